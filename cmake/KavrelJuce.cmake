@@ -1,0 +1,50 @@
+# JUCE's modules are compiled once, here, into one static library that every
+# other target links. All JUCE configuration flags live in this file only.
+
+add_library(kavrel_juce STATIC)
+
+target_link_libraries(kavrel_juce
+    PRIVATE
+        juce::juce_core
+        juce::juce_events
+        juce::juce_data_structures
+        juce::juce_graphics
+        juce::juce_gui_basics
+        juce::juce_gui_extra
+        juce::juce_cryptography
+    PUBLIC
+        juce::pkgconfig_JUCE_IMG_LINUX_DEPS
+        juce::juce_recommended_config_flags
+        juce::juce_recommended_warning_flags)
+
+target_compile_definitions(kavrel_juce
+    PUBLIC
+        JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1
+        JUCE_STANDALONE_APPLICATION=1
+        JUCE_MODAL_LOOPS_PERMITTED=1
+        JUCE_WEB_BROWSER=0
+        JUCE_USE_CURL=0
+        JUCE_LOAD_CURL_SYMBOLS_LAZILY=0
+        JUCE_DISPLAY_SPLASH_SCREEN=0
+        JUCE_USE_DARK_SPLASH_SCREEN=1
+        JUCE_REPORT_APP_USAGE=0
+        JUCE_SILENCE_XCODE_15_LINKER_WARNING=1)
+
+# Consumers see the module headers and the same definitions, but never compile
+# the module sources themselves.
+target_compile_definitions(kavrel_juce INTERFACE $<TARGET_PROPERTY:kavrel_juce,COMPILE_DEFINITIONS>)
+target_include_directories(kavrel_juce INTERFACE $<TARGET_PROPERTY:kavrel_juce,INCLUDE_DIRECTORIES>)
+
+set_target_properties(kavrel_juce PROPERTIES
+    POSITION_INDEPENDENT_CODE TRUE
+    VISIBILITY_INLINES_HIDDEN TRUE
+    C_VISIBILITY_PRESET hidden
+    CXX_VISIBILITY_PRESET hidden)
+
+# The headers every one of our targets includes; precompiled once per target.
+set(KAVREL_JUCE_PCH
+    <juce_core/juce_core.h>
+    <juce_events/juce_events.h>
+    <juce_data_structures/juce_data_structures.h>
+    <juce_graphics/juce_graphics.h>
+    <juce_cryptography/juce_cryptography.h>)

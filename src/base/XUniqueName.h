@@ -1,0 +1,48 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+//==============================================================================
+/**
+    The set of names in use in one scope (a container's children, the protocol
+    definitions, the Lua drivers). Names are compared without regard to letter
+    case, through a 64-bit key of the upper-cased text; the names themselves are
+    not kept.
+
+    To obtain a free name:
+    @code
+    auto name = wanted;
+    while (names.XisNameUsed (name))
+        name = names.XgenerateName (name);
+    names.XaddName (name);
+    @endcode
+
+    Not thread-safe: owners used from several threads hold their own lock.
+*/
+class XUniqueName
+{
+public:
+    XUniqueName() = default;
+
+    /** Enters the name; a name already present is logged and left alone. */
+    void XaddName (const juce::String& name);
+
+    /** True when the name (in any letter case) is in use. */
+    bool XisNameUsed (const juce::String& name) const;
+
+    /** The next numbered candidate for a name in use ("Gain" -> "Gain-1",
+        "Gain_5" -> "Gain_6"); a name not in use comes back unchanged. The set is
+        neither consulted for the candidate nor changed. */
+    juce::String XgenerateName (const juce::String& name) const;
+
+    /** Removes the name if present. */
+    void XreleaseName (const juce::String& name);
+
+    /** The key under which a name is kept: hashCode64 of its upper-case form. */
+    static juce::int64 XnameKey (const juce::String& name);
+
+private:
+    juce::HashMap<juce::int64, juce::int64> names;
+
+    JUCE_DECLARE_NON_COPYABLE (XUniqueName)
+};

@@ -1,0 +1,99 @@
+#include "KavrelTestSupport.h"
+
+#include <base/XLogger.h>
+#include <base/XSystemSetting.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+XTestFolder::XTestFolder()
+{
+    root = juce::File::getSpecialLocation (juce::File::tempDirectory)
+               .getNonexistentChildFile ("kavrel_test_", {}, false);
+    root.createDirectory();
+    // Readable by "nobody", for the tests that drop root privileges.
+    ::chmod (root.getFullPathName().toRawUTF8(), 0755);
+}
+
+XTestFolder::~XTestFolder()
+{
+    ::chmod (root.getFullPathName().toRawUTF8(), 0755);
+    root.deleteRecursively();
+}
+
+//==============================================================================
+XScopedSettings::XScopedSettings()
+{
+    XSystemSetting::XsingletonInitialization();
+    XSystemSetting::C_Singleton.dataFolder = temp.folder().getFullPathName();
+    XSystemSetting::C_Singleton.installedLuaDrivers.clear();
+    XLogger::XresetLogFileForTesting();
+}
+
+XScopedSettings::~XScopedSettings()
+{
+    XLogger::XresetLogFileForTesting();
+    XSystemSetting::XsingletonInitialization();
+    XSystemSetting::C_Singleton.dataFolder.clear();
+    XSystemSetting::C_Singleton.installedLuaDrivers.clear();
+    XSystemSetting::C_Singleton.settingsChanged = false;
+    XSystemSetting::C_Singleton.lastUsedIP.clear();
+    XSystemSetting::C_Singleton.lastUsedMAC.clear();
+    XSystemSetting::C_Singleton.lastControlWidth = 0;
+    XSystemSetting::C_Singleton.lastControlHeight = 0;
+}
+
+//==============================================================================
+XLogCapture::XLogCapture (XLogLevel level)
+    : previousLevel (XLogger::C_CurrentLogLevel.load())
+{
+    XSystemSetting::C_Singleton.logToFile = true;
+    XLogger::C_CurrentLogLevel = level;
+}
+
+XLogCapture::~XLogCapture()
+{
+    XLogger::C_CurrentLogLevel = previousLevel;
+}
+
+juce::String XLogCapture::text() const
+{
+    return XreadFileText (juce::File (XSystemSetting::C_Singleton.dataFolder + "/" + XLogger::C_logFileName));
+}
+
+//==============================================================================
+bool XRecordingOutputStream::write (const void* data, size_t numBytes)
+{
+    ++attempts;
+
+    if (failFromWrite > 0 && attempts >= failFromWrite)
+        return false;
+
+    chunks.push_back (juce::String::fromUTF8 (static_cast<const char*> (data), (int) numBytes));
+    bytes.append (data, numBytes);
+    return true;
+}
+
+//==============================================================================
+XScopedReadOnlyFolder::XScopedReadOnlyFolder (const juce::File& f) : folder (f)
+{
+    ::chmod (folder.getFullPathName().toRawUTF8(), 0555);
+
+    if (::geteuid() == 0)
+        droppedRoot = (::seteuid (65534) == 0);
+}
+
+XScopedReadOnlyFolder::~XScopedReadOnlyFolder()
+{
+    if (droppedRoot)
+        (void) ::seteuid (0);
+
+    ::chmod (folder.getFullPathName().toRawUTF8(), 0755);
+}
+
+juce::String XreadFileText (const juce::File& file)
+{
+    juce::MemoryBlock block;
+    file.loadFileAsData (block);
+    return block.toString();
+}
