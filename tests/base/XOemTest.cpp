@@ -1,18 +1,11 @@
-#include "base/XOem.h"
+#include <base/XOem.h>
+
+#include "KavrelTestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-    // Restores the edition on exit so that no test leaks its edition to the next.
-    struct ScopedEdition
-    {
-        explicit ScopedEdition (KavrelOemID edition) : saved (XOem::C_CurrentOEM)  { XOem::C_CurrentOEM = edition; }
-        ~ScopedEdition()                                                            { XOem::C_CurrentOEM = saved; }
-
-        KavrelOemID saved;
-    };
-
     struct TextRow
     {
         KavrelOemID row;
@@ -120,7 +113,7 @@ TEST (XOem, ListLocationsOnlyInRowsZeroAndSeven)
 
 TEST (XOem, BeforeStartUpEveryLookupYieldsRowZero)
 {
-    const ScopedEdition edition (OEM_KAVREL);
+    const XScopedEdition edition (OEM_KAVREL);
 
     EXPECT_EQ (XOem::XgetProductName(), "Kavrel Designer");
     EXPECT_EQ (XOem::XgetEditionCode(), "Kavrel");
@@ -132,7 +125,7 @@ TEST (XOem, BeforeStartUpEveryLookupYieldsRowZero)
 
 TEST (XOem, AfterStartUpTheChinaEditionIsCurrent)
 {
-    const ScopedEdition edition (OEM_ORVANE);
+    const XScopedEdition edition (OEM_ORVANE);
 
     EXPECT_EQ ((int) XOem::C_CurrentOEM, 7);
     EXPECT_EQ (XOem::XgetEditionCode(), "Orvane");
@@ -149,7 +142,7 @@ TEST (XOem, AfterStartUpTheChinaEditionIsCurrent)
 
 TEST (XOem, SoftwareListFollowsTheEditionWhileOtherListsStayOnRowZero)
 {
-    const ScopedEdition edition (OEM_ORVANE);
+    const XScopedEdition edition (OEM_ORVANE);
 
     EXPECT_EQ (XOem::XgetVersionCheckURL().toString (false),
                "https://download.kavrel.com/designer/Software/KavrelDesignerChinaVersion.xml");
@@ -165,7 +158,7 @@ TEST (XOem, RebrandedEditionsReadTheSharedListsFromRowZero)
 {
     for (int row = OEM_MUREK; row <= OEM_PRAVIK; ++row)
     {
-        const ScopedEdition edition ((KavrelOemID) row);
+        const XScopedEdition edition ((KavrelOemID) row);
         EXPECT_TRUE (XOem::XgetVersionCheckURL().isEmpty()) << row;
         EXPECT_EQ (&XOem::XgetFirmwareListURL(), &XOem::C_oemConsoleFirmwareDetailURL[OEM_KAVREL]) << row;
         EXPECT_EQ (&XOem::XgetTemplateListURL(), &XOem::C_oemConsoleTemplateDetailURL[OEM_KAVREL]) << row;
@@ -177,7 +170,7 @@ TEST (XOem, EditionsWithoutLogoHaveAnEmptyImageName)
 {
     for (int row = OEM_TESSALY; row <= OEM_PRAVIK; ++row)
     {
-        const ScopedEdition edition ((KavrelOemID) row);
+        const XScopedEdition edition ((KavrelOemID) row);
         EXPECT_TRUE (XOem::XgetImageName().isEmpty()) << row;
     }
 }

@@ -12,13 +12,6 @@ namespace
 
     juce::File settingsFile() { return settings().XgetDataFile ("Settings.xml"); }
 
-    struct ScopedEdition
-    {
-        explicit ScopedEdition (KavrelOemID e) : previous (XOem::C_CurrentOEM) { XOem::C_CurrentOEM = e; }
-        ~ScopedEdition() { XOem::C_CurrentOEM = previous; }
-        KavrelOemID previous;
-    };
-
     /** Writes a settings file whose SYSTEM_SETTINGS element carries attributes. */
     void writeSettings (const juce::String& attributes)
     {
@@ -64,7 +57,7 @@ TEST (XSystemSetting, InitializationTellsTheTextTablesTheLanguage)
 TEST (XSystemSettingFile, DefaultFileGolden)
 {
     XScopedSettings scoped;
-    ScopedEdition edition (OEM_ORVANE);
+    XScopedEdition edition (OEM_ORVANE);
 
     ASSERT_TRUE (settings().XsaveSystemXML());
 

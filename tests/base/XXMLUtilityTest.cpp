@@ -7,13 +7,6 @@
 
 namespace
 {
-    struct ScopedEdition
-    {
-        explicit ScopedEdition (KavrelOemID e) : previous (XOem::C_CurrentOEM) { XOem::C_CurrentOEM = e; }
-        ~ScopedEdition() { XOem::C_CurrentOEM = previous; }
-        KavrelOemID previous;
-    };
-
     juce::File writeFile (const XTestFolder& folder, const juce::String& name, const juce::String& content)
     {
         auto f = folder.file (name);
@@ -38,7 +31,7 @@ namespace
 
 TEST (XXMLUtility, HeaderOfALuaDriverFileIsExact)
 {
-    ScopedEdition edition (OEM_ORVANE);
+    XScopedEdition edition (OEM_ORVANE);
     XRecordingOutputStream out;
 
     ASSERT_TRUE (XXMLUtility::XwriteXMLHeader (&out, XML_TYPE_LUA_DRIVER));
@@ -59,7 +52,7 @@ TEST (XXMLUtility, HeaderOfALuaDriverFileIsExact)
 
 TEST (XXMLUtility, HeaderBeforeStartUpRecordsEditionZero)
 {
-    ScopedEdition edition (OEM_KAVREL);
+    XScopedEdition edition (OEM_KAVREL);
     XRecordingOutputStream out;
     ASSERT_TRUE (XXMLUtility::XwriteXMLHeader (&out, XML_TYPE_PROJECT));
     EXPECT_TRUE (out.text().contains (" XML_TYPE=\"4\""));

@@ -1,6 +1,7 @@
 #include "KavrelTestSupport.h"
 
 #include <base/XLogger.h>
+#include <base/XOem.h>
 #include <base/XSystemSetting.h>
 
 #include <sys/stat.h>
@@ -96,4 +97,15 @@ juce::String XreadFileText (const juce::File& file)
     juce::MemoryBlock block;
     file.loadFileAsData (block);
     return block.toString();
+}
+
+//==============================================================================
+XScopedEdition::XScopedEdition (KavrelOemID edition) : previous (XOem::C_CurrentOEM)
+{
+    XOem::C_CurrentOEM = edition;
+}
+
+XScopedEdition::~XScopedEdition()
+{
+    XOem::C_CurrentOEM = previous;
 }

@@ -97,3 +97,15 @@ private:
 
 /** The file's bytes as text, line ends untouched. */
 juce::String XreadFileText (const juce::File& file);
+
+//==============================================================================
+/** Runs the scope as the given edition and restores the previous one. */
+class XScopedEdition
+{
+public:
+    explicit XScopedEdition (KavrelOemID edition);
+    ~XScopedEdition();
+
+private:
+    KavrelOemID previous;
+};
