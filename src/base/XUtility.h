@@ -23,4 +23,54 @@ public:
 
     /** The application-wide empty text, never changed. */
     static const juce::String C_stringEmpty;
+
+    //==============================================================================
+    // Addresses and Ethernet settings (XUtilityAddress.cpp)
+    // -- section: address --
+    // -- end: address --
+
+    //==============================================================================
+    // Text, hex and typed values (XUtilityText.cpp)
+    // -- section: text --
+    // -- end: text --
+
+    //==============================================================================
+    // Names, versions, time texts and event strings (XUtilityNames.cpp)
+    // -- section: names --
+    // -- end: names --
+
+    //==============================================================================
+    // Hashes, file digest and file signature (XUtilityHash.cpp)
+    // -- section: hash --
+    // -- end: hash --
+
+    //==============================================================================
+    // Zip archives (XUtilityZip.cpp)
+    // -- section: zip --
+    // -- end: zip --
+
+    //==============================================================================
+    // CRC-32 (XUtilityCRC.cpp)
+    // -- section: crc --
+    // -- end: crc --
+
+    //==============================================================================
+    // Second-family USB firmware image text (XUtilityOstrevinFirmware.cpp)
+    // -- section: ostrevin firmware --
+    // -- end: ostrevin firmware --
+
+    //==============================================================================
+    // Colour names and utility texts (XUtilityColours.cpp)
+    // -- section: colours --
+    // -- end: colours --
+
+    //==============================================================================
+    // Target and data pair buffers (XUtilityPairBuffer.cpp)
+    // -- section: pair buffer --
+    // -- end: pair buffer --
+
+    //==============================================================================
+    // Coefficient and configuration files (XUtilityFileLoaders.cpp)
+    // -- section: file loaders --
+    // -- end: file loaders --
 };
