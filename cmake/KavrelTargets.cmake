@@ -11,13 +11,24 @@ function(kavrel_add_library name)
 endfunction()
 
 # kavrel_add_test(<name> SOURCES ... DEPENDS ...)
-# One GoogleTest program per test folder, each case registered with CTest.
+# One GoogleTest program per test folder, each test suite registered with CTest.
 function(kavrel_add_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} kavrel_test_support GTest::gtest)
     target_precompile_headers(${name} REUSE_FROM kavrel_test_support)
-    gtest_discover_tests(${name}
-        DISCOVERY_MODE PRE_TEST
-        PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1")
+
+    # One CTest test per test suite, listed after every build of the program.
+    set(suites "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
+    add_custom_command(TARGET ${name} POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -D EXE=$<TARGET_FILE:${name}> -D NAME=${name} -D OUT=${suites}
+                -P ${PROJECT_SOURCE_DIR}/cmake/KavrelTestSuites.cmake
+        BYPRODUCTS ${suites}
+        VERBATIM)
+
+    set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake")
+    file(WRITE ${include_file}
+        "if(EXISTS \"${suites}\")\n  include(\"${suites}\")\n"
+        "else()\n  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\nendif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()

@@ -12,21 +12,8 @@ int main()
         XSystemSetting::XsingletonInitialization();
 
     auto& settings = XSystemSetting::C_Singleton;
-    const auto dataFolder = XSystemSetting::XgetApplicationSupportFolder().getChildFile ("Pelmor (China)");
-    const bool firstRun = ! dataFolder.exists();
-
-    settings.applicationName = "Pelmor (China)";
-    settings.productName = XOem::C_oemLiteral[1][XOem::C_CurrentOEM];
-    settings.dataFolder = dataFolder.getFullPathName();
-
-    if (! dataFolder.createDirectory())
-    {
-        std::cerr << "Cannot create the data folder " << settings.dataFolder << std::endl;
-        return 1;
-    }
-
-    const bool loaded = settings.XloadSystemXML();
-    settings.settingsChanged = false;
+    const bool firstRun = settings.XinitializeApplication ("Pelmor (China)", XOem::XgetProductName().toRawUTF8(),
+                                                           false, true);
 
     XLogger::Xlog (XLOG_ERROR, "Main: " + settings.productName + " " + settings.applicationVersion + " started");
 
@@ -38,7 +25,7 @@ int main()
 
     std::cout << settings.productName << " " << settings.applicationVersion << "\n"
               << (firstRun ? "Created" : "Using") << " the data folder " << settings.dataFolder << "\n"
-              << (loaded ? "Read and rewrote " : "Wrote default ") << XSystemSetting::C_settingsFileName << "\n"
+              << "Settings in " << settings.XgetDataFile (XSystemSetting::C_settingsFileName).getFullPathName() << "\n"
               << "Log file " << settings.XgetDataFile (XLogger::C_logFileName).getFullPathName()
               << (settings.logToFile ? " (logging on)" : " (logging off: LOG_TO_FILE is not set)") << "\n"
               << "The application window is not part of this build yet." << std::endl;

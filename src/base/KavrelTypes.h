@@ -75,3 +75,15 @@ enum XHeartBeatMonitorType : int
 /** Number of user-interface languages, and of sales regions. */
 constexpr int XLANGUAGE_COUNT = 7;
 constexpr int XREGION_COUNT   = 8;
+
+//==============================================================================
+/** The type of a value kept as text beside its type number in module presets
+    and parameter definitions; the numbers are saved, so they never change. */
+enum KavrelValueDataType : int
+{
+    XVALUE_TYPE_INT    = 0,
+    XVALUE_TYPE_BOOL   = 1,
+    XVALUE_TYPE_DOUBLE = 2,
+    XVALUE_TYPE_TEXT   = 3,
+    XVALUE_TYPE_BINARY = 4     ///< a byte block, saved as lower-case hexadecimal
+};

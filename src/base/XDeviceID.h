@@ -1,12 +1,118 @@
 #pragma once
 
+#include <juce_core/juce_core.h>
+
+#include <cstdint>
+#include <map>
+
 //==============================================================================
 /**
-    The identity of one physical device: the base of the per-family identity
-    classes. The settings own one, the computer's own device.
+    What the application knows about one device on the network: its 64-bit ID,
+    names and version, MAC address and IPv4 settings, the hashes of the presets
+    stored in it, and the status and progress its proxy reports.
+
+    Each device family derives its own identity (QB770, Dante, Pelmor, Ostrevin,
+    Halvercott) with its own fields and its own XML element. An identity is
+    saved as one element of the device list file, or as the attributes of the
+    root of the computer's own identity file; it is never part of a project.
+
+    Extending the scheme, a family:
+    - replaces XupdateDeviceIDXML with its own element name (xwriteElement);
+    - writes and reads its attributes after the base's (calling the base first);
+    - compares only against its own family, after the base comparison;
+    - copies the base part first, then its own fields when the other identity
+      is of the same family.
+
+    Whoever creates an identity owns it and deletes it through the virtual
+    destructor. The identity holds no lock; the discovery services build it on
+    a network thread, the proxies change it from their threads and the views
+    read it on the message thread, synchronised by their owners.
 */
 class XDeviceID
 {
 public:
-    virtual ~XDeviceID() = default;
+    XDeviceID();
+    virtual ~XDeviceID();
+
+    XDeviceID (const XDeviceID&) = default;
+    XDeviceID& operator= (const XDeviceID&) = default;
+
+    //==============================================================================
+    /** Reads the identity from the element's attributes through the family's own
+        XloadDeviceIDXMLAttribute. A null element is refused (false). */
+    bool XloadDeviceIDXML (const juce::XmlElement* element);
+
+    /** Reads every attribute of this family; missing or malformed values give 0,
+        empty texts and zero addresses (DHCP reads as false when missing). Never
+        fails for an element that exists. The status and progress fields are not
+        touched. */
+    virtual bool XloadDeviceIDXMLAttribute (const juce::XmlElement* element);
+
+    /** Writes the identity as one element: a line feed, "<DEVICE" with the
+        attributes, ">", a line feed and "</DEVICE>". False at the first failed
+        write; nothing is written after it. */
+    virtual bool XupdateDeviceIDXML (juce::OutputStream& stream) const;
+
+    /** Writes the attributes alone, each as ` NAME="value"`, for callers that
+        write their own tags around them. False at the first failed write. */
+    virtual bool XupdateDeviceIDXMLAttribute (juce::OutputStream& stream) const;
+
+    /** True when other is an identity of the same family agreeing in every
+        compared field. The derived texts, preset hashes and status and
+        progress fields take no part. */
+    virtual bool XisTheSameID (const XDeviceID* other) const;
+
+    /** Takes over other's values (other must not be null). With
+        keepPresetHashes the receiver's own preset hashes stay, otherwise they
+        become exactly other's. Status and progress are never copied. */
+    virtual void XcopyFromIDObject (const XDeviceID* other, bool keepPresetHashes);
+
+    /** The version text of the device. */
+    virtual const juce::String& XgetDeviceVersion() const;
+
+    //==============================================================================
+    /** Stores the four bytes of an IPv4 address (first octet first) and derives
+        deviceIPText, deviceBroadcast and deviceBroadcastText with the current
+        mask. Mask, gateway and DHCP flag are not touched. */
+    void XsetDeviceIP (const uint8_t* address);
+
+    /** Sets the hash of a preset; numbers above 199 are refused and logged. An
+        empty hash is stored too (it reads back as absent). */
+    void XsetDevicePresetHash (uint16_t presetNumber, const juce::String& hash);
+
+    //==============================================================================
+    static constexpr int C_maxPresetNumber = 199;     ///< presets are 0 to 199
+    static const juce::String C_elementTag;           ///< "DEVICE"
+
+    //==============================================================================
+    juce::uint64 deviceID = 0;
+    juce::String deviceName;
+    juce::String deviceModelName;
+    juce::String deviceVersion;
+    juce::String deviceIPText;                        ///< derived from deviceIP
+    juce::String deviceBroadcastText { "255.255.255.255" };  ///< derived from deviceBroadcast
+    uint8_t deviceMAC[6] = {};
+    uint8_t deviceIP[4] = {};
+    uint8_t deviceGateway[4] = {};
+    uint8_t deviceSubnetMask[4] = {};
+    uint8_t deviceBroadcast[4] = { 255, 255, 255, 255 };  ///< derived
+    bool deviceDHCP = true;
+    std::map<int16_t, juce::String> devicePresetHashes;   ///< only 0 to 199 are saved
+
+    // The live side: written by the proxies, read by the views; never saved,
+    // read, compared or copied.
+    uint32_t deviceStatusFlag = 0;
+    uint32_t deviceLocalStatusFlag = 0;               ///< bit 0: local progress reported
+    juce::String deviceLocalProgressText;
+    double deviceLocalProgress = 0.0;                 ///< 0 to 1
+
+protected:
+    /** The element frame every family shares, with its own tag; the attributes
+        come from the virtual XupdateDeviceIDXMLAttribute. */
+    bool xwriteElement (juce::OutputStream& stream, const juce::String& tag) const;
+
+private:
+    void xupdateDerivedAddresses();
+
+    JUCE_LEAK_DETECTOR (XDeviceID)
 };

@@ -2,7 +2,7 @@
 
 #include "XSystemSetting.h"
 #include "XUtility.h"
-#include "native/XOwnerOnlyFile.h"
+#include "native/XEmptyFile.h"
 
 #include <cstdio>
 

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "KavrelTypes.h"
+#include "XDSPDesignInfo.h"
+#include "XDeviceFirmwareInfo.h"
 
 #include <juce_core/juce_core.h>
 
 #include <memory>
 
 class XDeviceID;
+class XLookAndFeelFactory;
 
 namespace juce { class LookAndFeel; }
 
@@ -66,6 +69,27 @@ public:
     bool XloadSystemXML();
 
     //==============================================================================
+    /** Prepares the data folder at start-up: fixes dataFolder as the per-user
+        application-support folder + "/" + applicationName, creates it and its
+        cache folders, reads "Settings.xml", creates the look and feel, applies
+        the language and loads the two cached download lists. Returns true when
+        the data folder did not exist before (the first run). */
+    bool XinitializeApplication (const char* applicationName, const char* productName,
+                                 bool webBrowserEnabled, bool nativeControlStringEnabled);
+
+    /** Takes ownership of device and makes it the system device: loads it from
+        "SystemDevice.xml" (or the embedded default), then gives it the address,
+        the hardware address (and the id formed from it) and the application
+        version, and saves the settings. */
+    void XinitializeSystemDevice (XDeviceID* device, const juce::String& macText,
+                                  const juce::String& ipText, const juce::StringArray& addresses);
+
+    /** Writes "SystemDevice.xml" through "temp_SystemDevice.xml", readable by the
+        user only since it holds device passwords. False, and logged, on failure;
+        the previous file then stays. */
+    bool XsaveSystemDeviceXML();
+
+    //==============================================================================
     /** Puts path at the front of the ten recent projects, then saves. */
     void XupdateRecentProjectList (const juce::String& path);
 
@@ -89,6 +113,15 @@ public:
     /** Called by XsingletonInitialization with the language, so the localised
         text tables follow it; installed by the text tables. */
     static void (*C_textLanguageHook) (int language);
+
+    /** Creates and styles the look and feel at start-up; installed by the GUI
+        toolkit. Not owned. */
+    static XLookAndFeelFactory* C_lookAndFeelFactory;
+
+    static const juce::String C_firmwareCacheFolder;    ///< "FirmwareCache"
+    static const juce::String C_designTemplateFolder;   ///< "DSPDesignTemplate"
+    static const juce::String C_luaDriverCacheFolder;   ///< "LuaDriverCache"
+    static const juce::String C_systemDeviceFileName;   ///< "SystemDevice.xml"
 
     static const juce::String C_languageName[XLANGUAGE_COUNT];
     static const juce::String C_regionName[XREGION_COUNT];
@@ -152,7 +185,9 @@ public:
     bool newHelpAvailable = false;
     juce::String newHelpVersion;
     juce::String luaDriverListVersion;
+    XDeviceFirmwareInfo firmwareInfo;
     juce::String firmwareListVersion;
+    XDSPDesignInfo designInfo;
     juce::String designListVersion;
     juce::Array<unsigned int> installedLuaDrivers;
     juce::File lastBrowseFolder;

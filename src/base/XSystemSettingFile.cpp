@@ -44,9 +44,6 @@ namespace
     const juce::String keyCTLTree ("CTL_TREE");
 
     constexpr int numRecentProjects = 10;
-    constexpr int saveBufferSize = 32768;
-
-    const juce::String tempPrefix ("temp_");
 
     /** Writes attributes one call each and stops at the first failed write. */
     struct AttributeWriter
@@ -243,57 +240,26 @@ bool XSystemSetting::XsaveSystemXML()
     // and the download threads must not overlap.
     const juce::ScopedLock sl (saveLock);
 
-    auto fail = [] (const juce::String& why)
-    {
-        XLogger::Xlog (XLOG_ERROR, "XSystemSetting::XsaveSystemXML: " + why);
-        return false;
-    };
-
     if (dataFolder.isEmpty())
-        return fail ("No data folder");
-
-    const auto temp = XgetDataFile (tempPrefix + C_settingsFileName);
-    const auto target = XgetDataFile (C_settingsFileName);
-
-    if (temp.existsAsFile())
-        temp.deleteFile();
-
-    temp.create();
-
-    if (! temp.existsAsFile())
-        return fail ("Cannot create " + temp.getFullPathName());
-
-    bool ok = false;
-
     {
-        juce::FileOutputStream out (temp, saveBufferSize);
+        XLogger::Xlog (XLOG_ERROR, "XSystemSetting::XsaveSystemXML: No data folder");
+        return false;
+    }
 
-        if (! out.openedOk())
-            return fail ("Cannot open " + temp.getFullPathName());
-
-        ok = XXMLUtility::XwriteXMLHeader (&out, XML_TYPE_PROJECT)
-          && XXMLUtility::XappendText (&out, XXMLUtility::C_snewline + XXMLUtility::C_slt + C_settingsTag)
-          && XupdateSystemSettingXMLAttribute (&out)
-          && XXMLUtility::XappendText (&out, XXMLUtility::C_sgt)
-          && XXMLUtility::XappendText (&out, XXMLUtility::C_snewline + XXMLUtility::C_scloselt + C_settingsTag
-                                                 + XXMLUtility::C_sgt + XXMLUtility::C_snewline)
-          && XXMLUtility::XwriteXMLFooter (&out);
-
-        if (ok)
+    const auto result = XXMLUtility::XwriteFramedFile (
+        XgetDataFile (C_settingsFileName), XML_TYPE_PROJECT,
+        [this] (juce::OutputStream& out)
         {
-            out.flush();
-            ok = out.getStatus().wasOk();
-        }
-    }
+            return XXMLUtility::XwriteElement (out, C_settingsTag, [this] (juce::OutputStream& o)
+                                               { return XupdateSystemSettingXMLAttribute (&o); });
+        },
+        false);
 
-    if (! ok)
+    if (result.failed())
     {
-        temp.deleteFile();
-        return fail ("Writing " + temp.getFullPathName() + " failed, the previous settings file is kept");
+        XLogger::Xlog (XLOG_ERROR, "XSystemSetting::XsaveSystemXML: " + result.getErrorMessage());
+        return false;
     }
-
-    if (! temp.moveFileTo (target))
-        return fail ("Cannot move " + temp.getFullPathName() + " onto " + target.getFullPathName());
 
     settingsChanged = false;
     return true;

@@ -1,7 +1,13 @@
 #include "XUtility.h"
 
+#include <atomic>
 #include <climits>
 #include <cstdio>
+
+namespace
+{
+    std::atomic<XUtility::XMessageLookup> messageLookup { nullptr };
+}
 
 const juce::String XUtility::C_stringEmpty;
 
@@ -45,4 +51,22 @@ int XUtility::XatoiText (const juce::String& text) noexcept
         value = -value;
 
     return (int) juce::jlimit ((long long) INT_MIN, (long long) INT_MAX, value);
+}
+
+void XUtility::XsetMessageLookup (XMessageLookup lookup) noexcept
+{
+    messageLookup.store (lookup);
+}
+
+juce::String XUtility::XgetMessage (int row, const juce::String& english)
+{
+    if (auto lookup = messageLookup.load())
+    {
+        auto text = lookup (row);
+
+        if (text.isNotEmpty())
+            return text;
+    }
+
+    return english;
 }

@@ -2,6 +2,7 @@
 
 #include "XOem.h"
 #include "XUtility.h"
+#include "native/XEmptyFile.h"
 
 const juce::String XXMLUtility::C_sspace (" ");
 const juce::String XXMLUtility::C_strue ("TRUE");
@@ -159,4 +160,61 @@ void XXMLUtility::XbackupFile (juce::File& file)
 
     if (file.existsAsFile())
         file.copyFileTo (copy1);
+}
+
+//==============================================================================
+juce::Result XXMLUtility::XwriteFramedFile (const juce::File& target, KavrelXMLType type,
+                                            const std::function<bool (juce::OutputStream&)>& writeBody,
+                                            bool ownerOnly)
+{
+    if (target.getFullPathName().isEmpty())
+        return juce::Result::fail ("No file name");
+
+    const auto temp = target.getSiblingFile ("temp_" + target.getFileName());
+
+    if (! XcreateEmptyFile (temp, ownerOnly))
+        return juce::Result::fail ("Cannot create " + temp.getFullPathName());
+
+    bool ok = false;
+
+    {
+        juce::FileOutputStream out (temp, 32768);
+
+        if (! out.openedOk())
+        {
+            temp.deleteFile();
+            return juce::Result::fail ("Cannot open " + temp.getFullPathName());
+        }
+
+        ok = XwriteXMLHeader (&out, type) && writeBody (out) && XwriteXMLFooter (&out);
+
+        if (ok)
+        {
+            out.flush();
+            ok = out.getStatus().wasOk();
+        }
+    }
+
+    if (! ok)
+    {
+        temp.deleteFile();
+        return juce::Result::fail ("Writing " + temp.getFullPathName() + " failed, " + target.getFileName() + " is kept");
+    }
+
+    if (! temp.moveFileTo (target))
+    {
+        temp.deleteFile();
+        return juce::Result::fail ("Cannot move " + temp.getFullPathName() + " onto " + target.getFullPathName());
+    }
+
+    return juce::Result::ok();
+}
+
+bool XXMLUtility::XwriteElement (juce::OutputStream& stream, const juce::String& tag,
+                                 const std::function<bool (juce::OutputStream&)>& writeAttributes)
+{
+    return XappendText (&stream, C_snewline + C_slt + tag)
+        && writeAttributes (stream)
+        && XappendText (&stream, C_sgt)
+        && XappendText (&stream, C_snewline + C_scloselt + tag + C_sgt + C_snewline);
 }

@@ -4,6 +4,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
+
 //==============================================================================
 /**
     The frame every saved XML file shares: declaration, root KAVREL, the header
@@ -45,6 +47,20 @@ public:
         only once a header was found. */
     static int XretrieverKavrelXMLType (juce::File& file, juce::String& application,
                                         juce::String& version, KavrelOemID& edition);
+
+    /** Writes a framed file the safe way: header, body, footer into a temporary
+        file "temp_" + name beside target, moved onto target only after every
+        write succeeded. With ownerOnly the file is readable by the user only.
+        On failure the previous target stays, the temporary file is removed, and
+        the result says why. */
+    static juce::Result XwriteFramedFile (const juce::File& target, KavrelXMLType type,
+                                          const std::function<bool (juce::OutputStream&)>& writeBody,
+                                          bool ownerOnly);
+
+    /** Writes one element of a framed file: a line feed, "<" and the tag, the
+        attributes, ">", a line feed, the end tag and a line feed. */
+    static bool XwriteElement (juce::OutputStream& stream, const juce::String& tag,
+                               const std::function<bool (juce::OutputStream&)>& writeAttributes);
 
     /** Keeps up to three older copies of file ("_Backup_1" newest to "_Backup_3"
         oldest) before it is overwritten. Reports nothing. */

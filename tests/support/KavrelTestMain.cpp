@@ -8,7 +8,7 @@ int main (int argc, char** argv)
 {
     // No test may touch the real per-user folder.
     const auto support = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                             .getNonexistentChildFile ("kavrel_support_", {}, false);
+                             .getChildFile ("kavrel_support_" + juce::Uuid().toString());
     support.createDirectory();
     XSystemSetting::C_applicationSupportOverride = support;
 

@@ -9,8 +9,10 @@
 
 XTestFolder::XTestFolder()
 {
+    // Test cases run as parallel processes: the name must be unique across them,
+    // not just within this one.
     root = juce::File::getSpecialLocation (juce::File::tempDirectory)
-               .getNonexistentChildFile ("kavrel_test_", {}, false);
+               .getChildFile ("kavrel_test_" + juce::Uuid().toString());
     root.createDirectory();
     // Readable by "nobody", for the tests that drop root privileges.
     ::chmod (root.getFullPathName().toRawUTF8(), 0755);

@@ -1,0 +1,29 @@
+# Runs a test program's --gtest_list_tests and writes one CTest test per test
+# suite. One process per suite keeps failures easy to find while a whole run
+# does not pay the sanitizer's start-up cost for every single case.
+#
+# Inputs: EXE (the test program), NAME (its target name), OUT (the file to write).
+
+execute_process(COMMAND "${EXE}" --gtest_list_tests
+                OUTPUT_VARIABLE listing
+                RESULT_VARIABLE result)
+
+set(content "")
+
+if(NOT result EQUAL 0)
+    string(APPEND content "add_test(\"${NAME}.LISTING_FAILED\" \"${EXE}\" --gtest_list_tests)\n")
+else()
+    string(REPLACE "\n" ";" lines "${listing}")
+    foreach(line IN LISTS lines)
+        # Suite lines start in column 0 and end with a dot (a parameter comment may follow).
+        if(line MATCHES "^([^ #][^ ]*)\\.")
+            set(suite "${CMAKE_MATCH_1}")
+            string(APPEND content
+                "add_test(\"${NAME}.${suite}\" \"${EXE}\" \"--gtest_filter=${suite}.*\")\n"
+                "set_tests_properties(\"${NAME}.${suite}\" PROPERTIES ENVIRONMENT "
+                "\"ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1\")\n")
+        endif()
+    endforeach()
+endif()
+
+file(WRITE "${OUT}" "${content}")

@@ -1,0 +1,216 @@
+#include "XDeviceFirmwareInfo.h"
+
+#include "XCacheFileName.h"
+#include "XDownloadedListFile.h"
+#include "XLogger.h"
+#include "XOem.h"
+#include "XSystemSetting.h"
+#include "XXMLUtility.h"
+
+#include <utility>
+
+const juce::String XDeviceFirmwareInfo::C_fileName ("FirmwareVersion.xml");
+
+const juce::String XDeviceFirmwareInfo::C_firmwareTag ("FIRMWARE");
+const juce::String XDeviceFirmwareInfo::C_versionTag ("VERSION");
+const juce::String XDeviceFirmwareInfo::C_versionDescTag ("VERSION_DESC");
+const juce::String XDeviceFirmwareInfo::C_descTag ("DESC");
+const juce::String XDeviceFirmwareInfo::C_fileVersionAttribute ("FIRMWARE_FILE_VERSION");
+const juce::String XDeviceFirmwareInfo::C_nameAttribute ("NAME");
+const juce::String XDeviceFirmwareInfo::C_oemAttribute ("OEM");
+const juce::String XDeviceFirmwareInfo::C_bootIdAttribute ("BOOT_ID");
+const juce::String XDeviceFirmwareInfo::C_fwVersionAttribute ("FW_VERSION");
+const juce::String XDeviceFirmwareInfo::C_fwFileAttribute ("FW_FILE");
+const juce::String XDeviceFirmwareInfo::C_fwURLAttribute ("FW_URL");
+const juce::String XDeviceFirmwareInfo::C_unzipAttribute ("UNZIP");
+const juce::String XDeviceFirmwareInfo::C_fwDescNameAttribute ("FW_DESC_NAME");
+const juce::String XDeviceFirmwareInfo::C_descNameAttribute ("DESC_NAME");
+const juce::String XDeviceFirmwareInfo::C_textAttribute ("TEXT");
+
+namespace
+{
+    const juce::String loadContext ("XDeviceFirmwareInfo::XloadFirmwareListFromFile: ");
+
+    XDeviceFirmwareInfo& theInfo() { return XSystemSetting::C_Singleton.firmwareInfo; }
+}
+
+//==============================================================================
+const XFirmwareVersionArray* XFirmwareVersionList::XgetVersions (short bootId) const
+{
+    const auto found = versions.find (bootId);
+    return found != versions.end() ? &found->second : nullptr;
+}
+
+juce::String XFirmwareVersionList::XgetDescription (const juce::String& descName) const
+{
+    const auto found = descriptions.find (descName);
+    return found != descriptions.end() ? found->second : juce::String();
+}
+
+//==============================================================================
+XDeviceFirmwareInfo::XDeviceFirmwareInfo()
+    : list (std::make_shared<const XFirmwareVersionList>())
+{
+}
+
+XDeviceFirmwareInfo::~XDeviceFirmwareInfo() = default;
+
+short XDeviceFirmwareInfo::XparseBootId (const juce::String& text)
+{
+    // Unsigned arithmetic: a long text simply keeps its last hex digits.
+    uint32_t value = 0;
+
+    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+    {
+        const int digit = juce::CharacterFunctions::getHexDigitValue (*p);
+
+        if (digit >= 0)
+            value = (value << 4) | (uint32_t) digit;
+    }
+
+    return (short) (int16_t) (uint16_t) (value & 0xffffu);
+}
+
+void XDeviceFirmwareInfo::xpublish (std::shared_ptr<const XFirmwareVersionList> newList)
+{
+    std::shared_ptr<const XFirmwareVersionList> old;
+
+    {
+        const juce::ScopedLock sl (listLock);
+        old = std::exchange (list, std::move (newList));
+    }
+
+    // old may be the last reference; it is released here, outside the lock.
+}
+
+void XDeviceFirmwareInfo::XloadFirmwareListFromFile()
+{
+    if (! XSystemSetting::C_classInitialized)
+        XSystemSetting::XsingletonInitialization();
+
+    auto& settings = XSystemSetting::C_Singleton;
+    auto& info = settings.firmwareInfo;
+    const juce::ScopedLock loading (info.loadLock);
+
+    juce::String reason;
+    const auto root = XreadDownloadedListFile (settings.XgetDataFile (C_fileName), reason);
+
+    if (root == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, loadContext + reason);
+        info.XcleanupList();
+        return;
+    }
+
+    settings.firmwareListVersion = root->getStringAttribute (C_fileVersionAttribute);
+
+    const auto cacheFolder = settings.XgetDataFile (XSystemSetting::C_firmwareCacheFolder);
+    const auto& edition = XOem::XgetEditionCode();
+    auto newList = std::make_shared<XFirmwareVersionList>();
+
+    for (auto* firmware : root->getChildIterator())
+    {
+        if (! firmware->getTagName().equalsIgnoreCase (C_firmwareTag))
+            continue;
+
+        const auto name = firmware->getStringAttribute (C_nameAttribute);
+        const auto bootId = XparseBootId (firmware->getStringAttribute (C_bootIdAttribute));
+
+        if (name.isEmpty() || bootId == 0 || ! firmware->getStringAttribute (C_oemAttribute).contains (edition))
+            continue;
+
+        // A later element with the same boot id replaces the earlier versions.
+        auto& versions = newList->versions[bootId];
+        versions.clear();
+        newList->bootIds.add (bootId);
+
+        for (auto* version : firmware->getChildIterator())
+        {
+            if (! version->getTagName().equalsIgnoreCase (C_versionTag))
+                continue;
+
+            const auto fileName = version->getStringAttribute (C_fwFileAttribute);
+            const auto cacheFile = XresolveCacheFile (cacheFolder, fileName);
+
+            if (cacheFile == juce::File())
+            {
+                XLogger::Xlog (XLOG_ERROR, loadContext + "Refused firmware file name \"" + fileName
+                                             + "\" of " + name);
+                continue;
+            }
+
+            auto desc = std::make_shared<XFirmwareVersionDesc>();
+            desc->name = name;
+            desc->firmwareVersion = version->getStringAttribute (C_fwVersionAttribute);
+            desc->cacheFile = cacheFile.getFullPathName();
+            desc->url = version->getStringAttribute (C_fwURLAttribute);
+            desc->descriptionName = version->getStringAttribute (C_fwDescNameAttribute);
+            desc->unzip = version->getStringAttribute (C_unzipAttribute) == XXMLUtility::C_strue;
+            desc->cached = cacheFile.existsAsFile();
+            versions.push_back (std::move (desc));
+        }
+    }
+
+    for (auto* versionDesc : root->getChildIterator())
+    {
+        if (! versionDesc->getTagName().equalsIgnoreCase (C_versionDescTag))
+            continue;
+
+        juce::String text;
+
+        for (auto* line : versionDesc->getChildIterator())
+            if (line->getTagName().equalsIgnoreCase (C_descTag))
+                text << line->getStringAttribute (C_textAttribute) << "\n";
+
+        newList->descriptions[versionDesc->getStringAttribute (C_descNameAttribute)] = text;
+    }
+
+    // Swapped in whole, so a reader sees the old list or the new one, never a
+    // half-read or momentarily empty one.
+    info.xpublish (std::move (newList));
+}
+
+void XDeviceFirmwareInfo::XcleanupList()
+{
+    xpublish (std::make_shared<const XFirmwareVersionList>());
+}
+
+//==============================================================================
+std::shared_ptr<const XFirmwareVersionList> XDeviceFirmwareInfo::XgetSnapshot()
+{
+    auto& info = theInfo();
+    const juce::ScopedLock sl (info.listLock);
+    return info.list;
+}
+
+std::shared_ptr<const XFirmwareVersionArray> XDeviceFirmwareInfo::XgetFirmwareList (short bootId)
+{
+    auto snapshot = XgetSnapshot();
+
+    if (const auto* versions = snapshot->XgetVersions (bootId))
+        return { snapshot, versions };   // shares ownership of the whole list
+
+    return nullptr;
+}
+
+bool XDeviceFirmwareInfo::XsetDownloading (const XFirmwareVersionDesc& version, bool downloading)
+{
+    auto& info = theInfo();
+    const juce::ScopedLock sl (info.listLock);
+
+    if (downloading)
+        return info.downloadingFiles.addIfNotAlreadyThere (version.cacheFile);
+
+    if (! info.downloadingFiles.contains (version.cacheFile))
+        return false;
+
+    info.downloadingFiles.removeString (version.cacheFile);
+    return true;
+}
+
+bool XDeviceFirmwareInfo::XisDownloading (const XFirmwareVersionDesc& version)
+{
+    auto& info = theInfo();
+    const juce::ScopedLock sl (info.listLock);
+    return info.downloadingFiles.contains (version.cacheFile);
+}

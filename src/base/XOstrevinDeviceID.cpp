@@ -1,0 +1,177 @@
+#include "XOstrevinDeviceID.h"
+
+#include "XDeviceIDAttributes.h"
+
+const juce::String XOstrevinDeviceID::C_elementTag ("DEVICE_OSTREVIN");
+
+namespace
+{
+    const juce::String localPasswordAttribute ("LOCAL_PASS");
+    const juce::String passwordAttribute ("PASSWORD0");
+    const juce::String bootIDAttribute ("BOOT_ID");
+    const juce::String analogIDAttribute ("ANALOG_ID");
+    const juce::String analogVersionAttribute ("ANALOG_VERSION");
+    const juce::String panelIDAttribute ("PANEL_ID");
+    const juce::String panelVersionAttribute ("PANEL_VERSION");
+    const juce::String lastRecalledPresetAttribute ("LAST_RECALLED_PRESET");
+    const juce::String uninitialisedAttribute ("UNINIT");
+    const juce::String dnsAttribute ("DNS_IP");
+    const juce::String ntpAttribute ("NTP");
+    const juce::String timeZoneAttribute ("TIMEZONE");
+    const juce::String consoleAppAttribute ("CONSOLE_APP");
+    const juce::String netlistSizeAttribute ("NETLIST_SIZE");
+    const juce::String netlistHashAttribute ("NETLIST_HASH");
+    const juce::String schematicSizeAttribute ("SCHEMATIC_SIZE");
+    const juce::String schematicHashAttribute ("SCHEMATIC_HASH");
+    const juce::String firmwareUpgradeAttribute ("FW_UPGRADE");
+    const juce::String upgradingAttribute ("UPGRADING");
+}
+
+//==============================================================================
+XOstrevinDeviceID::XOstrevinDeviceID() = default;
+XOstrevinDeviceID::~XOstrevinDeviceID() = default;
+
+//==============================================================================
+bool XOstrevinDeviceID::XloadDeviceIDXMLAttribute (const juce::XmlElement* element)
+{
+    if (! XDeviceID::XloadDeviceIDXMLAttribute (element))
+        return false;
+
+    const XDeviceIDAttributeReader in (*element);
+
+    deviceLocalPassword = in.text (localPasswordAttribute);
+    devicePassword = in.text (passwordAttribute);
+    deviceTimeZone = in.text (timeZoneAttribute);
+    deviceNetlistHash = in.text (netlistHashAttribute);
+    deviceSchematicHash = in.text (schematicHashAttribute);
+
+    deviceBootID = in.numberAs<uint16_t> (bootIDAttribute);
+    deviceAnalogID = in.numberAs<uint8_t> (analogIDAttribute);
+    deviceAnalogVersion = in.numberAs<uint8_t> (analogVersionAttribute);
+    devicePanelID = in.numberAs<uint8_t> (panelIDAttribute);
+    devicePanelVersion = in.numberAs<uint8_t> (panelVersionAttribute);
+    deviceLastRecalledPreset = in.numberAs<uint8_t> (lastRecalledPresetAttribute);
+    deviceUninitialised = in.numberAs<uint8_t> (uninitialisedAttribute);
+    deviceConsoleApp = in.numberAs<int32_t> (consoleAppAttribute);
+    deviceNetlistSize = in.numberAs<uint32_t> (netlistSizeAttribute);
+    deviceSchematicSize = in.numberAs<uint32_t> (schematicSizeAttribute);
+
+    in.danteInterface (1, nullptr, deviceDanteIP1, deviceDanteGateway1, deviceDanteSubnetMask1, deviceDanteDHCP1);
+    in.danteInterface (2, nullptr, deviceDanteIP2, deviceDanteGateway2, deviceDanteSubnetMask2, deviceDanteDHCP2);
+    in.ip (dnsAttribute, deviceDNSIP);
+
+    deviceNTPEnabled = in.flag (ntpAttribute);
+    deviceFirmwareUpgrade = in.flag (firmwareUpgradeAttribute);
+    deviceUpgrading = in.flag (upgradingAttribute);
+    return true;
+}
+
+bool XOstrevinDeviceID::XupdateDeviceIDXML (juce::OutputStream& stream) const
+{
+    return xwriteElement (stream, C_elementTag);
+}
+
+bool XOstrevinDeviceID::XupdateDeviceIDXMLAttribute (juce::OutputStream& stream) const
+{
+    if (! XDeviceID::XupdateDeviceIDXMLAttribute (stream))
+        return false;
+
+    XDeviceIDAttributeWriter out (stream);
+
+    out.textIfNotEmpty (localPasswordAttribute, deviceLocalPassword);
+    out.textIfNotEmpty (passwordAttribute, devicePassword);
+    out.unsignedNumber (bootIDAttribute, deviceBootID);
+    out.unsignedNumber (analogIDAttribute, deviceAnalogID);
+    out.unsignedNumber (analogVersionAttribute, deviceAnalogVersion);
+    out.unsignedNumber (panelIDAttribute, devicePanelID);
+    out.unsignedNumber (panelVersionAttribute, devicePanelVersion);
+    out.unsignedNumber (lastRecalledPresetAttribute, deviceLastRecalledPreset);
+    out.unsignedNumber (uninitialisedAttribute, deviceUninitialised);
+    out.danteInterface (1, nullptr, deviceDanteIP1, deviceDanteGateway1, deviceDanteSubnetMask1, deviceDanteDHCP1);
+    out.danteInterface (2, nullptr, deviceDanteIP2, deviceDanteGateway2, deviceDanteSubnetMask2, deviceDanteDHCP2);
+    out.ip (dnsAttribute, deviceDNSIP);
+    out.flag (ntpAttribute, deviceNTPEnabled);
+    out.textIfNotEmpty (timeZoneAttribute, deviceTimeZone);
+    out.number (consoleAppAttribute, deviceConsoleApp);
+    out.unsignedNumber (netlistSizeAttribute, deviceNetlistSize);
+    out.text (netlistHashAttribute, deviceNetlistHash);
+    out.unsignedNumber (schematicSizeAttribute, deviceSchematicSize);
+    out.text (schematicHashAttribute, deviceSchematicHash);
+    out.flagIfSet (firmwareUpgradeAttribute, deviceFirmwareUpgrade);
+    out.flagIfSet (upgradingAttribute, deviceUpgrading);
+    return out.ok();
+}
+
+//==============================================================================
+bool XOstrevinDeviceID::XisTheSameID (const XDeviceID* other) const
+{
+    const auto* ostrevin = dynamic_cast<const XOstrevinDeviceID*> (other);
+
+    if (ostrevin == nullptr || ! XDeviceID::XisTheSameID (other))
+        return false;
+
+    return devicePassword == ostrevin->devicePassword
+        && deviceBootID == ostrevin->deviceBootID
+        && deviceAnalogID == ostrevin->deviceAnalogID
+        && deviceAnalogVersion == ostrevin->deviceAnalogVersion
+        && devicePanelID == ostrevin->devicePanelID
+        && devicePanelVersion == ostrevin->devicePanelVersion
+        && XsameDeviceIDArray (deviceDanteIP1, ostrevin->deviceDanteIP1)
+        && XsameDeviceIDArray (deviceDanteGateway1, ostrevin->deviceDanteGateway1)
+        && XsameDeviceIDArray (deviceDanteSubnetMask1, ostrevin->deviceDanteSubnetMask1)
+        && XsameDeviceIDArray (deviceDanteIP2, ostrevin->deviceDanteIP2)
+        && XsameDeviceIDArray (deviceDanteGateway2, ostrevin->deviceDanteGateway2)
+        && XsameDeviceIDArray (deviceDanteSubnetMask2, ostrevin->deviceDanteSubnetMask2)
+        && deviceDanteDHCP1 == ostrevin->deviceDanteDHCP1
+        && deviceDanteDHCP2 == ostrevin->deviceDanteDHCP2
+        && XsameDeviceIDArray (deviceDNSIP, ostrevin->deviceDNSIP)
+        && deviceNTPEnabled == ostrevin->deviceNTPEnabled
+        && deviceTimeZone == ostrevin->deviceTimeZone
+        && deviceConsoleApp == ostrevin->deviceConsoleApp
+        && deviceFirmwareUpgrade == ostrevin->deviceFirmwareUpgrade
+        && deviceUpgrading == ostrevin->deviceUpgrading;
+}
+
+void XOstrevinDeviceID::XcopyFromIDObject (const XDeviceID* other, bool keepPresetHashes)
+{
+    XDeviceID::XcopyFromIDObject (other, keepPresetHashes);
+
+    const auto* ostrevin = dynamic_cast<const XOstrevinDeviceID*> (other);
+
+    if (ostrevin == nullptr || ostrevin == this)
+        return;
+
+    // A device-information message never carries the local password: the
+    // proxy's refresh keeps the one the user entered.
+    if (! keepPresetHashes)
+        deviceLocalPassword = ostrevin->deviceLocalPassword;
+
+    devicePassword = ostrevin->devicePassword;
+    deviceBootID = ostrevin->deviceBootID;
+    deviceAnalogID = ostrevin->deviceAnalogID;
+    deviceAnalogVersion = ostrevin->deviceAnalogVersion;
+    devicePanelID = ostrevin->devicePanelID;
+    devicePanelVersion = ostrevin->devicePanelVersion;
+    deviceInfoByte1 = ostrevin->deviceInfoByte1;
+    deviceInfoByte2 = ostrevin->deviceInfoByte2;
+    deviceLastRecalledPreset = ostrevin->deviceLastRecalledPreset;
+    deviceUninitialised = ostrevin->deviceUninitialised;
+    XcopyDeviceIDArray (deviceDanteIP1, ostrevin->deviceDanteIP1);
+    XcopyDeviceIDArray (deviceDanteGateway1, ostrevin->deviceDanteGateway1);
+    XcopyDeviceIDArray (deviceDanteSubnetMask1, ostrevin->deviceDanteSubnetMask1);
+    deviceDanteDHCP1 = ostrevin->deviceDanteDHCP1;
+    XcopyDeviceIDArray (deviceDanteIP2, ostrevin->deviceDanteIP2);
+    XcopyDeviceIDArray (deviceDanteGateway2, ostrevin->deviceDanteGateway2);
+    XcopyDeviceIDArray (deviceDanteSubnetMask2, ostrevin->deviceDanteSubnetMask2);
+    deviceDanteDHCP2 = ostrevin->deviceDanteDHCP2;
+    XcopyDeviceIDArray (deviceDNSIP, ostrevin->deviceDNSIP);
+    deviceNTPEnabled = ostrevin->deviceNTPEnabled;
+    deviceTimeZone = ostrevin->deviceTimeZone;
+    deviceConsoleApp = ostrevin->deviceConsoleApp;
+    deviceNetlistSize = ostrevin->deviceNetlistSize;
+    deviceNetlistHash = ostrevin->deviceNetlistHash;
+    deviceSchematicSize = ostrevin->deviceSchematicSize;
+    deviceSchematicHash = ostrevin->deviceSchematicHash;
+    deviceFirmwareUpgrade = ostrevin->deviceFirmwareUpgrade;
+    deviceUpgrading = ostrevin->deviceUpgrading;
+}

@@ -1,0 +1,4 @@
+#include "XDxfDocWriter.h"
+
+XDxfDocWriter XDxfDocWriter::C_SingletonDXF;
+bool XDxfDocWriter::C_classDXFInitialized = false;

@@ -1,0 +1,184 @@
+#include <base/XLookAndFeelFactory.h>
+#include <base/XSystemSetting.h>
+
+#include "KavrelTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    XSystemSetting& settings() { return XSystemSetting::C_Singleton; }
+
+    /** Points the application-support folder at a fresh temporary folder. */
+    struct ScopedSupportFolder
+    {
+        ScopedSupportFolder()  { XSystemSetting::C_applicationSupportOverride = temp.folder(); }
+        ~ScopedSupportFolder() { XSystemSetting::C_applicationSupportOverride = previous; }
+
+        XScopedSettings scoped;
+        XTestFolder temp;
+        juce::File previous = XSystemSetting::C_applicationSupportOverride;
+        juce::File dataFolder() const { return temp.file ("Pelmor (China)"); }
+    };
+
+    bool initialize()
+    {
+        return settings().XinitializeApplication ("Pelmor (China)", "Kavrel Designer (China)", false, true);
+    }
+}
+
+TEST (XSystemSettingApplication, FirstRunCreatesTheDataFolderAndItsCaches)
+{
+    ScopedSupportFolder support;
+
+    EXPECT_TRUE (initialize());
+
+    EXPECT_EQ (settings().dataFolder, support.dataFolder().getFullPathName());
+    EXPECT_EQ (settings().applicationName, "Pelmor (China)");
+    EXPECT_EQ (settings().productName, "Kavrel Designer (China)");
+    EXPECT_FALSE (settings().webBrowserEnabled);
+    EXPECT_TRUE (settings().nativeControlStringEnabled);
+
+    for (auto name : { "FirmwareCache", "DSPDesignTemplate", "LuaDriverCache" })
+        EXPECT_TRUE (support.dataFolder().getChildFile (name).isDirectory()) << name;
+
+    EXPECT_EQ (settings().region, 1);
+    EXPECT_FALSE (support.dataFolder().getChildFile ("SystemDevice.xml").exists());
+
+    EXPECT_FALSE (initialize());
+}
+
+TEST (XSystemSettingApplication, ReadsTheSettingsFileAndClearsTheChangedFlag)
+{
+    ScopedSupportFolder support;
+    support.dataFolder().createDirectory();
+    support.dataFolder().getChildFile ("Settings.xml")
+        .replaceWithText ("<anything><system_settings LANGUAGE=\"4\" REGION=\"2\"/></anything>");
+    settings().settingsChanged = true;
+
+    EXPECT_FALSE (initialize());
+
+    EXPECT_EQ (settings().language, 4);
+    EXPECT_EQ (settings().region, 2);
+    EXPECT_FALSE (settings().settingsChanged);
+}
+
+TEST (XSystemSettingApplication, LanguageAndLookAndFeelGoThroughTheirSeams)
+{
+    struct Factory : XLookAndFeelFactory
+    {
+        void XcreateLookAndFeels (XSystemSetting&) override { calls.add ("create"); }
+        void XapplyLanguageFont (XSystemSetting& s) override { calls.add ("font " + juce::String (s.language)); }
+        juce::StringArray calls;
+    } factory;
+
+    static juce::StringArray* sink = nullptr;
+    sink = &factory.calls;
+
+    ScopedSupportFolder support;
+    support.dataFolder().createDirectory();
+    support.dataFolder().getChildFile ("Settings.xml").replaceWithText ("<K><SYSTEM_SETTINGS LANGUAGE=\"5\"/></K>");
+
+    XSystemSetting::C_lookAndFeelFactory = &factory;
+    XSystemSetting::C_textLanguageHook = [] (int language) { sink->add ("language " + juce::String (language)); };
+
+    initialize();
+
+    XSystemSetting::C_lookAndFeelFactory = nullptr;
+    XSystemSetting::C_textLanguageHook = nullptr;
+
+    EXPECT_EQ (factory.calls.joinIntoString ("|"), "create|language 5|font 5");
+}
+
+//==============================================================================
+#include <base/XOstrevinDeviceID.h>
+
+#include <sys/stat.h>
+
+namespace
+{
+    juce::File systemDeviceFile() { return settings().XgetDataFile ("SystemDevice.xml"); }
+
+    void initializeSystemDevice (const juce::String& ip = "10.1.2.3")
+    {
+        settings().XinitializeSystemDevice (new XOstrevinDeviceID(), "00-00-00-00-00-65", ip, { ip, "10.9.9.9" });
+    }
+}
+
+TEST (XSystemDevice, FirstRunTakesTheEmbeddedDefaultAndWritesNoFile)
+{
+    XScopedSettings scoped;
+
+    initializeSystemDevice();
+
+    auto& device = *settings().systemDevice;
+    EXPECT_EQ (device.deviceName, "PELMOR_CONSOLE");
+    EXPECT_EQ (device.deviceModelName, "PELMOR_CONSOLE");
+    EXPECT_EQ (device.deviceIPText, "10.1.2.3");
+    EXPECT_EQ (device.deviceVersion, "4.9.0.1");
+    EXPECT_EQ (device.deviceID, 101u);
+    EXPECT_EQ (settings().localAddressList, (juce::StringArray { "10.1.2.3", "10.9.9.9" }));
+    EXPECT_EQ (settings().lastUsedIP, "10.1.2.3");
+    EXPECT_EQ (settings().lastUsedMAC, "00-00-00-00-00-65");
+    EXPECT_FALSE (systemDeviceFile().exists());
+    EXPECT_TRUE (XreadFileText (settings().XgetDataFile ("Settings.xml")).contains (" LAST_USED_IP=\"10.1.2.3\""));
+}
+
+TEST (XSystemDevice, SavedFileIsOwnerOnlyAndReadsBack)
+{
+    XScopedSettings scoped;
+    initializeSystemDevice();
+    settings().systemDevice->deviceName = "Front of House <A&B>";
+
+    ASSERT_TRUE (settings().XsaveSystemDeviceXML());
+
+    struct stat st {};
+    ASSERT_EQ (::stat (systemDeviceFile().getFullPathName().toRawUTF8(), &st), 0);
+    EXPECT_EQ (st.st_mode & 0777, 0600u);
+
+    const auto text = XreadFileText (systemDeviceFile());
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<KAVREL>\n  <KAVREL_HEADER XML_TYPE=\"4\""));
+    EXPECT_TRUE (text.contains ("></KAVREL_HEADER>\n<DEVICE "));
+    EXPECT_TRUE (text.contains (" NAME=\"Front of House &lt;A&amp;B&gt;\""));
+    EXPECT_TRUE (text.endsWith (">\n</DEVICE>\n</KAVREL>"));
+    EXPECT_FALSE (settings().XgetDataFile ("temp_SystemDevice.xml").exists());
+
+    initializeSystemDevice ("10.4.4.4");
+    EXPECT_EQ (settings().systemDevice->deviceName, "Front of House <A&B>");
+    EXPECT_EQ (settings().systemDevice->deviceIPText, "10.4.4.4");
+}
+
+TEST (XSystemDevice, AWrongModelNameIsCorrectedAndTheFileRewritten)
+{
+    XScopedSettings scoped;
+    systemDeviceFile().replaceWithText ("<KAVREL><DEVICE NAME=\"Desk\" MODEL_NAME=\"OLD_CONSOLE\"/>"
+                                        "<device NAME=\"Booth\"/></KAVREL>");
+
+    initializeSystemDevice();
+
+    EXPECT_EQ (settings().systemDevice->deviceName, "Booth");
+    EXPECT_EQ (settings().systemDevice->deviceModelName, "PELMOR_CONSOLE");
+
+    const auto text = XreadFileText (systemDeviceFile());
+    EXPECT_TRUE (text.contains (" NAME=\"Booth\""));
+    EXPECT_TRUE (text.contains (" MODEL_NAME=\"PELMOR_CONSOLE\""));
+}
+
+TEST (XSystemDevice, AnUnreadableFileGetsTheDefaultModelAndIsRewritten)
+{
+    XLogCapture log;
+    systemDeviceFile().replaceWithText ("<KAVREL><DEVICE NAME=\"Desk\"");
+
+    initializeSystemDevice();
+
+    EXPECT_EQ (settings().systemDevice->deviceModelName, "PELMOR_CONSOLE");
+    EXPECT_TRUE (log.contains ("SystemDevice.xml is not readable XML"));
+    EXPECT_TRUE (XreadFileText (systemDeviceFile()).contains (" MODEL_NAME=\"PELMOR_CONSOLE\""));
+}
+
+TEST (XSystemDevice, SavingWithoutADeviceOrFolderFails)
+{
+    XLogCapture log;
+    EXPECT_FALSE (settings().XsaveSystemDeviceXML());
+    EXPECT_TRUE (log.contains ("XSystemSetting::XsaveSystemDeviceXML: No system device"));
+}

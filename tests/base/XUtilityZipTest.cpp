@@ -1,0 +1,326 @@
+#include <base/XUtility.h>
+
+#include "KavrelTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+    struct Entry
+    {
+        juce::String name;
+        juce::String content;
+    };
+
+    juce::MemoryBlock buildZip (const std::vector<Entry>& entries, int compression = 0)
+    {
+        juce::ZipFile::Builder builder;
+
+        for (const auto& e : entries)
+            builder.addEntry (new juce::MemoryInputStream (e.content.toRawUTF8(), e.content.getNumBytesAsUTF8(), true),
+                              compression, e.name, juce::Time (2024, 0, 1, 0, 0));
+
+        juce::MemoryOutputStream out;
+        builder.writeToStream (out, nullptr);
+        return out.getMemoryBlock();
+    }
+
+    // Stored entries written byte by byte, for what the builder cannot make: a
+    // symbolic-link entry, or a header that claims more bytes than it carries.
+    struct RawEntry
+    {
+        juce::String name;
+        juce::String content;
+        juce::uint32 externalAttributes = 0;
+        juce::int64 claimedSize = -1;     // -1: the content's real size
+    };
+
+    juce::MemoryBlock craftZip (const std::vector<RawEntry>& entries)
+    {
+        juce::MemoryOutputStream out, directory;
+
+        auto writeSizesAndName = [] (juce::MemoryOutputStream& s, const RawEntry& e, juce::uint32 size)
+        {
+            s.writeShort (0);                                 // stored
+            s.writeShort (0);                                 // time
+            s.writeShort (0x21);                              // date: 1980-01-01
+            s.writeInt (0);                                   // CRC, not checked on read
+            s.writeInt ((int) size);                          // compressed
+            s.writeInt ((int) size);                          // uncompressed
+            s.writeShort ((short) e.name.getNumBytesAsUTF8());
+            s.writeShort (0);                                 // extra field
+        };
+
+        for (const auto& e : entries)
+        {
+            const auto offset = (juce::uint32) out.getPosition();
+            const auto size = (juce::uint32) (e.claimedSize >= 0 ? e.claimedSize
+                                                                 : (juce::int64) e.content.getNumBytesAsUTF8());
+
+            out.writeInt (0x04034b50);
+            out.writeShort (10);
+            out.writeShort (0);
+            writeSizesAndName (out, e, size);
+            out.write (e.name.toRawUTF8(), e.name.getNumBytesAsUTF8());
+            out.write (e.content.toRawUTF8(), e.content.getNumBytesAsUTF8());
+
+            directory.writeInt (0x02014b50);
+            directory.writeShort (0x0314);                    // made on Unix
+            directory.writeShort (10);
+            directory.writeShort (0);
+            writeSizesAndName (directory, e, size);
+            directory.writeShort (0);                         // comment
+            directory.writeShort (0);                         // disk
+            directory.writeShort (0);                         // internal attributes
+            directory.writeInt ((int) e.externalAttributes);
+            directory.writeInt ((int) offset);
+            directory.write (e.name.toRawUTF8(), e.name.getNumBytesAsUTF8());
+        }
+
+        const auto directoryStart = (juce::uint32) out.getPosition();
+        out << directory.getMemoryBlock();
+
+        out.writeInt (0x06054b50);
+        out.writeShort (0);
+        out.writeShort (0);
+        out.writeShort ((short) entries.size());
+        out.writeShort ((short) entries.size());
+        out.writeInt ((int) directory.getDataSize());
+        out.writeInt ((int) directoryStart);
+        out.writeShort (0);
+        return out.getMemoryBlock();
+    }
+
+    constexpr juce::uint32 symbolicLinkAttributes = 0xA1FF0000;
+
+    juce::MemoryBlock truncated (const juce::MemoryBlock& block, size_t size)
+    {
+        return juce::MemoryBlock (block.getData(), size);
+    }
+
+    juce::Array<juce::File> everythingIn (const juce::File& folder)
+    {
+        return folder.findChildFiles (juce::File::findFilesAndDirectories, true, "*", juce::File::FollowSymlinks::no);
+    }
+}
+
+TEST (XUtilityZipTest, BytesThatAreNoArchiveAreRefusedEverywhere)
+{
+    const auto good = buildZip ({ { "a.txt", "alpha" } });
+    const juce::String text ("This is a plain text file, not an archive.\n");
+
+    struct Row { const char* what; juce::MemoryBlock bytes; };
+
+    const Row rows[] =
+    {
+        { "empty",              {} },
+        { "text",               juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8()) },
+        { "no entries",         craftZip ({}) },
+        { "cut before the end", truncated (good, good.getSize() - 10) },
+        { "header only",        truncated (good, 30) },
+        { "four bytes",         truncated (good, 4) },
+    };
+
+    for (const auto& row : rows)
+    {
+        juce::MemoryBlock out;
+        XTestFolder folder;
+
+        EXPECT_FALSE (XUtility::XisZipData (row.bytes.getData(), row.bytes.getSize())) << row.what;
+        EXPECT_FALSE (XUtility::XunzipMemoryToMemory (row.bytes.getData(), row.bytes.getSize(), out)) << row.what;
+        EXPECT_FALSE (XUtility::XunzipIndividualFileMemoryToMemory (row.bytes.getData(), row.bytes.getSize(), "a.txt", out)) << row.what;
+        EXPECT_FALSE (XUtility::XunzipBinaryData (row.bytes.getData(), row.bytes.getSize(), folder.folder())) << row.what;
+        EXPECT_TRUE (everythingIn (folder.folder()).isEmpty()) << row.what;
+    }
+
+    EXPECT_FALSE (XUtility::XisZipData (nullptr, 100));
+    EXPECT_TRUE (XUtility::XisZipData (good.getData(), good.getSize()));
+}
+
+TEST (XUtilityZipTest, GarbageNeverCrashes)
+{
+    // Random bytes in a real archive make the reader follow nonsense offsets,
+    // sizes and counts; it must come back with a refusal or a short result.
+    // The bytes stay below 0x80 only so that entry names remain valid UTF-8
+    // and the framework's debug assertion on names stays quiet; sizes and
+    // offsets still take wild values.
+    juce::Random random (4711);
+    XTestFolder folder;
+
+    for (int round = 0; round < 100; ++round)
+    {
+        auto bytes = buildZip ({ { "a.txt", "alpha" }, { "dir/b.txt", "beta beta" } }, round % 2 == 0 ? 0 : 9);
+        auto* raw = static_cast<juce::uint8*> (bytes.getData());
+
+        for (int flips = 0; flips < 8; ++flips)
+            raw[random.nextInt ((int) bytes.getSize())] = (juce::uint8) random.nextInt (128);
+
+        juce::MemoryBlock out;
+        XUtility::XisZipData (bytes.getData(), bytes.getSize());
+        XUtility::XunzipMemoryToMemory (bytes.getData(), bytes.getSize(), out);
+        XUtility::XunzipIndividualFileMemoryToMemory (bytes.getData(), bytes.getSize(), "dir/b.txt", out);
+        XUtility::XunzipBinaryData (bytes.getData(), bytes.getSize(), folder.file ("target"));
+
+        // Whatever was unpacked stayed inside the target.
+        EXPECT_EQ (everythingIn (folder.folder()).size(), everythingIn (folder.file ("target")).size()
+                                                          + (folder.file ("target").isDirectory() ? 1 : 0));
+    }
+}
+
+TEST (XUtilityZipTest, EntryNamesOfAFileInArchiveOrder)
+{
+    XTestFolder folder;
+    const auto zip = buildZip ({ { "first.txt", "1" }, { "dir/second.bin", "22" }, { "Third", "333" } });
+
+    auto archive = folder.file ("package.zip");
+    archive.replaceWithData (zip.getData(), zip.getSize());
+
+    EXPECT_EQ (XUtility::XgetZipFileNames (archive), juce::StringArray ({ "first.txt", "dir/second.bin", "Third" }));
+
+    auto textFile = folder.file ("notes.txt");
+    textFile.replaceWithText ("no archive");
+
+    EXPECT_TRUE (XUtility::XgetZipFileNames (textFile).isEmpty());
+    EXPECT_TRUE (XUtility::XgetZipFileNames (folder.file ("missing.zip")).isEmpty());
+    EXPECT_TRUE (XUtility::XgetZipFileNames (folder.folder()).isEmpty());
+    EXPECT_TRUE (XUtility::XgetZipFileNames (juce::File()).isEmpty());
+}
+
+TEST (XUtilityZipTest, FirstEntryIntoMemory)
+{
+    const juce::String hundred = juce::String::repeatedString ("0123456789", 10);
+    const auto zip = buildZip ({ { "data.bin", hundred }, { "other.bin", "x" } });
+
+    // A larger block keeps its size and its tail.
+    juce::MemoryBlock block (500);
+    block.fillWith (0xEE);
+
+    ASSERT_TRUE (XUtility::XunzipMemoryToMemory (zip.getData(), zip.getSize(), block));
+    EXPECT_EQ (block.getSize(), 500u);
+    EXPECT_EQ (juce::String::fromUTF8 (static_cast<const char*> (block.getData()), 100), hundred);
+    EXPECT_EQ ((juce::uint8) block[100], 0xEE);
+    EXPECT_EQ ((juce::uint8) block[499], 0xEE);
+
+    // A smaller block grows to the entry; compression makes no difference.
+    const auto big = juce::String::repeatedString ("compressible ", 10000);
+    const auto packed = buildZip ({ { "big.txt", big } }, 9);
+    juce::MemoryBlock grown (3);
+
+    ASSERT_LT (packed.getSize(), (size_t) big.length());
+    ASSERT_TRUE (XUtility::XunzipMemoryToMemory (packed.getData(), packed.getSize(), grown));
+    EXPECT_EQ (grown.toString(), big);
+
+    // An empty first entry is refused even when a later one holds data.
+    const auto emptyFirst = buildZip ({ { "empty.txt", "" }, { "full.txt", "data" } });
+    juce::MemoryBlock out;
+    EXPECT_FALSE (XUtility::XunzipMemoryToMemory (emptyFirst.getData(), emptyFirst.getSize(), out));
+
+    // A header that claims more than the archive carries is a short read.
+    const auto lying = craftZip ({ { "short.bin", "only a few bytes", 0, 100000 } });
+    EXPECT_FALSE (XUtility::XunzipMemoryToMemory (lying.getData(), lying.getSize(), out));
+
+    // A claim that no archive of this size could unpack to is refused before
+    // the block is enlarged to it.
+    const auto absurd = craftZip ({ { "huge.bin", "tiny", 0, 2000000000 } });
+    juce::MemoryBlock untouched;
+    EXPECT_FALSE (XUtility::XunzipMemoryToMemory (absurd.getData(), absurd.getSize(), untouched));
+    EXPECT_FALSE (XUtility::XunzipIndividualFileMemoryToMemory (absurd.getData(), absurd.getSize(), "huge.bin", untouched));
+    EXPECT_EQ (untouched.getSize(), 0u);
+}
+
+TEST (XUtilityZipTest, NamedEntryIntoMemoryMatchesExactly)
+{
+    const auto zip = buildZip ({ { "first.txt", "one" }, { "dir/Second.bin", "two" }, { "dir/Second.bin", "duplicate" } });
+
+    struct Row { const char* name; bool found; const char* content; };
+
+    const Row rows[] =
+    {
+        { "dir/Second.bin", true,  "two" },
+        { "first.txt",      true,  "one" },
+        { "dir/second.bin", false, "" },
+        { "Second.bin",     false, "" },
+        { "missing",        false, "" },
+        { "",               false, "" },
+    };
+
+    for (const auto& row : rows)
+    {
+        juce::MemoryBlock block;
+        EXPECT_EQ (XUtility::XunzipIndividualFileMemoryToMemory (zip.getData(), zip.getSize(), row.name, block), row.found) << row.name;
+
+        if (row.found)
+        {
+            EXPECT_EQ (block.toString(), row.content) << row.name;
+        }
+    }
+}
+
+TEST (XUtilityZipTest, UnpackCreatesFoldersAndReplacesFiles)
+{
+    XTestFolder folder;
+    const auto target = folder.file ("target");
+    target.getChildFile ("a.txt").create();
+    target.getChildFile ("a.txt").replaceWithText ("old content that is longer");
+
+    const auto zip = buildZip ({ { "a.txt", "new" }, { "sub/deeper/b.txt", "bee" }, { "emptydir/", "" } }, 6);
+
+    ASSERT_TRUE (XUtility::XunzipBinaryData (zip.getData(), zip.getSize(), target));
+    EXPECT_EQ (XreadFileText (target.getChildFile ("a.txt")), "new");
+    EXPECT_EQ (XreadFileText (target.getChildFile ("sub/deeper/b.txt")), "bee");
+    EXPECT_TRUE (target.getChildFile ("emptydir").isDirectory());
+}
+
+TEST (XUtilityZipTest, UnpackRefusesEntriesThatLeaveTheFolder)
+{
+    XTestFolder folder;
+    const auto outside = folder.file ("outside");
+    outside.createDirectory();
+
+    struct Row { const char* what; juce::MemoryBlock zip; };
+
+    const Row rows[] =
+    {
+        { "parent",             buildZip ({ { "ok.txt", "ok" }, { "../escaped.txt", "x" } }) },
+        { "deep parent",        buildZip ({ { "ok.txt", "ok" }, { "sub/../../escaped.txt", "x" } }) },
+        { "parent inside",      buildZip ({ { "ok.txt", "ok" }, { "sub/../escaped.txt", "x" } }) },
+        { "backslash parent",   buildZip ({ { "ok.txt", "ok" }, { "..\\escaped.txt", "x" } }) },
+        { "absolute",           buildZip ({ { "ok.txt", "ok" }, { outside.getChildFile ("escaped.txt").getFullPathName(), "x" } }) },
+        { "backslash absolute", buildZip ({ { "ok.txt", "ok" }, { "\\escaped.txt", "x" } }) },
+        { "home",               buildZip ({ { "ok.txt", "ok" }, { "~/escaped.txt", "x" } }) },
+        { "drive",              buildZip ({ { "ok.txt", "ok" }, { "C:/escaped.txt", "x" } }) },
+        { "symbolic link",      craftZip ({ { "ok.txt", "ok" }, { "link", outside.getFullPathName(), symbolicLinkAttributes } }) },
+    };
+
+    for (const auto& row : rows)
+    {
+        const auto target = folder.file ("target");
+        target.deleteRecursively();
+        target.createDirectory();
+
+        EXPECT_TRUE (XUtility::XisZipData (row.zip.getData(), row.zip.getSize())) << row.what;
+        EXPECT_FALSE (XUtility::XunzipBinaryData (row.zip.getData(), row.zip.getSize(), target)) << row.what;
+
+        // Checked before anything is written: not even the harmless entry lands.
+        EXPECT_TRUE (everythingIn (target).isEmpty()) << row.what;
+        EXPECT_TRUE (everythingIn (outside).isEmpty()) << row.what;
+        EXPECT_FALSE (folder.file ("escaped.txt").exists()) << row.what;
+    }
+}
+
+TEST (XUtilityZipTest, UnpackDoesNotFollowALinkInTheFolder)
+{
+    XTestFolder folder;
+    const auto outside = folder.file ("outside");
+    const auto target = folder.file ("target");
+    outside.createDirectory();
+    target.createDirectory();
+    ASSERT_TRUE (outside.createSymbolicLink (target.getChildFile ("link"), true));
+
+    const auto zip = buildZip ({ { "link/escaped.txt", "x" } });
+
+    EXPECT_FALSE (XUtility::XunzipBinaryData (zip.getData(), zip.getSize(), target));
+    EXPECT_FALSE (outside.getChildFile ("escaped.txt").exists());
+}
