@@ -12,20 +12,6 @@ namespace
     constexpr unsigned char carriageReturn = 0x0D;
     constexpr unsigned char deviceLineFeed = 0x0F;
 
-    int saturateToInt (double value) noexcept
-    {
-        if (std::isnan (value))
-            return 0;
-
-        if (value >= (double) std::numeric_limits<int>::max())
-            return std::numeric_limits<int>::max();
-
-        if (value <= (double) std::numeric_limits<int>::min())
-            return std::numeric_limits<int>::min();
-
-        return (int) value;
-    }
-
     double powerOfTen (int exponent) noexcept
     {
         double result = 1.0;
@@ -428,7 +414,7 @@ bool X3rdPartyMessage::xobtainValue (Kavrel3rdPartyValueFormat format, int dspDe
             const juce::String text (juce::CharPointer_UTF32 (characters.getRawDataPointer()));
 
             if (hasDisplayDecimals (dspDecimals))
-                value = saturateToInt (readLeadingDecimal (text) * powerOfTen (dspDecimals));
+                value = XUtility::XsaturateToInt (readLeadingDecimal (text) * powerOfTen (dspDecimals));
             else
                 value = XUtility::XatoiText (text);
 
@@ -499,5 +485,5 @@ int X3rdPartyMessage::XconvertDSPDoubleToDSPRaw (Kavrel3rdPartyValueFormat forma
     if (format == THIRD_PARTY_VALUE_DECIMAL && hasDisplayDecimals (dspDecimals))
         displayValue *= powerOfTen (dspDecimals);
 
-    return saturateToInt (std::floor (displayValue + 0.5));
+    return XUtility::XsaturateToInt (std::floor (displayValue + 0.5));
 }

@@ -37,7 +37,7 @@ namespace
     /** Ids are unsigned 32-bit: read wide so that every id written reads back. */
     juce::uint32 readUnsigned32 (const juce::XmlElement& element, const juce::String& name)
     {
-        return (juce::uint32) XGenericAttributeBuffer::XreadInteger64 (element.getStringAttribute (name));
+        return (juce::uint32) XUtility::XparseInteger64 (element.getStringAttribute (name));
     }
 
     bool hasDisplayDecimals (int decimals) noexcept
@@ -55,19 +55,6 @@ namespace
         return result;
     }
 
-    int saturateToInt (double value) noexcept
-    {
-        if (std::isnan (value))
-            return 0;
-
-        if (value >= (double) std::numeric_limits<int>::max())
-            return std::numeric_limits<int>::max();
-
-        if (value <= (double) std::numeric_limits<int>::min())
-            return std::numeric_limits<int>::min();
-
-        return (int) value;
-    }
 }
 
 //==============================================================================
@@ -158,7 +145,7 @@ int XDSPGenericParameterID::XconvertUIDoubleToUIRaw (double displayValue) const
         {
             int uiValue = 0;
 
-            if (valueTable->XlookupUIValueForDisplayNumber (k, saturateToInt (displayValue * powerOfTen (k)), uiValue))
+            if (valueTable->XlookupUIValueForDisplayNumber (k, XUtility::XsaturateToInt (displayValue * powerOfTen (k)), uiValue))
                 return uiValue;
         }
     }
@@ -166,7 +153,7 @@ int XDSPGenericParameterID::XconvertUIDoubleToUIRaw (double displayValue) const
     if (hasDisplayDecimals (dspDecimals))
         displayValue *= powerOfTen (dspDecimals);
 
-    return saturateToInt (std::floor (displayValue + 0.5));
+    return XUtility::XsaturateToInt (std::floor (displayValue + 0.5));
 }
 
 juce::String XDSPGenericParameterID::XconvertDSPRawToUIString (int upper, int lower, int dspValue) const
@@ -199,7 +186,7 @@ bool XDSPGenericParameterID::XloadDSPParamXMLAttribute (juce::XmlElement* elemen
     const auto& e = *element;
     ipAddress = e.getStringAttribute (ipName);
     periodicRead = e.getStringAttribute (periodicReadName) != XXMLUtility::C_sfalse;
-    deviceProjectPermID = (unsigned short) XGenericAttributeBuffer::XreadInteger64 (e.getStringAttribute (devicePermIDName));
+    deviceProjectPermID = (unsigned short) XUtility::XparseInteger64 (e.getStringAttribute (devicePermIDName));
     protocolID = readUnsigned32 (e, protocolName);
     writeMessageID = readUnsigned32 (e, writeMessageName);
     writeReplyMessageID = readUnsigned32 (e, writeReplyName);

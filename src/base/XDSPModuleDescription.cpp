@@ -64,7 +64,7 @@ void XDSPModuleDescription::XloadDSPModuleDescriptionXMLAttribute (const juce::X
 
     moduleDefinitionName = element->getStringAttribute (C_moduleNameAttribute);
     modulePermID = (unsigned short) XUtility::XatoiText (element->getStringAttribute (C_modulePermIDAttribute));
-    devicePhysicalID = XreadDevicePhysicalID (element->getStringAttribute (C_devicePhysicalIDAttribute));
+    devicePhysicalID = XUtility::XparseUnsigned64 (element->getStringAttribute (C_devicePhysicalIDAttribute));
     deviceProjectPermID = (unsigned short) XUtility::XatoiText (element->getStringAttribute (C_deviceProjectPermIDAttribute));
 }
 
@@ -76,42 +76,3 @@ bool XDSPModuleDescription::operator== (const XDSPModuleDescription& other) cons
         && moduleDefinitionName == other.moduleDefinitionName;
 }
 
-// Ids are written unsigned, so the whole unsigned range is read back rather
-// than clamping at the signed maximum.
-unsigned long long XDSPModuleDescription::XreadDevicePhysicalID (const juce::String& text) noexcept
-{
-    auto p = text.getCharPointer();
-
-    while (p.isWhitespace())
-        ++p;
-
-    bool negative = false;
-
-    if (*p == '-' || *p == '+')
-    {
-        negative = (*p == '-');
-        ++p;
-    }
-
-    constexpr auto maximum = std::numeric_limits<unsigned long long>::max();
-    unsigned long long value = 0;
-
-    for (; juce::CharacterFunctions::isDigit (*p); ++p)
-    {
-        const auto digit = (unsigned long long) (*p - '0');
-
-        if (value > (maximum - digit) / 10)
-        {
-            value = maximum;
-
-            while (juce::CharacterFunctions::isDigit (*p))
-                ++p;
-
-            break;
-        }
-
-        value = value * 10 + digit;
-    }
-
-    return negative ? (unsigned long long) (0 - value) : value;
-}

@@ -52,9 +52,4 @@ public:
     static const juce::String C_legacyModulePermIDAttribute;  ///< "MOD_ID"
     static const juce::String C_legacyDevicePermIDAttribute;  ///< "DEV_ID"
 
-    /** Reads a device physical id: leading blanks, one sign, decimal digits up
-        to the first other character (none give 0). Values up to 2^64 - 1 read
-        back exactly as written, larger ones saturate, a minus sign negates
-        modulo 2^64. */
-    static unsigned long long XreadDevicePhysicalID (const juce::String& text) noexcept;
 };

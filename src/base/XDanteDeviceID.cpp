@@ -2,6 +2,7 @@
 
 #include "XDeviceIDAttributes.h"
 #include "XLogger.h"
+#include "XUtility.h"
 
 const juce::String XDanteDeviceID::C_elementTag ("DEVICE_DANTE");
 
@@ -61,7 +62,7 @@ namespace
         {
             if (i == text.length() || isListSeparator (text[i]))
             {
-                values.add (XDeviceIDAttributeReader::XparseDecimal (text.substring (start, i)));
+                values.add (XUtility::XparseUnsigned64 (text.substring (start, i)));
                 start = i + 1;
             }
         }

@@ -438,7 +438,7 @@ void XGenericAttributeBuffer::XloadElements (const juce::XmlElement* element, co
             case XGENERIC_ATTR_UINT8:
             case XGENERIC_ATTR_INT8:
             {
-                const auto value = (juce::uint8) XreadInteger64 (text);
+                const auto value = (juce::uint8) XUtility::XparseInteger64 (text);
                 XappendAttribute (typeCode, &value, sizeof (value));
                 break;
             }
@@ -446,7 +446,7 @@ void XGenericAttributeBuffer::XloadElements (const juce::XmlElement* element, co
             case XGENERIC_ATTR_UINT16:
             case XGENERIC_ATTR_INT16:
             {
-                const auto value = (juce::uint16) XreadInteger64 (text);
+                const auto value = (juce::uint16) XUtility::XparseInteger64 (text);
                 XappendAttribute (typeCode, &value, sizeof (value));
                 break;
             }
@@ -454,21 +454,21 @@ void XGenericAttributeBuffer::XloadElements (const juce::XmlElement* element, co
             case XGENERIC_ATTR_UINT32:
             case XGENERIC_ATTR_INT32:
             {
-                const auto value = (juce::uint32) XreadInteger64 (text);
+                const auto value = (juce::uint32) XUtility::XparseInteger64 (text);
                 XappendAttribute (typeCode, &value, sizeof (value));
                 break;
             }
 
             case XGENERIC_ATTR_UINT64:
             {
-                const auto value = XreadUnsigned64 (text);
+                const auto value = XUtility::XparseUnsigned64 (text);
                 XappendAttribute (typeCode, &value, sizeof (value));
                 break;
             }
 
             case XGENERIC_ATTR_INT64:
             {
-                const auto value = XreadInteger64 (text);
+                const auto value = XUtility::XparseInteger64 (text);
                 XappendAttribute (typeCode, &value, sizeof (value));
                 break;
             }
@@ -531,64 +531,6 @@ juce::uint32 XGenericAttributeBuffer::XgetSlotLength (int typeCode, juce::uint32
         return roundUpToWord (valueLength);
 
     return roundUpToWord (XgetFixedValueLength (typeCode));
-}
-
-juce::int64 XGenericAttributeBuffer::XreadInteger64 (const juce::String& text) noexcept
-{
-    auto p = text.getCharPointer();
-
-    while (! p.isEmpty() && juce::CharacterFunctions::isWhitespace (*p))
-        ++p;
-
-    bool negative = false;
-
-    if (*p == '-' || *p == '+')
-    {
-        negative = (*p == '-');
-        ++p;
-    }
-
-    // One past the largest magnitude, so that the most negative value fits.
-    constexpr juce::uint64 limit = (juce::uint64) std::numeric_limits<juce::int64>::max() + 1u;
-    juce::uint64 magnitude = 0;
-
-    for (; juce::CharacterFunctions::isDigit (*p); ++p)
-    {
-        const auto digit = (juce::uint64) (*p - '0');
-        magnitude = magnitude > (limit - digit) / 10 ? limit : magnitude * 10 + digit;
-    }
-
-    if (negative)
-        return magnitude >= limit ? std::numeric_limits<juce::int64>::min() : -(juce::int64) magnitude;
-
-    return magnitude >= limit ? std::numeric_limits<juce::int64>::max() : (juce::int64) magnitude;
-}
-
-juce::uint64 XGenericAttributeBuffer::XreadUnsigned64 (const juce::String& text) noexcept
-{
-    auto p = text.getCharPointer();
-
-    while (! p.isEmpty() && juce::CharacterFunctions::isWhitespace (*p))
-        ++p;
-
-    bool negative = false;
-
-    if (*p == '-' || *p == '+')
-    {
-        negative = (*p == '-');
-        ++p;
-    }
-
-    constexpr juce::uint64 maximum = std::numeric_limits<juce::uint64>::max();
-    juce::uint64 value = 0;
-
-    for (; juce::CharacterFunctions::isDigit (*p); ++p)
-    {
-        const auto digit = (juce::uint64) (*p - '0');
-        value = value > (maximum - digit) / 10 ? maximum : value * 10 + digit;
-    }
-
-    return negative ? (juce::uint64) 0 - value : value;
 }
 
 //==============================================================================

@@ -154,13 +154,7 @@ public:
     /** The slot length of a value of the type code and length. */
     static juce::uint32 XgetSlotLength (int typeCode, juce::uint32 valueLength) noexcept;
 
-    /** Reads leading blanks, an optional sign and the decimal digits that
-        follow; 0 without digits. Values beyond the range saturate. */
-    static juce::int64 XreadInteger64 (const juce::String& text) noexcept;
 
-    /** The same for an unsigned 64-bit value: digits beyond 2^64 - 1
-        saturate, a minus sign negates modulo 2^64. */
-    static juce::uint64 XreadUnsigned64 (const juce::String& text) noexcept;
 
     //==============================================================================
     static constexpr juce::uint32 C_growthStep = 128;

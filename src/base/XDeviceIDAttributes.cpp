@@ -88,7 +88,7 @@ juce::String XDeviceIDAttributeReader::text (const juce::String& name) const
 
 juce::uint64 XDeviceIDAttributeReader::number (const juce::String& name) const
 {
-    return XparseDecimal (text (name));
+    return XUtility::XparseUnsigned64 (text (name));
 }
 
 bool XDeviceIDAttributeReader::flag (const juce::String& name) const
@@ -122,36 +122,3 @@ void XDeviceIDAttributeReader::danteInterface (int n, uint8_t* macAddress, uint8
     dhcp = numberAs<uint8_t> (danteDHCPPrefix + suffix);
 }
 
-juce::uint64 XDeviceIDAttributeReader::XparseDecimal (const juce::String& text) noexcept
-{
-    auto p = text.getCharPointer();
-
-    while (juce::CharacterFunctions::isWhitespace (*p))
-        ++p;
-
-    bool negative = false;
-
-    if (*p == '-' || *p == '+')
-        negative = (p.getAndAdvance() == '-');
-
-    constexpr auto maximum = std::numeric_limits<juce::uint64>::max();
-    juce::uint64 value = 0;
-    bool overflow = false;
-
-    for (; *p >= '0' && *p <= '9'; ++p)
-    {
-        const auto digit = (juce::uint64) (*p - '0');
-
-        if (value > (maximum - digit) / 10)
-            overflow = true;
-        else
-            value = value * 10 + digit;
-    }
-
-    if (overflow)
-        return maximum;
-
-    // Unsigned negation wraps, which is the two's complement the narrow signed
-    // fields need.
-    return negative ? (juce::uint64) 0 - value : value;
-}

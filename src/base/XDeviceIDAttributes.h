@@ -84,7 +84,8 @@ public:
     /** The text as it stands (the parser has undone the escaping). */
     juce::String text (const juce::String& name) const;
 
-    /** The value as a decimal number (see XparseDecimal). */
+    /** The value as a decimal number (XUtility::XparseUnsigned64): "-1" kept in
+        16 bits is -1 again. */
     juce::uint64 number (const juce::String& name) const;
 
     /** The number kept in the width of T: its low bits. */
@@ -105,13 +106,6 @@ public:
         missing DANTE_DHCP_n gives 0. */
     void danteInterface (int number, uint8_t* macAddress, uint8_t* address, uint8_t* gateway,
                          uint8_t* subnetMask, uint8_t& dhcp) const;
-
-    //==============================================================================
-    /** Reads text as C's strtoull does in base 10: leading white space, an
-        optional sign, then the leading decimal digits; 0 when there are none.
-        A minus sign gives the two's complement, so "-1" kept in 16 bits is -1
-        again; a value too large for 64 bits gives all bits set. */
-    static juce::uint64 XparseDecimal (const juce::String& text) noexcept;
 
 private:
     const juce::XmlElement& element;

@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <climits>
+#include <cmath>
+#include <limits>
 #include <cstdio>
 
 namespace
@@ -22,35 +24,83 @@ juce::String XUtility::XgetCurrentTimeStamp()
     return juce::String (text);
 }
 
+namespace
+{
+    struct ParsedDecimal
+    {
+        bool negative = false;
+        bool overflow = false;
+        juce::uint64 magnitude = 0;
+    };
+
+    /** White space, an optional sign, then digits up to the first other character. */
+    ParsedDecimal parseDecimal (const juce::String& text) noexcept
+    {
+        ParsedDecimal result;
+        auto p = text.getCharPointer();
+
+        while (! p.isEmpty() && juce::CharacterFunctions::isWhitespace (*p))
+            ++p;
+
+        if (*p == '-' || *p == '+')
+            result.negative = (p.getAndAdvance() == '-');
+
+        constexpr auto maximum = std::numeric_limits<juce::uint64>::max();
+
+        for (; *p >= '0' && *p <= '9'; ++p)
+        {
+            const auto digit = (juce::uint64) (*p - '0');
+
+            if (result.magnitude > (maximum - digit) / 10)
+                result.overflow = true;
+            else
+                result.magnitude = result.magnitude * 10 + digit;
+        }
+
+        return result;
+    }
+}
+
 int XUtility::XatoiText (const juce::String& text) noexcept
 {
-    auto p = text.getCharPointer();
+    return (int) juce::jlimit ((juce::int64) INT_MIN, (juce::int64) INT_MAX, XparseInteger64 (text));
+}
 
-    while (! p.isEmpty() && juce::CharacterFunctions::isWhitespace (*p))
-        ++p;
+juce::int64 XUtility::XparseInteger64 (const juce::String& text) noexcept
+{
+    const auto parsed = parseDecimal (text);
+    constexpr auto largest = (juce::uint64) std::numeric_limits<juce::int64>::max();
 
-    bool negative = false;
+    if (parsed.negative)
+        return (parsed.overflow || parsed.magnitude > largest) ? std::numeric_limits<juce::int64>::min()
+                                                                : -(juce::int64) parsed.magnitude;
 
-    if (*p == '-' || *p == '+')
-    {
-        negative = (*p == '-');
-        ++p;
-    }
+    return (parsed.overflow || parsed.magnitude > largest) ? std::numeric_limits<juce::int64>::max()
+                                                            : (juce::int64) parsed.magnitude;
+}
 
-    long long value = 0;
+juce::uint64 XUtility::XparseUnsigned64 (const juce::String& text) noexcept
+{
+    const auto parsed = parseDecimal (text);
 
-    for (; juce::CharacterFunctions::isDigit (*p); ++p)
-    {
-        value = value * 10 + (*p - '0');
+    if (parsed.overflow)
+        return std::numeric_limits<juce::uint64>::max();
 
-        if (value > (long long) INT_MAX + 1)
-            value = (long long) INT_MAX + 1;
-    }
+    return parsed.negative ? (juce::uint64) 0 - parsed.magnitude : parsed.magnitude;
+}
 
-    if (negative)
-        value = -value;
+int XUtility::XsaturateToInt (double value) noexcept
+{
+    if (std::isnan (value))
+        return 0;
 
-    return (int) juce::jlimit ((long long) INT_MIN, (long long) INT_MAX, value);
+    if (value >= (double) std::numeric_limits<int>::max())
+        return std::numeric_limits<int>::max();
+
+    if (value <= (double) std::numeric_limits<int>::min())
+        return std::numeric_limits<int>::min();
+
+    return (int) value;
 }
 
 void XUtility::XsetMessageLookup (XMessageLookup lookup) noexcept

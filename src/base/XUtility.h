@@ -23,6 +23,19 @@ public:
         overflowing. */
     static int XatoiText (const juce::String& text) noexcept;
 
+    /** Reads a signed decimal number like XatoiText, over the 64-bit range;
+        values beyond it saturate. */
+    static juce::int64 XparseInteger64 (const juce::String& text) noexcept;
+
+    /** Reads an unsigned decimal number the way strtoull does: leading white
+        space, an optional sign, the digits up to the first other character. A
+        minus sign negates modulo 2^64 (the two's complement that narrow signed
+        fields need); a value beyond the 64-bit range saturates to the maximum. */
+    static juce::uint64 XparseUnsigned64 (const juce::String& text) noexcept;
+
+    /** A double converted to int, saturating at the int range; NaN gives 0. */
+    static int XsaturateToInt (double value) noexcept;
+
     /** The application-wide empty text, never changed. */
     static const juce::String C_stringEmpty;
 
