@@ -1,0 +1,139 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <functional>
+#include <memory>
+
+//==============================================================================
+/**
+    What every compiled device image shares (netlist, presets, 3rd-party control
+    configuration, schematic, panel configurations): the hash text, the cache
+    file of one device and image kind, and the big-endian field access of the
+    image bytes.
+
+    The image classes themselves derive from juce::ReferenceCountedObject and
+    keep their own device id and hash; this class only holds the mechanics, so
+    that every image names its files, hashes its bytes and refuses a bad cache
+    file the same way.
+
+    Cache files lie directly in the data folder of the settings singleton and
+    are called "<decimal device id><suffix>", e.g. "42_Netlist.dat". A device id
+    of 0 means "not set" and is refused.
+
+    Log texts start with the caller, the class and operation joined by "->"
+    (e.g. "XDSPKavrelNetlist->XwriteToCacheFile"), then ": " and the message.
+
+    Stateless; any thread. Two threads must not write the cache file of the same
+    device and kind at the same time (they would share the temporary file).
+*/
+class XCompiledImage
+{
+public:
+    XCompiledImage() = delete;
+
+    //==============================================================================
+    /** The MD5 digest of numBytes bytes from data as 32 lower-case hexadecimal
+        digits. No bytes (or null data) give the digest of nothing,
+        "d41d8cd98f00b204e9800998ecf8427e". */
+    static juce::String XhashText (const void* data, size_t numBytes);
+
+    //==============================================================================
+    /** The cache file of a device: data folder + "/" + decimal id + suffix.
+        Initialises the settings singleton when nobody has yet. */
+    static juce::File XgetCacheFile (juce::uint64 deviceID, const juce::String& suffix);
+
+    /** Writes the content of one device's cache file.
+
+        Returns false, with a log line at level 1, when
+        - deviceID is 0: caller + ": Cannot read, device ID 0";
+        - the temporary file cannot be created or opened, writeContent returns
+          false or a write or the flush fails: caller + ": Cannot write " + path;
+        - a folder stands at the path or an old file cannot be replaced:
+          caller + ": " + removalMessage + path (removalMessage is the image's
+          own text, e.g. "error removing old netlist File:").
+
+        The content goes to "temp_<name>" beside the target with a 32768-byte
+        stream buffer and is moved onto the target only when completely written,
+        so a failed write keeps the previous file. writeContent writes the image's
+        bytes to the stream and returns false at the first failed write.
+    */
+    static bool XwriteCacheFile (juce::uint64 deviceID, const juce::String& suffix,
+                                 const juce::String& caller, const juce::String& removalMessage,
+                                 const std::function<bool (juce::OutputStream&)>& writeContent);
+
+    /** Convenience for the common case: the content is numBytes bytes from data. */
+    static bool XwriteCacheFile (juce::uint64 deviceID, const juce::String& suffix,
+                                 const juce::String& caller, const juce::String& removalMessage,
+                                 const void* data, size_t numBytes);
+
+    /** Opens one device's cache file for reading.
+
+        Returns null, with a log line at level 1, when
+        - deviceID is 0: caller + ": Cannot load, device ID 0";
+        - no file lies at the path (or a folder does): caller + ": File Not Found" + path;
+        - the file does not open: caller + ": Cannot open " + path.
+        file receives the path in every case but the first. The caller checks the
+        length (getTotalLength) against what its image takes and reads with
+        XreadExactly.
+    */
+    static std::unique_ptr<juce::FileInputStream> XopenCacheFile (juce::uint64 deviceID, const juce::String& suffix,
+                                                                  const juce::String& caller, juce::File& file);
+
+    /** Reads exactly numBytes into destination; false when fewer arrive. */
+    static bool XreadExactly (juce::InputStream& in, void* destination, size_t numBytes);
+
+    //==============================================================================
+    /** Copies numBytes from source to offset of an area of areaSize bytes; false,
+        with nothing written, when they do not fit entirely inside the area.
+        Every write into an image goes through a bound like this, so that one
+        section never spills into the next. */
+    static bool XwriteBounded (juce::uint8* area, size_t areaSize, size_t offset,
+                               const void* source, size_t numBytes) noexcept;
+
+    //==============================================================================
+    /** Big-endian fields of image bytes; the caller keeps them inside the image. */
+    static void XputBigEndian16 (juce::uint8* p, juce::uint16 value) noexcept
+    {
+        p[0] = (juce::uint8) (value >> 8);
+        p[1] = (juce::uint8) value;
+    }
+
+    static void XputBigEndian32 (juce::uint8* p, juce::uint32 value) noexcept
+    {
+        XputBigEndian16 (p, (juce::uint16) (value >> 16));
+        XputBigEndian16 (p + 2, (juce::uint16) value);
+    }
+
+    static void XputBigEndian64 (juce::uint8* p, juce::uint64 value) noexcept
+    {
+        XputBigEndian32 (p, (juce::uint32) (value >> 32));
+        XputBigEndian32 (p + 4, (juce::uint32) value);
+    }
+
+    static juce::uint16 XgetBigEndian16 (const juce::uint8* p) noexcept
+    {
+        return (juce::uint16) ((p[0] << 8) | p[1]);
+    }
+
+    static juce::uint32 XgetBigEndian32 (const juce::uint8* p) noexcept
+    {
+        return ((juce::uint32) XgetBigEndian16 (p) << 16) | XgetBigEndian16 (p + 2);
+    }
+
+    static juce::uint64 XgetBigEndian64 (const juce::uint8* p) noexcept
+    {
+        return ((juce::uint64) XgetBigEndian32 (p) << 32) | XgetBigEndian32 (p + 4);
+    }
+
+    //==============================================================================
+    static const juce::String C_netlistSuffix;     ///< "_Netlist.dat"
+    static const juce::String C_presetSuffix;      ///< "_Preset.dat"
+    static const juce::String C_3rdPartySuffix;    ///< "_3rdParty.dat"
+    static const juce::String C_schematicSuffix;   ///< "_Schematic.xml"
+    static const juce::String C_miniPanelSuffix;   ///< "_MiniPanel.dat"
+    static const juce::String C_panelSuffix;       ///< "_Panel.xml"
+
+    /** Every fresh image buffer starts as this byte; bytes no writer touches keep it. */
+    static constexpr juce::uint8 C_fillByte = 0xFF;
+};

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+//==============================================================================
+/**
+    One block of 16-bit IO buffer ids and the ids of it in use, the building
+    stone of the audio and logic IO buffer id pools.
+
+    The block is [first, end): the bounds are held in 32 bits so that a device
+    with no IO of a kind gets an empty block instead of one that wraps round
+    to 0xFFFF, and so that device counts whose sum passes 16 bits cannot wrap
+    into the ids of another block. 0xFFFF is the pools' "no id" and never
+    belongs to a block.
+
+    Lookups go through a juce::HashMap (101 slots to start), as the compile
+    takes only a few hundred ids per run. Not thread-safe: a pool is used by
+    the one thread that runs the compile.
+*/
+class XIOBufferIDRange
+{
+public:
+    XIOBufferIDRange() = default;
+
+    /** Sets the block to count ids from first, cut at 0xFFFF. Ids in use stay. */
+    void XsetRange (juce::uint32 first, juce::uint32 count) noexcept;
+
+    /** The lowest id of the block not in use, now entered as used; C_noID when
+        every id of the block is in use or the block is empty. */
+    juce::uint16 XtakeLowestFree();
+
+    /** The same search without entering the id. */
+    juce::uint16 XfindLowestFree() const;
+
+    /** XtakeLowestFree for a category of a pool's physical IO: when nothing is
+        left it logs "<className>::<operation>: Object ID exceed maximum count"
+        at error level. */
+    juce::uint16 XtakeCategoryID (const char* className, const char* operation);
+
+    /** Logs "<className>::<operation>: Should not be called. Error" and returns
+        C_noID, for the category calls of a family without physical id blocks. */
+    static juce::uint16 XrefuseCategoryID (const char* className, const char* operation);
+
+    /** Takes id out of the ids in use, if it is there. */
+    void Xrelease (juce::uint16 id);
+
+    /** True when id was handed out and not released. */
+    bool XisUsed (juce::uint16 id) const    { return used.contains (id); }
+
+    juce::uint32 XgetFirst() const noexcept { return first; }
+    juce::uint32 XgetEnd() const noexcept   { return end; }
+
+    /** The pools' "no id" result. */
+    static constexpr juce::uint16 C_noID = 0xFFFF;
+
+    /** An id computed in 32 bits as a 16-bit id, C_noID when it does not fit. */
+    static juce::uint16 XtoID (juce::uint32 value) noexcept
+    {
+        return value < C_noID ? (juce::uint16) value : C_noID;
+    }
+
+private:
+    juce::uint32 first = 0, end = 0;
+    juce::HashMap<int, juce::uint16> used;
+
+    JUCE_DECLARE_NON_COPYABLE (XIOBufferIDRange)
+};

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "XIOBufferIDRange.h"
+
+//==============================================================================
+/**
+    The logic IO buffer ids of one schematic compile: fixed blocks for the
+    device's logic, control and trigger IO, one id each for an unconnected input
+    and an unconnected output, and general ids from above those up to 0xFFF3
+    for the signals that control-logic modules produce.
+
+    A compile run creates the pool of its processor family, publishes it
+    through XCompilableComponent::C_logicIOBufferSequencePtr while the modules
+    compile and destroys it at the end of the run. Compile thread only.
+
+    Every id is 16 bits; 0xFFFF (C_invalidIOBufferID) means "none".
+    @see XUniqueOstrevinLogicIOBufferID, XUniquePelmorLogicIOBufferID
+*/
+class XUniqueLogicIOBufferID
+{
+public:
+    virtual ~XUniqueLogicIOBufferID() = default;
+
+    //==============================================================================
+    /** The lowest free id of the device's logic inputs; C_invalidIOBufferID
+        (logged) when none is left or the family has no such block. Category ids
+        are never released. */
+    virtual juce::uint16 XgetNextLogicInputID() = 0;
+    virtual juce::uint16 XgetNextControlInputID() = 0;
+    virtual juce::uint16 XgetNextLogicOutputID() = 0;
+    virtual juce::uint16 XgetNextControlOutputID() = 0;
+    virtual juce::uint16 XgetNextTriggerOutputID() = 0;
+
+    //==============================================================================
+    /** The lowest general id not in use, now in use; C_invalidIOBufferID, logged
+        as "XUniqueLogicIOBufferID::XgetNextIOBufferID: Object ID exceed maximum
+        count", when every id up to 0xFFF3 is taken. */
+    juce::uint16 XgetNextIOBufferID();
+
+    /** Gives a general id back; ids not in use are ignored. */
+    void XreleaseIOBufferID (juce::uint16 id);
+
+    /** The lowest general id not in use, left free; 0, logged, when none is left. */
+    juce::uint16 XgetLargestIOBufferID();
+
+    /** The fixed ids of an unconnected input and output buffer. */
+    juce::uint16 XgetEmptyInputIOBufferID() const noexcept   { return emptyInputID; }
+    juce::uint16 XgetEmptyOutputIOBufferID() const noexcept  { return emptyOutputID; }
+
+    //==============================================================================
+    static constexpr juce::uint16 C_invalidIOBufferID = XIOBufferIDRange::C_noID;
+    /** The highest general id. */
+    static constexpr juce::uint16 C_lastGeneralIOBufferID = 0xFFF3;
+
+protected:
+    /** emptyInput is a 32-bit sum of device counts; the empty output follows it
+        and the general ids start two above it. Sums beyond 16 bits leave the
+        empty ids at C_invalidIOBufferID and no general id. */
+    explicit XUniqueLogicIOBufferID (juce::uint32 emptyInput);
+
+    XIOBufferIDRange logicInputs, logicOutputs, controlInputs, controlOutputs, triggerOutputs;
+
+private:
+    juce::uint16 emptyInputID, emptyOutputID;
+    XIOBufferIDRange general;
+
+    JUCE_DECLARE_NON_COPYABLE (XUniqueLogicIOBufferID)
+};
+
+//==============================================================================
+/**
+    The second (Ostrevin) family's logic pool, laid out from the device's counts:
+    L logic IO, C control IO and T trigger outputs; with Y = 2L + 2C + T:
+    logic inputs 0 to L - 1, logic outputs L to 2L - 1, control inputs 2L to
+    2L + C - 1, control outputs 2L + C to 2L + 2C - 1, trigger outputs 2L + 2C
+    to Y - 1, empty input Y, empty output Y + 1, general ids from Y + 2. A count
+    of 0 gives an empty block.
+*/
+class XUniqueOstrevinLogicIOBufferID : public XUniqueLogicIOBufferID
+{
+public:
+    /** The counts are XgetDeviceMaxLogicIO, XgetDeviceMaxControlIO and
+        XgetDeviceMaxTriggerIO of the device whose schematic is compiled. */
+    XUniqueOstrevinLogicIOBufferID (juce::uint16 maxLogicIO, juce::uint16 maxControlIO,
+                                    juce::uint16 maxTriggerIO);
+
+    juce::uint16 XgetNextLogicInputID() override;
+    juce::uint16 XgetNextControlInputID() override;
+    juce::uint16 XgetNextLogicOutputID() override;
+    juce::uint16 XgetNextControlOutputID() override;
+    juce::uint16 XgetNextTriggerOutputID() override;
+};
+
+//==============================================================================
+/**
+    The main (Pelmor) family's logic pool: no physical id blocks (every category
+    call is refused and logged), empty input 4096, empty output 4097, general
+    ids from 4098.
+*/
+class XUniquePelmorLogicIOBufferID : public XUniqueLogicIOBufferID
+{
+public:
+    XUniquePelmorLogicIOBufferID();
+
+    juce::uint16 XgetNextLogicInputID() override;
+    juce::uint16 XgetNextControlInputID() override;
+    juce::uint16 XgetNextLogicOutputID() override;
+    juce::uint16 XgetNextControlOutputID() override;
+    juce::uint16 XgetNextTriggerOutputID() override;
+
+    /** The empty-input id of the family; the general ids start 2 above it. */
+    static constexpr juce::uint16 C_emptyInputIOBufferID = 4096;
+};
