@@ -1,7 +1,7 @@
 #include "XCompiledImage.h"
 #include "XLogger.h"
 #include "XSystemSetting.h"
-#include "native/XEmptyFile.h"
+#include "XFileReplacement.h"
 
 #include <juce_cryptography/juce_cryptography.h>
 
@@ -13,11 +13,6 @@ const juce::String XCompiledImage::C_3rdPartySuffix ("_3rdParty.dat");
 const juce::String XCompiledImage::C_schematicSuffix ("_Schematic.xml");
 const juce::String XCompiledImage::C_miniPanelSuffix ("_MiniPanel.dat");
 const juce::String XCompiledImage::C_panelSuffix ("_Panel.xml");
-
-namespace
-{
-    constexpr int streamBufferSize = 0x8000;
-}
 
 //==============================================================================
 juce::String XCompiledImage::XhashText (const void* data, size_t numBytes)
@@ -59,48 +54,21 @@ bool XCompiledImage::XwriteCacheFile (juce::uint64 deviceID, const juce::String&
         return false;
     }
 
-    const auto temp = target.getSiblingFile ("temp_" + target.getFileName());
-    bool written = false;
-
-    if (XcreateEmptyFile (temp, false))
+    switch (XreplaceFileThroughTemporary (target, false, writeContent))
     {
-        juce::FileOutputStream out (temp, streamBufferSize);
+        case XFileReplacement::done:
+            return true;
 
-        if (out.openedOk())
-        {
-            written = (writeContent == nullptr || writeContent (out));
+        case XFileReplacement::cannotReplace:
+            XLogger::Xlog (XLOG_ERROR, caller + ": " + removalMessage + path);
+            return false;
 
-            if (written)
-            {
-                out.flush();
-                written = out.getStatus().wasOk();
-            }
-        }
+        case XFileReplacement::cannotWrite:
+            break;
     }
 
-    if (! written)
-    {
-        temp.deleteFile();
-        XLogger::Xlog (XLOG_ERROR, caller + ": Cannot write " + path);
-        return false;
-    }
-
-    // Only a complete new file replaces the old one.
-    if (target.existsAsFile() && ! target.deleteFile())
-    {
-        temp.deleteFile();
-        XLogger::Xlog (XLOG_ERROR, caller + ": " + removalMessage + path);
-        return false;
-    }
-
-    if (! temp.moveFileTo (target))
-    {
-        temp.deleteFile();
-        XLogger::Xlog (XLOG_ERROR, caller + ": Cannot write " + path);
-        return false;
-    }
-
-    return true;
+    XLogger::Xlog (XLOG_ERROR, caller + ": Cannot write " + path);
+    return false;
 }
 
 bool XCompiledImage::XwriteCacheFile (juce::uint64 deviceID, const juce::String& suffix,

@@ -2,7 +2,7 @@
 
 #include "XOem.h"
 #include "XUtility.h"
-#include "native/XEmptyFile.h"
+#include "XFileReplacement.h"
 
 const juce::String XXMLUtility::C_sspace (" ");
 const juce::String XXMLUtility::C_strue ("TRUE");
@@ -167,47 +167,19 @@ juce::Result XXMLUtility::XwriteFramedFile (const juce::File& target, KavrelXMLT
                                             const std::function<bool (juce::OutputStream&)>& writeBody,
                                             bool ownerOnly)
 {
-    if (target.getFullPathName().isEmpty())
-        return juce::Result::fail ("No file name");
-
-    const auto temp = target.getSiblingFile ("temp_" + target.getFileName());
-
-    if (! XcreateEmptyFile (temp, ownerOnly))
-        return juce::Result::fail ("Cannot create " + temp.getFullPathName());
-
-    bool ok = false;
-
+    const auto result = XreplaceFileThroughTemporary (target, ownerOnly, [&] (juce::OutputStream& out)
     {
-        juce::FileOutputStream out (temp, 32768);
+        return XwriteXMLHeader (&out, type) && writeBody (out) && XwriteXMLFooter (&out);
+    });
 
-        if (! out.openedOk())
-        {
-            temp.deleteFile();
-            return juce::Result::fail ("Cannot open " + temp.getFullPathName());
-        }
-
-        ok = XwriteXMLHeader (&out, type) && writeBody (out) && XwriteXMLFooter (&out);
-
-        if (ok)
-        {
-            out.flush();
-            ok = out.getStatus().wasOk();
-        }
+    switch (result)
+    {
+        case XFileReplacement::done:           return juce::Result::ok();
+        case XFileReplacement::cannotWrite:    return juce::Result::fail ("Writing " + target.getFullPathName() + " failed, the previous file is kept");
+        case XFileReplacement::cannotReplace:  break;
     }
 
-    if (! ok)
-    {
-        temp.deleteFile();
-        return juce::Result::fail ("Writing " + temp.getFullPathName() + " failed, " + target.getFileName() + " is kept");
-    }
-
-    if (! temp.moveFileTo (target))
-    {
-        temp.deleteFile();
-        return juce::Result::fail ("Cannot move " + temp.getFullPathName() + " onto " + target.getFullPathName());
-    }
-
-    return juce::Result::ok();
+    return juce::Result::fail ("Cannot replace " + target.getFullPathName());
 }
 
 bool XXMLUtility::XwriteElement (juce::OutputStream& stream, const juce::String& tag,

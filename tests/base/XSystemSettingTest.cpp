@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace
 {
     XSystemSetting& settings() { return XSystemSetting::C_Singleton; }
@@ -242,7 +244,7 @@ TEST (XSystemSettingFile, BadFilesKeepTheDefaultsAndSayWhy)
     for (auto& c : cases)
     {
         XLogCapture log;
-        settingsFile().replaceWithText (c.content);
+        settingsFile().replaceWithData (c.content, std::strlen (c.content));
 
         EXPECT_FALSE (settings().XloadSystemXML()) << c.name;
         EXPECT_EQ (settings().language, 0) << c.name;
@@ -281,7 +283,7 @@ TEST (XSystemSettingFile, FailedSaveKeepsThePreviousFile)
     s.XgetDataFile ("temp_Settings.xml").createDirectory();
     EXPECT_FALSE (s.XsaveSystemXML());
     EXPECT_EQ (XreadFileText (settingsFile()), before);
-    EXPECT_TRUE (log.contains ("XSystemSetting::XsaveSystemXML: Cannot create "));
+    EXPECT_TRUE (log.contains ("XSystemSetting::XsaveSystemXML: Writing "));
 }
 
 TEST (XSystemSettingFile, SavingRecreatesARemovedDataFolder)

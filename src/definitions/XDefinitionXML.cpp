@@ -1,0 +1,75 @@
+#include "XDefinitionXML.h"
+
+#include <base/XUtility.h>
+#include <base/XXMLUtility.h>
+
+juce::String XDefinitionXML::XreadText (const juce::XmlElement& element, const juce::String& name,
+                                        const juce::String& fallback)
+{
+    return element.hasAttribute (name) ? element.getStringAttribute (name) : fallback;
+}
+
+int XDefinitionXML::XreadInt (const juce::XmlElement& element, const juce::String& name, int fallback)
+{
+    // XatoiText keeps atoi's reading of library files but saturates where atoi
+    // would be undefined.
+    return element.hasAttribute (name) ? XUtility::XatoiText (element.getStringAttribute (name)) : fallback;
+}
+
+bool XDefinitionXML::XreadFlag (const juce::XmlElement& element, const juce::String& name)
+{
+    return element.getStringAttribute (name) == XXMLUtility::C_strue;
+}
+
+bool XDefinitionXML::XreadFlagUnlessFalse (const juce::XmlElement& element, const juce::String& name)
+{
+    return element.getStringAttribute (name) != XXMLUtility::C_sfalse;
+}
+
+void XDefinitionXML::XforEachChild (const juce::XmlElement& element, const juce::String& tag,
+                                    const std::function<void (const juce::XmlElement&)>& visit)
+{
+    for (auto* child : element.getChildIterator())
+        if (child->getTagName().equalsIgnoreCase (tag))
+            visit (*child);
+}
+
+bool XDefinitionXML::XwriteAttribute (juce::OutputStream* stream, const juce::String& name, const juce::String& value)
+{
+    if (stream == nullptr)
+        return false;
+
+    return XXMLUtility::XappendText (stream, XXMLUtility::C_sspace + name + XXMLUtility::C_sequal + XXMLUtility::C_squot
+                                                 + XXMLUtility::XconvertTextForXML (value) + XXMLUtility::C_squot);
+}
+
+bool XDefinitionXML::XwriteAttribute (juce::OutputStream* stream, const juce::String& name, juce::uint32 value)
+{
+    return XwriteAttribute (stream, name, juce::String (value));
+}
+
+bool XDefinitionXML::XwriteSignedAttribute (juce::OutputStream* stream, const juce::String& name, juce::int64 value)
+{
+    return XwriteAttribute (stream, name, juce::String (value));
+}
+
+bool XDefinitionXML::XwriteFlagAttribute (juce::OutputStream* stream, const juce::String& name, bool value)
+{
+    return XwriteAttribute (stream, name, value ? XXMLUtility::C_strue : XXMLUtility::C_sfalse);
+}
+
+juce::uint16 XDefinitionXML::XreadHexBootID (const juce::String& text) noexcept
+{
+    // Only the low 16 bits survive, so masking as we go keeps long texts defined.
+    juce::uint32 value = 0;
+
+    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+    {
+        const int digit = juce::CharacterFunctions::getHexDigitValue (*p);
+
+        if (digit >= 0)
+            value = ((value << 4) | (juce::uint32) digit) & 0xFFFFu;
+    }
+
+    return (juce::uint16) value;
+}

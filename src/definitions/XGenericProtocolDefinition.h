@@ -1,0 +1,92 @@
+#pragma once
+
+#include "XManufacturerDefinition.h"
+#include "XObjectDefinitionLibrary.h"
+
+#include <base/XUniqueName.h>
+
+#include <memory>
+
+//==============================================================================
+/**
+    One user-describable control protocol for devices of other makers, with the
+    object-definition identity around it and a flag for protocols the user made.
+
+    The protocol description itself (ports, framing, messages, tables...) belongs
+    to the generic protocol subsystem. Until that subsystem reads it, the
+    definition keeps the protocol's DEFINITION element as an owned copy and
+    writes its protocol attributes and children back verbatim, so nothing of a
+    protocol is lost between loading, cloning and writing.
+
+    Read at start-up, read without locks; custom protocols are edited, written
+    and removed on the message thread.
+*/
+class XGenericProtocolDefinition : public XManufacturerDefinition
+{
+public:
+    XGenericProtocolDefinition() = default;
+    ~XGenericProtocolDefinition() override = default;
+
+    /** Manufacturer part, "CUSTOM", then the protocol description (kept as XML).
+        Returns the id; 0 when the manufacturer part is not usable. A custom
+        protocol raises C_maxCustomProtocolID to its id. */
+    juce::uint32 XloadXML (juce::XmlElement* element) override;
+
+    /** Writes the whole "\n<DEFINITION ...>...\n</DEFINITION>" element: the
+        manufacturer attributes, CUSTOM when set, the protocol's own attributes,
+        ">", its child elements and the end tag. False at the first failed write. */
+    bool XupdateXML (juce::OutputStream* stream) override;
+
+    /** Manufacturer fields; the custom flag and a deep copy of the protocol
+        description when target is an XGenericProtocolDefinition. */
+    void XcloneObject (XObjectDefinition* target) override;
+
+    //==============================================================================
+    bool XisCustom() const noexcept                          { return custom; }
+    void XsetCustom (bool isCustom) noexcept                 { custom = isCustom; }
+
+    /** The protocol description as read: the DEFINITION element's protocol
+        attributes and children (null before a load). Owned by the definition. */
+    const juce::XmlElement* XgetProtocolXML() const noexcept { return protocolXML.get(); }
+
+    /** The highest custom protocol id loaded so far; at least 2500000. */
+    static juce::uint32 C_maxCustomProtocolID;
+
+    static const juce::String C_customTag;          ///< "CUSTOM"
+    static const juce::String C_definitionTag;      ///< "DEFINITION"
+
+private:
+    bool custom = false;
+    std::unique_ptr<juce::XmlElement> protocolXML;
+};
+
+//==============================================================================
+/** The generic protocols, built-in and custom, with a register of their names so
+    that a new custom protocol gets a name no other protocol has. Message thread. */
+class XGenericProtocolDefinitionLibrary : public XObjectDefinitionLibrary
+{
+public:
+    XGenericProtocolDefinitionLibrary() = default;
+    ~XGenericProtocolDefinitionLibrary() override = default;
+
+    /** The base clean-up, then the name register is emptied. */
+    void XcleanupLibraries() override;
+
+    /** The base add; when the library now holds the definition its name is
+        registered. */
+    bool xaddDefinition (XObjectDefinition* definition) override;
+
+    /** Releases the name, then the base remove. */
+    void xremoveDefinition (XObjectDefinition* definition) override;
+
+    /** Creates, loads and adds an XGenericProtocolDefinition; false (logged,
+        destroyed) when it does not load. */
+    bool xloadComponentDefinition (juce::XmlElement* element) override;
+
+    /** The names of the protocols held. */
+    const XUniqueName& XgetNameChecker() const noexcept    { return *names; }
+
+private:
+    // Held by pointer: a clean-up replaces the register, which has no clear.
+    std::unique_ptr<XUniqueName> names = std::make_unique<XUniqueName>();
+};

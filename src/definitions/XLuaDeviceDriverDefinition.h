@@ -1,0 +1,164 @@
+#pragma once
+
+#include "XCardBasedDeviceDefinition.h"
+#include "XObjectDefinitionLibrary.h"
+
+#include <base/XUniqueName.h>
+
+//==============================================================================
+/**
+    One Lua driver that controls a device of another maker: the card-based device
+    data, the driver's signature, version, author and dates, the script, the
+    custom flag, the download address, the driven device's IO counts and the
+    per-device parameters the script receives at start.
+
+    Driver ids: 4000000 up to 5999999; below 4500000 official, from 4500000 on
+    custom. Downloaded and saved driver files lie in "LuaDriverCache" of the
+    application data folder, one "Lua_<id>.xml" per driver.
+
+    A new definition is ready to serve as a new custom driver (its constructor
+    prepares it); loading overwrites what the file carries. Message thread.
+*/
+class XLuaDeviceDriverDefinition : public XCardBasedDeviceDefinition
+{
+public:
+    /** One parameter of the driven device (a user name, a password...), written
+        as a "DEVICE_PARAM_ID" child: id (-1 unset), data type code of the
+        generic attribute buffer, name and default text. */
+    struct XDeviceParameter
+    {
+        int id = -1;
+        int dataType = 0;
+        juce::String name;
+        juce::String defaultValue;
+
+        bool operator== (const XDeviceParameter& other) const
+        {
+            return id == other.id && dataType == other.dataType && name == other.name && defaultValue == other.defaultValue;
+        }
+    };
+
+    XLuaDeviceDriverDefinition();
+    ~XLuaDeviceDriverDefinition() override = default;
+
+    /** Card-based part, then the driver attributes and the "DEVICE_PARAM_ID"
+        children (those with a negative or absent id are dropped), then the
+        status refresh. Returns the card-based result. */
+    juce::uint32 XloadXML (juce::XmlElement* element) override;
+
+    /** Writes the whole "\n<DEFINITION ...>...\n</DEFINITION>" element. Every
+        attribute is escaped, the signature included. False at the first failed write. */
+    bool XupdateXML (juce::OutputStream* stream) override;
+
+    /** Card-based fields; every driver field (script, custom flag, parameters,
+        signature, version, author, dates, download URL, IO counts) when target
+        is an XLuaDeviceDriverDefinition. Status flags stay with the target. */
+    void XcloneObject (XObjectDefinition* target) override;
+
+    /** A new custom driver: card-based preparation, a name and description no
+        other driver has, the template script, version "1.0.0", the account's
+        full name as author, both dates now, no parameters. */
+    void XinitDefinitionForLuaDriver() override;
+
+    /** Refreshes installed / downloading / cached-version-differs from the
+        cached file of this definition's id. */
+    void XupdateDriverDefinitionStatus();
+
+    //==============================================================================
+    /** The driver cache folder: the data folder, "/LuaDriverCache/". */
+    static juce::String XgetLuaDriverCachedDirectory();
+
+    /** "Lua_" + id in unsigned decimal + ".xml". */
+    static juce::String XgetLuaDriverCachedFileName (unsigned int id);
+
+    //==============================================================================
+    const juce::String& XgetSignature() const noexcept       { return signature; }
+    const juce::String& XgetVersion() const noexcept         { return version; }
+    const juce::String& XgetScript() const noexcept          { return script; }
+    bool XisCustom() const noexcept                          { return custom; }
+    const juce::String& XgetDownloadURL() const noexcept     { return downloadURL; }
+    const juce::String& XgetAuthor() const noexcept          { return author; }
+    const juce::String& XgetCreationDate() const noexcept    { return creationDate; }
+    const juce::String& XgetModificationDate() const noexcept { return modificationDate; }
+    bool XisInstalled() const noexcept                       { return installed; }
+    bool XisDownloading() const noexcept                     { return downloading; }
+    bool XisCachedVersionDifferent() const noexcept          { return cachedVersionDiffers; }
+    /** IO counts in the order NUM_IN, NUM_OUT, NUM_NET_IN, NUM_NET_OUT. */
+    juce::uint16 XgetIOCount (int index) const noexcept      { return index >= 0 && index < 4 ? ioCounts[index] : (juce::uint16) 0; }
+    const juce::Array<XDeviceParameter>& XgetDeviceParameters() const noexcept { return deviceParameters; }
+
+    void XsetSignature (const juce::String& text)            { signature = text; }
+    void XsetVersion (const juce::String& text)              { version = text; }
+    void XsetScript (const juce::String& text)               { script = text; }
+    void XsetCustom (bool isCustom) noexcept                 { custom = isCustom; }
+    void XsetDownloadURL (const juce::String& text)          { downloadURL = text; }
+    void XsetAuthor (const juce::String& text)               { author = text; }
+    void XsetDates (const juce::String& created, const juce::String& modified) { creationDate = created; modificationDate = modified; }
+    void XsetDownloading (bool on) noexcept                  { downloading = on; }
+    void XsetIOCount (int index, juce::uint16 count) noexcept { if (index >= 0 && index < 4) ioCounts[index] = count; }
+    void XsetDeviceParameters (const juce::Array<XDeviceParameter>& parameters) { deviceParameters = parameters; }
+
+    //==============================================================================
+    /** Names and descriptions of every driver in the library. */
+    static XUniqueName C_nameChecker;
+    static XUniqueName C_descriptionChecker;
+
+    static const juce::String C_templateScript;
+    static const juce::String C_signTag, C_versionTag, C_luaScriptTag, C_customTag, C_downloadURLTag,
+                              C_authorTag, C_creationDateTag, C_modificationDateTag, C_deviceParamTag,
+                              C_paramIDTag, C_paramDataTypeTag, C_paramNameTag, C_paramDefaultTag;
+    static const juce::String C_ioCountTags[4];     ///< "NUM_IN", "NUM_OUT", "NUM_NET_IN", "NUM_NET_OUT"
+    static const juce::String C_newDriverName;       ///< "NewDriver"
+    static const juce::String C_newDriverDescription;///< "Custom Lua Driver"
+    static constexpr juce::uint32 C_firstCustomDriverID = 4500000;
+
+private:
+    juce::String signature;
+    juce::String version;
+    juce::String script;
+    bool custom = true;
+    juce::String downloadURL;
+    juce::String author;
+    juce::String creationDate;
+    juce::String modificationDate;
+    bool installed = false;
+    bool downloading = false;
+    bool cachedVersionDiffers = false;
+    juce::uint16 ioCounts[4] {};
+    juce::Array<XDeviceParameter> deviceParameters;
+};
+
+//==============================================================================
+/** The Lua device drivers, with the name and description registers and an index
+    from the hash of a custom driver's signature to its id. Message thread. */
+class XLuaDeviceDriverDefinitionLibrary : public XObjectDefinitionLibrary
+{
+public:
+    XLuaDeviceDriverDefinitionLibrary() = default;
+    ~XLuaDeviceDriverDefinitionLibrary() override = default;
+
+    /** The base clean-up; the name, description and signature registers are emptied. */
+    void XcleanupLibraries() override;
+
+    /** The base add; when held, the name and description are registered and a
+        custom driver's signature is mapped to its id (replacing older mappings). */
+    bool xaddDefinition (XObjectDefinition* definition) override;
+
+    /** Drops the signature mapping, releases name and description, then the base remove. */
+    void xremoveDefinition (XObjectDefinition* definition) override;
+
+    /** Creates, loads and adds an XLuaDeviceDriverDefinition; false (logged,
+        destroyed) when it does not load. */
+    bool xloadComponentDefinition (juce::XmlElement* element) override;
+
+    /** The custom driver id mapped to the signature's hash, 0 when none. */
+    juce::uint32 XgetDriverIDForSignature (const juce::String& signatureText) const;
+
+    /** h = h * 101 + code point over the signature, 64-bit wrapping. */
+    static juce::int64 XgetSignatureHash (const juce::String& signatureText) noexcept;
+
+private:
+    void xforgetSignatureOf (juce::uint32 id);
+
+    juce::HashMap<juce::int64, juce::uint32> signatureIndex;
+};

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "XObjectDefinition.h"
+
+#include <memory>
+
+//==============================================================================
+/**
+    Holds every definition of one family of kinds, indexed by definition id and
+    by the 64-bit hash of the name (juce::String::hashCode64), and builds them
+    from DEFINITION elements.
+
+    Ownership: the library owns every definition it indexes by id and every
+    definition taken out with xremoveDefinition (kept alive until
+    XcleanupLibraries, since project objects may still point to it). The name
+    index owns nothing.
+
+    A library class derives from this, creates exactly one definition class and
+    writes its loader in one line:
+    @code
+    bool XContainerDefinitionLibrary::xloadComponentDefinition (juce::XmlElement* element)
+    {
+        return xloadDefinitionWith (std::make_unique<XContainerDefinition>(), element,
+                                    "XContainerDefinitionLibrary");
+    }
+    @endcode
+    Libraries that keep extra registers override xaddDefinition /
+    xremoveDefinition / XcleanupLibraries and call the base first; note that
+    xaddDefinition destroys a definition it refuses (see there).
+
+    Filled on the message thread at start-up and read without locks afterwards;
+    only user-made kinds are added and removed later, on the message thread.
+*/
+class XObjectDefinitionLibrary
+{
+public:
+    XObjectDefinitionLibrary() = default;
+
+    /** Destroys the definitions of the id index and the removed ones. */
+    virtual ~XObjectDefinitionLibrary();
+
+    XObjectDefinitionLibrary (const XObjectDefinitionLibrary&) = delete;
+    XObjectDefinitionLibrary& operator= (const XObjectDefinitionLibrary&) = delete;
+
+    //==============================================================================
+    /** Destroys every definition the library owns (indexed and removed) and empties it. */
+    virtual void XcleanupLibraries();
+
+    /** Takes ownership of definition and indexes it by id and by name hash.
+        - null: logged at ERROR, false.
+        - id already held: logged at ERROR with the id, the definition is
+          DESTROYED and false is returned; the caller must not use the pointer
+          afterwards. The definition held under that id stays.
+        - name hash already held: logged at ERROR with the name; the definition is
+          kept, reachable by id only; true.
+        @returns true when the definition is now held by the library. */
+    virtual bool xaddDefinition (XObjectDefinition* definition);
+
+    /** Takes definition out of the indexes (only the entries that point to it)
+        and keeps it alive until XcleanupLibraries. Null is logged at ERROR. A
+        definition this library does not hold is left alone and not adopted. */
+    virtual void xremoveDefinition (XObjectDefinition* definition);
+
+    /** Creates one definition of the library's class from a DEFINITION element,
+        loads it and adds it. False when the definition is not usable (logged with
+        the library's class name; the definition is destroyed). */
+    virtual bool xloadComponentDefinition (juce::XmlElement* element) = 0;
+
+    //==============================================================================
+    /** The definition indexed under the hash of name, or null; logs nothing. */
+    XObjectDefinition* XgetDefinition (const juce::String& name) const;
+
+    /** The definition indexed under id, or null; logs nothing. */
+    XObjectDefinition* XgetDefinition (juce::uint32 id) const;
+
+    /** The ids of every definition in the id index (hash map order). */
+    juce::Array<juce::uint32> XgetDefinitionIDList() const;
+
+    /** Number of definitions in the id index. */
+    int XgetNumDefinitions() const noexcept          { return idIndex.size(); }
+
+    /** Number of definitions taken out and kept until cleanup. */
+    int XgetNumRemovedDefinitions() const noexcept   { return removedDefinitions.size(); }
+
+    //==============================================================================
+    /** Reads a library document: root "KAVREL" (case ignored), every "LIBRARY"
+        child and each of its "DEFINITION" children (case ignored) in document
+        order through xloadComponentDefinition; stops at the first false and
+        returns false. Logs a wrong root. */
+    bool XloadLibraryElement (const juce::XmlElement& root);
+
+    /** Parses XML text and reads it as XloadLibraryElement does; text that does
+        not parse is logged and gives false. */
+    bool XloadLibraryText (const juce::String& xmlText);
+
+    /** Reads a library file (used for user files in "ConfigXML"); a missing or
+        unparsable file is logged and gives false. */
+    bool XloadLibraryFile (const juce::File& file);
+
+    /** The name hash of the name index: h = h * 101 + code point, 64-bit wrapping. */
+    static juce::int64 XgetNameHash (const juce::String& name) noexcept;
+
+    static const juce::String C_rootTag;          ///< "KAVREL"
+    static const juce::String C_libraryTag;       ///< "LIBRARY"
+    static const juce::String C_definitionTag;    ///< "DEFINITION"
+
+protected:
+    /** The one loader every library class calls: loads fresh from element,
+        adds it when the result is not 0 and returns true; otherwise logs
+        libraryClassName + "->xloadComponentDefinition: Invalid definition
+        detected!! Skipping definition!", destroys it and returns false. */
+    bool xloadDefinitionWith (std::unique_ptr<XObjectDefinition> fresh, juce::XmlElement* element,
+                              const char* libraryClassName);
+
+    /** Whether the library holds this very definition in its id index. */
+    bool xholdsDefinition (const XObjectDefinition* definition) const;
+
+    juce::HashMap<int, XObjectDefinition*> idIndex;
+    juce::HashMap<juce::int64, XObjectDefinition*> nameIndex;
+    juce::Array<XObjectDefinition*> removedDefinitions;
+};
