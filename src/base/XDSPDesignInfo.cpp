@@ -103,49 +103,31 @@ void XDSPDesignDesc::XclearCacheFiles()
 {
     // The download mark is checked and the files deleted under the mark's lock,
     // so no download can start on these files in between.
-    auto& info = theInfo();
-    const juce::ScopedLock marks (info.listLock);
+    theInfo().state.unlessDownloading (designFile, [this]
+    {
+        const juce::ScopedLock sl (stateLock);
 
-    if (info.downloadingFiles.contains (designFile))
-        return;
+        const juce::File design (designFile);
 
-    const juce::ScopedLock sl (stateLock);
+        if (design.existsAsFile())
+            design.deleteFile();
 
-    const juce::File design (designFile);
+        cached = false;
 
-    if (design.existsAsFile())
-        design.deleteFile();
+        const juce::File img (imageFile);
 
-    cached = false;
+        if (img.existsAsFile())
+            img.deleteFile();
 
-    const juce::File img (imageFile);
-
-    if (img.existsAsFile())
-        img.deleteFile();
-
-    imageLoaded = false;
-    image = juce::Image();
+        imageLoaded = false;
+        image = juce::Image();
+    });
 }
 
 //==============================================================================
-XDSPDesignInfo::XDSPDesignInfo()
-    : list (std::make_shared<const XDSPDesignArray>())
-{
-}
+XDSPDesignInfo::XDSPDesignInfo() = default;
 
 XDSPDesignInfo::~XDSPDesignInfo() = default;
-
-void XDSPDesignInfo::xpublish (std::shared_ptr<const XDSPDesignArray> newList)
-{
-    std::shared_ptr<const XDSPDesignArray> old;
-
-    {
-        const juce::ScopedLock sl (listLock);
-        old = std::exchange (list, std::move (newList));
-    }
-
-    // old may be the last reference; its entries and images go here, outside the lock.
-}
 
 void XDSPDesignInfo::XloadDesignListFromFile()
 {
@@ -154,7 +136,7 @@ void XDSPDesignInfo::XloadDesignListFromFile()
 
     auto& settings = XSystemSetting::C_Singleton;
     auto& info = settings.designInfo;
-    const juce::ScopedLock loading (info.loadLock);
+    const juce::ScopedLock loading (info.state.loadLock);
 
     juce::String reason;
     const auto root = XreadDownloadedListFile (settings.XgetDataFile (C_fileName), reason);
@@ -216,20 +198,18 @@ void XDSPDesignInfo::XloadDesignListFromFile()
 
     // Swapped in whole, so a reader sees the old list or the new one, never a
     // half-read or momentarily empty one.
-    info.xpublish (std::move (newList));
+    info.state.publish (std::move (newList));
 }
 
 void XDSPDesignInfo::XcleanupList()
 {
-    xpublish (std::make_shared<const XDSPDesignArray>());
+    state.publish (std::make_shared<const XDSPDesignArray>());
 }
 
 //==============================================================================
 std::shared_ptr<const XDSPDesignArray> XDSPDesignInfo::XgetSnapshot()
 {
-    auto& info = theInfo();
-    const juce::ScopedLock sl (info.listLock);
-    return info.list;
+    return theInfo().state.snapshot();
 }
 
 void XDSPDesignInfo::XgetAllDesignDescription (const juce::String& model, XDSPDesignArray& result)
@@ -250,22 +230,10 @@ bool XDSPDesignInfo::XhasDesignDescription (const juce::String& model)
 
 bool XDSPDesignInfo::XsetDownloading (const XDSPDesignDesc& design, bool downloading)
 {
-    auto& info = theInfo();
-    const juce::ScopedLock sl (info.listLock);
-
-    if (downloading)
-        return info.downloadingFiles.addIfNotAlreadyThere (design.designFile);
-
-    if (! info.downloadingFiles.contains (design.designFile))
-        return false;
-
-    info.downloadingFiles.removeString (design.designFile);
-    return true;
+    return theInfo().state.setDownloading (design.designFile, downloading);
 }
 
 bool XDSPDesignInfo::XisDownloading (const XDSPDesignDesc& design)
 {
-    auto& info = theInfo();
-    const juce::ScopedLock sl (info.listLock);
-    return info.downloadingFiles.contains (design.designFile);
+    return theInfo().state.isDownloading (design.designFile);
 }

@@ -3,6 +3,8 @@
 #include <juce_core/juce_core.h>
 #include <juce_graphics/juce_graphics.h>
 
+#include "XDownloadedListFile.h"
+
 #include <memory>
 #include <vector>
 
@@ -149,12 +151,7 @@ public:
 private:
     friend class XDSPDesignDesc;
 
-    void xpublish (std::shared_ptr<const XDSPDesignArray> newList);
-
-    juce::CriticalSection loadLock;   // serialises whole loads, held while reading the file
-    juce::CriticalSection listLock;   // guards list and downloadingFiles, held briefly
-    std::shared_ptr<const XDSPDesignArray> list;
-    juce::StringArray downloadingFiles;
+    XDownloadedList<XDSPDesignArray> state;
 
     JUCE_DECLARE_NON_COPYABLE (XDSPDesignInfo)
 };

@@ -1,5 +1,7 @@
 #include "XDeviceFirmwareInfo.h"
 
+#include "XUtility.h"
+
 #include "XCacheFileName.h"
 #include "XDownloadedListFile.h"
 #include "XLogger.h"
@@ -48,39 +50,13 @@ juce::String XFirmwareVersionList::XgetDescription (const juce::String& descName
 }
 
 //==============================================================================
-XDeviceFirmwareInfo::XDeviceFirmwareInfo()
-    : list (std::make_shared<const XFirmwareVersionList>())
-{
-}
+XDeviceFirmwareInfo::XDeviceFirmwareInfo() = default;
 
 XDeviceFirmwareInfo::~XDeviceFirmwareInfo() = default;
 
 short XDeviceFirmwareInfo::XparseBootId (const juce::String& text)
 {
-    // Unsigned arithmetic: a long text simply keeps its last hex digits.
-    uint32_t value = 0;
-
-    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
-    {
-        const int digit = juce::CharacterFunctions::getHexDigitValue (*p);
-
-        if (digit >= 0)
-            value = (value << 4) | (uint32_t) digit;
-    }
-
-    return (short) (int16_t) (uint16_t) (value & 0xffffu);
-}
-
-void XDeviceFirmwareInfo::xpublish (std::shared_ptr<const XFirmwareVersionList> newList)
-{
-    std::shared_ptr<const XFirmwareVersionList> old;
-
-    {
-        const juce::ScopedLock sl (listLock);
-        old = std::exchange (list, std::move (newList));
-    }
-
-    // old may be the last reference; it is released here, outside the lock.
+    return (short) XUtility::XparseHexBootID (text);
 }
 
 void XDeviceFirmwareInfo::XloadFirmwareListFromFile()
@@ -90,7 +66,7 @@ void XDeviceFirmwareInfo::XloadFirmwareListFromFile()
 
     auto& settings = XSystemSetting::C_Singleton;
     auto& info = settings.firmwareInfo;
-    const juce::ScopedLock loading (info.loadLock);
+    const juce::ScopedLock loading (info.state.loadLock);
 
     juce::String reason;
     const auto root = XreadDownloadedListFile (settings.XgetDataFile (C_fileName), reason);
@@ -167,20 +143,18 @@ void XDeviceFirmwareInfo::XloadFirmwareListFromFile()
 
     // Swapped in whole, so a reader sees the old list or the new one, never a
     // half-read or momentarily empty one.
-    info.xpublish (std::move (newList));
+    info.state.publish (std::move (newList));
 }
 
 void XDeviceFirmwareInfo::XcleanupList()
 {
-    xpublish (std::make_shared<const XFirmwareVersionList>());
+    state.publish (std::make_shared<const XFirmwareVersionList>());
 }
 
 //==============================================================================
 std::shared_ptr<const XFirmwareVersionList> XDeviceFirmwareInfo::XgetSnapshot()
 {
-    auto& info = theInfo();
-    const juce::ScopedLock sl (info.listLock);
-    return info.list;
+    return theInfo().state.snapshot();
 }
 
 std::shared_ptr<const XFirmwareVersionArray> XDeviceFirmwareInfo::XgetFirmwareList (short bootId)
@@ -195,22 +169,10 @@ std::shared_ptr<const XFirmwareVersionArray> XDeviceFirmwareInfo::XgetFirmwareLi
 
 bool XDeviceFirmwareInfo::XsetDownloading (const XFirmwareVersionDesc& version, bool downloading)
 {
-    auto& info = theInfo();
-    const juce::ScopedLock sl (info.listLock);
-
-    if (downloading)
-        return info.downloadingFiles.addIfNotAlreadyThere (version.cacheFile);
-
-    if (! info.downloadingFiles.contains (version.cacheFile))
-        return false;
-
-    info.downloadingFiles.removeString (version.cacheFile);
-    return true;
+    return theInfo().state.setDownloading (version.cacheFile, downloading);
 }
 
 bool XDeviceFirmwareInfo::XisDownloading (const XFirmwareVersionDesc& version)
 {
-    auto& info = theInfo();
-    const juce::ScopedLock sl (info.listLock);
-    return info.downloadingFiles.contains (version.cacheFile);
+    return theInfo().state.isDownloading (version.cacheFile);
 }

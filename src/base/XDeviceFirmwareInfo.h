@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <map>
+#include "XDownloadedListFile.h"
+
 #include <memory>
 #include <vector>
 
@@ -138,12 +140,7 @@ public:
     static short XparseBootId (const juce::String& text);
 
 private:
-    void xpublish (std::shared_ptr<const XFirmwareVersionList> newList);
-
-    juce::CriticalSection loadLock;   // serialises whole loads, held while reading the file
-    juce::CriticalSection listLock;   // guards list and downloadingFiles, held briefly
-    std::shared_ptr<const XFirmwareVersionList> list;
-    juce::StringArray downloadingFiles;
+    XDownloadedList<XFirmwareVersionList> state;
 
     JUCE_DECLARE_NON_COPYABLE (XDeviceFirmwareInfo)
 };

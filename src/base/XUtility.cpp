@@ -89,6 +89,22 @@ juce::uint64 XUtility::XparseUnsigned64 (const juce::String& text) noexcept
     return parsed.negative ? (juce::uint64) 0 - parsed.magnitude : parsed.magnitude;
 }
 
+juce::uint16 XUtility::XparseHexBootID (const juce::String& text) noexcept
+{
+    // Only the low 16 bits survive, so masking as we go keeps long texts defined.
+    juce::uint32 value = 0;
+
+    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+    {
+        const int digit = juce::CharacterFunctions::getHexDigitValue (*p);
+
+        if (digit >= 0)
+            value = ((value << 4) | (juce::uint32) digit) & 0xFFFFu;
+    }
+
+    return (juce::uint16) value;
+}
+
 int XUtility::XsaturateToInt (double value) noexcept
 {
     if (std::isnan (value))

@@ -33,6 +33,11 @@ public:
         fields need); a value beyond the 64-bit range saturates to the maximum. */
     static juce::uint64 XparseUnsigned64 (const juce::String& text) noexcept;
 
+    /** Reads a boot id written as hexadecimal text: every hexadecimal digit
+        counts in order, every other character is skipped (so "0x" does no
+        harm), and the low 16 bits are kept. No digits: 0. */
+    static juce::uint16 XparseHexBootID (const juce::String& text) noexcept;
+
     /** A double converted to int, saturating at the int range; NaN gives 0. */
     static int XsaturateToInt (double value) noexcept;
 

@@ -176,7 +176,7 @@ juce::uint32 XCardBasedDeviceDefinition::XloadXML (juce::XmlElement* element)
         }
     }
 
-    bootID             = XDefinitionXML::XreadHexBootID (XDefinitionXML::XreadText (*element, C_bootIDTag));
+    bootID             = XUtility::XparseHexBootID (XDefinitionXML::XreadText (*element, C_bootIDTag));
     physicalModel      = XDefinitionXML::XreadText (*element, C_physicalModelTag);
     baseName           = XDefinitionXML::XreadText (*element, C_baseNameTag);
     configurationMap   = XDefinitionXML::XreadFlag (*element, C_confMapTag);

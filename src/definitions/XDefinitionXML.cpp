@@ -57,19 +57,3 @@ bool XDefinitionXML::XwriteFlagAttribute (juce::OutputStream* stream, const juce
 {
     return XwriteAttribute (stream, name, value ? XXMLUtility::C_strue : XXMLUtility::C_sfalse);
 }
-
-juce::uint16 XDefinitionXML::XreadHexBootID (const juce::String& text) noexcept
-{
-    // Only the low 16 bits survive, so masking as we go keeps long texts defined.
-    juce::uint32 value = 0;
-
-    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
-    {
-        const int digit = juce::CharacterFunctions::getHexDigitValue (*p);
-
-        if (digit >= 0)
-            value = ((value << 4) | (juce::uint32) digit) & 0xFFFFu;
-    }
-
-    return (juce::uint16) value;
-}

@@ -34,11 +34,6 @@ struct XDefinitionXML
     /** True only when the attribute reads exactly "TRUE". */
     static bool XreadFlag (const juce::XmlElement& element, const juce::String& name);
 
-    /** Reads a boot id written as hexadecimal text: every hexadecimal digit
-        counts in order, every other character is skipped (so "0x" does no
-        harm), and the low 16 bits are kept. No digits: 0. */
-    static juce::uint16 XreadHexBootID (const juce::String& text) noexcept;
-
     /** False only when the attribute reads exactly "FALSE" (absent and anything else: true). */
     static bool XreadFlagUnlessFalse (const juce::XmlElement& element, const juce::String& name);
 

@@ -1,6 +1,8 @@
 #include "XDeviceModelDefinition.h"
 #include "XDefinitionXML.h"
 
+#include <base/XUtility.h>
+
 const juce::String XDeviceModelDefinition::C_modelTypeNames[C_numModelTypeNames] =
 {
     "T_1", "T_2", "T_3", "T_4", "T_5", "T_6", "T_7", "T_8",
@@ -34,7 +36,7 @@ juce::uint32 XDeviceModelDefinition::XloadXML (juce::XmlElement* element)
     cpuFirmware    = XDefinitionXML::XreadText (*element, C_cpuFirmwareTag);
     analogFirmware = XDefinitionXML::XreadText (*element, C_analogFirmwareTag);
     panelFirmware  = XDefinitionXML::XreadText (*element, C_panelFirmwareTag);
-    bootID         = XDefinitionXML::XreadHexBootID (XDefinitionXML::XreadText (*element, C_bootIDTag));
+    bootID         = XUtility::XparseHexBootID (XDefinitionXML::XreadText (*element, C_bootIDTag));
     proxyID        = XDefinitionXML::XreadInt (*element, C_proxyIDTag);
     networkViewID  = XDefinitionXML::XreadInt (*element, C_networkViewTag);
 

@@ -4,6 +4,7 @@
 #include "XDefinitionLibraryManager.h"
 
 #include <base/XLogger.h>
+#include <base/XUtility.h>
 
 const juce::String XOstrevinDeviceDefinition::C_noProcessorString ("NO_PROCESSOR");
 
@@ -112,7 +113,7 @@ juce::uint32 XOstrevinDeviceDefinition::XloadXML (juce::XmlElement* element)
 
     processorName = XDefinitionXML::XreadText (e, C_processorTag, C_noProcessorString);
     physicalModel = text (C_physicalModelTag);
-    bootID = XDefinitionXML::XreadHexBootID (text (C_bootIDTag));
+    bootID = XUtility::XparseHexBootID (text (C_bootIDTag));
 
     child         = text (C_childTag);
     numAudioIn    = read16 (C_numInTag);

@@ -2,6 +2,8 @@
 #include <definitions/XDefinitionLibraryManager.h>
 #include <definitions/XDefinitionXML.h>
 
+#include <base/XUtility.h>
+
 #include "KavrelTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +33,7 @@ TEST (XDeviceModelDefinition, ParsesBootIDAsHexDigitsKeepingLow16Bits)
                            { "", 0 }, { "zz", 0 }, { "20-2A", 8234 }, { "FFFFFFFFFFFFFFFFFFFF1", 0xFFF1 } };
 
     for (const auto& c : cases)
-        EXPECT_EQ ((int) XDefinitionXML::XreadHexBootID (c.text), c.expected) << c.text;
+        EXPECT_EQ ((int) XUtility::XparseHexBootID (c.text), c.expected) << c.text;
 }
 
 TEST (XDeviceModelDefinition, ReadsEveryAttribute)
