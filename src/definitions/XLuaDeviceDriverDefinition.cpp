@@ -2,12 +2,16 @@
 #include "XDefinitionXML.h"
 #include "native/XUserFullName.h"
 
+#include <base/XDSPGenericParameterID.h>
+#include <base/XDeviceGenericParameterID.h>
 #include <base/XSystemSetting.h>
 #include <base/XUtility.h>
 #include <base/XXMLUtility.h>
 
 XUniqueName XLuaDeviceDriverDefinition::C_nameChecker;
 XUniqueName XLuaDeviceDriverDefinition::C_descriptionChecker;
+juce::uint32 XLuaDeviceDriverDefinition::C_maxCustomDriverID = XLuaDeviceDriverDefinition::C_firstCustomDriverID - 1;
+const juce::String XLuaDeviceDriverDefinition::C_defaultKeyAttribute ("Default");
 
 const juce::String XLuaDeviceDriverDefinition::C_signTag ("SIGN");
 const juce::String XLuaDeviceDriverDefinition::C_versionTag ("VERSION");
@@ -300,84 +304,88 @@ void XLuaDeviceDriverDefinition::XupdateDriverDefinitionStatus()
 }
 
 //==============================================================================
-juce::int64 XLuaDeviceDriverDefinitionLibrary::XgetSignatureHash (const juce::String& signatureText) noexcept
+juce::String XLuaDeviceDriverDefinition::XgetLuaDriverCachedFileFullName (unsigned int id)
 {
-    juce::uint64 hash = 0;
-
-    for (auto p = signatureText.getCharPointer(); ! p.isEmpty(); ++p)
-        hash = hash * 101u + (juce::uint64) *p;
-
-    return (juce::int64) hash;
+    const auto folder = XgetLuaDriverCachedDirectory();
+    return folder.isEmpty() ? juce::String() : folder + XgetLuaDriverCachedFileName (id);
 }
 
-void XLuaDeviceDriverDefinitionLibrary::xforgetSignatureOf (juce::uint32 id)
+juce::uint32 XLuaDeviceDriverDefinition::XgetLuaDriverIDFromFileName (const juce::String& fileName)
 {
-    juce::Array<juce::int64> stale;
+    const auto end = fileName.lastIndexOf (".xml");
 
-    for (juce::HashMap<juce::int64, juce::uint32>::Iterator it (signatureIndex); it.next();)
-        if (it.getValue() == id)
-            stale.add (it.getKey());
+    if (end < 0)
+        return 0;
 
-    for (auto key : stale)
-        signatureIndex.remove (key);
+    // Without "Lua_" the index below is -1 + 4: the text starts at the fourth character.
+    const auto start = fileName.lastIndexOf ("Lua_") + 4;
+    const auto digits = fileName.substring (start, end).initialSectionContainingOnly ("0123456789");
+
+    if (digits.isEmpty() || digits.length() > 10)
+        return 0;
+
+    const auto value = digits.getLargeIntValue();
+    return value <= (juce::int64) 0xffffffffu ? (juce::uint32) value : 0u;
 }
 
-bool XLuaDeviceDriverDefinitionLibrary::xaddDefinition (XObjectDefinition* definition)
+void XLuaDeviceDriverDefinition::XinitializeDeviceParameterIDData (XDeviceGenericParameterID* id) const
 {
-    if (! XObjectDefinitionLibrary::xaddDefinition (definition))
-        return false;
+    if (id == nullptr)
+        return;
 
-    XLuaDeviceDriverDefinition::C_nameChecker.XaddName (definition->XgetName());
-    XLuaDeviceDriverDefinition::C_descriptionChecker.XaddName (definition->XgetDescription());
+    id->XclearData();
 
-    if (auto* driver = dynamic_cast<XLuaDeviceDriverDefinition*> (definition);
-        driver != nullptr && driver->XgetSignature().isNotEmpty()
-        && driver->XgetDefinitionID() >= XLuaDeviceDriverDefinition::C_firstCustomDriverID)
+    for (const auto& parameter : deviceParameters)
     {
-        xforgetSignatureOf (driver->XgetDefinitionID());
-        signatureIndex.set (XgetSignatureHash (driver->XgetSignature()), driver->XgetDefinitionID());
-    }
+        const auto& text = parameter.defaultValue;
 
-    return true;
-}
-
-void XLuaDeviceDriverDefinitionLibrary::xremoveDefinition (XObjectDefinition* definition)
-{
-    if (definition != nullptr && xholdsDefinition (definition))
-    {
-        if (definition->XgetDefinitionID() >= XLuaDeviceDriverDefinition::C_firstCustomDriverID)
-            xforgetSignatureOf (definition->XgetDefinitionID());
-
-        XLuaDeviceDriverDefinition::C_nameChecker.XreleaseName (definition->XgetName());
-        XLuaDeviceDriverDefinition::C_descriptionChecker.XreleaseName (definition->XgetDescription());
-    }
-
-    XObjectDefinitionLibrary::xremoveDefinition (definition);
-}
-
-void XLuaDeviceDriverDefinitionLibrary::XcleanupLibraries()
-{
-    // The names of every held driver are released one by one: the checkers are
-    // static and have no clear.
-    for (auto id : XgetDefinitionIDList())
-        if (auto* definition = XgetDefinition (id))
+        switch (parameter.dataType)
         {
-            XLuaDeviceDriverDefinition::C_nameChecker.XreleaseName (definition->XgetName());
-            XLuaDeviceDriverDefinition::C_descriptionChecker.XreleaseName (definition->XgetDescription());
+            case XGENERIC_ATTR_BINARY:
+            {
+                juce::MemoryBlock bytes;
+
+                if (text.isEmpty())
+                {
+                    bytes.append ("", 1);
+                }
+                else
+                {
+                    juce::StringArray tokens;
+                    tokens.addTokens (text, " \n\r\t", "");
+
+                    for (const auto& token : tokens)
+                    {
+                        const auto byte = (unsigned char) token.getHexValue32();
+                        bytes.append (&byte, 1);
+                    }
+                }
+
+                id->XaddDeviceAttr (static_cast<const unsigned char*> (bytes.getData()), (unsigned int) bytes.getSize());
+                break;
+            }
+            case XGENERIC_ATTR_UINT8:   id->XaddDeviceAttr ((unsigned char) XUtility::XatoiText (text)); break;
+            case XGENERIC_ATTR_UINT16:  id->XaddDeviceAttr ((unsigned short) XUtility::XatoiText (text)); break;
+            case XGENERIC_ATTR_UINT32:  id->XaddDeviceAttr ((unsigned int) XUtility::XatoiText (text)); break;
+            case XGENERIC_ATTR_UINT64:  id->XaddDeviceAttr ((unsigned long long) XUtility::XparseInteger64 (text)); break;
+            case XGENERIC_ATTR_INT8:    id->XaddDeviceAttr ((signed char) XUtility::XatoiText (text)); break;
+            case XGENERIC_ATTR_INT16:   id->XaddDeviceAttr ((short) XUtility::XatoiText (text)); break;
+            case XGENERIC_ATTR_INT32:   id->XaddDeviceAttr ((int) XUtility::XatoiText (text)); break;
+            case XGENERIC_ATTR_INT64:   id->XaddDeviceAttr ((long long) XUtility::XparseInteger64 (text)); break;
+            case XGENERIC_ATTR_DOUBLE:  id->XaddDeviceAttr (text.getDoubleValue()); break;
+            case XGENERIC_ATTR_BOOL:    id->XaddDeviceAttr (XUtility::XatoiText (text) == 1); break;
+            case XGENERIC_ATTR_TEXT:    id->XaddDeviceAttr (text); break;
+            case XGENERIC_ATTR_FLOAT:   id->XaddDeviceAttr ((float) text.getDoubleValue()); break;
+            default:                    break;
         }
-
-    XObjectDefinitionLibrary::XcleanupLibraries();
-    signatureIndex.clear();
+    }
 }
 
-bool XLuaDeviceDriverDefinitionLibrary::xloadComponentDefinition (juce::XmlElement* element)
+void XLuaDeviceDriverDefinition::XinitializeLuaDriverParameterIDData (XDSPGenericParameterID* id)
 {
-    return xloadDefinitionWith (std::make_unique<XLuaDeviceDriverDefinition>(), element,
-                                "XLuaDeviceDriverDefinitionLibrary");
-}
+    if (id == nullptr)
+        return;
 
-juce::uint32 XLuaDeviceDriverDefinitionLibrary::XgetDriverIDForSignature (const juce::String& signatureText) const
-{
-    const auto key = XgetSignatureHash (signatureText);
-    return signatureIndex.contains (key) ? signatureIndex[key] : 0u;
+    id->XclearData();
+    id->XaddKeyAttr (C_defaultKeyAttribute);
 }

@@ -5,6 +5,9 @@
 
 #include <base/XUniqueName.h>
 
+class XDeviceGenericParameterID;
+class XDSPGenericParameterID;
+
 //==============================================================================
 /**
     One Lua driver that controls a device of another maker: the card-based device
@@ -71,6 +74,30 @@ public:
     /** "Lua_" + id in unsigned decimal + ".xml". */
     static juce::String XgetLuaDriverCachedFileName (unsigned int id);
 
+    /** The cache folder followed by the cached file name of id; empty when
+        there is no data folder. */
+    static juce::String XgetLuaDriverCachedFileFullName (unsigned int id);
+
+    /** The driver id a cached file name carries: the leading decimal digits of
+        the text between the last "Lua_" and the last ".xml" (without "Lua_" the
+        text starts at the fourth character). 0 when there are no digits, when
+        ".xml" is missing or when the number does not fit 32 bits. */
+    static juce::uint32 XgetLuaDriverIDFromFileName (const juce::String& fileName);
+
+    //==============================================================================
+    /** Empties id and appends one typed attribute per device parameter, in list
+        order, converting the parameter's default text by its data type code:
+        1 bytes (hexadecimal tokens separated by blanks, line feeds, carriage
+        returns or tabs, each cut to 8 bits; an empty text is one zero byte),
+        2 to 9 the unsigned and signed integers of 8, 16, 32 and 64 bits (C
+        atoi / atoll reading, cut to the width), 10 double, 11 bool (true only
+        for 1), 12 the text itself, 13 float. Other codes add nothing. Null:
+        nothing happens. */
+    void XinitializeDeviceParameterIDData (XDeviceGenericParameterID* id) const;
+
+    /** Empties id and gives it the single key attribute "Default". Null: nothing. */
+    static void XinitializeLuaDriverParameterIDData (XDSPGenericParameterID* id);
+
     //==============================================================================
     const juce::String& XgetSignature() const noexcept       { return signature; }
     const juce::String& XgetVersion() const noexcept         { return version; }
@@ -111,6 +138,11 @@ public:
     static const juce::String C_newDriverName;       ///< "NewDriver"
     static const juce::String C_newDriverDescription;///< "Custom Lua Driver"
     static constexpr juce::uint32 C_firstCustomDriverID = 4500000;
+    static const juce::String C_defaultKeyAttribute; ///< "Default"
+
+    /** The highest custom driver id in use; a new custom driver takes the next.
+        Starts just below the first custom id. Message thread. */
+    static juce::uint32 C_maxCustomDriverID;
 
 private:
     juce::String signature;
@@ -129,19 +161,30 @@ private:
 };
 
 //==============================================================================
-/** The Lua device drivers, with the name and description registers and an index
-    from the hash of a custom driver's signature to its id. Message thread. */
+/**
+    The Lua device drivers, with the drivers' name and description registers
+    (XLuaDeviceDriverDefinition::C_nameChecker / C_descriptionChecker) and an
+    index from the hash of a custom driver's signature to its id.
+
+    Threads: the library, the registers and the signature index are changed on
+    the message thread only, and read there. A reload of the official driver
+    list prepared on another thread is parsed there and handed over
+    (XLuaDriverStore::XparseOfficialDriverList), then installed on the message
+    thread; it never writes the library itself.
+*/
 class XLuaDeviceDriverDefinitionLibrary : public XObjectDefinitionLibrary
 {
 public:
     XLuaDeviceDriverDefinitionLibrary() = default;
     ~XLuaDeviceDriverDefinitionLibrary() override = default;
 
-    /** The base clean-up; the name, description and signature registers are emptied. */
+    /** The base clean-up; then both registers and the signature index are emptied. */
     void XcleanupLibraries() override;
 
-    /** The base add; when held, the name and description are registered and a
-        custom driver's signature is mapped to its id (replacing older mappings). */
+    /** The base add. A new driver's name and description are registered and a
+        custom driver's non-empty signature is mapped to its id (replacing the
+        id's older mappings). A definition the library already holds is only
+        logged as a duplicate id (true). */
     bool xaddDefinition (XObjectDefinition* definition) override;
 
     /** Drops the signature mapping, releases name and description, then the base remove. */
@@ -151,14 +194,41 @@ public:
         destroyed) when it does not load. */
     bool xloadComponentDefinition (juce::XmlElement* element) override;
 
-    /** The custom driver id mapped to the signature's hash, 0 when none. */
+    //==============================================================================
+    /** Installs the drivers of one driver file (a cached "Lua_<id>.xml"): header
+        XML_TYPE 15, root "KAVREL", every "DEFINITION" of every "DRIVER_DEF" of
+        every "LIBRARY" (case ignored). A driver already held is re-read in place
+        (XreloadDriver), a new one is added. The text of the file is data only;
+        the script is never run here.
+        - missing or relative path, a header of another XML_TYPE or none (a
+          file that is not XML, is cut short, or whose root is not "KAVREL"
+          has none): logged at ERROR, false, nothing changed;
+        - a DEFINITION without a usable ID, or one that does not load: logged,
+          the answer becomes false and the walk goes on.
+        Message thread. */
+    bool XreInstallLuaDriverXML (const juce::String& path);
+
+    /** Re-reads held from element (XreloadDefinition: all or nothing) and, on
+        success, keeps the registers and the signature index in step: a renamed
+        driver releases its old name and description, and a custom driver's
+        signature mapping is rewritten (an empty signature maps nothing).
+        Message thread. */
+    bool XreloadDriver (XLuaDeviceDriverDefinition& held, juce::XmlElement* element);
+
+    /** The custom driver id mapped to the signature's hash; 0 when none or when
+        the signature is empty. */
     juce::uint32 XgetDriverIDForSignature (const juce::String& signatureText) const;
 
     /** h = h * 101 + code point over the signature, 64-bit wrapping. */
     static juce::int64 XgetSignatureHash (const juce::String& signatureText) noexcept;
 
+protected:
+    void xdefinitionReloaded (XObjectDefinition& held, const juce::String& oldName,
+                              const juce::String& oldDescription) override;
+
 private:
     void xforgetSignatureOf (juce::uint32 id);
+    void xmapSignature (const XLuaDeviceDriverDefinition& driver);
 
     juce::HashMap<juce::int64, juce::uint32> signatureIndex;
 };

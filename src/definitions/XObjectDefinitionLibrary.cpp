@@ -157,6 +157,11 @@ bool XObjectDefinitionLibrary::XloadLibraryElement (const juce::XmlElement& root
         return false;
     }
 
+    return xloadLibraryDefinitions (root);
+}
+
+bool XObjectDefinitionLibrary::xloadLibraryDefinitions (const juce::XmlElement& root)
+{
     for (auto* library : root.getChildIterator())
     {
         if (! library->getTagName().equalsIgnoreCase (C_libraryTag))

@@ -104,7 +104,59 @@ public:
     static const juce::String C_libraryTag;       ///< "LIBRARY"
     static const juce::String C_definitionTag;    ///< "DEFINITION"
 
+    // -- section: resources --
+    /** Reads the library document built into the program under resourceName
+        (BinaryData::getNamedResource). A name of no resource, a resource that
+        is not UTF-8 text, or text without an XML document: logged at ERROR,
+        false. A root other than "KAVREL" (case ignored): logged at WARNING, true,
+        nothing added. Otherwise the walk of XloadLibraryElement: false at the
+        first definition its class rejects, what was added before stays.
+        Message thread. */
+    bool XloadLibraryXML (const char* resourceName);
+    // -- end: resources --
+
+    // -- section: lua --
+    //==============================================================================
+    /** Reads the user's library file "ConfigXML/<fileName>" of the data folder
+        (the generic-protocol library reads "CustomGenericProtocolConf.xml" at
+        start-up): header XML_TYPE 4, root "KAVREL", every "DEFINITION" of every
+        "LIBRARY" (case ignored) through xloadComponentDefinition, stopping at
+        the first false; what was added before stays.
+        - fileName with a separator or "..": refused, logged at ERROR, false;
+        - no such file (or an empty name): logged at WARNING, true;
+        - a header of another XML_TYPE, or none (a file that is not XML or
+          whose root is not "KAVREL" has none): logged at ERROR, false;
+        - a definition its class rejects: logged, false.
+        Message thread. */
+    bool XloadLibraryConfigFile (const juce::String& fileName);
+
+    /** Re-reads held, a definition this library holds, from element without
+        ever leaving it half rewritten: scratch (a fresh definition of held's
+        class) loads element first, and only when that succeeds with held's id
+        is held itself loaded from the same element. A changed name moves held's
+        name entry (the old name is released; a name another definition holds
+        leaves held reachable by id only, logged as xaddDefinition does) and is
+        reported to xdefinitionReloaded. False, held untouched, when scratch does
+        not load, carries another id, or held is not in this library.
+        Message thread. */
+    bool XreloadDefinition (XObjectDefinition& held, std::unique_ptr<XObjectDefinition> scratch,
+                            juce::XmlElement* element);
+
+    static const juce::String C_configFolder;     ///< "ConfigXML"
+
 protected:
+    /** Called by XreloadDefinition after held was re-read, with the name and
+        description it had before. Nothing at this level. */
+    virtual void xdefinitionReloaded (XObjectDefinition& held, const juce::String& oldName,
+                                      const juce::String& oldDescription);
+    // -- end: lua --
+
+protected:
+    /** Hands every "DEFINITION" of every "LIBRARY" child of root (case ignored,
+        document order) to xloadComponentDefinition; false at the first one
+        refused. The root's own tag is the caller's to check. */
+    bool xloadLibraryDefinitions (const juce::XmlElement& root);
+
     /** The one loader every library class calls: loads fresh from element,
         adds it when the result is not 0 and returns true; otherwise logs
         libraryClassName + "->xloadComponentDefinition: Invalid definition

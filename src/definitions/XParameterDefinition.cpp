@@ -175,6 +175,12 @@ juce::String XParameterDefinition::XconvertRawValueToDisplayString (int rawValue
     if (rawValue >= 0 && rawValue <= 256 && mapString && stringMap.contains (rawValue))
         return stringMap[rawValue];
 
+    // -- section: value display --
+    // A definition never read from a library has no format and shows nothing.
+    if (displayFormat.isEmpty())
+        return {};
+    // -- end: value display --
+
     const double value = rawValue / std::pow (10.0, (double) precision);
 
     // displayDecimals always matches displayFormat (both come from
@@ -189,11 +195,15 @@ double XParameterDefinition::XconvertDSPtoDoubleDisplayValueWithCorrectDecimal (
 {
     const double value = rawValue / std::pow (10.0, (double) precision);
 
+    // -- section: value display --
+    // Halves go away from zero through floor / ceil of +-0.5, not std::round:
+    // the two differ for values just below a half (0.49999999999999994).
     if (displayDecimals <= 0)
-        return std::round (value);
+        return value < 0 ? std::ceil (value - 0.5) : std::floor (value + 0.5);
 
     const double scale = std::pow (10.0, displayDecimals);
-    return std::round (value * scale) / scale;
+    return (value < 0 ? std::ceil (value * scale - 0.5) : std::floor (value * scale + 0.5)) / scale;
+    // -- end: value display --
 }
 
 //==============================================================================

@@ -24,6 +24,7 @@ namespace
     protected:
         void SetUp() override
         {
+            XDefinitionLibraryManager::XcleanupLibraries();
             ASSERT_TRUE (boards.XloadLibraryText (library (
                 "<DEFINITION ID=\"150001\" NAME=\"A\" DESC=\"Card A\"/>"
                 "<DEFINITION ID=\"150002\" NAME=\"B\" DESC=\"Card B\" SUPPORT_RATE=\"1\"/>"
@@ -33,14 +34,11 @@ namespace
             ASSERT_TRUE (processors.XloadLibraryText (library (
                 "<DEFINITION ID=\"110001\" NAME=\"NO_PROCESSOR\"/><DEFINITION ID=\"110002\" NAME=\"DSP-1\"/>")));
 
-            XDefinitionLibraryManager::XsetLibrary (XDefinitionLibraryManager::XLIB_IO_BOARD, &boards);
-            XDefinitionLibraryManager::XsetLibrary (XDefinitionLibraryManager::XLIB_DEVICE_MODEL, &models);
-            XDefinitionLibraryManager::XsetLibrary (XDefinitionLibraryManager::XLIB_DEVICE_PROCESSOR, &processors);
         }
 
         void TearDown() override
         {
-            XDefinitionLibraryManager::XclearLibraries();
+            XDefinitionLibraryManager::XcleanupLibraries();
         }
 
         template <typename Definition>
@@ -59,9 +57,9 @@ namespace
             return out.toString();
         }
 
-        XIOBoardDefinitionLibrary boards;
-        XDeviceModelDefinitionLibrary models;
-        XDeviceProcessorDefinitionLibrary processors;
+        XIOBoardDefinitionLibrary& boards = XDefinitionLibraryManager::C_Singleton.ioBoardLibrary;
+        XDeviceModelDefinitionLibrary& models = XDefinitionLibraryManager::C_Singleton.deviceModelLibrary;
+        XDeviceProcessorDefinitionLibrary& processors = XDefinitionLibraryManager::C_Singleton.deviceProcessorLibrary;
         juce::uint32 lastResult = 0;
     };
 

@@ -1,5 +1,6 @@
 #include <definitions/XControlDefinitionLibrary.h>
 #include <definitions/XDefinitionLibraryManager.h>
+#include "XScopedManagerLibraries.h"
 
 #include "KavrelTestSupport.h"
 
@@ -29,11 +30,6 @@ namespace
         return n;
     }
 
-    /** Registers libraries with the manager for one test and clears the slots after. */
-    struct XScopedSlots
-    {
-        ~XScopedSlots() { XDefinitionLibraryManager::XclearLibraries(); }
-    };
 }
 
 TEST (XControlDefinition, ReadsTemplateAndPelmorOnly)
@@ -74,16 +70,14 @@ TEST (XControlDefinition, WithoutIdIsDiscardedWithTwoErrorLines)
 
 TEST (XControlDefinition, TheFirstControlLibraryWinsAcrossLibraries)
 {
-    XScopedSlots slots;
-    XControlDefinitionLibrary ordinary, thirdParty, generic;
+    XScopedManagerLibraries libraries;
+    auto& ordinary = libraries.manager.controlLibrary;
+    auto& thirdParty = libraries.manager.thirdPartyControlLibrary;
+    auto& generic = libraries.manager.genericControlLibrary;
     ASSERT_TRUE (ordinary.XloadLibraryText ("<KAVREL><LIBRARY><DEFINITION ID=\"40\" NAME=\"Fader\"/></LIBRARY></KAVREL>"));
     ASSERT_TRUE (thirdParty.XloadLibraryText ("<KAVREL><LIBRARY><DEFINITION ID=\"40\" NAME=\"Fader\"/>"
                                               "<DEFINITION ID=\"41\" NAME=\"Toggle\"/></LIBRARY></KAVREL>"));
     ASSERT_TRUE (generic.XloadLibraryText ("<KAVREL><LIBRARY><DEFINITION ID=\"41\" NAME=\"Toggle\"/></LIBRARY></KAVREL>"));
-
-    XDefinitionLibraryManager::XsetLibrary (XDefinitionLibraryManager::XLIB_CONTROL_THIRD, &generic);
-    XDefinitionLibraryManager::XsetLibrary (XDefinitionLibraryManager::XLIB_CONTROL_SECOND, &thirdParty);
-    XDefinitionLibraryManager::XsetLibrary (XDefinitionLibraryManager::XLIB_CONTROL, &ordinary);
 
     EXPECT_EQ (XDefinitionLibraryManager::XgetDefinition (40u), ordinary.XgetDefinition (40u));
     EXPECT_EQ (XDefinitionLibraryManager::XgetDefinition (juce::String ("Fader")), ordinary.XgetDefinition (40u));

@@ -1,5 +1,6 @@
 #include <definitions/XDeviceModelDefinitionLibrary.h>
 #include <definitions/XDefinitionLibraryManager.h>
+#include "XScopedManagerLibraries.h"
 #include <definitions/XDefinitionXML.h>
 
 #include <base/XUtility.h>
@@ -150,12 +151,11 @@ TEST (XDeviceModelDefinitionLibrary, RemovingAndCleaningEmptyTheBootIndex)
 
 TEST (XDeviceModelDefinitionLibrary, RegisteredLibraryAnswersTheBootIDLookup)
 {
-    XDeviceModelDefinitionLibrary models;
-    ASSERT_TRUE (models.XloadLibraryText (library ("<DEFINITION ID=\"1\" NAME=\"A\" BOOT_ID=\"0x2020\"/>")));
-
+    XScopedManagerLibraries libraries;
     EXPECT_EQ (XDeviceModelDefinitionLibrary::XfindRegisteredDeviceModel (0x2020), nullptr);
 
-    XDefinitionLibraryManager::XsetLibrary (XDefinitionLibraryManager::XLIB_DEVICE_MODEL, &models);
+    auto& models = libraries.manager.deviceModelLibrary;
+    ASSERT_TRUE (models.XloadLibraryText (library ("<DEFINITION ID=\"1\" NAME=\"A\" BOOT_ID=\"0x2020\"/>")));
     EXPECT_EQ (XDeviceModelDefinitionLibrary::XfindRegisteredDeviceModel (0x2020), models.XgetDeviceModelDefinition (0x2020));
-    XDefinitionLibraryManager::XsetLibrary (XDefinitionLibraryManager::XLIB_DEVICE_MODEL, nullptr);
+    EXPECT_EQ (XDefinitionLibraryManager::XgetDeviceModelDefinition (0x2020), models.XgetDeviceModelDefinition (0x2020));
 }

@@ -37,14 +37,14 @@ namespace
     {
         explicit XScopedModelLibrary (const juce::String& definitions)
         {
+            XDefinitionLibraryManager::XcleanupLibraries();
             models.XloadLibraryText ("<KAVREL><LIBRARY>" + definitions + "</LIBRARY></KAVREL>");
-            XDefinitionLibraryManager::XsetLibrary (XDefinitionLibraryManager::XLIB_DEVICE_MODEL, &models);
         }
         ~XScopedModelLibrary()
         {
-            XDefinitionLibraryManager::XsetLibrary (XDefinitionLibraryManager::XLIB_DEVICE_MODEL, nullptr);
+            XDefinitionLibraryManager::XcleanupLibraries();
         }
-        XDeviceModelDefinitionLibrary models;
+        XDeviceModelDefinitionLibrary& models = XDefinitionLibraryManager::C_Singleton.deviceModelLibrary;
     };
 }
 

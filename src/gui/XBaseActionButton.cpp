@@ -1,0 +1,56 @@
+#include "XBaseActionButton.h"
+
+XBaseActionButton::XBaseActionButton()
+{
+    button.addListener (this);
+}
+
+XBaseActionButton::~XBaseActionButton()
+{
+    button.removeListener (this);
+}
+
+void XBaseActionButton::XsetVisible (bool isVisible)
+{
+    XPropertyInputBox::XsetVisible (isVisible);
+    button.setVisible (isVisible);
+}
+
+void XBaseActionButton::XsetSizeAndPosition (int newX, int newY, int newWidth, int newHeight)
+{
+    XPropertyInputBox::XsetSizeAndPosition (newX, newY, newWidth, newHeight);
+    button.setBounds (x, y, width, height);
+}
+
+void XBaseActionButton::XsetSize (int newWidth, int newHeight)
+{
+    XPropertyInputBox::XsetSize (newWidth, newHeight);
+    button.setBounds (x, y, width, height);
+}
+
+void XBaseActionButton::XsetPosition (int newX, int newY)
+{
+    XPropertyInputBox::XsetPosition (newX, newY);
+    button.setBounds (x, y, width, height);
+}
+
+void XBaseActionButton::XsetEnable (bool enabled)
+{
+    button.setEnabled (enabled);
+    button.setColour (juce::TextButton::buttonColourId,
+                      enabled ? C_enabledBackgroundColour : C_disabledBackgroundColour);
+}
+
+void XBaseActionButton::XsetMultipleDataValue()
+{
+    button.setEnabled (false);
+}
+
+void XBaseActionButton::buttonClicked (juce::Button* source)
+{
+    if (source != &button)
+        return;
+
+    juce::var report (value);
+    XreportValue (report);
+}

@@ -1,0 +1,163 @@
+#pragma once
+
+#include "XPropertyInputBox.h"
+#include "XTextEditor.h"
+
+//==============================================================================
+/**
+    The text-box family of the property widgets: an XTextEditor that keeps the
+    last text that passed validation (current text) and the last text the owner
+    pushed (committed text, restored by Escape).
+
+    Every change of the editor's text is validated at once; an invalid keystroke
+    is undone silently by putting the current text back. Return and focus loss
+    hand the text to the kind's acceptance, which decides whether to report.
+
+    JUCE delivers the editor's notifications asynchronously, on the message
+    thread; everything here runs there.
+*/
+class XBaseInputTextBox  : public XPropertyInputBox,
+                           public juce::TextEditor::Listener
+{
+public:
+    XBaseInputTextBox();
+    ~XBaseInputTextBox() override;
+
+    //==============================================================================
+    void XsetVisible (bool isVisible) override;
+    void XsetSizeAndPosition (int newX, int newY, int newWidth, int newHeight) override;
+    void XsetSize (int newWidth, int newHeight) override;
+    void XsetPosition (int newX, int newY) override;
+
+    /** Enables the editor and gives it the enabled or disabled background. */
+    void XsetEnable (bool enabled) override;
+
+    /** The editor. */
+    juce::Component* XgetPropertyUI() override  { return &editor; }
+
+    /** Shows "<-->" and makes it the committed and current text. */
+    void XsetMultipleDataValue() override;
+
+    //==============================================================================
+    void textEditorTextChanged (juce::TextEditor&) override;
+    void textEditorReturnKeyPressed (juce::TextEditor&) override;
+    void textEditorEscapeKeyPressed (juce::TextEditor&) override;
+    void textEditorFocusLost (juce::TextEditor&) override;
+
+    /** True when text may stand in the box. */
+    virtual bool xvalidateInput (juce::String& text) = 0;
+
+    /** Return or focus loss: the kind decides whether to report. */
+    virtual void xacceptInput (juce::TextEditor& source) = 0;
+
+    /** Pushes a value from the owner; in the mixed state shows "<-->" instead. */
+    void XsetTextValue (const juce::String& text);
+
+    //==============================================================================
+    /** The editor's whole text; the concrete kinds' acceptance reads it. */
+    juce::String XgetEditorText() const         { return editor.getText(); }
+
+    /** The text last pushed (or the marker); Escape restores it. */
+    const juce::String& XgetCommittedText() const noexcept  { return committedText; }
+
+    /** The last text that passed validation. */
+    const juce::String& XgetCurrentText() const noexcept    { return currentText; }
+
+protected:
+    /** Applies the recorded rectangle to the editor. */
+    void XapplyBounds();
+
+    XTextEditor editor;
+    juce::String committedText;
+    juce::String currentText;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE (XBaseInputTextBox)
+};
+
+//==============================================================================
+/** Any text; reports it as a string var when it changed, or always when mixed. */
+class XStringInputTextBox  : public XBaseInputTextBox
+{
+public:
+    XStringInputTextBox() = default;
+
+    bool xvalidateInput (juce::String&) override    { return true; }
+    void xacceptInput (juce::TextEditor& source) override;
+
+    /** The text reported last; the property sheet also writes the pushed text
+        (or "<-->") here so that a mere confirmation is not reported back. */
+    juce::String lastReportedText;
+};
+
+//==============================================================================
+/** A string box over several lines: Return starts a new line, so the text is
+    accepted (line breaks included) only when the box loses focus. */
+class XMultilineInputTextBox  : public XStringInputTextBox
+{
+public:
+    XMultilineInputTextBox();
+};
+
+//==============================================================================
+/** Shows and edits a date as text but never reports; only its owner changes it. */
+class XDateSelectorBox  : public XStringInputTextBox
+{
+public:
+    void xacceptInput (juce::TextEditor&) override {}
+};
+
+//==============================================================================
+/** Shows and edits a time as text but never reports; only its owner changes it. */
+class XTimeSelectorBox  : public XStringInputTextBox
+{
+public:
+    void xacceptInput (juce::TextEditor&) override {}
+};
+
+//==============================================================================
+/**
+    The integer boxes' validation: only "+-0123456789", a sign only in front, and
+    a value within minimum to maximum (the empty text and a lone sign count as 0).
+*/
+class XNumberInputTextBox  : public XBaseInputTextBox
+{
+public:
+    /** The characters a number text may contain. */
+    static const juce::String C_validNumber;
+
+    bool xvalidateInput (juce::String& text) override;
+
+    /** The accepted range, inclusive; 2^60 - 1 either side unless narrowed. */
+    juce::int64 maximum = 1152921504606846975LL;
+    juce::int64 minimum = -1152921504606846975LL;
+};
+
+//==============================================================================
+/**
+    A 32-bit integer box: reports an int var when the value changed, or always
+    when mixed. Its range is the 32-bit range, so every value it accepts while
+    typing fits what it reports.
+*/
+class XInt32InputTextBox  : public XNumberInputTextBox
+{
+public:
+    XInt32InputTextBox();
+
+    void xacceptInput (juce::TextEditor& source) override;
+
+    /** The value reported last; C_noValue until the first report. */
+    int lastReportedValue = C_noValue;
+};
+
+//==============================================================================
+/** A 64-bit integer box: reports an int64 var when the value changed, or always
+    when mixed. */
+class XInt64InputTextBox  : public XNumberInputTextBox
+{
+public:
+    void xacceptInput (juce::TextEditor& source) override;
+
+    /** The value reported last; C_noValue until the first report. */
+    juce::int64 lastReportedValue = C_noValue;
+};

@@ -1,0 +1,142 @@
+#include "XBaseTableComponent.h"
+
+XBaseTableComponent::XBaseTableComponent (int rowNumber, int columnId, XBaseTableScreen* screen)
+    : owningScreen (screen), row (rowNumber), column (columnId)
+{
+}
+
+void XBaseTableComponent::paint (juce::Graphics& g)
+{
+    const auto w = (float) getWidth();
+    const auto h = (float) getHeight();
+
+    // Each cell draws only its bottom and right edges, so adjacent cells form a
+    // grid without doubled lines.
+    g.setColour (juce::Colour (0xff808080));
+    g.drawLine (0.0f, h, w, h, 1.0f);
+    g.drawLine (w, 0.0f, w, h, 1.0f);
+}
+
+void XBaseTableComponent::XlayOutControl()
+{
+    if (auto* control = XgetUIComponent())
+        control->setBounds (getLocalBounds().reduced (2));
+}
+
+//==============================================================================
+XComboBoxTableComponent::XComboBoxTableComponent (int rowNumber, int columnId, XBaseTableScreen* screen)
+    : XBaseTableComponent (rowNumber, columnId, screen)
+{
+    addAndMakeVisible (comboBox);
+    comboBox.addListener (this);
+}
+
+XComboBoxTableComponent::~XComboBoxTableComponent()
+{
+    comboBox.removeListener (this);
+}
+
+void XComboBoxTableComponent::XsetOptions (const juce::String* texts, int* ids, int count)
+{
+    comboBox.clear (juce::sendNotificationAsync);
+
+    for (int i = 0; i < count; ++i)
+        if (ids[i] != 0 && texts[i].isNotEmpty())
+            comboBox.addItem (texts[i], ids[i]);
+}
+
+void XComboBoxTableComponent::comboBoxChanged (juce::ComboBox*)
+{
+    const int id = comboBox.getSelectedId();
+
+    if (id == C_notApplicableId)
+    {
+        comboBox.setSelectedId (lastAcceptedId, juce::sendNotificationAsync);
+        return;
+    }
+
+    if (owningScreen != nullptr && id != lastAcceptedId
+        && ! owningScreen->XupdateComboBoxValue (row, column, id))
+    {
+        // The notification this causes finds the last accepted id and reports nothing.
+        comboBox.setSelectedId (lastAcceptedId, juce::sendNotificationAsync);
+        return;
+    }
+
+    lastAcceptedId = id;
+}
+
+void XComboBoxTableComponent::resized()
+{
+    XlayOutControl();
+}
+
+//==============================================================================
+XButtonTableComponent::XButtonTableComponent (int rowNumber, int columnId, XBaseTableScreen* screen,
+                                              const juce::String& caption, KavrelTableAction buttonAction)
+    : XBaseTableComponent (rowNumber, columnId, screen), action (buttonAction)
+{
+    button.setButtonText (caption);
+    addAndMakeVisible (button);
+    button.addListener (this);
+}
+
+XButtonTableComponent::~XButtonTableComponent()
+{
+    button.removeListener (this);
+}
+
+void XButtonTableComponent::buttonClicked (juce::Button*)
+{
+    if (owningScreen != nullptr)
+        owningScreen->XperformAction (row, column, action);
+}
+
+void XButtonTableComponent::resized()
+{
+    XlayOutControl();
+}
+
+//==============================================================================
+XTextEditorTableComponent::XTextEditorTableComponent (int rowNumber, int columnId, XBaseTableScreen* screen)
+    : XBaseTableComponent (rowNumber, columnId, screen)
+{
+    editor.setColour (juce::TextEditor::backgroundColourId, juce::Colour (0x00000000));
+    addAndMakeVisible (editor);
+    editor.addListener (this);
+}
+
+XTextEditorTableComponent::~XTextEditorTableComponent()
+{
+    editor.removeListener (this);
+}
+
+void XTextEditorTableComponent::textEditorReturnKeyPressed (juce::TextEditor&)
+{
+    XcommitText();
+}
+
+void XTextEditorTableComponent::textEditorFocusLost (juce::TextEditor&)
+{
+    XcommitText();
+}
+
+void XTextEditorTableComponent::textEditorEscapeKeyPressed (juce::TextEditor&)
+{
+    editor.setText (lastAcceptedText, true);
+}
+
+void XTextEditorTableComponent::XcommitText()
+{
+    auto text = editor.getText();
+
+    if (owningScreen == nullptr || owningScreen->XupdateStringValue (row, column, text))
+        lastAcceptedText = text;
+    else
+        editor.setText (lastAcceptedText, true);
+}
+
+void XTextEditorTableComponent::resized()
+{
+    XlayOutControl();
+}

@@ -1,0 +1,16 @@
+#include "XBaseTableScreen.h"
+
+bool XBaseTableScreen::XupdateStringValue (int, int, juce::String&)
+{
+    return false;
+}
+
+bool XBaseTableScreen::XupdateComboBoxValue (int, int, int)
+{
+    return false;
+}
+
+bool XBaseTableScreen::XperformAction (int, int, KavrelTableAction)
+{
+    return false;
+}

@@ -1,0 +1,66 @@
+#include "XBooleanCheckBox.h"
+
+XBooleanCheckBox::XBooleanCheckBox()
+{
+    toggle.addListener (this);
+}
+
+XBooleanCheckBox::~XBooleanCheckBox()
+{
+    toggle.removeListener (this);
+}
+
+void XBooleanCheckBox::XsetVisible (bool isVisible)
+{
+    XPropertyInputBox::XsetVisible (isVisible);
+    toggle.setVisible (isVisible);
+}
+
+void XBooleanCheckBox::XsetSizeAndPosition (int newX, int newY, int newWidth, int newHeight)
+{
+    XPropertyInputBox::XsetSizeAndPosition (newX, newY, newWidth, newHeight);
+    toggle.setBounds (x, y, width, height);
+}
+
+void XBooleanCheckBox::XsetSize (int newWidth, int newHeight)
+{
+    XPropertyInputBox::XsetSize (newWidth, newHeight);
+    toggle.setBounds (x, y, width, height);
+}
+
+void XBooleanCheckBox::XsetPosition (int newX, int newY)
+{
+    XPropertyInputBox::XsetPosition (newX, newY);
+    toggle.setBounds (x, y, width, height);
+}
+
+void XBooleanCheckBox::XsetEnable (bool enabled)
+{
+    toggle.setEnabled (enabled);
+}
+
+void XBooleanCheckBox::XsetMultipleDataValue()
+{
+    // setButtonText repaints only when the caption changes.
+    toggle.setButtonText (C_mixedMarker);
+}
+
+void XBooleanCheckBox::buttonClicked (juce::Button* button)
+{
+    if (button == &toggle)
+        xacceptInput (&toggle);
+}
+
+void XBooleanCheckBox::xacceptInput (juce::ToggleButton* source)
+{
+    const bool state = source->getToggleState();
+
+    if (state == currentFlag)
+        return;
+
+    currentFlag = state;
+    toggle.setButtonText (state ? onCaption : offCaption);
+
+    juce::var value (state);
+    XreportValue (value);
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "XPropertyInputBox.h"
+
+//==============================================================================
+/**
+    A toggle for a boolean property; every click reports the new tick state as a
+    bool var (also in the mixed state, where the toggle shows "<-->"). The caption
+    is empty until the first value is shown or chosen, then "ON" or "OFF".
+
+    Owners show a value by writing currentFlag, setting the toggle's state
+    without notification and its caption to onCaption or offCaption.
+
+    Message thread only.
+*/
+class XBooleanCheckBox  : public XPropertyInputBox,
+                          public juce::Button::Listener
+{
+public:
+    XBooleanCheckBox();
+    ~XBooleanCheckBox() override;
+
+    void XsetVisible (bool isVisible) override;
+    void XsetSizeAndPosition (int newX, int newY, int newWidth, int newHeight) override;
+    void XsetSize (int newWidth, int newHeight) override;
+    void XsetPosition (int newX, int newY) override;
+    void XsetEnable (bool enabled) override;
+    juce::Component* XgetPropertyUI() override  { return &toggle; }
+
+    /** Shows "<-->" as the caption. */
+    void XsetMultipleDataValue() override;
+
+    void buttonClicked (juce::Button* button) override;
+
+    /** Takes the toggle's state; reports it when it differs from currentFlag. */
+    virtual void xacceptInput (juce::ToggleButton* source);
+
+    juce::ToggleButton toggle;
+    juce::String onCaption { "ON" };
+    juce::String offCaption { "OFF" };
+    bool currentFlag = false;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE (XBooleanCheckBox)
+};

@@ -1,0 +1,31 @@
+#include "XClickableLabel.h"
+
+XClickableLabel::XClickableLabel() = default;
+
+XClickableLabel::~XClickableLabel()
+{
+    clickListeners.clear();
+}
+
+void XClickableLabel::XaddClickListener (XClickableLabelListener* listener)
+{
+    if (listener != nullptr)
+        clickListeners.add (listener);
+}
+
+void XClickableLabel::mouseDown (const juce::MouseEvent& event)
+{
+    clickListeners.call ([&event] (XClickableLabelListener& l) { l.XclickableLabelMouseDown (event); });
+}
+
+void XClickableLabel::mouseUp (const juce::MouseEvent& event)
+{
+    // juce::Label::mouseUp is left out on purpose: it would open the editor
+    // on a single click, and the label's owners use the click themselves.
+    clickListeners.call ([&event] (XClickableLabelListener& l) { l.XclickableLabelMouseUp (event); });
+}
+
+juce::TextEditor* XClickableLabel::createEditorComponent()
+{
+    return juce::Label::createEditorComponent();
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+//==============================================================================
+/** Told of every mouse press and release on an XClickableLabel. Message thread. */
+class XClickableLabelListener
+{
+public:
+    virtual ~XClickableLabelListener() = default;
+
+    /** Any button released; the event in label coordinates, also outside it. */
+    virtual void XclickableLabelMouseUp (const juce::MouseEvent& event) = 0;
+
+    /** Any button pressed. */
+    virtual void XclickableLabelMouseDown (const juce::MouseEvent&) {}
+};
+
+//==============================================================================
+/**
+    A label that reports every press and release, of any button, to its
+    listeners. A single click never opens its editor (the label's own mouse-up
+    handling is not run); a double click still does when the label is set to
+    edit on double click.
+
+    Message thread only.
+*/
+class XClickableLabel  : public juce::Label
+{
+public:
+    XClickableLabel();
+    ~XClickableLabel() override;
+
+    /** Appends listener (not owned); null or one already present is ignored.
+        There is no removal: a listener outlives the label or lives as long. */
+    void XaddClickListener (XClickableLabelListener* listener);
+
+    void mouseDown (const juce::MouseEvent& event) override;
+    void mouseUp (const juce::MouseEvent& event) override;
+
+protected:
+    juce::TextEditor* createEditorComponent() override;
+
+private:
+    juce::ListenerList<XClickableLabelListener> clickListeners;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XClickableLabel)
+};

@@ -1,0 +1,138 @@
+#include "XJuceDialogPresenter.h"
+
+#include "XModalDialog.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+const char* const XJuceDialogPresenter::C_userInputName = "UserInput";
+
+namespace
+{
+    //==============================================================================
+    // A dialog window whose every ending not chosen by its content is a
+    // dismissal: JUCE would report 0 for the close button and Escape, and 0 is
+    // the accept code of some of our dialogs.
+    class XModalDialogWindow : public juce::DialogWindow
+    {
+    public:
+        XModalDialogWindow (juce::Component& content, const juce::String& title,
+                            bool resizable, bool escapeKeyCloses)
+            : juce::DialogWindow (title, juce::Colours::lightgrey, escapeKeyCloses, true),
+              escapeCloses (escapeKeyCloses)
+        {
+            setContentNonOwned (&content, true);
+            centreAroundComponent (nullptr, getWidth(), getHeight());
+            setResizable (resizable, false);
+            setUsingNativeTitleBar (true);
+        }
+
+        void closeButtonPressed() override
+        {
+            dismiss();
+        }
+
+        bool escapeKeyPressed() override
+        {
+            if (! escapeCloses)
+                return false;
+
+            dismiss();
+            return true;
+        }
+
+        void visibilityChanged() override
+        {
+            // Hidden by any other path while still waiting for an answer: the
+            // modal manager would report 0, so end it as a dismissal first.
+            if (! isVisible() && isCurrentlyModal (false))
+                exitModalState (XModalDialog::C_dismissedResult);
+
+            juce::DialogWindow::visibilityChanged();
+        }
+
+    private:
+        void dismiss()
+        {
+            exitModalState (XModalDialog::C_dismissedResult);
+            setVisible (false);
+        }
+
+        const bool escapeCloses;
+
+        JUCE_DECLARE_NON_COPYABLE (XModalDialogWindow)
+    };
+
+    juce::MessageBoxIconType iconFor (XMessageBoxRequest::Kind kind)
+    {
+        switch (kind)
+        {
+            case XMessageBoxRequest::XINFO:     return juce::MessageBoxIconType::InfoIcon;
+            case XMessageBoxRequest::XWARNING:  return juce::MessageBoxIconType::WarningIcon;
+            case XMessageBoxRequest::XQUESTION:
+            case XMessageBoxRequest::XTEXT_INPUT:
+            default:                            return juce::MessageBoxIconType::QuestionIcon;
+        }
+    }
+
+    bool runTextInput (const XMessageBoxRequest& request, juce::String& text)
+    {
+        juce::AlertWindow window (request.title, request.message, juce::MessageBoxIconType::QuestionIcon);
+        window.addTextEditor (XJuceDialogPresenter::C_userInputName, text, {}, request.password);
+
+        if (request.password)
+            if (auto* editor = window.getTextEditor (XJuceDialogPresenter::C_userInputName))
+                editor->setPasswordCharacter ((juce::juce_wchar) 0x2022);
+
+        window.addButton (request.firstButton, 1, juce::KeyPress (juce::KeyPress::returnKey));
+        window.addButton (request.secondButton, 0, juce::KeyPress (juce::KeyPress::escapeKey));
+
+        const int result = window.runModalLoop();
+
+        if (result != 0)
+            text = window.getTextEditorContents (XJuceDialogPresenter::C_userInputName);
+
+        return result != 0;
+    }
+}
+
+//==============================================================================
+void XJuceDialogPresenter::XpresentDialog (juce::Component& content, const juce::String& title,
+                                           bool resizable, bool escapeKeyCloses,
+                                           std::function<void (int result)> onEnd)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    auto* window = new XModalDialogWindow (content, title, resizable, escapeKeyCloses);
+    juce::ModalComponentManager::Callback* callback = nullptr;
+
+    if (onEnd)
+        callback = juce::ModalCallbackFunction::create ([onEnd] (int result) { onEnd (result); });
+
+    // The modal manager owns the window from here and deletes it once dismissed;
+    // the content is not owned and survives.
+    window->enterModalState (true, callback, true);
+    content.grabKeyboardFocus();
+}
+
+bool XJuceDialogPresenter::XpresentMessageBox (const XMessageBoxRequest& request, juce::String& text)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    switch (request.kind)
+    {
+        case XMessageBoxRequest::XINFO:
+            juce::AlertWindow::showMessageBoxAsync (iconFor (request.kind), request.title, request.message,
+                                                    request.firstButton, nullptr, nullptr);
+            return false;
+
+        case XMessageBoxRequest::XTEXT_INPUT:
+            return runTextInput (request, text);
+
+        case XMessageBoxRequest::XWARNING:
+        case XMessageBoxRequest::XQUESTION:
+        default:
+            return juce::AlertWindow::showOkCancelBox (iconFor (request.kind), request.title, request.message,
+                                                       request.firstButton, request.secondButton,
+                                                       nullptr, nullptr);
+    }
+}

@@ -1,0 +1,138 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+//==============================================================================
+/**
+    The application-wide look and feel.
+
+    It picks the user-interface typeface for the settings' language from a fixed
+    candidate table, and from that pick a size class; the size class gives a
+    scale factor and the six font heights below, which every panel, dialog and
+    widget reads when it makes a font:
+
+    @code
+    label.setFont (juce::Font (XLookAndFeel::C_fontSizeMedium));
+    @endcode
+
+    Nothing notifies components when the sizes change; each component reads the
+    statics when it makes a font. Only XapplyFontSizeClass writes them.
+
+    Size classes (numbered out of size order; 4 and 5 lie between 0 and 1):
+
+    | class | factor | shown as      |
+    |-------|--------|---------------|
+    | 0     | 1.3    | "Huge"        |
+    | 1     | 1.0    | "Normal"      |
+    | 2     | 0.9    | "Medium"      |
+    | 3     | 0.8    | "Small"       |
+    | 4     | 1.2    | "Extra Large" |
+    | 5     | 1.1    | "Large"       |
+
+    One object exists while the application runs; the settings singleton owns it
+    (XSystemSetting::lookAndFeel) and the application makes it the default look
+    and feel. Message thread only; the statics are plain globals with no lock.
+*/
+class XLookAndFeel : public juce::LookAndFeel_V3
+{
+public:
+    //==============================================================================
+    /** Takes the installed typeface names from juce::Font::findAllTypefaceNames()
+        and picks the typeface for the settings' language; logs a warning when no
+        candidate is installed (JUCE's default typeface and the unscaled sizes
+        then stay in force). */
+    XLookAndFeel();
+
+    /** As the default constructor, but with the given list standing for the
+        installed typefaces (tests inject one). */
+    explicit XLookAndFeel (const juce::StringArray& installedTypefaces);
+
+    ~XLookAndFeel() override;
+
+    //==============================================================================
+    /** Chooses the typeface and the size class of the settings' current language
+        from the candidate table: the first candidate found in
+        installedTypefaceNames (exact, case-sensitive match) becomes
+        defaultTypefaceName and this object's default sans-serif typeface, and its
+        size class is applied. False, with nothing changed, when none is
+        installed. */
+    bool XpickPerferredFonts();
+
+    /** Makes an installed typeface the one in force, keeping the size class.
+        False, silently and with nothing changed, when name is not installed
+        (an empty name included). */
+    bool XsetDefaultFontTypeFaceName (const juce::String& name);
+
+    /** Makes sizeClass the one in force and recomputes the six sizes. A class
+        outside 0 to 5 is stored but leaves the factor as it was. */
+    void XapplyFontSizeClass (int sizeClass);
+
+    //==============================================================================
+    // Fonts JUCE asks for; all plain, with no typeface name of their own, so
+    // they resolve to defaultTypefaceName once a pick or switch succeeded.
+
+    /** min (0.6 * t, 15), t = buttonHeight * C_fontScaleFactor cut to a whole number. */
+    juce::Font getTextButtonFont (juce::TextButton&, int buttonHeight) override;
+
+    /** 17 * C_fontScaleFactor. */
+    juce::Font getPopupMenuFont() override;
+
+    /** The text's width in getMenuBarFont plus the bar's height; at least 40. */
+    int getMenuBarItemWidth (juce::MenuBarComponent&, int itemIndex, const juce::String& itemText) override;
+
+    /** Menu bar height * 0.7 * C_fontScaleFactor. */
+    juce::Font getMenuBarFont (juce::MenuBarComponent&, int itemIndex, const juce::String& itemText) override;
+
+    /** Combo box height * 0.8 * C_fontScaleFactor, with no upper limit. */
+    juce::Font getComboBoxFont (juce::ComboBox&) override;
+
+    //==============================================================================
+    /** The typefaces installed on the machine, taken once at construction and
+        never refreshed; the preferences list them (item id = index + 1). */
+    juce::StringArray installedTypefaceNames;
+
+    /** The typeface in force; empty until a pick or a switch succeeds. */
+    juce::String defaultTypefaceName;
+
+    /** The size class in force; 1 at construction, may hold a value outside 0 to
+        5 taken from the settings file. */
+    int fontSizeClass = 1;
+
+    //==============================================================================
+    /** The factor of the size class in force (1.0 before the first pick). */
+    static float C_fontScaleFactor;
+
+    static float C_fontSizeHuge;     ///< 30 * C_fontScaleFactor
+    static float C_fontSizeTitle;    ///< 18 * C_fontScaleFactor
+    static float C_fontSizeLarge;    ///< 15 * C_fontScaleFactor
+    static float C_fontSizeMedium;   ///< 12 * C_fontScaleFactor
+    static float C_fontSizeSmall;    ///< 11 * C_fontScaleFactor
+    static float C_fontSizeTinny;    ///< 10 * C_fontScaleFactor
+
+    /** The number of size classes with a factor of their own (0 to 5). */
+    static constexpr int C_sizeClassCount = 6;
+
+    /** The scale factor of each size class 0 to 5. */
+    static const float C_sizeClassFactor[C_sizeClassCount];
+
+    /** Candidate slots per language row. The first three are the desktop
+        typefaces the application was designed with; the rest are free typefaces
+        of the same kind that Linux systems ship, tried when none of those is
+        there. An empty name is an unused slot. */
+    static constexpr int C_candidateCount = 6;
+
+    /** The candidate typefaces, one row per language index (0 English,
+        1 Simplified Chinese, 2 Traditional Chinese, 3 German, 4 Italian,
+        5 French, 6 Spanish), in order of preference. */
+    static const juce::String C_preferredFonts[7][C_candidateCount];
+
+    /** The size class that goes with each candidate. */
+    static const int C_preferredFontSize[7][C_candidateCount];
+
+    /** The candidate row for a language index; an index outside 0 to 6 (a
+        hand-edited settings file) reads the English row. */
+    static int XgetCandidateRow (int language) noexcept;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XLookAndFeel)
+};

@@ -1,0 +1,147 @@
+#include "XLuaEditorTitleBar.h"
+
+#include "XLabelText.h"
+#include "XLookAndFeel.h"
+#include "XTooltips.h"
+
+#include <base/XSystemSetting.h>
+
+//==============================================================================
+XLuaEditorTitleBar::XLuaEditorTitleBar()
+{
+    XsetButtonImage (closeButton, TITLE_BUTTON_CLOSE);
+    closeButton.setTooltip (XTooltips::XgetText (XTOOLTIP_CLOSE_PROJECT));
+    closeButton.addListener (this);
+    addAndMakeVisible (closeButton);
+
+    XsetButtonImage (saveButton, TITLE_BUTTON_SAVE);
+    saveButton.setTooltip (XTooltips::XgetText (XTOOLTIP_SAVE_PROJECT));
+    saveButton.addListener (this);
+
+    if (! XSystemSetting::C_classInitialized)
+        XSystemSetting::XsingletonInitialization();
+
+    testingButton.addListener (this);
+
+    if (! XSystemSetting::C_Singleton.offlineMode)
+        addAndMakeVisible (testingButton);
+
+    modeLabel.setFont (juce::Font (XLookAndFeel::C_fontSizeTitle, juce::Font::plain));
+    modeLabel.setJustificationType (juce::Justification::centred);
+    modeLabel.setColour (juce::Label::backgroundColourId, juce::Colours::darkgrey);
+    modeLabel.setColour (juce::Label::textColourId, juce::Colours::darkgrey);
+    addAndMakeVisible (modeLabel);
+
+    XsetOnlineState (false);
+}
+
+XLuaEditorTitleBar::~XLuaEditorTitleBar() = default;
+
+//==============================================================================
+void XLuaEditorTitleBar::XsetOnlineState (bool isOnline)
+{
+    online = isOnline;
+
+    testingButton.setColour (juce::TextButton::buttonColourId, online ? juce::Colours::lightblue : juce::Colours::red);
+
+    const auto& text = XLabelText::XgetText (online ? XLABEL_STOP_TESTING_MODE : XLABEL_START_TESTING_MODE);
+
+    if (testingButton.getButtonText() != text)
+        testingButton.setButtonText (text);
+
+    testingButton.setTooltip (XTooltips::XgetText (online ? XTOOLTIP_FINISHED_DRIVER_TESTING_MODE_AND_SWITCH
+                                                          : XTOOLTIP_START_THE_DRIVER_TESTING_MODE_TO));
+
+    modeLabel.setText (XLabelText::XgetText (online ? XLABEL_DRIVER_TESTING_MODE : XLABEL_DRIVER_DESIGN_MODE),
+                       juce::dontSendNotification);
+    modeLabel.setColour (juce::Label::backgroundColourId, online ? juce::Colours::red : juce::Colours::darkgrey);
+    modeLabel.setColour (juce::Label::textColourId, juce::Colours::white);
+
+    repaint();
+}
+
+//==============================================================================
+void XLuaEditorTitleBar::XshowButton (KavrelTitleBarButtons button)
+{
+    if (button == TITLE_BUTTON_SAVE)
+    {
+        if (saveButton.getParentComponent() != this)
+            addAndMakeVisible (saveButton);
+        else if (! saveButton.isVisible())
+            saveButton.setVisible (true);
+    }
+
+    resized();
+}
+
+void XLuaEditorTitleBar::XhideButton (KavrelTitleBarButtons button)
+{
+    if (button == TITLE_BUTTON_SAVE && saveButton.getParentComponent() == this)
+        removeChildComponent (&saveButton);
+
+    resized();
+}
+
+void XLuaEditorTitleBar::XshowSlider()
+{
+    XTitleBar::XshowSlider();
+    repaint();
+}
+
+void XLuaEditorTitleBar::XhideSlider()
+{
+    if (zoomSlider != nullptr)
+    {
+        sliderShown = false;
+        zoomSlider->setVisible (false);
+    }
+
+    repaint();
+}
+
+void XLuaEditorTitleBar::buttonClicked (juce::Button* button)
+{
+    int reported = -1;
+
+    if (button == &closeButton)         reported = TITLE_BUTTON_CLOSE;
+    else if (button == &saveButton)     reported = TITLE_BUTTON_SAVE;
+    else if (button == &testingButton)  reported = TITLE_BUTTON_ONLINE;
+
+    if (reported < 0)
+    {
+        XTitleBar::buttonClicked (button);
+        return;
+    }
+
+    XreportToListeners ([reported] (XTitleBarListener& l) { l.XtitleButtonActionHandler (reported); });
+}
+
+//==============================================================================
+void XLuaEditorTitleBar::paint (juce::Graphics& g)
+{
+    const int w = getWidth(), h = getHeight();
+    const int m = XgetSideMargin();
+
+    g.fillAll (backgroundColour);
+    g.setColour (online ? juce::Colours::pink : juce::Colours::white);
+    g.fillRoundedRectangle (juce::Rectangle<int> (m, 3, w - 2 * m, h - 7).toFloat(), 10.0f);
+
+    XpaintZoomCaption (g, m);
+}
+
+void XLuaEditorTitleBar::resized()
+{
+    const int w = getWidth(), h = getHeight();
+    const int m = XgetSideMargin();
+
+    closeButton.setBounds (w - 17, 2, 15, 15);
+
+    if (saveButton.getParentComponent() == this && saveButton.isVisible())
+        saveButton.setBounds (w - 44, 2, 25, 25);
+
+    testingButton.setBounds ((w - 120) / 2, (h - 20) / 2, 120, 20);
+    modeLabel.setBounds (10, 5, m - 20, h - 10);
+
+    // Placed whenever it exists, shown or not.
+    XplaceWideBarSlider (m);
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+//==============================================================================
+/**
+    The ready-made message boxes. Titles and buttons are label rows in the
+    current language; the message is the caller's, as a rule a message-table
+    text. Each box goes through the presenter of XModalDialog, so tests can
+    answer it without a display.
+
+    Static only; message thread only. Every box but the information box runs a
+    nested modal loop and returns when the user has chosen.
+*/
+class XMessageBox
+{
+public:
+    /** Information icon, title "Application Information", button "Ok". Returns
+        at once; nobody is told when it is dismissed. */
+    static void XshowInfoMessage (const juce::String& message);
+
+    /** Warning icon, title "Warning Detected.", "Ok" and "Cancel": true for "Ok". */
+    static bool XshowWarningMessage (const juce::String& message);
+
+    /** Question icon, title "Please Select", "Ok" and "Cancel": true for "Ok". */
+    static bool XshowOkCancelMessage (const juce::String& message);
+
+    /** Question icon, title "Please Select", "Yes" and "No": true for "Yes". */
+    static bool XshowYesNoMessage (const juce::String& message);
+
+    /** Question icon, title "Please Select", "Yes" and "Cancel": true for "Yes". */
+    static bool XshowYesCancelMessage (const juce::String& message);
+
+    /** A one-line text entry under title and message, starting with text, with
+        "Ok" (Return) and "Cancel" (Escape). True for "Ok", and text then holds
+        the edited line; otherwise text keeps its value. With password set the
+        typed characters show as bullets. */
+    static bool XgetUserStringInput (const juce::String& title, const juce::String& message,
+                                     juce::String& text, bool password);
+
+    XMessageBox() = delete;
+};

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "XTitleBar.h"
+
+//==============================================================================
+/**
+    The title bar of the project editor panel, 30 px high: close, save, mute,
+    unmute, tile and tile-resume buttons, the button that takes the project
+    online and back, a mode label, the project's name, the active-preset box and
+    the zoom slider, on a rounded plate that is pink while online.
+
+    It reports through the base's listeners: XtitleButtonActionHandler for its
+    buttons (12 for the online button), XtitleComboBoxActionHandler for a preset
+    choice (ids 1 to 200 for presets 0 to 199, 201 for no preset) and the base's
+    zoom reports; never selection or drags.
+
+    Message thread only.
+*/
+class XProjectTitleBar : public XTitleBar,
+                         public juce::ComboBox::Listener
+{
+public:
+    XProjectTitleBar();
+    ~XProjectTitleBar() override;
+
+    //==============================================================================
+    /** Switches the online button, the mode label and the plate between design
+        mode (false) and online control (true), then repaints. */
+    void XsetOnlineState (bool online);
+
+    /** Fills the preset box from 200 preset slots (names may be null; a null or
+        empty entry is an empty slot) and selects preset selected (0 to 199), or
+        "Select Preset" for 200. A selection that names an empty slot selects
+        "Select Preset", so the late change report says no preset (201). */
+    void XsetPresetItems (juce::String** names, unsigned short selected);
+
+    /** The 0-based preset last reported or set; 200 for no preset. */
+    unsigned short XgetCurrentPreset() const noexcept   { return currentPreset; }
+
+    bool XisOnline() const noexcept                     { return online; }
+
+    //==============================================================================
+    /** Shows save (1); tile (4) or tile resume (5), hiding the other; mute (6)
+        or unmute (7), hiding the other. Then re-lays out. */
+    void XshowButton (KavrelTitleBarButtons button) override;
+
+    /** Removes button 1, 4, 5, 6 or 7 from the bar, then re-lays out. */
+    void XhideButton (KavrelTitleBarButtons button) override;
+
+    void buttonClicked (juce::Button*) override;
+    void comboBoxChanged (juce::ComboBox*) override;
+
+    void mouseDown (const juce::MouseEvent&) override    {}
+    void mouseDrag (const juce::MouseEvent&) override    {}
+    void mouseUp (const juce::MouseEvent&) override      {}
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    //==============================================================================
+    /** The children, for the owner's tests and the gallery. */
+    juce::ImageButton& XgetImageButton (KavrelTitleBarButtons button);
+    juce::TextButton& XgetOnlineButton() noexcept       { return onlineButton; }
+    juce::Label& XgetModeLabel() noexcept               { return modeLabel; }
+    juce::ComboBox& XgetPresetBox() noexcept            { return presetBox; }
+
+    /** The number of preset slots XsetPresetItems takes. */
+    static constexpr int C_presetSlotCount = 200;
+
+    /** The preset box's item id of "No Preset Defined" and "Select Preset". */
+    static constexpr int C_noPresetItemId = 201;
+
+private:
+    void XshowChild (juce::Component& child);
+    void XremoveChild (juce::Component& child);
+
+    bool online = false;
+    juce::ImageButton closeButton, saveButton, muteButton, unmuteButton, tileButton, tileResumeButton;
+    juce::TextButton onlineButton;
+    juce::Label modeLabel;
+    juce::ComboBox presetBox;
+    unsigned short currentPreset = 1000;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XProjectTitleBar)
+};

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+//==============================================================================
+/**
+    Told of every edit that a property widget accepts.
+
+    Called on the message thread, synchronously from inside the widget's own
+    component callback.
+*/
+class XPropertyInputBoxListener
+{
+public:
+    virtual ~XPropertyInputBoxListener() = default;
+
+    /** The user changed the value of propertyId to value. */
+    virtual void XpropertyDataChangedHandler (int propertyId, juce::var& value) = 0;
+};
+
+//==============================================================================
+/**
+    The base of every property editor of the property sheet and the setup
+    screens. A widget owns one JUCE component (XgetPropertyUI) that its owner
+    adds to its own component; the widget records the geometry and visibility it
+    was given, the two flags that decide the mixed display, and the receivers of
+    its reports.
+
+    The widget is "mixed" while multipleSelection is set and sameValue clear: the
+    shown value was collected from several objects holding different values, and
+    the widget shows a mixed display ("<-->" for the text boxes) instead.
+
+    Message thread only.
+*/
+class XPropertyInputBox
+{
+public:
+    /** The marker shown instead of a value in the mixed state; never reported. */
+    static const juce::String C_mixedMarker;
+
+    /** The numeric widgets' "no value": 0x80000001, one above the smallest int. */
+    static constexpr int C_noValue = -2147483647;
+
+    /** Backgrounds of the widgets' components when enabled and disabled. */
+    static const juce::Colour C_enabledBackgroundColour;
+    static const juce::Colour C_disabledBackgroundColour;
+
+    XPropertyInputBox() = default;
+    virtual ~XPropertyInputBox() = default;
+
+    //==============================================================================
+    /** Records the flag. Widgets also show or hide their component. */
+    virtual void XsetVisible (bool visible);
+
+    /** Records the bounds (pixels, owner's coordinates). Widgets also apply them. */
+    virtual void XsetSizeAndPosition (int x, int y, int width, int height);
+
+    /** Records width and height. Widgets also apply the recorded rectangle. */
+    virtual void XsetSize (int width, int height);
+
+    /** Records x and y. Widgets also apply the recorded rectangle. */
+    virtual void XsetPosition (int x, int y);
+
+    /** Whether the user may edit the value. */
+    virtual void XsetEnable (bool enabled) = 0;
+
+    /** The component the owner adds to its own; owned by the widget. */
+    virtual juce::Component* XgetPropertyUI() = 0;
+
+    /** Shows the mixed display. */
+    virtual void XsetMultipleDataValue() = 0;
+
+    //==============================================================================
+    /** True while the mixed display applies. */
+    bool XisMixed() const noexcept              { return multipleSelection && ! sameValue; }
+
+    /** Appends listener (not owned) unless it is null or already in the list. */
+    void XaddPropertyListener (XPropertyInputBoxListener* listener);
+
+    //==============================================================================
+    int propertyId = -1;
+    bool multipleSelection = false;
+    bool sameValue = true;
+    bool visible = false;
+    int x = 0, y = 0, width = 0, height = 0;
+
+    /** The receivers of reports, not owned; a listener leaves before it dies. */
+    juce::Array<XPropertyInputBoxListener*> listeners;
+
+protected:
+    /** Calls every listener, last added first, with (propertyId, value). The
+        position is clamped to the list's length before each call, so a listener
+        may remove entries while it is being called. */
+    void XreportValue (juce::var& value);
+
+private:
+    JUCE_DECLARE_NON_COPYABLE (XPropertyInputBox)
+};

@@ -1,0 +1,37 @@
+#include "XScrollWindow.h"
+
+XScrollWindow::XScrollWindow()
+{
+    setScrollBarThickness (12);
+}
+
+XScrollWindow::~XScrollWindow()
+{
+    listeners.clear();
+}
+
+void XScrollWindow::XsetBackgroundColour (juce::Colour colour)
+{
+    backgroundColour = colour;
+    fillBackground = true;
+}
+
+void XScrollWindow::paint (juce::Graphics& g)
+{
+    if (fillBackground)
+        g.fillAll (backgroundColour);
+}
+
+void XScrollWindow::resized()
+{
+    juce::Viewport::resized();
+    listeners.call ([this] (XScrollWindowListener& l) { l.XscrollWindowResizedHandler (this); });
+}
+
+void XScrollWindow::visibleAreaChanged (const juce::Rectangle<int>& area)
+{
+    listeners.call ([this, &area] (XScrollWindowListener& l)
+                    {
+                        l.XscrollPositionChangedHandler (this, area.getX(), area.getY());
+                    });
+}

@@ -1,0 +1,34 @@
+#include "XTabSelectionTitleBar.h"
+
+XTabSelectionTitleBar::XTabSelectionTitleBar (juce::Array<juce::String>& tabNames, juce::Colour tabColour)
+    : juce::TabbedComponent (juce::TabbedButtonBar::TabsAtTop)
+{
+    for (const auto& name : tabNames)
+        addTab (name, tabColour, new juce::Component(), true);
+
+    setTabBarDepth (C_tabBarDepth);
+}
+
+XTabSelectionTitleBar::~XTabSelectionTitleBar() = default;
+
+void XTabSelectionTitleBar::XaddTabSelectionListener (XTabSelectionTitleBarListener* listener)
+{
+    if (listener != nullptr)
+        listeners.addIfNotAlreadyThere (listener);
+}
+
+void XTabSelectionTitleBar::currentTabChanged (int newCurrentTabIndex, const juce::String& newCurrentTabName)
+{
+    for (int i = listeners.size(); --i >= 0;)
+    {
+        listeners.getUnchecked (i)->XtitleBarSelectionChanged (newCurrentTabIndex, newCurrentTabName);
+        i = juce::jmin (i, listeners.size());
+    }
+}
+
+void XTabSelectionTitleBar::paint (juce::Graphics& g)
+{
+    juce::TabbedComponent::paint (g);
+    g.setColour (juce::Colours::grey);
+    g.drawRect (getLocalBounds().toFloat(), 1.0f);
+}

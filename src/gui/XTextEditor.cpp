@@ -1,0 +1,32 @@
+#include "XTextEditor.h"
+
+XTextEditor::XTextEditor() = default;
+
+XTextEditor::~XTextEditor()
+{
+    stopTimer();
+}
+
+void XTextEditor::focusGained (FocusChangeType cause)
+{
+    if (selectAllOnFocus)
+        startTimer (C_selectAllDelayMs);
+
+    juce::TextEditor::focusGained (cause);
+}
+
+void XTextEditor::focusLost (FocusChangeType cause)
+{
+    setHighlightedRegion ({ 0, 0 });
+    juce::TextEditor::focusLost (cause);
+}
+
+void XTextEditor::timerCallback()
+{
+    stopTimer();
+
+    const auto length = getTotalNumChars();
+
+    if (length > 0)
+        setHighlightedRegion ({ 0, length });
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+//==============================================================================
+/**
+    The cells of the three localised text tables as UTF-8 bytes, row after row,
+    seven language columns per row; a null pointer is a cell without text.
+
+    The definitions are generated at build time by kavrel_textgen from
+    resources/text/<table>/<language>.tsv. They are constant data, complete
+    before any code of the program runs.
+*/
+namespace XTextTableData
+{
+    constexpr int C_languageCount = 7;
+    constexpr int C_labelRowCount   = 997;
+    constexpr int C_messageRowCount = 496;
+    constexpr int C_tooltipRowCount = 237;
+
+    extern const char* const C_labelCells[C_labelRowCount * C_languageCount];
+    extern const char* const C_messageCells[C_messageRowCount * C_languageCount];
+    extern const char* const C_tooltipCells[C_tooltipRowCount * C_languageCount];
+}

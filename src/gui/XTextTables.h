@@ -1,0 +1,37 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+//==============================================================================
+/**
+    What the three localised text tables (XLabelText, XLiteral, XTooltips) do
+    together: switch language as one, and hand themselves to the foundation,
+    which sits below them and reaches them only through its seams.
+*/
+class XTextTables
+{
+public:
+    /** Installs the tables in the foundation:
+        - XSystemSetting::C_textLanguageHook, so that every time the settings
+          apply their language (the singleton's initialisation, the start-up
+          after "Settings.xml" is read) all three tables switch to it;
+        - XUtility::XsetMessageLookup, so that the foundation's own messages
+          come from the message table in the current language.
+        When the settings are already initialised their language is applied at
+        once. Call on the message thread at start, before the settings are
+        initialised; calling it again is harmless. */
+    static void XinstallSeams();
+
+    /** Sets the current language of all three tables to language (0 English ...
+        6 Spanish). A value outside 0 to 6 is kept, and every lookup then reads
+        English. Message thread, during start-up or the first-run language
+        dialog. */
+    static void XsetCurrentLanguage (int language) noexcept;
+
+    /** The message row in the current language (English where that cell is
+        empty); the empty text for a row outside the table. The lookup that
+        XinstallSeams gives the foundation. Any thread. */
+    static juce::String XlookupMessage (int row);
+
+    XTextTables() = delete;
+};

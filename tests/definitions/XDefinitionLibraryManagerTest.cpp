@@ -1,0 +1,252 @@
+#include <definitions/XDefinitionLibraryManager.h>
+#include <definitions/BinaryData.h>
+#include "XScopedManagerLibraries.h"
+
+#include <KavrelTestSupport.h>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    using Manager = XDefinitionLibraryManager;
+
+    juce::String libraryText (const juce::String& definitions)
+    {
+        return "<KAVREL><LIBRARY>" + definitions + "</LIBRARY></KAVREL>";
+    }
+
+    int countOf (const juce::String& text, const juce::String& fragment)
+    {
+        int n = 0;
+        for (int i = text.indexOf (fragment); i >= 0; i = text.indexOf (i + 1, fragment))
+            ++n;
+        return n;
+    }
+
+    /** How many DEFINITION elements a library resource holds (tags in any case). */
+    int definitionsInResource (const char* name)
+    {
+        int size = 0;
+        const auto root = juce::parseXML (juce::String (juce::CharPointer_UTF8 (BinaryData::getNamedResource (name, size))));
+        int n = 0;
+
+        if (root != nullptr)
+            for (auto* library : root->getChildIterator())
+                if (library->getTagName().equalsIgnoreCase ("LIBRARY"))
+                    for (auto* definition : library->getChildIterator())
+                        n += definition->getTagName().equalsIgnoreCase ("DEFINITION") ? 1 : 0;
+
+        return n;
+    }
+
+    const Manager::XLibrarySlot searchOrder[] = {
+        Manager::XLIB_DSP, Manager::XLIB_PELMOR_DEVICE, Manager::XLIB_OSTREVIN_DEVICE, Manager::XLIB_SYSTEM_COMPONENT,
+        Manager::XLIB_CONTROL, Manager::XLIB_CONTROL_SECOND, Manager::XLIB_CONTROL_THIRD, Manager::XLIB_CONTAINER,
+        Manager::XLIB_IO, Manager::XLIB_LINK, Manager::XLIB_EDITOR, Manager::XLIB_MINI_PANEL,
+        Manager::XLIB_DEVICE_MODEL, Manager::XLIB_DEVICE_PROCESSOR, Manager::XLIB_CTL, Manager::XLIB_AW_DSP,
+        Manager::XLIB_IO_BOARD, Manager::XLIB_GENERIC_PROTOCOL
+    };
+}
+
+//==============================================================================
+TEST (XDefinitionLibraryManager, OwnsItsNineteenLibrariesInDeclarationOrder)
+{
+    auto& m = Manager::C_Singleton;
+    const XObjectDefinitionLibrary* expected[] = {
+        &m.ioLibrary, &m.linkLibrary, &m.deviceModelLibrary, &m.deviceProcessorLibrary, &m.ioBoardLibrary,
+        &m.controlLibrary, &m.containerLibrary, &m.editorLibrary, &m.miniPanelLibrary, &m.awDSPLibrary,
+        &m.dspLibrary, &m.ctlLibrary, &m.systemComponentLibrary, &m.ostrevinDeviceLibrary, &m.pelmorDeviceLibrary,
+        &m.thirdPartyControlLibrary, &m.genericControlLibrary, &m.genericProtocolLibrary, &m.luaDeviceDriverLibrary
+    };
+
+    for (int slot = 0; slot < Manager::XLIB_NUM_SLOTS; ++slot)
+    {
+        EXPECT_EQ (Manager::XgetLibrary ((Manager::XLibrarySlot) slot), expected[slot]) << slot;
+
+        if (slot > 0)
+            EXPECT_LT ((const void*) expected[slot - 1], (const void*) expected[slot]) << slot;
+    }
+
+    EXPECT_EQ (Manager::XgetLibrary (Manager::XLIB_NUM_SLOTS), nullptr);
+}
+
+TEST (XDefinitionLibraryManager, LooksUpByIdAndNameInTheSearchOrder)
+{
+    XScopedManagerLibraries libraries;
+
+    // The same id and name in every library (the Lua driver library too), each
+    // described by its slot; taking the winner out reveals the next one.
+    for (int slot = 0; slot < Manager::XLIB_NUM_SLOTS; ++slot)
+        ASSERT_TRUE (Manager::XgetLibrary ((Manager::XLibrarySlot) slot)->XloadLibraryText (
+                         libraryText ("<DEFINITION ID=\"7\" NAME=\"Same\" DESC=\"" + juce::String (slot) + "\"/>")))
+            << slot;
+
+    for (auto slot : searchOrder)
+    {
+        auto* byID = Manager::XgetDefinition (7u);
+        ASSERT_NE (byID, nullptr) << slot;
+        EXPECT_EQ (byID->XgetDescription(), juce::String (slot));
+        EXPECT_EQ (Manager::XgetDefinition (juce::String ("Same")), byID) << slot;
+
+        Manager::XgetLibrary (slot)->xremoveDefinition (byID);
+    }
+
+    // Left: the Lua driver's and the removed ones, neither of which is searched.
+    XLogCapture log;
+    EXPECT_EQ (Manager::XgetDefinition (7u), nullptr);
+    EXPECT_EQ (Manager::XgetDefinition (juce::String ("Same")), nullptr);
+    EXPECT_NE (libraries.manager.luaDeviceDriverLibrary.XgetDefinition (7u), nullptr);
+    EXPECT_TRUE (log.contains ("WARNING") && log.contains ("XDefinitionLibraryManager->XgetDefinition: Definition ID not found: 7"));
+    EXPECT_TRUE (log.contains ("XDefinitionLibraryManager->XgetDefinition: Definition Name not found: Same"));
+}
+
+TEST (XDefinitionLibraryManager, AnswersTheIdListOfEachLibraryKind)
+{
+    XScopedManagerLibraries libraries;
+
+    struct Case { int kind; Manager::XLibrarySlot slot; };
+    const Case kinds[] = {
+        { 5, Manager::XLIB_CONTROL },           { 6, Manager::XLIB_CONTAINER },
+        { 7, Manager::XLIB_EDITOR },            { 8, Manager::XLIB_MINI_PANEL },
+        { 9, Manager::XLIB_DSP },               { 10, Manager::XLIB_CTL },
+        { 11, Manager::XLIB_SYSTEM_COMPONENT }, { 12, Manager::XLIB_OSTREVIN_DEVICE },
+        { 13, Manager::XLIB_PELMOR_DEVICE },    { 14, Manager::XLIB_CONTROL_SECOND },
+        { 15, Manager::XLIB_CONTROL_THIRD },    { 16, Manager::XLIB_GENERIC_PROTOCOL },
+    };
+
+    // Every library holds its own slot number as id, and 1000 besides.
+    for (int slot = 0; slot < Manager::XLIB_NUM_SLOTS; ++slot)
+        ASSERT_TRUE (Manager::XgetLibrary ((Manager::XLibrarySlot) slot)->XloadLibraryText (
+                         libraryText ("<DEFINITION ID=\"" + juce::String (100 + slot) + "\" NAME=\"A\"/>"
+                                      "<DEFINITION ID=\"1000\" NAME=\"B\"/>")))
+            << slot;
+
+    for (const auto& c : kinds)
+    {
+        auto ids = Manager::XgetDefinitionIDList ((KavrelDefintionLibraryType) c.kind);
+        ids.sort();
+        EXPECT_EQ (ids, juce::Array<int> ({ 100 + (int) c.slot, 1000 })) << c.kind;
+    }
+
+    for (int kind : { 0, 4, 17, -1 })
+        EXPECT_TRUE (Manager::XgetDefinitionIDList ((KavrelDefintionLibraryType) kind).isEmpty()) << kind;
+}
+
+TEST (XDefinitionLibraryManager, FindsDeviceModelsByBootID)
+{
+    XScopedManagerLibraries libraries;
+    ASSERT_TRUE (libraries.manager.deviceModelLibrary.XloadLibraryText (
+        libraryText ("<DEFINITION ID=\"120001\" NAME=\"M\" BOOT_ID=\"0x2001\"/>")));
+
+    XLogCapture log;
+    ASSERT_NE (Manager::XgetDeviceModelDefinition (0x2001), nullptr);
+    EXPECT_EQ (Manager::XgetDeviceModelDefinition (0x2001)->XgetDefinitionID(), 120001u);
+    EXPECT_EQ (Manager::XgetDeviceModelDefinition (0x2002), nullptr);
+    EXPECT_FALSE (log.contains ("0x2002") || log.contains ("8194"));
+}
+
+TEST (XDefinitionLibraryManager, CleanupEmptiesEveryLibrary)
+{
+    XScopedManagerLibraries libraries;
+
+    for (int slot = 0; slot < Manager::XLIB_NUM_SLOTS; ++slot)
+        ASSERT_TRUE (Manager::XgetLibrary ((Manager::XLibrarySlot) slot)->XloadLibraryText (
+                         libraryText ("<DEFINITION ID=\"3\" NAME=\"C\"/>")));
+
+    Manager::XcleanupLibraries();
+
+    for (int slot = 0; slot < Manager::XLIB_NUM_SLOTS; ++slot)
+    {
+        EXPECT_EQ (Manager::XgetLibrary ((Manager::XLibrarySlot) slot)->XgetNumDefinitions(), 0) << slot;
+        EXPECT_EQ (Manager::XgetLibrary ((Manager::XLibrarySlot) slot)->XgetNumRemovedDefinitions(), 0) << slot;
+    }
+}
+
+//==============================================================================
+TEST (XObjectDefinitionLibrary, LoadsLibrariesFromEmbeddedResources)
+{
+    XScopedManagerLibraries libraries;
+    XLogCapture log;
+
+    // A KAVREL document without LIBRARY children loads as an empty library.
+    EXPECT_TRUE (libraries.manager.ioLibrary.XloadLibraryXML ("SystemDevice_xml"));
+    EXPECT_EQ (libraries.manager.ioLibrary.XgetNumDefinitions(), 0);
+
+    EXPECT_TRUE (libraries.manager.ioLibrary.XloadLibraryXML ("KavrelIOConf_xml"));
+    EXPECT_EQ (libraries.manager.ioLibrary.XgetNumDefinitions(), definitionsInResource ("KavrelIOConf_xml"));
+}
+
+TEST (XObjectDefinitionLibrary, RefusesResourcesThatAreNotLibraryText)
+{
+    XScopedManagerLibraries libraries;
+    XLogCapture log;
+
+    EXPECT_FALSE (libraries.manager.ioLibrary.XloadLibraryXML ("NoSuchLibrary_xml"));
+    EXPECT_TRUE (log.contains ("XObjectDeifnitionLibrary->XloadLibraryXML: Cannot Parse XML from resource:NoSuchLibrary_xml *** Error : "));
+
+    EXPECT_FALSE (libraries.manager.ioLibrary.XloadLibraryXML (nullptr));
+    EXPECT_FALSE (libraries.manager.ioLibrary.XloadLibraryXML (""));
+
+    // An image is not text: refused with a reason before it reaches the parser.
+    EXPECT_FALSE (libraries.manager.ioLibrary.XloadLibraryXML ("TemplateNotLoaded_png"));
+    EXPECT_TRUE (log.contains ("Cannot Parse XML from resource:TemplateNotLoaded_png *** Error : "));
+    EXPECT_EQ (countOf (log.text(), "ERROR"), countOf (log.text(), "Cannot Parse XML from resource:"));
+    EXPECT_EQ (libraries.manager.ioLibrary.XgetNumDefinitions(), 0);
+}
+
+TEST (XDefinitionLibraryManager, ALibraryThatFailsDoesNotStopTheOnesAfterIt)
+{
+    XScopedManagerLibraries libraries;
+    XLogCapture log;
+
+    const Manager::XLibraryResource resources[] = {
+        { Manager::XLIB_IO,   "NoSuchLibrary_xml" },
+        { Manager::XLIB_LINK, "TemplateNotLoaded_png" },
+        { Manager::XLIB_IO,   "KavrelIOConf_xml" },
+    };
+
+    EXPECT_FALSE (Manager::XloadLibraryResources (resources, 3));
+    EXPECT_TRUE (log.contains ("XDefinitionLibraryManager::XloadLibraryResources: Library not loaded: NoSuchLibrary_xml"));
+    EXPECT_TRUE (log.contains ("XDefinitionLibraryManager::XloadLibraryResources: Library not loaded: TemplateNotLoaded_png"));
+    EXPECT_GT (libraries.manager.ioLibrary.XgetNumDefinitions(), 0);
+
+    EXPECT_TRUE (Manager::XloadLibraryResources (resources + 2, 1));
+}
+
+TEST (XDefinitionLibraryManager, StartUpLoadsAllNineteenEmbeddedLibraries)
+{
+    XScopedManagerLibraries libraries;
+    XLogCapture log;
+
+    juce::String luaErrors;
+    EXPECT_TRUE (Manager::XloadLibraries (luaErrors));
+    EXPECT_FALSE (log.contains ("Library not loaded"));
+    EXPECT_FALSE (log.contains ("Invalid definition detected"));
+    EXPECT_TRUE (luaErrors.isEmpty());
+
+    // Each library holds a definition when its documents have any (both
+    // documents count for the main-family device library).
+    for (int slot = 0; slot < Manager::XLIB_LUA_DEVICE_DRIVER; ++slot)
+    {
+        int documented = 0;
+
+        for (const auto& resource : Manager::C_libraryResources)
+            if (resource.slot == slot)
+                documented += definitionsInResource (resource.resourceName);
+
+        auto* library = Manager::XgetLibrary ((Manager::XLibrarySlot) slot);
+        EXPECT_EQ (library->XgetNumDefinitions() > 0, documented > 0) << slot;
+        EXPECT_LE (library->XgetNumDefinitions(), documented) << slot;
+    }
+
+    // The catalogue as shipped: the control-logic library holds its 59 blocks
+    // and the hidden entry; the catalogues still to come are empty.
+    const int expected[Manager::XLIB_NUM_SLOTS] = { 25, 22, 0, 0, 0, 36, 30, 21, 6, 3, 33, 60, 22,
+                                                    0, 0, 4, 7, 0, 0 };
+
+    for (int slot = 0; slot < Manager::XLIB_NUM_SLOTS; ++slot)
+        EXPECT_EQ (Manager::XgetLibrary ((Manager::XLibrarySlot) slot)->XgetNumDefinitions(), expected[slot]) << slot;
+
+    EXPECT_EQ (Manager::C_libraryResources[15].slot, Manager::XLIB_PELMOR_DEVICE);
+    EXPECT_STREQ (Manager::C_libraryResources[15].resourceName, "Kavrel3rdPartyDeviceConf_xml");
+}

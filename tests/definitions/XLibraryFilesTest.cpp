@@ -1,0 +1,389 @@
+#include <definitions/XAWDSPModuleDefinition.h>
+#include <definitions/XControlDefinitionLibrary.h>
+#include <definitions/XControlDefinition.h>
+#include <definitions/XDSPModuleDefinition.h>
+#include <definitions/XDeviceModelDefinitionLibrary.h>
+#include <definitions/XDeviceProcessorDefinitionLibrary.h>
+#include <definitions/XEditorDefinitionLibrary.h>
+#include <definitions/XGenericProtocolDefinition.h>
+#include <definitions/XIOBoardDefinition.h>
+#include <definitions/XIODefinitionLibrary.h>
+#include <definitions/XLinkDefinitionLibrary.h>
+#include <definitions/XMiniPanelDefinition.h>
+#include <definitions/XMiniPanelDefinitionLibrary.h>
+#include <definitions/XOstrevinDeviceDefinitionLibrary.h>
+#include <definitions/XPelmorDeviceDefinition.h>
+#include <definitions/XSystemComponentDefinition.h>
+
+#include "KavrelTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <vector>
+
+// Every shipped definition library (but the control-logic one, which has its own
+// test), read from the source tree exactly as the libraries read it at start-up.
+
+namespace
+{
+    using XLibraryFactory = std::function<std::unique_ptr<XObjectDefinitionLibrary>()>;
+
+    template <typename Library>
+    XLibraryFactory make()   { return [] { return std::make_unique<Library>(); }; }
+
+    juce::File libraryFile (const char* fileName)
+    {
+        return juce::File (KAVREL_RESOURCE_DIR).getChildFile ("libraries").getChildFile (fileName);
+    }
+
+    /** One library file loaded into a fresh library, with the log of the load. */
+    struct XLoadedFile
+    {
+        XLoadedFile (const char* fileName, const XLibraryFactory& factory)
+            : library (factory()), loaded (library->XloadLibraryFile (libraryFile (fileName)))
+        {
+        }
+
+        template <typename Definition>
+        Definition* get (juce::uint32 id) const   { return dynamic_cast<Definition*> (library->XgetDefinition (id)); }
+
+        XLogCapture log;
+        std::unique_ptr<XObjectDefinitionLibrary> library;
+        bool loaded;
+    };
+
+    constexpr int C_in = XConnectivityObjectDefinition::XIO_IN;
+    constexpr int C_out = XConnectivityObjectDefinition::XIO_OUT;
+
+    std::vector<int> sizes (const juce::Array<int>& values)   { return { values.begin(), values.end() }; }
+
+    const std::vector<int> C_evenTo16 { 2, 4, 6, 8, 10, 12, 14, 16 };
+    const std::vector<int> C_network { 2, 4, 6, 8, 10, 12, 14, 16, 24, 32, 48, 64 };
+    const std::vector<int> C_oneTo16 { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16 };
+}
+
+//==============================================================================
+TEST (XLibraryFiles, EveryFileLoadsCleanlyWithUniqueNames)
+{
+    struct Row { const char* file; XLibraryFactory factory; int count; };
+
+    const Row rows[] = {
+        { "KavrelIOConf.xml",                        make<XIODefinitionLibrary>(),                25 },
+        { "KavrelLinkConf.xml",                      make<XLinkDefinitionLibrary>(),              22 },
+        { "KavrelDeviceModelComponentConf.xml",      make<XDeviceModelDefinitionLibrary>(),       0 },
+        { "KavrelDeviceProcessorConf.xml",           make<XDeviceProcessorDefinitionLibrary>(),   0 },
+        { "KavrelIOBoardConf.xml",                   make<XIOBoardDefinitionLibrary>(),           0 },
+        { "KavrelControlComponentConf.xml",          make<XControlDefinitionLibrary>(),           36 },
+        { "KavrelContainerConf.xml",                 make<XContainerDefinitionLibrary>(),         30 },
+        { "KavrelEditorConf.xml",                    make<XEditorDefinitionLibrary>(),            21 },
+        { "KavrelMiniPanelConf.xml",                 make<XMiniPanelDefinitionLibrary>(),         6 },
+        { "KavrelAWDSPComponentConf.xml",            make<XAWDSPDefinitionLibrary>(),             3 },
+        { "KavrelDSPComponentConf.xml",              make<XDSPDefinitionLibrary>(),               33 },
+        { "KavrelSystemComponentConf.xml",           make<XSystemComponentDefinitionLibrary>(),   22 },
+        { "KavrelOstrevinDeviceComponentConf.xml",   make<XOstrevinDeviceDefinitionLibrary>(),    0 },
+        { "KavrelPelmorDeviceComponentConf.xml",     make<XPelmorDeviceDefinitionLibrary>(),      0 },
+        { "Kavrel3rdPartyDeviceConf.xml",            make<XPelmorDeviceDefinitionLibrary>(),      0 },
+        { "Kavrel3rdPartyControlComponentConf.xml",  make<XControlDefinitionLibrary>(),           4 },
+        { "KavrelGenericControlComponentConf.xml",   make<XControlDefinitionLibrary>(),           7 },
+        { "KavrelGenericProtocolConf.xml",           make<XGenericProtocolDefinitionLibrary>(),   0 },
+    };
+
+    for (auto& row : rows)
+    {
+        SCOPED_TRACE (row.file);
+        XLoadedFile file (row.file, row.factory);
+
+        ASSERT_TRUE (file.loaded);
+        EXPECT_EQ (file.library->XgetNumDefinitions(), row.count);
+
+        // An empty library that still loads means the root and header are right;
+        // warnings would mean an unknown root, errors a refused or duplicate entry.
+        EXPECT_FALSE (file.log.contains ("ERROR")) << file.log.text();
+        EXPECT_FALSE (file.log.contains ("WARNING")) << file.log.text();
+
+        std::set<juce::String> names;
+
+        for (auto id : file.library->XgetDefinitionIDList())
+        {
+            auto* definition = file.library->XgetDefinition ((juce::uint32) id);
+            ASSERT_NE (definition, nullptr) << id;
+            EXPECT_TRUE (definition->XgetName().isNotEmpty()) << id;
+            EXPECT_TRUE (definition->XgetDescription().isNotEmpty()) << id;
+            EXPECT_TRUE (names.insert (definition->XgetName()).second) << definition->XgetName();
+            EXPECT_EQ (file.library->XgetDefinition (definition->XgetName()), definition) << id;
+        }
+    }
+}
+
+TEST (XLibraryFiles, IOAndLinkKindsCarryTheirPointKindNames)
+{
+    XLoadedFile io ("KavrelIOConf.xml", make<XIODefinitionLibrary>());
+    XLoadedFile links ("KavrelLinkConf.xml", make<XLinkDefinitionLibrary>());
+    ASSERT_TRUE (io.loaded && links.loaded);
+
+    struct Kind { juce::uint32 id; const char* name; const char* description; };
+
+    const Kind ioKinds[] = {
+        { 80000,  "XIO",                            "IO Point" },
+        { 80002,  "XSystemIO",                      "System IO Point" },
+        { 280000, "XLocalAudioIO",                  "Audio" },
+        { 280002, "XSystemNetworkAudioIO",          "Dante" },
+        { 280007, "XSystemNetworkControlIO",        "Net Control" },
+        { 280013, "XSystemDanteConnectionDetailIO", "Dante Detail" },
+        { 280014, "XDSPPhysicalAudioIO",            "H/W Audio" },
+        { 280019, "XCtlByteStreamIO",               "Controller Byte Stream" },
+        { 280020, "XSystemUSBIO",                   "USB" },
+    };
+
+    for (auto& kind : ioKinds)
+    {
+        auto* definition = io.get<XIODefinition> (kind.id);
+        ASSERT_NE (definition, nullptr) << kind.id;
+        EXPECT_EQ (definition->XgetName(), kind.name) << kind.id;
+        EXPECT_EQ (definition->XgetDescription(), kind.description) << kind.id;
+        EXPECT_EQ (definition->XgetCategory1(), "HIDDEN") << kind.id;
+    }
+
+    for (juce::uint32 id = 280000; id <= 280020; ++id)
+        EXPECT_NE (io.get<XIODefinition> (id), nullptr) << id;
+
+    const Kind linkKinds[] = {
+        { 90000,  "XLink",                            "Link" },
+        { 290000, "XLocalAudioLink",                  "Audio Link" },
+        { 290002, "XSystemNetworkAudioLink",          "Dante Link" },
+        { 290013, "XSystemDanteConnectionDetailLink", "Dante Detail Link" },
+        { 290016, "XCtlByteStreamLink",               "Controller Byte Stream Link" },
+        { 290017, "XSystemUSBLink",                   "USB Link" },
+    };
+
+    for (auto& kind : linkKinds)
+    {
+        auto* definition = links.get<XLinkDefinition> (kind.id);
+        ASSERT_NE (definition, nullptr) << kind.id;
+        EXPECT_EQ (definition->XgetName(), kind.name) << kind.id;
+        EXPECT_EQ (definition->XgetDescription(), kind.description) << kind.id;
+    }
+
+    EXPECT_EQ (links.get<XLinkDefinition> (290018), nullptr);
+}
+
+TEST (XLibraryFiles, AudioWeaverModulesNameTheirParametersByHandle)
+{
+    XLoadedFile file ("KavrelAWDSPComponentConf.xml", make<XAWDSPDefinitionLibrary>());
+    ASSERT_TRUE (file.loaded);
+
+    struct Row { juce::uint32 id; const char* name; const char* description; const char* channelParameter;
+                 std::vector<const char*> handles; };
+
+    const Row rows[] = {
+        { 2057, "AW_TONE",   "Tone",   "",         { "freq", "amp" } },
+        { 2068, "AW_SCALER", "Scaler", "trimGain", { "trimGain" } },
+        { 2155, "AW_METER",  "Meter",  "value",    { "value" } },
+    };
+
+    for (auto& row : rows)
+    {
+        auto* module = file.get<XAWDSPModuleDefinition> (row.id);
+        ASSERT_NE (module, nullptr) << row.id;
+        EXPECT_EQ (module->XgetName(), row.name);
+        EXPECT_EQ (module->XgetDescription(), row.description);
+        EXPECT_EQ (module->XgetChannelParameter(), row.channelParameter);
+        ASSERT_EQ (module->XgetNumParameters(), (int) row.handles.size()) << row.name;
+
+        for (size_t i = 0; i < row.handles.size(); ++i)
+        {
+            auto* parameter = module->XgetParameter ((int) i);
+            ASSERT_NE (parameter, nullptr) << row.name << " / " << i;
+            EXPECT_EQ (parameter->XgetHandle(), row.handles[i]);
+            EXPECT_EQ (module->XgetParameterByHandle (row.handles[i]), parameter);
+        }
+
+        // The channel parameter is one of the module's own handles.
+        if (juce::String (row.channelParameter).isNotEmpty())
+        {
+            EXPECT_NE (module->XgetParameterByHandle (row.channelParameter), nullptr) << row.name;
+        }
+    }
+
+    auto* trim = file.get<XAWDSPModuleDefinition> (2068)->XgetParameterByHandle ("trimGain");
+    EXPECT_EQ (trim->XgetDuplicatePolicy(), XParameterDefinition::XDUP_CHANNEL);
+    EXPECT_EQ (trim->XconvertRawValueToDisplayString (-65), "-6.5");
+}
+
+TEST (XLibraryFiles, DSPModulesDescribeTheirIOGroups)
+{
+    XLoadedFile file ("KavrelDSPComponentConf.xml", make<XDSPDefinitionLibrary>());
+    ASSERT_TRUE (file.loaded);
+
+    struct Point { int type, direction; };
+    struct Row { juce::uint32 id; std::vector<Point> points; std::vector<int> channelCounts; bool source, output; int limit; };
+
+    const Row rows[] = {
+        // IO modules of both processor families
+        { 3,     { { 0, C_out } },                C_evenTo16, true,  false, 0 },
+        { 4,     { { 0, C_in } },                 C_evenTo16, false, true,  0 },
+        { 63,    { { 0, C_out } },                C_network,  true,  false, 1 },
+        { 64,    { { 0, C_in } },                 C_network,  false, true,  1 },
+        { 73,    { { 1, C_out } },                C_oneTo16,  true,  false, 0 },
+        { 116,   { { 14, C_in }, { 0, C_out } },  C_evenTo16, true,  false, 0 },
+        { 117,   { { 0, C_in }, { 14, C_out } },  C_evenTo16, false, true,  0 },
+        { 118,   { { 15, C_in }, { 1, C_out } },  C_oneTo16,  true,  false, 0 },
+        { 121,   { { 1, C_in } },                 C_network,  false, true,  0 },
+        { 122,   { { 16, C_in }, { 6, C_out } },  C_oneTo16,  true,  false, 0 },
+        { 123,   { { 6, C_in }, { 16, C_out } },  C_oneTo16,  false, true,  0 },
+        // feedback
+        { 64000, { { 0, C_in }, { 0, C_out } },   C_oneTo16,  true,  true,  1 },
+        // cards: input cards have output points and are sources
+        { 65505, { { 15, C_in } },                { 1, 2, 3, 4 }, false, false, 0 },
+        { 65509, { { 16, C_out } },               C_network,  true,  false, 0 },
+        { 65511, { { 15, C_out } },               C_network,  true,  false, 0 },
+        { 65512, { { 14, C_in } },                { 2 },      false, false, 0 },
+        { 65520, { { 15, C_in } },                C_network,  false, false, 0 },
+        { 65521, { { 16, C_out } },               { 4, 8, 16 }, true, false, 0 },
+        { 65523, { { 15, C_out } },               { 4, 8, 16 }, true, false, 0 },
+        { 65527, { { 14, C_out } },               { 2, 4, 8 }, true,  false, 0 },
+    };
+
+    for (auto& row : rows)
+    {
+        auto* module = file.get<XDSPModuleDefinition> (row.id);
+        ASSERT_NE (module, nullptr) << row.id;
+
+        // Processor protocols carry the module name in at most 8 bytes.
+        EXPECT_LE (module->XgetName().getNumBytesAsUTF8(), 8u) << row.id;
+        EXPECT_EQ (module->XgetIOCountMap().size(), (int) row.points.size()) << row.id;
+
+        for (auto& point : row.points)
+            EXPECT_EQ (module->XgetIOCount (1, point.type, point.direction), 1)
+                << row.id << " T" << point.type << " D" << point.direction;
+
+        EXPECT_EQ (sizes (module->XgetInputGroupSizes()), row.channelCounts) << row.id;
+        EXPECT_EQ (module->XisSignalSource(), row.source) << row.id;
+        EXPECT_EQ (module->XisSignalOutput(), row.output) << row.id;
+        EXPECT_EQ (module->XisLimitedObject(), row.limit != 0) << row.id;
+        EXPECT_EQ (module->XgetTotalLimit(), row.limit) << row.id;
+    }
+
+    EXPECT_TRUE (file.get<XDSPModuleDefinition> (63)->XisNetworkIO());
+    EXPECT_FALSE (file.get<XDSPModuleDefinition> (3)->XisNetworkIO());
+    EXPECT_EQ (file.get<XDSPModuleDefinition> (64000)->XgetCategory1(), "CONFERENCING");
+
+    // The sources are exactly the input modules and the input cards.
+    const std::set<juce::uint32> sources { 3, 63, 73, 116, 118, 122, 64000,
+                                           65507, 65509, 65511, 65513, 65515, 65521, 65523, 65525, 65527 };
+    std::set<juce::uint32> found;
+
+    for (auto id : file.library->XgetDefinitionIDList())
+        if (file.get<XDSPModuleDefinition> ((juce::uint32) id)->XisSignalSource())
+            found.insert ((juce::uint32) id);
+
+    EXPECT_EQ (found, sources);
+}
+
+TEST (XLibraryFiles, ControlKindsSitInTheirThreeLibraries)
+{
+    XLoadedFile controls ("KavrelControlComponentConf.xml", make<XControlDefinitionLibrary>());
+    XLoadedFile thirdParty ("Kavrel3rdPartyControlComponentConf.xml", make<XControlDefinitionLibrary>());
+    XLoadedFile generic ("KavrelGenericControlComponentConf.xml", make<XControlDefinitionLibrary>());
+    ASSERT_TRUE (controls.loaded && thirdParty.loaded && generic.loaded);
+
+    struct Kind { const XLoadedFile& file; juce::uint32 id; const char* name; const char* description; };
+
+    const Kind kinds[] = {
+        { controls,   112000, "Dial",                "Dial" },
+        { controls,   112003, "VerticalMeter",       "Vertical Meter" },
+        { controls,   112006, "Led",                 "Signal LED" },
+        { controls,   112008, "HorizontalPeakMeter", "Horizontal Peak Hold Meter" },
+        { controls,   112012, "PresetButton",        "Preset Button" },
+        { controls,   112015, "PresetUpdateButton",  "Update Preset Button" },
+        { controls,   112021, "CompactDial",         "Compact Dial" },
+        { controls,   113001, "MiniDial",            "Wall Panel Control Dial" },
+        { controls,   113002, "VerticalTargetMeter", "Vertical Target Meter" },
+        { controls,   113003, "DravoControl",        "Dravo Panel Control" },
+        { controls,   113005, "CANDial",             "CAN Panel Control Dial" },
+        { thirdParty, 115000, "3rdPartyButton",      "3rd Party Control Button" },
+        { thirdParty, 115002, "3rdPartyMeter",       "3rd Party Control Meter" },
+        { generic,    116002, "GenericMeter",        "Generic Control Meter" },
+        { generic,    116004, "GenericTextBox",      "Generic Control TextBox" },
+        { generic,    116005, "CTLTextBox",          "CTL TextBox" },
+        { generic,    116006, "CTLTextEditor",       "CTL TextEditor" },
+    };
+
+    for (auto& kind : kinds)
+    {
+        auto* control = kind.file.get<XControlDefinition> (kind.id);
+        ASSERT_NE (control, nullptr) << kind.id;
+        EXPECT_EQ (control->XgetName(), kind.name) << kind.id;
+        EXPECT_EQ (control->XgetDescription(), kind.description) << kind.id;
+        EXPECT_FALSE (control->XisPelmorOnly()) << kind.id;
+    }
+
+    // Each kind lives in one library only.
+    EXPECT_EQ (controls.library->XgetDefinition (115000u), nullptr);
+    EXPECT_EQ (controls.library->XgetDefinition (116000u), nullptr);
+    EXPECT_EQ (generic.library->XgetDefinition (112000u), nullptr);
+
+    for (auto id : thirdParty.library->XgetDefinitionIDList())
+        EXPECT_EQ (thirdParty.library->XgetDefinition (id)->XgetCategory1(), "3RD_PARTY_CONTROL") << (int) id;
+}
+
+TEST (XLibraryFiles, EditorContainerPanelAndSystemKinds)
+{
+    XLoadedFile editors ("KavrelEditorConf.xml", make<XEditorDefinitionLibrary>());
+    XLoadedFile containers ("KavrelContainerConf.xml", make<XContainerDefinitionLibrary>());
+    XLoadedFile panels ("KavrelMiniPanelConf.xml", make<XMiniPanelDefinitionLibrary>());
+    XLoadedFile controls ("KavrelControlComponentConf.xml", make<XControlDefinitionLibrary>());
+    XLoadedFile system ("KavrelSystemComponentConf.xml", make<XSystemComponentDefinitionLibrary>());
+    ASSERT_TRUE (editors.loaded && containers.loaded && panels.loaded && controls.loaded && system.loaded);
+
+    struct Kind { const XLoadedFile& file; juce::uint32 id; const char* name; const char* category; };
+
+    const Kind kinds[] = {
+        { editors,    220000, "XProjectEditor",                "HIDDEN" },
+        { editors,    220001, "XSchematicEditor",              "HIDDEN" },
+        { editors,    220017, "XControlSchematicEditor",       "HIDDEN" },
+        { editors,    220021, "XLuaDriverEditor",              "HIDDEN" },
+        { containers, 130001, "XProjectContainer",             "HIDDEN" },
+        { containers, 130005, "XSchematicContainer",           "HIDDEN" },
+        { containers, 130022, "XControlSchematicContainer",    "HIDDEN" },
+        { containers, 78101,  "XProjectPreset",                "HIDDEN" },
+        { controls,   112100, "Label",                         "DRAWING_ELEMENTS" },
+        { controls,   112101, "Image",                         "IMAGE_ELEMENTS" },
+        { controls,   113000, "MiniButton",                    "HIDDEN" },
+        { system,     70001,  "SPEAKER",                       "GENERIC" },
+        { system,     70010,  "DrawingLabel",                  "DRAWING_ELEMENTS" },
+        { system,     78000,  "ETH_SWITCH",                    "GENERIC" },
+    };
+
+    for (auto& kind : kinds)
+    {
+        auto* definition = kind.file.library->XgetDefinition (kind.id);
+        ASSERT_NE (definition, nullptr) << kind.id;
+        EXPECT_EQ (definition->XgetName(), kind.name) << kind.id;
+        EXPECT_EQ (definition->XgetCategory1(), kind.category) << kind.id;
+    }
+
+    // The factory builds no editor for 220016, so the library holds none either.
+    EXPECT_EQ (editors.library->XgetDefinition (220016u), nullptr);
+
+    for (juce::uint32 id = 210000; id <= 210005; ++id)
+    {
+        auto* panel = panels.get<XMiniPanelDefinition> (id);
+        ASSERT_NE (panel, nullptr) << id;
+        EXPECT_GT (panel->XgetWidth(), 0) << id;
+        EXPECT_GT (panel->XgetHeight(), 0) << id;
+    }
+
+    // The project data component exists once per project.
+    auto* projectData = system.get<XSystemComponentDefinition> (70012);
+    ASSERT_NE (projectData, nullptr);
+    EXPECT_TRUE (projectData->XisLimitedObject());
+    EXPECT_EQ (projectData->XgetTotalLimit(), 1);
+
+    auto* speaker = system.get<XSystemComponentDefinition> (70001);
+    EXPECT_EQ (speaker->XgetIOCount (0, 4, C_in), 1);
+    EXPECT_EQ (speaker->XgetIOLabel (0, 4, C_in, 0), "In");
+}

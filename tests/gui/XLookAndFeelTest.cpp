@@ -1,0 +1,197 @@
+#include <gui/XLookAndFeel.h>
+
+#include <base/XSystemSetting.h>
+#include "KavrelTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    /** Settings with the given language, fresh log and the unscaled sizes again
+        afterwards. */
+    struct LookAndFeelScope
+    {
+        explicit LookAndFeelScope (int language) : log (XLOG_INFO)
+        {
+            XSystemSetting::C_Singleton.language = language;
+        }
+
+        ~LookAndFeelScope()
+        {
+            XLookAndFeel::C_fontScaleFactor = 1.0f;
+            XLookAndFeel::C_fontSizeHuge = 30.0f;
+            XLookAndFeel::C_fontSizeTitle = 18.0f;
+            XLookAndFeel::C_fontSizeLarge = 15.0f;
+            XLookAndFeel::C_fontSizeMedium = 12.0f;
+            XLookAndFeel::C_fontSizeSmall = 11.0f;
+            XLookAndFeel::C_fontSizeTinny = 10.0f;
+        }
+
+        juce::ScopedJuceInitialiser_GUI gui;
+        XLogCapture log;
+    };
+
+    void expectSizes (float factor)
+    {
+        EXPECT_FLOAT_EQ (XLookAndFeel::C_fontScaleFactor, factor);
+        EXPECT_FLOAT_EQ (XLookAndFeel::C_fontSizeHuge, 30.0f * factor);
+        EXPECT_FLOAT_EQ (XLookAndFeel::C_fontSizeTitle, 18.0f * factor);
+        EXPECT_FLOAT_EQ (XLookAndFeel::C_fontSizeLarge, 15.0f * factor);
+        EXPECT_FLOAT_EQ (XLookAndFeel::C_fontSizeMedium, 12.0f * factor);
+        EXPECT_FLOAT_EQ (XLookAndFeel::C_fontSizeSmall, 11.0f * factor);
+        EXPECT_FLOAT_EQ (XLookAndFeel::C_fontSizeTinny, 10.0f * factor);
+    }
+}
+
+//==============================================================================
+TEST (XLookAndFeel, PicksTheFirstInstalledCandidateOfTheLanguage)
+{
+    struct Case
+    {
+        int language;
+        juce::StringArray installed;
+        const char* expectedName;
+        int expectedClass;
+        float expectedHuge;
+    };
+
+    const Case cases[] =
+    {
+        { 0, { "Arial", "Times New Roman" },                  "Arial",            2, 27.0f },
+        { 0, { "Arial", "Arial Unicode MS" },                 "Arial Unicode MS", 1, 30.0f },
+        { 1, { "Hannotate SC", "Noto Sans CJK SC" },          "Hannotate SC",     0, 39.0f },
+        { 0, { "arial unicode ms", "Arial" },                 "Arial",            2, 27.0f },
+        { 1, { "Noto Sans CJK TC", "Noto Sans CJK SC" },      "Noto Sans CJK SC", 1, 30.0f },
+        { 2, { "Noto Sans CJK SC", "Noto Sans CJK TC" },      "Noto Sans CJK TC", 1, 30.0f },
+        { 2, { "DejaVu Sans", "LXGW WenKai" },        "LXGW WenKai", 1, 30.0f },
+        { 0, { "", "LXGW WenKai" },                   "",                 1, 30.0f },
+        { 3, { "DejaVu Sans", "Liberation Sans" },            "Liberation Sans",  2, 27.0f },
+        { 5, { "DejaVu Sans" },                               "DejaVu Sans",      2, 27.0f },
+        { 9, { "Arial Unicode MS", "Arial" },                 "Arial Unicode MS", 1, 30.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.language) + " " + c.installed.joinIntoString (","));
+        LookAndFeelScope scope (c.language);
+        XLookAndFeel look (c.installed);
+
+        EXPECT_EQ (look.defaultTypefaceName, c.expectedName);
+        EXPECT_EQ (look.fontSizeClass, c.expectedClass);
+        EXPECT_FLOAT_EQ (XLookAndFeel::C_fontSizeHuge, c.expectedHuge);
+        EXPECT_EQ (look.installedTypefaceNames, c.installed);
+    }
+}
+
+TEST (XLookAndFeel, WithoutAnyCandidateKeepsTheDefaultsAndWarns)
+{
+    for (const auto& installed : { juce::StringArray(), juce::StringArray { "Comic Neue", "ARIAL" } })
+    {
+        LookAndFeelScope scope (0);
+        XLookAndFeel look (installed);
+
+        EXPECT_TRUE (look.defaultTypefaceName.isEmpty());
+        EXPECT_EQ (look.fontSizeClass, 1);
+        expectSizes (1.0f);
+        EXPECT_TRUE (scope.log.contains ("XLookAndFeel::XLookAndFeel: Preferred font not found. Use system default font"));
+        EXPECT_FALSE (look.XpickPerferredFonts());
+    }
+}
+
+TEST (XLookAndFeel, LogsThePickWithoutAddedBlanks)
+{
+    LookAndFeelScope scope (1);
+    XLookAndFeel look (juce::StringArray { "Arial Unicode MS" });
+
+    EXPECT_TRUE (scope.log.contains ("XLookAndFeel::xpickPerferredFonts: Pick preferred font for language :1 Font name :Arial Unicode MS"));
+    EXPECT_FALSE (scope.log.contains ("Preferred font not found"));
+}
+
+TEST (XLookAndFeel, SwitchesOnlyToInstalledTypefacesAndKeepsTheSize)
+{
+    LookAndFeelScope scope (0);
+    XLookAndFeel look (juce::StringArray { "Arial", "Courier New" });
+    ASSERT_EQ (look.defaultTypefaceName, "Arial");
+
+    EXPECT_FALSE (look.XsetDefaultFontTypeFaceName ({}));
+    EXPECT_FALSE (look.XsetDefaultFontTypeFaceName ("courier new"));
+    EXPECT_EQ (look.defaultTypefaceName, "Arial");
+    EXPECT_FALSE (scope.log.contains ("Switching font"));
+
+    EXPECT_TRUE (look.XsetDefaultFontTypeFaceName ("Courier New"));
+    EXPECT_EQ (look.defaultTypefaceName, "Courier New");
+    EXPECT_EQ (look.fontSizeClass, 2);
+    expectSizes (0.9f);
+    EXPECT_TRUE (scope.log.contains ("XLookAndFeel::XsetDefaultFontTypeFaceName: Switching font for language :0 Font name :Courier New"));
+}
+
+TEST (XLookAndFeel, SizeClassesScaleTheSixSizes)
+{
+    LookAndFeelScope scope (0);
+    XLookAndFeel look (juce::StringArray {});
+
+    const std::pair<int, float> classes[] = { { 0, 1.3f }, { 1, 1.0f }, { 2, 0.9f }, { 3, 0.8f }, { 4, 1.2f }, { 5, 1.1f } };
+
+    for (const auto& [sizeClass, factor] : classes)
+    {
+        look.XapplyFontSizeClass (sizeClass);
+        EXPECT_EQ (look.fontSizeClass, sizeClass);
+        expectSizes (factor);
+    }
+
+    // A class from a hand-edited file is kept, but only rescales by the factor in force.
+    look.XapplyFontSizeClass (7);
+    EXPECT_EQ (look.fontSizeClass, 7);
+    expectSizes (1.1f);
+}
+
+TEST (XLookAndFeel, ScalesTheFontsJuceAsksFor)
+{
+    LookAndFeelScope scope (0);
+    XLookAndFeel look (juce::StringArray {});
+
+    juce::TextButton button;
+    juce::ComboBox box;
+    box.setSize (100, 30);
+    juce::MenuBarComponent menuBar;
+    menuBar.setSize (300, 20);
+
+    struct Case { int sizeClass; int buttonHeight; float buttonFont; float popupFont; float comboFont; float menuFont; };
+    const Case cases[] =
+    {
+        { 1, 30, 15.0f, 17.0f, 24.0f, 14.0f },
+        { 1, 24, 14.4f, 17.0f, 24.0f, 14.0f },
+        { 3, 24, 11.4f, 13.6f, 19.2f, 11.2f },   // t = 19
+        { 0, 24, 15.0f, 22.1f, 31.2f, 18.2f },   // t = 31, capped
+    };
+
+    for (const auto& c : cases)
+    {
+        look.XapplyFontSizeClass (c.sizeClass);
+        EXPECT_FLOAT_EQ (look.getTextButtonFont (button, c.buttonHeight).getHeight(), c.buttonFont);
+        EXPECT_FLOAT_EQ (look.getPopupMenuFont().getHeight(), c.popupFont);
+        EXPECT_FLOAT_EQ (look.getComboBoxFont (box).getHeight(), c.comboFont);
+        EXPECT_FLOAT_EQ (look.getMenuBarFont (menuBar, 0, "File").getHeight(), c.menuFont);
+        EXPECT_TRUE (look.getPopupMenuFont().getTypefaceName() == juce::Font::getDefaultSansSerifFontName());
+    }
+
+    look.XapplyFontSizeClass (1);
+    EXPECT_EQ (look.getMenuBarItemWidth (menuBar, 0, "i"), 40);
+
+    const auto font = look.getMenuBarFont (menuBar, 0, "Preferences and more");
+    EXPECT_EQ (look.getMenuBarItemWidth (menuBar, 0, "Preferences and more"),
+               juce::jmax (40, font.getStringWidth ("Preferences and more") + 20));
+    EXPECT_GT (look.getMenuBarItemWidth (menuBar, 0, "Preferences and more"), 40);
+}
+
+TEST (XLookAndFeel, PlainFontsResolveToThePickedTypeface)
+{
+    LookAndFeelScope scope (1);
+    XLookAndFeel look;
+
+    if (! look.installedTypefaceNames.contains ("LXGW WenKai"))
+        GTEST_SKIP() << "the CJK typefaces of scripts/deps are not installed";
+
+    ASSERT_TRUE (look.defaultTypefaceName.isNotEmpty());
+    EXPECT_EQ (look.getTypefaceForFont (juce::Font (12.0f))->getName(), look.defaultTypefaceName);
+}

@@ -1,0 +1,358 @@
+#include "XTitleBarTestSupport.h"
+
+#include <gui/XLookAndFeel.h>
+#include <gui/XLuaEditorTitleBar.h>
+#include <gui/XProjectTitleBar.h>
+#include <gui/XTabSelectionTitleBar.h>
+
+#include <base/XSystemSetting.h>
+#include "KavrelTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using Reports = std::vector<std::string>;
+
+namespace
+{
+    struct ProjectTitleBarTest : public ::testing::Test
+    {
+        ProjectTitleBarTest()
+        {
+            bar.XaddTitleBarListener (&listener);
+            bar.setSize (1000, 30);
+        }
+
+        ~ProjectTitleBarTest() override
+        {
+            bar.listeners.removeFirstMatchingValue (&listener);
+        }
+
+        /** 200 slots, the given ones used. */
+        void usePresets (std::initializer_list<std::pair<int, const char*>> used)
+        {
+            for (auto& [slot, name] : used)
+            {
+                texts[slot] = name;
+                names[slot] = &texts[slot];
+            }
+        }
+
+        juce::ScopedJuceInitialiser_GUI gui;
+        XScopedSettings settings;
+        XProjectTitleBar bar;
+        XRecordingTitleBarListener listener;
+        juce::String texts[200];
+        juce::String* names[200] = {};
+    };
+
+    juce::StringArray itemsOf (juce::ComboBox& box)
+    {
+        juce::StringArray items;
+
+        for (int i = 0; i < box.getNumItems(); ++i)
+            items.add (juce::String (box.getItemId (i)) + ":" + box.getItemText (i));
+
+        return items;
+    }
+}
+
+//==============================================================================
+TEST_F (ProjectTitleBarTest, LaysOutItsChildrenFromTheWidth)
+{
+    bar.XshowButton (TITLE_BUTTON_SAVE);
+    bar.XshowButton (TITLE_BUTTON_MUTE);
+    bar.XshowSlider();
+    bar.resized();
+
+    EXPECT_EQ (bar.XgetImageButton (TITLE_BUTTON_CLOSE).getBounds(), juce::Rectangle<int> (983, 2, 15, 15));
+    EXPECT_EQ (bar.XgetImageButton (TITLE_BUTTON_SAVE).getBounds(), juce::Rectangle<int> (956, 2, 25, 25));
+    EXPECT_EQ (bar.XgetImageButton (TITLE_BUTTON_MUTE).getBounds(), juce::Rectangle<int> (565, 5, 20, 20));
+    EXPECT_EQ (bar.XgetOnlineButton().getBounds(), juce::Rectangle<int> (440, 5, 120, 20));
+    EXPECT_EQ (bar.XgetPresetBox().getBounds(), juce::Rectangle<int> (660, 5, 150, 20));
+    EXPECT_EQ (bar.XgetModeLabel().getBounds(), juce::Rectangle<int> (10, 5, 160, 20));
+    EXPECT_EQ (bar.XgetSlider()->getBounds(), juce::Rectangle<int> (825, 5, 100, 10));
+
+    // The plate spans (180, 3, 640, 23): white offline, pink online.
+    bar.XsetTitleBarColour (juce::Colour (0xFF203040));
+    auto image = XsnapshotOf (bar);
+    EXPECT_EQ (image.getPixelAt (200, 27).getARGB(), 0xFF203040u);
+    EXPECT_EQ (image.getPixelAt (178, 15).getARGB(), 0xFF203040u);
+    EXPECT_EQ (image.getPixelAt (200, 24).getARGB(), 0xFFFFFFFFu);
+
+    bar.XsetOnlineState (true);
+    image = XsnapshotOf (bar);
+    EXPECT_EQ (image.getPixelAt (200, 24).getARGB(), juce::Colours::pink.getARGB());
+}
+
+TEST_F (ProjectTitleBarTest, ShowingAButtonOfAPairRemovesTheOther)
+{
+    auto isChild = [this] (KavrelTitleBarButtons b) { return bar.XgetImageButton (b).getParentComponent() == &bar; };
+
+    EXPECT_TRUE (isChild (TITLE_BUTTON_CLOSE));
+    EXPECT_FALSE (isChild (TITLE_BUTTON_SAVE));
+
+    bar.XshowButton (TITLE_BUTTON_TILE);
+    bar.XshowButton (TITLE_BUTTON_TILE_RESUME);
+    EXPECT_FALSE (isChild (TITLE_BUTTON_TILE));
+    EXPECT_TRUE (isChild (TITLE_BUTTON_TILE_RESUME));
+
+    bar.XshowButton (TITLE_BUTTON_MUTE);
+    bar.XshowButton (TITLE_BUTTON_UNMUTE);
+    EXPECT_FALSE (isChild (TITLE_BUTTON_MUTE));
+    EXPECT_TRUE (isChild (TITLE_BUTTON_UNMUTE));
+    bar.XshowButton (TITLE_BUTTON_MUTE);
+    EXPECT_TRUE (isChild (TITLE_BUTTON_MUTE));
+    EXPECT_FALSE (isChild (TITLE_BUTTON_UNMUTE));
+
+    // The cursor of save, tile and tile resume skips removed buttons.
+    bar.XshowButton (TITLE_BUTTON_SAVE);
+    EXPECT_EQ (bar.XgetImageButton (TITLE_BUTTON_TILE_RESUME).getX(), 931);
+    bar.XhideButton (TITLE_BUTTON_SAVE);
+    EXPECT_FALSE (isChild (TITLE_BUTTON_SAVE));
+    EXPECT_EQ (bar.XgetImageButton (TITLE_BUTTON_TILE_RESUME).getX(), 956);
+
+    const int children = bar.getNumChildComponents();
+    bar.XshowButton (TITLE_BUTTON_MAXIMIZE);
+    bar.XhideButton (TITLE_BUTTON_CLOSE);
+    EXPECT_EQ (bar.getNumChildComponents(), children);
+}
+
+TEST_F (ProjectTitleBarTest, ButtonsReportTheirNumbersAndCarryProjectToolTips)
+{
+    struct Case { KavrelTitleBarButtons button; const char* tooltip; };
+    const Case cases[] =
+    {
+        { TITLE_BUTTON_CLOSE,       "Close Project" },
+        { TITLE_BUTTON_SAVE,        "Save Project" },
+        { TITLE_BUTTON_TILE,        "Arrange opened windows in Tile mode\n(Available only when opened windows is less than or equal to 4)" },
+        { TITLE_BUTTON_TILE_RESUME, "Resume opened windows from Tile mode back to normal mode" },
+        { TITLE_BUTTON_MUTE,        "Mute All Devices in project" },
+        { TITLE_BUTTON_UNMUTE,      "Unmute All Devices in project" },
+    };
+
+    Reports expected;
+
+    for (const auto& c : cases)
+    {
+        auto& button = bar.XgetImageButton (c.button);
+        EXPECT_EQ (button.getTooltip(), c.tooltip);
+        EXPECT_TRUE (button.getNormalImage().isValid());
+        bar.buttonClicked (&button);
+        expected.push_back ("button " + std::to_string (c.button));
+    }
+
+    bar.buttonClicked (&bar.XgetOnlineButton());
+    expected.push_back ("button 12");
+    XpumpTitleBarMessages();
+    expected.push_back ("combo 201");     // the construction's late selection report
+
+    EXPECT_EQ (listener.reports, expected);
+}
+
+TEST_F (ProjectTitleBarTest, OnlineStateSwitchesButtonLabelAndPlate)
+{
+    struct Case { bool online; juce::uint32 buttonColour; const char* text; const char* tooltip; const char* mode; juce::uint32 modeBackground; };
+    const Case cases[] =
+    {
+        { true,  0xFFADD8E6, "Go Back to Design Mode",   "Finished online control mode and switch back to offline design mode.",
+          "Online Control", 0xFFFF0000 },
+        { false, 0xFFFF0000, "Load Design to Device(s)", "Load the project design to all physical devices and switch to online device control mode.",
+          "Design Mode",    0xFF555555 },
+    };
+
+    EXPECT_TRUE (bar.XgetOnlineButton().getButtonText().isEmpty());
+    EXPECT_EQ (bar.XgetModeLabel().getText(), "Design Mode");
+    EXPECT_EQ (bar.XgetModeLabel().findColour (juce::Label::textColourId).getARGB(), 0xFF555555u);
+    EXPECT_FLOAT_EQ (bar.XgetModeLabel().getFont().getHeight(), XLookAndFeel::C_fontSizeTitle);
+
+    for (const auto& c : cases)
+    {
+        bar.XsetOnlineState (c.online);
+        EXPECT_EQ (bar.XisOnline(), c.online);
+        EXPECT_EQ (bar.XgetOnlineButton().findColour (juce::TextButton::buttonColourId).getARGB(), c.buttonColour);
+        EXPECT_EQ (bar.XgetOnlineButton().getButtonText(), c.text);
+        EXPECT_EQ (bar.XgetOnlineButton().getTooltip(), c.tooltip);
+        EXPECT_EQ (bar.XgetModeLabel().getText(), c.mode);
+        EXPECT_EQ (bar.XgetModeLabel().findColour (juce::Label::backgroundColourId).getARGB(), c.modeBackground);
+        EXPECT_EQ (bar.XgetModeLabel().findColour (juce::Label::textColourId).getARGB(), 0xFFFFFFFFu);
+    }
+
+    EXPECT_TRUE (bar.XgetOnlineButton().isVisible());
+}
+
+TEST_F (ProjectTitleBarTest, OfflineEditingNeverShowsTheModeButtons)
+{
+    XSystemSetting::C_Singleton.offlineMode = true;
+    XProjectTitleBar project;
+    XLuaEditorTitleBar lua;
+    XSystemSetting::C_Singleton.offlineMode = false;
+
+    project.XsetOnlineState (true);
+    EXPECT_FALSE (project.XgetOnlineButton().isShowing() || project.XgetOnlineButton().getParentComponent() != nullptr);
+    EXPECT_EQ (project.XgetOnlineButton().getButtonText(), "Go Back to Design Mode");
+    EXPECT_EQ (lua.XgetTestingButton().getParentComponent(), nullptr);
+    EXPECT_EQ (lua.XgetTestingButton().getButtonText(), "Start Testing Mode");
+}
+
+TEST_F (ProjectTitleBarTest, ConstructionReportsNoPresetOnceFromTheMessageLoop)
+{
+    EXPECT_EQ (itemsOf (bar.XgetPresetBox()), juce::StringArray { "201:No Preset Defined" });
+    EXPECT_EQ (bar.XgetCurrentPreset(), 1000);
+    EXPECT_TRUE (listener.reports.empty());
+
+    XpumpTitleBarMessages();
+    EXPECT_EQ (listener.reports, (Reports { "combo 201" }));
+    EXPECT_EQ (bar.XgetCurrentPreset(), 200);
+
+    // Nothing used at all: the same state again, reported again.
+    listener.reports.clear();
+    usePresets ({ { 3, "" } });
+    bar.XsetPresetItems (names, 3);
+    bar.XsetPresetItems (nullptr, 0);
+    XpumpTitleBarMessages();
+    EXPECT_EQ (itemsOf (bar.XgetPresetBox()), juce::StringArray { "201:No Preset Defined" });
+    EXPECT_EQ (listener.reports, (Reports { "combo 201" }));
+}
+
+TEST_F (ProjectTitleBarTest, PresetItemsListUsedSlotsAndReportOnlyChanges)
+{
+    XpumpTitleBarMessages();
+    listener.reports.clear();
+    usePresets ({ { 0, "Morning" }, { 5, "Evening" } });
+
+    struct Case { unsigned short selected; int selectedId; unsigned short current; Reports reports; };
+    const Case cases[] =
+    {
+        { 5,   6,   5,   {} },
+        { 200, 201, 200, {} },
+        { 0,   1,   0,   {} },
+        { 3,   201, 200, { "combo 201" } },     // an empty slot stands for no preset
+        { 999, 201, 200, { "combo 201" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.selected);
+        listener.reports.clear();
+        bar.XsetPresetItems (names, c.selected);
+        XpumpTitleBarMessages();
+
+        EXPECT_EQ (itemsOf (bar.XgetPresetBox()), (juce::StringArray { "201:Select Preset", "1:(1) - Morning", "6:(6) - Evening" }));
+        EXPECT_EQ (bar.XgetPresetBox().getSelectedId(), c.selectedId);
+        EXPECT_EQ (bar.XgetCurrentPreset(), c.current);
+        EXPECT_EQ (listener.reports, c.reports);
+    }
+
+    // The user's choices.
+    listener.reports.clear();
+    bar.XgetPresetBox().setSelectedId (6, juce::sendNotificationSync);
+    bar.XgetPresetBox().setSelectedId (201, juce::sendNotificationSync);
+    EXPECT_EQ (listener.reports, (Reports { "combo 6", "combo 201" }));
+    EXPECT_EQ (bar.XgetCurrentPreset(), 200);
+
+    bar.comboBoxChanged (nullptr);
+    EXPECT_EQ (listener.reports.size(), 2u);
+}
+
+TEST_F (ProjectTitleBarTest, MousePressesAreNotReported)
+{
+    const juce::ModifierKeys left (juce::ModifierKeys::leftButtonModifier);
+    bar.mouseDown (XmakeMouseEvent (bar, { 5, 5 }, { 5, 5 }, left));
+    bar.mouseDrag (XmakeMouseEvent (bar, { 50, 5 }, { 5, 5 }, left));
+    bar.mouseUp (XmakeMouseEvent (bar, { 50, 5 }, { 5, 5 }, left));
+
+    EXPECT_TRUE (listener.reports.empty());
+    EXPECT_FALSE (bar.XisSelected());
+}
+
+//==============================================================================
+TEST (XLuaEditorTitleBar, LaysOutAndSwitchesTheTestingMode)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    XScopedSettings settings;
+    XLuaEditorTitleBar bar;
+    XRecordingTitleBarListener listener;
+    bar.XaddTitleBarListener (&listener);
+    bar.setSize (400, 30);
+
+    EXPECT_EQ (bar.XgetModeLabel().getText(), "Driver Design Mode");
+    EXPECT_EQ (bar.XgetTestingButton().getButtonText(), "Start Testing Mode");
+    EXPECT_EQ (bar.XgetTestingButton().getTooltip(), "Start the driver testing mode to verify and debug the Lua Device Driver.");
+    EXPECT_EQ (bar.XgetCloseButton().getTooltip(), "Close Project");
+
+    bar.XsetOnlineState (true);
+    EXPECT_EQ (bar.XgetModeLabel().getText(), "Driver Testing Mode");
+    EXPECT_EQ (bar.XgetModeLabel().findColour (juce::Label::backgroundColourId).getARGB(), 0xFFFF0000u);
+    EXPECT_EQ (bar.XgetTestingButton().getButtonText(), "Stop Testing Mode");
+    EXPECT_EQ (bar.XgetTestingButton().getTooltip(), "Finished driver testing mode and switch back to offline design mode.");
+    EXPECT_EQ (bar.XgetTestingButton().findColour (juce::TextButton::buttonColourId).getARGB(), 0xFFADD8E6u);
+
+    // m = 72: the slider's negative width becomes zero.
+    bar.XshowSlider();
+    bar.XshowButton (TITLE_BUTTON_SAVE);
+    EXPECT_EQ (bar.XgetSlider()->getBounds(), juce::Rectangle<int> (328, 5, 0, 10));
+    EXPECT_EQ (bar.XgetSaveButton().getBounds(), juce::Rectangle<int> (356, 2, 25, 25));
+    EXPECT_EQ (bar.XgetCloseButton().getBounds(), juce::Rectangle<int> (383, 2, 15, 15));
+    EXPECT_EQ (bar.XgetTestingButton().getBounds(), juce::Rectangle<int> (140, 5, 120, 20));
+    EXPECT_EQ (bar.XgetModeLabel().getBounds(), juce::Rectangle<int> (10, 5, 52, 20));
+
+    bar.XhideSlider();
+    bar.setSize (1000, 30);
+    EXPECT_EQ (bar.XgetSlider()->getBounds(), juce::Rectangle<int> (825, 5, 100, 10));
+
+    bar.XhideButton (TITLE_BUTTON_SAVE);
+    EXPECT_EQ (bar.XgetSaveButton().getParentComponent(), nullptr);
+
+    bar.buttonClicked (&bar.XgetCloseButton());
+    bar.buttonClicked (&bar.XgetSaveButton());
+    bar.buttonClicked (&bar.XgetTestingButton());
+    bar.mouseDown (XmakeMouseEvent (bar, { 5, 5 }, { 5, 5 }, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier)));
+    XpumpTitleBarMessages();
+
+    EXPECT_EQ (listener.reports, (Reports { "button 0", "button 1", "button 12", "zoom 1.00" }));
+    bar.listeners.removeFirstMatchingValue (&listener);
+}
+
+//==============================================================================
+TEST (XTabSelectionTitleBar, ReportsTabChangesAfterBuilding)
+{
+    struct Recorder : public XTabSelectionTitleBarListener
+    {
+        void XtitleBarSelectionChanged (int index, const juce::String& name) override
+        {
+            reports.add (juce::String (index) + ":" + name);
+        }
+
+        juce::StringArray reports;
+    };
+
+    juce::ScopedJuceInitialiser_GUI gui;
+    juce::Array<juce::String> names { "Lua Driver", "Driver Script", "Driver Control Interface" };
+    XTabSelectionTitleBar bar (names, juce::Colour (0xFF336699));
+    Recorder first, second;
+    bar.XaddTabSelectionListener (&first);
+    bar.XaddTabSelectionListener (&second);
+    bar.XaddTabSelectionListener (&first);
+
+    EXPECT_EQ (bar.getNumTabs(), 3);
+    EXPECT_EQ (bar.getCurrentTabIndex(), 0);
+    EXPECT_EQ (bar.getTabBarDepth(), 25);
+    EXPECT_EQ (bar.getTabbedButtonBar().getTabBackgroundColour (2).getARGB(), 0xFF336699u);
+    EXPECT_EQ (bar.getTabNames(), juce::StringArray ("Lua Driver", "Driver Script", "Driver Control Interface"));
+    EXPECT_TRUE (first.reports.isEmpty());
+
+    bar.setCurrentTabIndex (2);
+    EXPECT_EQ (first.reports, juce::StringArray { "2:Driver Control Interface" });
+    EXPECT_EQ (second.reports, first.reports);
+
+    bar.setSize (800, 40);
+    const auto image = XsnapshotOf (bar);
+    EXPECT_EQ (image.getPixelAt (799, 35).getARGB(), 0xFF808080u);
+    EXPECT_EQ (image.getPixelAt (400, 39).getARGB(), 0xFF808080u);
+
+    juce::Array<juce::String> none;
+    XTabSelectionTitleBar empty (none, juce::Colours::white);
+    EXPECT_EQ (empty.getNumTabs(), 0);
+}

@@ -1,0 +1,110 @@
+#include <gui/XClickableLabel.h>
+#include <gui/XScrollWindow.h>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+    struct XClickRecorder  : public XClickableLabelListener
+    {
+        void XclickableLabelMouseUp (const juce::MouseEvent& e) override     { events.push_back ({ 'u', e.position }); }
+        void XclickableLabelMouseDown (const juce::MouseEvent& e) override   { events.push_back ({ 'd', e.position }); }
+
+        std::vector<std::pair<char, juce::Point<float>>> events;
+    };
+
+    juce::MouseEvent XmakeEvent (juce::Component& c, juce::Point<float> at, juce::ModifierKeys mods)
+    {
+        auto& source = *juce::Desktop::getInstance().getMouseSource (0);
+        return { source, at, mods, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &c, &c,
+                 juce::Time::getCurrentTime(), at, juce::Time::getCurrentTime(), 1, false };
+    }
+
+    struct XScrollRecorder  : public XScrollWindowListener
+    {
+        void XscrollWindowResizedHandler (juce::Viewport* w) override
+        {
+            resizes.push_back (w->getScrollBarThickness());
+            viewWidthAtResize = w->getViewWidth();
+        }
+
+        void XscrollPositionChangedHandler (juce::Viewport*, int x, int y) override
+        {
+            positions.push_back ({ x, y });
+        }
+
+        std::vector<int> resizes;
+        int viewWidthAtResize = -1;
+        std::vector<juce::Point<int>> positions;
+    };
+}
+
+TEST (XClickableLabel, ReportsEveryPressAndReleaseWithoutOpeningEditor)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    XClickableLabel label;
+    XClickRecorder recorder;
+    label.setEditable (true);
+    label.setBounds (0, 0, 100, 20);
+    label.XaddClickListener (&recorder);
+    label.XaddClickListener (&recorder);
+    label.XaddClickListener (nullptr);
+
+    const auto right = juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier);
+    label.mouseDown (XmakeEvent (label, { 5, 5 }, right));
+    label.mouseUp (XmakeEvent (label, { 500, 50 }, right));   // released outside
+
+    ASSERT_EQ (recorder.events.size(), 2u);
+    EXPECT_EQ (recorder.events[0].first, 'd');
+    EXPECT_EQ (recorder.events[1].first, 'u');
+    EXPECT_EQ (recorder.events[1].second, juce::Point<float> (500, 50));
+    EXPECT_FALSE (label.isBeingEdited());
+}
+
+TEST (XScrollWindow, FillsOnlyWhenAsked)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    XScrollWindow window;
+    window.setSize (20, 20);
+    EXPECT_EQ (window.getScrollBarThickness(), 12);
+
+    for (bool fill : { false, true })
+    {
+        if (fill)
+            window.XsetBackgroundColour (juce::Colours::red);
+
+        juce::Image image (juce::Image::ARGB, 20, 20, true);
+        {
+            juce::Graphics g (image);
+            window.paint (g);
+        }
+
+        EXPECT_EQ (image.getPixelAt (0, 0).getARGB(), fill ? 0xFFFF0000 : 0u);
+        EXPECT_EQ (image.getPixelAt (19, 19).getARGB(), fill ? 0xFFFF0000 : 0u);
+    }
+}
+
+TEST (XScrollWindow, ReportsResizeAfterLayoutAndScrollPosition)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    XScrollWindow window;
+    XScrollRecorder recorder;
+    juce::Component content;
+    content.setSize (400, 400);
+    window.setViewedComponent (&content, false);
+    window.listeners.add (&recorder);
+    window.listeners.add (&recorder);
+
+    window.setSize (100, 100);
+    ASSERT_EQ (recorder.resizes.size(), 1u);
+    EXPECT_EQ (recorder.viewWidthAtResize, 88);   // the vertical bar is already laid out
+
+    recorder.positions.clear();
+    window.setViewPosition (30, 50);
+    ASSERT_FALSE (recorder.positions.empty());
+    EXPECT_EQ (recorder.positions.back(), juce::Point<int> (30, 50));
+
+    window.listeners.remove (&recorder);
+}
