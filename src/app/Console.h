@@ -1,0 +1,212 @@
+#pragma once
+
+#include "XConsoleEnvironment.h"
+#include "XURLFileLoader.h"
+#include "XVersionChecker.h"
+
+#include <dante/XDanteSystemErrorListener.h>
+#include <gui/XModalDialog.h>
+#include <gui/panels/XNetworkViewPanelListener.h>
+#include <gui/panels/XPanelListener.h>
+#include <gui/panels/XTopLevelPanelResizeListener.h>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <atomic>
+#include <memory>
+
+class XBaseObject;
+class XOstrevinDeviceProxy;
+class XOstrevinPhysicalDevice;
+class XNetworkViewPanel;
+class XDanteConnectionViewPanel;
+class XComponentSelectionPanel;
+class XObjectPropertyPanel;
+
+//==============================================================================
+/**
+    The main controller of the application, and at the same time the main
+    window's content, menu-bar model and command target.
+
+    It runs the start-up on its own timer (one step per callback), builds the
+    views, answers the menus and commands, routes the answers of the dialogs it
+    shows and carries the USB recovery procedures between their dialogs.
+
+    Message thread only, except the download, Dante error and version handlers,
+    which say their thread.
+*/
+class Console : public XNetworkViewPanelListener,
+                public XPanelListener,
+                public XTopLevelPanelResizeListener,
+                public XModalDialogResultListener,
+                public XURLFileLoaderListener,
+                public XDanteSystemErrorListener,
+                public XVersionCheckerListener,
+                public juce::Timer,
+                public juce::Component,
+                public juce::MenuBarModel,
+                public juce::Button::Listener,
+                public juce::ApplicationCommandTarget
+{
+public:
+    /** environment: the platform seams, kept by reference; must outlive the Console. */
+    explicit Console (const XConsoleEnvironment& environment);
+    ~Console() override;
+
+    //==============================================================================
+    /** The start-up steps the timer runs. */
+    enum XStartupStep : int
+    {
+        XSTARTUP_IDLE = 0,
+        XSTARTUP_NETWORK_CHECK = 1,
+        XSTARTUP_BUILD = 2,
+        XSTARTUP_QUIT = 3
+    };
+
+    /** The views; before the end of start-up step 2 currentView holds the start
+        choice instead (0 network view, 1 Dante view, 2 new project, 3 open). */
+    enum XView : int
+    {
+        XVIEW_NETWORK = 0,
+        XVIEW_DANTE = 1,
+        XVIEW_PROJECT = 2,
+        XVIEW_LUA_EDITOR = 4
+    };
+
+    /** The dialog ids the Console shows and routes. */
+    enum XDialogID : int
+    {
+        XDIALOG_REGION = 1,
+        XDIALOG_LANGUAGE = 2,
+        XDIALOG_STARTUP = 3,
+        XDIALOG_MODEL_SELECTION = 11,
+        XDIALOG_PORT_OSTREVIN = 12,
+        XDIALOG_PORT_PELMOR = 13,
+        XDIALOG_PORT_WALL_PLATE = 14,
+        XDIALOG_PORT_BOOT = 15,
+        XDIALOG_LUA_DRIVER_LIST = 18
+    };
+
+    //==============================================================================
+    /** Starts the first-run chain (region, then language dialog) or, on a later
+        run, the start-up steps 50 ms from now. */
+    void XbeginStartup (bool firstRun);
+
+    /** Shows the network view alone. */
+    void xnetworkViewSelected();
+    /** Shows the Dante view alone. */
+    void xdanteViewSelected();
+    /** Shows the open project with both side panels; nothing without one. */
+    void xprojectViewSelected();
+    /** Creates an empty project and shows it. */
+    void xnewProject();
+    /** Asks for a project file and opens it. */
+    void xopenProject();
+    /** Opens the project file at path. */
+    void xopenProject (const juce::String& path);
+    /** True when the application may quit; shows the shut-down label then. */
+    bool XcheckAndPrepareToExitApplication();
+
+    //==============================================================================
+    /** The USB recovery starters: board recovery (kinds 2 to 5), wall-plate and
+        amplifier recovery (kinds 9 to 13), the recovery boot (kind 6) and the
+        diagnostic boots (kinds 7 and 8). */
+    void xstartBoardRecovery (int kind);
+    void xstartWallPlateRecovery (int kind);
+    void xperformPelmorRecoeryBoot();
+    void xstartDiagnosticBoot (int kind);
+
+    //==============================================================================
+    // Listener operations (their threads are named where they are declared).
+    void XcreateNewProjectHandler (juce::Array<long long>& deviceIds) override;
+    void XpanelSaveHandler (juce::Component* panel) override;
+    void XpanelCloseHandler (juce::Component* panel) override;
+    void XpanelSelectedRequestHandler (juce::Component* panel) override;
+    void XpanelPresetModifiedRequestHandler (unsigned short preset) override;
+    void XmodalDialogResultCallback (int dialogId, int result) override;
+    void XfileDownloadCompleted (juce::String fileName, bool ok) override;
+    void XdanteSystemErrorHandler (KavrelDanteErrorType type, const juce::String& text) override;
+    void XtopLevelPanelResizedHandler (KavrelTopLevelPanelType type) override;
+    void XsoftwareVersionModifiedHandler (bool newSoftware, bool newFirmware, juce::String& version,
+                                          juce::String& helpVersion, juce::String& downloadURL,
+                                          juce::String& note) override;
+    void XluaDriverModifiedHandler (juce::String& text) override;
+
+    //==============================================================================
+    void timerCallback() override;
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    void buttonClicked (juce::Button*) override;
+
+    juce::StringArray getMenuBarNames() override;
+    juce::PopupMenu getMenuForIndex (int menuIndex, const juce::String& menuName) override;
+    void menuItemSelected (int, int) override {}
+
+    juce::ApplicationCommandTarget* getNextCommandTarget() override;
+    void getAllCommands (juce::Array<juce::CommandID>& commands) override;
+    void getCommandInfo (juce::CommandID commandID, juce::ApplicationCommandInfo& result) override;
+    bool perform (const InvocationInfo& info) override;
+
+    //==============================================================================
+    static XVersionChecker C_versionChecker;
+
+    juce::ApplicationCommandManager* commandManager = nullptr;
+    std::unique_ptr<XNetworkViewPanel> networkViewPanel;
+    std::unique_ptr<juce::Component> projectEditorPanel;
+    std::unique_ptr<XDanteConnectionViewPanel> danteViewPanel;
+    std::unique_ptr<juce::TextButton> danteViewButton;
+    int startupStep = XSTARTUP_IDLE;
+    std::unique_ptr<juce::Label> startupLabel;
+    std::unique_ptr<juce::Label> shutdownLabel;
+    std::unique_ptr<juce::TextButton> networkViewButton;
+    std::unique_ptr<juce::TextButton> projectViewButton;
+    std::unique_ptr<juce::Label> projectInfoLabel;
+    std::unique_ptr<juce::TextButton> stopCaptureButton;
+    std::unique_ptr<juce::TooltipWindow> tooltipWindow;
+    int currentView = XVIEW_NETWORK;
+    int leftPanelWidth = 250;
+    bool leftPanelCollapsed = false;
+    int rightPanelWidth = 250;
+    bool rightPanelCollapsed = false;
+    juce::String startProjectPath;
+    std::unique_ptr<XBaseObject> project;               ///< the open project; the factory builds none yet
+    bool startupRunning = false;
+    std::unique_ptr<juce::Component> luaDriverEditorPanel;
+    std::unique_ptr<XBaseObject> luaDriverContainer;    ///< the Lua driver in the editor; none can be opened yet
+    XURLFileLoader urlLoader;
+    XComponentSelectionPanel* componentSelectionPanel = nullptr;
+    XObjectPropertyPanel* propertyPanel = nullptr;
+    juce::Component* menuBarComponent = nullptr;
+    int recoveryKind = 0;
+    juce::String recoveryFirmwarePath;
+    juce::String recoveryDefinitionName;
+    juce::StringArray selectionChoices;
+    juce::uint16 recoveryBootId = 0;
+    std::unique_ptr<XOstrevinPhysicalDevice> recoveryDevice;
+    std::unique_ptr<XOstrevinDeviceProxy> recoveryProxy;
+    std::atomic<bool> deviceTreeRebuildPending { false };
+
+    /** A Dante error report that came in while start-up step 2 ran; it is
+        shown once the step has ended. */
+    struct XPendingDanteError { KavrelDanteErrorType type; juce::String text; };
+
+private:
+    void xrunNetworkCheck();
+    void xrunStartupBuild();
+    void xshowDanteError (KavrelDanteErrorType type, const juce::String& text);
+    bool xchooseFirmwareFile (int kind);
+    void xshowInvalidFirmwareBox();
+    void xaskForPort (int dialogId);
+    void xdeleteRecoveryPair();
+    bool xbuildRecoveryPair (const juce::String& definitionName, int family);
+    void xhandleRecoveryResult (int dialogId, int result);
+    void xstartRecovery (const juce::String& portPath);
+    void xshowUpgradeProgress();
+    void xsetViewButtonColours (juce::TextButton* button, juce::Colour background, juce::Colour text);
+
+    const XConsoleEnvironment& environment;
+    juce::Array<XPendingDanteError> pendingDanteErrors;
+
+    juce::Component::SafePointer<Console> selfPointer;
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Console)
+};

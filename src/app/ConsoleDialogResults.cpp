@@ -1,0 +1,106 @@
+// Where the answers of the dialogs the Console showed come back.
+
+#include "Console.h"
+
+#include "XConsoleTexts.h"
+
+#include <base/XLogger.h>
+#include <base/XLookAndFeelFactory.h>
+#include <base/XSystemSetting.h>
+#include <gui/dialogs/XConsoleSetupDialog.h>
+#include <gui/dialogs/XConsoleStartUpDialog.h>
+#include <gui/XTextTables.h>
+
+using namespace XConsoleTexts;
+
+void Console::XmodalDialogResultCallback (int dialogId, int result)
+{
+    XModalDialog::C_callbackListener.remove (this);
+
+    if (! XSystemSetting::C_classInitialized)
+        XSystemSetting::XsingletonInitialization();
+
+    auto& settings = XSystemSetting::C_Singleton;
+
+    switch (dialogId)
+    {
+        case XDIALOG_REGION:
+        {
+            // The answer is read from the list whatever ended the dialog.
+            settings.region = XConsoleRegionSetupDialog::XgetInstance()->choices.getSelectedId() - 1;
+            settings.settingsChanged = true;
+            settings.XsaveSystemXML();
+
+            auto* language = XConsoleLanguageSetupDialog::XgetInstance();
+            language->XloadDialogData();
+            XModalDialog::XaddDialogResultListener (this);
+            XModalDialog::XdisplayModalDialog (language, label (714), true, false, XDIALOG_LANGUAGE);
+            break;
+        }
+
+        case XDIALOG_LANGUAGE:
+            settings.language = XConsoleLanguageSetupDialog::XgetInstance()->choices.getSelectedId() - 1;
+            settings.settingsChanged = true;
+            settings.XsaveSystemXML();
+            XTextTables::XsetCurrentLanguage (settings.language);
+
+            // The typeface follows at once: the English one may have no glyphs
+            // for the chosen language (on Linux it has none for Chinese).
+            if (XSystemSetting::C_lookAndFeelFactory != nullptr)
+                XSystemSetting::C_lookAndFeelFactory->XapplyLanguageFont (settings);
+
+            // The menu bar asks for its names again in the new language.
+            menuItemsChanged();
+
+            currentView = XVIEW_NETWORK;
+            startupStep = XSTARTUP_NETWORK_CHECK;
+            startTimer (50);
+            break;
+
+        case XDIALOG_STARTUP:
+        {
+            // A window closed without an answer ends with the Exit code too;
+            // only the Exit button itself leaves the application.
+            if (result == XConsoleStartUpDialog::C_exitResult && XConsoleStartUpDialog::XgetInstance()->XwasExitChosen())
+            {
+                XLogger::Xlog (XLOG_ERROR, "Console->XmodalDialogResultCallback:  Exit Console Application");
+
+                if (environment.requestQuit)
+                    environment.requestQuit();
+
+                break;
+            }
+
+            // Any answer but the four choices shows the network view, so the
+            // start-up never stops short of a view.
+            switch (result)
+            {
+                case 1:     currentView = 2; break;
+                case 2:     currentView = 3; break;
+                case 4:     currentView = 1; break;
+                default:    currentView = 0; break;
+            }
+
+            startupStep = XSTARTUP_BUILD;
+            startTimer (10);
+            break;
+        }
+
+        case XDIALOG_MODEL_SELECTION:
+        case XDIALOG_PORT_OSTREVIN:
+        case XDIALOG_PORT_PELMOR:
+        case XDIALOG_PORT_WALL_PLATE:
+        case XDIALOG_PORT_BOOT:
+            xhandleRecoveryResult (dialogId, result);
+            break;
+
+        case XDIALOG_LUA_DRIVER_LIST:
+            // The Lua driver list and editor arrive with the Lua driver GUI;
+            // closing the list returns to the network view.
+            xnetworkViewSelected();
+            break;
+
+        default:
+            break;
+    }
+}

@@ -1,0 +1,189 @@
+// What the panels, the download thread, the Dante layer and the version
+// checker tell the Console.
+
+#include "Console.h"
+
+#include "XConsoleTexts.h"
+
+#include <base/XBaseObject.h>
+#include <base/XLogger.h>
+#include <base/XOem.h>
+#include <base/XSystemSetting.h>
+#include <definitions/XDefinitionLibraryManager.h>
+#include <definitions/XLuaDeviceDriverDefinition.h>
+#include <gui/panels/XTopLevelSidePanel.h>
+
+using namespace XConsoleTexts;
+
+//==============================================================================
+void Console::XpanelSaveHandler (juce::Component*)
+{
+    // Only the project and Lua driver editors have a save button, and neither
+    // can be open in this build.
+}
+
+void Console::XpanelCloseHandler (juce::Component* panel)
+{
+    if (panel != nullptr && panel == projectEditorPanel.get())
+        XLogger::Xlog (XLOG_ERROR, "Console->XpanelCloseHandler: Project object does not exists!");
+    else if (panel != nullptr && panel == luaDriverEditorPanel.get())
+        XLogger::Xlog (XLOG_ERROR, "Console->XpanelCloseHandler: Lua Driver object does not exists!");
+}
+
+void Console::XpanelSelectedRequestHandler (juce::Component*)
+{
+}
+
+void Console::XpanelPresetModifiedRequestHandler (unsigned short)
+{
+}
+
+void Console::XtopLevelPanelResizedHandler (KavrelTopLevelPanelType type)
+{
+    XTopLevelSidePanel* panel = nullptr;
+    bool* collapsed = nullptr;
+    int* width = nullptr;
+
+    if (type == KAVREL_TOP_LEVEL_PANEL_COMPONENT_SELECTION)
+    {
+        panel = componentSelectionPanel;
+        collapsed = &leftPanelCollapsed;
+        width = &leftPanelWidth;
+    }
+    else if (type == KAVREL_TOP_LEVEL_PANEL_OBJECT_PROPERTY)
+    {
+        panel = propertyPanel;
+        collapsed = &rightPanelCollapsed;
+        width = &rightPanelWidth;
+    }
+
+    if (panel == nullptr)
+        return;
+
+    if (panel->XisCollapsed() != *collapsed)
+    {
+        *collapsed = panel->XisCollapsed();
+        resized();
+    }
+    else if (! panel->XisCollapsed() && panel->getWidth() != *width)
+    {
+        *width = panel->getWidth();
+        resized();
+    }
+}
+
+//==============================================================================
+void Console::XfileDownloadCompleted (juce::String fileName, bool ok)
+{
+    // Called on the "URL Loader Thread". The driver libraries are message
+    // thread data, so the installation is posted there.
+    auto self = selfPointer;
+
+    juce::MessageManager::callAsync ([self, fileName, ok]
+    {
+        if (self == nullptr)
+            return;
+
+        juce::Array<juce::uint32> missing;
+        XDefinitionLibraryManager::XgetListOfAllNonCachedOfficialLuaDriverID (missing);
+
+        for (auto id : missing)
+        {
+            if (id == 0)
+                continue;
+
+            auto* driver = XDefinitionLibraryManager::XgetLuaDeviceDriverDefinition (id);
+
+            if (driver == nullptr || ! driver->XisDownloading())
+                continue;
+
+            const auto name = XLuaDeviceDriverDefinition::XgetLuaDriverCachedFileName (id);
+
+            if (name.isEmpty() || name != fileName)
+                continue;
+
+            // A failed download is not installed; the driver stays queued, so
+            // the next start-up does not queue it a second time this run.
+            if (! ok)
+            {
+                XLogger::Xlog (XLOG_ERROR, "Console->XfileDownloadCompleted: download of " + fileName + " failed");
+                continue;
+            }
+
+            driver->XsetDownloading (false);
+            driver->XupdateDriverDefinitionStatus();
+            juce::String text;
+            XDefinitionLibraryManager::XreInstallSpecificLuaDriverDefinition (id, text);
+            self->deviceTreeRebuildPending = true;
+        }
+    });
+}
+
+//==============================================================================
+void Console::XdanteSystemErrorHandler (KavrelDanteErrorType type, const juce::String& text)
+{
+    // Never waits and never opens a window off the message thread: a report
+    // from another thread is posted there; one that arrives while start-up
+    // step 2 runs is kept until the step has ended; any other is shown from
+    // the message loop, so the reporting caller is never held by the box.
+    auto self = selfPointer;
+
+    if (! juce::MessageManager::existsAndIsCurrentThread())
+    {
+        juce::MessageManager::callAsync ([self, type, text]
+        {
+            if (self != nullptr)
+                self->XdanteSystemErrorHandler (type, text);
+        });
+        return;
+    }
+
+    if (startupRunning)
+    {
+        pendingDanteErrors.add ({ type, text });
+        return;
+    }
+
+    juce::MessageManager::callAsync ([self, type, text]
+    {
+        if (self != nullptr)
+            self->xshowDanteError (type, text);
+    });
+}
+
+void Console::xshowDanteError (KavrelDanteErrorType type, const juce::String& text)
+{
+    if (type == KAVREL_DANTE_ERROR_FATAL)
+        questionBox (message (112) + text + message (113), 79, 80);
+    else
+        warningBox (message (114) + text);
+}
+
+//==============================================================================
+void Console::XsoftwareVersionModifiedHandler (bool, bool, juce::String&, juce::String&, juce::String&, juce::String&)
+{
+    // The version checker of this build reports nothing.
+}
+
+void Console::XluaDriverModifiedHandler (juce::String&)
+{
+}
+
+//==============================================================================
+void Console::XcreateNewProjectHandler (juce::Array<long long>&)
+{
+    if (project != nullptr)
+    {
+        warningBox (message (111));
+        return;
+    }
+
+    // The factory does not build project containers yet; a refused container
+    // ends the request without a message.
+    std::unique_ptr<XBaseObject> created (XBaseObject::XcreateObject (130001, nullptr, nullptr));
+
+    if (created == nullptr)
+        return;
+
+    XLogger::Xlog (XLOG_ERROR, "Console->xnewProject: no project editor in this build; project discarded");
+}

@@ -1,0 +1,326 @@
+// The USB recovery, diagnostic update and boot procedures: their starters and
+// the steps that follow each dialog answer.
+
+#include "Console.h"
+
+#include "XConsoleTexts.h"
+
+#include <base/XLogger.h>
+#include <base/XOstrevinDeviceID.h>
+#include <base/XPelmorDeviceID.h>
+#include <base/XPelmorRecoveryFirmware.h>
+#include <base/XSystemSetting.h>
+#include <definitions/XDefinitionLibraryManager.h>
+#include <definitions/XDeviceModelDefinition.h>
+#include <gui/dialogs/XAsyncUserSelectionDialog.h>
+#include <gui/XMessageBox.h>
+#include <network/XSerialPort.h>
+#include <proxy/XOstrevinPhysicalDevice.h>
+#include <proxy/XOstrevinDeviceProxy.h>
+
+using namespace XConsoleTexts;
+
+namespace
+{
+    // Which proxy and physical device a procedure builds.
+    enum Family { ostrevin, pelmor, pelmorBoot, quilo, znbio };
+
+    const char* const brask = "PELMOR_BRASK";
+
+    // No table row says this; the text stays English in every language.
+    const char* const noSerialPortText = "No serial port is available. Connect the device's USB port to this computer and try again.";
+
+    XSystemSetting& settings()
+    {
+        if (! XSystemSetting::C_classInitialized)
+            XSystemSetting::XsingletonInitialization();
+
+        return XSystemSetting::C_Singleton;
+    }
+}
+
+//==============================================================================
+bool Console::xchooseFirmwareFile (int kind)
+{
+    auto& setting = settings();
+
+    if (! questionBox (message (kind <= 5 ? 350 : 479), 81, 80))
+        return false;
+
+    if (! questionBox (message (215), 79, 80))
+        return false;
+
+    if (! environment.chooseFile)
+        return false;
+
+    const auto chosen = environment.chooseFile (message (215), setting.lastBrowseFolder, "*.xfw");
+
+    if (chosen == juce::File())
+        return false;
+
+    setting.lastBrowseFolder = chosen.getParentDirectory();
+
+    if (! chosen.existsAsFile())
+        return false;
+
+    recoveryFirmwarePath = chosen.getFullPathName();
+    recoveryKind = kind;
+    return true;
+}
+
+void Console::xshowInvalidFirmwareBox()
+{
+    warningBox (message (298));
+}
+
+void Console::xaskForPort (int dialogId)
+{
+    const auto ports = XSerialPort::getSerialPortPaths();
+
+    // A recovery on no port cannot work: refuse it instead of asking.
+    if (ports.size() == 0)
+    {
+        XMessageBox::XshowWarningMessage (noSerialPortText);
+        return;
+    }
+
+    auto* dialog = XAsyncUserSelectionDialog::XgetInstance();
+    dialog->XsetOptionList (message (245), ports.getAllKeys());
+    XModalDialog::XaddDialogResultListener (this);
+    XModalDialog::XdisplayModalDialog (dialog, label (679), true, false, dialogId);
+}
+
+void Console::xdeleteRecoveryPair()
+{
+    recoveryDevice.reset();
+    recoveryProxy.reset();
+}
+
+bool Console::xbuildRecoveryPair (const juce::String& definitionName, int family)
+{
+    auto* definition = XDefinitionLibraryManager::XgetDefinition (definitionName);
+
+    if (definition == nullptr)
+        return false;
+
+    switch (family)
+    {
+        case ostrevin:      recoveryProxy = std::make_unique<XOstrevinDeviceProxy> (new XOstrevinDeviceID()); break;
+        case quilo:         recoveryProxy = std::make_unique<XZNBQuiloDeviceProxy> (new XPelmorDeviceID()); break;
+        case znbio:         recoveryProxy = std::make_unique<XPelmorZNBIODeviceProxy> (new XPelmorDeviceID()); break;
+        default:            recoveryProxy = std::make_unique<XPelmorDeviceProxy> (new XPelmorDeviceID()); break;
+    }
+
+    recoveryProxy->XobjectInitialize();
+    recoveryProxy->XsetDeviceDefinitionCache (definition);
+
+    switch (family)
+    {
+        case pelmor:        recoveryDevice = std::make_unique<XPelmorPhysicalDevice> (recoveryProxy.get()); break;
+        case quilo:         recoveryDevice = std::make_unique<XZNBQuiloPhysicalDevice> (recoveryProxy.get()); break;
+        case znbio:         recoveryDevice = std::make_unique<XPelmorZNBIOPhysicalDevice> (recoveryProxy.get()); break;
+        default:            recoveryDevice = std::make_unique<XOstrevinPhysicalDevice> (recoveryProxy.get()); break;
+    }
+
+    return true;
+}
+
+//==============================================================================
+void Console::xstartBoardRecovery (int kind)
+{
+    if (kind == 3 && ! XMessageBox::XshowOkCancelMessage (message (478)))
+        return;
+
+    if (! xchooseFirmwareFile (kind))
+        return;
+
+    recoveryBootId = XPelmorRecoveryFirmware::XValidategetFWFileBootID (juce::File (recoveryFirmwarePath));
+
+    if (recoveryBootId == 0)
+    {
+        xshowInvalidFirmwareBox();
+        return;
+    }
+
+    if (kind == 4 || kind == 5)
+    {
+        recoveryDefinitionName = brask;
+    }
+    else
+    {
+        auto* model = XDefinitionLibraryManager::XgetDeviceModelDefinition (recoveryBootId);
+
+        if (model == nullptr || model->XgetModelTypeNames().isEmpty())
+        {
+            xshowInvalidFirmwareBox();
+            return;
+        }
+
+        recoveryDefinitionName = model->XgetModelTypeNames()[0];
+    }
+
+    xdeleteRecoveryPair();
+
+    if (! xbuildRecoveryPair (recoveryDefinitionName, pelmor))
+        return;
+
+    xaskForPort (XDIALOG_PORT_PELMOR);
+}
+
+void Console::xstartWallPlateRecovery (int kind)
+{
+    if (! xchooseFirmwareFile (kind))
+        return;
+
+    recoveryBootId = (juce::uint16) (0x6117 + kind);
+    auto* model = XDefinitionLibraryManager::XgetDeviceModelDefinition (recoveryBootId);
+
+    if (model == nullptr || model->XgetModelTypeNames().isEmpty())
+    {
+        xshowInvalidFirmwareBox();
+        return;
+    }
+
+    recoveryDefinitionName = model->XgetModelTypeNames()[0];
+    xdeleteRecoveryPair();
+
+    if (! xbuildRecoveryPair (recoveryDefinitionName, kind == 9 ? quilo : znbio))
+        return;
+
+    xaskForPort (XDIALOG_PORT_WALL_PLATE);
+}
+
+void Console::xperformPelmorRecoeryBoot()
+{
+    if (! questionBox (message (333), 79, 80))
+        return;
+
+    recoveryKind = 6;
+    xaskForPort (XDIALOG_PORT_BOOT);
+}
+
+void Console::xstartDiagnosticBoot (int kind)
+{
+    if (! questionBox (message (333), 79, 80))
+        return;
+
+    recoveryKind = kind;
+    xaskForPort (XDIALOG_PORT_BOOT);
+}
+
+//==============================================================================
+void Console::xhandleRecoveryResult (int dialogId, int result)
+{
+    const int index = XAsyncUserSelectionDialog::XgetInstance()->selectedIndex;
+
+    if (dialogId == XDIALOG_MODEL_SELECTION)
+    {
+        if (result != 0 || index >= selectionChoices.size())
+            return;
+
+        recoveryDefinitionName = index < 0 ? juce::String() : selectionChoices[index];
+        xaskForPort (XDIALOG_PORT_OSTREVIN);
+        return;
+    }
+
+    // The ports are listed again: one may have come or gone since the question.
+    const auto ports = XSerialPort::getSerialPortPaths();
+
+    if (result != 0 || index >= ports.size())
+        return;
+
+    // Nothing chosen (the ports went away meanwhile): refuse it as above.
+    if (index < 0 || ports.size() == 0)
+    {
+        XMessageBox::XshowWarningMessage (noSerialPortText);
+        return;
+    }
+
+    const auto portPath = ports.getAllValues()[index];
+    const bool firmwareThere = recoveryFirmwarePath.isNotEmpty() && juce::File (recoveryFirmwarePath).existsAsFile();
+
+    switch (dialogId)
+    {
+        case XDIALOG_PORT_OSTREVIN:
+        {
+            if (! firmwareThere)
+            {
+                XLogger::Xlog (XLOG_DEBUG, "Console->XmodalDialogResultCallback Cannot locate firmware file: " + recoveryFirmwarePath);
+                return;
+            }
+
+            xdeleteRecoveryPair();
+            juce::String name;
+
+            for (auto& candidate : { recoveryDefinitionName, recoveryDefinitionName + "-N", recoveryDefinitionName + "-ND" })
+            {
+                if (XDefinitionLibraryManager::XgetDefinition (candidate) != nullptr)
+                {
+                    name = candidate;
+                    break;
+                }
+            }
+
+            if (name.isEmpty() || ! xbuildRecoveryPair (name, ostrevin))
+            {
+                XLogger::Xlog (XLOG_DEBUG, "Console->XmodalDialogResultCallback Cannot obtain device definition for model : "
+                                             + recoveryDefinitionName);
+                return;
+            }
+
+            xstartRecovery (portPath);
+            break;
+        }
+
+        case XDIALOG_PORT_PELMOR:
+        case XDIALOG_PORT_WALL_PLATE:
+            if (! firmwareThere || recoveryDevice == nullptr)
+            {
+                XLogger::Xlog (XLOG_DEBUG, juce::String (dialogId == XDIALOG_PORT_PELMOR
+                                                             ? "Console->XmodalDialogResultCallback Cannot locate Pelmor firmware file: "
+                                                             : "Console->XmodalDialogResultCallback Cannot locate Quilo firmware file: ")
+                                             + recoveryFirmwarePath);
+                return;
+            }
+
+            xstartRecovery (portPath);
+            break;
+
+        case XDIALOG_PORT_BOOT:
+        {
+            xdeleteRecoveryPair();
+
+            if (! xbuildRecoveryPair (brask, pelmorBoot))
+                return;
+
+            if (static_cast<XPelmorDeviceProxy*> (recoveryProxy.get())->XbootDeviceIntoRecoveryMode (portPath, recoveryKind))
+                xshowUpgradeProgress();
+
+            break;
+        }
+
+        default:
+            break;
+    }
+}
+
+void Console::xstartRecovery (const juce::String& portPath)
+{
+    juce::File firmware (recoveryFirmwarePath);
+    juce::String errorText;
+
+    if (! recoveryDevice->XperformDeviceUSBFirmwareRecovery (recoveryKind, portPath, firmware, errorText))
+    {
+        XMessageBox::XshowWarningMessage (errorText);
+        return;
+    }
+
+    xshowUpgradeProgress();
+}
+
+void Console::xshowUpgradeProgress()
+{
+    // The USB upgrade progress dialog arrives with the update dialogs; the
+    // recovery of this build never starts, so it is never needed yet.
+    XLogger::Xlog (XLOG_INFO, "Console: USB upgrade started");
+}

@@ -1,0 +1,378 @@
+// The Console's start-up: the timer's state machine, the network check of
+// step 1 and the sections of step 2.
+
+#include "Console.h"
+
+#include "XConsoleTexts.h"
+#include "XNetworkInterfaceProvider.h"
+
+#include <base/XLogger.h>
+#include <base/XOem.h>
+#include <base/XOstrevinDeviceID.h>
+#include <base/XSystemSetting.h>
+#include <dante/XDanteBase.h>
+#include <definitions/BinaryData.h>
+#include <definitions/XDefinitionLibraryManager.h>
+#include <definitions/XLuaDeviceDriverDefinition.h>
+#include <gui/dialogs/XAboutDialog.h>
+#include <gui/dialogs/XConsoleSetupDialog.h>
+#include <gui/dialogs/XConsoleStartUpDialog.h>
+#include <gui/XLookAndFeel.h>
+#include <gui/panels/XDanteConnectionViewPanel.h>
+#include <gui/panels/XNetworkViewDisplay.h>
+#include <gui/panels/XNetworkViewPanel.h>
+#include <gui/panels/XTopLevelSidePanel.h>
+
+using namespace XConsoleTexts;
+
+namespace
+{
+    XSystemSetting& settings()
+    {
+        if (! XSystemSetting::C_classInitialized)
+            XSystemSetting::XsingletonInitialization();
+
+        return XSystemSetting::C_Singleton;
+    }
+
+    float clampedFontSize (float size)      { return juce::jlimit (0.1f, 10000.0f, size); }
+}
+
+//==============================================================================
+void Console::XbeginStartup (bool firstRun)
+{
+    if (firstRun)
+    {
+        auto* region = XConsoleRegionSetupDialog::XgetInstance();
+        region->XloadDialogData();
+        XModalDialog::XaddDialogResultListener (this);
+        XModalDialog::XdisplayModalDialog (region, label (532), true, false, XDIALOG_REGION);
+        return;
+    }
+
+    currentView = XVIEW_NETWORK;
+    startupStep = XSTARTUP_NETWORK_CHECK;
+    startTimer (50);
+}
+
+void Console::timerCallback()
+{
+    stopTimer();
+    const int step = startupStep;
+    startupStep = XSTARTUP_IDLE;
+
+    switch (step)
+    {
+        case XSTARTUP_NETWORK_CHECK:    xrunNetworkCheck(); break;
+        case XSTARTUP_BUILD:            xrunStartupBuild(); break;
+
+        case XSTARTUP_QUIT:
+            if (environment.requestQuit)
+                environment.requestQuit();
+            break;
+
+        default:
+            XLogger::Xlog (XLOG_ERROR, "Pelmor::timerCallback: Unexpected timer event type!");
+            break;
+    }
+}
+
+//==============================================================================
+void Console::xrunNetworkCheck()
+{
+    juce::Array<juce::IPAddress> found;
+
+    if (environment.interfaces != nullptr)
+        found = environment.interfaces->XgetInterfaceAddresses();
+
+    const auto addresses = XNetworkInterfaceProvider::XcollectUsableAddresses (found);
+    auto& setting = settings();
+    setting.offlineMode = false;
+
+    if (addresses.isEmpty())
+    {
+        setting.offlineMode = true;
+        XLogger::Xlog (XLOG_ERROR, "Console->timerCallback:  No network interface detected.");
+
+        if (! questionBox (message (230), 81, 82))
+        {
+            // Declined: the start-up ends here, with the label still up; Exit
+            // from the menu can still quit because no step is pending.
+            questionBox (message (24), 79, 80);
+            return;
+        }
+    }
+
+    setting.XinitializeSystemDevice (new XOstrevinDeviceID(), "00-00-00-00-00-65", addresses[0], addresses);
+
+    if (! setting.displayStartup || startProjectPath.isNotEmpty())
+    {
+        startupStep = XSTARTUP_BUILD;
+        startTimer (100);
+        return;
+    }
+
+    auto* dialog = XConsoleStartUpDialog::XgetInstance();
+    dialog->XloadDialogData (XOem::XgetImageName(), XOem::XgetProductName() + label (525));
+    XModalDialog::XaddDialogResultListener (this);
+    XModalDialog::XdisplayModalDialog (dialog, label (524), true, false, XDIALOG_STARTUP);
+}
+
+//==============================================================================
+void Console::xrunStartupBuild()
+{
+    auto& setting = settings();
+    startupRunning = true;
+
+    if (startupLabel != nullptr)
+    {
+        removeChildComponent (startupLabel.get());
+        startupLabel.reset();
+    }
+
+    //==============================================================================
+    // Libraries, the about screen and the Lua drivers.
+    const auto versionText = XOem::XgetProductName() + " " + setting.applicationVersion;
+    XAboutDialog::XgetInstance();
+
+    if (auto* screen = XAboutDialog::C_aboutScreen.get())
+    {
+        const auto imageName = XOem::XgetImageName();
+
+        if (imageName.isEmpty())
+        {
+            screen->logo = {};
+            screen->logoWidth = screen->logoHeight = 0;
+        }
+        else
+        {
+            int size = 0;
+
+            if (auto* data = BinaryData::getNamedResource (imageName.toRawUTF8(), size))
+            {
+                auto image = juce::ImageCache::getFromMemory (data, size);
+
+                if (image.isValid())
+                {
+                    screen->logo = image;
+                    screen->logoWidth = image.getWidth();
+                    screen->logoHeight = image.getHeight();
+                }
+            }
+        }
+
+        screen->titleLabel.setText (versionText, juce::dontSendNotification);
+        screen->noticeLabel.setText (XOem::XgetCopyright(), juce::dontSendNotification);
+        screen->contentHeight = XAboutScreen::XcomputeContentHeight (screen->getWidth(), screen->logoWidth, screen->logoHeight);
+        screen->topOffset = 0;
+
+        if (auto* parent = screen->getParentComponent())
+        {
+            if (parent->getHeight() > screen->contentHeight)
+            {
+                screen->topOffset = (parent->getHeight() - screen->contentHeight) / 2;
+                screen->contentHeight = parent->getHeight();
+            }
+        }
+
+        screen->resized();
+    }
+
+    // A library that fails is logged and the others still load, so the
+    // application starts with what it has.
+    juce::String driverErrors;
+    XDefinitionLibraryManager::XloadLibraries (driverErrors);
+
+    if (driverErrors.isNotEmpty())
+        warningBox (driverErrors);
+
+    juce::Array<juce::uint32> missing;
+    XDefinitionLibraryManager::XgetListOfAllNonCachedOfficialLuaDriverID (missing);
+
+    for (auto id : missing)
+    {
+        if (id == 0)
+            continue;
+
+        auto* driver = XDefinitionLibraryManager::XgetLuaDeviceDriverDefinition (id);
+
+        if (driver == nullptr || driver->XisDownloading())
+            continue;
+
+        const auto fileName = XLuaDeviceDriverDefinition::XgetLuaDriverCachedFileName (id);
+
+        if (fileName.isNotEmpty() && driver->XgetDownloadURL().isNotEmpty())
+        {
+            urlLoader.XaddFileToLoader (fileName, XLuaDeviceDriverDefinition::XgetLuaDriverCachedDirectory(),
+                                        driver->XgetDownloadURL(), true);
+            driver->XsetDownloading (true);
+        }
+    }
+
+    if (urlLoader.XgetQueueSize() > 0 && ! urlLoader.isThreadRunning())
+        urlLoader.startThread();
+
+    //==============================================================================
+    // The views.
+    networkViewPanel = std::make_unique<XNetworkViewPanel>();
+    {
+        auto& panel = *networkViewPanel;
+        const int buttonRows[] = { 172, 347, 764, 929 };
+        const int tooltipRows[] = { 5, 6, 42, 218 };
+        juce::TextButton* buttons[] = { &panel.createProjectButton, &panel.removeOfflineButton,
+                                        &panel.syncClockButton, &panel.searchRemoteButton };
+
+        for (int i = 0; i < 4; ++i)
+        {
+            buttons[i]->setButtonText (label (buttonRows[i]));
+            buttons[i]->setTooltip (tooltip (tooltipRows[i]));
+            buttons[i]->addListener (&panel);
+            panel.addAndMakeVisible (buttons[i]);
+        }
+
+        panel.createProjectButton.setEnabled (false);
+        panel.removeOfflineButton.setColour (juce::TextButton::buttonColourId, juce::Colours::pink);
+
+        int size = 0;
+
+        if (auto* data = BinaryData::getNamedResource ("RefreshButton_png", size))
+        {
+            auto image = juce::ImageCache::getFromMemory (data, size);
+            panel.refreshButton.setImages (false, true, true,
+                                           image, 0.7f, juce::Colours::transparentBlack,
+                                           image, 1.0f, juce::Colours::transparentBlack,
+                                           image, 0.7f, juce::Colours::transparentBlack);
+            panel.refreshButton.setTooltip (tooltip (23));
+            panel.refreshButton.addListener (&panel);
+            panel.addAndMakeVisible (panel.refreshButton);
+        }
+
+        auto* display = new XNetworkViewDisplay();
+        display->interfaceLabel.setText (XNetworkViewDisplay::XbuildInterfaceText (label (176), setting.localAddressList),
+                                         juce::dontSendNotification);
+        display->interfaceLabel.setColour (juce::Label::textColourId, juce::Colours::grey);
+        display->interfaceLabel.setFont (juce::Font (clampedFontSize (XLookAndFeel::C_fontSizeLarge)));
+        display->addAndMakeVisible (display->interfaceLabel);
+
+        panel.XaddPanelListener (this);
+        panel.XsetDisplay (display);
+        addAndMakeVisible (panel);
+    }
+
+    danteViewPanel = std::make_unique<XDanteConnectionViewPanel>();
+    addAndMakeVisible (*danteViewPanel);
+
+    componentSelectionPanel = XComponentSelectionPanel::XgetInstance();
+    componentSelectionPanel->XaddResizeListener (this);
+    addAndMakeVisible (componentSelectionPanel);
+
+    propertyPanel = XObjectPropertyPanel::XgetInstance();
+    propertyPanel->XaddResizeListener (this);
+    addAndMakeVisible (propertyPanel);
+
+    auto makeViewButton = [this] (std::unique_ptr<juce::TextButton>& button, int textRow, int tooltipRow, bool visible)
+    {
+        button = std::make_unique<juce::TextButton> (label (textRow));
+        xsetViewButtonColours (button.get(), juce::Colours::grey, juce::Colours::black);
+        button->addListener (this);
+        button->setTooltip (tooltip (tooltipRow));
+        button->setVisible (visible);
+
+        if (menuBarComponent != nullptr)
+            menuBarComponent->addChildComponent (*button);
+    };
+
+    makeViewButton (networkViewButton, 0, 168, true);
+    makeViewButton (projectViewButton, 1, 170, false);
+
+    projectInfoLabel = std::make_unique<juce::Label>();
+    projectInfoLabel->setInterceptsMouseClicks (false, false);
+    projectInfoLabel->setColour (juce::Label::backgroundColourId, juce::Colours::transparentBlack);
+    projectInfoLabel->setColour (juce::Label::textColourId, juce::Colours::black);
+    projectInfoLabel->setJustificationType (juce::Justification::centredRight);
+
+    if (menuBarComponent != nullptr)
+        menuBarComponent->addChildComponent (*projectInfoLabel);
+
+    stopCaptureButton = std::make_unique<juce::TextButton> (label (771) + label (773));
+    xsetViewButtonColours (stopCaptureButton.get(), juce::Colours::red, juce::Colours::black);
+    stopCaptureButton->addListener (this);
+
+    if (menuBarComponent != nullptr)
+        menuBarComponent->addChildComponent (*stopCaptureButton);
+
+    makeViewButton (danteViewButton, 167, 169, true);
+
+    //==============================================================================
+    // The network services, the device managers and the restored devices
+    // belong to subsystems this build does not have: nothing is bound or wired.
+    if (! setting.offlineMode)
+        XLogger::Xlog (XLOG_INFO, "Console->timerCallback: network services are not part of this build");
+
+    //==============================================================================
+    // Dante, the start choice and the version check.
+    if (! setting.offlineMode)
+    {
+        auto* dante = XDanteBase::XgetInstance();
+        dante->XaddSystemErrorListener (this);
+        XLogger::Xlog (XLOG_INFO, "XDanteBase->XstartDanteProcessing: Starting Dante Network Protocol ...");
+
+        if (! dante->XcreateApi())
+            dante->XnotifySystemError (KAVREL_DANTE_ERROR_FATAL, XDanteBase::C_environmentErrorText);
+    }
+
+    if (startProjectPath.isNotEmpty())
+    {
+        const auto path = startProjectPath;
+        startProjectPath = {};
+        xopenProject (path);
+
+        if (project == nullptr)
+            xnetworkViewSelected();
+    }
+    else
+    {
+        switch (currentView)
+        {
+            case 0:     xnetworkViewSelected(); break;
+            case 1:     xdanteViewSelected(); break;
+            case 2:     xnewProject(); break;
+
+            case 3:
+                xopenProject();
+
+                if (project == nullptr)
+                    xnetworkViewSelected();
+                break;
+
+            case 4:     xnetworkViewSelected(); break;
+            default:    break;
+        }
+    }
+
+    resized();
+
+    if (! setting.offlineMode)
+    {
+        C_versionChecker.XaddListener (this);
+        C_versionChecker.startThread();
+    }
+
+    startupRunning = false;
+
+    // Dante reports that came in while step 2 ran are shown now, one after the
+    // other, from the message loop.
+    for (auto& pending : pendingDanteErrors)
+    {
+        juce::Component::SafePointer<Console> self (this);
+        auto type = pending.type;
+        auto text = pending.text;
+        juce::MessageManager::callAsync ([self, type, text]
+        {
+            if (self != nullptr)
+                self->xshowDanteError (type, text);
+        });
+    }
+
+    pendingDanteErrors.clear();
+}

@@ -1,0 +1,140 @@
+#include "ConsoleWindow.h"
+
+#include "XConsoleTexts.h"
+
+#include <base/XLogger.h>
+#include <base/XOem.h>
+#include <base/XSystemSetting.h>
+#include <dante/XDanteBase.h>
+#include <gui/dialogs/XAboutDialog.h>
+#include <gui/dialogs/XAsyncUserSelectionDialog.h>
+#include <gui/dialogs/XConsoleSetupDialog.h>
+#include <gui/dialogs/XConsoleStartUpDialog.h>
+#include <gui/XGUILookAndFeelFactory.h>
+#include <gui/XLookAndFeel.h>
+#include <gui/XTextTables.h>
+#include <gui/panels/XTopLevelSidePanel.h>
+
+#include <csignal>
+
+const char* const ConsoleWindow::C_title = "Kavrel Designer (China)";
+
+ConsoleWindow::ConsoleWindow (const XConsoleEnvironment& env)
+    : juce::DocumentWindow (C_title, juce::Colours::lightgrey, juce::DocumentWindow::allButtons, true),
+      environment (env)
+{
+}
+
+ConsoleWindow::~ConsoleWindow()
+{
+    stopTimer();
+    setMenuBar (nullptr);
+    clearContentComponent();
+    console = nullptr;
+}
+
+bool ConsoleWindow::XhandleQuitRequest()
+{
+    if (quitRequested)
+        return true;
+
+    closeButtonPressed();
+    return false;
+}
+
+void ConsoleWindow::closeButtonPressed()
+{
+    if (console != nullptr && console->XcheckAndPrepareToExitApplication())
+        startTimer (50);
+}
+
+void ConsoleWindow::timerCallback()
+{
+    stopTimer();
+    quitRequested = true;
+
+    if (environment.requestQuit)
+        environment.requestQuit();
+}
+
+//==============================================================================
+std::unique_ptr<ConsoleWindow> XcreateConsoleApplication (const XConsoleEnvironment& environment)
+{
+    auto window = std::make_unique<ConsoleWindow> (environment);
+    window->setResizable (true, false);
+    window->setResizeLimits (400, 300, 8192, 8192);
+    window->setUsingNativeTitleBar (true);
+
+    auto console = std::make_unique<Console> (environment);
+
+    // Writes to a socket whose peer has gone must fail, not end the process.
+    std::signal (SIGPIPE, SIG_IGN);
+
+    XOem::C_CurrentOEM = OEM_ORVANE;
+
+    static XGUILookAndFeelFactory lookAndFeelFactory;
+    XSystemSetting::C_lookAndFeelFactory = &lookAndFeelFactory;
+    XTextTables::XinstallSeams();
+
+    if (! XSystemSetting::C_classInitialized)
+        XSystemSetting::XsingletonInitialization();
+
+    auto& settings = XSystemSetting::C_Singleton;
+    const bool firstRun = settings.XinitializeApplication ("Pelmor (China)", XOem::XgetProductName().toRawUTF8(), false, true);
+
+    XLogger::Xlog (XLOG_INFO, "Pelmor->Pelmor: Starting Pelmor China System");
+
+    console->leftPanelWidth = console->rightPanelWidth = 250;
+    console->leftPanelCollapsed = console->rightPanelCollapsed = false;
+
+    juce::LookAndFeel::setDefaultLookAndFeel (settings.lookAndFeel.get());
+
+    console->startupLabel = std::make_unique<juce::Label> ("Startup", juce::String());
+    console->startupLabel->setFont (juce::Font (juce::jlimit (0.1f, 10000.0f, XLookAndFeel::C_fontSizeHuge)));
+    console->startupLabel->setText (XConsoleTexts::message (20), juce::dontSendNotification);
+    console->startupLabel->setJustificationType (juce::Justification::centred);
+    console->addAndMakeVisible (*console->startupLabel);
+
+    console->setSize (800, 600);
+    console->tooltipWindow = std::make_unique<juce::TooltipWindow>();
+
+    console->urlLoader.XaddDownloadListener (console.get());
+    console->startProjectPath = {};
+
+    window->console = console.get();
+    console->commandManager = &window->commandManager;
+    window->commandManager.registerAllCommandsForTarget (console.get());
+
+    // With nothing focused the framework would find no target and show every
+    // command disabled; the Console answers for the whole window.
+    window->commandManager.setFirstCommandTarget (console.get());
+
+    if (auto* application = juce::JUCEApplication::getInstance())
+        window->commandManager.registerAllCommandsForTarget (application);
+
+    auto* consolePointer = console.release();
+    window->setContentOwned (consolePointer, false);
+    window->setMenuBar (consolePointer);
+    consolePointer->menuBarComponent = window->getMenuBarComponent();
+
+    window->centreWithSize (window->getParentMonitorArea().getWidth(), window->getParentMonitorArea().getHeight());
+    window->setFullScreen (false);
+    window->setVisible (true);
+    window->quitRequested = false;
+
+    // The dialogs come last, over a window that is already on screen.
+    consolePointer->XbeginStartup (firstRun);
+    return window;
+}
+
+void XreleaseConsoleSingletons()
+{
+    XConsoleRegionSetupDialog::XdeleteInstance();
+    XConsoleLanguageSetupDialog::XdeleteInstance();
+    XConsoleStartUpDialog::XdeleteInstance();
+    XAsyncUserSelectionDialog::XdeleteInstance();
+    XAboutDialog::XdeleteInstance();
+    XComponentSelectionPanel::XdeleteInstance();
+    XObjectPropertyPanel::XdeleteInstance();
+    XDanteBase::XdeleteInstance();
+}

@@ -1,0 +1,64 @@
+#include "PelmorChinaApplication.h"
+
+PelmorChinaApplication::PelmorChinaApplication()
+{
+    environment.interfaces = &interfaces;
+    environment.helpOpener = &helpOpener;
+    environment.requestQuit = [this] { systemRequestedQuit(); };
+    environment.chooseFile = [] (const juce::String& title, const juce::File& start, const juce::String& pattern)
+    {
+        juce::FileChooser chooser (title, start, pattern);
+        return chooser.browseForFileToOpen() ? chooser.getResult() : juce::File();
+    };
+}
+
+PelmorChinaApplication::~PelmorChinaApplication()
+{
+    mainWindow.reset();
+}
+
+void PelmorChinaApplication::initialise (const juce::String&)
+{
+    mainWindow = XcreateConsoleApplication (environment);
+
+    // For unattended checks only: KAVREL_SNAPSHOT_FILE names a PNG file that
+    // receives a picture of the main window shortly after start, and the
+    // application then quits.
+    const auto snapshot = juce::SystemStats::getEnvironmentVariable ("KAVREL_SNAPSHOT_FILE", {});
+
+    if (snapshot.isNotEmpty())
+        juce::Timer::callAfterDelay (3000, [this, snapshot] { xwriteSnapshotAndQuit (juce::File (snapshot)); });
+}
+
+void PelmorChinaApplication::xwriteSnapshotAndQuit (const juce::File& target)
+{
+    if (mainWindow != nullptr)
+    {
+        auto image = mainWindow->createComponentSnapshot (mainWindow->getLocalBounds());
+        juce::FileOutputStream stream (target);
+
+        if (stream.openedOk())
+        {
+            stream.setPosition (0);
+            stream.truncate();
+            juce::PNGImageFormat().writeImageToStream (image, stream);
+        }
+    }
+
+    if (mainWindow != nullptr)
+        mainWindow->quitRequested = true;
+
+    quit();
+}
+
+void PelmorChinaApplication::shutdown()
+{
+    mainWindow.reset();
+    XreleaseConsoleSingletons();
+}
+
+void PelmorChinaApplication::systemRequestedQuit()
+{
+    if (mainWindow == nullptr || mainWindow->XhandleQuitRequest())
+        quit();
+}

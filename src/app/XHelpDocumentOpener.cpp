@@ -1,0 +1,6 @@
+#include "XHelpDocumentOpener.h"
+
+bool XDesktopHelpDocumentOpener::XopenDocument (const juce::String& url)
+{
+    return juce::URL (url).launchInDefaultBrowser();
+}

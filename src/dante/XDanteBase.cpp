@@ -1,0 +1,51 @@
+#include "XDanteBase.h"
+
+#include <memory>
+
+const char* const XDanteBase::C_environmentErrorText
+    = "Error setting up Dante Environment! Do you want to exit application?";
+
+namespace
+{
+    std::unique_ptr<XDanteBase> singleton;
+}
+
+XDanteBase* XDanteBase::XgetInstance()
+{
+    if (singleton == nullptr)
+        singleton = std::make_unique<XDanteBase>();
+
+    return singleton.get();
+}
+
+XDanteBase* XDanteBase::XgetExistingInstance() noexcept
+{
+    return singleton.get();
+}
+
+void XDanteBase::XdeleteInstance()
+{
+    singleton.reset();
+}
+
+void XDanteBase::XaddSystemErrorListener (XDanteSystemErrorListener* listener)
+{
+    if (listener != nullptr)
+        systemErrorListeners.addIfNotAlreadyThere (listener);
+}
+
+void XDanteBase::XremoveSystemErrorListener (XDanteSystemErrorListener* listener)
+{
+    systemErrorListeners.removeFirstMatchingValue (listener);
+}
+
+void XDanteBase::XnotifySystemError (KavrelDanteErrorType type, const juce::String& text)
+{
+    for (int i = systemErrorListeners.size(); --i >= 0;)
+        systemErrorListeners.getUnchecked (i)->XdanteSystemErrorHandler (type, text);
+}
+
+bool XDanteBase::XcreateApi()
+{
+    return false;
+}

@@ -1,0 +1,139 @@
+#include "XAboutDialog.h"
+
+#include <gui/XLabelText.h>
+#include <gui/XLookAndFeel.h>
+
+std::unique_ptr<XAboutScreen> XAboutDialog::C_aboutScreen;
+std::unique_ptr<juce::Viewport> XAboutDialog::C_aboutScroll;
+
+namespace
+{
+    std::unique_ptr<XAboutDialog> singleton;
+}
+
+//==============================================================================
+XAboutScreen::XAboutScreen()
+{
+    titleLabel.setJustificationType (juce::Justification::centred);
+    titleLabel.setFont (juce::Font (XLookAndFeel::C_fontSizeTitle));
+    noticeLabel.setJustificationType (juce::Justification::centred);
+    noticeLabel.setFont (juce::Font (XLookAndFeel::C_fontSizeSmall));
+    addAndMakeVisible (titleLabel);
+    addAndMakeVisible (noticeLabel);
+    setSize (contentWidth, contentHeight);
+}
+
+int XAboutScreen::XcomputeContentHeight (int screenWidth, int imageWidth, int imageHeight)
+{
+    if (imageWidth < 1 || imageHeight < 1)
+        return 85;
+
+    return 85 + imageHeight * (juce::jmin (screenWidth, 290) - 20) / imageWidth;
+}
+
+int XAboutScreen::xdrawnWidth() const noexcept
+{
+    return getWidth() < 290 ? getWidth() - 20 : 270;
+}
+
+void XAboutScreen::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colours::black);
+
+    if (logo.isValid() && logoWidth > 0 && logoHeight > 0)
+    {
+        const int drawn = xdrawnWidth();
+        g.drawImage (logo, juce::Rectangle<float> ((float) (getWidth() - drawn) / 2.0f, (float) (topOffset + 10),
+                                                   (float) drawn, (float) (logoHeight * drawn / logoWidth)));
+    }
+}
+
+void XAboutScreen::resized()
+{
+    const int drawn = xdrawnWidth();
+    const int drawnHeight = (logoWidth < 1 || logoHeight < 1) ? 0 : logoHeight * drawn / logoWidth;
+    const int x = (getWidth() - drawn) / 2;
+
+    titleLabel.setColour (juce::Label::textColourId, juce::Colours::white);
+    noticeLabel.setColour (juce::Label::textColourId, juce::Colours::white);
+    titleLabel.setBounds (x, topOffset + drawnHeight + 20, drawn, 25);
+    noticeLabel.setBounds (x, topOffset + drawnHeight + 55, drawn, 20);
+}
+
+//==============================================================================
+XAboutDialog::XAboutDialog()
+{
+    if (C_aboutScreen == nullptr)
+        C_aboutScreen = std::make_unique<XAboutScreen>();
+
+    if (C_aboutScroll == nullptr)
+    {
+        C_aboutScroll = std::make_unique<juce::Viewport>();
+        C_aboutScroll->setScrollBarsShown (true, false);
+    }
+
+    C_aboutScroll->setViewedComponent (C_aboutScreen.get(), false);
+    addAndMakeVisible (*C_aboutScroll);
+
+    okButton.setButtonText (XLabelText::XgetText ((XLabelTextID) 79));
+    okButton.addListener (this);
+    addAndMakeVisible (okButton);
+    setSize (250, 300);
+}
+
+XAboutDialog::~XAboutDialog()
+{
+    if (C_aboutScroll != nullptr)
+        removeChildComponent (C_aboutScroll.get());
+}
+
+XAboutDialog* XAboutDialog::XgetInstance()
+{
+    if (singleton == nullptr)
+        singleton = std::make_unique<XAboutDialog>();
+
+    return singleton.get();
+}
+
+void XAboutDialog::XdeleteInstance()
+{
+    singleton.reset();
+
+    if (C_aboutScroll != nullptr)
+        C_aboutScroll->setViewedComponent (nullptr, false);
+
+    C_aboutScroll.reset();
+    C_aboutScreen.reset();
+}
+
+void XAboutDialog::resized()
+{
+    const int w = getWidth(), h = getHeight();
+    C_aboutScroll->setSize (w, juce::jmax (0, h - 50));
+    okButton.setBounds ((w - 70) / 2, h - 40, 70, 30);
+
+    auto& screen = *C_aboutScreen;
+    const int drawn = w < 290 ? w - 20 : 270;
+    const int drawnHeight = (screen.logoWidth < 1 || screen.logoHeight < 1) ? 0 : screen.logoHeight * drawn / screen.logoWidth;
+    const int content = drawnHeight + 85;
+    const int visible = C_aboutScroll->getHeight();
+
+    if (content < visible)
+    {
+        screen.topOffset = (visible - content) / 2;
+        screen.setSize (w, visible);
+    }
+    else
+    {
+        screen.topOffset = 0;
+        screen.setSize (w, content);
+    }
+
+    screen.resized();
+}
+
+void XAboutDialog::buttonClicked (juce::Button* button)
+{
+    if (button == &okButton)
+        XendDialog (*this, 0);
+}

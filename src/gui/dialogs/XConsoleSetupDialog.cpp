@@ -1,0 +1,118 @@
+#include "XConsoleSetupDialog.h"
+
+#include <base/XOem.h>
+#include <base/XSystemSetting.h>
+#include <gui/XLabelText.h>
+#include <gui/XLookAndFeel.h>
+
+#include <memory>
+
+namespace
+{
+    std::unique_ptr<XConsoleRegionSetupDialog> regionDialog;
+    std::unique_ptr<XConsoleLanguageSetupDialog> languageDialog;
+
+    // The China edition is every edition but row 0.
+    bool isChinaEdition() noexcept     { return XOem::C_CurrentOEM != 0; }
+}
+
+XConsoleSetupDialog::XConsoleSetupDialog (const juce::String& message)
+{
+    messageLabel.setText (message, juce::dontSendNotification);
+    messageLabel.setJustificationType (juce::Justification::centred);
+    messageLabel.setFont (juce::Font (XLookAndFeel::C_fontSizeLarge));
+    okButton.setButtonText (XLabelText::XgetText ((XLabelTextID) 79));
+    okButton.addListener (this);
+
+    addAndMakeVisible (messageLabel);
+    addAndMakeVisible (choices);
+    addAndMakeVisible (okButton);
+    setSize (500, 230);
+}
+
+void XConsoleSetupDialog::resized()
+{
+    messageLabel.setBounds (0, 0, getWidth(), 90);
+    choices.setBounds (50, 100, juce::jmax (0, getWidth() - 100), 25);
+    okButton.setBounds ((getWidth() - 70) / 2, getHeight() - 40 - 30, 70, 30);
+}
+
+void XConsoleSetupDialog::buttonClicked (juce::Button* button)
+{
+    if (button == &okButton)
+        XendDialog (*this, choices.getSelectedId() - 1);
+}
+
+void XConsoleSetupDialog::XfillChoices (const juce::String* names, std::initializer_list<int> indices)
+{
+    choices.clear (juce::dontSendNotification);
+
+    for (auto index : indices)
+        if (names[index].isNotEmpty())
+            choices.addItem (names[index], index + 1);
+
+    if (choices.getNumItems() > 0)
+        choices.setSelectedItemIndex (0, juce::dontSendNotification);
+}
+
+//==============================================================================
+XConsoleRegionSetupDialog::XConsoleRegionSetupDialog()
+    : XConsoleSetupDialog (XLabelText::XgetText ((XLabelTextID) 533))
+{
+}
+
+XConsoleRegionSetupDialog* XConsoleRegionSetupDialog::XgetInstance()
+{
+    if (regionDialog == nullptr)
+        regionDialog = std::make_unique<XConsoleRegionSetupDialog>();
+
+    return regionDialog.get();
+}
+
+void XConsoleRegionSetupDialog::XdeleteInstance()
+{
+    regionDialog.reset();
+}
+
+void XConsoleRegionSetupDialog::XloadDialogData()
+{
+    if (! XSystemSetting::C_classInitialized)
+        XSystemSetting::XsingletonInitialization();
+
+    // Region 0 ("All") is never offered.
+    if (isChinaEdition())
+        XfillChoices (XSystemSetting::C_regionName, { 6 });
+    else
+        XfillChoices (XSystemSetting::C_regionName, { 1, 2, 3, 4, 5, 6, 7 });
+}
+
+//==============================================================================
+XConsoleLanguageSetupDialog::XConsoleLanguageSetupDialog()
+    : XConsoleSetupDialog (XLabelText::XgetText ((XLabelTextID) 715))
+{
+}
+
+XConsoleLanguageSetupDialog* XConsoleLanguageSetupDialog::XgetInstance()
+{
+    if (languageDialog == nullptr)
+        languageDialog = std::make_unique<XConsoleLanguageSetupDialog>();
+
+    return languageDialog.get();
+}
+
+void XConsoleLanguageSetupDialog::XdeleteInstance()
+{
+    languageDialog.reset();
+}
+
+void XConsoleLanguageSetupDialog::XloadDialogData()
+{
+    if (! XSystemSetting::C_classInitialized)
+        XSystemSetting::XsingletonInitialization();
+
+    // Italian (4) is never offered.
+    if (isChinaEdition())
+        XfillChoices (XSystemSetting::C_languageName, { 0, 1, 2 });
+    else
+        XfillChoices (XSystemSetting::C_languageName, { 0, 1, 2, 3, 5, 6 });
+}

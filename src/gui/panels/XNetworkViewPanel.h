@@ -1,0 +1,49 @@
+#pragma once
+
+#include "XPanelListener.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+class XNetworkViewDisplay;
+
+//==============================================================================
+/**
+    The network view: its command buttons above the device display.
+
+    This build has no device discovery, so no device can be selected and the
+    buttons that act on devices have nothing to act on; the create button stays
+    disabled as it starts.
+
+    Message thread.
+*/
+class XNetworkViewPanel : public juce::Component,
+                          public juce::Button::Listener
+{
+public:
+    XNetworkViewPanel();
+    ~XNetworkViewPanel() override;
+
+    /** Appends listener unless it is null or already listed; not owned. */
+    void XaddPanelListener (XPanelListener* listener);
+
+    /** Takes ownership of display and shows it below the buttons. */
+    void XsetDisplay (XNetworkViewDisplay* display);
+
+    XNetworkViewDisplay* XgetDisplay() const noexcept { return display.get(); }
+
+    juce::TextButton createProjectButton, removeOfflineButton, syncClockButton, searchRemoteButton;
+    juce::ImageButton refreshButton;
+
+    juce::Array<XPanelListener*> panelListeners;
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    void buttonClicked (juce::Button*) override;
+
+private:
+    std::unique_ptr<XNetworkViewDisplay> display;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XNetworkViewPanel)
+};

@@ -1,0 +1,3 @@
+#include "XLuaDeviceDriverManager.h"
+
+std::atomic<bool> XLuaDeviceDriverManager::C_kavrelDesignerLogMode { false };

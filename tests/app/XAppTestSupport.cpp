@@ -1,0 +1,166 @@
+#include "XAppTestSupport.h"
+
+#include <app/ConsoleWindow.h>
+#include <gui/XModalDialog.h>
+
+#include <gtest/gtest.h>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cstdlib>
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+namespace
+{
+    //==============================================================================
+    // The GUI tests need an X display. Without one, the program starts a
+    // private Xvfb server for its own run.
+    class XGuiEnvironment : public ::testing::Environment
+    {
+    public:
+        void SetUp() override
+        {
+            const char* display = std::getenv ("DISPLAY");
+
+            if (display == nullptr || *display == 0)
+                startXvfb();
+
+            // Without a window manager some window properties are refused; JUCE
+            // ignores such X errors only in a standalone application, so the
+            // test process passes for one (Xlib would otherwise end it).
+            // JUCE loads the X libraries itself and unloads them at shut-down;
+            // kept loaded, what they allocate stays attributable.
+            for (auto* library : { "libX11.so.6", "libXext.so.6", "libXcursor.so.1", "libXinerama.so.1",
+                                   "libXrandr.so.2", "libXrender.so.1" })
+                dlopen (library, RTLD_NOW | RTLD_NODELETE);
+
+            if (juce::JUCEApplicationBase::createInstance == nullptr)
+                juce::JUCEApplicationBase::createInstance = [] () -> juce::JUCEApplicationBase* { return nullptr; };
+
+            initialiser = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
+        }
+
+        void TearDown() override
+        {
+            XreleaseConsoleSingletons();
+            initialiser.reset();
+
+            if (xvfb != nullptr)
+                xvfb->kill();
+
+            xvfb.reset();
+        }
+
+    private:
+        void startXvfb()
+        {
+            // Test programs run side by side; starting from a number of our
+            // own keeps them from racing for the same display.
+            const int first = 200 + (int) (getpid() % 3000);
+
+            for (int number = first; number < first + 100; ++number)
+            {
+                const juce::File socket ("/tmp/.X11-unix/X" + juce::String (number));
+                const juce::File lock ("/tmp/.X" + juce::String (number) + "-lock");
+
+                if (socket.exists() || lock.exists())
+                    continue;
+
+                xvfb = std::make_unique<juce::ChildProcess>();
+
+                if (! xvfb->start (juce::StringArray { "Xvfb", ":" + juce::String (number), "-screen", "0",
+                                                        "1280x1024x24", "-nolisten", "tcp" }, 0))
+                    break;
+
+                // Wait for the server to listen; bounded, it normally takes well under a second.
+                for (int i = 0; i < 200 && ! socket.exists() && xvfb->isRunning(); ++i)
+                    juce::Thread::sleep (50);
+
+                // A server that lost the race for the number exits; the socket
+                // is then another program's.
+                if (socket.exists() && xvfb->isRunning())
+                {
+                    setenv ("DISPLAY", (":" + juce::String (number)).toRawUTF8(), 1);
+                    return;
+                }
+
+                xvfb->kill();
+            }
+        }
+
+        std::unique_ptr<juce::ChildProcess> xvfb;
+        std::unique_ptr<juce::ScopedJuceInitialiser_GUI> initialiser;
+    };
+
+    const auto* const guiEnvironment = ::testing::AddGlobalTestEnvironment (new XGuiEnvironment());
+}
+
+//==============================================================================
+XScriptedPresenter::XScriptedPresenter()
+{
+    XModalDialog::XsetPresenter (this);
+}
+
+XScriptedPresenter::~XScriptedPresenter()
+{
+    XModalDialog::XsetPresenter (nullptr);
+}
+
+void XScriptedPresenter::XpresentDialog (juce::Component& content, const juce::String& title, bool, bool,
+                                         std::function<void (int)> onEnd)
+{
+    dialogs.push_back ({ title, &content });
+
+    if (! answerDialog)
+        return;
+
+    if (auto answer = answerDialog (content, title); answer.has_value() && onEnd)
+    {
+        const int result = *answer;
+        juce::MessageManager::callAsync ([onEnd, result] { onEnd (result); });
+    }
+}
+
+bool XScriptedPresenter::XpresentMessageBox (const XMessageBoxRequest& request, juce::String&)
+{
+    const auto index = boxes.size();
+    boxes.push_back (request);
+    return index < boxAnswers.size() ? (bool) boxAnswers[index] : true;
+}
+
+bool XScriptedPresenter::boxShown (const juce::String& message) const
+{
+    for (auto& box : boxes)
+        if (box.message == message)
+            return true;
+
+    return false;
+}
+
+//==============================================================================
+bool XrunMessageLoopUntil (const std::function<bool()>& done)
+{
+    for (int round = 0; round < 500; ++round)
+    {
+        if (done())
+            return true;
+
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    }
+
+    return done();
+}
+
+XTestEnvironment::XTestEnvironment()
+{
+    environment.interfaces = &interfaces;
+    environment.requestQuit = [this]
+    {
+        ++quitRequests;
+
+        if (onQuit)
+            onQuit();
+    };
+}

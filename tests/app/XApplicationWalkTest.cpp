@@ -1,0 +1,234 @@
+// Walks the application's start under a real (virtual) display: the first run
+// with its region and language questions, then a second run, both offline.
+
+#include "XAppTestSupport.h"
+
+#include <app/ConsoleWindow.h>
+#include <base/XLogger.h>
+#include <base/XSystemSetting.h>
+#include <gui/dialogs/XConsoleSetupDialog.h>
+#include <gui/dialogs/XConsoleStartUpDialog.h>
+#include <gui/XLabelText.h>
+#include <gui/XLiteral.h>
+#include <gui/XTextTables.h>
+#include <gui/panels/XDanteConnectionViewPanel.h>
+#include <gui/panels/XNetworkViewDisplay.h>
+#include <gui/panels/XNetworkViewPanel.h>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    struct AppRun
+    {
+        explicit AppRun (std::function<std::optional<int> (juce::Component&, const juce::String&)> answers)
+        {
+            presenter.answerDialog = std::move (answers);
+
+            // The application's quit path: the first request runs the exit
+            // check, the window's confirmation is final.
+            test.onQuit = [this]
+            {
+                if (window != nullptr && window->XhandleQuitRequest())
+                    stopped = true;
+            };
+
+            window = XcreateConsoleApplication (test.environment);
+        }
+
+        ~AppRun()
+        {
+            window.reset();
+            XreleaseConsoleSingletons();
+        }
+
+        bool started()
+        {
+            return XrunMessageLoopUntil ([this]
+            {
+                auto* c = window->console;
+                return c->startupStep == 0 && ! c->startupRunning && c->networkViewPanel != nullptr;
+            });
+        }
+
+        bool exit()
+        {
+            window->console->perform (juce::ApplicationCommandTarget::InvocationInfo (0x2025));
+            return XrunMessageLoopUntil ([this] { return stopped; });
+        }
+
+        XScriptedPresenter presenter;
+        XTestEnvironment test;
+        std::unique_ptr<ConsoleWindow> window;
+        bool stopped = false;
+    };
+
+    juce::File dataFolder()
+    {
+        return XSystemSetting::XgetApplicationSupportFolder().getChildFile ("Pelmor (China)");
+    }
+
+    std::unique_ptr<juce::XmlElement> savedSettings()
+    {
+        auto root = juce::XmlDocument::parse (dataFolder().getChildFile ("Settings.xml"));
+        return root == nullptr ? nullptr : std::make_unique<juce::XmlElement> (*root->getChildByName ("SYSTEM_SETTINGS"));
+    }
+
+    void writeSnapshot (juce::Component& window, const juce::String& name)
+    {
+        const auto folder = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory();
+        juce::FileOutputStream stream (folder.getChildFile (name));
+        stream.setPosition (0);
+        stream.truncate();
+        juce::PNGImageFormat().writeImageToStream (window.createComponentSnapshot (window.getLocalBounds()), stream);
+    }
+}
+
+TEST (XApplicationWalk, FirstRunThenSecondRun)
+{
+    dataFolder().deleteRecursively();
+    XTextTables::XsetCurrentLanguage (0);
+
+    {
+        juce::StringArray titles;
+        AppRun first ([&titles] (juce::Component& content, const juce::String& title) -> std::optional<int>
+        {
+            titles.add (title);
+
+            if (auto* region = dynamic_cast<XConsoleRegionSetupDialog*> (&content))
+                return region->choices.getSelectedId() - 1;
+
+            if (auto* language = dynamic_cast<XConsoleLanguageSetupDialog*> (&content))
+            {
+                language->choices.setSelectedId (3, juce::dontSendNotification);
+                return 2;
+            }
+
+            if (auto* startup = dynamic_cast<XConsoleStartUpDialog*> (&content))
+            {
+                startup->buttonClicked (&startup->choiceButtons[2]);
+                return 3;
+            }
+
+            return std::nullopt;
+        });
+
+        EXPECT_EQ (first.window->getName(), "Kavrel Designer (China)");
+        const auto limits = first.window->getConstrainer();
+        ASSERT_NE (limits, nullptr);
+        EXPECT_EQ (limits->getMinimumWidth(), 400);
+        EXPECT_EQ (limits->getMinimumHeight(), 300);
+        EXPECT_EQ (limits->getMaximumWidth(), 8192);
+        EXPECT_EQ (limits->getMaximumHeight(), 8192);
+        EXPECT_NE (first.window->getMenuBarComponent(), nullptr);
+        EXPECT_NE (first.window->console->startupLabel, nullptr);
+
+        ASSERT_TRUE (first.started());
+
+        // Region, language, then (offline offer answered yes) the start-up menu.
+        EXPECT_EQ (titles, juce::StringArray (std::initializer_list<juce::String> { "Region Setup", "Language Setup", XLabelText::XgetText ((XLabelTextID) 524) }))
+            << titles.joinIntoString ("|");
+        ASSERT_FALSE (first.presenter.boxes.empty());
+        EXPECT_EQ (first.presenter.boxes[0].message, XLiteral::XgetText (230));
+
+        auto* console = first.window->console;
+        EXPECT_EQ (console->currentView, 0);
+        EXPECT_EQ (console->startupLabel, nullptr);
+        EXPECT_TRUE (console->networkViewPanel->isVisible());
+        EXPECT_FALSE (console->danteViewPanel->isVisible());
+        EXPECT_TRUE (console->networkViewPanel->XgetDisplay()->interfaceLabel.getText().endsWith ("No interface detected."));
+        EXPECT_TRUE (XSystemSetting::C_Singleton.offlineMode);
+        EXPECT_TRUE (console->networkViewButton->isShowing());
+        EXPECT_FALSE (console->projectViewButton->isVisible());
+
+        writeSnapshot (*first.window, "KavrelDesigner_first_run.png");
+
+        EXPECT_TRUE (first.exit());
+        EXPECT_GE (first.test.quitRequests, 2);
+    }
+
+    auto settings = savedSettings();
+    ASSERT_NE (settings, nullptr);
+    EXPECT_EQ (settings->getIntAttribute ("REGION", -1), 6);
+    EXPECT_EQ (settings->getIntAttribute ("LANGUAGE", -1), 2);
+
+    {
+        juce::StringArray titles;
+        AppRun second ([&titles] (juce::Component& content, const juce::String& title) -> std::optional<int>
+        {
+            titles.add (title);
+
+            if (auto* startup = dynamic_cast<XConsoleStartUpDialog*> (&content))
+            {
+                startup->buttonClicked (&startup->choiceButtons[3]);
+                return 4;
+            }
+
+            return std::nullopt;
+        });
+
+        ASSERT_TRUE (second.started());
+        EXPECT_EQ (titles.size(), 1) << titles.joinIntoString ("|");
+
+        auto* console = second.window->console;
+        EXPECT_EQ (console->currentView, 1);
+        EXPECT_TRUE (console->danteViewPanel->isVisible());
+        EXPECT_FALSE (console->networkViewPanel->isVisible());
+        EXPECT_EQ (XSystemSetting::C_Singleton.language, 2);
+
+        writeSnapshot (*second.window, "KavrelDesigner_second_run.png");
+        EXPECT_TRUE (second.exit());
+    }
+
+    EXPECT_TRUE (dataFolder().getChildFile ("Settings.xml").existsAsFile());
+    XTextTables::XsetCurrentLanguage (0);
+}
+
+TEST (XApplicationWalk, DecliningOfflineModeKeepsTheStartupLabel)
+{
+    AppRun run ([] (juce::Component& content, const juce::String&) -> std::optional<int>
+    {
+        if (auto* region = dynamic_cast<XConsoleSetupDialog*> (&content))
+            return region->choices.getSelectedId() - 1;
+
+        return std::nullopt;
+    });
+
+    run.presenter.boxAnswers = { false, true };
+    auto* console = run.window->console;
+
+    ASSERT_TRUE (XrunMessageLoopUntil ([&] { return run.presenter.boxes.size() >= 2; }));
+    EXPECT_EQ (run.presenter.boxes[1].message, XLiteral::XgetText (24));
+    EXPECT_NE (console->startupLabel, nullptr);
+    EXPECT_EQ (console->networkViewPanel, nullptr);
+    EXPECT_EQ (console->startupStep, 0);
+    EXPECT_TRUE (run.exit());
+    XTextTables::XsetCurrentLanguage (0);
+}
+
+TEST (XApplicationWalk, OnlineStartReportsTheMissingDanteEnvironmentAfterStartup)
+{
+    dataFolder().createDirectory();
+
+    AppRun run ([] (juce::Component& content, const juce::String&) -> std::optional<int>
+    {
+        if (dynamic_cast<XConsoleStartUpDialog*> (&content) != nullptr)
+            return 3;
+
+        return std::nullopt;
+    });
+
+    run.test.interfaces.addresses = { juce::IPAddress ("127.0.0.1"), juce::IPAddress ("192.168.1.10") };
+    ASSERT_TRUE (run.started());
+
+    auto* console = run.window->console;
+    EXPECT_FALSE (XSystemSetting::C_Singleton.offlineMode);
+    EXPECT_TRUE (console->networkViewPanel->XgetDisplay()->interfaceLabel.getText().endsWith ("  [192.168.1.10]"));
+
+    // The report of step 2 is shown once the step has ended, not during it.
+    const auto expected = XLiteral::XgetText (112) + "Error setting up Dante Environment! Do you want to exit application?"
+                            + XLiteral::XgetText (113);
+    EXPECT_TRUE (XrunMessageLoopUntil ([&] { return run.presenter.boxShown (expected); }));
+    EXPECT_TRUE (console->networkViewPanel->isVisible());
+    EXPECT_TRUE (run.exit());
+}
