@@ -14,6 +14,8 @@ target_link_libraries(kavrel_juce
         juce::juce_cryptography
     PUBLIC
         juce::pkgconfig_JUCE_IMG_LINUX_DEPS
+        # HTTPS downloads go through libcurl, which verifies the peer and host.
+        juce::pkgconfig_JUCE_CURL_LINUX_DEPS
         juce::juce_recommended_config_flags
         juce::juce_recommended_warning_flags)
 
@@ -23,7 +25,7 @@ target_compile_definitions(kavrel_juce
         JUCE_STANDALONE_APPLICATION=1
         JUCE_MODAL_LOOPS_PERMITTED=1
         JUCE_WEB_BROWSER=0
-        JUCE_USE_CURL=0
+        JUCE_USE_CURL=1
         JUCE_LOAD_CURL_SYMBOLS_LAZILY=0
         JUCE_DISPLAY_SPLASH_SCREEN=0
         JUCE_USE_DARK_SPLASH_SCREEN=1

@@ -22,54 +22,16 @@ Console::Console (const XConsoleEnvironment& env) : environment (env)
     // Made here, on the message thread, so other threads only ever copy it.
     selfPointer = this;
     setSize (800, 600);
+    // -- section: helper12b ctor --
+    XProjectContainer::XregisterClasses();
+    // -- end: helper12b ctor --
 }
 
 Console::~Console()
 {
-    stopTimer();
-    XModalDialog::C_callbackListener.remove (this);
-
-    // Nothing may call back into a Console that is going: the threads first,
-    // then every list the start-up put it on.
-    C_versionChecker.stopThread (10000);
-    C_versionChecker.XremoveListener (this);
-    urlLoader.stopThread (10000);
-    urlLoader.XremoveDownloadListener (this);
-
-    if (auto* dante = XDanteBase::XgetExistingInstance())
-        dante->XremoveSystemErrorListener (this);
-
-    if (componentSelectionPanel != nullptr)
-    {
-        componentSelectionPanel->XremoveResizeListener (this);
-        removeChildComponent (componentSelectionPanel);
-    }
-
-    if (propertyPanel != nullptr)
-    {
-        propertyPanel->XremoveResizeListener (this);
-        removeChildComponent (propertyPanel);
-    }
-
-    if (! XSystemSetting::C_classInitialized)
-        XSystemSetting::XsingletonInitialization();
-
-    auto& settings = XSystemSetting::C_Singleton;
-    settings.XsaveSystemXML();
-    settings.systemDevice.reset();
-
-    // The look-and-feel objects are deleted here, so no component may still
-    // use them as the default.
-    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
-    settings.lookAndFeel.reset();
-    settings.glivenLookAndFeel.reset();
-    settings.glivenSmallLabelLookAndFeel.reset();
-    settings.glivenMediumLabelLookAndFeel.reset();
-    settings.glivenLargeLabelLookAndFeel.reset();
-
-    for (auto* button : { networkViewButton.get(), projectViewButton.get(), danteViewButton.get(), stopCaptureButton.get() })
-        if (button != nullptr)
-            button->removeListener (this);
+    // -- section: helper12b dtor --
+    xshutdown();
+    // -- end: helper12b dtor --
 }
 
 //==============================================================================
@@ -122,7 +84,7 @@ void Console::resized()
     if (propertyPanel != nullptr)
         propertyPanel->setBounds (w - right, 0, right, h);
 
-    for (auto* editor : { projectEditorPanel.get(), luaDriverEditorPanel.get() })
+    for (auto* editor : std::initializer_list<juce::Component*> { projectEditorPanel.get(), luaDriverEditorPanel.get() })
         if (editor != nullptr)
             editor->setBounds (left, 0, w - left - right, h);
 
@@ -163,104 +125,66 @@ void Console::xsetViewButtonColours (juce::TextButton* button, juce::Colour back
     button->setColour (juce::TextButton::textColourOnId, text);
 }
 
+// -- section: helper12b views --
 void Console::xnetworkViewSelected()
 {
-    currentView = XVIEW_NETWORK;
+    // The device tree is rebuilt by the library's palette display, which is
+    // not part of this build: with the library panel present the pending
+    // rebuild is spent, without it the rebuild waits for a later switch.
+    if (deviceTreeRebuildPending && componentSelectionPanel != nullptr)
+        deviceTreeRebuildPending = false;
 
-    for (auto* hidden : std::initializer_list<juce::Component*> { danteViewPanel.get(), projectEditorPanel.get(),
-                                                                 luaDriverEditorPanel.get(), componentSelectionPanel,
-                                                                 propertyPanel })
-        if (hidden != nullptr)
-            hidden->setVisible (false);
-
-    if (networkViewPanel != nullptr)
-        networkViewPanel->setVisible (true);
-
-    if (networkViewButton != nullptr)
-        networkViewButton->setVisible (true);
-
-    // The view being shown is drawn in the darker colours.
-    xsetViewButtonColours (networkViewButton.get(), juce::Colours::grey, juce::Colours::black);
-    xsetViewButtonColours (danteViewButton.get(), juce::Colours::lightgrey, juce::Colours::darkgrey);
-    xsetViewButtonColours (projectViewButton.get(), juce::Colours::lightgrey, juce::Colours::darkgrey);
-
-    // The library's device tree is rebuilt with the component library; until
-    // that exists, a pending rebuild has nothing to rebuild.
-    deviceTreeRebuildPending = false;
+    xapplyView (XVIEW_NETWORK);
 }
 
 void Console::xdanteViewSelected()
 {
-    currentView = XVIEW_DANTE;
-
-    for (auto* hidden : std::initializer_list<juce::Component*> { networkViewPanel.get(), projectEditorPanel.get(),
-                                                                 luaDriverEditorPanel.get(), componentSelectionPanel,
-                                                                 propertyPanel })
-        if (hidden != nullptr)
-            hidden->setVisible (false);
-
-    if (danteViewPanel != nullptr)
-        danteViewPanel->setVisible (true);
-
-    xsetViewButtonColours (danteViewButton.get(), juce::Colours::grey, juce::Colours::black);
-    xsetViewButtonColours (networkViewButton.get(), juce::Colours::lightgrey, juce::Colours::darkgrey);
-    xsetViewButtonColours (projectViewButton.get(), juce::Colours::lightgrey, juce::Colours::darkgrey);
+    xapplyView (XVIEW_DANTE);
 }
 
 void Console::xprojectViewSelected()
 {
-    if (project == nullptr || projectEditorPanel == nullptr)
-        return;
-
-    currentView = XVIEW_PROJECT;
-
-    for (auto* hidden : std::initializer_list<juce::Component*> { networkViewPanel.get(), danteViewPanel.get() })
-        if (hidden != nullptr)
-            hidden->setVisible (false);
-
-    for (auto* shown : std::initializer_list<juce::Component*> { projectEditorPanel.get(), componentSelectionPanel, propertyPanel })
-        if (shown != nullptr)
-            shown->setVisible (true);
+    xapplyView (XVIEW_PROJECT);
 }
 
-void Console::xnewProject()
+void Console::xapplyView (int view)
 {
-    // The project model is not part of this build: the factory refuses the
-    // project container, so no project can be created and the network view
-    // stays in front.
-    std::unique_ptr<XBaseObject> created (XBaseObject::XcreateObject (130001, nullptr, nullptr));
+    currentView = view;
 
-    if (created == nullptr)
+    auto show = [] (juce::Component* component, bool visible)
     {
-        XLogger::Xlog (XLOG_ERROR, "Console->xnewProject: the project container cannot be created in this build");
-        xnetworkViewSelected();
-        return;
-    }
+        if (component != nullptr)
+            component->setVisible (visible);
+    };
 
-    XLogger::Xlog (XLOG_ERROR, "Console->xnewProject: no project editor in this build; project discarded");
-    xnetworkViewSelected();
-}
+    const bool projectOpen = project != nullptr;
 
-void Console::xopenProject()
-{
-    XLogger::Xlog (XLOG_ERROR, "Console->xopenProject: projects cannot be opened in this build");
-}
+    show (networkViewPanel.get(), view == XVIEW_NETWORK);
+    show (danteViewPanel.get(), view == XVIEW_DANTE);
+    show (projectEditorPanel.get(), view == XVIEW_PROJECT);
+    show (luaDriverEditorPanel.get(), false);
+    show (componentSelectionPanel, view == XVIEW_PROJECT);
+    show (propertyPanel, view == XVIEW_PROJECT);
+    show (networkViewButton.get(), true);
+    show (danteViewButton.get(), true);
+    show (projectViewButton.get(), projectOpen);
+    show (projectInfoLabel.get(), projectOpen);
 
-void Console::xopenProject (const juce::String& path)
-{
-    XLogger::Xlog (XLOG_ERROR, "Console->xopenProject: projects cannot be opened in this build: " + path);
-}
+    // The view being shown is drawn in the darker colours.
+    auto colour = [this] (juce::TextButton* button, bool selected)
+    {
+        if (selected)
+            xsetViewButtonColours (button, juce::Colours::grey, juce::Colours::black);
+        else
+            xsetViewButtonColours (button, juce::Colours::lightgrey, juce::Colours::darkgrey);
+    };
 
-bool Console::XcheckAndPrepareToExitApplication()
-{
-    // No project and no Lua driver can be open in this build, so nothing can
-    // be online or unsaved.
-    shutdownLabel = std::make_unique<juce::Label> ("Shutdown", juce::String());
-    shutdownLabel->setColour (juce::Label::backgroundColourId, juce::Colours::black.withAlpha (0.5f));
-    shutdownLabel->setColour (juce::Label::textColourId, juce::Colours::white);
-    shutdownLabel->setFont (juce::Font (juce::jlimit (0.1f, 10000.0f, XLookAndFeel::C_fontSizeHuge)));
-    shutdownLabel->setJustificationType (juce::Justification::centred);
-    addAndMakeVisible (*shutdownLabel);
-    shutdownLabel->setBounds (getLocalBounds());
-    return true;
+    colour (networkViewButton.get(), view == XVIEW_NETWORK);
+    colour (danteViewButton.get(), view == XVIEW_DANTE);
+    colour (projectViewButton.get(), view == XVIEW_PROJECT);
 }
+// -- end: helper12b views --
+
+// -- section: helper12b --
+// The project file commands live in ConsoleProjectFiles.cpp and ConsoleProjectOpening.cpp.
+// -- end: helper12b --

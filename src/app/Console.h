@@ -9,6 +9,10 @@
 #include <gui/panels/XNetworkViewPanelListener.h>
 #include <gui/panels/XPanelListener.h>
 #include <gui/panels/XTopLevelPanelResizeListener.h>
+// -- section: helper12b includes --
+#include <gui/panels/XProjectEditorPanel.h>
+#include <model/XProjectContainer.h>
+// -- end: helper12b includes --
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -107,6 +111,93 @@ public:
     /** True when the application may quit; shows the shut-down label then. */
     bool XcheckAndPrepareToExitApplication();
 
+    // -- section: helper12b --
+    /** Saves the project to its file, or asks for one when it has none. True when saved. */
+    bool xsaveProject();
+    /** Saves the project to a file the user chooses and makes it the project's file. */
+    bool xsaveAsProject();
+    /** Asks to save unsaved changes, closes the project and shows the network view.
+        False when there is no project or the user refused. */
+    bool xcloseProject();
+    /** Closes the Lua driver editor, offering to save; true when closed. */
+    bool xcloseLuaDriverEditor();
+    /** Saves the Lua driver being edited; false when none is open. */
+    bool xsaveLuaDriver();
+
+    /** The back-up path of a project file written by another version: the
+        file's path, "_", and the version text reduced to letters, digits, ".",
+        "_" and "-" ("UnknownVersion" when nothing is left), so it stays a
+        file name inside the project's folder. */
+    static juce::File XprojectBackupFile (const juce::File& projectFile, const juce::String& version);
+
+    /** The notice of new official Lua drivers: message row 439 followed by the
+        text note points to (a juce::String, or null), in an information box
+        that does not wait. Message thread; returns null. */
+    static void* XdisplayLuaDriverDialog (void* note);
+
+    /** Opens the Lua driver list (dialog 18), reset to report action 3, driver
+        0, not editable, with the console registered for its result. */
+    void xstartLuaDriverDialog();
+
+    /** Called with a step name at each step of the destructor's shut-down,
+        in order; tests record it. Set before the Console is deleted. */
+    std::function<void (const char* step)> shutdownRecorder;
+
+    /** The shut-down steps the destructor runs, in this order; each is told to
+        shutdownRecorder when it has run. */
+    static constexpr const char* C_stepStopDownloads = "stop downloads";
+    static constexpr const char* C_stepDante = "dante";
+    static constexpr const char* C_stepNetworkViewPanel = "network view panel";
+    static constexpr const char* C_stepSidePanels = "side panels";
+    static constexpr const char* C_stepProxyManagers = "proxy managers";
+    static constexpr const char* C_stepNetworkTimer = "network timer";
+    static constexpr const char* C_stepDialogs = "dialogs";
+    static constexpr const char* C_stepSaveSettings = "save settings";
+    static constexpr const char* C_stepLibraries = "libraries";
+    static constexpr const char* C_stepDragFilter = "drag filter";
+    static constexpr const char* C_stepExitLog = "exit log";
+
+private:
+    /** The destructor's work. Message thread, once. */
+    void xshutdown();
+    /** Sets the current view and the panels, buttons and label it shows. */
+    void xapplyView (int view);
+    void xrecordShutdownStep (const char* step);
+
+public:
+    // -- end: helper12b --
+
+    // -- section: helper12c --
+    /** USB firmware recovery of an Ostrevin-family device (kind 0): asks, takes
+        the ".img" image, offers the device models of its boot ID that this
+        edition sells (dialog 11). Ends silently on any cancel or bad file. */
+    void xperformOstrevinDeviceUSBUpgrade();
+    /** USB diagnostic firmware (kind 1): the model list comes, unfiltered, from
+        the device's normal image; the diagnostic image is a second file. */
+    void xperformOstrevinDeviceDiagnosticUpgrade();
+    /** Asks, takes a file to write, empties it and switches the heartbeat
+        monitor on, with one ONLINE line for each device online already. */
+    void xstartHeartbeatMonitor();
+    /** Asks, takes a file to write, empties it, switches the network message
+        capture on and shows the stop-capture button. */
+    void xstartNetworkMessageCapture();
+
+    /** The dial-in paths of the last serial-port selection, in the order the
+        ports were offered: the answer names a position in this list, so a port
+        plugged in or out meanwhile never shifts the choice to another device. */
+    juce::StringArray recoveryPortPaths;
+    // -- end: helper12c --
+
+    // -- section: helper12a --
+    /** The last result of the version check for the version dialog and the
+        new-software dialog: the announced software version, help version,
+        notes and package location, and whether software, firmware list and
+        help changed. Written by XsoftwareVersionModifiedHandler's work on the
+        message thread; read on the message thread. */
+    static juce::String C_version, C_helpVersion, C_versionNote, C_downloadURL;
+    static bool C_swChanged, C_fwChanged, C_helpChanged;
+    // -- end: helper12a --
+
     //==============================================================================
     /** The USB recovery starters: board recovery (kinds 2 to 5), wall-plate and
         amplifier recovery (kinds 9 to 13), the recovery boot (kind 6) and the
@@ -152,7 +243,7 @@ public:
 
     juce::ApplicationCommandManager* commandManager = nullptr;
     std::unique_ptr<XNetworkViewPanel> networkViewPanel;
-    std::unique_ptr<juce::Component> projectEditorPanel;
+    std::unique_ptr<XProjectEditorPanel> projectEditorPanel;   // helper12b: was juce::Component
     std::unique_ptr<XDanteConnectionViewPanel> danteViewPanel;
     std::unique_ptr<juce::TextButton> danteViewButton;
     int startupStep = XSTARTUP_IDLE;
@@ -169,7 +260,7 @@ public:
     int rightPanelWidth = 250;
     bool rightPanelCollapsed = false;
     juce::String startProjectPath;
-    std::unique_ptr<XBaseObject> project;               ///< the open project; the factory builds none yet
+    std::unique_ptr<XProjectContainer> project;         ///< the open project, or none
     bool startupRunning = false;
     std::unique_ptr<juce::Component> luaDriverEditorPanel;
     std::unique_ptr<XBaseObject> luaDriverContainer;    ///< the Lua driver in the editor; none can be opened yet

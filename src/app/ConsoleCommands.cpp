@@ -18,14 +18,6 @@ using C = XConsoleCommandTable;
 
 namespace
 {
-    XSystemSetting& settings()
-    {
-        if (! XSystemSetting::C_classInitialized)
-            XSystemSetting::XsingletonInitialization();
-
-        return XSystemSetting::C_Singleton;
-    }
-
     // The item that only tells the user why a menu is empty: a plain disabled
     // entry, not a command, so choosing it can never run anything.
     constexpr int notAvailableItemId = 0x20FF;
@@ -45,7 +37,7 @@ juce::StringArray Console::getMenuBarNames()
 juce::PopupMenu Console::getMenuForIndex (int menuIndex, const juce::String&)
 {
     juce::PopupMenu menu;
-    auto& setting = settings();
+    auto& setting = XSystemSetting::XgetSettings();
     auto* commands = commandManager;
     const bool projectOpen = project != nullptr;
 
@@ -227,7 +219,7 @@ bool Console::perform (const InvocationInfo& info)
     if (C::XfindCommand (id) == nullptr)
         return false;
 
-    auto& setting = settings();
+    auto& setting = XSystemSetting::XgetSettings();
 
     if (id >= C::XCMD_OPEN_RECENT_FIRST && id <= C::XCMD_OPEN_RECENT_LAST)
     {
@@ -257,7 +249,7 @@ bool Console::perform (const InvocationInfo& info)
             if (XLogger::C_heartbeatMonitor)
                 XLogger::XheartbeatMonitorStop();
             else
-                XLogger::Xlog (XLOG_ERROR, "Console->perform: the heartbeat monitor needs the device managers, which this build does not have");
+                xstartHeartbeatMonitor();
             break;
 
         case C::XCMD_CAPTURE:
@@ -270,9 +262,13 @@ bool Console::perform (const InvocationInfo& info)
             }
             else
             {
-                XLogger::Xlog (XLOG_ERROR, "Console->perform: network message capture needs the network services, which this build does not have");
+                xstartNetworkMessageCapture();
             }
             break;
+
+        // -- section: helper12b --
+        case C::XCMD_LUA_EDITOR:        xstartLuaDriverDialog(); break;
+        // -- end: helper12b --
 
         case C::XCMD_LUA_DEBUG:
             XLuaDeviceDriverManager::C_kavrelDesignerLogMode = ! XLuaDeviceDriverManager::C_kavrelDesignerLogMode;
@@ -314,6 +310,10 @@ bool Console::perform (const InvocationInfo& info)
         case C::XCMD_VEK_XLR_RECOVERY:          xstartWallPlateRecovery (12); break;
         case C::XCMD_TARPA_RECOVERY:            xstartWallPlateRecovery (13); break;
         case C::XCMD_RECOVERY_BOOT:             xperformPelmorRecoeryBoot(); break;
+        // -- section: helper12c --
+        case C::XCMD_OSTREVIN_RECOVERY:         xperformOstrevinDeviceUSBUpgrade(); break;
+        case C::XCMD_OSTREVIN_DIAGNOSTIC:       xperformOstrevinDeviceDiagnosticUpgrade(); break;
+        // -- end: helper12c --
         case C::XCMD_QUICK_DIAGNOSTIC_BOOT:     xstartDiagnosticBoot (7); break;
         case C::XCMD_FULL_DIAGNOSTIC_BOOT:      xstartDiagnosticBoot (8); break;
 
@@ -323,7 +323,7 @@ bool Console::perform (const InvocationInfo& info)
         default:
             // Save, close, the project dialogs and the Lua editor need a
             // project or a Lua driver, which this build cannot open; the
-            // preferences, firmware manager, Ostrevin recovery and help update
+            // preferences, firmware manager and help update
             // dialogs arrive with their subsystems.
             XLogger::Xlog (XLOG_INFO, "Console->perform: " + juce::String (C::XfindCommand (id)->shortName)
                                         + " is not available in this build");

@@ -16,16 +16,27 @@
 using namespace XConsoleTexts;
 
 //==============================================================================
-void Console::XpanelSaveHandler (juce::Component*)
+// -- section: helper12b --
+void Console::XpanelSaveHandler (juce::Component* panel)
 {
-    // Only the project and Lua driver editors have a save button, and neither
-    // can be open in this build.
+    if (panel != nullptr && panel == projectEditorPanel.get() && project != nullptr)
+        xsaveProject();
+    else if (panel != nullptr && panel == luaDriverEditorPanel.get() && luaDriverContainer != nullptr)
+        xsaveLuaDriver();
 }
 
 void Console::XpanelCloseHandler (juce::Component* panel)
 {
     if (panel != nullptr && panel == projectEditorPanel.get())
-        XLogger::Xlog (XLOG_ERROR, "Console->XpanelCloseHandler: Project object does not exists!");
+    {
+        if (project == nullptr)
+            XLogger::Xlog (XLOG_ERROR, "Console->XpanelCloseHandler: Project object does not exists!");
+        else if (projectEditorPanel->XisOnline())
+            warningBox (message (167));
+        else
+            xcloseProject();
+    }
+    // -- end: helper12b --
     else if (panel != nullptr && panel == luaDriverEditorPanel.get())
         XLogger::Xlog (XLOG_ERROR, "Console->XpanelCloseHandler: Lua Driver object does not exists!");
 }
@@ -157,16 +168,6 @@ void Console::xshowDanteError (KavrelDanteErrorType type, const juce::String& te
         questionBox (message (112) + text + message (113), 79, 80);
     else
         warningBox (message (114) + text);
-}
-
-//==============================================================================
-void Console::XsoftwareVersionModifiedHandler (bool, bool, juce::String&, juce::String&, juce::String&, juce::String&)
-{
-    // The version checker of this build reports nothing.
-}
-
-void Console::XluaDriverModifiedHandler (juce::String&)
-{
 }
 
 //==============================================================================

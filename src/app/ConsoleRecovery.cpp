@@ -30,19 +30,12 @@ namespace
     // No table row says this; the text stays English in every language.
     const char* const noSerialPortText = "No serial port is available. Connect the device's USB port to this computer and try again.";
 
-    XSystemSetting& settings()
-    {
-        if (! XSystemSetting::C_classInitialized)
-            XSystemSetting::XsingletonInitialization();
-
-        return XSystemSetting::C_Singleton;
-    }
 }
 
 //==============================================================================
 bool Console::xchooseFirmwareFile (int kind)
 {
-    auto& setting = settings();
+    auto& setting = XSystemSetting::XgetSettings();
 
     if (! questionBox (message (kind <= 5 ? 350 : 479), 81, 80))
         return false;
@@ -77,13 +70,16 @@ void Console::xaskForPort (int dialogId)
 {
     const auto ports = XSerialPort::getSerialPortPaths();
 
-    // A recovery on no port cannot work: refuse it instead of asking.
-    if (ports.size() == 0)
+    // A board or wall-plate recovery on no port cannot work: refuse it instead
+    // of asking. The Ostrevin recovery and the recovery boot show the empty
+    // choice, which starts nothing when confirmed.
+    if (ports.size() == 0 && (dialogId == XDIALOG_PORT_PELMOR || dialogId == XDIALOG_PORT_WALL_PLATE))
     {
         XMessageBox::XshowWarningMessage (noSerialPortText);
         return;
     }
 
+    recoveryPortPaths = ports.getAllValues();
     auto* dialog = XAsyncUserSelectionDialog::XgetInstance();
     dialog->XsetOptionList (message (245), ports.getAllKeys());
     XModalDialog::XaddDialogResultListener (this);
@@ -192,7 +188,7 @@ void Console::xstartWallPlateRecovery (int kind)
 
 void Console::xperformPelmorRecoeryBoot()
 {
-    if (! questionBox (message (333), 79, 80))
+    if (! questionBox (message (493), 81, 80))
         return;
 
     recoveryKind = 6;
@@ -215,28 +211,21 @@ void Console::xhandleRecoveryResult (int dialogId, int result)
 
     if (dialogId == XDIALOG_MODEL_SELECTION)
     {
-        if (result != 0 || index >= selectionChoices.size())
+        if (result != 0 || ! juce::isPositiveAndBelow (index, selectionChoices.size()))
             return;
 
-        recoveryDefinitionName = index < 0 ? juce::String() : selectionChoices[index];
+        recoveryDefinitionName = selectionChoices[index];
         xaskForPort (XDIALOG_PORT_OSTREVIN);
         return;
     }
 
-    // The ports are listed again: one may have come or gone since the question.
-    const auto ports = XSerialPort::getSerialPortPaths();
-
-    if (result != 0 || index >= ports.size())
+    // The answer is a position in the list that was shown. Listing the ports
+    // again would shift it onto another device when one came or went meanwhile,
+    // so the path shown at that position is the one used.
+    if (result != 0 || ! juce::isPositiveAndBelow (index, recoveryPortPaths.size()))
         return;
 
-    // Nothing chosen (the ports went away meanwhile): refuse it as above.
-    if (index < 0 || ports.size() == 0)
-    {
-        XMessageBox::XshowWarningMessage (noSerialPortText);
-        return;
-    }
-
-    const auto portPath = ports.getAllValues()[index];
+    const auto portPath = recoveryPortPaths[index];
     const bool firmwareThere = recoveryFirmwarePath.isNotEmpty() && juce::File (recoveryFirmwarePath).existsAsFile();
 
     switch (dialogId)

@@ -5,6 +5,7 @@
 
 #include "XConsoleTexts.h"
 #include "XNetworkInterfaceProvider.h"
+#include "XNetworkStartup.h"
 
 #include <base/XLogger.h>
 #include <base/XOem.h>
@@ -27,14 +28,6 @@ using namespace XConsoleTexts;
 
 namespace
 {
-    XSystemSetting& settings()
-    {
-        if (! XSystemSetting::C_classInitialized)
-            XSystemSetting::XsingletonInitialization();
-
-        return XSystemSetting::C_Singleton;
-    }
-
     float clampedFontSize (float size)      { return juce::jlimit (0.1f, 10000.0f, size); }
 }
 
@@ -86,7 +79,7 @@ void Console::xrunNetworkCheck()
         found = environment.interfaces->XgetInterfaceAddresses();
 
     const auto addresses = XNetworkInterfaceProvider::XcollectUsableAddresses (found);
-    auto& setting = settings();
+    auto& setting = XSystemSetting::XgetSettings();
     setting.offlineMode = false;
 
     if (addresses.isEmpty())
@@ -121,7 +114,7 @@ void Console::xrunNetworkCheck()
 //==============================================================================
 void Console::xrunStartupBuild()
 {
-    auto& setting = settings();
+    auto& setting = XSystemSetting::XgetSettings();
     startupRunning = true;
 
     if (startupLabel != nullptr)
@@ -304,10 +297,15 @@ void Console::xrunStartupBuild()
     makeViewButton (danteViewButton, 167, 169, true);
 
     //==============================================================================
-    // The network services, the device managers and the restored devices
-    // belong to subsystems this build does not have: nothing is bound or wired.
+    // The network services, the device managers and the restored devices;
+    // offline none of them is touched.
     if (! setting.offlineMode)
-        XLogger::Xlog (XLOG_INFO, "Console->timerCallback: network services are not part of this build");
+    {
+        XNetworkStartup::XstartNetworkServices();
+        XNetworkStartup::XconnectDeviceManagers();
+        XNetworkStartup::XrestoreDevices();
+        XNetworkStartup::XprepareDSPProxyManager();
+    }
 
     //==============================================================================
     // Dante, the start choice and the version check.

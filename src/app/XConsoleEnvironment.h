@@ -27,4 +27,16 @@ struct XConsoleEnvironment
     /** Asks the user for a file to open: title, start folder and pattern in,
         the chosen file out, or juce::File() when cancelled. */
     std::function<juce::File (const juce::String& title, const juce::File& start, const juce::String& pattern)> chooseFile;
+
+    // -- section: helper12b --
+    /** Asks the user for a file to save to, warning before an existing one is
+        replaced: title, start folder and pattern in, the file out, or
+        juce::File() when cancelled. */
+    std::function<juce::File (const juce::String& title, const juce::File& start, const juce::String& pattern)> chooseSaveFile;
+
+    /** The three-way question "Yes" / "No" / "Cancel" (question icon, title
+        given): 1 yes, 2 no, 0 cancel or closed. Unset, the framework's modal
+        box is shown. */
+    std::function<int (const juce::String& title, const juce::String& message)> askYesNoCancel;
+    // -- end: helper12b --
 };

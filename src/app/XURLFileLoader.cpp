@@ -1,6 +1,8 @@
 #include "XURLFileLoader.h"
 
+#include <base/XFileReplacement.h>
 #include <base/XLogger.h>
+#include <base/XUtility.h>
 
 XURLFileLoader::XURLFileLoader() : juce::Thread ("URL Loader Thread")
 {
@@ -8,7 +10,16 @@ XURLFileLoader::XURLFileLoader() : juce::Thread ("URL Loader Thread")
 
 XURLFileLoader::~XURLFileLoader()
 {
-    stopThread (10000);
+    {
+        const juce::ScopedLock sl (lock);
+        listeners.clear();
+    }
+
+    xclearRequests();
+
+    // Cancelling the download lets the thread end promptly; it must have ended
+    // before the members it uses go.
+    XstopDownloadThread (*this, -1);
 }
 
 void XURLFileLoader::XaddDownloadListener (XURLFileLoaderListener* listener)
@@ -25,43 +36,94 @@ void XURLFileLoader::XremoveDownloadListener (XURLFileLoaderListener* listener)
     listeners.removeFirstMatchingValue (listener);
 }
 
-bool XURLFileLoader::XaddFileToLoader (const juce::String& fileName, const juce::String& folder,
-                                       const juce::String& url, bool flag)
+bool XURLFileLoader::XaddFileToLoader (const juce::String& target, const juce::String& folder,
+                                       const juce::String& location, bool unzip)
 {
-    const juce::ScopedLock sl (lock);
-    const auto key = fileName.hashCode64();
+    const auto key = target.hashCode64();
+    bool threadLeaving = false;
 
-    if (queuedNames.contains (key))
-        return false;
+    {
+        const juce::ScopedLock sl (lock);
 
-    queuedNames.set (key, 1);
-    queue.add ({ fileName, folder, url, flag });
+        if (targets.contains (key))
+            return false;
+
+        targets.set (key, target);
+        folders.set (key, folder);
+        locations.set (key, location);
+        unzipFlags.set (key, unzip);
+        threadLeaving = ending;
+    }
+
+    // A thread that already found the table empty takes nothing more; once it
+    // is gone, the owner's startThread() begins a new run for this request.
+    // It holds no lock and does no work any more, so the wait is short.
+    if (threadLeaving && juce::Thread::getCurrentThreadId() != getThreadId())
+        waitForThreadToExit (10000);
+
     return true;
 }
 
 int XURLFileLoader::XgetQueueSize() const
 {
     const juce::ScopedLock sl (lock);
-    return queue.size();
+    return targets.size();
+}
+
+void XURLFileLoader::XsetDownloadLimits (const XDownloadLimits& newLimits)
+{
+    const juce::ScopedLock sl (lock);
+    limits = newLimits;
+}
+
+bool XURLFileLoader::XstopAndJoin (int timeoutMs)
+{
+    xclearRequests();
+    return XstopDownloadThread (*this, timeoutMs);
+}
+
+void XURLFileLoader::xclearRequests()
+{
+    const juce::ScopedLock sl (lock);
+    targets.clear();
+    folders.clear();
+    locations.clear();
+    unzipFlags.clear();
 }
 
 void XURLFileLoader::run()
 {
+    {
+        const juce::ScopedLock sl (lock);
+        ending = false;
+    }
+
     while (! threadShouldExit())
     {
-        Entry entry;
+        XRequest request;
 
         {
             const juce::ScopedLock sl (lock);
+            juce::HashMap<juce::int64, juce::String>::Iterator it (targets);
 
-            if (queue.isEmpty())
+            if (! it.next())
+            {
+                ending = true;
                 return;
+            }
 
-            entry = queue.removeAndReturn (0);
-            queuedNames.remove (entry.fileName.hashCode64());
+            const auto key = it.getKey();
+            request = { it.getValue(), folders[key], locations[key], unzipFlags[key] };
+            targets.remove (key);
+            folders.remove (key);
+            locations.remove (key);
+            unzipFlags.remove (key);
         }
 
-        const bool ok = xdownload (entry);
+        const bool success = xserve (request);
+
+        if (threadShouldExit())
+            return;
 
         juce::Array<XURLFileLoaderListener*> toTell;
 
@@ -70,37 +132,78 @@ void XURLFileLoader::run()
             toTell = listeners;
         }
 
-        for (auto* listener : toTell)
-            listener->XfileDownloadCompleted (entry.fileName, ok);
+        for (int i = toTell.size(); --i >= 0;)
+            toTell.getUnchecked (i)->XfileDownloadCompleted (request.target, success);
+
+        wait (500);
     }
 }
 
-bool XURLFileLoader::xdownload (const Entry& entry)
+bool XURLFileLoader::xserve (const XRequest& request)
 {
-    const auto target = juce::File (entry.folder).getChildFile (entry.fileName);
-    auto stream = juce::URL (entry.url).createInputStream (
-        juce::URL::InputStreamOptions (juce::URL::ParameterHandling::inAddress).withConnectionTimeoutMs (10000));
+    XDownloadLimits requestLimits;
 
-    if (stream == nullptr)
     {
-        XLogger::Xlog (XLOG_ERROR, "XURLFileLoader::run: cannot reach " + entry.url);
+        const juce::ScopedLock sl (lock);
+        requestLimits = limits;
+    }
+
+    juce::MemoryBlock body;
+    juce::String reason;
+
+    if (! XfetchDownload (juce::URL (request.location), *this, requestLimits, body, reason))
+    {
+        XLogger::Xlog (XLOG_ERROR, "XURLFileLoader::run: download of " + request.target + " failed: " + reason);
         return false;
     }
 
-    juce::MemoryBlock data;
-    stream->readIntoMemoryBlock (data);
+    const bool isZip = XUtility::XisZipData (body.getData(), body.getSize());
 
-    if (data.isEmpty())
+    if (request.unzip)
     {
-        XLogger::Xlog (XLOG_ERROR, "XURLFileLoader::run: nothing received from " + entry.url);
+        if (! isZip)
+        {
+            XLogger::Xlog (XLOG_ERROR, "XURLFileLoader::run: " + request.target + " is no zip archive");
+            return false;
+        }
+
+        if (! juce::File::isAbsolutePath (request.folder))
+        {
+            XLogger::Xlog (XLOG_ERROR, "XURLFileLoader::run: no folder to unpack " + request.target + " into");
+            return false;
+        }
+
+        const juce::File folder (request.folder);
+
+        if (! folder.createDirectory().wasOk()
+            || ! XUtility::XunzipBinaryData (body.getData(), body.getSize(), folder))
+        {
+            XLogger::Xlog (XLOG_ERROR, "XURLFileLoader::run: cannot unpack " + request.target + " into " + request.folder);
+            return false;
+        }
+
+        return true;
+    }
+
+    if (request.target.endsWithIgnoreCase (".zip") && ! isZip)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XURLFileLoader::run: " + request.target + " is no zip archive");
         return false;
     }
 
-    juce::TemporaryFile temp (target);
-
-    if (! temp.getFile().replaceWithData (data.getData(), data.getSize()) || ! temp.overwriteTargetFileWithTemporary())
+    if (! juce::File::isAbsolutePath (request.target))
     {
-        XLogger::Xlog (XLOG_ERROR, "XURLFileLoader::run: cannot write " + target.getFullPathName());
+        XLogger::Xlog (XLOG_ERROR, "XURLFileLoader::run: target is no full path: " + request.target);
+        return false;
+    }
+
+    const auto result = XreplaceFileThroughTemporary (juce::File (request.target), false,
+                                                      [&body] (juce::OutputStream& out)
+                                                      { return out.write (body.getData(), body.getSize()); });
+
+    if (result != XFileReplacement::done)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XURLFileLoader::run: cannot write " + request.target);
         return false;
     }
 

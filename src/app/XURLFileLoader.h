@@ -1,61 +1,92 @@
 #pragma once
 
+#include "XDownloadFetch.h"
+
 #include <juce_core/juce_core.h>
 
 //==============================================================================
-/** Told of each file the loader finished, on the loader's own thread. */
+/** Told of each request the loader took, on the loader's own thread. */
 class XURLFileLoaderListener
 {
 public:
     virtual ~XURLFileLoaderListener() = default;
 
-    /** fileName: the name the file was queued under; ok: true when it was
-        downloaded and written. Called on the "URL Loader Thread". */
-    virtual void XfileDownloadCompleted (juce::String fileName, bool ok) = 0;
+    /** target: the target the request was queued under; success: true when the
+        body was stored or unpacked. Called on the "URL Loader Thread". */
+    virtual void XfileDownloadCompleted (juce::String target, bool success) = 0;
 };
 
 //==============================================================================
 /**
-    Downloads queued files one after the other on the "URL Loader Thread" and
-    tells its listeners of each result. A file is written through a temporary
-    beside it, so a failed download never leaves a partial file.
+    The reusable background downloader: serves its pending requests one at a
+    time on the "URL Loader Thread" and tells every listener of each outcome.
+    Each owner has a loader of its own.
 
-    Queueing and listener registration happen on the message thread; the queue
-    is guarded by a lock because the thread takes from it.
+    A request either stores the body as the file target (plain request) or
+    unpacks it, as a zip archive, into folder (unzip request; target then only
+    names the request). A download counts only when it answered 2xx with a
+    complete, non-empty body; a file is replaced only by a complete download
+    (through "temp_" + its name), and archives are unpacked with the
+    foundation's safe extraction, so a failure never leaves a partial or
+    foreign file. Locations must be HTTPS, or HTTP to the loopback address.
+
+    Owners queue and add listeners on the message thread, then call
+    startThread(); the thread ends by itself when nothing is pending.
 */
 class XURLFileLoader : public juce::Thread
 {
 public:
     XURLFileLoader();
+
+    /** Drops pending requests and listeners, cuts a running download short and
+        waits for the thread to end; nobody is told. */
     ~XURLFileLoader() override;
 
     /** Appends listener unless null or already listed; not owned. */
     void XaddDownloadListener (XURLFileLoaderListener* listener);
 
-    /** Removes listener when listed. */
+    /** Removes listener when listed. A listener being freed must be removed
+        after the thread has been stopped (XstopAndJoin), since a call already
+        under way is not waited for here. */
     void XremoveDownloadListener (XURLFileLoaderListener* listener);
 
-    /** Queues url into folder/fileName. False, and nothing queued, when a file
-        of the same name is already queued. */
-    bool XaddFileToLoader (const juce::String& fileName, const juce::String& folder,
-                           const juce::String& url, bool flag);
+    /** Queues a request under the 64-bit hash of target. False, and nothing
+        changed, when a request with that key is pending (not yet taken by the
+        thread). Does not start the thread: call startThread() afterwards. */
+    bool XaddFileToLoader (const juce::String& target, const juce::String& folder,
+                           const juce::String& location, bool unzip);
 
-    /** The number of files still queued. */
+    /** The number of pending requests. */
     int XgetQueueSize() const;
+
+    /** The limits of each download; set before starting the thread. */
+    void XsetDownloadLimits (const XDownloadLimits& newLimits);
+
+    /** Shut-down: drops pending requests, cuts a running download short and
+        waits up to timeoutMs for the thread to end. True when it has ended.
+        Message thread; never from a listener. */
+    bool XstopAndJoin (int timeoutMs);
 
     void run() override;
 
 private:
-    struct Entry
+    struct XRequest
     {
-        juce::String fileName, folder, url;
-        bool flag = false;
+        juce::String target, folder, location;
+        bool unzip = false;
     };
 
-    bool xdownload (const Entry& entry);
+    bool xserve (const XRequest& request);
+    void xclearRequests();
 
-    juce::CriticalSection lock;
-    juce::Array<Entry> queue;
-    juce::HashMap<juce::int64, int> queuedNames;
+    juce::CriticalSection lock;   // guards the four maps, listeners and ending
+    juce::HashMap<juce::int64, juce::String> targets;
+    juce::HashMap<juce::int64, juce::String> folders;
+    juce::HashMap<juce::int64, juce::String> locations;
+    juce::HashMap<juce::int64, bool> unzipFlags;
     juce::Array<XURLFileLoaderListener*> listeners;
+    bool ending = false;          // the thread saw an empty table and is leaving run()
+    XDownloadLimits limits;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XURLFileLoader)
 };

@@ -1,6 +1,47 @@
 #include "XVersionChecker.h"
 
+#include <base/XDSPDesignInfo.h>
+#include <base/XDeviceFirmwareInfo.h>
+#include <base/XFileReplacement.h>
 #include <base/XLogger.h>
+#include <base/XOem.h>
+#include <base/XSystemSetting.h>
+#include <base/XUtility.h>
+
+namespace
+{
+    const juce::String versionListName   = "KavrelDesignerVersion.xml";
+    const juce::String firmwareListName  = "FirmwareVersion.xml";
+    const juce::String templateListName  = "DSPTemplateList.xml";
+    const juce::String luaDriverListName = "LuaOfficalDriver.xml";
+
+    const juce::String versionRootTag    = "PELMOR_CONSOLE_VERSION";
+    const juce::String firmwareRootTag   = "FIRMWARE_LIST";
+    const juce::String templateRootTag   = "DESIGN_LIST";
+    const juce::String luaDriverRootTag  = "LUA_DRIVER_LIST";
+
+    const juce::Identifier consoleSoftwareVersion ("CONSOLE_SOFTWARE_VERSION");
+    const juce::Identifier firmwareFileVersion ("FIRMWARE_FILE_VERSION");
+    const juce::Identifier designTemplateVersion ("DESIGN_TEMPLATE_VERSION");
+    const juce::Identifier luaDriverListVersion ("LUA_DRIVER_LIST_VERSION");
+    const juce::Identifier helpFileVersion ("HELP_FILE_VERSION");
+    const juce::Identifier macSoftwareURL ("MAC_SOFTWARE_URL");
+    const juce::Identifier luaDriverNote ("LUA_DRIVER_NOTE");
+    const juce::String noteTag = "NOTE";
+    const juce::Identifier noteText ("TEXT");
+
+    bool xstore (const juce::File& file, const juce::MemoryBlock& body)
+    {
+        const auto result = XreplaceFileThroughTemporary (file, false, [&body] (juce::OutputStream& out)
+                                                          { return out.write (body.getData(), body.getSize()); });
+
+        if (result == XFileReplacement::done)
+            return true;
+
+        XLogger::Xlog (XLOG_ERROR, "XVersionChecker::run: cannot store " + file.getFullPathName());
+        return false;
+    }
+}
 
 XVersionChecker::XVersionChecker() : juce::Thread ("Version Checker Thread")
 {
@@ -8,7 +49,7 @@ XVersionChecker::XVersionChecker() : juce::Thread ("Version Checker Thread")
 
 XVersionChecker::~XVersionChecker()
 {
-    stopThread (10000);
+    XstopDownloadThread (*this, -1);
 }
 
 void XVersionChecker::XaddListener (XVersionCheckerListener* listener)
@@ -25,7 +66,236 @@ void XVersionChecker::XremoveListener (XVersionCheckerListener* listener)
     listeners.removeFirstMatchingValue (listener);
 }
 
+void XVersionChecker::XsetDownloadLimits (const XDownloadLimits& newLimits)
+{
+    const juce::ScopedLock sl (lock);
+    limits = newLimits;
+}
+
+bool XVersionChecker::XstopAndJoin (int timeoutMs)
+{
+    return XstopDownloadThread (*this, timeoutMs);
+}
+
+bool XVersionChecker::XisNewerVersion (const juce::String& announced, const juce::String& running)
+{
+    auto fields = [] (const juce::String& text, juce::Array<juce::int64>& numbers)
+    {
+        const auto parts = juce::StringArray::fromTokens (text.trim(), ".", {});
+
+        for (const auto& part : parts)
+        {
+            if (part.isEmpty() || ! part.containsOnly ("0123456789") || part.length() > 9)
+                return false;
+
+            numbers.add (part.getLargeIntValue());
+        }
+
+        return ! numbers.isEmpty();
+    };
+
+    juce::Array<juce::int64> a, r;
+
+    if (! fields (announced, a))
+        return false;
+
+    if (! fields (running, r))
+        return true;
+
+    for (int i = 0; i < juce::jmax (a.size(), r.size()); ++i)
+    {
+        const auto x = a[i], y = r[i];   // a missing field reads 0
+
+        if (x != y)
+            return x > y;
+    }
+
+    return false;
+}
+
 void XVersionChecker::run()
 {
-    XLogger::Xlog (XLOG_INFO, "XVersionChecker::run: the version check is not available in this build");
+    try
+    {
+        xrunPass();
+    }
+    catch (...)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XVersionChecker::run: *** Error detected in background version check!!!");
+    }
+}
+
+bool XVersionChecker::xfetchList (const juce::URL& location, const juce::String& closingTag, bool ignoreCase,
+                                  const juce::String& failureMessage, juce::MemoryBlock& body)
+{
+    XDownloadLimits fetchLimits;
+
+    {
+        const juce::ScopedLock sl (lock);
+        fetchLimits = limits;
+    }
+
+    juce::String reason;
+
+    if (XfetchDownload (location, *this, fetchLimits, body, reason))
+    {
+        // A list must end with its closing tag: a cut-off text or a
+        // self-closing root (an empty list) would replace a good cached list.
+        const auto text = body.toString();
+        const auto closing = "</" + closingTag + ">";
+
+        if (ignoreCase ? text.containsIgnoreCase (closing) : text.contains (closing))
+            return true;
+
+        reason = "no " + closing + " in the answer";
+    }
+
+    XLogger::Xlog (XLOG_ERROR, failureMessage);
+    XLogger::Xlog (XLOG_ERROR, "XVersionChecker::run: " + reason);
+    return false;
+}
+
+void XVersionChecker::xrunPass()
+{
+    if (! XSystemSetting::C_classInitialized)
+        XSystemSetting::XsingletonInitialization();
+
+    auto& settings = XSystemSetting::C_Singleton;
+    const auto inDataFolder = [&settings] (const juce::String& name) { return juce::File (settings.dataFolder + "/" + name); };
+    const auto versionFile = inDataFolder (versionListName);
+
+    juce::MemoryBlock body;
+
+    if (! xfetchList (XOem::XonDownloadHost (XOem::XgetVersionCheckURL()), versionRootTag, false,
+                      "XVersionChecker::run: Cannot obtain software version XML file form web site. Skipping check!", body))
+        return;
+
+    std::unique_ptr<juce::XmlElement> root;
+    const auto cachedHash = XUtility::XgenerateFileHashCode (versionFile);
+
+    if (cachedHash.isEmpty() || cachedHash != juce::MD5 (body).toHexString())
+    {
+        root = juce::parseXML (body.toString());
+        xstore (versionFile, body);
+    }
+    else
+    {
+        if (! versionFile.existsAsFile())
+            return;
+
+        root = juce::parseXML (versionFile);
+    }
+
+    if (root == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XVersionChecker::run: the software version list cannot be parsed");
+        return;
+    }
+
+    auto announcedVersion = root->getStringAttribute (consoleSoftwareVersion);
+    const auto announcedFirmware = root->getStringAttribute (firmwareFileVersion);
+    const auto announcedTemplate = root->getStringAttribute (designTemplateVersion);
+    const auto announcedLuaDriver = root->getStringAttribute (luaDriverListVersion);
+    auto helpVersion = root->getStringAttribute (helpFileVersion);
+    auto softwareURL = root->getStringAttribute (macSoftwareURL);
+    juce::String notes;
+
+    for (auto* note : root->getChildIterator())
+        if (note->getTagName().equalsIgnoreCase (noteTag))
+            notes << note->getStringAttribute (noteText);
+
+    const bool softwareChanged = XisNewerVersion (announcedVersion, settings.applicationVersion);
+    bool firmwareListChanged = false;
+
+    if (threadShouldExit())
+        return;
+
+    if (settings.firmwareListVersion.isEmpty() || settings.firmwareListVersion != announcedFirmware)
+    {
+        firmwareListChanged = true;
+        juce::MemoryBlock list;
+
+        if (xfetchList (XOem::XonDownloadHost (XOem::XgetFirmwareListURL()), firmwareRootTag, false,
+                        "XVersionChecker::run: Cannot obtain firmware detail version XML file form web site. Skipping check!", list))
+        {
+            xstore (inDataFolder (firmwareListName), list);
+            XDeviceFirmwareInfo::XloadFirmwareListFromFile();
+        }
+    }
+
+    if (threadShouldExit())
+        return;
+
+    if (settings.designListVersion.isEmpty() || settings.designListVersion != announcedTemplate)
+    {
+        juce::MemoryBlock list;
+
+        if (xfetchList (XOem::XonDownloadHost (XOem::XgetTemplateListURL()), templateRootTag, true,
+                        "XVersionChecker::run: Cannot obtain template detail version XML file form web site. Skipping check!", list))
+        {
+            xstore (inDataFolder (templateListName), list);
+            XDSPDesignInfo::XloadDesignListFromFile();
+        }
+    }
+
+    if (threadShouldExit())
+        return;
+
+    if (settings.luaDriverListVersion.isEmpty() || settings.luaDriverListVersion != announcedLuaDriver)
+    {
+        juce::MemoryBlock list;
+
+        if (xfetchList (XOem::XonDownloadHost (XOem::XgetLuaDriverListURL()), luaDriverRootTag, false,
+                        "XVersionChecker::run: Cannot obtain Lua Driver detail version XML file form web site. Skipping check!", list))
+        {
+            if (auto listRoot = juce::parseXML (list.toString()))
+            {
+                auto note = listRoot->getStringAttribute (luaDriverNote);
+                xstore (inDataFolder (luaDriverListName), list);
+
+                if (threadShouldExit())
+                    return;
+
+                xtellLuaDriver (note);
+            }
+            else
+            {
+                XLogger::Xlog (XLOG_ERROR, "XVersionChecker::run: the official Lua driver list cannot be parsed");
+            }
+        }
+    }
+
+    if (threadShouldExit())
+        return;
+
+    if (softwareChanged || firmwareListChanged)
+        xtellSoftware (softwareChanged, firmwareListChanged, announcedVersion, helpVersion, softwareURL, notes);
+}
+
+void XVersionChecker::xtellSoftware (bool softwareChanged, bool firmwareListChanged, juce::String& version,
+                                     juce::String& helpVersion, juce::String& url, juce::String& notes)
+{
+    juce::Array<XVersionCheckerListener*> toTell;
+
+    {
+        const juce::ScopedLock sl (lock);
+        toTell = listeners;
+    }
+
+    for (int i = toTell.size(); --i >= 0;)
+        toTell.getUnchecked (i)->XsoftwareVersionModifiedHandler (softwareChanged, firmwareListChanged,
+                                                                  version, helpVersion, url, notes);
+}
+
+void XVersionChecker::xtellLuaDriver (juce::String& note)
+{
+    juce::Array<XVersionCheckerListener*> toTell;
+
+    {
+        const juce::ScopedLock sl (lock);
+        toTell = listeners;
+    }
+
+    for (int i = toTell.size(); --i >= 0;)
+        toTell.getUnchecked (i)->XluaDriverModifiedHandler (note);
 }

@@ -1,29 +1,43 @@
 #pragma once
 
+#include "XDownloadFetch.h"
+
 #include <juce_core/juce_core.h>
 
 //==============================================================================
 /** Told by the version checker, on its own thread, what the download host
-    reports. */
+    announces. */
 class XVersionCheckerListener
 {
 public:
     virtual ~XVersionCheckerListener() = default;
 
-    virtual void XsoftwareVersionModifiedHandler (bool newSoftware, bool newFirmware, juce::String& version,
-                                                  juce::String& helpVersion, juce::String& downloadURL,
-                                                  juce::String& note) = 0;
+    /** The version list announces newer software (softwareChanged) or a new
+        firmware list was due (firmwareListChanged). Called on the "Version
+        Checker Thread". */
+    virtual void XsoftwareVersionModifiedHandler (bool softwareChanged, bool firmwareListChanged,
+                                                  juce::String& softwareVersion, juce::String& helpFileVersion,
+                                                  juce::String& softwareURL, juce::String& notes) = 0;
 
-    virtual void XluaDriverModifiedHandler (juce::String& text) = 0;
+    /** A new official Lua driver list was fetched; note is its LUA_DRIVER_NOTE.
+        Called on the "Version Checker Thread". */
+    virtual void XluaDriverModifiedHandler (juce::String& note) = 0;
 };
 
 //==============================================================================
 /**
-    The background check of the download host for new software, help, firmware
-    and design-template lists ("Version Checker Thread").
+    The once-per-run check of the download host ("Version Checker Thread").
 
-    This build does not fetch the version lists yet: the thread logs that the
-    check is not available and ends without reporting anything to its listeners.
+    One pass fetches the software version list of the running edition, keeps a
+    copy as "KavrelDesignerVersion.xml" in the data folder (rewritten only when
+    its MD5 changed), fetches each of the firmware, design-template and official
+    Lua driver lists whose announced version differs from the cached one, and
+    tells the listeners. Every file is replaced through "temp_" + its name, and
+    only by a complete, accepted download. Software counts as new only when the
+    announced version is higher than the running one, compared number by number.
+
+    The console adds itself and calls startThread() once at the end of its
+    start-up; shut-down stops it with XstopAndJoin.
 */
 class XVersionChecker : public juce::Thread
 {
@@ -34,12 +48,35 @@ public:
     /** Appends listener unless null or already listed; not owned. */
     void XaddListener (XVersionCheckerListener* listener);
 
-    /** Removes listener when listed. */
+    /** Removes listener when listed; remove a listener that is being freed only
+        after XstopAndJoin. */
     void XremoveListener (XVersionCheckerListener* listener);
+
+    /** The limits of each download; set before starting the thread. */
+    void XsetDownloadLimits (const XDownloadLimits& newLimits);
+
+    /** Cuts a running pass short and waits up to timeoutMs for the thread to
+        end. True when it has ended. Never from a listener. */
+    bool XstopAndJoin (int timeoutMs);
+
+    /** True when announced is a version higher than running, both read as
+        numbers separated by ".": missing fields read 0. An empty announced
+        version, or one with a field that is not a number, is never higher. */
+    static bool XisNewerVersion (const juce::String& announced, const juce::String& running);
 
     void run() override;
 
 private:
-    juce::CriticalSection lock;
+    void xrunPass();
+    bool xfetchList (const juce::URL& location, const juce::String& closingTag, bool ignoreCase,
+                     const juce::String& failureMessage, juce::MemoryBlock& body);
+    void xtellSoftware (bool softwareChanged, bool firmwareListChanged, juce::String& version,
+                        juce::String& helpVersion, juce::String& url, juce::String& notes);
+    void xtellLuaDriver (juce::String& note);
+
+    juce::CriticalSection lock;   // guards listeners and limits
     juce::Array<XVersionCheckerListener*> listeners;
+    XDownloadLimits limits;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XVersionChecker)
 };

@@ -164,3 +164,16 @@ const juce::URL& XOem::XgetVersionCheckURL() noexcept   { return C_oemConsoleVer
 const juce::URL& XOem::XgetFirmwareListURL() noexcept   { return C_oemConsoleFirmwareDetailURL[OEM_KAVREL]; }
 const juce::URL& XOem::XgetTemplateListURL() noexcept   { return C_oemConsoleTemplateDetailURL[OEM_KAVREL]; }
 const juce::URL& XOem::XgetLuaDriverListURL() noexcept  { return C_oemConsoleLuaDriverDetailURL[OEM_KAVREL]; }
+
+// -- section: download host --
+juce::String XOem::C_downloadHostBase = juce::String ("https://") + downloadHost;
+
+juce::URL XOem::XonDownloadHost (const juce::URL& entry)
+{
+    if (entry.getDomain() != downloadHost)
+        return entry;
+
+    auto path = entry.getSubPath (true);
+    return juce::URL (C_downloadHostBase + (path.startsWithChar ('/') ? path : "/" + path));
+}
+// -- end: download host --

@@ -73,4 +73,18 @@ public:
     static const juce::URL C_oemConsoleFirmwareDetailURL[XOEM_COUNT];  ///< empty in rows 1 to 6
     static const juce::URL C_oemConsoleTemplateDetailURL[XOEM_COUNT];  ///< empty in rows 1 to 6
     static const juce::URL C_oemConsoleLuaDriverDetailURL[XOEM_COUNT]; ///< empty in rows 1 to 6
+
+    // -- section: download host --
+    /** The download host's base address: scheme, host and optional port, no
+        trailing slash; "https://download.kavrel.com" unless changed. Every
+        table location on the download host is fetched from this base instead
+        (XonDownloadHost), so moving the host, or pointing tests at a loopback
+        server, is this one setting. Change it only while no download runs. */
+    static juce::String C_downloadHostBase;
+
+    /** entry with its scheme, host and port replaced by C_downloadHostBase,
+        path and query kept, when entry names the download host; any other
+        location unchanged. Any thread. */
+    static juce::URL XonDownloadHost (const juce::URL& entry);
+    // -- end: download host --
 };

@@ -47,6 +47,15 @@ public:
         member it names its initial value. Runs once per process in practice. */
     static void XsingletonInitialization();
 
+    /** C_Singleton after the access rule above. */
+    static XSystemSetting& XgetSettings()
+    {
+        if (! C_classInitialized)
+            XsingletonInitialization();
+
+        return C_Singleton;
+    }
+
     //==============================================================================
     /** Writes "Settings.xml" through "temp_Settings.xml", moved onto the target
         only after a complete write. Clears settingsChanged on success. A failure

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "XDanteSystemErrorListener.h"
+#include "XDanteNetworkListener.h"
 
 //==============================================================================
 /**
@@ -41,6 +42,16 @@ public:
     /** The text of a failed environment set-up. */
     static const char* const C_environmentErrorText;
 
+    /** Appends listener unless null or already listed; not owned. */
+    void XaddNetworkListener (XDanteNetworkListener* listener)
+    {
+        if (listener != nullptr)
+            networkListeners.addIfNotAlreadyThere (listener);
+    }
+
+    const juce::Array<XDanteNetworkListener*>& XgetNetworkListeners() const noexcept { return networkListeners; }
+
 private:
     juce::Array<XDanteSystemErrorListener*> systemErrorListeners;
+    juce::Array<XDanteNetworkListener*> networkListeners;
 };

@@ -501,7 +501,7 @@ enum XLiteralID : int
     XLITERAL_NAME_CANNOT_BE_EMPTY                                = 490,
     XLITERAL_NAME_CANNOT_BE_MORE_THAN_32                         = 491,
     XLITERAL_TEXT_CANNOT_BE_LONGER_THAN                          = 492,
-    XLITERAL_UNUSED_493                                          = 493,
+    XLITERAL_RECOVERY_BOOT_QUESTION                              = 493,
     XLITERAL_CONTROL_PANEL_UPDATE_IS_REQUIRED_FOR                = 494,
     XLITERAL_NOTE_THAT_THE_MAXIMUM_PHANTOM_POWER                 = 495
 };

@@ -1,3 +1,9 @@
 #include "XLuaDeviceDriverManager.h"
 
 std::atomic<bool> XLuaDeviceDriverManager::C_kavrelDesignerLogMode { false };
+
+XLuaDeviceDriverManager* XLuaDeviceDriverManager::XgetInstance()
+{
+    static XLuaDeviceDriverManager manager;
+    return &manager;
+}

@@ -1,10 +1,12 @@
 #pragma once
 
-#include <base/XDeviceID.h>
+#include <atomic>
+
+#include "XDeviceProxy.h"
+
+#include <base/XKavrelFirmware.h>
 
 #include <juce_core/juce_core.h>
-
-#include <memory>
 
 class XObjectDefinition;
 
@@ -15,16 +17,17 @@ class XObjectDefinition;
 
     This build has no device protocols: a proxy holds its identity and its
     definition and nothing more. Booting a device into recovery or diagnostic
-    mode needs the serial protocol, which is not here, so it is refused.
+    mode and loading firmware over USB need the serial protocol, which is not
+    here, so both are refused.
 
     Message thread.
 */
-class XOstrevinDeviceProxy
+class XOstrevinDeviceProxy : public XDeviceProxy
 {
 public:
     /** Takes ownership of identity. */
     explicit XOstrevinDeviceProxy (XDeviceID* identity);
-    virtual ~XOstrevinDeviceProxy();
+    ~XOstrevinDeviceProxy() override;
 
     void XobjectInitialize() {}
 
@@ -32,10 +35,14 @@ public:
     void XsetDeviceDefinitionCache (XObjectDefinition* definition) noexcept   { definitionCache = definition; }
     XObjectDefinition* XgetDeviceDefinitionCache() const noexcept             { return definitionCache; }
 
-    XDeviceID* XgetDeviceID() const noexcept                                  { return identity.get(); }
+    /** Sends firmware, checked and bound to its serial port, to the device.
+        False with errorText set: the serial protocol is not part of this build. */
+    virtual bool XloadUSBFirmwareFile (XKavrelFirmware::Ptr firmware, juce::String& errorText);
+
+    /** The error text of a USB load this build cannot start. */
+    static const char* const C_usbLoadNotAvailable;
 
 private:
-    std::unique_ptr<XDeviceID> identity;
     XObjectDefinition* definitionCache = nullptr;
 };
 
@@ -48,6 +55,10 @@ public:
     /** Boots the device on portPath into recovery or diagnostic mode kind. False
         (logged): the serial protocol is not part of this build. */
     bool XbootDeviceIntoRecoveryMode (const juce::String& portPath, int kind);
+
+    /** 1: a check of a device that came online also reads its diagnostic,
+        log and project-backup file information (set by the start-up). */
+    static std::atomic<juce::uint8> C_pelmorDeviceProxyMode;
 };
 
 class XPelmorZNBIODeviceProxy : public XPelmorDeviceProxy

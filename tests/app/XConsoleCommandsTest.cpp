@@ -243,7 +243,7 @@ TEST_F (ConsoleFixture, NoticeEntryIsAPlainDisabledItem)
     EXPECT_EQ (joined (menu (5)), "Lua Device Drivers|2110|off");
 
     console.luaDriverContainer.reset();
-    console.project = std::make_unique<XBaseObject>();
+    console.project = std::make_unique<XProjectContainer>();   // helper12b: the slot holds a project container now
     console.currentView = 2;
     EXPECT_EQ (menu (4).size(), 1);
     lines = menu (5);

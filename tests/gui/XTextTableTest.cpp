@@ -84,7 +84,7 @@ namespace
     };
 
     const char* const labelsEmpty   = "107, 108, 110, 125, 157, 158, 169, 303, 843, 996";
-    const char* const messagesEmpty = "171, 202-204, 212, 219, 294, 297, 367-370, 374-380, 438, 470, 493";
+    const char* const messagesEmpty = "171, 202-204, 212, 219, 294, 297, 367-370, 374-380, 438, 470";
     const char* const tooltipsEmpty = "";
 
     const ColumnCase columnCases[] = {
@@ -97,7 +97,7 @@ namespace
         { "labels", 5, labelsEmpty, "103, 132-133, 137, 153, 155-156, 344, 396, 597-603, 712-842, 844-954, 957-995", nullptr, 690 },
         { "labels", 6, labelsEmpty, "103, 132-133, 137, 153, 155-156, 313, 597-603, 712-842, 844-954, 957-995", nullptr, 691 },
 
-        { "messages", 0, messagesEmpty, "", nullptr, 474 },
+        { "messages", 0, messagesEmpty, "", nullptr, 475 },
         { "messages", 1, messagesEmpty, "23, 217, 397, 473-495", nullptr, 449 },
         { "messages", 2, messagesEmpty, "23, 217, 397, 473-495", nullptr, 449 },
         { "messages", 3, messagesEmpty, "23, 201, 221, 228-231, 233, 235, 259, 290, 312-313, 315, 360-361, 401-495", nullptr, 366 },

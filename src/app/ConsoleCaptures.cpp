@@ -1,0 +1,81 @@
+// The two troubleshooting recorders' start: the heartbeat monitor and the
+// network message capture. The logger writes their files; stopping them is a
+// plain logger call (ConsoleCommands.cpp).
+
+#include "Console.h"
+
+#include "XConsoleTexts.h"
+
+#include <base/XLogger.h>
+#include <base/XSystemSetting.h>
+#include <base/XUtility.h>
+#include <proxy/XDeviceProxyManager.h>
+
+using namespace XConsoleTexts;
+
+namespace
+{
+    /** The explanation, then the file to write (the chooser asks before an
+        existing file is chosen); juce::File() when the user stepped back. */
+    juce::File askForRecorderFile (const XConsoleEnvironment& environment, int explanationRow)
+    {
+        if (! questionBox (message (explanationRow), 81, 80))
+            return {};
+
+        if (! environment.chooseSaveFile)
+            return {};
+
+        auto& setting = XSystemSetting::XgetSettings();
+        const auto chosen = environment.chooseSaveFile (message (338), setting.lastBrowseFolder, "*");
+
+        if (chosen != juce::File())
+            setting.lastBrowseFolder = chosen.getParentDirectory();
+
+        return chosen;
+    }
+
+    // One manager's lock at a time, Ostrevin, Pelmor, Dante; each line takes the
+    // heartbeat lock inside it, never the other way round.
+    void writeDevicesOnline (XDeviceProxyManager& manager)
+    {
+        manager.XforEachDeviceProxy ([] (XDeviceProxy& proxy)
+        {
+            if (XLogger::C_heartbeatMonitor && proxy.XisDeviceOnline())
+                XLogger::XheartbeatMonitor (XHEARTBEAT_ONLINE, proxy.XgetDeviceName(),
+                                            XUtility::XconvertMacAddressToString (proxy.XgetDeviceMacAddress()),
+                                            XUtility::XconvertIpAddressToString (proxy.XgetDeviceIPAddress()));
+        });
+    }
+}
+
+//==============================================================================
+void Console::xstartHeartbeatMonitor()
+{
+    const auto file = askForRecorderFile (environment, 339);
+
+    if (file == juce::File())
+        return;
+
+    // Replaces the file object under the heartbeat lock, empties the file and
+    // writes the start record.
+    XLogger::XheartbeatMonitorStart (file);
+
+    writeDevicesOnline (*XOstrevinDeviceProxyManager::XgetInstance());
+    writeDevicesOnline (*XPelmorDeviceProxyManager::XgetInstance());
+    writeDevicesOnline (*XDanteDeviceProxyManager::XgetInstance());
+}
+
+void Console::xstartNetworkMessageCapture()
+{
+    const auto file = askForRecorderFile (environment, 337);
+
+    if (file == juce::File())
+        return;
+
+    // Replaces the file object under the capture lock, empties the file and
+    // sets the index back to 0.
+    XLogger::XnetworkCaptureStart (file);
+
+    if (stopCaptureButton != nullptr)
+        stopCaptureButton->setVisible (true);
+}

@@ -1,0 +1,147 @@
+#include "Console.h"
+
+#include "XConsoleTexts.h"
+
+#include <base/XLogger.h>
+#include <base/XOem.h>
+#include <base/XSystemSetting.h>
+#include <base/XXMLUtility.h>
+#include <gui/XMessageBox.h>
+#include <gui/panels/XTopLevelSidePanel.h>
+
+using namespace XConsoleTexts;
+
+//==============================================================================
+juce::File Console::XprojectBackupFile (const juce::File& projectFile, const juce::String& version)
+{
+    // The version comes from the file: only name-safe characters may reach
+    // the back-up's name, so it can name neither another folder nor a device.
+    const auto safe = version.retainCharacters ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._-");
+    const auto suffix = safe.isEmpty() || safe.containsOnly (".") ? juce::String ("UnknownVersion") : safe;
+    return projectFile.getSiblingFile (projectFile.getFileName() + "_" + suffix);
+}
+
+void Console::xopenProject (const juce::String& path)
+{
+    if (project != nullptr && ! xcloseProject())
+        return;
+
+    if (path.isEmpty() || ! juce::File::isAbsolutePath (path))
+        return;
+
+    juce::File file (path);
+
+    if (! file.existsAsFile())
+        return;
+
+    juce::String application, version;
+    KavrelOemID edition = OEM_KAVREL;
+    const int type = XXMLUtility::XretrieverKavrelXMLType (file, application, version, edition);
+
+    if (type == XML_TYPE_FOREIGN_APP)
+    {
+        warningBox (message (78) + application);
+        return;
+    }
+
+    if (type != XML_TYPE_PROJECT)
+    {
+        warningBox (message (2));
+        return;
+    }
+
+    if (! XSystemSetting::C_classInitialized)
+        XSystemSetting::XsingletonInitialization();
+
+    auto& setting = XSystemSetting::C_Singleton;
+
+    if (! setting.superUser && edition != OEM_KAVREL && edition != XOem::C_CurrentOEM)
+    {
+        warningBox (message (240));
+        return;
+    }
+
+    bool converted = false;
+
+    if (application.isEmpty() || application == XXMLUtility::C_legacyApplicationName)
+    {
+        if (! questionBox (message (79), 81, 82))
+            return;
+
+        converted = true;
+    }
+
+    if (converted || version != XXMLUtility::C_applicationVersion)
+    {
+        const auto backup = XprojectBackupFile (file, version);
+
+        if (backup.exists())
+            backup.deleteFile();
+
+        if (! file.copyFileTo (backup))
+            XLogger::Xlog (XLOG_ERROR, "Console->xopenProject: Cannot back up the project file to " + backup.getFullPathName());
+    }
+
+    std::unique_ptr<XBaseObject> created (XBaseObject::XcreateObject (XProjectContainer::C_objectID, nullptr, nullptr));
+    auto* container = dynamic_cast<XProjectContainer*> (created.get());
+
+    if (container == nullptr)
+        return;
+
+    created.release();
+    project.reset (container);
+
+    // The devices with Lua drivers, whose drivers are checked and renumbered
+    // here, come with the project content; a file holding any is refused by
+    // the load, so nothing is left to check.
+    if (! project->XloadProjectXML (file))
+    {
+        warningBox (message (2) + "\n\n");
+        project.reset();
+        return;
+    }
+
+    if (project->key.isNotEmpty())
+    {
+        juce::String typed;
+
+        if (! XMessageBox::XgetUserStringInput (label (223), message (130), typed, true))
+        {
+            project.reset();
+            return;
+        }
+
+        if (XProjectContainer::XpasswordKey (typed) != project->key)
+        {
+            XMessageBox::XshowWarningMessage (message (47));
+            project.reset();
+            return;
+        }
+    }
+
+    const auto fileName = file.getFileNameWithoutExtension();
+    const bool renamed = project->name != fileName;
+
+    if (renamed)
+        project->XsetName (fileName);
+
+    if (projectEditorPanel != nullptr)
+        removeChildComponent (projectEditorPanel.get());
+
+    projectEditorPanel = std::make_unique<XProjectEditorPanel>();
+    projectEditorPanel->XaddPanelListener (this);
+    addAndMakeVisible (*projectEditorPanel);
+    projectEditorPanel->XsetPanelName (project->name);
+    projectEditorPanel->XsetSizeAndPosition (leftPanelWidth, 0, getWidth() - leftPanelWidth - rightPanelWidth, getHeight());
+    projectEditorPanel->XhideSaveButton();
+
+    for (auto* side : std::initializer_list<XTopLevelSidePanel*> { componentSelectionPanel, propertyPanel })
+        if (side != nullptr)
+            side->xminimizePanel (false);
+
+    if (renamed)
+        project->XpropagateParentModifiedState (true);
+
+    xprojectViewSelected();
+    setting.XupdateRecentProjectList (path);
+}

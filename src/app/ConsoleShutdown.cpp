@@ -1,0 +1,160 @@
+#include "Console.h"
+
+#include <base/XLogger.h>
+#include <base/XSystemSetting.h>
+#include <dante/XDanteBase.h>
+#include <definitions/XDefinitionLibraryManager.h>
+#include <definitions/XLuaDeviceDriverDefinition.h>
+#include <gui/XMouseMoveEventFilter.h>
+#include <gui/dialogs/XAboutDialog.h>
+#include <gui/dialogs/XAsyncUserSelectionDialog.h>
+#include <gui/dialogs/XConsoleSetupDialog.h>
+#include <gui/dialogs/XConsoleLuaDriverBuilderDialog.h>
+#include <gui/dialogs/XConsoleStartUpDialog.h>
+#include <gui/panels/XNetworkViewPanel.h>
+#include <gui/panels/XTopLevelSidePanel.h>
+#include <network/XNetworkTimerManager.h>
+#include <proxy/XDSPProxyManager.h>
+#include <proxy/XDeviceProxyManager.h>
+#include <proxy/XPhysicalDeviceManager.h>
+
+namespace
+{
+    // The limit for each download thread; a stalled one is abandoned after it.
+    constexpr int C_downloadStopLimitMs = 10000;
+}
+
+void Console::xrecordShutdownStep (const char* step)
+{
+    if (shutdownRecorder)
+        shutdownRecorder (step);
+}
+
+void Console::xshutdown()
+{
+    stopTimer();
+    XModalDialog::C_callbackListener.remove (this);
+
+    // The download threads call the libraries, panels and this console from
+    // their own threads, so they end, and the console leaves their lists,
+    // before any of those is freed.
+    if (! C_versionChecker.XstopAndJoin (C_downloadStopLimitMs))
+        XLogger::Xlog (XLOG_ERROR, "Console->~Console: Version checker did not stop in time");
+
+    C_versionChecker.XremoveListener (this);
+
+    if (! urlLoader.XstopAndJoin (C_downloadStopLimitMs))
+        XLogger::Xlog (XLOG_ERROR, "Console->~Console: URL loader did not stop in time");
+
+    urlLoader.XremoveDownloadListener (this);
+    xrecordShutdownStep (C_stepStopDownloads);
+
+    if (! XSystemSetting::C_classInitialized)
+        XSystemSetting::XsingletonInitialization();
+
+    auto& settings = XSystemSetting::C_Singleton;
+
+    // The network services of this build run no threads and hold no
+    // listeners, so the network side comes down to the Dante event sink.
+    if (! settings.offlineMode)
+    {
+        if (auto* dante = XDanteBase::XgetExistingInstance())
+        {
+            XLogger::Xlog (XLOG_INFO, "XDanteBase->XstopDanteProcessing: Stopping Dante Network Protocol ...");
+            dante->XremoveSystemErrorListener (this);
+            XDanteBase::XdeleteInstance();
+        }
+
+        xrecordShutdownStep (C_stepDante);
+    }
+    else if (auto* dante = XDanteBase::XgetExistingInstance())
+    {
+        // Offline, the sink is never started; only this console's entry goes.
+        dante->XremoveSystemErrorListener (this);
+    }
+
+    if (networkViewPanel != nullptr)
+    {
+        networkViewPanel->panelListeners.removeAllInstancesOf (this);
+        removeChildComponent (networkViewPanel.get());
+        networkViewPanel.reset();
+    }
+
+    xrecordShutdownStep (C_stepNetworkViewPanel);
+
+    // The library tree is not part of this build, so the tree states read at
+    // start-up are saved unchanged.
+    if (componentSelectionPanel != nullptr)
+    {
+        componentSelectionPanel->XremoveResizeListener (this);
+        removeChildComponent (componentSelectionPanel);
+        componentSelectionPanel = nullptr;
+    }
+
+    XComponentSelectionPanel::XdeleteInstance();
+
+    if (propertyPanel != nullptr)
+    {
+        propertyPanel->XremoveResizeListener (this);
+        removeChildComponent (propertyPanel);
+        propertyPanel = nullptr;
+    }
+
+    XObjectPropertyPanel::XdeleteInstance();
+    xrecordShutdownStep (C_stepSidePanels);
+
+    XPhysicalDeviceManager::XdeleteInstance();
+    XQB770DeviceProxyManager::XdeleteInstance();
+    XDanteDeviceProxyManager::XdeleteInstance();
+    XOstrevinDeviceProxyManager::XdeleteInstance();
+    XPelmorDeviceProxyManager::XdeleteInstance();
+    XDSPProxyManager::XdeleteInstance();
+    xrecordShutdownStep (C_stepProxyManagers);
+
+    XNetworkTimerManager::XdeleteInstance();
+    xrecordShutdownStep (C_stepNetworkTimer);
+
+    XAsyncUserSelectionDialog::XdeleteInstance();
+    XConsoleStartUpDialog::XdeleteInstance();
+    XConsoleRegionSetupDialog::XdeleteInstance();
+    XConsoleLanguageSetupDialog::XdeleteInstance();
+    XAboutDialog::XdeleteInstance();
+    XConsoleLuaDriverBuilderDialog::XdeleteInstance();
+    xrecordShutdownStep (C_stepDialogs);
+
+    settings.XsaveSystemXML();
+    xrecordShutdownStep (C_stepSaveSettings);
+
+    settings.systemDevice.reset();
+
+    // The look-and-feel objects are deleted here, so no component may still
+    // use them as the default.
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+    settings.lookAndFeel.reset();
+    settings.glivenLookAndFeel.reset();
+    settings.glivenSmallLabelLookAndFeel.reset();
+    settings.glivenMediumLabelLookAndFeel.reset();
+    settings.glivenLargeLabelLookAndFeel.reset();
+
+    XDefinitionLibraryManager::XcleanupLibraries();
+    XLuaDeviceDriverDefinition::C_nameChecker.XclearNames();
+    XLuaDeviceDriverDefinition::C_descriptionChecker.XclearNames();
+    xrecordShutdownStep (C_stepLibraries);
+
+    delete XMouseMoveEventFilter::C_Singleton;
+    XMouseMoveEventFilter::C_Singleton = nullptr;
+    xrecordShutdownStep (C_stepDragFilter);
+
+    XLogger::Xlog (XLOG_INFO, "Console->~Console: Exiting Console Application");
+    xrecordShutdownStep (C_stepExitLog);
+
+    for (auto* button : { networkViewButton.get(), projectViewButton.get(), danteViewButton.get(), stopCaptureButton.get() })
+        if (button != nullptr)
+            button->removeListener (this);
+
+    // The panels go before the project and the driver they show.
+    projectEditorPanel.reset();
+    luaDriverEditorPanel.reset();
+    project.reset();
+    luaDriverContainer.reset();
+}

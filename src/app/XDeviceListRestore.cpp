@@ -1,0 +1,124 @@
+#include "XDeviceListRestore.h"
+
+#include <base/XLogger.h>
+#include <proxy/XDeviceProxyManager.h>
+
+const char* const XDeviceListRestore::C_fileName = "Devices.xml";
+const char* const XDeviceListRestore::C_devicesTag = "DEVICES";
+const char* const XDeviceListRestore::C_pelmorControlModelName = "PELMOR_CONTROL";
+
+namespace
+{
+    template <typename Visit>
+    void forEachChildWithTag (const juce::XmlElement& parent, const juce::String& tag, Visit&& visit)
+    {
+        for (auto* child : parent.getChildIterator())
+            if (child->getTagName().equalsIgnoreCase (tag))
+                visit (*child);
+    }
+
+    void replayDanteDevice (XDanteDeviceID& identity, XDanteNetworkListener& dante)
+    {
+        const auto& name = identity.deviceName;
+        const auto deviceId = identity.deviceID;
+
+        dante.XdeviceIdentityUpdateHandler (name, identity.danteVendor, identity.danteManufacturerID,
+                                            identity.danteProductType, identity.danteModelID,
+                                            identity.danteProductVersion);
+        dante.XdeviceNumberOfDanteIOUpdateHandler (name, identity.danteNumOfInput, identity.danteNumOfOutput);
+
+        // The identity keeps the interface count within its two slots (its
+        // loader clamps and logs a wrong count), so the loop never reads past them.
+        const auto interfaceCount = juce::jlimit (0, (int) XDanteDeviceID::C_maxInterfaces, (int) identity.danteNumOfInterface);
+
+        for (int i = 0; i < interfaceCount; ++i)
+        {
+            const auto* ip = identity.XgetDanteDeviceIP (i);
+            const juce::uint32 hostIP = ip == nullptr ? 0u
+                                                      : (((juce::uint32) ip[0] << 24) | ((juce::uint32) ip[1] << 16)
+                                                          | ((juce::uint32) ip[2] << 8) | (juce::uint32) ip[3]);
+
+            dante.XdeviceInterfaceUpdateHandler (name, deviceId, interfaceCount, i, identity.XgetDanteDeviceMac (i), hostIP);
+            dante.XdeviceInterfaceOnlineStatusUpdateHandler (name, deviceId, i, false, 0);
+        }
+    }
+}
+
+//==============================================================================
+bool XDeviceListRestore::XrestoreDeviceListFile (const juce::File& file, XDeviceListRestoreTarget& target)
+{
+    if (! file.existsAsFile() || file.getSize() <= 0)
+        return false;
+
+    juce::XmlDocument document (file);
+    auto root = document.getDocumentElement();
+
+    if (root == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XDeviceListRestore->XrestoreDeviceListFile: cannot parse " + file.getFullPathName()
+                                     + " *** Error : " + document.getLastParseError());
+        return false;
+    }
+
+    XrestoreDeviceList (*root, target);
+    return true;
+}
+
+void XDeviceListRestore::XrestoreDeviceList (const juce::XmlElement& root, XDeviceListRestoreTarget& target)
+{
+    forEachChildWithTag (root, C_devicesTag, [&] (const juce::XmlElement& devices)
+    {
+        forEachChildWithTag (devices, XOstrevinDeviceID::C_elementTag, [&] (const juce::XmlElement& entry)
+        {
+            XOstrevinDeviceID identity;
+
+            if (identity.XloadDeviceIDXMLAttribute (&entry) && identity.deviceModelName != C_pelmorControlModelName)
+                target.XostrevinDeviceRestored (identity.deviceID, identity);
+        });
+
+        forEachChildWithTag (devices, XPelmorDeviceID::C_elementTag, [&] (const juce::XmlElement& entry)
+        {
+            XPelmorDeviceID identity;
+
+            if (identity.XloadDeviceIDXMLAttribute (&entry))
+                target.XpelmorDeviceRestored (identity.deviceID, identity, identity.deviceWanBased);
+        });
+
+        forEachChildWithTag (devices, XDanteDeviceID::C_elementTag, [&] (const juce::XmlElement& entry)
+        {
+            XDanteDeviceID identity;
+
+            if (identity.XloadDeviceIDXMLAttribute (&entry))
+                replayDanteDevice (identity, target.XgetDanteListener());
+        });
+
+        forEachChildWithTag (devices, XQB770DeviceID::C_elementTag, [&] (const juce::XmlElement& entry)
+        {
+            XQB770DeviceID identity;
+
+            if (identity.XloadDeviceIDXMLAttribute (&entry))
+                target.Xqb770DeviceRestored (identity.deviceID, identity);
+        });
+    });
+}
+
+//==============================================================================
+void XDeviceListRestore::XProxyManagerTarget::XostrevinDeviceRestored (juce::uint64 deviceId, XOstrevinDeviceID& identity)
+{
+    XOstrevinDeviceProxyManager::XgetInstance()->XDeviceInfoReceived (deviceId, &identity, false);
+}
+
+void XDeviceListRestore::XProxyManagerTarget::XpelmorDeviceRestored (juce::uint64 deviceId, XPelmorDeviceID& identity, bool remote)
+{
+    XPelmorDeviceProxyManager::XgetInstance()->XDeviceInfoReceived (deviceId, &identity, false, remote);
+}
+
+void XDeviceListRestore::XProxyManagerTarget::Xqb770DeviceRestored (juce::uint64 deviceId, XQB770DeviceID& identity)
+{
+    XQB770DeviceProxyManager::XgetInstance()->XQB770DeviceInfoReceived (deviceId, &identity, false);
+}
+
+XDanteNetworkListener& XDeviceListRestore::XProxyManagerTarget::XgetDanteListener()
+{
+    return *XDanteDeviceProxyManager::XgetInstance();
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <base/XDanteDeviceID.h>
+#include <base/XOstrevinDeviceID.h>
+#include <base/XPelmorDeviceID.h>
+#include <base/XQB770DeviceID.h>
+#include <dante/XDanteNetworkListener.h>
+
+//==============================================================================
+/**
+    Where the restored devices go. The start-up hands them to the proxy
+    managers (XDeviceListRestore::XProxyManagerTarget); a test records them.
+    Every identity is valid only during the call.
+*/
+class XDeviceListRestoreTarget
+{
+public:
+    virtual ~XDeviceListRestoreTarget() = default;
+
+    virtual void XostrevinDeviceRestored (juce::uint64 deviceId, XOstrevinDeviceID& identity) = 0;
+    virtual void XpelmorDeviceRestored (juce::uint64 deviceId, XPelmorDeviceID& identity, bool remote) = 0;
+    virtual void Xqb770DeviceRestored (juce::uint64 deviceId, XQB770DeviceID& identity) = 0;
+
+    /** Stored Dante devices are replayed in the order the Dante layer reports
+        a live one. */
+    virtual XDanteNetworkListener& XgetDanteListener() = 0;
+};
+
+//==============================================================================
+/**
+    The start-up restore of "Devices.xml": the devices of earlier runs come
+    back as offline devices.
+
+    Under the root, every "DEVICES" element is read in document order, each in
+    four passes over its children: "DEVICE_OSTREVIN", "DEVICE_PELMOR",
+    "DEVICE_DANTE", then "DEVICE_QB770" (tags compared without case). An
+    Ostrevin entry whose MODEL_NAME is exactly "PELMOR_CONTROL" is left out.
+
+    Message thread.
+*/
+struct XDeviceListRestore
+{
+    static const char* const C_fileName;        ///< "Devices.xml"
+    static const char* const C_devicesTag;      ///< "DEVICES"
+    static const char* const C_pelmorControlModelName;   ///< "PELMOR_CONTROL"
+
+    /** Restores file into target. A missing file, a directory or an empty
+        file: nothing, silently (false). A file that is not well-formed XML:
+        logged at ERROR with the file and the parser's error, nothing restored
+        (false). Otherwise true. */
+    static bool XrestoreDeviceListFile (const juce::File& file, XDeviceListRestoreTarget& target);
+
+    /** Restores the entries of a parsed document's root. */
+    static void XrestoreDeviceList (const juce::XmlElement& root, XDeviceListRestoreTarget& target);
+
+    /** The start-up's target: the four proxy managers. */
+    class XProxyManagerTarget : public XDeviceListRestoreTarget
+    {
+    public:
+        void XostrevinDeviceRestored (juce::uint64 deviceId, XOstrevinDeviceID& identity) override;
+        void XpelmorDeviceRestored (juce::uint64 deviceId, XPelmorDeviceID& identity, bool remote) override;
+        void Xqb770DeviceRestored (juce::uint64 deviceId, XQB770DeviceID& identity) override;
+        XDanteNetworkListener& XgetDanteListener() override;
+    };
+};

@@ -1,0 +1,152 @@
+#include "XDSPProxyManager.h"
+
+#include <base/XLogger.h>
+#include <base/XSystemSetting.h>
+#include <definitions/XDSPModuleDefinition.h>
+#include <definitions/XParameterDefinition.h>
+#include <network/XNetworkServices.h>
+
+#include <definitions/XDefinitionLibraryManager.h>
+
+#include <limits>
+#include <memory>
+
+namespace
+{
+    XDSPProxyManager* instance = nullptr;
+
+    constexpr int defaultPeriodicReadMs = 5000;
+    constexpr int timerTickMs = 1000;
+}
+
+XDSPProxyManager* XDSPProxyManager::XgetInstance()
+{
+    if (instance == nullptr)
+        instance = new XDSPProxyManager();
+
+    return instance;
+}
+
+void XDSPProxyManager::XdeleteInstance()
+{
+    delete instance;
+}
+
+XDSPProxyManager::~XDSPProxyManager()
+{
+    // The services and the Lua host outlive the manager; none may keep a
+    // pointer to it.
+    if (auto* timer = XNetworkTimerManager::XgetExistingInstance())
+        timer->XremoveTimerListener (this);
+
+    XPelmorService::XgetInstance()->dspListeners.XremoveListener (this);
+    XOstrevinService::XgetInstance()->dspListeners.XremoveListener (this);
+    XGenericDSPService::XgetInstance()->dspListeners.XremoveListener (this);
+    XLuaDeviceDriverManager::XgetInstance()->XremoveListener (this);
+
+    if (instance == this)
+        instance = nullptr;
+}
+
+//==============================================================================
+juce::String XDSPProxyManager::XgetParamTextId (const juce::String& moduleName, juce::uint8 key)
+{
+    return moduleName + juce::String ((unsigned int) key);
+}
+
+void XDSPProxyManager::XconstructParamDataTypeCache()
+{
+    paramDataTypeCache.clear();
+
+    auto lookup = [] (juce::uint32 id) { return XDefinitionLibraryManager::XgetDefinition (id); };
+
+    XaddParamDataTypes (XDefinitionLibraryManager::C_Singleton.ctlLibrary.XgetDefinitionIDList(), lookup, true);
+    XaddParamDataTypes (XDefinitionLibraryManager::C_Singleton.dspLibrary.XgetDefinitionIDList(), lookup, false);
+}
+
+void XDSPProxyManager::XaddParamDataTypes (const juce::Array<juce::uint32>& moduleIds,
+                                           const std::function<XObjectDefinition* (juce::uint32)>& lookup,
+                                           bool controlLogic)
+{
+    for (auto id : moduleIds)
+    {
+        auto* module = dynamic_cast<XDSPModuleDefinition*> (lookup (id));
+
+        if (module == nullptr)
+            continue;
+
+        for (auto key : module->XgetParameterIDs())
+        {
+            auto* parameter = module->XgetParameter (key);
+
+            if (controlLogic)
+            {
+                if (dynamic_cast<XCTLParameterDefinition*> (parameter) == nullptr)
+                    continue;
+            }
+            else if (dynamic_cast<XDSPParameterDefinition*> (parameter) == nullptr
+                      || parameter->XgetValueType() == XVALUE_TYPE_INT)
+            {
+                continue;
+            }
+
+            const auto unsignedKey = (juce::uint8) key;
+            const auto hash = XgetParamTextId (module->XgetName(), unsignedKey).hashCode64();
+
+            if (paramDataTypeCache.contains (hash))
+            {
+                XLogger::Xlog (XLOG_ERROR, "XDSPProxyManager->XconstructParamDataTypeCache: duplicate parameter ID "
+                                             + module->XgetName() + " : " + juce::String ((unsigned int) unsignedKey));
+                continue;
+            }
+
+            paramDataTypeCache.set (hash, parameter->XgetValueType());
+        }
+    }
+}
+
+bool XDSPProxyManager::XgetParamDataType (const juce::String& textId, KavrelValueDataType& type) const
+{
+    const auto hash = textId.hashCode64();
+
+    if (! paramDataTypeCache.contains (hash))
+        return false;
+
+    type = paramDataTypeCache[hash];
+    return true;
+}
+
+//==============================================================================
+int XDSPProxyManager::xperiodicReadPeriod() const
+{
+    if (! XSystemSetting::C_classInitialized)
+        XSystemSetting::XsingletonInitialization();
+
+    const auto seconds = XSystemSetting::C_Singleton.thirdPartyPeriodicRead;
+
+    // Seconds from the settings file; a value whose milliseconds would not
+    // fit an int is treated like an unset one rather than wrapped.
+    if (seconds <= 0 || seconds > std::numeric_limits<int>::max() / 1000)
+        return defaultPeriodicReadMs;
+
+    return seconds * 1000;
+}
+
+void XDSPProxyManager::XresetPeriodicRead()
+{
+    periodicRead = false;
+    periodicReadCountdown = xperiodicReadPeriod();
+}
+
+void XDSPProxyManager::XtimerCallback()
+{
+    periodicReadCountdown -= timerTickMs;
+
+    if (periodicReadCountdown > 0)
+        return;
+
+    if (periodicRead)
+        ++periodicReadPasses;
+
+    periodicReadCountdown = xperiodicReadPeriod();
+}

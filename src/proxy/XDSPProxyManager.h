@@ -1,0 +1,97 @@
+#pragma once
+
+#include <base/KavrelTypes.h>
+#include <lua/XLuaDeviceDriverManager.h>
+#include <network/XNetworkTimerManager.h>
+#include <network/XServiceListeners.h>
+
+#include <functional>
+
+class XObjectDefinition;
+
+/** Told of the proxies of the console's own DSP model; nothing tells it yet. */
+class XDSPKavrelProxyListener
+{
+public:
+    virtual ~XDSPKavrelProxyListener() = default;
+};
+
+//==============================================================================
+/**
+    The manager of the DSP parameter proxies: its periodic-read countdown and
+    the cache of parameter value data types, keyed by the 64-bit hash of a
+    parameter's text id (the module's NAME followed by the parameter key in
+    decimal).
+
+    The parameter proxies and the protocols they read through are not part of
+    this build, so the periodic read pass has nothing to read: the countdown
+    runs and restarts, and XgetNumPeriodicReadPasses counts the passes that
+    would have run.
+
+    Message thread.
+*/
+class XDSPProxyManager : public XPelmorDSPServiceListener,
+                         public XOstrevinDSPServiceListener,
+                         public X3rdPartyDSPServiceListener,
+                         public XGenericDSPServiceListener,
+                         public XLuaDeviceDriverListener,
+                         public XDSPKavrelProxyListener,
+                         public XNetworkTimerListener,
+                         private juce::DeletedAtShutdown
+{
+public:
+    /** Made on first use; deleted by XdeleteInstance or, at the latest, when
+        the framework shuts down. */
+    static XDSPProxyManager* XgetInstance();
+    static void XdeleteInstance();
+
+    ~XDSPProxyManager() override;
+
+    //==============================================================================
+    /** Clears the cache and fills it from the loaded definition libraries:
+        every control-logic parameter of the control-logic block library, then
+        every DSP parameter whose data type is not integer of the DSP module
+        library. */
+    void XconstructParamDataTypeCache();
+
+    /** One pass of the cache fill over the modules ids, looked up by lookup:
+        with controlLogic the XCTLParameterDefinitions of every type, otherwise
+        the XDSPParameterDefinitions not of integer type. A text id already
+        cached keeps its entry and logs an ERROR line. */
+    void XaddParamDataTypes (const juce::Array<juce::uint32>& moduleIds,
+                             const std::function<XObjectDefinition* (juce::uint32)>& lookup,
+                             bool controlLogic);
+
+    void XclearParamDataTypeCache()                           { paramDataTypeCache.clear(); }
+    int XgetNumCachedParamDataTypes() const noexcept          { return paramDataTypeCache.size(); }
+
+    /** The cached type of the parameter with this text id; false when absent. */
+    bool XgetParamDataType (const juce::String& textId, KavrelValueDataType& type) const;
+
+    /** moduleName followed by key as an unsigned decimal. */
+    static juce::String XgetParamTextId (const juce::String& moduleName, juce::uint8 key);
+
+    //==============================================================================
+    /** Clears the periodic-read flag and sets the countdown from the settings'
+        thirdPartyPeriodicRead (seconds; 5000 ms when not above 0). */
+    void XresetPeriodicRead();
+
+    void XsetPeriodicRead (bool shouldRead) noexcept          { periodicRead = shouldRead; }
+    bool XisPeriodicRead() const noexcept                     { return periodicRead; }
+    int XgetPeriodicReadCountdown() const noexcept            { return periodicReadCountdown; }
+    int XgetNumPeriodicReadPasses() const noexcept            { return periodicReadPasses; }
+
+    /** Network timer tick: the countdown drops by 1000 ms; when it runs out
+        while the flag is set, a pass is due and the countdown restarts. */
+    void XtimerCallback() override;
+
+private:
+    XDSPProxyManager() = default;
+
+    int xperiodicReadPeriod() const;
+
+    juce::HashMap<juce::int64, KavrelValueDataType> paramDataTypeCache;
+    bool periodicRead = false;
+    int periodicReadCountdown = 5000;
+    int periodicReadPasses = 0;
+};

@@ -1,0 +1,234 @@
+#include "XDeviceProxyManager.h"
+
+#include <base/XOstrevinDeviceID.h>
+#include <base/XPelmorDeviceID.h>
+#include <base/XQB770DeviceID.h>
+
+#include <cstring>
+
+void XDeviceProxyManager::XaddDeviceProxy (juce::uint64 deviceId, std::unique_ptr<XDeviceProxy> proxy)
+{
+    std::unique_ptr<XDeviceProxy> replaced;
+
+    {
+        const juce::ScopedLock sl (lock);
+        replaced = std::move (proxies[deviceId]);
+        proxies[deviceId] = std::move (proxy);
+    }
+}
+
+void XDeviceProxyManager::XclearDeviceProxies()
+{
+    std::map<juce::uint64, std::unique_ptr<XDeviceProxy>> removed;
+
+    {
+        const juce::ScopedLock sl (lock);
+        removed.swap (proxies);
+    }
+}
+
+void XDeviceProxyManager::XforEachDeviceProxy (const std::function<void (XDeviceProxy&)>& visit)
+{
+    const juce::ScopedLock sl (lock);
+
+    for (auto& entry : proxies)
+        if (entry.second != nullptr)
+            visit (*entry.second);
+}
+
+XDeviceProxy* XDeviceProxyManager::XgetDeviceProxy (juce::uint64 deviceId) const
+{
+    const juce::ScopedLock sl (lock);
+    auto found = proxies.find (deviceId);
+    return found != proxies.end() ? found->second.get() : nullptr;
+}
+
+void XDeviceProxyManager::xdeviceInfoReceived (juce::uint64 deviceId, const XDeviceID& identity, bool online,
+                                               const std::function<XDeviceID*()>& makeIdentity)
+{
+    XDeviceProxy* added = nullptr;
+
+    {
+        const juce::ScopedLock sl (lock);
+        auto& slot = proxies[deviceId];
+
+        if (slot == nullptr)
+        {
+            auto* copy = makeIdentity();
+            copy->XcopyFromIDObject (&identity, false);
+            slot = std::make_unique<XDeviceProxy> (copy);
+            added = slot.get();
+        }
+        else if (auto* held = slot->XgetDeviceID())
+        {
+            held->XcopyFromIDObject (&identity, true);
+        }
+
+        slot->XsetDeviceOnlineStatus (online);
+    }
+
+    // Told outside the map lock: the physical-device manager takes its own
+    // device lock in the handler, and the start-up restore holds that lock
+    // while it calls in here, so holding both would invert their order.
+    if (added != nullptr)
+    {
+        auto listeners = addedProxyListeners.XgetListeners();
+
+        for (int i = listeners.size(); --i >= 0;)
+            listeners.getUnchecked (i)->XproxyAddedHandler (added);
+    }
+}
+
+int XDeviceProxyManager::XgetNumDeviceProxies() const
+{
+    const juce::ScopedLock sl (lock);
+    return (int) proxies.size();
+}
+
+//==============================================================================
+namespace
+{
+    // Made on first use from any thread; the guard keeps two first users from
+    // making two instances.
+    template <typename Manager>
+    struct Singleton
+    {
+        static Manager* get()
+        {
+            const juce::SpinLock::ScopedLockType sl (guard);
+
+            if (instance == nullptr)
+                instance = std::make_unique<Manager>();
+
+            return instance.get();
+        }
+
+        static void release()
+        {
+            std::unique_ptr<Manager> removed;
+            const juce::SpinLock::ScopedLockType sl (guard);
+            removed = std::move (instance);
+        }
+
+        static inline juce::SpinLock guard;
+        static inline std::unique_ptr<Manager> instance;
+    };
+}
+
+XOstrevinDeviceProxyManager* XOstrevinDeviceProxyManager::XgetInstance()    { return Singleton<XOstrevinDeviceProxyManager>::get(); }
+void XOstrevinDeviceProxyManager::XdeleteInstance()                          { Singleton<XOstrevinDeviceProxyManager>::release(); }
+XPelmorDeviceProxyManager* XPelmorDeviceProxyManager::XgetInstance()        { return Singleton<XPelmorDeviceProxyManager>::get(); }
+void XPelmorDeviceProxyManager::XdeleteInstance()                            { Singleton<XPelmorDeviceProxyManager>::release(); }
+XDanteDeviceProxyManager* XDanteDeviceProxyManager::XgetInstance()          { return Singleton<XDanteDeviceProxyManager>::get(); }
+void XDanteDeviceProxyManager::XdeleteInstance()                             { Singleton<XDanteDeviceProxyManager>::release(); }
+XQB770DeviceProxyManager* XQB770DeviceProxyManager::XgetInstance()          { return Singleton<XQB770DeviceProxyManager>::get(); }
+void XQB770DeviceProxyManager::XdeleteInstance()                             { Singleton<XQB770DeviceProxyManager>::release(); }
+
+//==============================================================================
+void XOstrevinDeviceProxyManager::XDeviceInfoReceived (juce::uint64 deviceId, XDeviceID* identity, bool online)
+{
+    if (identity != nullptr)
+        xdeviceInfoReceived (deviceId, *identity, online, [] { return new XOstrevinDeviceID(); });
+}
+
+void XPelmorDeviceProxyManager::XDeviceInfoReceived (juce::uint64 deviceId, XDeviceID* identity, bool online, bool remote)
+{
+    if (identity == nullptr)
+        return;
+
+    {
+        const juce::ScopedLock sl (remoteLock);
+
+        if (remote)
+            remoteDevices.addIfNotAlreadyThere (deviceId);
+        else
+            remoteDevices.removeFirstMatchingValue (deviceId);
+    }
+
+    xdeviceInfoReceived (deviceId, *identity, online, [] { return new XPelmorDeviceID(); });
+}
+
+bool XPelmorDeviceProxyManager::XisRemoteDevice (juce::uint64 deviceId) const
+{
+    const juce::ScopedLock sl (remoteLock);
+    return remoteDevices.contains (deviceId);
+}
+
+void XQB770DeviceProxyManager::XQB770DeviceInfoReceived (juce::uint64 deviceId, XDeviceID* identity, bool online)
+{
+    if (identity != nullptr)
+        xdeviceInfoReceived (deviceId, *identity, online, [] { return new XQB770DeviceID(); });
+}
+
+//==============================================================================
+void XDanteDeviceProxyManager::XdeviceIdentityUpdateHandler (const juce::String& name, const juce::String& vendor,
+                                                             juce::uint64 manufacturerId, const juce::String& productType,
+                                                             juce::uint64 modelId, const juce::String& productVersion)
+{
+    const juce::ScopedLock sl (pendingLock);
+    auto& identity = pendingIdentities[name];
+
+    if (identity == nullptr)
+        identity = std::make_unique<XDanteDeviceID>();
+
+    identity->deviceName = name;
+    identity->danteVendor = vendor;
+    identity->danteManufacturerID = manufacturerId;
+    identity->danteProductType = productType;
+    identity->danteModelID = modelId;
+    identity->danteProductVersion = productVersion;
+}
+
+void XDanteDeviceProxyManager::XdeviceNumberOfDanteIOUpdateHandler (const juce::String& name, int inputs, int outputs)
+{
+    const juce::ScopedLock sl (pendingLock);
+    auto found = pendingIdentities.find (name);
+
+    if (found == pendingIdentities.end())
+        return;
+
+    found->second->danteNumOfInput = inputs;
+    found->second->danteNumOfOutput = outputs;
+}
+
+void XDanteDeviceProxyManager::XdeviceInterfaceUpdateHandler (const juce::String& name, juce::uint64 deviceId, int interfaceCount,
+                                                              int index, const juce::uint8* mac, juce::uint32 ip)
+{
+    const juce::ScopedLock sl (pendingLock);
+    auto found = pendingIdentities.find (name);
+
+    // An interface outside the identity's two slots is a report this layer
+    // cannot hold; it is refused rather than written past the arrays.
+    if (found == pendingIdentities.end() || index < 0 || index >= XDanteDeviceID::C_maxInterfaces
+         || interfaceCount < 0 || interfaceCount > XDanteDeviceID::C_maxInterfaces)
+        return;
+
+    auto& identity = *found->second;
+    identity.deviceID = deviceId;
+    identity.danteNumOfInterface = interfaceCount;
+
+    if (mac != nullptr)
+        std::memcpy (identity.danteMac[index], mac, 6);
+
+    const juce::uint8 address[4] = { (juce::uint8) (ip >> 24), (juce::uint8) (ip >> 16),
+                                     (juce::uint8) (ip >> 8), (juce::uint8) ip };
+    std::memcpy (identity.danteIP[index], address, 4);
+}
+
+void XDanteDeviceProxyManager::XdeviceInterfaceOnlineStatusUpdateHandler (const juce::String& name, juce::uint64 deviceId,
+                                                                          int index, bool online, int)
+{
+    XDanteDeviceID identity;
+
+    {
+        const juce::ScopedLock sl (pendingLock);
+        auto found = pendingIdentities.find (name);
+
+        if (found == pendingIdentities.end() || index < 0 || index >= XDanteDeviceID::C_maxInterfaces)
+            return;
+
+        identity = *found->second;
+    }
+
+    xdeviceInfoReceived (deviceId, identity, online, [] { return new XDanteDeviceID(); });
+}

@@ -1,0 +1,139 @@
+#pragma once
+
+#include "XDeviceProxy.h"
+#include "XProxyListener.h"
+
+#include <base/XDanteDeviceID.h>
+#include <dante/XDanteNetworkListener.h>
+#include <network/XListenerList.h>
+#include <network/XServiceListeners.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+//==============================================================================
+/**
+    The proxies of one device family, keyed by 64-bit device ID, under the
+    manager's lock.
+
+    This build has no discovery services, so nothing fills the map on its own;
+    the owner of a proxy hands it in, or the start-up restores the devices of
+    earlier runs through the family entry points. The four family managers
+    (Ostrevin, Pelmor, Dante, QB770) are singletons of this shape.
+
+    Any thread: every access takes the manager's lock. A walk holds the lock for
+    its whole length, so its callback may take the heartbeat lock but must not
+    take another manager's lock.
+*/
+class XDeviceProxyManager
+{
+public:
+    XDeviceProxyManager() = default;
+    virtual ~XDeviceProxyManager() = default;
+
+    /** Keeps proxy under deviceId, replacing (and deleting) one held there. */
+    void XaddDeviceProxy (juce::uint64 deviceId, std::unique_ptr<XDeviceProxy> proxy);
+
+    /** Deletes every proxy. */
+    void XclearDeviceProxies();
+
+    /** Calls visit for every proxy in device-ID order, holding the lock. */
+    void XforEachDeviceProxy (const std::function<void (XDeviceProxy&)>& visit);
+
+    int XgetNumDeviceProxies() const;
+
+    /** The proxy kept under deviceId, or null. */
+    XDeviceProxy* XgetDeviceProxy (juce::uint64 deviceId) const;
+
+    /** Listeners told of each proxy the manager adds, and of each it removes;
+        appended unless already listed, not owned. */
+    XListenerList<XProxyListener> addedProxyListeners;
+    XListenerList<XProxyListener> removedProxyListeners;
+
+    /** Guards the map; held by every walk. */
+    juce::CriticalSection& XgetLock() noexcept { return lock; }
+
+protected:
+    /** What the discovery of a device comes down to in this build: keep a
+        proxy holding a copy of identity (made by copyIdentity) with the online
+        state. A new proxy is told to the added-proxy listeners, the last added
+        first; a known one takes the identity and the state over silently,
+        since no family protocol exists yet to say what changed. */
+    void xdeviceInfoReceived (juce::uint64 deviceId, const XDeviceID& identity, bool online,
+                              const std::function<XDeviceID*()>& makeIdentity);
+
+private:
+    mutable juce::CriticalSection lock;
+    std::map<juce::uint64, std::unique_ptr<XDeviceProxy>> proxies;   // guarded by lock
+
+    JUCE_DECLARE_NON_COPYABLE (XDeviceProxyManager)
+};
+
+//==============================================================================
+/** The family singletons; each is made on first use and lives until
+    XdeleteInstance. */
+class XOstrevinDeviceProxyManager : public XDeviceProxyManager,
+                                    public XOstrevinDeviceServiceListener
+{
+public:
+    static XOstrevinDeviceProxyManager* XgetInstance();
+    static void XdeleteInstance();
+
+    /** Keeps an Ostrevin proxy for the device; identity is copied, not kept. */
+    void XDeviceInfoReceived (juce::uint64 deviceId, XDeviceID* identity, bool online);
+};
+
+class XPelmorDeviceProxyManager : public XDeviceProxyManager,
+                                  public XPelmorDeviceServiceListener
+{
+public:
+    static XPelmorDeviceProxyManager* XgetInstance();
+    static void XdeleteInstance();
+
+    /** Keeps a newer-line proxy for the device; identity is copied, not kept.
+        remote marks a device found by the remote search. */
+    void XDeviceInfoReceived (juce::uint64 deviceId, XDeviceID* identity, bool online, bool remote);
+
+    /** The ids of the devices last reported as found by the remote search. */
+    bool XisRemoteDevice (juce::uint64 deviceId) const;
+
+private:
+    juce::CriticalSection remoteLock;
+    juce::Array<juce::uint64> remoteDevices;
+};
+
+class XQB770DeviceProxyManager : public XDeviceProxyManager,
+                                 public XQB770DeviceServiceListener
+{
+public:
+    static XQB770DeviceProxyManager* XgetInstance();
+    static void XdeleteInstance();
+
+    /** Keeps a bridge proxy for the device; identity is copied, not kept. */
+    void XQB770DeviceInfoReceived (juce::uint64 deviceId, XDeviceID* identity, bool online);
+};
+
+/** The Dante layer reports a device by name first and learns its id with its
+    interfaces, so the identity is gathered by name and becomes a proxy at the
+    first interface report. */
+class XDanteDeviceProxyManager : public XDeviceProxyManager,
+                                 public XDanteNetworkListener
+{
+public:
+    static XDanteDeviceProxyManager* XgetInstance();
+    static void XdeleteInstance();
+
+    void XdeviceIdentityUpdateHandler (const juce::String& name, const juce::String& vendor,
+                                       juce::uint64 manufacturerId, const juce::String& productType,
+                                       juce::uint64 modelId, const juce::String& productVersion) override;
+    void XdeviceNumberOfDanteIOUpdateHandler (const juce::String& name, int inputs, int outputs) override;
+    void XdeviceInterfaceUpdateHandler (const juce::String& name, juce::uint64 deviceId, int interfaceCount,
+                                        int index, const juce::uint8* mac, juce::uint32 ip) override;
+    void XdeviceInterfaceOnlineStatusUpdateHandler (const juce::String& name, juce::uint64 deviceId,
+                                                    int index, bool online, int value) override;
+
+private:
+    juce::CriticalSection pendingLock;
+    std::map<juce::String, std::unique_ptr<XDanteDeviceID>> pendingIdentities;   // by device name
+};

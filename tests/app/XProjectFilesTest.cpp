@@ -1,0 +1,473 @@
+#include "XAppTestSupport.h"
+
+#include <base/XOem.h>
+#include <base/XSystemSetting.h>
+#include <base/XXMLUtility.h>
+#include <gui/XTextTables.h>
+
+#include <KavrelTestSupport.h>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    /** The scripted presenter, typing typedText into text-entry boxes. */
+    struct TypingPresenter : public XScriptedPresenter
+    {
+        juce::String typedText;
+
+        bool XpresentMessageBox (const XMessageBoxRequest& request, juce::String& text) override
+        {
+            const bool answer = XScriptedPresenter::XpresentMessageBox (request, text);
+
+            if (answer && request.kind == XMessageBoxRequest::XTEXT_INPUT)
+                text = typedText;
+
+            return answer;
+        }
+    };
+
+    const juce::String invalidFile ("Invalid Project File. Cannot Open. Please retry with a different file.");
+    const juce::String errorSaving ("Error Saving Project to File.");
+    const juce::String noProject ("Cannot find project to save. Please retry.");
+
+    juce::String projectFileText (const juce::String& headerAttributes, const juce::String& project)
+    {
+        return "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<KAVREL>\n  <KAVREL_HEADER " + headerAttributes
+             + "></KAVREL_HEADER>\n" + project + "</KAVREL>\n";
+    }
+
+    const juce::String currentHeader ("XML_TYPE=\"4\" XML_CONSOLE_APP=\"PelmorConsole\" XML_APP_VERSION=\"4.9.0.1\" XML_OEM_ID=\"0\"");
+
+    struct ProjectFixture : public ::testing::Test
+    {
+        ProjectFixture()
+        {
+            XTextTables::XsetCurrentLanguage (0);
+            test.environment.chooseSaveFile = [this] (const juce::String& title, const juce::File& start, const juce::String& pattern)
+            {
+                chooserCalls.add (title + "|" + start.getFullPathName() + "|" + pattern);
+                return saveTarget;
+            };
+            test.environment.chooseFile = [this] (const juce::String& title, const juce::File& start, const juce::String& pattern)
+            {
+                chooserCalls.add (title + "|" + start.getFullPathName() + "|" + pattern);
+                return openTarget;
+            };
+            test.environment.askYesNoCancel = [this] (const juce::String& title, const juce::String& message)
+            {
+                questions.add (title + "|" + message);
+                return closeAnswer;
+            };
+            XSystemSetting::C_Singleton.lastBrowseFolder = files.folder();
+        }
+
+        ~ProjectFixture() override
+        {
+            XModalDialog::C_callbackListener.remove (&console);
+            XSystemSetting::C_Singleton.superUser = false;
+        }
+
+        juce::File fixture (const juce::String& name, const juce::String& text)
+        {
+            auto file = files.file (name);
+            EXPECT_TRUE (file.replaceWithText (text, false, false, "\n"));
+            return file;
+        }
+
+        XScopedEdition edition { OEM_KAVREL };
+        XScopedSettings settings;
+        XTestFolder files;
+        TypingPresenter presenter;
+        XTestEnvironment test;
+        Console console { test.environment };
+
+        juce::File saveTarget, openTarget;
+        int closeAnswer = 0;
+        juce::StringArray chooserCalls, questions;
+    };
+}
+
+//==============================================================================
+TEST_F (ProjectFixture, NewProjectStartsModifiedWithItsSaveButton)
+{
+    console.xnewProject();
+
+    ASSERT_NE (console.project, nullptr);
+    ASSERT_NE (console.projectEditorPanel, nullptr);
+    EXPECT_TRUE (console.project->modified);
+    EXPECT_EQ (console.project->projectType, 1);
+    EXPECT_EQ (console.project->projectID.length(), 13);
+    EXPECT_EQ (console.projectEditorPanel->XgetPanelName(), "New Project");
+    EXPECT_TRUE (console.projectEditorPanel->XisSaveButtonShown());
+    EXPECT_TRUE (console.projectEditorPanel->XhasPanelListener (&console));
+    EXPECT_EQ (console.currentView, Console::XVIEW_PROJECT);
+}
+
+TEST_F (ProjectFixture, SaveAsWritesTheHeaderAndAnEmptyProjectElement)
+{
+    console.xnewProject();
+    saveTarget = files.file ("Alpha.pjxml");
+
+    ASSERT_TRUE (console.xsaveAsProject());
+
+    const auto expected = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<KAVREL>\n  <KAVREL_HEADER XML_TYPE=\"4\" "
+                          "XML_CONSOLE_APP=\"PelmorConsole\" XML_APP_VERSION=\"4.9.0.1\" XML_OEM_ID=\"0\"></KAVREL_HEADER>\n"
+                          "<PROJECT DEF_ID=\"130001\" NAME=\"Alpha\" PROJECT_TYPE=\"1\" PROJECT_ID=\""
+                        + console.project->projectID + "\">\n</PROJECT>\n</KAVREL>";
+    EXPECT_EQ (XreadFileText (saveTarget), expected);
+    EXPECT_EQ (chooserCalls[0], "Please select the project file to save to.|" + files.folder().getFullPathName() + "|*.pjxml");
+    EXPECT_EQ (console.project->filePath, saveTarget.getFullPathName());
+    EXPECT_EQ (console.project->name, "Alpha");
+    EXPECT_FALSE (console.project->modified);
+    EXPECT_EQ (console.projectEditorPanel->XgetPanelName(), "Alpha");
+    EXPECT_FALSE (console.projectEditorPanel->XisSaveButtonShown());
+    EXPECT_EQ (XSystemSetting::C_Singleton.recentProjects[0], saveTarget.getFullPathName());
+
+    // A plain save writes the same file and leaves the recent list alone.
+    XSystemSetting::C_Singleton.recentProjects[0] = "other";
+    console.project->XpropagateChildModifiedState (true);
+    EXPECT_TRUE (console.xsaveProject());
+    EXPECT_EQ (chooserCalls.size(), 1);
+    EXPECT_FALSE (console.project->modified);
+    EXPECT_EQ (XSystemSetting::C_Singleton.recentProjects[0], "other");
+    EXPECT_TRUE (files.file ("Alpha.pjxml_Backup_1").existsAsFile());
+
+    // What was written opens again as it was, without a back-up.
+    const auto id = console.project->projectID;
+    ASSERT_TRUE (console.xcloseProject());
+    console.xopenProject (saveTarget.getFullPathName());
+    ASSERT_NE (console.project, nullptr);
+    EXPECT_EQ (console.project->projectID, id);
+    EXPECT_EQ (console.project->projectType, 1);
+    EXPECT_EQ (console.project->name, "Alpha");
+    EXPECT_FALSE (console.project->modified);
+    EXPECT_FALSE (files.file ("Alpha.pjxml_4.9.0.1").exists());
+}
+
+TEST_F (ProjectFixture, SaveWithoutProjectOrFileFails)
+{
+    EXPECT_FALSE (console.xsaveProject());
+    EXPECT_FALSE (console.xsaveAsProject());
+    EXPECT_FALSE (console.xcloseProject());
+    EXPECT_EQ (presenter.boxes.size(), 3u);
+    EXPECT_EQ (presenter.boxes[0].message, noProject);
+    EXPECT_EQ (presenter.boxes[0].title, "Warning Detected.");
+
+    // Never saved: save becomes save as; a cancelled chooser keeps it modified.
+    console.xnewProject();
+    EXPECT_FALSE (console.xsaveProject());
+    EXPECT_EQ (chooserCalls.size(), 1);
+    EXPECT_TRUE (console.project->modified);
+}
+
+TEST_F (ProjectFixture, FailedSaveAsKeepsNewNameButNotThePath)
+{
+    console.xnewProject();
+    const auto oldID = console.project->projectID;
+    fixture ("blocker", "a file, not a folder");
+    saveTarget = files.file ("blocker").getChildFile ("Beta.pjxml");
+    juce::Thread::sleep (2);
+
+    EXPECT_FALSE (console.xsaveAsProject());
+    EXPECT_TRUE (presenter.boxShown (errorSaving));
+    EXPECT_EQ (console.project->name, "Beta");
+    EXPECT_NE (console.project->projectID, oldID);
+    EXPECT_TRUE (console.project->filePath.isEmpty());
+    EXPECT_EQ (console.projectEditorPanel->XgetPanelName(), "New Project");
+    EXPECT_TRUE (XSystemSetting::C_Singleton.recentProjects[0].isEmpty());
+}
+
+TEST_F (ProjectFixture, CloseAsksOnlyForAModifiedProject)
+{
+    struct Case { int answer; bool hasPath; bool expectClosed; bool expectWritten; };
+    const Case cases[] = {
+        { 0, true,  false, false },  // Cancel
+        { 2, true,  true,  false },  // No
+        { 1, true,  true,  true  },  // Yes, saved to its file
+        { 1, false, false, false },  // Yes, never saved, chooser cancelled
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.answer);
+        console.xnewProject();
+        const auto target = files.file ("Close.pjxml");
+        target.deleteFile();
+
+        if (c.hasPath)
+            console.project->filePath = target.getFullPathName();
+
+        closeAnswer = c.answer;
+        questions.clear();
+        EXPECT_EQ (console.xcloseProject(), c.expectClosed);
+        ASSERT_EQ (questions.size(), 1);
+        EXPECT_EQ (questions[0], "Please Select|Do you wish to save this project?");
+        EXPECT_EQ (console.project == nullptr, c.expectClosed);
+        EXPECT_EQ (console.projectEditorPanel == nullptr, c.expectClosed);
+        EXPECT_EQ (target.existsAsFile(), c.expectWritten);
+
+        if (c.expectClosed)
+        {
+            EXPECT_EQ (console.currentView, Console::XVIEW_NETWORK);
+        }
+
+        console.project.reset();
+        console.projectEditorPanel.reset();
+    }
+
+    // Unmodified: closed without a question.
+    console.xnewProject();
+    console.project->XpropagateChildModifiedState (false);
+    questions.clear();
+    EXPECT_TRUE (console.xcloseProject());
+    EXPECT_TRUE (questions.isEmpty());
+}
+
+TEST_F (ProjectFixture, NewAndOpenStopWhenTheCloseIsCancelled)
+{
+    console.xnewProject();
+    auto* first = console.project.get();
+    closeAnswer = 0;
+
+    console.xnewProject();
+    console.xopenProject();
+    EXPECT_EQ (console.project.get(), first);
+    EXPECT_EQ (questions.size(), 2);
+    EXPECT_TRUE (chooserCalls.isEmpty());
+}
+
+//==============================================================================
+TEST_F (ProjectFixture, OpenChecksTheHeader)
+{
+    struct Case { const char* header; const char* project; const char* message; bool opens; };
+    const Case cases[] = {
+        { "XML_TYPE=\"4\" XML_CONSOLE_APP=\"PelmorConsole\" XML_APP_VERSION=\"4.9.0.1\" XML_OEM_ID=\"0\"", "<PROJECT NAME=\"Gamma\"/>\n", nullptr, true },
+        { "XML_TYPE=\"4\" XML_CONSOLE_APP=\"PelmorConsole\" XML_APP_VERSION=\"4.9.0.1\" XML_OEM_ID=\"7\"", "<PROJECT NAME=\"Gamma\"/>\n", nullptr, true },
+        { "XML_TYPE=\"4\" XML_CONSOLE_APP=\"Spreadsheet\" XML_APP_VERSION=\"1\"", "<PROJECT/>\n",
+          "XML generated from invalid this application:Spreadsheet", false },
+        { "XML_TYPE=\"3\" XML_CONSOLE_APP=\"PelmorConsole\" XML_APP_VERSION=\"4.9.0.1\"", "<PROJECT/>\n", "@invalid", false },
+        { "XML_TYPE=\"4\" XML_CONSOLE_APP=\"PelmorConsole\" XML_APP_VERSION=\"4.9.0.1\" XML_OEM_ID=\"3\"", "<PROJECT/>\n",
+          "Project file is NOT generated by this applicaiton. Cannot open project.", false },
+        { "XML_TYPE=\"4\" XML_CONSOLE_APP=\"PelmorConsole\" XML_APP_VERSION=\"4.9.0.1\"", "<PROJECT><DANTE_DEVICE DEF_ID=\"4500001\"/></PROJECT>\n",
+          "@invalid\n\n", false },
+        { "XML_TYPE=\"4\" XML_CONSOLE_APP=\"PelmorConsole\" XML_APP_VERSION=\"4.9.0.1\"", "<OTHER/>\n", "@invalid\n\n", false },
+    };
+
+    XOem::C_CurrentOEM = OEM_ORVANE;
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.header);
+        presenter.boxes.clear();
+        console.project.reset();
+        console.projectEditorPanel.reset();
+        const auto file = fixture ("Gamma.pjxml", projectFileText (c.header, c.project));
+
+        console.xopenProject (file.getFullPathName());
+
+        EXPECT_EQ (console.project != nullptr, c.opens);
+        EXPECT_EQ (console.projectEditorPanel != nullptr, c.opens);
+
+        if (c.message == nullptr)
+        {
+            EXPECT_TRUE (presenter.boxes.empty());
+            EXPECT_EQ (console.currentView, Console::XVIEW_PROJECT);
+            EXPECT_FALSE (console.project->modified);
+            EXPECT_FALSE (console.projectEditorPanel->XisSaveButtonShown());
+            EXPECT_EQ (console.projectEditorPanel->XgetPanelName(), "Gamma");
+            EXPECT_EQ (XSystemSetting::C_Singleton.recentProjects[0], file.getFullPathName());
+        }
+        else
+        {
+            juce::String expected (c.message);
+            expected = expected.replace ("@invalid", invalidFile);
+            ASSERT_EQ (presenter.boxes.size(), 1u);
+            EXPECT_EQ (presenter.boxes[0].message, expected);
+        }
+    }
+
+    XOem::C_CurrentOEM = OEM_KAVREL;
+
+    // Nothing to open: no message at all.
+    presenter.boxes.clear();
+    console.project.reset();
+    console.xopenProject (juce::String());
+    console.xopenProject (files.file ("missing.pjxml").getFullPathName());
+    console.xopenProject (files.folder().getFullPathName());
+    EXPECT_TRUE (presenter.boxes.empty());
+    EXPECT_EQ (console.project, nullptr);
+}
+
+TEST_F (ProjectFixture, AnotherEditionOpensForTheSuperUser)
+{
+    const auto file = fixture ("Delta.pjxml", projectFileText ("XML_TYPE=\"4\" XML_CONSOLE_APP=\"PelmorConsole\" XML_APP_VERSION=\"4.9.0.1\" XML_OEM=\"" + XOem::C_oemName[3] + "\"",
+                                                               "<PROJECT NAME=\"Delta\"/>\n"));
+    XSystemSetting::C_Singleton.superUser = true;
+    console.xopenProject (file.getFullPathName());
+    EXPECT_NE (console.project, nullptr);
+    EXPECT_TRUE (presenter.boxes.empty());
+}
+
+TEST_F (ProjectFixture, AFileOfAnotherVersionIsBackedUpBesideIt)
+{
+    struct Case { const char* attributes; std::vector<bool> answers; const char* backupSuffix; bool opens; };
+    const Case cases[] = {
+        { "XML_CONSOLE_APP=\"PelmorConsole\" XML_APP_VERSION=\"4.9.0.1\"", {}, nullptr, true },
+        { "XML_CONSOLE_APP=\"PelmorConsole\" XML_APP_VERSION=\"4.8.2.0\"", {}, "_4.8.2.0", true },
+        { "XML_CONSOLE_APP=\"PelmorConsole\"", {}, "_UnknownVersion", true },
+        { "XML_APP_VERSION=\"4.9.0.1\"", { true }, "_4.9.0.1", true },
+        { "XML_CONSOLE_APP=\"QevConsole\" XML_APP_VERSION=\"2.1\"", { false }, nullptr, false },
+        { "XML_CONSOLE_APP=\"PelmorConsole\" XML_APP_VERSION=\"../../x/y:z\"", {}, "_....xyz", true },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.attributes);
+        console.project.reset();
+        console.projectEditorPanel.reset();
+
+        for (auto& f : files.folder().findChildFiles (juce::File::findFiles, false))
+            f.deleteFile();
+
+        presenter.boxes.clear();
+        presenter.boxAnswers = c.answers;
+        const auto text = projectFileText (juce::String ("XML_TYPE=\"4\" ") + c.attributes, "<PROJECT NAME=\"Echo\"/>\n");
+        const auto file = fixture ("Echo.pjxml", text);
+
+        if (c.backupSuffix != nullptr)
+            fixture (juce::String ("Echo.pjxml") + c.backupSuffix, "older back-up");
+
+        console.xopenProject (file.getFullPathName());
+
+        EXPECT_EQ (console.project != nullptr, c.opens);
+        EXPECT_EQ (presenter.boxes.size(), c.answers.size());
+
+        if (! c.answers.empty())
+        {
+            EXPECT_EQ (presenter.boxes[0].title, "Please Select");
+            EXPECT_EQ (presenter.boxes[0].message, "Detected QevConsole project file. Will convert it to Kavrel Designer File.\n\nDo you want to proceed?");
+        }
+
+        const auto others = files.folder().findChildFiles (juce::File::findFiles, false);
+
+        if (c.backupSuffix == nullptr)
+            EXPECT_EQ (others.size(), 1);
+        else
+        {
+            EXPECT_EQ (others.size(), 2);
+            EXPECT_EQ (XreadFileText (files.file (juce::String ("Echo.pjxml") + c.backupSuffix)), text);
+        }
+    }
+}
+
+TEST_F (ProjectFixture, PasswordAndNameChecks)
+{
+    const auto key = juce::String (juce::String ("secret").hashCode64());
+    const auto file = fixture ("Foxtrot.pjxml", projectFileText (currentHeader, "<PROJECT NAME=\"Other\" KEY=\"" + key + "\"/>\n"));
+
+    struct Case { std::vector<bool> answers; const char* typed; bool opens; size_t boxes; };
+    const Case cases[] = {
+        { { false }, "", false, 1 },                // cancelled: no message
+        { { true }, "wrong", false, 2 },            // wrong: "Invalid Password. Please retry."
+        { { true }, "secret", true, 1 },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.typed);
+        console.project.reset();
+        console.projectEditorPanel.reset();
+        presenter.boxes.clear();
+        presenter.boxAnswers = c.answers;
+        presenter.typedText = c.typed;
+
+        console.xopenProject (file.getFullPathName());
+
+        EXPECT_EQ (console.project != nullptr, c.opens);
+        ASSERT_EQ (presenter.boxes.size(), c.boxes);
+        EXPECT_EQ (presenter.boxes[0].kind, XMessageBoxRequest::XTEXT_INPUT);
+        EXPECT_EQ (presenter.boxes[0].title, "Change Password");
+        EXPECT_EQ (presenter.boxes[0].message, "Please enter project password");
+        EXPECT_TRUE (presenter.boxes[0].password);
+
+        if (c.boxes == 2)
+        {
+            EXPECT_EQ (presenter.boxes[1].message, "Invalid Password. Please retry.");
+        }
+    }
+
+    // The name stored differs from the file name: the file name wins and the
+    // project is marked modified.
+    EXPECT_EQ (console.project->name, "Foxtrot");
+    EXPECT_TRUE (console.project->modified);
+}
+
+TEST_F (ProjectFixture, OpenThroughTheChooserRemembersTheFolder)
+{
+    juce::File sub = files.folder().getChildFile ("sub");
+    sub.createDirectory();
+    openTarget = sub.getChildFile ("Golf.pjxml");
+    openTarget.replaceWithText (projectFileText (currentHeader, "<PROJECT NAME=\"Golf\"/>\n"));
+
+    console.xopenProject();
+
+    EXPECT_EQ (chooserCalls[0], "Please select the project file to open.|" + files.folder().getFullPathName() + "|*.pjxml");
+    EXPECT_EQ (XSystemSetting::C_Singleton.lastBrowseFolder, sub);
+    ASSERT_NE (console.project, nullptr);
+    EXPECT_EQ (console.project->filePath, openTarget.getFullPathName());
+}
+
+//==============================================================================
+TEST_F (ProjectFixture, ExitIsRefusedWhileOnlineAndOtherwiseClosesTheProject)
+{
+    console.xnewProject();
+    console.projectEditorPanel->xgoOnline (true, false);
+
+    EXPECT_FALSE (console.XcheckAndPrepareToExitApplication());
+    EXPECT_TRUE (presenter.boxShown ("Project is in ONLINE state, you cannot close the project.\n\n"
+                                     "You need to switch back to design mode before you can close the project."));
+    EXPECT_TRUE (console.projectEditorPanel->XisOnline());
+    EXPECT_EQ (console.shutdownLabel, nullptr);
+
+    console.projectEditorPanel->xgoOnline (false, false);
+    closeAnswer = 2;
+    EXPECT_TRUE (console.XcheckAndPrepareToExitApplication());
+    EXPECT_EQ (console.project, nullptr);
+    ASSERT_NE (console.shutdownLabel, nullptr);
+    EXPECT_EQ (console.shutdownLabel->getText(), "Shutting down application... ");
+    EXPECT_EQ (console.shutdownLabel->getName(), "Shutdown");
+    EXPECT_EQ (console.shutdownLabel->findColour (juce::Label::backgroundColourId), juce::Colours::black.withAlpha ((juce::uint8) 0x99));
+    EXPECT_EQ (console.getChildComponent (console.getNumChildComponents() - 1), console.shutdownLabel.get());
+
+    // A cancelled close question stops the exit.
+    console.xnewProject();
+    closeAnswer = 0;
+    EXPECT_FALSE (console.XcheckAndPrepareToExitApplication());
+    EXPECT_NE (console.project, nullptr);
+}
+
+TEST_F (ProjectFixture, TitleBarButtonsReachTheConsoleAfterTheClick)
+{
+    console.xnewProject();
+    console.project->filePath = files.file ("Hotel.pjxml").getFullPathName();
+    auto* bar = console.projectEditorPanel->XgetTitleBar().listeners.getFirst();
+    ASSERT_NE (bar, nullptr);
+
+    // Handed on from the message loop, so a close may delete the bar.
+    bar->XtitleButtonActionHandler (TITLE_BUTTON_SAVE);
+    EXPECT_TRUE (console.project->modified);
+    EXPECT_TRUE (XrunMessageLoopUntil ([this] { return ! console.project->modified; }));
+    EXPECT_TRUE (files.file ("Hotel.pjxml").existsAsFile());
+
+    bar->XtitleButtonActionHandler (TITLE_BUTTON_CLOSE);
+    EXPECT_TRUE (XrunMessageLoopUntil ([this] { return console.project == nullptr; }));
+    EXPECT_EQ (console.projectEditorPanel, nullptr);
+
+    // Online, the close is refused with the warning.
+    console.xnewProject();
+    console.projectEditorPanel->xgoOnline (true, false);
+    console.projectEditorPanel->XgetTitleBar().listeners.getFirst()->XtitleButtonActionHandler (TITLE_BUTTON_CLOSE);
+    EXPECT_TRUE (XrunMessageLoopUntil ([this] { return ! presenter.boxes.empty(); }));
+    EXPECT_NE (console.project, nullptr);
+}

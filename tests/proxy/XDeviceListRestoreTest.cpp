@@ -1,0 +1,161 @@
+#include <app/XDeviceListRestore.h>
+#include <app/XNetworkStartup.h>
+#include <base/XSystemSetting.h>
+#include <proxy/XDeviceProxyManager.h>
+#include <proxy/XPhysicalDeviceManager.h>
+
+#include <KavrelTestSupport.h>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    juce::File fixture (const char* name)
+    {
+        return juce::File (KAVREL_PROXY_FIXTURE_DIR).getChildFile (name);
+    }
+
+    juce::String macText (const juce::uint8* mac)
+    {
+        return juce::String::toHexString (mac, 6, 0);
+    }
+
+    /** Writes every call it receives as one line. */
+    struct RecordingTarget : XDeviceListRestoreTarget, XDanteNetworkListener
+    {
+        juce::StringArray calls;
+
+        void XostrevinDeviceRestored (juce::uint64 id, XOstrevinDeviceID& identity) override
+        {
+            calls.add ("ostrevin " + juce::String (id) + " " + identity.deviceName);
+        }
+
+        void XpelmorDeviceRestored (juce::uint64 id, XPelmorDeviceID& identity, bool remote) override
+        {
+            calls.add ("pelmor " + juce::String (id) + " " + identity.deviceName + (remote ? " remote" : " local"));
+        }
+
+        void Xqb770DeviceRestored (juce::uint64 id, XQB770DeviceID& identity) override
+        {
+            calls.add ("qb770 " + juce::String (id) + " " + identity.deviceName);
+        }
+
+        XDanteNetworkListener& XgetDanteListener() override { return *this; }
+
+        void XdeviceIdentityUpdateHandler (const juce::String& name, const juce::String& vendor, juce::uint64 manufacturerId,
+                                           const juce::String& productType, juce::uint64 modelId,
+                                           const juce::String& productVersion) override
+        {
+            calls.add ("dante identity " + name + "|" + vendor + "|" + juce::String (manufacturerId) + "|" + productType
+                       + "|" + juce::String (modelId) + "|" + productVersion);
+        }
+
+        void XdeviceNumberOfDanteIOUpdateHandler (const juce::String& name, int inputs, int outputs) override
+        {
+            calls.add ("dante io " + name + " " + juce::String (inputs) + " " + juce::String (outputs));
+        }
+
+        void XdeviceInterfaceUpdateHandler (const juce::String& name, juce::uint64 id, int count, int index,
+                                            const juce::uint8* mac, juce::uint32 ip) override
+        {
+            calls.add ("dante interface " + name + " " + juce::String (id) + " " + juce::String (count) + " "
+                       + juce::String (index) + " " + macText (mac) + " " + juce::String::toHexString ((int) ip));
+        }
+
+        void XdeviceInterfaceOnlineStatusUpdateHandler (const juce::String& name, juce::uint64 id, int index,
+                                                        bool online, int value) override
+        {
+            calls.add ("dante status " + name + " " + juce::String (id) + " " + juce::String (index) + " "
+                       + (online ? "online " : "offline ") + juce::String (value));
+        }
+    };
+}
+
+//==============================================================================
+TEST (XDeviceListRestore, RestoresEveryFamilyPassByPassInTheOrderOfEachList)
+{
+    RecordingTarget target;
+    ASSERT_TRUE (XDeviceListRestore::XrestoreDeviceListFile (fixture ("DevicesAllFamilies.xml"), target));
+
+    const juce::StringArray expected {
+        // first "devices" element (tag in lower case): Ostrevin, Pelmor, Dante, QB770
+        "ostrevin 11 Mixer",                 // "Pelmor_Control" differs in case: restored; "PELMOR_CONTROL" is not
+        "ostrevin 12 Matrix",
+        "pelmor 20 Remote Amp remote",
+        "pelmor 21 Local Amp local",
+        "dante identity Stage Box|Vendor V|12|SB-16|34|4.2.1",
+        "dante io Stage Box 16 8",
+        "dante interface Stage Box 40 2 0 001dc1010203 c0a8010a",
+        "dante status Stage Box 40 0 offline 0",
+        "dante interface Stage Box 40 2 1 001dc1010204 a000007",
+        "dante status Stage Box 40 1 offline 0",
+        "qb770 70 Bridge A",
+        // second "DEVICES" element
+        "ostrevin 13 Second List"
+    };
+
+    EXPECT_EQ (target.calls.joinIntoString ("\n"), expected.joinIntoString ("\n"));
+}
+
+TEST (XDeviceListRestore, MissingEmptyOrDirectoryFilesAreSkippedSilently)
+{
+    XLogCapture log;
+    XTestFolder temp;
+    temp.file ("Empty.xml").create();
+    temp.file ("Folder.xml").createDirectory();
+
+    for (const auto& file : { temp.file ("Missing.xml"), temp.file ("Empty.xml"), temp.file ("Folder.xml") })
+    {
+        RecordingTarget target;
+        EXPECT_FALSE (XDeviceListRestore::XrestoreDeviceListFile (file, target)) << file.getFileName();
+        EXPECT_TRUE (target.calls.isEmpty());
+    }
+
+    EXPECT_FALSE (log.contains ("XDeviceListRestore"));
+}
+
+TEST (XDeviceListRestore, MalformedFileIsLoggedWithTheParserErrorAndRestoresNothing)
+{
+    XLogCapture log;
+    const auto file = fixture ("DevicesMalformed.xml");
+
+    RecordingTarget target;
+    EXPECT_FALSE (XDeviceListRestore::XrestoreDeviceListFile (file, target));
+    EXPECT_TRUE (target.calls.isEmpty());
+
+    juce::XmlDocument document (file);
+    document.getDocumentElement();
+    ASSERT_TRUE (document.getLastParseError().isNotEmpty());
+
+    EXPECT_TRUE (log.contains ("XDeviceListRestore->XrestoreDeviceListFile: cannot parse " + file.getFullPathName()
+                               + " *** Error : " + document.getLastParseError()));
+}
+
+//==============================================================================
+TEST (XNetworkStartup, RestoredDevicesBecomeOfflineProxiesAndPhysicalDevices)
+{
+    XScopedSettings settings;
+    fixture ("DevicesAllFamilies.xml").copyFileTo (settings.dataFolder().getChildFile ("Devices.xml"));
+
+    XNetworkStartup::XconnectDeviceManagers();
+    XNetworkStartup::XrestoreDevices();
+
+    auto* physical = XPhysicalDeviceManager::XgetInstance();
+
+    for (auto id : { 11, 12, 13, 20, 21, 40, 70 })
+    {
+        auto* device = physical->XgetDevice ((juce::uint64) id);
+        ASSERT_NE (device, nullptr) << id;
+        EXPECT_FALSE (device->XisDeviceOnline()) << id;
+    }
+
+    EXPECT_EQ (physical->XgetDevice (10), nullptr);
+    EXPECT_TRUE (XPelmorDeviceProxyManager::XgetInstance()->XisRemoteDevice (20));
+    EXPECT_FALSE (XPelmorDeviceProxyManager::XgetInstance()->XisRemoteDevice (21));
+
+    auto* dante = dynamic_cast<XDanteDeviceID*> (XDanteDeviceProxyManager::XgetInstance()->XgetDeviceProxy (40)->XgetDeviceID());
+    ASSERT_NE (dante, nullptr);
+    EXPECT_EQ (dante->danteNumOfInterface, 2);
+    EXPECT_EQ (dante->danteProductType, "SB-16");
+    EXPECT_EQ (juce::String (dante->danteIP[1][0]) + "." + juce::String (dante->danteIP[1][3]), "10.7");
+}

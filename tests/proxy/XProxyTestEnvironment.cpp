@@ -1,0 +1,37 @@
+#include <network/XNetworkTimerManager.h>
+#include <proxy/XDSPProxyManager.h>
+#include <proxy/XDeviceProxyManager.h>
+#include <proxy/XPhysicalDeviceManager.h>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    /** The message manager the network timer needs, and the shut-down of the
+        singletons the tests create, before the leak detectors count. */
+    class XProxyTestEnvironment : public ::testing::Environment
+    {
+    public:
+        void SetUp() override
+        {
+            initialiser = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
+        }
+
+        void TearDown() override
+        {
+            XDSPProxyManager::XdeleteInstance();
+            XNetworkTimerManager::XdeleteInstance();
+            XPhysicalDeviceManager::XdeleteInstance();
+            XOstrevinDeviceProxyManager::XdeleteInstance();
+            XPelmorDeviceProxyManager::XdeleteInstance();
+            XDanteDeviceProxyManager::XdeleteInstance();
+            XQB770DeviceProxyManager::XdeleteInstance();
+            initialiser.reset();
+        }
+
+    private:
+        std::unique_ptr<juce::ScopedJuceInitialiser_GUI> initialiser;
+    };
+
+    const auto* const environment = ::testing::AddGlobalTestEnvironment (new XProxyTestEnvironment());
+}
