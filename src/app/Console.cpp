@@ -22,16 +22,12 @@ Console::Console (const XConsoleEnvironment& env) : environment (env)
     // Made here, on the message thread, so other threads only ever copy it.
     selfPointer = this;
     setSize (800, 600);
-    // -- section: helper12b ctor --
     XProjectContainer::XregisterClasses();
-    // -- end: helper12b ctor --
 }
 
 Console::~Console()
 {
-    // -- section: helper12b dtor --
     xshutdown();
-    // -- end: helper12b dtor --
 }
 
 //==============================================================================
@@ -125,7 +121,6 @@ void Console::xsetViewButtonColours (juce::TextButton* button, juce::Colour back
     button->setColour (juce::TextButton::textColourOnId, text);
 }
 
-// -- section: helper12b views --
 void Console::xnetworkViewSelected()
 {
     // The device tree is rebuilt by the library's palette display, which is
@@ -183,8 +178,5 @@ void Console::xapplyView (int view)
     colour (danteViewButton.get(), view == XVIEW_DANTE);
     colour (projectViewButton.get(), view == XVIEW_PROJECT);
 }
-// -- end: helper12b views --
 
-// -- section: helper12b --
 // The project file commands live in ConsoleProjectFiles.cpp and ConsoleProjectOpening.cpp.
-// -- end: helper12b --

@@ -9,15 +9,16 @@
 #include <gui/panels/XNetworkViewPanelListener.h>
 #include <gui/panels/XPanelListener.h>
 #include <gui/panels/XTopLevelPanelResizeListener.h>
-// -- section: helper12b includes --
 #include <gui/panels/XProjectEditorPanel.h>
 #include <model/XProjectContainer.h>
-// -- end: helper12b includes --
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
+
+class XLuaDeviceDriverDefinition;
 
 class XBaseObject;
 class XOstrevinDeviceProxy;
@@ -111,7 +112,6 @@ public:
     /** True when the application may quit; shows the shut-down label then. */
     bool XcheckAndPrepareToExitApplication();
 
-    // -- section: helper12b --
     /** Saves the project to its file, or asks for one when it has none. True when saved. */
     bool xsaveProject();
     /** Saves the project to a file the user chooses and makes it the project's file. */
@@ -129,6 +129,11 @@ public:
         "_" and "-" ("UnknownVersion" when nothing is left), so it stays a
         file name inside the project's folder. */
     static juce::File XprojectBackupFile (const juce::File& projectFile, const juce::String& version);
+
+    /** Calls visit for each official Lua driver not in the cache that has a
+        definition and a cached file name (id 0 skipped). Message thread. */
+    static void xforEachMissingOfficialLuaDriver (
+        const std::function<void (juce::uint32, XLuaDeviceDriverDefinition&, const juce::String&)>& visit);
 
     /** The notice of new official Lua drivers: message row 439 followed by the
         text note points to (a juce::String, or null), in an information box
@@ -165,9 +170,7 @@ private:
     void xrecordShutdownStep (const char* step);
 
 public:
-    // -- end: helper12b --
 
-    // -- section: helper12c --
     /** USB firmware recovery of an Ostrevin-family device (kind 0): asks, takes
         the ".img" image, offers the device models of its boot ID that this
         edition sells (dialog 11). Ends silently on any cancel or bad file. */
@@ -186,9 +189,7 @@ public:
         ports were offered: the answer names a position in this list, so a port
         plugged in or out meanwhile never shifts the choice to another device. */
     juce::StringArray recoveryPortPaths;
-    // -- end: helper12c --
 
-    // -- section: helper12a --
     /** The last result of the version check for the version dialog and the
         new-software dialog: the announced software version, help version,
         notes and package location, and whether software, firmware list and
@@ -196,7 +197,6 @@ public:
         message thread; read on the message thread. */
     static juce::String C_version, C_helpVersion, C_versionNote, C_downloadURL;
     static bool C_swChanged, C_fwChanged, C_helpChanged;
-    // -- end: helper12a --
 
     //==============================================================================
     /** The USB recovery starters: board recovery (kinds 2 to 5), wall-plate and

@@ -266,9 +266,7 @@ bool Console::perform (const InvocationInfo& info)
             }
             break;
 
-        // -- section: helper12b --
         case C::XCMD_LUA_EDITOR:        xstartLuaDriverDialog(); break;
-        // -- end: helper12b --
 
         case C::XCMD_LUA_DEBUG:
             XLuaDeviceDriverManager::C_kavrelDesignerLogMode = ! XLuaDeviceDriverManager::C_kavrelDesignerLogMode;
@@ -310,10 +308,8 @@ bool Console::perform (const InvocationInfo& info)
         case C::XCMD_VEK_XLR_RECOVERY:          xstartWallPlateRecovery (12); break;
         case C::XCMD_TARPA_RECOVERY:            xstartWallPlateRecovery (13); break;
         case C::XCMD_RECOVERY_BOOT:             xperformPelmorRecoeryBoot(); break;
-        // -- section: helper12c --
         case C::XCMD_OSTREVIN_RECOVERY:         xperformOstrevinDeviceUSBUpgrade(); break;
         case C::XCMD_OSTREVIN_DIAGNOSTIC:       xperformOstrevinDeviceDiagnosticUpgrade(); break;
-        // -- end: helper12c --
         case C::XCMD_QUICK_DIAGNOSTIC_BOOT:     xstartDiagnosticBoot (7); break;
         case C::XCMD_FULL_DIAGNOSTIC_BOOT:      xstartDiagnosticBoot (8); break;
 

@@ -17,10 +17,7 @@ void Console::XmodalDialogResultCallback (int dialogId, int result)
 {
     XModalDialog::C_callbackListener.remove (this);
 
-    if (! XSystemSetting::C_classInitialized)
-        XSystemSetting::XsingletonInitialization();
-
-    auto& settings = XSystemSetting::C_Singleton;
+    auto& settings = XSystemSetting::XgetSettings();
 
     switch (dialogId)
     {

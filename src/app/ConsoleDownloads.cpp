@@ -55,10 +55,7 @@ void Console::XsoftwareVersionModifiedHandler (bool softwareChanged, bool firmwa
         if (self == nullptr)
             return;
 
-        if (! XSystemSetting::C_classInitialized)
-            XSystemSetting::XsingletonInitialization();
-
-        auto& settings = XSystemSetting::C_Singleton;
+        auto& settings = XSystemSetting::XgetSettings();
         const int language = juce::jlimit (0, XLANGUAGE_COUNT - 1, settings.language);
         const juce::File helpFile (settings.dataFolder + "/" + XOem::XgetHelpFileLocalName (language));
         const bool helpChanged = help.isNotEmpty()

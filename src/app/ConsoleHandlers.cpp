@@ -16,7 +16,6 @@
 using namespace XConsoleTexts;
 
 //==============================================================================
-// -- section: helper12b --
 void Console::XpanelSaveHandler (juce::Component* panel)
 {
     if (panel != nullptr && panel == projectEditorPanel.get() && project != nullptr)
@@ -36,7 +35,6 @@ void Console::XpanelCloseHandler (juce::Component* panel)
         else
             xcloseProject();
     }
-    // -- end: helper12b --
     else if (panel != nullptr && panel == luaDriverEditorPanel.get())
         XLogger::Xlog (XLOG_ERROR, "Console->XpanelCloseHandler: Lua Driver object does not exists!");
 }
@@ -84,6 +82,28 @@ void Console::XtopLevelPanelResizedHandler (KavrelTopLevelPanelType type)
 }
 
 //==============================================================================
+void Console::xforEachMissingOfficialLuaDriver (
+    const std::function<void (juce::uint32, XLuaDeviceDriverDefinition&, const juce::String&)>& visit)
+{
+    juce::Array<juce::uint32> missing;
+    XDefinitionLibraryManager::XgetListOfAllNonCachedOfficialLuaDriverID (missing);
+
+    for (auto id : missing)
+    {
+        if (id == 0)
+            continue;
+
+        if (auto* driver = XDefinitionLibraryManager::XgetLuaDeviceDriverDefinition (id))
+        {
+            const auto fileName = XLuaDeviceDriverDefinition::XgetLuaDriverCachedFileName (id);
+
+            if (fileName.isNotEmpty())
+                visit (id, *driver, fileName);
+        }
+    }
+}
+
+//==============================================================================
 void Console::XfileDownloadCompleted (juce::String fileName, bool ok)
 {
     // Called on the "URL Loader Thread". The driver libraries are message
@@ -95,38 +115,25 @@ void Console::XfileDownloadCompleted (juce::String fileName, bool ok)
         if (self == nullptr)
             return;
 
-        juce::Array<juce::uint32> missing;
-        XDefinitionLibraryManager::XgetListOfAllNonCachedOfficialLuaDriverID (missing);
-
-        for (auto id : missing)
+        xforEachMissingOfficialLuaDriver ([&] (juce::uint32 id, XLuaDeviceDriverDefinition& driver, const juce::String& name)
         {
-            if (id == 0)
-                continue;
-
-            auto* driver = XDefinitionLibraryManager::XgetLuaDeviceDriverDefinition (id);
-
-            if (driver == nullptr || ! driver->XisDownloading())
-                continue;
-
-            const auto name = XLuaDeviceDriverDefinition::XgetLuaDriverCachedFileName (id);
-
-            if (name.isEmpty() || name != fileName)
-                continue;
+            if (! driver.XisDownloading() || name != fileName)
+                return;
 
             // A failed download is not installed; the driver stays queued, so
             // the next start-up does not queue it a second time this run.
             if (! ok)
             {
                 XLogger::Xlog (XLOG_ERROR, "Console->XfileDownloadCompleted: download of " + fileName + " failed");
-                continue;
+                return;
             }
 
-            driver->XsetDownloading (false);
-            driver->XupdateDriverDefinitionStatus();
+            driver.XsetDownloading (false);
+            driver.XupdateDriverDefinitionStatus();
             juce::String text;
             XDefinitionLibraryManager::XreInstallSpecificLuaDriverDefinition (id, text);
             self->deviceTreeRebuildPending = true;
-        }
+        });
     });
 }
 

@@ -50,10 +50,7 @@ void Console::xopenProject (const juce::String& path)
         return;
     }
 
-    if (! XSystemSetting::C_classInitialized)
-        XSystemSetting::XsingletonInitialization();
-
-    auto& setting = XSystemSetting::C_Singleton;
+    auto& setting = XSystemSetting::XgetSettings();
 
     if (! setting.superUser && edition != OEM_KAVREL && edition != XOem::C_CurrentOEM)
     {

@@ -49,10 +49,7 @@ void Console::xshutdown()
     urlLoader.XremoveDownloadListener (this);
     xrecordShutdownStep (C_stepStopDownloads);
 
-    if (! XSystemSetting::C_classInitialized)
-        XSystemSetting::XsingletonInitialization();
-
-    auto& settings = XSystemSetting::C_Singleton;
+    auto& settings = XSystemSetting::XgetSettings();
 
     // The network services of this build run no threads and hold no
     // listeners, so the network side comes down to the Dante event sink.

@@ -179,28 +179,15 @@ void Console::xrunStartupBuild()
     if (driverErrors.isNotEmpty())
         warningBox (driverErrors);
 
-    juce::Array<juce::uint32> missing;
-    XDefinitionLibraryManager::XgetListOfAllNonCachedOfficialLuaDriverID (missing);
-
-    for (auto id : missing)
+    xforEachMissingOfficialLuaDriver ([this] (juce::uint32, XLuaDeviceDriverDefinition& driver, const juce::String& fileName)
     {
-        if (id == 0)
-            continue;
+        if (driver.XisDownloading() || driver.XgetDownloadURL().isEmpty())
+            return;
 
-        auto* driver = XDefinitionLibraryManager::XgetLuaDeviceDriverDefinition (id);
-
-        if (driver == nullptr || driver->XisDownloading())
-            continue;
-
-        const auto fileName = XLuaDeviceDriverDefinition::XgetLuaDriverCachedFileName (id);
-
-        if (fileName.isNotEmpty() && driver->XgetDownloadURL().isNotEmpty())
-        {
-            urlLoader.XaddFileToLoader (fileName, XLuaDeviceDriverDefinition::XgetLuaDriverCachedDirectory(),
-                                        driver->XgetDownloadURL(), true);
-            driver->XsetDownloading (true);
-        }
-    }
+        urlLoader.XaddFileToLoader (fileName, XLuaDeviceDriverDefinition::XgetLuaDriverCachedDirectory(),
+                                    driver.XgetDownloadURL(), true);
+        driver.XsetDownloading (true);
+    });
 
     if (urlLoader.XgetQueueSize() > 0 && ! urlLoader.isThreadRunning())
         urlLoader.startThread();

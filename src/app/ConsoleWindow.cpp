@@ -76,10 +76,7 @@ std::unique_ptr<ConsoleWindow> XcreateConsoleApplication (const XConsoleEnvironm
     XSystemSetting::C_lookAndFeelFactory = &lookAndFeelFactory;
     XTextTables::XinstallSeams();
 
-    if (! XSystemSetting::C_classInitialized)
-        XSystemSetting::XsingletonInitialization();
-
-    auto& settings = XSystemSetting::C_Singleton;
+    auto& settings = XSystemSetting::XgetSettings();
     const bool firstRun = settings.XinitializeApplication ("Pelmor (China)", XOem::XgetProductName().toRawUTF8(), false, true);
 
     XLogger::Xlog (XLOG_INFO, "Pelmor->Pelmor: Starting Pelmor China System");

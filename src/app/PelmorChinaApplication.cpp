@@ -10,13 +10,11 @@ PelmorChinaApplication::PelmorChinaApplication()
         juce::FileChooser chooser (title, start, pattern);
         return chooser.browseForFileToOpen() ? chooser.getResult() : juce::File();
     };
-    // -- section: helper12b --
     environment.chooseSaveFile = [] (const juce::String& title, const juce::File& start, const juce::String& pattern)
     {
         juce::FileChooser chooser (title, start, pattern);
         return chooser.browseForFileToSave (true) ? chooser.getResult() : juce::File();
     };
-    // -- end: helper12b --
 }
 
 PelmorChinaApplication::~PelmorChinaApplication()

@@ -28,7 +28,6 @@ struct XConsoleEnvironment
         the chosen file out, or juce::File() when cancelled. */
     std::function<juce::File (const juce::String& title, const juce::File& start, const juce::String& pattern)> chooseFile;
 
-    // -- section: helper12b --
     /** Asks the user for a file to save to, warning before an existing one is
         replaced: title, start folder and pattern in, the file out, or
         juce::File() when cancelled. */
@@ -38,5 +37,4 @@ struct XConsoleEnvironment
         given): 1 yes, 2 no, 0 cancel or closed. Unset, the framework's modal
         box is shown. */
     std::function<int (const juce::String& title, const juce::String& message)> askYesNoCancel;
-    // -- end: helper12b --
 };

@@ -56,10 +56,7 @@ void XNetworkStartup::XconnectDeviceManagers()
 
 void XNetworkStartup::XrestoreDevices()
 {
-    if (! XSystemSetting::C_classInitialized)
-        XSystemSetting::XsingletonInitialization();
-
-    const juce::File file (XSystemSetting::C_Singleton.dataFolder + "/" + XDeviceListRestore::C_fileName);
+    const juce::File file (XSystemSetting::XgetSettings().dataFolder + "/" + XDeviceListRestore::C_fileName);
 
     // Held for the whole restore; the proxy managers' calls into the
     // physical-device manager take it again on this thread.

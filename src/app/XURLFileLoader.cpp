@@ -45,13 +45,10 @@ bool XURLFileLoader::XaddFileToLoader (const juce::String& target, const juce::S
     {
         const juce::ScopedLock sl (lock);
 
-        if (targets.contains (key))
+        if (requests.contains (key))
             return false;
 
-        targets.set (key, target);
-        folders.set (key, folder);
-        locations.set (key, location);
-        unzipFlags.set (key, unzip);
+        requests.set (key, { target, folder, location, unzip });
         threadLeaving = ending;
     }
 
@@ -67,7 +64,7 @@ bool XURLFileLoader::XaddFileToLoader (const juce::String& target, const juce::S
 int XURLFileLoader::XgetQueueSize() const
 {
     const juce::ScopedLock sl (lock);
-    return targets.size();
+    return requests.size();
 }
 
 void XURLFileLoader::XsetDownloadLimits (const XDownloadLimits& newLimits)
@@ -85,10 +82,7 @@ bool XURLFileLoader::XstopAndJoin (int timeoutMs)
 void XURLFileLoader::xclearRequests()
 {
     const juce::ScopedLock sl (lock);
-    targets.clear();
-    folders.clear();
-    locations.clear();
-    unzipFlags.clear();
+    requests.clear();
 }
 
 void XURLFileLoader::run()
@@ -104,7 +98,7 @@ void XURLFileLoader::run()
 
         {
             const juce::ScopedLock sl (lock);
-            juce::HashMap<juce::int64, juce::String>::Iterator it (targets);
+            juce::HashMap<juce::int64, XRequest>::Iterator it (requests);
 
             if (! it.next())
             {
@@ -112,12 +106,8 @@ void XURLFileLoader::run()
                 return;
             }
 
-            const auto key = it.getKey();
-            request = { it.getValue(), folders[key], locations[key], unzipFlags[key] };
-            targets.remove (key);
-            folders.remove (key);
-            locations.remove (key);
-            unzipFlags.remove (key);
+            request = it.getValue();
+            requests.remove (it.getKey());
         }
 
         const bool success = xserve (request);

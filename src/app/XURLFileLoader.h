@@ -79,11 +79,8 @@ private:
     bool xserve (const XRequest& request);
     void xclearRequests();
 
-    juce::CriticalSection lock;   // guards the four maps, listeners and ending
-    juce::HashMap<juce::int64, juce::String> targets;
-    juce::HashMap<juce::int64, juce::String> folders;
-    juce::HashMap<juce::int64, juce::String> locations;
-    juce::HashMap<juce::int64, bool> unzipFlags;
+    juce::CriticalSection lock;   // guards requests, listeners and ending
+    juce::HashMap<juce::int64, XRequest> requests;
     juce::Array<XURLFileLoaderListener*> listeners;
     bool ending = false;          // the thread saw an empty table and is leaving run()
     XDownloadLimits limits;

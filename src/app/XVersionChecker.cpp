@@ -157,10 +157,7 @@ bool XVersionChecker::xfetchList (const juce::URL& location, const juce::String&
 
 void XVersionChecker::xrunPass()
 {
-    if (! XSystemSetting::C_classInitialized)
-        XSystemSetting::XsingletonInitialization();
-
-    auto& settings = XSystemSetting::C_Singleton;
+    auto& settings = XSystemSetting::XgetSettings();
     const auto inDataFolder = [&settings] (const juce::String& name) { return juce::File (settings.dataFolder + "/" + name); };
     const auto versionFile = inDataFolder (versionListName);
 
@@ -170,21 +167,14 @@ void XVersionChecker::xrunPass()
                       "XVersionChecker::run: Cannot obtain software version XML file form web site. Skipping check!", body))
         return;
 
-    std::unique_ptr<juce::XmlElement> root;
+    // The cached copy is rewritten only when it differs; an equal one holds
+    // the same bytes as body.
     const auto cachedHash = XUtility::XgenerateFileHashCode (versionFile);
 
     if (cachedHash.isEmpty() || cachedHash != juce::MD5 (body).toHexString())
-    {
-        root = juce::parseXML (body.toString());
         xstore (versionFile, body);
-    }
-    else
-    {
-        if (! versionFile.existsAsFile())
-            return;
 
-        root = juce::parseXML (versionFile);
-    }
+    const auto root = juce::parseXML (body.toString());
 
     if (root == nullptr)
     {

@@ -165,7 +165,6 @@ const juce::URL& XOem::XgetFirmwareListURL() noexcept   { return C_oemConsoleFir
 const juce::URL& XOem::XgetTemplateListURL() noexcept   { return C_oemConsoleTemplateDetailURL[OEM_KAVREL]; }
 const juce::URL& XOem::XgetLuaDriverListURL() noexcept  { return C_oemConsoleLuaDriverDetailURL[OEM_KAVREL]; }
 
-// -- section: download host --
 juce::String XOem::C_downloadHostBase = juce::String ("https://") + downloadHost;
 
 juce::URL XOem::XonDownloadHost (const juce::URL& entry)
@@ -176,4 +175,3 @@ juce::URL XOem::XonDownloadHost (const juce::URL& entry)
     auto path = entry.getSubPath (true);
     return juce::URL (C_downloadHostBase + (path.startsWithChar ('/') ? path : "/" + path));
 }
-// -- end: download host --

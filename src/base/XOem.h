@@ -74,7 +74,6 @@ public:
     static const juce::URL C_oemConsoleTemplateDetailURL[XOEM_COUNT];  ///< empty in rows 1 to 6
     static const juce::URL C_oemConsoleLuaDriverDetailURL[XOEM_COUNT]; ///< empty in rows 1 to 6
 
-    // -- section: download host --
     /** The download host's base address: scheme, host and optional port, no
         trailing slash; "https://download.kavrel.com" unless changed. Every
         table location on the download host is fetched from this base instead
@@ -86,5 +85,4 @@ public:
         path and query kept, when entry names the download host; any other
         location unchanged. Any thread. */
     static juce::URL XonDownloadHost (const juce::URL& entry);
-    // -- end: download host --
 };

@@ -38,10 +38,8 @@ public:
     /** Removes the name if present. */
     void XreleaseName (const juce::String& name);
 
-    // -- section: lua --
     /** Forgets every name (shut-down of a scope whose names are all released). */
     void XclearNames()                                   { names.clear(); }
-    // -- end: lua --
 
     /** The key under which a name is kept: hashCode64 of its upper-case form. */
     static juce::int64 XnameKey (const juce::String& name);

@@ -58,7 +58,6 @@ public:
 
     //==============================================================================
     // Addresses and Ethernet settings (XUtilityAddress.cpp)
-    // -- section: address --
     /** The characters of one number of an IPv4 text ("0123456789-"). */
     static const juce::String C_validDecimalChar;
     /** The minus sign, allowed only as the first character of a number. */
@@ -110,11 +109,9 @@ public:
     static bool XvalidateEthernetSetup (const juce::uint8* ip, const juce::uint8* gateway,
                                         const juce::uint8* mask, bool dhcp, juce::String& error);
 
-    // -- end: address --
 
     //==============================================================================
     // Text, hex and typed values (XUtilityText.cpp)
-    // -- section: text --
     /** Hexadecimal digits and the space ("0123456789AaBbCcDdEeFf "). */
     static const juce::String C_validHexCharWithSpace;
     /** The characters of a decimal number text ("0123456789.-"). */
@@ -196,11 +193,9 @@ public:
     /** The text of a fixed-width field: its bytes up to the first 0x00 or 0xFF,
         at most size of them, decoded as UTF-8. Never reads beyond size. */
     static juce::String XcreateStringFromCharArray (const char* array, int size);
-    // -- end: text --
 
     //==============================================================================
     // Names, versions, time texts and event strings (XUtilityNames.cpp)
-    // -- section: names --
     /** Any of these separates two fields of a version text (" .-_"). */
     static const juce::String C_versionSeparatorChar;
     /** Characters refused in a third-party control name: '=', '"' and ' '. */
@@ -243,11 +238,9 @@ public:
 
     /** The current local time as "%4d-%02d-%02d %02d:%02d:%02d". */
     static juce::String XgetCurrentTimeStampUpToSecond();
-    // -- end: names --
 
     //==============================================================================
     // Hashes, file digest and file signature (XUtilityHash.cpp)
-    // -- section: hash --
     /** The attribute that holds a signed file's signature: "FILE_HASH". */
     static const juce::String C_signatureHashName;
 
@@ -285,11 +278,9 @@ public:
         file. False for an empty path, a missing file or a folder.
         Any thread. */
     static bool XvalidateFileSignature (const juce::File& file);
-    // -- end: hash --
 
     //==============================================================================
     // Zip archives (XUtilityZip.cpp)
-    // -- section: zip --
     /** True when the size bytes at data open as a zip archive with at least
         one entry. The bytes are read in place and must stay valid during the
         call. Any thread. */
@@ -320,11 +311,9 @@ public:
     static bool XunzipIndividualFileMemoryToMemory (const void* data, size_t size,
                                                     const juce::String& name,
                                                     juce::MemoryBlock& block);
-    // -- end: zip --
 
     //==============================================================================
     // CRC-32 (XUtilityCRC.cpp)
-    // -- section: crc --
     /** The reflected CRC-32 table of the polynomial 0xEDB88320, as used by
         Ethernet and zip; complete once C_crc32Initialized reads true. */
     static juce::uint32 C_crcLookupTable[256];
@@ -343,11 +332,9 @@ public:
         nothing. The first argument plays no part. Builds the table when no
         one has yet. Any thread. */
     static juce::uint32 XcalculateCRC32 (juce::uint32 unused, const unsigned char* data, int length);
-    // -- end: crc --
 
     //==============================================================================
     // Second-family USB firmware image text (XUtilityOstrevinFirmware.cpp)
-    // -- section: ostrevin firmware --
     /** Reads the trailer of a second-family USB firmware image text: the last 14
         characters hold the record count (4 hex digits), the record length in
         characters (4), the model number's high byte (2) and low byte (2), and
@@ -375,11 +362,9 @@ public:
                                                         juce::uint32 textLength,
                                                         const juce::String& firstText,
                                                         const juce::String& secondText);
-    // -- end: ostrevin firmware --
 
     //==============================================================================
     // Colour names and utility texts (XUtilityColours.cpp)
-    // -- section: colours --
     /** Number of rows of the named-colour tables. */
     static constexpr int C_colourCount = 140;
 
@@ -432,11 +417,9 @@ public:
 
     /** "/CTL": leading part of a control target in compiled data. */
     static const juce::String C_ctlTargetPrefix;
-    // -- end: colours --
 
     //==============================================================================
     // Target and data pair buffers (XUtilityPairBuffer.cpp)
-    // -- section: pair buffer --
     /** Appends one numeric pair (target, ":", data, carriage return) at position
         of a buffer of bufferSize bytes. When position is not 0 the byte before it
         (the previous pair's closing carriage return) becomes ";". Position moves
@@ -473,11 +456,9 @@ public:
     /** A copy of text in which every backslash-"r" pair (lower-case r only) is
         one carriage return. */
     static juce::String XreplaceEscapedCRtoStringCR (const juce::String& text);
-    // -- end: pair buffer --
 
     //==============================================================================
     // Coefficient and configuration files (XUtilityFileLoaders.cpp)
-    // -- section: file loaders --
     /** Reads the coefficients of an FIR filter from a text file into block, each
         as a big-endian IEEE-754 single. Numbers are tokens that start with one of
         "0123456789+-." and end at a line feed, carriage return, blank or ",";
@@ -499,5 +480,4 @@ public:
         an array of size bytes that the caller releases with delete[]; on failure
         *data is null, size is 0 and false is returned. Any thread. */
     static bool XloadDataFromFile (const juce::String& path, unsigned char** data, juce::uint32& size);
-    // -- end: file loaders --
 };

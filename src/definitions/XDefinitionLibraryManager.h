@@ -16,9 +16,7 @@
 #include "XPelmorDeviceDefinition.h"
 #include "XGenericProtocolDefinition.h"
 #include "XLuaDeviceDriverDefinition.h"
-// -- section: lua --
 #include "XLuaDriverStore.h"
-// -- end: lua --
 
 //==============================================================================
 /** The library kinds whose id lists XDefinitionLibraryManager::XgetDefinitionIDList
@@ -184,7 +182,6 @@ public:
         (unsorted); a copy of C_emptyIntArray for any other kind. */
     static juce::Array<int> XgetDefinitionIDList (KavrelDefintionLibraryType kind);
 
-    // -- section: lua --
     //==============================================================================
     // The Lua driver store (XLuaDriverStore) on luaDeviceDriverLibrary and
     // pelmorDeviceLibrary. Every function changes or reads the libraries on the
@@ -241,5 +238,4 @@ public:
     /** Ends it: "\n</LIBRARY>\n", then the common footer. A failed write is
         logged at ERROR (no footer after a failed end tag). */
     static void XexportGenericProtocolXMLFooter (juce::OutputStream* stream);
-    // -- end: lua --
 };

@@ -286,20 +286,20 @@ void XLuaDeviceDriverDefinition::XupdateDriverDefinitionStatus()
     int fileType = 0;
     juce::String cachedVersion;
 
-    if (auto root = juce::parseXML (file); root != nullptr && root->getTagName().equalsIgnoreCase ("KAVREL"))
+    if (auto root = juce::parseXML (file); root != nullptr && root->getTagName().equalsIgnoreCase (XXMLUtility::C_rootTag))
     {
         for (auto* child : root->getChildIterator())
         {
-            if (child->getTagName().equalsIgnoreCase ("KAVREL_HEADER"))
+            if (child->getTagName().equalsIgnoreCase (XXMLUtility::C_headerTag))
             {
-                fileType = XUtility::XatoiText (child->getStringAttribute ("XML_TYPE"));
+                fileType = XUtility::XatoiText (child->getStringAttribute (XXMLUtility::C_typeAttribute));
                 cachedVersion = child->getStringAttribute ("XML_LUA_VERSION");
                 break;
             }
         }
     }
 
-    installed = fileType == 15;
+    installed = fileType == XML_TYPE_LUA_DRIVER;
     cachedVersionDiffers = installed && cachedVersion != version;
 }
 

@@ -104,7 +104,6 @@ public:
     static const juce::String C_libraryTag;       ///< "LIBRARY"
     static const juce::String C_definitionTag;    ///< "DEFINITION"
 
-    // -- section: resources --
     /** Reads the library document built into the program under resourceName
         (BinaryData::getNamedResource). A name of no resource, a resource that
         is not UTF-8 text, or text without an XML document: logged at ERROR,
@@ -113,9 +112,7 @@ public:
         first definition its class rejects, what was added before stays.
         Message thread. */
     bool XloadLibraryXML (const char* resourceName);
-    // -- end: resources --
 
-    // -- section: lua --
     //==============================================================================
     /** Reads the user's library file "ConfigXML/<fileName>" of the data folder
         (the generic-protocol library reads "CustomGenericProtocolConf.xml" at
@@ -149,7 +146,6 @@ protected:
         description it had before. Nothing at this level. */
     virtual void xdefinitionReloaded (XObjectDefinition& held, const juce::String& oldName,
                                       const juce::String& oldDescription);
-    // -- end: lua --
 
 protected:
     /** Hands every "DEFINITION" of every "LIBRARY" child of root (case ignored,

@@ -175,11 +175,9 @@ juce::String XParameterDefinition::XconvertRawValueToDisplayString (int rawValue
     if (rawValue >= 0 && rawValue <= 256 && mapString && stringMap.contains (rawValue))
         return stringMap[rawValue];
 
-    // -- section: value display --
     // A definition never read from a library has no format and shows nothing.
     if (displayFormat.isEmpty())
         return {};
-    // -- end: value display --
 
     const double value = rawValue / std::pow (10.0, (double) precision);
 
@@ -195,7 +193,6 @@ double XParameterDefinition::XconvertDSPtoDoubleDisplayValueWithCorrectDecimal (
 {
     const double value = rawValue / std::pow (10.0, (double) precision);
 
-    // -- section: value display --
     // Halves go away from zero through floor / ceil of +-0.5, not std::round:
     // the two differ for values just below a half (0.49999999999999994).
     if (displayDecimals <= 0)
@@ -203,7 +200,6 @@ double XParameterDefinition::XconvertDSPtoDoubleDisplayValueWithCorrectDecimal (
 
     const double scale = std::pow (10.0, displayDecimals);
     return (value < 0 ? std::ceil (value * scale - 0.5) : std::floor (value * scale + 0.5)) / scale;
-    // -- end: value display --
 }
 
 //==============================================================================

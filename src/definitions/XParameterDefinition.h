@@ -188,10 +188,8 @@ public:
 
     static const juce::String C_handleTag;   ///< "HANDLE"
 
-    // -- section: name tables --
     /** The tag a writer streams before a handle value: " HANDLE=\"". */
     static const juce::String C_handleNameTag;
-    // -- end: name tables --
 
 protected:
     juce::String handle;

@@ -1,4 +1,5 @@
 #include "GlivenLookAndFeel.h"
+#include "XLookAndFeel.h"
 
 #include <base/XLogger.h>
 #include <base/XSystemSetting.h>
@@ -52,17 +53,12 @@ GlivenLookAndFeel::GlivenLookAndFeel (const juce::StringArray& installedTypeface
     setColour (juce::Slider::trackColourId, C_darkBlueColour);
     setColour (juce::ScrollBar::thumbColourId, C_outlineColour);
 
-    if (! XSystemSetting::C_classInitialized)
-        XSystemSetting::XsingletonInitialization();
-
-    const int language = XSystemSetting::C_Singleton.language;
+    const int language = XSystemSetting::XgetSettings().language;
 
     if (installedTypefaces.isEmpty())
         return;
 
-    // A hand-edited settings file may hold a language outside the table; such a
-    // language reads the English row, as the text tables do.
-    const int row = (language >= 0 && language < 7) ? language : 0;
+    const int row = XLookAndFeel::XgetCandidateRow (language);
 
     for (const auto& candidate : C_preferredFonts[row])
     {

@@ -43,13 +43,7 @@ const int XLookAndFeel::C_preferredFontSize[7][C_candidateCount] =
 
 namespace
 {
-    int currentLanguage()
-    {
-        if (! XSystemSetting::C_classInitialized)
-            XSystemSetting::XsingletonInitialization();
-
-        return XSystemSetting::C_Singleton.language;
-    }
+    int currentLanguage()     { return XSystemSetting::XgetSettings().language; }
 }
 
 //==============================================================================

@@ -18,12 +18,9 @@ XLuaEditorTitleBar::XLuaEditorTitleBar()
     saveButton.setTooltip (XTooltips::XgetText (XTOOLTIP_SAVE_PROJECT));
     saveButton.addListener (this);
 
-    if (! XSystemSetting::C_classInitialized)
-        XSystemSetting::XsingletonInitialization();
-
     testingButton.addListener (this);
 
-    if (! XSystemSetting::C_Singleton.offlineMode)
+    if (! XSystemSetting::XgetSettings().offlineMode)
         addAndMakeVisible (testingButton);
 
     modeLabel.setFont (juce::Font (XLookAndFeel::C_fontSizeTitle, juce::Font::plain));
@@ -64,20 +61,15 @@ void XLuaEditorTitleBar::XsetOnlineState (bool isOnline)
 void XLuaEditorTitleBar::XshowButton (KavrelTitleBarButtons button)
 {
     if (button == TITLE_BUTTON_SAVE)
-    {
-        if (saveButton.getParentComponent() != this)
-            addAndMakeVisible (saveButton);
-        else if (! saveButton.isVisible())
-            saveButton.setVisible (true);
-    }
+        XshowChild (saveButton);
 
     resized();
 }
 
 void XLuaEditorTitleBar::XhideButton (KavrelTitleBarButtons button)
 {
-    if (button == TITLE_BUTTON_SAVE && saveButton.getParentComponent() == this)
-        removeChildComponent (&saveButton);
+    if (button == TITLE_BUTTON_SAVE)
+        XremoveChild (saveButton);
 
     resized();
 }
@@ -90,12 +82,7 @@ void XLuaEditorTitleBar::XshowSlider()
 
 void XLuaEditorTitleBar::XhideSlider()
 {
-    if (zoomSlider != nullptr)
-    {
-        sliderShown = false;
-        zoomSlider->setVisible (false);
-    }
-
+    XTitleBar::XhideSlider();
     repaint();
 }
 

@@ -7,30 +7,30 @@
 namespace
 {
     bool present (XMessageBoxRequest::Kind kind, const juce::String& title, const juce::String& message,
-                  XLabelTextID first, XLabelTextID second)
+                  XLabelTextID first, const juce::String& second)
     {
         XMessageBoxRequest request;
         request.kind = kind;
         request.title = title;
         request.message = message;
         request.firstButton = XLabelText::XgetText (first);
-        request.secondButton = XLabelText::XgetText (second);
+        request.secondButton = second;
 
         juce::String unused;
         return XModalDialog::XgetPresenter().XpresentMessageBox (request, unused);
+    }
+
+    bool present (XMessageBoxRequest::Kind kind, const juce::String& title, const juce::String& message,
+                  XLabelTextID first, XLabelTextID second)
+    {
+        return present (kind, title, message, first, XLabelText::XgetText (second));
     }
 }
 
 void XMessageBox::XshowInfoMessage (const juce::String& message)
 {
-    XMessageBoxRequest request;
-    request.kind = XMessageBoxRequest::XINFO;
-    request.title = XLabelText::XgetText (XLABEL_APPLICATION_INFORMATION);
-    request.message = message;
-    request.firstButton = XLabelText::XgetText (XLABEL_OK_79);
-
-    juce::String unused;
-    XModalDialog::XgetPresenter().XpresentMessageBox (request, unused);
+    present (XMessageBoxRequest::XINFO, XLabelText::XgetText (XLABEL_APPLICATION_INFORMATION),
+             message, XLABEL_OK_79, juce::String());
 }
 
 bool XMessageBox::XshowWarningMessage (const juce::String& message)

@@ -10,21 +10,8 @@ namespace
 {
     const juce::String superUserSuffix (" (Super User Mode)");
 
-    bool isOfflineEditing()
-    {
-        if (! XSystemSetting::C_classInitialized)
-            XSystemSetting::XsingletonInitialization();
-
-        return XSystemSetting::C_Singleton.offlineMode;
-    }
-
-    bool isSuperUser()
-    {
-        if (! XSystemSetting::C_classInitialized)
-            XSystemSetting::XsingletonInitialization();
-
-        return XSystemSetting::C_Singleton.superUser;
-    }
+    bool isOfflineEditing()     { return XSystemSetting::XgetSettings().offlineMode; }
+    bool isSuperUser()          { return XSystemSetting::XgetSettings().superUser; }
 }
 
 //==============================================================================
@@ -152,20 +139,6 @@ void XProjectTitleBar::XsetPresetItems (juce::String** names, unsigned short sel
 }
 
 //==============================================================================
-void XProjectTitleBar::XshowChild (juce::Component& child)
-{
-    if (child.getParentComponent() != this)
-        addAndMakeVisible (child);
-    else if (! child.isVisible())
-        child.setVisible (true);
-}
-
-void XProjectTitleBar::XremoveChild (juce::Component& child)
-{
-    if (child.getParentComponent() == this)
-        removeChildComponent (&child);
-}
-
 void XProjectTitleBar::XshowButton (KavrelTitleBarButtons button)
 {
     switch ((int) button)

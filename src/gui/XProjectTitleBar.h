@@ -70,9 +70,6 @@ public:
     static constexpr int C_noPresetItemId = 201;
 
 private:
-    void XshowChild (juce::Component& child);
-    void XremoveChild (juce::Component& child);
-
     bool online = false;
     juce::ImageButton closeButton, saveButton, muteButton, unmuteButton, tileButton, tileResumeButton;
     juce::TextButton onlineButton;

@@ -125,7 +125,6 @@ void XTitleBar::XshowButton (KavrelTitleBarButtons button)
     if (buttonTooltip[button] >= 0)
         created->setTooltip (XTooltips::XgetText (buttonTooltip[button]));
 
-    created->setVisible (true);
     addAndMakeVisible (*created);
     buttons[button] = std::move (created);
     buttonShown[button] = true;
@@ -289,6 +288,20 @@ void XTitleBar::XpaintZoomCaption (juce::Graphics& g, int m) const
     g.setFont (juce::Font (XLookAndFeel::C_fontSizeLarge));
     g.drawText (XLabelText::XgetText (XLABEL_ZOOM_PLUS), getWidth() - juce::jmin (m, 175), 13, captionWidth, 15,
                 juce::Justification::centred, true);
+}
+
+void XTitleBar::XshowChild (juce::Component& child)
+{
+    if (child.getParentComponent() != this)
+        addAndMakeVisible (child);
+    else if (! child.isVisible())
+        child.setVisible (true);
+}
+
+void XTitleBar::XremoveChild (juce::Component& child)
+{
+    if (child.getParentComponent() == this)
+        removeChildComponent (&child);
 }
 
 void XTitleBar::XplaceWideBarSlider (int m)

@@ -186,6 +186,13 @@ protected:
     /** Places the slider of the 30 px bars. */
     void XplaceWideBarSlider (int m);
 
+    /** Adds child and makes it visible, or only shows it when it is already a
+        child; the bars with fixed buttons show and remove them this way. */
+    void XshowChild (juce::Component& child);
+
+    /** Removes child when it is a child of this bar. */
+    void XremoveChild (juce::Component& child);
+
     juce::Colour backgroundColour { juce::Colours::darkgrey };
     std::unique_ptr<juce::Slider> zoomSlider;
     double zoomScale = 1.0;

@@ -119,10 +119,7 @@ bool XDSPProxyManager::XgetParamDataType (const juce::String& textId, KavrelValu
 //==============================================================================
 int XDSPProxyManager::xperiodicReadPeriod() const
 {
-    if (! XSystemSetting::C_classInitialized)
-        XSystemSetting::XsingletonInitialization();
-
-    const auto seconds = XSystemSetting::C_Singleton.thirdPartyPeriodicRead;
+    const auto seconds = XSystemSetting::XgetSettings().thirdPartyPeriodicRead;
 
     // Seconds from the settings file; a value whose milliseconds would not
     // fit an int is treated like an unset one rather than wrapped.

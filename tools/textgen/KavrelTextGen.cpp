@@ -12,6 +12,8 @@
 // printable ASCII is an octal escape: the compiler's source and execution
 // character sets then cannot change a single byte of the UTF-8 text.
 
+#include <gui/XTextTableData.h>
+
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -29,14 +31,15 @@ namespace
     };
 
     const Table tables[] = {
-        { "labels",   "C_labelCells",   997 },
-        { "messages", "C_messageCells", 496 },
-        { "tooltips", "C_tooltipCells", 237 },
+        { "labels",   "C_labelCells",   XTextTableData::C_labelRowCount },
+        { "messages", "C_messageCells", XTextTableData::C_messageRowCount },
+        { "tooltips", "C_tooltipCells", XTextTableData::C_tooltipRowCount },
     };
 
     // Column order: the language index of the settings.
     const char* const languages[] = { "en", "zh-Hans", "zh-Hant", "de", "it", "fr", "es" };
-    constexpr int languageCount = 7;
+    constexpr int languageCount = XTextTableData::C_languageCount;
+    static_assert (sizeof (languages) / sizeof (languages[0]) == languageCount);
 
     struct Failure
     {

@@ -113,9 +113,7 @@ void XAboutDialog::resized()
     okButton.setBounds ((w - 70) / 2, h - 40, 70, 30);
 
     auto& screen = *C_aboutScreen;
-    const int drawn = w < 290 ? w - 20 : 270;
-    const int drawnHeight = (screen.logoWidth < 1 || screen.logoHeight < 1) ? 0 : screen.logoHeight * drawn / screen.logoWidth;
-    const int content = drawnHeight + 85;
+    const int content = XAboutScreen::XcomputeContentHeight (w, screen.logoWidth, screen.logoHeight);
     const int visible = C_aboutScroll->getHeight();
 
     if (content < visible)

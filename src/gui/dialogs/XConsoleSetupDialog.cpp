@@ -76,9 +76,6 @@ void XConsoleRegionSetupDialog::XdeleteInstance()
 
 void XConsoleRegionSetupDialog::XloadDialogData()
 {
-    if (! XSystemSetting::C_classInitialized)
-        XSystemSetting::XsingletonInitialization();
-
     // Region 0 ("All") is never offered.
     if (isChinaEdition())
         XfillChoices (XSystemSetting::C_regionName, { 6 });
@@ -107,9 +104,6 @@ void XConsoleLanguageSetupDialog::XdeleteInstance()
 
 void XConsoleLanguageSetupDialog::XloadDialogData()
 {
-    if (! XSystemSetting::C_classInitialized)
-        XSystemSetting::XsingletonInitialization();
-
     // Italian (4) is never offered.
     if (isChinaEdition())
         XfillChoices (XSystemSetting::C_languageName, { 0, 1, 2 });

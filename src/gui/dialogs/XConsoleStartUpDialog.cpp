@@ -131,10 +131,7 @@ void XConsoleStartUpDialog::buttonClicked (juce::Button* button)
 
 void XConsoleStartUpDialog::xfinish (int code)
 {
-    if (! XSystemSetting::C_classInitialized)
-        XSystemSetting::XsingletonInitialization();
-
-    auto& settings = XSystemSetting::C_Singleton;
+    auto& settings = XSystemSetting::XgetSettings();
     settings.displayStartup = ! doNotShowBox.getToggleState();
     settings.settingsChanged = true;
     settings.XsaveSystemXML();
