@@ -43,7 +43,7 @@ set_target_properties(kavrel_juce PROPERTIES
     C_VISIBILITY_PRESET hidden
     CXX_VISIBILITY_PRESET hidden)
 
-# The headers every one of our targets includes; precompiled once per target.
+# The headers every one of our targets includes; precompiled once for the libraries.
 set(KAVREL_JUCE_PCH
     <juce_core/juce_core.h>
     <juce_events/juce_events.h>

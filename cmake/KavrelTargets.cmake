@@ -7,7 +7,13 @@ function(kavrel_add_library name)
     add_library(${name} STATIC ${ARG_SOURCES})
     target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/..)
     target_link_libraries(${name} PUBLIC kavrel_juce ${ARG_DEPENDS})
-    target_precompile_headers(${name} PRIVATE ${KAVREL_JUCE_PCH})
+    # One precompiled header for every library: each copy costs a build step and
+    # well over a hundred megabytes in a sanitizer build.
+    if(name STREQUAL "kavrel_base")
+        target_precompile_headers(${name} PRIVATE ${KAVREL_JUCE_PCH})
+    else()
+        target_precompile_headers(${name} REUSE_FROM kavrel_base)
+    endif()
 endfunction()
 
 # kavrel_add_test(<name> SOURCES ... DEPENDS ...)
