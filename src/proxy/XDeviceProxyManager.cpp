@@ -6,15 +6,38 @@
 
 #include <cstring>
 
+namespace
+{
+    // Listeners are told outside the map lock: the physical-device manager
+    // takes its own device lock in its handlers, and the start-up restore
+    // holds that lock while it calls in here, so holding both would invert
+    // their order. A removed proxy is told while it still exists.
+    void tellListeners (XListenerList<XProxyListener>& list, XDeviceProxy* proxy,
+                        void (XProxyListener::*handler) (XDeviceProxy*))
+    {
+        if (proxy == nullptr)
+            return;
+
+        auto listeners = list.XgetListeners();
+
+        for (int i = listeners.size(); --i >= 0;)
+            (listeners.getUnchecked (i)->*handler) (proxy);
+    }
+}
+
 void XDeviceProxyManager::XaddDeviceProxy (juce::uint64 deviceId, std::unique_ptr<XDeviceProxy> proxy)
 {
     std::unique_ptr<XDeviceProxy> replaced;
+    auto* added = proxy.get();
 
     {
         const juce::ScopedLock sl (lock);
         replaced = std::move (proxies[deviceId]);
         proxies[deviceId] = std::move (proxy);
     }
+
+    tellListeners (removedProxyListeners, replaced.get(), &XProxyListener::XproxyRemovedHandler);
+    tellListeners (addedProxyListeners, added, &XProxyListener::XproxyAddedHandler);
 }
 
 void XDeviceProxyManager::XclearDeviceProxies()
@@ -25,6 +48,9 @@ void XDeviceProxyManager::XclearDeviceProxies()
         const juce::ScopedLock sl (lock);
         removed.swap (proxies);
     }
+
+    for (auto& entry : removed)
+        tellListeners (removedProxyListeners, entry.second.get(), &XProxyListener::XproxyRemovedHandler);
 }
 
 void XDeviceProxyManager::XforEachDeviceProxy (const std::function<void (XDeviceProxy&)>& visit)
@@ -67,16 +93,7 @@ void XDeviceProxyManager::xdeviceInfoReceived (juce::uint64 deviceId, const XDev
         slot->XsetDeviceOnlineStatus (online);
     }
 
-    // Told outside the map lock: the physical-device manager takes its own
-    // device lock in the handler, and the start-up restore holds that lock
-    // while it calls in here, so holding both would invert their order.
-    if (added != nullptr)
-    {
-        auto listeners = addedProxyListeners.XgetListeners();
-
-        for (int i = listeners.size(); --i >= 0;)
-            listeners.getUnchecked (i)->XproxyAddedHandler (added);
-    }
+    tellListeners (addedProxyListeners, added, &XProxyListener::XproxyAddedHandler);
 }
 
 int XDeviceProxyManager::XgetNumDeviceProxies() const

@@ -32,10 +32,12 @@ public:
     XDeviceProxyManager() = default;
     virtual ~XDeviceProxyManager() = default;
 
-    /** Keeps proxy under deviceId, replacing (and deleting) one held there. */
+    /** Keeps proxy under deviceId, replacing (and deleting) one held there.
+        The replaced proxy is told to the removed-proxy listeners before it is
+        deleted, then the new one to the added-proxy listeners. */
     void XaddDeviceProxy (juce::uint64 deviceId, std::unique_ptr<XDeviceProxy> proxy);
 
-    /** Deletes every proxy. */
+    /** Tells every proxy to the removed-proxy listeners, then deletes it. */
     void XclearDeviceProxies();
 
     /** Calls visit for every proxy in device-ID order, holding the lock. */
@@ -46,8 +48,10 @@ public:
     /** The proxy kept under deviceId, or null. */
     XDeviceProxy* XgetDeviceProxy (juce::uint64 deviceId) const;
 
-    /** Listeners told of each proxy the manager adds, and of each it removes;
-        appended unless already listed, not owned. */
+    /** Listeners told of each proxy the manager adds, and of each it removes,
+        the last added first; appended unless already listed, not owned. The
+        manager's destruction tells nobody: at shut-down its listeners are
+        already gone. */
     XListenerList<XProxyListener> addedProxyListeners;
     XListenerList<XProxyListener> removedProxyListeners;
 
