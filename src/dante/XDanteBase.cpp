@@ -30,19 +30,21 @@ void XDanteBase::XdeleteInstance()
 
 void XDanteBase::XaddSystemErrorListener (XDanteSystemErrorListener* listener)
 {
-    if (listener != nullptr)
-        systemErrorListeners.addIfNotAlreadyThere (listener);
+    systemErrorListeners.XaddListener (listener);
 }
 
 void XDanteBase::XremoveSystemErrorListener (XDanteSystemErrorListener* listener)
 {
-    systemErrorListeners.removeFirstMatchingValue (listener);
+    systemErrorListeners.XremoveListener (listener);
 }
 
 void XDanteBase::XnotifySystemError (KavrelDanteErrorType type, const juce::String& text)
 {
-    for (int i = systemErrorListeners.size(); --i >= 0;)
-        systemErrorListeners.getUnchecked (i)->XdanteSystemErrorHandler (type, text);
+    auto listeners = systemErrorListeners.XgetListeners();
+
+    for (int i = listeners.size(); --i >= 0;)
+        if (systemErrorListeners.XcontainsListener (listeners.getUnchecked (i)))
+            listeners.getUnchecked (i)->XdanteSystemErrorHandler (type, text);
 }
 
 bool XDanteBase::XcreateApi()

@@ -3,6 +3,8 @@
 #include "XDanteSystemErrorListener.h"
 #include "XDanteNetworkListener.h"
 
+#include <base/XListenerList.h>
+
 //==============================================================================
 /**
     The Dante layer's sink: the listeners told of Dante system errors and the
@@ -43,15 +45,11 @@ public:
     static const char* const C_environmentErrorText;
 
     /** Appends listener unless null or already listed; not owned. */
-    void XaddNetworkListener (XDanteNetworkListener* listener)
-    {
-        if (listener != nullptr)
-            networkListeners.addIfNotAlreadyThere (listener);
-    }
+    void XaddNetworkListener (XDanteNetworkListener* listener)  { networkListeners.XaddListener (listener); }
 
-    const juce::Array<XDanteNetworkListener*>& XgetNetworkListeners() const noexcept { return networkListeners; }
+    juce::Array<XDanteNetworkListener*> XgetNetworkListeners() const  { return networkListeners.XgetListeners(); }
 
 private:
-    juce::Array<XDanteSystemErrorListener*> systemErrorListeners;
-    juce::Array<XDanteNetworkListener*> networkListeners;
+    XListenerList<XDanteSystemErrorListener> systemErrorListeners;
+    XListenerList<XDanteNetworkListener> networkListeners;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <base/XListenerList.h>
+
 #include <juce_core/juce_core.h>
 
 #include <atomic>
@@ -22,7 +24,7 @@ public:
 
     The singleton is made on first use on the message thread.
 */
-class XLuaDeviceDriverManager
+class XLuaDeviceDriverManager : public XListenerList<XLuaDeviceDriverListener>
 {
 public:
     /** Lua driver debug logging on; read by the driver threads once they exist. */
@@ -30,19 +32,6 @@ public:
 
     static XLuaDeviceDriverManager* XgetInstance();
 
-    /** Appends listener unless null or already listed; not owned. */
-    void XaddListener (XLuaDeviceDriverListener* listener)
-    {
-        if (listener != nullptr)
-            listeners.addIfNotAlreadyThere (listener);
-    }
-
-    void XremoveListener (XLuaDeviceDriverListener* listener)   { listeners.removeFirstMatchingValue (listener); }
-
-    const juce::Array<XLuaDeviceDriverListener*>& XgetListeners() const noexcept  { return listeners; }
-
 private:
     XLuaDeviceDriverManager() = default;
-
-    juce::Array<XLuaDeviceDriverListener*> listeners;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "XListenerList.h"
+#include <base/XListenerList.h>
 #include "XServiceListeners.h"
 
 //==============================================================================

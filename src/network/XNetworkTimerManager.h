@@ -1,6 +1,6 @@
 #pragma once
 
-#include "XListenerList.h"
+#include <base/XListenerList.h>
 
 //==============================================================================
 /** Called once a second by the network timer manager, on the message thread. */

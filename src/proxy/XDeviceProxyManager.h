@@ -5,7 +5,7 @@
 
 #include <base/XDanteDeviceID.h>
 #include <dante/XDanteNetworkListener.h>
-#include <network/XListenerList.h>
+#include <base/XListenerList.h>
 #include <network/XServiceListeners.h>
 
 #include <functional>
