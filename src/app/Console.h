@@ -287,6 +287,11 @@ private:
     void xshowDanteError (KavrelDanteErrorType type, const juce::String& text);
     bool xchooseFirmwareFile (int kind);
     void xshowInvalidFirmwareBox();
+
+    /** Keeps the first model type name of the recovery boot id's model as the
+        recovery definition name; false, after the invalid-firmware box, when
+        the model is unknown or names no type. */
+    bool xtakeRecoveryModelName();
     void xaskForPort (int dialogId);
     void xdeleteRecoveryPair();
     bool xbuildRecoveryPair (const juce::String& definitionName, int family);

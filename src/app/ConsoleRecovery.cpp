@@ -121,6 +121,20 @@ bool Console::xbuildRecoveryPair (const juce::String& definitionName, int family
     return true;
 }
 
+bool Console::xtakeRecoveryModelName()
+{
+    auto* model = XDefinitionLibraryManager::XgetDeviceModelDefinition (recoveryBootId);
+
+    if (model == nullptr || model->XgetModelTypeNames().isEmpty())
+    {
+        xshowInvalidFirmwareBox();
+        return false;
+    }
+
+    recoveryDefinitionName = model->XgetModelTypeNames()[0];
+    return true;
+}
+
 //==============================================================================
 void Console::xstartBoardRecovery (int kind)
 {
@@ -142,17 +156,9 @@ void Console::xstartBoardRecovery (int kind)
     {
         recoveryDefinitionName = brask;
     }
-    else
+    else if (! xtakeRecoveryModelName())
     {
-        auto* model = XDefinitionLibraryManager::XgetDeviceModelDefinition (recoveryBootId);
-
-        if (model == nullptr || model->XgetModelTypeNames().isEmpty())
-        {
-            xshowInvalidFirmwareBox();
-            return;
-        }
-
-        recoveryDefinitionName = model->XgetModelTypeNames()[0];
+        return;
     }
 
     xdeleteRecoveryPair();
@@ -169,15 +175,10 @@ void Console::xstartWallPlateRecovery (int kind)
         return;
 
     recoveryBootId = (juce::uint16) (0x6117 + kind);
-    auto* model = XDefinitionLibraryManager::XgetDeviceModelDefinition (recoveryBootId);
 
-    if (model == nullptr || model->XgetModelTypeNames().isEmpty())
-    {
-        xshowInvalidFirmwareBox();
+    if (! xtakeRecoveryModelName())
         return;
-    }
 
-    recoveryDefinitionName = model->XgetModelTypeNames()[0];
     xdeleteRecoveryPair();
 
     if (! xbuildRecoveryPair (recoveryDefinitionName, kind == 9 ? quilo : znbio))

@@ -16,21 +16,8 @@ void XBaseActionButton::XsetVisible (bool isVisible)
     button.setVisible (isVisible);
 }
 
-void XBaseActionButton::XsetSizeAndPosition (int newX, int newY, int newWidth, int newHeight)
+void XBaseActionButton::XapplyBounds()
 {
-    XPropertyInputBox::XsetSizeAndPosition (newX, newY, newWidth, newHeight);
-    button.setBounds (x, y, width, height);
-}
-
-void XBaseActionButton::XsetSize (int newWidth, int newHeight)
-{
-    XPropertyInputBox::XsetSize (newWidth, newHeight);
-    button.setBounds (x, y, width, height);
-}
-
-void XBaseActionButton::XsetPosition (int newX, int newY)
-{
-    XPropertyInputBox::XsetPosition (newX, newY);
     button.setBounds (x, y, width, height);
 }
 

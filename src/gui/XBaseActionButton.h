@@ -19,9 +19,6 @@ public:
     ~XBaseActionButton() override;
 
     void XsetVisible (bool isVisible) override;
-    void XsetSizeAndPosition (int newX, int newY, int newWidth, int newHeight) override;
-    void XsetSize (int newWidth, int newHeight) override;
-    void XsetPosition (int newX, int newY) override;
 
     /** Enables the button and gives it the enabled or disabled colour. */
     void XsetEnable (bool enabled) override;
@@ -37,5 +34,7 @@ public:
     juce::String value;
 
 private:
+    void XapplyBounds() override;
+
     JUCE_DECLARE_NON_COPYABLE (XBaseActionButton)
 };

@@ -25,24 +25,6 @@ void XBaseActionList::XsetVisible (bool isVisible)
     setVisible (isVisible);
 }
 
-void XBaseActionList::XsetSizeAndPosition (int newX, int newY, int newWidth, int newHeight)
-{
-    XPropertyInputBox::XsetSizeAndPosition (newX, newY, newWidth, newHeight);
-    XapplyBounds();
-}
-
-void XBaseActionList::XsetSize (int newWidth, int newHeight)
-{
-    XPropertyInputBox::XsetSize (newWidth, newHeight);
-    XapplyBounds();
-}
-
-void XBaseActionList::XsetPosition (int newX, int newY)
-{
-    XPropertyInputBox::XsetPosition (newX, newY);
-    XapplyBounds();
-}
-
 void XBaseActionList::XapplyBounds()
 {
     setBounds (x, y, width, height);

@@ -27,9 +27,6 @@ public:
     ~XBaseActionList() override;
 
     void XsetVisible (bool isVisible) override;
-    void XsetSizeAndPosition (int newX, int newY, int newWidth, int newHeight) override;
-    void XsetSize (int newWidth, int newHeight) override;
-    void XsetPosition (int newX, int newY) override;
 
     /** Enables the delete buttons (pink), or disables them (disabled colour);
         with keepOne set and a single entry they stay disabled. */
@@ -50,7 +47,7 @@ public:
     bool keepOne = false;
 
 private:
-    void XapplyBounds();
+    void XapplyBounds() override;
 
     JUCE_DECLARE_NON_COPYABLE (XBaseActionList)
 };

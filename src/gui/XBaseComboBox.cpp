@@ -18,24 +18,6 @@ void XBaseComboBox::XsetVisible (bool isVisible)
     comboBox.setVisible (isVisible);
 }
 
-void XBaseComboBox::XsetSizeAndPosition (int newX, int newY, int newWidth, int newHeight)
-{
-    XPropertyInputBox::XsetSizeAndPosition (newX, newY, newWidth, newHeight);
-    XapplyBounds();
-}
-
-void XBaseComboBox::XsetSize (int newWidth, int newHeight)
-{
-    XPropertyInputBox::XsetSize (newWidth, newHeight);
-    XapplyBounds();
-}
-
-void XBaseComboBox::XsetPosition (int newX, int newY)
-{
-    XPropertyInputBox::XsetPosition (newX, newY);
-    XapplyBounds();
-}
-
 void XBaseComboBox::XapplyBounds()
 {
     comboBox.setBounds (x, y, width, height);

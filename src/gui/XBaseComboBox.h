@@ -24,9 +24,6 @@ public:
 
     //==============================================================================
     void XsetVisible (bool isVisible) override;
-    void XsetSizeAndPosition (int newX, int newY, int newWidth, int newHeight) override;
-    void XsetSize (int newWidth, int newHeight) override;
-    void XsetPosition (int newX, int newY) override;
 
     /** Enables the box and gives it the enabled or disabled background. */
     void XsetEnable (bool enabled) override;
@@ -65,7 +62,7 @@ protected:
     int XgetSelectedOption (juce::ComboBox& box) const;
 
 private:
-    void XapplyBounds();
+    void XapplyBounds() override;
 
     JUCE_DECLARE_NON_COPYABLE (XBaseComboBox)
 };

@@ -24,24 +24,6 @@ void XBaseInputTextBox::XsetVisible (bool isVisible)
     editor.setVisible (isVisible);
 }
 
-void XBaseInputTextBox::XsetSizeAndPosition (int newX, int newY, int newWidth, int newHeight)
-{
-    XPropertyInputBox::XsetSizeAndPosition (newX, newY, newWidth, newHeight);
-    XapplyBounds();
-}
-
-void XBaseInputTextBox::XsetSize (int newWidth, int newHeight)
-{
-    XPropertyInputBox::XsetSize (newWidth, newHeight);
-    XapplyBounds();
-}
-
-void XBaseInputTextBox::XsetPosition (int newX, int newY)
-{
-    XPropertyInputBox::XsetPosition (newX, newY);
-    XapplyBounds();
-}
-
 void XBaseInputTextBox::XapplyBounds()
 {
     editor.setBounds (x, y, width, height);

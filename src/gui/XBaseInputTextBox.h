@@ -25,9 +25,6 @@ public:
 
     //==============================================================================
     void XsetVisible (bool isVisible) override;
-    void XsetSizeAndPosition (int newX, int newY, int newWidth, int newHeight) override;
-    void XsetSize (int newWidth, int newHeight) override;
-    void XsetPosition (int newX, int newY) override;
 
     /** Enables the editor and gives it the enabled or disabled background. */
     void XsetEnable (bool enabled) override;
@@ -65,7 +62,7 @@ public:
 
 protected:
     /** Applies the recorded rectangle to the editor. */
-    void XapplyBounds();
+    void XapplyBounds() override;
 
     XTextEditor editor;
     juce::String committedText;

@@ -16,21 +16,8 @@ void XBasePercentageBar::XsetVisible (bool isVisible)
     bar->setVisible (isVisible);
 }
 
-void XBasePercentageBar::XsetSizeAndPosition (int newX, int newY, int newWidth, int newHeight)
+void XBasePercentageBar::XapplyBounds()
 {
-    XPropertyInputBox::XsetSizeAndPosition (newX, newY, newWidth, newHeight);
-    bar->setBounds (x, y, width, height);
-}
-
-void XBasePercentageBar::XsetSize (int newWidth, int newHeight)
-{
-    XPropertyInputBox::XsetSize (newWidth, newHeight);
-    bar->setBounds (x, y, width, height);
-}
-
-void XBasePercentageBar::XsetPosition (int newX, int newY)
-{
-    XPropertyInputBox::XsetPosition (newX, newY);
     bar->setBounds (x, y, width, height);
 }
 

@@ -18,9 +18,6 @@ public:
     ~XBasePercentageBar() override;
 
     void XsetVisible (bool isVisible) override;
-    void XsetSizeAndPosition (int newX, int newY, int newWidth, int newHeight) override;
-    void XsetSize (int newWidth, int newHeight) override;
-    void XsetPosition (int newX, int newY) override;
     void XsetEnable (bool enabled) override;
     juce::Component* XgetPropertyUI() override  { return bar.get(); }
 
@@ -35,5 +32,7 @@ public:
     std::unique_ptr<juce::ProgressBar> bar;
 
 private:
+    void XapplyBounds() override;
+
     JUCE_DECLARE_NON_COPYABLE (XBasePercentageBar)
 };

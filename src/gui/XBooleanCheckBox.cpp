@@ -16,21 +16,8 @@ void XBooleanCheckBox::XsetVisible (bool isVisible)
     toggle.setVisible (isVisible);
 }
 
-void XBooleanCheckBox::XsetSizeAndPosition (int newX, int newY, int newWidth, int newHeight)
+void XBooleanCheckBox::XapplyBounds()
 {
-    XPropertyInputBox::XsetSizeAndPosition (newX, newY, newWidth, newHeight);
-    toggle.setBounds (x, y, width, height);
-}
-
-void XBooleanCheckBox::XsetSize (int newWidth, int newHeight)
-{
-    XPropertyInputBox::XsetSize (newWidth, newHeight);
-    toggle.setBounds (x, y, width, height);
-}
-
-void XBooleanCheckBox::XsetPosition (int newX, int newY)
-{
-    XPropertyInputBox::XsetPosition (newX, newY);
     toggle.setBounds (x, y, width, height);
 }
 

@@ -21,9 +21,6 @@ public:
     ~XBooleanCheckBox() override;
 
     void XsetVisible (bool isVisible) override;
-    void XsetSizeAndPosition (int newX, int newY, int newWidth, int newHeight) override;
-    void XsetSize (int newWidth, int newHeight) override;
-    void XsetPosition (int newX, int newY) override;
     void XsetEnable (bool enabled) override;
     juce::Component* XgetPropertyUI() override  { return &toggle; }
 
@@ -41,5 +38,7 @@ public:
     bool currentFlag = false;
 
 private:
+    void XapplyBounds() override;
+
     JUCE_DECLARE_NON_COPYABLE (XBooleanCheckBox)
 };

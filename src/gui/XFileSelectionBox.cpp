@@ -67,25 +67,7 @@ void XFileSelectionBox::XsetVisible (bool isVisible)
     container.setVisible (isVisible);
 }
 
-void XFileSelectionBox::XsetSizeAndPosition (int newX, int newY, int newWidth, int newHeight)
-{
-    XPropertyInputBox::XsetSizeAndPosition (newX, newY, newWidth, newHeight);
-    XlayOut();
-}
-
-void XFileSelectionBox::XsetSize (int newWidth, int newHeight)
-{
-    XPropertyInputBox::XsetSize (newWidth, newHeight);
-    XlayOut();
-}
-
-void XFileSelectionBox::XsetPosition (int newX, int newY)
-{
-    XPropertyInputBox::XsetPosition (newX, newY);
-    XlayOut();
-}
-
-void XFileSelectionBox::XlayOut()
+void XFileSelectionBox::XapplyBounds()
 {
     container.setBounds (x, y, width, height);
 

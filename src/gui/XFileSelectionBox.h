@@ -48,9 +48,6 @@ public:
     /** The three bounds operations also lay out the children: the path fills
         the upper half, the two buttons share the lower half to the right of a
         30-pixel margin. */
-    void XsetSizeAndPosition (int newX, int newY, int newWidth, int newHeight) override;
-    void XsetSize (int newWidth, int newHeight) override;
-    void XsetPosition (int newX, int newY) override;
 
     /** Gives the (always disabled) path display the enabled or disabled
         background and enables or disables both buttons. */
@@ -80,7 +77,7 @@ public:
     juce::String fileExtension;
 
 private:
-    void XlayOut();
+    void XapplyBounds() override;
     void XbrowseForFile();
 
     JUCE_DECLARE_NON_COPYABLE (XFileSelectionBox)

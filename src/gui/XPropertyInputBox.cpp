@@ -15,18 +15,21 @@ void XPropertyInputBox::XsetSizeAndPosition (int newX, int newY, int newWidth, i
     y = newY;
     width = newWidth;
     height = newHeight;
+    XapplyBounds();
 }
 
 void XPropertyInputBox::XsetSize (int newWidth, int newHeight)
 {
     width = newWidth;
     height = newHeight;
+    XapplyBounds();
 }
 
 void XPropertyInputBox::XsetPosition (int newX, int newY)
 {
     x = newX;
     y = newY;
+    XapplyBounds();
 }
 
 void XPropertyInputBox::XaddPropertyListener (XPropertyInputBoxListener* listener)

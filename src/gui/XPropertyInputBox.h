@@ -52,13 +52,13 @@ public:
     /** Records the flag. Widgets also show or hide their component. */
     virtual void XsetVisible (bool visible);
 
-    /** Records the bounds (pixels, owner's coordinates). Widgets also apply them. */
+    /** Records the bounds (pixels, owner's coordinates) and applies them. */
     virtual void XsetSizeAndPosition (int x, int y, int width, int height);
 
-    /** Records width and height. Widgets also apply the recorded rectangle. */
+    /** Records width and height and applies the recorded rectangle. */
     virtual void XsetSize (int width, int height);
 
-    /** Records x and y. Widgets also apply the recorded rectangle. */
+    /** Records x and y and applies the recorded rectangle. */
     virtual void XsetPosition (int x, int y);
 
     /** Whether the user may edit the value. */
@@ -92,6 +92,10 @@ protected:
         position is clamped to the list's length before each call, so a listener
         may remove entries while it is being called. */
     void XreportValue (juce::var& value);
+
+    /** Lays the widget's components out on the recorded rectangle; the base
+        has none. */
+    virtual void XapplyBounds() {}
 
 private:
     JUCE_DECLARE_NON_COPYABLE (XPropertyInputBox)

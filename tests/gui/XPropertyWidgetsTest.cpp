@@ -257,3 +257,26 @@ TEST_F (XPropertyWidgetTest, PercentageBarStartsAtZeroInGrey)
     EXPECT_EQ (bar.XgetPropertyUI()->getBounds(), juce::Rectangle<int> (1, 2, 100, 10));
     EXPECT_TRUE (listener.reports.empty());
 }
+
+TEST_F (XPropertyWidgetTest, EveryBoundsSetterMovesTheWidgetsComponent)
+{
+    XBooleanCheckBox checkBox;
+    XBaseActionButton button;
+    XBasePercentageBar bar;
+    XFileSelectionBox fileBox;
+    XBaseActionList list;
+
+    for (auto* box : std::initializer_list<XPropertyInputBox*> { &checkBox, &button, &bar, &fileBox, &list })
+    {
+        auto* ui = box->XgetPropertyUI();
+
+        box->XsetSizeAndPosition (1, 2, 300, 140);
+        EXPECT_EQ (ui->getBounds(), juce::Rectangle<int> (1, 2, 300, 140));
+
+        box->XsetSize (250, 120);
+        EXPECT_EQ (ui->getBounds(), juce::Rectangle<int> (1, 2, 250, 120));
+
+        box->XsetPosition (7, 8);
+        EXPECT_EQ (ui->getBounds(), juce::Rectangle<int> (7, 8, 250, 120));
+    }
+}
