@@ -1,32 +1,18 @@
 #include "XDanteBase.h"
 
-#include <memory>
+#include <base/XSingletonHolder.h>
 
 const char* const XDanteBase::C_environmentErrorText
     = "Error setting up Dante Environment! Do you want to exit application?";
 
 namespace
 {
-    std::unique_ptr<XDanteBase> singleton;
+    XSingletonHolder<XDanteBase> dante;
 }
 
-XDanteBase* XDanteBase::XgetInstance()
-{
-    if (singleton == nullptr)
-        singleton = std::make_unique<XDanteBase>();
-
-    return singleton.get();
-}
-
-XDanteBase* XDanteBase::XgetExistingInstance() noexcept
-{
-    return singleton.get();
-}
-
-void XDanteBase::XdeleteInstance()
-{
-    singleton.reset();
-}
+XDanteBase* XDanteBase::XgetInstance()                    { return dante.XgetInstance(); }
+XDanteBase* XDanteBase::XgetExistingInstance() noexcept   { return dante.XgetExistingInstance(); }
+void XDanteBase::XdeleteInstance()                         { dante.XdeleteInstance(); }
 
 void XDanteBase::XaddSystemErrorListener (XDanteSystemErrorListener* listener)
 {

@@ -1,14 +1,10 @@
 #include "XNetworkTimerManager.h"
 
-#include <memory>
+#include <base/XSingletonHolder.h>
 
 namespace
 {
-    std::unique_ptr<XNetworkTimerManager>& instance()
-    {
-        static std::unique_ptr<XNetworkTimerManager> manager;
-        return manager;
-    }
+    XSingletonHolder<XNetworkTimerManager> manager;
 }
 
 XNetworkTimerManager::XNetworkTimerManager()
@@ -21,23 +17,9 @@ XNetworkTimerManager::~XNetworkTimerManager()
     stopTimer();
 }
 
-XNetworkTimerManager* XNetworkTimerManager::XgetInstance()
-{
-    if (instance() == nullptr)
-        instance().reset (new XNetworkTimerManager());
-
-    return instance().get();
-}
-
-XNetworkTimerManager* XNetworkTimerManager::XgetExistingInstance() noexcept
-{
-    return instance().get();
-}
-
-void XNetworkTimerManager::XdeleteInstance()
-{
-    instance().reset();
-}
+XNetworkTimerManager* XNetworkTimerManager::XgetInstance()                     { return manager.XgetInstance(); }
+XNetworkTimerManager* XNetworkTimerManager::XgetExistingInstance() noexcept    { return manager.XgetExistingInstance(); }
+void XNetworkTimerManager::XdeleteInstance()                                    { manager.XdeleteInstance(); }
 
 void XNetworkTimerManager::XtimerTick()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <base/XListenerList.h>
+#include <base/XSingletonHolder.h>
 
 //==============================================================================
 /** Called once a second by the network timer manager, on the message thread. */
@@ -40,6 +41,7 @@ public:
     ~XNetworkTimerManager() override;
 
 private:
+    friend class XSingletonHolder<XNetworkTimerManager>;
     XNetworkTimerManager();
     void timerCallback() override { XtimerTick(); }
 

@@ -1,6 +1,7 @@
 #include "XDSPProxyManager.h"
 
 #include <base/XLogger.h>
+#include <base/XSingletonHolder.h>
 #include <base/XSystemSetting.h>
 #include <definitions/XDSPModuleDefinition.h>
 #include <definitions/XParameterDefinition.h>
@@ -13,24 +14,14 @@
 
 namespace
 {
-    XDSPProxyManager* instance = nullptr;
+    XSingletonHolder<XDSPProxyManager> manager;
 
     constexpr int defaultPeriodicReadMs = 5000;
     constexpr int timerTickMs = 1000;
 }
 
-XDSPProxyManager* XDSPProxyManager::XgetInstance()
-{
-    if (instance == nullptr)
-        instance = new XDSPProxyManager();
-
-    return instance;
-}
-
-void XDSPProxyManager::XdeleteInstance()
-{
-    delete instance;
-}
+XDSPProxyManager* XDSPProxyManager::XgetInstance()  { return manager.XgetInstance(); }
+void XDSPProxyManager::XdeleteInstance()             { manager.XdeleteInstance(); }
 
 XDSPProxyManager::~XDSPProxyManager()
 {
@@ -43,9 +34,6 @@ XDSPProxyManager::~XDSPProxyManager()
     XOstrevinService::XgetInstance()->dspListeners.XremoveListener (this);
     XGenericDSPService::XgetInstance()->dspListeners.XremoveListener (this);
     XLuaDeviceDriverManager::XgetInstance()->XremoveListener (this);
-
-    if (instance == this)
-        instance = nullptr;
 }
 
 //==============================================================================

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <base/KavrelTypes.h>
+#include <base/XSingletonHolder.h>
 #include <lua/XLuaDeviceDriverManager.h>
 #include <network/XNetworkTimerManager.h>
 #include <network/XServiceListeners.h>
@@ -86,6 +87,7 @@ public:
     void XtimerCallback() override;
 
 private:
+    friend class XSingletonHolder<XDSPProxyManager>;
     XDSPProxyManager() = default;
 
     int xperiodicReadPeriod() const;

@@ -3,6 +3,7 @@
 #include <base/XOstrevinDeviceID.h>
 #include <base/XPelmorDeviceID.h>
 #include <base/XQB770DeviceID.h>
+#include <base/XSingletonHolder.h>
 
 #include <cstring>
 
@@ -105,41 +106,20 @@ int XDeviceProxyManager::XgetNumDeviceProxies() const
 //==============================================================================
 namespace
 {
-    // Made on first use from any thread; the guard keeps two first users from
-    // making two instances.
-    template <typename Manager>
-    struct Singleton
-    {
-        static Manager* get()
-        {
-            const juce::SpinLock::ScopedLockType sl (guard);
-
-            if (instance == nullptr)
-                instance = std::make_unique<Manager>();
-
-            return instance.get();
-        }
-
-        static void release()
-        {
-            std::unique_ptr<Manager> removed;
-            const juce::SpinLock::ScopedLockType sl (guard);
-            removed = std::move (instance);
-        }
-
-        static inline juce::SpinLock guard;
-        static inline std::unique_ptr<Manager> instance;
-    };
+    XSingletonHolder<XOstrevinDeviceProxyManager> ostrevinManager;
+    XSingletonHolder<XPelmorDeviceProxyManager> pelmorManager;
+    XSingletonHolder<XDanteDeviceProxyManager> danteManager;
+    XSingletonHolder<XQB770DeviceProxyManager> bridgeManager;
 }
 
-XOstrevinDeviceProxyManager* XOstrevinDeviceProxyManager::XgetInstance()    { return Singleton<XOstrevinDeviceProxyManager>::get(); }
-void XOstrevinDeviceProxyManager::XdeleteInstance()                          { Singleton<XOstrevinDeviceProxyManager>::release(); }
-XPelmorDeviceProxyManager* XPelmorDeviceProxyManager::XgetInstance()        { return Singleton<XPelmorDeviceProxyManager>::get(); }
-void XPelmorDeviceProxyManager::XdeleteInstance()                            { Singleton<XPelmorDeviceProxyManager>::release(); }
-XDanteDeviceProxyManager* XDanteDeviceProxyManager::XgetInstance()          { return Singleton<XDanteDeviceProxyManager>::get(); }
-void XDanteDeviceProxyManager::XdeleteInstance()                             { Singleton<XDanteDeviceProxyManager>::release(); }
-XQB770DeviceProxyManager* XQB770DeviceProxyManager::XgetInstance()          { return Singleton<XQB770DeviceProxyManager>::get(); }
-void XQB770DeviceProxyManager::XdeleteInstance()                             { Singleton<XQB770DeviceProxyManager>::release(); }
+XOstrevinDeviceProxyManager* XOstrevinDeviceProxyManager::XgetInstance()    { return ostrevinManager.XgetInstance(); }
+void XOstrevinDeviceProxyManager::XdeleteInstance()                          { ostrevinManager.XdeleteInstance(); }
+XPelmorDeviceProxyManager* XPelmorDeviceProxyManager::XgetInstance()        { return pelmorManager.XgetInstance(); }
+void XPelmorDeviceProxyManager::XdeleteInstance()                            { pelmorManager.XdeleteInstance(); }
+XDanteDeviceProxyManager* XDanteDeviceProxyManager::XgetInstance()          { return danteManager.XgetInstance(); }
+void XDanteDeviceProxyManager::XdeleteInstance()                             { danteManager.XdeleteInstance(); }
+XQB770DeviceProxyManager* XQB770DeviceProxyManager::XgetInstance()          { return bridgeManager.XgetInstance(); }
+void XQB770DeviceProxyManager::XdeleteInstance()                             { bridgeManager.XdeleteInstance(); }
 
 //==============================================================================
 void XOstrevinDeviceProxyManager::XDeviceInfoReceived (juce::uint64 deviceId, XDeviceID* identity, bool online)

@@ -2,35 +2,15 @@
 
 #include "XDeviceProxy.h"
 
-#include <memory>
+#include <base/XSingletonHolder.h>
 
 namespace
 {
-    std::unique_ptr<XPhysicalDeviceManager>& instance()
-    {
-        static std::unique_ptr<XPhysicalDeviceManager> manager;
-        return manager;
-    }
-
-    juce::SpinLock instanceGuard;
+    XSingletonHolder<XPhysicalDeviceManager> manager;
 }
 
-XPhysicalDeviceManager* XPhysicalDeviceManager::XgetInstance()
-{
-    const juce::SpinLock::ScopedLockType sl (instanceGuard);
-
-    if (instance() == nullptr)
-        instance().reset (new XPhysicalDeviceManager());
-
-    return instance().get();
-}
-
-void XPhysicalDeviceManager::XdeleteInstance()
-{
-    std::unique_ptr<XPhysicalDeviceManager> removed;
-    const juce::SpinLock::ScopedLockType sl (instanceGuard);
-    removed = std::move (instance());
-}
+XPhysicalDeviceManager* XPhysicalDeviceManager::XgetInstance()  { return manager.XgetInstance(); }
+void XPhysicalDeviceManager::XdeleteInstance()                   { manager.XdeleteInstance(); }
 
 void XPhysicalDeviceManager::XproxyAddedHandler (XDeviceProxy* proxy)
 {

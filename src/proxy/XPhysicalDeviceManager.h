@@ -2,6 +2,8 @@
 
 #include "XProxyListener.h"
 
+#include <base/XSingletonHolder.h>
+
 #include <juce_core/juce_core.h>
 
 #include <atomic>
@@ -48,6 +50,7 @@ public:
     std::atomic<bool> deviceListSaving { true };
 
 private:
+    friend class XSingletonHolder<XPhysicalDeviceManager>;
     XPhysicalDeviceManager() = default;
 
     std::map<juce::uint64, XDeviceProxy*> devices;   // guarded by deviceLock
