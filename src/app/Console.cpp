@@ -110,6 +110,32 @@ void Console::buttonClicked (juce::Button* button)
 }
 
 //==============================================================================
+juce::File Console::xchooseFromLastFolder (bool toSave, const juce::String& title, const juce::String& pattern)
+{
+    const auto& chooser = toSave ? environment.chooseSaveFile : environment.chooseFile;
+
+    if (! chooser)
+        return {};
+
+    auto& setting = XSystemSetting::XgetSettings();
+    const auto chosen = chooser (title, setting.lastBrowseFolder, pattern);
+
+    if (chosen != juce::File())
+        setting.lastBrowseFolder = chosen.getParentDirectory();
+
+    return chosen;
+}
+
+int Console::xaskYesNoCancel (const juce::String& text)
+{
+    if (environment.askYesNoCancel)
+        return environment.askYesNoCancel (label (85), text);
+
+    return juce::AlertWindow::showYesNoCancelBox (juce::MessageBoxIconType::QuestionIcon, label (85), text,
+                                                  label (81), label (82), label (80), this);
+}
+
+//==============================================================================
 void Console::xsetViewButtonColours (juce::TextButton* button, juce::Colour background, juce::Colour text)
 {
     if (button == nullptr)

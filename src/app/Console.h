@@ -243,7 +243,7 @@ public:
 
     juce::ApplicationCommandManager* commandManager = nullptr;
     std::unique_ptr<XNetworkViewPanel> networkViewPanel;
-    std::unique_ptr<XProjectEditorPanel> projectEditorPanel;   // helper12b: was juce::Component
+    std::unique_ptr<XProjectEditorPanel> projectEditorPanel;
     std::unique_ptr<XDanteConnectionViewPanel> danteViewPanel;
     std::unique_ptr<juce::TextButton> danteViewButton;
     int startupStep = XSTARTUP_IDLE;
@@ -259,7 +259,6 @@ public:
     bool leftPanelCollapsed = false;
     int rightPanelWidth = 250;
     bool rightPanelCollapsed = false;
-    juce::String startProjectPath;
     std::unique_ptr<XProjectContainer> project;         ///< the open project, or none
     bool startupRunning = false;
     std::unique_ptr<juce::Component> luaDriverEditorPanel;
@@ -287,6 +286,27 @@ private:
     void xshowDanteError (KavrelDanteErrorType type, const juce::String& text);
     bool xchooseFirmwareFile (int kind);
     void xshowInvalidFirmwareBox();
+
+    /** Asks through environment.chooseSaveFile (toSave) or chooseFile, starting
+        in the settings' last-used folder, which then becomes the chosen file's
+        folder. juce::File() when cancelled or when the chooser is unset. */
+    juce::File xchooseFromLastFolder (bool toSave, const juce::String& title, const juce::String& pattern);
+    /** The explanation of a troubleshooting recorder, then the file it writes;
+        juce::File() when the user stepped back. */
+    juce::File xaskForRecorderFile (int explanationRow);
+    /** "Yes" / "No" / "Cancel" titled "Please Select" through the environment,
+        or the framework's box when unset: 1 yes, 2 no, 0 cancel or closed. */
+    int xaskYesNoCancel (const juce::String& text);
+    /** The selection dialog: prompt over options, titled title, routed to
+        this console as dialogId. */
+    void xshowSelectionDialog (int dialogId, const juce::String& prompt, const juce::StringArray& options,
+                               const juce::String& title);
+    /** A new project editor panel named panelName, sized between the side
+        panels, which are opened; the save button shown or hidden. */
+    void xshowProjectEditor (const juce::String& panelName, bool showSaveButton);
+    /** A project container from the object factory; null when it gives none. */
+    static std::unique_ptr<XProjectContainer> xcreateProjectContainer();
+    void xpostDanteError (KavrelDanteErrorType type, const juce::String& text);
 
     /** Keeps the first model type name of the recovery boot id's model as the
         recovery definition name; false, after the invalid-firmware box, when

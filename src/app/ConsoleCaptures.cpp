@@ -7,7 +7,6 @@
 #include "XConsoleTexts.h"
 
 #include <base/XLogger.h>
-#include <base/XSystemSetting.h>
 #include <base/XUtility.h>
 #include <proxy/XDeviceProxyManager.h>
 
@@ -15,25 +14,6 @@ using namespace XConsoleTexts;
 
 namespace
 {
-    /** The explanation, then the file to write (the chooser asks before an
-        existing file is chosen); juce::File() when the user stepped back. */
-    juce::File askForRecorderFile (const XConsoleEnvironment& environment, int explanationRow)
-    {
-        if (! questionBox (message (explanationRow), 81, 80))
-            return {};
-
-        if (! environment.chooseSaveFile)
-            return {};
-
-        auto& setting = XSystemSetting::XgetSettings();
-        const auto chosen = environment.chooseSaveFile (message (338), setting.lastBrowseFolder, "*");
-
-        if (chosen != juce::File())
-            setting.lastBrowseFolder = chosen.getParentDirectory();
-
-        return chosen;
-    }
-
     // One manager's lock at a time, Ostrevin, Pelmor, Dante; each line takes the
     // heartbeat lock inside it, never the other way round.
     void writeDevicesOnline (XDeviceProxyManager& manager)
@@ -49,9 +29,18 @@ namespace
 }
 
 //==============================================================================
+juce::File Console::xaskForRecorderFile (int explanationRow)
+{
+    if (! XMessageBox::XshowYesCancelMessage (message (explanationRow)))
+        return {};
+
+    // The save chooser asks before an existing file is chosen.
+    return xchooseFromLastFolder (true, message (338), "*");
+}
+
 void Console::xstartHeartbeatMonitor()
 {
-    const auto file = askForRecorderFile (environment, 339);
+    const auto file = xaskForRecorderFile (339);
 
     if (file == juce::File())
         return;
@@ -67,7 +56,7 @@ void Console::xstartHeartbeatMonitor()
 
 void Console::xstartNetworkMessageCapture()
 {
-    const auto file = askForRecorderFile (environment, 337);
+    const auto file = xaskForRecorderFile (337);
 
     if (file == juce::File())
         return;

@@ -49,9 +49,7 @@ void Console::XmodalDialogResultCallback (int dialogId, int result)
             // The menu bar asks for its names again in the new language.
             menuItemsChanged();
 
-            currentView = XVIEW_NETWORK;
-            startupStep = XSTARTUP_NETWORK_CHECK;
-            startTimer (50);
+            XbeginStartup (false);
             break;
 
         case XDIALOG_STARTUP:

@@ -31,7 +31,7 @@ void Console::XpanelCloseHandler (juce::Component* panel)
         if (project == nullptr)
             XLogger::Xlog (XLOG_ERROR, "Console->XpanelCloseHandler: Project object does not exists!");
         else if (projectEditorPanel->XisOnline())
-            warningBox (message (167));
+            XMessageBox::XshowWarningMessage (message (167));
         else
             xcloseProject();
     }
@@ -157,10 +157,14 @@ void Console::XdanteSystemErrorHandler (KavrelDanteErrorType type, const juce::S
     }
 
     if (startupRunning)
-    {
         pendingDanteErrors.add ({ type, text });
-        return;
-    }
+    else
+        xpostDanteError (type, text);
+}
+
+void Console::xpostDanteError (KavrelDanteErrorType type, const juce::String& text)
+{
+    auto self = selfPointer;
 
     juce::MessageManager::callAsync ([self, type, text]
     {
@@ -172,9 +176,9 @@ void Console::XdanteSystemErrorHandler (KavrelDanteErrorType type, const juce::S
 void Console::xshowDanteError (KavrelDanteErrorType type, const juce::String& text)
 {
     if (type == KAVREL_DANTE_ERROR_FATAL)
-        questionBox (message (112) + text + message (113), 79, 80);
+        XMessageBox::XshowOkCancelMessage (message (112) + text + message (113));
     else
-        warningBox (message (114) + text);
+        XMessageBox::XshowWarningMessage (message (114) + text);
 }
 
 //==============================================================================
@@ -182,7 +186,7 @@ void Console::XcreateNewProjectHandler (juce::Array<long long>&)
 {
     if (project != nullptr)
     {
-        warningBox (message (111));
+        XMessageBox::XshowWarningMessage (message (111));
         return;
     }
 

@@ -26,19 +26,13 @@ bool Console::xcloseLuaDriverEditor()
 {
     if (luaDriverContainer == nullptr)
     {
-        warningBox (message (433));
+        XMessageBox::XshowWarningMessage (message (433));
         return false;
     }
 
     // Without the container its modified flag is unknown, so the question is
     // always asked; a driver that cannot be saved keeps the editor open.
-    int answer = 0;
-
-    if (environment.askYesNoCancel)
-        answer = environment.askYesNoCancel (label (85), message (435));
-    else
-        answer = juce::AlertWindow::showYesNoCancelBox (juce::MessageBoxIconType::QuestionIcon, label (85), message (435),
-                                                        label (81), label (82), label (80), this);
+    const int answer = xaskYesNoCancel (message (435));
 
     if (answer == 0 || (answer == 1 && ! xsaveLuaDriver()))
         return false;

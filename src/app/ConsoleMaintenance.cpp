@@ -7,12 +7,10 @@
 #include "XConsoleTexts.h"
 
 #include <base/XOem.h>
-#include <base/XSystemSetting.h>
 #include <base/XUtility.h>
 #include <definitions/XDefinitionLibraryManager.h>
 #include <definitions/XDeviceModelDefinition.h>
 #include <definitions/XPelmorDeviceDefinition.h>
-#include <gui/dialogs/XAsyncUserSelectionDialog.h>
 #include <gui/XMessageBox.h>
 
 using namespace XConsoleTexts;
@@ -23,21 +21,8 @@ namespace
     constexpr juce::int64 minimumImageSize = 14;
     constexpr juce::int64 maximumImageSize = 2101262;
 
-    /** The chooser every maintenance command shows: the image to load, from the
-        last-used folder, which then becomes the chosen file's folder. */
-    juce::File chooseImage (const XConsoleEnvironment& environment)
-    {
-        if (! environment.chooseFile)
-            return {};
-
-        auto& setting = XSystemSetting::XgetSettings();
-        const auto chosen = environment.chooseFile (message (215), setting.lastBrowseFolder, "*.img");
-
-        if (chosen != juce::File())
-            setting.lastBrowseFolder = chosen.getParentDirectory();
-
-        return chosen;
-    }
+    // What every maintenance command's chooser offers.
+    const char* const C_imagePattern = "*.img";
 
     /** The boot ID in the trailer of an older-line image; false for a missing
         file, a folder, a file that cannot be read, or a size outside 14 to
@@ -82,7 +67,7 @@ namespace
 
     bool warnAndAskToProceed()
     {
-        return questionBox (message (244), 79, 80);
+        return XMessageBox::XshowOkCancelMessage (message (244));
     }
 }
 
@@ -92,10 +77,10 @@ void Console::xperformOstrevinDeviceUSBUpgrade()
     if (! warnAndAskToProceed())
         return;
 
-    if (! questionBox (message (215), 79, 80))
+    if (! XMessageBox::XshowOkCancelMessage (message (215)))
         return;
 
-    const auto chosen = chooseImage (environment);
+    const auto chosen = xchooseFromLastFolder (false, message (215), C_imagePattern);
 
     if (chosen == juce::File() || ! chosen.existsAsFile())
         return;
@@ -125,10 +110,7 @@ void Console::xperformOstrevinDeviceUSBUpgrade()
     if (names.isEmpty())
         return;
 
-    auto* dialog = XAsyncUserSelectionDialog::XgetInstance();
-    dialog->XsetOptionList (message (258), names);
-    XModalDialog::XaddDialogResultListener (this);
-    XModalDialog::XdisplayModalDialog (dialog, label (682), true, false, XDIALOG_MODEL_SELECTION);
+    xshowSelectionDialog (XDIALOG_MODEL_SELECTION, message (258), selectionChoices, label (682));
 }
 
 void Console::xperformOstrevinDeviceDiagnosticUpgrade()
@@ -136,12 +118,12 @@ void Console::xperformOstrevinDeviceDiagnosticUpgrade()
     if (! warnAndAskToProceed())
         return;
 
-    if (! questionBox (message (221), 79, 80))
+    if (! XMessageBox::XshowOkCancelMessage (message (221)))
         return;
 
     juce::uint16 bootID = 0;
 
-    if (! readImageBootID (chooseImage (environment), bootID))
+    if (! readImageBootID (xchooseFromLastFolder (false, message (215), C_imagePattern), bootID))
         return;
 
     recoveryBootId = bootID;
@@ -160,7 +142,7 @@ void Console::xperformOstrevinDeviceDiagnosticUpgrade()
     if (! XMessageBox::XshowOkCancelMessage (message (355)))
         return;
 
-    const auto diagnostic = chooseImage (environment);
+    const auto diagnostic = xchooseFromLastFolder (false, message (215), C_imagePattern);
 
     if (diagnostic == juce::File())
         return;
@@ -171,8 +153,5 @@ void Console::xperformOstrevinDeviceDiagnosticUpgrade()
     if (! diagnostic.existsAsFile())
         return;
 
-    auto* dialog = XAsyncUserSelectionDialog::XgetInstance();
-    dialog->XsetOptionList (message (258), selectionChoices);
-    XModalDialog::XaddDialogResultListener (this);
-    XModalDialog::XdisplayModalDialog (dialog, label (682), true, false, XDIALOG_MODEL_SELECTION);
+    xshowSelectionDialog (XDIALOG_MODEL_SELECTION, message (258), selectionChoices, label (682));
 }

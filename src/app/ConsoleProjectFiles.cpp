@@ -21,33 +21,51 @@ void Console::xnewProject()
     if (project != nullptr && ! xcloseProject())
         return;
 
-    std::unique_ptr<XBaseObject> created (XBaseObject::XcreateObject (XProjectContainer::C_objectID, nullptr, nullptr));
-    auto* container = dynamic_cast<XProjectContainer*> (created.get());
+    project = xcreateProjectContainer();
 
-    if (container == nullptr)
+    if (project == nullptr)
     {
         XLogger::Xlog (XLOG_ERROR, "Console->xnewProject: the factory gave no project container");
         return;
     }
 
-    created.release();
-    project.reset (container);
     project->XreGenerateProjectID();
     project->XpropagateParentModifiedState (true);
     project->projectType = 1;
 
+    xshowProjectEditor ("New Project", true);
+    xprojectViewSelected();
+}
+
+std::unique_ptr<XProjectContainer> Console::xcreateProjectContainer()
+{
+    std::unique_ptr<XBaseObject> created (XBaseObject::XcreateObject (XProjectContainer::C_objectID, nullptr, nullptr));
+
+    if (dynamic_cast<XProjectContainer*> (created.get()) == nullptr)
+        return {};
+
+    return std::unique_ptr<XProjectContainer> (static_cast<XProjectContainer*> (created.release()));
+}
+
+void Console::xshowProjectEditor (const juce::String& panelName, bool showSaveButton)
+{
+    if (projectEditorPanel != nullptr)
+        removeChildComponent (projectEditorPanel.get());
+
     projectEditorPanel = std::make_unique<XProjectEditorPanel>();
     projectEditorPanel->XaddPanelListener (this);
     addAndMakeVisible (*projectEditorPanel);
-    projectEditorPanel->XsetPanelName ("New Project");
+    projectEditorPanel->XsetPanelName (panelName);
     projectEditorPanel->XsetSizeAndPosition (leftPanelWidth, 0, getWidth() - leftPanelWidth - rightPanelWidth, getHeight());
-    projectEditorPanel->XshowSaveButton();
+
+    if (showSaveButton)
+        projectEditorPanel->XshowSaveButton();
+    else
+        projectEditorPanel->XhideSaveButton();
 
     for (auto* side : std::initializer_list<XTopLevelSidePanel*> { componentSelectionPanel, propertyPanel })
         if (side != nullptr)
             side->xminimizePanel (false);
-
-    xprojectViewSelected();
 }
 
 void Console::xopenProject()
@@ -55,16 +73,11 @@ void Console::xopenProject()
     if (project != nullptr && ! xcloseProject())
         return;
 
-    if (! environment.chooseFile)
-        return;
-
-    auto& setting = XSystemSetting::XgetSettings();
-    const auto chosen = environment.chooseFile (message (0), setting.lastBrowseFolder, C_projectPattern);
+    const auto chosen = xchooseFromLastFolder (false, message (0), C_projectPattern);
 
     if (chosen == juce::File())
         return;
 
-    setting.lastBrowseFolder = chosen.getParentDirectory();
     xopenProject (chosen.getFullPathName());
 }
 
@@ -72,7 +85,7 @@ bool Console::xsaveProject()
 {
     if (project == nullptr)
     {
-        warningBox (message (4));
+        XMessageBox::XshowWarningMessage (message (4));
         return false;
     }
 
@@ -81,7 +94,7 @@ bool Console::xsaveProject()
 
     if (! project->XsaveProjectXML (juce::File (project->filePath)))
     {
-        warningBox (message (6));
+        XMessageBox::XshowWarningMessage (message (6));
         return false;
     }
 
@@ -97,26 +110,21 @@ bool Console::xsaveAsProject()
 {
     if (project == nullptr)
     {
-        warningBox (message (4));
+        XMessageBox::XshowWarningMessage (message (4));
         return false;
     }
 
-    if (! environment.chooseSaveFile)
-        return false;
-
-    auto& setting = XSystemSetting::XgetSettings();
-    const auto chosen = environment.chooseSaveFile (message (5), setting.lastBrowseFolder, C_projectPattern);
+    const auto chosen = xchooseFromLastFolder (true, message (5), C_projectPattern);
 
     if (chosen == juce::File())
         return false;
 
-    setting.lastBrowseFolder = chosen.getParentDirectory();
     project->XsetName (chosen.getFileNameWithoutExtension());
     project->XreGenerateProjectID();
 
     if (! project->XsaveProjectXML (chosen))
     {
-        warningBox (message (6));
+        XMessageBox::XshowWarningMessage (message (6));
         return false;
     }
 
@@ -129,7 +137,7 @@ bool Console::xsaveAsProject()
         projectEditorPanel->XhideSaveButton();
     }
 
-    setting.XupdateRecentProjectList (project->filePath);
+    XSystemSetting::XgetSettings().XupdateRecentProjectList (project->filePath);
     return true;
 }
 
@@ -137,19 +145,13 @@ bool Console::xcloseProject()
 {
     if (project == nullptr)
     {
-        warningBox (message (4));
+        XMessageBox::XshowWarningMessage (message (4));
         return false;
     }
 
     if (project->modified)
     {
-        int answer = 0;
-
-        if (environment.askYesNoCancel)
-            answer = environment.askYesNoCancel (label (85), message (16));
-        else
-            answer = juce::AlertWindow::showYesNoCancelBox (juce::MessageBoxIconType::QuestionIcon, label (85), message (16),
-                                                            label (81), label (82), label (80), this);
+        const int answer = xaskYesNoCancel (message (16));
 
         if (answer == 0)
             return false;
@@ -178,7 +180,7 @@ bool Console::XcheckAndPrepareToExitApplication()
 {
     if (projectEditorPanel != nullptr && projectEditorPanel->XisOnline())
     {
-        warningBox (message (167));
+        XMessageBox::XshowWarningMessage (message (167));
         return false;
     }
 

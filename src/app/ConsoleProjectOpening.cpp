@@ -40,13 +40,13 @@ void Console::xopenProject (const juce::String& path)
 
     if (type == XML_TYPE_FOREIGN_APP)
     {
-        warningBox (message (78) + application);
+        XMessageBox::XshowWarningMessage (message (78) + application);
         return;
     }
 
     if (type != XML_TYPE_PROJECT)
     {
-        warningBox (message (2));
+        XMessageBox::XshowWarningMessage (message (2));
         return;
     }
 
@@ -54,7 +54,7 @@ void Console::xopenProject (const juce::String& path)
 
     if (! setting.superUser && edition != OEM_KAVREL && edition != XOem::C_CurrentOEM)
     {
-        warningBox (message (240));
+        XMessageBox::XshowWarningMessage (message (240));
         return;
     }
 
@@ -62,7 +62,7 @@ void Console::xopenProject (const juce::String& path)
 
     if (application.isEmpty() || application == XXMLUtility::C_legacyApplicationName)
     {
-        if (! questionBox (message (79), 81, 82))
+        if (! XMessageBox::XshowYesNoMessage (message (79)))
             return;
 
         converted = true;
@@ -79,21 +79,17 @@ void Console::xopenProject (const juce::String& path)
             XLogger::Xlog (XLOG_ERROR, "Console->xopenProject: Cannot back up the project file to " + backup.getFullPathName());
     }
 
-    std::unique_ptr<XBaseObject> created (XBaseObject::XcreateObject (XProjectContainer::C_objectID, nullptr, nullptr));
-    auto* container = dynamic_cast<XProjectContainer*> (created.get());
+    project = xcreateProjectContainer();
 
-    if (container == nullptr)
+    if (project == nullptr)
         return;
-
-    created.release();
-    project.reset (container);
 
     // The devices with Lua drivers, whose drivers are checked and renumbered
     // here, come with the project content; a file holding any is refused by
     // the load, so nothing is left to check.
     if (! project->XloadProjectXML (file))
     {
-        warningBox (message (2) + "\n\n");
+        XMessageBox::XshowWarningMessage (message (2) + "\n\n");
         project.reset();
         return;
     }
@@ -122,19 +118,7 @@ void Console::xopenProject (const juce::String& path)
     if (renamed)
         project->XsetName (fileName);
 
-    if (projectEditorPanel != nullptr)
-        removeChildComponent (projectEditorPanel.get());
-
-    projectEditorPanel = std::make_unique<XProjectEditorPanel>();
-    projectEditorPanel->XaddPanelListener (this);
-    addAndMakeVisible (*projectEditorPanel);
-    projectEditorPanel->XsetPanelName (project->name);
-    projectEditorPanel->XsetSizeAndPosition (leftPanelWidth, 0, getWidth() - leftPanelWidth - rightPanelWidth, getHeight());
-    projectEditorPanel->XhideSaveButton();
-
-    for (auto* side : std::initializer_list<XTopLevelSidePanel*> { componentSelectionPanel, propertyPanel })
-        if (side != nullptr)
-            side->xminimizePanel (false);
+    xshowProjectEditor (project->name, false);
 
     if (renamed)
         project->XpropagateParentModifiedState (true);

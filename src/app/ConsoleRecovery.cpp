@@ -9,7 +9,6 @@
 #include <base/XOstrevinDeviceID.h>
 #include <base/XPelmorDeviceID.h>
 #include <base/XPelmorRecoveryFirmware.h>
-#include <base/XSystemSetting.h>
 #include <definitions/XDefinitionLibraryManager.h>
 #include <definitions/XDeviceModelDefinition.h>
 #include <gui/dialogs/XAsyncUserSelectionDialog.h>
@@ -35,23 +34,13 @@ namespace
 //==============================================================================
 bool Console::xchooseFirmwareFile (int kind)
 {
-    auto& setting = XSystemSetting::XgetSettings();
-
-    if (! questionBox (message (kind <= 5 ? 350 : 479), 81, 80))
+    if (! XMessageBox::XshowYesCancelMessage (message (kind <= 5 ? 350 : 479)))
         return false;
 
-    if (! questionBox (message (215), 79, 80))
+    if (! XMessageBox::XshowOkCancelMessage (message (215)))
         return false;
 
-    if (! environment.chooseFile)
-        return false;
-
-    const auto chosen = environment.chooseFile (message (215), setting.lastBrowseFolder, "*.xfw");
-
-    if (chosen == juce::File())
-        return false;
-
-    setting.lastBrowseFolder = chosen.getParentDirectory();
+    const auto chosen = xchooseFromLastFolder (false, message (215), "*.xfw");
 
     if (! chosen.existsAsFile())
         return false;
@@ -63,7 +52,7 @@ bool Console::xchooseFirmwareFile (int kind)
 
 void Console::xshowInvalidFirmwareBox()
 {
-    warningBox (message (298));
+    XMessageBox::XshowWarningMessage (message (298));
 }
 
 void Console::xaskForPort (int dialogId)
@@ -80,10 +69,16 @@ void Console::xaskForPort (int dialogId)
     }
 
     recoveryPortPaths = ports.getAllValues();
+    xshowSelectionDialog (dialogId, message (245), ports.getAllKeys(), label (679));
+}
+
+void Console::xshowSelectionDialog (int dialogId, const juce::String& prompt, const juce::StringArray& options,
+                                    const juce::String& title)
+{
     auto* dialog = XAsyncUserSelectionDialog::XgetInstance();
-    dialog->XsetOptionList (message (245), ports.getAllKeys());
+    dialog->XsetOptionList (prompt, options);
     XModalDialog::XaddDialogResultListener (this);
-    XModalDialog::XdisplayModalDialog (dialog, label (679), true, false, dialogId);
+    XModalDialog::XdisplayModalDialog (dialog, title, true, false, dialogId);
 }
 
 void Console::xdeleteRecoveryPair()
@@ -189,7 +184,7 @@ void Console::xstartWallPlateRecovery (int kind)
 
 void Console::xperformPelmorRecoeryBoot()
 {
-    if (! questionBox (message (493), 81, 80))
+    if (! XMessageBox::XshowYesCancelMessage (message (493)))
         return;
 
     recoveryKind = 6;
@@ -198,7 +193,7 @@ void Console::xperformPelmorRecoeryBoot()
 
 void Console::xstartDiagnosticBoot (int kind)
 {
-    if (! questionBox (message (333), 79, 80))
+    if (! XMessageBox::XshowOkCancelMessage (message (333)))
         return;
 
     recoveryKind = kind;

@@ -87,18 +87,18 @@ void Console::xrunNetworkCheck()
         setting.offlineMode = true;
         XLogger::Xlog (XLOG_ERROR, "Console->timerCallback:  No network interface detected.");
 
-        if (! questionBox (message (230), 81, 82))
+        if (! XMessageBox::XshowYesNoMessage (message (230)))
         {
             // Declined: the start-up ends here, with the label still up; Exit
             // from the menu can still quit because no step is pending.
-            questionBox (message (24), 79, 80);
+            XMessageBox::XshowOkCancelMessage (message (24));
             return;
         }
     }
 
     setting.XinitializeSystemDevice (new XOstrevinDeviceID(), "00-00-00-00-00-65", addresses[0], addresses);
 
-    if (! setting.displayStartup || startProjectPath.isNotEmpty())
+    if (! setting.displayStartup)
     {
         startupStep = XSTARTUP_BUILD;
         startTimer (100);
@@ -130,29 +130,7 @@ void Console::xrunStartupBuild()
 
     if (auto* screen = XAboutDialog::C_aboutScreen.get())
     {
-        const auto imageName = XOem::XgetImageName();
-
-        if (imageName.isEmpty())
-        {
-            screen->logo = {};
-            screen->logoWidth = screen->logoHeight = 0;
-        }
-        else
-        {
-            int size = 0;
-
-            if (auto* data = BinaryData::getNamedResource (imageName.toRawUTF8(), size))
-            {
-                auto image = juce::ImageCache::getFromMemory (data, size);
-
-                if (image.isValid())
-                {
-                    screen->logo = image;
-                    screen->logoWidth = image.getWidth();
-                    screen->logoHeight = image.getHeight();
-                }
-            }
-        }
+        XBaseDialog::XloadLogo (XOem::XgetImageName(), screen->logo, screen->logoWidth, screen->logoHeight);
 
         screen->titleLabel.setText (versionText, juce::dontSendNotification);
         screen->noticeLabel.setText (XOem::XgetCopyright(), juce::dontSendNotification);
@@ -177,7 +155,7 @@ void Console::xrunStartupBuild()
     XDefinitionLibraryManager::XloadLibraries (driverErrors);
 
     if (driverErrors.isNotEmpty())
-        warningBox (driverErrors);
+        XMessageBox::XshowWarningMessage (driverErrors);
 
     xforEachMissingOfficialLuaDriver ([this] (juce::uint32, XLuaDeviceDriverDefinition& driver, const juce::String& fileName)
     {
@@ -306,33 +284,21 @@ void Console::xrunStartupBuild()
             dante->XnotifySystemError (KAVREL_DANTE_ERROR_FATAL, XDanteBase::C_environmentErrorText);
     }
 
-    if (startProjectPath.isNotEmpty())
+    switch (currentView)
     {
-        const auto path = startProjectPath;
-        startProjectPath = {};
-        xopenProject (path);
+        case 0:     xnetworkViewSelected(); break;
+        case 1:     xdanteViewSelected(); break;
+        case 2:     xnewProject(); break;
 
-        if (project == nullptr)
-            xnetworkViewSelected();
-    }
-    else
-    {
-        switch (currentView)
-        {
-            case 0:     xnetworkViewSelected(); break;
-            case 1:     xdanteViewSelected(); break;
-            case 2:     xnewProject(); break;
+        case 3:
+            xopenProject();
 
-            case 3:
-                xopenProject();
+            if (project == nullptr)
+                xnetworkViewSelected();
+            break;
 
-                if (project == nullptr)
-                    xnetworkViewSelected();
-                break;
-
-            case 4:     xnetworkViewSelected(); break;
-            default:    break;
-        }
+        case 4:     xnetworkViewSelected(); break;
+        default:    break;
     }
 
     resized();
@@ -348,16 +314,7 @@ void Console::xrunStartupBuild()
     // Dante reports that came in while step 2 ran are shown now, one after the
     // other, from the message loop.
     for (auto& pending : pendingDanteErrors)
-    {
-        juce::Component::SafePointer<Console> self (this);
-        auto type = pending.type;
-        auto text = pending.text;
-        juce::MessageManager::callAsync ([self, type, text]
-        {
-            if (self != nullptr)
-                self->xshowDanteError (type, text);
-        });
-    }
+        xpostDanteError (pending.type, pending.text);
 
     pendingDanteErrors.clear();
 }

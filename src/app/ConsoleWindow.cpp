@@ -81,9 +81,6 @@ std::unique_ptr<ConsoleWindow> XcreateConsoleApplication (const XConsoleEnvironm
 
     XLogger::Xlog (XLOG_INFO, "Pelmor->Pelmor: Starting Pelmor China System");
 
-    console->leftPanelWidth = console->rightPanelWidth = 250;
-    console->leftPanelCollapsed = console->rightPanelCollapsed = false;
-
     juce::LookAndFeel::setDefaultLookAndFeel (settings.lookAndFeel.get());
 
     console->startupLabel = std::make_unique<juce::Label> ("Startup", juce::String());
@@ -92,11 +89,9 @@ std::unique_ptr<ConsoleWindow> XcreateConsoleApplication (const XConsoleEnvironm
     console->startupLabel->setJustificationType (juce::Justification::centred);
     console->addAndMakeVisible (*console->startupLabel);
 
-    console->setSize (800, 600);
     console->tooltipWindow = std::make_unique<juce::TooltipWindow>();
 
     console->urlLoader.XaddDownloadListener (console.get());
-    console->startProjectPath = {};
 
     window->console = console.get();
     console->commandManager = &window->commandManager;
@@ -117,7 +112,6 @@ std::unique_ptr<ConsoleWindow> XcreateConsoleApplication (const XConsoleEnvironm
     window->centreWithSize (window->getParentMonitorArea().getWidth(), window->getParentMonitorArea().getHeight());
     window->setFullScreen (false);
     window->setVisible (true);
-    window->quitRequested = false;
 
     // The dialogs come last, over a window that is already on screen.
     consolePointer->XbeginStartup (firstRun);

@@ -24,14 +24,16 @@ struct XConsoleEnvironment
     /** Asks the application to quit, as the platform's quit request does. */
     std::function<void()> requestQuit;
 
-    /** Asks the user for a file to open: title, start folder and pattern in,
-        the chosen file out, or juce::File() when cancelled. */
-    std::function<juce::File (const juce::String& title, const juce::File& start, const juce::String& pattern)> chooseFile;
+    /** A file chooser: title, start folder and pattern in, the chosen file
+        out, or juce::File() when cancelled. */
+    using XFileChooser = std::function<juce::File (const juce::String& title, const juce::File& start, const juce::String& pattern)>;
+
+    /** Asks the user for a file to open. */
+    XFileChooser chooseFile;
 
     /** Asks the user for a file to save to, warning before an existing one is
-        replaced: title, start folder and pattern in, the file out, or
-        juce::File() when cancelled. */
-    std::function<juce::File (const juce::String& title, const juce::File& start, const juce::String& pattern)> chooseSaveFile;
+        replaced. */
+    XFileChooser chooseSaveFile;
 
     /** The three-way question "Yes" / "No" / "Cancel" (question icon, title
         given): 1 yes, 2 no, 0 cancel or closed. Unset, the framework's modal

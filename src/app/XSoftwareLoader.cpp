@@ -9,26 +9,19 @@ XSoftwareLoader::XSoftwareLoader() : juce::Thread ("Software Loader Thread")
 
 XSoftwareLoader::~XSoftwareLoader()
 {
-    {
-        const juce::ScopedLock sl (lock);
-        listeners.clear();
-    }
+    listeners.XremoveAllListeners();
 
     XstopDownloadThread (*this, -1);
 }
 
 void XSoftwareLoader::XaddDownloadListener (XSoftwareLoaderListener* listener)
 {
-    const juce::ScopedLock sl (lock);
-
-    if (listener != nullptr)
-        listeners.addIfNotAlreadyThere (listener);
+    listeners.XaddListener (listener);
 }
 
 void XSoftwareLoader::XremoveDownloadListener (XSoftwareLoaderListener* listener)
 {
-    const juce::ScopedLock sl (lock);
-    listeners.removeFirstMatchingValue (listener);
+    listeners.XremoveListener (listener);
 }
 
 bool XSoftwareLoader::XaddSoftwareToLoader (juce::String& newLocation, juce::String& newFolder)
@@ -89,12 +82,7 @@ void XSoftwareLoader::run()
 
     if (! threadShouldExit())
     {
-        juce::Array<XSoftwareLoaderListener*> toTell;
-
-        {
-            const juce::ScopedLock sl (lock);
-            toTell = listeners;
-        }
+        const auto toTell = listeners.XgetListeners();
 
         for (int i = toTell.size(); --i >= 0;)
             toTell.getUnchecked (i)->XsoftwareDownloadCompleted (success);

@@ -2,6 +2,8 @@
 
 #include "XDownloadFetch.h"
 
+#include <base/XListenerList.h>
+
 #include <juce_core/juce_core.h>
 
 //==============================================================================
@@ -54,11 +56,11 @@ public:
     void run() override;
 
 private:
-    juce::CriticalSection lock;   // guards busy, folder, location, listeners and limits
+    XListenerList<XSoftwareLoaderListener> listeners;
+    juce::CriticalSection lock;   // guards busy, folder, location and limits
     bool busy = false;
     juce::String folder;
     juce::String location;
-    juce::Array<XSoftwareLoaderListener*> listeners;
     XDownloadLimits limits { 15000, 30 * 60 * 1000 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XSoftwareLoader)

@@ -10,10 +10,7 @@ XURLFileLoader::XURLFileLoader() : juce::Thread ("URL Loader Thread")
 
 XURLFileLoader::~XURLFileLoader()
 {
-    {
-        const juce::ScopedLock sl (lock);
-        listeners.clear();
-    }
+    listeners.XremoveAllListeners();
 
     xclearRequests();
 
@@ -24,16 +21,12 @@ XURLFileLoader::~XURLFileLoader()
 
 void XURLFileLoader::XaddDownloadListener (XURLFileLoaderListener* listener)
 {
-    const juce::ScopedLock sl (lock);
-
-    if (listener != nullptr)
-        listeners.addIfNotAlreadyThere (listener);
+    listeners.XaddListener (listener);
 }
 
 void XURLFileLoader::XremoveDownloadListener (XURLFileLoaderListener* listener)
 {
-    const juce::ScopedLock sl (lock);
-    listeners.removeFirstMatchingValue (listener);
+    listeners.XremoveListener (listener);
 }
 
 bool XURLFileLoader::XaddFileToLoader (const juce::String& target, const juce::String& folder,
@@ -115,12 +108,7 @@ void XURLFileLoader::run()
         if (threadShouldExit())
             return;
 
-        juce::Array<XURLFileLoaderListener*> toTell;
-
-        {
-            const juce::ScopedLock sl (lock);
-            toTell = listeners;
-        }
+        const auto toTell = listeners.XgetListeners();
 
         for (int i = toTell.size(); --i >= 0;)
             toTell.getUnchecked (i)->XfileDownloadCompleted (request.target, success);

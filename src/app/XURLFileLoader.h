@@ -2,6 +2,8 @@
 
 #include "XDownloadFetch.h"
 
+#include <base/XListenerList.h>
+
 #include <juce_core/juce_core.h>
 
 //==============================================================================
@@ -79,9 +81,9 @@ private:
     bool xserve (const XRequest& request);
     void xclearRequests();
 
-    juce::CriticalSection lock;   // guards requests, listeners and ending
+    XListenerList<XURLFileLoaderListener> listeners;
+    juce::CriticalSection lock;   // guards requests, ending and limits
     juce::HashMap<juce::int64, XRequest> requests;
-    juce::Array<XURLFileLoaderListener*> listeners;
     bool ending = false;          // the thread saw an empty table and is leaving run()
     XDownloadLimits limits;
 

@@ -54,16 +54,12 @@ XVersionChecker::~XVersionChecker()
 
 void XVersionChecker::XaddListener (XVersionCheckerListener* listener)
 {
-    const juce::ScopedLock sl (lock);
-
-    if (listener != nullptr)
-        listeners.addIfNotAlreadyThere (listener);
+    listeners.XaddListener (listener);
 }
 
 void XVersionChecker::XremoveListener (XVersionCheckerListener* listener)
 {
-    const juce::ScopedLock sl (lock);
-    listeners.removeFirstMatchingValue (listener);
+    listeners.XremoveListener (listener);
 }
 
 void XVersionChecker::XsetDownloadLimits (const XDownloadLimits& newLimits)
@@ -125,7 +121,7 @@ void XVersionChecker::run()
     }
 }
 
-bool XVersionChecker::xfetchList (const juce::URL& location, const juce::String& closingTag, bool ignoreCase,
+bool XVersionChecker::xfetchList (const juce::URL& entry, const juce::String& closingTag, bool ignoreCase,
                                   const juce::String& failureMessage, juce::MemoryBlock& body)
 {
     XDownloadLimits fetchLimits;
@@ -137,7 +133,7 @@ bool XVersionChecker::xfetchList (const juce::URL& location, const juce::String&
 
     juce::String reason;
 
-    if (XfetchDownload (location, *this, fetchLimits, body, reason))
+    if (XfetchDownload (XOem::XonDownloadHost (entry), *this, fetchLimits, body, reason))
     {
         // A list must end with its closing tag: a cut-off text or a
         // self-closing root (an empty list) would replace a good cached list.
@@ -155,6 +151,15 @@ bool XVersionChecker::xfetchList (const juce::URL& location, const juce::String&
     return false;
 }
 
+template <typename Call>
+void XVersionChecker::xtell (Call&& call)
+{
+    const auto toTell = listeners.XgetListeners();
+
+    for (int i = toTell.size(); --i >= 0;)
+        call (*toTell.getUnchecked (i));
+}
+
 void XVersionChecker::xrunPass()
 {
     auto& settings = XSystemSetting::XgetSettings();
@@ -163,7 +168,7 @@ void XVersionChecker::xrunPass()
 
     juce::MemoryBlock body;
 
-    if (! xfetchList (XOem::XonDownloadHost (XOem::XgetVersionCheckURL()), versionRootTag, false,
+    if (! xfetchList (XOem::XgetVersionCheckURL(), versionRootTag, false,
                       "XVersionChecker::run: Cannot obtain software version XML file form web site. Skipping check!", body))
         return;
 
@@ -195,63 +200,56 @@ void XVersionChecker::xrunPass()
             notes << note->getStringAttribute (noteText);
 
     const bool softwareChanged = XisNewerVersion (announcedVersion, settings.applicationVersion);
-    bool firmwareListChanged = false;
+
+    // A detail list is fetched when none is cached or the announced version
+    // differs from the cached one.
+    const auto isDue = [] (const juce::String& cached, const juce::String& announced)
+    { return cached.isEmpty() || cached != announced; };
 
     if (threadShouldExit())
         return;
 
-    if (settings.firmwareListVersion.isEmpty() || settings.firmwareListVersion != announcedFirmware)
-    {
-        firmwareListChanged = true;
-        juce::MemoryBlock list;
+    const bool firmwareListChanged = isDue (settings.firmwareListVersion, announcedFirmware);
 
-        if (xfetchList (XOem::XonDownloadHost (XOem::XgetFirmwareListURL()), firmwareRootTag, false,
-                        "XVersionChecker::run: Cannot obtain firmware detail version XML file form web site. Skipping check!", list))
-        {
-            xstore (inDataFolder (firmwareListName), list);
-            XDeviceFirmwareInfo::XloadFirmwareListFromFile();
-        }
+    if (firmwareListChanged
+        && xfetchList (XOem::XgetFirmwareListURL(), firmwareRootTag, false,
+                       "XVersionChecker::run: Cannot obtain firmware detail version XML file form web site. Skipping check!", body))
+    {
+        xstore (inDataFolder (firmwareListName), body);
+        XDeviceFirmwareInfo::XloadFirmwareListFromFile();
     }
 
     if (threadShouldExit())
         return;
 
-    if (settings.designListVersion.isEmpty() || settings.designListVersion != announcedTemplate)
+    if (isDue (settings.designListVersion, announcedTemplate)
+        && xfetchList (XOem::XgetTemplateListURL(), templateRootTag, true,
+                       "XVersionChecker::run: Cannot obtain template detail version XML file form web site. Skipping check!", body))
     {
-        juce::MemoryBlock list;
-
-        if (xfetchList (XOem::XonDownloadHost (XOem::XgetTemplateListURL()), templateRootTag, true,
-                        "XVersionChecker::run: Cannot obtain template detail version XML file form web site. Skipping check!", list))
-        {
-            xstore (inDataFolder (templateListName), list);
-            XDSPDesignInfo::XloadDesignListFromFile();
-        }
+        xstore (inDataFolder (templateListName), body);
+        XDSPDesignInfo::XloadDesignListFromFile();
     }
 
     if (threadShouldExit())
         return;
 
-    if (settings.luaDriverListVersion.isEmpty() || settings.luaDriverListVersion != announcedLuaDriver)
+    if (isDue (settings.luaDriverListVersion, announcedLuaDriver)
+        && xfetchList (XOem::XgetLuaDriverListURL(), luaDriverRootTag, false,
+                       "XVersionChecker::run: Cannot obtain Lua Driver detail version XML file form web site. Skipping check!", body))
     {
-        juce::MemoryBlock list;
-
-        if (xfetchList (XOem::XonDownloadHost (XOem::XgetLuaDriverListURL()), luaDriverRootTag, false,
-                        "XVersionChecker::run: Cannot obtain Lua Driver detail version XML file form web site. Skipping check!", list))
+        if (auto listRoot = juce::parseXML (body.toString()))
         {
-            if (auto listRoot = juce::parseXML (list.toString()))
-            {
-                auto note = listRoot->getStringAttribute (luaDriverNote);
-                xstore (inDataFolder (luaDriverListName), list);
+            auto note = listRoot->getStringAttribute (luaDriverNote);
+            xstore (inDataFolder (luaDriverListName), body);
 
-                if (threadShouldExit())
-                    return;
+            if (threadShouldExit())
+                return;
 
-                xtellLuaDriver (note);
-            }
-            else
-            {
-                XLogger::Xlog (XLOG_ERROR, "XVersionChecker::run: the official Lua driver list cannot be parsed");
-            }
+            xtell ([&note] (XVersionCheckerListener& l) { l.XluaDriverModifiedHandler (note); });
+        }
+        else
+        {
+            XLogger::Xlog (XLOG_ERROR, "XVersionChecker::run: the official Lua driver list cannot be parsed");
         }
     }
 
@@ -259,33 +257,7 @@ void XVersionChecker::xrunPass()
         return;
 
     if (softwareChanged || firmwareListChanged)
-        xtellSoftware (softwareChanged, firmwareListChanged, announcedVersion, helpVersion, softwareURL, notes);
-}
-
-void XVersionChecker::xtellSoftware (bool softwareChanged, bool firmwareListChanged, juce::String& version,
-                                     juce::String& helpVersion, juce::String& url, juce::String& notes)
-{
-    juce::Array<XVersionCheckerListener*> toTell;
-
-    {
-        const juce::ScopedLock sl (lock);
-        toTell = listeners;
-    }
-
-    for (int i = toTell.size(); --i >= 0;)
-        toTell.getUnchecked (i)->XsoftwareVersionModifiedHandler (softwareChanged, firmwareListChanged,
-                                                                  version, helpVersion, url, notes);
-}
-
-void XVersionChecker::xtellLuaDriver (juce::String& note)
-{
-    juce::Array<XVersionCheckerListener*> toTell;
-
-    {
-        const juce::ScopedLock sl (lock);
-        toTell = listeners;
-    }
-
-    for (int i = toTell.size(); --i >= 0;)
-        toTell.getUnchecked (i)->XluaDriverModifiedHandler (note);
+        xtell ([&] (XVersionCheckerListener& l)
+               { l.XsoftwareVersionModifiedHandler (softwareChanged, firmwareListChanged, announcedVersion,
+                                                    helpVersion, softwareURL, notes); });
 }

@@ -2,6 +2,8 @@
 
 #include "XDownloadFetch.h"
 
+#include <base/XListenerList.h>
+
 #include <juce_core/juce_core.h>
 
 //==============================================================================
@@ -68,14 +70,13 @@ public:
 
 private:
     void xrunPass();
-    bool xfetchList (const juce::URL& location, const juce::String& closingTag, bool ignoreCase,
+    bool xfetchList (const juce::URL& entry, const juce::String& closingTag, bool ignoreCase,
                      const juce::String& failureMessage, juce::MemoryBlock& body);
-    void xtellSoftware (bool softwareChanged, bool firmwareListChanged, juce::String& version,
-                        juce::String& helpVersion, juce::String& url, juce::String& notes);
-    void xtellLuaDriver (juce::String& note);
+    template <typename Call>
+    void xtell (Call&& call);
 
-    juce::CriticalSection lock;   // guards listeners and limits
-    juce::Array<XVersionCheckerListener*> listeners;
+    XListenerList<XVersionCheckerListener> listeners;
+    juce::CriticalSection lock;   // guards limits
     XDownloadLimits limits;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XVersionChecker)

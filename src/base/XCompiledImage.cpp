@@ -29,10 +29,7 @@ juce::String XCompiledImage::XhashText (const void* data, size_t numBytes)
 //==============================================================================
 juce::File XCompiledImage::XgetCacheFile (juce::uint64 deviceID, const juce::String& suffix)
 {
-    if (! XSystemSetting::C_classInitialized)
-        XSystemSetting::XsingletonInitialization();
-
-    return juce::File (XSystemSetting::C_Singleton.dataFolder + "/" + juce::String (deviceID) + suffix);
+    return juce::File (XSystemSetting::XgetSettings().dataFolder + "/" + juce::String (deviceID) + suffix);
 }
 
 bool XCompiledImage::XwriteCacheFile (juce::uint64 deviceID, const juce::String& suffix,

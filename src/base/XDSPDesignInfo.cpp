@@ -131,10 +131,7 @@ XDSPDesignInfo::~XDSPDesignInfo() = default;
 
 void XDSPDesignInfo::XloadDesignListFromFile()
 {
-    if (! XSystemSetting::C_classInitialized)
-        XSystemSetting::XsingletonInitialization();
-
-    auto& settings = XSystemSetting::C_Singleton;
+    auto& settings = XSystemSetting::XgetSettings();
     auto& info = settings.designInfo;
     const juce::ScopedLock loading (info.state.loadLock);
 

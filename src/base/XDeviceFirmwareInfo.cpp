@@ -61,10 +61,7 @@ short XDeviceFirmwareInfo::XparseBootId (const juce::String& text)
 
 void XDeviceFirmwareInfo::XloadFirmwareListFromFile()
 {
-    if (! XSystemSetting::C_classInitialized)
-        XSystemSetting::XsingletonInitialization();
-
-    auto& settings = XSystemSetting::C_Singleton;
+    auto& settings = XSystemSetting::XgetSettings();
     auto& info = settings.firmwareInfo;
     const juce::ScopedLock loading (info.state.loadLock);
 

@@ -29,6 +29,13 @@ public:
         listeners.removeFirstMatchingValue (listener);
     }
 
+    /** Empties the list, so a thread still running tells nobody. */
+    void XremoveAllListeners()
+    {
+        const juce::ScopedLock sl (lock);
+        listeners.clear();
+    }
+
     /** A copy of the list, first added first. */
     juce::Array<ListenerType*> XgetListeners() const
     {
@@ -46,3 +53,24 @@ private:
     juce::CriticalSection lock;
     juce::Array<ListenerType*> listeners;
 };
+
+//==============================================================================
+/**
+    Calls call (listener) for every entry of listeners, the last added first. A
+    listener may remove itself or others during its call: the position is
+    clamped to the list's length before each call, so no entry is called twice
+    and none past the end.
+*/
+template <typename ListenerType, typename Call>
+void XcallListenersLastFirst (const juce::Array<ListenerType*>& listeners, Call&& call)
+{
+    for (int i = listeners.size() - 1; i >= 0; --i)
+    {
+        i = juce::jmin (i, listeners.size() - 1);
+
+        if (i < 0)
+            break;
+
+        call (*listeners.getUnchecked (i));
+    }
+}

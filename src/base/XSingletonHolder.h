@@ -6,12 +6,13 @@
 
 //==============================================================================
 /**
-    Holds the one instance of a manager that service threads and the message
-    thread both reach: made on first use, deleted by the shut-down.
+    Holds the one instance of a class: made on first use, deleted by the
+    shut-down. Service threads and the message thread may both ask.
 
     The instance is deleted outside the guard, so its destructor may ask the
     holder (and is told there is no instance any more). A class with a private
-    constructor names XSingletonHolder<itself> a friend.
+    constructor names XSingletonHolder<itself> a friend. A held class must not
+    be a juce::DeletedAtShutdown: the holder would delete it a second time.
 */
 template <typename Type>
 class XSingletonHolder

@@ -90,21 +90,25 @@ int XXMLUtility::XretrieverKavrelXMLType (juce::File& file, juce::String& applic
     if (file.getFullPathName().isEmpty() || ! file.existsAsFile())
         return XML_TYPE_UNKNOWN;
 
-    const auto root = juce::XmlDocument::parse (file);
+    return XretrieverKavrelXMLType (juce::XmlDocument::parse (file).get(), application, version, edition);
+}
 
+const juce::XmlElement* XXMLUtility::XfindHeader (const juce::XmlElement* root)
+{
     if (root == nullptr || ! root->getTagName().equalsIgnoreCase (C_rootTag))
-        return XML_TYPE_UNKNOWN;
-
-    const juce::XmlElement* header = nullptr;
+        return nullptr;
 
     for (auto* child : root->getChildIterator())
-    {
         if (child->getTagName().equalsIgnoreCase (C_headerTag))
-        {
-            header = child;
-            break;
-        }
-    }
+            return child;
+
+    return nullptr;
+}
+
+int XXMLUtility::XretrieverKavrelXMLType (const juce::XmlElement* root, juce::String& application,
+                                          juce::String& version, KavrelOemID& edition)
+{
+    const auto* header = XfindHeader (root);
 
     if (header == nullptr)
         return XML_TYPE_UNKNOWN;

@@ -48,6 +48,14 @@ public:
     static int XretrieverKavrelXMLType (juce::File& file, juce::String& application,
                                         juce::String& version, KavrelOemID& edition);
 
+    /** The same for a document already parsed (null for one that did not
+        parse), so a caller that reads the content parses the file once. */
+    static int XretrieverKavrelXMLType (const juce::XmlElement* root, juce::String& application,
+                                        juce::String& version, KavrelOemID& edition);
+
+    /** The KAVREL_HEADER child of a KAVREL root, or null. */
+    static const juce::XmlElement* XfindHeader (const juce::XmlElement* root);
+
     /** Writes a framed file the safe way: header, body, footer into a temporary
         file "temp_" + name beside target, moved onto target only after every
         write succeeded. With ownerOnly the file is readable by the user only.

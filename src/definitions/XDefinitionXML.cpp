@@ -39,8 +39,7 @@ bool XDefinitionXML::XwriteAttribute (juce::OutputStream* stream, const juce::St
     if (stream == nullptr)
         return false;
 
-    return XXMLUtility::XappendText (stream, XXMLUtility::C_sspace + name + XXMLUtility::C_sequal + XXMLUtility::C_squot
-                                                 + XXMLUtility::XconvertTextForXML (value) + XXMLUtility::C_squot);
+    return XXMLUtility::XappendText (stream, XXMLUtility::XattributeText (name, value));
 }
 
 bool XDefinitionXML::XwriteAttribute (juce::OutputStream* stream, const juce::String& name, juce::uint32 value)
@@ -51,9 +50,4 @@ bool XDefinitionXML::XwriteAttribute (juce::OutputStream* stream, const juce::St
 bool XDefinitionXML::XwriteSignedAttribute (juce::OutputStream* stream, const juce::String& name, juce::int64 value)
 {
     return XwriteAttribute (stream, name, juce::String (value));
-}
-
-bool XDefinitionXML::XwriteFlagAttribute (juce::OutputStream* stream, const juce::String& name, bool value)
-{
-    return XwriteAttribute (stream, name, value ? XXMLUtility::C_strue : XXMLUtility::C_sfalse);
 }

@@ -48,7 +48,4 @@ struct XDefinitionXML
     /** Writes one attribute holding a number in unsigned (for ids) or signed decimal. */
     static bool XwriteAttribute (juce::OutputStream* stream, const juce::String& name, juce::uint32 value);
     static bool XwriteSignedAttribute (juce::OutputStream* stream, const juce::String& name, juce::int64 value);
-
-    /** Writes "TRUE" or "FALSE" as one attribute. */
-    static bool XwriteFlagAttribute (juce::OutputStream* stream, const juce::String& name, bool value);
 };

@@ -211,10 +211,10 @@ bool XLuaDeviceDriverDefinition::XupdateXML (juce::OutputStream* stream)
     for (auto& parameter : deviceParameters)
     {
         const auto text = XXMLUtility::C_snewline + XXMLUtility::C_slt + C_deviceParamTag
-                        + XXMLUtility::C_sspace + C_paramIDTag + XXMLUtility::C_sequal + XXMLUtility::C_squot + juce::String (parameter.id) + XXMLUtility::C_squot
-                        + XXMLUtility::C_sspace + C_paramDataTypeTag + XXMLUtility::C_sequal + XXMLUtility::C_squot + juce::String (parameter.dataType) + XXMLUtility::C_squot
-                        + XXMLUtility::C_sspace + C_paramNameTag + XXMLUtility::C_sequal + XXMLUtility::C_squot + XXMLUtility::XconvertTextForXML (parameter.name) + XXMLUtility::C_squot
-                        + XXMLUtility::C_sspace + C_paramDefaultTag + XXMLUtility::C_sequal + XXMLUtility::C_squot + XXMLUtility::XconvertTextForXML (parameter.defaultValue) + XXMLUtility::C_squot
+                        + XXMLUtility::XattributeText (C_paramIDTag, juce::String (parameter.id))
+                        + XXMLUtility::XattributeText (C_paramDataTypeTag, juce::String (parameter.dataType))
+                        + XXMLUtility::XattributeText (C_paramNameTag, parameter.name)
+                        + XXMLUtility::XattributeText (C_paramDefaultTag, parameter.defaultValue)
                         + XXMLUtility::C_sgt + XXMLUtility::C_scloselt + C_deviceParamTag + XXMLUtility::C_sgt;
 
         if (! XXMLUtility::XappendText (stream, text))
@@ -251,15 +251,14 @@ void XLuaDeviceDriverDefinition::XcloneObject (XObjectDefinition* target)
 //==============================================================================
 juce::String XLuaDeviceDriverDefinition::XgetLuaDriverCachedDirectory()
 {
-    if (! XSystemSetting::C_classInitialized)
-        XSystemSetting::XsingletonInitialization();
+    const auto& dataFolder = XSystemSetting::XgetSettings().dataFolder;
 
     // Without a data folder there is no cache; "/LuaDriverCache/" would point
     // into the file system's root.
-    if (XSystemSetting::C_Singleton.dataFolder.isEmpty())
+    if (dataFolder.isEmpty())
         return {};
 
-    return XSystemSetting::C_Singleton.dataFolder + "/" + XSystemSetting::C_luaDriverCacheFolder + "/";
+    return dataFolder + "/" + XSystemSetting::C_luaDriverCacheFolder + "/";
 }
 
 juce::String XLuaDeviceDriverDefinition::XgetLuaDriverCachedFileName (unsigned int id)
@@ -273,7 +272,7 @@ void XLuaDeviceDriverDefinition::XupdateDriverDefinitionStatus()
     downloading = false;
     cachedVersionDiffers = false;
 
-    const auto path = XgetLuaDriverCachedDirectory() + XgetLuaDriverCachedFileName (definitionID);
+    const auto path = XgetLuaDriverCachedFileFullName (definitionID);
 
     if (path.isEmpty() || ! juce::File::isAbsolutePath (path))
         return;
@@ -286,17 +285,12 @@ void XLuaDeviceDriverDefinition::XupdateDriverDefinitionStatus()
     int fileType = 0;
     juce::String cachedVersion;
 
-    if (auto root = juce::parseXML (file); root != nullptr && root->getTagName().equalsIgnoreCase (XXMLUtility::C_rootTag))
+    const auto root = juce::parseXML (file);
+
+    if (const auto* header = XXMLUtility::XfindHeader (root.get()))
     {
-        for (auto* child : root->getChildIterator())
-        {
-            if (child->getTagName().equalsIgnoreCase (XXMLUtility::C_headerTag))
-            {
-                fileType = XUtility::XatoiText (child->getStringAttribute (XXMLUtility::C_typeAttribute));
-                cachedVersion = child->getStringAttribute ("XML_LUA_VERSION");
-                break;
-            }
-        }
+        fileType = XUtility::XatoiText (header->getStringAttribute (XXMLUtility::C_typeAttribute));
+        cachedVersion = header->getStringAttribute ("XML_LUA_VERSION");
     }
 
     installed = fileType == XML_TYPE_LUA_DRIVER;

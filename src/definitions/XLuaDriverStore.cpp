@@ -15,12 +15,6 @@ const juce::String XLuaDriverStore::C_driverDefTag ("DRIVER_DEF");
 
 namespace
 {
-    void initialiseSettings()
-    {
-        if (! XSystemSetting::C_classInitialized)
-            XSystemSetting::XsingletonInitialization();
-    }
-
     juce::uint32 readID (const juce::XmlElement& element)
     {
         return (juce::uint32) XUtility::XatoiText (element.getStringAttribute (XObjectDefinition::C_idTag));
@@ -36,8 +30,6 @@ namespace
     {
         const char* notFound;
         const char* invalidType;
-        const char* cannotParse;
-        const char* emptyLibrary;
         const char* noID;
         const char* keptUnchanged;
     };
@@ -45,8 +37,6 @@ namespace
     const DriverFileTexts driverTexts {
         "XLuaDeviceDriverDefinitionLibrary->XinstallLuaDriverXML: Driver file not found. Skipping config file : ",
         "XLuaDeviceDriverDefinitionLibrary->XinstallLuaDriverXML: invalid XML Type detected in file:",
-        "XLuaDeviceDriverDefinitionLibrary->XinstallLuaDriverXML: Cannot Parse XML from file:",
-        "XLuaDeviceDriverDefinitionLibrary->XinstallLuaDriverXML: Empty library, no definition found",
         "XLuaDeviceDriverDefinitionLibrary->XinstallLuaDriverXML: Cannot obtain proper protocol ID for file : ",
         "XLuaDeviceDriverDefinitionLibrary->XinstallLuaDriverXML: Invalid definition, the installed one is kept unchanged, in file : "
     };
@@ -54,8 +44,6 @@ namespace
     const DriverFileTexts deviceTexts {
         "XPelmorDeviceDefinitionLibrary->XreInstallLuaDriverDeviceXML: Driver file not found. Skipping config file : ",
         "XPelmorDeviceDefinitionLibrary->XinstallLuaDriverDeviceXML: invalid XML Type detected in file:",
-        "XPelmorDeviceDefinitionLibrary->XreInstallLuaDriverDeviceXML: Cannot Parse XML from file:",
-        "XPelmorDeviceDefinitionLibrary->XinstallLuaDriverDeviceXML: Empty library, no definition found",
         "XPelmorDeviceDefinitionLibrary->XreInstallLuaDriverDeviceXML: Cannot obtain proper protocol ID for file : ",
         "XPelmorDeviceDefinitionLibrary->XreInstallLuaDriverDeviceXML: Invalid definition, the installed one is kept unchanged, in file : "
     };
@@ -72,29 +60,15 @@ namespace
             return false;
         }
 
-        juce::File file (path);
+        const auto root = juce::XmlDocument::parse (juce::File (path));
         juce::String application, version;
         KavrelOemID edition = OEM_KAVREL;
 
-        if (XXMLUtility::XretrieverKavrelXMLType (file, application, version, edition) != XML_TYPE_LUA_DRIVER)
+        // A file that does not parse has no type either.
+        if (XXMLUtility::XretrieverKavrelXMLType (root.get(), application, version, edition) != XML_TYPE_LUA_DRIVER)
         {
             XLogger::Xlog (XLOG_ERROR, texts.invalidType + path);
             return false;
-        }
-
-        juce::XmlDocument document (file);
-        const auto root = document.getDocumentElement();
-
-        if (root == nullptr)
-        {
-            XLogger::Xlog (XLOG_ERROR, texts.cannotParse + path + " *** Error : " + document.getLastParseError());
-            return false;
-        }
-
-        if (! root->getTagName().equalsIgnoreCase (XObjectDefinitionLibrary::C_rootTag))
-        {
-            XLogger::Xlog (XLOG_WARNING, texts.emptyLibrary + path);
-            return true;
         }
 
         bool answer = true;
@@ -134,6 +108,42 @@ namespace
         }
 
         return answer;
+    }
+
+    /** Installs one listed definition into library: the one held under id is
+        re-read in place by reload, otherwise a new Definition is read from
+        element. Either way prepare runs on it before it is (re)added; one that
+        does not read is logged with invalidLine and left out. */
+    template <class Definition, class Reload, class Prepare>
+    void installListedDefinition (XObjectDefinitionLibrary& library, juce::XmlElement* element, juce::uint32 id,
+                                  Reload&& reload, Prepare&& prepare, const char* invalidLine)
+    {
+        if (auto* held = dynamic_cast<Definition*> (library.XgetDefinition (id)))
+        {
+            if (reload (*held))
+            {
+                prepare (*held);
+                library.xaddDefinition (held);   // logs the duplicate id; held stays
+            }
+            else
+            {
+                XLogger::Xlog (XLOG_ERROR, invalidLine);
+            }
+
+            return;
+        }
+
+        auto fresh = std::make_unique<Definition>();
+
+        if (fresh->XloadXML (element) != 0)
+        {
+            prepare (*fresh);
+            library.xaddDefinition (fresh.release());
+        }
+        else
+        {
+            XLogger::Xlog (XLOG_ERROR, invalidLine);
+        }
     }
 }
 
@@ -178,8 +188,7 @@ bool XLuaDriverStore::XreInstallLuaDriverDeviceXML (XPelmorDeviceDefinitionLibra
 //==============================================================================
 juce::File XLuaDriverStore::XgetOfficialDriverListFile()
 {
-    initialiseSettings();
-    const auto& dataFolder = XSystemSetting::C_Singleton.dataFolder;
+    const auto& dataFolder = XSystemSetting::XgetSettings().dataFolder;
 
     if (dataFolder.isEmpty() || ! juce::File::isAbsolutePath (dataFolder))
         return {};
@@ -240,58 +249,25 @@ void XLuaDriverStore::XinstallOfficialDriverList (const XLuaOfficialDriverList& 
     if (! list.valid)
         return;
 
-    initialiseSettings();
-
     if (! list.listVersions.isEmpty())
-        XSystemSetting::C_Singleton.luaDriverListVersion = list.listVersions[list.listVersions.size() - 1];
+        XSystemSetting::XgetSettings().luaDriverListVersion = list.listVersions[list.listVersions.size() - 1];
 
     for (auto* element : list.definitions)
     {
         const auto id = readID (*element);
 
-        if (auto* held = dynamic_cast<XLuaDeviceDriverDefinition*> (drivers.XgetDefinition (id)))
-        {
-            if (drivers.XreloadDriver (*held, element))
-            {
-                held->XupdateDriverDefinitionStatus();
-                drivers.xaddDefinition (held);   // logs the duplicate id; held stays
-            }
-            else
-            {
-                XLogger::Xlog (XLOG_ERROR, "XLuaDeviceDriverDefinitionLibrary::XreloadComponentDefinition: Invalid definition detected!! Skipping definition!");
-            }
-        }
-        else
-        {
-            auto fresh = std::make_unique<XLuaDeviceDriverDefinition>();
+        installListedDefinition<XLuaDeviceDriverDefinition> (drivers, element, id,
+            [&drivers, element] (XLuaDeviceDriverDefinition& held) { return drivers.XreloadDriver (held, element); },
+            [] (XLuaDeviceDriverDefinition& driver) { driver.XupdateDriverDefinitionStatus(); },
+            "XLuaDeviceDriverDefinitionLibrary::XreloadComponentDefinition: Invalid definition detected!! Skipping definition!");
 
-            if (fresh->XloadXML (element) != 0)
+        installListedDefinition<XPelmorDeviceDefinition> (devices, element, id,
+            [&devices, element] (XPelmorDeviceDefinition& held)
             {
-                fresh->XupdateDriverDefinitionStatus();
-                drivers.xaddDefinition (fresh.release());
-            }
-            else
-            {
-                XLogger::Xlog (XLOG_ERROR, "XLuaDeviceDriverDefinitionLibrary::XreloadComponentDefinition: Invalid definition detected!! Skipping definition!");
-            }
-        }
-
-        if (auto* held = dynamic_cast<XPelmorDeviceDefinition*> (devices.XgetDefinition (id)))
-        {
-            if (devices.XreloadDefinition (*held, std::make_unique<XPelmorDeviceDefinition>(), element))
-                devices.xaddDefinition (held);   // logs the duplicate id; held stays
-            else
-                XLogger::Xlog (XLOG_ERROR, "XPelmorDeviceDefinitionLibrary::XreloadComponentDefinition: Invalid definition detected!! Skipping definition!");
-        }
-        else
-        {
-            auto fresh = std::make_unique<XPelmorDeviceDefinition>();
-
-            if (fresh->XloadXML (element) != 0)
-                devices.xaddDefinition (fresh.release());
-            else
-                XLogger::Xlog (XLOG_ERROR, "XPelmorDeviceDefinitionLibrary::XreloadComponentDefinition: Invalid definition detected!! Skipping definition!");
-        }
+                return devices.XreloadDefinition (held, std::make_unique<XPelmorDeviceDefinition>(), element);
+            },
+            [] (XPelmorDeviceDefinition&) {},
+            "XPelmorDeviceDefinitionLibrary::XreloadComponentDefinition: Invalid definition detected!! Skipping definition!");
     }
 }
 
@@ -312,11 +288,10 @@ void XLuaDriverStore::XinstallCachedDrivers (juce::String& errorText, XLuaDevice
             errorText << failureLine (id, path);
     }
 
-    initialiseSettings();
     juce::Array<juce::uint32> done;
 
     // A copy: a reinstall may save the settings.
-    const auto installed = XSystemSetting::C_Singleton.installedLuaDrivers;
+    const auto installed = XSystemSetting::XgetSettings().installedLuaDrivers;
 
     for (auto id : installed)
     {
@@ -350,8 +325,7 @@ bool XLuaDriverStore::XreInstallSpecificLuaDriverDefinition (juce::uint32 id, ju
 
     if (id >= XLuaDeviceDriverDefinition::C_firstCustomDriverID)
     {
-        initialiseSettings();
-        auto& settings = XSystemSetting::C_Singleton;
+        auto& settings = XSystemSetting::XgetSettings();
         settings.installedLuaDrivers.addIfNotAlreadyThere (id);
         settings.settingsChanged = true;
         settings.XsaveSystemXML();

@@ -12,10 +12,7 @@ namespace
     /** The user's config folder, or juce::File() without a usable data folder. */
     juce::File configFolder()
     {
-        if (! XSystemSetting::C_classInitialized)
-            XSystemSetting::XsingletonInitialization();
-
-        const auto& dataFolder = XSystemSetting::C_Singleton.dataFolder;
+        const auto& dataFolder = XSystemSetting::XgetSettings().dataFolder;
 
         if (dataFolder.isEmpty() || ! juce::File::isAbsolutePath (dataFolder))
             return {};
@@ -45,29 +42,15 @@ bool XObjectDefinitionLibrary::XloadLibraryConfigFile (const juce::String& fileN
         return true;
     }
 
+    const auto root = juce::XmlDocument::parse (file);
     juce::String application, version;
     KavrelOemID edition = OEM_KAVREL;
 
-    if (XXMLUtility::XretrieverKavrelXMLType (file, application, version, edition) != XML_TYPE_PROJECT)
+    // A file that does not parse has no type either.
+    if (XXMLUtility::XretrieverKavrelXMLType (root.get(), application, version, edition) != XML_TYPE_PROJECT)
     {
         XLogger::Xlog (XLOG_ERROR, "XObjectDefinitionLibrary->XloadLibraryConfigFile: invalid XML Type detected in file:" + fileName);
         return false;
-    }
-
-    juce::XmlDocument document (file);
-    const auto root = document.getDocumentElement();
-
-    if (root == nullptr)
-    {
-        XLogger::Xlog (XLOG_ERROR, "XObjectDefinitionLibrary->XloadLibraryConfigFile: Cannot Parse XML from file:" + fileName
-                                       + " *** Error : " + document.getLastParseError());
-        return false;
-    }
-
-    if (! root->getTagName().equalsIgnoreCase (C_rootTag))
-    {
-        XLogger::Xlog (XLOG_WARNING, "XObjectDefinitionLibrary->XloadLibraryConfigFile: Empty library, no definition found" + fileName);
-        return true;
     }
 
     return xloadLibraryDefinitions (*root);

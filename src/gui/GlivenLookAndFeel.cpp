@@ -54,23 +54,18 @@ GlivenLookAndFeel::GlivenLookAndFeel (const juce::StringArray& installedTypeface
     setColour (juce::ScrollBar::thumbColourId, C_outlineColour);
 
     const int language = XSystemSetting::XgetSettings().language;
-
-    if (installedTypefaces.isEmpty())
-        return;
-
     const int row = XLookAndFeel::XgetCandidateRow (language);
+    const int k = XLookAndFeel::XfindInstalledCandidate (C_preferredFonts[row], installedTypefaces);
 
-    for (const auto& candidate : C_preferredFonts[row])
-    {
-        if (candidate.isEmpty() || ! installedTypefaces.contains (candidate, false))
-            continue;
-
-        XLogger::Xlog (XLOG_INFO, "GlivenLookAndFeel::GlivenLookAndFeel: Pick preferred font for language :"
-                                    + juce::String (language) + " Font name :" + candidate);
-        defaultTypefaceName = candidate;
-        setDefaultSansSerifTypefaceName (candidate);
+    if (k < 0)
         return;
-    }
+
+    const auto& candidate = C_preferredFonts[row][k];
+
+    XLogger::Xlog (XLOG_INFO, "GlivenLookAndFeel::GlivenLookAndFeel: Pick preferred font for language :"
+                                + juce::String (language) + " Font name :" + candidate);
+    defaultTypefaceName = candidate;
+    setDefaultSansSerifTypefaceName (candidate);
 }
 
 GlivenLookAndFeel::~GlivenLookAndFeel() = default;

@@ -10,17 +10,6 @@ XBaseActionButton::~XBaseActionButton()
     button.removeListener (this);
 }
 
-void XBaseActionButton::XsetVisible (bool isVisible)
-{
-    XPropertyInputBox::XsetVisible (isVisible);
-    button.setVisible (isVisible);
-}
-
-void XBaseActionButton::XapplyBounds()
-{
-    button.setBounds (x, y, width, height);
-}
-
 void XBaseActionButton::XsetEnable (bool enabled)
 {
     button.setEnabled (enabled);

@@ -18,8 +18,6 @@ public:
     XBaseActionButton();
     ~XBaseActionButton() override;
 
-    void XsetVisible (bool isVisible) override;
-
     /** Enables the button and gives it the enabled or disabled colour. */
     void XsetEnable (bool enabled) override;
 
@@ -34,7 +32,5 @@ public:
     juce::String value;
 
 private:
-    void XapplyBounds() override;
-
     JUCE_DECLARE_NON_COPYABLE (XBaseActionButton)
 };

@@ -19,17 +19,6 @@ XBaseActionList::~XBaseActionList()
         button.removeListener (this);
 }
 
-void XBaseActionList::XsetVisible (bool isVisible)
-{
-    XPropertyInputBox::XsetVisible (isVisible);
-    setVisible (isVisible);
-}
-
-void XBaseActionList::XapplyBounds()
-{
-    setBounds (x, y, width, height);
-}
-
 void XBaseActionList::XsetEnable (bool enabled)
 {
     if (entryCount == 1 && keepOne)

@@ -26,8 +26,6 @@ public:
     XBaseActionList();
     ~XBaseActionList() override;
 
-    void XsetVisible (bool isVisible) override;
-
     /** Enables the delete buttons (pink), or disables them (disabled colour);
         with keepOne set and a single entry they stay disabled. */
     void XsetEnable (bool enabled) override;
@@ -47,7 +45,5 @@ public:
     bool keepOne = false;
 
 private:
-    void XapplyBounds() override;
-
     JUCE_DECLARE_NON_COPYABLE (XBaseActionList)
 };

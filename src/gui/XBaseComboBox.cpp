@@ -12,17 +12,6 @@ XBaseComboBox::~XBaseComboBox()
     comboBox.removeListener (this);
 }
 
-void XBaseComboBox::XsetVisible (bool isVisible)
-{
-    XPropertyInputBox::XsetVisible (isVisible);
-    comboBox.setVisible (isVisible);
-}
-
-void XBaseComboBox::XapplyBounds()
-{
-    comboBox.setBounds (x, y, width, height);
-}
-
 void XBaseComboBox::XsetEnable (bool enabled)
 {
     comboBox.setEnabled (enabled);
@@ -90,8 +79,7 @@ int XBaseComboBox::XgetSelectedOption (juce::ComboBox& box) const
     return index - 1;
 }
 
-//==============================================================================
-void XStringComboBox::xacceptInput (juce::ComboBox& box)
+void XBaseComboBox::XacceptOptionText (juce::ComboBox& box, juce::String& current)
 {
     const int k = XgetSelectedOption (box);
 
@@ -103,12 +91,18 @@ void XStringComboBox::xacceptInput (juce::ComboBox& box)
     if (text == C_mixedMarker)
         return;
 
-    if (text == currentText && ! XisMixed())
+    if (text == current && ! XisMixed())
         return;
 
-    currentText = text;
+    current = text;
     juce::var value (text);
     XreportValue (value);
+}
+
+//==============================================================================
+void XStringComboBox::xacceptInput (juce::ComboBox& box)
+{
+    XacceptOptionText (box, currentText);
 }
 
 void XStringComboBox::XsetValue (juce::String& value)
@@ -242,20 +236,5 @@ XColorComboBox::XColorComboBox()
 
 void XColorComboBox::xacceptInput (juce::ComboBox& box)
 {
-    const int k = XgetSelectedOption (box);
-
-    if (k < 0)
-        return;
-
-    const auto name = optionTexts[k];
-
-    if (name == C_mixedMarker)
-        return;
-
-    if (name == currentColourName && ! XisMixed())
-        return;
-
-    currentColourName = name;
-    juce::var value (name);
-    XreportValue (value);
+    XacceptOptionText (box, currentColourName);
 }

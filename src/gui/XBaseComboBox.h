@@ -23,8 +23,6 @@ public:
     ~XBaseComboBox() override;
 
     //==============================================================================
-    void XsetVisible (bool isVisible) override;
-
     /** Enables the box and gives it the enabled or disabled background. */
     void XsetEnable (bool enabled) override;
 
@@ -61,9 +59,12 @@ protected:
         selection or an item beyond the options. */
     int XgetSelectedOption (juce::ComboBox& box) const;
 
-private:
-    void XapplyBounds() override;
+    /** The text kinds' acceptance: the selected option's text becomes current
+        and is reported as a string var, unless it is the marker or, outside the
+        mixed state, equals current already. */
+    void XacceptOptionText (juce::ComboBox& box, juce::String& current);
 
+private:
     JUCE_DECLARE_NON_COPYABLE (XBaseComboBox)
 };
 

@@ -18,17 +18,6 @@ XBaseInputTextBox::~XBaseInputTextBox()
     editor.removeListener (this);
 }
 
-void XBaseInputTextBox::XsetVisible (bool isVisible)
-{
-    XPropertyInputBox::XsetVisible (isVisible);
-    editor.setVisible (isVisible);
-}
-
-void XBaseInputTextBox::XapplyBounds()
-{
-    editor.setBounds (x, y, width, height);
-}
-
 void XBaseInputTextBox::XsetEnable (bool enabled)
 {
     editor.setEnabled (enabled);

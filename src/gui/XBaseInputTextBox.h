@@ -24,8 +24,6 @@ public:
     ~XBaseInputTextBox() override;
 
     //==============================================================================
-    void XsetVisible (bool isVisible) override;
-
     /** Enables the editor and gives it the enabled or disabled background. */
     void XsetEnable (bool enabled) override;
 
@@ -61,9 +59,6 @@ public:
     const juce::String& XgetCurrentText() const noexcept    { return currentText; }
 
 protected:
-    /** Applies the recorded rectangle to the editor. */
-    void XapplyBounds() override;
-
     XTextEditor editor;
     juce::String committedText;
     juce::String currentText;

@@ -10,17 +10,6 @@ XBasePercentageBar::XBasePercentageBar()
 
 XBasePercentageBar::~XBasePercentageBar() = default;
 
-void XBasePercentageBar::XsetVisible (bool isVisible)
-{
-    XPropertyInputBox::XsetVisible (isVisible);
-    bar->setVisible (isVisible);
-}
-
-void XBasePercentageBar::XapplyBounds()
-{
-    bar->setBounds (x, y, width, height);
-}
-
 void XBasePercentageBar::XsetEnable (bool enabled)
 {
     bar->setEnabled (enabled);

@@ -17,7 +17,6 @@ public:
     XBasePercentageBar();
     ~XBasePercentageBar() override;
 
-    void XsetVisible (bool isVisible) override;
     void XsetEnable (bool enabled) override;
     juce::Component* XgetPropertyUI() override  { return bar.get(); }
 
@@ -32,7 +31,5 @@ public:
     std::unique_ptr<juce::ProgressBar> bar;
 
 private:
-    void XapplyBounds() override;
-
     JUCE_DECLARE_NON_COPYABLE (XBasePercentageBar)
 };

@@ -17,7 +17,7 @@ void XBaseTableComponent::paint (juce::Graphics& g)
     g.drawLine (w, 0.0f, w, h, 1.0f);
 }
 
-void XBaseTableComponent::XlayOutControl()
+void XBaseTableComponent::resized()
 {
     if (auto* control = XgetUIComponent())
         control->setBounds (getLocalBounds().reduced (2));
@@ -66,11 +66,6 @@ void XComboBoxTableComponent::comboBoxChanged (juce::ComboBox*)
     lastAcceptedId = id;
 }
 
-void XComboBoxTableComponent::resized()
-{
-    XlayOutControl();
-}
-
 //==============================================================================
 XButtonTableComponent::XButtonTableComponent (int rowNumber, int columnId, XBaseTableScreen* screen,
                                               const juce::String& caption, KavrelTableAction buttonAction)
@@ -90,11 +85,6 @@ void XButtonTableComponent::buttonClicked (juce::Button*)
 {
     if (owningScreen != nullptr)
         owningScreen->XperformAction (row, column, action);
-}
-
-void XButtonTableComponent::resized()
-{
-    XlayOutControl();
 }
 
 //==============================================================================
@@ -134,9 +124,4 @@ void XTextEditorTableComponent::XcommitText()
         lastAcceptedText = text;
     else
         editor.setText (lastAcceptedText, true);
-}
-
-void XTextEditorTableComponent::resized()
-{
-    XlayOutControl();
 }

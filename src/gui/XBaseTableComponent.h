@@ -21,16 +21,15 @@ public:
 
     void paint (juce::Graphics& g) override;
 
+    /** Gives the inner control the cell's bounds inset by 2 pixels. */
+    void resized() override;
+
     /** The inner control. */
     virtual juce::Component* XgetUIComponent() = 0;
 
     XBaseTableScreen* const owningScreen;
     const int row;
     const int column;
-
-protected:
-    /** Gives the inner control the cell's bounds inset by 2 pixels. */
-    void XlayOutControl();
 
 private:
     JUCE_DECLARE_NON_COPYABLE (XBaseTableComponent)
@@ -62,7 +61,6 @@ public:
     void XsetOptions (const juce::String* texts, int* ids, int count);
 
     void comboBoxChanged (juce::ComboBox* box) override;
-    void resized() override;
 
     int lastAcceptedId = 0;
     juce::ComboBox comboBox;
@@ -84,7 +82,6 @@ public:
     juce::Component* XgetUIComponent() override { return &button; }
 
     void buttonClicked (juce::Button* source) override;
-    void resized() override;
 
     juce::TextButton button;
     const KavrelTableAction action;
@@ -112,7 +109,6 @@ public:
     void textEditorReturnKeyPressed (juce::TextEditor&) override;
     void textEditorEscapeKeyPressed (juce::TextEditor&) override;
     void textEditorFocusLost (juce::TextEditor&) override;
-    void resized() override;
 
     juce::String lastAcceptedText;
     XTextEditor editor;

@@ -10,17 +10,6 @@ XBooleanCheckBox::~XBooleanCheckBox()
     toggle.removeListener (this);
 }
 
-void XBooleanCheckBox::XsetVisible (bool isVisible)
-{
-    XPropertyInputBox::XsetVisible (isVisible);
-    toggle.setVisible (isVisible);
-}
-
-void XBooleanCheckBox::XapplyBounds()
-{
-    toggle.setBounds (x, y, width, height);
-}
-
 void XBooleanCheckBox::XsetEnable (bool enabled)
 {
     toggle.setEnabled (enabled);

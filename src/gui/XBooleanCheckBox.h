@@ -20,7 +20,6 @@ public:
     XBooleanCheckBox();
     ~XBooleanCheckBox() override;
 
-    void XsetVisible (bool isVisible) override;
     void XsetEnable (bool enabled) override;
     juce::Component* XgetPropertyUI() override  { return &toggle; }
 
@@ -38,7 +37,5 @@ public:
     bool currentFlag = false;
 
 private:
-    void XapplyBounds() override;
-
     JUCE_DECLARE_NON_COPYABLE (XBooleanCheckBox)
 };

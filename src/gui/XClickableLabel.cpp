@@ -24,8 +24,3 @@ void XClickableLabel::mouseUp (const juce::MouseEvent& event)
     // on a single click, and the label's owners use the click themselves.
     clickListeners.call ([&event] (XClickableLabelListener& l) { l.XclickableLabelMouseUp (event); });
 }
-
-juce::TextEditor* XClickableLabel::createEditorComponent()
-{
-    return juce::Label::createEditorComponent();
-}

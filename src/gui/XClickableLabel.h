@@ -38,9 +38,6 @@ public:
     void mouseDown (const juce::MouseEvent& event) override;
     void mouseUp (const juce::MouseEvent& event) override;
 
-protected:
-    juce::TextEditor* createEditorComponent() override;
-
 private:
     juce::ListenerList<XClickableLabelListener> clickListeners;
 

@@ -61,15 +61,9 @@ XFileSelectionBox::~XFileSelectionBox()
     clearButton.removeListener (this);
 }
 
-void XFileSelectionBox::XsetVisible (bool isVisible)
-{
-    XPropertyInputBox::XsetVisible (isVisible);
-    container.setVisible (isVisible);
-}
-
 void XFileSelectionBox::XapplyBounds()
 {
-    container.setBounds (x, y, width, height);
+    XPropertyInputBox::XapplyBounds();
 
     const int half = height / 2;
     const int buttonWidth = (width - 30) / 2;
@@ -116,10 +110,7 @@ void XFileSelectionBox::buttonClicked (juce::Button* button)
 
 void XFileSelectionBox::XbrowseForFile()
 {
-    if (! XSystemSetting::C_classInitialized)
-        XSystemSetting::XsingletonInitialization();
-
-    auto& settings = XSystemSetting::C_Singleton;
+    auto& settings = XSystemSetting::XgetSettings();
     juce::File chosen;
 
     if (! XgetChooser().XbrowseForFileToOpen (XLiteral::XgetText (XLITERAL_PLEASE_SELECT_THE_PROPERTY_FILE),

@@ -43,12 +43,6 @@ public:
     XFileSelectionBox();
     ~XFileSelectionBox() override;
 
-    void XsetVisible (bool isVisible) override;
-
-    /** The three bounds operations also lay out the children: the path fills
-        the upper half, the two buttons share the lower half to the right of a
-        30-pixel margin. */
-
     /** Gives the (always disabled) path display the enabled or disabled
         background and enables or disables both buttons. */
     void XsetEnable (bool enabled) override;
@@ -77,6 +71,9 @@ public:
     juce::String fileExtension;
 
 private:
+    /** The three bounds operations also lay out the children: the path fills
+        the upper half, the two buttons share the lower half to the right of a
+        30-pixel margin. */
     void XapplyBounds() override;
     void XbrowseForFile();
 

@@ -65,33 +65,35 @@ int XLookAndFeel::XgetCandidateRow (int language) noexcept
     return (language >= 0 && language < 7) ? language : 0;
 }
 
+int XLookAndFeel::XfindInstalledCandidate (const juce::String (&candidates)[C_candidateCount],
+                                           const juce::StringArray& installed)
+{
+    for (int k = 0; k < C_candidateCount; ++k)
+        if (candidates[k].isNotEmpty() && installed.contains (candidates[k], false))
+            return k;
+
+    return -1;
+}
+
 //==============================================================================
 bool XLookAndFeel::XpickPerferredFonts()
 {
     const int language = currentLanguage();
+    const int row = XgetCandidateRow (language);
+    const int k = XfindInstalledCandidate (C_preferredFonts[row], installedTypefaceNames);
 
-    if (installedTypefaceNames.isEmpty())
+    if (k < 0)
         return false;
 
-    const int row = XgetCandidateRow (language);
+    const auto& candidate = C_preferredFonts[row][k];
 
-    for (int k = 0; k < C_candidateCount; ++k)
-    {
-        const auto& candidate = C_preferredFonts[row][k];
+    XLogger::Xlog (XLOG_INFO, "XLookAndFeel::xpickPerferredFonts: Pick preferred font for language :"
+                                + juce::String (language) + " Font name :" + candidate);
 
-        if (candidate.isEmpty() || ! installedTypefaceNames.contains (candidate, false))
-            continue;
-
-        XLogger::Xlog (XLOG_INFO, "XLookAndFeel::xpickPerferredFonts: Pick preferred font for language :"
-                                    + juce::String (language) + " Font name :" + candidate);
-
-        defaultTypefaceName = candidate;
-        XapplyFontSizeClass (C_preferredFontSize[row][k]);
-        setDefaultSansSerifTypefaceName (defaultTypefaceName);
-        return true;
-    }
-
-    return false;
+    defaultTypefaceName = candidate;
+    XapplyFontSizeClass (C_preferredFontSize[row][k]);
+    setDefaultSansSerifTypefaceName (defaultTypefaceName);
+    return true;
 }
 
 bool XLookAndFeel::XsetDefaultFontTypeFaceName (const juce::String& name)

@@ -133,6 +133,11 @@ public:
         hand-edited settings file) reads the English row. */
     static int XgetCandidateRow (int language) noexcept;
 
+    /** The slot of the first of candidates that installed lists (exact,
+        case-sensitive match; empty slots are skipped), or -1 when none is. */
+    static int XfindInstalledCandidate (const juce::String (&candidates)[C_candidateCount],
+                                        const juce::StringArray& installed);
+
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XLookAndFeel)
 };

@@ -1,7 +1,6 @@
 #include "XLuaEditorTitleBar.h"
 
 #include "XLabelText.h"
-#include "XLookAndFeel.h"
 #include "XTooltips.h"
 
 #include <base/XSystemSetting.h>
@@ -23,10 +22,7 @@ XLuaEditorTitleBar::XLuaEditorTitleBar()
     if (! XSystemSetting::XgetSettings().offlineMode)
         addAndMakeVisible (testingButton);
 
-    modeLabel.setFont (juce::Font (XLookAndFeel::C_fontSizeTitle, juce::Font::plain));
-    modeLabel.setJustificationType (juce::Justification::centred);
-    modeLabel.setColour (juce::Label::backgroundColourId, juce::Colours::darkgrey);
-    modeLabel.setColour (juce::Label::textColourId, juce::Colours::darkgrey);
+    XsetUpModeLabel (modeLabel);
     addAndMakeVisible (modeLabel);
 
     XsetOnlineState (false);
@@ -39,22 +35,11 @@ void XLuaEditorTitleBar::XsetOnlineState (bool isOnline)
 {
     online = isOnline;
 
-    testingButton.setColour (juce::TextButton::buttonColourId, online ? juce::Colours::lightblue : juce::Colours::red);
-
-    const auto& text = XLabelText::XgetText (online ? XLABEL_STOP_TESTING_MODE : XLABEL_START_TESTING_MODE);
-
-    if (testingButton.getButtonText() != text)
-        testingButton.setButtonText (text);
-
-    testingButton.setTooltip (XTooltips::XgetText (online ? XTOOLTIP_FINISHED_DRIVER_TESTING_MODE_AND_SWITCH
-                                                          : XTOOLTIP_START_THE_DRIVER_TESTING_MODE_TO));
-
-    modeLabel.setText (XLabelText::XgetText (online ? XLABEL_DRIVER_TESTING_MODE : XLABEL_DRIVER_DESIGN_MODE),
-                       juce::dontSendNotification);
-    modeLabel.setColour (juce::Label::backgroundColourId, online ? juce::Colours::red : juce::Colours::darkgrey);
-    modeLabel.setColour (juce::Label::textColourId, juce::Colours::white);
-
-    repaint();
+    XshowModeState (testingButton, modeLabel, online,
+                    XLabelText::XgetText (online ? XLABEL_STOP_TESTING_MODE : XLABEL_START_TESTING_MODE),
+                    XTooltips::XgetText (online ? XTOOLTIP_FINISHED_DRIVER_TESTING_MODE_AND_SWITCH
+                                                : XTOOLTIP_START_THE_DRIVER_TESTING_MODE_TO),
+                    XLabelText::XgetText (online ? XLABEL_DRIVER_TESTING_MODE : XLABEL_DRIVER_DESIGN_MODE));
 }
 
 //==============================================================================

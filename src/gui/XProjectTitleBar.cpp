@@ -41,10 +41,7 @@ XProjectTitleBar::XProjectTitleBar()
     if (! isOfflineEditing())
         addAndMakeVisible (onlineButton);
 
-    modeLabel.setFont (juce::Font (XLookAndFeel::C_fontSizeTitle, juce::Font::plain));
-    modeLabel.setJustificationType (juce::Justification::centred);
-    modeLabel.setColour (juce::Label::backgroundColourId, juce::Colours::darkgrey);
-    modeLabel.setColour (juce::Label::textColourId, juce::Colours::darkgrey);
+    XsetUpModeLabel (modeLabel);
     modeLabel.setText (XLabelText::XgetText (XLABEL_DESIGN_MODE), juce::dontSendNotification);
     addAndMakeVisible (modeLabel);
 
@@ -78,22 +75,11 @@ void XProjectTitleBar::XsetOnlineState (bool isOnline)
 {
     online = isOnline;
 
-    onlineButton.setColour (juce::TextButton::buttonColourId, online ? juce::Colours::lightblue : juce::Colours::red);
-
-    const auto& text = XLabelText::XgetText (online ? XLABEL_GO_BACK_TO_DESIGN_MODE : XLABEL_LOAD_DESIGN_TO_DEVICE_S);
-
-    if (onlineButton.getButtonText() != text)
-        onlineButton.setButtonText (text);
-
-    onlineButton.setTooltip (XTooltips::XgetText (online ? XTOOLTIP_FINISHED_ONLINE_CONTROL_MODE_AND_SWITCH
-                                                         : XTOOLTIP_LOAD_THE_PROJECT_DESIGN_TO_ALL));
-
-    modeLabel.setText (XLabelText::XgetText (online ? XLABEL_ONLINE_CONTROL : XLABEL_DESIGN_MODE),
-                       juce::dontSendNotification);
-    modeLabel.setColour (juce::Label::backgroundColourId, online ? juce::Colours::red : juce::Colours::darkgrey);
-    modeLabel.setColour (juce::Label::textColourId, juce::Colours::white);
-
-    repaint();
+    XshowModeState (onlineButton, modeLabel, online,
+                    XLabelText::XgetText (online ? XLABEL_GO_BACK_TO_DESIGN_MODE : XLABEL_LOAD_DESIGN_TO_DEVICE_S),
+                    XTooltips::XgetText (online ? XTOOLTIP_FINISHED_ONLINE_CONTROL_MODE_AND_SWITCH
+                                                : XTOOLTIP_LOAD_THE_PROJECT_DESIGN_TO_ALL),
+                    XLabelText::XgetText (online ? XLABEL_ONLINE_CONTROL : XLABEL_DESIGN_MODE));
 }
 
 void XProjectTitleBar::XsetPresetItems (juce::String** names, unsigned short selectedPreset)

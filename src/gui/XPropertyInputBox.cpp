@@ -1,5 +1,7 @@
 #include "XPropertyInputBox.h"
 
+#include <base/XListenerList.h>
+
 const juce::String XPropertyInputBox::C_mixedMarker ("<-->");
 const juce::Colour XPropertyInputBox::C_enabledBackgroundColour (0xFFEDEDED);
 const juce::Colour XPropertyInputBox::C_disabledBackgroundColour (0xFF9A9A9A);
@@ -7,6 +9,12 @@ const juce::Colour XPropertyInputBox::C_disabledBackgroundColour (0xFF9A9A9A);
 void XPropertyInputBox::XsetVisible (bool isVisible)
 {
     visible = isVisible;
+    XgetPropertyUI()->setVisible (isVisible);
+}
+
+void XPropertyInputBox::XapplyBounds()
+{
+    XgetPropertyUI()->setBounds (x, y, width, height);
 }
 
 void XPropertyInputBox::XsetSizeAndPosition (int newX, int newY, int newWidth, int newHeight)
@@ -40,14 +48,8 @@ void XPropertyInputBox::XaddPropertyListener (XPropertyInputBoxListener* listene
 
 void XPropertyInputBox::XreportValue (juce::var& value)
 {
-    for (int i = listeners.size() - 1; i >= 0; --i)
+    XcallListenersLastFirst (listeners, [this, &value] (XPropertyInputBoxListener& l)
     {
-        // A listener may have removed itself or others during the last call.
-        i = juce::jmin (i, listeners.size() - 1);
-
-        if (i < 0)
-            break;
-
-        listeners.getUnchecked (i)->XpropertyDataChangedHandler (propertyId, value);
-    }
+        l.XpropertyDataChangedHandler (propertyId, value);
+    });
 }

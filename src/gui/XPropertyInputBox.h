@@ -49,7 +49,7 @@ public:
     virtual ~XPropertyInputBox() = default;
 
     //==============================================================================
-    /** Records the flag. Widgets also show or hide their component. */
+    /** Records the flag and shows or hides the component of XgetPropertyUI. */
     virtual void XsetVisible (bool visible);
 
     /** Records the bounds (pixels, owner's coordinates) and applies them. */
@@ -94,8 +94,8 @@ protected:
     void XreportValue (juce::var& value);
 
     /** Lays the widget's components out on the recorded rectangle; the base
-        has none. */
-    virtual void XapplyBounds() {}
+        gives it to the component of XgetPropertyUI. */
+    virtual void XapplyBounds();
 
 private:
     JUCE_DECLARE_NON_COPYABLE (XPropertyInputBox)

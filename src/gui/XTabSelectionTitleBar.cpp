@@ -1,5 +1,7 @@
 #include "XTabSelectionTitleBar.h"
 
+#include <base/XListenerList.h>
+
 XTabSelectionTitleBar::XTabSelectionTitleBar (juce::Array<juce::String>& tabNames, juce::Colour tabColour)
     : juce::TabbedComponent (juce::TabbedButtonBar::TabsAtTop)
 {
@@ -19,11 +21,10 @@ void XTabSelectionTitleBar::XaddTabSelectionListener (XTabSelectionTitleBarListe
 
 void XTabSelectionTitleBar::currentTabChanged (int newCurrentTabIndex, const juce::String& newCurrentTabName)
 {
-    for (int i = listeners.size(); --i >= 0;)
+    XcallListenersLastFirst (listeners, [&] (XTabSelectionTitleBarListener& l)
     {
-        listeners.getUnchecked (i)->XtitleBarSelectionChanged (newCurrentTabIndex, newCurrentTabName);
-        i = juce::jmin (i, listeners.size());
-    }
+        l.XtitleBarSelectionChanged (newCurrentTabIndex, newCurrentTabName);
+    });
 }
 
 void XTabSelectionTitleBar::paint (juce::Graphics& g)

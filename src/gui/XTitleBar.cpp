@@ -314,3 +314,29 @@ void XTitleBar::XplaceWideBarSlider (int m)
     else
         zoomSlider->setBounds (getWidth() - 175, 5, 100, 10);
 }
+
+void XTitleBar::XsetUpModeLabel (juce::Label& label)
+{
+    label.setFont (juce::Font (XLookAndFeel::C_fontSizeTitle, juce::Font::plain));
+    label.setJustificationType (juce::Justification::centred);
+    label.setColour (juce::Label::backgroundColourId, juce::Colours::darkgrey);
+    label.setColour (juce::Label::textColourId, juce::Colours::darkgrey);
+}
+
+void XTitleBar::XshowModeState (juce::TextButton& button, juce::Label& label, bool online,
+                                const juce::String& buttonText, const juce::String& tooltip,
+                                const juce::String& labelText)
+{
+    button.setColour (juce::TextButton::buttonColourId, online ? juce::Colours::lightblue : juce::Colours::red);
+
+    if (button.getButtonText() != buttonText)
+        button.setButtonText (buttonText);
+
+    button.setTooltip (tooltip);
+
+    label.setText (labelText, juce::dontSendNotification);
+    label.setColour (juce::Label::backgroundColourId, online ? juce::Colours::red : juce::Colours::darkgrey);
+    label.setColour (juce::Label::textColourId, juce::Colours::white);
+
+    repaint();
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <base/XListenerList.h>
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
@@ -169,11 +171,7 @@ protected:
     template <typename Report>
     void XreportToListeners (Report&& report)
     {
-        for (int i = listeners.size(); --i >= 0;)
-        {
-            report (*listeners.getUnchecked (i));
-            i = juce::jmin (i, listeners.size());
-        }
+        XcallListenersLastFirst (listeners, report);
     }
 
     /** Paints the text of the zoom slider at the right end of the 30 px bars, when
@@ -185,6 +183,18 @@ protected:
 
     /** Places the slider of the 30 px bars. */
     void XplaceWideBarSlider (int m);
+
+    /** Sets up the mode label of the 30 px bars: centred title-size text, dark
+        grey on dark grey until the first XshowModeState. */
+    static void XsetUpModeLabel (juce::Label& label);
+
+    /** Shows the mode of the 30 px bars on their mode button and label: the
+        button light blue (online) or red, with buttonText (set only when it
+        differs) and tooltip; the label with labelText in white on red (online)
+        or dark grey. Then repaints. */
+    void XshowModeState (juce::TextButton& button, juce::Label& label, bool online,
+                         const juce::String& buttonText, const juce::String& tooltip,
+                         const juce::String& labelText);
 
     /** Adds child and makes it visible, or only shows it when it is already a
         child; the bars with fixed buttons show and remove them this way. */

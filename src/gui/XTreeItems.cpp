@@ -1,25 +1,11 @@
 #include "XTreeItems.h"
 
+#include <base/XListenerList.h>
 #include "XLookAndFeel.h"
 #include "XTooltips.h"
 
 namespace
 {
-    // Last added first; a listener may remove itself (or others) during its call.
-    template <typename Call>
-    void XcallTreeListeners (juce::Array<XTreeItemListener*>& listeners, Call&& call)
-    {
-        for (int i = listeners.size() - 1; i >= 0; --i)
-        {
-            i = juce::jmin (i, listeners.size() - 1);
-
-            if (i < 0)
-                break;
-
-            call (*listeners.getUnchecked (i));
-        }
-    }
-
     XDragAndDropData* XgetPageDrop (const juce::DragAndDropTarget::SourceDetails& details)
     {
         auto* data = XDragAndDropData::XfromVar (details.description);
@@ -57,7 +43,7 @@ void XTreeBranchItem::itemDropped (const juce::DragAndDropTarget::SourceDetails&
         return;
 
     auto* dropped = data->payload;
-    XcallTreeListeners (listeners, [=] (XTreeItemListener& l) { l.XtreeDropped (insertIndex, dropped); });
+    XcallListenersLastFirst (listeners, [=] (XTreeItemListener& l) { l.XtreeDropped (insertIndex, dropped); });
 }
 
 //==============================================================================
@@ -87,7 +73,7 @@ void XTreeLeafItem::itemDoubleClicked (const juce::MouseEvent&)
         return;
 
     const int rowNumber = getRowNumberInTree();
-    XcallTreeListeners (listeners, [this, rowNumber] (XTreeItemListener& l)
+    XcallListenersLastFirst (listeners, [this, rowNumber] (XTreeItemListener& l)
                         {
                             l.XtreeItemDoubleClicked (this, rowNumber, payload);
                         });
@@ -99,7 +85,7 @@ void XTreeLeafItem::itemSelectionChanged (bool isNowSelected)
         return;
 
     const int rowNumber = getRowNumberInTree();
-    XcallTreeListeners (listeners, [this, rowNumber] (XTreeItemListener& l) { l.XtreeItemSelected (rowNumber, payload); });
+    XcallListenersLastFirst (listeners, [this, rowNumber] (XTreeItemListener& l) { l.XtreeItemSelected (rowNumber, payload); });
 }
 
 juce::String XTreeLeafItem::getTooltip()

@@ -97,10 +97,10 @@ bool XProjectContainer::XsaveProjectXML (juce::File file)
 
     const auto result = XXMLUtility::XwriteFramedFile (file, XML_TYPE_PROJECT, [this] (juce::OutputStream& out)
     {
-        return XXMLUtility::XappendText (&out, XXMLUtility::C_snewline + XXMLUtility::C_slt + C_projectTag)
-            && XupdateXML (&out, false, false, false)
-            && XXMLUtility::XappendText (&out, XXMLUtility::C_snewline + XXMLUtility::C_scloselt + C_projectTag
-                                                   + XXMLUtility::C_sgt + XXMLUtility::C_snewline);
+        return XXMLUtility::XwriteElement (out, C_projectTag, [this] (juce::OutputStream& element)
+        {
+            return XupdateXMLAttribute (&element, false, false);
+        });
     }, false);
 
     if (result.failed())

@@ -37,12 +37,10 @@ class XDSPProxyManager : public XPelmorDSPServiceListener,
                          public XGenericDSPServiceListener,
                          public XLuaDeviceDriverListener,
                          public XDSPKavrelProxyListener,
-                         public XNetworkTimerListener,
-                         private juce::DeletedAtShutdown
+                         public XNetworkTimerListener
 {
 public:
-    /** Made on first use; deleted by XdeleteInstance or, at the latest, when
-        the framework shuts down. */
+    /** Made on first use; deleted by XdeleteInstance (shut-down). */
     static XDSPProxyManager* XgetInstance();
     static void XdeleteInstance();
 

@@ -153,6 +153,15 @@ bool XrunMessageLoopUntil (const std::function<bool()>& done)
     return done();
 }
 
+XConsoleEnvironment::XFileChooser XrecordingChooser (juce::StringArray& calls, std::function<juce::File()> answer)
+{
+    return [&calls, answer] (const juce::String& title, const juce::File& start, const juce::String& pattern)
+    {
+        calls.add (title + "|" + start.getFullPathName() + "|" + pattern);
+        return answer();
+    };
+}
+
 XTestEnvironment::XTestEnvironment()
 {
     environment.interfaces = &interfaces;

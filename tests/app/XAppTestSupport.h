@@ -51,6 +51,10 @@ public:
     true when it held. */
 bool XrunMessageLoopUntil (const std::function<bool()>& done);
 
+/** A chooser that adds "title|start folder|pattern" to calls and answers
+    with what answer gives. */
+XConsoleEnvironment::XFileChooser XrecordingChooser (juce::StringArray& calls, std::function<juce::File()> answer);
+
 /** The application's environment with a fixed interface list and a recorder
     for quit requests. */
 struct XTestEnvironment

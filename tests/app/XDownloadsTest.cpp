@@ -87,6 +87,26 @@ namespace
         juce::StringArray luaNotes;
     };
 
+    /** Runs one pass of a checker that tells listener; true when it ended
+        within a bound. */
+    bool runPass (XRecordingVersionListener& listener)
+    {
+        XVersionChecker checker;
+        checker.XaddListener (&listener);
+        checker.startThread();
+        return checker.waitForThreadToExit (joinLimitMs);
+    }
+
+    /** Marks the cached firmware, template and Lua driver lists as the ones
+        serveAllLists announces. */
+    void markListsCurrent()
+    {
+        auto& settings = XSystemSetting::C_Singleton;
+        settings.firmwareListVersion = "7";
+        settings.designListVersion = "3";
+        settings.luaDriverListVersion = "5";
+    }
+
     struct XRecordingFileListener : public XURLFileLoaderListener
     {
         void XfileDownloadCompleted (juce::String target, bool success) override
@@ -109,12 +129,6 @@ namespace
         juce::StringArray outcomes;
         juce::WaitableEvent told;
     };
-
-    /** Waits, within a bound, until the checker's single pass has ended. */
-    bool passEnds (XVersionChecker& checker)
-    {
-        return checker.waitForThreadToExit (joinLimitMs);
-    }
 }
 
 //==============================================================================
@@ -122,10 +136,7 @@ TEST_F (XDownloadHostFixture, FirstRunStoresEveryListAndTellsNewSoftwareWithNote
 {
     serveAllLists ("4.9.0.2");
     XRecordingVersionListener listener;
-    XVersionChecker checker;
-    checker.XaddListener (&listener);
-    checker.startThread();
-    ASSERT_TRUE (passEnds (checker));
+    ASSERT_TRUE (runPass (listener));
 
     EXPECT_EQ (XreadFileText (dataFile ("KavrelDesignerVersion.xml")), versionList ("4.9.0.2", "7"));
     EXPECT_EQ (XreadFileText (dataFile ("FirmwareVersion.xml")), firmwareList);
@@ -158,16 +169,10 @@ TEST_F (XDownloadHostFixture, UnchangedVersionListIsNotRewrittenAndCurrentListsA
     const juce::Time old (2001, 0, 1, 0, 0);
     ASSERT_TRUE (cached.setLastModificationTime (old));
 
-    auto& settings = XSystemSetting::C_Singleton;
-    settings.firmwareListVersion = "7";
-    settings.designListVersion = "3";
-    settings.luaDriverListVersion = "5";
+    markListsCurrent();
 
     XRecordingVersionListener listener;
-    XVersionChecker checker;
-    checker.XaddListener (&listener);
-    checker.startThread();
-    ASSERT_TRUE (passEnds (checker));
+    ASSERT_TRUE (runPass (listener));
 
     EXPECT_EQ (cached.getLastModificationTime(), old);
     EXPECT_EQ (server.requestCount (versionPath), 1);
@@ -199,16 +204,10 @@ TEST_F (XDownloadHostFixture, LowerOrMissingSoftwareVersionIsNeverOfferedAsNew)
     for (auto announced : { "4.8.0.0", "" })
     {
         serveAllLists (announced);
-        auto& settings = XSystemSetting::C_Singleton;
-        settings.firmwareListVersion = "7";
-        settings.designListVersion = "3";
-        settings.luaDriverListVersion = "5";
+        markListsCurrent();
 
         XRecordingVersionListener listener;
-        XVersionChecker checker;
-        checker.XaddListener (&listener);
-        checker.startThread();
-        ASSERT_TRUE (passEnds (checker));
+        ASSERT_TRUE (runPass (listener));
         EXPECT_TRUE (listener.software.empty()) << announced;
     }
 }
@@ -230,10 +229,7 @@ TEST_F (XDownloadHostFixture, RefusedVersionListChangesNothingAndTellsNobody)
     {
         server.answer (versionPath, c.status, c.body, c.mode);
         XRecordingVersionListener listener;
-        XVersionChecker checker;
-        checker.XaddListener (&listener);
-        checker.startThread();
-        ASSERT_TRUE (passEnds (checker));
+        ASSERT_TRUE (runPass (listener));
 
         EXPECT_FALSE (dataFile ("KavrelDesignerVersion.xml").exists()) << c.what;
         EXPECT_FALSE (dataFile ("temp_KavrelDesignerVersion.xml").exists()) << c.what;
@@ -255,10 +251,7 @@ TEST_F (XDownloadHostFixture, FailedDetailListsKeepTheirFilesAndStillReportTheFi
         ASSERT_TRUE (dataFile (name).replaceWithText ("old"));
 
     XRecordingVersionListener listener;
-    XVersionChecker checker;
-    checker.XaddListener (&listener);
-    checker.startThread();
-    ASSERT_TRUE (passEnds (checker));
+    ASSERT_TRUE (runPass (listener));
 
     for (auto name : { "FirmwareVersion.xml", "DSPTemplateList.xml", "LuaOfficalDriver.xml" })
         EXPECT_EQ (XreadFileText (dataFile (name)), "old") << name;
@@ -281,10 +274,7 @@ TEST_F (XDownloadHostFixture, LuaDriverListThatCannotBeStoredIsStillReported)
     ASSERT_TRUE (dataFile ("LuaOfficalDriver.xml").createDirectory().wasOk());
 
     XRecordingVersionListener listener;
-    XVersionChecker checker;
-    checker.XaddListener (&listener);
-    checker.startThread();
-    ASSERT_TRUE (passEnds (checker));
+    ASSERT_TRUE (runPass (listener));
 
     EXPECT_TRUE (dataFile ("LuaOfficalDriver.xml").isDirectory());
     EXPECT_FALSE (dataFile ("temp_LuaOfficalDriver.xml").exists());

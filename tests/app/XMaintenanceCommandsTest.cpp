@@ -70,11 +70,7 @@ namespace
                 // "OS_D" itself is unknown: only its "-ND" variant is defined.
                 "<DEFINITION ID=\"200005\" NAME=\"OS_D-ND\" OEM=\"Orvane\" BOOT_ID=\"0x0010\"/>"));
 
-            test.environment.chooseFile = [this] (const juce::String& title, const juce::File& start, const juce::String& pattern)
-            {
-                choosers.add (title + "|" + start.getFullPathName() + "|" + pattern);
-                return chosenFiles.empty() ? juce::File() : takeFirst();
-            };
+            test.environment.chooseFile = XrecordingChooser (choosers, [this] { return chosenFiles.empty() ? juce::File() : takeFirst(); });
         }
 
         ~MaintenanceFixture() override

@@ -44,16 +44,8 @@ namespace
         ProjectFixture()
         {
             XTextTables::XsetCurrentLanguage (0);
-            test.environment.chooseSaveFile = [this] (const juce::String& title, const juce::File& start, const juce::String& pattern)
-            {
-                chooserCalls.add (title + "|" + start.getFullPathName() + "|" + pattern);
-                return saveTarget;
-            };
-            test.environment.chooseFile = [this] (const juce::String& title, const juce::File& start, const juce::String& pattern)
-            {
-                chooserCalls.add (title + "|" + start.getFullPathName() + "|" + pattern);
-                return openTarget;
-            };
+            test.environment.chooseSaveFile = XrecordingChooser (chooserCalls, [this] { return saveTarget; });
+            test.environment.chooseFile = XrecordingChooser (chooserCalls, [this] { return openTarget; });
             test.environment.askYesNoCancel = [this] (const juce::String& title, const juce::String& message)
             {
                 questions.add (title + "|" + message);

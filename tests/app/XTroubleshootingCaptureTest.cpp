@@ -44,11 +44,7 @@ namespace
     {
         CaptureFixture()
         {
-            test.environment.chooseSaveFile = [this] (const juce::String& title, const juce::File& start, const juce::String& pattern)
-            {
-                choosers.add (title + "|" + start.getFullPathName() + "|" + pattern);
-                return target;
-            };
+            test.environment.chooseSaveFile = XrecordingChooser (choosers, [this] { return target; });
 
             console.stopCaptureButton = std::make_unique<juce::TextButton> ("Stop Network Message Capture");
             console.stopCaptureButton->setVisible (false);

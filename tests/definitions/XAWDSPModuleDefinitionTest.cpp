@@ -1,6 +1,7 @@
 #include <definitions/XAWDSPModuleDefinition.h>
 
 #include "KavrelTestSupport.h"
+#include "XLoadDefinition.h"
 
 #include <gtest/gtest.h>
 
@@ -8,15 +9,7 @@ namespace
 {
     std::unique_ptr<XAWDSPModuleDefinition> loadModule (const juce::String& xml, juce::uint32* result = nullptr)
     {
-        auto element = juce::parseXML (xml);
-        EXPECT_NE (element, nullptr) << xml;
-        auto module = std::make_unique<XAWDSPModuleDefinition>();
-        const auto r = module->XloadXML (element.get());
-
-        if (result != nullptr)
-            *result = r;
-
-        return module;
+        return XloadDefinition<XAWDSPModuleDefinition> (xml, result);
     }
 
     std::vector<int> order (const XAWDSPModuleDefinition& module)

@@ -3,25 +3,12 @@
 #include "XScopedManagerLibraries.h"
 
 #include "KavrelTestSupport.h"
+#include "XLoadDefinition.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-    template <typename Definition>
-    std::unique_ptr<Definition> load (const juce::String& xml, juce::uint32* result = nullptr)
-    {
-        auto element = juce::parseXML (xml);
-        EXPECT_NE (element, nullptr) << xml;
-        auto definition = std::make_unique<Definition>();
-        const auto r = definition->XloadXML (element.get());
-
-        if (result != nullptr)
-            *result = r;
-
-        return definition;
-    }
-
     int countOf (const juce::String& text, const juce::String& fragment)
     {
         int n = 0;
@@ -45,8 +32,8 @@ TEST (XControlDefinition, ReadsTemplateAndPelmorOnly)
     for (auto& c : cases)
     {
         juce::uint32 result = 0;
-        auto control = load<XControlDefinition> (juce::String ("<DEFINITION ID=\"30\" NAME=\"Knob\" IMAGE=\"knob.png\"")
-                                                 + c.attributes + "/>", &result);
+        auto control = XloadDefinition<XControlDefinition> (juce::String ("<DEFINITION ID=\"30\" NAME=\"Knob\" IMAGE=\"knob.png\"")
+                                                            + c.attributes + "/>", &result);
         EXPECT_EQ (result, 30u);
         EXPECT_EQ (control->XgetImage(), "knob.png");
         EXPECT_EQ (control->XgetTemplate(), c.templ) << c.attributes;
@@ -87,8 +74,8 @@ TEST (XControlDefinition, TheFirstControlLibraryWinsAcrossLibraries)
 
 TEST (XControlDefinition, CloneCarriesTemplateAndFlag)
 {
-    auto control = load<XControlDefinition> ("<DEFINITION ID=\"30\" NAME=\"Knob\" OEM=\"o\" DRAG_TYPE=\"PANEL\""
-                                             " TEMPLATE=\"Dial\" PELMOR_ONLY=\"TRUE\"/>");
+    auto control = XloadDefinition<XControlDefinition> ("<DEFINITION ID=\"30\" NAME=\"Knob\" OEM=\"o\" DRAG_TYPE=\"PANEL\""
+                                                        " TEMPLATE=\"Dial\" PELMOR_ONLY=\"TRUE\"/>");
     XControlDefinition clone;
     control->XcloneObject (&clone);
     EXPECT_EQ (clone.XgetDefinitionID(), 30u);

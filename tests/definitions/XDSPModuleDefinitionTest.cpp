@@ -2,6 +2,7 @@
 #include <definitions/XDefinitionTokenList.h>
 
 #include "KavrelTestSupport.h"
+#include "XLoadDefinition.h"
 
 #include <gtest/gtest.h>
 
@@ -9,15 +10,7 @@ namespace
 {
     std::unique_ptr<XDSPModuleDefinition> loadModule (const juce::String& xml, juce::uint32* result = nullptr)
     {
-        auto element = juce::parseXML (xml);
-        EXPECT_NE (element, nullptr) << xml;
-        auto module = std::make_unique<XDSPModuleDefinition>();
-        const auto r = module->XloadXML (element.get());
-
-        if (result != nullptr)
-            *result = r;
-
-        return module;
+        return XloadDefinition<XDSPModuleDefinition> (xml, result);
     }
 
     std::vector<int> toVector (const juce::Array<int>& values)   { return { values.begin(), values.end() }; }

@@ -8,21 +8,12 @@
 #include "XScopedManagerLibraries.h"
 
 #include "KavrelTestSupport.h"
+#include "XLoadDefinition.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-    template <class Definition>
-    std::unique_ptr<Definition> load (const juce::String& xml)
-    {
-        auto element = juce::parseXML (xml);
-        EXPECT_NE (element, nullptr) << xml;
-        auto definition = std::make_unique<Definition>();
-        definition->XloadXML (element.get());
-        return definition;
-    }
-
     // The dimension names as one flat table: entry g * 63 + t * 3 + k.
     const juce::String& dimensionName (int i)
     {
@@ -77,22 +68,22 @@ TEST (XDefinitionNameTables, HoldTheNumberedAttributeNames)
 
 TEST (XDefinitionNameTables, ReadersStopAtTheEndOfTheirTables)
 {
-    auto io = load<XConnectivityObjectDefinition> ("<DEFINITION ID=\"1\"><IO IN_128=\"TRUE\" IN_129=\"TRUE\"/></DEFINITION>");
+    auto io = XloadDefinition<XConnectivityObjectDefinition> ("<DEFINITION ID=\"1\"><IO IN_128=\"TRUE\" IN_129=\"TRUE\"/></DEFINITION>");
     EXPECT_EQ (io->XgetInputGroupSizes(), juce::Array<int> ({ 128 }));
 
-    auto parameter = load<XParameterDefinition> ("<P MAP_STR=\"TRUE\" STR_0=\"a\" STR_2=\"b\" STR_256=\"c\" STR_257=\"d\"/>");
+    auto parameter = XloadDefinition<XParameterDefinition> ("<P MAP_STR=\"TRUE\" STR_0=\"a\" STR_2=\"b\" STR_256=\"c\" STR_257=\"d\"/>");
     EXPECT_EQ (parameter->XgetStringMap().size(), 3);
     EXPECT_EQ (parameter->XgetStringMap()[256], "c");
 
-    auto frequency = load<XDSPModuleDefinition> ("<DEFINITION ID=\"1\"><DSP_FREQUENCY FRQ_32=\"TRUE\" FRQ_33=\"TRUE\"/></DEFINITION>");
+    auto frequency = XloadDefinition<XDSPModuleDefinition> ("<DEFINITION ID=\"1\"><DSP_FREQUENCY FRQ_32=\"TRUE\" FRQ_33=\"TRUE\"/></DEFINITION>");
     EXPECT_EQ (frequency->XgetFrequencyCounts(), juce::Array<int> ({ 32 }));
 
-    auto model = load<XDeviceModelDefinition> ("<DEFINITION ID=\"1\" T_1=\"first\" T_3=\"third\"/>");
+    auto model = XloadDefinition<XDeviceModelDefinition> ("<DEFINITION ID=\"1\" T_1=\"first\" T_3=\"third\"/>");
     EXPECT_EQ (model->XgetModelTypeNames(), juce::StringArray ({ "first", "third" }));
 
-    EXPECT_EQ (load<XOstrevinDeviceDefinition> ("<DEFINITION ID=\"1\"/>")->XgetProcessorName(), "NO_PROCESSOR");
-    EXPECT_EQ (load<XPelmorDeviceDefinition> ("<DEFINITION ID=\"1\"/>")->XgetProcessorName(), "NO_PROCESSOR");
-    EXPECT_EQ (load<XPelmorDeviceDefinition> ("<DEFINITION ID=\"1\" PROCESSOR=\"\"/>")->XgetProcessorName(), "");
+    EXPECT_EQ (XloadDefinition<XOstrevinDeviceDefinition> ("<DEFINITION ID=\"1\"/>")->XgetProcessorName(), "NO_PROCESSOR");
+    EXPECT_EQ (XloadDefinition<XPelmorDeviceDefinition> ("<DEFINITION ID=\"1\"/>")->XgetProcessorName(), "NO_PROCESSOR");
+    EXPECT_EQ (XloadDefinition<XPelmorDeviceDefinition> ("<DEFINITION ID=\"1\" PROCESSOR=\"\"/>")->XgetProcessorName(), "");
 }
 
 TEST (XDefinitionNameTables, LuaDriverNamesFollowTheLibraryWithoutRegardToCase)

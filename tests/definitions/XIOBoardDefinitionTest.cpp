@@ -1,6 +1,7 @@
 #include <definitions/XIOBoardDefinition.h>
 
 #include "KavrelTestSupport.h"
+#include "XLoadDefinition.h"
 
 #include <gtest/gtest.h>
 
@@ -8,15 +9,7 @@ namespace
 {
     std::unique_ptr<XIOBoardDefinition> loadBoard (const juce::String& attributes, juce::uint32* result = nullptr)
     {
-        auto element = juce::parseXML ("<DEFINITION ID=\"600001\" NAME=\"Card\"" + attributes + "/>");
-        EXPECT_NE (element, nullptr) << attributes;
-        auto board = std::make_unique<XIOBoardDefinition>();
-        const auto r = board->XloadXML (element.get());
-
-        if (result != nullptr)
-            *result = r;
-
-        return board;
+        return XloadDefinition<XIOBoardDefinition> ("<DEFINITION ID=\"600001\" NAME=\"Card\"" + attributes + "/>", result);
     }
 
     std::vector<int> toVector (const juce::Array<int>& values)   { return { values.begin(), values.end() }; }

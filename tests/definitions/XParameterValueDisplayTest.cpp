@@ -2,21 +2,9 @@
 #include <definitions/XDSPModuleDefinition.h>
 
 #include "KavrelTestSupport.h"
+#include "XLoadDefinition.h"
 
 #include <gtest/gtest.h>
-
-namespace
-{
-    template <class Definition>
-    std::unique_ptr<Definition> load (const juce::String& xml)
-    {
-        auto element = juce::parseXML (xml);
-        EXPECT_NE (element, nullptr) << xml;
-        auto definition = std::make_unique<Definition>();
-        definition->XloadXML (element.get());
-        return definition;
-    }
-}
 
 TEST (XParameterValueDisplay, RawValuesBecomeTexts)
 {
@@ -38,7 +26,7 @@ TEST (XParameterValueDisplay, RawValuesBecomeTexts)
     };
 
     for (const auto& c : cases)
-        EXPECT_EQ (load<XParameterDefinition> (juce::String ("<P ") + c.attributes + "/>")->XconvertRawValueToDisplayString (c.raw),
+        EXPECT_EQ (XloadDefinition<XParameterDefinition> (juce::String ("<P ") + c.attributes + "/>")->XconvertRawValueToDisplayString (c.raw),
                    c.text) << c.attributes << " raw " << c.raw;
 
     // Never read from a library: no format, no text.
@@ -59,8 +47,8 @@ TEST (XParameterValueDisplay, RawValuesBecomeNumbersRoundedHalfAwayFromZero)
     };
 
     for (const auto& c : cases)
-        EXPECT_DOUBLE_EQ (load<XParameterDefinition> (juce::String ("<P ") + c.attributes + "/>")
-                              ->XconvertDSPtoDoubleDisplayValueWithCorrectDecimal (c.raw),
+        EXPECT_DOUBLE_EQ (XloadDefinition<XParameterDefinition> (juce::String ("<P ") + c.attributes + "/>")
+                                         ->XconvertDSPtoDoubleDisplayValueWithCorrectDecimal (c.raw),
                           c.value) << c.attributes << " raw " << c.raw;
 }
 
@@ -79,13 +67,13 @@ TEST (XParameterValueDisplay, ModulesTellTheProcessorsAndRatesTheySupport)
 
     for (const auto& c : cases)
     {
-        auto module = load<XDSPModuleDefinition> (juce::String ("<DEFINITION ID=\"1\" SUPPORTED_PROCESSOR=\"") + c.supported
-                                                  + "\" EXCLUDED_PROCESSOR=\"" + c.excluded + "\"/>");
+        auto module = XloadDefinition<XDSPModuleDefinition> (juce::String ("<DEFINITION ID=\"1\" SUPPORTED_PROCESSOR=\"") + c.supported
+                                                             + "\" EXCLUDED_PROCESSOR=\"" + c.excluded + "\"/>");
         EXPECT_EQ (module->XisModuleSupportByProcessor (c.processor), c.expected)
             << c.supported << " / " << c.excluded << " / " << c.processor;
     }
 
-    auto rates = load<XDSPModuleDefinition> ("<DEFINITION ID=\"1\" EXCLUDED_SAMPLING_RATE=\"1 2\"/>");
+    auto rates = XloadDefinition<XDSPModuleDefinition> ("<DEFINITION ID=\"1\" EXCLUDED_SAMPLING_RATE=\"1 2\"/>");
     const bool expected[] = { true, false, false, true };
 
     for (int rate = 0; rate < 4; ++rate)

@@ -145,7 +145,7 @@ TEST_F (ProjectTitleBarTest, ButtonsReportTheirNumbersAndCarryProjectToolTips)
 
     bar.buttonClicked (&bar.XgetOnlineButton());
     expected.push_back ("button 12");
-    XpumpTitleBarMessages();
+    XpumpMessages();
     expected.push_back ("combo 201");     // the construction's late selection report
 
     EXPECT_EQ (listener.reports, expected);
@@ -202,7 +202,7 @@ TEST_F (ProjectTitleBarTest, ConstructionReportsNoPresetOnceFromTheMessageLoop)
     EXPECT_EQ (bar.XgetCurrentPreset(), 1000);
     EXPECT_TRUE (listener.reports.empty());
 
-    XpumpTitleBarMessages();
+    XpumpMessages();
     EXPECT_EQ (listener.reports, (Reports { "combo 201" }));
     EXPECT_EQ (bar.XgetCurrentPreset(), 200);
 
@@ -211,14 +211,14 @@ TEST_F (ProjectTitleBarTest, ConstructionReportsNoPresetOnceFromTheMessageLoop)
     usePresets ({ { 3, "" } });
     bar.XsetPresetItems (names, 3);
     bar.XsetPresetItems (nullptr, 0);
-    XpumpTitleBarMessages();
+    XpumpMessages();
     EXPECT_EQ (itemsOf (bar.XgetPresetBox()), juce::StringArray { "201:No Preset Defined" });
     EXPECT_EQ (listener.reports, (Reports { "combo 201" }));
 }
 
 TEST_F (ProjectTitleBarTest, PresetItemsListUsedSlotsAndReportOnlyChanges)
 {
-    XpumpTitleBarMessages();
+    XpumpMessages();
     listener.reports.clear();
     usePresets ({ { 0, "Morning" }, { 5, "Evening" } });
 
@@ -237,7 +237,7 @@ TEST_F (ProjectTitleBarTest, PresetItemsListUsedSlotsAndReportOnlyChanges)
         SCOPED_TRACE (c.selected);
         listener.reports.clear();
         bar.XsetPresetItems (names, c.selected);
-        XpumpTitleBarMessages();
+        XpumpMessages();
 
         EXPECT_EQ (itemsOf (bar.XgetPresetBox()), (juce::StringArray { "201:Select Preset", "1:(1) - Morning", "6:(6) - Evening" }));
         EXPECT_EQ (bar.XgetPresetBox().getSelectedId(), c.selectedId);
@@ -309,7 +309,7 @@ TEST (XLuaEditorTitleBar, LaysOutAndSwitchesTheTestingMode)
     bar.buttonClicked (&bar.XgetSaveButton());
     bar.buttonClicked (&bar.XgetTestingButton());
     bar.mouseDown (XmakeMouseEvent (bar, { 5, 5 }, { 5, 5 }, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier)));
-    XpumpTitleBarMessages();
+    XpumpMessages();
 
     EXPECT_EQ (listener.reports, (Reports { "button 0", "button 1", "button 12", "zoom 1.00" }));
     bar.listeners.removeFirstMatchingValue (&listener);

@@ -134,7 +134,7 @@ TEST_F (TitleBarTest, ClicksReportTheButtonNumber)
 
     bar.XgetButton (TITLE_BUTTON_DEVICE_RESOURCE)->triggerClick();
     bar.XgetButton (TITLE_BUTTON_TILE_RESUME)->triggerClick();
-    XpumpTitleBarMessages();
+    XpumpMessages();
 
     juce::TextButton stranger;
     bar.buttonClicked (&stranger);
@@ -152,14 +152,14 @@ TEST_F (TitleBarTest, SliderScaleIsClampedAndReportedFromTheMessageLoop)
     EXPECT_DOUBLE_EQ (bar.XgetSliderScale(), 1.0);
     bar.XsetSliderScale (0.5);
     EXPECT_DOUBLE_EQ (bar.XgetSliderScale(), 0.5);
-    XpumpTitleBarMessages();
+    XpumpMessages();
     EXPECT_TRUE (listener.reports.empty());
 
     // The first show resets the scale to 1.0 and reports it once, later.
     bar.XshowSlider();
     EXPECT_DOUBLE_EQ (bar.XgetSliderScale(), 1.0);
     EXPECT_TRUE (listener.reports.empty());
-    XpumpTitleBarMessages();
+    XpumpMessages();
     EXPECT_EQ (listener.reports, (Reports { "zoom 1.00" }));
 
     auto* slider = bar.XgetSlider();
@@ -172,12 +172,12 @@ TEST_F (TitleBarTest, SliderScaleIsClampedAndReportedFromTheMessageLoop)
     listener.reports.clear();
     bar.XsetSliderScale (0.1);
     EXPECT_TRUE (listener.reports.empty());
-    XpumpTitleBarMessages();
+    XpumpMessages();
     EXPECT_EQ (listener.reports, (Reports { "zoom 0.30" }));
 
     listener.reports.clear();
     bar.XsetSliderScale (0.3);
-    XpumpTitleBarMessages();
+    XpumpMessages();
     EXPECT_TRUE (listener.reports.empty());
 
     bar.XhideSlider();
@@ -244,7 +244,7 @@ TEST_F (TitleBarTest, ReportsGoFromTheLastListenerToTheFirstAndSurviveRemoval)
 
     bar.XshowButton (TITLE_BUTTON_CLOSE);
     bar.XgetButton (TITLE_BUTTON_CLOSE)->triggerClick();
-    XpumpTitleBarMessages();
+    XpumpMessages();
 
     EXPECT_EQ (order, (Reports { "last", "first" }));
     EXPECT_EQ (leaving.reports, (Reports { "button 0" }));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "XWidgetTestSupport.h"
+
 #include <gui/XTitleBar.h>
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -22,12 +24,6 @@ struct XRecordingTitleBarListener : public XTitleBarListener
 
     std::vector<std::string> reports;
 };
-
-/** Delivers the asynchronous notifications JUCE has posted so far. */
-inline void XpumpTitleBarMessages()
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-}
 
 /** A mouse event on c at position, pressed at down, with the given buttons. */
 inline juce::MouseEvent XmakeMouseEvent (juce::Component& c, juce::Point<float> position,

@@ -12,6 +12,8 @@
 // stop the build: the store could not tell them apart by hash alone, and a name
 // that silently shadows another is a data fault worth seeing at build time.
 
+#include "../KavrelSourceLiteral.h"
+
 #include <definitions/BinaryData.h>
 
 #include <algorithm>
@@ -64,9 +66,7 @@ namespace
         return ! in.bad();
     }
 
-    // Printable ASCII stays as it is; everything else (and the characters a
-    // literal treats specially) becomes a three-digit octal escape, which can
-    // never swallow the digit that follows it.
+    // The bytes as a literal, broken into lines of about lineWidth characters.
     void writeLiteral (std::ostream& out, const std::vector<unsigned char>& bytes, const char* indent = "    ")
     {
         constexpr std::size_t lineWidth = 120;
@@ -76,16 +76,7 @@ namespace
 
         for (const auto b : bytes)
         {
-            if (b >= 0x20 && b < 0x7f && b != '\\' && b != '"' && b != '?')
-            {
-                line += (char) b;
-            }
-            else
-            {
-                char escape[5];
-                std::snprintf (escape, sizeof (escape), "\\%03o", (unsigned int) b);
-                line += escape;
-            }
+            appendLiteralByte (line, b);
 
             if (line.size() >= lineWidth)
             {

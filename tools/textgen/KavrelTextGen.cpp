@@ -12,6 +12,8 @@
 // printable ASCII is an octal escape: the compiler's source and execution
 // character sets then cannot change a single byte of the UTF-8 text.
 
+#include "../KavrelSourceLiteral.h"
+
 #include <gui/XTextTableData.h>
 
 #include <cstdio>
@@ -194,25 +196,10 @@ namespace
 
     void appendLiteral (std::string& out, const std::string& text)
     {
-        static const char digits[] = "01234567";
         out += '"';
 
         for (const char ch : text)
-        {
-            const auto c = (unsigned char) ch;
-
-            if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\' && c != '?')
-            {
-                out += (char) c;
-            }
-            else
-            {
-                out += '\\';
-                out += digits[(c >> 6) & 7];
-                out += digits[(c >> 3) & 7];
-                out += digits[c & 7];
-            }
-        }
+            appendLiteralByte (out, (unsigned char) ch);
 
         out += '"';
     }

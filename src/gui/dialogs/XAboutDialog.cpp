@@ -1,5 +1,6 @@
 #include "XAboutDialog.h"
 
+#include <base/XSingletonHolder.h>
 #include <gui/XLabelText.h>
 #include <gui/XLookAndFeel.h>
 
@@ -8,7 +9,7 @@ std::unique_ptr<juce::Viewport> XAboutDialog::C_aboutScroll;
 
 namespace
 {
-    std::unique_ptr<XAboutDialog> singleton;
+    XSingletonHolder<XAboutDialog> singleton;
 }
 
 //==============================================================================
@@ -89,15 +90,12 @@ XAboutDialog::~XAboutDialog()
 
 XAboutDialog* XAboutDialog::XgetInstance()
 {
-    if (singleton == nullptr)
-        singleton = std::make_unique<XAboutDialog>();
-
-    return singleton.get();
+    return singleton.XgetInstance();
 }
 
 void XAboutDialog::XdeleteInstance()
 {
-    singleton.reset();
+    singleton.XdeleteInstance();
 
     if (C_aboutScroll != nullptr)
         C_aboutScroll->setViewedComponent (nullptr, false);

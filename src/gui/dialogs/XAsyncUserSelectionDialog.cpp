@@ -1,13 +1,12 @@
 #include "XAsyncUserSelectionDialog.h"
 
+#include <base/XSingletonHolder.h>
 #include <gui/XLabelText.h>
 #include <gui/XLookAndFeel.h>
 
-#include <memory>
-
 namespace
 {
-    std::unique_ptr<XAsyncUserSelectionDialog> singleton;
+    XSingletonHolder<XAsyncUserSelectionDialog> singleton;
 }
 
 XAsyncUserSelectionDialog::XAsyncUserSelectionDialog()
@@ -25,18 +24,8 @@ XAsyncUserSelectionDialog::XAsyncUserSelectionDialog()
     setSize (400, 200);
 }
 
-XAsyncUserSelectionDialog* XAsyncUserSelectionDialog::XgetInstance()
-{
-    if (singleton == nullptr)
-        singleton = std::make_unique<XAsyncUserSelectionDialog>();
-
-    return singleton.get();
-}
-
-void XAsyncUserSelectionDialog::XdeleteInstance()
-{
-    singleton.reset();
-}
+XAsyncUserSelectionDialog* XAsyncUserSelectionDialog::XgetInstance()  { return singleton.XgetInstance(); }
+void XAsyncUserSelectionDialog::XdeleteInstance()             { singleton.XdeleteInstance(); }
 
 void XAsyncUserSelectionDialog::XsetOptionList (const juce::String& prompt, const juce::StringArray& options, int)
 {

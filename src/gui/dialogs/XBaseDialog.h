@@ -29,6 +29,11 @@ public:
         not owned. */
     juce::Array<XModalDialogResultListener*> resultListeners;
 
+    /** Takes logo and its size from the embedded image resource named
+        imageName: an empty name drops the logo (size 0 x 0), an unknown name or
+        one that is no image keeps the previous logo. */
+    static void XloadLogo (const juce::String& imageName, juce::Image& logo, int& logoWidth, int& logoHeight);
+
 protected:
     /** Ends the dialog shown in component with code. */
     void XendDialog (juce::Component& component, int code);

@@ -1,10 +1,11 @@
 #include "XConsoleLuaDriverBuilderDialog.h"
 
+#include <base/XSingletonHolder.h>
 #include <gui/XLabelText.h>
 
 namespace
 {
-    std::unique_ptr<XConsoleLuaDriverBuilderDialog> singleton;
+    XSingletonHolder<XConsoleLuaDriverBuilderDialog> singleton;
 }
 
 XConsoleLuaDriverBuilderDialog::XConsoleLuaDriverBuilderDialog()
@@ -15,23 +16,9 @@ XConsoleLuaDriverBuilderDialog::XConsoleLuaDriverBuilderDialog()
     setSize (600, 400);
 }
 
-XConsoleLuaDriverBuilderDialog* XConsoleLuaDriverBuilderDialog::XgetInstance()
-{
-    if (singleton == nullptr)
-        singleton = std::make_unique<XConsoleLuaDriverBuilderDialog>();
-
-    return singleton.get();
-}
-
-XConsoleLuaDriverBuilderDialog* XConsoleLuaDriverBuilderDialog::XgetExistingInstance() noexcept
-{
-    return singleton.get();
-}
-
-void XConsoleLuaDriverBuilderDialog::XdeleteInstance()
-{
-    singleton.reset();
-}
+XConsoleLuaDriverBuilderDialog* XConsoleLuaDriverBuilderDialog::XgetInstance()                     { return singleton.XgetInstance(); }
+XConsoleLuaDriverBuilderDialog* XConsoleLuaDriverBuilderDialog::XgetExistingInstance() noexcept    { return singleton.XgetExistingInstance(); }
+void XConsoleLuaDriverBuilderDialog::XdeleteInstance()                                              { singleton.XdeleteInstance(); }
 
 void XConsoleLuaDriverBuilderDialog::resized()
 {

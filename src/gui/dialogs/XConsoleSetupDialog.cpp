@@ -1,16 +1,15 @@
 #include "XConsoleSetupDialog.h"
 
 #include <base/XOem.h>
+#include <base/XSingletonHolder.h>
 #include <base/XSystemSetting.h>
 #include <gui/XLabelText.h>
 #include <gui/XLookAndFeel.h>
 
-#include <memory>
-
 namespace
 {
-    std::unique_ptr<XConsoleRegionSetupDialog> regionDialog;
-    std::unique_ptr<XConsoleLanguageSetupDialog> languageDialog;
+    XSingletonHolder<XConsoleRegionSetupDialog> regionDialog;
+    XSingletonHolder<XConsoleLanguageSetupDialog> languageDialog;
 
     // The China edition is every edition but row 0.
     bool isChinaEdition() noexcept     { return XOem::C_CurrentOEM != 0; }
@@ -61,18 +60,8 @@ XConsoleRegionSetupDialog::XConsoleRegionSetupDialog()
 {
 }
 
-XConsoleRegionSetupDialog* XConsoleRegionSetupDialog::XgetInstance()
-{
-    if (regionDialog == nullptr)
-        regionDialog = std::make_unique<XConsoleRegionSetupDialog>();
-
-    return regionDialog.get();
-}
-
-void XConsoleRegionSetupDialog::XdeleteInstance()
-{
-    regionDialog.reset();
-}
+XConsoleRegionSetupDialog* XConsoleRegionSetupDialog::XgetInstance()     { return regionDialog.XgetInstance(); }
+void XConsoleRegionSetupDialog::XdeleteInstance()                         { regionDialog.XdeleteInstance(); }
 
 void XConsoleRegionSetupDialog::XloadDialogData()
 {
@@ -89,18 +78,8 @@ XConsoleLanguageSetupDialog::XConsoleLanguageSetupDialog()
 {
 }
 
-XConsoleLanguageSetupDialog* XConsoleLanguageSetupDialog::XgetInstance()
-{
-    if (languageDialog == nullptr)
-        languageDialog = std::make_unique<XConsoleLanguageSetupDialog>();
-
-    return languageDialog.get();
-}
-
-void XConsoleLanguageSetupDialog::XdeleteInstance()
-{
-    languageDialog.reset();
-}
+XConsoleLanguageSetupDialog* XConsoleLanguageSetupDialog::XgetInstance()     { return languageDialog.XgetInstance(); }
+void XConsoleLanguageSetupDialog::XdeleteInstance()                           { languageDialog.XdeleteInstance(); }
 
 void XConsoleLanguageSetupDialog::XloadDialogData()
 {

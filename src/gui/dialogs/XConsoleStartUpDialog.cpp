@@ -1,15 +1,13 @@
 #include "XConsoleStartUpDialog.h"
 
+#include <base/XSingletonHolder.h>
 #include <base/XSystemSetting.h>
-#include <definitions/BinaryData.h>
 #include <gui/XLabelText.h>
 #include <gui/XLookAndFeel.h>
 
-#include <memory>
-
 namespace
 {
-    std::unique_ptr<XConsoleStartUpDialog> singleton;
+    XSingletonHolder<XConsoleStartUpDialog> singleton;
 
     const juce::String& label (int row)     { return XLabelText::XgetText ((XLabelTextID) row); }
 }
@@ -49,43 +47,12 @@ XConsoleStartUpDialog::XConsoleStartUpDialog()
     setSize (650, 430);
 }
 
-XConsoleStartUpDialog* XConsoleStartUpDialog::XgetInstance()
-{
-    if (singleton == nullptr)
-        singleton = std::make_unique<XConsoleStartUpDialog>();
-
-    return singleton.get();
-}
-
-void XConsoleStartUpDialog::XdeleteInstance()
-{
-    singleton.reset();
-}
+XConsoleStartUpDialog* XConsoleStartUpDialog::XgetInstance()  { return singleton.XgetInstance(); }
+void XConsoleStartUpDialog::XdeleteInstance()             { singleton.XdeleteInstance(); }
 
 void XConsoleStartUpDialog::XloadDialogData (const juce::String& logoName, const juce::String& title)
 {
-    if (logoName.isEmpty())
-    {
-        logo = {};
-        logoWidth = logoHeight = 0;
-    }
-    else
-    {
-        int size = 0;
-
-        if (auto* data = BinaryData::getNamedResource (logoName.toRawUTF8(), size))
-        {
-            auto image = juce::ImageCache::getFromMemory (data, size);
-
-            if (image.isValid())
-            {
-                logo = image;
-                logoWidth = image.getWidth();
-                logoHeight = image.getHeight();
-            }
-        }
-    }
-
+    XloadLogo (logoName, logo, logoWidth, logoHeight);
     titleLabel.setText (title, juce::dontSendNotification);
     exitChosen = false;
 }

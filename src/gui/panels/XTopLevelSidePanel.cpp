@@ -1,6 +1,6 @@
 #include "XTopLevelSidePanel.h"
 
-#include <memory>
+#include <base/XSingletonHolder.h>
 
 XTopLevelSidePanel::XTopLevelSidePanel (KavrelTopLevelPanelType type) : panelType (type)
 {
@@ -38,32 +38,11 @@ void XTopLevelSidePanel::paint (juce::Graphics& g)
 //==============================================================================
 namespace
 {
-    std::unique_ptr<XComponentSelectionPanel> selectionPanel;
-    std::unique_ptr<XObjectPropertyPanel> propertyPanel;
+    XSingletonHolder<XComponentSelectionPanel> selectionPanel;
+    XSingletonHolder<XObjectPropertyPanel> propertyPanel;
 }
 
-XComponentSelectionPanel* XComponentSelectionPanel::XgetInstance()
-{
-    if (selectionPanel == nullptr)
-        selectionPanel = std::make_unique<XComponentSelectionPanel>();
-
-    return selectionPanel.get();
-}
-
-void XComponentSelectionPanel::XdeleteInstance()
-{
-    selectionPanel.reset();
-}
-
-XObjectPropertyPanel* XObjectPropertyPanel::XgetInstance()
-{
-    if (propertyPanel == nullptr)
-        propertyPanel = std::make_unique<XObjectPropertyPanel>();
-
-    return propertyPanel.get();
-}
-
-void XObjectPropertyPanel::XdeleteInstance()
-{
-    propertyPanel.reset();
-}
+XComponentSelectionPanel* XComponentSelectionPanel::XgetInstance()  { return selectionPanel.XgetInstance(); }
+void XComponentSelectionPanel::XdeleteInstance()                     { selectionPanel.XdeleteInstance(); }
+XObjectPropertyPanel* XObjectPropertyPanel::XgetInstance()          { return propertyPanel.XgetInstance(); }
+void XObjectPropertyPanel::XdeleteInstance()                         { propertyPanel.XdeleteInstance(); }
