@@ -1,6 +1,6 @@
 #include "XCountingAllocator.h"
 
-#include <base/XDSPPelmorPreset.h>
+#include <base/images/XDSPPelmorPreset.h>
 
 #include <benchmark/benchmark.h>
 

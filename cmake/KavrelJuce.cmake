@@ -35,7 +35,8 @@ target_compile_definitions(kavrel_juce
 # Consumers see the module headers and the same definitions, but never compile
 # the module sources themselves.
 target_compile_definitions(kavrel_juce INTERFACE $<TARGET_PROPERTY:kavrel_juce,COMPILE_DEFINITIONS>)
-target_include_directories(kavrel_juce INTERFACE $<TARGET_PROPERTY:kavrel_juce,INCLUDE_DIRECTORIES>)
+# The module headers are system headers to us: their warnings would bury ours.
+target_include_directories(kavrel_juce SYSTEM INTERFACE $<TARGET_PROPERTY:kavrel_juce,INCLUDE_DIRECTORIES>)
 
 set_target_properties(kavrel_juce PROPERTIES
     POSITION_INDEPENDENT_CODE TRUE

@@ -2,11 +2,11 @@
 
 #include "XConsoleTexts.h"
 
-#include <base/XBaseObject.h>
-#include <base/XLogger.h>
-#include <base/XSystemSetting.h>
+#include <base/core/XBaseObject.h>
+#include <base/core/XLogger.h>
+#include <base/settings/XSystemSetting.h>
 #include <dante/XDanteBase.h>
-#include <gui/XLookAndFeel.h>
+#include <gui/lookandfeel/XLookAndFeel.h>
 #include <gui/panels/XDanteConnectionViewPanel.h>
 #include <gui/panels/XNetworkViewPanel.h>
 #include <gui/panels/XTopLevelSidePanel.h>

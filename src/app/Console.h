@@ -5,7 +5,7 @@
 #include "XVersionChecker.h"
 
 #include <dante/XDanteSystemErrorListener.h>
-#include <gui/XModalDialog.h>
+#include <gui/modal/XModalDialog.h>
 #include <gui/panels/XNetworkViewPanelListener.h>
 #include <gui/panels/XPanelListener.h>
 #include <gui/panels/XTopLevelPanelResizeListener.h>

@@ -6,8 +6,8 @@
 
 #include "XConsoleTexts.h"
 
-#include <base/XLogger.h>
-#include <base/XUtility.h>
+#include <base/core/XLogger.h>
+#include <base/utilities/XUtility.h>
 #include <proxy/XDeviceProxyManager.h>
 
 using namespace XConsoleTexts;

@@ -6,11 +6,11 @@
 #include "XConsoleTexts.h"
 #include "XHelpDocumentOpener.h"
 
-#include <base/XLogger.h>
-#include <base/XOem.h>
-#include <base/XSystemSetting.h>
+#include <base/core/XLogger.h>
+#include <base/settings/XOem.h>
+#include <base/settings/XSystemSetting.h>
 #include <gui/dialogs/XAboutDialog.h>
-#include <gui/XMessageBox.h>
+#include <gui/modal/XMessageBox.h>
 #include <lua/XLuaDeviceDriverManager.h>
 
 using namespace XConsoleTexts;

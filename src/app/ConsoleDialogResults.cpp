@@ -4,12 +4,12 @@
 
 #include "XConsoleTexts.h"
 
-#include <base/XLogger.h>
-#include <base/XLookAndFeelFactory.h>
-#include <base/XSystemSetting.h>
+#include <base/core/XLogger.h>
+#include <base/core/XLookAndFeelFactory.h>
+#include <base/settings/XSystemSetting.h>
 #include <gui/dialogs/XConsoleSetupDialog.h>
 #include <gui/dialogs/XConsoleStartUpDialog.h>
-#include <gui/XTextTables.h>
+#include <gui/text/XTextTables.h>
 
 using namespace XConsoleTexts;
 

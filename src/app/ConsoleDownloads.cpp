@@ -3,9 +3,9 @@
 
 #include "Console.h"
 
-#include <base/XLogger.h>
-#include <base/XOem.h>
-#include <base/XSystemSetting.h>
+#include <base/core/XLogger.h>
+#include <base/settings/XOem.h>
+#include <base/settings/XSystemSetting.h>
 #include <definitions/XDefinitionLibraryManager.h>
 
 #include <memory>

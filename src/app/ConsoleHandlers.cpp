@@ -5,10 +5,10 @@
 
 #include "XConsoleTexts.h"
 
-#include <base/XBaseObject.h>
-#include <base/XLogger.h>
-#include <base/XOem.h>
-#include <base/XSystemSetting.h>
+#include <base/core/XBaseObject.h>
+#include <base/core/XLogger.h>
+#include <base/settings/XOem.h>
+#include <base/settings/XSystemSetting.h>
 #include <definitions/XDefinitionLibraryManager.h>
 #include <definitions/XLuaDeviceDriverDefinition.h>
 #include <gui/panels/XTopLevelSidePanel.h>

@@ -2,8 +2,8 @@
 
 #include "XConsoleTexts.h"
 
-#include <base/XLogger.h>
-#include <gui/XMessageBox.h>
+#include <base/core/XLogger.h>
+#include <gui/modal/XMessageBox.h>
 #include <gui/dialogs/XConsoleLuaDriverBuilderDialog.h>
 
 using namespace XConsoleTexts;

@@ -6,12 +6,12 @@
 
 #include "XConsoleTexts.h"
 
-#include <base/XOem.h>
-#include <base/XUtility.h>
+#include <base/settings/XOem.h>
+#include <base/utilities/XUtility.h>
 #include <definitions/XDefinitionLibraryManager.h>
 #include <definitions/XDeviceModelDefinition.h>
 #include <definitions/XPelmorDeviceDefinition.h>
-#include <gui/XMessageBox.h>
+#include <gui/modal/XMessageBox.h>
 
 using namespace XConsoleTexts;
 

@@ -2,9 +2,9 @@
 
 #include "XConsoleTexts.h"
 
-#include <base/XLogger.h>
-#include <base/XSystemSetting.h>
-#include <gui/XLookAndFeel.h>
+#include <base/core/XLogger.h>
+#include <base/settings/XSystemSetting.h>
+#include <gui/lookandfeel/XLookAndFeel.h>
 #include <gui/panels/XTopLevelSidePanel.h>
 
 using namespace XConsoleTexts;

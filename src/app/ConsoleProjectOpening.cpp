@@ -2,11 +2,11 @@
 
 #include "XConsoleTexts.h"
 
-#include <base/XLogger.h>
-#include <base/XOem.h>
-#include <base/XSystemSetting.h>
-#include <base/XXMLUtility.h>
-#include <gui/XMessageBox.h>
+#include <base/core/XLogger.h>
+#include <base/settings/XOem.h>
+#include <base/settings/XSystemSetting.h>
+#include <base/settings/XXMLUtility.h>
+#include <gui/modal/XMessageBox.h>
 #include <gui/panels/XTopLevelSidePanel.h>
 
 using namespace XConsoleTexts;

@@ -5,14 +5,14 @@
 
 #include "XConsoleTexts.h"
 
-#include <base/XLogger.h>
-#include <base/XOstrevinDeviceID.h>
-#include <base/XPelmorDeviceID.h>
-#include <base/XPelmorRecoveryFirmware.h>
+#include <base/core/XLogger.h>
+#include <base/identities/XOstrevinDeviceID.h>
+#include <base/identities/XPelmorDeviceID.h>
+#include <base/firmware/XPelmorRecoveryFirmware.h>
 #include <definitions/XDefinitionLibraryManager.h>
 #include <definitions/XDeviceModelDefinition.h>
 #include <gui/dialogs/XAsyncUserSelectionDialog.h>
-#include <gui/XMessageBox.h>
+#include <gui/modal/XMessageBox.h>
 #include <network/XSerialPort.h>
 #include <proxy/XOstrevinPhysicalDevice.h>
 #include <proxy/XOstrevinDeviceProxy.h>

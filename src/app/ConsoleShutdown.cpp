@@ -1,11 +1,11 @@
 #include "Console.h"
 
-#include <base/XLogger.h>
-#include <base/XSystemSetting.h>
+#include <base/core/XLogger.h>
+#include <base/settings/XSystemSetting.h>
 #include <dante/XDanteBase.h>
 #include <definitions/XDefinitionLibraryManager.h>
 #include <definitions/XLuaDeviceDriverDefinition.h>
-#include <gui/XMouseMoveEventFilter.h>
+#include <gui/widgets/XMouseMoveEventFilter.h>
 #include <gui/dialogs/XAboutDialog.h>
 #include <gui/dialogs/XAsyncUserSelectionDialog.h>
 #include <gui/dialogs/XConsoleSetupDialog.h>

@@ -7,10 +7,10 @@
 #include "XNetworkInterfaceProvider.h"
 #include "XNetworkStartup.h"
 
-#include <base/XLogger.h>
-#include <base/XOem.h>
-#include <base/XOstrevinDeviceID.h>
-#include <base/XSystemSetting.h>
+#include <base/core/XLogger.h>
+#include <base/settings/XOem.h>
+#include <base/identities/XOstrevinDeviceID.h>
+#include <base/settings/XSystemSetting.h>
 #include <dante/XDanteBase.h>
 #include <definitions/BinaryData.h>
 #include <definitions/XDefinitionLibraryManager.h>
@@ -18,7 +18,7 @@
 #include <gui/dialogs/XAboutDialog.h>
 #include <gui/dialogs/XConsoleSetupDialog.h>
 #include <gui/dialogs/XConsoleStartUpDialog.h>
-#include <gui/XLookAndFeel.h>
+#include <gui/lookandfeel/XLookAndFeel.h>
 #include <gui/panels/XDanteConnectionViewPanel.h>
 #include <gui/panels/XNetworkViewDisplay.h>
 #include <gui/panels/XNetworkViewPanel.h>

@@ -2,17 +2,17 @@
 
 #include "XConsoleTexts.h"
 
-#include <base/XLogger.h>
-#include <base/XOem.h>
-#include <base/XSystemSetting.h>
+#include <base/core/XLogger.h>
+#include <base/settings/XOem.h>
+#include <base/settings/XSystemSetting.h>
 #include <dante/XDanteBase.h>
 #include <gui/dialogs/XAboutDialog.h>
 #include <gui/dialogs/XAsyncUserSelectionDialog.h>
 #include <gui/dialogs/XConsoleSetupDialog.h>
 #include <gui/dialogs/XConsoleStartUpDialog.h>
-#include <gui/XGUILookAndFeelFactory.h>
-#include <gui/XLookAndFeel.h>
-#include <gui/XTextTables.h>
+#include <gui/lookandfeel/XGUILookAndFeelFactory.h>
+#include <gui/lookandfeel/XLookAndFeel.h>
+#include <gui/text/XTextTables.h>
 #include <gui/panels/XTopLevelSidePanel.h>
 
 #include <csignal>

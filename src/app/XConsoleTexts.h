@@ -1,9 +1,9 @@
 #pragma once
 
-#include <gui/XLabelText.h>
-#include <gui/XLiteral.h>
-#include <gui/XMessageBox.h>
-#include <gui/XTooltips.h>
+#include <gui/text/XLabelText.h>
+#include <gui/text/XLiteral.h>
+#include <gui/modal/XMessageBox.h>
+#include <gui/text/XTooltips.h>
 
 //==============================================================================
 /** Short ways for the Console's files to name table rows; their boxes are

@@ -1,6 +1,6 @@
 #include "XDeviceListRestore.h"
 
-#include <base/XLogger.h>
+#include <base/core/XLogger.h>
 #include <proxy/XDeviceProxyManager.h>
 
 const char* const XDeviceListRestore::C_fileName = "Devices.xml";

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <base/XDanteDeviceID.h>
-#include <base/XOstrevinDeviceID.h>
-#include <base/XPelmorDeviceID.h>
-#include <base/XQB770DeviceID.h>
+#include <base/identities/XDanteDeviceID.h>
+#include <base/identities/XOstrevinDeviceID.h>
+#include <base/identities/XPelmorDeviceID.h>
+#include <base/identities/XQB770DeviceID.h>
 #include <dante/XDanteNetworkListener.h>
 
 //==============================================================================

@@ -1,6 +1,6 @@
 #include "XNetworkInterfaceProvider.h"
 
-#include <base/XUtility.h>
+#include <base/utilities/XUtility.h>
 
 juce::StringArray XNetworkInterfaceProvider::XcollectUsableAddresses (const juce::Array<juce::IPAddress>& addresses)
 {

@@ -2,7 +2,7 @@
 
 #include "XDeviceListRestore.h"
 
-#include <base/XSystemSetting.h>
+#include <base/settings/XSystemSetting.h>
 #include <dante/XDanteBase.h>
 #include <lua/XLuaDeviceDriverManager.h>
 #include <network/XNetworkServices.h>

@@ -1,7 +1,7 @@
 #include "XSoftwareLoader.h"
 
-#include <base/XLogger.h>
-#include <base/XUtility.h>
+#include <base/core/XLogger.h>
+#include <base/utilities/XUtility.h>
 
 XSoftwareLoader::XSoftwareLoader() : juce::Thread ("Software Loader Thread")
 {

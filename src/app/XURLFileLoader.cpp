@@ -1,8 +1,8 @@
 #include "XURLFileLoader.h"
 
-#include <base/XFileReplacement.h>
-#include <base/XLogger.h>
-#include <base/XUtility.h>
+#include <base/settings/XFileReplacement.h>
+#include <base/core/XLogger.h>
+#include <base/utilities/XUtility.h>
 
 XURLFileLoader::XURLFileLoader() : juce::Thread ("URL Loader Thread")
 {

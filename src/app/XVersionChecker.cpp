@@ -1,12 +1,12 @@
 #include "XVersionChecker.h"
 
-#include <base/XDSPDesignInfo.h>
-#include <base/XDeviceFirmwareInfo.h>
-#include <base/XFileReplacement.h>
-#include <base/XLogger.h>
-#include <base/XOem.h>
-#include <base/XSystemSetting.h>
-#include <base/XUtility.h>
+#include <base/settings/XDSPDesignInfo.h>
+#include <base/identities/XDeviceFirmwareInfo.h>
+#include <base/settings/XFileReplacement.h>
+#include <base/core/XLogger.h>
+#include <base/settings/XOem.h>
+#include <base/settings/XSystemSetting.h>
+#include <base/utilities/XUtility.h>
 
 namespace
 {

@@ -2,7 +2,7 @@
 
 #include "XDownloadFetch.h"
 
-#include <base/XListenerList.h>
+#include <base/core/XListenerList.h>
 
 #include <juce_core/juce_core.h>
 

@@ -1,6 +1,6 @@
 #include "XDanteBase.h"
 
-#include <base/XSingletonHolder.h>
+#include <base/core/XSingletonHolder.h>
 
 const char* const XDanteBase::C_environmentErrorText
     = "Error setting up Dante Environment! Do you want to exit application?";

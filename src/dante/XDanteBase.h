@@ -3,7 +3,7 @@
 #include "XDanteSystemErrorListener.h"
 #include "XDanteNetworkListener.h"
 
-#include <base/XListenerList.h>
+#include <base/core/XListenerList.h>
 
 //==============================================================================
 /**

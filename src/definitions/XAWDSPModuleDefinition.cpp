@@ -1,7 +1,7 @@
 #include "XAWDSPModuleDefinition.h"
 #include "XDefinitionXML.h"
 
-#include <base/XLogger.h>
+#include <base/core/XLogger.h>
 
 const juce::String XAWDSPModuleDefinition::C_channelParamTag ("CHANNEL_PARAM");
 const juce::String XAWDSPModuleDefinition::C_parameterTag ("AW_DSP_PARAMETER");

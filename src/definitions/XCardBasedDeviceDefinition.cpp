@@ -4,8 +4,8 @@
 #include "XDefinitionXML.h"
 #include "XIOBoardDefinition.h"
 
-#include <base/XUtility.h>
-#include <base/XXMLUtility.h>
+#include <base/utilities/XUtility.h>
+#include <base/settings/XXMLUtility.h>
 
 const juce::String XCardBasedDeviceDefinition::C_ioCardConfigurableTag ("IOCARD_CONFIGURABLE");
 const juce::String XCardBasedDeviceDefinition::C_ioCardMaxTag ("IOCARD_MAX");

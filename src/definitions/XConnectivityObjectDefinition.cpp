@@ -1,7 +1,7 @@
 #include "XConnectivityObjectDefinition.h"
 #include "XDefinitionXML.h"
 
-#include <base/XLogger.h>
+#include <base/core/XLogger.h>
 
 #include <algorithm>
 

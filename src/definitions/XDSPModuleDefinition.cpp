@@ -2,7 +2,7 @@
 #include "XDefinitionTokenList.h"
 #include "XDefinitionXML.h"
 
-#include <base/XLogger.h>
+#include <base/core/XLogger.h>
 
 const juce::String XDSPModuleDefinition::C_frequencyName[C_numFrequencyNames] = {
     "FRQ_1",  "FRQ_2",  "FRQ_3",  "FRQ_4",  "FRQ_5",  "FRQ_6",  "FRQ_7",  "FRQ_8",

@@ -1,6 +1,6 @@
 #include "XDefinitionLibraryManager.h"
 
-#include <base/XLogger.h>
+#include <base/core/XLogger.h>
 
 #include <iterator>
 

@@ -1,7 +1,7 @@
 #include "XDefinitionLibraryManager.h"
 
-#include <base/XLogger.h>
-#include <base/XXMLUtility.h>
+#include <base/core/XLogger.h>
+#include <base/settings/XXMLUtility.h>
 
 void XDefinitionLibraryManager::XreloadDeviceAndDriverFromConfigFile()
 {

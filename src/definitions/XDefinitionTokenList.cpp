@@ -1,6 +1,6 @@
 #include "XDefinitionTokenList.h"
 
-#include <base/XUtility.h>
+#include <base/utilities/XUtility.h>
 
 juce::StringArray XDefinitionTokenList::XsplitTokens (const juce::String& text)
 {

@@ -1,7 +1,7 @@
 #include "XDefinitionXML.h"
 
-#include <base/XUtility.h>
-#include <base/XXMLUtility.h>
+#include <base/utilities/XUtility.h>
+#include <base/settings/XXMLUtility.h>
 
 juce::String XDefinitionXML::XreadText (const juce::XmlElement& element, const juce::String& name,
                                         const juce::String& fallback)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <base/KavrelTypes.h>
+#include <base/core/KavrelTypes.h>
 
 #include <juce_core/juce_core.h>
 

@@ -1,7 +1,7 @@
 #include "XDeviceModelDefinition.h"
 #include "XDefinitionXML.h"
 
-#include <base/XUtility.h>
+#include <base/utilities/XUtility.h>
 
 const juce::String XDeviceModelDefinition::C_modelTypeNames[C_numModelTypeNames] =
 {

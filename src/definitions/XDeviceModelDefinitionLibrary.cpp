@@ -1,7 +1,7 @@
 #include "XDeviceModelDefinitionLibrary.h"
 #include "XDefinitionLibraryManager.h"
 
-#include <base/XLogger.h>
+#include <base/core/XLogger.h>
 
 XDeviceModelDefinitionLibrary::~XDeviceModelDefinitionLibrary()
 {

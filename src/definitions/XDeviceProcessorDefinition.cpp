@@ -1,7 +1,7 @@
 #include "XDeviceProcessorDefinition.h"
 #include "XDefinitionXML.h"
 
-#include <base/XUtility.h>
+#include <base/utilities/XUtility.h>
 
 const juce::String XDeviceProcessorDefinition::C_numDSPCoreTag    ("NUM_OF_DSP_CORE");
 const juce::String XDeviceProcessorDefinition::C_maxMIPSTag       ("MAX_MIPS");

@@ -1,7 +1,7 @@
 #include "XGenericProtocolDefinition.h"
 #include "XDefinitionXML.h"
 
-#include <base/XXMLUtility.h>
+#include <base/settings/XXMLUtility.h>
 
 juce::uint32 XGenericProtocolDefinition::C_maxCustomProtocolID = 2500000;
 

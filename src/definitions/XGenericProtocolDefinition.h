@@ -3,7 +3,7 @@
 #include "XManufacturerDefinition.h"
 #include "XObjectDefinitionLibrary.h"
 
-#include <base/XUniqueName.h>
+#include <base/parameters/XUniqueName.h>
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 #include "XDefinitionTokenList.h"
 #include "XDefinitionXML.h"
 
-#include <base/XLogger.h>
+#include <base/core/XLogger.h>
 
 const juce::String XIOBoardDefinition::C_ioFixTag ("IOFIX");
 const juce::String XIOBoardDefinition::C_masterTag ("MASTER");

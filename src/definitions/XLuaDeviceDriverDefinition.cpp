@@ -2,11 +2,11 @@
 #include "XDefinitionXML.h"
 #include "native/XUserFullName.h"
 
-#include <base/XDSPGenericParameterID.h>
-#include <base/XDeviceGenericParameterID.h>
-#include <base/XSystemSetting.h>
-#include <base/XUtility.h>
-#include <base/XXMLUtility.h>
+#include <base/parameters/XDSPGenericParameterID.h>
+#include <base/parameters/XDeviceGenericParameterID.h>
+#include <base/settings/XSystemSetting.h>
+#include <base/utilities/XUtility.h>
+#include <base/settings/XXMLUtility.h>
 
 XUniqueName XLuaDeviceDriverDefinition::C_nameChecker;
 XUniqueName XLuaDeviceDriverDefinition::C_descriptionChecker;

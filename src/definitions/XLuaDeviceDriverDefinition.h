@@ -3,7 +3,7 @@
 #include "XCardBasedDeviceDefinition.h"
 #include "XObjectDefinitionLibrary.h"
 
-#include <base/XUniqueName.h>
+#include <base/parameters/XUniqueName.h>
 
 class XDeviceGenericParameterID;
 class XDSPGenericParameterID;

@@ -1,10 +1,10 @@
 #include "XLuaDriverStore.h"
 #include "XPelmorDeviceDefinition.h"
 
-#include <base/XLogger.h>
-#include <base/XSystemSetting.h>
-#include <base/XUtility.h>
-#include <base/XXMLUtility.h>
+#include <base/core/XLogger.h>
+#include <base/settings/XSystemSetting.h>
+#include <base/utilities/XUtility.h>
+#include <base/settings/XXMLUtility.h>
 
 #include <functional>
 

@@ -1,7 +1,7 @@
 #include "XObjectDefinition.h"
 #include "XDefinitionXML.h"
 
-#include <base/XLogger.h>
+#include <base/core/XLogger.h>
 
 const juce::String XObjectDefinition::C_idTag ("ID");
 const juce::String XObjectDefinition::C_nameTag ("NAME");

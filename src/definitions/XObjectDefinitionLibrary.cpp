@@ -1,7 +1,7 @@
 #include "XObjectDefinitionLibrary.h"
 #include "XDefinitionXML.h"
 
-#include <base/XLogger.h>
+#include <base/core/XLogger.h>
 
 const juce::String XObjectDefinitionLibrary::C_rootTag ("KAVREL");
 const juce::String XObjectDefinitionLibrary::C_libraryTag ("LIBRARY");

@@ -1,7 +1,7 @@
 #include "XObjectDefinitionLibrary.h"
 #include "BinaryData.h"
 
-#include <base/XLogger.h>
+#include <base/core/XLogger.h>
 
 bool XObjectDefinitionLibrary::XloadLibraryXML (const char* resourceName)
 {

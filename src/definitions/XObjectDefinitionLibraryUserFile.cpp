@@ -1,9 +1,9 @@
 #include "XObjectDefinitionLibrary.h"
 
-#include <base/XCacheFileName.h>
-#include <base/XLogger.h>
-#include <base/XSystemSetting.h>
-#include <base/XXMLUtility.h>
+#include <base/images/XCacheFileName.h>
+#include <base/core/XLogger.h>
+#include <base/settings/XSystemSetting.h>
+#include <base/settings/XXMLUtility.h>
 
 const juce::String XObjectDefinitionLibrary::C_configFolder ("ConfigXML");
 

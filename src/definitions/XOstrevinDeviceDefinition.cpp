@@ -3,8 +3,8 @@
 #include "XDeviceModelDefinition.h"
 #include "XDefinitionLibraryManager.h"
 
-#include <base/XLogger.h>
-#include <base/XUtility.h>
+#include <base/core/XLogger.h>
+#include <base/utilities/XUtility.h>
 
 const juce::String XOstrevinDeviceDefinition::C_noProcessorString ("NO_PROCESSOR");
 

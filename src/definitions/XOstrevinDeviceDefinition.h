@@ -2,7 +2,7 @@
 
 #include "XConnectivityObjectDefinition.h"
 
-#include <base/KavrelFirmwareTypes.h>
+#include <base/firmware/KavrelFirmwareTypes.h>
 
 class XDeviceModelDefinition;
 

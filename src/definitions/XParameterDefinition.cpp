@@ -1,7 +1,7 @@
 #include "XParameterDefinition.h"
 #include "XDefinitionXML.h"
 
-#include <base/XUtility.h>
+#include <base/utilities/XUtility.h>
 
 #include <cmath>
 #include <cstdio>

@@ -3,8 +3,8 @@
 #include "XDefinitionXML.h"
 #include "XDeviceModelDefinitionLibrary.h"
 
-#include <base/XLogger.h>
-#include <base/XUtility.h>
+#include <base/core/XLogger.h>
+#include <base/utilities/XUtility.h>
 
 const juce::String XPelmorDeviceDefinition::C_noProcessorString ("NO_PROCESSOR");
 const juce::Array<int> XPelmorDeviceDefinition::C_emptySamplingArray;

@@ -4,7 +4,7 @@
 #include "XDeviceProcessorDefinition.h"
 #include "XObjectDefinitionLibrary.h"
 
-#include <base/KavrelFirmwareTypes.h>
+#include <base/firmware/KavrelFirmwareTypes.h>
 
 class XDeviceModelDefinition;
 

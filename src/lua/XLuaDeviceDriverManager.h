@@ -1,6 +1,6 @@
 #pragma once
 
-#include <base/XListenerList.h>
+#include <base/core/XListenerList.h>
 
 #include <juce_core/juce_core.h>
 

@@ -1,9 +1,9 @@
 #include "XProjectContainer.h"
 
-#include <base/XLogger.h>
-#include <base/XObjectFactory.h>
-#include <base/XUtility.h>
-#include <base/XXMLUtility.h>
+#include <base/core/XLogger.h>
+#include <base/core/XObjectFactory.h>
+#include <base/utilities/XUtility.h>
+#include <base/settings/XXMLUtility.h>
 
 const juce::String XProjectContainer::C_projectTag ("PROJECT");
 const juce::String XProjectContainer::C_nameTag ("NAME");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <base/XBaseObject.h>
+#include <base/core/XBaseObject.h>
 
 #include <juce_events/juce_events.h>
 

@@ -1,6 +1,6 @@
 #include "XNetworkServices.h"
 
-#include <base/XLogger.h>
+#include <base/core/XLogger.h>
 
 bool XNetworkService::XstartService()
 {

@@ -1,6 +1,6 @@
 #include "XNetworkTimerManager.h"
 
-#include <base/XSingletonHolder.h>
+#include <base/core/XSingletonHolder.h>
 
 namespace
 {

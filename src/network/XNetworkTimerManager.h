@@ -1,7 +1,7 @@
 #pragma once
 
-#include <base/XListenerList.h>
-#include <base/XSingletonHolder.h>
+#include <base/core/XListenerList.h>
+#include <base/core/XSingletonHolder.h>
 
 //==============================================================================
 /** Called once a second by the network timer manager, on the message thread. */

@@ -1,8 +1,8 @@
 #include "XDSPProxyManager.h"
 
-#include <base/XLogger.h>
-#include <base/XSingletonHolder.h>
-#include <base/XSystemSetting.h>
+#include <base/core/XLogger.h>
+#include <base/core/XSingletonHolder.h>
+#include <base/settings/XSystemSetting.h>
 #include <definitions/XDSPModuleDefinition.h>
 #include <definitions/XParameterDefinition.h>
 #include <network/XNetworkServices.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <base/KavrelTypes.h>
-#include <base/XSingletonHolder.h>
+#include <base/core/KavrelTypes.h>
+#include <base/core/XSingletonHolder.h>
 #include <lua/XLuaDeviceDriverManager.h>
 #include <network/XNetworkTimerManager.h>
 #include <network/XServiceListeners.h>

@@ -1,7 +1,7 @@
 #include "XDeviceProxy.h"
 
-#include <base/XLogger.h>
-#include <base/XUtility.h>
+#include <base/core/XLogger.h>
+#include <base/utilities/XUtility.h>
 
 XDeviceProxy::XDeviceProxy (XDeviceID* id) : identity (id)
 {

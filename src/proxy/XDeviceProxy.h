@@ -1,6 +1,6 @@
 #pragma once
 
-#include <base/XDeviceID.h>
+#include <base/identities/XDeviceID.h>
 
 #include <juce_core/juce_core.h>
 

@@ -1,9 +1,9 @@
 #include "XDeviceProxyManager.h"
 
-#include <base/XOstrevinDeviceID.h>
-#include <base/XPelmorDeviceID.h>
-#include <base/XQB770DeviceID.h>
-#include <base/XSingletonHolder.h>
+#include <base/identities/XOstrevinDeviceID.h>
+#include <base/identities/XPelmorDeviceID.h>
+#include <base/identities/XQB770DeviceID.h>
+#include <base/core/XSingletonHolder.h>
 
 #include <cstring>
 

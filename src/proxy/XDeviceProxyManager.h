@@ -3,9 +3,9 @@
 #include "XDeviceProxy.h"
 #include "XProxyListener.h"
 
-#include <base/XDanteDeviceID.h>
+#include <base/identities/XDanteDeviceID.h>
 #include <dante/XDanteNetworkListener.h>
-#include <base/XListenerList.h>
+#include <base/core/XListenerList.h>
 #include <network/XServiceListeners.h>
 
 #include <functional>

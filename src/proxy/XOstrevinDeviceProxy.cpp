@@ -1,6 +1,6 @@
 #include "XOstrevinDeviceProxy.h"
 
-#include <base/XLogger.h>
+#include <base/core/XLogger.h>
 
 const char* const XOstrevinDeviceProxy::C_usbLoadNotAvailable
     = "USB firmware recovery is not available in this version of the application.";

@@ -4,7 +4,7 @@
 
 #include "XDeviceProxy.h"
 
-#include <base/XKavrelFirmware.h>
+#include <base/firmware/XKavrelFirmware.h>
 
 #include <juce_core/juce_core.h>
 

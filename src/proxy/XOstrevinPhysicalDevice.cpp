@@ -2,7 +2,7 @@
 
 #include "XOstrevinDeviceProxy.h"
 
-#include <base/XLogger.h>
+#include <base/core/XLogger.h>
 #include <definitions/XPelmorDeviceDefinition.h>
 
 const char* const XOstrevinPhysicalDevice::C_recoveryNotAvailable = XOstrevinDeviceProxy::C_usbLoadNotAvailable;

@@ -2,7 +2,7 @@
 
 #include "XDeviceProxy.h"
 
-#include <base/XSingletonHolder.h>
+#include <base/core/XSingletonHolder.h>
 
 namespace
 {

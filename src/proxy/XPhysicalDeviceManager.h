@@ -2,7 +2,7 @@
 
 #include "XProxyListener.h"
 
-#include <base/XSingletonHolder.h>
+#include <base/core/XSingletonHolder.h>
 
 #include <juce_core/juce_core.h>
 

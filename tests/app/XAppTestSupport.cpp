@@ -1,7 +1,7 @@
 #include "XAppTestSupport.h"
 
 #include <app/ConsoleWindow.h>
-#include <gui/XModalDialog.h>
+#include <gui/modal/XModalDialog.h>
 
 #include <gtest/gtest.h>
 

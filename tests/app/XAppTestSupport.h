@@ -2,7 +2,7 @@
 
 #include <app/Console.h>
 #include <app/XNetworkInterfaceProvider.h>
-#include <gui/XDialogPresenter.h>
+#include <gui/modal/XDialogPresenter.h>
 
 #include <functional>
 #include <optional>

@@ -4,13 +4,13 @@
 #include "XAppTestSupport.h"
 
 #include <app/ConsoleWindow.h>
-#include <base/XLogger.h>
-#include <base/XSystemSetting.h>
+#include <base/core/XLogger.h>
+#include <base/settings/XSystemSetting.h>
 #include <gui/dialogs/XConsoleSetupDialog.h>
 #include <gui/dialogs/XConsoleStartUpDialog.h>
-#include <gui/XLabelText.h>
-#include <gui/XLiteral.h>
-#include <gui/XTextTables.h>
+#include <gui/text/XLabelText.h>
+#include <gui/text/XLiteral.h>
+#include <gui/text/XTextTables.h>
 #include <gui/panels/XDanteConnectionViewPanel.h>
 #include <gui/panels/XNetworkViewDisplay.h>
 #include <gui/panels/XNetworkViewPanel.h>

@@ -1,15 +1,15 @@
 #include "XAppTestSupport.h"
 
 #include <app/XConsoleCommandTable.h>
-#include <base/XBaseObject.h>
-#include <base/XOem.h>
-#include <base/XSystemSetting.h>
+#include <base/core/XBaseObject.h>
+#include <base/settings/XOem.h>
+#include <base/settings/XSystemSetting.h>
 #include <gui/dialogs/XConsoleSetupDialog.h>
 #include <gui/dialogs/XConsoleStartUpDialog.h>
-#include <gui/XLabelText.h>
-#include <gui/XLiteral.h>
-#include <gui/XTextTables.h>
-#include <gui/XTooltips.h>
+#include <gui/text/XLabelText.h>
+#include <gui/text/XLiteral.h>
+#include <gui/text/XTextTables.h>
+#include <gui/text/XTooltips.h>
 #include <app/XHelpDocumentOpener.h>
 
 #include <KavrelTestSupport.h>

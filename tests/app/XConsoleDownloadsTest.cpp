@@ -1,6 +1,6 @@
 #include "XAppTestSupport.h"
 
-#include <base/XSystemSetting.h>
+#include <base/settings/XSystemSetting.h>
 
 #include <KavrelTestSupport.h>
 

@@ -1,8 +1,8 @@
 #include <app/XSoftwareLoader.h>
 #include <app/XURLFileLoader.h>
 #include <app/XVersionChecker.h>
-#include <base/XOem.h>
-#include <base/XSystemSetting.h>
+#include <base/settings/XOem.h>
+#include <base/settings/XSystemSetting.h>
 
 #include <KavrelTestSupport.h>
 #include <XLoopbackHTTPServer.h>

@@ -4,7 +4,7 @@
 #include "XAppTestSupport.h"
 
 #include <app/ConsoleWindow.h>
-#include <base/XSystemSetting.h>
+#include <base/settings/XSystemSetting.h>
 #include <model/XProjectContainer.h>
 
 #include <gtest/gtest.h>

@@ -5,12 +5,12 @@
 #include "XAppTestSupport.h"
 
 #include <app/XConsoleCommandTable.h>
-#include <base/XOem.h>
-#include <base/XSystemSetting.h>
+#include <base/settings/XOem.h>
+#include <base/settings/XSystemSetting.h>
 #include <definitions/XDefinitionLibraryManager.h>
 #include <gui/dialogs/XAsyncUserSelectionDialog.h>
-#include <gui/XLabelText.h>
-#include <gui/XLiteral.h>
+#include <gui/text/XLabelText.h>
+#include <gui/text/XLiteral.h>
 #include <network/XSerialPort.h>
 #include <proxy/XOstrevinDeviceProxy.h>
 #include <proxy/XOstrevinPhysicalDevice.h>

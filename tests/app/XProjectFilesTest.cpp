@@ -1,9 +1,9 @@
 #include "XAppTestSupport.h"
 
-#include <base/XOem.h>
-#include <base/XSystemSetting.h>
-#include <base/XXMLUtility.h>
-#include <gui/XTextTables.h>
+#include <base/settings/XOem.h>
+#include <base/settings/XSystemSetting.h>
+#include <base/settings/XXMLUtility.h>
+#include <gui/text/XTextTables.h>
 
 #include <KavrelTestSupport.h>
 

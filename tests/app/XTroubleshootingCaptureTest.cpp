@@ -3,9 +3,9 @@
 
 #include "XAppTestSupport.h"
 
-#include <base/XLogger.h>
-#include <base/XSystemSetting.h>
-#include <gui/XLiteral.h>
+#include <base/core/XLogger.h>
+#include <base/settings/XSystemSetting.h>
+#include <gui/text/XLiteral.h>
 #include <proxy/XDeviceProxyManager.h>
 
 #include <KavrelTestSupport.h>

@@ -1,8 +1,8 @@
 #include "XAppTestSupport.h"
 
-#include <base/XSystemSetting.h>
+#include <base/settings/XSystemSetting.h>
 #include <definitions/XDefinitionLibraryManager.h>
-#include <gui/XLiteral.h>
+#include <gui/text/XLiteral.h>
 #include <network/XSerialPort.h>
 #include <network/native/XLinuxSerialPortLister.h>
 #include <proxy/XOstrevinPhysicalDevice.h>

@@ -1,8 +1,8 @@
 #include "XAppTestSupport.h"
 
-#include <base/XSystemSetting.h>
+#include <base/settings/XSystemSetting.h>
 #include <dante/XDanteBase.h>
-#include <gui/XTextTables.h>
+#include <gui/text/XTextTables.h>
 #include <gui/dialogs/XConsoleLuaDriverBuilderDialog.h>
 #include <gui/panels/XDanteConnectionViewPanel.h>
 #include <gui/panels/XNetworkViewPanel.h>

@@ -1,4 +1,4 @@
-#include <base/X3rdPartyMessage.h>
+#include <base/parameters/X3rdPartyMessage.h>
 
 #include <gtest/gtest.h>
 

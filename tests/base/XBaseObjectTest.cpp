@@ -1,5 +1,5 @@
-#include <base/XBaseObject.h>
-#include <base/XPropertyDataList.h>
+#include <base/core/XBaseObject.h>
+#include <base/parameters/XPropertyDataList.h>
 
 #include "KavrelTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include <base/XCacheFileName.h>
+#include <base/images/XCacheFileName.h>
 
 #include "KavrelTestSupport.h"
 

@@ -1,5 +1,5 @@
-#include <base/XCompiledImage.h>
-#include <base/XSystemSetting.h>
+#include <base/images/XCompiledImage.h>
+#include <base/settings/XSystemSetting.h>
 
 #include "KavrelTestSupport.h"
 

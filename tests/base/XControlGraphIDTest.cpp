@@ -1,4 +1,4 @@
-#include <base/XControlGraphID.h>
+#include <base/parameters/XControlGraphID.h>
 
 #include "KavrelTestSupport.h"
 

@@ -1,5 +1,5 @@
-#include <base/XDSPKavrel3rdPartyControlConfig.h>
-#include <base/XSystemSetting.h>
+#include <base/images/XDSPKavrel3rdPartyControlConfig.h>
+#include <base/settings/XSystemSetting.h>
 
 #include "KavrelTestSupport.h"
 

@@ -1,5 +1,5 @@
-#include <base/XDSP3rdPartyParameterID.h>
-#include <base/XUtility.h>
+#include <base/parameters/XDSP3rdPartyParameterID.h>
+#include <base/utilities/XUtility.h>
 
 #include "KavrelTestSupport.h"
 

@@ -1,5 +1,5 @@
-#include <base/XDSPDesignInfo.h>
-#include <base/XSystemSetting.h>
+#include <base/settings/XDSPDesignInfo.h>
+#include <base/settings/XSystemSetting.h>
 
 #include "KavrelTestSupport.h"
 

@@ -1,6 +1,6 @@
-#include <base/XDSPGenericParameterID.h>
-#include <base/XGenericValueLookup.h>
-#include <base/XUtility.h>
+#include <base/parameters/XDSPGenericParameterID.h>
+#include <base/parameters/XGenericValueLookup.h>
+#include <base/utilities/XUtility.h>
 
 #include "KavrelTestSupport.h"
 

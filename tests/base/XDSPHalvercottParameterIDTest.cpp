@@ -1,5 +1,5 @@
-#include <base/XDSPHalvercottParameterID.h>
-#include <base/XDSPKavrelParameterID.h>
+#include <base/parameters/XDSPHalvercottParameterID.h>
+#include <base/parameters/XDSPKavrelParameterID.h>
 
 #include "KavrelTestSupport.h"
 

@@ -1,5 +1,5 @@
-#include <base/XDSPKavrelParameterID.h>
-#include <base/XDSPHalvercottParameterID.h>
+#include <base/parameters/XDSPKavrelParameterID.h>
+#include <base/parameters/XDSPHalvercottParameterID.h>
 
 #include "KavrelTestSupport.h"
 

@@ -1,5 +1,5 @@
-#include <base/XDSPKavrelSchematic.h>
-#include <base/XSystemSetting.h>
+#include <base/images/XDSPKavrelSchematic.h>
+#include <base/settings/XSystemSetting.h>
 
 #include "KavrelTestSupport.h"
 

@@ -1,5 +1,5 @@
-#include <base/XDSPModuleDescription.h>
-#include <base/XDSPParameterDescription.h>
+#include <base/parameters/XDSPModuleDescription.h>
+#include <base/parameters/XDSPParameterDescription.h>
 
 #include "KavrelTestSupport.h"
 

@@ -1,6 +1,6 @@
-#include <base/XDSPKavrelParameterID.h>
-#include <base/XDSPOstrevinNetlist.h>
-#include <base/XSystemSetting.h>
+#include <base/parameters/XDSPKavrelParameterID.h>
+#include <base/images/XDSPOstrevinNetlist.h>
+#include <base/settings/XSystemSetting.h>
 
 #include "KavrelTestSupport.h"
 

@@ -1,6 +1,6 @@
-#include <base/XDSPParameterID.h>
-#include <base/XDSPKavrelParameterID.h>
-#include <base/XUtility.h>
+#include <base/parameters/XDSPParameterID.h>
+#include <base/parameters/XDSPKavrelParameterID.h>
+#include <base/utilities/XUtility.h>
 
 #include "KavrelTestSupport.h"
 

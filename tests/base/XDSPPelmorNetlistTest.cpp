@@ -1,6 +1,6 @@
-#include <base/XDSPPelmorNetlist.h>
-#include <base/XSystemSetting.h>
-#include <base/XUtility.h>
+#include <base/images/XDSPPelmorNetlist.h>
+#include <base/settings/XSystemSetting.h>
+#include <base/utilities/XUtility.h>
 
 #include "KavrelTestSupport.h"
 

@@ -1,7 +1,7 @@
-#include <base/XDSPKavrelParameterID.h>
-#include <base/XDSPOstrevinPreset.h>
-#include <base/XDSPPelmorPreset.h>
-#include <base/XSystemSetting.h>
+#include <base/parameters/XDSPKavrelParameterID.h>
+#include <base/images/XDSPOstrevinPreset.h>
+#include <base/images/XDSPPelmorPreset.h>
+#include <base/settings/XSystemSetting.h>
 
 #include "KavrelTestSupport.h"
 

@@ -1,5 +1,5 @@
-#include <base/XDanteDeviceID.h>
-#include <base/XPelmorDeviceID.h>
+#include <base/identities/XDanteDeviceID.h>
+#include <base/identities/XPelmorDeviceID.h>
 
 #include "KavrelTestSupport.h"
 #include "XDeviceIDTestHelpers.h"

@@ -1,5 +1,5 @@
-#include <base/XDeviceFirmwareInfo.h>
-#include <base/XSystemSetting.h>
+#include <base/identities/XDeviceFirmwareInfo.h>
+#include <base/settings/XSystemSetting.h>
 
 #include "KavrelTestSupport.h"
 

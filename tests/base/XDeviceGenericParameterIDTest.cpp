@@ -1,4 +1,4 @@
-#include <base/XDeviceGenericParameterID.h>
+#include <base/parameters/XDeviceGenericParameterID.h>
 
 #include "KavrelTestSupport.h"
 

@@ -1,10 +1,10 @@
-#include <base/XDanteDeviceID.h>
-#include <base/XDeviceID.h>
-#include <base/XHalvercottDeviceID.h>
-#include <base/XOstrevinDeviceID.h>
-#include <base/XPelmorDeviceID.h>
-#include <base/XQB770DeviceID.h>
-#include <base/XUtility.h>
+#include <base/identities/XDanteDeviceID.h>
+#include <base/identities/XDeviceID.h>
+#include <base/identities/XHalvercottDeviceID.h>
+#include <base/identities/XOstrevinDeviceID.h>
+#include <base/identities/XPelmorDeviceID.h>
+#include <base/identities/XQB770DeviceID.h>
+#include <base/utilities/XUtility.h>
 
 #include "KavrelTestSupport.h"
 #include "XDeviceIDTestHelpers.h"

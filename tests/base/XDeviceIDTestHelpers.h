@@ -1,6 +1,6 @@
 #pragma once
 
-#include <base/XDeviceID.h>
+#include <base/identities/XDeviceID.h>
 
 #include "KavrelTestSupport.h"
 

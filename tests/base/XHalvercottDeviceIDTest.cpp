@@ -1,4 +1,4 @@
-#include <base/XHalvercottDeviceID.h>
+#include <base/identities/XHalvercottDeviceID.h>
 
 #include "KavrelTestSupport.h"
 #include "XDeviceIDTestHelpers.h"

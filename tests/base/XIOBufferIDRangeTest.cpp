@@ -1,4 +1,4 @@
-#include <base/XIOBufferIDRange.h>
+#include <base/parameters/XIOBufferIDRange.h>
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include <base/XKavrelFirmware.h>
-#include <base/XUtility.h>
+#include <base/firmware/XKavrelFirmware.h>
+#include <base/utilities/XUtility.h>
 
 #include "KavrelTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include <base/XKavrelNetworkConfig.h>
+#include <base/identities/XKavrelNetworkConfig.h>
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include <base/XLogger.h>
-#include <base/XSystemSetting.h>
+#include <base/core/XLogger.h>
+#include <base/settings/XSystemSetting.h>
 
 #include "KavrelTestSupport.h"
 

@@ -1,7 +1,7 @@
-#include <base/XBaseObject.h>
-#include <base/XObjectFactory.h>
-#include <base/XUniqueID.h>
-#include <base/XUniqueName.h>
+#include <base/core/XBaseObject.h>
+#include <base/core/XObjectFactory.h>
+#include <base/parameters/XUniqueID.h>
+#include <base/parameters/XUniqueName.h>
 
 #include <KavrelTestSupport.h>
 

@@ -1,4 +1,4 @@
-#include <base/XOem.h>
+#include <base/settings/XOem.h>
 
 #include "KavrelTestSupport.h"
 

@@ -1,5 +1,5 @@
-#include <base/XHalvercottDeviceID.h>
-#include <base/XOstrevinDeviceID.h>
+#include <base/identities/XHalvercottDeviceID.h>
+#include <base/identities/XOstrevinDeviceID.h>
 
 #include "KavrelTestSupport.h"
 #include "XDeviceIDTestHelpers.h"

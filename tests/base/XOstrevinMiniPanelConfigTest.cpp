@@ -1,6 +1,6 @@
-#include <base/XOstrevinMiniPanelConfig.h>
-#include <base/XDSPKavrelParameterID.h>
-#include <base/XSystemSetting.h>
+#include <base/images/XOstrevinMiniPanelConfig.h>
+#include <base/parameters/XDSPKavrelParameterID.h>
+#include <base/settings/XSystemSetting.h>
 
 #include "KavrelTestSupport.h"
 

@@ -1,5 +1,5 @@
-#include <base/XOstrevinPanelConfig.h>
-#include <base/XSystemSetting.h>
+#include <base/images/XOstrevinPanelConfig.h>
+#include <base/settings/XSystemSetting.h>
 
 #include "KavrelTestSupport.h"
 

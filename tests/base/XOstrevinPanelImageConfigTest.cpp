@@ -1,4 +1,4 @@
-#include <base/XOstrevinPanelImageConfig.h>
+#include <base/images/XOstrevinPanelImageConfig.h>
 
 #include <gtest/gtest.h>
 

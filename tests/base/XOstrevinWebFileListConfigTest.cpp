@@ -1,4 +1,4 @@
-#include <base/XOstrevinWebFileListConfig.h>
+#include <base/images/XOstrevinWebFileListConfig.h>
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include <base/XOstrevinDeviceID.h>
-#include <base/XPelmorDeviceID.h>
+#include <base/identities/XOstrevinDeviceID.h>
+#include <base/identities/XPelmorDeviceID.h>
 
 #include "KavrelTestSupport.h"
 #include "XDeviceIDTestHelpers.h"

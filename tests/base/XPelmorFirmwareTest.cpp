@@ -1,5 +1,5 @@
-#include <base/XPelmorFirmware.h>
-#include <base/XUtility.h>
+#include <base/firmware/XPelmorFirmware.h>
+#include <base/utilities/XUtility.h>
 
 #include "KavrelTestSupport.h"
 

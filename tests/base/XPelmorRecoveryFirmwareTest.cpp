@@ -1,6 +1,6 @@
-#include <base/XPelmorRecoveryFirmware.h>
-#include <base/XSystemSetting.h>
-#include <base/XUtility.h>
+#include <base/firmware/XPelmorRecoveryFirmware.h>
+#include <base/settings/XSystemSetting.h>
+#include <base/utilities/XUtility.h>
 
 #include "KavrelTestSupport.h"
 

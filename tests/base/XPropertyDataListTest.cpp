@@ -1,4 +1,4 @@
-#include "base/XPropertyDataList.h"
+#include <base/parameters/XPropertyDataList.h>
 
 #include <gtest/gtest.h>
 

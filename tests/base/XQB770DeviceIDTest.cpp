@@ -1,5 +1,5 @@
-#include <base/XDanteDeviceID.h>
-#include <base/XQB770DeviceID.h>
+#include <base/identities/XDanteDeviceID.h>
+#include <base/identities/XQB770DeviceID.h>
 
 #include "KavrelTestSupport.h"
 #include "XDeviceIDTestHelpers.h"

@@ -1,5 +1,5 @@
-#include <base/XLookAndFeelFactory.h>
-#include <base/XSystemSetting.h>
+#include <base/core/XLookAndFeelFactory.h>
+#include <base/settings/XSystemSetting.h>
 
 #include "KavrelTestSupport.h"
 
@@ -91,7 +91,7 @@ TEST (XSystemSettingApplication, LanguageAndLookAndFeelGoThroughTheirSeams)
 }
 
 //==============================================================================
-#include <base/XOstrevinDeviceID.h>
+#include <base/identities/XOstrevinDeviceID.h>
 
 #include <sys/stat.h>
 

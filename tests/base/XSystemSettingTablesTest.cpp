@@ -1,4 +1,4 @@
-#include "base/XSystemSetting.h"
+#include <base/settings/XSystemSetting.h>
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include <base/XLogger.h>
-#include <base/XOem.h>
-#include <base/XSystemSetting.h>
+#include <base/core/XLogger.h>
+#include <base/settings/XOem.h>
+#include <base/settings/XSystemSetting.h>
 
 #include "KavrelTestSupport.h"
 

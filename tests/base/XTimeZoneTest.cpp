@@ -1,4 +1,4 @@
-#include <base/XTimeZone.h>
+#include <base/utilities/XTimeZone.h>
 
 #include "KavrelTestSupport.h"
 

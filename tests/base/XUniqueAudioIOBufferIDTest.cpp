@@ -1,4 +1,4 @@
-#include <base/XUniqueAudioIOBufferID.h>
+#include <base/parameters/XUniqueAudioIOBufferID.h>
 
 #include "KavrelTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "base/XUniqueID.h"
+#include <base/parameters/XUniqueID.h>
 
 #include <gtest/gtest.h>
 

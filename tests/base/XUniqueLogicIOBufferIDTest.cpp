@@ -1,4 +1,4 @@
-#include <base/XUniqueLogicIOBufferID.h>
+#include <base/parameters/XUniqueLogicIOBufferID.h>
 
 #include "KavrelTestSupport.h"
 

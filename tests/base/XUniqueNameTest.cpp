@@ -1,4 +1,4 @@
-#include "base/XUniqueName.h"
+#include <base/parameters/XUniqueName.h>
 
 #include "KavrelTestSupport.h"
 

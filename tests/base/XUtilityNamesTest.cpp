@@ -1,4 +1,4 @@
-#include <base/XUtility.h>
+#include <base/utilities/XUtility.h>
 
 #include <gtest/gtest.h>
 

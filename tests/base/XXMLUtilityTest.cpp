@@ -1,5 +1,5 @@
-#include <base/XOem.h>
-#include <base/XXMLUtility.h>
+#include <base/settings/XOem.h>
+#include <base/settings/XXMLUtility.h>
 
 #include "KavrelTestSupport.h"
 

@@ -1,5 +1,5 @@
 #include <definitions/BinaryData.h>
-#include <base/XUtility.h>
+#include <base/utilities/XUtility.h>
 #include "KavrelTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "XScopedManagerLibraries.h"
 #include <definitions/XDefinitionXML.h>
 
-#include <base/XUtility.h>
+#include <base/utilities/XUtility.h>
 
 #include "KavrelTestSupport.h"
 

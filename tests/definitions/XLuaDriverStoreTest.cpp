@@ -1,9 +1,9 @@
 #include <definitions/XLuaDriverStore.h>
 #include <definitions/XPelmorDeviceDefinition.h>
 
-#include <base/XDSPGenericParameterID.h>
-#include <base/XDeviceGenericParameterID.h>
-#include <base/XSystemSetting.h>
+#include <base/parameters/XDSPGenericParameterID.h>
+#include <base/parameters/XDeviceGenericParameterID.h>
+#include <base/settings/XSystemSetting.h>
 
 #include "KavrelTestSupport.h"
 

@@ -1,8 +1,8 @@
 #include <definitions/XDefinitionLibraryManager.h>
 #include <definitions/XGenericProtocolDefinition.h>
 
-#include <base/XSystemSetting.h>
-#include <base/XXMLUtility.h>
+#include <base/settings/XSystemSetting.h>
+#include <base/settings/XXMLUtility.h>
 
 #include "KavrelTestSupport.h"
 

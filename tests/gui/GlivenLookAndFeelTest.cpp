@@ -1,6 +1,6 @@
-#include <gui/GlivenLookAndFeel.h>
+#include <gui/lookandfeel/GlivenLookAndFeel.h>
 
-#include <base/XSystemSetting.h>
+#include <base/settings/XSystemSetting.h>
 #include "KavrelTestSupport.h"
 
 #include <gtest/gtest.h>

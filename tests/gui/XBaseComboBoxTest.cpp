@@ -1,8 +1,8 @@
 #include "XWidgetTestSupport.h"
 
-#include <gui/XBaseComboBox.h>
+#include <gui/widgets/XBaseComboBox.h>
 
-#include <base/XUtility.h>
+#include <base/utilities/XUtility.h>
 
 #include <gtest/gtest.h>
 

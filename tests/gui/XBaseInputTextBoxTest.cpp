@@ -1,7 +1,7 @@
 #include "XWidgetTestSupport.h"
 
-#include <gui/XBaseInputTextBox.h>
-#include <gui/XLookAndFeel.h>
+#include <gui/widgets/XBaseInputTextBox.h>
+#include <gui/lookandfeel/XLookAndFeel.h>
 
 #include "KavrelTestSupport.h"
 

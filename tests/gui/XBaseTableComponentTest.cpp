@@ -1,6 +1,6 @@
 #include "XWidgetTestSupport.h"
 
-#include <gui/XBaseTableComponent.h>
+#include <gui/windows/XBaseTableComponent.h>
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include <gui/GlivenLookAndFeel.h>
-#include <gui/XGUILookAndFeelFactory.h>
-#include <gui/XLookAndFeel.h>
+#include <gui/lookandfeel/GlivenLookAndFeel.h>
+#include <gui/lookandfeel/XGUILookAndFeelFactory.h>
+#include <gui/lookandfeel/XLookAndFeel.h>
 
-#include <base/XSystemSetting.h>
+#include <base/settings/XSystemSetting.h>
 #include "KavrelTestSupport.h"
 
 #include <gtest/gtest.h>

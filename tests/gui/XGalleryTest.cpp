@@ -6,16 +6,16 @@
 //
 // Otherwise every case is skipped.
 
-#include <gui/GlivenLookAndFeel.h>
-#include <gui/XLabelText.h>
-#include <gui/XLookAndFeel.h>
-#include <gui/XLuaEditorTitleBar.h>
-#include <gui/XProjectTitleBar.h>
-#include <gui/XTabSelectionTitleBar.h>
-#include <gui/XTextTables.h>
-#include <gui/XTitleBar.h>
+#include <gui/lookandfeel/GlivenLookAndFeel.h>
+#include <gui/text/XLabelText.h>
+#include <gui/lookandfeel/XLookAndFeel.h>
+#include <gui/titlebars/XLuaEditorTitleBar.h>
+#include <gui/titlebars/XProjectTitleBar.h>
+#include <gui/titlebars/XTabSelectionTitleBar.h>
+#include <gui/text/XTextTables.h>
+#include <gui/titlebars/XTitleBar.h>
 
-#include <base/XSystemSetting.h>
+#include <base/settings/XSystemSetting.h>
 #include <definitions/BinaryData.h>
 #include "KavrelTestSupport.h"
 

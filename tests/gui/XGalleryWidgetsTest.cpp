@@ -2,14 +2,14 @@
 // widgets-en.png and widgets-zh.png when KAVREL_GALLERY_DIR names the output
 // folder, and skips otherwise.
 
-#include <gui/XBaseComboBox.h>
-#include <gui/XBaseInputTextBox.h>
-#include <gui/XBasePercentageBar.h>
-#include <gui/XBooleanCheckBox.h>
-#include <gui/XLookAndFeel.h>
-#include <gui/XTextTables.h>
+#include <gui/widgets/XBaseComboBox.h>
+#include <gui/widgets/XBaseInputTextBox.h>
+#include <gui/widgets/XBasePercentageBar.h>
+#include <gui/widgets/XBooleanCheckBox.h>
+#include <gui/lookandfeel/XLookAndFeel.h>
+#include <gui/text/XTextTables.h>
 
-#include <base/XSystemSetting.h>
+#include <base/settings/XSystemSetting.h>
 #include "KavrelTestSupport.h"
 
 #include <gtest/gtest.h>

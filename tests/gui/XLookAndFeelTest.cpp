@@ -1,6 +1,6 @@
-#include <gui/XLookAndFeel.h>
+#include <gui/lookandfeel/XLookAndFeel.h>
 
-#include <base/XSystemSetting.h>
+#include <base/settings/XSystemSetting.h>
 #include "KavrelTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -3,10 +3,10 @@
 
 #include "XScopedLanguage.h"
 
-#include <gui/XJuceDialogPresenter.h>
-#include <gui/XLabelText.h>
-#include <gui/XMessageBox.h>
-#include <gui/XModalDialog.h>
+#include <gui/modal/XJuceDialogPresenter.h>
+#include <gui/text/XLabelText.h>
+#include <gui/modal/XMessageBox.h>
+#include <gui/modal/XModalDialog.h>
 
 #include <gtest/gtest.h>
 

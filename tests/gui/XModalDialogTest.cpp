@@ -1,9 +1,9 @@
 #include "XScopedLanguage.h"
 #include "XScriptedDialogPresenter.h"
 
-#include <gui/XLabelText.h>
-#include <gui/XMessageBox.h>
-#include <gui/XModalDialog.h>
+#include <gui/text/XLabelText.h>
+#include <gui/modal/XMessageBox.h>
+#include <gui/modal/XModalDialog.h>
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include <gui/XMouseMoveEventFilter.h>
+#include <gui/widgets/XMouseMoveEventFilter.h>
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "XTitleBarTestSupport.h"
 
-#include <gui/XLookAndFeel.h>
-#include <gui/XLuaEditorTitleBar.h>
-#include <gui/XProjectTitleBar.h>
-#include <gui/XTabSelectionTitleBar.h>
+#include <gui/lookandfeel/XLookAndFeel.h>
+#include <gui/titlebars/XLuaEditorTitleBar.h>
+#include <gui/titlebars/XProjectTitleBar.h>
+#include <gui/titlebars/XTabSelectionTitleBar.h>
 
-#include <base/XSystemSetting.h>
+#include <base/settings/XSystemSetting.h>
 #include "KavrelTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 #include "XWidgetTestSupport.h"
 
-#include <gui/XBaseActionButton.h>
-#include <gui/XBaseActionList.h>
-#include <gui/XBasePercentageBar.h>
-#include <gui/XBooleanCheckBox.h>
-#include <gui/XFileSelectionBox.h>
+#include <gui/widgets/XBaseActionButton.h>
+#include <gui/widgets/XBaseActionList.h>
+#include <gui/widgets/XBasePercentageBar.h>
+#include <gui/widgets/XBooleanCheckBox.h>
+#include <gui/widgets/XFileSelectionBox.h>
 
-#include <base/XSystemSetting.h>
+#include <base/settings/XSystemSetting.h>
 
 #include "KavrelTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include <gui/XRotatableLabel.h>
+#include <gui/widgets/XRotatableLabel.h>
 
 #include <gtest/gtest.h>
 

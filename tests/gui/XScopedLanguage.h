@@ -1,6 +1,6 @@
 #pragma once
 
-#include <gui/XTextTables.h>
+#include <gui/text/XTextTables.h>
 
 //==============================================================================
 /** Sets the current language of the three text tables for the scope and puts

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <gui/XDialogPresenter.h>
-#include <gui/XModalDialog.h>
+#include <gui/modal/XDialogPresenter.h>
+#include <gui/modal/XModalDialog.h>
 
 #include <deque>
 #include <vector>

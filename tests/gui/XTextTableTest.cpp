@@ -1,8 +1,8 @@
 #include "XScopedLanguage.h"
 
-#include <gui/XLabelText.h>
-#include <gui/XLiteral.h>
-#include <gui/XTooltips.h>
+#include <gui/text/XLabelText.h>
+#include <gui/text/XLiteral.h>
+#include <gui/text/XTooltips.h>
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 #include "XScopedLanguage.h"
 
-#include <gui/XLabelText.h>
-#include <gui/XLiteral.h>
-#include <gui/XTextTables.h>
-#include <gui/XTooltips.h>
+#include <gui/text/XLabelText.h>
+#include <gui/text/XLiteral.h>
+#include <gui/text/XTextTables.h>
+#include <gui/text/XTooltips.h>
 
-#include <base/XSystemSetting.h>
-#include <base/XUtility.h>
+#include <base/settings/XSystemSetting.h>
+#include <base/utilities/XUtility.h>
 
 #include "KavrelTestSupport.h"
 

@@ -2,7 +2,7 @@
 
 #include "XWidgetTestSupport.h"
 
-#include <gui/XTitleBar.h>
+#include <gui/titlebars/XTitleBar.h>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

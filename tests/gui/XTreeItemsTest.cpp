@@ -1,4 +1,4 @@
-#include <gui/XTreeItems.h>
+#include <gui/windows/XTreeItems.h>
 
 #include <gtest/gtest.h>
 

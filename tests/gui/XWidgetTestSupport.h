@@ -1,6 +1,6 @@
 #pragma once
 
-#include <gui/XPropertyInputBox.h>
+#include <gui/widgets/XPropertyInputBox.h>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,5 +1,5 @@
-#include <gui/XClickableLabel.h>
-#include <gui/XScrollWindow.h>
+#include <gui/widgets/XClickableLabel.h>
+#include <gui/windows/XScrollWindow.h>
 
 #include <gtest/gtest.h>
 

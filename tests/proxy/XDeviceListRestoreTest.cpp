@@ -1,6 +1,6 @@
 #include <app/XDeviceListRestore.h>
 #include <app/XNetworkStartup.h>
-#include <base/XSystemSetting.h>
+#include <base/settings/XSystemSetting.h>
 #include <proxy/XDeviceProxyManager.h>
 #include <proxy/XPhysicalDeviceManager.h>
 

@@ -1,4 +1,4 @@
-#include <base/XOstrevinDeviceID.h>
+#include <base/identities/XOstrevinDeviceID.h>
 #include <proxy/XDeviceProxyManager.h>
 #include <proxy/XPhysicalDeviceManager.h>
 

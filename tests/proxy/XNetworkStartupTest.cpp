@@ -1,5 +1,5 @@
 #include <app/XNetworkStartup.h>
-#include <base/XSystemSetting.h>
+#include <base/settings/XSystemSetting.h>
 #include <dante/XDanteBase.h>
 #include <definitions/XDefinitionLibraryManager.h>
 #include <definitions/XDSPModuleDefinition.h>

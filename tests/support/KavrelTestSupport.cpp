@@ -1,8 +1,8 @@
 #include "KavrelTestSupport.h"
 
-#include <base/XLogger.h>
-#include <base/XOem.h>
-#include <base/XSystemSetting.h>
+#include <base/core/XLogger.h>
+#include <base/settings/XOem.h>
+#include <base/settings/XSystemSetting.h>
 
 #include <sys/stat.h>
 #include <unistd.h>

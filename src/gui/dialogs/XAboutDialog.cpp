@@ -1,8 +1,8 @@
 #include "XAboutDialog.h"
 
-#include <base/XSingletonHolder.h>
-#include <gui/XLabelText.h>
-#include <gui/XLookAndFeel.h>
+#include <base/core/XSingletonHolder.h>
+#include <gui/text/XLabelText.h>
+#include <gui/lookandfeel/XLookAndFeel.h>
 
 std::unique_ptr<XAboutScreen> XAboutDialog::C_aboutScreen;
 std::unique_ptr<juce::Viewport> XAboutDialog::C_aboutScroll;

@@ -1,8 +1,8 @@
 #include "XAsyncUserSelectionDialog.h"
 
-#include <base/XSingletonHolder.h>
-#include <gui/XLabelText.h>
-#include <gui/XLookAndFeel.h>
+#include <base/core/XSingletonHolder.h>
+#include <gui/text/XLabelText.h>
+#include <gui/lookandfeel/XLookAndFeel.h>
 
 namespace
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <gui/XModalDialog.h>
+#include <gui/modal/XModalDialog.h>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

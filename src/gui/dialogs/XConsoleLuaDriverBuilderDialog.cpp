@@ -1,7 +1,7 @@
 #include "XConsoleLuaDriverBuilderDialog.h"
 
-#include <base/XSingletonHolder.h>
-#include <gui/XLabelText.h>
+#include <base/core/XSingletonHolder.h>
+#include <gui/text/XLabelText.h>
 
 namespace
 {

@@ -1,10 +1,10 @@
 #include "XConsoleSetupDialog.h"
 
-#include <base/XOem.h>
-#include <base/XSingletonHolder.h>
-#include <base/XSystemSetting.h>
-#include <gui/XLabelText.h>
-#include <gui/XLookAndFeel.h>
+#include <base/settings/XOem.h>
+#include <base/core/XSingletonHolder.h>
+#include <base/settings/XSystemSetting.h>
+#include <gui/text/XLabelText.h>
+#include <gui/lookandfeel/XLookAndFeel.h>
 
 namespace
 {

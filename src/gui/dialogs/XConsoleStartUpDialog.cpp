@@ -1,9 +1,9 @@
 #include "XConsoleStartUpDialog.h"
 
-#include <base/XSingletonHolder.h>
-#include <base/XSystemSetting.h>
-#include <gui/XLabelText.h>
-#include <gui/XLookAndFeel.h>
+#include <base/core/XSingletonHolder.h>
+#include <base/settings/XSystemSetting.h>
+#include <gui/text/XLabelText.h>
+#include <gui/lookandfeel/XLookAndFeel.h>
 
 namespace
 {

@@ -2,7 +2,7 @@
 
 #include "XPanelListener.h"
 
-#include <gui/XProjectTitleBar.h>
+#include <gui/titlebars/XProjectTitleBar.h>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

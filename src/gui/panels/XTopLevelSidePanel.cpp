@@ -1,6 +1,6 @@
 #include "XTopLevelSidePanel.h"
 
-#include <base/XSingletonHolder.h>
+#include <base/core/XSingletonHolder.h>
 
 XTopLevelSidePanel::XTopLevelSidePanel (KavrelTopLevelPanelType type) : panelType (type)
 {

@@ -1,0 +1,152 @@
+#include "XCompiledImage.h"
+#include <base/core/XLogger.h>
+#include <base/settings/XSystemSetting.h>
+#include <base/settings/XFileReplacement.h>
+
+#include <juce_cryptography/juce_cryptography.h>
+
+#include <cstring>
+
+const juce::String XCompiledImage::C_netlistSuffix ("_Netlist.dat");
+const juce::String XCompiledImage::C_presetSuffix ("_Preset.dat");
+const juce::String XCompiledImage::C_3rdPartySuffix ("_3rdParty.dat");
+const juce::String XCompiledImage::C_schematicSuffix ("_Schematic.xml");
+const juce::String XCompiledImage::C_miniPanelSuffix ("_MiniPanel.dat");
+const juce::String XCompiledImage::C_panelSuffix ("_Panel.xml");
+
+//==============================================================================
+juce::String XCompiledImage::XhashText (const void* data, size_t numBytes)
+{
+    // The framework copies from the pointer even for no bytes.
+    static const char noBytes = 0;
+
+    if (data == nullptr || numBytes == 0)
+        return juce::MD5 (&noBytes, 0).toHexString();
+
+    return juce::MD5 (data, numBytes).toHexString();
+}
+
+//==============================================================================
+juce::File XCompiledImage::XgetCacheFile (juce::uint64 deviceID, const juce::String& suffix)
+{
+    return juce::File (XSystemSetting::XgetSettings().dataFolder + "/" + juce::String (deviceID) + suffix);
+}
+
+bool XCompiledImage::XwriteCacheFile (juce::uint64 deviceID, const juce::String& suffix,
+                                      const juce::String& caller, const juce::String& removalMessage,
+                                      const std::function<bool (juce::OutputStream&)>& writeContent)
+{
+    if (deviceID == 0)
+    {
+        XLogger::Xlog (XLOG_ERROR, caller + ": Cannot read, device ID 0");
+        return false;
+    }
+
+    const auto target = XgetCacheFile (deviceID, suffix);
+    const auto path = target.getFullPathName();
+
+    if (target.isDirectory())
+    {
+        XLogger::Xlog (XLOG_ERROR, caller + ": " + removalMessage + path);
+        return false;
+    }
+
+    switch (XreplaceFileThroughTemporary (target, false, writeContent))
+    {
+        case XFileReplacement::done:
+            return true;
+
+        case XFileReplacement::cannotReplace:
+            XLogger::Xlog (XLOG_ERROR, caller + ": " + removalMessage + path);
+            return false;
+
+        case XFileReplacement::cannotWrite:
+            break;
+    }
+
+    XLogger::Xlog (XLOG_ERROR, caller + ": Cannot write " + path);
+    return false;
+}
+
+bool XCompiledImage::XwriteCacheFile (juce::uint64 deviceID, const juce::String& suffix,
+                                      const juce::String& caller, const juce::String& removalMessage,
+                                      const void* data, size_t numBytes)
+{
+    if (data == nullptr && numBytes > 0)
+        return false;
+
+    return XwriteCacheFile (deviceID, suffix, caller, removalMessage,
+                            [data, numBytes] (juce::OutputStream& out)
+                            {
+                                return numBytes == 0 || out.write (data, numBytes);
+                            });
+}
+
+std::unique_ptr<juce::FileInputStream> XCompiledImage::XopenCacheFile (juce::uint64 deviceID, const juce::String& suffix,
+                                                                       const juce::String& caller, juce::File& file)
+{
+    if (deviceID == 0)
+    {
+        XLogger::Xlog (XLOG_ERROR, caller + ": Cannot load, device ID 0");
+        return {};
+    }
+
+    file = XgetCacheFile (deviceID, suffix);
+
+    if (! file.existsAsFile())
+    {
+        XLogger::Xlog (XLOG_ERROR, caller + ": File Not Found" + file.getFullPathName());
+        return {};
+    }
+
+    auto in = std::make_unique<juce::FileInputStream> (file);
+
+    if (! in->openedOk())
+    {
+        XLogger::Xlog (XLOG_ERROR, caller + ": Cannot open " + file.getFullPathName());
+        return {};
+    }
+
+    return in;
+}
+
+bool XCompiledImage::XreadExactly (juce::InputStream& in, void* destination, size_t numBytes)
+{
+    auto* d = static_cast<char*> (destination);
+
+    while (numBytes > 0)
+    {
+        if (d == nullptr)
+            return false;
+
+        // InputStream::read takes an int count.
+        const auto request = (int) juce::jmin (numBytes, (size_t) 0x40000000);
+        const auto got = in.read (d, request);
+
+        if (got <= 0)
+            return false;
+
+        d += got;
+        numBytes -= (size_t) got;
+    }
+
+    return true;
+}
+
+//==============================================================================
+bool XCompiledImage::XwriteBounded (juce::uint8* area, size_t areaSize, size_t offset,
+                                    const void* source, size_t numBytes) noexcept
+{
+    if (area == nullptr || offset > areaSize || numBytes > areaSize - offset)
+        return false;
+
+    if (numBytes > 0)
+    {
+        if (source == nullptr)
+            return false;
+
+        std::memcpy (area + offset, source, numBytes);
+    }
+
+    return true;
+}

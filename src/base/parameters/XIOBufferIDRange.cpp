@@ -1,0 +1,50 @@
+#include "XIOBufferIDRange.h"
+#include <base/core/XLogger.h>
+
+void XIOBufferIDRange::XsetRange (juce::uint32 firstID, juce::uint32 count) noexcept
+{
+    first = juce::jmin (firstID, (juce::uint32) C_noID);
+    end = (juce::uint32) juce::jmin ((juce::uint64) firstID + count, (juce::uint64) C_noID);
+}
+
+juce::uint16 XIOBufferIDRange::XfindLowestFree() const
+{
+    // Every search starts at the bottom, so a released id is reused before any
+    // higher one and the ids a compile uses stay dense.
+    for (auto id = first; id < end; ++id)
+        if (! used.contains ((int) id))
+            return (juce::uint16) id;
+
+    return C_noID;
+}
+
+juce::uint16 XIOBufferIDRange::XtakeLowestFree()
+{
+    const auto id = XfindLowestFree();
+
+    if (id != C_noID)
+        used.set ((int) id, id);
+
+    return id;
+}
+
+void XIOBufferIDRange::Xrelease (juce::uint16 id)
+{
+    used.remove ((int) id);
+}
+
+juce::uint16 XIOBufferIDRange::XtakeCategoryID (const char* className, const char* operation)
+{
+    const auto id = XtakeLowestFree();
+
+    if (id == C_noID)
+        XLogger::Xlog (XLOG_ERROR, juce::String (className) + "::" + operation + ": Object ID exceed maximum count");
+
+    return id;
+}
+
+juce::uint16 XIOBufferIDRange::XrefuseCategoryID (const char* className, const char* operation)
+{
+    XLogger::Xlog (XLOG_ERROR, juce::String (className) + "::" + operation + ": Should not be called. Error");
+    return C_noID;
+}

@@ -1,0 +1,107 @@
+#include "XUniqueAudioIOBufferID.h"
+#include <base/core/XLogger.h>
+
+namespace
+{
+    constexpr const char* ostrevinClass = "XUniqueOstrevinAudioIOBufferID";
+    constexpr const char* pelmorClass = "XUniquePelmorAudioIOBufferID";
+}
+
+//==============================================================================
+XUniqueAudioIOBufferID::XUniqueAudioIOBufferID (juce::uint32 emptyInput)
+    : emptyInputID (XIOBufferIDRange::XtoID (emptyInput)),
+      emptyOutputID (XIOBufferIDRange::XtoID (emptyInput + 1))
+{
+    const auto firstGeneral = emptyInput + 2;
+
+    if (firstGeneral <= C_lastGeneralIOBufferID)
+        general.XsetRange (firstGeneral, (juce::uint32) C_lastGeneralIOBufferID + 1 - firstGeneral);
+}
+
+juce::uint16 XUniqueAudioIOBufferID::XgetNextIOBufferID()
+{
+    const auto id = general.XtakeLowestFree();
+
+    if (id == C_invalidIOBufferID)
+        XLogger::Xlog (XLOG_ERROR, "XUniqueAudioIOBufferID::XgetNextIOBufferID: Object ID exceed maximum count");
+
+    return id;
+}
+
+void XUniqueAudioIOBufferID::XreleaseIOBufferID (juce::uint16 id)
+{
+    general.Xrelease (id);
+}
+
+juce::uint16 XUniqueAudioIOBufferID::XgetLargestIOBufferID()
+{
+    const auto id = general.XfindLowestFree();
+
+    if (id != C_invalidIOBufferID)
+        return id;
+
+    XLogger::Xlog (XLOG_ERROR, "XUniqueAudioIOBufferID::XgetLargestIOBufferID: Object ID exceed maximum count");
+    return 0;
+}
+
+//==============================================================================
+// Summed in 32 bits: device counts whose sum passes 16 bits must not wrap into
+// the ids of another block.
+XUniqueOstrevinAudioIOBufferID::XUniqueOstrevinAudioIOBufferID (juce::uint16 maxAudioIO,
+                                                                juce::uint16 maxNetworkAudioIO,
+                                                                juce::uint16 maxReservedIO)
+    : XUniqueAudioIOBufferID (2u * maxAudioIO + 2u * maxNetworkAudioIO + maxReservedIO)
+{
+    const juce::uint32 a = maxAudioIO, n = maxNetworkAudioIO;
+
+    analogInputs.XsetRange (0, a);
+    networkInputs.XsetRange (a, n);
+    analogOutputs.XsetRange (a + n, a);
+    networkOutputs.XsetRange (2 * a + n, n);
+}
+
+juce::uint16 XUniqueOstrevinAudioIOBufferID::XgetNextAnalogInputID()
+{
+    return analogInputs.XtakeCategoryID (ostrevinClass, "XgetNextAnalogInputID");
+}
+
+juce::uint16 XUniqueOstrevinAudioIOBufferID::XgetNextNetworkInputID()
+{
+    return networkInputs.XtakeCategoryID (ostrevinClass, "XgetNextNetworkInputID");
+}
+
+juce::uint16 XUniqueOstrevinAudioIOBufferID::XgetNextAnalogOutputID()
+{
+    return analogOutputs.XtakeCategoryID (ostrevinClass, "XgetNextAnalogOutputID");
+}
+
+juce::uint16 XUniqueOstrevinAudioIOBufferID::XgetNextNetworkOutputID()
+{
+    return networkOutputs.XtakeCategoryID (ostrevinClass, "XgetNextNetworkOutputID");
+}
+
+//==============================================================================
+XUniquePelmorAudioIOBufferID::XUniquePelmorAudioIOBufferID()
+    : XUniqueAudioIOBufferID (C_emptyInputIOBufferID)
+{
+}
+
+juce::uint16 XUniquePelmorAudioIOBufferID::XgetNextAnalogInputID()
+{
+    return XIOBufferIDRange::XrefuseCategoryID (pelmorClass, "XgetNextAnalogInputID");
+}
+
+juce::uint16 XUniquePelmorAudioIOBufferID::XgetNextNetworkInputID()
+{
+    return XIOBufferIDRange::XrefuseCategoryID (pelmorClass, "XgetNextNetworkInputID");
+}
+
+juce::uint16 XUniquePelmorAudioIOBufferID::XgetNextAnalogOutputID()
+{
+    return XIOBufferIDRange::XrefuseCategoryID (pelmorClass, "XgetNextAnalogOutputID");
+}
+
+juce::uint16 XUniquePelmorAudioIOBufferID::XgetNextNetworkOutputID()
+{
+    return XIOBufferIDRange::XrefuseCategoryID (pelmorClass, "XgetNextNetworkOutputID");
+}

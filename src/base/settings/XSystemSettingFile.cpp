@@ -1,0 +1,298 @@
+#include "XSystemSetting.h"
+
+#include <base/core/XLogger.h>
+#include <base/utilities/XUtility.h>
+#include "XXMLUtility.h"
+
+const juce::String XSystemSetting::C_settingsFileName ("Settings.xml");
+const juce::String XSystemSetting::C_settingsTag ("SYSTEM_SETTINGS");
+
+namespace
+{
+    // The keys of "Settings.xml", in the order they are written. Some are
+    // misspelt; stored files rely on the spelling.
+    const juce::String keyLanguage ("LANGUAGE");
+    const juce::String keyRegion ("REGION");
+    const juce::String keySuperUser ("SUPER_USER");
+    const juce::String keyFactoryMode ("FACTORY_MODE");
+    const juce::String keyDisplayStartup ("DISPLAY_STARTUP");
+    const juce::String keySkipDante ("SKIP_DANTE");
+    const juce::String keyLogToFile ("LOG_TO_FILE");
+    const juce::String keyLogDSPDebug ("LOG_DSP_DEBUG");
+    const juce::String keyLastUsedIP ("LAST_USED_IP");
+    const juce::String keyLastUsedMAC ("LAST_USED_MAC");
+    const juce::String keyLastControlWidth ("LAST_CONTROL_WIDTH");
+    const juce::String keyLastControlHeight ("LAST_CONTROL_HEIGTH");
+    const juce::String keyEulaVersion ("EULA_VERSIOIN");
+    const juce::String keyEditingSimplifyCount ("CONSOLE_EDITING_SIMPLIFY_COUNT");
+    const juce::String keyOfflineTolerance ("OFFLINE_TORANCE");
+    const juce::String keyFullParamRead ("FULL_PARAM_READ");
+    const juce::String keyDSPPeriodicRead ("DSP_PERIODIC_READ");
+    const juce::String keyThirdPartyPeriodicRead ("DSP_3RD_PARTY_PERIODIC_READ");
+    const juce::String keySelectedFont ("SELECTED_FONT_");
+    const juce::String keyFontSize ("FONT_SIZE_");
+    const juce::String keyRecent ("RECENT_");
+    const juce::String keyDisplayNewVersion ("DISPLAY_NEW_VERSION_MSG");
+    const juce::String keyLastSoftwareVersion ("LAST_DETECTED_SW_VERSION");
+    const juce::String keyLastHelpVersion ("LAST_DETECTED_HELP_VERSION_");
+    const juce::String keyInstalledDrivers ("INSTALLED_DRIVERS");
+    const juce::String keyAdvanceProperty ("ADVANCE_PROPERTY");
+    const juce::String keyBrandTree ("SYSTEM_OSTREVIN_BRAND_TREE");
+    const juce::String keyTypeTree ("SYSTEM_OSTREVIN_TYPE_TREE");
+    const juce::String keyDSPTree ("DSP_TREE");
+    const juce::String keyControlTree ("CONTROL_TREE");
+    const juce::String keyCTLTree ("CTL_TREE");
+
+    constexpr int numRecentProjects = 10;
+
+    /** Writes attributes one call each and stops at the first failed write. */
+    struct AttributeWriter
+    {
+        juce::OutputStream* stream;
+        bool ok = true;
+
+        void text (const juce::String& key, const juce::String& value)
+        {
+            if (ok)
+                ok = XXMLUtility::XappendText (stream, XXMLUtility::XattributeText (key, value));
+        }
+
+        void textIfNotEmpty (const juce::String& key, const juce::String& value)  { if (value.isNotEmpty()) text (key, value); }
+        void integer (const juce::String& key, int value)                         { text (key, juce::String (value)); }
+        void integerIfNotZero (const juce::String& key, int value)                { if (value != 0) integer (key, value); }
+        void boolean (const juce::String& key, bool value)                        { if (value) text (key, XXMLUtility::C_strue); }
+    };
+
+    /** Reads attributes by exact name; a missing key gives the caller's value. */
+    struct AttributeReader
+    {
+        const juce::XmlElement& element;
+
+        int integer (const juce::String& key, int missing) const
+        {
+            return element.hasAttribute (key) ? XUtility::XatoiText (element.getStringAttribute (key)) : missing;
+        }
+
+        bool boolean (const juce::String& key) const
+        {
+            return element.getStringAttribute (key) == XXMLUtility::C_strue;
+        }
+
+        juce::String text (const juce::String& key) const
+        {
+            return element.getStringAttribute (key);
+        }
+    };
+
+    juce::String joinIDs (const juce::Array<unsigned int>& ids)
+    {
+        juce::String text;
+
+        for (int i = 0; i < ids.size(); ++i)
+            text << (i > 0 ? " " : "") << juce::String (ids[i]);
+
+        return text;
+    }
+
+    juce::Array<unsigned int> splitIDs (const juce::String& text)
+    {
+        juce::Array<unsigned int> ids;
+
+        if (text.isEmpty())
+            return ids;
+
+        // Every piece counts, an empty one between two separators too.
+        juce::StringArray pieces;
+        pieces.addTokens (text, " \t\r\n", {});
+
+        for (auto& piece : pieces)
+            ids.add ((unsigned int) XUtility::XatoiText (piece));
+
+        return ids;
+    }
+
+    /** A value outside the table it indexes falls back to its default; every
+        user indexes a fixed table with it. */
+    int checkedIndex (int value, int count, int fallback, const char* what)
+    {
+        if (value >= 0 && value < count)
+            return value;
+
+        XLogger::Xlog (XLOG_WARNING, juce::String ("XSystemSetting::XloadSystemSettingXMLAttribute: ")
+                                        + what + " " + juce::String (value) + " is out of range, using "
+                                        + juce::String (fallback));
+        return fallback;
+    }
+}
+
+//==============================================================================
+bool XSystemSetting::XupdateSystemSettingXMLAttribute (juce::OutputStream* stream)
+{
+    AttributeWriter w { stream };
+
+    w.integer (keyLanguage, language);
+    w.integer (keyRegion, region);
+    w.boolean (keySuperUser, superUser);
+    w.boolean (keyFactoryMode, factoryMode);
+    w.boolean (keyDisplayStartup, displayStartup);
+    w.boolean (keySkipDante, skipDante);
+    w.boolean (keyLogToFile, logToFile);
+    w.boolean (keyLogDSPDebug, logDSPDebug);
+    w.text (keyLastUsedIP, lastUsedIP);
+    w.text (keyLastUsedMAC, lastUsedMAC);
+    w.integerIfNotZero (keyLastControlWidth, lastControlWidth);
+    w.integerIfNotZero (keyLastControlHeight, lastControlHeight);
+    w.integerIfNotZero (keyEulaVersion, eulaVersion);
+    w.integer (keyEditingSimplifyCount, editingSimplifyCount);
+    w.integer (keyOfflineTolerance, offlineTolerance);
+    w.boolean (keyFullParamRead, fullParamRead);
+    w.integer (keyDSPPeriodicRead, dspPeriodicRead);
+    w.integer (keyThirdPartyPeriodicRead, thirdPartyPeriodicRead);
+
+    for (int n = 0; n < XLANGUAGE_COUNT; ++n)
+    {
+        if (selectedFont[n].isNotEmpty())
+        {
+            w.text (keySelectedFont + juce::String (n), selectedFont[n]);
+            w.integer (keyFontSize + juce::String (n), fontSize[n]);
+        }
+    }
+
+    for (int n = 0; n < numRecentProjects; ++n)
+        w.textIfNotEmpty (keyRecent + juce::String (n), recentProjects[n]);
+
+    w.boolean (keyDisplayNewVersion, displayNewVersionMessage);
+    w.text (keyLastSoftwareVersion, lastDetectedSoftwareVersion);
+
+    for (int n = 0; n < XLANGUAGE_COUNT; ++n)
+        w.text (keyLastHelpVersion + juce::String (n), lastDetectedHelpVersion[n]);
+
+    if (! installedLuaDrivers.isEmpty())
+        w.text (keyInstalledDrivers, joinIDs (installedLuaDrivers));
+
+    w.boolean (keyAdvanceProperty, advanceProperty);
+    w.textIfNotEmpty (keyBrandTree, ostrevinBrandTreeState);
+    w.textIfNotEmpty (keyTypeTree, ostrevinTypeTreeState);
+    w.textIfNotEmpty (keyDSPTree, dspTreeState);
+    w.textIfNotEmpty (keyControlTree, controlTreeState);
+    w.textIfNotEmpty (keyCTLTree, ctlTreeState);
+
+    return w.ok;
+}
+
+void XSystemSetting::XloadSystemSettingXMLAttribute (juce::XmlElement* element)
+{
+    if (element == nullptr)
+        return;
+
+    auto& s = C_Singleton;
+    const AttributeReader r { *element };
+
+    s.language = checkedIndex (r.integer (keyLanguage, 0), XLANGUAGE_COUNT, 0, "LANGUAGE");
+    s.region = checkedIndex (r.integer (keyRegion, 0), XREGION_COUNT, 1, "REGION");
+    s.superUser = r.boolean (keySuperUser);
+    s.factoryMode = r.boolean (keyFactoryMode);
+    s.displayStartup = r.boolean (keyDisplayStartup);
+    s.skipDante = r.boolean (keySkipDante);
+    s.logToFile = r.boolean (keyLogToFile);
+    s.logDSPDebug = r.boolean (keyLogDSPDebug);
+    s.lastUsedIP = r.text (keyLastUsedIP);
+    s.lastUsedMAC = r.text (keyLastUsedMAC);
+    s.lastControlWidth = r.integer (keyLastControlWidth, 0);
+    s.lastControlHeight = r.integer (keyLastControlHeight, 0);
+    s.eulaVersion = r.integer (keyEulaVersion, 0);
+    s.editingSimplifyCount = r.integer (keyEditingSimplifyCount, 0);
+    s.offlineTolerance = r.integer (keyOfflineTolerance, 3);
+    s.fullParamRead = r.boolean (keyFullParamRead);
+    s.dspPeriodicRead = r.integer (keyDSPPeriodicRead, 0);
+    s.thirdPartyPeriodicRead = r.integer (keyThirdPartyPeriodicRead, 5);
+
+    for (int n = 0; n < XLANGUAGE_COUNT; ++n)
+    {
+        s.fontSize[n] = r.integer (keyFontSize + juce::String (n), 1);
+        s.selectedFont[n] = r.text (keySelectedFont + juce::String (n));
+    }
+
+    for (int n = 0; n < XLANGUAGE_COUNT; ++n)
+        s.lastDetectedHelpVersion[n] = r.text (keyLastHelpVersion + juce::String (n));
+
+    for (int n = 0; n < numRecentProjects; ++n)
+        s.recentProjects[n] = r.text (keyRecent + juce::String (n));
+
+    s.displayNewVersionMessage = r.boolean (keyDisplayNewVersion);
+    s.lastDetectedSoftwareVersion = r.text (keyLastSoftwareVersion);
+    s.installedLuaDrivers = splitIDs (r.text (keyInstalledDrivers));
+    s.advanceProperty = r.boolean (keyAdvanceProperty);
+    s.ostrevinBrandTreeState = r.text (keyBrandTree);
+    s.ostrevinTypeTreeState = r.text (keyTypeTree);
+    s.dspTreeState = r.text (keyDSPTree);
+    s.controlTreeState = r.text (keyControlTree);
+    s.ctlTreeState = r.text (keyCTLTree);
+}
+
+//==============================================================================
+bool XSystemSetting::XsaveSystemXML()
+{
+    if (! C_classInitialized)
+        XsingletonInitialization();
+
+    // One temporary file serves every save, so saves from the message thread
+    // and the download threads must not overlap.
+    const juce::ScopedLock sl (saveLock);
+
+    if (dataFolder.isEmpty())
+    {
+        XLogger::Xlog (XLOG_ERROR, "XSystemSetting::XsaveSystemXML: No data folder");
+        return false;
+    }
+
+    const auto result = XXMLUtility::XwriteFramedFile (
+        XgetDataFile (C_settingsFileName), XML_TYPE_PROJECT,
+        [this] (juce::OutputStream& out)
+        {
+            return XXMLUtility::XwriteElement (out, C_settingsTag, [this] (juce::OutputStream& o)
+                                               { return XupdateSystemSettingXMLAttribute (&o); });
+        },
+        false);
+
+    if (result.failed())
+    {
+        XLogger::Xlog (XLOG_ERROR, "XSystemSetting::XsaveSystemXML: " + result.getErrorMessage());
+        return false;
+    }
+
+    settingsChanged = false;
+    return true;
+}
+
+bool XSystemSetting::XloadSystemXML()
+{
+    const auto file = XgetDataFile (C_settingsFileName);
+
+    if (dataFolder.isEmpty() || ! file.existsAsFile())
+        return false;
+
+    juce::XmlDocument document (file);
+    const auto root = document.getDocumentElement();
+
+    if (root == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XSystemSetting::XloadSystemXML: " + file.getFullPathName()
+                                     + " is not readable XML (" + document.getLastParseError()
+                                     + "), default settings are used");
+        return false;
+    }
+
+    for (auto* child : root->getChildIterator())
+    {
+        if (child->getTagName().equalsIgnoreCase (C_settingsTag))
+        {
+            XloadSystemSettingXMLAttribute (child);
+            return true;
+        }
+    }
+
+    XLogger::Xlog (XLOG_ERROR, "XSystemSetting::XloadSystemXML: " + file.getFullPathName()
+                                 + " has no " + C_settingsTag + " element, default settings are used");
+    return false;
+}

@@ -1,0 +1,196 @@
+#include "XXMLUtility.h"
+
+#include "XOem.h"
+#include <base/utilities/XUtility.h>
+#include "XFileReplacement.h"
+
+const juce::String XXMLUtility::C_sspace (" ");
+const juce::String XXMLUtility::C_strue ("TRUE");
+const juce::String XXMLUtility::C_sfalse ("FALSE");
+const juce::String XXMLUtility::C_sequal ("=");
+const juce::String XXMLUtility::C_snewline ("\n");
+const juce::String XXMLUtility::C_squot ("\"");
+const juce::String XXMLUtility::C_slt ("<");
+const juce::String XXMLUtility::C_sgt (">");
+const juce::String XXMLUtility::C_scloselt ("</");
+const juce::String XXMLUtility::C_quot ("\"");
+const juce::String XXMLUtility::C_amp ("&");
+const juce::String XXMLUtility::C_apos ("'");
+const juce::String XXMLUtility::C_lt ("<");
+const juce::String XXMLUtility::C_gt (">");
+const juce::String XXMLUtility::C_XMLquot ("&quot;");
+const juce::String XXMLUtility::C_XMLamp ("&amp;");
+const juce::String XXMLUtility::C_XMLapos ("&apos;");
+const juce::String XXMLUtility::C_XMLlt ("&lt;");
+const juce::String XXMLUtility::C_XMLgt ("&gt;");
+
+const juce::String XXMLUtility::C_rootTag ("KAVREL");
+const juce::String XXMLUtility::C_headerTag ("KAVREL_HEADER");
+const juce::String XXMLUtility::C_typeAttribute ("XML_TYPE");
+const juce::String XXMLUtility::C_appAttribute ("XML_CONSOLE_APP");
+const juce::String XXMLUtility::C_versionAttribute ("XML_APP_VERSION");
+const juce::String XXMLUtility::C_oemIDAttribute ("XML_OEM_ID");
+const juce::String XXMLUtility::C_oemAttribute ("XML_OEM");
+const juce::String XXMLUtility::C_applicationName ("PelmorConsole");
+const juce::String XXMLUtility::C_legacyApplicationName ("QevConsole");
+const juce::String XXMLUtility::C_applicationVersion ("4.9.0.1");
+
+//==============================================================================
+bool XXMLUtility::XappendText (juce::OutputStream* stream, juce::String text)
+{
+    if (stream == nullptr)
+        return false;
+
+    return stream->write (text.toRawUTF8(), text.getNumBytesAsUTF8());
+}
+
+juce::String XXMLUtility::XattributeText (const juce::String& name, const juce::String& value)
+{
+    return C_sspace + name + C_sequal + C_squot + XconvertTextForXML (value) + C_squot;
+}
+
+bool XXMLUtility::XwriteXMLHeader (juce::OutputStream* stream, KavrelXMLType type)
+{
+    const juce::String pieces[] = {
+        "<?xml version=\"1.0\" encoding=\"utf-8\" ?>" + C_snewline,
+        C_slt + C_rootTag + C_sgt + C_snewline,
+        "  " + C_slt + C_headerTag,
+        C_sspace + C_typeAttribute + "=\"" + juce::String (type) + C_squot,
+        C_sspace + C_appAttribute + "=\"" + C_applicationName + C_squot,
+        C_sspace + C_versionAttribute + "=\"" + C_applicationVersion + C_squot,
+        C_sspace + C_oemIDAttribute + "=\"" + juce::String ((int) XOem::C_CurrentOEM) + C_squot,
+        "></" + C_headerTag + C_sgt
+    };
+
+    for (auto& piece : pieces)
+        if (! XappendText (stream, piece))
+            return false;
+
+    return true;
+}
+
+bool XXMLUtility::XwriteXMLFooter (juce::OutputStream* stream)
+{
+    return XappendText (stream, C_scloselt + C_rootTag + C_sgt);
+}
+
+juce::String XXMLUtility::XconvertTextForXML (const juce::String& text)
+{
+    return text.replace (C_amp, C_XMLamp)
+               .replace (C_quot, C_XMLquot)
+               .replace (C_apos, C_XMLapos)
+               .replace (C_lt, C_XMLlt)
+               .replace (C_gt, C_XMLgt);
+}
+
+//==============================================================================
+int XXMLUtility::XretrieverKavrelXMLType (juce::File& file, juce::String& application,
+                                          juce::String& version, KavrelOemID& edition)
+{
+    if (file.getFullPathName().isEmpty() || ! file.existsAsFile())
+        return XML_TYPE_UNKNOWN;
+
+    return XretrieverKavrelXMLType (juce::XmlDocument::parse (file).get(), application, version, edition);
+}
+
+const juce::XmlElement* XXMLUtility::XfindHeader (const juce::XmlElement* root)
+{
+    if (root == nullptr || ! root->getTagName().equalsIgnoreCase (C_rootTag))
+        return nullptr;
+
+    for (auto* child : root->getChildIterator())
+        if (child->getTagName().equalsIgnoreCase (C_headerTag))
+            return child;
+
+    return nullptr;
+}
+
+int XXMLUtility::XretrieverKavrelXMLType (const juce::XmlElement* root, juce::String& application,
+                                          juce::String& version, KavrelOemID& edition)
+{
+    const auto* header = XfindHeader (root);
+
+    if (header == nullptr)
+        return XML_TYPE_UNKNOWN;
+
+    const int type = XUtility::XatoiText (header->getStringAttribute (C_typeAttribute));
+    application = header->getStringAttribute (C_appAttribute);
+    version = header->getStringAttribute (C_versionAttribute);
+
+    const auto oemCode = header->getStringAttribute (C_oemAttribute);
+    int row = -1;
+
+    if (oemCode.isNotEmpty())
+        for (int i = 0; i < XOEM_COUNT && row < 0; ++i)
+            if (oemCode == XOem::C_oemName[i])
+                row = i;
+
+    if (row < 0)
+        row = XUtility::XatoiText (header->getStringAttribute (C_oemIDAttribute));
+
+    // The edition indexes every edition table; a number from a hand-edited or
+    // foreign file must not reach them unchecked.
+    edition = (row >= 0 && row < XOEM_COUNT) ? (KavrelOemID) row : OEM_KAVREL;
+
+    if (application.isNotEmpty() && application != C_legacyApplicationName && application != C_applicationName)
+        return XML_TYPE_FOREIGN_APP;
+
+    return type;
+}
+
+//==============================================================================
+void XXMLUtility::XbackupFile (juce::File& file)
+{
+    auto copy = [&file] (int n) { return juce::File (file.getFullPathName() + "_Backup_" + juce::String (n)); };
+
+    const auto copy1 = copy (1), copy2 = copy (2), copy3 = copy (3);
+
+    if (copy3.exists())
+        copy3.deleteFile();
+
+    if (copy2.exists())
+        copy2.moveFileTo (copy3);
+
+    if (copy2.exists())
+        copy2.deleteFile();
+
+    if (copy1.exists())
+    {
+        copy1.moveFileTo (copy2);
+
+        if (copy1.exists())
+            copy1.deleteFile();
+    }
+
+    if (file.existsAsFile())
+        file.copyFileTo (copy1);
+}
+
+//==============================================================================
+juce::Result XXMLUtility::XwriteFramedFile (const juce::File& target, KavrelXMLType type,
+                                            const std::function<bool (juce::OutputStream&)>& writeBody,
+                                            bool ownerOnly)
+{
+    const auto result = XreplaceFileThroughTemporary (target, ownerOnly, [&] (juce::OutputStream& out)
+    {
+        return XwriteXMLHeader (&out, type) && writeBody (out) && XwriteXMLFooter (&out);
+    });
+
+    switch (result)
+    {
+        case XFileReplacement::done:           return juce::Result::ok();
+        case XFileReplacement::cannotWrite:    return juce::Result::fail ("Writing " + target.getFullPathName() + " failed, the previous file is kept");
+        case XFileReplacement::cannotReplace:  break;
+    }
+
+    return juce::Result::fail ("Cannot replace " + target.getFullPathName());
+}
+
+bool XXMLUtility::XwriteElement (juce::OutputStream& stream, const juce::String& tag,
+                                 const std::function<bool (juce::OutputStream&)>& writeAttributes)
+{
+    return XappendText (&stream, C_snewline + C_slt + tag)
+        && writeAttributes (stream)
+        && XappendText (&stream, C_sgt)
+        && XappendText (&stream, C_snewline + C_scloselt + tag + C_sgt + C_snewline);
+}

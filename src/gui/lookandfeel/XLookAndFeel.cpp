@@ -1,0 +1,156 @@
+#include "XLookAndFeel.h"
+
+#include <base/core/XLogger.h>
+#include <base/settings/XSystemSetting.h>
+
+float XLookAndFeel::C_fontScaleFactor = 1.0f;
+float XLookAndFeel::C_fontSizeHuge = 30.0f;
+float XLookAndFeel::C_fontSizeTitle = 18.0f;
+float XLookAndFeel::C_fontSizeLarge = 15.0f;
+float XLookAndFeel::C_fontSizeMedium = 12.0f;
+float XLookAndFeel::C_fontSizeSmall = 11.0f;
+float XLookAndFeel::C_fontSizeTinny = 10.0f;
+
+const float XLookAndFeel::C_sizeClassFactor[C_sizeClassCount] = { 1.3f, 1.0f, 0.9f, 0.8f, 1.2f, 1.1f };
+
+// The free typefaces after the three designed ones: Noto Sans CJK, then LXGW
+// WenKai, which carries Latin and CJK glyphs in one face like "Arial Unicode MS"
+// and is the CJK face that JUCE 7's Linux font scanner reads (it skips .ttc
+// collections), all at the size class of "Arial Unicode MS"; Liberation Sans,
+// metric-compatible with Arial, and DejaVu Sans at Arial's. An empty name is an
+// unused slot.
+const juce::String XLookAndFeel::C_preferredFonts[7][C_candidateCount] =
+{
+    { "Arial Unicode MS", "Arial", "Times New Roman", "Liberation Sans", "DejaVu Sans", {} },
+    { "Arial Unicode MS", "Hiraqino Sans GB", "Hannotate SC", "Noto Sans CJK SC", "Noto Sans CJK TC", "LXGW WenKai" },
+    { "Arial Unicode MS", "Hiraqino Sans GB", "Hannotate SC", "Noto Sans CJK TC", "Noto Sans CJK SC", "LXGW WenKai" },
+    { "Arial", "Courier New", "Times New Roman", "Liberation Sans", "DejaVu Sans", {} },
+    { "Arial", "Times New Roman", "Courier", "Liberation Sans", "DejaVu Sans", {} },
+    { "Arial", "Times New Roman", "Courier", "Liberation Sans", "DejaVu Sans", {} },
+    { "Arial", "Times New Roman", "Courier", "Liberation Sans", "DejaVu Sans", {} }
+};
+
+const int XLookAndFeel::C_preferredFontSize[7][C_candidateCount] =
+{
+    { 1, 2, 2, 2, 2, 2 },
+    { 1, 2, 0, 1, 1, 1 },
+    { 1, 2, 0, 1, 1, 1 },
+    { 2, 2, 2, 2, 2, 2 },
+    { 2, 2, 2, 2, 2, 2 },
+    { 2, 2, 2, 2, 2, 2 },
+    { 2, 2, 2, 2, 2, 2 }
+};
+
+namespace
+{
+    int currentLanguage()     { return XSystemSetting::XgetSettings().language; }
+}
+
+//==============================================================================
+XLookAndFeel::XLookAndFeel() : XLookAndFeel (juce::Font::findAllTypefaceNames())
+{
+}
+
+XLookAndFeel::XLookAndFeel (const juce::StringArray& installedTypefaces)
+    : installedTypefaceNames (installedTypefaces)
+{
+    if (! XpickPerferredFonts())
+        XLogger::Xlog (XLOG_WARNING, "XLookAndFeel::XLookAndFeel: Preferred font not found. Use system default font");
+}
+
+XLookAndFeel::~XLookAndFeel() = default;
+
+int XLookAndFeel::XgetCandidateRow (int language) noexcept
+{
+    return (language >= 0 && language < 7) ? language : 0;
+}
+
+int XLookAndFeel::XfindInstalledCandidate (const juce::String (&candidates)[C_candidateCount],
+                                           const juce::StringArray& installed)
+{
+    for (int k = 0; k < C_candidateCount; ++k)
+        if (candidates[k].isNotEmpty() && installed.contains (candidates[k], false))
+            return k;
+
+    return -1;
+}
+
+//==============================================================================
+bool XLookAndFeel::XpickPerferredFonts()
+{
+    const int language = currentLanguage();
+    const int row = XgetCandidateRow (language);
+    const int k = XfindInstalledCandidate (C_preferredFonts[row], installedTypefaceNames);
+
+    if (k < 0)
+        return false;
+
+    const auto& candidate = C_preferredFonts[row][k];
+
+    XLogger::Xlog (XLOG_INFO, "XLookAndFeel::xpickPerferredFonts: Pick preferred font for language :"
+                                + juce::String (language) + " Font name :" + candidate);
+
+    defaultTypefaceName = candidate;
+    XapplyFontSizeClass (C_preferredFontSize[row][k]);
+    setDefaultSansSerifTypefaceName (defaultTypefaceName);
+    return true;
+}
+
+bool XLookAndFeel::XsetDefaultFontTypeFaceName (const juce::String& name)
+{
+    const int language = currentLanguage();
+
+    if (installedTypefaceNames.isEmpty() || ! installedTypefaceNames.contains (name, false))
+        return false;
+
+    XLogger::Xlog (XLOG_INFO, "XLookAndFeel::XsetDefaultFontTypeFaceName: Switching font for language :"
+                                + juce::String (language) + " Font name :" + name);
+
+    defaultTypefaceName = name;
+    setDefaultSansSerifTypefaceName (name);
+    return true;
+}
+
+void XLookAndFeel::XapplyFontSizeClass (int sizeClass)
+{
+    fontSizeClass = sizeClass;
+
+    if (sizeClass >= 0 && sizeClass < C_sizeClassCount)
+        C_fontScaleFactor = C_sizeClassFactor[sizeClass];
+
+    const float f = C_fontScaleFactor;
+    C_fontSizeHuge = 30.0f * f;
+    C_fontSizeTitle = 18.0f * f;
+    C_fontSizeLarge = 15.0f * f;
+    C_fontSizeMedium = 12.0f * f;
+    C_fontSizeSmall = 11.0f * f;
+    C_fontSizeTinny = 10.0f * f;
+}
+
+//==============================================================================
+juce::Font XLookAndFeel::getTextButtonFont (juce::TextButton&, int buttonHeight)
+{
+    const int scaledHeight = (int) ((float) buttonHeight * C_fontScaleFactor);
+    return juce::Font (juce::jmin (0.6f * (float) scaledHeight, 15.0f));
+}
+
+juce::Font XLookAndFeel::getPopupMenuFont()
+{
+    return juce::Font (17.0f * C_fontScaleFactor);
+}
+
+int XLookAndFeel::getMenuBarItemWidth (juce::MenuBarComponent& menuBar, int itemIndex, const juce::String& itemText)
+{
+    const auto font = getMenuBarFont (menuBar, itemIndex, itemText);
+    return juce::jmax (40, font.getStringWidth (itemText) + menuBar.getHeight());
+}
+
+juce::Font XLookAndFeel::getMenuBarFont (juce::MenuBarComponent& menuBar, int, const juce::String&)
+{
+    return juce::Font ((float) menuBar.getHeight() * 0.7f * C_fontScaleFactor);
+}
+
+juce::Font XLookAndFeel::getComboBoxFont (juce::ComboBox& box)
+{
+    return juce::Font ((float) box.getHeight() * 0.8f * C_fontScaleFactor);
+}

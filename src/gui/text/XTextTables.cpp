@@ -1,0 +1,32 @@
+#include "XTextTables.h"
+
+#include "XLabelText.h"
+#include "XLiteral.h"
+#include "XTooltips.h"
+
+#include <base/settings/XSystemSetting.h>
+#include <base/utilities/XUtility.h>
+
+void XTextTables::XinstallSeams()
+{
+    XSystemSetting::C_textLanguageHook = &XTextTables::XsetCurrentLanguage;
+    XUtility::XsetMessageLookup (&XTextTables::XlookupMessage);
+
+    if (XSystemSetting::C_classInitialized)
+        XsetCurrentLanguage (XSystemSetting::C_Singleton.language);
+}
+
+void XTextTables::XsetCurrentLanguage (int language) noexcept
+{
+    XLabelText::C_CurrentLanguage = language;
+    XLiteral::C_CurrentLanguage = language;
+    XTooltips::C_CurrentLanguage = language;
+}
+
+juce::String XTextTables::XlookupMessage (int row)
+{
+    if (! XLiteral::C_Literal.XisValidRow (row))
+        return {};
+
+    return XLiteral::XgetText (row);
+}

@@ -1,0 +1,171 @@
+#include "XBaseInputTextBox.h"
+
+#include <gui/lookandfeel/XLookAndFeel.h>
+
+#include <base/utilities/XUtility.h>
+
+XBaseInputTextBox::XBaseInputTextBox()
+    : currentText (XUtility::C_stringEmpty)
+{
+    editor.addListener (this);
+    editor.setText (currentText, true);
+    editor.setColour (juce::TextEditor::backgroundColourId, C_enabledBackgroundColour);
+    editor.setFont (juce::Font (XLookAndFeel::C_fontSizeMedium));
+}
+
+XBaseInputTextBox::~XBaseInputTextBox()
+{
+    editor.removeListener (this);
+}
+
+void XBaseInputTextBox::XsetEnable (bool enabled)
+{
+    editor.setEnabled (enabled);
+    editor.setColour (juce::TextEditor::backgroundColourId,
+                      enabled ? C_enabledBackgroundColour : C_disabledBackgroundColour);
+}
+
+void XBaseInputTextBox::XsetMultipleDataValue()
+{
+    committedText = C_mixedMarker;
+    currentText = C_mixedMarker;
+    editor.setText (currentText, true);
+}
+
+void XBaseInputTextBox::XsetTextValue (const juce::String& text)
+{
+    if (XisMixed())
+    {
+        XsetMultipleDataValue();
+        return;
+    }
+
+    // A committed marker is always replaced, even by the text it already holds.
+    if (text == currentText && committedText != C_mixedMarker)
+        return;
+
+    currentText = text;
+    committedText = text;
+    editor.setText (currentText, true);
+}
+
+void XBaseInputTextBox::textEditorTextChanged (juce::TextEditor&)
+{
+    const auto text = editor.getText();
+
+    if (text == C_mixedMarker)
+        return;
+
+    // Typing into the marker before the delayed select-all leaves the marker
+    // around the typed text; it never becomes part of a value.
+    auto candidate = text.replace (C_mixedMarker, {}, false);
+
+    if (candidate == currentText)
+        return;
+
+    if (xvalidateInput (candidate))
+    {
+        currentText = candidate;
+
+        if (candidate != text)
+            editor.setText (currentText, true);
+    }
+    else
+    {
+        editor.setText (currentText, true);
+    }
+}
+
+void XBaseInputTextBox::textEditorReturnKeyPressed (juce::TextEditor& source)
+{
+    xacceptInput (source);
+}
+
+void XBaseInputTextBox::textEditorEscapeKeyPressed (juce::TextEditor&)
+{
+    editor.setText (committedText, true);
+}
+
+void XBaseInputTextBox::textEditorFocusLost (juce::TextEditor& source)
+{
+    xacceptInput (source);
+}
+
+//==============================================================================
+void XStringInputTextBox::xacceptInput (juce::TextEditor& source)
+{
+    const auto text = source.getText();
+
+    if (text == C_mixedMarker)
+        return;
+
+    if (text == lastReportedText && ! XisMixed())
+        return;
+
+    lastReportedText = text;
+    juce::var value (text);
+    XreportValue (value);
+}
+
+XMultilineInputTextBox::XMultilineInputTextBox()
+{
+    editor.setMultiLine (true, true);
+    editor.setReturnKeyStartsNewLine (true);
+}
+
+//==============================================================================
+const juce::String XNumberInputTextBox::C_validNumber ("+-0123456789");
+
+bool XNumberInputTextBox::xvalidateInput (juce::String& text)
+{
+    if (! text.containsOnly (C_validNumber))
+        return false;
+
+    if (text.substring (1).containsAnyOf ("+-"))
+        return false;
+
+    const auto value = XUtility::XparseInteger64 (text);
+    return minimum <= value && value <= maximum;
+}
+
+XInt32InputTextBox::XInt32InputTextBox()
+{
+    // Validation works in 64 bits but the box reports an int: a wider value
+    // would be cut short silently, so it is refused while typing instead.
+    maximum = std::numeric_limits<juce::int32>::max();
+    minimum = std::numeric_limits<juce::int32>::min();
+}
+
+void XInt32InputTextBox::xacceptInput (juce::TextEditor& source)
+{
+    const auto text = source.getText();
+
+    if (text == C_mixedMarker)
+        return;
+
+    const int value = XUtility::XatoiText (text);
+
+    if (value == lastReportedValue && ! XisMixed())
+        return;
+
+    lastReportedValue = value;
+    juce::var report (value);
+    XreportValue (report);
+}
+
+void XInt64InputTextBox::xacceptInput (juce::TextEditor& source)
+{
+    const auto text = source.getText();
+
+    if (text == C_mixedMarker)
+        return;
+
+    const auto value = XUtility::XparseInteger64 (text);
+
+    if (value == lastReportedValue && ! XisMixed())
+        return;
+
+    lastReportedValue = value;
+    juce::var report (value);
+    XreportValue (report);
+}

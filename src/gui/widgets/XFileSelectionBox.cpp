@@ -1,0 +1,134 @@
+#include "XFileSelectionBox.h"
+
+#include <gui/text/XLabelText.h>
+#include <gui/text/XLiteral.h>
+
+#include <base/settings/XSystemSetting.h>
+
+namespace
+{
+    class XPlatformFileChooser  : public XFileChooserSeam
+    {
+    public:
+        bool XbrowseForFileToOpen (const juce::String& title, const juce::File& startFolder,
+                                   const juce::String& pattern, juce::File& chosen) override
+        {
+            juce::FileChooser chooser (title, startFolder, pattern, true);
+
+            if (! chooser.browseForFileToOpen())
+                return false;
+
+            chosen = chooser.getResult();
+            return true;
+        }
+    };
+
+    XFileChooserSeam* installedChooser = nullptr;
+
+    XFileChooserSeam& XgetChooser()
+    {
+        static XPlatformFileChooser platformChooser;
+        return installedChooser != nullptr ? *installedChooser : platformChooser;
+    }
+}
+
+const juce::String XFileSelectionBox::C_filePattern ("*.png");
+
+void XFileSelectionBox::XsetFileChooser (XFileChooserSeam* chooser) noexcept
+{
+    installedChooser = chooser;
+}
+
+XFileSelectionBox::XFileSelectionBox()
+{
+    container.addAndMakeVisible (pathDisplay);
+    container.addAndMakeVisible (browseButton);
+    container.addAndMakeVisible (clearButton);
+
+    browseButton.setButtonText (XLabelText::XgetText (XLABEL_SELECT));
+    clearButton.setButtonText (XLabelText::XgetText (XLABEL_CLEAR));
+
+    pathDisplay.setColour (juce::TextEditor::backgroundColourId, C_enabledBackgroundColour);
+    pathDisplay.setEnabled (false);
+
+    browseButton.addListener (this);
+    clearButton.addListener (this);
+}
+
+XFileSelectionBox::~XFileSelectionBox()
+{
+    browseButton.removeListener (this);
+    clearButton.removeListener (this);
+}
+
+void XFileSelectionBox::XapplyBounds()
+{
+    XPropertyInputBox::XapplyBounds();
+
+    const int half = height / 2;
+    const int buttonWidth = (width - 30) / 2;
+
+    pathDisplay.setBounds (0, 0, width, half);
+    browseButton.setBounds (30, half + 1, buttonWidth, half - 1);
+    clearButton.setBounds (width - buttonWidth, half + 1, buttonWidth, half - 1);
+}
+
+void XFileSelectionBox::XsetEnable (bool enabled)
+{
+    pathDisplay.setColour (juce::TextEditor::backgroundColourId,
+                           enabled ? C_enabledBackgroundColour : C_disabledBackgroundColour);
+    browseButton.setEnabled (enabled);
+    clearButton.setEnabled (enabled);
+}
+
+void XFileSelectionBox::XsetMultipleDataValue()
+{
+    currentPath = C_mixedMarker;
+    XshowPath (currentPath);
+}
+
+void XFileSelectionBox::XshowPath (const juce::String& text)
+{
+    pathDisplay.setText (text, false);
+}
+
+void XFileSelectionBox::buttonClicked (juce::Button* button)
+{
+    if (button == &browseButton)
+    {
+        XbrowseForFile();
+    }
+    else if (button == &clearButton)
+    {
+        currentPath = {};
+        XshowPath (currentPath);
+
+        juce::var value (currentPath);
+        XreportValue (value);
+    }
+}
+
+void XFileSelectionBox::XbrowseForFile()
+{
+    auto& settings = XSystemSetting::XgetSettings();
+    juce::File chosen;
+
+    if (! XgetChooser().XbrowseForFileToOpen (XLiteral::XgetText (XLITERAL_PLEASE_SELECT_THE_PROPERTY_FILE),
+                                              settings.lastBrowseFolder, C_filePattern, chosen))
+        return;
+
+    // The next chooser of the application opens where this one ended, even when
+    // the file itself is refused below.
+    settings.lastBrowseFolder = chosen.getParentDirectory();
+
+    const auto path = chosen.getFullPathName();
+
+    if (! chosen.existsAsFile() || path == C_mixedMarker || path == currentPath)
+        return;
+
+    currentPath = path;
+    XshowPath (currentPath);
+
+    juce::var value (currentPath);
+    XreportValue (value);
+}
