@@ -22,6 +22,11 @@ else()
                 "add_test(\"${NAME}.${suite}\" \"${EXE}\" \"--gtest_filter=${suite}.*\")\n"
                 "set_tests_properties(\"${NAME}.${suite}\" PROPERTIES ENVIRONMENT "
                 "\"ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1\")\n")
+            # Suites named ...OnScreen read the screen back: another test's
+            # windows on the shared display would be in their pictures.
+            if(suite MATCHES "OnScreen$")
+                string(APPEND content "set_tests_properties(\"${NAME}.${suite}\" PROPERTIES RUN_SERIAL TRUE)\n")
+            endif()
         endif()
     endforeach()
 endif()

@@ -39,31 +39,7 @@ void Console::paint (juce::Graphics& g)
 void Console::resized()
 {
     const int w = getWidth(), h = getHeight();
-    int x = w - 1;
-
-    if (danteViewButton != nullptr)
-    {
-        danteViewButton->setBounds (w - 81, 1, 80, 22);
-        x = w - 81;
-    }
-
-    if (networkViewButton != nullptr)
-    {
-        x -= 80;
-        networkViewButton->setBounds (x, 1, 80, 22);
-    }
-
-    if (projectViewButton != nullptr)
-    {
-        x -= 80;
-        projectViewButton->setBounds (x, 1, 80, 22);
-    }
-
-    if (projectInfoLabel != nullptr)
-        projectInfoLabel->setBounds (x - 220, 1, 200, 22);
-
-    if (stopCaptureButton != nullptr)
-        stopCaptureButton->setBounds ((w - 150) / 2, 1, 150, 22);
+    xlayOutMenuBarItems();
 
     if (networkViewPanel != nullptr)
         networkViewPanel->setBounds (0, 0, w, h);
@@ -89,6 +65,51 @@ void Console::resized()
 
     if (shutdownLabel != nullptr)
         shutdownLabel->setBounds (0, 0, w, h);
+}
+
+void Console::xlayOutMenuBarItems()
+{
+    // The menu bar places its names from the left in its look and feel's
+    // widths; the items go right of where the last name ends.
+    int namesEnd = 0;
+
+    if (auto* bar = dynamic_cast<juce::MenuBarComponent*> (menuBarComponent.getComponent()))
+    {
+        const auto names = getMenuBarNames();
+
+        for (int i = 0; i < names.size(); ++i)
+            namesEnd += bar->getLookAndFeel().getMenuBarItemWidth (*bar, i, names[i]);
+    }
+
+    auto state = [this] (juce::Component* item)
+    {
+        menuBarItemWatcher.XwatchComponent (item);
+
+        if (item == nullptr)
+            return XMenuBarLayout::XABSENT;
+
+        return item->isVisible() ? XMenuBarLayout::XSHOWN : XMenuBarLayout::XHIDDEN;
+    };
+
+    XMenuBarLayout::XItems items;
+    items.danteView = state (danteViewButton.get());
+    items.networkView = state (networkViewButton.get());
+    items.projectView = state (projectViewButton.get());
+    items.projectLabel = state (projectInfoLabel.get());
+    items.stopCapture = state (stopCaptureButton.get());
+
+    const auto bounds = XMenuBarLayout::XlayOut (getWidth(), namesEnd, items);
+
+    const std::pair<juce::Component*, juce::Rectangle<int>> placed[] =
+    {
+        { danteViewButton.get(), bounds.danteView }, { networkViewButton.get(), bounds.networkView },
+        { projectViewButton.get(), bounds.projectView }, { projectInfoLabel.get(), bounds.projectLabel },
+        { stopCaptureButton.get(), bounds.stopCapture }
+    };
+
+    for (auto& [item, area] : placed)
+        if (item != nullptr)
+            item->setBounds (area);
 }
 
 void Console::buttonClicked (juce::Button* button)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "XConsoleEnvironment.h"
+#include "XMenuBarLayout.h"
 #include "XURLFileLoader.h"
 #include "XVersionChecker.h"
 
@@ -266,7 +267,7 @@ public:
     XURLFileLoader urlLoader;
     XComponentSelectionPanel* componentSelectionPanel = nullptr;
     XObjectPropertyPanel* propertyPanel = nullptr;
-    juce::Component* menuBarComponent = nullptr;
+    juce::Component::SafePointer<juce::Component> menuBarComponent;   ///< the window's; it goes before the Console
     int recoveryKind = 0;
     juce::String recoveryFirmwarePath;
     juce::String recoveryDefinitionName;
@@ -319,10 +320,17 @@ private:
     void xstartRecovery (const juce::String& portPath);
     void xshowUpgradeProgress();
     void xsetViewButtonColours (juce::TextButton* button, juce::Colour background, juce::Colour text);
+    /** Places the view buttons, the project label and the stop-capture button
+        on the menu bar, clear of the menu names (XMenuBarLayout). */
+    void xlayOutMenuBarItems();
 
     const XConsoleEnvironment& environment;
     juce::Array<XPendingDanteError> pendingDanteErrors;
 
     juce::Component::SafePointer<Console> selfPointer;
+
+    // Showing or hiding a menu-bar item changes who gets the bar's free part.
+    XVisibilityWatcher menuBarItemWatcher { [this] { xlayOutMenuBarItems(); } };
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Console)
 };

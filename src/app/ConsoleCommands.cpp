@@ -208,7 +208,7 @@ void Console::getCommandInfo (juce::CommandID commandID, juce::ApplicationComman
     if (auto* command = C::XfindCommand (commandID))
     {
         result.setInfo (command->shortName, command->description, command->category, 0);
-        result.flags = C::XgetFlags (command->rule, project != nullptr, currentView);
+        result.flags = C::XgetFlags (*command, project != nullptr, currentView);
     }
 }
 
@@ -232,6 +232,9 @@ bool Console::perform (const InvocationInfo& info)
     {
         case C::XCMD_NEW_PROJECT:       xnewProject(); break;
         case C::XCMD_OPEN_PROJECT:      xopenProject(); break;
+        case C::XCMD_SAVE_PROJECT:      xsaveProject(); break;
+        case C::XCMD_SAVE_PROJECT_AS:   xsaveAsProject(); break;
+        case C::XCMD_CLOSE_PROJECT:     xcloseProject(); break;
 
         case C::XCMD_EXIT:
             if (XcheckAndPrepareToExitApplication() && startupStep == XSTARTUP_IDLE)
@@ -317,10 +320,8 @@ bool Console::perform (const InvocationInfo& info)
             break;
 
         default:
-            // Save, close, the project dialogs and the Lua editor need a
-            // project or a Lua driver, which this build cannot open; the
-            // preferences, firmware manager and help update
-            // dialogs arrive with their subsystems.
+            // The commands marked unavailable in the table: shown disabled,
+            // so only a direct invocation gets here.
             XLogger::Xlog (XLOG_INFO, "Console->perform: " + juce::String (C::XfindCommand (id)->shortName)
                                         + " is not available in this build");
             break;

@@ -57,14 +57,29 @@ void Console::XsoftwareVersionModifiedHandler (bool softwareChanged, bool firmwa
 
         auto& settings = XSystemSetting::XgetSettings();
         const int language = juce::jlimit (0, XLANGUAGE_COUNT - 1, settings.language);
-        const juce::File helpFile (settings.dataFolder + "/" + XOem::XgetHelpFileLocalName (language));
-        const bool helpChanged = help.isNotEmpty()
-                                  && (! helpFile.existsAsFile() || settings.lastDetectedHelpVersion[language] != help);
         const bool newVersion = version != settings.lastDetectedSoftwareVersion;
-        const bool due = firmwareListChanged || helpChanged
-                          || (softwareChanged && (newVersion || settings.displayNewVersionMessage));
+        bool announce = firmwareListChanged || (softwareChanged && (newVersion || settings.displayNewVersionMessage));
 
-        if (due)
+        // Without the help document on disk (or with a folder in its place)
+        // the help counts as changed, whatever version was detected before.
+        const juce::File helpFile (settings.dataFolder + "/" + XOem::XgetHelpFileLocalName (language));
+        const bool helpChanged = ! helpFile.existsAsFile() || settings.lastDetectedHelpVersion[language] != help;
+
+        if (helpChanged)
+        {
+            settings.newHelpAvailable = true;
+            settings.newHelpVersion = help;
+
+            // Read before this report can set it: new help alone is announced
+            // only while an earlier new version is still waiting to be shown.
+            if (settings.displayNewVersionMessage)
+                announce = true;
+        }
+
+        if (newVersion)
+            settings.displayNewVersionMessage = true;
+
+        if (announce)
         {
             C_version = version;
             C_helpVersion = help;
@@ -82,6 +97,7 @@ void Console::XsoftwareVersionModifiedHandler (bool softwareChanged, bool firmwa
         if (newVersion)
         {
             settings.lastDetectedSoftwareVersion = version;
+            settings.settingsChanged = true;
             settings.XsaveSystemXML();
         }
     });

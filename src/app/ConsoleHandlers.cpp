@@ -5,7 +5,6 @@
 
 #include "XConsoleTexts.h"
 
-#include <base/core/XBaseObject.h>
 #include <base/core/XLogger.h>
 #include <base/settings/XOem.h>
 #include <base/settings/XSystemSetting.h>
@@ -179,23 +178,4 @@ void Console::xshowDanteError (KavrelDanteErrorType type, const juce::String& te
         XMessageBox::XshowOkCancelMessage (message (112) + text + message (113));
     else
         XMessageBox::XshowWarningMessage (message (114) + text);
-}
-
-//==============================================================================
-void Console::XcreateNewProjectHandler (juce::Array<long long>&)
-{
-    if (project != nullptr)
-    {
-        XMessageBox::XshowWarningMessage (message (111));
-        return;
-    }
-
-    // The factory does not build project containers yet; a refused container
-    // ends the request without a message.
-    std::unique_ptr<XBaseObject> created (XBaseObject::XcreateObject (130001, nullptr, nullptr));
-
-    if (created == nullptr)
-        return;
-
-    XLogger::Xlog (XLOG_ERROR, "Console->xnewProject: no project editor in this build; project discarded");
 }

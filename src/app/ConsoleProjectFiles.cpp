@@ -12,7 +12,7 @@ using namespace XConsoleTexts;
 namespace
 {
     const juce::String C_projectPattern ("*.pjxml");
-
+    const juce::String C_projectExtension (".pjxml");
 }
 
 //==============================================================================
@@ -114,10 +114,21 @@ bool Console::xsaveAsProject()
         return false;
     }
 
-    const auto chosen = xchooseFromLastFolder (true, message (5), C_projectPattern);
+    auto chosen = xchooseFromLastFolder (true, message (5), C_projectPattern);
 
     if (chosen == juce::File())
         return false;
+
+    // A name typed without the extension would never show in the open
+    // chooser's list. The chooser only warned about the name as typed, so
+    // the file the extension leads to is asked about here.
+    if (! chosen.hasFileExtension (C_projectExtension))
+    {
+        chosen = chosen.getSiblingFile (chosen.getFileName() + C_projectExtension);
+
+        if (chosen.exists() && ! XMessageBox::XshowYesCancelMessage (message (208) + chosen.getFileName() + "\n" + message (36)))
+            return false;
+    }
 
     project->XsetName (chosen.getFileNameWithoutExtension());
     project->XreGenerateProjectID();

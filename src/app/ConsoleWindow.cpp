@@ -13,6 +13,7 @@
 #include <gui/lookandfeel/XGUILookAndFeelFactory.h>
 #include <gui/lookandfeel/XLookAndFeel.h>
 #include <gui/text/XTextTables.h>
+#include <gui/windows/XDesktopWatcher.h>
 #include <gui/panels/XTopLevelSidePanel.h>
 
 #include <csignal>
@@ -64,6 +65,17 @@ std::unique_ptr<ConsoleWindow> XcreateConsoleApplication (const XConsoleEnvironm
     window->setResizable (true, false);
     window->setResizeLimits (400, 300, 8192, 8192);
     window->setUsingNativeTitleBar (true);
+
+    // The native title bar comes with a new peer, which the framework would
+    // give the window's limits only after a move or resize on screen; until
+    // then the peer publishes no size hints and a window manager lets the
+    // window shrink below them.
+    if (auto* peer = window->getPeer())
+        peer->setConstrainer (window->getConstrainer());
+
+    // Events the framework leaves unread would keep closed dialogs and menus
+    // on screen and the hints unpublished (see XDesktopWatcher).
+    XDesktopWatcher::XstartWatching();
 
     auto console = std::make_unique<Console> (environment);
 

@@ -4,6 +4,9 @@
 
 using R = XConsoleCommand::Rule;
 
+// The preferences, the project dialogs, the firmware manager and the help
+// update dialog arrive with their subsystems; until then their commands are
+// marked unavailable (the last column), so the menus show them disabled.
 const XConsoleCommand XConsoleCommandTable::C_commands[C_commandCount] =
 {
     { 0x2000, "Create New Project File", "Create a project", "File", R::XALWAYS_ENABLED },
@@ -22,13 +25,13 @@ const XConsoleCommand XConsoleCommandTable::C_commands[C_commandCount] =
     { 0x2022, "Save Project File As", "Save a Project as..", "File", R::XNEEDS_PROJECT },
     { 0x2023, "Close Project File", "Close a Project", "File", R::XNEEDS_PROJECT },
     { 0x2025, "Exit Application", "Exit", "File", R::XALWAYS_ENABLED },
-    { 0x2040, "System Preferences", "Preferences ...", "Settings", R::XALWAYS_ENABLED },
-    { 0x2050, "Set Project Info", "Set Project Information ...", "Project", R::XNEEDS_PROJECT },
-    { 0x2051, "Project Password", "Project Password ...", "Project", R::XNEEDS_PROJECT },
-    { 0x2052, "Manage Project Presets", "Manage Project Presets ...", "Project", R::XNEEDS_PROJECT },
-    { 0x2053, "Manage Project 3rd Party Control Elements", "Manage Project 3rd Party Control Elements ...", "Project", R::XNEEDS_PROJECT },
-    { 0x2054, "Print Project", "Print Project", "Project", R::XNEEDS_PROJECT },
-    { 0x2055, "Print Bill Of Material", "Print Bill Of Material", "Project", R::XNEEDS_PROJECT },
+    { 0x2040, "System Preferences", "Preferences ...", "Settings", R::XALWAYS_ENABLED, false },
+    { 0x2050, "Set Project Info", "Set Project Information ...", "Project", R::XNEEDS_PROJECT, false },
+    { 0x2051, "Project Password", "Project Password ...", "Project", R::XNEEDS_PROJECT, false },
+    { 0x2052, "Manage Project Presets", "Manage Project Presets ...", "Project", R::XNEEDS_PROJECT, false },
+    { 0x2053, "Manage Project 3rd Party Control Elements", "Manage Project 3rd Party Control Elements ...", "Project", R::XNEEDS_PROJECT, false },
+    { 0x2054, "Print Project", "Print Project", "Project", R::XNEEDS_PROJECT, false },
+    { 0x2055, "Print Bill Of Material", "Print Bill Of Material", "Project", R::XNEEDS_PROJECT, false },
     { 0x2056, "Backup Project to Site Manager", "Backup Project to Site Manager ...", "Project", R::XALWAYS_DISABLED },
     { 0x2060, "Ostrevin USB firmware recovery", "Ostrevin USB firmware recovery", "Device Management", R::XNO_PROJECT },
     { 0x2061, "Ostrevin USB firmware diagnostic", "Ostrevin USB firmware diagnostic", "Device Management", R::XNO_PROJECT },
@@ -44,7 +47,7 @@ const XConsoleCommand XConsoleCommandTable::C_commands[C_commandCount] =
     { 0x206B, "Pelmor recovery boot", "Pelmor recovery boot", "Device Management", R::XNO_PROJECT },
     { 0x206C, "Pelmor quick diagnostic boot", "Pelmor quick diagnostic boot", "Device Management", R::XNO_PROJECT },
     { 0x206D, "Pelmor full diagnostic boot", "Pelmor full diagnostic boot", "Device Management", R::XNO_PROJECT },
-    { 0x206E, "Device firmware upgrade manager", "Device firmware upgrade manager", "Device Management", R::XNO_PROJECT },
+    { 0x206E, "Device firmware upgrade manager", "Device firmware upgrade manager", "Device Management", R::XNO_PROJECT, false },
     { 0x206F, "Network View", "Network View", "View", R::XNETWORK_VIEW_TICK },
     { 0x2070, "Dante View", "Dante View", "View", R::XDANTE_VIEW_TICK },
     { 0x2071, "Project View", "Project View", "View", R::XPROJECT_VIEW_TICK },
@@ -55,7 +58,7 @@ const XConsoleCommand XConsoleCommandTable::C_commands[C_commandCount] =
     { 0x2130, "About", "About", "Abort", R::XALWAYS_ENABLED },
     { 0x2140, "Help Pelmor", "Help Pelmor", "Help", R::XALWAYS_ENABLED },
     { 0x2142, "Help Ostrevin", "Help Ostrevin", "Help", R::XALWAYS_ENABLED },
-    { 0x2144, "Update Help File", "Update Help File", "Help", R::XALWAYS_ENABLED }
+    { 0x2144, "Update Help File", "Update Help File", "Help", R::XALWAYS_ENABLED, false }
 };
 
 const XConsoleCommand* XConsoleCommandTable::XfindCommand (int id) noexcept
@@ -65,6 +68,12 @@ const XConsoleCommand* XConsoleCommandTable::XfindCommand (int id) noexcept
             return &command;
 
     return nullptr;
+}
+
+int XConsoleCommandTable::XgetFlags (const XConsoleCommand& command, bool projectOpen, int currentView) noexcept
+{
+    const int flags = XgetFlags (command.rule, projectOpen, currentView);
+    return command.available ? flags : (flags | juce::ApplicationCommandInfo::isDisabled);
 }
 
 int XConsoleCommandTable::XgetFlags (XConsoleCommand::Rule rule, bool projectOpen, int currentView) noexcept

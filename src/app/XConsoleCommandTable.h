@@ -28,6 +28,10 @@ struct XConsoleCommand
     const char* description;
     const char* category;
     Rule rule;
+
+    /** False while the subsystem the command opens is not part of the
+        application: the command is then shown disabled whatever its rule. */
+    bool available = true;
 };
 
 class XConsoleCommandTable
@@ -87,8 +91,12 @@ public:
     /** The row of id, or null for an id outside the table. */
     static const XConsoleCommand* XfindCommand (int id) noexcept;
 
-    /** The flags of a command in a state: bit 0 disabled, bit 1 ticked. */
+    /** The flags of a rule in a state: bit 0 disabled, bit 1 ticked. */
     static int XgetFlags (XConsoleCommand::Rule rule, bool projectOpen, int currentView) noexcept;
+
+    /** The flags of command in a state: its rule's, and disabled while the
+        command is not available. */
+    static int XgetFlags (const XConsoleCommand& command, bool projectOpen, int currentView) noexcept;
 
     XConsoleCommandTable() = delete;
 };

@@ -1,6 +1,7 @@
 #include "XDeviceListRestore.h"
 
 #include <base/core/XLogger.h>
+#include <base/settings/XXMLReader.h>
 #include <proxy/XDeviceProxyManager.h>
 
 const char* const XDeviceListRestore::C_fileName = "Devices.xml";
@@ -50,13 +51,13 @@ bool XDeviceListRestore::XrestoreDeviceListFile (const juce::File& file, XDevice
     if (! file.existsAsFile() || file.getSize() <= 0)
         return false;
 
-    juce::XmlDocument document (file);
-    auto root = document.getDocumentElement();
+    juce::String error;
+    auto root = XXMLReader::XparseFile (file, &error);
 
     if (root == nullptr)
     {
         XLogger::Xlog (XLOG_ERROR, "XDeviceListRestore->XrestoreDeviceListFile: cannot parse " + file.getFullPathName()
-                                     + " *** Error : " + document.getLastParseError());
+                                     + " *** Error : " + error);
         return false;
     }
 

@@ -6,6 +6,7 @@
 #include <base/core/XLogger.h>
 #include <base/settings/XOem.h>
 #include <base/settings/XSystemSetting.h>
+#include <base/settings/XXMLReader.h>
 #include <base/utilities/XUtility.h>
 
 namespace
@@ -109,6 +110,35 @@ bool XVersionChecker::XisNewerVersion (const juce::String& announced, const juce
     return false;
 }
 
+bool XVersionChecker::XhasClosingTag (const juce::MemoryBlock& body, const juce::String& closingTag, bool ignoreCase)
+{
+    const auto text = body.toString();
+    const auto closing = "</" + closingTag + ">";
+    return ignoreCase ? text.containsIgnoreCase (closing) : text.contains (closing);
+}
+
+bool XVersionChecker::XreadVersionList (const juce::MemoryBlock& body, XVersionAnnouncement& announcement)
+{
+    const auto root = XXMLReader::XparseData (body, "the software version list");
+
+    if (root == nullptr)
+        return false;
+
+    announcement.softwareVersion = root->getStringAttribute (consoleSoftwareVersion);
+    announcement.firmwareListVersion = root->getStringAttribute (firmwareFileVersion);
+    announcement.templateListVersion = root->getStringAttribute (designTemplateVersion);
+    announcement.luaDriverListVersion = root->getStringAttribute (luaDriverListVersion);
+    announcement.helpVersion = root->getStringAttribute (helpFileVersion);
+    announcement.softwareURL = root->getStringAttribute (macSoftwareURL);
+    announcement.notes.clear();
+
+    for (auto* note : root->getChildIterator())
+        if (note->getTagName().equalsIgnoreCase (noteTag))
+            announcement.notes << note->getStringAttribute (noteText);
+
+    return true;
+}
+
 void XVersionChecker::run()
 {
     try
@@ -135,15 +165,17 @@ bool XVersionChecker::xfetchList (const juce::URL& entry, const juce::String& cl
 
     if (XfetchDownload (XOem::XonDownloadHost (entry), *this, fetchLimits, body, reason))
     {
-        // A list must end with its closing tag: a cut-off text or a
-        // self-closing root (an empty list) would replace a good cached list.
-        const auto text = body.toString();
-        const auto closing = "</" + closingTag + ">";
+        // A list is cached and read again at every start, so one that the XML
+        // parser cannot be trusted with is never stored.
+        reason = XXMLReader::XcheckData (body.getData(), body.getSize());
 
-        if (ignoreCase ? text.containsIgnoreCase (closing) : text.contains (closing))
-            return true;
+        if (reason.isEmpty())
+        {
+            if (XhasClosingTag (body, closingTag, ignoreCase))
+                return true;
 
-        reason = "no " + closing + " in the answer";
+            reason = "no </" + closingTag + "> in the answer";
+        }
     }
 
     XLogger::Xlog (XLOG_ERROR, failureMessage);
@@ -179,25 +211,21 @@ void XVersionChecker::xrunPass()
     if (cachedHash.isEmpty() || cachedHash != juce::MD5 (body).toHexString())
         xstore (versionFile, body);
 
-    const auto root = juce::parseXML (body.toString());
+    XVersionAnnouncement announcement;
 
-    if (root == nullptr)
+    if (! XreadVersionList (body, announcement))
     {
         XLogger::Xlog (XLOG_ERROR, "XVersionChecker::run: the software version list cannot be parsed");
         return;
     }
 
-    auto announcedVersion = root->getStringAttribute (consoleSoftwareVersion);
-    const auto announcedFirmware = root->getStringAttribute (firmwareFileVersion);
-    const auto announcedTemplate = root->getStringAttribute (designTemplateVersion);
-    const auto announcedLuaDriver = root->getStringAttribute (luaDriverListVersion);
-    auto helpVersion = root->getStringAttribute (helpFileVersion);
-    auto softwareURL = root->getStringAttribute (macSoftwareURL);
-    juce::String notes;
-
-    for (auto* note : root->getChildIterator())
-        if (note->getTagName().equalsIgnoreCase (noteTag))
-            notes << note->getStringAttribute (noteText);
+    auto& announcedVersion = announcement.softwareVersion;
+    const auto& announcedFirmware = announcement.firmwareListVersion;
+    const auto& announcedTemplate = announcement.templateListVersion;
+    const auto& announcedLuaDriver = announcement.luaDriverListVersion;
+    auto& helpVersion = announcement.helpVersion;
+    auto& softwareURL = announcement.softwareURL;
+    auto& notes = announcement.notes;
 
     const bool softwareChanged = XisNewerVersion (announcedVersion, settings.applicationVersion);
 
@@ -237,7 +265,7 @@ void XVersionChecker::xrunPass()
         && xfetchList (XOem::XgetLuaDriverListURL(), luaDriverRootTag, false,
                        "XVersionChecker::run: Cannot obtain Lua Driver detail version XML file form web site. Skipping check!", body))
     {
-        if (auto listRoot = juce::parseXML (body.toString()))
+        if (auto listRoot = XXMLReader::XparseData (body, "the official Lua driver list"))
         {
             auto note = listRoot->getStringAttribute (luaDriverNote);
             xstore (inDataFolder (luaDriverListName), body);

@@ -27,6 +27,19 @@ public:
 };
 
 //==============================================================================
+/** What the software version list ("KavrelDesignerVersion.xml") announces. */
+struct XVersionAnnouncement
+{
+    juce::String softwareVersion;        ///< CONSOLE_SOFTWARE_VERSION
+    juce::String firmwareListVersion;    ///< FIRMWARE_FILE_VERSION
+    juce::String templateListVersion;    ///< DESIGN_TEMPLATE_VERSION
+    juce::String luaDriverListVersion;   ///< LUA_DRIVER_LIST_VERSION
+    juce::String helpVersion;            ///< HELP_FILE_VERSION
+    juce::String softwareURL;            ///< MAC_SOFTWARE_URL
+    juce::String notes;                  ///< the TEXT of every NOTE child, in order, run together
+};
+
+//==============================================================================
 /**
     The once-per-run check of the download host ("Version Checker Thread").
 
@@ -65,6 +78,15 @@ public:
         numbers separated by ".": missing fields read 0. An empty announced
         version, or one with a field that is not a number, is never higher. */
     static bool XisNewerVersion (const juce::String& announced, const juce::String& running);
+
+    /** True when a downloaded list holds its closing tag ("</" + closingTag + ">",
+        letter case ignored when asked): a cut-off text or a self-closing root
+        (an empty list) would otherwise replace a good cached list. */
+    static bool XhasClosingTag (const juce::MemoryBlock& body, const juce::String& closingTag, bool ignoreCase);
+
+    /** Reads a downloaded software version list; false, with announcement
+        untouched, when body does not parse. */
+    static bool XreadVersionList (const juce::MemoryBlock& body, XVersionAnnouncement& announcement);
 
     void run() override;
 

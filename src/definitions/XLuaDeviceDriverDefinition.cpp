@@ -6,6 +6,7 @@
 #include <base/parameters/XDeviceGenericParameterID.h>
 #include <base/settings/XSystemSetting.h>
 #include <base/utilities/XUtility.h>
+#include <base/settings/XXMLReader.h>
 #include <base/settings/XXMLUtility.h>
 
 XUniqueName XLuaDeviceDriverDefinition::C_nameChecker;
@@ -285,7 +286,7 @@ void XLuaDeviceDriverDefinition::XupdateDriverDefinitionStatus()
     int fileType = 0;
     juce::String cachedVersion;
 
-    const auto root = juce::parseXML (file);
+    const auto root = XXMLReader::XparseFile (file);
 
     if (const auto* header = XXMLUtility::XfindHeader (root.get()))
     {
@@ -366,10 +367,10 @@ void XLuaDeviceDriverDefinition::XinitializeDeviceParameterIDData (XDeviceGeneri
             case XGENERIC_ATTR_INT16:   id->XaddDeviceAttr ((short) XUtility::XatoiText (text)); break;
             case XGENERIC_ATTR_INT32:   id->XaddDeviceAttr ((int) XUtility::XatoiText (text)); break;
             case XGENERIC_ATTR_INT64:   id->XaddDeviceAttr ((long long) XUtility::XparseInteger64 (text)); break;
-            case XGENERIC_ATTR_DOUBLE:  id->XaddDeviceAttr (text.getDoubleValue()); break;
+            case XGENERIC_ATTR_DOUBLE:  id->XaddDeviceAttr (XUtility::XparseDouble (text)); break;
             case XGENERIC_ATTR_BOOL:    id->XaddDeviceAttr (XUtility::XatoiText (text) == 1); break;
             case XGENERIC_ATTR_TEXT:    id->XaddDeviceAttr (text); break;
-            case XGENERIC_ATTR_FLOAT:   id->XaddDeviceAttr ((float) text.getDoubleValue()); break;
+            case XGENERIC_ATTR_FLOAT:   id->XaddDeviceAttr ((float) XUtility::XparseDouble (text)); break;
             default:                    break;
         }
     }

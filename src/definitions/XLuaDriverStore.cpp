@@ -4,6 +4,7 @@
 #include <base/core/XLogger.h>
 #include <base/settings/XSystemSetting.h>
 #include <base/utilities/XUtility.h>
+#include <base/settings/XXMLReader.h>
 #include <base/settings/XXMLUtility.h>
 
 #include <functional>
@@ -60,7 +61,7 @@ namespace
             return false;
         }
 
-        const auto root = juce::XmlDocument::parse (juce::File (path));
+        const auto root = XXMLReader::XparseFile (juce::File (path));
         juce::String application, version;
         KavrelOemID edition = OEM_KAVREL;
 
@@ -206,13 +207,13 @@ XLuaOfficialDriverList XLuaDriverStore::XparseOfficialDriverList (const juce::Fi
         return list;
     }
 
-    juce::XmlDocument document (file);
-    const auto root = document.getDocumentElement();
+    juce::String error;
+    const auto root = XXMLReader::XparseFile (file, &error);
 
     if (root == nullptr)
     {
         XLogger::Xlog (XLOG_ERROR, "XDefinitionLibraryManager::XloadLuaOfficalDriverListFromFile: Cannot Parse XML from file:"
-                                       + file.getFullPathName() + " *** Error : " + document.getLastParseError());
+                                       + file.getFullPathName() + " *** Error : " + error);
         return list;
     }
 

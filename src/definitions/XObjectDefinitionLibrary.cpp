@@ -2,6 +2,7 @@
 #include "XDefinitionXML.h"
 
 #include <base/core/XLogger.h>
+#include <base/settings/XXMLReader.h>
 
 const juce::String XObjectDefinitionLibrary::C_rootTag ("KAVREL");
 const juce::String XObjectDefinitionLibrary::C_libraryTag ("LIBRARY");
@@ -178,7 +179,7 @@ bool XObjectDefinitionLibrary::xloadLibraryDefinitions (const juce::XmlElement& 
 
 bool XObjectDefinitionLibrary::XloadLibraryText (const juce::String& xmlText)
 {
-    const auto root = juce::parseXML (xmlText);
+    const auto root = XXMLReader::XparseText (xmlText, "library text");
 
     if (root == nullptr)
     {
@@ -198,7 +199,7 @@ bool XObjectDefinitionLibrary::XloadLibraryFile (const juce::File& file)
         return false;
     }
 
-    const auto root = juce::parseXML (file);
+    const auto root = XXMLReader::XparseFile (file);
 
     if (root == nullptr)
     {

@@ -2,6 +2,7 @@
 #include "BinaryData.h"
 
 #include <base/core/XLogger.h>
+#include <base/settings/XXMLReader.h>
 
 bool XObjectDefinitionLibrary::XloadLibraryXML (const char* resourceName)
 {
@@ -10,25 +11,16 @@ bool XObjectDefinitionLibrary::XloadLibraryXML (const char* resourceName)
     int size = 0;
     const char* data = BinaryData::getNamedResource (resourceName, size);
 
-    // The store puts a zero byte after every resource, so the text ends there at
-    // the latest; a resource with bytes that are not UTF-8 (an image handed in by
-    // mistake) is refused before the parser sees it.
-    if (data != nullptr && ! juce::CharPointer_UTF8::isValidString (data, size))
-    {
-        XLogger::Xlog (XLOG_ERROR, "XObjectDeifnitionLibrary->XloadLibraryXML: Cannot Parse XML from resource:" + name
-                                       + " *** Error : resource is not UTF-8 text");
-        return false;
-    }
-
-    const juce::String text (juce::CharPointer_UTF8 (data != nullptr ? data : ""));
-
-    juce::XmlDocument document (text);
-    const auto root = document.getDocumentElement();
+    // A resource with bytes that are not UTF-8 (an image handed in by mistake)
+    // is refused before the parser sees it.
+    juce::String error;
+    const auto root = XXMLReader::XparseData (data, data != nullptr ? (size_t) juce::jmax (0, size) : 0,
+                                              "resource " + name, &error);
 
     if (root == nullptr)
     {
         XLogger::Xlog (XLOG_ERROR, "XObjectDeifnitionLibrary->XloadLibraryXML: Cannot Parse XML from resource:" + name
-                                       + " *** Error : " + document.getLastParseError());
+                                       + " *** Error : " + error);
         return false;
     }
 

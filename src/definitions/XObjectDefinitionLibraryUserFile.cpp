@@ -3,6 +3,7 @@
 #include <base/images/XCacheFileName.h>
 #include <base/core/XLogger.h>
 #include <base/settings/XSystemSetting.h>
+#include <base/settings/XXMLReader.h>
 #include <base/settings/XXMLUtility.h>
 
 const juce::String XObjectDefinitionLibrary::C_configFolder ("ConfigXML");
@@ -42,7 +43,7 @@ bool XObjectDefinitionLibrary::XloadLibraryConfigFile (const juce::String& fileN
         return true;
     }
 
-    const auto root = juce::XmlDocument::parse (file);
+    const auto root = XXMLReader::XparseFile (file);
     juce::String application, version;
     KavrelOemID edition = OEM_KAVREL;
 

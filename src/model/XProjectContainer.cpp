@@ -3,6 +3,7 @@
 #include <base/core/XLogger.h>
 #include <base/core/XObjectFactory.h>
 #include <base/utilities/XUtility.h>
+#include <base/settings/XXMLReader.h>
 #include <base/settings/XXMLUtility.h>
 
 const juce::String XProjectContainer::C_projectTag ("PROJECT");
@@ -123,7 +124,7 @@ bool XProjectContainer::XloadProjectXML (const juce::File& file)
     filePath = file.getFullPathName();
 
     juce::XmlElement* projectElement = nullptr;
-    const auto root = juce::parseXML (file);
+    const auto root = XXMLReader::XparseFile (file);
 
     if (root != nullptr)
         for (auto* child : root->getChildIterator())

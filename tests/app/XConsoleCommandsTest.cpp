@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 using C = XConsoleCommandTable;
 
 namespace
@@ -170,6 +173,41 @@ TEST (XConsoleCommandTable, FlagsFollowTheProjectAndTheView)
             << std::hex << c.id << " project " << c.projectOpen << " view " << c.view;
 }
 
+TEST (XConsoleCommandTable, CommandsWithoutTheirSubsystemAreDisabled)
+{
+    // Until their dialogs exist these would do nothing when chosen.
+    const int unavailable[] = { 0x2040, 0x2050, 0x2051, 0x2052, 0x2053, 0x2054, 0x2055, 0x206E, 0x2144 };
+
+    for (int id : unavailable)
+    {
+        auto* command = C::XfindCommand (id);
+        ASSERT_NE (command, nullptr);
+        EXPECT_FALSE (command->available) << std::hex << id;
+
+        for (bool projectOpen : { false, true })
+            EXPECT_EQ (C::XgetFlags (*command, projectOpen, projectOpen ? 2 : 0) & disabled, disabled)
+                << std::hex << id << " project " << projectOpen;
+    }
+
+    // Every other command follows its rule alone.
+    int available = 0;
+
+    for (auto& command : C::C_commands)
+    {
+        if (std::find (std::begin (unavailable), std::end (unavailable), command.id) != std::end (unavailable))
+            continue;
+
+        ++available;
+
+        for (int view : { 0, 1, 2, 4 })
+            for (bool projectOpen : { false, true })
+                EXPECT_EQ (C::XgetFlags (command, projectOpen, view), C::XgetFlags (command.rule, projectOpen, view))
+                    << std::hex << command.id;
+    }
+
+    EXPECT_EQ (available, 41);
+}
+
 //==============================================================================
 TEST_F (ConsoleFixture, MenuBarHasNineMenus)
 {
@@ -191,6 +229,7 @@ TEST_F (ConsoleFixture, MenusWithNoProjectOpen)
                                               existing.getFullPathName() + "|2002|on", ">",
                                               "Save Project|2021|off", "Save Project As|2022|off",
                                               "Close Project|2023|off", "-", "Exit|2025|on" })));
+    EXPECT_EQ (joined (menu (1)), "Preferences ...|2040|off");
     EXPECT_EQ (joined (menu (2)), "Network View|206f|on|ticked;Dante View|2070|on;Project View|2071|off");
     EXPECT_EQ (menu (3).size(), 8);
     EXPECT_FALSE (menu (3).joinIntoString (";").contains ("|on"));
@@ -201,10 +240,10 @@ TEST_F (ConsoleFixture, DeviceManagementMenuByPrivilege)
 {
     struct Case { bool superUser, advance; juce::StringArray entries; };
 
-    const juce::StringArray plain { "Device Firmware Manager ...|206e|on", "-", "<Pelmor System (BIOS) Update",
+    const juce::StringArray plain { "Device Firmware Manager ...|206e|off", "-", "<Pelmor System (BIOS) Update",
                                     "Main Board Update|2062|on", ">" };
 
-    const juce::StringArray advanced { "Device Firmware Manager ...|206e|on", "-", "<Pelmor System (BIOS) Update",
+    const juce::StringArray advanced { "Device Firmware Manager ...|206e|off", "-", "<Pelmor System (BIOS) Update",
                                        "Main Board Update|2062|on", ">", "<Advanced (Recovery/Diagnostics)", "<Pelmor",
                                        "Firmware Recovery|2063|on", "-", "Boot device into Recovery mode|206b|on",
                                        "Boot device into Diagnostic mode (Quick Test)|206c|on",
@@ -243,7 +282,7 @@ TEST_F (ConsoleFixture, NoticeEntryIsAPlainDisabledItem)
     EXPECT_EQ (joined (menu (5)), "Lua Device Drivers|2110|off");
 
     console.luaDriverContainer.reset();
-    console.project = std::make_unique<XProjectContainer>();   // helper12b: the slot holds a project container now
+    console.project = std::make_unique<XProjectContainer>();
     console.currentView = 2;
     EXPECT_EQ (menu (4).size(), 1);
     lines = menu (5);
@@ -251,6 +290,10 @@ TEST_F (ConsoleFixture, NoticeEntryIsAPlainDisabledItem)
     EXPECT_TRUE (lines[0].endsWith ("|off"));
     EXPECT_TRUE (joined (menu (0)).find ("Save Project|2021|on") != std::string::npos);
     EXPECT_EQ (joined (menu (2)), "Network View|206f|on;Dante View|2070|on;Project View|2071|on|ticked");
+
+    // The project dialogs are not built yet: their entries stay disabled.
+    EXPECT_EQ (menu (3).size(), 8);
+    EXPECT_FALSE (menu (3).joinIntoString (";").contains ("|on"));
     console.project.reset();
 }
 

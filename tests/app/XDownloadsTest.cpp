@@ -282,6 +282,38 @@ TEST_F (XDownloadHostFixture, LuaDriverListThatCannotBeStoredIsStillReported)
     EXPECT_TRUE (listener.software.empty());
 }
 
+TEST_F (XDownloadHostFixture, ListsTheParserCannotBeTrustedWithAreNeverCached)
+{
+    // A cached list is read at every start. The parser loops forever on a
+    // processing instruction inside the root and reads past a text cut inside
+    // a character, so such a list was stored and then stopped every start.
+    server.answer (versionPath, 200, versionList ("4.9.0.1", "8"));
+    server.answer (firmwarePath, 200, "<FIRMWARE_LIST FIRMWARE_FILE_VERSION=\"8\"><?x?>b</FIRMWARE_LIST>");
+    const char cutCharacter[] = "<DESIGN_LIST DESIGN_TEMPLATE_VERSION=\"4\">\xE2\x82</DESIGN_LIST>";
+    server.answer (templatePath, { 200, juce::MemoryBlock (cutCharacter, sizeof (cutCharacter) - 1) });
+    server.answer (luaDriverPath, 200, "<LUA_DRIVER_LIST DRIVER_FILE_VERSION=\"6\"><?x?>b</LUA_DRIVER_LIST>");
+
+    for (auto name : { "FirmwareVersion.xml", "DSPTemplateList.xml", "LuaOfficalDriver.xml" })
+        ASSERT_TRUE (dataFile (name).replaceWithText ("old"));
+
+    XRecordingVersionListener listener;
+    ASSERT_TRUE (runPass (listener));
+
+    for (auto name : { "FirmwareVersion.xml", "DSPTemplateList.xml", "LuaOfficalDriver.xml" })
+        EXPECT_EQ (XreadFileText (dataFile (name)), "old") << name;
+
+    EXPECT_TRUE (listener.luaNotes.isEmpty());
+    EXPECT_TRUE (log.contains ("XVersionChecker::run: Cannot obtain firmware detail version XML file form web site. Skipping check!"));
+    EXPECT_TRUE (log.contains ("XVersionChecker::run: processing instruction inside the root element at offset 41"));
+
+    // The version list itself is refused the same way.
+    server.answer (versionPath, 200, "<PELMOR_CONSOLE_VERSION CONSOLE_SOFTWARE_VERSION=\"9.0\"><?x?>b</PELMOR_CONSOLE_VERSION>");
+    XRecordingVersionListener second;
+    ASSERT_TRUE (runPass (second));
+    EXPECT_EQ (XreadFileText (dataFile ("KavrelDesignerVersion.xml")), versionList ("4.9.0.1", "8"));
+    EXPECT_TRUE (second.software.empty());
+}
+
 TEST_F (XDownloadHostFixture, StalledVersionListDoesNotBlockShutDown)
 {
     server.answer (versionPath, 200, "<PELMOR_CONSOLE_VERSION", XMode::stall);

@@ -54,7 +54,7 @@ TEST_F (MainWindowFixture, TitleLimitsAndContent)
     ASSERT_NE (window->console, nullptr);
     EXPECT_EQ (window->getContentComponent(), window->console);
     ASSERT_NE (window->getMenuBarComponent(), nullptr);
-    EXPECT_EQ (window->console->menuBarComponent, window->getMenuBarComponent());
+    EXPECT_EQ (window->console->menuBarComponent.getComponent(), window->getMenuBarComponent());
     EXPECT_EQ (window->console->commandManager, &window->commandManager);
     EXPECT_NE (window->commandManager.getCommandForID (0x2060), nullptr);
     EXPECT_FALSE (window->quitRequested);

@@ -1,9 +1,17 @@
 #include "XAppTestSupport.h"
 
+#include <base/core/XLogger.h>
+#include <base/identities/XDanteDeviceID.h>
+#include <base/identities/XOstrevinDeviceID.h>
+#include <base/identities/XPelmorDeviceID.h>
+#include <base/identities/XQB770DeviceID.h>
 #include <base/settings/XOem.h>
 #include <base/settings/XSystemSetting.h>
 #include <base/settings/XXMLUtility.h>
+#include <definitions/XDefinitionLibraryManager.h>
 #include <gui/text/XTextTables.h>
+#include <proxy/XDeviceProxy.h>
+#include <proxy/XPhysicalDeviceManager.h>
 
 #include <KavrelTestSupport.h>
 
@@ -137,6 +145,84 @@ TEST_F (ProjectFixture, SaveAsWritesTheHeaderAndAnEmptyProjectElement)
     EXPECT_FALSE (files.file ("Alpha.pjxml_4.9.0.1").exists());
 }
 
+TEST_F (ProjectFixture, SaveAsAddsTheProjectExtensionWhenMissing)
+{
+    struct Case { const char* typed; const char* written; const char* name; };
+    const Case cases[] = {
+        { "MySite",     "MySite.pjxml",  "MySite" },
+        { "My.Site",    "My.Site.pjxml", "My.Site" },
+        { "Kilo.pjxml", "Kilo.pjxml",    "Kilo" },
+        { "Lima.PJXML", "Lima.PJXML",    "Lima" },
+    };
+
+    console.xnewProject();
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.typed);
+        saveTarget = files.file (c.typed);
+        const auto written = files.file (c.written);
+
+        ASSERT_TRUE (console.xsaveAsProject());
+        EXPECT_TRUE (written.existsAsFile());
+        EXPECT_EQ (saveTarget.existsAsFile(), saveTarget == written);
+        EXPECT_EQ (console.project->filePath, written.getFullPathName());
+        EXPECT_EQ (console.project->name, c.name);
+        EXPECT_EQ (XSystemSetting::C_Singleton.recentProjects[0], written.getFullPathName());
+    }
+
+    EXPECT_TRUE (presenter.boxes.empty());
+
+    // The chooser warned about the name as typed only; the file the extension
+    // leads to is asked about before it is replaced.
+    const auto existing = fixture ("Mike.pjxml", "keep me");
+    saveTarget = files.file ("Mike");
+    presenter.boxAnswers = { false, true };
+
+    EXPECT_FALSE (console.xsaveAsProject());
+    ASSERT_EQ (presenter.boxes.size(), 1u);
+    EXPECT_EQ (presenter.boxes[0].message, "The following files already exists in the directory\n\nMike.pjxml\n\nDo you want to proceed?");
+    EXPECT_EQ (XreadFileText (existing), "keep me");
+    EXPECT_EQ (console.project->name, "Lima");
+
+    EXPECT_TRUE (console.xsaveAsProject());
+    EXPECT_EQ (console.project->filePath, existing.getFullPathName());
+    EXPECT_TRUE (XreadFileText (existing).contains ("NAME=\"Mike\""));
+}
+
+TEST_F (ProjectFixture, FileMenuSaveSaveAsAndCloseReachTheProject)
+{
+    auto perform = [this] (int id) { return console.perform (juce::ApplicationCommandTarget::InvocationInfo (id)); };
+
+    // Disabled without a project; invoked anyway, each refuses with its warning.
+    for (int id : { 0x2021, 0x2022, 0x2023 })
+    {
+        presenter.boxes.clear();
+        EXPECT_TRUE (perform (id));
+        ASSERT_EQ (presenter.boxes.size(), 1u) << std::hex << id;
+        EXPECT_EQ (presenter.boxes[0].message, noProject);
+    }
+
+    console.xnewProject();
+    saveTarget = files.file ("India.pjxml");
+    EXPECT_TRUE (perform (0x2022));
+    EXPECT_TRUE (saveTarget.existsAsFile());
+    EXPECT_EQ (console.project->filePath, saveTarget.getFullPathName());
+    EXPECT_EQ (chooserCalls.size(), 1);
+
+    saveTarget.deleteFile();
+    console.project->XpropagateChildModifiedState (true);
+    EXPECT_TRUE (perform (0x2021));
+    EXPECT_TRUE (saveTarget.existsAsFile());
+    EXPECT_FALSE (console.project->modified);
+    EXPECT_EQ (chooserCalls.size(), 1);
+
+    EXPECT_TRUE (perform (0x2023));
+    EXPECT_EQ (console.project, nullptr);
+    EXPECT_EQ (console.projectEditorPanel, nullptr);
+    EXPECT_EQ (console.currentView, Console::XVIEW_NETWORK);
+}
+
 TEST_F (ProjectFixture, SaveWithoutProjectOrFileFails)
 {
     EXPECT_FALSE (console.xsaveProject());
@@ -230,6 +316,108 @@ TEST_F (ProjectFixture, NewAndOpenStopWhenTheCloseIsCancelled)
 }
 
 //==============================================================================
+namespace
+{
+    /** A device of the network view: its proxy, known to the physical-device
+        manager while the object lives. */
+    struct NetworkDevice
+    {
+        NetworkDevice (juce::uint64 id, XDeviceID* identity, const juce::String& model) : proxy (identity)
+        {
+            identity->deviceID = id;
+            identity->deviceModelName = model;
+            XPhysicalDeviceManager::XgetInstance()->XproxyAddedHandler (&proxy);
+        }
+
+        ~NetworkDevice()
+        {
+            XPhysicalDeviceManager::XgetInstance()->XproxyRemovedHandler (&proxy);
+        }
+
+        XDeviceProxy proxy;
+    };
+
+    int occurrences (const juce::String& text, const juce::String& line)
+    {
+        int count = 0;
+
+        for (int at = text.indexOf (line); at >= 0; at = text.indexOf (at + line.length(), line))
+            ++count;
+
+        return count;
+    }
+}
+
+TEST_F (ProjectFixture, NewProjectFromNetworkDevicesOpensInTheProjectView)
+{
+    XDefinitionLibraryManager::XcleanupLibraries();
+    XDefinitionLibraryManager::C_Singleton.pelmorDeviceLibrary.XloadLibraryText (
+        "<KAVREL><LIBRARY><DEFINITION ID=\"701001\" NAME=\"PELMOR_BRASK\" BOOT_ID=\"0x4001\"/></LIBRARY></KAVREL>");
+
+    NetworkDevice pelmor (0x10, new XPelmorDeviceID(), "PELMOR_BRASK");
+    NetworkDevice ostrevin (0x11, new XOstrevinDeviceID(), "NOT_DEFINED");
+    NetworkDevice dante (0x12, new XDanteDeviceID(), {});
+    NetworkDevice bridge (0x13, new XQB770DeviceID(), {});
+
+    const juce::String refused ("Console->xnewProject: Invalid device created! Add aborted!");
+    const juce::String unknownKind ("Console->xnewProject: Unknown physical device type. Device NOT created!");
+
+    // The project device classes are not built yet, so a device with a
+    // definition, and a Dante device, are refused with a log line; a model
+    // without definition and an id the manager does not hold are skipped
+    // silently; a device of another kind is logged. The project opens anyway.
+    struct Case { std::vector<long long> ids; int refusedLines; int unknownLines; };
+    const Case cases[] = {
+        { {},                                  0, 0 },
+        { { 0x10 },                            1, 0 },
+        { { 0x11 },                            0, 0 },
+        { { 0x12 },                            1, 0 },
+        { { 0x13 },                            0, 1 },
+        { { 0x99, 0 },                         0, 0 },
+        { { 0x10, 0x99, 0x11, 0x12, 0x13 },    2, 1 },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE ((int) (&c - cases));
+        console.project.reset();
+        console.projectEditorPanel.reset();
+        console.currentView = Console::XVIEW_NETWORK;
+        XLogCapture log (XLOG_ERROR);
+        juce::Array<long long> ids;
+
+        for (auto id : c.ids)
+            ids.add (id);
+
+        console.XcreateNewProjectHandler (ids);
+
+        ASSERT_NE (console.project, nullptr);
+        ASSERT_NE (console.projectEditorPanel, nullptr);
+        EXPECT_EQ (console.project->projectID.length(), 13);
+        EXPECT_TRUE (console.project->modified);
+        EXPECT_EQ (console.projectEditorPanel->XgetPanelName(), "New Project");
+        EXPECT_TRUE (console.projectEditorPanel->XisSaveButtonShown());
+        EXPECT_TRUE (console.projectEditorPanel->XhasPanelListener (&console));
+        EXPECT_EQ (console.projectEditorPanel->getBounds(), juce::Rectangle<int> (250, 0, 300, 600));
+        EXPECT_EQ (console.currentView, Console::XVIEW_PROJECT);
+        EXPECT_EQ (occurrences (log.text(), refused), c.refusedLines);
+        EXPECT_EQ (occurrences (log.text(), unknownKind), c.unknownLines);
+        EXPECT_TRUE (presenter.boxes.empty());
+        EXPECT_TRUE (presenter.dialogs.empty());
+    }
+
+    // With a project open nothing is created: the warning, and the project stays.
+    auto* open = console.project.get();
+    juce::Array<long long> ids { 0x10 };
+    console.XcreateNewProjectHandler (ids);
+    EXPECT_EQ (console.project.get(), open);
+    ASSERT_EQ (presenter.boxes.size(), 1u);
+    EXPECT_EQ (presenter.boxes[0].message, "A project file is currently open. Please save and close the current project before creating a new one.");
+
+    XDefinitionLibraryManager::XcleanupLibraries();
+}
+
+//==============================================================================
 TEST_F (ProjectFixture, OpenChecksTheHeader)
 {
     struct Case { const char* header; const char* project; const char* message; bool opens; };
@@ -244,6 +432,9 @@ TEST_F (ProjectFixture, OpenChecksTheHeader)
         { "XML_TYPE=\"4\" XML_CONSOLE_APP=\"PelmorConsole\" XML_APP_VERSION=\"4.9.0.1\"", "<PROJECT><DANTE_DEVICE DEF_ID=\"4500001\"/></PROJECT>\n",
           "@invalid\n\n", false },
         { "XML_TYPE=\"4\" XML_CONSOLE_APP=\"PelmorConsole\" XML_APP_VERSION=\"4.9.0.1\"", "<OTHER/>\n", "@invalid\n\n", false },
+        // The parser loops forever on the first; the second is no UTF-8.
+        { "XML_TYPE=\"4\" XML_CONSOLE_APP=\"PelmorConsole\" XML_APP_VERSION=\"4.9.0.1\"", "<PROJECT NAME=\"Gamma\"><?x?>b</PROJECT>\n", "@invalid", false },
+        { "XML_TYPE=\"4\" XML_CONSOLE_APP=\"PelmorConsole\" XML_APP_VERSION=\"4.9.0.1\"", "<PROJECT NAME=\"Gamma\xE2\x82\"/>\n", "@invalid", false },
     };
 
     XOem::C_CurrentOEM = OEM_ORVANE;
@@ -254,7 +445,7 @@ TEST_F (ProjectFixture, OpenChecksTheHeader)
         presenter.boxes.clear();
         console.project.reset();
         console.projectEditorPanel.reset();
-        const auto file = fixture ("Gamma.pjxml", projectFileText (c.header, c.project));
+        const auto file = fixture ("Gamma.pjxml", projectFileText (c.header, juce::String::fromUTF8 (c.project)));
 
         console.xopenProject (file.getFullPathName());
 

@@ -75,6 +75,15 @@ namespace
     };
 }
 
+TEST_F (ViewFixture, NetworkViewButtonsWithoutTheirServicesAreDisabled)
+{
+    auto& panel = *console.networkViewPanel;
+    EXPECT_FALSE (panel.removeOfflineButton.isEnabled());
+    EXPECT_FALSE (panel.syncClockButton.isEnabled());
+    EXPECT_FALSE (panel.searchRemoteButton.isEnabled());
+    EXPECT_TRUE (panel.refreshButton.isEnabled());
+}
+
 TEST_F (ViewFixture, EachSwitchFollowsTheViewTable)
 {
     struct Case { bool withProject; int view; const char* expected; };

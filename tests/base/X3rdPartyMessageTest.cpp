@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -421,4 +422,68 @@ TEST (X3rdPartyMessage, ConvertsRawAndDisplayValues)
 
     EXPECT_EQ (X3rdPartyMessage::XconvertDSPRawToDSPString (THIRD_PARTY_VALUE_DECIMAL, 2, 1234), "12.34");
     EXPECT_EQ (X3rdPartyMessage::XconvertDSPRawToDSPString (THIRD_PARTY_VALUE_UINT16, 2, 1234), "1234");
+}
+
+//==============================================================================
+TEST (X3rdPartyMessage, DecimalRepliesWithExponentsOfAnyLength)
+{
+    // The framework's reader gathers an exponent in an int; a reply must not
+    // make it overflow. An exponent too large for any double saturates the
+    // value (infinity times the scale), one too small gives zero, and a zero
+    // mantissa stays zero however large its exponent.
+    constexpr int biggest = std::numeric_limits<int>::max();
+    constexpr int smallest = std::numeric_limits<int>::min();
+
+    const struct { int decimals; const char* text; int value; } cases[] = {
+        { 2, "1e9999999999",             biggest },
+        { 2, "-1e9999999999",            smallest },
+        { 0, "1e9999999999",             1 },          // without decimals the reply is read as an integer
+        { 2, "1e-9999999999",            0 },
+        { 2, "-1e-9999999999",           0 },
+        { 2, "0e9999999999",             0 },
+        { 2, "0.000e+99999999999999999", 0 },
+        { 2, "5e00000000000000000000001", 5000 },     // leading zeros are no digits of size
+        { 2, "2.5e0002",                 25000 },
+        { 1, "1e400",                    biggest },
+    };
+
+    for (const auto& c : cases)
+    {
+        const juce::String text (c.text);
+        int value = 77;
+        EXPECT_TRUE (X3rdPartyMessage::xobtainValue (THIRD_PARTY_VALUE_DECIMAL, c.decimals,
+                                                     reinterpret_cast<const unsigned char*> (text.toRawUTF8()),
+                                                     text.length(), value)) << c.text;
+        EXPECT_EQ (value, c.value) << c.text;
+    }
+}
+
+TEST (X3rdPartyMessage, TextFormatTokensOfTextCutInsideACharacter)
+{
+    // A string can hold bytes that stop inside a UTF-8 sequence (a text read
+    // from a broken file, or a character beyond U+10FFFF); walking it character
+    // by character stepped over its end. Such bytes are read as U+FFFD.
+    const struct { const char* bytes; Bytes data; juce::StringArray tokens; } cases[] = {
+        { "abcdef\xE2",        { 'a', 'b', 'c', 'd', 'e', 'f', 0xEF, 0xBF, 0xBD },
+                               { "a", "b", "c", "d", "e", "f", juce::String::fromUTF8 ("\xEF\xBF\xBD"), "", "" } },
+        { "ab\xE2\x82",        { 'a', 'b', 0xEF, 0xBF, 0xBD },
+                               { "a", "b", juce::String::fromUTF8 ("\xEF\xBF\xBD"), "", "" } },
+        { "\xF0\x8D\xB2\xB8!", { 0xEF, 0xBF, 0xBD, '!' },
+                               { juce::String::fromUTF8 ("\xEF\xBF\xBD"), "!", "", "" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        // Copied byte for byte, as the framework keeps them.
+        const auto text = juce::String::fromUTF8 (c.bytes, (int) std::strlen (c.bytes));
+        ASSERT_EQ (std::strlen (text.toRawUTF8()), std::strlen (c.bytes));
+
+        juce::MemoryBlock message;
+        juce::StringArray tokens;
+
+        ASSERT_TRUE (X3rdPartyMessage::xconvertStringToBinary (framingWithFormat (THIRD_PARTY_STRING_TEXT),
+                                                               text, message, tokens, true)) << c.bytes;
+        EXPECT_EQ (bytesOf (message), c.data) << c.bytes;
+        EXPECT_EQ (tokens, c.tokens) << c.bytes;
+    }
 }

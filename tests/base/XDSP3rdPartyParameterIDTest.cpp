@@ -384,6 +384,13 @@ TEST (XDSP3rdPartyParameterID, CopyTakesSettingsImagesAndKeysButNotTokensOrTests
     copy.XcopyFromIDObject (&copy);
     copy.XcopyFromIDObject (nullptr);
     EXPECT_EQ (copy.writeBytes, source.writeBytes);
+
+    // An identifier without message bytes empties the copy's (a proxy's copy of a fresh control).
+    XDSP3rdPartyParameterID fresh;
+    copy.XcopyFromIDObject (&fresh);
+    EXPECT_EQ (copy.writeBytes.getSize(), 0u);
+    EXPECT_EQ (copy.readBytes.getSize(), 0u);
+    EXPECT_EQ (copy.readResultBytes.getSize(), 0u);
 }
 
 TEST (XDSP3rdPartyParameterID, AFailedWriteStopsTheElement)

@@ -156,9 +156,20 @@ TEST_F (XDSPDesignInfoList, CachedNeedsBothFilesAndTheImageFallsBackToThePlaceho
     cached ("BadImage.png").replaceWithText ("not a picture");
     cached ("FolderImage.sxml").replaceWithText ("<design/>");
     cached ("FolderImage.png").createDirectory();
+    cached ("GifImage.sxml").replaceWithText ("<design/>");
+    // A 1 x 1 GIF: previews are PNG or JPEG.
+    const juce::uint8 gif[] = { 0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01, 0x00, 0x80, 0x00, 0x00, 0xff,
+                                0xff, 0xff, 0x00, 0x00, 0x00, 0x21, 0xf9, 0x04, 0x01, 0x00, 0x00, 0x00, 0x00, 0x2c,
+                                0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3b };
+    ASSERT_TRUE (cached ("GifImage.png").replaceWithData (gif, sizeof (gif)));
+    // A download cut short inside the picture's data.
+    cached ("CutImage.sxml").replaceWithText ("<design/>");
+    juce::MemoryBlock whole;
+    ASSERT_TRUE (cached ("Full.png").loadFileAsData (whole));
+    ASSERT_TRUE (cached ("CutImage.png").replaceWithData (whole.getData(), whole.getSize() - 20));
 
     writeList (designList ("1", design ("Full", "") + design ("NoImage", "") + design ("BadImage", "")
-                                + design ("FolderImage", "")));
+                                + design ("FolderImage", "") + design ("GifImage", "") + design ("CutImage", "")));
     XDSPDesignInfo::XloadDesignListFromFile();
 
     const struct { const char* name; bool cached; bool imageLoaded; int width; } cases[] =
@@ -167,12 +178,14 @@ TEST_F (XDSPDesignInfoList, CachedNeedsBothFilesAndTheImageFallsBackToThePlaceho
         { "NoImage",     false, false, 160 },   // the placeholder
         { "BadImage",    true,  true,  0 },     // opens but does not decode: no image
         { "FolderImage", false, false, 160 },
+        { "GifImage",    true,  true,  0 },     // neither PNG nor JPEG: no image
+        { "CutImage",    true,  true,  0 },
     };
 
     const auto list = XDSPDesignInfo::XgetSnapshot();
-    ASSERT_EQ (list->size(), 4u);
+    ASSERT_EQ (list->size(), 6u);
 
-    for (size_t i = 0; i < 4; ++i)
+    for (size_t i = 0; i < 6; ++i)
     {
         const auto& c = cases[i];
         const auto& d = *(*list)[i];

@@ -206,6 +206,8 @@ TEST_F (XDeviceFirmwareInfoList, UnreadableFilesGiveAnEmptyListAndAReason)
     const auto cutInEndTag = complete.trimEnd().dropLastCharacters (3);
     const auto cutInATag = complete.upToFirstOccurrenceOf ("BOOT_ID=\"", true, false);
     const char garbage[] = "\x01\x7f PK\x03\x04 \xc3\x28 \xff\xfe <<<>>";
+    const char hangs[] = "<FIRMWARE_LIST FIRMWARE_FILE_VERSION=\"8\"><?x?>b</FIRMWARE_LIST>";
+    const char overruns[] = "<FIRMWARE_LIST FIRMWARE_FILE_VERSION=\"8\">\xE2\x82<FIRMWARE_LIST>";
 
     const struct { const char* what; const void* bytes; size_t size; const char* reason; } cases[] =
     {
@@ -216,6 +218,10 @@ TEST_F (XDeviceFirmwareInfoList, UnreadableFilesGiveAnEmptyListAndAReason)
         { "cut in a tag", cutInATag.toRawUTF8(), cutInATag.getNumBytesAsUTF8(), "Cannot parse" },
         { "cut in the end tag", cutInEndTag.toRawUTF8(), cutInEndTag.getNumBytesAsUTF8(), "Cannot parse" },
         { "garbage",      garbage, sizeof (garbage) - 1, "Cannot parse" },
+        // A list the parser would hang on, cached by an earlier download, must
+        // not stop every start that reads it.
+        { "instruction in the root", hangs, sizeof (hangs) - 1, "Cannot parse" },
+        { "not UTF-8",    overruns, sizeof (overruns) - 1, "Cannot parse" },
     };
 
     for (const auto& c : cases)

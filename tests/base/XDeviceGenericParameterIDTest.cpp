@@ -1,4 +1,6 @@
 #include <base/parameters/XDeviceGenericParameterID.h>
+#include <base/settings/XXMLReader.h>
+#include <base/utilities/XUTF8Text.h>
 
 #include "KavrelTestSupport.h"
 
@@ -7,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace
@@ -371,6 +374,10 @@ TEST (XDeviceGenericParameterID, OversizedNumbersAreReadWithDefinedResults)
         { XGENERIC_ATTR_UINT8,  "257",                      { 1, 0, 0, 0 } },
         { XGENERIC_ATTR_INT16,  "-1",                       { 0xFF, 0xFF, 0, 0 } },
         { XGENERIC_ATTR_FLOAT,  "1e300",                    { 0, 0, 0x80, 0x7F, } },
+        // The framework's reader would overflow an int on these exponents.
+        { XGENERIC_ATTR_DOUBLE, "1e9999999999",             { 0, 0, 0, 0, 0, 0, 0xF0, 0x7F } },
+        { XGENERIC_ATTR_DOUBLE, "-1e-9999999999",           { 0, 0, 0, 0, 0, 0, 0, 0x80 } },
+        { XGENERIC_ATTR_FLOAT,  "-1e9999999999",            { 0, 0, 0x80, 0xFF } },
     };
 
     for (auto& c : cases)
@@ -472,4 +479,44 @@ TEST (XDeviceGenericParameterID, BadAppendsAddNothing)
         ASSERT_TRUE (a.XappendAttribute (XGENERIC_ATTR_BINARY, a.locationList[0], 3));
 
     EXPECT_EQ (slotBytes (a, 40), (Bytes { 1, 2, 3, 0 }));
+}
+
+TEST (XDeviceGenericParameterID, TextsOfNoPossibleCharacterSurviveASaveAndALoad)
+{
+    // The parser reads "&#12639416;" into four bytes of which the string counts
+    // three; stored as counted, the next save wrote a zero byte into the
+    // project and the file no longer opened. Such a character is stored as
+    // U+FFFD, which saves and loads again unchanged.
+    XDeviceGenericParameterID first;
+    loadXML (first, "<DEV_ATTR T=\"12\" V=\"a&#12639416;b\"/><DEV_ATTR T=\"12\" V=\"&#x7FFFFFFF;\"/>");
+    ASSERT_EQ (first.deviceAttributes.count, 2);
+
+    const std::string expected[] = { "a\xEF\xBF\xBD" "b", "\xEF\xBF\xBD" };
+
+    for (int i = 0; i < 2; ++i)
+    {
+        const auto* value = reinterpret_cast<const char*> (first.deviceAttributes.locationList[i]);
+        EXPECT_EQ (std::string (value, first.deviceAttributes.lengthList[i]), expected[i]) << i;
+    }
+
+    XRecordingOutputStream saved;
+    ASSERT_TRUE (first.XupdateDeviceParamXML (&saved));
+    const auto* bytes = static_cast<const char*> (saved.bytes.getData());
+    EXPECT_EQ (std::memchr (bytes, 0, saved.bytes.getSize()), nullptr);
+    EXPECT_TRUE (XUTF8Text::XisWellFormed (bytes, saved.bytes.getSize()));
+
+    juce::String error;
+    const auto wrapped = XXMLReader::XparseText ("<DEVICE>" + saved.text() + "</DEVICE>", "saved", &error);
+    ASSERT_NE (wrapped, nullptr) << error;
+
+    XDeviceGenericParameterID second;
+    second.XloadDeviceParamXMLAttribute (wrapped.get());
+    ASSERT_EQ (second.deviceAttributes.count, 2);
+
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ (slotBytes (second.deviceAttributes, i), slotBytes (first.deviceAttributes, i)) << i;
+
+    XRecordingOutputStream savedAgain;
+    ASSERT_TRUE (second.XupdateDeviceParamXML (&savedAgain));
+    EXPECT_EQ (savedAgain.bytes, saved.bytes);
 }

@@ -238,6 +238,9 @@ TEST (XSystemSettingFile, BadFilesKeepTheDefaultsAndSayWhy)
         { "truncated", "<?xml version=\"1.0\"?>\n<KAVREL>\n<SYSTEM_SETTINGS LANGUAGE=\"3\" REG", "is not readable XML" },
         { "not xml", "LANGUAGE=3\nREGION=4\n", "is not readable XML" },
         { "binary", "\x01\x02\xff\xfe<\x00", "is not readable XML" },
+        // The parser loops forever on the first and reads past the end of the second.
+        { "instruction in the root", "<KAVREL><?x?>b</KAVREL>", "is not readable XML (processing instruction inside the root element" },
+        { "cut inside a character", "<KAVREL>\xE2\x82", "is not readable XML (the text is not UTF-8" },
         { "no element", "<KAVREL><PROJECT/></KAVREL>", "has no SYSTEM_SETTINGS element" },
     };
 

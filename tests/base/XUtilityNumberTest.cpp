@@ -42,3 +42,46 @@ TEST (XUtilityNumber, SaturatingConversionToInt)
     EXPECT_EQ (XUtility::XsaturateToInt (-1.0e12), std::numeric_limits<int>::min());
     EXPECT_EQ (XUtility::XsaturateToInt (std::nan ("")), 0);
 }
+
+TEST (XUtilityNumber, DoubleReaderSurvivesExponentsOfAnyLength)
+{
+    // juce::String::getDoubleValue overflows an int on "1e9999999999". The
+    // reader gives the value the text means where a double can hold it, and
+    // otherwise infinity (too large) or zero (too small), signed as written.
+    constexpr auto inf = std::numeric_limits<double>::infinity();
+
+    const struct { const char* text; double value; } cases[] = {
+        { "1e9999999999",                  inf },
+        { "-1e9999999999",                 -inf },
+        { "  +7.5E+00000000000000000099999", inf },
+        { "1e-9999999999",                 0.0 },
+        { "-1e-9999999999",                -0.0 },
+        { "0e9999999999",                  0.0 },
+        { "0e400",                         0.0 },       // the framework's own reader says infinity
+        { "-0.0e-99999",                   -0.0 },
+        { "1e308",                         1e308 },
+        { "1e400",                         inf },
+        { "2.5e-3xyz",                     0.0025 },
+        { "12",                            12.0 },
+        { "1e5",                           1e5 },
+        { "1e+00005",                      1e5 },
+        { "abc1e99999",                    0.0 },
+        { "e99999999999",                  0.0 },
+        { "inf",                           inf },
+        { "",                              0.0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto value = XUtility::XparseDouble (c.text);
+        EXPECT_EQ (value, c.value) << c.text;
+        EXPECT_EQ (std::signbit (value), std::signbit (c.value)) << c.text;
+    }
+
+    // A long exponent that a long mantissa brings back into range is read as
+    // the number it is.
+    const auto shifted = "0." + juce::String::repeatedString ("0", 20000) + "1e20005";
+    EXPECT_DOUBLE_EQ (XUtility::XparseDouble (shifted), 1e4);
+    EXPECT_DOUBLE_EQ (XUtility::XparseDouble ("1" + juce::String::repeatedString ("0", 20000) + "e-20002"), 0.01);
+    EXPECT_TRUE (std::isnan (XUtility::XparseDouble ("nan")));
+}

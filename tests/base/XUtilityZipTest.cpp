@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace
@@ -31,7 +32,7 @@ namespace
     // symbolic-link entry, or a header that claims more bytes than it carries.
     struct RawEntry
     {
-        juce::String name;
+        std::string name;                 // stored byte for byte
         juce::String content;
         juce::uint32 externalAttributes = 0;
         juce::int64 claimedSize = -1;     // -1: the content's real size
@@ -49,7 +50,7 @@ namespace
             s.writeInt (0);                                   // CRC, not checked on read
             s.writeInt ((int) size);                          // compressed
             s.writeInt ((int) size);                          // uncompressed
-            s.writeShort ((short) e.name.getNumBytesAsUTF8());
+            s.writeShort ((short) e.name.size());
             s.writeShort (0);                                 // extra field
         };
 
@@ -63,7 +64,7 @@ namespace
             out.writeShort (10);
             out.writeShort (0);
             writeSizesAndName (out, e, size);
-            out.write (e.name.toRawUTF8(), e.name.getNumBytesAsUTF8());
+            out.write (e.name.data(), e.name.size());
             out.write (e.content.toRawUTF8(), e.content.getNumBytesAsUTF8());
 
             directory.writeInt (0x02014b50);
@@ -76,7 +77,7 @@ namespace
             directory.writeShort (0);                         // internal attributes
             directory.writeInt ((int) e.externalAttributes);
             directory.writeInt ((int) offset);
-            directory.write (e.name.toRawUTF8(), e.name.getNumBytesAsUTF8());
+            directory.write (e.name.data(), e.name.size());
         }
 
         const auto directoryStart = (juce::uint32) out.getPosition();
@@ -323,4 +324,103 @@ TEST (XUtilityZipTest, UnpackDoesNotFollowALinkInTheFolder)
 
     EXPECT_FALSE (XUtility::XunzipBinaryData (zip.getData(), zip.getSize(), target));
     EXPECT_FALSE (outside.getChildFile ("escaped.txt").exists());
+}
+
+TEST (XUtilityZipTest, EntryNamesAreCheckedAsBytesBeforeAnyPathIsMade)
+{
+    // A name that is no UTF-8 gives a string that the framework's path
+    // functions overrun (File::isAChildOf recursed until the stack was gone);
+    // such an archive is refused by every reader, before anything is written.
+    struct Row { const char* what; std::string name; const char* reason; };
+
+    const Row malformed[] =
+    {
+        { "lead byte before a slash", "a\xE2/b",             "has a name that is not UTF-8" },
+        { "cut inside a character", "a\xE2\x82",             "has a name that is not UTF-8" },
+        { "lone lead byte",         "\xC3",                  "has a name that is not UTF-8" },
+        { "overlong dots",          "\xC0\xAE\xC0\xAE/x",     "has a name that is not UTF-8" },
+        { "surrogate",              "\xED\xA0\x80.txt",       "has a name that is not UTF-8" },
+        { "beyond U+10FFFF",        "\xF4\x90\x80\x80",       "has a name that is not UTF-8" },
+        { "stray continuation",     "dir/\x80",              "has a name that is not UTF-8" },
+        { "zero byte",              std::string ("ok.txt\0../x", 11), "has a zero byte in its name" },
+    };
+
+    for (const auto& row : malformed)
+    {
+        XLogCapture log;
+        XTestFolder folder;
+        const auto zip = craftZip ({ { "ok.txt", "ok" }, { row.name, "x" } });
+        juce::MemoryBlock out;
+
+        EXPECT_FALSE (XUtility::XisZipData (zip.getData(), zip.getSize())) << row.what;
+        EXPECT_FALSE (XUtility::XunzipMemoryToMemory (zip.getData(), zip.getSize(), out)) << row.what;
+        EXPECT_FALSE (XUtility::XunzipIndividualFileMemoryToMemory (zip.getData(), zip.getSize(), "ok.txt", out)) << row.what;
+        EXPECT_FALSE (XUtility::XunzipBinaryData (zip.getData(), zip.getSize(), folder.folder())) << row.what;
+        EXPECT_TRUE (everythingIn (folder.folder()).isEmpty()) << row.what;
+
+        const auto file = folder.file ("package.zip");
+        file.replaceWithData (zip.getData(), zip.getSize());
+        EXPECT_TRUE (XUtility::XgetZipFileNames (file).isEmpty()) << row.what;
+
+        EXPECT_TRUE (log.contains (juce::String ("XUtility::XunzipBinaryData: the archive is refused: entry 2 ") + row.reason))
+            << row.what << ": " << log.text();
+    }
+
+    // Names that are sound text but no place to unpack to: the archive can be
+    // read, but not unpacked.
+    const Row unsafe[] =
+    {
+        { "empty",                 "",                 "has no name" },
+        { "parent",                "..",               "leads out of the folder with \"..\"" },
+        { "parent at the end",     "sub/..",           "leads out of the folder with \"..\"" },
+        { "backslash parents",     "a\\..\\..\\x",     "leads out of the folder with \"..\"" },
+        { "mixed separators",      "a/..\\x",          "leads out of the folder with \"..\"" },
+        { "absolute",              "/tmp/x",           "has an absolute path" },
+        { "backslash absolute",    "\\\\server\\x",    "has an absolute path" },
+        { "drive",                 "c:x",              "has an absolute path" },
+        { "home",                  "~x",               "has an absolute path" },
+    };
+
+    for (const auto& row : unsafe)
+    {
+        XLogCapture log;
+        XTestFolder folder;
+        const auto zip = craftZip ({ { "ok.txt", "ok" }, { row.name, "x" } });
+        juce::MemoryBlock out;
+
+        EXPECT_TRUE (XUtility::XisZipData (zip.getData(), zip.getSize())) << row.what;
+        EXPECT_TRUE (XUtility::XunzipMemoryToMemory (zip.getData(), zip.getSize(), out)) << row.what;
+        EXPECT_FALSE (XUtility::XunzipBinaryData (zip.getData(), zip.getSize(), folder.folder())) << row.what;
+        EXPECT_TRUE (everythingIn (folder.folder()).isEmpty()) << row.what;
+        EXPECT_TRUE (log.contains (juce::String ("XUtility::XunzipBinaryData: the archive is refused: entry 2 ") + row.reason))
+            << row.what << ": " << log.text();
+    }
+
+    // Dots that are no parent part are fine.
+    XTestFolder folder;
+    const auto zip = craftZip ({ { "./a..b/...", "dots" } });
+    ASSERT_TRUE (XUtility::XunzipBinaryData (zip.getData(), zip.getSize(), folder.folder()));
+    EXPECT_EQ (XreadFileText (folder.folder().getChildFile ("a..b/...")), "dots");
+}
+
+TEST (XUtilityZipTest, NamesAreCheckedInTheDirectoryTheFrameworkReads)
+{
+    // An end record that points just past the directory's first signature is
+    // corrected by the framework; the names checked must be the ones it reads.
+    const auto shiftDirectory = [] (juce::MemoryBlock zip)
+    {
+        auto* offsetField = static_cast<juce::uint8*> (zip.getData()) + zip.getSize() - 6;
+        const auto shifted = juce::ByteOrder::littleEndianInt (offsetField) + 4;
+
+        for (int i = 0; i < 4; ++i)
+            offsetField[i] = (juce::uint8) (shifted >> (8 * i));
+
+        return zip;
+    };
+
+    const auto sound = shiftDirectory (craftZip ({ { "good.txt", "g" }, { "fine", "f" } }));
+    const auto broken = shiftDirectory (craftZip ({ { "good.txt", "g" }, { "bad\xC3", "b" } }));
+
+    EXPECT_TRUE (XUtility::XisZipData (sound.getData(), sound.getSize()));
+    EXPECT_FALSE (XUtility::XisZipData (broken.getData(), broken.getSize()));
 }

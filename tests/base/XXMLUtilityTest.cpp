@@ -85,6 +85,19 @@ TEST (XXMLUtility, AppendTextWritesUtf8BytesWithoutTerminator)
     EXPECT_FALSE (XXMLUtility::XappendText (nullptr, "x"));
 }
 
+TEST (XXMLUtility, AppendTextWritesBytesThatAreNoUtf8AsReplacementCharacters)
+{
+    // A string holding a character beyond U+10FFFF (read from "&#12639416;")
+    // counts three of its four bytes; written as counted, the character was cut
+    // and the file did not open again.
+    auto element = juce::parseXML ("<a v=\"x&#12639416;y\"/>");
+    ASSERT_NE (element, nullptr);
+
+    XRecordingOutputStream out;
+    ASSERT_TRUE (XXMLUtility::XappendText (&out, element->getStringAttribute ("v")));
+    EXPECT_EQ (out.bytes, juce::MemoryBlock ("x\xEF\xBF\xBDy", 5));
+}
+
 TEST (XXMLUtility, EscapingReplacesTheFiveCharactersAmpersandFirst)
 {
     const struct { const char* in; const char* out; } cases[] = {

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
+#include <juce_graphics/juce_graphics.h>
 
 #include <cstring>
+#include <iterator>
 
 namespace
 {
@@ -120,6 +122,53 @@ TEST (BinaryData, EveryEmbeddedFileIsItsOwnResource)
     }
 
     EXPECT_GE (count, 19);
+}
+
+TEST (BinaryData, EveryUserInterfaceImageDecodes)
+{
+    // Every picture the views, dialogs and canvases ask for by a fixed name.
+    const char* names[] = {
+        "LogoWhiteOnBlack_png", "ClockOkIcon_png", "ClockWarningIcon_png", "CloseButton_png", "DanteErrorIcon_png",
+        "DanteIcon_png", "DeviceResource_png", "ErrorIcon_png", "HeatErrorIcon_png", "HeatInfoIcon_png",
+        "HeatWarningIcon_png", "LeftArrowIcon_png", "LockIcon_png", "MaximizeButton_png", "MinimizeButton_png",
+        "ModifiedIcon_png", "MuteButton_png", "MuteIcon_png", "NetworkInterface_png", "NetworkPortOff_png",
+        "NetworkPortOn_png", "PinButton_png", "PinnedButton_png", "Pot_png", "ReadyIcon_png", "RefreshButton_png",
+        "ResumeButton_png", "RightArrowIcon_png", "RS232_png", "RS485_png", "SaveButton_png", "StopCursor_png",
+        "TileButton_png", "TileResumeButton_png", "UnlockIcon_png", "UnmuteButton_png", "Usb_png", "WarningIcon_png",
+        "WebBack_png", "WebForward_png", "WebHome_png", "WebRefresh_png", "Amplifier_Symbol_png", "Audio_Symbol_png",
+        "BlankImage_png", "Dante_Symbol_png", "Logic_Symbol_png", "Mic_Symbol_png", "Network_Symbol_png",
+        "NotApply_png", "PleaseWait_png", "Ready_png", "Speaker_Symbol_png", "Stop_png", "TemplateNotLoaded_png",
+        "Tile_png", "Transparent_png", "TransparentTileBlack_png", "Warning_png",
+    };
+
+    static_assert (std::size (names) == 59);
+
+    for (auto* name : names)
+    {
+        int size = 0;
+        const char* data = lookUp (name, size);
+        ASSERT_NE (data, nullptr) << name;
+
+        const auto image = juce::ImageFileFormat::loadFrom (data, (size_t) size);
+        ASSERT_TRUE (image.isValid()) << name;
+        EXPECT_GT (image.getWidth(), 0) << name;
+        EXPECT_GT (image.getHeight(), 0) << name;
+    }
+
+    // The stop cursor's hot spot is its pixel (10, 10), so the picture must reach past it.
+    int size = 0;
+    const char* cursor = lookUp ("StopCursor_png", size);
+    const auto cursorImage = juce::ImageFileFormat::loadFrom (cursor, (size_t) size);
+    EXPECT_GT (cursorImage.getWidth(), 10);
+    EXPECT_GT (cursorImage.getHeight(), 10);
+
+    // Templates use it to leave an area see-through.
+    const char* clear = lookUp ("Transparent_png", size);
+    const auto clearImage = juce::ImageFileFormat::loadFrom (clear, (size_t) size);
+
+    for (int y = 0; y < clearImage.getHeight(); ++y)
+        for (int x = 0; x < clearImage.getWidth(); ++x)
+            EXPECT_EQ (clearImage.getPixelAt (x, y).getAlpha(), 0) << x << ", " << y;
 }
 
 //==============================================================================

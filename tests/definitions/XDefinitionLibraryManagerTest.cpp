@@ -64,7 +64,9 @@ TEST (XDefinitionLibraryManager, OwnsItsNineteenLibrariesInDeclarationOrder)
         EXPECT_EQ (Manager::XgetLibrary ((Manager::XLibrarySlot) slot), expected[slot]) << slot;
 
         if (slot > 0)
+        {
             EXPECT_LT ((const void*) expected[slot - 1], (const void*) expected[slot]) << slot;
+        }
     }
 
     EXPECT_EQ (Manager::XgetLibrary (Manager::XLIB_NUM_SLOTS), nullptr);
@@ -190,7 +192,10 @@ TEST (XObjectDefinitionLibrary, RefusesResourcesThatAreNotLibraryText)
     // An image is not text: refused with a reason before it reaches the parser.
     EXPECT_FALSE (libraries.manager.ioLibrary.XloadLibraryXML ("TemplateNotLoaded_png"));
     EXPECT_TRUE (log.contains ("Cannot Parse XML from resource:TemplateNotLoaded_png *** Error : "));
-    EXPECT_EQ (countOf (log.text(), "ERROR"), countOf (log.text(), "Cannot Parse XML from resource:"));
+    // The XML reader logs why it refused the bytes, the library that it could not load them.
+    EXPECT_TRUE (log.contains ("XXMLReader::XparseData: resource TemplateNotLoaded_png: "));
+    EXPECT_EQ (countOf (log.text(), "ERROR"), countOf (log.text(), "Cannot Parse XML from resource:")
+                                              + countOf (log.text(), "XXMLReader::XparseData: resource "));
     EXPECT_EQ (libraries.manager.ioLibrary.XgetNumDefinitions(), 0);
 }
 
@@ -241,7 +246,7 @@ TEST (XDefinitionLibraryManager, StartUpLoadsAllNineteenEmbeddedLibraries)
 
     // The catalogue as shipped: the control-logic library holds its 59 blocks
     // and the hidden entry; the catalogues still to come are empty.
-    const int expected[Manager::XLIB_NUM_SLOTS] = { 25, 22, 0, 0, 0, 36, 30, 21, 6, 3, 33, 60, 22,
+    const int expected[Manager::XLIB_NUM_SLOTS] = { 25, 22, 0, 1, 0, 36, 30, 21, 6, 3, 33, 60, 22,
                                                     0, 0, 4, 7, 0, 0 };
 
     for (int slot = 0; slot < Manager::XLIB_NUM_SLOTS; ++slot)

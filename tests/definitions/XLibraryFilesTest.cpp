@@ -1,8 +1,10 @@
+#include <definitions/BinaryData.h>
 #include <definitions/XAWDSPModuleDefinition.h>
 #include <definitions/XControlDefinitionLibrary.h>
 #include <definitions/XControlDefinition.h>
 #include <definitions/XDSPModuleDefinition.h>
 #include <definitions/XDeviceModelDefinitionLibrary.h>
+#include <definitions/XDeviceProcessorDefinition.h>
 #include <definitions/XDeviceProcessorDefinitionLibrary.h>
 #include <definitions/XEditorDefinitionLibrary.h>
 #include <definitions/XGenericProtocolDefinition.h>
@@ -16,6 +18,7 @@
 #include <definitions/XSystemComponentDefinition.h>
 
 #include "KavrelTestSupport.h"
+#include "XScopedManagerLibraries.h"
 
 #include <gtest/gtest.h>
 
@@ -74,7 +77,7 @@ TEST (XLibraryFiles, EveryFileLoadsCleanlyWithUniqueNames)
         { "KavrelIOConf.xml",                        make<XIODefinitionLibrary>(),                25 },
         { "KavrelLinkConf.xml",                      make<XLinkDefinitionLibrary>(),              22 },
         { "KavrelDeviceModelComponentConf.xml",      make<XDeviceModelDefinitionLibrary>(),       0 },
-        { "KavrelDeviceProcessorConf.xml",           make<XDeviceProcessorDefinitionLibrary>(),   0 },
+        { "KavrelDeviceProcessorConf.xml",           make<XDeviceProcessorDefinitionLibrary>(),   1 },
         { "KavrelIOBoardConf.xml",                   make<XIOBoardDefinitionLibrary>(),           0 },
         { "KavrelControlComponentConf.xml",          make<XControlDefinitionLibrary>(),           36 },
         { "KavrelContainerConf.xml",                 make<XContainerDefinitionLibrary>(),         30 },
@@ -116,6 +119,43 @@ TEST (XLibraryFiles, EveryFileLoadsCleanlyWithUniqueNames)
             EXPECT_EQ (file.library->XgetDefinition (definition->XgetName()), definition) << id;
         }
     }
+}
+
+TEST (XLibraryFiles, DevicesWithoutAProcessorResolveToTheShippedEmptyProcessor)
+{
+    XScopedManagerLibraries libraries;
+    auto& processors = libraries.manager.deviceProcessorLibrary;
+    ASSERT_TRUE (processors.XloadLibraryFile (libraryFile ("KavrelDeviceProcessorConf.xml")));
+
+    auto* empty = dynamic_cast<XDeviceProcessorDefinition*> (processors.XgetDefinition (XPelmorDeviceDefinition::C_noProcessorString));
+    ASSERT_NE (empty, nullptr);
+    EXPECT_EQ (empty->XgetDefinitionID(), 610000u);
+
+    // A device without DSP must not be given room for modules by its processor.
+    EXPECT_EQ (empty->XgetNumDSPCores(), 0);
+    EXPECT_EQ (empty->XgetMaxMIPS(), 0);
+
+    for (int kind = 0; kind < XDeviceProcessorDefinition::C_numMemoryKinds; ++kind)
+        EXPECT_EQ (empty->XgetMaxMemory (kind), 0) << kind;
+
+    const int ioBudgets[] = { empty->XgetMaxAudioIO(), empty->XgetMaxNetworkIO(), empty->XgetMaxReservedIO(),
+                              empty->XgetMaxLogicIO(), empty->XgetMaxControlIO(), empty->XgetMaxTriggerIO() };
+
+    for (auto budget : ioBudgets)
+        EXPECT_EQ (budget, 0);
+
+    EXPECT_TRUE (empty->XgetSamplingRates().isEmpty());
+
+    // Loading a device that names no processor must neither warn nor leave the
+    // reference empty.
+    XLogCapture log;
+    auto element = juce::parseXML ("<DEFINITION ID=\"700001\" NAME=\"Device\" DESC=\"Device\"/>");
+    XPelmorDeviceDefinition device;
+    ASSERT_EQ (device.XloadXML (element.get()), 700001u);
+    EXPECT_EQ (device.XgetProcessorName(), "NO_PROCESSOR");
+    EXPECT_EQ (device.XgetProcessorDefinition(), empty);
+    EXPECT_FALSE (log.contains ("WARNING")) << log.text();
+    EXPECT_FALSE (log.contains ("ERROR")) << log.text();
 }
 
 TEST (XLibraryFiles, IOAndLinkKindsCarryTheirPointKindNames)
@@ -355,6 +395,9 @@ TEST (XLibraryFiles, EditorContainerPanelAndSystemKinds)
         { controls,   113000, "MiniButton",                    "HIDDEN" },
         { system,     70001,  "SPEAKER",                       "GENERIC" },
         { system,     70010,  "DrawingLabel",                  "DRAWING_ELEMENTS" },
+        // Design files reach these two through their DEF_NAME, so the names are fixed.
+        { system,     70019,  "SYSTEM_DANTE_IO_TRANSMITTER",   "GENERIC" },
+        { system,     70020,  "SYSTEM_DANTE_IO_RECEIVER",      "GENERIC" },
         { system,     78000,  "ETH_SWITCH",                    "GENERIC" },
     };
 
@@ -386,4 +429,22 @@ TEST (XLibraryFiles, EditorContainerPanelAndSystemKinds)
     auto* speaker = system.get<XSystemComponentDefinition> (70001);
     EXPECT_EQ (speaker->XgetIOCount (0, 4, C_in), 1);
     EXPECT_EQ (speaker->XgetIOLabel (0, 4, C_in, 0), "In");
+
+    // The system view draws a component's picture from the store; a name the
+    // store lacks would leave the block bare without a word.
+    EXPECT_EQ (speaker->XgetImage(), "Speaker_Symbol_png");
+    EXPECT_EQ (projectData->XgetImage(), "");
+
+    for (auto id : system.library->XgetDefinitionIDList())
+    {
+        auto* component = system.get<XSystemComponentDefinition> (id);
+        ASSERT_NE (component, nullptr);
+
+        if (component->XgetImage().isNotEmpty())
+        {
+            int size = 0;
+            EXPECT_NE (BinaryData::getNamedResource (component->XgetImage().toRawUTF8(), size), nullptr)
+                << component->XgetName();
+        }
+    }
 }

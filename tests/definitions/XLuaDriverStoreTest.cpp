@@ -168,6 +168,11 @@ TEST (XLuaDriverStore, MissingOrBrokenListChangesNothingAndSaysWhy)
     XLuaDriverStore::XinstallOfficialDriverList (list, store.drivers, store.devices);
     EXPECT_TRUE (log.contains ("XDefinitionLibraryManager::XloadLuaOfficalDriverListFromFile: Cannot Parse XML from file:"));
 
+    // A list the parser would loop forever on is refused with the reason.
+    writeOfficialList (officialList.replace ("<DEFINITION ", "<?x?>b<DEFINITION "));
+    EXPECT_FALSE (store.parseList().valid);
+    EXPECT_TRUE (log.contains (" *** Error : processing instruction inside the root element"));
+
     EXPECT_EQ (XSystemSetting::C_Singleton.luaDriverListVersion, "old");
     EXPECT_EQ (store.drivers.XgetNumDefinitions(), 0);
     EXPECT_EQ (store.devices.XgetNumDefinitions(), 0);
@@ -247,6 +252,11 @@ TEST (XLuaDriverStore, BadDriverFilesAreRefusedWithAReason)
           "XLuaDeviceDriverDefinitionLibrary->XinstallLuaDriverXML: invalid XML Type detected in file:" },
         { "no id", driverFile ("<DEFINITION NAME=\"NoID\"/><DEFINITION ID=\"4500010\" NAME=\"T\"/>"), false,
           "XLuaDeviceDriverDefinitionLibrary->XinstallLuaDriverXML: Cannot obtain proper protocol ID for file : " },
+        // The parser loops forever on the first and reads past the end of the second.
+        { "instruction in the root", driverFile ("<DEFINITION ID=\"4500010\" NAME=\"T\"/><?x?>b"), false,
+          "XLuaDeviceDriverDefinitionLibrary->XinstallLuaDriverXML: invalid XML Type detected in file:" },
+        { "cut inside a character", juce::String::fromUTF8 ("<KAVREL><KAVREL_HEADER XML_TYPE=\"15\">\xE2\x82", 39), false,
+          "XLuaDeviceDriverDefinitionLibrary->XinstallLuaDriverXML: invalid XML Type detected in file:" },
     };
 
     for (const auto& c : cases)

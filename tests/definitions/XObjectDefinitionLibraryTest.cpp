@@ -101,6 +101,17 @@ TEST (XObjectDefinitionLibrary, RefusesDocumentsThatAreNoLibrary)
     EXPECT_FALSE (library.XloadLibraryText ("<KAVREL><LIBRARY><DEFINITION ID=\"1\""));
     EXPECT_FALSE (library.XloadLibraryText ("not xml"));
     EXPECT_FALSE (library.XloadLibraryFile (juce::File ("/nonexistent/none.xml")));
+
+    // The parser loops forever on the first and reads past the end of the second.
+    EXPECT_FALSE (library.XloadLibraryText (libraryText ("<?x?>b<DEFINITION ID=\"1\"/>")));
+    XTestFolder folder;
+    const auto file = folder.file ("Cut.xml");
+    const char cut[] = "<KAVREL><LIBRARY><DEFINITION ID=\"1\" NAME=\"\xE2\x82";
+    ASSERT_TRUE (file.replaceWithData (cut, sizeof (cut) - 1));
+    EXPECT_FALSE (library.XloadLibraryFile (file));
+    EXPECT_TRUE (log.contains ("XObjectDefinitionLibrary::XloadLibraryFile: Library file does not parse as XML: " + file.getFullPathName()));
+    EXPECT_TRUE (log.contains ("XXMLReader::XparseText: library text: processing instruction inside the root element"));
+
     EXPECT_EQ (library.XgetNumDefinitions(), 0);
     EXPECT_TRUE (log.contains ("XObjectDefinitionLibrary::XloadLibraryText: Library text does not parse as XML"));
 }

@@ -8,6 +8,8 @@
 #include <gui/modal/XMessageBox.h>
 #include <gui/modal/XModalDialog.h>
 
+#include <XScreenCapture.h>
+
 #include <gtest/gtest.h>
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -173,4 +175,147 @@ TEST_F (XOnScreen, EscapeIsIgnoredUnlessAllowedAndTheContentEndsTheDialog)
     content.window()->exitModalState (0);
     ASSERT_TRUE (pumpUntil ([&] { return listener.told.has_value(); }));
     EXPECT_EQ (*listener.told, std::make_pair (2, 0));
+}
+
+//==============================================================================
+namespace
+{
+    struct SolidColour : public ::juce::Component
+    {
+        SolidColour (::juce::Colour c, int w, int h) : colour (c) { setOpaque (true); setSize (w, h); }
+        void paint (::juce::Graphics& g) override { g.fillAll (colour); }
+        ::juce::DialogWindow* window() { return findParentComponentOfClass<::juce::DialogWindow>(); }
+        ::juce::Colour colour;
+    };
+
+    void runFor (int ms)
+    {
+        const auto end = ::juce::Time::getMillisecondCounter() + (::juce::uint32) ms;
+
+        while (::juce::Time::getMillisecondCounter() < end)
+            ::juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    }
+
+    ::juce::Component* frontModal()
+    {
+        return ::juce::ModalComponentManager::getInstance()->getModalComponent (0);
+    }
+}
+
+TEST_F (XOnScreen, AReshownDialogKeepsItsSize)
+{
+    SolidColour content (::juce::Colours::red, 200, 100);
+
+    for (int showing = 1; showing <= 5; ++showing)
+    {
+        XModalDialog::XdisplayModalDialog (&content, "Dialog", true, false, 0);
+        ASSERT_NE (content.window(), nullptr);
+
+        // The window manager would add its frame; the window itself is the content.
+        EXPECT_EQ (content.window()->getBounds().getWidth(), 200) << showing;
+        EXPECT_EQ (content.window()->getBounds().getHeight(), 100) << showing;
+        EXPECT_EQ (content.getBounds(), ::juce::Rectangle<int> (0, 0, 200, 100)) << showing;
+
+        content.window()->exitModalState (0);
+        ASSERT_TRUE (pumpUntil ([&] { return content.window() == nullptr; }));
+    }
+}
+
+TEST_F (XOnScreen, AClosedWindowLeavesNoPictureBehind)
+{
+    XScopedLanguage language (0);
+
+    // Nothing moves the mouse: the windows below must repaint on their own.
+    XScreenCapture::XparkPointer();
+
+    // The whole screen green, so that every box lies on it.
+    const auto green = ::juce::Colour (0xff20c040);
+    const auto screen = ::juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->totalArea;
+    SolidColour background (green, screen.getWidth(), screen.getHeight());
+    ::juce::DocumentWindow main ("Main", green, ::juce::DocumentWindow::allButtons, true);
+    main.setUsingNativeTitleBar (true);
+    main.setContentNonOwned (&background, true);
+    main.setTopLeftPosition (screen.getPosition());
+    main.setVisible (true);
+    runFor (300);
+
+    SolidColour content (::juce::Colour (0xffe02020), 200, 100);
+
+    auto clickButton = [] (::juce::Component& box, const ::juce::String& text)
+    {
+        for (auto* child : box.getChildren())
+            if (auto* button = dynamic_cast<::juce::TextButton*> (child))
+                if (button->getButtonText() == text)
+                    button->triggerClick();
+    };
+
+    struct Way
+    {
+        const char* name;
+        std::function<void()> open;
+        std::function<void (::juce::Component& window)> close;
+    };
+
+    const Way ways[] =
+    {
+        { "DialogEndedByItsContent",
+          [&] { XModalDialog::XdisplayModalDialog (&content, "Dialog", false, false, 0); },
+          [&] (::juce::Component&) { content.window()->exitModalState (0); } },
+        { "DialogClosedByItsCloseButton",
+          [&] { XModalDialog::XdisplayModalDialog (&content, "Dialog", false, true, 1); },
+          [&] (::juce::Component& window) { dynamic_cast<::juce::DocumentWindow&> (window).closeButtonPressed(); } },
+        { "InformationBox",
+          [&] { XMessageBox::XshowInfoMessage ("The information box."); },
+          [&] (::juce::Component& box) { clickButton (box, "Ok"); } },
+        { "QuestionBox",
+          [&] { XMessageBox::XshowYesNoMessage ("The question box?"); },
+          [&] (::juce::Component& box) { clickButton (box, "Yes"); } },
+    };
+
+    for (auto& way : ways)
+    {
+        SCOPED_TRACE (way.name);
+        ::juce::Rectangle<int> area;
+        ::juce::Image shown;
+        bool closeAsked = false;
+
+        // Once the window is up and drawn: its picture, then the close. The
+        // question box runs a modal loop in open(), so this comes from the loop.
+        std::function<void (int)> whenShown = [&] (int attempts)
+        {
+            auto* window = frontModal();
+
+            if (window == nullptr || ! window->isShowing())
+            {
+                if (attempts > 0)
+                    ::juce::MessageManager::callAsync ([&whenShown, attempts] { whenShown (attempts - 1); });
+
+                return;
+            }
+
+            ::juce::Timer::callAfterDelay (300, [&, safe = ::juce::Component::SafePointer<::juce::Component> (window)]
+            {
+                if (safe == nullptr)
+                    return;
+
+                area = safe->getScreenBounds();
+                shown = XScreenCapture::XcaptureScreen();
+                closeAsked = true;
+                way.close (*safe);
+            });
+        };
+
+        ::juce::MessageManager::callAsync ([&whenShown] { whenShown (200); });
+        way.open();
+        ASSERT_TRUE (pumpUntil ([&] { return closeAsked && frontModal() == nullptr; }));
+        runFor (300);
+
+        const auto closed = XScreenCapture::XcaptureScreen();
+        XScreenCapture::XwriteBesideTestProgram (shown, ::juce::String ("ClosedWindow_") + way.name + "_shown.png");
+        XScreenCapture::XwriteBesideTestProgram (closed, ::juce::String ("ClosedWindow_") + way.name + "_closed.png");
+
+        ASSERT_FALSE (area.isEmpty());
+        EXPECT_LT (XScreenCapture::XshareOfColour (shown, area, green), 0.5f);
+        EXPECT_GT (XScreenCapture::XshareOfColour (closed, area, green), 0.99f);
+    }
 }

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace
 {
     juce::File fixture (const char* name)
@@ -129,6 +131,29 @@ TEST (XDeviceListRestore, MalformedFileIsLoggedWithTheParserErrorAndRestoresNoth
 
     EXPECT_TRUE (log.contains ("XDeviceListRestore->XrestoreDeviceListFile: cannot parse " + file.getFullPathName()
                                + " *** Error : " + document.getLastParseError()));
+}
+
+TEST (XDeviceListRestore, ListsTheParserCannotBeTrustedWithAreRefusedWithTheReason)
+{
+    // The parser loops forever on the first and reads past the end of the second.
+    const struct { const char* what; const char* text; const char* reason; } cases[] = {
+        { "instruction in the root", "<KAVREL><DEVICES><?x?>b</DEVICES></KAVREL>", "processing instruction inside the root element" },
+        { "cut inside a character",  "<KAVREL><DEVICES>\xE2\x82",                  "the text is not UTF-8" },
+    };
+
+    for (const auto& c : cases)
+    {
+        XLogCapture log;
+        XTestFolder temp;
+        const auto file = temp.file ("Devices.xml");
+        ASSERT_TRUE (file.replaceWithData (c.text, std::strlen (c.text)));
+
+        RecordingTarget target;
+        EXPECT_FALSE (XDeviceListRestore::XrestoreDeviceListFile (file, target)) << c.what;
+        EXPECT_TRUE (target.calls.isEmpty()) << c.what;
+        EXPECT_TRUE (log.contains ("XDeviceListRestore->XrestoreDeviceListFile: cannot parse " + file.getFullPathName()
+                                   + " *** Error : " + c.reason)) << c.what << ": " << log.text();
+    }
 }
 
 //==============================================================================

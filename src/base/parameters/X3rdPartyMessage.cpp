@@ -1,6 +1,7 @@
 #include "X3rdPartyMessage.h"
 
 #include <base/utilities/XUtility.h>
+#include <base/utilities/XUTF8Text.h>
 
 #include <cmath>
 #include <cstdio>
@@ -88,7 +89,7 @@ namespace
             }
         }
 
-        return juce::String (start, p).getDoubleValue();
+        return XUtility::XparseDouble (juce::String (start, p));
     }
 
     /** True when the 1-based position lies within [first, first + length - 1]. */
@@ -163,8 +164,12 @@ bool X3rdPartyMessage::xconvertStringToBinary (const X3rdPartyFraming& framing, 
         return true;
     }
 
-    const char* utf8 = text.toRawUTF8();
-    const int length = (int) text.getNumBytesAsUTF8();
+    // A string can hold bytes that are no UTF-8 (a character beyond U+10FFFF
+    // read from XML, a text cut inside a sequence); stepping through those by
+    // character runs past the end, so they are read as U+FFFD.
+    const auto wellFormed = XUTF8Text::XrepairedText (text);
+    const char* utf8 = wellFormed.toRawUTF8();
+    const int length = (int) XUTF8Text::XgetStoredByteCount (wellFormed);
 
     if (length > C_maximumTextBytes)
         return false;
@@ -177,8 +182,15 @@ bool X3rdPartyMessage::xconvertStringToBinary (const X3rdPartyFraming& framing, 
             data.append (utf8, (size_t) length);
 
             if (keepTokens)
+            {
+                // One token per byte: the characters in order, then empty
+                // tokens for the positions beyond the last character.
+                auto character = wellFormed.getCharPointer();
+
                 for (int i = 0; i < length; ++i)
-                    tokens.add (text.substring (i, i + 1));
+                    tokens.add (character.isEmpty() ? juce::String()
+                                                    : juce::String::charToString (character.getAndAdvance()));
+            }
 
             break;
 

@@ -63,6 +63,13 @@ namespace
         changed = true;
         return true;
     }
+
+    /** target := a copy of source. The framework's copy assignment hands memcpy
+        a null pointer when the block is empty; a copy moved in never does. */
+    void copyBytes (juce::MemoryBlock& target, const juce::MemoryBlock& source)
+    {
+        target = juce::MemoryBlock (source);
+    }
 }
 
 //==============================================================================
@@ -285,9 +292,9 @@ void XDSP3rdPartyParameterID::XcopyFromIDObject (XDSPParameterID* other)
     writeRawString = source->writeRawString;
     readRawString = source->readRawString;
     readResultRawString = source->readResultRawString;
-    writeBytes = source->writeBytes;
-    readBytes = source->readBytes;
-    readResultBytes = source->readResultBytes;
+    copyBytes (writeBytes, source->writeBytes);
+    copyBytes (readBytes, source->readBytes);
+    copyBytes (readResultBytes, source->readResultBytes);
 }
 
 //==============================================================================

@@ -1,6 +1,7 @@
 #include "XDeviceGenericParameterID.h"
 
 #include <base/utilities/XUtility.h>
+#include <base/utilities/XUTF8Text.h>
 #include <base/settings/XXMLUtility.h>
 
 #include <cfloat>
@@ -44,6 +45,15 @@ namespace
             return -std::numeric_limits<float>::infinity();
 
         return (float) value;
+    }
+
+    /** The text as it is stored: a string may hold bytes that are no UTF-8 (a
+        character beyond U+10FFFF read from "&#12639416;" is kept as four bytes
+        of which the string counts three), and cutting those would leave a slot
+        whose next save writes a zero byte. Such sequences become U+FFFD. */
+    juce::String storedText (const juce::String& text)
+    {
+        return XUTF8Text::XrepairedText (text);
     }
 
     bool isAttributeSeparator (juce::juce_wchar c) noexcept
@@ -139,7 +149,8 @@ void XGenericAttributeBuffer::XaddAttr (bool value)
 
 void XGenericAttributeBuffer::XaddAttr (const juce::String& text)
 {
-    XappendAttribute (XGENERIC_ATTR_TEXT, text.toRawUTF8(), (juce::uint32) text.getNumBytesAsUTF8());
+    const auto stored = storedText (text);
+    XappendAttribute (XGENERIC_ATTR_TEXT, stored.toRawUTF8(), (juce::uint32) XUTF8Text::XgetStoredByteCount (stored));
 }
 
 bool XGenericAttributeBuffer::XappendAttribute (int typeCode, const void* value, juce::uint32 valueLength)
@@ -199,8 +210,9 @@ void XGenericAttributeBuffer::XreplaceAttr (unsigned int index, const unsigned c
 
 void XGenericAttributeBuffer::XreplaceAttr (unsigned int index, const juce::String& text)
 {
-    xreplaceValue (index, XGENERIC_ATTR_TEXT, reinterpret_cast<const unsigned char*> (text.toRawUTF8()),
-                   (juce::uint32) text.getNumBytesAsUTF8());
+    const auto stored = storedText (text);
+    xreplaceValue (index, XGENERIC_ATTR_TEXT, reinterpret_cast<const unsigned char*> (stored.toRawUTF8()),
+                   (juce::uint32) XUTF8Text::XgetStoredByteCount (stored));
 }
 
 void XGenericAttributeBuffer::xreplaceValue (unsigned int index, int typeCode,
@@ -405,8 +417,9 @@ juce::String XGenericAttributeBuffer::XgetValueText (int index) const
         case XGENERIC_ATTR_BOOL:    return location[0] != 0 ? XXMLUtility::C_strue : XXMLUtility::C_sfalse;
         case XGENERIC_ATTR_FLOAT:   return formatLikePrintfG ((double) readUnaligned<float> (location));
         case XGENERIC_ATTR_TEXT:
-            return XXMLUtility::XconvertTextForXML (juce::String::fromUTF8 (reinterpret_cast<const char*> (location),
-                                                                            (int) length));
+            // Read as checked bytes: stepping through a cut sequence by
+            // character would run past the slot.
+            return XXMLUtility::XconvertTextForXML (XUTF8Text::XrepairedText (location, length));
         default:                    return {};
     }
 }
@@ -475,14 +488,14 @@ void XGenericAttributeBuffer::XloadElements (const juce::XmlElement* element, co
 
             case XGENERIC_ATTR_DOUBLE:
             {
-                const double value = text.getDoubleValue();
+                const double value = XUtility::XparseDouble (text);
                 XappendAttribute (typeCode, &value, sizeof (value));
                 break;
             }
 
             case XGENERIC_ATTR_FLOAT:
             {
-                const float value = toFloat (text.getDoubleValue());
+                const float value = toFloat (XUtility::XparseDouble (text));
                 XappendAttribute (typeCode, &value, sizeof (value));
                 break;
             }
@@ -495,7 +508,7 @@ void XGenericAttributeBuffer::XloadElements (const juce::XmlElement* element, co
             }
 
             case XGENERIC_ATTR_TEXT:
-                XappendAttribute (typeCode, text.toRawUTF8(), (juce::uint32) text.getNumBytesAsUTF8());
+                XaddAttr (text);
                 break;
 
             default:

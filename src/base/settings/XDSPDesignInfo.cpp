@@ -1,6 +1,7 @@
 #include "XDSPDesignInfo.h"
 
 #include <base/images/XCacheFileName.h>
+#include <base/images/XImageReader.h>
 #include "XDownloadedListFile.h"
 #include "KavrelBaseData.h"
 #include <base/core/XLogger.h>
@@ -90,7 +91,8 @@ void XDSPDesignDesc::XloadImageDataFromFile()
     {
         // Not juce::ImageCache::getFromMemory: it keys its cache by the buffer's
         // address, and this buffer's address is reused by the next file read.
-        image = juce::ImageFileFormat::loadFrom (data.getData(), data.getSize());
+        // Not the framework's decoders either: they do not survive a damaged file.
+        image = XImageReader::XreadImage (data.getData(), data.getSize());
         imageLoaded = true;
         return;
     }

@@ -1,4 +1,5 @@
 #include "XDownloadedListFile.h"
+#include "XXMLReader.h"
 
 std::unique_ptr<juce::XmlElement> XreadDownloadedListFile (const juce::File& file, juce::String& reason)
 {
@@ -8,22 +9,37 @@ std::unique_ptr<juce::XmlElement> XreadDownloadedListFile (const juce::File& fil
         return nullptr;
     }
 
-    const auto text = file.loadFileAsString();
     const auto cannotParse = "Cannot parse " + file.getFullPathName() + ": ";
+    juce::MemoryBlock bytes;
+
+    if (! file.loadFileAsData (bytes))
+    {
+        reason = cannotParse + XXMLReader::C_unreadableFile;
+        return nullptr;
+    }
 
     // juce::XmlDocument accepts a document cut inside an end tag ("</ROO") and
     // closes the open elements itself; a complete document always ends with ">".
-    if (text.isNotEmpty() && ! text.trimEnd().endsWithChar ('>'))
+    const auto* text = static_cast<const char*> (bytes.getData());
+    auto end = bytes.getSize();
+
+    while (end > 0 && juce::CharacterFunctions::isWhitespace (text[end - 1]))
+        --end;
+
+    if (bytes.getSize() > 0 && (end == 0 || text[end - 1] != '>'))
     {
         reason = cannotParse + "the file ends inside a tag";
         return nullptr;
     }
 
-    juce::XmlDocument document (text);
-    auto root = document.getDocumentElement();
+    // A cached list is read at every start: a list the parser cannot be
+    // trusted with would stop every start, so it is refused here as well as
+    // before it is stored.
+    juce::String error;
+    auto root = XXMLReader::XparseData (bytes, file.getFullPathName(), &error);
 
     if (root == nullptr)
-        reason = cannotParse + document.getLastParseError();
+        reason = cannotParse + error;
 
     return root;
 }

@@ -5,6 +5,7 @@
 #include <base/core/XLogger.h>
 #include <base/core/XLookAndFeelFactory.h>
 #include <base/utilities/XUtility.h>
+#include "XXMLReader.h"
 #include "XXMLUtility.h"
 
 XLookAndFeelFactory* XSystemSetting::C_lookAndFeelFactory = nullptr;
@@ -21,8 +22,8 @@ namespace
 
     std::unique_ptr<juce::XmlElement> parseDefaultSystemDevice()
     {
-        return juce::XmlDocument::parse (juce::String::fromUTF8 (KavrelBaseData::SystemDevice_xml,
-                                                                 KavrelBaseData::SystemDevice_xmlSize));
+        return XXMLReader::XparseData (KavrelBaseData::SystemDevice_xml, (size_t) KavrelBaseData::SystemDevice_xmlSize,
+                                       "resource SystemDevice.xml");
     }
 
     /** Lets device load every DEVICE child of root, in document order, so a later
@@ -107,7 +108,7 @@ void XSystemSetting::XinitializeSystemDevice (XDeviceID* device, const juce::Str
 
     if (file.existsAsFile())
     {
-        auto root = juce::XmlDocument::parse (file);
+        auto root = XXMLReader::XparseFile (file);
 
         if (root == nullptr)
             XLogger::Xlog (XLOG_ERROR, "XSystemSetting::XinitializeSystemDevice: " + file.getFullPathName()

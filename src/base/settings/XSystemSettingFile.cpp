@@ -2,6 +2,7 @@
 
 #include <base/core/XLogger.h>
 #include <base/utilities/XUtility.h>
+#include "XXMLReader.h"
 #include "XXMLUtility.h"
 
 const juce::String XSystemSetting::C_settingsFileName ("Settings.xml");
@@ -272,13 +273,13 @@ bool XSystemSetting::XloadSystemXML()
     if (dataFolder.isEmpty() || ! file.existsAsFile())
         return false;
 
-    juce::XmlDocument document (file);
-    const auto root = document.getDocumentElement();
+    juce::String error;
+    const auto root = XXMLReader::XparseFile (file, &error);
 
     if (root == nullptr)
     {
         XLogger::Xlog (XLOG_ERROR, "XSystemSetting::XloadSystemXML: " + file.getFullPathName()
-                                     + " is not readable XML (" + document.getLastParseError()
+                                     + " is not readable XML (" + error
                                      + "), default settings are used");
         return false;
     }

@@ -2,7 +2,9 @@
 
 #include "XOem.h"
 #include <base/utilities/XUtility.h>
+#include <base/utilities/XUTF8Text.h>
 #include "XFileReplacement.h"
+#include "XXMLReader.h"
 
 const juce::String XXMLUtility::C_sspace (" ");
 const juce::String XXMLUtility::C_strue ("TRUE");
@@ -41,7 +43,11 @@ bool XXMLUtility::XappendText (juce::OutputStream* stream, juce::String text)
     if (stream == nullptr)
         return false;
 
-    return stream->write (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    // A string may hold bytes that are no UTF-8 and count fewer bytes than it
+    // holds; written as counted, they would cut a character and leave a file
+    // that does not open again.
+    const auto wellFormed = XUTF8Text::XrepairedText (text);
+    return stream->write (wellFormed.toRawUTF8(), XUTF8Text::XgetStoredByteCount (wellFormed));
 }
 
 juce::String XXMLUtility::XattributeText (const juce::String& name, const juce::String& value)
@@ -90,7 +96,7 @@ int XXMLUtility::XretrieverKavrelXMLType (juce::File& file, juce::String& applic
     if (file.getFullPathName().isEmpty() || ! file.existsAsFile())
         return XML_TYPE_UNKNOWN;
 
-    return XretrieverKavrelXMLType (juce::XmlDocument::parse (file).get(), application, version, edition);
+    return XretrieverKavrelXMLType (XXMLReader::XparseFile (file).get(), application, version, edition);
 }
 
 const juce::XmlElement* XXMLUtility::XfindHeader (const juce::XmlElement* root)

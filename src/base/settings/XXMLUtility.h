@@ -34,7 +34,8 @@ public:
     /** Writes the root end tag in one write. */
     static bool XwriteXMLFooter (juce::OutputStream* stream);
 
-    /** Writes the text's UTF-8 bytes, without a terminator, in one write. */
+    /** Writes the text's UTF-8 bytes, without a terminator, in one write; bytes
+        the string holds that are no UTF-8 are written as U+FFFD. */
     static bool XappendText (juce::OutputStream* stream, juce::String text);
 
     /** A copy with & " ' < > replaced by their entities, the ampersand first,

@@ -1,10 +1,12 @@
 #include "XUtility.h"
+#include "XUTF8Text.h"
 
 #include <atomic>
 #include <climits>
 #include <cmath>
 #include <limits>
 #include <cstdio>
+#include <string>
 
 namespace
 {
@@ -87,6 +89,104 @@ juce::uint64 XUtility::XparseUnsigned64 (const juce::String& text) noexcept
         return std::numeric_limits<juce::uint64>::max();
 
     return parsed.negative ? (juce::uint64) 0 - parsed.magnitude : parsed.magnitude;
+}
+
+double XUtility::XparseDouble (const juce::String& text)
+{
+    // The framework's reader gathers the exponent's digits in an int, which a
+    // long exponent overflows; so the number is looked at here first.
+    const auto safe = XUTF8Text::XrepairedText (text);
+    auto p = safe.getCharPointer().findEndOfWhitespace();
+    bool negative = false;
+
+    if (*p == '-' || *p == '+')
+        negative = (p.getAndAdvance() == '-');
+
+    // The mantissa as 0.D times 10 to the scale, D its significant digits.
+    std::string significant;
+    juce::int64 scale = 0;
+    bool digits = false, point = false;
+
+    for (;; ++p)
+    {
+        const auto c = *p;
+
+        if (c >= '0' && c <= '9')
+        {
+            digits = true;
+
+            if (significant.empty() && c == '0')
+            {
+                if (point)
+                    --scale;
+
+                continue;
+            }
+
+            if (significant.size() < 40)
+                significant += (char) c;
+
+            if (! point)
+                ++scale;
+        }
+        else if (c == '.' && ! point)
+        {
+            point = true;
+        }
+        else
+        {
+            break;
+        }
+    }
+
+    // Without a mantissa the framework reads no exponent either ("inf", "nan").
+    if (! digits)
+        return safe.getDoubleValue();
+
+    const double zero = negative ? -0.0 : 0.0;
+
+    // Its reader turns "0e400" into infinity.
+    if (significant.empty())
+        return zero;
+
+    juce::int64 exponent = 0;
+    int exponentDigits = 0;
+
+    if (*p == 'e' || *p == 'E')
+    {
+        auto q = p + 1;
+        bool negativeExponent = false;
+
+        if (*q == '-' || *q == '+')
+            negativeExponent = (q.getAndAdvance() == '-');
+
+        for (; *q >= '0' && *q <= '9'; ++q)
+        {
+            if (exponent != 0 || *q != '0')
+                ++exponentDigits;
+
+            if (exponent < 1000000000000000LL)
+                exponent = exponent * 10 + (*q - '0');
+        }
+
+        if (negativeExponent)
+            exponent = -exponent;
+    }
+
+    if (exponentDigits <= C_maximumExponentDigits)
+        return safe.getDoubleValue();
+
+    const auto decimalExponent = scale + exponent;
+
+    if (decimalExponent > 400)
+        return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+
+    if (decimalExponent < -400)
+        return zero;
+
+    // A long exponent that a long mantissa brings back into range: handed over
+    // normalised, with a short exponent.
+    return juce::String ((negative ? "-0." : "0.") + significant + "e" + std::to_string (decimalExponent)).getDoubleValue();
 }
 
 juce::uint16 XUtility::XparseHexBootID (const juce::String& text) noexcept

@@ -7,8 +7,9 @@
 //==============================================================================
 /**
     Static conversions shared by every subsystem. The helpers never throw and
-    never log: a parser returns bool and zeroes its output on failure, a
-    converter returns the empty text for an empty input.
+    do not log, except the zip readers when they refuse an archive: a parser
+    returns bool and zeroes its output on failure, a converter returns the
+    empty text for an empty input.
 */
 class XUtility
 {
@@ -32,6 +33,21 @@ public:
         minus sign negates modulo 2^64 (the two's complement that narrow signed
         fields need); a value beyond the 64-bit range saturates to the maximum. */
     static juce::uint64 XparseUnsigned64 (const juce::String& text) noexcept;
+
+    /** Reads the leading floating-point number of text as
+        juce::String::getDoubleValue does (white space, sign, digits, point,
+        exponent, "inf", "nan"), safe for texts from outside. The framework's
+        reader overflows an int on a long exponent, so an exponent of more than
+        C_maximumExponentDigits significant digits never reaches it: a value
+        beyond the double range gives infinity with the mantissa's sign, one
+        below it zero, and one that a long mantissa brings back into range is
+        read normalised. A mantissa of zeros gives zero whatever its exponent.
+        Malformed UTF-8 is read as U+FFFD. */
+    static double XparseDouble (const juce::String& text);
+
+    /** The longest exponent, in significant digits, that XparseDouble hands
+        to the framework's reader. */
+    static constexpr int C_maximumExponentDigits = 4;
 
     /** Reads a boot id written as hexadecimal text: every hexadecimal digit
         counts in order, every other character is skipped (so "0x" does no
@@ -281,6 +297,10 @@ public:
 
     //==============================================================================
     // Zip archives (XUtilityZip.cpp)
+    // Every reader checks the entry names as bytes before the framework sees
+    // them and refuses the whole archive, with the reason logged, when a name
+    // is not UTF-8 or holds a zero byte.
+
     /** True when the size bytes at data open as a zip archive with at least
         one entry. The bytes are read in place and must stay valid during the
         call. Any thread. */
@@ -293,8 +313,10 @@ public:
 
     /** Unpacks every entry of the archive at data below folder, creating
         sub-folders and replacing files that exist. Refuses the whole archive,
-        before writing anything, when an entry's path is absolute, has a ".."
-        part or would land outside folder, or when an entry is a symbolic link.
+        before writing anything, when an entry's name is empty, its path is
+        absolute (a leading "/", "\\" or "~", or a drive letter), has a ".."
+        part (either slash separating) or would land outside folder, or when
+        an entry is a symbolic link.
         False as well for bytes that are no archive or an archive without
         entries. Entries written before a later failure stay in the folder.
         Any thread. */

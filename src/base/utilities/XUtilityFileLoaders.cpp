@@ -39,9 +39,8 @@ namespace
     // number reader stops at the first character that does not fit.
     float readToken (const unsigned char* begin, const unsigned char* end)
     {
-        const std::string token (reinterpret_cast<const char*> (begin), (size_t) (end - begin));
-        juce::CharPointer_ASCII text (token.c_str());
-        return (float) juce::CharacterFunctions::readDoubleValue (text);
+        const juce::String token (reinterpret_cast<const char*> (begin), (size_t) (end - begin));
+        return (float) XUtility::XparseDouble (token);
     }
 
     juce::Array<float> readCoefficients (const juce::MemoryBlock& content)

@@ -84,11 +84,8 @@ void XUtility::XconvertStringToVarDataValue (juce::var& value, KavrelValueDataTy
             break;
 
         case XVALUE_TYPE_DOUBLE:
-        {
-            auto p = text.getCharPointer();
-            value = juce::CharacterFunctions::readDoubleValue (p);
+            value = XparseDouble (text);
             break;
-        }
 
         case XVALUE_TYPE_TEXT:
             value = text;

@@ -1,46 +1,210 @@
 #include "XUtility.h"
+#include "XUTF8Text.h"
+
+#include <base/core/XLogger.h>
 
 #include <climits>
+#include <cstring>
+#include <limits>
+#include <vector>
 
 namespace
 {
-    // The archive is read in place: the stream wraps the caller's bytes.
-    std::unique_ptr<juce::ZipFile> openArchive (const void* data, size_t size)
+    juce::uint16 readShort (const juce::uint8* p) noexcept  { return (juce::uint16) (p[0] | (p[1] << 8)); }
+
+    juce::uint32 readInt (const juce::uint8* p) noexcept
     {
-        if (data == nullptr || size == 0)
+        return (juce::uint32) p[0] | ((juce::uint32) p[1] << 8) | ((juce::uint32) p[2] << 16) | ((juce::uint32) p[3] << 24);
+    }
+
+    /** The stored names of an archive's entries, exactly as juce::ZipFile will
+        find them: the framework turns every name into a juce::String, and a
+        name that is no UTF-8 gives a string that its path functions overrun
+        (File::isAChildOf recurses until the stack is gone). So the names are
+        read here, byte for byte, before the framework opens the archive. */
+    struct RawEntryNames
+    {
+        /** Follows the framework's own search: the end record is looked for
+            backwards from the end in steps of 22 bytes, within the last MB, and
+            the directory is walked entry by entry for as many entries as that
+            record announces, stopping at the first that does not fit. */
+        RawEntryNames (const juce::uint8* data, juce::int64 size)
+        {
+            int count = 0;
+            const auto directory = findDirectory (data, size, count);
+
+            if (directory < 0 || directory >= size)
+                return;
+
+            const auto length = (size_t) (size - directory);
+            const auto* headers = data + directory;
+            size_t position = 0;
+
+            for (int i = 0; i < count; ++i)
+            {
+                if (position + 46 > length)
+                    break;
+
+                const auto* header = headers + position;
+                const size_t nameLength = readShort (header + 28);
+
+                if (position + 46 + nameLength > length)
+                    break;
+
+                names.push_back ({ header + 46, nameLength });
+                position += 46 + nameLength + readShort (header + 30) + readShort (header + 32);
+            }
+        }
+
+        static juce::int64 findDirectory (const juce::uint8* data, juce::int64 size, int& count)
+        {
+            auto position = size;
+            const auto lowest = juce::jmax ((juce::int64) 0, position - 1048576);
+            juce::uint8 buffer[32] = {};
+
+            // The read position never goes below 0, and a read near the end
+            // leaves the rest of the buffer as it was.
+            const auto read = [data, size] (juce::uint8* into, juce::int64 from, juce::int64 wanted)
+            {
+                const auto available = juce::jlimit ((juce::int64) 0, wanted, size - from);
+                std::memcpy (into, data + from, (size_t) available);
+                return available;
+            };
+
+            while (position > lowest)
+            {
+                position = juce::jmax ((juce::int64) 0, position - 22);
+                std::memcpy (buffer + 22, buffer, 4);
+
+                if (read (buffer, position, 22) != 22)
+                    return 0;
+
+                for (int i = 0; i < 22; ++i)
+                {
+                    if (readInt (buffer + i) != 0x06054b50)
+                        continue;
+
+                    read (buffer, position + i, 22);
+                    count = readShort (buffer + 10);
+                    auto offset = (juce::int64) readInt (buffer + 16);
+
+                    // The framework accepts an offset that points just past
+                    // the first header's signature.
+                    if (offset >= 4)
+                    {
+                        const auto signatureAt = [data, size] (juce::int64 at)
+                        {
+                            return at >= 0 && at + 4 <= size && readInt (data + at) == 0x02014b50;
+                        };
+
+                        if (! signatureAt (offset) && signatureAt (offset - 4))
+                            offset -= 4;
+                    }
+
+                    return offset;
+                }
+            }
+
+            return 0;
+        }
+
+        struct Name
+        {
+            const juce::uint8* bytes;
+            size_t length;
+        };
+
+        std::vector<Name> names;
+    };
+
+    juce::String describe (size_t index)
+    {
+        return "entry " + juce::String ((juce::uint64) index + 1) + " ";
+    }
+
+    /** Why a name cannot be turned into a string; empty when it can. */
+    juce::String checkNameText (const RawEntryNames::Name& name, size_t index)
+    {
+        if (std::memchr (name.bytes, 0, name.length) != nullptr)
+            return describe (index) + "has a zero byte in its name";
+
+        if (! XUTF8Text::XisWellFormed (name.bytes, name.length))
+            return describe (index) + "has a name that is not UTF-8";
+
+        return {};
+    }
+
+    /** Why a name cannot be unpacked below a folder; empty when it can. Both
+        separators count, since the framework reads a backslash as one. */
+    juce::String checkNamePath (const RawEntryNames::Name& name, size_t index)
+    {
+        const auto* bytes = reinterpret_cast<const char*> (name.bytes);
+        const auto length = name.length;
+        const auto isSeparator = [] (char c) { return c == '/' || c == '\\'; };
+
+        if (length == 0)
+            return describe (index) + "has no name";
+
+        if (isSeparator (bytes[0]) || bytes[0] == '~'
+            || (length >= 2 && juce::CharacterFunctions::isLetter (bytes[0]) && bytes[1] == ':'))
+            return describe (index) + "has an absolute path";
+
+        for (size_t start = 0; start <= length;)
+        {
+            size_t end = start;
+
+            while (end < length && ! isSeparator (bytes[end]))
+                ++end;
+
+            if (end - start == 2 && bytes[start] == '.' && bytes[start + 1] == '.')
+                return describe (index) + "leads out of the folder with \"..\"";
+
+            start = end + 1;
+        }
+
+        return {};
+    }
+
+    /** Opens the bytes in place, after every entry name was checked; null
+        (with the reason logged under method) when a name is refused. */
+    std::unique_ptr<juce::ZipFile> openArchive (const void* data, size_t size, const char* method,
+                                                bool forUnpacking = false)
+    {
+        if (data == nullptr || size == 0 || size > (size_t) std::numeric_limits<juce::int64>::max())
             return {};
 
-        return std::make_unique<juce::ZipFile> (new juce::MemoryInputStream (data, size, false), true);
-    }
+        const RawEntryNames names (static_cast<const juce::uint8*> (data), (juce::int64) size);
 
-    // The entry path as the framework will join it to the target folder.
-    juce::String unpackPath (const juce::ZipFile::ZipEntry& entry)
-    {
-       #if JUCE_WINDOWS
-        return entry.filename;
-       #else
-        return entry.filename.replaceCharacter ('\\', '/');
-       #endif
-    }
+        for (size_t i = 0; i < names.names.size(); ++i)
+        {
+            auto reason = checkNameText (names.names[i], i);
 
-    bool isAbsolutePath (const juce::String& path)
-    {
-        if (path.startsWithChar ('/') || path.startsWithChar ('\\') || path.startsWithChar ('~'))
-            return true;
+            if (reason.isEmpty() && forUnpacking)
+                reason = checkNamePath (names.names[i], i);
 
-        // A drive letter ("C:") means a root of its own on Windows.
-        return path.length() >= 2 && juce::CharacterFunctions::isLetter (path[0]) && path[1] == ':';
-    }
+            if (reason.isNotEmpty())
+            {
+                XLogger::Xlog (XLOG_ERROR, juce::String ("XUtility::") + method + ": the archive is refused: " + reason);
+                return {};
+            }
+        }
 
-    bool hasParentPart (const juce::String& path)
-    {
-        juce::StringArray parts;
-        parts.addTokens (path, "/\\", {});
-        return parts.contains ("..");
+        auto archive = std::make_unique<juce::ZipFile> (new juce::MemoryInputStream (data, size, false), true);
+
+        // Both readers follow the same steps; should they ever part, the
+        // framework's entries were not the ones checked.
+        if (archive->getNumEntries() != (int) names.names.size())
+        {
+            XLogger::Xlog (XLOG_ERROR, juce::String ("XUtility::") + method + ": the archive is refused: its directory could not be checked");
+            return {};
+        }
+
+        return archive;
     }
 
     // Every entry is checked before anything is written, so that a hostile
-    // archive leaves no trace in the folder.
+    // archive leaves no trace in the folder. The names passed the byte check
+    // already; this catches what only the file system can tell.
     bool isSafeToUnpack (const juce::ZipFile& archive, const juce::File& folder)
     {
         for (int i = 0; i < archive.getNumEntries(); ++i)
@@ -50,13 +214,11 @@ namespace
             if (entry == nullptr || entry->isSymbolicLink)
                 return false;
 
-            const auto path = unpackPath (*entry);
-
-            if (path.isEmpty())
-                continue;
-
-            if (isAbsolutePath (path) || hasParentPart (path))
-                return false;
+           #if JUCE_WINDOWS
+            const auto path = entry->filename;
+           #else
+            const auto path = entry->filename.replaceCharacter ('\\', '/');
+           #endif
 
             if (! folder.getChildFile (path).isAChildOf (folder))
                 return false;
@@ -103,7 +265,7 @@ bool XUtility::XisZipData (const void* data, size_t size)
 {
     try
     {
-        const auto archive = openArchive (data, size);
+        const auto archive = openArchive (data, size, "XisZipData");
         return archive != nullptr && archive->getNumEntries() > 0;
     }
     catch (...)
@@ -121,11 +283,15 @@ juce::StringArray XUtility::XgetZipFileNames (const juce::File& file)
 
     try
     {
-        juce::ZipFile archive (file);
+        juce::MemoryBlock bytes;
 
-        for (int i = 0; i < archive.getNumEntries(); ++i)
-            if (const auto* entry = archive.getEntry (i))
-                names.add (entry->filename);
+        if (! file.loadFileAsData (bytes))
+            return names;
+
+        if (const auto archive = openArchive (bytes.getData(), bytes.getSize(), "XgetZipFileNames"))
+            for (int i = 0; i < archive->getNumEntries(); ++i)
+                if (const auto* entry = archive->getEntry (i))
+                    names.add (entry->filename);
     }
     catch (...)
     {
@@ -138,7 +304,7 @@ bool XUtility::XunzipBinaryData (const void* data, size_t size, const juce::File
 {
     try
     {
-        const auto archive = openArchive (data, size);
+        const auto archive = openArchive (data, size, "XunzipBinaryData", true);
 
         // Bytes that are no archive would otherwise "unpack" to nothing and
         // look like a success to the download threads.
@@ -171,7 +337,7 @@ bool XUtility::XunzipMemoryToMemory (const void* data, size_t size, juce::Memory
 {
     try
     {
-        const auto archive = openArchive (data, size);
+        const auto archive = openArchive (data, size, "XunzipMemoryToMemory");
         return archive != nullptr && archive->getNumEntries() > 0 && readEntry (*archive, size, 0, block);
     }
     catch (...)
@@ -186,7 +352,7 @@ bool XUtility::XunzipIndividualFileMemoryToMemory (const void* data, size_t size
 {
     try
     {
-        const auto archive = openArchive (data, size);
+        const auto archive = openArchive (data, size, "XunzipIndividualFileMemoryToMemory");
 
         if (archive == nullptr)
             return false;

@@ -2,6 +2,8 @@
 
 #include "XModalDialog.h"
 
+#include <gui/windows/XDesktopWatcher.h>
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 const char* const XJuceDialogPresenter::C_userInputName = "UserInput";
@@ -20,10 +22,14 @@ namespace
             : juce::DialogWindow (title, juce::Colours::lightgrey, escapeKeyCloses, true),
               escapeCloses (escapeKeyCloses)
         {
+            // The title bar goes first: sized to the content under the
+            // framework's own title bar and border, the window would keep that
+            // size once they are gone, the content would grow by them, and the
+            // next showing of the same content would start from the larger size.
+            setUsingNativeTitleBar (true);
             setContentNonOwned (&content, true);
             centreAroundComponent (nullptr, getWidth(), getHeight());
             setResizable (resizable, false);
-            setUsingNativeTitleBar (true);
         }
 
         void closeButtonPressed() override
@@ -102,6 +108,10 @@ void XJuceDialogPresenter::XpresentDialog (juce::Component& content, const juce:
 {
     JUCE_ASSERT_MESSAGE_THREAD
 
+    // The window is deleted from a message, not from an input event, and the
+    // windows it uncovers would not repaint until the next one without it.
+    XDesktopWatcher::XstartWatching();
+
     auto* window = new XModalDialogWindow (content, title, resizable, escapeKeyCloses);
     juce::ModalComponentManager::Callback* callback = nullptr;
 
@@ -117,6 +127,8 @@ void XJuceDialogPresenter::XpresentDialog (juce::Component& content, const juce:
 bool XJuceDialogPresenter::XpresentMessageBox (const XMessageBoxRequest& request, juce::String& text)
 {
     JUCE_ASSERT_MESSAGE_THREAD
+
+    XDesktopWatcher::XstartWatching();
 
     switch (request.kind)
     {

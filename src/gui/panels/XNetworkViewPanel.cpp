@@ -1,9 +1,15 @@
 #include "XNetworkViewPanel.h"
 
 #include "XNetworkViewDisplay.h"
-#include "XNetworkViewPanelListener.h"
 
-XNetworkViewPanel::XNetworkViewPanel() = default;
+XNetworkViewPanel::XNetworkViewPanel()
+{
+    // Removing offline devices, setting device clocks and searching another
+    // LAN segment need the device services, which are not part of this build;
+    // the buttons stay disabled rather than do nothing when clicked.
+    for (auto* button : { &removeOfflineButton, &syncClockButton, &searchRemoteButton })
+        button->setEnabled (false);
+}
 
 XNetworkViewPanel::~XNetworkViewPanel() = default;
 
@@ -48,16 +54,10 @@ void XNetworkViewPanel::resized()
         display->setBounds (0, rowHeight, getWidth(), juce::jmax (0, getHeight() - rowHeight));
 }
 
-void XNetworkViewPanel::buttonClicked (juce::Button* button)
+void XNetworkViewPanel::buttonClicked (juce::Button*)
 {
-    // Only the create button reaches the listeners, and it is enabled only
-    // when devices are selected, which this build cannot do yet.
-    if (button != &createProjectButton)
-        return;
-
-    juce::Array<long long> none;
-
-    for (int i = panelListeners.size(); --i >= 0;)
-        if (auto* listener = dynamic_cast<XNetworkViewPanelListener*> (panelListeners[i]))
-            listener->XcreateNewProjectHandler (none);
+    // The create button hands the ids of the selected tiles to the listeners,
+    // and never an empty list; the display has no tiles to select in this
+    // build, so there is nothing to hand on yet. The other buttons' services
+    // are not part of this build either (they stay disabled).
 }

@@ -14,7 +14,9 @@ class XNetworkViewDisplay;
 
     This build has no device discovery, so no device can be selected and the
     buttons that act on devices have nothing to act on; the create button stays
-    disabled as it starts.
+    disabled as it starts, and the remove-offline, sync-clock and remote-search
+    buttons, whose services are not part of this build, are disabled by the
+    constructor.
 
     Message thread.
 */

@@ -56,7 +56,9 @@ void XProjectEditorPanel::XhideSaveButton()
 
 void XProjectEditorPanel::resized()
 {
-    titleBar.setBounds (getLocalBounds().removeFromTop (24));
+    // The project bar needs its full 30 px: its texts and controls sit 2 to
+    // 27 px down and lose their lower part in anything less.
+    titleBar.setBounds (2, 2, juce::jmax (0, getWidth() - 4), C_titleBarHeight);
 }
 
 // Called on the message thread by the title bar, from inside its button's

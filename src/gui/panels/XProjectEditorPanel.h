@@ -51,6 +51,9 @@ public:
 
     XProjectTitleBar& XgetTitleBar() noexcept                { return titleBar; }
 
+    /** The project title bar sits at (2, 2, width - 4, C_titleBarHeight). */
+    static constexpr int C_titleBarHeight = 30;
+
     void resized() override;
 
 private:

@@ -1,0 +1,48 @@
+// Zip archives from downloads: firmware packages, design templates, Lua
+// drivers and software updates all arrive this way.
+
+#include "XFuzzTarget.h"
+
+#include <base/utilities/XUtility.h>
+
+namespace
+{
+    // Deep enough that an entry climbing out of the target by a few ".." still
+    // lands inside the scratch folder, where the check below sees it.
+    const juce::String unpackFolderName ("a/b/c/d/unpacked");
+    const juce::String archiveName ("download.zip");
+}
+
+KAVREL_FUZZ_TARGET (ZipArchive)
+{
+    XFuzzScope scope;
+
+    XUtility::XisZipData (data, size);
+
+    juce::MemoryBlock first;
+
+    if (XUtility::XunzipMemoryToMemory (data, size, first))
+    {
+        // Firmware packages hold archives inside the archive.
+        juce::MemoryBlock nested;
+        XUtility::XunzipMemoryToMemory (first.getData(), first.getSize(), nested);
+    }
+
+    const auto archive = XFuzzScope::writeDataFile (archiveName, data, size);
+
+    for (const auto& name : XUtility::XgetZipFileNames (archive))
+    {
+        juce::MemoryBlock entry;
+        XUtility::XunzipIndividualFileMemoryToMemory (data, size, name, entry);
+    }
+
+    const auto folder = XFuzzScope::dataFolder().getChildFile (unpackFolderName);
+    folder.createDirectory();
+    XUtility::XunzipBinaryData (data, size, folder);
+
+    // Whatever the archive says, nothing may land outside the target folder.
+    for (const auto& file : XFuzzScope::dataFolder().findChildFiles (juce::File::findFiles, true))
+        XfuzzCheck (file == archive || file.isAChildOf (folder), "an archive entry was unpacked outside its folder");
+
+    return 0;
+}

@@ -1,0 +1,335 @@
+#include "XXMLReader.h"
+
+#include <base/core/XLogger.h>
+#include <base/utilities/XUTF8Text.h>
+
+#include <climits>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+const juce::String XXMLReader::C_malformedUTF8 ("the text is not UTF-8: malformed byte at offset ");
+const juce::String XXMLReader::C_zeroByte ("the text holds a zero byte at offset ");
+const juce::String XXMLReader::C_instructionInRoot ("processing instruction inside the root element at offset ");
+const juce::String XXMLReader::C_documentType ("document type declarations are not accepted");
+const juce::String XXMLReader::C_malformedReference ("malformed character reference at offset ");
+const juce::String XXMLReader::C_unknownEntity ("reference to no predefined entity at offset ");
+const juce::String XXMLReader::C_unreadableFile ("the file cannot be read");
+
+namespace
+{
+    const juce::String tooLarge ("the text is too large to parse");
+
+    // Offsets from the first byte after a byte order mark, [begin, end).
+    using Span = std::pair<size_t, size_t>;
+
+    struct Verdict
+    {
+        juce::String reason;
+        std::vector<Span> impossibleReferences;
+    };
+
+    const char* find (const char* from, const char* end, char c) noexcept
+    {
+        return from < end ? static_cast<const char*> (std::memchr (from, c, (size_t) (end - from))) : nullptr;
+    }
+
+    bool isDocumentType (const char* p, const char* end) noexcept
+    {
+        static const char word[] = "DOCTYPE";
+
+        for (int i = 0; i < 7; ++i, ++p)
+            if (p >= end || juce::CharacterFunctions::toUpperCase ((juce::juce_wchar) (unsigned char) *p) != word[i])
+                return false;
+
+        return true;
+    }
+
+    /** Reads "&#" digits ";" at p as the parser reads it, in the only forms
+        where the parser's reading is sound: 1 to 12 decimal or "x" and 1 to 8
+        hexadecimal digits. False for any other form. */
+    bool readCharacterReference (const char* p, const char* end, size_t& length, juce::uint64& value) noexcept
+    {
+        const char* q = p + 2;
+        const bool hex = q < end && (*q == 'x' || *q == 'X');
+        const int maximumDigits = hex ? 8 : 12;
+        int digits = 0;
+        value = 0;
+
+        if (hex)
+            ++q;
+
+        for (; q < end && *q != ';'; ++q)
+        {
+            const int digit = hex ? juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) (unsigned char) *q)
+                                  : (*q >= '0' && *q <= '9' ? *q - '0' : -1);
+
+            if (digit < 0 || ++digits > maximumDigits)
+                return false;
+
+            value = value * (hex ? 16u : 10u) + (juce::uint64) digit;
+        }
+
+        if (q >= end || digits == 0)
+            return false;
+
+        length = (size_t) (q + 1 - p);
+        return true;
+    }
+
+    /** True when p starts one of the five entity references the parser
+        expands itself, compared as the parser compares them (case ignored). */
+    bool isPredefinedEntity (const char* p, const char* end) noexcept
+    {
+        static const char* const names[] = { "amp;", "lt;", "gt;", "quot;", "apos;" };
+
+        for (auto* name : names)
+        {
+            const auto length = std::strlen (name);
+
+            if ((size_t) (end - p) < length)
+                continue;
+
+            size_t i = 0;
+
+            while (i < length && juce::CharacterFunctions::toLowerCase ((juce::juce_wchar) (unsigned char) p[i]) == (juce::juce_wchar) name[i])
+                ++i;
+
+            if (i == length)
+                return true;
+        }
+
+        return false;
+    }
+
+    bool isImpossibleCharacter (juce::uint64 value) noexcept
+    {
+        return value == 0 || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF;
+    }
+
+    Verdict examine (const char* text, size_t size)
+    {
+        Verdict verdict;
+
+        if (size > (size_t) INT_MAX)
+        {
+            verdict.reason = tooLarge;
+            return verdict;
+        }
+
+        if (const auto* zero = find (text, text + size, 0))
+        {
+            verdict.reason = XXMLReader::C_zeroByte + juce::String ((juce::int64) (zero - text));
+            return verdict;
+        }
+
+        const auto malformed = XUTF8Text::XfindMalformedByte (text, size);
+
+        if (malformed < size)
+        {
+            verdict.reason = XXMLReader::C_malformedUTF8 + juce::String ((juce::int64) malformed);
+            return verdict;
+        }
+
+        const char* const end = text + size;
+        const char* rootStart = nullptr;
+
+        // The root begins at the first "<" that opens neither an instruction
+        // nor a "<!" construct; before it, only a document type is refused.
+        for (auto* lt = find (text, end, '<'); lt != nullptr; lt = find (lt + 1, end, '<'))
+        {
+            const char next = lt + 1 < end ? lt[1] : 0;
+
+            if (next == '!' && isDocumentType (lt + 2, end))
+            {
+                verdict.reason = XXMLReader::C_documentType;
+                return verdict;
+            }
+
+            if (next != '?' && next != '!')
+            {
+                rootStart = lt;
+                break;
+            }
+        }
+
+        // Before the root the parser reads no references either.
+        if (rootStart == nullptr)
+            return verdict;
+
+        // From the root on, "<?" counts wherever it stands: comments and quoted
+        // values are not skipped, so no construct can hide one. "?" and "#" are
+        // rare in these files, so they are what is searched for.
+        for (auto* mark = find (rootStart + 1, end, '?'); mark != nullptr; mark = find (mark + 1, end, '?'))
+        {
+            if (mark[-1] == '<')
+            {
+                verdict.reason = XXMLReader::C_instructionInRoot + juce::String ((juce::int64) (mark - 1 - text));
+                return verdict;
+            }
+        }
+
+        for (auto* hash = find (rootStart + 1, end, '#'); hash != nullptr; hash = find (hash + 1, end, '#'))
+        {
+            if (hash[-1] != '&')
+                continue;
+
+            const auto* amp = hash - 1;
+            size_t length = 0;
+            juce::uint64 value = 0;
+
+            if (! readCharacterReference (amp, end, length, value))
+            {
+                verdict.reason = XXMLReader::C_malformedReference + juce::String ((juce::int64) (amp - text));
+                return verdict;
+            }
+
+            if (isImpossibleCharacter (value))
+                verdict.impossibleReferences.push_back ({ (size_t) (amp - text), (size_t) (amp - text) + length });
+
+            hash = amp + length - 1;
+        }
+
+        for (auto* amp = find (rootStart + 1, end, '&'); amp != nullptr; amp = find (amp + 1, end, '&'))
+        {
+            if (amp + 1 < end && amp[1] == '#')
+                continue;
+
+            if (! isPredefinedEntity (amp + 1, end))
+            {
+                verdict.reason = XXMLReader::C_unknownEntity + juce::String ((juce::int64) (amp - text));
+                return verdict;
+            }
+        }
+
+        return verdict;
+    }
+
+    std::string withReplacements (const char* text, size_t size, const std::vector<Span>& spans)
+    {
+        static const char replacement[] = "&#xFFFD;";
+
+        std::string result;
+        result.reserve (size + spans.size() * 8);
+        size_t copied = 0;
+
+        for (const auto& span : spans)
+        {
+            result.append (text + copied, span.first - copied);
+            result.append (replacement);
+            copied = span.second;
+        }
+
+        result.append (text + copied, size - copied);
+        return result;
+    }
+
+    void skipByteOrderMark (const char*& text, size_t& size) noexcept
+    {
+        if (size >= 3 && (unsigned char) text[0] == 0xEF && (unsigned char) text[1] == 0xBB && (unsigned char) text[2] == 0xBF)
+        {
+            text += 3;
+            size -= 3;
+        }
+    }
+
+    /** Checks and parses; held is the text as a string when the caller has one,
+        so that a document that passes as it is is not copied again. */
+    std::unique_ptr<juce::XmlElement> parseChecked (const char* text, size_t size, const juce::String* held,
+                                                    const char* method, const juce::String& source,
+                                                    juce::String* error)
+    {
+        const auto* start = text;
+        skipByteOrderMark (start, size);
+
+        const auto verdict = examine (start, size);
+        const auto context = juce::String ("XXMLReader::") + method + ": " + source + ": ";
+
+        if (verdict.reason.isNotEmpty())
+        {
+            XLogger::Xlog (XLOG_ERROR, context + verdict.reason);
+
+            if (error != nullptr)
+                *error = verdict.reason;
+
+            return {};
+        }
+
+        juce::String document;
+
+        if (! verdict.impossibleReferences.empty())
+        {
+            XLogger::Xlog (XLOG_WARNING, context + juce::String ((int) verdict.impossibleReferences.size())
+                                           + " character reference(s) to no possible character replaced by U+FFFD");
+            const auto replaced = withReplacements (start, size, verdict.impossibleReferences);
+            document = juce::String::fromUTF8 (replaced.data(), (int) replaced.size());
+        }
+        else if (held != nullptr && start == text)
+        {
+            document = *held;
+        }
+        else
+        {
+            document = juce::String::fromUTF8 (start, (int) size);
+        }
+
+        juce::XmlDocument parser (document);
+        auto root = parser.getDocumentElement();
+
+        if (root == nullptr && error != nullptr)
+            *error = parser.getLastParseError();
+
+        return root;
+    }
+}
+
+//==============================================================================
+std::unique_ptr<juce::XmlElement> XXMLReader::XparseFile (const juce::File& file, juce::String* error)
+{
+    juce::MemoryBlock bytes;
+
+    if (file.getFullPathName().isEmpty() || ! file.existsAsFile() || ! file.loadFileAsData (bytes))
+    {
+        if (error != nullptr)
+            *error = C_unreadableFile;
+
+        return {};
+    }
+
+    return parseChecked (static_cast<const char*> (bytes.getData()), bytes.getSize(), nullptr,
+                         "XparseFile", file.getFullPathName(), error);
+}
+
+std::unique_ptr<juce::XmlElement> XXMLReader::XparseData (const void* data, size_t size,
+                                                          const juce::String& source, juce::String* error)
+{
+    if (data == nullptr)
+        size = 0;
+
+    return parseChecked (data != nullptr ? static_cast<const char*> (data) : "", size, nullptr,
+                         "XparseData", source, error);
+}
+
+std::unique_ptr<juce::XmlElement> XXMLReader::XparseData (const juce::MemoryBlock& data,
+                                                          const juce::String& source, juce::String* error)
+{
+    return XparseData (data.getData(), data.getSize(), source, error);
+}
+
+std::unique_ptr<juce::XmlElement> XXMLReader::XparseText (const juce::String& text,
+                                                          const juce::String& source, juce::String* error)
+{
+    return parseChecked (text.toRawUTF8(), XUTF8Text::XgetStoredByteCount (text), &text,
+                         "XparseText", source, error);
+}
+
+juce::String XXMLReader::XcheckData (const void* data, size_t size)
+{
+    if (data == nullptr)
+        return {};
+
+    const auto* start = static_cast<const char*> (data);
+    skipByteOrderMark (start, size);
+    return examine (start, size).reason;
+}

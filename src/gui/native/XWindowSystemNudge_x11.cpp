@@ -1,0 +1,61 @@
+#include "XWindowSystemNudge.h"
+
+#include <juce_core/juce_core.h>
+
+#include <X11/Xlib.h>
+
+namespace
+{
+    class XX11Nudge : public XWindowSystemNudge
+    {
+    public:
+        ~XX11Nudge() override
+        {
+            if (display != nullptr)
+                XCloseDisplay (display);
+        }
+
+        void XnudgeWindow (void* nativeHandle) override
+        {
+            if (nativeHandle == nullptr || ! xopen())
+                return;
+
+            // The framework handles a window's GravityNotify by reading the
+            // window's geometry and publishing its size limits, and does
+            // nothing else with it: unlike ConfigureNotify, it closes no menus.
+            XEvent event {};
+            event.xgravity.type = GravityNotify;
+            event.xgravity.send_event = True;
+            event.xgravity.display = display;
+            event.xgravity.event = (::Window) (juce::pointer_sized_uint) nativeHandle;
+            event.xgravity.window = event.xgravity.event;
+
+            // An event mask of 0 delivers it to the client that made the window.
+            XSendEvent (display, event.xgravity.window, False, NoEventMask, &event);
+            XFlush (display);
+        }
+
+    private:
+        bool xopen()
+        {
+            if (display != nullptr)
+                return true;
+
+            if (failed)
+                return false;
+
+            display = XOpenDisplay (nullptr);
+            failed = display == nullptr;
+
+            return display != nullptr;
+        }
+
+        Display* display = nullptr;
+        bool failed = false;
+    };
+}
+
+std::unique_ptr<XWindowSystemNudge> XWindowSystemNudge::XcreateForThisPlatform()
+{
+    return std::make_unique<XX11Nudge>();
+}

@@ -1,0 +1,321 @@
+// The main window, its dialogs, menus and views as the X server shows them:
+// read back from the screen under Xvfb, not painted afresh, so that pictures
+// left behind and items drawn over others show up. Nothing moves the mouse.
+// The screenshots are written beside the test program for a person to see.
+
+#include "XAppTestSupport.h"
+
+#include <XScreenCapture.h>
+
+#include <app/ConsoleWindow.h>
+#include <base/settings/XSystemSetting.h>
+#include <definitions/BinaryData.h>
+#include <gui/dialogs/XAboutDialog.h>
+#include <gui/dialogs/XConsoleSetupDialog.h>
+#include <gui/dialogs/XConsoleStartUpDialog.h>
+#include <gui/modal/XModalDialog.h>
+#include <gui/panels/XNetworkViewPanel.h>
+#include <gui/text/XTextTables.h>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    using XScreenCapture::XcaptureScreen;
+    using XScreenCapture::XwriteBesideTestProgram;
+
+    struct ShellOnScreen : public ::testing::Test
+    {
+        ShellOnScreen()
+        {
+            XScreenCapture::XparkPointer();
+            XSystemSetting::XgetApplicationSupportFolder().getChildFile ("Pelmor (China)").deleteRecursively();
+            XTextTables::XsetCurrentLanguage (0);
+
+            // A first run, offline, into the network view.
+            presenter.answerDialog = [] (juce::Component& content, const juce::String&) -> std::optional<int>
+            {
+                if (auto* region = dynamic_cast<XConsoleRegionSetupDialog*> (&content))
+                    return region->choices.getSelectedId() - 1;
+
+                if (dynamic_cast<XConsoleLanguageSetupDialog*> (&content) != nullptr)
+                    return 0;
+
+                if (auto* startup = dynamic_cast<XConsoleStartUpDialog*> (&content))
+                {
+                    startup->buttonClicked (&startup->choiceButtons[2]);
+                    return 3;
+                }
+
+                return std::nullopt;
+            };
+
+            window = XcreateConsoleApplication (test.environment);
+        }
+
+        ~ShellOnScreen() override
+        {
+            window.reset();
+            XreleaseConsoleSingletons();
+        }
+
+        bool started()
+        {
+            return XrunMessageLoopUntil ([this]
+            {
+                auto* c = window->console;
+                return c->startupStep == 0 && ! c->startupRunning && c->networkViewPanel != nullptr;
+            });
+        }
+
+        /** Runs the message loop for ms milliseconds. */
+        static void runFor (int ms)
+        {
+            const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) ms;
+
+            while (juce::Time::getMillisecondCounter() < end)
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        }
+
+        /** The window at (0, 0) with the given size, drawn. */
+        void place (int width, int height)
+        {
+            window->setBounds (0, 0, width, height);
+            runFor (400);
+        }
+
+        /** Where the menu bar's names end, in its own pixels. */
+        int menuNamesEnd()
+        {
+            auto* bar = dynamic_cast<juce::MenuBarComponent*> (window->getMenuBarComponent());
+            const auto names = window->console->getMenuBarNames();
+            int end = 0;
+
+            for (int i = 0; i < names.size(); ++i)
+                end += bar->getLookAndFeel().getMenuBarItemWidth (*bar, i, names[i]);
+
+            return end;
+        }
+
+        XScriptedPresenter presenter;
+        XTestEnvironment test;
+        std::unique_ptr<ConsoleWindow> window;
+    };
+
+    /** The share of pixels of area that are the same in a and b. */
+    float sameShare (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
+    {
+        area = area.getIntersection (a.getBounds()).getIntersection (b.getBounds());
+
+        if (area.isEmpty())
+            return 0.0f;
+
+        int same = 0;
+
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                same += a.getPixelAt (x, y) == b.getPixelAt (x, y) ? 1 : 0;
+
+        return (float) same / (float) (area.getWidth() * area.getHeight());
+    }
+
+    float brightShare (const juce::Image& image, juce::Rectangle<int> area)
+    {
+        area = area.getIntersection (image.getBounds());
+        int bright = 0;
+
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                bright += image.getPixelAt (x, y).getPerceivedBrightness() > 0.5f ? 1 : 0;
+
+        return area.isEmpty() ? 0.0f : (float) bright / (float) (area.getWidth() * area.getHeight());
+    }
+}
+
+//==============================================================================
+TEST_F (ShellOnScreen, TheSizeLimitsReachTheWindowSystem)
+{
+    ASSERT_TRUE (started());
+    auto* peer = window->getPeer();
+    ASSERT_NE (peer, nullptr);
+
+    XScreenCapture::XWindowSizeHints hints;
+    XrunMessageLoopUntil ([&]
+    {
+        hints = XScreenCapture::XreadSizeHints (peer->getNativeHandle());
+        return hints.minWidth > 0;
+    });
+
+    EXPECT_EQ (hints.minWidth, 400);
+    EXPECT_EQ (hints.minHeight, 300);
+    EXPECT_EQ (hints.maxWidth, 8192);
+    EXPECT_EQ (hints.maxHeight, 8192);
+
+    // The framework places the window again on its first paint after an idle
+    // spell of 3 s and writes hints without the limits; they come back.
+    runFor (3500);
+    window->repaint();
+    runFor (100);
+    EXPECT_TRUE (XrunMessageLoopUntil ([&]
+    {
+        hints = XScreenCapture::XreadSizeHints (peer->getNativeHandle());
+        return hints.minWidth == 400 && hints.minHeight == 300;
+    }));
+}
+
+TEST_F (ShellOnScreen, NothingCoversTheMenuNames)
+{
+    ASSERT_TRUE (started());
+    auto* console = window->console;
+    juce::Component* items[] = { console->danteViewButton.get(), console->networkViewButton.get(),
+                                 console->projectViewButton.get(), console->projectInfoLabel.get(),
+                                 console->stopCaptureButton.get() };
+
+    for (int width : { 800, 1000, 1280 })
+    {
+        SCOPED_TRACE (width);
+        place (width, 600);
+        const int namesEnd = menuNamesEnd();
+        const auto names = window->getMenuBarComponent()->getScreenBounds().withWidth (namesEnd);
+        const auto withItems = XcaptureScreen();
+        XwriteBesideTestProgram (withItems, "MainWindow_" + juce::String (width) + ".png");
+
+        for (auto* item : items)
+        {
+            if (item->isVisible() && ! item->getBounds().isEmpty())
+            {
+                EXPECT_GE (item->getX(), namesEnd) << item->getName();
+            }
+        }
+
+        // Wide enough, both view buttons are there to be used.
+        if (width >= 1000)
+        {
+            EXPECT_FALSE (console->danteViewButton->getBounds().isEmpty());
+            EXPECT_FALSE (console->networkViewButton->getBounds().isEmpty());
+        }
+
+        // The names look the same with the items taken away.
+        juce::Array<juce::Component*> hidden;
+
+        for (auto* item : items)
+        {
+            if (item->isVisible())
+            {
+                hidden.add (item);
+                item->setVisible (false);
+            }
+        }
+
+        runFor (300);
+        const auto withoutItems = XcaptureScreen();
+
+        for (auto* item : hidden)
+            item->setVisible (true);
+
+        EXPECT_EQ (sameShare (withItems, withoutItems, names), 1.0f);
+    }
+}
+
+TEST_F (ShellOnScreen, TheNetworkViewShowsItsRefreshButton)
+{
+    ASSERT_TRUE (started());
+    place (1000, 600);
+
+    int size = 0;
+    ASSERT_NE (BinaryData::getNamedResource ("RefreshButton_png", size), nullptr);
+
+    auto& button = window->console->networkViewPanel->refreshButton;
+    ASSERT_TRUE (button.isShowing());
+    EXPECT_TRUE (button.getNormalImage().isValid());
+    const auto area = button.getScreenBounds();
+    ASSERT_FALSE (area.isEmpty());
+
+    const auto shown = XcaptureScreen();
+    XwriteBesideTestProgram (shown, "NetworkView.png");
+    button.setVisible (false);
+    runFor (300);
+    const auto without = XcaptureScreen();
+    button.setVisible (true);
+
+    // The picture changes a good part of the button's area.
+    EXPECT_LT (sameShare (shown, without, area), 0.8f);
+}
+
+TEST_F (ShellOnScreen, AboutKeepsItsSizeShowsTheLogoAndLeavesNoPicture)
+{
+    ASSERT_TRUE (started());
+    place (800, 600);
+    XModalDialog::XsetPresenter (nullptr);      // the dialogs on screen from here
+
+    auto* about = XAboutDialog::XgetInstance();
+    auto dialogWindow = [about] { return about->findParentComponentOfClass<juce::DialogWindow>(); };
+    const auto before = XcaptureScreen();
+
+    for (int opening = 1; opening <= 5; ++opening)
+    {
+        SCOPED_TRACE (opening);
+        window->console->perform (juce::ApplicationCommandTarget::InvocationInfo (0x2130));
+        ASSERT_TRUE (XrunMessageLoopUntil ([&] { return dialogWindow() != nullptr && dialogWindow()->isShowing(); }));
+        runFor (300);
+
+        const auto bounds = dialogWindow()->getScreenBounds();
+        EXPECT_EQ (bounds.getWidth(), 250);
+        EXPECT_EQ (bounds.getHeight(), 300);
+
+        const auto shown = XcaptureScreen();
+        XwriteBesideTestProgram (shown, "About_" + juce::String (opening) + ".png");
+
+        // The logo: a light word mark on the black screen, where the screen draws it.
+        auto& screen = *XAboutDialog::C_aboutScreen;
+        ASSERT_GT (screen.logoWidth, 0);
+        const int drawn = screen.getWidth() < 290 ? screen.getWidth() - 20 : 270;
+        const auto logo = screen.localAreaToGlobal (juce::Rectangle<int> ((screen.getWidth() - drawn) / 2, screen.topOffset + 10,
+                                                                          drawn, screen.logoHeight * drawn / screen.logoWidth));
+        EXPECT_GT (brightShare (shown, logo), 0.03f);
+        EXPECT_LT (brightShare (shown, logo), 0.7f);
+
+        about->okButton.triggerClick();
+        ASSERT_TRUE (XrunMessageLoopUntil ([&] { return dialogWindow() == nullptr; }));
+        runFor (300);
+
+        // Closed with nobody touching the mouse, it has gone from the screen too.
+        const auto closed = XcaptureScreen();
+
+        if (opening == 5)
+            XwriteBesideTestProgram (closed, "About_closed.png");
+
+        EXPECT_GT (sameShare (before, closed, bounds), 0.99f);
+    }
+}
+
+TEST_F (ShellOnScreen, AMenuClosedByChoosingAnItemLeavesNoPicture)
+{
+    ASSERT_TRUE (started());
+    place (800, 600);
+    const auto before = XcaptureScreen();
+    auto& desktop = juce::Desktop::getInstance();
+    const int windows = desktop.getNumComponents();
+
+    // The View menu; its first entry shows the network view, which is shown already.
+    dynamic_cast<juce::MenuBarComponent*> (window->getMenuBarComponent())->showMenu (2);
+    ASSERT_TRUE (XrunMessageLoopUntil ([&] { return desktop.getNumComponents() > windows; }));
+    runFor (300);
+
+    auto* menu = desktop.getComponent (desktop.getNumComponents() - 1);
+    const auto area = menu->getScreenBounds();
+    const auto shown = XcaptureScreen();
+    XwriteBesideTestProgram (shown, "ViewMenu_shown.png");
+    EXPECT_LT (sameShare (before, shown, area), 0.9f);
+
+    // Chosen from the keyboard, as the mouse must not move.
+    menu->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+    menu->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    ASSERT_TRUE (XrunMessageLoopUntil ([&] { return desktop.getNumComponents() == windows; }));
+    runFor (300);
+
+    const auto closed = XcaptureScreen();
+    XwriteBesideTestProgram (closed, "ViewMenu_closed.png");
+    EXPECT_GT (sameShare (before, closed, area), 0.99f);
+    EXPECT_EQ (window->console->currentView, 0);
+}

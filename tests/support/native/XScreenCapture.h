@@ -1,0 +1,44 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+//==============================================================================
+/**
+    What the X server shows, read back from the root window through a
+    connection of its own. Unlike a component snapshot, which paints the
+    components afresh, this is the screen as it stands: pixels a window left
+    behind, or an area nobody repainted, show up here.
+
+    Any thread; each call opens and closes its own display connection.
+*/
+namespace XScreenCapture
+{
+    /** The whole screen as an RGB image; an invalid image when no display
+        can be opened. */
+    juce::Image XcaptureScreen();
+
+    /** Moves the mouse pointer to the screen's bottom-right corner, away from
+        the windows under test: a window that goes away from under the pointer
+        makes the server send the next window an input event, which would hide
+        what happens without one. */
+    void XparkPointer();
+
+    /** The size limits a window manager would read from a window's
+        WM_NORMAL_HINTS property (0 where the hint is missing). */
+    struct XWindowSizeHints
+    {
+        int minWidth = 0, minHeight = 0, maxWidth = 0, maxHeight = 0;
+    };
+
+    /** The hints of the X window nativeHandle (a peer's getNativeHandle()). */
+    XWindowSizeHints XreadSizeHints (void* nativeHandle);
+
+    /** Writes image as a PNG into the folder of the running test program, so
+        a person can look at it after the run; returns the file. */
+    juce::File XwriteBesideTestProgram (const juce::Image& image, const juce::String& fileName);
+
+    /** The share of pixels in area (clipped to the image) whose colour lies
+        within tolerance of colour in each of red, green and blue. */
+    float XshareOfColour (const juce::Image& image, juce::Rectangle<int> area,
+                          juce::Colour colour, int tolerance = 8);
+}
