@@ -10,6 +10,7 @@
 #include <gui/panels/XDanteConnectionViewPanel.h>
 #include <gui/panels/XNetworkViewPanel.h>
 #include <gui/panels/XTopLevelSidePanel.h>
+#include <model/XComponentEditingAttributes.h>
 #include <proxy/XOstrevinPhysicalDevice.h>
 #include <proxy/XOstrevinDeviceProxy.h>
 
@@ -23,6 +24,7 @@ Console::Console (const XConsoleEnvironment& env) : environment (env)
     selfPointer = this;
     setSize (800, 600);
     XProjectContainer::XregisterClasses();
+    XComponentEditingAttributes::XregisterClasses();
 }
 
 Console::~Console()

@@ -12,6 +12,7 @@
 #include <gui/dialogs/XConsoleStartUpDialog.h>
 #include <gui/lookandfeel/XGUILookAndFeelFactory.h>
 #include <gui/lookandfeel/XLookAndFeel.h>
+#include <gui/modal/XModelPrompt.h>
 #include <gui/text/XTextTables.h>
 #include <gui/windows/XDesktopWatcher.h>
 #include <gui/panels/XTopLevelSidePanel.h>
@@ -87,6 +88,7 @@ std::unique_ptr<ConsoleWindow> XcreateConsoleApplication (const XConsoleEnvironm
     static XGUILookAndFeelFactory lookAndFeelFactory;
     XSystemSetting::C_lookAndFeelFactory = &lookAndFeelFactory;
     XTextTables::XinstallSeams();
+    XModelPrompt::XinstallSeam();
 
     auto& settings = XSystemSetting::XgetSettings();
     const bool firstRun = settings.XinitializeApplication ("Pelmor (China)", XOem::XgetProductName().toRawUTF8(), false, true);

@@ -1,4 +1,229 @@
 #include "XDxfDocWriter.h"
 
+#include <cstring>
+#include <locale>
+#include <sstream>
+
 XDxfDocWriter XDxfDocWriter::C_SingletonDXF;
 bool XDxfDocWriter::C_classDXFInitialized = false;
+
+namespace
+{
+    // Every line of a DXF file is a line feed followed by its text, so the
+    // separator always stands in front: that is what lets the embedded
+    // section templates and the entities be concatenated as they are.
+    void writeLine (juce::OutputStream* stream, const char* text)
+    {
+        stream->write ("\n", 1);
+        stream->write (text, std::strlen (text));
+    }
+
+    void writeLine (juce::OutputStream* stream, const juce::String& text)
+    {
+        const auto utf8 = text.toUTF8();
+        stream->write ("\n", 1);
+        stream->write (utf8.getAddress(), utf8.sizeInBytes() - 1);
+    }
+
+    void writeGroup (juce::OutputStream* stream, const char* code, const char* value)
+    {
+        writeLine (stream, code);
+        writeLine (stream, value);
+    }
+
+    void writeIntGroup (juce::OutputStream* stream, const char* code, int value)
+    {
+        writeLine (stream, code);
+        XDxfDocWriter::XwriteInt (stream, value);
+    }
+
+    void writeFloatGroup (juce::OutputStream* stream, const char* code, float value)
+    {
+        writeLine (stream, code);
+        XDxfDocWriter::XwriteFloat (stream, value);
+    }
+
+    void writePoint (juce::OutputStream* stream, const char* xCode, const char* yCode, int x, int y)
+    {
+        writeIntGroup (stream, xCode, x);
+        writeIntGroup (stream, yCode, y);
+    }
+
+    /** The groups every entity starts with. withColour decides the "420" group,
+        which some entity kinds always carry and others only for a real colour. */
+    void writeEntityHead (juce::OutputStream* stream, unsigned int& handle, const char* type,
+                          const char* subclass, bool withColour, unsigned int colour)
+    {
+        writeGroup (stream, "0", type);
+        writeIntGroup (stream, "5", (int) handle++);
+        writeGroup (stream, "100", "AcDbEntity");
+
+        if (withColour)
+            writeIntGroup (stream, "420", (int) colour);
+
+        writeGroup (stream, "100", subclass);
+    }
+
+    void writeArcEdge (juce::OutputStream* stream, int centreX, int centreY, int radius, int start, int end)
+    {
+        writeGroup (stream, "72", "2");
+        writePoint (stream, "10", "20", centreX, centreY);
+        writeIntGroup (stream, "40", radius);
+        writeIntGroup (stream, "50", start);
+        writeIntGroup (stream, "51", end);
+        writeGroup (stream, "73", "0");
+    }
+
+    void writeLineEdge (juce::OutputStream* stream, int x1, int y1, int x2, int y2)
+    {
+        writeGroup (stream, "72", "1");
+        writePoint (stream, "10", "20", x1, y1);
+        writePoint (stream, "11", "21", x2, y2);
+    }
+}
+
+//==============================================================================
+void XDxfDocWriter::XwriteInt (juce::OutputStream* stream, int value)
+{
+    writeLine (stream, juce::String (value));
+}
+
+void XDxfDocWriter::XwriteFloat (juce::OutputStream* stream, float value)
+{
+    // The default float field with precision 6 is exactly printf's %g; the
+    // classic locale keeps the decimal point a point whatever the user's is.
+    std::ostringstream text;
+    text.imbue (std::locale::classic());
+    text.precision (6);
+    text << (double) value;
+    writeLine (stream, juce::String (text.str()));
+}
+
+void XDxfDocWriter::XwriteLine (juce::OutputStream* stream, unsigned int& handle,
+                                juce::Point<int> start, juce::Point<int> end, unsigned int colour)
+{
+    writeEntityHead (stream, handle, "LINE", "AcDbLine", colour != C_noColour, colour);
+    writePoint (stream, "10", "20", start.x, start.y);
+    writePoint (stream, "11", "21", end.x, end.y);
+}
+
+void XDxfDocWriter::XwriteRectangle (juce::OutputStream* stream, unsigned int& handle,
+                                     juce::Point<int> topLeft, int width, int height,
+                                     unsigned short corner, unsigned int colour)
+{
+    const int x = topLeft.x, y = topLeft.y, w = width, h = height, r = corner;
+
+    writeEntityHead (stream, handle, "LWPOLYLINE", "AcDbPolyline", colour != C_noColour, colour);
+    writeIntGroup (stream, "90", r != 0 ? 8 : 4);
+    writeGroup (stream, "70", "1");
+    writeGroup (stream, "43", "0.0");
+
+    if (r == 0)
+    {
+        writePoint (stream, "10", "20", x, y);
+        writePoint (stream, "10", "20", x + w, y);
+        writePoint (stream, "10", "20", x + w, y - h);
+        writePoint (stream, "10", "20", x, y - h);
+        return;
+    }
+
+    // A clockwise walk from just below the top-left corner; the segment that
+    // leaves each odd vertex bulges into a quarter circle (-tan 22.5 degrees).
+    const juce::Point<int> vertices[] = {
+        { x, y - r },         { x + r, y },
+        { x + w - r, y },     { x + w, y - r },
+        { x + w, y - h + r }, { x + w - r, y - h },
+        { x + r, y - h },     { x, y - h + r },
+    };
+
+    for (int i = 0; i < 8; ++i)
+    {
+        writePoint (stream, "10", "20", vertices[i].x, vertices[i].y);
+
+        if (i % 2 == 0)
+            writeGroup (stream, "42", "-0.4142135623730951");
+    }
+}
+
+void XDxfDocWriter::XwriteFillRectangle (juce::OutputStream* stream, unsigned int& handle,
+                                         juce::Point<int> topLeft, int width, int height,
+                                         unsigned short corner, unsigned int colour)
+{
+    const int x = topLeft.x, y = topLeft.y, w = width, h = height, r = corner;
+
+    writeEntityHead (stream, handle, "HATCH", "AcDbHatch", colour != C_noColour, colour);
+    writeGroup (stream, "10", "0.0");
+    writeGroup (stream, "20", "0.0");
+    writeGroup (stream, "30", "0.0");
+    writeGroup (stream, "210", "0.0");
+    writeGroup (stream, "220", "0.0");
+    writeGroup (stream, "230", "1.0");
+    writeGroup (stream, "2", "SOLID");
+    writeGroup (stream, "70", "1");
+    writeGroup (stream, "71", "1");
+    writeGroup (stream, "91", "1");
+    writeGroup (stream, "92", "1");
+    writeGroup (stream, "93", "8");
+
+    // The corners run clockwise from the top left; the third arc ends at 450
+    // rather than 90, which readers take as the same direction.
+    writeArcEdge (stream, x + r, y - r, r, 180, 270);
+    writeLineEdge (stream, x + r, y, x + w - r, y);
+    writeArcEdge (stream, x + w - r, y - r, r, 270, 360);
+    writeLineEdge (stream, x + w, y - r, x + w, y - h + r);
+    writeArcEdge (stream, x + w - r, y - h + r, r, 360, 450);
+    writeLineEdge (stream, x + w - r, y - h, x + r, y - h);
+    writeArcEdge (stream, x + r, y - h + r, r, 90, 180);
+    writeLineEdge (stream, x, y - h + r, x, y - r);
+
+    writeGroup (stream, "97", "0");
+    writeGroup (stream, "75", "0");
+    writeGroup (stream, "76", "1");
+    writeGroup (stream, "98", "1");
+    writeGroup (stream, "10", "0.0");
+    writeGroup (stream, "20", "0.0");
+    writeGroup (stream, "450", "0");
+    writeGroup (stream, "451", "0");
+    writeGroup (stream, "460", "0.0");
+    writeGroup (stream, "461", "0.0");
+    writeGroup (stream, "452", "1");
+    writeGroup (stream, "462", "1.0");
+    writeGroup (stream, "453", "2");
+    writeGroup (stream, "463", "0.0");
+    writeGroup (stream, "463", "1.0");
+    writeGroup (stream, "470", "LINEAR");
+}
+
+void XDxfDocWriter::XwriteString (juce::OutputStream* stream, unsigned int& handle,
+                                  const juce::String& text, juce::Point<int> topLeft,
+                                  int width, int height, float textHeight,
+                                  KavrelDXFStringAlignment alignment, unsigned int colour)
+{
+    // Only the middle row is used; for the others the column alone decides,
+    // so every alignment still has an insertion point.
+    const int column = ((int) alignment - 1) % 3;
+    const int insertionX = column == 1 ? topLeft.x + width / 2
+                         : column == 2 ? topLeft.x + width
+                                       : topLeft.x;
+
+    writeEntityHead (stream, handle, "MTEXT", "AcDbMText", colour != C_noColour, colour);
+    writeIntGroup (stream, "10", insertionX);
+    writeIntGroup (stream, "20", topLeft.y - height / 2);
+    writeFloatGroup (stream, "40", textHeight);
+    writeIntGroup (stream, "41", width);
+    writeIntGroup (stream, "71", (int) alignment);
+    writeGroup (stream, "72", "1");
+
+    // Every character as a Unicode escape: names may hold line feeds, braces
+    // and backslashes, which MTEXT would otherwise read as formatting.
+    juce::String line;
+    line.preallocateBytes ((size_t) text.length() * 7);
+
+    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+        line << "\\U+" << juce::String::toHexString ((int) (*p & 0xFFFF)).toUpperCase().paddedLeft ('0', 4);
+
+    writeLine (stream, "1");
+    writeLine (stream, line);
+    writeGroup (stream, "73", "1");
+    writeGroup (stream, "44", "1.0");
+}

@@ -1,6 +1,24 @@
 #pragma once
 
 #include <juce_core/juce_core.h>
+#include <juce_graphics/juce_graphics.h>
+
+//==============================================================================
+/** Where a text sits in its box, numbered as the attachment points of a DXF
+    MTEXT: 1 to 3 top, 4 to 6 middle, 7 to 9 bottom, each left, centre, right.
+    Callers use the middle row only. */
+enum KavrelDXFStringAlignment : int
+{
+    XDXF_ALIGN_TOP_LEFT      = 1,
+    XDXF_ALIGN_TOP_CENTRE    = 2,
+    XDXF_ALIGN_TOP_RIGHT     = 3,
+    XDXF_ALIGN_MIDDLE_LEFT   = 4,
+    XDXF_ALIGN_MIDDLE_CENTRE = 5,
+    XDXF_ALIGN_MIDDLE_RIGHT  = 6,
+    XDXF_ALIGN_BOTTOM_LEFT   = 7,
+    XDXF_ALIGN_BOTTOM_CENTRE = 8,
+    XDXF_ALIGN_BOTTOM_RIGHT  = 9
+};
 
 //==============================================================================
 /**
@@ -24,6 +42,59 @@ public:
     };
 
     XDxfDocWriter() = default;
+
+    //==============================================================================
+    /** @name Entity writers
+        Each appends one complete entity to the ENTITIES section of the drawing
+        being written: a line feed in front of every line, none behind. The
+        entity takes its handle from the caller's counter, which then advances
+        by one. Coordinates are drawing units with y pointing up; a shape's
+        origin is its top-left corner and it hangs down and to the right.
+        Colours are 0x00RRGGBB; 0xFF000000 means "no colour group" where a
+        writer tests it, and any other value is written as the signed decimal
+        of its 32 bits.
+
+        The writers trust their caller: they check neither the stream nor the
+        arguments and ignore the results of the writes. Message thread, during
+        an export.
+    */
+    /** @{ */
+
+    /** A line feed and value in signed decimal. */
+    static void XwriteInt (juce::OutputStream* stream, int value);
+
+    /** A line feed and value with six significant digits, as printf's %g
+        writes it in the "C" locale (50, 0.5, 1234.57, 1.5e+06). */
+    static void XwriteFloat (juce::OutputStream* stream, float value);
+
+    /** One LINE from start to end. */
+    static void XwriteLine (juce::OutputStream* stream, unsigned int& handle,
+                            juce::Point<int> start, juce::Point<int> end, unsigned int colour);
+
+    /** One closed LWPOLYLINE around the box: four vertices, or eight with a
+        quarter-circle bulge at each corner when corner is not 0. */
+    static void XwriteRectangle (juce::OutputStream* stream, unsigned int& handle,
+                                 juce::Point<int> topLeft, int width, int height,
+                                 unsigned short corner, unsigned int colour);
+
+    /** One solid HATCH filling the box, its boundary eight edges: four corner
+        arcs of radius corner (0 included) between the four sides. */
+    static void XwriteFillRectangle (juce::OutputStream* stream, unsigned int& handle,
+                                     juce::Point<int> topLeft, int width, int height,
+                                     unsigned short corner, unsigned int colour);
+
+    /** One MTEXT of text in the box, at half the box's height, placed by
+        alignment; every character is written as "\U+" and four hexadecimal
+        digits of its code point, so no text can break the file. */
+    static void XwriteString (juce::OutputStream* stream, unsigned int& handle,
+                              const juce::String& text, juce::Point<int> topLeft,
+                              int width, int height, float textHeight,
+                              KavrelDXFStringAlignment alignment, unsigned int colour);
+
+    /** The colour value that writes no colour group. */
+    static constexpr unsigned int C_noColour = 0xFF000000u;
+
+    /** @} */
 
     //==============================================================================
     juce::String targetFolder;              ///< the target's folder, ending with "/"; empty without one

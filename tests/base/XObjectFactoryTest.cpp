@@ -324,7 +324,7 @@ TEST (XObjectFactory, CreatesRegisteredClassesWithIdOwnerGuiAndExtra)
     EXPECT_TRUE (factory.XisRegistered ("XDanteDevice"));
     EXPECT_FALSE (factory.XisRegistered ("XPelmorDSPDevice"));
 
-    const FakeObject owner (nullptr);
+    FakeObject owner (nullptr);
     const int boundDevice = 0;
 
     const struct { KavrelObjectID id; KavrelObjectID gui; } cases[] =

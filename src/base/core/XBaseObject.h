@@ -79,11 +79,11 @@ public:
     /** The one object factory: builds the class registered for id, or returns
         null (and logs) for an id that is refused. The caller owns the result.
         @see XObjectFactory */
-    static XBaseObject* XcreateObject (KavrelObjectID id, const XBaseObject* owner, const void* extra);
+    static XBaseObject* XcreateObject (KavrelObjectID id, XBaseObject* owner, const void* extra);
 
     //==============================================================================
     KavrelObjectID objectID = XOBJECT_ID_NONE;
-    const XBaseObject* owner = nullptr;     ///< not owned
+    XBaseObject* owner = nullptr;           ///< not owned; components call up to it
     uint16_t componentID = 0;               ///< number within the container (COMP_ID)
     int32_t displayOrder = -1;              ///< drawing order within the container
     KavrelObjectID guiObjectID = XOBJECT_ID_NONE;

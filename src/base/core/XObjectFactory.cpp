@@ -73,7 +73,7 @@ bool XObjectFactory::XisRegistered (const char* className) const
 }
 
 //==============================================================================
-XBaseObject* XObjectFactory::XcreateObject (KavrelObjectID id, const XBaseObject* owner, const void* extra) const
+XBaseObject* XObjectFactory::XcreateObject (KavrelObjectID id, XBaseObject* owner, const void* extra) const
 {
     auto* row = XObjectIDTable::findRow (id);
 
@@ -134,7 +134,7 @@ const char* XObjectFactory::XrefusalMessage (XObjectRefusal reason)
 }
 
 //==============================================================================
-XBaseObject* XBaseObject::XcreateObject (KavrelObjectID id, const XBaseObject* owner, const void* extra)
+XBaseObject* XBaseObject::XcreateObject (KavrelObjectID id, XBaseObject* owner, const void* extra)
 {
     return XObjectFactory::XgetInstance().XcreateObject (id, owner, extra);
 }

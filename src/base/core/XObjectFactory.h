@@ -64,7 +64,7 @@ public:
     /** Creates the object of id: constructs it, sets object id and owner, runs
         XobjectInitialize, sets the GUI object id of the row and gives containers
         their extras. Returns null, and logs at ERROR, for a refused id. */
-    XBaseObject* XcreateObject (KavrelObjectID id, const XBaseObject* owner, const void* extra) const;
+    XBaseObject* XcreateObject (KavrelObjectID id, XBaseObject* owner, const void* extra) const;
 
     /** The text logged for a refused id, without the id. */
     static const char* XrefusalMessage (XObjectRefusal reason);

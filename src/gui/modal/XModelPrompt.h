@@ -1,0 +1,22 @@
+#pragma once
+
+#include <model/XComponentPrompt.h>
+
+//==============================================================================
+/**
+    Shows the component model's boxes: looks their rows up in the label and
+    message tables in the current language and presents them through the
+    dialog presenter (XModalDialog::XgetPresenter), so tests that script the
+    presenter script these boxes too.
+
+    Message thread only.
+*/
+class XModelPrompt : public XComponentPrompt
+{
+public:
+    bool XshowPromptBox (const XComponentPromptBox& box) override;
+
+    /** Installs the one instance as the model's prompt. Message thread, at
+        start-up; calling it again is harmless. */
+    static void XinstallSeam();
+};

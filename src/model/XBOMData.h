@@ -1,0 +1,32 @@
+#pragma once
+
+#include <base/utilities/XUtility.h>
+
+#include <juce_core/juce_core.h>
+
+//==============================================================================
+/**
+    One row of the bill of materials, as the placed objects fill it.
+
+    A fresh row has both numbers at -1 and every text empty. The equipment name
+    is not copied: the row refers to the name string of the component that
+    filled it, so a row must not outlive that component.
+
+    The cable texts and the rest of the row come with the system view; this is
+    the part the component model fills. Message thread.
+*/
+struct XBOMData
+{
+    int itemNumber = -1;
+    int relatedItemNumber = -1;        ///< 0 or below: no related cable
+    juce::String inputConnections;     ///< "None" when the component has no incoming connection
+
+    /** The name the row lists; empty until a component refers the row to its name. */
+    const juce::String& XgetEquipmentName() const noexcept   { return *equipmentName; }
+
+    /** Refers the row to name, which stays owned by its component. */
+    void XsetEquipmentName (const juce::String& name) noexcept   { equipmentName = &name; }
+
+private:
+    const juce::String* equipmentName = &XUtility::C_stringEmpty;
+};

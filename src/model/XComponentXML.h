@@ -1,0 +1,66 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+//==============================================================================
+/**
+    The attribute mechanics every class of the component model shares, so a
+    class lists only its own fields.
+
+    A class names each attribute once, as a tag: a blank, the name, an equals
+    sign and a double quote (" NAME=\""). Writers emit tag, value and closing
+    quote as one write; readers find the attribute by the bare name inside the
+    tag, exactly (case-sensitive), the first of that name winning.
+
+    @code
+    const juce::String XFoo::C_sizeTag (XComponentXML::XmakeTag ("SIZE"));
+
+    ok = ok && (size == 0 || XComponentXML::XwriteInt (stream, C_sizeTag, size));
+    size = XComponentXML::XreadInt (element, C_sizeTag, 0);
+    @endcode
+
+    Static functions only; any thread.
+*/
+struct XComponentXML
+{
+    /** " " + name + "=\"". */
+    static juce::String XmakeTag (const char* name);
+
+    /** The bare attribute name a tag holds. */
+    static juce::String XnameOfTag (const juce::String& tag);
+
+    //==============================================================================
+    /** Writes tag, text escaped for XML and the closing quote; false when the
+        write failed. */
+    static bool XwriteText (juce::OutputStream* stream, const juce::String& tag, const juce::String& text);
+
+    /** Writes tag, the number in signed decimal and the closing quote. */
+    static bool XwriteInt (juce::OutputStream* stream, const juce::String& tag, int value);
+
+    /** Writes tag, "TRUE" and the closing quote. */
+    static bool XwriteFlag (juce::OutputStream* stream, const juce::String& tag);
+
+    /** Writes tag, value as it is (a number already formatted) and the quote. */
+    static bool XwriteRaw (juce::OutputStream* stream, const juce::String& tag, const juce::String& value);
+
+    //==============================================================================
+    /** The value of the first attribute named by tag, or null when the element
+        (which may be null) has none. */
+    static const juce::String* XfindValue (const juce::XmlElement* element, const juce::String& tag);
+
+    /** The value read as the C library's atoi reads it (saturating); absent when
+        there is no such attribute. */
+    static int XreadInt (const juce::XmlElement* element, const juce::String& tag, int absent);
+
+    /** True only for the exact text "TRUE". */
+    static bool XreadFlag (const juce::XmlElement* element, const juce::String& tag);
+
+    /** The (unescaped) text, or absent. */
+    static juce::String XreadText (const juce::XmlElement* element, const juce::String& tag,
+                                   const juce::String& absent);
+
+    /** "TRUE". */
+    static const juce::String C_true;
+
+    XComponentXML() = delete;
+};

@@ -1,0 +1,160 @@
+#include <export/XDxfDocWriter.h>
+
+#include "KavrelTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace
+{
+    using Writer = std::function<void (juce::OutputStream*, unsigned int&)>;
+
+    /** What write appends, with handle starting at first; handle's end value in after. */
+    juce::String written (const Writer& write, unsigned int first = 1000, unsigned int* after = nullptr)
+    {
+        juce::MemoryOutputStream out;
+        unsigned int handle = first;
+        write (&out, handle);
+
+        if (after != nullptr)
+            *after = handle;
+
+        return out.toUTF8();
+    }
+
+    /** Lines joined with line feeds, each line behind its own line feed. */
+    juce::String lines (std::initializer_list<const char*> items)
+    {
+        juce::String text;
+
+        for (auto* item : items)
+            text << "\n" << item;
+
+        return text;
+    }
+}
+
+TEST (XDxfDocWriter, NumbersAreSignedDecimalAndSixDigitFloats)
+{
+    struct IntCase { int value; const char* text; };
+    for (const auto& c : { IntCase { 0, "\n0" }, IntCase { 1000, "\n1000" }, IntCase { -15, "\n-15" },
+                           IntCase { (int) 0xFFC0C0C0u, "\n-4144960" } })
+        EXPECT_EQ (written ([&] (juce::OutputStream* s, unsigned int&) { XDxfDocWriter::XwriteInt (s, c.value); }), c.text);
+
+    struct FloatCase { float value; const char* text; };
+    for (const auto& c : { FloatCase { 50.0f, "\n50" }, FloatCase { 0.5f, "\n0.5" }, FloatCase { 1234.5678f, "\n1234.57" },
+                           FloatCase { 1.5e6f, "\n1.5e+06" }, FloatCase { 0.0f, "\n0" }, FloatCase { -12.5f, "\n-12.5" },
+                           FloatCase { 20.0f / 51.0f, "\n0.392157" } })
+        EXPECT_EQ (written ([&] (juce::OutputStream* s, unsigned int&) { XDxfDocWriter::XwriteFloat (s, c.value); }), c.text);
+}
+
+TEST (XDxfDocWriter, LineGoldenWithAndWithoutColour)
+{
+    unsigned int after = 0;
+    EXPECT_EQ (written ([] (juce::OutputStream* s, unsigned int& h)
+                        { XDxfDocWriter::XwriteLine (s, h, { 10, -20 }, { 30, 40 }, 0); }, 1009, &after),
+               lines ({ "0", "LINE", "5", "1009", "100", "AcDbEntity", "420", "0", "100", "AcDbLine",
+                        "10", "10", "20", "-20", "11", "30", "21", "40" }));
+    EXPECT_EQ (after, 1010u);
+
+    EXPECT_EQ (written ([] (juce::OutputStream* s, unsigned int& h)
+                        { XDxfDocWriter::XwriteLine (s, h, { 1, 2 }, { 3, 4 }, 0xFF000000u); }),
+               lines ({ "0", "LINE", "5", "1000", "100", "AcDbEntity", "100", "AcDbLine",
+                        "10", "1", "20", "2", "11", "3", "21", "4" }));
+}
+
+TEST (XDxfDocWriter, RectangleGoldenSquareAndRounded)
+{
+    EXPECT_EQ (written ([] (juce::OutputStream* s, unsigned int& h)
+                        { XDxfDocWriter::XwriteRectangle (s, h, { 10, 100 }, 50, 20, 0, 0xFF000000u); }),
+               lines ({ "0", "LWPOLYLINE", "5", "1000", "100", "AcDbEntity", "100", "AcDbPolyline",
+                        "90", "4", "70", "1", "43", "0.0",
+                        "10", "10", "20", "100", "10", "60", "20", "100", "10", "60", "20", "80", "10", "10", "20", "80" }));
+
+    EXPECT_EQ (written ([] (juce::OutputStream* s, unsigned int& h)
+                        { XDxfDocWriter::XwriteRectangle (s, h, { 10, 100 }, 50, 20, 5, 0x2F4F4F); }),
+               lines ({ "0", "LWPOLYLINE", "5", "1000", "100", "AcDbEntity", "420", "3100495", "100", "AcDbPolyline",
+                        "90", "8", "70", "1", "43", "0.0",
+                        "10", "10", "20", "95", "42", "-0.4142135623730951",
+                        "10", "15", "20", "100",
+                        "10", "55", "20", "100", "42", "-0.4142135623730951",
+                        "10", "60", "20", "95",
+                        "10", "60", "20", "85", "42", "-0.4142135623730951",
+                        "10", "55", "20", "80",
+                        "10", "15", "20", "80", "42", "-0.4142135623730951",
+                        "10", "10", "20", "85" }));
+}
+
+TEST (XDxfDocWriter, FillRectangleGolden)
+{
+    const auto text = written ([] (juce::OutputStream* s, unsigned int& h)
+                               { XDxfDocWriter::XwriteFillRectangle (s, h, { 10, 100 }, 50, 20, 5, 0x808080); });
+
+    EXPECT_EQ (text, lines ({ "0", "HATCH", "5", "1000", "100", "AcDbEntity", "420", "8421504", "100", "AcDbHatch",
+                              "10", "0.0", "20", "0.0", "30", "0.0", "210", "0.0", "220", "0.0", "230", "1.0",
+                              "2", "SOLID", "70", "1", "71", "1", "91", "1", "92", "1", "93", "8",
+                              "72", "2", "10", "15", "20", "95", "40", "5", "50", "180", "51", "270", "73", "0",
+                              "72", "1", "10", "15", "20", "100", "11", "55", "21", "100",
+                              "72", "2", "10", "55", "20", "95", "40", "5", "50", "270", "51", "360", "73", "0",
+                              "72", "1", "10", "60", "20", "95", "11", "60", "21", "85",
+                              "72", "2", "10", "55", "20", "85", "40", "5", "50", "360", "51", "450", "73", "0",
+                              "72", "1", "10", "55", "20", "80", "11", "15", "21", "80",
+                              "72", "2", "10", "15", "20", "85", "40", "5", "50", "90", "51", "180", "73", "0",
+                              "72", "1", "10", "10", "20", "85", "11", "10", "21", "95",
+                              "97", "0", "75", "0", "76", "1", "98", "1", "10", "0.0", "20", "0.0",
+                              "450", "0", "451", "0", "460", "0.0", "461", "0.0", "452", "1", "462", "1.0",
+                              "453", "2", "463", "0.0", "463", "1.0", "470", "LINEAR" }));
+
+    // Radius 0 keeps the eight edges, the arcs of radius 0; no colour group for "no colour".
+    const auto square = written ([] (juce::OutputStream* s, unsigned int& h)
+                                 { XDxfDocWriter::XwriteFillRectangle (s, h, { 0, 0 }, 4, 4, 0, 0xFF000000u); });
+    EXPECT_TRUE (square.contains (lines ({ "93", "8", "72", "2", "10", "0", "20", "0", "40", "0" })));
+    EXPECT_FALSE (square.contains ("\n420\n"));
+}
+
+TEST (XDxfDocWriter, StringGoldenAndAlignments)
+{
+    EXPECT_EQ (written ([] (juce::OutputStream* s, unsigned int& h)
+                        { XDxfDocWriter::XwriteString (s, h, "AB", { 100, 200 }, 61, 15, 7.0f, XDXF_ALIGN_MIDDLE_CENTRE, 0); }),
+               lines ({ "0", "MTEXT", "5", "1000", "100", "AcDbEntity", "420", "0", "100", "AcDbMText",
+                        "10", "130", "20", "193", "40", "7", "41", "61", "71", "5", "72", "1",
+                        "1", "\\U+0041\\U+0042", "73", "1", "44", "1.0" }));
+
+    struct Case { KavrelDXFStringAlignment alignment; int width; int height; const char* x; const char* y; };
+    const Case cases[] = {
+        { XDXF_ALIGN_MIDDLE_LEFT, 60, 10, "100", "195" },
+        { XDXF_ALIGN_MIDDLE_RIGHT, 60, 10, "160", "195" },
+        { XDXF_ALIGN_MIDDLE_CENTRE, 61, -15, "130", "207" },     // halves truncate towards zero
+        { XDXF_ALIGN_TOP_LEFT, 60, 10, "100", "195" },
+        { XDXF_ALIGN_BOTTOM_RIGHT, 60, 10, "160", "195" },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto text = written ([&] (juce::OutputStream* s, unsigned int& h)
+                                   { XDxfDocWriter::XwriteString (s, h, "x", { 100, 200 }, c.width, c.height, 1.5f,
+                                                                  c.alignment, 0xFF000000u); });
+        EXPECT_TRUE (text.contains (lines ({ "100", "AcDbEntity", "100", "AcDbMText", "10", c.x, "20", c.y, "40", "1.5" })))
+            << (int) c.alignment << text;
+    }
+}
+
+TEST (XDxfDocWriter, StringEscapesEveryCharacter)
+{
+    struct Case { juce::String text; const char* line; };
+    const Case cases[] = {
+        { "", "" },
+        { "A b", "\\U+0041\\U+0020\\U+0062" },
+        { juce::String::fromUTF8 ("\xc3\xa9\n{"), "\\U+00E9\\U+000A\\U+007B" },
+        { juce::String::charToString ((juce::juce_wchar) 0x1F600), "\\U+F600" },   // low 16 bits only
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto text = written ([&] (juce::OutputStream* s, unsigned int& h)
+                                   { XDxfDocWriter::XwriteString (s, h, c.text, { 0, 0 }, 10, 10, 5.0f,
+                                                                  XDXF_ALIGN_MIDDLE_CENTRE, 0xFF000000u); });
+        EXPECT_TRUE (text.contains ("\n1\n" + juce::String (c.line) + "\n73\n1\n44\n1.0")) << text;
+    }
+}

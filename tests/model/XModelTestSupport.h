@@ -1,0 +1,135 @@
+#pragma once
+
+#include <model/XBaseContainer.h>
+#include <model/XComponent.h>
+#include <model/XComponentPrompt.h>
+#include <model/XDrawingComponent.h>
+#include <model/XNamedComponent.h>
+#include <model/XProjectContainer.h>
+#include <model/XUndoableContainer.h>
+
+#include "KavrelTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <juce_events/juce_events.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+//==============================================================================
+/** Counts the change messages of a broadcaster. They are posted, so a test
+    delivers them with delivered(); a message thread must exist
+    (juce::ScopedJuceInitialiser_GUI) for them to be posted at all. */
+struct XChangeCounter : public juce::ChangeListener
+{
+    explicit XChangeCounter (juce::ChangeBroadcaster& b) : source (b)   { source.addChangeListener (this); }
+    ~XChangeCounter() override                                          { source.removeChangeListener (this); }
+
+    void changeListenerCallback (juce::ChangeBroadcaster*) override     { ++count; }
+
+    /** Delivers what is pending; the number of callbacks so far. */
+    int delivered()     { source.dispatchPendingMessages(); return count; }
+
+    juce::ChangeBroadcaster& source;
+    int count = 0;
+};
+
+//==============================================================================
+/** Stands in for the GUI: records every box the model shows and answers it. */
+struct XScriptedPrompt : public XComponentPrompt
+{
+    XScriptedPrompt()             { XComponentPrompt::XsetPrompt (this); }
+    ~XScriptedPrompt() override   { XComponentPrompt::XsetPrompt (nullptr); }
+
+    bool XshowPromptBox (const XComponentPromptBox& box) override
+    {
+        boxes.push_back (box);
+        return answer;
+    }
+
+    std::vector<XComponentPromptBox> boxes;
+    bool answer = true;
+};
+
+//==============================================================================
+/** A schematic-like container component: named, with children and undo. */
+class XTestContainer : public XNamedComponent, public XUndoableContainer
+{
+public:
+    XTestContainer() = default;
+};
+
+/** A module of a DSP schematic as the module classes will describe themselves. */
+class XTestModule : public XSizableComponent
+{
+public:
+    XDxfModuleStyle XgetDxfModuleStyle() const override   { return style; }
+    XDxfModuleStyle style;
+};
+
+/** A component that is also the project, as the project will be once it is a
+    container; the project as a plain XBaseObject cannot be found by a walk. */
+class XTestProject : public XComponent, public XProjectContainer
+{
+public:
+    XComponent& component()     { return *this; }
+};
+
+//==============================================================================
+/** A new T initialised as the factory does it: kind and owner, then
+    XobjectInitialize. */
+template <class T>
+std::unique_ptr<T> XmakeComponent (XBaseObject* owner = nullptr, KavrelObjectID id = XOBJECT_ID_NONE)
+{
+    auto object = std::make_unique<T>();
+    static_cast<XBaseObject&> (*object).objectID = id;
+    static_cast<XBaseObject&> (*object).owner = owner;
+    object->XobjectInitialize();
+    return object;
+}
+
+/** A container of the given size with a name set, as the factory gives one. */
+std::unique_ptr<XTestContainer> XmakeContainer (int width, int height, bool withNameSet = true);
+
+/** The attribute text an object writes (XupdateXMLAttribute). */
+juce::String XattributesOf (XBaseObject& object);
+
+/** "<T" + attributes + "/>" parsed. */
+std::unique_ptr<juce::XmlElement> XelementWith (const juce::String& attributes);
+
+/** Writes object's attributes, reads them into a fresh initialised T, writes
+    that again, and expects the same text. The fresh object is returned. */
+template <class T>
+std::unique_ptr<T> XexpectRoundTrip (T& object)
+{
+    const auto written = XattributesOf (object);
+    auto element = XelementWith (written);
+    auto reread = XmakeComponent<T> (nullptr, static_cast<XBaseObject&> (object).objectID);
+    EXPECT_TRUE (reread->XloadXMLAttribute (element.get()));
+    EXPECT_EQ (XattributesOf (*reread), written);
+    return reread;
+}
+
+/** Runs write once on a sound stream to count its writes, then once for every
+    write n on a stream that fails from write n: write must answer false, stop
+    at write n, and have written exactly what the sound run wrote before it. */
+void XexpectEveryFailedWriteStops (const std::function<bool (juce::OutputStream&)>& write);
+
+//==============================================================================
+/** One DXF entity: its type and its groups after the "0" group. */
+struct XDxfEntity
+{
+    juce::String type;
+    std::vector<std::pair<juce::String, juce::String>> groups;
+
+    /** Every value of code, in order. */
+    juce::StringArray values (const juce::String& code) const;
+
+    /** The first value of code; empty when there is none. */
+    juce::String value (const juce::String& code) const;
+};
+
+/** The entities of text written by the entity writers (lines each behind a
+    line feed). */
+std::vector<XDxfEntity> XparseDxfEntities (const juce::String& text);
