@@ -245,8 +245,11 @@ TEST (XDefinitionLibraryManager, StartUpLoadsAllNineteenEmbeddedLibraries)
     }
 
     // The catalogue as shipped: the control-logic library holds its 59 blocks
-    // and the hidden entry; the catalogues still to come are empty.
-    const int expected[Manager::XLIB_NUM_SLOTS] = { 25, 22, 0, 1, 0, 36, 30, 21, 6, 3, 33, 60, 22,
+    // and the hidden entry, the DSP library the 131 modules of both processor
+    // families besides the 33 IO, feedback and card modules, the processor library
+    // one processor per family besides the empty one; the catalogues still to
+    // come are empty.
+    const int expected[Manager::XLIB_NUM_SLOTS] = { 25, 22, 0, 3, 0, 36, 30, 21, 6, 3, 164, 60, 22,
                                                     0, 0, 4, 7, 0, 0 };
 
     for (int slot = 0; slot < Manager::XLIB_NUM_SLOTS; ++slot)

@@ -77,14 +77,14 @@ TEST (XLibraryFiles, EveryFileLoadsCleanlyWithUniqueNames)
         { "KavrelIOConf.xml",                        make<XIODefinitionLibrary>(),                25 },
         { "KavrelLinkConf.xml",                      make<XLinkDefinitionLibrary>(),              22 },
         { "KavrelDeviceModelComponentConf.xml",      make<XDeviceModelDefinitionLibrary>(),       0 },
-        { "KavrelDeviceProcessorConf.xml",           make<XDeviceProcessorDefinitionLibrary>(),   1 },
+        { "KavrelDeviceProcessorConf.xml",           make<XDeviceProcessorDefinitionLibrary>(),   3 },
         { "KavrelIOBoardConf.xml",                   make<XIOBoardDefinitionLibrary>(),           0 },
         { "KavrelControlComponentConf.xml",          make<XControlDefinitionLibrary>(),           36 },
         { "KavrelContainerConf.xml",                 make<XContainerDefinitionLibrary>(),         30 },
         { "KavrelEditorConf.xml",                    make<XEditorDefinitionLibrary>(),            21 },
         { "KavrelMiniPanelConf.xml",                 make<XMiniPanelDefinitionLibrary>(),         6 },
         { "KavrelAWDSPComponentConf.xml",            make<XAWDSPDefinitionLibrary>(),             3 },
-        { "KavrelDSPComponentConf.xml",              make<XDSPDefinitionLibrary>(),               33 },
+        { "KavrelDSPComponentConf.xml",              make<XDSPDefinitionLibrary>(),               164 },
         { "KavrelSystemComponentConf.xml",           make<XSystemComponentDefinitionLibrary>(),   22 },
         { "KavrelOstrevinDeviceComponentConf.xml",   make<XOstrevinDeviceDefinitionLibrary>(),    0 },
         { "KavrelPelmorDeviceComponentConf.xml",     make<XPelmorDeviceDefinitionLibrary>(),      0 },
@@ -311,9 +311,11 @@ TEST (XLibraryFiles, DSPModulesDescribeTheirIOGroups)
     EXPECT_FALSE (file.get<XDSPModuleDefinition> (3)->XisNetworkIO());
     EXPECT_EQ (file.get<XDSPModuleDefinition> (64000)->XgetCategory1(), "CONFERENCING");
 
-    // The sources are exactly the input modules and the input cards.
+    // The sources are exactly the input modules, the input cards, the generators and
+    // the modules that make logic or control values of their own.
     const std::set<juce::uint32> sources { 3, 63, 73, 116, 118, 122, 64000,
-                                           65507, 65509, 65511, 65513, 65515, 65521, 65523, 65525, 65527 };
+                                           65507, 65509, 65511, 65513, 65515, 65521, 65523, 65525, 65527,
+                                           32, 33, 34, 39, 107, 96, 526, 112, 137 };
     std::set<juce::uint32> found;
 
     for (auto id : file.library->XgetDefinitionIDList())
