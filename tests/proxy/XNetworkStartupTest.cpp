@@ -185,9 +185,10 @@ TEST (XDSPProxyManager, CacheFromTheEmbeddedLibraries)
     auto* manager = XDSPProxyManager::XgetInstance();
     manager->XconstructParamDataTypeCache();
 
-    // The embedded DSP modules carry no parameters yet: every entry is a
-    // control-logic one, of whatever type.
-    EXPECT_EQ (manager->XgetNumCachedParamDataTypes(), 197);
+    // 197 control-logic entries and the 162 DSP parameters whose values are
+    // not integers; an integer parameter needs no entry.
+    EXPECT_EQ (manager->XgetNumCachedParamDataTypes(), 359);
+    EXPECT_FALSE (isCached ("PEQ____00"));
     EXPECT_EQ (cachedType ("LIN____C0"), XVALUE_TYPE_BOOL);
     EXPECT_EQ (cachedType ("NIN____C0"), XVALUE_TYPE_DOUBLE);
     EXPECT_EQ (cachedType ("BIN____C0"), XVALUE_TYPE_BINARY);
