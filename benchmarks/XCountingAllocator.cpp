@@ -11,11 +11,14 @@ namespace
 {
     std::atomic<std::size_t> liveBytes { 0 };
     std::atomic<std::size_t> peakBytes { 0 };
+    std::atomic<std::size_t> allocations { 0 };
 
     void* counted (void* p) noexcept
     {
         if (p != nullptr)
         {
+            allocations.fetch_add (1, std::memory_order_relaxed);
+
             // The usable size is what free() later gives back, so the sums match.
             const auto now = liveBytes.fetch_add (malloc_usable_size (p)) + malloc_usable_size (p);
             auto peak = peakBytes.load();
@@ -61,6 +64,7 @@ namespace XCountingAllocator
     std::size_t XgetLiveBytes() noexcept   { return liveBytes.load(); }
     void XresetPeak() noexcept             { peakBytes.store (liveBytes.load()); }
     std::size_t XgetPeakBytes() noexcept   { return peakBytes.load(); }
+    std::size_t XgetAllocationCount() noexcept   { return allocations.load(); }
 }
 
 void* operator new (std::size_t size)                                          { return allocate (size); }

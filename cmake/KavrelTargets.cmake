@@ -16,10 +16,12 @@ function(kavrel_add_library name)
     endif()
 endfunction()
 
-# kavrel_add_test(<name> SOURCES ... DEPENDS ...)
+# kavrel_add_test(<name> SOURCES ... DEPENDS ... [LAUNCHER <script>])
 # One GoogleTest program per test folder, each test suite registered with CTest.
+# With LAUNCHER, CTest runs each suite as "<script> <program> <flags>" (the
+# listing of the suites runs the program directly).
 function(kavrel_add_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+    cmake_parse_arguments(ARG "" "LAUNCHER" "SOURCES;DEPENDS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} kavrel_test_support GTest::gtest)
     target_precompile_headers(${name} REUSE_FROM kavrel_test_support)
@@ -28,6 +30,7 @@ function(kavrel_add_test name)
     set(suites "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
     add_custom_command(TARGET ${name} POST_BUILD
         COMMAND ${CMAKE_COMMAND} -D EXE=$<TARGET_FILE:${name}> -D NAME=${name} -D OUT=${suites}
+                "-D LAUNCHER=${ARG_LAUNCHER}"
                 -P ${PROJECT_SOURCE_DIR}/cmake/KavrelTestSuites.cmake
         BYPRODUCTS ${suites}
         VERBATIM)

@@ -2,13 +2,19 @@
 # suite. One process per suite keeps failures easy to find while a whole run
 # does not pay the sanitizer's start-up cost for every single case.
 #
-# Inputs: EXE (the test program), NAME (its target name), OUT (the file to write).
+# Inputs: EXE (the test program), NAME (its target name), OUT (the file to write),
+# LAUNCHER (optional: a program that each suite's command line is handed to).
 
 execute_process(COMMAND "${EXE}" --gtest_list_tests
                 OUTPUT_VARIABLE listing
                 RESULT_VARIABLE result)
 
 set(content "")
+
+set(command "\"${EXE}\"")
+if(LAUNCHER)
+    set(command "\"${LAUNCHER}\" \"${EXE}\"")
+endif()
 
 if(NOT result EQUAL 0)
     string(APPEND content "add_test(\"${NAME}.LISTING_FAILED\" \"${EXE}\" --gtest_list_tests)\n")
@@ -19,7 +25,7 @@ else()
         if(line MATCHES "^([^ #][^ ]*)\\.")
             set(suite "${CMAKE_MATCH_1}")
             string(APPEND content
-                "add_test(\"${NAME}.${suite}\" \"${EXE}\" \"--gtest_filter=${suite}.*\")\n"
+                "add_test(\"${NAME}.${suite}\" ${command} \"--gtest_filter=${suite}.*\")\n"
                 "set_tests_properties(\"${NAME}.${suite}\" PROPERTIES ENVIRONMENT "
                 "\"ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1\")\n")
             # Suites named ...OnScreen read the screen back: another test's

@@ -13,7 +13,7 @@
 #include <definitions/XDeviceModelDefinition.h>
 #include <gui/dialogs/XAsyncUserSelectionDialog.h>
 #include <gui/modal/XMessageBox.h>
-#include <network/XSerialPort.h>
+#include <network/serial/XSerialPort.h>
 #include <proxy/XOstrevinPhysicalDevice.h>
 #include <proxy/XOstrevinDeviceProxy.h>
 

@@ -13,7 +13,8 @@
 #include <gui/dialogs/XConsoleStartUpDialog.h>
 #include <gui/panels/XNetworkViewPanel.h>
 #include <gui/panels/XTopLevelSidePanel.h>
-#include <network/XNetworkTimerManager.h>
+#include <network/core/XNetworkThreadCleanupManager.h>
+#include <network/core/XNetworkTimerManager.h>
 #include <proxy/XDSPProxyManager.h>
 #include <proxy/XDeviceProxyManager.h>
 #include <proxy/XPhysicalDeviceManager.h>
@@ -108,7 +109,10 @@ void Console::xshutdown()
     XDSPProxyManager::XdeleteInstance();
     xrecordShutdownStep (C_stepProxyManagers);
 
+    // The timer first, so no tick hands the reaper another thread; then the
+    // reaper stops whatever is still queued.
     XNetworkTimerManager::XdeleteInstance();
+    XNetworkThreadCleanupManager::XdeleteInstance();
     xrecordShutdownStep (C_stepNetworkTimer);
 
     XAsyncUserSelectionDialog::XdeleteInstance();

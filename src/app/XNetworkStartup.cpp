@@ -5,8 +5,8 @@
 #include <base/settings/XSystemSetting.h>
 #include <dante/XDanteBase.h>
 #include <lua/XLuaDeviceDriverManager.h>
-#include <network/XNetworkServices.h>
-#include <network/XNetworkTimerManager.h>
+#include <network/services/XNetworkServices.h>
+#include <network/core/XNetworkTimerManager.h>
 #include <proxy/XDSPProxyManager.h>
 #include <proxy/XDeviceProxyManager.h>
 #include <proxy/XOstrevinDeviceProxy.h>
@@ -70,7 +70,6 @@ void XNetworkStartup::XrestoreDevices()
 void XNetworkStartup::XprepareDSPProxyManager()
 {
     auto* manager = XDSPProxyManager::XgetInstance();
-    auto* timer = XNetworkTimerManager::XgetInstance();
 
     manager->XresetPeriodicRead();
     manager->XconstructParamDataTypeCache();
@@ -79,5 +78,8 @@ void XNetworkStartup::XprepareDSPProxyManager()
     XOstrevinService::XgetInstance()->dspListeners.XaddListener (manager);
     XGenericDSPService::XgetInstance()->dspListeners.XaddListener (manager);
     XLuaDeviceDriverManager::XgetInstance()->XaddListener (manager);
-    timer->XaddTimerListener (manager);
+
+    // Null once the shut-down has ended the timer.
+    if (auto* timer = XNetworkTimerManager::XgetInstance())
+        timer->XaddTimerListener (manager);
 }

@@ -5,7 +5,7 @@
 #include <base/settings/XSystemSetting.h>
 #include <definitions/XDSPModuleDefinition.h>
 #include <definitions/XParameterDefinition.h>
-#include <network/XNetworkServices.h>
+#include <network/services/XNetworkServices.h>
 
 #include <definitions/XDefinitionLibraryManager.h>
 

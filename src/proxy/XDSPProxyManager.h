@@ -3,8 +3,8 @@
 #include <base/core/KavrelTypes.h>
 #include <base/core/XSingletonHolder.h>
 #include <lua/XLuaDeviceDriverManager.h>
-#include <network/XNetworkTimerManager.h>
-#include <network/XServiceListeners.h>
+#include <network/core/XNetworkTimerManager.h>
+#include <network/services/XServiceListeners.h>
 
 #include <functional>
 

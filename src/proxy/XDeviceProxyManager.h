@@ -6,7 +6,7 @@
 #include <base/identities/XDanteDeviceID.h>
 #include <dante/XDanteNetworkListener.h>
 #include <base/core/XListenerList.h>
-#include <network/XServiceListeners.h>
+#include <network/services/XServiceListeners.h>
 
 #include <functional>
 #include <map>

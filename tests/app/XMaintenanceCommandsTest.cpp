@@ -11,7 +11,7 @@
 #include <gui/dialogs/XAsyncUserSelectionDialog.h>
 #include <gui/text/XLabelText.h>
 #include <gui/text/XLiteral.h>
-#include <network/XSerialPort.h>
+#include <network/serial/XSerialPort.h>
 #include <proxy/XOstrevinDeviceProxy.h>
 #include <proxy/XOstrevinPhysicalDevice.h>
 

@@ -3,7 +3,7 @@
 #include <base/settings/XSystemSetting.h>
 #include <definitions/XDefinitionLibraryManager.h>
 #include <gui/text/XLiteral.h>
-#include <network/XSerialPort.h>
+#include <network/serial/XSerialPort.h>
 #include <network/native/XLinuxSerialPortLister.h>
 #include <proxy/XOstrevinPhysicalDevice.h>
 

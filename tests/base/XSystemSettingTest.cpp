@@ -110,6 +110,7 @@ TEST (XSystemSettingFile, EveryKeyRoundTrips)
     s.dspTreeState = "Dynamics";
     s.controlTreeState = "Dials";
     s.ctlTreeState = "Logic";
+    s.tlsExceptionHosts = { "192.168.0.40", "amp-3.local" };
     s.settingsChanged = true;
 
     ASSERT_TRUE (s.XsaveSystemXML());
@@ -123,8 +124,10 @@ TEST (XSystemSettingFile, EveryKeyRoundTrips)
     EXPECT_TRUE (text.contains (" INSTALLED_DRIVERS=\"7 4000001 7\""));
     EXPECT_TRUE (text.contains (" LAST_CONTROL_HEIGTH=\"-600\" EULA_VERSIOIN=\"4\""));
     EXPECT_FALSE (text.contains ("DISPLAY_STARTUP"));
+    EXPECT_TRUE (text.contains (" TLS_EXCEPTION_HOSTS=\"192.168.0.40 amp-3.local\""));
 
     XSystemSetting::XsingletonInitialization();
+    EXPECT_TRUE (s.tlsExceptionHosts.isEmpty());
     s.dataFolder = scoped.dataFolder().getFullPathName();
     s.installedLuaDrivers.clear();
     s.fontSize[5] = 3;
@@ -157,6 +160,7 @@ TEST (XSystemSettingFile, EveryKeyRoundTrips)
     EXPECT_EQ (s.dspTreeState, "Dynamics");
     EXPECT_EQ (s.controlTreeState, "Dials");
     EXPECT_EQ (s.ctlTreeState, "Logic");
+    EXPECT_EQ (s.tlsExceptionHosts, juce::StringArray ({ "192.168.0.40", "amp-3.local" }));
 }
 
 TEST (XSystemSettingFile, MissingKeysTakeTheirMissingValues)
@@ -167,6 +171,7 @@ TEST (XSystemSettingFile, MissingKeysTakeTheirMissingValues)
     s.thirdPartyPeriodicRead = 30;
     s.fontSize[0] = 4;
     s.installedLuaDrivers = { 1u };
+    s.tlsExceptionHosts = { "10.0.0.9" };
 
     writeSettings ("LANGUAGE=\"1\"");
     ASSERT_TRUE (s.XloadSystemXML());
@@ -180,6 +185,7 @@ TEST (XSystemSettingFile, MissingKeysTakeTheirMissingValues)
     EXPECT_EQ (s.thirdPartyPeriodicRead, 5);
     EXPECT_EQ (s.fontSize[0], 1);
     EXPECT_TRUE (s.installedLuaDrivers.isEmpty());
+    EXPECT_TRUE (s.tlsExceptionHosts.isEmpty());
 }
 
 TEST (XSystemSettingFile, ValueForms)

@@ -4,7 +4,7 @@
 #include <definitions/XDefinitionLibraryManager.h>
 #include <definitions/XDSPModuleDefinition.h>
 #include <lua/XLuaDeviceDriverManager.h>
-#include <network/XNetworkServices.h>
+#include <network/services/XNetworkServices.h>
 #include <proxy/XDSPProxyManager.h>
 #include <proxy/XDeviceProxyManager.h>
 #include <proxy/XOstrevinDeviceProxy.h>

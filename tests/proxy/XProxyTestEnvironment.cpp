@@ -1,4 +1,4 @@
-#include <network/XNetworkTimerManager.h>
+#include <network/core/XNetworkTimerManager.h>
 #include <proxy/XDSPProxyManager.h>
 #include <proxy/XDeviceProxyManager.h>
 #include <proxy/XPhysicalDeviceManager.h>

@@ -1,7 +1,72 @@
 #include "XLoopbackHTTPServer.h"
 
-XLoopbackHTTPServer::XLoopbackHTTPServer()
+#include "XLoopbackConnection.h"
+
+#include <cstring>
+
+namespace
 {
+    class PlainConnection : public XLoopbackConnection
+    {
+    public:
+        explicit PlainConnection (juce::StreamingSocket& s) : socket (s) {}
+
+        int read (void* buffer, int maxBytes, int waitMs) override
+        {
+            const int ready = socket.waitUntilReady (true, waitMs);
+
+            if (ready == 0)
+                return 0;
+
+            if (ready < 0)
+                return -1;
+
+            const int got = socket.read (buffer, maxBytes, false);
+            return got > 0 ? got : -1;
+        }
+
+        bool write (const void* data, int numBytes) override
+        {
+            return socket.write (data, numBytes) == numBytes;
+        }
+
+    private:
+        juce::StreamingSocket& socket;
+    };
+
+    /** The offset of the blank line that ends a request head, -1 before it has come. */
+    int findHeadEnd (const void* data, size_t size)
+    {
+        const auto* bytes = static_cast<const char*> (data);
+
+        for (size_t i = 0; i + 4 <= size; ++i)
+            if (std::memcmp (bytes + i, "\r\n\r\n", 4) == 0)
+                return (int) i;
+
+        return -1;
+    }
+
+    /** The value of a header line in head, empty when absent. */
+    juce::String headerValue (const juce::String& head, const juce::String& name)
+    {
+        for (auto& line : juce::StringArray::fromLines (head))
+            if (line.upToFirstOccurrenceOf (":", false, false).trim().equalsIgnoreCase (name))
+                return line.fromFirstOccurrenceOf (":", false, false).trim();
+
+        return {};
+    }
+}
+
+XLoopbackHTTPServer::XLoopbackHTTPServer (XTransport transport)
+{
+    if (transport == XTransport::selfSignedTLS)
+    {
+        tls = std::make_unique<XLoopbackTLSContext>();
+
+        if (! tls->isValid())
+            return;
+    }
+
     if (listener.createListener (0, "127.0.0.1"))
         port = listener.getBoundPort();
 
@@ -31,7 +96,7 @@ XLoopbackHTTPServer::~XLoopbackHTTPServer()
 
 juce::String XLoopbackHTTPServer::base() const
 {
-    return "http://127.0.0.1:" + juce::String (port);
+    return juce::String (tls != nullptr ? "https" : "http") + "://127.0.0.1:" + juce::String (port);
 }
 
 juce::String XLoopbackHTTPServer::url (const juce::String& path) const
@@ -61,6 +126,30 @@ int XLoopbackHTTPServer::requestCount (const juce::String& path) const
     return it == counts.end() ? 0 : it->second;
 }
 
+XLoopbackHTTPServer::XRequest XLoopbackHTTPServer::lastRequest (const juce::String& path) const
+{
+    const juce::ScopedLock sl (lock);
+    const auto it = requests.find (path);
+
+    XRequest copy;
+
+    if (it != requests.end())
+    {
+        copy.method = it->second.method;
+        copy.head = it->second.head;
+
+        if (! it->second.body.isEmpty())
+            copy.body.append (it->second.body.getData(), it->second.body.getSize());
+    }
+
+    return copy;
+}
+
+int XLoopbackHTTPServer::failedHandshakes() const
+{
+    return tls != nullptr ? tls->failedHandshakes() : 0;
+}
+
 void XLoopbackHTTPServer::releaseStalls()
 {
     stallRelease.signal();
@@ -86,39 +175,93 @@ void XLoopbackHTTPServer::acceptLoop()
 
 void XLoopbackHTTPServer::serve (std::unique_ptr<juce::StreamingSocket> socket)
 {
-    juce::MemoryOutputStream request;
-
-    // The request head only; every client here sends a bare GET. Bounded in
-    // time and size so a silent client cannot hold the thread.
-    for (int attempts = 0; attempts < 100 && request.getDataSize() < 16384 && ! stopping; ++attempts)
+    if (tls != nullptr)
     {
-        if (request.toString().contains ("\r\n\r\n"))
-            break;
+        if (auto connection = tls->accept (*socket))
+            answerRequest (*connection);
 
-        if (socket->waitUntilReady (true, 100) != 1)
-            continue;
-
-        char buffer[1024];
-        const int got = socket->read (buffer, (int) sizeof (buffer), false);
-
-        if (got <= 0)
-            return;
-
-        request.write (buffer, (size_t) got);
+        return;
     }
 
-    const auto head = request.toString();
-    const auto path = head.upToFirstOccurrenceOf ("\r\n", false, false)
-                          .fromFirstOccurrenceOf (" ", false, false)
-                          .upToFirstOccurrenceOf (" ", false, false);
+    PlainConnection connection (*socket);
+    answerRequest (connection);
+}
+
+void XLoopbackHTTPServer::answerRequest (XLoopbackConnection& connection)
+{
+    juce::MemoryOutputStream request;
+    int headEnd = -1;
+
+    // Bounded in time and size so a silent client cannot hold the thread.
+    for (int attempts = 0; attempts < 100 && request.getDataSize() < 16384 && ! stopping; ++attempts)
+    {
+        headEnd = findHeadEnd (request.getData(), request.getDataSize());
+
+        if (headEnd >= 0)
+            break;
+
+        char buffer[1024];
+        const int got = connection.read (buffer, (int) sizeof (buffer), 100);
+
+        if (got < 0)
+            return;
+
+        if (got > 0)
+            request.write (buffer, (size_t) got);
+    }
+
+    if (headEnd < 0)
+        return;
+
+    const auto received = request.getMemoryBlock();
+    const auto head = juce::String::fromUTF8 (static_cast<const char*> (received.getData()), headEnd);
+    const auto requestLine = head.upToFirstOccurrenceOf ("\r\n", false, false);
+    const auto method = requestLine.upToFirstOccurrenceOf (" ", false, false);
+    const auto path = requestLine.fromFirstOccurrenceOf (" ", false, false).upToFirstOccurrenceOf (" ", false, false);
+
+    // The body announced by Content-Length, bounded like the head.
+    juce::MemoryBlock body;
+    const auto bodyStart = (size_t) headEnd + 4;
+
+    if (received.getSize() > bodyStart)
+        body.append (static_cast<const char*> (received.getData()) + bodyStart, received.getSize() - bodyStart);
+
+    const auto announced = (size_t) juce::jlimit (0, 1 << 20, headerValue (head, "Content-Length").getIntValue());
+
+    if (headerValue (head, "Expect").equalsIgnoreCase ("100-continue"))
+    {
+        const juce::String proceed ("HTTP/1.1 100 Continue\r\n\r\n");
+        connection.write (proceed.toRawUTF8(), (int) proceed.getNumBytesAsUTF8());
+    }
+
+    for (int attempts = 0; attempts < 100 && body.getSize() < announced && ! stopping; ++attempts)
+    {
+        char buffer[4096];
+        const int got = connection.read (buffer, (int) sizeof (buffer), 100);
+
+        if (got < 0)
+            break;
+
+        body.append (buffer, (size_t) got);
+    }
 
     XAnswer a;
     a.status = 404;
     a.body.append ("<html>Not Found</html>", 22);
+    a.contentType = "text/html";
 
     {
         const juce::ScopedLock sl (lock);
         ++counts[path];
+
+        auto& kept = requests[path];
+        kept.method = method;
+        kept.head = head;
+        kept.body.reset();
+
+        if (! body.isEmpty())
+            kept.body.append (body.getData(), body.getSize());
+
         const auto it = answers.find (path);
 
         // Copied field by field: assigning an empty juce::MemoryBlock copies
@@ -127,6 +270,9 @@ void XLoopbackHTTPServer::serve (std::unique_ptr<juce::StreamingSocket> socket)
         {
             a.status = it->second.status;
             a.mode = it->second.mode;
+            a.pieces = juce::jmax (1, it->second.pieces);
+            a.pauseMs = it->second.pauseMs;
+            a.contentType = it->second.contentType;
             a.body.reset();
 
             if (! it->second.body.isEmpty())
@@ -139,18 +285,50 @@ void XLoopbackHTTPServer::serve (std::unique_ptr<juce::StreamingSocket> socket)
 
     const auto bodySize = (juce::int64) a.body.getSize();
     juce::String header = "HTTP/1.1 " + juce::String (a.status) + (a.status / 100 == 2 ? " OK" : " Error") + "\r\n"
-                          "Connection: close\r\nContent-Type: application/octet-stream\r\n";
+                          "Connection: close\r\nContent-Type: " + a.contentType + "\r\n";
 
     if (a.mode == XMode::complete)
         header << "Content-Length: " << bodySize << "\r\n";
     else if (a.mode == XMode::stall)
         header << "Content-Length: " << (bodySize + 1000) << "\r\n";
+    else if (a.mode == XMode::chunked)
+        header << "Transfer-Encoding: chunked\r\n";
 
     header << "\r\n";
-    socket->write (header.toRawUTF8(), (int) header.getNumBytesAsUTF8());
 
-    if (bodySize > 0)
-        socket->write (a.body.getData(), (int) bodySize);
+    if (! connection.write (header.toRawUTF8(), (int) header.getNumBytesAsUTF8()))
+        return;
+
+    const auto* bytes = static_cast<const char*> (a.body.getData());
+
+    for (int piece = 0; piece < a.pieces && ! stopping; ++piece)
+    {
+        const auto from = bodySize * piece / a.pieces;
+        const auto to = bodySize * (piece + 1) / a.pieces;
+
+        if (piece > 0 && a.pauseMs > 0)
+            stallRelease.wait (a.pauseMs);
+
+        if (to <= from)
+            continue;
+
+        if (a.mode == XMode::chunked)
+        {
+            const auto size = juce::String::toHexString ((juce::int64) (to - from)) + "\r\n";
+
+            if (! connection.write (size.toRawUTF8(), (int) size.length()))
+                return;
+        }
+
+        if (! connection.write (bytes + from, (int) (to - from)))
+            return;
+
+        if (a.mode == XMode::chunked && ! connection.write ("\r\n", 2))
+            return;
+    }
+
+    if (a.mode == XMode::chunked)
+        connection.write ("0\r\n\r\n", 5);
 
     if (a.mode == XMode::stall)
         stallRelease.wait (-1);

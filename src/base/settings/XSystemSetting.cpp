@@ -69,6 +69,7 @@ void XSystemSetting::XsingletonInitialization()
     s.dspTreeState.clear();
     s.ctlTreeState.clear();
     s.controlTreeState.clear();
+    s.tlsExceptionHosts.clear();
 
     s.lastBrowseFolder = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
 }

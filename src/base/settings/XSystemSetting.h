@@ -199,6 +199,10 @@ public:
     XDSPDesignInfo designInfo;
     juce::String designListVersion;
     juce::Array<unsigned int> installedLuaDrivers;
+    /** Hosts whose HTTPS servers are used without checking their certificate
+        or host name (devices with self-signed certificates); compared with a
+        URL's host, ignoring case. Read by HTTP request threads. */
+    juce::StringArray tlsExceptionHosts;
     juce::File lastBrowseFolder;
 
 private:

@@ -43,6 +43,7 @@ namespace
     const juce::String keyDSPTree ("DSP_TREE");
     const juce::String keyControlTree ("CONTROL_TREE");
     const juce::String keyCTLTree ("CTL_TREE");
+    const juce::String keyTLSExceptionHosts ("TLS_EXCEPTION_HOSTS");
 
     constexpr int numRecentProjects = 10;
 
@@ -177,6 +178,7 @@ bool XSystemSetting::XupdateSystemSettingXMLAttribute (juce::OutputStream* strea
     w.textIfNotEmpty (keyDSPTree, dspTreeState);
     w.textIfNotEmpty (keyControlTree, controlTreeState);
     w.textIfNotEmpty (keyCTLTree, ctlTreeState);
+    w.textIfNotEmpty (keyTLSExceptionHosts, tlsExceptionHosts.joinIntoString (" "));
 
     return w.ok;
 }
@@ -229,6 +231,8 @@ void XSystemSetting::XloadSystemSettingXMLAttribute (juce::XmlElement* element)
     s.dspTreeState = r.text (keyDSPTree);
     s.controlTreeState = r.text (keyControlTree);
     s.ctlTreeState = r.text (keyCTLTree);
+    s.tlsExceptionHosts = juce::StringArray::fromTokens (r.text (keyTLSExceptionHosts), " \t\r\n", {});
+    s.tlsExceptionHosts.removeEmptyStrings();
 }
 
 //==============================================================================

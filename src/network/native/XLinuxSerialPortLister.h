@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../XSerialPort.h"
+#include <network/serial/XSerialPort.h>
 
 //==============================================================================
 /**

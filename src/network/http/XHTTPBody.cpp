@@ -1,0 +1,107 @@
+#include "XHTTPBody.h"
+
+#include <base/utilities/XUTF8Text.h>
+
+#include <cstring>
+
+bool XHTTPBody::XreadAll (juce::InputStream& stream, juce::MemoryBlock& bytes, juce::int64 maximumSize)
+{
+    bytes.reset();
+
+    const auto announced = stream.getTotalLength();
+
+    if (announced > maximumSize)
+        return false;
+
+    char piece[16384];
+
+    for (;;)
+    {
+        const int got = stream.read (piece, (int) sizeof (piece));
+
+        if (got <= 0)
+            return true;
+
+        if ((juce::int64) bytes.getSize() + got > maximumSize)
+            return false;
+
+        bytes.append (piece, (size_t) got);
+
+        if (announced > 0 && (juce::int64) bytes.getSize() >= announced)
+            return true;
+    }
+}
+
+juce::String XHTTPBody::XtextUpToZero (const void* data, std::size_t size)
+{
+    if (data == nullptr || size == 0)
+        return {};
+
+    const auto* zero = std::memchr (data, 0, size);
+    const auto length = zero != nullptr ? (std::size_t) (static_cast<const char*> (zero) - static_cast<const char*> (data))
+                                        : size;
+    return XUTF8Text::XrepairedText (data, length);
+}
+
+std::size_t XHTTPBody::XcompleteUTF8Prefix (const void* data, std::size_t size) noexcept
+{
+    const auto* bytes = static_cast<const unsigned char*> (data);
+
+    // Find where the last sequence starts: at most three continuation bytes back.
+    std::size_t start = size;
+
+    for (std::size_t back = 1; back <= 4 && back <= size; ++back)
+    {
+        if ((bytes[size - back] & 0xC0) != 0x80)
+        {
+            start = size - back;
+            break;
+        }
+    }
+
+    if (start == size)
+        return size;
+
+    const auto lead = bytes[start];
+    const std::size_t wanted = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    return size - start < wanted ? start : size;
+}
+
+bool XHTTPBody::XparseJSON (const juce::String& text, juce::var& result)
+{
+    int depth = 0;
+    bool inString = false, escaped = false;
+
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+    {
+        const auto c = p.getAndAdvance();
+
+        if (inString)
+        {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        }
+        else if (c == '"')
+        {
+            inString = true;
+        }
+        else if (c == '[' || c == '{')
+        {
+            if (++depth > C_maximumJSONDepth)
+            {
+                result = juce::var();
+                return false;
+            }
+        }
+        else if (c == ']' || c == '}')
+        {
+            --depth;
+        }
+    }
+
+    return juce::JSON::parse (text, result).wasOk();
+}

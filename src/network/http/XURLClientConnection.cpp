@@ -1,0 +1,212 @@
+#include "XURLClientConnection.h"
+
+#include "XHTTPBody.h"
+#include <network/core/XNetworkTextHash.h>
+
+#include <base/core/XLogger.h>
+#include <base/utilities/XUtility.h>
+
+namespace
+{
+    constexpr int C_pauseBetweenRequestsMs = 50;
+}
+
+//==============================================================================
+XURLClientConnection::XURLClientConnection (int id)
+    : juce::Thread ("URL Connection Thread"), connectionID (id)
+{
+}
+
+XURLClientConnection::~XURLClientConnection()
+{
+    XstopBackgroundRequests();
+}
+
+//==============================================================================
+juce::String XURLClientConnection::XsendURLRequest (const juce::String& url, const juce::String& method,
+                                                    const juce::String& headers, const juce::String& postData,
+                                                    int& statusCode, bool& jsonParsed)
+{
+    const auto response = xperform (url, true, method, headers, postData, jsonResult);
+    statusCode = response.statusCode;
+    jsonParsed = response.jsonParsed;
+    return response.body;
+}
+
+XURLClientConnection::XResponse XURLClientConnection::xperform (const juce::String& url, bool post,
+                                                                const juce::String& method,
+                                                                const juce::String& headers,
+                                                                const juce::String& body, juce::var& json)
+{
+    XResponse response;
+    auto target = juce::URL (url);
+
+    // Attaching empty data copies from a null block inside the framework; an
+    // empty body is no data anyway.
+    if (post && body.isNotEmpty())
+        target = target.withPOSTData (body);
+
+    juce::WebInputStream stream (target, post);
+
+    // An empty command would reach the wire as an empty request line.
+    if (method.isNotEmpty())
+        stream.withCustomRequestCommand (method);
+
+    if (headers.isNotEmpty())
+        stream.withExtraHeaders (headers);
+
+    const bool onWorker = getCurrentThreadId() == getThreadId();
+
+    if (onWorker)
+    {
+        const juce::ScopedLock sl (streamLock);
+        currentStream = &stream;
+    }
+
+    const bool connected = ! (onWorker && threadShouldExit()) && stream.connect (nullptr);
+    response.statusCode = stream.getStatusCode();
+
+    juce::MemoryBlock bytes;
+
+    if (connected && ! stream.isError())
+    {
+        if (! XHTTPBody::XreadAll (stream, bytes, C_maximumBodySize))
+        {
+            XLogger::Xlog (XLOG_ERROR, "XURLClientConnection::XsendURLRequest: the body from "
+                                         + target.getDomain() + " is larger than "
+                                         + juce::String (C_maximumBodySize) + " bytes, refused");
+            bytes.reset();
+        }
+    }
+
+    if (onWorker)
+    {
+        const juce::ScopedLock sl (streamLock);
+        currentStream = nullptr;
+    }
+
+    if (bytes.getSize() > 0)
+    {
+        response.body = XHTTPBody::XtextUpToZero (bytes.getData(), bytes.getSize());
+        response.jsonParsed = XHTTPBody::XparseJSON (XUtility::XunescapeString (response.body), json);
+    }
+
+    return response;
+}
+
+//==============================================================================
+bool XURLClientConnection::XqueueBackgroundRequest (const juce::String& url, bool getRequest,
+                                                    const juce::String& method, const juce::String& headers,
+                                                    const juce::String& body)
+{
+    const auto key = (juce::int64) XNetworkTextHash::Xhash64 (url);
+
+    {
+        const juce::ScopedLock sl (lock);
+
+        for (auto& request : pending)
+            if (request.key == key)
+                return false;
+
+        XPendingRequest request;
+        request.key = key;
+        request.url = url;
+        request.getRequest = getRequest;
+
+        if (! getRequest)
+        {
+            request.method = method;
+            request.body = body;
+        }
+
+        request.headers = headers;
+        pending.add (request);
+
+        // The worker decides to end under this lock too, so a request queued
+        // while it ends either is taken by it or finds it gone.
+        if (running)
+            return true;
+
+        running = true;
+    }
+
+    // A worker that has just decided to end may not have left run() yet.
+    waitForThreadToExit (-1);
+    startThread();
+    return true;
+}
+
+juce::var XURLClientConnection::XgetBackgroundJsonResult() const
+{
+    const juce::ScopedLock sl (lock);
+    return backgroundJsonResult;
+}
+
+bool XURLClientConnection::XisBackgroundBusy() const
+{
+    const juce::ScopedLock sl (lock);
+    return running;
+}
+
+void XURLClientConnection::XstopBackgroundRequests()
+{
+    {
+        const juce::ScopedLock sl (lock);
+        pending.clear();
+    }
+
+    signalThreadShouldExit();
+
+    {
+        const juce::ScopedLock sl (streamLock);
+
+        if (currentStream != nullptr)
+            currentStream->cancel();
+    }
+
+    // From a listener call the worker ends by itself once the call returns.
+    if (getCurrentThreadId() == getThreadId())
+        return;
+
+    waitForThreadToExit (-1);
+
+    const juce::ScopedLock sl (lock);
+    running = false;
+}
+
+void XURLClientConnection::run()
+{
+    for (;;)
+    {
+        XPendingRequest request;
+
+        {
+            const juce::ScopedLock sl (lock);
+
+            if (pending.isEmpty() || threadShouldExit())
+            {
+                running = false;
+                return;
+            }
+
+            request = pending.removeAndReturn (0);
+        }
+
+        juce::var json;
+        const auto response = xperform (request.url, ! request.getRequest, request.method, request.headers,
+                                        request.body, json);
+
+        {
+            const juce::ScopedLock sl (lock);
+            backgroundJsonResult = json;
+        }
+
+        XcallListenersLastFirst (listeners.XgetListeners(), [&] (XURLConnectionListener& l)
+        {
+            bool parsed = response.jsonParsed;
+            l.XURLCompleted (connectionID, request.url, request.getRequest, response.statusCode, parsed, response.body);
+        });
+
+        wait (C_pauseBetweenRequestsMs);
+    }
+}

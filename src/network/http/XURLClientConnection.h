@@ -1,0 +1,113 @@
+#pragma once
+
+#include "XURLConnectionListener.h"
+
+#include <base/core/XListenerList.h>
+
+#include <juce_core/juce_core.h>
+
+//==============================================================================
+/**
+    HTTP requests through the framework's web input stream: a blocking request
+    on the caller's thread, and a queue of background requests that a worker
+    thread ("URL Connection Thread") works off, telling the listeners of each
+    result. Every response body is also parsed as JSON, into a value the owner
+    reads afterwards.
+
+    HTTPS servers are always checked (certificate and host name): the web
+    stream has no way to waive the check, so hosts that need the settings'
+    exception go through XURLCurlClientConnection.
+
+    Bodies are read to their end, whether or not their length is announced, up
+    to C_maximumBodySize; a larger body is refused with a log line.
+
+    Threads: XsendURLRequest on one caller thread at a time; queueing from any
+    thread; listeners are called on the worker thread. The owner stops the
+    worker (XstopBackgroundRequests, or the destructor) before it goes.
+*/
+class XURLClientConnection : private juce::Thread
+{
+public:
+    explicit XURLClientConnection (int connectionID = 0);
+
+    /** Stops the worker first (see XstopBackgroundRequests). */
+    ~XURLClientConnection() override;
+
+    void XsetConnectionID (int id) noexcept        { connectionID = id; }
+    int XgetConnectionID() const noexcept          { return connectionID; }
+
+    /** Adds a listener (not owned) for the results of background requests. */
+    void XaddListener (XURLConnectionListener* listener)      { listeners.XaddListener (listener); }
+    void XremoveListener (XURLConnectionListener* listener)   { listeners.XremoveListener (listener); }
+
+    //==============================================================================
+    /** Sends one request and waits for the whole response: always through a
+        POST-capable stream carrying postData (empty or not), with method as
+        the request command when it is not empty and headers added. statusCode
+        is the HTTP status (0 without a connection); jsonParsed tells whether
+        the body parsed as JSON into XgetJsonResult. Returns the body text,
+        empty when none was read. */
+    juce::String XsendURLRequest (const juce::String& url, const juce::String& method, const juce::String& headers,
+                                  const juce::String& postData, int& statusCode, bool& jsonParsed);
+
+    /** The JSON of the last blocking request's body. */
+    const juce::var& XgetJsonResult() const noexcept   { return jsonResult; }
+
+    //==============================================================================
+    /** Queues a request for the worker and starts it when idle. A GET request
+        is sent as a plain GET; any other as a POST with body, using method as
+        the request command when it is not empty. False, with nothing queued,
+        when the same URL is already waiting. */
+    bool XqueueBackgroundRequest (const juce::String& url, bool getRequest, const juce::String& method,
+                                  const juce::String& headers, const juce::String& body);
+
+    /** Queues a plain GET. */
+    bool XqueueBackgroundGetRequest (const juce::String& url)   { return XqueueBackgroundRequest (url, true, {}, {}, {}); }
+
+    /** The JSON of the last background request's body. */
+    juce::var XgetBackgroundJsonResult() const;
+
+    /** True while requests are waiting or being worked off. */
+    bool XisBackgroundBusy() const;
+
+    /** Drops the waiting requests, cancels the one in progress (its listeners
+        hear of it as failed) and waits for the worker to end; from a listener
+        call it does not wait, and the worker ends when the call returns. */
+    void XstopBackgroundRequests();
+
+    /** The largest body read; a larger one reads as none. */
+    static constexpr juce::int64 C_maximumBodySize = 64 * 1024 * 1024;
+
+private:
+    struct XPendingRequest
+    {
+        juce::int64 key = 0;
+        juce::String url, method, headers, body;
+        bool getRequest = true;
+    };
+
+    struct XResponse
+    {
+        int statusCode = 0;
+        juce::String body;
+        bool jsonParsed = false;
+    };
+
+    void run() override;
+
+    XResponse xperform (const juce::String& url, bool post, const juce::String& method, const juce::String& headers,
+                        const juce::String& body, juce::var& json);
+
+    juce::CriticalSection lock;                      // the queue, running, backgroundJsonResult
+    juce::Array<XPendingRequest> pending;            // in arrival order, one per request key
+    XListenerList<XURLConnectionListener> listeners;
+    juce::var jsonResult;
+    juce::var backgroundJsonResult;
+    int connectionID = 0;
+    bool running = false;
+
+    juce::CriticalSection streamLock;                // guards currentStream for cancelling
+    juce::WebInputStream* currentStream = nullptr;   // the worker's stream while it is open
+
+    JUCE_DECLARE_NON_COPYABLE (XURLClientConnection)
+};

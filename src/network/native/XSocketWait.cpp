@@ -1,0 +1,37 @@
+#include "XSocketWait.h"
+
+#include <cerrno>
+#include <poll.h>
+#include <sys/socket.h>
+
+int XwaitUntilWritable (const juce::StreamingSocket& socket, int timeoutMs)
+{
+    const int handle = socket.getRawSocketHandle();
+
+    if (handle < 0 || ! socket.isConnected())
+        return -1;
+
+    pollfd entry { handle, POLLOUT, 0 };
+    int result;
+
+    do
+    {
+        result = ::poll (&entry, 1, timeoutMs);
+    }
+    while (result < 0 && errno == EINTR);
+
+    if (result < 0)
+        return -1;
+
+    if (result == 0)
+        return 0;
+
+    int error = 0;
+    socklen_t length = sizeof (error);
+
+    if ((entry.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0
+         || ::getsockopt (handle, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0)
+        return -1;
+
+    return (entry.revents & POLLOUT) != 0 ? 1 : 0;
+}

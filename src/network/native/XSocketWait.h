@@ -1,0 +1,15 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+//==============================================================================
+/**
+    Waits until a connected stream socket takes data. The framework's own wait
+    shares one guard with the socket's reads, so a write wait fails at once
+    while another thread waits for data on the same socket; this one waits on
+    the socket's handle alone.
+
+    @returns 1 when writable, 0 after timeoutMs, -1 when the socket is closed
+             or in error.
+*/
+int XwaitUntilWritable (const juce::StreamingSocket& socket, int timeoutMs);

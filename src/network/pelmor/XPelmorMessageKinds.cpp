@@ -1,0 +1,204 @@
+#include "XPelmorMessage.h"
+
+#include "XPelmorByteStuffing.h"
+
+#include <base/core/XLogger.h>
+
+#include <cstring>
+#include <limits>
+
+namespace
+{
+    constexpr unsigned char semicolon = ';', zero = 0;
+
+    const unsigned char* find (const unsigned char* from, const unsigned char* end, unsigned char a, unsigned char b) noexcept
+    {
+        for (; from < end; ++from)
+            if (*from == a || *from == b)
+                return from;
+
+        return end;
+    }
+}
+
+//==============================================================================
+bool XPelmorNumericMessage::XvalidateMessageCommandType (KavrelPelmorCommandID command)
+{
+    return xvalidateKind (command, PELMOR_KIND_NUMERIC, "XPelmorNumericMessage::XvalidateMessageCommandType: Invalid Command!");
+}
+
+bool XPelmorNumericMessage::XaddNumericSystemSegment (KavrelPelmorCommandID command, KavrelSystemTargetID target, int value)
+{
+    if (target < 0 || target >= PELMOR_TARGET_COUNT)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XPelmorNumericMessage::XaddNumericSystemSegment: not a system target");
+        return false;
+    }
+
+    XbuildProtocolTables();
+
+    // Decimal text without a juce::String: this runs for every live value sent.
+    unsigned char digits[12];
+    int start = (int) sizeof (digits);
+    auto magnitude = value < 0 ? (juce::uint32) 0 - (juce::uint32) value : (juce::uint32) value;
+
+    do
+    {
+        digits[--start] = (unsigned char) ('0' + magnitude % 10);
+        magnitude /= 10;
+    }
+    while (magnitude != 0);
+
+    if (value < 0)
+        digits[--start] = '-';
+
+    return XaddSegment (command, reinterpret_cast<const unsigned char*> (C_systemTarget[target]), C_systemTargetSize[target],
+                        digits + start, (juce::uint32) ((int) sizeof (digits) - start)) != 0;
+}
+
+bool XPelmorNumericMessage::xwriteData (const unsigned char* data, juce::uint32 length)
+{
+    // The next ";" or CR ends numeric data at the reader.
+    for (juce::uint32 i = 0; i < length; ++i)
+        if (data[i] == semicolon || data[i] == C_frameEnd)
+            return false;
+
+    return xappend (data, length) && xappendByte (C_frameEnd);
+}
+
+bool XPelmorNumericMessage::xwriteData (const juce::String& data)
+{
+    return xwriteData (reinterpret_cast<const unsigned char*> (data.toRawUTF8()), (juce::uint32) data.getNumBytesAsUTF8());
+}
+
+bool XPelmorNumericMessage::xreadData (const unsigned char*& data, juce::uint32& length)
+{
+    const auto* start = frame + readPosition;
+    const auto* end = frame + frameLength;
+    const auto* terminator = find (start, end, semicolon, C_frameEnd);
+
+    data = nullptr;
+    length = 0;
+
+    if (terminator == end)
+    {
+        readPosition = frameLength;
+        return true;
+    }
+
+    if (terminator > start)
+    {
+        data = start;
+        length = (juce::uint32) (terminator - start);
+    }
+
+    readPosition = (juce::uint32) (terminator - frame) + 1;
+    return true;
+}
+
+//==============================================================================
+bool XPelmorStringMessage::XvalidateMessageCommandType (KavrelPelmorCommandID command)
+{
+    return xvalidateKind (command, PELMOR_KIND_STRING, "XPelmorStringMessage::XvalidateMessageCommandType: Invalid Command!");
+}
+
+bool XPelmorStringMessage::xwriteData (const unsigned char* data, juce::uint32 length)
+{
+    // A zero byte inside would end the text early at the reader.
+    if (length > 0 && std::memchr (data, zero, length) != nullptr)
+        return false;
+
+    return xappend (data, length) && xappendByte (zero) && xappendByte (C_frameEnd);
+}
+
+bool XPelmorStringMessage::xwriteData (const juce::String& data)
+{
+    return xwriteData (reinterpret_cast<const unsigned char*> (data.toRawUTF8()), (juce::uint32) data.getNumBytesAsUTF8());
+}
+
+bool XPelmorStringMessage::xreadData (const unsigned char*& data, juce::uint32& length)
+{
+    const auto* start = frame + readPosition;
+    const auto* end = frame + frameLength;
+    const auto* terminator = find (start, end, zero, zero);
+
+    data = nullptr;
+    length = 0;
+
+    if (terminator == end)
+    {
+        readPosition = frameLength;
+        return true;
+    }
+
+    if (terminator > start)
+    {
+        data = start;
+        length = (juce::uint32) (terminator - start);
+    }
+
+    readPosition = (juce::uint32) (terminator - frame) + 1;
+    return true;
+}
+
+//==============================================================================
+bool XPelmorBinaryMessage::XvalidateMessageCommandType (KavrelPelmorCommandID command)
+{
+    return xvalidateKind (command, PELMOR_KIND_BINARY, "XPelmorBinaryMessage::XvalidateMessageCommandType: Invalid Command!");
+}
+
+bool XPelmorBinaryMessage::xwriteData (const unsigned char* data, juce::uint32 length)
+{
+    if (data == nullptr || length == 0)
+        return xappendByte (C_frameEnd);
+
+    const auto stuffedSize = XPelmorByteStuffing::XmaximumStuffedSize (length);
+
+    if (stuffedSize + 1 > std::numeric_limits<juce::uint32>::max() || ! xreserve ((juce::uint32) stuffedSize + 1))
+        return false;
+
+    const auto written = XPelmorByteStuffing::Xstuff (data, length, xgetWritePosition());
+    xsetMessageLength (XgetMessageLength() + (juce::uint32) written);
+    return xappendByte (C_frameEnd);
+}
+
+bool XPelmorBinaryMessage::xwriteData (const juce::String&)
+{
+    XLogger::Xlog (XLOG_ERROR, "XPelmorBinaryMessage::xwriteData: Binary message does not support string data");
+    return false;
+}
+
+bool XPelmorBinaryMessage::xreadData (const unsigned char*& data, juce::uint32& length)
+{
+    data = nullptr;
+    length = 0;
+
+    if (frame[frameLength - 1] != C_frameEnd)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XPelmorBinaryMessage::xreadData: Cannot find message Stop byte! Abort read");
+        return false;
+    }
+
+    if (frameLength - readPosition < 2)
+        return true;
+
+    const auto* stuffed = frame + readPosition;
+    const std::size_t stuffedLength = frameLength - 1 - readPosition;
+    readPosition = frameLength - 1;
+
+    if (rawBlock.size() < stuffedLength + 1)
+        rawBlock.resize (stuffedLength + 1);
+
+    const auto result = XPelmorByteStuffing::Xunstuff (stuffed, stuffedLength, rawBlock.data());
+
+    if (! result.complete)
+        XLogger::Xlog (XLOG_ERROR, "XPelmorBinaryMessage::xdecodeBuffer: Got unexpected encoded message! message chopped");
+
+    if (result.length > 0)
+    {
+        data = rawBlock.data();
+        length = (juce::uint32) result.length;
+    }
+
+    return true;
+}

@@ -1,0 +1,472 @@
+#include "XTCPClient.h"
+#include <network/core/XNetworkTimerManager.h>
+#include <network/core/XSocketIO.h>
+
+#include <base/core/XLogger.h>
+#include <base/utilities/XUtility.h>
+
+namespace
+{
+    constexpr int C_dumpLimit = 100;
+    constexpr int C_drainChunk = 100;
+
+    void dumpFailedMessage (const char* longCaption, const char* caption, const void* data, unsigned int length)
+    {
+        if (length > (unsigned int) C_dumpLimit)
+            XUtility::XdumpBuffer (longCaption, data, C_dumpLimit);
+        else
+            XUtility::XdumpBuffer (caption, data, (int) length);
+    }
+}
+
+//==============================================================================
+XTCPClientConnection::XTCPClientConnection (const juce::String& remoteIP, int remotePort, const XTCPClientLimits& l)
+    : ip (remoteIP), port (remotePort), socket (std::make_unique<juce::StreamingSocket>()), limits (l)
+{
+    if (! socket->connect (ip, port, limits.connectTimeoutMs))
+    {
+        XLogger::Xlog (XLOG_ERROR, "XTCPClientConnection->XTCPClientConnection: Cannot form connection to remore host " + ip + ":" + juce::String (port));
+        socket.reset();
+    }
+
+    active = socket != nullptr && socket->isConnected();
+}
+
+XTCPClientConnection::~XTCPClientConnection()
+{
+    const juce::ScopedLock sl (connectionLock);
+
+    if (socket != nullptr)
+        socket->close();
+}
+
+bool XTCPClientConnection::XisActive() const
+{
+    return active.load();
+}
+
+void XTCPClientConnection::XcloseConnection()
+{
+    const juce::ScopedLock sl (connectionLock);
+    active = false;
+
+    if (socket != nullptr)
+        socket->close();
+
+    socket.reset();
+}
+
+bool XTCPClientConnection::XsendMessage (void* data, unsigned int length)
+{
+    const juce::ScopedLock sl (connectionLock);
+
+    if (! active)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XTCPClientConnection->XsendMessage: Connective already inactive. Waiting for cleanup");
+        return false;
+    }
+
+    idleTime = 0;
+    const auto remote = ip + ":" + juce::String (port);
+
+    for (int r = 3; r >= 1; --r)
+    {
+        int last = 0;
+        bool sent = false;
+        bool threw = false;
+
+        try
+        {
+            sent = length == 0 || (socket != nullptr && XSocketIO::XwriteAll (*socket, data, (int) length, limits.writeWaitMs, last));
+        }
+        catch (...)
+        {
+            threw = true;
+        }
+
+        if (sent)
+        {
+            if (XLogger::C_networkCapture)
+                XLogger::XnetworkCapture (ip, port, r == 3 ? XCAPTURE_SEND : XCAPTURE_RESEND, static_cast<unsigned char*> (data), length);
+
+            return true;
+        }
+
+        dumpFailedMessage ("Error Sending TCP Message first 100 bytes:", "Error Sending TCP Message:", data, length);
+        XLogger::Xlog (XLOG_ERROR, juce::String (threw ? "XTCPClientConnection->XsendMessage: Exception writing TCP message to "
+                                                       : "XTCPClientConnection->XsendMessage: Error writing TCP message to ")
+                                       + remote + " : error =" + juce::String (last) + ". Retry " + juce::String (r - 1) + "...");
+
+        // A failed write means the peer has gone; the socket is connected
+        // anew for the next attempt.
+        if (socket != nullptr && last < 0)
+            socket->close();
+
+        if (socket != nullptr && ! socket->isConnected()
+             && ! socket->connect (ip, port, limits.connectTimeoutMs))
+        {
+            XLogger::Xlog (XLOG_ERROR, "XTCPClientConnection->XsendMessage: Cannot form connection to remote host " + remote + ". Abort message sent");
+            XcloseConnection();
+        }
+    }
+
+    XcloseConnection();
+    XLogger::Xlog (XLOG_ERROR, "XTCPClientConnection->XsendMessage: All retry failed writing TCP message to " + remote + ". Inactivating the connection.");
+    return false;
+}
+
+void XTCPClientConnection::xdrainStaleInput()
+{
+    char chunk[C_drainChunk];
+
+    for (;;)
+    {
+        const int n = XSocketIO::XreadAvailable (*socket, chunk, C_drainChunk, 0);
+
+        if (n == C_drainChunk)
+        {
+            if (XLogger::C_networkCapture)
+                XLogger::XnetworkCapture (ip, port, XCAPTURE_IGNORE, reinterpret_cast<unsigned char*> (chunk), (unsigned int) n);
+
+            XUtility::XdumpBuffer ("read in:", chunk, n);
+            continue;
+        }
+
+        if (n > 0)
+            XUtility::XdumpBuffer ("Final read in:", chunk, n);
+
+        return;
+    }
+}
+
+unsigned int XTCPClientConnection::xexchange (void* message, unsigned int messageLength, void* reply, unsigned int replyLength,
+                                              bool flushFirst, bool untilTerminator, unsigned char terminator)
+{
+    const juce::ScopedLock sl (connectionLock);
+
+    if (! active)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XTCPClientConnection->XsendMessageAndGetReply: Connective already inactive. Waiting for cleanup");
+        return 0;
+    }
+
+    if (flushFirst && socket != nullptr && socket->isConnected())
+        xdrainStaleInput();
+
+    if (! XsendMessage (message, messageLength))
+    {
+        XcloseConnection();
+        XLogger::Xlog (XLOG_ERROR, "XTCPClientConnection->XsendMessageAndGetReply: Send Failure: Abort Read!");
+        return XTCPClient::C_exchangeFailed;
+    }
+
+    if (replyLength == 0)
+        return 0;
+
+    auto* bytes = static_cast<unsigned char*> (reply);
+    unsigned int received = 0;
+    bool complete = false;
+
+    try
+    {
+        for (int poll = 0; poll < limits.replyPolls && ! complete; ++poll)
+        {
+            idleTime = 0;
+
+            if (socket == nullptr || ! socket->isConnected())
+                continue;
+
+            const int n = XSocketIO::XreadAvailable (*socket, bytes + received, (int) (replyLength - received), limits.pollSliceMs);
+
+            // The peer has gone: nothing more can come.
+            if (n == XSocketIO::XREAD_CLOSED)
+                break;
+
+            received += (unsigned int) juce::jmax (0, n);
+            complete = received == replyLength
+                        || (untilTerminator && received > 0 && bytes[received - 1] == terminator);
+        }
+    }
+    catch (...)
+    {
+        XcloseConnection();
+        XLogger::Xlog (XLOG_ERROR, "XTCPClientConnection->XsendMessageAndGetReply: Read Exception: Abort Read!");
+        return XTCPClient::C_exchangeFailed;
+    }
+
+    if (complete)
+    {
+        if (XLogger::C_networkCapture)
+            XLogger::XnetworkCapture (ip, port, XCAPTURE_RECEIVE, bytes, received);
+
+        return received;
+    }
+
+    XLogger::Xlog (XLOG_ERROR, "XTCPClientConnection->XsendMessageAndGetReply: Timeout on waiting for remote reply. Only "
+                                   + juce::String (received) + " bytes read");
+    XUtility::XdumpBuffer ("Command Send :", message, (int) messageLength);
+    XUtility::XdumpBuffer ("Byte Read :", reply, (int) received);
+    XcloseConnection();
+    return received;
+}
+
+//==============================================================================
+XTCPClient::XTCPClient() = default;
+
+XTCPClient::~XTCPClient()
+{
+    // Owners stop the client first; one deleted without it stops here.
+    if (XgetConnectionCount() > 0)
+        XstopClient();
+
+    if (auto* timer = XNetworkTimerManager::XgetExistingInstance())
+        timer->XremoveTimerListener (this);
+}
+
+void XTCPClient::XstartClient()
+{
+    const juce::ScopedLock sl (lock);
+
+    if (auto* timer = XNetworkTimerManager::XgetInstance())
+        timer->XaddTimerListener (this);
+
+    running = true;
+}
+
+int XTCPClient::XgetConnectionCount() const
+{
+    const juce::ScopedLock sl (lock);
+    return connections.size();
+}
+
+bool XTCPClient::XisBackingOff (const juce::String& ip, int port) const
+{
+    const juce::ScopedLock sl (lock);
+    return backOff.contains (xkey (ip, port));
+}
+
+XTCPClientConnection* XTCPClient::xgetConnection (const juce::String& ip, int port, bool closeWhenIdle)
+{
+    const auto key = xkey (ip, port);
+
+    // Hands out conn with its use count raised; under the client lock.
+    auto lend = [closeWhenIdle] (XTCPClientConnection* conn) -> XTCPClientConnection*
+    {
+        const juce::ScopedLock ul (conn->useCountLock);
+        ++conn->useCount;
+        conn->closeWhenIdle = closeWhenIdle;
+        return conn;
+    };
+
+    {
+        const juce::ScopedLock sl (lock);
+
+        if (! running)
+        {
+            XLogger::Xlog (XLOG_WARNING, "XTCPClient->xgetConnection: TCP client service NOT running or exiting!");
+            return nullptr;
+        }
+
+        if (connections.contains (key))
+        {
+            auto* existing = connections[key];
+            return existing != nullptr && existing->XisActive() ? lend (existing) : nullptr;
+        }
+
+        if (backOff.contains (key))
+            return nullptr;
+    }
+
+    // Connecting takes up to the connect time-out: never under the client lock.
+    std::unique_ptr<XTCPClientConnection> fresh (new XTCPClientConnection (ip, port, limits));
+    std::unique_ptr<XTCPClientConnection> discarded;
+    XTCPClientConnection* result = nullptr;
+
+    {
+        const juce::ScopedLock sl (lock);
+
+        if (! fresh->active)
+        {
+            if (! backOff.contains (key))
+                backOff.set (key, limits.backOffTicks);
+
+            discarded = std::move (fresh);
+        }
+        else if (! running)
+        {
+            XLogger::Xlog (XLOG_WARNING, "XTCPClient->xgetConnection: TCP client service NOT running or exiting!");
+            discarded = std::move (fresh);
+        }
+        else if (connections.contains (key))
+        {
+            // Another caller connected meanwhile: its connection is the pool's.
+            discarded = std::move (fresh);
+            auto* existing = connections[key];
+            result = existing != nullptr && existing->XisActive() ? lend (existing) : nullptr;
+        }
+        else
+        {
+            result = lend (fresh.get());
+            connections.set (key, fresh.release());
+        }
+    }
+
+    return result;
+}
+
+void XTCPClient::XreleaseConnection (XTCPClientConnection* connection)
+{
+    if (connection == nullptr)
+        return;
+
+    const juce::ScopedLock sl (lock);
+    const juce::ScopedLock ul (connection->useCountLock);
+    --connection->useCount;
+}
+
+bool XTCPClient::XsendMessage (const juce::String& ip, int port, bool closeWhenIdle, void* data, unsigned int length)
+{
+    auto* connection = xgetConnection (ip, port, closeWhenIdle);
+
+    if (connection == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XTCPClient->XsendMessage: Failed to get connection! Aborted!");
+        return false;
+    }
+
+    const bool sent = connection->XsendMessage (data, length);
+    XreleaseConnection (connection);
+    return sent;
+}
+
+unsigned int XTCPClient::XsendMessageAndGetReply (const juce::String& ip, int port, bool closeWhenIdle,
+                                                  void* message, unsigned int messageLength,
+                                                  void* reply, unsigned int replyLength,
+                                                  bool flushFirst, bool untilTerminator, unsigned char terminator)
+{
+    auto* connection = xgetConnection (ip, port, closeWhenIdle);
+
+    if (connection == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XTCPClient->XsendMessageAndGetReply: Failed to get connection! Aborted!");
+        return C_exchangeFailed;
+    }
+
+    const auto result = connection->xexchange (message, messageLength, reply, replyLength, flushFirst, untilTerminator, terminator);
+    XreleaseConnection (connection);
+    return result;
+}
+
+//==============================================================================
+void XTCPClient::XtimerCallback()
+{
+    juce::Array<XTCPClientConnection*> removed;
+
+    {
+        const juce::ScopedTryLock sl (lock);
+
+        if (! sl.isLocked())
+            return;
+
+        juce::StringArray keys;
+
+        for (juce::HashMap<juce::String, XTCPClientConnection*>::Iterator i (connections); i.next();)
+        {
+            auto* connection = i.getValue();
+
+            {
+                const juce::ScopedLock ul (connection->useCountLock);
+
+                if (connection->useCount > 0)
+                    continue;
+            }
+
+            // Nobody holds the connection, so its lock is free.
+            if (idleLimit == -1 || ! connection->XisActive())
+            {
+                keys.add (i.getKey());
+            }
+            else if (connection->closeWhenIdle)
+            {
+                connection->idleTime += 1000;
+
+                if (connection->idleTime > idleLimit)
+                {
+                    connection->XcloseConnection();
+                    keys.add (i.getKey());
+                }
+            }
+        }
+
+        for (auto& key : keys)
+        {
+            removed.addIfNotAlreadyThere (connections[key]);
+            connections.remove (key);
+        }
+
+        juce::StringArray backOffKeys;
+        juce::Array<int> backOffTicks;
+
+        for (juce::HashMap<juce::String, int>::Iterator i (backOff); i.next();)
+        {
+            backOffKeys.add (i.getKey());
+            backOffTicks.add (i.getValue());
+        }
+
+        for (int i = 0; i < backOffKeys.size(); ++i)
+        {
+            if (backOffTicks[i] <= 1)
+                backOff.remove (backOffKeys[i]);
+            else
+                backOff.set (backOffKeys[i], backOffTicks[i] - 1);
+        }
+    }
+
+    for (auto* connection : removed)
+        delete connection;
+}
+
+void XTCPClient::XstopClient()
+{
+    if (auto* timer = XNetworkTimerManager::XgetExistingInstance())
+        timer->XremoveTimerListener (this);
+
+    {
+        const juce::ScopedLock sl (lock);
+        running = false;
+    }
+
+    for (;;)
+    {
+        bool inUse = false;
+
+        {
+            const juce::ScopedLock sl (lock);
+
+            for (juce::HashMap<juce::String, XTCPClientConnection*>::Iterator i (connections); i.next();)
+            {
+                const juce::ScopedLock ul (i.getValue()->useCountLock);
+                inUse = inUse || i.getValue()->useCount > 0;
+            }
+        }
+
+        if (! inUse)
+            break;
+
+        juce::Thread::sleep (limits.stopPauseMs);
+    }
+
+    juce::Array<XTCPClientConnection*> removed;
+
+    {
+        const juce::ScopedLock sl (lock);
+
+        for (juce::HashMap<juce::String, XTCPClientConnection*>::Iterator i (connections); i.next();)
+            removed.add (i.getValue());
+
+        connections.clear();
+    }
+
+    for (auto* connection : removed)
+        delete connection;
+}

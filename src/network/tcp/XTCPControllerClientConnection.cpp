@@ -1,0 +1,219 @@
+#include "XTCPControllerClientConnection.h"
+#include <network/core/XNetworkThreadCleanupManager.h>
+#include <network/core/XSocketIO.h>
+
+#include <base/core/XLogger.h>
+#include <base/utilities/XUtility.h>
+
+namespace
+{
+    constexpr int C_readWaitMs = 10;
+    constexpr int C_turnPauseMs = 50;
+    constexpr unsigned int C_dumpLimit = 100;
+}
+
+//==============================================================================
+XTCPControllerClientConnection::XTCPControllerClientConnection (const juce::String& remoteIP, int remotePort,
+                                                                const XTCPClientLimits& l, std::shared_ptr<XCallGate> g)
+    : juce::Thread ("TCP_Controller_"), ip (remoteIP), port (remotePort),
+      socket (std::make_unique<juce::StreamingSocket>()), gate (std::move (g)), limits (l)
+{
+    const juce::ScopedLock sl (connectionLock);
+
+    if (! socket->connect (ip, port, limits.connectTimeoutMs))
+    {
+        XLogger::Xlog (XLOG_ERROR, "XTCPControllerClientConnection->XTCPClientConnection: Cannot form connection to remore host "
+                                       + ip + ":" + juce::String (port));
+        socket.reset();
+    }
+
+    active = socket != nullptr && socket->isConnected();
+    stop = ! active;
+}
+
+XTCPControllerClientConnection::~XTCPControllerClientConnection()
+{
+    // Owners hand the connection over stopped; this only guards the reading
+    // loop against a connection deleted while it runs.
+    stop = true;
+    stopThread (XNetworkThreadCleanupManager::C_stopLimitMs);
+
+    const juce::ScopedLock sl (connectionLock);
+
+    if (socket != nullptr)
+        socket->close();
+
+    socket.reset();
+}
+
+bool XTCPControllerClientConnection::XisConnected() const
+{
+    const juce::ScopedLock sl (connectionLock);
+    return socket != nullptr && socket->isConnected();
+}
+
+void XTCPControllerClientConnection::XaddClient (XGenericProtocolListener* client)
+{
+    const juce::ScopedLock sl (clientLock);
+
+    if (client != nullptr)
+        clients.addIfNotAlreadyThere (client);
+}
+
+void XTCPControllerClientConnection::XremoveClient (XGenericProtocolListener* client)
+{
+    const juce::ScopedLock sl (clientLock);
+    clients.removeFirstMatchingValue (client);
+}
+
+void XTCPControllerClientConnection::XcloseConnection()
+{
+    const juce::ScopedLock sl (connectionLock);
+    stop = true;
+    active = false;
+
+    if (socket != nullptr)
+        socket->close();
+
+    socket.reset();
+}
+
+bool XTCPControllerClientConnection::XsendMessage (void* data, unsigned int length)
+{
+    const juce::ScopedLock sl (connectionLock);
+
+    if (! active)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XTCPControllerClientConnection->XsendMessage: Connective already inactive. Waiting for cleanup");
+        return false;
+    }
+
+    idleTime = 0;
+    const auto remote = ip + ":" + juce::String (port);
+
+    for (int r = 3; r >= 1; --r)
+    {
+        int last = 0;
+        bool sent = false;
+        bool threw = false;
+
+        try
+        {
+            sent = length == 0 || (socket != nullptr && XSocketIO::XwriteAll (*socket, data, (int) length, limits.writeWaitMs, last));
+        }
+        catch (...)
+        {
+            threw = true;
+        }
+
+        if (sent)
+        {
+            if (XLogger::C_networkCapture)
+                XLogger::XnetworkCapture (ip, port, r == 3 ? XCAPTURE_SEND : XCAPTURE_RESEND, static_cast<unsigned char*> (data), length);
+
+            return true;
+        }
+
+        if (length > C_dumpLimit)
+            XUtility::XdumpBuffer ("Error Sending Generic TCP Message first 100 bytes:", data, (int) C_dumpLimit);
+        else
+            XUtility::XdumpBuffer ("Error Sending Generic TCP Message:", data, (int) length);
+
+        XLogger::Xlog (XLOG_ERROR, juce::String (threw ? "XTCPControllerClientConnection->XsendMessage: Exception writing TCP message to "
+                                                       : "XTCPControllerClientConnection->XsendMessage: Error writing TCP message to ")
+                                       + remote + " : error =" + juce::String (last) + ". Retry " + juce::String (r - 1) + "...");
+
+        if (socket != nullptr && last < 0)
+            socket->close();
+
+        if (socket != nullptr && ! socket->isConnected()
+             && ! socket->connect (ip, port, limits.connectTimeoutMs))
+        {
+            XLogger::Xlog (XLOG_ERROR, "XTCPControllerClientConnection->XsendMessage: Cannot form connection to remote host " + remote + ". Abort message sent");
+            XcloseConnection();
+        }
+    }
+
+    XcloseConnection();
+    XLogger::Xlog (XLOG_ERROR, "XTCPControllerClientConnection->XsendMessage: All retry failed writing TCP message to " + remote + ". Inactivating the connection.");
+    return false;
+}
+
+//==============================================================================
+void XTCPControllerClientConnection::run()
+{
+    {
+        const juce::ScopedLock sl (connectionLock);
+
+        if (socket == nullptr)
+        {
+            XLogger::Xlog (XLOG_ERROR, "XTCPControllerClientConnection->run: Not able to run background processing Thread on TCP port " + juce::String (port));
+            return;
+        }
+    }
+
+    while (! threadShouldExit() && ! stop)
+    {
+        if (active)
+        {
+            // The reading holds no use of the connection: a tick that finds it
+            // idle closes it while the thread waits, and the reaper ends the
+            // thread after any delivery in progress.
+            int n = 0;
+
+            try
+            {
+                const juce::ScopedLock sl (connectionLock);
+
+                if (! stop && socket != nullptr)
+                    n = XSocketIO::XreadAvailable (*socket, buffer, C_bufferSize, C_readWaitMs);
+            }
+            catch (...)
+            {
+                n = 0;
+                XLogger::Xlog (XLOG_ERROR, "XTCPControllerClientConnection::xreadNextIPFramingMessage: Exception detected! Skipping message...");
+            }
+
+            if (n == XSocketIO::XREAD_CLOSED)
+            {
+                // A dead peer ends the connection; the next tick removes it.
+                XLogger::Xlog (XLOG_DEBUG, "XTCPControllerClientConnection->run: Connection closed by " + ip + ":" + juce::String (port));
+                XcloseConnection();
+            }
+            else if (n > 0)
+            {
+                try
+                {
+                    idleTime = 0;
+
+                    if (XLogger::C_networkCapture)
+                        XLogger::XnetworkCapture (ip, port, XCAPTURE_RECEIVE, buffer, (unsigned int) n);
+
+                    juce::Array<XGenericProtocolListener*> receivers;
+
+                    {
+                        const juce::ScopedLock cl (clientLock);
+                        receivers = clients;
+                    }
+
+                    XCallGate::XPass pass (*gate);
+
+                    if (pass.XisOpen())
+                    {
+                        juce::String remote (ip);
+
+                        for (int i = receivers.size(); --i >= 0;)
+                            receivers.getUnchecked (i)->XgenericMessageHandler (KAVREL_CONTROL_TRANSPORT_TCP, remote, port, buffer, (unsigned int) n);
+                    }
+                }
+                catch (...)
+                {
+                    XLogger::Xlog (XLOG_ERROR, "XTCPControllerClientConnection->run: Exception detected! Skipping message...");
+                }
+            }
+        }
+
+        if (! stop)
+            wait (C_turnPauseMs);
+    }
+}

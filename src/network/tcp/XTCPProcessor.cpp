@@ -1,0 +1,191 @@
+#include "XTCPProcessor.h"
+#include <network/core/XNetworkThreadCleanupManager.h>
+#include <network/core/XSocketIO.h>
+
+#include <base/core/XLogger.h>
+
+//==============================================================================
+XTCPProcessor::XTCPProcessor (juce::StreamingSocket* accepted, XServerProcessListener* listener)
+    : juce::Thread ("TCP Processor Thread"),
+      socket (accepted),
+      port (accepted != nullptr ? accepted->getPort() : 0),
+      peer (accepted != nullptr ? accepted->getHostName() : juce::String())
+{
+    if (listener != nullptr)
+        listeners.addIfNotAlreadyThere (listener);
+}
+
+XTCPProcessor::~XTCPProcessor()
+{
+    while (senders.load() > 0)
+        juce::Thread::sleep (1);
+
+    const juce::ScopedLock pl (processorLock);
+    const juce::ScopedLock wl (writeLock);
+
+    if (socket != nullptr)
+        socket->close();
+
+    socket.reset();
+}
+
+bool XTCPProcessor::XcheckAndCloseIdleProcessor (int idleLimit, int elapsed)
+{
+    const juce::ScopedLock pl (processorLock);
+
+    // A processor whose thread has not been started is neither idle nor done.
+    if (stopped && (began || stopRequested))
+        return true;
+
+    if (busy || ! began)
+        return false;
+
+    idleTime += elapsed;
+
+    if (idleTime <= idleLimit)
+        return false;
+
+    XLogger::Xlog (XLOG_DEBUG, "XTCPProcessor->XstopProcessor: Stopping TCP Processor Thread.");
+    stopped = true;
+    stopRequested = true;
+    notify();
+    return true;
+}
+
+void XTCPProcessor::XstopProcessor()
+{
+    const juce::ScopedLock pl (processorLock);
+    XLogger::Xlog (XLOG_DEBUG, "XTCPProcessor->XstopProcessor: Stopping TCP Processor Thread.");
+    stopped = true;
+    stopRequested = true;
+    notify();
+}
+
+bool XTCPProcessor::XhasEnded() const
+{
+    const juce::ScopedLock pl (processorLock);
+    return stopped && (began || stopRequested);
+}
+
+void XTCPProcessor::XstartProcessor()
+{
+    {
+        const juce::ScopedLock pl (processorLock);
+        began = true;
+        stopped = stopRequested;
+    }
+
+    startThread();
+}
+
+bool XTCPProcessor::xbeginMessage()
+{
+    const juce::ScopedLock pl (processorLock);
+
+    if (stopped)
+        return false;
+
+    busy = true;
+    return true;
+}
+
+void XTCPProcessor::xendMessage()
+{
+    const juce::ScopedLock pl (processorLock);
+    busy = false;
+    idleTime = 0;
+}
+
+void XTCPProcessor::xcloseSocket()
+{
+    const juce::ScopedLock wl (writeLock);
+
+    if (socket != nullptr)
+        socket->close();
+}
+
+bool XTCPProcessor::XwriteToConnection (const void* data, unsigned int length, int waitMs)
+{
+    const juce::ScopedLock wl (writeLock);
+
+    if (socket == nullptr || ! socket->isConnected())
+        return false;
+
+    int last = 0;
+    return XSocketIO::XwriteAll (*socket, data, (int) length, waitMs, last);
+}
+
+//==============================================================================
+XTCPControllerProcessor::~XTCPControllerProcessor()
+{
+    stopThread (XNetworkThreadCleanupManager::C_stopLimitMs);
+}
+
+void XTCPControllerProcessor::run()
+{
+    juce::MemoryBlock message ((size_t) C_blockSize), reply ((size_t) C_blockSize);
+    XLogger::Xlog (XLOG_DEBUG, "XTCPControllerProcessor->run: Start TCP Server Thread");
+
+    while (! threadShouldExit() && ! stopped && socket != nullptr && socket->isConnected())
+    {
+        const int n = XSocketIO::XreadAvailable (*socket, message.getData(), C_blockSize, readSliceMs);
+
+        if (n == XSocketIO::XREAD_CLOSED)
+        {
+            // The peer has gone: the thread ends and the next idle check
+            // removes the processor.
+            xcloseSocket();
+            break;
+        }
+
+        if (n == XSocketIO::XREAD_NOTHING)
+        {
+            wait (readSliceMs);
+            continue;
+        }
+
+        if (XLogger::C_networkCapture)
+            XLogger::XnetworkCapture (peer, port, XCAPTURE_RECEIVE, static_cast<unsigned char*> (message.getData()), (unsigned int) n);
+
+        if (! xbeginMessage())
+            break;
+
+        unsigned int replyLength = 0;
+        unsigned char status = 0;
+
+        try
+        {
+            for (int i = listeners.size(); --i >= 0;)
+                listeners.getUnchecked (i)->XincomingTCPMessageHandler (connectionID.load(), message, (unsigned int) n,
+                                                                         reply, &replyLength, &status);
+        }
+        catch (...)
+        {
+            XLogger::Xlog (XLOG_ERROR, "XTCPControllerProcessor->run: Exception in Message Processing");
+        }
+
+        xendMessage();
+
+        if (replyLength == 0)
+            continue;
+
+        if (replyLength > reply.getSize())
+        {
+            XLogger::Xlog (XLOG_DEBUG, "XTCPControllerProcessor->run: No reply message generated!");
+            continue;
+        }
+
+        if (XwriteToConnection (reply.getData(), replyLength, writeWaitMs))
+        {
+            if (XLogger::C_networkCapture)
+                XLogger::XnetworkCapture (peer, port, XCAPTURE_SEND, static_cast<unsigned char*> (reply.getData()), replyLength);
+        }
+        else
+        {
+            XLogger::Xlog (XLOG_DEBUG, "XTCPControllerProcessor->run: Error writing response back! ignore");
+        }
+    }
+
+    stopped = true;
+    XLogger::Xlog (XLOG_DEBUG, "XTCPControllerProcessor->run: Stopped TCP Server Thread");
+}

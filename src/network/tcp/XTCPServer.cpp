@@ -1,0 +1,374 @@
+#include "XTCPServer.h"
+#include <network/core/XNetworkThreadCleanupManager.h>
+#include <network/core/XNetworkTimerManager.h>
+
+#include <base/core/XLogger.h>
+
+namespace
+{
+    constexpr int C_listenAttempts = 3;
+    constexpr int C_wakeUpConnectMs = 3000;
+
+    template <typename ListenerType, typename Call>
+    void callLastFirst (const juce::Array<ListenerType*>& list, Call&& call)
+    {
+        for (int i = list.size(); --i >= 0;)
+            call (list.getUnchecked (i));
+    }
+}
+
+//==============================================================================
+XTCPServer::XTCPServer (int portNumber, XNetworkProtocol p, bool& ok, int listenRetryPauseMs)
+    : juce::Thread ("TCP Server Thread :" + juce::String (portNumber)), port (portNumber), protocol (p)
+{
+    // Nothing else sees the server yet, so the retries run without the lock.
+    const auto portText = juce::String (port);
+    XLogger::Xlog (XLOG_ERROR, "XTCPServer->XTCPServer: In New XTCPServer before new Streaming Socket port : " + portText);
+    listener = std::make_unique<juce::StreamingSocket>();
+    XLogger::Xlog (XLOG_ERROR, "XTCPServer->XTCPServer: Trying to Listen on Port : " + portText);
+
+    ok = false;
+
+    for (int n = C_listenAttempts; n >= 1; --n)
+    {
+        if (listener->createListener (port))
+        {
+            XLogger::Xlog (XLOG_ERROR, "XTCPServer->XTCPServer: Port listen successful on Port : " + portText);
+            ok = true;
+            break;
+        }
+
+        XLogger::Xlog (XLOG_ERROR, "XTCPServer->XTCPServer: ****** Listen failed on Port : " + portText + "  retry count : " + juce::String (n));
+        listener->close();
+        juce::Thread::sleep (listenRetryPauseMs);
+    }
+
+    XLogger::Xlog (XLOG_ERROR, "XTCPServer->XTCPServer: Server setup completed on Port : " + portText
+                                   + (ok ? "  SUCCESSFUL" : " *** FAILED ***"));
+}
+
+XTCPServer::~XTCPServer()
+{
+    // Owners stop the server and its thread first; this only guards against
+    // one that did not.
+    stopped = true;
+    stopThread (XNetworkThreadCleanupManager::C_stopLimitMs);
+
+    if (auto* timer = XNetworkTimerManager::XgetExistingInstance())
+        timer->XremoveTimerListener (this);
+
+    juce::Array<XTCPProcessor*> left;
+
+    {
+        const juce::ScopedLock sl (lock);
+        left.swapWith (processors);
+    }
+
+    for (auto* processor : left)
+    {
+        processor->XstopProcessor();
+        processor->stopThread (processorStopLimitMs);
+        delete processor;
+    }
+
+    if (listener != nullptr)
+        listener->close();
+}
+
+//==============================================================================
+void XTCPServer::XaddServerListener (XServerListener* serverListener)
+{
+    const juce::ScopedLock sl (lock);
+
+    if (serverListener != nullptr)
+        listeners.addIfNotAlreadyThere (serverListener);
+}
+
+void XTCPServer::XremoveServerListener (XServerListener* serverListener)
+{
+    const juce::ScopedLock sl (lock);
+    listeners.removeFirstMatchingValue (serverListener);
+}
+
+juce::Array<XServerListener*> XTCPServer::xgetListeners() const
+{
+    const juce::ScopedLock sl (lock);
+    return listeners;
+}
+
+int XTCPServer::XgetProcessorCount() const
+{
+    const juce::ScopedLock sl (lock);
+    return processors.size();
+}
+
+//==============================================================================
+void XTCPServer::run()
+{
+    stopped = false;
+    const auto portText = juce::String (port);
+    XLogger::Xlog (XLOG_ERROR, "XTCPServer->run: starting TCP Server processing for port " + portText);
+
+    if (auto* timer = XNetworkTimerManager::XgetInstance())
+        timer->XaddTimerListener (this);
+
+    bool announce = true;
+
+    while (! threadShouldExit() && ! stopped)
+    {
+        try
+        {
+            if (announce)
+            {
+                XLogger::Xlog (XLOG_ERROR, "XTCPServer->run: waiting for new connection from port " + portText);
+                announce = false;
+            }
+
+            // The accept waits in slices, so a stop request is seen soon.
+            const int ready = listener->waitUntilReady (true, acceptSliceMs);
+
+            if (ready < 0)
+                wait (acceptSliceMs);
+
+            if (ready != 1)
+                continue;
+
+            std::unique_ptr<juce::StreamingSocket> accepted (listener->waitForNextConnection());
+            announce = true;
+            XLogger::Xlog (XLOG_ERROR, "XTCPServer->run: detected new connection from port " + portText);
+
+            if (accepted == nullptr)
+                continue;
+
+            const juce::ScopedLock al (acceptLock);
+
+            if (stopped)
+                continue;
+
+            if (auto* processor = xcreateProcessor (accepted.release()))
+                processor->XstartProcessor();
+        }
+        catch (...)
+        {
+            XLogger::Xlog (XLOG_ERROR, "XTCPServer->run: Exception detected! Skipping message...");
+        }
+    }
+
+    if (auto* timer = XNetworkTimerManager::XgetExistingInstance())
+        timer->XremoveTimerListener (this);
+
+    XLogger::Xlog (XLOG_ERROR, "XTCPServer->run: Stopped TCP Server Thread on port " + portText);
+}
+
+XTCPProcessor* XTCPServer::xcreateProcessor (juce::StreamingSocket* socket)
+{
+    // The processors of the device protocols belong to their services; every
+    // server of this system serves controllers.
+    if (protocol != XNETWORK_PROTOCOL_CONTROLLER)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XTCPServer->xcreateProcessor: No connection processor for protocol "
+                                       + juce::String ((int) protocol) + " on port " + juce::String (port));
+        delete socket;
+        return nullptr;
+    }
+
+    auto* processor = new XTCPControllerProcessor (socket, this);
+    processor->writeWaitMs = writeWaitMs;
+
+    {
+        const juce::ScopedLock sl (lock);
+        processors.add (processor);
+    }
+
+    callLastFirst (xgetListeners(), [&] (XServerListener* l) { l->XtcpConnectionCreatedHandler (processor, processor->XgetPort()); });
+    return processor;
+}
+
+void XTCPServer::xremoveProcessor (XTCPProcessor* processor)
+{
+    if (processor == nullptr)
+        return;
+
+    XLogger::Xlog (XLOG_DEBUG, "XTCPServer->xremoveProcessor: Removing processor from TCP Server");
+
+    {
+        const juce::ScopedLock sl (lock);
+        processors.removeAllInstancesOf (processor);
+    }
+
+    callLastFirst (xgetListeners(), [&] (XServerListener* l) { l->XtcpConnectionRemovedHandler (processor, processor->XgetPort()); });
+    XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (processor);
+}
+
+//==============================================================================
+void XTCPServer::XtimerCallback()
+{
+    juce::Array<XTCPProcessor*> finished;
+
+    {
+        const juce::ScopedTryLock sl (lock);
+
+        if (! sl.isLocked())
+            return;
+
+        for (auto* processor : processors)
+        {
+            // A processor whose peer has gone is removed even when idle
+            // closing is off.
+            if (processorIdleLimit > 0 ? processor->XcheckAndCloseIdleProcessor (processorIdleLimit, 1000)
+                                       : processor->XhasEnded())
+                finished.add (processor);
+        }
+    }
+
+    for (auto* processor : finished)
+        xremoveProcessor (processor);
+}
+
+void XTCPServer::XincomingTCPMessageHandler (int connectionId, juce::MemoryBlock& message, unsigned int length,
+                                             juce::MemoryBlock& reply, unsigned int* replyLength, unsigned char* status)
+{
+    callLastFirst (xgetListeners(), [&] (XServerListener* l)
+    {
+        l->XtcpMessageHandler (connectionId, message, length, reply, replyLength, status);
+    });
+}
+
+void XTCPServer::XincomingUDPMessageHandler (juce::MemoryBlock&, unsigned int, unsigned char*)
+{
+    XLogger::Xlog (XLOG_ERROR, "XTCPServer->XincomingUDPMessageHandler: Unexpected UDP message");
+}
+
+bool XTCPServer::XsendMessageToConnection (int connectionId, void* data, unsigned int length)
+{
+    XTCPProcessor* target = nullptr;
+
+    {
+        const juce::ScopedLock sl (lock);
+
+        for (auto* processor : processors)
+        {
+            if (processor->XgetConnectionID() == connectionId)
+            {
+                target = processor;
+                ++target->senders;   // keeps the processor alive until the write is over
+                break;
+            }
+        }
+    }
+
+    if (target == nullptr)
+        return false;
+
+    const bool written = target->XwriteToConnection (data, length, writeWaitMs);
+    --target->senders;
+    return written;
+}
+
+void XTCPServer::XstopServer()
+{
+    stopped = true;
+    juce::Array<XTCPProcessor*> all;
+
+    {
+        // Waits for a connection being set up, so that none is missed.
+        const juce::ScopedLock al (acceptLock);
+        const juce::ScopedLock sl (lock);
+        all.swapWith (processors);
+    }
+
+    for (auto* processor : all)
+    {
+        processor->XstopProcessor();
+        processor->stopThread (processorStopLimitMs);
+        delete processor;
+    }
+
+    // Wakes an accept loop that waits for its next connection.
+    juce::StreamingSocket wakeUp;
+    wakeUp.connect ("127.0.0.1", port, C_wakeUpConnectMs);
+    wakeUp.close();
+}
+
+//==============================================================================
+XTCPLuaServer::XTCPLuaServer (int portNumber, bool& ok, int listenRetryPauseMs)
+    : XTCPServer (portNumber, XNETWORK_PROTOCOL_CONTROLLER, ok, listenRetryPauseMs)
+{
+}
+
+XTCPLuaServer::~XTCPLuaServer()
+{
+    stopThread (XNetworkThreadCleanupManager::C_stopLimitMs);
+}
+
+void XTCPLuaServer::XaddLuaListener (XLuaNetworkListener* luaListener)
+{
+    const juce::ScopedLock sl (lock);
+
+    if (luaListener != nullptr)
+        luaListeners.addIfNotAlreadyThere (luaListener);
+}
+
+void XTCPLuaServer::XremoveLuaListener (XLuaNetworkListener* luaListener)
+{
+    const juce::ScopedLock sl (lock);
+    luaListeners.removeFirstMatchingValue (luaListener);
+}
+
+juce::Array<XLuaNetworkListener*> XTCPLuaServer::xgetLuaListeners() const
+{
+    const juce::ScopedLock sl (lock);
+    return luaListeners;
+}
+
+void XTCPLuaServer::XincomingTCPMessageHandler (int connectionId, juce::MemoryBlock& message, unsigned int length,
+                                                juce::MemoryBlock&, unsigned int*, unsigned char*)
+{
+    callLastFirst (xgetLuaListeners(), [&] (XLuaNetworkListener* l)
+    {
+        l->XtcpLuaMessageHandler (serverID, connectionId, message, length);
+    });
+}
+
+XTCPProcessor* XTCPLuaServer::xcreateProcessor (juce::StreamingSocket* socket)
+{
+    auto* processor = XTCPServer::xcreateProcessor (socket);
+
+    if (processor == nullptr)
+        return nullptr;
+
+    int id;
+
+    {
+        const juce::ScopedLock sl (lock);
+        id = (int) connectionIDs.XnextID (processor);
+    }
+
+    processor->XsetConnectionID (id);
+
+    callLastFirst (xgetLuaListeners(), [&] (XLuaNetworkListener* l)
+    {
+        l->XtcpLuaConnectionCreatedHandler (serverID, id, processor, processor->XgetPort());
+    });
+
+    return processor;
+}
+
+void XTCPLuaServer::xremoveProcessor (XTCPProcessor* processor)
+{
+    if (processor == nullptr)
+        return;
+
+    const int id = processor->XgetConnectionID();
+    const int processorPort = processor->XgetPort();
+
+    XTCPServer::xremoveProcessor (processor);
+
+    callLastFirst (xgetLuaListeners(), [&] (XLuaNetworkListener* l)
+    {
+        l->XtcpLuaConnectionRemovedHandler (serverID, id, processor, processorPort);
+    });
+
+    const juce::ScopedLock sl (lock);
+    connectionIDs.XreleaseID ((juce::uint32) id);
+}

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "XTCPProcessor.h"
+
+#include <base/parameters/XUniqueID.h>
+
+//==============================================================================
+/**
+    Listens on one TCP port on every local IPv4 address and runs one processor
+    thread per accepted connection. The server's thread ("TCP Server Thread :"
+    and the port) accepts; each processor hands its messages to the server,
+    which passes them to its XServerListeners, the last added first, and
+    writes back the reply they produce. The network tick closes processors
+    idle for longer than processorIdleLimit (at the eleventh tick with the
+    default) and removes those whose peer has gone.
+
+    Owners: construct, check ok, add their listener, set the idle limit,
+    startThread(); at the end XstopServer(), stopThread, delete.
+*/
+class XTCPServer : public juce::Thread,
+                   public XServerProcessListener,
+                   public XNetworkTimerListener
+{
+public:
+    /** Listens on port, with up to three attempts listenRetryPauseMs apart; ok
+        tells whether listening succeeded. Does not start the thread. */
+    XTCPServer (int port, XNetworkProtocol protocol, bool& ok, int listenRetryPauseMs = 1000);
+    ~XTCPServer() override;
+
+    void XaddServerListener (XServerListener* listener);
+    void XremoveServerListener (XServerListener* listener);
+
+    /** Closes idle processors and removes stopped ones. Message thread; skips
+        a tick that would wait. */
+    void XtimerCallback() override;
+
+    /** Passes the message to every server listener, the last added first.
+        Processor thread. */
+    void XincomingTCPMessageHandler (int connectionId, juce::MemoryBlock& message, unsigned int length,
+                                     juce::MemoryBlock& reply, unsigned int* replyLength, unsigned char* status) override;
+
+    /** Logs the unexpected call. */
+    void XincomingUDPMessageHandler (juce::MemoryBlock&, unsigned int, unsigned char*) override;
+
+    /** Writes bytes to the connection with that ID, for replies made outside
+        XtcpMessageHandler; false when there is no such connection or the write
+        failed. Any thread. */
+    bool XsendMessageToConnection (int connectionId, void* data, unsigned int length);
+
+    /** Stops and deletes every processor (the server listeners are not told)
+        and ends the accept loop. Not on a processor thread of this server. */
+    void XstopServer();
+
+    int XgetPort() const noexcept             { return port; }
+    XNetworkProtocol XgetProtocol() const noexcept { return protocol; }
+    bool XisStopped() const noexcept          { return stopped.load(); }
+    int XgetProcessorCount() const;
+
+    /** A silent connection is closed after this many milliseconds; 0 or less
+        never closes one. Set before startThread. */
+    int processorIdleLimit = 10000;
+
+    /** Milliseconds: the accept loop's wait; the wait for a socket to take
+        data; the limit of each processor's stop in XstopServer. */
+    int acceptSliceMs = 20;
+    int writeWaitMs = 3000;
+    int processorStopLimitMs = 120000;
+
+protected:
+    /** Makes, lists and announces the processor of an accepted socket (not
+        started); null, with the socket deleted, when this system has no
+        processor for the protocol. */
+    virtual XTCPProcessor* xcreateProcessor (juce::StreamingSocket* socket);
+
+    /** Takes processor out of the server, tells the server listeners and
+        hands it to the thread reaper. */
+    virtual void xremoveProcessor (XTCPProcessor* processor);
+
+    juce::Array<XServerListener*> xgetListeners() const;
+
+    const int port;
+    const XNetworkProtocol protocol;
+    mutable juce::CriticalSection lock;
+
+private:
+    void run() override;
+
+    std::unique_ptr<juce::StreamingSocket> listener;
+    juce::Array<XTCPProcessor*> processors;
+    juce::Array<XServerListener*> listeners;
+    std::atomic<bool> stopped { true };
+    juce::CriticalSection acceptLock;   ///< held while an accepted connection gets its processor
+
+    JUCE_DECLARE_NON_COPYABLE (XTCPServer)
+};
+
+//==============================================================================
+/**
+    The TCP server of a Lua driver: numbers its connections itself (from 1)
+    and tells its XLuaNetworkListeners of connections and messages; replies go
+    out only through XsendMessageToConnection.
+*/
+class XTCPLuaServer : public XTCPServer
+{
+public:
+    XTCPLuaServer (int port, bool& ok, int listenRetryPauseMs = 1000);
+    ~XTCPLuaServer() override;
+
+    void XsetServerID (int id) noexcept  { serverID = id; }
+    int XgetServerID() const noexcept    { return serverID; }
+
+    void XaddLuaListener (XLuaNetworkListener* listener);
+    void XremoveLuaListener (XLuaNetworkListener* listener);
+
+    /** Calls XtcpLuaMessageHandler of every Lua listener; no reply. */
+    void XincomingTCPMessageHandler (int connectionId, juce::MemoryBlock& message, unsigned int length,
+                                     juce::MemoryBlock& reply, unsigned int* replyLength, unsigned char* status) override;
+
+protected:
+    XTCPProcessor* xcreateProcessor (juce::StreamingSocket* socket) override;
+    void xremoveProcessor (XTCPProcessor* processor) override;
+
+private:
+    juce::Array<XLuaNetworkListener*> xgetLuaListeners() const;
+
+    int serverID = 0;
+    XUnique32BitID connectionIDs { 1 };   ///< guarded by the server lock
+    juce::Array<XLuaNetworkListener*> luaListeners;
+};

@@ -1,0 +1,171 @@
+#include "XUDPPortTable.h"
+#include <network/core/XNetworkThreadCleanupManager.h>
+
+#include <base/core/XLogger.h>
+
+namespace
+{
+    // Largest IPv4 datagram payload; every datagram is read whole, so each
+    // server cuts it to its own read size.
+    constexpr int C_maxDatagram = 65535;
+    constexpr int C_waitSliceMs = 20;
+}
+
+//==============================================================================
+XUDPPort::XUDPPort (int portNumber)
+    : juce::Thread ("UDP Port Thread :" + juce::String (portNumber)), port (portNumber)
+{
+}
+
+XUDPPort::~XUDPPort()
+{
+    stopThread (XNetworkThreadCleanupManager::C_stopLimitMs);
+    socket.Xclose();
+}
+
+int XUDPPort::Xsend (const void* data, int size, const juce::String& ip, int destinationPort,
+                     const XUDPSocket::XInterface* localInterface)
+{
+    if (localInterface != nullptr)
+        return socket.Xsend (data, size, ip, destinationPort, localInterface->index, localInterface->address);
+
+    return socket.Xsend (data, size, ip, destinationPort);
+}
+
+void XUDPPort::run()
+{
+    juce::HeapBlock<char> buffer ((size_t) C_maxDatagram);
+
+    while (! threadShouldExit())
+    {
+        const int ready = socket.XwaitUntilReady (true, C_waitSliceMs);
+
+        if (ready < 0)
+        {
+            // Closed: the last user has gone and the reaper is on its way.
+            if (! socket.XisOpen())
+                return;
+
+            wait (C_waitSliceMs);
+            continue;
+        }
+
+        if (ready == 0)
+            continue;
+
+        juce::String senderIP;
+        int senderPort = 0;
+        const int size = socket.Xreceive (buffer.getData(), C_maxDatagram, senderIP, senderPort);
+
+        if (size < 0)
+            continue;
+
+        const juce::ScopedLock sl (receiverLock);
+
+        for (auto* receiver : receivers)
+            receiver->XdatagramArrived (buffer.getData(), size, senderIP, senderPort);
+    }
+}
+
+//==============================================================================
+XUDPPortTable& XUDPPortTable::XgetInstance()
+{
+    static XUDPPortTable table;
+    return table;
+}
+
+XUDPPort* XUDPPortTable::XopenPort (int portNumber, XUDPPortReceiver* receiver)
+{
+    if (portNumber < 0 || portNumber > 65535)
+        return nullptr;
+
+    if (portNumber == 0)
+    {
+        std::unique_ptr<XUDPPort> own (new XUDPPort (0));
+
+        if (! own->socket.Xbind (0))
+            return nullptr;
+
+        own->port = own->socket.XgetBoundPort();
+        own->users = 1;
+        return own.release();
+    }
+
+    const juce::ScopedLock sl (lock);
+
+    auto found = ports.find (portNumber);
+    XUDPPort* entry = found != ports.end() ? found->second : nullptr;
+
+    if (entry == nullptr)
+    {
+        std::unique_ptr<XUDPPort> fresh (new XUDPPort (portNumber));
+
+        if (! fresh->socket.Xbind (portNumber))
+            return nullptr;
+
+        entry = fresh.release();
+        ports[portNumber] = entry;
+        entry->startThread();
+    }
+
+    ++entry->users;
+
+    if (receiver != nullptr)
+    {
+        const juce::ScopedLock rl (entry->receiverLock);
+
+        if (! entry->receivers.isEmpty())
+            XLogger::Xlog (XLOG_WARNING, "XUDPPortTable->XopenPort: Another UDP server on port " + juce::String (portNumber)
+                                             + ": every datagram of the port reaches each of its servers");
+
+        entry->receivers.addIfNotAlreadyThere (receiver);
+    }
+
+    return entry;
+}
+
+void XUDPPortTable::XclosePort (XUDPPort* entry, XUDPPortReceiver* receiver)
+{
+    if (entry == nullptr)
+        return;
+
+    if (receiver != nullptr)
+    {
+        const juce::ScopedLock rl (entry->receiverLock);
+        entry->receivers.removeFirstMatchingValue (receiver);
+    }
+
+    bool last = false;
+
+    {
+        const juce::ScopedLock sl (lock);
+
+        if (--entry->users <= 0)
+        {
+            last = true;
+
+            auto found = ports.find (entry->port);
+
+            if (found != ports.end() && found->second == entry)
+                ports.erase (found);
+
+            // The port is free again the moment its last user has gone; the
+            // thread ends by itself within one wait slice.
+            entry->socket.Xclose();
+        }
+    }
+
+    if (! last)
+        return;
+
+    if (entry->isThreadRunning())
+        XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (entry);
+    else
+        delete entry;
+}
+
+bool XUDPPortTable::XisPortOpen (int portNumber) const
+{
+    const juce::ScopedLock sl (lock);
+    return ports.find (portNumber) != ports.end();
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <network/native/XUDPSocket.h>
+
+#include <map>
+
+//==============================================================================
+/** Receives every datagram of a local port; the UDP servers implement it. */
+class XUDPPortReceiver
+{
+public:
+    virtual ~XUDPPortReceiver() = default;
+
+    /** One datagram, whole (at most 65535 bytes), with its sender. Called on the
+        port's thread; must return at once (queue the datagram, nothing more). */
+    virtual void XdatagramArrived (const void* data, int size, const juce::String& senderIP, int senderPort) = 0;
+};
+
+//==============================================================================
+/**
+    One local UDP port of this process: one socket bound to it on every local
+    address, shared by every server and client that uses the port. Its thread
+    ("UDP Port Thread :" and the port) reads each datagram once and hands it to
+    every receiver of the port.
+
+    Made and counted by XUDPPortTable. A port opened for port number 0 is a
+    socket of its own on a port the system picks, without thread or receivers.
+*/
+class XUDPPort : private juce::Thread
+{
+public:
+    /** The bound port number. */
+    int XgetPort() const noexcept  { return port; }
+
+    /** Waits until the socket takes data: 1, 0 after timeoutMs, -1 on error. */
+    int XwaitUntilWritable (int timeoutMs) const  { return socket.XwaitUntilReady (false, timeoutMs); }
+
+    /** Sends one datagram from this port; see XUDPSocket::Xsend. */
+    int Xsend (const void* data, int size, const juce::String& ip, int destinationPort,
+               const XUDPSocket::XInterface* localInterface = nullptr);
+
+    ~XUDPPort() override;
+
+private:
+    friend class XUDPPortTable;
+
+    explicit XUDPPort (int portNumber);
+    void run() override;
+
+    XUDPSocket socket;
+    int port;
+    int users = 0;                               ///< guarded by the table's lock
+    juce::CriticalSection receiverLock;          ///< held while receivers are called
+    juce::Array<XUDPPortReceiver*> receivers;
+
+    JUCE_DECLARE_NON_COPYABLE (XUDPPort)
+};
+
+//==============================================================================
+/**
+    The process's UDP ports: one socket per local port, whoever uses it.
+
+    On Linux a port that several sockets share hands each unicast datagram to
+    one of them only, so a client that sent from a server's port would take
+    the replies meant for the server. Here the server and the clients of a port
+    share its one socket instead, and the port's reader gives every datagram to
+    each server of the port. A second server on a port is allowed and logged
+    as a WARNING: both get every datagram.
+
+    Any thread.
+*/
+class XUDPPortTable
+{
+public:
+    static XUDPPortTable& XgetInstance();
+
+    /** Opens port for one more user: binds it when it is not open yet, and
+        adds receiver (may be null) to its receivers. Port 0 gives a socket of
+        its own on a port the system picks. Null when the port cannot be bound. */
+    XUDPPort* XopenPort (int port, XUDPPortReceiver* receiver);
+
+    /** Gives back one use of port and removes receiver (may be null) from it;
+        once receiver is out no call reaches it any more. The last use closes
+        the socket at once and hands the port's thread to the thread reaper. */
+    void XclosePort (XUDPPort* port, XUDPPortReceiver* receiver);
+
+    /** True while port is open in this process. */
+    bool XisPortOpen (int port) const;
+
+private:
+    XUDPPortTable() = default;
+
+    juce::CriticalSection lock;
+    std::map<int, XUDPPort*> ports;
+
+    JUCE_DECLARE_NON_COPYABLE (XUDPPortTable)
+};

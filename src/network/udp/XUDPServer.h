@@ -1,0 +1,194 @@
+#pragma once
+
+#include <network/core/XCallGate.h>
+#include <network/core/XNetworkListeners.h>
+#include "XUDPPortTable.h"
+
+#include <deque>
+#include <memory>
+
+class XUDPServer;
+
+//==============================================================================
+/**
+    One thread of a UDP server's pool ("UDP Processor Thread"): delivers the
+    datagram it was given to its server, then waits, 50 ms at a time, for the
+    next one. Made and retired by its server; stopped and deleted by the
+    thread reaper.
+*/
+class XUDPProcessor : public juce::Thread
+{
+public:
+    ~XUDPProcessor() override;
+
+private:
+    friend class XUDPServer;
+
+    XUDPProcessor (XServerProcessListener* server, std::shared_ptr<XCallGate> gate, int waitSliceMs);
+    void run() override;
+
+    /** Under the processor lock: takes the datagram and wakes the thread. */
+    void xassign (XNetworkProtocol protocol, const unsigned char* data, unsigned int size,
+                  const juce::String& senderIP, int senderPort);
+
+    bool alive = true;
+    std::atomic<bool> stopRequested { false };
+    bool busy = false;
+    int idleTime = 0;
+    XNetworkProtocol protocol = XNETWORK_PROTOCOL_OSTREVIN;
+    unsigned int size = 0;
+    juce::MemoryBlock buffer;
+    juce::String senderIP;
+    int senderPort = 0;
+    juce::CriticalSection lock;
+    juce::Array<XServerProcessListener*> listeners;
+
+    std::shared_ptr<XCallGate> gate;
+    const int waitSliceMs;
+    unsigned char scratch = 0;
+
+    JUCE_DECLARE_NON_COPYABLE (XUDPProcessor)
+};
+
+//==============================================================================
+/**
+    The base of every UDP listener: owns the use of one local port, runs the
+    receive loop its subclass supplies ("UDP Server Thread :" and the port),
+    and hands every accepted datagram to a pool of XUDPProcessor threads, which
+    pass it on to the registered XServerListeners, the last registered first.
+
+    The port is shared through XUDPPortTable with the clients that send from
+    it, and with any other server of the same port (each gets every datagram).
+    The port's reader queues each datagram for this server; the receive loop
+    takes them with xwaitForDatagram and xreadDatagram as it would read a
+    socket.
+
+    Owners: construct, check ok, add their listener, startThread(); at the end
+    remove the listener, XstopServer(), stopThread (generously), delete.
+    The listener list is changed only while the receive loop is not running.
+
+    The pool grows while every processor is busy, up to processorLimit threads
+    (further datagrams are dropped and counted), and shrinks on the network
+    tick: a processor idle at the eleventh tick is retired.
+*/
+class XUDPServer : public juce::Thread,
+                   public XServerProcessListener,
+                   public XNetworkTimerListener,
+                   private XUDPPortReceiver
+{
+public:
+    /** Binds port (shared with the other users of it in this process); ok
+        tells whether it worked. Does not start the thread. */
+    XUDPServer (int port, bool& ok);
+    ~XUDPServer() override;
+
+    //==============================================================================
+    /** Appends listener unless already there. */
+    void XaddServerListener (XServerListener* listener);
+
+    /** Removes listener; waits for calls to it in progress, so that none
+        reaches it once this returns. Not from inside its own handler while
+        another processor may be calling it too. */
+    void XremoveServerListener (XServerListener* listener);
+
+    void XaddMessageFilter (XMessageFilterListener* filter)     { messageFilters.addIfNotAlreadyThere (filter); }
+    void XremoveMessageFilter (XMessageFilterListener* filter)  { messageFilters.removeFirstMatchingValue (filter); }
+
+    /** Sends one datagram (at most 2048 bytes) from this server's port. Any thread. */
+    virtual bool XsendMessage (juce::String& ip, int port, void* data, unsigned int size);
+
+    /** Hands the pool to the thread reaper and ends the receive loop within one
+        wait slice. The port stays open until the server is deleted. */
+    void XstopServer();
+
+    //==============================================================================
+    /** Retires idle processors. Message thread; skips a tick that would wait. */
+    void XtimerCallback() override;
+
+    /** Passes the datagram to every server listener, the last added first.
+        Processor thread. */
+    void XincomingUDPMessageHandler (juce::MemoryBlock& block, unsigned int size, unsigned char* flag) override;
+
+    /** Logs the unexpected call. */
+    void XincomingTCPMessageHandler (int, juce::MemoryBlock&, unsigned int, juce::MemoryBlock&,
+                                     unsigned int*, unsigned char*) override;
+
+    /** While a listener runs on a processor thread: the sender of the datagram
+        it was given. False on any other thread. */
+    static bool XgetDatagramSender (juce::String& ip, int& port);
+
+    //==============================================================================
+    int XgetPort() const noexcept               { return port; }
+    bool XisStopped() const noexcept            { return stopped.load(); }
+    int XgetProcessorCount() const;
+    int XgetDroppedCount() const noexcept       { return droppedCount.load(); }
+
+    /** Largest datagram XsendMessage takes. */
+    static constexpr unsigned int C_maxMessageSize = 2048;
+
+    /** Limits and pauses, in milliseconds; the owner may change them before
+        startThread. */
+    int processorLimit = 32;        ///< the pool's largest size
+    int processorIdleLimit = 10000; ///< a processor idle longer than this is retired
+    int writeWaitMs = 3000;         ///< wait for the socket to take a datagram
+    int receiveSliceMs = 20;        ///< the receive loop's wait
+    int processorSliceMs = 50;      ///< a processor's wait
+    int queueLimit = 1024;          ///< datagrams waiting for the receive loop
+
+protected:
+    //==============================================================================
+    /** For the receive loops: 1 when a datagram waits, 0 after timeoutMs, -1
+        without a port. */
+    int xwaitForDatagram (int timeoutMs);
+
+    /** Takes the next datagram: at most maxBytes of it (the rest is lost), or
+        -1 when none waits or there is no port. */
+    int xreadDatagram (void* buffer, int maxBytes, juce::String& senderIP, int& senderPort);
+
+    bool xhasSocket() const noexcept  { return portHandle != nullptr; }
+
+    /** Copies a datagram (size at least 1) into an idle or new processor and
+        wakes it; drops it when the pool is full. Receive thread. */
+    void xassignProcessor (XNetworkProtocol protocol, unsigned char* data, unsigned int size);
+    void xassignProcessor (XNetworkProtocol protocol, unsigned char* data, unsigned int size,
+                           const juce::String& senderIP, int senderPort);
+
+    /** Registers with the network timer and clears stopped; every receive loop
+        starts with it. */
+    void xbeginReceiving();
+
+    /** Unregisters from the network timer; every receive loop ends with it. */
+    void xendReceiving();
+
+    /** The common send, with the class prefix of its log lines. */
+    bool xsend (const char* prefix, juce::String& ip, int port, void* data, unsigned int size);
+
+    const int port;
+    std::atomic<bool> stopped { true };
+    bool filtering = false;
+    juce::Array<XMessageFilterListener*> messageFilters;
+    juce::Array<XServerListener*> listeners;
+    juce::ReadWriteLock listenerLock;   ///< read while listeners are called
+
+private:
+    void XdatagramArrived (const void* data, int size, const juce::String& senderIP, int senderPort) override;
+
+    struct XQueuedDatagram
+    {
+        juce::MemoryBlock bytes;
+        juce::String senderIP;
+        int senderPort = 0;
+    };
+
+    XUDPPort* portHandle = nullptr;
+    juce::CriticalSection lock;
+    juce::Array<XUDPProcessor*> processors;
+    std::shared_ptr<XCallGate> gate { XCallGate::Xcreate() };
+
+    juce::CriticalSection queueLock;
+    std::deque<XQueuedDatagram> queue;
+    juce::WaitableEvent datagramWaiting;
+    std::atomic<int> droppedCount { 0 };
+
+    JUCE_DECLARE_NON_COPYABLE (XUDPServer)
+};

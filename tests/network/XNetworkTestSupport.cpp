@@ -1,0 +1,214 @@
+#include "XNetworkTestSupport.h"
+
+#include <network/core/XNetworkThreadCleanupManager.h>
+
+bool XwaitUntil (const std::function<bool()>& condition, int timeoutMs)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return condition();
+
+        juce::Thread::sleep (2);
+    }
+
+    return true;
+}
+
+void XwaitForReaper()
+{
+    if (auto* reaper = XNetworkThreadCleanupManager::XgetExistingInstance())
+    {
+        EXPECT_TRUE (reaper->XwaitUntilIdle (15000)) << "the thread reaper did not run empty";
+    }
+}
+
+juce::StringArray XlinesContaining (const juce::String& text, const juce::String& fragment)
+{
+    juce::StringArray result;
+
+    for (auto& line : juce::StringArray::fromLines (text))
+        if (line.contains (fragment))
+            result.add (line);
+
+    return result;
+}
+
+juce::MemoryBlock XcountingBytes (int n, int first)
+{
+    juce::MemoryBlock block ((size_t) n);
+
+    for (int i = 0; i < n; ++i)
+        static_cast<juce::uint8*> (block.getData())[i] = (juce::uint8) ((first + i) & 0xff);
+
+    return block;
+}
+
+//==============================================================================
+void XReceivedMessages::add (const void* data, size_t size, int tag)
+{
+    const juce::ScopedLock sl (lock);
+    messages.emplace_back (data, size);
+    tags.push_back (tag);
+}
+
+int XReceivedMessages::count() const
+{
+    const juce::ScopedLock sl (lock);
+    return (int) messages.size();
+}
+
+juce::MemoryBlock XReceivedMessages::message (int index) const
+{
+    const juce::ScopedLock sl (lock);
+    return juce::isPositiveAndBelow (index, (int) messages.size()) ? messages[(size_t) index] : juce::MemoryBlock();
+}
+
+int XReceivedMessages::tag (int index) const
+{
+    const juce::ScopedLock sl (lock);
+    return juce::isPositiveAndBelow (index, (int) tags.size()) ? tags[(size_t) index] : -1;
+}
+
+bool XReceivedMessages::waitForCount (int n, int timeoutMs) const
+{
+    return XwaitUntil ([this, n] { return count() >= n; }, timeoutMs);
+}
+
+//==============================================================================
+XTestTCPPeer::XTestTCPPeer (int port)
+    : juce::Thread ("Test TCP peer")
+{
+    listening = listener.createListener (port, "127.0.0.1");
+
+    if (listening)
+        startThread();
+}
+
+XTestTCPPeer::~XTestTCPPeer()
+{
+    signalThreadShouldExit();
+    listener.close();
+    closeConnection();
+    stopThread (5000);
+}
+
+bool XTestTCPPeer::send (const void* data, int size)
+{
+    const juce::ScopedLock sl (connectionLock);
+    return connection != nullptr && connection->write (data, size) == size;
+}
+
+void XTestTCPPeer::closeConnection()
+{
+    const juce::ScopedLock sl (connectionLock);
+
+    if (connection != nullptr)
+        connection->close();
+}
+
+bool XTestTCPPeer::waitForConnection (int timeoutMs) const
+{
+    return XwaitUntil ([this] { return accepted.load() > 0; }, timeoutMs);
+}
+
+void XTestTCPPeer::run()
+{
+    char buffer[4096];
+
+    while (! threadShouldExit())
+    {
+        if (listener.waitUntilReady (true, 10) != 1)
+            continue;
+
+        std::unique_ptr<juce::StreamingSocket> next (listener.waitForNextConnection());
+
+        if (next == nullptr)
+            continue;
+
+        {
+            const juce::ScopedLock sl (connectionLock);
+            connection = std::move (next);
+        }
+
+        ++accepted;
+
+        while (! threadShouldExit())
+        {
+            juce::StreamingSocket* current;
+
+            {
+                const juce::ScopedLock sl (connectionLock);
+                current = connection.get();
+            }
+
+            if (! current->isConnected())
+                break;
+
+            const int ready = current->waitUntilReady (true, 10);
+
+            if (ready < 0)
+                break;
+
+            if (ready == 0)
+            {
+                // A pending connection is taken as soon as this one is idle.
+                if (listener.waitUntilReady (true, 0) == 1)
+                    break;
+
+                continue;
+            }
+
+            const int n = current->read (buffer, (int) sizeof (buffer), false);
+
+            if (n <= 0)
+                break;
+
+            juce::MemoryBlock chunk (buffer, (size_t) n);
+            received.add (buffer, (size_t) n);
+
+            if (respond)
+            {
+                auto answer = respond (chunk);
+
+                if (answer.getSize() > 0)
+                    send (answer.getData(), (int) answer.getSize());
+            }
+        }
+    }
+}
+
+//==============================================================================
+XTestUDPPeer::XTestUDPPeer (int port)
+{
+    socket.bindToPort (port, "127.0.0.1");
+}
+
+bool XTestUDPPeer::send (int toPort, const void* data, int size)
+{
+    return socket.write ("127.0.0.1", toPort, data, size) == size;
+}
+
+juce::MemoryBlock XTestUDPPeer::receive (int timeoutMs, int* senderPort, juce::String* senderIP)
+{
+    if (socket.waitUntilReady (true, timeoutMs) != 1)
+        return {};
+
+    juce::HeapBlock<char> buffer (65536);
+    juce::String ip;
+    int from = 0;
+    const int n = socket.read (buffer.getData(), 65536, false, ip, from);
+
+    if (n < 0)
+        return {};
+
+    if (senderPort != nullptr)
+        *senderPort = from;
+
+    if (senderIP != nullptr)
+        *senderIP = ip;
+
+    return juce::MemoryBlock (buffer.getData(), (size_t) n);
+}

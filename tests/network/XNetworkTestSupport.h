@@ -1,0 +1,116 @@
+#pragma once
+
+#include <KavrelTestSupport.h>
+#include <base/core/XLogger.h>
+#include <network/core/XNetworkListeners.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+//==============================================================================
+/** Polls condition every few milliseconds for at most timeoutMs; true when it
+    came true. */
+bool XwaitUntil (const std::function<bool()>& condition, int timeoutMs = 5000);
+
+/** Waits until the thread reaper has stopped and deleted everything handed to
+    it; fails the test after 15 s. */
+void XwaitForReaper();
+
+/** The lines of text that contain fragment, in order. */
+juce::StringArray XlinesContaining (const juce::String& text, const juce::String& fragment);
+
+//==============================================================================
+/**
+    The base of the network tests: captures the log at DEBUG from before the
+    test's objects exist until every thread they retired has been reaped.
+*/
+class XNetworkTest : public ::testing::Test
+{
+protected:
+    void TearDown() override  { XwaitForReaper(); }
+
+    XLogCapture log { XLOG_DEBUG };
+    XTestFolder folder;
+};
+
+//==============================================================================
+/** Everything a test listener received, guarded for the processor threads. */
+class XReceivedMessages
+{
+public:
+    void add (const void* data, size_t size, int tag = 0);
+
+    int count() const;
+    juce::MemoryBlock message (int index) const;
+    int tag (int index) const;
+
+    /** Waits until at least n messages have arrived. */
+    bool waitForCount (int n, int timeoutMs = 5000) const;
+
+private:
+    mutable juce::CriticalSection lock;
+    std::vector<juce::MemoryBlock> messages;
+    std::vector<int> tags;
+};
+
+//==============================================================================
+/**
+    A TCP peer on 127.0.0.1 for the clients under test: accepts connections one
+    after another on its own thread, records what arrives and answers each
+    chunk through respond (no answer when it returns an empty block). send and
+    closeConnection act on the connection being served.
+*/
+class XTestTCPPeer : private juce::Thread
+{
+public:
+    explicit XTestTCPPeer (int port);
+    ~XTestTCPPeer() override;
+
+    bool isListening() const noexcept { return listening; }
+
+    std::function<juce::MemoryBlock (const juce::MemoryBlock&)> respond;
+
+    /** Writes bytes on the current connection; false without one. */
+    bool send (const void* data, int size);
+
+    /** Closes the current connection from this end. */
+    void closeConnection();
+
+    bool waitForConnection (int timeoutMs = 5000) const;
+    int connectionCount() const noexcept { return accepted.load(); }
+
+    XReceivedMessages received;
+
+private:
+    void run() override;
+
+    juce::StreamingSocket listener;
+    bool listening = false;
+    juce::CriticalSection connectionLock;
+    std::unique_ptr<juce::StreamingSocket> connection;
+    std::atomic<int> accepted { 0 };
+};
+
+//==============================================================================
+/** A datagram socket of the test on 127.0.0.1, outside the code under test. */
+class XTestUDPPeer
+{
+public:
+    /** Binds port (0: any). */
+    explicit XTestUDPPeer (int port = 0);
+
+    int port() const { return socket.getBoundPort(); }
+
+    bool send (int toPort, const void* data, int size);
+
+    /** The next datagram within timeoutMs, or an empty block; sender filled. */
+    juce::MemoryBlock receive (int timeoutMs, int* senderPort = nullptr, juce::String* senderIP = nullptr);
+
+private:
+    juce::DatagramSocket socket { false };
+};
+
+/** n bytes counting up from first, wrapping at 256. */
+juce::MemoryBlock XcountingBytes (int n, int first = 0);

@@ -1,0 +1,197 @@
+#include "XNetworkTestSupport.h"
+
+#include <network/tcp/XTCPClient.h>
+
+namespace
+{
+    constexpr int C_port = 41001;
+    const juce::String C_host ("127.0.0.1");
+
+    /** A started client with short reply polls, stopped at the end. */
+    struct XStartedClient
+    {
+        XStartedClient()
+        {
+            client.limits.replyPolls = 25;      // half a second of polls
+            client.limits.stopPauseMs = 20;
+            client.XstartClient();
+        }
+
+        ~XStartedClient() { client.XstopClient(); }
+
+        unsigned int exchange (const juce::String& request, void* reply, unsigned int replyLength,
+                               bool untilTerminator = false, unsigned char terminator = 0, bool closeWhenIdle = true)
+        {
+            juce::MemoryBlock bytes (request.toRawUTF8(), request.getNumBytesAsUTF8());
+            return client.XsendMessageAndGetReply (C_host, C_port, closeWhenIdle, bytes.getData(), (unsigned int) bytes.getSize(),
+                                                   reply, replyLength, false, untilTerminator, terminator);
+        }
+
+        void ticks (int n) { for (int i = 0; i < n; ++i) client.XtimerCallback(); }
+
+        XTCPClient client;
+    };
+
+    juce::MemoryBlock text (const char* t) { return juce::MemoryBlock (t, std::strlen (t)); }
+}
+
+TEST_F (XNetworkTest, TCPClientRefusesRequestsWhileNotRunning)
+{
+    XTCPClient client;
+    EXPECT_EQ (client.xgetConnection (C_host, C_port, true), nullptr);
+
+    client.XstartClient();
+    client.XstopClient();
+    char byte = 0;
+    EXPECT_FALSE (client.XsendMessage (C_host, C_port, true, &byte, 1));
+
+    EXPECT_EQ (XlinesContaining (log.text(), "*WARNING* XTCPClient->xgetConnection: TCP client service NOT running or exiting!").size(), 2);
+    EXPECT_TRUE (log.contains ("XTCPClient->XsendMessage: Failed to get connection! Aborted!"));
+}
+
+TEST_F (XNetworkTest, TCPClientLeavesARefusingPeerAloneFor30Ticks)
+{
+    XStartedClient started;
+    auto& client = started.client;
+    const juce::String refused ("XTCPClientConnection->XTCPClientConnection: Cannot form connection to remore host 127.0.0.1:41001");
+
+    EXPECT_EQ (client.xgetConnection (C_host, C_port, true), nullptr);
+    EXPECT_TRUE (client.XisBackingOff (C_host, C_port));
+
+    // A peer listening now is still not tried during the back-off.
+    XTestTCPPeer peer (C_port);
+    ASSERT_TRUE (peer.isListening());
+
+    for (int tick = 1; tick <= 30; ++tick)
+    {
+        EXPECT_EQ (client.xgetConnection (C_host, C_port, true), nullptr) << tick;
+        EXPECT_TRUE (client.XisBackingOff (C_host, C_port)) << tick;
+        started.ticks (1);
+    }
+
+    EXPECT_FALSE (client.XisBackingOff (C_host, C_port));
+    EXPECT_EQ (XlinesContaining (log.text(), refused).size(), 1);
+    EXPECT_EQ (peer.connectionCount(), 0);
+
+    auto* connection = client.xgetConnection (C_host, C_port, true);
+    ASSERT_NE (connection, nullptr);
+    client.XreleaseConnection (connection);
+    EXPECT_TRUE (peer.waitForConnection());
+}
+
+TEST_F (XNetworkTest, TCPClientReadsTheReplyItWasAskedFor)
+{
+    XTestTCPPeer peer (C_port);
+    peer.respond = [] (const juce::MemoryBlock&) { return text ("abc\r"); };
+
+    XStartedClient started;
+    XLogger::XnetworkCaptureStart (folder.file ("capture.txt"));
+
+    struct Case { const char* what; unsigned int replyLength; bool untilTerminator; unsigned int expected; const char* bytes; };
+
+    const Case cases[] = {
+        { "terminator mode stops after the terminator", 100, true, 4, "abc\r" },
+        { "a fixed length stops at that length", 2, false, 2, "ab" },
+    };
+
+    for (auto& c : cases)
+    {
+        char reply[128] = {};
+        EXPECT_EQ (started.exchange ("ask", reply, c.replyLength, c.untilTerminator, '\r'), c.expected) << c.what;
+        EXPECT_EQ (juce::String (reply, (size_t) c.expected), juce::String (c.bytes)) << c.what;
+
+        // What the case left unread must not answer the next request.
+        char stale[16];
+        started.client.XsendMessageAndGetReply (C_host, C_port, true, stale, 0, stale, 0, true, false, 0);
+    }
+
+    XLogger::XnetworkCaptureStop();
+    const auto capture = XreadFileText (folder.file ("capture.txt"));
+    EXPECT_TRUE (capture.contains ("Recv       127.0.0.1: 41001: [         4]")) << capture;
+    EXPECT_TRUE (capture.contains ("Send       127.0.0.1: 41001 [         3]")) << capture;
+}
+
+TEST_F (XNetworkTest, TCPClientExchangeWithoutReplyTimesOutAndTheTickRemovesTheConnection)
+{
+    XTestTCPPeer peer (C_port);
+    XStartedClient started;
+    char reply[8];
+
+    EXPECT_EQ (started.exchange ("ask", reply, 8), 0u);
+    EXPECT_TRUE (log.contains ("*ERROR  * XTCPClientConnection->XsendMessageAndGetReply: Timeout on waiting for remote reply. Only 0 bytes read"));
+    EXPECT_EQ (started.client.XgetConnectionCount(), 1);
+
+    started.ticks (1);
+    EXPECT_EQ (started.client.XgetConnectionCount(), 0);
+}
+
+TEST_F (XNetworkTest, TCPClientEndsTheExchangeWhenThePeerHangsUp)
+{
+    XTestTCPPeer peer (C_port);
+    peer.respond = [&peer] (const juce::MemoryBlock&) { peer.closeConnection(); return juce::MemoryBlock(); };
+
+    XStartedClient started;
+    started.client.limits.replyPolls = 2750;
+    char reply[8];
+
+    const auto start = juce::Time::getMillisecondCounter();
+    EXPECT_EQ (started.exchange ("ask", reply, 8), 0u);
+    EXPECT_LT (juce::Time::getMillisecondCounter() - start, 5000u) << "a dead peer does not hold the caller for 55 s";
+}
+
+TEST_F (XNetworkTest, TCPClientWithoutReplyLengthReturnsRightAfterTheSend)
+{
+    XTestTCPPeer peer (C_port);
+    XStartedClient started;
+
+    EXPECT_EQ (started.exchange ("hello", nullptr, 0), 0u);
+    ASSERT_TRUE (peer.received.waitForCount (1));
+    EXPECT_EQ (peer.received.message (0), text ("hello"));
+}
+
+TEST_F (XNetworkTest, TCPClientClosesAnIdleConnectionAtTheThirdTick)
+{
+    XTestTCPPeer peer (C_port);
+    peer.respond = [] (const juce::MemoryBlock&) { return text ("ok"); };
+
+    for (bool closeWhenIdle : { true, false })
+    {
+        XStartedClient started;
+        char reply[2];
+        ASSERT_EQ (started.exchange ("ask", reply, 2, false, 0, closeWhenIdle), 2u);
+
+        started.ticks (2);
+        EXPECT_EQ (started.client.XgetConnectionCount(), 1) << closeWhenIdle;
+
+        started.ticks (1);
+        EXPECT_EQ (started.client.XgetConnectionCount(), closeWhenIdle ? 0 : 1) << closeWhenIdle;
+
+        started.ticks (10);
+        EXPECT_EQ (started.client.XgetConnectionCount(), closeWhenIdle ? 0 : 1) << closeWhenIdle;
+    }
+}
+
+TEST_F (XNetworkTest, TCPClientStopWaitsForAnExchangeInProgress)
+{
+    XTestTCPPeer peer (C_port);
+    peer.respond = [] (const juce::MemoryBlock&) { juce::Thread::sleep (300); return text ("late"); };
+
+    XStartedClient started;
+    std::atomic<bool> exchangeOver { false };
+    std::atomic<unsigned int> result { 0 };
+
+    std::thread caller ([&]
+    {
+        char reply[4];
+        result = started.exchange ("ask", reply, 4);
+        exchangeOver = true;
+    });
+
+    ASSERT_TRUE (peer.received.waitForCount (1));
+    started.client.XstopClient();
+
+    EXPECT_TRUE (exchangeOver.load());
+    EXPECT_EQ (result.load(), 4u);
+    EXPECT_EQ (started.client.XgetConnectionCount(), 0);
+    caller.join();
+}

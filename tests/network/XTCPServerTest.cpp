@@ -1,0 +1,328 @@
+#include "XNetworkTestSupport.h"
+
+#include <network/tcp/XTCPServer.h>
+
+namespace
+{
+    constexpr int C_port = 41201;
+    const juce::String C_host ("127.0.0.1");
+
+    /** A server listener that answers each message through reply. */
+    struct XReplyingListener : public XServerListener
+    {
+        void XtcpConnectionCreatedHandler (XTCPProcessor* processor, int port) override
+        {
+            EXPECT_EQ (port, C_port);
+            processor->XsetConnectionID (++connections);
+        }
+
+        void XtcpConnectionRemovedHandler (XTCPProcessor*, int) override { ++removed; }
+
+        void XtcpMessageHandler (int connectionId, juce::MemoryBlock& message, unsigned int length,
+                                 juce::MemoryBlock& replyBlock, unsigned int* replyLength, unsigned char*) override
+        {
+            received.add (message.getData(), length, connectionId);
+
+            if (reply)
+            {
+                auto answer = reply (juce::MemoryBlock (message.getData(), length));
+                replyBlock.copyFrom (answer.getData(), 0, juce::jmin (answer.getSize(), replyBlock.getSize()));
+                *replyLength = (unsigned int) answer.getSize();
+            }
+        }
+
+        void XudpMessageHandler (juce::MemoryBlock&, unsigned int, unsigned char*) override {}
+
+        std::function<juce::MemoryBlock (const juce::MemoryBlock&)> reply;
+        XReceivedMessages received;
+        std::atomic<int> connections { 0 }, removed { 0 };
+    };
+
+    /** A started controller server with its listener; stopped as its owner would. */
+    struct XRunningServer
+    {
+        XRunningServer()
+        {
+            server = std::make_unique<XTCPServer> (C_port, XNETWORK_PROTOCOL_CONTROLLER, ok, 10);
+            server->XaddServerListener (&listener);
+            server->startThread();
+        }
+
+        ~XRunningServer()
+        {
+            server->XstopServer();
+            server->stopThread (10000);
+        }
+
+        void ticks (int n) { for (int i = 0; i < n; ++i) server->XtimerCallback(); }
+
+        bool ok = false;
+        XReplyingListener listener;
+        std::unique_ptr<XTCPServer> server;
+    };
+
+    /** A client socket of the test connected to the server. */
+    struct XTestClient
+    {
+        XTestClient() { connected = socket.connect (C_host, C_port, 2000); }
+
+        bool send (const juce::MemoryBlock& b) { return socket.write (b.getData(), (int) b.getSize()) == (int) b.getSize(); }
+
+        /** What arrives within timeoutMs; stops early after expected bytes. */
+        juce::MemoryBlock read (int expected, int timeoutMs = 2000)
+        {
+            juce::MemoryBlock got;
+            char buffer[2048];
+            const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+
+            while ((int) got.getSize() < expected && juce::Time::getMillisecondCounter() < end)
+            {
+                if (socket.waitUntilReady (true, 10) != 1)
+                    continue;
+
+                const int n = socket.read (buffer, (int) sizeof (buffer), false);
+
+                if (n <= 0)
+                    break;
+
+                got.append (buffer, (size_t) n);
+            }
+
+            return got;
+        }
+
+        /** True once the server has closed the connection. */
+        bool closedByServer (int timeoutMs = 5000)
+        {
+            return XwaitUntil ([this]
+            {
+                char byte;
+                return socket.waitUntilReady (true, 0) != 0 && socket.read (&byte, 1, false) <= 0;
+            }, timeoutMs);
+        }
+
+        juce::StreamingSocket socket;
+        bool connected = false;
+    };
+
+    juce::MemoryBlock text (const char* t) { return juce::MemoryBlock (t, std::strlen (t)); }
+}
+
+TEST_F (XNetworkTest, TCPServerOnABusyPortGivesUpAfterThreeAttempts)
+{
+    juce::StreamingSocket occupant;
+    ASSERT_TRUE (occupant.createListener (C_port));
+
+    bool ok = true;
+    XTCPServer server (C_port, XNETWORK_PROTOCOL_CONTROLLER, ok, 10);
+    EXPECT_FALSE (ok);
+
+    const auto failures = XlinesContaining (log.text(), "XTCPServer->XTCPServer: ****** Listen failed on Port : 41201  retry count : ");
+    ASSERT_EQ (failures.size(), 3);
+
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE (failures[i].endsWith ("retry count : " + juce::String (3 - i))) << failures[i];
+
+    EXPECT_TRUE (log.contains ("XTCPServer->XTCPServer: Server setup completed on Port : 41201 *** FAILED ***"));
+
+    // The owner does not start it; stopping finds nothing to stop.
+    server.XstopServer();
+    EXPECT_TRUE (server.XisStopped());
+    EXPECT_EQ (server.XgetProcessorCount(), 0);
+}
+
+TEST_F (XNetworkTest, TCPServerAnswersOnTheSameConnectionAndCapturesTheReply)
+{
+    XRunningServer running;
+    ASSERT_TRUE (running.ok);
+    EXPECT_TRUE (log.contains ("XTCPServer->XTCPServer: Server setup completed on Port : 41201  SUCCESSFUL"));
+    running.listener.reply = [] (const juce::MemoryBlock&) { return XcountingBytes (10); };
+
+    XLogger::XnetworkCaptureStart (folder.file ("capture.txt"));
+    XTestClient client;
+    ASSERT_TRUE (client.connected);
+    ASSERT_TRUE (client.send (text ("ping")));
+
+    EXPECT_EQ (client.read (10), XcountingBytes (10));
+    EXPECT_EQ (running.listener.received.message (0), text ("ping"));
+    EXPECT_EQ (running.listener.received.tag (0), 1) << "the connection ID the listener gave";
+
+    // The processor records its reply once the write is over.
+    const auto captured = [this] { return XreadFileText (folder.file ("capture.txt")); };
+    EXPECT_TRUE (XwaitUntil ([&] { return captured().contains ("Send       127.0.0.1: 41201 [        10]"); })) << captured();
+
+    XLogger::XnetworkCaptureStop();
+    const auto capture = captured();
+    EXPECT_TRUE (capture.contains ("Recv       127.0.0.1: 41201: [         4]")) << capture;
+}
+
+TEST_F (XNetworkTest, TCPServerDropsAReplyLargerThanItsBlock)
+{
+    XRunningServer running;
+    ASSERT_TRUE (running.ok);
+    running.listener.reply = [&] (const juce::MemoryBlock& m) { return m == text ("big") ? XcountingBytes (2000) : text ("small"); };
+
+    XTestClient client;
+    ASSERT_TRUE (client.send (text ("big")));
+    ASSERT_TRUE (running.listener.received.waitForCount (1));
+    EXPECT_TRUE (XwaitUntil ([&] { return log.contains ("XTCPControllerProcessor->run: No reply message generated!"); }));
+
+    // The connection goes on.
+    ASSERT_TRUE (client.send (text ("next")));
+    EXPECT_EQ (client.read (5), text ("small"));
+}
+
+TEST_F (XNetworkTest, TCPServerClosesASilentConnectionAtTheEleventhTick)
+{
+    for (int idleLimit : { 10000, 0 })
+    {
+        XRunningServer running;
+        ASSERT_TRUE (running.ok);
+        running.server->processorIdleLimit = idleLimit;
+
+        XTestClient client;
+        ASSERT_TRUE (XwaitUntil ([&] { return running.server->XgetProcessorCount() == 1; }));
+
+        running.ticks (10);
+        EXPECT_EQ (running.server->XgetProcessorCount(), 1) << idleLimit;
+
+        running.ticks (idleLimit > 0 ? 1 : 20);
+        EXPECT_EQ (running.server->XgetProcessorCount(), idleLimit > 0 ? 0 : 1) << idleLimit;
+        EXPECT_EQ (running.listener.removed.load(), idleLimit > 0 ? 1 : 0) << idleLimit;
+
+        if (idleLimit > 0)
+        {
+            EXPECT_TRUE (client.closedByServer());
+        }
+    }
+}
+
+TEST_F (XNetworkTest, TCPServerRemovesTheProcessorOfAClientThatHungUp)
+{
+    XRunningServer running;
+    ASSERT_TRUE (running.ok);
+    running.server->processorIdleLimit = 0;
+
+    {
+        XTestClient client;
+        ASSERT_TRUE (XwaitUntil ([&] { return running.server->XgetProcessorCount() == 1; }));
+    }
+
+    // The processor's thread ends by itself; the next tick takes it out.
+    EXPECT_TRUE (XwaitUntil ([&]
+    {
+        running.ticks (1);
+        return running.server->XgetProcessorCount() == 0;
+    }));
+    EXPECT_EQ (running.listener.removed.load(), 1);
+}
+
+TEST_F (XNetworkTest, TCPServerSendsToAConnectionByItsID)
+{
+    XRunningServer running;
+    ASSERT_TRUE (running.ok);
+
+    XTestClient first, second;
+    ASSERT_TRUE (XwaitUntil ([&] { return running.server->XgetProcessorCount() == 2; }));
+
+    auto bytes = text ("for two");
+    EXPECT_TRUE (running.server->XsendMessageToConnection (2, bytes.getData(), (unsigned int) bytes.getSize()));
+    EXPECT_FALSE (running.server->XsendMessageToConnection (3, bytes.getData(), (unsigned int) bytes.getSize()));
+
+    EXPECT_EQ (second.read (7), bytes);
+    EXPECT_EQ (first.read (1, 100).getSize(), 0u);
+}
+
+TEST_F (XNetworkTest, TCPServerRefusesDatagramsAndProtocolsItHasNoProcessorFor)
+{
+    bool ok = false;
+    XTCPServer server (C_port, XNETWORK_PROTOCOL_PELMOR, ok, 10);
+    ASSERT_TRUE (ok);
+    server.startThread();
+
+    juce::MemoryBlock block (4);
+    unsigned char status = 0;
+    server.XincomingUDPMessageHandler (block, 4, &status);
+    EXPECT_TRUE (log.contains ("*ERROR  * XTCPServer->XincomingUDPMessageHandler: Unexpected UDP message"));
+
+    XTestClient client;
+    EXPECT_TRUE (client.closedByServer());
+    EXPECT_TRUE (log.contains ("XTCPServer->xcreateProcessor: No connection processor for protocol 1 on port 41201"));
+    EXPECT_EQ (server.XgetProcessorCount(), 0);
+
+    server.XstopServer();
+    server.stopThread (10000);
+}
+
+TEST_F (XNetworkTest, LuaTCPServerNumbersItsConnectionsAndLeavesRepliesToTheDriver)
+{
+    struct XLuaRecorder : public XLuaNetworkListener
+    {
+        void XtcpLuaConnectionCreatedHandler (int serverId, int connectionId, XTCPProcessor*, int port) override
+        {
+            const juce::ScopedLock sl (lock);
+            events.add ("created " + juce::String (serverId) + " " + juce::String (connectionId) + " " + juce::String (port));
+        }
+
+        void XtcpLuaConnectionRemovedHandler (int serverId, int connectionId, XTCPProcessor*, int) override
+        {
+            const juce::ScopedLock sl (lock);
+            events.add ("removed " + juce::String (serverId) + " " + juce::String (connectionId));
+        }
+
+        void XtcpLuaMessageHandler (int serverId, int connectionId, juce::MemoryBlock& message, unsigned int length) override
+        {
+            const juce::ScopedLock sl (lock);
+            events.add ("message " + juce::String (serverId) + " " + juce::String (connectionId) + " "
+                        + juce::String::fromUTF8 (static_cast<const char*> (message.getData()), (int) length));
+        }
+
+        void XtcpLuaClientMessageHandler (int, void*, int) override {}
+        void XudpLuaMessageHandler (int, juce::MemoryBlock&, unsigned int) override {}
+
+        juce::StringArray get() const { const juce::ScopedLock sl (lock); return events; }
+
+        juce::CriticalSection lock;
+        juce::StringArray events;
+    } recorder;
+
+    bool ok = false;
+    XTCPLuaServer server (C_port, ok, 10);
+    ASSERT_TRUE (ok);
+    server.XsetServerID (5);
+    server.XaddLuaListener (&recorder);
+    server.startThread();
+
+    {
+        XTestClient first;
+        ASSERT_TRUE (XwaitUntil ([&] { return recorder.get().size() == 1; }));
+        XTestClient second;
+        ASSERT_TRUE (XwaitUntil ([&] { return recorder.get().size() == 2; }));
+
+        ASSERT_TRUE (second.send (text ("hi")));
+        ASSERT_TRUE (XwaitUntil ([&] { return recorder.get().size() == 3; }));
+        EXPECT_EQ (second.read (1, 200).getSize(), 0u) << "no reply through the message handler";
+
+        auto answer = text ("back");
+        EXPECT_TRUE (server.XsendMessageToConnection (2, answer.getData(), 4));
+        EXPECT_EQ (second.read (4), answer);
+    }
+
+    EXPECT_TRUE (XwaitUntil ([&]
+    {
+        server.XtimerCallback();
+        return server.XgetProcessorCount() == 0;
+    }));
+
+    auto events = recorder.get();
+    EXPECT_EQ (events.size(), 5) << events.joinIntoString ("|");
+    EXPECT_EQ (events[0], "created 5 1 41201");
+    EXPECT_EQ (events[1], "created 5 2 41201");
+    EXPECT_EQ (events[2], "message 5 2 hi");
+    events.removeRange (0, 3);
+    events.sort (false);
+    EXPECT_EQ (events, juce::StringArray ({ "removed 5 1", "removed 5 2" }));
+
+    server.XstopServer();
+    server.stopThread (10000);
+}

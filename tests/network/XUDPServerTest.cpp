@@ -1,0 +1,228 @@
+#include "XNetworkTestSupport.h"
+
+#include <network/udp/XUDPClient.h>
+#include <network/udp/XUDPControllerServer.h>
+
+namespace
+{
+    constexpr int C_port = 41401;
+
+    /** Records datagrams; while blocked, each call waits until released. */
+    struct XDatagramListener : public XServerListener
+    {
+        void XtcpConnectionCreatedHandler (XTCPProcessor*, int) override {}
+        void XtcpConnectionRemovedHandler (XTCPProcessor*, int) override {}
+        void XtcpMessageHandler (int, juce::MemoryBlock&, unsigned int, juce::MemoryBlock&, unsigned int*, unsigned char*) override {}
+
+        void XudpMessageHandler (juce::MemoryBlock& message, unsigned int length, unsigned char*) override
+        {
+            juce::String ip;
+            int port = 0;
+            XUDPServer::XgetDatagramSender (ip, port);
+            received.add (message.getData(), length, port);
+
+            ++inside;
+
+            while (blocked)
+                juce::Thread::sleep (2);
+
+            --inside;
+        }
+
+        XReceivedMessages received;
+        std::atomic<bool> blocked { false };
+        std::atomic<int> inside { 0 };
+    };
+
+    /** A running controller server with its listener, shut down as its owner would. */
+    struct XRunningUDPServer
+    {
+        explicit XRunningUDPServer (int port = C_port)
+        {
+            server = std::make_unique<XUDPControllerServer> (port, ok);
+
+            if (ok)
+            {
+                server->XaddServerListener (&listener);
+                server->startThread();
+            }
+        }
+
+        ~XRunningUDPServer()
+        {
+            listener.blocked = false;
+            server->XremoveServerListener (&listener);
+
+            if (ok)
+                server->XstopServer();
+
+            server->stopThread (10000);
+            server.reset();
+        }
+
+        void ticks (int n) { for (int i = 0; i < n; ++i) server->XtimerCallback(); }
+
+        bool ok = false;
+        XDatagramListener listener;
+        std::unique_ptr<XUDPControllerServer> server;
+    };
+}
+
+TEST_F (XNetworkTest, UDPServerPoolGrowsWhileBusyAndRetiresIdleProcessorsFromTheEleventhTick)
+{
+    XRunningUDPServer running;
+    ASSERT_TRUE (running.ok);
+    XTestUDPPeer peer;
+
+    running.listener.blocked = true;
+
+    for (int i = 1; i <= 3; ++i)
+    {
+        ASSERT_TRUE (peer.send (C_port, XcountingBytes (i).getData(), i));
+        ASSERT_TRUE (XwaitUntil ([&] { return running.listener.inside.load() == i; }));
+    }
+
+    EXPECT_EQ (running.server->XgetProcessorCount(), 3);
+
+    // Busy processors are never retired.
+    running.ticks (15);
+    EXPECT_EQ (running.server->XgetProcessorCount(), 3);
+
+    running.listener.blocked = false;
+    ASSERT_TRUE (XwaitUntil ([&] { return running.listener.inside.load() == 0; }));
+    juce::Thread::sleep (20);
+
+    running.ticks (10);
+    EXPECT_EQ (running.server->XgetProcessorCount(), 3);
+
+    // The eleventh tick retires the first and the third: the second moves
+    // into the freed slot and waits for the next tick.
+    running.ticks (1);
+    EXPECT_EQ (running.server->XgetProcessorCount(), 1);
+    running.ticks (1);
+    EXPECT_EQ (running.server->XgetProcessorCount(), 0);
+
+    // A later datagram gets a fresh processor.
+    ASSERT_TRUE (peer.send (C_port, "x", 1));
+    ASSERT_TRUE (running.listener.received.waitForCount (4));
+    EXPECT_EQ (running.listener.received.tag (3), peer.port()) << "the sender reaches the listener";
+}
+
+TEST_F (XNetworkTest, UDPServerPoolStopsAt32ThreadsAndCountsTheDrops)
+{
+    XRunningUDPServer running;
+    ASSERT_TRUE (running.ok);
+    XTestUDPPeer peer;
+
+    running.listener.blocked = true;
+
+    for (int i = 0; i < 40; ++i)
+    {
+        ASSERT_TRUE (peer.send (C_port, "d", 1));
+
+        if (i < 32)
+        {
+            ASSERT_TRUE (XwaitUntil ([&] { return running.listener.inside.load() == i + 1; }));
+        }
+    }
+
+    EXPECT_TRUE (XwaitUntil ([&] { return running.server->XgetDroppedCount() == 8; }));
+    EXPECT_EQ (running.server->XgetProcessorCount(), 32);
+}
+
+TEST_F (XNetworkTest, UDPServerSendsFromItsPortAtMost2048Bytes)
+{
+    XRunningUDPServer running;
+    ASSERT_TRUE (running.ok);
+    XTestUDPPeer peer;
+    juce::String ip ("127.0.0.1");
+
+    struct Case { unsigned int size; bool sent; };
+
+    for (auto c : { Case { 2048, true }, Case { 2049, false }, Case { 0, true } })
+    {
+        auto bytes = XcountingBytes ((int) c.size);
+        EXPECT_EQ (running.server->XsendMessage (ip, peer.port(), bytes.getData(), c.size), c.sent) << c.size;
+
+        if (c.size > 0 && c.sent)
+        {
+            int from = 0;
+            EXPECT_EQ (peer.receive (2000, &from), bytes);
+            EXPECT_EQ (from, C_port);
+        }
+    }
+
+    EXPECT_TRUE (log.contains ("*ERROR  * XUDPControllerServer->XsendMessage: Message size \"2049\" exceed system maximum of \"2048\""));
+}
+
+TEST_F (XNetworkTest, UDPServersOfOnePortEachGetEveryDatagram)
+{
+    XRunningUDPServer first;
+    XRunningUDPServer second;
+    ASSERT_TRUE (first.ok);
+    ASSERT_TRUE (second.ok);
+    EXPECT_TRUE (log.contains ("*WARNING* XUDPPortTable->XopenPort: Another UDP server on port 41401"));
+
+    XTestUDPPeer peer;
+    ASSERT_TRUE (peer.send (C_port, "both", 4));
+
+    EXPECT_TRUE (first.listener.received.waitForCount (1));
+    EXPECT_TRUE (second.listener.received.waitForCount (1));
+}
+
+TEST_F (XNetworkTest, UDPServerThatCouldNotBindOnlyLogs)
+{
+    XTestUDPPeer occupant (C_port);
+
+    bool ok = true;
+    XUDPControllerServer server (C_port, ok);
+    EXPECT_FALSE (ok);
+    EXPECT_TRUE (log.contains ("*ERROR  * XUDPServer->XUDPServer: Cannot create datagram and bind to port 41401. Abort!"));
+
+    server.XstopServer();
+    EXPECT_TRUE (log.contains ("XUDPServer->XstopServer: No socket to stop on port 41401"));
+
+    juce::MemoryBlock block (4);
+    unsigned int length = 0;
+    unsigned char status = 0;
+    server.XincomingTCPMessageHandler (0, block, 4, block, &length, &status);
+    EXPECT_TRUE (log.contains ("XUDPServer->XincomingTCPMessageHandler: Unexpected TCP message"));
+}
+
+TEST_F (XNetworkTest, RepliesToAPortAClientSendsFromAllReachItsServer)
+{
+    XRunningUDPServer running;
+    ASSERT_TRUE (running.ok);
+
+    XTestUDPPeer device;
+    XUDPClient client;
+    client.stopPauseMs = 20;
+    client.XstartClient();
+
+    // The client sends from the server's port; the device answers the port
+    // each request came from, in windows of 50 so no buffer overflows.
+    constexpr int total = 1000, window = 50;
+    juce::String ip ("127.0.0.1");
+    int answered = 0;
+
+    for (int sent = 0; sent < total; sent += window)
+    {
+        for (int i = 0; i < window; ++i)
+        {
+            char request = 'q';
+            ASSERT_TRUE (client.XsendMessage (ip, device.port(), C_port, &request, 1));
+
+            int from = 0;
+            ASSERT_EQ (device.receive (2000, &from).getSize(), 1u);
+            ASSERT_EQ (from, C_port);
+            ASSERT_TRUE (device.send (from, "r", 1));
+        }
+
+        answered += window;
+        ASSERT_TRUE (running.listener.received.waitForCount (answered)) << "after " << answered << " replies";
+    }
+
+    juce::Thread::sleep (50);
+    EXPECT_EQ (running.listener.received.count(), total);
+    client.XstopClient();
+}

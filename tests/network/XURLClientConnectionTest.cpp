@@ -1,0 +1,225 @@
+#include "XHTTPTestSupport.h"
+
+#include <base/settings/XSystemSetting.h>
+#include <network/http/XURLClientConnection.h>
+
+using XMode = XLoopbackHTTPServer::XMode;
+
+namespace
+{
+    class XURLClientConnectionTest : public XNetworkTest
+    {
+    protected:
+        void SetUp() override
+        {
+            ASSERT_TRUE (server.isRunning());
+            server.answer ("/list", XtextAnswer ("[]", "application/json"));
+            server.answer ("/object", XtextAnswer ("{\"mute\": 1}", "application/json"));
+            server.answer ("/page", XtextAnswer ("<html><body>Device</body></html>", "text/html"));
+            connection.XaddListener (&listener);
+        }
+
+        void TearDown() override
+        {
+            connection.XstopBackgroundRequests();
+            XNetworkTest::TearDown();
+        }
+
+        XLoopbackHTTPServer server;
+        XRecordingURLListener listener;
+        XURLClientConnection connection { 7 };
+    };
+}
+
+TEST_F (XURLClientConnectionTest, SendsTheMethodHeadersAndBodyItIsGiven)
+{
+    const struct
+    {
+        const char* name;
+        juce::String method, headers, postData;
+        const char* sentMethod;
+    }
+    cases[] =
+    {
+        { "GET",                            "GET",    {},                "",            "GET" },
+        { "POST with a JSON body",          "POST",   "X-Driver: 12",    "{\"a\":1}",   "POST" },
+        { "no method, a body",              {},       {},                "level=3",     "POST" },
+        { "PUT with a body",                "PUT",    {},                "on",          "PUT" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        int status = 0;
+        bool parsed = false;
+        const auto body = connection.XsendURLRequest (server.url ("/object"), c.method, c.headers, c.postData, status, parsed);
+
+        EXPECT_EQ (status, 200);
+        EXPECT_EQ (body, "{\"mute\": 1}");
+        EXPECT_TRUE (parsed);
+        EXPECT_EQ ((int) connection.XgetJsonResult()["mute"], 1);
+
+        const auto request = server.lastRequest ("/object");
+        EXPECT_EQ (request.method, c.sentMethod);
+        EXPECT_EQ (request.bodyText(), c.postData);
+
+        if (c.headers.isNotEmpty())
+        {
+            EXPECT_TRUE (request.head.contains (c.headers));
+        }
+    }
+}
+
+TEST_F (XURLClientConnectionTest, ParsesJSONBodiesOnly)
+{
+    // Deep enough to exhaust the stack of a parser that recursed into it.
+    const auto deep = juce::String::repeatedString ("[", 100000);
+
+
+    server.answer ("/deep", XtextAnswer (deep, "application/json"));
+    server.answer ("/empty", XtextAnswer ({}));
+
+    const struct { const char* path; int status; juce::String body; bool parsed; } cases[] =
+    {
+        { "/list",    200, "[]",                                  true },
+        { "/object",  200, "{\"mute\": 1}",                       true },
+        { "/page",    200, "<html><body>Device</body></html>",    false },
+        { "/deep",    200, deep,                                  false },
+        { "/empty",   200, {},                                    false },
+        { "/missing", 404, "<html>Not Found</html>",              false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.path);
+        int status = 0;
+        bool parsed = true;
+        EXPECT_EQ (connection.XsendURLRequest (server.url (c.path), "GET", {}, {}, status, parsed), c.body);
+        EXPECT_EQ (status, c.status);
+        EXPECT_EQ (parsed, c.parsed);
+    }
+}
+
+TEST_F (XURLClientConnectionTest, ReadsBodiesOfUnknownLengthToTheEnd)
+{
+    juce::String lines;
+
+    for (int i = 0; i < 5000; ++i)
+        lines << "line " << i << "\n";
+
+    server.answer ("/chunked", XtextAnswer (lines, "text/plain", XMode::chunked, 5, 20));
+    server.answer ("/closed", XtextAnswer (lines, "text/plain", XMode::noLength, 3, 20));
+
+    for (auto* path : { "/chunked", "/closed" })
+    {
+        SCOPED_TRACE (path);
+        int status = 0;
+        bool parsed = true;
+        EXPECT_EQ (connection.XsendURLRequest (server.url (path), "GET", {}, {}, status, parsed), lines);
+        EXPECT_EQ (status, 200);
+        EXPECT_FALSE (parsed);
+    }
+}
+
+TEST_F (XURLClientConnectionTest, ANoAnswerGivesStatusZeroAndNoBody)
+{
+    int status = -1;
+    bool parsed = true;
+    const auto url = "http://127.0.0.1:" + juce::String (XclosedLoopbackPort()) + "/list";
+
+    EXPECT_EQ (connection.XsendURLRequest (url, "GET", {}, {}, status, parsed), juce::String());
+    EXPECT_EQ (status, 0);
+    EXPECT_FALSE (parsed);
+
+    ASSERT_TRUE (connection.XqueueBackgroundGetRequest (url));
+    ASSERT_TRUE (listener.waitForCompleted (1));
+    const auto call = listener.completed()[0];
+    EXPECT_EQ (call.statusCode, 0);
+    EXPECT_EQ (call.response, juce::String());
+    EXPECT_FALSE (call.jsonParsed);
+}
+
+TEST_F (XURLClientConnectionTest, WorksOffBackgroundRequestsAndTellsTheListener)
+{
+    ASSERT_TRUE (connection.XqueueBackgroundGetRequest (server.url ("/list")));
+    ASSERT_TRUE (listener.waitForCompleted (1));
+
+    ASSERT_TRUE (connection.XqueueBackgroundRequest (server.url ("/object"), false, {}, {}, "level=3"));
+    ASSERT_TRUE (listener.waitForCompleted (2));
+
+    const auto calls = listener.completed();
+    EXPECT_EQ (calls[0].connectionID, 7);
+    EXPECT_EQ (calls[0].url, server.url ("/list"));
+    EXPECT_TRUE (calls[0].getRequest);
+    EXPECT_EQ (calls[0].statusCode, 200);
+    EXPECT_TRUE (calls[0].jsonParsed);
+    EXPECT_EQ (calls[0].response, "[]");
+
+    EXPECT_FALSE (calls[1].getRequest);
+    EXPECT_EQ (calls[1].response, "{\"mute\": 1}");
+    EXPECT_EQ ((int) connection.XgetBackgroundJsonResult()["mute"], 1);
+
+    EXPECT_EQ (server.lastRequest ("/list").method, "GET");
+    EXPECT_EQ (server.lastRequest ("/list").bodyText(), juce::String());
+    EXPECT_EQ (server.lastRequest ("/object").method, "POST");
+    EXPECT_EQ (server.lastRequest ("/object").bodyText(), "level=3");
+}
+
+TEST_F (XURLClientConnectionTest, RefusesAURLThatIsAlreadyWaiting)
+{
+    server.answer ("/slow", XtextAnswer ("partial", "text/plain", XMode::stall));
+
+    // The worker is held by the stalled answer while the others wait behind it.
+    ASSERT_TRUE (connection.XqueueBackgroundGetRequest (server.url ("/slow")));
+    ASSERT_TRUE (XwaitUntil ([&] { return server.requestCount ("/slow") == 1; }));
+
+    EXPECT_TRUE (connection.XqueueBackgroundGetRequest (server.url ("/list")));
+    EXPECT_FALSE (connection.XqueueBackgroundGetRequest (server.url ("/list")));
+    EXPECT_FALSE (connection.XqueueBackgroundRequest (server.url ("/list"), false, "POST", {}, "x"));
+
+    server.releaseStalls();
+    ASSERT_TRUE (listener.waitForCompleted (2));
+    juce::Thread::sleep (200);
+
+    EXPECT_EQ (listener.completed().size(), 2u);
+    EXPECT_EQ (server.requestCount ("/list"), 1);
+    EXPECT_TRUE (XwaitUntil ([&] { return ! connection.XisBackgroundBusy(); }));
+
+    // Once worked off, the URL may be queued again.
+    EXPECT_TRUE (connection.XqueueBackgroundGetRequest (server.url ("/list")));
+    ASSERT_TRUE (listener.waitForCompleted (3));
+}
+
+TEST_F (XURLClientConnectionTest, StopCancelsTheRequestInProgress)
+{
+    server.answer ("/slow", XtextAnswer ("partial", "text/plain", XMode::stall));
+    ASSERT_TRUE (connection.XqueueBackgroundGetRequest (server.url ("/slow")));
+    ASSERT_TRUE (connection.XqueueBackgroundGetRequest (server.url ("/list")));
+    ASSERT_TRUE (XwaitUntil ([&] { return server.requestCount ("/slow") == 1; }));
+
+    const auto started = juce::Time::getMillisecondCounter();
+    connection.XstopBackgroundRequests();
+    EXPECT_LT (juce::Time::getMillisecondCounter() - started, 3000u);
+    EXPECT_FALSE (connection.XisBackgroundBusy());
+    EXPECT_EQ (server.requestCount ("/list"), 0) << "waiting requests are dropped";
+}
+
+TEST_F (XURLClientConnectionTest, NeverTrustsASelfSignedServer)
+{
+    XLoopbackHTTPServer secure (XLoopbackHTTPServer::XTransport::selfSignedTLS);
+    ASSERT_TRUE (secure.isRunning());
+    secure.answer ("/list", XtextAnswer ("[]", "application/json"));
+
+    // The framework's stream cannot waive the check, so the exception has no say here.
+    XSystemSetting::XgetSettings().tlsExceptionHosts = { "127.0.0.1" };
+
+    int status = -1;
+    bool parsed = true;
+    EXPECT_EQ (connection.XsendURLRequest (secure.url ("/list"), "GET", {}, {}, status, parsed), juce::String());
+    EXPECT_EQ (status, 0);
+    EXPECT_FALSE (parsed);
+    EXPECT_EQ (secure.requestCount ("/list"), 0);
+    EXPECT_GE (secure.failedHandshakes(), 1);
+
+    XSystemSetting::XgetSettings().tlsExceptionHosts.clear();
+}
