@@ -10,10 +10,10 @@
 
 #include "XFuzzTarget.h"
 
-#include <model/XComponentEditingAttributes.h>
-#include <model/XDragableComponent.h>
-#include <model/XNamedComponent.h>
-#include <model/XUndoableContainer.h>
+#include <model/component/XComponentEditingAttributes.h>
+#include <model/component/XDragableComponent.h>
+#include <model/component/XNamedComponent.h>
+#include <model/container/XUndoableContainer.h>
 
 #include <memory>
 

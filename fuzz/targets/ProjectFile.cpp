@@ -2,7 +2,7 @@
 
 #include "XFuzzTarget.h"
 
-#include <model/XProjectContainer.h>
+#include <model/container/XProjectContainer.h>
 
 KAVREL_FUZZ_TARGET (ProjectFile)
 {

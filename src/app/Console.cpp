@@ -10,7 +10,10 @@
 #include <gui/panels/XDanteConnectionViewPanel.h>
 #include <gui/panels/XNetworkViewPanel.h>
 #include <gui/panels/XTopLevelSidePanel.h>
-#include <model/XComponentEditingAttributes.h>
+#include <model/component/XComponentEditingAttributes.h>
+#include <model/compilable/XCompilableIO.h>
+#include <model/connectivity/XIO.h>
+#include <model/system/XSystemIO.h>
 #include <proxy/XOstrevinPhysicalDevice.h>
 #include <proxy/XOstrevinDeviceProxy.h>
 
@@ -25,6 +28,9 @@ Console::Console (const XConsoleEnvironment& env) : environment (env)
     setSize (800, 600);
     XProjectContainer::XregisterClasses();
     XComponentEditingAttributes::XregisterClasses();
+    XIO::XregisterClasses();
+    XCompilableIO::XregisterClasses();
+    XSystemIO::XregisterClasses();
 }
 
 Console::~Console()

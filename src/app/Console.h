@@ -11,7 +11,7 @@
 #include <gui/panels/XPanelListener.h>
 #include <gui/panels/XTopLevelPanelResizeListener.h>
 #include <gui/panels/XProjectEditorPanel.h>
-#include <model/XProjectContainer.h>
+#include <model/container/XProjectContainer.h>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -5,7 +5,7 @@
 
 #include <app/ConsoleWindow.h>
 #include <base/settings/XSystemSetting.h>
-#include <model/XProjectContainer.h>
+#include <model/container/XProjectContainer.h>
 
 #include <gtest/gtest.h>
 

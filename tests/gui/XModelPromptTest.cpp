@@ -4,7 +4,7 @@
 #include <gui/modal/XModelPrompt.h>
 #include <gui/text/XLabelText.h>
 #include <gui/text/XLiteral.h>
-#include <model/XComponent.h>
+#include <model/component/XComponent.h>
 
 #include <gtest/gtest.h>
 

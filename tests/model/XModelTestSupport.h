@@ -1,12 +1,12 @@
 #pragma once
 
-#include <model/XBaseContainer.h>
-#include <model/XComponent.h>
-#include <model/XComponentPrompt.h>
-#include <model/XDrawingComponent.h>
-#include <model/XNamedComponent.h>
-#include <model/XProjectContainer.h>
-#include <model/XUndoableContainer.h>
+#include <model/container/XBaseContainer.h>
+#include <model/component/XComponent.h>
+#include <model/component/XComponentPrompt.h>
+#include <model/component/XDrawingComponent.h>
+#include <model/component/XNamedComponent.h>
+#include <model/container/XProjectContainer.h>
+#include <model/container/XUndoableContainer.h>
 
 #include "KavrelTestSupport.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <model/XComponentPrompt.h>
+#include <model/component/XComponentPrompt.h>
 
 //==============================================================================
 /**

@@ -3,8 +3,8 @@
 #include "XBOMData.h"
 #include "XComponentPrompt.h"
 #include "XComponentXML.h"
-#include "XProjectContainer.h"
 
+#include <model/container/XProjectContainer.h>
 #include <base/core/XLogger.h>
 #include <base/parameters/XPropertyDataList.h>
 #include <definitions/XDefinitionLibraryManager.h>

@@ -1,9 +1,9 @@
 #include "XNamedComponent.h"
 
 #include "XBOMData.h"
-#include "XBaseContainer.h"
 #include "XComponentXML.h"
 
+#include <model/container/XBaseContainer.h>
 #include <base/core/XLogger.h>
 #include <base/parameters/XPropertyDataList.h>
 #include <base/utilities/XUtility.h>

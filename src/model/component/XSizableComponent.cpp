@@ -1,9 +1,9 @@
 #include "XSizableComponent.h"
 
-#include "XBaseContainer.h"
 #include "XComponentXML.h"
-#include "XUndoableContainer.h"
 
+#include <model/container/XBaseContainer.h>
+#include <model/container/XUndoableContainer.h>
 #include <base/core/XLogger.h>
 #include <base/parameters/XPropertyDataList.h>
 #include <base/settings/XXMLUtility.h>

@@ -1,8 +1,8 @@
 #include "XSizableComponent.h"
 
-#include "XBaseContainer.h"
 #include "XDrawingComponent.h"
 
+#include <model/container/XBaseContainer.h>
 #include <base/utilities/XUtility.h>
 #include <definitions/XDSPModuleDefinition.h>
 #include <export/XDxfDocWriter.h>

@@ -1,9 +1,10 @@
 #include "XBaseContainer.h"
 
-#include "XComponent.h"
-#include "XComponentEditingAttributes.h"
-#include "XComponentXML.h"
-#include "XNamedComponent.h"
+#include <model/component/XComponent.h>
+#include <model/component/XComponentEditingAttributes.h>
+#include <model/component/XComponentXML.h>
+#include <model/component/XNamedComponent.h>
+#include <model/connectivity/XConnectivityComponent.h>
 
 #include <base/core/XLogger.h>
 #include <export/XDxfDocWriter.h>
@@ -164,4 +165,29 @@ void XBaseContainer::XsetUniqueNameSet (std::unique_ptr<XUniqueName> names)
 void XBaseContainer::XsetUnique32BitIDPool (std::unique_ptr<XUnique32BitID> pool)
 {
     idPool = std::move (pool);
+}
+
+bool XBaseContainer::XreConnectChildComponentLinks()
+{
+    bool result = true;
+
+    for (auto* child : children)
+    {
+        auto* component = dynamic_cast<XConnectivityComponent*> (child);
+
+        if (component == nullptr)
+            continue;
+
+        for (auto* list : { &component->inputPoints, &component->outputPoints })
+        {
+            const int count = list == &component->inputPoints ? component->numInPoints : component->numOutPoints;
+
+            for (int i = 0; i < count && i < list->size() && i < XConnectivityComponent::C_maxPointsPerList; ++i)
+                if (auto* point = list->getUnchecked (i))
+                    if (! point->XreConnectIOLinks())
+                        result = false;
+        }
+    }
+
+    return result;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "XComponentEditingAttributes.h"
+#include <model/component/XComponentEditingAttributes.h>
 
 #include <base/core/XBaseObject.h>
 #include <base/core/XObjectFactory.h>
@@ -23,8 +23,7 @@
     CONTAINER_HEIGHT and walk the children.
 
     This is the part of the container core the component model builds on; the
-    rest (paste rules, link reconnection, the project) comes with the
-    containers themselves.
+    rest (paste rules, the project) comes with the containers themselves.
 
     Ownership: children are deleted with the container, except those the undo
     buffer keeps (XBaseObject::keptForUndo). Message thread only.
@@ -63,6 +62,11 @@ public:
     /** Takes ownership of child and makes this container its owner. A named
         child whose name is in use gets a free one; its name joins the set. */
     void XaddChild (XBaseObject* child);
+
+    /** After a file was read: every point of every connectivity child attaches
+        the links it owns at their destinations. False when one could not be
+        attached (each is logged); every link is tried. */
+    bool XreConnectChildComponentLinks();
 
     //==============================================================================
     void XsetUniqueNameSet (std::unique_ptr<XUniqueName> names) override;

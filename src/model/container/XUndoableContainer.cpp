@@ -67,3 +67,19 @@ void XUndoableContainer::XpushUndoBuffer (KavrelUndoActionType action, XBaseObje
 
     undoRecords.push_back (std::move (record));
 }
+
+std::unique_ptr<XBaseObject> XUndoableContainer::XreleaseKeptObject (XBaseObject* object)
+{
+    for (auto record = undoRecords.begin(); record != undoRecords.end(); ++record)
+    {
+        if (record->action == XUNDO_DELETE && record->kept != nullptr && record->kept.get() == object)
+        {
+            auto kept = std::move (record->kept);
+            kept->keptForUndo = false;
+            undoRecords.erase (record);
+            return kept;
+        }
+    }
+
+    return nullptr;
+}

@@ -54,6 +54,11 @@ public:
         std::unique_ptr<XBaseObject> kept;          ///< the snapshot or the deleted object, owned
     };
 
+    /** Gives back the object a delete entry keeps, for the replay that puts it
+        back: the entry goes, the object is no longer marked kept, and the
+        caller owns it. Null when no entry keeps object. */
+    std::unique_ptr<XBaseObject> XreleaseKeptObject (XBaseObject* object);
+
     /** The entries, oldest first. */
     const std::vector<XUndoRecord>& XgetUndoRecords() const noexcept   { return undoRecords; }
 

@@ -1,7 +1,7 @@
 #include "XModelTestSupport.h"
 
 #include <base/core/XObjectFactory.h>
-#include <model/XComponentEditingAttributes.h>
+#include <model/component/XComponentEditingAttributes.h>
 
 namespace
 {

@@ -2,7 +2,7 @@
 #include "XScopedManagerLibraries.h"
 
 #include <base/parameters/XPropertyDataList.h>
-#include <model/XBOMData.h>
+#include <model/component/XBOMData.h>
 
 namespace
 {

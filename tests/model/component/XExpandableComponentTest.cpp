@@ -1,7 +1,7 @@
 #include "XModelTestSupport.h"
 
-#include <model/XDragableComponent.h>
-#include <model/XExpandableComponent.h>
+#include <model/component/XDragableComponent.h>
+#include <model/component/XExpandableComponent.h>
 
 namespace
 {

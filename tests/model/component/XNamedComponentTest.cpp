@@ -1,7 +1,7 @@
 #include "XModelTestSupport.h"
 
 #include <base/parameters/XPropertyDataList.h>
-#include <model/XBOMData.h>
+#include <model/component/XBOMData.h>
 
 namespace
 {

@@ -3,7 +3,7 @@
 #include <base/core/XObjectFactory.h>
 #include <base/parameters/XPropertyDataList.h>
 #include <base/settings/XXMLUtility.h>
-#include <model/XComponentEditingAttributes.h>
+#include <model/component/XComponentEditingAttributes.h>
 
 namespace
 {

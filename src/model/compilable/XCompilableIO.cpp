@@ -1,0 +1,47 @@
+#include "XCompilableIO.h"
+
+#include "XCompilableLink.h"
+#include "XDSPPhysicalIO.h"
+
+#include <base/core/XObjectFactory.h>
+
+namespace
+{
+    constexpr const char* addFailure = "::XloadXML: Error Adding OLD Link.";
+}
+
+const XIO::XPointKind XLocalAudioIO::C_kind    { "XLocalAudioIO",    XIOTYPE_LOCAL_AUDIO,     290000, "LA", "LA_LNK", false, addFailure };
+const XIO::XPointKind XLocalLogicIO::C_kind    { "XLocalLogicIO",    XIOTYPE_LOCAL_LOGIC,     290001, "LL", "LL_LNK", false, addFailure };
+const XIO::XPointKind XLocalControlIO::C_kind  { "XLocalControlIO",  XIOTYPE_LOCAL_CONTROL,   290006, "LC", "LC_LNK", false, addFailure };
+const XIO::XPointKind XCtlLogicIO::C_kind      { "XCtlLogicIO",      XIOTYPE_CTL_LOGIC,       290014, "CL", "CL_LNK", false, addFailure };
+const XIO::XPointKind XCtlNumericIO::C_kind    { "XCtlNumericIO",    XIOTYPE_CTL_NUMERIC,     290015, "CN", "CN_LNK", false, addFailure };
+const XIO::XPointKind XCtlByteStreamIO::C_kind { "XCtlByteStreamIO", XIOTYPE_CTL_BYTE_STREAM, 290016, "CB", "CB_LNK", false, addFailure };
+
+const XIO::XPointKind XDSPPhysicalAudioIO::C_kind   { "XDSPPhysicalAudioIO",   XIOTYPE_PHYSICAL_AUDIO,   290000, "PA", "LA_LNK", false, addFailure };
+const XIO::XPointKind XDSPPhysicalLogicIO::C_kind   { "XDSPPhysicalLogicIO",   XIOTYPE_PHYSICAL_LOGIC,   290001, "PL", "LL_LNK", false, addFailure };
+const XIO::XPointKind XDSPPhysicalControlIO::C_kind { "XDSPPhysicalControlIO", XIOTYPE_PHYSICAL_CONTROL, 290006, "PC", "LC_LNK", false, addFailure };
+
+void XCompilableIO::XregisterClasses()
+{
+    auto& factory = XObjectFactory::XgetInstance();
+
+    factory.XregisterClass ("XCompilableIO",         [] (const void*) -> XBaseObject* { return new XCompilableIO(); });
+    factory.XregisterClass ("XLocalAudioIO",         [] (const void*) -> XBaseObject* { return new XLocalAudioIO(); });
+    factory.XregisterClass ("XLocalLogicIO",         [] (const void*) -> XBaseObject* { return new XLocalLogicIO(); });
+    factory.XregisterClass ("XLocalControlIO",       [] (const void*) -> XBaseObject* { return new XLocalControlIO(); });
+    factory.XregisterClass ("XCtlLogicIO",           [] (const void*) -> XBaseObject* { return new XCtlLogicIO(); });
+    factory.XregisterClass ("XCtlNumericIO",         [] (const void*) -> XBaseObject* { return new XCtlNumericIO(); });
+    factory.XregisterClass ("XCtlByteStreamIO",      [] (const void*) -> XBaseObject* { return new XCtlByteStreamIO(); });
+
+    factory.XregisterClass ("XDSPPhysicalAudioIO",   [] (const void*) -> XBaseObject* { return new XDSPPhysicalAudioIO(); });
+    factory.XregisterClass ("XDSPPhysicalLogicIO",   [] (const void*) -> XBaseObject* { return new XDSPPhysicalLogicIO(); });
+    factory.XregisterClass ("XDSPPhysicalControlIO", [] (const void*) -> XBaseObject* { return new XDSPPhysicalControlIO(); });
+
+    factory.XregisterClass ("XCompilableLink",       [] (const void*) -> XBaseObject* { return new XCompilableLink(); });
+    factory.XregisterClass ("XLocalAudioLink",       [] (const void*) -> XBaseObject* { return new XLocalAudioLink(); });
+    factory.XregisterClass ("XLocalLogicLink",       [] (const void*) -> XBaseObject* { return new XLocalLogicLink(); });
+    factory.XregisterClass ("XLocalControlLink",     [] (const void*) -> XBaseObject* { return new XLocalControlLink(); });
+    factory.XregisterClass ("XCtlLogicLink",         [] (const void*) -> XBaseObject* { return new XCtlLogicLink(); });
+    factory.XregisterClass ("XCtlNumericLink",       [] (const void*) -> XBaseObject* { return new XCtlNumericLink(); });
+    factory.XregisterClass ("XCtlByteStreamLink",    [] (const void*) -> XBaseObject* { return new XCtlByteStreamLink(); });
+}

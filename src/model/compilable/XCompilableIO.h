@@ -1,0 +1,77 @@
+#pragma once
+
+#include <model/connectivity/XKindedPoint.h>
+
+//==============================================================================
+/**
+    The IO points of DSP modules and control-logic blocks, in the form the
+    component model needs until the modules that compile arrive: each kind sets
+    its point type, names its link kind, writes its element (LA_IN, CL_OUT...)
+    and reads its own link children (LA_LNK...). The compile state of these
+    points is not here.
+
+    The generic XCompilableIO (object kinds 80001 and 80003) has the element,
+    links and drawing of a plain point.
+
+    Message thread only.
+*/
+class XCompilableIO : public XIO
+{
+public:
+    XCompilableIO() = default;
+
+    /** Registers the compilable points and links and the physical points with
+        the object factory. */
+    static void XregisterClasses();
+
+private:
+    JUCE_DECLARE_NON_COPYABLE (XCompilableIO)
+};
+
+/** Audio of a DSP module: kind 0, "LA", links 290000 ("LA_LNK"). */
+class XLocalAudioIO : public XKindedPoint<XCompilableIO>
+{
+public:
+    XLocalAudioIO() : XKindedPoint (C_kind) {}
+    static const XPointKind C_kind;
+};
+
+/** Logic of a DSP module: kind 1, "LL", links 290001 ("LL_LNK"). */
+class XLocalLogicIO : public XKindedPoint<XCompilableIO>
+{
+public:
+    XLocalLogicIO() : XKindedPoint (C_kind) {}
+    static const XPointKind C_kind;
+};
+
+/** Control of a DSP module: kind 6, "LC", links 290006 ("LC_LNK"). */
+class XLocalControlIO : public XKindedPoint<XCompilableIO>
+{
+public:
+    XLocalControlIO() : XKindedPoint (C_kind) {}
+    static const XPointKind C_kind;
+};
+
+/** Logic of a control-logic block: kind 17, "CL", links 290014 ("CL_LNK"). */
+class XCtlLogicIO : public XKindedPoint<XCompilableIO>
+{
+public:
+    XCtlLogicIO() : XKindedPoint (C_kind) {}
+    static const XPointKind C_kind;
+};
+
+/** Numbers of a control-logic block: kind 18, "CN", links 290015 ("CN_LNK"). */
+class XCtlNumericIO : public XKindedPoint<XCompilableIO>
+{
+public:
+    XCtlNumericIO() : XKindedPoint (C_kind) {}
+    static const XPointKind C_kind;
+};
+
+/** Byte streams of a control-logic block: kind 19, "CB", links 290016 ("CB_LNK"). */
+class XCtlByteStreamIO : public XKindedPoint<XCompilableIO>
+{
+public:
+    XCtlByteStreamIO() : XKindedPoint (C_kind) {}
+    static const XPointKind C_kind;
+};

@@ -1,0 +1,80 @@
+#include "XSystemIO.h"
+
+#include "XSystemLink.h"
+
+#include <model/component/XComponentXML.h>
+#include <base/core/XObjectFactory.h>
+
+namespace
+{
+    constexpr const char* addFailure = "::XloadXML: Error Adding OLD Link.";
+}
+
+const XIO::XPointKind XSystemNetworkAudioIO::C_kind { "XSystemNetworkAudioIO", XIOTYPE_NETWORK_AUDIO, 290002, "NA", "NA_LNK", true, addFailure };
+const XIO::XPointKind XSystemNetworkLogicIO::C_kind { "XSystemNetworkLogicIO", XIOTYPE_NETWORK_LOGIC, 290003, "NL", "NL_LNK", true, addFailure };
+const XIO::XPointKind XSystemAudioIO::C_kind { "XSystemAudioIO", XIOTYPE_SYSTEM_AUDIO, 290004, "SA", "SA_LNK", false, addFailure };
+const XIO::XPointKind XSystemLogicIO::C_kind { "XSystemLogicIO", XIOTYPE_SYSTEM_LOGIC, 290005, "SL", "SL_LNK", false, addFailure };
+const XIO::XPointKind XSystemNetworkControlIO::C_kind { "XSystemNetworkControlIO", XIOTYPE_NETWORK_CONTROL, 290007, "NC", "NC_LNK", true, addFailure };
+const XIO::XPointKind XSystemControlIO::C_kind { "XSystemControlIO", XIOTYPE_SYSTEM_CONTROL, 290008, "SC", "SC_LNK", false, addFailure };
+const XIO::XPointKind XSystemEthernetIO::C_kind { "XSystemEthernetIO", XIOTYPE_ETHERNET, 290009, "SE", "SE_LNK", false, addFailure };
+const XIO::XPointKind XSystemRS232IO::C_kind { "XSystemRS232IO", XIOTYPE_RS232, 290010, "S232", "S232_LNK", false, addFailure };
+const XIO::XPointKind XSystemRS485IO::C_kind { "XSystemRS485IO", XIOTYPE_RS485, 290011, "S485", "S485_LNK", false, addFailure };
+const XIO::XPointKind XSystemPotIO::C_kind { "XSystemPotIO", XIOTYPE_POT, 290012, "SPOT", "SPOT_LNK", false, addFailure };
+const XIO::XPointKind XSystemDanteConnectionDetailIO::C_kind { "XSystemDanteConnectionDetailIO", XIOTYPE_DANTE_DETAIL, 290013, "DD", "DD_LNK", false, "::XloadXML: Error Adding Link." };
+const XIO::XPointKind XSystemUSBIO::C_kind { "XSystemUSBIO", XIOTYPE_USB, 290017, "SUSB", "SUSB_LNK", false, addFailure };
+
+const juce::String XSystemNetworkAudioIO::C_danteIndexTag (XComponentXML::XmakeTag ("DANTE_IDX"));
+
+//==============================================================================
+void XSystemNetworkAudioIO::XobjectInitialize()
+{
+    danteIndex = 0;
+    XKindedPoint::XobjectInitialize();
+}
+
+bool XSystemNetworkAudioIO::XloadXMLAttribute (juce::XmlElement* element)
+{
+    XKindedPoint::XloadXMLAttribute (element);
+    danteIndex = XComponentXML::XreadInt (element, C_danteIndexTag, 0);
+    return true;
+}
+
+bool XSystemNetworkAudioIO::XupdateXMLAttribute (juce::OutputStream* stream, bool second, bool third)
+{
+    return XKindedPoint::XupdateXMLAttribute (stream, second, third)
+        && (danteIndex == 0 || XComponentXML::XwriteInt (stream, C_danteIndexTag, danteIndex));
+}
+
+//==============================================================================
+void XSystemIO::XregisterClasses()
+{
+    auto& factory = XObjectFactory::XgetInstance();
+
+    factory.XregisterClass ("XSystemIO", [] (const void*) -> XBaseObject* { return new XSystemIO(); });
+    factory.XregisterClass ("XSystemNetworkAudioIO", [] (const void*) -> XBaseObject* { return new XSystemNetworkAudioIO(); });
+    factory.XregisterClass ("XSystemNetworkLogicIO", [] (const void*) -> XBaseObject* { return new XSystemNetworkLogicIO(); });
+    factory.XregisterClass ("XSystemAudioIO", [] (const void*) -> XBaseObject* { return new XSystemAudioIO(); });
+    factory.XregisterClass ("XSystemLogicIO", [] (const void*) -> XBaseObject* { return new XSystemLogicIO(); });
+    factory.XregisterClass ("XSystemNetworkControlIO", [] (const void*) -> XBaseObject* { return new XSystemNetworkControlIO(); });
+    factory.XregisterClass ("XSystemControlIO", [] (const void*) -> XBaseObject* { return new XSystemControlIO(); });
+    factory.XregisterClass ("XSystemEthernetIO", [] (const void*) -> XBaseObject* { return new XSystemEthernetIO(); });
+    factory.XregisterClass ("XSystemRS232IO", [] (const void*) -> XBaseObject* { return new XSystemRS232IO(); });
+    factory.XregisterClass ("XSystemRS485IO", [] (const void*) -> XBaseObject* { return new XSystemRS485IO(); });
+    factory.XregisterClass ("XSystemPotIO", [] (const void*) -> XBaseObject* { return new XSystemPotIO(); });
+    factory.XregisterClass ("XSystemDanteConnectionDetailIO", [] (const void*) -> XBaseObject* { return new XSystemDanteConnectionDetailIO(); });
+    factory.XregisterClass ("XSystemUSBIO", [] (const void*) -> XBaseObject* { return new XSystemUSBIO(); });
+
+    factory.XregisterClass ("XSystemLink", [] (const void*) -> XBaseObject* { return new XSystemLink(); });
+    factory.XregisterClass ("XSystemNetworkAudioLink", [] (const void*) -> XBaseObject* { return new XSystemNetworkAudioLink(); });
+    factory.XregisterClass ("XSystemNetworkLogicLink", [] (const void*) -> XBaseObject* { return new XSystemNetworkLogicLink(); });
+    factory.XregisterClass ("XSystemAudioLink", [] (const void*) -> XBaseObject* { return new XSystemAudioLink(); });
+    factory.XregisterClass ("XSystemLogicLink", [] (const void*) -> XBaseObject* { return new XSystemLogicLink(); });
+    factory.XregisterClass ("XSystemNetworkControlLink", [] (const void*) -> XBaseObject* { return new XSystemNetworkControlLink(); });
+    factory.XregisterClass ("XSystemControlLink", [] (const void*) -> XBaseObject* { return new XSystemControlLink(); });
+    factory.XregisterClass ("XSystemEthernetLink", [] (const void*) -> XBaseObject* { return new XSystemEthernetLink(); });
+    factory.XregisterClass ("XSystemRS232Link", [] (const void*) -> XBaseObject* { return new XSystemRS232Link(); });
+    factory.XregisterClass ("XSystemRS485Link", [] (const void*) -> XBaseObject* { return new XSystemRS485Link(); });
+    factory.XregisterClass ("XSystemPotLink", [] (const void*) -> XBaseObject* { return new XSystemPotLink(); });
+    factory.XregisterClass ("XSystemDanteConnectionDetailLink", [] (const void*) -> XBaseObject* { return new XSystemDanteConnectionDetailLink(); });
+    factory.XregisterClass ("XSystemUSBLink", [] (const void*) -> XBaseObject* { return new XSystemUSBLink(); });
+}
