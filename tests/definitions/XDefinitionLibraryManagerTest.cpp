@@ -247,10 +247,12 @@ TEST (XDefinitionLibraryManager, StartUpLoadsAllNineteenEmbeddedLibraries)
     // The catalogue as shipped: the control-logic library holds its 59 blocks
     // and the hidden entry, the DSP library the 131 modules of both processor
     // families besides the 33 IO, feedback and card modules, the processor library
-    // one processor per family besides the empty one; the catalogues still to
-    // come are empty.
-    const int expected[Manager::XLIB_NUM_SLOTS] = { 25, 22, 0, 3, 0, 36, 30, 21, 6, 3, 164, 60, 22,
-                                                    0, 0, 4, 7, 0, 0 };
+    // one processor per family besides the empty one; the device libraries every
+    // model of the object-id table (the main-family one its third-party models
+    // too), their hardware and cards, and the system components the Murek
+    // products and the DSP placeholders; the generic protocols are still to come.
+    const int expected[Manager::XLIB_NUM_SLOTS] = { 25, 22, 92, 3, 179, 36, 30, 21, 6, 3, 164, 60, 76,
+                                                    239, 337 + 77, 4, 7, 0, 0 };
 
     for (int slot = 0; slot < Manager::XLIB_NUM_SLOTS; ++slot)
         EXPECT_EQ (Manager::XgetLibrary ((Manager::XLibrarySlot) slot)->XgetNumDefinitions(), expected[slot]) << slot;

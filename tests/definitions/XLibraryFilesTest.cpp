@@ -76,23 +76,30 @@ TEST (XLibraryFiles, EveryFileLoadsCleanlyWithUniqueNames)
     const Row rows[] = {
         { "KavrelIOConf.xml",                        make<XIODefinitionLibrary>(),                25 },
         { "KavrelLinkConf.xml",                      make<XLinkDefinitionLibrary>(),              22 },
-        { "KavrelDeviceModelComponentConf.xml",      make<XDeviceModelDefinitionLibrary>(),       0 },
+        { "KavrelDeviceModelComponentConf.xml",      make<XDeviceModelDefinitionLibrary>(),       92 },
         { "KavrelDeviceProcessorConf.xml",           make<XDeviceProcessorDefinitionLibrary>(),   3 },
-        { "KavrelIOBoardConf.xml",                   make<XIOBoardDefinitionLibrary>(),           0 },
+        { "KavrelIOBoardConf.xml",                   make<XIOBoardDefinitionLibrary>(),           179 },
         { "KavrelControlComponentConf.xml",          make<XControlDefinitionLibrary>(),           36 },
         { "KavrelContainerConf.xml",                 make<XContainerDefinitionLibrary>(),         30 },
         { "KavrelEditorConf.xml",                    make<XEditorDefinitionLibrary>(),            21 },
         { "KavrelMiniPanelConf.xml",                 make<XMiniPanelDefinitionLibrary>(),         6 },
         { "KavrelAWDSPComponentConf.xml",            make<XAWDSPDefinitionLibrary>(),             3 },
         { "KavrelDSPComponentConf.xml",              make<XDSPDefinitionLibrary>(),               164 },
-        { "KavrelSystemComponentConf.xml",           make<XSystemComponentDefinitionLibrary>(),   22 },
-        { "KavrelOstrevinDeviceComponentConf.xml",   make<XOstrevinDeviceDefinitionLibrary>(),    0 },
-        { "KavrelPelmorDeviceComponentConf.xml",     make<XPelmorDeviceDefinitionLibrary>(),      0 },
-        { "Kavrel3rdPartyDeviceConf.xml",            make<XPelmorDeviceDefinitionLibrary>(),      0 },
+        { "KavrelSystemComponentConf.xml",           make<XSystemComponentDefinitionLibrary>(),   76 },
+        { "KavrelOstrevinDeviceComponentConf.xml",   make<XOstrevinDeviceDefinitionLibrary>(),    239 },
+        { "KavrelPelmorDeviceComponentConf.xml",     make<XPelmorDeviceDefinitionLibrary>(),      337 },
+        { "Kavrel3rdPartyDeviceConf.xml",            make<XPelmorDeviceDefinitionLibrary>(),      77 },
         { "Kavrel3rdPartyControlComponentConf.xml",  make<XControlDefinitionLibrary>(),           4 },
         { "KavrelGenericControlComponentConf.xml",   make<XControlDefinitionLibrary>(),           7 },
         { "KavrelGenericProtocolConf.xml",           make<XGenericProtocolDefinitionLibrary>(),   0 },
     };
+
+    // Device definitions resolve their hardware, processor and cards while they load, so
+    // each file is read with what start-up loads before it in place.
+    XScopedManagerLibraries libraries;
+    ASSERT_TRUE (libraries.manager.deviceModelLibrary.XloadLibraryFile (libraryFile ("KavrelDeviceModelComponentConf.xml")));
+    ASSERT_TRUE (libraries.manager.deviceProcessorLibrary.XloadLibraryFile (libraryFile ("KavrelDeviceProcessorConf.xml")));
+    ASSERT_TRUE (libraries.manager.ioBoardLibrary.XloadLibraryFile (libraryFile ("KavrelIOBoardConf.xml")));
 
     for (auto& row : rows)
     {
