@@ -56,7 +56,7 @@ namespace
         }
     };
 
-    class BenchSchematic : public XNamedComponent, public XUndoableContainer
+    class BenchSchematic : public XUndoableContainer
     {
     };
 

@@ -19,7 +19,7 @@
 
 namespace
 {
-    class FuzzContainer : public XNamedComponent, public XUndoableContainer
+    class FuzzContainer : public XUndoableContainer
     {
     };
 

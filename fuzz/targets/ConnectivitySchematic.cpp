@@ -107,7 +107,7 @@ namespace
         const juce::String tag;
     };
 
-    class FuzzSchematic : public XNamedComponent, public XUndoableContainer
+    class FuzzSchematic : public XUndoableContainer
     {
     };
 

@@ -80,6 +80,46 @@ namespace
         writePoint (stream, "10", "20", x1, y1);
         writePoint (stream, "11", "21", x2, y2);
     }
+
+    /** The frame of a solid HATCH up to its one loop's edges, which follow. */
+    void writeHatchHead (juce::OutputStream* stream, unsigned int& handle, bool withColour,
+                         unsigned int colour, int edgeCount)
+    {
+        writeEntityHead (stream, handle, "HATCH", "AcDbHatch", withColour, colour);
+        writeGroup (stream, "10", "0.0");
+        writeGroup (stream, "20", "0.0");
+        writeGroup (stream, "30", "0.0");
+        writeGroup (stream, "210", "0.0");
+        writeGroup (stream, "220", "0.0");
+        writeGroup (stream, "230", "1.0");
+        writeGroup (stream, "2", "SOLID");
+        writeGroup (stream, "70", "1");
+        writeGroup (stream, "71", "1");
+        writeGroup (stream, "91", "1");
+        writeGroup (stream, "92", "1");
+        writeIntGroup (stream, "93", edgeCount);
+    }
+
+    /** What follows the edges of a HATCH that refers to no boundary object. */
+    void writeHatchTail (juce::OutputStream* stream)
+    {
+        writeGroup (stream, "97", "0");
+        writeGroup (stream, "75", "0");
+        writeGroup (stream, "76", "1");
+        writeGroup (stream, "98", "1");
+        writeGroup (stream, "10", "0.0");
+        writeGroup (stream, "20", "0.0");
+        writeGroup (stream, "450", "0");
+        writeGroup (stream, "451", "0");
+        writeGroup (stream, "460", "0.0");
+        writeGroup (stream, "461", "0.0");
+        writeGroup (stream, "452", "1");
+        writeGroup (stream, "462", "1.0");
+        writeGroup (stream, "453", "2");
+        writeGroup (stream, "463", "0.0");
+        writeGroup (stream, "463", "1.0");
+        writeGroup (stream, "470", "LINEAR");
+    }
 }
 
 //==============================================================================
@@ -151,19 +191,7 @@ void XDxfDocWriter::XwriteFillRectangle (juce::OutputStream* stream, unsigned in
 {
     const int x = topLeft.x, y = topLeft.y, w = width, h = height, r = corner;
 
-    writeEntityHead (stream, handle, "HATCH", "AcDbHatch", colour != C_noColour, colour);
-    writeGroup (stream, "10", "0.0");
-    writeGroup (stream, "20", "0.0");
-    writeGroup (stream, "30", "0.0");
-    writeGroup (stream, "210", "0.0");
-    writeGroup (stream, "220", "0.0");
-    writeGroup (stream, "230", "1.0");
-    writeGroup (stream, "2", "SOLID");
-    writeGroup (stream, "70", "1");
-    writeGroup (stream, "71", "1");
-    writeGroup (stream, "91", "1");
-    writeGroup (stream, "92", "1");
-    writeGroup (stream, "93", "8");
+    writeHatchHead (stream, handle, colour != C_noColour, colour, 8);
 
     // The corners run clockwise from the top left; the third arc ends at 450
     // rather than 90, which readers take as the same direction.
@@ -176,22 +204,38 @@ void XDxfDocWriter::XwriteFillRectangle (juce::OutputStream* stream, unsigned in
     writeArcEdge (stream, x + r, y - h + r, r, 90, 180);
     writeLineEdge (stream, x, y - h + r, x, y - r);
 
-    writeGroup (stream, "97", "0");
-    writeGroup (stream, "75", "0");
-    writeGroup (stream, "76", "1");
-    writeGroup (stream, "98", "1");
-    writeGroup (stream, "10", "0.0");
-    writeGroup (stream, "20", "0.0");
-    writeGroup (stream, "450", "0");
-    writeGroup (stream, "451", "0");
-    writeGroup (stream, "460", "0.0");
-    writeGroup (stream, "461", "0.0");
-    writeGroup (stream, "452", "1");
-    writeGroup (stream, "462", "1.0");
-    writeGroup (stream, "453", "2");
-    writeGroup (stream, "463", "0.0");
-    writeGroup (stream, "463", "1.0");
-    writeGroup (stream, "470", "LINEAR");
+    writeHatchTail (stream);
+}
+
+void XDxfDocWriter::XwriteFillTriangle (juce::OutputStream* stream, unsigned int& handle,
+                                        juce::Point<int> topLeft, int width, int height,
+                                        bool pointsLeft, unsigned int colour)
+{
+    const auto x = (float) topLeft.x, y = (float) topLeft.y;
+    const auto right = (float) (topLeft.x + width), bottom = (float) (topLeft.y - height);
+    const auto middle = (float) (topLeft.y + height * -0.5);
+
+    // The apex sits at mid-height on the side the triangle points to; the
+    // last corner repeats the first so the three edges close the loop.
+    const juce::Point<float> corners[] = {
+        pointsLeft ? juce::Point<float> { x, middle } : juce::Point<float> { x, y },
+        pointsLeft ? juce::Point<float> { right, bottom } : juce::Point<float> { right, middle },
+        pointsLeft ? juce::Point<float> { right, y } : juce::Point<float> { x, bottom },
+        pointsLeft ? juce::Point<float> { x, middle } : juce::Point<float> { x, y },
+    };
+
+    writeHatchHead (stream, handle, true, colour, 3);
+
+    for (int i = 0; i < 3; ++i)
+    {
+        writeGroup (stream, "72", "1");
+        writeFloatGroup (stream, "10", corners[i].x);
+        writeFloatGroup (stream, "20", corners[i].y);
+        writeFloatGroup (stream, "11", corners[i + 1].x);
+        writeFloatGroup (stream, "21", corners[i + 1].y);
+    }
+
+    writeHatchTail (stream);
 }
 
 void XDxfDocWriter::XwriteString (juce::OutputStream* stream, unsigned int& handle,

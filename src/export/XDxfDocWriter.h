@@ -83,6 +83,13 @@ public:
                                      juce::Point<int> topLeft, int width, int height,
                                      unsigned short corner, unsigned int colour);
 
+    /** One solid HATCH triangle in the box: pointing left, its apex is the
+        middle of the box's left edge and its base the right edge; otherwise
+        the apex is the middle of the right edge. Always carries its colour. */
+    static void XwriteFillTriangle (juce::OutputStream* stream, unsigned int& handle,
+                                    juce::Point<int> topLeft, int width, int height,
+                                    bool pointsLeft, unsigned int colour);
+
     /** One MTEXT of text in the box, at half the box's height, placed by
         alignment; every character is written as "\U+" and four hexadecimal
         digits of its code point, so no text can break the file. */

@@ -113,6 +113,38 @@ TEST (XDxfDocWriter, FillRectangleGolden)
     EXPECT_FALSE (square.contains ("\n420\n"));
 }
 
+TEST (XDxfDocWriter, FillTriangleGoldenBothDirections)
+{
+    const auto frame = [] (std::initializer_list<const char*> edges, const char* colour)
+    {
+        return lines ({ "0", "HATCH", "5", "1000", "100", "AcDbEntity", "420" }) + lines ({ colour })
+             + lines ({ "100", "AcDbHatch", "10", "0.0", "20", "0.0", "30", "0.0", "210", "0.0", "220", "0.0", "230", "1.0",
+                        "2", "SOLID", "70", "1", "71", "1", "91", "1", "92", "1", "93", "3" })
+             + lines (edges)
+             + lines ({ "97", "0", "75", "0", "76", "1", "98", "1", "10", "0.0", "20", "0.0",
+                        "450", "0", "451", "0", "460", "0.0", "461", "0.0", "452", "1", "462", "1.0",
+                        "453", "2", "463", "0.0", "463", "1.0", "470", "LINEAR" });
+    };
+
+    EXPECT_EQ (written ([] (juce::OutputStream* s, unsigned int& h)
+                        { XDxfDocWriter::XwriteFillTriangle (s, h, { 0, 10 }, 4, 6, true, 0x93777B); }),
+               frame ({ "72", "1", "10", "0", "20", "7", "11", "4", "21", "4",
+                        "72", "1", "10", "4", "20", "4", "11", "4", "21", "10",
+                        "72", "1", "10", "4", "20", "10", "11", "0", "21", "7" }, "9664379"));
+
+    // Pointing right; "no colour" is still written, as a colour.
+    EXPECT_EQ (written ([] (juce::OutputStream* s, unsigned int& h)
+                        { XDxfDocWriter::XwriteFillTriangle (s, h, { 9, 10 }, 4, 6, false, 0xFF000000u); }),
+               frame ({ "72", "1", "10", "9", "20", "10", "11", "13", "21", "7",
+                        "72", "1", "10", "13", "20", "7", "11", "9", "21", "4",
+                        "72", "1", "10", "9", "20", "4", "11", "9", "21", "10" }, "-16777216"));
+
+    // An odd height puts the apex between two units.
+    EXPECT_TRUE (written ([] (juce::OutputStream* s, unsigned int& h)
+                          { XDxfDocWriter::XwriteFillTriangle (s, h, { 0, 0 }, 13, 5, true, 0); })
+                     .contains (lines ({ "72", "1", "10", "0", "20", "-2.5" })));
+}
+
 TEST (XDxfDocWriter, StringGoldenAndAlignments)
 {
     EXPECT_EQ (written ([] (juce::OutputStream* s, unsigned int& h)

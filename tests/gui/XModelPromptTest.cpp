@@ -63,3 +63,21 @@ TEST (XModelPrompt, RowsFollowTheCurrentLanguage)
     EXPECT_EQ (presenter.boxes[0].title, XLabelText::XgetText (XLABEL_WARNING_DETECTED));
     EXPECT_NE (presenter.boxes[0].message, juce::String ("Component name cannot be empty. Please Retry."));
 }
+
+TEST (XModelPrompt, GivesTheModelTheTextsOfMessageRows)
+{
+    ScopedModelPrompt prompt;
+
+    struct Case { int row; const char* text; };
+    const Case cases[] = {
+        { 192, "Component number of input points has exceed the maximum of :" },
+        { 193, "Component number of output points has exceed the maximum of :" },
+        { 412, "The number of analog input channels is limited to a maximum of " },
+        { 414, "." },
+        { -1, "*** Unknown Message ***" },
+        { 100000, "*** Unknown Message ***" },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (XComponentPrompt::XmessageText (c.row), c.text) << c.row;
+}

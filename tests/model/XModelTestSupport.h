@@ -36,7 +36,8 @@ struct XChangeCounter : public juce::ChangeListener
 };
 
 //==============================================================================
-/** Stands in for the GUI: records every box the model shows and answers it. */
+/** Stands in for the GUI: records every box the model shows and answers it;
+    a message row reads as "<row>" (message row 192 as "<192>"). */
 struct XScriptedPrompt : public XComponentPrompt
 {
     XScriptedPrompt()             { XComponentPrompt::XsetPrompt (this); }
@@ -48,16 +49,24 @@ struct XScriptedPrompt : public XComponentPrompt
         return answer;
     }
 
+    juce::String XgetMessageText (int row) override
+    {
+        return "<" + juce::String (row) + ">";
+    }
+
     std::vector<XComponentPromptBox> boxes;
     bool answer = true;
 };
 
 //==============================================================================
 /** A schematic-like container component: named, with children and undo. */
-class XTestContainer : public XNamedComponent, public XUndoableContainer
+class XTestContainer : public XUndoableContainer
 {
 public:
-    XTestContainer() = default;
+    XTestContainer()    { XsetAllowedTags (C_allowedXMLNode, 3); }
+
+    /** The element names the fixtures of these tests are saved under. */
+    static inline const juce::String C_allowedXMLNode[3] = { "COMPONENT", "CHILD", "FIXTURE" };
 };
 
 /** A module of a DSP schematic as the module classes will describe themselves. */

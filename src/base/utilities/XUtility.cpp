@@ -11,6 +11,7 @@
 namespace
 {
     std::atomic<XUtility::XMessageLookup> messageLookup { nullptr };
+    std::atomic<XUtility::XMessageLookup> labelLookup { nullptr };
 }
 
 const juce::String XUtility::C_stringEmpty;
@@ -222,6 +223,24 @@ int XUtility::XsaturateToInt (double value) noexcept
 void XUtility::XsetMessageLookup (XMessageLookup lookup) noexcept
 {
     messageLookup.store (lookup);
+}
+
+void XUtility::XsetLabelLookup (XMessageLookup lookup) noexcept
+{
+    labelLookup.store (lookup);
+}
+
+juce::String XUtility::XgetLabel (int row, const juce::String& english)
+{
+    if (auto lookup = labelLookup.load())
+    {
+        auto text = lookup (row);
+
+        if (text.isNotEmpty())
+            return text;
+    }
+
+    return english;
 }
 
 juce::String XUtility::XgetMessage (int row, const juce::String& english)

@@ -72,6 +72,14 @@ public:
         column) until the tables are installed or when the row has no text. */
     static juce::String XgetMessage (int row, const juce::String& english);
 
+    /** The same seam for the label table, which names progress steps and
+        controls: the lookup gives a label row in the current language. */
+    static void XsetLabelLookup (XMessageLookup lookup) noexcept;
+
+    /** The label row in the current language; english until the tables are
+        installed or when the row has no text. */
+    static juce::String XgetLabel (int row, const juce::String& english);
+
     //==============================================================================
     // Addresses and Ethernet settings (XUtilityAddress.cpp)
     /** The characters of one number of an IPv4 text ("0123456789-"). */

@@ -22,6 +22,11 @@ bool XModelPrompt::XshowPromptBox (const XComponentPromptBox& box)
     return XModalDialog::XgetPresenter().XpresentMessageBox (request, unused);
 }
 
+juce::String XModelPrompt::XgetMessageText (int row)
+{
+    return XLiteral::XgetGuardedText (row);
+}
+
 void XModelPrompt::XinstallSeam()
 {
     static XModelPrompt prompt;

@@ -16,6 +16,9 @@ class XModelPrompt : public XComponentPrompt
 public:
     bool XshowPromptBox (const XComponentPromptBox& box) override;
 
+    /** The guarded lookup of the message table. */
+    juce::String XgetMessageText (int row) override;
+
     /** Installs the one instance as the model's prompt. Message thread, at
         start-up; calling it again is harmless. */
     static void XinstallSeam();

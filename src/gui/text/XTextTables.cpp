@@ -11,6 +11,7 @@ void XTextTables::XinstallSeams()
 {
     XSystemSetting::C_textLanguageHook = &XTextTables::XsetCurrentLanguage;
     XUtility::XsetMessageLookup (&XTextTables::XlookupMessage);
+    XUtility::XsetLabelLookup (&XTextTables::XlookupLabel);
 
     if (XSystemSetting::C_classInitialized)
         XsetCurrentLanguage (XSystemSetting::C_Singleton.language);
@@ -21,6 +22,14 @@ void XTextTables::XsetCurrentLanguage (int language) noexcept
     XLabelText::C_CurrentLanguage = language;
     XLiteral::C_CurrentLanguage = language;
     XTooltips::C_CurrentLanguage = language;
+}
+
+juce::String XTextTables::XlookupLabel (int row)
+{
+    if (row < 0 || row >= XLabelText::C_rowCount)
+        return {};
+
+    return XLabelText::XgetText ((XLabelTextID) row);
 }
 
 juce::String XTextTables::XlookupMessage (int row)

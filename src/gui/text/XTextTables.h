@@ -33,5 +33,8 @@ public:
         XinstallSeams gives the foundation. Any thread. */
     static juce::String XlookupMessage (int row);
 
+    /** The label row in the current language; empty outside the table. */
+    static juce::String XlookupLabel (int row);
+
     XTextTables() = delete;
 };

@@ -4,6 +4,7 @@
 #include "XDSPPhysicalIO.h"
 
 #include <base/core/XObjectFactory.h>
+#include <export/XDxfDocWriter.h>
 
 namespace
 {
@@ -20,6 +21,53 @@ const XIO::XPointKind XCtlByteStreamIO::C_kind { "XCtlByteStreamIO", XIOTYPE_CTL
 const XIO::XPointKind XDSPPhysicalAudioIO::C_kind   { "XDSPPhysicalAudioIO",   XIOTYPE_PHYSICAL_AUDIO,   290000, "PA", "LA_LNK", false, addFailure };
 const XIO::XPointKind XDSPPhysicalLogicIO::C_kind   { "XDSPPhysicalLogicIO",   XIOTYPE_PHYSICAL_LOGIC,   290001, "PL", "LL_LNK", false, addFailure };
 const XIO::XPointKind XDSPPhysicalControlIO::C_kind { "XDSPPhysicalControlIO", XIOTYPE_PHYSICAL_CONTROL, 290006, "PC", "LC_LNK", false, addFailure };
+
+bool XCompilableIO::XprintDXFAttribute (juce::OutputStream* stream, juce::Point<int>* position,
+                                        juce::Point<int>* extent, unsigned int& handle, unsigned int extra)
+{
+    XIO::XprintDXFAttribute (stream, position, extent, handle, extra);
+
+    if (stream == nullptr || position == nullptr)
+        return true;
+
+    const auto colour = ioConnected ? 0xFFB8C4u : 0x93777Bu;
+    const auto at = *position;
+    const bool input = ioInOut == XIO_INPUT, output = ioInOut == XIO_OUTPUT;
+
+    switch (ioPointType)
+    {
+        case XIOTYPE_LOCAL_AUDIO:
+            XDxfDocWriter::XwriteFillRectangle (stream, handle, at, 13, 6, 0, colour);
+            break;
+
+        case XIOTYPE_LOCAL_LOGIC:
+        case XIOTYPE_CTL_LOGIC:
+        case XIOTYPE_CTL_NUMERIC:
+        case XIOTYPE_CTL_BYTE_STREAM:
+            if (input || output)
+                XDxfDocWriter::XwriteFillTriangle (stream, handle, at, 13, 6, output, colour);
+            break;
+
+        case XIOTYPE_LOCAL_CONTROL:
+            // The small triangle sits on the outer side of the bar.
+            if (input)
+            {
+                XDxfDocWriter::XwriteFillRectangle (stream, handle, at, 9, 6, 0, colour);
+                XDxfDocWriter::XwriteFillTriangle (stream, handle, { at.x + 9, at.y }, 4, 6, false, colour);
+            }
+            else if (output)
+            {
+                XDxfDocWriter::XwriteFillTriangle (stream, handle, at, 4, 6, true, colour);
+                XDxfDocWriter::XwriteFillRectangle (stream, handle, { at.x + 4, at.y }, 9, 6, 0, colour);
+            }
+            break;
+
+        default:
+            break;
+    }
+
+    return true;
+}
 
 void XCompilableIO::XregisterClasses()
 {

@@ -7,8 +7,8 @@
     The IO points of DSP modules and control-logic blocks, in the form the
     component model needs until the modules that compile arrive: each kind sets
     its point type, names its link kind, writes its element (LA_IN, CL_OUT...)
-    and reads its own link children (LA_LNK...). The compile state of these
-    points is not here.
+    and reads its own link children (LA_LNK...). Each point carries the
+    compile state that the schematic compile's walk fills in.
 
     The generic XCompilableIO (object kinds 80001 and 80003) has the element,
     links and drawing of a plain point.
@@ -23,6 +23,27 @@ public:
     /** Registers the compilable points and links and the physical points with
         the object factory. */
     static void XregisterClasses();
+
+    /** The point's label, then its glyph for the kinds of DSP modules and
+        control-logic blocks: a bar for audio, a triangle for logic, numbers and
+        byte streams, a bar joined to a small triangle for control; light when
+        connected, dark when not. Always true. */
+    bool XprintDXFAttribute (juce::OutputStream* stream, juce::Point<int>* position,
+                             juce::Point<int>* extent, unsigned int& handle, unsigned int extra) override;
+
+    //==============================================================================
+    /** @name Compile state
+        What the signal-graph walk and the IO-buffer assignment keep on each
+        point; a module's compile start puts these values back. Not saved. */
+    /** @{ */
+    int hopCount = C_noHopCount;            ///< outputs: the module's hop count; inputs: that of the output feeding it
+    uint16_t ioBuffer = C_noBuffer;         ///< the IO buffer assigned to the point
+    bool bufferReleased = true;             ///< outputs: the buffer is given back; inputs: consumed
+    bool compiled = false;                  ///< the walk has gone through this output
+    /** @} */
+
+    static constexpr int C_noHopCount = -1;
+    static constexpr uint16_t C_noBuffer = 65535;
 
 private:
     JUCE_DECLARE_NON_COPYABLE (XCompilableIO)

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "XCompilableIO.h"
+
 #include <model/connectivity/XKindedPoint.h>
 
 //==============================================================================
 /**
     The wires of DSP and control-logic schematics, in the form the component
     model needs until the modules that compile arrive: each kind writes its
-    element (LA_LNK...) around the link's attributes. The IO buffer a compile
-    gives a wire is not here.
+    element (LA_LNK...) around the link's attributes, and carries the IO
+    buffer a compile gives the wire.
 
     The generic XCompilableLink (object kinds 90001 and 90003) writes, like a
     plain link, no element name of its own.
@@ -18,6 +20,10 @@ class XCompilableLink : public XLink
 {
 public:
     XCompilableLink() = default;
+
+    /** The buffer the compile gives the wire: that of its source point. Not saved. */
+    bool released = true;                               ///< the wire holds no buffer
+    uint16_t ioBuffer = XCompilableIO::C_noBuffer;      ///< valid while not released
 
 private:
     JUCE_DECLARE_NON_COPYABLE (XCompilableLink)

@@ -26,3 +26,13 @@ bool XComponentPrompt::XshowBox (const XComponentPromptBox& box)
                                      + juce::String (box.messageRow) + " text \"" + box.message + "\" answered No");
     return false;
 }
+
+juce::String XComponentPrompt::XmessageText (int row)
+{
+    if (installedPrompt != nullptr)
+        return installedPrompt->XgetMessageText (row);
+
+    XLogger::Xlog (XLOG_WARNING, "XComponentPrompt::XmessageText: No prompt installed; message row " + juce::String (row)
+                                     + " has no text");
+    return {};
+}

@@ -31,8 +31,9 @@ struct XComponentPromptBox
 
 //==============================================================================
 /**
-    The seam through which the component model asks the user: the model sits
-    below the GUI and may not open a window itself. The GUI implements it and
+    The seam through which the component model asks the user, and reads the
+    texts it puts in front of the user: the model sits below the GUI and may
+    neither open a window nor read the text tables itself. The GUI implements it and
     the application installs it at start-up; tests install a scripted one.
 
     Message thread only.
@@ -46,6 +47,11 @@ public:
         first button, false for the second or a dismissal. */
     virtual bool XshowPromptBox (const XComponentPromptBox& box) = 0;
 
+    /** The text of a row of the message table in the current language, for
+        the texts the model joins with values of its own or hands back to its
+        caller (the reason a change is refused). */
+    virtual juce::String XgetMessageText (int row) = 0;
+
     //==============================================================================
     /** Installs the prompt (not owned; it must outlive its use); null removes it. */
     static void XsetPrompt (XComponentPrompt* prompt) noexcept;
@@ -56,4 +62,8 @@ public:
     /** Hands the box to the installed prompt. Without one (a model used with
         no user interface) the box is logged at WARNING and answered false. */
     static bool XshowBox (const XComponentPromptBox& box);
+
+    /** The installed prompt's text of a message row. Without one (no user
+        interface) the text is empty and the row is logged at WARNING. */
+    static juce::String XmessageText (int row);
 };

@@ -1,141 +1,61 @@
+// The container core: children, component ids, names, display orders and
+// listeners. Reading, writing, copying and drawing the children live in
+// XBaseContainerXML.cpp.
+
 #include "XBaseContainer.h"
 
 #include <model/component/XComponent.h>
-#include <model/component/XComponentEditingAttributes.h>
-#include <model/component/XComponentXML.h>
 #include <model/component/XNamedComponent.h>
-#include <model/connectivity/XConnectivityComponent.h>
+#include <model/component/XSizableComponent.h>
 
 #include <base/core/XLogger.h>
-#include <export/XDxfDocWriter.h>
 
 #include <algorithm>
 #include <vector>
 
-const juce::String XBaseContainer::C_containerWidthTag (XComponentXML::XmakeTag ("CONTAINER_WIDTH"));
-const juce::String XBaseContainer::C_containerHeightTag (XComponentXML::XmakeTag ("CONTAINER_HEIGHT"));
+const juce::String XBaseContainer::C_containerWidthTag (" CONTAINER_WIDTH=\"");
+const juce::String XBaseContainer::C_containerHeightTag (" CONTAINER_HEIGHT=\"");
 const juce::String XBaseContainer::C_endQuoteTag ("\"");
+const juce::String XBaseContainer::C_objectIDAttribute ("DEF_ID");
+const juce::String XBaseContainer::C_objectNameAttribute ("DEF_NAME");
+
+XBaseContainer::XBaseContainer() = default;
 
 XBaseContainer::~XBaseContainer()
 {
-    editingAttributes.reset();
-
-    for (auto* child : children)
-        if (! child->keptForUndo)
-            delete child;
-
+    // An undo buffer has freed what it kept before this runs; whatever is
+    // still a child is the container's, whatever its flag says.
+    const auto owned = children;
     children.clear();
+
+    for (auto* child : owned)
+        delete child;
+
     componentIDMap.clear();
+    editingAttributes.reset();
+    idPool.reset();
+    uniqueNames.reset();
+    componentIDs.Xreset();
+    notificationListeners.clear();
+    removalListeners.clear();
 }
 
-XBaseObject* XBaseContainer::xgetContainerObject()
+XBaseObject* XBaseContainer::xgetContainerObject() const
 {
-    return dynamic_cast<XBaseObject*> (this);
+    return dynamic_cast<XBaseObject*> (const_cast<XBaseContainer*> (this));
 }
 
 //==============================================================================
-bool XBaseContainer::XupdateContainerXML (juce::OutputStream* stream, bool full, bool second, bool third)
-{
-    for (auto* child : children)
-        if (! child->XupdateXML (stream, full, second, third))
-            return false;
-
-    return editingAttributes == nullptr || editingAttributes->XupdateXML (stream, full, second, third);
-}
-
-bool XBaseContainer::XloadContainerXML (juce::XmlElement* element)
-{
-    if (element == nullptr)
-        return false;
-
-    for (auto* childElement : element->getChildIterator())
-    {
-        const auto kind = (KavrelObjectID) XComponentXML::XreadInt (childElement, XBaseObject::C_objectIDTag, 0);
-        std::unique_ptr<XBaseObject> child (XBaseObject::XcreateObject (kind, xgetContainerObject(), nullptr));
-
-        if (child == nullptr)
-        {
-            XLogger::Xlog (XLOG_ERROR, "XBaseContainer::XloadContainerXML: Cannot create child " + childElement->getTagName()
-                                           + " of object ID " + juce::String (kind));
-            return false;
-        }
-
-        if (childElement->getTagName().equalsIgnoreCase (XComponentEditingAttributes::C_elementName))
-        {
-            auto* attributes = dynamic_cast<XContainerEditingAttributes*> (child.get());
-
-            if (attributes == nullptr)
-            {
-                XLogger::Xlog (XLOG_ERROR, "XBaseContainer::XloadContainerXML: Editing attributes of object ID "
-                                               + juce::String (kind) + " do not belong to a container");
-                return false;
-            }
-
-            attributes->XloadXMLAttribute (childElement);
-            child.release();
-            editingAttributes.reset (attributes);
-            continue;
-        }
-
-        // An editing window saves itself as EDIT_ATTR whatever its tag was, so
-        // taken as a child it would come back as something else.
-        if (dynamic_cast<XComponentEditingAttributes*> (child.get()) != nullptr)
-        {
-            XLogger::Xlog (XLOG_ERROR, "XBaseContainer::XloadContainerXML: Editing attributes of object ID "
-                                           + juce::String (kind) + " under the tag " + childElement->getTagName());
-            return false;
-        }
-
-        if (! child->XloadXML (childElement))
-        {
-            XLogger::Xlog (XLOG_ERROR, "XBaseContainer::XloadContainerXML: Cannot load child " + childElement->getTagName()
-                                           + " of object ID " + juce::String (kind));
-            return false;
-        }
-
-        XaddChild (child.release());
-    }
-
-    return true;
-}
-
-bool XBaseContainer::XprintContainerDXF (juce::OutputStream* stream, juce::Point<int>* origin,
-                                         juce::Point<int>* extent, unsigned int& handle)
-{
-    if (extent != nullptr)
-    {
-        XDxfDocWriter::C_SingletonDXF.originX = extent->x;
-        XDxfDocWriter::C_SingletonDXF.originY = extent->y;
-    }
-
-    std::vector<XBaseObject*> ordered (children.begin(), children.end());
-    std::stable_sort (ordered.begin(), ordered.end(),
-                      [] (const XBaseObject* a, const XBaseObject* b) { return a->displayOrder < b->displayOrder; });
-
-    for (auto* child : ordered)
-    {
-        if (auto* childContainer = dynamic_cast<XBaseContainer*> (child))
-            if (childContainer->childDrawing)
-                continue;
-
-        if (! child->XprintDXF (stream, origin, extent, handle))
-            return false;
-    }
-
-    return true;
-}
-
-XBaseObject* XBaseContainer::XgetChildComponent (unsigned short componentID) const
-{
-    const auto found = componentIDMap.find (componentID);
-    return found != componentIDMap.end() ? found->second : nullptr;
-}
-
 void XBaseContainer::XaddChild (XBaseObject* child)
 {
     if (child == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XBaseContainer::XaddChild: trying to add null child");
         return;
+    }
 
+    // The container owns what it holds; its components find their container
+    // through it (links reconnect by it, the property sheet keeps boxes inside it).
     auto* self = xgetContainerObject();
     child->owner = self;
 
@@ -153,8 +73,239 @@ void XBaseContainer::XaddChild (XBaseObject* child)
         uniqueNames->XaddName (name);
     }
 
+    if (child->componentID != XUnique16BitID::C_noID)
+    {
+        if (! componentIDs.XregisterID (child->componentID, child))
+            XLogger::Xlog (XLOG_ERROR, "XBaseContainer::XaddChild: duplicate child compID. Cannot add to ID list :"
+                                           + juce::String ((unsigned int) child->componentID));
+    }
+    else
+    {
+        child->componentID = componentIDs.XnextID (child);
+    }
+
+    if (componentIDMap.count (child->componentID) != 0)
+        XLogger::Xlog (XLOG_ERROR, "XBaseContainer::XaddChild: duplicate child compID :"
+                                       + juce::String ((unsigned int) child->componentID));
+    else
+        componentIDMap.emplace (child->componentID, child);
+
     children.add (child);
-    componentIDMap[child->componentID] = child;
+
+    if (child->displayOrder < 0)
+        child->displayOrder = ++highestDisplayOrder;
+    else
+        highestDisplayOrder = juce::jmax (highestDisplayOrder, (int) child->displayOrder);
+
+    xcallListeners (notificationListeners, [child] (XContainerListener& l) { l.XchildAddedHandler (child); });
+}
+
+void XBaseContainer::XremoveChild (XBaseObject* child)
+{
+    if (child == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XBaseContainer::XremoveChild: trying to remove null child");
+        return;
+    }
+
+    if (auto* sizable = dynamic_cast<XSizableComponent*> (child))
+        sizable->XdisconnectComponent();
+
+    if (uniqueNames != nullptr)
+        if (auto* named = dynamic_cast<XNamedComponent*> (child))
+            uniqueNames->XreleaseName (named->compName);
+
+    // A child refused as a duplicate does not hold its id: the one that does keeps it.
+    componentIDs.XreleaseID (child->componentID, child);
+    xforgetIndexEntries (child);
+    children.removeAllInstancesOf (child);
+    XreArrangeChildDisplayOrder();
+
+    xcallListeners (removalListeners, [child] (XContainerListener& l) { l.XchildRemovedHandler (child); });
+
+    if (! child->keptForUndo)
+        delete child;
+}
+
+void XBaseContainer::xforgetIndexEntries (XBaseObject* child)
+{
+    // The entry normally stands under the child's own id; one entered under
+    // an id the child carried before is found by a walk.
+    if (const auto found = componentIDMap.find (child->componentID);
+        found != componentIDMap.end() && found->second == child)
+    {
+        componentIDMap.erase (found);
+        return;
+    }
+
+    for (auto entry = componentIDMap.begin(); entry != componentIDMap.end();)
+    {
+        if (entry->second == child)
+            entry = componentIDMap.erase (entry);
+        else
+            ++entry;
+    }
+}
+
+void XBaseContainer::XremoveChild (uint16_t id)
+{
+    if (auto* child = XgetChildComponent (id))
+        XremoveChild (child);
+}
+
+void XBaseContainer::XclearContainer()
+{
+    const auto snapshot = children;
+
+    for (auto* child : snapshot)
+        XremoveChild (child);
+}
+
+XBaseObject* XBaseContainer::XcreateDefaultChild()
+{
+    return nullptr;
+}
+
+void XBaseContainer::XreArrangeChildDisplayOrder()
+{
+    const int n = children.size();
+
+    // Orders already rising in child order only need closing up; otherwise
+    // one stable sort keeps equal orders in child order.
+    bool rising = true;
+
+    for (int i = 1; i < n && rising; ++i)
+        rising = children.getUnchecked (i - 1)->displayOrder < children.getUnchecked (i)->displayOrder;
+
+    if (rising)
+    {
+        for (int i = 0; i < n; ++i)
+            children.getUnchecked (i)->displayOrder = i;
+    }
+    else
+    {
+        std::vector<XBaseObject*> ordered (children.begin(), children.end());
+        std::stable_sort (ordered.begin(), ordered.end(),
+                          [] (const XBaseObject* a, const XBaseObject* b) { return a->displayOrder < b->displayOrder; });
+
+        for (int i = 0; i < n; ++i)
+            ordered[(size_t) i]->displayOrder = i;
+    }
+
+    highestDisplayOrder = n - 1;
+}
+
+//==============================================================================
+XBaseObject* XBaseContainer::XgetChildComponent (uint16_t id) const
+{
+    const auto found = componentIDMap.find (id);
+    return found != componentIDMap.end() ? found->second : nullptr;
+}
+
+juce::String XBaseContainer::XgetChildComponentName (uint16_t id) const
+{
+    if (auto* named = dynamic_cast<XNamedComponent*> (XgetChildComponent (id)))
+        return named->compName;
+
+    return {};
+}
+
+void XBaseContainer::XsetContainerSize (int width, int height)
+{
+    if (width == containerWidth && height == containerHeight)
+        return;
+
+    containerWidth = width;
+    containerHeight = height;
+    xcallListeners (notificationListeners, [width, height] (XContainerListener& l) { l.XcontainerSizeChangedHandler (width, height); });
+}
+
+juce::String XBaseContainer::XobtainAvailableName (juce::String name) const
+{
+    if (uniqueNames == nullptr)
+        return name;
+
+    while (uniqueNames->XisNameUsed (name))
+        name = uniqueNames->XgenerateName (name);
+
+    return name;
+}
+
+bool XBaseContainer::XisAllowedTag (const juce::String& tagName) const
+{
+    for (int i = 0; i < numAllowedTags && allowedTags != nullptr; ++i)
+        if (allowedTags[i] == tagName)
+            return true;
+
+    return false;
+}
+
+//==============================================================================
+bool XBaseContainer::XloadContainerXMLFromResource (const char* resourceName)
+{
+    XLogger::Xlog (XLOG_ERROR, juce::String ("XBaseContainer->XloadContainerXMLFromResource: Not implemented for resource:")
+                                   + (resourceName != nullptr ? resourceName : ""));
+    return false;
+}
+
+bool XBaseContainer::XloadContainerXMLFromDataBuffer (unsigned char*, unsigned int)
+{
+    XLogger::Xlog (XLOG_ERROR, "XBaseContainer->XloadContainerXMLFromDataBuffer: Not implemented");
+    return false;
+}
+
+bool XBaseContainer::XcreateObjectEditor (XBaseObject*, KavrelEditingPanelType&, juce::Array<XBaseObject*>&)
+{
+    XLogger::Xlog (XLOG_ERROR, "XBaseContainer->XcreateObjectEditor: No Editor defined for object!");
+    return false;
+}
+
+bool XBaseContainer::XcreateObjectControlPanel (XBaseObject*, juce::Array<XBaseObject*>&, juce::StringArray&)
+{
+    XLogger::Xlog (XLOG_ERROR, "XBaseContainer->XcreateObjectControlPanel: No Control Panel defined for object!");
+    return false;
+}
+
+XBaseObject* XBaseContainer::XcreateObjectEditorForChild (XBaseObject*, XBaseObject*)
+{
+    XLogger::Xlog (XLOG_ERROR, "XBaseContainer->XcreateObjectEditorForChild: No Editor defined for object!");
+    return nullptr;
+}
+
+bool XBaseContainer::XallowComponentPaste (unsigned int)
+{
+    return false;
+}
+
+//==============================================================================
+void XBaseContainer::XaddNotificationListener (XContainerListener* listener)
+{
+    if (listener != nullptr)
+        notificationListeners.addIfNotAlreadyThere (listener);
+}
+
+void XBaseContainer::XremoveNotificationListener (XContainerListener* listener)
+{
+    notificationListeners.removeAllInstancesOf (listener);
+}
+
+void XBaseContainer::XaddRemovalListener (XContainerListener* listener)
+{
+    if (listener != nullptr)
+        removalListeners.addIfNotAlreadyThere (listener);
+}
+
+void XBaseContainer::XremoveRemovalListener (XContainerListener* listener)
+{
+    removalListeners.removeAllInstancesOf (listener);
+}
+
+void XBaseContainer::XsetFirstComponentID (uint16_t firstID)
+{
+    componentIDs.XsetFirstID (firstID);
+
+    for (auto* child : children)
+        componentIDs.XregisterID (child->componentID, child);
 }
 
 void XBaseContainer::XsetUniqueNameSet (std::unique_ptr<XUniqueName> names)
@@ -165,29 +316,4 @@ void XBaseContainer::XsetUniqueNameSet (std::unique_ptr<XUniqueName> names)
 void XBaseContainer::XsetUnique32BitIDPool (std::unique_ptr<XUnique32BitID> pool)
 {
     idPool = std::move (pool);
-}
-
-bool XBaseContainer::XreConnectChildComponentLinks()
-{
-    bool result = true;
-
-    for (auto* child : children)
-    {
-        auto* component = dynamic_cast<XConnectivityComponent*> (child);
-
-        if (component == nullptr)
-            continue;
-
-        for (auto* list : { &component->inputPoints, &component->outputPoints })
-        {
-            const int count = list == &component->inputPoints ? component->numInPoints : component->numOutPoints;
-
-            for (int i = 0; i < count && i < list->size() && i < XConnectivityComponent::C_maxPointsPerList; ++i)
-                if (auto* point = list->getUnchecked (i))
-                    if (! point->XreConnectIOLinks())
-                        result = false;
-        }
-    }
-
-    return result;
 }

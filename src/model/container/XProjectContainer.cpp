@@ -1,5 +1,7 @@
 #include "XProjectContainer.h"
 
+#include <model/component/XComponentXML.h>
+
 #include <base/core/XLogger.h>
 #include <base/core/XObjectFactory.h>
 #include <base/utilities/XUtility.h>
@@ -11,6 +13,12 @@ const juce::String XProjectContainer::C_nameTag ("NAME");
 const juce::String XProjectContainer::C_projectTypeTag ("PROJECT_TYPE");
 const juce::String XProjectContainer::C_projectIDTag ("PROJECT_ID");
 const juce::String XProjectContainer::C_keyTag ("KEY");
+const juce::String XProjectContainer::C_companyNameTag ("COMPANY_NAME");
+const juce::String XProjectContainer::C_companyAddressTag ("COMPANY_ADDRESS");
+const juce::String XProjectContainer::C_authorTag ("AUTHOR");
+const juce::String XProjectContainer::C_descriptionTag ("DESC");
+const juce::String XProjectContainer::C_noteTag ("NOTE");
+const juce::String XProjectContainer::C_powerOnPresetTag (" POWERON_PRESET=\"");
 
 void XProjectContainer::XregisterClasses()
 {
@@ -69,6 +77,12 @@ bool XProjectContainer::XloadXMLAttribute (juce::XmlElement* element)
     projectType = XUtility::XatoiText (element->getStringAttribute (C_projectTypeTag));
     projectID = element->getStringAttribute (C_projectIDTag);
     key = element->getStringAttribute (C_keyTag);
+    companyName = element->getStringAttribute (C_companyNameTag);
+    companyAddress = element->getStringAttribute (C_companyAddressTag);
+    author = element->getStringAttribute (C_authorTag);
+    description = element->getStringAttribute (C_descriptionTag);
+    note = element->getStringAttribute (C_noteTag);
+    powerOnPreset = (uint16_t) XComponentXML::XreadInt (element, C_powerOnPresetTag, C_noPowerOnPreset);
     return true;
 }
 
@@ -81,9 +95,16 @@ bool XProjectContainer::XupdateXMLAttribute (juce::OutputStream* stream, bool se
 
     return XBaseObject::XupdateXMLAttribute (stream, second, third)
         && XXMLUtility::XappendText (stream, XXMLUtility::XattributeText (C_nameTag, name))
+        && optional (C_companyNameTag, companyName)
         && XXMLUtility::XappendText (stream, XXMLUtility::XattributeText (C_projectTypeTag, juce::String (projectType)))
         && optional (C_projectIDTag, projectID)
-        && optional (C_keyTag, key);
+        && optional (C_companyAddressTag, companyAddress)
+        && optional (C_authorTag, author)
+        && optional (C_descriptionTag, description)
+        && optional (C_noteTag, note)
+        && optional (C_keyTag, key)
+        && (powerOnPreset == C_noPowerOnPreset
+            || XComponentXML::XwriteInt (stream, C_powerOnPresetTag, (int) powerOnPreset));
 }
 
 bool XProjectContainer::XsaveProjectXML (juce::File file)

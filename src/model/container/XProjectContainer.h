@@ -12,8 +12,11 @@
     This build holds only the project's own fields; the devices, presets and
     schematics arrive with the containers that hold them. So a project is
     written as the common header and an empty PROJECT element carrying its
-    name, type, id and password key, and a file whose PROJECT element holds any child is
-    refused on loading rather than opened with parts silently dropped.
+    name, company, type, id, author, description, note, password key and
+    power-on preset, and a file whose PROJECT element holds any child is
+    refused on loading rather than opened with parts silently dropped. The
+    documents of the project draw its company, address and author in their
+    title blocks.
 
     Message thread only. The modified flag's change message goes out through
     the juce::ChangeBroadcaster base.
@@ -45,7 +48,9 @@ public:
     bool XloadXML (juce::XmlElement* project) override;
     bool XloadXMLAttribute (juce::XmlElement* element) override;
 
-    /** Writes DEF_ID, NAME, PROJECT_TYPE, then PROJECT_ID and KEY when not empty. */
+    /** Writes DEF_ID, NAME, COMPANY_NAME when not empty, PROJECT_TYPE, then
+        PROJECT_ID, COMPANY_ADDRESS, AUTHOR, DESC, NOTE and KEY when not empty
+        (texts escaped), and POWERON_PRESET when not 1000. */
     bool XupdateXMLAttribute (juce::OutputStream* stream, bool second, bool third) override;
 
     /** Sets the modified flag of the project tree; a change message goes out
@@ -67,6 +72,12 @@ public:
     juce::String projectID;
     int projectType = 0;            ///< PROJECT_TYPE
     juce::String key;               ///< KEY: String::hashCode64 of the password, signed decimal; empty for none
+    juce::String companyName;       ///< COMPANY_NAME
+    juce::String companyAddress;    ///< COMPANY_ADDRESS
+    juce::String author;            ///< AUTHOR
+    juce::String description;       ///< DESC
+    juce::String note;              ///< NOTE
+    uint16_t powerOnPreset = C_noPowerOnPreset;   ///< POWERON_PRESET: the preset recalled at power-on
     bool modified = false;
 
     static const juce::String C_projectTag;         ///< "PROJECT"
@@ -74,6 +85,13 @@ public:
     static const juce::String C_projectTypeTag;     ///< "PROJECT_TYPE"
     static const juce::String C_projectIDTag;       ///< "PROJECT_ID"
     static const juce::String C_keyTag;             ///< "KEY"
+    static const juce::String C_companyNameTag;     ///< "COMPANY_NAME"
+    static const juce::String C_companyAddressTag;  ///< "COMPANY_ADDRESS"
+    static const juce::String C_authorTag;          ///< "AUTHOR"
+    static const juce::String C_descriptionTag;     ///< "DESC"
+    static const juce::String C_noteTag;            ///< "NOTE"
+    static const juce::String C_powerOnPresetTag;   ///< " POWERON_PRESET=\""
+    static constexpr uint16_t C_noPowerOnPreset = 1000;   ///< the value last set before power-off
     static constexpr KavrelObjectID C_objectID = 130001;
 
     /** The key a password gives: the decimal text of its 64-bit hash. This is

@@ -1,85 +1,153 @@
+// Recording into the undo buffer; the replay of a group is in
+// XUndoableContainerReplay.cpp.
+
 #include "XUndoableContainer.h"
+
+#include <model/component/XSizableComponent.h>
+#include <model/connectivity/XLink.h>
 
 #include <base/core/XLogger.h>
 
 XUndoableContainer::~XUndoableContainer()
 {
-    // The children list may still name a kept object; it must not outlive it.
-    for (auto& record : undoRecords)
-        if (record.action == XUNDO_DELETE && record.kept != nullptr)
-            children.removeAllInstancesOf (record.kept.get());
+    XclearUndoBuffer();
+    replaying = false;
+}
 
-    undoRecords.clear();
+//==============================================================================
+void XUndoableContainer::XaddChild (XBaseObject* child)
+{
+    XBaseContainer::XaddChild (child);
+    XpropagateParentModifiedState (true);
+    XpushUndoBufferStart();
+    XpushUndoBuffer (XUNDO_ADD, child);
+}
+
+void XUndoableContainer::XremoveChild (XBaseObject* child)
+{
+    const bool record = ! loading && ! replaying && child != nullptr;
+
+    if (record)
+        child->keptForUndo = true;
+
+    XBaseContainer::XremoveChild (child);
+    XpropagateParentModifiedState (true);
+
+    // Without recording the removal has deleted the child.
+    if (record)
+    {
+        XpushUndoBufferStart();
+        XpushUndoBuffer (XUNDO_DELETE, child);
+    }
+}
+
+void XUndoableContainer::XclearContainer()
+{
+    XBaseContainer::XclearContainer();
+    XclearUndoBuffer();
+}
+
+//==============================================================================
+void XUndoableContainer::XclearUndoBuffer()
+{
+    while (! undoBuffer.empty())
+    {
+        auto* entry = undoBuffer.back();
+        undoBuffer.pop_back();
+
+        if (entry == nullptr)
+            continue;
+
+        // An added entry only names a live object, which may be gone by now:
+        // its object is not looked at.
+        if (entry->owned && entry->object != nullptr && entry->object->keptForUndo)
+            delete entry->object;
+
+        delete entry;
+    }
+}
+
+void XUndoableContainer::xappend (int action, XBaseObject* object, bool owned)
+{
+    undoBuffer.push_back (new XUndoEntry { action, object, owned });
 }
 
 void XUndoableContainer::XpushUndoBufferStart()
 {
-    if (loading)
+    if (loading || replaying || groupOpen)
         return;
 
-    if (! undoRecords.empty() && undoRecords.back().action == XUNDO_GROUP_START)
+    if (! undoBuffer.empty() && undoBuffer.back() != nullptr && undoBuffer.back()->action == XUNDO_GROUP_START)
         return;
 
-    undoRecords.emplace_back();
+    xappend (XUNDO_GROUP_START, nullptr, false);
 }
 
 void XUndoableContainer::XpushUndoBuffer (KavrelUndoActionType action, XBaseObject* object)
 {
+    if (loading || replaying)
+        return;
+
     if (object == nullptr)
     {
-        XLogger::Xlog (XLOG_ERROR, "XUndoableContainer::XpushUndoBuffer: Null object for action " + juce::String ((int) action));
+        XLogger::Xlog (XLOG_ERROR, "XUndoableContainer::XpushUndoBuffer: Trying to push in empty object. Ignored!");
         return;
     }
 
-    if (loading)
+    switch ((int) action)
+    {
+        case XUNDO_ADD:
+            xappend (XUNDO_ADD, object, false);
+            return;
+
+        case XUNDO_DELETE:
+            object->keptForUndo = true;
+            xappend (XUNDO_DELETE, object, true);
+            return;
+
+        case XUNDO_MODIFY:
+            break;
+
+        default:
+            XLogger::Xlog (XLOG_ERROR, "XUndoableContainer::XpushUndoBuffer: Invalid Type :" + juce::String ((int) action));
+            return;
+    }
+
+    // A drag records the same object on every step; its state before the
+    // first step is the one to go back to.
+    if (auto* newest = undoBuffer.empty() ? nullptr : undoBuffer.back();
+        newest != nullptr && newest->action == XUNDO_MODIFY && newest->object != nullptr)
+    {
+        if (dynamic_cast<XSizableComponent*> (object) != nullptr)
+        {
+            if (object->componentID == newest->object->componentID)
+                return;
+        }
+        else if (auto* link = dynamic_cast<XLink*> (object))
+        {
+            if (auto* previous = dynamic_cast<XLink*> (newest->object);
+                previous != nullptr && previous->linkSourceCompID == link->linkSourceCompID
+                && previous->linkSourceOutIndex == link->linkSourceOutIndex
+                && previous->linkDestCompID == link->linkDestCompID
+                && previous->linkDestInIndex == link->linkDestInIndex)
+                return;
+        }
+        else
+        {
+            XLogger::Xlog (XLOG_ERROR, "XUndoableContainer::XpushUndoBuffer: Unhandled object type! Abort push!");
+            return;
+        }
+    }
+
+    auto* snapshot = XBaseObject::XcreateObject (object->objectID, object->owner, nullptr);
+
+    if (snapshot == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XUndoableContainer::XpushUndoBuffer: Error creating a copy of the object! Abort push!");
         return;
-
-    XUndoRecord record;
-    record.action = action;
-    record.object = object;
-
-    if (action == XUNDO_MODIFY)
-    {
-        record.kept.reset (XBaseObject::XcreateObject (object->objectID, object->owner, nullptr));
-
-        if (record.kept == nullptr)
-        {
-            XLogger::Xlog (XLOG_ERROR, "XUndoableContainer::XpushUndoBuffer: Cannot take a snapshot of object ID "
-                                           + juce::String (object->objectID));
-            return;
-        }
-
-        object->XobjectClone (record.kept.get(), false);
-    }
-    else if (action == XUNDO_DELETE)
-    {
-        // Held once only: a second entry would free it twice.
-        if (object->keptForUndo)
-        {
-            XLogger::Xlog (XLOG_ERROR, "XUndoableContainer::XpushUndoBuffer: Object ID " + juce::String (object->objectID)
-                                           + " is already kept for undo");
-            return;
-        }
-
-        object->keptForUndo = true;
-        record.kept.reset (object);
     }
 
-    undoRecords.push_back (std::move (record));
-}
-
-std::unique_ptr<XBaseObject> XUndoableContainer::XreleaseKeptObject (XBaseObject* object)
-{
-    for (auto record = undoRecords.begin(); record != undoRecords.end(); ++record)
-    {
-        if (record->action == XUNDO_DELETE && record->kept != nullptr && record->kept.get() == object)
-        {
-            auto kept = std::move (record->kept);
-            kept->keptForUndo = false;
-            undoRecords.erase (record);
-            return kept;
-        }
-    }
-
-    return nullptr;
+    object->XobjectClone (snapshot, false);
+    snapshot->keptForUndo = true;
+    xappend (XUNDO_MODIFY, snapshot, true);
 }

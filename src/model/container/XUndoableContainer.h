@@ -1,71 +1,120 @@
 #pragma once
 
-#include "XBaseContainer.h"
+#include "XNamedContainer.h"
 
-#include <memory>
-#include <vector>
+#include <deque>
 
 /** What an undo entry records. */
 enum KavrelUndoActionType : int
 {
-    XUNDO_GROUP_START = 0,   ///< the start of one user action's entries
-    XUNDO_ADD         = 1,
-    XUNDO_MODIFY      = 2,   ///< with a snapshot of the object before the change
-    XUNDO_DELETE      = 3    ///< the object itself, kept alive by the buffer
+    XUNDO_ADD         = 1,   ///< the live child or link, not owned
+    XUNDO_MODIFY      = 2,   ///< a snapshot taken before the change, owned
+    XUNDO_DELETE      = 3,   ///< the removed object itself, kept alive, owned
+    XUNDO_GROUP_START = 4    ///< where one user action's entries begin; no object
+};
+
+/** One recorded action. Objects of owned entries carry the keep flag, so that
+    no container deletes them while the entry holds them. */
+struct XUndoEntry
+{
+    int action = XUNDO_GROUP_START;     ///< KavrelUndoActionType
+    XBaseObject* object = nullptr;
+    bool owned = false;
 };
 
 //==============================================================================
 /**
-    A container whose edits are recorded for undo.
+    A named container whose edits the user can take back: the project, the
+    schematics and the panel pages.
 
-    The buffer records what each edit did: added objects by reference, modified
-    objects as a snapshot, deleted objects themselves. A deleted object is
-    marked kept (XBaseObject::keptForUndo), so the container that let it go
-    does not delete it; the buffer frees it, and every snapshot, when it goes.
+    Each addition or removal of a child, each link made or removed at a point
+    of a child, and each object the editor or the property sheet is about to
+    change is recorded in the undo buffer, oldest at the front. Entries come in
+    groups that begin with a group start; one undo (XperformUndoAction) takes
+    back the newest group. While a file is read (the loading flag) or a group
+    is replayed (the replay flag) nothing is recorded. While the editor runs
+    one operation on several objects it holds the group-open flag, so that
+    everything recorded meanwhile forms one group.
 
-    While the loading flag is set (a file is being read) nothing is recorded.
+    @code
+    schematic.XpushUndoBufferStart();           // what the editor does for a deletion
+    schematic.groupOpen = true;
+    for (auto* selected : selection)
+        schematic.XremoveChild (selected);      // each kept by the buffer
+    schematic.groupOpen = false;
+    ...
+    schematic.XperformUndoAction();             // all of them back
+    @endcode
 
-    The replay comes with the containers that edit; this holds the records.
+    The buffer has no limit; it is emptied by XclearUndoBuffer, which frees the
+    snapshots and the removed objects it holds. There is no redo.
+
     Message thread only.
 */
-class XUndoableContainer : public XBaseContainer
+class XUndoableContainer : public XNamedContainer
 {
 public:
     XUndoableContainer() = default;
 
-    /** Frees the kept objects (taking them out of the children first) and the
-        snapshots. */
+    /** Empties the buffer (freeing what it keeps), then the children go with
+        the container. */
     ~XUndoableContainer() override;
 
-    /** Starts a group of entries; a group start directly after another is not
-        pushed again. */
+    using XBaseContainer::XremoveChild;
+
+    //==============================================================================
+    /** The core's addition, the container marked modified, a group start and
+        an added entry (unless loading or replaying). */
+    void XaddChild (XBaseObject* child) override;
+
+    /** Unless loading or replaying, the child is kept for the buffer; the
+        core's removal; modified; a group start and a removed entry. While
+        loading or replaying the child is deleted and nothing recorded. */
+    void XremoveChild (XBaseObject* child) override;
+
+    /** Removes every child (a snapshot of the list), then empties the buffer. */
+    void XclearContainer() override;
+
+    //==============================================================================
+    /** Frees every entry, newest first; an owned object with the keep flag is
+        deleted with its entry. */
+    void XclearUndoBuffer();
+
+    /** Appends a group start, unless loading, replaying, a group is open, or
+        the newest entry already is one. */
     void XpushUndoBufferStart();
 
-    /** Records one entry. A null object is refused and logged; nothing is
-        recorded while loading. A modify entry holds a clone of the object made
-        through the factory; a delete entry keeps the object itself. */
+    /** Records one action on object (see the .cpp): an added object by
+        reference, a removed one itself (kept), a modified one as a snapshot
+        made through the factory; repeats of one object's modification in a
+        row are recorded once. Nothing while loading or replaying; a null
+        object or an action of another number is logged and ignored. */
     void XpushUndoBuffer (KavrelUndoActionType action, XBaseObject* object);
 
-    /** One recorded entry. */
-    struct XUndoRecord
-    {
-        KavrelUndoActionType action = XUNDO_GROUP_START;
-        XBaseObject* object = nullptr;              ///< the object acted on; null for a group start
-        std::unique_ptr<XBaseObject> kept;          ///< the snapshot or the deleted object, owned
-    };
+    /** Takes back the newest group: removed children and links come back,
+        modified ones take their snapshots, added ones go again. The
+        notification list is told when the replay starts and ends. */
+    void XperformUndoAction();
 
-    /** Gives back the object a delete entry keeps, for the replay that puts it
-        back: the entry goes, the object is no longer marked kept, and the
-        caller owns it. Null when no entry keeps object. */
-    std::unique_ptr<XBaseObject> XreleaseKeptObject (XBaseObject* object);
+    /** The entries, oldest first (owned by the buffer). */
+    const std::deque<XUndoEntry*>& XgetUndoRecords() const noexcept     { return undoBuffer; }
 
-    /** The entries, oldest first. */
-    const std::vector<XUndoRecord>& XgetUndoRecords() const noexcept   { return undoRecords; }
-
-    bool loading = false;    ///< set while a file is read: adding records no undo steps
+    //==============================================================================
+    bool replaying = false;     ///< set during XperformUndoAction: nothing is recorded
+    bool groupOpen = false;     ///< set by the editor while one operation spans several objects
+    bool loading = false;       ///< set while the container reads itself: nothing is recorded
 
 private:
-    std::vector<XUndoRecord> undoRecords;
+    void xappend (int action, XBaseObject* object, bool owned);
+
+    /** Removes and frees the group starts at the back; false after a null entry. */
+    void xpopUndoStart();
+
+    /** Puts back, restores or takes away one link of a group; frees what it
+        cannot use. */
+    void xreplayLink (int action, XBaseObject* object);
+
+    std::deque<XUndoEntry*> undoBuffer;
 
     JUCE_DECLARE_NON_COPYABLE (XUndoableContainer)
 };

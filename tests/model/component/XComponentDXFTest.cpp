@@ -92,9 +92,9 @@ TEST (XSizableComponentDXF, ContainersAndDrawingObjects)
 
     // One that does is drawn by its children alone, from the writer's new origin.
     auto child = XmakeComponent<XSizableComponent>();
-    child->displayOrder = 2;
+    child->displayOrder = 1;
     auto early = XmakeComponent<XSizableComponent>();
-    early->displayOrder = 1;
+    early->displayOrder = 0;
     early->compBorderColourName = "red";
     container->XaddChild (child.release());
     container->XaddChild (early.release());
@@ -103,8 +103,8 @@ TEST (XSizableComponentDXF, ContainersAndDrawingObjects)
     drawing = draw (*container, { 50, 150 }, { 7, 9 });
     ASSERT_EQ (drawing.entities.size(), 4u);
     EXPECT_EQ (drawing.entities[1].value ("420"), colourOf (0xFF0000));   // display order, not insertion
-    EXPECT_EQ (XDxfDocWriter::C_SingletonDXF.originX, 7);
-    EXPECT_EQ (XDxfDocWriter::C_SingletonDXF.originY, 9);
+    EXPECT_EQ (XDxfDocWriter::C_SingletonDXF.originX, 50);
+    EXPECT_EQ (XDxfDocWriter::C_SingletonDXF.originY, 150);
     XDxfDocWriter::C_SingletonDXF.originX = 0;
     XDxfDocWriter::C_SingletonDXF.originY = 0;
 

@@ -1,5 +1,7 @@
 #include "XModelTestSupport.h"
 
+#include <model/compilable/XDSPComponentEditingAttributes.h>
+
 #include <base/core/XObjectFactory.h>
 #include <model/component/XComponentEditingAttributes.h>
 
@@ -134,7 +136,8 @@ TEST (XComponentEditingAttributes, FactoryBuildsBothKinds)
     EXPECT_EQ (window->editorScale, 1.0);
     EXPECT_EQ (elementOf (*window), "\n<EDIT_ATTR DEF_ID=\"231001\">\n</EDIT_ATTR>");
 
-    // The DSP module kind comes with the modules.
-    XLogCapture log;
-    EXPECT_EQ (XBaseObject::XcreateObject (231002, &owner, nullptr), nullptr);
+    // The DSP module kind is registered with the containers' classes.
+    XBaseContainer::XregisterClasses();
+    std::unique_ptr<XBaseObject> module (XBaseObject::XcreateObject (231002, &owner, nullptr));
+    EXPECT_NE (dynamic_cast<XDSPComponentEditingAttributes*> (module.get()), nullptr);
 }

@@ -230,8 +230,8 @@ int XcountUndo (const XUndoableContainer& container, KavrelUndoActionType action
 {
     int count = 0;
 
-    for (const auto& record : container.XgetUndoRecords())
-        if (record.action == action)
+    for (const auto* record : container.XgetUndoRecords())
+        if (record != nullptr && record->action == action)
             ++count;
 
     return count;

@@ -9,7 +9,10 @@ namespace
         and no undo entry keeps at the end is deleted here. */
     struct Bench
     {
-        Bench() : schematic (XmakeContainer (1000, 1000)), component (XaddFixture (*schematic, 1, XtwoByTwo())) {}
+        Bench() : schematic (XmakeContainer (1000, 1000)), component (XaddFixture (*schematic, 1, XtwoByTwo()))
+        {
+            schematic->XclearUndoBuffer();    // the fixture's own addition is not what the cases count
+        }
 
         ~Bench()
         {
@@ -251,6 +254,7 @@ TEST (XIOLinks, CreationConnectsBothEndsOrLeavesNoTrace)
     auto schematic = XmakeContainer (1000, 1000);
     auto& a = XaddFixture (*schematic, 5, XtwoByTwo());
     auto& b = XaddFixture (*schematic, 6, XtwoByTwo());
+    schematic->XclearUndoBuffer();
 
     juce::StringArray told;
     RecordingListener first ("first", told), second ("second", told);

@@ -293,8 +293,10 @@ TEST (XIO, LabelIsDrawnBesideThePointAsItsDirectionWants)
         EXPECT_TRUE (point->XprintDXF (&out, &position, &extent, handle));
 
         const auto entities = XparseDxfEntities (out.text());
-        ASSERT_EQ (entities.size(), 1u);
+        // The label, then the audio point's glyph.
+        ASSERT_EQ (entities.size(), 2u);
         EXPECT_EQ (entities[0].type, "MTEXT");
+        EXPECT_EQ (entities[1].type, "HATCH");
         EXPECT_EQ (entities[0].value ("10"), juce::String (c.x));
         EXPECT_EQ (entities[0].value ("20"), "396");
         EXPECT_EQ (entities[0].value ("41"), "80");
@@ -302,7 +304,7 @@ TEST (XIO, LabelIsDrawnBesideThePointAsItsDirectionWants)
         EXPECT_EQ (entities[0].value ("71"), c.alignment);
         EXPECT_EQ (entities[0].value ("420"), juce::String (0x00EE33));
         EXPECT_EQ (entities[0].value ("1"), c.text);
-        EXPECT_EQ (handle, 61u);
+        EXPECT_EQ (handle, 62u);
     }
 }
 

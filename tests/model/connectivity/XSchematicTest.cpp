@@ -285,18 +285,12 @@ TEST (XSchematic, ARemovedLinkPutBackAsUndoDoesIsWhole)
         EXPECT_FALSE (a.out (1).XlistsLink (removed) || a.in (2).XlistsLink (removed));
         EXPECT_FALSE (b.in (1).XlistsLink (removed) || b.in (2).XlistsLink (removed));
 
-        // What the undo replay does with a removed link.
-        auto kept = schematic->XreleaseKeptObject (removed);
-        ASSERT_EQ (kept.get(), removed);
+        schematic->XperformUndoAction();
         EXPECT_FALSE (removed->keptForUndo);
 
-        auto* point = dynamic_cast<XIO*> (removed->XreObtainSourceIOObject());
+        auto* point = removed->XreObtainSourceIOObject();
         ASSERT_NE (point, nullptr);
         EXPECT_EQ (point->owner->componentID, removed->linkSourceCompID);
-        EXPECT_TRUE (removed->XreConnectLinks());
-        EXPECT_TRUE (point->ioInOut == XIO_INOUT ? point->XaddInOutSourceLink (removed) : point->XaddOutputLink (removed));
-        kept.release();
-
         EXPECT_EQ (removed->owner, point);
         EXPECT_EQ (removed->sourceComponent, &a);
         EXPECT_EQ (removed->destComponent, &b);

@@ -1,0 +1,50 @@
+// The factory's constructors for the container classes and the entries they
+// hold, and for what DSP modules keep beside their parameters (editing window
+// and graph view, third-party control list). The panel pages a device keeps (web pages, CAN-controller pages) are
+// built here too, since only these containers read them.
+
+#include "XBaseContainer.h"
+#include "XCANControllerContainer.h"
+#include "XProjectPresetContainer.h"
+#include "XProjectScheduleContainer.h"
+#include "XProjectThirdPartyControlContainer.h"
+#include "XProjectWebServerContainer.h"
+
+#include <model/compilable/XDSP3rdPartyControlList.h>
+#include <model/compilable/XDSPComponentEditingAttributes.h>
+#include <model/dsp/XCompilableComponent.h>
+#include <model/component/XComponentEditingAttributes.h>
+#include <model/panel/XControlPanelContainer.h>
+#include <model/project/XProjectPreset.h>
+#include <model/project/XProjectScheduleComponent.h>
+#include <model/project/XProjectThirdPartyControlComponent.h>
+
+namespace
+{
+    template <class T>
+    void registerClass (XObjectFactory& factory, const char* name)
+    {
+        factory.XregisterClass (name, [] (const void*) -> XBaseObject* { return new T(); });
+    }
+}
+
+void XBaseContainer::XregisterClasses()
+{
+    auto& factory = XObjectFactory::XgetInstance();
+
+    registerClass<XProjectPresetContainer> (factory, "XProjectPresetContainer");
+    registerClass<XProjectPreset> (factory, "XProjectPreset");
+    registerClass<XProjectScheduleContainer> (factory, "XProjectScheduleContainer");
+    registerClass<XProjectScheduleComponent> (factory, "XProjectScheduleComponent");
+    registerClass<XProjectThirdPartyControlContainer> (factory, "XProjectThirdPartyControlContainer");
+    registerClass<XProjectThirdPartyControlComponent> (factory, "XProjectThirdPartyControlComponent");
+    registerClass<XProjectWebServerContainer> (factory, "XProjectWebServerContainer");
+    registerClass<XControlPanelWebContainer> (factory, "XControlPanelWebContainer");
+    registerClass<XCANControllerContainer> (factory, "XCANControllerContainer");
+    registerClass<XControlPanelCANContainer> (factory, "XControlPanelCANContainer");
+
+    XComponentEditingAttributes::XregisterClasses();
+    registerClass<XDSPComponentEditingAttributes> (factory, "XDSPComponentEditingAttributes");
+    registerClass<XDSP3rdPartyControlList> (factory, "XDSP3rdPartyControlList");
+    XCompilableComponent::XregisterClasses();
+}

@@ -1,0 +1,192 @@
+#include "XDocumentContainer.h"
+
+#include "XProjectContainer.h"
+
+#include <model/component/XComponentXML.h>
+
+#include <base/parameters/XPropertyDataList.h>
+#include <base/utilities/XUtility.h>
+#include <export/XDxfDocWriter.h>
+
+const juce::String XDocumentContainer::C_documentTitleTag (XComponentXML::XmakeTag ("DOC_TITLE"));
+const juce::String XDocumentContainer::C_documentNumberTag (XComponentXML::XmakeTag ("DOC_NUMBER"));
+const juce::String XDocumentContainer::C_documentDateTag (XComponentXML::XmakeTag ("DOC_DATE"));
+
+namespace
+{
+    // Rows of the label table for the title block.
+    constexpr int labelTitle = 396, labelNumber = 397, labelDate = 398, labelAuthor = 401;
+
+    constexpr unsigned int black = 0xFF000000u;
+
+    // The title block: 300 by 200 in the frame's bottom right corner, four rows
+    // of 20 above its lower edge, labels in a 55-unit column.
+    constexpr int blockWidth = 300, blockHeight = 200, rowHeight = 20;
+    constexpr int labelInset = 295, textInset = 240;
+    constexpr int labelWidth = 50, textWidth = 235, headerWidth = 290;
+
+    /** The project the document belongs to: itself, or the first project up
+        its owners. */
+    const XProjectContainer* findProject (const XDocumentContainer& document)
+    {
+        if (auto* project = dynamic_cast<const XProjectContainer*> (&document))
+            return project;
+
+        for (const XBaseObject* owner = document.owner; owner != nullptr; owner = owner->owner)
+            if (auto* project = dynamic_cast<const XProjectContainer*> (owner))
+                return project;
+
+        return nullptr;
+    }
+}
+
+XDocumentContainer::XDocumentContainer() = default;
+
+//==============================================================================
+void XDocumentContainer::XaddChild (XBaseObject* child)
+{
+    XUndoableContainer::XaddChild (child);
+    XresizeDocumentContainerBasedOnChild();
+}
+
+void XDocumentContainer::XremoveChild (XBaseObject* child)
+{
+    XUndoableContainer::XremoveChild (child);
+    XresizeDocumentContainerBasedOnChild();
+}
+
+void XDocumentContainer::XresizeDocumentContainerBasedOnChild()
+{
+    int right = 0, bottom = 0;
+
+    for (auto* child : children)
+    {
+        if (auto* sizable = dynamic_cast<XSizableComponent*> (child))
+        {
+            right = juce::jmax (right, sizable->compX + sizable->compWidth);
+            bottom = juce::jmax (bottom, sizable->compY + sizable->compHeight);
+        }
+    }
+
+    XsetContainerSize (juce::jmax (right + C_rightMargin, minimumWidth),
+                       juce::jmax (bottom + C_bottomMargin, minimumHeight));
+}
+
+//==============================================================================
+bool XDocumentContainer::XloadXMLAttribute (juce::XmlElement* element)
+{
+    XNamedComponent::XloadXMLAttribute (element);
+    documentTitle = XComponentXML::XreadText (element, C_documentTitleTag, {});
+    documentNumber = XComponentXML::XreadText (element, C_documentNumberTag, {});
+    documentDate = XComponentXML::XreadText (element, C_documentDateTag, {});
+    return true;
+}
+
+bool XDocumentContainer::XupdateXMLAttribute (juce::OutputStream* stream, bool second, bool third)
+{
+    return XNamedComponent::XupdateXMLAttribute (stream, second, third)
+        && (documentTitle.isEmpty() || XComponentXML::XwriteText (stream, C_documentTitleTag, documentTitle))
+        && (documentNumber.isEmpty() || XComponentXML::XwriteText (stream, C_documentNumberTag, documentNumber))
+        && (documentDate.isEmpty() || XComponentXML::XwriteText (stream, C_documentDateTag, documentDate));
+}
+
+//==============================================================================
+bool XDocumentContainer::XloadPropertyAttributes (XPropertyDataList& list, bool editing, bool dragAndDrop)
+{
+    XNamedComponent::XloadPropertyAttributes (list, editing, dragAndDrop);
+
+    for (auto id : { KPROP_ID, KPROP_NAME, KPROP_X, KPROP_Y, KPROP_WIDTH, KPROP_HEIGHT,
+                     KPROP_OBJECT_COLOR, KPROP_BORDER_COLOR, KPROP_TEXT_COLOR, KPROP_FONT_SIZE })
+        list.XremovePropertyData (id);
+
+    list.XaddPropertyData (KPROP_TITLE, ! editing, documentTitle);
+    list.XaddPropertyData (KPROP_NUMBER, ! editing, documentNumber);
+    list.XaddPropertyData (KPROP_DATE, ! editing, documentDate);
+    return true;
+}
+
+bool XDocumentContainer::XupdatePropertyAttributes (KavrelPropertyID id, juce::var& value)
+{
+    if (XNamedComponent::XupdatePropertyAttributes (id, value))
+        return true;
+
+    auto* field = id == KPROP_TITLE ? &documentTitle
+                : id == KPROP_NUMBER ? &documentNumber
+                : id == KPROP_DATE ? &documentDate
+                                   : nullptr;
+
+    if (field == nullptr)
+        return false;
+
+    *field = value.toString();
+    XpropagateParentModifiedState (true);
+    return true;
+}
+
+//==============================================================================
+bool XDocumentContainer::XprintDXF (juce::OutputStream* stream, juce::Point<int>* origin,
+                                    juce::Point<int>* extent, unsigned int& handle)
+{
+    if (! XprintDXFAttribute (stream, origin, extent, handle, black))
+        return false;
+
+    return ! childDrawing || XprintContainerDXF (stream, origin, extent, handle);
+}
+
+bool XDocumentContainer::XprintDXFAttribute (juce::OutputStream* stream, juce::Point<int>* origin,
+                                             juce::Point<int>* extent, unsigned int& handle, unsigned int colour)
+{
+    XNamedComponent::XprintDXFAttribute (stream, origin, extent, handle, colour);
+
+    if (origin == nullptr)
+        return true;
+
+    const int width = containerWidth, height = containerHeight;
+
+    // Drawing y grows upwards: the sheet hangs from its top edge, and the
+    // children drawn after it measure from there.
+    origin->y += height;
+
+    XDxfDocWriter::XwriteRectangle (stream, handle, *origin, width, height, 0, black);
+
+    const int right = origin->x + width;
+    const int bottom = origin->y - height;
+
+    XDxfDocWriter::XwriteRectangle (stream, handle, { right - blockWidth, bottom + blockHeight },
+                                    blockWidth, blockHeight, 0, black);
+
+    for (int k = 4 * rowHeight; k > 0; k -= rowHeight)
+        XDxfDocWriter::XwriteLine (stream, handle, { right - blockWidth, bottom + k }, { right, bottom + k }, black);
+
+    auto label = [&] (int row, const char* english, int y)
+    {
+        XDxfDocWriter::XwriteString (stream, handle, XUtility::XgetLabel (row, english), { right - labelInset, y },
+                                     labelWidth, rowHeight, 7.0f, XDXF_ALIGN_MIDDLE_LEFT, black);
+    };
+
+    label (labelTitle, "Title :", bottom + 4 * rowHeight);
+    label (labelNumber, "Number :", bottom + 3 * rowHeight);
+    label (labelAuthor, "Author :", bottom + 2 * rowHeight);
+    label (labelDate, "Date :", bottom + rowHeight);
+
+    const auto* project = findProject (*this);
+
+    if (project == nullptr)
+        return true;
+
+    auto text = [&] (const juce::String& value, int x, int y, int boxWidth, int boxHeight, float textHeight,
+                     KavrelDXFStringAlignment alignment)
+    {
+        XDxfDocWriter::XwriteString (stream, handle, value, { x, y }, boxWidth, boxHeight, textHeight, alignment, black);
+    };
+
+    const auto& company = project->companyName.isNotEmpty() ? project->companyName : project->name;
+
+    text (company, right - labelInset, bottom + blockHeight, headerWidth, 30, 10.0f, XDXF_ALIGN_MIDDLE_CENTRE);
+    text (project->companyAddress, right - labelInset, bottom + 170, headerWidth, 90, 8.0f, XDXF_ALIGN_MIDDLE_CENTRE);
+    text (documentTitle, right - textInset, bottom + 4 * rowHeight, textWidth, rowHeight, 8.0f, XDXF_ALIGN_MIDDLE_LEFT);
+    text (documentNumber, right - textInset, bottom + 3 * rowHeight, textWidth, rowHeight, 8.0f, XDXF_ALIGN_MIDDLE_LEFT);
+    text (project->author, right - textInset, bottom + 2 * rowHeight, textWidth, rowHeight, 8.0f, XDXF_ALIGN_MIDDLE_LEFT);
+    text (documentDate, right - textInset, bottom + rowHeight, textWidth, rowHeight, 8.0f, XDXF_ALIGN_MIDDLE_LEFT);
+    return true;
+}
