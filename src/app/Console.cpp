@@ -10,9 +10,11 @@
 #include <gui/panels/XDanteConnectionViewPanel.h>
 #include <gui/panels/XNetworkViewPanel.h>
 #include <gui/panels/XTopLevelSidePanel.h>
+#include <model/cards/XDeviceIOCard.h>
 #include <model/component/XComponentEditingAttributes.h>
 #include <model/compilable/XCompilableIO.h>
 #include <model/connectivity/XIO.h>
+#include <model/container/XBaseContainer.h>
 #include <model/system/XSystemIO.h>
 #include <proxy/XOstrevinPhysicalDevice.h>
 #include <proxy/XOstrevinDeviceProxy.h>
@@ -27,10 +29,12 @@ Console::Console (const XConsoleEnvironment& env) : environment (env)
     selfPointer = this;
     setSize (800, 600);
     XProjectContainer::XregisterClasses();
+    XBaseContainer::XregisterClasses();
     XComponentEditingAttributes::XregisterClasses();
     XIO::XregisterClasses();
     XCompilableIO::XregisterClasses();
     XSystemIO::XregisterClasses();
+    XDeviceIOCard::XregisterClasses();
 }
 
 Console::~Console()

@@ -1,4 +1,5 @@
 #include "Console.h"
+#include "XNetworkStartup.h"
 
 #include <base/core/XLogger.h>
 #include <base/settings/XSystemSetting.h>
@@ -13,6 +14,7 @@
 #include <gui/dialogs/XConsoleStartUpDialog.h>
 #include <gui/panels/XNetworkViewPanel.h>
 #include <gui/panels/XTopLevelSidePanel.h>
+
 #include <network/core/XNetworkThreadCleanupManager.h>
 #include <network/core/XNetworkTimerManager.h>
 #include <proxy/XDSPProxyManager.h>
@@ -52,10 +54,12 @@ void Console::xshutdown()
 
     auto& settings = XSystemSetting::XgetSettings();
 
-    // The network services of this build run no threads and hold no
-    // listeners, so the network side comes down to the Dante event sink.
+    // The Pelmor service's threads and pools end before the managers they
+    // report to; then the Dante event sink.
     if (! settings.offlineMode)
     {
+        XNetworkStartup::XstopNetworkServices();
+
         if (auto* dante = XDanteBase::XgetExistingInstance())
         {
             XLogger::Xlog (XLOG_INFO, "XDanteBase->XstopDanteProcessing: Stopping Dante Network Protocol ...");

@@ -266,7 +266,11 @@ void Console::xrunStartupBuild()
     // offline none of them is touched.
     if (! setting.offlineMode)
     {
-        XNetworkStartup::XstartNetworkServices();
+        if (environment.startNetworkServices)
+            environment.startNetworkServices();
+        else
+            XNetworkStartup::XstartNetworkServices();
+
         XNetworkStartup::XconnectDeviceManagers();
         XNetworkStartup::XrestoreDevices();
         XNetworkStartup::XprepareDSPProxyManager();

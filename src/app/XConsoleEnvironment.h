@@ -21,6 +21,11 @@ struct XConsoleEnvironment
     /** Opens help documents. */
     XHelpDocumentOpener* helpOpener = nullptr;
 
+    /** Starts the device services of start-up step 2; unset, the
+        application's own (XNetworkStartup::XstartNetworkServices). Tests that
+        run on the machine's own network set one that opens no port. */
+    std::function<int()> startNetworkServices;
+
     /** Asks the application to quit, as the platform's quit request does. */
     std::function<void()> requestQuit;
 

@@ -5,6 +5,11 @@
 #include <base/settings/XSystemSetting.h>
 #include <dante/XDanteBase.h>
 #include <lua/XLuaDeviceDriverManager.h>
+#include "XConsoleTexts.h"
+
+#include <gui/text/XLabelText.h>
+#include <network/ostrevin/XOstrevinService.h>
+#include <network/pelmor/service/XPelmorService.h>
 #include <network/services/XNetworkServices.h>
 #include <network/core/XNetworkTimerManager.h>
 #include <proxy/XDSPProxyManager.h>
@@ -14,17 +19,74 @@
 
 int XNetworkStartup::XstartNetworkServices()
 {
-    int started = 0;
+    int started = XstartOstrevinService() ? 1 : 0;
 
-    for (XNetworkService* service : { (XNetworkService*) XOstrevinService::XgetInstance(),
-                                      (XNetworkService*) XPelmorService::XgetInstance(),
-                                      (XNetworkService*) XQB770Service::XgetInstance(),
+    if (XstartPelmorService())
+        ++started;
+
+    for (XNetworkService* service : { (XNetworkService*) XQB770Service::XgetInstance(),
                                       (XNetworkService*) X3rdPartyService::XgetInstance(),
                                       (XNetworkService*) XGenericDSPService::XgetInstance() })
         if (service->XstartService())
             ++started;
 
     return started;
+}
+
+bool XNetworkStartup::XstartOstrevinService()
+{
+    auto* service = XOstrevinService::XgetInstance();
+    XOstrevinService::C_labelText = [] (int row) { return XLabelText::XgetGuardedText ((XLabelTextID) row); };
+
+    // The service runs with the ports it could bind; the user learns which
+    // ones another program holds, all in one box.
+    juce::Array<int> unbound;
+
+    if (! service->XstartService (unbound))
+    {
+        juce::StringArray ports;
+
+        for (int port : unbound)
+            ports.add (juce::String (port));
+
+        XMessageBox::XshowWarningMessage (XConsoleTexts::message (116) + "    " + ports.joinIntoString (", ")
+                                          + "\n" + XConsoleTexts::message (117));
+    }
+
+    // The managers hear the answers to the discovery request.
+    service->deviceListeners.XaddListener (XOstrevinDeviceProxyManager::XgetInstance());
+    service->dspListeners.XaddListener (XDSPProxyManager::XgetInstance());
+    XOstrevinService::XsendDeviceInfoRequest();
+    return true;
+}
+
+bool XNetworkStartup::XstartPelmorService()
+{
+    auto* service = XPelmorService::XgetInstance();
+    service->XstartClient();
+
+    // The service runs without its port; the user learns that another
+    // program holds it. The answer changes nothing.
+    if (! service->XstartService())
+        XMessageBox::XshowWarningMessage (XConsoleTexts::message (116) + "    " + juce::String (XPelmorService::C_udpPort)
+                                          + "\n" + XConsoleTexts::message (117));
+
+    return true;
+}
+
+void XNetworkStartup::XstopNetworkServices()
+{
+    auto* ostrevin = XOstrevinService::XgetInstance();
+    ostrevin->deviceListeners.XremoveAllListeners();
+    ostrevin->dspListeners.XremoveAllListeners();
+    XOstrevinService::XstopService();
+    XOstrevinService::XstopClients();
+
+    auto* service = XPelmorService::XgetInstance();
+    service->deviceListeners.XremoveAllListeners();
+    service->dspListeners.XremoveAllListeners();
+    service->XstopService();
+    service->XstopClient();
 }
 
 void XNetworkStartup::XconnectDeviceManagers()

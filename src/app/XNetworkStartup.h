@@ -14,10 +14,29 @@
 struct XNetworkStartup
 {
     /** Starts the five services in order: Ostrevin, Pelmor, QB770 bridge,
-        other makers' protocols, generic protocols. Their protocols are not part
-        of this build, so each one logs that it is not available and none binds
-        a port. Returns the number of services that started (0 here). */
+        other makers' protocols, generic protocols. The Ostrevin and Pelmor
+        services run; the protocols of the other three are not part of this
+        build, so each of them logs that it is not available and binds no
+        port. Returns the number of services that started (2 here). */
     static int XstartNetworkServices();
+
+    /** The Ostrevin service with new clients and its UDP servers on 10002,
+        10006 (filtered) and 10003; the ports that cannot be bound are shown
+        to the user in one warning box and the service runs without them.
+        Then the device and DSP proxy managers join its lists and the
+        discovery request goes out. True: the service runs. */
+    static bool XstartOstrevinService();
+
+    /** The Pelmor service's pools, then the service with its UDP server on
+        port 19153; when that port cannot be bound the user is warned (an OK
+        and Cancel box whose answer changes nothing) and the service runs
+        without it. True: the service runs. */
+    static bool XstartPelmorService();
+
+    /** The shut-down of the services: the managers leave the Ostrevin and
+        Pelmor services' lists, then each service and its clients stop. Harmless when they never
+        started. */
+    static void XstopNetworkServices();
 
     /** Wires the proxy managers to their services (QB770, Dante, Ostrevin,
         Pelmor, with the Pelmor proxy mode set to 1 first), then puts the

@@ -5,6 +5,7 @@
 #include <base/settings/XSystemSetting.h>
 #include <definitions/XDSPModuleDefinition.h>
 #include <definitions/XParameterDefinition.h>
+#include <network/pelmor/service/XPelmorService.h>
 #include <network/services/XNetworkServices.h>
 
 #include <definitions/XDefinitionLibraryManager.h>

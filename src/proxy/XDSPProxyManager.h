@@ -84,6 +84,18 @@ public:
         while the flag is set, a pass is due and the countdown restarts. */
     void XtimerCallback() override;
 
+    /** The Pelmor service's value updates and start-up subscriptions: taken
+        without effect, and no start-up subscription, until the DSP parameter
+        proxies exist. Network threads. */
+    void XDSPPelmorDataUpdated (juce::int64, juce::int64, juce::String&) override {}
+    void XObtainStartupSubscriptionList (juce::int64, juce::Array<juce::String*>&) override {}
+
+    /** The Ostrevin service's DSP values: taken without effect, and no
+        multi-write decoded, until the DSP parameter proxies exist. Network
+        threads. */
+    void XDSPOstrevinDataUpdated (juce::uint64, XDSPKavrelParameterID*, int) override {}
+    void XDSPQueryInterestedInDevice (juce::uint64, bool&) override {}
+
 private:
     friend class XSingletonHolder<XDSPProxyManager>;
     XDSPProxyManager() = default;

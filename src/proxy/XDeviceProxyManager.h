@@ -84,8 +84,20 @@ public:
     static XOstrevinDeviceProxyManager* XgetInstance();
     static void XdeleteInstance();
 
-    /** Keeps an Ostrevin proxy for the device; identity is copied, not kept. */
-    void XDeviceInfoReceived (juce::uint64 deviceId, XDeviceID* identity, bool online);
+    /** Keeps an Ostrevin proxy for the device; identity is copied, not kept.
+        Any thread: the Ostrevin service calls it on its UDP threads. */
+    void XDeviceInfoReceived (juce::uint64 deviceId, XDeviceID* identity, bool online) override;
+
+    /** The other events of the Ostrevin service are taken without effect
+        until the older-line proxies exist. */
+    void XDeviceHeartBeatReceived (juce::uint64, unsigned short) override {}
+    void XDeviceLocalProgressUpdate (juce::uint64, bool, bool, const juce::String&, double) override {}
+    void XDevicePresetRecalled (juce::uint64) override {}
+    void XDeviceNetlistRenewed (juce::uint64) override {}
+    void XConfigReLoadReceived() override {}
+    void XAndroidFirmwareLoadReceived() override {}
+    void XDeviceFlashActionReceived (bool) override {}
+    void XDeviceUDPTestResultReceived (juce::uint64) override {}
 };
 
 class XPelmorDeviceProxyManager : public XDeviceProxyManager,
@@ -96,8 +108,26 @@ public:
     static void XdeleteInstance();
 
     /** Keeps a newer-line proxy for the device; identity is copied, not kept.
-        remote marks a device found by the remote search. */
-    void XDeviceInfoReceived (juce::uint64 deviceId, XDeviceID* identity, bool online, bool remote);
+        remote marks a device found by the remote search. Any thread: the
+        Pelmor service calls it on its network threads. */
+    void XDeviceInfoReceived (juce::uint64 deviceId, XDeviceID* identity, bool online, bool remote) override;
+
+    /** The other events of the Pelmor service are taken without effect until
+        the newer-line proxies exist. */
+    void XDeviceHeartBeatReceived (juce::uint64, bool&, bool&, bool&) override {}
+    void XNewDeviceHeartBeatReceived (juce::uint64, const juce::String&, const juce::String&,
+                                      const juce::String&, const juce::String&, bool) override {}
+    void XUpdateDeviceIPConfigAfterFailed (juce::uint64, const juce::String&, const juce::String&,
+                                           const juce::String&, bool) override {}
+    void XupdateDeviceOnlineCount (juce::uint64, unsigned int) override {}
+    void XDeviceLocalProgressUpdate (juce::uint64, bool, bool, const juce::String&, double) override {}
+    void XDevicePresetRecalled (juce::uint64) override {}
+    void XDeviceNetlistRenewed (juce::uint64) override {}
+    void XConfigReLoadReceived() override {}
+    void XAndroidFirmwareLoadReceived() override {}
+    void XDeviceFlashActionReceived (bool) override {}
+    void XDeviceUDPTestResultReceived (juce::uint64) override {}
+    void XDeviceCheckDSPAllowUpdate (juce::uint64) override {}
 
     /** The ids of the devices last reported as found by the remote search. */
     bool XisRemoteDevice (juce::uint64 deviceId) const;

@@ -165,6 +165,10 @@ XConsoleEnvironment::XFileChooser XrecordingChooser (juce::StringArray& calls, s
 XTestEnvironment::XTestEnvironment()
 {
     environment.interfaces = &interfaces;
+
+    // These tests run on the machine's own network: no device service may
+    // open its ports there (the network tests own that, in namespaces).
+    environment.startNetworkServices = [] { return 0; };
     environment.requestQuit = [this]
     {
         ++quitRequests;

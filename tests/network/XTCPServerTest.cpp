@@ -236,7 +236,7 @@ TEST_F (XNetworkTest, TCPServerSendsToAConnectionByItsID)
 TEST_F (XNetworkTest, TCPServerRefusesDatagramsAndProtocolsItHasNoProcessorFor)
 {
     bool ok = false;
-    XTCPServer server (C_port, XNETWORK_PROTOCOL_PELMOR, ok, 10);
+    XTCPServer server (C_port, XNETWORK_PROTOCOL_QB770, ok, 10);
     ASSERT_TRUE (ok);
     server.startThread();
 
@@ -247,7 +247,7 @@ TEST_F (XNetworkTest, TCPServerRefusesDatagramsAndProtocolsItHasNoProcessorFor)
 
     XTestClient client;
     EXPECT_TRUE (client.closedByServer());
-    EXPECT_TRUE (log.contains ("XTCPServer->xcreateProcessor: No connection processor for protocol 1 on port 41201"));
+    EXPECT_TRUE (log.contains ("XTCPServer->xcreateProcessor: No connection processor for protocol 2 on port 41201"));
     EXPECT_EQ (server.XgetProcessorCount(), 0);
 
     server.XstopServer();

@@ -4,6 +4,7 @@
 #include <definitions/XDefinitionLibraryManager.h>
 #include <definitions/XDSPModuleDefinition.h>
 #include <lua/XLuaDeviceDriverManager.h>
+#include <network/pelmor/service/XPelmorService.h>
 #include <network/services/XNetworkServices.h>
 #include <proxy/XDSPProxyManager.h>
 #include <proxy/XDeviceProxyManager.h>
@@ -51,13 +52,21 @@ namespace
 }
 
 //==============================================================================
-TEST (XNetworkStartup, ServicesBindNothingAndSayItInsteadOfClaimingToRun)
+TEST (XNetworkStartup, PlaceholderServicesBindNothingAndSayItInsteadOfClaimingToRun)
 {
+    // The Ostrevin and Pelmor services bind their ports for real; their start
+    // and stop are tested in networks of their own.
     XLogCapture log (XLOG_WARNING);
 
-    EXPECT_EQ (XNetworkStartup::XstartNetworkServices(), 0);
+    for (XNetworkService* service : { (XNetworkService*) XQB770Service::XgetInstance(),
+                                      (XNetworkService*) X3rdPartyService::XgetInstance(),
+                                      (XNetworkService*) XGenericDSPService::XgetInstance() })
+    {
+        EXPECT_FALSE (service->XstartService());
+        EXPECT_FALSE (service->XisServiceRunning());
+    }
 
-    for (auto* name : { "XOstrevinService", "XPelmorService", "XQB770Service", "X3rdPartyService", "XGenericDSPService" })
+    for (auto* name : { "XQB770Service", "X3rdPartyService", "XGenericDSPService" })
         EXPECT_TRUE (log.contains (juce::String (name) + "->XstartService: service not available in this build; no port bound, no thread started")) << name;
 }
 

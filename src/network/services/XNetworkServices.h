@@ -3,10 +3,14 @@
 #include <base/core/XListenerList.h>
 #include "XServiceListeners.h"
 
+#include <network/ostrevin/XOstrevinService.h>
+
 //==============================================================================
 /**
-    The five network services the start-up brings up: Ostrevin, Pelmor, QB770
-    bridge, other makers' control protocols and generic protocols.
+    Three of the five network services the start-up brings up: QB770 bridge,
+    other makers' control protocols and generic protocols (the Ostrevin and
+    Pelmor services are XOstrevinService in network/ostrevin and
+    XPelmorService in network/pelmor/service).
 
     Their protocols, clients and UDP servers are not part of this build. Each
     service keeps the listener lists the device and DSP managers join, and its
@@ -32,30 +36,6 @@ protected:
 
 private:
     const char* name;
-};
-
-class XOstrevinService : public XNetworkService
-{
-public:
-    static XOstrevinService* XgetInstance();
-
-    XListenerList<XOstrevinDeviceServiceListener> deviceListeners;
-    XListenerList<XOstrevinDSPServiceListener> dspListeners;
-
-private:
-    XOstrevinService() : XNetworkService ("XOstrevinService") {}
-};
-
-class XPelmorService : public XNetworkService
-{
-public:
-    static XPelmorService* XgetInstance();
-
-    XListenerList<XPelmorDeviceServiceListener> deviceListeners;
-    XListenerList<XPelmorDSPServiceListener> dspListeners;
-
-private:
-    XPelmorService() : XNetworkService ("XPelmorService") {}
 };
 
 class XQB770Service : public XNetworkService

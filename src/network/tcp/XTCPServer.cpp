@@ -1,4 +1,6 @@
 #include "XTCPServer.h"
+#include <network/pelmor/XTCPPelmorProcessor.h>
+#include <network/ostrevin/XTCPOstrevinProcessor.h>
 #include <network/core/XNetworkThreadCleanupManager.h>
 #include <network/core/XNetworkTimerManager.h>
 
@@ -162,18 +164,37 @@ void XTCPServer::run()
 
 XTCPProcessor* XTCPServer::xcreateProcessor (juce::StreamingSocket* socket)
 {
-    // The processors of the device protocols belong to their services; every
-    // server of this system serves controllers.
-    if (protocol != XNETWORK_PROTOCOL_CONTROLLER)
+    XTCPProcessor* processor = nullptr;
+
+    // The application opens controller servers only; the Pelmor and Ostrevin
+    // processors serve device-side servers of those protocols.
+    if (protocol == XNETWORK_PROTOCOL_CONTROLLER)
+    {
+        auto* controller = new XTCPControllerProcessor (socket, this);
+        controller->writeWaitMs = writeWaitMs;
+        processor = controller;
+    }
+    else if (protocol == XNETWORK_PROTOCOL_PELMOR || protocol == XNETWORK_PROTOCOL_PELMOR_3RD_PARTY)
+    {
+        XTCPPelmorLineProcessor* pelmor = protocol == XNETWORK_PROTOCOL_PELMOR
+            ? (XTCPPelmorLineProcessor*) new XTCPPelmorProcessor (socket, this)
+            : (XTCPPelmorLineProcessor*) new XTCPPelmor3rdPartyControlProcessor (socket, this);
+        pelmor->writeWaitMs = writeWaitMs;
+        processor = pelmor;
+    }
+    else if (protocol == XNETWORK_PROTOCOL_OSTREVIN)
+    {
+        auto* ostrevin = new XTCPOstrevinProcessor (socket, this);
+        ostrevin->writeWaitMs = writeWaitMs;
+        processor = ostrevin;
+    }
+    else
     {
         XLogger::Xlog (XLOG_ERROR, "XTCPServer->xcreateProcessor: No connection processor for protocol "
                                        + juce::String ((int) protocol) + " on port " + juce::String (port));
         delete socket;
         return nullptr;
     }
-
-    auto* processor = new XTCPControllerProcessor (socket, this);
-    processor->writeWaitMs = writeWaitMs;
 
     {
         const juce::ScopedLock sl (lock);

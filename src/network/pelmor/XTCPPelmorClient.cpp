@@ -1,0 +1,427 @@
+#include "XTCPPelmorClient.h"
+#include "XPelmorFrameRules.h"
+
+#include <network/core/XNetworkThreadCleanupManager.h>
+#include <network/core/XNetworkTimerManager.h>
+
+#include <base/core/XLogger.h>
+
+namespace
+{
+    constexpr int C_tickMs = 1000;
+    constexpr int C_connectionStopLimitMs = 120000;
+}
+
+//==============================================================================
+XTCPPelmorClient::XTCPPelmorClient() = default;
+
+XTCPPelmorClient::~XTCPPelmorClient()
+{
+    // Owners stop the pool first; this only guards against one that did not.
+    if (auto* timer = XNetworkTimerManager::XgetExistingInstance())
+        timer->XremoveTimerListener (this);
+
+    XstopClient();
+}
+
+int XTCPPelmorClient::XconnectionKey (juce::uint64 deviceID, const juce::String& ip, int port)
+{
+    const auto text = juce::String (deviceID) + ":" + ip + ":" + juce::String (port);
+    juce::uint32 h = 0;
+
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+        h = h * 31u + (juce::uint32) p.getAndAdvance();
+
+    return (int) h;
+}
+
+void XTCPPelmorClient::XaddListener (XPelmorProtocolListener* listener)
+{
+    const juce::ScopedLock sl (listenersLock);
+
+    if (listener != nullptr)
+        listeners.addIfNotAlreadyThere (listener);
+}
+
+void XTCPPelmorClient::XsetKeepAlive (const unsigned char* frame, juce::uint32 length)
+{
+    const juce::ScopedLock sl (lock);
+    keepAliveFrame = frame;
+    keepAliveLength = frame != nullptr ? length : 0;
+}
+
+void XTCPPelmorClient::XsetRunning (bool shouldRun)
+{
+    const juce::ScopedLock sl (lock);
+    running = shouldRun;
+
+    if (shouldRun)
+        stopSignal.reset();
+}
+
+void XTCPPelmorClient::XsetAsynchronous (bool isAsynchronous)
+{
+    const juce::ScopedLock sl (lock);
+    asynchronous = isAsynchronous;
+}
+
+void XTCPPelmorClient::XsetIdleTimeout (int milliseconds)
+{
+    const juce::ScopedLock sl (lock);
+    idleTimeout = milliseconds;
+}
+
+bool XTCPPelmorClient::XisRunning() const
+{
+    const juce::ScopedLock sl (lock);
+    return running;
+}
+
+int XTCPPelmorClient::XgetConnectionCount() const
+{
+    const juce::ScopedLock sl (lock);
+    return connections.size();
+}
+
+bool XTCPPelmorClient::XisBackingOff (juce::uint64 deviceID, juce::String& ip, int port) const
+{
+    const juce::ScopedLock sl (lock);
+    return backOff.contains (XconnectionKey (deviceID, ip, port));
+}
+
+//==============================================================================
+XTCPPelmorClientConnection* XTCPPelmorClient::xgetConnection (juce::uint64 deviceID, juce::String& ip, int port,
+                                                              bool idleClosable, bool create, bool& created)
+{
+    const auto key = XconnectionKey (deviceID, ip, port);
+    created = false;
+    XTCPPelmorClientConnection* connection = nullptr;
+    const unsigned char* keepAlive = nullptr;
+    juce::uint32 keepAliveSize = 0;
+    bool async = false;
+
+    {
+        const juce::ScopedLock sl (lock);
+
+        if (! running)
+        {
+            XLogger::Xlog (XLOG_WARNING, "XTCPPelmorClient->xgetConnection: TCP client service NOT running or exiting!");
+            return nullptr;
+        }
+
+        if (connections.contains (key))
+            connection = connections[key];
+        else if (backOff.contains (key) || ! create)
+            return nullptr;
+
+        keepAlive = keepAliveFrame;
+        keepAliveSize = keepAliveLength;
+        async = asynchronous;
+    }
+
+    if (connection == nullptr)
+    {
+        // The connect waits up to its time-out; other devices are served meanwhile.
+        auto fresh = std::unique_ptr<XTCPPelmorClientConnection> (
+            new XTCPPelmorClientConnection (deviceID, ip, port, keepAlive, keepAliveSize, async, limits));
+        created = true;
+
+        const juce::ScopedLock sl (lock);
+
+        if (! fresh->XisActive() || ! running)
+        {
+            if (! backOff.contains (key))
+                backOff.set (key, limits.backOffTicks);
+
+            XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (fresh.release());
+            return nullptr;
+        }
+
+        if (connections.contains (key))
+        {
+            // Another caller connected meanwhile; its connection serves both.
+            XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (fresh.release());
+            created = false;
+        }
+        else
+        {
+            {
+                const juce::ScopedLock ll (fresh->listenerLock);
+                fresh->listeners.addIfNotAlreadyThere (this);
+            }
+
+            connections.set (key, fresh.release());
+        }
+    }
+
+    const juce::ScopedLock sl (lock);
+
+    if (! connections.contains (key))
+        return nullptr;
+
+    connection = connections[key];
+
+    if (! connection->XisActive())
+        return nullptr;
+
+    {
+        const juce::ScopedLock cl (connection->countLock);
+        ++connection->usageCount;
+    }
+
+    connection->idleClosable = idleClosable;
+
+    if (! connection->isThreadRunning())
+        connection->startThread();
+
+    return connection;
+}
+
+void XTCPPelmorClient::XreturnConnection (XTCPPelmorClientConnection* connection)
+{
+    if (connection == nullptr)
+        return;
+
+    const juce::ScopedLock sl (lock);
+    const juce::ScopedLock cl (connection->countLock);
+    --connection->usageCount;
+}
+
+bool XTCPPelmorClient::XcheckTCPConnectionExists (juce::uint64 deviceID, juce::String& ip, int port)
+{
+    const juce::ScopedLock sl (lock);
+    return running && connections.contains (XconnectionKey (deviceID, ip, port));
+}
+
+void XTCPPelmorClient::XreleaseConnection (juce::uint64 deviceID, juce::String& ip, int port)
+{
+    bool created = false;
+
+    if (auto* connection = xgetConnection (deviceID, ip, port, true, false, created))
+    {
+        connection->active = false;
+
+        const juce::ScopedLock sl (lock);
+        bool unused = false;
+
+        {
+            const juce::ScopedLock cl (connection->countLock);
+            unused = --connection->usageCount == 0;
+        }
+
+        // Reaped at once when nobody else holds it, so that the address can
+        // be connected again right away.
+        if (unused)
+            xreap (connection);
+    }
+}
+
+//==============================================================================
+bool XTCPPelmorClient::XsendMessage (juce::uint64 deviceID, juce::String& ip, int port, const void* frame, unsigned int length)
+{
+    bool created = false;
+    auto* connection = xgetConnection (deviceID, ip, port, false, true, created);
+
+    if (connection == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XTCPPelmorClient->XsendMessage: Failed to get connection! Aborted!");
+        return false;
+    }
+
+    const bool sent = connection->XsendMessage (frame, length);
+    XreturnConnection (connection);
+    return sent;
+}
+
+int XTCPPelmorClient::XsendMessageAndGetReply (juce::uint64 deviceID, juce::String& ip, int port, const void* frame,
+                                               unsigned int length, juce::MemoryBlock& reply, unsigned int& replyLength)
+{
+    bool created = false;
+    auto* connection = xgetConnection (deviceID, ip, port, false, true, created);
+
+    if (connection == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XTCPPelmorClient->XsendMessageAndGetReply: Failed to get connection to IP :"
+                                       + ip + ":" + juce::String (port));
+        replyLength = 0;
+        return -1;
+    }
+
+    int result = connection->XsendMessageAndGetReply (frame, length, reply, replyLength, limits.replyTimeoutMs);
+
+    // A busy device is asked again after a pause, until it answers otherwise,
+    // the tries run out, the connection is gone or the pool stops.
+    for (int tries = 0; result > 0 && tries < limits.busyTries
+                        && XPelmorFrameRules::XisBusyReply (static_cast<const unsigned char*> (reply.getData()), (juce::uint32) result);
+         ++tries)
+    {
+        XLogger::Xlog (XLOG_WARNING, "XTCPPelmorClient->XsendMessageAndGetReply: Detect device busy and temperory not accepting command. IP:"
+                                         + ip + ":" + juce::String (port));
+
+        if (stopSignal.wait (limits.busyPauseMs) || ! XisRunning() || connection->XisClosed())
+            break;
+
+        result = connection->XsendMessageAndGetReply (frame, length, reply, replyLength, limits.replyTimeoutMs);
+    }
+
+    XreturnConnection (connection);
+    return result;
+}
+
+//==============================================================================
+void XTCPPelmorClient::XdeactivateConnections()
+{
+    const juce::ScopedLock sl (lock);
+
+    for (juce::HashMap<int, XTCPPelmorClientConnection*>::Iterator i (connections); i.next();)
+        i.getValue()->active = false;
+}
+
+void XTCPPelmorClient::XstopClient()
+{
+    if (auto* timer = XNetworkTimerManager::XgetExistingInstance())
+        timer->XremoveTimerListener (this);
+
+    {
+        const juce::ScopedLock sl (lock);
+        running = false;
+    }
+
+    stopSignal.signal();
+
+    for (;;)
+    {
+        {
+            const juce::ScopedLock sl (lock);
+            juce::Array<XTCPPelmorClientConnection*> all;
+
+            for (juce::HashMap<int, XTCPPelmorClientConnection*>::Iterator i (connections); i.next();)
+                all.addIfNotAlreadyThere (i.getValue());
+
+            for (auto* connection : all)
+                connection->signalThreadShouldExit();
+
+            bool done = true;
+
+            for (auto* connection : all)
+            {
+                if (! connection->stopThread (C_connectionStopLimitMs))
+                    done = false;
+
+                const juce::ScopedLock cl (connection->countLock);
+
+                if (connection->usageCount > 0)
+                    done = false;
+            }
+
+            if (done)
+            {
+                connections.clear();
+
+                for (auto* connection : all)
+                {
+                    {
+                        const juce::ScopedLock ll (connection->listenerLock);
+                        connection->listeners.removeAllInstancesOf (this);
+                    }
+
+                    delete connection;
+                }
+
+                return;
+            }
+        }
+
+        juce::Thread::sleep (limits.stopPauseMs);
+    }
+}
+
+void XTCPPelmorClient::xreap (XTCPPelmorClientConnection* connection)
+{
+    juce::Array<int> keys;
+
+    for (juce::HashMap<int, XTCPPelmorClientConnection*>::Iterator i (connections); i.next();)
+        if (i.getValue() == connection)
+            keys.add (i.getKey());
+
+    for (auto key : keys)
+        connections.remove (key);
+
+    {
+        const juce::ScopedLock ll (connection->listenerLock);
+        connection->listeners.removeAllInstancesOf (this);
+    }
+
+    XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (connection);
+}
+
+void XTCPPelmorClient::XtimerCallback()
+{
+    const juce::ScopedTryLock sl (lock);
+
+    if (! sl.isLocked())
+        return;
+
+    juce::Array<XTCPPelmorClientConnection*> reaped;
+
+    for (juce::HashMap<int, XTCPPelmorClientConnection*>::Iterator i (connections); i.next();)
+    {
+        auto* connection = i.getValue();
+
+        {
+            const juce::ScopedLock cl (connection->countLock);
+
+            if (connection->usageCount > 0)
+                continue;
+        }
+
+        if (idleTimeout == -1 || ! connection->XisActive())
+        {
+            reaped.addIfNotAlreadyThere (connection);
+            continue;
+        }
+
+        if (! connection->idleClosable)
+            continue;
+
+        connection->idleTime += C_tickMs;
+
+        if (connection->idleTime > idleTimeout)
+        {
+            connection->XcloseConnection();
+            reaped.addIfNotAlreadyThere (connection);
+        }
+    }
+
+    for (auto* connection : reaped)
+        xreap (connection);
+
+    juce::Array<int> expired;
+
+    for (juce::HashMap<int, int>::Iterator i (backOff); i.next();)
+    {
+        if (i.getValue() > 1)
+            backOff.set (i.getKey(), i.getValue() - 1);
+        else
+            expired.add (i.getKey());
+    }
+
+    for (auto key : expired)
+        backOff.remove (key);
+}
+
+void XTCPPelmorClient::XpelmorMessageHandler (juce::uint64 deviceID, juce::String& ip, int port,
+                                              juce::MemoryBlock& frame, unsigned int length)
+{
+    juce::Array<XPelmorProtocolListener*> copy;
+
+    {
+        // Not the pool lock: the stop holds it while it waits for the
+        // connection threads that call this.
+        const juce::ScopedLock sl (listenersLock);
+        copy = listeners;
+    }
+
+    for (int i = copy.size(); --i >= 0;)
+        copy.getUnchecked (i)->XpelmorMessageHandler (deviceID, ip, port, frame, length);
+}

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "XTCPPelmorClientConnection.h"
+
+#include <network/core/XNetworkListeners.h>
+
+//==============================================================================
+/**
+    A pool of persistent TCP connections to Pelmor devices, one per device
+    address (device ID, IP, port), made on first use and kept alive with the
+    keep-alive frame every five seconds.
+
+    A synchronous pool exchanges requests and replies on the callers' threads;
+    a device that answers "busy" ("Error" with "/Int/Error" 10) gets the same
+    request again after a pause, up to limits.busyTries times. An asynchronous
+    pool reads on each connection's own thread and hands every frame to its
+    listeners. The network tick reaps connections that failed or idled out
+    and counts down the back-off of devices that refused a connection (no new
+    attempt for limits.backOffTicks ticks).
+
+    Configured by its owner right after construction (listeners, keep-alive,
+    running, asynchronous, idle time-out, limits), then used from any thread;
+    XstopClient before deleting it.
+*/
+class XTCPPelmorClient : public XPelmorProtocolListener,
+                         public XNetworkTimerListener
+{
+public:
+    XTCPPelmorClient();
+    ~XTCPPelmorClient() override;
+
+    //==============================================================================
+    /** Configuration, before the pool is used. keepAlive is not copied: the
+        owner keeps the bytes alive and unchanged while the pool exists. */
+    void XaddListener (XPelmorProtocolListener* listener);
+    void XsetKeepAlive (const unsigned char* frame, juce::uint32 length);
+    void XsetRunning (bool shouldRun);
+    void XsetAsynchronous (bool isAsynchronous);
+    void XsetIdleTimeout (int milliseconds);
+    XPelmorClientLimits limits;
+
+    //==============================================================================
+    /** Sends one frame without waiting for anything. */
+    bool XsendMessage (juce::uint64 deviceID, juce::String& ip, int port, const void* frame, unsigned int length);
+
+    /** Sends one frame and returns the length of the reply copied into reply
+        (grown when needed), or -1 with replyLength 0 when no connection could
+        be had, the send failed or no answer came. */
+    int XsendMessageAndGetReply (juce::uint64 deviceID, juce::String& ip, int port, const void* frame, unsigned int length,
+                                 juce::MemoryBlock& reply, unsigned int& replyLength);
+
+    /** True while the pool runs and holds a connection for the address. */
+    bool XcheckTCPConnectionExists (juce::uint64 deviceID, juce::String& ip, int port);
+
+    /** Marks an existing connection inactive; it is reaped at once when
+        nobody uses it, else at the next tick after its last use. */
+    void XreleaseConnection (juce::uint64 deviceID, juce::String& ip, int port);
+
+    /** The connection for the address, active and started, its usage count
+        raised; null when the pool does not run, the device is backing off,
+        the connect failed or create is false and there is none. created is
+        set when this call tried to open a new connection. Give it back with
+        XreturnConnection. */
+    XTCPPelmorClientConnection* xgetConnection (juce::uint64 deviceID, juce::String& ip, int port,
+                                                bool idleClosable, bool create, bool& created);
+
+    /** Lowers the usage count that xgetConnection raised. */
+    void XreturnConnection (XTCPPelmorClientConnection* connection);
+
+    /** Marks every connection inactive, so no new exchange starts on one. */
+    void XdeactivateConnections();
+
+    /** Stops and deletes every connection; the pool then hands out nothing.
+        Waits (whole pauses) for connections in use. Not on a connection thread. */
+    void XstopClient();
+
+    //==============================================================================
+    /** The reaper of the network tick. Message thread; skips a tick that
+        would wait. */
+    void XtimerCallback() override;
+
+    /** Forwards a frame of one of the pool's connections to the pool's
+        listeners, the last added first. Connection thread. */
+    void XpelmorMessageHandler (juce::uint64 deviceID, juce::String& ip, int port,
+                                juce::MemoryBlock& frame, unsigned int length) override;
+
+    //==============================================================================
+    int XgetConnectionCount() const;
+    bool XisBackingOff (juce::uint64 deviceID, juce::String& ip, int port) const;
+    bool XisRunning() const;
+
+    /** The 32-bit key of an address: "id:ip:port" hashed as h = h * 31 + code point. */
+    static int XconnectionKey (juce::uint64 deviceID, const juce::String& ip, int port);
+
+private:
+    void xreap (XTCPPelmorClientConnection* connection);   // under lock
+
+    mutable juce::CriticalSection lock;
+    juce::HashMap<int, XTCPPelmorClientConnection*> connections { 101 };
+    juce::HashMap<int, int> backOff { 101 };
+    int idleTimeout = 2000;
+    bool running = false;
+    bool asynchronous = false;
+    const unsigned char* keepAliveFrame = nullptr;
+    juce::uint32 keepAliveLength = 0;
+    juce::CriticalSection listenersLock;
+    juce::Array<XPelmorProtocolListener*> listeners;   // under listenersLock
+    juce::WaitableEvent stopSignal { true };
+
+    JUCE_DECLARE_NON_COPYABLE (XTCPPelmorClient)
+};

@@ -1,0 +1,304 @@
+#pragma once
+
+#include "XPelmorControlCommandListener.h"
+#include "XPelmorResetProcessor.h"
+
+#include <network/pelmor/XPelmorMessage.h>
+#include <network/pelmor/XPelmorProtocolListener.h>
+#include <network/pelmor/XTCPPelmorClient.h>
+#include <network/services/XServiceListeners.h>
+
+#include <base/core/XListenerList.h>
+#include <base/firmware/KavrelFirmwareTypes.h>
+#include <base/parameters/XUniqueID.h>
+
+#include <atomic>
+#include <map>
+#include <memory>
+
+class XDeviceID;
+class XPelmorDeviceID;
+class XTCPServer;
+class XTCPPelmorProcessor;
+class XUDPClient;
+class XUDPPelmorServer;
+
+//==============================================================================
+/**
+    The one service for devices of the Pelmor line. It discovers devices from
+    their heartbeats on UDP port 19153, fetches their device information over
+    their control connection, opens their update connection and tells the
+    device and DSP proxy managers; it is the only way in for everything the
+    rest of the application sends to a Pelmor device: commands, configuration
+    records, file and image transfers, live values and subscriptions.
+
+    Every device has two pooled TCP connections: the control connection
+    (request, then wait for the reply) on the port the device announces as
+    "/Sys/CtrlPort", and the update connection, which carries subscriptions and
+    the values the device pushes, on "/Sys/UpdatePort".
+
+    The start-up calls XstartClient, then XstartService, and adds the managers
+    to deviceListeners and dspListeners; the shut-down removes them and calls
+    XstopService and XstopClient. Operations run on their callers' threads and
+    return false (null, -1) after one log line on failure. The service's own
+    thread ("Pelmor Network Service") ages the project-group countdowns once a
+    second and, when enabled, broadcasts this application's heartbeat.
+
+    The device side answers as a device would: keep-alive, device information,
+    project groups and commands reaching a device-side server of protocol 1, and
+    UDP requests addressed to this application's MAC. Nothing in the
+    application opens such a server.
+
+    Parts of the implementation: XPelmorService.cpp (object, start, stop,
+    heartbeat, broadcasts), XPelmorServiceUpdates.cpp (update connections,
+    pushed values), XPelmorServiceCommands.cpp, XPelmorServiceTransfers.cpp,
+    XPelmorServiceValues.cpp, XPelmorServiceDiscovery.cpp (UDP frames, device
+    information, project groups) and XPelmorServiceResponder.cpp (device side).
+*/
+class XPelmorService : public juce::Thread,
+                       public XServerListener,
+                       public XPelmorProtocolListener,
+                       public XMessageFilterListener
+{
+public:
+    /** The process's service, made on first use, living until the end. */
+    static XPelmorService* XgetInstance();
+
+    ~XPelmorService() override;
+
+    //==============================================================================
+    /** @name Start and stop (message thread) */
+    /** Stops earlier pools, builds the keep-alive frame and makes the control,
+        update and auxiliary pools and the UDP client, each on the network tick. */
+    void XstartClient();
+
+    /** Stops an earlier run, takes the system device of the settings, builds
+        the heartbeat, keep-alive status, device-information request and system
+        device-information messages, opens the UDP server on port 19153 and
+        starts the service thread. False when port 19153 could not be bound
+        (the service runs without it). */
+    bool XstartService();
+
+    /** Sends a last heartbeat when heartbeats are on, stops and deletes the
+        UDP server (and device-side servers), ends the service thread and the
+        worker threads. */
+    void XstopService();
+
+    /** Stops and deletes the three pools and the UDP client. */
+    void XstopClient();
+
+    /** Rebuilds the device-side answer to "DevInfo" from the system device;
+        logs when there is none or it is not of the Pelmor kind. */
+    void XupdateSystemDeviceInfoMessage();
+
+    //==============================================================================
+    /** @name Listener lists (filled at start-up, emptied at shut-down) */
+    XListenerList<XPelmorDeviceServiceListener> deviceListeners;
+    XListenerList<XPelmorDSPServiceListener> dspListeners;
+    XListenerList<XPelmorControlCommandListener> controlCommandListeners;
+
+    //==============================================================================
+    /** @name Commands and configuration (caller's thread) */
+    bool XsendTCPCommand (XDeviceID* device, const juce::String& target, const juce::String& value);
+    bool XsendTCPStringCommand (XDeviceID* device, KavrelPelmorCommandID command, const juce::String& target, const juce::String& text);
+    bool XsendTCPBinaryCommand (XDeviceID* device, KavrelPelmorCommandID command, const juce::String& target,
+                                const unsigned char* data, int length);
+    bool XsendTCPStringCommandNoReply (XDeviceID* device, KavrelPelmorCommandID command, const juce::String& target, const juce::String& text);
+    bool XsendTCPBinaryCommandNoReply (XDeviceID* device, KavrelPelmorCommandID command, const juce::String& target,
+                                       const unsigned char* data, int length);
+
+    bool XsendDeviceInfoRequest (XDeviceID* device);
+    bool XsetDeviceConfigInfo (XDeviceID* device, const juce::String& projectID, const juce::String& netlistHash,
+                               unsigned int netlistSize, const juce::String& schematicHash, unsigned int schematicSize);
+    bool XreadDeviceConfigInfo (XDeviceID* device, juce::String& projectID, juce::String& netlistHash,
+                                unsigned int& netlistSize, juce::String& schematicHash, unsigned int& schematicSize);
+    bool XsendDeviceFirmwareUpgradeSetRequest (XDeviceID* device, int upgradeType);
+    bool XsendDeviceFirmwareUpgradeRunRequest (XDeviceID* device);
+    bool XsendDevicePowerOnPresetRequest (XDeviceID* device, unsigned short preset);
+    bool XremoveDevicePreset (XDeviceID* device, const juce::Array<unsigned short>& presets);
+    bool XreadDeviceRTClock (XDeviceID* device, juce::String& clock);
+
+    //==============================================================================
+    /** @name File and image transfers (caller's thread; progress to deviceListeners) */
+    bool XloadDeviceNetlist (XDeviceID* device, const unsigned char* data, unsigned int size);
+    bool XloadDeviceSchematic (XDeviceID* device, const unsigned char* data, unsigned int size);
+    bool XloadDevice3rdPartyConfig (XDeviceID* device, const unsigned char* data, unsigned int size);
+    bool XloadDeviceCardConfigInfo (XDeviceID* device, const unsigned char* data, unsigned int size);
+    bool XreadDeviceNetlist (XDeviceID* device, unsigned char* buffer, unsigned int capacity);
+    bool XreadDevice3rdPartyConfig (XDeviceID* device, unsigned char* buffer, unsigned int capacity);
+
+    /** Reads preset index (0 to 199; others are refused) into buffer. */
+    bool XreadDevicePresetData (XDeviceID* device, unsigned short index, unsigned char* buffer, unsigned int capacity);
+
+    /** In: size = capacity of buffer; out: the bytes read, 0 on failure. */
+    bool XreadDeviceCurrentDSPValue (XDeviceID* device, unsigned char* buffer, unsigned int& size);
+
+    /** The preset directory into four arrays of 200 entries (presence 0 or
+        0xFF, size, text, hash). */
+    bool XreadDevicePresetInfo (XDeviceID* device, juce::uint8* present, int* sizes, juce::String* texts, juce::String* hashes);
+
+    /** Chunked file transfers, 1 MiB a chunk. */
+    bool XloadDeviceFile (XDeviceID* device, const juce::String& path, const unsigned char* data, unsigned int size);
+    bool XreadDeviceFile (XDeviceID* device, const juce::String& path, unsigned char* buffer, unsigned int size);
+    bool XreadDeviceFileInfo (XDeviceID* device, const juce::String& path, unsigned int& size, juce::String& hash);
+    bool XdeleteDeviceFile (XDeviceID* device, const juce::String& path);
+
+    //==============================================================================
+    /** @name Values and subscriptions (caller's thread) */
+    bool XsendDSPWrite (XDeviceID* device, const juce::String& target, int value);
+    bool XsendDSPRead (XDeviceID* device, const juce::String& target, juce::int64 targetKey, int* value);
+    bool XsendCTLRead (XDeviceID* device, const juce::String& target, juce::int64 targetKey, juce::String& value);
+    void XsendDSPSubscriptionMessage (XDeviceID* device, const juce::Array<juce::String*>& targets);
+    void XsendDSPUnsubscriptionMessage (XDeviceID* device, const juce::Array<juce::String*>& targets);
+    bool xtcpSendUpdateAysncCommand (XDeviceID* device, XPelmorMessage* message);
+    bool XdisconnectRemoteDevice (XDeviceID* device, bool releaseControlConnection);
+    void XreconnectRemoteDeviceUpdateConnection (XDeviceID* device);
+
+    /** Read by the DSP proxies: subscriptions instead of periodic reads. */
+    bool XisSubscriptionEnabled() const noexcept  { return subscriptionEnabled.load(); }
+
+    //==============================================================================
+    /** @name Network events (network threads) */
+    void XtcpConnectionCreatedHandler (XTCPProcessor* processor, int port) override;
+    void XtcpConnectionRemovedHandler (XTCPProcessor* processor, int port) override;
+    void XtcpMessageHandler (int connectionId, juce::MemoryBlock& message, unsigned int length,
+                             juce::MemoryBlock& reply, unsigned int* replyLength, unsigned char* status) override;
+    void XudpMessageHandler (juce::MemoryBlock& message, unsigned int length, unsigned char* status) override;
+    void XpelmorMessageHandler (juce::uint64 deviceId, juce::String& ip, int port,
+                                juce::MemoryBlock& frame, unsigned int length) override;
+    void XcheckMessageFilter (XNetworkProtocol, void*, unsigned int, bool*) override {}
+
+    /** Ensures the update connection of a device: opens it with the start-up
+        subscriptions of the DSP listeners, or a bare keep-alive when there
+        are none. False when it existed already, or on failure. */
+    bool xcheckAndCreateUpdateTCPConnection (juce::uint64 deviceId, const juce::String& ip, int port);
+
+    /** Handles the answer to "DevInfo", attached to message. */
+    void xhandleDeviceInfoReplyMessage (XPelmorMessage& message);
+
+    /** Broadcasts to the system device's subnet broadcast address and to
+        255.255.255.255 (once when they are the same), port 19153. */
+    bool xudpSendBroadcastCommand (XPelmorMessage* message, bool flag = false);
+
+    /** Broadcasts out of every interface selected in the settings, or once
+        through any interface when none is selected. */
+    bool xudpSendBroadcastCommandToAllInterfaces (XPelmorMessage* message);
+
+    /** Rebuilds the heartbeat and keep-alive status when the system device's
+        status changed. */
+    void xupdateSystemHeartBeatAndKeepAliveMessage();
+
+    //==============================================================================
+    /** @name Project groups (device side) */
+    void xupdateGroupDeviceOnlineStatus (juce::uint64 deviceId, const juce::String& ip);
+    void XclearAllGroupDevices();
+
+    /** Seconds left for a group device; -1 offline, -2 when not in the group. */
+    int XgetGroupDeviceCountdown (juce::uint64 deviceId) const;
+
+    //==============================================================================
+    /** @name State, for the start-up report and tests */
+    XTCPPelmorClient* XgetControlClient() const noexcept    { return controlClient.get(); }
+    XTCPPelmorClient* XgetUpdateClient() const noexcept     { return updateClient.get(); }
+    XTCPPelmorClient* XgetAuxiliaryClient() const noexcept  { return auxiliaryClient.get(); }
+    XUDPPelmorServer* XgetUDPServer() const noexcept        { return udpServer.get(); }
+    bool XisResetInProgress() const noexcept                { return resetInProgress.load(); }
+    bool XisHeartBeatEnabled() const noexcept               { return heartBeatEnabled.load(); }
+
+    /** Limits of the three pools; set before XstartClient. */
+    XPelmorClientLimits clientLimits;
+
+    /** A UDP test from one source is answered at most once in this time. */
+    int udpTestAnswerIntervalMs = 1000;
+
+    static const juce::String C_broadcastAddress;     ///< "255.255.255.255"
+    static constexpr int C_udpPort = 19153;
+    static constexpr int C_controlPort = 19150;
+    static constexpr int C_updatePort = 19151;
+    static constexpr unsigned int C_statusNoUpdateConnection = 0x20;
+    static constexpr juce::uint64 C_deviceWithoutUpdates = 99;
+    static constexpr unsigned int C_chunkSize = 0x100000;   ///< 1 MiB
+
+private:
+    friend class XPelmorResetProcessor;
+
+    XPelmorService();
+    void run() override;
+
+    // Control exchange and commands.
+    bool xtcpSendControlCommandAndGetReply (XDeviceID* device, XPelmorMessage* message,
+                                            juce::MemoryBlock& reply, unsigned int& replyLength);
+    bool xtcpSendControlCommandNoReply (XDeviceID* device, XPelmorMessage* message);
+    int xexchange (XPelmorDeviceID& device, XPelmorMessage& message, juce::MemoryBlock& reply, unsigned int& replyLength);
+
+    // Transfers.
+    void xnotifyProgress (juce::uint64 deviceId, bool started, bool finished, int labelRow, double progress);
+    bool xloadImage (XDeviceID* device, KavrelSystemTargetID target, int labelRow, const char* name,
+                     const unsigned char* data, unsigned int size);
+    bool xreadImage (XDeviceID* device, const juce::String& target, int labelRow, const char* name, const char* readBackText,
+                     unsigned char* buffer, unsigned int& size, bool exactSizeFromDevice);
+
+    // Values.
+    bool xreadValue (XDeviceID* device, bool text, const juce::String& target, juce::int64 targetKey,
+                     int* value, juce::String* textValue);
+    void xsendSubscription (XDeviceID* device, KavrelPelmorCommandID command, const juce::Array<juce::String*>& targets,
+                            const char* nullText, const char* emptyText);
+    juce::Array<juce::String*> xstartupSubscriptions (juce::uint64 deviceId);
+
+    // Discovery.
+    void xhandleHeartBeatMessage (XPelmorMessage& message);
+    bool xhandleUDPRunMessage (XPelmorMessage& message);
+    bool xhandleUDPResetMessage (XPelmorMessage& message);
+    bool xhandleUDPEthernetMessage (XPelmorMessage& message);
+    bool xcheckUDPSourceMac (const unsigned char* data, juce::uint32 length, juce::uint64& deviceId);
+    bool xdestinationMatches (const unsigned char* data, juce::uint32 length);
+    bool xacceptUDPTest (const juce::String& source);
+
+    // Device side.
+    void xanswer (const XPelmorMessage& answer, juce::MemoryBlock& reply, unsigned int* replyLength);
+    void xanswerError (juce::MemoryBlock& reply, unsigned int* replyLength);
+    void xstartResetRun();
+    void xresetRunEnded();
+
+    // Messages.
+    void xbuildDeviceInfoRequest();
+    void xsetLocalMac();
+    juce::MemoryBlock xgetLocalMac() const;
+    void xstopWorkerThreads();
+
+    //==============================================================================
+    XDeviceID* systemDevice = nullptr;
+    juce::MemoryBlock localMacText;                 // under messageLock
+    std::atomic<bool> heartBeatEnabled { false };
+    std::atomic<bool> stopRequested { false };
+    bool deviceServerMode = false;
+    std::atomic<bool> deviceInfoRequestEnabled { false };
+    bool deviceAnnounceMode = false;
+    std::unique_ptr<XTCPServer> tcpServers[3];
+    std::unique_ptr<XTCPPelmorClient> controlClient, updateClient, auxiliaryClient;
+    std::unique_ptr<XUDPPelmorServer> udpServer;
+    std::unique_ptr<XUDPClient> udpClient;
+    XUnique32BitID connectionIds;                   // under updateProcessorLock
+    juce::HashMap<int, XTCPPelmorProcessor*> updateProcessors { 101 };
+    std::atomic<bool> deviceFilterEnabled { false };
+    juce::Array<juce::uint64> deviceFilter;
+    std::atomic<bool> subscriptionEnabled { false };
+
+    XPelmorNumericMessage keepAliveMessage;
+    XPelmorNumericMessage statusKeepAliveMessage;   // under messageLock
+    XPelmorStringMessage deviceInfoRequestMessage;  // under messageLock
+    XPelmorStringMessage systemDeviceInfoMessage;   // under messageLock
+    XPelmorStringMessage heartBeatMessage;          // under messageLock
+    std::int64_t heartBeatStatus = 0;               // under messageLock
+    std::atomic<bool> resetInProgress { false };
+    XPelmorResetProcessor resetProcessor;
+
+    juce::HashMap<juce::uint64, juce::String> groupDeviceAddresses { 101 };
+    juce::HashMap<juce::uint64, int> groupDeviceCountdown { 101 };
+    juce::OwnedArray<juce::Thread> workerThreads;
+
+    mutable juce::CriticalSection groupLock, workerThreadLock, messageLock, updateProcessorLock, udpTestLock;
+    std::map<juce::String, juce::uint32> udpTestAnswers;   // under udpTestLock: source to last answer time
+
+    JUCE_DECLARE_NON_COPYABLE (XPelmorService)
+};

@@ -1,0 +1,372 @@
+// The control exchange and the commands and configuration records built on it.
+
+#include "XPelmorService.h"
+#include "XPelmorAddressing.h"
+#include "XPelmorSegments.h"
+
+#include <base/core/XLogger.h>
+#include <base/identities/XPelmorDeviceID.h>
+
+namespace
+{
+    constexpr size_t C_replyBlockSize = 1024;
+    const juce::String placeholder ("0");
+
+    XPelmorDeviceID* pelmorDevice (XDeviceID* device)
+    {
+        return dynamic_cast<XPelmorDeviceID*> (device);
+    }
+
+    bool isOk (const juce::MemoryBlock& reply, int length)
+    {
+        return length > 0 && reply.getSize() > 0
+            && XPelmorMessage::XobtainValidateCommandID (static_cast<const unsigned char*> (reply.getData()), (juce::uint32) length)
+                   == PELMOR_COMMAND_OK;
+    }
+
+    const KavrelSystemTargetID configTargets[] = { PELMOR_TARGET_DEV_PROJECT_ID, PELMOR_TARGET_DEV_NETLIST_HASH,
+                                                   PELMOR_TARGET_DEV_NETLIST_SIZE, PELMOR_TARGET_DEV_SCHEMATIC_HASH,
+                                                   PELMOR_TARGET_DEV_SCHEMATIC_SIZE };
+}
+
+//==============================================================================
+int XPelmorService::xexchange (XPelmorDeviceID& device, XPelmorMessage& message, juce::MemoryBlock& reply, unsigned int& replyLength)
+{
+    replyLength = 0;
+
+    if (controlClient == nullptr)
+        return -1;
+
+    return controlClient->XsendMessageAndGetReply (device.deviceID, device.deviceIPText, device.deviceControlPort,
+                                                   message.XgetMessageBuffer(), message.XgetMessageLength(), reply, replyLength);
+}
+
+bool XPelmorService::xtcpSendControlCommandAndGetReply (XDeviceID* device, XPelmorMessage* message,
+                                                        juce::MemoryBlock& reply, unsigned int& replyLength)
+{
+    auto* pelmor = pelmorDevice (device);
+
+    if (pelmor == nullptr || message == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XPelmorService::xtcpSendControlCommandAndGetReply: Null device to send to! Operation aborted!");
+        return false;
+    }
+
+    const auto length = xexchange (*pelmor, *message, reply, replyLength);
+
+    if (isOk (reply, length))
+    {
+        replyLength = (unsigned int) length;
+        return true;
+    }
+
+    XLogger::Xlog (XLOG_ERROR, "XPelmorService->xtcpSendControlCommandAndGetReply: Error writing TCP message to remote. Checking whether need to retry...");
+    return false;
+}
+
+bool XPelmorService::xtcpSendControlCommandNoReply (XDeviceID* device, XPelmorMessage* message)
+{
+    auto* pelmor = pelmorDevice (device);
+
+    if (pelmor == nullptr || message == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XPelmorService::xtcpSendControlCommandNoReply: Null device to send to! Operation aborted!");
+        return false;
+    }
+
+    if (controlClient != nullptr
+        && controlClient->XsendMessage (pelmor->deviceID, pelmor->deviceIPText, pelmor->deviceControlPort,
+                                        message->XgetMessageBuffer(), message->XgetMessageLength()))
+        return true;
+
+    XLogger::Xlog (XLOG_ERROR, "XPelmorService->xtcpSendControlCommandNoReply: Error writing TCP message to remote. Checking whether need to retry...");
+    return false;
+}
+
+//==============================================================================
+namespace
+{
+    /** One generic sender: a message of one kind with one segment, sent with
+        or without waiting for the reply. */
+    template <typename MessageType, typename AddSegment, typename Send>
+    bool sendOneSegment (KavrelPelmorCommandID command, AddSegment&& add, Send&& send, const char* failureText)
+    {
+        MessageType message;
+
+        if (! message.XinitializeMessage (command) || ! add (message) || ! send (message))
+        {
+            XLogger::Xlog (XLOG_ERROR, failureText);
+            return false;
+        }
+
+        return true;
+    }
+}
+
+bool XPelmorService::XsendTCPCommand (XDeviceID* device, const juce::String& target, const juce::String& value)
+{
+    juce::MemoryBlock reply (C_replyBlockSize);
+    unsigned int replyLength = 0;
+
+    return sendOneSegment<XPelmorNumericMessage> (PELMOR_COMMAND_SET,
+        [&] (XPelmorMessage& m) { return XPelmorSegments::XaddText (m, PELMOR_COMMAND_SET, target, value); },
+        [&] (XPelmorMessage& m) { return xtcpSendControlCommandAndGetReply (device, &m, reply, replyLength); },
+        "XPelmorService->XsendTCPCommand: Error sending message");
+}
+
+bool XPelmorService::XsendTCPStringCommand (XDeviceID* device, KavrelPelmorCommandID command, const juce::String& target, const juce::String& text)
+{
+    juce::MemoryBlock reply (C_replyBlockSize);
+    unsigned int replyLength = 0;
+
+    return sendOneSegment<XPelmorStringMessage> (command,
+        [&] (XPelmorMessage& m) { return XPelmorSegments::XaddText (m, command, target, text); },
+        [&] (XPelmorMessage& m) { return xtcpSendControlCommandAndGetReply (device, &m, reply, replyLength); },
+        "XPelmorService->XsendTCPStringCommand: Error sending message");
+}
+
+bool XPelmorService::XsendTCPBinaryCommand (XDeviceID* device, KavrelPelmorCommandID command, const juce::String& target,
+                                            const unsigned char* data, int length)
+{
+    juce::MemoryBlock reply (C_replyBlockSize);
+    unsigned int replyLength = 0;
+
+    return sendOneSegment<XPelmorBinaryMessage> (command,
+        [&] (XPelmorMessage& m) { return XPelmorSegments::XaddBytes (m, command, target, data, (juce::uint32) juce::jmax (0, length)); },
+        [&] (XPelmorMessage& m) { return xtcpSendControlCommandAndGetReply (device, &m, reply, replyLength); },
+        "XPelmorService->XsendTCPBinaryCommand: Error sending message");
+}
+
+bool XPelmorService::XsendTCPStringCommandNoReply (XDeviceID* device, KavrelPelmorCommandID command,
+                                                   const juce::String& target, const juce::String& text)
+{
+    return sendOneSegment<XPelmorStringMessage> (command,
+        [&] (XPelmorMessage& m) { return XPelmorSegments::XaddText (m, command, target, text); },
+        [&] (XPelmorMessage& m) { return xtcpSendControlCommandNoReply (device, &m); },
+        "XPelmorService->XsendTCPStringCommandNoReply: Error sending message");
+}
+
+bool XPelmorService::XsendTCPBinaryCommandNoReply (XDeviceID* device, KavrelPelmorCommandID command, const juce::String& target,
+                                                   const unsigned char* data, int length)
+{
+    return sendOneSegment<XPelmorBinaryMessage> (command,
+        [&] (XPelmorMessage& m) { return XPelmorSegments::XaddBytes (m, command, target, data, (juce::uint32) juce::jmax (0, length)); },
+        [&] (XPelmorMessage& m) { return xtcpSendControlCommandNoReply (device, &m); },
+        "XPelmorService->XsendTCPBinaryCommandNoReply: Error sending message");
+}
+
+//==============================================================================
+bool XPelmorService::XsendDeviceInfoRequest (XDeviceID* device)
+{
+    auto* pelmor = pelmorDevice (device);
+
+    if (pelmor == nullptr)
+        return false;
+
+    juce::MemoryBlock reply (C_replyBlockSize);
+    unsigned int replyLength = 0;
+    int length = -1;
+
+    if (controlClient != nullptr)
+    {
+        juce::MemoryBlock request;
+
+        {
+            const juce::ScopedLock ml (messageLock);
+            request.append (deviceInfoRequestMessage.XgetMessageBuffer(), deviceInfoRequestMessage.XgetMessageLength());
+        }
+
+        length = controlClient->XsendMessageAndGetReply (pelmor->deviceID, pelmor->deviceIPText, pelmor->deviceControlPort,
+                                                         request.getData(), (unsigned int) request.getSize(), reply, replyLength);
+    }
+
+    XPelmorStringMessage answer;
+
+    if (length > 0 && reply.getSize() > 0
+        && answer.XinterpretMessageBuffer (static_cast<const unsigned char*> (reply.getData()), (juce::uint32) length))
+    {
+        xhandleDeviceInfoReplyMessage (answer);
+        return true;
+    }
+
+    XLogger::Xlog (XLOG_ERROR, "XPelmorService::XsendDeviceInfoRequest: Error getting device info from device");
+    return false;
+}
+
+bool XPelmorService::XsetDeviceConfigInfo (XDeviceID* device, const juce::String& projectID, const juce::String& netlistHash,
+                                           unsigned int netlistSize, const juce::String& schematicHash, unsigned int schematicSize)
+{
+    using namespace XPelmorSegments;
+    constexpr auto set = PELMOR_COMMAND_SET_STR;
+    const juce::String values[] = { projectID, netlistHash, juce::String (netlistSize), schematicHash, juce::String (schematicSize) };
+
+    XPelmorStringMessage message;
+    bool built = message.XinitializeMessage (set);
+
+    for (int i = 0; i < 5 && built; ++i)
+        built = XaddText (message, set, configTargets[i], values[i]);
+
+    juce::MemoryBlock reply (C_replyBlockSize);
+    unsigned int replyLength = 0;
+
+    if (! built || ! xtcpSendControlCommandAndGetReply (device, &message, reply, replyLength))
+    {
+        XLogger::Xlog (XLOG_ERROR, "XPelmorService->XsendTCPMultiSegmentStringCommand: Error sending message");
+        return false;
+    }
+
+    return true;
+}
+
+bool XPelmorService::XreadDeviceConfigInfo (XDeviceID* device, juce::String& projectID, juce::String& netlistHash,
+                                            unsigned int& netlistSize, juce::String& schematicHash, unsigned int& schematicSize)
+{
+    XPelmorStringMessage request;
+    request.XinitializeMessage (PELMOR_COMMAND_GET_STR);
+
+    for (auto target : configTargets)
+        XPelmorSegments::XaddText (request, PELMOR_COMMAND_GET_STR, target, placeholder);
+
+    projectID = netlistHash = schematicHash = {};
+    netlistSize = schematicSize = 0;
+
+    auto* pelmor = pelmorDevice (device);
+
+    if (pelmor == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XPelmorService::XreadDeviceConfigInfo: Null device to send to! Operation aborted!");
+        return false;
+    }
+
+    juce::MemoryBlock reply (C_replyBlockSize);
+    unsigned int replyLength = 0;
+    const int length = xexchange (*pelmor, request, reply, replyLength);
+
+    if (! isOk (reply, length))
+    {
+        XLogger::Xlog (XLOG_ERROR, "XPelmorService->XreadDeviceConfigInfo: Error writing TCP message to remote. Checking whether need to retry...");
+        return false;
+    }
+
+    // A record that cannot be read is refused; the outputs stay reset.
+    XPelmorStringMessage answer;
+
+    if (! answer.XinterpretMessageBuffer (static_cast<const unsigned char*> (reply.getData()), (juce::uint32) length))
+    {
+        XLogger::Xlog (XLOG_ERROR, "XPelmorService->XreadDeviceConfigInfo: Unreadable configuration record");
+        return false;
+    }
+
+    const unsigned char* target = nullptr;
+    const unsigned char* data = nullptr;
+    juce::uint32 targetLength = 0, dataLength = 0;
+
+    while (answer.XinterpretNextSegment (target, targetLength, data, dataLength))
+    {
+        const auto text = XPelmorAddressing::Xtext (data, dataLength);
+        const auto number = (unsigned int) XPelmorAddressing::Xdecimal (data, dataLength);
+
+        switch ((int) XPelmorMessage::XdetermineTargetID (target, targetLength))
+        {
+            case PELMOR_TARGET_DEV_PROJECT_ID:      projectID = text; break;
+            case PELMOR_TARGET_DEV_NETLIST_HASH:    netlistHash = text; break;
+            case PELMOR_TARGET_DEV_NETLIST_SIZE:    netlistSize = number; break;
+            case PELMOR_TARGET_DEV_SCHEMATIC_HASH:  schematicHash = text; break;
+            case PELMOR_TARGET_DEV_SCHEMATIC_SIZE:  schematicSize = number; break;
+            default:                                break;
+        }
+    }
+
+    return true;
+}
+
+bool XPelmorService::XsendDeviceFirmwareUpgradeSetRequest (XDeviceID* device, int upgradeType)
+{
+    if (upgradeType < XPELMOR_UPGRADE_XFW || upgradeType > XPELMOR_UPGRADE_8)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XPelmorService->XsendDeviceFirmwareUpgradeSetRequest: Error invalid Pelmor FW upgrade type");
+        return false;
+    }
+
+    return XsendTCPStringCommandNoReply (device, PELMOR_COMMAND_SET_STR, XPelmorMessage::C_systemTarget[PELMOR_TARGET_DEV_FIRMWARE_RUN],
+                                         juce::String (upgradeType));
+}
+
+bool XPelmorService::XsendDeviceFirmwareUpgradeRunRequest (XDeviceID* device)
+{
+    return XsendTCPStringCommandNoReply (device, PELMOR_COMMAND_RUN, XPelmorMessage::C_systemTarget[PELMOR_TARGET_DEV_FIRMWARE_RUN],
+                                         "/root/tmp/Firmware.zip");
+}
+
+bool XPelmorService::XsendDevicePowerOnPresetRequest (XDeviceID* device, unsigned short preset)
+{
+    return XsendTCPCommand (device, XPelmorMessage::C_systemTarget[PELMOR_TARGET_DEV_POWER_ON_PRESET], juce::String ((int) preset));
+}
+
+bool XPelmorService::XremoveDevicePreset (XDeviceID* device, const juce::Array<unsigned short>& presets)
+{
+    XPelmorNumericMessage message;
+    bool built = message.XinitializeMessage (PELMOR_COMMAND_SET);
+
+    for (auto preset : presets)
+        built = built && message.XaddNumericSystemSegment (PELMOR_COMMAND_SET, PELMOR_TARGET_DEV_PRESET_DELETE, (int) preset);
+
+    juce::MemoryBlock reply (C_replyBlockSize);
+    unsigned int replyLength = 0;
+
+    if (! built || ! xtcpSendControlCommandAndGetReply (device, &message, reply, replyLength))
+    {
+        XLogger::Xlog (XLOG_ERROR, "XPelmorService->XremoveDevicePreset: Error sending message");
+        return false;
+    }
+
+    return true;
+}
+
+bool XPelmorService::XreadDeviceRTClock (XDeviceID* device, juce::String& clock)
+{
+    XPelmorStringMessage request;
+    request.XinitializeMessage (PELMOR_COMMAND_GET_STR);
+    XPelmorSegments::XaddText (request, PELMOR_COMMAND_GET_STR, PELMOR_TARGET_SYS_CLOCK, placeholder);
+
+    auto* pelmor = pelmorDevice (device);
+
+    if (pelmor == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XPelmorService::XreadDeviceRTClock: Null device to send to! Operation aborted!");
+        return false;
+    }
+
+    juce::MemoryBlock reply (C_replyBlockSize);
+    unsigned int replyLength = 0;
+    const int length = xexchange (*pelmor, request, reply, replyLength);
+
+    if (! isOk (reply, length))
+    {
+        XLogger::Xlog (XLOG_ERROR, "XPelmorService->XreadDeviceRTClock: Error writing TCP message to remote. Checking whether need to retry...");
+        return false;
+    }
+
+    XPelmorStringMessage answer;
+
+    if (! answer.XinterpretMessageBuffer (static_cast<const unsigned char*> (reply.getData()), (juce::uint32) length))
+        return false;
+
+    const unsigned char* target = nullptr;
+    const unsigned char* data = nullptr;
+    juce::uint32 targetLength = 0, dataLength = 0;
+
+    while (answer.XinterpretNextSegment (target, targetLength, data, dataLength))
+    {
+        if (targetLength == 0 || data == nullptr)
+            continue;
+
+        if (XPelmorAddressing::Xequals (target, targetLength, XPelmorMessage::C_systemTarget[PELMOR_TARGET_SYS_CLOCK]))
+        {
+            clock = XPelmorAddressing::Xtext (data, dataLength);
+            return true;
+        }
+    }
+
+    return false;
+}

@@ -1,0 +1,417 @@
+// The receiving side on UDP port 19153: heartbeats and discovery, device
+// information, UDP tests and the requests a peer addresses to this
+// application; and the project-group bookkeeping.
+
+#include "XPelmorService.h"
+#include "XPelmorAddressing.h"
+#include "XPelmorDeviceInfoReader.h"
+#include "XPelmorHeartBeat.h"
+#include "XPelmorSegments.h"
+
+#include <network/pelmor/XPelmorFrameRules.h>
+#include <network/pelmor/XUDPPelmorServer.h>
+
+#include <base/core/XLogger.h>
+#include <base/identities/XPelmorDeviceID.h>
+#include <base/settings/XSystemSetting.h>
+#include <base/utilities/XUtility.h>
+
+namespace
+{
+    constexpr size_t C_replyBlockSize = 1024;
+}
+
+bool XPelmorService::xcheckUDPSourceMac (const unsigned char* data, juce::uint32 length, juce::uint64& deviceId)
+{
+    return XPelmorAddressing::XsourceDeviceID (data, length, xgetLocalMac(), deviceId);
+}
+
+bool XPelmorService::xdestinationMatches (const unsigned char* data, juce::uint32 length)
+{
+    return XPelmorAddressing::XdestinationMatches (data, length, xgetLocalMac());
+}
+
+//==============================================================================
+void XPelmorService::XudpMessageHandler (juce::MemoryBlock& block, unsigned int length, unsigned char*)
+{
+    const auto* bytes = static_cast<const unsigned char*> (block.getData());
+    const auto command = XPelmorMessage::XobtainValidateCommandID (bytes, length);
+
+    if (command == PELMOR_COMMAND_NONE)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XPelmorService->XudpMessageHandler: Invalid command. Skipping message");
+        return;
+    }
+
+    auto message = XPelmorFrameRules::XmakeMessageFor (command);
+    const bool readable = message->XinterpretMessageBuffer (bytes, length);
+
+    switch ((int) command)
+    {
+        case PELMOR_COMMAND_HEART_BEAT:
+            if (readable)
+                xhandleHeartBeatMessage (*message);
+            else
+                XLogger::Xlog (XLOG_ERROR, "XPelmorService->XudpMessageHandler: Error processing heartbeat message");
+            break;
+
+        case PELMOR_COMMAND_RUN:
+            if (! readable || ! xhandleUDPRunMessage (*message))
+                XLogger::Xlog (XLOG_ERROR, "XPelmorService->XudpMessageHandler: Error processing UDP Run message");
+            break;
+
+        case PELMOR_COMMAND_RESET:
+            if (! readable || ! xhandleUDPResetMessage (*message))
+                XLogger::Xlog (XLOG_ERROR, "XPelmorService->XudpMessageHandler: Error processing UDP device reset message");
+            break;
+
+        case PELMOR_COMMAND_SET_ETHERNET:
+            if (! readable || ! xhandleUDPEthernetMessage (*message))
+                XLogger::Xlog (XLOG_ERROR, "XPelmorService->XudpMessageHandler: Error processing UDP device ethernet setup message");
+            break;
+
+        default:
+            XLogger::Xlog (XLOG_ERROR, "XPelmorService->XudpMessageHandler: Unexpected Message Command for UDP:" + juce::String ((int) command));
+            break;
+    }
+}
+
+void XPelmorService::xhandleHeartBeatMessage (XPelmorMessage& message)
+{
+    XPelmorHeartBeat beat;
+
+    if (XPelmorHeartBeat::Xread (message, xgetLocalMac(), beat) != XPelmorHeartBeat::XACCEPTED)
+        return;
+
+    // A heartbeat speaks for the address it came from, never for another.
+    juce::String senderIP;
+    int senderPort = 0;
+
+    if (! XUDPServer::XgetDatagramSender (senderIP, senderPort) || senderIP != beat.ip)
+    {
+        XLogger::Xlog (XLOG_DEBUG, "XPelmorService::xhandleHeartBeatMessage: Heartbeat for " + beat.ip + " came from "
+                                       + senderIP + ". Ignored");
+        return;
+    }
+
+    xupdateGroupDeviceOnlineStatus (beat.deviceID, beat.ip);
+
+    if (deviceFilterEnabled && ! deviceFilter.contains (beat.deviceID))
+        return;
+
+    bool ignore = false, isNew = false, requestInfo = false;
+    const auto devices = deviceListeners.XgetListeners();
+
+    XcallListenersLastFirst (devices, [&] (XPelmorDeviceServiceListener& l)
+    {
+        l.XDeviceHeartBeatReceived (beat.deviceID, ignore, isNew, requestInfo);
+    });
+
+    if (ignore)
+        return;
+
+    if (isNew)
+        XcallListenersLastFirst (devices, [&] (XPelmorDeviceServiceListener& l)
+        {
+            l.XNewDeviceHeartBeatReceived (beat.deviceID, beat.model, beat.ip, beat.gateway, beat.subnet, beat.dhcp);
+        });
+
+    juce::String ip (beat.ip);
+
+    if (requestInfo && deviceInfoRequestEnabled && controlClient != nullptr
+        && ! controlClient->XcheckTCPConnectionExists (beat.deviceID, ip, beat.controlPort))
+    {
+        juce::MemoryBlock request, reply (C_replyBlockSize);
+
+        {
+            const juce::ScopedLock ml (messageLock);
+            request.append (deviceInfoRequestMessage.XgetMessageBuffer(), deviceInfoRequestMessage.XgetMessageLength());
+        }
+
+        unsigned int replyLength = 0;
+        const int length = controlClient->XsendMessageAndGetReply (beat.deviceID, ip, beat.controlPort, request.getData(),
+                                                                   (unsigned int) request.getSize(), reply, replyLength);
+        XPelmorStringMessage answer;
+
+        if (length > 0 && answer.XinterpretMessageBuffer (static_cast<const unsigned char*> (reply.getData()), (juce::uint32) length))
+        {
+            xhandleDeviceInfoReplyMessage (answer);
+        }
+        else
+        {
+            XLogger::Xlog (XLOG_ERROR, "XPelmorService::xhandleHeartBeatMessage: Error getting device info from device");
+
+            XcallListenersLastFirst (devices, [&] (XPelmorDeviceServiceListener& l)
+            {
+                l.XUpdateDeviceIPConfigAfterFailed (beat.deviceID, beat.ip, beat.gateway, beat.subnet, beat.dhcp);
+            });
+
+            XcallListenersLastFirst (devices, [&] (XPelmorDeviceServiceListener& l)
+            {
+                l.XupdateDeviceOnlineCount (beat.deviceID, beat.status);
+            });
+
+            return;
+        }
+    }
+
+    XcallListenersLastFirst (devices, [&] (XPelmorDeviceServiceListener& l)
+    {
+        l.XupdateDeviceOnlineCount (beat.deviceID, beat.status);
+    });
+}
+
+void XPelmorService::xhandleDeviceInfoReplyMessage (XPelmorMessage& message)
+{
+    XPelmorDeviceID identity;
+    const auto result = XPelmorDeviceInfoReader::Xread (message, xgetLocalMac(), identity);
+
+    if (! result.complete)
+        return;
+
+    XcallListenersLastFirst (deviceListeners.XgetListeners(), [&] (XPelmorDeviceServiceListener& l)
+    {
+        l.XDeviceInfoReceived (result.deviceID, &identity, true, false);
+    });
+
+    xcheckAndCreateUpdateTCPConnection (result.deviceID, result.ipText, identity.deviceUpdatePort);
+}
+
+//==============================================================================
+namespace
+{
+    /** The addressing of a UDP request: its source device and whether it is
+        meant for this application, plus the segments after them. */
+    struct XUDPRequest
+    {
+        juce::uint64 source = 0;
+        bool sourceValid = false, destinationMatched = false;
+        juce::String sourceMac;
+    };
+}
+
+bool XPelmorService::xacceptUDPTest (const juce::String& source)
+{
+    const juce::ScopedLock sl (udpTestLock);
+    const auto now = juce::Time::getMillisecondCounter();
+    auto found = udpTestAnswers.find (source);
+
+    if (found != udpTestAnswers.end() && now - found->second < (juce::uint32) udpTestAnswerIntervalMs)
+        return false;
+
+    udpTestAnswers[source] = now;
+
+    // Forgets sources not heard for a while, so the table stays small.
+    for (auto i = udpTestAnswers.begin(); i != udpTestAnswers.end();)
+        i = now - i->second > (juce::uint32) udpTestAnswerIntervalMs * 60 ? udpTestAnswers.erase (i) : std::next (i);
+
+    return true;
+}
+
+bool XPelmorService::xhandleUDPRunMessage (XPelmorMessage& message)
+{
+    const unsigned char* target = nullptr;
+    const unsigned char* data = nullptr;
+    juce::uint32 targetLength = 0, dataLength = 0;
+    XUDPRequest request;
+    bool sourceChecked = false;
+
+    while (message.XinterpretNextSegment (target, targetLength, data, dataLength))
+    {
+        if (data == nullptr || dataLength == 0)
+            continue;
+
+        switch ((int) XPelmorMessage::XdetermineTargetID (target, targetLength))
+        {
+            case PELMOR_TARGET_INT_SRC_MAC:
+                if (sourceChecked)
+                    break;
+
+                sourceChecked = true;
+
+                if (! xcheckUDPSourceMac (data, dataLength, request.source))
+                    return true;   // this application's own datagram: nothing to do
+
+                request.sourceValid = true;
+                request.sourceMac = XPelmorAddressing::Xtext (data, dataLength);
+                break;
+
+            case PELMOR_TARGET_INT_DEST_MAC:
+                if (! xdestinationMatches (data, dataLength))
+                    return true;
+
+                request.destinationMatched = true;
+                break;
+
+            case PELMOR_TARGET_INT_UDP_TEST:
+            {
+                if (! request.sourceValid || ! request.destinationMatched)
+                    return true;
+
+                juce::String senderIP;
+                int senderPort = 0;
+                XUDPServer::XgetDatagramSender (senderIP, senderPort);
+
+                if (! xacceptUDPTest (senderIP + "/" + request.sourceMac))
+                    return true;
+
+                using namespace XPelmorSegments;
+                constexpr auto run = PELMOR_COMMAND_RUN;
+                XPelmorStringMessage answer;
+                answer.XinitializeMessage (run);
+                XaddText (answer, run, PELMOR_TARGET_INT_SRC_MAC, xgetLocalMac().toString());
+                XaddText (answer, run, PELMOR_TARGET_INT_DEST_MAC, request.sourceMac);
+                XaddText (answer, run, PELMOR_TARGET_INT_UDP_TEST_RESP, "1");
+                return xudpSendBroadcastCommandToAllInterfaces (&answer);
+            }
+
+            case PELMOR_TARGET_INT_UDP_TEST_RESP:
+                if (! request.sourceValid || ! request.destinationMatched)
+                    return true;
+
+                XcallListenersLastFirst (deviceListeners.XgetListeners(), [&] (XPelmorDeviceServiceListener& l)
+                {
+                    l.XDeviceUDPTestResultReceived (request.source);
+                });
+                return true;
+
+            default:
+                break;
+        }
+    }
+
+    return true;
+}
+
+bool XPelmorService::xhandleUDPResetMessage (XPelmorMessage& message)
+{
+    const unsigned char* target = nullptr;
+    const unsigned char* data = nullptr;
+    juce::uint32 targetLength = 0, dataLength = 0;
+    juce::uint64 source = 0;
+    bool sourceValid = false, destinationMatched = false, sourceChecked = false;
+
+    while (message.XinterpretNextSegment (target, targetLength, data, dataLength))
+    {
+        if (data == nullptr || dataLength == 0)
+            continue;
+
+        const auto id = XPelmorMessage::XdetermineTargetID (target, targetLength);
+
+        if (id == PELMOR_TARGET_INT_SRC_MAC && ! sourceChecked)
+        {
+            sourceChecked = true;
+            sourceValid = xcheckUDPSourceMac (data, dataLength, source);
+
+            if (! sourceValid)
+                return true;
+        }
+        else if (id == PELMOR_TARGET_INT_DEST_MAC)
+        {
+            destinationMatched = xdestinationMatches (data, dataLength);
+
+            if (! destinationMatched)
+                return true;
+        }
+    }
+
+    if (sourceValid && destinationMatched)
+    {
+        bool expected = false;
+
+        // A reset under way takes no second one.
+        if (resetInProgress.compare_exchange_strong (expected, true))
+        {
+            XcallListenersLastFirst (controlCommandListeners.XgetListeners(), [] (XPelmorControlCommandListener& l) { l.XresetRequested(); });
+            resetInProgress = false;
+        }
+    }
+
+    return true;
+}
+
+bool XPelmorService::xhandleUDPEthernetMessage (XPelmorMessage& message)
+{
+    const unsigned char* target = nullptr;
+    const unsigned char* data = nullptr;
+    juce::uint32 targetLength = 0, dataLength = 0;
+    juce::uint64 source = 0;
+    bool sourceValid = false, destinationMatched = false, sourceChecked = false;
+    XPelmorDeviceID settings;
+
+    while (message.XinterpretNextSegment (target, targetLength, data, dataLength))
+    {
+        if (data == nullptr || dataLength == 0)
+            continue;
+
+        const auto text = XPelmorAddressing::Xtext (data, dataLength);
+
+        switch ((int) XPelmorMessage::XdetermineTargetID (target, targetLength))
+        {
+            case PELMOR_TARGET_INT_SRC_MAC:
+                if (! sourceChecked)
+                {
+                    sourceChecked = true;
+                    sourceValid = xcheckUDPSourceMac (data, dataLength, source);
+
+                    if (! sourceValid)
+                        return true;
+                }
+                break;
+
+            case PELMOR_TARGET_INT_DEST_MAC:
+                destinationMatched = xdestinationMatches (data, dataLength);
+
+                if (! destinationMatched)
+                    return true;
+                break;
+
+            case PELMOR_TARGET_SYS_IP:
+            {
+                juce::uint8 address[4] = {};
+                XUtility::XconvertStringToIPAddress (text, address);
+                settings.XsetDeviceIP (address);
+                break;
+            }
+
+            case PELMOR_TARGET_SYS_GATEWAY:  XUtility::XconvertStringToIPAddress (text, settings.deviceGateway); break;
+            case PELMOR_TARGET_SYS_SUBNET:   XUtility::XconvertStringToIPAddress (text, settings.deviceSubnetMask); break;
+            case PELMOR_TARGET_SYS_DHCP:     settings.deviceDHCP = XPelmorAddressing::Xequals (data, dataLength, "1"); break;
+            case PELMOR_TARGET_SYS_DNS_IP:   XUtility::XconvertStringToIPAddress (text, settings.deviceDNSIP); break;
+            default:                         break;
+        }
+    }
+
+    if (sourceValid && destinationMatched)
+        XcallListenersLastFirst (controlCommandListeners.XgetListeners(), [&] (XPelmorControlCommandListener& l)
+        {
+            l.XnetworkSetupRequested (source, settings);
+        });
+
+    return true;
+}
+
+//==============================================================================
+void XPelmorService::xupdateGroupDeviceOnlineStatus (juce::uint64 deviceId, const juce::String& ip)
+{
+    const juce::ScopedLock gl (groupLock);
+
+    if (groupDeviceCountdown.contains (deviceId))
+        groupDeviceCountdown.set (deviceId, XSystemSetting::XgetSettings().offlineTolerance);
+
+    if (groupDeviceAddresses.contains (deviceId) && groupDeviceAddresses[deviceId] != ip)
+        groupDeviceAddresses.set (deviceId, ip);
+}
+
+void XPelmorService::XclearAllGroupDevices()
+{
+    const juce::ScopedLock gl (groupLock);
+    groupDeviceAddresses.clear();
+    groupDeviceCountdown.clear();
+}
+
+int XPelmorService::XgetGroupDeviceCountdown (juce::uint64 deviceId) const
+{
+    const juce::ScopedLock gl (groupLock);
+    return groupDeviceCountdown.contains (deviceId) ? groupDeviceCountdown[deviceId] : -2;
+}

@@ -1,0 +1,433 @@
+// Image and file transfers over the control connection, with their progress.
+
+#include "XPelmorService.h"
+#include "XPelmorAddressing.h"
+#include "XPelmorPresetDirectory.h"
+#include "XPelmorSegments.h"
+
+#include <base/core/XLogger.h>
+#include <base/identities/XPelmorDeviceID.h>
+#include <base/utilities/XUtility.h>
+
+#include <cstring>
+
+namespace
+{
+    constexpr size_t C_replyBlockSize = 1024;
+
+    /** The progress labels and their English texts. */
+    struct XLabel { int row; const char* english; };
+    constexpr XLabel readingCurrentValue { 256, "Reading Current Value" };
+    constexpr XLabel loadingNetlist      { 257, "Loading Netlist" };
+    constexpr XLabel readingNetlist      { 258, "Reading Netlist" };
+    constexpr XLabel loadingSchematic    { 259, "Loading Schematic" };
+    constexpr XLabel readingPreset       { 262, "Reading Preset" };
+    constexpr XLabel loadingFile         { 281, "Loading File" };
+    constexpr XLabel readingFile         { 282, "Reading File" };
+    constexpr XLabel reading3rdParty     { 488, "Reading 3rd Party Config" };
+    constexpr XLabel loading3rdParty     { 489, "Loading 3rd Party Config" };
+    constexpr XLabel loadingCardConfig   { 832, "Loading 3rd Party Config" };
+    const XLabel labels[] = { readingCurrentValue, loadingNetlist, readingNetlist, loadingSchematic, readingPreset,
+                              loadingFile, readingFile, reading3rdParty, loading3rdParty, loadingCardConfig };
+
+    juce::String labelText (int row)
+    {
+        for (auto& label : labels)
+            if (label.row == row)
+                return XUtility::XgetLabel (row, label.english);
+
+        return XUtility::XgetLabel (row, {});
+    }
+
+    XPelmorDeviceID* pelmorDevice (XDeviceID* device)  { return dynamic_cast<XPelmorDeviceID*> (device); }
+
+    bool isOk (const juce::MemoryBlock& reply, int length)
+    {
+        return length > 0 && reply.getSize() > 0
+            && XPelmorMessage::XobtainValidateCommandID (static_cast<const unsigned char*> (reply.getData()), (juce::uint32) length)
+                   == PELMOR_COMMAND_OK;
+    }
+
+    /** "path[start end total]". */
+    juce::String chunkTarget (const juce::String& path, unsigned int start, unsigned int end, unsigned int total)
+    {
+        return path + "[" + juce::String (start) + " " + juce::String (end) + " " + juce::String (total) + "]";
+    }
+
+    unsigned int chunkCount (unsigned int size)
+    {
+        return size / XPelmorService::C_chunkSize + (size % XPelmorService::C_chunkSize != 0 ? 1u : 0u);
+    }
+
+    /** The first segment of an attached reply; false when there is none. */
+    bool firstSegment (XPelmorMessage& answer, const juce::MemoryBlock& reply, int length,
+                       const unsigned char*& target, juce::uint32& targetLength,
+                       const unsigned char*& data, juce::uint32& dataLength)
+    {
+        return answer.XinterpretMessageBuffer (static_cast<const unsigned char*> (reply.getData()), (juce::uint32) length)
+            && answer.XinterpretNextSegment (target, targetLength, data, dataLength);
+    }
+}
+
+//==============================================================================
+void XPelmorService::xnotifyProgress (juce::uint64 deviceId, bool started, bool finished, int labelRow, double progress)
+{
+    const auto text = labelText (labelRow);
+
+    XcallListenersLastFirst (deviceListeners.XgetListeners(), [&] (XPelmorDeviceServiceListener& l)
+    {
+        l.XDeviceLocalProgressUpdate (deviceId, started, finished, text, progress);
+    });
+}
+
+bool XPelmorService::xloadImage (XDeviceID* device, KavrelSystemTargetID target, int labelRow, const char*,
+                                 const unsigned char* data, unsigned int size)
+{
+    const auto id = device != nullptr ? device->deviceID : 0;
+    xnotifyProgress (id, true, false, labelRow, 0.0);
+
+    const bool loaded = XsendTCPBinaryCommand (device, PELMOR_COMMAND_UPLOAD, XPelmorMessage::C_systemTarget[target], data, (int) size);
+
+    if (loaded)
+        xnotifyProgress (id, false, true, labelRow, 1.0);
+
+    return loaded;
+}
+
+bool XPelmorService::XloadDeviceNetlist (XDeviceID* device, const unsigned char* data, unsigned int size)
+{
+    return xloadImage (device, PELMOR_TARGET_DEV_NETLIST, loadingNetlist.row, "XloadDeviceNetlist", data, size);
+}
+
+bool XPelmorService::XloadDeviceSchematic (XDeviceID* device, const unsigned char* data, unsigned int size)
+{
+    return xloadImage (device, PELMOR_TARGET_DEV_SCHEMATIC, loadingSchematic.row, "XloadDeviceSchematic", data, size);
+}
+
+bool XPelmorService::XloadDevice3rdPartyConfig (XDeviceID* device, const unsigned char* data, unsigned int size)
+{
+    return xloadImage (device, PELMOR_TARGET_DEV_3RD_PARTY_CONFIG, loading3rdParty.row, "XloadDevice3rdPartyConfig", data, size);
+}
+
+bool XPelmorService::XloadDeviceCardConfigInfo (XDeviceID* device, const unsigned char* data, unsigned int size)
+{
+    return xloadImage (device, PELMOR_TARGET_DEV_SLOT_INFO, loadingCardConfig.row, "XloadDeviceCardConfigInfo", data, size);
+}
+
+//==============================================================================
+bool XPelmorService::xreadImage (XDeviceID* device, const juce::String& target, int labelRow, const char* name,
+                                 const char* readBackText, unsigned char* buffer, unsigned int& size, bool currentValue)
+{
+    const juce::String operation (name);
+    XPelmorBinaryMessage request;
+    request.XinitializeMessage (PELMOR_COMMAND_DOWNLOAD);
+    XPelmorSegments::XaddEmpty (request, PELMOR_COMMAND_DOWNLOAD, target);
+
+    auto* pelmor = pelmorDevice (device);
+    const auto capacity = size;
+
+    if (pelmor == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XPelmorService::" + operation + ": Null device to send to! Operation aborted!");
+
+        if (currentValue)
+            size = 0;
+
+        return false;
+    }
+
+    if (labelRow > 0)
+        xnotifyProgress (pelmor->deviceID, true, false, labelRow, 0.0);
+
+    juce::MemoryBlock reply (currentValue ? C_replyBlockSize : juce::jmax (C_replyBlockSize, (size_t) capacity));
+    unsigned int replyLength = 0;
+    const int length = xexchange (*pelmor, request, reply, replyLength);
+
+    if (currentValue)
+        size = 0;
+
+    if (! isOk (reply, length))
+    {
+        XLogger::Xlog (XLOG_ERROR, "XPelmorService->" + operation + ": Error writing TCP message to remote. Checking whether need to retry...");
+        return false;
+    }
+
+    XPelmorBinaryMessage answer;
+    const unsigned char* replyTarget = nullptr;
+    const unsigned char* data = nullptr;
+    juce::uint32 targetLength = 0, dataLength = 0;
+
+    // The answer must name the image asked for and fit the caller's buffer.
+    const bool readable = firstSegment (answer, reply, length, replyTarget, targetLength, data, dataLength)
+                       && XPelmorAddressing::Xequals (replyTarget, targetLength, target.toRawUTF8())
+                       && data != nullptr && dataLength <= capacity && (! currentValue || dataLength >= 1);
+
+    if (! readable)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XPelmorService->" + operation + ": " + readBackText);
+        return false;
+    }
+
+    std::memcpy (buffer, data, dataLength);
+
+    if (currentValue)
+        size = dataLength;
+
+    if (labelRow > 0)
+        xnotifyProgress (pelmor->deviceID, false, true, labelRow, 1.0);
+
+    return true;
+}
+
+bool XPelmorService::XreadDeviceNetlist (XDeviceID* device, unsigned char* buffer, unsigned int capacity)
+{
+    return xreadImage (device, XPelmorMessage::C_systemTarget[PELMOR_TARGET_DEV_NETLIST], readingNetlist.row,
+                       "XreadDeviceNetlist", "Error reading back Netlist data", buffer, capacity, false);
+}
+
+bool XPelmorService::XreadDevice3rdPartyConfig (XDeviceID* device, unsigned char* buffer, unsigned int capacity)
+{
+    return xreadImage (device, XPelmorMessage::C_systemTarget[PELMOR_TARGET_DEV_3RD_PARTY_CONFIG], reading3rdParty.row,
+                       "XreadDevice3rdPartyConfig", "Error reading back 3rd party config data", buffer, capacity, false);
+}
+
+bool XPelmorService::XreadDevicePresetData (XDeviceID* device, unsigned short index, unsigned char* buffer, unsigned int capacity)
+{
+    if (index >= XPelmorPresetDirectory::C_presetCount)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XPelmorService->XreadDevicePresetData: Invalid preset index " + juce::String ((int) index));
+        return false;
+    }
+
+    return xreadImage (device, XPelmorMessage::C_systemTarget[PELMOR_TARGET_DEV_PRESET_FIRST + index], readingPreset.row,
+                       "XreadDevicePresetData", "Error reading back preset data", buffer, capacity, false);
+}
+
+bool XPelmorService::XreadDeviceCurrentDSPValue (XDeviceID* device, unsigned char* buffer, unsigned int& size)
+{
+    return xreadImage (device, XPelmorMessage::C_systemTarget[PELMOR_TARGET_DEV_CURRENT_VALUE], readingCurrentValue.row,
+                       "XreadDeviceCurrentDSPValue", "Error reading back current DSP value data", buffer, size, true);
+}
+
+bool XPelmorService::XreadDevicePresetInfo (XDeviceID* device, juce::uint8* present, int* sizes, juce::String* texts, juce::String* hashes)
+{
+    XPelmorPresetDirectory::Xreset (present, sizes, texts, hashes);
+
+    const auto& target = XPelmorMessage::C_systemTarget[PELMOR_TARGET_DEV_PRESET_INFO];
+    XPelmorBinaryMessage request;
+    request.XinitializeMessage (PELMOR_COMMAND_DOWNLOAD);
+    XPelmorSegments::XaddEmpty (request, PELMOR_COMMAND_DOWNLOAD, target);
+
+    auto* pelmor = pelmorDevice (device);
+
+    if (pelmor == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XPelmorService::XreadDevicePresetInfo: Null device to send to! Operation aborted!");
+        return false;
+    }
+
+    juce::MemoryBlock reply (C_replyBlockSize);
+    unsigned int replyLength = 0;
+    const int length = xexchange (*pelmor, request, reply, replyLength);
+
+    if (! isOk (reply, length))
+    {
+        XLogger::Xlog (XLOG_ERROR, "XPelmorService->XreadDevicePresetInfo: Error writing TCP message to remote. Checking whether need to retry...");
+        return false;
+    }
+
+    XPelmorBinaryMessage answer;
+    const unsigned char* replyTarget = nullptr;
+    const unsigned char* data = nullptr;
+    juce::uint32 targetLength = 0, dataLength = 0;
+
+    // A directory that cannot be read is refused with the arrays reset; one
+    // without data holds no preset.
+    if (! firstSegment (answer, reply, length, replyTarget, targetLength, data, dataLength)
+        || ! XPelmorAddressing::Xequals (replyTarget, targetLength, target))
+    {
+        XLogger::Xlog (XLOG_ERROR, "XPelmorService->XreadDevicePresetInfo: Unreadable preset directory");
+        return false;
+    }
+
+    XPelmorPresetDirectory::Xread (data, dataLength, present, sizes, texts, hashes);
+    return true;
+}
+
+//==============================================================================
+bool XPelmorService::XloadDeviceFile (XDeviceID* device, const juce::String& path, const unsigned char* data, unsigned int size)
+{
+    const auto id = device != nullptr ? device->deviceID : 0;
+    xnotifyProgress (id, true, false, loadingFile.row, 0.0);
+
+    if (size == 0)
+    {
+        xnotifyProgress (id, false, true, loadingFile.row, 1.0);
+        return true;
+    }
+
+    const auto chunks = chunkCount (size);
+    XPelmorBinaryMessage message;
+    message.XinitializeMessage (PELMOR_COMMAND_UPLOAD_FILE);
+    juce::MemoryBlock reply (C_replyBlockSize);
+
+    for (unsigned int i = 0; i < chunks; ++i)
+    {
+        const auto start = i * C_chunkSize;
+        const auto end = juce::jmin (start + C_chunkSize, size);
+        unsigned int replyLength = 0;
+
+        message.XresetMessage (PELMOR_COMMAND_UPLOAD_FILE);
+
+        if (! XPelmorSegments::XaddBytes (message, PELMOR_COMMAND_UPLOAD_FILE, chunkTarget (path, start, end, size), data + start, end - start)
+            || ! xtcpSendControlCommandAndGetReply (device, &message, reply, replyLength))
+        {
+            XLogger::Xlog (XLOG_ERROR, "XPelmorService->XloadDeviceFile: Error sending message");
+            return false;
+        }
+
+        xnotifyProgress (id, false, false, loadingFile.row, (double) (i + 1) / (double) chunks);
+    }
+
+    xnotifyProgress (id, false, true, loadingFile.row, 1.0);
+    return true;
+}
+
+bool XPelmorService::XreadDeviceFile (XDeviceID* device, const juce::String& path, unsigned char* buffer, unsigned int size)
+{
+    juce::MemoryBlock reply ((size_t) C_chunkSize + C_replyBlockSize);
+    XPelmorBinaryMessage request;
+    request.XinitializeMessage (PELMOR_COMMAND_DOWNLOAD_FILE);
+
+    auto* pelmor = pelmorDevice (device);
+
+    if (pelmor == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XPelmorService::XreadDeviceFile: Null device to send to! Operation aborted!");
+        return false;
+    }
+
+    xnotifyProgress (pelmor->deviceID, true, false, readingFile.row, 0.0);
+
+    if (size == 0)
+    {
+        xnotifyProgress (pelmor->deviceID, false, true, readingFile.row, 1.0);
+        return true;
+    }
+
+    const auto chunks = chunkCount (size);
+
+    for (unsigned int i = 0; i < chunks; ++i)
+    {
+        const auto start = i * C_chunkSize;
+        const auto end = juce::jmin (start + C_chunkSize, size);
+        const auto target = chunkTarget (path, start, end, size);
+        unsigned int replyLength = 0;
+
+        request.XresetMessage (PELMOR_COMMAND_DOWNLOAD_FILE);
+        XPelmorSegments::XaddEmpty (request, PELMOR_COMMAND_DOWNLOAD_FILE, target);
+        const int length = xexchange (*pelmor, request, reply, replyLength);
+
+        if (! isOk (reply, length))
+        {
+            XLogger::Xlog (XLOG_ERROR, "XPelmorService->XreadDeviceFile: Error writing TCP message to remote. Checking whether need to retry...");
+            return false;
+        }
+
+        XPelmorBinaryMessage answer;
+        const unsigned char* replyTarget = nullptr;
+        const unsigned char* data = nullptr;
+        juce::uint32 targetLength = 0, dataLength = 0;
+
+        // A chunk is taken only whole and only for the range asked for.
+        if (! firstSegment (answer, reply, length, replyTarget, targetLength, data, dataLength)
+            || ! XPelmorAddressing::Xequals (replyTarget, targetLength, target.toRawUTF8())
+            || data == nullptr || dataLength != end - start)
+        {
+            XLogger::Xlog (XLOG_ERROR, "XPelmorService->XreadDeviceFile: Error reading back firmware data");
+            return false;
+        }
+
+        std::memcpy (buffer + start, data, dataLength);
+        xnotifyProgress (pelmor->deviceID, false, false, readingFile.row, (double) (i + 1) / (double) chunks);
+    }
+
+    xnotifyProgress (pelmor->deviceID, false, true, readingFile.row, 1.0);
+    return true;
+}
+
+bool XPelmorService::XreadDeviceFileInfo (XDeviceID* device, const juce::String& path, unsigned int& size, juce::String& hash)
+{
+    XPelmorStringMessage request;
+    request.XinitializeMessage (PELMOR_COMMAND_GET_FILE_INFO);
+    XPelmorSegments::XaddText (request, PELMOR_COMMAND_GET_FILE_INFO, path, "0");
+    size = 0;
+    hash = {};
+
+    auto* pelmor = pelmorDevice (device);
+
+    if (pelmor == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XPelmorService::XreadDeviceFileInfo: Null device to send to! Operation aborted!");
+        return false;
+    }
+
+    juce::MemoryBlock reply (C_replyBlockSize);
+    unsigned int replyLength = 0;
+    const int length = xexchange (*pelmor, request, reply, replyLength);
+
+    if (! isOk (reply, length))
+    {
+        XLogger::Xlog (XLOG_ERROR, "XPelmorService->XreadDeviceFileInfo: Error writing TCP message to remote. Checking whether need to retry...");
+        return false;
+    }
+
+    XPelmorStringMessage answer;
+
+    if (! answer.XinterpretMessageBuffer (static_cast<const unsigned char*> (reply.getData()), (juce::uint32) length))
+        return false;
+
+    const juce::String info (XPelmorMessage::C_systemTarget[PELMOR_TARGET_CPU_FILE_INFO]);
+    const auto sizeTarget = info + "/size", hashTarget = info + "/hash";
+    const unsigned char* target = nullptr;
+    const unsigned char* data = nullptr;
+    juce::uint32 targetLength = 0, dataLength = 0;
+    bool sizeSeen = false, hashSeen = false;
+
+    while (answer.XinterpretNextSegment (target, targetLength, data, dataLength))
+    {
+        if (targetLength == 0 || data == nullptr)
+            continue;
+
+        if (XPelmorAddressing::Xequals (target, targetLength, sizeTarget.toRawUTF8()))
+        {
+            size = (unsigned int) XPelmorAddressing::Xdecimal (data, dataLength);
+            sizeSeen = true;
+        }
+        else if (XPelmorAddressing::Xequals (target, targetLength, hashTarget.toRawUTF8()))
+        {
+            hash = XPelmorAddressing::Xtext (data, dataLength);
+            hashSeen = true;
+        }
+    }
+
+    return sizeSeen && hashSeen;
+}
+
+bool XPelmorService::XdeleteDeviceFile (XDeviceID* device, const juce::String& path)
+{
+    XPelmorStringMessage message;
+    message.XinitializeMessage (PELMOR_COMMAND_DELETE_FILE);
+    XPelmorSegments::XaddText (message, PELMOR_COMMAND_DELETE_FILE, path, "0");
+
+    juce::MemoryBlock reply (C_replyBlockSize);
+    unsigned int replyLength = 0;
+
+    if (! xtcpSendControlCommandAndGetReply (device, &message, reply, replyLength))
+    {
+        XLogger::Xlog (XLOG_ERROR, "XPelmorService->XdeleteDeviceFile: Error sending file delete message");
+        return false;
+    }
+
+    return true;
+}

@@ -1,0 +1,247 @@
+#include "XNetworkTestSupport.h"
+
+#include <network/pelmor/XPelmor3rdPartyControlService.h>
+#include <network/pelmor/XTCPPelmorProcessor.h>
+#include <network/pelmor/XUDPPelmorServer.h>
+#include <network/tcp/XTCPServer.h>
+
+#include <string>
+
+namespace
+{
+    constexpr int C_udpPort = 41153;
+    constexpr int C_tcpPort = 41170;
+
+    /** A literal's bytes, zero bytes included. */
+    template <size_t N>
+    std::string bin (const char (&literal)[N])  { return std::string (literal, N - 1); }
+
+    void sendText (XTestUDPPeer& peer, const std::string& bytes)  { peer.send (C_udpPort, bytes.data(), (int) bytes.size()); }
+
+    std::string text (const juce::MemoryBlock& block)  { return std::string (static_cast<const char*> (block.getData()), block.getSize()); }
+
+    /** Records every frame a server hands on, with its sender; answers TCP
+        messages with "Ok" and the message's length. */
+    struct XRecordingListener : public XServerListener
+    {
+        void XtcpConnectionCreatedHandler (XTCPProcessor*, int) override {}
+        void XtcpConnectionRemovedHandler (XTCPProcessor*, int) override {}
+
+        void XtcpMessageHandler (int, juce::MemoryBlock& message, unsigned int length, juce::MemoryBlock& reply,
+                                 unsigned int* replyLength, unsigned char*) override
+        {
+            received.add (message.getData(), length);
+            const auto answer = "\x1bOk /Length:" + std::to_string (length) + "\r";
+            reply.setSize (juce::jmax (reply.getSize(), answer.size()));
+            std::memcpy (reply.getData(), answer.data(), answer.size());
+            *replyLength = (unsigned int) answer.size();
+        }
+
+        void XudpMessageHandler (juce::MemoryBlock& message, unsigned int length, unsigned char*) override
+        {
+            juce::String ip;
+            int port = 0;
+            XUDPServer::XgetDatagramSender (ip, port);
+            received.add (message.getData(), length, port);
+        }
+
+        XReceivedMessages received;
+    };
+
+    /** A started Pelmor UDP server on the test port. */
+    struct XStartedUDPServer
+    {
+        XStartedUDPServer()
+        {
+            bool ok = false;
+            server = std::make_unique<XUDPPelmorServer> (C_udpPort, ok);
+            EXPECT_TRUE (ok);
+            server->XaddServerListener (&listener);
+            server->startThread();
+        }
+
+        ~XStartedUDPServer()
+        {
+            server->XremoveServerListener (&listener);
+            server->XstopServer();
+            server->stopThread (5000);
+        }
+
+        XRecordingListener listener;
+        std::unique_ptr<XUDPPelmorServer> server;
+    };
+
+    /** A connection to the TCP server under test that reads back what it answers. */
+    struct XClient
+    {
+        XClient()                        { connected = socket.connect ("127.0.0.1", C_tcpPort, 2000); }
+        void send (const std::string& s) { socket.write (s.data(), (int) s.size()); }
+
+        std::string read (size_t atLeast, int timeoutMs = 2000)
+        {
+            std::string result;
+            const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+
+            while (result.size() < atLeast && juce::Time::getMillisecondCounter() < end)
+            {
+                if (socket.waitUntilReady (true, 20) != 1)
+                    continue;
+
+                char buffer[4096];
+                const int n = socket.read (buffer, sizeof (buffer), false);
+
+                if (n <= 0)
+                    break;
+
+                result.append (buffer, (size_t) n);
+            }
+
+            return result;
+        }
+
+        juce::StreamingSocket socket;
+        bool connected = false;
+    };
+}
+
+//==============================================================================
+TEST_F (XNetworkTest, PelmorUDPServerSplitsDatagramsIntoFramesAndJoinsQuickParts)
+{
+    XStartedUDPServer started;
+    XTestUDPPeer device;
+    auto& received = started.listener.received;
+
+    const auto two = bin ("noise\x1bHeartBeat /A:1\0\r\x1bRun /B:2\0\r");
+    sendText (device, two);
+    ASSERT_TRUE (received.waitForCount (2));
+
+    // The processor pool delivers the two frames in either order.
+    const auto a = text (received.message (0)), b = text (received.message (1));
+    EXPECT_TRUE ((a == bin ("\x1bHeartBeat /A:1\0\r") && b == bin ("\x1bRun /B:2\0\r"))
+                 || (b == bin ("\x1bHeartBeat /A:1\0\r") && a == bin ("\x1bRun /B:2\0\r"))) << a << " / " << b;
+    EXPECT_EQ (received.tag (0), device.port());
+
+    // Parts 5 ms apart are joined; parts 80 ms apart are both dropped.
+    sendText (device, bin ("\x1bHeartBeat /A:"));
+    juce::Thread::sleep (5);
+    sendText (device, bin ("3\0\r"));
+    ASSERT_TRUE (received.waitForCount (3));
+    EXPECT_EQ (text (received.message (2)), bin ("\x1bHeartBeat /A:3\0\r"));
+
+    sendText (device, bin ("\x1bHeartBeat /A:"));
+    juce::Thread::sleep (80);
+    sendText (device, bin ("4\0\r"));
+    juce::Thread::sleep (150);
+    EXPECT_EQ (received.count(), 3);
+
+    // A whole 2048-byte datagram ending with CR is one frame.
+    std::string full = "\x1bHeartBeat /A:" + std::string (2048 - 15, 'f') + "\r";
+    sendText (device, full);
+    ASSERT_TRUE (received.waitForCount (4));
+    EXPECT_EQ (received.message (3).getSize(), 2048u);
+}
+
+TEST_F (XNetworkTest, PelmorUDPServerKeepsTheFramesOfTwoSendersApart)
+{
+    XStartedUDPServer started;
+    XTestUDPPeer first, second;
+    auto& received = started.listener.received;
+
+    sendText (first, bin ("\x1bHeartBeat /A:"));
+    sendText (second, bin ("\x1bRun /B:9\0\r"));
+    sendText (first, bin ("1\0\r"));
+
+    ASSERT_TRUE (received.waitForCount (2));
+    const auto a = text (received.message (0)), b = text (received.message (1));
+    EXPECT_TRUE ((a == bin ("\x1bRun /B:9\0\r") && b == bin ("\x1bHeartBeat /A:1\0\r"))
+                 || (b == bin ("\x1bRun /B:9\0\r") && a == bin ("\x1bHeartBeat /A:1\0\r")));
+}
+
+//==============================================================================
+TEST_F (XNetworkTest, PelmorProcessorAnswersEachFrameOfOneWriteInOrder)
+{
+    bool ok = false;
+    XTCPServer server (C_tcpPort, XNETWORK_PROTOCOL_PELMOR, ok, 10);
+    ASSERT_TRUE (ok);
+    XRecordingListener listener;
+    server.XaddServerListener (&listener);
+    server.startThread();
+
+    XClient client;
+    ASSERT_TRUE (client.connected);
+    client.send ("garbage\x1bKeepAlive \r\x1bSet /A:1\r");
+    EXPECT_EQ (client.read (30), "\x1bOk /Length:12\r\x1bOk /Length:10\r");
+
+    // A 3000-byte frame is one message.
+    client.send ("\x1bSet /Big:" + std::string (2989, 'b') + "\r");
+    EXPECT_EQ (client.read (17), "\x1bOk /Length:3000\r");
+
+    server.XstopServer();
+    server.stopThread (5000);
+}
+
+namespace
+{
+    /** A 3rd-party listener that answers each line with its text and a mark. */
+    struct XLineAnswerer : public XPelmor3rdPartyControlServiceListener
+    {
+        explicit XLineAnswerer (std::string m, size_t r = 1) : mark (std::move (m)), repeat (r) {}
+
+        void XthirdPartyConnectionCreated (unsigned int id) override  { created.add (&id, sizeof (id)); }
+        void XthirdPartyConnectionRemoved (unsigned int) override {}
+
+        void XthirdPartyMessageHandler (unsigned int, const unsigned char* message, unsigned int length,
+                                        unsigned char* reply, unsigned int capacity, unsigned int& replyLength) override
+        {
+            std::string answer;
+
+            for (size_t i = 0; i < repeat; ++i)
+                answer += mark + std::string (reinterpret_cast<const char*> (message), length);
+
+            if (replyLength + answer.size() <= capacity)
+                std::memcpy (reply + replyLength, answer.data(), answer.size());
+
+            replyLength += (unsigned int) answer.size();
+        }
+
+        std::string mark;
+        size_t repeat;
+        XReceivedMessages created;
+    };
+}
+
+TEST_F (XNetworkTest, PelmorThirdPartyLinesReachTheServiceListenersWithoutLeadingCRs)
+{
+    bool ok = false;
+    XTCPServer server (C_tcpPort, XNETWORK_PROTOCOL_PELMOR_3RD_PARTY, ok, 10);
+    ASSERT_TRUE (ok);
+
+    auto* service = XPelmor3rdPartyControlService::XgetInstance();
+    XLineAnswerer first ("1:"), second ("2:");
+    service->XaddListener (&first);
+    service->XaddListener (&second);
+    server.XaddServerListener (service);
+    server.startThread();
+
+    XClient client;
+    ASSERT_TRUE (client.connected);
+    client.send ("\r\r\rPOWER ON\r\nNEXT\r");
+
+    // Listeners are called the last first and share the answer.
+    EXPECT_EQ (client.read (44), "2:POWER ON\r1:POWER ON\r2:\nNEXT\r1:\nNEXT\r");
+    EXPECT_TRUE (first.created.waitForCount (1));
+    EXPECT_EQ (service->XgetConnectionCount(), 1);
+
+    // Together longer than the buffer: nothing goes back.
+    XLineAnswerer wordy ("3:", 200);
+    service->XaddListener (&wordy);
+    client.send ("LOUD\r");
+    EXPECT_EQ (client.read (1, 300), "");
+    EXPECT_TRUE (log.contains ("XPelmor3rdPartyControlService::XtcpMessageHandler: reply message larger than provided buffer"));
+
+    server.XstopServer();
+    server.stopThread (5000);
+
+    for (auto* l : { &first, &second, &wordy })
+        service->XremoveListener (l);
+}

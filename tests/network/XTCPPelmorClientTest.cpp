@@ -1,0 +1,285 @@
+#include "XNetworkTestSupport.h"
+
+#include <network/pelmor/XTCPPelmorClient.h>
+
+#include <string>
+
+namespace
+{
+    constexpr int C_port = 41150;
+    constexpr juce::uint64 C_device = 0x024B56000001ull;
+
+    juce::MemoryBlock bytes (const std::string& text)  { return juce::MemoryBlock (text.data(), text.size()); }
+
+    std::string text (const juce::MemoryBlock& block, int length)
+    {
+        return length > 0 ? std::string (static_cast<const char*> (block.getData()), (size_t) length) : std::string();
+    }
+
+    /** Collects what an asynchronous pool hands on. */
+    struct XFrames : public XPelmorProtocolListener
+    {
+        void XpelmorMessageHandler (juce::uint64, juce::String&, int port, juce::MemoryBlock& frame, unsigned int length) override
+        {
+            received.add (frame.getData(), length, port);
+        }
+
+        XReceivedMessages received;
+    };
+
+    /** A running pool with short pauses, stopped at the end. */
+    struct XPool
+    {
+        explicit XPool (bool asynchronous = false)
+        {
+            pool.limits.replyTimeoutMs = 400;
+            pool.limits.busyPauseMs = 50;
+            pool.limits.stopPauseMs = 20;
+            pool.limits.strayAnswerWindowMs = 100;
+            pool.XaddListener (&frames);
+            pool.XsetAsynchronous (asynchronous);
+            pool.XsetRunning (true);
+        }
+
+        ~XPool()  { pool.XstopClient(); }
+
+        int exchange (const std::string& request, std::string& reply)
+        {
+            juce::MemoryBlock block (16);
+            unsigned int length = 0;
+            auto frame = bytes (request);
+            const int n = pool.XsendMessageAndGetReply (C_device, ip, C_port, frame.getData(), (unsigned int) frame.getSize(), block, length);
+            reply = text (block, n);
+            return n;
+        }
+
+        bool send (const std::string& frame)
+        {
+            auto block = bytes (frame);
+            return pool.XsendMessage (C_device, ip, C_port, block.getData(), (unsigned int) block.getSize());
+        }
+
+        void ticks (int n)  { for (int i = 0; i < n; ++i) pool.XtimerCallback(); }
+
+        juce::String ip { "127.0.0.1" };
+        XFrames frames;
+        XTCPPelmorClient pool;
+    };
+
+    const std::string ok ("\x1bOk \r");
+    const std::string busy ("\x1b" "Error /Int/Error:10\r");
+}
+
+//==============================================================================
+TEST_F (XNetworkTest, PelmorClientLeavesARefusingDeviceAloneFor30Ticks)
+{
+    XPool client;
+    const juce::String refused ("Cannot form connection to remore host 127.0.0.1:41150");
+    std::string reply;
+
+    EXPECT_EQ (client.exchange ("\x1bSet /A:1\r", reply), -1);
+    EXPECT_TRUE (client.pool.XisBackingOff (C_device, client.ip, C_port));
+
+    // Meanwhile every request fails at once, without a connect.
+    XTestTCPPeer device (C_port);
+    client.ticks (29);
+    EXPECT_EQ (client.exchange ("\x1bSet /A:1\r", reply), -1);
+    EXPECT_FALSE (client.send ("\x1bSet /A:1\r"));
+    EXPECT_EQ (device.connectionCount(), 0);
+    EXPECT_EQ (XlinesContaining (log.text(), refused).size(), 1);
+
+    client.ticks (1);
+    EXPECT_FALSE (client.pool.XisBackingOff (C_device, client.ip, C_port));
+    device.respond = [] (const juce::MemoryBlock&) { return bytes (ok); };
+    EXPECT_EQ (client.exchange ("\x1bSet /A:1\r", reply), (int) ok.size());
+    EXPECT_EQ (device.connectionCount(), 1);
+}
+
+TEST_F (XNetworkTest, PelmorClientGrowsForALongReplyAndShrinksAfterTenFrames)
+{
+    XTestTCPPeer device (C_port);
+    std::string longReply ("\x1bOk /Big:");
+    longReply.append (5000 - longReply.size() - 1, 'z');
+    longReply += '\r';
+
+    int requests = 0;
+    device.respond = [&] (const juce::MemoryBlock&) { return bytes (requests++ == 0 ? longReply : ok); };
+
+    XPool client;
+    std::string reply;
+    ASSERT_EQ (client.exchange (std::string ("\x1bGetStr /Big:\0\r", 15), reply), 5000);
+    EXPECT_EQ (reply, longReply);
+
+    bool created = false;
+    auto capacity = [&]
+    {
+        auto* connection = client.pool.xgetConnection (C_device, client.ip, C_port, false, false, created);
+        const auto size = connection != nullptr ? connection->XgetReceiveBufferCapacity() : 0;
+        client.pool.XreturnConnection (connection);
+        return size;
+    };
+
+    EXPECT_EQ (capacity(), 8192u);
+
+    for (int i = 0; i < 8; ++i)
+        client.exchange ("\x1bSet /A:1\r", reply);
+
+    EXPECT_EQ (capacity(), 8192u);
+    client.exchange ("\x1bSet /A:1\r", reply);
+    EXPECT_EQ (capacity(), 1024u);
+}
+
+TEST_F (XNetworkTest, PelmorClientTakesTheFrameThatAnswersAndDropsTheOthers)
+{
+    XTestTCPPeer device (C_port);
+
+    // A status frame and the answer in one write; then a late answer to a
+    // command sent without waiting, before the next request's answer.
+    device.respond = [] (const juce::MemoryBlock& chunk)
+    {
+        const auto request = text (chunk, (int) chunk.getSize());
+
+        if (request.rfind ("\x1bSetStr /Dev/FirmwareRun", 0) == 0)
+            return bytes (ok);
+
+        if (request.rfind ("\x1bSet ", 0) == 0)
+            return bytes ("\x1bKeepAlive /Sys/Status:0\r" + ok);
+
+        return bytes ("\x1bOk /Dsp/B:7\r\x1bOk /Dsp/A:5\r");
+    };
+
+    XPool client;
+    std::string reply;
+    EXPECT_EQ (client.exchange ("\x1bSet /A:1\r", reply), (int) ok.size());
+    EXPECT_EQ (reply, ok);
+
+    EXPECT_TRUE (client.send (std::string ("\x1bSetStr /Dev/FirmwareRun:0\0\r", 29)));
+    EXPECT_GT (client.exchange ("\x1bGet /Dsp/A:\r", reply), 0);
+    EXPECT_EQ (reply, "\x1bOk /Dsp/A:5\r");
+}
+
+TEST_F (XNetworkTest, PelmorClientRepeatsARequestWhileTheDeviceIsBusy)
+{
+    struct Case { const char* name; int busyAnswers; int tries; int sends; bool answeredOk; };
+
+    for (auto c : { Case { "busy once", 1, 12, 2, true },
+                    Case { "always busy, three tries", 100, 3, 4, false } })
+    {
+        SCOPED_TRACE (c.name);
+        XLogCapture caseLog (XLOG_DEBUG);
+        XTestTCPPeer device (C_port);
+        int answered = 0;
+        device.respond = [&] (const juce::MemoryBlock&) { return bytes (answered++ < c.busyAnswers ? busy : ok); };
+
+        XPool client;
+        client.pool.limits.busyTries = c.tries;
+        std::string reply;
+        EXPECT_GT (client.exchange ("\x1bSet /A:1\r", reply), 0);
+        EXPECT_EQ (reply, c.answeredOk ? ok : busy);
+        EXPECT_TRUE (device.received.waitForCount (c.sends));
+        juce::Thread::sleep (100);
+        EXPECT_EQ (device.received.count(), c.sends);
+        EXPECT_EQ (XlinesContaining (caseLog.text(), "Detect device busy and temperory not accepting command. IP:127.0.0.1:41150").size(),
+                   (size_t) (c.sends - 1));
+    }
+
+    // Another error code is the answer at once.
+    XTestTCPPeer device (C_port);
+    device.respond = [] (const juce::MemoryBlock&) { return bytes ("\x1b" "Error /Int/Error:3\r"); };
+    XPool client;
+    std::string reply;
+    EXPECT_GT (client.exchange ("\x1bSet /A:1\r", reply), 0);
+    EXPECT_EQ (device.received.count(), 1);
+}
+
+TEST_F (XNetworkTest, PelmorClientGivesUpASilentDeviceAndTheTickReapsTheConnection)
+{
+    XTestTCPPeer device (C_port);
+    XPool client;
+    std::string reply;
+
+    const auto before = juce::Time::getMillisecondCounter();
+    EXPECT_EQ (client.exchange ("\x1bSet /A:1\r", reply), -1);
+    EXPECT_GE (juce::Time::getMillisecondCounter() - before, 400u);
+    EXPECT_TRUE (log.contains ("XTCPPelmorClientConnection->XsendMessageAndGetReply: Timeout on Read. Abort Read!"));
+
+    EXPECT_EQ (client.pool.XgetConnectionCount(), 1);
+    client.ticks (1);
+    EXPECT_EQ (client.pool.XgetConnectionCount(), 0);
+}
+
+TEST_F (XNetworkTest, PelmorUpdateConnectionDeliversSplitAndPairedFramesAndRefusesRequests)
+{
+    XTestTCPPeer device (C_port);
+    XPool updates (true);
+    ASSERT_TRUE (updates.send ("\x1bSubscribe /A:;/B:\r"));
+    ASSERT_TRUE (device.waitForConnection());
+    ASSERT_TRUE (device.received.waitForCount (1));
+
+    // Two frames in one write, then one in two parts 100 ms apart: the part
+    // waits for the rest.
+    device.send ("\x1bUpdate /A:1\r\x1bUpdate /B:2\r", 26);
+    device.send ("\x1bUpdate /A:", 11);
+    juce::Thread::sleep (100);
+    device.send ("3\r", 2);
+
+    ASSERT_TRUE (updates.frames.received.waitForCount (3));
+    EXPECT_EQ (text (updates.frames.received.message (0), 13), "\x1bUpdate /A:1\r");
+    EXPECT_EQ (text (updates.frames.received.message (1), 13), "\x1bUpdate /B:2\r");
+    EXPECT_EQ (text (updates.frames.received.message (2), 13), "\x1bUpdate /A:3\r");
+    EXPECT_EQ (updates.frames.received.tag (0), C_port);
+
+    std::string reply;
+    EXPECT_EQ (updates.exchange ("\x1bGet /A:\r", reply), -1);
+    EXPECT_TRUE (log.contains ("Trying to send message and get reply on an async connection. This operation is NOT supported. Abort send!"));
+}
+
+TEST_F (XNetworkTest, PelmorUpdateConnectionClosesOnAFrameLongerThanItsLimit)
+{
+    XTestTCPPeer device (C_port);
+    XPool updates (true);
+    updates.pool.limits.maximumFrameSize = 1024;
+    ASSERT_TRUE (updates.send ("\x1bSubscribe /A:\r"));
+    ASSERT_TRUE (device.waitForConnection());
+
+    const std::string endless = "\x1bUpdate /A:" + std::string (3000, 'q');
+    device.send (endless.data(), (int) endless.size());
+
+    EXPECT_TRUE (XwaitUntil ([&] { return log.contains ("Frame longer than 1024 bytes from 127.0.0.1:41150. Closing the connection"); }));
+    updates.ticks (1);
+    EXPECT_EQ (updates.pool.XgetConnectionCount(), 0);
+}
+
+TEST_F (XNetworkTest, PelmorClientKeepAliveAnswersReachTheListenersAndIdleRulesReap)
+{
+    XTestTCPPeer device (C_port);
+    device.respond = [] (const juce::MemoryBlock&) { return bytes ("\x1bKeepAlive /Sys/UpdatePort:19151;/Sys/Status:32\r"); };
+
+    const std::string keepAlive ("\x1bKeepAlive \r");
+    XPool client;
+    client.pool.XsetKeepAlive (reinterpret_cast<const unsigned char*> (keepAlive.data()), (juce::uint32) keepAlive.size());
+    client.pool.XsetIdleTimeout (-1);
+
+    ASSERT_TRUE (client.send ("\x1bSet /A:1\r"));
+    ASSERT_TRUE (client.frames.received.waitForCount (1));
+    const std::string status ("\x1bKeepAlive /Sys/UpdatePort:19151;/Sys/Status:32\r");
+    EXPECT_EQ (text (client.frames.received.message (0), (int) status.size()), status);
+    EXPECT_EQ (keepAlive.size(), 12u);
+
+    // Idle time-out -1: reaped at the first tick nobody uses it.
+    EXPECT_TRUE (XwaitUntil ([&] { client.ticks (1); return client.pool.XgetConnectionCount() == 0; }));
+}
+
+TEST_F (XNetworkTest, PelmorClientRefusesEverythingOnceStopped)
+{
+    XTestTCPPeer device (C_port);
+    XPool client;
+    std::string reply;
+    ASSERT_TRUE (client.send ("\x1bSet /A:1\r"));
+    EXPECT_TRUE (client.pool.XcheckTCPConnectionExists (C_device, client.ip, C_port));
+
+    client.pool.XstopClient();
+    EXPECT_FALSE (client.pool.XcheckTCPConnectionExists (C_device, client.ip, C_port));
+    EXPECT_EQ (client.exchange ("\x1bSet /A:1\r", reply), -1);
+    EXPECT_TRUE (log.contains ("XTCPPelmorClient->xgetConnection: TCP client service NOT running or exiting!"));
+}

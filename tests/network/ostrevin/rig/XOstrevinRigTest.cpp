@@ -1,0 +1,339 @@
+// The Ostrevin service against devsim's devices of the older line, each on an
+// address of its own in the rig's other namespace (198.18.0.10 upward, MAC
+// 02-4F-53-00-00-0n): discovery by broadcast, heartbeats, notices, DSP
+// broadcasts on 10002 and the filtered 10006, and the TCP exchanges and
+// transfers on 10001 with the devices' fault knobs.
+
+#include <KavrelTestSupport.h>
+#include <base/identities/XOstrevinDeviceID.h>
+#include <base/parameters/XDSPKavrelParameterID.h>
+#include <network/core/XNetworkThreadCleanupManager.h>
+#include <network/core/XNetworkTimerManager.h>
+#include <network/ostrevin/XOstrevinService.h>
+
+#include <gtest/gtest.h>
+#include <juce_events/juce_events.h>
+
+#include <csignal>
+#include <functional>
+#include <sstream>
+
+namespace
+{
+    constexpr int deviceCount = 4;
+
+    class XRigEnvironment : public ::testing::Environment
+    {
+    public:
+        void SetUp() override
+        {
+            std::signal (SIGPIPE, SIG_IGN);
+            initialiser = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
+            XNetworkTimerManager::XgetInstance();
+            XNetworkTimerManager::XdeleteInstance();
+        }
+
+        void TearDown() override
+        {
+            XNetworkThreadCleanupManager::XdeleteInstance();
+            initialiser.reset();
+        }
+
+    private:
+        std::unique_ptr<juce::ScopedJuceInitialiser_GUI> initialiser;
+    };
+
+    const auto* const environment = ::testing::AddGlobalTestEnvironment (new XRigEnvironment());
+
+    bool waitUntil (const std::function<bool()>& condition, int timeoutMs = 5000)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+
+        while (! condition())
+        {
+            if (juce::Time::getMillisecondCounter() > end)
+                return false;
+
+            juce::Thread::sleep (5);
+        }
+
+        return true;
+    }
+
+    /** devsim's control channel: one line in, one line out. */
+    class XDevsim
+    {
+    public:
+        XDevsim()
+        {
+            const juce::String control (std::getenv ("KAVREL_DEVSIM_CONTROL") != nullptr ? std::getenv ("KAVREL_DEVSIM_CONTROL") : "");
+            connected = socket.connect (control.upToLastOccurrenceOf (":", false, false),
+                                        control.fromLastOccurrenceOf (":", false, false).getIntValue(), 5000);
+        }
+
+        std::string ok (const std::string& line)
+        {
+            const auto text = line + "\n";
+            socket.write (text.data(), (int) text.size());
+            std::string answer;
+            char c = 0;
+
+            while (socket.waitUntilReady (true, 10000) == 1 && socket.read (&c, 1, true) == 1 && c != '\n')
+                answer += c;
+
+            EXPECT_EQ (0u, answer.rfind ("ok", 0)) << line << " -> " << answer;
+            return answer.size() > 3 ? answer.substr (3) : std::string();
+        }
+
+        std::string ostrevin (const std::string& line)  { return ok ("ostrevin " + line); }
+
+        static juce::uint64 deviceID (int n)            { return 0x024F53000000ull + (juce::uint64) n; }
+        static juce::String ipText (int n)              { return "198.18.0." + juce::String (10 + n); }
+
+        bool connected = false;
+
+    private:
+        juce::StreamingSocket socket;
+    };
+
+    std::string fingerprint (const std::vector<juce::uint8>& bytes)
+    {
+        std::uint64_t h = 14695981039346656037ull;
+
+        for (auto b : bytes)
+            h = (h ^ b) * 1099511628211ull;
+
+        std::ostringstream out;
+        out << std::hex << h;
+        return out.str();
+    }
+
+    std::vector<juce::uint8> countingImage (size_t n)
+    {
+        std::vector<juce::uint8> bytes (n);
+
+        for (size_t i = 0; i < n; ++i)
+            bytes[i] = (juce::uint8) (i * 7 + i / 256);
+
+        return bytes;
+    }
+
+    class XListener : public XOstrevinDeviceServiceListener, public XOstrevinDSPServiceListener
+    {
+    public:
+        void XDeviceHeartBeatReceived (juce::uint64 id, unsigned short status) override  { note ("heartbeat", id, status); }
+        void XDeviceLocalProgressUpdate (juce::uint64, bool, bool, const juce::String&, double) override {}
+
+        void XDeviceInfoReceived (juce::uint64 id, XDeviceID* identity, bool) override
+        {
+            const juce::ScopedLock sl (lock);
+            auto copy = std::make_unique<XOstrevinDeviceID>();
+            *copy = *static_cast<XOstrevinDeviceID*> (identity);
+            identities[id] = std::move (copy);
+        }
+
+        void XDevicePresetRecalled (juce::uint64 id) override         { note ("preset", id, 0); }
+        void XDeviceNetlistRenewed (juce::uint64 id) override         { note ("netlist", id, 0); }
+        void XConfigReLoadReceived() override {}
+        void XAndroidFirmwareLoadReceived() override {}
+        void XDeviceFlashActionReceived (bool) override {}
+        void XDeviceUDPTestResultReceived (juce::uint64 id) override  { note ("udptest", id, 0); }
+
+        void XDSPOstrevinDataUpdated (juce::uint64 id, XDSPKavrelParameterID* p, int value) override
+        {
+            note ("dsp " + std::to_string (p->XgetModulePermID()), id, value);
+        }
+
+        void XDSPQueryInterestedInDevice (juce::uint64, bool& wanted) override  { wanted = wanted || interested; }
+
+        void note (const std::string& kind, juce::uint64 id, int value)
+        {
+            const juce::ScopedLock sl (lock);
+            events.push_back (kind + " " + std::to_string (id) + " " + std::to_string (value));
+        }
+
+        int countOf (const std::string& prefix) const
+        {
+            const juce::ScopedLock sl (lock);
+            int n = 0;
+
+            for (auto& e : events)
+                n += e.rfind (prefix, 0) == 0 ? 1 : 0;
+
+            return n;
+        }
+
+        bool has (const std::string& event) const
+        {
+            const juce::ScopedLock sl (lock);
+            return std::find (events.begin(), events.end(), event) != events.end();
+        }
+
+        size_t identityCount() const  { const juce::ScopedLock sl (lock); return identities.size(); }
+
+        juce::CriticalSection lock;
+        std::vector<std::string> events;
+        std::map<juce::uint64, std::unique_ptr<XOstrevinDeviceID>> identities;
+        std::atomic<bool> interested { false };
+    };
+
+    class XOstrevinRigTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            ASSERT_TRUE (devsim.connected);
+            ASSERT_EQ (std::to_string (deviceCount), devsim.ostrevin ("count"));
+            juce::Array<int> unbound;
+            ASSERT_TRUE (service->XstartService (unbound));
+            service->deviceListeners.XaddListener (&listener);
+            service->dspListeners.XaddListener (&listener);
+            XOstrevinService::C_busyRetryPauseMs = 100;
+        }
+
+        void TearDown() override
+        {
+            service->deviceListeners.XremoveListener (&listener);
+            service->dspListeners.XremoveListener (&listener);
+            XOstrevinService::XstopService();
+            XOstrevinService::XstopClients();
+            XOstrevinService::C_busyRetryPauseMs = 2000;
+            devsim.ostrevin ("knob all busy 0");
+            devsim.ostrevin ("knob all badchecksum 0");
+            devsim.ostrevin ("knob all wrongsequence -1");
+        }
+
+        std::unique_ptr<XOstrevinDeviceID> target (int n)
+        {
+            auto identity = std::make_unique<XOstrevinDeviceID>();
+            const juce::uint8 mac[6] = { 0x02, 0x4F, 0x53, 0x00, 0x00, (juce::uint8) n };
+            std::copy (mac, mac + 6, identity->deviceMAC);
+            identity->deviceID = XDevsim::deviceID (n);
+            const juce::uint8 ip[4] = { 198, 18, 0, (juce::uint8) (10 + n) };
+            identity->XsetDeviceIP (ip);
+            return identity;
+        }
+
+        XLogCapture log { XLOG_DEBUG };
+        XDevsim devsim;
+        XOstrevinService* service = XOstrevinService::XgetInstance();
+        XListener listener;
+    };
+}
+
+//==============================================================================
+TEST_F (XOstrevinRigTest, DiscoveryBroadcastBringsEveryDeviceInWithItsAddresses)
+{
+    XOstrevinService::XsendDeviceInfoRequest();
+    ASSERT_TRUE (waitUntil ([&] { return listener.identityCount() == deviceCount; })) << log.text();
+
+    const juce::ScopedLock sl (listener.lock);
+
+    for (int n = 0; n < deviceCount; ++n)
+    {
+        SCOPED_TRACE (n);
+        auto& identity = *listener.identities.at (XDevsim::deviceID (n));
+        EXPECT_EQ (XDevsim::deviceID (n), identity.deviceID);
+        EXPECT_EQ (0x4F, identity.deviceMAC[1]);
+        EXPECT_EQ (n, identity.deviceMAC[5]);
+        EXPECT_EQ (XDevsim::ipText (n), identity.deviceIPText);
+        EXPECT_EQ (0, identity.deviceSubnetMask[3]);
+        EXPECT_EQ (juce::String ("198.18.0.255"), identity.deviceBroadcastText);
+        EXPECT_EQ (juce::String ("Simulated " + juce::String (n)), identity.deviceName);
+    }
+}
+
+TEST_F (XOstrevinRigTest, HeartbeatsNoticesAndUDPTestsReachTheListeners)
+{
+    devsim.ostrevin ("knob 2 status 7");
+    ASSERT_TRUE (waitUntil ([&] { return listener.has ("heartbeat " + std::to_string (XDevsim::deviceID (2)) + " 7"); }, 4000));
+
+    for (int n = 0; n < deviceCount; ++n)
+        EXPECT_TRUE (waitUntil ([&] { return listener.countOf ("heartbeat " + std::to_string (XDevsim::deviceID (n))) > 0; }, 3000)) << n;
+
+    devsim.ostrevin ("notice 1 preset");
+    devsim.ostrevin ("notice 3 netlist");
+    EXPECT_TRUE (waitUntil ([&] { return listener.has ("preset " + std::to_string (XDevsim::deviceID (1)) + " 0"); }));
+    EXPECT_TRUE (waitUntil ([&] { return listener.has ("netlist " + std::to_string (XDevsim::deviceID (3)) + " 0"); }));
+
+    auto device = target (0);
+    EXPECT_TRUE (service->XsendDeviceUDPTestResponse (device.get()));
+}
+
+TEST_F (XOstrevinRigTest, DSPBroadcastsPassTheFilterAndTheInterestOnlyWhenWanted)
+{
+    const auto id = std::to_string (XDevsim::deviceID (1));
+
+    devsim.ostrevin ("dsp 1 10006 4660 -1");
+    juce::Thread::sleep (500);
+    EXPECT_EQ (0, listener.countOf ("dsp"));
+
+    XOstrevinService::XaddInterestedDSPBroadcastDeviceID ((long long) XDevsim::deviceID (1));
+    devsim.ostrevin ("dsp 1 10006 4660 -1");
+    EXPECT_TRUE (waitUntil ([&] { return listener.has ("dsp 4660 " + id + " -1"); }));
+    XOstrevinService::XremoveInterestedDSPBroadcastDeviceID ((long long) XDevsim::deviceID (1));
+
+    devsim.ostrevin ("multi 1 10002 3");
+    juce::Thread::sleep (500);
+    EXPECT_EQ (1, listener.countOf ("dsp"));
+
+    listener.interested = true;
+    devsim.ostrevin ("multi 1 10002 3");
+    EXPECT_TRUE (waitUntil ([&] { return listener.countOf ("dsp") == 4; }));
+    EXPECT_TRUE (listener.has ("dsp 258 " + id + " 2"));
+}
+
+TEST_F (XOstrevinRigTest, ExchangesRetryABusyDeviceOnceAndRefuseBadReplies)
+{
+    auto device = target (0);
+    devsim.ostrevin ("image 0 3000");
+    unsigned int size = 0;
+    juce::String hash;
+
+    devsim.ostrevin ("knob 0 busy 1");
+    ASSERT_TRUE (XOstrevinService::XsendNetlistInfoRequest (device.get(), &size, hash));
+    EXPECT_EQ (3000u, size);
+    EXPECT_EQ (juce::String (std::string (32 - fingerprint (countingImage (3000)).size(), '0') + fingerprint (countingImage (3000))), hash);
+
+    devsim.ostrevin ("knob 0 busy 2");
+    EXPECT_FALSE (XOstrevinService::XsendNetlistInfoRequest (device.get(), &size, hash));
+    EXPECT_TRUE (log.contains ("Failed after all retry"));
+
+    devsim.ostrevin ("knob 0 busy 1");
+    devsim.ostrevin ("knob 0 badchecksum 1");
+    const auto before = devsim.ostrevin ("requests 0 17");
+    EXPECT_FALSE (XOstrevinService::XsendNetlistInfoRequest (device.get(), &size, hash));
+    EXPECT_TRUE (log.contains ("Or wrong CRC code"));
+    EXPECT_EQ (std::to_string (std::stoi (before) + 1), devsim.ostrevin ("requests 0 17")) << "no retry after a bad checksum";
+}
+
+TEST_F (XOstrevinRigTest, TransfersRunAgainstTheDevices)
+{
+    auto device = target (3);
+    devsim.ostrevin ("image 3 2048");
+    std::vector<juce::uint8> buffer (2048, 0);
+
+    ASSERT_TRUE (XOstrevinService::XreadNetlistFromDevice (device.get(), buffer.data(), 2048)) << log.text();
+    EXPECT_EQ (countingImage (2048), buffer);
+    EXPECT_EQ ("1", devsim.ostrevin ("requests 3 19"));
+    EXPECT_EQ ("2", devsim.ostrevin ("requests 3 21"));
+    EXPECT_EQ ("1", devsim.ostrevin ("requests 3 23"));
+
+    devsim.ostrevin ("knob 3 wrongsequence 1");
+    EXPECT_FALSE (XOstrevinService::XreadNetlistFromDevice (device.get(), buffer.data(), 2048));
+    EXPECT_TRUE (log.contains ("return buffer wrong at segment:1"));
+    EXPECT_EQ ("1", devsim.ostrevin ("requests 3 23")) << "no end after the failed segment";
+
+    auto schematic = countingImage (1500);
+    ASSERT_TRUE (XOstrevinService::XloadSchematicToDevice (device.get(), schematic.data(), 1500));
+    EXPECT_EQ ("1500 " + fingerprint (schematic), devsim.ostrevin ("received 3 schematic"));
+
+    juce::String name ("site.bin"), md5 ("00112233445566778899aabbccddeeff");
+    auto file = countingImage (4097);
+    ASSERT_TRUE (XOstrevinService::XloadFileToDevice (device.get(), name, md5, file.data(), 4097));
+    EXPECT_EQ ("4097 " + fingerprint (file), devsim.ostrevin ("received 3 file"));
+
+    EXPECT_TRUE (XOstrevinService::XsendDeviceNetlistRunRequest (device.get()));
+    EXPECT_TRUE (XOstrevinService::xtcpSendSimpleCPUActionCommandMessage (device.get(), 42, 1));
+    EXPECT_EQ ("1", devsim.ostrevin ("requests 3 42"));
+}

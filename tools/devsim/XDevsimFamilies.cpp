@@ -1,0 +1,39 @@
+#include "XDevsimFamily.h"
+
+#include "ostrevin/XDevsimOstrevinFamily.h"
+#include "pelmor/XDevsimPelmorFamily.h"
+
+namespace
+{
+    struct XRegistration
+    {
+        const char* name;
+        std::unique_ptr<XDevsimFamily> (*make) (asio::io_context&);
+    };
+
+    // One line per family.
+    const XRegistration registrations[] =
+    {
+        { "pelmor", [] (asio::io_context& loop) -> std::unique_ptr<XDevsimFamily> { return std::make_unique<XDevsimPelmorFamily> (loop); } },
+        { "ostrevin", [] (asio::io_context& loop) -> std::unique_ptr<XDevsimFamily> { return std::make_unique<XDevsimOstrevinFamily> (loop); } },
+    };
+}
+
+std::unique_ptr<XDevsimFamily> XDevsimFamilies::create (const std::string& name, asio::io_context& loop)
+{
+    for (auto& registration : registrations)
+        if (name == registration.name)
+            return registration.make (loop);
+
+    return nullptr;
+}
+
+std::vector<std::string> XDevsimFamilies::names()
+{
+    std::vector<std::string> result;
+
+    for (auto& registration : registrations)
+        result.emplace_back (registration.name);
+
+    return result;
+}

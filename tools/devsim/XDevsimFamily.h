@@ -1,0 +1,54 @@
+#pragma once
+
+#include <asio.hpp>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+//==============================================================================
+/**
+    One family of simulated devices (Pelmor, and later others), all running on
+    the simulator's one event loop.
+
+    A family gets its devices' addresses at start (one IPv4 address each, in
+    order) and opens whatever sockets its protocol needs. The control channel
+    hands it every command line whose first word is the family's name; the
+    family answers through the callback, at once or once an exchange it started
+    has ended, with one line that begins "ok" or "error".
+
+    Everything runs on the event loop's thread.
+*/
+class XDevsimFamily
+{
+public:
+    virtual ~XDevsimFamily() = default;
+
+    /** The name that selects the family on the command line and in control
+        commands ("pelmor"). */
+    virtual std::string name() const = 0;
+
+    /** Opens the family's sockets and starts its devices; false, with a
+        reason written to stderr, when that failed. */
+    virtual bool start (const std::vector<asio::ip::address_v4>& addresses) = 0;
+
+    /** One control command, its words after the family's name. */
+    using XAnswer = std::function<void (const std::string& line)>;
+    virtual void control (const std::vector<std::string>& words, XAnswer answer) = 0;
+
+    /** Closes everything; the loop then runs dry. */
+    virtual void stop() = 0;
+};
+
+//==============================================================================
+/** The families this simulator knows, made by name. Each family is registered
+    in XDevsimFamilies.cpp, one line each. */
+struct XDevsimFamilies
+{
+    /** A new family of that name on the loop, or null for an unknown name. */
+    static std::unique_ptr<XDevsimFamily> create (const std::string& name, asio::io_context& loop);
+
+    /** The registered names. */
+    static std::vector<std::string> names();
+};

@@ -1,0 +1,656 @@
+#include "XDevsimOstrevinFamily.h"
+#include "../XDevsimText.h"
+
+#include <iostream>
+#include <sstream>
+
+using asio::ip::tcp;
+using asio::ip::udp;
+using Bytes = XDevsimOstrevinFamily::Bytes;
+
+namespace
+{
+    //==============================================================================
+    // The frame: 0x04, L (16 bits; 0xFFFF and L32 at 21 for an extended frame),
+    // checksum over 1..L without itself, marker, source and destination MAC,
+    // payload type, result, payload, 0x05 at L + 1. Big-endian throughout.
+
+    void put16 (Bytes& b, std::size_t at, std::uint32_t v)  { b[at] = (std::uint8_t) (v >> 8); b[at + 1] = (std::uint8_t) v; }
+    void put32 (Bytes& b, std::size_t at, std::uint32_t v)  { put16 (b, at, v >> 16); put16 (b, at + 2, v & 0xFFFF); }
+    std::uint32_t get16 (const Bytes& b, std::size_t at)    { return (std::uint32_t) (b[at] << 8) | b[at + 1]; }
+    std::uint32_t get32 (const Bytes& b, std::size_t at)    { return (get16 (b, at) << 16) | get16 (b, at + 2); }
+
+    std::uint8_t checksum (const Bytes& f, std::uint32_t last)
+    {
+        std::uint8_t sum = 0;
+
+        for (std::uint32_t i = 1; i <= last && i < f.size(); ++i)
+            sum = (std::uint8_t) (sum + f[i]);
+
+        return (std::uint8_t) (sum - f[3]);
+    }
+
+    Bytes frame (std::uint8_t type, const std::uint8_t* source, const Bytes& payload, std::uint8_t result, std::uint8_t marker)
+    {
+        const auto length = (std::uint32_t) (18 + payload.size());
+        Bytes f (length + 2, 0);
+        f[0] = 0x04;
+        put16 (f, 1, length);
+        f[4] = marker;
+        std::copy (source, source + 6, f.begin() + 5);
+        f[17] = type;
+        f[18] = result;
+        std::copy (payload.begin(), payload.end(), f.begin() + 19);
+        f[length + 1] = 0x05;
+        f[3] = checksum (f, length);
+        return f;
+    }
+
+    Bytes cpu (std::uint16_t command, std::uint16_t parameter, std::uint16_t sequence, const Bytes& body = {})
+    {
+        Bytes p (6, 0);
+        put16 (p, 0, command);
+        put16 (p, 2, parameter);
+        put16 (p, 4, sequence);
+        p.insert (p.end(), body.begin(), body.end());
+        return p;
+    }
+
+    void text (Bytes& b, std::size_t at, std::size_t width, const std::string& t)
+    {
+        for (std::size_t i = 0; i < width && i < t.size(); ++i)
+            b[at + i] = (std::uint8_t) t[i];
+    }
+
+    /** L of a whole frame held in bytes (L32 for an extended one); 0 while
+        incomplete, -1 for bytes that start no frame. */
+    long long frameLength (const Bytes& bytes)
+    {
+        if (bytes.empty())
+            return 0;
+
+        if (bytes[0] != 0x04)
+            return -1;
+
+        if (bytes.size() < 3)
+            return 0;
+
+        std::uint32_t length = get16 (bytes, 1);
+
+        if (length == 0xFFFF)
+        {
+            if (bytes.size() < 25)
+                return 0;
+
+            length = get32 (bytes, 21);
+        }
+
+        if (length < 18 || length > 16u * 1024u * 1024u)
+            return -1;
+
+        if (bytes.size() < (std::size_t) length + 2)
+            return 0;
+
+        return bytes[length + 1] == 0x05 ? (long long) length : -1;
+    }
+
+    /** The load side of a transfer: its kind and step, or false. */
+    bool receiveStep (std::uint16_t command, int& kind, int& action)
+    {
+        static const std::uint16_t rows[6][3] = { { 20, 22, 24 }, { 28, 30, 32 }, { 34, 36, 38 },
+                                                  { 44, 46, 48 }, { 61, 63, 65 }, { 57, 51, 59 } };
+
+        for (int k = 0; k < 6; ++k)
+            for (int a = 0; a < 3; ++a)
+                if (rows[k][a] == command)
+                {
+                    kind = k;
+                    action = a;
+                    return true;
+                }
+
+        return false;
+    }
+
+    const char* kindNames[6] = { "netlist", "schematic", "firmware", "preset", "file", "minipanel" };
+
+    /** Data bytes per reply of an image read; 0 for other commands. */
+    std::size_t readCapacity (std::uint16_t command)
+    {
+        switch (command)
+        {
+            case 21: case 52:                   return 1024;
+            case 29: case 45: case 84: case 35: return 512;
+            default:                            return 0;
+        }
+    }
+}
+
+//==============================================================================
+struct XDevsimOstrevinFamily::XDevice
+{
+    XDevice (int i, std::uint32_t a) : index (i), address (a)
+    {
+        const std::uint8_t m[6] = { 0x02, 0x4F, 0x53, 0x00, 0x00, (std::uint8_t) i };
+        std::copy (m, m + 6, mac);
+    }
+
+    struct XSlot
+    {
+        bool receiving = false;
+        std::uint16_t expected = 0;
+        Bytes data, last;
+    };
+
+    const int index;
+    const std::uint32_t address;
+    std::uint8_t mac[6] {};
+    Bytes image;
+    int busy = 0, badChecksum = 0, shortReplies = 0, wrongSequenceAt = -1;
+    bool heartBeat = true;
+    std::uint16_t status = 0;
+    std::map<std::uint16_t, int> requests;
+    XSlot slots[6];
+
+    /** The 0x800E payload: header and the 1024-byte body. */
+    Bytes deviceInformation() const
+    {
+        Bytes body (1024, 0);
+        body[0] = 3;
+        body[1] = 1;
+        text (body, 2, 32, "OSV-SIM");
+        text (body, 34, 16, "2.4.1");
+        std::copy (mac, mac + 6, body.begin() + 114);
+        put32 (body, 120, address);
+        put32 (body, 124, (address & 0xFFFFFF00u) | 1u);
+        put32 (body, 128, 0xFFFFFF00u);
+        text (body, 132, 32, "Simulated " + std::to_string (index));
+        body[165] = 2;
+        put16 (body, 167, (std::uint32_t) (0x100 + index));
+        body[200] = 255;
+        return cpu (0x800E, 0, 0, body);
+    }
+};
+
+//==============================================================================
+class XDevsimOstrevinFamily::XSession : public std::enable_shared_from_this<XSession>
+{
+public:
+    XSession (XDevsimOstrevinFamily& f, tcp::socket s, int device)
+        : family (f), socket (std::move (s)), deviceIndex (device) {}
+
+    void start()  { xread(); }
+
+    void close()
+    {
+        asio::error_code ignored;
+        socket.close (ignored);
+    }
+
+private:
+    void xread()
+    {
+        auto self = shared_from_this();
+
+        socket.async_read_some (asio::buffer (chunk), [this, self] (asio::error_code error, std::size_t n)
+        {
+            if (error)
+            {
+                family.sessions.erase (self);
+                return;
+            }
+
+            received.insert (received.end(), chunk.begin(), chunk.begin() + (std::ptrdiff_t) n);
+
+            for (;;)
+            {
+                const auto length = frameLength (received);
+
+                if (length < 0)
+                {
+                    received.clear();
+                    break;
+                }
+
+                if (length == 0)
+                    break;
+
+                const Bytes request (received.begin(), received.begin() + length + 2);
+                received.erase (received.begin(), received.begin() + length + 2);
+                auto& device = *family.devices[(std::size_t) deviceIndex];
+                auto answer = family.xanswer (device, request);
+
+                if (! answer.empty())
+                {
+                    auto shared = std::make_shared<Bytes> (family.xfinish (device, std::move (answer)));
+                    asio::async_write (socket, asio::buffer (*shared), [shared, self] (asio::error_code, std::size_t) {});
+                }
+            }
+
+            xread();
+        });
+    }
+
+    XDevsimOstrevinFamily& family;
+    tcp::socket socket;
+    const int deviceIndex;
+    std::array<std::uint8_t, 8192> chunk {};
+    Bytes received;
+};
+
+//==============================================================================
+XDevsimOstrevinFamily::XDevsimOstrevinFamily (asio::io_context& l) : loop (l), heartBeatTimer (l) {}
+
+XDevsimOstrevinFamily::~XDevsimOstrevinFamily() = default;
+
+bool XDevsimOstrevinFamily::start (const std::vector<asio::ip::address_v4>& addresses)
+{
+    try
+    {
+        for (auto& address : addresses)
+        {
+            const int index = (int) devices.size();
+            devices.push_back (std::make_unique<XDevice> (index, address.to_uint()));
+            deviceByAddress[address.to_uint()] = index;
+
+            auto datagrams = std::make_unique<XDatagramSocket> (loop);
+            datagrams->deviceIndex = index;
+            datagrams->socket.open (udp::v4());
+            datagrams->socket.set_option (asio::socket_base::reuse_address (true));
+            datagrams->socket.set_option (asio::socket_base::broadcast (true));
+            datagrams->socket.bind (udp::endpoint (address, C_mainPort));
+            deviceSockets.push_back (std::move (datagrams));
+        }
+
+        broadcastSocket = std::make_unique<XDatagramSocket> (loop);
+        broadcastSocket->socket.open (udp::v4());
+        broadcastSocket->socket.set_option (asio::socket_base::reuse_address (true));
+        broadcastSocket->socket.set_option (asio::socket_base::broadcast (true));
+        broadcastSocket->socket.bind (udp::endpoint (asio::ip::address_v4::any(), C_mainPort));
+
+        acceptor = std::make_unique<tcp::acceptor> (loop);
+        acceptor->open (tcp::v4());
+        acceptor->set_option (asio::socket_base::reuse_address (true));
+        acceptor->bind (tcp::endpoint (asio::ip::address_v4::any(), C_tcpPort));
+        acceptor->listen();
+    }
+    catch (const std::exception& e)
+    {
+        std::cerr << "devsim: ostrevin devices cannot start: " << e.what() << std::endl;
+        return false;
+    }
+
+    for (auto& datagrams : deviceSockets)
+        xreceive (*datagrams);
+
+    xreceive (*broadcastSocket);
+    xaccept();
+    xheartBeat();
+    return true;
+}
+
+void XDevsimOstrevinFamily::stop()
+{
+    stopped = true;
+    heartBeatTimer.cancel();
+    asio::error_code ignored;
+
+    if (acceptor != nullptr)
+        acceptor->close (ignored);
+
+    for (auto& datagrams : deviceSockets)
+        datagrams->socket.close (ignored);
+
+    if (broadcastSocket != nullptr)
+        broadcastSocket->socket.close (ignored);
+
+    for (auto& session : std::set<std::shared_ptr<XSession>> (sessions))
+        session->close();
+
+    sessions.clear();
+}
+
+//==============================================================================
+void XDevsimOstrevinFamily::xreceive (XDatagramSocket& datagrams)
+{
+    datagrams.socket.async_receive_from (asio::buffer (datagrams.buffer), datagrams.sender,
+                                         [this, &datagrams] (asio::error_code error, std::size_t n)
+    {
+        if (error || stopped)
+            return;
+
+        const Bytes bytes (datagrams.buffer.begin(), datagrams.buffer.begin() + (std::ptrdiff_t) n);
+        const auto length = frameLength (bytes);
+
+        if (length > 0 && checksum (bytes, (std::uint32_t) length) == bytes[3])
+        {
+            if (datagrams.deviceIndex >= 0)
+            {
+                xdatagram (datagrams.deviceIndex, bytes, datagrams.sender);
+            }
+            else
+            {
+                for (auto& device : devices)
+                    xdatagram (device->index, bytes, datagrams.sender);
+            }
+        }
+
+        xreceive (datagrams);
+    });
+}
+
+void XDevsimOstrevinFamily::xdatagram (int deviceIndex, const Bytes& request, const udp::endpoint& sender)
+{
+    auto& device = *devices[(std::size_t) deviceIndex];
+
+    // A device does not answer itself or its siblings.
+    if (request.size() < 25 || request[17] != 1 || deviceByAddress.count (sender.address().to_v4().to_uint()) > 0)
+        return;
+
+    const auto command = (std::uint16_t) get16 (request, 19);
+    ++device.requests[command];
+    const udp::endpoint asker (sender.address(), C_mainPort);
+
+    if (command == 14)
+        xsend (deviceIndex, frame (1, device.mac, device.deviceInformation(), 0, 2), asker);
+    else if (command == 55)
+        xsend (deviceIndex, frame (1, device.mac, cpu (0x8037, 0, 0), 0, 2), asker);
+}
+
+void XDevsimOstrevinFamily::xsend (int deviceIndex, Bytes datagram, const udp::endpoint& to)
+{
+    auto shared = std::make_shared<Bytes> (std::move (datagram));
+    deviceSockets[(std::size_t) deviceIndex]->socket.async_send_to (asio::buffer (*shared), to,
+                                                                    [shared] (asio::error_code, std::size_t) {});
+}
+
+void XDevsimOstrevinFamily::xheartBeat()
+{
+    const udp::endpoint everyone (asio::ip::address_v4::broadcast(), C_mainPort);
+
+    for (auto& device : devices)
+        if (device->heartBeat)
+            xsend (device->index, frame (1, device->mac, cpu (0x8000, 0, device->status), 0, 2), everyone);
+
+    heartBeatTimer.expires_after (std::chrono::seconds (1));
+    heartBeatTimer.async_wait ([this] (asio::error_code error)
+    {
+        if (! error && ! stopped)
+            xheartBeat();
+    });
+}
+
+void XDevsimOstrevinFamily::xaccept()
+{
+    acceptor->async_accept ([this] (asio::error_code error, tcp::socket socket)
+    {
+        if (error || stopped)
+            return;
+
+        asio::error_code ignored;
+        const auto local = socket.local_endpoint (ignored).address().to_v4().to_uint();
+        const auto found = deviceByAddress.find (local);
+
+        if (found != deviceByAddress.end())
+        {
+            auto session = std::make_shared<XSession> (*this, std::move (socket), found->second);
+            sessions.insert (session);
+            session->start();
+        }
+
+        xaccept();
+    });
+}
+
+//==============================================================================
+Bytes XDevsimOstrevinFamily::xanswer (XDevice& device, const Bytes& request)
+{
+    const std::uint8_t type = request[17];
+    const auto command = (std::uint16_t) (request.size() > 20 ? get16 (request, 19) : 0xFFFF);
+    const auto parameter = (std::uint16_t) (request.size() > 22 ? get16 (request, 21) : 0);
+    const auto sequence = (std::uint16_t) (request.size() > 24 ? get16 (request, 23) : 0);
+    const auto reply = (std::uint16_t) (command | 0x8000);
+    ++device.requests[command];
+
+    if (type == 3)      // computer-panel data: acknowledged by the next command
+    {
+        Bytes action = cpu ((std::uint16_t) (command + 1), 0, 0, Bytes (1, 0));
+        return frame (1, device.mac, action, 0, 1);
+    }
+
+    if (type != 1)
+        return frame (0, device.mac, Bytes (request.begin() + 19, request.begin() + 19 + 14), 0, 1);
+
+    int kind = 0, action = 0;
+
+    if (receiveStep (command, kind, action))
+    {
+        auto& slot = device.slots[kind];
+        std::uint8_t result = 0;
+
+        if (action == 0)
+        {
+            if (slot.receiving)
+                result = 133;
+            else
+                slot = { true, 0, {}, slot.last };
+        }
+        else if (! slot.receiving)
+        {
+            result = 134;
+        }
+        else if (action == 1)
+        {
+            const auto size = get16 (request, 1) - 24u;
+
+            if (sequence != slot.expected || size == 0)
+            {
+                result = 136;
+            }
+            else
+            {
+                slot.data.insert (slot.data.end(), request.begin() + 25, request.begin() + 25 + size);
+                ++slot.expected;
+            }
+        }
+        else
+        {
+            slot.last = slot.data;
+            slot = { false, 0, {}, slot.last };
+        }
+
+        return frame (1, device.mac, cpu (reply, parameter, sequence), result, 1);
+    }
+
+    if (const auto capacity = readCapacity (command); capacity > 0)
+    {
+        const std::size_t start = (std::size_t) sequence * capacity;
+        Bytes data (capacity, 0);
+
+        for (std::size_t i = 0; i < capacity && start + i < device.image.size(); ++i)
+            data[i] = device.image[start + i];
+
+        const bool wrong = (int) sequence == device.wrongSequenceAt;
+        return frame (1, device.mac, cpu (reply, parameter, wrong ? 0 : sequence, data), 0, 1);
+    }
+
+    if (command == 17 || command == 25)
+    {
+        Bytes body (36, 0);
+        put32 (body, 0, (std::uint32_t) device.image.size());
+        auto hash = XDevsimText::fingerprintText (device.image);
+        hash.insert (0, 32 - std::min<std::size_t> (32, hash.size()), '0');
+        text (body, 4, 32, hash);
+        return frame (1, device.mac, cpu (reply, 0, 0, body), 0, 1);
+    }
+
+    return frame (1, device.mac, cpu (reply, parameter, sequence), 0, 1);
+}
+
+Bytes XDevsimOstrevinFamily::xfinish (XDevice& device, Bytes answer)
+{
+    const auto length = (std::uint32_t) get16 (answer, 1);
+
+    if (device.busy > 0)
+    {
+        --device.busy;
+        answer[18] = 20;
+        answer[3] = checksum (answer, length);
+    }
+
+    if (device.badChecksum > 0)
+    {
+        --device.badChecksum;
+        answer[3] = (std::uint8_t) (answer[3] + 1);
+    }
+
+    if (device.shortReplies > 0)
+    {
+        --device.shortReplies;
+        answer.resize (answer.size() / 2);
+    }
+
+    return answer;
+}
+
+//==============================================================================
+std::vector<XDevsimOstrevinFamily::XDevice*> XDevsimOstrevinFamily::xselect (const std::string& n)
+{
+    std::vector<XDevice*> chosen;
+    long long number = 0;
+
+    if (n == "all")
+        for (auto& device : devices)
+            chosen.push_back (device.get());
+    else if (XDevsimText::number (n, number) && number >= 0 && number < (long long) devices.size())
+        chosen.push_back (devices[(std::size_t) number].get());
+
+    return chosen;
+}
+
+void XDevsimOstrevinFamily::control (const std::vector<std::string>& words, XAnswer answer)
+{
+    answer (xcommand (words));
+}
+
+std::string XDevsimOstrevinFamily::xcommand (const std::vector<std::string>& words)
+{
+    if (words.empty())
+        return "error no command";
+
+    const auto& what = words[0];
+
+    if (what == "count")
+        return "ok " + std::to_string (devices.size());
+
+    if (words.size() < 2)
+        return "error " + what + " needs a device";
+
+    const auto chosen = xselect (words[1]);
+
+    if (chosen.empty())
+        return "error no device " + words[1];
+
+    auto& first = *chosen[0];
+    long long a = 0, b = 0, c = 0;
+    const bool hasA = words.size() > 2 && XDevsimText::number (words[2], a);
+    const bool hasB = words.size() > 3 && XDevsimText::number (words[3], b);
+    const bool hasC = words.size() > 4 && XDevsimText::number (words[4], c);
+
+    if (what == "mac")
+        return "ok " + XDevsimText::hex (first.mac, 6);
+
+    if (what == "ip")
+        return "ok " + asio::ip::address_v4 (first.address).to_string();
+
+    if (what == "requests" && hasA)
+        return "ok " + std::to_string (first.requests[(std::uint16_t) a]);
+
+    if (what == "received" && words.size() > 2)
+    {
+        for (int k = 0; k < 6; ++k)
+            if (words[2] == kindNames[k])
+                return "ok " + std::to_string (first.slots[k].last.size()) + " " + XDevsimText::fingerprintText (first.slots[k].last);
+
+        return "error no kind " + words[2];
+    }
+
+    if (what == "image" && hasA)
+    {
+        for (auto* device : chosen)
+        {
+            device->image.resize ((std::size_t) a);
+
+            for (std::size_t i = 0; i < device->image.size(); ++i)
+                device->image[i] = (std::uint8_t) (i * 7 + i / 256);
+        }
+
+        return "ok " + XDevsimText::fingerprintText (first.image);
+    }
+
+    if (what == "knob" && words.size() > 3 && hasB)
+    {
+        const auto& knob = words[2];
+
+        for (auto* device : chosen)
+        {
+            if (knob == "busy")                 device->busy = (int) b;
+            else if (knob == "badchecksum")     device->badChecksum = (int) b;
+            else if (knob == "wrongsequence")   device->wrongSequenceAt = (int) b;
+            else if (knob == "short")           device->shortReplies = (int) b;
+            else if (knob == "heartbeat")       device->heartBeat = b != 0;
+            else if (knob == "status")          device->status = (std::uint16_t) b;
+            else                                return "error no knob " + knob;
+        }
+
+        return "ok";
+    }
+
+    if (what == "notice" && words.size() > 2)
+    {
+        const std::uint16_t command = words[2] == "preset" ? 0x8002 : (words[2] == "netlist" ? 0x8035 : 0);
+
+        if (command == 0)
+            return "error no notice " + words[2];
+
+        for (auto* device : chosen)
+            xsend (device->index, frame (1, device->mac, cpu (command, 0, 0), 0, 2),
+                   udp::endpoint (asio::ip::address_v4::broadcast(), C_mainPort));
+
+        return "ok";
+    }
+
+    if ((what == "dsp" || what == "multi") && hasA && hasB && (what == "multi" || hasC))
+    {
+        const auto entries = what == "dsp" ? 1 : (int) b;
+
+        if (entries < 0 || entries > 70)
+            return "error at most 70 entries";
+
+        for (auto* device : chosen)
+        {
+            Bytes payload = what == "dsp" ? Bytes() : Bytes (2, 0);
+
+            if (what == "multi")
+                put16 (payload, 0, (std::uint32_t) entries);
+
+            for (int i = 0; i < entries; ++i)
+            {
+                Bytes entry (18, 0);
+                text (entry, 0, 8, "GAIN");
+                entry[8] = 2;
+                put16 (entry, 9, 0x8000u | (std::uint32_t) ((what == "dsp" ? b : 0x100 + i) & 0x7FFF));
+                entry[13] = (std::uint8_t) i;
+                put32 (entry, 14, (std::uint32_t) (what == "dsp" ? c : i));
+                payload.insert (payload.end(), entry.begin(), entry.end());
+            }
+
+            xsend (device->index, frame (what == "dsp" ? 0 : 2, device->mac, payload, 0, 2),
+                   udp::endpoint (asio::ip::address_v4::broadcast(), (unsigned short) a));
+        }
+
+        return "ok";
+    }
+
+    return "error unknown command " + what;
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "../XDevsimFamily.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+
+//==============================================================================
+/**
+    Simulated devices of the older processor line (the Ostrevin protocol), with
+    frames built here byte by byte, independently of the application's codec.
+
+    Each device has one address and the MAC 02-4F-53-00-00-nn (n its number
+    from 0). On UDP it answers the device-information request (command 14) with
+    0x800E and the UDP test (55) with 0x8037, both to port 10002 of the asker,
+    and sends a heartbeat (0x8000, its status in the sequence field) to
+    255.255.255.255:10002 every second. On TCP port 10001 it answers every
+    request with one frame: image reads from its image with the sequence
+    echoed, netlist and schematic information, the load side of every
+    transfer into per-kind receive buffers (133 for a second begin, 134 for
+    data or end outside one, 136 for a chunk out of sequence), and an
+    acknowledgement for the rest.
+
+    Control commands ("ostrevin" then one of these; n is a device number or
+    "all"): count; mac n; ip n; requests n command; received n kind (size and
+    fingerprint of the last receive of that kind: netlist schematic firmware
+    preset file minipanel); image n size; knob n name value (busy: the next
+    value answers carry result 20; badchecksum: the next value answers carry a
+    wrong checksum; wrongsequence: the read reply of that segment says 0, -1
+    none; short: the next value answers are cut to half; heartbeat: 1 or 0;
+    status: the heartbeat's value); notice n preset|netlist; dsp n port module
+    value; multi n port count.
+*/
+class XDevsimOstrevinFamily : public XDevsimFamily
+{
+public:
+    explicit XDevsimOstrevinFamily (asio::io_context& loop);
+    ~XDevsimOstrevinFamily() override;
+
+    std::string name() const override  { return "ostrevin"; }
+    bool start (const std::vector<asio::ip::address_v4>& addresses) override;
+    void control (const std::vector<std::string>& words, XAnswer answer) override;
+    void stop() override;
+
+    static constexpr unsigned short C_mainPort = 10002;
+    static constexpr unsigned short C_tcpPort = 10001;
+
+    using Bytes = std::vector<std::uint8_t>;
+
+private:
+    struct XDevice;
+    class XSession;
+    friend class XSession;
+
+    struct XDatagramSocket
+    {
+        explicit XDatagramSocket (asio::io_context& loop) : socket (loop) {}
+        asio::ip::udp::socket socket;
+        std::array<std::uint8_t, 2048> buffer {};
+        asio::ip::udp::endpoint sender;
+        int deviceIndex = -1;     ///< -1: the shared socket of broadcasts
+    };
+
+    void xreceive (XDatagramSocket& socket);
+    void xdatagram (int deviceIndex, const Bytes& frame, const asio::ip::udp::endpoint& sender);
+    void xsend (int deviceIndex, Bytes frame, const asio::ip::udp::endpoint& to);
+    void xheartBeat();
+    void xaccept();
+    Bytes xanswer (XDevice& device, const Bytes& request);
+    Bytes xfinish (XDevice& device, Bytes frame);
+    std::string xcommand (const std::vector<std::string>& words);
+    std::vector<XDevice*> xselect (const std::string& n);
+
+    asio::io_context& loop;
+    std::vector<std::unique_ptr<XDevice>> devices;
+    std::map<std::uint32_t, int> deviceByAddress;
+    std::vector<std::unique_ptr<XDatagramSocket>> deviceSockets;
+    std::unique_ptr<XDatagramSocket> broadcastSocket;
+    std::unique_ptr<asio::ip::tcp::acceptor> acceptor;
+    asio::steady_timer heartBeatTimer;
+    std::set<std::shared_ptr<XSession>> sessions;
+    bool stopped = false;
+};

@@ -1,0 +1,503 @@
+#include "XDevsimPelmorDevice.h"
+
+#include "../XDevsimText.h"
+
+#include <network/pelmor/XPelmorMessage.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace
+{
+    using Bytes = std::vector<std::uint8_t>;
+    const char* const broadcastMac = "00-00-00-00-00-00";
+    const char* const firmwareRun = "/Dev/FirmwareRun";
+    const char* const presetInfo = "/Dev/PresetInfo";
+
+    std::unique_ptr<XPelmorMessage> messageFor (KavrelPelmorCommandID command)
+    {
+        switch (XPelmorMessage::C_protocolCommandMsgType[command])
+        {
+            case PELMOR_KIND_STRING:  return std::make_unique<XPelmorStringMessage>();
+            case PELMOR_KIND_BINARY:  return std::make_unique<XPelmorBinaryMessage>();
+            case PELMOR_KIND_NUMERIC:
+            default:                  return std::make_unique<XPelmorNumericMessage>();
+        }
+    }
+
+    /** A frame being built: the command and its segments. */
+    class XFrame
+    {
+    public:
+        XFrame (KavrelPelmorCommandID command, KavrelPelmorMessageKind kind) : word (command)
+        {
+            if (kind == PELMOR_KIND_STRING)       message = std::make_unique<XPelmorStringMessage>();
+            else if (kind == PELMOR_KIND_BINARY)  message = std::make_unique<XPelmorBinaryMessage>();
+            else                                  message = std::make_unique<XPelmorNumericMessage>();
+
+            message->XinitializeMessage (command);
+        }
+
+        XFrame& add (const std::string& target, const std::uint8_t* data, std::size_t size)
+        {
+            message->XaddSegment (word, reinterpret_cast<const unsigned char*> (target.data()), (juce::uint32) target.size(),
+                                  data, (juce::uint32) size);
+            return *this;
+        }
+
+        XFrame& add (const std::string& target, const std::string& value)
+        {
+            return add (target, reinterpret_cast<const std::uint8_t*> (value.data()), value.size());
+        }
+
+        Bytes bytes() const
+        {
+            return Bytes (message->XgetMessageBuffer(), message->XgetMessageBuffer() + message->XgetMessageLength());
+        }
+
+    private:
+        KavrelPelmorCommandID word;
+        std::unique_ptr<XPelmorMessage> message;
+    };
+
+    struct XSegment
+    {
+        std::string target;
+        Bytes data;
+    };
+
+    std::vector<XSegment> segmentsOf (XPelmorMessage& message)
+    {
+        std::vector<XSegment> result;
+        const unsigned char* target = nullptr;
+        const unsigned char* data = nullptr;
+        juce::uint32 targetLength = 0, dataLength = 0;
+
+        while (message.XinterpretNextSegment (target, targetLength, data, dataLength))
+            result.push_back ({ std::string (reinterpret_cast<const char*> (target), targetLength),
+                                data != nullptr ? Bytes (data, data + dataLength) : Bytes() });
+
+        return result;
+    }
+
+    std::string text (const Bytes& data)
+    {
+        auto end = std::find (data.begin(), data.end(), (std::uint8_t) 0);
+        return std::string (data.begin(), end);
+    }
+
+    std::string dotted (std::uint32_t address)
+    {
+        char buffer[16];
+        std::snprintf (buffer, sizeof (buffer), "%u.%u.%u.%u", (address >> 24) & 255, (address >> 16) & 255,
+                       (address >> 8) & 255, address & 255);
+        return buffer;
+    }
+
+    Bytes error (int code)
+    {
+        return XFrame (PELMOR_COMMAND_ERROR, PELMOR_KIND_NUMERIC).add ("/Int/Error", std::to_string (code)).bytes();
+    }
+
+    Bytes ok (KavrelPelmorMessageKind kind)  { return XFrame (PELMOR_COMMAND_OK, kind).bytes(); }
+
+    /** The range suffix of a file target: path, start, end and total. */
+    bool fileRange (const std::string& target, std::string& path, unsigned int& start, unsigned int& end, unsigned int& total)
+    {
+        juce::uint32 bracket = 0;
+        juce::Array<unsigned int> range;
+
+        if (! XPelmorMessage::XinterpretFileTargetInfo (reinterpret_cast<const unsigned char*> (target.data()),
+                                                        (juce::uint32) target.size(), bracket, range))
+            return false;
+
+        path = target.substr (0, bracket);
+        start = range[0];
+        end = range[1];
+        total = range[2];
+        return true;
+    }
+}
+
+//==============================================================================
+XDevsimPelmorDevice::XDevsimPelmorDevice (int deviceIndex, std::uint32_t deviceAddress)
+    : index (deviceIndex), address (deviceAddress)
+{
+    XPelmorMessage::XbuildProtocolTables();
+    const std::uint8_t bytes[6] = { 0x02, 0x4B, 0x56, 0x00, (std::uint8_t) (index >> 8), (std::uint8_t) index };
+    std::memcpy (mac, bytes, 6);
+
+    for (auto b : mac)
+        deviceID = (deviceID << 8) | b;
+
+    name = "Simulated " + std::to_string (index);
+}
+
+std::string XDevsimPelmorDevice::macText() const
+{
+    char buffer[18];
+    std::snprintf (buffer, sizeof (buffer), "%02X-%02X-%02X-%02X-%02X-%02X", mac[0], mac[1], mac[2], mac[3], mac[4], mac[5]);
+    return buffer;
+}
+
+std::string XDevsimPelmorDevice::ipText() const  { return dotted (address); }
+
+void XDevsimPelmorDevice::reset()
+{
+    knobs = {};
+    heartBeatMode = XDevsimHeartBeat::normal;
+    controlPort = 19150;
+    status = 0;
+    values.clear();
+    images.clear();
+    files.clear();
+    presetDirectory.clear();
+    requestCounts.clear();
+    lastRequests.clear();
+    requestTargets.clear();
+    subscriptions.clear();
+    lastSubscribeSegments = 0;
+    udpTestAnswers = 0;
+    fileChunksSeen = 0;
+}
+
+//==============================================================================
+Bytes XDevsimPelmorDevice::heartBeat() const
+{
+    if (heartBeatMode == XDevsimHeartBeat::off)
+        return {};
+
+    XFrame frame (PELMOR_COMMAND_HEART_BEAT, PELMOR_KIND_STRING);
+    frame.add ("/Int/SrcMac", macText());
+    frame.add ("/Int/DestMac", heartBeatMode == XDevsimHeartBeat::otherDestination ? "02-11-22-33-44-55" : broadcastMac);
+    frame.add ("/Sys/Status", std::to_string (status));
+
+    if (heartBeatMode != XDevsimHeartBeat::withoutControlPort)
+        frame.add ("/Sys/CtrlPort", std::to_string (controlPort));
+
+    frame.add ("/Sys/Ip", heartBeatMode == XDevsimHeartBeat::otherAddress ? dotted (address + 1000) : ipText());
+    frame.add ("/Sys/Gateway", dotted ((address & 0xFFFFFF00u) | 1u));
+    frame.add ("/Sys/Subnet", "255.255.255.0");
+    frame.add ("/Sys/Dhcp", "0");
+    frame.add ("/Dev/Model", model);
+    return frame.bytes();
+}
+
+Bytes XDevsimPelmorDevice::updateFrame (const std::vector<std::pair<std::string, std::string>>& pairs)
+{
+    XFrame frame (PELMOR_COMMAND_UPDATE, PELMOR_KIND_NUMERIC);
+
+    for (auto& [path, value] : pairs)
+        frame.add (path, value);
+
+    return frame.bytes();
+}
+
+Bytes XDevsimPelmorDevice::udpTestRequest (const std::string& destinationMac) const
+{
+    return XFrame (PELMOR_COMMAND_RUN, PELMOR_KIND_STRING)
+        .add ("/Int/SrcMac", macText()).add ("/Int/DestMac", destinationMac).add ("/Int/UdpTest", "1").bytes();
+}
+
+Bytes XDevsimPelmorDevice::answerDatagram (const std::uint8_t* frame, std::size_t length)
+{
+    const auto command = XPelmorMessage::XobtainValidateCommandID (frame, (juce::uint32) length);
+
+    if (command != PELMOR_COMMAND_RUN)
+        return {};
+
+    XPelmorStringMessage message;
+
+    if (! message.XinterpretMessageBuffer (frame, (juce::uint32) length))
+        return {};
+
+    std::string source, destination;
+    bool test = false, testAnswer = false;
+
+    for (auto& segment : segmentsOf (message))
+    {
+        if (segment.target == "/Int/SrcMac")         source = text (segment.data);
+        else if (segment.target == "/Int/DestMac")   destination = text (segment.data);
+        else if (segment.target == "/Int/UdpTest")   test = true;
+        else if (segment.target == "/Int/UdpTestResp") testAnswer = true;
+    }
+
+    if (source == macText() || (destination != macText() && destination != broadcastMac))
+        return {};
+
+    if (testAnswer && destination == macText())
+    {
+        ++udpTestAnswers;
+        return {};
+    }
+
+    if (! test)
+        return {};
+
+    return XFrame (PELMOR_COMMAND_RUN, PELMOR_KIND_STRING)
+        .add ("/Int/SrcMac", macText()).add ("/Int/DestMac", source).add ("/Int/UdpTestResp", "1").bytes();
+}
+
+//==============================================================================
+std::vector<Bytes> XDevsimPelmorDevice::answer (const std::uint8_t* frame, std::size_t length, bool updateConnection)
+{
+    const auto command = XPelmorMessage::XobtainValidateCommandID (frame, (juce::uint32) length);
+
+    if (command == PELMOR_COMMAND_NONE)
+        return {};
+
+    const std::string word (XPelmorMessage::C_protocolCommand[command]);
+    ++requestCounts[word];
+    lastRequests[word] = Bytes (frame, frame + length);
+
+    auto request = messageFor (command);
+
+    if (! request->XinterpretMessageBuffer (frame, (juce::uint32) length))
+        return knobs.silent ? std::vector<Bytes>() : std::vector<Bytes> { error (1) };
+
+    const auto segments = segmentsOf (*request);
+    auto& targets = requestTargets[word];
+    targets.push_back (segments.empty() ? std::string() : segments.front().target);
+
+    if (targets.size() > 64)
+        targets.erase (targets.begin());
+
+    if (updateConnection)
+    {
+        // Subscriptions are taken silently; nothing else is answered here.
+        if (command == PELMOR_COMMAND_SUBSCRIBE)
+        {
+            lastSubscribeSegments = (int) segments.size();
+
+            for (auto& segment : segments)
+                if (std::find (subscriptions.begin(), subscriptions.end(), segment.target) == subscriptions.end())
+                    subscriptions.push_back (segment.target);
+        }
+        else if (command == PELMOR_COMMAND_UNSUBSCRIBE)
+        {
+            for (auto& segment : segments)
+                subscriptions.erase (std::remove (subscriptions.begin(), subscriptions.end(), segment.target), subscriptions.end());
+        }
+
+        return {};
+    }
+
+    if (knobs.silent)
+        return {};
+
+    const auto keepAliveStatus = [this]
+    {
+        return XFrame (PELMOR_COMMAND_KEEP_ALIVE, PELMOR_KIND_NUMERIC)
+            .add ("/Sys/UpdatePort", std::to_string (updatePort)).add ("/Sys/Status", std::to_string (status)).bytes();
+    };
+
+    if (command == PELMOR_COMMAND_KEEP_ALIVE)
+        return { keepAliveStatus() };
+
+    std::vector<Bytes> answers;
+
+    if (knobs.pairFrames)
+        answers.push_back (keepAliveStatus());
+
+    if (knobs.busyAnswers > 0)
+    {
+        --knobs.busyAnswers;
+        answers.push_back (error (10));
+        return answers;
+    }
+
+    if (knobs.errorAnswers > 0)
+    {
+        --knobs.errorAnswers;
+        answers.push_back (error (knobs.errorCode));
+        return answers;
+    }
+
+    const std::string first = segments.empty() ? std::string() : segments.front().target;
+    const auto failThisChunk = [this]
+    {
+        ++fileChunksSeen;
+        return knobs.failChunk > 0 && fileChunksSeen == knobs.failChunk;
+    };
+
+    switch (command)
+    {
+        case PELMOR_COMMAND_DEV_INFO:
+        {
+            std::string destination = broadcastMac;
+
+            for (auto& segment : segments)
+                if (segment.target == "/Int/SrcMac" && ! segment.data.empty())
+                    destination = text (segment.data);
+
+            XFrame info (PELMOR_COMMAND_OK, PELMOR_KIND_STRING);
+            info.add ("/Int/SrcMac", macText()).add ("/Int/DestMac", destination)
+                .add ("/Sys/Ip", ipText()).add ("/Sys/Gateway", dotted ((address & 0xFFFFFF00u) | 1u))
+                .add ("/Sys/Subnet", "255.255.255.0").add ("/Sys/Dhcp", "0").add ("/Sys/Mac", macText())
+                .add ("/Dev/Model", model).add ("/Dev/Name", name)
+                .add ("/Sys/CtrlPort", std::to_string (controlPort)).add ("/Sys/UpdatePort", std::to_string (updatePort))
+                .add ("/Sys/Version", version).add ("/Dev/SerialNumber", "SN" + std::to_string (100000 + index))
+                .add ("/Dev/MainBoardVersion", "2.3").add ("/Dev/Password", "secret").add ("/Dev/CardID/1", "7");
+            answers.push_back (info.bytes());
+            break;
+        }
+
+        case PELMOR_COMMAND_GET:
+        case PELMOR_COMMAND_GET_STR:
+        {
+            // One segment per path asked for, in the order asked.
+            const auto kind = command == PELMOR_COMMAND_GET ? PELMOR_KIND_NUMERIC : PELMOR_KIND_STRING;
+            XFrame reply (PELMOR_COMMAND_OK, kind);
+
+            for (auto& segment : segments)
+            {
+                auto found = values.find (segment.target);
+                const auto value = found != values.end() ? found->second : std::string ("0");
+                reply.add (knobs.wrongReplyPaths ? segment.target + "X" : segment.target, value);
+            }
+
+            answers.push_back (reply.bytes());
+            break;
+        }
+
+        case PELMOR_COMMAND_SET:
+        case PELMOR_COMMAND_SET_STR:
+        {
+            for (auto& segment : segments)
+                values[segment.target] = text (segment.data);
+
+            if (first == firmwareRun && ! knobs.answerNoReplyCommands)
+                return answers;
+
+            answers.push_back (ok (command == PELMOR_COMMAND_SET ? PELMOR_KIND_NUMERIC : PELMOR_KIND_STRING));
+            break;
+        }
+
+        case PELMOR_COMMAND_RUN:
+            if (first == firmwareRun && ! knobs.answerNoReplyCommands)
+                return answers;
+
+            answers.push_back (ok (PELMOR_KIND_STRING));
+            break;
+
+        case PELMOR_COMMAND_UPLOAD:
+            images[first] = segments.empty() ? Bytes() : segments.front().data;
+            answers.push_back (ok (PELMOR_KIND_BINARY));
+            break;
+
+        case PELMOR_COMMAND_DOWNLOAD:
+        {
+            Bytes data;
+
+            if (first == presetInfo)
+            {
+                for (auto& record : presetDirectory)
+                {
+                    Bytes bytes (80, 0);
+                    bytes[0] = (std::uint8_t) (record.index >> 8);
+                    bytes[1] = (std::uint8_t) record.index;
+
+                    for (int i = 0; i < 4; ++i)
+                        bytes[(size_t) (2 + i)] = (std::uint8_t) (record.size >> (24 - 8 * i));
+
+                    std::memcpy (bytes.data() + 7, record.text.data(), std::min<size_t> (32, record.text.size()));
+                    std::memcpy (bytes.data() + 39, record.hash.data(), std::min<size_t> (32, record.hash.size()));
+                    data.insert (data.end(), bytes.begin(), bytes.end());
+                }
+            }
+            else
+            {
+                auto found = images.find (first);
+
+                if (found == images.end())
+                {
+                    answers.push_back (error (4));
+                    break;
+                }
+
+                data = found->second;
+            }
+
+            answers.push_back (XFrame (PELMOR_COMMAND_OK, PELMOR_KIND_BINARY).add (first, data.data(), data.size()).bytes());
+            break;
+        }
+
+        case PELMOR_COMMAND_UPLOAD_FILE:
+        {
+            std::string path;
+            unsigned int start = 0, end = 0, total = 0;
+
+            if (! fileRange (first, path, start, end, total) || segments.front().data.size() != end - start || failThisChunk())
+            {
+                answers.push_back (error (5));
+                break;
+            }
+
+            auto& file = files[path];
+            file.resize (total);
+            std::memcpy (file.data() + start, segments.front().data.data(), end - start);
+            answers.push_back (ok (PELMOR_KIND_BINARY));
+            break;
+        }
+
+        case PELMOR_COMMAND_DOWNLOAD_FILE:
+        {
+            std::string path;
+            unsigned int start = 0, end = 0, total = 0;
+            auto found = files.end();
+
+            if (! fileRange (first, path, start, end, total) || (found = files.find (path)) == files.end()
+                || found->second.size() < end || failThisChunk())
+            {
+                answers.push_back (error (5));
+                break;
+            }
+
+            const auto count = end - start - (knobs.shortChunks ? 1u : 0u);
+            answers.push_back (XFrame (PELMOR_COMMAND_OK, PELMOR_KIND_BINARY).add (first, found->second.data() + start, count).bytes());
+            break;
+        }
+
+        case PELMOR_COMMAND_GET_FILE_INFO:
+        {
+            auto found = files.find (first);
+
+            if (found == files.end())
+            {
+                answers.push_back (error (6));
+                break;
+            }
+
+            answers.push_back (XFrame (PELMOR_COMMAND_OK, PELMOR_KIND_STRING)
+                                   .add ("/CPU/File/Info/size", std::to_string (found->second.size()))
+                                   .add ("/CPU/File/Info/hash", XDevsimText::fingerprintText (found->second)).bytes());
+            break;
+        }
+
+        case PELMOR_COMMAND_DELETE_FILE:
+            files.erase (first);
+            answers.push_back (ok (PELMOR_KIND_STRING));
+            break;
+
+        case PELMOR_COMMAND_LOCK:
+        case PELMOR_COMMAND_UNLOCK:
+        case PELMOR_COMMAND_SUBSCRIBE:
+        case PELMOR_COMMAND_UNSUBSCRIBE:
+            answers.push_back (ok (PELMOR_KIND_NUMERIC));
+            break;
+
+        case PELMOR_COMMAND_PROJECT_GROUP:
+        case PELMOR_COMMAND_RESET:
+        case PELMOR_COMMAND_SET_ETHERNET:
+            answers.push_back (ok (XPelmorMessage::C_protocolCommandMsgType[command]));
+            break;
+
+        default:
+            answers.push_back (error (2));
+            break;
+    }
+
+    return answers;
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+//==============================================================================
+/** How a simulated device misbehaves; all off after a reset. */
+struct XDevsimPelmorKnobs
+{
+    int busyAnswers = 0;          ///< the next requests answered "Error" /Int/Error:10
+    int errorAnswers = 0;         ///< the next requests answered "Error" with errorCode
+    int errorCode = 3;
+    bool silent = false;          ///< answers nothing on TCP
+    bool noiseBeforeFrames = false; ///< bytes that are no frame before every frame it writes
+    bool splitFrames = false;     ///< writes each frame in two parts, 5 ms apart
+    bool pairFrames = false;      ///< puts a keep-alive status before each answer, in the same write
+    bool wrongReplyPaths = false; ///< answers "Get" and "GetStr" for another path
+    bool answerNoReplyCommands = false; ///< answers the firmware-run commands, which expect no answer
+    bool shortChunks = false;     ///< answers "DownloadFile" one byte short
+    int failChunk = 0;            ///< the nth file chunk from now is answered "Error"
+    int replyDelayMs = 0;
+};
+
+/** What the device's heartbeat looks like. */
+enum class XDevsimHeartBeat { normal, off, withoutControlPort, otherDestination, otherAddress };
+
+//==============================================================================
+/**
+    One simulated Pelmor device: its identity, values, images, files and preset
+    directory, and how it answers each request frame. It knows no socket: its
+    family feeds it frames and sends what it answers.
+
+    Event-loop thread only.
+*/
+class XDevsimPelmorDevice
+{
+public:
+    XDevsimPelmorDevice (int index, std::uint32_t address);
+
+    /** The frames to write back for one request frame of a control or update
+        connection (empty: no answer). */
+    std::vector<std::vector<std::uint8_t>> answer (const std::uint8_t* frame, std::size_t length, bool updateConnection);
+
+    /** The heartbeat datagram, or empty when heartbeats are off. */
+    std::vector<std::uint8_t> heartBeat() const;
+
+    /** One "Update" frame of the given path-value pairs. */
+    static std::vector<std::uint8_t> updateFrame (const std::vector<std::pair<std::string, std::string>>& values);
+
+    /** The answer to a UDP datagram addressed to the device, or empty. */
+    std::vector<std::uint8_t> answerDatagram (const std::uint8_t* frame, std::size_t length);
+
+    /** A "Run" UDP test request from this device to destinationMac. */
+    std::vector<std::uint8_t> udpTestRequest (const std::string& destinationMac) const;
+
+    /** Forgets values, files, images, counters and knobs. */
+    void reset();
+
+    //==============================================================================
+    std::string macText() const;
+    std::string ipText() const;
+    std::uint64_t id() const noexcept   { return deviceID; }
+
+    int index;
+    std::uint32_t address;                ///< host order
+    std::uint8_t mac[6];
+    int controlPort = 19150;
+    int updatePort = 19151;
+    unsigned int status = 0;
+    std::string model = "Pelmor P-1616", name, version = "4.1.0";
+    XDevsimPelmorKnobs knobs;
+    XDevsimHeartBeat heartBeatMode = XDevsimHeartBeat::normal;
+
+    std::map<std::string, std::string> values;                        ///< path to value text
+    std::map<std::string, std::vector<std::uint8_t>> images;          ///< "/Dev/Netlist" and the like
+    std::map<std::string, std::vector<std::uint8_t>> files;           ///< device file path to contents
+    struct XPresetRecord { int index; std::uint32_t size; std::string text, hash; };
+    std::vector<XPresetRecord> presetDirectory;
+    std::map<std::string, int> requestCounts;                         ///< command word to requests
+    std::map<std::string, std::vector<std::uint8_t>> lastRequests;    ///< command word to its last frame
+    std::map<std::string, std::vector<std::string>> requestTargets;   ///< command word to the first targets of its last 64 requests
+    std::vector<std::string> subscriptions;                           ///< paths, in order
+    int lastSubscribeSegments = 0;
+    int udpTestAnswers = 0;                                           ///< answers to its own UDP tests
+
+private:
+    std::uint64_t deviceID = 0;
+    int fileChunksSeen = 0;
+};

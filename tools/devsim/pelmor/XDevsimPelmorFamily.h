@@ -1,0 +1,82 @@
+#pragma once
+
+#include "../XDevsimFamily.h"
+#include "XDevsimPelmorDevice.h"
+
+#include <array>
+#include <deque>
+#include <map>
+#include <memory>
+#include <set>
+
+//==============================================================================
+/**
+    Simulated Pelmor devices: each has one address, sends its heartbeat to
+    255.255.255.255:19153 every second, answers requests on its control port
+    (19150 unless set otherwise) and takes subscriptions on its update port
+    (19151), pushing "Update" frames when told, and answers UDP tests.
+
+    Every device shares one listener per TCP port, bound to all addresses; a
+    connection belongs to the device whose address it was made to. Datagrams
+    to one device arrive on its own socket, broadcasts on a shared one.
+
+    Control commands ("pelmor" then one of these; n is a device number or
+    "all"): reset; count; connected; mac n; ip n; knob n name value (busy, error,
+    errorcode, silent, noise, split, pair, wrongpath, answernoreply,
+    shortchunk, failchunk, delay, status, ctrlport, heartbeat); value n path;
+    setvalue n path value; requests n word; last n word;
+    targets n word (each followed by ";"); file n path;
+    makefile n path size; image n target; makeimage n target size;
+    preset n index size hash; subscriptions n; sessions n;
+    update n path=value...; udptest n mac times; udpanswers n; rawudp n hex;
+    client host port waitms hex...
+*/
+class XDevsimPelmorFamily : public XDevsimFamily
+{
+public:
+    explicit XDevsimPelmorFamily (asio::io_context& loop);
+    ~XDevsimPelmorFamily() override;
+
+    std::string name() const override  { return "pelmor"; }
+    bool start (const std::vector<asio::ip::address_v4>& addresses) override;
+    void control (const std::vector<std::string>& words, XAnswer answer) override;
+    void stop() override;
+
+    static constexpr unsigned short C_udpPort = 19153;
+    static constexpr unsigned short C_updatePort = 19151;
+
+private:
+    class XSession;
+    friend class XSession;
+
+    void xlisten (unsigned short port, bool update);
+    void xaccept (asio::ip::tcp::acceptor& acceptor, bool update);
+    struct XDatagramSocket
+    {
+        explicit XDatagramSocket (asio::io_context& loop) : socket (loop) {}
+        asio::ip::udp::socket socket;
+        std::array<std::uint8_t, 2048> buffer {};
+        asio::ip::udp::endpoint sender;
+        int deviceIndex = -1;     ///< -1: the shared socket of broadcasts
+    };
+
+    void xreceive (XDatagramSocket& socket);
+    void xheartBeat();
+    void xbroadcast (int deviceIndex, std::vector<std::uint8_t> datagram);
+    void xclient (const std::vector<std::string>& words, XAnswer answer);
+    std::string xcommand (const std::vector<std::string>& words);
+    std::string xknob (XDevsimPelmorDevice& device, const std::string& knob, const std::string& value);
+
+    /** The devices that n names ("all", or a number); empty when none. */
+    std::vector<XDevsimPelmorDevice*> xselect (const std::string& n);
+
+    asio::io_context& loop;
+    std::vector<std::unique_ptr<XDevsimPelmorDevice>> devices;
+    std::map<std::uint32_t, int> deviceByAddress;
+    std::map<unsigned short, std::unique_ptr<asio::ip::tcp::acceptor>> acceptors;
+    std::vector<std::unique_ptr<XDatagramSocket>> deviceSockets;
+    std::unique_ptr<XDatagramSocket> broadcastSocket;
+    asio::steady_timer heartBeatTimer;
+    std::set<std::shared_ptr<XSession>> sessions;
+    bool stopped = false;
+};
