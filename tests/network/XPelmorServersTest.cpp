@@ -216,7 +216,10 @@ TEST_F (XNetworkTest, PelmorThirdPartyLinesReachTheServiceListenersWithoutLeadin
     XTCPServer server (C_tcpPort, XNETWORK_PROTOCOL_PELMOR_3RD_PARTY, ok, 10);
     ASSERT_TRUE (ok);
 
+    // A stopped server drops its connections without reporting them, so the
+    // service may still count those of an earlier run of this test.
     auto* service = XPelmor3rdPartyControlService::XgetInstance();
+    const int connectionsBefore = service->XgetConnectionCount();
     XLineAnswerer first ("1:"), second ("2:");
     service->XaddListener (&first);
     service->XaddListener (&second);
@@ -230,7 +233,7 @@ TEST_F (XNetworkTest, PelmorThirdPartyLinesReachTheServiceListenersWithoutLeadin
     // Listeners are called the last first and share the answer.
     EXPECT_EQ (client.read (44), "2:POWER ON\r1:POWER ON\r2:\nNEXT\r1:\nNEXT\r");
     EXPECT_TRUE (first.created.waitForCount (1));
-    EXPECT_EQ (service->XgetConnectionCount(), 1);
+    EXPECT_EQ (service->XgetConnectionCount(), connectionsBefore + 1);
 
     // Together longer than the buffer: nothing goes back.
     XLineAnswerer wordy ("3:", 200);
