@@ -127,6 +127,11 @@ public:
     /** The child a new container of this kind starts with; none here. */
     virtual XBaseObject* XcreateDefaultChild();
 
+    /** Whether a child read from a file is of a kind this container holds; a
+        file naming another kind under an allowed tag fails the load. Any
+        component here; the typed lists of a project narrow it. */
+    virtual bool XacceptsChild (XBaseObject* child) const;
+
     //==============================================================================
     /** Renumbers the display orders 0 to n-1 in the order of the previous ones,
         children of equal order in child order. */

@@ -87,6 +87,13 @@ bool XBaseContainer::XloadContainerXML (juce::XmlElement* element)
             return false;
         }
 
+        if (! XacceptsChild (child.get()))
+        {
+            XLogger::Xlog (XLOG_ERROR, "XBaseContainer->XloadContainerXML: Object ID " + juce::String (id)
+                                           + " under " + childElement->getTagName() + " is not a kind this container holds");
+            return false;
+        }
+
         if (! child->XloadXML (childElement))
             return false;
 
@@ -118,6 +125,11 @@ bool XBaseContainer::XloadContainerXML (juce::XmlElement* element)
         return false;
     }
 
+    return true;
+}
+
+bool XBaseContainer::XacceptsChild (XBaseObject*) const
+{
     return true;
 }
 

@@ -86,3 +86,8 @@ XBaseObject* XCANControllerContainer::XcreateSpecificChild (const juce::String& 
                                    + resourceName + " ID :" + juce::String ((int) busId));
     return nullptr;
 }
+
+bool XCANControllerContainer::XacceptsChild (XBaseObject* child) const
+{
+    return dynamic_cast<XControlPanelCANContainer*> (child) != nullptr;
+}

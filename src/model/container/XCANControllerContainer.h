@@ -15,6 +15,9 @@
 class XCANControllerContainer : public XNamedContainer
 {
 public:
+    /** Only XControlPanelCANContainer children. */
+    bool XacceptsChild (XBaseObject* child) const override;
+
     XCANControllerContainer();
     ~XCANControllerContainer() override = default;
 

@@ -210,3 +210,8 @@ void XProjectPresetContainer::XremovePresetListener (XProjectPresetContainerList
 {
     presetListeners.removeAllInstancesOf (listener);
 }
+
+bool XProjectPresetContainer::XacceptsChild (XBaseObject* child) const
+{
+    return dynamic_cast<XProjectPreset*> (child) != nullptr;
+}

@@ -35,6 +35,9 @@ public:
 class XProjectPresetContainer : public XNamedContainer
 {
 public:
+    /** Only XProjectPreset children. */
+    bool XacceptsChild (XBaseObject* child) const override;
+
     XProjectPresetContainer();
     ~XProjectPresetContainer() override = default;
 

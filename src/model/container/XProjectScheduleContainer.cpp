@@ -52,3 +52,8 @@ void XProjectScheduleContainer::XfillScheduleList (juce::Array<XProjectScheduleC
         XContainerEditors::XmergeSorted (list, entries, [] (const XProjectScheduleComponent* a, const XProjectScheduleComponent* b)
                                                         { return a->startTime < b->startTime; });
 }
+
+bool XProjectScheduleContainer::XacceptsChild (XBaseObject* child) const
+{
+    return dynamic_cast<XProjectScheduleComponent*> (child) != nullptr;
+}

@@ -17,6 +17,9 @@ class XProjectScheduleComponent;
 class XProjectScheduleContainer : public XNamedContainer
 {
 public:
+    /** Only XProjectScheduleComponent children. */
+    bool XacceptsChild (XBaseObject* child) const override;
+
     XProjectScheduleContainer();
     ~XProjectScheduleContainer() override = default;
 

@@ -126,3 +126,8 @@ void XProjectThirdPartyControlContainer::Xfill3rdPartyControlList (juce::Array<X
         XContainerEditors::XmergeSorted (list, entries, [] (Entry* a, Entry* b)
                                                         { return a->parameter.XgetDeviceProjectPermID() < b->parameter.XgetDeviceProjectPermID(); });
 }
+
+bool XProjectThirdPartyControlContainer::XacceptsChild (XBaseObject* child) const
+{
+    return dynamic_cast<XProjectThirdPartyControlComponent*> (child) != nullptr;
+}

@@ -21,6 +21,9 @@ class XProjectThirdPartyControlComponent;
 class XProjectThirdPartyControlContainer : public XNamedContainer
 {
 public:
+    /** Only XProjectThirdPartyControlComponent children. */
+    bool XacceptsChild (XBaseObject* child) const override;
+
     XProjectThirdPartyControlContainer();
     ~XProjectThirdPartyControlContainer() override = default;
 

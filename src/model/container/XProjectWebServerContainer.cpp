@@ -67,3 +67,8 @@ XBaseObject* XProjectWebServerContainer::XcreateDefaultChild()
     XaddChild (page);
     return page;
 }
+
+bool XProjectWebServerContainer::XacceptsChild (XBaseObject* child) const
+{
+    return dynamic_cast<XControlPanelWebContainer*> (child) != nullptr;
+}

@@ -15,6 +15,9 @@
 class XProjectWebServerContainer : public XNamedContainer
 {
 public:
+    /** Only XControlPanelWebContainer children. */
+    bool XacceptsChild (XBaseObject* child) const override;
+
     XProjectWebServerContainer();
     ~XProjectWebServerContainer() override = default;
 

@@ -202,3 +202,28 @@ TEST (XProjectScheduleContainer, SaveLoadSaveIsByteIdentical)
     EXPECT_EQ (reread->children.size(), 2);
     XexpectEveryFailedWriteStops ([&] (juce::OutputStream& s) { return container->XupdateXML (&s, true, false, false); });
 }
+
+TEST (XProjectContainers, AFileNamingAnotherKindUnderAnItemTagFailsTheLoad)
+{
+    // Every user of these lists takes each child for its own item kind.
+    struct Case { KavrelObjectID container; const char* element; };
+    const Case cases[] = {
+        { 78102, "<SCHEDULER DEF_ID=\"78102\"><SCHEDULE_OBJECT DEF_ID=\"78102\"/></SCHEDULER>" },
+        { 78104, "<THIRD_PARTY_CONTROL DEF_ID=\"78104\"><THIRD_PARTY_CONTROL_OBJECT DEF_ID=\"78102\"/></THIRD_PARTY_CONTROL>" },
+        { 78100, "<PROJECT_PRESET_LIST DEF_ID=\"78100\"><PROJECT_PRESET DEF_ID=\"78103\"/></PROJECT_PRESET_LIST>" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.element);
+        XLogCapture log;
+        auto container = XmakeByFactory<XNamedContainer> (c.container);
+        auto document = juce::parseXML (c.element);
+        ASSERT_NE (container, nullptr);
+        ASSERT_NE (document, nullptr);
+
+        EXPECT_FALSE (container->XloadXML (document.get()));
+        EXPECT_TRUE (container->children.isEmpty());
+        EXPECT_TRUE (log.contains ("is not a kind this container holds"));
+    }
+}
