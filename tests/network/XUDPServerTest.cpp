@@ -37,9 +37,10 @@ namespace
     /** A running controller server with its listener, shut down as its owner would. */
     struct XRunningUDPServer
     {
-        explicit XRunningUDPServer (int port = C_port)
+        explicit XRunningUDPServer (int port = C_port, int busyWaitLimitMs = 2000)
         {
             server = std::make_unique<XUDPControllerServer> (port, ok);
+            server->busyWaitLimitMs = busyWaitLimitMs;
 
             if (ok)
             {
@@ -108,12 +109,31 @@ TEST_F (XNetworkTest, UDPServerPoolGrowsWhileBusyAndRetiresIdleProcessorsFromThe
     EXPECT_EQ (running.listener.received.tag (3), peer.port()) << "the sender reaches the listener";
 }
 
-TEST_F (XNetworkTest, UDPServerPoolStopsAt32ThreadsAndCountsTheDrops)
+TEST_F (XNetworkTest, UDPServerPoolStopsAt32ThreadsAndABurstWaitsForThem)
 {
-    XRunningUDPServer running;
+    // A burst beyond the pool waits in the port's queue and is delivered as
+    // processors come free; nothing is dropped and the pool stays at 32.
+    {
+        XRunningUDPServer running;
+        ASSERT_TRUE (running.ok);
+        XTestUDPPeer peer;
+        running.listener.blocked = true;
+
+        for (int i = 0; i < 40; ++i)
+            ASSERT_TRUE (peer.send (C_port, "d", 1));
+
+        ASSERT_TRUE (XwaitUntil ([&] { return running.listener.inside.load() == 32; }));
+        running.listener.blocked = false;
+
+        EXPECT_TRUE (running.listener.received.waitForCount (40));
+        EXPECT_EQ (running.server->XgetDroppedCount(), 0);
+        EXPECT_EQ (running.server->XgetProcessorCount(), 32);
+    }
+
+    // Processors that stay busy beyond the wait: the rest is dropped and counted.
+    XRunningUDPServer running (C_port, 100);
     ASSERT_TRUE (running.ok);
     XTestUDPPeer peer;
-
     running.listener.blocked = true;
 
     for (int i = 0; i < 40; ++i)

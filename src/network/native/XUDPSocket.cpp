@@ -47,6 +47,12 @@ XUDPSocket::XUDPSocket()
 
     const int one = 1;
     ::setsockopt (h, SOL_SOCKET, SO_BROADCAST, &one, sizeof (one));
+
+    // Hundreds of devices answer one discovery broadcast at once with about a
+    // kilobyte each: the default receive buffer overflows before the port's
+    // reader has drained it. The system caps the request at its own maximum.
+    const int receiveBuffer = 4 * 1024 * 1024;
+    ::setsockopt (h, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof (receiveBuffer));
     handle = h;
 }
 

@@ -17,8 +17,9 @@ namespace
 }
 
 //==============================================================================
-XUDPProcessor::XUDPProcessor (XServerProcessListener* server, std::shared_ptr<XCallGate> g, int sliceMs)
-    : juce::Thread ("UDP Processor Thread"), gate (std::move (g)), waitSliceMs (sliceMs)
+XUDPProcessor::XUDPProcessor (XServerProcessListener* server, std::shared_ptr<XCallGate> g,
+                              std::shared_ptr<juce::WaitableEvent> f, int sliceMs)
+    : juce::Thread ("UDP Processor Thread"), gate (std::move (g)), freed (std::move (f)), waitSliceMs (sliceMs)
 {
     buffer.setSize (XUDPServer::C_maxMessageSize);
 
@@ -79,10 +80,14 @@ void XUDPProcessor::run()
                 }
             }
 
-            const juce::ScopedLock sl (lock);
-            size = 0;
-            busy = false;
-            idleTime = 0;
+            {
+                const juce::ScopedLock sl (lock);
+                size = 0;
+                busy = false;
+                idleTime = 0;
+            }
+
+            freed->signal();
         }
 
         if (! stopRequested)
@@ -217,35 +222,44 @@ void XUDPServer::xassignProcessor (XNetworkProtocol protocol, unsigned char* dat
 void XUDPServer::xassignProcessor (XNetworkProtocol protocol, unsigned char* data, unsigned int size,
                                    const juce::String& senderIP, int senderPort)
 {
-    int poolSize = 0;
-
+    for (int waitedMs = 0;;)
     {
-        const juce::ScopedLock sl (lock);
+        int poolSize = 0;
 
-        for (auto* processor : processors)
         {
-            const juce::ScopedLock pl (processor->lock);
+            const juce::ScopedLock sl (lock);
 
-            if (processor->alive && ! processor->busy)
+            for (auto* processor : processors)
             {
-                processor->xassign (protocol, data, size, senderIP, senderPort);
-                return;
+                const juce::ScopedLock pl (processor->lock);
+
+                if (processor->alive && ! processor->busy)
+                {
+                    processor->xassign (protocol, data, size, senderIP, senderPort);
+                    return;
+                }
             }
+
+            poolSize = processors.size();
         }
 
-        poolSize = processors.size();
+        // Only this receive thread grows the pool, so the size read above holds.
+        if (poolSize < processorLimit)
+            break;
+
+        if (waitedMs >= busyWaitLimitMs || threadShouldExit() || stopped)
+        {
+            ++droppedCount;
+            XLogger::Xlog (XLOG_DEBUG, "XUDPServer->xassignProcessor: All " + juce::String (poolSize)
+                                           + " processors busy on port " + juce::String (port) + ". Datagram dropped");
+            return;
+        }
+
+        processorFreed->wait (receiveSliceMs);
+        waitedMs += receiveSliceMs;
     }
 
-    // Only this receive thread grows the pool, so the size read above holds.
-    if (poolSize >= processorLimit)
-    {
-        ++droppedCount;
-        XLogger::Xlog (XLOG_DEBUG, "XUDPServer->xassignProcessor: All " + juce::String (poolSize)
-                                       + " processors busy on port " + juce::String (port) + ". Datagram dropped");
-        return;
-    }
-
-    auto* processor = new XUDPProcessor (this, gate, processorSliceMs);
+    auto* processor = new XUDPProcessor (this, gate, processorFreed, processorSliceMs);
 
     {
         const juce::ScopedLock pl (processor->lock);

@@ -24,7 +24,8 @@ public:
 private:
     friend class XUDPServer;
 
-    XUDPProcessor (XServerProcessListener* server, std::shared_ptr<XCallGate> gate, int waitSliceMs);
+    XUDPProcessor (XServerProcessListener* server, std::shared_ptr<XCallGate> gate,
+                   std::shared_ptr<juce::WaitableEvent> freed, int waitSliceMs);
     void run() override;
 
     /** Under the processor lock: takes the datagram and wakes the thread. */
@@ -44,6 +45,7 @@ private:
     juce::Array<XServerProcessListener*> listeners;
 
     std::shared_ptr<XCallGate> gate;
+    std::shared_ptr<juce::WaitableEvent> freed;     ///< signalled each time a datagram is done
     const int waitSliceMs;
     unsigned char scratch = 0;
 
@@ -67,9 +69,12 @@ private:
     remove the listener, XstopServer(), stopThread (generously), delete.
     The listener list is changed only while the receive loop is not running.
 
-    The pool grows while every processor is busy, up to processorLimit threads
-    (further datagrams are dropped and counted), and shrinks on the network
-    tick: a processor idle at the eleventh tick is retired.
+    The pool grows while every processor is busy, up to processorLimit threads;
+    beyond that the receive loop waits for a processor to come free (a burst,
+    such as 200 devices answering one discovery, stays in the port's queue)
+    and drops and counts a datagram only after busyWaitLimitMs. The pool
+    shrinks on the network tick: a processor idle at the eleventh tick is
+    retired.
 */
 class XUDPServer : public juce::Thread,
                    public XServerProcessListener,
@@ -129,6 +134,7 @@ public:
     /** Limits and pauses, in milliseconds; the owner may change them before
         startThread. */
     int processorLimit = 32;        ///< the pool's largest size
+    int busyWaitLimitMs = 2000;     ///< longest wait for a free processor at the limit
     int processorIdleLimit = 10000; ///< a processor idle longer than this is retired
     int writeWaitMs = 3000;         ///< wait for the socket to take a datagram
     int receiveSliceMs = 20;        ///< the receive loop's wait
@@ -184,6 +190,7 @@ private:
     juce::CriticalSection lock;
     juce::Array<XUDPProcessor*> processors;
     std::shared_ptr<XCallGate> gate { XCallGate::Xcreate() };
+    std::shared_ptr<juce::WaitableEvent> processorFreed { std::make_shared<juce::WaitableEvent>() };
 
     juce::CriticalSection queueLock;
     std::deque<XQueuedDatagram> queue;
