@@ -15,9 +15,12 @@
 #include <model/compilable/XCompilableIO.h>
 #include <model/connectivity/XIO.h>
 #include <model/container/XBaseContainer.h>
+#include <model/devices/XBaseDevice.h>
 #include <model/system/XSystemIO.h>
+#include <proxy/XDSPProxyLiveValues.h>
 #include <proxy/XOstrevinPhysicalDevice.h>
 #include <proxy/XOstrevinDeviceProxy.h>
+#include <proxy/XProxyDeviceSeam.h>
 
 using namespace XConsoleTexts;
 
@@ -35,11 +38,14 @@ Console::Console (const XConsoleEnvironment& env) : environment (env)
     XCompilableIO::XregisterClasses();
     XSystemIO::XregisterClasses();
     XDeviceIOCard::XregisterClasses();
+    XBaseDevice::XregisterClasses();
+    XProxyDeviceSeam::XinstallSeam();
 }
 
 Console::~Console()
 {
     xshutdown();
+    XDSPLiveValueSource::XsetSource (nullptr);
 }
 
 //==============================================================================

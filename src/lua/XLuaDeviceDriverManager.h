@@ -32,6 +32,13 @@ public:
 
     static XLuaDeviceDriverManager* XgetInstance();
 
+    /** Would start driver driverID for the device at address; without a Lua
+        runtime it is refused: false, and message gets the reason and a line
+        feed. Message thread. */
+    bool XregisterLuaDeviceDriverProcessing (const juce::String& address, int driverID, juce::String& message);
+
+    static const char* const C_noLuaRuntime;
+
 private:
     XLuaDeviceDriverManager() = default;
 };

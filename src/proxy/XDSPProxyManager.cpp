@@ -1,5 +1,7 @@
 #include "XDSPProxyManager.h"
 
+#include "XDSPProxy.h"
+
 #include <base/core/XLogger.h>
 #include <base/core/XSingletonHolder.h>
 #include <base/settings/XSystemSetting.h>
@@ -135,4 +137,21 @@ void XDSPProxyManager::XtimerCallback()
         ++periodicReadPasses;
 
     periodicReadCountdown = xperiodicReadPeriod();
+}
+
+//==============================================================================
+XDSPProxy* XDSPProxyManager::XfindProxy (juce::uint64 physicalDeviceID, juce::int64 proxyKey) const
+{
+    const auto device = proxies.find (physicalDeviceID);
+
+    if (device == proxies.end())
+        return nullptr;
+
+    const auto found = device->second.find (proxyKey);
+    return found != device->second.end() ? found->second.get() : nullptr;
+}
+
+void XDSPProxyManager::XaddProxy (juce::uint64 physicalDeviceID, juce::int64 proxyKey, std::unique_ptr<XDSPProxy> proxy)
+{
+    proxies[physicalDeviceID][proxyKey] = std::move (proxy);
 }

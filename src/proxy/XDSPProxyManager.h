@@ -7,8 +7,11 @@
 #include <network/services/XServiceListeners.h>
 
 #include <functional>
+#include <map>
+#include <memory>
 
 class XObjectDefinition;
+class XDSPProxy;
 
 /** Told of the proxies of the console's own DSP model; nothing tells it yet. */
 class XDSPKavrelProxyListener
@@ -24,8 +27,9 @@ public:
     parameter's text id (the module's NAME followed by the parameter key in
     decimal).
 
-    The parameter proxies and the protocols they read through are not part of
-    this build, so the periodic read pass has nothing to read: the countdown
+    It files the parameter proxies by physical device and proxy key under
+    proxyLock. Nothing makes them yet: the protocols they read through are not
+    part of this build, so the periodic read pass has nothing to read: the countdown
     runs and restarts, and XgetNumPeriodicReadPasses counts the passes that
     would have run.
 
@@ -96,6 +100,19 @@ public:
     void XDSPOstrevinDataUpdated (juce::uint64, XDSPKavrelParameterID*, int) override {}
     void XDSPQueryInterestedInDevice (juce::uint64, bool&) override {}
 
+    //==============================================================================
+    /** The proxy of the physical device under proxyKey, or null; none is made.
+        The caller holds proxyLock. */
+    XDSPProxy* XfindProxy (juce::uint64 physicalDeviceID, juce::int64 proxyKey) const;
+
+    /** Files proxy under its device and key, replacing one held there. The
+        caller holds proxyLock. */
+    void XaddProxy (juce::uint64 physicalDeviceID, juce::int64 proxyKey, std::unique_ptr<XDSPProxy> proxy);
+
+    /** Guards proxies; the proxy threads and the message thread take it
+        before any proxy's own lock. */
+    juce::CriticalSection proxyLock;
+
 private:
     friend class XSingletonHolder<XDSPProxyManager>;
     XDSPProxyManager() = default;
@@ -103,6 +120,7 @@ private:
     int xperiodicReadPeriod() const;
 
     juce::HashMap<juce::int64, KavrelValueDataType> paramDataTypeCache;
+    std::map<juce::uint64, std::map<juce::int64, std::unique_ptr<XDSPProxy>>> proxies;   // by device, then key
     bool periodicRead = false;
     int periodicReadCountdown = 5000;
     int periodicReadPasses = 0;

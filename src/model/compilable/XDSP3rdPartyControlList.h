@@ -27,10 +27,23 @@ struct XDSP3rdPartyConfigData
 
     /** @name View fields (see the class note) */
     /** @{ */
+    bool filled = false;                        ///< the fields below were set by a listing
+    int listPosition = 0;                       ///< running number of the last listing
     const juce::String* deviceName = nullptr;   ///< the device's name; null until the view sets it
     const juce::String* moduleName = nullptr;   ///< the module's name; null until the view sets it
+    juce::uint16 deviceProjectID = 0;
+    juce::uint16 moduleComponentID = 0;
     int channel = 0;                            ///< the parameter's channel
     int aux = 0;                                ///< the parameter's aux; -1 for a module without aux parameters
+    const juce::String* parameterName = nullptr;    ///< the parameter definition's name
+    bool meter = false;                         ///< the module-type byte is 1
+    juce::uint8 thirdPartyType = 0;             ///< THIRD_TYPE
+    bool thirdPartyToggle = false;              ///< THIRD_TOGGLE
+    bool thirdPartyIncrement = false;           ///< THIRD_INC
+    int rawMaximum = 0;                         ///< D_MAX
+    int rawMinimum = 0;                         ///< D_MIN
+    juce::String maximumText;                   ///< D_MAX as shown
+    juce::String minimumText;                   ///< D_MIN as shown
     /** @} */
 
     static const juce::String C_elementName;        ///< "DSP_3RD_PARTY"

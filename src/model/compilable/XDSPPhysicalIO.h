@@ -7,7 +7,10 @@
     The points of physical IO cards: a connector or hardware channel, not a
     signal inside the DSP. Plain points that group three kinds, each with its
     element names (PA_IN...), and reading and making the local link of its
-    signal (LA_LNK, LL_LNK, LC_LNK). The card symbols they draw are not here.
+    signal (LA_LNK, LL_LNK, LC_LNK). In a drawing each kind adds its symbol
+    after its label: audio a filled box, logic a filled triangle, control a
+    triangle and a box, in one colour for linked and another for unlinked
+    points.
 
     Message thread only.
 */
@@ -15,6 +18,13 @@ class XDSPPhysicalIO : public XIO
 {
 public:
     XDSPPhysicalIO() = default;
+
+    /** The point's label, then the symbol of its kind at position. True. */
+    bool XprintDXFAttribute (juce::OutputStream* stream, juce::Point<int>* position,
+                             juce::Point<int>* extent, unsigned int& handle, unsigned int colour) override;
+
+    static constexpr unsigned int C_linkedColour = 2105504;
+    static constexpr unsigned int C_unlinkedColour = 789568;
 
 private:
     JUCE_DECLARE_NON_COPYABLE (XDSPPhysicalIO)

@@ -20,6 +20,9 @@ struct XBOMData
     int itemNumber = -1;
     int relatedItemNumber = -1;        ///< 0 or below: no related cable
     juce::String inputConnections;     ///< "None" when the component has no incoming connection
+    juce::String manufacturer;
+    juce::String model;
+    juce::String modelOptions;         ///< follows the model: fitted option cards ("2 x (A), 1 x (B)")
 
     /** The name the row lists; empty until a component refers the row to its name. */
     const juce::String& XgetEquipmentName() const noexcept   { return *equipmentName; }

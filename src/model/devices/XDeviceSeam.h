@@ -1,0 +1,167 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+class XDeviceGenericParameterID;
+class XPhysicalDevice;
+
+//==============================================================================
+/** Told of the changes of a physical device's state. The physical device calls
+    these on the message thread; every operation is empty unless overridden. */
+class XPhysicalDeviceStatusListener
+{
+public:
+    virtual ~XPhysicalDeviceStatusListener() = default;
+
+    virtual void XdeviceOnlineStatusChangedHandler (XPhysicalDevice*, bool) {}
+    virtual void XdeviceReadyStatusChangedHandler (XPhysicalDevice*, int) {}
+    virtual void XdeviceNameChangedHandler (XPhysicalDevice*, const juce::String&) {}
+
+    /** The physical device is going away; a device bound to it unbinds. */
+    virtual void XdeviceDestroyedHandler (XPhysicalDevice*) {}
+};
+
+//==============================================================================
+/** Told of the Dante changes of a physical device, on the message thread.
+    The flag of the channel notifications is set when the notification only
+    confirms a change this application had requested. Empty unless overridden. */
+class XPhysicalDanteDeviceStatusListener
+{
+public:
+    virtual ~XPhysicalDanteDeviceStatusListener() = default;
+
+    virtual void XdeviceDanteIdentityChangedHandler (const juce::String& name, const juce::String&, const juce::String&) { juce::ignoreUnused (name); }
+    virtual void XdeviceDanteInterfaceChangedHandler (int) {}
+    virtual void XdeviceDanteInterfaceOnlineStatusChangedHandler (int, bool) {}
+    virtual void XdeviceDanteDeviceDetailChangedHandler() {}
+    virtual void XdeviceDanteNumberIOChangedHandler (int inputs, int outputs) { juce::ignoreUnused (inputs, outputs); }
+    virtual void XdeviceDanteTransmitNameChanged (bool, int, const juce::String&) {}
+    virtual void XdeviceDanteTransmitLabelChanged (bool, int, const juce::String&) {}
+    virtual void XdeviceDanteTransmitEnabledChanged (bool, int, bool) {}
+    virtual void XdeviceDanteTransmitMuteChanged (bool, int, bool) {}
+    virtual void XdeviceDanteTransmitSamplingChanged (int, juce::uint64) {}
+    virtual void XdeviceDanteReceiveNameChanged (bool, int, const juce::String&) {}
+    virtual void XdeviceDanteReceiveMuteChanged (bool, int, bool) {}
+    virtual void XdeviceDanteReceiveConnectionChanged (bool, int, const juce::String&) {}
+    virtual void XdeviceDanteReceiveSamplingChanged (int, juce::uint64) {}
+};
+
+//==============================================================================
+/**
+    A box found on the network, as the project devices see it: its identity
+    through its proxy, its online state, its Dante channels and the Dante
+    commands the pushes send to it.
+
+    The physical-device classes live above the model; they implement this.
+    Message thread only, like the project devices that call it.
+*/
+class XPhysicalDevice
+{
+public:
+    virtual ~XPhysicalDevice() = default;
+
+    //==============================================================================
+    /** Appends listener to the status listeners unless it is there already. */
+    virtual void XaddStatusListener (XPhysicalDeviceStatusListener* listener) = 0;
+    virtual void XremoveStatusListener (XPhysicalDeviceStatusListener* listener) = 0;
+
+    /** Appends listener to both Dante listener lists, each unless it is there. */
+    virtual void XaddDanteStatusListener (XPhysicalDanteDeviceStatusListener* listener) = 0;
+    virtual void XremoveDanteStatusListener (XPhysicalDanteDeviceStatusListener* listener) = 0;
+
+    //==============================================================================
+    /** A Dante physical device, or one with a Dante auxiliary proxy. */
+    virtual bool XisDanteCapable() const = 0;
+
+    virtual bool XhasProxy() const = 0;
+    /** The proxy's online flag; false without a proxy. */
+    virtual bool XisProxyOnline() const = 0;
+    /** The physical device's own online flag. */
+    virtual bool XisDeviceOnline() const = 0;
+
+    /** ID, NAME and MODEL_NAME of the proxy's device identity; 0 or empty
+        without a proxy or identity. */
+    virtual juce::int64 XgetIdentityID() const = 0;
+    virtual juce::String XgetIdentityName() const = 0;
+    virtual juce::String XgetIdentityModelName() const = 0;
+
+    /** The tile image's resource name. */
+    virtual juce::String XgetDeviceImageName() const = 0;
+
+    /** The proxy's IPv4 address as four bytes in text order, or null. */
+    virtual const juce::uint8* XgetDeviceIPAddress() const = 0;
+
+    /** Points the box has of a KavrelIOType in a KavrelIOBehavior. */
+    virtual int XgetNumIOPoints (int kind, int behaviour) const = 0;
+
+    //==============================================================================
+    /** @name Dante */
+    /** @{ */
+    /** The box's Dante device name; empty when it has none. */
+    virtual juce::String XgetDanteDeviceName() const = 0;
+    virtual int XgetDanteNumOfInterface() const = 0;
+    virtual int XgetDanteNumOfInput() const = 0;
+    virtual int XgetDanteNumOfOutput() const = 0;
+
+    /** The channel texts the box reported, or null while it has reported none. */
+    virtual const juce::StringArray* XgetDanteReceiveChannelNames() const = 0;
+    virtual const juce::StringArray* XgetDanteTransmitChannelNames() const = 0;
+    virtual const juce::StringArray* XgetDanteTransmitChannelLabels() const = 0;
+
+    /** Interface 0 or 1: its address bytes, or null; DHCP 0 or 1. */
+    virtual const juce::uint8* XgetDanteDeviceIp (int interface) const = 0;
+    virtual const juce::uint8* XgetDanteDeviceSubnetMask (int interface) const = 0;
+    virtual const juce::uint8* XgetDanteDeviceGateway (int interface) const = 0;
+    virtual int XgetDanteDeviceDHCP (int interface) const = 0;
+
+    /** Commands handed to the Dante proxy, which checks the channel numbers. */
+    virtual void XconfigSetDeviceTransmitChannelMute (int channel, bool mute) = 0;
+    virtual void XconfigSetDeviceTransmitChannelLabel (int channel, const juce::String& label) = 0;
+    virtual void XconfigSetDeviceReceiveChannelName (int channel, const juce::String& name) = 0;
+    virtual void XconfigConnectDeviceReceiveChannel (juce::uint32 channel, const juce::String& transmitChannel,
+                                                     const juce::String& transmitDevice) = 0;
+    virtual void XconfigClearDeviceReceiveChannel (int channel) = 0;
+    virtual void XconfigDeviceUnicastPerformance (juce::uint64 latency, juce::uint64 framesPerPacket) = 0;
+    /** @} */
+};
+
+//==============================================================================
+/**
+    Where the project devices reach what lives above the model: the physical
+    devices found on the network, the generic protocol service and the Lua
+    driver host. The proxy layer implements it and the application installs
+    it at start-up; tests install a recording fake.
+
+    Message thread only.
+*/
+class XDeviceSeam
+{
+public:
+    virtual ~XDeviceSeam() = default;
+
+    /** The physical device of this 64-bit id, or null. The implementation
+        holds the physical-device manager's lock only for the lookup. */
+    virtual XPhysicalDevice* XfindPhysicalDevice (juce::int64 id) = 0;
+
+    /** Fills parameter from the device parameters of generic protocol
+        protocolID; false when the protocol is unknown or lists none. */
+    virtual bool XinitializeGenericProtocolParameter (int protocolID, XDeviceGenericParameterID& parameter) = 0;
+
+    /** Registers the generic protocol protocolID for the device at address,
+        operating parameter (may be null); false with the reason in message. */
+    virtual bool XregisterGenericProtocolProcessing (const juce::String& address, int protocolID,
+                                                     XDeviceGenericParameterID* parameter, juce::String& message) = 0;
+
+    /** Registers the Lua driver driverID for the device at address; false
+        with the reason in message. */
+    virtual bool XregisterLuaDeviceDriverProcessing (const juce::String& address, int driverID,
+                                                     XDeviceGenericParameterID* parameter, juce::String& message) = 0;
+
+    //==============================================================================
+    /** Installs the seam (not owned; it must outlive its use); null removes it. */
+    static void XsetSeam (XDeviceSeam* seam) noexcept;
+
+    /** The installed seam, or null: without one no device binds and nothing
+        is registered. */
+    static XDeviceSeam* XgetSeam() noexcept;
+};

@@ -1,0 +1,500 @@
+// The current values of a module: their generation from the definition, the
+// packaged values of a definition, and the operations that move values between
+// current values, stored presets and the copy buffer.
+
+#include "XCompilableComponent.h"
+#include "XDSPLiveValueSource.h"
+#include "XModuleValueImport.h"
+
+#include <model/component/XComponentPrompt.h>
+
+#include <base/core/XLogger.h>
+#include <base/parameters/XDSPKavrelParameterID.h>
+#include <definitions/BinaryData.h>
+#include <definitions/XDSPModuleDefinition.h>
+
+#include <cmath>
+
+namespace
+{
+    constexpr int noPresetDataRow = 71;
+    const char* const noValuesCode = "DSP0010\n";
+    constexpr juce::uint8 wholeModuleChannel = 255;
+
+    const char* const definitionMissing = "XCompilableComponent::xreGenerateCurrentValueList: Module definition not found";
+    const char* const parameterMissing = "XCompilableComponent::xreGenerateCurrentValueList: Not able to locate parameter Definition for ID:";
+
+    /** Whether the policy makes a value at channel index i (i == channels: the
+        module as a whole) and aux j, and its channel byte. */
+    bool policyCreates (int policy, int i, int j, int channels, juce::uint8& channel)
+    {
+        switch (policy)
+        {
+            case XParameterDefinition::XDUP_MODULE:      channel = wholeModuleChannel; return i == channels && j == 0;
+            case XParameterDefinition::XDUP_CHANNEL:     channel = (juce::uint8) i;    return i < channels && j == 0;
+            case XParameterDefinition::XDUP_AUX:         channel = wholeModuleChannel; return i == channels;
+            case XParameterDefinition::XDUP_AUX_CHNL0:   channel = 0;                  return i == channels;
+            case XParameterDefinition::XDUP_CHANNEL_AUX: channel = (juce::uint8) i;    return i < channels;
+            default:                                     return false;
+        }
+    }
+}
+
+juce::String XModuleValueImport::XnoValuesMessage()
+{
+    return XComponentPrompt::XmessageText (noPresetDataRow) + noValuesCode;
+}
+
+//==============================================================================
+void XCompilableComponent::xcomputeShape (int& channels, int& aux, int& parameters) const
+{
+    channels = juce::jmax (1, numInGroups);
+    aux = numOutGroups > 0 ? numOutGroups : juce::jmax (1, numBands);
+    auto* dsp = XgetDSPModuleDefinition();
+    parameters = dsp != nullptr ? dsp->XgetParameterIDs().size() : 0;
+}
+
+void XCompilableComponent::xreGenerateCurrentValueList (bool reset, bool fromDevice, juce::uint64 physicalDeviceID)
+{
+    auto* dsp = XgetDSPModuleDefinition();
+
+    if (dsp == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, definitionMissing);
+        return;
+    }
+
+    int channels = 0, aux = 0, parameters = 0;
+    xcomputeShape (channels, aux, parameters);
+
+    const bool inPlace = currentValues != nullptr && channels == generatedChannels && aux == generatedAux
+                         && parameters == generatedParameters;
+    std::unique_ptr<XModulePreset> fresh;
+
+    if (! inPlace)
+    {
+        fresh = xmakePreset();
+        fresh->presetID = XModulePreset::C_currentValuePresetID;
+    }
+
+    const bool fromLiveDevice = fromDevice && physicalDeviceID != 0;
+    auto* liveSource = fromLiveDevice && ! reset ? XDSPLiveValueSource::XgetSource() : nullptr;
+
+    for (int i = 0; i <= channels; ++i)
+    {
+        for (int j = 0; j < aux; ++j)
+        {
+            for (auto id : dsp->XgetParameterIDs())
+            {
+                auto* parameter = dsp->XgetParameter (id);
+
+                if (parameter == nullptr)
+                {
+                    XLogger::Xlog (XLOG_ERROR, parameterMissing + juce::String ((int) id));
+                    continue;
+                }
+
+                juce::uint8 channel = 0;
+
+                if (parameter->XisNonCurrentValue()
+                    || ! policyCreates (parameter->XgetDuplicatePolicy(), i, j, channels, channel))
+                    continue;
+
+                juce::var value = parameter->XgetDefaultValue();
+
+                if (liveSource != nullptr)
+                {
+                    XDSPKavrelParameterID address;
+                    address.XsetDevicePhysicalID (physicalDeviceID);
+                    address.XsetModulePermID (componentID);
+                    address.XsetModuleDefinitionName (dsp->XgetName());
+                    address.XsetDSPModType (parameter->XgetModuleType());
+                    address.XsetDSPChannelID (channel);
+                    address.XsetDSPAuxID ((unsigned char) j);
+                    address.XsetDSPParamID ((unsigned char) id);
+                    address.dspType = XgetDSPDeviceType();
+                    address.processType = (XPelmorProcessType) XdeterminePelmorProcessType (parameter->XgetValueType());
+
+                    juce::var live;
+
+                    if (liveSource->XgetLiveValue (physicalDeviceID, address.XgenerateProxyKey(), live))
+                        value = live;
+                }
+
+                const auto key = XModuleValue::XmakeKey (parameter->XgetModuleType(), channel, (juce::uint8) j, (juce::uint8) id);
+
+                if (inPlace)
+                {
+                    if (! currentValues->XhasValue (key) || reset || fromLiveDevice)
+                        currentValues->XsetValue (key, value);
+                }
+                else if (auto kept = currentValues != nullptr ? currentValues->XreleaseValue (key) : nullptr)
+                {
+                    if (reset)
+                        kept->XsetValue (value);
+
+                    fresh->XaddValue (std::move (kept));
+                }
+                else
+                {
+                    fresh->XsetValue (key, value);
+                }
+            }
+        }
+    }
+
+    if (inPlace)
+        return;
+
+    currentValues = std::move (fresh);
+    generatedChannels = channels;
+    generatedAux = aux;
+    generatedParameters = parameters;
+
+    // Stored presets follow the new shape downwards only: they never gain keys.
+    for (auto& preset : presets)
+    {
+        if (preset == nullptr)
+            continue;
+
+        for (auto it = preset->values.begin(); it != preset->values.end();)
+            it = currentValues->values.count (it->first) == 0 ? preset->values.erase (it) : std::next (it);
+    }
+}
+
+void XCompilableComponent::xcreateEmptyPreset (juce::uint16 presetID)
+{
+    if (presetID >= XModulePreset::C_numPresets)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XCompilableComponent::xcreateEmptyPreset: Invalid Preset ID:" + juce::String (presetID));
+        return;
+    }
+
+    auto preset = xmakePreset();
+    preset->presetID = presetID;
+    presets[presetID] = std::move (preset);
+}
+
+//==============================================================================
+XModuleValueImport::XOutcome XModuleValueImport::XtakeCurrentValues (XCompilableComponent& module, juce::XmlElement& root)
+{
+    auto* dsp = module.XgetDSPModuleDefinition();
+
+    if (dsp == nullptr)
+        return XNOTHING;
+
+    for (auto* values : root.getChildIterator())
+    {
+        if (! values->getTagName().equalsIgnoreCase (C_elementName))
+            continue;
+
+        if (values->getStringAttribute (C_definitionNameAttribute) != dsp->XgetName()
+            || values->getIntAttribute (C_numInAttribute) != module.numInGroups
+            || values->getIntAttribute (C_numOutAttribute) != module.numOutGroups
+            || values->getIntAttribute (C_numAuxAttribute) != module.numBands)
+            return XMISMATCH;
+
+        for (auto* child : values->getChildIterator())
+        {
+            if (! child->getTagName().equalsIgnoreCase (XModulePreset::C_elementName))
+                continue;
+
+            auto preset = std::make_unique<XModulePreset>();
+            preset->objectID = XModulePreset::C_objectID;
+            preset->owner = &module;
+            preset->XobjectInitialize();
+            preset->guiObjectID = XOBJECT_ID_NONE;
+
+            if (preset->XloadXML (child) && preset->presetID == XModulePreset::C_currentValuePresetID)
+            {
+                module.currentValues = std::move (preset);
+                return XTAKEN;
+            }
+        }
+    }
+
+    return XNOTHING;
+}
+
+void XCompilableComponent::XimportCurrentValueFromResource (const juce::String& resourceName, juce::String& errorText)
+{
+    if (XgetDSPModuleDefinition() == nullptr || currentValues == nullptr)
+    {
+        errorText = XModuleValueImport::XnoValuesMessage();
+        return;
+    }
+
+    int size = 0;
+    const char* bytes = BinaryData::getNamedResource (resourceName.toRawUTF8(), size);
+    juce::XmlDocument document (bytes != nullptr ? juce::String::fromUTF8 (bytes, size) : juce::String());
+    auto root = document.getDocumentElement();
+
+    if (root == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XCompilableComponent::XimportCurrentValueFromResource: Cannot Parse XML from resource:"
+                                       + resourceName + " *** Error : " + document.getLastParseError());
+        return;
+    }
+
+    switch (XModuleValueImport::XtakeCurrentValues (*this, *root))
+    {
+        case XModuleValueImport::XTAKEN:     break;
+        case XModuleValueImport::XMISMATCH:  errorText = XComponentPrompt::XmessageText (XModuleValueImport::C_mismatchRow); break;
+        case XModuleValueImport::XNOTHING:   errorText = XModuleValueImport::XnoValuesMessage(); break;
+    }
+}
+
+//==============================================================================
+void XCompilableComponent::XgetModuleParameterRange (juce::uint8 parameter, double& maximum, double& minimum,
+                                                     int& rawMaximum, int& rawMinimum, juce::String& unit)
+{
+    maximum = minimum = 0.0;
+    rawMaximum = rawMinimum = 0;
+    unit.clear();
+
+    auto* dsp = XgetDSPModuleDefinition();
+    auto* definitionOfParameter = dsp != nullptr ? dynamic_cast<XDSPParameterDefinition*> (dsp->XgetParameter (parameter))
+                                                 : nullptr;
+
+    if (definitionOfParameter == nullptr)
+        return;
+
+    const double scale = std::pow (10.0, (double) definitionOfParameter->XgetPrecision());
+    rawMaximum = definitionOfParameter->XgetMaximum();
+    rawMinimum = definitionOfParameter->XgetMinimum();
+    maximum = rawMaximum / scale;
+    minimum = rawMinimum / scale;
+    unit = definitionOfParameter->XgetUnit();
+}
+
+void XCompilableComponent::XapplyDefaultValueToModule()
+{
+    xreGenerateCurrentValueList (true, false, 0);
+
+    if (auto* dsp = XgetDSPModuleDefinition(); dsp != nullptr && dsp->XisDefinedParam())
+    {
+        juce::String ignored;
+        XimportCurrentValueFromResource (dsp->XgetName() + C_definedParamSuffix, ignored);
+    }
+
+    xnotifyCurrentValueUpdated (0, true);
+    XpropagateParentModifiedState (true);
+}
+
+void XCompilableComponent::XresetNoPresetValueParamToModule (juce::uint8 channel)
+{
+    auto* dsp = XgetDSPModuleDefinition();
+
+    if (dsp == nullptr || currentValues == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, definitionMissing);
+    }
+    else
+    {
+        for (auto id : dsp->XgetParameterIDs())
+        {
+            auto* parameter = dsp->XgetParameter (id);
+
+            if (parameter == nullptr)
+            {
+                XLogger::Xlog (XLOG_ERROR, parameterMissing + juce::String ((int) id));
+                continue;
+            }
+
+            const auto policy = parameter->XgetDuplicatePolicy();
+
+            if (! parameter->XisNoPreset()
+                || (policy != XParameterDefinition::XDUP_CHANNEL && policy != XParameterDefinition::XDUP_CHANNEL_AUX))
+                continue;
+
+            if (! currentValues->XsetValue (parameter->XgetModuleType(), channel, 0, (juce::uint8) id,
+                                            parameter->XgetDefaultValue()))
+                XLogger::Xlog (XLOG_ERROR, "XCompilableComponent::xreGenerateCurrentValueList: Error setting parameter ID:"
+                                               + juce::String ((int) id));
+        }
+    }
+
+    xnotifyCurrentValueUpdated (0, true);
+    XpropagateParentModifiedState (true);
+}
+
+bool XCompilableComponent::XgetCurrentValue (juce::uint8 moduleType, juce::uint8 channel, juce::uint8 aux,
+                                             juce::uint8 parameter, juce::var& value)
+{
+    if (currentValues == nullptr)
+        return false;
+
+    auto* stored = currentValues->XgetValue (XModuleValue::XmakeKey (moduleType, channel, aux, parameter));
+
+    if (stored == nullptr)
+        return false;
+
+    value = stored->value;
+    return true;
+}
+
+bool XCompilableComponent::XsetCurrentValue (juce::uint8 moduleType, juce::uint8 channel, juce::uint8 aux,
+                                             juce::uint8 parameter, const juce::var& value)
+{
+    if (currentValues == nullptr || ! currentValues->XsetValue (moduleType, channel, aux, parameter, value))
+        return false;
+
+    xnotifyCurrentValueUpdated ((unsigned int) XModuleValue::XmakeKey (moduleType, channel, aux, parameter), false);
+    XpropagateParentModifiedState (true);
+    return true;
+}
+
+bool XCompilableComponent::XcopyPreset (juce::uint16 source, juce::uint16 destination)
+{
+    if (destination >= XModulePreset::C_numPresets)
+        return false;
+
+    auto* from = XgetPreset (source);
+
+    if (from == nullptr || from->XgetNumValues() == 0)
+    {
+        presets[destination].reset();
+        return true;
+    }
+
+    if (presets[destination] == nullptr)
+        xcreateEmptyPreset (destination);
+
+    if (presets[destination] == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XDSPModuleComponent::XcopyPreset: Error copying Preset to ID:" + juce::String (destination));
+        return false;
+    }
+
+    presets[destination]->XcopyPreset (from);
+    return true;
+}
+
+void XCompilableComponent::XfillModulePresetList (juce::Array<XModuleValue*>& list, juce::uint16 presetID,
+                                                  const juce::String& ownerName)
+{
+    auto* preset = XgetPreset (presetID);
+    auto* dsp = XgetDSPModuleDefinition();
+
+    if (preset == nullptr || dsp == nullptr)
+        return;
+
+    const auto lessThan = [] (const XModuleValue& a, const XModuleValue& b)
+    {
+        if (const int byOwner = a.ownerName->compare (*b.ownerName); byOwner != 0)  return byOwner < 0;
+        if (const int module = a.moduleName->compare (*b.moduleName); module != 0) return module < 0;
+        if (a.listingChannel != b.listingChannel)                                  return a.listingChannel < b.listingChannel;
+        if (a.listingAux != b.listingAux)                                          return a.listingAux < b.listingAux;
+        return a.description.dspParamID < b.description.dspParamID;
+    };
+
+    for (auto& [key, value] : preset->values)
+    {
+        auto* parameter = dynamic_cast<XDSPParameterDefinition*> (dsp->XgetParameter (value->description.dspParamID));
+
+        if (parameter == nullptr)
+            continue;
+
+        if (! value->listed)
+        {
+            value->listed = true;
+            value->ownerName = &ownerName;
+            value->moduleName = &compName;
+            value->listingChannel = value->description.dspChannelID;
+            value->listingAux = dsp->XisUseAux() ? (int) value->description.dspAuxID : -1;
+            value->parameterName = &parameter->XgetName();
+            value->displayText = parameter->XconvertRawValueToDisplayString (XModuleValue::XtoInt (value->value)) + parameter->XgetUnit();
+        }
+
+        if (parameter->XgetModuleType() == 1 || parameter->XisNoPreset())
+            continue;
+
+        // The first place whose entry sorts after the value: equal entries keep their order.
+        int low = 0, high = list.size();
+
+        while (low < high)
+        {
+            const int middle = (low + high) / 2;
+
+            if (lessThan (*value, *list.getUnchecked (middle)))
+                high = middle;
+            else
+                low = middle + 1;
+        }
+
+        list.insert (low, value.get());
+    }
+}
+
+bool XCompilableComponent::XsetCurrentValueToParamCopyBuffer()
+{
+    auto* dsp = XgetDSPModuleDefinition();
+
+    if (dsp == nullptr || currentValues == nullptr)
+        return false;
+
+    auto& buffer = C_globalModuleParamCopyBuffer();
+    buffer.values.clear();
+    buffer.definitionName = dsp->XgetName();
+    buffer.numChannels = numInGroups;
+    buffer.numAux = numOutGroups;
+    buffer.numBands = numBands;
+    buffer.XcopyPreset (currentValues.get());
+    return true;
+}
+
+bool XCompilableComponent::XsetCurrentValueToPreset (juce::uint16 presetID)
+{
+    auto* dsp = XgetDSPModuleDefinition();
+
+    if (dsp == nullptr || dsp->XisNoPreset())
+        return true;
+
+    if (currentValues == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XCompilableComponent::XsetCurrentValueToPreset: Current value does not exists!");
+        return false;
+    }
+
+    const auto refuse = [presetID]
+    {
+        XLogger::Xlog (XLOG_ERROR, "XCompilableComponent::XsetCurrentValueToPreset: Error copying Preset ID:" + juce::String (presetID));
+        return false;
+    };
+
+    if (presetID >= XModulePreset::C_numPresets)
+        return refuse();
+
+    if (presets[presetID] == nullptr)
+        xcreateEmptyPreset (presetID);
+
+    if (presets[presetID] == nullptr)
+        return refuse();
+
+    presets[presetID]->XcopyPreset (currentValues.get());
+    return true;
+}
+
+int XCompilableComponent::XcheckNumberOfLimitedPowerDSPParameter()
+{
+    auto* dsp = XgetDSPModuleDefinition();
+
+    if (dsp == nullptr || currentValues == nullptr)
+        return 0;
+
+    int count = 0;
+
+    for (auto id : dsp->XgetParameterIDs())
+    {
+        auto* parameter = dynamic_cast<XDSPParameterDefinition*> (dsp->XgetParameter (id));
+
+        if (parameter == nullptr || ! parameter->XisLimitedPower())
+            continue;
+
+        for (const auto& [key, value] : currentValues->values)
+            if (value->description.dspParamID == (juce::uint8) id && XModuleValue::XtoInt (value->value) == 1)
+                ++count;
+    }
+
+    return count;
+}

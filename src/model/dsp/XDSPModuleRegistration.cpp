@@ -1,0 +1,22 @@
+#include "XAWDSPModuleComponent.h"
+#include "XDSPPhysicalIOCardComponent.h"
+
+#include <base/core/XObjectFactory.h>
+
+void XCompilableComponent::XregisterClasses()
+{
+    auto& factory = XObjectFactory::XgetInstance();
+
+    factory.XregisterClass ("XModulePreset", [] (const void*) -> XBaseObject* { return new XModulePreset(); });
+    factory.XregisterClass ("XAWDSPModuleComponent", [] (const void*) -> XBaseObject* { return new XAWDSPModuleComponent(); });
+
+    factory.XregisterClass ("XDSPAudioPhysicalIOCardComponent",          [] (const void*) -> XBaseObject* { return new XDSPAudioPhysicalIOCardComponent(); });
+    factory.XregisterClass ("XDSPControlPhysicalIOCardComponent",        [] (const void*) -> XBaseObject* { return new XDSPControlPhysicalIOCardComponent(); });
+    factory.XregisterClass ("XDSPLogicPhysicalIOCardComponent",          [] (const void*) -> XBaseObject* { return new XDSPLogicPhysicalIOCardComponent(); });
+    factory.XregisterClass ("XDSPRelayPhysicalOutputCardComponent",      [] (const void*) -> XBaseObject* { return new XDSPRelayPhysicalOutputCardComponent(); });
+    factory.XregisterClass ("XDSPSerialPhysicalIOCardComponent",         [] (const void*) -> XBaseObject* { return new XDSPSerialPhysicalIOCardComponent(); });
+    factory.XregisterClass ("XDSPNetworkPhysicalIOCardComponent",        [] (const void*) -> XBaseObject* { return new XDSPNetworkPhysicalIOCardComponent(); });
+    factory.XregisterClass ("XDSPNetworkLogicPhysicalIOCardComponent",   [] (const void*) -> XBaseObject* { return new XDSPNetworkLogicPhysicalIOCardComponent(); });
+    factory.XregisterClass ("XDSPNetworkControlPhysicalIOCardComponent", [] (const void*) -> XBaseObject* { return new XDSPNetworkControlPhysicalIOCardComponent(); });
+    factory.XregisterClass ("XDSPTriggerActionIOCardComponent",          [] (const void*) -> XBaseObject* { return new XDSPTriggerActionIOCardComponent(); });
+}

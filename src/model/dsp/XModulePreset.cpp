@@ -1,0 +1,283 @@
+#include "XModulePreset.h"
+
+#include <model/component/XComponentXML.h>
+
+#include <base/core/XLogger.h>
+#include <base/settings/XXMLUtility.h>
+#include <base/utilities/XUtility.h>
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+const juce::String XModuleValue::C_elementName ("DSP_V");
+const juce::String XModuleValue::C_presetValueTag (XComponentXML::XmakeTag ("V"));
+const juce::String XModuleValue::C_presetValueTypeTag (XComponentXML::XmakeTag ("VT"));
+const juce::String XModuleValue::C_endQuote ("\"");
+const juce::String XModulePreset::C_elementName ("PRESET");
+const juce::String XModulePreset::C_presetIDTag (XComponentXML::XmakeTag ("ID"));
+
+namespace
+{
+    const juce::String modDefNameAttribute ("MOD_DEF_NAME");
+}
+
+//==============================================================================
+juce::int32 XModuleValue::XgetKey()
+{
+    if (cachedKey == -1)
+        cachedKey = description.XgetParamKey();
+
+    return cachedKey;
+}
+
+int XModuleValue::XvalueTypeOf (const juce::var& value) noexcept
+{
+    if (value.isInt() || value.isInt64())   return XVALUE_TYPE_INT;
+    if (value.isBool())                     return XVALUE_TYPE_BOOL;
+    if (value.isDouble())                   return XVALUE_TYPE_DOUBLE;
+    if (value.isString())                   return XVALUE_TYPE_TEXT;
+    return XVALUE_TYPE_BINARY;
+}
+
+void XModuleValue::XsetValue (const juce::var& newValue)
+{
+    value = newValue;
+    valueType = XvalueTypeOf (newValue);
+}
+
+juce::String XModuleValue::XformatValue (const juce::var& value, int type)
+{
+    if (type == XVALUE_TYPE_DOUBLE)
+    {
+        // %g keeps the files the same whatever the platform's default double text is;
+        // the locale may not turn the point into a comma.
+        char text[64];
+        std::snprintf (text, sizeof (text), "%.6g", (double) value);
+        return juce::String (text).replaceCharacter (',', '.');
+    }
+
+    if (type < XVALUE_TYPE_INT || type > XVALUE_TYPE_BINARY)
+        return {};
+
+    return XUtility::XconvertVarDataValueToString (value, (KavrelValueDataType) type);
+}
+
+void XModuleValue::XparseValue (juce::var& value, int type, const juce::String& text)
+{
+    if (type >= XVALUE_TYPE_INT && type <= XVALUE_TYPE_BINARY)
+        XUtility::XconvertStringToVarDataValue (value, (KavrelValueDataType) type, text);
+}
+
+juce::String XModuleValue::XgetValueText() const
+{
+    return XformatValue (value, valueType);
+}
+
+int XModuleValue::XtoInt (const juce::var& value) noexcept
+{
+    if (! value.isDouble())
+        return (int) value;
+
+    const double number = (double) value;
+
+    if (std::isnan (number))
+        return 0;
+
+    return (int) juce::jlimit ((double) std::numeric_limits<int>::min(), (double) std::numeric_limits<int>::max(), number);
+}
+
+juce::String XModuleValue::XkeyText (juce::int32 key)
+{
+    return juce::String::toHexString ((int) key).paddedLeft ('0', 8);
+}
+
+//==============================================================================
+void XModulePreset::XobjectInitialize()
+{
+    XBaseObject::XobjectInitialize();
+    presetID = 0;
+}
+
+bool XModulePreset::XaddValue (std::unique_ptr<XModuleValue> value)
+{
+    if (value == nullptr)
+        return false;
+
+    const auto key = (juce::uint32) value->XgetKey();
+
+    if (values.count (key) != 0)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XModulePreset::XaddValue: Error adding DSP value to preset");
+        return false;
+    }
+
+    values.emplace (key, std::move (value));
+    return true;
+}
+
+std::unique_ptr<XModuleValue> XModulePreset::XreleaseValue (juce::int32 key)
+{
+    const auto found = values.find ((juce::uint32) key);
+
+    if (found == values.end())
+        return {};
+
+    auto value = std::move (found->second);
+    values.erase (found);
+    return value;
+}
+
+XModuleValue* XModulePreset::XgetValue (juce::int32 key) const
+{
+    const auto found = values.find ((juce::uint32) key);
+    return found != values.end() ? found->second.get() : nullptr;
+}
+
+bool XModulePreset::XsetValue (juce::uint8 moduleType, juce::uint8 channel, juce::uint8 aux, juce::uint8 parameter,
+                               const juce::var& value)
+{
+    return XsetValue (XModuleValue::XmakeKey (moduleType, channel, aux, parameter), value);
+}
+
+bool XModulePreset::XsetValue (juce::int32 key, const juce::var& value)
+{
+    if (auto* existing = XgetValue (key))
+    {
+        existing->XsetValue (value);
+        return true;
+    }
+
+    auto added = std::make_unique<XModuleValue>();
+    const auto bits = (juce::uint32) key;
+    added->description.dspModType = (unsigned char) (bits >> 24);
+    added->description.dspChannelID = (unsigned char) (bits >> 16);
+    added->description.dspAuxID = (unsigned char) (bits >> 8);
+    added->description.dspParamID = (unsigned char) bits;
+    added->XsetValue (value);
+    XaddValue (std::move (added));
+    return true;
+}
+
+bool XModulePreset::XremoveValue (juce::int32 key)
+{
+    if (XreleaseValue (key) == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XModulePreset::XremoveValue: Error removing DSP value from preset");
+        return false;
+    }
+
+    return true;
+}
+
+void XModulePreset::XapplyPreset (XModulePreset* target) const
+{
+    if (target == nullptr)
+        return;
+
+    for (const auto& [key, value] : values)
+    {
+        if (target->XhasValue ((juce::int32) key))
+            target->XsetValue ((juce::int32) key, value->value);
+        else
+            XLogger::Xlog (XLOG_ERROR, "XModulePreset::XapplyPreset: Error applying preset value key:"
+                                           + XModuleValue::XkeyText ((juce::int32) key));
+    }
+}
+
+void XModulePreset::XcopyPreset (const XModulePreset* source)
+{
+    if (source == nullptr || source == this)
+        return;
+
+    for (auto it = values.begin(); it != values.end();)
+        it = source->values.count (it->first) == 0 ? values.erase (it) : std::next (it);
+
+    for (const auto& [key, value] : source->values)
+        XsetValue ((juce::int32) key, value->value);
+}
+
+//==============================================================================
+void XModulePreset::XobjectClone (XBaseObject* target, bool copy)
+{
+    XBaseObject::XobjectClone (target, copy);
+    auto* preset = dynamic_cast<XModulePreset*> (target);
+
+    if (preset == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XModulePreset::XobjectClone: Invalid object type!");
+        return;
+    }
+
+    preset->presetID = presetID;
+
+    for (const auto& [key, value] : values)
+    {
+        auto duplicate = std::make_unique<XModuleValue>();
+        duplicate->valueType = value->valueType;
+        duplicate->value = value->value;
+        duplicate->description = value->description;
+        preset->XaddValue (std::move (duplicate));
+    }
+}
+
+bool XModulePreset::XloadXMLAttribute (juce::XmlElement* element)
+{
+    presetID = (juce::uint16) XComponentXML::XreadInt (element, C_presetIDTag, 0);
+    return true;
+}
+
+bool XModulePreset::XloadXML (juce::XmlElement* element)
+{
+    const bool result = XloadXMLAttribute (element);
+
+    if (element == nullptr)
+        return result;
+
+    for (auto* child : element->getChildIterator())
+    {
+        if (child->getTagName() != XModuleValue::C_elementName)
+            continue;
+
+        auto value = std::make_unique<XModuleValue>();
+        value->valueType = XComponentXML::XreadInt (child, XModuleValue::C_presetValueTypeTag, 0);
+        XModuleValue::XparseValue (value->value, value->valueType,
+                                   XComponentXML::XreadText (child, XModuleValue::C_presetValueTag, {}));
+        value->description.XloadDSPParamDescriptionXMLAttribute (child);
+        XaddValue (std::move (value));
+    }
+
+    return result;
+}
+
+bool XModulePreset::XupdateXMLAttribute (juce::OutputStream* stream, bool second, bool third)
+{
+    return XBaseObject::XupdateXMLAttribute (stream, second, third)
+        && XXMLUtility::XappendText (stream, C_presetIDTag + juce::String ((unsigned int) presetID) + XModuleValue::C_endQuote);
+}
+
+bool XModulePreset::XupdateXML (juce::OutputStream* stream, bool, bool second, bool third)
+{
+    if (! XXMLUtility::XappendText (stream, "\n<" + C_elementName) || ! XupdateXMLAttribute (stream, second, third)
+        || ! XXMLUtility::XappendText (stream, ">"))
+        return false;
+
+    for (const auto& [key, value] : values)
+    {
+        if (! XXMLUtility::XappendText (stream, "\n<" + XModuleValue::C_elementName)
+            || ! value->description.XupdateDSPParamDescriptionXMLAttribute (stream))
+            return false;
+
+        if (value->valueType != XVALUE_TYPE_INT
+            && ! XXMLUtility::XappendText (stream, XModuleValue::C_presetValueTypeTag + juce::String (value->valueType)
+                                                       + XModuleValue::C_endQuote))
+            return false;
+
+        if (! XXMLUtility::XappendText (stream, XModuleValue::C_presetValueTag
+                                                    + XXMLUtility::XconvertTextForXML (value->XgetValueText())
+                                                    + XModuleValue::C_endQuote + "></" + XModuleValue::C_elementName + ">"))
+            return false;
+    }
+
+    return XXMLUtility::XappendText (stream, "\n</" + C_elementName + ">");
+}

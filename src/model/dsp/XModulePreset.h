@@ -1,0 +1,188 @@
+#pragma once
+
+#include <base/core/XBaseObject.h>
+#include <base/parameters/XDSPParameterDescription.h>
+
+#include <map>
+#include <memory>
+
+//==============================================================================
+/**
+    One value of a module preset: the value, how it is written as text, the
+    four bytes of its parameter key and the fields a preset listing fills.
+
+    The key is module type x 2^24 + channel x 2^16 + aux x 2^8 + parameter,
+    held signed: module types from 128 give negative keys. Logs print it as
+    eight lower-case hexadecimal digits.
+*/
+struct XModuleValue
+{
+    /** The key of the four bytes; computed on first use and kept. */
+    juce::int32 XgetKey();
+
+    /** The value as written in V: by value type (see XformatValue). */
+    juce::String XgetValueText() const;
+
+    /** Sets value and value type from the var's kind. */
+    void XsetValue (const juce::var& newValue);
+
+    /** The value data type a var of this kind is written as: integers 0,
+        bool 1, double 2, string 3, anything else 4. */
+    static int XvalueTypeOf (const juce::var& value) noexcept;
+
+    /** The text of value under type: 0 signed decimal, 1 "1" or "0", 2 six
+        significant digits in the shorter of fixed and exponent form with a
+        full stop (0.333333, 1e+06), 3 the text, 4 two lower-case hexadecimal
+        digits per byte. Other types give the empty text. */
+    static juce::String XformatValue (const juce::var& value, int type);
+
+    /** The value text holds under type; value unchanged for another type. */
+    static void XparseValue (juce::var& value, int type, const juce::String& text);
+
+    /** The value read as an integer: a real value truncated and held within
+        the 32-bit range (NaN reads 0), so a value from a file cannot overflow. */
+    static int XtoInt (const juce::var& value) noexcept;
+
+    /** The key as eight lower-case hexadecimal digits. */
+    static juce::String XkeyText (juce::int32 key);
+
+    /** The key of four bytes. */
+    static juce::int32 XmakeKey (juce::uint8 moduleType, juce::uint8 channel, juce::uint8 aux, juce::uint8 parameter) noexcept
+    {
+        return (juce::int32) (((juce::uint32) moduleType << 24) | ((juce::uint32) channel << 16)
+                              | ((juce::uint32) aux << 8) | (juce::uint32) parameter);
+    }
+
+    //==============================================================================
+    /** @name Listing fields, filled by XCompilableComponent::XfillModulePresetList */
+    /** @{ */
+    bool listed = false;
+    const juce::String* ownerName = nullptr;        ///< not owned
+    const juce::String* moduleName = nullptr;       ///< not owned
+    int listingChannel = 0;
+    int listingAux = 0;                             ///< -1 for a module that does not number by aux
+    const juce::String* parameterName = nullptr;    ///< not owned
+    juce::String displayText;
+    /** @} */
+
+    juce::var value { 0 };
+    int valueType = 0;                              ///< KavrelValueDataType; VT
+    XDSPParameterDescription description;           ///< MT, C, A, P
+    juce::int32 cachedKey = -1;                     ///< -1 until computed
+
+    static const juce::String C_elementName;            ///< "DSP_V"
+    static const juce::String C_presetValueTag;         ///< " V=\""
+    static const juce::String C_presetValueTypeTag;     ///< " VT=\""
+    static const juce::String C_endQuote;               ///< "\""
+};
+
+//==============================================================================
+/**
+    The values of one preset of a module, at most one per parameter key: the
+    current values (preset id 1000) or one stored preset (0 to 199).
+
+    @code
+    <PRESET DEF_ID="230000" ID="1000">
+    <DSP_V MT="0" C="255" A="0" P="1" V="-7"></DSP_V>
+    <DSP_V MT="0" C="0" A="0" P="2" VT="2" V="0.333333"></DSP_V>
+    </PRESET>
+    @endcode
+
+    Values are written in ascending key order (the key taken unsigned), so a
+    preset saved, read and saved again gives the same bytes; readers do not
+    depend on the order. Owned by its module. Message thread only.
+*/
+class XModulePreset : public XBaseObject
+{
+public:
+    XModulePreset() = default;
+    ~XModulePreset() override = default;
+
+    /** Preset id 0 and the object defaults. */
+    void XobjectInitialize() override;
+
+    /** The object fields; then, into another preset only (logged otherwise),
+        the preset id and a copy of every value. A key the target holds keeps
+        the target's value, logged. */
+    void XobjectClone (XBaseObject* target, bool copy) override;
+
+    /** ID, then every DSP_V child (tag case-sensitive) in document order: VT
+        (0), V converted with it, the key bytes by the short or, with a
+        non-empty MOD_DEF_NAME, the long names. A key held already keeps the
+        first value, logged. */
+    bool XloadXML (juce::XmlElement* element) override;
+
+    /** ID (absent: 0), kept in 16 bits. True. */
+    bool XloadXMLAttribute (juce::XmlElement* element) override;
+
+    /** The whole element: "\n<PRESET", the attributes, ">", one DSP_V line per
+        value, "\n</PRESET>"; false at the first failed write. */
+    bool XupdateXML (juce::OutputStream* stream, bool full, bool second, bool third) override;
+
+    /** DEF_ID, then ID. */
+    bool XupdateXMLAttribute (juce::OutputStream* stream, bool second, bool third) override;
+
+    //==============================================================================
+    /** Sets the value of the key of the four bytes, adding it when absent. True. */
+    bool XsetValue (juce::uint8 moduleType, juce::uint8 channel, juce::uint8 aux, juce::uint8 parameter,
+                    const juce::var& value);
+
+    /** Sets the value of key, adding it (with the key's bytes) when absent. True. */
+    bool XsetValue (juce::int32 key, const juce::var& value);
+
+    /** Removes and destroys the value of key; false, logged, when absent. */
+    bool XremoveValue (juce::int32 key);
+
+    /** Writes each value into target where target holds its key; a key target
+        lacks is logged and skipped. Target gains no key. */
+    void XapplyPreset (XModulePreset* target) const;
+
+    /** Makes this preset hold exactly source's keys and values. */
+    void XcopyPreset (const XModulePreset* source);
+
+    /** Takes value in under its key; false, logged and value dropped, when the
+        key is held already. */
+    bool XaddValue (std::unique_ptr<XModuleValue> value);
+
+    /** Hands the value of key over to the caller, or null. */
+    std::unique_ptr<XModuleValue> XreleaseValue (juce::int32 key);
+
+    /** The value of key, or null. */
+    XModuleValue* XgetValue (juce::int32 key) const;
+
+    bool XhasValue (juce::int32 key) const     { return values.count ((juce::uint32) key) != 0; }
+    int XgetNumValues() const noexcept          { return (int) values.size(); }
+
+    //==============================================================================
+    juce::uint16 presetID = 0;                                          ///< ID
+    std::map<juce::uint32, std::unique_ptr<XModuleValue>> values;       ///< by key taken unsigned
+
+    static constexpr KavrelObjectID C_objectID = 230000;
+    static constexpr juce::uint16 C_currentValuePresetID = 1000;
+    static constexpr int C_numPresets = 200;
+
+    static const juce::String C_elementName;    ///< "PRESET"
+    static const juce::String C_presetIDTag;    ///< " ID=\""
+
+private:
+    JUCE_DECLARE_NON_COPYABLE (XModulePreset)
+};
+
+//==============================================================================
+/**
+    The one process-wide copy of a module's current values, with the identity
+    of the module they came from; pasted only onto a module of the same
+    definition and shape (XDSPModuleComponent::XapplyParamCopyBuffer).
+
+    Message thread only.
+*/
+class XModuleParamCopyBuffer : public XModulePreset
+{
+public:
+    XModuleParamCopyBuffer() = default;
+
+    juce::String definitionName;
+    int numChannels = 0;            ///< the source's NUM_IN
+    int numAux = 0;                 ///< the source's NUM_OUT
+    int numBands = 0;               ///< the source's number of bands
+};

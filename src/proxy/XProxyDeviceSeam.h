@@ -1,0 +1,49 @@
+#pragma once
+
+#include <model/devices/XDeviceSeam.h>
+
+#include <map>
+#include <memory>
+
+//==============================================================================
+/**
+    The project devices' way to the network, over what this build has of it:
+    the devices of XPhysicalDeviceManager (one per proxy, found by 64-bit id)
+    and the Lua driver host.
+
+    A physical device handed out here is an XProxyPhysicalDevice that keeps
+    only the id: every question looks the proxy up again in the manager (under
+    its lock), so a proxy that has gone answers as offline and nameless rather
+    than through a stale pointer. The proxies of this build carry no Dante
+    component, so none of these devices is Dante-capable and the Dante
+    commands have no box to go to.
+
+    The generic protocol descriptions and their service are not part of this
+    build: a generic protocol yields no device parameter, and registering one
+    is refused with a message that says so. Lua registrations go to the driver
+    host, which refuses them while it has no Lua runtime.
+
+    Message thread only.
+*/
+class XProxyDeviceSeam : public XDeviceSeam
+{
+public:
+    XProxyDeviceSeam() = default;
+    ~XProxyDeviceSeam() override;
+
+    XPhysicalDevice* XfindPhysicalDevice (juce::int64 id) override;
+    bool XinitializeGenericProtocolParameter (int protocolID, XDeviceGenericParameterID& parameter) override;
+    bool XregisterGenericProtocolProcessing (const juce::String& address, int protocolID,
+                                             XDeviceGenericParameterID* parameter, juce::String& message) override;
+    bool XregisterLuaDeviceDriverProcessing (const juce::String& address, int driverID,
+                                             XDeviceGenericParameterID* parameter, juce::String& message) override;
+
+    /** Installs the one instance as the model's device seam. Message thread,
+        at start-up; calling it again is harmless. */
+    static void XinstallSeam();
+
+    static const char* const C_noGenericProtocolService;
+
+private:
+    std::map<juce::int64, std::unique_ptr<XPhysicalDevice>> handedOut;   ///< by id, made on first lookup
+};

@@ -1,0 +1,150 @@
+#include "XDSPTestSupport.h"
+
+#include <model/dsp/XCompilableComponent.h>
+
+namespace
+{
+    std::unique_ptr<XModulePreset> readPreset (const juce::String& text)
+    {
+        auto element = juce::parseXML (text);
+        EXPECT_NE (element, nullptr);
+        auto preset = XmakeComponent<XModulePreset> (nullptr, XModulePreset::C_objectID);
+        EXPECT_TRUE (preset->XloadXML (element.get()));
+        return preset;
+    }
+
+    juce::String writePreset (XModulePreset& preset)
+    {
+        XRecordingOutputStream out;
+        EXPECT_TRUE (preset.XupdateXML (&out, true, false, false));
+        return out.text();
+    }
+}
+
+TEST (XModulePreset, ValueTextsFollowTheirType)
+{
+    struct Case { const char* element; juce::var expected; const char* written; };
+    const Case cases[] = {
+        { "<DSP_V MT=\"0\" C=\"255\" A=\"0\" P=\"1\" V=\"-7\"/>",               -7,        "<DSP_V MT=\"0\" C=\"255\" A=\"0\" P=\"1\" V=\"-7\"></DSP_V>" },
+        { "<DSP_V MT=\"0\" C=\"0\" A=\"0\" P=\"1\" VT=\"1\" V=\"1\"/>",         true,      "<DSP_V MT=\"0\" C=\"0\" A=\"0\" P=\"1\" VT=\"1\" V=\"1\"></DSP_V>" },
+        { "<DSP_V MT=\"0\" C=\"0\" A=\"0\" P=\"1\" VT=\"1\" V=\"true\"/>",      false,     "<DSP_V MT=\"0\" C=\"0\" A=\"0\" P=\"1\" VT=\"1\" V=\"0\"></DSP_V>" },
+        { "<DSP_V MT=\"0\" C=\"0\" A=\"0\" P=\"1\" VT=\"2\" V=\"-12.5\"/>",     -12.5,     "<DSP_V MT=\"0\" C=\"0\" A=\"0\" P=\"1\" VT=\"2\" V=\"-12.5\"></DSP_V>" },
+        { "<DSP_V MT=\"0\" C=\"0\" A=\"0\" P=\"1\" VT=\"2\" V=\"1000000\"/>",   1.0e6,     "<DSP_V MT=\"0\" C=\"0\" A=\"0\" P=\"1\" VT=\"2\" V=\"1e+06\"></DSP_V>" },
+        { "<DSP_V MT=\"0\" C=\"0\" A=\"0\" P=\"1\" VT=\"3\" V=\"a&lt;b\"/>",    "a<b",     "<DSP_V MT=\"0\" C=\"0\" A=\"0\" P=\"1\" VT=\"3\" V=\"a&lt;b\"></DSP_V>" },
+        { "<DSP_V MT=\"300\" C=\"0\" A=\"0\" P=\"1\" V=\"3\"/>",                3,         "<DSP_V MT=\"44\" C=\"0\" A=\"0\" P=\"1\" V=\"3\"></DSP_V>" },
+        { "<DSP_V MOD_DEF_NAME=\"PEQ\" MT=\"5\" CHNL_ID=\"2\" AUX_ID=\"1\" PARAM_ID=\"9\" V=\"4\"/>",
+                                                                              4,         "<DSP_V MT=\"0\" C=\"2\" A=\"1\" P=\"9\" V=\"4\"></DSP_V>" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.element);
+        auto preset = readPreset (juce::String ("<PRESET ID=\"1000\">") + c.element + "</PRESET>");
+        ASSERT_EQ (preset->XgetNumValues(), 1);
+        auto& value = *preset->values.begin()->second;
+        EXPECT_TRUE (value.value.equalsWithSameType (c.expected)) << value.value.toString();
+        EXPECT_EQ (writePreset (*preset),
+                   "\n<PRESET DEF_ID=\"230000\" ID=\"1000\">\n" + juce::String (c.written) + "\n</PRESET>");
+    }
+}
+
+TEST (XModulePreset, BinaryValuesAsHexPairs)
+{
+    auto preset = readPreset ("<PRESET ID=\"3\"><DSP_V MT=\"0\" C=\"255\" A=\"0\" P=\"6\" VT=\"4\" V=\"0aFF 10\"/></PRESET>");
+    auto* block = preset->values.begin()->second->value.getBinaryData();
+    ASSERT_NE (block, nullptr);
+    EXPECT_EQ (block->getSize(), 3u);
+    EXPECT_TRUE (writePreset (*preset).contains ("VT=\"4\" V=\"0aff10\""));
+}
+
+TEST (XModulePreset, OneThirdIsWrittenWithSixDigitsAndReadBackSo)
+{
+    auto preset = XmakeComponent<XModulePreset> (nullptr, XModulePreset::C_objectID);
+    preset->presetID = 1000;
+    preset->XsetValue (0, 0, 0, 2, 1.0 / 3.0);
+    const auto text = writePreset (*preset);
+    EXPECT_TRUE (text.contains ("VT=\"2\" V=\"0.333333\"")) << text;
+
+    auto reread = readPreset (text);
+    EXPECT_EQ ((double) XvalueOf (*reread, 2), 0.333333);
+}
+
+TEST (XModulePreset, ADuplicateKeyKeepsTheFirstWithOneLog)
+{
+    XLogCapture log (XLOG_ERROR);
+    auto preset = readPreset ("<PRESET ID=\"7\">"
+                              "<DSP_V MT=\"1\" C=\"2\" A=\"3\" P=\"4\" V=\"5\"/>"
+                              "<DSP_V MT=\"1\" C=\"2\" A=\"3\" P=\"4\" V=\"6\"/>"
+                              "<dsp_v MT=\"1\" C=\"2\" A=\"3\" P=\"5\" V=\"6\"/>"
+                              "</PRESET>");
+    EXPECT_EQ (preset->presetID, 7);
+    EXPECT_EQ (preset->XgetNumValues(), 1);
+    EXPECT_EQ ((int) XvalueOf (*preset, 0x01020304), 5);
+    EXPECT_EQ (log.text().indexOf ("XModulePreset::XaddValue: Error adding DSP value to preset"),
+               log.text().lastIndexOf ("XModulePreset::XaddValue: Error adding DSP value to preset"));
+    EXPECT_TRUE (log.contains ("XModulePreset::XaddValue: Error adding DSP value to preset"));
+}
+
+TEST (XModulePreset, MissingIDReadsAsZeroAndValuesAreWrittenByAscendingKey)
+{
+    auto preset = readPreset ("<PRESET>"
+                              "<DSP_V MT=\"200\" C=\"255\" A=\"0\" P=\"3\" V=\"1\"/>"
+                              "<DSP_V MT=\"0\" C=\"1\" A=\"0\" P=\"3\" V=\"2\"/>"
+                              "</PRESET>");
+    EXPECT_EQ (preset->presetID, 0);
+    EXPECT_EQ (writePreset (*preset),
+               "\n<PRESET DEF_ID=\"230000\" ID=\"0\">"
+               "\n<DSP_V MT=\"0\" C=\"1\" A=\"0\" P=\"3\" V=\"2\"></DSP_V>"
+               "\n<DSP_V MT=\"200\" C=\"255\" A=\"0\" P=\"3\" V=\"1\"></DSP_V>"
+               "\n</PRESET>");
+    XexpectEveryFailedWriteStops ([&] (juce::OutputStream& s) { return preset->XupdateXML (&s, true, false, false); });
+}
+
+TEST (XModulePreset, HighModuleTypesGiveNegativeKeysLoggedInLowerCaseHex)
+{
+    EXPECT_EQ (XModuleValue::XmakeKey (200, 255, 0, 3), (juce::int32) 0xC8FF0003u);
+    EXPECT_LT (XModuleValue::XmakeKey (200, 255, 0, 3), 0);
+
+    auto source = XmakeComponent<XModulePreset> (nullptr, XModulePreset::C_objectID);
+    auto target = XmakeComponent<XModulePreset> (nullptr, XModulePreset::C_objectID);
+    source->XsetValue (200, 255, 0, 3, 9);
+    source->XsetValue (0, 0, 0, 1, 8);
+    target->XsetValue (0, 0, 0, 1, 1);
+    target->XsetValue (0, 0, 0, 2, 2);
+
+    {
+        XLogCapture log (XLOG_ERROR);
+        source->XapplyPreset (target.get());
+        EXPECT_TRUE (log.contains ("XModulePreset::XapplyPreset: Error applying preset value key:c8ff0003"));
+    }
+
+    EXPECT_EQ (XkeysOf (*target), (std::vector<juce::uint32> { 0x00000001, 0x00000002 }));
+    EXPECT_EQ ((int) XvalueOf (*target, 1), 8);
+    EXPECT_EQ ((int) XvalueOf (*target, 2), 2);
+
+    target->XcopyPreset (source.get());
+    EXPECT_EQ (XkeysOf (*target), XkeysOf (*source));
+    EXPECT_EQ ((int) XvalueOf (*target, 0xC8FF0003u), 9);
+}
+
+TEST (XModulePreset, SetRemoveAndCloneKeepTheValueType)
+{
+    auto preset = XmakeComponent<XModulePreset> (nullptr, XModulePreset::C_objectID);
+    preset->presetID = 12;
+    preset->XsetValue (0x00FF0001, 5);
+    preset->XsetValue (0x00FF0001, 2.5);
+    preset->XsetValue (0x00FF0002, "text");
+    EXPECT_EQ (preset->XgetValue (0x00FF0001)->valueType, XVALUE_TYPE_DOUBLE);
+    EXPECT_EQ (preset->XgetValue (0x00FF0002)->valueType, XVALUE_TYPE_TEXT);
+    EXPECT_EQ (preset->XgetValue (0x00FF0002)->description.dspChannelID, 255);
+
+    auto clone = XmakeComponent<XModulePreset> (nullptr, XModulePreset::C_objectID);
+    preset->XobjectClone (clone.get(), true);
+    EXPECT_EQ (clone->presetID, 12);
+    EXPECT_EQ (writePreset (*clone), writePreset (*preset));
+
+    XLogCapture log (XLOG_ERROR);
+    EXPECT_TRUE (preset->XremoveValue (0x00FF0002));
+    EXPECT_FALSE (preset->XremoveValue (0x00FF0002));
+    EXPECT_TRUE (log.contains ("XModulePreset::XremoveValue: Error removing DSP value from preset"));
+}

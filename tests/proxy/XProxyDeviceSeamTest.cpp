@@ -1,0 +1,88 @@
+#include <base/identities/XOstrevinDeviceID.h>
+#include <lua/XLuaDeviceDriverManager.h>
+#include <proxy/XDeviceProxy.h>
+#include <proxy/XPhysicalDeviceManager.h>
+#include <proxy/XProxyDeviceSeam.h>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    struct DestroyedRecorder : public XPhysicalDeviceStatusListener
+    {
+        void XdeviceDestroyedHandler (XPhysicalDevice* device) override   { destroyed.add (device); }
+        juce::Array<XPhysicalDevice*> destroyed;
+    };
+}
+
+//==============================================================================
+TEST (XProxyDeviceSeam, FindsTheManagersDevicesAndFollowsTheirProxies)
+{
+    constexpr juce::uint64 id = 0x7B0000000001;
+    auto* manager = XPhysicalDeviceManager::XgetInstance();
+    auto* identity = new XOstrevinDeviceID();
+    identity->deviceID = id;
+    identity->deviceName = "Rack A";
+    identity->deviceModelName = "QX-8";
+    auto proxy = std::make_unique<XDeviceProxy> (identity);
+    const juce::uint8 ip[4] { 10, 0, 0, 4 };
+    proxy->XsetDeviceAddresses (nullptr, ip);
+
+    DestroyedRecorder recorder;
+    XPhysicalDevice* device = nullptr;
+
+    {
+        XProxyDeviceSeam seam;
+        EXPECT_EQ (seam.XfindPhysicalDevice ((juce::int64) id), nullptr);
+
+        manager->XproxyAddedHandler (proxy.get());
+        device = seam.XfindPhysicalDevice ((juce::int64) id);
+        ASSERT_NE (device, nullptr);
+        EXPECT_EQ (seam.XfindPhysicalDevice ((juce::int64) id), device);
+        EXPECT_TRUE (device->XhasProxy());
+        EXPECT_EQ (device->XgetIdentityID(), (juce::int64) id);
+        EXPECT_EQ (device->XgetIdentityName(), "Rack A");
+        EXPECT_EQ (device->XgetIdentityModelName(), "QX-8");
+        EXPECT_EQ (juce::String (device->XgetDeviceIPAddress()[0]), "10");
+        EXPECT_FALSE (device->XisDanteCapable());
+        EXPECT_FALSE (device->XisProxyOnline());
+        proxy->XsetDeviceOnlineStatus (true);
+        EXPECT_TRUE (device->XisProxyOnline());
+
+        // A proxy that went away answers as absent, not through a stale pointer.
+        manager->XproxyRemovedHandler (proxy.get());
+        EXPECT_FALSE (device->XhasProxy());
+        EXPECT_FALSE (device->XisProxyOnline());
+        EXPECT_TRUE (device->XgetIdentityName().isEmpty());
+        EXPECT_EQ (device->XgetDeviceIPAddress(), nullptr);
+
+        device->XaddStatusListener (&recorder);
+        device->XaddStatusListener (&recorder);
+    }
+
+    // The seam's devices tell their listeners when they go.
+    EXPECT_EQ (recorder.destroyed.size(), 1);
+    EXPECT_EQ (recorder.destroyed[0], device);
+}
+
+TEST (XProxyDeviceSeam, RegistrationsOfThisBuildAreRefusedWithAReason)
+{
+    XProxyDeviceSeam seam;
+    juce::String message;
+    EXPECT_FALSE (seam.XregisterGenericProtocolProcessing ("10.0.0.1", 960001, nullptr, message));
+    EXPECT_EQ (message, juce::String (XProxyDeviceSeam::C_noGenericProtocolService) + "\n");
+
+    message.clear();
+    EXPECT_FALSE (seam.XregisterLuaDeviceDriverProcessing ("10.0.0.2", 4000001, nullptr, message));
+    EXPECT_TRUE (message.startsWith (XLuaDeviceDriverManager::C_noLuaRuntime));
+    EXPECT_TRUE (message.endsWith ("\n"));
+}
+
+TEST (XProxyDeviceSeam, InstallingMakesItTheModelsSeam)
+{
+    XProxyDeviceSeam::XinstallSeam();
+    EXPECT_NE (XDeviceSeam::XgetSeam(), nullptr);
+    XProxyDeviceSeam::XinstallSeam();
+    EXPECT_NE (XDeviceSeam::XgetSeam(), nullptr);
+    XDeviceSeam::XsetSeam (nullptr);
+}
