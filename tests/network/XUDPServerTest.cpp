@@ -130,15 +130,17 @@ TEST_F (XNetworkTest, UDPServerPoolStopsAt32ThreadsAndABurstWaitsForThem)
         EXPECT_EQ (running.server->XgetProcessorCount(), 32);
     }
 
-    // Processors that stay busy beyond the wait: the rest is dropped and counted.
-    XRunningUDPServer running (C_port, 100);
+    // Processors that stay busy beyond the wait: the rest is dropped and
+    // counted. Another port: the first server's is released by the reaper.
+    const int port = C_port + 1;
+    XRunningUDPServer running (port, 100);
     ASSERT_TRUE (running.ok);
     XTestUDPPeer peer;
     running.listener.blocked = true;
 
     for (int i = 0; i < 40; ++i)
     {
-        ASSERT_TRUE (peer.send (C_port, "d", 1));
+        ASSERT_TRUE (peer.send (port, "d", 1));
 
         if (i < 32)
         {

@@ -8,6 +8,7 @@
 
 #include <base/core/XLogger.h>
 #include <base/settings/XSystemSetting.h>
+#include <base/settings/XXMLReader.h>
 #include <base/settings/XXMLUtility.h>
 #include <definitions/XDSPModuleDefinition.h>
 
@@ -111,7 +112,12 @@ bool XCompilableComponent::XimportCurrentValueFromFile (const juce::File& file, 
         return false;
     }
 
-    auto root = juce::parseXML (file);
+    juce::String error;
+    auto root = XXMLReader::XparseFile (file, &error);
+
+    if (root == nullptr)
+        XLogger::Xlog (XLOG_ERROR, "XCompilableComponent->XimportCurrentValueFromFile: " + file.getFullPathName() + ": " + error);
+
     juce::String application, version;
     KavrelOemID edition {};
 

@@ -231,6 +231,10 @@ private:
     bool xtcpSendControlCommandNoReply (XDeviceID* device, XPelmorMessage* message);
     int xexchange (XPelmorDeviceID& device, XPelmorMessage& message, juce::MemoryBlock& reply, unsigned int& replyLength);
 
+    /** One control exchange that must be answered: the reply's length, or -1
+        (logged under operation) without a device or without a valid reply. */
+    int xrequest (XDeviceID* device, XPelmorMessage& message, juce::MemoryBlock& reply, const char* operation);
+
     // Transfers.
     void xnotifyProgress (juce::uint64 deviceId, bool started, bool finished, int labelRow, double progress);
     bool xloadImage (XDeviceID* device, KavrelSystemTargetID target, int labelRow, const char* name,

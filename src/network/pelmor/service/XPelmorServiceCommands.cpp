@@ -41,27 +41,43 @@ int XPelmorService::xexchange (XPelmorDeviceID& device, XPelmorMessage& message,
                                                    message.XgetMessageBuffer(), message.XgetMessageLength(), reply, replyLength);
 }
 
-bool XPelmorService::xtcpSendControlCommandAndGetReply (XDeviceID* device, XPelmorMessage* message,
-                                                        juce::MemoryBlock& reply, unsigned int& replyLength)
+int XPelmorService::xrequest (XDeviceID* device, XPelmorMessage& message, juce::MemoryBlock& reply, const char* operation)
 {
     auto* pelmor = pelmorDevice (device);
 
-    if (pelmor == nullptr || message == nullptr)
+    if (pelmor == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, juce::String ("XPelmorService::") + operation + ": Null device to send to! Operation aborted!");
+        return -1;
+    }
+
+    unsigned int replyLength = 0;
+    const int length = xexchange (*pelmor, message, reply, replyLength);
+
+    if (isOk (reply, length))
+        return length;
+
+    XLogger::Xlog (XLOG_ERROR, juce::String ("XPelmorService->") + operation
+                                   + ": Error writing TCP message to remote. Checking whether need to retry...");
+    return -1;
+}
+
+bool XPelmorService::xtcpSendControlCommandAndGetReply (XDeviceID* device, XPelmorMessage* message,
+                                                        juce::MemoryBlock& reply, unsigned int& replyLength)
+{
+    if (message == nullptr)
     {
         XLogger::Xlog (XLOG_ERROR, "XPelmorService::xtcpSendControlCommandAndGetReply: Null device to send to! Operation aborted!");
         return false;
     }
 
-    const auto length = xexchange (*pelmor, *message, reply, replyLength);
+    const int length = xrequest (device, *message, reply, "xtcpSendControlCommandAndGetReply");
 
-    if (isOk (reply, length))
-    {
-        replyLength = (unsigned int) length;
-        return true;
-    }
+    if (length < 0)
+        return false;
 
-    XLogger::Xlog (XLOG_ERROR, "XPelmorService->xtcpSendControlCommandAndGetReply: Error writing TCP message to remote. Checking whether need to retry...");
-    return false;
+    replyLength = (unsigned int) length;
+    return true;
 }
 
 bool XPelmorService::xtcpSendControlCommandNoReply (XDeviceID* device, XPelmorMessage* message)
@@ -230,23 +246,11 @@ bool XPelmorService::XreadDeviceConfigInfo (XDeviceID* device, juce::String& pro
     projectID = netlistHash = schematicHash = {};
     netlistSize = schematicSize = 0;
 
-    auto* pelmor = pelmorDevice (device);
-
-    if (pelmor == nullptr)
-    {
-        XLogger::Xlog (XLOG_ERROR, "XPelmorService::XreadDeviceConfigInfo: Null device to send to! Operation aborted!");
-        return false;
-    }
-
     juce::MemoryBlock reply (C_replyBlockSize);
-    unsigned int replyLength = 0;
-    const int length = xexchange (*pelmor, request, reply, replyLength);
+    const int length = xrequest (device, request, reply, "XreadDeviceConfigInfo");
 
-    if (! isOk (reply, length))
-    {
-        XLogger::Xlog (XLOG_ERROR, "XPelmorService->XreadDeviceConfigInfo: Error writing TCP message to remote. Checking whether need to retry...");
+    if (length < 0)
         return false;
-    }
 
     // A record that cannot be read is refused; the outputs stay reset.
     XPelmorStringMessage answer;
@@ -329,23 +333,11 @@ bool XPelmorService::XreadDeviceRTClock (XDeviceID* device, juce::String& clock)
     request.XinitializeMessage (PELMOR_COMMAND_GET_STR);
     XPelmorSegments::XaddText (request, PELMOR_COMMAND_GET_STR, PELMOR_TARGET_SYS_CLOCK, placeholder);
 
-    auto* pelmor = pelmorDevice (device);
-
-    if (pelmor == nullptr)
-    {
-        XLogger::Xlog (XLOG_ERROR, "XPelmorService::XreadDeviceRTClock: Null device to send to! Operation aborted!");
-        return false;
-    }
-
     juce::MemoryBlock reply (C_replyBlockSize);
-    unsigned int replyLength = 0;
-    const int length = xexchange (*pelmor, request, reply, replyLength);
+    const int length = xrequest (device, request, reply, "XreadDeviceRTClock");
 
-    if (! isOk (reply, length))
-    {
-        XLogger::Xlog (XLOG_ERROR, "XPelmorService->XreadDeviceRTClock: Error writing TCP message to remote. Checking whether need to retry...");
+    if (length < 0)
         return false;
-    }
 
     XPelmorStringMessage answer;
 

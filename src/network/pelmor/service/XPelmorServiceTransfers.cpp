@@ -218,23 +218,11 @@ bool XPelmorService::XreadDevicePresetInfo (XDeviceID* device, juce::uint8* pres
     request.XinitializeMessage (PELMOR_COMMAND_DOWNLOAD);
     XPelmorSegments::XaddEmpty (request, PELMOR_COMMAND_DOWNLOAD, target);
 
-    auto* pelmor = pelmorDevice (device);
-
-    if (pelmor == nullptr)
-    {
-        XLogger::Xlog (XLOG_ERROR, "XPelmorService::XreadDevicePresetInfo: Null device to send to! Operation aborted!");
-        return false;
-    }
-
     juce::MemoryBlock reply (C_replyBlockSize);
-    unsigned int replyLength = 0;
-    const int length = xexchange (*pelmor, request, reply, replyLength);
+    const int length = xrequest (device, request, reply, "XreadDevicePresetInfo");
 
-    if (! isOk (reply, length))
-    {
-        XLogger::Xlog (XLOG_ERROR, "XPelmorService->XreadDevicePresetInfo: Error writing TCP message to remote. Checking whether need to retry...");
+    if (length < 0)
         return false;
-    }
 
     XPelmorBinaryMessage answer;
     const unsigned char* replyTarget = nullptr;
@@ -364,23 +352,11 @@ bool XPelmorService::XreadDeviceFileInfo (XDeviceID* device, const juce::String&
     size = 0;
     hash = {};
 
-    auto* pelmor = pelmorDevice (device);
-
-    if (pelmor == nullptr)
-    {
-        XLogger::Xlog (XLOG_ERROR, "XPelmorService::XreadDeviceFileInfo: Null device to send to! Operation aborted!");
-        return false;
-    }
-
     juce::MemoryBlock reply (C_replyBlockSize);
-    unsigned int replyLength = 0;
-    const int length = xexchange (*pelmor, request, reply, replyLength);
+    const int length = xrequest (device, request, reply, "XreadDeviceFileInfo");
 
-    if (! isOk (reply, length))
-    {
-        XLogger::Xlog (XLOG_ERROR, "XPelmorService->XreadDeviceFileInfo: Error writing TCP message to remote. Checking whether need to retry...");
+    if (length < 0)
         return false;
-    }
 
     XPelmorStringMessage answer;
 
