@@ -2,6 +2,8 @@
 
 #include <asio.hpp>
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -51,4 +53,27 @@ struct XDevsimFamilies
 
     /** The registered names. */
     static std::vector<std::string> names();
+};
+
+//==============================================================================
+/** A UDP socket of a family with its receive buffer: one per device address,
+    and one on the wildcard address for broadcasts. */
+struct XDevsimDatagramSocket
+{
+    explicit XDevsimDatagramSocket (asio::io_context& loop) : socket (loop) {}
+
+    /** Opens the socket, able to broadcast and to share its port with the
+        other devices, and binds it to local; throws on failure. */
+    void open (const asio::ip::udp::endpoint& local)
+    {
+        socket.open (asio::ip::udp::v4());
+        socket.set_option (asio::socket_base::reuse_address (true));
+        socket.set_option (asio::socket_base::broadcast (true));
+        socket.bind (local);
+    }
+
+    asio::ip::udp::socket socket;
+    std::array<std::uint8_t, 2048> buffer {};
+    asio::ip::udp::endpoint sender;
+    int deviceIndex = -1;     ///< -1: the shared socket of broadcasts
 };

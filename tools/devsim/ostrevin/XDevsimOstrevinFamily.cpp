@@ -255,18 +255,12 @@ bool XDevsimOstrevinFamily::start (const std::vector<asio::ip::address_v4>& addr
 
             auto datagrams = std::make_unique<XDatagramSocket> (loop);
             datagrams->deviceIndex = index;
-            datagrams->socket.open (udp::v4());
-            datagrams->socket.set_option (asio::socket_base::reuse_address (true));
-            datagrams->socket.set_option (asio::socket_base::broadcast (true));
-            datagrams->socket.bind (udp::endpoint (address, C_mainPort));
+            datagrams->open (udp::endpoint (address, C_mainPort));
             deviceSockets.push_back (std::move (datagrams));
         }
 
         broadcastSocket = std::make_unique<XDatagramSocket> (loop);
-        broadcastSocket->socket.open (udp::v4());
-        broadcastSocket->socket.set_option (asio::socket_base::reuse_address (true));
-        broadcastSocket->socket.set_option (asio::socket_base::broadcast (true));
-        broadcastSocket->socket.bind (udp::endpoint (asio::ip::address_v4::any(), C_mainPort));
+        broadcastSocket->open (udp::endpoint (asio::ip::address_v4::any(), C_mainPort));
 
         acceptor = std::make_unique<tcp::acceptor> (loop);
         acceptor->open (tcp::v4());

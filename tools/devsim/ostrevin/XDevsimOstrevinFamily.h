@@ -55,14 +55,7 @@ private:
     class XSession;
     friend class XSession;
 
-    struct XDatagramSocket
-    {
-        explicit XDatagramSocket (asio::io_context& loop) : socket (loop) {}
-        asio::ip::udp::socket socket;
-        std::array<std::uint8_t, 2048> buffer {};
-        asio::ip::udp::endpoint sender;
-        int deviceIndex = -1;     ///< -1: the shared socket of broadcasts
-    };
+    using XDatagramSocket = XDevsimDatagramSocket;
 
     void xreceive (XDatagramSocket& socket);
     void xdatagram (int deviceIndex, const Bytes& frame, const asio::ip::udp::endpoint& sender);

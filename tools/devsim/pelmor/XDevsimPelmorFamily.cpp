@@ -198,18 +198,12 @@ bool XDevsimPelmorFamily::start (const std::vector<asio::ip::address_v4>& addres
 
             auto datagrams = std::make_unique<XDatagramSocket> (loop);
             datagrams->deviceIndex = index;
-            datagrams->socket.open (udp::v4());
-            datagrams->socket.set_option (asio::socket_base::reuse_address (true));
-            datagrams->socket.set_option (asio::socket_base::broadcast (true));
-            datagrams->socket.bind (udp::endpoint (address, C_udpPort));
+            datagrams->open (udp::endpoint (address, C_udpPort));
             deviceSockets.push_back (std::move (datagrams));
         }
 
         broadcastSocket = std::make_unique<XDatagramSocket> (loop);
-        broadcastSocket->socket.open (udp::v4());
-        broadcastSocket->socket.set_option (asio::socket_base::reuse_address (true));
-        broadcastSocket->socket.set_option (asio::socket_base::broadcast (true));
-        broadcastSocket->socket.bind (udp::endpoint (asio::ip::address_v4::any(), C_udpPort));
+        broadcastSocket->open (udp::endpoint (asio::ip::address_v4::any(), C_udpPort));
 
         xlisten (19150, false);
         xlisten (C_updatePort, true);

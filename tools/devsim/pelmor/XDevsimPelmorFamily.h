@@ -51,14 +51,7 @@ private:
 
     void xlisten (unsigned short port, bool update);
     void xaccept (asio::ip::tcp::acceptor& acceptor, bool update);
-    struct XDatagramSocket
-    {
-        explicit XDatagramSocket (asio::io_context& loop) : socket (loop) {}
-        asio::ip::udp::socket socket;
-        std::array<std::uint8_t, 2048> buffer {};
-        asio::ip::udp::endpoint sender;
-        int deviceIndex = -1;     ///< -1: the shared socket of broadcasts
-    };
+    using XDatagramSocket = XDevsimDatagramSocket;
 
     void xreceive (XDatagramSocket& socket);
     void xheartBeat();
