@@ -1,27 +1,80 @@
-// A project file (".pjxml") chosen by the user, and saved again.
+// A project file (".pjxml") chosen by the user: its PROJECT element with the
+// devices (701002 a Dante device, 701004 the user-defined device), presets,
+// schedule and control-logic schematic, opened, saved, opened and saved again
+// until the bytes settle.
 
 #include "XFuzzTarget.h"
 
+#include <model/cards/XDeviceIOCard.h>
+#include <model/compilable/XCompilableIO.h>
 #include <model/container/XProjectContainer.h>
+#include <model/devices/XBaseDevice.h>
+#include <model/system/XSystemIO.h>
+#include <definitions/XDefinitionLibraryManager.h>
+
+namespace
+{
+    const char* const boards =
+        "<KAVREL><LIBRARY>"
+        "<DEFINITION ID=\"600000\" NAME=\"CARD_CUSTOM_MASTER\"><IO/></DEFINITION>"
+        "</LIBRARY></KAVREL>";
+
+    const char* const devices =
+        "<KAVREL><LIBRARY>"
+        "<DEFINITION ID=\"701002\" NAME=\"GENERIC_DANTE\" MASTER_IO_CARD=\"CARD_CUSTOM_MASTER\" CONF_MAP=\"TRUE\"/>"
+        "<DEFINITION ID=\"701004\" NAME=\"GENERIC_DEVICE\" MANUFACTURER=\"Unknown\" MASTER_IO_CARD=\"CARD_CUSTOM_MASTER\"/>"
+        "</LIBRARY></KAVREL>";
+
+    struct Definitions
+    {
+        Definitions()
+        {
+            XDefinitionLibraryManager::XcleanupLibraries();
+            auto& manager = XDefinitionLibraryManager::C_Singleton;
+            XfuzzCheck (manager.ioBoardLibrary.XloadLibraryText (boards), "the board definitions do not load");
+            XfuzzCheck (manager.pelmorDeviceLibrary.XloadLibraryText (devices), "the device definitions do not load");
+        }
+
+        ~Definitions()  { XDefinitionLibraryManager::XcleanupLibraries(); }
+    };
+
+    /** Opens file and saves it to target; false when it does not open or is
+        refused (control logic that cannot be ordered is never saved, and no
+        user is there to accept a warning). */
+    bool openAndSave (const juce::File& file, const juce::File& target)
+    {
+        XProjectContainer project;
+
+        if (! project.XloadProjectXML (file))
+            return false;
+
+        XfuzzCheck (! project.modified, "an opened project is marked modified");
+        return project.XsaveProjectXML (target);
+    }
+}
 
 KAVREL_FUZZ_TARGET (ProjectFile)
 {
     XFuzzScope scope;
+    XBaseContainer::XregisterClasses();
+    XProjectContainer::XregisterClasses();
+    XIO::XregisterClasses();
+    XCompilableIO::XregisterClasses();
+    XSystemIO::XregisterClasses();
+    XDeviceIOCard::XregisterClasses();
+    XBaseDevice::XregisterClasses();
+    Definitions definitions;
+
     const auto file = XFuzzScope::writeDataFile ("Project.pjxml", data, size);
+    const auto first = XFuzzScope::dataFolder().getChildFile ("First.pjxml");
+    const auto second = XFuzzScope::dataFolder().getChildFile ("Second.pjxml");
+    const auto third = XFuzzScope::dataFolder().getChildFile ("Third.pjxml");
 
-    XProjectContainer project;
+    if (! openAndSave (file, first))
+        return 0;
 
-    if (project.XloadProjectXML (file))
-    {
-        const auto copy = XFuzzScope::dataFolder().getChildFile ("Copy.pjxml");
-        XfuzzCheck (project.XsaveProjectXML (copy), "saving the project failed");
-
-        XProjectContainer reopened;
-        XfuzzCheck (reopened.XloadProjectXML (copy), "a saved project does not open again");
-        XfuzzCheck (reopened.name == project.name && reopened.projectID == project.projectID
-                     && reopened.projectType == project.projectType && reopened.key == project.key,
-                    "a saved project opens with other values");
-    }
-
+    XfuzzCheck (openAndSave (first, second), "a saved project does not open again");
+    XfuzzCheck (openAndSave (second, third), "a saved project does not open again");
+    XfuzzCheck (second.loadFileAsString() == third.loadFileAsString(), "a saved project does not settle");
     return 0;
 }

@@ -144,7 +144,7 @@ bool Console::xsaveAsProject()
 
     if (projectEditorPanel != nullptr)
     {
-        projectEditorPanel->XsetPanelName (project->name);
+        projectEditorPanel->XsetPanelName (project->compName);
         projectEditorPanel->XhideSaveButton();
     }
 

@@ -84,9 +84,8 @@ void Console::xopenProject (const juce::String& path)
     if (project == nullptr)
         return;
 
-    // The devices with Lua drivers, whose drivers are checked and renumbered
-    // here, come with the project content; a file holding any is refused by
-    // the load, so nothing is left to check.
+    // A child the factory cannot build fails the load, so a project is never
+    // opened with parts silently dropped and then saved without them.
     if (! project->XloadProjectXML (file))
     {
         XMessageBox::XshowWarningMessage (message (2) + "\n\n");
@@ -113,12 +112,12 @@ void Console::xopenProject (const juce::String& path)
     }
 
     const auto fileName = file.getFileNameWithoutExtension();
-    const bool renamed = project->name != fileName;
+    const bool renamed = project->compName != fileName;
 
     if (renamed)
         project->XsetName (fileName);
 
-    xshowProjectEditor (project->name, false);
+    xshowProjectEditor (project->compName, false);
 
     if (renamed)
         project->XpropagateParentModifiedState (true);

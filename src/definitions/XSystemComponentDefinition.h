@@ -4,14 +4,24 @@
 #include "XConnectivityObjectDefinition.h"
 
 //==============================================================================
-/** The catalogue entry of a system component (the ports and cables of the
-    system view): exactly the connectivity data, nothing of its own. Read at
-    start-up, never written. */
+/** The catalogue entry of a system component (an accessory of the system
+    view): the connectivity data and the name of the embedded picture drawn
+    in its box (IMAGE, empty when absent). Read at start-up, never written. */
 class XSystemComponentDefinition : public XConnectivityObjectDefinition
 {
 public:
     XSystemComponentDefinition() = default;
     ~XSystemComponentDefinition() override = default;
+
+    /** The connectivity data, then IMAGE. */
+    juce::uint32 XloadXML (juce::XmlElement* element) override;
+
+    const juce::String& XgetImageName() const noexcept     { return imageName; }
+
+    static const juce::String C_imageTag;       ///< "IMAGE"
+
+private:
+    juce::String imageName;
 };
 
 //==============================================================================

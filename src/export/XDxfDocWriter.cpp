@@ -271,3 +271,48 @@ void XDxfDocWriter::XwriteString (juce::OutputStream* stream, unsigned int& hand
     writeGroup (stream, "73", "1");
     writeGroup (stream, "44", "1.0");
 }
+
+//==============================================================================
+XDxfDocWriter::ImageInfo* XDxfDocWriter::XaddImage (const juce::String& name, unsigned int& handle)
+{
+    for (auto* image : imageList)
+        if (image->name == name)
+            return image;
+
+    auto* image = imageList.add (new ImageInfo());
+    image->name = name;
+    image->handle = handle++;
+    return image;
+}
+
+void XDxfDocWriter::XwriteImage (juce::OutputStream* stream, unsigned int& handle,
+                                 juce::Point<int> topLeft, int width, const ImageInfo& image)
+{
+    const bool sized = image.pixelWidth > 0 && image.pixelHeight > 0;
+    const int pixelWidth = sized ? image.pixelWidth : 1;
+    const int pixelHeight = sized ? image.pixelHeight : 1;
+    const double unitsPerPixel = (double) width / pixelWidth;
+    const int height = juce::roundToInt (unitsPerPixel * pixelHeight);
+
+    // The insertion point of an IMAGE is its lower-left corner.
+    writeEntityHead (stream, handle, "IMAGE", "AcDbRasterImage", false, C_noColour);
+    writeGroup (stream, "90", "0");
+    writePoint (stream, "10", "20", topLeft.x, topLeft.y - height);
+    writeGroup (stream, "30", "0.0");
+    writeLine (stream, "11");
+    writeLine (stream, juce::String (unitsPerPixel));
+    writeGroup (stream, "21", "0.0");
+    writeGroup (stream, "31", "0.0");
+    writeGroup (stream, "12", "0.0");
+    writeLine (stream, "22");
+    writeLine (stream, juce::String (unitsPerPixel));
+    writeGroup (stream, "32", "0.0");
+    writeIntGroup (stream, "13", pixelWidth);
+    writeIntGroup (stream, "23", pixelHeight);
+    writeIntGroup (stream, "340", (int) image.handle);
+    writeGroup (stream, "70", "7");
+    writeGroup (stream, "280", "0");
+    writeGroup (stream, "281", "50");
+    writeGroup (stream, "282", "50");
+    writeGroup (stream, "283", "0");
+}

@@ -39,6 +39,8 @@ public:
         juce::String name;                  ///< image file name part, or embedded resource name
         unsigned int handle = 0;            ///< handle of the image's definition object
         juce::MemoryBlock* data = nullptr;  ///< encoded image bytes, not owned; null for a resource
+        int pixelWidth = 0;                 ///< the image's size in pixels; 0 while unknown,
+        int pixelHeight = 0;                ///< then it is drawn square
     };
 
     XDxfDocWriter() = default;
@@ -98,10 +100,22 @@ public:
                               int width, int height, float textHeight,
                               KavrelDXFStringAlignment alignment, unsigned int colour);
 
+    /** One IMAGE of image with its top-left corner at topLeft, width units
+        wide and as high as the image's pixel size gives (square while that
+        is unknown). Refers to the image's definition handle. */
+    static void XwriteImage (juce::OutputStream* stream, unsigned int& handle,
+                             juce::Point<int> topLeft, int width, const ImageInfo& image);
+
     /** The colour value that writes no colour group. */
     static constexpr unsigned int C_noColour = 0xFF000000u;
 
     /** @} */
+
+    //==============================================================================
+    /** The image registered under name for the drawing being saved; the first
+        request registers it and takes its definition handle from the
+        caller's counter, later ones get the same record. Never null. */
+    ImageInfo* XaddImage (const juce::String& name, unsigned int& handle);
 
     //==============================================================================
     juce::String targetFolder;              ///< the target's folder, ending with "/"; empty without one

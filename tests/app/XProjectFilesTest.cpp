@@ -8,6 +8,7 @@
 #include <base/settings/XOem.h>
 #include <base/settings/XSystemSetting.h>
 #include <base/settings/XXMLUtility.h>
+#include <model/container/XProjectScheduleContainer.h>
 #include <definitions/XDefinitionLibraryManager.h>
 #include <gui/text/XTextTables.h>
 #include <proxy/XDeviceProxy.h>
@@ -104,21 +105,29 @@ TEST_F (ProjectFixture, NewProjectStartsModifiedWithItsSaveButton)
     EXPECT_EQ (console.currentView, Console::XVIEW_PROJECT);
 }
 
-TEST_F (ProjectFixture, SaveAsWritesTheHeaderAndAnEmptyProjectElement)
+TEST_F (ProjectFixture, SaveAsWritesTheHeaderAndTheProjectElement)
 {
     console.xnewProject();
     saveTarget = files.file ("Alpha.pjxml");
 
     ASSERT_TRUE (console.xsaveAsProject());
 
+    const juce::String common (" WIDTH=\"10\" HEIGHT=\"10\" COMP_COLOR=\"black\" BORDER_COLOR=\"darkslategrey\" TEXT_COLOR=\"white\"");
     const auto expected = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<KAVREL>\n  <KAVREL_HEADER XML_TYPE=\"4\" "
                           "XML_CONSOLE_APP=\"PelmorConsole\" XML_APP_VERSION=\"4.9.0.1\" XML_OEM_ID=\"0\"></KAVREL_HEADER>\n"
-                          "<PROJECT DEF_ID=\"130001\" NAME=\"Alpha\" PROJECT_TYPE=\"1\" PROJECT_ID=\""
-                        + console.project->projectID + "\">\n</PROJECT>\n</KAVREL>";
+                          "<PROJECT DEF_ID=\"130001\"" + common + " CONTAINER_WIDTH=\"3000\" CONTAINER_HEIGHT=\"2000\""
+                          " NAME=\"Alpha\" PROJECT_TYPE=\"1\" PROJECT_ID=\"" + console.project->projectID + "\">"
+                          "\n<PROJECT_PRESET_LIST DEF_ID=\"78100\" COMP_COLOR=\"black\" BORDER_COLOR=\"darkslategrey\""
+                          " TEXT_COLOR=\"white\" CONTAINER_WIDTH=\"0\" CONTAINER_HEIGHT=\"0\" NAME=\"Name\""
+                          " LAST_ONLINE=\"1000\" LAST_OFFLINE=\"1000\">\n</PROJECT_PRESET_LIST>"
+                          "\n<SCHEDULER DEF_ID=\"130017\"" + common + " CONTAINER_WIDTH=\"3000\" CONTAINER_HEIGHT=\"2000\""
+                          " NAME=\"Name\">\n</SCHEDULER>"
+                          "\n<CTL_SCHEMATIC DEF_ID=\"130022\"" + common + " CONTAINER_WIDTH=\"3000\" CONTAINER_HEIGHT=\"2000\""
+                          " NAME=\"Name\" MAX_IO_BUF=\"0\">\n</CTL_SCHEMATIC>\n</PROJECT></KAVREL>";
     EXPECT_EQ (XreadFileText (saveTarget), expected);
     EXPECT_EQ (chooserCalls[0], "Please select the project file to save to.|" + files.folder().getFullPathName() + "|*.pjxml");
     EXPECT_EQ (console.project->filePath, saveTarget.getFullPathName());
-    EXPECT_EQ (console.project->name, "Alpha");
+    EXPECT_EQ (console.project->compName, "Alpha");
     EXPECT_FALSE (console.project->modified);
     EXPECT_EQ (console.projectEditorPanel->XgetPanelName(), "Alpha");
     EXPECT_FALSE (console.projectEditorPanel->XisSaveButtonShown());
@@ -140,7 +149,7 @@ TEST_F (ProjectFixture, SaveAsWritesTheHeaderAndAnEmptyProjectElement)
     ASSERT_NE (console.project, nullptr);
     EXPECT_EQ (console.project->projectID, id);
     EXPECT_EQ (console.project->projectType, 1);
-    EXPECT_EQ (console.project->name, "Alpha");
+    EXPECT_EQ (console.project->compName, "Alpha");
     EXPECT_FALSE (console.project->modified);
     EXPECT_FALSE (files.file ("Alpha.pjxml_4.9.0.1").exists());
 }
@@ -167,7 +176,7 @@ TEST_F (ProjectFixture, SaveAsAddsTheProjectExtensionWhenMissing)
         EXPECT_TRUE (written.existsAsFile());
         EXPECT_EQ (saveTarget.existsAsFile(), saveTarget == written);
         EXPECT_EQ (console.project->filePath, written.getFullPathName());
-        EXPECT_EQ (console.project->name, c.name);
+        EXPECT_EQ (console.project->compName, c.name);
         EXPECT_EQ (XSystemSetting::C_Singleton.recentProjects[0], written.getFullPathName());
     }
 
@@ -183,7 +192,7 @@ TEST_F (ProjectFixture, SaveAsAddsTheProjectExtensionWhenMissing)
     ASSERT_EQ (presenter.boxes.size(), 1u);
     EXPECT_EQ (presenter.boxes[0].message, "The following files already exists in the directory\n\nMike.pjxml\n\nDo you want to proceed?");
     EXPECT_EQ (XreadFileText (existing), "keep me");
-    EXPECT_EQ (console.project->name, "Lima");
+    EXPECT_EQ (console.project->compName, "Lima");
 
     EXPECT_TRUE (console.xsaveAsProject());
     EXPECT_EQ (console.project->filePath, existing.getFullPathName());
@@ -249,7 +258,7 @@ TEST_F (ProjectFixture, FailedSaveAsKeepsNewNameButNotThePath)
 
     EXPECT_FALSE (console.xsaveAsProject());
     EXPECT_TRUE (presenter.boxShown (errorSaving));
-    EXPECT_EQ (console.project->name, "Beta");
+    EXPECT_EQ (console.project->compName, "Beta");
     EXPECT_NE (console.project->projectID, oldID);
     EXPECT_TRUE (console.project->filePath.isEmpty());
     EXPECT_EQ (console.projectEditorPanel->XgetPanelName(), "New Project");
@@ -582,7 +591,7 @@ TEST_F (ProjectFixture, PasswordAndNameChecks)
 
     // The name stored differs from the file name: the file name wins and the
     // project is marked modified.
-    EXPECT_EQ (console.project->name, "Foxtrot");
+    EXPECT_EQ (console.project->compName, "Foxtrot");
     EXPECT_TRUE (console.project->modified);
 }
 
@@ -653,4 +662,53 @@ TEST_F (ProjectFixture, TitleBarButtonsReachTheConsoleAfterTheClick)
     console.projectEditorPanel->XgetTitleBar().listeners.getFirst()->XtitleButtonActionHandler (TITLE_BUTTON_CLOSE);
     EXPECT_TRUE (XrunMessageLoopUntil ([this] { return ! presenter.boxes.empty(); }));
     EXPECT_NE (console.project, nullptr);
+}
+
+TEST_F (ProjectFixture, ProjectContentOpensAndSavesUnchanged)
+{
+    // Presets, a schedule and control-logic results: what a plain save of the
+    // opened file writes opens again and saves to the same bytes.
+    const auto key = juce::String (juce::String ("secret").hashCode64());
+    const auto file = fixture ("Hotel.pjxml", projectFileText (currentHeader,
+        "<PROJECT DEF_ID=\"130001\" NAME=\"Hotel\" COMPANY_NAME=\"A &amp; B\" PROJECT_TYPE=\"1\" KEY=\"" + key + "\""
+        " POWERON_PRESET=\"3\">"
+        "<PROJECT_PRESET_LIST DEF_ID=\"78100\"><PROJECT_PRESET DEF_ID=\"78101\" ID=\"3\" NAME=\"Evening\"/></PROJECT_PRESET_LIST>"
+        "<SCHEDULER DEF_ID=\"130017\"><SCHEDULE_OBJECT DEF_ID=\"78103\" NAME=\"Dusk\" PRESET_ID=\"3\"/></SCHEDULER>"
+        "<CTL_SCHEMATIC DEF_ID=\"130022\" MAX_IO_BUF=\"9\" INSTALLED_DRIVERS=\"5 12 7\"/>"
+        "</PROJECT>\n"));
+
+    struct Case { const char* typed; bool opens; };
+    const Case cases[] = { { "wrong", false }, { "secret", true } };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.typed);
+        console.project.reset();
+        console.projectEditorPanel.reset();
+        presenter.boxAnswers = { true };
+        presenter.typedText = c.typed;
+        console.xopenProject (file.getFullPathName());
+        EXPECT_EQ (console.project != nullptr, c.opens);
+    }
+
+    ASSERT_NE (console.project, nullptr);
+    EXPECT_EQ (console.project->powerOnPreset, 3);
+    EXPECT_EQ (console.project->presetContainer->children.size(), 1);
+    EXPECT_EQ (console.project->scheduleContainer->children.size(), 1);
+    EXPECT_EQ (console.project->controlSchematic->installedDrivers, juce::Array<int> ({ 5, 12, 7 }));
+
+    ASSERT_TRUE (console.xsaveProject());
+    const auto saved = XreadFileText (file);
+    EXPECT_TRUE (saved.contains (" POWERON_PRESET=\"3\">")) << saved;
+    EXPECT_TRUE (saved.contains (" NAME=\"Evening\"")) << saved;
+    EXPECT_TRUE (saved.contains (" NAME=\"Dusk\" PRESET_ID=\"3\"")) << saved;
+    EXPECT_TRUE (saved.contains (" MAX_IO_BUF=\"9\" INSTALLED_DRIVERS=\"5 12 7\"")) << saved;
+    EXPECT_TRUE (files.file ("Hotel.pjxml_Backup_1").existsAsFile());
+
+    ASSERT_TRUE (console.xcloseProject());
+    presenter.boxAnswers = { true };
+    console.xopenProject (file.getFullPathName());
+    ASSERT_NE (console.project, nullptr);
+    ASSERT_TRUE (console.xsaveProject());
+    EXPECT_EQ (XreadFileText (file), saved);
 }

@@ -6,6 +6,7 @@
 #include <model/component/XDrawingComponent.h>
 #include <model/component/XNamedComponent.h>
 #include <model/container/XProjectContainer.h>
+#include <model/container/XProjectScheduleContainer.h>
 #include <model/container/XUndoableContainer.h>
 
 #include "KavrelTestSupport.h"
@@ -77,9 +78,19 @@ public:
     XDxfModuleStyle style;
 };
 
-/** A component that is also the project, as the project will be once it is a
-    container; the project as a plain XBaseObject cannot be found by a walk. */
-class XTestProject : public XComponent, public XProjectContainer
+/** The project, reached as the component the walks up the owners find. The
+    project makes its schedule through the factory, so that class is
+    registered first. */
+struct XRegisteredContainerClasses
+{
+    XRegisteredContainerClasses()
+    {
+        XObjectFactory::XgetInstance().XregisterClass ("XProjectScheduleContainer",
+                                                       [] (const void*) -> XBaseObject* { return new XProjectScheduleContainer(); });
+    }
+};
+
+class XTestProject : private XRegisteredContainerClasses, public XProjectContainer
 {
 public:
     XComponent& component()     { return *this; }

@@ -246,8 +246,9 @@ TEST_F (XNetworkTest, PelmorUpdateConnectionClosesOnAFrameLongerThanItsLimit)
     device.send (endless.data(), (int) endless.size());
 
     EXPECT_TRUE (XwaitUntil ([&] { return log.contains ("Frame longer than 1024 bytes from 127.0.0.1:41150. Closing the connection"); }));
-    updates.ticks (1);
-    EXPECT_EQ (updates.pool.XgetConnectionCount(), 0);
+
+    // The reader logs before it has closed the socket; the tick after that removes the connection.
+    EXPECT_TRUE (XwaitUntil ([&] { updates.ticks (1); return updates.pool.XgetConnectionCount() == 0; }));
 }
 
 TEST_F (XNetworkTest, PelmorClientKeepAliveAnswersReachTheListenersAndIdleRulesReap)

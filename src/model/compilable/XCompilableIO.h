@@ -4,6 +4,30 @@
 
 //==============================================================================
 /**
+    What the points of the signal-graph walk need of the module at the other
+    end of a wire: the walk goes on there, and the wire's hop count and buffer
+    are set on the input it names. The module classes that compile implement
+    it; a wire ending anywhere else is logged and skipped. Message thread only.
+*/
+class XCompilableNode
+{
+public:
+    virtual ~XCompilableNode() = default;
+
+    /** Computes the module's hop count and walks downstream; true when the
+        module and everything reached from it are compiled. */
+    virtual bool XcompileObject() = 0;
+
+    /** The hop count of the output feeding input index; logged when the index
+        or the point does not fit. */
+    virtual void XsetComponentInputHopCount (int index, int hopCount) = 0;
+
+    /** The buffer of the output feeding input index; logged likewise. */
+    virtual void XsetComponentInputIOBuffer (int index, uint16_t buffer) = 0;
+};
+
+//==============================================================================
+/**
     The IO points of DSP modules and control-logic blocks, in the form the
     component model needs until the modules that compile arrive: each kind sets
     its point type, names its link kind, writes its element (LA_IN, CL_OUT...)
@@ -30,6 +54,31 @@ public:
         connected, dark when not. Always true. */
     bool XprintDXFAttribute (juce::OutputStream* stream, juce::Point<int>* position,
                              juce::Point<int>* extent, unsigned int& handle, unsigned int extra) override;
+
+    //==============================================================================
+    /** @name Signal-graph walk
+        The steps of one point; the module drives them. */
+    /** @{ */
+    /** Puts the compile state back to its values before a walk. */
+    void XresetCompileState() noexcept;
+
+    /** On an output: stores the hop count and hands it to the input at the
+        end of each wire. Logged and ignored on any other point. */
+    void XsetOutputHopCount (int hopCount);
+
+    /** On an output not yet walked: compiles each module it feeds whose id
+        is not yet in visited (the id is added). True when all of them
+        compiled; the point stays unwalked otherwise. */
+    bool XcompileDestinationObject (juce::Array<unsigned short>& visited);
+
+    /** Stores the buffer; on an output, also on each wire and the input at
+        its end. Each wire counts as holding the buffer afterwards. */
+    void XassignPointAndLinkIOBuffer (uint16_t buffer);
+
+    /** True when no wire leaving this output still holds its buffer; logged
+        and true on any other point. */
+    bool XisAllOutputLinkReleased();
+    /** @} */
 
     //==============================================================================
     /** @name Compile state

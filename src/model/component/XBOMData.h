@@ -12,8 +12,8 @@
     is not copied: the row refers to the name string of the component that
     filled it, so a row must not outlive that component.
 
-    The cable texts and the rest of the row come with the system view; this is
-    the part the component model fills. Message thread.
+    The component model fills the numbers, names and connections; a system
+    cable adds its texts. Message thread.
 */
 struct XBOMData
 {
@@ -23,6 +23,15 @@ struct XBOMData
     juce::String manufacturer;
     juce::String model;
     juce::String modelOptions;         ///< follows the model: fitted option cards ("2 x (A), 1 x (B)")
+
+    /** @name A cable's texts
+        Not copied: the row refers to the strings of the cable that filled it. */
+    /** @{ */
+    const juce::String* cableType = &XUtility::C_stringEmpty;
+    const juce::String* cableID = &XUtility::C_stringEmpty;
+    const juce::String* cableLength = &XUtility::C_stringEmpty;
+    const juce::String* cableDescription = &XUtility::C_stringEmpty;
+    /** @} */
 
     /** The name the row lists; empty until a component refers the row to its name. */
     const juce::String& XgetEquipmentName() const noexcept   { return *equipmentName; }

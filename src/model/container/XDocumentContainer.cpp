@@ -180,7 +180,7 @@ bool XDocumentContainer::XprintDXFAttribute (juce::OutputStream* stream, juce::P
         XDxfDocWriter::XwriteString (stream, handle, value, { x, y }, boxWidth, boxHeight, textHeight, alignment, black);
     };
 
-    const auto& company = project->companyName.isNotEmpty() ? project->companyName : project->name;
+    const auto& company = project->companyName.isNotEmpty() ? project->companyName : project->compName;
 
     text (company, right - labelInset, bottom + blockHeight, headerWidth, 30, 10.0f, XDXF_ALIGN_MIDDLE_CENTRE);
     text (project->companyAddress, right - labelInset, bottom + 170, headerWidth, 90, 8.0f, XDXF_ALIGN_MIDDLE_CENTRE);

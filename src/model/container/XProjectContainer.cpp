@@ -1,29 +1,40 @@
 #include "XProjectContainer.h"
+#include "XProjectScheduleContainer.h"
 
 #include <model/component/XComponentXML.h>
+#include <model/devices/XBaseDevice.h>
+#include <model/project/XProjectPreset.h>
 
 #include <base/core/XLogger.h>
 #include <base/core/XObjectFactory.h>
-#include <base/utilities/XUtility.h>
 #include <base/settings/XXMLReader.h>
 #include <base/settings/XXMLUtility.h>
+#include <base/utilities/XUtility.h>
 
-const juce::String XProjectContainer::C_projectTag ("PROJECT");
-const juce::String XProjectContainer::C_nameTag ("NAME");
-const juce::String XProjectContainer::C_projectTypeTag ("PROJECT_TYPE");
-const juce::String XProjectContainer::C_projectIDTag ("PROJECT_ID");
-const juce::String XProjectContainer::C_keyTag ("KEY");
-const juce::String XProjectContainer::C_companyNameTag ("COMPANY_NAME");
-const juce::String XProjectContainer::C_companyAddressTag ("COMPANY_ADDRESS");
-const juce::String XProjectContainer::C_authorTag ("AUTHOR");
-const juce::String XProjectContainer::C_descriptionTag ("DESC");
-const juce::String XProjectContainer::C_noteTag ("NOTE");
-const juce::String XProjectContainer::C_powerOnPresetTag (" POWERON_PRESET=\"");
+const juce::String XProjectContainer::C_allowedXMLNode[15] = {
+    "COMPONENT", "OSTREVIN_DEVICE", "QEVPANEL_MINI_DEVICE", "QEVPANEL_TOUCH_DEVICE", "QEVPANEL_PC_DEVICE",
+    "OSTREVIN_SITE_MASTER_DEVICE", "DANTE_DEVICE", "GENERIC_DEVICE", "QEVCONSOLE_DEVICE", "PELMOR_DSP_DEVICE",
+    "PELMOR_CONTROL_DEVICE", "DRAVO_DEVICE", "PELMOR_ZNB_IO_DEVICE", "ZNB_QUILO_DEVICE", "HALVERCOTT_DSP_DEVICE"
+};
+
+const juce::String XProjectContainer::C_elementName ("PROJECT");
+const juce::String XProjectContainer::C_oldPresetTag ("PROJECT_PRESET");
+const juce::String XProjectContainer::C_companyNameTag (XComponentXML::XmakeTag ("COMPANY_NAME"));
+const juce::String XProjectContainer::C_projectTypeTag (XComponentXML::XmakeTag ("PROJECT_TYPE"));
+const juce::String XProjectContainer::C_projectIDTag (XComponentXML::XmakeTag ("PROJECT_ID"));
+const juce::String XProjectContainer::C_companyAddressTag (XComponentXML::XmakeTag ("COMPANY_ADDRESS"));
+const juce::String XProjectContainer::C_authorTag (XComponentXML::XmakeTag ("AUTHOR"));
+const juce::String XProjectContainer::C_descriptionTag (XComponentXML::XmakeTag ("DESC"));
+const juce::String XProjectContainer::C_noteTag (XComponentXML::XmakeTag ("NOTE"));
+const juce::String XProjectContainer::C_keyTag (XComponentXML::XmakeTag ("KEY"));
+const juce::String XProjectContainer::C_powerOnPresetTag (XComponentXML::XmakeTag ("POWERON_PRESET"));
 
 void XProjectContainer::XregisterClasses()
 {
-    XObjectFactory::XgetInstance().XregisterClass ("XProjectContainer",
-                                                   [] (const void*) -> XBaseObject* { return new XProjectContainer(); });
+    auto& factory = XObjectFactory::XgetInstance();
+    factory.XregisterClass ("XProjectContainer", [] (const void*) -> XBaseObject* { return new XProjectContainer(); });
+    factory.XregisterClass ("XControlSchematicContainer",
+                            [] (const void*) -> XBaseObject* { return new XControlSchematicContainer(); });
 }
 
 juce::String XProjectContainer::XpasswordKey (const juce::String& password)
@@ -31,57 +42,81 @@ juce::String XProjectContainer::XpasswordKey (const juce::String& password)
     return juce::String (password.hashCode64());
 }
 
+//==============================================================================
+XProjectContainer::XProjectContainer()
+{
+    containerKind = XSELECTION_PROJECT;
+    XsetAllowedTags (C_allowedXMLNode, 15);
+
+    presetContainer = std::make_unique<XProjectPresetContainer>();
+    presetContainer->objectID = XProjectPresetContainer::C_objectID;
+    presetContainer->owner = this;
+    presetContainer->XobjectInitialize();
+    presetContainer->guiObjectID = XOBJECT_ID_NONE;
+    presetContainer->XaddPresetListener (this);
+
+    std::unique_ptr<XBaseObject> schedule (XBaseObject::XcreateObject (C_scheduleObjectID, this, nullptr));
+
+    if (auto* typed = dynamic_cast<XProjectScheduleContainer*> (schedule.get()))
+    {
+        schedule.release();
+        scheduleContainer.reset (typed);
+    }
+
+    controlSchematic = std::make_unique<XControlSchematicContainer>();
+    controlSchematic->objectID = XControlSchematicContainer::C_objectID;
+    controlSchematic->owner = this;
+    controlSchematic->XobjectInitialize();
+    controlSchematic->guiObjectID = XOBJECT_ID_NONE;
+
+    growToFit = true;
+    childDrawing = true;
+}
+
+XProjectContainer::~XProjectContainer()
+{
+    presetContainer->XremovePresetListener (this);
+    presetContainer.reset();
+    scheduleContainer.reset();
+    controlSchematic.reset();
+}
+
 void XProjectContainer::XreGenerateProjectID()
 {
     projectID = juce::String (juce::Time::currentTimeMillis());
 }
 
-void XProjectContainer::XpropagateChildModifiedState (bool isModified)
+//==============================================================================
+bool XProjectContainer::XpropagateChildModifiedState (bool isModified)
 {
-    // The project has no children in this build, so the tree is the project.
-    XpropagateParentModifiedState (isModified);
+    XNamedContainer::XpropagateChildModifiedState (isModified);
+
+    presetContainer->XpropagateChildModifiedState (isModified);
+
+    if (scheduleContainer != nullptr)
+        scheduleContainer->XpropagateChildModifiedState (isModified);
+
+    controlSchematic->XpropagateChildModifiedState (isModified);
+    return true;
 }
 
-void XProjectContainer::XpropagateParentModifiedState (bool isModified)
+bool XProjectContainer::XallowComponentPaste (unsigned int pasteKind)
 {
-    modified = isModified;
-
-    if (isModified)
-        sendChangeMessage();
+    return (pasteKind & C_pasteMask) != 0;
 }
 
 //==============================================================================
-bool XProjectContainer::XloadXML (juce::XmlElement* project)
-{
-    if (project == nullptr)
-        return false;
-
-    // Devices, presets and schematics need their containers; opening the
-    // project without them would lose them on the next save.
-    if (project->getNumChildElements() > 0)
-    {
-        XLogger::Xlog (XLOG_ERROR, "XProjectContainer::XloadXML: Project holds content this build cannot load, first element "
-                                       + project->getFirstChildElement()->getTagName());
-        return false;
-    }
-
-    return XloadXMLAttribute (project);
-}
-
 bool XProjectContainer::XloadXMLAttribute (juce::XmlElement* element)
 {
-    if (! XBaseObject::XloadXMLAttribute (element))
-        return false;
-
-    name = element->getStringAttribute (C_nameTag);
-    projectType = XUtility::XatoiText (element->getStringAttribute (C_projectTypeTag));
-    projectID = element->getStringAttribute (C_projectIDTag);
-    key = element->getStringAttribute (C_keyTag);
-    companyName = element->getStringAttribute (C_companyNameTag);
-    companyAddress = element->getStringAttribute (C_companyAddressTag);
-    author = element->getStringAttribute (C_authorTag);
-    description = element->getStringAttribute (C_descriptionTag);
-    note = element->getStringAttribute (C_noteTag);
+    XDocumentContainer::XloadXMLAttribute (element);
+    companyName = XComponentXML::XreadText (element, C_companyNameTag, {});
+    projectType = XComponentXML::XreadInt (element, C_projectTypeTag, 0);
+    projectID = XComponentXML::XreadText (element, C_projectIDTag, {});
+    companyAddress = XComponentXML::XreadText (element, C_companyAddressTag, {});
+    author = XComponentXML::XreadText (element, C_authorTag, {});
+    description = XComponentXML::XreadText (element, C_descriptionTag, {});
+    note = XComponentXML::XreadText (element, C_noteTag, {});
+    key = XComponentXML::XreadText (element, C_keyTag, {});
     powerOnPreset = (uint16_t) XComponentXML::XreadInt (element, C_powerOnPresetTag, C_noPowerOnPreset);
     return true;
 }
@@ -90,13 +125,12 @@ bool XProjectContainer::XupdateXMLAttribute (juce::OutputStream* stream, bool se
 {
     auto optional = [stream] (const juce::String& tag, const juce::String& value)
     {
-        return value.isEmpty() || XXMLUtility::XappendText (stream, XXMLUtility::XattributeText (tag, value));
+        return value.isEmpty() || XComponentXML::XwriteText (stream, tag, value);
     };
 
-    return XBaseObject::XupdateXMLAttribute (stream, second, third)
-        && XXMLUtility::XappendText (stream, XXMLUtility::XattributeText (C_nameTag, name))
+    return XDocumentContainer::XupdateXMLAttribute (stream, second, third)
         && optional (C_companyNameTag, companyName)
-        && XXMLUtility::XappendText (stream, XXMLUtility::XattributeText (C_projectTypeTag, juce::String (projectType)))
+        && XComponentXML::XwriteInt (stream, C_projectTypeTag, projectType)
         && optional (C_projectIDTag, projectID)
         && optional (C_companyAddressTag, companyAddress)
         && optional (C_authorTag, author)
@@ -104,33 +138,93 @@ bool XProjectContainer::XupdateXMLAttribute (juce::OutputStream* stream, bool se
         && optional (C_noteTag, note)
         && optional (C_keyTag, key)
         && (powerOnPreset == C_noPowerOnPreset
-            || XComponentXML::XwriteInt (stream, C_powerOnPresetTag, (int) powerOnPreset));
+            || XComponentXML::XwriteRaw (stream, C_powerOnPresetTag, juce::String ((unsigned int) powerOnPreset)));
 }
 
-bool XProjectContainer::XsaveProjectXML (juce::File file)
+bool XProjectContainer::XupdateXML (juce::OutputStream* stream, bool full, bool second, bool third)
 {
-    if (file.getFullPathName().isEmpty() || file.isDirectory())
+    return XXMLUtility::XappendText (stream, "\n<" + C_elementName)
+        && XBaseObject::XupdateXML (stream, false, second, third)
+        && XupdateContainerXML (stream, full, second, third)
+        && presetContainer->XupdateXML (stream, full, second, third)
+        && (scheduleContainer == nullptr || scheduleContainer->XupdateXML (stream, full, second, third))
+        && controlSchematic->XupdateXML (stream, full, second, third)
+        && XXMLUtility::XappendText (stream, "\n</" + C_elementName + ">");
+}
+
+//==============================================================================
+bool XProjectContainer::XloadXML (juce::XmlElement* element)
+{
+    if (element == nullptr)
     {
-        XLogger::Xlog (XLOG_ERROR, "XProjectContainer::XsaveProjectXML: Invalid project file " + file.getFullPathName());
+        XLogger::Xlog (XLOG_ERROR, "XProjectContainer::XloadXML: Null element");
         return false;
     }
 
-    XXMLUtility::XbackupFile (file);
+    loading = true;
+    XloadXMLAttribute (element);
+    const bool childrenRead = XloadContainerXML (element);
+    loading = false;
 
-    const auto result = XXMLUtility::XwriteFramedFile (file, XML_TYPE_PROJECT, [this] (juce::OutputStream& out)
-    {
-        return XXMLUtility::XwriteElement (out, C_projectTag, [this] (juce::OutputStream& element)
+    if (! childrenRead)
+        return false;
+
+    // Files of older versions keep their presets directly under PROJECT.
+    juce::XmlElement* list = nullptr;
+
+    for (auto* child : element->getChildIterator())
+        if (child->getTagName().equalsIgnoreCase (XProjectPresetContainer::C_elementName))
         {
-            return XupdateXMLAttribute (&element, false, false);
-        });
-    }, false);
+            list = child;
+            break;
+        }
 
-    if (result.failed())
+    if (list != nullptr)
     {
-        XLogger::Xlog (XLOG_ERROR, "XProjectContainer::XsaveProjectXML: " + result.getErrorMessage());
-        return false;
+        if (! presetContainer->XloadXML (list))
+            return false;
+    }
+    else
+    {
+        for (auto* child : element->getChildIterator())
+        {
+            if (! child->getTagName().equalsIgnoreCase (C_oldPresetTag))
+                continue;
+
+            auto preset = std::make_unique<XProjectPreset>();
+            preset->objectID = C_presetObjectID;
+            preset->owner = presetContainer.get();
+            preset->XobjectInitialize();
+            preset->guiObjectID = XOBJECT_ID_NONE;
+
+            if (! preset->XloadXML (child))
+                return false;
+
+            presetContainer->XaddChild (preset.release());
+        }
+
+        presetContainer->xregeneratePresetOptionNameIDList();
     }
 
+    for (auto* child : element->getChildIterator())
+    {
+        if (scheduleContainer != nullptr && child->getTagName().equalsIgnoreCase (XProjectScheduleContainer::C_elementName))
+        {
+            scheduleContainer->XclearContainer();
+
+            if (! scheduleContainer->XloadXML (child))
+                return false;
+        }
+        else if (child->getTagName().equalsIgnoreCase (XControlSchematicContainer::C_elementName))
+        {
+            controlSchematic->XclearContainer();
+
+            if (! controlSchematic->XloadXML (child))
+                return false;
+        }
+    }
+
+    XpropagateChildModifiedState (false);
     return true;
 }
 
@@ -149,7 +243,7 @@ bool XProjectContainer::XloadProjectXML (const juce::File& file)
 
     if (root != nullptr)
         for (auto* child : root->getChildIterator())
-            if (child->getTagName().equalsIgnoreCase (C_projectTag))
+            if (child->getTagName().equalsIgnoreCase (C_elementName))
             {
                 projectElement = child;
                 break;
@@ -162,4 +256,30 @@ bool XProjectContainer::XloadProjectXML (const juce::File& file)
     }
 
     return XloadXML (projectElement);
+}
+
+//==============================================================================
+void XProjectContainer::XbuildDeviceMaps (XDeviceIDMap& ids, XDeviceIDMap& dspIds,
+                                          XDeviceParameterMap& genericParameters, XDeviceDSPTypeMap& dspTypes) const
+{
+    for (auto* child : children)
+    {
+        auto* device = dynamic_cast<XBaseDevice*> (child);
+
+        if (device == nullptr)
+            continue;
+
+        const auto id = child->componentID;
+        const auto deviceID = device->XisSupportControlMapping() ? (juce::int64) device->controlDeviceID
+                                                                  : device->mappedDeviceID;
+        ids[id] = deviceID;
+
+        if (device->XisDSPDevice())
+        {
+            dspIds[id] = deviceID;
+            dspTypes[id] = device->XgetDSPDeviceType();
+        }
+
+        genericParameters[id] = device->XgetGenericControlDeviceParameter();
+    }
 }

@@ -107,6 +107,9 @@ public:
     virtual const juce::StringArray* XgetDanteReceiveChannelNames() const = 0;
     virtual const juce::StringArray* XgetDanteTransmitChannelNames() const = 0;
     virtual const juce::StringArray* XgetDanteTransmitChannelLabels() const = 0;
+    /** Each receive channel's subscription ("channel@device"), empty for an
+        unsubscribed channel; null while the box has reported none. */
+    virtual const juce::StringArray* XgetDanteReceiveConnectionNames() const    { return nullptr; }
 
     /** Interface 0 or 1: its address bytes, or null; DHCP 0 or 1. */
     virtual const juce::uint8* XgetDanteDeviceIp (int interface) const = 0;

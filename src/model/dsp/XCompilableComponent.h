@@ -3,6 +3,7 @@
 #include "XModuleComponentListener.h"
 #include "XModulePreset.h"
 
+#include <model/compilable/XCompilableIO.h>
 #include <model/connectivity/XModuleConnectivityComponent.h>
 
 #include <array>
@@ -37,7 +38,8 @@ class XUniqueLogicIOBufferID;
     first. Message thread only; the IO-buffer pools are published for the one
     compile that runs.
 */
-class XCompilableComponent : public XModuleConnectivityComponent
+class XCompilableComponent : public XModuleConnectivityComponent,
+                             public XCompilableNode
 {
 public:
     XCompilableComponent() = default;
@@ -206,6 +208,41 @@ public:
     XDSPModuleDefinition* XgetDSPModuleDefinition() const;
 
     //==============================================================================
+    /** @name Signal-graph walk and IO-buffer assignment
+        The schematic compile resets every module, walks from every source
+        and every module without a connected input, then assigns buffers hop
+        count by hop count in execution order, with the pools installed by an
+        XCompilePoolScope. */
+    /** @{ */
+    /** Puts the compile state of the module, its points and its output wires
+        back: output hop count -1, no flags but "input hop count known" for a
+        module without inputs. */
+    virtual void XresetCompileState();
+
+    /** The hop count is one more than the highest of the connected inputs; a
+        module with an input not yet reached stays uncompiled (false) and is
+        compiled when the walk from its last source arrives. */
+    bool XcompileObject() override;
+
+    /** For a module of this hop count that is ready: buffers for every output
+        (the shared empty one when unconnected) and the shared empty input
+        buffer for unconnected inputs, then gives back what its inputs free.
+        Logged and nothing done when not ready. */
+    virtual void XassignIOBuffer (int hopCount, juce::uint16& highestAudio, juce::uint16& highestLogic);
+
+    /** Gives back the buffers of outputs whose every wire has been consumed,
+        marks the inputs consumed and goes on upstream. */
+    virtual void XreleaseAllInputPointIOBuffers();
+
+    /** False when origin is reached from here along output wires; a module
+        already marked with pass answers true without walking again. */
+    bool XcheckLinkLoop (XComponent* origin, bool flag, unsigned int pass) override;
+
+    void XsetComponentInputHopCount (int index, int hopCount) override;
+    void XsetComponentInputIOBuffer (int index, uint16_t buffer) override;
+    /** @} */
+
+    //==============================================================================
     /** @name Compile state (the signal-graph walk) */
     /** @{ */
     int outputHopCount = -1;
@@ -240,11 +277,15 @@ public:
     static XUniqueAudioIOBufferID* C_audioIOBufferSequencePtr;
     static XUniqueLogicIOBufferID* C_logicIOBufferSequencePtr;
 
-    /** Registers the module classes with the object factory: the physical IO
-        cards and the Audio Weaver modules. */
+    /** Registers the module classes with the object factory: the compilable
+        DSP modules, the physical IO cards and the Audio Weaver modules. */
     static void XregisterClasses();
 
 protected:
+    /** The connected compilable input at index for the named step; logged
+        with the step's name and null when there is none. */
+    XCompilableIO* xconnectedInputAt (int index, const char* step);
+
     /** Tells every module listener, last first. */
     void xnotifyCurrentValueUpdated (unsigned int key, bool all);
 
@@ -258,7 +299,31 @@ protected:
     bool xupdatePresetsXML (juce::OutputStream* stream, bool second, bool third);
 
 private:
+    bool xfindInputHopCount (int& highest);
     bool xplacePreset (std::unique_ptr<XModulePreset> preset);
 
     JUCE_DECLARE_NON_COPYABLE (XCompilableComponent)
+};
+
+//==============================================================================
+/**
+    Installs the IO-buffer pools of the compile that runs as the current pools
+    of every module for as long as it lives, and clears them on every way out.
+    One compile at a time: installing while another scope lives is a bug.
+
+    @code
+    XUniquePelmorAudioIOBufferID audio;
+    XUniquePelmorLogicIOBufferID logic;
+    XCompilePoolScope pools (audio, logic);
+    ...reset, walk, assign...
+    @endcode
+*/
+class XCompilePoolScope
+{
+public:
+    XCompilePoolScope (XUniqueAudioIOBufferID& audio, XUniqueLogicIOBufferID& logic);
+    ~XCompilePoolScope();
+
+private:
+    JUCE_DECLARE_NON_COPYABLE (XCompilePoolScope)
 };

@@ -1,4 +1,6 @@
 #include "XAWDSPModuleComponent.h"
+#include "XDSPCompilableComponent.h"
+#include "XDSPFeedbackModuleComponent.h"
 #include "XDSPPhysicalIOCardComponent.h"
 
 #include <base/core/XObjectFactory.h>
@@ -8,6 +10,8 @@ void XCompilableComponent::XregisterClasses()
     auto& factory = XObjectFactory::XgetInstance();
 
     factory.XregisterClass ("XModulePreset", [] (const void*) -> XBaseObject* { return new XModulePreset(); });
+    factory.XregisterClass ("XDSPCompilableComponent", [] (const void*) -> XBaseObject* { return new XDSPCompilableComponent(); });
+    factory.XregisterClass ("XDSPFeedbackModuleComponent", [] (const void*) -> XBaseObject* { return new XDSPFeedbackModuleComponent(); });
     factory.XregisterClass ("XAWDSPModuleComponent", [] (const void*) -> XBaseObject* { return new XAWDSPModuleComponent(); });
 
     factory.XregisterClass ("XDSPAudioPhysicalIOCardComponent",          [] (const void*) -> XBaseObject* { return new XDSPAudioPhysicalIOCardComponent(); });

@@ -1,9 +1,14 @@
 #include "XSystemIO.h"
 
+#include "XSystemComponent.h"
+#include "XSystemDrawing.h"
 #include "XSystemLink.h"
 
 #include <model/component/XComponentXML.h>
+#include <model/connectivity/XConnectivityComponent.h>
+#include <model/devices/XBaseDevice.h>
 #include <base/core/XObjectFactory.h>
+#include <base/core/XLogger.h>
 
 namespace
 {
@@ -45,6 +50,103 @@ bool XSystemNetworkAudioIO::XupdateXMLAttribute (juce::OutputStream* stream, boo
         && (danteIndex == 0 || XComponentXML::XwriteInt (stream, C_danteIndexTag, danteIndex));
 }
 
+void XSystemNetworkAudioIO::XgetConnectedDanteSourceInfo (juce::String& deviceName, juce::String& channelName)
+{
+    deviceName = {};
+    channelName = {};
+
+    auto* cable = ioInOut == XIO_INPUT ? dynamic_cast<XSystemNetworkAudioLink*> (ioInputLink) : nullptr;
+
+    if (cable == nullptr)
+        return;
+
+    auto* source = dynamic_cast<XConnectivityComponent*> (cable->sourceComponent);
+
+    if (source == nullptr)
+        return;
+
+    auto& points = cable->linkBehavior != XLINK_OUTPUT_TO_INPUT ? source->inputPoints : source->outputPoints;
+
+    if (! juce::isPositiveAndBelow (cable->linkSourceOutIndex, points.size()))
+        return;
+
+    auto* sourcePoint = dynamic_cast<XSystemNetworkAudioIO*> (points.getUnchecked (cable->linkSourceOutIndex));
+    auto* device = sourcePoint != nullptr ? dynamic_cast<XBaseDevice*> (sourcePoint->owner) : nullptr;
+
+    if (device == nullptr)
+        return;
+
+    if (device->mappedPhysicalDevice != nullptr)
+        deviceName = device->mappedPhysicalDevice->XgetDanteDeviceName();
+
+    // The channel is named even for an unbound device: the push then clears
+    // the subscription because of the empty device name alone.
+    channelName = sourcePoint->XgetDisplayLabel();
+}
+
+//==============================================================================
+void XSystemDanteConnectionDetailIO::XobjectInitialize()
+{
+    highlight = 0;
+    pendingLinkX = -1;
+    XKindedPoint::XobjectInitialize();
+    nonEditable = true;
+}
+
+void XSystemDanteConnectionDetailIO::XobjectClone (XBaseObject*, bool)
+{
+    XLogger::Xlog (XLOG_ERROR, "XSystemDanteConnectionDetailIO::XobjectClone: Does NOT support object clone for Dante Connection Detail IO!");
+}
+
+//==============================================================================
+bool XSystemIO::XprintDXFAttribute (juce::OutputStream* stream, juce::Point<int>* position,
+                                    juce::Point<int>* extent, unsigned int& handle, unsigned int colour)
+{
+    XIO::XprintDXFAttribute (stream, position, extent, handle, colour);
+
+    if (stream == nullptr || position == nullptr || portMark == XPortMark::labelOnly)
+        return true;
+
+    constexpr int height = 6;
+    const auto p = *position;
+    const auto markColour = networkMarkColours ? (ioConnected ? C_networkConnectedColour : C_networkUnconnectedColour)
+                                               : (ioConnected ? C_connectedColour : C_unconnectedColour);
+
+    switch (portMark)
+    {
+        case XPortMark::rectangle:
+            XDxfDocWriter::XwriteFillRectangle (stream, handle, p, 13, height, 0, markColour);
+            break;
+
+        case XPortMark::triangle:
+            if (ioInOut == XIO_INPUT || ioInOut == XIO_OUTPUT)
+                XDxfDocWriter::XwriteFillTriangle (stream, handle, p, 13, height, ioInOut == XIO_OUTPUT, markColour);
+            break;
+
+        case XPortMark::arrow:
+            if (ioInOut == XIO_OUTPUT)
+            {
+                XDxfDocWriter::XwriteFillTriangle (stream, handle, p, 4, height, true, markColour);
+                XDxfDocWriter::XwriteFillRectangle (stream, handle, { p.x + 4, p.y }, 9, height, 0, markColour);
+            }
+            else if (ioInOut == XIO_INPUT)
+            {
+                XDxfDocWriter::XwriteFillRectangle (stream, handle, p, 9, height, 0, markColour);
+                XDxfDocWriter::XwriteFillTriangle (stream, handle, { p.x + 9, p.y }, 4, height, false, markColour);
+            }
+            break;
+
+        case XPortMark::image:
+            XSystemDrawing::XwriteImage (stream, handle, markImageName, p, 13);
+            break;
+
+        case XPortMark::labelOnly:
+            break;
+    }
+
+    return true;
+}
+
 //==============================================================================
 void XSystemIO::XregisterClasses()
 {
@@ -77,4 +179,6 @@ void XSystemIO::XregisterClasses()
     factory.XregisterClass ("XSystemPotLink", [] (const void*) -> XBaseObject* { return new XSystemPotLink(); });
     factory.XregisterClass ("XSystemDanteConnectionDetailLink", [] (const void*) -> XBaseObject* { return new XSystemDanteConnectionDetailLink(); });
     factory.XregisterClass ("XSystemUSBLink", [] (const void*) -> XBaseObject* { return new XSystemUSBLink(); });
+
+    factory.XregisterClass ("XSystemComponent", [] (const void*) -> XBaseObject* { return new XSystemComponent(); });
 }

@@ -4,31 +4,64 @@
 
 //==============================================================================
 /**
-    The ports of devices and accessories on the system view, in the form the
-    component model needs until the system view arrives: each kind sets its
-    point type, names its cable kind, writes its element (SA_IN, NA_OUT...) and
-    reads its own cable children (SA_LNK...); the network audio port keeps its
-    Dante index (DANTE_IDX). The port marks of the DXF drawing and the Dante
-    look-ups are not here.
+    The ports of devices and accessories on the system view: each kind sets its
+    point type, names its cable kind, writes its element (SA_IN, NA_OUT...),
+    reads the cables stored in it (SA_LNK...) and adds its mark to the DXF
+    drawing after the label; the network audio port keeps its Dante index
+    (DANTE_IDX) and names the Dante channel that feeds it.
 
-    The plain XSystemIO (object kind 80002) writes no element of its own and
-    makes cables of kind 90002.
+    The plain XSystemIO (object kind 80002) writes no element of its own, draws
+    its label only and makes cables of kind 90002.
 
     Message thread only.
 */
 class XSystemIO : public XIO
 {
 public:
+    /** What a kind draws beside its label. */
+    enum class XPortMark
+    {
+        labelOnly,      ///< nothing more
+        rectangle,      ///< filled, 13 wide
+        triangle,       ///< filled, 13 wide, pointing left on an output; none on an in-out port
+        arrow,          ///< a 4 wide triangle and a 9 wide rectangle; none on an in-out port
+        image           ///< the kind's picture, 13 wide
+    };
+
     XSystemIO() = default;
 
     KavrelObjectID XgetLinkObjectID() override     { return C_plainCableObjectID; }
 
-    /** Registers the system ports and cables with the object factory. */
+    /** The label, then the kind's mark at position, 6 high. The standard
+        marks are 0x2020A0 when connected and 0x8F8FD1 when not, the network
+        marks 0x202020 and 0x787878; colour is not used. True. */
+    bool XprintDXFAttribute (juce::OutputStream* stream, juce::Point<int>* position,
+                             juce::Point<int>* extent, unsigned int& handle, unsigned int colour) override;
+
+    /** Registers the system ports, cables and accessories with the object factory. */
     static void XregisterClasses();
 
     static constexpr KavrelObjectID C_plainCableObjectID = 90002;
 
+    static constexpr juce::uint32 C_connectedColour = 0x2020A0;
+    static constexpr juce::uint32 C_unconnectedColour = 0x8F8FD1;
+    static constexpr juce::uint32 C_networkConnectedColour = 0x202020;
+    static constexpr juce::uint32 C_networkUnconnectedColour = 0x787878;
+
+protected:
+    /** The kind's mark: set by each kind's constructor. */
+    void xsetMark (XPortMark mark, bool networkColours = false, const char* imageName = nullptr) noexcept
+    {
+        portMark = mark;
+        networkMarkColours = networkColours;
+        markImageName = imageName;
+    }
+
 private:
+    XPortMark portMark = XPortMark::labelOnly;
+    bool networkMarkColours = false;
+    const char* markImageName = nullptr;
+
     JUCE_DECLARE_NON_COPYABLE (XSystemIO)
 };
 
@@ -36,7 +69,7 @@ private:
 class XSystemNetworkLogicIO : public XKindedPoint<XSystemIO>
 {
 public:
-    XSystemNetworkLogicIO() : XKindedPoint (C_kind) {}
+    XSystemNetworkLogicIO() : XKindedPoint (C_kind)     { xsetMark (XPortMark::triangle, true); }
     static const XPointKind C_kind;
 };
 
@@ -44,7 +77,7 @@ public:
 class XSystemAudioIO : public XKindedPoint<XSystemIO>
 {
 public:
-    XSystemAudioIO() : XKindedPoint (C_kind) {}
+    XSystemAudioIO() : XKindedPoint (C_kind)     { xsetMark (XPortMark::rectangle); }
     static const XPointKind C_kind;
 };
 
@@ -52,7 +85,7 @@ public:
 class XSystemLogicIO : public XKindedPoint<XSystemIO>
 {
 public:
-    XSystemLogicIO() : XKindedPoint (C_kind) {}
+    XSystemLogicIO() : XKindedPoint (C_kind)     { xsetMark (XPortMark::triangle); }
     static const XPointKind C_kind;
 };
 
@@ -60,7 +93,7 @@ public:
 class XSystemNetworkControlIO : public XKindedPoint<XSystemIO>
 {
 public:
-    XSystemNetworkControlIO() : XKindedPoint (C_kind) {}
+    XSystemNetworkControlIO() : XKindedPoint (C_kind)     { xsetMark (XPortMark::triangle, true); }
     static const XPointKind C_kind;
 };
 
@@ -68,7 +101,7 @@ public:
 class XSystemControlIO : public XKindedPoint<XSystemIO>
 {
 public:
-    XSystemControlIO() : XKindedPoint (C_kind) {}
+    XSystemControlIO() : XKindedPoint (C_kind)     { xsetMark (XPortMark::arrow); }
     static const XPointKind C_kind;
 };
 
@@ -76,7 +109,7 @@ public:
 class XSystemEthernetIO : public XKindedPoint<XSystemIO>
 {
 public:
-    XSystemEthernetIO() : XKindedPoint (C_kind) {}
+    XSystemEthernetIO() : XKindedPoint (C_kind)     { xsetMark (XPortMark::image, false, "NetworkInterface_png"); }
     static const XPointKind C_kind;
 };
 
@@ -84,7 +117,7 @@ public:
 class XSystemRS232IO : public XKindedPoint<XSystemIO>
 {
 public:
-    XSystemRS232IO() : XKindedPoint (C_kind) {}
+    XSystemRS232IO() : XKindedPoint (C_kind)     { xsetMark (XPortMark::image, false, "RS232_png"); }
     static const XPointKind C_kind;
 };
 
@@ -92,7 +125,7 @@ public:
 class XSystemRS485IO : public XKindedPoint<XSystemIO>
 {
 public:
-    XSystemRS485IO() : XKindedPoint (C_kind) {}
+    XSystemRS485IO() : XKindedPoint (C_kind)     { xsetMark (XPortMark::image, false, "RS485_png"); }
     static const XPointKind C_kind;
 };
 
@@ -100,15 +133,27 @@ public:
 class XSystemPotIO : public XKindedPoint<XSystemIO>
 {
 public:
-    XSystemPotIO() : XKindedPoint (C_kind) {}
+    XSystemPotIO() : XKindedPoint (C_kind)     { xsetMark (XPortMark::image, false, "Pot_png"); }
     static const XPointKind C_kind;
 };
 
-/** A Dante routing point: kind 13, "DD", cables 290013 ("DD_LNK"). */
+/** A Dante channel of the Dante connection view: kind 13, "DD", cables
+    290013 ("DD_LNK"). Made non-editable; cannot be cloned. Its highlight and
+    pending-link marker are its view's and are never saved. */
 class XSystemDanteConnectionDetailIO : public XKindedPoint<XSystemIO>
 {
 public:
     XSystemDanteConnectionDetailIO() : XKindedPoint (C_kind) {}
+
+    /** No highlight, no marker, the port's initialisation, then NON_EDITABLE. */
+    void XobjectInitialize() override;
+
+    /** Copies nothing; logged. */
+    void XobjectClone (XBaseObject* target, bool deep) override;
+
+    int highlight = 0;              ///< 1: the view paints the port red
+    int pendingLinkX = -1;          ///< x of the view's pending-link marker in container coordinates; -1: none
+
     static const XPointKind C_kind;
 };
 
@@ -116,7 +161,7 @@ public:
 class XSystemUSBIO : public XKindedPoint<XSystemIO>
 {
 public:
-    XSystemUSBIO() : XKindedPoint (C_kind) {}
+    XSystemUSBIO() : XKindedPoint (C_kind)     { xsetMark (XPortMark::image, false, "Usb_png"); }
     static const XPointKind C_kind;
 };
 
@@ -127,7 +172,7 @@ public:
 class XSystemNetworkAudioIO : public XKindedPoint<XSystemIO>
 {
 public:
-    XSystemNetworkAudioIO() : XKindedPoint (C_kind) {}
+    XSystemNetworkAudioIO() : XKindedPoint (C_kind)     { xsetMark (XPortMark::rectangle, true); }
 
     /** The Dante index to 0, then the port's initialisation. */
     void XobjectInitialize() override;
@@ -137,6 +182,12 @@ public:
 
     /** The point's attributes, then DANTE_IDX when not 0. */
     bool XupdateXMLAttribute (juce::OutputStream* stream, bool second, bool third) override;
+
+    /** For an input fed by a network audio cable from a network audio port of
+        a project device: the Dante name of that device's physical device
+        (empty while unbound) and the source port's display label. Both empty
+        in every other case. */
+    void XgetConnectedDanteSourceInfo (juce::String& deviceName, juce::String& channelName);
 
     int danteIndex = 0;     ///< DANTE_IDX
 

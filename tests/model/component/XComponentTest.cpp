@@ -450,13 +450,9 @@ TEST (XComponent, ContainerProjectIsTheNearestProjectUpTheOwners)
     EXPECT_EQ (leaf->XgetContainerProject(), &project.component());
     EXPECT_EQ (project.component().XgetContainerProject(), &project.component());
 
-    // A plain object breaks the chain; a project that is no component is not found.
+    // A plain object breaks the chain.
     XBaseObject plain;
     middle->owner = &plain;
-    EXPECT_EQ (leaf->XgetContainerProject(), nullptr);
-
-    XProjectContainer bareProject;
-    middle->owner = &bareProject;
     EXPECT_EQ (leaf->XgetContainerProject(), nullptr);
 
     middle->owner = nullptr;

@@ -77,7 +77,8 @@ TEST (XLink, EachKindWritesItsElement)
     {
         SCOPED_TRACE (c.kind);
         auto link = makeLink (c.kind);
-        const auto attributes = " DEF_ID=\"" + juce::String (c.kind) + "\">";
+        // The Dante routing cable is locked from the start.
+        const auto attributes = " DEF_ID=\"" + juce::String (c.kind) + "\"" + (c.kind == 290013 ? " NON_EDITABLE=\"TRUE\"" : "") + ">";
         const juce::String name (c.element);
         EXPECT_EQ (XwrittenBy (*link), name.isEmpty() ? attributes : "\n<" + name + attributes + "\n</" + name + ">");
     }
@@ -231,7 +232,7 @@ TEST (XLink, DrawsOnePolylineThroughItsBendPoints)
 TEST (XLink, BillOfMaterialsRowIsNumberedAndFiled)
 {
     XConnectivityScope scope;
-    auto link = makeLink (290004);
+    auto link = makeLink (290001);
     juce::Array<XBOMData*> list;
     bool used = false;
     int items = 2, subs = 5;

@@ -11,7 +11,7 @@ namespace
     {
         explicit Sheet (bool inProject)
         {
-            project.name = "Hall & Foyer";
+            project.compName = "Hall & Foyer";
             project.companyAddress = "1 Main Street";
             project.author = "R. Quill";
             document = XmakeComponent<XDocumentContainer> (inProject ? &project.component() : nullptr);

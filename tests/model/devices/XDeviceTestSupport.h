@@ -43,6 +43,7 @@ public:
     const juce::StringArray* XgetDanteReceiveChannelNames() const override     { return &receiveNames; }
     const juce::StringArray* XgetDanteTransmitChannelNames() const override    { return &transmitNames; }
     const juce::StringArray* XgetDanteTransmitChannelLabels() const override   { return &transmitLabels; }
+    const juce::StringArray* XgetDanteReceiveConnectionNames() const override  { return &receiveConnections; }
     const juce::uint8* XgetDanteDeviceIp (int) const override          { return ip; }
     const juce::uint8* XgetDanteDeviceSubnetMask (int) const override  { return ip; }
     const juce::uint8* XgetDanteDeviceGateway (int) const override     { return ip; }
@@ -67,6 +68,7 @@ public:
     int interfaces = 2;
     juce::uint8 ip[4] { 10, 0, 0, 9 };
     juce::StringArray receiveNames, transmitNames, transmitLabels;
+    juce::StringArray receiveConnections;      ///< "channel@device" per receive channel, empty: none
     juce::StringArray calls;
     juce::Array<XPhysicalDeviceStatusListener*> statusListeners;
     juce::Array<XPhysicalDanteDeviceStatusListener*> danteListeners, danteDetailListeners;

@@ -48,6 +48,23 @@ namespace
         "<DSP_FREQUENCY FRQ_31=\"TRUE\" FRQ_32=\"TRUE\"/>"
         "<DSP_PARAMETER ID=\"1\" NAME=\"Band\" VT=\"0\" DEFAULT=\"0\" MODTYPE=\"0\" DUPLICATE_POLICY=\"AUX\"/>"
         "</DEFINITION>"
+        "<DEFINITION ID=\"810\" NAME=\"REC_TEST\" DESC=\"One in one out\">"
+        "<IO G_0_T_0_IN=\"1\" G_0_T_0_OUT=\"1\"/>"
+        "</DEFINITION>"
+        "<DEFINITION ID=\"811\" NAME=\"REC2_TEST\" DESC=\"One in two out\">"
+        "<IO G_0_T_0_IN=\"1\" G_0_T_0_OUT=\"2\"/>"
+        "</DEFINITION>"
+        "<DEFINITION ID=\"812\" NAME=\"LOGIC_TEST\" DESC=\"Audio in, logic out\">"
+        "<IO G_0_T_0_IN=\"1\" G_0_T_1_OUT=\"1\"/>"
+        "</DEFINITION>"
+        "<DEFINITION ID=\"813\" NAME=\"XIO_NET_TEST\" DESC=\"Network card input\" IS_PHYSICAL_IO=\"TRUE\""
+        " IS_XIO_NETWORK_IO=\"TRUE\" IS_SIGNAL_SOURCE=\"TRUE\">"
+        "<IO G_1_T_0_OUT=\"1\" G_1_T_6_OUT=\"1\" IN_4=\"TRUE\"/>"
+        "</DEFINITION>"
+        "<DEFINITION ID=\"814\" NAME=\"PHYS_OUT_TEST\" DESC=\"Physical output\" IS_PHYSICAL_IO=\"TRUE\""
+        " IS_SIGNAL_OUTPUT=\"TRUE\">"
+        "<IO G_1_T_0_IN=\"1\" G_1_T_14_OUT=\"1\" IN_1=\"TRUE\"/>"
+        "</DEFINITION>"
         "</LIBRARY></KAVREL>";
 }
 

@@ -26,6 +26,13 @@ class XTestDSPModule : public XDSPModuleComponent
       (module type 1, MODULE); IS_USE_AUX.
     - 802 "NOPR_TEST": as GEN_TEST's parameter 1, with NO_PRESET on the module.
     - 803 "MULTI_TEST": multi-frequency with first band option 31.
+    - 810 "REC_TEST": group 0 with one audio input and one audio output;
+      811 "REC2_TEST" with two audio outputs; 812 "LOGIC_TEST" with an audio
+      input and a logic output.
+    - 813 "XIO_NET_TEST": a network-card input module (physical, XIO network,
+      source): per channel an audio and a control output.
+    - 814 "PHYS_OUT_TEST": a physical output module: per channel an audio
+      input and a physical audio output.
     The shipped catalogue's cards (65505-65527) and "VEK_USB0" (65502, with
     packaged values) come from the shipped DSP library, the Audio Weaver kinds
     from the shipped Audio Weaver library. */

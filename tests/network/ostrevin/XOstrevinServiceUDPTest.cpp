@@ -268,11 +268,10 @@ TEST_F (XOstrevinServiceUDPTest, StopFreesTheThreePortsAndEndsTheThreadWithinASe
     XOstrevinService::XstopService();
     EXPECT_TRUE (XwaitUntil ([&] { return ! service->XisServiceRunning(); }, 1000));
 
+    // A port's reader may still be inside its last 20 ms wait on the closed
+    // socket, which holds the port until the wait returns.
     for (int port : { 10002, 10006, 10003 })
-    {
-        juce::DatagramSocket socket (false);
-        EXPECT_TRUE (socket.bindToPort (port)) << port;
-    }
+        EXPECT_TRUE (XwaitUntil ([port] { juce::DatagramSocket socket (false); return socket.bindToPort (port); }, 1000)) << port;
 }
 
 //==============================================================================

@@ -1,0 +1,123 @@
+#include "XCompilableIO.h"
+
+#include "XCompilableLink.h"
+
+#include <base/core/XLogger.h>
+
+namespace
+{
+    XCompilableNode* destinationOf (XCompilableLink& link)
+    {
+        return dynamic_cast<XCompilableNode*> (link.destComponent);
+    }
+}
+
+void XCompilableIO::XresetCompileState() noexcept
+{
+    hopCount = C_noHopCount;
+    ioBuffer = C_noBuffer;
+    bufferReleased = true;
+    compiled = false;
+
+    for (auto* link : ioOutputLinks)
+        if (auto* wire = dynamic_cast<XCompilableLink*> (link))
+        {
+            wire->released = true;
+            wire->ioBuffer = C_noBuffer;
+        }
+}
+
+void XCompilableIO::XsetOutputHopCount (int count)
+{
+    if (! XisOutput())
+    {
+        XLogger::Xlog (XLOG_ERROR, "XCompilableIO::XsetOutputHopCount: Invalid IO point behaviour!");
+        return;
+    }
+
+    hopCount = count;
+
+    for (auto* link : ioOutputLinks)
+        if (auto* wire = dynamic_cast<XCompilableLink*> (link))
+        {
+            if (auto* destination = destinationOf (*wire))
+                destination->XsetComponentInputHopCount (wire->linkDestInIndex, count);
+            else
+                XLogger::Xlog (XLOG_ERROR, "XCompilableLink::XsetDestInputHopCount: Cannot locate destination object");
+        }
+}
+
+bool XCompilableIO::XcompileDestinationObject (juce::Array<unsigned short>& visited)
+{
+    if (compiled)
+        return true;
+
+    compiled = true;
+
+    for (auto* link : ioOutputLinks)
+    {
+        auto* wire = dynamic_cast<XCompilableLink*> (link);
+
+        if (wire == nullptr)
+            continue;
+
+        // A module fed by several outputs of one source is walked once, after
+        // the source has pushed its hop count to all of them.
+        const auto id = wire->destComponent != nullptr ? wire->destComponent->componentID : (unsigned short) 0;
+
+        if (visited.contains (id))
+            continue;
+
+        visited.add (id);
+
+        if (auto* destination = destinationOf (*wire))
+        {
+            if (! destination->XcompileObject())
+                compiled = false;
+        }
+        else
+        {
+            XLogger::Xlog (XLOG_ERROR, "XCompilableLink::XcompileDestinationObject: Non compilable destionation object");
+        }
+    }
+
+    return compiled;
+}
+
+void XCompilableIO::XassignPointAndLinkIOBuffer (uint16_t buffer)
+{
+    ioBuffer = buffer;
+    bufferReleased = false;
+
+    if (! XisOutput())
+        return;
+
+    for (auto* link : ioOutputLinks)
+        if (auto* wire = dynamic_cast<XCompilableLink*> (link))
+        {
+            wire->ioBuffer = buffer;
+
+            if (auto* destination = destinationOf (*wire))
+                destination->XsetComponentInputIOBuffer (wire->linkDestInIndex, buffer);
+            else
+                XLogger::Xlog (XLOG_ERROR, "XCompilableLink::XsetLinkIOBuffer: Cannot locate destination object");
+
+            wire->released = false;
+        }
+}
+
+bool XCompilableIO::XisAllOutputLinkReleased()
+{
+    if (! XisOutput())
+    {
+        XLogger::Xlog (XLOG_ERROR, "XCompilableIO::XisAllOutputLinkReleased: Invalid IO point behaviour!");
+        return true;
+    }
+
+    for (auto* link : ioOutputLinks)
+        if (auto* wire = dynamic_cast<XCompilableLink*> (link))
+            if (! wire->released)
+                return false;
+
+    return true;
+}

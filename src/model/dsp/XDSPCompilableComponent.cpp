@@ -1,0 +1,313 @@
+#include "XDSPCompilableComponent.h"
+
+#include <model/compilable/XCompilableLink.h>
+#include <model/component/XComponentXML.h>
+
+#include <base/core/XLogger.h>
+#include <base/parameters/XPropertyDataList.h>
+
+#include <cstdio>
+
+const juce::String XDSPCompilableComponent::C_compileCoreTag (XComponentXML::XmakeTag ("CORE"));
+const juce::String XDSPCompilableComponent::C_compileMIPSTag (XComponentXML::XmakeTag ("MIPS"));
+const juce::String XDSPCompilableComponent::C_compileMemoryTag (XComponentXML::XmakeTag ("Memory"));
+
+const juce::String XDSPCompilableComponent::C_memoryKindName[XDSPModuleResource::C_numMemoryKinds] =
+{
+    "Data Mem A", "Data Mem B", "Program Mem A", "Program Mem B", "Instruction Mem A", "Instruction Mem B", "External Mem"
+};
+
+namespace
+{
+    /** Six significant digits, trailing zeros dropped, exponent form at the
+        ends: the form the saved percentages have always had. */
+    juce::String percentText (double value)
+    {
+        char text[32];
+        std::snprintf (text, sizeof (text), "%g", value);
+        return text;
+    }
+}
+
+//==============================================================================
+void XDSPCompilableComponent::xtakeDefinition()
+{
+    moduleDefinition = dynamic_cast<XDSPModuleDefinition*> (definition);
+}
+
+void XDSPCompilableComponent::XobjectInitialize()
+{
+    firstChannelLimit = secondChannelLimit = 0;
+    coreNumber = 0;
+    mipsCost = 0;
+    mipsPercentage = 0.0;
+
+    for (int i = 0; i < XDSPModuleResource::C_numMemoryKinds; ++i)
+    {
+        memoryCost[i] = 0;
+        memoryPercentage[i] = 0.0;
+    }
+
+    XDSPModuleComponent::XobjectInitialize();
+    xtakeDefinition();
+}
+
+void XDSPCompilableComponent::XobjectClone (XBaseObject* target, bool copy)
+{
+    XDSPModuleComponent::XobjectClone (target, copy);
+    auto* module = dynamic_cast<XDSPCompilableComponent*> (target);
+
+    if (module == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XDSPCompilableComponent::XobjectClone: Invalid object type!");
+        return;
+    }
+
+    module->coreNumber = coreNumber;
+    module->mipsPercentage = mipsPercentage;
+
+    for (int i = 0; i < XDSPModuleResource::C_numMemoryKinds; ++i)
+        module->memoryPercentage[i] = memoryPercentage[i];
+}
+
+bool XDSPCompilableComponent::XloadXMLAttribute (juce::XmlElement* element)
+{
+    XDSPModuleComponent::XloadXMLAttribute (element);
+    coreNumber = (juce::uint32) XComponentXML::XreadInt (element, C_compileCoreTag, 0);
+
+    const auto* mips = XComponentXML::XfindValue (element, C_compileMIPSTag);
+    mipsPercentage = mips != nullptr ? mips->getDoubleValue() : 0.0;
+
+    const auto memory = XComponentXML::XreadText (element, C_compileMemoryTag, {});
+    juce::StringArray pieces;
+    pieces.addTokens (memory, " \n\r\t", {});
+    pieces.removeEmptyStrings();
+
+    for (int i = 0; i < juce::jmin (pieces.size(), XDSPModuleResource::C_numMemoryKinds); ++i)
+        memoryPercentage[i] = pieces[i].getDoubleValue();
+
+    return true;
+}
+
+bool XDSPCompilableComponent::XupdateXMLAttribute (juce::OutputStream* stream, bool second, bool third)
+{
+    if (! XDSPModuleComponent::XupdateXMLAttribute (stream, second, third))
+        return false;
+
+    juce::String memory;
+
+    for (auto percentage : memoryPercentage)
+        memory << percentText (percentage) << " ";
+
+    return XComponentXML::XwriteRaw (stream, C_compileCoreTag, juce::String (coreNumber))
+        && XComponentXML::XwriteRaw (stream, C_compileMIPSTag, percentText (mipsPercentage))
+        && XComponentXML::XwriteRaw (stream, C_compileMemoryTag, memory);
+}
+
+bool XDSPCompilableComponent::XloadPropertyAttributes (XPropertyDataList& list, bool editing, bool dragAndDrop)
+{
+    XDSPModuleComponent::XloadPropertyAttributes (list, editing, dragAndDrop);
+    list.XaddPropertyData (KPROP_DSP_CORE, true, (int) coreNumber + 1);
+    list.XaddPropertyData (KPROP_COMPONENT_MIPS, true, mipsPercentage);
+
+    for (int i = 0; i < XDSPModuleResource::C_numMemoryKinds; ++i)
+        list.XaddPropertyData ((KavrelPropertyID) (KPROP_COMPONENT_DATA_MEM_A + i), true, memoryPercentage[i]);
+
+    return true;
+}
+
+bool XDSPCompilableComponent::XreConstructIOPointsFromDefinition()
+{
+    if (! XDSPModuleComponent::XreConstructIOPointsFromDefinition())
+        return false;
+
+    for (int i = resourceListeners.size(); --i >= 0;)
+        if (auto* listener = resourceListeners[i])
+            listener->XmoduleResourceUpdateRequestHandler (this);
+
+    return true;
+}
+
+//==============================================================================
+juce::uint16 XDSPCompilableComponent::XgetPinCount() const noexcept
+{
+    const auto inputs = (juce::uint16) numInPoints, outputs = (juce::uint16) numOutPoints;
+    return (juce::uint16) ((inputs != 0 ? inputs : outputs) + (outputs != 0 ? outputs : inputs) + 1);
+}
+
+bool XDSPCompilableComponent::xresetPoints (juce::Array<XIO*>& points, int declared, const char* sizeMessage)
+{
+    if (declared != points.size())
+        XLogger::Xlog (XLOG_ERROR, sizeMessage);
+
+    for (auto* point : points)
+    {
+        auto* compilable = dynamic_cast<XCompilableIO*> (point);
+
+        if (compilable == nullptr)
+            continue;
+
+        compilable->hopCount = XCompilableIO::C_noHopCount;
+        compilable->ioBuffer = XCompilableIO::C_noBuffer;
+        compilable->bufferReleased = true;
+        compilable->compiled = false;
+
+        for (auto* link : compilable->ioOutputLinks)
+        {
+            auto* wire = dynamic_cast<XCompilableLink*> (link);
+
+            if (wire == nullptr)
+            {
+                XLogger::Xlog (XLOG_ERROR, "XCompilableIO::XcompileInitialization: Error initialize link object");
+                return false;
+            }
+
+            wire->released = true;
+        }
+    }
+
+    return true;
+}
+
+bool XDSPCompilableComponent::XcompileInitialization (juce::uint16& moduleCount, juce::uint16& pinCount)
+{
+    xtakeDefinition();
+
+    if (moduleDefinition == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XDSPCompilableComponent::XcompileInitialization: Connot obtain module definition!");
+        return false;
+    }
+
+    ++moduleCount;
+    pinCount = (juce::uint16) (pinCount + XgetPinCount());
+
+    outputHopCount = -1;
+    maxInputHopCount = 0;
+    inputHopCountKnown = compiled = readyForAssignment = outputBuffersReleased = false;
+    mipsCost = 0;
+    mipsPercentage = 0.0;
+
+    for (int i = 0; i < XDSPModuleResource::C_numMemoryKinds; ++i)
+    {
+        memoryCost[i] = 0;
+        memoryPercentage[i] = 0.0;
+    }
+
+    if (numInPoints > 0)
+    {
+        if (! xresetPoints (inputPoints, numInPoints, "XDSPCompilableComponent::XcompileInitialization: Input point array size invalid"))
+            return false;
+    }
+    else
+    {
+        inputHopCountKnown = true;
+    }
+
+    if (numOutPoints > 0
+        && ! xresetPoints (outputPoints, numOutPoints, "XDSPCompilableComponent::XcompileInitialization: Output point array size invalid"))
+        return false;
+
+    return true;
+}
+
+bool XDSPCompilableComponent::XupdateModuleCountAndIOPin (juce::Array<juce::uint16>& moduleCounts,
+                                                          juce::Array<juce::uint16>& pinCounts)
+{
+    const auto core = (int) coreNumber;
+
+    if (juce::isPositiveAndBelow (core, moduleCounts.size()))
+        moduleCounts.set (core, (juce::uint16) (moduleCounts[core] + 1));
+
+    if (juce::isPositiveAndBelow (core, pinCounts.size()))
+        pinCounts.set (core, (juce::uint16) (pinCounts[core] + XgetPinCount()));
+
+    return true;
+}
+
+void XDSPCompilableComponent::XfillInSequenceArray (int hopCount, juce::Array<XDSPCompilableComponent*>& sequence,
+                                                    int& length, juce::uint16& highestAudio, juce::uint16& highestLogic)
+{
+    if (hopCount != outputHopCount)
+        return;
+
+    ++length;
+    readyForAssignment = true;
+    sequence.add (this);
+    XassignIOBuffer (hopCount, highestAudio, highestLogic);
+}
+
+//==============================================================================
+namespace
+{
+    void enterBuffer (XCompilableIO& point, std::map<juce::int16, juce::int16>& audioMap, juce::uint16& audioCounter,
+                      std::map<juce::int16, juce::int16>& logicMap, juce::uint16& logicCounter, const char* typeMessage)
+    {
+        std::map<juce::int16, juce::int16>* map = nullptr;
+        juce::uint16* counter = nullptr;
+
+        switch (point.ioPointType)
+        {
+            case XIOTYPE_LOCAL_AUDIO:   map = &audioMap; counter = &audioCounter; break;
+            case XIOTYPE_LOCAL_LOGIC:
+            case XIOTYPE_LOCAL_CONTROL: map = &logicMap; counter = &logicCounter; break;
+            default:
+                XLogger::Xlog (XLOG_ERROR, typeMessage);
+                return;
+        }
+
+        const auto key = (juce::int16) point.ioBuffer;
+
+        if (map->find (key) == map->end())
+        {
+            (*map)[key] = (juce::int16) *counter;
+            *counter = (juce::uint16) (*counter + 1);
+        }
+    }
+
+    XCompilableIO* connectedOutput (const XConnectivityComponent& module, int index)
+    {
+        auto* point = dynamic_cast<XCompilableIO*> (XConnectivityComponent::XgetPointAt (module.outputPoints, index));
+        return point != nullptr && point->ioConnected ? point : nullptr;
+    }
+}
+
+void XDSPCompilableComponent::XreMapInterCoreIOBuffers (std::map<juce::int16, juce::int16>& audioMap, juce::uint16& audioCounter,
+                                                        std::map<juce::int16, juce::int16>& logicMap, juce::uint16& logicCounter)
+{
+    for (int i = 0; i < numOutPoints; ++i)
+    {
+        auto* point = connectedOutput (*this, i);
+
+        if (point == nullptr)
+            continue;
+
+        if (! point->XisOutput())
+        {
+            XLogger::Xlog (XLOG_ERROR, "XCompilableIO::XisConnectedToDifferentCore: Invalid IO point behaviour!");
+            continue;
+        }
+
+        bool crosses = false;
+
+        for (auto* link : point->ioOutputLinks)
+            if (auto* wire = dynamic_cast<XCompilableLink*> (link))
+            {
+                auto* destination = dynamic_cast<XCompilableComponent*> (wire->destComponent);
+                crosses = crosses || (destination != nullptr ? destination->XgetCoreNumber() : 0) != XgetCoreNumber();
+            }
+
+        if (crosses)
+            enterBuffer (*point, audioMap, audioCounter, logicMap, logicCounter,
+                         "XDSPCompilableComponent::XreMapInterCoreIOBuffers: Invalid point type!");
+    }
+}
+
+void XDSPCompilableComponent::XreMapOtherIOBuffers (std::map<juce::int16, juce::int16>& audioMap, juce::uint16& audioCounter,
+                                                    std::map<juce::int16, juce::int16>& logicMap, juce::uint16& logicCounter)
+{
+    for (int i = 0; i < numOutPoints; ++i)
+        if (auto* point = connectedOutput (*this, i))
+            enterBuffer (*point, audioMap, audioCounter, logicMap, logicCounter,
+                         "XDSPCompilableComponent::XreMapOtherIOBuffers: Invalid point type!");
+}

@@ -1,0 +1,157 @@
+#pragma once
+
+#include "XDSPModuleComponent.h"
+
+#include <definitions/XDSPModuleDefinition.h>
+
+#include <map>
+
+class XDSPKavrelNetlist;
+
+//==============================================================================
+/**
+    A DSP module that runs on a processor: every processing module of the DSP
+    module library, and the base of the IO, feedback and action-trigger
+    modules. The factory builds it for every DSP module id without a class of
+    its own.
+
+    It adds the module's place on the processor (its DSP core, saved as CORE)
+    and its cost (MIPS and seven memory kinds, raw and as percentages of the
+    processor's capacities; the percentages are saved as MIPS and Memory), the
+    per-compile reset, the sequence builder and the module's record in the
+    netlist image.
+
+    @code
+    <COMPONENT DEF_ID="5" ... NUM_FRQ="0" CORE="1" MIPS="12.5" Memory="1 0 0 0 0 0 0 ">
+    @endcode
+
+    Message thread only; the compile operations use the current IO-buffer
+    pools (XCompilePoolScope).
+*/
+class XDSPCompilableComponent : public XDSPModuleComponent
+{
+public:
+    XDSPCompilableComponent() = default;
+    ~XDSPCompilableComponent() override = default;
+
+    //==============================================================================
+    /** Channel limits, core, costs and percentages 0; the DSP module's
+        initialisation; then the definition. */
+    void XobjectInitialize() override;
+
+    /** The DSP module's clone; into a compilable DSP module (logged
+        otherwise) the core number and the eight percentages. */
+    void XobjectClone (XBaseObject* target, bool copy) override;
+
+    /** The DSP module's attributes, then CORE (0), MIPS (0) and the up to seven
+        numbers of Memory (those missing keep their value). True. */
+    bool XloadXMLAttribute (juce::XmlElement* element) override;
+
+    /** The DSP module's attributes, then CORE, MIPS and Memory (seven numbers,
+        each followed by a blank). */
+    bool XupdateXMLAttribute (juce::OutputStream* stream, bool second, bool third) override;
+
+    /** The DSP module's entries, then read-only: core (from 1), MIPS and
+        memory percentages. */
+    bool XloadPropertyAttributes (XPropertyDataList& list, bool editing, bool dragAndDrop) override;
+
+    /** The rebuild; when it succeeds the resource listeners are asked for a
+        resource update, last first. */
+    bool XreConstructIOPointsFromDefinition() override;
+
+    bool XisSource() override       { return moduleDefinition != nullptr && moduleDefinition->XisSignalSource(); }
+    bool XisOutput() override       { return moduleDefinition != nullptr && moduleDefinition->XisSignalOutput(); }
+    int XgetCoreNumber() override   { return (int) coreNumber; }
+
+    //==============================================================================
+    /** @name Compile
+        Called by the schematic compile, in this order: reset, walk and
+        sequence, renumbering (several cores), then per module of the sequence
+        the counters and the record. */
+    /** @{ */
+    /** Resets the module for a compile and adds it and its pins to the
+        totals. False, logged, without a definition or for a point list entry
+        that is no compilable wire. */
+    virtual bool XcompileInitialization (juce::uint16& moduleCount, juce::uint16& pinCount);
+
+    /** Adds the module and its pins to the counters of its core. True. */
+    virtual bool XupdateModuleCountAndIOPin (juce::Array<juce::uint16>& moduleCounts, juce::Array<juce::uint16>& pinCounts);
+
+    /** For a module of hop count hopCount: appended to the sequence, marked
+        ready and given its buffers. */
+    virtual void XfillInSequenceArray (int hopCount, juce::Array<XDSPCompilableComponent*>& sequence, int& length,
+                                       juce::uint16& highestAudio, juce::uint16& highestLogic);
+
+    /** Appends the module's record (big-endian words) to the section of its
+        core: definition id, inputs, outputs, bands, then one word per point of
+        the definition's groups in order, physical words on IO modules, padded
+        to four bytes. With remap the buffers go through the maps. Returns the
+        section's length in bytes, or 0 (logged) for a missing netlist or a
+        point that does not match the definition. A word that no longer fits
+        leaves the length at the section's capacity. */
+    virtual juce::uint16 XwriteNetlistData (XDSPKavrelNetlist* netlist, bool remap,
+                                            std::map<juce::int16, juce::int16>& audioMap,
+                                            std::map<juce::int16, juce::int16>& logicMap);
+
+    /** Enters the buffers of outputs wired to a module on another core into
+        the maps, numbering on from the counters. */
+    virtual void XreMapInterCoreIOBuffers (std::map<juce::int16, juce::int16>& audioMap, juce::uint16& audioCounter,
+                                           std::map<juce::int16, juce::int16>& logicMap, juce::uint16& logicCounter);
+
+    /** Enters the buffers of every other connected output likewise. */
+    virtual void XreMapOtherIOBuffers (std::map<juce::int16, juce::int16>& audioMap, juce::uint16& audioCounter,
+                                       std::map<juce::int16, juce::int16>& logicMap, juce::uint16& logicCounter);
+
+    /** (inputs or outputs) + (outputs or inputs) + 1, in 16 bits. */
+    juce::uint16 XgetPinCount() const noexcept;
+    /** @} */
+
+    //==============================================================================
+    /** Computes the module's MIPS and memory costs from its definition's cost
+        figures of its family, its shape and the sampling rate
+        (KavrelDSPSamplingRate), and the percentages of the given capacities;
+        a percentage of capacity 0 keeps its value. Beyond a hard-coded table
+        its largest row is used, logged. Logged and nothing changed without a
+        definition. */
+    void XcalculateModuleResource (juce::uint32 mipsCapacity, const juce::uint32* memoryCapacity, int samplingRate);
+
+    static constexpr int C_roomCombinerRows = 32;
+    static constexpr int C_firRows = 12;
+    /** Hard-coded costs per family: room combiner (id 125) by channel count
+        1-32, FIR (ids 65, 66) per channel by band selection 1-12. */
+    static const juce::uint32 C_roomCombinerMIPs[2][C_roomCombinerRows];
+    static const juce::uint32 C_roomCombinerDM[2][C_roomCombinerRows];
+    static const juce::uint32 C_firMIPs[2][C_firRows];
+    static const juce::uint32 C_firDM[2][C_firRows];
+    static const juce::uint32 C_firPM[2][C_firRows];
+
+    //==============================================================================
+    XDSPModuleDefinition* moduleDefinition = nullptr;   ///< not owned; may be null
+    juce::uint16 firstChannelLimit = 0;                 ///< hardware module: MAX_HW_MIC_PRE_CHNL
+    juce::uint16 secondChannelLimit = 0;                ///< hardware module: MAX_HW_LOGIC_OUT_CHNL
+    juce::uint32 coreNumber = 0;                        ///< CORE, from 0
+    juce::uint32 mipsCost = 0;
+    juce::uint32 memoryCost[XDSPModuleResource::C_numMemoryKinds] {};
+    double mipsPercentage = 0.0;                        ///< MIPS
+    double memoryPercentage[XDSPModuleResource::C_numMemoryKinds] {};   ///< Memory
+
+    static const juce::String C_compileCoreTag;         ///< " CORE=\""
+    static const juce::String C_compileMIPSTag;         ///< " MIPS=\""
+    static const juce::String C_compileMemoryTag;       ///< " Memory=\""
+
+    /** The names of the seven memory kinds, "Data Mem A" to "External Mem". */
+    static const juce::String C_memoryKindName[XDSPModuleResource::C_numMemoryKinds];
+
+protected:
+    /** The physical word of a point of group 1 of an IO module; false with
+        nothing to write for an unknown device type. */
+    bool xphysicalWord (bool inputSide, int ioType, int channel, int index, juce::uint16& word);
+
+    /** Resets one point list for a compile; false for a bad wire. */
+    bool xresetPoints (juce::Array<XIO*>& points, int declared, const char* sizeMessage);
+
+private:
+    void xtakeDefinition();
+
+    JUCE_DECLARE_NON_COPYABLE (XDSPCompilableComponent)
+};

@@ -1,0 +1,140 @@
+#include "XDSPCompilableComponent.h"
+
+#include <base/core/XLogger.h>
+
+namespace
+{
+    constexpr KavrelObjectID roomCombinerID = 125, firID = 65, firSecondID = 66;
+
+
+    constexpr juce::uint32 roomCombinerMemory (int n)
+    {
+        return n <= 1 ? 0u : (juce::uint32) (6 * n * n + 60 * n + 314);
+    }
+
+    constexpr int firTaps[XDSPCompilableComponent::C_firRows] = { 127, 255, 383, 511, 639, 767, 1023, 2047, 3071, 4095, 4095, 4095 };
+}
+
+const juce::uint32 XDSPCompilableComponent::C_roomCombinerMIPs[2][C_roomCombinerRows] =
+{
+    { 0, 3515, 5213, 7175, 9401, 11891, 14645, 17663, 20945, 24491, 28301, 32375, 36713, 41315, 46181, 51311,
+      57600, 63000, 69000, 75600, 82200, 88800, 96000, 103800, 111000, 118800, 127200, 135600, 144600, 153600, 162600, 172200 },
+    { 0, 12028, 13049, 14474, 16256, 18566, 21113, 24182, 26924, 29768, 32846, 36158, 39704, 43065, 46586, 50705,
+      57600, 63000, 69000, 75000, 81600, 88800, 95400, 103200, 110400, 118200, 126600, 135000, 143400, 152400, 161400, 170400 }
+};
+
+#define KAVREL_RC_DM { roomCombinerMemory (1), roomCombinerMemory (2), roomCombinerMemory (3), roomCombinerMemory (4), \
+    roomCombinerMemory (5), roomCombinerMemory (6), roomCombinerMemory (7), roomCombinerMemory (8), roomCombinerMemory (9), \
+    roomCombinerMemory (10), roomCombinerMemory (11), roomCombinerMemory (12), roomCombinerMemory (13), roomCombinerMemory (14), \
+    roomCombinerMemory (15), roomCombinerMemory (16), roomCombinerMemory (17), roomCombinerMemory (18), roomCombinerMemory (19), \
+    roomCombinerMemory (20), roomCombinerMemory (21), roomCombinerMemory (22), roomCombinerMemory (23), roomCombinerMemory (24), \
+    roomCombinerMemory (25), roomCombinerMemory (26), roomCombinerMemory (27), roomCombinerMemory (28), roomCombinerMemory (29), \
+    roomCombinerMemory (30), roomCombinerMemory (31), roomCombinerMemory (32) }
+
+const juce::uint32 XDSPCompilableComponent::C_roomCombinerDM[2][C_roomCombinerRows] = { KAVREL_RC_DM, KAVREL_RC_DM };
+#undef KAVREL_RC_DM
+
+#define KAVREL_FIR(a, b) { a * firTaps[0] + b, a * firTaps[1] + b, a * firTaps[2] + b, a * firTaps[3] + b, a * firTaps[4] + b, \
+    a * firTaps[5] + b, a * firTaps[6] + b, a * firTaps[7] + b, a * firTaps[8] + b, a * firTaps[9] + b, a * firTaps[10] + b, \
+    a * firTaps[11] + b }
+
+const juce::uint32 XDSPCompilableComponent::C_firMIPs[2][C_firRows] = { {}, KAVREL_FIR (32, 514) };
+const juce::uint32 XDSPCompilableComponent::C_firDM[2][C_firRows]   = { {}, KAVREL_FIR (1, 20) };
+const juce::uint32 XDSPCompilableComponent::C_firPM[2][C_firRows]   = { {}, KAVREL_FIR (1, 7) };
+#undef KAVREL_FIR
+
+namespace
+{
+    /** The row for a count of 1 to rows; beyond the table its largest row, logged. */
+    int tableRow (int count, int rows, const juce::String& message)
+    {
+        if (count >= 1 && count <= rows)
+            return count - 1;
+
+        XLogger::Xlog (XLOG_ERROR, message + juce::String (count));
+        return rows - 1;
+    }
+
+    juce::uint32 rateFactor (int samplingRate)
+    {
+        return samplingRate == 1 ? 2u : samplingRate == 2 ? 4u : 1u;
+    }
+}
+
+void XDSPCompilableComponent::XcalculateModuleResource (juce::uint32 mipsCapacity, const juce::uint32* memoryCapacity,
+                                                        int samplingRate)
+{
+    xtakeDefinition();
+
+    if (moduleDefinition == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XDSPCompilableComponent::XcalculateModuleResource: Connot obtain module definition!");
+        return;
+    }
+
+    const auto& cost = moduleDefinition->XgetResource();
+    const int f = XgetDSPDeviceType() == 1 ? 1 : 0;
+    const auto id = (KavrelObjectID) moduleDefinition->XgetDefinitionID();
+    const bool roomCombiner = id == roomCombinerID, fir = id == firID || id == firSecondID;
+    const int bands = bandCount;
+
+    int n = numInGroups;
+
+    if (! cost.channelOnly[f])
+        n = numInGroups * juce::jmax (1, numOutGroups) * juce::jmax (1, bands);
+
+    const bool single = (n == 0 || n == 1) && bands <= 1;
+    const juce::String roomText ("XDSPCompilableComponent::XcalculateModuleResource: Room combiner exceed number of channels :!");
+    const juce::String firText ("XDSPCompilableComponent::XcalculateModuleResource: FIR exceed number of Frequency Band :!");
+    auto roomRow = [&] { return tableRow (n, C_roomCombinerRows, roomText); };
+    auto firRow = [&] { return tableRow (bands, C_firRows, firText); };
+    const auto formulaMips = (juce::uint32) (cost.mipsFirstChannel[f] + cost.mipsBase[f] + (n - 1) * cost.mipsAddChannel[f]);
+
+    if (single)
+        mipsCost = (juce::uint32) (cost.mipsFirstChannel[f] + cost.mipsBase[f]);
+    else if (! cost.mipsHardcode[f])
+        mipsCost = formulaMips;
+    else if (roomCombiner)
+        mipsCost = C_roomCombinerMIPs[f][roomRow()];
+    else if (fir)
+        mipsCost = C_firMIPs[f][firRow()] * (juce::uint32) n;
+    else
+    {
+        // No table for this kind: its figures are the only cost it has.
+        XLogger::Xlog (XLOG_ERROR, "XDSPCompilableComponent::XcalculateModuleResource: No hard-coded MIPS for module:" + juce::String (id));
+        mipsCost = formulaMips;
+    }
+
+    mipsCost *= rateFactor (samplingRate);
+
+    if (mipsCapacity != 0)
+        mipsPercentage = (double) mipsCost / (double) mipsCapacity * 100.0;
+
+    for (int i = 0; i < XDSPModuleResource::C_numMemoryKinds; ++i)
+    {
+        bool formula = true;
+        juce::uint32 value = 0;
+
+        if (single)
+            value = (juce::uint32) (cost.memoryFirstChannel[f][i] + cost.memoryBase[f][i]);
+        else if (cost.memoryHardcode[f] && i == 0 && roomCombiner)
+            value = C_roomCombinerDM[f][roomRow()], formula = false;
+        else if (cost.memoryHardcode[f] && i == 0 && fir)
+            value = C_firDM[f][firRow()] * (juce::uint32) n, formula = false;
+        else if (cost.memoryHardcode[f] && i == 2 && fir)
+            value = C_firPM[f][firRow()] * (juce::uint32) n, formula = false;
+        else
+            value = (juce::uint32) (cost.memoryFirstChannel[f][i] + cost.memoryBase[f][i] + (n - 1) * cost.memoryAddChannel[f][i]);
+
+        if (i == XDSPModuleResource::C_numMemoryKinds - 1 && formula)
+            value *= rateFactor (samplingRate);
+
+        if ((value & 1u) != 0)
+            ++value;
+
+        memoryCost[i] = value;
+
+        if (memoryCapacity != nullptr && memoryCapacity[i] != 0)
+            memoryPercentage[i] = (double) value / (double) memoryCapacity[i] * 100.0;
+    }
+}
