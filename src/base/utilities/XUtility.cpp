@@ -12,6 +12,20 @@ namespace
 {
     std::atomic<XUtility::XMessageLookup> messageLookup { nullptr };
     std::atomic<XUtility::XMessageLookup> labelLookup { nullptr };
+
+    /** The row from the table behind seam, or english without a table or text. */
+    juce::String lookUp (const std::atomic<XUtility::XMessageLookup>& seam, int row, const juce::String& english)
+    {
+        if (auto lookup = seam.load())
+        {
+            auto text = lookup (row);
+
+            if (text.isNotEmpty())
+                return text;
+        }
+
+        return english;
+    }
 }
 
 const juce::String XUtility::C_stringEmpty;
@@ -232,26 +246,10 @@ void XUtility::XsetLabelLookup (XMessageLookup lookup) noexcept
 
 juce::String XUtility::XgetLabel (int row, const juce::String& english)
 {
-    if (auto lookup = labelLookup.load())
-    {
-        auto text = lookup (row);
-
-        if (text.isNotEmpty())
-            return text;
-    }
-
-    return english;
+    return lookUp (labelLookup, row, english);
 }
 
 juce::String XUtility::XgetMessage (int row, const juce::String& english)
 {
-    if (auto lookup = messageLookup.load())
-    {
-        auto text = lookup (row);
-
-        if (text.isNotEmpty())
-            return text;
-    }
-
-    return english;
+    return lookUp (messageLookup, row, english);
 }

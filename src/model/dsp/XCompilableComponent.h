@@ -298,8 +298,12 @@ protected:
     /** Writes the current values, the presets and the editing attributes. */
     bool xupdatePresetsXML (juce::OutputStream* stream, bool second, bool third);
 
-private:
+    /** The highest hop count of the connected inputs (0 for a source) into
+        highest, kept in maxInputHopCount; false while an input's source has
+        not been reached or an input point is not an input. */
     bool xfindInputHopCount (int& highest);
+
+private:
     bool xplacePreset (std::unique_ptr<XModulePreset> preset);
 
     JUCE_DECLARE_NON_COPYABLE (XCompilableComponent)

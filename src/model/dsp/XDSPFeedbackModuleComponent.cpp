@@ -23,38 +23,8 @@ bool XDSPFeedbackModuleComponent::XcompileObject()
 
     // Its inputs are read only to keep the walk's state alike on every module:
     // the source half's place does not follow from them.
-    if (XisSource())
-    {
-        maxInputHopCount = 0;
-        inputHopCountKnown = true;
-    }
-    else if (! inputHopCountKnown)
-    {
-        maxInputHopCount = 0;
-        inputHopCountKnown = true;
-
-        for (auto* point : inputPoints)
-        {
-            auto* input = compilable (point);
-
-            if (input == nullptr || ! input->ioConnected)
-                continue;
-
-            if (! input->XisInput())
-            {
-                XLogger::Xlog (XLOG_ERROR, "XCompilableIO::XgetInputHopCount: Invalid IO point behaviour!");
-                inputHopCountKnown = false;
-            }
-            else if (input->hopCount < 0)
-            {
-                inputHopCountKnown = false;
-            }
-            else
-            {
-                maxInputHopCount = juce::jmax (maxInputHopCount, input->hopCount);
-            }
-        }
-    }
+    int highest = 0;
+    xfindInputHopCount (highest);
 
     // The source half runs first whatever feeds the sink half.
     outputHopCount = 1;

@@ -330,7 +330,9 @@ TEST (XDSPModuleComponent, OnlyTheConfigurableEchoCancellerOffersModifyConfig)
         EXPECT_EQ (list.entries[KPROP_MODIFY_CONFIG].present, id == 151);
 
         if (id == 151)
+        {
             EXPECT_EQ (list.entries[KPROP_MODIFY_CONFIG].value.toString(), "Modify Config");
+        }
     }
 }
 
