@@ -1,6 +1,6 @@
 // A project file (".pjxml") chosen by the user: its PROJECT element with the
 // devices (701002 a Dante device, 701004 the user-defined device), presets,
-// schedule and control-logic schematic, opened, saved, opened and saved again
+// schedule and control-logic schematic with the shipped control-logic blocks, opened, saved, opened and saved again
 // until the bytes settle.
 
 #include "XFuzzTarget.h"
@@ -10,6 +10,7 @@
 #include <model/container/XProjectContainer.h>
 #include <model/devices/XBaseDevice.h>
 #include <model/system/XSystemIO.h>
+#include <definitions/BinaryData.h>
 #include <definitions/XDefinitionLibraryManager.h>
 
 namespace
@@ -33,6 +34,11 @@ namespace
             auto& manager = XDefinitionLibraryManager::C_Singleton;
             XfuzzCheck (manager.ioBoardLibrary.XloadLibraryText (boards), "the board definitions do not load");
             XfuzzCheck (manager.pelmorDeviceLibrary.XloadLibraryText (devices), "the device definitions do not load");
+
+            int size = 0;
+            const char* blocks = BinaryData::getNamedResource ("KavrelCTLComponentConf_xml", size);
+            XfuzzCheck (blocks != nullptr && manager.ctlLibrary.XloadLibraryText (juce::String::fromUTF8 (blocks, size)),
+                        "the control-logic blocks do not load");
         }
 
         ~Definitions()  { XDefinitionLibraryManager::XcleanupLibraries(); }

@@ -25,6 +25,10 @@ public:
     /** The DSP value that a user-interface value maps to; false when none. */
     virtual bool XlookupDSPValue (int uiValue, int& dspValue) const = 0;
 
+    /** The user-interface value that a DSP value maps back to; false when
+        none (also for tables that map only one way). */
+    virtual bool XlookupUIValue (int dspValue, int& uiValue) const   { juce::ignoreUnused (dspValue, uiValue); return false; }
+
     /** The display text of a DSP value; false when none. */
     virtual bool XlookupDisplayText (int dspValue, juce::String& text) const = 0;
 

@@ -19,5 +19,6 @@ enum KavrelEditingPanelType : int
 {
     XEDITING_PANEL_SINGLE       = 0,   ///< one editor of the container (or of one page)
     XEDITING_PANEL_PAGES        = 1,   ///< one editor per page of the container
-    XEDITING_PANEL_SCHEDULER    = 3    ///< the schedule table
+    XEDITING_PANEL_SCHEDULER    = 3,   ///< the schedule table
+    XEDITING_PANEL_CONTROL_LOGIC = 4   ///< the control-logic schematic
 };

@@ -13,11 +13,13 @@
 #include <model/compilable/XDSP3rdPartyControlList.h>
 #include <model/compilable/XDSPComponentEditingAttributes.h>
 #include <model/dsp/XCompilableComponent.h>
+#include <model/logic/XCTLCompilableComponent.h>
 #include <model/component/XComponentEditingAttributes.h>
 #include <model/panel/XControlPanelContainer.h>
 #include <model/project/XProjectPreset.h>
 #include <model/project/XProjectScheduleComponent.h>
 #include <model/project/XProjectThirdPartyControlComponent.h>
+#include <model/schematic/XSchematicContainer.h>
 
 namespace
 {
@@ -42,9 +44,11 @@ void XBaseContainer::XregisterClasses()
     registerClass<XControlPanelWebContainer> (factory, "XControlPanelWebContainer");
     registerClass<XCANControllerContainer> (factory, "XCANControllerContainer");
     registerClass<XControlPanelCANContainer> (factory, "XControlPanelCANContainer");
+    registerClass<XSchematicContainer> (factory, "XSchematicContainer");
 
     XComponentEditingAttributes::XregisterClasses();
     registerClass<XDSPComponentEditingAttributes> (factory, "XDSPComponentEditingAttributes");
     registerClass<XDSP3rdPartyControlList> (factory, "XDSP3rdPartyControlList");
     XCompilableComponent::XregisterClasses();
+    XCTLCompilableComponent::XregisterClasses();
 }

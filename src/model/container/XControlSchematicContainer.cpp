@@ -1,7 +1,8 @@
 #include "XControlSchematicContainer.h"
+#include "XContainerEditors.h"
 
 #include <model/component/XComponentXML.h>
-#include <model/dsp/XCompilableComponent.h>
+#include <model/logic/XCTLCompilableComponent.h>
 
 #include <base/core/XLogger.h>
 #include <base/settings/XXMLUtility.h>
@@ -25,6 +26,20 @@ XControlSchematicContainer::XControlSchematicContainer()
 }
 
 //==============================================================================
+bool XControlSchematicContainer::XcreateObjectEditor (XBaseObject* owner, KavrelEditingPanelType& panelType,
+                                                      juce::Array<XBaseObject*>& editors)
+{
+    panelType = XEDITING_PANEL_CONTROL_LOGIC;
+    auto* editor = XContainerEditors::XcreateEditor (C_editorObjectID, owner, xgetContainerObject(),
+                                                     "XControlSchematicContainer->XcreateObjectEditor");
+
+    if (editor == nullptr)
+        return false;
+
+    editors.add (editor);
+    return true;
+}
+
 bool XControlSchematicContainer::XallowComponentPaste (unsigned int pasteKind)
 {
     return (pasteKind & C_pasteMask) != 0;
@@ -34,7 +49,7 @@ void XControlSchematicContainer::XaddChild (XBaseObject* child)
 {
     // The logic runs on the Pelmor processor that holds the controller role,
     // whatever family the block was made for.
-    if (auto* block = dynamic_cast<XCompilableComponent*> (child))
+    if (auto* block = dynamic_cast<XCTLCompilableComponent*> (child))
         block->dspDeviceType = pelmorFamily;
 
     XDocumentContainer::XaddChild (child);
@@ -95,27 +110,64 @@ bool XControlSchematicContainer::XupdateXML (juce::OutputStream* stream, bool fu
 }
 
 //==============================================================================
-bool XControlSchematicContainer::xpreCompileSchematic (juce::Array<XCompilableComponent*>& sequence,
+bool XControlSchematicContainer::xpreCompileSchematic (juce::Array<XCTLCompilableComponent*>& sequence,
                                                        juce::uint16& blockCount, juce::uint16& pointTotal,
-                                                       juce::uint16&, juce::uint16& highestLogic,
+                                                       juce::uint16& highestAudio, juce::uint16& highestLogic,
                                                        KavrelResultStatus& status, juce::String& message)
 {
-    blockCount = 0;
-    pointTotal = 0;
-    highestLogic = 0;
-
-    // The blocks' hop-count walk and buffer assignment are not part of this
-    // build: a schematic holding blocks cannot be ordered and is refused the
-    // way an unorderable one is, never passed on half numbered.
-    int blocks = 0;
+    juce::Array<XCTLCompilableComponent*> blocks;
 
     for (auto* child : children)
-        if (dynamic_cast<XCompilableComponent*> (child) != nullptr)
-            ++blocks;
+        if (auto* block = dynamic_cast<XCTLCompilableComponent*> (child))
+            blocks.add (block);
 
-    blockCount = (juce::uint16) blocks;
+    blockCount = 0;
+    pointTotal = 0;
 
-    if (blocks == 0 && sequence.isEmpty())
+    for (auto* block : blocks)
+        block->XcompileInitialization (blockCount, pointTotal);
+
+    // The walk starts at every source and every block that nothing feeds;
+    // everything downstream is reached from there.
+    for (auto* block : blocks)
+    {
+        bool fed = false;
+
+        for (int i = 0; i < block->numInPoints && ! fed; ++i)
+            if (auto* point = dynamic_cast<XCompilableIO*> (XConnectivityComponent::XgetPointAt (block->inputPoints, i)))
+                fed = point->ioConnected;
+
+        if (block->XisSource() || ! fed)
+            block->XcompileObject();
+    }
+
+    // Outputs act on what every other block produced in the same cycle.
+    // Feedback blocks keep their place: they close a loop, they do not end it.
+    for (auto* block : blocks)
+        if (block->XisOutput() && ! block->XisFeedback())
+            block->outputHopCount = blockCount;
+
+    highestLogic = 0;
+    int placed = 0;
+
+    for (int pass = 1; pass <= (int) blockCount; ++pass)
+    {
+        for (auto* block : blocks)
+        {
+            if (block->outputHopCount != pass)
+                continue;
+
+            block->readyForAssignment = true;
+            sequence.add (block);
+            ++placed;
+            block->XassignIOBuffer (pass, highestAudio, highestLogic);
+        }
+
+        if (placed >= (int) blockCount)
+            break;
+    }
+
+    if (placed == (int) blockCount && sequence.size() == (int) blockCount)
         return true;
 
     XLogger::Xlog (XLOG_ERROR, "XControlSchematicContainer::xpreCompileSchematic: Invalid Sequence!");

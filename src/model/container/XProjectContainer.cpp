@@ -1,20 +1,26 @@
 #include "XProjectContainer.h"
+#include "XContainerEditors.h"
 #include "XProjectScheduleContainer.h"
 
 #include <model/component/XComponentXML.h>
 #include <model/devices/XBaseDevice.h>
+#include <model/devices/XDSPBaseDevice.h>
 #include <model/project/XProjectPreset.h>
 
 #include <base/core/XLogger.h>
 #include <base/core/XObjectFactory.h>
+#include <base/parameters/XPropertyDataList.h>
 #include <base/settings/XXMLReader.h>
 #include <base/settings/XXMLUtility.h>
 #include <base/utilities/XUtility.h>
 
-const juce::String XProjectContainer::C_allowedXMLNode[15] = {
+// The plain third-party device writes THIRD_PARTY_DEVICE; without it here a
+// project holding one would lose it on the way back in.
+const juce::String XProjectContainer::C_allowedXMLNode[C_numAllowedXMLNodes] = {
     "COMPONENT", "OSTREVIN_DEVICE", "QEVPANEL_MINI_DEVICE", "QEVPANEL_TOUCH_DEVICE", "QEVPANEL_PC_DEVICE",
     "OSTREVIN_SITE_MASTER_DEVICE", "DANTE_DEVICE", "GENERIC_DEVICE", "QEVCONSOLE_DEVICE", "PELMOR_DSP_DEVICE",
-    "PELMOR_CONTROL_DEVICE", "DRAVO_DEVICE", "PELMOR_ZNB_IO_DEVICE", "ZNB_QUILO_DEVICE", "HALVERCOTT_DSP_DEVICE"
+    "PELMOR_CONTROL_DEVICE", "DRAVO_DEVICE", "PELMOR_ZNB_IO_DEVICE", "ZNB_QUILO_DEVICE", "HALVERCOTT_DSP_DEVICE",
+    "THIRD_PARTY_DEVICE"
 };
 
 const juce::String XProjectContainer::C_elementName ("PROJECT");
@@ -28,6 +34,19 @@ const juce::String XProjectContainer::C_descriptionTag (XComponentXML::XmakeTag 
 const juce::String XProjectContainer::C_noteTag (XComponentXML::XmakeTag ("NOTE"));
 const juce::String XProjectContainer::C_keyTag (XComponentXML::XmakeTag ("KEY"));
 const juce::String XProjectContainer::C_powerOnPresetTag (XComponentXML::XmakeTag ("POWERON_PRESET"));
+const juce::String XProjectContainer::C_schedulerFileName ("systemScheduler.conf");
+const juce::String XProjectContainer::C_controlSchematicFileName ("ProjectControlSchematic.xml");
+
+namespace
+{
+    constexpr int labelLastPowerOffValue = 696;
+
+    void markModified (XBaseObject* object)
+    {
+        if (auto* component = dynamic_cast<XComponent*> (object))
+            component->XpropagateParentModifiedState (true);
+    }
+}
 
 void XProjectContainer::XregisterClasses()
 {
@@ -46,7 +65,7 @@ juce::String XProjectContainer::XpasswordKey (const juce::String& password)
 XProjectContainer::XProjectContainer()
 {
     containerKind = XSELECTION_PROJECT;
-    XsetAllowedTags (C_allowedXMLNode, 15);
+    XsetAllowedTags (C_allowedXMLNode, C_numAllowedXMLNodes);
 
     presetContainer = std::make_unique<XProjectPresetContainer>();
     presetContainer->objectID = XProjectPresetContainer::C_objectID;
@@ -97,6 +116,113 @@ bool XProjectContainer::XpropagateChildModifiedState (bool isModified)
         scheduleContainer->XpropagateChildModifiedState (isModified);
 
     controlSchematic->XpropagateChildModifiedState (isModified);
+    return true;
+}
+
+void XProjectContainer::XaddChild (XBaseObject* child)
+{
+    XDocumentContainer::XaddChild (child);
+
+    auto* added = dynamic_cast<XBaseDevice*> (child);
+
+    if (added == nullptr)
+        return;
+
+    auto someProcessorHolds = [this, added] (KavrelProjectOptionComponent role)
+    {
+        for (auto* other : children)
+            if (auto* device = dynamic_cast<XBaseDevice*> (other); device != nullptr && device != added
+                && device->XisPelmorDSPDevice() && device->XgetProjectRole (role))
+                return true;
+
+        return false;
+    };
+
+    if (added->XisPelmorDSPDevice() && added->XisNewDevice())
+    {
+        const bool scheduler = added->XisProjectRoleSupported (XPROJECT_OPTION_SCHEDULER)
+                            && ! someProcessorHolds (XPROJECT_OPTION_SCHEDULER)
+                            && ! XcheckSiteManagerDeviceExists();
+        added->XsetProjectRole (XPROJECT_OPTION_SCHEDULER, scheduler);
+        markModified (child);
+
+        const bool controller = added->XisProjectRoleSupported (XPROJECT_OPTION_CONTROLLER)
+                             && ! someProcessorHolds (XPROJECT_OPTION_CONTROLLER);
+        added->XsetProjectRole (XPROJECT_OPTION_CONTROLLER, controller);
+        markModified (child);
+    }
+    else if (added->XisSiteManagerDevice())
+    {
+        // The older line's site manager runs the schedule of the whole site.
+        for (auto* other : children)
+            if (auto* device = dynamic_cast<XBaseDevice*> (other); device != nullptr && device->XisPelmorDSPDevice()
+                && device->XgetProjectRole (XPROJECT_OPTION_SCHEDULER))
+            {
+                device->XsetProjectRole (XPROJECT_OPTION_SCHEDULER, false);
+                markModified (other);
+            }
+    }
+}
+
+void XProjectContainer::XremoveChild (XBaseObject* child)
+{
+    if (auto* removed = dynamic_cast<XBaseDevice*> (child); removed != nullptr && removed->XisPelmorControlDevice())
+        for (auto* other : children)
+            if (auto* device = dynamic_cast<XBaseDevice*> (other); device != nullptr && device->XisPelmorDSPDevice())
+                device->XremoveAssoicatedControlDevice (removed);
+
+    XDocumentContainer::XremoveChild (child);
+}
+
+XBaseObject* XProjectContainer::XcreateObjectEditorForChild (XBaseObject* owner, XBaseObject* child)
+{
+    if (child == nullptr || ! children.contains (child))
+    {
+        XLogger::Xlog (XLOG_ERROR, "XProjectContainer->XcreateObjectEditorForChild: Child not found!");
+        return nullptr;
+    }
+
+    return XContainerEditors::XcreateEditor (C_editorObjectID, owner, xgetContainerObject(),
+                                             "XProjectContainer->XcreateObjectEditorForChild");
+}
+
+//==============================================================================
+bool XProjectContainer::XloadPropertyAttributes (XPropertyDataList& list, bool editing, bool dragAndDrop)
+{
+    XDocumentContainer::XloadPropertyAttributes (list, editing, dragAndDrop);
+
+    if (projectType != 1)
+        return true;
+
+    const bool readOnly = ! (editing && dragAndDrop) || nonEditable;
+    list.XaddPropertyData (C_powerOnPresetProperty, readOnly, presetContainer->XgetPresetName (powerOnPreset));
+    list.XsetPropertyOptions (C_powerOnPresetProperty, presetContainer->optionNames, presetContainer->optionValues);
+    return true;
+}
+
+bool XProjectContainer::XupdatePropertyAttributes (KavrelPropertyID id, juce::var& value)
+{
+    if (id != C_powerOnPresetProperty)
+        return XDocumentContainer::XupdatePropertyAttributes (id, value);
+
+    const auto text = value.toString();
+    uint16_t selected = C_noPowerOnPreset;
+
+    if (text != XUtility::XgetLabel (labelLastPowerOffValue, "Last Power Off Value"))
+    {
+        for (auto* child : presetContainer->children)
+            if (auto* preset = dynamic_cast<XProjectPreset*> (child); preset != nullptr && preset->presetName == text)
+            {
+                selected = preset->presetID;
+                break;
+            }
+    }
+
+    if (selected == powerOnPreset)
+        return false;
+
+    powerOnPreset = selected;
+    XpropagateParentModifiedState (true);
     return true;
 }
 
@@ -224,6 +350,10 @@ bool XProjectContainer::XloadXML (juce::XmlElement* element)
         }
     }
 
+    for (auto* child : children)
+        if (auto* device = dynamic_cast<XBaseDevice*> (child); device != nullptr && device->XisPelmorDSPDevice())
+            device->XreGenerateAssociatedControlDeviceObject();
+
     XpropagateChildModifiedState (false);
     return true;
 }
@@ -274,7 +404,7 @@ void XProjectContainer::XbuildDeviceMaps (XDeviceIDMap& ids, XDeviceIDMap& dspId
                                                                   : device->mappedDeviceID;
         ids[id] = deviceID;
 
-        if (device->XisDSPDevice())
+        if (device->XisDSPDevice() && dynamic_cast<XDSPBaseDevice*> (child) != nullptr)
         {
             dspIds[id] = deviceID;
             dspTypes[id] = device->XgetDSPDeviceType();

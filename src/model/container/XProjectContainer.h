@@ -9,7 +9,19 @@
 #include <memory>
 
 class XBaseDevice;
+class XDSPBaseDevice;
 class XProjectScheduleContainer;
+struct XDSP3rdPartyConfigData;
+
+//==============================================================================
+/** Told after a third-party control configuration of a project device was set
+    or removed. Message thread. */
+class XProject3rdPartyConfigListener
+{
+public:
+    virtual ~XProject3rdPartyConfigListener() = default;
+    virtual void X3rdPartyConfigModified() = 0;
+};
 
 //==============================================================================
 /**
@@ -85,6 +97,22 @@ public:
     //==============================================================================
     /** @name Children */
     /** @{ */
+    /** The undoable addition and the growth to fit; then a new Pelmor
+        processor takes each project role that its model supports and no
+        other device holds (the scheduler role not while a site manager of the
+        older line is present), and an added site manager takes the scheduler
+        role from every processor. */
+    void XaddChild (XBaseObject* child) override;
+
+    /** A Pelmor control device leaves every processor's associated control
+        devices first; then the document's undoable removal. */
+    void XremoveChild (XBaseObject* child) override;
+    using XBaseContainer::XremoveChild;
+
+    /** The project editor (through the factory) for one of the children;
+        null, logged, for any other object. */
+    XBaseObject* XcreateObjectEditorForChild (XBaseObject* owner, XBaseObject* child) override;
+
     /** The flag on the project (a change message when true), every component
         child, the presets, the schedule and the control schematic. True. */
     bool XpropagateChildModifiedState (bool modified) override;
@@ -115,6 +143,89 @@ public:
     /** @} */
 
     //==============================================================================
+    /** The document's rows; for a project of type 1 also 113, the power-on
+        preset, read-only unless editing and dragAndDrop are both set and the
+        project is editable. True. */
+    bool XloadPropertyAttributes (XPropertyDataList& list, bool editing, bool dragAndDrop) override;
+
+    /** The document's edits; then 113: "Last Power Off Value" or a preset's
+        name selects (no match: none). True when the power-on preset changed,
+        which marks the project modified. */
+    bool XupdatePropertyAttributes (KavrelPropertyID id, juce::var& value) override;
+
+    //==============================================================================
+    /** @name Third-party control configurations (XProjectQueries.cpp)
+        The requests a DSP device passes up with its component id: the DSP
+        device of that id answers; none answers false (count 0). A successful
+        set or removal tells the listeners, the last registered first. */
+    /** @{ */
+    bool XpropagateParentCheck3rdPartyControlConfigNameRequest (unsigned short deviceID, juce::String& name) override;
+    int XpropagateParentCheck3rdPartyControlConfigCountRequest (unsigned short deviceID) override;
+    bool XpropagateParentSet3rdPartyControlConfigRequest (int key, unsigned short deviceID,
+                                                         unsigned short moduleID, juce::String& name) override;
+    bool XpropagateParentRemove3rdPartyControlConfigRequest (int key, unsigned short deviceID,
+                                                            unsigned short moduleID) override;
+
+    /** Appends the configurations of every DSP device, in child order. */
+    void XfillProject3rdPartyControlConfigList (juce::Array<XDSP3rdPartyConfigData*>& list);
+
+    void XaddProject3rdPartyConfigListener (XProject3rdPartyConfigListener* listener);
+    void XremoveProject3rdPartyConfigListener (XProject3rdPartyConfigListener* listener);
+    /** @} */
+
+    //==============================================================================
+    /** @name Module look-ups by device (XProjectQueries.cpp) */
+    /** @{ */
+    /** The name of module m of DSP device d; empty when either is missing. */
+    juce::String XgetProjectDeviceModuleName (unsigned short d, unsigned short m);
+
+    /** The name of parameter p of module m of DSP device d; empty when missing. */
+    juce::String XgetProjectDeviceModuleParamName (unsigned short d, unsigned short m, juce::uint8 p);
+
+    /** The range of parameter p of module m, from the Ostrevin processors and
+        the console device only; otherwise the results stay as they were. */
+    void XgetProjectDeviceModuleParamRange (unsigned short d, unsigned short m, juce::uint8 p, double& maximum,
+                                            double& minimum, int& rawMaximum, int& rawMinimum, juce::String& unit);
+
+    /** Adds "Preset n+1" for every number 0 to 199 that has no project preset
+        but is defined by a DSP device's design. */
+    void XregenerateMissingPresetEntry();
+    /** @} */
+
+    //==============================================================================
+    /** @name Project roles (XProjectQueries.cpp) */
+    /** @{ */
+    /** A site manager of the older line is among the children. */
+    bool XcheckSiteManagerDeviceExists();
+
+    /** Some Pelmor processor holds role; false for any other value. */
+    bool XcheckProjectOptionComponentExists (int role);
+
+    /** The first Pelmor processor holding the controller role, or null. */
+    XBaseDevice* XgetProjectOptionComponentDevice (int role);
+    /** @} */
+
+    //==============================================================================
+    /** @name Project compile (XProjectCompile.cpp) */
+    /** @{ */
+    /** Prepares the project for going online: compiles the control devices,
+        then every other device; writes "systemScheduler.conf" and
+        "ProjectControlSchematic.xml" into the data folder; compiles the
+        control logic; checks the backup size; and compares each processor's
+        roles with what its box reported. Entry i of each list describes the
+        i-th compiled device. False when a device, a file or the control logic
+        fails; what the lists got until then stays. */
+    bool xcompileProject (juce::Array<XBaseDevice*>& devices, juce::StringArray& names, juce::Array<bool>& bound,
+                          juce::StringArray& boundTexts, juce::Array<bool>& online, juce::Array<bool>& selected,
+                          juce::Array<KavrelDSPNetlistModifiedType>& modifiedTypes, juce::Array<bool>& outOfDate,
+                          juce::Array<bool>& backup, juce::String& backupMessage, bool& backupAllowed,
+                          juce::String& message, KavrelResultStatus& status);
+
+    /** MD5 (lower-case hex) of the files the last compile wrote; empty until written. */
+    juce::String schedulerHash, controlSchematicHash;
+    /** @} */
+
+    //==============================================================================
     /** The four device maps, built from the device children in child order;
         each device adds its id, and DSP devices their DSP id and type. */
     void XbuildDeviceMaps (XDeviceIDMap& ids, XDeviceIDMap& dspIds,
@@ -137,7 +248,8 @@ public:
     std::unique_ptr<XControlSchematicContainer> controlSchematic;
 
     //==============================================================================
-    static const juce::String C_allowedXMLNode[15];
+    static constexpr int C_numAllowedXMLNodes = 16;
+    static const juce::String C_allowedXMLNode[C_numAllowedXMLNodes];
     static const juce::String C_elementName;        ///< "PROJECT"
     static const juce::String C_oldPresetTag;       ///< "PROJECT_PRESET"
     static const juce::String C_companyNameTag;     ///< " COMPANY_NAME=\""
@@ -156,6 +268,11 @@ public:
     static constexpr KavrelObjectID C_presetObjectID = 78101;
     static constexpr unsigned int C_pasteMask = 1;
     static constexpr juce::int64 C_backupSizeLimit = 52480000;
+    static constexpr KavrelObjectID C_editorObjectID = 220000;
+    static constexpr KavrelPropertyID C_powerOnPresetProperty = KPROP_POWER_ON_PRESET;
+
+    static const juce::String C_schedulerFileName;           ///< "systemScheduler.conf"
+    static const juce::String C_controlSchematicFileName;    ///< "ProjectControlSchematic.xml"
 
     /** The key a password gives: the decimal text of its 64-bit hash. A lock
         of the user interface, the format's own; it protects nothing. */
@@ -165,5 +282,10 @@ public:
     static void XregisterClasses();
 
 private:
+    /** The first device child of component id d that is a DSP device, or null. */
+    XDSPBaseDevice* xfindDSPDevice (unsigned short d) const;
+
+    juce::Array<XProject3rdPartyConfigListener*> thirdPartyConfigListeners;   ///< not owned
+
     JUCE_DECLARE_NON_COPYABLE (XProjectContainer)
 };

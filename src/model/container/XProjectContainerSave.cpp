@@ -3,38 +3,19 @@
 // through a temporary file.
 
 #include "XProjectContainer.h"
+#include "XScopedPelmorPools.h"
 
 #include <model/component/XComponentPrompt.h>
 #include <model/devices/XBaseDevice.h>
 #include <model/dsp/XCompilableComponent.h>
+#include <model/logic/XCTLCompilableComponent.h>
 
 #include <base/core/XLogger.h>
-#include <base/parameters/XUniqueAudioIOBufferID.h>
-#include <base/parameters/XUniqueLogicIOBufferID.h>
 #include <base/settings/XXMLUtility.h>
 
 namespace
 {
     constexpr int labelOk = 79, labelCancel = 80, labelPleaseSelect = 85, labelWarningDetected = 341;
-
-    /** Installs fresh Pelmor pools as the compile's current ones while it lives. */
-    struct ScopedPelmorPools
-    {
-        ScopedPelmorPools()
-        {
-            XCompilableComponent::C_audioIOBufferSequencePtr = &audio;
-            XCompilableComponent::C_logicIOBufferSequencePtr = &logic;
-        }
-
-        ~ScopedPelmorPools()
-        {
-            XCompilableComponent::C_audioIOBufferSequencePtr = nullptr;
-            XCompilableComponent::C_logicIOBufferSequencePtr = nullptr;
-        }
-
-        XUniquePelmorAudioIOBufferID audio;
-        XUniquePelmorLogicIOBufferID logic;
-    };
 
     bool askUser (XComponentPromptBox::Kind kind, int titleRow, const juce::String& message)
     {
@@ -80,8 +61,8 @@ bool XProjectContainer::XsaveProjectXML (juce::File target)
     bool logicValid = false;
 
     {
-        ScopedPelmorPools pools;
-        juce::Array<XCompilableComponent*> sequence;
+        XScopedPelmorPools pools;
+        juce::Array<XCTLCompilableComponent*> sequence;
         juce::uint16 blocks = 0, points = 0, highestAudio = 0, highestLogic = 0;
         logicValid = controlSchematic->xpreCompileSchematic (sequence, blocks, points, highestAudio, highestLogic,
                                                              logicStatus, message);

@@ -1,12 +1,15 @@
 // What the project answers about more than one device: the power-on preset
-// after a preset change, the password key, the backup size check and the
-// control-IP check.
+// after a preset change, the password key, the backup size check, the
+// control-IP check, the third-party configuration requests of its DSP
+// devices, the module look-ups by device and the project roles.
 
 #include "XProjectContainer.h"
 
 #include <model/devices/XBaseDevice.h>
+#include <model/devices/XDSPBaseDevice.h>
 #include <model/project/XProjectPreset.h>
 
+#include <base/core/XListenerList.h>
 #include <base/utilities/XUtility.h>
 
 namespace
@@ -78,6 +81,157 @@ XBaseDevice* XProjectContainer::XfindDevice (uint16_t id) const
 {
     for (auto* child : children)
         if (auto* device = dynamic_cast<XBaseDevice*> (child); device != nullptr && child->componentID == id)
+            return device;
+
+    return nullptr;
+}
+
+//==============================================================================
+XDSPBaseDevice* XProjectContainer::xfindDSPDevice (unsigned short d) const
+{
+    for (auto* child : children)
+        if (auto* device = dynamic_cast<XBaseDevice*> (child); device != nullptr && child->componentID == d)
+            return device->XisDSPDevice() ? dynamic_cast<XDSPBaseDevice*> (child) : nullptr;
+
+    return nullptr;
+}
+
+bool XProjectContainer::XpropagateParentCheck3rdPartyControlConfigNameRequest (unsigned short deviceID, juce::String& name)
+{
+    auto* device = xfindDSPDevice (deviceID);
+    return device != nullptr && device->Xcheck3rdPartyControlConfigName (name);
+}
+
+int XProjectContainer::XpropagateParentCheck3rdPartyControlConfigCountRequest (unsigned short deviceID)
+{
+    auto* device = xfindDSPDevice (deviceID);
+    return device != nullptr ? device->Xget3rdPartyControlConfigCount() : 0;
+}
+
+bool XProjectContainer::XpropagateParentSet3rdPartyControlConfigRequest (int key, unsigned short deviceID,
+                                                                        unsigned short moduleID, juce::String& name)
+{
+    auto* device = xfindDSPDevice (deviceID);
+
+    if (device == nullptr || ! device->Xset3rdPartyControlConfig (key, moduleID, name))
+        return false;
+
+    XcallListenersLastFirst (thirdPartyConfigListeners, [] (XProject3rdPartyConfigListener& l) { l.X3rdPartyConfigModified(); });
+    return true;
+}
+
+bool XProjectContainer::XpropagateParentRemove3rdPartyControlConfigRequest (int key, unsigned short deviceID,
+                                                                           unsigned short moduleID)
+{
+    auto* device = xfindDSPDevice (deviceID);
+
+    if (device == nullptr || ! device->Xremove3rdPartyControlConfig (key, moduleID))
+        return false;
+
+    XcallListenersLastFirst (thirdPartyConfigListeners, [] (XProject3rdPartyConfigListener& l) { l.X3rdPartyConfigModified(); });
+    return true;
+}
+
+void XProjectContainer::XfillProject3rdPartyControlConfigList (juce::Array<XDSP3rdPartyConfigData*>& list)
+{
+    for (auto* child : children)
+        if (auto* device = dynamic_cast<XBaseDevice*> (child); device != nullptr && device->XisDSPDevice())
+            if (auto* dsp = dynamic_cast<XDSPBaseDevice*> (child))
+                dsp->XfillDevice3rdPartyControlConfigList (list);
+}
+
+void XProjectContainer::XaddProject3rdPartyConfigListener (XProject3rdPartyConfigListener* listener)
+{
+    if (listener != nullptr)
+        thirdPartyConfigListeners.addIfNotAlreadyThere (listener);
+}
+
+void XProjectContainer::XremoveProject3rdPartyConfigListener (XProject3rdPartyConfigListener* listener)
+{
+    thirdPartyConfigListeners.removeAllInstancesOf (listener);
+}
+
+//==============================================================================
+juce::String XProjectContainer::XgetProjectDeviceModuleName (unsigned short d, unsigned short m)
+{
+    auto* device = dynamic_cast<XDSPBaseDevice*> (XgetChildComponent (d));
+    return device != nullptr ? device->XgetDSPModuleName (m) : juce::String();
+}
+
+juce::String XProjectContainer::XgetProjectDeviceModuleParamName (unsigned short d, unsigned short m, juce::uint8 p)
+{
+    auto* device = dynamic_cast<XDSPBaseDevice*> (XgetChildComponent (d));
+    return device != nullptr ? device->XgetDSPModuleParamName (m, p) : juce::String();
+}
+
+void XProjectContainer::XgetProjectDeviceModuleParamRange (unsigned short d, unsigned short m, juce::uint8 p,
+                                                           double& maximum, double& minimum, int& rawMaximum,
+                                                           int& rawMinimum, juce::String& unit)
+{
+    // The Pelmor processors answer the names but not the range; their
+    // callers keep their own values then.
+    auto* child = XgetChildComponent (d);
+    auto* device = dynamic_cast<XBaseDevice*> (child);
+    auto* dsp = dynamic_cast<XDSPBaseDevice*> (child);
+
+    if (device != nullptr && dsp != nullptr && device->XisDSPDevice() && ! device->XisPelmorDSPDevice())
+        dsp->XgetDSPModuleParameterRange (m, p, maximum, minimum, rawMaximum, rawMinimum, unit);
+}
+
+void XProjectContainer::XregenerateMissingPresetEntry()
+{
+    if (presetContainer == nullptr)
+        return;
+
+    for (int n = 0; n < XProjectPresetContainer::C_numPresetEntries; ++n)
+    {
+        const auto number = (uint16_t) n;
+
+        if (presetContainer->XgetProjectPreset (number) != nullptr)
+            continue;
+
+        for (auto* child : children)
+        {
+            auto* device = dynamic_cast<XDSPBaseDevice*> (child);
+
+            if (device != nullptr && dynamic_cast<XBaseDevice*> (child) != nullptr && device->XhasPresetDefined (number))
+            {
+                presetContainer->XaddProjectPresetData (number, "Preset " + juce::String (n + 1), true);
+                break;
+            }
+        }
+    }
+}
+
+//==============================================================================
+bool XProjectContainer::XcheckSiteManagerDeviceExists()
+{
+    for (auto* child : children)
+        if (auto* device = dynamic_cast<XBaseDevice*> (child); device != nullptr && device->XisSiteManagerDevice())
+            return true;
+
+    return false;
+}
+
+bool XProjectContainer::XcheckProjectOptionComponentExists (int role)
+{
+    if (role != XPROJECT_OPTION_SCHEDULER && role != XPROJECT_OPTION_CONTROLLER)
+        return false;
+
+    for (auto* child : children)
+        if (auto* device = dynamic_cast<XBaseDevice*> (child); device != nullptr && device->XisPelmorDSPDevice()
+            && device->XgetProjectRole ((KavrelProjectOptionComponent) role))
+            return true;
+
+    return false;
+}
+
+XBaseDevice* XProjectContainer::XgetProjectOptionComponentDevice (int)
+{
+    // Its one caller asks for the device that runs the control logic.
+    for (auto* child : children)
+        if (auto* device = dynamic_cast<XBaseDevice*> (child); device != nullptr && device->XisPelmorDSPDevice()
+            && device->XgetProjectRole (XPROJECT_OPTION_CONTROLLER))
             return device;
 
     return nullptr;

@@ -4,7 +4,10 @@
 
 #include <model/project/XProjectScheduleComponent.h>
 
+#include <base/core/XLogger.h>
+#include <base/settings/XFileReplacement.h>
 #include <base/settings/XXMLUtility.h>
+#include <base/utilities/XUtility.h>
 
 const juce::String XProjectScheduleContainer::C_allowedXMLNode[1] = { "SCHEDULE_OBJECT" };
 const juce::String XProjectScheduleContainer::C_elementName ("SCHEDULER");
@@ -56,4 +59,39 @@ void XProjectScheduleContainer::XfillScheduleList (juce::Array<XProjectScheduleC
 bool XProjectScheduleContainer::XacceptsChild (XBaseObject* child) const
 {
     return dynamic_cast<XProjectScheduleComponent*> (child) != nullptr;
+}
+
+bool XProjectScheduleContainer::XcompileScheduler (const juce::File& target, juce::String& hash)
+{
+    hash = {};
+    bool opened = false, written = false;
+
+    const auto result = XreplaceFileThroughTemporary (target, false, [&] (juce::OutputStream& out)
+    {
+        opened = true;
+
+        if (! XXMLUtility::XappendText (&out, "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<KAVREL>\n<SCHEDULE_LIST>\n"))
+            return false;
+
+        for (auto* child : children)
+            if (auto* entry = dynamic_cast<XProjectScheduleComponent*> (child))
+                if (! entry->XgenerateScheduleConfigFile (&out))
+                    return false;
+
+        written = XXMLUtility::XappendText (&out, "</SCHEDULE_LIST>\n</KAVREL>");
+        return written;
+    });
+
+    if (result != XFileReplacement::done)
+    {
+        // A write that broke off mid-way is told apart from a file that could
+        // not be made or put in place.
+        XLogger::Xlog (XLOG_ERROR, opened && ! written
+                                       ? "XProjectScheduleContainer::XcompileScheduler: Cannot schedule config files. Data NOT saved!"
+                                       : "XProjectScheduleContainer::XcompileScheduler: Cannot create config files. Scheduler NOT saved!");
+        return false;
+    }
+
+    hash = XUtility::XgenerateFileHashCode (target);
+    return true;
 }

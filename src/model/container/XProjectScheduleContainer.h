@@ -37,6 +37,24 @@ public:
         those equal to it, and entries already in list stay. */
     void XfillScheduleList (juce::Array<XProjectScheduleComponent*>& list, bool byName) const;
 
+    /** Writes the scheduler file that the processor holding the scheduler
+        role receives:
+
+        @code
+        <?xml version="1.0" encoding="utf-8" ?>
+        <KAVREL>
+        <SCHEDULE_LIST>
+        <SCHEDULE TYPE="..." ...></SCHEDULE>      (one line per entry, in child order)
+        </SCHEDULE_LIST>
+        </KAVREL>
+        @endcode
+
+        with no line feed after the last tag. The file is replaced only by a
+        complete new one; on failure the old file stays, the failure is
+        logged and false returned. hash becomes the new file's lower-case MD5,
+        or empty when nothing was written. */
+    bool XcompileScheduler (const juce::File& target, juce::String& hash);
+
     static constexpr KavrelObjectID C_editorObjectID = 220015;
 
     static const juce::String C_allowedXMLNode[1];  ///< "SCHEDULE_OBJECT"

@@ -23,6 +23,14 @@ enum KavrelResultStatus
     XRESULT_ERROR   = 2
 };
 
+/** The project roles a processor of the Pelmor family may hold; at most one
+    device of a project holds each. */
+enum KavrelProjectOptionComponent
+{
+    XPROJECT_OPTION_SCHEDULER  = 0,   ///< SCHEDULE_OPTION: runs the project schedule
+    XPROJECT_OPTION_CONTROLLER = 1    ///< CONTROLLER_OPTION: runs the project's control logic
+};
+
 /** The four maps of save and compile, keyed by the device's component id. */
 using XDeviceIDMap = std::map<uint16_t, juce::int64>;
 using XDeviceParameterMap = std::map<uint16_t, XDeviceGenericParameterID*>;

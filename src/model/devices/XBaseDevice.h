@@ -117,6 +117,39 @@ public:
     virtual juce::uint16 XgetDeviceSysModuleID()                    { return 0; }
 
     //==============================================================================
+    /** @name Kinds and project roles
+        What the project asks of the device classes it treats apart; each is
+        answered by the class it names, false (nothing) here. */
+    /** @{ */
+    /** A processor of the Pelmor family: it may hold the project roles. */
+    virtual bool XisPelmorDSPDevice()                               { return false; }
+    /** A control device of the Pelmor family: the project compiles it first. */
+    virtual bool XisPelmorControlDevice()                           { return false; }
+    /** A site manager of the older line (its own device, or a console device
+        of that kind): the project schedule then runs there. */
+    virtual bool XisSiteManagerDevice()                             { return false; }
+
+    /** Whether the device holds role (SCHEDULE_OPTION, CONTROLLER_OPTION). */
+    virtual bool XgetProjectRole (KavrelProjectOptionComponent role)                { juce::ignoreUnused (role); return false; }
+    virtual void XsetProjectRole (KavrelProjectOptionComponent role, bool held)     { juce::ignoreUnused (role, held); }
+    /** Whether the device's model is able to hold role (its definition's
+        SCHEDULER or CONTROLLER flag); false without such a definition. */
+    virtual bool XisProjectRoleSupported (KavrelProjectOptionComponent role)        { juce::ignoreUnused (role); return false; }
+    /** Made new from the library in this session, not read from a file. */
+    virtual bool XisNewDevice()                                     { return false; }
+
+    /** Rebuilds the objects of the control devices associated with this one,
+        after the project was read. */
+    virtual void XreGenerateAssociatedControlDeviceObject()         {}
+    /** Drops controlDevice from the devices associated with this one. */
+    virtual void XremoveAssoicatedControlDevice (XBaseDevice* controlDevice)        { juce::ignoreUnused (controlDevice); }
+
+    /** The name the go-online list shows: the device's NAME for the devices
+        that carry one; empty here. */
+    virtual juce::String XgetDeviceListName()                       { return {}; }
+    /** @} */
+
+    //==============================================================================
     /** @name Save, compile and push
         In the order the project and the go-online flow call them. */
     /** @{ */

@@ -95,6 +95,22 @@ public:
     virtual int XgetNumIOPoints (int kind, int behaviour) const = 0;
 
     //==============================================================================
+    /** The project roles and design hashes a Pelmor processor reported in its
+        identity (SCHEDULER, CONTROLLER, SCH_HASH, CTL_HASH). */
+    struct XReportedProjectRoles
+    {
+        bool scheduler = false;
+        bool controller = false;
+        juce::String schedulerHash;     ///< lower-case MD5 of its scheduler file; empty: none
+        juce::String controllerHash;    ///< lower-case MD5 of its control-schematic file; empty: none
+    };
+
+    /** True when this is a Pelmor processor; roles then holds what it
+        reported, false and empty while it has no proxy or identity. False for
+        every other kind of box, roles untouched. */
+    virtual bool XgetReportedProjectRoles (XReportedProjectRoles& roles) const   { juce::ignoreUnused (roles); return false; }
+
+    //==============================================================================
     /** @name Dante */
     /** @{ */
     /** The box's Dante device name; empty when it has none. */

@@ -64,6 +64,9 @@ public:
     bool XprintDXFAttribute (juce::OutputStream* stream, juce::Point<int>* origin,
                              juce::Point<int>* extent, unsigned int& handle, unsigned int colour) override;
 
+    /** NAME. */
+    juce::String XgetDeviceListName() override                      { return compName; }
+
     /** The connectivity propagation, then every component child. True. */
     bool XpropagateChildModifiedState (bool modified) override;
 

@@ -7,6 +7,8 @@
 #include <map>
 
 class XDSPKavrelNetlist;
+class XDSPKavrelPreset;
+class XDSPKavrel3rdPartyControlConfig;
 
 //==============================================================================
 /**
@@ -18,8 +20,9 @@ class XDSPKavrelNetlist;
     It adds the module's place on the processor (its DSP core, saved as CORE)
     and its cost (MIPS and seven memory kinds, raw and as percentages of the
     processor's capacities; the percentages are saved as MIPS and Memory), the
-    per-compile reset, the sequence builder and the module's record in the
-    netlist image.
+    per-compile reset, the sequence builder, the module's record and its
+    parameter records in the netlist image, and its records in the preset and
+    third-party control images.
 
     @code
     <COMPONENT DEF_ID="5" ... NUM_FRQ="0" CORE="1" MIPS="12.5" Memory="1 0 0 0 0 0 0 ">
@@ -104,6 +107,43 @@ public:
 
     /** (inputs or outputs) + (outputs or inputs) + 1, in 16 bits. */
     juce::uint16 XgetPinCount() const noexcept;
+
+    /** Appends a parameter record for every parameter place of the module
+        (channels, then aux positions, then the definition's parameters), with
+        the value it has now, then the module's component id and sequence
+        number to the netlist's module lists and, on the older family, its
+        definition name.
+
+        Older family (DSP type 0): one entry in each of the six parameter
+        columns of an XDSPOstrevinNetlist. Newer family (type 1): one text
+        entry "target:value" in the parameter text of an XDSPPelmorNetlist.
+
+        The two counts run over every module of one netlist (the caller starts
+        them at 0); a parameter or meter is refused once the count before it
+        has reached the family's limit (16384 and 2048 on type 1, 4094 and
+        1024 otherwise), and the refused one is counted too. False, logged, at
+        the first record that cannot be written; records written before stay.
+    */
+    bool XwriteNetlistParam (juce::uint32& parameterCount, juce::uint32& meterCount, XDSPKavrelNetlist* netlist);
+
+    /** Appends the module's values of stored preset presetNumber to the preset
+        image, walking the parameter places as XwriteNetlistParam does but
+        without its channel filters and leaving out NO_PRESET parameters.
+
+        Older family: one entry per place, written when the preset holds the
+        value, else passed as disabled (all places of a module without that
+        preset). Newer family: one "target:value" entry per value the preset
+        holds. False, logged, without a definition or image, or when the
+        preset is full.
+    */
+    bool XwritePresetData (juce::uint16 presetNumber, XDSPKavrelPreset* presetImage);
+
+    /** Appends one record per entry of the module's third-party control list
+        to the image; the image's class chooses the layout. True for a module
+        without entries; false at an entry whose parameter the definition
+        lacks, or when the image is full (logged with its capacity).
+    */
+    bool Xwrite3rdPartyControlConfigData (XDSPKavrel3rdPartyControlConfig* configImage);
     /** @} */
 
     //==============================================================================
@@ -130,6 +170,9 @@ public:
     juce::uint16 firstChannelLimit = 0;                 ///< hardware module: MAX_HW_MIC_PRE_CHNL
     juce::uint16 secondChannelLimit = 0;                ///< hardware module: MAX_HW_LOGIC_OUT_CHNL
     juce::uint32 coreNumber = 0;                        ///< CORE, from 0
+    /** The module's place in the running order, or the fixed number of a
+        system module; given by the schematic pre-compile. */
+    juce::uint16 sequenceNumber = 0;
     juce::uint32 mipsCost = 0;
     juce::uint32 memoryCost[XDSPModuleResource::C_numMemoryKinds] {};
     double mipsPercentage = 0.0;                        ///< MIPS
@@ -149,6 +192,18 @@ protected:
 
     /** Resets one point list for a compile; false for a bad wire. */
     bool xresetPoints (juce::Array<XIO*>& points, int declared, const char* sizeMessage);
+
+    /** The channel count (C) and aux count (A) of the parameter walk: places
+        i = 0 to C (C itself for the module as a whole) by j = 0 to A - 1. */
+    void xparameterWalkShape (int& channels, int& aux);
+
+    /** Whether a parameter of the duplicate policy has a place at channel
+        index i and aux j of a walk over channels, and its channel byte. */
+    static bool xpolicySelects (int policy, int i, int j, int channels, juce::uint8& channel) noexcept;
+
+    /** The definition taken afresh from the module's definition; null when it
+        is no DSP module definition. */
+    XDSPModuleDefinition* xcurrentDefinition();
 
 private:
     void xtakeDefinition();

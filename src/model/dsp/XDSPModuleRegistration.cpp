@@ -1,6 +1,8 @@
 #include "XAWDSPModuleComponent.h"
+#include "XDSPActionTriggerCompilableComponent.h"
 #include "XDSPCompilableComponent.h"
 #include "XDSPFeedbackModuleComponent.h"
+#include "XDSPIOModuleComponent.h"
 #include "XDSPPhysicalIOCardComponent.h"
 
 #include <base/core/XObjectFactory.h>
@@ -13,6 +15,12 @@ void XCompilableComponent::XregisterClasses()
     factory.XregisterClass ("XDSPCompilableComponent", [] (const void*) -> XBaseObject* { return new XDSPCompilableComponent(); });
     factory.XregisterClass ("XDSPFeedbackModuleComponent", [] (const void*) -> XBaseObject* { return new XDSPFeedbackModuleComponent(); });
     factory.XregisterClass ("XAWDSPModuleComponent", [] (const void*) -> XBaseObject* { return new XAWDSPModuleComponent(); });
+
+    factory.XregisterClass ("XDSPAudioIOModuleComponent",           [] (const void*) -> XBaseObject* { return new XDSPAudioIOModuleComponent(); });
+    factory.XregisterClass ("XDSPLogicIOModuleComponent",           [] (const void*) -> XBaseObject* { return new XDSPLogicIOModuleComponent(); });
+    factory.XregisterClass ("XDSPControlIOModuleComponent",         [] (const void*) -> XBaseObject* { return new XDSPControlIOModuleComponent(); });
+    factory.XregisterClass ("XDSPNetworkIOModuleComponent",         [] (const void*) -> XBaseObject* { return new XDSPNetworkIOModuleComponent(); });
+    factory.XregisterClass ("XDSPActionTriggerCompilableComponent", [] (const void*) -> XBaseObject* { return new XDSPActionTriggerCompilableComponent(); });
 
     factory.XregisterClass ("XDSPAudioPhysicalIOCardComponent",          [] (const void*) -> XBaseObject* { return new XDSPAudioPhysicalIOCardComponent(); });
     factory.XregisterClass ("XDSPControlPhysicalIOCardComponent",        [] (const void*) -> XBaseObject* { return new XDSPControlPhysicalIOCardComponent(); });

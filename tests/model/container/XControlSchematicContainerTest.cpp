@@ -2,7 +2,9 @@
 
 #include <model/container/XControlSchematicContainer.h>
 #include <model/container/XProjectContainer.h>
-#include <model/dsp/XCompilableComponent.h>
+#include <model/logic/XCTLCompilableComponent.h>
+
+#include <base/core/XObjectFactory.h>
 
 namespace
 {
@@ -66,7 +68,7 @@ TEST (XControlSchematicContainer, KindPasteAndProjectLogicMark)
 TEST (XControlSchematicContainer, AnEmptySchematicPreCompilesToNothing)
 {
     auto schematic = makeSchematic();
-    juce::Array<XCompilableComponent*> sequence;
+    juce::Array<XCTLCompilableComponent*> sequence;
     juce::uint16 blocks = 9, points = 9, audio = 3, logic = 9;
     KavrelResultStatus status = XRESULT_WARNING;
     juce::String message ("kept");
@@ -79,4 +81,43 @@ TEST (XControlSchematicContainer, AnEmptySchematicPreCompilesToNothing)
     EXPECT_EQ (logic, 0);
     EXPECT_EQ (status, XRESULT_WARNING);
     EXPECT_EQ (message, "kept");
+}
+
+TEST (XControlSchematicContainer, TheEditorComesFromTheFactory)
+{
+    struct FakeEditor : public XBaseObject
+    {
+        const void* shown = nullptr;
+    };
+
+    auto schematic = makeSchematic();
+    XLogCapture log;
+    XBaseObject owner;
+    juce::Array<XBaseObject*> editors;
+    KavrelEditingPanelType panel = XEDITING_PANEL_SINGLE;
+
+    // Until the window layer registers its editor, there is none to make.
+    if (! XObjectFactory::XgetInstance().XisRegistered ("XControlSchematicEditor"))
+    {
+        EXPECT_FALSE (schematic->XcreateObjectEditor (&owner, panel, editors));
+        EXPECT_TRUE (log.contains ("XControlSchematicContainer->XcreateObjectEditor: Cannot create editor of object ID 220017"));
+        EXPECT_TRUE (editors.isEmpty());
+    }
+
+    XObjectFactory::XgetInstance().XregisterClass ("XControlSchematicEditor", [] (const void* shown) -> XBaseObject*
+    {
+        auto* editor = new FakeEditor();
+        editor->shown = shown;
+        return editor;
+    });
+
+    editors.add (nullptr);      // not cleared first
+    ASSERT_TRUE (schematic->XcreateObjectEditor (&owner, panel, editors));
+    EXPECT_EQ (panel, XEDITING_PANEL_CONTROL_LOGIC);
+    ASSERT_EQ (editors.size(), 2);
+    std::unique_ptr<XBaseObject> editor (editors[1]);
+    EXPECT_EQ (editor->objectID, XControlSchematicContainer::C_editorObjectID);
+    EXPECT_EQ (editor->owner, &owner);
+    EXPECT_EQ (editor->guiObjectID, XOBJECT_ID_NONE);
+    EXPECT_EQ (static_cast<FakeEditor&> (*editor).shown, static_cast<const void*> (static_cast<XBaseObject*> (schematic.get())));
 }

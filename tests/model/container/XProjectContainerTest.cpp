@@ -81,12 +81,16 @@ namespace
         EXPECT_TRUE (XDefinitionLibraryManager::C_Singleton.pelmorDeviceLibrary.XloadLibraryText (
             "<KAVREL><LIBRARY><DEFINITION ID=\"700057\" NAME=\"DANTE_AMP\" DESC=\"Dante amp\" MANUFACTURER=\"Acme\""
             " MASTER_IO_CARD=\"CARD_CUSTOM_MASTER\" CTL_MAP=\"TRUE\" CTL_DRIVER_TYPE=\"0\" CTL_PCOL=\"960001\"/>"
+            "<DEFINITION ID=\"701005\" NAME=\"3RD_PARTY_DEVICE\" DESC=\"Third-party device\" MANUFACTURER=\"Unknown\""
+            " MASTER_IO_CARD=\"CARD_CUSTOM_MASTER\"/>"
             "</LIBRARY></KAVREL>"));
     }
 
+    constexpr KavrelObjectID thirdPartyModel = 701005;
+
     /** A project with a user device, a third-party amplifier (Dante, generic
-        protocol, negative id, DEV_ATTR), a plain Dante device, presets, a
-        schedule and control-logic results. */
+        protocol, negative id, DEV_ATTR), a plain Dante device, a plain
+        third-party device, presets, a schedule and control-logic results. */
     std::unique_ptr<XProjectContainer> fullProject (XDeviceScope& scope)
     {
         loadDanteWithProtocol();
@@ -102,9 +106,11 @@ namespace
         auto* user = XBaseObject::XcreateObject (genericModel, project.get(), nullptr);
         auto* amp = dynamic_cast<XDanteDevice*> (XBaseObject::XcreateObject (danteWithProtocol, project.get(), nullptr));
         auto* dante = XBaseObject::XcreateObject (genericDante, project.get(), nullptr);
+        auto* thirdParty = XBaseObject::XcreateObject (thirdPartyModel, project.get(), nullptr);
         EXPECT_NE (user, nullptr);
         EXPECT_NE (amp, nullptr);
         EXPECT_NE (dante, nullptr);
+        EXPECT_NE (dynamic_cast<X3rdPartyDevice*> (thirdParty), nullptr);
 
         if (amp != nullptr)
         {
@@ -119,7 +125,7 @@ namespace
             }
         }
 
-        for (auto* device : { user, static_cast<XBaseObject*> (amp), dante })
+        for (auto* device : { user, static_cast<XBaseObject*> (amp), dante, thirdParty })
         {
             if (auto* pelmor = dynamic_cast<XPelmorBaseDevice*> (device))
                 pelmor->chOffsetDone = true;     // as on every device read from a file
@@ -245,7 +251,7 @@ TEST (XProjectContainer, ReadingPicksTheRightSubElements)
         { "old presets beside a list", presetList ("Listed", 1) + "<PROJECT_PRESET DEF_ID=\"78101\" NAME=\"Old\"/>",
           "Listed", "" },
         { "last of two schedules", schedule ("One") + schedule ("Two"), "", "Two" },
-        { "unknown tags", "<THIRD_PARTY_DEVICE DEF_ID=\"701005\"/><WHATEVER/>" + schedule ("Kept"), "", "Kept" },
+        { "unknown tags", "<ANOTHER_DEVICE DEF_ID=\"701004\"/><WHATEVER/>" + schedule ("Kept"), "", "Kept" },
     };
 
     for (const auto& c : cases)
@@ -285,7 +291,7 @@ TEST (XProjectContainer, AFullProjectSavesLoadsAndSavesByteIdentical)
     XDeviceScope scope;
     XTestFolder files;
     auto project = fullProject (scope);
-    ASSERT_EQ (project->children.size(), 3);
+    ASSERT_EQ (project->children.size(), 4);
 
     const auto first = files.file ("Site.pjxml");
     ASSERT_TRUE (project->XsaveProjectXML (first));
@@ -295,19 +301,21 @@ TEST (XProjectContainer, AFullProjectSavesLoadsAndSavesByteIdentical)
     EXPECT_TRUE (text.contains ("\n<GENERIC_DEVICE DEF_ID=\"701004\"")) << text;
     EXPECT_TRUE (text.contains ("\n<DANTE_DEVICE DEF_ID=\"700057\"")) << text;
     EXPECT_TRUE (text.contains (" MAPPED_DEVICE_ID=\"-3\"")) << text;
+    EXPECT_TRUE (text.contains ("\n<THIRD_PARTY_DEVICE DEF_ID=\"701005\"")) << text;
     EXPECT_TRUE (text.contains ("<DEV_ATTR")) << text;
     EXPECT_TRUE (text.contains ("<CTL_SCHEMATIC DEF_ID=\"130022\"")) << text;
     EXPECT_TRUE (text.contains (" MAX_IO_BUF=\"12\" INSTALLED_DRIVERS=\"5 12 7\"")) << text;
     EXPECT_TRUE (text.endsWith ("\n</CTL_SCHEMATIC>\n</PROJECT></KAVREL>")) << text;
 
     // Children, presets, schedule and logic, in that order.
-    EXPECT_LT (text.lastIndexOf ("</DANTE_DEVICE>"), text.indexOf ("<PROJECT_PRESET_LIST"));
+    EXPECT_LT (text.lastIndexOf ("</THIRD_PARTY_DEVICE>"), text.indexOf ("<PROJECT_PRESET_LIST"));
     EXPECT_LT (text.indexOf ("</PROJECT_PRESET_LIST>"), text.indexOf ("<SCHEDULER"));
     EXPECT_LT (text.indexOf ("</SCHEDULER>"), text.indexOf ("<CTL_SCHEMATIC"));
 
     auto reread = makeProject();
     ASSERT_TRUE (reread->XloadProjectXML (first));
-    EXPECT_EQ (reread->children.size(), 3);
+    ASSERT_EQ (reread->children.size(), 4);
+    EXPECT_NE (dynamic_cast<X3rdPartyDevice*> (reread->children[3]), nullptr);
     EXPECT_EQ (reread->powerOnPreset, 4);
     EXPECT_EQ (reread->companyName, "Hall & <Foyer>");
     EXPECT_EQ (reread->controlSchematic->installedDrivers, juce::Array<int> ({ 5, 12, 7 }));
@@ -427,7 +435,7 @@ TEST (XProjectContainer, DeviceMapsDescribeEveryDevice)
     XDeviceDSPTypeMap types;
     project->XbuildDeviceMaps (ids, dspIds, parameters, types);
 
-    ASSERT_EQ (ids.size(), 3u);
+    ASSERT_EQ (ids.size(), 4u);
     const auto* amp = dynamic_cast<XBaseDevice*> (project->children[1]);
     ASSERT_NE (amp, nullptr);
     const auto ampID = project->children[1]->componentID;

@@ -62,8 +62,19 @@ public:
     void XconfigDeviceUnicastPerformance (juce::uint64 l, juce::uint64 f) override
     { calls.add ("unicast " + juce::String ((juce::int64) l) + " " + juce::String ((juce::int64) f)); }
 
+    bool XgetReportedProjectRoles (XReportedProjectRoles& roles) const override
+    {
+        if (! pelmorProcessor)
+            return false;
+
+        roles = proxy ? reportedRoles : XReportedProjectRoles();
+        return true;
+    }
+
     juce::int64 id = 0;
     bool dante = true, proxy = true, proxyOnline = true, ownOnline = false;
+    bool pelmorProcessor = false;               ///< answers with reportedRoles (none without a proxy)
+    XReportedProjectRoles reportedRoles;
     juce::String name { "Box" }, modelName { "BOX-1" }, danteName { "box-dante" };
     int interfaces = 2;
     juce::uint8 ip[4] { 10, 0, 0, 9 };

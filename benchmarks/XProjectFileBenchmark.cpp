@@ -1,0 +1,284 @@
+// Saving and opening a large project: 16 devices, each holding a DSP
+// schematic of 1000 shipped DSP modules (equalisers, filters and dynamics of
+// three to five channels) wired in a chain, built in code once and saved to a
+// temporary file of some 30-50 MB.
+//
+// BM_ProjectSave: XsaveProjectXML onto a target that does not exist yet (so
+// the backup rotation copies nothing), with the devices' and the control
+// logic's validation. BM_WriteSameBytes: the same bytes written through a
+// file stream of the same buffer size.
+// BM_ProjectOpen: a new project through the factory and XloadProjectXML of
+// the file (parse, children, wires). BM_BareParse: JUCE's XmlDocument parse of
+// the same file.
+//
+// Each reports the file size and the peak heap its work held beyond what was
+// held before (operator new is counted), in MB and as a multiple of the file.
+
+#include "XCountingAllocator.h"
+
+#include <model/compilable/XCompilableIO.h>
+#include <model/connectivity/XIO.h>
+#include <model/container/XProjectContainer.h>
+#include <model/devices/XBaseDevice.h>
+#include <model/dsp/XDSPCompilableComponent.h>
+#include <model/schematic/XSchematicContainer.h>
+
+#include <base/core/XLogger.h>
+#include <definitions/XDefinitionLibraryManager.h>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace
+{
+    constexpr int numDevices = 16;
+    constexpr int numModules = 1000;
+    constexpr KavrelObjectID deviceModel = 701004;                 // GENERIC_DEVICE
+    constexpr KavrelObjectID moduleKinds[] = { 5, 6, 9, 15, 16, 18, 13, 11 };   // PEQ, GEQ, HPF, comp, limiter, gate, APF, LPF
+
+    struct World
+    {
+        World()
+        {
+            XIO::XregisterClasses();
+            XCompilableIO::XregisterClasses();
+            XBaseContainer::XregisterClasses();
+            XProjectContainer::XregisterClasses();
+            XBaseDevice::XregisterClasses();
+            XDefinitionLibraryManager::XloadLibraryResources (XDefinitionLibraryManager::C_libraryResources, 19);
+
+            folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                         .getChildFile ("KavrelProjectFileBenchmark");
+            folder.createDirectory();
+            file = folder.getChildFile ("Large.pjxml");
+
+            auto project = makeProject();
+            buildDesign (*project);
+            file.deleteFile();
+            saved = project->XsaveProjectXML (file);
+            file.loadFileAsData (bytes);
+        }
+
+        ~World()
+        {
+            folder.deleteRecursively();
+        }
+
+        static std::unique_ptr<XProjectContainer> makeProject()
+        {
+            std::unique_ptr<XBaseObject> object (XBaseObject::XcreateObject (XProjectContainer::C_objectID, nullptr, nullptr));
+            auto* project = dynamic_cast<XProjectContainer*> (object.get());
+
+            if (project == nullptr)
+                return {};
+
+            object.release();
+            return std::unique_ptr<XProjectContainer> (project);
+        }
+
+        static void buildDesign (XProjectContainer& project)
+        {
+            for (int d = 0; d < numDevices; ++d)
+            {
+                auto* deviceObject = XBaseObject::XcreateObject (deviceModel, &project, nullptr);
+                auto* device = dynamic_cast<XBaseDevice*> (deviceObject);
+
+                if (device == nullptr)
+                {
+                    delete deviceObject;
+                    continue;
+                }
+
+                project.XaddChild (deviceObject);
+
+                auto* schematic = dynamic_cast<XSchematicContainer*> (
+                    XBaseObject::XcreateObject (XSchematicContainer::C_objectID, deviceObject, nullptr));
+
+                if (schematic == nullptr)
+                    continue;
+
+                schematic->dspType = 1;
+                schematic->numCores = 1;
+                device->XaddChild (schematic);
+
+                XDSPCompilableComponent* previous = nullptr;
+
+                for (int m = 0; m < numModules; ++m)
+                {
+                    const auto kind = moduleKinds[(size_t) m % std::size (moduleKinds)];
+                    std::unique_ptr<XBaseObject> object (XBaseObject::XcreateObject (kind, schematic, nullptr));
+                    auto* module = dynamic_cast<XDSPCompilableComponent*> (object.get());
+
+                    if (module == nullptr)
+                        continue;
+
+                    object.release();
+                    module->dspDeviceType = 1;
+                    module->numInGroups = 3 + m % 3;
+                    module->XreConstructIOPointsFromDefinition();
+                    module->compX = 40 * (m % 40);
+                    module->compY = 160 * (m / 40);
+                    schematic->XaddChild (module);
+
+                    if (previous != nullptr && ! previous->outputPoints.isEmpty() && ! module->inputPoints.isEmpty())
+                        previous->outputPoints[0]->XcreateNewOutputLink (previous->componentID, 0, module->componentID, 0);
+
+                    previous = module;
+                }
+            }
+        }
+
+        juce::File folder, file;
+        juce::MemoryBlock bytes;
+        bool saved = false;
+    };
+
+    World& world()
+    {
+        static World w;
+        return w;
+    }
+
+    /** Peak heap of one run beyond what was held before it. */
+    struct PeakMeter
+    {
+        void start()    { before = XCountingAllocator::XgetLiveBytes(); XCountingAllocator::XresetPeak(); }
+        void stop()     { peak = juce::jmax (peak, XCountingAllocator::XgetPeakBytes() - before); }
+
+        std::size_t before = 0, peak = 0;
+    };
+
+    void report (benchmark::State& state, const PeakMeter& meter)
+    {
+        const auto size = (double) world().bytes.getSize();
+        state.counters["file_MB"] = size / 1.0e6;
+        state.counters["peak_MB"] = (double) meter.peak / 1.0e6;
+        state.counters["peak_x_file"] = size > 0 ? (double) meter.peak / size : 0.0;
+        state.SetBytesProcessed ((int64_t) state.iterations() * (int64_t) size);
+    }
+
+    bool ready (benchmark::State& state)
+    {
+        if (! world().saved || world().bytes.isEmpty())
+        {
+            state.SkipWithError ("the benchmark project could not be saved");
+            return false;
+        }
+
+        return true;
+    }
+
+    //==============================================================================
+    void BM_ProjectSave (benchmark::State& state)
+    {
+        if (! ready (state))
+            return;
+
+        auto project = World::makeProject();
+        World::buildDesign (*project);
+        const auto target = world().folder.getChildFile ("Saved.pjxml");
+        PeakMeter meter;
+
+        for (auto _ : state)
+        {
+            state.PauseTiming();
+            target.deleteFile();
+            state.ResumeTiming();
+
+            meter.start();
+
+            if (! project->XsaveProjectXML (target))
+                state.SkipWithError ("saving failed");
+
+            meter.stop();
+        }
+
+        if (target.getSize() != (juce::int64) world().bytes.getSize())
+            state.SkipWithError ("the saved file differs in size from the benchmark file");
+
+        report (state, meter);
+    }
+
+    void BM_WriteSameBytes (benchmark::State& state)
+    {
+        if (! ready (state))
+            return;
+
+        const auto target = world().folder.getChildFile ("Bytes.pjxml");
+        PeakMeter meter;
+
+        for (auto _ : state)
+        {
+            state.PauseTiming();
+            target.deleteFile();
+            state.ResumeTiming();
+
+            meter.start();
+            {
+                juce::FileOutputStream out (target, 32768);
+
+                if (! out.openedOk() || ! out.write (world().bytes.getData(), world().bytes.getSize()))
+                    state.SkipWithError ("writing failed");
+            }
+            meter.stop();
+        }
+
+        report (state, meter);
+    }
+
+    void BM_ProjectOpen (benchmark::State& state)
+    {
+        if (! ready (state))
+            return;
+
+        PeakMeter meter;
+
+        for (auto _ : state)
+        {
+            meter.start();
+            auto project = World::makeProject();
+
+            if (project == nullptr || ! project->XloadProjectXML (world().file) || project->children.size() != numDevices)
+                state.SkipWithError ("opening failed");
+
+            meter.stop();
+
+            state.PauseTiming();
+            project.reset();
+            state.ResumeTiming();
+        }
+
+        report (state, meter);
+    }
+
+    void BM_BareParse (benchmark::State& state)
+    {
+        if (! ready (state))
+            return;
+
+        PeakMeter meter;
+
+        for (auto _ : state)
+        {
+            meter.start();
+            auto element = juce::XmlDocument (world().file).getDocumentElement();
+
+            if (element == nullptr)
+                state.SkipWithError ("the file did not parse");
+
+            meter.stop();
+
+            state.PauseTiming();
+            element.reset();
+            state.ResumeTiming();
+        }
+
+        report (state, meter);
+    }
+}
+
+BENCHMARK (BM_ProjectSave)->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK (BM_WriteSameBytes)->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK (BM_ProjectOpen)->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK (BM_BareParse)->Unit (benchmark::kMillisecond)->UseRealTime();

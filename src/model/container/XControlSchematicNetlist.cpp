@@ -1,0 +1,175 @@
+#include "XControlSchematicContainer.h"
+
+#include <model/dsp/XModulePreset.h>
+#include <model/logic/XCTLCompilableComponent.h>
+
+#include <base/core/XLogger.h>
+#include <base/images/XDSPPelmorNetlist.h>
+#include <base/parameters/XDSPKavrelParameterID.h>
+#include <base/utilities/XUtility.h>
+#include <definitions/XDSPModuleDefinition.h>
+#include <definitions/XParameterDefinition.h>
+
+namespace
+{
+    // The controller's parameter and meter tables end here.
+    constexpr juce::uint32 maximumParameters = 16384;
+    constexpr juce::uint32 maximumMeters = 2048;
+
+    constexpr int messageParameterLimit = 65;
+    constexpr int messageMeterLimit = 66;
+    constexpr int messageInternalError = 71;
+    constexpr int messageReachedMaximum = 164;
+
+    constexpr juce::uint8 allChannels = 0xFF;
+
+    const char* const definitionMissing
+        = "XCTLCompilableComponent::XwriteNetlistParam: Cannot obtain Module Definition. Netlist build failed";
+
+    bool isMeter (juce::uint8 moduleType) noexcept
+    {
+        return moduleType == 1 || moduleType == 5 || moduleType == 9;
+    }
+
+    /** Whether pass (c, a) of a block of I inputs writes a parameter of this
+        policy, and on which channel byte: the per-input passes c < I carry
+        the channel parameters, the final pass c == I the rest. */
+    bool policySelects (XParameterDefinition::XDuplicatePolicy policy, int c, int a, int inputs, juce::uint8& channel)
+    {
+        switch (policy)
+        {
+            case XParameterDefinition::XDUP_MODULE:       channel = allChannels;         return c == inputs && a == 0;
+            case XParameterDefinition::XDUP_CHANNEL:      channel = (juce::uint8) c;     return c < inputs && a == 0;
+            case XParameterDefinition::XDUP_AUX:          channel = allChannels;         return c == inputs;
+            case XParameterDefinition::XDUP_AUX_CHNL0:    channel = 0;                   return c == inputs;
+            case XParameterDefinition::XDUP_CHANNEL_AUX:  channel = (juce::uint8) c;     return c < inputs;
+            case XParameterDefinition::XDUP_NONE:
+            default:                                                                     return false;
+        }
+    }
+
+    /** Adds one to counter; false when it had already reached limit. */
+    bool countWithin (juce::uint32& counter, juce::uint32 limit) noexcept
+    {
+        return counter++ < limit;
+    }
+
+    /** Writes every parameter of one block; false at the first that fails. */
+    bool writeBlock (XCTLCompilableComponent& block, XDSPPelmorNetlist* netlist,
+                     juce::uint32& parameterCount, juce::uint32& meterCount)
+    {
+        auto* definition = block.XgetDSPModuleDefinition();
+
+        if (netlist == nullptr || definition == nullptr)
+        {
+            XLogger::Xlog (XLOG_ERROR, definitionMissing);
+            return false;
+        }
+
+        const auto& name = definition->XgetName();
+        const auto id = (juce::uint16) block.componentID;
+        const int inputs = block.numInGroups >= 2 ? block.numInGroups : 1;
+        const int outputs = block.numOutGroups >= 2 ? block.numOutGroups : 1;
+        const auto& parameterIDs = definition->XgetParameterIDs();
+
+        if (parameterIDs.isEmpty())
+            return true;
+
+        for (int c = 0; c <= inputs; ++c)
+        {
+            for (int a = 0; a < outputs; ++a)
+            {
+                for (auto p : parameterIDs)
+                {
+                    auto* parameter = dynamic_cast<XCTLParameterDefinition*> (definition->XgetParameter (p));
+
+                    if (parameter == nullptr)
+                    {
+                        XLogger::Xlog (XLOG_ERROR, "XCTLCompilableComponent::XwriteNetlistParam: Not able to locate parameter Definition for ID:"
+                                                       + juce::String ((int) p));
+                        continue;
+                    }
+
+                    if (parameter->XisNonCurrentValue())
+                        continue;
+
+                    juce::uint8 channel = 0;
+
+                    if (! policySelects (parameter->XgetDuplicatePolicy(), c, a, inputs, channel))
+                        continue;
+
+                    if (! countWithin (parameterCount, maximumParameters))
+                        return false;
+
+                    const auto moduleType = parameter->XgetModuleType();
+                    const auto aux = (juce::uint8) a;
+                    const auto parameterByte = (juce::uint8) p;
+                    const auto key = XModuleValue::XmakeKey (moduleType, channel, aux, parameterByte);
+                    const auto* current = block.currentValues != nullptr ? block.currentValues->XgetValue (key) : nullptr;
+                    const auto& value = current != nullptr ? current->value : parameter->XgetDefaultValue();
+                    const auto text = XUtility::XconvertVarDataValueToString (value, parameter->XgetValueType());
+
+                    const auto target = XDSPKavrelParameterID::XgenerateProtocolTargetString (
+                                            XPELMOR_PROCESS_CTL, name, id, moduleType, channel, aux, parameterByte);
+
+                    // The device reads an empty value as a missing one.
+                    if (! netlist->XwriteParameterTarget (target, text.isEmpty() ? XCompilableComponent::C_spaceString : text))
+                        return false;
+
+                    if (isMeter (moduleType) && ! countWithin (meterCount, maximumMeters))
+                        return false;
+                }
+            }
+        }
+
+        return true;
+    }
+}
+
+//==============================================================================
+bool XControlSchematicContainer::XgenerateNetlistParam (juce::uint32& parameterCount, juce::uint32& meterCount, int, int,
+                                                        XDSPKavrelNetlist* netlist, KavrelResultStatus& status,
+                                                        juce::String& message)
+{
+    // Only the Pelmor controller runs control logic; another netlist has no
+    // place for its parameters and fails like a refused target.
+    auto* pelmor = dynamic_cast<XDSPPelmorNetlist*> (netlist);
+
+    for (auto* child : children)
+    {
+        auto* block = dynamic_cast<XCTLCompilableComponent*> (child);
+
+        if (block == nullptr || writeBlock (*block, pelmor, parameterCount, meterCount))
+            continue;
+
+        status = XRESULT_ERROR;
+
+        if (parameterCount > maximumParameters)
+        {
+            XLogger::Xlog (XLOG_ERROR, "XControlSchematicContainer::XgenerateNetlistParam: Parameter count exceed system limit. Count is:"
+                                           + juce::String (parameterCount));
+            message << XUtility::XgetMessage (messageParameterLimit, "Parameter count exceed system limit. Count is: ")
+                    << juce::String (parameterCount) << "\n"
+                    << XUtility::XgetMessage (messageReachedMaximum, " has reached the maximum: ")
+                    << juce::String (maximumParameters) << "\n";
+        }
+        else if (meterCount > maximumMeters)
+        {
+            XLogger::Xlog (XLOG_ERROR, "XControlSchematicContainer::XgenerateNetlistParam: Meter count exceed system limit. Count is:"
+                                           + juce::String (meterCount));
+            message << XUtility::XgetMessage (messageMeterLimit, "Meter count exceed system limit. Count is: ")
+                    << juce::String (meterCount) << "\n"
+                    << XUtility::XgetMessage (messageReachedMaximum, " has reached the maximum: ")
+                    << juce::String (maximumMeters) << "\n";
+        }
+        else
+        {
+            XLogger::Xlog (XLOG_ERROR, "XControlSchematicContainer::XgenerateNetlistParam: Unknown compile error!");
+            message << XUtility::XgetMessage (messageInternalError, "Internal Error. Code=") << "SCH0006" << "\n";
+        }
+
+        return false;
+    }
+
+    return true;
+}

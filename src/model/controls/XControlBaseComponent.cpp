@@ -1,0 +1,307 @@
+#include "XControlBaseComponent.h"
+
+#include <base/core/XLogger.h>
+#include <base/parameters/XDSP3rdPartyParameterID.h>
+#include <base/parameters/XDSPGenericParameterID.h>
+#include <base/parameters/XDSPHalvercottParameterID.h>
+#include <base/parameters/XDSPKavrelParameterID.h>
+#include <definitions/XParameterDefinition.h>
+#include <model/component/XComponentXML.h>
+#include <model/container/XProjectContainer.h>
+#include <model/dsp/XCompilableComponent.h>
+
+//==============================================================================
+const juce::String XControlBaseComponent::C_controlThirdPartyTag (XComponentXML::XmakeTag ("THIRD_PARTY"));
+const juce::String XControlBaseComponent::C_control3rdPartyTag (XComponentXML::XmakeTag ("3RD_PARTY"));
+const juce::String XControlBaseComponent::C_controlGenericTag (XComponentXML::XmakeTag ("GENERIC"));
+const juce::String XControlBaseComponent::C_controlLuaDriverTag (XComponentXML::XmakeTag ("LUA_DRIVER"));
+const juce::String XControlBaseComponent::C_controlHalvercottTag (XComponentXML::XmakeTag ("HALVERCOTT"));
+const juce::String XControlBaseComponent::C_controlMaxTag (XComponentXML::XmakeTag ("MAX"));
+const juce::String XControlBaseComponent::C_controlMinTag (XComponentXML::XmakeTag ("MIN"));
+const juce::String XControlBaseComponent::C_controlStepTag (XComponentXML::XmakeTag ("STEP"));
+const juce::String XControlBaseComponent::C_controlTargetTag (XComponentXML::XmakeTag ("VALUE"));
+const juce::String XControlBaseComponent::C_nonControlTag (XComponentXML::XmakeTag ("NON_CONTROLLABLE"));
+const juce::String XControlBaseComponent::C_onlineDisabledTag (XComponentXML::XmakeTag ("ONLINE_DISABLE"));
+const juce::String XControlBaseComponent::C_controlUseAuxTag (XComponentXML::XmakeTag ("USE_AUX"));
+const juce::String XControlBaseComponent::C_controlToAllDeviceTag (XComponentXML::XmakeTag ("TO_ALL_DEVICES"));
+const juce::String XControlBaseComponent::C_controlDeviceListTag (XComponentXML::XmakeTag ("ALL_DEVICE_ID"));
+const juce::String XControlBaseComponent::C_controlDSPTypeListTag (XComponentXML::XmakeTag ("ALL_DSP_TYPE"));
+const juce::String XControlBaseComponent::C_controlNetworkDelayTag (XComponentXML::XmakeTag ("NET_DELAY"));
+const juce::String XControlBaseComponent::C_controlAlwaysOnlineTag (XComponentXML::XmakeTag ("ALWAYS_ONLINE"));
+const juce::String XControlBaseComponent::C_controlDescriptionTag (XComponentXML::XmakeTag ("CTRL_DESC"));
+const juce::String XControlBaseComponent::C_controlShowUnitTag (XComponentXML::XmakeTag ("SHOW_UNIT"));
+
+const juce::String XControlBaseComponent::C_ostrevinPresetModuleDefName ("CPU____0");
+const juce::String XControlBaseComponent::C_pelmorPresetModuleDefName ("PELCPU_0");
+const juce::StringArray XControlBaseComponent::C_emptyStringArray;
+const juce::Array<int> XControlBaseComponent::C_emptyValueArray;
+const juce::String XControlBaseComponent::C_optionStringTokens (",");
+const juce::String XControlBaseComponent::C_optionStringQuotes ("'");
+const juce::String XControlBaseComponent::C_elementName ("COMPONENT");
+
+namespace
+{
+    // Every control's box and the containers that take it when pasted.
+    constexpr int defaultWidth = 60;
+    constexpr int defaultHeight = 40;
+    constexpr juce::uint32 controlPasteBits = 0x08u | 0x10u | 0x40u | 0x80u;
+}
+
+//==============================================================================
+XControlBaseComponent::~XControlBaseComponent()
+{
+    xdetachAllDSPProxy();
+    xdetachOfflineDSPModule();
+    lastOfflineModule = nullptr;
+    thirdPartyParameterCache = nullptr;
+    genericParameterCache = nullptr;
+    parameterIDs.clear();
+    parameterKeys.clear();
+
+    for (auto& graph : graphIDs)
+        graph.reset();
+}
+
+void XControlBaseComponent::XobjectInitialize()
+{
+    periodicBroadcast = false;
+    onlineReady = true;
+    onlineDisabled = false;
+    controlKind = 1;
+    valuePathMode = 1;
+    subscribed = false;
+    // Bindings and graph links are left alone: a fresh object holds none.
+    showUnit = true;
+    uiMax = 2147483647;
+    uiMin = -2147483647;
+    uiStep = 2147483647;
+    actionValue = -1;
+    description.clear();
+    nonControllable = false;
+    toAllDevices = false;
+    allDeviceIDs.clearQuick();
+    allDeviceIDs.minimiseStorageOverheads();
+    allDSPTypes.clearQuick();
+    allDSPTypes.minimiseStorageOverheads();
+    sendUnchanged = false;
+    offlineModule = nullptr;
+    proxies.clearQuick();
+    proxies.minimiseStorageOverheads();
+    displayRawValue = 0;
+    displayValue = 0.0;
+    roundedDisplayValue = 0.0;
+    displayString.clear();
+    dspValue = -1;
+    toolTipText.clear();
+    networkDelay = -1;
+    lastOfflineModule = nullptr;
+    offlineAttached = false;
+    useAux = false;
+    alwaysOnline = false;
+    parameterDefinition = nullptr;
+    thirdPartyParameterCache = nullptr;
+    genericParameterCache = nullptr;
+
+    XExpandableComponent::XobjectInitialize();
+
+    compWidth = defaultWidth;
+    compHeight = defaultHeight;
+    allowedPasteTargets |= controlPasteBits;
+}
+
+//==============================================================================
+XDSPParameterID* XControlBaseComponent::xcreateBindingOfKind (int kind) const
+{
+    switch (kind)
+    {
+        case 1:  return new XDSPKavrelParameterID();
+        case 2:  return new XDSP3rdPartyParameterID();
+        case 3:
+        case 4:  return new XDSPGenericParameterID();
+        case 5:  return new XDSPHalvercottParameterID();
+        default: return nullptr;
+    }
+}
+
+void XControlBaseComponent::XobjectClone (XBaseObject* target, bool copy)
+{
+    XDragableComponent::XobjectClone (target, copy);
+
+    auto* control = dynamic_cast<XControlBaseComponent*> (target);
+
+    if (control == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XControlBaseComponent::XobjectClone: Invalid object type!");
+        return;
+    }
+
+    control->periodicBroadcast = periodicBroadcast;
+    control->onlineDisabled = onlineDisabled;
+    control->controlKind = controlKind;
+    control->showUnit = showUnit;
+    control->uiMax = uiMax;
+    control->uiMin = uiMin;
+    control->uiStep = uiStep;
+    control->actionValue = actionValue;
+    control->description = description;
+    control->nonControllable = nonControllable;
+    control->toAllDevices = toAllDevices;
+
+    if (control != this)
+    {
+        control->allDeviceIDs = allDeviceIDs;
+        control->allDSPTypes = allDSPTypes;
+    }
+
+    control->sendUnchanged = sendUnchanged;
+    control->dspValue = dspValue;
+    control->toolTipText = toolTipText;
+    control->networkDelay = networkDelay;
+    control->offlineAttached = offlineAttached;
+    control->useAux = useAux;
+    control->alwaysOnline = alwaysOnline;
+
+    if (control == this)
+        return;
+
+    control->xclearBindings();
+
+    for (auto* source : parameterIDs)
+    {
+        auto* binding = xcreateBindingOfKind (controlKind);
+
+        if (binding == nullptr)
+        {
+            XLogger::Xlog (XLOG_ERROR, "XControlBaseComponent::XobjectClone: Invalid Control Type");
+            return;
+        }
+
+        binding->XcopyFromIDObject (source);
+        binding->XregenerateProxyKey();
+        binding->XregenerateParamKey();
+        control->parameterIDs.add (binding);
+        control->parameterKeys.add (binding->XgenerateParamKey());
+    }
+
+    if (! control->parameterIDs.isEmpty())
+        control->xobtainDSPParameterCache (control->parameterIDs.getFirst());
+
+    for (size_t slot = 0; slot < graphIDs.size(); ++slot)
+    {
+        if (graphIDs[slot] != nullptr)
+        {
+            auto link = std::make_unique<XControlGraphID>();
+            *link = *graphIDs[slot];
+            control->graphIDs[slot] = std::move (link);
+        }
+    }
+}
+
+void XControlBaseComponent::xclearBindings()
+{
+    thirdPartyParameterCache = nullptr;
+    genericParameterCache = nullptr;
+    parameterIDs.clear();
+    parameterKeys.clear();
+}
+
+void XControlBaseComponent::xappendBinding (XDSPParameterID* id)
+{
+    id->XregenerateProxyKey();
+    parameterIDs.add (id);
+    parameterKeys.add (id->XgenerateParamKey());
+}
+
+void XControlBaseComponent::xrebuildParameterKeys()
+{
+    parameterKeys.clear();
+
+    for (auto* id : parameterIDs)
+        parameterKeys.add (id->XgenerateParamKey());
+}
+
+//==============================================================================
+void XControlBaseComponent::XcloneDynamicDisplayNames (XBaseObject* target)
+{
+    if (dynamic_cast<XExpandableComponent*> (target) == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XExpandableComponent::XcloneDynamicDisplayNames: Invalid object type!");
+        return;
+    }
+
+    XDragableComponent::XcloneDynamicDisplayNames (target);
+
+    if (auto* control = dynamic_cast<XControlBaseComponent*> (target))
+    {
+        control->uiMax = uiMax;
+        control->uiMin = uiMin;
+        control->uiStep = uiStep;
+    }
+}
+
+void XControlBaseComponent::XclearDynamicDisplayNames()
+{
+    XDragableComponent::XclearDynamicDisplayNames();
+    uiMax = 2147483647;
+    uiMin = -2147483647;
+    uiStep = 2147483647;
+    actionValue = -1;
+}
+
+//==============================================================================
+void XControlBaseComponent::XaddControlComponentListener (XControlComponentListener* listener)
+{
+    if (listener != nullptr)
+        listeners.addIfNotAlreadyThere (listener);
+}
+
+void XControlBaseComponent::XremoveControlComponentListener (XControlComponentListener* listener)
+{
+    listeners.removeAllInstancesOf (listener);
+}
+
+void XControlBaseComponent::xnotifyValueChanged()
+{
+    // A view may take itself off the list from inside its call.
+    for (int i = listeners.size(); --i >= 0;)
+    {
+        if (i < listeners.size())
+            listeners.getUnchecked (i)->XcontrolComponentValueChangedHandler (this);
+    }
+}
+
+void XControlBaseComponent::xnotifyOnlineStatus (bool enabled)
+{
+    for (int i = listeners.size(); --i >= 0;)
+    {
+        if (i < listeners.size())
+            listeners.getUnchecked (i)->XcontrolComponentOnlineStatusChangedHandler (this, enabled);
+    }
+}
+
+//==============================================================================
+XProjectContainer* XControlBaseComponent::xgetProject()
+{
+    return dynamic_cast<XProjectContainer*> (XgetContainerProject());
+}
+
+juce::int64 XControlBaseComponent::xeffectiveMaximum() const
+{
+    return parameterDefinition != nullptr ? juce::jmin ((juce::int64) parameterDefinition->XgetMaximum(), (juce::int64) uiMax)
+                                          : (juce::int64) uiMax;
+}
+
+juce::int64 XControlBaseComponent::xeffectiveMinimum() const
+{
+    return parameterDefinition != nullptr ? juce::jmax ((juce::int64) parameterDefinition->XgetMinimum(), (juce::int64) uiMin)
+                                          : (juce::int64) uiMin;
+}
+
+int XControlBaseComponent::xeffectiveStep() const
+{
+    if (parameterDefinition == nullptr)
+        return uiStep;
+
+    const int definitionStep = parameterDefinition->XgetStep();
+    return (uiStep == 2147483647 || uiStep < definitionStep) ? definitionStep : uiStep;
+}

@@ -1,0 +1,299 @@
+#include "XCTLCompilableComponent.h"
+#include "XCTLIOModuleComponent.h"
+
+#include <model/compilable/XCompilableLink.h>
+#include <model/component/XComponentXML.h>
+
+#include <base/core/XLogger.h>
+#include <base/core/XObjectFactory.h>
+#include <base/core/XObjectIDTable.h>
+#include <base/parameters/XUniqueLogicIOBufferID.h>
+#include <base/settings/XXMLUtility.h>
+#include <definitions/XDSPModuleDefinition.h>
+
+const juce::String XCTLCompilableComponent::C_elementName ("COMPONENT");
+const juce::String XCTLCompilableComponent::C_compileModIDTag (XComponentXML::XmakeTag ("COMPILED_ID"));
+const juce::String XCTLCompilableComponent::C_dynamicIDTag (XComponentXML::XmakeTag ("DYNAMIC_ID"));
+const juce::String XCTLCompilableComponent::C_inputBufferTag (" IN_BUF_");
+const juce::String XCTLCompilableComponent::C_outputBufferTag (" OUT_BUF_");
+
+namespace
+{
+    bool isControlPoint (int ioType)
+    {
+        return ioType == XIOTYPE_CTL_LOGIC || ioType == XIOTYPE_CTL_NUMERIC || ioType == XIOTYPE_CTL_BYTE_STREAM;
+    }
+
+    void raise (juce::uint16& highest, juce::uint16 buffer) noexcept
+    {
+        if (buffer > highest)
+            highest = buffer;
+    }
+
+    /** Puts a point back to its state before a walk; false (logged) when one
+        of its wires is not a compilable wire. */
+    bool resetPoint (XCompilableIO& point)
+    {
+        point.hopCount = XCompilableIO::C_noHopCount;
+        point.ioBuffer = XCompilableIO::C_noBuffer;
+        point.bufferReleased = true;
+        point.compiled = false;
+
+        juce::Array<XComponent*> wires (point.ioOutputLinks);
+
+        if (point.ioInputLink != nullptr)
+            wires.add (point.ioInputLink);
+
+        for (auto* link : wires)
+        {
+            auto* wire = dynamic_cast<XCompilableLink*> (link);
+
+            if (wire == nullptr)
+            {
+                XLogger::Xlog (XLOG_ERROR, "XCompilableIO::XcompileInitialization: Error initialize link object");
+                return false;
+            }
+
+            wire->released = true;
+        }
+
+        return true;
+    }
+
+    juce::String bufferTag (const juce::String& prefix, int index)
+    {
+        return prefix + juce::String (index) + XBaseObject::C_equalQuote;
+    }
+
+    int tableEntries (int points)
+    {
+        return juce::jlimit (0, XCTLCompilableComponent::C_maxIOBuffers, points);
+    }
+
+    bool resetPoints (juce::Array<XIO*>& points, int declared, const char* sizeMessage)
+    {
+        if (declared != points.size())
+            XLogger::Xlog (XLOG_ERROR, sizeMessage);
+
+        for (auto* point : points)
+            if (auto* compilable = dynamic_cast<XCompilableIO*> (point))
+                if (! resetPoint (*compilable))
+                    return false;
+
+        return true;
+    }
+}
+
+//==============================================================================
+void XCTLCompilableComponent::XobjectInitialize()
+{
+    sequenceNumber = 0;
+    compiledID = 0;
+    inputIOBuffers.fill (0);
+    outputIOBuffers.fill (0);
+    XCTLModuleComponent::XobjectInitialize();
+    moduleDefinition = XgetDSPModuleDefinition();
+}
+
+void XCTLCompilableComponent::XobjectClone (XBaseObject* target, bool copy)
+{
+    XCTLModuleComponent::XobjectClone (target, copy);
+    auto* block = dynamic_cast<XCTLCompilableComponent*> (target);
+
+    if (block == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XCTLCompilableComponent::XobjectClone: Invalid object type!");
+        return;
+    }
+
+    block->compiledID = compiledID;
+    const auto count = (size_t) tableEntries (juce::jmax (numInPoints, numOutPoints, block->numInPoints, block->numOutPoints));
+
+    for (size_t i = 0; i < count; ++i)
+    {
+        block->inputIOBuffers[i] = inputIOBuffers[i];
+        block->outputIOBuffers[i] = outputIOBuffers[i];
+    }
+}
+
+bool XCTLCompilableComponent::XloadXMLAttribute (juce::XmlElement* element)
+{
+    XCTLModuleComponent::XloadXMLAttribute (element);
+    compiledID = (juce::uint16) XComponentXML::XreadInt (element, C_compileModIDTag, 0);
+    sequenceNumber = (juce::uint16) XComponentXML::XreadInt (element, C_dynamicIDTag, 0);
+
+    for (int i = 0; i < tableEntries (numInPoints); ++i)
+        inputIOBuffers[(size_t) i] = (juce::uint32) XComponentXML::XreadInt (element, bufferTag (C_inputBufferTag, i), 0);
+
+    for (int i = 0; i < tableEntries (numOutPoints); ++i)
+        outputIOBuffers[(size_t) i] = (juce::uint32) XComponentXML::XreadInt (element, bufferTag (C_outputBufferTag, i), 0);
+
+    return true;
+}
+
+bool XCTLCompilableComponent::XupdateXMLAttribute (juce::OutputStream* stream, bool second, bool third)
+{
+    if (! XCTLModuleComponent::XupdateXMLAttribute (stream, second, third)
+        || ! XComponentXML::XwriteRaw (stream, C_compileModIDTag, juce::String (compiledID))
+        || ! XComponentXML::XwriteRaw (stream, C_dynamicIDTag, juce::String (sequenceNumber)))
+        return false;
+
+    // Unused entries stay 0 and are left out, so an uncompiled block writes
+    // none.
+    for (int i = 0; i < tableEntries (numInPoints); ++i)
+        if (inputIOBuffers[(size_t) i] != 0
+            && ! XComponentXML::XwriteInt (stream, bufferTag (C_inputBufferTag, i), (int) inputIOBuffers[(size_t) i]))
+            return false;
+
+    for (int i = 0; i < tableEntries (numOutPoints); ++i)
+        if (outputIOBuffers[(size_t) i] != 0
+            && ! XComponentXML::XwriteInt (stream, bufferTag (C_outputBufferTag, i), (int) outputIOBuffers[(size_t) i]))
+            return false;
+
+    return true;
+}
+
+bool XCTLCompilableComponent::XupdateXML (juce::OutputStream* stream, bool full, bool second, bool third)
+{
+    return XXMLUtility::XappendText (stream, "\n<" + C_elementName)
+        && XCompilableComponent::XupdateXML (stream, full, second, third)
+        && XupdateBlockChildrenXML (stream)
+        && XXMLUtility::XappendText (stream, "\n</" + C_elementName + ">");
+}
+
+//==============================================================================
+bool XCTLCompilableComponent::XisSource()
+{
+    return moduleDefinition != nullptr && moduleDefinition->XisSignalSource();
+}
+
+bool XCTLCompilableComponent::XisOutput()
+{
+    return moduleDefinition != nullptr && moduleDefinition->XisSignalOutput();
+}
+
+juce::String XCTLCompilableComponent::XgetModuleDefinitionName()
+{
+    auto* dsp = XgetDSPModuleDefinition();
+    return dsp != nullptr ? dsp->XgetName() : juce::String();
+}
+
+//==============================================================================
+juce::uint16 XCTLCompilableComponent::XgetNextIOBuffer (int ioType, juce::uint16&, juce::uint16& highestLogic)
+{
+    if (! isControlPoint (ioType))
+    {
+        XLogger::Xlog (XLOG_ERROR, "XCTLCompilableComponent::XgetNextIOBuffer: Invalid point type!");
+        return 0;
+    }
+
+    // Only the pre-compile asks, and it installs the pools first.
+    jassert (C_logicIOBufferSequencePtr != nullptr);
+
+    if (C_logicIOBufferSequencePtr == nullptr)
+        return XUniqueLogicIOBufferID::C_invalidIOBufferID;
+
+    const auto buffer = C_logicIOBufferSequencePtr->XgetNextIOBufferID();
+    raise (highestLogic, buffer);
+    return buffer;
+}
+
+void XCTLCompilableComponent::XreleaseIOBuffer (int ioType, juce::uint16)
+{
+    // The controller runs every block once per cycle with all its buffers
+    // alive, so no buffer is shared by two wires.
+    if (! isControlPoint (ioType))
+        XLogger::Xlog (XLOG_ERROR, "XCTLCompilableComponent::XreleaseIOBuffer: Invalid point type!");
+}
+
+juce::uint16 XCTLCompilableComponent::XgetEmptyInputIOBuffer (int ioType, juce::uint16&, juce::uint16& highestLogic)
+{
+    if (! isControlPoint (ioType))
+    {
+        XLogger::Xlog (XLOG_ERROR, "XCTLCompilableComponent::XgetEmptyInputIOBuffer: Invalid point type!");
+        return 0;
+    }
+
+    jassert (C_logicIOBufferSequencePtr != nullptr);
+
+    if (C_logicIOBufferSequencePtr == nullptr)
+        return XUniqueLogicIOBufferID::C_invalidIOBufferID;
+
+    const auto buffer = C_logicIOBufferSequencePtr->XgetEmptyInputIOBufferID();
+    raise (highestLogic, buffer);
+    return buffer;
+}
+
+juce::uint16 XCTLCompilableComponent::XgetEmptyOutputIOBuffer (int ioType, juce::uint16&, juce::uint16& highestLogic)
+{
+    if (! isControlPoint (ioType))
+    {
+        XLogger::Xlog (XLOG_ERROR, "XCTLCompilableComponent::XgetEmptyOutputIOBuffer: Invalid point type!");
+        return 0;
+    }
+
+    jassert (C_logicIOBufferSequencePtr != nullptr);
+
+    if (C_logicIOBufferSequencePtr == nullptr)
+        return XUniqueLogicIOBufferID::C_invalidIOBufferID;
+
+    const auto buffer = C_logicIOBufferSequencePtr->XgetEmptyOutputIOBufferID();
+    raise (highestLogic, buffer);
+    return buffer;
+}
+
+//==============================================================================
+bool XCTLCompilableComponent::XcompileInitialization (juce::uint16& blockCount, juce::uint16& pointTotal)
+{
+    moduleDefinition = XgetDSPModuleDefinition();
+
+    if (moduleDefinition == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XCTLCompilableComponent::XcompileInitialization: Connot obtain module definition!");
+        return false;
+    }
+
+    ++blockCount;
+    const auto inputs = (juce::uint16) numInPoints, outputs = (juce::uint16) numOutPoints;
+    pointTotal = (juce::uint16) (pointTotal + (juce::uint16) ((inputs != 0 ? inputs : outputs)
+                                                              + (outputs != 0 ? outputs : inputs) + 1));
+
+    outputHopCount = -1;
+    maxInputHopCount = 0;
+    compiled = readyForAssignment = outputBuffersReleased = false;
+    inputHopCountKnown = numInPoints == 0;
+
+    // A foreign wire leaves the rest of the block as it was; the block stays
+    // counted, so the ordering refuses the schematic if it cannot place it.
+    if (numInPoints > 0
+        && ! resetPoints (inputPoints, numInPoints, "XCTLCompilableComponent::XcompileInitialization: Input point array size invalid"))
+        return true;
+
+    if (numOutPoints > 0)
+        resetPoints (outputPoints, numOutPoints, "XCTLCompilableComponent::XcompileInitialization: Output point array size invalid");
+
+    return true;
+}
+
+//==============================================================================
+void XCTLCompilableComponent::XregisterClasses()
+{
+    auto& factory = XObjectFactory::XgetInstance();
+    const auto* rows = XObjectIDTable::rows();
+
+    // Until each block kind has a class of its own, the generic block stands
+    // for every row of the control-logic library; the IO kinds also keep the
+    // parameter they are bound to.
+    for (size_t i = 0; i < XObjectIDTable::numRows(); ++i)
+    {
+        const auto& row = rows[i];
+
+        if (row.first < C_firstBlockID || row.last > C_lastBlockID)
+            continue;
+
+        if (XCTLIOModuleComponent::XisIOBlockID (row.first))
+            factory.XregisterClass (row.className, [] (const void*) -> XBaseObject* { return new XCTLIOModuleComponent(); });
+        else
+            factory.XregisterClass (row.className, [] (const void*) -> XBaseObject* { return new XCTLCompilableComponent(); });
+    }
+}
