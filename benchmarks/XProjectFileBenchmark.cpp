@@ -5,8 +5,10 @@
 //
 // BM_ProjectSave: XsaveProjectXML onto a target that does not exist yet (so
 // the backup rotation copies nothing), with the devices' and the control
-// logic's validation. BM_WriteSameBytes: the same bytes written through a
-// file stream of the same buffer size.
+// logic's validation. BM_JuceWrite: the same file, parsed once by JUCE's
+// XmlDocument outside the timing, written back by XmlElement::writeTo, the
+// serialiser counterpart of the bare parse. BM_WriteSameBytes: the same bytes
+// written through a file stream of the same buffer size, the raw floor.
 // BM_ProjectOpen: a new project through the factory and XloadProjectXML of
 // the file (parse, children, wires). BM_BareParse: JUCE's XmlDocument parse of
 // the same file.
@@ -227,6 +229,39 @@ namespace
         report (state, meter);
     }
 
+    void BM_JuceWrite (benchmark::State& state)
+    {
+        if (! ready (state))
+            return;
+
+        const auto document = juce::XmlDocument (world().file).getDocumentElement();
+
+        if (document == nullptr)
+        {
+            state.SkipWithError ("the file did not parse");
+            return;
+        }
+
+        const auto target = world().folder.getChildFile ("Juce.pjxml");
+        PeakMeter meter;
+
+        for (auto _ : state)
+        {
+            state.PauseTiming();
+            target.deleteFile();
+            state.ResumeTiming();
+
+            meter.start();
+
+            if (! document->writeTo (target))
+                state.SkipWithError ("writing failed");
+
+            meter.stop();
+        }
+
+        report (state, meter);
+    }
+
     void BM_ProjectOpen (benchmark::State& state)
     {
         if (! ready (state))
@@ -279,6 +314,7 @@ namespace
 }
 
 BENCHMARK (BM_ProjectSave)->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK (BM_JuceWrite)->Unit (benchmark::kMillisecond)->UseRealTime();
 BENCHMARK (BM_WriteSameBytes)->Unit (benchmark::kMillisecond)->UseRealTime();
 BENCHMARK (BM_ProjectOpen)->Unit (benchmark::kMillisecond)->UseRealTime();
 BENCHMARK (BM_BareParse)->Unit (benchmark::kMillisecond)->UseRealTime();

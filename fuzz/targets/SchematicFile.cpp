@@ -20,7 +20,18 @@
 
 namespace
 {
-    void loadShippedKinds()
+    /** The shipped kinds, loaded once per process: reading the library for
+        every input would leave the fuzzer a few inputs a second. The libraries
+        are emptied again when the process ends. */
+    struct ShippedKinds
+    {
+        ShippedKinds()   { loadShippedKinds(); }
+        ~ShippedKinds()  { XDefinitionLibraryManager::XcleanupLibraries(); }
+
+        static void loadShippedKinds();
+    };
+
+    void ShippedKinds::loadShippedKinds()
     {
         XIO::XregisterClasses();
         XCompilableIO::XregisterClasses();
@@ -62,10 +73,8 @@ namespace
 
 KAVREL_FUZZ_TARGET (SchematicFile)
 {
+    static ShippedKinds kinds;
     XFuzzScope scope;
-    // The kinds go with the input: the libraries must be empty when the process ends.
-    const juce::ScopeGuard unload { [] { XDefinitionLibraryManager::XcleanupLibraries(); } };
-    loadShippedKinds();
 
     auto schematic = makeSchematic();
     juce::MemoryBlock bytes (data, size);

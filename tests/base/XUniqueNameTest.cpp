@@ -105,3 +105,52 @@ TEST (XUniqueNameTest, CallerLoopFindsNextFreeName)
 
     EXPECT_EQ (obtainName (names, "gain"), (std::vector<juce::String> { "gain", "gain-1", "gain-2", "gain-3" }));
 }
+
+TEST (XUniqueNameTest, FirstFreeNameMatchesTheCallerLoopThroughTakesAndReleases)
+{
+    // Each row takes the first free name for name and checks it against the
+    // loop, or (no expected name) releases name: a remembered walk must never
+    // skip a name freed since.
+    struct Step { const char* name; const char* expected; };
+
+    const Step steps[] =
+    {
+        { "Gain",   "Gain" },
+        { "Gain",   "Gain-1" },
+        { "Gain",   "Gain-2" },
+        { "gain",   "gain-3" },
+        { "Gain",   "Gain-4" },
+        { "GAIN-1", nullptr },
+        { "Gain",   "Gain-1" },
+        { "Gain",   "Gain-5" },
+        { "Gain-2", "Gain-6" },
+        { "Gain_7", "Gain_7" },
+        { "Gain_7", "Gain_8" },
+        { "Gain",   "Gain-7" },
+        { "Gain",   nullptr },
+        { "Gain",   "Gain" },
+    };
+
+    XUniqueName names;
+
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.name);
+
+        if (step.expected == nullptr)
+        {
+            names.XreleaseName (step.name);
+            continue;
+        }
+
+        auto walked = juce::String (step.name);
+
+        while (names.XisNameUsed (walked))
+            walked = names.XgenerateName (walked);
+
+        const auto name = names.XfirstFreeName (step.name);
+        EXPECT_EQ (name, juce::String (step.expected));
+        EXPECT_EQ (name, walked);
+        names.XaddName (name);
+    }
+}

@@ -57,6 +57,23 @@ bool XUniqueName::XisNameUsed (const juce::String& name) const
 void XUniqueName::XreleaseName (const juce::String& name)
 {
     names.remove (XnameKey (name));
+
+    if (! walkEnds.isEmpty())
+        walkEnds.clear();
+}
+
+juce::String XUniqueName::XfirstFreeName (const juce::String& name) const
+{
+    if (! XisNameUsed (name))
+        return name;
+
+    auto candidate = walkEnds.contains (name) ? walkEnds[name] : XgenerateName (name);
+
+    while (XisNameUsed (candidate))
+        candidate = XgenerateName (candidate);
+
+    walkEnds.set (name, candidate);
+    return candidate;
 }
 
 juce::String XUniqueName::XgenerateName (const juce::String& name) const

@@ -11,9 +11,7 @@
 
     To obtain a free name:
     @code
-    auto name = wanted;
-    while (names.XisNameUsed (name))
-        name = names.XgenerateName (name);
+    const auto name = names.XfirstFreeName (wanted);
     names.XaddName (name);
     @endcode
 
@@ -35,17 +33,29 @@ public:
         neither consulted for the candidate nor changed. */
     juce::String XgenerateName (const juce::String& name) const;
 
+    /** name when it is free; otherwise the first free name of the candidates
+        XgenerateName gives one after the other, starting from name. Reserves
+        nothing. Where such a walk ended is remembered until a name is
+        released, so the thousandth copy of "Gain" does not walk past the 999
+        names before it again. */
+    juce::String XfirstFreeName (const juce::String& name) const;
+
     /** Removes the name if present. */
     void XreleaseName (const juce::String& name);
 
     /** Forgets every name (shut-down of a scope whose names are all released). */
-    void XclearNames()                                   { names.clear(); }
+    void XclearNames()                                   { names.clear(); walkEnds.clear(); }
 
     /** The key under which a name is kept: hashCode64 of its upper-case form. */
     static juce::int64 XnameKey (const juce::String& name);
 
 private:
     juce::HashMap<juce::int64, juce::int64> names;
+
+    /** Requested name (exact text) -> the candidate its last walk ended on.
+        Every candidate before that end stays in use until a name is released,
+        which forgets all of them. */
+    mutable juce::HashMap<juce::String, juce::String> walkEnds;
 
     JUCE_DECLARE_NON_COPYABLE (XUniqueName)
 };

@@ -3,7 +3,22 @@
 #include <base/settings/XXMLUtility.h>
 #include <base/utilities/XUtility.h>
 
+#include <algorithm>
+#include <cstring>
+
 const juce::String XComponentXML::C_true ("TRUE");
+
+namespace
+{
+    const juce::String* findValueNamed (const juce::XmlElement& element, juce::StringRef name)
+    {
+        // The element's own lookup takes the first attribute of exactly this name.
+        if (! element.hasAttribute (name))
+            return nullptr;
+
+        return &element.getStringAttribute (name);
+    }
+}
 
 juce::String XComponentXML::XmakeTag (const char* name)
 {
@@ -42,13 +57,19 @@ const juce::String* XComponentXML::XfindValue (const juce::XmlElement* element, 
     if (element == nullptr)
         return nullptr;
 
-    const auto name = XnameOfTag (tag);
+    // Every attribute a file is read by passes here: an ASCII tag is cut to
+    // its name on the stack rather than in a new string.
+    char buffer[64];
+    const auto* raw = tag.toRawUTF8();
+    const auto size = std::strlen (raw);
+    const bool ascii = std::none_of (raw, raw + size, [] (char c) { return (unsigned char) c >= 0x80; });
 
-    // The element's own lookup takes the first attribute of exactly this name.
-    if (! element->hasAttribute (name))
-        return nullptr;
+    if (! ascii || size < 3 || size - 3 >= sizeof (buffer))
+        return findValueNamed (*element, XnameOfTag (tag));
 
-    return &element->getStringAttribute (juce::StringRef (name));
+    std::memcpy (buffer, raw + 1, size - 3);
+    buffer[size - 3] = 0;
+    return findValueNamed (*element, juce::StringRef (buffer));
 }
 
 int XComponentXML::XreadInt (const juce::XmlElement* element, const juce::String& tag, int absent)

@@ -64,11 +64,7 @@ void XBaseContainer::XaddChild (XBaseObject* child)
 
     if (auto* named = dynamic_cast<XNamedComponent*> (child); named != nullptr && uniqueNames != nullptr)
     {
-        auto name = named->compName;
-
-        while (uniqueNames->XisNameUsed (name))
-            name = uniqueNames->XgenerateName (name);
-
+        const auto name = uniqueNames->XfirstFreeName (named->compName);
         named->XsetName (name);
         uniqueNames->XaddName (name);
     }
@@ -225,10 +221,7 @@ juce::String XBaseContainer::XobtainAvailableName (juce::String name) const
     if (uniqueNames == nullptr)
         return name;
 
-    while (uniqueNames->XisNameUsed (name))
-        name = uniqueNames->XgenerateName (name);
-
-    return name;
+    return uniqueNames->XfirstFreeName (name);
 }
 
 bool XBaseContainer::XisAllowedTag (const juce::String& tagName) const

@@ -46,7 +46,25 @@ XDocumentContainer::XDocumentContainer() = default;
 void XDocumentContainer::XaddChild (XBaseObject* child)
 {
     XUndoableContainer::XaddChild (child);
-    XresizeDocumentContainerBasedOnChild();
+
+    if (! sizeDeferred)
+        XresizeDocumentContainerBasedOnChild();
+}
+
+bool XDocumentContainer::XloadContainerXML (juce::XmlElement* element)
+{
+    // Measuring every child on each addition made reading a large document
+    // quadratic; the children of a file are measured once, after the loop,
+    // whether it read them all or stopped early.
+    const int before = children.size();
+    sizeDeferred = true;
+    const bool result = XUndoableContainer::XloadContainerXML (element);
+    sizeDeferred = false;
+
+    if (children.size() != before)
+        XresizeDocumentContainerBasedOnChild();
+
+    return result;
 }
 
 void XDocumentContainer::XremoveChild (XBaseObject* child)

@@ -23,11 +23,16 @@ public:
 
     using XBaseContainer::XremoveChild;
 
-    /** The undoable addition, then the size follows the children. */
+    /** The undoable addition, then the size follows the children (while the
+        children are read from a file, once after the last of them). */
     void XaddChild (XBaseObject* child) override;
 
     /** The undoable removal, then the size follows the children. */
     void XremoveChild (XBaseObject* child) override;
+
+    /** The container's child loop; when it added children, the size then
+        follows them once. */
+    bool XloadContainerXML (juce::XmlElement* element) override;
 
     /** The named attributes, then the three texts (absent: empty). True. */
     bool XloadXMLAttribute (juce::XmlElement* element) override;
@@ -74,5 +79,7 @@ public:
     static const juce::String C_documentDateTag;    ///< " DOC_DATE=\""
 
 private:
+    bool sizeDeferred = false;      ///< set while the child loop runs: XaddChild leaves the size alone
+
     JUCE_DECLARE_NON_COPYABLE (XDocumentContainer)
 };

@@ -170,11 +170,13 @@ bool XCompilableComponent::XloadXML (juce::XmlElement* element)
     {
         // The values come from the file; a later generation with this shape
         // only adds what the definition has gained since.
-        generatedChannels = juce::jmax (1, numInGroups);
-        generatedAux = numOutGroups > 0 ? numOutGroups : juce::jmax (1, numBands);
+        int channels = 0, aux = 0, parameters = 0;
+        xcomputeShape (channels, aux, parameters);
+        generatedChannels = channels;
+        generatedAux = aux;
 
-        if (auto* dsp = XgetDSPModuleDefinition())
-            generatedParameters = dsp->XgetParameterIDs().size();
+        if (XgetDSPModuleDefinition() != nullptr)
+            generatedParameters = parameters;
     }
     else
     {

@@ -48,8 +48,11 @@ juce::String XModuleValueImport::XnoValuesMessage()
 //==============================================================================
 void XCompilableComponent::xcomputeShape (int& channels, int& aux, int& parameters) const
 {
-    channels = juce::jmax (1, numInGroups);
-    aux = numOutGroups > 0 ? numOutGroups : juce::jmax (1, numBands);
+    // A value key holds the channel and the aux index in one byte each, so a
+    // larger count read from a file could only repeat keys (and walk billions
+    // of them); the shape stops where the keys do.
+    channels = juce::jlimit (1, 255, numInGroups);
+    aux = juce::jlimit (1, 256, numOutGroups > 0 ? numOutGroups : numBands);
     auto* dsp = XgetDSPModuleDefinition();
     parameters = dsp != nullptr ? dsp->XgetParameterIDs().size() : 0;
 }

@@ -59,6 +59,14 @@ namespace
     {
         return samplingRate == 1 ? 2u : samplingRate == 2 ? 4u : 1u;
     }
+
+    /** Counts read from a file can make the formulas run past 32 bits; such a
+        module costs "everything" rather than a wrapped, near-zero figure. The
+        ceiling is even so that rounding memory up to a pair never wraps. */
+    juce::uint32 saturated (juce::int64 value)
+    {
+        return (juce::uint32) juce::jlimit<juce::int64> (0, 0xFFFFFFFEll, value);
+    }
 }
 
 void XDSPCompilableComponent::XcalculateModuleResource (juce::uint32 mipsCapacity, const juce::uint32* memoryCapacity,
@@ -78,26 +86,30 @@ void XDSPCompilableComponent::XcalculateModuleResource (juce::uint32 mipsCapacit
     const bool roomCombiner = id == roomCombinerID, fir = id == firID || id == firSecondID;
     const int bands = bandCount;
 
-    int n = numInGroups;
+    juce::int64 n = numInGroups;
 
     if (! cost.channelOnly[f])
-        n = numInGroups * juce::jmax (1, numOutGroups) * juce::jmax (1, bands);
+    {
+        // Capped at each step so that no product can leave 64 bits.
+        auto capped = [] (juce::int64 x, juce::int64 y) { return juce::jmin<juce::int64> (0x7FFFFFFF, x * y); };
+        n = capped (capped (numInGroups, juce::jmax (1, numOutGroups)), juce::jmax (1, bands));
+    }
 
     const bool single = (n == 0 || n == 1) && bands <= 1;
     const juce::String roomText ("XDSPCompilableComponent::XcalculateModuleResource: Room combiner exceed number of channels :!");
     const juce::String firText ("XDSPCompilableComponent::XcalculateModuleResource: FIR exceed number of Frequency Band :!");
-    auto roomRow = [&] { return tableRow (n, C_roomCombinerRows, roomText); };
+    auto roomRow = [&] { return tableRow ((int) juce::jlimit<juce::int64> (-1, 0x7FFFFFFF, n), C_roomCombinerRows, roomText); };
     auto firRow = [&] { return tableRow (bands, C_firRows, firText); };
-    const auto formulaMips = (juce::uint32) (cost.mipsFirstChannel[f] + cost.mipsBase[f] + (n - 1) * cost.mipsAddChannel[f]);
+    const auto formulaMips = saturated ((juce::int64) cost.mipsFirstChannel[f] + cost.mipsBase[f] + (n - 1) * cost.mipsAddChannel[f]);
 
     if (single)
-        mipsCost = (juce::uint32) (cost.mipsFirstChannel[f] + cost.mipsBase[f]);
+        mipsCost = saturated ((juce::int64) cost.mipsFirstChannel[f] + cost.mipsBase[f]);
     else if (! cost.mipsHardcode[f])
         mipsCost = formulaMips;
     else if (roomCombiner)
         mipsCost = C_roomCombinerMIPs[f][roomRow()];
     else if (fir)
-        mipsCost = C_firMIPs[f][firRow()] * (juce::uint32) n;
+        mipsCost = saturated (C_firMIPs[f][firRow()] * n);
     else
     {
         // No table for this kind: its figures are the only cost it has.
@@ -105,7 +117,7 @@ void XDSPCompilableComponent::XcalculateModuleResource (juce::uint32 mipsCapacit
         mipsCost = formulaMips;
     }
 
-    mipsCost *= rateFactor (samplingRate);
+    mipsCost = saturated ((juce::int64) mipsCost * rateFactor (samplingRate));
 
     if (mipsCapacity != 0)
         mipsPercentage = (double) mipsCost / (double) mipsCapacity * 100.0;
@@ -116,18 +128,18 @@ void XDSPCompilableComponent::XcalculateModuleResource (juce::uint32 mipsCapacit
         juce::uint32 value = 0;
 
         if (single)
-            value = (juce::uint32) (cost.memoryFirstChannel[f][i] + cost.memoryBase[f][i]);
+            value = saturated ((juce::int64) cost.memoryFirstChannel[f][i] + cost.memoryBase[f][i]);
         else if (cost.memoryHardcode[f] && i == 0 && roomCombiner)
             value = C_roomCombinerDM[f][roomRow()], formula = false;
         else if (cost.memoryHardcode[f] && i == 0 && fir)
-            value = C_firDM[f][firRow()] * (juce::uint32) n, formula = false;
+            value = saturated (C_firDM[f][firRow()] * n), formula = false;
         else if (cost.memoryHardcode[f] && i == 2 && fir)
-            value = C_firPM[f][firRow()] * (juce::uint32) n, formula = false;
+            value = saturated (C_firPM[f][firRow()] * n), formula = false;
         else
-            value = (juce::uint32) (cost.memoryFirstChannel[f][i] + cost.memoryBase[f][i] + (n - 1) * cost.memoryAddChannel[f][i]);
+            value = saturated ((juce::int64) cost.memoryFirstChannel[f][i] + cost.memoryBase[f][i] + (n - 1) * cost.memoryAddChannel[f][i]);
 
         if (i == XDSPModuleResource::C_numMemoryKinds - 1 && formula)
-            value *= rateFactor (samplingRate);
+            value = saturated ((juce::int64) value * rateFactor (samplingRate));
 
         if ((value & 1u) != 0)
             ++value;

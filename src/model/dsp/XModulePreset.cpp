@@ -4,11 +4,14 @@
 
 #include <base/core/XLogger.h>
 #include <base/settings/XXMLUtility.h>
+#include <base/utilities/XUTF8Text.h>
 #include <base/utilities/XUtility.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <string>
 
 const juce::String XModuleValue::C_elementName ("DSP_V");
 const juce::String XModuleValue::C_presetValueTag (XComponentXML::XmakeTag ("V"));
@@ -20,6 +23,56 @@ const juce::String XModulePreset::C_presetIDTag (XComponentXML::XmakeTag ("ID"))
 namespace
 {
     const juce::String modDefNameAttribute ("MOD_DEF_NAME");
+
+    /** The bytes of part of an element, gathered for one write. */
+    class ElementBytes
+    {
+    public:
+        void reserve (size_t size)                  { bytes.reserve (size); }
+        void add (const char* text)                 { bytes.append (text); }
+
+        void add (const juce::String& text)
+        {
+            bytes.append (text.toRawUTF8(), XUTF8Text::XgetStoredByteCount (text));
+        }
+
+        void add (int number)
+        {
+            char digits[16];
+            const auto end = std::to_chars (digits, digits + sizeof (digits), number).ptr;
+            bytes.append (digits, (size_t) (end - digits));
+        }
+
+        /** Text for a double-quoted attribute value: escaped, and with any
+            bytes that are no UTF-8 replaced, as XXMLUtility writes text. Plain
+            ASCII without markup, which is every number, goes in as it is. */
+        void addAttributeValue (const juce::String& text)
+        {
+            const auto* raw = text.toRawUTF8();
+            const auto size = XUTF8Text::XgetStoredByteCount (text);
+
+            for (size_t i = 0; i < size; ++i)
+            {
+                const auto c = (unsigned char) raw[i];
+
+                if (c >= 0x80 || c == '&' || c == '"' || c == '\'' || c == '<' || c == '>')
+                {
+                    add (XUTF8Text::XrepairedText (XXMLUtility::XconvertTextForXML (text)));
+                    return;
+                }
+            }
+
+            bytes.append (raw, size);
+        }
+
+        bool writeTo (juce::OutputStream* stream) const
+        {
+            return stream != nullptr && stream->write (bytes.data(), bytes.size());
+        }
+
+    private:
+        std::string bytes;
+    };
 }
 
 //==============================================================================
@@ -252,32 +305,67 @@ bool XModulePreset::XloadXML (juce::XmlElement* element)
 
 bool XModulePreset::XupdateXMLAttribute (juce::OutputStream* stream, bool second, bool third)
 {
-    return XBaseObject::XupdateXMLAttribute (stream, second, third)
-        && XXMLUtility::XappendText (stream, C_presetIDTag + juce::String ((unsigned int) presetID) + XModuleValue::C_endQuote);
+    if (! XBaseObject::XupdateXMLAttribute (stream, second, third))
+        return false;
+
+    ElementBytes text;
+    text.add (C_presetIDTag);
+    text.add ((int) presetID);
+    text.add (XModuleValue::C_endQuote);
+    return text.writeTo (stream);
 }
 
 bool XModulePreset::XupdateXML (juce::OutputStream* stream, bool, bool second, bool third)
 {
-    if (! XXMLUtility::XappendText (stream, "\n<" + C_elementName) || ! XupdateXMLAttribute (stream, second, third)
-        || ! XXMLUtility::XappendText (stream, ">"))
+    ElementBytes head;
+    head.add ("\n<");
+    head.add (C_elementName);
+
+    if (! head.writeTo (stream) || ! XupdateXMLAttribute (stream, second, third))
         return false;
+
+    // A module holds a few dozen values and a project tens of thousands of
+    // modules: each value is put together in one buffer and the preset goes
+    // out in one write, without a string per attribute.
+    ElementBytes body;
+    body.reserve (64 * values.size() + 32);
+    body.add (">");
 
     for (const auto& [key, value] : values)
     {
-        if (! XXMLUtility::XappendText (stream, "\n<" + XModuleValue::C_elementName)
-            || ! value->description.XupdateDSPParamDescriptionXMLAttribute (stream))
-            return false;
+        const auto& description = value->description;
+        body.add ("\n<");
+        body.add (XModuleValue::C_elementName);
+        body.add (XDSPParameterDescription::C_modTypeTag);
+        body.add ((int) description.dspModType);
+        body.add ("\"");
+        body.add (XDSPParameterDescription::C_channelTag);
+        body.add ((int) description.dspChannelID);
+        body.add ("\"");
+        body.add (XDSPParameterDescription::C_auxTag);
+        body.add ((int) description.dspAuxID);
+        body.add ("\"");
+        body.add (XDSPParameterDescription::C_paramTag);
+        body.add ((int) description.dspParamID);
+        body.add ("\"");
 
-        if (value->valueType != XVALUE_TYPE_INT
-            && ! XXMLUtility::XappendText (stream, XModuleValue::C_presetValueTypeTag + juce::String (value->valueType)
-                                                       + XModuleValue::C_endQuote))
-            return false;
+        if (value->valueType != XVALUE_TYPE_INT)
+        {
+            body.add (XModuleValue::C_presetValueTypeTag);
+            body.add (value->valueType);
+            body.add (XModuleValue::C_endQuote);
+        }
 
-        if (! XXMLUtility::XappendText (stream, XModuleValue::C_presetValueTag
-                                                    + XXMLUtility::XconvertTextForXML (value->XgetValueText())
-                                                    + XModuleValue::C_endQuote + "></" + XModuleValue::C_elementName + ">"))
-            return false;
+        body.add (XModuleValue::C_presetValueTag);
+        body.addAttributeValue (value->XgetValueText());
+        body.add (XModuleValue::C_endQuote);
+        body.add ("></");
+        body.add (XModuleValue::C_elementName);
+        body.add (">");
     }
 
-    return XXMLUtility::XappendText (stream, "\n</" + C_elementName + ">");
+    body.add ("\n</");
+    body.add (C_elementName);
+    body.add (">");
+    return body.writeTo (stream);
 }

@@ -31,6 +31,9 @@ TEST (XModulePreset, ValueTextsFollowTheirType)
         { "<DSP_V MT=\"0\" C=\"0\" A=\"0\" P=\"1\" VT=\"2\" V=\"-12.5\"/>",     -12.5,     "<DSP_V MT=\"0\" C=\"0\" A=\"0\" P=\"1\" VT=\"2\" V=\"-12.5\"></DSP_V>" },
         { "<DSP_V MT=\"0\" C=\"0\" A=\"0\" P=\"1\" VT=\"2\" V=\"1000000\"/>",   1.0e6,     "<DSP_V MT=\"0\" C=\"0\" A=\"0\" P=\"1\" VT=\"2\" V=\"1e+06\"></DSP_V>" },
         { "<DSP_V MT=\"0\" C=\"0\" A=\"0\" P=\"1\" VT=\"3\" V=\"a&lt;b\"/>",    "a<b",     "<DSP_V MT=\"0\" C=\"0\" A=\"0\" P=\"1\" VT=\"3\" V=\"a&lt;b\"></DSP_V>" },
+        { "<DSP_V MT=\"0\" C=\"0\" A=\"0\" P=\"1\" VT=\"3\" V=\"caf&#233; &quot;x&quot; &amp; &apos;&gt;\"/>",
+                                                                              juce::String::fromUTF8 ("caf\xc3\xa9 \"x\" & '>"),
+                                                                                         "<DSP_V MT=\"0\" C=\"0\" A=\"0\" P=\"1\" VT=\"3\" V=\"caf\xc3\xa9 &quot;x&quot; &amp; &apos;&gt;\"></DSP_V>" },
         { "<DSP_V MT=\"300\" C=\"0\" A=\"0\" P=\"1\" V=\"3\"/>",                3,         "<DSP_V MT=\"44\" C=\"0\" A=\"0\" P=\"1\" V=\"3\"></DSP_V>" },
         { "<DSP_V MOD_DEF_NAME=\"PEQ\" MT=\"5\" CHNL_ID=\"2\" AUX_ID=\"1\" PARAM_ID=\"9\" V=\"4\"/>",
                                                                               4,         "<DSP_V MT=\"0\" C=\"2\" A=\"1\" P=\"9\" V=\"4\"></DSP_V>" },
@@ -44,7 +47,7 @@ TEST (XModulePreset, ValueTextsFollowTheirType)
         auto& value = *preset->values.begin()->second;
         EXPECT_TRUE (value.value.equalsWithSameType (c.expected)) << value.value.toString();
         EXPECT_EQ (writePreset (*preset),
-                   "\n<PRESET DEF_ID=\"230000\" ID=\"1000\">\n" + juce::String (c.written) + "\n</PRESET>");
+                   "\n<PRESET DEF_ID=\"230000\" ID=\"1000\">\n" + juce::String::fromUTF8 (c.written) + "\n</PRESET>");
     }
 }
 

@@ -57,6 +57,11 @@ TEST (XModuleResourceCost, FormulaScalesWithTheShapeAndTheSamplingRate)
         { "room combiner 8",        125, 8, 0, 0, 0, 24182 },
         { "room combiner 8, 96k",   125, 8, 0, 0, 1, 48364 },
         { "FIR 2 x band 8",         65,  2, 0, 8, 0, 2 * 66018 },
+        // Counts from a damaged file: the cost is the ceiling, never a wrapped figure.
+        { "huge shape",             900, 2147483646, 2147483647, 3, 0, 0xFFFFFFFEu },
+        { "huge shape at 192 kHz",  900, 2147483646, 1, 1, 2, 0xFFFFFFFEu },
+        { "huge FIR",               65,  2147483646, 0, 8, 0, 0xFFFFFFFEu },
+        { "negative channels",      901, -5, 0, 0, 0, 0 },
     };
 
     for (const auto& c : cases)
