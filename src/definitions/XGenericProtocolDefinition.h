@@ -1,10 +1,12 @@
 #pragma once
 
+#include "XGenericValueTable.h"
 #include "XManufacturerDefinition.h"
 #include "XObjectDefinitionLibrary.h"
 
 #include <base/parameters/XUniqueName.h>
 
+#include <map>
 #include <memory>
 
 //==============================================================================
@@ -18,6 +20,10 @@
     writes its protocol attributes and children back verbatim, so nothing of a
     protocol is lost between loading, cloning and writing.
 
+    What bound controls need already now is read when the definition loads:
+    the value tables ("VALUE_TABLE") and which table each message ("MSG")
+    names, so that XgetLookupTable can answer.
+
     Read at start-up, read without locks; custom protocols are edited, written
     and removed on the message thread.
 */
@@ -27,8 +33,10 @@ public:
     XGenericProtocolDefinition() = default;
     ~XGenericProtocolDefinition() override = default;
 
-    /** Manufacturer part, "CUSTOM", then the protocol description (kept as XML).
-        Returns the id; 0 when the manufacturer part is not usable. A custom
+    /** Manufacturer part, "CUSTOM", then the protocol description (kept as XML)
+        with its value tables and message table ids, replacing those of an
+        earlier load. Repeated or negative table ids and repeated or
+        non-positive message ids are logged and the element skipped. Returns the id; 0 when the manufacturer part is not usable. A custom
         protocol raises C_maxCustomProtocolID to its id. */
     juce::uint32 XloadXML (juce::XmlElement* element) override;
 
@@ -45,9 +53,21 @@ public:
     bool XisCustom() const noexcept                          { return custom; }
     void XsetCustom (bool isCustom) noexcept                 { custom = isCustom; }
 
+    /** The value table of a bound value, from its message ids in the order
+        write message, write reply, read message, read reply: the ids are tried
+        as write, read, write reply, read reply (0 is skipped), and the first
+        message that exists and names a table the protocol holds gives it.
+        Null when none does. The table is owned by this definition. */
+    const XGenericValueTable* XgetLookupTable (juce::uint32 writeMessage, juce::uint32 writeReply,
+                                               juce::uint32 readMessage, juce::uint32 readReply) const;
+
     /** The protocol description as read: the DEFINITION element's protocol
         attributes and children (null before a load). Owned by the definition. */
     const juce::XmlElement* XgetProtocolXML() const noexcept { return protocolXML.get(); }
+
+    /** The object ids generic protocols take, first and last. */
+    static constexpr juce::uint32 C_firstProtocolID = 2000000;
+    static constexpr juce::uint32 C_lastProtocolID = 3999999;
 
     /** The highest custom protocol id loaded so far; at least 2500000. */
     static juce::uint32 C_maxCustomProtocolID;
@@ -56,8 +76,12 @@ public:
     static const juce::String C_definitionTag;      ///< "DEFINITION"
 
 private:
+    void xreadLookupTables (const juce::XmlElement& element);
+
     bool custom = false;
     std::unique_ptr<juce::XmlElement> protocolXML;
+    std::map<int, int> messageLookupTables;         ///< message id -> LOOKUP_TABLE
+    std::map<int, XGenericValueTable> valueTables;  ///< by TABLE_ID; a map keeps addresses stable
 };
 
 //==============================================================================

@@ -2,6 +2,7 @@
 #include "XDefinitionXML.h"
 
 #include <base/core/XLogger.h>
+#include <base/utilities/XUtility.h>
 
 const juce::String XObjectDefinition::C_idTag ("ID");
 const juce::String XObjectDefinition::C_nameTag ("NAME");
@@ -20,8 +21,11 @@ juce::uint32 XObjectDefinition::XloadXML (juce::XmlElement* element)
         return 0;
     }
 
-    // Ids are signed decimal in the files; "-1" becomes 4294967295.
-    definitionID = (juce::uint32) XDefinitionXML::XreadInt (*element, C_idTag, 0);
+    // Ids are signed decimal in the files; "-1" becomes 4294967295. They are
+    // written unsigned, so the unsigned range reads back as itself too.
+    definitionID = element->hasAttribute (C_idTag)
+                     ? (juce::uint32) XUtility::XparseInteger64 (element->getStringAttribute (C_idTag))
+                     : 0u;
 
     if (definitionID == 0 && ! idOptional)
     {

@@ -119,6 +119,15 @@ TEST (XObjectDefinition, NegativeIDIsWrittenUnsigned)
     XRecordingOutputStream out;
     ASSERT_TRUE (d.XupdateXML (&out));
     EXPECT_EQ (out.chunks.front(), " ID=\"4294967295\"");
+
+    // What is written reads back as the same id; beyond 32 bits only the low bits count.
+    for (auto [text, id] : { std::pair<const char*, juce::uint32> { "4294967295", 4294967295u }, { "-500001", 4294467295u },
+                             { "3000000000", 3000000000u }, { "12abc", 12u }, { "4294967297", 1u } })
+    {
+        XObjectDefinition back;
+        back.XloadXML (parse ("<DEFINITION ID=\"" + juce::String (text) + "\"/>").get());
+        EXPECT_EQ (back.XgetDefinitionID(), id) << text;
+    }
 }
 
 TEST (XObjectDefinition, StopsAtFirstFailedWrite)

@@ -1,6 +1,7 @@
 #include "XConnectivityComponent.h"
 
 #include <model/component/XBOMData.h>
+#include <model/component/XComponentPrompt.h>
 #include <model/component/XComponentXML.h>
 #include <model/container/XBaseContainer.h>
 #include <base/core/XLogger.h>
@@ -44,6 +45,32 @@ void XConnectivityComponent::xdeletePoints()
 XIO* XConnectivityComponent::XgetPointAt (const juce::Array<XIO*>& list, int index) noexcept
 {
     return juce::isPositiveAndBelow (index, list.size()) ? list.getUnchecked (index) : nullptr;
+}
+
+bool XConnectivityComponent::XcheckDanteChannelLabel (const juce::Array<XIO*>& channels, const XIO* point, int pointType,
+                                                      const juce::String& newLabel, juce::String& message)
+{
+    constexpr int emptyLabelRow = 224, duplicateLabelRow = 225;
+
+    if (newLabel.isEmpty())
+    {
+        message = XComponentPrompt::XmessageText (emptyLabelRow);
+        return false;
+    }
+
+    for (auto* other : channels)
+    {
+        if (other == nullptr || other == point || other->ioPointType != pointType)
+            continue;
+
+        if (other->XgetDisplayLabel() == newLabel)
+        {
+            message = XComponentPrompt::XmessageText (duplicateLabelRow) + newLabel;
+            return false;
+        }
+    }
+
+    return true;
 }
 
 void XConnectivityComponent::xsetAllowedTags (const juce::String* inputs, const juce::String* outputs,

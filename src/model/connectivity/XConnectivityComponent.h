@@ -139,6 +139,12 @@ public:
     /** The point in list at index, or null. */
     static XIO* XgetPointAt (const juce::Array<XIO*>& list, int index) noexcept;
 
+    /** A Dante channel's label must be given and differ from the shown label
+        of every other point of pointType in channels (letter case counts):
+        false with the message (rows 224 and 225) otherwise. */
+    static bool XcheckDanteChannelLabel (const juce::Array<XIO*>& channels, const XIO* point, int pointType,
+                                         const juce::String& newLabel, juce::String& message);
+
     //==============================================================================
     const juce::String* allowedInputTags = nullptr;     ///< static table, not owned
     const juce::String* allowedOutputTags = nullptr;    ///< static table, not owned

@@ -80,8 +80,10 @@ public:
         this control's kind and each graph link. */
     void XobjectClone (XBaseObject* target, bool copy) override;
 
-    /** Reads the attributes, the binding children family by family, the graph
-        links and their older forms, then attaches to the proxies. False when a
+    /** Reads the attributes, the binding children family by family (a generic
+        binding of a generic protocol gets the protocol's value table for its
+        messages), the graph links and their older forms, then attaches to the
+        proxies. False when a
         binding fails to read (logged) or the older loudspeaker graph collides. */
     bool XloadXML (juce::XmlElement* element) override;
 

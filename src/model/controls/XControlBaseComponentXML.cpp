@@ -8,6 +8,7 @@
 #include <base/parameters/XDSPKavrelParameterID.h>
 #include <base/settings/XXMLUtility.h>
 #include <base/utilities/XUtility.h>
+#include <definitions/XDefinitionLibraryManager.h>
 #include <definitions/XParameterDefinition.h>
 #include <model/component/XComponentXML.h>
 #include <model/container/XBaseContainer.h>
@@ -54,6 +55,19 @@ namespace
         tokens.addTokens (text, " \t\r\n", juce::String());
         tokens.removeEmptyStrings();
         return tokens;
+    }
+
+    /** Gives a generic binding its protocol's value table, when its protocol id
+        names a generic protocol that has one for the binding's messages. */
+    void attachValueTable (XDSPGenericParameterID& id)
+    {
+        if (id.protocolID < XGenericProtocolDefinition::C_firstProtocolID
+            || id.protocolID > XGenericProtocolDefinition::C_lastProtocolID)
+            return;
+
+        if (auto* protocol = dynamic_cast<XGenericProtocolDefinition*> (XDefinitionLibraryManager::XgetDefinition (id.protocolID)))
+            id.valueTable = protocol->XgetLookupTable (id.writeMessageID, id.writeReplyMessageID,
+                                                       id.readMessageID, id.readReplyMessageID);
     }
 }
 
@@ -257,7 +271,11 @@ bool XControlBaseComponent::xloadBindingFamily (juce::XmlElement* element, const
         if (family == familyGeneric && id->XgetParameterDescriptionName().isEmpty())
             id->XsetParameterDescriptionName (description);
 
-        xappendBinding (id.release());
+        auto* binding = id.release();
+        xappendBinding (binding);
+
+        if (family == familyGeneric)
+            attachValueTable (*static_cast<XDSPGenericParameterID*> (binding));
     }
 
     return true;

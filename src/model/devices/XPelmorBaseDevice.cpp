@@ -23,8 +23,6 @@ const juce::String XPelmorBaseDevice::C_dxfNotMapped ("Not Mapped");
 
 namespace
 {
-    constexpr int literalDanteLabelEmpty = 224;
-    constexpr int literalDanteLabelDuplicate = 225;
     constexpr int literalConfigIPUsed = 233;
     constexpr int literalConfigIPUsedBy = 234;
     constexpr int literalConfigIPUsedEnd = 235;
@@ -270,26 +268,9 @@ bool XPelmorBaseDevice::XtriggerConnectivityComponentCheckLabelName (bool propag
 {
     auto* point = dynamic_cast<XIO*> (source);
 
-    if (point != nullptr && point->ioPointType == XIOTYPE_NETWORK_AUDIO && point->XisOutput())
-    {
-        if (newLabel.isEmpty())
-        {
-            message = XComponentPrompt::XmessageText (literalDanteLabelEmpty);
-            return false;
-        }
-
-        for (auto* other : outputPoints)
-        {
-            if (other == nullptr || other == point || other->ioPointType != XIOTYPE_NETWORK_AUDIO)
-                continue;
-
-            if (other->XgetDisplayLabel() == newLabel)
-            {
-                message = XComponentPrompt::XmessageText (literalDanteLabelDuplicate) + newLabel;
-                return false;
-            }
-        }
-    }
+    if (point != nullptr && point->ioPointType == XIOTYPE_NETWORK_AUDIO && point->XisOutput()
+        && ! XcheckDanteChannelLabel (outputPoints, point, XIOTYPE_NETWORK_AUDIO, newLabel, message))
+        return false;
 
     return XCardConnectivityComponent::XtriggerConnectivityComponentCheckLabelName (propagate, source, requester,
                                                                                    newLabel, message);

@@ -10,8 +10,6 @@ const juce::String XDSPIOModuleComponent::C_activeIOCaption ("Active Physical IO
 
 namespace
 {
-    constexpr int emptyDanteLabelRow = 224;
-    constexpr int duplicateDanteLabelRow = 225;
 
     bool isPhysicalType (int type) noexcept
     {
@@ -94,26 +92,9 @@ bool XDSPIOModuleComponent::XtriggerConnectivityComponentCheckLabelName (bool pr
 
     // The transmit channels of the network output module name the device's
     // Dante channels, which must be named and told apart.
-    if (point != nullptr && ioType == XIOTYPE_NETWORK_AUDIO && point->ioInOut == XIO_INPUT)
-    {
-        if (newLabel.isEmpty())
-        {
-            message = XComponentPrompt::XmessageText (emptyDanteLabelRow);
-            return false;
-        }
-
-        for (auto* other : inputPoints)
-        {
-            if (other == nullptr || other == point || other->ioPointType != XIOTYPE_LOCAL_AUDIO)
-                continue;
-
-            if (other->XgetDisplayLabel() == newLabel)
-            {
-                message = XComponentPrompt::XmessageText (duplicateDanteLabelRow) + newLabel;
-                return false;
-            }
-        }
-    }
+    if (point != nullptr && ioType == XIOTYPE_NETWORK_AUDIO && point->ioInOut == XIO_INPUT
+        && ! XcheckDanteChannelLabel (inputPoints, point, XIOTYPE_LOCAL_AUDIO, newLabel, message))
+        return false;
 
     return XDSPCompilableComponent::XtriggerConnectivityComponentCheckLabelName (propagate, requester, source,
                                                                                 newLabel, message);

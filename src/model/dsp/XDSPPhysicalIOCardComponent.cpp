@@ -26,8 +26,6 @@ namespace
 
     const char* const audioCardNames[] = { "Analog Audio Card S", "AES/EBU Card S", "USB Card S" };
 
-    constexpr int duplicateDanteLabelRow = 225;
-    constexpr int emptyDanteLabelRow = 224;
 }
 
 //==============================================================================
@@ -155,28 +153,9 @@ bool XDSPPhysicalIOCardComponent::XtriggerConnectivityComponentCheckLabelName (b
 {
     auto* point = dynamic_cast<XIO*> (source);
 
-    if (ioType == XIOTYPE_NETWORK_AUDIO && point != nullptr && point->ioInOut == XIO_INPUT)
-    {
-        if (newLabel.isEmpty())
-        {
-            message = XComponentPrompt::XmessageText (emptyDanteLabelRow);
-            return false;
-        }
-
-        for (auto* other : inputPoints)
-        {
-            if (other == nullptr || other == point || other->ioPointType != XIOTYPE_PHYSICAL_AUDIO)
-                continue;
-
-            const auto& shown = other->ioLabel.isNotEmpty() ? other->ioLabel : other->ioBaseLabel;
-
-            if (shown == newLabel)
-            {
-                message = XComponentPrompt::XmessageText (duplicateDanteLabelRow) + newLabel;
-                return false;
-            }
-        }
-    }
+    if (ioType == XIOTYPE_NETWORK_AUDIO && point != nullptr && point->ioInOut == XIO_INPUT
+        && ! XcheckDanteChannelLabel (inputPoints, point, XIOTYPE_PHYSICAL_AUDIO, newLabel, message))
+        return false;
 
     return XDSPModuleComponent::XtriggerConnectivityComponentCheckLabelName (propagate, requester, source, newLabel, message);
 }

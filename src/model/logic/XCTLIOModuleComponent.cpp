@@ -6,6 +6,7 @@
 #include <base/parameters/XDSP3rdPartyParameterID.h>
 #include <base/parameters/XDSPGenericParameterID.h>
 #include <base/parameters/XDSPKavrelParameterID.h>
+#include <definitions/XDefinitionLibraryManager.h>
 
 #include <cstdio>
 
@@ -142,6 +143,11 @@ bool XCTLIOModuleComponent::XloadXML (juce::XmlElement* element)
                 XLogger::Xlog (XLOG_ERROR, kind.failure);
                 return false;
             }
+
+            if (auto* generic = dynamic_cast<XDSPGenericParameterID*> (id.get()))
+                if (auto* protocol = dynamic_cast<XGenericProtocolDefinition*> (XDefinitionLibraryManager::XgetDefinition (generic->protocolID)))
+                    generic->valueTable = protocol->XgetLookupTable (generic->writeMessageID, generic->writeReplyMessageID,
+                                                                     generic->readMessageID, generic->readReplyMessageID);
 
             parameter = std::move (id);
         }

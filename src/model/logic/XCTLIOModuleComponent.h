@@ -43,8 +43,9 @@ public:
 
     /** The block's reader, then each DSP_CONTROL, THIRD_PARTY_CONTROL (also
         3RD_PARTY_CONTROL) and GENERIC_CONTROL child in that order, each
-        replacing the parameter. A child that does not read stops the read:
-        logged, false. */
+        replacing the parameter; a generic parameter gets its protocol's value
+        table for its messages from the definition library. A child that does
+        not read stops the read: logged, false. */
     bool XloadXML (juce::XmlElement* element) override;
 
     /** The block's attributes, then UI_MAX, UI_MIN, UI_STEP (real) and

@@ -166,6 +166,55 @@ TEST (XControlConversion, GenericValueTableWinsOverTheLinearMap)
     EXPECT_EQ (control->displayRawValue, 5);
 }
 
+TEST (XControlConversion, GenericBindingReadFromAFileConvertsThroughItsProtocolTable)
+{
+    XControlScope scope;
+    ASSERT_TRUE (scope.libraries.manager.genericProtocolLibrary.XloadLibraryText (
+        "<KAVREL><LIBRARY><DEFINITION ID=\"2000005\" NAME=\"Tabled\">"
+        "<VALUE_TABLE TABLE_ID=\"0\"><ENTRY DSP=\"16\" UI=\"1\" DS=\"Low\"/></VALUE_TABLE>"
+        "<MSG ID=\"10\"/><MSG ID=\"11\" LOOKUP_TABLE=\"0\"/>"
+        "</DEFINITION></LIBRARY></KAVREL>"));
+    auto* protocol = dynamic_cast<XGenericProtocolDefinition*> (XDefinitionLibraryManager::XgetDefinition (2000005));
+    ASSERT_NE (protocol, nullptr);
+
+    // Only ids of generic protocols are looked up: 830 is the fixture's DSP module.
+    struct Case { const char* protocolID; bool table; };
+    const Case cases[] = {
+        { "2000005", true },
+        { "2000099", false },
+        { "830",     false },
+        { "4000001", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        bool ok = false;
+        auto control = XreadControl (juce::String ("<COMPONENT DEF_ID=\"112000\" GENERIC=\"TRUE\">"
+                                                   "<GENERIC_CONTROL IP=\"127.0.0.2\" PROTOCOL=\"") + c.protocolID
+                                         + "\" WRITE_MSG_ID=\"10\" READ_MSG_ID=\"11\" DSP_MAX=\"100\" DSP_MIN=\"0\">"
+                                           "</GENERIC_CONTROL></COMPONENT>", &ok);
+        ASSERT_TRUE (ok) << c.protocolID;
+        auto* binding = control->genericParameterCache;
+        ASSERT_NE (binding, nullptr) << c.protocolID;
+        EXPECT_EQ (binding->valueTable, c.table ? protocol->XgetLookupTable (10, 0, 11, 0) : nullptr) << c.protocolID;
+
+        if (! c.table)
+            continue;
+
+        control->uiMin = 0;
+        control->uiMax = 10;
+        control->XupdateNetworkDSPValue (1);
+        EXPECT_EQ ((int) control->dspValue, 16);
+        EXPECT_EQ (binding->XconvertUIRawToUIString (1), "Low");
+        control->XupdateNetworkDSPValue (2);
+        EXPECT_EQ ((int) control->dspValue, 20);
+
+        juce::var sixteen (16);
+        control->xupdateObjectDSPValue (sixteen);
+        EXPECT_EQ (control->displayRawValue, 1);
+    }
+}
+
 TEST (XControlConversion, EqualRangesGiveTheTargetMinimum)
 {
     XControlScope scope;

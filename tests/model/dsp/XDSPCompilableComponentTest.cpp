@@ -199,3 +199,54 @@ TEST (XDSPCompilableComponent, TheFactoryBuildsItForTheModuleKinds)
         EXPECT_NE (dynamic_cast<XDSPCompilableComponent*> (object.get()), nullptr) << id;
     }
 }
+
+TEST (XDSPCompilableComponent, BuffersCrossingCoresAreRenumberedFirst)
+{
+    XDSPScope scope;
+    auto schematic = XmakeContainer (1000, 1000);
+    std::vector<XDSPCompilableComponent*> modules;
+
+    // GEN_TEST has one input and one output per channel.
+    auto add = [&] (int channels, juce::uint32 core)
+    {
+        auto made = XmakeModule<XDSPCompilableComponent> (800, channels, 0);
+        made->componentID = (unsigned short) (modules.size() + 1);
+        made->coreNumber = core;
+        modules.push_back (made.get());
+        schematic->XaddChild (made.release());
+        return modules.back();
+    };
+    auto wire = [] (XDSPCompilableComponent* from, int output, XDSPCompilableComponent* to, int input)
+    {
+        EXPECT_NE (from->outputPoints[output]->XcreateNewOutputLink (from->componentID, output, to->componentID, input), nullptr);
+    };
+
+    auto* a = add (1, 0);   // feeds b on its own core and c on the other
+    auto* b = add (1, 0);   // feeds d on its own core only
+    auto* c = add (1, 1);   // feeds d across
+    auto* d = add (2, 0);   // its outputs are not wired
+    wire (a, 0, b, 0);
+    wire (a, 0, c, 0);
+    wire (b, 0, d, 0);
+    wire (c, 0, d, 1);
+    point (a->outputPoints, 0).ioBuffer = 5000;
+    point (b->outputPoints, 0).ioBuffer = 5001;
+    point (c->outputPoints, 0).ioBuffer = 5002;
+
+    Map audio, logic;
+    juce::uint16 audioCounter = 4098, logicCounter = 2;
+    audio[4096] = 4096;
+
+    for (auto* m : modules)
+        m->XreMapInterCoreIOBuffers (audio, audioCounter, logic, logicCounter);
+
+    EXPECT_EQ (audio, (Map { { 4096, 4096 }, { 5000, 4098 }, { 5002, 4099 } }));
+
+    for (auto* m : modules)
+        m->XreMapOtherIOBuffers (audio, audioCounter, logic, logicCounter);
+
+    EXPECT_EQ (audio, (Map { { 4096, 4096 }, { 5000, 4098 }, { 5001, 4100 }, { 5002, 4099 } }));
+    EXPECT_EQ (audioCounter, 4101);
+    EXPECT_TRUE (logic.empty());
+    EXPECT_EQ (logicCounter, 2);
+}

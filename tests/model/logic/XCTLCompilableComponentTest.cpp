@@ -239,3 +239,45 @@ TEST (XCTLCompilableComponent, AnIOBlockKeepsItsParameterAndRanges)
     EXPECT_FALSE (block->XaddDSPParameter (&other));
     EXPECT_TRUE (fresh->XgetDSPParameterID() != nullptr);
 }
+
+TEST (XCTLCompilableComponent, AGenericIOBlockReadFromAFileGetsItsProtocolTable)
+{
+    XLogicScope scope;
+    XloadShippedBlocks (scope);
+    ASSERT_TRUE (scope.libraries.manager.genericProtocolLibrary.XloadLibraryText (
+        "<KAVREL><LIBRARY><DEFINITION ID=\"2000007\" NAME=\"Tabled\">"
+        "<VALUE_TABLE TABLE_ID=\"3\"><ENTRY DSP=\"40\" UI=\"4\" DS=\"Four\"/></VALUE_TABLE>"
+        "<MSG ID=\"20\" LOOKUP_TABLE=\"3\"/>"
+        "</DEFINITION></LIBRARY></KAVREL>"));
+    auto* protocol = dynamic_cast<XGenericProtocolDefinition*> (XDefinitionLibraryManager::XgetDefinition (2000007));
+    ASSERT_NE (protocol, nullptr);
+
+    // A protocol that does not exist, or a definition that is no protocol, gives no table.
+    struct Case { const char* protocolID; const char* readReply; bool table; };
+    const Case cases[] = {
+        { "2000007", "20", true },
+        { "2000007", "21", false },
+        { "2000008", "20", false },
+        { "800001",  "20", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto document = juce::parseXML (juce::String ("<COMPONENT DEF_ID=\"800001\"><GENERIC_CONTROL PROTOCOL=\"") + c.protocolID
+                                        + "\" READ_REPLY_ID=\"" + c.readReply + "\"/></COMPONENT>");
+        ASSERT_NE (document, nullptr);
+        auto block = XmakeByFactory<XCTLIOModuleComponent> (XCTLIOModuleComponent::C_numericIOID);
+        ASSERT_TRUE (block->XloadXML (document.get())) << c.protocolID;
+
+        auto* parameter = dynamic_cast<XDSPGenericParameterID*> (block->XgetDSPParameterID());
+        ASSERT_NE (parameter, nullptr);
+        EXPECT_EQ (parameter->valueTable, c.table ? protocol->XgetLookupTable (0, 0, 0, 20) : nullptr) << c.protocolID;
+
+        if (c.table)
+        {
+            EXPECT_EQ (parameter->XconvertUIRawToUIString (4), "Four");
+            EXPECT_EQ (parameter->XconvertDSPRawToUIString (100, 0, 40), "Four");
+            EXPECT_EQ (parameter->XconvertUIDoubleToUIRaw (4.0), 4);
+        }
+    }
+}
