@@ -58,7 +58,7 @@ void XUniqueName::XreleaseName (const juce::String& name)
 {
     names.remove (XnameKey (name));
 
-    if (! walkEnds.isEmpty())
+    if (walkEnds.size() > 0)
         walkEnds.clear();
 }
 

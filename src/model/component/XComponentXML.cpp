@@ -4,12 +4,32 @@
 #include <base/utilities/XUtility.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 
 const juce::String XComponentXML::C_true ("TRUE");
 
 namespace
 {
+    bool writeQuote (juce::OutputStream* stream)
+    {
+        return stream->write ("\"", 1);
+    }
+
+    /** True when text holds a character XXMLUtility::XconvertTextForXML replaces. */
+    bool needsEscaping (const juce::String& text)
+    {
+        for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+        {
+            const auto c = *p;
+
+            if (c == '&' || c == '"' || c == '\'' || c == '<' || c == '>')
+                return true;
+        }
+
+        return false;
+    }
+
     const juce::String* findValueNamed (const juce::XmlElement& element, juce::StringRef name)
     {
         // The element's own lookup takes the first attribute of exactly this name.
@@ -33,17 +53,27 @@ juce::String XComponentXML::XnameOfTag (const juce::String& tag)
 //==============================================================================
 bool XComponentXML::XwriteRaw (juce::OutputStream* stream, const juce::String& tag, const juce::String& value)
 {
-    return XXMLUtility::XappendText (stream, tag + value + "\"");
+    // Three writes rather than one joined string: a project writes millions
+    // of attributes, and each piece is ASCII or repaired on its own, which
+    // gives the same bytes as repairing them joined.
+    return XXMLUtility::XappendText (stream, tag)
+        && (value.isEmpty() || XXMLUtility::XappendText (stream, value))
+        && writeQuote (stream);
 }
 
 bool XComponentXML::XwriteText (juce::OutputStream* stream, const juce::String& tag, const juce::String& text)
 {
-    return XwriteRaw (stream, tag, XXMLUtility::XconvertTextForXML (text));
+    return XwriteRaw (stream, tag, needsEscaping (text) ? XXMLUtility::XconvertTextForXML (text) : text);
 }
 
 bool XComponentXML::XwriteInt (juce::OutputStream* stream, const juce::String& tag, int value)
 {
-    return XwriteRaw (stream, tag, juce::String (value));
+    char digits[16];
+    const auto end = std::to_chars (digits, digits + sizeof (digits), value).ptr;
+
+    return XXMLUtility::XappendText (stream, tag)
+        && stream->write (digits, (size_t) (end - digits))
+        && writeQuote (stream);
 }
 
 bool XComponentXML::XwriteFlag (juce::OutputStream* stream, const juce::String& tag)

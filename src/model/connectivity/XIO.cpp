@@ -10,6 +10,7 @@
 #include <base/utilities/XUtility.h>
 #include <export/XDxfDocWriter.h>
 
+#include <cstring>
 #include <memory>
 
 const KavrelObjectID XIO::C_IOTypeToObjectID[C_numIOTypes] =
@@ -274,11 +275,22 @@ bool XIO::xupdateKindXML (const XPointKind& kind, juce::OutputStream* stream, bo
     if (kind.elementPrefix == nullptr)
         return XIO::XupdateXML (stream, full, second, third);
 
-    const auto name = XgetElementName (kind.elementPrefix, ioInOut);
+    if (stream == nullptr)
+        return false;
 
-    return XXMLUtility::XappendText (stream, "\n<" + name)
+    // Every point of every module passes here on a save: the element name
+    // goes out in pieces (the prefixes are ASCII) rather than as joined strings.
+    const char* const suffix = ioInOut == XIO_INPUT ? "_IN" : ioInOut == XIO_OUTPUT ? "_OUT" : "_INOUT";
+    const auto writeName = [stream, &kind, suffix]
+    {
+        return stream->write (kind.elementPrefix, std::strlen (kind.elementPrefix))
+            && stream->write (suffix, std::strlen (suffix));
+    };
+
+    return stream->write ("\n<", 2) && writeName()
         && XIO::XupdateXML (stream, full, second, third)
-        && XXMLUtility::XappendText (stream, (kind.lineBreakBeforeEndTag ? "\n</" : "</") + name + ">");
+        && (kind.lineBreakBeforeEndTag ? stream->write ("\n</", 3) : stream->write ("</", 2))
+        && writeName() && stream->write (">", 1);
 }
 
 bool XIO::xloadKindXML (const XPointKind& kind, juce::XmlElement* element)

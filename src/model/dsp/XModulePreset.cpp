@@ -7,6 +7,7 @@
 #include <base/utilities/XUTF8Text.h>
 #include <base/utilities/XUtility.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -63,6 +64,32 @@ namespace
             }
 
             bytes.append (raw, size);
+        }
+
+        /** What XModuleValue::XgetValueText gives, escaped: integers and
+            reals are formatted here the same way without a string between. */
+        void addValueText (const XModuleValue& value)
+        {
+            if (value.valueType == XVALUE_TYPE_INT)
+            {
+                add ((int) value.value);
+                return;
+            }
+
+            if (value.valueType == XVALUE_TYPE_DOUBLE)
+            {
+                char text[64];
+                const auto length = std::snprintf (text, sizeof (text), "%.6g", (double) value.value);
+
+                if (length > 0 && (size_t) length < sizeof (text))
+                {
+                    std::replace (text, text + length, ',', '.');
+                    bytes.append (text, (size_t) length);
+                    return;
+                }
+            }
+
+            addAttributeValue (value.XgetValueText());
         }
 
         bool writeTo (juce::OutputStream* stream) const
@@ -357,7 +384,7 @@ bool XModulePreset::XupdateXML (juce::OutputStream* stream, bool, bool second, b
         }
 
         body.add (XModuleValue::C_presetValueTag);
-        body.addAttributeValue (value->XgetValueText());
+        body.addValueText (*value);
         body.add (XModuleValue::C_endQuote);
         body.add ("></");
         body.add (XModuleValue::C_elementName);
