@@ -26,11 +26,11 @@ XControlSchematicContainer::XControlSchematicContainer()
 }
 
 //==============================================================================
-bool XControlSchematicContainer::XcreateObjectEditor (XBaseObject* owner, KavrelEditingPanelType& panelType,
+bool XControlSchematicContainer::XcreateObjectEditor (XBaseObject* editorOwner, KavrelEditingPanelType& panelType,
                                                       juce::Array<XBaseObject*>& editors)
 {
     panelType = XEDITING_PANEL_CONTROL_LOGIC;
-    auto* editor = XContainerEditors::XcreateEditor (C_editorObjectID, owner, xgetContainerObject(),
+    auto* editor = XContainerEditors::XcreateEditor (C_editorObjectID, editorOwner, xgetContainerObject(),
                                                      "XControlSchematicContainer->XcreateObjectEditor");
 
     if (editor == nullptr)

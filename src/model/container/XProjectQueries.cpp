@@ -108,24 +108,24 @@ int XProjectContainer::XpropagateParentCheck3rdPartyControlConfigCountRequest (u
     return device != nullptr ? device->Xget3rdPartyControlConfigCount() : 0;
 }
 
-bool XProjectContainer::XpropagateParentSet3rdPartyControlConfigRequest (int key, unsigned short deviceID,
+bool XProjectContainer::XpropagateParentSet3rdPartyControlConfigRequest (int configKey, unsigned short deviceID,
                                                                         unsigned short moduleID, juce::String& name)
 {
     auto* device = xfindDSPDevice (deviceID);
 
-    if (device == nullptr || ! device->Xset3rdPartyControlConfig (key, moduleID, name))
+    if (device == nullptr || ! device->Xset3rdPartyControlConfig (configKey, moduleID, name))
         return false;
 
     XcallListenersLastFirst (thirdPartyConfigListeners, [] (XProject3rdPartyConfigListener& l) { l.X3rdPartyConfigModified(); });
     return true;
 }
 
-bool XProjectContainer::XpropagateParentRemove3rdPartyControlConfigRequest (int key, unsigned short deviceID,
+bool XProjectContainer::XpropagateParentRemove3rdPartyControlConfigRequest (int configKey, unsigned short deviceID,
                                                                            unsigned short moduleID)
 {
     auto* device = xfindDSPDevice (deviceID);
 
-    if (device == nullptr || ! device->Xremove3rdPartyControlConfig (key, moduleID))
+    if (device == nullptr || ! device->Xremove3rdPartyControlConfig (configKey, moduleID))
         return false;
 
     XcallListenersLastFirst (thirdPartyConfigListeners, [] (XProject3rdPartyConfigListener& l) { l.X3rdPartyConfigModified(); });
