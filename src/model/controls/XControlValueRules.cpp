@@ -16,9 +16,13 @@ namespace
         return p;
     }
 
+    // The compilers we build with give 128 bits; the product of two 64-bit
+    // spans needs them.
+    __extension__ typedef __int128 Int128;
+
     // The sum of a rule-L map is kept as a signed 32-bit value: wrap, as the
     // device firmware does, rather than rely on an implementation-defined cast.
-    int wrapTo32 (__int128 value) noexcept
+    int wrapTo32 (Int128 value) noexcept
     {
         const auto low = (juce::uint32) (juce::uint64) value;
         return low >= 0x80000000u ? (int) ((juce::int64) low - 0x100000000ll) : (int) low;
@@ -61,8 +65,8 @@ int XControlValueRules::XmapLinear (int value, int fromMin, int fromMax, int toM
         return toMin;
 
     // Both factors reach 2^32, so the product needs more than 64 bits.
-    const __int128 product = (__int128) ((juce::int64) toMax - toMin) * (__int128) ((juce::int64) value - fromMin);
-    return wrapTo32 ((__int128) toMin + product / fromSpan);
+    const Int128 product = (Int128) ((juce::int64) toMax - toMin) * (Int128) ((juce::int64) value - fromMin);
+    return wrapTo32 ((Int128) toMin + product / fromSpan);
 }
 
 int XControlValueRules::XdisplayRawToDSP (const XGenericValueLookup* table, int raw, int uiMin, int uiMax,
