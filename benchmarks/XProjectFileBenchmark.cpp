@@ -14,7 +14,9 @@
 // the same file.
 //
 // Each reports the file size and the peak heap its work held beyond what was
-// held before (operator new is counted), in MB and as a multiple of the file.
+// held before (operator new is counted), in MB and as a multiple of the file;
+// BM_ProjectOpen also the heap the opened project itself keeps (model_MB), the
+// floor no reader can go below.
 
 #include "XCountingAllocator.h"
 
@@ -268,6 +270,7 @@ namespace
             return;
 
         PeakMeter meter;
+        std::size_t held = 0;
 
         for (auto _ : state)
         {
@@ -278,6 +281,7 @@ namespace
                 state.SkipWithError ("opening failed");
 
             meter.stop();
+            held = XCountingAllocator::XgetLiveBytes() - meter.before;
 
             state.PauseTiming();
             project.reset();
@@ -285,6 +289,7 @@ namespace
         }
 
         report (state, meter);
+        state.counters["model_MB"] = (double) held / 1.0e6;
     }
 
     void BM_BareParse (benchmark::State& state)

@@ -7,6 +7,7 @@
 #include <base/settings/XSystemSetting.h>
 #include <dante/XDanteBase.h>
 #include <gui/lookandfeel/XLookAndFeel.h>
+#include <gui/modal/XModelPrompt.h>
 #include <gui/panels/XDanteConnectionViewPanel.h>
 #include <gui/panels/XNetworkViewPanel.h>
 #include <gui/panels/XTopLevelSidePanel.h>
@@ -16,6 +17,7 @@
 #include <model/connectivity/XIO.h>
 #include <model/container/XBaseContainer.h>
 #include <model/devices/XBaseDevice.h>
+#include <model/drawing/XDrawingRegistration.h>
 #include <model/system/XSystemIO.h>
 #include <proxy/XDSPProxyLiveValues.h>
 #include <proxy/XOstrevinPhysicalDevice.h>
@@ -39,7 +41,11 @@ Console::Console (const XConsoleEnvironment& env) : environment (env)
     XSystemIO::XregisterClasses();
     XDeviceIOCard::XregisterClasses();
     XBaseDevice::XregisterClasses();
+    XDrawingRegistration::XregisterClasses();
     XProxyDeviceSeam::XinstallSeam();
+    // The model builds its message texts (the driver check at opening among
+    // them) through this seam, with or without a window.
+    XModelPrompt::XinstallSeam();
 }
 
 Console::~Console()

@@ -12,6 +12,7 @@
 #include <gui/panels/XTopLevelPanelResizeListener.h>
 #include <gui/panels/XProjectEditorPanel.h>
 #include <model/container/XProjectContainer.h>
+#include <model/lua/XLuaDriverContainer.h>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -122,8 +123,38 @@ public:
     bool xcloseProject();
     /** Closes the Lua driver editor, offering to save; true when closed. */
     bool xcloseLuaDriverEditor();
-    /** Saves the Lua driver being edited; false when none is open. */
+    /** Saves the Lua driver being edited to its cache file and, for a custom
+        driver, installs it again from there; false when none is open or the
+        file cannot be written. */
     bool xsaveLuaDriver();
+
+    /** What the Lua driver list asks of the editor. */
+    enum XLuaDriverEditAction
+    {
+        XLUA_EDIT_DRIVER = 5,   ///< the selected driver
+        XLUA_COPY_DRIVER = 6,   ///< a copy of it under the next custom id
+        XLUA_NEW_DRIVER  = 7    ///< a new custom driver
+    };
+
+    /** Makes the driver container of the Lua driver editor: the selected
+        driver read from its cache file (edit, copy) or a new one with its
+        first page; a copy and a new driver take the next custom driver id.
+        A driver file that does not read is reported to the user and nothing
+        is opened. True when luaDriverContainer holds the driver. */
+    bool xopenLuaDriverContainer (XLuaDriverEditAction action, juce::uint32 driverID);
+
+    /** The Lua driver step of opening: checks every Lua-driven device of
+        the project just read, and moves a device whose custom driver is
+        installed here under another id to that id when the user agrees
+        (XremapQuestion), re-pointing the bindings to it. False, after a
+        warning naming the missing drivers or when the user declines, and
+        the project is then not to be opened. */
+    bool xrenumberLuaDrivers();
+
+    /** The question before a re-map: both ids, the installed driver's
+        manufacturer and author. */
+    static juce::String XremapQuestion (int projectID, int installedID, const juce::String& manufacturer,
+                                        const juce::String& author);
 
     /** The back-up path of a project file written by another version: the
         file's path, "_", and the version text reduced to letters, digits, ".",
@@ -263,7 +294,7 @@ public:
     std::unique_ptr<XProjectContainer> project;         ///< the open project, or none
     bool startupRunning = false;
     std::unique_ptr<juce::Component> luaDriverEditorPanel;
-    std::unique_ptr<XBaseObject> luaDriverContainer;    ///< the Lua driver in the editor; none can be opened yet
+    std::unique_ptr<XLuaDriverContainer> luaDriverContainer;   ///< the Lua driver in the editor, or none
     XURLFileLoader urlLoader;
     XComponentSelectionPanel* componentSelectionPanel = nullptr;
     XObjectPropertyPanel* propertyPanel = nullptr;

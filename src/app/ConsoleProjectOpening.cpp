@@ -6,8 +6,13 @@
 #include <base/settings/XOem.h>
 #include <base/settings/XSystemSetting.h>
 #include <base/settings/XXMLUtility.h>
+#include <definitions/XDefinitionLibraryManager.h>
+#include <model/devices/XDanteLuaDevice.h>
+#include <model/devices/XLuaDriverCheck.h>
 #include <gui/modal/XMessageBox.h>
 #include <gui/panels/XTopLevelSidePanel.h>
+
+#include <map>
 
 using namespace XConsoleTexts;
 
@@ -19,6 +24,69 @@ juce::File Console::XprojectBackupFile (const juce::File& projectFile, const juc
     const auto safe = version.retainCharacters ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._-");
     const auto suffix = safe.isEmpty() || safe.containsOnly (".") ? juce::String ("UnknownVersion") : safe;
     return projectFile.getSiblingFile (projectFile.getFileName() + "_" + suffix);
+}
+
+bool Console::xrenumberLuaDrivers()
+{
+    juce::String messages;
+    bool failed = false;
+    std::map<uint16_t, juce::uint32> renumbered;
+
+    for (auto* child : project->children)
+    {
+        auto* device = dynamic_cast<XDanteLuaDevice*> (child);
+
+        if (device == nullptr)
+            continue;
+
+        int newID = 0;
+        bool remap = false;
+        juce::String text;
+
+        if (! device->XcheckAndValidateCustomLuaDriver (newID, remap, text))
+        {
+            messages << text;
+            failed = true;
+            continue;
+        }
+
+        if (! remap)
+            continue;
+
+        // The signature names a driver but proves nothing about it: the user
+        // decides whether the installed one is the project's.
+        const auto* driver = XDefinitionLibraryManager::XgetLuaDeviceDriverDefinition ((juce::uint32) newID);
+        const auto question = XremapQuestion ((int) device->objectID, newID,
+                                              driver != nullptr ? driver->XgetManufacturer() : device->luaManufacturer,
+                                              driver != nullptr ? driver->XgetAuthor() : device->luaAuthor);
+
+        if (! XMessageBox::XshowYesNoMessage (question))
+        {
+            XLogger::Xlog (XLOG_INFO, "Console->xopenProject: Lua driver " + juce::String ((int) device->objectID)
+                                          + " not re-mapped to " + juce::String (newID) + "; the project stays closed");
+            return false;
+        }
+
+        device->XreMapObjectID ((KavrelObjectID) newID);
+        renumbered[device->componentID] = (juce::uint32) newID;
+    }
+
+    if (failed)
+    {
+        XMessageBox::XshowWarningMessage (messages);
+        return false;
+    }
+
+    XLuaDriverCheck::XrepointBindings (*project, renumbered);
+    return true;
+}
+
+juce::String Console::XremapQuestion (int projectID, int installedID, const juce::String& manufacturer,
+                                      const juce::String& author)
+{
+    return "The custom Lua device driver " + juce::String (projectID) + " of this project is installed here as driver "
+         + juce::String (installedID) + ".\n      - " + label (24) + manufacturer + "\n      - " + label (401) + author
+         + "\n\nDo you want the project to use the installed driver " + juce::String (installedID) + "?";
 }
 
 void Console::xopenProject (const juce::String& path)
@@ -86,9 +154,17 @@ void Console::xopenProject (const juce::String& path)
 
     // A child the factory cannot build fails the load, so a project is never
     // opened with parts silently dropped and then saved without them.
-    if (! project->XloadProjectXML (file))
+    juce::String driverMessages;
+
+    if (! project->XloadProjectXML (file, &driverMessages))
     {
-        XMessageBox::XshowWarningMessage (message (2) + "\n\n");
+        XMessageBox::XshowWarningMessage (message (2) + "\n\n" + driverMessages);
+        project.reset();
+        return;
+    }
+
+    if (! xrenumberLuaDrivers())
+    {
         project.reset();
         return;
     }

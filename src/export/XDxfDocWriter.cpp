@@ -1,5 +1,6 @@
 #include "XDxfDocWriter.h"
 
+#include <cmath>
 #include <cstring>
 #include <locale>
 #include <sstream>
@@ -100,10 +101,52 @@ namespace
         writeIntGroup (stream, "93", edgeCount);
     }
 
-    /** What follows the edges of a HATCH that refers to no boundary object. */
-    void writeHatchTail (juce::OutputStream* stream)
+    /** Coordinates that may fall on half units (an ellipse's centre), with
+        enough digits for any drawing, in the classic locale. */
+    void writeDoubleGroup (juce::OutputStream* stream, const char* code, double value)
     {
-        writeGroup (stream, "97", "0");
+        std::ostringstream text;
+        text.imbue (std::locale::classic());
+        text.precision (12);
+        text << value;
+        writeLine (stream, code);
+        writeLine (stream, juce::String (text.str()));
+    }
+
+    /** The centre, major-axis end point (relative to the centre) and
+        minor-to-major ratio of the ellipse inscribed in a box. */
+    struct EllipseAxes
+    {
+        double centreX, centreY, majorX, majorY, ratio;
+    };
+
+    EllipseAxes ellipseInBox (juce::Point<int> topLeft, int width, int height)
+    {
+        const double halfWidth = std::abs (width) * 0.5, halfHeight = std::abs (height) * 0.5;
+        const bool wide = halfWidth >= halfHeight;
+        const double major = wide ? halfWidth : halfHeight, minor = wide ? halfHeight : halfWidth;
+
+        // A ratio of 0 is not a valid ellipse for readers; a box without
+        // height still gets a (flat) ellipse.
+        return { topLeft.x + width * 0.5, topLeft.y - height * 0.5,
+                 wide ? halfWidth : 0.0, wide ? 0.0 : halfHeight,
+                 major > 0.0 ? juce::jmax (minor / major, 1.0e-6) : 1.0 };
+    }
+
+    /** What follows the edges of a HATCH: the source boundary objects (none,
+        or the one entity boundary names) and the solid-fill groups. */
+    void writeHatchTail (juce::OutputStream* stream, const unsigned int* boundary = nullptr)
+    {
+        if (boundary != nullptr)
+        {
+            writeGroup (stream, "97", "1");
+            writeIntGroup (stream, "330", (int) *boundary);
+        }
+        else
+        {
+            writeGroup (stream, "97", "0");
+        }
+
         writeGroup (stream, "75", "0");
         writeGroup (stream, "76", "1");
         writeGroup (stream, "98", "1");
@@ -145,6 +188,44 @@ void XDxfDocWriter::XwriteLine (juce::OutputStream* stream, unsigned int& handle
     writeEntityHead (stream, handle, "LINE", "AcDbLine", colour != C_noColour, colour);
     writePoint (stream, "10", "20", start.x, start.y);
     writePoint (stream, "11", "21", end.x, end.y);
+}
+
+void XDxfDocWriter::XwriteEllipse (juce::OutputStream* stream, unsigned int& handle,
+                                   juce::Point<int> topLeft, int width, int height, unsigned int colour)
+{
+    const auto axes = ellipseInBox (topLeft, width, height);
+
+    writeEntityHead (stream, handle, "ELLIPSE", "AcDbEllipse", colour != C_noColour, colour);
+    writeDoubleGroup (stream, "10", axes.centreX);
+    writeDoubleGroup (stream, "20", axes.centreY);
+    writeGroup (stream, "30", "0.0");
+    writeDoubleGroup (stream, "11", axes.majorX);
+    writeDoubleGroup (stream, "21", axes.majorY);
+    writeGroup (stream, "31", "0.0");
+    writeGroup (stream, "210", "0.0");
+    writeGroup (stream, "220", "0.0");
+    writeGroup (stream, "230", "1.0");
+    writeDoubleGroup (stream, "40", axes.ratio);
+    writeGroup (stream, "41", "0.0");
+    writeGroup (stream, "42", "6.283185307179586");
+}
+
+void XDxfDocWriter::XwriteFillEllipse (juce::OutputStream* stream, unsigned int& handle, unsigned int boundary,
+                                       juce::Point<int> topLeft, int width, int height, unsigned int colour)
+{
+    const auto axes = ellipseInBox (topLeft, width, height);
+
+    writeHatchHead (stream, handle, colour != C_noColour, colour, 1);
+    writeGroup (stream, "72", "3");
+    writeDoubleGroup (stream, "10", axes.centreX);
+    writeDoubleGroup (stream, "20", axes.centreY);
+    writeDoubleGroup (stream, "11", axes.majorX);
+    writeDoubleGroup (stream, "21", axes.majorY);
+    writeDoubleGroup (stream, "40", axes.ratio);
+    writeGroup (stream, "50", "0");
+    writeGroup (stream, "51", "360");
+    writeGroup (stream, "73", "1");
+    writeHatchTail (stream, &boundary);
 }
 
 void XDxfDocWriter::XwriteRectangle (juce::OutputStream* stream, unsigned int& handle,

@@ -38,7 +38,7 @@ public:
     {
         juce::String name;                  ///< image file name part, or embedded resource name
         unsigned int handle = 0;            ///< handle of the image's definition object
-        juce::MemoryBlock* data = nullptr;  ///< encoded image bytes, not owned; null for a resource
+        const juce::MemoryBlock* data = nullptr;  ///< encoded image bytes, not owned; null for a resource
         int pixelWidth = 0;                 ///< the image's size in pixels; 0 while unknown,
         int pixelHeight = 0;                ///< then it is drawn square
     };
@@ -72,6 +72,18 @@ public:
     /** One LINE from start to end. */
     static void XwriteLine (juce::OutputStream* stream, unsigned int& handle,
                             juce::Point<int> start, juce::Point<int> end, unsigned int colour);
+
+    /** One ELLIPSE inscribed in the box: centred in it, its major axis along
+        the box's longer side (horizontal for a square), a full turn. */
+    static void XwriteEllipse (juce::OutputStream* stream, unsigned int& handle,
+                               juce::Point<int> topLeft, int width, int height, unsigned int colour);
+
+    /** One solid HATCH filling the ellipse inscribed in the box, its one
+        loop an ellipse edge. The hatch is associative: it names the entity
+        whose handle is boundary (the outline ellipse, written by the caller)
+        as its source boundary. */
+    static void XwriteFillEllipse (juce::OutputStream* stream, unsigned int& handle, unsigned int boundary,
+                                   juce::Point<int> topLeft, int width, int height, unsigned int colour);
 
     /** One closed LWPOLYLINE around the box: four vertices, or eight with a
         quarter-circle bulge at each corner when corner is not 0. */

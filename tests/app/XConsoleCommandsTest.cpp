@@ -270,9 +270,8 @@ TEST_F (ConsoleFixture, DeviceManagementMenuByPrivilege)
 
 TEST_F (ConsoleFixture, NoticeEntryIsAPlainDisabledItem)
 {
-    // The shell only asks whether a project or a Lua driver is held; any
-    // object stands in for them here.
-    console.luaDriverContainer = std::make_unique<XBaseObject>();
+    // The shell only asks whether a project or a Lua driver is held.
+    console.luaDriverContainer = std::make_unique<XLuaDriverContainer>();
     console.currentView = 4;
     auto lines = menu (4);
     ASSERT_EQ (lines.size(), 1);

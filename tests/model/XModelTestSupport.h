@@ -38,7 +38,8 @@ struct XChangeCounter : public juce::ChangeListener
 
 //==============================================================================
 /** Stands in for the GUI: records every box the model shows and answers it;
-    a message row reads as "<row>" (message row 192 as "<192>"). */
+    a message row reads as "<row>" (message row 192 as "<192>"), a label row
+    as "[row]". */
 struct XScriptedPrompt : public XComponentPrompt
 {
     XScriptedPrompt()             { XComponentPrompt::XsetPrompt (this); }
@@ -53,6 +54,12 @@ struct XScriptedPrompt : public XComponentPrompt
     juce::String XgetMessageText (int row) override
     {
         return "<" + juce::String (row) + ">";
+    }
+
+    /** A label row reads as "[row]". */
+    juce::String XgetLabelText (int row) override
+    {
+        return "[" + juce::String (row) + "]";
     }
 
     std::vector<XComponentPromptBox> boxes;

@@ -45,7 +45,7 @@ bool XBaseObject::XupdateXML (juce::OutputStream* stream, bool, bool second, boo
 
 bool XBaseObject::XupdateXMLAttribute (juce::OutputStream* stream, bool, bool)
 {
-    return XXMLUtility::XappendText (stream, C_objectIDTag + juce::String (objectID) + C_endQuote);
+    return XXMLUtility::XappendNumberAttribute (stream, C_objectIDTag, (juce::int64) objectID);
 }
 
 bool XBaseObject::XloadPropertyAttributes (XPropertyDataList& list, bool, bool)

@@ -49,6 +49,22 @@ bool XOstrevinMiniPanelConfig::XaddEntry (const Entry& entry)
     return true;
 }
 
+bool XOstrevinMiniPanelConfig::XaddBlankEntry()
+{
+    juce::uint8 bytes[C_entrySize];
+    std::memset (bytes, 0xFF, sizeof (bytes));
+
+    if (! CE::XwriteBounded (data, sizeof (data), writePosition, bytes, sizeof (bytes)))
+    {
+        XLogger::Xlog (XLOG_ERROR, "XOstrevinMiniPanelConfig->XaddBlankEntry: Mini panel table full, entry dropped");
+        return false;
+    }
+
+    writePosition += C_entrySize;
+    filledSize = juce::jmax (filledSize, writePosition);
+    return true;
+}
+
 XOstrevinMiniPanelConfig::Entry XOstrevinMiniPanelConfig::XentryForParameter (XDSPKavrelParameterID& parameter)
 {
     Entry entry;

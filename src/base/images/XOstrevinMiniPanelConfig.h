@@ -69,6 +69,10 @@ public:
         holds 240 entries already. */
     bool XaddEntry (const Entry& entry);
 
+    /** Writes an entry of 64 bytes 0xFF (a control bound to nothing) and
+        advances like XaddEntry; false, logged, when the table is full. */
+    bool XaddBlankEntry();
+
     /** An entry addressing the parameter: device physical id, module perm id,
         module type, module definition name, channel, aux and parameter number
         from the identifier; the control values are left 0. */

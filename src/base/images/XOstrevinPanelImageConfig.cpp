@@ -5,7 +5,7 @@ const juce::String XOstrevinPanelImageConfig::C_imageNamePrefix ("PanelImage_");
 XOstrevinPanelImageConfig::XOstrevinPanelImageConfig() = default;
 XOstrevinPanelImageConfig::~XOstrevinPanelImageConfig() = default;
 
-juce::String XOstrevinPanelImageConfig::XsetNextImage (juce::MemoryBlock* image)
+juce::String XOstrevinPanelImageConfig::XsetNextImage (std::shared_ptr<const juce::MemoryBlock> image)
 {
     // A null entry would reach the push, which sends every listed block.
     jassert (image != nullptr);
@@ -13,6 +13,6 @@ juce::String XOstrevinPanelImageConfig::XsetNextImage (juce::MemoryBlock* image)
     if (image == nullptr)
         return {};
 
-    images.add (image);
-    return C_imageNamePrefix + juce::String (images.size());
+    images.push_back (std::move (image));
+    return C_imageNamePrefix + juce::String ((int) images.size());
 }

@@ -92,6 +92,11 @@ XUniquePelmorLogicIOBufferID::XUniquePelmorLogicIOBufferID()
 {
 }
 
+XUniquePelmorLogicIOBufferID::XUniquePelmorLogicIOBufferID (juce::uint16 emptyInput)
+    : XUniqueLogicIOBufferID (emptyInput)
+{
+}
+
 juce::uint16 XUniquePelmorLogicIOBufferID::XgetNextLogicInputID()
 {
     return XIOBufferIDRange::XrefuseCategoryID (pelmorClass, "XgetNextLogicInputID");

@@ -102,6 +102,12 @@ class XUniquePelmorLogicIOBufferID : public XUniqueLogicIOBufferID
 public:
     XUniquePelmorLogicIOBufferID();
 
+    /** A pool whose empty input id is emptyInput, the empty output one above
+        it and the general ids from two above it. The control-logic schematic
+        numbers its buffers from 0 (its value table starts there), a DSP
+        schematic from C_emptyInputIOBufferID. */
+    explicit XUniquePelmorLogicIOBufferID (juce::uint16 emptyInput);
+
     juce::uint16 XgetNextLogicInputID() override;
     juce::uint16 XgetNextControlInputID() override;
     juce::uint16 XgetNextLogicOutputID() override;
@@ -110,4 +116,7 @@ public:
 
     /** The empty-input id of the family; the general ids start 2 above it. */
     static constexpr juce::uint16 C_emptyInputIOBufferID = 4096;
+
+    /** The empty-input id of the control-logic schematic's pool. */
+    static constexpr juce::uint16 C_controlLogicEmptyInputIOBufferID = 0;
 };

@@ -6,6 +6,9 @@
 #include "XFileReplacement.h"
 #include "XXMLReader.h"
 
+#include <charconv>
+#include <cstring>
+
 const juce::String XXMLUtility::C_sspace (" ");
 const juce::String XXMLUtility::C_strue ("TRUE");
 const juce::String XXMLUtility::C_sfalse ("FALSE");
@@ -38,16 +41,47 @@ const juce::String XXMLUtility::C_legacyApplicationName ("QevConsole");
 const juce::String XXMLUtility::C_applicationVersion ("4.9.0.1");
 
 //==============================================================================
-bool XXMLUtility::XappendText (juce::OutputStream* stream, juce::String text)
+bool XXMLUtility::XappendText (juce::OutputStream* stream, const juce::String& text)
 {
     if (stream == nullptr)
         return false;
 
     // A string may hold bytes that are no UTF-8 and count fewer bytes than it
     // holds; written as counted, they would cut a character and leave a file
-    // that does not open again.
-    const auto wellFormed = XUTF8Text::XrepairedText (text);
-    return stream->write (wellFormed.toRawUTF8(), XUTF8Text::XgetStoredByteCount (wellFormed));
+    // that does not open again. Well-formed text, nearly all of it, goes out
+    // from the string's own bytes without a copy.
+    const auto* raw = text.toRawUTF8();
+    const auto size = XUTF8Text::XgetStoredByteCount (text);
+
+    if (XUTF8Text::XisWellFormed (raw, size))
+        return stream->write (raw, size);
+
+    const auto repaired = XUTF8Text::XrepairedText (raw, size);
+    return stream->write (repaired.toRawUTF8(), XUTF8Text::XgetStoredByteCount (repaired));
+}
+
+bool XXMLUtility::XappendNumberAttribute (juce::OutputStream* stream, const juce::String& tag, juce::int64 value)
+{
+    if (stream == nullptr)
+        return false;
+
+    // Tag, number and quote go out in one write, put together on the stack.
+    char text[96];
+    const auto* raw = tag.toRawUTF8();
+    const auto tagSize = XUTF8Text::XgetStoredByteCount (tag);
+
+    if (tagSize > sizeof (text) - 24 || ! XUTF8Text::XisWellFormed (raw, tagSize))
+    {
+        char digits[24];
+        const auto end = std::to_chars (digits, digits + sizeof (digits) - 1, value).ptr;
+        *end = '"';
+        return XappendText (stream, tag) && stream->write (digits, (size_t) (end - digits) + 1);
+    }
+
+    std::memcpy (text, raw, tagSize);
+    auto* end = std::to_chars (text + tagSize, text + sizeof (text) - 1, value).ptr;
+    *end++ = '"';
+    return stream->write (text, (size_t) (end - text));
 }
 
 juce::String XXMLUtility::XattributeText (const juce::String& name, const juce::String& value)

@@ -36,7 +36,12 @@ public:
 
     /** Writes the text's UTF-8 bytes, without a terminator, in one write; bytes
         the string holds that are no UTF-8 are written as U+FFFD. */
-    static bool XappendText (juce::OutputStream* stream, juce::String text);
+    static bool XappendText (juce::OutputStream* stream, const juce::String& text);
+
+    /** Writes one whole attribute whose value is a number: tag (a blank, the
+        name, "=\""), the number in signed decimal and the closing quote, in
+        one write. No string is made on the way: savers write millions. */
+    static bool XappendNumberAttribute (juce::OutputStream* stream, const juce::String& tag, juce::int64 value);
 
     /** A copy with & " ' < > replaced by their entities, the ampersand first,
         fit to stand in a double-quoted attribute value. */

@@ -27,6 +27,11 @@ juce::String XModelPrompt::XgetMessageText (int row)
     return XLiteral::XgetGuardedText (row);
 }
 
+juce::String XModelPrompt::XgetLabelText (int row)
+{
+    return XLabelText::XgetGuardedText ((XLabelTextID) row);
+}
+
 void XModelPrompt::XinstallSeam()
 {
     static XModelPrompt prompt;

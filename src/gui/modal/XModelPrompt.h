@@ -19,6 +19,9 @@ public:
     /** The guarded lookup of the message table. */
     juce::String XgetMessageText (int row) override;
 
+    /** The guarded lookup of the label table. */
+    juce::String XgetLabelText (int row) override;
+
     /** Installs the one instance as the model's prompt. Message thread, at
         start-up; calling it again is harmless. */
     static void XinstallSeam();

@@ -143,7 +143,7 @@ bool XComponent::XupdateXML (juce::OutputStream* stream, bool, bool second, bool
 bool XComponent::XupdateXMLAttribute (juce::OutputStream* stream, bool, bool)
 {
     return XBaseObject::XupdateXMLAttribute (stream, false, false)
-        && (componentID == 0 || XComponentXML::XwriteRaw (stream, C_componentIDTag, juce::String ((unsigned int) componentID)))
+        && (componentID == 0 || XComponentXML::XwriteInt (stream, C_componentIDTag, componentID))
         && (displayOrder < 0 || XComponentXML::XwriteInt (stream, C_displayOrderTag, displayOrder))
         && (! nonEditable || XComponentXML::XwriteFlag (stream, C_nonEditTag))
         && (overrideModel.isEmpty() || XComponentXML::XwriteText (stream, C_overrideModelTag, overrideModel))

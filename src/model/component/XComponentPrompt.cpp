@@ -36,3 +36,13 @@ juce::String XComponentPrompt::XmessageText (int row)
                                      + " has no text");
     return {};
 }
+
+juce::String XComponentPrompt::XlabelText (int row)
+{
+    if (installedPrompt != nullptr)
+        return installedPrompt->XgetLabelText (row);
+
+    XLogger::Xlog (XLOG_WARNING, "XComponentPrompt::XlabelText: No prompt installed; label row " + juce::String (row)
+                                     + " has no text");
+    return {};
+}

@@ -52,6 +52,11 @@ public:
         caller (the reason a change is refused). */
     virtual juce::String XgetMessageText (int row) = 0;
 
+    /** The text of a row of the label table in the current language, for the
+        captions the model joins into a text of its own. A prompt that shows
+        no labels answers empty. */
+    virtual juce::String XgetLabelText (int row)       { juce::ignoreUnused (row); return {}; }
+
     //==============================================================================
     /** Installs the prompt (not owned; it must outlive its use); null removes it. */
     static void XsetPrompt (XComponentPrompt* prompt) noexcept;
@@ -66,4 +71,8 @@ public:
     /** The installed prompt's text of a message row. Without one (no user
         interface) the text is empty and the row is logged at WARNING. */
     static juce::String XmessageText (int row);
+
+    /** The installed prompt's text of a label row; empty, logged at WARNING,
+        without one. */
+    static juce::String XlabelText (int row);
 };

@@ -68,12 +68,7 @@ bool XComponentXML::XwriteText (juce::OutputStream* stream, const juce::String& 
 
 bool XComponentXML::XwriteInt (juce::OutputStream* stream, const juce::String& tag, int value)
 {
-    char digits[16];
-    const auto end = std::to_chars (digits, digits + sizeof (digits), value).ptr;
-
-    return XXMLUtility::XappendText (stream, tag)
-        && stream->write (digits, (size_t) (end - digits))
-        && writeQuote (stream);
+    return XXMLUtility::XappendNumberAttribute (stream, tag, value);
 }
 
 bool XComponentXML::XwriteFlag (juce::OutputStream* stream, const juce::String& tag)

@@ -10,6 +10,8 @@
 #include <base/settings/XXMLUtility.h>
 #include <export/XDxfDocWriter.h>
 
+#include <charconv>
+#include <cstring>
 #include <memory>
 
 const juce::String XLink::C_linkBehaviorTag (XComponentXML::XmakeTag ("B"));
@@ -156,11 +158,15 @@ bool XLink::XupdateXML (juce::OutputStream* stream, bool, bool second, bool thir
 
 bool XLink::xupdateNamedXML (const char* elementName, juce::OutputStream* stream, bool, bool second, bool third)
 {
-    const juce::String name (elementName);
+    if (stream == nullptr)
+        return false;
 
-    return XXMLUtility::XappendText (stream, "\n<" + name)
+    // Every wire of a project passes here: the (ASCII) name goes out in pieces.
+    const auto length = std::strlen (elementName);
+
+    return stream->write ("\n<", 2) && stream->write (elementName, length)
         && XBaseObject::XupdateXML (stream, false, second, third)
-        && XXMLUtility::XappendText (stream, "\n</" + name + ">");
+        && stream->write ("\n</", 3) && stream->write (elementName, length) && stream->write (">", 1);
 }
 
 bool XLink::XupdateXMLAttribute (juce::OutputStream* stream, bool second, bool third)
@@ -185,8 +191,22 @@ bool XLink::XupdateXMLAttribute (juce::OutputStream* stream, bool second, bool t
         || ! (linkTagName.isEmpty() || XComponentXML::XwriteText (stream, C_linkTagNameTag, linkTagName)))
         return false;
 
+    // The bend points' tags are written in pieces, not joined into strings.
+    auto writeBend = [stream] (int i, bool y, int value)
+    {
+        if (value == 0)
+            return true;
+
+        char index[16];
+        const auto end = std::to_chars (index, index + sizeof (index), i).ptr;
+
+        return XXMLUtility::XappendText (stream, C_linkPointTag)
+            && stream->write (index, (size_t) (end - index))
+            && XXMLUtility::XappendNumberAttribute (stream, y ? C_linkYCoordTag : C_linkXCoordTag, value);
+    };
+
     for (int i = 0; i < C_maxBendPoints; ++i)
-        if (! writeInt (bendPointTag (i, false), linkXCoord[i]) || ! writeInt (bendPointTag (i, true), linkYCoord[i]))
+        if (! writeBend (i, false, linkXCoord[i]) || ! writeBend (i, true, linkYCoord[i]))
             return false;
 
     return true;

@@ -19,6 +19,7 @@ enum KavrelEditingPanelType : int
 {
     XEDITING_PANEL_SINGLE       = 0,   ///< one editor of the container (or of one page)
     XEDITING_PANEL_PAGES        = 1,   ///< one editor per page of the container
+    XEDITING_PANEL_SITE_MANAGER = 2,   ///< a site manager's pages, schedule and third-party list, paged
     XEDITING_PANEL_SCHEDULER    = 3,   ///< the schedule table
     XEDITING_PANEL_CONTROL_LOGIC = 4   ///< the control-logic schematic
 };

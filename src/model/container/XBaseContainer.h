@@ -72,6 +72,17 @@ public:
         first. */
     virtual bool XloadContainerXML (juce::XmlElement* element);
 
+    /** One child of that loop, for readers that meet the children one at a
+        time (the project file is read so): an allowed element with a DEF_ID
+        is built, read and added; any other element is left alone (true).
+        False, logged, as in the loop. */
+    bool XloadContainerChildXML (juce::XmlElement& childElement);
+
+    /** The editing-window step of the loop: nothing (true) unless
+        childElement is an EDIT_ATTR element; false, logged, when it does not
+        read. */
+    bool XloadContainerEditingXML (juce::XmlElement& childElement);
+
     /** Writes each child (its XupdateXML with the same flags) in child order,
         then the editing attributes when there are any. False at the first
         null entry or failed write. */

@@ -63,65 +63,84 @@ bool XBaseContainer::XloadContainerXML (juce::XmlElement* element)
     }
 
     for (auto* childElement : element->getChildIterator())
-    {
-        if (! XisAllowedTag (childElement->getTagName()) || ! childElement->hasAttribute (C_objectIDAttribute))
-            continue;
-
-        auto id = (KavrelObjectID) XUtility::XatoiText (childElement->getStringAttribute (C_objectIDAttribute));
-        id = remapSharedID (id, *childElement);
-
-        if (id == XOBJECT_ID_NONE)
-            continue;
-
-        std::unique_ptr<XBaseObject> child (XBaseObject::XcreateObject (id, self, nullptr));
-
-        if (child == nullptr)
+        if (! XloadContainerChildXML (*childElement))
             return false;
-
-        // Only placed objects are children; anything else (an editing window,
-        // a list of a module) would be written back as something else.
-        if (dynamic_cast<XComponent*> (child.get()) == nullptr)
-        {
-            XLogger::Xlog (XLOG_ERROR, "XBaseContainer->XloadContainerXML: Object ID " + juce::String (id)
-                                           + " under " + childElement->getTagName() + " is not a component");
-            return false;
-        }
-
-        if (! XacceptsChild (child.get()))
-        {
-            XLogger::Xlog (XLOG_ERROR, "XBaseContainer->XloadContainerXML: Object ID " + juce::String (id)
-                                           + " under " + childElement->getTagName() + " is not a kind this container holds");
-            return false;
-        }
-
-        if (! child->XloadXML (childElement))
-            return false;
-
-        XaddChild (child.release());
-    }
 
     for (auto* childElement : element->getChildIterator())
-    {
-        if (! childElement->getTagName().equalsIgnoreCase (XComponentEditingAttributes::C_elementName))
-            continue;
-
-        auto attributes = std::make_unique<XContainerEditingAttributes>();
-        attributes->objectID = XContainerEditingAttributes::C_objectID;
-        attributes->XobjectInitialize();
-        attributes->guiObjectID = XOBJECT_ID_NONE;
-        editingAttributes = std::move (attributes);
-
-        if (! editingAttributes->XloadXMLAttribute (childElement))
-        {
-            XLogger::Xlog (XLOG_ERROR, "XBaseContainer->XloadXML: Error loading Editing Attriubte!");
-            editingAttributes.reset();
+        if (! XloadContainerEditingXML (*childElement))
             return false;
-        }
-    }
 
     if (! XreConnectChildComponentLinks())
     {
         XLogger::Xlog (XLOG_INFO, "XBaseContainer->XloadContainerXML: Error re-connecting all links");
+        return false;
+    }
+
+    return true;
+}
+
+bool XBaseContainer::XloadContainerChildXML (juce::XmlElement& childElement)
+{
+    auto* self = xgetContainerObject();
+
+    if (self == nullptr)
+    {
+        XLogger::Xlog (XLOG_INFO, "XBaseContainer->XloadContainerXML: Non Base Object passed in. Invalid object!");
+        return false;
+    }
+
+    if (! XisAllowedTag (childElement.getTagName()) || ! childElement.hasAttribute (C_objectIDAttribute))
+        return true;
+
+    auto id = (KavrelObjectID) XUtility::XatoiText (childElement.getStringAttribute (C_objectIDAttribute));
+    id = remapSharedID (id, childElement);
+
+    if (id == XOBJECT_ID_NONE)
+        return true;
+
+    std::unique_ptr<XBaseObject> child (XBaseObject::XcreateObject (id, self, nullptr));
+
+    if (child == nullptr)
+        return false;
+
+    // Only placed objects are children; anything else (an editing window,
+    // a list of a module) would be written back as something else.
+    if (dynamic_cast<XComponent*> (child.get()) == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XBaseContainer->XloadContainerXML: Object ID " + juce::String (id)
+                                       + " under " + childElement.getTagName() + " is not a component");
+        return false;
+    }
+
+    if (! XacceptsChild (child.get()))
+    {
+        XLogger::Xlog (XLOG_ERROR, "XBaseContainer->XloadContainerXML: Object ID " + juce::String (id)
+                                       + " under " + childElement.getTagName() + " is not a kind this container holds");
+        return false;
+    }
+
+    if (! child->XloadXML (&childElement))
+        return false;
+
+    XaddChild (child.release());
+    return true;
+}
+
+bool XBaseContainer::XloadContainerEditingXML (juce::XmlElement& childElement)
+{
+    if (! childElement.getTagName().equalsIgnoreCase (XComponentEditingAttributes::C_elementName))
+        return true;
+
+    auto attributes = std::make_unique<XContainerEditingAttributes>();
+    attributes->objectID = XContainerEditingAttributes::C_objectID;
+    attributes->XobjectInitialize();
+    attributes->guiObjectID = XOBJECT_ID_NONE;
+    editingAttributes = std::move (attributes);
+
+    if (! editingAttributes->XloadXMLAttribute (&childElement))
+    {
+        XLogger::Xlog (XLOG_ERROR, "XBaseContainer->XloadXML: Error loading Editing Attriubte!");
+        editingAttributes.reset();
         return false;
     }
 

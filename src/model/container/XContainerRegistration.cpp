@@ -13,9 +13,10 @@
 #include <model/compilable/XDSP3rdPartyControlList.h>
 #include <model/compilable/XDSPComponentEditingAttributes.h>
 #include <model/dsp/XCompilableComponent.h>
-#include <model/logic/XCTLCompilableComponent.h>
+#include <model/logic/XCTLBlockKinds.h>
+#include <model/lua/XLuaDriverContainer.h>
 #include <model/component/XComponentEditingAttributes.h>
-#include <model/panel/XControlPanelContainer.h>
+#include <model/panel/XControlPanelPages.h>
 #include <model/project/XProjectPreset.h>
 #include <model/project/XProjectScheduleComponent.h>
 #include <model/project/XProjectThirdPartyControlComponent.h>
@@ -41,14 +42,14 @@ void XBaseContainer::XregisterClasses()
     registerClass<XProjectThirdPartyControlContainer> (factory, "XProjectThirdPartyControlContainer");
     registerClass<XProjectThirdPartyControlComponent> (factory, "XProjectThirdPartyControlComponent");
     registerClass<XProjectWebServerContainer> (factory, "XProjectWebServerContainer");
-    registerClass<XControlPanelWebContainer> (factory, "XControlPanelWebContainer");
     registerClass<XCANControllerContainer> (factory, "XCANControllerContainer");
-    registerClass<XControlPanelCANContainer> (factory, "XControlPanelCANContainer");
     registerClass<XSchematicContainer> (factory, "XSchematicContainer");
+    registerClass<XLuaDriverContainer> (factory, "XLuaDriverContainer");
 
+    XControlPanelContainer::XregisterClasses();
     XComponentEditingAttributes::XregisterClasses();
     registerClass<XDSPComponentEditingAttributes> (factory, "XDSPComponentEditingAttributes");
     registerClass<XDSP3rdPartyControlList> (factory, "XDSP3rdPartyControlList");
     XCompilableComponent::XregisterClasses();
-    XCTLCompilableComponent::XregisterClasses();
+    XCTLBlockKinds::XregisterClasses();
 }

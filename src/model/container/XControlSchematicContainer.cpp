@@ -167,13 +167,33 @@ bool XControlSchematicContainer::xpreCompileSchematic (juce::Array<XCTLCompilabl
             break;
     }
 
-    if (placed == (int) blockCount && sequence.size() == (int) blockCount)
+    const char* code = nullptr;
+
+    if (placed != (int) blockCount || sequence.size() != (int) blockCount)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XControlSchematicContainer::xpreCompileSchematic: Invalid Sequence!");
+        code = "CTL0002";
+    }
+    else
+    {
+        // A buffer of the wrong kind or none at all (0 or 65535 handed out)
+        // would make the controller read or write another wire's value.
+        for (auto* block : sequence)
+            if (block->XhasBufferRequestFailed())
+            {
+                XLogger::Xlog (XLOG_ERROR, "XControlSchematicContainer::xpreCompileSchematic: Invalid logic IO buffer for \""
+                                               + block->compName + "\"!");
+                code = "CTL0003";
+                break;
+            }
+    }
+
+    if (code == nullptr)
         return true;
 
-    XLogger::Xlog (XLOG_ERROR, "XControlSchematicContainer::xpreCompileSchematic: Invalid Sequence!");
     XCompilableComponent::C_audioIOBufferSequencePtr = nullptr;
     XCompilableComponent::C_logicIOBufferSequencePtr = nullptr;
-    message << XUtility::XgetMessage (messageInternalError, "Internal Error. Code=") << "CTL0002" << "\n";
+    message << XUtility::XgetMessage (messageInternalError, "Internal Error. Code=") << code << "\n";
     status = XRESULT_ERROR;
     return false;
 }

@@ -34,7 +34,7 @@ namespace
 
         for (int i = 0; i < limit; ++i)
             if (auto* point = dynamic_cast<XCompilableIO*> (points.getUnchecked (i)))
-                table[(size_t) i] = point->ioBuffer;
+                table[(size_t) i] = (int) point->ioBuffer;
     }
 
     /** Orders, binds and numbers the control logic and stores its results in
@@ -110,6 +110,21 @@ namespace
 
         return true;
     }
+}
+
+bool XProjectContainer::XcompileControlLogic (juce::String& message, KavrelResultStatus& status)
+{
+    if (controlSchematic == nullptr)
+    {
+        fail (message, status, "The project has no control logic schematic.");
+        return false;
+    }
+
+    XDeviceIDMap ids, dspIds;
+    XDeviceParameterMap genericParameters;
+    XDeviceDSPTypeMap dspTypes;
+    XbuildDeviceMaps (ids, dspIds, genericParameters, dspTypes);
+    return compileControlLogic (*controlSchematic, ids, genericParameters, message, status);
 }
 
 bool XProjectContainer::xcompileProject (juce::Array<XBaseDevice*>& devices, juce::StringArray& names,

@@ -2,15 +2,17 @@
 #include "XContainerEditors.h"
 #include "XProjectScheduleContainer.h"
 
+#include <model/component/XComponentEditingAttributes.h>
 #include <model/component/XComponentXML.h>
 #include <model/devices/XBaseDevice.h>
 #include <model/devices/XDSPBaseDevice.h>
+#include <model/devices/XLuaDriverCheck.h>
 #include <model/project/XProjectPreset.h>
 
 #include <base/core/XLogger.h>
 #include <base/core/XObjectFactory.h>
 #include <base/parameters/XPropertyDataList.h>
-#include <base/settings/XXMLReader.h>
+#include <base/settings/XXMLStreamReader.h>
 #include <base/settings/XXMLUtility.h>
 #include <base/utilities/XUtility.h>
 
@@ -45,6 +47,87 @@ namespace
     {
         if (auto* component = dynamic_cast<XComponent*> (object))
             component->XpropagateParentModifiedState (true);
+    }
+
+    /** The children of PROJECT other than devices that its reading takes. */
+    bool isProjectPart (const juce::String& tag)
+    {
+        for (auto* name : { &XProjectPresetContainer::C_elementName, &XProjectContainer::C_oldPresetTag,
+                            &XProjectScheduleContainer::C_elementName, &XControlSchematicContainer::C_elementName,
+                            &XComponentEditingAttributes::C_elementName })
+            if (tag.equalsIgnoreCase (*name))
+                return true;
+
+        return false;
+    }
+
+    /** What a PROJECT element holds besides its devices, read after them as
+        a whole tree is read: the presets (the first PROJECT_PRESET_LIST, else
+        the old PROJECT_PRESET children), the schedule and the control logic
+        (the last of each), then the devices' associated control devices. */
+    bool readProjectParts (XProjectContainer& project, juce::XmlElement& element)
+    {
+        // Files of older versions keep their presets directly under PROJECT.
+        juce::XmlElement* list = nullptr;
+
+        for (auto* child : element.getChildIterator())
+            if (child->getTagName().equalsIgnoreCase (XProjectPresetContainer::C_elementName))
+            {
+                list = child;
+                break;
+            }
+
+        if (list != nullptr)
+        {
+            if (! project.presetContainer->XloadXML (list))
+                return false;
+        }
+        else
+        {
+            for (auto* child : element.getChildIterator())
+            {
+                if (! child->getTagName().equalsIgnoreCase (XProjectContainer::C_oldPresetTag))
+                    continue;
+
+                auto preset = std::make_unique<XProjectPreset>();
+                preset->objectID = XProjectContainer::C_presetObjectID;
+                preset->owner = project.presetContainer.get();
+                preset->XobjectInitialize();
+                preset->guiObjectID = XOBJECT_ID_NONE;
+
+                if (! preset->XloadXML (child))
+                    return false;
+
+                project.presetContainer->XaddChild (preset.release());
+            }
+
+            project.presetContainer->xregeneratePresetOptionNameIDList();
+        }
+
+        for (auto* child : element.getChildIterator())
+        {
+            if (project.scheduleContainer != nullptr && child->getTagName().equalsIgnoreCase (XProjectScheduleContainer::C_elementName))
+            {
+                project.scheduleContainer->XclearContainer();
+
+                if (! project.scheduleContainer->XloadXML (child))
+                    return false;
+            }
+            else if (child->getTagName().equalsIgnoreCase (XControlSchematicContainer::C_elementName))
+            {
+                project.controlSchematic->XclearContainer();
+
+                if (! project.controlSchematic->XloadXML (child))
+                    return false;
+            }
+        }
+
+        for (auto* child : project.children)
+            if (auto* device = dynamic_cast<XBaseDevice*> (child); device != nullptr && device->XisPelmorDSPDevice())
+                device->XreGenerateAssociatedControlDeviceObject();
+
+        project.XpropagateChildModifiedState (false);
+        return true;
     }
 }
 
@@ -292,73 +375,10 @@ bool XProjectContainer::XloadXML (juce::XmlElement* element)
     const bool childrenRead = XloadContainerXML (element);
     loading = false;
 
-    if (! childrenRead)
-        return false;
-
-    // Files of older versions keep their presets directly under PROJECT.
-    juce::XmlElement* list = nullptr;
-
-    for (auto* child : element->getChildIterator())
-        if (child->getTagName().equalsIgnoreCase (XProjectPresetContainer::C_elementName))
-        {
-            list = child;
-            break;
-        }
-
-    if (list != nullptr)
-    {
-        if (! presetContainer->XloadXML (list))
-            return false;
-    }
-    else
-    {
-        for (auto* child : element->getChildIterator())
-        {
-            if (! child->getTagName().equalsIgnoreCase (C_oldPresetTag))
-                continue;
-
-            auto preset = std::make_unique<XProjectPreset>();
-            preset->objectID = C_presetObjectID;
-            preset->owner = presetContainer.get();
-            preset->XobjectInitialize();
-            preset->guiObjectID = XOBJECT_ID_NONE;
-
-            if (! preset->XloadXML (child))
-                return false;
-
-            presetContainer->XaddChild (preset.release());
-        }
-
-        presetContainer->xregeneratePresetOptionNameIDList();
-    }
-
-    for (auto* child : element->getChildIterator())
-    {
-        if (scheduleContainer != nullptr && child->getTagName().equalsIgnoreCase (XProjectScheduleContainer::C_elementName))
-        {
-            scheduleContainer->XclearContainer();
-
-            if (! scheduleContainer->XloadXML (child))
-                return false;
-        }
-        else if (child->getTagName().equalsIgnoreCase (XControlSchematicContainer::C_elementName))
-        {
-            controlSchematic->XclearContainer();
-
-            if (! controlSchematic->XloadXML (child))
-                return false;
-        }
-    }
-
-    for (auto* child : children)
-        if (auto* device = dynamic_cast<XBaseDevice*> (child); device != nullptr && device->XisPelmorDSPDevice())
-            device->XreGenerateAssociatedControlDeviceObject();
-
-    XpropagateChildModifiedState (false);
-    return true;
+    return childrenRead && readProjectParts (*this, *element);
 }
 
-bool XProjectContainer::XloadProjectXML (const juce::File& file)
+bool XProjectContainer::XloadProjectXML (const juce::File& file, juce::String* driverMessages)
 {
     if (! file.existsAsFile())
     {
@@ -368,24 +388,67 @@ bool XProjectContainer::XloadProjectXML (const juce::File& file)
 
     filePath = file.getFullPathName();
 
-    juce::XmlElement* projectElement = nullptr;
-    const auto root = XXMLReader::XparseFile (file);
+    // The file is read one child of PROJECT at a time, each freed once read:
+    // the parsed tree of a large design's file is several times the size of
+    // the design it builds. The devices are read as they come; the small
+    // parts wait for the end, where a whole tree's reading took them.
+    XXMLStreamReader reader (file);
+    const auto attributes = reader.XopenElement (C_elementName);
 
-    if (root != nullptr)
-        for (auto* child : root->getChildIterator())
-            if (child->getTagName().equalsIgnoreCase (C_elementName))
-            {
-                projectElement = child;
-                break;
-            }
-
-    if (projectElement == nullptr)
+    if (attributes == nullptr)
     {
         XLogger::Xlog (XLOG_ERROR, "XProjectContainer::XloadProjectXML: Project Node not found, Invalid XML file!");
         return false;
     }
 
-    return XloadXML (projectElement);
+    juce::XmlElement parts (C_elementName);
+    juce::String messages;
+    bool driversFound = true, childrenRead = true;
+
+    loading = true;
+    XloadXMLAttribute (attributes.get());
+
+    std::unique_ptr<juce::XmlElement> child;
+
+    while ((child = reader.XreadNextChild (std::move (child))) != nullptr)
+    {
+        if (XisAllowedTag (child->getTagName()))
+        {
+            // Every device's driver is checked, even after a failure, so the
+            // user learns of all missing drivers at once.
+            auto* element = child.release();
+            juce::XmlElement single (C_elementName);
+            single.addChildElement (element);
+            driversFound = XLuaDriverCheck::XcheckProjectElement (single, this, messages) && driversFound;
+            single.removeChildElement (element, false);
+            child.reset (element);
+
+            childrenRead = childrenRead && driversFound && XloadContainerChildXML (*child);
+        }
+        else if (isProjectPart (child->getTagName()))
+        {
+            parts.addChildElement (child.release());
+        }
+    }
+
+    if (driverMessages != nullptr)
+        *driverMessages << messages;
+
+    if (! reader.XfinishedCleanly())
+        childrenRead = false;
+
+    for (auto* child : parts.getChildIterator())
+        childrenRead = childrenRead && driversFound && XloadContainerEditingXML (*child);
+
+    if (childrenRead && driversFound && ! XreConnectChildComponentLinks())
+    {
+        XLogger::Xlog (XLOG_ERROR, "XProjectContainer::XloadProjectXML: Error re-connecting all links");
+        childrenRead = false;
+    }
+
+    loading = false;
+
+    return driversFound && childrenRead && readProjectParts (*this, parts);
 }
 
 //==============================================================================

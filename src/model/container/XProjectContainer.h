@@ -66,10 +66,13 @@ public:
     bool XsaveProjectXML (juce::File file);
 
     /** Opens the project file at file: the path becomes the project's file
-        path and the first child of the root named PROJECT (any case) is read.
-        False, logged, for a missing file, one that does not parse or has no
-        PROJECT element, and a failed read. */
-    bool XloadProjectXML (const juce::File& file);
+        path and the first child of the root named PROJECT (any case) is read,
+        once the drivers of its Lua-driven devices passed their check
+        (XLuaDriverCheck::XcheckProjectElement; the texts naming missing
+        drivers are appended to driverMessages when given). False, logged,
+        for a missing file, one that does not parse or has no PROJECT
+        element, a missing driver and a failed read. */
+    bool XloadProjectXML (const juce::File& file, juce::String* driverMessages = nullptr);
 
     /** Reads a PROJECT element: attributes, children, presets (the first
         PROJECT_PRESET_LIST, else the old PROJECT_PRESET children), the last
@@ -224,6 +227,14 @@ public:
     /** MD5 (lower-case hex) of the files the last compile wrote; empty until written. */
     juce::String schedulerHash, controlSchematicHash;
     /** @} */
+
+    /** The control-logic step of xcompileProject on its own: orders the
+        blocks, gives them their dynamic ids and buffer tables, binds the IO
+        blocks' parameters to their devices and stores MAX_IO_BUF and
+        INSTALLED_DRIVERS in the control schematic. False, with status set and
+        the reason appended to message, when the logic cannot be compiled
+        (also when the project has no control schematic). */
+    bool XcompileControlLogic (juce::String& message, KavrelResultStatus& status);
 
     //==============================================================================
     /** The four device maps, built from the device children in child order;

@@ -2,7 +2,7 @@
 
 #include "XContainerEditors.h"
 
-#include <model/panel/XControlPanelContainer.h>
+#include <model/panel/XControlPanelPages.h>
 
 #include <base/core/XLogger.h>
 #include <base/settings/XXMLUtility.h>

@@ -7,7 +7,8 @@
 
 //==============================================================================
 /**
-    Fresh audio and logic IO buffer pools of the Pelmor family, installed as
+    Fresh audio and logic IO buffer pools of the Pelmor family (the logic one
+    numbered from 0: empty input 0, empty output 1, wires from 2), installed as
     the process-wide current pools while this object lives, as the control
     logic's pre-compile needs them; removed (set to none) when it goes.
 
@@ -28,7 +29,7 @@ struct XScopedPelmorPools
     }
 
     XUniquePelmorAudioIOBufferID audio;
-    XUniquePelmorLogicIOBufferID logic;
+    XUniquePelmorLogicIOBufferID logic { XUniquePelmorLogicIOBufferID::C_controlLogicEmptyInputIOBufferID };
 
     JUCE_DECLARE_NON_COPYABLE (XScopedPelmorPools)
 };

@@ -1,5 +1,7 @@
 #include "XDanteConnectionDetailDevice.h"
+#include "XDanteLuaDevice.h"
 #include "XGenericDevice.h"
+#include "XOstrevinSMDevice.h"
 
 #include <base/core/XObjectFactory.h>
 
@@ -23,4 +25,6 @@ void XBaseDevice::XregisterClasses()
     registerDevice<X3rdPartyDevice> ("X3rdPartyDevice");
     registerDevice<XDanteDevice> ("XDanteDevice");
     registerDevice<XDanteConnectionDetailDevice> ("XDanteConnectionDetailDevice");
+    registerDevice<XOstrevinSMDevice> ("XOstrevinSMDevice");
+    registerDevice<XDanteLuaDevice> ("XDanteLuaDevice");
 }

@@ -14,3 +14,31 @@ XDeviceSeam* XDeviceSeam::XgetSeam() noexcept
 {
     return installedSeam;
 }
+
+//==============================================================================
+bool XPhysicalDevice::XqueueLoadCommand (int command, const juce::Array<juce::var>& values)
+{
+    const int ownBefore = XgetReadyStatus();
+    const int proxyBefore = XgetProxyReadyStatus();
+    const bool announce = proxyBefore != XDEVICE_LOADING;
+
+    XsetReadyStatus (XDEVICE_LOADING);
+
+    if (announce)
+        XsetProxyReadyStatus (XDEVICE_LOADING);
+
+    if (! XprocessRemoteCommand (XPROXY_MODE_POOL_THREAD, command, values))
+    {
+        XsetReadyStatus (ownBefore);
+
+        if (announce)
+            XsetProxyReadyStatus (proxyBefore);
+
+        return false;
+    }
+
+    if (announce)
+        XsendProxyReadyStatusMessage();
+
+    return true;
+}

@@ -6,6 +6,58 @@ class XDeviceGenericParameterID;
 class XPhysicalDevice;
 
 //==============================================================================
+/** A box's load state as its proxy reports it. */
+enum KavrelDeviceReadyStatus : int
+{
+    XDEVICE_READY       = 1,
+    XDEVICE_LOAD_FAILED = 2,
+    XDEVICE_LOADING     = 3     ///< a load is under way; the go-online flow waits
+};
+
+/** The remote commands through which the pushes load a box. */
+enum XProxyCommandType : int
+{
+    XPROXY_LOAD_PANEL_CONFIG         = 17,  ///< panel configuration, image list, device name
+    XPROXY_LOAD_MINI_PANEL_CONFIG    = 18,  ///< mini configuration, design, device name, force
+    XPROXY_LOAD_CONTROL_PANEL_CONFIG = 19,  ///< panel configuration, [driver id text,] device name
+    XPROXY_LOAD_SITE_MANAGER_CONFIG  = 20   ///< web file list, panel image list, device name
+};
+
+/** How a proxy carries a remote command out. */
+enum XProxyProcessingMode : int
+{
+    XPROXY_MODE_POOL_THREAD = 0,    ///< queued for a pool thread; the answer says whether it was queued
+    XPROXY_MODE_NOW         = 1     ///< at once on the calling thread; the answer is the command's
+};
+
+/** The physical-device classes the compiles and pushes accept as their target. */
+enum class KavrelPhysicalDeviceClass
+{
+    other,
+    ostrevinDSP,
+    ostrevinMini,
+    ostrevinPC,
+    ostrevinTouch,
+    ostrevinSiteManager,
+    pelmorControl,
+    gliven              ///< a touch panel of the main family
+};
+
+/** The proxy classes that take the pushes' load commands. */
+enum class KavrelProxyClass
+{
+    none,               ///< the physical device has no proxy
+    other,
+    ostrevinDSP,
+    ostrevinMini,
+    ostrevinPC,
+    ostrevinTouch,
+    ostrevinSiteManager,
+    pelmorControl,
+    gliven
+};
+
+//==============================================================================
 /** Told of the changes of a physical device's state. The physical device calls
     these on the message thread; every operation is empty unless overridden. */
 class XPhysicalDeviceStatusListener
@@ -109,6 +161,47 @@ public:
         reported, false and empty while it has no proxy or identity. False for
         every other kind of box, roles untouched. */
     virtual bool XgetReportedProjectRoles (XReportedProjectRoles& roles) const   { juce::ignoreUnused (roles); return false; }
+
+    //==============================================================================
+    /** @name Loading the box
+        What the pushes use; the answers here are those of a box no push can
+        load (class other, no command taken), which the proxy layer refines. */
+    /** @{ */
+    virtual KavrelPhysicalDeviceClass XgetPhysicalDeviceClass() const  { return KavrelPhysicalDeviceClass::other; }
+    virtual KavrelProxyClass XgetProxyClass() const     { return XhasProxy() ? KavrelProxyClass::other : KavrelProxyClass::none; }
+
+    /** The KavrelDeviceReadyStatus the physical device keeps. */
+    virtual int XgetReadyStatus() const                 { return XDEVICE_READY; }
+    /** Sets it without telling the status listeners; they learn the outcome
+        when the proxy's ready-status message makes the device copy the
+        proxy's status. */
+    virtual void XsetReadyStatus (int status)           { juce::ignoreUnused (status); }
+
+    /** The proxy's ready status; 1 without a proxy. */
+    virtual int XgetProxyReadyStatus() const            { return XDEVICE_READY; }
+    /** Sets the proxy's ready status, nothing else; nothing without a proxy. */
+    virtual void XsetProxyReadyStatus (int status)      { juce::ignoreUnused (status); }
+    /** Has the proxy send its ready-status action message ("b"). */
+    virtual void XsendProxyReadyStatusMessage()         {}
+
+    /** Hands command and values to the proxy (XBaseProxy::XprocessRemoteCommand
+        in mode). Values holding images keep counted references, so the images
+        live as long as the command. False without a proxy or when the proxy
+        refuses. */
+    virtual bool XprocessRemoteCommand (int mode, int command, const juce::Array<juce::var>& values)
+    {
+        juce::ignoreUnused (mode, command, values);
+        return false;
+    }
+
+    /** Queues a load command on a pool thread with the ready status of this
+        device and of its proxy already at 3, so that a load that ends at once
+        cannot have its final 1 or 2 overwritten by the push. The proxy's
+        ready-status message is sent after queueing, when the proxy was not at
+        3 already. A refused command restores both statuses as they were and
+        sends nothing. True when queued. */
+    bool XqueueLoadCommand (int command, const juce::Array<juce::var>& values);
+    /** @} */
 
     //==============================================================================
     /** @name Dante */

@@ -5,7 +5,9 @@
 
 #include <base/core/XLogger.h>
 #include <base/parameters/XPropertyDataList.h>
+#include <base/settings/XXMLUtility.h>
 
+#include <cmath>
 #include <cstdio>
 
 const juce::String XDSPCompilableComponent::C_compileCoreTag (XComponentXML::XmakeTag ("CORE"));
@@ -19,13 +21,21 @@ const juce::String XDSPCompilableComponent::C_memoryKindName[XDSPModuleResource:
 
 namespace
 {
-    /** Six significant digits, trailing zeros dropped, exponent form at the
-        ends: the form the saved percentages have always had. */
-    juce::String percentText (double value)
+    /** Appends value at text with six significant digits, trailing zeros
+        dropped, exponent form at the ends: the form the saved percentages have
+        always had. Most modules of a saved design are not compiled yet, so a
+        plain zero skips the formatter. Returns the end of what was written;
+        at least 32 bytes must be free at text. */
+    char* appendPercent (char* text, double value)
     {
-        char text[32];
-        std::snprintf (text, sizeof (text), "%g", value);
-        return text;
+        if (value == 0.0 && ! std::signbit (value))
+        {
+            *text = '0';
+            return text + 1;
+        }
+
+        const auto length = std::snprintf (text, 32, "%g", value);
+        return text + juce::jlimit (0, 31, length);
     }
 }
 
@@ -94,14 +104,28 @@ bool XDSPCompilableComponent::XupdateXMLAttribute (juce::OutputStream* stream, b
     if (! XDSPModuleComponent::XupdateXMLAttribute (stream, second, third))
         return false;
 
-    juce::String memory;
+    // Every module of a design writes these three: the texts are put together
+    // on the stack, not in strings.
+    char mips[40];
+    auto* mipsEnd = appendPercent (mips, mipsPercentage);
+    *mipsEnd++ = '"';
+
+    char memory[(32 + 1) * XDSPModuleResource::C_numMemoryKinds + 1];
+    auto* memoryEnd = memory;
 
     for (auto percentage : memoryPercentage)
-        memory << percentText (percentage) << " ";
+    {
+        memoryEnd = appendPercent (memoryEnd, percentage);
+        *memoryEnd++ = ' ';
+    }
 
-    return XComponentXML::XwriteRaw (stream, C_compileCoreTag, juce::String (coreNumber))
-        && XComponentXML::XwriteRaw (stream, C_compileMIPSTag, percentText (mipsPercentage))
-        && XComponentXML::XwriteRaw (stream, C_compileMemoryTag, memory);
+    *memoryEnd++ = '"';
+
+    return XXMLUtility::XappendNumberAttribute (stream, C_compileCoreTag, coreNumber)
+        && XXMLUtility::XappendText (stream, C_compileMIPSTag)
+        && stream->write (mips, (size_t) (mipsEnd - mips))
+        && XXMLUtility::XappendText (stream, C_compileMemoryTag)
+        && stream->write (memory, (size_t) (memoryEnd - memory));
 }
 
 bool XDSPCompilableComponent::XloadPropertyAttributes (XPropertyDataList& list, bool editing, bool dragAndDrop)

@@ -143,10 +143,10 @@ bool XDSPModuleComponent::XloadXML (juce::XmlElement* element)
 
 bool XDSPModuleComponent::XupdateXML (juce::OutputStream* stream, bool full, bool second, bool third)
 {
-    return XXMLUtility::XappendText (stream, "\n<" + C_elementName)
+    return stream != nullptr && stream->write ("\n<", 2) && XXMLUtility::XappendText (stream, C_elementName)
         && XCompilableComponent::XupdateXML (stream, full, second, third)
         && (thirdPartyList == nullptr || thirdPartyList->XupdateXML (stream, full, second, third))
-        && XXMLUtility::XappendText (stream, "\n</" + C_elementName + ">");
+        && stream->write ("\n</", 3) && XXMLUtility::XappendText (stream, C_elementName) && stream->write (">", 1);
 }
 
 //==============================================================================

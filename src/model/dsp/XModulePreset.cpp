@@ -11,8 +11,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
-#include <string>
 
 const juce::String XModuleValue::C_elementName ("DSP_V");
 const juce::String XModuleValue::C_presetValueTag (XComponentXML::XmakeTag ("V"));
@@ -25,23 +25,41 @@ namespace
 {
     const juce::String modDefNameAttribute ("MOD_DEF_NAME");
 
-    /** The bytes of part of an element, gathered for one write. */
+    /** The bytes of an element, gathered on the stack and written to the
+        stream a few kilobytes at a time. A write that fails sticks: nothing
+        more goes out and finish() answers false. */
     class ElementBytes
     {
     public:
-        void reserve (size_t size)                  { bytes.reserve (size); }
-        void add (const char* text)                 { bytes.append (text); }
+        explicit ElementBytes (juce::OutputStream* target) : stream (target), ok (target != nullptr) {}
 
-        void add (const juce::String& text)
+        void add (const char* text, size_t size)
         {
-            bytes.append (text.toRawUTF8(), XUTF8Text::XgetStoredByteCount (text));
+            if (size > sizeof (buffer) - used)
+            {
+                flush();
+
+                if (size > sizeof (buffer))
+                {
+                    ok = ok && stream->write (text, size);
+                    return;
+                }
+            }
+
+            std::memcpy (buffer + used, text, size);
+            used += size;
         }
+
+        template <size_t N>
+        void add (const char (&text)[N])            { add (text, N - 1); }
+
+        void add (const juce::String& text)         { add (text.toRawUTF8(), XUTF8Text::XgetStoredByteCount (text)); }
 
         void add (int number)
         {
             char digits[16];
             const auto end = std::to_chars (digits, digits + sizeof (digits), number).ptr;
-            bytes.append (digits, (size_t) (end - digits));
+            add (digits, (size_t) (end - digits));
         }
 
         /** Text for a double-quoted attribute value: escaped, and with any
@@ -63,7 +81,7 @@ namespace
                 }
             }
 
-            bytes.append (raw, size);
+            add (raw, size);
         }
 
         /** What XModuleValue::XgetValueText gives, escaped: integers and
@@ -84,7 +102,7 @@ namespace
                 if (length > 0 && (size_t) length < sizeof (text))
                 {
                     std::replace (text, text + length, ',', '.');
-                    bytes.append (text, (size_t) length);
+                    add (text, (size_t) length);
                     return;
                 }
             }
@@ -92,13 +110,23 @@ namespace
             addAttributeValue (value.XgetValueText());
         }
 
-        bool writeTo (juce::OutputStream* stream) const
+        bool finish()
         {
-            return stream != nullptr && stream->write (bytes.data(), bytes.size());
+            flush();
+            return ok;
         }
 
     private:
-        std::string bytes;
+        void flush()
+        {
+            ok = ok && (used == 0 || stream->write (buffer, used));
+            used = 0;
+        }
+
+        juce::OutputStream* stream;
+        bool ok;
+        size_t used = 0;
+        char buffer[4096];
     };
 }
 
@@ -332,30 +360,20 @@ bool XModulePreset::XloadXML (juce::XmlElement* element)
 
 bool XModulePreset::XupdateXMLAttribute (juce::OutputStream* stream, bool second, bool third)
 {
-    if (! XBaseObject::XupdateXMLAttribute (stream, second, third))
-        return false;
-
-    ElementBytes text;
-    text.add (C_presetIDTag);
-    text.add ((int) presetID);
-    text.add (XModuleValue::C_endQuote);
-    return text.writeTo (stream);
+    return XBaseObject::XupdateXMLAttribute (stream, second, third)
+        && XXMLUtility::XappendNumberAttribute (stream, C_presetIDTag, presetID);
 }
 
 bool XModulePreset::XupdateXML (juce::OutputStream* stream, bool, bool second, bool third)
 {
-    ElementBytes head;
-    head.add ("\n<");
-    head.add (C_elementName);
-
-    if (! head.writeTo (stream) || ! XupdateXMLAttribute (stream, second, third))
+    if (stream == nullptr || ! stream->write ("\n<", 2) || ! XXMLUtility::XappendText (stream, C_elementName)
+        || ! XupdateXMLAttribute (stream, second, third))
         return false;
 
     // A module holds a few dozen values and a project tens of thousands of
-    // modules: each value is put together in one buffer and the preset goes
-    // out in one write, without a string per attribute.
-    ElementBytes body;
-    body.reserve (64 * values.size() + 32);
+    // modules: the values are put together on the stack and go out a few
+    // kilobytes at a time, without a string per attribute.
+    ElementBytes body (stream);
     body.add (">");
 
     for (const auto& [key, value] : values)
@@ -394,5 +412,5 @@ bool XModulePreset::XupdateXML (juce::OutputStream* stream, bool, bool second, b
     body.add ("\n</");
     body.add (C_elementName);
     body.add (">");
-    return body.writeTo (stream);
+    return body.finish();
 }

@@ -1,18 +1,13 @@
 #include "XCTLCompilableComponent.h"
-#include "XCTLIOModuleComponent.h"
 
 #include <model/compilable/XCompilableLink.h>
 #include <model/component/XComponentXML.h>
 
 #include <base/core/XLogger.h>
-#include <base/core/XObjectFactory.h>
-#include <base/core/XObjectIDTable.h>
 #include <base/parameters/XUniqueLogicIOBufferID.h>
 #include <base/settings/XXMLUtility.h>
 #include <definitions/XDSPModuleDefinition.h>
 
-const juce::String XCTLCompilableComponent::C_elementName ("COMPONENT");
-const juce::String XCTLCompilableComponent::C_compileModIDTag (XComponentXML::XmakeTag ("COMPILED_ID"));
 const juce::String XCTLCompilableComponent::C_dynamicIDTag (XComponentXML::XmakeTag ("DYNAMIC_ID"));
 const juce::String XCTLCompilableComponent::C_inputBufferTag (" IN_BUF_");
 const juce::String XCTLCompilableComponent::C_outputBufferTag (" OUT_BUF_");
@@ -88,7 +83,7 @@ namespace
 void XCTLCompilableComponent::XobjectInitialize()
 {
     sequenceNumber = 0;
-    compiledID = 0;
+    bufferRequestFailed = false;
     inputIOBuffers.fill (0);
     outputIOBuffers.fill (0);
     XCTLModuleComponent::XobjectInitialize();
@@ -106,7 +101,6 @@ void XCTLCompilableComponent::XobjectClone (XBaseObject* target, bool copy)
         return;
     }
 
-    block->compiledID = compiledID;
     const auto count = (size_t) tableEntries (juce::jmax (numInPoints, numOutPoints, block->numInPoints, block->numOutPoints));
 
     for (size_t i = 0; i < count; ++i)
@@ -119,14 +113,13 @@ void XCTLCompilableComponent::XobjectClone (XBaseObject* target, bool copy)
 bool XCTLCompilableComponent::XloadXMLAttribute (juce::XmlElement* element)
 {
     XCTLModuleComponent::XloadXMLAttribute (element);
-    compiledID = (juce::uint16) XComponentXML::XreadInt (element, C_compileModIDTag, 0);
     sequenceNumber = (juce::uint16) XComponentXML::XreadInt (element, C_dynamicIDTag, 0);
 
     for (int i = 0; i < tableEntries (numInPoints); ++i)
-        inputIOBuffers[(size_t) i] = (juce::uint32) XComponentXML::XreadInt (element, bufferTag (C_inputBufferTag, i), 0);
+        inputIOBuffers[(size_t) i] = XComponentXML::XreadInt (element, bufferTag (C_inputBufferTag, i), 0);
 
     for (int i = 0; i < tableEntries (numOutPoints); ++i)
-        outputIOBuffers[(size_t) i] = (juce::uint32) XComponentXML::XreadInt (element, bufferTag (C_outputBufferTag, i), 0);
+        outputIOBuffers[(size_t) i] = XComponentXML::XreadInt (element, bufferTag (C_outputBufferTag, i), 0);
 
     return true;
 }
@@ -134,7 +127,6 @@ bool XCTLCompilableComponent::XloadXMLAttribute (juce::XmlElement* element)
 bool XCTLCompilableComponent::XupdateXMLAttribute (juce::OutputStream* stream, bool second, bool third)
 {
     if (! XCTLModuleComponent::XupdateXMLAttribute (stream, second, third)
-        || ! XComponentXML::XwriteRaw (stream, C_compileModIDTag, juce::String (compiledID))
         || ! XComponentXML::XwriteRaw (stream, C_dynamicIDTag, juce::String (sequenceNumber)))
         return false;
 
@@ -142,23 +134,15 @@ bool XCTLCompilableComponent::XupdateXMLAttribute (juce::OutputStream* stream, b
     // none.
     for (int i = 0; i < tableEntries (numInPoints); ++i)
         if (inputIOBuffers[(size_t) i] != 0
-            && ! XComponentXML::XwriteInt (stream, bufferTag (C_inputBufferTag, i), (int) inputIOBuffers[(size_t) i]))
+            && ! XComponentXML::XwriteInt (stream, bufferTag (C_inputBufferTag, i), inputIOBuffers[(size_t) i]))
             return false;
 
     for (int i = 0; i < tableEntries (numOutPoints); ++i)
         if (outputIOBuffers[(size_t) i] != 0
-            && ! XComponentXML::XwriteInt (stream, bufferTag (C_outputBufferTag, i), (int) outputIOBuffers[(size_t) i]))
+            && ! XComponentXML::XwriteInt (stream, bufferTag (C_outputBufferTag, i), outputIOBuffers[(size_t) i]))
             return false;
 
     return true;
-}
-
-bool XCTLCompilableComponent::XupdateXML (juce::OutputStream* stream, bool full, bool second, bool third)
-{
-    return XXMLUtility::XappendText (stream, "\n<" + C_elementName)
-        && XCompilableComponent::XupdateXML (stream, full, second, third)
-        && XupdateBlockChildrenXML (stream)
-        && XXMLUtility::XappendText (stream, "\n</" + C_elementName + ">");
 }
 
 //==============================================================================
@@ -172,18 +156,13 @@ bool XCTLCompilableComponent::XisOutput()
     return moduleDefinition != nullptr && moduleDefinition->XisSignalOutput();
 }
 
-juce::String XCTLCompilableComponent::XgetModuleDefinitionName()
-{
-    auto* dsp = XgetDSPModuleDefinition();
-    return dsp != nullptr ? dsp->XgetName() : juce::String();
-}
-
 //==============================================================================
 juce::uint16 XCTLCompilableComponent::XgetNextIOBuffer (int ioType, juce::uint16&, juce::uint16& highestLogic)
 {
     if (! isControlPoint (ioType))
     {
         XLogger::Xlog (XLOG_ERROR, "XCTLCompilableComponent::XgetNextIOBuffer: Invalid point type!");
+        bufferRequestFailed = true;
         return 0;
     }
 
@@ -194,6 +173,10 @@ juce::uint16 XCTLCompilableComponent::XgetNextIOBuffer (int ioType, juce::uint16
         return XUniqueLogicIOBufferID::C_invalidIOBufferID;
 
     const auto buffer = C_logicIOBufferSequencePtr->XgetNextIOBufferID();
+
+    if (buffer == XUniqueLogicIOBufferID::C_invalidIOBufferID)
+        bufferRequestFailed = true;
+
     raise (highestLogic, buffer);
     return buffer;
 }
@@ -211,6 +194,7 @@ juce::uint16 XCTLCompilableComponent::XgetEmptyInputIOBuffer (int ioType, juce::
     if (! isControlPoint (ioType))
     {
         XLogger::Xlog (XLOG_ERROR, "XCTLCompilableComponent::XgetEmptyInputIOBuffer: Invalid point type!");
+        bufferRequestFailed = true;
         return 0;
     }
 
@@ -229,6 +213,7 @@ juce::uint16 XCTLCompilableComponent::XgetEmptyOutputIOBuffer (int ioType, juce:
     if (! isControlPoint (ioType))
     {
         XLogger::Xlog (XLOG_ERROR, "XCTLCompilableComponent::XgetEmptyOutputIOBuffer: Invalid point type!");
+        bufferRequestFailed = true;
         return 0;
     }
 
@@ -254,6 +239,7 @@ bool XCTLCompilableComponent::XcompileInitialization (juce::uint16& blockCount, 
     }
 
     ++blockCount;
+    bufferRequestFailed = false;
     const auto inputs = (juce::uint16) numInPoints, outputs = (juce::uint16) numOutPoints;
     pointTotal = (juce::uint16) (pointTotal + (juce::uint16) ((inputs != 0 ? inputs : outputs)
                                                               + (outputs != 0 ? outputs : inputs) + 1));
@@ -276,24 +262,18 @@ bool XCTLCompilableComponent::XcompileInitialization (juce::uint16& blockCount, 
 }
 
 //==============================================================================
-void XCTLCompilableComponent::XregisterClasses()
+bool XCTLCompilableComponent::XneedToProcessModule (const juce::uint8* changedFlags)
 {
-    auto& factory = XObjectFactory::XgetInstance();
-    const auto* rows = XObjectIDTable::rows();
+    if (XisProcessingNeeded())
+        return true;
 
-    // Until each block kind has a class of its own, the generic block stands
-    // for every row of the control-logic library; the IO kinds also keep the
-    // parameter they are bound to.
-    for (size_t i = 0; i < XObjectIDTable::numRows(); ++i)
-    {
-        const auto& row = rows[i];
+    // Only entries the compile wrote: the others may still hold what a file
+    // said.
+    const int inputs = tableEntries (juce::jmin (numInPoints, inputPoints.size()));
 
-        if (row.first < C_firstBlockID || row.last > C_lastBlockID)
-            continue;
+    for (int i = 0; i < inputs; ++i)
+        if (changedFlags[inputIOBuffers[(size_t) i]] != 0)
+            return true;
 
-        if (XCTLIOModuleComponent::XisIOBlockID (row.first))
-            factory.XregisterClass (row.className, [] (const void*) -> XBaseObject* { return new XCTLIOModuleComponent(); });
-        else
-            factory.XregisterClass (row.className, [] (const void*) -> XBaseObject* { return new XCTLCompilableComponent(); });
-    }
+    return false;
 }

@@ -8,90 +8,83 @@ class XDSPModuleDefinition;
 
 //==============================================================================
 /**
-    A compiled control-logic block: every block of the shipped control-logic
-    library is one of these, made by the object factory from its DEF_ID and
-    saved as a COMPONENT element:
+    The base of every buildable control-logic block: what the compile of the
+    control-logic schematic gives a block and what the project hands the
+    controller, its place in the execution order (DYNAMIC_ID) and the logic IO
+    buffer of each of its points, in two tables of 64 entries:
 
     @code
     <COMPONENT DEF_ID="800100" ... NUM_IN_IO="2" NUM_OUT_IO="1" DSP_TYPE="1"
-               COMPILED_ID="0" DYNAMIC_ID="3" IN_BUF_0="4098" IN_BUF_1="4096" OUT_BUF_0="4101">
-    ...points, links, PRESET elements...
-    </COMPONENT>
+               COMPILED_ID="0" DYNAMIC_ID="3" IN_BUF_0="4" IN_BUF_1="2" OUT_BUF_0="7">
     @endcode
 
-    Besides the compile state of every compilable module it carries what the
-    project compile hands the controller: its place in the execution order
-    (the sequence number) and the logic buffer of each of its points, in two
-    tables of 64 entries. A block declaring more than 64 inputs or outputs
-    cannot be described to the device; the project compile refuses it.
+    Logic buffers come from the current logic pool only (point kinds 17 to
+    19); the block never touches the audio pool. Buffers are never given
+    back during a compile: every connected output keeps one of its own. A
+    request for another point kind or from an exhausted pool is logged and
+    remembered (XhasBufferRequestFailed), so that the compile can refuse the
+    schematic rather than run it with a wrong buffer.
 
-    Logic buffers come from the current logic pool only (point types 17 to
-    19); the block never touches the audio pool. Buffers are not given back
-    while the control logic is ordered: every wire keeps a buffer of its own.
+    A block declaring more than 64 inputs or outputs cannot be described to
+    the controller; the project compile refuses it.
 
-    Message thread only.
+    Design time: message thread only. Evaluation: see XCTLModuleComponent.
 */
 class XCTLCompilableComponent : public XCTLModuleComponent
 {
 public:
     static constexpr int C_maxIOBuffers = 64;
-    using IOBufferTable = std::array<juce::uint32, (size_t) C_maxIOBuffers>;
+    using IOBufferTable = std::array<int, (size_t) C_maxIOBuffers>;
 
     XCTLCompilableComponent() = default;
     ~XCTLCompilableComponent() override = default;
 
     //==============================================================================
-    /** Sequence number, compiled id and buffer tables 0; the block's
-        initialisation; then the definition. */
+    /** Dynamic id and buffer tables 0; the block's initialisation; then the
+        definition, when it is a DSP module definition. */
     void XobjectInitialize() override;
 
-    /** The compilable clone; into a block (logged otherwise) the compiled id
-        and the buffer tables below the larger point count. The sequence
-        number stays. */
+    /** The block's clone; into a compilable block (logged otherwise) the
+        buffer tables below the larger point count and 64. The dynamic id
+        stays. */
     void XobjectClone (XBaseObject* target, bool copy) override;
 
-    /** The compilable attributes, COMPILED_ID and DYNAMIC_ID (absent: 0, low
-        16 bits), then IN_BUF_n and OUT_BUF_n for n below the point counts and
-        64 (absent: 0). True. */
+    /** The block's attributes, DYNAMIC_ID (absent: 0, low 16 bits), then
+        IN_BUF_n and OUT_BUF_n for n below the point counts and 64 (absent: 0).
+        True. */
     bool XloadXMLAttribute (juce::XmlElement* element) override;
 
-    /** The compilable attributes, COMPILED_ID, DYNAMIC_ID, then the buffer
-        table entries that are not 0, below the point counts and 64. */
+    /** The block's attributes, DYNAMIC_ID, then the buffer table entries that
+        are not 0, below the point counts and 64. */
     bool XupdateXMLAttribute (juce::OutputStream* stream, bool second, bool third) override;
 
-    /** "\n<COMPONENT", the compilable module's part, the block's own children
-        (XupdateBlockChildrenXML), "\n</COMPONENT>". */
-    bool XupdateXML (juce::OutputStream* stream, bool full, bool second, bool third) override;
-
-    /** What a kind of block writes inside its element after the presets;
-        nothing here. */
-    virtual bool XupdateBlockChildrenXML (juce::OutputStream*)   { return true; }
-
     //==============================================================================
-    /** True when the block's definition marks it a source. */
+    /** The definition's IS_SIGNAL_SOURCE; false without a definition. */
     bool XisSource() override;
-    /** True when the block's definition marks it an output. */
+    /** The definition's IS_SIGNAL_OUTPUT; false without a definition. */
     bool XisOutput() override;
 
     /** Always 1: the logic runs on a Pelmor processor. */
     int XgetDSPDeviceType() override                    { return 1; }
 
-    juce::String XgetModuleDefinitionName() override;
-
     //==============================================================================
-    /** The lowest free number of the current logic pool, raising highestLogic
-        to it; 0xFFFF (and highestLogic 0xFFFF) when the pool is full. Point
-        types other than 17 to 19 are logged and give 0. */
+    /** The lowest free id of the current logic pool, raising highestLogic to
+        it; 0xFFFF (and highestLogic 0xFFFF) when the pool is full. Point kinds
+        other than 17 to 19 are logged and give 0. */
     juce::uint16 XgetNextIOBuffer (int ioType, juce::uint16& highestAudio, juce::uint16& highestLogic) override;
 
-    /** Gives nothing back (every wire keeps its buffer); logs a point type
+    /** Gives nothing back (every wire keeps its buffer); logs a point kind
         outside 17 to 19. */
     void XreleaseIOBuffer (int ioType, juce::uint16 buffer) override;
 
-    /** The logic pool's fixed buffer of an unconnected input, respectively
-        output, raising highestLogic to it. Other point types: logged, 0. */
+    /** The logic pool's buffer of an unconnected input, respectively output,
+        raising highestLogic to it. Other point kinds: logged, 0. */
     juce::uint16 XgetEmptyInputIOBuffer (int ioType, juce::uint16& highestAudio, juce::uint16& highestLogic) override;
     juce::uint16 XgetEmptyOutputIOBuffer (int ioType, juce::uint16& highestAudio, juce::uint16& highestLogic) override;
+
+    /** True when a buffer request since the last XcompileInitialization was
+        for a wrong point kind or found the pool exhausted. */
+    bool XhasBufferRequestFailed() const noexcept       { return bufferRequestFailed; }
 
     //==============================================================================
     /** The reset of the pre-compile: the block keeps its definition when it is
@@ -101,9 +94,14 @@ public:
     bool XcompileInitialization (juce::uint16& blockCount, juce::uint16& pointTotal);
 
     //==============================================================================
+    /** True when the needs-processing flag is raised or the changed flag of
+        the buffer of any input point (at most 64) is. Driver thread. */
+    bool XneedToProcessModule (const juce::uint8* changedFlags) override;
+
+    //==============================================================================
     /** @name What the project compile hands to the controller */
     /** @{ */
-    /** The block's place in the execution order of the last compile. */
+    /** The block's place in the execution order of the last compile (DYNAMIC_ID). */
     juce::uint16 XgetSequenceNumber() const noexcept            { return sequenceNumber; }
     void XsetSequenceNumber (juce::uint16 number) noexcept      { sequenceNumber = number; }
 
@@ -118,11 +116,15 @@ public:
     IOBufferTable& XgetOutputIOBufferTable() noexcept           { return outputIOBuffers; }
     const IOBufferTable& XgetInputIOBufferTable() const noexcept    { return inputIOBuffers; }
     const IOBufferTable& XgetOutputIOBufferTable() const noexcept   { return outputIOBuffers; }
+
+    /** The buffer of input (output) point i, or of the unconnected input
+        (output) buffer for an index past the table. */
+    int XgetInputBuffer (int i) const noexcept      { return i >= 0 && i < C_maxIOBuffers ? inputIOBuffers[(size_t) i] : 0; }
+    int XgetOutputBuffer (int i) const noexcept     { return i >= 0 && i < C_maxIOBuffers ? outputIOBuffers[(size_t) i] : 1; }
     /** @} */
 
     //==============================================================================
     juce::uint16 sequenceNumber = 0;                    ///< DYNAMIC_ID
-    juce::uint16 compiledID = 0;                        ///< COMPILED_ID, carried through load and save
     IOBufferTable inputIOBuffers {};                    ///< IN_BUF_n
     IOBufferTable outputIOBuffers {};                   ///< OUT_BUF_n
     /** The definition as a DSP module definition, taken at initialisation
@@ -132,16 +134,12 @@ public:
     static constexpr KavrelObjectID C_firstBlockID = 800000;
     static constexpr KavrelObjectID C_lastBlockID = 800999;
 
-    static const juce::String C_elementName;            ///< "COMPONENT"
-    static const juce::String C_compileModIDTag;        ///< " COMPILED_ID=\""
     static const juce::String C_dynamicIDTag;           ///< " DYNAMIC_ID=\""
     static const juce::String C_inputBufferTag;         ///< " IN_BUF_", the index and "=\"" follow
     static const juce::String C_outputBufferTag;        ///< " OUT_BUF_"
 
-    /** Registers the block classes of the control-logic library with the
-        object factory. */
-    static void XregisterClasses();
-
 private:
+    bool bufferRequestFailed = false;
+
     JUCE_DECLARE_NON_COPYABLE (XCTLCompilableComponent)
 };

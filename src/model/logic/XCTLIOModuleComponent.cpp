@@ -1,14 +1,15 @@
 #include "XCTLIOModuleComponent.h"
 
 #include <model/component/XComponentXML.h>
+#include <model/controls/XControlBaseComponent.h>
+#include <model/controls/XDSPProxySeam.h>
 
 #include <base/core/XLogger.h>
-#include <base/parameters/XDSP3rdPartyParameterID.h>
-#include <base/parameters/XDSPGenericParameterID.h>
-#include <base/parameters/XDSPKavrelParameterID.h>
-#include <definitions/XDefinitionLibraryManager.h>
+#include <definitions/XParameterDefinition.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 const juce::String XCTLIOModuleComponent::C_uiMaxTag (XComponentXML::XmakeTag ("UI_MAX"));
 const juce::String XCTLIOModuleComponent::C_uiMinTag (XComponentXML::XmakeTag ("UI_MIN"));
@@ -18,11 +19,20 @@ const juce::String XCTLIOModuleComponent::C_dspMinTag (XComponentXML::XmakeTag (
 
 namespace
 {
-    /** Six significant digits, as the ranges have always been written. */
+    /** The shortest text that reads back as the same double: a range cut to
+        six digits would move the ends of a wide range. */
     juce::String realText (double value)
     {
-        char text[32];
-        std::snprintf (text, sizeof (text), "%g", value);
+        char text[40];
+
+        for (int digits = 6; digits <= 17; ++digits)
+        {
+            std::snprintf (text, sizeof (text), "%.*g", digits, value);
+
+            if (std::strtod (text, nullptr) == value)
+                break;
+        }
+
         return text;
     }
 
@@ -31,139 +41,36 @@ namespace
         const auto* value = XComponentXML::XfindValue (element, tag);
         return value != nullptr ? value->getDoubleValue() : absent;
     }
-
-    /** A new empty parameter of the same kind as id, or null for another kind. */
-    std::unique_ptr<XDSPParameterID> makeSameKind (XDSPParameterID* id)
-    {
-        if (dynamic_cast<XDSPKavrelParameterID*> (id) != nullptr)
-            return std::make_unique<XDSPKavrelParameterID>();
-
-        if (dynamic_cast<XDSP3rdPartyParameterID*> (id) != nullptr)
-            return std::make_unique<XDSP3rdPartyParameterID>();
-
-        if (dynamic_cast<XDSPGenericParameterID*> (id) != nullptr)
-            return std::make_unique<XDSPGenericParameterID>();
-
-        return {};
-    }
-
-    std::unique_ptr<XDSPParameterID> copyOf (XDSPParameterID* id)
-    {
-        auto copy = makeSameKind (id);
-
-        if (copy != nullptr)
-        {
-            copy->XcopyFromIDObject (id);
-            copy->XregenerateProxyKey();
-        }
-
-        return copy;
-    }
 }
-
-XCTLIOModuleComponent::~XCTLIOModuleComponent() = default;
 
 //==============================================================================
 void XCTLIOModuleComponent::XobjectInitialize()
 {
-    parameter.reset();
-    dspMaximum = 2147483647;
-    dspMinimum = -2147483647;
-    uiMaximum = 2147483647.0;
-    uiMinimum = -2147483647.0;
-    uiStep = 2147483647.0;
+    parameterProxy = nullptr;
+    dspMaximum = C_initialDSPMaximum;
+    dspMinimum = C_initialDSPMinimum;
+    uiMaximum = C_initialUIMaximum;
+    uiMinimum = C_initialUIMinimum;
+    uiStep = C_initialUIMaximum;
     XCTLCompilableComponent::XobjectInitialize();
 }
 
 void XCTLIOModuleComponent::XobjectClone (XBaseObject* target, bool copy)
 {
     XCTLCompilableComponent::XobjectClone (target, copy);
-    auto* block = dynamic_cast<XCTLIOModuleComponent*> (target);
 
-    if (block == nullptr)
-    {
+    if (dynamic_cast<XCTLIOModuleComponent*> (target) == nullptr)
         XLogger::Xlog (XLOG_ERROR, "XCTLIOModuleComponent::XobjectClone: Invalid object type!");
-        return;
-    }
-
-    if (parameter != nullptr)
-        block->parameter = copyOf (parameter.get());
-}
-
-bool XCTLIOModuleComponent::XaddDSPParameter (XDSPParameterID* id)
-{
-    if (parameter != nullptr || id == nullptr)
-        return false;
-
-    auto copy = copyOf (id);
-
-    if (copy == nullptr)
-        return false;
-
-    parameter = std::move (copy);
-    XpropagateParentModifiedState (true);
-    return true;
-}
-
-//==============================================================================
-bool XCTLIOModuleComponent::XloadXML (juce::XmlElement* element)
-{
-    if (! XCTLCompilableComponent::XloadXML (element))
-        return false;
-
-    struct Kind
-    {
-        const juce::String* tag;
-        std::unique_ptr<XDSPParameterID> (*make)();
-        const char* failure;
-    };
-
-    const Kind kinds[] = {
-        { &XDSPKavrelParameterID::C_elementName, [] { return std::unique_ptr<XDSPParameterID> (new XDSPKavrelParameterID()); },
-          "XCTLModuleComponent->XloadXML: Error loading parameter ID from XML. XML read aborted!" },
-        { &XDSP3rdPartyParameterID::C_elementName, [] { return std::unique_ptr<XDSPParameterID> (new XDSP3rdPartyParameterID()); },
-          "XCTLModuleComponent->XloadXML: Error loading 3rd party parameter ID from XML. XML read aborted!" },
-        { &XDSP3rdPartyParameterID::C_alternateElementName, [] { return std::unique_ptr<XDSPParameterID> (new XDSP3rdPartyParameterID()); },
-          "XCTLModuleComponent->XloadXML: Error loading 3rd party parameter ID from XML. XML read aborted!" },
-        { &XDSPGenericParameterID::C_elementName, [] { return std::unique_ptr<XDSPParameterID> (new XDSPGenericParameterID()); },
-          "XCTLModuleComponent->XloadXML: Error loading generic parameter ID from XML. XML read aborted!" },
-    };
-
-    for (const auto& kind : kinds)
-    {
-        for (auto* child : element->getChildIterator())
-        {
-            if (! child->getTagName().equalsIgnoreCase (*kind.tag))
-                continue;
-
-            auto id = kind.make();
-
-            if (! id->XloadDSPParamXML (child))
-            {
-                XLogger::Xlog (XLOG_ERROR, kind.failure);
-                return false;
-            }
-
-            if (auto* generic = dynamic_cast<XDSPGenericParameterID*> (id.get()))
-                if (auto* protocol = dynamic_cast<XGenericProtocolDefinition*> (XDefinitionLibraryManager::XgetDefinition (generic->protocolID)))
-                    generic->valueTable = protocol->XgetLookupTable (generic->writeMessageID, generic->writeReplyMessageID,
-                                                                     generic->readMessageID, generic->readReplyMessageID);
-
-            parameter = std::move (id);
-        }
-    }
-
-    return true;
 }
 
 bool XCTLIOModuleComponent::XloadXMLAttribute (juce::XmlElement* element)
 {
     XCTLCompilableComponent::XloadXMLAttribute (element);
-    uiMaximum = readReal (element, C_uiMaxTag, 2147483647.0);
-    uiMinimum = readReal (element, C_uiMinTag, -2147483647.0);
-    uiStep = readReal (element, C_uiStepTag, 2147483647.0);
-    dspMaximum = XComponentXML::XreadInt (element, C_dspMaxTag, 2147483647);
-    dspMinimum = XComponentXML::XreadInt (element, C_dspMinTag, -2147483647);
+    uiMaximum = readReal (element, C_uiMaxTag, C_initialUIMaximum);
+    uiMinimum = readReal (element, C_uiMinTag, C_initialUIMinimum);
+    uiStep = readReal (element, C_uiStepTag, C_initialUIMaximum);
+    dspMaximum = XComponentXML::XreadInt (element, C_dspMaxTag, C_initialDSPMaximum);
+    dspMinimum = XComponentXML::XreadInt (element, C_dspMinTag, C_initialDSPMinimum);
     return true;
 }
 
@@ -177,7 +84,48 @@ bool XCTLIOModuleComponent::XupdateXMLAttribute (juce::OutputStream* stream, boo
         && XComponentXML::XwriteInt (stream, C_dspMinTag, dspMinimum);
 }
 
-bool XCTLIOModuleComponent::XupdateBlockChildrenXML (juce::OutputStream* stream)
+//==============================================================================
+bool XCTLIOModuleComponent::XneedToProcessModule (const juce::uint8*)
 {
-    return parameter == nullptr || parameter->XupdateDSPParamXML (stream);
+    return true;
+}
+
+KavrelObjectID XCTLIOModuleComponent::XchooseKindForControl (XControlBaseComponent& control)
+{
+    if (control.controlKind == 1 && control.parameterDefinition != nullptr
+        && control.parameterDefinition->XgetValueType() == XVALUE_TYPE_BINARY)
+        return C_binaryIOID;
+
+    if ((juce::int64) control.XgetDSPMaxValue() - (juce::int64) control.XgetDSPMinValue() == 1)
+        return C_logicIOID;
+
+    return C_numericIOID;
+}
+
+//==============================================================================
+bool XCTLIOModuleComponent::xrawFromDisplay (double x, juce::int64& raw) const
+{
+    const double width = uiMaximum - uiMinimum;
+
+    if (width == 0.0 || ! std::isfinite (x))
+        return false;
+
+    const double scaled = ((double) dspMaximum - (double) dspMinimum) * (x - uiMinimum) / width;
+
+    if (! std::isfinite (scaled) || std::abs (scaled) > 9.0e18)
+        return false;
+
+    raw = (juce::int64) dspMinimum + (juce::int64) std::trunc (scaled);
+    return true;
+}
+
+void XCTLIOModuleComponent::xforwardRaw (juce::int64 raw)
+{
+    if (parameterProxy == nullptr || ! parameterProxy->XisProxyOnline())
+        return;
+
+    juce::var value = raw >= std::numeric_limits<int>::min() && raw <= std::numeric_limits<int>::max()
+                          ? juce::var ((int) raw) : juce::var (raw);
+    // 0: the proxy keeps its own pacing.
+    parameterProxy->XupdateNetwork (value, false, 0);
 }

@@ -2,85 +2,100 @@
 
 #include "XCTLCompilableComponent.h"
 
-#include <base/parameters/XDSPParameterID.h>
-
-#include <memory>
+class XControlBaseComponent;
+class XDSPProxyHandle;
 
 //==============================================================================
 /**
-    A schematic IO block (logic 800000, numeric 800001, binary 800006): it
-    stands for one parameter of one of the project's devices and carries the
-    ranges of the control it was made from.
+    The base of the schematic IO blocks (logic 800000, numeric 800001, binary
+    800006): a block that stands for one parameter of one of the project's
+    devices, made by the control-schematic editor from a dropped control, and
+    carrying the raw range of that parameter and the display range of the
+    control:
 
     @code
     <COMPONENT DEF_ID="800001" ... DYNAMIC_ID="0" UI_MAX="10" UI_MIN="-10" UI_STEP="0.5"
                DSP_MAX="100" DSP_MIN="-100">
-    ...points, links, PRESET elements...
-    <GENERIC_CONTROL .../>
+    ...
+    <DSP_CONTROL .../>
     </COMPONENT>
     @endcode
 
-    The bound parameter is written after the presets as a DSP_CONTROL,
-    THIRD_PARTY_CONTROL or GENERIC_CONTROL child; of several such children the
-    last one read wins. The project compile points the parameter at the
-    physical device and collects the drivers of generic parameters.
+    At run time a value reaching the input goes on to the bound parameter, and
+    a value the device reports for it goes on to the output. The parameter's
+    live proxy is set by the driver that runs the logic against devices
+    (XsetParameterProxy); without one an evaluation only lowers the flag.
 
-    Message thread only.
+    Design time: message thread. Evaluation: driver thread, under the block
+    lock; the proxy's value is copied under the proxy's own lock.
 */
 class XCTLIOModuleComponent : public XCTLCompilableComponent
 {
 public:
     XCTLIOModuleComponent() = default;
-    ~XCTLIOModuleComponent() override;
+    ~XCTLIOModuleComponent() override = default;
 
     //==============================================================================
-    /** No parameter and the widest ranges; then the block's initialisation. */
+    /** No proxy and the widest ranges; then the block's initialisation. */
     void XobjectInitialize() override;
 
-    /** The block's clone; into an IO block (logged otherwise) a copy of the
-        parameter when there is one. The ranges are not copied. */
+    /** The block's clone; a target that is not an IO block is logged. The
+        ranges are not copied. */
     void XobjectClone (XBaseObject* target, bool copy) override;
 
-    /** The block's reader, then each DSP_CONTROL, THIRD_PARTY_CONTROL (also
-        3RD_PARTY_CONTROL) and GENERIC_CONTROL child in that order, each
-        replacing the parameter; a generic parameter gets its protocol's value
-        table for its messages from the definition library. A child that does
-        not read stops the read: logged, false. */
-    bool XloadXML (juce::XmlElement* element) override;
-
     /** The block's attributes, then UI_MAX, UI_MIN, UI_STEP (real) and
-        DSP_MAX, DSP_MIN (integer); absent ones keep their initial value. */
+        DSP_MAX, DSP_MIN (integer); absent ones take their initial value. */
     bool XloadXMLAttribute (juce::XmlElement* element) override;
+
+    /** The block's attributes, then UI_MAX, UI_MIN, UI_STEP with as many
+        digits as give the same double back, and DSP_MAX, DSP_MIN. */
     bool XupdateXMLAttribute (juce::OutputStream* stream, bool second, bool third) override;
 
-    /** The parameter's element, when there is one. */
-    bool XupdateBlockChildrenXML (juce::OutputStream* stream) override;
+    //==============================================================================
+    /** Whether control can make a block of this kind. */
+    virtual bool XcheckDSPRange (XControlBaseComponent* control) = 0;
+
+    /** Copies control's range into the block; false, and nothing changed, when
+        XcheckDSPRange refuses it. */
+    virtual bool XupdateDSPRange (XControlBaseComponent* control) = 0;
+
+    /** Always true: the device side is polled on every pass. */
+    bool XneedToProcessModule (const juce::uint8* changedFlags) override;
 
     //==============================================================================
-    /** The parameter the block is bound to, or null. Owned by the block. */
-    XDSPParameterID* XgetDSPParameterID() const noexcept     { return parameter.get(); }
+    /** The live proxy of the bound parameter (not owned), or null. Set before
+        the first pass; the proxy must outlive the run. */
+    void XsetParameterProxy (XDSPProxyHandle* proxy) noexcept    { parameterProxy = proxy; }
+    XDSPProxyHandle* XgetParameterProxy() const noexcept        { return parameterProxy; }
 
-    /** Binds the block to a copy of id (a DSP, third-party or generic
-        parameter). False, and nothing changed, when the block is already
-        bound or id is of another kind. */
-    bool XaddDSPParameter (XDSPParameterID* id);
-
-    /** True for the ids the factory builds an IO block for. */
+    /** True for the ids of the three IO kinds. */
     static bool XisIOBlockID (KavrelObjectID id) noexcept
     {
         return id == C_logicIOID || id == C_numericIOID || id == C_binaryIOID;
     }
 
+    /** The kind a dropped control makes: binary for a maker parameter of
+        value type 4, logic for a DSP range exactly 1 wide, numeric otherwise. */
+    static KavrelObjectID XchooseKindForControl (XControlBaseComponent& control);
+
     //==============================================================================
-    int dspMaximum = 2147483647;            ///< DSP_MAX
-    int dspMinimum = -2147483647;           ///< DSP_MIN
-    double uiMaximum = 2147483647.0;        ///< UI_MAX
-    double uiMinimum = -2147483647.0;       ///< UI_MIN
-    double uiStep = 2147483647.0;           ///< UI_STEP
+    int dspMaximum = C_initialDSPMaximum;           ///< DSP_MAX
+    int dspMinimum = C_initialDSPMinimum;           ///< DSP_MIN
+    double uiMaximum = C_initialUIMaximum;          ///< UI_MAX
+    double uiMinimum = C_initialUIMinimum;          ///< UI_MIN
+    double uiStep = C_initialUIMaximum;             ///< UI_STEP
+
+    static constexpr int C_initialDSPMaximum = 2147483647;
+    static constexpr int C_initialDSPMinimum = -2147483647;
+    static constexpr double C_initialUIMaximum = 2147483647.0;
+    static constexpr double C_initialUIMinimum = -2147483647.0;
 
     static constexpr KavrelObjectID C_logicIOID = 800000;
     static constexpr KavrelObjectID C_numericIOID = 800001;
     static constexpr KavrelObjectID C_binaryIOID = 800006;
+
+    /** The key of the one parameter of every IO kind: type 9, channel 255. */
+    static constexpr juce::uint32 C_valueKey = 0x09FF0000;
 
     static const juce::String C_uiMaxTag;       ///< " UI_MAX=\""
     static const juce::String C_uiMinTag;       ///< " UI_MIN=\""
@@ -88,8 +103,18 @@ public:
     static const juce::String C_dspMaxTag;      ///< " DSP_MAX=\""
     static const juce::String C_dspMinTag;      ///< " DSP_MIN=\""
 
-private:
-    std::unique_ptr<XDSPParameterID> parameter;
+protected:
+    /** The raw value of display value x on the DSP range, computed in double
+        and 64 bits; false for a zero-width UI range (nothing to forward). */
+    bool xrawFromDisplay (double x, juce::int64& raw) const;
 
+    /** Hands raw to the proxy as an integer value, unforced, when it is
+        online. */
+    void xforwardRaw (juce::int64 raw);
+
+    XDSPProxyHandle* parameterProxy = nullptr;
+    juce::String outputTarget;
+
+private:
     JUCE_DECLARE_NON_COPYABLE (XCTLIOModuleComponent)
 };

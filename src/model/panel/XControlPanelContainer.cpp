@@ -1,10 +1,13 @@
 #include "XControlPanelContainer.h"
 
 #include <model/component/XComponentXML.h>
+#include <model/drawing/XDrawingPicture.h>
 
 #include <base/core/XLogger.h>
+#include <base/parameters/XPropertyDataList.h>
 #include <base/settings/XXMLReader.h>
 #include <base/settings/XXMLUtility.h>
+#include <base/utilities/XUtility.h>
 #include <definitions/BinaryData.h>
 
 const juce::String XControlPanelContainer::C_allowedXMLNode[1] = { "COMPONENT" };
@@ -22,13 +25,6 @@ const juce::String XControlPanelContainer::C_imgNameTag (XComponentXML::XmakeTag
 const juce::String XControlPanelContainer::C_imgDataTag (XComponentXML::XmakeTag ("BG_IMAGE_DATA"));
 const juce::String XControlPanelContainer::C_imgLocationTag (XComponentXML::XmakeTag ("SYS"));
 
-const juce::String XControlPanelWebContainer::C_elementName ("WEB_PANEL");
-
-const juce::String XControlPanelCANContainer::C_allowedXMLNode[1] = { "COMPONENT" };
-const juce::String XControlPanelCANContainer::C_elementName ("CAN_PANEL");
-const juce::String XControlPanelCANContainer::C_canBusIDTag (XComponentXML::XmakeTag ("BUS_ID"));
-const juce::String XControlPanelCANContainer::C_panelResourceTag (XComponentXML::XmakeTag ("RESOURCE"));
-
 namespace
 {
     constexpr int pageWidth = 800, pageHeight = 600;
@@ -39,14 +35,14 @@ namespace
         return name.isNotEmpty() && BinaryData::getNamedResource (name.toRawUTF8(), size) != nullptr;
     }
 
-    /** Suspends the undo recording while a page reads itself. */
+    /** Suspends the undo recording while a page reads itself; the flag is
+        down again on every way out. */
     struct ScopedLoading
     {
-        explicit ScopedLoading (XUndoableContainer& c) : container (c), was (c.loading)   { container.loading = true; }
-        ~ScopedLoading()                                                                  { container.loading = was; }
+        explicit ScopedLoading (XUndoableContainer& c) : container (c)   { container.loading = true; }
+        ~ScopedLoading()                                                 { container.loading = false; }
 
         XUndoableContainer& container;
-        const bool was;
     };
 }
 
@@ -62,6 +58,11 @@ XControlPanelContainer::XControlPanelContainer()
     pageSizeHeights = C_allowHeightList;
     allowCustomPageSize = true;
     containerKind = XSELECTION_CONTROL_PANEL;
+}
+
+XControlPanelContainer::~XControlPanelContainer()
+{
+    XclearUndoBuffer();
 }
 
 void XControlPanelContainer::XobjectInitialize()
@@ -92,8 +93,15 @@ void XControlPanelContainer::XobjectClone (XBaseObject* target, bool)
     page->timeoutTime = timeoutTime;
     page->backgroundColour = backgroundColour;
 
+    // An empty block holds no data pointer, and copying it would hand memcpy
+    // a null source.
     if (page != this)
-        page->backgroundImageData = backgroundImageData;
+    {
+        if (backgroundImageData.getSize() > 0)
+            page->backgroundImageData = backgroundImageData;
+        else
+            page->backgroundImageData.reset();
+    }
 
     page->backgroundImageName = backgroundImageName;
     page->backgroundSystemImage = backgroundSystemImage;
@@ -119,8 +127,10 @@ bool XControlPanelContainer::XloadXMLAttribute (juce::XmlElement* element)
     backgroundImageName = XComponentXML::XreadText (element, C_imgNameTag, {});
     backgroundImageData.reset();
 
+    // The decoder refuses a stated size above the picture limit, so a file
+    // cannot make the reader allocate what it likes.
     if (const auto* data = XComponentXML::XfindValue (element, C_imgDataTag))
-        backgroundImageData.fromBase64Encoding (*data);
+        XDrawingPicture::XdecodePictureText (*data, backgroundImageData);
 
     backgroundSystemImage = XComponentXML::XreadFlag (element, C_imgLocationTag);
 
@@ -140,9 +150,9 @@ bool XControlPanelContainer::XupdateXMLAttribute (juce::OutputStream* stream, bo
 {
     const bool locked = password.isNotEmpty();
 
-    // Every text is escaped, the colour name and template name included, so
-    // that nothing read from a file can break the next save; an image that is
-    // an embedded resource is found again by its name.
+    // Every text is escaped, the colour name included, so that nothing read
+    // from a file can break the next save; a picture that is an embedded
+    // resource is found again by its name and carries no bytes.
     return XUndoableContainer::XupdateXMLAttribute (stream, second, third)
         && (! locked || XComponentXML::XwriteText (stream, C_passwordTag, password))
         && (! (locked && autoLogout) || XComponentXML::XwriteFlag (stream, C_autoLogoutTag))
@@ -164,43 +174,12 @@ bool XControlPanelContainer::xupdatePageXML (const juce::String& elementName, ju
         && XXMLUtility::XappendText (stream, "\n</" + elementName + ">");
 }
 
-//==============================================================================
-bool XControlPanelWebContainer::XupdateXML (juce::OutputStream* stream, bool full, bool second, bool third)
-{
-    return xupdatePageXML (C_elementName, stream, full, second, third);
-}
-
-//==============================================================================
-XControlPanelCANContainer::XControlPanelCANContainer()
-{
-    XsetAllowedTags (C_allowedXMLNode, 1);
-}
-
-bool XControlPanelCANContainer::XloadXMLAttribute (juce::XmlElement* element)
-{
-    XControlPanelContainer::XloadXMLAttribute (element);
-    busID = (juce::uint8) XComponentXML::XreadInt (element, C_canBusIDTag, 0);
-    panelResource = XComponentXML::XreadText (element, C_panelResourceTag, {});
-    return true;
-}
-
-bool XControlPanelCANContainer::XupdateXMLAttribute (juce::OutputStream* stream, bool second, bool third)
-{
-    return XControlPanelContainer::XupdateXMLAttribute (stream, second, third)
-        && XComponentXML::XwriteInt (stream, C_canBusIDTag, busID)
-        && XComponentXML::XwriteText (stream, C_panelResourceTag, panelResource);
-}
-
-bool XControlPanelCANContainer::XupdateXML (juce::OutputStream* stream, bool full, bool second, bool third)
-{
-    return xupdatePageXML (C_elementName, stream, full, second, third);
-}
-
-bool XControlPanelCANContainer::XloadContainerXMLFromResource (const char* resourceName)
+bool XControlPanelContainer::xloadPageFromResource (const char* resourceName, const juce::String& elementName,
+                                                    const juce::String& className)
 {
     const juce::String name (resourceName != nullptr ? resourceName : "");
     int size = 0;
-    const auto* data = BinaryData::getNamedResource (name.toRawUTF8(), size);
+    const auto* data = name.isNotEmpty() ? BinaryData::getNamedResource (name.toRawUTF8(), size) : nullptr;
     juce::String error;
     std::unique_ptr<juce::XmlElement> root;
 
@@ -211,22 +190,177 @@ bool XControlPanelCANContainer::XloadContainerXMLFromResource (const char* resou
 
     if (root == nullptr)
     {
-        XLogger::Xlog (XLOG_ERROR, "XControlPanelCANContainer->XloadContainerXMLFromResource: Cannot Parse XML from resource:"
+        XLogger::Xlog (XLOG_ERROR, className + "->XloadContainerXMLFromResource: Cannot Parse XML from resource:"
                                        + name + " *** Error : " + error);
         return false;
     }
 
     for (auto* child : root->getChildIterator())
-        if (child->getTagName().equalsIgnoreCase (C_elementName))
+        if (child->getTagName().equalsIgnoreCase (elementName))
             return XloadXML (child);
 
-    XLogger::Xlog (XLOG_ERROR, "XControlPanelCANContainer->XloadContainerXMLFromResource: Node NOT found:" + name);
+    XLogger::Xlog (XLOG_ERROR, className + "->XloadContainerXMLFromResource: Node NOT found:" + name);
     return false;
 }
 
-void XControlPanelCANContainer::XsetCANBusID (juce::uint8 id)
+//==============================================================================
+bool XControlPanelContainer::xrowsReadOnly (bool editing, bool dragAndDrop) const
 {
-    busID = id;
-    busIDSuffix = " (ID:" + juce::String ((int) id) + ")";
-    compName = compName.replace (busIDSuffix, {}) + busIDSuffix;
+    return ! (editing && dragAndDrop) || nonEditable;
+}
+
+bool XControlPanelContainer::XloadPropertyAttributes (XPropertyDataList& list, bool editing, bool dragAndDrop)
+{
+    XUndoableContainer::XloadPropertyAttributes (list, editing, dragAndDrop);
+
+    for (auto id : { KPROP_ID, KPROP_NAME, KPROP_X, KPROP_Y, KPROP_WIDTH, KPROP_HEIGHT,
+                     KPROP_OBJECT_COLOR, KPROP_BORDER_COLOR, KPROP_TEXT_COLOR, KPROP_FONT_SIZE })
+        list.XremovePropertyData (id);
+
+    const bool readOnly = xrowsReadOnly (editing, dragAndDrop);
+    const bool locked = password.isNotEmpty();
+
+    // The sheet shows this row masked (the password is never logged).
+    list.XaddPropertyData (KPROP_CONTROL_INTERFACE_PASSWORD, readOnly, password);
+
+    if (locked)
+    {
+        list.XaddPropertyData (KPROP_AUTO_LOGOUT, readOnly, autoLogout);
+        list.XaddPropertyData (KPROP_TIMEOUT_LOGOUT, readOnly, timeoutLogout);
+    }
+
+    if ((locked && timeoutLogout) || timeoutHome)
+        list.XaddPropertyData (KPROP_TIMEOUT_TIME_S, readOnly, timeoutTime);
+
+    list.XaddPropertyData (KPROP_TIMEOUT_HOME, readOnly, timeoutHome);
+    return true;
+}
+
+bool XControlPanelContainer::XupdatePropertyAttributes (KavrelPropertyID id, juce::var& value)
+{
+    if (XUndoableContainer::XupdatePropertyAttributes (id, value))
+        return true;
+
+    if (id == KPROP_CONTROL_INTERFACE_PASSWORD)
+    {
+        password = value.toString();
+
+        if (password.isEmpty())
+            autoLogout = timeoutLogout = false;
+    }
+    else if (id == KPROP_AUTO_LOGOUT)
+    {
+        autoLogout = (bool) value;
+    }
+    else if (id == KPROP_TIMEOUT_LOGOUT)
+    {
+        timeoutLogout = (bool) value;
+    }
+    else if (id == KPROP_TIMEOUT_HOME)
+    {
+        timeoutHome = (bool) value;
+    }
+    else if (id == KPROP_TIMEOUT_TIME_S)
+    {
+        timeoutTime = (int) value;
+
+        if (timeoutTime < 1)
+            timeoutTime = C_defaultTimeout;
+    }
+    else
+    {
+        return false;
+    }
+
+    XpropagateParentModifiedState (true);
+    return true;
+}
+
+void XControlPanelContainer::xaddBackgroundRows (XPropertyDataList& list, bool editing, bool dragAndDrop)
+{
+    const bool readOnly = xrowsReadOnly (editing, dragAndDrop);
+    list.XaddPropertyData (KPROP_BG_COLOR, readOnly, backgroundColour);
+    list.XaddPropertyData (KPROP_BG_IMAGE, readOnly, backgroundImageName);
+}
+
+bool XControlPanelContainer::xupdateBackgroundRows (KavrelPropertyID id, juce::var& value)
+{
+    if (id == KPROP_BG_COLOR)
+    {
+        backgroundColour = value.toString();
+
+        if (backgroundColour == XUtility::C_defaultColourName)
+            backgroundColour.clear();
+    }
+    else if (id == KPROP_BG_IMAGE)
+    {
+        backgroundImageName = value.toString();
+
+        if (backgroundImageName.isEmpty())
+        {
+            backgroundImageData.reset();
+            backgroundReloadPending = false;
+        }
+        else
+        {
+            backgroundReloadPending = true;
+        }
+    }
+    else
+    {
+        return false;
+    }
+
+    xcallListeners (notificationListeners, [this] (XContainerListener& listener)
+                    { listener.XcontainerBackgroundChangedHandler (backgroundColour, backgroundImageName); });
+
+    XpropagateParentModifiedState (true);
+    return true;
+}
+
+//==============================================================================
+XBaseObject* XControlPanelContainer::xcreatePageEditor (XBaseObject* holder)
+{
+    // The editor lives in the user interface; a model without one has no
+    // editor class registered and the factory logs the refusal.
+    auto* editor = XBaseObject::XcreateObject (C_editorObjectID, holder, this);
+
+    if (editor != nullptr)
+        editor->guiObjectID = C_noViewObjectID;
+
+    return editor;
+}
+
+bool XControlPanelContainer::XcreateObjectEditor (XBaseObject* holder, KavrelEditingPanelType& kind,
+                                                  juce::Array<XBaseObject*>& editors)
+{
+    kind = XEDITING_PANEL_SINGLE;
+    auto* editor = xcreatePageEditor (holder);
+
+    if (editor == nullptr)
+        return false;
+
+    editors.add (editor);
+    return true;
+}
+
+XBaseObject* XControlPanelContainer::XcreateObjectEditorForChild (XBaseObject* holder, XBaseObject* child)
+{
+    if (child == nullptr || ! children.contains (child))
+    {
+        XLogger::Xlog (XLOG_ERROR, "XControlPanelContainer->XcreateObjectEditorForChild: Child not found!");
+        return nullptr;
+    }
+
+    return xcreatePageEditor (holder);
+}
+
+XBaseObject* XControlPanelContainer::XcreateControlDisplay (XBaseObject* holder)
+{
+    auto* display = XBaseObject::XcreateObject (C_displayObjectID, holder, this);
+
+    if (display != nullptr)
+        display->guiObjectID = C_noViewObjectID;
+
+    return display;
 }

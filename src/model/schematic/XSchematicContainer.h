@@ -3,9 +3,13 @@
 #include <model/container/XDocumentContainer.h>
 #include <model/dsp/XDSPCompilableComponent.h>
 #include <model/dsp/XModuleComponentListener.h>
+#include <model/devices/KavrelDeviceTypes.h>
 
 #include <map>
 #include <memory>
+
+class XBaseDevice;
+class XPhysicalDevice;
 
 //==============================================================================
 /**
@@ -212,6 +216,189 @@ public:
     /** The same for the IO cards of Pelmor schematics (logged otherwise): the
         first card of that kind whose points cover index takes the label. */
     void XsetPhysicalIOCardModulePointLabel (int ioType, int behaviour, int index, juce::String& label);
+    /** @} */
+
+    //==============================================================================
+    /** @name Presets and third-party configurations across modules (XSchematicPresets.cpp)
+        The modules are visited in one order: hardware, system, second-core
+        system and CPU module (each when present), then every DSP-module child
+        in child order. A device with several schematics calls these on each
+        in turn and passes its own configuration count and name set. */
+    /** @{ */
+    /** True at the first module holding preset presetID; false above 199. */
+    bool XhasPresetDefined (juce::uint16 presetID);
+
+    /** True at the first module with at least one third-party configuration. */
+    bool Xhas3rdPartyConfigDefined();
+
+    /** Every module's current values into its preset presetID; false at the
+        first module that fails, later modules untouched. */
+    bool XsetCurrentValueToPreset (juce::uint16 presetID);
+
+    /** Every module reloads its current values from the live device. */
+    void XsetCurrentValueFromPhysicalDevice (juce::uint64 physicalDeviceID);
+
+    /** Every module copies preset source into destination; false at the first
+        module that fails, later modules untouched. */
+    bool XcopyPresetValues (juce::uint16 source, juce::uint16 destination);
+
+    /** Deletes preset presetID of every module holding it. */
+    void XremovePresetValues (juce::uint16 presetID);
+
+    /** Applies preset presetID onto the current values of every module holding
+        it while no device is online; only those modules' listeners are told
+        and only they are marked modified. */
+    void XapplyOfflinePreset (juce::uint16 presetID);
+
+    /** Adds the number of configurations of every module to count (not reset). */
+    void Xcheck3rdPartyControlConfigCount (unsigned int& count);
+
+    /** Registers the name of every configuration of every module in names
+        (not cleared). */
+    void Xregenerate3rdPartyControlNameChecker (XUniqueName& names);
+
+    /** Appends every module's configurations to list, numbering them on from
+        position. */
+    void XfillSchematic3rdPartyControlConfigList (juce::Array<XDSP3rdPartyConfigData*>& list, int& position,
+                                                  juce::uint16 deviceProjectID, const juce::String& deviceName);
+
+    /** Appends every module's listable values of preset presetID to list. */
+    void XfillSchematicPresetList (juce::Array<XModuleValue*>& list, juce::uint16 presetID,
+                                   const juce::String& deviceName);
+
+    /** Stores value under the key of the four bytes in preset presetID of the
+        module of moduleID, making the preset when it is missing. Nothing
+        when no module has the id or presetID is above 199. */
+    void XsetDataValueToPreset (juce::uint16 presetID, juce::uint16 moduleID, juce::uint8 moduleType,
+                                juce::uint8 channel, juce::uint8 aux, juce::uint8 parameter, const juce::var& value);
+
+    /** The module of moduleID adds or renames the configuration of key;
+        false when no module has the id. */
+    bool Xset3rdPartyControlConfig (int key, juce::uint16 moduleID, const juce::String& name,
+                                    XUniqueName& names, unsigned int& count);
+
+    /** The module of moduleID removes the configuration of key (-1: all);
+        false when no module has the id. moduleID 0 removes it from every
+        module and answers true. */
+    bool Xremove3rdPartyControlConfig (int key, juce::uint16 moduleID, XUniqueName& names, unsigned int& count);
+
+    /** The module of moduleID in the visiting order, or null. */
+    XDSPModuleComponent* XfindModuleByComponentID (juce::uint16 moduleID) const;
+    /** @} */
+
+    //==============================================================================
+    /** @name IO-card modules (XSchematicCards.cpp)
+        Main-family schematics only (logged and refused otherwise). Option
+        cards live in slots 1 to 24, the trigger-action card in 32, the network
+        cards in 31 (audio), 33 (logic) and 34 (control). Input-side cards
+        stack in a column from (10, 40), output-side cards in one from
+        (width - 150, 40). */
+    /** @{ */
+    /** Replaces the cards of slot by a card module of cardID with points
+        points (C_noCardObjectID: only clears the slot). The new module takes
+        the place of the old one of its side, or the next free place of its
+        column; the serial input card brings its output companion. When the
+        factory refuses cardID the slot keeps its cards, logged. */
+    void XreplaceCardModuleToSchematic (KavrelObjectID cardID, unsigned int slot, int points);
+
+    /** Puts a network card module of cardID (with its output companion)
+        into network slot 31, 33 or 34; a slot holding cards keeps them and
+        only takes the new point count. */
+    void XreplaceNetworkCardModuleToSchematic (KavrelObjectID cardID, unsigned int slot, int points);
+
+    /** Removes every card module of slot (0 to 24, 31 to 34); true when one was. */
+    bool xclearCardModuleFromSchematic (unsigned int slot);
+
+    /** Numbers the card modules of slots 1 to 24 within their kind and side
+        in slot order (relay and logic outputs share one numbering). */
+    void xreOrderCardModulesInSchematic();
+
+    /** Clears slots 1 to 24, 31, 33, 34 and 32; the result of the last. */
+    bool XclearAllCardModuleFromSchematic();
+
+    static constexpr KavrelObjectID C_noCardObjectID = 9999999;
+    static constexpr KavrelObjectID C_cardEditorObjectID = 500002;
+    /** @} */
+
+    //==============================================================================
+    /** @name Audio Weaver design (XSchematicJSON.cpp) */
+    /** @{ */
+    /** Fills the schematic with one Audio Weaver module per element of the
+        JSON design description in data (size bytes, up to the first zero
+        byte; text from a device), placed in a column. False for text that is
+        not JSON or an element whose kind cannot be made (the modules of
+        earlier elements stay); true otherwise. */
+    bool XloadContainerAWJsonFromDataBuffer (const unsigned char* data, unsigned int size);
+
+    static constexpr int C_maxAWChannels = 256;
+    /** @} */
+
+    //==============================================================================
+    /** @name Compile and validation
+        (XSchematicCompile.cpp, XSchematicPreCompile.cpp, XSchematicNetlist.cpp,
+        XSchematicValidation.cpp). Message thread only; they install the
+        process-wide IO-buffer pools, so one compile or validation at a time. */
+    /** @{ */
+    /** The modules of a compile, in compile or component-id order; not owned. */
+    using XModuleSequence = juce::Array<XDSPCompilableComponent*>;
+
+    /** Old IO buffer id to new id, filled by the renumbering on two cores. */
+    using XBufferMap = std::map<juce::int16, juce::int16>;
+
+    /** Compiles the schematic for device into netlist, the named presets of
+        the project into presetImage and every module's third-party
+        configurations into configImage; then the netlist's size and hash and,
+        with LOG_DSP_DEBUG, the debug dump. False with status 2 (unless a step
+        set another) and a text appended to message; what was written stays
+        and the caller discards it. On success status and message are as the
+        steps left them (1 and a warning after the phantom-power check). */
+    bool XcompileSchematic (XBaseDevice* device, XDSPKavrelNetlist* netlist, XDSPKavrelPreset* presetImage,
+                            XDSPKavrel3rdPartyControlConfig* configImage, KavrelResultStatus& status,
+                            juce::String& message);
+
+    /** Orders the modules into sequence (hop count, then child order; output
+        and feedback modules last), gives them their IO buffers, spreads them
+        over the cores, renumbers the buffers crossing cores first and checks
+        the usage against the device. The current pools must be installed and
+        audioMax / logicMax hold their first free ids; they come back as the
+        highest ids used, raised to cover the device's physical IO. With
+        showMessages the MIPS and memory limits are enforced through the
+        prompt seam. False with status 2 and message set on failure. */
+    bool xpreCompileSchematic (XBaseDevice* device, XModuleSequence& sequence, XDSPKavrelNetlist* netlist,
+                               juce::uint16& moduleCount, juce::uint16& ioPinCount, juce::uint16& audioMax,
+                               juce::uint16& logicMax, juce::uint16& lastInterCoreAudio,
+                               juce::uint16& lastInterCoreLogic, bool& multiCore, XBufferMap& audioMap,
+                               XBufferMap& logicMap, bool showMessages, KavrelResultStatus& status,
+                               juce::String& message);
+
+    /** Writes the program records of sequence, the parameter records of the
+        system modules and of sortedModules (ascending component id), the
+        action-trigger table of a main-family CPU module and one header per
+        core into netlist. False with status 2 and a text appended to message
+        at the first failure. */
+    bool xgenerateSchematicNetlist (XBaseDevice* device, XModuleSequence& sequence, XModuleSequence& sortedModules,
+                                    XDSPKavrelNetlist* netlist, juce::uint32 cores, juce::uint16 audioMax,
+                                    juce::uint16 logicMax, juce::uint16& lastInterCoreAudio,
+                                    juce::uint16& lastInterCoreLogic, bool multiCore, XBufferMap& audioMap,
+                                    XBufferMap& logicMap, KavrelResultStatus& status, juce::String& message);
+
+    /** The pre-compile as a dry run for device: no questions, no limits on
+        MIPS and memory. Its result, status and message. */
+    bool XvalidateSchematic (XBaseDevice* device, KavrelResultStatus& status, juce::String& message);
+
+    /** Whether every DSP module runs on the device's processor and, on the
+        main family, at the schematic's sampling rate; one line per failing
+        module appended to message, in child order. */
+    bool XvalidateDSPModules (XBaseDevice* device, XPhysicalDevice* physicalDevice, juce::String& message);
+
+    /** The same checks against processorName, the sampling rate checked on
+        every family. */
+    bool XreValidateDSPModule (const juce::String& processorName, juce::String& message);
+
+    /** Gives every physical IO card its first IO buffer by kind. */
+    void xupdatePhysicalIOCardIOBufferPosition();
+
+    static constexpr juce::uint32 C_maxIOPinsPerCore = 1536;
     /** @} */
 
     //==============================================================================

@@ -2,7 +2,7 @@
 
 #include <model/container/XCANControllerContainer.h>
 #include <model/container/XProjectWebServerContainer.h>
-#include <model/panel/XControlPanelContainer.h>
+#include <model/panel/XControlPanelPages.h>
 
 namespace
 {

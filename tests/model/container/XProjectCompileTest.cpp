@@ -2,7 +2,7 @@
 #include "logic/XLogicTestSupport.h"
 
 #include <model/devices/XDanteDevice.h>
-#include <model/logic/XCTLIOModuleComponent.h>
+#include <model/logic/XCTLNumericIOModuleComponent.h>
 
 #include <model/compilable/XCompilableIO.h>
 
@@ -364,7 +364,7 @@ TEST (XProjectCompile, InstalledDriversHoldEachProtocolOnceInChildOrder)
 
     for (const int protocol : { 5, 12, 5, 7, 12 })
     {
-        auto block = XmakeComponent<XCTLIOModuleComponent> (nullptr, XCTLIOModuleComponent::C_numericIOID);
+        auto block = XmakeComponent<XCTLNumericIOModuleComponent> (nullptr, XCTLIOModuleComponent::C_numericIOID);
         XDSPGenericParameterID parameter;
         parameter.protocolID = (juce::uint32) protocol;
         ASSERT_TRUE (block->XaddDSPParameter (&parameter));
@@ -401,7 +401,7 @@ TEST (XProjectCompile, TheLogicIsNumberedAndBoundBeforeTheDevicesCompile)
     auto& logic = *project->controlSchematic;
     auto& dsp = XaddScriptedDevice (*project, XScriptedDevice::processor, "DSP");
 
-    auto& io = XaddBlock<XCTLIOModuleComponent> (logic, XCTLIOModuleComponent::C_numericIOID, 11);
+    auto& io = XaddBlock<XCTLNumericIOModuleComponent> (logic, XCTLIOModuleComponent::C_numericIOID, 11);
     auto& pass = XaddBlock (logic, XPassBlock, 12);
     auto& sink = XaddBlock (logic, XSinkBlock, 13);
     ASSERT_TRUE (io.outputPoints.size() == 1 && pass.outputPoints.size() == 1 && sink.inputPoints.size() == 1);

@@ -7,6 +7,8 @@
 #include <model/devices/XGenericDevice.h>
 
 #include <base/parameters/XDeviceGenericParameterID.h>
+#include <base/settings/XXMLReader.h>
+#include <base/settings/XXMLStreamReader.h>
 #include <base/settings/XXMLUtility.h>
 #include <definitions/XDefinitionLibraryManager.h>
 
@@ -51,6 +53,33 @@ namespace
         auto element = juce::parseXML (text);
         EXPECT_NE (element, nullptr) << text;
         return element;
+    }
+
+    /** Reads a PROJECT element's text both ways a project is read: as a
+        parsed element, and as a file, read child by child; expects the same
+        verdict of both and hands each read project to check. */
+    template <typename Check>
+    void readBothWays (const juce::String& projectText, bool expected, Check&& check)
+    {
+        {
+            SCOPED_TRACE ("as an element");
+            auto project = makeProject();
+            auto element = parse (projectText);
+            EXPECT_EQ (project->XloadXML (element.get()), expected);
+            check (*project);
+        }
+
+        {
+            SCOPED_TRACE ("as a file");
+            XTestFolder files;
+            const auto file = files.file ("Read.pjxml");
+            ASSERT_TRUE (file.replaceWithText ("<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<KAVREL>\n"
+                                               "  <KAVREL_HEADER XML_TYPE=\"2\"></KAVREL_HEADER>\n"
+                                               + projectText + "</KAVREL>"));
+            auto project = makeProject();
+            EXPECT_EQ (project->XloadProjectXML (file), expected);
+            check (*project);
+        }
     }
 
     /** A generic device that reports what validation tells it to. */
@@ -257,13 +286,35 @@ TEST (XProjectContainer, ReadingPicksTheRightSubElements)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        auto project = makeProject();
-        auto element = parse ("<PROJECT DEF_ID=\"130001\">" + c.body + "</PROJECT>");
-        ASSERT_TRUE (project->XloadXML (element.get()));
-        EXPECT_TRUE (project->children.isEmpty());
-        EXPECT_EQ (presetNames (*project), c.presets);
-        EXPECT_EQ (XnamesOfChildren (*project->scheduleContainer), c.entries);
+        readBothWays ("<PROJECT DEF_ID=\"130001\">" + c.body + "</PROJECT>", true, [&] (XProjectContainer& project)
+        {
+            EXPECT_TRUE (project.children.isEmpty());
+            EXPECT_EQ (presetNames (project), c.presets);
+            EXPECT_EQ (XnamesOfChildren (*project.scheduleContainer), c.entries);
+        });
     }
+}
+
+TEST (XProjectContainer, PartsBeforeTheDevicesAreReadAfterThem)
+{
+    // A file's order does not matter: the presets, schedule and logic are
+    // read once every device is there, however they are read.
+    XDeviceScope scope;
+    const juce::String body =
+        "<SCHEDULER DEF_ID=\"130017\"><SCHEDULE_OBJECT DEF_ID=\"78103\" NAME=\"Early\"/></SCHEDULER>"
+        "<PROJECT_PRESET_LIST DEF_ID=\"78100\"><PROJECT_PRESET DEF_ID=\"78101\" NAME=\"Day\" ID=\"0\"/></PROJECT_PRESET_LIST>"
+        "<!-- a comment between the children -->\n"
+        "<GENERIC_DEVICE DEF_ID=\"701004\" COMP_ID=\"1\" NAME=\"Desk &amp; &quot;Stage&quot;\"/>";
+
+    readBothWays ("<PROJECT DEF_ID=\"130001\" COMPANY_NAME='A &gt; B'>" + body + "</PROJECT>", true, [] (XProjectContainer& project)
+    {
+        ASSERT_EQ (project.children.size(), 1);
+        EXPECT_EQ (dynamic_cast<XNamedComponent*> (project.children[0])->compName, "Desk & \"Stage\"");
+        EXPECT_EQ (project.companyName, "A > B");
+        EXPECT_EQ (presetNames (project), "Day");
+        EXPECT_EQ (XnamesOfChildren (*project.scheduleContainer), "Early");
+        EXPECT_FALSE (project.modified);
+    });
 }
 
 TEST (XProjectContainer, AFailingPartEndsTheRead)
@@ -279,10 +330,53 @@ TEST (XProjectContainer, AFailingPartEndsTheRead)
     {
         SCOPED_TRACE (body);
         XLogCapture log;
-        auto project = makeProject();
-        auto element = parse ("<PROJECT DEF_ID=\"130001\">" + juce::String (body) + "</PROJECT>");
-        EXPECT_FALSE (project->XloadXML (element.get()));
+        readBothWays ("<PROJECT DEF_ID=\"130001\">" + juce::String (body) + "</PROJECT>", false, [] (XProjectContainer&) {});
     }
+}
+
+TEST (XProjectContainer, ABrokenFileIsRefusedWithALoggedReason)
+{
+    XDeviceScope scope;
+    XTestFolder files;
+    auto project = fullProject (scope);
+    const auto saved = files.file ("Site.pjxml");
+    ASSERT_TRUE (project->XsaveProjectXML (saved));
+    const auto text = XreadFileText (saved);
+    const auto devices = text.indexOf ("\n<DANTE_DEVICE");
+    ASSERT_GT (devices, 0);
+
+    const struct { const char* what; juce::String bytes; const juce::String& reason; } cases[] = {
+        { "cut inside a device",      text.substring (0, devices + 40),                  XXMLStreamReader::C_truncated },
+        { "cut before the root ends", text.upToLastOccurrenceOf ("</KAVREL>", false, false), XXMLStreamReader::C_truncated },
+        { "a device's end tag lost",  text.replaceFirstOccurrenceOf ("</DANTE_DEVICE>", ""), XXMLStreamReader::C_unmatchedEndTag },
+        { "a stray character",        text.replaceFirstOccurrenceOf ("\n<DANTE_DEVICE", "x<DANTE_DEVICE"), XXMLStreamReader::C_strayText },
+        { "a document type",          "<!DOCTYPE KAVREL>" + text,                          XXMLReader::C_documentType },
+        { "an instruction inside",    text.replaceFirstOccurrenceOf ("\n<DANTE_DEVICE", "<?pi x?><DANTE_DEVICE"), XXMLReader::C_instructionInRoot },
+        { "an unknown entity",        text.replaceFirstOccurrenceOf ("Hall &amp;", "Hall &nbsp;"), XXMLReader::C_unknownEntity },
+        { "no PROJECT element",       "<KAVREL><OTHER/></KAVREL>",                        XXMLStreamReader::C_elementNotFound },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto file = files.file ("Broken.pjxml");
+        ASSERT_TRUE (file.replaceWithText (c.bytes));
+        XLogCapture log;
+        auto reread = makeProject();
+        EXPECT_FALSE (reread->XloadProjectXML (file));
+        EXPECT_TRUE (log.contains (c.reason)) << log.text();
+        EXPECT_TRUE (log.contains ("Project Node not found") || log.contains ("XXMLStreamReader::")) << log.text();
+    }
+
+    // Bytes that are no UTF-8, in the company name.
+    const auto file = files.file ("Broken.pjxml");
+    auto bytes = text.toStdString();
+    bytes.replace (bytes.find ("Hall &amp;"), 4, "H\xC3l");
+    ASSERT_TRUE (file.replaceWithData (bytes.data(), bytes.size()));
+    XLogCapture log;
+    auto reread = makeProject();
+    EXPECT_FALSE (reread->XloadProjectXML (file));
+    EXPECT_TRUE (log.contains (XXMLReader::C_malformedUTF8)) << log.text();
 }
 
 //==============================================================================
@@ -318,6 +412,7 @@ TEST (XProjectContainer, AFullProjectSavesLoadsAndSavesByteIdentical)
     EXPECT_NE (dynamic_cast<X3rdPartyDevice*> (reread->children[3]), nullptr);
     EXPECT_EQ (reread->powerOnPreset, 4);
     EXPECT_EQ (reread->companyName, "Hall & <Foyer>");
+    EXPECT_EQ (reread->key, project->key);      // a locked project stays locked
     EXPECT_EQ (reread->controlSchematic->installedDrivers, juce::Array<int> ({ 5, 12, 7 }));
     EXPECT_EQ (reread->filePath, first.getFullPathName());
     EXPECT_FALSE (reread->modified);

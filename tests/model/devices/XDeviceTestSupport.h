@@ -5,6 +5,7 @@
 #include <model/devices/XDeviceSeam.h>
 
 #include <map>
+#include <vector>
 
 //==============================================================================
 /** A physical device that records the Dante commands it gets as
@@ -62,6 +63,30 @@ public:
     void XconfigDeviceUnicastPerformance (juce::uint64 l, juce::uint64 f) override
     { calls.add ("unicast " + juce::String ((juce::int64) l) + " " + juce::String ((juce::int64) f)); }
 
+    KavrelPhysicalDeviceClass XgetPhysicalDeviceClass() const override    { return physicalClass; }
+    KavrelProxyClass XgetProxyClass() const override                { return proxy ? proxyClass : KavrelProxyClass::none; }
+    int XgetReadyStatus() const override                            { return readyStatus; }
+    void XsetReadyStatus (int status) override                      { readyStatus = status; }
+    int XgetProxyReadyStatus() const override                       { return proxy ? proxyReadyStatus : XDEVICE_READY; }
+    void XsetProxyReadyStatus (int status) override                 { if (proxy) proxyReadyStatus = status; }
+    void XsendProxyReadyStatusMessage() override                    { if (proxy) ++readyMessages; }
+
+    /** Records the command with the statuses it found; taken when the fake has
+        a proxy and acceptCommands is set. */
+    bool XprocessRemoteCommand (int mode, int command, const juce::Array<juce::var>& values) override
+    {
+        commands.push_back ({ mode, command, values, readyStatus, proxyReadyStatus });
+        return proxy && acceptCommands;
+    }
+
+    /** One command handed to the proxy, with the ready statuses at that moment. */
+    struct XRemoteCommand
+    {
+        int mode = -1, command = 0;
+        juce::Array<juce::var> values;
+        int readyAtQueue = 0, proxyReadyAtQueue = 0;
+    };
+
     bool XgetReportedProjectRoles (XReportedProjectRoles& roles) const override
     {
         if (! pelmorProcessor)
@@ -81,6 +106,12 @@ public:
     juce::StringArray receiveNames, transmitNames, transmitLabels;
     juce::StringArray receiveConnections;      ///< "channel@device" per receive channel, empty: none
     juce::StringArray calls;
+    KavrelPhysicalDeviceClass physicalClass = KavrelPhysicalDeviceClass::other;
+    KavrelProxyClass proxyClass = KavrelProxyClass::other;     ///< with a proxy
+    int readyStatus = XDEVICE_READY, proxyReadyStatus = XDEVICE_READY;
+    int readyMessages = 0;                     ///< ready-status messages the proxy sent
+    bool acceptCommands = true;
+    std::vector<XRemoteCommand> commands;
     juce::Array<XPhysicalDeviceStatusListener*> statusListeners;
     juce::Array<XPhysicalDanteDeviceStatusListener*> danteListeners, danteDetailListeners;
 };

@@ -164,17 +164,17 @@ TEST (XCTLCompilableComponent, SavesItsCompileResultsAndReadsThemBack)
     ASSERT_TRUE (reread->XloadXML (document->getFirstChildElement()));
     EXPECT_EQ (reread->XgetSequenceNumber(), 3);
     EXPECT_EQ (reread->compiledID, 9);
-    EXPECT_EQ (reread->XgetInputIOBufferTable()[0], 4098u);
-    EXPECT_EQ (reread->XgetInputIOBufferTable()[5], 0u);
-    EXPECT_EQ (reread->XgetOutputIOBufferTable()[0], 4101u);
+    EXPECT_EQ (reread->XgetInputIOBufferTable()[0], 4098);
+    EXPECT_EQ (reread->XgetInputIOBufferTable()[5], 0);
+    EXPECT_EQ (reread->XgetOutputIOBufferTable()[0], 4101);
     EXPECT_EQ (XwrittenElement (*reread), text);
 
     // A copy takes the compile results but not the place in the order.
     auto copy = XmakeComponent<XCTLCompilableComponent> (nullptr, XParameterBlock);
     block.XobjectClone (copy.get(), true);
     EXPECT_EQ (copy->compiledID, 9);
-    EXPECT_EQ (copy->inputIOBuffers[0], 4098u);
-    EXPECT_EQ (copy->outputIOBuffers[0], 4101u);
+    EXPECT_EQ (copy->inputIOBuffers[0], 4098);
+    EXPECT_EQ (copy->outputIOBuffers[0], 4101);
     EXPECT_EQ (copy->sequenceNumber, 0);
 
     // Sixteen-bit fields keep their low bits; negative ids stay as written.

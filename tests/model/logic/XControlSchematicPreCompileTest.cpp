@@ -64,17 +64,17 @@ TEST (XControlSchematicPreCompile, EveryWireGetsItsOwnLogicBufferAndTheAudioPool
     ASSERT_TRUE (run.ok) << run.message;
     EXPECT_EQ (XidsOf (run.sequence), (std::vector<int> { 1, 4, 2, 3 }));
 
-    // Pelmor logic pool: 4096 feeds an unconnected input, 4097 takes an
-    // unconnected output, wires are numbered from 4098 and never shared, even
+    // The control logic's pool: 0 feeds an unconnected input, 1 takes an
+    // unconnected output, wires are numbered from 2 and never shared, even
     // after their reader has run.
-    EXPECT_EQ (point (source.outputPoints, 0).ioBuffer, 4098);
-    EXPECT_EQ (point (a.inputPoints, 0).ioBuffer, 4098);
-    EXPECT_EQ (point (a.outputPoints, 0).ioBuffer, 4099);
-    EXPECT_EQ (point (b.inputPoints, 0).ioBuffer, 4099);
-    EXPECT_EQ (point (b.outputPoints, 0).ioBuffer, 4097);
-    EXPECT_EQ (point (idle.inputPoints, 0).ioBuffer, 4096);
-    EXPECT_EQ (point (idle.outputPoints, 0).ioBuffer, 4097);
-    EXPECT_EQ (run.highestLogic, 4099);
+    EXPECT_EQ (point (source.outputPoints, 0).ioBuffer, 2);
+    EXPECT_EQ (point (a.inputPoints, 0).ioBuffer, 2);
+    EXPECT_EQ (point (a.outputPoints, 0).ioBuffer, 3);
+    EXPECT_EQ (point (b.inputPoints, 0).ioBuffer, 3);
+    EXPECT_EQ (point (b.outputPoints, 0).ioBuffer, 1);
+    EXPECT_EQ (point (idle.inputPoints, 0).ioBuffer, 0);
+    EXPECT_EQ (point (idle.outputPoints, 0).ioBuffer, 1);
+    EXPECT_EQ (run.highestLogic, 3);
     EXPECT_EQ (run.highestAudio, 7);
 }
 
@@ -170,8 +170,8 @@ TEST (XControlSchematicPreCompile, ARepeatedRunStartsAfresh)
     ASSERT_TRUE (first.ok);
     ASSERT_TRUE (second.ok);
     EXPECT_EQ (XidsOf (second.sequence), XidsOf (first.sequence));
-    EXPECT_EQ (point (sink.inputPoints, 0).ioBuffer, 4098);
-    EXPECT_EQ (second.highestLogic, 4098);
+    EXPECT_EQ (point (sink.inputPoints, 0).ioBuffer, 2);
+    EXPECT_EQ (second.highestLogic, 2);
     EXPECT_EQ (second.blocks, 2);
 }
 
@@ -216,7 +216,7 @@ TEST (XControlSchematicPreCompile, AnOrderedSchematicSavesAndLoadsWithItsWiresAn
     }
 
     const auto text = XwrittenElement (*schematic);
-    EXPECT_TRUE (text.contains (" DYNAMIC_ID=\"1\" IN_BUF_0=\"4096\" IN_BUF_1=\"4098\" OUT_BUF_0=\"4099\">")) << text;
+    EXPECT_TRUE (text.contains (" DYNAMIC_ID=\"1\" IN_BUF_1=\"2\" OUT_BUF_0=\"3\">")) << text;
 
     auto document = juce::parseXML ("<ROOT>" + text + "</ROOT>");
     ASSERT_NE (document, nullptr);

@@ -35,6 +35,9 @@ namespace
         "<CTL_PARAMETER ID=\"8\" NAME=\"Label\" VT=\"3\" DEFAULT=\"\" MODTYPE=\"0\" DUPLICATE_POLICY=\"MODULE\"/>"
         "<CTL_PARAMETER ID=\"9\" NAME=\"Level\" VT=\"2\" DEFAULT=\"0.5\" MODTYPE=\"2\" DUPLICATE_POLICY=\"MODULE\"/>"
         "</DEFINITION>"
+        "<DEFINITION ID=\"890006\" NAME=\"AUDIO__T\" DESC=\"Audio\">"
+        "<IO G_0_T_0_OUT=\"1\"/>"
+        "</DEFINITION>"
         "</LIBRARY></KAVREL>";
 }
 
@@ -81,7 +84,7 @@ std::vector<int> XidsOf (const juce::Array<XCTLCompilableComponent*>& sequence)
 XPreCompileRun::XPreCompileRun (XControlSchematicContainer& schematic)
 {
     XUniquePelmorAudioIOBufferID audio;
-    XUniquePelmorLogicIOBufferID logic;
+    XUniquePelmorLogicIOBufferID logic (XUniquePelmorLogicIOBufferID::C_controlLogicEmptyInputIOBufferID);
     XCompilableComponent::C_audioIOBufferSequencePtr = &audio;
     XCompilableComponent::C_logicIOBufferSequencePtr = &logic;
     ok = schematic.xpreCompileSchematic (sequence, blocks, points, highestAudio, highestLogic, status, message);

@@ -20,7 +20,8 @@
       output group (1 to 64 each), and a parameter of each kind: 1 MODULE,
       2 CHANNEL, 3 AUX, 4 AUX_CHNL0, 5 CHANNEL_AUX (a meter, type 5), 6 NONE,
       7 MODULE but NON_CURRENT_VALUE_PARAM, 8 MODULE text with an empty
-      default, 9 MODULE numeric (type 2).
+      default, 9 MODULE numeric (type 2);
+    - 890006 "AUDIO__T": one audio output, a point no block may have.
     Registers the points, links and block classes with the factory. */
 struct XLogicScope
 {
@@ -72,3 +73,4 @@ constexpr KavrelObjectID XPassBlock = 890002;
 constexpr KavrelObjectID XSinkBlock = 890003;
 constexpr KavrelObjectID XFeedbackBlock = 890004;
 constexpr KavrelObjectID XParameterBlock = 890005;
+constexpr KavrelObjectID XAudioOutputBlock = 890006;

@@ -1,0 +1,134 @@
+// The control logic of a project with 5,000 blocks and 20,000 links: the
+// time of its compile (ordering, buffers, dynamic ids) and the passes per
+// second the logic runner makes over it.
+//
+// The schematic: four logic feedback blocks of four channels start it; 4,996
+// AND blocks of four inputs follow, each input fed by one of the 64 blocks
+// before it; the last sixteen outputs feed the feedback blocks back. 4,996 x 4
+// + 4 x 4 = 20,000 links.
+
+#include <model/compilable/XCompilableIO.h>
+#include <model/connectivity/XIO.h>
+#include <model/container/XBaseContainer.h>
+#include <model/container/XControlSchematicContainer.h>
+#include <model/container/XProjectContainer.h>
+#include <model/logic/XCTLCompilableComponent.h>
+
+#include <definitions/XDefinitionLibraryManager.h>
+
+#include <XLogicRunner.h>
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+    constexpr int numBlocks = 5000;
+    constexpr int numFeedback = 4;
+    constexpr int inputsPerBlock = 4;
+    constexpr KavrelObjectID andBlock = 800100, logicFeedback = 800600;
+
+    struct World
+    {
+        World()
+        {
+            XIO::XregisterClasses();
+            XCompilableIO::XregisterClasses();
+            XBaseContainer::XregisterClasses();
+            XProjectContainer::XregisterClasses();
+            XDefinitionLibraryManager::XloadLibraryResources (XDefinitionLibraryManager::C_libraryResources, 19);
+
+            project.reset (dynamic_cast<XProjectContainer*> (XBaseObject::XcreateObject (XProjectContainer::C_objectID, nullptr, nullptr)));
+            auto& logic = *project->controlSchematic;
+            std::vector<XCTLCompilableComponent*> blocks;
+
+            for (int i = 0; i < numBlocks; ++i)
+            {
+                const bool feedback = i < numFeedback;
+                auto* block = dynamic_cast<XCTLCompilableComponent*> (
+                    XBaseObject::XcreateObject (feedback ? logicFeedback : andBlock, &logic, nullptr));
+                block->componentID = (juce::uint16) (i + 1);
+                block->numInGroups = inputsPerBlock;
+                block->numOutGroups = 1;
+                block->XreConstructIOPointsFromDefinition();
+                logic.XaddChild (block);
+                blocks.push_back (block);
+            }
+
+            auto wire = [] (XCTLCompilableComponent& from, int output, XCTLCompilableComponent& to, int input)
+            {
+                if (from.outputPoints[output]->XcreateNewOutputLink (from.componentID, output, to.componentID, input) != nullptr)
+                    ++links;
+            };
+
+            for (int i = numFeedback; i < numBlocks; ++i)
+                for (int j = 0; j < inputsPerBlock; ++j)
+                {
+                    const int reach = juce::jmin (i, 64);
+                    auto& from = *blocks[(size_t) (i - 1 - (i * 31 + j * 17) % reach)];
+                    wire (from, j % from.outputPoints.size(), *blocks[(size_t) i], j);
+                }
+
+            for (int k = 0; k < numFeedback; ++k)
+                for (int j = 0; j < inputsPerBlock; ++j)
+                    wire (*blocks[(size_t) (numBlocks - 1 - k * inputsPerBlock - j)], 0, *blocks[(size_t) k], j);
+        }
+
+        std::unique_ptr<XProjectContainer> project;
+        static inline int links = 0;
+    };
+
+    World& world()
+    {
+        static World w;
+        return w;
+    }
+
+    void BM_CompileControlLogic (benchmark::State& state)
+    {
+        auto& w = world();
+
+        for (auto _ : state)
+        {
+            juce::String message;
+            KavrelResultStatus status = XRESULT_OK;
+
+            if (! w.project->XcompileControlLogic (message, status))
+            {
+                state.SkipWithError (message.toRawUTF8());
+                break;
+            }
+        }
+
+        state.counters["blocks"] = numBlocks;
+        state.counters["links"] = World::links;
+        state.counters["buffers"] = w.project->controlSchematic->maxIOBuffer;
+    }
+    BENCHMARK (BM_CompileControlLogic)->Unit (benchmark::kMillisecond);
+
+    /** One pass with one changed wire: the driver's walk over every block. */
+    void BM_RunnerPass (benchmark::State& state)
+    {
+        auto& w = world();
+        XLogicRunner runner (*w.project);
+
+        if (! runner.XcompileAndInitialise())
+        {
+            state.SkipWithError (runner.message.toRawUTF8());
+            return;
+        }
+
+        bool value = false;
+
+        for (auto _ : state)
+        {
+            runner.XwriteBuffer (2, value = ! value);
+            benchmark::DoNotOptimize (runner.XrunPass());
+        }
+
+        state.SetItemsProcessed (state.iterations());
+        state.counters["passes/s"] = benchmark::Counter ((double) state.iterations(), benchmark::Counter::kIsRate);
+    }
+    BENCHMARK (BM_RunnerPass);
+}
+
+BENCHMARK_MAIN();

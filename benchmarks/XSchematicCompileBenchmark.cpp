@@ -1,0 +1,254 @@
+// Compiling a large main-family DSP schematic against loading it: a
+// two-core processor whose schematic holds 960 shipped single-channel
+// modules (equalisers, filters and dynamics, about ten parameters each) in
+// chains of eight, inside a project with 20 named presets that every module
+// holds, built in code once and saved as a schematic file.
+//
+// BM_SchematicCompile: XcompileSchematic into fresh netlist, preset and
+// third-party images (pools, ordering, core assignment, program and parameter
+// records, presets, hash). BM_SchematicLoad: a new schematic through the
+// factory and XloadSchematicXML of the saved file (parse, modules, wires).
+// Goal: the compile takes less time than the load.
+//
+// Each reports the allocations made through operator new per run and per
+// module, and the compile its modules per core and the netlist's used bytes.
+
+#include "XCountingAllocator.h"
+
+#include <model/compilable/XCompilableIO.h>
+#include <model/connectivity/XIO.h>
+#include <model/container/XProjectContainer.h>
+#include <model/devices/XBaseDevice.h>
+#include <model/dsp/XDSPCompilableComponent.h>
+#include <model/schematic/XSchematicContainer.h>
+
+#include <base/images/XDSPKavrel3rdPartyControlConfig.h>
+#include <base/images/XDSPPelmorNetlist.h>
+#include <base/images/XDSPPelmorPreset.h>
+#include <definitions/XDefinitionLibraryManager.h>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace
+{
+    constexpr int numModules = 960;
+    constexpr int chainLength = 8;
+    constexpr int numPresets = 20;
+    constexpr KavrelObjectID deviceModel = 701004;                 // GENERIC_DEVICE
+    constexpr KavrelObjectID moduleKinds[] = { 5, 9, 15, 16, 18, 13, 11, 5 };   // PEQ, HPF, comp, limiter, gate, APF, LPF
+
+    struct World
+    {
+        World()
+        {
+            XIO::XregisterClasses();
+            XCompilableIO::XregisterClasses();
+            XBaseContainer::XregisterClasses();
+            XProjectContainer::XregisterClasses();
+            XBaseDevice::XregisterClasses();
+            XDefinitionLibraryManager::XloadLibraryResources (XDefinitionLibraryManager::C_libraryResources, 19);
+
+            folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                         .getChildFile ("KavrelSchematicCompileBenchmark");
+            folder.createDirectory();
+            file = folder.getChildFile ("Schematic.xml");
+
+            std::unique_ptr<XBaseObject> object (XBaseObject::XcreateObject (XProjectContainer::C_objectID, nullptr, nullptr));
+            project.reset (dynamic_cast<XProjectContainer*> (object.get()));
+
+            if (project == nullptr)
+                return;
+
+            object.release();
+            auto* deviceObject = XBaseObject::XcreateObject (deviceModel, project.get(), nullptr);
+            device = dynamic_cast<XBaseDevice*> (deviceObject);
+
+            if (device == nullptr)
+            {
+                delete deviceObject;
+                return;
+            }
+
+            project->XaddChild (deviceObject);
+            schematic = dynamic_cast<XSchematicContainer*> (XBaseObject::XcreateObject (XSchematicContainer::C_objectID,
+                                                                                       deviceObject, nullptr));
+            if (schematic == nullptr)
+                return;
+
+            schematic->dspType = 1;
+            schematic->numCores = 2;
+            device->XaddChild (schematic);
+            buildDesign();
+
+            // Each core takes a little over half the load: both cores fill
+            // and neither passes 100 percent, so nothing is asked.
+            juce::uint32 mips = 0, memory[XSchematicContainer::C_numMemoryKinds] {};
+            schematic->resourcesStale = true;
+            schematic->xreGenerateSchematicResource (true, 0, 0, mips, memory);
+            const juce::uint32 noLimit[XSchematicContainer::C_numMemoryKinds] {};
+            schematic->XsetDeviceResource ((juce::uint32) ((double) mips / 1.3), noLimit, 0, 0, { 0 });
+
+            if (project->presetContainer != nullptr)
+            {
+                for (int p = 0; p < numPresets; ++p)
+                {
+                    const auto id = (juce::uint16) (p * 10);
+                    project->presetContainer->XaddProjectPresetData (id, "Scene " + juce::String (p + 1), false);
+
+                    for (auto* child : schematic->children)
+                        if (auto* module = dynamic_cast<XDSPCompilableComponent*> (child))
+                            module->XsetCurrentValueToPreset (id);
+                }
+            }
+
+            file.deleteFile();
+            saved = schematic->XsaveSchematicXML (file, true);
+        }
+
+        ~World()
+        {
+            folder.deleteRecursively();
+        }
+
+        void buildDesign()
+        {
+            XDSPCompilableComponent* previous = nullptr;
+
+            for (int m = 0; m < numModules; ++m)
+            {
+                const auto kind = moduleKinds[(size_t) m % std::size (moduleKinds)];
+                std::unique_ptr<XBaseObject> object (XBaseObject::XcreateObject (kind, schematic, nullptr));
+                auto* module = dynamic_cast<XDSPCompilableComponent*> (object.get());
+
+                if (module == nullptr)
+                    continue;
+
+                object.release();
+                module->dspDeviceType = 1;
+                module->numInGroups = 1;
+                module->XreConstructIOPointsFromDefinition();
+                module->compX = 40 * (m % 40);
+                module->compY = 160 * (m / 40);
+                schematic->XaddChild (module);
+
+                if (m % chainLength != 0 && previous != nullptr && ! previous->outputPoints.isEmpty()
+                    && ! module->inputPoints.isEmpty())
+                    previous->outputPoints[0]->XcreateNewOutputLink (previous->componentID, 0, module->componentID, 0);
+
+                previous = module;
+            }
+        }
+
+        std::unique_ptr<XProjectContainer> project;
+        XBaseDevice* device = nullptr;              ///< owned by the project
+        XSchematicContainer* schematic = nullptr;   ///< owned by the device
+        juce::File folder, file;
+        bool saved = false;
+    };
+
+    World& world()
+    {
+        static World instance;
+        return instance;
+    }
+
+    void reportAllocations (benchmark::State& state, std::size_t allocations, int64_t runs)
+    {
+        state.counters["allocs_per_run"] = runs > 0 ? (double) allocations / (double) runs : 0.0;
+        state.counters["allocs_per_module"] = runs > 0 ? (double) allocations / ((double) runs * numModules) : 0.0;
+    }
+
+    //==============================================================================
+    void BM_SchematicCompile (benchmark::State& state)
+    {
+        auto& w = world();
+
+        if (w.schematic == nullptr)
+        {
+            state.SkipWithError ("the design could not be built");
+            return;
+        }
+
+        std::size_t allocations = 0;
+        int64_t runs = 0;
+        juce::uint32 usedBytes = 0;
+
+        for (auto _ : state)
+        {
+            state.PauseTiming();
+            XDSPPelmorNetlist::Ptr netlist (new XDSPPelmorNetlist());
+            netlist->XinitializeNetlistHeader (1, 2);
+            XDSPPelmorPreset::Ptr preset (new XDSPPelmorPreset());
+            preset->XinitializePresetHeader (1);
+            XDSPPelmor3rdPartyControlConfig::Ptr config (new XDSPPelmor3rdPartyControlConfig());
+            config->XinitializeBuffer();
+            KavrelResultStatus status = XRESULT_OK;
+            juce::String message;
+            state.ResumeTiming();
+
+            const auto before = XCountingAllocator::XgetAllocationCount();
+            const bool compiled = w.schematic->XcompileSchematic (w.device, netlist.get(), preset.get(), config.get(),
+                                                                  status, message);
+            allocations += XCountingAllocator::XgetAllocationCount() - before;
+            ++runs;
+
+            if (! compiled)
+            {
+                state.SkipWithError (("the compile failed: " + message).toRawUTF8());
+                return;
+            }
+
+            usedBytes = netlist->XgetUsedSize();
+        }
+
+        int onSecondCore = 0;
+
+        for (auto* child : w.schematic->children)
+            if (auto* module = dynamic_cast<XDSPCompilableComponent*> (child); module != nullptr && module->coreNumber == 1)
+                ++onSecondCore;
+
+        reportAllocations (state, allocations, runs);
+        state.counters["modules_core_2"] = onSecondCore;
+        state.counters["netlist_bytes"] = usedBytes;
+    }
+
+    void BM_SchematicLoad (benchmark::State& state)
+    {
+        auto& w = world();
+
+        if (! w.saved)
+        {
+            state.SkipWithError ("the schematic file could not be written");
+            return;
+        }
+
+        std::size_t allocations = 0;
+        int64_t runs = 0;
+
+        for (auto _ : state)
+        {
+            const auto before = XCountingAllocator::XgetAllocationCount();
+            std::unique_ptr<XBaseObject> object (XBaseObject::XcreateObject (XSchematicContainer::C_objectID, nullptr, nullptr));
+            auto* schematic = dynamic_cast<XSchematicContainer*> (object.get());
+
+            if (schematic == nullptr || ! schematic->XloadSchematicXML (w.file))
+            {
+                state.SkipWithError ("the schematic file could not be loaded");
+                return;
+            }
+
+            benchmark::DoNotOptimize (schematic->children.size());
+            object.reset();
+            allocations += XCountingAllocator::XgetAllocationCount() - before;
+            ++runs;
+        }
+
+        reportAllocations (state, allocations, runs);
+        state.counters["file_bytes"] = (double) w.file.getSize();
+    }
+}
+
+BENCHMARK (BM_SchematicCompile)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_SchematicLoad)->Unit (benchmark::kMillisecond);

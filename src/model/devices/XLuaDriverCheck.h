@@ -1,0 +1,38 @@
+#pragma once
+
+#include <base/core/XBaseObject.h>
+
+#include <map>
+
+class XProjectContainer;
+
+//==============================================================================
+/**
+    The Lua driver steps of opening a project, around the Lua-driven devices'
+    own check (XDanteLuaDevice::XcheckAndValidateCustomLuaDriver).
+
+    Opening runs XcheckProjectElement before the project is read, so a project
+    whose drivers are missing is refused with the texts that name them; the
+    application then re-checks the devices it read, re-maps those whose custom
+    driver is installed here under another id (asking the user first) and
+    calls XrepointBindings with what it moved.
+
+    Message thread only.
+*/
+struct XLuaDriverCheck
+{
+    /** Checks the driver of every DANTE_DEVICE child (any letter case) of the
+        PROJECT element whose DEF_ID lies in the Lua driver range: a device
+        made for it (owner as its owner), read and checked, then deleted.
+        Every such child is checked; the texts of the failed checks are
+        appended to messages. False when any check failed. */
+    static bool XcheckProjectElement (const juce::XmlElement& project, XBaseObject* owner, juce::String& messages);
+
+    /** For every control on a panel page of a project device and every block
+        of the control schematic whose first binding is a generic parameter of
+        a renumbered device (key: the device's 16-bit project id), PROTOCOL
+        becomes that device's new driver id. Other bindings are left alone. */
+    static void XrepointBindings (XProjectContainer& project, const std::map<uint16_t, juce::uint32>& renumbered);
+
+    XLuaDriverCheck() = delete;
+};

@@ -1,0 +1,11 @@
+#include "XOstrevinDevice.h"
+
+#include <definitions/XPelmorDeviceDefinition.h>
+
+juce::String XOstrevinDevice::XgetDeviceVendor()
+{
+    if (const auto* model = XgetDeviceDefinition())
+        return model->XgetManufacturer();
+
+    return C_kavrelVendorName;
+}

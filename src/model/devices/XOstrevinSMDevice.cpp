@@ -1,0 +1,232 @@
+#include "XOstrevinSMDevice.h"
+
+#include <model/container/XProjectContainer.h>
+#include <model/container/XProjectScheduleContainer.h>
+#include <model/container/XProjectThirdPartyControlContainer.h>
+#include <model/container/XProjectWebServerContainer.h>
+#include <model/panel/XControlPanelPages.h>
+
+#include <base/core/XLogger.h>
+
+const juce::String XOstrevinSMDevice::C_allowedXMLNode[C_numAllowedXMLNodes] = { "WEB_SERVER", "SCHEDULER",
+                                                                                "THIRD_PARTY_CONTROL" };
+const juce::String XOstrevinSMDevice::C_elementName ("OSTREVIN_SITE_MASTER_DEVICE");
+
+const juce::String XOstrevinSMDevice::C_schedulerFileName ("scheduler.conf");
+const juce::String XOstrevinSMDevice::C_translatorFileName ("translator.conf");
+const juce::String XOstrevinSMDevice::C_projectConfFileName ("project.conf");
+const juce::String XOstrevinSMDevice::C_webServerConfFileName ("webserver.conf");
+const juce::String XOstrevinSMDevice::C_passwordConfFileName ("password.conf");
+const juce::String XOstrevinSMDevice::C_indexFileName ("index.html");
+const juce::String XOstrevinSMDevice::C_webFolderName ("web");
+const juce::String XOstrevinSMDevice::C_javascriptFolderName ("javascript");
+const juce::String XOstrevinSMDevice::C_objectListPrefix ("XObjectList_");
+
+namespace
+{
+    constexpr int blockWidth = 250;
+    constexpr int blockHeight = 120;
+
+    template <class Container>
+    Container* firstChildOf (const juce::Array<XBaseObject*>& children)
+    {
+        for (auto* child : children)
+            if (auto* container = dynamic_cast<Container*> (child))
+                return container;
+
+        return nullptr;
+    }
+}
+
+//==============================================================================
+XOstrevinSMDevice::XOstrevinSMDevice (XPhysicalDevice* device)
+    : XOstrevinDevice (device)
+{
+    compWidth = blockWidth;
+    compHeight = blockHeight;
+    XsetAllowedTags (C_allowedXMLNode, C_numAllowedXMLNodes);
+}
+
+XOstrevinSMDevice::~XOstrevinSMDevice()
+{
+    panelImageList = nullptr;
+    webFileList = nullptr;
+}
+
+bool XOstrevinSMDevice::XupdateXML (juce::OutputStream* stream, bool full, bool second, bool third)
+{
+    return xwriteDeviceElement (stream, C_elementName, full, second, third, nullptr);
+}
+
+XProjectWebServerContainer* XOstrevinSMDevice::XgetWebServerContainer() const
+{
+    return firstChildOf<XProjectWebServerContainer> (children);
+}
+
+XProjectScheduleContainer* XOstrevinSMDevice::XgetScheduleContainer() const
+{
+    return firstChildOf<XProjectScheduleContainer> (children);
+}
+
+XProjectThirdPartyControlContainer* XOstrevinSMDevice::XgetThirdPartyControlContainer() const
+{
+    return firstChildOf<XProjectThirdPartyControlContainer> (children);
+}
+
+//==============================================================================
+XBaseObject* XOstrevinSMDevice::XcreateDefaultChild()
+{
+    constexpr KavrelObjectID kinds[] = { 130014, 130016, 130017 };
+    std::unique_ptr<XBaseObject> made[3];
+
+    for (int i = 0; i < 3; ++i)
+    {
+        made[i].reset (XBaseObject::XcreateObject (kinds[i], this, nullptr));
+
+        if (made[i] == nullptr)
+        {
+            XLogger::Xlog (XLOG_ERROR, "XOstrevinSMDevice::XcreateDefaultChild: Error creating child web panel");
+            return nullptr;
+        }
+    }
+
+    auto* webServer = dynamic_cast<XProjectWebServerContainer*> (made[0].get());
+
+    if (webServer == nullptr || dynamic_cast<XProjectThirdPartyControlContainer*> (made[1].get()) == nullptr
+        || dynamic_cast<XProjectScheduleContainer*> (made[2].get()) == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XOstrevinSMDevice::XcreateDefaultChild: Error creating child web panel");
+        return nullptr;
+    }
+
+    webServer->XcreateDefaultChild();
+
+    for (auto& child : made)
+        XaddChild (child.release());
+
+    return webServer;
+}
+
+bool XOstrevinSMDevice::XvalidateDeviceForSave (KavrelResultStatus& status, juce::String&)
+{
+    status = XRESULT_OK;
+    return true;
+}
+
+bool XOstrevinSMDevice::XcreateObjectEditor (XBaseObject* editorOwner, KavrelEditingPanelType& panelType,
+                                             juce::Array<XBaseObject*>& editors)
+{
+    auto* webServer = XgetWebServerContainer();
+    auto* schedule = XgetScheduleContainer();
+    auto* thirdParty = XgetThirdPartyControlContainer();
+
+    if (webServer != nullptr)
+        webServer->XcreateObjectEditor (editorOwner, panelType, editors);
+
+    for (XBaseContainer* container : { static_cast<XBaseContainer*> (schedule), static_cast<XBaseContainer*> (thirdParty) })
+    {
+        if (container == nullptr)
+            continue;
+
+        juce::Array<XBaseObject*> made;
+        container->XcreateObjectEditor (editorOwner, panelType, made);
+        editors.addArray (made);
+    }
+
+    panelType = XEDITING_PANEL_SITE_MANAGER;
+    return true;
+}
+
+XBaseObject* XOstrevinSMDevice::XcreateObjectEditorForChild (XBaseObject*, XBaseObject*)
+{
+    return nullptr;
+}
+
+//==============================================================================
+bool XOstrevinSMDevice::XcompileDevice (XDeviceIDMap& ids, XDeviceIDMap& dspIds, XDeviceParameterMap& genericParameters,
+                                        XDeviceDSPTypeMap& dspTypes, bool& selected, juce::String& targetName,
+                                        bool& targetOnline, KavrelDSPNetlistModifiedType& modifiedType,
+                                        juce::String& message, KavrelResultStatus& status)
+{
+    auto* device = mappedPhysicalDevice;
+
+    if (mappedDeviceID == 0 || device == nullptr
+        || device->XgetPhysicalDeviceClass() != KavrelPhysicalDeviceClass::ostrevinSiteManager)
+    {
+        selected = false;
+        status = XRESULT_WARNING;
+        return true;
+    }
+
+    selected = true;
+    targetName = device->XgetIdentityName();
+
+    webFileList = new XOstrevinWebFileListConfig();
+    webFileList->XsetDeviceID ((juce::uint64) mappedDeviceID);
+    panelImageList = new XOstrevinPanelImageConfig();
+    panelImageList->XsetDeviceID ((juce::uint64) mappedDeviceID);
+
+    modifiedType = XNETLIST_NOT_COMPARED;
+
+    XProjectContainer* project = nullptr;
+
+    for (auto* object = owner; object != nullptr && project == nullptr; object = object->owner)
+        project = dynamic_cast<XProjectContainer*> (object);
+
+    if (project == nullptr)
+        return false;
+
+    auto* webServer = XgetWebServerContainer();
+    auto* schedule = XgetScheduleContainer();
+    auto* thirdParty = XgetThirdPartyControlContainer();
+
+    if (webServer == nullptr || schedule == nullptr || thirdParty == nullptr)
+        return false;
+
+    XgenericGenerateImageList (webServer->children, panelImageList.get(), status, message);
+
+    if (! XgenericCompileWebPanels (project, ids, dspIds, genericParameters, dspTypes, webServer->children, status, message)
+        || ! XgenericCompileScheduler (schedule->children, status, message)
+        || ! XgenericCompile3rdPartyControl (thirdParty->children, ids, status, message))
+        return false;
+
+    if (device->XhasProxy() ? device->XisProxyOnline() : device->XisDeviceOnline())
+        targetOnline = true;
+
+    return true;
+}
+
+void XOstrevinSMDevice::XgenericGenerateImageList (juce::Array<XBaseObject*>& pages, XOstrevinPanelImageConfig* imageList,
+                                                   KavrelResultStatus& status, juce::String& message)
+{
+    for (int i = 0; i < pages.size(); ++i)
+        if (auto* page = dynamic_cast<XControlPanelWebContainer*> (pages[i]))
+            page->XgenerateImageList (imageList, status, message);
+}
+
+void XOstrevinSMDevice::xcleanupControlHash (std::map<int, std::map<int, int>*>& map)
+{
+    for (auto& entry : map)
+    {
+        if (entry.second != nullptr)
+            entry.second->clear();
+
+        delete entry.second;
+    }
+
+    map.clear();
+}
+
+juce::String XOstrevinSMDevice::XgetWebPageFileName (const juce::String& pageName)
+{
+    juce::String fileName;
+    fileName.preallocateBytes ((size_t) pageName.getNumBytesAsUTF8());
+
+    for (auto c : pageName)
+    {
+        const bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+        fileName << juce::String::charToString (kept ? c : (juce::juce_wchar) '_');
+    }
+
+    return fileName;
+}

@@ -1,0 +1,51 @@
+#include "XPelmorControlDevice.h"
+
+#include <model/component/XComponentPrompt.h>
+
+namespace
+{
+    constexpr int literalDevice = 12, literalNotMapped = 15, literalNoCompiledData = 68, literalPanelLoadError = 75;
+}
+
+bool XPelmorControlDevice::XgenericPushProjectToPhysicalDevice (const juce::String& deviceName,
+                                                                XPhysicalDevice* physicalDevice,
+                                                                const XOstrevinPanelConfig::Ptr& config,
+                                                                juce::Array<XPhysicalDevice*>& devices,
+                                                                const juce::String& driverIDs, juce::String& message)
+{
+    const auto kind = physicalDevice != nullptr ? physicalDevice->XgetPhysicalDeviceClass()
+                                                : KavrelPhysicalDeviceClass::other;
+    const bool control = kind == KavrelPhysicalDeviceClass::pelmorControl;
+    const bool touchPanel = kind == KavrelPhysicalDeviceClass::gliven;
+
+    if (! control && ! touchPanel)
+    {
+        message << XComponentPrompt::XmessageText (literalDevice) << deviceName
+                << XComponentPrompt::XmessageText (literalNotMapped) << "\n";
+        return false;
+    }
+
+    if (config == nullptr)
+    {
+        message << XComponentPrompt::XmessageText (literalNoCompiledData) << deviceName << "\n";
+        return false;
+    }
+
+    devices.add (physicalDevice);
+    config->XgenerateHash();
+
+    const auto proxy = physicalDevice->XgetProxyClass();
+    bool queued = false;
+
+    if (control && proxy == KavrelProxyClass::pelmorControl)
+        queued = physicalDevice->XqueueLoadCommand (XPROXY_LOAD_CONTROL_PANEL_CONFIG,
+                                                    { juce::var (config.get()), juce::var (deviceName) });
+    else if (touchPanel && proxy == KavrelProxyClass::gliven)
+        queued = physicalDevice->XqueueLoadCommand (XPROXY_LOAD_CONTROL_PANEL_CONFIG,
+                                                    { juce::var (config.get()), juce::var (driverIDs), juce::var (deviceName) });
+
+    if (! queued)
+        message << XComponentPrompt::XmessageText (literalPanelLoadError) << deviceName << "\n";
+
+    return queued;
+}

@@ -1,0 +1,105 @@
+#include "XCTLLogicIOModuleComponent.h"
+
+#include <model/controls/XControlBaseComponent.h>
+#include <model/controls/XDSPProxySeam.h>
+
+#include <base/utilities/XUtility.h>
+#include <definitions/XParameterDefinition.h>
+
+namespace
+{
+    const juce::String& logicText (bool state)
+    {
+        return state ? XUtility::C_string1 : XUtility::C_string0;
+    }
+}
+
+bool XCTLLogicIOModuleComponent::XcheckDSPRange (XControlBaseComponent* control)
+{
+    return control != nullptr && (juce::int64) control->XgetDSPMaxValue() - (juce::int64) control->XgetDSPMinValue() == 1;
+}
+
+bool XCTLLogicIOModuleComponent::XupdateDSPRange (XControlBaseComponent* control)
+{
+    if (control == nullptr)
+        return false;
+
+    if (auto* d = control->parameterDefinition)
+    {
+        if ((juce::int64) d->XgetMaximum() - (juce::int64) d->XgetMinimum() != 1)
+            return false;
+
+        uiMaximum = juce::jmin (control->uiMax, d->XgetMaximum());
+        uiMinimum = juce::jmax (control->uiMin, d->XgetMinimum());
+        uiStep = control->uiStep == 2147483647 ? d->XgetStep() : juce::jmax (control->uiStep, d->XgetStep());
+        dspMaximum = d->XgetMaximum();
+        dspMinimum = d->XgetMinimum();
+        return true;
+    }
+
+    if (! XcheckDSPRange (control))
+        return false;
+
+    uiMaximum = control->uiMax;
+    uiMinimum = control->uiMin;
+    uiStep = control->uiStep;
+    dspMaximum = control->XgetDSPMaxValue();
+    dspMinimum = control->XgetDSPMinValue();
+    return true;
+}
+
+void XCTLLogicIOModuleComponent::XinitializeProcessControl()
+{
+    outputTarget = XmakeTargetString (C_valueKey);
+    juce::var holder;
+    xreadCurrentValue (C_valueKey, holder);
+    lastState = (bool) holder;
+    XCTLIOModuleComponent::XinitializeProcessControl();
+}
+
+void XCTLLogicIOModuleComponent::XprocessControlModule (juce::var** values, juce::uint8* setFlags,
+                                                        juce::uint8* changedFlags, int n,
+                                                        juce::Array<juce::String*>& targets, juce::StringArray& texts)
+{
+    const juce::ScopedLock sl (XgetBlockLock());
+
+    if (parameterProxy != nullptr)
+    {
+        const int input = XgetInputBuffer (0), output = XgetOutputBuffer (0);
+
+        if (input > 0 && setFlags[input] != 0 && changedFlags[input] != 0)
+        {
+            const bool v = (bool) *values[input];
+
+            if (v != lastState)
+            {
+                lastState = v;
+                *values[output] = v;
+                setFlags[output] = changedFlags[output] = 1;
+                xreport (targets, texts, outputTarget, logicText (v));
+            }
+
+            xforwardRaw (lastState ? dspMaximum : dspMinimum);
+        }
+
+        if (parameterProxy->XisValueReceived())
+        {
+            const bool remembered = lastState;
+            const auto device = parameterProxy->XcopyProxyValue();
+            const bool v = (juce::int64) device != (juce::int64) dspMinimum;
+            lastState = v;
+            *values[output] = v;
+
+            if (setFlags[output] == 0 || v != remembered)
+            {
+                changedFlags[output] = 1;
+                xreport (targets, texts, outputTarget, logicText (v));
+            }
+
+            setFlags[output] = 1;
+            xforwardRaw (lastState ? dspMaximum : dspMinimum);
+        }
+    }
+
+    XCTLIOModuleComponent::XprocessControlModule (values, setFlags, changedFlags, n, targets, texts);
+}

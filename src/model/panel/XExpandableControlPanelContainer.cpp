@@ -1,0 +1,491 @@
+#include "XExpandableControlPanelContainer.h"
+
+#include <model/controls/XControlBaseComponent.h>
+#include <model/drawing/XDrawingLabelComponent.h>
+#include <model/dsp/XCompilableComponent.h>
+#include <model/dsp/XDSPModuleComponent.h>
+
+#include <base/core/XLogger.h>
+#include <base/parameters/XDSPHalvercottParameterID.h>
+#include <base/parameters/XDSPKavrelParameterID.h>
+#include <definitions/XParameterDefinition.h>
+
+#include <limits>
+#include <memory>
+
+const juce::String XExpandableControlPanelContainer::C_elementName ("EXPANABLE_PANEL");
+const juce::String XExpandableControlPanelContainer::C_templatePrefix ("Kavrel_");
+const juce::String XExpandableControlPanelContainer::C_templateSuffix ("_xml");
+
+namespace
+{
+    constexpr int dspParameterBinding = 1;
+    constexpr int noChannel = 255;
+    const juce::String logPrefix ("XExpandableControlPanelContainer->XexpandMultiChannelControlElements: ");
+
+    juce::StringArray labelsOf (const juce::Array<juce::String*>* labels)
+    {
+        juce::StringArray texts;
+
+        if (labels != nullptr)
+            for (auto* label : *labels)
+                texts.add (label != nullptr ? *label : juce::String());
+
+        return texts;
+    }
+
+    /** The label at index, or empty when there is none. */
+    juce::String labelAt (const juce::Array<juce::String*>* labels, int index)
+    {
+        if (labels == nullptr || ! juce::isPositiveAndBelow (index, labels->size()))
+            return {};
+
+        auto* label = labels->getUnchecked (index);
+        return label != nullptr ? *label : juce::String();
+    }
+
+    /** The pattern with its first placeholder replaced by number. A placeholder
+        that stands as a word of its own is preferred; one glued to other
+        letters is replaced where it first occurs. */
+    juce::String substitute (const juce::String& pattern, const juce::String& placeholder, int number)
+    {
+        auto at = pattern.indexOfWholeWord (placeholder);
+
+        if (at < 0)
+            at = pattern.indexOf (placeholder);
+
+        return pattern.replaceSection (at, placeholder.length(), juce::String (number));
+    }
+
+    /** The index into the 31 third-octave texts of band j of a panel of bands bands. */
+    int frequencyIndex (int bands, int j)
+    {
+        switch (bands)
+        {
+            case 31: return j;
+            case 15: return 2 * j + 1;
+            case 10: return 3 * j + 2;
+            default: return 0;
+        }
+    }
+
+    /** The module of control: the only one, or the first whose definition name
+        is that of the control's first binding. */
+    XCompilableComponent* moduleOf (XControlBaseComponent& control, const juce::Array<XCompilableComponent*>& modules)
+    {
+        if (modules.size() == 1)
+            return modules.getFirst();
+
+        auto* first = control.parameterIDs.getFirst();
+
+        if (first == nullptr)
+            return nullptr;
+
+        const auto name = first->XgetModuleDefinitionName();
+
+        for (auto* module : modules)
+            if (module != nullptr && module->XgetModuleDefinitionName() == name)
+                return module;
+
+        return nullptr;
+    }
+
+    /** The control's maximum follows count, within its description. */
+    void followCount (XControlBaseComponent& control, int count)
+    {
+        auto maximum = (juce::int64) control.dynMaxOffset + count - 1;
+
+        if (control.parameterDefinition != nullptr)
+            maximum = juce::jmin (maximum, (juce::int64) control.parameterDefinition->XgetMaximum());
+
+        control.uiMax = (int) juce::jlimit ((juce::int64) -2147483647, (juce::int64) 2147483647, maximum);
+    }
+
+    void setDynamicNames (XExpandableComponent& object, const juce::Array<juce::String*>* labels)
+    {
+        object.hasDynName = true;
+        object.dynDisplayNames.clear();
+
+        if (labels == nullptr)
+            return;
+
+        object.dynDisplayNames = labelsOf (labels);
+        object.sendChangeMessage();
+    }
+
+    /** Suspends undo recording: an expansion is no edit of the user's, and
+        a removed copy is deleted at once rather than kept for undo. */
+    struct ScopedExpansion
+    {
+        explicit ScopedExpansion (XUndoableContainer& c) : container (c), was (c.loading)  { container.loading = true; }
+        ~ScopedExpansion()                                                                 { container.loading = was; }
+
+        XUndoableContainer& container;
+        const bool was;
+    };
+}
+
+//==============================================================================
+/** What the whole expansion shares while it walks the templates. */
+struct XExpandableControlPanelContainer::Expansion
+{
+    int inputs, outputs, frequencies, channelOffset;
+    const juce::Array<juce::String*>* inputLabels;
+    const juce::Array<juce::String*>* outputLabels;
+    int physicalInputs, physicalOutputs;
+};
+
+//==============================================================================
+XExpandableControlPanelContainer::XExpandableControlPanelContainer() = default;
+
+bool XExpandableControlPanelContainer::XupdateXML (juce::OutputStream* stream, bool full, bool second, bool third)
+{
+    return xupdatePageXML (C_elementName, stream, full, second, third);
+}
+
+bool XExpandableControlPanelContainer::XloadContainerXMLFromResource (const char* resourceName)
+{
+    return xloadPageFromResource (resourceName, C_elementName, "XExpandableControlPanelContainer");
+}
+
+void XExpandableControlPanelContainer::XexpandMultiChannelControlElements (int inputs, int outputs, int frequencies,
+                                                                          int channelOffset,
+                                                                          const juce::Array<juce::String*>* inputLabels,
+                                                                          const juce::Array<juce::String*>* outputLabels,
+                                                                          int physicalInputs, int physicalOutputs,
+                                                                          const juce::Array<XCompilableComponent*>& newModules)
+{
+    modules = newModules;
+
+    const auto newInputLabels = labelsOf (inputLabels);
+    const auto newOutputLabels = labelsOf (outputLabels);
+
+    if (inputs == lastInputCount && outputs == lastOutputCount && frequencies == lastFrequencyCount
+        && newInputLabels == lastInputLabels && newOutputLabels == lastOutputLabels)
+        return;
+
+    const ScopedExpansion suspended (*this);
+    const Expansion run { inputs, outputs, frequencies, channelOffset, inputLabels, outputLabels,
+                          physicalInputs, physicalOutputs };
+
+    // What the last expansion made goes; the templates stay in their places.
+    juce::Array<XBaseObject*> copies;
+
+    for (auto* child : children)
+        if (auto* expandable = dynamic_cast<XExpandableComponent*> (child); expandable != nullptr && expandable->multiChannelCopy)
+            copies.add (child);
+
+    for (auto* copy : copies)
+        XremoveChild (copy);
+
+    for (int i = 0; i < children.size(); ++i)
+        children.getUnchecked (i)->displayOrder = i;
+
+    highestDisplayOrder = children.size() - 1;
+
+    const auto templates = children;
+
+    for (auto* object : templates)
+        if (auto* expandable = dynamic_cast<XExpandableComponent*> (object))
+            xexpandTemplate (*expandable, run);
+
+    lastInputCount = inputs;
+    lastOutputCount = outputs;
+    lastFrequencyCount = frequencies;
+    lastInputLabels = newInputLabels;
+    lastOutputLabels = newOutputLabels;
+
+    int right = 0, bottom = 0;
+
+    for (auto* child : children)
+    {
+        if (auto* sizable = dynamic_cast<XSizableComponent*> (child))
+        {
+            right = juce::jmax (right, sizable->compX + sizable->compWidth);
+            bottom = juce::jmax (bottom, sizable->compY + sizable->compHeight);
+        }
+    }
+
+    XsetContainerSize (right + 10, bottom + 10);
+}
+
+//==============================================================================
+void XExpandableControlPanelContainer::xexpandTemplate (XExpandableComponent& templ, const Expansion& run)
+{
+    auto* templControl = dynamic_cast<XControlBaseComponent*> (&templ);
+
+    XCompilableComponent* module = nullptr;
+    juce::uint16 deviceProjectID = 0, moduleID = 0;
+    int dspType = 0;
+    juce::String moduleName;
+
+    if (templControl != nullptr)
+    {
+        module = moduleOf (*templControl, modules);
+
+        if (module != nullptr)
+        {
+            deviceProjectID = module->XgetAssociatedDeviceProjectID();
+            moduleID = module->componentID;
+            dspType = module->XgetDSPDeviceType();
+
+            if (modules.size() == 1)
+                moduleName = module->compName;
+        }
+
+        templControl->XupdateKavrelDSPParameterDSPDeviceType (dspType);
+    }
+
+    // Counts go onto the template once, so that every copy inherits them.
+    if (run.inputs > 0 && templ.dynInputMax)
+    {
+        if (templControl != nullptr)
+            followCount (*templControl, run.inputs);
+
+        if (templ.dynInputLabel)
+            setDynamicNames (templ, run.inputLabels);
+    }
+    else if (run.outputs > 0 && templ.dynOutputMax)
+    {
+        if (templControl != nullptr)
+            followCount (*templControl, run.outputs);
+
+        if (templ.dynOutputLabel)
+            setDynamicNames (templ, run.outputLabels);
+    }
+    else if (run.frequencies > 0 && templ.dynFreqMax && templControl != nullptr)
+    {
+        followCount (*templControl, run.frequencies);
+    }
+
+    const bool perIn = run.inputs > 0 && templ.perChInput;
+    const bool perOut = templ.perChOutput && (run.inputs > 0 || run.outputs > 0);
+    const bool perFreq = run.frequencies > 0 && templ.perChFreq;
+    const bool vertical = templ.perChDirVertical;
+    const bool repeated = perIn || perOut || perFreq || templ.perChCard;
+
+    int outer = 1, inner = 1;
+    bool down = vertical;
+
+    if (perIn && templ.perChOutput)     { outer = run.inputs; inner = run.outputs; }
+    else if (perIn && perFreq)          { outer = run.inputs; inner = run.frequencies; }
+    else if (perIn)                     { outer = run.inputs; }
+    else if (perOut)                    { inner = run.outputs != 0 ? run.outputs : run.inputs; down = ! vertical; }
+    else if (perFreq)                   { inner = run.frequencies; down = ! vertical; }
+    else if (templ.perChCard)           { down = ! vertical; }
+
+    if (inner <= 0)
+        return;
+
+    const int stepX = templ.compWidth + templ.multiXOffset;
+    const int stepY = templ.compHeight + templ.multiYOffset;
+    const int originX = templ.compX, originY = templ.compY;
+    bool templateUsed = false;
+
+    for (int i = 0; i < outer; ++i)
+    {
+        for (int j = 0; j < inner; ++j)
+        {
+            XExpandableComponent* object = &templ;
+            std::unique_ptr<XBaseObject> made;
+
+            if (templateUsed)
+            {
+                made.reset (XBaseObject::XcreateObject (templ.objectID, templ.owner, nullptr));
+                object = dynamic_cast<XExpandableComponent*> (made.get());
+
+                if (object == nullptr)
+                {
+                    XLogger::Xlog (XLOG_ERROR, logPrefix + "Error creating object, skipping this object");
+                    continue;
+                }
+
+                templ.XobjectClone (object, true);
+                object->componentID = 0;
+                object->displayOrder = -1;
+                object->multiChannelCopy = true;
+            }
+
+            xnameCopy (*object, run, i, j, inner);
+
+            auto* control = dynamic_cast<XControlBaseComponent*> (object);
+
+            if (control != nullptr)
+            {
+                control->XsetDSPParameterModuleID (moduleID);
+                control->XsetDSPParameterDeviceProjectID (deviceProjectID);
+
+                for (auto* parameter : control->parameterIDs)
+                    if (auto* halvercott = dynamic_cast<XDSPHalvercottParameterID*> (parameter))
+                        halvercott->XsetAWModuleName (moduleName);
+            }
+
+            if (repeated)
+            {
+                if (control != nullptr && dspType == 0)
+                {
+                    const bool inputConnected = i < run.physicalInputs || run.inputs == run.physicalInputs
+                                             || run.physicalInputs <= 0;
+                    const bool outputUnconnected = j >= run.physicalOutputs && run.outputs != run.physicalOutputs
+                                                && run.physicalOutputs > 0;
+                    control->onlineDisabled = ! inputConnected || outputUnconnected;
+                }
+
+                if (templControl != nullptr && templControl->parameterIDs.size() > 1)
+                {
+                    XLogger::Xlog (XLOG_ERROR, logPrefix + "Cannot expand object with more than 1 DSP parameters");
+                    continue;
+                }
+
+                if (control != nullptr && ! xbindChannel (*control, templ, run, perIn, perOut, perFreq, i, j, inner))
+                    continue;
+
+                const int a = down ? j : i;
+                const int b = down ? i : j;
+                object->compX = originX + a * stepX;
+                object->compY = originY + b * stepY;
+
+                if (made != nullptr)
+                    XaddChild (made.release());
+            }
+            else if (control != nullptr && control->controlKind == dspParameterBinding && run.physicalOutputs > 0)
+            {
+                if (auto* first = dynamic_cast<XDSPKavrelParameterID*> (control->parameterIDs.getFirst());
+                    first != nullptr && first->dspType == 0)
+                {
+                    const int channel = first->XgetDSPChannelID();
+                    control->onlineDisabled = ! (run.outputs == run.physicalOutputs || channel == noChannel)
+                                           && channel >= run.physicalOutputs;
+                }
+            }
+
+            templateUsed = true;
+
+            if (control != nullptr)
+                xgoOffline (*control, module);
+        }
+    }
+}
+
+void XExpandableControlPanelContainer::xnameCopy (XExpandableComponent& object, const Expansion& run,
+                                                  int i, int j, int inner)
+{
+    auto* label = dynamic_cast<XDrawingLabelComponent*> (&object);
+
+    if (label == nullptr || label->dynamicLabelText.isEmpty())
+        return;
+
+    const auto& pattern = label->dynamicLabelText;
+    bool applied = false;
+
+    if (pattern.contains (XDrawingLabelComponent::C_inputSubstitudeString))
+    {
+        const auto given = labelAt (run.inputLabels, i);
+        label->labelText = given.isNotEmpty() ? given : substitute (pattern, XDrawingLabelComponent::C_inputSubstitudeString, i + 1);
+        applied = true;
+    }
+
+    if (pattern.contains (XDrawingLabelComponent::C_outputSubstitudeString))
+    {
+        const auto given = labelAt (run.outputLabels, j);
+        label->labelText = given.isNotEmpty() ? given : substitute (pattern, XDrawingLabelComponent::C_outputSubstitudeString, j + 1);
+        applied = true;
+    }
+
+    if (pattern.contains (XDrawingLabelComponent::C_frequencySubstitudeString))
+    {
+        label->labelText = substitute (pattern, XDrawingLabelComponent::C_frequencySubstitudeString, j + 1);
+        applied = true;
+    }
+
+    if (pattern == XDrawingLabelComponent::C_frequencyStringSubtitudeString)
+    {
+        const auto k = frequencyIndex (inner, j);
+        label->labelText = juce::isPositiveAndBelow (k, XDSPModuleComponent::C_numGEQFrequencyLabels)
+                               ? XDSPModuleComponent::C_GEQFrequencyLabelString[k] : juce::String();
+        applied = true;
+    }
+
+    if (applied)
+        label->sendChangeMessage();
+}
+
+bool XExpandableControlPanelContainer::xbindChannel (XControlBaseComponent& control, const XExpandableComponent& templ,
+                                                     const Expansion& run, bool perIn, bool perOut, bool perFreq,
+                                                     int i, int j, int inner)
+{
+    auto* parameter = control.parameterIDs.getFirst();
+
+    if (parameter == nullptr)
+        return true;
+
+    const bool anyCount = run.inputs > 0 || run.outputs > 0 || run.frequencies > 0;
+    constexpr int unset = std::numeric_limits<int>::min();
+    int channel = unset, aux = unset, awOffset = unset;
+
+    if (! control.useAux || ! anyCount)
+    {
+        channel = inner * i + run.channelOffset + j;
+        awOffset = channel;
+    }
+    else if (perFreq && ! perIn && ! perOut)
+    {
+        aux = awOffset = j;
+    }
+    else if (perOut && ! perIn && ! perFreq)
+    {
+        aux = j;
+    }
+    else
+    {
+        channel = awOffset = i;
+        aux = j;
+    }
+
+    // Channel and aux travel in one byte; 255 means "none", so anything past
+    // 254 would address a channel the module does not have.
+    for (const auto value : { channel, aux })
+    {
+        if (value != unset && (value > C_maxChannel || value < 0))
+        {
+            XLogger::Xlog (XLOG_ERROR, logPrefix + "Channel " + juce::String (value) + " of object "
+                                           + juce::String (templ.objectID) + " is out of range, copy refused");
+            return false;
+        }
+    }
+
+    if (channel != unset)
+    {
+        parameter->XsetDSPChannelID ((unsigned char) channel);
+        parameter->XregenerateProxyKey();
+    }
+
+    if (aux != unset)
+    {
+        parameter->XsetDSPAuxID ((unsigned char) aux);
+        parameter->XregenerateProxyKey();
+    }
+
+    if (awOffset != unset)
+        control.XsetAWDSPParameterOffset (awOffset);
+
+    control.parameterKeys.clear();
+
+    for (auto* binding : control.parameterIDs)
+        control.parameterKeys.add (binding->XregenerateParamKey());
+
+    return true;
+}
+
+void XExpandableControlPanelContainer::xgoOffline (XControlBaseComponent& control, XCompilableComponent* module)
+{
+    control.xdetachAllDSPProxy();
+    control.valuePathMode = 0;
+    control.xattachOfflineDSPModule (module);
+    control.XcurrentValueUpdatedHandler (0, true);
+    control.xupdateToolTips();
+
+    for (int i = control.listeners.size(); --i >= 0;)
+        if (auto* listener = control.listeners[i])
+            listener->XcontrolComponentOnlineStatusChangedHandler (&control, true);
+}

@@ -1,0 +1,246 @@
+#include <base/settings/XXMLReader.h>
+#include <base/settings/XXMLStreamReader.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+    /** A file in the temporary folder that is deleted with its holder. */
+    struct TemporaryBytes
+    {
+        explicit TemporaryBytes (const std::string& bytes)
+        {
+            file.replaceWithData (bytes.data(), bytes.size());
+        }
+
+        ~TemporaryBytes()   { file.deleteFile(); }
+
+        juce::TemporaryFile temporary { ".xml" };
+        juce::File file { temporary.getFile() };
+    };
+
+    /** What a reader made of a file: the opened element's attributes and its
+        children as text, or the reason it refused. */
+    struct Outcome
+    {
+        bool accepted = false;
+        std::unique_ptr<juce::XmlElement> opened;
+        juce::String attributes;
+        juce::StringArray children;
+        juce::String error;
+    };
+
+    juce::String textOf (const juce::XmlElement& element)
+    {
+        return element.toString (juce::XmlElement::TextFormat().withoutHeader().singleLine());
+    }
+
+    Outcome read (const std::string& bytes, const char* name = "PROJECT")
+    {
+        TemporaryBytes source (bytes);
+        XXMLStreamReader reader (source.file);
+        Outcome outcome;
+
+        if ((outcome.opened = reader.XopenElement (name)) != nullptr)
+        {
+            outcome.attributes = textOf (*outcome.opened);
+
+            std::unique_ptr<juce::XmlElement> child;
+
+            while ((child = reader.XreadNextChild (std::move (child))) != nullptr)
+                outcome.children.add (textOf (*child));
+        }
+
+        outcome.accepted = reader.XfinishedCleanly();
+        outcome.error = reader.XgetError();
+        return outcome;
+    }
+
+    const std::string sample =
+        "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n"
+        "<!-- written by hand -->\n"
+        "<KAVREL>\n"
+        "  <KAVREL_HEADER XML_TYPE=\"2\"></KAVREL_HEADER>\n"
+        "  <!-- <PROJECT NAME=\"in a comment\"> -->\n"
+        "  <project NAME=\"B&#252;hne &amp; Saal\" NOTE='a > b' EMPTY=\"\">\n"
+        "    <DEVICE ID=\"1\" NAME=\"x &lt;y&gt; &quot;z&quot;\"><NOTE><![CDATA[</DEVICE> <inside>]]></NOTE></DEVICE>\n"
+        "    <!-- between -->\n"
+        "    <DEVICE ID=\"2\" LABEL=\"</DEVICE>\"/>\n"
+        "    <PRESET\tID = \"3\"\n><V>text &#x41; more</V></PRESET >\n"
+        "  </project>\n"
+        "  <TRAILER A=\"1\"/>\n"
+        "</KAVREL>\n"
+        "<!-- after the root -->\n";
+}
+
+//==============================================================================
+TEST (XXMLStreamReader, HandsOutTheOpenedElementsChildrenOneByOne)
+{
+    const auto outcome = read (sample);
+
+    ASSERT_TRUE (outcome.accepted) << outcome.error;
+    ASSERT_NE (outcome.opened, nullptr);
+    EXPECT_EQ (outcome.opened->getTagName(), "project");
+    EXPECT_EQ (outcome.opened->getNumAttributes(), 3);
+    EXPECT_EQ (outcome.opened->getStringAttribute ("NAME"), juce::String::fromUTF8 ("B\xc3\xbchne & Saal"));
+    EXPECT_EQ (outcome.opened->getStringAttribute ("NOTE"), "a > b");
+    EXPECT_TRUE (outcome.opened->hasAttribute ("EMPTY"));
+    EXPECT_EQ (outcome.opened->getNumChildElements(), 0);
+    ASSERT_EQ (outcome.children.size(), 3);
+    EXPECT_EQ (outcome.children[0], "<DEVICE ID=\"1\" NAME=\"x &lt;y&gt; &quot;z&quot;\"><NOTE>&lt;/DEVICE&gt; &lt;inside&gt;</NOTE></DEVICE>");
+    EXPECT_EQ (outcome.children[1], "<DEVICE ID=\"2\" LABEL=\"&lt;/DEVICE&gt;\"/>");
+    EXPECT_EQ (outcome.children[2], "<PRESET ID=\"3\"><V>text A more</V></PRESET>");
+}
+
+TEST (XXMLStreamReader, GivesWhatTheWholeTreeGives)
+{
+    // The children as the whole document's parse has them.
+    const auto whole = XXMLReader::XparseText (juce::String::fromUTF8 (sample.data(), (int) sample.size()), "sample");
+    ASSERT_NE (whole, nullptr);
+    const auto* project = whole->getChildByName ("project");
+    ASSERT_NE (project, nullptr);
+
+    const auto outcome = read (sample);
+    ASSERT_EQ (outcome.children.size(), project->getNumChildElements());
+
+    juce::XmlElement attributesOnly (*project);
+    attributesOnly.deleteAllChildElements();
+    EXPECT_EQ (outcome.attributes, textOf (attributesOnly));
+
+    for (int i = 0; i < outcome.children.size(); ++i)
+        EXPECT_EQ (outcome.children[i], textOf (*project->getChildElement (i))) << i;
+}
+
+TEST (XXMLStreamReader, OpensEmptyAndChildlessElements)
+{
+    const struct { const char* what; std::string bytes; } cases[] = {
+        { "empty tag",        "<K><PROJECT A=\"1\"/></K>" },
+        { "no children",      "<K><PROJECT A=\"1\">\n  </PROJECT></K>" },
+        { "no declaration",   "<K>\n<PROJECT A=\"1\"></PROJECT>\n</K>" },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto outcome = read (c.bytes);
+        EXPECT_TRUE (outcome.accepted) << c.what << ": " << outcome.error;
+        EXPECT_EQ (outcome.attributes, "<PROJECT A=\"1\"/>") << c.what;
+        EXPECT_TRUE (outcome.children.isEmpty()) << c.what;
+    }
+}
+
+TEST (XXMLStreamReader, ReadsChildrenLargerThanItsBlocks)
+{
+    // Elements that cross the blocks the file is read in, a quote and a
+    // comment among them, and many small ones after.
+    std::string bytes = "<K><PROJECT>";
+    const std::string big (300 * 1000, 'a');
+    bytes += "<BIG V=\"" + big + "\"><!--" + big + "--><C>" + big + "</C></BIG>";
+
+    for (int i = 0; i < 5000; ++i)
+        bytes += "<S N=\"" + std::to_string (i) + "\"/>";
+
+    bytes += "</PROJECT></K>";
+
+    TemporaryBytes source (bytes);
+    XXMLStreamReader reader (source.file);
+    ASSERT_NE (reader.XopenElement ("PROJECT"), nullptr);
+
+    const auto first = reader.XreadNextChild();
+    ASSERT_NE (first, nullptr);
+    EXPECT_EQ (first->getStringAttribute ("V").length(), (int) big.size());
+    EXPECT_EQ (first->getChildByName ("C")->getAllSubText().length(), (int) big.size());
+
+    int small = 0;
+
+    while (auto child = reader.XreadNextChild())
+        EXPECT_EQ (child->getIntAttribute ("N"), small++);
+
+    EXPECT_EQ (small, 5000);
+    EXPECT_TRUE (reader.XfinishedCleanly()) << reader.XgetError();
+}
+
+TEST (XXMLStreamReader, RefusesBrokenFilesWithAReason)
+{
+    const struct { const char* what; std::string bytes; juce::String reason; } cases[] = {
+        { "white space only",       " \n",                                                 XXMLStreamReader::C_noRoot },
+        { "no such element",        "<K><OTHER/></K>",                                    XXMLStreamReader::C_elementNotFound + "PROJECT" },
+        { "document type",          "<!DOCTYPE K [<!ENTITY e \"x\">]><K><PROJECT/></K>",  XXMLReader::C_documentType },
+        { "document type inside",   "<K><PROJECT><!doctype x></PROJECT></K>",             XXMLReader::C_documentType },
+        { "instruction in the root", "<K><PROJECT><?x y?></PROJECT></K>",                 XXMLReader::C_instructionInRoot + "12" },
+        { "instruction in a child", "<K><PROJECT><A><?x?></A></PROJECT></K>",             XXMLReader::C_instructionInRoot + "15" },
+        { "instruction after",      "<K><PROJECT/></K><?x?>",                             XXMLReader::C_instructionInRoot + "17" },
+        { "cut in a start tag",     "<K><PROJECT><A B=\"1",                               XXMLStreamReader::C_truncated + "12" },
+        { "cut in a child",         "<K><PROJECT><A><B/>",                                XXMLStreamReader::C_truncated + "12" },
+        { "cut in a comment",       "<K><PROJECT><!-- x",                                 XXMLStreamReader::C_truncated + "12" },
+        { "cut in CDATA",           "<K><PROJECT><A><![CDATA[x",                          XXMLStreamReader::C_truncated + "15" },
+        { "cut after the element",  "<K><PROJECT></PROJECT>",                             XXMLStreamReader::C_truncated + "22" },
+        { "cut after a lone <",     "<K><PROJECT><",                                      XXMLStreamReader::C_truncated + "12" },
+        { "wrong end of element",   "<K><PROJECT></PROJEC></K>",                          XXMLStreamReader::C_unmatchedEndTag + "12" },
+        { "mismatched inner tags",  "<K><PROJECT><A><B></A></B></PROJECT></K>",       XXMLStreamReader::C_unmatchedEndTag + "18" },
+        { "mismatched in the header", "<K><H><I></H></I><PROJECT/></K>",                XXMLStreamReader::C_unmatchedEndTag + "9" },
+        { "wrong end of root",      "<K><PROJECT/></X>",                                  XXMLStreamReader::C_unmatchedEndTag + "13" },
+        { "second root",            "<K><PROJECT/></K><K/>",                              XXMLStreamReader::C_malformedMarkup + "17" },
+        { "< without a name",       "<K><PROJECT>< A/></PROJECT></K>",                    XXMLStreamReader::C_malformedMarkup + "12" },
+        { "< inside a tag",         "<K><PROJECT><A <B/></PROJECT></K>",                  XXMLStreamReader::C_malformedMarkup + "15" },
+        { "text beside children",   "<K><PROJECT>words<A/></PROJECT></K>",                XXMLStreamReader::C_strayText + "12" },
+        { "text in the root",       "<K>x<PROJECT/></K>",                                 XXMLStreamReader::C_strayText + "3" },
+        { "CDATA beside children",  "<K><PROJECT><![CDATA[x]]></PROJECT></K>",            XXMLStreamReader::C_strayText + "12" },
+        { "zero byte between",      std::string ("<K><PROJECT>\0</PROJECT></K>", 27),     XXMLReader::C_zeroByte + "12" },
+        { "broken UTF-8 in a comment", "<!-- \xC3 --><K><PROJECT/></K>",                  XXMLReader::C_malformedUTF8 + "5" },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto outcome = read (c.bytes);
+        EXPECT_FALSE (outcome.accepted) << c.what;
+        EXPECT_EQ (outcome.error, c.reason) << c.what;
+    }
+}
+
+TEST (XXMLStreamReader, PassesRefusalsOfTheElementsParseOn)
+{
+    const struct { const char* what; std::string bytes; const juce::String& reason; } cases[] = {
+        { "broken UTF-8 in a child",    "<K><PROJECT><A N=\"\xE2\x82\"/></PROJECT></K>", XXMLReader::C_malformedUTF8 },
+        { "broken UTF-8 in the start tag", "<K><PROJECT N=\"\xFF\"></PROJECT></K>",     XXMLReader::C_malformedUTF8 },
+        { "unknown entity",             "<K><PROJECT><A>&nbsp;</A></PROJECT></K>",      XXMLReader::C_unknownEntity },
+        { "malformed reference",        "<K><PROJECT><A>&#xZ;</A></PROJECT></K>",       XXMLReader::C_malformedReference },
+        { "instruction in a comment",   "<K><PROJECT><!-- <?x?> --></PROJECT></K>",     XXMLReader::C_instructionInRoot },
+        { "entity in the root's tag",   "<K A=\"&nbsp;\"><PROJECT/></K>",               XXMLReader::C_unknownEntity },
+        { "reference in a comment",     "<K><!-- &#xZ; --><PROJECT/></K>",              XXMLReader::C_malformedReference },
+        { "broken element before",      "<K><H A=\"1></H><PROJECT/></K>",               juce::String() },
+        { "broken element after",       "<K><PROJECT/><T><x></T></K>",                  juce::String() },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto outcome = read (c.bytes);
+        EXPECT_FALSE (outcome.accepted) << c.what;
+        EXPECT_TRUE (outcome.error.isNotEmpty()) << c.what;
+        EXPECT_TRUE (outcome.error.startsWith (c.reason)) << c.what << ": " << outcome.error;
+    }
+}
+
+TEST (XXMLStreamReader, RefusesEveryCutOfAGoodFile)
+{
+    // A file cut anywhere before its root's end tag is whole never passes,
+    // and nothing reads past what the file holds.
+    const auto end = sample.find ("</KAVREL>") + 9;
+
+    for (size_t length = 0; length < end; ++length)
+        EXPECT_FALSE (read (sample.substr (0, length)).accepted) << length;
+
+    EXPECT_TRUE (read (sample.substr (0, end)).accepted);
+}
+
+TEST (XXMLStreamReader, RefusesAFileThatCannotBeRead)
+{
+    XXMLStreamReader reader (juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("NoSuchFile.xml"));
+    EXPECT_EQ (reader.XopenElement ("PROJECT"), nullptr);
+    EXPECT_EQ (reader.XreadNextChild(), nullptr);
+    EXPECT_FALSE (reader.XfinishedCleanly());
+    EXPECT_EQ (reader.XgetError(), XXMLReader::C_unreadableFile);
+}

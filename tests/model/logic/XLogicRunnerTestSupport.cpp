@@ -1,0 +1,6 @@
+#include "XLogicRunnerTestSupport.h"
+
+XLogicProject::XLogicProject()
+    : project (XmakeByFactory<XProjectContainer> (XProjectContainer::C_objectID))
+{
+}

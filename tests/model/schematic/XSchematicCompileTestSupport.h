@@ -1,0 +1,63 @@
+#pragma once
+
+#include "XSchematicTestSupport.h"
+
+#include <model/compilable/XCompilableLink.h>
+#include <model/devices/XBaseDevice.h>
+
+#include <base/parameters/XUniqueAudioIOBufferID.h>
+#include <base/parameters/XUniqueLogicIOBufferID.h>
+
+//==============================================================================
+/** A project device that answers the IO counts and processor name the
+    compile asks for. */
+class XCompileTestDevice : public XBaseDevice
+{
+public:
+    XCompileTestDevice() : XBaseDevice (nullptr) {}
+
+    juce::uint16 XgetDeviceMaxAudioIO() override            { return audio; }
+    juce::uint16 XgetDeviceMaxNetworkAudioIO() override     { return network; }
+    juce::uint16 XgetDeviceMaxLogicIO() override            { return logic; }
+    juce::uint16 XgetDeviceMaxControlIO() override          { return control; }
+    juce::uint16 XgetDeviceMaxTriggerIO() override          { return trigger; }
+    juce::uint16 XgetDeviceMaxReservedIO() override         { return reserved; }
+    juce::String XgetDevicePhysicalProcessorName() override { return processor; }
+
+    juce::uint16 audio = 0, network = 0, logic = 0, control = 0, trigger = 0, reserved = 0;
+    juce::String processor;
+};
+
+/** The fixture kinds of SchematicFixtureKinds.xml: one audio input and one
+    audio output each. */
+namespace XCompileKinds
+{
+    constexpr KavrelObjectID shared = 5;        ///< 100 MIPS per MIPS group
+    constexpr KavrelObjectID perCore = 6;       ///< two per core, "Two per core"
+    constexpr KavrelObjectID plain = 7;         ///< 30 MIPS, 40 words of kind 1
+    constexpr KavrelObjectID pelmorOutput = 117;    ///< "POutAud0", an output module
+    constexpr KavrelObjectID feedback = 64000;      ///< "AFB____0", source and output
+}
+
+/** Wires output o of from to input i of to; both in the same schematic. */
+XCompilableLink& XwireModules (XDSPCompilableComponent& from, int o, XDSPCompilableComponent& to, int i);
+
+/** The pre-compile of a schematic run as the compile runs it, with the
+    family's pools installed, entry ids and maps of its own. */
+struct XSchematicPreCompileRun
+{
+    XSchematicPreCompileRun (XSchematicContainer& schematic, XBaseDevice* device, bool showMessages,
+                    juce::uint16 entryAudio = 0, juce::uint16 entryLogic = 0);
+
+    bool result = false;
+    KavrelResultStatus status = XRESULT_OK;
+    juce::String message;
+    XSchematicContainer::XModuleSequence sequence;
+    juce::uint16 moduleCount = 0, pinCount = 0, audioMax = 0, logicMax = 0;
+    juce::uint16 lastInterCoreAudio = 0, lastInterCoreLogic = 0;
+    bool multiCore = false;
+    XSchematicContainer::XBufferMap audioMap, logicMap;
+};
+
+/** The IO buffer of a compilable point. */
+juce::uint16 XbufferOf (XIO* point);

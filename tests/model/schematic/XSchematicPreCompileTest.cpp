@@ -1,0 +1,321 @@
+#include "XSchematicCompileTestSupport.h"
+
+#include <base/settings/XSystemSetting.h>
+
+using namespace XCompileKinds;
+
+namespace
+{
+    /** Sets the settings flag for as long as it lives. */
+    struct ScopedSuperUser
+    {
+        explicit ScopedSuperUser (bool on) : saved (XSystemSetting::XgetSettings().superUser)
+        {
+            XSystemSetting::XgetSettings().superUser = on;
+        }
+
+        ~ScopedSuperUser()  { XSystemSetting::XgetSettings().superUser = saved; }
+
+        bool saved;
+    };
+
+    /** n unconnected plain modules (30 MIPS each, 300 in all for ten). */
+    void addPlain (XSchematicContainer& schematic, int n)
+    {
+        for (int i = 0; i < n; ++i)
+            XaddModule (schematic, plain);
+    }
+}
+
+//==============================================================================
+TEST (XSchematicPreCompile, EmptySchematicRaisesTheBuffersToThePhysicalIO)
+{
+    XSchematicScope scope;
+    XScriptedPrompt prompt;
+    auto schematic = XmakeSchematic (0, 1);
+    schematic->mipsCapacity = 1000;
+    XCompileTestDevice device;
+    device.audio = 16;
+    device.network = 16;
+
+    XSchematicPreCompileRun run (*schematic, &device, true, 5, 3);
+
+    EXPECT_TRUE (run.result);
+    EXPECT_TRUE (run.sequence.isEmpty());
+    EXPECT_EQ (run.moduleCount, 0);
+    EXPECT_EQ (run.audioMax, 33);
+    EXPECT_EQ (schematic->audioIOBuffers, 34u);
+    EXPECT_EQ (run.logicMax, 3);          // no logic IO: the entry stays
+    EXPECT_EQ (schematic->logicIOBuffers, 4u);
+    EXPECT_DOUBLE_EQ (schematic->mipsPercentage[0], 12.9);   // 1000 x 0.13f truncated: 129
+    EXPECT_DOUBLE_EQ (schematic->memoryPercentage[0][0], 0.0);
+    EXPECT_FALSE (run.multiCore);
+    EXPECT_TRUE (prompt.boxes.empty());
+}
+
+TEST (XSchematicPreCompile, RefusesANullDeviceAndAnUnreachedModule)
+{
+    XSchematicScope scope;
+    XScriptedPrompt prompt;
+
+    {
+        auto schematic = XmakeSchematic (1, 1);
+        XSchematicPreCompileRun run (*schematic, nullptr, true);
+        EXPECT_FALSE (run.result);
+        EXPECT_EQ (run.status, XRESULT_ERROR);
+        EXPECT_EQ (run.message, "Internal Error. Code=SCH0001\n");
+    }
+
+    {
+        // b and c feed each other: neither is a source nor free of inputs.
+        auto schematic = XmakeSchematic (1, 1);
+        schematic->mipsCapacity = 10000;
+        auto& a = XaddModule (*schematic, plain);
+        auto& b = XaddModule (*schematic, shared);
+        auto& c = XaddModule (*schematic, shared);
+        XwireModules (b, 0, c, 0);
+        XwireModules (c, 0, b, 0);
+        juce::ignoreUnused (a);
+        XCompileTestDevice device;
+
+        XSchematicPreCompileRun run (*schematic, &device, true);
+        EXPECT_FALSE (run.result);
+        EXPECT_EQ (run.status, XRESULT_ERROR);
+        EXPECT_EQ (run.message, "Internal Error. Code=SCH0002\n");
+        EXPECT_EQ (XCompilableComponent::C_audioIOBufferSequencePtr, nullptr);
+    }
+}
+
+TEST (XSchematicPreCompile, RefusesAPlacedModuleWithASystemModuleID)
+{
+    XSchematicScope scope;
+    auto schematic = XmakeSchematic (1, 1);
+    auto& module = XaddModule (*schematic, plain, 1, 0, "Stray");
+    module.componentID = 3;
+    XCompileTestDevice device;
+
+    XSchematicPreCompileRun run (*schematic, &device, false);
+    EXPECT_FALSE (run.result);
+    EXPECT_EQ (run.status, XRESULT_ERROR);
+    EXPECT_TRUE (run.message.contains ("\"Stray\"")) << run.message;
+}
+
+TEST (XSchematicPreCompile, EqualHopsKeepChildOrderAndOutputsComeLast)
+{
+    XSchematicScope scope;
+    XScriptedPrompt prompt;
+    auto schematic = XmakeSchematic (1, 1);
+    schematic->mipsCapacity = 100000;
+    auto& out = XaddModule (*schematic, pelmorOutput, 1);
+    auto& late = XaddModule (*schematic, plain);       // hop 2
+    auto& first = XaddModule (*schematic, plain);      // hop 1
+    auto& second = XaddModule (*schematic, plain);     // hop 1, after first in child order
+    XwireModules (first, 0, late, 0);
+    XwireModules (late, 0, out, 0);
+
+    // Child order decides between equal hops, not the component ids.
+    std::swap (first.componentID, second.componentID);
+
+    XCompileTestDevice device;
+    XSchematicPreCompileRun run (*schematic, &device, true);
+
+    ASSERT_TRUE (run.result) << run.message;
+    EXPECT_EQ (run.sequence, (XSchematicContainer::XModuleSequence { &first, &second, &late, &out }));
+    EXPECT_EQ (out.outputHopCount, 4);
+    for (int i = 0; i < run.sequence.size(); ++i)
+    {
+        EXPECT_EQ (run.sequence[i]->sequenceNumber, i);
+        EXPECT_EQ (run.sequence[i]->coreNumber, 0u);
+    }
+}
+
+TEST (XSchematicPreCompile, OnTwoCoresTheFirstOutputOpensCoreOneAndFeedbackStays)
+{
+    XSchematicScope scope;
+    XScriptedPrompt prompt;
+    auto schematic = XmakeSchematic (1, 2);
+    schematic->mipsCapacity = 100000;
+    auto& a = XaddModule (*schematic, plain);
+    auto& loop = XaddModule (*schematic, feedback, 1);
+    auto& out = XaddModule (*schematic, pelmorOutput, 1);
+    XwireModules (a, 0, out, 0);
+
+    XCompileTestDevice device;
+    XSchematicPreCompileRun run (*schematic, &device, true);
+
+    ASSERT_TRUE (run.result) << run.message;
+    ASSERT_FALSE (run.sequence.isEmpty());
+    EXPECT_EQ (run.sequence[0], &a);
+    EXPECT_EQ (run.sequence.getLast(), &out);
+    EXPECT_EQ (a.coreNumber, 0u);
+    EXPECT_EQ (loop.coreNumber, 0u);            // feedback is sequenced last but never moves
+    EXPECT_LT (loop.sequenceNumber, 4096);
+    EXPECT_EQ (out.coreNumber, 1u);
+    EXPECT_EQ (out.sequenceNumber, 4096);
+    EXPECT_TRUE (run.multiCore);
+    EXPECT_EQ (run.lastInterCoreAudio, 4098);   // a's output crosses: numbered first
+}
+
+TEST (XSchematicPreCompile, PerCoreLimitOpensTheNextCoreAndFailsOnTheLast)
+{
+    XSchematicScope scope;
+    XScriptedPrompt prompt;
+
+    struct Case { juce::uint32 cores; int modules; bool passes; std::vector<juce::uint32> coreOf; };
+    const Case cases[] = {
+        { 2, 4, true, { 0, 0, 1, 1 } },
+        { 2, 5, false, { 0, 0, 1, 1, 1 } },
+        { 1, 3, false, { 0, 0, 0 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto schematic = XmakeSchematic (1, c.cores);
+        schematic->mipsCapacity = 100000;
+        juce::Array<XDSPCompilableComponent*> modules;
+
+        for (int i = 0; i < c.modules; ++i)
+            modules.add (&XaddModule (*schematic, perCore));
+
+        XCompileTestDevice device;
+        XSchematicPreCompileRun run (*schematic, &device, true);
+
+        EXPECT_EQ (run.result, c.passes) << c.modules;
+        EXPECT_EQ (run.status, c.passes ? XRESULT_OK : XRESULT_ERROR);
+
+        if (! c.passes)
+        {
+            EXPECT_EQ (run.message, "Too Many DSP module of type :Two per core. Please reduce the number of DSP module of this type.");
+        }
+
+        for (int i = 0; i < c.modules; ++i)
+            EXPECT_EQ (modules[i]->coreNumber, c.coreOf[(size_t) i]) << c.modules << " " << i;
+    }
+}
+
+TEST (XSchematicPreCompile, MemoryEqualToTheCapacityDoesNotFit)
+{
+    XSchematicScope scope;
+    XScriptedPrompt prompt;
+    auto schematic = XmakeSchematic (1, 2);
+    schematic->mipsCapacity = 100000;
+
+    // The IO buffers take 3 x 64 + 3 words (ids 4096 to 4098 of each kind);
+    // 80 words are left, room for exactly two plain modules of 40.
+    schematic->memoryCapacity[0] = 3 * 64 + 3 + 80;
+    auto& a = XaddModule (*schematic, plain);
+    auto& b = XaddModule (*schematic, plain);
+
+    XCompileTestDevice device;
+    XSchematicPreCompileRun run (*schematic, &device, true);
+
+    ASSERT_TRUE (run.result) << run.message;
+    EXPECT_EQ (a.coreNumber, 0u);
+    EXPECT_EQ (b.coreNumber, 1u);
+    EXPECT_DOUBLE_EQ (schematic->memoryPercentage[0][0], 50.0);
+    EXPECT_DOUBLE_EQ (schematic->memoryPercentage[1][0], 50.0);
+}
+
+TEST (XSchematicPreCompile, BuffersFillingTheMemoryAreAnOverrun)
+{
+    XSchematicScope scope;
+    XScriptedPrompt prompt;
+    auto schematic = XmakeSchematic (1, 1);
+    schematic->mipsCapacity = 100000;
+    schematic->memoryCapacity[0] = 3 * 64 + 3;
+    XCompileTestDevice device;
+
+    XSchematicPreCompileRun run (*schematic, &device, true);
+    EXPECT_FALSE (run.result);
+    EXPECT_EQ (run.message, "Design exceed device limit. Please reduce design and try again.");
+    ASSERT_EQ (prompt.boxes.size(), 1u);
+    EXPECT_TRUE (prompt.boxes[0].message.startsWith ("Design memory requirement is higher than device maximum.\n\n"
+                                                     "Design memory : Data Mem A 100% : Data Mem B 0% : "))
+        << prompt.boxes[0].message;
+}
+
+TEST (XSchematicPreCompile, MipsAboveTheFamilyLimitIsRefusedAndAboveHundredAsked)
+{
+    XSchematicScope scope;
+
+    // Ten plain modules cost 300 MIPS; the reserve is 0.13 (Ostrevin) or
+    // 0.15 (Pelmor) of the capacity.
+    struct Case
+    {
+        int dspType; juce::uint32 capacity; bool superUser; bool answer;
+        double lowest, highest; size_t boxes; bool question; bool passes;
+    };
+    const Case cases[] = {
+        { 0, 282, false, true,  119.0, 120.0, 1, true,  true },     // 336 / 282
+        { 0, 282, false, false, 119.0, 120.0, 1, true,  false },
+        { 0, 278, false, true,  120.5, 121.0, 1, false, false },    // 336 / 278
+        { 1, 176, false, true,  180.0, 200.0, 1, false, false },    // above 130
+        { 1, 176, true,  true,  180.0, 200.0, 1, true,  true },     // up to 300 as super user
+        { 1, 1000, false, true, 0.0,   100.0, 0, false, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        XScriptedPrompt prompt;
+        prompt.answer = c.answer;
+        ScopedSuperUser superUser (c.superUser);
+        auto schematic = XmakeSchematic (c.dspType, 1);
+        schematic->mipsCapacity = c.capacity;
+        addPlain (*schematic, 10);
+        XCompileTestDevice device;
+
+        XSchematicPreCompileRun run (*schematic, &device, true);
+
+        const auto figure = schematic->mipsPercentage[0];
+        EXPECT_GT (figure, c.lowest);
+        EXPECT_LT (figure, c.highest);
+        EXPECT_EQ (run.result, c.passes) << c.capacity;
+        ASSERT_EQ (prompt.boxes.size(), c.boxes) << c.capacity;
+
+        if (c.boxes != 0)
+        {
+            const auto& box = prompt.boxes[0];
+            EXPECT_EQ (box.kind == XComponentPromptBox::XQUESTION, c.question);
+
+            if (! c.question)
+            {
+                EXPECT_EQ (box.message, "\nCalculated design required MIPs is over the device maximum MIPs\n\n"
+                                        "Design MIPs is " + XSchematicContainer::XformatFigure (figure) + "%\n\n"
+                                        "The MIPs required by this design is above the maximum recommended limit. "
+                                        "Cannot load design into device.");
+            }
+        }
+
+        if (! c.passes)
+        {
+            EXPECT_EQ (run.status, XRESULT_ERROR);
+            EXPECT_EQ (run.message, "Design exceed device limit. Please reduce design and try again.");
+        }
+    }
+}
+
+TEST (XSchematicPreCompile, ThreeInterCoreBuffersCostThirtyPercentAtThreeThousandMips)
+{
+    XSchematicScope scope;
+    XScriptedPrompt prompt;
+    auto schematic = XmakeSchematic (1, 2);
+    schematic->mipsCapacity = 3000;
+    auto& a = XaddModule (*schematic, plain);
+    auto& b = XaddModule (*schematic, plain);
+    auto& c = XaddModule (*schematic, plain);
+    auto& out = XaddModule (*schematic, pelmorOutput, 3);
+    XwireModules (a, 0, out, 0);
+    XwireModules (b, 0, out, 1);
+    XwireModules (c, 0, out, 2);
+
+    XCompileTestDevice device;
+    XSchematicPreCompileRun run (*schematic, &device, true);
+
+    ASSERT_TRUE (run.result) << run.message;
+    EXPECT_EQ (out.coreNumber, 1u);
+    EXPECT_EQ (run.lastInterCoreAudio, 4098 + 2);
+
+    // Core 1 holds the reserve (450) and the output module.
+    EXPECT_DOUBLE_EQ (schematic->mipsPercentage[1], (450.0 + out.mipsCost) * 100.0 / 3000.0 + 30.0);
+    EXPECT_DOUBLE_EQ (schematic->mipsPercentage[0], (450.0 + 90.0) * 100.0 / 3000.0 + 30.0);
+}
