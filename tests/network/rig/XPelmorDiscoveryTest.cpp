@@ -51,12 +51,16 @@ TEST_F (XPelmorRigTest, DevicesAreFoundAndGetTheirUpdateConnection)
 
     // The update connection: with the start-up subscriptions where the DSP
     // listener has some, else opened by a bare keep-alive.
-    ASSERT_TRUE (XrigWaitUntil ([&] { return everyDevice ([&] (int i) { return devsim.pelmor ("sessions " + std::to_string (i)) == "1 1"; }); }));
+    // The subscriptions travel after the session opens: wait for both.
+    const auto subscribed = [] (int i) { return i % 2 == 0 ? std::string ("2 /Dsp/Gain/1 /Dsp/Mute/1") : std::string ("0"); };
+    ASSERT_TRUE (XrigWaitUntil ([&] { return everyDevice ([&] (int i) {
+        return devsim.pelmor ("sessions " + std::to_string (i)) == "1 1"
+            && devsim.pelmor ("subscriptions " + std::to_string (i)) == subscribed (i); }); }));
 
     for (int i = 0; i < C_devices; ++i)
     {
         SCOPED_TRACE (i);
-        EXPECT_EQ (devsim.pelmor ("subscriptions " + std::to_string (i)), i % 2 == 0 ? "2 /Dsp/Gain/1 /Dsp/Mute/1" : "0");
+        EXPECT_EQ (devsim.pelmor ("subscriptions " + std::to_string (i)), subscribed (i));
         EXPECT_GE (devsim.count (i, "KeepAlive"), 1);
 
         // The keep-alive is the bare 12-byte frame.
