@@ -386,16 +386,18 @@ void XURLCurlClientConnection::run()
         curl_multi_perform (multi, &running);
 
         {
+            // The request counts as running until its last piece is delivered below, so a caller
+            // that waits for the end never misses the tail of the body.
             const juce::ScopedLock sl (C_backgroundListLock);
-            stillRunning = running;
             received += response;
             response.clear();
         }
 
-        xdeliver (received, false);
+        if (running == 0)
+            break;
 
-        if (running != 0)
-            curl_multi_poll (multi, nullptr, 0, C_waitSliceMs, nullptr);
+        xdeliver (received, false);
+        curl_multi_poll (multi, nullptr, 0, C_waitSliceMs, nullptr);
     }
 
     int queued = 0;
