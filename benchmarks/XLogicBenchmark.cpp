@@ -7,14 +7,10 @@
 // before it; the last sixteen outputs feed the feedback blocks back. 4,996 x 4
 // + 4 x 4 = 20,000 links.
 
-#include <model/compilable/XCompilableIO.h>
-#include <model/connectivity/XIO.h>
-#include <model/container/XBaseContainer.h>
-#include <model/container/XControlSchematicContainer.h>
-#include <model/container/XProjectContainer.h>
-#include <model/logic/XCTLCompilableComponent.h>
+#include "XBenchmarkModel.h"
 
-#include <definitions/XDefinitionLibraryManager.h>
+#include <model/container/XControlSchematicContainer.h>
+#include <model/logic/XCTLCompilableComponent.h>
 
 #include <XLogicRunner.h>
 
@@ -31,13 +27,8 @@ namespace
     {
         World()
         {
-            XIO::XregisterClasses();
-            XCompilableIO::XregisterClasses();
-            XBaseContainer::XregisterClasses();
-            XProjectContainer::XregisterClasses();
-            XDefinitionLibraryManager::XloadLibraryResources (XDefinitionLibraryManager::C_libraryResources, 19);
-
-            project.reset (dynamic_cast<XProjectContainer*> (XBaseObject::XcreateObject (XProjectContainer::C_objectID, nullptr, nullptr)));
+            XBenchmarkModel::XprepareModel();
+            project = XBenchmarkModel::XmakeProject();
             auto& logic = *project->controlSchematic;
             std::vector<XCTLCompilableComponent*> blocks;
 

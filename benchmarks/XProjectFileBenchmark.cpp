@@ -18,17 +18,13 @@
 // BM_ProjectOpen also the heap the opened project itself keeps (model_MB), the
 // floor no reader can go below.
 
+#include "XBenchmarkModel.h"
 #include "XCountingAllocator.h"
 
-#include <model/compilable/XCompilableIO.h>
-#include <model/connectivity/XIO.h>
-#include <model/container/XProjectContainer.h>
-#include <model/devices/XBaseDevice.h>
 #include <model/dsp/XDSPCompilableComponent.h>
 #include <model/schematic/XSchematicContainer.h>
 
 #include <base/core/XLogger.h>
-#include <definitions/XDefinitionLibraryManager.h>
 
 #include <benchmark/benchmark.h>
 
@@ -45,16 +41,7 @@ namespace
     {
         World()
         {
-            XIO::XregisterClasses();
-            XCompilableIO::XregisterClasses();
-            XBaseContainer::XregisterClasses();
-            XProjectContainer::XregisterClasses();
-            XBaseDevice::XregisterClasses();
-            XDefinitionLibraryManager::XloadLibraryResources (XDefinitionLibraryManager::C_libraryResources, 19);
-
-            folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                         .getChildFile ("KavrelProjectFileBenchmark");
-            folder.createDirectory();
+            XBenchmarkModel::XprepareModel();
             file = folder.getChildFile ("Large.pjxml");
 
             auto project = makeProject();
@@ -64,76 +51,41 @@ namespace
             file.loadFileAsData (bytes);
         }
 
-        ~World()
-        {
-            folder.deleteRecursively();
-        }
-
         static std::unique_ptr<XProjectContainer> makeProject()
         {
-            std::unique_ptr<XBaseObject> object (XBaseObject::XcreateObject (XProjectContainer::C_objectID, nullptr, nullptr));
-            auto* project = dynamic_cast<XProjectContainer*> (object.get());
-
-            if (project == nullptr)
-                return {};
-
-            object.release();
-            return std::unique_ptr<XProjectContainer> (project);
+            return XBenchmarkModel::XmakeProject();
         }
 
         static void buildDesign (XProjectContainer& project)
         {
             for (int d = 0; d < numDevices; ++d)
             {
-                auto* deviceObject = XBaseObject::XcreateObject (deviceModel, &project, nullptr);
-                auto* device = dynamic_cast<XBaseDevice*> (deviceObject);
-
-                if (device == nullptr)
-                {
-                    delete deviceObject;
-                    continue;
-                }
-
-                project.XaddChild (deviceObject);
-
-                auto* schematic = dynamic_cast<XSchematicContainer*> (
-                    XBaseObject::XcreateObject (XSchematicContainer::C_objectID, deviceObject, nullptr));
+                auto* schematic = XBenchmarkModel::XaddDeviceWithSchematic (project, deviceModel, 1).schematic;
 
                 if (schematic == nullptr)
                     continue;
-
-                schematic->dspType = 1;
-                schematic->numCores = 1;
-                device->XaddChild (schematic);
 
                 XDSPCompilableComponent* previous = nullptr;
 
                 for (int m = 0; m < numModules; ++m)
                 {
                     const auto kind = moduleKinds[(size_t) m % std::size (moduleKinds)];
-                    std::unique_ptr<XBaseObject> object (XBaseObject::XcreateObject (kind, schematic, nullptr));
-                    auto* module = dynamic_cast<XDSPCompilableComponent*> (object.get());
+                    auto* module = XBenchmarkModel::XaddModule (*schematic, kind, 3 + m % 3, m);
 
                     if (module == nullptr)
                         continue;
 
-                    object.release();
-                    module->dspDeviceType = 1;
-                    module->numInGroups = 3 + m % 3;
-                    module->XreConstructIOPointsFromDefinition();
-                    module->compX = 40 * (m % 40);
-                    module->compY = 160 * (m / 40);
-                    schematic->XaddChild (module);
-
-                    if (previous != nullptr && ! previous->outputPoints.isEmpty() && ! module->inputPoints.isEmpty())
-                        previous->outputPoints[0]->XcreateNewOutputLink (previous->componentID, 0, module->componentID, 0);
+                    if (previous != nullptr)
+                        XBenchmarkModel::XchainModules (*previous, *module);
 
                     previous = module;
                 }
             }
         }
 
-        juce::File folder, file;
+        XBenchmarkModel::XScratchFolder scratch { "KavrelProjectFileBenchmark" };
+        const juce::File& folder = scratch.folder;
+        juce::File file;
         juce::MemoryBlock bytes;
         bool saved = false;
     };

@@ -13,11 +13,9 @@
 // Each reports the allocations made through operator new per run and per
 // module, and the compile its modules per core and the netlist's used bytes.
 
+#include "XBenchmarkModel.h"
 #include "XCountingAllocator.h"
 
-#include <model/compilable/XCompilableIO.h>
-#include <model/connectivity/XIO.h>
-#include <model/container/XProjectContainer.h>
 #include <model/devices/XBaseDevice.h>
 #include <model/dsp/XDSPCompilableComponent.h>
 #include <model/schematic/XSchematicContainer.h>
@@ -25,7 +23,6 @@
 #include <base/images/XDSPKavrel3rdPartyControlConfig.h>
 #include <base/images/XDSPPelmorNetlist.h>
 #include <base/images/XDSPPelmorPreset.h>
-#include <definitions/XDefinitionLibraryManager.h>
 
 #include <benchmark/benchmark.h>
 
@@ -43,52 +40,35 @@ namespace
     {
         World()
         {
-            XIO::XregisterClasses();
-            XCompilableIO::XregisterClasses();
-            XBaseContainer::XregisterClasses();
-            XProjectContainer::XregisterClasses();
-            XBaseDevice::XregisterClasses();
-            XDefinitionLibraryManager::XloadLibraryResources (XDefinitionLibraryManager::C_libraryResources, 19);
-
-            folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                         .getChildFile ("KavrelSchematicCompileBenchmark");
-            folder.createDirectory();
+            XBenchmarkModel::XprepareModel();
             file = folder.getChildFile ("Schematic.xml");
-
-            std::unique_ptr<XBaseObject> object (XBaseObject::XcreateObject (XProjectContainer::C_objectID, nullptr, nullptr));
-            project.reset (dynamic_cast<XProjectContainer*> (object.get()));
+            project = XBenchmarkModel::XmakeProject();
 
             if (project == nullptr)
                 return;
 
-            object.release();
-            auto* deviceObject = XBaseObject::XcreateObject (deviceModel, project.get(), nullptr);
-            device = dynamic_cast<XBaseDevice*> (deviceObject);
+            const auto made = XBenchmarkModel::XaddDeviceWithSchematic (*project, deviceModel, 2);
+            device = made.device;
+            schematic = made.schematic;
 
-            if (device == nullptr)
-            {
-                delete deviceObject;
-                return;
-            }
-
-            project->XaddChild (deviceObject);
-            schematic = dynamic_cast<XSchematicContainer*> (XBaseObject::XcreateObject (XSchematicContainer::C_objectID,
-                                                                                       deviceObject, nullptr));
             if (schematic == nullptr)
                 return;
-
-            schematic->dspType = 1;
-            schematic->numCores = 2;
-            device->XaddChild (schematic);
             buildDesign();
 
             // Each core takes a little over half the load: both cores fill
-            // and neither passes 100 percent, so nothing is asked.
+            // and neither passes 100 percent, so nothing is asked. Memory
+            // has room for the whole design on either core (a kind without
+            // a capacity would keep every module on core 0), and Data Mem A
+            // for the IO buffers as well.
             juce::uint32 mips = 0, memory[XSchematicContainer::C_numMemoryKinds] {};
             schematic->resourcesStale = true;
             schematic->xreGenerateSchematicResource (true, 0, 0, mips, memory);
-            const juce::uint32 noLimit[XSchematicContainer::C_numMemoryKinds] {};
-            schematic->XsetDeviceResource ((juce::uint32) ((double) mips / 1.3), noLimit, 0, 0, { 0 });
+            juce::uint32 capacity[XSchematicContainer::C_numMemoryKinds] {};
+
+            for (int k = 0; k < XSchematicContainer::C_numMemoryKinds; ++k)
+                capacity[k] = 2 * memory[k] + (k == 0 ? 64u * 4096u : 0u);
+
+            schematic->XsetDeviceResource ((juce::uint32) ((double) mips / 1.3), capacity, 0, 0, { 0 });
 
             if (project->presetContainer != nullptr)
             {
@@ -107,35 +87,23 @@ namespace
             saved = schematic->XsaveSchematicXML (file, true);
         }
 
-        ~World()
-        {
-            folder.deleteRecursively();
-        }
-
         void buildDesign()
         {
             XDSPCompilableComponent* previous = nullptr;
 
             for (int m = 0; m < numModules; ++m)
             {
-                const auto kind = moduleKinds[(size_t) m % std::size (moduleKinds)];
-                std::unique_ptr<XBaseObject> object (XBaseObject::XcreateObject (kind, schematic, nullptr));
-                auto* module = dynamic_cast<XDSPCompilableComponent*> (object.get());
+                // Each chain starts one kind further on, so that every hop
+                // holds all kinds and the cores split the modules about evenly
+                // (each core holds at most 1536 IO pins, 512 of these modules).
+                const auto kind = moduleKinds[(size_t) (m % chainLength + m / chainLength) % std::size (moduleKinds)];
+                auto* module = XBenchmarkModel::XaddModule (*schematic, kind, 1, m);
 
                 if (module == nullptr)
                     continue;
 
-                object.release();
-                module->dspDeviceType = 1;
-                module->numInGroups = 1;
-                module->XreConstructIOPointsFromDefinition();
-                module->compX = 40 * (m % 40);
-                module->compY = 160 * (m / 40);
-                schematic->XaddChild (module);
-
-                if (m % chainLength != 0 && previous != nullptr && ! previous->outputPoints.isEmpty()
-                    && ! module->inputPoints.isEmpty())
-                    previous->outputPoints[0]->XcreateNewOutputLink (previous->componentID, 0, module->componentID, 0);
+                if (m % chainLength != 0 && previous != nullptr)
+                    XBenchmarkModel::XchainModules (*previous, *module);
 
                 previous = module;
             }
@@ -144,7 +112,9 @@ namespace
         std::unique_ptr<XProjectContainer> project;
         XBaseDevice* device = nullptr;              ///< owned by the project
         XSchematicContainer* schematic = nullptr;   ///< owned by the device
-        juce::File folder, file;
+        XBenchmarkModel::XScratchFolder scratch { "KavrelSchematicCompileBenchmark" };
+        const juce::File& folder = scratch.folder;
+        juce::File file;
         bool saved = false;
     };
 
@@ -182,6 +152,11 @@ namespace
             netlist->XinitializeNetlistHeader (1, 2);
             XDSPPelmorPreset::Ptr preset (new XDSPPelmorPreset());
             preset->XinitializePresetHeader (1);
+
+            // As the device compile does: a slot for every named preset.
+            for (int p = 0; p < numPresets; ++p)
+                preset->XenablePreset ((juce::uint16) (p * 10), "Scene " + juce::String (p + 1), false);
+
             XDSPPelmor3rdPartyControlConfig::Ptr config (new XDSPPelmor3rdPartyControlConfig());
             config->XinitializeBuffer();
             KavrelResultStatus status = XRESULT_OK;
@@ -196,7 +171,9 @@ namespace
 
             if (! compiled)
             {
-                state.SkipWithError (("the compile failed: " + message).toRawUTF8());
+                state.SkipWithError (("the compile failed: " + message + " (MIPS per core: "
+                                      + juce::String (w.schematic->mipsPercentage[0]) + " %, "
+                                      + juce::String (w.schematic->mipsPercentage[1]) + " %)").toRawUTF8());
                 return;
             }
 

@@ -1,9 +1,13 @@
 // Project devices as the project file holds them: each child of the root is
-// one device element ("DANTE_DEVICE", "GENERIC_DEVICE", "THIRD_PARTY_DEVICE"),
-// made by the factory from its DEF_ID (701002 a Dante device with a custom
-// master card, 950001 a controlled model with a generic protocol, 701004 the
-// user-defined device), read with its binding attributes, its DEV_ATTR values
-// and its points, then saved and read back until the text settles.
+// one device element ("DANTE_DEVICE", "GENERIC_DEVICE", "THIRD_PARTY_DEVICE",
+// "PELMOR_DSP_DEVICE", "PELMOR_CONTROL_DEVICE", "DRAVO_DEVICE",
+// "HALVERCOTT_DSP_DEVICE"), made by the factory from its DEF_ID (701002 a
+// Dante device with a custom master card, 950001 a controlled model with a
+// generic protocol, 701004 the user-defined device, 701001 a processor with
+// roles and a CAN bus, 701003 a control device, 701021 a wall controller,
+// 701500 the Halvercott DSP), read with its binding attributes, its DEV_ATTR
+// values, its roles, passwords, logo and number lists and its points, then
+// saved and read back until the text settles.
 //
 // Input: an XML document. No device seam is installed, so no id binds and no
 // protocol registers.
@@ -31,6 +35,11 @@ namespace
         "<DEFINITION ID=\"701004\" NAME=\"GENERIC_DEVICE\" MANUFACTURER=\"Unknown\" MASTER_IO_CARD=\"CARD_CUSTOM_MASTER\"/>"
         "<DEFINITION ID=\"950001\" NAME=\"AMP\" MASTER_IO_CARD=\"CARD_CUSTOM_MASTER\" CTL_MAP=\"TRUE\""
         " CTL_DRIVER_TYPE=\"0\" CTL_PCOL=\"960001\"/>"
+        "<DEFINITION ID=\"701001\" NAME=\"PROC\" MASTER_IO_CARD=\"CARD_CUSTOM_MASTER\" SCHEDULER=\"TRUE\""
+        " CONTROLLER=\"TRUE\" CAN=\"TRUE\" CONF_MAP=\"TRUE\"/>"
+        "<DEFINITION ID=\"701003\" NAME=\"CTRL\" MASTER_IO_CARD=\"CARD_CUSTOM_MASTER\" CONF_MAP=\"TRUE\"/>"
+        "<DEFINITION ID=\"701021\" NAME=\"WALL\" MASTER_IO_CARD=\"CARD_CUSTOM_MASTER\" CONF_MAP=\"TRUE\"/>"
+        "<DEFINITION ID=\"701500\" NAME=\"HALV\" PHYSICAL_MODEL=\"HALV\" CONF_MAP=\"TRUE\"/>"
         "</LIBRARY></KAVREL>";
 
     struct Definitions
@@ -48,7 +57,8 @@ namespace
 
     bool isDeviceKind (int id)
     {
-        return id == 701002 || id == 701004 || id == 701005 || id == 950001;
+        return id == 701001 || id == 701002 || id == 701003 || id == 701004 || id == 701005 || id == 701021
+            || id == 701500 || id == 950001;
     }
 
     /** Every device of the document that reads, saved one after the other. */

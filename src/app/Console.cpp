@@ -11,6 +11,7 @@
 #include <gui/panels/XDanteConnectionViewPanel.h>
 #include <gui/panels/XNetworkViewPanel.h>
 #include <gui/panels/XTopLevelSidePanel.h>
+#include <lua/XLuaScriptHost.h>
 #include <model/cards/XDeviceIOCard.h>
 #include <model/component/XComponentEditingAttributes.h>
 #include <model/compilable/XCompilableIO.h>
@@ -19,6 +20,8 @@
 #include <model/devices/XBaseDevice.h>
 #include <model/drawing/XDrawingRegistration.h>
 #include <model/system/XSystemIO.h>
+#include <model/widgets/XWidgetRegistration.h>
+#include <network/logic/XCTLSocketTransport.h>
 #include <proxy/XDSPProxyLiveValues.h>
 #include <proxy/XOstrevinPhysicalDevice.h>
 #include <proxy/XOstrevinDeviceProxy.h>
@@ -42,7 +45,12 @@ Console::Console (const XConsoleEnvironment& env) : environment (env)
     XDeviceIOCard::XregisterClasses();
     XBaseDevice::XregisterClasses();
     XDrawingRegistration::XregisterClasses();
+    XWidgetRegistration::XregisterClasses();
     XProxyDeviceSeam::XinstallSeam();
+    // The control-logic network blocks open their sockets through this layer.
+    XCTLSocketTransport::XinstallTransport();
+    // Lua script blocks run their scripts on hosts of this layer.
+    XLuaScriptHost::XinstallSeam();
     // The model builds its message texts (the driver check at opening among
     // them) through this seam, with or without a window.
     XModelPrompt::XinstallSeam();

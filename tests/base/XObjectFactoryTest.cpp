@@ -454,6 +454,34 @@ TEST (XObjectFactory, RegistrationNeedsAClassOfTheTable)
     EXPECT_EQ (io->guiObjectID, 500100);
 }
 
+TEST (XObjectFactory, UnregisteringRefusesEveryRowOfTheClassAgain)
+{
+    XLogCapture log (XLOG_ERROR);
+    XObjectFactory factory;
+
+    // The class owns two id ranges; both follow the registration.
+    ASSERT_TRUE (factory.XregisterClass ("XControlPanelEditor", FakeObject::create));
+    EXPECT_EQ (factory.XgetConstructor ("XControlPanelEditor"), FakeObject::create);
+    EXPECT_EQ (factory.XgetConstructor ("XMiniControlPanelEditor"), nullptr);
+
+    EXPECT_TRUE (factory.XunregisterClass ("XControlPanelEditor"));
+    EXPECT_FALSE (factory.XisRegistered ("XControlPanelEditor"));
+    EXPECT_EQ (factory.XgetConstructor ("XControlPanelEditor"), nullptr);
+
+    for (KavrelObjectID id : { 220002, 220004, 220006, 220013 })
+    {
+        EXPECT_EQ (factory.XcreateObject (id, nullptr, nullptr), nullptr) << id;
+        EXPECT_TRUE (log.contains ("XBaseObject->XcreateObject: Not Yet Implemented object ID " + juce::String (id))) << id;
+    }
+
+    // Unregistering what was never registered is harmless; an unknown class is logged.
+    EXPECT_TRUE (factory.XunregisterClass ("XControlPanelEditor"));
+    EXPECT_FALSE (factory.XunregisterClass ("XNoSuchClass"));
+    EXPECT_FALSE (factory.XunregisterClass (nullptr));
+    EXPECT_TRUE (log.contains ("XObjectFactory::XunregisterClass: Unknown class Class=\"XNoSuchClass\""));
+    EXPECT_EQ (factory.XgetConstructor (nullptr), nullptr);
+}
+
 TEST (XObjectFactory, EveryRowIsNotYetImplementedWithoutRegistrations)
 {
     XLogCapture log (XLOG_ERROR);

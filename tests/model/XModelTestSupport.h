@@ -9,6 +9,8 @@
 #include <model/container/XProjectScheduleContainer.h>
 #include <model/container/XUndoableContainer.h>
 
+#include <base/core/XObjectFactory.h>
+
 #include "KavrelTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -95,6 +97,37 @@ struct XRegisteredContainerClasses
         XObjectFactory::XgetInstance().XregisterClass ("XProjectScheduleContainer",
                                                        [] (const void*) -> XBaseObject* { return new XProjectScheduleContainer(); });
     }
+};
+
+/** Lets the factory build className with constructor (null: not at all)
+    while it lives, then puts back what was registered before, so that a
+    stand-in does not reach the suites that run after. */
+class XScopedFactoryClass
+{
+public:
+    XScopedFactoryClass (const char* className, XObjectFactory::Constructor constructor)
+        : name (className), previous (XObjectFactory::XgetInstance().XgetConstructor (className))
+    {
+        put (constructor);
+    }
+
+    ~XScopedFactoryClass()      { put (previous); }
+
+private:
+    void put (XObjectFactory::Constructor constructor)
+    {
+        auto& factory = XObjectFactory::XgetInstance();
+
+        if (constructor != nullptr)
+            factory.XregisterClass (name, constructor);
+        else
+            factory.XunregisterClass (name);
+    }
+
+    const char* name;
+    XObjectFactory::Constructor previous;
+
+    JUCE_DECLARE_NON_COPYABLE (XScopedFactoryClass)
 };
 
 class XTestProject : private XRegisteredContainerClasses, public XProjectContainer

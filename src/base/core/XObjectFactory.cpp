@@ -60,16 +60,42 @@ bool XObjectFactory::XregisterClass (const char* className, Constructor construc
 
 bool XObjectFactory::XisRegistered (const char* className) const
 {
+    return XgetConstructor (className) != nullptr;
+}
+
+XObjectFactory::Constructor XObjectFactory::XgetConstructor (const char* className) const
+{
     if (className == nullptr)
-        return false;
+        return nullptr;
 
     auto* rows = XObjectIDTable::rows();
 
     for (size_t i = 0; i < constructors.size(); ++i)
         if (constructors[i] != nullptr && std::strcmp (rows[i].className, className) == 0)
-            return true;
+            return constructors[i];
 
-    return false;
+    return nullptr;
+}
+
+bool XObjectFactory::XunregisterClass (const char* className)
+{
+    auto* rows = XObjectIDTable::rows();
+    bool named = false;
+
+    for (size_t i = 0; className != nullptr && i < constructors.size(); ++i)
+    {
+        if (std::strcmp (rows[i].className, className) == 0)
+        {
+            constructors[i] = nullptr;
+            named = true;
+        }
+    }
+
+    if (! named)
+        XLogger::Xlog (XLOG_ERROR, juce::String ("XObjectFactory::XunregisterClass: Unknown class Class=\"")
+                                       + juce::String (className != nullptr ? className : "") + "\"");
+
+    return named;
 }
 
 //==============================================================================

@@ -60,6 +60,14 @@ public:
     /** True when at least one row of className has a constructor. */
     bool XisRegistered (const char* className) const;
 
+    /** The constructor registered for className, or null when there is none. */
+    Constructor XgetConstructor (const char* className) const;
+
+    /** Removes the constructor of every row that names className; its ids are
+        then refused as not yet implemented. Returns false, and logs, when no
+        row names it. Like registration, only before service threads run. */
+    bool XunregisterClass (const char* className);
+
     //==============================================================================
     /** Creates the object of id: constructs it, sets object id and owner, runs
         XobjectInitialize, sets the GUI object id of the row and gives containers

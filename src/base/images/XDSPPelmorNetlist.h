@@ -69,6 +69,15 @@ public:
 
     void XsetLuaDriverList (const juce::String& list)       { luaDriverList = list; }
 
+    /** The project roles the device holds, one byte each (1 held, 0 not), sent
+        beside the image and not covered by its hash. */
+    void XsetProjectRoles (bool web, bool scheduler, bool controller) noexcept
+    {
+        projectRoles[0] = web ? 1 : 0;
+        projectRoles[1] = scheduler ? 1 : 0;
+        projectRoles[2] = controller ? 1 : 0;
+    }
+
     /** Entry index (0 to 63) of the logic (voltage) network configuration: the
         peer device id (64-bit) and the peer IO number (32-bit), big-endian.
         Any other index is logged and writes nothing. */
@@ -86,6 +95,8 @@ public:
     juce::uint32 XgetGenericProtocolBufferSize() const noexcept    { return genericProtocolBufferSize; }
     const juce::uint8* XgetGenericProtocolBuffer() const noexcept  { return genericProtocolBuffer.get(); }
     const juce::String& XgetLuaDriverList() const noexcept         { return luaDriverList; }
+    /** Web, scheduler and controller role bytes, in that order. */
+    const juce::uint8* XgetProjectRoles() const noexcept           { return projectRoles; }
     juce::uint32 XgetNetworkLogicConfigSize() const noexcept       { return logicNetworkConfigSize; }
     const juce::uint8* XgetNetworkLogicConfig() const noexcept     { return logicNetworkConfig; }
     juce::uint32 XgetNetworkVoltageConfigSize() const noexcept     { return voltageNetworkConfigSize; }
@@ -118,6 +129,7 @@ private:
     juce::uint32 genericProtocolBufferSize = 0;
     juce::HeapBlock<juce::uint8> genericProtocolBuffer;
     juce::String luaDriverList;
+    juce::uint8 projectRoles[3] {};
     juce::uint32 logicNetworkConfigSize = C_networkConfigEntries * C_networkConfigEntrySize;
     juce::uint32 voltageNetworkConfigSize = C_networkConfigEntries * C_networkConfigEntrySize;
     juce::uint8 logicNetworkConfig[C_networkConfigEntries * C_networkConfigEntrySize] {};

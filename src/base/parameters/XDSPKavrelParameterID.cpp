@@ -3,6 +3,9 @@
 #include <base/utilities/XUtility.h>
 #include <base/settings/XXMLUtility.h>
 
+#include <charconv>
+#include <string>
+
 const juce::String XDSPKavrelParameterID::C_elementName ("DSP_CONTROL");
 const juce::String XDSPKavrelParameterID::C_dspStringStartTag ("/DSP/");
 const juce::String XDSPKavrelParameterID::C_ctlStringStartTag ("/CTL/");
@@ -340,10 +343,24 @@ juce::String XDSPKavrelParameterID::XgenerateProtocolTargetString (XPelmorProces
                       : processType == XPELMOR_PROCESS_DSP_BINARY ? C_dspBinaryStringStartTag
                                                                   : C_dspStringStartTag;
 
-    return start + moduleDefinitionName
-         + C_stringSepTag + juce::String (modulePermID)
-         + C_stringSepTag + juce::String ((int) modType)
-         + C_stringSepTag + juce::String ((int) channel)
-         + C_stringSepTag + juce::String ((int) aux)
-         + C_stringSepTag + juce::String ((int) param);
+    // Built in one buffer and turned into text once: a compile makes one of
+    // these for every parameter of every named preset, and joining the
+    // pieces one by one spent most of its time allocating.
+    const auto startBytes = start.getNumBytesAsUTF8();
+    const auto nameBytes = moduleDefinitionName.getNumBytesAsUTF8();
+    std::string text;
+    text.reserve (startBytes + nameBytes + 24);
+    text.append (start.toRawUTF8(), startBytes);
+    text.append (moduleDefinitionName.toRawUTF8(), nameBytes);
+
+    for (const unsigned int number : { (unsigned int) modulePermID, (unsigned int) modType, (unsigned int) channel,
+                                       (unsigned int) aux, (unsigned int) param })
+    {
+        char digits[12];
+        digits[0] = '/';
+        const auto end = std::to_chars (digits + 1, digits + sizeof (digits), number).ptr;
+        text.append (digits, (size_t) (end - digits));
+    }
+
+    return juce::String::fromUTF8 (text.data(), (int) text.size());
 }

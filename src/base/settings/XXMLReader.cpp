@@ -3,6 +3,7 @@
 #include <base/core/XLogger.h>
 #include <base/utilities/XUTF8Text.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <string>
@@ -151,6 +152,21 @@ namespace
             {
                 rootStart = lt;
                 break;
+            }
+
+            // The parser skips an instruction or a comment whole, so a "<" inside
+            // one opens nothing; one left open ends the document for it too.
+            const bool comment = next == '!' && end - lt >= 4 && std::memcmp (lt, "<!--", 4) == 0;
+
+            if (next == '?' || comment)
+            {
+                const char* const close = comment ? "-->" : "?>";
+                const auto* closing = std::search (lt + (comment ? 4 : 2), end, close, close + std::strlen (close));
+
+                if (closing == end)
+                    break;
+
+                lt = closing;
             }
         }
 

@@ -212,20 +212,17 @@ bool XXMLStreamReader::nextItem (Item& item, int depth)
         return window[index] == '>' ? finish (Markup::endTag, index + 1) : refuseAt (method, C_malformedMarkup, index);
     }
 
-    // The attributes: only quotes and the tag's end matter here, so a ">"
-    // inside a value does not end the tag. Their syntax is the parser's to judge.
+    // The attributes, each name = "value": JUCE's parser stops reading a tag without
+    // a word at "=" followed by anything but a quote, and then reads what follows
+    // as content, so that shape is refused here; the rest of the syntax is the
+    // parser's to judge. A ">" inside a value does not end the tag.
     while (available (index))
     {
         const char c = window[index];
 
-        if (c == '"' || c == '\'')
+        if (isSpace (c))
         {
-            auto close = index + 1;
-
-            if (! findByte (close, c))
-                return refuseAt (method, C_truncated, begin);
-
-            index = close + 1;
+            ++index;
         }
         else if (c == '>')
         {
@@ -241,13 +238,48 @@ bool XXMLStreamReader::nextItem (Item& item, int depth)
 
             return finish (Markup::emptyTag, index + 2);
         }
-        else if (c == '<')
+        else if (! startsName (c))
         {
             return refuseAt (method, C_malformedMarkup, index);
         }
         else
         {
+            while (available (index) && ! endsName (window[index]) && window[index] != '=')
+            {
+                if (! startsName (window[index]))
+                    return refuseAt (method, C_malformedMarkup, index);
+
+                ++index;
+            }
+
+            while (available (index) && isSpace (window[index]))
+                ++index;
+
+            if (! available (index))
+                break;
+
+            if (window[index] != '=')
+                return refuseAt (method, C_malformedMarkup, index);
+
             ++index;
+
+            while (available (index) && isSpace (window[index]))
+                ++index;
+
+            if (! available (index))
+                break;
+
+            const char quote = window[index];
+
+            if (quote != '"' && quote != '\'')
+                return refuseAt (method, C_malformedMarkup, index);
+
+            auto close = index + 1;
+
+            if (! findByte (close, quote))
+                return refuseAt (method, C_truncated, begin);
+
+            index = close + 1;
         }
     }
 
@@ -405,7 +437,15 @@ void XXMLStreamReader::compact (size_t index)
 
 juce::String XXMLStreamReader::nameOf (const Item& item) const
 {
-    return juce::String::fromUTF8 (window.data() + item.nameBegin, (int) (item.nameEnd - item.nameBegin));
+    // JUCE's conversion drops broken UTF-8 silently, so "</K\xf0>" would close "<K>":
+    // a malformed name is returned empty, which no element's name equals.
+    const auto* bytes = window.data() + item.nameBegin;
+    const auto size = item.nameEnd - item.nameBegin;
+
+    if (! XUTF8Text::XisWellFormed (bytes, size))
+        return {};
+
+    return juce::String::fromUTF8 (bytes, (int) size);
 }
 
 bool XXMLStreamReader::refuse (const char* method, const juce::String& reason)

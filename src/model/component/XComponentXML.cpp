@@ -30,13 +30,21 @@ namespace
         return false;
     }
 
+    /** What XmlElement::getStringAttribute answers for an absent attribute:
+        one empty string shared by every element, never an attribute's own. */
+    const juce::String& absentValue()
+    {
+        static const juce::String& absent = juce::XmlElement ("A").getStringAttribute ("B");
+        return absent;
+    }
+
     const juce::String* findValueNamed (const juce::XmlElement& element, juce::StringRef name)
     {
-        // The element's own lookup takes the first attribute of exactly this name.
-        if (! element.hasAttribute (name))
-            return nullptr;
-
-        return &element.getStringAttribute (name);
+        // The element's own lookup takes the first attribute of exactly this
+        // name. One walk of the attribute list rather than a test and a fetch:
+        // a project file's millions of attributes are each looked up here.
+        const auto& value = element.getStringAttribute (name);
+        return &value != &absentValue() ? &value : nullptr;
     }
 }
 

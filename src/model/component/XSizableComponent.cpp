@@ -45,8 +45,17 @@ void XSizableComponent::XobjectInitialize()
 {
     compX = 0;
     compY = 0;
-    compWidth = C_minimumSize;
-    compHeight = C_minimumSize;
+
+    // Device blocks get their canvas size in the constructor, and the factory
+    // initialises every object right after building it: a size given that
+    // early is the class's own default and survives. A box built without one
+    // (both sizes 0 from construction) starts at the smallest size.
+    if (compWidth <= 0)
+        compWidth = C_minimumSize;
+
+    if (compHeight <= 0)
+        compHeight = C_minimumSize;
+
     compColourName = C_blackColourName;
     compTextColourName = C_whiteColourName;
     compBorderColourName = C_darkGreyColourName;

@@ -30,8 +30,10 @@ public:
     ~XSizableComponent() override = default;
 
     //==============================================================================
-    /** The box at (0, 0), 10 by 10, black on dark slate grey with white text,
-        font size 15, paste mask 0; then XComponent's initialisation. */
+    /** The box at (0, 0), black on dark slate grey with white text, font size
+        15, paste mask 0; then XComponent's initialisation. A width or height
+        that the subclass's constructor set (a device block's 250 x 120) is
+        kept; one still 0 from construction becomes 10. */
     void XobjectInitialize() override;
 
     /** XComponent's part, then the nine fields of this class when target is

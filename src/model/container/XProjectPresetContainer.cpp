@@ -65,13 +65,21 @@ void XProjectPresetContainer::XaddChild (XBaseObject* child)
 
 void XProjectPresetContainer::XremoveChild (XBaseObject* child)
 {
+    auto* preset = dynamic_cast<XProjectPreset*> (child);
+
     // A preset without an entry (number above 199) goes all the same.
-    if (auto* preset = dynamic_cast<XProjectPreset*> (child);
-        preset != nullptr && preset->presetID < C_numPresetEntries && presetNames[preset->presetID] == &preset->presetName)
+    if (preset != nullptr && preset->presetID < C_numPresetEntries && presetNames[preset->presetID] == &preset->presetName)
         presetNames[preset->presetID] = nullptr;
 
     XBaseContainer::XremoveChild (child);
     XpropagateParentModifiedState (true);
+
+    // Whatever names the removed preset (choices, preset buttons) must stop naming it now.
+    if (preset != nullptr)
+    {
+        xregeneratePresetOptionNameIDList();
+        xnotifyPresetListeners();
+    }
 }
 
 const juce::String* XProjectPresetContainer::XgetPresetNameEntry (uint16_t id) const noexcept
@@ -169,7 +177,12 @@ bool XProjectPresetContainer::XaddProjectPresetData (uint16_t id, const juce::St
     XaddChild (preset);
 
     xregeneratePresetOptionNameIDList();
+    xnotifyPresetListeners();
+    return true;
+}
 
+void XProjectPresetContainer::xnotifyPresetListeners()
+{
     auto* sender = static_cast<XBaseObject*> (static_cast<XNamedComponent*> (this));
 
     for (int i = presetListeners.size(); --i >= 0;)
@@ -179,8 +192,6 @@ bool XProjectPresetContainer::XaddProjectPresetData (uint16_t id, const juce::St
 
         i = juce::jmin (i, presetListeners.size());
     }
-
-    return true;
 }
 
 void XProjectPresetContainer::xregeneratePresetOptionNameIDList()

@@ -5,7 +5,7 @@
 class XProjectPreset;
 
 //==============================================================================
-/** Told when a preset was added to the project. Message thread. */
+/** Told when a preset was added to or removed from the project. Message thread. */
 class XProjectPresetContainerListener
 {
 public:
@@ -87,6 +87,7 @@ public:
     /** "Last Power Off Value" with value 201, then each preset in child order
         with its number plus 1. */
     void xregeneratePresetOptionNameIDList();
+    void xnotifyPresetListeners();
 
     void XaddPresetListener (XProjectPresetContainerListener* listener);
     void XremovePresetListener (XProjectPresetContainerListener* listener);

@@ -246,19 +246,20 @@ public:
         and tells the views unless it equals the current one. */
     void xupdateObjectDSPValue (juce::var& value);
 
-    void XsynchronizeWithProxyDSPValue();
-    void XsynchronizeWithRemoteDSPValue();
+    /** The graph widget keeps proxies of its own and overrides these five. */
+    virtual void XsynchronizeWithProxyDSPValue();
+    virtual void XsynchronizeWithRemoteDSPValue();
 
     /** Starts or ends live updates of Pelmor meters. */
     void XsubscribePelmorDSPValueUpdate (bool subscribe);
 
     void xattachOfflineDSPModule (XCompilableComponent* module);
     void xdetachOfflineDSPModule();
-    void xdetachAllDSPProxy();
+    virtual void xdetachAllDSPProxy();
     /** Attaches to the proxies of the bindings; false when the proxy seam
         gave no proxy for one (logged; those attached so far stay). */
-    bool xremapAllDSPProxy();
-    bool xremapAllDSPProxyToNewDevice (juce::int64 device, XDeviceGenericParameterID* attributes);
+    virtual bool xremapAllDSPProxy();
+    virtual bool xremapAllDSPProxyToNewDevice (juce::int64 device, XDeviceGenericParameterID* attributes);
     /** @} */
 
     //==============================================================================
@@ -373,6 +374,10 @@ protected:
     juce::int64 xeffectiveMinimum() const;
     int xeffectiveStep() const;
 
+    /** Hands a value in device units, already in dspValue, to the proxies
+        (online) or the offline module's current values. */
+    void xdispatchValue (const juce::var& value);
+
 private:
     void xclearBindings();
     void xappendBinding (XDSPParameterID* id);
@@ -386,7 +391,6 @@ private:
     bool xattachAllProxies (bool retarget, juce::int64 device, XDeviceGenericParameterID* attributes);
     bool xisProxySettled (XDSPProxyHandle* proxy) const;
     bool xattachProxy (XDSPProxyHandle* proxy);
-    void xdispatchValue (const juce::var& value);
     void xaddKindRows (XPropertyDataList& list, bool editing, bool dragAndDrop);
     juce::String xdeviceNameOf (juce::uint16 deviceID);
     juce::String xmoduleNameOf (juce::uint16 deviceID, juce::uint16 moduleID);

@@ -24,6 +24,19 @@ namespace
         const auto moduleType = kavrel->XgetDSPModType();
         return moduleType == 1 || moduleType == 9;
     }
+
+    // JUCE compares two byte streams with memcmp even when both are empty and
+    // hold no buffer, which passes null pointers; two empty streams are equal.
+    bool sameValue (const juce::var& a, const juce::var& b)
+    {
+        const auto* x = a.getBinaryData();
+        const auto* y = b.getBinaryData();
+
+        if (x != nullptr && y != nullptr && (x->isEmpty() || y->isEmpty()))
+            return x->getSize() == y->getSize();
+
+        return a == b;
+    }
 }
 
 //==============================================================================
@@ -275,7 +288,7 @@ void XControlBaseComponent::changeListenerCallback (juce::ChangeBroadcaster* sou
 
 void XControlBaseComponent::xupdateObjectDSPValue (juce::var& value)
 {
-    if (value == dspValue)
+    if (sameValue (value, dspValue))
         return;
 
     if (xupdateCacheFromDSPValue (value))

@@ -12,7 +12,8 @@ enum KavrelDSPNetlistModifiedType
     XNETLIST_NOT_COMPARED = 0,
     XNETLIST_SAME         = 1,
     XNETLIST_DIFFERENT    = 2,
-    XNETLIST_CONTROL_IP   = 3     ///< addressed through a control IP, not a bound box
+    XNETLIST_CONTROL_IP   = 3,    ///< addressed through a control IP, not a bound box
+    XNETLIST_RATE_DIFFERENT = 4   ///< the box runs at another sampling rate
 };
 
 /** The outcome of a compile, validation or push step. */

@@ -1,5 +1,7 @@
 #include "XBaseDevice.h"
 
+#include <model/component/XComponentPrompt.h>
+
 #include <base/core/XLogger.h>
 #include <base/parameters/XDeviceGenericParameterID.h>
 #include <base/utilities/XUtility.h>
@@ -96,6 +98,12 @@ juce::uint64 XBaseDevice::XcontrolDeviceIDOf (const juce::String& ip)
 
     return C_controlDeviceIDBase + (((juce::uint64) address[0] << 24) | ((juce::uint64) address[1] << 16)
                                     | ((juce::uint64) address[2] << 8) | (juce::uint64) address[3]);
+}
+
+void XBaseDevice::XappendNotBoundMessage (juce::String& message, const juce::String& name)
+{
+    message << XComponentPrompt::XmessageText (C_deviceMessageRow) << name
+            << XComponentPrompt::XmessageText (C_notBoundMessageRow) << "\n";
 }
 
 bool XBaseDevice::XsetControlDeviceID (const juce::String& ip)

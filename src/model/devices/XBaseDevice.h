@@ -209,6 +209,13 @@ public:
     /** The control id of a dotted IPv4 text, or 0 when it is no address. */
     static juce::uint64 XcontrolDeviceIDOf (const juce::String& ip);
 
+    /** Appends what a push or compile reports for a device that is bound to no
+        physical device: message row 12, name, message row 15, a line feed. */
+    static void XappendNotBoundMessage (juce::String& message, const juce::String& name);
+
+    static constexpr int C_deviceMessageRow = 12;       ///< "Device \""
+    static constexpr int C_notBoundMessageRow = 15;     ///< "\" is NOT mapped to a physical device Yet. ..."
+
     /** Registers the device classes of this folder with the object factory. */
     static void XregisterClasses();
 

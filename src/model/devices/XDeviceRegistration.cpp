@@ -2,6 +2,14 @@
 #include "XDanteLuaDevice.h"
 #include "XGenericDevice.h"
 #include "XOstrevinSMDevice.h"
+#include <model/devices/ostrevin/XOstrevinDSPDevice.h>
+#include <model/devices/pelmor/XDravoDevice.h>
+#include <model/devices/pelmor/XHalvercottDSPDevice.h>
+#include <model/devices/pelmor/XPelmorZNBIODevice.h>
+
+#include <model/devices/panels/XOstrevinMiniDevice.h>
+#include <model/devices/panels/XOstrevinPCDevice.h>
+#include <model/devices/panels/XOstrevinTouchDevice.h>
 
 #include <base/core/XObjectFactory.h>
 
@@ -26,5 +34,15 @@ void XBaseDevice::XregisterClasses()
     registerDevice<XDanteDevice> ("XDanteDevice");
     registerDevice<XDanteConnectionDetailDevice> ("XDanteConnectionDetailDevice");
     registerDevice<XOstrevinSMDevice> ("XOstrevinSMDevice");
+    registerDevice<XOstrevinDSPDevice> ("XOstrevinDSPDevice");
+    registerDevice<XOstrevinMiniDevice> ("XOstrevinMiniDevice");
+    registerDevice<XOstrevinPCDevice> ("XOstrevinPCDevice");
+    registerDevice<XOstrevinTouchDevice> ("XOstrevinTouchDevice");
     registerDevice<XDanteLuaDevice> ("XDanteLuaDevice");
+    registerDevice<XPelmorDSPDevice> ("XPelmorDSPDevice");
+    registerDevice<XPelmorControlDevice> ("XPelmorControlDevice");
+    registerDevice<XDravoDevice> ("XDravoDevice");
+    registerDevice<XZNBQuiloDevice> ("XZNBQuiloDevice");
+    registerDevice<XPelmorZNBIODevice> ("XPelmorZNBIODevice");
+    registerDevice<XHalvercottDSPDevice> ("XHalvercottDSPDevice");
 }

@@ -17,10 +17,13 @@ enum KavrelDeviceReadyStatus : int
 /** The remote commands through which the pushes load a box. */
 enum XProxyCommandType : int
 {
+    XPROXY_LOAD_DSP_DESIGN           = 13,  ///< netlist, schematic, preset, third-party images, device name; skipped when the box runs them
+    XPROXY_FORCE_LOAD_DSP_DESIGN     = 14,  ///< as 13, loaded always
     XPROXY_LOAD_PANEL_CONFIG         = 17,  ///< panel configuration, image list, device name
     XPROXY_LOAD_MINI_PANEL_CONFIG    = 18,  ///< mini configuration, design, device name, force
     XPROXY_LOAD_CONTROL_PANEL_CONFIG = 19,  ///< panel configuration, [driver id text,] device name
-    XPROXY_LOAD_SITE_MANAGER_CONFIG  = 20   ///< web file list, panel image list, device name
+    XPROXY_LOAD_SITE_MANAGER_CONFIG  = 20,  ///< web file list, panel image list, device name
+    XPROXY_RECALL_PRESET             = 21   ///< preset number
 };
 
 /** How a proxy carries a remote command out. */
@@ -40,7 +43,8 @@ enum class KavrelPhysicalDeviceClass
     ostrevinTouch,
     ostrevinSiteManager,
     pelmorControl,
-    gliven              ///< a touch panel of the main family
+    gliven,             ///< a touch panel of the main family
+    pelmorDSP           ///< a processor of the main family
 };
 
 /** The proxy classes that take the pushes' load commands. */
@@ -54,7 +58,8 @@ enum class KavrelProxyClass
     ostrevinTouch,
     ostrevinSiteManager,
     pelmorControl,
-    gliven
+    gliven,
+    pelmorDSP
 };
 
 //==============================================================================
@@ -193,6 +198,23 @@ public:
         juce::ignoreUnused (mode, command, values);
         return false;
     }
+
+    /** The hashes a processor of the second family reports for the netlist,
+        the design and preset slot preset it holds; empty for every other box
+        and while it has reported none. */
+    virtual juce::String XgetPhysicalDeviceNetlistHash() const          { return {}; }
+    virtual juce::String XgetPhysicalDeviceSchematicHash() const        { return {}; }
+    virtual juce::String XgetPhysicalDevicePresetHash (int preset) const { juce::ignoreUnused (preset); return {}; }
+
+    /** The hash a processor of the main family reports for the touch-panel
+        configuration it holds (lower-case MD5; empty while it holds none or
+        for every other box). */
+    virtual juce::String XgetPhysicalGlivenConfigFileHash() const       { return {}; }
+
+    /** The sampling-rate code (KavrelDSPSamplingRate) a processor of the
+        main family reports; -1 for every other box and while it has reported
+        none. */
+    virtual int XgetPhysicalDeviceSamplingRate() const                  { return -1; }
 
     /** Queues a load command on a pool thread with the ready status of this
         device and of its proxy already at 3, so that a load that ends at once

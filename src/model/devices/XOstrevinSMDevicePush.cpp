@@ -24,15 +24,9 @@ const juce::String XOstrevinSMDevice::C_cgiFileList[C_numCgiFiles] = {
 
 namespace
 {
-    constexpr int literalDevice = 12, literalNotMapped = 15, literalPanelLoadError = 75;
+    constexpr int literalPanelLoadError = 75;
 
     const juce::String configFolder ("../conf");
-
-    void appendNotMapped (juce::String& message, const juce::String& name)
-    {
-        message << XComponentPrompt::XmessageText (literalDevice) << name
-                << XComponentPrompt::XmessageText (literalNotMapped) << "\n";
-    }
 }
 
 //==============================================================================
@@ -43,7 +37,7 @@ bool XOstrevinSMDevice::XpushProjectToPhysicalDevice (juce::Array<XPhysicalDevic
 
     if (mappedDeviceID == 0 || mappedPhysicalDevice == nullptr)
     {
-        appendNotMapped (message, name);
+        XappendNotBoundMessage (message, name);
         return false;
     }
 
@@ -77,7 +71,7 @@ bool XOstrevinSMDevice::XgenericPushProjectToPhysicalDevice (const juce::String&
     if (physicalDevice == nullptr
         || physicalDevice->XgetPhysicalDeviceClass() != KavrelPhysicalDeviceClass::ostrevinSiteManager)
     {
-        appendNotMapped (message, name);
+        XappendNotBoundMessage (message, name);
         return false;
     }
 

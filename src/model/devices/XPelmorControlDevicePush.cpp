@@ -4,7 +4,7 @@
 
 namespace
 {
-    constexpr int literalDevice = 12, literalNotMapped = 15, literalNoCompiledData = 68, literalPanelLoadError = 75;
+    constexpr int literalNoCompiledData = 68, literalPanelLoadError = 75;
 }
 
 bool XPelmorControlDevice::XgenericPushProjectToPhysicalDevice (const juce::String& deviceName,
@@ -20,8 +20,7 @@ bool XPelmorControlDevice::XgenericPushProjectToPhysicalDevice (const juce::Stri
 
     if (! control && ! touchPanel)
     {
-        message << XComponentPrompt::XmessageText (literalDevice) << deviceName
-                << XComponentPrompt::XmessageText (literalNotMapped) << "\n";
+        XappendNotBoundMessage (message, deviceName);
         return false;
     }
 

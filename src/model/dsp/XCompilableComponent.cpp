@@ -64,9 +64,7 @@ void XCompilableComponent::XobjectInitialize()
     generatedChannels = generatedAux = generatedParameters = -1;
     currentValues.reset();
 
-    for (auto& preset : presets)
-        preset.reset();
-
+    presets.XremoveAll();
     XModuleConnectivityComponent::XobjectInitialize();
 }
 
@@ -93,14 +91,14 @@ void XCompilableComponent::XobjectClone (XBaseObject* target, bool copy)
 
     for (int slot = 0; slot < XModulePreset::C_numPresets; ++slot)
     {
-        if (auto& preset = presets[(size_t) slot])
+        if (auto* preset = presets.XgetPreset ((size_t) slot))
         {
             module->xcreateEmptyPreset ((juce::uint16) slot);
-            preset->XobjectClone (module->presets[(size_t) slot].get(), copy);
+            preset->XobjectClone (module->presets.XgetPreset ((size_t) slot), copy);
         }
         else
         {
-            module->presets[(size_t) slot].reset();
+            module->presets.XremovePreset ((size_t) slot);
         }
     }
 }

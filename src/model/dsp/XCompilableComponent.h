@@ -201,7 +201,7 @@ public:
     /** The stored preset of slot presetID, or null (also above 199). */
     XModulePreset* XgetPreset (int presetID) const noexcept
     {
-        return presetID >= 0 && presetID < XModulePreset::C_numPresets ? presets[(size_t) presetID].get() : nullptr;
+        return presetID >= 0 ? presets.XgetPreset ((size_t) presetID) : nullptr;
     }
 
     /** The definition as a DSP module definition, or null. */
@@ -257,7 +257,7 @@ public:
     int dspDeviceType = 0;                                  ///< DSP_TYPE, KavrelDSPType
     int numBands = 0;                                       ///< NUM_FRQ of DSP modules
     std::unique_ptr<XModulePreset> currentValues;           ///< preset id 1000
-    std::array<std::unique_ptr<XModulePreset>, XModulePreset::C_numPresets> presets;
+    XModulePresetSlots presets;                             ///< ids 0 to 199
     std::unique_ptr<XBaseObject> editingAttributes;         ///< EDIT_ATTR
     int generatedChannels = -1;                             ///< shape of the current values; -1 never generated
     int generatedAux = -1;

@@ -356,14 +356,14 @@ bool XCompilableComponent::XcopyPreset (juce::uint16 source, juce::uint16 destin
 
     if (from == nullptr || from->XgetNumValues() == 0)
     {
-        presets[destination].reset();
+        presets.XremovePreset (destination);
         return true;
     }
 
-    if (presets[destination] == nullptr)
+    if (presets.XgetPreset (destination) == nullptr)
         xcreateEmptyPreset (destination);
 
-    if (presets[destination] == nullptr)
+    if (presets.XgetPreset (destination) == nullptr)
     {
         XLogger::Xlog (XLOG_ERROR, "XDSPModuleComponent::XcopyPreset: Error copying Preset to ID:" + juce::String (destination));
         return false;
@@ -384,10 +384,12 @@ void XCompilableComponent::XfillModulePresetList (juce::Array<XModuleValue*>& li
 
     const auto lessThan = [] (const XModuleValue& a, const XModuleValue& b)
     {
-        if (const int byOwner = a.ownerName->compare (*b.ownerName); byOwner != 0)  return byOwner < 0;
-        if (const int module = a.moduleName->compare (*b.moduleName); module != 0) return module < 0;
-        if (a.listingChannel != b.listingChannel)                                  return a.listingChannel < b.listingChannel;
-        if (a.listingAux != b.listingAux)                                          return a.listingAux < b.listingAux;
+        const auto& x = *a.listing;
+        const auto& y = *b.listing;
+        if (const int byOwner = x.ownerName->compare (*y.ownerName); byOwner != 0)  return byOwner < 0;
+        if (const int module = x.moduleName->compare (*y.moduleName); module != 0) return module < 0;
+        if (x.listingChannel != y.listingChannel)                                  return x.listingChannel < y.listingChannel;
+        if (x.listingAux != y.listingAux)                                          return x.listingAux < y.listingAux;
         return a.description.dspParamID < b.description.dspParamID;
     };
 
@@ -398,15 +400,16 @@ void XCompilableComponent::XfillModulePresetList (juce::Array<XModuleValue*>& li
         if (parameter == nullptr)
             continue;
 
-        if (! value->listed)
+        if (value->listing == nullptr)
         {
-            value->listed = true;
-            value->ownerName = &ownerName;
-            value->moduleName = &compName;
-            value->listingChannel = value->description.dspChannelID;
-            value->listingAux = dsp->XisUseAux() ? (int) value->description.dspAuxID : -1;
-            value->parameterName = &parameter->XgetName();
-            value->displayText = parameter->XconvertRawValueToDisplayString (XModuleValue::XtoInt (value->value)) + parameter->XgetUnit();
+            auto listing = std::make_unique<XModuleValueListing>();
+            listing->ownerName = &ownerName;
+            listing->moduleName = &compName;
+            listing->listingChannel = value->description.dspChannelID;
+            listing->listingAux = dsp->XisUseAux() ? (int) value->description.dspAuxID : -1;
+            listing->parameterName = &parameter->XgetName();
+            listing->displayText = parameter->XconvertRawValueToDisplayString (XModuleValue::XtoInt (value->value)) + parameter->XgetUnit();
+            value->listing = std::move (listing);
         }
 
         if (parameter->XgetModuleType() == 1 || parameter->XisNoPreset())
@@ -468,10 +471,10 @@ bool XCompilableComponent::XsetCurrentValueToPreset (juce::uint16 presetID)
     if (presetID >= XModulePreset::C_numPresets)
         return refuse();
 
-    if (presets[presetID] == nullptr)
+    if (presets.XgetPreset (presetID) == nullptr)
         xcreateEmptyPreset (presetID);
 
-    if (presets[presetID] == nullptr)
+    if (presets.XgetPreset (presetID) == nullptr)
         return refuse();
 
     presets[presetID]->XcopyPreset (currentValues.get());

@@ -231,8 +231,17 @@ void XCompilableComponent::XreleaseAllInputPointIOBuffers()
         {
             auto* wire = dynamic_cast<XCompilableLink*> (compilable->ioInputLink);
 
+            // A source is asked again only when this wire is let go now: every earlier
+            // release of one of its wires was followed by a visit, so asking it again
+            // would change nothing. Without this, each reader still waiting walked all
+            // of its waiting ancestors again, and a large design took minutes.
             if (wire != nullptr)
+            {
+                if (wire->released)
+                    continue;
+
                 wire->released = true;
+            }
 
             auto* link = dynamic_cast<XLink*> (compilable->ioInputLink);
 

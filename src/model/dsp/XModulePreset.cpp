@@ -201,6 +201,68 @@ juce::String XModuleValue::XkeyText (juce::int32 key)
 }
 
 //==============================================================================
+namespace
+{
+    /** The first entry whose key is not below key, in a const or a mutable table. */
+    template <typename Entries>
+    auto firstNotBelow (Entries& entries, juce::uint32 key)
+    {
+        return std::lower_bound (entries.begin(), entries.end(), key,
+                                 [] (const XModuleValueTable::Entry& entry, juce::uint32 k) { return entry.first < k; });
+    }
+}
+
+XModuleValueTable::iterator XModuleValueTable::find (juce::uint32 key) noexcept
+{
+    const auto found = firstNotBelow (entries, key);
+    return found != entries.end() && found->first == key ? found : entries.end();
+}
+
+XModuleValueTable::const_iterator XModuleValueTable::find (juce::uint32 key) const noexcept
+{
+    const auto found = firstNotBelow (entries, key);
+    return found != entries.end() && found->first == key ? found : entries.end();
+}
+
+std::pair<XModuleValueTable::iterator, bool> XModuleValueTable::emplace (juce::uint32 key, std::unique_ptr<XModuleValue> value)
+{
+    if (entries.empty() || entries.back().first < key)
+    {
+        entries.emplace_back (key, std::move (value));
+        return { std::prev (entries.end()), true };
+    }
+
+    const auto place = firstNotBelow (entries, key);
+
+    if (place->first == key)
+        return { place, false };
+
+    return { entries.emplace (place, key, std::move (value)), true };
+}
+
+//==============================================================================
+XModulePresetSlots::Slot& XModulePresetSlots::operator[] (std::size_t id)
+{
+    jassert (id < (std::size_t) XModulePreset::C_numPresets);
+
+    if (slots == nullptr)
+        slots = std::make_unique<std::array<Slot, XModulePreset::C_numPresets>>();
+
+    return (*slots)[id];
+}
+
+XModulePreset* XModulePresetSlots::XgetPreset (std::size_t id) const noexcept
+{
+    return slots != nullptr && id < slots->size() ? (*slots)[id].get() : nullptr;
+}
+
+void XModulePresetSlots::XremovePreset (std::size_t id) noexcept
+{
+    if (slots != nullptr && id < slots->size())
+        (*slots)[id].reset();
+}
+
+//==============================================================================
 void XModulePreset::XobjectInitialize()
 {
     XBaseObject::XobjectInitialize();
@@ -214,13 +276,12 @@ bool XModulePreset::XaddValue (std::unique_ptr<XModuleValue> value)
 
     const auto key = (juce::uint32) value->XgetKey();
 
-    if (values.count (key) != 0)
+    if (! values.emplace (key, std::move (value)).second)
     {
         XLogger::Xlog (XLOG_ERROR, "XModulePreset::XaddValue: Error adding DSP value to preset");
         return false;
     }
 
-    values.emplace (key, std::move (value));
     return true;
 }
 
@@ -318,6 +379,7 @@ void XModulePreset::XobjectClone (XBaseObject* target, bool copy)
     }
 
     preset->presetID = presetID;
+    preset->values.reserve (preset->values.size() + values.size());
 
     for (const auto& [key, value] : values)
     {
@@ -342,6 +404,8 @@ bool XModulePreset::XloadXML (juce::XmlElement* element)
     if (element == nullptr)
         return result;
 
+    values.reserve (values.size() + (std::size_t) element->getNumChildElements());
+
     for (auto* child : element->getChildIterator())
     {
         if (child->getTagName() != XModuleValue::C_elementName)
@@ -349,8 +413,8 @@ bool XModulePreset::XloadXML (juce::XmlElement* element)
 
         auto value = std::make_unique<XModuleValue>();
         value->valueType = XComponentXML::XreadInt (child, XModuleValue::C_presetValueTypeTag, 0);
-        XModuleValue::XparseValue (value->value, value->valueType,
-                                   XComponentXML::XreadText (child, XModuleValue::C_presetValueTag, {}));
+        const auto* text = XComponentXML::XfindValue (child, XModuleValue::C_presetValueTag);
+        XModuleValue::XparseValue (value->value, value->valueType, text != nullptr ? *text : juce::String());
         value->description.XloadDSPParamDescriptionXMLAttribute (child);
         XaddValue (std::move (value));
     }

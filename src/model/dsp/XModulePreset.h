@@ -3,8 +3,22 @@
 #include <base/core/XBaseObject.h>
 #include <base/parameters/XDSPParameterDescription.h>
 
-#include <map>
+#include <array>
 #include <memory>
+#include <utility>
+#include <vector>
+
+//==============================================================================
+/** What a preset listing shows of one value; the names are not owned. */
+struct XModuleValueListing
+{
+    const juce::String* ownerName = nullptr;
+    const juce::String* moduleName = nullptr;
+    int listingChannel = 0;
+    int listingAux = 0;                             ///< -1 for a module that does not number by aux
+    const juce::String* parameterName = nullptr;
+    juce::String displayText;
+};
 
 //==============================================================================
 /**
@@ -54,26 +68,67 @@ struct XModuleValue
     }
 
     //==============================================================================
-    /** @name Listing fields, filled by XCompilableComponent::XfillModulePresetList */
-    /** @{ */
-    bool listed = false;
-    const juce::String* ownerName = nullptr;        ///< not owned
-    const juce::String* moduleName = nullptr;       ///< not owned
-    int listingChannel = 0;
-    int listingAux = 0;                             ///< -1 for a module that does not number by aux
-    const juce::String* parameterName = nullptr;    ///< not owned
-    juce::String displayText;
-    /** @} */
-
     juce::var value { 0 };
     int valueType = 0;                              ///< KavrelValueDataType; VT
     XDSPParameterDescription description;           ///< MT, C, A, P
     juce::int32 cachedKey = -1;                     ///< -1 until computed
 
+    /** Filled by XCompilableComponent::XfillModulePresetList; null until the
+        value is first listed (a project holds hundreds of thousands of values
+        and lists few of them, so the fields live apart). */
+    std::unique_ptr<XModuleValueListing> listing;
+
     static const juce::String C_elementName;            ///< "DSP_V"
     static const juce::String C_presetValueTag;         ///< " V=\""
     static const juce::String C_presetValueTypeTag;     ///< " VT=\""
     static const juce::String C_endQuote;               ///< "\""
+};
+
+//==============================================================================
+/**
+    The values of one preset by key taken unsigned, in ascending key order:
+    the subset of std::map's interface the module code uses, over one sorted
+    vector. A map node per value cost some 64 bytes and an allocation each;
+    here a value costs its entry. Values that arrive in ascending order, as
+    files hold them, are appended without moving the others.
+
+    Inserting or erasing moves the entries after the place (iterators after
+    it are invalidated, as with a vector); the values themselves never move,
+    so an XModuleValue* stays valid until its value is removed.
+*/
+class XModuleValueTable
+{
+public:
+    using Entry = std::pair<juce::uint32, std::unique_ptr<XModuleValue>>;
+    using iterator = std::vector<Entry>::iterator;
+    using const_iterator = std::vector<Entry>::const_iterator;
+
+    iterator begin() noexcept                   { return entries.begin(); }
+    iterator end() noexcept                     { return entries.end(); }
+    const_iterator begin() const noexcept       { return entries.begin(); }
+    const_iterator end() const noexcept         { return entries.end(); }
+
+    std::size_t size() const noexcept           { return entries.size(); }
+    bool empty() const noexcept                 { return entries.empty(); }
+
+    /** The entry of key, or end(). */
+    iterator find (juce::uint32 key) noexcept;
+    const_iterator find (juce::uint32 key) const noexcept;
+
+    std::size_t count (juce::uint32 key) const noexcept      { return find (key) != end() ? 1 : 0; }
+
+    /** Puts value in under key unless key is held: the entry of key and
+        whether value went in (when not, value is destroyed). */
+    std::pair<iterator, bool> emplace (juce::uint32 key, std::unique_ptr<XModuleValue> value);
+
+    /** Removes the entry at position; the entry that followed it. */
+    iterator erase (const_iterator position)    { return entries.erase (position); }
+
+    void clear() noexcept                       { entries.clear(); }
+    void reserve (std::size_t count)            { entries.reserve (count); }
+
+private:
+    std::vector<Entry> entries;
 };
 
 //==============================================================================
@@ -155,7 +210,7 @@ public:
 
     //==============================================================================
     juce::uint16 presetID = 0;                                          ///< ID
-    std::map<juce::uint32, std::unique_ptr<XModuleValue>> values;       ///< by key taken unsigned
+    XModuleValueTable values;                                           ///< by key taken unsigned
 
     static constexpr KavrelObjectID C_objectID = 230000;
     static constexpr juce::uint16 C_currentValuePresetID = 1000;
@@ -185,4 +240,39 @@ public:
     int numChannels = 0;            ///< the source's NUM_IN
     int numAux = 0;                 ///< the source's NUM_OUT
     int numBands = 0;               ///< the source's number of bands
+};
+
+//==============================================================================
+/**
+    The 200 stored-preset slots of a module (ids 0 to 199). Most modules hold
+    no stored preset, so the slots take room (1.6 KB) only once one is used.
+
+    operator[] makes the room and gives the slot to assign or reset; reading
+    and removing through XgetPreset and XremovePreset never makes it.
+    Iterating goes over all slots once there is room, over none before.
+*/
+class XModulePresetSlots
+{
+public:
+    using Slot = std::unique_ptr<XModulePreset>;
+
+    /** The slot of id (below C_numPresets), making room on first use. */
+    Slot& operator[] (std::size_t id);
+
+    /** The preset in slot id, or null (also for an id beyond the slots). */
+    XModulePreset* XgetPreset (std::size_t id) const noexcept;
+
+    /** Destroys the preset in slot id, if any. */
+    void XremovePreset (std::size_t id) noexcept;
+
+    /** Destroys every preset and gives the room back. */
+    void XremoveAll() noexcept                  { slots.reset(); }
+
+    Slot* begin() noexcept                      { return slots != nullptr ? slots->data() : nullptr; }
+    Slot* end() noexcept                        { return slots != nullptr ? slots->data() + slots->size() : nullptr; }
+    const Slot* begin() const noexcept          { return slots != nullptr ? slots->data() : nullptr; }
+    const Slot* end() const noexcept            { return slots != nullptr ? slots->data() + slots->size() : nullptr; }
+
+private:
+    std::unique_ptr<std::array<Slot, XModulePreset::C_numPresets>> slots;
 };

@@ -2,6 +2,17 @@
 
 #include "XCTLCompilableUserDefinedComponent.h"
 #include "XCTLFeedbackModuleComponent.h"
+#include "XCTLNetworkModuleComponent.h"
+#include "blocks/XCTLGateBlocks.h"
+#include "blocks/XCTLTimingBlocks.h"
+#include "blocks/XCTLFeedbackBlocks.h"
+#include "blocks/XCTLConstantBlocks.h"
+#include "blocks/XCTLNumericValueBlocks.h"
+#include "blocks/XCTLFlowBlocks.h"
+#include "blocks/XCTLBinaryDataBlocks.h"
+#include "blocks/XCTLConverterBlocks.h"
+#include "blocks/XCTLUserInterfaceBlocks.h"
+#include "blocks/XCTLScriptBlock.h"
 
 //==============================================================================
 /*
@@ -10,92 +21,37 @@
     from the kind's DEF_ID. Their definitions (points, parameters, groups)
     are data: the shipped library KavrelCTLComponentConf.xml.
 
-    The kinds below evaluate by the base contract of their class (flag raised
-    at initialisation, lowered by each evaluation, raised by a parameter from
-    the network); their own evaluations come with their families. The three
+    Each family evaluates in its file pair under blocks/, named below. The
+    Lua script block alone still evaluates by the base contract of its class
+    (flag raised at initialisation, lowered by each evaluation, raised by a
+    parameter from the network). The three
     IO kinds have classes of their own (XCTLLogicIOModuleComponent,
-    XCTLNumericIOModuleComponent, XCTLBinaryIOModuleComponent).
+    XCTLNumericIOModuleComponent, XCTLBinaryIOModuleComponent), and so have
+    the five network kinds (XCTLNetworkModuleComponent.h).
 */
 
 //==============================================================================
-// Network blocks: TCP input, UDP input and input/output, TCP and UDP output.
-class XCTLBTCPIN_CComponent final : public XCTLCompilableComponent {};
-class XCTLBUDPIN_CComponent final : public XCTLCompilableComponent {};
-class XCTLBTCPOUTCComponent final : public XCTLCompilableComponent {};
-class XCTLBUDPOUTCComponent final : public XCTLCompilableComponent {};
-class XCTLBUDPIO_CComponent final : public XCTLCompilableComponent {};
+// Logic gates and logic timing: blocks/XCTLGateBlocks.h, blocks/XCTLTimingBlocks.h.
 
 //==============================================================================
-// Logic gates and logic timing.
-class XCTLAND____CComponent final : public XCTLCompilableComponent {};
-class XCTLOR_____CComponent final : public XCTLCompilableComponent {};
-class XCTLNOT____CComponent final : public XCTLCompilableComponent {};
-class XCTLXOR____CComponent final : public XCTLCompilableComponent {};
-class XCTLLDELAY_CComponent final : public XCTLCompilableComponent {};
-class XCTLLTIMER_CComponent final : public XCTLCompilableComponent {};
-class XCTLLTRIG__CComponent final : public XCTLCompilableComponent {};
-class XCTLLFLICK_CComponent final : public XCTLCompilableComponent {};
-class XCTLLFLIPF_CComponent final : public XCTLCompilableComponent {};
+// Numeric values and numeric flow: blocks/XCTLConstantBlocks.h, blocks/XCTLNumericValueBlocks.h,
+// blocks/XCTLFlowBlocks.h.
 
 //==============================================================================
-// Numeric values and numeric flow.
-class XCTLNCONST_CComponent final : public XCTLCompilableComponent {};
-class XCTLNRCONV_CComponent final : public XCTLCompilableComponent {};
-class XCTLNADD___CComponent final : public XCTLCompilableComponent {};
-class XCTLNSUB___CComponent final : public XCTLCompilableComponent {};
-class XCTLNMULT__CComponent final : public XCTLCompilableComponent {};
-class XCTLNDIV___CComponent final : public XCTLCompilableComponent {};
-class XCTLNINC___CComponent final : public XCTLCompilableComponent {};
-class XCTLNIF____CComponent final : public XCTLCompilableComponent {};
-class XCTLNDELAY_CComponent final : public XCTLCompilableComponent {};
-class XCTLNBUFFERCComponent final : public XCTLCompilableComponent {};
-class XCTLNINSEL_CComponent final : public XCTLCompilableComponent {};
-class XCTLNOUTSELCComponent final : public XCTLCompilableComponent {};
-class XCTLNQUEUE_CComponent final : public XCTLCompilableComponent {};
+// Binary data and binary flow: blocks/XCTLConstantBlocks.h, blocks/XCTLBinaryDataBlocks.h,
+// blocks/XCTLFlowBlocks.h.
 
 //==============================================================================
-// Binary data and binary flow.
-class XCTLBCONST_CComponent final : public XCTLCompilableComponent {};
-class XCTLBEXTRA_CComponent final : public XCTLCompilableComponent {};
-class XCTLBCOMB__CComponent final : public XCTLCompilableComponent {};
-class XCTLBIF____CComponent final : public XCTLCompilableComponent {};
-class XCTLBEXVAR_CComponent final : public XCTLCompilableComponent {};
-class XCTLBDELAY_CComponent final : public XCTLCompilableComponent {};
-class XCTLBBUFFERCComponent final : public XCTLCompilableComponent {};
-class XCTLBINSEL_CComponent final : public XCTLCompilableComponent {};
-class XCTLBOUTSELCComponent final : public XCTLCompilableComponent {};
-class XCTLBQUEUE_CComponent final : public XCTLCompilableComponent {};
+// Converters: blocks/XCTLConverterBlocks.h.
 
 //==============================================================================
-// Converters.
-class XCTLLTON___CComponent final : public XCTLCompilableComponent {};
-class XCTLLTOB___CComponent final : public XCTLCompilableComponent {};
-class XCTLNTOL___CComponent final : public XCTLCompilableComponent {};
-class XCTLNTOB___CComponent final : public XCTLCompilableComponent {};
-class XCTLNTOBS__CComponent final : public XCTLCompilableComponent {};
-class XCTLBTOL___CComponent final : public XCTLCompilableComponent {};
-class XCTLBTON___CComponent final : public XCTLCompilableComponent {};
-class XCTLBSTON__CComponent final : public XCTLCompilableComponent {};
+// Feedback and storage: blocks/XCTLFeedbackBlocks.h.
 
 //==============================================================================
-// Feedback and storage.
-class XCTLLFB____CComponent final : public XCTLFeedbackModuleComponent {};
-class XCTLNFB____CComponent final : public XCTLFeedbackModuleComponent {};
-class XCTLBFB____CComponent final : public XCTLFeedbackModuleComponent {};
-class XCTLLSTORE_CComponent final : public XCTLCompilableComponent {};
-class XCTLNSTORE_CComponent final : public XCTLCompilableComponent {};
-class XCTLBSTORE_CComponent final : public XCTLCompilableComponent {};
+// User-interface blocks: blocks/XCTLUserInterfaceBlocks.h.
 
 //==============================================================================
-// User-interface blocks.
-class XCTLUIBTN__CComponent final : public XCTLCompilableComponent {};
-class XCTLUISLID_CComponent final : public XCTLCompilableComponent {};
-class XCTLUIMBTN_CComponent final : public XCTLCompilableComponent {};
-class XCTLUIRBTN_CComponent final : public XCTLCompilableComponent {};
-
-//==============================================================================
-// The Lua script block.
-class XCTLULUA___CComponent final : public XCTLCompilableUserDefinedComponent {};
+// The Lua script block: blocks/XCTLScriptBlock.h.
 
 //==============================================================================
 /** Registration of every control-logic block class with the object factory. */

@@ -94,7 +94,7 @@ void XSchematicContainer::XremovePresetValues (juce::uint16 presetID)
         return;
 
     for (auto* module : modulesInOrder (*this))
-        module->presets[presetID].reset();
+        module->presets.XremovePreset (presetID);
 }
 
 void XSchematicContainer::XapplyOfflinePreset (juce::uint16 presetID)

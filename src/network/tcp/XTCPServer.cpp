@@ -232,11 +232,13 @@ void XTCPServer::XtimerCallback()
         if (! sl.isLocked())
             return;
 
+        const int idleLimit = processorIdleLimit.load();
+
         for (auto* processor : processors)
         {
             // A processor whose peer has gone is removed even when idle
             // closing is off.
-            if (processorIdleLimit > 0 ? processor->XcheckAndCloseIdleProcessor (processorIdleLimit, 1000)
+            if (idleLimit > 0 ? processor->XcheckAndCloseIdleProcessor (idleLimit, 1000)
                                        : processor->XhasEnded())
                 finished.add (processor);
         }
@@ -284,6 +286,35 @@ bool XTCPServer::XsendMessageToConnection (int connectionId, void* data, unsigne
     const bool written = target->XwriteToConnection (data, length, writeWaitMs);
     --target->senders;
     return written;
+}
+
+void XTCPServer::XsendMessageToAllConnections (void* data, unsigned int length)
+{
+    if (listener == nullptr || ! listener->isConnected())
+    {
+        XLogger::Xlog (XLOG_ERROR, "XTCPServer->XsendMessageToAllConnections: No socket to send on port " + juce::String (port));
+        return;
+    }
+
+    juce::Array<XTCPProcessor*> targets;
+
+    {
+        const juce::ScopedLock sl (lock);
+
+        for (auto* processor : processors)
+        {
+            ++processor->senders;   // keeps the processor alive until its write is over
+            targets.add (processor);
+        }
+    }
+
+    // Written outside the lock, as XsendMessageToConnection does: a slow
+    // client must not hold up the accepting thread and the idle check.
+    for (auto* processor : targets)
+    {
+        processor->XwriteToConnection (data, length, writeWaitMs);
+        --processor->senders;
+    }
 }
 
 void XTCPServer::XstopServer()

@@ -47,6 +47,11 @@ public:
         failed. Any thread. */
     bool XsendMessageToConnection (int connectionId, void* data, unsigned int length);
 
+    /** Writes bytes to every connection whose socket is connected, in list
+        order; a failed write gives up that connection only. Without a
+        listening socket it logs and writes nothing. Any thread. */
+    void XsendMessageToAllConnections (void* data, unsigned int length);
+
     /** Stops and deletes every processor (the server listeners are not told)
         and ends the accept loop. Not on a processor thread of this server. */
     void XstopServer();
@@ -57,8 +62,9 @@ public:
     int XgetProcessorCount() const;
 
     /** A silent connection is closed after this many milliseconds; 0 or less
-        never closes one. Set before startThread. */
-    int processorIdleLimit = 10000;
+        never closes one. Any time: the control-logic TCP input block changes
+        it on a running server. */
+    std::atomic<int> processorIdleLimit { 10000 };
 
     /** Milliseconds: the accept loop's wait; the wait for a socket to take
         data; the limit of each processor's stop in XstopServer. */

@@ -49,6 +49,44 @@ TEST (XSizableComponent, InitialBoxWritesItsSizeAndColours)
     XexpectRoundTrip (*component);
 }
 
+TEST (XSizableComponent, InitialisationKeepsASizeTheConstructorGave)
+{
+    /** A block that, like the devices, has its size from its constructor. */
+    struct XBlock : public XSizableComponent
+    {
+        XBlock()    { compWidth = 250; compHeight = 120; compX = 40; }
+    };
+
+    struct Case { int width, height, expectedWidth, expectedHeight; };
+    const Case cases[] = {
+        { 250, 120, 250, 120 },     // both given
+        { 250, 0, 250, 10 },        // only one given
+        { 0, 0, 10, 10 },           // none given: the smallest box
+        { -5, 30, 10, 30 },         // a negative size is no size
+    };
+
+    for (const auto& c : cases)
+    {
+        XBlock block;
+        block.compWidth = c.width;
+        block.compHeight = c.height;
+        block.XobjectInitialize();
+        EXPECT_EQ (block.compWidth, c.expectedWidth) << c.width << " x " << c.height;
+        EXPECT_EQ (block.compHeight, c.expectedHeight) << c.width << " x " << c.height;
+
+        // Everything else starts over, the position included.
+        EXPECT_EQ (block.compX, 0);
+        EXPECT_EQ (block.compFontSize, XSizableComponent::C_defaultFontSize);
+    }
+
+    auto block = std::make_unique<XBlock>();
+    block->objectID = 70011;
+    block->XobjectInitialize();
+    EXPECT_EQ (XattributesOf (*block),
+               " DEF_ID=\"70011\" WIDTH=\"250\" HEIGHT=\"120\""
+               " COMP_COLOR=\"black\" BORDER_COLOR=\"darkslategrey\" TEXT_COLOR=\"white\"");
+}
+
 TEST (XSizableComponent, EveryAttributeWrittenInOrderAndReadBack)
 {
     auto component = XmakeComponent<XSizableComponent> (nullptr, 1);

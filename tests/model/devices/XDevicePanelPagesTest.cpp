@@ -34,16 +34,8 @@ namespace
         it lives. */
     struct XFixturePageScope
     {
-        XFixturePageScope()
-        {
-            XObjectFactory::XgetInstance().XregisterClass ("XPelmorControlPanelContainer",
-                                                           [] (const void*) -> XBaseObject* { return new XFixturePage(); });
-        }
-
-        ~XFixturePageScope()
-        {
-            XObjectFactory::XgetInstance().XregisterClass ("XPelmorControlPanelContainer", nullptr);
-        }
+        XScopedFactoryClass page { "XPelmorControlPanelContainer",
+                                   [] (const void*) -> XBaseObject* { return new XFixturePage(); } };
     };
 
     juce::String panelFile (std::initializer_list<const char*> pages)
@@ -140,8 +132,7 @@ TEST (XDevicePanelPages, DisplaysFollowTheDisplayOrderUpToTheFirstGap)
 {
     XDeviceScope scope;
     XFixturePageScope pages;
-    auto& factory = XObjectFactory::XgetInstance();
-    factory.XregisterClass ("XControlDisplay", [] (const void* page) -> XBaseObject*
+    const XScopedFactoryClass displayStub ("XControlDisplay", [] (const void* page) -> XBaseObject*
     {
         auto* display = new XFixtureDisplay();
         display->page = static_cast<const XBaseObject*> (page);
@@ -178,6 +169,4 @@ TEST (XDevicePanelPages, DisplaysFollowTheDisplayOrderUpToTheFirstGap)
     // The generic device never shows its pages in operate mode.
     auto generic = XmakeDevice<XGenericDevice> (genericModel);
     EXPECT_TRUE (generic->XcreateObjectControlPanel (&parent, displays, shown));
-
-    factory.XregisterClass ("XControlDisplay", nullptr);
 }

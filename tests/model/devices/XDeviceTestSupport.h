@@ -2,6 +2,7 @@
 
 #include "cards/XCardTestSupport.h"
 
+#include <model/devices/XBaseDevice.h>
 #include <model/devices/XDeviceSeam.h>
 
 #include <map>
@@ -87,6 +88,12 @@ public:
         int readyAtQueue = 0, proxyReadyAtQueue = 0;
     };
 
+    juce::String XgetPhysicalDeviceNetlistHash() const override             { return netlistHash; }
+    juce::String XgetPhysicalDeviceSchematicHash() const override           { return schematicHash; }
+    juce::String XgetPhysicalDevicePresetHash (int preset) const override   { return presetHashes[preset]; }
+    juce::String XgetPhysicalGlivenConfigFileHash() const override          { return panelHash; }
+    int XgetPhysicalDeviceSamplingRate() const override                     { return samplingRate; }
+
     bool XgetReportedProjectRoles (XReportedProjectRoles& roles) const override
     {
         if (! pelmorProcessor)
@@ -112,6 +119,10 @@ public:
     int readyMessages = 0;                     ///< ready-status messages the proxy sent
     bool acceptCommands = true;
     std::vector<XRemoteCommand> commands;
+    juce::String netlistHash, schematicHash;   ///< what a second-family processor reports
+    juce::StringArray presetHashes;            ///< by preset slot; missing slots read empty
+    juce::String panelHash;                    ///< touch-panel configuration a main-family processor reports
+    int samplingRate = -1;                     ///< rate code a main-family processor reports
     juce::Array<XPhysicalDeviceStatusListener*> statusListeners;
     juce::Array<XPhysicalDanteDeviceStatusListener*> danteListeners, danteDetailListeners;
 };
@@ -211,3 +222,22 @@ std::unique_ptr<Device> XmakeDevice (KavrelObjectID kind, XPhysicalDevice* devic
 
 /** The device's element as it saves it. */
 juce::String XsaveDevice (XBaseObject& device);
+
+//==============================================================================
+/** The maps and outputs of one device compile, run with XcompileDevice. */
+struct XDeviceCompileRun
+{
+    bool run (XBaseDevice& device)
+    {
+        return device.XcompileDevice (ids, dspIds, parameters, types, selected, targetName, targetOnline, modified,
+                                      message, status);
+    }
+
+    XDeviceIDMap ids, dspIds;
+    XDeviceParameterMap parameters;
+    XDeviceDSPTypeMap types;
+    bool selected = false, targetOnline = false;
+    juce::String targetName, message;
+    KavrelDSPNetlistModifiedType modified = XNETLIST_DIFFERENT;
+    KavrelResultStatus status = XRESULT_OK;
+};

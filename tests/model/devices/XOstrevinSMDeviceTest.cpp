@@ -74,24 +74,6 @@ namespace
         return box;
     }
 
-    /** The outputs and maps of one device compile. */
-    struct XDeviceCompileRun
-    {
-        bool run (XBaseDevice& device)
-        {
-            return device.XcompileDevice (ids, dspIds, parameters, types, selected, targetName, targetOnline, modified,
-                                          message, status);
-        }
-
-        XDeviceIDMap ids, dspIds;
-        XDeviceParameterMap parameters;
-        XDeviceDSPTypeMap types;
-        bool selected = false, targetOnline = false;
-        juce::String targetName, message;
-        KavrelDSPNetlistModifiedType modified = XNETLIST_DIFFERENT;
-        KavrelResultStatus status = XRESULT_OK;
-    };
-
     juce::StringArray pairs (const juce::StringArray& sources, const juce::StringArray& destinations)
     {
         juce::StringArray joined;

@@ -2,6 +2,8 @@
 
 #include <model/dsp/XCompilableComponent.h>
 
+#include <algorithm>
+
 namespace
 {
     std::unique_ptr<XModulePreset> readPreset (const juce::String& text)
@@ -150,4 +152,78 @@ TEST (XModulePreset, SetRemoveAndCloneKeepTheValueType)
     EXPECT_TRUE (preset->XremoveValue (0x00FF0002));
     EXPECT_FALSE (preset->XremoveValue (0x00FF0002));
     EXPECT_TRUE (log.contains ("XModulePreset::XremoveValue: Error removing DSP value from preset"));
+}
+
+TEST (XModulePreset, ValuesStayInKeyOrderWhateverTheOrderTheyArriveIn)
+{
+    // Appended, put in front, put between, refused as held; keys taken unsigned.
+    struct Case { juce::uint32 key; bool added; std::vector<juce::uint32> keys; };
+    const Case cases[] = {
+        { 0x00000005u, true,  { 0x05 } },
+        { 0x00000009u, true,  { 0x05, 0x09 } },
+        { 0x00000001u, true,  { 0x01, 0x05, 0x09 } },
+        { 0xC8000000u, true,  { 0x01, 0x05, 0x09, 0xC8000000u } },
+        { 0x00000007u, true,  { 0x01, 0x05, 0x07, 0x09, 0xC8000000u } },
+        { 0x00000005u, false, { 0x01, 0x05, 0x07, 0x09, 0xC8000000u } },
+    };
+
+    XModuleValueTable table;
+    std::vector<const XModuleValue*> held;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.key);
+        auto value = std::make_unique<XModuleValue>();
+        const auto* raw = value.get();
+        const auto [place, added] = table.emplace (c.key, std::move (value));
+        EXPECT_EQ (added, c.added);
+        EXPECT_EQ (place->first, c.key);
+        EXPECT_EQ (place->second.get() == raw, c.added);
+
+        if (added)
+            held.push_back (raw);
+
+        std::vector<juce::uint32> keys;
+
+        for (const auto& [key, entry] : table)
+            keys.push_back (key);
+
+        EXPECT_EQ (keys, c.keys);
+    }
+
+    // Values never move when others go in or out.
+    for (const auto* value : held)
+        EXPECT_NE (std::find_if (table.begin(), table.end(), [value] (const auto& e) { return e.second.get() == value; }), table.end());
+
+    EXPECT_EQ (table.count (0x07), 1u);
+    EXPECT_EQ (table.count (0x08), 0u);
+    EXPECT_EQ (table.find (0x08), table.end());
+
+    const auto next = table.erase (table.find (0x05));
+    EXPECT_EQ (next->first, 0x07u);
+    EXPECT_EQ (table.size(), 4u);
+    EXPECT_EQ (table.find (0x09)->second.get(), held[1]);
+}
+
+TEST (XModulePreset, PresetSlotsTakeRoomOnlyWhenOneIsUsed)
+{
+    XModulePresetSlots slots;
+    EXPECT_EQ (slots.begin(), slots.end());
+    EXPECT_EQ (slots.XgetPreset (3), nullptr);
+    slots.XremovePreset (3);
+    EXPECT_EQ (slots.begin(), slots.end());        // reading and removing made no room
+
+    slots[3] = std::make_unique<XModulePreset>();
+    EXPECT_EQ (slots.end() - slots.begin(), XModulePreset::C_numPresets);
+    EXPECT_EQ (slots.XgetPreset (3), slots[3].get());
+    EXPECT_EQ (slots.XgetPreset (4), nullptr);
+    EXPECT_EQ (slots.XgetPreset ((size_t) XModulePreset::C_numPresets), nullptr);
+
+    slots.XremovePreset (3);
+    EXPECT_EQ (slots.XgetPreset (3), nullptr);
+
+    slots[199] = std::make_unique<XModulePreset>();
+    slots.XremoveAll();
+    EXPECT_EQ (slots.begin(), slots.end());
+    EXPECT_EQ (slots.XgetPreset (199), nullptr);
 }

@@ -187,17 +187,17 @@ TEST (XModuleValueOperations, PresetListingIsOrderedAndSkipsMetersAndNoPresetVal
     gain->XfillModulePresetList (list, 0, device);
 
     ASSERT_FALSE (list.isEmpty());
-    EXPECT_EQ (*list.getFirst()->moduleName, "Gain");
-    EXPECT_EQ (*list.getLast()->moduleName, "eq");
+    EXPECT_EQ (*list.getFirst()->listing->moduleName, "Gain");
+    EXPECT_EQ (*list.getLast()->listing->moduleName, "eq");
 
     for (int i = 1; i < list.size(); ++i)
     {
         const auto* a = list[i - 1];
         const auto* b = list[i];
 
-        if (*a->moduleName == *b->moduleName)
+        if (*a->listing->moduleName == *b->listing->moduleName)
         {
-            EXPECT_LE (a->listingChannel, b->listingChannel);
+            EXPECT_LE (a->listing->listingChannel, b->listing->listingChannel);
         }
 
         EXPECT_NE (b->description.dspParamID, 8);   // the meter
@@ -209,7 +209,7 @@ TEST (XModuleValueOperations, PresetListingIsOrderedAndSkipsMetersAndNoPresetVal
         if (value->description.dspParamID == 7)
             mode = value;
 
-    EXPECT_EQ (mode->displayText, "On");
-    EXPECT_EQ (*mode->parameterName, "Mode");
-    EXPECT_EQ (mode->ownerName, &device);
+    EXPECT_EQ (mode->listing->displayText, "On");
+    EXPECT_EQ (*mode->listing->parameterName, "Mode");
+    EXPECT_EQ (mode->listing->ownerName, &device);
 }

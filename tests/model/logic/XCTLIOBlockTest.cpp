@@ -34,16 +34,16 @@ namespace
         return juce::var (block);
     }
 
-    /** A block of kind id (component id 5) fed by an output of kind feeder,
+    /** A block of kind id (component id 5) fed by a fixture source,
         run step by step against a proxy. */
     template <class Block>
-    void runSteps (KavrelObjectID id, KavrelObjectID feeder, const std::vector<Step>& steps,
+    void runSteps (KavrelObjectID id, const std::vector<Step>& steps,
                    const std::function<void (Block&)>& prepare)
     {
         XLogicScope scope;
         XloadShippedBlocks (scope);
         XLogicProject p;
-        auto& source = p.add (feeder, 1, 1);
+        auto& source = XaddBlock (*p.logic(), XSourceBlock, 1);
         auto& block = p.add<Block> (id, 5, 1);
         Xwire (source, 0, block, 0);
         XCTLTestProxy proxy;
@@ -93,7 +93,7 @@ TEST (XCTLIOBlock, LogicValuesGoToTheDeviceAndComeBack)
         { "any other device value reads true", {}, 4, { { target, "1" } }, true, { 9 } },
     };
 
-    runSteps<XCTLLogicIOModuleComponent> (XCTLIOModuleComponent::C_logicIOID, 800102, steps, [] (auto& block) {
+    runSteps<XCTLLogicIOModuleComponent> (XCTLIOModuleComponent::C_logicIOID, steps, [] (auto& block) {
         block.dspMaximum = 9;
         block.dspMinimum = -3;
     });
@@ -112,7 +112,7 @@ TEST (XCTLIOBlock, NumbersAreScaledBetweenTheDisplayAndTheDeviceRange)
           { { target, "nan" }, { target, "-5" } }, -5.0, { 25 } },
     };
 
-    runSteps<XCTLNumericIOModuleComponent> (XCTLIOModuleComponent::C_numericIOID, 800300, steps, [] (auto& block) {
+    runSteps<XCTLNumericIOModuleComponent> (XCTLIOModuleComponent::C_numericIOID, steps, [] (auto& block) {
         block.dspMaximum = 100;
         block.dspMinimum = 0;
         block.uiMaximum = 10.0;
@@ -129,7 +129,7 @@ TEST (XCTLIOBlock, AZeroWidthRangeForwardsNothing)
         { "input with no display range", 4.0, {}, { { target, "4" } }, 4.0, {} },
     };
 
-    runSteps<XCTLNumericIOModuleComponent> (XCTLIOModuleComponent::C_numericIOID, 800300, steps, [] (auto& block) {
+    runSteps<XCTLNumericIOModuleComponent> (XCTLIOModuleComponent::C_numericIOID, steps, [] (auto& block) {
         block.dspMaximum = 0;
         block.dspMinimum = 0;
         block.uiMaximum = 2.0;
@@ -150,7 +150,7 @@ TEST (XCTLIOBlock, BytesPassUncomparedAndReportAsHex)
         { "and again", {}, {}, { { target, "00" } }, bytes ({ 0x00 }), {} },
     };
 
-    runSteps<XCTLBinaryIOModuleComponent> (XCTLIOModuleComponent::C_binaryIOID, 800400, steps, [] (auto&) {});
+    runSteps<XCTLBinaryIOModuleComponent> (XCTLIOModuleComponent::C_binaryIOID, steps, [] (auto&) {});
 }
 
 TEST (XCTLIOBlock, WithoutAProxyOrAnInputNothingHappens)

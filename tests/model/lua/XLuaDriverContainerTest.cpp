@@ -110,6 +110,10 @@ TEST_F (LuaDriverFixture, ANewDriverStartsWithALuaPageNamedPage1)
     EXPECT_EQ (driver.children, juce::Array<XBaseObject*> { page });
 
     // The editor asks for the editor of that page; another object has none.
+    // Suites that stand stub editors in may have run before in this process.
+    const XScopedFactoryClass noDriverEditor ("XLuaDriverEditor", nullptr),
+                              noScriptEditor ("XLuaDriverScriptEditor", nullptr),
+                              noPageEditor ("XControlPanelEditor", nullptr);
     juce::Array<XBaseObject*> editors { page };
     KavrelEditingPanelType type = XEDITING_PANEL_SINGLE;
     EXPECT_TRUE (driver.XcreateObjectEditor (nullptr, type, editors));

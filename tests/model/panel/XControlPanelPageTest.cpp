@@ -463,13 +463,16 @@ TEST (XControlPanelPages, CANPagesKeepOneBusSuffixAndAlwaysWriteBusAndResource)
 TEST (XControlPanelPages, EditorsAndDisplayNeedTheUserInterface)
 {
     XScopedPanelClasses classes;
+    // Without the user interface no editor or display class is registered;
+    // suites that stand stubs in for them may have run before in this process.
+    const XScopedFactoryClass noEditor ("XControlPanelEditor", nullptr), noDisplay ("XControlDisplay", nullptr);
     XLogCapture log;
     auto page = made (130003);
     XBaseObject owner;
     KavrelEditingPanelType kind = XEDITING_PANEL_PAGES;
     juce::Array<XBaseObject*> editors;
 
-    // No editor class is registered in the model's tests: nothing is made.
+    // No editor class: nothing is made.
     EXPECT_FALSE (page->XcreateObjectEditor (&owner, kind, editors));
     EXPECT_EQ (kind, XEDITING_PANEL_SINGLE);
     EXPECT_TRUE (editors.isEmpty());

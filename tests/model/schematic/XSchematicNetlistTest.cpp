@@ -221,6 +221,29 @@ TEST (XSchematicNetlist, ParameterWriterFailuresNameTheirStep)
     }
 }
 
+TEST (XSchematicNetlist, ParameterAndMeterCountsAreReportedWithTheirLimits)
+{
+    constexpr KavrelObjectID crossPoints = 34, meters = 35;   // one parameter per channel and aux position
+
+    struct Case { int dspType; KavrelObjectID kind; int channels, aux; const char* message; };
+    const Case cases[] = {
+        { 0, crossPoints, 64, 64, "Parameter count exceed system limit. Count is: 4095\n has reached the maximum: 4094\n" },
+        { 1, crossPoints, 128, 129, "Parameter count exceed system limit. Count is: 16385\n has reached the maximum: 16384\n" },
+        { 0, meters, 33, 32, "Meter count exceed system limit. Count is: 1025\n has reached the maximum: 1024\n" },
+        { 1, meters, 65, 32, "Meter count exceed system limit. Count is: 2049\n has reached the maximum: 2048\n" },
+    };
+
+    for (const auto& c : cases)
+    {
+        Generation g (c.dspType, 1);
+        g.sequence.add (&XaddModule (*g.schematic, c.kind, c.channels, c.aux));
+        EXPECT_FALSE (g.run (c.dspType == 1 ? 4098 : 6, c.dspType == 1 ? 4098 : 6, c.dspType == 1 ? 4098 : 6,
+                             g.netlist.get()));
+        EXPECT_EQ (g.message, c.message);
+        EXPECT_EQ (g.status, XRESULT_ERROR);
+    }
+}
+
 TEST (XSchematicNetlist, EnabledActionTriggersFillTheirRecords)
 {
     Generation g (1, 1);

@@ -1,6 +1,9 @@
 #include "XSchematicCompileTestSupport.h"
 
+#include <model/devices/XGenericDevice.h>
+
 #include <base/settings/XSystemSetting.h>
+#include <definitions/XDefinitionLibraryManager.h>
 
 using namespace XCompileKinds;
 
@@ -318,4 +321,63 @@ TEST (XSchematicPreCompile, ThreeInterCoreBuffersCostThirtyPercentAtThreeThousan
     // Core 1 holds the reserve (450) and the output module.
     EXPECT_DOUBLE_EQ (schematic->mipsPercentage[1], (450.0 + out.mipsCost) * 100.0 / 3000.0 + 30.0);
     EXPECT_DOUBLE_EQ (schematic->mipsPercentage[0], (450.0 + 90.0) * 100.0 / 3000.0 + 30.0);
+}
+
+TEST (XSchematicPreCompile, PhantomPowerIsWeighedOnlyOnMainFamilyBoxes)
+{
+    XSchematicScope scope;
+    XBaseDevice::XregisterClasses();
+
+    // A main-family box that feeds 8 phantom-powered inputs at most.
+    constexpr KavrelObjectID boxModel = 701004, analogHardware = 65519;     // "PELANLG0": phantom power is its parameter 2
+    EXPECT_TRUE (scope.libraries.manager.pelmorDeviceLibrary.XloadLibraryText (
+        "<KAVREL><LIBRARY><DEFINITION ID=\"701004\" NAME=\"PHANTOM_BOX\" DESC=\"Phantom box\" MANUFACTURER=\"Acme\""
+        " MASTER_IO_CARD=\"CARD_CUSTOM_MASTER\" MAX_PHANTOM=\"8\"/></LIBRARY></KAVREL>"));
+
+    XGenericDevice box (nullptr);
+    box.objectID = boxModel;
+    box.XobjectInitialize();
+    box.compName = "Box";
+    XCompileTestDevice console;
+
+    struct Case { bool onBox; int switchedOn; KavrelResultStatus status; double load; bool warned; };
+    const Case cases[] = {
+        { true, 9, XRESULT_WARNING, 112.5, true },
+        { true, 8, XRESULT_OK, 100.0, false },     // at the limit: no warning
+        { true, 0, XRESULT_OK, 0.0, false },
+        { false, 9, XRESULT_OK, -1.0, false },     // not a main-family box: never weighed
+    };
+
+    for (const auto& c : cases)
+    {
+        XScriptedPrompt prompt;
+        auto schematic = XmakeSchematic (1, 1);
+        std::unique_ptr<XBaseObject> made (XBaseObject::XcreateObject (analogHardware, schematic.get(), nullptr));
+        auto* hardware = dynamic_cast<XDSPCompilableComponent*> (made.get());
+        ASSERT_NE (hardware, nullptr);
+        made.release();
+        schematic->hardwareModule.reset (hardware);
+        hardware->dspDeviceType = 1;
+        hardware->numInGroups = 9;
+        hardware->XreConstructIOPointsFromDefinition();
+        hardware->componentID = XSchematicContainer::C_hardwareModuleID;
+
+        for (juce::uint8 channel = 0; channel < c.switchedOn; ++channel)
+            ASSERT_TRUE (hardware->XsetCurrentValue (4, channel, 0, 2, 1));     // "Phantom Power" on
+
+        XSchematicPreCompileRun run (*schematic, c.onBox ? static_cast<XBaseDevice*> (&box) : &console, true);
+
+        EXPECT_TRUE (run.result) << c.switchedOn;
+        EXPECT_EQ (run.status, c.status) << c.switchedOn;
+        EXPECT_DOUBLE_EQ (schematic->phantomLoad, c.load) << c.switchedOn;
+        ASSERT_EQ (prompt.boxes.size(), c.warned ? 1u : 0u) << c.switchedOn;
+
+        if (c.warned)
+        {
+            EXPECT_EQ (prompt.boxes[0].kind, XComponentPromptBox::XWARNING);
+            EXPECT_TRUE (prompt.boxes[0].message.startsWith ("Device Box\nNote that the maximum phantom power made "
+                                                             "available is 100mA for the Pelmor Tolk1"))
+                << prompt.boxes[0].message;
+        }
+    }
 }

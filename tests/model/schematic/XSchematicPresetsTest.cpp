@@ -148,8 +148,9 @@ TEST (XSchematicPresets, SystemModulesComeBeforeChildrenInTheirFixedOrder)
 
     for (auto* value : values)
     {
-        owners.addIfNotAlreadyThere (*value->moduleName);
-        EXPECT_EQ (*value->ownerName, "Processor");
+        ASSERT_NE (value->listing, nullptr);
+        owners.addIfNotAlreadyThere (*value->listing->moduleName);
+        EXPECT_EQ (*value->listing->ownerName, "Processor");
     }
 
     EXPECT_EQ (values.size(), 12);

@@ -8,7 +8,8 @@
 //==============================================================================
 /** The schematic tests' world: the module, point and container classes
     registered with the factory, the fixture kinds of
-    fixtures/schematic/SchematicFixtureKinds.xml (ids 5 to 8, with costs) and
+    fixtures/schematic/SchematicFixtureKinds.xml (ids 5 to 8 with costs, 30 to
+    35 with parameters) and
     then the shipped DSP library (system modules, IO modules and cards). */
 struct XSchematicScope
 {

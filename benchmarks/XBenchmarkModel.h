@@ -1,0 +1,58 @@
+#pragma once
+
+#include <model/container/XProjectContainer.h>
+
+#include <memory>
+
+class XBaseDevice;
+class XDSPCompilableComponent;
+class XSchematicContainer;
+
+//==============================================================================
+/**
+    The set-up the model benchmarks share: the classes and shipped libraries a
+    project is built from, a new project, a device holding a DSP schematic,
+    and a scratch folder for the files a benchmark writes.
+
+    Everything here runs before the timing starts. Message thread.
+*/
+namespace XBenchmarkModel
+{
+    /** Registers the classes of projects (IO points, links, containers,
+        project parts, devices) with the factory and loads the shipped
+        definition libraries. */
+    void XprepareModel();
+
+    /** A new project as the factory makes it; null when it cannot. */
+    std::unique_ptr<XProjectContainer> XmakeProject();
+
+    /** A device and the DSP schematic it holds; both owned by the project. */
+    struct XDeviceWithSchematic
+    {
+        XBaseDevice* device = nullptr;
+        XSchematicContainer* schematic = nullptr;
+    };
+
+    /** Adds a device of model to project with a new empty schematic of DSP
+        type 1 over cores cores. Either pointer is null when the factory could
+        not make that object. */
+    XDeviceWithSchematic XaddDeviceWithSchematic (XProjectContainer& project, KavrelObjectID model, int cores);
+
+    /** Adds a module of kind (DSP type 1) with inputGroups channel groups to
+        schematic, at grid place index (40 to a row, 40 x 160 pixels apart).
+        Null when the factory could not make a module of kind. */
+    XDSPCompilableComponent* XaddModule (XSchematicContainer& schematic, KavrelObjectID kind, int inputGroups, int index);
+
+    /** Wires output 0 of from to input 0 of to, when both have that point. */
+    void XchainModules (XDSPCompilableComponent& from, XDSPCompilableComponent& to);
+
+    /** A folder in the temporary folder, made when constructed and removed
+        with everything in it when destroyed. */
+    struct XScratchFolder
+    {
+        explicit XScratchFolder (const juce::String& name);
+        ~XScratchFolder();
+
+        juce::File folder;
+    };
+}

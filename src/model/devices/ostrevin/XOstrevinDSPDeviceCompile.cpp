@@ -1,0 +1,272 @@
+// Compile and push of the processor: the family's four images, the check
+// against what the box already runs, and the one load command that carries
+// them to the box.
+
+#include "XOstrevinDSPDevice.h"
+
+#include <model/component/XComponentPrompt.h>
+#include <model/container/XProjectContainer.h>
+#include <model/container/XProjectPresetContainer.h>
+#include <model/devices/XDSPDeviceDesignFile.h>
+#include <model/project/XProjectPreset.h>
+#include <model/schematic/XSchematicContainer.h>
+
+#include <base/core/XLogger.h>
+#include <base/images/XDSPOstrevinNetlist.h>
+#include <base/images/XDSPOstrevinPreset.h>
+#include <base/settings/XSystemSetting.h>
+
+
+namespace
+{
+    constexpr int literalLoadError = 67, literalNoCompiledData = 68, literalNoDesign = 69;
+
+    juce::String text (int row)
+    {
+        return XComponentPrompt::XmessageText (row);
+    }
+
+    void appendRow (juce::String& message, int row, const juce::String& name)
+    {
+        message << text (row) << name << "\n";
+    }
+
+    bool isProcessorBox (const XPhysicalDevice* device)
+    {
+        return device != nullptr && device->XgetPhysicalDeviceClass() == KavrelPhysicalDeviceClass::ostrevinDSP;
+    }
+
+    bool holdsSchematic (const juce::Array<XBaseObject*>& children)
+    {
+        for (auto* child : children)
+            if (dynamic_cast<XSchematicContainer*> (child) != nullptr)
+                return true;
+
+        return false;
+    }
+
+    void logCompileRefusal (const juce::String& reason, const juce::String& name)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XOstrevinDSPDevice::XgenericCompileDSPDevice: " + reason + " for device " + name);
+    }
+
+    XProjectContainer* projectOf (XBaseObject* object)
+    {
+        for (; object != nullptr; object = object->owner)
+            if (auto* project = dynamic_cast<XProjectContainer*> (object))
+                return project;
+
+        return nullptr;
+    }
+}
+
+//==============================================================================
+bool XOstrevinDSPDevice::XisPhysicalDeviceOnline (const XPhysicalDevice& device)
+{
+    return device.XhasProxy() ? device.XisProxyOnline() : device.XisDeviceOnline();
+}
+
+bool XOstrevinDSPDevice::XgenericCompileDSPDevice (XBaseDevice* device, juce::Array<XBaseObject*>& children,
+                                                   const juce::String& deviceName, XPhysicalDevice* physicalDevice,
+                                                   XDSPKavrelNetlist* netlist, XDSPKavrelPreset* preset,
+                                                   XDSPKavrelSchematic* schematic,
+                                                   XDSPKavrel3rdPartyControlConfig* thirdPartyConfig,
+                                                   KavrelResultStatus& status, juce::String& message)
+{
+    if (! isProcessorBox (physicalDevice))
+    {
+        logCompileRefusal ("not bound to a processor of the family", deviceName);
+        XappendNotBoundMessage (message, deviceName);
+        return false;
+    }
+
+    const juce::File designFile (XSystemSetting::XgetSettings().dataFolder + "/"
+                                 + juce::String (physicalDevice->XgetIdentityID()) + C_temporaryDesignName);
+
+    for (auto* child : children)
+    {
+        auto* design = dynamic_cast<XSchematicContainer*> (child);
+
+        if (design == nullptr)
+            continue;
+
+        return XDSPDeviceDesignFile::XcompileAndReadBackDesign ("XOstrevinDSPDevice", *design, device, physicalDevice,
+                                                                netlist, preset, schematic, thirdPartyConfig,
+                                                                designFile, deviceName, true, status, message);
+    }
+
+    logCompileRefusal ("no schematic", deviceName);
+    appendRow (message, literalNoDesign, deviceName);
+    status = XRESULT_ERROR;
+    return false;
+}
+
+bool XOstrevinDSPDevice::XgenericPushProjectToPhysicalDevice (const juce::String& deviceName,
+                                                              juce::Array<XBaseObject*>& children,
+                                                              XPhysicalDevice* physicalDevice, XDSPKavrelNetlist* netlist,
+                                                              XDSPKavrelPreset* preset, XDSPKavrelSchematic* schematic,
+                                                              XDSPKavrel3rdPartyControlConfig* thirdPartyConfig,
+                                                              juce::Array<XPhysicalDevice*>& devices, bool forceLoad,
+                                                              juce::String& message)
+{
+    if (! isProcessorBox (physicalDevice))
+    {
+        XappendNotBoundMessage (message, deviceName);
+        return false;
+    }
+
+    if (netlist == nullptr || preset == nullptr || schematic == nullptr || thirdPartyConfig == nullptr)
+    {
+        appendRow (message, literalNoCompiledData, deviceName);
+        return false;
+    }
+
+    if (! holdsSchematic (children))
+    {
+        appendRow (message, literalNoDesign, deviceName);
+        return false;
+    }
+
+    devices.add (physicalDevice);
+
+    if (physicalDevice->XgetProxyClass() != KavrelProxyClass::ostrevinDSP)
+    {
+        appendRow (message, literalLoadError, deviceName);
+        return false;
+    }
+
+    // The values hold counted references: the images outlive the device's own
+    // references while the pool thread loads them.
+    const juce::Array<juce::var> values { juce::var (netlist), juce::var (schematic), juce::var (preset),
+                                          juce::var (thirdPartyConfig), juce::var (deviceName) };
+
+    if (! physicalDevice->XqueueLoadCommand (forceLoad ? XPROXY_FORCE_LOAD_DSP_DESIGN : XPROXY_LOAD_DSP_DESIGN, values))
+    {
+        appendRow (message, literalLoadError, deviceName);
+        return false;
+    }
+
+    return true;
+}
+
+//==============================================================================
+bool XOstrevinDSPDevice::XcompileDevice (XDeviceIDMap&, XDeviceIDMap&, XDeviceParameterMap&, XDeviceDSPTypeMap&,
+                                         bool& selected, juce::String& targetName, bool& targetOnline,
+                                         KavrelDSPNetlistModifiedType& modifiedType, juce::String& message,
+                                         KavrelResultStatus& status)
+{
+    auto* box = mappedPhysicalDevice;
+
+    if (mappedDeviceID == 0 || ! isProcessorBox (box))
+    {
+        selected = false;
+        status = XRESULT_WARNING;
+        return true;
+    }
+
+    selected = true;
+    targetName = box->XgetIdentityName();
+
+    auto* project = projectOf (owner);
+    auto* presets = project != nullptr ? project->presetContainer.get() : nullptr;
+
+    if (presets == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XOstrevinDSPDevice::XcompileDevice: no project or project presets for " + compName);
+        status = XRESULT_ERROR;
+        return false;
+    }
+
+    const auto deviceID = (juce::uint64) mappedDeviceID;
+
+    netlistImage = new XDSPOstrevinNetlist();
+    netlistImage->XinitializeNetlistHeader (deviceID, 1);
+    presetImage = new XDSPOstrevinPreset();
+    presetImage->XinitializePresetHeader (deviceID);
+    schematicImage = new XDSPKavrelSchematic();
+    schematicImage->XsetDeviceID (deviceID, {}, project->powerOnPreset);
+    auto* table = new XDSPOstrevin3rdPartyControlConfig();
+    table->XsetDevicePhysicalID (deviceID);
+    thirdPartyImage = table;
+
+    for (juce::uint16 id = 0; id < C_numDevicePresets; ++id)
+    {
+        const auto* name = presets->XgetPresetNameEntry (id);
+        const auto* projectPreset = presets->XgetProjectPreset (id);
+
+        if (name != nullptr && name->isNotEmpty() && projectPreset != nullptr)
+            presetImage->XenablePreset (id, *name, projectPreset->noMute);
+        else
+            presetImage->XclearPreset (id);
+    }
+
+    if (! XgenericCompileDSPDevice (this, children, compName, box, netlistImage.get(), presetImage.get(),
+                                    schematicImage.get(), thirdPartyImage.get(), status, message))
+    {
+        XreleaseImages();
+        return false;
+    }
+
+    if (! XisPhysicalDeviceOnline (*box))
+        return true;
+
+    targetOnline = true;
+    modifiedType = XNETLIST_DIFFERENT;
+
+    if (netlistImage->XgetHash() != box->XgetPhysicalDeviceNetlistHash()
+        || schematicImage->XgetHash() != box->XgetPhysicalDeviceSchematicHash())
+        return true;
+
+    presetImage->XgenerateAllHash();
+
+    for (juce::uint16 id = 0; id < C_numDevicePresets; ++id)
+        if (presetImage->XgetHash (id) != box->XgetPhysicalDevicePresetHash (id))
+            return true;
+
+    modifiedType = XNETLIST_SAME;
+    return true;
+}
+
+bool XOstrevinDSPDevice::XpushProjectToPhysicalDevice (juce::Array<XPhysicalDevice*>& devices, bool forceLoad,
+                                                       bool skipDante, juce::String& message)
+{
+    if (mappedDeviceID == 0 || mappedPhysicalDevice == nullptr)
+    {
+        XreleaseImages();
+        XappendNotBoundMessage (message, compName);
+        return false;
+    }
+
+    const bool pushed = XgenericPushProjectToPhysicalDevice (compName, children, mappedPhysicalDevice, netlistImage.get(),
+                                                             presetImage.get(), schematicImage.get(),
+                                                             thirdPartyImage.get(), devices, forceLoad, message);
+    XreleaseImages();
+
+    if (! pushed)
+        return false;
+
+    XOstrevinDevice::XpushProjectToPhysicalDevice (devices, false, skipDante, message);
+    return true;
+}
+
+bool XOstrevinDSPDevice::XactivateDevicePreset (bool online, juce::uint16 preset)
+{
+    if (! online)
+    {
+        for (auto* child : children)
+            if (auto* schematic = dynamic_cast<XSchematicContainer*> (child))
+                schematic->XapplyOfflinePreset (preset);
+
+        return true;
+    }
+
+    auto* box = mappedPhysicalDevice;
+
+    if (! isProcessorBox (box))
+        return true;
+
+    if (box->XgetProxyClass() != KavrelProxyClass::ostrevinDSP)
+        return false;
+
+    return box->XprocessRemoteCommand (XPROXY_MODE_POOL_THREAD, XPROXY_RECALL_PRESET, { juce::var ((int) preset) });
+}

@@ -1,0 +1,202 @@
+#include "XOstrevinPanelDevice.h"
+
+#include <model/component/XComponentPrompt.h>
+#include <model/container/XContainerEditors.h>
+#include <model/panel/XControlPanelContainer.h>
+
+#include <base/core/XLogger.h>
+#include <base/settings/XFileReplacement.h>
+#include <base/settings/XSystemSetting.h>
+#include <base/settings/XXMLUtility.h>
+
+#include <limits>
+
+XOstrevinPanelDevice::XOstrevinPanelDevice (XPhysicalDevice* device, const juce::String* pageElement)
+    : XOstrevinDevice (device)
+{
+    compWidth = C_blockWidth;
+    compHeight = C_blockHeight;
+    XsetAllowedTags (pageElement, 1);
+}
+
+bool XOstrevinPanelDevice::XupdateXML (juce::OutputStream* stream, bool full, bool second, bool third)
+{
+    return xwriteDeviceElement (stream, xgetElementName(), full, second, third, nullptr);
+}
+
+bool XOstrevinPanelDevice::XvalidateDeviceForSave (KavrelResultStatus& status, juce::String&)
+{
+    status = XRESULT_OK;
+    return true;
+}
+
+//==============================================================================
+bool XOstrevinPanelDevice::XcompileDevice (XDeviceIDMap& ids, XDeviceIDMap& dspIds,
+                                           XDeviceParameterMap& genericParameters, XDeviceDSPTypeMap& dspTypes,
+                                           bool& selected, juce::String& targetName, bool& targetOnline,
+                                           KavrelDSPNetlistModifiedType& modifiedType, juce::String& message,
+                                           KavrelResultStatus& status)
+{
+    auto* device = mappedPhysicalDevice;
+
+    if (mappedDeviceID == 0 || device == nullptr || device->XgetPhysicalDeviceClass() != xgetPhysicalDeviceClass())
+    {
+        selected = false;
+        status = XRESULT_WARNING;
+        return true;
+    }
+
+    selected = true;
+    targetName = device->XgetIdentityName();
+
+    if (! xcompileDeviceSteps (ids, dspIds, genericParameters, dspTypes, modifiedType, message, status))
+        return false;
+
+    if (device->XhasProxy() ? device->XisProxyOnline() : device->XisDeviceOnline())
+        targetOnline = true;
+
+    return true;
+}
+
+bool XOstrevinPanelDevice::xcompilePages (juce::Array<XBaseObject*>& pages, XDeviceIDMap& ids, XDeviceIDMap& dspIds,
+                                          XDeviceParameterMap& genericParameters, XDeviceDSPTypeMap& dspTypes,
+                                          KavrelResultStatus& status, juce::String& message)
+{
+    for (int i = 0; i < pages.size(); ++i)
+        if (auto* page = dynamic_cast<XControlPanelContainer*> (pages[i]))
+            if (! page->XcompilePanel (ids, dspIds, genericParameters, dspTypes, status, message))
+                return false;
+
+    return true;
+}
+
+void XOstrevinPanelDevice::xcompilePagesForSave (XDeviceIDMap& ids, XDeviceIDMap& dspIds,
+                                                 XDeviceParameterMap& genericParameters, XDeviceDSPTypeMap& dspTypes)
+{
+    // Only the bindings matter here: a page that does not compile is saved
+    // with what it had, and the go-online compile reports it.
+    auto status = XRESULT_OK;
+    juce::String message;
+    xcompilePages (children, ids, dspIds, genericParameters, dspTypes, status, message);
+}
+
+//==============================================================================
+void XOstrevinPanelDevice::XappendDeviceMessage (juce::String& message, int row, const juce::String& name)
+{
+    message << XComponentPrompt::XmessageText (row) << name << "\n";
+}
+
+juce::File XOstrevinPanelDevice::XgetDesignFile (juce::int64 id, const juce::String& fileName)
+{
+    return XSystemSetting::C_Singleton.XgetDataFile (juce::String (id) + "temp_" + fileName);
+}
+
+bool XOstrevinPanelDevice::xsaveDesignFile (const juce::File& file, KavrelXMLType type, bool second, bool third,
+                                            const juce::String& logName)
+{
+    bool started = false;
+    juce::String failure;
+
+    const auto result = XreplaceFileThroughTemporary (file, false, [&] (juce::OutputStream& out)
+    {
+        started = true;
+
+        if (! XXMLUtility::XwriteXMLHeader (&out, type))
+            failure = "Error writing header";
+        else if (! XupdateXML (&out, false, second, third))
+            failure = "Error writing panel XML";
+        else if (! XXMLUtility::XwriteXMLFooter (&out))
+            failure = "Error writing footer";
+
+        return failure.isEmpty();
+    });
+
+    if (result == XFileReplacement::cannotWrite && failure.isEmpty())
+        // Not started: the temporary file could not be made or opened.
+        // Started: every write went through but the final flush did not.
+        failure = started ? "Error writing footer" : "Error creating temp file";
+    else if (result == XFileReplacement::cannotReplace)
+        failure = "Error copying temp file";
+
+    if (failure.isNotEmpty())
+    {
+        XLogger::Xlog (XLOG_ERROR, logName + ": " + failure);
+        return false;
+    }
+
+    XpropagateChildModifiedState (false);
+    return true;
+}
+
+bool XOstrevinPanelDevice::xreadDesignFile (const juce::File& file, juce::MemoryBlock& bytes)
+{
+    bool read = false;
+
+    {
+        juce::FileInputStream in (file);
+        const auto size = in.openedOk() ? in.getTotalLength() : (juce::int64) 0;
+
+        if (size > 0 && size <= (juce::int64) std::numeric_limits<juce::uint32>::max())
+        {
+            bytes.setSize ((size_t) size);
+            read = in.read (bytes.getData(), (int) size) == (int) size;
+        }
+    }
+
+    file.deleteFile();
+    return read;
+}
+
+//==============================================================================
+bool XOstrevinPanelDevice::xqueueLoad (XPhysicalDevice* device, KavrelProxyClass proxyClass, int command,
+                                       const juce::Array<juce::var>& values, int refusedRow, const juce::String& name,
+                                       juce::String& message)
+{
+    if (device->XgetProxyClass() == proxyClass && device->XqueueLoadCommand (command, values))
+        return true;
+
+    XappendDeviceMessage (message, refusedRow, name);
+    return false;
+}
+
+//==============================================================================
+bool XOstrevinPanelDevice::xcreatePageEditors (XBaseObject* editorOwner, KavrelEditingPanelType& panelType,
+                                               juce::Array<XBaseObject*>& editors, KavrelObjectID editorID,
+                                               bool (*isPage) (XBaseObject*), const char* what)
+{
+    panelType = XEDITING_PANEL_PAGES;
+
+    for (int order = 0;; ++order)
+    {
+        XBaseObject* page = nullptr;
+
+        for (auto* child : children)
+        {
+            if (child->displayOrder == order)
+            {
+                page = child;
+                break;
+            }
+        }
+
+        if (page == nullptr)
+            return true;
+
+        if (isPage (page))
+            if (auto* editor = XContainerEditors::XcreateEditor (editorID, editorOwner, page, what))
+                editors.add (editor);
+    }
+}
+
+XBaseObject* XOstrevinPanelDevice::xcreateChildEditor (XBaseObject* editorOwner, XBaseObject* child,
+                                                       KavrelObjectID editorID, bool (*isPage) (XBaseObject*),
+                                                       const char* what)
+{
+    if (child == nullptr || ! children.contains (child) || ! isPage (child))
+    {
+        XLogger::Xlog (XLOG_ERROR, juce::String (what) + ": Child not found!");
+        return nullptr;
+    }
+
+    return XContainerEditors::XcreateEditor (editorID, editorOwner, child, what);
+}

@@ -1,0 +1,325 @@
+// The processor's compile: the four images, the touch-panel file of its
+// control devices, the parts of the netlist that describe the device itself,
+// and the check against what the box already runs.
+
+#include "XPelmorDSPDevice.h"
+
+#include <model/component/XComponentPrompt.h>
+#include <model/container/XProjectContainer.h>
+#include <model/container/XProjectPresetContainer.h>
+#include <model/devices/XDSPDeviceDesignFile.h>
+#include <model/panel/XControlPanelContainer.h>
+#include <model/project/XProjectPreset.h>
+#include <model/schematic/XSchematicContainer.h>
+
+#include <definitions/XDeviceProcessorDefinition.h>
+#include <definitions/XPelmorDeviceDefinition.h>
+
+#include <base/core/XLogger.h>
+#include <base/images/XDSPPelmorNetlist.h>
+#include <base/images/XDSPPelmorPreset.h>
+#include <base/settings/XSystemSetting.h>
+#include <base/settings/XXMLUtility.h>
+#include <base/utilities/XUtility.h>
+
+
+void XPelmorDSPDevice::xgenerateDeviceCardConfigInfo (XDSPKavrelNetlist* netlist)
+{
+    auto* pelmorNetlist = dynamic_cast<XDSPPelmorNetlist*> (netlist);
+    const auto* device = XgetDeviceDefinition();
+
+    if (pelmorNetlist == nullptr || device == nullptr || ! (device->XisIOCardConfigurable() || device->XisIOCardHardCoded()))
+        return;
+
+    pelmorNetlist->XsetCardConfiguration (nullptr, 0);
+    constexpr auto maxCards = XDSPPelmorNetlist::C_maxCardConfiguration;
+    juce::int32 values[maxCards] {};
+
+    if (device->XisIOCardHardCoded())
+    {
+        // A list the block cannot hold leaves it cleared rather than cut short.
+        const auto& cards = device->XgetHardCodedIOCards();
+
+        if (cards.size() > (int) maxCards)
+            return;
+
+        for (int i = 0; i < cards.size(); ++i)
+            values[i] = cards[i];
+
+        pelmorNetlist->XsetCardConfiguration (values, (juce::uint32) cards.size());
+        return;
+    }
+
+    juce::uint32 count = 0;
+
+    for (int slot = 0; slot < (int) maxCards && slot < device->XgetIOCardMax() && slot < C_numSlots; ++slot)
+        values[count++] = slotCard[slot] != nullptr ? (juce::int32) slotCard[slot]->objectID : (juce::int32) C_noCardID;
+
+    pelmorNetlist->XsetCardConfiguration (values, count);
+}
+
+//==============================================================================
+namespace
+{
+    constexpr int literalDevice = 12, literalNotMapped = 15, literalNoDesign = 69;
+
+    juce::String text (int row)
+    {
+        return XComponentPrompt::XmessageText (row);
+    }
+
+    void appendRow (juce::String& message, int row, const juce::String& name)
+    {
+        message << text (row) << name << "\n";
+    }
+
+    bool isProcessorBox (const XPhysicalDevice* device)
+    {
+        return device != nullptr && device->XgetPhysicalDeviceClass() == KavrelPhysicalDeviceClass::pelmorDSP;
+    }
+
+    bool isOnline (const XPhysicalDevice& device)
+    {
+        return device.XhasProxy() ? device.XisProxyOnline() : device.XisDeviceOnline();
+    }
+
+    XProjectContainer* projectOf (XBaseObject* object)
+    {
+        for (; object != nullptr; object = object->owner)
+            if (auto* project = dynamic_cast<XProjectContainer*> (object))
+                return project;
+
+        return nullptr;
+    }
+
+    void logCompileRefusal (const juce::String& reason, const juce::String& name)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XPelmorDSPDevice::XgenericCompileDSPDevice: " + reason + " for device " + name);
+    }
+
+    /** The touch-panel configuration of the associated control devices,
+        written complete or not at all (readable by the user only); its MD5
+        in hash. A control device whose element fails to write fails it, so
+        no cut-short file is hashed or loaded. */
+    bool writePanelFile (const juce::File& target, const juce::Array<XBaseDevice*>& associated, juce::String& hash)
+    {
+        const auto written = XXMLUtility::XwriteFramedFile (target, XML_TYPE_PROJECT, [&] (juce::OutputStream& out)
+        {
+            for (auto* device : associated)
+                if (auto* controlDevice = dynamic_cast<XPelmorControlDevice*> (device))
+                    if (! controlDevice->XupdateXML (&out, true, false, false))
+                        return false;
+
+            return true;
+        }, true);
+
+        if (written.failed())
+        {
+            XLogger::Xlog (XLOG_ERROR, "XPelmorDSPDevice::XgenericCompileDSPDevice: touch-panel file not written: "
+                                           + written.getErrorMessage());
+            return false;
+        }
+
+        hash = XUtility::XgenerateFileHashCode (target);
+        return true;
+    }
+}
+
+//==============================================================================
+const juce::String XPelmorDSPDevice::C_temporaryDesignName ("temp_Schematic.xml");
+const juce::String XPelmorDSPDevice::C_temporaryPanelName ("temp_GlivenConfig.xml");
+const juce::String XPelmorDSPDevice::C_temporaryProtocolName ("temp_ControlGenericProtocol.xml");
+
+juce::File XPelmorDSPDevice::XgetTemporaryFile (const XPhysicalDevice* physicalDevice, const juce::String& name)
+{
+    const juce::int64 id = physicalDevice != nullptr ? physicalDevice->XgetIdentityID() : 0;
+    return juce::File (XSystemSetting::XgetSettings().dataFolder + "/" + juce::String (id) + name);
+}
+
+void XPelmorDSPDevice::XreleaseImages()
+{
+    netlistImage = nullptr;
+    presetImage = nullptr;
+    schematicImage = nullptr;
+    thirdPartyImage = nullptr;
+}
+
+bool XPelmorDSPDevice::XgenericCompileDSPDevice (XBaseDevice* device, juce::Array<XBaseObject*>& children,
+                                                 const juce::String& name, XPhysicalDevice* physicalDevice,
+                                                 XDSPKavrelNetlist* netlist, XDSPKavrelPreset* preset,
+                                                 XDSPKavrelSchematic* schematic,
+                                                 XDSPKavrel3rdPartyControlConfig* thirdPartyConfig,
+                                                 const juce::Array<XBaseDevice*>& associated, juce::String& panelHash,
+                                                 KavrelResultStatus& status, juce::String& message)
+{
+    if (! isProcessorBox (physicalDevice))
+    {
+        logCompileRefusal ("not bound to a processor of the family", name);
+        message << text (literalDevice) << name << text (literalNotMapped) << "\n";
+        return false;
+    }
+
+    const auto designFile = XgetTemporaryFile (physicalDevice, C_temporaryDesignName);
+    XSchematicContainer* design = nullptr;
+
+    for (auto* child : children)
+        if ((design = dynamic_cast<XSchematicContainer*> (child)) != nullptr)
+            break;
+
+    if (design == nullptr)
+    {
+        logCompileRefusal ("no schematic", name);
+        appendRow (message, literalNoDesign, name);
+        status = XRESULT_ERROR;
+        return false;
+    }
+
+    if (! XDSPDeviceDesignFile::XcompileAndReadBackDesign ("XPelmorDSPDevice", *design, device, physicalDevice, netlist,
+                                                           preset, schematic, thirdPartyConfig, designFile, name, false,
+                                                           status, message))
+        return false;
+
+    panelHash.clear();
+
+    if (associated.isEmpty())
+        return true;
+
+    if (! writePanelFile (XgetTemporaryFile (physicalDevice, C_temporaryPanelName), associated, panelHash))
+    {
+        status = XRESULT_ERROR;
+        return false;
+    }
+
+    return true;
+}
+
+//==============================================================================
+bool XPelmorDSPDevice::XcompileDevice (XDeviceIDMap&, XDeviceIDMap& dspIds, XDeviceParameterMap&, XDeviceDSPTypeMap&,
+                                       bool& selected, juce::String& targetName, bool& targetOnline,
+                                       KavrelDSPNetlistModifiedType& modifiedType, juce::String& message,
+                                       KavrelResultStatus& status)
+{
+    auto* box = mappedPhysicalDevice;
+
+    if (mappedDeviceID == 0 || ! isProcessorBox (box))
+    {
+        selected = false;
+        status = XRESULT_WARNING;
+        return true;
+    }
+
+    selected = true;
+    targetName = box->XgetIdentityName();
+
+    auto* project = projectOf (owner);
+    auto* presets = project != nullptr ? project->presetContainer.get() : nullptr;
+    const auto* deviceDefinition = XgetDeviceDefinition();
+
+    if (presets == nullptr || deviceDefinition == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XPelmorDSPDevice::XcompileDevice: no project, project presets or definition for "
+                                       + compName);
+        status = XRESULT_ERROR;
+        return false;
+    }
+
+    juce::Array<juce::int64> group;
+
+    for (const auto& entry : dspIds)
+        group.add (entry.second);
+
+    const auto deviceID = (juce::uint64) mappedDeviceID;
+    const auto* processor = deviceDefinition->XgetProcessorDefinition();
+
+    netlistImage = new XDSPPelmorNetlist();
+    netlistImage->XinitializeNetlistHeader (deviceID, processor != nullptr ? (juce::uint32) processor->XgetNumDSPCores() : 1u);
+    presetImage = new XDSPPelmorPreset();
+    presetImage->XinitializePresetHeader (deviceID);
+    schematicImage = new XDSPKavrelSchematic();
+    schematicImage->XsetDeviceID (deviceID, project->projectID, project->powerOnPreset);
+    schematicImage->XsetProjectGroupID (group);
+    auto* table = new XDSPPelmor3rdPartyControlConfig();
+    table->XsetDevicePhysicalID (deviceID);
+    thirdPartyImage = table;
+
+    for (juce::uint16 id = 0; id < (juce::uint16) XDSPKavrelPreset::C_maxPresetCount; ++id)
+    {
+        const auto* presetName = presets->XgetPresetNameEntry (id);
+        const auto* projectPreset = presets->XgetProjectPreset (id);
+
+        if (presetName != nullptr && presetName->isNotEmpty() && projectPreset != nullptr)
+            presetImage->XenablePreset (id, *presetName, projectPreset->noMute);
+        else
+            presetImage->XclearPreset (id);
+    }
+
+    if (ownControlDevice != nullptr)
+        for (auto* child : ownControlDevice->children)
+            if (auto* page = dynamic_cast<XControlPanelContainer*> (child))
+                page->XupdatePelmorControlObjectTargetDeviceID (componentID, mappedDeviceID);
+
+    if (controllerRole && project->controlSchematic != nullptr)
+    {
+        juce::uint32 parameters = 0, meters = 0;
+
+        if (! project->controlSchematic->XgenerateNetlistParam (parameters, meters, 0, 0, netlistImage.get(), status, message))
+        {
+            XreleaseImages();
+            return false;
+        }
+    }
+
+    juce::String panelHash;
+
+    if (! XgenericCompileDSPDevice (this, children, compName, box, netlistImage.get(), presetImage.get(),
+                                    schematicImage.get(), thirdPartyImage.get(), associatedDevices, panelHash,
+                                    status, message))
+    {
+        XreleaseImages();
+        return false;
+    }
+
+    if (auto* pelmorNetlist = dynamic_cast<XDSPPelmorNetlist*> (netlistImage.get()))
+        pelmorNetlist->XsetProjectRoles (webRole, schedulerRole, controllerRole);
+
+    xgenerateDeviceCardConfigInfo (netlistImage.get());
+
+    if (! isOnline (*box))
+        return true;
+
+    targetOnline = true;
+
+    if ((int) XgetSchematicSamplingRate() != box->XgetPhysicalDeviceSamplingRate())
+    {
+        modifiedType = XNETLIST_RATE_DIFFERENT;
+        return true;
+    }
+
+    modifiedType = XNETLIST_DIFFERENT;
+
+    if (netlistImage->XgetHash() != box->XgetPhysicalDeviceNetlistHash()
+        || schematicImage->XgetHash() != box->XgetPhysicalDeviceSchematicHash()
+        || panelHash != box->XgetPhysicalGlivenConfigFileHash())
+        return true;
+
+    presetImage->XgenerateAllHash();
+
+    for (juce::uint16 id = 0; id < (juce::uint16) XDSPKavrelPreset::C_maxPresetCount; ++id)
+        if (presetImage->XgetHash (id) != box->XgetPhysicalDevicePresetHash (id))
+            return true;
+
+    modifiedType = XNETLIST_SAME;
+    return true;
+}
+
+bool XPelmorDSPDevice::XretreveDataFromPhysicalDevice (KavrelResultStatus&, juce::String&)
+{
+    auto* box = mappedPhysicalDevice;
+
+    if (isProcessorBox (box) && isOnline (*box))
+        for (auto* child : children)
+            if (auto* schematic = dynamic_cast<XSchematicContainer*> (child))
+                schematic->XsetCurrentValueFromPhysicalDevice ((juce::uint64) mappedDeviceID);
+
+    return true;
+}

@@ -1,0 +1,164 @@
+// The design of the processor as a whole: module and parameter look-ups in
+// its first schematic, presets and the third-party control configurations
+// across its schematics.
+
+#include "XPelmorDSPDevice.h"
+
+#include <model/compilable/XDSP3rdPartyControlList.h>
+#include <model/dsp/XDSPModuleComponent.h>
+#include <model/schematic/XSchematicContainer.h>
+
+#include <definitions/XDSPModuleDefinition.h>
+#include <definitions/XParameterDefinition.h>
+
+namespace
+{
+    template <typename Visit>
+    void forEachSchematic (const juce::Array<XBaseObject*>& children, Visit&& visit)
+    {
+        for (auto* child : children)
+            if (auto* schematic = dynamic_cast<XSchematicContainer*> (child))
+                visit (*schematic);
+    }
+}
+
+juce::String XPelmorDSPDevice::XgetDSPModuleName (juce::uint16 module)
+{
+    auto* schematic = XgetFirstSchematic();
+    return schematic != nullptr ? schematic->XgetChildComponentName (module) : juce::String();
+}
+
+juce::String XPelmorDSPDevice::XgetDSPModuleParamName (juce::uint16 module, juce::uint8 parameter)
+{
+    auto* schematic = XgetFirstSchematic();
+    auto* dsp = schematic != nullptr ? dynamic_cast<XCompilableComponent*> (schematic->XgetChildComponent (module)) : nullptr;
+    const auto* moduleDefinition = dsp != nullptr ? dsp->XgetDSPModuleDefinition() : nullptr;
+    const auto* parameterDefinition = moduleDefinition != nullptr ? moduleDefinition->XgetParameter (parameter) : nullptr;
+    return parameterDefinition != nullptr ? parameterDefinition->XgetName() : juce::String();
+}
+
+void XPelmorDSPDevice::XgetDSPModuleParameterRange (juce::uint16 module, juce::uint8 parameter, double& maximum,
+                                                    double& minimum, int& rawMaximum, int& rawMinimum, juce::String& unit)
+{
+    auto* schematic = XgetFirstSchematic();
+
+    if (auto* dsp = schematic != nullptr ? dynamic_cast<XCompilableComponent*> (schematic->XgetChildComponent (module)) : nullptr)
+        dsp->XgetModuleParameterRange (parameter, maximum, minimum, rawMaximum, rawMinimum, unit);
+}
+
+bool XPelmorDSPDevice::XhasPresetDefined (juce::uint16 preset)
+{
+    bool defined = false;
+    forEachSchematic (children, [&] (XSchematicContainer& schematic) { defined = defined || schematic.XhasPresetDefined (preset); });
+    return defined;
+}
+
+bool XPelmorDSPDevice::Xcheck3rdPartyControlConfigName (juce::String& name)
+{
+    return ! thirdPartyNames.XisNameUsed (name);
+}
+
+bool XPelmorDSPDevice::Xset3rdPartyControlConfig (int key, juce::uint16 module, juce::String& name)
+{
+    bool set = true;
+    forEachSchematic (children, [&] (XSchematicContainer& schematic)
+    {
+        set = set && schematic.Xset3rdPartyControlConfig (key, module, name, thirdPartyNames, thirdPartyConfigCount);
+    });
+    return set;
+}
+
+bool XPelmorDSPDevice::Xremove3rdPartyControlConfig (int key, juce::uint16 module)
+{
+    bool removed = true;
+    forEachSchematic (children, [&] (XSchematicContainer& schematic)
+    {
+        removed = removed && schematic.Xremove3rdPartyControlConfig (key, module, thirdPartyNames, thirdPartyConfigCount);
+    });
+    return removed;
+}
+
+void XPelmorDSPDevice::XfillDevice3rdPartyControlConfigList (juce::Array<XDSP3rdPartyConfigData*>& list)
+{
+    int position = 0;
+    forEachSchematic (children, [&] (XSchematicContainer& schematic)
+    {
+        schematic.XfillSchematic3rdPartyControlConfigList (list, position, componentID, compName);
+    });
+}
+
+void XPelmorDSPDevice::Xcheck3rdPartyControlConfigCount (unsigned int& count)
+{
+    forEachSchematic (children, [&] (XSchematicContainer& schematic) { schematic.Xcheck3rdPartyControlConfigCount (count); });
+}
+
+void XPelmorDSPDevice::Xregenerate3rdPartyControlNameChecker()
+{
+    thirdPartyNames.XclearNames();
+    forEachSchematic (children, [&] (XSchematicContainer& schematic)
+    {
+        schematic.Xregenerate3rdPartyControlNameChecker (thirdPartyNames);
+    });
+}
+
+void XPelmorDSPDevice::XrecountThirdPartyConfigurations()
+{
+    thirdPartyConfigCount = 0;
+    Xcheck3rdPartyControlConfigCount (thirdPartyConfigCount);
+    Xregenerate3rdPartyControlNameChecker();
+}
+
+bool XPelmorDSPDevice::Xhas3rdPartyConfigDefined()
+{
+    bool defined = false;
+    forEachSchematic (children, [&] (XSchematicContainer& schematic) { defined = defined || schematic.Xhas3rdPartyConfigDefined(); });
+    return defined;
+}
+
+//==============================================================================
+bool XPelmorDSPDevice::XactivateDevicePreset (bool online, juce::uint16 preset)
+{
+    if (online)
+    {
+        auto* box = mappedPhysicalDevice;
+
+        if (box == nullptr || box->XgetPhysicalDeviceClass() != KavrelPhysicalDeviceClass::pelmorDSP)
+            return true;
+
+        if (box->XgetProxyClass() != KavrelProxyClass::pelmorDSP)
+            return false;
+
+        return box->XprocessRemoteCommand (XPROXY_MODE_POOL_THREAD, XPROXY_RECALL_PRESET, { juce::var ((int) preset) });
+    }
+
+    forEachSchematic (children, [&] (XSchematicContainer& schematic) { schematic.XapplyOfflinePreset (preset); });
+    return true;
+}
+
+bool XPelmorDSPDevice::XsetCurrentValueToPreset (juce::uint16 preset)
+{
+    bool stored = true;
+    forEachSchematic (children, [&] (XSchematicContainer& schematic) { stored = stored && schematic.XsetCurrentValueToPreset (preset); });
+    return stored;
+}
+
+bool XPelmorDSPDevice::XcopyPresetValues (juce::uint16 source, juce::uint16 destination)
+{
+    bool copied = true;
+    forEachSchematic (children, [&] (XSchematicContainer& schematic)
+    {
+        copied = copied && schematic.XcopyPresetValues (source, destination);
+    });
+    return copied;
+}
+
+bool XPelmorDSPDevice::XremovePresetValues (juce::uint16 preset)
+{
+    forEachSchematic (children, [&] (XSchematicContainer& schematic) { schematic.XremovePresetValues (preset); });
+    return true;
+}
+
+void XPelmorDSPDevice::XfillDevicePresetList (juce::Array<XModuleValue*>& values, juce::uint16 preset)
+{
+    forEachSchematic (children, [&] (XSchematicContainer& schematic) { schematic.XfillSchematicPresetList (values, preset, compName); });
+}

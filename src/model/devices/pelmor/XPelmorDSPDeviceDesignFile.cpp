@@ -1,0 +1,213 @@
+// The processor's design file: its schematic without the option-card modules
+// (the cards belong to the device, not to the design) and its built-in
+// control device, written for the user to keep and read back into a device
+// whose own cards, Dante and network cards and sampling rate then apply.
+
+#include "XPelmorDSPDevice.h"
+
+#include <model/component/XComponentPrompt.h>
+#include <model/container/XProjectContainer.h>
+#include <model/schematic/XSchematicContainer.h>
+
+#include <base/core/XLogger.h>
+#include <base/settings/XFileReplacement.h>
+#include <base/settings/XXMLUtility.h>
+#include <definitions/XDefinitionLibraryManager.h>
+#include <definitions/XIOBoardDefinition.h>
+#include <definitions/XPelmorDeviceDefinition.h>
+
+namespace
+{
+    constexpr int messageLoadRetry = 140, messageDesignNotLoaded = 260, messageDesignNotSuitable = 261;
+    constexpr KavrelObjectID controlDeviceKind = 701012;
+    constexpr int pelmorDSPType = 1;
+
+    const XIOBoardDefinition* boardNamed (const juce::String& name)
+    {
+        return name.isEmpty() ? nullptr
+                              : dynamic_cast<const XIOBoardDefinition*> (XDefinitionLibraryManager::XgetDefinition (name));
+    }
+
+    std::unique_ptr<XSchematicContainer> newSchematic (XBaseObject& owner)
+    {
+        std::unique_ptr<XBaseObject> made (XBaseObject::XcreateObject (XSchematicContainer::C_objectID, &owner, nullptr));
+
+        if (dynamic_cast<XSchematicContainer*> (made.get()) == nullptr)
+            return nullptr;
+
+        return std::unique_ptr<XSchematicContainer> (static_cast<XSchematicContainer*> (made.release()));
+    }
+}
+
+//==============================================================================
+bool XPelmorDSPDevice::XexportSchematic (const juce::File& target)
+{
+    auto* schematic = XgetFirstSchematic();
+
+    if (schematic == nullptr)
+        return false;
+
+    auto copy = newSchematic (*this);
+
+    if (copy == nullptr)
+        return false;
+
+    schematic->XcontainerClone (copy.get());
+    copy->XclearAllCardModuleFromSchematic();
+
+    const auto written = XreplaceFileThroughTemporary (target, false, [&] (juce::OutputStream& out)
+    {
+        const bool ok = XXMLUtility::XwriteXMLHeader (&out, XML_TYPE_SCHEMATIC)
+                     && copy->XupdateXML (&out, true, false, false)
+                     && (ownControlDevice == nullptr || ownControlDevice->XupdateXML (&out, true, false, false))
+                     && XXMLUtility::XwriteXMLFooter (&out);
+
+        if (! ok)
+            XLogger::Xlog (XLOG_ERROR, "XPelmorDSPDevice::XexportSchematic: Error writing schematic XML");
+
+        return ok;
+    });
+
+    if (written == XFileReplacement::cannotReplace)
+        XLogger::Xlog (XLOG_ERROR, "XPelmorDSPDevice::XexportSchematic: Error copying temp file");
+
+    return written == XFileReplacement::done;
+}
+
+//==============================================================================
+bool XPelmorDSPDevice::XimportSchematic (const juce::File& source, juce::String& message)
+{
+    const auto* device = XgetDeviceDefinition();
+    auto loaded = device != nullptr ? newSchematic (*this) : nullptr;
+
+    if (loaded == nullptr)
+    {
+        message = XComponentPrompt::XmessageText (messageLoadRetry);
+        return false;
+    }
+
+    const auto rate = XgetComponentSamplingRate();
+
+    if (! loaded->XloadSchematicXML (source))
+    {
+        message = XComponentPrompt::XmessageText (messageDesignNotLoaded);
+        return false;
+    }
+
+    if (loaded->dspType != pelmorDSPType)
+    {
+        message = XComponentPrompt::XmessageText (messageDesignNotSuitable);
+        return false;
+    }
+
+    XclearContainer();
+    auto* schematic = loaded.release();
+    XaddChild (schematic);
+    xupdateSchematicPhysicalIO();
+
+    auto* project = dynamic_cast<XProjectContainer*> (owner);
+
+    if (project != nullptr)
+        project->XregenerateMissingPresetEntry();
+
+    xrestoreCardModules (*schematic, rate);
+
+    if ((int) rate != schematic->samplingRate)
+    {
+        schematic->samplingRate = (int) rate;
+        XremoveReplaceInvalidIOCardConfig (rate);
+        juce::uint32 mips = 0;
+        juce::uint32 memory[XSchematicContainer::C_numMemoryKinds] {};
+        schematic->resourcesStale = true;
+        schematic->xreGenerateSchematicResource (true, 0, 0, mips, memory);
+
+        juce::String problems;
+
+        if (! schematic->XreValidateDSPModule (device->XgetProcessorName(), problems))
+        {
+            XComponentPromptBox box;
+            box.kind = XComponentPromptBox::XWARNING;
+            box.titleRow = 341;
+            box.firstButtonRow = 79;
+            box.secondButtonRow = 80;
+            box.message = problems;
+            XComponentPrompt::XshowBox (box);
+        }
+    }
+
+    xloadOwnControlDevice (source);
+    xaddDefaultControlDeviceToAssociateList();
+
+    if (project != nullptr)
+        for (auto* child : project->children)
+            if (auto* processor = dynamic_cast<XPelmorDSPDevice*> (child))
+                processor->XreGenerateAssociatedControlDeviceObject();
+
+    return true;
+}
+
+void XPelmorDSPDevice::xrestoreCardModules (XSchematicContainer& schematic, KavrelDSPSamplingRate rate)
+{
+    const auto* device = XgetDeviceDefinition();
+    const bool fixedArchitecture = device->XgetCheckFlag (XPelmorDeviceDefinition::XCHECK_FIXED_ARCHI);
+
+    for (unsigned int slot = 1; slot <= (unsigned int) C_numSlots; ++slot)
+        if (const auto* card = boardNamed (slotCardName[slot - 1]))
+            schematic.XreplaceCardModuleToSchematic ((KavrelObjectID) card->XgetCardModuleID(), slot,
+                                                     card->XgetNumberOfPoints());
+
+    if (! fixedArchitecture)
+    {
+        if (device->XisDanteOptionAvailable())
+        {
+            if (const auto* board = boardNamed (danteOptionName))
+                schematic.XreplaceNetworkCardModuleToSchematic ((KavrelObjectID) board->XgetCardModuleID(), C_danteSlot,
+                                                                (int) danteNumPoints);
+        }
+        else if (const auto* board = boardNamed (device->XgetDanteDefaultCard (juce::isPositiveAndBelow ((int) rate, 3) ? (int) rate : 0)))
+        {
+            schematic.XreplaceNetworkCardModuleToSchematic ((KavrelObjectID) board->XgetCardModuleID(), C_danteSlot,
+                                                            board->XgetNumberOfPoints());
+        }
+
+        if (device->XisNetworkGPIOAvailable())
+        {
+            if (const auto* board = boardNamed (device->XgetNetworkLogicType()))
+                schematic.XreplaceNetworkCardModuleToSchematic ((KavrelObjectID) board->XgetCardModuleID(), C_networkLogicSlot,
+                                                                (int) networkLogicNumPoints);
+
+            if (const auto* board = boardNamed (device->XgetNetworkVoltageType()))
+                schematic.XreplaceNetworkCardModuleToSchematic ((KavrelObjectID) board->XgetCardModuleID(), C_networkControlSlot,
+                                                                (int) networkControlNumPoints);
+        }
+    }
+
+    if (device->XhasCapability (XPelmorDeviceDefinition::XCAP_PRESET_TRIGGER)
+        && ! device->XgetCheckFlag (XPelmorDeviceDefinition::XCHECK_FIXED_MODS))
+        schematic.XreplaceCardModuleToSchematic (C_presetTriggerModuleID, C_presetTriggerSlot, C_presetTriggerChannels);
+}
+
+void XPelmorDSPDevice::xloadOwnControlDevice (const juce::File& source)
+{
+    ownControlDevice.reset();
+
+    if (! source.existsAsFile())
+    {
+        XLogger::Xlog (XLOG_ERROR, "XPelmorControlDevice::XloadPelmorControlDeviceXML: Panel Device file does not exists!");
+        return;
+    }
+
+    const auto root = juce::XmlDocument::parse (source);
+    juce::XmlElement* element = nullptr;
+
+    if (root != nullptr)
+        for (auto* child : root->getChildIterator())
+            if (child->getTagName().equalsIgnoreCase (XPelmorControlDevice::C_elementName))
+            {
+                element = child;
+                break;
+            }
+
+    if (element != nullptr)
+        xadoptControlDevice (controlDeviceKind, *element);
+}

@@ -1,0 +1,91 @@
+#include "XControlLedComponent.h"
+#include "XControlWidgetRules.h"
+
+#include <base/core/XLogger.h>
+#include <base/parameters/XPropertyDataList.h>
+#include <model/component/XComponentXML.h>
+
+const juce::String XControlLedComponent::C_ledThresholdTag (XComponentXML::XmakeTag ("THRESHOLD"));
+const juce::String XControlLedComponent::C_ledledColorTag (XComponentXML::XmakeTag ("LED_COLOR"));
+const juce::String XControlLedComponent::C_ledReverseTag (XComponentXML::XmakeTag ("REVERSE"));
+
+namespace
+{
+    constexpr int defaultWidth = 70;
+    constexpr int defaultHeight = 30;
+}
+
+void XControlLedComponent::XobjectInitialize()
+{
+    threshold = 0;
+    ledColour.clear();
+    reverse = false;
+
+    XControlBaseComponent::XobjectInitialize();
+
+    onlineReady = false;
+    compWidth = defaultWidth;
+    compHeight = defaultHeight;
+}
+
+void XControlLedComponent::XobjectClone (XBaseObject* target, bool copy)
+{
+    XControlBaseComponent::XobjectClone (target, copy);
+
+    auto* led = XControlWidgetRules::XcloneTarget<XControlLedComponent> (target, "XControlLedComponent::XobjectClone: Invalid object type!");
+
+    if (led == nullptr)
+        return;
+
+    led->threshold = threshold;
+    led->ledColour = ledColour;
+    led->reverse = reverse;
+}
+
+bool XControlLedComponent::XloadXMLAttribute (juce::XmlElement* element)
+{
+    if (! XControlBaseComponent::XloadXMLAttribute (element))
+        return false;
+
+    threshold = XComponentXML::XreadInt (element, C_ledThresholdTag, 0);
+    ledColour = XComponentXML::XreadText (element, C_ledledColorTag, {});
+    reverse = XComponentXML::XreadFlag (element, C_ledReverseTag);
+    return true;
+}
+
+bool XControlLedComponent::XupdateXMLAttribute (juce::OutputStream* stream, bool withDefinition, bool olderPanelForm)
+{
+    return XControlBaseComponent::XupdateXMLAttribute (stream, withDefinition, olderPanelForm)
+        && (threshold == 0 || XComponentXML::XwriteInt (stream, C_ledThresholdTag, threshold))
+        && (ledColour.isEmpty() || XComponentXML::XwriteText (stream, C_ledledColorTag, ledColour))
+        && (! reverse || XComponentXML::XwriteFlag (stream, C_ledReverseTag));
+}
+
+bool XControlLedComponent::XloadPropertyAttributes (XPropertyDataList& list, bool editing, bool dragAndDrop)
+{
+    XControlBaseComponent::XloadPropertyAttributes (list, editing, dragAndDrop);
+
+    const bool readOnly = XControlWidgetRules::XisLockedReadOnly (*this, editing, dragAndDrop);
+    list.XaddPropertyData (KPROP_LED_THRESHOLD, readOnly, threshold);
+    list.XaddPropertyData (KPROP_LED_COLOR, readOnly, ledColour);
+    list.XaddPropertyData (KPROP_INVERT, readOnly, reverse);
+    return true;
+}
+
+bool XControlLedComponent::XupdatePropertyAttributes (KavrelPropertyID id, juce::var& value)
+{
+    if (XControlBaseComponent::XupdatePropertyAttributes (id, value))
+        return true;
+
+    switch ((int) id)
+    {
+        case KPROP_LED_THRESHOLD:   threshold = (int) value; break;
+        case KPROP_LED_COLOR:       ledColour = XControlWidgetRules::XcolourOf (value); break;
+        case KPROP_INVERT:          reverse = (bool) value; break;
+        default:                    return false;
+    }
+
+    // These rows count as an edit even when the value stays.
+    XpropagateParentModifiedState (true);
+    return true;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <model/controls/XControlBaseComponent.h>
+
+//==============================================================================
+/**
+    A signal lamp on a control panel: lit while the control's displayRawValue
+    is at or above threshold (below it when reversed). The view draws it
+    from these fields and the base's current value.
+
+    Message thread only.
+*/
+class XControlLedComponent : public XControlBaseComponent
+{
+public:
+    XControlLedComponent() = default;
+    ~XControlLedComponent() override = default;
+
+    void XobjectInitialize() override;
+    void XobjectClone (XBaseObject* target, bool copy) override;
+    bool XloadXMLAttribute (juce::XmlElement* element) override;
+    bool XupdateXMLAttribute (juce::OutputStream* stream, bool withDefinition, bool olderPanelForm) override;
+    bool XloadPropertyAttributes (XPropertyDataList& list, bool editing, bool dragAndDrop) override;
+    bool XupdatePropertyAttributes (KavrelPropertyID id, juce::var& value) override;
+
+    /** The lamp's state for the current value. */
+    bool XisLit() const noexcept    { return reverse ? displayRawValue < threshold : displayRawValue >= threshold; }
+
+    //==============================================================================
+    int threshold = 0;          ///< THRESHOLD, display-raw units
+    juce::String ledColour;     ///< LED_COLOR, empty: not set
+    bool reverse = false;       ///< REVERSE
+
+    static const juce::String C_ledThresholdTag;
+    static const juce::String C_ledledColorTag;
+    static const juce::String C_ledReverseTag;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE (XControlLedComponent)
+};

@@ -1,0 +1,390 @@
+#include "XPelmorDeviceTestSupport.h"
+
+#include <model/container/XProjectPresetContainer.h>
+#include <model/schematic/XSchematicContainer.h>
+#include <model/system/XSystemIO.h>
+#include <model/system/XSystemLink.h>
+
+#include <base/images/XDSPPelmorNetlist.h>
+#include <base/settings/XSystemSetting.h>
+#include <base/utilities/XUtility.h>
+
+#include <sys/stat.h>
+
+using namespace XPelmorFixture;
+
+namespace
+{
+    /** A processor with its default design in a project, bound to a box of
+        the family (id -5) whose proxy takes the load commands. */
+    struct XProcessorSite
+    {
+        XProcessorSite()
+        {
+            auto& fake = scope.seam.add (-5);
+            fake.physicalClass = KavrelPhysicalDeviceClass::pelmorDSP;
+            fake.proxyClass = KavrelProxyClass::pelmorDSP;
+            fake.name = "Box";
+            box = &fake;
+
+            auto made = XmakePelmorDevice<XPelmorDSPDevice> (processor, &project);
+            made->compName = "Stage";
+            device = made.get();
+            project.XaddChild (made.release());
+            EXPECT_NE (device->XcreateDefaultChild(), nullptr);
+            EXPECT_TRUE (device->XmapPhysicalDevice (-5));
+        }
+
+        XDeviceCompileRun compile()
+        {
+            XDeviceCompileRun run;
+            run.modified = XNETLIST_NOT_COMPARED;
+            EXPECT_TRUE (run.run (*device)) << run.message;
+            return run;
+        }
+
+        /** The box reporting what the last compile made. */
+        void reportCompiled (const juce::String& panelHash)
+        {
+            box->samplingRate = (int) device->XgetSchematicSamplingRate();
+            box->netlistHash = device->netlistImage->XgetHash();
+            box->schematicHash = device->schematicImage->XgetHash();
+            box->panelHash = panelHash;
+            box->presetHashes.clear();
+            device->presetImage->XgenerateAllHash();
+
+            for (juce::uint16 n = 0; n < XDSPKavrelPreset::C_maxPresetCount; ++n)
+                box->presetHashes.add (device->presetImage->XgetHash (n));
+        }
+
+        static juce::File dataFile (const juce::String& name)
+        {
+            return juce::File (XSystemSetting::XgetSettings().dataFolder).getChildFile (name);
+        }
+
+        XPelmorScope scope;
+        XTestProject project;
+        XPelmorDSPDevice* device = nullptr;
+        XFakePhysicalDevice* box = nullptr;
+    };
+}
+
+//==============================================================================
+TEST (XPelmorDSPDeviceCompile, AnUnboundDeviceCompilesNothingAndItsPushTouchesNoList)
+{
+    XPelmorScope scope;
+    XTestProject project;
+    auto device = XmakePelmorDevice<XPelmorDSPDevice> (processor, &project);
+    device->compName = "Stage";
+
+    XDeviceCompileRun run;
+    EXPECT_TRUE (run.run (*device));
+    EXPECT_FALSE (run.selected);
+    EXPECT_EQ (run.status, XRESULT_WARNING);
+    EXPECT_EQ (device->netlistImage, nullptr);
+
+    juce::Array<XPhysicalDevice*> pushed;
+    juce::String message;
+    EXPECT_FALSE (device->XpushProjectToPhysicalDevice (pushed, true, true, message));
+    EXPECT_EQ (message, "<12>Stage<15>\n");
+    EXPECT_TRUE (pushed.isEmpty());
+}
+
+TEST (XPelmorDSPDeviceCompile, TheImagesCarryRolesAndTheDesignAsSaved)
+{
+    XProcessorSite site;
+    site.device->webRole = site.device->controllerRole = true;
+    site.device->schedulerRole = false;
+    ASSERT_TRUE (site.project.presetContainer->XaddProjectPresetData (3, "Morning", false));
+    ASSERT_TRUE (site.project.presetContainer->XaddProjectPresetData (199, "Last", true));
+
+    const auto run = site.compile();
+    EXPECT_TRUE (run.selected);
+    EXPECT_EQ (run.targetName, "Box");
+
+    auto* netlist = dynamic_cast<XDSPPelmorNetlist*> (site.device->netlistImage.get());
+    ASSERT_NE (netlist, nullptr);
+    const auto* roles = netlist->XgetProjectRoles();
+    EXPECT_EQ ((std::vector<int> { roles[0], roles[1], roles[2] }), (std::vector<int> { 1, 0, 1 }));
+    EXPECT_EQ (site.device->schematicImage->XgetDeviceID(), (juce::uint64) (juce::int64) -5);
+    EXPECT_EQ (site.device->presetImage->XgetPresetName (3), "Morning");
+    EXPECT_EQ (site.device->presetImage->XgetPresetName (199), "Last");
+    EXPECT_EQ (site.device->presetImage->XgetPresetName (4), "");
+
+    // The schematic image is the design as saved; its hash is that file's MD5.
+    const auto saved = site.dataFile ("saved.xml");
+    ASSERT_TRUE (site.device->XgetFirstSchematic()->XsaveSchematicXML (saved, false));
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (saved.loadFileAsData (bytes));
+    EXPECT_EQ (site.device->schematicImage->XgetHash(), XUtility::XgenerateFileHashCode (saved));
+    EXPECT_FALSE (site.dataFile ("-5temp_Schematic.xml").exists());
+
+    // Without associations there is no touch-panel file.
+    EXPECT_FALSE (site.dataFile ("-5temp_GlivenConfig.xml").exists());
+}
+
+TEST (XPelmorDSPDeviceCompile, TheTemporaryDesignIsNamedByTheBoxIdentity)
+{
+    XProcessorSite site;
+    // A directory in the file's place stops the save of the design.
+    const auto blocker = site.dataFile ("-5temp_Schematic.xml");
+    ASSERT_TRUE (blocker.getChildFile ("keep").create().wasOk());
+
+    XDeviceCompileRun run;
+    EXPECT_FALSE (run.run (*site.device));
+    EXPECT_EQ (run.status, XRESULT_ERROR);
+    EXPECT_TRUE (run.message.contains ("<70>Stage\n")) << run.message;
+    EXPECT_EQ (site.device->netlistImage, nullptr);
+    EXPECT_EQ (site.device->schematicImage, nullptr);
+    blocker.deleteRecursively();
+}
+
+TEST (XPelmorDSPDeviceCompile, TheTouchPanelFileHoldsTheAssociatedControlDevices)
+{
+    XProcessorSite site;
+    site.device->ownControlDevice = XmakePelmorDevice<XPelmorControlDevice> (control, site.device);
+    site.device->ownControlDevice->compName = "Panel & <one>";
+    site.device->xaddDefaultControlDeviceToAssociateList();
+    site.device->XreGenerateAssociatedControlDeviceObject();
+    ASSERT_EQ (site.device->associatedDevices.size(), 1);
+
+    site.compile();
+    const auto file = site.dataFile ("-5temp_GlivenConfig.xml");
+    ASSERT_TRUE (file.existsAsFile());
+    const auto text = file.loadFileAsString();
+    const auto document = juce::parseXML (text);
+    ASSERT_NE (document, nullptr) << text;
+    EXPECT_NE (document->getChildByName ("PELMOR_CONTROL_DEVICE"), nullptr) << text;
+    EXPECT_TRUE (text.contains ("Panel &amp; &lt;one&gt;")) << text;
+    struct stat info {};
+    ASSERT_EQ (::stat (file.getFullPathName().toRawUTF8(), &info), 0);
+    EXPECT_EQ (info.st_mode & 0777, 0600u);
+
+    // The box reporting that file's MD5 holds this design.
+    site.reportCompiled (XUtility::XgenerateFileHashCode (file));
+    EXPECT_EQ (site.compile().modified, XNETLIST_SAME);
+}
+
+TEST (XPelmorDSPDeviceCompile, ComparingWithTheBoxGivesSameDifferentOrOtherRate)
+{
+    struct Row
+    {
+        const char* what;
+        std::function<void (XFakePhysicalDevice&)> change;
+        KavrelDSPNetlistModifiedType expected;
+    };
+
+    const Row rows[] = {
+        { "nothing",     [] (XFakePhysicalDevice&) {},                                   XNETLIST_SAME },
+        { "rate",        [] (XFakePhysicalDevice& b) { b.samplingRate += 1; b.netlistHash = "00"; }, XNETLIST_RATE_DIFFERENT },
+        { "netlist",     [] (XFakePhysicalDevice& b) { b.netlistHash = "00"; },           XNETLIST_DIFFERENT },
+        { "netlist case", [] (XFakePhysicalDevice& b) { b.netlistHash = b.netlistHash.toUpperCase(); }, XNETLIST_DIFFERENT },
+        { "design",      [] (XFakePhysicalDevice& b) { b.schematicHash = "00"; },         XNETLIST_DIFFERENT },
+        { "panel",       [] (XFakePhysicalDevice& b) { b.panelHash = "00"; },             XNETLIST_DIFFERENT },
+        { "preset 0",    [] (XFakePhysicalDevice& b) { b.presetHashes.set (0, "00"); },   XNETLIST_DIFFERENT },
+        { "preset 199",  [] (XFakePhysicalDevice& b) { b.presetHashes.set (199, "00"); }, XNETLIST_DIFFERENT },
+    };
+
+    for (const auto& row : rows)
+    {
+        XProcessorSite site;
+        site.compile();
+        site.reportCompiled ({});
+        row.change (*site.box);
+        const auto run = site.compile();
+        EXPECT_TRUE (run.targetOnline) << row.what;
+        EXPECT_EQ (run.modified, row.expected) << row.what;
+    }
+}
+
+TEST (XPelmorDSPDeviceCompile, AnOfflineBoundDeviceCompilesWithoutComparing)
+{
+    XProcessorSite site;
+    site.box->proxyOnline = false;
+    const auto run = site.compile();
+    EXPECT_TRUE (run.selected);
+    EXPECT_FALSE (run.targetOnline);
+    EXPECT_EQ (run.modified, XNETLIST_NOT_COMPARED);
+    EXPECT_NE (site.device->netlistImage, nullptr);
+    EXPECT_NE (site.device->presetImage, nullptr);
+}
+
+//==============================================================================
+TEST (XPelmorDSPDevicePush, TheLoadCommandCarriesSevenValuesAndTheImagesAreReleased)
+{
+    for (const bool force : { true, false })
+    {
+        XProcessorSite site;
+        site.project.filePath = "/projects/hall.kvr";
+        site.compile();
+        XDSPKavrelNetlist::Ptr netlist = site.device->netlistImage;
+        XDSPKavrelSchematic::Ptr schematic = site.device->schematicImage;
+
+        juce::Array<XPhysicalDevice*> pushed;
+        juce::String message;
+        ASSERT_TRUE (site.device->XpushProjectToPhysicalDevice (pushed, force, true, message)) << message;
+        ASSERT_EQ (site.box->commands.size(), 1u);
+        const auto& command = site.box->commands.front();
+        EXPECT_EQ (command.command, force ? 14 : 13);
+        EXPECT_EQ (command.mode, XPROXY_MODE_POOL_THREAD);
+        ASSERT_EQ (command.values.size(), 7);
+        EXPECT_EQ (command.values[0].getObject(), netlist.get());
+        EXPECT_EQ (command.values[1].getObject(), schematic.get());
+        EXPECT_FALSE ((bool) command.values[4]);        // no associated control device
+        EXPECT_EQ (command.values[5].toString(), "Stage");
+        EXPECT_EQ (command.values[6].toString(), "/projects/hall.kvr");
+        EXPECT_EQ (pushed, (juce::Array<XPhysicalDevice*> { site.box }));
+        EXPECT_EQ (site.box->XgetReadyStatus(), XDEVICE_LOADING);
+        EXPECT_EQ (site.device->netlistImage, nullptr);
+        EXPECT_EQ (site.device->presetImage, nullptr);
+        EXPECT_EQ (site.device->schematicImage, nullptr);
+        EXPECT_EQ (site.device->thirdPartyImage, nullptr);
+    }
+}
+
+TEST (XPelmorDSPDevicePush, EveryFailureReleasesTheImagesWithOneMessageLine)
+{
+    struct Row
+    {
+        const char* what;
+        std::function<void (XProcessorSite&)> change;
+        const char* message;
+        bool listed;
+    };
+
+    const Row rows[] = {
+        { "another box",   [] (XProcessorSite& s) { s.box->physicalClass = KavrelPhysicalDeviceClass::other; }, "<12>Stage<15>\n", false },
+        { "another proxy", [] (XProcessorSite& s) { s.box->proxyClass = KavrelProxyClass::other; },             "<67>Stage\n", true },
+        { "refused",       [] (XProcessorSite& s) { s.box->acceptCommands = false; },                          "<67>Stage\n", true },
+        { "no image",      [] (XProcessorSite& s) { s.device->presetImage = nullptr; },                        "<68>Stage\n", false },
+    };
+
+    for (const auto& row : rows)
+    {
+        XProcessorSite site;
+        site.compile();
+        row.change (site);
+        juce::Array<XPhysicalDevice*> pushed;
+        juce::String message;
+        EXPECT_FALSE (site.device->XpushProjectToPhysicalDevice (pushed, true, true, message)) << row.what;
+        EXPECT_EQ (message, row.message) << row.what;
+        EXPECT_EQ (pushed.size(), row.listed ? 1 : 0) << row.what;
+        EXPECT_EQ (site.device->netlistImage, nullptr) << row.what;
+        EXPECT_EQ (site.device->schematicImage, nullptr) << row.what;
+        EXPECT_EQ (site.box->XgetReadyStatus(), XDEVICE_READY) << row.what;
+    }
+}
+
+TEST (XPelmorDSPDevicePush, NetworkInputsTakeTheirSourcesFirstSixtyFourOnly)
+{
+    XProcessorSite site;
+    auto source = XmakePelmorDevice<XPelmorDSPDevice> (plain, &site.project);
+    source->mappedDeviceID = 0x0102030405060708;
+
+    // The source's ports: a logic port at index 6 and a control port at index 9.
+    auto* logicPort = new XSystemNetworkLogicIO();
+    logicPort->ioInOut = XIO_OUTPUT;
+    logicPort->ioTypeIndex = 6;
+    auto* controlPort = new XSystemNetworkControlIO();
+    controlPort->ioInOut = XIO_OUTPUT;
+    controlPort->ioTypeIndex = 9;
+    const int logicAt = source->outputPoints.size();
+    source->outputPoints.add (logicPort);
+    source->outputPoints.add (controlPort);
+
+    // 70 logic inputs, the 65th and the 70th cabled; then two control inputs,
+    // the second cabled.
+    for (auto* point : site.device->inputPoints)
+        delete point;
+
+    site.device->inputPoints.clear();
+    std::vector<std::unique_ptr<XSystemLink>> cables;
+
+    auto cable = [&] (XIO& input, XSystemLink* link, int sourceIndex)
+    {
+        link->sourceComponent = source.get();
+        link->linkSourceOutIndex = sourceIndex;
+        input.ioInputLink = link;
+        cables.emplace_back (link);
+    };
+
+    for (int i = 0; i < 70; ++i)
+    {
+        auto* input = new XSystemNetworkLogicIO();
+        site.device->inputPoints.add (input);
+
+        if (i == 0 || i == 64 || i == 69)
+            cable (*input, new XSystemNetworkLogicLink(), logicAt);
+    }
+
+    site.device->inputPoints.add (new XSystemNetworkControlIO());
+    auto* controlled = new XSystemNetworkControlIO();
+    site.device->inputPoints.add (controlled);
+    cable (*controlled, new XSystemNetworkControlLink(), logicAt + 1);
+
+    site.compile();
+    XDSPKavrelNetlist::Ptr image = site.device->netlistImage;
+    auto* netlist = dynamic_cast<XDSPPelmorNetlist*> (image.get());
+    ASSERT_NE (netlist, nullptr);
+    juce::Array<XPhysicalDevice*> pushed;
+    juce::String message;
+    ASSERT_TRUE (site.device->XpushProjectToPhysicalDevice (pushed, true, true, message)) << message;
+
+    const std::vector<juce::uint8> fromSourceLogic { 1, 2, 3, 4, 5, 6, 7, 8, 0, 0, 0, 6 };
+    const std::vector<juce::uint8> fromSourceControl { 1, 2, 3, 4, 5, 6, 7, 8, 0, 0, 0, 9 };
+    const std::vector<juce::uint8> none (12, 0);
+    auto entry = [] (const juce::uint8* table, int index)
+    {
+        return std::vector<juce::uint8> (table + index * 12, table + index * 12 + 12);
+    };
+
+    EXPECT_EQ (entry (netlist->XgetNetworkLogicConfig(), 0), fromSourceLogic);
+    EXPECT_EQ (entry (netlist->XgetNetworkLogicConfig(), 1), none);
+    EXPECT_EQ (entry (netlist->XgetNetworkLogicConfig(), 63), none);     // the 65th and 70th are ignored
+    EXPECT_EQ (entry (netlist->XgetNetworkVoltageConfig(), 0), none);
+    EXPECT_EQ (entry (netlist->XgetNetworkVoltageConfig(), 1), fromSourceControl);
+    EXPECT_EQ (entry (netlist->XgetNetworkVoltageConfig(), 2), none);
+
+    for (auto* point : site.device->inputPoints)
+        point->ioInputLink = nullptr;
+}
+
+TEST (XPelmorDSPDevicePush, AnOnlinePresetRecallIsCommandTwentyOne)
+{
+    XProcessorSite site;
+    EXPECT_TRUE (site.device->XactivateDevicePreset (true, 5));
+    ASSERT_EQ (site.box->commands.size(), 1u);
+    EXPECT_EQ (site.box->commands.front().command, 21);
+    EXPECT_EQ ((int) site.box->commands.front().values[0], 5);
+
+    site.box->proxyClass = KavrelProxyClass::other;
+    EXPECT_FALSE (site.device->XactivateDevicePreset (true, 6));
+    site.box->physicalClass = KavrelPhysicalDeviceClass::other;
+    EXPECT_TRUE (site.device->XactivateDevicePreset (true, 7));
+    EXPECT_EQ (site.box->commands.size(), 1u);
+}
+
+TEST (XPelmorDSPDevicePush, OnlyTheControllerTakesTheLuaListWithoutDuplicatesAndNoProtocolFileWithoutProtocols)
+{
+    for (const bool controller : { true, false })
+    {
+        XProcessorSite site;
+        ASSERT_NE (site.project.controlSchematic, nullptr);
+        site.project.controlSchematic->installedDrivers = { 4000007, 4000002, 4000007 };
+        site.device->controllerRole = controller;
+        site.compile();
+        XDSPKavrelNetlist::Ptr image = site.device->netlistImage;
+        auto* netlist = dynamic_cast<XDSPPelmorNetlist*> (image.get());
+        ASSERT_NE (netlist, nullptr);
+        netlist->XsetLuaDriverList ("9");
+
+        const auto protocolFile = site.dataFile ("-5temp_ControlGenericProtocol.xml");
+        ASSERT_TRUE (protocolFile.replaceWithText ("old"));
+        juce::Array<XPhysicalDevice*> pushed;
+        juce::String message;
+        ASSERT_TRUE (site.device->XpushProjectToPhysicalDevice (pushed, true, true, message)) << message;
+        EXPECT_EQ (netlist->XgetLuaDriverList(), controller ? "4000007 4000002" : "9") << controller;
+        EXPECT_EQ (netlist->XgetGenericProtocolBufferSize(), 0u) << controller;
+        EXPECT_FALSE (protocolFile.exists()) << controller;
+    }
+}
