@@ -2,6 +2,7 @@
 #include "XControlValueRules.h"
 
 #include <base/core/XLogger.h>
+#include <base/utilities/XByteBlocks.h>
 #include <base/parameters/XDSP3rdPartyParameterID.h>
 #include <base/parameters/XDSPGenericParameterID.h>
 #include <base/parameters/XDSPKavrelParameterID.h>
@@ -25,15 +26,14 @@ namespace
         return moduleType == 1 || moduleType == 9;
     }
 
-    // JUCE compares two byte streams with memcmp even when both are empty and
-    // hold no buffer, which passes null pointers; two empty streams are equal.
+    // var's == compares two byte streams with memcmp even when they hold no buffer.
     bool sameValue (const juce::var& a, const juce::var& b)
     {
         const auto* x = a.getBinaryData();
         const auto* y = b.getBinaryData();
 
-        if (x != nullptr && y != nullptr && (x->isEmpty() || y->isEmpty()))
-            return x->getSize() == y->getSize();
+        if (x != nullptr && y != nullptr)
+            return XByteBlocks::XsameBytes (*x, *y);
 
         return a == b;
     }

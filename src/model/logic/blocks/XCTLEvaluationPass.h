@@ -1,5 +1,6 @@
 #pragma once
 
+#include <base/utilities/XByteBlocks.h>
 #include <model/logic/XCTLCompilableComponent.h>
 
 #include <cstring>
@@ -139,12 +140,7 @@ namespace XCTLValues
 
 namespace XCTLValues
 {
-    /** Same length and bytes; two empty blocks are equal (no memcmp on the
-        null data of an empty block). */
-    inline bool XsameBytes (const juce::MemoryBlock& a, const juce::MemoryBlock& b) noexcept
-    {
-        return a.getSize() == b.getSize() && (a.getSize() == 0 || std::memcmp (a.getData(), b.getData(), a.getSize()) == 0);
-    }
+    using XByteBlocks::XsameBytes;
 }
 
 namespace XCTLValues
@@ -156,9 +152,6 @@ namespace XCTLValues
 
     inline void XcopyInto (juce::MemoryBlock& destination, const juce::MemoryBlock& source)
     {
-        if (source.isEmpty())
-            destination.reset();
-        else
-            destination = source;
+        XByteBlocks::XcopyBytes (destination, source);
     }
 }
