@@ -81,6 +81,39 @@ namespace XBenchmarkModel
             from.outputPoints[0]->XcreateNewOutputLink (from.componentID, 0, to.componentID, 0);
     }
 
+    void XaddModuleChains (XSchematicContainer& schematic, int count, int chainLength,
+                           const juce::Array<KavrelObjectID>& kinds)
+    {
+        XDSPCompilableComponent* previous = nullptr;
+
+        for (int m = 0; m < count && ! kinds.isEmpty(); ++m)
+        {
+            const auto kind = kinds[(m % chainLength + m / chainLength) % kinds.size()];
+            auto* module = XaddModule (schematic, kind, 1, m);
+
+            if (module == nullptr)
+                continue;
+
+            if (m % chainLength != 0 && previous != nullptr)
+                XchainModules (*previous, *module);
+
+            previous = module;
+        }
+    }
+
+    void XgiveDesignResources (XSchematicContainer& schematic, double mipsDivisor)
+    {
+        juce::uint32 mips = 0, memory[XSchematicContainer::C_numMemoryKinds] {};
+        schematic.resourcesStale = true;
+        schematic.xreGenerateSchematicResource (true, 0, 0, mips, memory);
+        juce::uint32 capacity[XSchematicContainer::C_numMemoryKinds] {};
+
+        for (int k = 0; k < XSchematicContainer::C_numMemoryKinds; ++k)
+            capacity[k] = 2 * memory[k] + (k == 0 ? 64u * 4096u : 0u);
+
+        schematic.XsetDeviceResource ((juce::uint32) ((double) mips / mipsDivisor), capacity, 0, 0, { 0 });
+    }
+
     XScratchFolder::XScratchFolder (const juce::String& name)
         : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile (name))
     {

@@ -46,6 +46,18 @@ namespace XBenchmarkModel
     /** Wires output 0 of from to input 0 of to, when both have that point. */
     void XchainModules (XDSPCompilableComponent& from, XDSPCompilableComponent& to);
 
+    /** Adds count single-channel modules to schematic in chains of
+        chainLength wired output to input. Module m takes
+        kinds[(m % chainLength + m / chainLength) % kinds.size()]: each chain
+        starts one kind further on, so every hop holds all kinds. */
+    void XaddModuleChains (XSchematicContainer& schematic, int count, int chainLength,
+                           const juce::Array<KavrelObjectID>& kinds);
+
+    /** Gives the design's device mips / mipsDivisor MIPS per core and twice
+        the memory of every kind the design needs (Data Mem A another 64 x
+        4096 words for the IO buffers), so the compile asks nothing. */
+    void XgiveDesignResources (XSchematicContainer& schematic, double mipsDivisor);
+
     /** A folder in the temporary folder, made when constructed and removed
         with everything in it when destroyed. */
     struct XScratchFolder

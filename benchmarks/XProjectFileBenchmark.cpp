@@ -10,8 +10,8 @@
 // serialiser counterpart of the bare parse. BM_WriteSameBytes: the same bytes
 // written through a file stream of the same buffer size, the raw floor.
 // BM_ProjectOpen: a new project through the factory and XloadProjectXML of
-// the file (parse, children, wires). BM_BareParse: JUCE's XmlDocument parse of
-// the same file.
+// the file (parse, children, wires), then, once, a count of the modules it
+// built. BM_BareParse: JUCE's XmlDocument parse of the same file.
 //
 // Each reports the file size and the peak heap its work held beyond what was
 // held before (operator new is counted), in MB and as a multiple of the file;
@@ -94,6 +94,21 @@ namespace
     {
         static World w;
         return w;
+    }
+
+    /** The modules of the schematics of a project's devices. */
+    int countModules (const XProjectContainer& project)
+    {
+        int count = 0;
+
+        for (auto* device : project.children)
+            if (auto* container = dynamic_cast<XBaseContainer*> (device))
+                for (auto* child : container->children)
+                    if (auto* schematic = dynamic_cast<XSchematicContainer*> (child))
+                        for (auto* module : schematic->children)
+                            count += dynamic_cast<XDSPCompilableComponent*> (module) != nullptr ? 1 : 0;
+
+        return count;
     }
 
     /** Peak heap of one run beyond what was held before it. */
@@ -242,6 +257,12 @@ namespace
 
         report (state, meter);
         state.counters["model_MB"] = (double) held / 1.0e6;
+
+        // Every module of the file was built.
+        auto project = World::makeProject();
+
+        if (project == nullptr || ! project->XloadProjectXML (world().file) || countModules (*project) != numDevices * numModules)
+            state.SkipWithError ("the opened project lacks modules");
     }
 
     void BM_BareParse (benchmark::State& state)

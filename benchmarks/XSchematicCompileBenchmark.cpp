@@ -34,7 +34,7 @@ namespace
     constexpr int chainLength = 8;
     constexpr int numPresets = 20;
     constexpr KavrelObjectID deviceModel = 701004;                 // GENERIC_DEVICE
-    constexpr KavrelObjectID moduleKinds[] = { 5, 9, 15, 16, 18, 13, 11, 5 };   // PEQ, HPF, comp, limiter, gate, APF, LPF
+    const juce::Array<KavrelObjectID> moduleKinds { 5, 9, 15, 16, 18, 13, 11, 5 };   // PEQ, HPF, comp, limiter, gate, APF, LPF
 
     struct World
     {
@@ -53,22 +53,17 @@ namespace
 
             if (schematic == nullptr)
                 return;
-            buildDesign();
+
+            XBenchmarkModel::XaddModuleChains (*schematic, numModules, chainLength, moduleKinds);
 
             // Each core takes a little over half the load: both cores fill
             // and neither passes 100 percent, so nothing is asked. Memory
             // has room for the whole design on either core (a kind without
             // a capacity would keep every module on core 0), and Data Mem A
-            // for the IO buffers as well.
-            juce::uint32 mips = 0, memory[XSchematicContainer::C_numMemoryKinds] {};
-            schematic->resourcesStale = true;
-            schematic->xreGenerateSchematicResource (true, 0, 0, mips, memory);
-            juce::uint32 capacity[XSchematicContainer::C_numMemoryKinds] {};
-
-            for (int k = 0; k < XSchematicContainer::C_numMemoryKinds; ++k)
-                capacity[k] = 2 * memory[k] + (k == 0 ? 64u * 4096u : 0u);
-
-            schematic->XsetDeviceResource ((juce::uint32) ((double) mips / 1.3), capacity, 0, 0, { 0 });
+            // for the IO buffers as well. Each chain starting one kind
+            // further on splits the modules about evenly between the cores
+            // (each core holds at most 1536 IO pins, 512 of these modules).
+            XBenchmarkModel::XgiveDesignResources (*schematic, 1.3);
 
             if (project->presetContainer != nullptr)
             {
@@ -85,28 +80,6 @@ namespace
 
             file.deleteFile();
             saved = schematic->XsaveSchematicXML (file, true);
-        }
-
-        void buildDesign()
-        {
-            XDSPCompilableComponent* previous = nullptr;
-
-            for (int m = 0; m < numModules; ++m)
-            {
-                // Each chain starts one kind further on, so that every hop
-                // holds all kinds and the cores split the modules about evenly
-                // (each core holds at most 1536 IO pins, 512 of these modules).
-                const auto kind = moduleKinds[(size_t) (m % chainLength + m / chainLength) % std::size (moduleKinds)];
-                auto* module = XBenchmarkModel::XaddModule (*schematic, kind, 1, m);
-
-                if (module == nullptr)
-                    continue;
-
-                if (m % chainLength != 0 && previous != nullptr)
-                    XBenchmarkModel::XchainModules (*previous, *module);
-
-                previous = module;
-            }
         }
 
         std::unique_ptr<XProjectContainer> project;

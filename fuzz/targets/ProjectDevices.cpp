@@ -1,12 +1,16 @@
 // Project devices as the project file holds them: each child of the root is
 // one device element ("DANTE_DEVICE", "GENERIC_DEVICE", "THIRD_PARTY_DEVICE",
 // "PELMOR_DSP_DEVICE", "PELMOR_CONTROL_DEVICE", "DRAVO_DEVICE",
-// "HALVERCOTT_DSP_DEVICE"), made by the factory from its DEF_ID (701002 a
-// Dante device with a custom master card, 950001 a controlled model with a
-// generic protocol, 701004 the user-defined device, 701001 a processor with
-// roles and a CAN bus, 701003 a control device, 701021 a wall controller,
-// 701500 the Halvercott DSP), read with its binding attributes, its DEV_ATTR
-// values, its roles, passwords, logo and number lists and its points, then
+// "HALVERCOTT_DSP_DEVICE", "OSTREVIN_DEVICE", "QEVPANEL_MINI_DEVICE",
+// "QEVPANEL_PC_DEVICE", "QEVPANEL_TOUCH_DEVICE"), made by the factory from its
+// DEF_ID (701002 a Dante device with a custom master card, 950001 a
+// controlled model with a generic protocol, 701004 the user-defined device,
+// 701001 a processor with roles and a CAN bus, 701003 a control device,
+// 701021 a wall controller, 701500 the Halvercott DSP, 700000 a processor of
+// the second family, 700110, 700100 and 700104 its mini, PC and touch panels),
+// read with its binding attributes, its DEV_ATTR values, its roles,
+// passwords, logo and number lists, its points and its children (designs with
+// their cards and system modules, panel pages with their controls), then
 // saved and read back until the text settles.
 //
 // Input: an XML document. No device seam is installed, so no id binds and no
@@ -15,8 +19,12 @@
 #include "XFuzzTarget.h"
 
 #include <model/cards/XDeviceIOCard.h>
+#include <model/compilable/XCompilableIO.h>
+#include <model/container/XBaseContainer.h>
+#include <model/container/XModelRegistration.h>
 #include <model/devices/XBaseDevice.h>
 #include <model/system/XSystemIO.h>
+#include <definitions/BinaryData.h>
 #include <definitions/XDefinitionLibraryManager.h>
 
 #include <memory>
@@ -40,25 +48,53 @@ namespace
         "<DEFINITION ID=\"701003\" NAME=\"CTRL\" MASTER_IO_CARD=\"CARD_CUSTOM_MASTER\" CONF_MAP=\"TRUE\"/>"
         "<DEFINITION ID=\"701021\" NAME=\"WALL\" MASTER_IO_CARD=\"CARD_CUSTOM_MASTER\" CONF_MAP=\"TRUE\"/>"
         "<DEFINITION ID=\"701500\" NAME=\"HALV\" PHYSICAL_MODEL=\"HALV\" CONF_MAP=\"TRUE\"/>"
+        "<DEFINITION ID=\"700000\" NAME=\"OSTREVIN\" MASTER_IO_CARD=\"CARD_CUSTOM_MASTER\" CONF_MAP=\"TRUE\"/>"
+        "<DEFINITION ID=\"700100\" NAME=\"PC\" MASTER_IO_CARD=\"CARD_CUSTOM_MASTER\" CONF_MAP=\"TRUE\"/>"
+        "<DEFINITION ID=\"700104\" NAME=\"TOUCH\" MASTER_IO_CARD=\"CARD_CUSTOM_MASTER\" CONF_MAP=\"TRUE\"/>"
+        "<DEFINITION ID=\"700110\" NAME=\"MINI\" MASTER_IO_CARD=\"CARD_CUSTOM_MASTER\" CONF_MAP=\"TRUE\"/>"
         "</LIBRARY></KAVREL>";
+
+    /** The shipped DSP module kinds (the designs' modules, cards and system
+        modules), loaded once per process: reading the library for every input
+        would leave the fuzzer a few inputs a second. Emptied when the process
+        ends. */
+    struct ShippedModules
+    {
+        ShippedModules()
+        {
+            int size = 0;
+            const char* shipped = BinaryData::getNamedResource ("KavrelDSPComponentConf_xml", size);
+            XfuzzCheck (shipped != nullptr, "the shipped DSP module library is missing");
+            XDefinitionLibraryManager::C_Singleton.dspLibrary.XloadLibraryText (juce::String::fromUTF8 (shipped, size));
+        }
+
+        ~ShippedModules()  { XDefinitionLibraryManager::XcleanupLibraries(); }
+    };
 
     struct Definitions
     {
         Definitions()
         {
-            XDefinitionLibraryManager::XcleanupLibraries();
+            // Only the fixtures are made afresh; the module kinds stay loaded.
             auto& manager = XDefinitionLibraryManager::C_Singleton;
+            manager.ioBoardLibrary.XcleanupLibraries();
+            manager.pelmorDeviceLibrary.XcleanupLibraries();
             XfuzzCheck (manager.ioBoardLibrary.XloadLibraryText (boards), "the board definitions do not load");
             XfuzzCheck (manager.pelmorDeviceLibrary.XloadLibraryText (devices), "the device definitions do not load");
         }
 
-        ~Definitions()  { XDefinitionLibraryManager::XcleanupLibraries(); }
+        ~Definitions()
+        {
+            auto& manager = XDefinitionLibraryManager::C_Singleton;
+            manager.ioBoardLibrary.XcleanupLibraries();
+            manager.pelmorDeviceLibrary.XcleanupLibraries();
+        }
     };
 
     bool isDeviceKind (int id)
     {
         return id == 701001 || id == 701002 || id == 701003 || id == 701004 || id == 701005 || id == 701021
-            || id == 701500 || id == 950001;
+            || id == 701500 || id == 950001 || id == 700000 || id == 700100 || id == 700104 || id == 700110;
     }
 
     /** Every device of the document that reads, saved one after the other. */
@@ -96,10 +132,8 @@ namespace
 KAVREL_FUZZ_TARGET (ProjectDevices)
 {
     XFuzzScope scope;
-    XIO::XregisterClasses();
-    XSystemIO::XregisterClasses();
-    XDeviceIOCard::XregisterClasses();
-    XBaseDevice::XregisterClasses();
+    XModelRegistration::XregisterClasses();
+    static ShippedModules modules;
     Definitions definitions;
 
     const auto root = XfuzzParseXml (data, size);

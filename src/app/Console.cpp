@@ -12,15 +12,7 @@
 #include <gui/panels/XNetworkViewPanel.h>
 #include <gui/panels/XTopLevelSidePanel.h>
 #include <lua/XLuaScriptHost.h>
-#include <model/cards/XDeviceIOCard.h>
-#include <model/component/XComponentEditingAttributes.h>
-#include <model/compilable/XCompilableIO.h>
-#include <model/connectivity/XIO.h>
-#include <model/container/XBaseContainer.h>
-#include <model/devices/XBaseDevice.h>
-#include <model/drawing/XDrawingRegistration.h>
-#include <model/system/XSystemIO.h>
-#include <model/widgets/XWidgetRegistration.h>
+#include <model/container/XModelRegistration.h>
 #include <network/logic/XCTLSocketTransport.h>
 #include <proxy/XDSPProxyLiveValues.h>
 #include <proxy/XOstrevinPhysicalDevice.h>
@@ -36,16 +28,7 @@ Console::Console (const XConsoleEnvironment& env) : environment (env)
     // Made here, on the message thread, so other threads only ever copy it.
     selfPointer = this;
     setSize (800, 600);
-    XProjectContainer::XregisterClasses();
-    XBaseContainer::XregisterClasses();
-    XComponentEditingAttributes::XregisterClasses();
-    XIO::XregisterClasses();
-    XCompilableIO::XregisterClasses();
-    XSystemIO::XregisterClasses();
-    XDeviceIOCard::XregisterClasses();
-    XBaseDevice::XregisterClasses();
-    XDrawingRegistration::XregisterClasses();
-    XWidgetRegistration::XregisterClasses();
+    XModelRegistration::XregisterClasses();
     XProxyDeviceSeam::XinstallSeam();
     // The control-logic network blocks open their sockets through this layer.
     XCTLSocketTransport::XinstallTransport();

@@ -39,11 +39,17 @@ namespace
         return element.toString (juce::XmlElement::TextFormat().withoutHeader().singleLine());
     }
 
-    Outcome read (const std::string& bytes, const char* name = "PROJECT")
+    /** Given leaveOut, the children of the elements so named among the
+        children are left out, and put back when readLeftOut says so. */
+    Outcome read (const std::string& bytes, const char* name = "PROJECT", const char* leaveOut = nullptr,
+                  bool readLeftOut = true)
     {
         TemporaryBytes source (bytes);
         XXMLStreamReader reader (source.file);
         Outcome outcome;
+
+        if (leaveOut != nullptr)
+            reader.XdeferChildrenOf (leaveOut);
 
         if ((outcome.opened = reader.XopenElement (name)) != nullptr)
         {
@@ -52,7 +58,21 @@ namespace
             std::unique_ptr<juce::XmlElement> child;
 
             while ((child = reader.XreadNextChild (std::move (child))) != nullptr)
+            {
+                for (auto* element : child->getChildIterator())
+                {
+                    const int count = reader.XgetNumDeferredChildren (*element);
+
+                    if (count >= 0)
+                        EXPECT_EQ (element->getNumChildElements(), 0) << "left out, yet in the tree";
+
+                    for (int i = 0; readLeftOut && i < count; ++i)
+                        if (auto part = reader.XreadDeferredChild (*element, i))
+                            element->addChildElement (part.release());
+                }
+
                 outcome.children.add (textOf (*child));
+            }
         }
 
         outcome.accepted = reader.XfinishedCleanly();
@@ -190,6 +210,8 @@ TEST (XXMLStreamReader, RefusesBrokenFilesWithAReason)
         { "text in the root",       "<K>x<PROJECT/></K>",                                 XXMLStreamReader::C_strayText + "3" },
         { "CDATA beside children",  "<K><PROJECT><![CDATA[x]]></PROJECT></K>",            XXMLStreamReader::C_strayText + "12" },
         { "zero byte between",      std::string ("<K><PROJECT>\0</PROJECT></K>", 27),     XXMLReader::C_zeroByte + "12" },
+        { "zero byte in an end tag", std::string ("<K><PROJECT></PROJECT\0></K>", 27),    XXMLReader::C_zeroByte + "21" },
+        { "zero byte in a start tag", std::string ("<K\0><PROJECT/></K>", 18),             XXMLReader::C_zeroByte + "2" },
         { "broken UTF-8 in a comment", "<!-- \xC3 --><K><PROJECT/></K>",                  XXMLReader::C_malformedUTF8 + "5" },
     };
 
@@ -213,15 +235,25 @@ TEST (XXMLStreamReader, PassesRefusalsOfTheElementsParseOn)
         { "reference in a comment",     "<K><!-- &#xZ; --><PROJECT/></K>",              XXMLReader::C_malformedReference },
         { "broken element before",      "<K><H A=\"1></H><PROJECT/></K>",               juce::String() },
         { "broken element after",       "<K><PROJECT/><T><x></T></K>",                  juce::String() },
+        { "entity in a part",           "<K><PROJECT><D><S><M>&nbsp;</M></S></D></PROJECT></K>", XXMLReader::C_unknownEntity },
+        { "instruction in a part",      "<K><PROJECT><D><S><M><?x?></M></S></D></PROJECT></K>",  XXMLReader::C_instructionInRoot },
+        { "broken UTF-8 in a part",     "<K><PROJECT><D><S><M N=\"\xE2\x82\"/></S></D></PROJECT></K>", XXMLReader::C_malformedUTF8 },
+        { "entity between parts",       "<K><PROJECT><D><S><M/>&nbsp;<M/></S></D></PROJECT></K>", XXMLReader::C_unknownEntity },
+        { "mismatched in a part",       "<K><PROJECT><D><S><M><A></M></A></S></D></PROJECT></K>", XXMLStreamReader::C_unmatchedEndTag },
+        { "attribute without quotes",   "<K><PROJECT><D><S><M A=1/></S></D></PROJECT></K>",      XXMLStreamReader::C_malformedMarkup },
     };
 
+    // The same whether the parts of S are left out, and then read or not.
     for (const auto& c : cases)
-    {
-        const auto outcome = read (c.bytes);
-        EXPECT_FALSE (outcome.accepted) << c.what;
-        EXPECT_TRUE (outcome.error.isNotEmpty()) << c.what;
-        EXPECT_TRUE (outcome.error.startsWith (c.reason)) << c.what << ": " << outcome.error;
-    }
+        for (const char* leaveOut : { (const char*) nullptr, "S" })
+            for (const bool readLeftOut : { true, false })
+            {
+                const auto outcome = read (c.bytes, "PROJECT", leaveOut, readLeftOut);
+                const auto how = juce::String (leaveOut != nullptr ? " (parts left out" : " (whole") + (readLeftOut ? ", read)" : ")");
+                EXPECT_FALSE (outcome.accepted) << c.what << how;
+                EXPECT_TRUE (outcome.error.isNotEmpty()) << c.what << how;
+                EXPECT_TRUE (outcome.error.startsWith (c.reason)) << c.what << how << ": " << outcome.error;
+            }
 }
 
 TEST (XXMLStreamReader, RefusesEveryCutOfAGoodFile)
@@ -243,4 +275,80 @@ TEST (XXMLStreamReader, RefusesAFileThatCannotBeRead)
     EXPECT_EQ (reader.XreadNextChild(), nullptr);
     EXPECT_FALSE (reader.XfinishedCleanly());
     EXPECT_EQ (reader.XgetError(), XXMLReader::C_unreadableFile);
+}
+
+//==============================================================================
+namespace
+{
+    const std::string nested =
+        "<K><PROJECT>\n"
+        "  <DEVICE ID=\"1\">\n"
+        "    <S N=\"a\">\n"
+        "      <M ID=\"1\"><V P=\"0\"/><V P=\"1\"/></M>\n"
+        "      <!-- between -->\n"
+        "      <M ID=\"2\" T=\"&lt;/S&gt;\"/>\n"
+        "      <M ID=\"3\"><S N=\"inner\"><M ID=\"4\"/></S></M>\n"
+        "    </S>\n"
+        "    <IN N=\"x\"><S N=\"deeper\"><M ID=\"5\"/></S></IN>\n"
+        "    <S N=\"empty\"/>\n"
+        "    <S N=\"b\"><M ID=\"6\"/></S>\n"
+        "    <S\v N=\"read as S by the parser\"><M ID=\"8\"/></S\v>\n"
+        "  </DEVICE>\n"
+        "  <S N=\"top\"><M ID=\"7\"/></S>\n"
+        "  <DEVICE ID=\"2\"/>\n"
+        "</PROJECT></K>\n";
+}
+
+TEST (XXMLStreamReader, LeavesOutTheChildrenOfNamedElementsAndHandsThemOutOneByOne)
+{
+    // Put back, the children give what the whole tree gives; only the
+    // elements named so among a child's own children lose theirs.
+    const auto whole = read (nested);
+    const auto leavingOut = read (nested, "PROJECT", "S");
+
+    ASSERT_TRUE (whole.accepted) << whole.error;
+    ASSERT_TRUE (leavingOut.accepted) << leavingOut.error;
+    EXPECT_EQ (leavingOut.children, whole.children);
+
+    TemporaryBytes source (nested);
+    XXMLStreamReader reader (source.file);
+    reader.XdeferChildrenOf ("S");
+    ASSERT_NE (reader.XopenElement ("PROJECT"), nullptr);
+
+    auto device = reader.XreadNextChild();
+    ASSERT_NE (device, nullptr);
+    const juce::XmlElement* s[4] = {};
+    int found = 0;
+
+    for (auto* element : device->getChildIterator())
+        if (found < 4)
+            s[found++] = element;
+
+    ASSERT_EQ (found, 4);
+    EXPECT_EQ (reader.XgetNumDeferredChildren (*s[0]), 3);
+    EXPECT_EQ (reader.XgetNumDeferredChildren (*s[1]), -1) << "an element of another name keeps its children";
+    EXPECT_EQ (s[1]->getNumChildElements(), 1);
+    EXPECT_EQ (reader.XgetNumDeferredChildren (*s[2]), 0);
+    EXPECT_EQ (reader.XgetNumDeferredChildren (*s[3]), 1);
+
+    bool firstTime = false;
+    auto module = reader.XreadDeferredChild (*s[0], 2, {}, &firstTime);
+    ASSERT_NE (module, nullptr);
+    EXPECT_TRUE (firstTime);
+    EXPECT_EQ (textOf (*module), "<M ID=\"3\"><S N=\"inner\"><M ID=\"4\"/></S></M>") << "deeper elements keep theirs";
+
+    module = reader.XreadDeferredChild (*s[0], 2, std::move (module), &firstTime);
+    ASSERT_NE (module, nullptr);
+    EXPECT_FALSE (firstTime);
+    EXPECT_EQ (reader.XreadDeferredChild (*s[0], 3), nullptr);
+    EXPECT_EQ (reader.XreadDeferredChild (*device, 0), nullptr);
+
+    // Once the reader moves on, the elements of the child before are no
+    // longer answered for.
+    const auto* first = s[0];
+    auto top = reader.XreadNextChild();
+    ASSERT_NE (top, nullptr);
+    EXPECT_EQ (reader.XgetNumDeferredChildren (*first), -1);
+    EXPECT_EQ (top->getNumChildElements(), 1) << "the child itself keeps its children";
+    EXPECT_TRUE (reader.XgetError().isEmpty()) << reader.XgetError();
 }

@@ -8,6 +8,7 @@
 
 #include "KavrelTestSupport.h"
 #include "XScopedManagerLibraries.h"
+#include "XParameterValueCounts.h"
 
 #include <gtest/gtest.h>
 
@@ -76,21 +77,6 @@ namespace
         }
 
         return names;
-    }
-
-    /** How many values a parameter of this policy has for a module shape. */
-    int valuesFor (XParameterDefinition::XDuplicatePolicy policy, int channels, int aux)
-    {
-        switch (policy)
-        {
-            case XParameterDefinition::XDUP_MODULE:       return 1;
-            case XParameterDefinition::XDUP_CHANNEL:      return channels;
-            case XParameterDefinition::XDUP_AUX:
-            case XParameterDefinition::XDUP_AUX_CHNL0:    return aux;
-            case XParameterDefinition::XDUP_CHANNEL_AUX:  return channels * aux;
-            case XParameterDefinition::XDUP_NONE:
-            default:                                      return 0;
-        }
     }
 }
 
@@ -434,7 +420,7 @@ TEST (XDSPModuleCatalogue, PackagedParameterFilesMatchTheirDefinitions)
 
         for (auto parameterID : module->XgetParameterIDs())
             if (! module->XgetParameter (parameterID)->XisNonCurrentValue())
-                expected += valuesFor (module->XgetParameter (parameterID)->XgetDuplicatePolicy(), channels, aux);
+                expected += XvaluesForPolicy (module->XgetParameter (parameterID)->XgetDuplicatePolicy(), channels, aux);
 
         std::set<int> keys;
 

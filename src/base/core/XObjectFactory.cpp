@@ -134,13 +134,18 @@ XBaseObject* XObjectFactory::XcreateObject (KavrelObjectID id, XBaseObject* owne
     object->XobjectInitialize();
     object->guiObjectID = row->guiObjectID;
 
-    if (auto* container = dynamic_cast<XObjectContainerExtras*> (object))
+    // The cast across the hierarchy is asked only of the rows that need it:
+    // a project file makes hundreds of thousands of objects here.
+    if ((row->extras & (XEXTRAS_UNIQUE_NAME | XEXTRAS_ID_POOL)) != 0)
     {
-        if ((row->extras & XEXTRAS_UNIQUE_NAME) != 0)
-            container->XsetUniqueNameSet (std::make_unique<XUniqueName>());
+        if (auto* container = dynamic_cast<XObjectContainerExtras*> (object))
+        {
+            if ((row->extras & XEXTRAS_UNIQUE_NAME) != 0)
+                container->XsetUniqueNameSet (std::make_unique<XUniqueName>());
 
-        if ((row->extras & XEXTRAS_ID_POOL) != 0)
-            container->XsetUnique32BitIDPool (std::make_unique<XUnique32BitID>());
+            if ((row->extras & XEXTRAS_ID_POOL) != 0)
+                container->XsetUnique32BitIDPool (std::make_unique<XUnique32BitID>());
+        }
     }
 
     return object;

@@ -5,6 +5,7 @@
 #include <base/utilities/XUtility.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <map>
 
@@ -52,6 +53,11 @@ bool XDSPPelmorPreset::xisPresent (juce::uint16 slot, const XPresetSlotBuffer&) 
 //==============================================================================
 bool XDSPPelmorPreset::XwriteNextPresetValue (juce::uint16 slot, const juce::String& target, juce::int32 value)
 {
+    return XwriteNextPresetValue (slot, target.toRawUTF8(), target.getNumBytesAsUTF8(), value);
+}
+
+bool XDSPPelmorPreset::XwriteNextPresetValue (juce::uint16 slot, const char* target, size_t targetBytes, juce::int32 value)
+{
     if (! xisValidSlot (slot))
     {
         xlogInvalidSlot ("XDSPPelmorPreset->XwriteNextPresetValue", slot);
@@ -64,9 +70,9 @@ bool XDSPPelmorPreset::XwriteNextPresetValue (juce::uint16 slot, const juce::Str
         return false;
 
     const auto position = (juce::uint32) xfilledSize (slot);
-    const auto valueText = juce::String (value);
-    const auto targetLength = (juce::uint32) target.getNumBytesAsUTF8();
-    const auto valueLength = (juce::uint32) valueText.getNumBytesAsUTF8();
+    char valueText[12];
+    const auto valueLength = (juce::uint32) (std::to_chars (valueText, valueText + sizeof (valueText), value).ptr - valueText);
+    const auto targetLength = (juce::uint32) std::min (targetBytes, (size_t) C_valueTextCapacity + 1);
     const auto needed = (juce::uint64) position + targetLength + valueLength + 2;
 
     if (needed > C_valueTextCapacity)
@@ -81,8 +87,8 @@ bool XDSPPelmorPreset::XwriteNextPresetValue (juce::uint16 slot, const juce::Str
     auto newPosition = position;
 
     if (! XUtility::XaddNextNumericSegmentToBuffer (bytes + C_headerSize, (juce::uint32) needed, newPosition,
-                                                    reinterpret_cast<const unsigned char*> (target.toRawUTF8()), targetLength,
-                                                    reinterpret_cast<const unsigned char*> (valueText.toRawUTF8()), valueLength))
+                                                    reinterpret_cast<const unsigned char*> (target), targetLength,
+                                                    reinterpret_cast<const unsigned char*> (valueText), valueLength))
         return false;
 
     xfilledSize (slot) = (juce::int32) newPosition;

@@ -45,6 +45,10 @@ public:
         those targets carry text. */
     bool XwriteNextPresetValue (juce::uint16 slot, const juce::String& target, juce::int32 value) override;
 
+    /** The same with the target as targetLength UTF-8 bytes, for writers that
+        build many targets in one buffer. */
+    bool XwriteNextPresetValue (juce::uint16 slot, const char* target, size_t targetLength, juce::int32 value);
+
     juce::String XgenerateHash (juce::uint16 slot) override;
     juce::String XgetPresetName (juce::uint16 slot) override;
 

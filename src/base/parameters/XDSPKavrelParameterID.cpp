@@ -339,16 +339,26 @@ juce::String XDSPKavrelParameterID::XgenerateProtocolTargetString (XPelmorProces
                                                                    unsigned char modType, unsigned char channel,
                                                                    unsigned char aux, unsigned char param)
 {
+    std::string text;
+    XwriteProtocolTarget (text, processType, moduleDefinitionName, modulePermID, modType, channel, aux, param);
+    return juce::String::fromUTF8 (text.data(), (int) text.size());
+}
+
+void XDSPKavrelParameterID::XwriteProtocolTarget (std::string& text, XPelmorProcessType processType,
+                                                  const juce::String& moduleDefinitionName,
+                                                  unsigned short modulePermID, unsigned char modType,
+                                                  unsigned char channel, unsigned char aux, unsigned char param)
+{
     const auto& start = processType == XPELMOR_PROCESS_CTL        ? C_ctlStringStartTag
                       : processType == XPELMOR_PROCESS_DSP_BINARY ? C_dspBinaryStringStartTag
                                                                   : C_dspStringStartTag;
 
-    // Built in one buffer and turned into text once: a compile makes one of
-    // these for every parameter of every named preset, and joining the
-    // pieces one by one spent most of its time allocating.
+    // Built in one buffer: a compile makes one of these for every parameter
+    // of every named preset, and joining the pieces one by one spent most of
+    // its time allocating.
     const auto startBytes = start.getNumBytesAsUTF8();
     const auto nameBytes = moduleDefinitionName.getNumBytesAsUTF8();
-    std::string text;
+    text.clear();
     text.reserve (startBytes + nameBytes + 24);
     text.append (start.toRawUTF8(), startBytes);
     text.append (moduleDefinitionName.toRawUTF8(), nameBytes);
@@ -361,6 +371,4 @@ juce::String XDSPKavrelParameterID::XgenerateProtocolTargetString (XPelmorProces
         const auto end = std::to_chars (digits + 1, digits + sizeof (digits), number).ptr;
         text.append (digits, (size_t) (end - digits));
     }
-
-    return juce::String::fromUTF8 (text.data(), (int) text.size());
 }

@@ -4,6 +4,8 @@
 #include "XDSPParameterDescription.h"
 #include "XDSPParameterID.h"
 
+#include <string>
+
 //==============================================================================
 /** The kind of a newer-family (Pelmor) target path; any other value is built
     as XPELMOR_PROCESS_DSP. */
@@ -128,6 +130,14 @@ public:
                                                        unsigned short modulePermID,
                                                        unsigned char modType, unsigned char channel,
                                                        unsigned char aux, unsigned char param);
+
+    /** The same target path as UTF-8 bytes in text, replacing what it held.
+        For writers that make a target for every value: text keeps its
+        memory from one target to the next. */
+    static void XwriteProtocolTarget (std::string& text, XPelmorProcessType processType,
+                                      const juce::String& moduleDefinitionName, unsigned short modulePermID,
+                                      unsigned char modType, unsigned char channel, unsigned char aux,
+                                      unsigned char param);
 
     //==============================================================================
     XDSPModuleDescription moduleDescription;

@@ -55,7 +55,7 @@ XXMLStreamReader::XXMLStreamReader (const juce::File& source)
 XXMLStreamReader::~XXMLStreamReader() = default;
 
 //==============================================================================
-bool XXMLStreamReader::available (size_t index)
+bool XXMLStreamReader::readUpTo (size_t index)
 {
     while (index >= used && ! endOfFile)
     {
@@ -127,6 +127,12 @@ bool XXMLStreamReader::nextItem (Item& item, int depth)
 
     auto finish = [&] (Markup kind, size_t end)
     {
+        // The parser's strings end at a zero byte, so a tag holding one would
+        // read as a shorter name or value than the markup shows.
+        if (kind == Markup::startTag || kind == Markup::emptyTag || kind == Markup::endTag)
+            if (auto* zero = static_cast<const char*> (std::memchr (window.data() + begin, 0, end - begin)))
+                return refuseAt (method, XXMLReader::C_zeroByte, begin + (size_t) (zero - (window.data() + begin)));
+
         item.kind = kind;
         item.end = end;
         position = end;
@@ -335,7 +341,7 @@ bool XXMLStreamReader::checkOutsideText (const Item& item)
     return true;
 }
 
-bool XXMLStreamReader::readElement (const Item& start, size_t& end)
+bool XXMLStreamReader::readElement (const Item& start, size_t& end, std::vector<Deferred>* found)
 {
     if (start.kind == Markup::emptyTag)
     {
@@ -347,13 +353,30 @@ bool XXMLStreamReader::readElement (const Item& start, size_t& end)
     // from the window while an element is gathered. The framework's parser
     // takes any end tag for the open element's, so the names are held here.
     std::vector<std::pair<size_t, size_t>> open { { start.nameBegin, start.nameEnd } };
+    bool leavingOut = false;    // the open child of start is one whose children are left out
+    int position = 0;           // of the next child of start among its element children
     Item item;
 
     while (nextItem (item, (int) open.size() + 2))
     {
-        if (item.kind == Markup::startTag)
+        if (item.kind == Markup::startTag || item.kind == Markup::emptyTag)
         {
-            open.emplace_back (item.nameBegin, item.nameEnd);
+            if (found != nullptr && open.size() == 1 && nameIs (item, deferredTag))
+            {
+                found->emplace_back();
+                found->back().position = position;
+                leavingOut = item.kind == Markup::startTag;
+            }
+            else if (leavingOut && open.size() == 2)
+            {
+                found->back().children.emplace_back (item.begin, item.end);
+            }
+
+            if (open.size() == 1)
+                ++position;
+
+            if (item.kind == Markup::startTag)
+                open.emplace_back (item.nameBegin, item.nameEnd);
         }
         else if (item.kind == Markup::endTag)
         {
@@ -365,6 +388,11 @@ bool XXMLStreamReader::readElement (const Item& start, size_t& end)
                 return refuseAt ("readElement", C_unmatchedEndTag, item.begin);
 
             open.pop_back();
+
+            if (leavingOut && open.size() == 2)
+                found->back().children.back().second = item.end;
+            else if (open.size() == 1)
+                leavingOut = false;
 
             if (open.empty())
             {
@@ -381,8 +409,7 @@ bool XXMLStreamReader::readElement (const Item& start, size_t& end)
     return false;
 }
 
-std::unique_ptr<juce::XmlElement> XXMLStreamReader::parse (size_t begin, size_t end, const char* method,
-                                                           std::unique_ptr<juce::XmlElement> previous)
+bool XXMLStreamReader::checkBytes (size_t begin, size_t end, const char* method)
 {
     // The text is made only from well-formed bytes: the framework's string
     // reads past the end of a sequence cut short.
@@ -390,26 +417,22 @@ std::unique_ptr<juce::XmlElement> XXMLStreamReader::parse (size_t begin, size_t 
     const auto size = end - begin;
 
     if (size > (size_t) std::numeric_limits<int>::max())
-    {
-        refuseAt (method, C_tooLarge, begin);
-        return {};
-    }
+        return refuseAt (method, C_tooLarge, begin);
 
     const auto malformed = XUTF8Text::XfindMalformedByte (bytes, size);
 
     if (malformed < size)
-    {
-        refuseAt (method, XXMLReader::C_malformedUTF8, begin + malformed);
-        return {};
-    }
+        return refuseAt (method, XXMLReader::C_malformedUTF8, begin + malformed);
 
     if (auto* zero = static_cast<const char*> (std::memchr (bytes, 0, size)))
-    {
-        refuseAt (method, XXMLReader::C_zeroByte, begin + (size_t) (zero - bytes));
-        return {};
-    }
+        return refuseAt (method, XXMLReader::C_zeroByte, begin + (size_t) (zero - bytes));
 
-    const auto text = juce::String::fromUTF8 (bytes, (int) size);
+    return true;
+}
+
+std::unique_ptr<juce::XmlElement> XXMLStreamReader::parseText (const juce::String& text, size_t begin, const char* method,
+                                                               std::unique_ptr<juce::XmlElement> previous)
+{
     previous.reset();
 
     juce::String reason;
@@ -420,6 +443,90 @@ std::unique_ptr<juce::XmlElement> XXMLStreamReader::parse (size_t begin, size_t 
                             + " (in the element at offset " + juce::String (windowOffset + (juce::int64) begin) + ")");
 
     return element;
+}
+
+std::unique_ptr<juce::XmlElement> XXMLStreamReader::parse (size_t begin, size_t end, const char* method,
+                                                           std::unique_ptr<juce::XmlElement> previous)
+{
+    if (! checkBytes (begin, end, method))
+        return {};
+
+    return parseText (juce::String::fromUTF8 (window.data() + begin, (int) (end - begin)), begin, method, std::move (previous));
+}
+
+std::unique_ptr<juce::XmlElement> XXMLStreamReader::parseLeavingOut (size_t begin, size_t end, const char* method,
+                                                                     std::unique_ptr<juce::XmlElement> previous)
+{
+    if (! checkBytes (begin, end, method))
+        return {};
+
+    // The children left out are whole elements, cut at their "<" and after
+    // their ">": the text around them (white space, comments, character
+    // data) stays and is parsed and checked as it would be in place.
+    std::string kept;
+    auto from = begin;
+
+    for (auto& entry : deferred)
+        entry.handedOut.assign (entry.children.size(), false);
+
+    for (const auto& entry : deferred)
+        for (const auto& [childBegin, childEnd] : entry.children)
+        {
+            kept.append (window.data() + from, childBegin - from);
+            from = childEnd;
+        }
+
+    kept.append (window.data() + from, end - from);
+    auto element = parseText (juce::String::fromUTF8 (kept.data(), (int) kept.size()), begin, method, std::move (previous));
+
+    if (element == nullptr)
+        return {};
+
+    // Each tag of the markup made one element of the tree, in order; the
+    // parser may read a name otherwise than the markup shows, so the elements
+    // are found by their place, not by name.
+    int position = 0;
+    auto entry = deferred.begin();
+
+    for (auto* child : element->getChildIterator())
+    {
+        if (child->isTextElement())
+            continue;
+
+        if (entry != deferred.end() && entry->position == position)
+            (entry++)->element = child;
+
+        ++position;
+    }
+
+    if (entry != deferred.end())
+    {
+        refuseAt (method, C_malformedMarkup, begin);
+        return {};
+    }
+
+    return element;
+}
+
+bool XXMLStreamReader::checkDeferredChildren()
+{
+    // A child nobody read is parsed all the same: the file is accepted only
+    // when every element in it parses, whatever its reader looked at.
+    for (auto& entry : deferred)
+        for (size_t i = 0; i < entry.children.size(); ++i)
+            if (! entry.handedOut[i] && parse (entry.children[i].first, entry.children[i].second, "XreadNextChild") == nullptr)
+                return false;
+
+    deferred.clear();
+    return true;
+}
+
+bool XXMLStreamReader::nameIs (const Item& item, const juce::String& name) const
+{
+    const auto* raw = name.toRawUTF8();
+    const auto length = name.getNumBytesAsUTF8();
+    return length > 0 && item.nameEnd - item.nameBegin == length
+        && std::memcmp (window.data() + item.nameBegin, raw, length) == 0;
 }
 
 void XXMLStreamReader::compact (size_t index)
@@ -602,6 +709,9 @@ std::unique_ptr<juce::XmlElement> XXMLStreamReader::XreadNextChild (std::unique_
     if (! opened || finished || error.isNotEmpty())
         return {};
 
+    if (! checkDeferredChildren())
+        return {};
+
     Item item;
 
     for (;;)
@@ -624,10 +734,13 @@ std::unique_ptr<juce::XmlElement> XXMLStreamReader::XreadNextChild (std::unique_
             {
                 size_t end = 0;
 
-                if (! readElement (item, end))
+                if (deferredTag.isEmpty())
+                    return readElement (item, end) ? parse (item.begin, end, method, std::move (previous)) : nullptr;
+
+                if (! readElement (item, end, &deferred))
                     return {};
 
-                return parse (item.begin, end, method, std::move (previous));
+                return parseLeavingOut (item.begin, end, method, std::move (previous));
             }
 
             case Markup::endTag:
@@ -706,4 +819,49 @@ bool XXMLStreamReader::finishDocument()
                 return refuseAt (method, C_malformedMarkup, item.begin);
         }
     }
+}
+
+//==============================================================================
+void XXMLStreamReader::XdeferChildrenOf (const juce::String& tag)
+{
+    deferredTag = tag;
+}
+
+int XXMLStreamReader::XgetNumDeferredChildren (const juce::XmlElement& element) const noexcept
+{
+    for (const auto& entry : deferred)
+        if (entry.element == &element)
+            return (int) entry.children.size();
+
+    return -1;
+}
+
+std::unique_ptr<juce::XmlElement> XXMLStreamReader::XreadDeferredChild (const juce::XmlElement& element, int index,
+                                                                        std::unique_ptr<juce::XmlElement> previous,
+                                                                        bool* firstTime)
+{
+    if (error.isNotEmpty())
+        return {};
+
+    for (auto& entry : deferred)
+    {
+        if (entry.element != &element)
+            continue;
+
+        if (index < 0 || (size_t) index >= entry.children.size())
+            break;
+
+        if (firstTime != nullptr)
+            *firstTime = ! entry.handedOut[(size_t) index];
+
+        entry.handedOut[(size_t) index] = true;
+        // Its bytes were checked with those of the child it was left out of.
+        const auto [begin, end] = entry.children[(size_t) index];
+        return parseText (juce::String::fromUTF8 (window.data() + begin, (int) (end - begin)), begin,
+                          "XreadDeferredChild", std::move (previous));
+    }
+
+    XLogger::Xlog (XLOG_ERROR, "XXMLStreamReader::XreadDeferredChild: " + file.getFullPathName()
+                                   + ": no child " + juce::String (index) + " was left out of <" + element.getTagName() + ">");
+    return {};
 }

@@ -69,6 +69,42 @@ public:
         sorting it out under a new large text. */
     std::unique_ptr<juce::XmlElement> XreadNextChild (std::unique_ptr<juce::XmlElement> previous = {});
 
+    //==============================================================================
+    /** Leaves the children of each element named tag (exactly) among the
+        children of a child XreadNextChild hands out out of that child's tree:
+        the element stands there with its attributes and any text, and its
+        children are parsed one at a time through XreadDeferredChild, so the
+        bulk of a large child never stands as one tree. Children nobody asked
+        for are parsed all the same, and refused when bad, before the next
+        child is read. An empty tag (the default) leaves nothing out.
+
+        @code
+        reader.XdeferChildrenOf ("SCHEMATIC");
+        auto device = reader.XreadNextChild();
+        auto* schematic = device->getChildByName ("SCHEMATIC");
+        std::unique_ptr<juce::XmlElement> module;
+
+        for (int i = 0; i < reader.XgetNumDeferredChildren (*schematic); ++i)
+            if ((module = reader.XreadDeferredChild (*schematic, i, std::move (module))) != nullptr)
+                readModule (*module);
+        @endcode
+    */
+    void XdeferChildrenOf (const juce::String& tag);
+
+    /** How many children were left out of element, an element of the child
+        read last; -1 when none were left out of it. */
+    int XgetNumDeferredChildren (const juce::XmlElement& element) const noexcept;
+
+    /** The index-th child left out of element, parsed on its own. Null on a
+        refusal, and (logged) when no children were left out of element or
+        index is out of range; the elements of a child read before the last
+        one are no longer answered for. previous is freed as in
+        XreadNextChild. firstTime, when given, is set to whether this child
+        is handed out for the first time. */
+    std::unique_ptr<juce::XmlElement> XreadDeferredChild (const juce::XmlElement& element, int index,
+                                                          std::unique_ptr<juce::XmlElement> previous = {},
+                                                          bool* firstTime = nullptr);
+
     /** True once every byte of the file was read and accepted. */
     bool XfinishedCleanly() const noexcept     { return finished && error.isEmpty(); }
 
@@ -95,15 +131,34 @@ private:
         size_t nameBegin = 0, nameEnd = 0;  ///< tags: the element name
     };
 
-    bool available (size_t index);
+    /** An element whose children were left out of the tree, and their window ranges. */
+    struct Deferred
+    {
+        const juce::XmlElement* element = nullptr;
+        int position = 0;                   ///< among the element children of the child read
+        std::vector<std::pair<size_t, size_t>> children;
+        std::vector<bool> handedOut;
+    };
+
+    /** True when window[index] holds a byte of the file, reading on as needed;
+        inline, as the markup is walked a byte at a time. */
+    bool available (size_t index)      { return index < used || readUpTo (index); }
+    bool readUpTo (size_t index);
     bool findByte (size_t& index, char c);
     bool findText (size_t& index, const char* text, size_t length);
     bool startsWith (size_t index, const char* text, size_t length);
     bool nextItem (Item& item, int depth);
     bool checkOutsideText (const Item& item);
-    bool readElement (const Item& start, size_t& end);
+    bool readElement (const Item& start, size_t& end, std::vector<Deferred>* found = nullptr);
+    bool checkBytes (size_t begin, size_t end, const char* method);
     std::unique_ptr<juce::XmlElement> parse (size_t begin, size_t end, const char* method,
                                              std::unique_ptr<juce::XmlElement> previous = {});
+    std::unique_ptr<juce::XmlElement> parseText (const juce::String& text, size_t begin, const char* method,
+                                                 std::unique_ptr<juce::XmlElement> previous);
+    std::unique_ptr<juce::XmlElement> parseLeavingOut (size_t begin, size_t end, const char* method,
+                                                       std::unique_ptr<juce::XmlElement> previous);
+    bool checkDeferredChildren();
+    bool nameIs (const Item& item, const juce::String& name) const;
     bool finishDocument();
     void compact (size_t index);
     juce::String nameOf (const Item& item) const;
@@ -118,4 +173,6 @@ private:
     juce::int64 windowOffset = 0;       ///< file offset of window[0]
     bool endOfFile = false, rootStarted = false, opened = false, finished = false;
     juce::String rootName, openedName, error;
+    juce::String deferredTag;
+    std::vector<Deferred> deferred;     ///< of the child read last
 };

@@ -10,6 +10,7 @@
 #include <base/settings/XXMLUtility.h>
 #include <export/XDxfDocWriter.h>
 
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <memory>
@@ -32,10 +33,23 @@ const juce::String XLink::C_linkYCoordTag ("Y=\"");
 
 namespace
 {
-    /** The tag of bend point i's x or y: " P", i, "X=\"" or "Y=\"". */
-    juce::String bendPointTag (int i, bool y)
+    /** The tag of bend point i's x or y: " P", i, "X=\"" or "Y=\"". Made once:
+        every wire of a file asks for all of them. */
+    const juce::String& bendPointTag (int i, bool y)
     {
-        return XLink::C_linkPointTag + juce::String (i) + (y ? XLink::C_linkYCoordTag : XLink::C_linkXCoordTag);
+        static const auto tags = []
+        {
+            std::array<juce::String, 2 * XLink::C_maxBendPoints> made;
+
+            for (int k = 0; k < XLink::C_maxBendPoints; ++k)
+                for (const bool isY : { false, true })
+                    made[(size_t) (2 * k + (isY ? 1 : 0))] = XLink::C_linkPointTag + juce::String (k)
+                                                             + (isY ? XLink::C_linkYCoordTag : XLink::C_linkXCoordTag);
+
+            return made;
+        }();
+
+        return tags[(size_t) (2 * i + (y ? 1 : 0))];
     }
 
     /** The number of bend points a path type uses. */

@@ -3,6 +3,7 @@
 // them into another container and drawing them.
 
 #include "XBaseContainer.h"
+#include "XContainerChildStream.h"
 
 #include <model/component/XComponent.h>
 #include <model/component/XComponentEditingAttributes.h>
@@ -62,9 +63,29 @@ bool XBaseContainer::XloadContainerXML (juce::XmlElement* element)
         return false;
     }
 
-    for (auto* childElement : element->getChildIterator())
-        if (! XloadContainerChildXML (*childElement))
+    if (XContainerChildStream::XisStreamed (*element))
+    {
+        // Every element child was left out of the tree; what is not built
+        // here is kept in it for the passes that follow.
+        using Outcome = XContainerChildStream::Outcome;
+
+        const bool read = XContainerChildStream::XreadChildren (*element, [this] (juce::XmlElement& childElement)
+        {
+            if (! XisAllowedTag (childElement.getTagName()) || ! childElement.hasAttribute (C_objectIDAttribute))
+                return Outcome::kept;
+
+            return XloadContainerChildXML (childElement) ? Outcome::taken : Outcome::failed;
+        });
+
+        if (! read)
             return false;
+    }
+    else
+    {
+        for (auto* childElement : element->getChildIterator())
+            if (! XloadContainerChildXML (*childElement))
+                return false;
+    }
 
     for (auto* childElement : element->getChildIterator())
         if (! XloadContainerEditingXML (*childElement))

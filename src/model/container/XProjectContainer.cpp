@@ -1,4 +1,5 @@
 #include "XProjectContainer.h"
+#include "XContainerChildStream.h"
 #include "XContainerEditors.h"
 #include "XProjectScheduleContainer.h"
 
@@ -8,6 +9,7 @@
 #include <model/devices/XDSPBaseDevice.h>
 #include <model/devices/XLuaDriverCheck.h>
 #include <model/project/XProjectPreset.h>
+#include <model/schematic/XSchematicContainer.h>
 
 #include <base/core/XLogger.h>
 #include <base/core/XObjectFactory.h>
@@ -408,10 +410,15 @@ bool XProjectContainer::XloadProjectXML (const juce::File& file, juce::String* d
     loading = true;
     XloadXMLAttribute (attributes.get());
 
+    // The modules of each schematic are parsed one at a time as the schematic
+    // reads them, each small tree read while it is still in the cache.
+    reader.XdeferChildrenOf (XSchematicContainer::C_elementName);
     std::unique_ptr<juce::XmlElement> child;
 
     while ((child = reader.XreadNextChild (std::move (child))) != nullptr)
     {
+        const XContainerChildStream stream (reader);
+
         if (XisAllowedTag (child->getTagName()))
         {
             // Every device's driver is checked, even after a failure, so the
@@ -427,6 +434,8 @@ bool XProjectContainer::XloadProjectXML (const juce::File& file, juce::String* d
         }
         else if (isProjectPart (child->getTagName()))
         {
+            // Read after the reader has moved on.
+            childrenRead = XContainerChildStream::XrestoreChildren (*child) && childrenRead;
             parts.addChildElement (child.release());
         }
     }

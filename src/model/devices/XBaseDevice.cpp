@@ -73,12 +73,14 @@ bool XBaseDevice::XmapPhysicalDevice (juce::int64 id)
 
     xattach (device);
     mappedDeviceID = id;
+    xbindingChanged (XBindingChange::physicalDevice);
     return true;
 }
 
 bool XBaseDevice::XunMapPhysicalDevice()
 {
     xdetach();
+    xbindingChanged (XBindingChange::physicalDevice);
     return true;
 }
 
@@ -106,24 +108,28 @@ void XBaseDevice::XappendNotBoundMessage (juce::String& message, const juce::Str
             << XComponentPrompt::XmessageText (C_notBoundMessageRow) << "\n";
 }
 
+void XBaseDevice::XappendDeviceMessage (juce::String& message, int row, const juce::String& name)
+{
+    message << XComponentPrompt::XmessageText (row) << name << "\n";
+}
+
 bool XBaseDevice::XsetControlDeviceID (const juce::String& ip)
 {
     controlDeviceIP = ip;
     controlDeviceID = XcontrolDeviceIDOf (ip);
 
     if (controlDeviceID == 0)
-    {
         XLogger::Xlog (XLOG_WARNING, "XBaseDevice::XsetControlDeviceID: No IPv4 address: \"" + ip + "\"");
-        return false;
-    }
 
-    return true;
+    xbindingChanged (XBindingChange::controlIP);
+    return controlDeviceID != 0;
 }
 
 bool XBaseDevice::XclearControlDeviceID()
 {
     controlDeviceIP.clear();
     controlDeviceID = 0;
+    xbindingChanged (XBindingChange::controlIP);
     return true;
 }
 

@@ -62,7 +62,8 @@ public:
     /** @name Binding */
     /** @{ */
     /** Unbinds, then binds to the physical device of id. False (nothing else
-        changed, so an id read from a file stays stored) when no such device. */
+        changed, so an id read from a file stays stored) when no such device.
+        Each change is reported to xbindingChanged. */
     virtual bool XmapPhysicalDevice (juce::int64 id);
 
     /** Leaves the physical device's listener lists; id 0, no device. True. */
@@ -216,6 +217,16 @@ public:
     static constexpr int C_deviceMessageRow = 12;       ///< "Device \""
     static constexpr int C_notBoundMessageRow = 15;     ///< "\" is NOT mapped to a physical device Yet. ..."
 
+    /** Appends the text of message row, name and a line feed. */
+    static void XappendDeviceMessage (juce::String& message, int row, const juce::String& name);
+
+    /** Rows of the message table the pushes of panel-loaded devices use. */
+    static constexpr int C_netlistLoadErrorRow = 67;    ///< "Error Loading Netlist to Device:"
+    static constexpr int C_noCompiledDataRow = 68;      ///< "Cannot obtain compiled data for Device:"
+    static constexpr int C_designSaveErrorRow = 70;     ///< "Cannot save design for Device:"
+    static constexpr int C_panelSaveErrorRow = 74;      ///< "Cannot save panel configuration for Device:"
+    static constexpr int C_panelLoadErrorRow = 75;      ///< "Error Loading Panel Config to Device:"
+
     /** Registers the device classes of this folder with the object factory. */
     static void XregisterClasses();
 
@@ -225,6 +236,14 @@ protected:
 
     /** Leaves the bound device's listener lists; id 0, no device. */
     void xdetach();
+
+    /** What a change of the binding touched. */
+    enum class XBindingChange { physicalDevice, controlIP };
+
+    /** Called after every change of the binding: a successful bind, an
+        unbind, a set or clear of the control IP. Nothing here; the devices on
+        a canvas mark themselves modified so the project asks to be saved. */
+    virtual void xbindingChanged (XBindingChange change)        { juce::ignoreUnused (change); }
 
 private:
     JUCE_DECLARE_NON_COPYABLE (XBaseDevice)

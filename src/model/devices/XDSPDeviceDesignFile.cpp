@@ -6,6 +6,7 @@
 #include <model/schematic/XSchematicContainer.h>
 
 #include <base/core/XLogger.h>
+#include <base/native/XEmptyFile.h>
 #include <base/images/XDSPKavrelSchematic.h>
 
 #include <limits>
@@ -24,15 +25,6 @@ namespace
     {
         message << text (row) << name << "\n";
     }
-
-    /** Deletes the file when it leaves scope, whichever way the compile ends. */
-    struct XScopedFileRemoval
-    {
-        explicit XScopedFileRemoval (const juce::File& f) : file (f) {}
-        ~XScopedFileRemoval()   { file.deleteFile(); }
-
-        juce::File file;
-    };
 }
 
 namespace XDSPDeviceDesignFile
@@ -178,10 +170,11 @@ namespace XDSPDeviceDesignFile
             return false;
         }
 
-        designFile.deleteFile();
+        // The design is the user's work: no other account may read it while
+        // it waits in the shared data folder.
         const XScopedFileRemoval removal (designFile);
 
-        if (! designFile.create() || ! design.XsaveSchematicXML (designFile, false))
+        if (! XcreateOwnerOnlyFile (designFile) || ! design.XsaveSchematicXML (designFile, false, true))
         {
             logRefusal ("design not saved to " + designFile.getFullPathName());
             appendRow (message, literalCannotSave, name);

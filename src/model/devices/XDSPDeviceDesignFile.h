@@ -41,6 +41,24 @@ namespace XDSPDeviceDesignFile
     /** How many points of point's type and direction come before it in its list. */
     int XpositionAmongLikePoints (const juce::Array<XIO*>& inputs, const juce::Array<XIO*>& outputs, const XIO& point);
 
+    /** Deletes file when it leaves scope, whichever way the work ends, unless
+        XkeepFile was called. */
+    class XScopedFileRemoval
+    {
+    public:
+        explicit XScopedFileRemoval (const juce::File& f) : file (f) {}
+        ~XScopedFileRemoval()       { if (! kept) file.deleteFile(); }
+
+        XScopedFileRemoval (const XScopedFileRemoval&) = delete;
+        XScopedFileRemoval& operator= (const XScopedFileRemoval&) = delete;
+
+        void XkeepFile() noexcept   { kept = true; }
+
+    private:
+        juce::File file;
+        bool kept = false;
+    };
+
     enum class XReadResult
     {
         read,           ///< image filled and hashed
@@ -54,7 +72,8 @@ namespace XDSPDeviceDesignFile
     /** The compile of design for the device called name: checks its modules
         against the box, compiles it into the images, saves it to designFile
         and reads that back into schematic's image with its MD5. designFile
-        is gone afterwards, whichever way it ends. A refusal is logged as
+        (and the temporary file it is written through) is created readable
+        by the user only and is gone afterwards, whichever way it ends. A refusal is logged as
         className's XgenericCompileDSPDevice, with its rows in message and,
         except for a module or compile refusal, status set to an error. A file
         that cannot be opened is told apart from one read short only when

@@ -3,6 +3,7 @@
 #include "XGenericDevice.h"
 #include "XOstrevinSMDevice.h"
 #include <model/devices/ostrevin/XOstrevinDSPDevice.h>
+#include <model/devices/ostrevin/XQevConsoleDevice.h>
 #include <model/devices/pelmor/XDravoDevice.h>
 #include <model/devices/pelmor/XHalvercottDSPDevice.h>
 #include <model/devices/pelmor/XPelmorZNBIODevice.h>
@@ -35,6 +36,7 @@ void XBaseDevice::XregisterClasses()
     registerDevice<XDanteConnectionDetailDevice> ("XDanteConnectionDetailDevice");
     registerDevice<XOstrevinSMDevice> ("XOstrevinSMDevice");
     registerDevice<XOstrevinDSPDevice> ("XOstrevinDSPDevice");
+    registerDevice<XQevConsoleDevice> ("XQevConsoleDevice");
     registerDevice<XOstrevinMiniDevice> ("XOstrevinMiniDevice");
     registerDevice<XOstrevinPCDevice> ("XOstrevinPCDevice");
     registerDevice<XOstrevinTouchDevice> ("XOstrevinTouchDevice");

@@ -44,7 +44,8 @@ enum class KavrelPhysicalDeviceClass
     ostrevinSiteManager,
     pelmorControl,
     gliven,             ///< a touch panel of the main family
-    pelmorDSP           ///< a processor of the main family
+    pelmorDSP,          ///< a processor of the main family
+    dravo               ///< a wall controller of the main family
 };
 
 /** The proxy classes that take the pushes' load commands. */
@@ -59,7 +60,8 @@ enum class KavrelProxyClass
     ostrevinSiteManager,
     pelmorControl,
     gliven,
-    pelmorDSP
+    pelmorDSP,
+    dravo
 };
 
 //==============================================================================

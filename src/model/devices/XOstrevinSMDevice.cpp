@@ -1,4 +1,5 @@
 #include "XOstrevinSMDevice.h"
+#include "XDeviceChildren.h"
 
 #include <model/container/XProjectContainer.h>
 #include <model/container/XProjectScheduleContainer.h>
@@ -26,16 +27,6 @@ namespace
 {
     constexpr int blockWidth = 250;
     constexpr int blockHeight = 120;
-
-    template <class Container>
-    Container* firstChildOf (const juce::Array<XBaseObject*>& children)
-    {
-        for (auto* child : children)
-            if (auto* container = dynamic_cast<Container*> (child))
-                return container;
-
-        return nullptr;
-    }
 }
 
 //==============================================================================
@@ -60,17 +51,17 @@ bool XOstrevinSMDevice::XupdateXML (juce::OutputStream* stream, bool full, bool 
 
 XProjectWebServerContainer* XOstrevinSMDevice::XgetWebServerContainer() const
 {
-    return firstChildOf<XProjectWebServerContainer> (children);
+    return XfirstChildOf<XProjectWebServerContainer> (children);
 }
 
 XProjectScheduleContainer* XOstrevinSMDevice::XgetScheduleContainer() const
 {
-    return firstChildOf<XProjectScheduleContainer> (children);
+    return XfirstChildOf<XProjectScheduleContainer> (children);
 }
 
 XProjectThirdPartyControlContainer* XOstrevinSMDevice::XgetThirdPartyControlContainer() const
 {
-    return firstChildOf<XProjectThirdPartyControlContainer> (children);
+    return XfirstChildOf<XProjectThirdPartyControlContainer> (children);
 }
 
 //==============================================================================

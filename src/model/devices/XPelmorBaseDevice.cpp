@@ -1,8 +1,8 @@
 #include "XPelmorBaseDevice.h"
+#include "XDeviceBinding.h"
+#include "XPanelConfigFiles.h"
 
 #include <model/component/XBOMData.h>
-#include <model/component/XComponentPrompt.h>
-#include <model/component/XComponentXML.h>
 #include <model/system/XSystemIO.h>
 
 #include <base/core/XLogger.h>
@@ -15,18 +15,12 @@
 #include <definitions/XIOBoardDefinition.h>
 #include <definitions/XPelmorDeviceDefinition.h>
 
-const juce::String XPelmorBaseDevice::C_mappedDeviceIDTag (" MAPPED_DEVICE_ID=\"");
-const juce::String XPelmorBaseDevice::C_mappedControlIPTag (" MAPPED_CONTROL_IP=\"");
 const juce::String XPelmorBaseDevice::C_unknownManufacturer ("Unknown");
 const juce::String XPelmorBaseDevice::C_dxfMappedPrefix ("Mac : ");
 const juce::String XPelmorBaseDevice::C_dxfNotMapped ("Not Mapped");
 
 namespace
 {
-    constexpr int literalConfigIPUsed = 233;
-    constexpr int literalConfigIPUsedBy = 234;
-    constexpr int literalConfigIPUsedEnd = 235;
-
     const XDeviceProcessorDefinition* processorOf (const XPelmorDeviceDefinition* definition)
     {
         return definition != nullptr ? definition->XgetProcessorDefinition() : nullptr;
@@ -76,43 +70,44 @@ bool XPelmorBaseDevice::xwriteDeviceElement (juce::OutputStream* stream, const j
         && XXMLUtility::XappendText (stream, "\n</" + tag + ">");
 }
 
+XOstrevinPanelConfig::Ptr XPelmorBaseDevice::xwritePanelConfig (const juce::String& fileName, KavrelXMLType type,
+                                                               bool second, bool third, const juce::String& logName,
+                                                               int saveFailedRow, juce::String& message)
+{
+    const auto file = XPanelConfigFiles::XgetPushFile (mappedDeviceID, fileName);
+    const auto writeElement = [&] (juce::OutputStream& out) { return XupdateXML (&out, false, second, third); };
+
+    if (! XPanelConfigFiles::XwriteFramedFile (file, type, writeElement, logName))
+    {
+        file.deleteFile();
+        XappendDeviceMessage (message, saveFailedRow, compName);
+        return nullptr;
+    }
+
+    XpropagateChildModifiedState (false);
+    XOstrevinPanelConfig::Ptr config (new XOstrevinPanelConfig());
+    config->XsetDeviceID ((juce::uint64) mappedDeviceID);
+
+    if (! XPanelConfigFiles::XreadPanelConfig (file, *config))
+    {
+        XappendDeviceMessage (message, C_noCompiledDataRow, compName);
+        return nullptr;
+    }
+
+    return config;
+}
+
 bool XPelmorBaseDevice::XloadXMLAttribute (juce::XmlElement* element)
 {
     XCardConnectivityComponent::XloadXMLAttribute (element);
-
-    const auto* idText = XComponentXML::XfindValue (element, C_mappedDeviceIDTag);
-    mappedDeviceID = idText != nullptr ? XUtility::XparseInteger64 (*idText) : 0;
-
-    controlDeviceIP.clear();
-    controlDeviceID = 0;
-    const auto ip = XComponentXML::XreadText (element, C_mappedControlIPTag, {});
-
-    if (ip.isNotEmpty())
-    {
-        const auto id = XcontrolDeviceIDOf (ip);
-
-        if (id != 0)
-        {
-            controlDeviceIP = ip;
-            controlDeviceID = id;
-        }
-        else
-        {
-            XLogger::Xlog (XLOG_WARNING, "XPelmorBaseDevice::XloadXMLAttribute: Control IP dropped, no IPv4 address: \""
-                                             + ip + "\"");
-        }
-    }
-
+    XDeviceBinding::XreadAttributes (*this, element, "XPelmorBaseDevice::XloadXMLAttribute");
     return true;
 }
 
 bool XPelmorBaseDevice::XupdateXMLAttribute (juce::OutputStream* stream, bool second, bool third)
 {
-    if (! XCardConnectivityComponent::XupdateXMLAttribute (stream, second, third))
-        return false;
-
-    return (mappedDeviceID == 0 || XComponentXML::XwriteRaw (stream, C_mappedDeviceIDTag, juce::String (mappedDeviceID)))
-        && (controlDeviceIP.isEmpty() || XComponentXML::XwriteText (stream, C_mappedControlIPTag, controlDeviceIP));
+    return XCardConnectivityComponent::XupdateXMLAttribute (stream, second, third)
+        && XDeviceBinding::XwriteAttributes (*this, stream);
 }
 
 //==============================================================================
@@ -266,10 +261,7 @@ bool XPelmorBaseDevice::XtriggerConnectivityComponentCheckLabelName (bool propag
                                                                     XComponent* requester, juce::String& newLabel,
                                                                     juce::String& message)
 {
-    auto* point = dynamic_cast<XIO*> (source);
-
-    if (point != nullptr && point->ioPointType == XIOTYPE_NETWORK_AUDIO && point->XisOutput()
-        && ! XcheckDanteChannelLabel (outputPoints, point, XIOTYPE_NETWORK_AUDIO, newLabel, message))
+    if (XDeviceBinding::XrefusesDanteOutputLabel (outputPoints, source, newLabel, message))
         return false;
 
     return XCardConnectivityComponent::XtriggerConnectivityComponentCheckLabelName (propagate, source, requester,
@@ -445,46 +437,9 @@ int XPelmorBaseDevice::XgetNumIOPoints (int kind, int behaviour)
 }
 
 //==============================================================================
-bool XPelmorBaseDevice::XmapPhysicalDevice (juce::int64 id)
-{
-    const bool bound = XBaseDevice::XmapPhysicalDevice (id);
-
-    if (bound)
-        XpropagateParentModifiedState (true);
-
-    return bound;
-}
-
-bool XPelmorBaseDevice::XunMapPhysicalDevice()
-{
-    XBaseDevice::XunMapPhysicalDevice();
-    XpropagateParentModifiedState (true);
-    return true;
-}
-
-bool XPelmorBaseDevice::XsetControlDeviceID (const juce::String& ip)
-{
-    const bool valid = XBaseDevice::XsetControlDeviceID (ip);
-    XpropagateParentModifiedState (true);
-    return valid;
-}
-
-bool XPelmorBaseDevice::XclearControlDeviceID()
-{
-    XBaseDevice::XclearControlDeviceID();
-    XpropagateParentModifiedState (true);
-    return true;
-}
-
 bool XPelmorBaseDevice::XcheckConfigIPUsed (const juce::String& ip, juce::String& message)
 {
-    if (ip != controlDeviceIP)
-        return false;
-
-    message = XComponentPrompt::XmessageText (literalConfigIPUsed) + ip
-            + XComponentPrompt::XmessageText (literalConfigIPUsedBy) + compName
-            + XComponentPrompt::XmessageText (literalConfigIPUsedEnd);
-    return true;
+    return XDeviceBinding::XcheckControlIPUsed (*this, ip, compName, message);
 }
 
 //==============================================================================

@@ -4,7 +4,7 @@
 
 #include <model/cards/XCardConnectivityComponent.h>
 
-class XSystemNetworkAudioIO;
+#include <base/images/XOstrevinPanelConfig.h>
 
 //==============================================================================
 /**
@@ -111,15 +111,8 @@ public:
     int XgetNumIOPoints (int kind, int behaviour) override;
     /** @} */
 
-    //==============================================================================
-    /** @name Binding: the base's work, then the device is marked modified */
-    /** @{ */
-    bool XmapPhysicalDevice (juce::int64 id) override;
-    bool XunMapPhysicalDevice() override;
-    bool XsetControlDeviceID (const juce::String& ip) override;
-    bool XclearControlDeviceID() override;
+    /** Rows 233, ip, 234, the name and 235 when ip is this device's control IP. */
     bool XcheckConfigIPUsed (const juce::String& ip, juce::String& message) override;
-    /** @} */
 
     //==============================================================================
     /** @name Compile and push of a device without a DSP design */
@@ -147,13 +140,8 @@ public:
         label ("2 x (A), 1 x (B)"), then the Dante option card. */
     juce::String XgetBOMOptionText() const;
 
-    /** The network audio points of a list, in list order. */
-    static juce::Array<XSystemNetworkAudioIO*> XgetNetworkAudioPoints (const juce::Array<XIO*>& points);
-
     bool rebindOnLoad = false;      ///< set by XobjectInitialize; loading binds the stored id
 
-    static const juce::String C_mappedDeviceIDTag;      ///< " MAPPED_DEVICE_ID=\""
-    static const juce::String C_mappedControlIPTag;     ///< " MAPPED_CONTROL_IP=\""
     static const juce::String C_unknownManufacturer;    ///< "Unknown"
     static const juce::String C_dxfMappedPrefix;        ///< "Mac : "
     static const juce::String C_dxfNotMapped;           ///< "Not Mapped"
@@ -161,6 +149,9 @@ public:
     static constexpr unsigned int C_dxfNotMappedColour = 0xB85252;
 
 protected:
+    /** Every change of the binding marks the device modified. */
+    void xbindingChanged (XBindingChange) override              { XpropagateParentModifiedState (true); }
+
     /** Writes the device's element: a line feed, "<" and tag, the card
         component's body (attributes, pages, points, a configurable master
         card), the DEV_ATTR elements of parameters when given, then a line feed
@@ -168,9 +159,17 @@ protected:
     bool xwriteDeviceElement (juce::OutputStream* stream, const juce::String& tag, bool full, bool second,
                               bool third, XDeviceGenericParameterID* parameters);
 
-private:
-    /** Mutes or unmutes every Dante transmit channel of a Dante-capable box. */
-    void xsetTransmitMute (bool mute);
+    /** The panel configuration a push loads a box with, for the mapped id:
+        the device element (writer switches second and third) written as a
+        framed file of type into the data folder's "<id>temp_" + fileName
+        (see XPanelConfigFiles), read back into the panel buffer and hashed;
+        the file is removed and the children are unmodified. Not written
+        (logged as logName ": ..."): saveFailedRow and the name appended to
+        message; not read back: row 68 and the name; null either way. */
+    XOstrevinPanelConfig::Ptr xwritePanelConfig (const juce::String& fileName, KavrelXMLType type, bool second,
+                                                 bool third, const juce::String& logName, int saveFailedRow,
+                                                 juce::String& message);
 
+private:
     JUCE_DECLARE_NON_COPYABLE (XPelmorBaseDevice)
 };

@@ -1,12 +1,5 @@
 #include "XPelmorControlDevice.h"
 
-#include <model/component/XComponentPrompt.h>
-
-namespace
-{
-    constexpr int literalNoCompiledData = 68, literalPanelLoadError = 75;
-}
-
 bool XPelmorControlDevice::XgenericPushProjectToPhysicalDevice (const juce::String& deviceName,
                                                                 XPhysicalDevice* physicalDevice,
                                                                 const XOstrevinPanelConfig::Ptr& config,
@@ -26,11 +19,10 @@ bool XPelmorControlDevice::XgenericPushProjectToPhysicalDevice (const juce::Stri
 
     if (config == nullptr)
     {
-        message << XComponentPrompt::XmessageText (literalNoCompiledData) << deviceName << "\n";
+        XappendDeviceMessage (message, C_noCompiledDataRow, deviceName);
         return false;
     }
 
-    devices.add (physicalDevice);
     config->XgenerateHash();
 
     const auto proxy = physicalDevice->XgetProxyClass();
@@ -43,8 +35,11 @@ bool XPelmorControlDevice::XgenericPushProjectToPhysicalDevice (const juce::Stri
         queued = physicalDevice->XqueueLoadCommand (XPROXY_LOAD_CONTROL_PANEL_CONFIG,
                                                     { juce::var (config.get()), juce::var (driverIDs), juce::var (deviceName) });
 
-    if (! queued)
-        message << XComponentPrompt::XmessageText (literalPanelLoadError) << deviceName << "\n";
+    // Only a box whose proxy took the load waits for it in the go-online flow.
+    if (queued)
+        devices.add (physicalDevice);
+    else
+        XappendDeviceMessage (message, C_panelLoadErrorRow, deviceName);
 
     return queued;
 }

@@ -9,6 +9,8 @@
 #include <base/images/XDSPPelmorPreset.h>
 #include <base/parameters/XDSPKavrelParameterID.h>
 
+#include <string>
+
 namespace
 {
     const char* const presetDefinitionMissing = "XDSPCompilableComponent::XwritePresetData: Cannot obtain Module Definition. Preset build failed";
@@ -38,6 +40,10 @@ bool XDSPCompilableComponent::XwritePresetData (juce::uint16 presetNumber, XDSPK
 
     if (def->XgetParameterIDs().isEmpty())
         return true;
+
+    // One buffer for every target of the module: a compile writes one value
+    // per parameter of every named preset.
+    std::string target;
 
     for (int i = 0; i <= channels; ++i)
     {
@@ -74,10 +80,10 @@ bool XDSPCompilableComponent::XwritePresetData (juce::uint16 presetNumber, XDSPK
                 }
                 else if (value != nullptr && pelmor != nullptr)
                 {
-                    const auto target = XDSPKavrelParameterID::XgenerateProtocolTargetString (
-                                            XPELMOR_PROCESS_DSP, def->XgetName(), id, moduleType, channel,
-                                            (juce::uint8) j, (juce::uint8) p);
-                    written = pelmor->XwriteNextPresetValue (presetNumber, target, XModuleValue::XtoInt (value->value));
+                    XDSPKavrelParameterID::XwriteProtocolTarget (target, XPELMOR_PROCESS_DSP, def->XgetName(), id,
+                                                                 moduleType, channel, (juce::uint8) j, (juce::uint8) p);
+                    written = pelmor->XwriteNextPresetValue (presetNumber, target.data(), target.size(),
+                                                             XModuleValue::XtoInt (value->value));
                 }
                 else if (value == nullptr && ostrevin != nullptr)
                 {

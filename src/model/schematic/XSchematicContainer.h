@@ -146,8 +146,9 @@ public:
 
     /** Writes the schematic file to target through "temp_Schematic.xml",
         which takes target's place only when complete; the schematic is no
-        longer marked modified. False, logged, on failure, target unchanged. */
-    bool XsaveSchematicXML (const juce::File& target, bool full);
+        longer marked modified. False, logged, on failure, target unchanged.
+        With ownerOnly the file is created readable by the user only. */
+    bool XsaveSchematicXML (const juce::File& target, bool full, bool ownerOnly = false);
     /** @} */
 
     //==============================================================================

@@ -341,7 +341,7 @@ bool XSchematicContainer::XloadSchematicXML (const juce::File& file)
 }
 
 //==============================================================================
-bool XSchematicContainer::XsaveSchematicXML (const juce::File& target, bool full)
+bool XSchematicContainer::XsaveSchematicXML (const juce::File& target, bool full, bool ownerOnly)
 {
     if (target.getFullPathName().isEmpty() || target.isDirectory())
     {
@@ -353,7 +353,7 @@ bool XSchematicContainer::XsaveSchematicXML (const juce::File& target, bool full
     // target unless every step succeeded.
     const char* failure = "XSchematicContainer::XsaveSchematicXML: Error creating temp file";
 
-    const auto result = XreplaceFileThroughTemporary (target, false, [&] (juce::OutputStream& out)
+    const auto result = XreplaceFileThroughTemporary (target, ownerOnly, [&] (juce::OutputStream& out)
     {
         failure = "XSchematicContainer::XsaveSchematicXML: Error writing header";
 

@@ -6,69 +6,6 @@
 
 namespace
 {
-    /** An owner that answers the requests that travel up, and records them. */
-    class XAnsweringOwner : public XComponent
-    {
-    public:
-        bool XpropagateParentCheck3rdPartyControlConfigNameRequest (unsigned short deviceID, juce::String& name) override
-        {
-            asked << "name " << (int) deviceID << " " << name << ";";
-            return true;
-        }
-
-        int XpropagateParentCheck3rdPartyControlConfigCountRequest (unsigned short deviceID) override
-        {
-            asked << "count " << (int) deviceID << ";";
-            return 7;
-        }
-
-        bool XpropagateParentSet3rdPartyControlConfigRequest (int index, unsigned short deviceID,
-                                                             unsigned short configID, juce::String& config) override
-        {
-            asked << "set " << index << " " << (int) deviceID << " " << (int) configID << " " << config << ";";
-            return true;
-        }
-
-        bool XpropagateParentRemove3rdPartyControlConfigRequest (int index, unsigned short deviceID,
-                                                                unsigned short configID) override
-        {
-            asked << "remove " << index << " " << (int) deviceID << " " << (int) configID << ";";
-            return true;
-        }
-
-        bool XpropagateParentCheckConfigIPUsedRequest (juce::String& ip, juce::String& name) override
-        {
-            asked << "ip " << ip << " " << name << ";";
-            return true;
-        }
-
-        bool XtriggerConnectivityComponentCheckLabelName (bool, XComponent*, XComponent*, juce::String& label,
-                                                          juce::String&) override
-        {
-            asked << "check " << label << ";";
-            return true;
-        }
-
-        bool XtriggerConnectivityComponentLabelChange (bool, XComponent*, XComponent*, bool, juce::String& label) override
-        {
-            asked << "change " << label << ";";
-            return true;
-        }
-
-        bool XtriggerConnectivityComponentPostLabelChangeProcessing (bool, XComponent*, XComponent*,
-                                                                     juce::String& label) override
-        {
-            asked << "post " << label << ";";
-            return false;
-        }
-
-        void XtriggerSizableComponentDataModelUpdatedCallback() override   { asked << "updated;"; }
-
-        unsigned short XgetAssociatedDeviceProjectID() override            { return componentID; }
-
-        juce::String asked;
-    };
-
     /** Every request once from component; what came back, in order. */
     juce::String askEverything (XComponent& component)
     {

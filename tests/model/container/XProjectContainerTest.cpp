@@ -1,5 +1,6 @@
 #include "devices/XDeviceTestSupport.h"
 #include "project/XProjectTestSupport.h"
+#include "schematic/XSchematicTestSupport.h"
 
 #include <model/container/XControlSchematicContainer.h>
 #include <model/container/XProjectContainer.h>
@@ -10,6 +11,7 @@
 #include <base/settings/XXMLReader.h>
 #include <base/settings/XXMLStreamReader.h>
 #include <base/settings/XXMLUtility.h>
+#include <definitions/BinaryData.h>
 #include <definitions/XDefinitionLibraryManager.h>
 
 #include <filesystem>
@@ -420,6 +422,75 @@ TEST (XProjectContainer, AFullProjectSavesLoadsAndSavesByteIdentical)
     const auto second = files.file ("Again.pjxml");
     ASSERT_TRUE (reread->XsaveProjectXML (second));
     EXPECT_EQ (XreadFileText (second), text);
+}
+
+TEST (XProjectContainer, SchematicModulesAreReadOneByOneAndSaveByteIdentical)
+{
+    // The modules of a device's schematic are parsed one at a time as the
+    // schematic reads them; what comes back must be what went out.
+    XDeviceScope scope;
+    XTestFolder files;
+    int size = 0;
+    const char* shipped = BinaryData::getNamedResource ("KavrelDSPComponentConf_xml", size);
+    ASSERT_NE (shipped, nullptr);
+    XDefinitionLibraryManager::C_Singleton.dspLibrary.XloadLibraryText (juce::String::fromUTF8 (shipped, size));
+
+    auto project = fullProject (scope);
+    auto* device = dynamic_cast<XBaseContainer*> (project->children[0]);
+    ASSERT_NE (device, nullptr);
+    auto* schematic = dynamic_cast<XSchematicContainer*> (
+        XBaseObject::XcreateObject (XSchematicContainer::C_objectID, project->children[0], nullptr));
+    ASSERT_NE (schematic, nullptr);
+    schematic->dspType = 1;
+    device->XaddChild (schematic);
+
+    XDSPCompilableComponent* previous = nullptr;
+
+    for (const auto [kind, channels] : { std::pair { 5, 3 }, { 9, 4 }, { 15, 5 }, { 11, 1 } })
+    {
+        auto& module = XaddModule (*schematic, kind, channels);
+
+        if (previous != nullptr)
+            ASSERT_NE (previous->outputPoints[0]->XcreateNewOutputLink (previous->componentID, 0, module.componentID, 0), nullptr);
+
+        previous = &module;
+    }
+
+    const auto first = files.file ("Site.pjxml");
+    ASSERT_TRUE (project->XsaveProjectXML (first));
+    const auto text = XreadFileText (first);
+    ASSERT_EQ (text.indexOf ("<SCHEMATIC"), text.lastIndexOf ("<SCHEMATIC")) << text;
+    ASSERT_EQ (text.fromFirstOccurrenceOf ("<SCHEMATIC", false, false).upToFirstOccurrenceOf ("</SCHEMATIC>", false, false)
+                   .indexOf ("<LA_LNK") > 0, true) << text;
+
+    auto reread = makeProject();
+    ASSERT_TRUE (reread->XloadProjectXML (first));
+    auto* readDevice = dynamic_cast<XBaseContainer*> (reread->children[0]);
+    ASSERT_NE (readDevice, nullptr);
+    ASSERT_EQ (readDevice->children.size(), 1);
+    auto* readSchematic = dynamic_cast<XSchematicContainer*> (readDevice->children[0]);
+    ASSERT_NE (readSchematic, nullptr);
+    ASSERT_EQ (readSchematic->children.size(), 4);
+
+    // The wires are connected again: each ends at the next module.
+    for (int i = 0; i < 4; ++i)
+    {
+        auto* module = dynamic_cast<XDSPCompilableComponent*> (readSchematic->children[i]);
+        ASSERT_NE (module, nullptr);
+        EXPECT_EQ (module->outputPoints[0]->ioOutputLinks.size(), i < 3 ? 1 : 0) << i;
+        EXPECT_EQ (module->inputPoints[0]->ioInputLink != nullptr, i > 0) << i;
+    }
+
+    const auto second = files.file ("Again.pjxml");
+    ASSERT_TRUE (reread->XsaveProjectXML (second));
+    EXPECT_EQ (XreadFileText (second), text);
+
+    // A module that does not parse fails the file, with the reader's reason.
+    const auto broken = files.file ("Broken.pjxml");
+    ASSERT_TRUE (broken.replaceWithText (text.replaceFirstOccurrenceOf ("<PRESET ", "<PRESET X=\"&nbsp;\" ")));
+    XLogCapture log;
+    EXPECT_FALSE (makeProject()->XloadProjectXML (broken));
+    EXPECT_TRUE (log.contains (XXMLReader::C_unknownEntity)) << log.text();
 }
 
 TEST (XProjectContainer, SavingRotatesThreeBackups)

@@ -29,21 +29,6 @@ namespace
         "</LIBRARY></KAVREL>";
 }
 
-bool XRecordingDeviceSeam::XinitializeGenericProtocolParameter (int protocolID, XDeviceGenericParameterID& parameter)
-{
-    auto found = protocolParameters.find (protocolID);
-
-    if (found == protocolParameters.end() || found->second == 0)
-        return false;
-
-    parameter.XclearData();
-
-    for (int i = 0; i < found->second; ++i)
-        parameter.XaddDeviceAttr ((int) (i + 1));
-
-    return true;
-}
-
 XDeviceScope::XDeviceScope()
 {
     XBaseDevice::XregisterClasses();

@@ -1,4 +1,5 @@
 #include "XDeviceTestSupport.h"
+#include "XProcessorHashReport.h"
 
 #include "schematic/XSchematicTestSupport.h"
 
@@ -310,61 +311,17 @@ TEST (XOstrevinDSPDevice, ACompileWithoutAProjectFails)
     EXPECT_TRUE (w.log.contains ("XOstrevinDSPDevice::XcompileDevice: no project or project presets for Stage"));
 }
 
-namespace
+TEST (XOstrevinDSPDevice, TheCompileComparesNetlistDesignAndTheSeventyPresets)
 {
-    /** A bound, online device compiled once with the box reporting the
-        hashes of the images that compile builds, then again with report
-        changed by change. */
-    KavrelDSPNetlistModifiedType compileAgainst (const std::function<void (XFakePhysicalDevice&)>& change)
+    for (const auto& row : XprocessorHashCases())
     {
         XOstrevinDSPWorld w;
         w.addSchematic ("Main");
         EXPECT_TRUE (w.project->presetContainer->XaddProjectPresetData (3, "Morning", false));
         EXPECT_TRUE (w.project->presetContainer->XaddProjectPresetData (69, "Last", true));
         w.bind();
-
-        XDeviceCompileRun first;
-        EXPECT_TRUE (first.run (*w.device)) << first.message;
-
-        auto& box = w.bound();
-        box.netlistHash = w.device->netlistImage->XgetHash();
-        box.schematicHash = w.device->schematicImage->XgetHash();
-        box.presetHashes.clear();
-        w.device->presetImage->XgenerateAllHash();
-
-        for (juce::uint16 n = 0; n < XDSPKavrelPreset::C_maxPresetCount; ++n)
-            box.presetHashes.add (w.device->presetImage->XgetHash (n));
-
-        change (box);
-        XDeviceCompileRun second;
-        second.modified = XNETLIST_NOT_COMPARED;
-        EXPECT_TRUE (second.run (*w.device)) << second.message;
-        EXPECT_TRUE (second.targetOnline);
-        EXPECT_EQ (second.targetName, "Box");
-        return second.modified;
+        EXPECT_EQ (XcompileAgainstReport (*w.device, w.bound(), row.change), row.expected) << row.what;
     }
-}
-
-TEST (XOstrevinDSPDevice, TheCompileComparesNetlistDesignAndTheSeventyPresets)
-{
-    struct Row
-    {
-        const char* what;
-        std::function<void (XFakePhysicalDevice&)> change;
-        KavrelDSPNetlistModifiedType expected;
-    };
-
-    const Row rows[] = {
-        { "nothing",    [] (XFakePhysicalDevice&) {},                                    XNETLIST_SAME },
-        { "netlist",    [] (XFakePhysicalDevice& b) { b.netlistHash = "00"; },            XNETLIST_DIFFERENT },
-        { "design",     [] (XFakePhysicalDevice& b) { b.schematicHash = "00"; },          XNETLIST_DIFFERENT },
-        { "preset 0",   [] (XFakePhysicalDevice& b) { b.presetHashes.set (0, "00"); },    XNETLIST_DIFFERENT },
-        { "preset 69",  [] (XFakePhysicalDevice& b) { b.presetHashes.set (69, "00"); },   XNETLIST_DIFFERENT },
-        { "preset 70",  [] (XFakePhysicalDevice& b) { b.presetHashes.set (70, "00"); },   XNETLIST_SAME },
-    };
-
-    for (const auto& row : rows)
-        EXPECT_EQ (compileAgainst (row.change), row.expected) << row.what;
 }
 
 TEST (XOstrevinDSPDevice, OnlyNamedProjectPresetsBelowSeventyAreEnabled)

@@ -1,11 +1,10 @@
-#include "XDeviceTestSupport.h"
+#include "XPanelPushTestSupport.h"
 
 #include <model/devices/panels/XOstrevinMiniDevice.h>
 #include <model/devices/panels/XOstrevinPCDevice.h>
 #include <model/devices/panels/XOstrevinTouchDevice.h>
 #include <model/panel/XControlPanelPages.h>
 
-#include <base/core/XLogger.h>
 #include <base/settings/XSystemSetting.h>
 #include <base/settings/XXMLReader.h>
 #include <base/settings/XXMLUtility.h>
@@ -153,19 +152,6 @@ namespace
         return box;
     }
 
-    /** Names in the data folder other than the log. */
-    juce::StringArray dataFolderFiles()
-    {
-        juce::StringArray names;
-
-        for (const auto& entry : juce::RangedDirectoryIterator (juce::File (XSystemSetting::C_Singleton.dataFolder), false,
-                                                                "*", juce::File::findFilesAndDirectories))
-            if (entry.getFile().getFileName() != XLogger::C_logFileName)
-                names.add (entry.getFile().getFileName());
-
-        return names;
-    }
-
     /** A device of a kind bound to a box of its kind, with the log captured
         and the push's list and message at hand. */
     struct XPanelRig
@@ -302,7 +288,7 @@ TEST (XOstrevinPanelDevice, APushWithoutACompileCannotObtainCompiledData)
         // The PC and touch pushes write the design before they find the
         // picture list missing; the mini push looks first.
         EXPECT_EQ (writes.size(), juce::String (kind.name) == "mini" ? 0 : 1);
-        EXPECT_TRUE (dataFolderFiles().isEmpty()) << dataFolderFiles().joinIntoString (", ");
+        EXPECT_TRUE (XdataFolderFiles().isEmpty()) << XdataFolderFiles().joinIntoString (", ");
     }
 }
 
@@ -378,7 +364,7 @@ TEST (XOstrevinPanelDevice, CompileThenPushQueuesOneLoadWithTheDesign)
         EXPECT_EQ (writes, juce::StringArray ("Front" + juce::String (kind.pageFlags), "Back" + juce::String (kind.pageFlags)));
         EXPECT_EQ (compiles.size(), kind.command == 18 ? 0 : 2);
 
-        EXPECT_TRUE (dataFolderFiles().isEmpty()) << dataFolderFiles().joinIntoString (", ");
+        EXPECT_TRUE (XdataFolderFiles().isEmpty()) << XdataFolderFiles().joinIntoString (", ");
         const auto images = imagesOf (*rig.device);
         EXPECT_EQ (images.first, nullptr);
         EXPECT_EQ (images.second != nullptr, kind.keepsImageListAfterPush);
@@ -399,7 +385,7 @@ TEST (XOstrevinPanelDevice, ASecondPushNeedsANewCompileExceptOnThePC)
         EXPECT_EQ (again, kind.keepsImageListAfterPush);
         EXPECT_EQ (second, again ? juce::String() : juce::String ("<68>Panel\n"));
         EXPECT_EQ ((int) rig.box.commands.size(), again ? 2 : 1);
-        EXPECT_TRUE (dataFolderFiles().isEmpty()) << dataFolderFiles().joinIntoString (", ");
+        EXPECT_TRUE (XdataFolderFiles().isEmpty()) << XdataFolderFiles().joinIntoString (", ");
     }
 }
 
@@ -422,7 +408,7 @@ TEST (XOstrevinPanelDevice, ANegativeIDNamesTheDesignFileAndAFailedSaveIsReporte
         EXPECT_TRUE (rig.box.commands.empty());
         EXPECT_TRUE (rig.devices.isEmpty());
         EXPECT_FALSE (designFile.exists());
-        EXPECT_TRUE (dataFolderFiles().isEmpty()) << dataFolderFiles().joinIntoString (", ");
+        EXPECT_TRUE (XdataFolderFiles().isEmpty()) << XdataFolderFiles().joinIntoString (", ");
 
         const auto images = imagesOf (*rig.device);
         EXPECT_EQ (images.first, nullptr);
@@ -471,7 +457,7 @@ TEST (XOstrevinPanelDevice, RefusedLoadsKeepTheBoxInTheListAndItsStatus)
             EXPECT_EQ (box.readyStatus, XDEVICE_LOAD_FAILED);
             EXPECT_EQ (box.proxyReadyStatus, XDEVICE_READY);
             EXPECT_EQ (box.readyMessages, 0);
-            EXPECT_TRUE (dataFolderFiles().isEmpty()) << dataFolderFiles().joinIntoString (", ");
+            EXPECT_TRUE (XdataFolderFiles().isEmpty()) << XdataFolderFiles().joinIntoString (", ");
         }
     }
 }

@@ -84,9 +84,9 @@ TEST (XPelmorControlDevicePush, RefusedTargetsAndFailures)
         { "second-family PC panel", K::ostrevinPC, P::ostrevinPC, true, true, true, "<12>Wall<15>\n", 0, 0 },
         { "second-family mini panel", K::ostrevinMini, P::ostrevinMini, true, true, true, "<12>Wall<15>\n", 0, 0 },
         { "no configuration", K::pelmorControl, P::pelmorControl, true, true, false, "<68>Wall\n", 0, 0 },
-        { "no proxy", K::pelmorControl, P::pelmorControl, false, true, true, "<75>Wall\n", 1, 0 },
-        { "a touch panel's proxy behind a control device", K::pelmorControl, P::gliven, true, true, true, "<75>Wall\n", 1, 0 },
-        { "the command refused", K::gliven, P::gliven, true, false, true, "<75>Wall\n", 1, 1 },
+        { "no proxy", K::pelmorControl, P::pelmorControl, false, true, true, "<75>Wall\n", 0, 0 },
+        { "a touch panel's proxy behind a control device", K::pelmorControl, P::gliven, true, true, true, "<75>Wall\n", 0, 0 },
+        { "the command refused", K::gliven, P::gliven, true, false, true, "<75>Wall\n", 0, 1 },
     };
 
     for (const auto& c : cases)

@@ -1,11 +1,20 @@
 #include "XPelmorDeviceTestSupport.h"
 
+#include "XModelTestSupport.h"
+
+#include <model/container/XControlSchematicContainer.h>
 #include <model/container/XProjectPresetContainer.h>
+#include <model/logic/XCTLLogicIOModuleComponent.h>
 #include <model/schematic/XSchematicContainer.h>
 #include <model/system/XSystemIO.h>
 #include <model/system/XSystemLink.h>
 
+#include <definitions/XDefinitionLibraryManager.h>
+#include <definitions/XGenericProtocolDefinition.h>
+
 #include <base/images/XDSPPelmorNetlist.h>
+#include <base/parameters/XDSPGenericParameterID.h>
+#include <base/parameters/XDSPKavrelParameterID.h>
 #include <base/settings/XSystemSetting.h>
 #include <base/utilities/XUtility.h>
 
@@ -70,6 +79,207 @@ namespace
 }
 
 //==============================================================================
+namespace
+{
+    /** The permission bits of file; -1 when there is no such file. */
+    int modeOf (const juce::File& file)
+    {
+        struct stat info {};
+        return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 ? (int) (info.st_mode & 0777) : -1;
+    }
+
+    /** A design child that writes nothing and notes, while the design is
+        being saved, the permission bits of the files the save works on. */
+    struct XSaveModeProbe : public XBaseObject
+    {
+        XSaveModeProbe (juce::Array<juce::File> filesToWatch, std::vector<int>& modesSeen)
+            : files (std::move (filesToWatch)), modes (modesSeen) {}
+
+        bool XupdateXML (juce::OutputStream*, bool, bool, bool) override
+        {
+            for (const auto& file : files)
+                modes.push_back (modeOf (file));
+
+            return true;
+        }
+
+        juce::Array<juce::File> files;
+        std::vector<int>& modes;
+    };
+
+    /** A protocol that notes the protocol file's permission bits while it is
+        written into it, then writes itself as every protocol does. */
+    struct XProtocolModeProbe : public XGenericProtocolDefinition
+    {
+        XProtocolModeProbe (juce::File watched, std::vector<int>& modesSeen) : file (std::move (watched)), modes (modesSeen) {}
+
+        bool XupdateXML (juce::OutputStream* stream) override
+        {
+            modes.push_back (modeOf (file));
+            return XGenericProtocolDefinition::XupdateXML (stream);
+        }
+
+        juce::File file;
+        std::vector<int>& modes;
+    };
+
+    /** A logic IO block of the control schematic bound to a parameter of protocol. */
+    void addProtocolBlock (XControlSchematicContainer& logic, juce::uint32 protocol)
+    {
+        auto block = XmakeComponent<XCTLLogicIOModuleComponent> (nullptr, XCTLIOModuleComponent::C_logicIOID);
+        XDSPGenericParameterID parameter;
+        parameter.protocolID = protocol;
+        ASSERT_TRUE (block->XaddDSPParameter (&parameter));
+        logic.XaddChild (block.release());
+    }
+
+    /** The push of site's compiled device; the netlist it filled. */
+    XDSPKavrelNetlist::Ptr compileAndPush (XProcessorSite& site)
+    {
+        site.compile();
+        XDSPKavrelNetlist::Ptr netlist = site.device->netlistImage;
+        juce::Array<XPhysicalDevice*> pushed;
+        juce::String message;
+        EXPECT_TRUE (site.device->XpushProjectToPhysicalDevice (pushed, true, true, message)) << message;
+        return netlist;
+    }
+}
+
+TEST (XPelmorDSPDeviceCompile, TemporaryFilesAreCreatedForTheUserOnlyAndLeaveWithTheirWork)
+{
+    struct Row
+    {
+        const char* what;
+        bool associated, blockDesign, compiles, panelKept;
+    };
+
+    const Row rows[] = {
+        { "design only",           false, false, true,  false },
+        { "with a touch panel",    true,  false, true,  true },
+        { "design cannot be saved", true, true,  false, false },
+    };
+
+    for (const auto& row : rows)
+    {
+        XProcessorSite site;
+        const auto design = site.dataFile ("-5temp_Schematic.xml");
+        const auto designTemporary = site.dataFile ("temp_-5temp_Schematic.xml");
+        const auto panel = site.dataFile ("-5temp_GlivenConfig.xml");
+
+        // A touch-panel file of an earlier compile.
+        ASSERT_TRUE (panel.replaceWithText ("old")) << row.what;
+
+        if (row.associated)
+        {
+            site.device->ownControlDevice = XmakePelmorDevice<XPelmorControlDevice> (control, site.device);
+            site.device->xaddDefaultControlDeviceToAssociateList();
+            site.device->XreGenerateAssociatedControlDeviceObject();
+        }
+
+        std::vector<int> modes;
+        site.device->XgetFirstSchematic()->children.add (new XSaveModeProbe ({ design, designTemporary }, modes));
+
+        if (row.blockDesign)
+            ASSERT_TRUE (design.getChildFile ("keep").create().wasOk()) << row.what;
+
+        XDeviceCompileRun run;
+        EXPECT_EQ (run.run (*site.device), row.compiles) << row.what << run.message;
+
+        if (row.blockDesign)
+        {
+            EXPECT_TRUE (modes.empty()) << row.what;
+            design.deleteRecursively();
+        }
+        else
+        {
+            // Seen while the design was being written: the file in place and
+            // the one written through, both the user's only.
+            EXPECT_EQ (modes, (std::vector<int> { 0600, 0600 })) << row.what;
+        }
+
+        EXPECT_FALSE (design.exists()) << row.what;
+        EXPECT_FALSE (designTemporary.exists()) << row.what;
+        EXPECT_FALSE (site.dataFile ("temp_-5temp_GlivenConfig.xml").exists()) << row.what;
+        EXPECT_EQ (modeOf (panel), row.panelKept ? 0600 : -1) << row.what;
+
+        if (row.panelKept)
+            EXPECT_NE (panel.loadFileAsString(), "old") << row.what;
+    }
+}
+
+TEST (XPelmorDSPDevicePush, TheControllerSendsItsProtocolsAsOneLibraryFile)
+{
+    XProcessorSite site;
+    ASSERT_TRUE (site.scope.libraries.manager.genericProtocolLibrary.XloadLibraryText (
+        "<KAVREL><LIBRARY>"
+        "<DEFINITION ID=\"2999001\" NAME=\"Relay &amp; Lamp\" DESC=\"Two &lt;relays&gt; &quot;A&quot;\" CAT1=\"Switch\""
+        " MANUFACTURER=\"Tenvo\" OEM=\"1\" REGION=\"EU\" CUSTOM=\"TRUE\"/>"
+        "<DEFINITION ID=\"2999002\" NAME=\"Projector\" HIDDEN=\"TRUE\" CUSTOM=\"true\"/>"
+        "</LIBRARY></KAVREL>"));
+
+    // First seen first, each once; an id no library holds and a block bound
+    // to a processor parameter write nothing.
+    auto& logic = *site.project.controlSchematic;
+
+    for (const juce::uint32 protocol : { 2999002u, 2999001u, 2999002u, 2999009u, 2999001u })
+        addProtocolBlock (logic, protocol);
+
+    auto other = XmakeComponent<XCTLLogicIOModuleComponent> (nullptr, XCTLIOModuleComponent::C_logicIOID);
+    XDSPKavrelParameterID processorParameter;
+    ASSERT_TRUE (other->XaddDSPParameter (&processorParameter));
+    logic.XaddChild (other.release());
+
+    site.device->controllerRole = true;
+    const auto image = compileAndPush (site);
+    auto* netlist = dynamic_cast<XDSPPelmorNetlist*> (image.get());
+    ASSERT_NE (netlist, nullptr);
+
+    const juce::String expected =
+        "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n"
+        "<KAVREL>\n"
+        "  <KAVREL_HEADER XML_TYPE=\"4\" XML_CONSOLE_APP=\"PelmorConsole\" XML_APP_VERSION=\"4.9.0.1\" XML_OEM_ID=\"0\">"
+        "</KAVREL_HEADER>"
+        "\n<LIBRARY>\n"
+        "\n<DEFINITION ID=\"2999002\" NAME=\"Projector\" DESC=\"\" CAT1=\"\" CAT2=\"\" MANUFACTURER=\"\" OEM=\"\" REGION=\"\">"
+        "\n</DEFINITION>"
+        "\n<DEFINITION ID=\"2999001\" NAME=\"Relay &amp; Lamp\" DESC=\"Two &lt;relays&gt; &quot;A&quot;\" CAT1=\"Switch\""
+        " CAT2=\"\" MANUFACTURER=\"Tenvo\" OEM=\"1\" REGION=\"EU\" CUSTOM=\"TRUE\">"
+        "\n</DEFINITION>"
+        "\n</LIBRARY>\n"
+        "</KAVREL>";
+
+    const juce::String sent (reinterpret_cast<const char*> (netlist->XgetGenericProtocolBuffer()),
+                             (size_t) netlist->XgetGenericProtocolBufferSize());
+    EXPECT_EQ (sent, expected);
+    const auto document = juce::parseXML (sent);
+    ASSERT_NE (document, nullptr);
+    ASSERT_NE (document->getChildByName ("LIBRARY"), nullptr);
+    EXPECT_EQ (document->getChildByName ("LIBRARY")->getNumChildElements(), 2);
+    EXPECT_FALSE (site.dataFile ("-5temp_ControlGenericProtocol.xml").exists());
+    EXPECT_TRUE (site.scope.log.contains ("Definition ID not found: 2999009"));
+}
+
+TEST (XPelmorDSPDevicePush, TheProtocolFileIsTheUsersOnlyAndLeavesWithThePush)
+{
+    XProcessorSite site;
+    const auto file = site.dataFile ("-5temp_ControlGenericProtocol.xml");
+    std::vector<int> modes;
+    auto probe = std::make_unique<XProtocolModeProbe> (file, modes);
+    auto element = juce::parseXML ("<DEFINITION ID=\"2999003\" NAME=\"Probe\"/>");
+    ASSERT_EQ (probe->XloadXML (element.get()), 2999003u);
+    ASSERT_TRUE (site.scope.libraries.manager.genericProtocolLibrary.xaddDefinition (probe.release()));
+
+    addProtocolBlock (*site.project.controlSchematic, 2999003);
+    site.device->controllerRole = true;
+    const auto image = compileAndPush (site);
+
+    EXPECT_EQ (modes, (std::vector<int> { 0600 }));
+    EXPECT_FALSE (file.exists());
+    auto* netlist = dynamic_cast<XDSPPelmorNetlist*> (image.get());
+    ASSERT_NE (netlist, nullptr);
+    EXPECT_GT (netlist->XgetGenericProtocolBufferSize(), 0u);
+}
+
 TEST (XPelmorDSPDeviceCompile, AnUnboundDeviceCompilesNothingAndItsPushTouchesNoList)
 {
     XPelmorScope scope;

@@ -3,10 +3,10 @@
 #include <model/cards/XDeviceIOCard.h>
 #include <model/compilable/XCompilableIO.h>
 #include <model/connectivity/XIO.h>
+#include <model/container/XModelRegistration.h>
 #include <model/dsp/XDSPPhysicalIOCardComponent.h>
 #include <model/schematic/XSchematicContainer.h>
 #include <model/system/XSystemIO.h>
-#include <model/widgets/XWidgetRegistration.h>
 
 namespace
 {
@@ -43,13 +43,7 @@ XPelmorScope::XPelmorScope()
     EXPECT_TRUE (libraries.manager.ioBoardLibrary.XloadLibraryText (boards));
     EXPECT_TRUE (libraries.manager.pelmorDeviceLibrary.XloadLibraryText (devices));
 
-    XIO::XregisterClasses();
-    XCompilableIO::XregisterClasses();
-    XSystemIO::XregisterClasses();
-    XDeviceIOCard::XregisterClasses();
-    XBaseContainer::XregisterClasses();
-    XBaseDevice::XregisterClasses();
-    XWidgetRegistration::XregisterClasses();    // the wall controller's panel template holds wall controls
+    XModelRegistration::XregisterClasses();
 }
 
 XPelmorScope::~XPelmorScope() = default;

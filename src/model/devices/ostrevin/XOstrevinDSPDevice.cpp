@@ -62,17 +62,19 @@ bool XOstrevinDSPDevice::XvalidateDeviceForSave (KavrelResultStatus& status, juc
 
 bool XOstrevinDSPDevice::XretreveDataFromPhysicalDevice (KavrelResultStatus&, juce::String&)
 {
-    auto* box = mappedPhysicalDevice;
+    XreadCurrentValues (children, mappedPhysicalDevice, mappedDeviceID);
+    return true;
+}
 
+void XOstrevinDSPDevice::XreadCurrentValues (juce::Array<XBaseObject*>& children, XPhysicalDevice* box, juce::int64 id)
+{
     if (box == nullptr || box->XgetPhysicalDeviceClass() != KavrelPhysicalDeviceClass::ostrevinDSP
         || ! XisPhysicalDeviceOnline (*box))
-        return true;
+        return;
 
     for (auto* child : children)
         if (auto* schematic = dynamic_cast<XSchematicContainer*> (child))
-            schematic->XsetCurrentValueFromPhysicalDevice ((juce::uint64) mappedDeviceID);
-
-    return true;
+            schematic->XsetCurrentValueFromPhysicalDevice ((juce::uint64) id);
 }
 
 //==============================================================================

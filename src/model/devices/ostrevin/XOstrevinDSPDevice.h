@@ -10,6 +10,7 @@
 #include <base/parameters/XUniqueName.h>
 
 struct XModuleValue;
+class XProjectContainer;
 class XSchematicContainer;
 
 //==============================================================================
@@ -184,6 +185,27 @@ public:
                                                      XDSPKavrel3rdPartyControlConfig* thirdPartyConfig,
                                                      juce::Array<XPhysicalDevice*>& devices, bool forceLoad,
                                                      juce::String& message);
+
+    /** The compile of the family's four images for a device bound to box
+        with id: netlist (one core), preset image with the project's named
+        presets 0 to 69, design image with the project's power-on preset and
+        third-party table, then XgenericCompileDSPDevice; a failed compile
+        releases the four. With the box online, targetOnline becomes true and
+        modified 1 when netlist, design and the 70 preset hashes all match
+        what the box reports, 2 otherwise; offline both stay as they were.
+        project must hold a preset container. Shared with the console device. */
+    static bool XcompileProcessorImages (XBaseDevice* device, juce::Array<XBaseObject*>& children,
+                                         const juce::String& deviceName, XPhysicalDevice& box, juce::int64 id,
+                                         XProjectContainer& project, XDSPKavrelNetlist::Ptr& netlist,
+                                         XDSPKavrelPreset::Ptr& preset, XDSPKavrelSchematic::Ptr& schematic,
+                                         XDSPKavrel3rdPartyControlConfig::Ptr& thirdPartyConfig, bool& targetOnline,
+                                         KavrelDSPNetlistModifiedType& modifiedType, KavrelResultStatus& status,
+                                         juce::String& message);
+
+    /** Every schematic among children reads its modules' current values from
+        box when box is an online processor of the family. Shared with the
+        console device. */
+    static void XreadCurrentValues (juce::Array<XBaseObject*>& children, XPhysicalDevice* box, juce::int64 id);
 
     /** The box's proxy reports online, or the box itself without a proxy. */
     static bool XisPhysicalDeviceOnline (const XPhysicalDevice& device);

@@ -177,50 +177,68 @@ bool XOstrevinDSPDevice::XcompileDevice (XDeviceIDMap&, XDeviceIDMap&, XDevicePa
         return false;
     }
 
-    const auto deviceID = (juce::uint64) mappedDeviceID;
+    return XcompileProcessorImages (this, children, compName, *box, mappedDeviceID, *project, netlistImage, presetImage,
+                                    schematicImage, thirdPartyImage, targetOnline, modifiedType, status, message);
+}
 
-    netlistImage = new XDSPOstrevinNetlist();
-    netlistImage->XinitializeNetlistHeader (deviceID, 1);
-    presetImage = new XDSPOstrevinPreset();
-    presetImage->XinitializePresetHeader (deviceID);
-    schematicImage = new XDSPKavrelSchematic();
-    schematicImage->XsetDeviceID (deviceID, {}, project->powerOnPreset);
+bool XOstrevinDSPDevice::XcompileProcessorImages (XBaseDevice* device, juce::Array<XBaseObject*>& children,
+                                                  const juce::String& deviceName, XPhysicalDevice& box, juce::int64 id,
+                                                  XProjectContainer& project, XDSPKavrelNetlist::Ptr& netlist,
+                                                  XDSPKavrelPreset::Ptr& preset, XDSPKavrelSchematic::Ptr& schematic,
+                                                  XDSPKavrel3rdPartyControlConfig::Ptr& thirdPartyConfig,
+                                                  bool& targetOnline, KavrelDSPNetlistModifiedType& modifiedType,
+                                                  KavrelResultStatus& status, juce::String& message)
+{
+    const auto deviceID = (juce::uint64) id;
+    auto& presets = *project.presetContainer;
+
+    netlist = new XDSPOstrevinNetlist();
+    netlist->XinitializeNetlistHeader (deviceID, 1);
+    preset = new XDSPOstrevinPreset();
+    preset->XinitializePresetHeader (deviceID);
+    schematic = new XDSPKavrelSchematic();
+    schematic->XsetDeviceID (deviceID, {}, project.powerOnPreset);
     auto* table = new XDSPOstrevin3rdPartyControlConfig();
     table->XsetDevicePhysicalID (deviceID);
-    thirdPartyImage = table;
+    thirdPartyConfig = table;
 
-    for (juce::uint16 id = 0; id < C_numDevicePresets; ++id)
+    for (juce::uint16 n = 0; n < C_numDevicePresets; ++n)
     {
-        const auto* name = presets->XgetPresetNameEntry (id);
-        const auto* projectPreset = presets->XgetProjectPreset (id);
+        const auto* name = presets.XgetPresetNameEntry (n);
+        const auto* projectPreset = presets.XgetProjectPreset (n);
 
         if (name != nullptr && name->isNotEmpty() && projectPreset != nullptr)
-            presetImage->XenablePreset (id, *name, projectPreset->noMute);
+            preset->XenablePreset (n, *name, projectPreset->noMute);
         else
-            presetImage->XclearPreset (id);
+            preset->XclearPreset (n);
     }
 
-    if (! XgenericCompileDSPDevice (this, children, compName, box, netlistImage.get(), presetImage.get(),
-                                    schematicImage.get(), thirdPartyImage.get(), status, message))
+    if (! XgenericCompileDSPDevice (device, children, deviceName, &box, netlist.get(), preset.get(), schematic.get(),
+                                    thirdPartyConfig.get(), status, message))
     {
-        XreleaseImages();
+        netlist = nullptr;
+        preset = nullptr;
+        schematic = nullptr;
+        thirdPartyConfig = nullptr;
         return false;
     }
 
-    if (! XisPhysicalDeviceOnline (*box))
+    if (! XisPhysicalDeviceOnline (box))
         return true;
 
+    // A preset changed on its own changes neither netlist nor design, so the
+    // presets are compared as well; otherwise it would never reach the box.
     targetOnline = true;
     modifiedType = XNETLIST_DIFFERENT;
 
-    if (netlistImage->XgetHash() != box->XgetPhysicalDeviceNetlistHash()
-        || schematicImage->XgetHash() != box->XgetPhysicalDeviceSchematicHash())
+    if (netlist->XgetHash() != box.XgetPhysicalDeviceNetlistHash()
+        || schematic->XgetHash() != box.XgetPhysicalDeviceSchematicHash())
         return true;
 
-    presetImage->XgenerateAllHash();
+    preset->XgenerateAllHash();
 
-    for (juce::uint16 id = 0; id < C_numDevicePresets; ++id)
-        if (presetImage->XgetHash (id) != box->XgetPhysicalDevicePresetHash (id))
+    for (juce::uint16 n = 0; n < C_numDevicePresets; ++n)
+        if (preset->XgetHash (n) != box.XgetPhysicalDevicePresetHash (n))
             return true;
 
     modifiedType = XNETLIST_SAME;

@@ -2,8 +2,6 @@
 
 #include <model/panel/XControlPanelContainer.h>
 
-#include <cstring>
-
 XOstrevinPanelConfigDevice::XOstrevinPanelConfigDevice (XPhysicalDevice* device, const XKind& deviceKind)
     : XOstrevinPanelDevice (device, deviceKind.pageElement),
       kind (deviceKind)
@@ -81,31 +79,14 @@ bool XOstrevinPanelConfigDevice::XpushProjectToPhysicalDevice (juce::Array<XPhys
         return false;
     }
 
-    panelConfig = new XOstrevinPanelConfig();
-    panelConfig->XsetDeviceID ((juce::uint64) mappedDeviceID);
+    panelConfig = xwritePanelConfig (*kind.designFileName, C_designXMLType, kind.secondFlag, kind.thirdFlag,
+                                     kind.saveLogName, C_panelSaveErrorRow, message);
 
-    const auto designFile = XgetDesignFile (mappedDeviceID, *kind.designFileName);
-
-    if (! xsaveDesignFile (designFile, C_designXMLType, kind.secondFlag, kind.thirdFlag, kind.saveLogName))
-    {
-        designFile.deleteFile();
-        xdropAfterPush();
-        XappendDeviceMessage (message, C_panelSaveErrorRow, name);
-        return false;
-    }
-
-    juce::MemoryBlock design;
-
-    if (! xreadDesignFile (designFile, design))
+    if (panelConfig == nullptr)
     {
         xdropAfterPush();
-        XappendDeviceMessage (message, C_noCompiledDataRow, name);
         return false;
     }
-
-    std::memcpy (panelConfig->XcreatePanelConfigBuffer ((juce::uint32) design.getSize()), design.getData(),
-                 design.getSize());
-    panelConfig->XgenerateHash();
 
     const bool pushed = xgenericPushPanelConfig (name, mappedPhysicalDevice, kind.physicalClass, kind.proxyClass,
                                                  panelConfig, panelImageList, devices, message);

@@ -1,15 +1,10 @@
 #include "XOstrevinPanelDevice.h"
 
-#include <model/component/XComponentPrompt.h>
 #include <model/container/XContainerEditors.h>
+#include <model/devices/XPanelConfigFiles.h>
 #include <model/panel/XControlPanelContainer.h>
 
 #include <base/core/XLogger.h>
-#include <base/settings/XFileReplacement.h>
-#include <base/settings/XSystemSetting.h>
-#include <base/settings/XXMLUtility.h>
-
-#include <limits>
 
 XOstrevinPanelDevice::XOstrevinPanelDevice (XPhysicalDevice* device, const juce::String* pageElement)
     : XOstrevinDevice (device)
@@ -81,48 +76,18 @@ void XOstrevinPanelDevice::xcompilePagesForSave (XDeviceIDMap& ids, XDeviceIDMap
 }
 
 //==============================================================================
-void XOstrevinPanelDevice::XappendDeviceMessage (juce::String& message, int row, const juce::String& name)
-{
-    message << XComponentPrompt::XmessageText (row) << name << "\n";
-}
-
 juce::File XOstrevinPanelDevice::XgetDesignFile (juce::int64 id, const juce::String& fileName)
 {
-    return XSystemSetting::C_Singleton.XgetDataFile (juce::String (id) + "temp_" + fileName);
+    return XPanelConfigFiles::XgetPushFile (id, fileName);
 }
 
 bool XOstrevinPanelDevice::xsaveDesignFile (const juce::File& file, KavrelXMLType type, bool second, bool third,
                                             const juce::String& logName)
 {
-    bool started = false;
-    juce::String failure;
+    const auto writeElement = [&] (juce::OutputStream& out) { return XupdateXML (&out, false, second, third); };
 
-    const auto result = XreplaceFileThroughTemporary (file, false, [&] (juce::OutputStream& out)
-    {
-        started = true;
-
-        if (! XXMLUtility::XwriteXMLHeader (&out, type))
-            failure = "Error writing header";
-        else if (! XupdateXML (&out, false, second, third))
-            failure = "Error writing panel XML";
-        else if (! XXMLUtility::XwriteXMLFooter (&out))
-            failure = "Error writing footer";
-
-        return failure.isEmpty();
-    });
-
-    if (result == XFileReplacement::cannotWrite && failure.isEmpty())
-        // Not started: the temporary file could not be made or opened.
-        // Started: every write went through but the final flush did not.
-        failure = started ? "Error writing footer" : "Error creating temp file";
-    else if (result == XFileReplacement::cannotReplace)
-        failure = "Error copying temp file";
-
-    if (failure.isNotEmpty())
-    {
-        XLogger::Xlog (XLOG_ERROR, logName + ": " + failure);
+    if (! XPanelConfigFiles::XwriteFramedFile (file, type, writeElement, logName))
         return false;
-    }
 
     XpropagateChildModifiedState (false);
     return true;
@@ -130,21 +95,7 @@ bool XOstrevinPanelDevice::xsaveDesignFile (const juce::File& file, KavrelXMLTyp
 
 bool XOstrevinPanelDevice::xreadDesignFile (const juce::File& file, juce::MemoryBlock& bytes)
 {
-    bool read = false;
-
-    {
-        juce::FileInputStream in (file);
-        const auto size = in.openedOk() ? in.getTotalLength() : (juce::int64) 0;
-
-        if (size > 0 && size <= (juce::int64) std::numeric_limits<juce::uint32>::max())
-        {
-            bytes.setSize ((size_t) size);
-            read = in.read (bytes.getData(), (int) size) == (int) size;
-        }
-    }
-
-    file.deleteFile();
-    return read;
+    return XPanelConfigFiles::XreadAndDelete (file, bytes);
 }
 
 //==============================================================================

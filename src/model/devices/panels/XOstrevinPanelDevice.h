@@ -22,8 +22,8 @@ class XControlPanelContainer;
     The design file is the device's own element in a framed XML file in the
     data folder, named by the mapped device id, "temp_" and the kind's file
     name ("1234temp_PanelDevice.xml", "-5temp_PanelDevice.xml"). It is written
-    through a temporary file beside it and removed again by the push on every
-    path, so neither outlives the push.
+    through a temporary file beside it, readable by the user only, and removed
+    again by the push on every path, so neither outlives the push.
 
     Message thread only.
 */
@@ -51,18 +51,8 @@ public:
                          juce::String& message, KavrelResultStatus& status) override;
 
     //==============================================================================
-    /** Appends the text of the message row, name and a line feed. */
-    static void XappendDeviceMessage (juce::String& message, int row, const juce::String& name);
-
     /** The design file of device id and fileName in the data folder. */
     static juce::File XgetDesignFile (juce::int64 id, const juce::String& fileName);
-
-    /** Rows of the message table the panel devices use. */
-    static constexpr int C_netlistLoadErrorRow = 67;    ///< "Error Loading Netlist to Device:"
-    static constexpr int C_noCompiledDataRow = 68;      ///< "Cannot obtain compiled data for Device:"
-    static constexpr int C_designSaveErrorRow = 70;     ///< "Cannot save design for Device:"
-    static constexpr int C_panelSaveErrorRow = 74;      ///< "Cannot save panel configuration for Device:"
-    static constexpr int C_panelLoadErrorRow = 75;      ///< "Error Loading Panel Config to Device:"
 
     static constexpr int C_blockWidth = 250;
     static constexpr int C_blockHeight = 120;

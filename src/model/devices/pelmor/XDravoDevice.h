@@ -61,6 +61,37 @@ public:
     XBaseObject* XcreateObjectEditorForChild (XBaseObject* owner, XBaseObject* child) override;
 
     //==============================================================================
+    /** Not bound to a wall controller: not selected, status 1, true, with the
+        panel left uncompiled and the installed drivers kept. Otherwise
+        selected, targetName the box's identity name, modifiedType 0, every
+        panel compiled (false at the first that fails, the panel
+        configuration dropped, the reason in message), the installed drivers
+        rebuilt from the Lua drivers its controls use, each once, in
+        first-seen order, and targetOnline set when the box is online (never
+        cleared here). */
+    bool XcompileDevice (XDeviceIDMap& ids, XDeviceIDMap& dspIds, XDeviceParameterMap& genericParameters,
+                         XDeviceDSPTypeMap& dspTypes, bool& selected, juce::String& targetName,
+                         bool& targetOnline, KavrelDSPNetlistModifiedType& modifiedType,
+                         juce::String& message, KavrelResultStatus& status) override;
+
+    /** Loads the bound wall controller with the device: its element (panel
+        included, written with the second switch) in a file of type 13 read
+        into a new panel configuration, the generic protocols its controls use
+        beside it; the box is appended to devices, then its proxy is sent
+        command 19 (configuration, installed drivers as text, name) with the
+        ready status at 3. On success the family's Dante push (none with
+        skipDante).
+
+        Failures append to message and answer false: unbound, or bound to
+        another kind of box, the not-bound message; element not written
+        message 70; not read back message 68; no wall-controller proxy or the
+        load refused message 67 (the box stays in devices). The configuration
+        is dropped and no file remains, whatever the outcome. forceLoad is
+        not used. */
+    bool XpushProjectToPhysicalDevice (juce::Array<XPhysicalDevice*>& devices, bool forceLoad,
+                                       bool skipDante, juce::String& message) override;
+
+    //==============================================================================
     XOstrevinPanelConfig::Ptr panelConfig;      ///< only while a push runs
     juce::String devicePassword;                ///< PASSWORD
     juce::String controlPassword;               ///< CTRL_PASSWORD
@@ -70,6 +101,9 @@ public:
 
     static constexpr int C_blockWidth = 200, C_blockHeight = 300;
     static constexpr int C_containerWidth = 200, C_containerHeight = 800;
+
+    static const juce::String C_deviceFileName;     ///< "DravoDevice.xml"
+    static constexpr KavrelXMLType C_designXMLType = XML_TYPE_WALL_PANEL;
 
     static const juce::String C_allowedXMLNode[1];  ///< "DRAVO_PANEL"
     static const juce::String C_elementName;        ///< "DRAVO_DEVICE"

@@ -1,13 +1,11 @@
 #include "XHalvercottDSPDevice.h"
 #include "XPelmorDSPDevice.h"
 
-#include <model/component/XComponentXML.h>
-#include <model/devices/XPelmorBaseDevice.h>
+#include <model/devices/XDeviceBinding.h>
 #include <model/schematic/XSchematicContainer.h>
 
 #include <base/core/XLogger.h>
 #include <base/settings/XXMLUtility.h>
-#include <base/utilities/XUtility.h>
 #include <definitions/XPelmorDeviceDefinition.h>
 
 const juce::String XHalvercottDSPDevice::C_elementName ("HALVERCOTT_DSP_DEVICE");
@@ -29,39 +27,14 @@ XHalvercottBasedDevice::XHalvercottBasedDevice (XPhysicalDevice* device)
 bool XHalvercottBasedDevice::XloadXMLAttribute (juce::XmlElement* element)
 {
     XModuleConnectivityComponent::XloadXMLAttribute (element);
-
-    const auto* idText = XComponentXML::XfindValue (element, XPelmorBaseDevice::C_mappedDeviceIDTag);
-    mappedDeviceID = idText != nullptr ? XUtility::XparseInteger64 (*idText) : 0;
-
-    // Only an address is taken: the text goes back out inside an attribute.
-    controlDeviceIP.clear();
-    controlDeviceID = 0;
-    const auto ip = XComponentXML::XreadText (element, XPelmorBaseDevice::C_mappedControlIPTag, {});
-
-    if (ip.isNotEmpty())
-    {
-        if (const auto id = XcontrolDeviceIDOf (ip); id != 0)
-        {
-            controlDeviceIP = ip;
-            controlDeviceID = id;
-        }
-        else
-        {
-            XLogger::Xlog (XLOG_WARNING, "XHalvercottBasedDevice::XloadXMLAttribute: Control IP dropped, no IPv4 address: \""
-                                             + ip + "\"");
-        }
-    }
-
+    XDeviceBinding::XreadAttributes (*this, element, "XHalvercottBasedDevice::XloadXMLAttribute");
     return true;
 }
 
 bool XHalvercottBasedDevice::XupdateXMLAttribute (juce::OutputStream* stream, bool second, bool third)
 {
     return XModuleConnectivityComponent::XupdateXMLAttribute (stream, second, third)
-        && (mappedDeviceID == 0
-            || XComponentXML::XwriteRaw (stream, XPelmorBaseDevice::C_mappedDeviceIDTag, juce::String (mappedDeviceID)))
-        && (controlDeviceIP.isEmpty()
-            || XComponentXML::XwriteText (stream, XPelmorBaseDevice::C_mappedControlIPTag, controlDeviceIP));
+        && XDeviceBinding::XwriteAttributes (*this, stream);
 }
 
 bool XHalvercottBasedDevice::XisSupportConfigMapping()
@@ -76,21 +49,10 @@ juce::String XHalvercottBasedDevice::XgetDevicePhysicalModelName()
     return model != nullptr ? model->XgetPhysicalModel() : juce::String();
 }
 
-bool XHalvercottBasedDevice::XmapPhysicalDevice (juce::int64 id)
+void XHalvercottBasedDevice::xbindingChanged (XBindingChange change)
 {
-    const bool bound = XBaseDevice::XmapPhysicalDevice (id);
-
-    if (bound)
+    if (change == XBindingChange::physicalDevice)
         XpropagateParentModifiedState (true);
-
-    return bound;
-}
-
-bool XHalvercottBasedDevice::XunMapPhysicalDevice()
-{
-    XBaseDevice::XunMapPhysicalDevice();
-    XpropagateParentModifiedState (true);
-    return true;
 }
 
 void XHalvercottBasedDevice::XgetSystemModules (XDSPCompilableComponent*& hardware, XDSPCompilableComponent*& system,

@@ -39,16 +39,15 @@ public:
     /** The definition's PHYSICAL_MODEL; empty without a Pelmor definition. */
     juce::String XgetDevicePhysicalModelName() override;
 
-    /** The base's binding; a successful one marks the device modified. */
-    bool XmapPhysicalDevice (juce::int64 id) override;
-
-    /** The base's unbinding (the control IP stays); marks the device modified. True. */
-    bool XunMapPhysicalDevice() override;
-
     /** The first schematic child's hardware, core-1 system and CPU modules
         (each may be null); three nulls without a schematic first child. */
     void XgetSystemModules (XDSPCompilableComponent*& hardware, XDSPCompilableComponent*& system,
                             XDSPCompilableComponent*& cpu);
+
+protected:
+    /** A bind or unbind (the control IP stays) marks the device modified; a
+        change of the control IP does not. */
+    void xbindingChanged (XBindingChange change) override;
 
 private:
     JUCE_DECLARE_NON_COPYABLE (XHalvercottBasedDevice)

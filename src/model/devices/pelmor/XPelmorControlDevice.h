@@ -82,6 +82,38 @@ public:
     /** @} */
 
     //==============================================================================
+    /** @name Going online */
+    /** @{ */
+    /** Bound (selected, targetName the box's identity name, targetOnline its
+        online state) only to a control device or touch panel of the main
+        family; otherwise status 1 and the compile goes on. modifiedType 0;
+        every page compiled in child order (false at the first that fails,
+        its reason in message); the installed drivers rebuilt from the Lua
+        drivers the pages' controls use, each once, in first-seen order. */
+    bool XcompileDevice (XDeviceIDMap& ids, XDeviceIDMap& dspIds, XDeviceParameterMap& genericParameters,
+                         XDeviceDSPTypeMap& dspTypes, bool& selected, juce::String& targetName,
+                         bool& targetOnline, KavrelDSPNetlistModifiedType& modifiedType,
+                         juce::String& message, KavrelResultStatus& status) override;
+
+    /** Loads the bound box with the device: its element (pages included) in
+        a file of type 3 read into a new panel configuration, the generic
+        protocols its controls use beside it, and the installed drivers as
+        text, handed to XgenericPushProjectToPhysicalDevice; on success the
+        family's Dante push (none with skipDante). Unbound: the not-bound
+        message; element not written message 74, not read back message 68.
+        The configuration is dropped and no file remains, whatever the
+        outcome. forceLoad is not used. */
+    bool XpushProjectToPhysicalDevice (juce::Array<XPhysicalDevice*>& devices, bool forceLoad,
+                                       bool skipDante, juce::String& message) override;
+
+    /** Writes the pages alone (then the editing attributes, when the device
+        has them) into target, a control-panel file of type 3 the user keeps.
+        False, logged, when it cannot be written; target then keeps what it
+        had. */
+    bool XexportUniversalControlDesign (const juce::File& target);
+    /** @} */
+
+    //==============================================================================
     /** Hands a compiled panel configuration to the box behind a control
         device: a control device of the main family gets command 19 with the
         configuration and deviceName; a touch panel of the main family gets
@@ -90,11 +122,11 @@ public:
         first. The load is queued with the ready status already at 3 (see
         XPhysicalDevice::XqueueLoadCommand).
 
+        The box is appended to devices only when the load was queued.
         Failures append to message and answer false: any other box (or none)
-        the not-bound message, with nothing appended to devices; no
-        configuration message 68; no proxy of the target's class, or the
-        command refused, message 75, the box staying in devices. True when
-        the load was queued. */
+        the not-bound message; no configuration message 68; no proxy of the
+        target's class, or the command refused, message 75. True when the
+        load was queued. */
     static bool XgenericPushProjectToPhysicalDevice (const juce::String& deviceName, XPhysicalDevice* physicalDevice,
                                                      const XOstrevinPanelConfig::Ptr& config,
                                                      juce::Array<XPhysicalDevice*>& devices,
@@ -116,6 +148,9 @@ public:
     static constexpr int C_numTimeoutChoices = 12;
     static const char* const C_timeoutNames[C_numTimeoutChoices];
     static const int C_timeoutValues[C_numTimeoutChoices];
+
+    static const juce::String C_deviceFileName;         ///< "PelmorControlDevice.xml"
+    static constexpr KavrelXMLType C_designXMLType = XML_TYPE_CONTROL_PANEL;
 
     static const juce::String C_allowedXMLNode[1];      ///< "PELMOR_PANEL"
     static const juce::String C_elementName;            ///< "PELMOR_CONTROL_DEVICE"

@@ -301,8 +301,8 @@ public:
     /** Drops the four images. */
     void XreleaseImages();
 
-    /** The temporary files of a compile and push for physicalDevice: the data
-        folder, "/", its identity id (0 without one) and "temp_" + name. */
+    /** The temporary files of a compile for physicalDevice: the data folder,
+        "/", its identity id (0 without one) and "temp_" + name. */
     static juce::File XgetTemporaryFile (const XPhysicalDevice* physicalDevice, const juce::String& name);
     /** @} */
 
@@ -325,6 +325,11 @@ public:
     /** The controller's generic protocols (through the protocol file) and Lua
         driver list into netlist. */
     void xfillControllerProtocols (XDSPKavrelNetlist& netlist);
+
+    /** The generic-protocol file of a push: the data folder, "/", the mapped
+        device id and "temp_ControlGenericProtocol.xml". Created readable by
+        the user only, removed once its bytes are in the netlist. */
+    juce::File xgetProtocolFile() const;
     /** @} */
 
     //==============================================================================

@@ -98,8 +98,8 @@ namespace
     }
 
     /** The touch-panel configuration of the associated control devices,
-        written complete or not at all (readable by the user only); its MD5
-        in hash. A control device whose element fails to write fails it, so
+        written complete or not at all, created readable by the user only
+        (it holds the panels' passwords); its MD5 in hash. A control device whose element fails to write fails it, so
         no cut-short file is hashed or loaded. */
     bool writePanelFile (const juce::File& target, const juce::Array<XBaseDevice*>& associated, juce::String& hash)
     {
@@ -160,6 +160,11 @@ bool XPelmorDSPDevice::XgenericCompileDSPDevice (XBaseDevice* device, juce::Arra
     }
 
     const auto designFile = XgetTemporaryFile (physicalDevice, C_temporaryDesignName);
+
+    // A touch-panel file survives only a compile that wrote it: an older one
+    // must not be loaded with images that no longer match it.
+    const auto panelFile = XgetTemporaryFile (physicalDevice, C_temporaryPanelName);
+    XDSPDeviceDesignFile::XScopedFileRemoval panelRemoval (panelFile);
     XSchematicContainer* design = nullptr;
 
     for (auto* child : children)
@@ -184,12 +189,13 @@ bool XPelmorDSPDevice::XgenericCompileDSPDevice (XBaseDevice* device, juce::Arra
     if (associated.isEmpty())
         return true;
 
-    if (! writePanelFile (XgetTemporaryFile (physicalDevice, C_temporaryPanelName), associated, panelHash))
+    if (! writePanelFile (panelFile, associated, panelHash))
     {
         status = XRESULT_ERROR;
         return false;
     }
 
+    panelRemoval.XkeepFile();
     return true;
 }
 

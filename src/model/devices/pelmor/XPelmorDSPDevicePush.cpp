@@ -9,6 +9,7 @@
 #include <model/connectivity/XLink.h>
 #include <model/container/XControlSchematicContainer.h>
 #include <model/container/XProjectContainer.h>
+#include <model/devices/XDSPDeviceDesignFile.h>
 #include <model/logic/XCTLIOModuleComponent.h>
 #include <model/schematic/XSchematicContainer.h>
 #include <model/system/XSystemIO.h>
@@ -18,8 +19,10 @@
 #include <definitions/XGenericProtocolDefinition.h>
 
 #include <base/core/XLogger.h>
+#include <base/native/XEmptyFile.h>
 #include <base/images/XDSPPelmorNetlist.h>
 #include <base/parameters/XDSPGenericParameterID.h>
+#include <base/settings/XSystemSetting.h>
 
 #include <algorithm>
 #include <limits>
@@ -89,6 +92,12 @@ namespace
 }
 
 //==============================================================================
+juce::File XPelmorDSPDevice::xgetProtocolFile() const
+{
+    return juce::File (XSystemSetting::XgetSettings().dataFolder + "/" + juce::String (mappedDeviceID)
+                       + C_temporaryProtocolName);
+}
+
 void XPelmorDSPDevice::xfillNetworkConfiguration (XDSPKavrelNetlist& netlist)
 {
     auto* pelmorNetlist = dynamic_cast<XDSPPelmorNetlist*> (&netlist);
@@ -148,9 +157,13 @@ void XPelmorDSPDevice::xfillControllerProtocols (XDSPKavrelNetlist& netlist)
 
     if (! protocols.isEmpty())
     {
-        const auto file = XgetTemporaryFile (mappedPhysicalDevice, C_temporaryProtocolName);
+        // Its bytes live on in the netlist; the file itself is only the way
+        // the library writes them, so it leaves the data folder at once.
+        const auto file = xgetProtocolFile();
+        const XDSPDeviceDesignFile::XScopedFileRemoval removal (file);
         bool created = false;
 
+        if (XcreateOwnerOnlyFile (file))
         {
             juce::FileOutputStream stream (file);
             created = stream.openedOk();
@@ -201,7 +214,7 @@ bool XPelmorDSPDevice::XpushProjectToPhysicalDevice (juce::Array<XPhysicalDevice
         xfillNetworkConfiguration (*netlistImage);
 
     // The protocol file of an earlier push must not be taken for this one's.
-    XgetTemporaryFile (box, C_temporaryProtocolName).deleteFile();
+    xgetProtocolFile().deleteFile();
 
     if (netlistImage != nullptr)
         xfillControllerProtocols (*netlistImage);
