@@ -222,6 +222,15 @@ bool XXMLStreamReader::nextItem (Item& item, int depth)
     // a word at "=" followed by anything but a quote, and then reads what follows
     // as content, so that shape is refused here; the rest of the syntax is the
     // parser's to judge. A ">" inside a value does not end the tag.
+    // True when a byte follows the white space at index, index then on it.
+    const auto skipSpace = [this] (size_t& at)
+    {
+        while (available (at) && isSpace (window[at]))
+            ++at;
+
+        return available (at);
+    };
+
     while (available (index))
     {
         const char c = window[index];
@@ -258,10 +267,7 @@ bool XXMLStreamReader::nextItem (Item& item, int depth)
                 ++index;
             }
 
-            while (available (index) && isSpace (window[index]))
-                ++index;
-
-            if (! available (index))
+            if (! skipSpace (index))
                 break;
 
             if (window[index] != '=')
@@ -269,10 +275,7 @@ bool XXMLStreamReader::nextItem (Item& item, int depth)
 
             ++index;
 
-            while (available (index) && isSpace (window[index]))
-                ++index;
-
-            if (! available (index))
+            if (! skipSpace (index))
                 break;
 
             const char quote = window[index];
