@@ -10,7 +10,7 @@
 // the snapped value, 0 for the others).
 
 #include <base/parameters/XDSPKavrelParameterID.h>
-#include <definitions/XDefinitionLibraryManager.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
 #include <model/controls/XControlBaseComponent.h>
 #include <model/controls/XDSPProxySeam.h>
 

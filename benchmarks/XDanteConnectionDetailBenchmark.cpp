@@ -12,7 +12,7 @@
 #include <model/devices/XDeviceSeam.h>
 #include <model/system/XDanteConnectionDetailContainer.h>
 #include <model/system/XSystemIO.h>
-#include <definitions/XDefinitionLibraryManager.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
 
 #include <benchmark/benchmark.h>
 

@@ -9,7 +9,7 @@
 // time per update.
 
 #include <base/parameters/XDSPKavrelParameterID.h>
-#include <definitions/XDefinitionLibraryManager.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
 #include <model/controls/XDSPProxySeam.h>
 #include <model/widgets/XControlGraphComponent.h>
 

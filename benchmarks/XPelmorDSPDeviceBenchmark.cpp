@@ -23,7 +23,7 @@
 #include <model/dsp/XDSPCompilableComponent.h>
 #include <model/schematic/XSchematicContainer.h>
 
-#include <definitions/XDefinitionLibraryManager.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
 
 #include <base/images/XDSPPelmorPreset.h>
 #include <base/settings/XSystemSetting.h>

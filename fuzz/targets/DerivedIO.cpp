@@ -17,7 +17,7 @@
 #include <model/connectivity/XModuleConnectivityComponent.h>
 #include <model/container/XUndoableContainer.h>
 #include <model/system/XSystemIO.h>
-#include <definitions/XDefinitionLibraryManager.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
 
 #include <memory>
 

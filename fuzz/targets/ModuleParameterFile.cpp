@@ -10,7 +10,7 @@
 #include <model/compilable/XCompilableIO.h>
 #include <model/dsp/XDSPModuleComponent.h>
 
-#include <definitions/XDefinitionLibraryManager.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
 
 namespace
 {

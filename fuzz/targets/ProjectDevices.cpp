@@ -24,8 +24,8 @@
 #include <model/container/XModelRegistration.h>
 #include <model/devices/XBaseDevice.h>
 #include <model/system/XSystemIO.h>
-#include <definitions/BinaryData.h>
-#include <definitions/XDefinitionLibraryManager.h>
+#include <definitions/library/BinaryData.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
 
 #include <memory>
 #include <vector>

@@ -4,8 +4,8 @@
 #include <base/core/XLogger.h>
 #include <base/settings/XSystemSetting.h>
 #include <dante/XDanteBase.h>
-#include <definitions/XDefinitionLibraryManager.h>
-#include <definitions/XLuaDeviceDriverDefinition.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
+#include <definitions/thirdparty/XLuaDeviceDriverDefinition.h>
 #include <gui/widgets/XMouseMoveEventFilter.h>
 #include <gui/dialogs/XAboutDialog.h>
 #include <gui/dialogs/XAsyncUserSelectionDialog.h>

@@ -5,12 +5,12 @@
 #include <base/core/XLogger.h>
 #include <base/core/XSingletonHolder.h>
 #include <base/settings/XSystemSetting.h>
-#include <definitions/XDSPModuleDefinition.h>
-#include <definitions/XParameterDefinition.h>
+#include <definitions/modules/XDSPModuleDefinition.h>
+#include <definitions/modules/XParameterDefinition.h>
 #include <network/pelmor/service/XPelmorService.h>
 #include <network/services/XNetworkServices.h>
 
-#include <definitions/XDefinitionLibraryManager.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
 
 #include <limits>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "XAppTestSupport.h"
 
 #include <base/settings/XSystemSetting.h>
-#include <definitions/XDefinitionLibraryManager.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
 #include <gui/text/XTextTables.h>
 #include <model/devices/XDanteLuaDevice.h>
 #include <model/lua/XLuaDriverContainer.h>

@@ -7,7 +7,7 @@
 #include <app/XConsoleCommandTable.h>
 #include <base/settings/XOem.h>
 #include <base/settings/XSystemSetting.h>
-#include <definitions/XDefinitionLibraryManager.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
 #include <gui/dialogs/XAsyncUserSelectionDialog.h>
 #include <gui/text/XLabelText.h>
 #include <gui/text/XLiteral.h>

@@ -9,7 +9,7 @@
 #include <base/settings/XSystemSetting.h>
 #include <base/settings/XXMLUtility.h>
 #include <model/container/XProjectScheduleContainer.h>
-#include <definitions/XDefinitionLibraryManager.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
 #include <gui/text/XTextTables.h>
 #include <proxy/XDeviceProxy.h>
 #include <proxy/XPhysicalDeviceManager.h>

@@ -1,7 +1,7 @@
 #include "XAppTestSupport.h"
 
 #include <base/settings/XSystemSetting.h>
-#include <definitions/XDefinitionLibraryManager.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
 #include <gui/text/XLiteral.h>
 #include <network/serial/XSerialPort.h>
 #include <network/native/XLinuxSerialPortLister.h>

@@ -1,4 +1,4 @@
-#include <definitions/XAWDSPModuleDefinition.h>
+#include <definitions/modules/XAWDSPModuleDefinition.h>
 
 #include "KavrelTestSupport.h"
 #include "XLoadDefinition.h"

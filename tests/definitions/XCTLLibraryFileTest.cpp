@@ -1,4 +1,4 @@
-#include <definitions/XDSPModuleDefinition.h>
+#include <definitions/modules/XDSPModuleDefinition.h>
 
 #include "KavrelTestSupport.h"
 

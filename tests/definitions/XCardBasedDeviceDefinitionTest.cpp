@@ -1,9 +1,9 @@
-#include <definitions/XCardBasedDeviceDefinition.h>
-#include <definitions/XDefinitionLibraryManager.h>
-#include <definitions/XDeviceModelDefinitionLibrary.h>
-#include <definitions/XDeviceProcessorDefinitionLibrary.h>
-#include <definitions/XIOBoardDefinition.h>
-#include <definitions/XPelmorDeviceDefinition.h>
+#include <definitions/devices/XCardBasedDeviceDefinition.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
+#include <definitions/devices/XDeviceModelDefinitionLibrary.h>
+#include <definitions/devices/XDeviceProcessorDefinitionLibrary.h>
+#include <definitions/devices/XIOBoardDefinition.h>
+#include <definitions/devices/XPelmorDeviceDefinition.h>
 
 #include "KavrelTestSupport.h"
 

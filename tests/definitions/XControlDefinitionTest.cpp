@@ -1,5 +1,5 @@
-#include <definitions/XControlDefinitionLibrary.h>
-#include <definitions/XDefinitionLibraryManager.h>
+#include <definitions/components/XControlDefinitionLibrary.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
 #include "XScopedManagerLibraries.h"
 
 #include "KavrelTestSupport.h"

@@ -1,5 +1,5 @@
-#include <definitions/XDSPModuleDefinition.h>
-#include <definitions/XDefinitionTokenList.h>
+#include <definitions/modules/XDSPModuleDefinition.h>
+#include <definitions/library/XDefinitionTokenList.h>
 
 #include "KavrelTestSupport.h"
 #include "XLoadDefinition.h"

@@ -1,5 +1,5 @@
-#include <definitions/XDefinitionLibraryManager.h>
-#include <definitions/BinaryData.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
+#include <definitions/library/BinaryData.h>
 #include "XScopedManagerLibraries.h"
 
 #include <KavrelTestSupport.h>

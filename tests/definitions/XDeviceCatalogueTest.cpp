@@ -1,14 +1,14 @@
 #include <base/core/XObjectIDTable.h>
 #include <base/settings/XOem.h>
-#include <definitions/BinaryData.h>
-#include <definitions/XDSPModuleDefinition.h>
-#include <definitions/XDefinitionLibraryManager.h>
-#include <definitions/XDeviceModelDefinition.h>
-#include <definitions/XDeviceProcessorDefinition.h>
-#include <definitions/XIOBoardDefinition.h>
-#include <definitions/XOstrevinDeviceDefinition.h>
-#include <definitions/XPelmorDeviceDefinition.h>
-#include <definitions/XSystemComponentDefinition.h>
+#include <definitions/library/BinaryData.h>
+#include <definitions/modules/XDSPModuleDefinition.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
+#include <definitions/devices/XDeviceModelDefinition.h>
+#include <definitions/devices/XDeviceProcessorDefinition.h>
+#include <definitions/devices/XIOBoardDefinition.h>
+#include <definitions/devices/XOstrevinDeviceDefinition.h>
+#include <definitions/devices/XPelmorDeviceDefinition.h>
+#include <definitions/devices/XSystemComponentDefinition.h>
 
 #include "KavrelTestSupport.h"
 #include "XScopedManagerLibraries.h"

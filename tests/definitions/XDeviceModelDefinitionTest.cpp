@@ -1,7 +1,7 @@
-#include <definitions/XDeviceModelDefinitionLibrary.h>
-#include <definitions/XDefinitionLibraryManager.h>
+#include <definitions/devices/XDeviceModelDefinitionLibrary.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
 #include "XScopedManagerLibraries.h"
-#include <definitions/XDefinitionXML.h>
+#include <definitions/library/XDefinitionXML.h>
 
 #include <base/utilities/XUtility.h>
 

@@ -1,4 +1,4 @@
-#include <definitions/XDeviceProcessorDefinitionLibrary.h>
+#include <definitions/devices/XDeviceProcessorDefinitionLibrary.h>
 
 #include "KavrelTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include <definitions/XIOBoardDefinition.h>
+#include <definitions/devices/XIOBoardDefinition.h>
 
 #include "KavrelTestSupport.h"
 #include "XLoadDefinition.h"

@@ -1,4 +1,4 @@
-#include <definitions/XLuaDeviceDriverDefinition.h>
+#include <definitions/thirdparty/XLuaDeviceDriverDefinition.h>
 #include <definitions/native/XUserFullName.h>
 
 #include "KavrelTestSupport.h"

@@ -1,6 +1,6 @@
-#include <definitions/XConnectivityObjectDefinition.h>
-#include <definitions/XDefinitionLibraryManager.h>
-#include <definitions/XObjectDefinitionLibrary.h>
+#include <definitions/components/XConnectivityObjectDefinition.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
+#include <definitions/library/XObjectDefinitionLibrary.h>
 
 #include "KavrelTestSupport.h"
 

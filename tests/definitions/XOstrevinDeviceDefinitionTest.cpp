@@ -1,6 +1,6 @@
-#include <definitions/XOstrevinDeviceDefinitionLibrary.h>
-#include <definitions/XDeviceModelDefinitionLibrary.h>
-#include <definitions/XDefinitionLibraryManager.h>
+#include <definitions/devices/XOstrevinDeviceDefinitionLibrary.h>
+#include <definitions/devices/XDeviceModelDefinitionLibrary.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
 
 #include "KavrelTestSupport.h"
 

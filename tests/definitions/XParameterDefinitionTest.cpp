@@ -1,4 +1,4 @@
-#include <definitions/XParameterDefinition.h>
+#include <definitions/modules/XParameterDefinition.h>
 
 #include "KavrelTestSupport.h"
 

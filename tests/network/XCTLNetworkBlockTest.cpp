@@ -12,8 +12,8 @@
 #include <model/logic/XCTLNetworkModuleComponent.h>
 #include <network/logic/XCTLSocketTransport.h>
 
-#include <definitions/BinaryData.h>
-#include <definitions/XDefinitionLibraryManager.h>
+#include <definitions/library/BinaryData.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
 
 #include <XLogicRunner.h>
 

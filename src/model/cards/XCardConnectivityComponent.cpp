@@ -3,8 +3,8 @@
 #include <model/component/XComponentXML.h>
 #include <base/core/XLogger.h>
 #include <base/parameters/XPropertyDataList.h>
-#include <definitions/XIOBoardDefinition.h>
-#include <definitions/XPelmorDeviceDefinition.h>
+#include <definitions/devices/XIOBoardDefinition.h>
+#include <definitions/devices/XPelmorDeviceDefinition.h>
 #include <export/XDxfDocWriter.h>
 
 #define KAVREL_CARD_NAME_TAG(k) XComponentXML::XmakeTag ("CARD_NAME_" #k)

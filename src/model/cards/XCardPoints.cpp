@@ -7,7 +7,7 @@
 #include <model/connectivity/XPointLimit.h>
 #include <model/system/XSystemIO.h>
 #include <base/core/XLogger.h>
-#include <definitions/XIOBoardDefinition.h>
+#include <definitions/devices/XIOBoardDefinition.h>
 
 #include <set>
 #include <vector>

@@ -7,7 +7,7 @@
 #include <model/container/XProjectContainer.h>
 #include <base/core/XLogger.h>
 #include <base/parameters/XPropertyDataList.h>
-#include <definitions/XDefinitionLibraryManager.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
 
 #include <algorithm>
 #include <vector>

@@ -4,7 +4,7 @@
 
 #include <model/container/XBaseContainer.h>
 #include <base/utilities/XUtility.h>
-#include <definitions/XDSPModuleDefinition.h>
+#include <definitions/modules/XDSPModuleDefinition.h>
 #include <export/XDxfDocWriter.h>
 
 namespace

@@ -5,7 +5,7 @@
 #include <model/component/XComponentXML.h>
 #include <model/container/XBaseContainer.h>
 #include <base/core/XLogger.h>
-#include <definitions/XConnectivityObjectDefinition.h>
+#include <definitions/components/XConnectivityObjectDefinition.h>
 #include <export/XDxfDocWriter.h>
 
 const juce::String XConnectivityComponent::C_numInPointTag (XComponentXML::XmakeTag ("NUM_IN_IO"));

@@ -7,8 +7,8 @@
 #include <base/images/XDSPPelmorNetlist.h>
 #include <base/parameters/XDSPKavrelParameterID.h>
 #include <base/utilities/XUtility.h>
-#include <definitions/XDSPModuleDefinition.h>
-#include <definitions/XParameterDefinition.h>
+#include <definitions/modules/XDSPModuleDefinition.h>
+#include <definitions/modules/XParameterDefinition.h>
 
 namespace
 {

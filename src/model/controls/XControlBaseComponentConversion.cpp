@@ -3,7 +3,7 @@
 
 #include <base/parameters/XDSP3rdPartyParameterID.h>
 #include <base/parameters/XDSPGenericParameterID.h>
-#include <definitions/XParameterDefinition.h>
+#include <definitions/modules/XParameterDefinition.h>
 #include <model/dsp/XModulePreset.h>
 
 using Rules = XControlValueRules;

@@ -8,11 +8,11 @@
 #include <base/settings/XXMLReader.h>
 #include <base/settings/XXMLUtility.h>
 #include <base/utilities/XUtility.h>
-#include <definitions/BinaryData.h>
-#include <definitions/XDefinitionLibraryManager.h>
-#include <definitions/XGenericProtocolDefinition.h>
-#include <definitions/XLuaDeviceDriverDefinition.h>
-#include <definitions/XPelmorDeviceDefinition.h>
+#include <definitions/library/BinaryData.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
+#include <definitions/thirdparty/XGenericProtocolDefinition.h>
+#include <definitions/thirdparty/XLuaDeviceDriverDefinition.h>
+#include <definitions/devices/XPelmorDeviceDefinition.h>
 
 const juce::String XDanteDevice::C_elementName ("DANTE_DEVICE");
 const juce::String XDanteDevice::C_danteKnownVendorLogo[C_numKnownVendorLogos] = {

@@ -1,7 +1,7 @@
 #include "XGenericDevice.h"
 #include "XDevicePanelFile.h"
 
-#include <definitions/XPelmorDeviceDefinition.h>
+#include <definitions/devices/XPelmorDeviceDefinition.h>
 
 const juce::String X3rdPartyDevice::C_elementName ("THIRD_PARTY_DEVICE");
 const juce::String XGenericDevice::C_elementName ("GENERIC_DEVICE");

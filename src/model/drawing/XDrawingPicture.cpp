@@ -5,7 +5,7 @@
 #include <model/component/XComponentXML.h>
 #include <base/core/XLogger.h>
 #include <base/utilities/XUtility.h>
-#include <definitions/BinaryData.h>
+#include <definitions/library/BinaryData.h>
 
 namespace
 {

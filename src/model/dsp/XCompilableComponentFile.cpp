@@ -10,7 +10,7 @@
 #include <base/settings/XSystemSetting.h>
 #include <base/settings/XXMLReader.h>
 #include <base/settings/XXMLUtility.h>
-#include <definitions/XDSPModuleDefinition.h>
+#include <definitions/modules/XDSPModuleDefinition.h>
 
 namespace
 {

@@ -10,8 +10,8 @@
 
 #include <base/core/XLogger.h>
 #include <base/parameters/XDSPKavrelParameterID.h>
-#include <definitions/BinaryData.h>
-#include <definitions/XDSPModuleDefinition.h>
+#include <definitions/library/BinaryData.h>
+#include <definitions/modules/XDSPModuleDefinition.h>
 
 #include <cmath>
 

@@ -10,7 +10,7 @@
 #include <base/parameters/XUniqueName.h>
 #include <base/settings/XXMLUtility.h>
 #include <base/utilities/XUtility.h>
-#include <definitions/XDSPModuleDefinition.h>
+#include <definitions/modules/XDSPModuleDefinition.h>
 
 const juce::String XDSPModuleComponent::C_numFrequencyTag (XComponentXML::XmakeTag ("NUM_FRQ"));
 const juce::String XDSPModuleComponent::C_invalidModuleTag (XComponentXML::XmakeTag ("INVALID"));

@@ -6,7 +6,7 @@
 #include <base/core/XLogger.h>
 #include <base/parameters/XUniqueLogicIOBufferID.h>
 #include <base/settings/XXMLUtility.h>
-#include <definitions/XDSPModuleDefinition.h>
+#include <definitions/modules/XDSPModuleDefinition.h>
 
 const juce::String XCTLCompilableComponent::C_dynamicIDTag (XComponentXML::XmakeTag ("DYNAMIC_ID"));
 const juce::String XCTLCompilableComponent::C_inputBufferTag (" IN_BUF_");

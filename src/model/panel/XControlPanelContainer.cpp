@@ -8,7 +8,7 @@
 #include <base/settings/XXMLReader.h>
 #include <base/settings/XXMLUtility.h>
 #include <base/utilities/XUtility.h>
-#include <definitions/BinaryData.h>
+#include <definitions/library/BinaryData.h>
 
 const juce::String XControlPanelContainer::C_allowedXMLNode[1] = { "COMPONENT" };
 const juce::String XControlPanelContainer::C_allowSizeNames[C_numPageSizes] = { "800 x 600", "1000 x 750", "1200 x 900" };

@@ -10,7 +10,7 @@
 #include <base/core/XLogger.h>
 #include <base/images/XDSPKavrelSchematic.h>
 #include <base/utilities/XUtility.h>
-#include <definitions/XAWDSPModuleDefinition.h>
+#include <definitions/modules/XAWDSPModuleDefinition.h>
 
 #include <vector>
 

@@ -11,7 +11,7 @@
 #include <base/core/XLogger.h>
 #include <base/settings/XSystemSetting.h>
 #include <base/utilities/XUtility.h>
-#include <definitions/XPelmorDeviceDefinition.h>
+#include <definitions/devices/XPelmorDeviceDefinition.h>
 
 namespace
 {

@@ -3,8 +3,8 @@
 
 #include <base/core/XLogger.h>
 #include <base/parameters/XPropertyDataList.h>
-#include <definitions/BinaryData.h>
-#include <definitions/XParameterDefinition.h>
+#include <definitions/library/BinaryData.h>
+#include <definitions/modules/XParameterDefinition.h>
 #include <model/component/XComponentXML.h>
 #include <model/controls/XControlValueRules.h>
 

@@ -3,7 +3,7 @@
 
 #include <base/core/XLogger.h>
 #include <base/parameters/XDSPKavrelParameterID.h>
-#include <definitions/XParameterDefinition.h>
+#include <definitions/modules/XParameterDefinition.h>
 #include <model/compilable/XDSPComponentEditingAttributes.h>
 #include <model/dsp/XCompilableComponent.h>
 #include <model/dsp/XModulePreset.h>

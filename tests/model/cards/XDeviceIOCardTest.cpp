@@ -1,8 +1,8 @@
 #include "XCardTestSupport.h"
 
 #include <model/cards/XDeviceIOCard.h>
-#include <definitions/XDefinitionLibraryManager.h>
-#include <definitions/XIOBoardDefinition.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
+#include <definitions/devices/XIOBoardDefinition.h>
 
 namespace
 {

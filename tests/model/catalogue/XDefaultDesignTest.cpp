@@ -23,8 +23,8 @@
 #include <base/images/XDSPOstrevinPreset.h>
 #include <base/images/XDSPPelmorNetlist.h>
 #include <base/images/XDSPPelmorPreset.h>
-#include <definitions/XOstrevinDeviceDefinition.h>
-#include <definitions/XPelmorDeviceDefinition.h>
+#include <definitions/devices/XOstrevinDeviceDefinition.h>
+#include <definitions/devices/XPelmorDeviceDefinition.h>
 
 #include <map>
 #include <set>

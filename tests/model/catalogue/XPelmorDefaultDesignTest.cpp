@@ -12,8 +12,8 @@
 #include <model/dsp/XDSPCompilableComponent.h>
 #include <model/schematic/XSchematicContainer.h>
 
-#include <definitions/BinaryData.h>
-#include <definitions/XPelmorDeviceDefinition.h>
+#include <definitions/library/BinaryData.h>
+#include <definitions/devices/XPelmorDeviceDefinition.h>
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "XConnectivityTestSupport.h"
 
 #include <model/component/XBOMData.h>
-#include <definitions/XDefinitionLibraryManager.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
 
 #include <functional>
 

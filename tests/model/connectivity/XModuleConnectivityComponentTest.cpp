@@ -5,7 +5,7 @@
 #include <base/parameters/XPropertyDataList.h>
 #include <base/core/XObjectFactory.h>
 #include <base/settings/XXMLUtility.h>
-#include <definitions/XDefinitionLibraryManager.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
 
 namespace
 {

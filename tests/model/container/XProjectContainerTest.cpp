@@ -11,8 +11,8 @@
 #include <base/settings/XXMLReader.h>
 #include <base/settings/XXMLStreamReader.h>
 #include <base/settings/XXMLUtility.h>
-#include <definitions/BinaryData.h>
-#include <definitions/XDefinitionLibraryManager.h>
+#include <definitions/library/BinaryData.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
 
 #include <filesystem>
 

@@ -7,7 +7,7 @@
 #include <model/panel/XControlPanelPages.h>
 
 #include <base/core/XObjectFactory.h>
-#include <definitions/XDefinitionLibraryManager.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
 
 #include <algorithm>
 #include <functional>

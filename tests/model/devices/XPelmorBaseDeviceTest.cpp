@@ -8,8 +8,8 @@
 #include <model/system/XSystemIO.h>
 
 #include <base/parameters/XPropertyDataList.h>
-#include <definitions/XDefinitionLibraryManager.h>
-#include <definitions/XIOBoardDefinition.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
+#include <definitions/devices/XIOBoardDefinition.h>
 
 using namespace XDeviceFixture;
 

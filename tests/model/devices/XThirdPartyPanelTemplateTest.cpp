@@ -17,9 +17,9 @@
 #include <base/core/XObjectFactory.h>
 #include <base/core/XObjectIDTable.h>
 #include <base/utilities/XUtility.h>
-#include <definitions/BinaryData.h>
-#include <definitions/XDefinitionLibraryManager.h>
-#include <definitions/XPelmorDeviceDefinition.h>
+#include <definitions/library/BinaryData.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
+#include <definitions/devices/XPelmorDeviceDefinition.h>
 
 #include "KavrelTestSupport.h"
 #include "XScopedManagerLibraries.h"

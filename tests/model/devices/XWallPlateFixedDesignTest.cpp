@@ -5,7 +5,7 @@
 #include <model/devices/pelmor/XPelmorZNBIODevice.h>
 #include <model/schematic/XSchematicContainer.h>
 
-#include <definitions/BinaryData.h>
+#include <definitions/library/BinaryData.h>
 
 #include <base/images/XDSPKavrelSchematic.h>
 #include <base/images/XDSPPelmorNetlist.h>

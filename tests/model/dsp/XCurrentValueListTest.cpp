@@ -1,8 +1,8 @@
 #include "XDSPTestSupport.h"
 
 #include <base/parameters/XDSPKavrelParameterID.h>
-#include <definitions/BinaryData.h>
-#include <definitions/XDSPModuleDefinition.h>
+#include <definitions/library/BinaryData.h>
+#include <definitions/modules/XDSPModuleDefinition.h>
 #include <model/dsp/XModuleValueImport.h>
 
 namespace

@@ -4,7 +4,7 @@
 #include <model/container/XBaseContainer.h>
 #include <model/dsp/XCompilableComponent.h>
 
-#include <definitions/BinaryData.h>
+#include <definitions/library/BinaryData.h>
 
 namespace
 {

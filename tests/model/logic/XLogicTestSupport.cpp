@@ -5,7 +5,7 @@
 #include <model/container/XProjectContainer.h>
 
 #include <base/parameters/XUniqueAudioIOBufferID.h>
-#include <definitions/BinaryData.h>
+#include <definitions/library/BinaryData.h>
 
 namespace
 {

@@ -6,7 +6,7 @@
 #include <base/images/XOstrevinMiniPanelConfig.h>
 #include <base/images/XOstrevinPanelImageConfig.h>
 #include <base/parameters/XDSPKavrelParameterID.h>
-#include <definitions/XParameterDefinition.h>
+#include <definitions/modules/XParameterDefinition.h>
 
 namespace
 {

@@ -1,7 +1,7 @@
 #include "XPanelTestSupport.h"
 
 #include <base/parameters/XPropertyDataList.h>
-#include <definitions/BinaryData.h>
+#include <definitions/library/BinaryData.h>
 
 namespace
 {

@@ -11,10 +11,10 @@
 #include <base/images/XDSPKavrel3rdPartyControlConfig.h>
 #include <base/images/XDSPOstrevinNetlist.h>
 #include <base/images/XDSPPelmorNetlist.h>
-#include <definitions/BinaryData.h>
-#include <definitions/XDeviceProcessorDefinition.h>
-#include <definitions/XOstrevinDeviceDefinition.h>
-#include <definitions/XPelmorDeviceDefinition.h>
+#include <definitions/library/BinaryData.h>
+#include <definitions/devices/XDeviceProcessorDefinition.h>
+#include <definitions/devices/XOstrevinDeviceDefinition.h>
+#include <definitions/devices/XPelmorDeviceDefinition.h>
 
 #include "XLoadDefinition.h"
 #include "XParameterValueCounts.h"

@@ -2,7 +2,7 @@
 
 #include <model/dsp/XAWDSPModuleComponent.h>
 
-#include <definitions/BinaryData.h>
+#include <definitions/library/BinaryData.h>
 
 namespace
 {

@@ -3,7 +3,7 @@
 #include <model/devices/XGenericDevice.h>
 
 #include <base/settings/XSystemSetting.h>
-#include <definitions/XDefinitionLibraryManager.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
 
 using namespace XCompileKinds;
 

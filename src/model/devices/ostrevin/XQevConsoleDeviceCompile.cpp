@@ -22,7 +22,7 @@
 #include <model/schematic/XSchematicContainer.h>
 
 #include <base/core/XLogger.h>
-#include <definitions/XOstrevinDeviceDefinition.h>
+#include <definitions/devices/XOstrevinDeviceDefinition.h>
 
 #include <cstring>
 

@@ -9,7 +9,7 @@
 #include <base/core/XLogger.h>
 #include <base/parameters/XPropertyDataList.h>
 #include <base/utilities/XUtility.h>
-#include <definitions/XPelmorDeviceDefinition.h>
+#include <definitions/devices/XPelmorDeviceDefinition.h>
 
 const juce::String XDravoDevice::C_allowedXMLNode[1] = { "DRAVO_PANEL" };
 const juce::String XDravoDevice::C_elementName ("DRAVO_DEVICE");

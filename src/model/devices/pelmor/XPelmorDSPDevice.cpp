@@ -12,7 +12,7 @@
 #include <base/core/XLogger.h>
 #include <base/parameters/XPropertyDataList.h>
 #include <base/settings/XXMLUtility.h>
-#include <definitions/XPelmorDeviceDefinition.h>
+#include <definitions/devices/XPelmorDeviceDefinition.h>
 #include <export/XDxfDocWriter.h>
 
 #include "XPelmorNumberList.h"

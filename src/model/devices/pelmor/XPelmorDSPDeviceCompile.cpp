@@ -12,8 +12,8 @@
 #include <model/project/XProjectPreset.h>
 #include <model/schematic/XSchematicContainer.h>
 
-#include <definitions/XDeviceProcessorDefinition.h>
-#include <definitions/XPelmorDeviceDefinition.h>
+#include <definitions/devices/XDeviceProcessorDefinition.h>
+#include <definitions/devices/XPelmorDeviceDefinition.h>
 
 #include <base/core/XLogger.h>
 #include <base/images/XDSPPelmorNetlist.h>

@@ -15,8 +15,8 @@
 #include <model/system/XSystemIO.h>
 #include <model/system/XSystemLink.h>
 
-#include <definitions/XDefinitionLibraryManager.h>
-#include <definitions/XGenericProtocolDefinition.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
+#include <definitions/thirdparty/XGenericProtocolDefinition.h>
 
 #include <base/core/XLogger.h>
 #include <base/native/XEmptyFile.h>
