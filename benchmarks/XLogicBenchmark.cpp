@@ -29,9 +29,9 @@ namespace
     constexpr int inputsPerBlock = 4;
     constexpr KavrelObjectID andBlock = 800100, logicFeedback = 800600;
 
-    struct World
+    struct LogicBenchmarkWorld
     {
-        World()
+        LogicBenchmarkWorld()
         {
             XBenchmarkModel::XprepareModel();
             project = XBenchmarkModel::XmakeProject();
@@ -74,15 +74,15 @@ namespace
         static inline int links = 0;
     };
 
-    World& world()
+    LogicBenchmarkWorld& logicBenchmarkWorld()
     {
-        static World w;
+        static LogicBenchmarkWorld w;
         return w;
     }
 
     void BM_CompileControlLogic (benchmark::State& state)
     {
-        auto& w = world();
+        auto& w = logicBenchmarkWorld();
 
         for (auto _ : state)
         {
@@ -97,15 +97,15 @@ namespace
         }
 
         state.counters["blocks"] = numBlocks;
-        state.counters["links"] = World::links;
+        state.counters["links"] = LogicBenchmarkWorld::links;
         state.counters["buffers"] = w.project->controlSchematic->maxIOBuffer;
     }
-    BENCHMARK (BM_CompileControlLogic)->Unit (benchmark::kMillisecond);
+    LogicBenchmarkBENCHMARK (BM_CompileControlLogic)->Unit (benchmark::kMillisecond);
 
     /** One pass with one changed wire: the driver's walk over every block. */
     void BM_RunnerPass (benchmark::State& state)
     {
-        auto& w = world();
+        auto& w = logicBenchmarkWorld();
         XLogicRunner runner (*w.project);
 
         if (! runner.XcompileAndInitialise())
@@ -125,7 +125,7 @@ namespace
         state.SetItemsProcessed (state.iterations());
         state.counters["passes/s"] = benchmark::Counter ((double) state.iterations(), benchmark::Counter::kIsRate);
     }
-    BENCHMARK (BM_RunnerPass);
+    LogicBenchmarkBENCHMARK (BM_RunnerPass);
 
     //==============================================================================
     /** 1,999 AND blocks of four inputs, each fed by one of the 64 blocks before
@@ -231,7 +231,7 @@ namespace
         state.counters["passes/s"] = benchmark::Counter (passes, benchmark::Counter::kIsRate);
         state.counters["allocs_per_pass"] = passes > 0 ? (double) (XCountingAllocator::XgetAllocationCount() - allocationsBefore) / passes : 0.0;
     }
-    BENCHMARK (BM_RunnerPassesWithScript)->Iterations (10000)->Unit (benchmark::kMicrosecond);
+    LogicBenchmarkBENCHMARK (BM_RunnerPassesWithScript)->Iterations (10000)->Unit (benchmark::kMicrosecond);
 }
 
 BENCHMARK_MAIN();

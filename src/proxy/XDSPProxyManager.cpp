@@ -17,14 +17,14 @@
 
 namespace
 {
-    XSingletonHolder<XDSPProxyManager> manager;
+    XSingletonHolder<XDSPProxyManager> dspProxyManagerManager;
 
     constexpr int defaultPeriodicReadMs = 5000;
     constexpr int timerTickMs = 1000;
 }
 
-XDSPProxyManager* XDSPProxyManager::XgetInstance()  { return manager.XgetInstance(); }
-void XDSPProxyManager::XdeleteInstance()             { manager.XdeleteInstance(); }
+XDSPProxyManager* XDSPProxyManager::XgetInstance()  { return dspProxyManagerManager.XgetInstance(); }
+void XDSPProxyManager::XdeleteInstance()             { dspProxyManagerManager.XdeleteInstance(); }
 
 XDSPProxyManager::~XDSPProxyManager()
 {

@@ -10,16 +10,16 @@ const juce::String XDSPKavrelNetlist::C_dumpFileName ("DSP_paramDebug.txt");
 
 namespace
 {
-    const juce::String className ("XDSPKavrelNetlist");
-    const juce::String writeCaller ("XDSPKavrelNetlist->XwriteToCacheFile");
-    const juce::String loadCaller ("XDSPKavrelNetlist->XloadFromCacheFile");
+    const juce::String dspKavrelNetlistClassName ("XDSPKavrelNetlist");
+    const juce::String dspKavrelNetlistWriteCaller ("XDSPKavrelNetlist->XwriteToCacheFile");
+    const juce::String dspKavrelNetlistLoadCaller ("XDSPKavrelNetlist->XloadFromCacheFile");
     const juce::String memoryCaller ("XDSPKavrelNetlist->XloadFromMemoryBuffer");
-    const juce::String removalMessage ("error removing old netlist File:");
+    const juce::String dspKavrelNetlistRemovalMessage ("error removing old netlist File:");
     const juce::String badLengthMessage (": File data less than netlist size or larger than buffer. Invalid netlist file");
 
-    constexpr juce::uint32 moduleNameBytes = 8;
+    constexpr juce::uint32 dspKavrelNetlistModuleNameBytes = 8;
 
-    using CE = XCompiledImage;
+    using DspKavrelNetlistCE = XCompiledImage;
 }
 
 //==============================================================================
@@ -34,13 +34,13 @@ void XDSPKavrelNetlist::allocateBuffer (juce::uint32 total)
 {
     buffer.free();
     buffer.malloc (total);
-    std::memset (buffer.get(), CE::C_fillByte, total);
+    std::memset (buffer.get(), DspKavrelNetlistCE::C_fillByte, total);
     totalSize = total;
 }
 
 void XDSPKavrelNetlist::logInvalidCore (const char* operation, juce::uint32 core)
 {
-    XLogger::Xlog (XLOG_ERROR, className + "::" + operation + ": Invalid core number :" + juce::String (core));
+    XLogger::Xlog (XLOG_ERROR, dspKavrelNetlistClassName + "::" + operation + ": Invalid core number :" + juce::String (core));
 }
 
 juce::uint8* XDSPKavrelNetlist::headerFor (juce::uint32 core, const char* operation)
@@ -58,7 +58,7 @@ juce::uint8* XDSPKavrelNetlist::headerFor (juce::uint32 core, const char* operat
 
     if (buffer == nullptr || start == C_notPlaced || (juce::uint64) start + C_coreHeaderSize > totalSize)
     {
-        XLogger::Xlog (XLOG_ERROR, className + "::" + operation + ": No netlist buffer");
+        XLogger::Xlog (XLOG_ERROR, dspKavrelNetlistClassName + "::" + operation + ": No netlist buffer");
         return nullptr;
     }
 
@@ -98,7 +98,7 @@ bool XDSPKavrelNetlist::XwriteBinaryDataArray (juce::uint32 core, juce::uint16 w
 
     if (buffer == nullptr || start == C_notPlaced)
     {
-        XLogger::Xlog (XLOG_ERROR, className + "::XwriteBinaryDataArray: No netlist buffer");
+        XLogger::Xlog (XLOG_ERROR, dspKavrelNetlistClassName + "::XwriteBinaryDataArray: No netlist buffer");
         return false;
     }
 
@@ -109,12 +109,12 @@ bool XDSPKavrelNetlist::XwriteBinaryDataArray (juce::uint32 core, juce::uint16 w
 
     if (position + 2 > programEnd || (juce::uint64) start + position + 2 > totalSize)
     {
-        XLogger::Xlog (XLOG_ERROR, className + "::XwriteBinaryDataArray: Core full, word refused. Core :"
+        XLogger::Xlog (XLOG_ERROR, dspKavrelNetlistClassName + "::XwriteBinaryDataArray: Core full, word refused. Core :"
                                      + juce::String (core));
         return false;
     }
 
-    CE::XputBigEndian16 (buffer + start + position, word);
+    DspKavrelNetlistCE::XputBigEndian16 (buffer + start + position, word);
     coreWritePosition[core] = (juce::uint16) (position + 2);
     return true;
 }
@@ -134,55 +134,55 @@ juce::uint16 XDSPKavrelNetlist::XgetNetlistPos (juce::uint32 core)
 void XDSPKavrelNetlist::XsetHeaderNumOfModule (juce::uint32 core, juce::uint16 value)
 {
     if (auto* h = headerFor (core, "XsetHeaderNumOfModule"))
-        CE::XputBigEndian16 (h + 0, value);
+        DspKavrelNetlistCE::XputBigEndian16 (h + 0, value);
 }
 
 void XDSPKavrelNetlist::XsetHeaderNumOfAudioIOBuffer (juce::uint32 core, juce::uint16 value)
 {
     if (auto* h = headerFor (core, "XsetHeaderNumOfAudioIOBuffer"))
-        CE::XputBigEndian16 (h + 2, value);
+        DspKavrelNetlistCE::XputBigEndian16 (h + 2, value);
 }
 
 void XDSPKavrelNetlist::XsetHeaderNumOfIOPin (juce::uint32 core, juce::uint16 value)
 {
     if (auto* h = headerFor (core, "XsetHeaderNumOfIOPin"))
-        CE::XputBigEndian16 (h + 4, value);
+        DspKavrelNetlistCE::XputBigEndian16 (h + 4, value);
 }
 
 void XDSPKavrelNetlist::XsetHeaderNumOfIIR (juce::uint32 core, juce::uint16 value)
 {
     if (auto* h = headerFor (core, "XsetHeaderNumOfIIR"))
-        CE::XputBigEndian16 (h + 6, value);
+        DspKavrelNetlistCE::XputBigEndian16 (h + 6, value);
 }
 
 void XDSPKavrelNetlist::XsetHeaderNumOfEQ (juce::uint32 core, juce::uint16 value)
 {
     if (auto* h = headerFor (core, "XsetHeaderNumOfEQ"))
-        CE::XputBigEndian16 (h + 8, value);
+        DspKavrelNetlistCE::XputBigEndian16 (h + 8, value);
 }
 
 void XDSPKavrelNetlist::XsetHeaderNumOfBand (juce::uint32 core, juce::uint16 value)
 {
     if (auto* h = headerFor (core, "XsetHeaderNumOfBand"))
-        CE::XputBigEndian16 (h + 10, value);
+        DspKavrelNetlistCE::XputBigEndian16 (h + 10, value);
 }
 
 void XDSPKavrelNetlist::XsetHeaderNumOfInterCoreAudioBuffer (juce::uint32 core, juce::uint16 value)
 {
     if (auto* h = headerFor (core, "XsetHeaderNumOfInterCoreAudioBuffer"))
-        CE::XputBigEndian16 (h + 14, value);
+        DspKavrelNetlistCE::XputBigEndian16 (h + 14, value);
 }
 
 void XDSPKavrelNetlist::XsetHeaderNumOfFIR (juce::uint32 core, juce::uint32 value)
 {
     if (auto* h = headerFor (core, "XsetHeaderNumOfFIR"))
-        CE::XputBigEndian32 (h + 16, value);
+        DspKavrelNetlistCE::XputBigEndian32 (h + 16, value);
 }
 
 void XDSPKavrelNetlist::XsetHeaderNumOfLogicIOBuffer (juce::uint32 core, juce::uint16 value)
 {
     if (auto* h = headerFor (core, "XsetHeaderNumOfLogicIOBuffer"))
-        CE::XputBigEndian16 (h + 20, value);
+        DspKavrelNetlistCE::XputBigEndian16 (h + 20, value);
 }
 
 void XDSPKavrelNetlist::XsetHeaderSamplingRate (juce::uint32 core, juce::uint8 value)
@@ -200,12 +200,12 @@ bool XDSPKavrelNetlist::writeNextModuleID (juce::uint16& fillIndex, juce::uint32
     if (buffer == nullptr || section == C_notPlaced || fillIndex >= limit
          || (juce::uint64) section + 2u * ((juce::uint64) fillIndex + 1) > totalSize)
     {
-        XLogger::Xlog (XLOG_ERROR, className + "::" + operation + ": Module table full or not placed. Index :"
+        XLogger::Xlog (XLOG_ERROR, dspKavrelNetlistClassName + "::" + operation + ": Module table full or not placed. Index :"
                                      + juce::String (fillIndex));
         return false;
     }
 
-    CE::XputBigEndian16 (buffer + section + 2u * fillIndex, value);
+    DspKavrelNetlistCE::XputBigEndian16 (buffer + section + 2u * fillIndex, value);
     ++fillIndex;
     return true;
 }
@@ -233,7 +233,7 @@ void XDSPKavrelNetlist::XupdateNetlistSize()
         if (trailer == C_notPlaced || (juce::uint64) trailer + C_coreTrailerSize > totalSize)
             continue;
 
-        CE::XputBigEndian16 (buffer + trailer, coreWritePosition[core]);
+        DspKavrelNetlistCE::XputBigEndian16 (buffer + trailer, coreWritePosition[core]);
         buffer[trailer + 2] = 0;
         buffer[trailer + 3] = 0;
     }
@@ -241,21 +241,21 @@ void XDSPKavrelNetlist::XupdateNetlistSize()
 
 juce::String XDSPKavrelNetlist::XgenerateHash()
 {
-    hash = CE::XhashText (buffer.get(), buffer == nullptr ? 0 : juce::jmin (coreAreaSize, totalSize));
+    hash = DspKavrelNetlistCE::XhashText (buffer.get(), buffer == nullptr ? 0 : juce::jmin (coreAreaSize, totalSize));
     return hash;
 }
 
 //==============================================================================
 bool XDSPKavrelNetlist::XwriteToCacheFile()
 {
-    return CE::XwriteCacheFile (deviceID, CE::C_netlistSuffix, writeCaller, removalMessage,
+    return DspKavrelNetlistCE::XwriteCacheFile (deviceID, DspKavrelNetlistCE::C_netlistSuffix, dspKavrelNetlistWriteCaller, dspKavrelNetlistRemovalMessage,
                                 buffer.get(), buffer == nullptr ? 0 : juce::jmin (usedSize, totalSize));
 }
 
 bool XDSPKavrelNetlist::XloadFromCacheFile()
 {
     juce::File file;
-    auto in = CE::XopenCacheFile (deviceID, CE::C_netlistSuffix, loadCaller, file);
+    auto in = DspKavrelNetlistCE::XopenCacheFile (deviceID, DspKavrelNetlistCE::C_netlistSuffix, dspKavrelNetlistLoadCaller, file);
 
     if (in == nullptr)
         return false;
@@ -266,16 +266,16 @@ bool XDSPKavrelNetlist::XloadFromCacheFile()
 
     if (buffer == nullptr || length < (juce::int64) coreAreaSize || length > (juce::int64) totalSize)
     {
-        XLogger::Xlog (XLOG_ERROR, loadCaller + badLengthMessage + file.getFullPathName());
+        XLogger::Xlog (XLOG_ERROR, dspKavrelNetlistLoadCaller + badLengthMessage + file.getFullPathName());
         return false;
     }
 
     // Read aside first, so a file that ends early leaves the image untouched.
     juce::MemoryBlock bytes ((size_t) length);
 
-    if (! CE::XreadExactly (*in, bytes.getData(), (size_t) length))
+    if (! DspKavrelNetlistCE::XreadExactly (*in, bytes.getData(), (size_t) length))
     {
-        XLogger::Xlog (XLOG_ERROR, loadCaller + ": Cannot read " + file.getFullPathName());
+        XLogger::Xlog (XLOG_ERROR, dspKavrelNetlistLoadCaller + ": Cannot read " + file.getFullPathName());
         return false;
     }
 
@@ -339,7 +339,7 @@ void XDSPKavrelNetlist::XUpdateCacheFromBuffer (juce::uint32 length)
         const auto start = coreHeaderPosition[core];
 
         if (start != C_notPlaced && (juce::uint64) start + 2 <= totalSize)
-            moduleCount[core] = CE::XgetBigEndian16 (buffer + start);
+            moduleCount[core] = DspKavrelNetlistCE::XgetBigEndian16 (buffer + start);
     }
 
     if (permIDSection == C_notPlaced || dynamicIDSection == C_notPlaced)
@@ -351,10 +351,10 @@ void XDSPKavrelNetlist::XUpdateCacheFromBuffer (juce::uint32 length)
 
     for (juce::uint32 j = 0; j < entries; ++j)
     {
-        const auto key = (juce::int16) CE::XgetBigEndian16 (buffer + permIDSection + 2 * j);
+        const auto key = (juce::int16) DspKavrelNetlistCE::XgetBigEndian16 (buffer + permIDSection + 2 * j);
 
         if (! dynamicIDs.contains (key))
-            dynamicIDs.set (key, CE::XgetBigEndian16 (buffer + dynamicIDSection + 2 * j));
+            dynamicIDs.set (key, DspKavrelNetlistCE::XgetBigEndian16 (buffer + dynamicIDSection + 2 * j));
     }
 
     if (moduleNameSection == C_notPlaced)
@@ -362,12 +362,12 @@ void XDSPKavrelNetlist::XUpdateCacheFromBuffer (juce::uint32 length)
 
     for (juce::uint32 j = 0; j < entries; ++j)
     {
-        const auto key = (juce::int16) CE::XgetBigEndian16 (buffer + permIDSection + 2 * j);
+        const auto key = (juce::int16) DspKavrelNetlistCE::XgetBigEndian16 (buffer + permIDSection + 2 * j);
 
         if (! moduleNames.contains (key))
             moduleNames.set (key, XUtility::XcreateStringFromCharArray (
-                                      reinterpret_cast<const char*> (buffer + moduleNameSection + moduleNameBytes * j),
-                                      (int) moduleNameBytes));
+                                      reinterpret_cast<const char*> (buffer + moduleNameSection + dspKavrelNetlistModuleNameBytes * j),
+                                      (int) dspKavrelNetlistModuleNameBytes));
     }
 }
 
@@ -435,7 +435,7 @@ bool XDSPKavrelNetlist::writeDumpFile (const juce::MemoryBlock& text)
 
     if (! file.replaceWithData (converted.getData(), converted.getDataSize()))
     {
-        XLogger::Xlog (XLOG_ERROR, className + "::XdumpParamSection: Cannot write " + file.getFullPathName());
+        XLogger::Xlog (XLOG_ERROR, dspKavrelNetlistClassName + "::XdumpParamSection: Cannot write " + file.getFullPathName());
         return false;
     }
 

@@ -8,10 +8,10 @@
 
 namespace
 {
-    using CE = XCompiledImage;
+    using DspOstrevinNetlistCE = XCompiledImage;
 
-    const juce::String className ("XDSPOstrevinNetlist");
-    constexpr juce::uint32 moduleNameBytes = 8;
+    const juce::String dspOstrevinNetlistClassName ("XDSPOstrevinNetlist");
+    constexpr juce::uint32 dspOstrevinNetlistModuleNameBytes = 8;
     constexpr juce::uint32 moduleNameSectionSize = 4096;
     constexpr juce::uint16 noParameter = 0xFFFF;
 }
@@ -34,7 +34,7 @@ void XDSPOstrevinNetlist::XreAllocateMemory (juce::uint32 cores)
     // The sections sit at fixed offsets behind a single core.
     if (cores != 1)
     {
-        XLogger::Xlog (XLOG_ERROR, className + "::XreAllocateMemory: number of core must be 1");
+        XLogger::Xlog (XLOG_ERROR, dspOstrevinNetlistClassName + "::XreAllocateMemory: number of core must be 1");
         return;
     }
 
@@ -55,7 +55,7 @@ void XDSPOstrevinNetlist::XinitializeNetlistHeader (juce::uint64 newDeviceID, ju
 {
     if (cores != 1)
     {
-        XLogger::Xlog (XLOG_ERROR, className + "::XinitializeNetlistHeader: number of core must be 1");
+        XLogger::Xlog (XLOG_ERROR, dspOstrevinNetlistClassName + "::XinitializeNetlistHeader: number of core must be 1");
         return;
     }
 
@@ -87,7 +87,7 @@ bool XDSPOstrevinNetlist::writeColumn (Column column, juce::uint32 sectionStart,
 
     if (! sectionsPlaced() || index >= C_maxParameters)
     {
-        XLogger::Xlog (XLOG_ERROR, className + "::" + operation + ": Parameter table full or not placed. Index :"
+        XLogger::Xlog (XLOG_ERROR, dspOstrevinNetlistClassName + "::" + operation + ": Parameter table full or not placed. Index :"
                                      + juce::String (index));
         return false;
     }
@@ -107,7 +107,7 @@ bool XDSPOstrevinNetlist::writeLowByteColumn (Column column, juce::uint32 sectio
 bool XDSPOstrevinNetlist::XwriteNextModuleNumber (juce::uint16 modulePermID)
 {
     juce::uint8 entry[2];
-    CE::XputBigEndian16 (entry, modulePermID);
+    DspOstrevinNetlistCE::XputBigEndian16 (entry, modulePermID);
     return writeColumn (moduleNumberColumn, moduleNumberSection, entry, 2, "XwriteNextModuleNumber");
 }
 
@@ -134,31 +134,31 @@ bool XDSPOstrevinNetlist::XwriteNextModType (juce::uint8 modType)
 bool XDSPOstrevinNetlist::XwriteNextDefaultValue (juce::int32 value)
 {
     juce::uint8 entry[4];
-    CE::XputBigEndian32 (entry, (juce::uint32) value);
+    DspOstrevinNetlistCE::XputBigEndian32 (entry, (juce::uint32) value);
     return writeColumn (defaultValueColumn, defaultValueSection, entry, 4, "XwriteNextDefaultValue");
 }
 
 bool XDSPOstrevinNetlist::XwriteNextModuleName (const juce::String& name)
 {
-    if (! sectionsPlaced() || (juce::uint32) moduleNameFill + moduleNameBytes > moduleNameSectionSize)
+    if (! sectionsPlaced() || (juce::uint32) moduleNameFill + dspOstrevinNetlistModuleNameBytes > moduleNameSectionSize)
     {
-        XLogger::Xlog (XLOG_ERROR, className + "::XwriteNextModuleName: Module name table full or not placed. Index :"
-                                     + juce::String (moduleNameFill / moduleNameBytes));
+        XLogger::Xlog (XLOG_ERROR, dspOstrevinNetlistClassName + "::XwriteNextModuleName: Module name table full or not placed. Index :"
+                                     + juce::String (moduleNameFill / dspOstrevinNetlistModuleNameBytes));
         return false;
     }
 
     XUtility::XfillCharArrayWithString (reinterpret_cast<char*> (buffer + moduleNameSection + moduleNameFill),
-                                        (int) moduleNameBytes, name);
-    moduleNameFill = (juce::uint16) (moduleNameFill + moduleNameBytes);
+                                        (int) dspOstrevinNetlistModuleNameBytes, name);
+    moduleNameFill = (juce::uint16) (moduleNameFill + dspOstrevinNetlistModuleNameBytes);
     return true;
 }
 
 bool XDSPOstrevinNetlist::XwriteNetworkConfig (juce::uint32 offset, const void* data, juce::uint32 numBytes)
 {
     if (! sectionsPlaced()
-         || ! CE::XwriteBounded (buffer + networkConfigSection, C_networkConfigSize, offset, data, numBytes))
+         || ! DspOstrevinNetlistCE::XwriteBounded (buffer + networkConfigSection, C_networkConfigSize, offset, data, numBytes))
     {
-        XLogger::Xlog (XLOG_ERROR, className + "::XwriteNetworkConfig: Data does not fit the section. Offset :"
+        XLogger::Xlog (XLOG_ERROR, dspOstrevinNetlistClassName + "::XwriteNetworkConfig: Data does not fit the section. Offset :"
                                      + juce::String (offset) + " length :" + juce::String (numBytes));
         return false;
     }
@@ -180,7 +180,7 @@ bool XDSPOstrevinNetlist::XobtainParamIDFromIndex (juce::uint32& index, XDSPKavr
     if (! sectionsPlaced())
         return false;
 
-    const auto modulePermID = CE::XgetBigEndian16 (buffer + moduleNumberSection + 2 * index);
+    const auto modulePermID = DspOstrevinNetlistCE::XgetBigEndian16 (buffer + moduleNumberSection + 2 * index);
 
     if (modulePermID == noParameter)
         return false;
@@ -220,8 +220,8 @@ void XDSPOstrevinNetlist::XdumpParamSection()
     {
         char text[64];
         std::snprintf (text, sizeof (text), "(%10d, %10d, %10d, %10d)",
-                       (int) (juce::int32) CE::XgetBigEndian32 (b), (int) (juce::int32) CE::XgetBigEndian32 (b + 4),
-                       (int) (juce::int32) CE::XgetBigEndian32 (b + 8), (int) (juce::int32) CE::XgetBigEndian32 (b + 12));
+                       (int) (juce::int32) DspOstrevinNetlistCE::XgetBigEndian32 (b), (int) (juce::int32) DspOstrevinNetlistCE::XgetBigEndian32 (b + 4),
+                       (int) (juce::int32) DspOstrevinNetlistCE::XgetBigEndian32 (b + 8), (int) (juce::int32) DspOstrevinNetlistCE::XgetBigEndian32 (b + 12));
         o.write (text, std::strlen (text));
     };
 

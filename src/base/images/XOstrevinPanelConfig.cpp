@@ -3,10 +3,10 @@
 
 namespace
 {
-    using CE = XCompiledImage;
+    using OstrevinPanelConfigCE = XCompiledImage;
 
-    const juce::String writeCaller ("XOstrevinPanelConfig->XwriteToCacheFile");
-    const juce::String removalMessage ("error removing old netlist File:");
+    const juce::String ostrevinPanelConfigWriteCaller ("XOstrevinPanelConfig->XwriteToCacheFile");
+    const juce::String ostrevinPanelConfigRemovalMessage ("error removing old netlist File:");
 
     // Zeroed, so that a caller who fills less than it asked for never sends or
     // hashes stale heap bytes.
@@ -37,12 +37,12 @@ juce::uint8* XOstrevinPanelConfig::XcreatePanelGenericProtocolBuffer (juce::uint
 
 juce::String XOstrevinPanelConfig::XgenerateHash()
 {
-    hash = CE::XhashText (config.get(), config == nullptr ? 0 : configSize);
+    hash = OstrevinPanelConfigCE::XhashText (config.get(), config == nullptr ? 0 : configSize);
     return hash;
 }
 
 bool XOstrevinPanelConfig::XwriteToCacheFile()
 {
-    return CE::XwriteCacheFile (deviceID, CE::C_panelSuffix, writeCaller, removalMessage,
+    return OstrevinPanelConfigCE::XwriteCacheFile (deviceID, OstrevinPanelConfigCE::C_panelSuffix, ostrevinPanelConfigWriteCaller, ostrevinPanelConfigRemovalMessage,
                                 config.get(), config == nullptr ? 0 : configSize);
 }

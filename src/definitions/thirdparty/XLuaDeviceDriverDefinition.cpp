@@ -1,6 +1,6 @@
 #include "XLuaDeviceDriverDefinition.h"
 #include <definitions/library/XDefinitionXML.h>
-#include "native/XUserFullName.h"
+#include <definitions/native/XUserFullName.h>
 
 #include <base/parameters/XDSPGenericParameterID.h>
 #include <base/parameters/XDeviceGenericParameterID.h>

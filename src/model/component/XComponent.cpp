@@ -31,7 +31,7 @@ const juce::String XComponent::C_unknownDescription ("Unknown");
 namespace
 {
     // The label and message rows of the two boxes the model shows.
-    constexpr int labelOk = 79, labelCancel = 80, labelYes = 81, labelNo = 82;
+    constexpr int componentLabelOk = 79, labelCancel = 80, labelYes = 81, labelNo = 82;
     constexpr int labelPleaseSelect = 85, labelWarningDetected = 341;
 
     XComponentPromptBox warningBox()
@@ -39,7 +39,7 @@ namespace
         XComponentPromptBox box;
         box.kind = XComponentPromptBox::XWARNING;
         box.titleRow = labelWarningDetected;
-        box.firstButtonRow = labelOk;
+        box.firstButtonRow = componentLabelOk;
         box.secondButtonRow = labelCancel;
         return box;
     }

@@ -15,7 +15,7 @@ const juce::String XNamedComponent::C_initialName ("Name");
 namespace
 {
     // Rows of the message table.
-    constexpr int messageNameEmpty = 90;
+    constexpr int namedComponentMessageNameEmpty = 90;
     constexpr int messageNameUsed = 155;
 
     constexpr unsigned short nameBarCorner = 4;
@@ -78,7 +78,7 @@ bool XNamedComponent::XupdatePropertyAttributes (KavrelPropertyID id, juce::var&
 
     if (name.isEmpty())
     {
-        xshowWarningMessage (messageNameEmpty);
+        xshowWarningMessage (namedComponentMessageNameEmpty);
         return false;
     }
 

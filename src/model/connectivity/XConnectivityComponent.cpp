@@ -18,8 +18,8 @@ const juce::String XConnectivityComponent::C_oldOutputElementName ("OUT");
 
 namespace
 {
-    constexpr int dxfPointTop = 37;
-    constexpr int dxfPointStep = 10;
+    constexpr int connectivityComponentDxfPointTop = 37;
+    constexpr int connectivityComponentDxfPointStep = 10;
     constexpr int dxfInputInset = 2;
     constexpr int dxfOutputInset = 15;
 }
@@ -337,7 +337,7 @@ bool XConnectivityComponent::XprintDXF (juce::OutputStream* stream, juce::Point<
     {
         juce::Point<int> position (input ? origin->x + compX + dxfInputInset
                                          : origin->x + compX + compWidth - dxfOutputInset,
-                                   origin->y - compY - dxfPointTop - dxfPointStep * i);
+                                   origin->y - compY - connectivityComponentDxfPointTop - connectivityComponentDxfPointStep * i);
         return point.XprintDXF (stream, &position, &size, handle);
     });
 }

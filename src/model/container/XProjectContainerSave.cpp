@@ -15,14 +15,14 @@
 
 namespace
 {
-    constexpr int labelOk = 79, labelCancel = 80, labelPleaseSelect = 85, labelWarningDetected = 341;
+    constexpr int projectContainerSaveLabelOk = 79, labelCancel = 80, labelPleaseSelect = 85, labelWarningDetected = 341;
 
     bool askUser (XComponentPromptBox::Kind kind, int titleRow, const juce::String& message)
     {
         XComponentPromptBox box;
         box.kind = kind;
         box.titleRow = titleRow;
-        box.firstButtonRow = labelOk;
+        box.firstButtonRow = projectContainerSaveLabelOk;
         box.secondButtonRow = labelCancel;
         box.message = message;
         return XComponentPrompt::XshowBox (box);

@@ -10,7 +10,7 @@ using Rules = XControlValueRules;
 
 namespace
 {
-    double powerOfTen (int exponent) noexcept
+    double controlBaseComponentConversionPowerOfTen (int exponent) noexcept
     {
         double p = 1.0;
 
@@ -32,7 +32,7 @@ void XControlBaseComponent::xupdateCacheFromDisplayRaw (int v)
     if (hasDefinitionKind (controlKind) && parameterDefinition != nullptr)
     {
         dspValue = v;
-        displayValue = v / powerOfTen (parameterDefinition->XgetPrecision());
+        displayValue = v / controlBaseComponentConversionPowerOfTen (parameterDefinition->XgetPrecision());
         roundedDisplayValue = parameterDefinition->XconvertDSPtoDoubleDisplayValueWithCorrectDecimal (v);
         displayString = parameterDefinition->XconvertRawValueToDisplayString (v);
 
@@ -73,7 +73,7 @@ bool XControlBaseComponent::xupdateCacheFromDSPValue (const juce::var& value)
     {
         dspValue = value;
         displayRawValue = w;
-        displayValue = w / powerOfTen (parameterDefinition->XgetPrecision());
+        displayValue = w / controlBaseComponentConversionPowerOfTen (parameterDefinition->XgetPrecision());
         roundedDisplayValue = parameterDefinition->XconvertDSPtoDoubleDisplayValueWithCorrectDecimal (w);
         displayString = parameterDefinition->XconvertRawValueToDisplayString (w);
 
@@ -174,7 +174,7 @@ juce::var& XControlBaseComponent::XconvertDisplayDoubleToDSPRawValue (double x)
 {
     if (hasDefinitionKind (controlKind) && parameterDefinition != nullptr)
     {
-        const int r = Rules::XroundHalfUp (x * powerOfTen (parameterDefinition->XgetPrecision()));
+        const int r = Rules::XroundHalfUp (x * controlBaseComponentConversionPowerOfTen (parameterDefinition->XgetPrecision()));
 
         if (xeffectiveMinimum() <= r && r <= xeffectiveMaximum())
             dspValue = r;
@@ -199,7 +199,7 @@ int XControlBaseComponent::XconvertDisplayDoubleToDisplayRawValue (double x)
 {
     if (hasDefinitionKind (controlKind) && parameterDefinition != nullptr)
     {
-        const int r = Rules::XroundHalfUp (x * powerOfTen (parameterDefinition->XgetPrecision()));
+        const int r = Rules::XroundHalfUp (x * controlBaseComponentConversionPowerOfTen (parameterDefinition->XgetPrecision()));
         return xeffectiveMinimum() <= r && r <= xeffectiveMaximum() ? r : displayRawValue;
     }
 
@@ -221,7 +221,7 @@ int XControlBaseComponent::XconvertDisplayDoubleToDisplayRawValue (double x)
 int XControlBaseComponent::XconvertDisplayDoubleToDisplayRawValueWithoutMaxMinCheck (double x)
 {
     if (hasDefinitionKind (controlKind) && parameterDefinition != nullptr)
-        return Rules::XroundHalfUp (x * powerOfTen (parameterDefinition->XgetPrecision()));
+        return Rules::XroundHalfUp (x * controlBaseComponentConversionPowerOfTen (parameterDefinition->XgetPrecision()));
 
     if (controlKind == 2 && thirdPartyParameterCache != nullptr)
         return Rules::XroundHalfUp (Rules::XscaleFromDisplay (x, thirdPartyParameterCache->dspDecimals));

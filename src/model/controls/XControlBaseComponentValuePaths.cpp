@@ -27,7 +27,7 @@ namespace
     }
 
     // var's == compares two byte streams with memcmp even when they hold no buffer.
-    bool sameValue (const juce::var& a, const juce::var& b)
+    bool controlBaseComponentValuePathsSameValue (const juce::var& a, const juce::var& b)
     {
         const auto* x = a.getBinaryData();
         const auto* y = b.getBinaryData();
@@ -288,7 +288,7 @@ void XControlBaseComponent::changeListenerCallback (juce::ChangeBroadcaster* sou
 
 void XControlBaseComponent::xupdateObjectDSPValue (juce::var& value)
 {
-    if (sameValue (value, dspValue))
+    if (controlBaseComponentValuePathsSameValue (value, dspValue))
         return;
 
     if (xupdateCacheFromDSPValue (value))

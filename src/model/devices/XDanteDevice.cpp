@@ -22,16 +22,16 @@ const juce::String XDanteDevice::C_danteKnownVendorLogo[C_numKnownVendorLogos] =
 
 namespace
 {
-    constexpr int blockWidth = 250;
-    constexpr int blockHeight = 120;
+    constexpr int danteDeviceBlockWidth = 250;
+    constexpr int danteDeviceBlockHeight = 120;
 }
 
 //==============================================================================
 XDanteDevice::XDanteDevice (XPhysicalDevice* device)
     : XPelmorBaseDevice (device)
 {
-    compWidth = blockWidth;
-    compHeight = blockHeight;
+    compWidth = danteDeviceBlockWidth;
+    compHeight = danteDeviceBlockHeight;
 }
 
 void XDanteDevice::XobjectInitialize()

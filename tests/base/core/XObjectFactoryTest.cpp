@@ -17,7 +17,7 @@ namespace
 {
     constexpr KavrelObjectID none = XOBJECT_ID_NONE;
     constexpr uint8_t noExtras = XEXTRAS_NONE;
-    constexpr uint8_t names = XEXTRAS_UNIQUE_NAME;
+    constexpr uint8_t objectFactoryNames = XEXTRAS_UNIQUE_NAME;
     constexpr uint8_t both = XEXTRAS_UNIQUE_NAME | XEXTRAS_ID_POOL;
 
     bool isViewID (KavrelObjectID id)
@@ -185,7 +185,7 @@ TEST (XObjectIDTable, GoldenRows)
         { 70017,   "XDrawingEllipseComponent",                  501315, noExtras },
         { 78000,   "XSystemComponent",                          501000, noExtras },
         // presets and schedules
-        { 78102,   "XProjectScheduleContainer",                 none,   names },
+        { 78102,   "XProjectScheduleContainer",                 none,   objectFactoryNames },
         { 114000,  "XProjectThirdPartyControlComponent",        none,   noExtras },
         { 114001,  "XProjectScheduleComponent",                 none,   noExtras },
         // general IO points and links
@@ -200,12 +200,12 @@ TEST (XObjectIDTable, GoldenRows)
         { 130001,  "XProjectContainer",                         none,   both },
         { 130003,  "XControlPanelPCContainer",                  none,   noExtras },
         { 130005,  "XSchematicContainer",                       none,   both },
-        { 130012,  "XOstrevinTouchDevice",                      400004, names },
+        { 130012,  "XOstrevinTouchDevice",                      400004, objectFactoryNames },
         { 130023,  "DravoPanelContainer",                       none,   noExtras },
         { 130027,  "XControlPanelLuaContainer",                 none,   noExtras },
         // console device models, mini pages, display and editors
-        { 200000,  "XQevConsoleDevice",                         400001, names },
-        { 200238,  "XQevConsoleDevice",                         400001, names },
+        { 200000,  "XQevConsoleDevice",                         400001, objectFactoryNames },
+        { 200238,  "XQevConsoleDevice",                         400001, objectFactoryNames },
         { 210005,  "XControlPanelMiniContainer",                none,   noExtras },
         { 215000,  "XControlDisplay",                           none,   noExtras },
         { 220005,  "XMiniControlPanelEditor",                   none,   noExtras },
@@ -245,21 +245,21 @@ TEST (XObjectIDTable, GoldenRows)
         { 700700,  "XPelmorDSPDevice",                          400008, noExtras },
         { 701001,  "XPelmorDSPDevice",                          400008, noExtras },
         { 702100,  "XPelmorDSPDevice",                          400008, noExtras },
-        { 701008,  "XPelmorDSPDevice",                          400008, names },
-        { 701011,  "XPelmorDSPDevice",                          400008, names },
-        { 701016,  "XPelmorDSPDevice",                          400008, names },
+        { 701008,  "XPelmorDSPDevice",                          400008, objectFactoryNames },
+        { 701011,  "XPelmorDSPDevice",                          400008, objectFactoryNames },
+        { 701016,  "XPelmorDSPDevice",                          400008, objectFactoryNames },
         { 701204,  "XOstrevinDSPDevice",                        400002, noExtras },
         { 700057,  "XDanteDevice",                              400007, noExtras },
         { 700164,  "XOstrevinSMDevice",                         400006, noExtras },
-        { 701000,  "XOstrevinPCDevice",                         400005, names },
-        { 700642,  "XOstrevinTouchDevice",                      400004, names },
+        { 701000,  "XOstrevinPCDevice",                         400005, objectFactoryNames },
+        { 700642,  "XOstrevinTouchDevice",                      400004, objectFactoryNames },
         { 700480,  "XOstrevinMiniDevice",                       400003, noExtras },
-        { 701152,  "XPelmorControlDevice",                      400009, names },
+        { 701152,  "XPelmorControlDevice",                      400009, objectFactoryNames },
         { 701036,  "XGenericDevice",                            400012, noExtras },
         { 701005,  "X3rdPartyDevice",                           400010, noExtras },
-        { 701021,  "XDravoDevice",                              400013, names },
-        { 701030,  "XPelmorZNBIODevice",                        400014, names },
-        { 701026,  "XZNBQuiloDevice",                           400013, names },
+        { 701021,  "XDravoDevice",                              400013, objectFactoryNames },
+        { 701030,  "XPelmorZNBIODevice",                        400014, objectFactoryNames },
+        { 701026,  "XZNBQuiloDevice",                           400013, objectFactoryNames },
         { 701501,  "XHalvercottDSPDevice",                      400015, noExtras },
         { 702000,  "XDanteConnectionDetailDevice",              420001, noExtras },
         // control-logic blocks

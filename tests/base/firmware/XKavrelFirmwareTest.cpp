@@ -7,7 +7,7 @@
 
 namespace
 {
-    const juce::String typeText = "Invalid Firmware File Type. (Expected->Actual) : ";
+    const juce::String kavrelFirmwareTypeText = "Invalid Firmware File Type. (Expected->Actual) : ";
 
     /** An older-line image: opaque bytes, then the 14-character trailer of two
         four-digit values, the boot-id text and the kind text. */
@@ -24,7 +24,7 @@ namespace
         return image;
     }
 
-    juce::File writeFile (const XTestFolder& folder, const juce::String& name, const juce::MemoryBlock& bytes)
+    juce::File kavrelFirmwareWriteFile (const XTestFolder& folder, const juce::String& name, const juce::MemoryBlock& bytes)
     {
         auto file = folder.file (name);
         // replaceWithData would delete the file for no bytes.
@@ -67,8 +67,8 @@ TEST (XKavrelFirmware, LoadReadsTheWholeFileAndRecordsItsKind)
     XTestFolder folder;
     const auto first = olderLineImage ("5020", "00", 1000);
     const auto second = olderLineImage ("4040", "00", 3);
-    auto firstFile = writeFile (folder, "first.img", first);
-    auto secondFile = writeFile (folder, "second.zip", second);
+    auto firstFile = kavrelFirmwareWriteFile (folder, "first.img", first);
+    auto secondFile = kavrelFirmwareWriteFile (folder, "second.zip", second);
 
     XKavrelFirmware firmware;
     juce::String message ("untouched");
@@ -105,7 +105,7 @@ TEST (XKavrelFirmware, LoadRefusesAnEmptyFileWithOneLogLine)
 {
     XLogCapture log;
     XTestFolder folder;
-    auto file = writeFile (folder, "empty.img", {});
+    auto file = kavrelFirmwareWriteFile (folder, "empty.img", {});
 
     XKavrelFirmware firmware;
     juce::String message;
@@ -132,13 +132,13 @@ TEST (XKavrelFirmware, TrailerCheckComparesKindThenBootID)
         juce::String message;
     } cases[] = {
         { "5020", "00",     0x5020, 0, true,  "untouched" },
-        { "5020", "00",     0x5021, 0, false, typeText + "5021->0x5020" },
-        { "5020", "01",     0x5020, 0, false, typeText + "0->0x01" },
+        { "5020", "00",     0x5021, 0, false, kavrelFirmwareTypeText + "5021->0x5020" },
+        { "5020", "01",     0x5020, 0, false, kavrelFirmwareTypeText + "0->0x01" },
         { "5020", "\0\0",   0x5020, 0, true,  "untouched" },
-        { "5020", "\0\0",   0x6120, 0, false, typeText + "6120->0x5020" },
+        { "5020", "\0\0",   0x6120, 0, false, kavrelFirmwareTypeText + "6120->0x5020" },
         { "abCD", "00",     0xabcd, 0, true,  "untouched" },
         { "40\0" "0", "00", 0x0040, 0, true,  "untouched" },      // a zero byte ends the text
-        { "40\0" "0", "00", 0x4000, 0, false, typeText + "4000->0x40" },
+        { "40\0" "0", "00", 0x4000, 0, false, kavrelFirmwareTypeText + "4000->0x40" },
         { "5020", "1f",     0x5020, 0x1f, true, "untouched" },
     };
 
@@ -165,7 +165,7 @@ TEST (XKavrelFirmware, ImageTooShortForATrailerIsRefusedAndLogged)
 
         juce::String message;
         EXPECT_FALSE (firmware.XvalidateFirmwareData (0x5020, 0, message));
-        EXPECT_EQ (message, typeText + "5020->0x");
+        EXPECT_EQ (message, kavrelFirmwareTypeText + "5020->0x");
         EXPECT_TRUE (log.contains ("XKavrelFirmware::XvalidateFirmwareData: image of " + juce::String (size)
                                    + " bytes is too short for its trailer"));
     }
@@ -235,5 +235,5 @@ TEST (XKavrelFirmware, UserTextsComeFromTheInstalledTextTable)
     // A row the table leaves empty falls back to English.
     hold (firmware, olderLineImage ("5020", "00"));
     EXPECT_FALSE (firmware.XvalidateFirmwareData (0x5021, 0, message));
-    EXPECT_EQ (message, typeText + "5021->0x5020");
+    EXPECT_EQ (message, kavrelFirmwareTypeText + "5021->0x5020");
 }

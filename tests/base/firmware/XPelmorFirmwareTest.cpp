@@ -9,7 +9,7 @@
 
 namespace
 {
-    const juce::String typeText = "Invalid Firmware File Type. (Expected->Actual) : ";
+    const juce::String pelmorFirmwareTypeText = "Invalid Firmware File Type. (Expected->Actual) : ";
 
     /** A Pelmor image: CRC-32, length field, boot id, payload. badCRC flips a
         bit of the stored CRC; lengthField replaces the length field. */
@@ -49,7 +49,7 @@ namespace
         return out.getMemoryBlock();
     }
 
-    juce::File writeFile (const XTestFolder& folder, const juce::String& name, const juce::MemoryBlock& bytes)
+    juce::File pelmorFirmwareWriteFile (const XTestFolder& folder, const juce::String& name, const juce::MemoryBlock& bytes)
     {
         auto file = folder.file (name);
         // replaceWithData would delete the file for no bytes.
@@ -61,14 +61,14 @@ namespace
     }
 
     /** Bytes as a vector: comparing empty MemoryBlocks would pass null to memcmp. */
-    std::vector<juce::uint8> bytesOf (const juce::uint8* data, juce::uint32 size)
+    std::vector<juce::uint8> pelmorFirmwareBytesOf (const juce::uint8* data, juce::uint32 size)
     {
         return data == nullptr ? std::vector<juce::uint8>() : std::vector<juce::uint8> (data, data + size);
     }
 
-    std::vector<juce::uint8> bytesOf (const juce::MemoryBlock& block)
+    std::vector<juce::uint8> pelmorFirmwareBytesOf (const juce::MemoryBlock& block)
     {
-        return bytesOf (static_cast<const juce::uint8*> (block.getData()), (juce::uint32) block.getSize());
+        return pelmorFirmwareBytesOf (static_cast<const juce::uint8*> (block.getData()), (juce::uint32) block.getSize());
     }
 
     juce::MemoryBlock textBlock (const char* text) { return juce::MemoryBlock (text, std::strlen (text)); }
@@ -114,7 +114,7 @@ TEST (XPelmorFirmware, SingleImageGoldenBytesLoad)
     const auto zip = zipOf ({ { "image.bin", imageBlock } });
 
     XTestFolder folder;
-    auto file = writeFile (folder, "single.zip", zip);
+    auto file = pelmorFirmwareWriteFile (folder, "single.zip", zip);
     XPelmorFirmware firmware;
     juce::String message ("untouched");
 
@@ -123,15 +123,15 @@ TEST (XPelmorFirmware, SingleImageGoldenBytesLoad)
     EXPECT_EQ (firmware.firmwareBootID[0], 0x50);
     EXPECT_EQ (firmware.firmwareBootID[1], 0x20);
     EXPECT_EQ (firmware.firmwareImage, imageBlock);
-    EXPECT_EQ (bytesOf (firmware.firmwareData, firmware.firmwareSize), bytesOf (zip));
+    EXPECT_EQ (pelmorFirmwareBytesOf (firmware.firmwareData, firmware.firmwareSize), pelmorFirmwareBytesOf (zip));
     EXPECT_EQ (firmware.firmwareType, XFIRMWARE_PELMOR);
 }
 
 TEST (XPelmorFirmware, SecondLoadReplacesALargerImage)
 {
     XTestFolder folder;
-    auto large = writeFile (folder, "large.zip", zipOf ({ { "a", pelmorImage (0x5020, juce::String::repeatedString ("x", 500)) } }));
-    auto small = writeFile (folder, "small.zip", zipOf ({ { "a", pelmorImage (0x5021, "y") } }));
+    auto large = pelmorFirmwareWriteFile (folder, "large.zip", zipOf ({ { "a", pelmorImage (0x5020, juce::String::repeatedString ("x", 500)) } }));
+    auto small = pelmorFirmwareWriteFile (folder, "small.zip", zipOf ({ { "a", pelmorImage (0x5021, "y") } }));
 
     XPelmorFirmware firmware;
     juce::String message;
@@ -166,7 +166,7 @@ TEST (XPelmorFirmware, SingleImageRefusals)
     {
         XLogCapture log;
         XTestFolder folder;
-        auto file = writeFile (folder, "f.zip", c.fileBytes);
+        auto file = pelmorFirmwareWriteFile (folder, "f.zip", c.fileBytes);
         XPelmorFirmware firmware;
         juce::String message ("untouched");
 
@@ -223,10 +223,10 @@ TEST (XPelmorFirmware, BootIDCheckAcceptsTheFamilyOfTheDevice)
         { 0x6024, 0x3022, true, "untouched" },
         { 0x3022, 0x6024, true, "untouched" },
         { 0x1234, 0x1234, true, "untouched" },
-        { 0x5020, 0x6120, false, typeText + "5020->6120" },
-        { 0x6124, 0x6125, false, typeText + "6124->6125" },
-        { 0x6024, 0x5020, false, typeText + "6024->5020" },
-        { 0x1234, 0x0a05, false, typeText + "1234-> a 5" },
+        { 0x5020, 0x6120, false, pelmorFirmwareTypeText + "5020->6120" },
+        { 0x6124, 0x6125, false, pelmorFirmwareTypeText + "6124->6125" },
+        { 0x6024, 0x5020, false, pelmorFirmwareTypeText + "6024->5020" },
+        { 0x1234, 0x0a05, false, pelmorFirmwareTypeText + "1234-> a 5" },
     };
 
     for (auto& c : cases)
@@ -289,7 +289,7 @@ TEST (XPelmorFirmware, PackageTestFindsThePartsByPrefix)
     for (auto& c : cases)
     {
         XTestFolder folder;
-        auto file = writeFile (folder, "package.zip", zipOf (c.entries));
+        auto file = pelmorFirmwareWriteFile (folder, "package.zip", zipOf (c.entries));
         XPelmorFirmware firmware;
         firmware.cpuVersion = firmware.mainBoardVersion = firmware.frontPanelVersion = "stale";
         juce::String message ("untouched");
@@ -305,7 +305,7 @@ TEST (XPelmorFirmware, PackageTestFindsThePartsByPrefix)
 TEST (XPelmorFirmware, PackageTestOfAFileThatIsNoArchiveFindsNoCPUPart)
 {
     XTestFolder folder;
-    auto file = writeFile (folder, "text.zip", textBlock ("plain text"));
+    auto file = pelmorFirmwareWriteFile (folder, "text.zip", textBlock ("plain text"));
     XPelmorFirmware firmware;
     juce::String message;
 
@@ -338,7 +338,7 @@ TEST (XPelmorFirmware, PackageLoadTakesEveryPart)
     for (auto& c : cases)
     {
         XTestFolder folder;
-        auto file = writeFile (folder, "package.zip", zipOf (c.entries));
+        auto file = pelmorFirmwareWriteFile (folder, "package.zip", zipOf (c.entries));
         XPelmorFirmware firmware;
         juce::String message ("untouched");
 
@@ -347,10 +347,10 @@ TEST (XPelmorFirmware, PackageLoadTakesEveryPart)
 
         EXPECT_EQ (firmware.upgradeType, XPELMOR_UPGRADE_CPU_MAIN);
         EXPECT_EQ (firmware.firmwareType, XFIRMWARE_PELMOR);
-        EXPECT_EQ (bytesOf (firmware.firmwareData, firmware.firmwareSize), bytesOf (cpu)) << c.what;     // still zipped
+        EXPECT_EQ (pelmorFirmwareBytesOf (firmware.firmwareData, firmware.firmwareSize), pelmorFirmwareBytesOf (cpu)) << c.what;     // still zipped
         EXPECT_EQ (firmware.firmwareImage, cpuImage) << c.what;
-        EXPECT_EQ (bytesOf (firmware.mainBoardData, firmware.mainBoardSize), bytesOf (c.mainBoard)) << c.what;
-        EXPECT_EQ (bytesOf (firmware.frontPanelData, firmware.frontPanelSize), bytesOf (c.frontPanel)) << c.what;
+        EXPECT_EQ (pelmorFirmwareBytesOf (firmware.mainBoardData, firmware.mainBoardSize), pelmorFirmwareBytesOf (c.mainBoard)) << c.what;
+        EXPECT_EQ (pelmorFirmwareBytesOf (firmware.frontPanelData, firmware.frontPanelSize), pelmorFirmwareBytesOf (c.frontPanel)) << c.what;
         EXPECT_TRUE (firmware.XvalidateFirmwareData (c.bootID, 0, message)) << c.what;
         EXPECT_EQ (message, "untouched");
     }
@@ -368,7 +368,7 @@ TEST (XPelmorFirmware, PackageLoadRefusesABadCPUImageWithoutAMessage)
     {
         XLogCapture log;
         XTestFolder folder;
-        auto file = writeFile (folder, "package.zip", zipOf ({ { "pelmor_unified_v1.zip", c.cpuEntry },
+        auto file = pelmorFirmwareWriteFile (folder, "package.zip", zipOf ({ { "pelmor_unified_v1.zip", c.cpuEntry },
                                                                { "pelmor_brask_main_v6.xfw", textBlock ("main") } }));
         XPelmorFirmware firmware;
         juce::String message ("untouched");
@@ -388,7 +388,7 @@ TEST (XPelmorFirmware, PackageLoadRefusesABadCPUImageWithoutAMessage)
 TEST (XPelmorFirmware, PackageLoadNeedsTheVersionsOfThePackageTest)
 {
     XTestFolder folder;
-    auto file = writeFile (folder, "package.zip", zipOf ({ { "pelmor_unified_v1.zip", zipOf ({ { "i", pelmorImage (0x5020) } }) },
+    auto file = pelmorFirmwareWriteFile (folder, "package.zip", zipOf ({ { "pelmor_unified_v1.zip", zipOf ({ { "i", pelmorImage (0x5020) } }) },
                                                            { "pelmor_brask_main_v6.xfw", textBlock ("main") } }));
     XPelmorFirmware firmware;
 
@@ -401,18 +401,18 @@ TEST (XPelmorFirmware, XfwAndPlainZipFilesAreHeldWhole)
 {
     XTestFolder folder;
     const auto bytes = textBlock ("\x01\x02 any bytes at all");
-    auto file = writeFile (folder, "front.xfw", bytes);
+    auto file = pelmorFirmwareWriteFile (folder, "front.xfw", bytes);
 
     XPelmorFirmware xfw;
     juce::String message ("untouched");
     ASSERT_TRUE (xfw.XloadXFWFirmwareFile (XPELMOR_UPGRADE_FRONT_PANEL_XFW, file, message));
-    EXPECT_EQ (bytesOf (xfw.xfwData, xfw.xfwSize), bytesOf (bytes));
+    EXPECT_EQ (pelmorFirmwareBytesOf (xfw.xfwData, xfw.xfwSize), pelmorFirmwareBytesOf (bytes));
     EXPECT_EQ (xfw.upgradeType, XPELMOR_UPGRADE_FRONT_PANEL_XFW);
     EXPECT_EQ (message, "untouched");
 
     XPelmorFirmware plain;
     ASSERT_TRUE (plain.XloadDataFromPlainZipFirmwareFile (XFIRMWARE_OSTREVIN_ZIP, file, XPELMOR_UPGRADE_IO_CARDS_ZIP, message));
-    EXPECT_EQ (bytesOf (plain.firmwareData, plain.firmwareSize), bytesOf (bytes));
+    EXPECT_EQ (pelmorFirmwareBytesOf (plain.firmwareData, plain.firmwareSize), pelmorFirmwareBytesOf (bytes));
     EXPECT_EQ (plain.upgradeType, XPELMOR_UPGRADE_IO_CARDS_ZIP);
     EXPECT_EQ (plain.firmwareType, XFIRMWARE_PELMOR);   // the kind named by the caller is not stored
     EXPECT_EQ (message, "untouched");

@@ -12,11 +12,11 @@
 namespace
 {
     /** Appends big-endian words and byte runs. */
-    struct Bytes
+    struct PelmorRecoveryFirmwareBytes
     {
         juce::MemoryBlock block;
 
-        Bytes& word (juce::uint32 value)
+        PelmorRecoveryFirmwareBytes& word (juce::uint32 value)
         {
             const juce::uint8 b[] = { (juce::uint8) (value >> 24), (juce::uint8) (value >> 16),
                                       (juce::uint8) (value >> 8), (juce::uint8) value };
@@ -24,8 +24,8 @@ namespace
             return *this;
         }
 
-        Bytes& data (const juce::MemoryBlock& bytes)            { block.append (bytes.getData(), bytes.getSize()); return *this; }
-        Bytes& data (const juce::MemoryBlock& bytes, size_t n)  { block.append (bytes.getData(), n); return *this; }
+        PelmorRecoveryFirmwareBytes& data (const juce::MemoryBlock& bytes)            { block.append (bytes.getData(), bytes.getSize()); return *this; }
+        PelmorRecoveryFirmwareBytes& data (const juce::MemoryBlock& bytes, size_t n)  { block.append (bytes.getData(), n); return *this; }
     };
 
     juce::MemoryBlock sequence (size_t size, int start)
@@ -36,7 +36,7 @@ namespace
         return block;
     }
 
-    juce::uint32 crcOf (const void* data, size_t size)
+    juce::uint32 pelmorRecoveryFirmwareCrcOf (const void* data, size_t size)
     {
         return ~XUtility::XcalculateCRC32 (0, static_cast<const unsigned char*> (data), (int) size);
     }
@@ -49,12 +49,12 @@ namespace
         rest.append (boot, 2);
         rest.append (body.getData(), body.getSize());
 
-        Bytes file;
-        file.word (crcOf (rest.getData(), rest.getSize()) ^ (badCRC ? 1u : 0u)).data (rest);
+        PelmorRecoveryFirmwareBytes file;
+        file.word (pelmorRecoveryFirmwareCrcOf (rest.getData(), rest.getSize()) ^ (badCRC ? 1u : 0u)).data (rest);
         return file.block;
     }
 
-    juce::File writeFile (const XTestFolder& folder, const juce::String& name, const juce::MemoryBlock& bytes)
+    juce::File pelmorRecoveryFirmwareWriteFile (const XTestFolder& folder, const juce::String& name, const juce::MemoryBlock& bytes)
     {
         auto file = folder.file (name);
         // replaceWithData would delete the file for no bytes.
@@ -66,14 +66,14 @@ namespace
     }
 
     /** Bytes as a vector: comparing empty MemoryBlocks would pass null to memcmp. */
-    std::vector<juce::uint8> bytesOf (const juce::uint8* data, juce::uint32 size)
+    std::vector<juce::uint8> pelmorRecoveryFirmwareBytesOf (const juce::uint8* data, juce::uint32 size)
     {
         return data == nullptr ? std::vector<juce::uint8>() : std::vector<juce::uint8> (data, data + size);
     }
 
-    std::vector<juce::uint8> bytesOf (const juce::MemoryBlock& block)
+    std::vector<juce::uint8> pelmorRecoveryFirmwareBytesOf (const juce::MemoryBlock& block)
     {
-        return bytesOf (static_cast<const juce::uint8*> (block.getData()), (juce::uint32) block.getSize());
+        return pelmorRecoveryFirmwareBytesOf (static_cast<const juce::uint8*> (block.getData()), (juce::uint32) block.getSize());
     }
 
     const juce::MemoryBlock part1 = sequence (300, 7);
@@ -102,10 +102,10 @@ TEST (XPelmorRecoveryFirmware, BootIDOfASoundFile)
 {
     XTestFolder folder;
     const juce::uint8 golden[] = { 0xa2, 0x2e, 0x56, 0x85, 0x61, 0x22, 'a', 'b', 'c' };   // CRC-32 of 61 22 61 62 63
-    auto file = writeFile (folder, "golden.xfw", juce::MemoryBlock (golden, sizeof (golden)));
+    auto file = pelmorRecoveryFirmwareWriteFile (folder, "golden.xfw", juce::MemoryBlock (golden, sizeof (golden)));
 
     EXPECT_EQ (XPelmorRecoveryFirmware::XValidategetFWFileBootID (file), 0x6122);
-    EXPECT_EQ (XPelmorRecoveryFirmware::XValidategetFWFileBootID (writeFile (folder, "six.xfw", recoveryFile (0x5021, {}))), 0x5021);
+    EXPECT_EQ (XPelmorRecoveryFirmware::XValidategetFWFileBootID (pelmorRecoveryFirmwareWriteFile (folder, "six.xfw", recoveryFile (0x5021, {}))), 0x5021);
 }
 
 TEST (XPelmorRecoveryFirmware, UnsoundFilesGiveBootIDZeroAndAreNotLoaded)
@@ -114,8 +114,8 @@ TEST (XPelmorRecoveryFirmware, UnsoundFilesGiveBootIDZeroAndAreNotLoaded)
     folder.file ("dir").createDirectory();
 
     const struct { const char* what; juce::File file; const char* logged; } cases[] = {
-        { "wrong CRC", writeFile (folder, "bad.xfw", recoveryFile (0x5020, part1, true)), "CRC-32 mismatch in bad.xfw" },
-        { "five bytes", writeFile (folder, "five.xfw", juce::MemoryBlock ("\0\0\0\0\x50", 5)),
+        { "wrong CRC", pelmorRecoveryFirmwareWriteFile (folder, "bad.xfw", recoveryFile (0x5020, part1, true)), "CRC-32 mismatch in bad.xfw" },
+        { "five bytes", pelmorRecoveryFirmwareWriteFile (folder, "five.xfw", juce::MemoryBlock ("\0\0\0\0\x50", 5)),
           "recovery file of 5 bytes is shorter than its 6-byte header: five.xfw" },
         { "missing", folder.file ("missing.xfw"), nullptr },
         { "folder", folder.file ("dir"), nullptr },
@@ -151,17 +151,17 @@ TEST (XPelmorRecoveryFirmware, AnyOtherBodyIsPartOne)
     for (auto& c : cases)
     {
         XTestFolder folder;
-        auto file = writeFile (folder, "board.xfw", recoveryFile (0x6024, part1));
+        auto file = pelmorRecoveryFirmwareWriteFile (folder, "board.xfw", recoveryFile (0x6024, part1));
         XPelmorRecoveryFirmware firmware (c.type);
 
         ASSERT_TRUE (firmware.XloadDataFromFirmwareFile (c.kind, file));
         EXPECT_EQ (firmware.recoveryBootID[0], 0x60);
         EXPECT_EQ (firmware.recoveryBootID[1], 0x24);
-        EXPECT_EQ (bytesOf (firmware.part1Data, firmware.part1Size), bytesOf (part1));
+        EXPECT_EQ (pelmorRecoveryFirmwareBytesOf (firmware.part1Data, firmware.part1Size), pelmorRecoveryFirmwareBytesOf (part1));
         EXPECT_EQ (firmware.part2Size + firmware.part3Size + firmware.part4Size, 0u);
 
         ASSERT_TRUE (firmware.XprepareQuorvNetworkRecoveryBuffer());
-        EXPECT_EQ (bytesOf (firmware.firmwareData, firmware.firmwareSize), bytesOf (part1));
+        EXPECT_EQ (pelmorRecoveryFirmwareBytesOf (firmware.firmwareData, firmware.firmwareSize), pelmorRecoveryFirmwareBytesOf (part1));
     }
 }
 
@@ -169,7 +169,7 @@ TEST (XPelmorRecoveryFirmware, QuorvBufferOfAnEmptyBodyIsRefused)
 {
     XLogCapture log;
     XTestFolder folder;
-    auto file = writeFile (folder, "six.xfw", recoveryFile (0x6024, {}));
+    auto file = pelmorRecoveryFirmwareWriteFile (folder, "six.xfw", recoveryFile (0x6024, {}));
     XPelmorRecoveryFirmware firmware (XRECOVERY_PELMOR_CPU_BOARD);
 
     ASSERT_TRUE (firmware.XloadDataFromFirmwareFile (XFIRMWARE_QUORV_RECOVERY, file));
@@ -188,7 +188,7 @@ TEST (XPelmorRecoveryFirmware, WallPlateBootIDGoesLowByteFirst)
         XLogCapture log;
         XTestFolder folder;
         const auto body = sequence (c.size, 0);
-        auto file = writeFile (folder, "plate.xfw", recoveryFile (0x6122, body));
+        auto file = pelmorRecoveryFirmwareWriteFile (folder, "plate.xfw", recoveryFile (0x6122, body));
         XPelmorRecoveryFirmware firmware (XRECOVERY_VEK_USB_BIOS);
         ASSERT_TRUE (firmware.XloadDataFromFirmwareFile (XFIRMWARE_PELMOR, file));
 
@@ -201,7 +201,7 @@ TEST (XPelmorRecoveryFirmware, WallPlateBootIDGoesLowByteFirst)
             expected[270337] = 0x61;
         }
 
-        EXPECT_EQ (bytesOf (firmware.part1Data, firmware.part1Size), bytesOf (expected));
+        EXPECT_EQ (pelmorRecoveryFirmwareBytesOf (firmware.part1Data, firmware.part1Size), pelmorRecoveryFirmwareBytesOf (expected));
         EXPECT_EQ (log.contains ("XPelmorRecoveryFirmware::XreplaceQuiloFirmwareInfo: Invalid data buffer : BootID segment not exists"),
                    ! c.written);
     }
@@ -211,9 +211,9 @@ TEST (XPelmorRecoveryFirmware, CPUBoardLengthThatWouldWrapIsRefused)
 {
     XLogCapture log;
     XTestFolder folder;
-    Bytes body;
+    PelmorRecoveryFirmwareBytes body;
     body.word (0xfffffff0).data (part1);
-    auto file = writeFile (folder, "wrap.xfw", recoveryFile (0x5020, body.block));
+    auto file = pelmorRecoveryFirmwareWriteFile (folder, "wrap.xfw", recoveryFile (0x5020, body.block));
 
     XPelmorRecoveryFirmware firmware (XRECOVERY_PELMOR_CPU_BOARD);
     EXPECT_FALSE (firmware.XloadDataFromFirmwareFile (XFIRMWARE_PELMOR, file));
@@ -223,7 +223,7 @@ TEST (XPelmorRecoveryFirmware, CPUBoardLengthThatWouldWrapIsRefused)
                                "before the end of part 2 (needs 4328521726)")) << log.text();
 
     // Nine bytes hold no part 1 length at all.
-    auto nine = writeFile (folder, "nine.xfw", recoveryFile (0x5020, juce::MemoryBlock (3, true)));
+    auto nine = pelmorRecoveryFirmwareWriteFile (folder, "nine.xfw", recoveryFile (0x5020, juce::MemoryBlock (3, true)));
     EXPECT_FALSE (firmware.XloadDataFromFirmwareFile (XFIRMWARE_PELMOR, nine));
     EXPECT_TRUE (log.contains ("CPU-board file of 9 bytes has no part 1 length"));
 }
@@ -237,7 +237,7 @@ class XPelmorRecoveryFirmwareCPUBoard : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        Bytes head;
+        PelmorRecoveryFirmwareBytes head;
         const juce::uint8 boot[] = { 0x50, 0x21 };
         head.block.append (boot, 2);
         head.word ((juce::uint32) part1.getSize()).data (part1);
@@ -271,12 +271,12 @@ protected:
     }
 
     /** CRC, boot id 0x5021, s1, part 1, the first part2Bytes of part 2, tail. */
-    juce::File write (const Bytes& tail, size_t part2Bytes = XPelmorRecoveryFirmware::C_part2Size)
+    juce::File write (const PelmorRecoveryFirmwareBytes& tail, size_t part2Bytes = XPelmorRecoveryFirmware::C_part2Size)
     {
         auto reg = part2Bytes == part2->getSize()
                      ? headRegister
                      : continueCRC (continueCRC (0xffffffff, *sharedHead, sharedHead->getSize()), *part2, part2Bytes);
-        Bytes crc;
+        PelmorRecoveryFirmwareBytes crc;
         crc.word (~continueCRC (reg, tail.block, tail.block.getSize()));
 
         auto file = folder.file ("cpu.xfw");
@@ -307,7 +307,7 @@ juce::uint32 XPelmorRecoveryFirmwareCPUBoard::headRegister = 0;
 
 TEST_F (XPelmorRecoveryFirmwareCPUBoard, CompleteFileBuildsTheNetworkBuffer)
 {
-    auto file = write (Bytes().word (5).data (part3).word (7).data (part4));
+    auto file = write (PelmorRecoveryFirmwareBytes().word (5).data (part3).word (7).data (part4));
 
     // Files left from an earlier recovery are replaced, not appended to.
     const auto xfwFile = XSystemSetting::C_Singleton.XgetDataFile ("recovery.xfw");
@@ -319,11 +319,11 @@ TEST_F (XPelmorRecoveryFirmwareCPUBoard, CompleteFileBuildsTheNetworkBuffer)
     ASSERT_TRUE (firmware.XloadDataFromFirmwareFile (XFIRMWARE_PELMOR, file));
     EXPECT_EQ (firmware.recoveryBootID[0], 0x50);
     EXPECT_EQ (firmware.recoveryBootID[1], 0x21);
-    EXPECT_EQ (bytesOf (firmware.part1Data, firmware.part1Size), bytesOf (part1));
+    EXPECT_EQ (pelmorRecoveryFirmwareBytesOf (firmware.part1Data, firmware.part1Size), pelmorRecoveryFirmwareBytesOf (part1));
     ASSERT_EQ (firmware.part2Size, XPelmorRecoveryFirmware::C_part2Size);
     EXPECT_EQ (std::memcmp (firmware.part2Data, part2->getData(), part2->getSize()), 0);
-    EXPECT_EQ (bytesOf (firmware.part3Data, firmware.part3Size), bytesOf (part3));
-    EXPECT_EQ (bytesOf (firmware.part4Data, firmware.part4Size), bytesOf (part4));
+    EXPECT_EQ (pelmorRecoveryFirmwareBytesOf (firmware.part3Data, firmware.part3Size), pelmorRecoveryFirmwareBytesOf (part3));
+    EXPECT_EQ (pelmorRecoveryFirmwareBytesOf (firmware.part4Data, firmware.part4Size), pelmorRecoveryFirmwareBytesOf (part4));
 
     ASSERT_TRUE (firmware.XpreparePelmorNetworkRecoveryBuffer());
 
@@ -334,7 +334,7 @@ TEST_F (XPelmorRecoveryFirmwareCPUBoard, CompleteFileBuildsTheNetworkBuffer)
 
     juce::MemoryBlock zipped;
     ASSERT_TRUE (zipFile.loadFileAsData (zipped));
-    EXPECT_EQ (bytesOf (firmware.firmwareData, firmware.firmwareSize), bytesOf (zipped));
+    EXPECT_EQ (pelmorRecoveryFirmwareBytesOf (firmware.firmwareData, firmware.firmwareSize), pelmorRecoveryFirmwareBytesOf (zipped));
 
     juce::ZipFile zip (new juce::MemoryInputStream (zipped, false), true);
     ASSERT_EQ (zip.getNumEntries(), 1);
@@ -349,18 +349,18 @@ TEST_F (XPelmorRecoveryFirmwareCPUBoard, CompleteFileBuildsTheNetworkBuffer)
 TEST_F (XPelmorRecoveryFirmwareCPUBoard, PartsThreeAndFourMayBeCutOff)
 {
     // Both lengths point far past the end; summed in 32 bits they would wrap below the file length.
-    const struct { const char* what; Bytes tail; bool part3Held; } cases[] = {
-        { "file ends right after s3", Bytes().word (0xfffffff0), false },
-        { "s4 past the end", Bytes().word (5).data (part3).word (0xffffffff).data (part4), true },
+    const struct { const char* what; PelmorRecoveryFirmwareBytes tail; bool part3Held; } cases[] = {
+        { "file ends right after s3", PelmorRecoveryFirmwareBytes().word (0xfffffff0), false },
+        { "s4 past the end", PelmorRecoveryFirmwareBytes().word (5).data (part3).word (0xffffffff).data (part4), true },
     };
 
     for (auto& c : cases)
     {
         XPelmorRecoveryFirmware firmware (XRECOVERY_PELMOR_CPU_BOARD);
         ASSERT_TRUE (firmware.XloadDataFromFirmwareFile (XFIRMWARE_PELMOR, write (c.tail))) << c.what;
-        EXPECT_EQ (bytesOf (firmware.part1Data, firmware.part1Size), bytesOf (part1)) << c.what;
+        EXPECT_EQ (pelmorRecoveryFirmwareBytesOf (firmware.part1Data, firmware.part1Size), pelmorRecoveryFirmwareBytesOf (part1)) << c.what;
         EXPECT_EQ (firmware.part2Size, XPelmorRecoveryFirmware::C_part2Size) << c.what;
-        EXPECT_EQ (bytesOf (firmware.part3Data, firmware.part3Size), bytesOf (c.part3Held ? part3 : juce::MemoryBlock())) << c.what;
+        EXPECT_EQ (pelmorRecoveryFirmwareBytesOf (firmware.part3Data, firmware.part3Size), pelmorRecoveryFirmwareBytesOf (c.part3Held ? part3 : juce::MemoryBlock())) << c.what;
         EXPECT_EQ (firmware.part4Size, 0u) << c.what;
         EXPECT_EQ (firmware.part4Data.get(), nullptr) << c.what;
 
@@ -387,6 +387,6 @@ TEST_F (XPelmorRecoveryFirmwareCPUBoard, FileCutInsidePartTwoIsRefusedUnlessTake
     juce::MemoryBlock body;
     ASSERT_TRUE (file.loadFileAsData (body));
     body.removeSection (0, 6);
-    EXPECT_EQ (bytesOf (mainBoard.part1Data, mainBoard.part1Size), bytesOf (body));
+    EXPECT_EQ (pelmorRecoveryFirmwareBytesOf (mainBoard.part1Data, mainBoard.part1Size), pelmorRecoveryFirmwareBytesOf (body));
     EXPECT_EQ (mainBoard.part2Size, 0u);
 }

@@ -12,7 +12,7 @@ using namespace XDeviceIDTestHelpers;
 
 namespace
 {
-    void setBytes (uint8_t* target, std::initializer_list<int> values)
+    void danteDeviceIDSetBytes (uint8_t* target, std::initializer_list<int> values)
     {
         for (auto v : values)
             *target++ = (uint8_t) v;
@@ -39,17 +39,17 @@ namespace
         id.danteNumOfInput = 64;
         id.danteNumOfOutput = 32;
         id.danteNumOfInterface = 2;
-        setBytes (id.danteMac[0], { 0x00, 0x1D, 0xC1, 0x01, 0x02, 0x03 });
-        setBytes (id.danteIP[0], { 169, 254, 1, 2 });
-        setBytes (id.danteSubnetMask[0], { 255, 255, 0, 0 });
-        setBytes (id.danteGateway[0], { 169, 254, 0, 1 });
-        setBytes (id.danteDNS[0], { 8, 8, 8, 8 });
+        danteDeviceIDSetBytes (id.danteMac[0], { 0x00, 0x1D, 0xC1, 0x01, 0x02, 0x03 });
+        danteDeviceIDSetBytes (id.danteIP[0], { 169, 254, 1, 2 });
+        danteDeviceIDSetBytes (id.danteSubnetMask[0], { 255, 255, 0, 0 });
+        danteDeviceIDSetBytes (id.danteGateway[0], { 169, 254, 0, 1 });
+        danteDeviceIDSetBytes (id.danteDNS[0], { 8, 8, 8, 8 });
         id.danteDHCP[0] = true;
-        setBytes (id.danteMac[1], { 0x00, 0x1D, 0xC1, 0x01, 0x02, 0x04 });
-        setBytes (id.danteIP[1], { 172, 31, 1, 2 });
-        setBytes (id.danteSubnetMask[1], { 255, 255, 255, 0 });
-        setBytes (id.danteGateway[1], { 172, 31, 1, 1 });
-        setBytes (id.danteDNS[1], { 1, 1, 1, 1 });
+        danteDeviceIDSetBytes (id.danteMac[1], { 0x00, 0x1D, 0xC1, 0x01, 0x02, 0x04 });
+        danteDeviceIDSetBytes (id.danteIP[1], { 172, 31, 1, 2 });
+        danteDeviceIDSetBytes (id.danteSubnetMask[1], { 255, 255, 255, 0 });
+        danteDeviceIDSetBytes (id.danteGateway[1], { 172, 31, 1, 1 });
+        danteDeviceIDSetBytes (id.danteDNS[1], { 1, 1, 1, 1 });
         id.XsetDanteDeviceAvailableSRate ({ 48000, 96000 });
         id.XsetDanteDeviceAvailableEnc ({ 4864 });
         return id;

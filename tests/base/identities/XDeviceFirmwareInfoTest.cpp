@@ -11,14 +11,14 @@ namespace
 {
     XSystemSetting& settings() { return XSystemSetting::C_Singleton; }
 
-    juce::File listFile()    { return settings().XgetDataFile ("FirmwareVersion.xml"); }
-    juce::File cacheFolder() { return settings().XgetDataFile ("FirmwareCache"); }
+    juce::File deviceFirmwareInfoListFile()    { return settings().XgetDataFile ("FirmwareVersion.xml"); }
+    juce::File deviceFirmwareInfoCacheFolder() { return settings().XgetDataFile ("FirmwareCache"); }
 
-    const juce::String errorPrefix (" *ERROR  * XDeviceFirmwareInfo::XloadFirmwareListFromFile: ");
+    const juce::String deviceFirmwareInfoErrorPrefix (" *ERROR  * XDeviceFirmwareInfo::XloadFirmwareListFromFile: ");
 
-    void writeList (const juce::String& body, const juce::String& version = "3.2")
+    void deviceFirmwareInfoWriteList (const juce::String& body, const juce::String& version = "3.2")
     {
-        listFile().replaceWithText ("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<FIRMWARE_LIST FIRMWARE_FILE_VERSION=\""
+        deviceFirmwareInfoListFile().replaceWithText ("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<FIRMWARE_LIST FIRMWARE_FILE_VERSION=\""
                                     + version + "\">\n" + body + "</FIRMWARE_LIST>\n");
     }
 
@@ -48,7 +48,7 @@ namespace
     class XDeviceFirmwareInfoList : public ::testing::Test
     {
     protected:
-        void SetUp() override     { cacheFolder().createDirectory(); }
+        void SetUp() override     { deviceFirmwareInfoCacheFolder().createDirectory(); }
         void TearDown() override  { settings().firmwareInfo.XcleanupList(); }
 
         XLogCapture log;
@@ -58,9 +58,9 @@ namespace
 //==============================================================================
 TEST_F (XDeviceFirmwareInfoList, ReadsEveryFieldOfATakenModel)
 {
-    cacheFolder().getChildFile ("x300_1.xfw").replaceWithText ("image");
+    deviceFirmwareInfoCacheFolder().getChildFile ("x300_1.xfw").replaceWithText ("image");
 
-    writeList (firmware ("X300", "Kavrel,Orvane", "0x1A2B",
+    deviceFirmwareInfoWriteList (firmware ("X300", "Kavrel,Orvane", "0x1A2B",
                          "<VERSION FW_VERSION=\"1.0.4\" FW_FILE=\"x300_1.xfw\" FW_URL=\"https://host/x300_1.xfw\""
                          " UNZIP=\"TRUE\" FW_DESC_NAME=\"x300\"/>"
                          "<version FW_VERSION=\"1.0.5\" FW_FILE=\"x300_2.zip\" UNZIP=\"true\"/>")
@@ -98,7 +98,7 @@ TEST_F (XDeviceFirmwareInfoList, ReadsEveryFieldOfATakenModel)
 
 TEST_F (XDeviceFirmwareInfoList, TakesOnlyModelsOfTheCurrentEdition)
 {
-    writeList (firmware ("Both", "Kavrel,Orvane", "11", version ("b", "b.xfw"))
+    deviceFirmwareInfoWriteList (firmware ("Both", "Kavrel,Orvane", "11", version ("b", "b.xfw"))
                + firmware ("OnlyKavrel", "Kavrel", "12", version ("k", "k.xfw"))
                + firmware ("OnlyOrvane", "Orvane", "13", version ("o", "o.xfw"))
                + firmware ("NoEdition", "", "14", version ("n", "n.xfw"))
@@ -146,10 +146,10 @@ TEST (XDeviceFirmwareInfo, BootIdIsTheLow16BitsOfTheHexDigits)
 
 TEST_F (XDeviceFirmwareInfoList, CachedIsFixedAtLoad)
 {
-    const auto file = cacheFolder().getChildFile ("a.xfw");
+    const auto file = deviceFirmwareInfoCacheFolder().getChildFile ("a.xfw");
     file.replaceWithText ("image");
-    cacheFolder().getChildFile ("folder.xfw").createDirectory();
-    writeList (firmware ("A", "Kavrel", "1", version ("1", "a.xfw") + version ("2", "folder.xfw")));
+    deviceFirmwareInfoCacheFolder().getChildFile ("folder.xfw").createDirectory();
+    deviceFirmwareInfoWriteList (firmware ("A", "Kavrel", "1", version ("1", "a.xfw") + version ("2", "folder.xfw")));
 
     XDeviceFirmwareInfo::XloadFirmwareListFromFile();
     const auto versions = XDeviceFirmwareInfo::XgetFirmwareList (1);
@@ -166,7 +166,7 @@ TEST_F (XDeviceFirmwareInfoList, CachedIsFixedAtLoad)
 
 TEST_F (XDeviceFirmwareInfoList, RepeatedBootIdKeepsTheLastVersions)
 {
-    writeList (firmware ("First", "Kavrel", "0x21", version ("1.0", "f1.xfw") + version ("1.1", "f2.xfw"))
+    deviceFirmwareInfoWriteList (firmware ("First", "Kavrel", "0x21", version ("1.0", "f1.xfw") + version ("1.1", "f2.xfw"))
                + firmware ("Other", "Kavrel", "0x22", version ("9", "o.xfw"))
                + firmware ("Second", "Kavrel", "0x21", version ("2.0", "s1.xfw")));
 
@@ -186,7 +186,7 @@ TEST_F (XDeviceFirmwareInfoList, RefusesFileNamesThatLeaveTheCacheFolder)
     for (auto* name : refused)
         versions += version (juce::String ("bad ") + name, name);
 
-    writeList (firmware ("M", "Kavrel", "5", versions));
+    deviceFirmwareInfoWriteList (firmware ("M", "Kavrel", "5", versions));
     XDeviceFirmwareInfo::XloadFirmwareListFromFile();
 
     EXPECT_EQ (versionTexts (5), juce::StringArray ("good"));
@@ -194,13 +194,13 @@ TEST_F (XDeviceFirmwareInfoList, RefusesFileNamesThatLeaveTheCacheFolder)
     const auto text = log.text();
 
     for (auto* name : refused)
-        EXPECT_TRUE (text.contains (errorPrefix + "Refused firmware file name \"" + name + "\" of M")) << name;
+        EXPECT_TRUE (text.contains (deviceFirmwareInfoErrorPrefix + "Refused firmware file name \"" + name + "\" of M")) << name;
 }
 
 TEST_F (XDeviceFirmwareInfoList, UnreadableFilesGiveAnEmptyListAndAReason)
 {
-    writeList (firmware ("A", "Kavrel", "1", version ("1", "a.xfw")), "7");
-    const auto complete = listFile().loadFileAsString();
+    deviceFirmwareInfoWriteList (firmware ("A", "Kavrel", "1", version ("1", "a.xfw")), "7");
+    const auto complete = deviceFirmwareInfoListFile().loadFileAsString();
 
     const auto truncated = complete.substring (0, complete.length() - 20);
     const auto cutInEndTag = complete.trimEnd().dropLastCharacters (3);
@@ -230,15 +230,15 @@ TEST_F (XDeviceFirmwareInfoList, UnreadableFilesGiveAnEmptyListAndAReason)
         ASSERT_NE (XDeviceFirmwareInfo::XgetFirmwareList (1), nullptr);
         settings().firmwareListVersion = "previous";
 
-        listFile().deleteRecursively();
+        deviceFirmwareInfoListFile().deleteRecursively();
 
         if (juce::String (c.what) == "folder")
         {
-            listFile().createDirectory();
+            deviceFirmwareInfoListFile().createDirectory();
         }
         else if (c.bytes != nullptr)
         {
-            ASSERT_TRUE (listFile().create() && listFile().appendData (c.bytes, c.size));
+            ASSERT_TRUE (deviceFirmwareInfoListFile().create() && deviceFirmwareInfoListFile().appendData (c.bytes, c.size));
         }
 
         const auto logged = log.text().length();
@@ -247,23 +247,23 @@ TEST_F (XDeviceFirmwareInfoList, UnreadableFilesGiveAnEmptyListAndAReason)
         EXPECT_EQ (XDeviceFirmwareInfo::XgetFirmwareList (1), nullptr) << c.what;
         EXPECT_TRUE (XDeviceFirmwareInfo::XgetSnapshot()->XisEmpty()) << c.what;
         EXPECT_EQ (settings().firmwareListVersion, "previous") << c.what;
-        EXPECT_TRUE (log.text().substring (logged).contains (errorPrefix + c.reason)) << c.what;
+        EXPECT_TRUE (log.text().substring (logged).contains (deviceFirmwareInfoErrorPrefix + c.reason)) << c.what;
 
-        listFile().deleteRecursively();
-        listFile().replaceWithText (complete);
+        deviceFirmwareInfoListFile().deleteRecursively();
+        deviceFirmwareInfoListFile().replaceWithText (complete);
     }
 }
 
 TEST_F (XDeviceFirmwareInfoList, SnapshotOutlivesReloadsUnchanged)
 {
-    writeList (firmware ("Old", "Kavrel", "1", version ("1.0", "old.xfw")));
+    deviceFirmwareInfoWriteList (firmware ("Old", "Kavrel", "1", version ("1.0", "old.xfw")));
     XDeviceFirmwareInfo::XloadFirmwareListFromFile();
 
     const auto oldSnapshot = XDeviceFirmwareInfo::XgetSnapshot();
     const auto oldVersions = XDeviceFirmwareInfo::XgetFirmwareList (1);
     ASSERT_NE (oldVersions, nullptr);
 
-    writeList (firmware ("New", "Kavrel", "2", version ("2.0", "new.xfw")), "4.0");
+    deviceFirmwareInfoWriteList (firmware ("New", "Kavrel", "2", version ("2.0", "new.xfw")), "4.0");
     XDeviceFirmwareInfo::XloadFirmwareListFromFile();
     settings().firmwareInfo.XcleanupList();
     XDeviceFirmwareInfo::XloadFirmwareListFromFile();
@@ -281,7 +281,7 @@ TEST_F (XDeviceFirmwareInfoList, SnapshotOutlivesReloadsUnchanged)
 
 TEST_F (XDeviceFirmwareInfoList, ReadersAndAReloadingThreadShareTheList)
 {
-    writeList (firmware ("A", "Kavrel", "1", version ("1.0", "a.xfw") + version ("1.1", "b.xfw")));
+    deviceFirmwareInfoWriteList (firmware ("A", "Kavrel", "1", version ("1.0", "a.xfw") + version ("1.1", "b.xfw")));
     XDeviceFirmwareInfo::XloadFirmwareListFromFile();
 
     std::thread reloader ([]
@@ -306,7 +306,7 @@ TEST_F (XDeviceFirmwareInfoList, ReadersAndAReloadingThreadShareTheList)
 
 TEST_F (XDeviceFirmwareInfoList, DownloadingMarkBelongsToTheFileAndOutlivesReloads)
 {
-    writeList (firmware ("A", "Kavrel", "1", version ("1.0", "a.xfw") + version ("1.1", "b.xfw")));
+    deviceFirmwareInfoWriteList (firmware ("A", "Kavrel", "1", version ("1.0", "a.xfw") + version ("1.1", "b.xfw")));
     XDeviceFirmwareInfo::XloadFirmwareListFromFile();
     const auto versions = XDeviceFirmwareInfo::XgetFirmwareList (1);
     const auto& a = *(*versions)[0];

@@ -19,7 +19,7 @@ using namespace XDeviceIDTestHelpers;
 
 namespace
 {
-    void setBytes (uint8_t* target, std::initializer_list<int> values)
+    void deviceIDSetBytes (uint8_t* target, std::initializer_list<int> values)
     {
         for (auto v : values)
             *target++ = (uint8_t) v;
@@ -32,9 +32,9 @@ namespace
         id.deviceName = "A&B <\"x\"> 'y'";
         id.deviceModelName = "DSP-1";
         id.deviceVersion = "1.2.3";
-        setBytes (id.deviceMAC, { 0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E });
-        setBytes (id.deviceGateway, { 192, 168, 1, 1 });
-        setBytes (id.deviceSubnetMask, { 255, 255, 255, 0 });
+        deviceIDSetBytes (id.deviceMAC, { 0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E });
+        deviceIDSetBytes (id.deviceGateway, { 192, 168, 1, 1 });
+        deviceIDSetBytes (id.deviceSubnetMask, { 255, 255, 255, 0 });
         const uint8_t ip[] = { 192, 168, 1, 20 };
         id.XsetDeviceIP (ip);
         id.deviceDHCP = false;
@@ -123,7 +123,7 @@ TEST (XDeviceIDTest, BroadcastFollowsAddressAndMask)
     for (const auto& c : cases)
     {
         XDeviceID id;
-        setBytes (id.deviceSubnetMask, c.mask);
+        deviceIDSetBytes (id.deviceSubnetMask, c.mask);
         const uint8_t ip[] = { 192, 168, 1, 20 };
         id.XsetDeviceIP (ip);
 

@@ -12,7 +12,7 @@ using namespace XDeviceIDTestHelpers;
 
 namespace
 {
-    void setBytes (uint8_t* target, std::initializer_list<int> values)
+    void ostrevinDeviceIDSetBytes (uint8_t* target, std::initializer_list<int> values)
     {
         for (auto v : values)
             *target++ = (uint8_t) v;
@@ -34,13 +34,13 @@ namespace
         id.deviceInfoByte2 = 18;
         id.deviceLastRecalledPreset = 9;
         id.deviceUninitialised = 1;
-        setBytes (id.deviceDanteIP1, { 192, 168, 10, 2 });
-        setBytes (id.deviceDanteGateway1, { 192, 168, 10, 1 });
-        setBytes (id.deviceDanteSubnetMask1, { 255, 255, 255, 0 });
+        ostrevinDeviceIDSetBytes (id.deviceDanteIP1, { 192, 168, 10, 2 });
+        ostrevinDeviceIDSetBytes (id.deviceDanteGateway1, { 192, 168, 10, 1 });
+        ostrevinDeviceIDSetBytes (id.deviceDanteSubnetMask1, { 255, 255, 255, 0 });
         id.deviceDanteDHCP1 = 0;
-        setBytes (id.deviceDanteIP2, { 192, 168, 11, 2 });
+        ostrevinDeviceIDSetBytes (id.deviceDanteIP2, { 192, 168, 11, 2 });
         id.deviceDanteDHCP2 = 1;
-        setBytes (id.deviceDNSIP, { 4, 4, 4, 4 });
+        ostrevinDeviceIDSetBytes (id.deviceDNSIP, { 4, 4, 4, 4 });
         id.deviceNTPEnabled = true;
         id.deviceTimeZone = "Asia/Tokyo";
         id.deviceConsoleApp = -1;

@@ -12,7 +12,7 @@ using namespace XDeviceIDTestHelpers;
 
 namespace
 {
-    void setBytes (uint8_t* target, std::initializer_list<int> values)
+    void pelmorDeviceIDSetBytes (uint8_t* target, std::initializer_list<int> values)
     {
         for (auto v : values)
             *target++ = (uint8_t) v;
@@ -30,14 +30,14 @@ namespace
         id.XsetDeviceMainBoardVersion ("2.1.0-1.4");
         id.deviceLastRecalledPreset = 7;
         id.deviceUninitialised = 1;
-        setBytes (id.deviceDanteMAC1, { 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0x01 });
-        setBytes (id.deviceDanteIP1, { 10, 0, 0, 5 });
-        setBytes (id.deviceDanteGateway1, { 10, 0, 0, 1 });
-        setBytes (id.deviceDanteSubnetMask1, { 255, 0, 0, 0 });
+        pelmorDeviceIDSetBytes (id.deviceDanteMAC1, { 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0x01 });
+        pelmorDeviceIDSetBytes (id.deviceDanteIP1, { 10, 0, 0, 5 });
+        pelmorDeviceIDSetBytes (id.deviceDanteGateway1, { 10, 0, 0, 1 });
+        pelmorDeviceIDSetBytes (id.deviceDanteSubnetMask1, { 255, 0, 0, 0 });
         id.deviceDanteDHCP1 = 0;
-        setBytes (id.deviceDanteMAC2, { 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0x02 });
-        setBytes (id.deviceDanteIP2, { 10, 1, 0, 5 });
-        setBytes (id.deviceDNSIP, { 9, 9, 9, 9 });
+        pelmorDeviceIDSetBytes (id.deviceDanteMAC2, { 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0x02 });
+        pelmorDeviceIDSetBytes (id.deviceDanteIP2, { 10, 1, 0, 5 });
+        pelmorDeviceIDSetBytes (id.deviceDNSIP, { 9, 9, 9, 9 });
         id.deviceWanBased = true;
         id.deviceNTPEnabled = true;
         id.deviceTimeZone = "Europe/Berlin";

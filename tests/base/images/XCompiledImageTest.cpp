@@ -11,18 +11,18 @@
 
 namespace
 {
-    using Bytes = std::vector<juce::uint8>;
+    using CompiledImageBytes = std::vector<juce::uint8>;
 
     const juce::String caller ("XTestImage->XwriteToCacheFile");
     const juce::String loadCaller ("XTestImage->XloadFromCacheFile");
     const juce::String removal ("error removing old test File:");
 
-    Bytes fileBytes (const juce::File& file)
+    CompiledImageBytes compiledImageFileBytes (const juce::File& file)
     {
         juce::MemoryBlock block;
         file.loadFileAsData (block);
         const auto* data = static_cast<const juce::uint8*> (block.getData());
-        return Bytes (data, data + block.getSize());
+        return CompiledImageBytes (data, data + block.getSize());
     }
 
     juce::File inDataFolder (const juce::String& name)
@@ -37,7 +37,7 @@ TEST (XCompiledImage, HashIsLowerCaseMD5OfTheBytes)
     EXPECT_EQ (XCompiledImage::XhashText (nullptr, 0), "d41d8cd98f00b204e9800998ecf8427e");
     EXPECT_EQ (XCompiledImage::XhashText ("abc", 3), "900150983cd24fb0d6963f7d28e17f72");
 
-    Bytes bytes (5000);
+    CompiledImageBytes bytes (5000);
     for (size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = (juce::uint8) (i * 7);
 
@@ -66,14 +66,14 @@ TEST (XCompiledImage, CacheFileNamesAreDecimalIdAndSuffix)
 TEST (XCompiledImage, CacheFileRoundTripsThroughATemporaryFile)
 {
     XLogCapture log;
-    const Bytes content { 0x00, 0xFF, 0x0D, 0x0A, 0x3B };
+    const CompiledImageBytes content { 0x00, 0xFF, 0x0D, 0x0A, 0x3B };
 
     // A longer old file must be replaced, not overwritten in place.
     inDataFolder ("7_Netlist.dat").replaceWithText ("old content that is longer");
 
     ASSERT_TRUE (XCompiledImage::XwriteCacheFile (7, XCompiledImage::C_netlistSuffix, caller, removal,
                                                   content.data(), content.size()));
-    EXPECT_EQ (fileBytes (inDataFolder ("7_Netlist.dat")), content);
+    EXPECT_EQ (compiledImageFileBytes (inDataFolder ("7_Netlist.dat")), content);
     EXPECT_FALSE (inDataFolder ("temp_7_Netlist.dat").exists());
 
     juce::File file;
@@ -82,7 +82,7 @@ TEST (XCompiledImage, CacheFileRoundTripsThroughATemporaryFile)
     EXPECT_EQ (file, inDataFolder ("7_Netlist.dat"));
     EXPECT_EQ (in->getTotalLength(), 5);
 
-    Bytes read (5);
+    CompiledImageBytes read (5);
     EXPECT_TRUE (XCompiledImage::XreadExactly (*in, read.data(), read.size()));
     EXPECT_EQ (read, content);
 
@@ -99,7 +99,7 @@ TEST (XCompiledImage, CacheFileRoundTripsThroughATemporaryFile)
 TEST (XCompiledImage, RefusalsAreLoggedAndKeepTheOldFile)
 {
     XLogCapture log;
-    const Bytes content { 1, 2, 3 };
+    const CompiledImageBytes content { 1, 2, 3 };
 
     EXPECT_FALSE (XCompiledImage::XwriteCacheFile (0, XCompiledImage::C_netlistSuffix, caller, removal,
                                                    content.data(), content.size()));
@@ -169,14 +169,14 @@ TEST (XCompiledImage, BigEndianFieldsPutTheHighByteFirst)
     juce::uint8 b[8] {};
 
     XCompiledImage::XputBigEndian16 (b, 0x1234);
-    EXPECT_EQ (Bytes (b, b + 2), (Bytes { 0x12, 0x34 }));
+    EXPECT_EQ (CompiledImageBytes (b, b + 2), (CompiledImageBytes { 0x12, 0x34 }));
     EXPECT_EQ (XCompiledImage::XgetBigEndian16 (b), 0x1234);
 
     XCompiledImage::XputBigEndian32 (b, 0xFFFFFFFE);
-    EXPECT_EQ (Bytes (b, b + 4), (Bytes { 0xFF, 0xFF, 0xFF, 0xFE }));
+    EXPECT_EQ (CompiledImageBytes (b, b + 4), (CompiledImageBytes { 0xFF, 0xFF, 0xFF, 0xFE }));
     EXPECT_EQ (XCompiledImage::XgetBigEndian32 (b), 0xFFFFFFFEu);
 
     XCompiledImage::XputBigEndian64 (b, 0x0102030405060708ull);
-    EXPECT_EQ (Bytes (b, b + 8), (Bytes { 1, 2, 3, 4, 5, 6, 7, 8 }));
+    EXPECT_EQ (CompiledImageBytes (b, b + 8), (CompiledImageBytes { 1, 2, 3, 4, 5, 6, 7, 8 }));
     EXPECT_EQ (XCompiledImage::XgetBigEndian64 (b), 0x0102030405060708ull);
 }

@@ -12,35 +12,35 @@
 
 namespace
 {
-    using Bytes = std::vector<juce::uint8>;
+    using DSP3rdPartyControlConfigBytes = std::vector<juce::uint8>;
 
-    Bytes imageBytes (const XDSPKavrel3rdPartyControlConfig& image)
+    DSP3rdPartyControlConfigBytes imageBytes (const XDSPKavrel3rdPartyControlConfig& image)
     {
-        return Bytes (image.XgetBuffer(), image.XgetBuffer() + image.XgetBufferSize());
+        return DSP3rdPartyControlConfigBytes (image.XgetBuffer(), image.XgetBuffer() + image.XgetBufferSize());
     }
 
-    std::string md5 (const Bytes& bytes)
+    std::string dSP3rdPartyControlConfigMd5 (const DSP3rdPartyControlConfigBytes& bytes)
     {
         return juce::MD5 (bytes.data(), bytes.size()).toHexString().toStdString();
     }
 
-    void put (Bytes& bytes, size_t offset, const Bytes& field)
+    void dSP3rdPartyControlConfigPut (DSP3rdPartyControlConfigBytes& bytes, size_t offset, const DSP3rdPartyControlConfigBytes& field)
     {
         std::copy (field.begin(), field.end(), bytes.begin() + (std::ptrdiff_t) offset);
     }
 
-    void put (Bytes& bytes, size_t offset, const std::string& text)
+    void dSP3rdPartyControlConfigPut (DSP3rdPartyControlConfigBytes& bytes, size_t offset, const std::string& text)
     {
         std::copy (text.begin(), text.end(), bytes.begin() + (std::ptrdiff_t) offset);
     }
 
     // The 48 bytes both families share: name, flags, string type, decimals,
     // scale 100, minimum -1000, maximum 2000.
-    Bytes commonFields (const std::string& name)
+    DSP3rdPartyControlConfigBytes commonFields (const std::string& name)
     {
-        Bytes fields (48, 0x00);
-        put (fields, 0, name);
-        put (fields, 33, Bytes { 0x17, 0x02, 0x02,
+        DSP3rdPartyControlConfigBytes fields (48, 0x00);
+        dSP3rdPartyControlConfigPut (fields, 0, name);
+        dSP3rdPartyControlConfigPut (fields, 33, DSP3rdPartyControlConfigBytes { 0x17, 0x02, 0x02,
                                  0x00, 0x00, 0x00, 0x64,
                                  0xFF, 0xFF, 0xFC, 0x18,
                                  0x00, 0x00, 0x07, 0xD0 });
@@ -62,13 +62,13 @@ namespace
 TEST (XDSPOstrevin3rdPartyControlConfig, FreshImageIsCountZeroAndFill)
 {
     XDSPOstrevin3rdPartyControlConfig image;
-    Bytes expected (8192, 0xFF);
+    DSP3rdPartyControlConfigBytes expected (8192, 0xFF);
     expected[0] = 0x00;
 
     EXPECT_EQ (image.XgetNumOfConfig(), 0u);
     EXPECT_EQ (image.XgetMaxRecords(), 100u);
     EXPECT_EQ (imageBytes (image), expected);
-    EXPECT_EQ (image.XgenerateHash().toStdString(), md5 (expected));
+    EXPECT_EQ (image.XgenerateHash().toStdString(), dSP3rdPartyControlConfigMd5 (expected));
 }
 
 TEST (XDSPOstrevin3rdPartyControlConfig, RecordsLieAtTheirOffsetsUntilTheTableIsFull)
@@ -90,15 +90,15 @@ TEST (XDSPOstrevin3rdPartyControlConfig, RecordsLieAtTheirOffsetsUntilTheTableIs
     auto record0 = commonFields ("Gain");
     record0.insert (record0.end(), { 0x00, 0x00, 0x12, 0x34,  0x00, 0x00, 0x00, 0x01,
                                      0x00, 0x00, 0x00, 0x02,  0x00, 0x00, 0x03, 0x05 });
-    EXPECT_EQ (Bytes (bytes.begin() + 1, bytes.begin() + 65), record0);
+    EXPECT_EQ (DSP3rdPartyControlConfigBytes (bytes.begin() + 1, bytes.begin() + 65), record0);
 
     // Record 99 at 6337..6400, its name cut to 33 bytes without terminator.
     EXPECT_EQ (std::string (bytes.begin() + 6337, bytes.begin() + 6337 + 33), "A name that is longer than 33 byt");
-    EXPECT_EQ (Bytes (bytes.begin() + 6337 + 33, bytes.begin() + 6401), Bytes (record0.begin() + 33, record0.end()));
+    EXPECT_EQ (DSP3rdPartyControlConfigBytes (bytes.begin() + 6337 + 33, bytes.begin() + 6401), DSP3rdPartyControlConfigBytes (record0.begin() + 33, record0.end()));
     EXPECT_EQ (std::count (bytes.begin() + 6401, bytes.end(), 0xFF), 8192 - 6401);
 
     image.XinitializeBuffer();
-    Bytes fresh (8192, 0xFF);
+    DSP3rdPartyControlConfigBytes fresh (8192, 0xFF);
     fresh[0] = 0x00;
     EXPECT_EQ (imageBytes (image), fresh);
 }
@@ -107,14 +107,14 @@ TEST (XDSPOstrevin3rdPartyControlConfig, RecordsLieAtTheirOffsetsUntilTheTableIs
 TEST (XDSPPelmor3rdPartyControlConfig, FreshImageIsCountZeroAndFill)
 {
     XDSPPelmor3rdPartyControlConfig image;
-    Bytes expected (131072, 0xFF);
+    DSP3rdPartyControlConfigBytes expected (131072, 0xFF);
     expected[0] = 0x00;
     expected[1] = 0x00;
 
     EXPECT_EQ (image.XgetNumOfConfig(), 0u);
     EXPECT_EQ (image.XgetMaxRecords(), 1000u);
     EXPECT_EQ (imageBytes (image), expected);
-    EXPECT_EQ (image.XgenerateHash().toStdString(), md5 (expected));
+    EXPECT_EQ (image.XgenerateHash().toStdString(), dSP3rdPartyControlConfigMd5 (expected));
 }
 
 TEST (XDSPPelmor3rdPartyControlConfig, RecordsLieAtTheirOffsetsUntilTheTableIsFull)
@@ -127,19 +127,19 @@ TEST (XDSPPelmor3rdPartyControlConfig, RecordsLieAtTheirOffsetsUntilTheTableIsFu
     ASSERT_TRUE (writePelmor (image, "Level", target));
 
     auto bytes = imageBytes (image);
-    Bytes expected (131072, 0xFF);
-    put (expected, 0, Bytes { 0x00, 0x01 });
+    DSP3rdPartyControlConfigBytes expected (131072, 0xFF);
+    dSP3rdPartyControlConfigPut (expected, 0, DSP3rdPartyControlConfigBytes { 0x00, 0x01 });
 
     auto record0 = commonFields ("Level");
-    Bytes targetField (64, 0x00);
-    put (targetField, 0, target.toStdString());
+    DSP3rdPartyControlConfigBytes targetField (64, 0x00);
+    dSP3rdPartyControlConfigPut (targetField, 0, target.toStdString());
     record0.insert (record0.end(), targetField.begin(), targetField.end());
     record0.insert (record0.end(), 16, 0xFF);
     ASSERT_EQ (record0.size(), 128u);
-    put (expected, 2, record0);
+    dSP3rdPartyControlConfigPut (expected, 2, record0);
 
     EXPECT_EQ (bytes, expected);
-    EXPECT_EQ (image.XgenerateHash().toStdString(), md5 (expected));
+    EXPECT_EQ (image.XgenerateHash().toStdString(), dSP3rdPartyControlConfigMd5 (expected));
 
     for (int k = 1; k < 1000; ++k)
     {
@@ -211,6 +211,6 @@ TEST (XDSPKavrel3rdPartyControlConfig, CacheFileHoldsTheWholeBuffer)
         juce::MemoryBlock content;
         ASSERT_TRUE (file.loadFileAsData (content));
         const auto* data = static_cast<const juce::uint8*> (content.getData());
-        EXPECT_EQ (Bytes (data, data + content.getSize()), imageBytes (*image)) << id;
+        EXPECT_EQ (DSP3rdPartyControlConfigBytes (data, data + content.getSize()), imageBytes (*image)) << id;
     }
 }

@@ -12,25 +12,25 @@
 
 namespace
 {
-    using Bytes = std::vector<juce::uint8>;
+    using DspKavrelSchematicBytes = std::vector<juce::uint8>;
 
     juce::File schematicFile (juce::uint64 id)
     {
         return juce::File (XSystemSetting::C_Singleton.dataFolder + "/" + juce::String (id) + "_Schematic.xml");
     }
 
-    Bytes fileBytes (const juce::File& file)
+    DspKavrelSchematicBytes dspKavrelSchematicFileBytes (const juce::File& file)
     {
         juce::MemoryBlock block;
         file.loadFileAsData (block);
         const auto* data = static_cast<const juce::uint8*> (block.getData());
-        return Bytes (data, data + block.getSize());
+        return DspKavrelSchematicBytes (data, data + block.getSize());
     }
 
-    Bytes bufferBytes (const XDSPKavrelSchematic& schematic)
+    DspKavrelSchematicBytes bufferBytes (const XDSPKavrelSchematic& schematic)
     {
         const auto* b = schematic.XgetBuffer();
-        return b == nullptr ? Bytes() : Bytes (b, b + schematic.XgetBufferSize());
+        return b == nullptr ? DspKavrelSchematicBytes() : DspKavrelSchematicBytes (b, b + schematic.XgetBufferSize());
     }
 
     XDSPKavrelSchematic::Ptr filledSchematic (juce::uint64 id, const char* text)
@@ -93,7 +93,7 @@ TEST (XDSPKavrelSchematic, CacheFileRoundTrips)
 
     ASSERT_TRUE (schematic->XwriteToCacheFile());
     EXPECT_EQ (schematicFile (987654321ull).getFileName(), "987654321_Schematic.xml");
-    EXPECT_EQ (fileBytes (schematicFile (987654321ull)), bufferBytes (*schematic));
+    EXPECT_EQ (dspKavrelSchematicFileBytes (schematicFile (987654321ull)), bufferBytes (*schematic));
 
     XDSPKavrelSchematic loaded;
     loaded.XsetDeviceID (987654321ull, {}, 1000);
@@ -123,7 +123,7 @@ TEST (XDSPKavrelSchematic, CacheOperationsRefuseAndLog)
     auto missing = filledSchematic (3, "kept");
     EXPECT_FALSE (missing->XloadFromCacheFile());
     EXPECT_TRUE (log.contains ("XDSPKavrelSchematic->XloadFromCacheFile: File Not Found" + schematicFile (3).getFullPathName()));
-    EXPECT_EQ (bufferBytes (*missing), (Bytes { 'k', 'e', 'p', 't' }));
+    EXPECT_EQ (bufferBytes (*missing), (DspKavrelSchematicBytes { 'k', 'e', 'p', 't' }));
 
     // A folder standing where the file belongs cannot be replaced.
     ASSERT_TRUE (schematicFile (3).createDirectory());

@@ -14,31 +14,31 @@
 
 namespace
 {
-    using Bytes = std::vector<juce::uint8>;
+    using DspOstrevinNetlistDspOstrevinNetlistBytes = std::vector<juce::uint8>;
 
     constexpr juce::uint32 imageSize = 65536;
     constexpr juce::uint32 sections = 4096;   // image offset of the section area
 
-    Bytes bytesAt (const XDSPKavrelNetlist& netlist, juce::uint32 offset, juce::uint32 count)
+    DspOstrevinNetlistDspOstrevinNetlistBytes dspOstrevinNetlistBytesAt (const XDSPKavrelNetlist& netlist, juce::uint32 offset, juce::uint32 count)
     {
         const auto* b = netlist.XgetBuffer() + offset;
-        return Bytes (b, b + count);
+        return DspOstrevinNetlistDspOstrevinNetlistBytes (b, b + count);
     }
 
-    Bytes fileBytes (const juce::File& file)
+    DspOstrevinNetlistDspOstrevinNetlistBytes dspOstrevinNetlistFileBytes (const juce::File& file)
     {
         juce::MemoryBlock block;
         file.loadFileAsData (block);
         const auto* data = static_cast<const juce::uint8*> (block.getData());
-        return Bytes (data, data + block.getSize());
+        return DspOstrevinNetlistDspOstrevinNetlistBytes (data, data + block.getSize());
     }
 
-    juce::File netlistFile (juce::uint64 id)
+    juce::File dspOstrevinNetlistNetlistFile (juce::uint64 id)
     {
         return juce::File (XSystemSetting::C_Singleton.dataFolder + "/" + juce::String (id) + "_Netlist.dat");
     }
 
-    void writeFile (const juce::File& file, const Bytes& bytes)
+    void dspOstrevinNetlistWriteFile (const juce::File& file, const DspOstrevinNetlistDspOstrevinNetlistBytes& bytes)
     {
         if (bytes.empty())
             file.create();
@@ -48,10 +48,10 @@ namespace
 
     /** A device image built by hand: all 0xFF, a zeroed header with the module
         count, perm ids, dynamic ids and names at the section offsets. */
-    Bytes deviceImage (juce::uint16 moduleCount, const std::vector<int>& permIDs,
+    DspOstrevinNetlistDspOstrevinNetlistBytes deviceImage (juce::uint16 moduleCount, const std::vector<int>& permIDs,
                        const std::vector<int>& dynamicIDs, const std::vector<std::string>& names)
     {
-        Bytes image (imageSize, 0xFF);
+        DspOstrevinNetlistDspOstrevinNetlistBytes image (imageSize, 0xFF);
         std::fill (image.begin(), image.begin() + 24, 0);
         image[0] = (juce::uint8) (moduleCount >> 8);
         image[1] = (juce::uint8) moduleCount;
@@ -78,7 +78,7 @@ namespace
         return image;
     }
 
-    XDSPOstrevinNetlist::Ptr freshNetlist (juce::uint64 id = 42)
+    XDSPOstrevinNetlist::Ptr dspOstrevinNetlistFreshNetlist (juce::uint64 id = 42)
     {
         XDSPOstrevinNetlist::Ptr netlist (new XDSPOstrevinNetlist());
         netlist->XinitializeNetlistHeader (id, 1);
@@ -90,7 +90,7 @@ namespace
 TEST (XDSPOstrevinNetlist, FreshImageIsFFExceptTheZeroedHeader)
 {
     XLogCapture log;
-    auto netlist = freshNetlist();
+    auto netlist = dspOstrevinNetlistFreshNetlist();
 
     EXPECT_EQ (netlist->XgetTotalSize(), imageSize);
     EXPECT_EQ (netlist->XgetUsedSize(), imageSize);
@@ -99,12 +99,12 @@ TEST (XDSPOstrevinNetlist, FreshImageIsFFExceptTheZeroedHeader)
     EXPECT_EQ (netlist->XgetDeviceID(), 42u);
     EXPECT_EQ (netlist->XgetNetlistPos (0), 24);
 
-    const auto image = bytesAt (*netlist, 0, imageSize);
-    EXPECT_EQ (Bytes (image.begin(), image.begin() + 24), Bytes (24, 0x00));
-    EXPECT_EQ (Bytes (image.begin() + 24, image.end()), Bytes (imageSize - 24, 0xFF));
+    const auto image = dspOstrevinNetlistBytesAt (*netlist, 0, imageSize);
+    EXPECT_EQ (DspOstrevinNetlistDspOstrevinNetlistBytes (image.begin(), image.begin() + 24), DspOstrevinNetlistDspOstrevinNetlistBytes (24, 0x00));
+    EXPECT_EQ (DspOstrevinNetlistDspOstrevinNetlistBytes (image.begin() + 24, image.end()), DspOstrevinNetlistDspOstrevinNetlistBytes (imageSize - 24, 0xFF));
 
     netlist->XupdateNetlistSize();
-    EXPECT_EQ (bytesAt (*netlist, 4092, 4), (Bytes { 0x00, 0x18, 0x00, 0x00 }));
+    EXPECT_EQ (dspOstrevinNetlistBytesAt (*netlist, 4092, 4), (DspOstrevinNetlistDspOstrevinNetlistBytes { 0x00, 0x18, 0x00, 0x00 }));
 }
 
 TEST (XDSPOstrevinNetlist, OnlyOneCoreIsAccepted)
@@ -124,9 +124,9 @@ TEST (XDSPOstrevinNetlist, OnlyOneCoreIsAccepted)
 TEST (XDSPOstrevinNetlist, HeaderSettersWriteTheirFields)
 {
     XLogCapture log;
-    auto netlist = freshNetlist();
+    auto netlist = dspOstrevinNetlistFreshNetlist();
 
-    const struct { std::function<void (juce::uint32)> set; juce::uint32 offset; Bytes bytes; const char* name; } cases[] = {
+    const struct { std::function<void (juce::uint32)> set; juce::uint32 offset; DspOstrevinNetlistDspOstrevinNetlistBytes bytes; const char* name; } cases[] = {
         { [&] (juce::uint32 c) { netlist->XsetHeaderNumOfModule (c, 0x0102); },               0,  { 0x01, 0x02 }, "XsetHeaderNumOfModule" },
         { [&] (juce::uint32 c) { netlist->XsetHeaderNumOfAudioIOBuffer (c, 0x0304); },        2,  { 0x03, 0x04 }, "XsetHeaderNumOfAudioIOBuffer" },
         { [&] (juce::uint32 c) { netlist->XsetHeaderNumOfIOPin (c, 0x0506); },                4,  { 0x05, 0x06 }, "XsetHeaderNumOfIOPin" },
@@ -141,43 +141,43 @@ TEST (XDSPOstrevinNetlist, HeaderSettersWriteTheirFields)
 
     for (auto& c : cases)
     {
-        const auto before = bytesAt (*netlist, 0, 24);
+        const auto before = dspOstrevinNetlistBytesAt (*netlist, 0, 24);
         c.set (3);
         EXPECT_TRUE (log.contains (juce::String ("XDSPKavrelNetlist::") + c.name + ": Invalid core number :3")) << c.name;
-        EXPECT_EQ (bytesAt (*netlist, 0, 24), before) << c.name;
+        EXPECT_EQ (dspOstrevinNetlistBytesAt (*netlist, 0, 24), before) << c.name;
 
         c.set (0);
-        EXPECT_EQ (bytesAt (*netlist, c.offset, (juce::uint32) c.bytes.size()), c.bytes) << c.name;
+        EXPECT_EQ (dspOstrevinNetlistBytesAt (*netlist, c.offset, (juce::uint32) c.bytes.size()), c.bytes) << c.name;
     }
 
-    EXPECT_EQ (bytesAt (*netlist, 0, 24), (Bytes { 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C,
+    EXPECT_EQ (dspOstrevinNetlistBytesAt (*netlist, 0, 24), (DspOstrevinNetlistDspOstrevinNetlistBytes { 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C,
                                                    0x00, 0x00, 0x0D, 0x0E, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x00, 0x02 }));
-    EXPECT_EQ (bytesAt (*netlist, 24, 1), Bytes (1, 0xFF));
+    EXPECT_EQ (dspOstrevinNetlistBytesAt (*netlist, 24, 1), DspOstrevinNetlistDspOstrevinNetlistBytes (1, 0xFF));
 }
 
 TEST (XDSPOstrevinNetlist, WordsStopBeforeTheSizeTrailer)
 {
     XLogCapture log;
-    auto netlist = freshNetlist();
+    auto netlist = dspOstrevinNetlistFreshNetlist();
 
     EXPECT_TRUE (netlist->XwriteBinaryDataArray (0, 0x1234));
-    EXPECT_EQ (bytesAt (*netlist, 24, 2), (Bytes { 0x12, 0x34 }));
+    EXPECT_EQ (dspOstrevinNetlistBytesAt (*netlist, 24, 2), (DspOstrevinNetlistDspOstrevinNetlistBytes { 0x12, 0x34 }));
     EXPECT_EQ (netlist->XgetNetlistPos (0), 26);
 
     while (netlist->XgetNetlistPos (0) < 4092)
         ASSERT_TRUE (netlist->XwriteBinaryDataArray (0, 0xABCD));
 
-    EXPECT_EQ (bytesAt (*netlist, 4090, 2), (Bytes { 0xAB, 0xCD }));
+    EXPECT_EQ (dspOstrevinNetlistBytesAt (*netlist, 4090, 2), (DspOstrevinNetlistDspOstrevinNetlistBytes { 0xAB, 0xCD }));
 
     // The last four bytes belong to the size trailer.
     EXPECT_FALSE (netlist->XwriteBinaryDataArray (0, 0x5555));
     EXPECT_FALSE (netlist->XwriteBinaryDataArray (0, 0x5555));
     EXPECT_EQ (netlist->XgetNetlistPos (0), 4092);
     EXPECT_TRUE (log.contains ("XDSPKavrelNetlist::XwriteBinaryDataArray: Core full"));
-    EXPECT_EQ (bytesAt (*netlist, 4092, 4), Bytes (4, 0xFF));
+    EXPECT_EQ (dspOstrevinNetlistBytesAt (*netlist, 4092, 4), DspOstrevinNetlistDspOstrevinNetlistBytes (4, 0xFF));
 
     netlist->XupdateNetlistSize();
-    EXPECT_EQ (bytesAt (*netlist, 4090, 6), (Bytes { 0xAB, 0xCD, 0x0F, 0xFC, 0x00, 0x00 }));
+    EXPECT_EQ (dspOstrevinNetlistBytesAt (*netlist, 4090, 6), (DspOstrevinNetlistDspOstrevinNetlistBytes { 0xAB, 0xCD, 0x0F, 0xFC, 0x00, 0x00 }));
 
     EXPECT_FALSE (netlist->XwriteBinaryDataArray (1, 0x1111));
     EXPECT_TRUE (log.contains ("XDSPKavrelNetlist::XwriteBinaryDataArray: Invalid core number :1"));
@@ -190,7 +190,7 @@ TEST (XDSPOstrevinNetlist, WordsStopBeforeTheSizeTrailer)
 TEST (XDSPOstrevinNetlist, FilledImageMatchesTheSectionOffsets)
 {
     XLogCapture log;
-    auto netlist = freshNetlist();
+    auto netlist = dspOstrevinNetlistFreshNetlist();
 
     for (int i = 0; i < 2; ++i)
     {
@@ -209,7 +209,7 @@ TEST (XDSPOstrevinNetlist, FilledImageMatchesTheSectionOffsets)
     const juce::uint8 config[] { 0xC0, 0xA8, 0x01, 0x0A };
     EXPECT_TRUE (netlist->XwriteNetworkConfig (0, config, 4));
 
-    const struct { juce::uint32 offset; Bytes bytes; } table[] = {
+    const struct { juce::uint32 offset; DspOstrevinNetlistDspOstrevinNetlistBytes bytes; } table[] = {
         { sections + 0x0000, { 0x01, 0x02, 0x01, 0x03, 0xFF, 0xFF } },
         { sections + 0x2000, { 0x00, 0x03, 0x00, 0x04, 0xFF, 0xFF } },
         { sections + 0x4000, { 0x00, 0x04, 0x00, 0x05, 0xFF, 0xFF } },
@@ -220,17 +220,17 @@ TEST (XDSPOstrevinNetlist, FilledImageMatchesTheSectionOffsets)
         { sections + 0xE000, { 0xC0, 0xA8, 0x01, 0x0A, 0xFF } },
         { sections + 0xE400, { 0x01, 0x02, 0xFF } },
         { sections + 0xE800, { 0x0A, 0x0B, 0xFF } },
-        { sections + 0xEC00, Bytes (1024, 0xFF) },
+        { sections + 0xEC00, DspOstrevinNetlistDspOstrevinNetlistBytes (1024, 0xFF) },
     };
 
     for (auto& row : table)
-        EXPECT_EQ (bytesAt (*netlist, row.offset, (juce::uint32) row.bytes.size()), row.bytes) << row.offset;
+        EXPECT_EQ (dspOstrevinNetlistBytesAt (*netlist, row.offset, (juce::uint32) row.bytes.size()), row.bytes) << row.offset;
 }
 
 TEST (XDSPOstrevinNetlist, FullSectionsRefuseFurtherEntries)
 {
     XLogCapture log;
-    auto netlist = freshNetlist();
+    auto netlist = dspOstrevinNetlistFreshNetlist();
 
     const struct { std::function<bool()> write; int capacity; const char* name; } cases[] = {
         { [&] { return netlist->XwriteNextModuleNumber (1); },    4094, "XwriteNextModuleNumber" },
@@ -255,21 +255,21 @@ TEST (XDSPOstrevinNetlist, FullSectionsRefuseFurtherEntries)
     }
 
     // Nothing spilled into the neighbouring sections or the unused tail.
-    EXPECT_EQ (bytesAt (*netlist, sections + 0x2000 - 6, 6), (Bytes { 0x00, 0x01, 0xFF, 0xFF, 0xFF, 0xFF }));
-    EXPECT_EQ (bytesAt (*netlist, sections + 0x9000 - 2, 2), Bytes (2, 0xFF));
-    EXPECT_EQ (bytesAt (*netlist, sections + 0xE000, 1024), Bytes (1024, 0xFF));
-    EXPECT_EQ (bytesAt (*netlist, sections + 0xEC00, 1024), Bytes (1024, 0xFF));
+    EXPECT_EQ (dspOstrevinNetlistBytesAt (*netlist, sections + 0x2000 - 6, 6), (DspOstrevinNetlistDspOstrevinNetlistBytes { 0x00, 0x01, 0xFF, 0xFF, 0xFF, 0xFF }));
+    EXPECT_EQ (dspOstrevinNetlistBytesAt (*netlist, sections + 0x9000 - 2, 2), DspOstrevinNetlistDspOstrevinNetlistBytes (2, 0xFF));
+    EXPECT_EQ (dspOstrevinNetlistBytesAt (*netlist, sections + 0xE000, 1024), DspOstrevinNetlistDspOstrevinNetlistBytes (1024, 0xFF));
+    EXPECT_EQ (dspOstrevinNetlistBytesAt (*netlist, sections + 0xEC00, 1024), DspOstrevinNetlistDspOstrevinNetlistBytes (1024, 0xFF));
 
     const juce::uint8 config[4] {};
     EXPECT_TRUE (netlist->XwriteNetworkConfig (1020, config, 4));
     EXPECT_FALSE (netlist->XwriteNetworkConfig (1021, config, 4));
-    EXPECT_EQ (bytesAt (*netlist, sections + 0xE400 - 5, 1), Bytes (1, 0xFF));
+    EXPECT_EQ (dspOstrevinNetlistBytesAt (*netlist, sections + 0xE400 - 5, 1), DspOstrevinNetlistDspOstrevinNetlistBytes (1, 0xFF));
 }
 
 TEST (XDSPOstrevinNetlist, HashCoversTheCoreOnly)
 {
     XLogCapture log;
-    auto netlist = freshNetlist();
+    auto netlist = dspOstrevinNetlistFreshNetlist();
     netlist->XwriteBinaryDataArray (0, 0x0001);
     netlist->XsetHeaderNumOfModule (0, 1);
     netlist->XupdateNetlistSize();
@@ -289,7 +289,7 @@ TEST (XDSPOstrevinNetlist, HashCoversTheCoreOnly)
 TEST (XDSPOstrevinNetlist, CacheFileRoundTrips)
 {
     XLogCapture log;
-    auto netlist = freshNetlist (1234567890123ull);
+    auto netlist = dspOstrevinNetlistFreshNetlist (1234567890123ull);
     netlist->XwriteBinaryDataArray (0, 0xBEEF);
     netlist->XsetHeaderNumOfModule (0, 1);
     netlist->XwriteNextPermID (5);
@@ -298,13 +298,13 @@ TEST (XDSPOstrevinNetlist, CacheFileRoundTrips)
     netlist->XupdateNetlistSize();
 
     ASSERT_TRUE (netlist->XwriteToCacheFile());
-    const auto file = netlistFile (1234567890123ull);
+    const auto file = dspOstrevinNetlistNetlistFile (1234567890123ull);
     EXPECT_EQ (file.getFileName(), "1234567890123_Netlist.dat");
-    EXPECT_EQ (fileBytes (file), bytesAt (*netlist, 0, imageSize));
+    EXPECT_EQ (dspOstrevinNetlistFileBytes (file), dspOstrevinNetlistBytesAt (*netlist, 0, imageSize));
 
-    auto loaded = freshNetlist (1234567890123ull);
+    auto loaded = dspOstrevinNetlistFreshNetlist (1234567890123ull);
     ASSERT_TRUE (loaded->XloadFromCacheFile());
-    EXPECT_EQ (bytesAt (*loaded, 0, imageSize), bytesAt (*netlist, 0, imageSize));
+    EXPECT_EQ (dspOstrevinNetlistBytesAt (*loaded, 0, imageSize), dspOstrevinNetlistBytesAt (*netlist, 0, imageSize));
     EXPECT_EQ (loaded->XgetUsedSize(), imageSize);
     EXPECT_EQ (loaded->XgetModuleCount (0), 1);
     EXPECT_EQ (loaded->XgetModuleName (5), "MIXER");
@@ -321,26 +321,26 @@ TEST (XDSPOstrevinNetlist, CacheFilesOfTheWrongLengthAreRefused)
 
     for (auto& c : cases)
     {
-        Bytes content (c.length, 0x11);
+        DspOstrevinNetlistDspOstrevinNetlistBytes content (c.length, 0x11);
         std::fill (content.begin(), content.begin() + 24, 0);
-        writeFile (netlistFile (42), content);
+        dspOstrevinNetlistWriteFile (dspOstrevinNetlistNetlistFile (42), content);
 
-        auto netlist = freshNetlist();
+        auto netlist = dspOstrevinNetlistFreshNetlist();
         EXPECT_EQ (netlist->XloadFromCacheFile(), c.loads) << c.length;
 
         if (c.loads)
         {
             EXPECT_EQ (netlist->XgetUsedSize(), c.length);
-            EXPECT_EQ (bytesAt (*netlist, 24, 2), (Bytes { 0x11, 0x11 }));
+            EXPECT_EQ (dspOstrevinNetlistBytesAt (*netlist, 24, 2), (DspOstrevinNetlistDspOstrevinNetlistBytes { 0x11, 0x11 }));
         }
         else
         {
-            EXPECT_EQ (bytesAt (*netlist, 24, 2), (Bytes { 0xFF, 0xFF }));
+            EXPECT_EQ (dspOstrevinNetlistBytesAt (*netlist, 24, 2), (DspOstrevinNetlistDspOstrevinNetlistBytes { 0xFF, 0xFF }));
         }
     }
 
     EXPECT_TRUE (log.contains ("XDSPKavrelNetlist->XloadFromCacheFile: File data less than netlist size or larger than buffer. Invalid netlist file"
-                               + netlistFile (42).getFullPathName()));
+                               + dspOstrevinNetlistNetlistFile (42).getFullPathName()));
 }
 
 TEST (XDSPOstrevinNetlist, CacheOperationsNeedADeviceIdAndAFile)
@@ -354,17 +354,17 @@ TEST (XDSPOstrevinNetlist, CacheOperationsNeedADeviceIdAndAFile)
     EXPECT_FALSE (netlist->XloadFromCacheFile());
     EXPECT_TRUE (log.contains ("XDSPKavrelNetlist->XloadFromCacheFile: Cannot load, device ID 0"));
 
-    const Bytes image (imageSize, 0);
+    const DspOstrevinNetlistDspOstrevinNetlistBytes image (imageSize, 0);
     EXPECT_FALSE (netlist->XloadFromMemoryBuffer (image.data(), imageSize));
     EXPECT_TRUE (log.contains ("XDSPKavrelNetlist->XloadFromMemoryBuffer: Cannot load, device ID 0"));
 
-    auto named = freshNetlist (77);
+    auto named = dspOstrevinNetlistFreshNetlist (77);
     EXPECT_FALSE (named->XloadFromCacheFile());
-    EXPECT_TRUE (log.contains ("XDSPKavrelNetlist->XloadFromCacheFile: File Not Found" + netlistFile (77).getFullPathName()));
+    EXPECT_TRUE (log.contains ("XDSPKavrelNetlist->XloadFromCacheFile: File Not Found" + dspOstrevinNetlistNetlistFile (77).getFullPathName()));
 
     EXPECT_FALSE (named->XloadFromMemoryBuffer (image.data(), 4095));
     EXPECT_TRUE (log.contains ("XDSPKavrelNetlist->XloadFromMemoryBuffer: data less than netlist size or larger than buffer."));
-    EXPECT_EQ (bytesAt (*named, 24, 1), Bytes (1, 0xFF));
+    EXPECT_EQ (dspOstrevinNetlistBytesAt (*named, 24, 1), DspOstrevinNetlistDspOstrevinNetlistBytes (1, 0xFF));
 }
 
 TEST (XDSPOstrevinNetlist, LoadMapsThreeEntriesBeyondTheModuleCount)
@@ -372,7 +372,7 @@ TEST (XDSPOstrevinNetlist, LoadMapsThreeEntriesBeyondTheModuleCount)
     XLogCapture log;
     const auto image = deviceImage (3, { 10, 11, 10, 12, 13, 14, 15 }, { 100, 101, 102, 103, 104, 105, 106 },
                                     { "A", "B", "C", "D", "E", "F", "G" });
-    auto netlist = freshNetlist();
+    auto netlist = dspOstrevinNetlistFreshNetlist();
     ASSERT_TRUE (netlist->XloadFromMemoryBuffer (image.data(), imageSize));
 
     const struct { int permID; bool mapped; int dynamicID; const char* name; } cases[] = {
@@ -402,7 +402,7 @@ TEST (XDSPOstrevinNetlist, LoadNeverReadsBeyondThePermIdSection)
         dynamicIDs.push_back (1000 + j);
     }
 
-    auto netlist = freshNetlist();
+    auto netlist = dspOstrevinNetlistFreshNetlist();
     const auto image = deviceImage (512, permIDs, dynamicIDs, {});
     ASSERT_TRUE (netlist->XloadFromMemoryBuffer (image.data(), imageSize));
 
@@ -432,7 +432,7 @@ TEST (XDSPOstrevinNetlist, ParameterIdComesFromTheColumns)
     setEntry (0, 0x0102, 1, 2, 3, 4);
     setEntry (4093, 2, 5, 6, 7, 8);
 
-    auto netlist = freshNetlist (99);
+    auto netlist = dspOstrevinNetlistFreshNetlist (99);
     ASSERT_TRUE (netlist->XloadFromMemoryBuffer (image.data(), imageSize));
 
     XDSPKavrelParameterID id;
@@ -466,7 +466,7 @@ TEST (XDSPOstrevinNetlist, ParameterIdComesFromTheColumns)
 TEST (XDSPOstrevinNetlist, DumpWritesTheSectionsWithCrLf)
 {
     XLogCapture log;
-    auto netlist = freshNetlist();
+    auto netlist = dspOstrevinNetlistFreshNetlist();
     netlist->XwriteNextModuleNumber (0x0102);
     netlist->XwriteNextDefaultValue (-2);
     netlist->XwriteNextModuleName ("GAIN");

@@ -13,41 +13,41 @@
 
 namespace
 {
-    using Bytes = std::vector<juce::uint8>;
+    using DspPelmorNetlistDspPelmorNetlistBytes = std::vector<juce::uint8>;
 
     constexpr juce::uint32 core = 8192;
     constexpr juce::uint32 sectionArea = 0x106000;
     constexpr juce::uint32 parameterCapacity = 1048576;
 
-    Bytes bytesAt (const juce::uint8* data, juce::uint32 offset, juce::uint32 count)
+    DspPelmorNetlistDspPelmorNetlistBytes dspPelmorNetlistBytesAt (const juce::uint8* data, juce::uint32 offset, juce::uint32 count)
     {
-        return Bytes (data + offset, data + offset + count);
+        return DspPelmorNetlistDspPelmorNetlistBytes (data + offset, data + offset + count);
     }
 
-    Bytes bytesAt (const XDSPKavrelNetlist& netlist, juce::uint32 offset, juce::uint32 count)
+    DspPelmorNetlistDspPelmorNetlistBytes dspPelmorNetlistBytesAt (const XDSPKavrelNetlist& netlist, juce::uint32 offset, juce::uint32 count)
     {
-        return bytesAt (netlist.XgetBuffer(), offset, count);
+        return dspPelmorNetlistBytesAt (netlist.XgetBuffer(), offset, count);
     }
 
-    Bytes bytesOf (const std::string& text)
+    DspPelmorNetlistDspPelmorNetlistBytes dspPelmorNetlistBytesOf (const std::string& text)
     {
-        return Bytes (text.begin(), text.end());
+        return DspPelmorNetlistDspPelmorNetlistBytes (text.begin(), text.end());
     }
 
-    Bytes fileBytes (const juce::File& file)
+    DspPelmorNetlistDspPelmorNetlistBytes dspPelmorNetlistFileBytes (const juce::File& file)
     {
         juce::MemoryBlock block;
         file.loadFileAsData (block);
         const auto* data = static_cast<const juce::uint8*> (block.getData());
-        return Bytes (data, data + block.getSize());
+        return DspPelmorNetlistDspPelmorNetlistBytes (data, data + block.getSize());
     }
 
-    juce::File netlistFile (juce::uint64 id)
+    juce::File dspPelmorNetlistNetlistFile (juce::uint64 id)
     {
         return juce::File (XSystemSetting::C_Singleton.dataFolder + "/" + juce::String (id) + "_Netlist.dat");
     }
 
-    XDSPPelmorNetlist::Ptr freshNetlist (juce::uint32 cores, juce::uint64 id = 42)
+    XDSPPelmorNetlist::Ptr dspPelmorNetlistFreshNetlist (juce::uint32 cores, juce::uint64 id = 42)
     {
         XDSPPelmorNetlist::Ptr netlist (new XDSPPelmorNetlist());
         netlist->XinitializeNetlistHeader (id, cores);
@@ -62,7 +62,7 @@ TEST (XDSPPelmorNetlist, FreshImagesHaveTheirSizesAndTrailers)
 
     for (juce::uint32 cores : { 1u, 2u })
     {
-        auto netlist = freshNetlist (cores);
+        auto netlist = dspPelmorNetlistFreshNetlist (cores);
         const auto c = cores * core;
 
         EXPECT_EQ (netlist->XgetTotalSize(), c + sectionArea);
@@ -74,16 +74,16 @@ TEST (XDSPPelmorNetlist, FreshImagesHaveTheirSizesAndTrailers)
 
         for (juce::uint32 i = 0; i < cores; ++i)
         {
-            EXPECT_EQ (bytesAt (*netlist, i * core, 24), Bytes (24, 0x00));
-            EXPECT_EQ (bytesAt (*netlist, i * core + 24, 8164), Bytes (8164, 0xFF));
-            EXPECT_EQ (bytesAt (*netlist, i * core + 8188, 4), (Bytes { 0x00, 0x18, 0x00, 0x00 }));
+            EXPECT_EQ (dspPelmorNetlistBytesAt (*netlist, i * core, 24), DspPelmorNetlistDspPelmorNetlistBytes (24, 0x00));
+            EXPECT_EQ (dspPelmorNetlistBytesAt (*netlist, i * core + 24, 8164), DspPelmorNetlistDspPelmorNetlistBytes (8164, 0xFF));
+            EXPECT_EQ (dspPelmorNetlistBytesAt (*netlist, i * core + 8188, 4), (DspPelmorNetlistDspPelmorNetlistBytes { 0x00, 0x18, 0x00, 0x00 }));
         }
 
-        EXPECT_EQ (bytesAt (*netlist, c, sectionArea), Bytes (sectionArea, 0xFF));
+        EXPECT_EQ (dspPelmorNetlistBytesAt (*netlist, c, sectionArea), DspPelmorNetlistDspPelmorNetlistBytes (sectionArea, 0xFF));
     }
 
-    EXPECT_EQ (freshNetlist (2)->XgetTotalSize(), 1089536u);
-    EXPECT_EQ (freshNetlist (2)->XgetUsedSize(), 40960u);
+    EXPECT_EQ (dspPelmorNetlistFreshNetlist (2)->XgetTotalSize(), 1089536u);
+    EXPECT_EQ (dspPelmorNetlistFreshNetlist (2)->XgetUsedSize(), 40960u);
 }
 
 TEST (XDSPPelmorNetlist, MoreThanTwoCoresAreRefused)
@@ -100,7 +100,7 @@ TEST (XDSPPelmorNetlist, MoreThanTwoCoresAreRefused)
 TEST (XDSPPelmorNetlist, WordsOfOneCoreNeverReachTheNext)
 {
     XLogCapture log;
-    auto netlist = freshNetlist (2);
+    auto netlist = dspPelmorNetlistFreshNetlist (2);
 
     while (netlist->XwriteBinaryDataArray (0, 0xA0A0)) {}
 
@@ -111,10 +111,10 @@ TEST (XDSPPelmorNetlist, WordsOfOneCoreNeverReachTheNext)
     netlist->XsetHeaderNumOfModule (1, 2);
     netlist->XupdateNetlistSize();
 
-    EXPECT_EQ (bytesAt (*netlist, 8184, 12), (Bytes { 0xA0, 0xA0, 0xA0, 0xA0, 0x1F, 0xFC, 0x00, 0x00,
+    EXPECT_EQ (dspPelmorNetlistBytesAt (*netlist, 8184, 12), (DspPelmorNetlistDspPelmorNetlistBytes { 0xA0, 0xA0, 0xA0, 0xA0, 0x1F, 0xFC, 0x00, 0x00,
                                                       0x00, 0x02, 0x00, 0x00 }));
-    EXPECT_EQ (bytesAt (*netlist, 8192 + 24, 3), (Bytes { 0x12, 0x34, 0xFF }));
-    EXPECT_EQ (bytesAt (*netlist, 16380, 4), (Bytes { 0x00, 0x1A, 0x00, 0x00 }));
+    EXPECT_EQ (dspPelmorNetlistBytesAt (*netlist, 8192 + 24, 3), (DspPelmorNetlistDspPelmorNetlistBytes { 0x12, 0x34, 0xFF }));
+    EXPECT_EQ (dspPelmorNetlistBytesAt (*netlist, 16380, 4), (DspPelmorNetlistDspPelmorNetlistBytes { 0x00, 0x1A, 0x00, 0x00 }));
 
     EXPECT_FALSE (netlist->XwriteBinaryDataArray (2, 0x1111));
     EXPECT_TRUE (log.contains ("XDSPKavrelNetlist::XwriteBinaryDataArray: Invalid core number :2"));
@@ -123,26 +123,26 @@ TEST (XDSPPelmorNetlist, WordsOfOneCoreNeverReachTheNext)
 TEST (XDSPPelmorNetlist, ParameterTextHasTheEntryForms)
 {
     XLogCapture log;
-    auto netlist = freshNetlist (1);
+    auto netlist = dspPelmorNetlistFreshNetlist (1);
     const auto section = core + 0x6000;
     const auto used = netlist->XgetUsedSize();
 
     EXPECT_TRUE (netlist->XwriteParameterTarget ("/CTL/A/1", "x"));
     EXPECT_TRUE (netlist->XwriteParameterTarget ("/D_B/B/2", "yz"));
 
-    EXPECT_EQ (bytesAt (*netlist, section, 26),
-               bytesOf (std::string ("/CTL/A/1:x\0;/D_B/B/2:yz\0\r\xFF", 26)));
+    EXPECT_EQ (dspPelmorNetlistBytesAt (*netlist, section, 26),
+               dspPelmorNetlistBytesOf (std::string ("/CTL/A/1:x\0;/D_B/B/2:yz\0\r\xFF", 26)));
     EXPECT_EQ (netlist->XgetUsedSize(), used + 25);
     EXPECT_EQ (netlist->XgetParameterWritePosition(), 25u);
 
     EXPECT_TRUE (netlist->XwriteNumericParameter ("/DSP/ABC/12/3/0/1/5", "-7"));
-    EXPECT_EQ (bytesAt (*netlist, section + 23, 25), bytesOf (std::string ("\0;/DSP/ABC/12/3/0/1/5:-7\r", 25)));
+    EXPECT_EQ (dspPelmorNetlistBytesAt (*netlist, section + 23, 25), dspPelmorNetlistBytesOf (std::string ("\0;/DSP/ABC/12/3/0/1/5:-7\r", 25)));
     EXPECT_EQ (netlist->XgetUsedSize(), used + 48);
 
     EXPECT_FALSE (log.contains ("Detected writing non CTL and D_B target"));
     EXPECT_TRUE (netlist->XwriteParameterTarget ("/DSP/X", "t"));
     EXPECT_TRUE (log.contains ("XUtility::XaddNextStringSegmentToBuffer: Detected writing non CTL and D_B target as string. Warning this can cause error !!!!"));
-    EXPECT_EQ (bytesAt (*netlist, section + 47, 11), bytesOf (std::string (";/DSP/X:t\0\r", 11)));
+    EXPECT_EQ (dspPelmorNetlistBytesAt (*netlist, section + 47, 11), dspPelmorNetlistBytesOf (std::string (";/DSP/X:t\0\r", 11)));
 
     // The shared pair reader walks the text back.
     const auto* text = netlist->XgetBuffer() + section;
@@ -170,18 +170,18 @@ TEST (XDSPPelmorNetlist, ParameterTextStopsAtTheSectionEnd)
 
     // target 4 bytes + ":" + data + NUL + CR
     const auto fitting = juce::String::repeatedString ("d", (int) parameterCapacity - 7);
-    auto full = freshNetlist (1);
+    auto full = dspPelmorNetlistFreshNetlist (1);
     EXPECT_TRUE (full->XwriteParameterTarget ("/CTL", fitting));
     EXPECT_EQ (full->XgetParameterWritePosition(), parameterCapacity);
     EXPECT_EQ (full->XgetUsedSize(), full->XgetTotalSize());
-    EXPECT_EQ (bytesAt (*full, full->XgetTotalSize() - 2, 2), (Bytes { 0x00, 0x0D }));
+    EXPECT_EQ (dspPelmorNetlistBytesAt (*full, full->XgetTotalSize() - 2, 2), (DspPelmorNetlistDspPelmorNetlistBytes { 0x00, 0x0D }));
     EXPECT_FALSE (full->XwriteParameterTarget ("/CTL", ""));
     EXPECT_FALSE (full->XwriteNumericParameter ("/A", ""));
 
-    auto over = freshNetlist (1);
+    auto over = dspPelmorNetlistFreshNetlist (1);
     EXPECT_FALSE (over->XwriteParameterTarget ("/CTL", fitting + "d"));
     EXPECT_EQ (over->XgetParameterWritePosition(), 0u);
-    EXPECT_EQ (bytesAt (*over, core + 0x6000, 1), Bytes (1, 0xFF));
+    EXPECT_EQ (dspPelmorNetlistBytesAt (*over, core + 0x6000, 1), DspPelmorNetlistDspPelmorNetlistBytes (1, 0xFF));
 
     XDSPPelmorNetlist bare;
     EXPECT_FALSE (bare.XwriteParameterTarget ("/CTL", "x"));
@@ -190,7 +190,7 @@ TEST (XDSPPelmorNetlist, ParameterTextStopsAtTheSectionEnd)
 TEST (XDSPPelmorNetlist, FilledSectionsMatchTheirOffsets)
 {
     XLogCapture log;
-    auto netlist = freshNetlist (2);
+    auto netlist = dspPelmorNetlistFreshNetlist (2);
     const auto c = 2 * core;
 
     EXPECT_TRUE (netlist->XwriteNextPermID (0x0102));
@@ -202,7 +202,7 @@ TEST (XDSPPelmorNetlist, FilledSectionsMatchTheirOffsets)
     EXPECT_FALSE (netlist->XwriteActionTrigger (64, 0, trigger, 1));
     EXPECT_TRUE (log.contains ("XDSPPelmorNetlist::XwriteActionTrigger: Data does not fit the block. Channel :63"));
 
-    const struct { juce::uint32 offset; Bytes bytes; } table[] = {
+    const struct { juce::uint32 offset; DspPelmorNetlistDspPelmorNetlistBytes bytes; } table[] = {
         { c,                   { 0x01, 0x02, 0xFF } },
         { c + 0x1000,          { 0x03, 0x04, 0xFF } },
         { c + 0x2000,          { 0xAA, 0xFF } },
@@ -211,15 +211,15 @@ TEST (XDSPPelmorNetlist, FilledSectionsMatchTheirOffsets)
     };
 
     for (auto& row : table)
-        EXPECT_EQ (bytesAt (*netlist, row.offset, (juce::uint32) row.bytes.size()), row.bytes) << row.offset;
+        EXPECT_EQ (dspPelmorNetlistBytesAt (*netlist, row.offset, (juce::uint32) row.bytes.size()), row.bytes) << row.offset;
 
     // Two cores take 2048 modules, the capacity of the id sections.
     for (int i = 1; i < 2048; ++i)
         ASSERT_TRUE (netlist->XwriteNextPermID (7));
     EXPECT_FALSE (netlist->XwriteNextPermID (7));
-    EXPECT_EQ (bytesAt (*netlist, c + 0x1000, 1), Bytes (1, 0x03));
+    EXPECT_EQ (dspPelmorNetlistBytesAt (*netlist, c + 0x1000, 1), DspPelmorNetlistDspPelmorNetlistBytes (1, 0x03));
 
-    auto single = freshNetlist (1);
+    auto single = dspPelmorNetlistFreshNetlist (1);
     for (int i = 0; i < 1024; ++i)
         ASSERT_TRUE (single->XwriteNextDynamicID (7));
     EXPECT_FALSE (single->XwriteNextDynamicID (7));
@@ -233,28 +233,28 @@ TEST (XDSPPelmorNetlist, NetworkConfigurationEntriesAreBigEndian)
 
     EXPECT_EQ (netlist.XgetNetworkLogicConfigSize(), 768u);
     EXPECT_EQ (netlist.XgetNetworkVoltageConfigSize(), 768u);
-    EXPECT_EQ (bytesAt (netlist.XgetNetworkLogicConfig(), 0, 768), Bytes (768, 0));
+    EXPECT_EQ (dspPelmorNetlistBytesAt (netlist.XgetNetworkLogicConfig(), 0, 768), DspPelmorNetlistDspPelmorNetlistBytes (768, 0));
 
     netlist.XsetNetworkLogicConfig (63, 0x0102030405060708ull, 0x0A0B0C0D);
-    EXPECT_EQ (bytesAt (netlist.XgetNetworkLogicConfig(), 756, 12),
-               (Bytes { 1, 2, 3, 4, 5, 6, 7, 8, 0x0A, 0x0B, 0x0C, 0x0D }));
-    EXPECT_EQ (bytesAt (netlist.XgetNetworkLogicConfig(), 0, 756), Bytes (756, 0));
+    EXPECT_EQ (dspPelmorNetlistBytesAt (netlist.XgetNetworkLogicConfig(), 756, 12),
+               (DspPelmorNetlistDspPelmorNetlistBytes { 1, 2, 3, 4, 5, 6, 7, 8, 0x0A, 0x0B, 0x0C, 0x0D }));
+    EXPECT_EQ (dspPelmorNetlistBytesAt (netlist.XgetNetworkLogicConfig(), 0, 756), DspPelmorNetlistDspPelmorNetlistBytes (756, 0));
 
     netlist.XsetNetworkLogicConfig (64, 1, 1);
     netlist.XsetNetworkLogicConfig (-1, 1, 1);
     EXPECT_TRUE (log.contains ("XDSPPelmorNetlist->XsetNetworkLogicConfig: Invalid Index : 64"));
     EXPECT_TRUE (log.contains ("XDSPPelmorNetlist->XsetNetworkLogicConfig: Invalid Index : -1"));
-    EXPECT_EQ (bytesAt (netlist.XgetNetworkLogicConfig(), 0, 756), Bytes (756, 0));
+    EXPECT_EQ (dspPelmorNetlistBytesAt (netlist.XgetNetworkLogicConfig(), 0, 756), DspPelmorNetlistDspPelmorNetlistBytes (756, 0));
 
     netlist.XsetNetworkVoltageConfig (0, 0xFFull, -1);
-    EXPECT_EQ (bytesAt (netlist.XgetNetworkVoltageConfig(), 0, 12),
-               (Bytes { 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF }));
+    EXPECT_EQ (dspPelmorNetlistBytesAt (netlist.XgetNetworkVoltageConfig(), 0, 12),
+               (DspPelmorNetlistDspPelmorNetlistBytes { 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF }));
 }
 
 TEST (XDSPPelmorNetlist, ExtrasAreKeptBesideTheImage)
 {
     XLogCapture log;
-    auto netlist = freshNetlist (1);
+    auto netlist = dspPelmorNetlistFreshNetlist (1);
 
     const juce::int32 cards[] { 1, 9999999, 3 };
     EXPECT_TRUE (netlist->XsetCardConfiguration (cards, 3));
@@ -274,14 +274,14 @@ TEST (XDSPPelmorNetlist, ExtrasAreKeptBesideTheImage)
     netlist->XinitializeNetlistHeader (42, 1);
     EXPECT_EQ (netlist->XgetCardConfigurationCount(), 0u);
     EXPECT_EQ (netlist->XgetGenericProtocolBufferSize(), 5u);
-    EXPECT_EQ (bytesAt (netlist->XgetGenericProtocolBuffer(), 0, 5), bytesOf ("<XML>"));
+    EXPECT_EQ (dspPelmorNetlistBytesAt (netlist->XgetGenericProtocolBuffer(), 0, 5), dspPelmorNetlistBytesOf ("<XML>"));
     EXPECT_EQ (netlist->XgetLuaDriverList(), "12 34");
 }
 
 TEST (XDSPPelmorNetlist, HashCoversTheCoresOnly)
 {
     XLogCapture log;
-    auto netlist = freshNetlist (2);
+    auto netlist = dspPelmorNetlistFreshNetlist (2);
     netlist->XwriteBinaryDataArray (1, 0x4242);
     netlist->XupdateNetlistSize();
 
@@ -296,7 +296,7 @@ TEST (XDSPPelmorNetlist, HashCoversTheCoresOnly)
 TEST (XDSPPelmorNetlist, CacheFileHoldsTheUsedSize)
 {
     XLogCapture log;
-    auto netlist = freshNetlist (2, 5);
+    auto netlist = dspPelmorNetlistFreshNetlist (2, 5);
     netlist->XwriteBinaryDataArray (0, 0x0102);
     netlist->XsetHeaderNumOfModule (0, 1);
     netlist->XwriteNextPermID (0x0010);
@@ -307,13 +307,13 @@ TEST (XDSPPelmorNetlist, CacheFileHoldsTheUsedSize)
     const auto used = 2 * core + 0x6000 + 12;
     ASSERT_EQ (netlist->XgetUsedSize(), used);
     ASSERT_TRUE (netlist->XwriteToCacheFile());
-    EXPECT_EQ (netlistFile (5).getFileName(), "5_Netlist.dat");
-    EXPECT_EQ (fileBytes (netlistFile (5)), bytesAt (*netlist, 0, used));
+    EXPECT_EQ (dspPelmorNetlistNetlistFile (5).getFileName(), "5_Netlist.dat");
+    EXPECT_EQ (dspPelmorNetlistFileBytes (dspPelmorNetlistNetlistFile (5)), dspPelmorNetlistBytesAt (*netlist, 0, used));
 
-    auto loaded = freshNetlist (2, 5);
+    auto loaded = dspPelmorNetlistFreshNetlist (2, 5);
     ASSERT_TRUE (loaded->XloadFromCacheFile());
     EXPECT_EQ (loaded->XgetUsedSize(), used);
-    EXPECT_EQ (bytesAt (*loaded, 0, used), bytesAt (*netlist, 0, used));
+    EXPECT_EQ (dspPelmorNetlistBytesAt (*loaded, 0, used), dspPelmorNetlistBytesAt (*netlist, 0, used));
     EXPECT_EQ (loaded->XgetModuleCount (0), 1);
     EXPECT_EQ (loaded->XgenerateHash(), netlist->XgenerateHash());
 
@@ -327,21 +327,21 @@ TEST (XDSPPelmorNetlist, CacheFileHoldsTheUsedSize)
     for (auto& c : cases)
     {
         juce::MemoryBlock content ((size_t) c.length, true);
-        ASSERT_TRUE (netlistFile (5).replaceWithData (content.getData(), content.getSize()));
+        ASSERT_TRUE (dspPelmorNetlistNetlistFile (5).replaceWithData (content.getData(), content.getSize()));
 
-        auto refused = freshNetlist (2, 5);
+        auto refused = dspPelmorNetlistFreshNetlist (2, 5);
         EXPECT_FALSE (refused->XloadFromCacheFile()) << c.length;
-        EXPECT_EQ (bytesAt (*refused, 24, 1), Bytes (1, 0xFF));
+        EXPECT_EQ (dspPelmorNetlistBytesAt (*refused, 24, 1), DspPelmorNetlistDspPelmorNetlistBytes (1, 0xFF));
     }
 
     EXPECT_TRUE (log.contains ("XDSPKavrelNetlist->XloadFromCacheFile: File data less than netlist size or larger than buffer. Invalid netlist file"
-                               + netlistFile (5).getFullPathName()));
+                               + dspPelmorNetlistNetlistFile (5).getFullPathName()));
 }
 
 TEST (XDSPPelmorNetlist, LoadNeverReadsBeyondThePermIdSection)
 {
     XLogCapture log;
-    auto netlist = freshNetlist (2);
+    auto netlist = dspPelmorNetlistFreshNetlist (2);
     const auto c = 2 * core;
 
     juce::MemoryBlock image (c + 0x6000, false);
@@ -369,7 +369,7 @@ TEST (XDSPPelmorNetlist, LoadNeverReadsBeyondThePermIdSection)
 TEST (XDSPPelmorNetlist, DumpListsTheParameterEntries)
 {
     XLogCapture log;
-    auto netlist = freshNetlist (1);
+    auto netlist = dspPelmorNetlistFreshNetlist (1);
     netlist->XwriteNextPermID (0x0102);
     const juce::uint8 trigger[] { 0x5A };
     netlist->XwriteActionTrigger (1, 0, trigger, 1);

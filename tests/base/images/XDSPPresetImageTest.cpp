@@ -14,42 +14,42 @@
 
 namespace
 {
-    using Bytes = std::vector<juce::uint8>;
+    using DspPresetImageDspPresetImageBytes = std::vector<juce::uint8>;
 
-    Bytes filledBytes (XDSPKavrelPreset& preset, juce::uint16 slot)
+    DspPresetImageDspPresetImageBytes filledBytes (XDSPKavrelPreset& preset, juce::uint16 slot)
     {
         juce::uint32 length = 0;
         const auto* data = preset.XgetFilledPresetBuffer (slot, length);
-        return data != nullptr ? Bytes (data, data + length) : Bytes();
+        return data != nullptr ? DspPresetImageDspPresetImageBytes (data, data + length) : DspPresetImageDspPresetImageBytes();
     }
 
-    void put (Bytes& bytes, size_t offset, const std::string& text)
+    void dspPresetImagePut (DspPresetImageDspPresetImageBytes& bytes, size_t offset, const std::string& text)
     {
         std::copy (text.begin(), text.end(), bytes.begin() + (std::ptrdiff_t) offset);
     }
 
     // The hash the device computes: MD5 over the slot with its 32-byte hash field
     // set to 0xFF, as lower-case hex.
-    std::string expectedHash (Bytes bytes, size_t hashOffset)
+    std::string expectedHash (DspPresetImageDspPresetImageBytes bytes, size_t hashOffset)
     {
         std::fill (bytes.begin() + (std::ptrdiff_t) hashOffset, bytes.begin() + (std::ptrdiff_t) hashOffset + 32, 0xFF);
         return juce::MD5 (bytes.data(), bytes.size()).toHexString().toStdString();
     }
 
-    juce::File cacheFile (juce::uint64 id)
+    juce::File dspPresetImageCacheFile (juce::uint64 id)
     {
         return juce::File (XSystemSetting::C_Singleton.dataFolder + "/" + juce::String (id) + "_Preset.dat");
     }
 
-    Bytes fileBytes (const juce::File& file)
+    DspPresetImageDspPresetImageBytes dspPresetImageFileBytes (const juce::File& file)
     {
         juce::MemoryBlock block;
         file.loadFileAsData (block);
         const auto* data = static_cast<const juce::uint8*> (block.getData());
-        return Bytes (data, data + block.getSize());
+        return DspPresetImageDspPresetImageBytes (data, data + block.getSize());
     }
 
-    void writeFile (const juce::File& file, const Bytes& bytes)
+    void dspPresetImageWriteFile (const juce::File& file, const DspPresetImageDspPresetImageBytes& bytes)
     {
         ASSERT_TRUE (file.replaceWithData (bytes.data(), bytes.size()));
     }
@@ -89,17 +89,17 @@ TEST (XDSPOstrevinPreset, EnabledEmptySlotMatchesLayoutAndCarriesItsHash)
     EXPECT_EQ (preset.XgetHash (5), "");
 
     // 0x00 presence, the name zero-padded in 1..32, no-mute 0xFF at 65; nothing else set.
-    Bytes expected (20992, 0xFF);
+    DspPresetImageDspPresetImageBytes expected (20992, 0xFF);
     expected[0] = 0x00;
     std::fill (expected.begin() + 1, expected.begin() + 33, 0x00);
-    put (expected, 1, "Evening");
+    dspPresetImagePut (expected, 1, "Evening");
     expected[65] = 0xFF;
 
     const auto hash = expectedHash (expected, 33);
     EXPECT_EQ (preset.XgenerateHash (5).toStdString(), hash);
     EXPECT_EQ (preset.XgetHash (5).toStdString(), hash);
 
-    put (expected, 33, hash);
+    dspPresetImagePut (expected, 33, hash);
     EXPECT_EQ (filledBytes (preset, 5), expected);
     EXPECT_EQ (preset.xgetFilledSize (5), 20992u);
 
@@ -128,13 +128,13 @@ TEST (XDSPOstrevinPreset, ValuesGoToTheirMarkAndValueOffsets)
     EXPECT_TRUE (log.contains ("XDSPOstrevinPreset->XwriteNextPresetValue: Preset full, value refused for preset ID:0"));
     EXPECT_EQ (preset.XgetDataSize (0), 4094);
 
-    Bytes expected (20992, 0xFF);
+    DspPresetImageDspPresetImageBytes expected (20992, 0xFF);
     expected[0] = 0x00;
     std::fill (expected.begin() + 1, expected.begin() + 33, 0x00);
-    put (expected, 1, "A");
+    dspPresetImagePut (expected, 1, "A");
     expected[65] = 0x00;
 
-    struct Field { size_t offset; Bytes bytes; };
+    struct Field { size_t offset; DspPresetImageDspPresetImageBytes bytes; };
     const Field fields[] = {
         { 512,   { 0x00 } },                        // mark of index 0
         { 4608,  { 0x12, 0x34, 0x56, 0x78 } },      // value 0
@@ -149,7 +149,7 @@ TEST (XDSPOstrevinPreset, ValuesGoToTheirMarkAndValueOffsets)
 
     const auto hash = expectedHash (expected, 33);
     EXPECT_EQ (preset.XgenerateHash (0).toStdString(), hash);
-    put (expected, 33, hash);
+    dspPresetImagePut (expected, 33, hash);
 
     const auto actual = filledBytes (preset, 0);
     ASSERT_EQ (actual.size(), expected.size());
@@ -181,12 +181,12 @@ TEST (XDSPOstrevinPreset, CacheFileRoundTripsWholeRecords)
     const auto slot3 = filledBytes (preset, 3);
 
     ASSERT_TRUE (preset.XwriteToCacheFile());
-    const auto file = cacheFile (42);
+    const auto file = dspPresetImageCacheFile (42);
     EXPECT_EQ (file.getFileName(), "42_Preset.dat");
 
-    const auto written = fileBytes (file);
+    const auto written = dspPresetImageFileBytes (file);
     ASSERT_EQ (written.size(), 70u * 20992u);
-    EXPECT_EQ (Bytes (written.begin() + 3 * 20992, written.begin() + 4 * 20992), slot3);
+    EXPECT_EQ (DspPresetImageDspPresetImageBytes (written.begin() + 3 * 20992, written.begin() + 4 * 20992), slot3);
     EXPECT_EQ (std::count (written.begin(), written.begin() + 3 * 20992, 0xFF), 3 * 20992);
 
     XDSPOstrevinPreset loaded;
@@ -202,7 +202,7 @@ TEST (XDSPOstrevinPreset, CacheFileRoundTripsWholeRecords)
     XDSPOstrevinPreset constructed;
     constructed.XsetDevicePhysicalID (43);
     ASSERT_TRUE (constructed.XwriteToCacheFile());
-    EXPECT_EQ (cacheFile (43).getSize(), 200 * 20992);
+    EXPECT_EQ (dspPresetImageCacheFile (43).getSize(), 200 * 20992);
 }
 
 TEST (XDSPOstrevinPreset, BadCacheFilesAreRefusedAndLeaveTheImage)
@@ -215,13 +215,13 @@ TEST (XDSPOstrevinPreset, BadCacheFilesAreRefusedAndLeaveTheImage)
     EXPECT_FALSE (preset.XloadFromCacheFile());
     EXPECT_TRUE (log.contains ("XDSPOstrevinPreset->XloadFromCacheFile: File Not Found"));
 
-    Bytes record (20992, 0xFF);
+    DspPresetImageDspPresetImageBytes record (20992, 0xFF);
     record[0] = 0x00;
 
     for (const auto size : { (size_t) 70 * 20992 - 1, (size_t) 20991, (size_t) 0 })
     {
-        Bytes content (size, 0x00);
-        writeFile (cacheFile (42), content);
+        DspPresetImageDspPresetImageBytes content (size, 0x00);
+        dspPresetImageWriteFile (dspPresetImageCacheFile (42), content);
         EXPECT_FALSE (preset.XloadFromCacheFile()) << size;
         EXPECT_EQ (preset.XgetPresetName (1), "Kept") << size;
     }
@@ -250,11 +250,11 @@ TEST (XDSPPelmorPreset, EnabledSlotWithoutValuesIsNotPresent)
     EXPECT_EQ (preset.XgetPresetName (199), "Stage");
     EXPECT_EQ (preset.xgetFilledSize (199), 80u);
 
-    Bytes expected (80, 0xFF);
-    const Bytes header = { 0x00, 0xC7, 0x00, 0x00, 0x00, 0x00, 0xFF };
+    DspPresetImageDspPresetImageBytes expected (80, 0xFF);
+    const DspPresetImageDspPresetImageBytes header = { 0x00, 0xC7, 0x00, 0x00, 0x00, 0x00, 0xFF };
     std::copy (header.begin(), header.end(), expected.begin());
     std::fill (expected.begin() + 7, expected.begin() + 39, 0x00);
-    put (expected, 7, "Stage");
+    dspPresetImagePut (expected, 7, "Stage");
     EXPECT_EQ (filledBytes (preset, 199), expected);
 
     EXPECT_FALSE (preset.XenablePreset (200, "", false));
@@ -273,17 +273,17 @@ TEST (XDSPPelmorPreset, ValueTextMatchesLayoutAndCarriesItsHash)
     EXPECT_EQ (preset.XgetDataSize (4), 23);
     EXPECT_EQ (preset.xgetFilledSize (4), 103u);
 
-    Bytes expected (80, 0xFF);
-    const Bytes header = { 0x00, 0x04, 0x00, 0x00, 0x00, 0x17, 0x00 };
+    DspPresetImageDspPresetImageBytes expected (80, 0xFF);
+    const DspPresetImageDspPresetImageBytes header = { 0x00, 0x04, 0x00, 0x00, 0x00, 0x17, 0x00 };
     std::copy (header.begin(), header.end(), expected.begin());
     std::fill (expected.begin() + 7, expected.begin() + 39, 0x00);
-    put (expected, 7, "Show");
+    dspPresetImagePut (expected, 7, "Show");
     const std::string text = "/DSP/A/1:5;/DSP/B/2:-3\r";
     expected.insert (expected.end(), text.begin(), text.end());
 
     const auto hash = expectedHash (expected, 39);
     EXPECT_EQ (preset.XgenerateHash (4).toStdString(), hash);
-    put (expected, 39, hash);
+    dspPresetImagePut (expected, 39, hash);
     EXPECT_EQ (filledBytes (preset, 4), expected);
 }
 
@@ -351,14 +351,14 @@ TEST (XDSPPelmorPreset, CacheFileHoldsFilledSlotsBackToBack)
     preset.XgenerateAllHash();
 
     ASSERT_TRUE (preset.XwriteToCacheFile());
-    const auto file = cacheFile (5);
+    const auto file = dspPresetImageCacheFile (5);
     EXPECT_EQ (file.getFileName(), "5_Preset.dat");
 
     auto expected = filledBytes (preset, 0);
     const auto seven = filledBytes (preset, 7);
     expected.insert (expected.end(), seven.begin(), seven.end());
     EXPECT_EQ (expected.size(), 80u + 12u + 80u + 11u);
-    EXPECT_EQ (fileBytes (file), expected);
+    EXPECT_EQ (dspPresetImageFileBytes (file), expected);
 
     XDSPPelmorPreset loaded;
     loaded.XinitializePresetHeader (5);
@@ -386,12 +386,12 @@ TEST (XDSPPelmorPreset, CacheReaderSkipsForeignHeadersAndRefusesCutFiles)
     const auto record = filledBytes (source, 1);
 
     // A header for slot 250 is skipped alone: the next 80 bytes are read as a header.
-    Bytes foreign (80, 0xFF);
+    DspPresetImageDspPresetImageBytes foreign (80, 0xFF);
     foreign[0] = 0x00;
     foreign[1] = 250;
     auto content = foreign;
     content.insert (content.end(), record.begin(), record.end());
-    writeFile (cacheFile (6), content);
+    dspPresetImageWriteFile (dspPresetImageCacheFile (6), content);
 
     XDSPPelmorPreset loaded;
     loaded.XinitializePresetHeader (6);
@@ -409,7 +409,7 @@ TEST (XDSPPelmorPreset, CacheReaderSkipsForeignHeadersAndRefusesCutFiles)
     {
         auto cutContent = record;
         cutContent.resize (cut.size, 0x00);
-        writeFile (cacheFile (6), cutContent);
+        dspPresetImageWriteFile (dspPresetImageCacheFile (6), cutContent);
 
         XDSPPelmorPreset target;
         target.XinitializePresetHeader (6);

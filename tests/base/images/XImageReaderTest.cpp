@@ -6,7 +6,7 @@
 
 namespace
 {
-    juce::MemoryBlock encode (juce::ImageFileFormat& format, int width, int height)
+    juce::MemoryBlock imageReaderEncode (juce::ImageFileFormat& format, int width, int height)
     {
         juce::Image image (juce::Image::ARGB, width, height, true);
         image.setPixelAt (0, 0, juce::Colours::red);
@@ -25,8 +25,8 @@ TEST (XImageReader, DecodesWholePNGAndJPEGFilesAndNothingElse)
 {
     juce::PNGImageFormat png;
     juce::JPEGImageFormat jpeg;
-    const auto pngFile = encode (png, 5, 3);
-    const auto jpegFile = encode (jpeg, 9, 7);
+    const auto pngFile = imageReaderEncode (png, 5, 3);
+    const auto jpegFile = imageReaderEncode (jpeg, 9, 7);
 
     // The bytes of a 1 x 1 GIF.
     const juce::uint8 gif[] = { 0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01, 0x00, 0x80, 0x00, 0x00, 0xff,

@@ -13,7 +13,7 @@
 namespace
 {
     using Config = XOstrevinMiniPanelConfig;
-    using Bytes = std::vector<juce::uint8>;
+    using OstrevinMiniPanelConfigOstrevinMiniPanelConfigBytes = std::vector<juce::uint8>;
 
     constexpr juce::uint64 deviceID = 4242;
 
@@ -37,7 +37,7 @@ namespace
     }
 
     // The 64 bytes of sampleEntry, field by field.
-    const Bytes sampleBytes
+    const OstrevinMiniPanelConfigOstrevinMiniPanelConfigBytes sampleBytes
     {
         0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08,     // 0: device physical id
         0x12, 0x34,                                         // 8: module perm id
@@ -54,28 +54,28 @@ namespace
         0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
     };
 
-    Bytes fileBytes (const juce::File& file)
+    OstrevinMiniPanelConfigOstrevinMiniPanelConfigBytes ostrevinMiniPanelConfigFileBytes (const juce::File& file)
     {
         juce::MemoryBlock block;
         file.loadFileAsData (block);
         const auto* data = static_cast<const juce::uint8*> (block.getData());
-        return Bytes (data, data + block.getSize());
+        return OstrevinMiniPanelConfigOstrevinMiniPanelConfigBytes (data, data + block.getSize());
     }
 
-    juce::File cacheFile (juce::uint64 id = deviceID)
+    juce::File ostrevinMiniPanelConfigCacheFile (juce::uint64 id = deviceID)
     {
         return juce::File (XSystemSetting::C_Singleton.dataFolder + "/" + juce::String (id) + "_MiniPanel.dat");
     }
 
-    juce::String md5 (const Bytes& bytes)
+    juce::String ostrevinMiniPanelConfigMd5 (const OstrevinMiniPanelConfigOstrevinMiniPanelConfigBytes& bytes)
     {
         static const juce::uint8 none = 0;     // the digest reads its source even for no bytes
         return juce::MD5 (bytes.empty() ? &none : bytes.data(), bytes.size()).toHexString();
     }
 
-    Bytes head (const Config& config, size_t count)
+    OstrevinMiniPanelConfigOstrevinMiniPanelConfigBytes head (const Config& config, size_t count)
     {
-        return Bytes (config.XgetData(), config.XgetData() + count);
+        return OstrevinMiniPanelConfigOstrevinMiniPanelConfigBytes (config.XgetData(), config.XgetData() + count);
     }
 }
 
@@ -83,7 +83,7 @@ namespace
 TEST (XOstrevinMiniPanelConfig, NewTableIsAllFillBytes)
 {
     Config config;
-    EXPECT_EQ (head (config, Config::C_tableSize), Bytes (15360, 0xFF));
+    EXPECT_EQ (head (config, Config::C_tableSize), OstrevinMiniPanelConfigOstrevinMiniPanelConfigBytes (15360, 0xFF));
     EXPECT_EQ (config.XgetWritePosition(), 0u);
     EXPECT_EQ (config.XgetFilledSize(), 0u);
     EXPECT_EQ (config.XgetDeviceID(), 0u);
@@ -102,8 +102,8 @@ TEST (XOstrevinMiniPanelConfig, EntryBytesGolden)
     auto longName = sampleEntry();
     longName.moduleDefinitionName = "ABCDEFGHIJ";
     ASSERT_TRUE (config.XaddEntry (longName));
-    EXPECT_EQ (Bytes (config.XgetData() + 64 + 11, config.XgetData() + 64 + 20),
-               (Bytes { 'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 0x01 }));
+    EXPECT_EQ (OstrevinMiniPanelConfigOstrevinMiniPanelConfigBytes (config.XgetData() + 64 + 11, config.XgetData() + 64 + 20),
+               (OstrevinMiniPanelConfigOstrevinMiniPanelConfigBytes { 'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 0x01 }));
 }
 
 TEST (XOstrevinMiniPanelConfig, EntryAddressComesFromTheParameter)
@@ -126,7 +126,7 @@ TEST (XOstrevinMiniPanelConfig, EntryAddressComesFromTheParameter)
     entry.controlSetting[0] = 0xA5;
     entry.controlSetting[1] = 0x5A;
 
-    Bytes bytes (64);
+    OstrevinMiniPanelConfigOstrevinMiniPanelConfigBytes bytes (64);
     Config::XencodeEntry (entry, bytes.data());
     EXPECT_EQ (bytes, sampleBytes);
 }
@@ -141,7 +141,7 @@ TEST (XOstrevinMiniPanelConfig, HashAndCacheCoverFilledSizePaddedTo1KiB)
     {
         Config config;
         config.XsetDeviceID (deviceID);
-        Bytes expected;
+        OstrevinMiniPanelConfigOstrevinMiniPanelConfigBytes expected;
 
         for (int i = 0; i < c.entries; ++i)
         {
@@ -152,10 +152,10 @@ TEST (XOstrevinMiniPanelConfig, HashAndCacheCoverFilledSizePaddedTo1KiB)
         expected.resize (c.padded, 0xFF);
 
         EXPECT_EQ (config.XgetPaddedSize(), c.padded) << c.entries;
-        EXPECT_EQ (config.XgenerateHash(), md5 (expected)) << c.entries;
-        EXPECT_EQ (config.XgetHash(), md5 (expected));
+        EXPECT_EQ (config.XgenerateHash(), ostrevinMiniPanelConfigMd5 (expected)) << c.entries;
+        EXPECT_EQ (config.XgetHash(), ostrevinMiniPanelConfigMd5 (expected));
         ASSERT_TRUE (config.XwriteToCacheFile());
-        EXPECT_EQ (fileBytes (cacheFile()), expected) << c.entries;
+        EXPECT_EQ (ostrevinMiniPanelConfigFileBytes (ostrevinMiniPanelConfigCacheFile()), expected) << c.entries;
     }
 
     Config empty;
@@ -178,7 +178,7 @@ TEST (XOstrevinMiniPanelConfig, TableTakes240EntriesAndRefusesMore)
     EXPECT_TRUE (log.contains ("XOstrevinMiniPanelConfig->XaddEntry: Mini panel table full"));
 
     config.XresetTable();
-    EXPECT_EQ (head (config, Config::C_tableSize), Bytes (15360, 0xFF));
+    EXPECT_EQ (head (config, Config::C_tableSize), OstrevinMiniPanelConfigOstrevinMiniPanelConfigBytes (15360, 0xFF));
     EXPECT_EQ (config.XgetWritePosition(), 0u);
     EXPECT_EQ (config.XgetFilledSize(), 0u);
 }
@@ -204,11 +204,11 @@ TEST (XOstrevinMiniPanelConfig, CacheFileLengthLimit)
 {
     XLogCapture log;
 
-    Bytes full (15360);
+    OstrevinMiniPanelConfigOstrevinMiniPanelConfigBytes full (15360);
     for (size_t i = 0; i < full.size(); ++i)
         full[i] = (juce::uint8) (i * 13);
 
-    ASSERT_TRUE (cacheFile().replaceWithData (full.data(), full.size()));
+    ASSERT_TRUE (ostrevinMiniPanelConfigCacheFile().replaceWithData (full.data(), full.size()));
     Config config;
     config.XsetDeviceID (deviceID);
     ASSERT_TRUE (config.XloadFromCacheFile());
@@ -216,7 +216,7 @@ TEST (XOstrevinMiniPanelConfig, CacheFileLengthLimit)
     EXPECT_EQ (head (config, 15360), full);
 
     full.push_back (0);
-    ASSERT_TRUE (cacheFile().replaceWithData (full.data(), full.size()));
+    ASSERT_TRUE (ostrevinMiniPanelConfigCacheFile().replaceWithData (full.data(), full.size()));
     EXPECT_FALSE (config.XloadFromCacheFile());
     EXPECT_EQ (config.XgetFilledSize(), 0u);
     EXPECT_TRUE (log.contains ("XOstrevinMiniPanelConfig->XloadFromCacheFile: cache file size too large"));
@@ -235,14 +235,14 @@ TEST (XOstrevinMiniPanelConfig, CacheRefusesMissingFileAndDeviceZero)
     config.XsetDeviceID (77);
     EXPECT_FALSE (config.XloadFromCacheFile());
     EXPECT_TRUE (log.contains ("XOstrevinMiniPanelConfig->XloadFromCacheFile: File Not Found"
-                               + cacheFile (77).getFullPathName()));
+                               + ostrevinMiniPanelConfigCacheFile (77).getFullPathName()));
 }
 
 TEST (XOstrevinMiniPanelConfig, TableReadFromDeviceIsBounded)
 {
     XLogCapture log;
     Config config;
-    const Bytes fromDevice (100, 0x42);
+    const OstrevinMiniPanelConfigOstrevinMiniPanelConfigBytes fromDevice (100, 0x42);
 
     ASSERT_TRUE (config.XloadFromMemoryBuffer (fromDevice.data(), 100));
     EXPECT_EQ (config.XgetWritePosition(), 100u);
@@ -251,7 +251,7 @@ TEST (XOstrevinMiniPanelConfig, TableReadFromDeviceIsBounded)
     EXPECT_EQ (head (config, 100), fromDevice);
     EXPECT_EQ (config.XgetData()[100], 0xFF);
 
-    const Bytes tooLong (15361, 0x11);
+    const OstrevinMiniPanelConfigOstrevinMiniPanelConfigBytes tooLong (15361, 0x11);
     EXPECT_FALSE (config.XloadFromMemoryBuffer (tooLong.data(), 15361));
     EXPECT_FALSE (config.XloadFromMemoryBuffer (nullptr, 10));
     EXPECT_EQ (config.XgetFilledSize(), 100u);

@@ -11,7 +11,7 @@
 
 namespace
 {
-    juce::File cacheFile (juce::uint64 id)
+    juce::File ostrevinPanelConfigCacheFile (juce::uint64 id)
     {
         return juce::File (XSystemSetting::C_Singleton.dataFolder + "/" + juce::String (id) + "_Panel.xml");
     }
@@ -41,7 +41,7 @@ TEST (XOstrevinPanelConfig, HashesAndCachesOnlyTheConfiguration)
     EXPECT_EQ (config.XgetHash(), juce::MD5 (panel, std::strlen (panel)).toHexString());
 
     ASSERT_TRUE (config.XwriteToCacheFile());
-    EXPECT_EQ (XreadFileText (cacheFile (9001)), panel);
+    EXPECT_EQ (XreadFileText (ostrevinPanelConfigCacheFile (9001)), panel);
 }
 
 TEST (XOstrevinPanelConfig, NewBuffersAreZeroedAndReplaceTheOldOnes)

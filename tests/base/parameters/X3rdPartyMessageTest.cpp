@@ -9,15 +9,15 @@
 
 namespace
 {
-    using Bytes = std::vector<juce::uint8>;
+    using X3rdPartyMessageBytes = std::vector<juce::uint8>;
 
-    Bytes bytesOf (const juce::MemoryBlock& block)
+    X3rdPartyMessageBytes x3rdPartyMessageBytesOf (const juce::MemoryBlock& block)
     {
         auto* data = static_cast<const juce::uint8*> (block.getData());
-        return Bytes (data, data + block.getSize());
+        return X3rdPartyMessageBytes (data, data + block.getSize());
     }
 
-    juce::MemoryBlock blockOf (const Bytes& bytes)
+    juce::MemoryBlock x3rdPartyMessageBlockOf (const X3rdPartyMessageBytes& bytes)
     {
         return juce::MemoryBlock (bytes.data(), bytes.size());
     }
@@ -53,7 +53,7 @@ namespace
 //==============================================================================
 TEST (X3rdPartyMessage, SplitsTextsIntoByteValues)
 {
-    const struct { int format; const char* text; bool ok; Bytes bytes; } cases[] = {
+    const struct { int format; const char* text; bool ok; X3rdPartyMessageBytes bytes; } cases[] = {
         { THIRD_PARTY_STRING_HEX_COMMA,     "01,02,,FF",   true,  { 0x01, 0x02, 0xFF } },
         { THIRD_PARTY_STRING_HEX_COMMA,     "01,100",      false, {} },
         { THIRD_PARTY_STRING_DECIMAL_COMMA, "1, 2,3",      true,  { 1, 2, 3 } },
@@ -73,8 +73,8 @@ TEST (X3rdPartyMessage, SplitsTextsIntoByteValues)
     {
         juce::MemoryBlock message ("old", 3);
         EXPECT_EQ (build (framingWithFormat (c.format), c.text, message), c.ok) << c.text;
-        const Bytes unchanged { 'o', 'l', 'd' };
-        EXPECT_EQ (bytesOf (message), c.ok ? c.bytes : unchanged) << c.text;
+        const X3rdPartyMessageBytes unchanged { 'o', 'l', 'd' };
+        EXPECT_EQ (x3rdPartyMessageBytesOf (message), c.ok ? c.bytes : unchanged) << c.text;
     }
 }
 
@@ -112,7 +112,7 @@ TEST (X3rdPartyMessage, KeepsTheTokensWhenAsked)
 
 TEST (X3rdPartyMessage, FramesTheDataWithStartAndEndBytes)
 {
-    const struct { Kavrel3rdPartyStringStart start; Kavrel3rdPartyStringEnd end; Bytes bytes; int endCount; int endByte; } cases[] = {
+    const struct { Kavrel3rdPartyStringStart start; Kavrel3rdPartyStringEnd end; X3rdPartyMessageBytes bytes; int endCount; int endByte; } cases[] = {
         { THIRD_PARTY_START_NONE,   THIRD_PARTY_END_NONE,   { 0x41 },                   0, 0x00 },
         { THIRD_PARTY_START_CUSTOM, THIRD_PARTY_END_CR,     { 0xAA, 0x41, 0x0D },       1, 0x0D },
         { THIRD_PARTY_START_NONE,   THIRD_PARTY_END_LF,     { 0x41, 0x0F },             1, 0x0F },
@@ -131,7 +131,7 @@ TEST (X3rdPartyMessage, FramesTheDataWithStartAndEndBytes)
 
         juce::MemoryBlock message;
         ASSERT_TRUE (build (f, "A", message));
-        EXPECT_EQ (bytesOf (message), c.bytes) << (int) c.end;
+        EXPECT_EQ (x3rdPartyMessageBytesOf (message), c.bytes) << (int) c.end;
         EXPECT_EQ (f.getEndByteCount(), c.endCount);
         EXPECT_EQ (f.getEndByte(), c.endByte);
         EXPECT_EQ (f.getStartByteCount(), c.start == THIRD_PARTY_START_CUSTOM ? 1 : 0);
@@ -148,7 +148,7 @@ TEST (X3rdPartyMessage, AnEmptyTextGivesAnEmptyMessage)
 //==============================================================================
 TEST (X3rdPartyMessage, WritesTheThreeChecksums)
 {
-    const struct { X3rdPartyFraming framing; const char* text; bool ok; Bytes bytes; } cases[] = {
+    const struct { X3rdPartyFraming framing; const char* text; bool ok; X3rdPartyMessageBytes bytes; } cases[] = {
         { framedHex (THIRD_PARTY_CHECKSUM_INCLUDE_START, 5, 1), "10 20 00", false, { 0x02, 0x10, 0x20, 0x00, 0x0D } },
         { framedHex (THIRD_PARTY_CHECKSUM_INCLUDE_START, 4, 1), "10 20 00", true,  { 0x02, 0x10, 0x20, 0x32, 0x0D } },
         { framedHex (THIRD_PARTY_CHECKSUM_EXCLUDE_START, 4, 1), "10 20 00", true,  { 0x02, 0x10, 0x20, 0x30, 0x0D } },
@@ -162,7 +162,7 @@ TEST (X3rdPartyMessage, WritesTheThreeChecksums)
     {
         juce::MemoryBlock message;
         EXPECT_EQ (build (c.framing, c.text, message), c.ok) << (int) c.framing.checkSumType << " " << c.framing.checkSumStart;
-        EXPECT_EQ (bytesOf (message), c.bytes) << (int) c.framing.checkSumType << " " << c.framing.checkSumStart;
+        EXPECT_EQ (x3rdPartyMessageBytesOf (message), c.bytes) << (int) c.framing.checkSumType << " " << c.framing.checkSumStart;
     }
 }
 
@@ -174,34 +174,34 @@ TEST (X3rdPartyMessage, ChecksumGoldenBytes)
     f.checkSumLength = 2;
 
     // Signed sum of 0x80 is -128: written least significant byte first.
-    auto message = blockOf ({ 0x80, 0x00, 0x00, 0x00 });
+    auto message = x3rdPartyMessageBlockOf ({ 0x80, 0x00, 0x00, 0x00 });
     ASSERT_TRUE (X3rdPartyMessage::xgenerateCheckSum (f, message));
-    EXPECT_EQ (bytesOf (message), (Bytes { 0x80, 0x00, 0x80, 0xFF }));
+    EXPECT_EQ (x3rdPartyMessageBytesOf (message), (X3rdPartyMessageBytes { 0x80, 0x00, 0x80, 0xFF }));
 
     // Field bytes beyond the fourth are zero.
     f.checkSumStart = 2;
     f.checkSumLength = 5;
-    message = blockOf ({ 0xFF, 9, 9, 9, 9, 9, 0x00 });
+    message = x3rdPartyMessageBlockOf ({ 0xFF, 9, 9, 9, 9, 9, 0x00 });
     ASSERT_TRUE (X3rdPartyMessage::xgenerateCheckSum (f, message));
-    EXPECT_EQ (bytesOf (message), (Bytes { 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00 }));
+    EXPECT_EQ (x3rdPartyMessageBytesOf (message), (X3rdPartyMessageBytes { 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00 }));
 
     // Type 3 over the text AB, a placeholder and CR: ((0x41 + 0x42) mod 96) + 32.
     X3rdPartyFraming t;
     t.checkSumType = THIRD_PARTY_CHECKSUM_TOVRIN;
     t.endType = THIRD_PARTY_END_CR;
-    message = blockOf ({ 0x41, 0x42, 0x00, 0x0D });
+    message = x3rdPartyMessageBlockOf ({ 0x41, 0x42, 0x00, 0x0D });
     ASSERT_TRUE (X3rdPartyMessage::xgenerateCheckSum (t, message));
-    EXPECT_EQ (bytesOf (message), (Bytes { 0x41, 0x42, 0x43, 0x0D }));
+    EXPECT_EQ (x3rdPartyMessageBytesOf (message), (X3rdPartyMessageBytes { 0x41, 0x42, 0x43, 0x0D }));
 
     // The type 3 sum is reduced modulo 256 before modulo 96.
-    message = blockOf ({ 0xFF, 0xFF, 0x00, 0x0D });
+    message = x3rdPartyMessageBlockOf ({ 0xFF, 0xFF, 0x00, 0x0D });
     ASSERT_TRUE (X3rdPartyMessage::xgenerateCheckSum (t, message));
-    EXPECT_EQ (bytesOf (message)[2], (0x1FE % 256) % 96 + 32);
+    EXPECT_EQ (x3rdPartyMessageBytesOf (message)[2], (0x1FE % 256) % 96 + 32);
 }
 
 TEST (X3rdPartyMessage, ChecksumRefusesFieldsOutsideTheMessage)
 {
-    const struct { Kavrel3rdPartyCheckSumType type; int start; int length; Bytes bytes; } cases[] = {
+    const struct { Kavrel3rdPartyCheckSumType type; int start; int length; X3rdPartyMessageBytes bytes; } cases[] = {
         { THIRD_PARTY_CHECKSUM_INCLUDE_START, 1,                               1,                               {} },
         { THIRD_PARTY_CHECKSUM_TOVRIN,        1,                               1,                               { 1, 2 } },
         { THIRD_PARTY_CHECKSUM_INCLUDE_START, 3,                               2,                               { 1, 2, 3 } },
@@ -217,9 +217,9 @@ TEST (X3rdPartyMessage, ChecksumRefusesFieldsOutsideTheMessage)
         f.checkSumStart = c.start;
         f.checkSumLength = c.length;
 
-        auto message = blockOf (c.bytes);
+        auto message = x3rdPartyMessageBlockOf (c.bytes);
         EXPECT_FALSE (X3rdPartyMessage::xgenerateCheckSum (f, message)) << c.start << " " << c.length;
-        EXPECT_EQ (bytesOf (message), c.bytes);
+        EXPECT_EQ (x3rdPartyMessageBytesOf (message), c.bytes);
     }
 }
 
@@ -271,12 +271,12 @@ TEST (X3rdPartyMessage, ReplyChecksumUsesTheBuildersByteOrderAndSign)
     f.readResultValueStart = 2;
     f.readResultValueLength = 1;
 
-    const auto expected = blockOf ({ 0x80, 0x00, 0x00, 0x00 });
+    const auto expected = x3rdPartyMessageBlockOf ({ 0x80, 0x00, 0x00, 0x00 });
     int value = 1;
 
-    EXPECT_TRUE (X3rdPartyMessage::XinterpretReadResultString (f, expected, blockOf ({ 0x80, 0x00, 0x80, 0xFF }), value));
+    EXPECT_TRUE (X3rdPartyMessage::XinterpretReadResultString (f, expected, x3rdPartyMessageBlockOf ({ 0x80, 0x00, 0x80, 0xFF }), value));
     EXPECT_EQ (value, 0);
-    EXPECT_FALSE (X3rdPartyMessage::XinterpretReadResultString (f, expected, blockOf ({ 0x80, 0x00, 0x00, 0x80 }), value));
+    EXPECT_FALSE (X3rdPartyMessage::XinterpretReadResultString (f, expected, x3rdPartyMessageBlockOf ({ 0x80, 0x00, 0x00, 0x80 }), value));
 }
 
 TEST (X3rdPartyMessage, RefusesRepliesThatDoNotMatchTheExpectedOne)
@@ -287,9 +287,9 @@ TEST (X3rdPartyMessage, RefusesRepliesThatDoNotMatchTheExpectedOne)
     f.readResultValueStart = 3;
     f.readResultValueLength = 1;
 
-    const auto expected = blockOf ({ 'V', '=', 0x00, 0x0D });
+    const auto expected = x3rdPartyMessageBlockOf ({ 'V', '=', 0x00, 0x0D });
 
-    const struct { Bytes reply; bool ok; int value; } cases[] = {
+    const struct { X3rdPartyMessageBytes reply; bool ok; int value; } cases[] = {
         { { 'V', '=', 0xFE, 0x0D },       true,  -2 },
         { {},                             false, 99 },
         { { 'V', '=', 0xFE, 0x0D, 0x0D }, false, 99 },   // longer than expected
@@ -302,7 +302,7 @@ TEST (X3rdPartyMessage, RefusesRepliesThatDoNotMatchTheExpectedOne)
     for (auto& c : cases)
     {
         int value = 99;
-        EXPECT_EQ (X3rdPartyMessage::XinterpretReadResultString (f, expected, blockOf (c.reply), value), c.ok) << c.reply.size();
+        EXPECT_EQ (X3rdPartyMessage::XinterpretReadResultString (f, expected, x3rdPartyMessageBlockOf (c.reply), value), c.ok) << c.reply.size();
         EXPECT_EQ (value, c.value);
     }
 }
@@ -316,17 +316,17 @@ TEST (X3rdPartyMessage, DecimalValuesRunUpToTheEndBytes)
     f.readResultValueLength = 10;
     f.dspDecimals = 1;
 
-    const auto expected = blockOf ({ 'T', '=', '0', '0', '0', '0', 0x0D });
+    const auto expected = x3rdPartyMessageBlockOf ({ 'T', '=', '0', '0', '0', '0', 0x0D });
     int value = 0;
 
-    EXPECT_TRUE (X3rdPartyMessage::XinterpretReadResultString (f, expected, blockOf ({ 'T', '=', '4', '.', '5', 0x0D }), value));
+    EXPECT_TRUE (X3rdPartyMessage::XinterpretReadResultString (f, expected, x3rdPartyMessageBlockOf ({ 'T', '=', '4', '.', '5', 0x0D }), value));
     EXPECT_EQ (value, 45);
 }
 
 TEST (X3rdPartyMessage, ValueWindowsOutsideTheReplyAreRefused)
 {
-    const auto expected = blockOf ({ 1, 2, 3, 4 });
-    const auto reply = blockOf ({ 1, 2, 3, 4 });
+    const auto expected = x3rdPartyMessageBlockOf ({ 1, 2, 3, 4 });
+    const auto reply = x3rdPartyMessageBlockOf ({ 1, 2, 3, 4 });
     constexpr int big = std::numeric_limits<int>::max();
 
     const struct { Kavrel3rdPartyValueFormat format; int start; int length; } cases[] = {
@@ -360,7 +360,7 @@ TEST (X3rdPartyMessage, ValueWindowsOutsideTheReplyAreRefused)
 
 TEST (X3rdPartyMessage, DecodesTheFiveValueFormats)
 {
-    const struct { Kavrel3rdPartyValueFormat format; int decimals; Bytes bytes; bool ok; int value; } cases[] = {
+    const struct { Kavrel3rdPartyValueFormat format; int decimals; X3rdPartyMessageBytes bytes; bool ok; int value; } cases[] = {
         { THIRD_PARTY_VALUE_UINT16,  0, { 0xFF, 0xFE },              true,  65534 },
         { THIRD_PARTY_VALUE_INT8,    0, { 0xFE },                    true,  -2 },
         { THIRD_PARTY_VALUE_TOVRIN,  0, { 0x21, 0x22 },              true,  98 },
@@ -463,7 +463,7 @@ TEST (X3rdPartyMessage, TextFormatTokensOfTextCutInsideACharacter)
     // A string can hold bytes that stop inside a UTF-8 sequence (a text read
     // from a broken file, or a character beyond U+10FFFF); walking it character
     // by character stepped over its end. Such bytes are read as U+FFFD.
-    const struct { const char* bytes; Bytes data; juce::StringArray tokens; } cases[] = {
+    const struct { const char* bytes; X3rdPartyMessageBytes data; juce::StringArray tokens; } cases[] = {
         { "abcdef\xE2",        { 'a', 'b', 'c', 'd', 'e', 'f', 0xEF, 0xBF, 0xBD },
                                { "a", "b", "c", "d", "e", "f", juce::String::fromUTF8 ("\xEF\xBF\xBD"), "", "" } },
         { "ab\xE2\x82",        { 'a', 'b', 0xEF, 0xBF, 0xBD },
@@ -483,7 +483,7 @@ TEST (X3rdPartyMessage, TextFormatTokensOfTextCutInsideACharacter)
 
         ASSERT_TRUE (X3rdPartyMessage::xconvertStringToBinary (framingWithFormat (THIRD_PARTY_STRING_TEXT),
                                                                text, message, tokens, true)) << c.bytes;
-        EXPECT_EQ (bytesOf (message), c.data) << c.bytes;
+        EXPECT_EQ (x3rdPartyMessageBytesOf (message), c.data) << c.bytes;
         EXPECT_EQ (tokens, c.tokens) << c.bytes;
     }
 }

@@ -9,15 +9,15 @@
 
 namespace
 {
-    using Bytes = std::vector<juce::uint8>;
+    using DSP3rdPartyParameterIDDSP3rdPartyParameterIDBytes = std::vector<juce::uint8>;
 
-    Bytes bytesOf (const juce::MemoryBlock& block)
+    DSP3rdPartyParameterIDDSP3rdPartyParameterIDBytes dSP3rdPartyParameterIDBytesOf (const juce::MemoryBlock& block)
     {
         auto* data = static_cast<const juce::uint8*> (block.getData());
-        return Bytes (data, data + block.getSize());
+        return DSP3rdPartyParameterIDDSP3rdPartyParameterIDBytes (data, data + block.getSize());
     }
 
-    juce::String writeXML (XDSP3rdPartyParameterID& id)
+    juce::String dSP3rdPartyParameterIDWriteXML (XDSP3rdPartyParameterID& id)
     {
         XRecordingOutputStream out;
         EXPECT_TRUE (id.XupdateDSPParamXML (&out));
@@ -25,7 +25,7 @@ namespace
     }
 
     /** Reads the element written by another identifier into id. */
-    void readInto (XDSP3rdPartyParameterID& id, const juce::String& xml)
+    void dSP3rdPartyParameterIDReadInto (XDSP3rdPartyParameterID& id, const juce::String& xml)
     {
         auto element = juce::parseXML (xml);
         ASSERT_NE (element, nullptr) << xml;
@@ -84,12 +84,12 @@ namespace
 TEST (XDSP3rdPartyParameterID, DefaultWritesOnlyTheAlwaysPresentAttributes)
 {
     XDSP3rdPartyParameterID id;
-    const auto xml = writeXML (id);
+    const auto xml = dSP3rdPartyParameterIDWriteXML (id);
     EXPECT_EQ (xml, "\n<THIRD_PARTY_CONTROL IP=\"\" PORT=\"0\" TRANSPORT=\"0\" TCP_KEEP=\"TRUE\" WRITE_ENABLE=\"TRUE\""
                     " STRING_FORMAT=\"0\" VALUE_FORMAT=\"0\">\n</THIRD_PARTY_CONTROL>");
 
     XDSP3rdPartyParameterID back;
-    readInto (back, xml);
+    dSP3rdPartyParameterIDReadInto (back, xml);
     EXPECT_TRUE (back.keepTCPConnection);
     EXPECT_TRUE (back.periodicRead);
     EXPECT_TRUE (back.writeEnable);
@@ -115,7 +115,7 @@ TEST (XDSP3rdPartyParameterID, WritesEveryAttributeInOrder)
 TEST (XDSP3rdPartyParameterID, ReadsBackFieldsAndRebuildsTheMessages)
 {
     XDSP3rdPartyParameterID back;
-    readInto (back, framedXML);
+    dSP3rdPartyParameterIDReadInto (back, framedXML);
 
     EXPECT_EQ (back.XgetParameterDescriptionName(), "Level");
     EXPECT_EQ (back.ipAddress, "10.0.0.9");
@@ -129,17 +129,17 @@ TEST (XDSP3rdPartyParameterID, ReadsBackFieldsAndRebuildsTheMessages)
     EXPECT_EQ (back.startByteCount, 1);
     EXPECT_EQ (back.endByteCount, 1);
 
-    EXPECT_EQ (bytesOf (back.writeBytes), (Bytes { 0x02, 0x10, 0x20, 0x00, 0x32, 0x03 }));
-    EXPECT_EQ (bytesOf (back.readBytes), (Bytes { 0x02, 0x11, 0x00, 0x00, 0x13, 0x03 }));
-    EXPECT_EQ (bytesOf (back.readResultBytes), (Bytes { 0x02, 0x12, 0x00, 0x00, 0x14, 0x03 }));
-    EXPECT_EQ (writeXML (back), framedXML);
+    EXPECT_EQ (dSP3rdPartyParameterIDBytesOf (back.writeBytes), (DSP3rdPartyParameterIDDSP3rdPartyParameterIDBytes { 0x02, 0x10, 0x20, 0x00, 0x32, 0x03 }));
+    EXPECT_EQ (dSP3rdPartyParameterIDBytesOf (back.readBytes), (DSP3rdPartyParameterIDDSP3rdPartyParameterIDBytes { 0x02, 0x11, 0x00, 0x00, 0x13, 0x03 }));
+    EXPECT_EQ (dSP3rdPartyParameterIDBytesOf (back.readResultBytes), (DSP3rdPartyParameterIDDSP3rdPartyParameterIDBytes { 0x02, 0x12, 0x00, 0x00, 0x14, 0x03 }));
+    EXPECT_EQ (dSP3rdPartyParameterIDWriteXML (back), framedXML);
 
     // A reply carrying 500 (0x01F4) with the checksum the messages carry.
     juce::MemoryBlock reply (back.readResultBytes);
     reply[2] = (char) 0x01;
     reply[3] = (char) 0xF4;
     ASSERT_TRUE (back.xgenerateCheckSum (reply));
-    EXPECT_EQ (bytesOf (reply), (Bytes { 0x02, 0x12, 0x01, 0xF4, 0x09, 0x03 }));
+    EXPECT_EQ (dSP3rdPartyParameterIDBytesOf (reply), (DSP3rdPartyParameterIDDSP3rdPartyParameterIDBytes { 0x02, 0x12, 0x01, 0xF4, 0x09, 0x03 }));
 
     int value = 0;
     EXPECT_TRUE (back.XinterpretReadResultString (reply, value));
@@ -154,13 +154,13 @@ TEST (XDSP3rdPartyParameterID, TextsAreEscapedAndReadBackUnchanged)
     id.writeRawString = "say \"hi\" & 'bye'";
     id.XsetParameterDescriptionName ("a<b");
 
-    const auto xml = writeXML (id);
+    const auto xml = dSP3rdPartyParameterIDWriteXML (id);
     EXPECT_TRUE (xml.contains (" IP=\"1.2.3.4&quot;x\""));
     EXPECT_TRUE (xml.contains (" DSP_UNIT=\"&lt;&amp;&gt;\""));
     EXPECT_TRUE (xml.contains (" WRITE_RAW=\"say &quot;hi&quot; &amp; &apos;bye&apos;\""));
 
     XDSP3rdPartyParameterID back;
-    readInto (back, xml);
+    dSP3rdPartyParameterIDReadInto (back, xml);
     EXPECT_EQ (back.ipAddress, id.ipAddress);
     EXPECT_EQ (back.dspUnit, id.dspUnit);
     EXPECT_EQ (back.writeRawString, id.writeRawString);
@@ -174,7 +174,7 @@ TEST (XDSP3rdPartyParameterID, MissingAttributesTakeTheReaderDefaults)
     id.checkSumLength = 2;
     id.writeRawString = "kept";
     id.readRawString = "kept too";
-    readInto (id, "<THIRD_PARTY_CONTROL START_RAW=\"7\" END_RAW=\"8\" CHECK_SUM_START=\"9\"/>");
+    dSP3rdPartyParameterIDReadInto (id, "<THIRD_PARTY_CONTROL START_RAW=\"7\" END_RAW=\"8\" CHECK_SUM_START=\"9\"/>");
 
     EXPECT_EQ (id.valueFormat, THIRD_PARTY_VALUE_DECIMAL);
     EXPECT_EQ (id.dspMax, 1);
@@ -189,7 +189,7 @@ TEST (XDSP3rdPartyParameterID, MissingAttributesTakeTheReaderDefaults)
     EXPECT_EQ (id.readRawString, "kept too");
 
     XDSP3rdPartyParameterID typed;
-    readInto (typed, "<THIRD_PARTY_CONTROL START_TYPE=\"1\" START_RAW=\"263\" END_TYPE=\"4\" END_RAW=\"8\""
+    dSP3rdPartyParameterIDReadInto (typed, "<THIRD_PARTY_CONTROL START_TYPE=\"1\" START_RAW=\"263\" END_TYPE=\"4\" END_RAW=\"8\""
                      " CHECK_SUM=\"2\" WRITE_ENABLE=\"TRUE\"/>");
     EXPECT_EQ (typed.customStartByte, 7);     // low 8 bits of 263
     EXPECT_EQ (typed.customEndByte, 8);
@@ -201,7 +201,7 @@ TEST (XDSP3rdPartyParameterID, AMessageThatCannotBeBuiltIsLoggedButAccepted)
 {
     XLogCapture log (XLOG_WARNING);
     XDSP3rdPartyParameterID id;
-    readInto (id, "<THIRD_PARTY_CONTROL STRING_FORMAT=\"9\" WRITE_ENABLE=\"TRUE\" WRITE_RAW=\"01\"/>");
+    dSP3rdPartyParameterIDReadInto (id, "<THIRD_PARTY_CONTROL STRING_FORMAT=\"9\" WRITE_ENABLE=\"TRUE\" WRITE_RAW=\"01\"/>");
 
     EXPECT_TRUE (log.contains ("XDSP3rdPartyParameterID::XloadDSPParamXMLAttribute: Error re-generating data buffer"));
     EXPECT_EQ (id.writeBytes.getSize(), 0u);
@@ -219,7 +219,7 @@ TEST (XDSP3rdPartyParameterID, EndTypeThreeAppendsTwoEndBytes)
     EXPECT_TRUE (changed);
     EXPECT_EQ (id.endByteCount, 2);
     EXPECT_EQ (id.endByte, 0x0F);
-    EXPECT_EQ (bytesOf (id.writeBytes), (Bytes { 0x41, 0x0D, 0x0F }));
+    EXPECT_EQ (dSP3rdPartyParameterIDBytesOf (id.writeBytes), (DSP3rdPartyParameterIDDSP3rdPartyParameterIDBytes { 0x41, 0x0D, 0x0F }));
     EXPECT_EQ (XDSP3rdPartyParameterID::C_CR, juce::String::charToString (0x0D));
     EXPECT_EQ (XDSP3rdPartyParameterID::C_LF, juce::String::charToString (0x0F));
 }
@@ -365,7 +365,7 @@ TEST (XDSP3rdPartyParameterID, CopyTakesSettingsImagesAndKeysButNotTokensOrTests
     XDSP3rdPartyParameterID copy;
     copy.XcopyFromIDObject (&source);
 
-    EXPECT_EQ (writeXML (copy), framedXML);
+    EXPECT_EQ (dSP3rdPartyParameterIDWriteXML (copy), framedXML);
     EXPECT_EQ (copy.XgetCachedProxyKey(), source.XgetCachedProxyKey());
     EXPECT_EQ (copy.cachedParamKey, source.cachedParamKey);
     EXPECT_EQ (copy.XgetDevicePhysicalID(), source.XgetDevicePhysicalID());

@@ -54,14 +54,14 @@ namespace
         }
     };
 
-    juce::String writeXML (XDSPGenericParameterID& id)
+    juce::String dspGenericParameterIDWriteXML (XDSPGenericParameterID& id)
     {
         XRecordingOutputStream out;
         EXPECT_TRUE (id.XupdateDSPParamXML (&out));
         return out.text();
     }
 
-    void readInto (XDSPGenericParameterID& id, const juce::String& xml)
+    void dspGenericParameterIDReadInto (XDSPGenericParameterID& id, const juce::String& xml)
     {
         auto element = juce::parseXML (xml);
         ASSERT_NE (element, nullptr) << xml;
@@ -99,14 +99,14 @@ namespace
         "\n<DEV_ATTR  T=\"2\" V=\"5\"> </DEV_ATTR>"
         "\n</GENERIC_CONTROL>";
 
-    class OtherParameterID : public XDSPParameterID {};
+    class DspGenericParameterIDOtherParameterID : public XDSPParameterID {};
 }
 
 //==============================================================================
 TEST (XDSPGenericParameterID, NewIdentifierWritesOnlyTheIPAttribute)
 {
     XDSPGenericParameterID id;
-    EXPECT_EQ (writeXML (id), "\n<GENERIC_CONTROL IP=\"\">\n</GENERIC_CONTROL>");
+    EXPECT_EQ (dspGenericParameterIDWriteXML (id), "\n<GENERIC_CONTROL IP=\"\">\n</GENERIC_CONTROL>");
     EXPECT_EQ (id.keyAttributes.capacity, 128u);
     EXPECT_EQ (id.deviceAttributes.capacity, 128u);
 }
@@ -130,7 +130,7 @@ TEST (XDSPGenericParameterID, ReadsBackEveryField)
 {
     XDSPGenericParameterID back;
     back.cachedParamKey = 11;
-    readInto (back, fullXML);
+    dspGenericParameterIDReadInto (back, fullXML);
 
     EXPECT_EQ (back.ipAddress, "10.0.0.5");
     EXPECT_FALSE (back.periodicRead);
@@ -146,7 +146,7 @@ TEST (XDSPGenericParameterID, ReadsBackEveryField)
     EXPECT_EQ (back.deviceAttributes.count, 1);
     EXPECT_EQ (back.cachedParamKey, 11);              // the reader leaves the keys alone
     EXPECT_EQ (back.XgetCachedProxyKey(), -1);
-    EXPECT_EQ (writeXML (back), fullXML);
+    EXPECT_EQ (dspGenericParameterIDWriteXML (back), fullXML);
 
     XDSPGenericParameterID original;
     configureFull (original);
@@ -165,7 +165,7 @@ TEST (XDSPGenericParameterID, PeriodicReadIsFalseOnlyForUpperCaseFALSE)
     for (auto& c : cases)
     {
         XDSPGenericParameterID id;
-        readInto (id, c.xml);
+        dspGenericParameterIDReadInto (id, c.xml);
         EXPECT_EQ (id.periodicRead, c.periodic) << c.xml;
         EXPECT_EQ (id.dspMax, 1);
     }
@@ -177,12 +177,12 @@ TEST (XDSPGenericParameterID, EscapesTheIPAndTheUnit)
     id.ipAddress = "a&b";
     id.displayUnit = "\"u\"";
 
-    const auto xml = writeXML (id);
+    const auto xml = dspGenericParameterIDWriteXML (id);
     EXPECT_TRUE (xml.contains (" IP=\"a&amp;b\""));
     EXPECT_TRUE (xml.contains (" DSP_UNIT=\"&quot;u&quot;\""));
 
     XDSPGenericParameterID back;
-    readInto (back, xml);
+    dspGenericParameterIDReadInto (back, xml);
     EXPECT_EQ (back.ipAddress, "a&b");
     EXPECT_EQ (back.displayUnit, "\"u\"");
 }
@@ -253,7 +253,7 @@ TEST (XDSPGenericParameterID, FreshIdentifiersWithDifferentKeysAreNotTheSame)
     b.XaddKeyAttr (juce::String ("two"));
     EXPECT_FALSE (a.XisTheSame (&b));
 
-    OtherParameterID other;
+    DspGenericParameterIDOtherParameterID other;
     EXPECT_FALSE (a.XisTheSame (&other));
     EXPECT_FALSE (a.XisTheSameDevice (&other));
     EXPECT_FALSE (a.XisSimilarModuleParamType (&other));
@@ -352,11 +352,11 @@ TEST (XDSPGenericParameterID, CopyTakesFieldsAndListsButNotTheProxyKey)
     EXPECT_EQ (copy.cachedParamKey, source.cachedParamKey);
     EXPECT_EQ (copy.XgetDevicePhysicalID(), source.XgetDevicePhysicalID());
     EXPECT_EQ (copy.valueTable, &table);
-    EXPECT_EQ (writeXML (copy), fullXML);
+    EXPECT_EQ (dspGenericParameterIDWriteXML (copy), fullXML);
     EXPECT_NE (copy.keyAttributes.locationList[0], source.keyAttributes.locationList[0]);
     EXPECT_EQ (copy.XgenerateProxyKey(), source.XgenerateProxyKey());
 
-    OtherParameterID other;
+    DspGenericParameterIDOtherParameterID other;
     other.XsetParameterDescriptionName ("other");
     copy.XcopyFromIDObject (&other);
     EXPECT_EQ (copy.XgetParameterDescriptionName(), "other");
@@ -377,7 +377,7 @@ TEST (XDSPGenericParameterID, KeyAttributeEditsAndClearing)
     id.XreplaceKeyAttr (0, longer, 5);              // text attribute: unchanged
     id.XreplaceKeyAttr (0, juce::String ("Item 7"));
 
-    EXPECT_TRUE (writeXML (id).contains ("\n<KEY_ATTR T=\"12\" V=\"Item 7\" > </KEY_ATTR>"
+    EXPECT_TRUE (dspGenericParameterIDWriteXML (id).contains ("\n<KEY_ATTR T=\"12\" V=\"Item 7\" > </KEY_ATTR>"
                                          "\n<KEY_ATTR T=\"1\" V=\"01 02 03 04 05\" > </KEY_ATTR>"));
     EXPECT_EQ (id.keyAttributes.usedLength, 16u);
 
@@ -398,7 +398,7 @@ TEST (XDSPGenericParameterID, ReadsKeyAttributesLikeDeviceAttributes)
 {
     XDSPGenericParameterID id;
     id.XaddKeyAttr (juce::String ("stale"));
-    readInto (id, "<GENERIC_CONTROL PROTOCOL=\"99999999999\" DEVICE_PERM_ID=\"65537\">"
+    dspGenericParameterIDReadInto (id, "<GENERIC_CONTROL PROTOCOL=\"99999999999\" DEVICE_PERM_ID=\"65537\">"
                   "<key_attr T=\"4\" V=\"4294967295\"/><DEV_ATTR T=\"12\" V=\"x\"/><KEY_ATTR/></GENERIC_CONTROL>");
 
     EXPECT_EQ (id.protocolID, (juce::uint32) 99999999999ull);

@@ -7,7 +7,7 @@
 
 namespace
 {
-    void address (XDSPHalvercottParameterID& id, int instance = 3, const char* module = "Gain1",
+    void dspHalvercottParameterIDAddress (XDSPHalvercottParameterID& id, int instance = 3, const char* module = "Gain1",
                   const char* handle = "gain", int offset = 0)
     {
         id.instance = instance;
@@ -18,7 +18,7 @@ namespace
         id.moduleDescription.modulePermID = 4;
     }
 
-    std::unique_ptr<juce::XmlElement> parse (const juce::String& text)
+    std::unique_ptr<juce::XmlElement> dspHalvercottParameterIDParse (const juce::String& text)
     {
         return juce::parseXML (text);
     }
@@ -46,7 +46,7 @@ TEST (XDSPHalvercottParameterID, BuildsTargetPaths)
 TEST (XDSPHalvercottParameterID, KeysAreTheHashesOfThePathGolden)
 {
     XDSPHalvercottParameterID id;
-    address (id);
+    dspHalvercottParameterIDAddress (id);
     EXPECT_EQ (id.XgenerateParamKey(), 0) << "no path built yet";
 
     EXPECT_EQ (id.XregenerateProxyKey(), 3540651076963059012ll);
@@ -61,14 +61,14 @@ TEST (XDSPHalvercottParameterID, KeysAreTheHashesOfThePathGolden)
     EXPECT_EQ (id.targetPath, "/dspcName/3/Gain1/gain/5/1");
 
     XDSPHalvercottParameterID fresh;
-    address (fresh);
+    dspHalvercottParameterIDAddress (fresh);
     EXPECT_EQ (fresh.XgenerateProxyKey(), 3540651076963059012ll) << "first request builds the path";
 }
 
 TEST (XDSPHalvercottParameterID, RefusedNamesGiveNoPathAndNoKey)
 {
     XDSPHalvercottParameterID id;
-    address (id, 1, "..", "gain");
+    dspHalvercottParameterIDAddress (id, 1, "..", "gain");
     EXPECT_EQ (id.XregenerateProxyKey(), -1);
     EXPECT_TRUE (id.targetPath.isEmpty());
     EXPECT_EQ (id.XgenerateParamKey(), 0);
@@ -81,7 +81,7 @@ TEST (XDSPHalvercottParameterID, RefusedNamesGiveNoPathAndNoKey)
 TEST (XDSPHalvercottParameterID, SetAWModuleNameRebuildsOnlyOnChange)
 {
     XDSPHalvercottParameterID id;
-    address (id);
+    dspHalvercottParameterIDAddress (id);
     id.XsetAWModuleName ("Gain1");
     EXPECT_TRUE (id.targetPath.isEmpty()) << "same name: nothing happens";
 
@@ -103,7 +103,7 @@ TEST (XDSPHalvercottParameterID, WritesElementGolden)
     EXPECT_EQ (out.chunks, (std::vector<juce::String> { "\n<HALVERCOTT_CONTROL", " MN=\"\"", ">", "\n</HALVERCOTT_CONTROL>" }));
 
     XDSPHalvercottParameterID full;
-    address (full, -1, "G&\"1", "<h>", 12);
+    dspHalvercottParameterIDAddress (full, -1, "G&\"1", "<h>", 12);
     full.XsetDevicePhysicalID (9);
     full.XsetDeviceProjectPermID (2);
     full.XsetParameterDescriptionName ("it's");
@@ -127,13 +127,13 @@ TEST (XDSPHalvercottParameterID, WritesElementGolden)
 TEST (XDSPHalvercottParameterID, ReadsBackWithoutTouchingPathOrKey)
 {
     XDSPHalvercottParameterID source;
-    address (source, -1, "G&\"1", "<h>", 12);
+    dspHalvercottParameterIDAddress (source, -1, "G&\"1", "<h>", 12);
     source.XsetDevicePhysicalID (9);
     source.XsetParameterDescriptionName ("it's");
     XRecordingOutputStream out;
     ASSERT_TRUE (source.XupdateDSPParamXML (&out));
 
-    auto element = parse (out.text());
+    auto element = dspHalvercottParameterIDParse (out.text());
     ASSERT_NE (element, nullptr);
     XDSPHalvercottParameterID id;
     ASSERT_TRUE (id.XloadDSPParamXML (element.get()));
@@ -147,7 +147,7 @@ TEST (XDSPHalvercottParameterID, ReadsBackWithoutTouchingPathOrKey)
     EXPECT_EQ (id.XgenerateParamKey(), 0);
     EXPECT_EQ (id.XgetCachedProxyKey(), -1);
 
-    auto garbage = parse ("<HALVERCOTT_CONTROL INST=\" 7abc\" OFFSET=\"x\" MN=\"m\" MID=\"65537\"/>");
+    auto garbage = dspHalvercottParameterIDParse ("<HALVERCOTT_CONTROL INST=\" 7abc\" OFFSET=\"x\" MN=\"m\" MID=\"65537\"/>");
     ASSERT_TRUE (id.XloadDSPParamXML (garbage.get()));
     EXPECT_EQ (id.instance, 7);
     EXPECT_EQ (id.offset, 0);
@@ -162,8 +162,8 @@ TEST (XDSPHalvercottParameterID, ReadsBackWithoutTouchingPathOrKey)
 TEST (XDSPHalvercottParameterID, ComparisonsIgnoreTheInstance)
 {
     XDSPHalvercottParameterID a, b;
-    address (a, 1);
-    address (b, 2);
+    dspHalvercottParameterIDAddress (a, 1);
+    dspHalvercottParameterIDAddress (b, 2);
     EXPECT_TRUE (a.XisTheSame (&b));
     EXPECT_TRUE (a.XisTheSameDevice (&b));
 
@@ -189,7 +189,7 @@ TEST (XDSPHalvercottParameterID, ComparisonsIgnoreTheInstance)
 TEST (XDSPHalvercottParameterID, CopyKeepsOwnInstanceAndKey)
 {
     XDSPHalvercottParameterID source;
-    address (source, 3);
+    dspHalvercottParameterIDAddress (source, 3);
     source.XregenerateProxyKey();
     source.XsetParameterDescriptionName ("Level");
 
@@ -213,7 +213,7 @@ TEST (XDSPHalvercottParameterID, CopyKeepsOwnInstanceAndKey)
 TEST (XDSPHalvercottParameterID, ModuleFieldsAreReachedOnlyDirectly)
 {
     XDSPHalvercottParameterID id;
-    address (id);
+    dspHalvercottParameterIDAddress (id);
     id.XsetModuleDefinitionName (juce::String ("Other"));
     id.XsetModuleDefinitionName ("Other");
     id.XsetModulePermID (9);

@@ -10,7 +10,7 @@
 
 namespace
 {
-    void address (XDSPKavrelParameterID& id, int dspType, XPelmorProcessType process = XPELMOR_PROCESS_DSP,
+    void dspKavrelParameterIDAddress (XDSPKavrelParameterID& id, int dspType, XPelmorProcessType process = XPELMOR_PROCESS_DSP,
                   unsigned char modType = 3)
     {
         id.dspType = dspType;
@@ -23,7 +23,7 @@ namespace
         id.XsetDSPParamID (5);
     }
 
-    std::unique_ptr<juce::XmlElement> parse (const juce::String& text)
+    std::unique_ptr<juce::XmlElement> dspKavrelParameterIDParse (const juce::String& text)
     {
         return juce::parseXML (text);
     }
@@ -59,7 +59,7 @@ TEST (XDSPKavrelParameterID, OstrevinKeysGolden)
     for (auto& c : cases)
     {
         XDSPKavrelParameterID id;
-        address (id, 0, XPELMOR_PROCESS_DSP, c.modType);
+        dspKavrelParameterIDAddress (id, 0, XPELMOR_PROCESS_DSP, c.modType);
         EXPECT_EQ (id.XgenerateProxyKey(), c.proxyKey);
         EXPECT_EQ (id.XgenerateParamKey(), c.paramKey);
         EXPECT_EQ (id.cachedParamKey, c.paramKey);
@@ -81,7 +81,7 @@ TEST (XDSPKavrelParameterID, PelmorControlStringsAndKeysGolden)
     for (auto& c : cases)
     {
         XDSPKavrelParameterID id;
-        address (id, 1, c.process);
+        dspKavrelParameterIDAddress (id, 1, c.process);
         EXPECT_EQ (id.XgenerateProxyKey(), c.key) << c.path;
         EXPECT_EQ (id.controlString, c.path);
         EXPECT_FALSE (id.controlStringStale);
@@ -96,7 +96,7 @@ TEST (XDSPKavrelParameterID, PelmorControlStringsAndKeysGolden)
 TEST (XDSPKavrelParameterID, CachedKeysStayUntilRegenerated)
 {
     XDSPKavrelParameterID id;
-    address (id, 0);
+    dspKavrelParameterIDAddress (id, 0);
     const int oldParam = id.XgenerateParamKey();
     const long long oldProxy = id.XgenerateProxyKey();
 
@@ -115,7 +115,7 @@ TEST (XDSPKavrelParameterID, CachedKeysStayUntilRegenerated)
 TEST (XDSPKavrelParameterID, ProcessTypeChangeNeedsTheStaleFlag)
 {
     XDSPKavrelParameterID id;
-    address (id, 1);
+    dspKavrelParameterIDAddress (id, 1);
     id.XupdateKavrelControlString();
     ASSERT_EQ (id.controlString, "/DSP/ABC/12/3/0/1/5");
 
@@ -174,7 +174,7 @@ TEST (XDSPKavrelParameterID, RefusesMalformedControlStringsWithTheirPartialChang
         }
 
         XDSPKavrelParameterID ostrevin;
-        address (ostrevin, 0, XPELMOR_PROCESS_CTL);
+        dspKavrelParameterIDAddress (ostrevin, 0, XPELMOR_PROCESS_CTL);
         EXPECT_FALSE (ostrevin.XdecodeParameterFromControlString ("/DSP/X/1/1/1/1/1"));
         EXPECT_EQ (ostrevin.processType, XPELMOR_PROCESS_CTL);
         EXPECT_EQ (ostrevin.XgetModuleDefinitionName(), "ABC");
@@ -250,7 +250,7 @@ TEST (XDSPKavrelParameterID, WritesElementGolden)
         " MT=\"0\"", " C=\"0\"", " A=\"0\"", " P=\"0\"", ">", "\n</DSP_CONTROL>" }));
 
     XDSPKavrelParameterID full;
-    address (full, 1, XPELMOR_PROCESS_DSP_BINARY, 200);
+    dspKavrelParameterIDAddress (full, 1, XPELMOR_PROCESS_DSP_BINARY, 200);
     full.XsetModuleDefinitionName (juce::String ("A&\"<"));
     full.XsetDevicePhysicalID (18446744073709551615ull);
     full.XsetDeviceProjectPermID (2);
@@ -274,7 +274,7 @@ TEST (XDSPKavrelParameterID, WritesElementGolden)
 TEST (XDSPKavrelParameterID, ReadsBackWhatItWrote)
 {
     XDSPKavrelParameterID source;
-    address (source, 1, XPELMOR_PROCESS_CTL, 200);
+    dspKavrelParameterIDAddress (source, 1, XPELMOR_PROCESS_CTL, 200);
     source.XsetModuleDefinitionName (juce::String ("A&\"<>'"));
     source.XsetDevicePhysicalID (18446744073709551615ull);
     source.XsetDeviceProjectPermID (2);
@@ -282,7 +282,7 @@ TEST (XDSPKavrelParameterID, ReadsBackWhatItWrote)
 
     XRecordingOutputStream out;
     ASSERT_TRUE (source.XupdateDSPParamXML (&out));
-    auto element = parse (out.text());
+    auto element = dspKavrelParameterIDParse (out.text());
     ASSERT_NE (element, nullptr);
 
     XDSPKavrelParameterID copy;
@@ -298,7 +298,7 @@ TEST (XDSPKavrelParameterID, ReadsBackWhatItWrote)
 
 TEST (XDSPKavrelParameterID, ReadsTheLongNamesOfOlderProjects)
 {
-    auto element = parse ("<DSP_CONTROL MOD_DEF_NAME=\"EQ\" MOD_ID=\"4\" DEV_ID=\"3\" MOD_TYPE=\"2\""
+    auto element = dspKavrelParameterIDParse ("<DSP_CONTROL MOD_DEF_NAME=\"EQ\" MOD_ID=\"4\" DEV_ID=\"3\" MOD_TYPE=\"2\""
                           " CHNL_ID=\"6\" AUX_ID=\"7\" PARAM_ID=\"8\" DEVICE_PHYSICAL_ID=\"99\" MT=\"9\"/>");
     XDSPKavrelParameterID id;
     id.XsetDevicePhysicalID (5);
@@ -329,8 +329,8 @@ TEST (XDSPKavrelParameterID, PollingFollowsTheModuleTypeByte)
 TEST (XDSPKavrelParameterID, Comparisons)
 {
     XDSPKavrelParameterID a, b;
-    address (a, 1);
-    address (b, 1);
+    dspKavrelParameterIDAddress (a, 1);
+    dspKavrelParameterIDAddress (b, 1);
     EXPECT_TRUE (a.XisTheSame (&b));
 
     b.processType = XPELMOR_PROCESS_CTL;
@@ -376,7 +376,7 @@ TEST (XDSPKavrelParameterID, Comparisons)
 TEST (XDSPKavrelParameterID, CopyTakesFieldsButNotKeys)
 {
     XDSPKavrelParameterID source;
-    address (source, 1, XPELMOR_PROCESS_CTL);
+    dspKavrelParameterIDAddress (source, 1, XPELMOR_PROCESS_CTL);
     source.XsetParameterDescriptionName ("Level");
     source.XupdateKavrelControlString();
 

@@ -7,7 +7,7 @@
 
 namespace
 {
-    std::unique_ptr<juce::XmlElement> parse (const juce::String& text)
+    std::unique_ptr<juce::XmlElement> dspModuleDescriptionParse (const juce::String& text)
     {
         return juce::parseXML (text);
     }
@@ -40,7 +40,7 @@ TEST (XDSPModuleDescription, WritesOptionalAttributesOnlyWhenSet)
         ASSERT_TRUE (c.d.XupdateDSPModuleDescriptionXMLAttribute (&out));
         EXPECT_EQ (out.chunks, c.chunks);
 
-        auto element = parse ("<E" + out.text() + "/>");
+        auto element = dspModuleDescriptionParse ("<E" + out.text() + "/>");
         ASSERT_NE (element, nullptr);
         XDSPModuleDescription back = module ("junk", 1, 1, 1);
         back.XloadDSPModuleDescriptionXMLAttribute (element.get());
@@ -76,7 +76,7 @@ TEST (XDSPModuleDescription, ReadsLongAndShortForms)
 
     for (auto& c : cases)
     {
-        auto element = parse (c.xml);
+        auto element = dspModuleDescriptionParse (c.xml);
         ASSERT_NE (element, nullptr) << c.xml;
         XDSPModuleDescription d = module ("junk", 1, 1, 1);
         d.XloadDSPModuleDescriptionXMLAttribute (element.get());
@@ -125,7 +125,7 @@ TEST (XDSPParameterDescription, ReadsByTheFormOfTheModuleName)
 
     for (auto& c : cases)
     {
-        auto element = parse (c.xml);
+        auto element = dspModuleDescriptionParse (c.xml);
         ASSERT_NE (element, nullptr) << c.xml;
         XDSPParameterDescription d { 9, 9, 9, 9 };
         d.XloadDSPParamDescriptionXMLAttribute (element.get());

@@ -21,7 +21,7 @@ namespace
         }
     };
 
-    std::unique_ptr<juce::XmlElement> parse (const juce::String& text)
+    std::unique_ptr<juce::XmlElement> dspParameterIDParse (const juce::String& text)
     {
         return juce::parseXML (text);
     }
@@ -100,7 +100,7 @@ TEST (XDSPParameterID, DescriptionNameReadsBackUnchanged)
     XRecordingOutputStream out;
     ASSERT_TRUE (writer.XupdateDSPParamXML (&out));
 
-    auto element = parse ("<E" + out.text() + "</E>");
+    auto element = dspParameterIDParse ("<E" + out.text() + "</E>");
     ASSERT_NE (element, nullptr);
 
     XPlainParameterID reader;
@@ -108,7 +108,7 @@ TEST (XDSPParameterID, DescriptionNameReadsBackUnchanged)
     EXPECT_TRUE (reader.XloadDSPParamXML (element.get()));
     EXPECT_EQ (reader.XgetParameterDescriptionName(), "a&b<c>\"d'e");
 
-    auto bare = parse ("<E desc_name=\"case differs\"/>");
+    auto bare = dspParameterIDParse ("<E desc_name=\"case differs\"/>");
     EXPECT_TRUE (reader.XloadDSPParamXML (bare.get()));
     EXPECT_TRUE (reader.XgetParameterDescriptionName().isEmpty());
 }

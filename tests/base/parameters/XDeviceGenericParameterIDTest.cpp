@@ -14,12 +14,12 @@
 
 namespace
 {
-    using Bytes = std::vector<juce::uint8>;
+    using DeviceGenericParameterIDBytes = std::vector<juce::uint8>;
 
-    Bytes slotBytes (const XGenericAttributeBuffer& list, int index)
+    DeviceGenericParameterIDBytes slotBytes (const XGenericAttributeBuffer& list, int index)
     {
         const auto* start = list.locationList[index];
-        return Bytes (start, start + list.slotList[index]);
+        return DeviceGenericParameterIDBytes (start, start + list.slotList[index]);
     }
 
     juce::uint32 offsetOf (const XGenericAttributeBuffer& list, int index)
@@ -48,7 +48,7 @@ namespace
         EXPECT_LE (list.usedLength, list.capacity);
     }
 
-    juce::String writeXML (XDeviceGenericParameterID& device)
+    juce::String deviceGenericParameterIDWriteXML (XDeviceGenericParameterID& device)
     {
         XRecordingOutputStream out;
         EXPECT_TRUE (device.XupdateDeviceParamXML (&out));
@@ -121,8 +121,8 @@ TEST (XDeviceGenericParameterID, FixedValuesTakeWordSlotsWithZeroPadding)
     EXPECT_EQ (a.lengthList[0], 1u);
     EXPECT_EQ (a.lengthList[1], 2u);
     EXPECT_EQ (a.lengthList[2], 8u);
-    EXPECT_EQ (slotBytes (a, 0), (Bytes { 0xAB, 0, 0, 0 }));
-    EXPECT_EQ (slotBytes (a, 1), (Bytes { 0x34, 0x12, 0, 0 }));
+    EXPECT_EQ (slotBytes (a, 0), (DeviceGenericParameterIDBytes { 0xAB, 0, 0, 0 }));
+    EXPECT_EQ (slotBytes (a, 1), (DeviceGenericParameterIDBytes { 0x34, 0x12, 0, 0 }));
 
     double stored = 0;
     std::memcpy (&stored, a.locationList[2], 8);
@@ -142,7 +142,7 @@ TEST (XDeviceGenericParameterID, TextsCarryNoTerminatorAndRoundUpToWords)
     EXPECT_EQ (a.slotList[0], 4u);
     EXPECT_EQ (a.lengthList[1], 5u);
     EXPECT_EQ (a.slotList[1], 8u);
-    EXPECT_EQ (slotBytes (a, 1), (Bytes { 'a', 'b', 'c', 'd', 'e', 0, 0, 0 }));
+    EXPECT_EQ (slotBytes (a, 1), (DeviceGenericParameterIDBytes { 'a', 'b', 'c', 'd', 'e', 0, 0, 0 }));
 }
 
 TEST (XDeviceGenericParameterID, GrowsIn128ByteStepsAndMovesLocations)
@@ -203,9 +203,9 @@ TEST (XDeviceGenericParameterID, ReplacingBinaryDataMovesTheLaterSlots)
     EXPECT_EQ (a.usedLength, 16u);
     EXPECT_EQ (offsetOf (a, 1), 8u);
     EXPECT_EQ (offsetOf (a, 2), 12u);
-    EXPECT_EQ (slotBytes (a, 0), (Bytes { 1, 2, 3, 4, 5, 6, 0, 0 }));
-    EXPECT_EQ (slotBytes (a, 1), (Bytes { 0x44, 0x33, 0x22, 0x11 }));
-    EXPECT_EQ (slotBytes (a, 2), (Bytes { 't', 'a', 'i', 'l' }));
+    EXPECT_EQ (slotBytes (a, 0), (DeviceGenericParameterIDBytes { 1, 2, 3, 4, 5, 6, 0, 0 }));
+    EXPECT_EQ (slotBytes (a, 1), (DeviceGenericParameterIDBytes { 0x44, 0x33, 0x22, 0x11 }));
+    EXPECT_EQ (slotBytes (a, 2), (DeviceGenericParameterIDBytes { 't', 'a', 'i', 'l' }));
 
     // The last attribute: longer, then shorter than before.
     d.XreplaceDeviceAttr (2, juce::String ("longer tail"));
@@ -213,7 +213,7 @@ TEST (XDeviceGenericParameterID, ReplacingBinaryDataMovesTheLaterSlots)
     EXPECT_EQ (a.lengthList[2], 11u);
     d.XreplaceDeviceAttr (2, juce::String ("t"));
     EXPECT_EQ (a.usedLength, 16u);
-    EXPECT_EQ (slotBytes (a, 2), (Bytes { 't', 0, 0, 0 }));
+    EXPECT_EQ (slotBytes (a, 2), (DeviceGenericParameterIDBytes { 't', 0, 0, 0 }));
     expectConsistent (a);
 }
 
@@ -246,7 +246,7 @@ TEST (XDeviceGenericParameterID, ReplacingTheWrongKindOrIndexChangesNothing)
     d.XaddDeviceAttr ("text");
     d.XaddDeviceAttr (7);
 
-    const auto before = writeXML (d);
+    const auto before = deviceGenericParameterIDWriteXML (d);
 
     d.XreplaceDeviceAttr (0, juce::String ("no"));   // text onto binary
     d.XreplaceDeviceAttr (1, data, 3);               // binary onto text
@@ -254,7 +254,7 @@ TEST (XDeviceGenericParameterID, ReplacingTheWrongKindOrIndexChangesNothing)
     d.XreplaceDeviceAttr (3, data, 3);               // past the end
     d.XreplaceDeviceAttr (0xFFFFFFFFu, juce::String ("no"));
 
-    EXPECT_EQ (writeXML (d), before);
+    EXPECT_EQ (deviceGenericParameterIDWriteXML (d), before);
     EXPECT_EQ (d.deviceAttributes.usedLength, 12u);
 }
 
@@ -320,7 +320,7 @@ TEST (XDeviceGenericParameterID, EveryTypeReadsBackToTheSameBytes)
     d.XaddDeviceAttr ((unsigned char*) nullptr, 0);
 
     XDeviceGenericParameterID back;
-    loadXML (back, writeXML (d));
+    loadXML (back, deviceGenericParameterIDWriteXML (d));
 
     const auto& a = d.deviceAttributes;
     const auto& b = back.deviceAttributes;
@@ -348,7 +348,7 @@ TEST (XDeviceGenericParameterID, ReadsValueTextsByTheirRules)
     const auto& a = d.deviceAttributes;
     expectConsistent (a);
     ASSERT_EQ (a.count, 7);
-    EXPECT_EQ (slotBytes (a, 0), (Bytes { 0x0A, 0xFF, 0xFF, 0 }));
+    EXPECT_EQ (slotBytes (a, 0), (DeviceGenericParameterIDBytes { 0x0A, 0xFF, 0xFF, 0 }));
     EXPECT_EQ (a.lengthList[1], 1u);
     EXPECT_EQ (a.locationList[1][0], 0);                // only "TRUE" is true
 
@@ -358,14 +358,14 @@ TEST (XDeviceGenericParameterID, ReadsValueTextsByTheirRules)
     EXPECT_EQ (a.typeList[2], 0);
     EXPECT_EQ (a.typeList[3], 99);
     EXPECT_EQ (a.typeList[6], XGENERIC_ATTR_UINT32);
-    EXPECT_EQ (slotBytes (a, 6), (Bytes { 0xFF, 0xFF, 0xFF, 0xFF }));
+    EXPECT_EQ (slotBytes (a, 6), (DeviceGenericParameterIDBytes { 0xFF, 0xFF, 0xFF, 0xFF }));
 
-    EXPECT_TRUE (writeXML (d).contains ("\n<DEV_ATTR  T=\"0\" V=\"\"> </DEV_ATTR>"));
+    EXPECT_TRUE (deviceGenericParameterIDWriteXML (d).contains ("\n<DEV_ATTR  T=\"0\" V=\"\"> </DEV_ATTR>"));
 }
 
 TEST (XDeviceGenericParameterID, OversizedNumbersAreReadWithDefinedResults)
 {
-    const struct { int type; const char* text; Bytes bytes; } cases[] = {
+    const struct { int type; const char* text; DeviceGenericParameterIDBytes bytes; } cases[] = {
         { XGENERIC_ATTR_INT64,  "99999999999999999999999",  { 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F } },
         { XGENERIC_ATTR_INT64,  "-99999999999999999999999", { 0, 0, 0, 0, 0, 0, 0, 0x80 } },
         { XGENERIC_ATTR_UINT64, "99999999999999999999999",  { 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF } },
@@ -426,14 +426,14 @@ TEST (XDeviceGenericParameterID, CopyMakesAnExactListWithItsOwnLocations)
     EXPECT_EQ (t.count, 3);
     EXPECT_EQ (t.capacity, 128u);
     EXPECT_EQ (t.typeList, source.deviceAttributes.typeList);
-    EXPECT_EQ (writeXML (target), writeXML (source));
+    EXPECT_EQ (deviceGenericParameterIDWriteXML (target), deviceGenericParameterIDWriteXML (source));
 
     for (int i = 0; i < 3; ++i)
         EXPECT_NE (t.locationList[i], source.deviceAttributes.locationList[i]);
 
     target.XcopyFromDeviceIDObject (nullptr);
     target.XcopyFromDeviceIDObject (&target);
-    EXPECT_EQ (writeXML (target), writeXML (source));
+    EXPECT_EQ (deviceGenericParameterIDWriteXML (target), deviceGenericParameterIDWriteXML (source));
 }
 
 TEST (XDeviceGenericParameterID, ClearingKeepsTheBuffer)
@@ -478,7 +478,7 @@ TEST (XDeviceGenericParameterID, BadAppendsAddNothing)
     for (int i = 0; i < 40; ++i)
         ASSERT_TRUE (a.XappendAttribute (XGENERIC_ATTR_BINARY, a.locationList[0], 3));
 
-    EXPECT_EQ (slotBytes (a, 40), (Bytes { 1, 2, 3, 0 }));
+    EXPECT_EQ (slotBytes (a, 40), (DeviceGenericParameterIDBytes { 1, 2, 3, 0 }));
 }
 
 TEST (XDeviceGenericParameterID, TextsOfNoPossibleCharacterSurviveASaveAndALoad)

@@ -10,13 +10,13 @@ namespace
 {
     using Operation = juce::uint16 (XUniqueAudioIOBufferID::*)();
 
-    struct Category
+    struct UniqueAudioIOBufferIDCategory
     {
         const char* name;
         Operation operation;
     };
 
-    const Category categories[] =
+    const UniqueAudioIOBufferIDCategory uniqueAudioIOBufferIDCategories[] =
     {
         { "XgetNextAnalogInputID",   &XUniqueAudioIOBufferID::XgetNextAnalogInputID },
         { "XgetNextNetworkInputID",  &XUniqueAudioIOBufferID::XgetNextNetworkInputID },
@@ -25,7 +25,7 @@ namespace
     };
 
     /** Every id the operation hands out until it refuses; the refusal ends the list. */
-    std::vector<int> drain (XUniqueAudioIOBufferID& pool, Operation operation)
+    std::vector<int> uniqueAudioIOBufferIDDrain (XUniqueAudioIOBufferID& pool, Operation operation)
     {
         std::vector<int> ids;
 
@@ -41,7 +41,7 @@ namespace
         return ids;
     }
 
-    std::vector<int> run (int first, int last)
+    std::vector<int> uniqueAudioIOBufferIDRun (int first, int last)
     {
         std::vector<int> ids;
 
@@ -52,34 +52,34 @@ namespace
         return ids;
     }
 
-    struct LayoutCase
+    struct UniqueAudioIOBufferIDLayoutCase
     {
         juce::uint16 audio, network, reserved;
         std::vector<int> expected[4];       // per category, in the order of categories
         int emptyInput, emptyOutput, firstGeneral;
     };
 
-    const std::vector<int> none { 0xFFFF };
+    const std::vector<int> uniqueAudioIOBufferIDNone { 0xFFFF };
 
-    const LayoutCase layoutCases[] =
+    const UniqueAudioIOBufferIDLayoutCase uniqueAudioIOBufferIDLayoutCases[] =
     {
-        { 8, 16, 4, { run (0, 7), run (8, 23), run (24, 31), run (32, 47) }, 52, 53, 54 },
-        { 0, 2, 1,  { none, run (0, 1), none, run (2, 3) },                    5,  6,  7 },
-        { 3, 0, 0,  { run (0, 2), none, run (3, 5), none },                    6,  7,  8 },
-        { 0, 0, 0,  { none, none, none, none },                                0,  1,  2 },
+        { 8, 16, 4, { uniqueAudioIOBufferIDRun (0, 7), uniqueAudioIOBufferIDRun (8, 23), uniqueAudioIOBufferIDRun (24, 31), uniqueAudioIOBufferIDRun (32, 47) }, 52, 53, 54 },
+        { 0, 2, 1,  { uniqueAudioIOBufferIDNone, uniqueAudioIOBufferIDRun (0, 1), uniqueAudioIOBufferIDNone, uniqueAudioIOBufferIDRun (2, 3) },                    5,  6,  7 },
+        { 3, 0, 0,  { uniqueAudioIOBufferIDRun (0, 2), uniqueAudioIOBufferIDNone, uniqueAudioIOBufferIDRun (3, 5), uniqueAudioIOBufferIDNone },                    6,  7,  8 },
+        { 0, 0, 0,  { uniqueAudioIOBufferIDNone, uniqueAudioIOBufferIDNone, uniqueAudioIOBufferIDNone, uniqueAudioIOBufferIDNone },                                0,  1,  2 },
     };
 }
 
 //==============================================================================
 TEST (XUniqueAudioIOBufferID, OstrevinLayoutFollowsDeviceCounts)
 {
-    for (auto& c : layoutCases)
+    for (auto& c : uniqueAudioIOBufferIDLayoutCases)
     {
         SCOPED_TRACE (juce::String (c.audio) + "/" + juce::String (c.network) + "/" + juce::String (c.reserved));
         XUniqueOstrevinAudioIOBufferID pool (c.audio, c.network, c.reserved);
 
         for (int i = 0; i < 4; ++i)
-            EXPECT_EQ (drain (pool, categories[i].operation), c.expected[i]) << categories[i].name;
+            EXPECT_EQ (uniqueAudioIOBufferIDDrain (pool, uniqueAudioIOBufferIDCategories[i].operation), c.expected[i]) << uniqueAudioIOBufferIDCategories[i].name;
 
         EXPECT_EQ (pool.XgetEmptyInputIOBufferID(), c.emptyInput);
         EXPECT_EQ (pool.XgetEmptyOutputIOBufferID(), c.emptyOutput);
@@ -94,9 +94,9 @@ TEST (XUniqueAudioIOBufferID, ExhaustedCategoryLogsAndStaysRefused)
     XLogCapture log;
     XUniqueOstrevinAudioIOBufferID pool (8, 16, 4);
 
-    for (auto& category : categories)
+    for (auto& category : uniqueAudioIOBufferIDCategories)
     {
-        drain (pool, category.operation);
+        uniqueAudioIOBufferIDDrain (pool, category.operation);
         EXPECT_EQ ((pool.*category.operation)(), 0xFFFF);   // the call after the first refusal too
         EXPECT_TRUE (log.contains (juce::String ("XUniqueOstrevinAudioIOBufferID::") + category.name
                                    + ": Object ID exceed maximum count")) << category.name;
@@ -108,7 +108,7 @@ TEST (XUniqueAudioIOBufferID, PelmorRefusesCategoriesAndStartsGeneralAt4098)
     XLogCapture log;
     XUniquePelmorAudioIOBufferID pool;
 
-    for (auto& category : categories)
+    for (auto& category : uniqueAudioIOBufferIDCategories)
     {
         EXPECT_EQ ((pool.*category.operation)(), 0xFFFF);
         EXPECT_TRUE (log.contains (juce::String ("XUniquePelmorAudioIOBufferID::") + category.name

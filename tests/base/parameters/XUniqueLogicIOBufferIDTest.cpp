@@ -8,15 +8,15 @@
 
 namespace
 {
-    using Operation = juce::uint16 (XUniqueLogicIOBufferID::*)();
+    using UniqueLogicIOBufferIDOperation = juce::uint16 (XUniqueLogicIOBufferID::*)();
 
-    struct Category
+    struct UniqueLogicIOBufferIDUniqueLogicIOBufferIDCategory
     {
         const char* name;
-        Operation operation;
+        UniqueLogicIOBufferIDOperation operation;
     };
 
-    const Category categories[] =
+    const UniqueLogicIOBufferIDUniqueLogicIOBufferIDCategory uniqueLogicIOBufferIDCategories[] =
     {
         { "XgetNextLogicInputID",    &XUniqueLogicIOBufferID::XgetNextLogicInputID },
         { "XgetNextLogicOutputID",   &XUniqueLogicIOBufferID::XgetNextLogicOutputID },
@@ -25,9 +25,9 @@ namespace
         { "XgetNextTriggerOutputID", &XUniqueLogicIOBufferID::XgetNextTriggerOutputID },
     };
 
-    constexpr int categoryCount = (int) std::size (categories);
+    constexpr int categoryCount = (int) std::size (uniqueLogicIOBufferIDCategories);
 
-    std::vector<int> drain (XUniqueLogicIOBufferID& pool, Operation operation)
+    std::vector<int> uniqueLogicIOBufferIDDrain (XUniqueLogicIOBufferID& pool, UniqueLogicIOBufferIDOperation operation)
     {
         std::vector<int> ids;
 
@@ -43,7 +43,7 @@ namespace
         return ids;
     }
 
-    std::vector<int> run (int first, int last)
+    std::vector<int> uniqueLogicIOBufferIDRun (int first, int last)
     {
         std::vector<int> ids;
 
@@ -54,34 +54,34 @@ namespace
         return ids;
     }
 
-    const std::vector<int> none { 0xFFFF };
+    const std::vector<int> uniqueLogicIOBufferIDNone { 0xFFFF };
 
-    struct LayoutCase
+    struct UniqueLogicIOBufferIDUniqueLogicIOBufferIDLayoutCase
     {
         juce::uint16 logic, control, trigger;
         std::vector<int> expected[categoryCount];   // in the order of categories
         int emptyInput, emptyOutput, firstGeneral;
     };
 
-    const LayoutCase layoutCases[] =
+    const UniqueLogicIOBufferIDUniqueLogicIOBufferIDLayoutCase uniqueLogicIOBufferIDLayoutCases[] =
     {
-        { 16, 8, 4, { run (0, 15), run (16, 31), run (32, 39), run (40, 47), run (48, 51) }, 52, 53, 54 },
+        { 16, 8, 4, { uniqueLogicIOBufferIDRun (0, 15), uniqueLogicIOBufferIDRun (16, 31), uniqueLogicIOBufferIDRun (32, 39), uniqueLogicIOBufferIDRun (40, 47), uniqueLogicIOBufferIDRun (48, 51) }, 52, 53, 54 },
         // A device without logic IO.
-        { 0, 2, 1,  { none, none, run (0, 1), run (2, 3), run (4, 4) },                     5,  6,  7 },
-        { 0, 0, 0,  { none, none, none, none, none },                                       0,  1,  2 },
+        { 0, 2, 1,  { uniqueLogicIOBufferIDNone, uniqueLogicIOBufferIDNone, uniqueLogicIOBufferIDRun (0, 1), uniqueLogicIOBufferIDRun (2, 3), uniqueLogicIOBufferIDRun (4, 4) },                     5,  6,  7 },
+        { 0, 0, 0,  { uniqueLogicIOBufferIDNone, uniqueLogicIOBufferIDNone, uniqueLogicIOBufferIDNone, uniqueLogicIOBufferIDNone, uniqueLogicIOBufferIDNone },                                       0,  1,  2 },
     };
 }
 
 //==============================================================================
 TEST (XUniqueLogicIOBufferID, OstrevinLayoutFollowsDeviceCounts)
 {
-    for (auto& c : layoutCases)
+    for (auto& c : uniqueLogicIOBufferIDLayoutCases)
     {
         SCOPED_TRACE (juce::String (c.logic) + "/" + juce::String (c.control) + "/" + juce::String (c.trigger));
         XUniqueOstrevinLogicIOBufferID pool (c.logic, c.control, c.trigger);
 
         for (int i = 0; i < categoryCount; ++i)
-            EXPECT_EQ (drain (pool, categories[i].operation), c.expected[i]) << categories[i].name;
+            EXPECT_EQ (uniqueLogicIOBufferIDDrain (pool, uniqueLogicIOBufferIDCategories[i].operation), c.expected[i]) << uniqueLogicIOBufferIDCategories[i].name;
 
         EXPECT_EQ (pool.XgetEmptyInputIOBufferID(), c.emptyInput);
         EXPECT_EQ (pool.XgetEmptyOutputIOBufferID(), c.emptyOutput);
@@ -96,7 +96,7 @@ TEST (XUniqueLogicIOBufferID, RefusalsLogTheirClassAndOperation)
     XUniqueOstrevinLogicIOBufferID noLogicIO (0, 0, 0);
     XUniquePelmorLogicIOBufferID pelmor;
 
-    for (auto& category : categories)
+    for (auto& category : uniqueLogicIOBufferIDCategories)
     {
         EXPECT_EQ ((noLogicIO.*category.operation)(), 0xFFFF);
         EXPECT_EQ ((pelmor.*category.operation)(), 0xFFFF);

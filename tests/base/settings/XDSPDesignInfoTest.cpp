@@ -9,13 +9,13 @@
 
 namespace
 {
-    XSystemSetting& settings() { return XSystemSetting::C_Singleton; }
+    XSystemSetting& dspDesignInfoSettings() { return XSystemSetting::C_Singleton; }
 
-    juce::File listFile()    { return settings().XgetDataFile ("DSPTemplateList.xml"); }
-    juce::File cacheFolder() { return settings().XgetDataFile ("DSPDesignTemplate"); }
-    juce::File cached (const juce::String& name) { return cacheFolder().getChildFile (name); }
+    juce::File dspDesignInfoListFile()    { return dspDesignInfoSettings().XgetDataFile ("DSPTemplateList.xml"); }
+    juce::File dspDesignInfoCacheFolder() { return dspDesignInfoSettings().XgetDataFile ("DSPDesignTemplate"); }
+    juce::File cached (const juce::String& name) { return dspDesignInfoCacheFolder().getChildFile (name); }
 
-    const juce::String errorPrefix (" *ERROR  * XDSPDesignInfo::XloadDesignListFromFile: ");
+    const juce::String dspDesignInfoErrorPrefix (" *ERROR  * XDSPDesignInfo::XloadDesignListFromFile: ");
 
     juce::String designWithFiles (const juce::String& name, const juce::String& models,
                                   const juce::String& designFile, const juce::String& imageFile)
@@ -35,9 +35,9 @@ namespace
         return "<DESIGN_LIST DESIGN_TEMPLATE_VERSION=\"" + version + "\">\n" + designs + "</DESIGN_LIST>\n";
     }
 
-    void writeList (const juce::String& body)
+    void dspDesignInfoWriteList (const juce::String& body)
     {
-        listFile().replaceWithText ("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<DSP_TEMPLATES>\n" + body + "</DSP_TEMPLATES>\n");
+        dspDesignInfoListFile().replaceWithText ("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<DSP_TEMPLATES>\n" + body + "</DSP_TEMPLATES>\n");
     }
 
     void writePng (const juce::File& file, int width, int height)
@@ -48,7 +48,7 @@ namespace
         ASSERT_TRUE (file.replaceWithData (png.getData(), png.getDataSize()));
     }
 
-    juce::StringArray names (const XDSPDesignArray& designs)
+    juce::StringArray dspDesignInfoNames (const XDSPDesignArray& designs)
     {
         juce::StringArray result;
 
@@ -62,15 +62,15 @@ namespace
     {
         XDSPDesignArray result;
         XDSPDesignInfo::XgetAllDesignDescription (model, result);
-        return names (result);
+        return dspDesignInfoNames (result);
     }
 
     /** A fresh data folder with logging on; the list is emptied afterwards. */
     class XDSPDesignInfoList : public ::testing::Test
     {
     protected:
-        void SetUp() override     { cacheFolder().createDirectory(); }
-        void TearDown() override  { settings().designInfo.XcleanupList(); }
+        void SetUp() override     { dspDesignInfoCacheFolder().createDirectory(); }
+        void TearDown() override  { dspDesignInfoSettings().designInfo.XcleanupList(); }
 
         XLogCapture log;
     };
@@ -79,7 +79,7 @@ namespace
 //==============================================================================
 TEST_F (XDSPDesignInfoList, ReadsAllDesignListsIntoOneIndexedList)
 {
-    writeList (designList ("1.0", design ("Conference", "(P-808)") + design ("Church", "(P-1616)"))
+    dspDesignInfoWriteList (designList ("1.0", design ("Conference", "(P-808)") + design ("Church", "(P-1616)"))
                + "<design_list DESIGN_TEMPLATE_VERSION=\"2.0\">" + design ("Hotel", "(P-808)")
                + "<design NAME=\"Lower\" DESIGN_CACHE_LOCATION=\"l.sxml\" IMAGE_CACHE_LOCATION=\"l.png\"/></design_list>\n");
 
@@ -87,15 +87,15 @@ TEST_F (XDSPDesignInfoList, ReadsAllDesignListsIntoOneIndexedList)
 
     const auto list = XDSPDesignInfo::XgetSnapshot();
     ASSERT_EQ (list->size(), 4u);
-    EXPECT_EQ (names (*list), juce::StringArray ({ "Conference", "Church", "Hotel", "Lower" }));
+    EXPECT_EQ (dspDesignInfoNames (*list), juce::StringArray ({ "Conference", "Church", "Hotel", "Lower" }));
 
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ ((*list)[(size_t) i]->index, i);
 
     const auto& first = *list->front();
     EXPECT_EQ (first.description, "About Conference");
-    EXPECT_EQ (first.designFile, settings().dataFolder + "/DSPDesignTemplate/Conference.sxml");
-    EXPECT_EQ (first.imageFile, settings().dataFolder + "/DSPDesignTemplate/Conference.png");
+    EXPECT_EQ (first.designFile, dspDesignInfoSettings().dataFolder + "/DSPDesignTemplate/Conference.sxml");
+    EXPECT_EQ (first.imageFile, dspDesignInfoSettings().dataFolder + "/DSPDesignTemplate/Conference.png");
     EXPECT_EQ (first.downloadURL, "https://host/Conference.zip");
     EXPECT_EQ (first.supportedModels, "(P-808)");
     EXPECT_FALSE (first.XisCached());
@@ -106,22 +106,22 @@ TEST_F (XDSPDesignInfoList, ReadsAllDesignListsIntoOneIndexedList)
     EXPECT_TRUE (lower.downloadURL.isEmpty());
     EXPECT_TRUE (lower.supportedModels.isEmpty());
 
-    EXPECT_EQ (settings().designListVersion, "2.0");
+    EXPECT_EQ (dspDesignInfoSettings().designListVersion, "2.0");
 }
 
 TEST_F (XDSPDesignInfoList, ARootNamedDesignListHoldsTheDesigns)
 {
-    listFile().replaceWithText ("<DESIGN_LIST DESIGN_TEMPLATE_VERSION=\"5\">" + design ("Solo", "(P-808)") + "</DESIGN_LIST>");
+    dspDesignInfoListFile().replaceWithText ("<DESIGN_LIST DESIGN_TEMPLATE_VERSION=\"5\">" + design ("Solo", "(P-808)") + "</DESIGN_LIST>");
 
     XDSPDesignInfo::XloadDesignListFromFile();
 
     EXPECT_EQ (fitting ({}), juce::StringArray ("Solo"));
-    EXPECT_EQ (settings().designListVersion, "5");
+    EXPECT_EQ (dspDesignInfoSettings().designListVersion, "5");
 }
 
 TEST_F (XDSPDesignInfoList, ModelsMustBeEnclosedInParentheses)
 {
-    writeList (designList ("1", design ("Pair", "(P-808)(P-1616)") + design ("Spaced", "P-80 (P-1616), x")
+    dspDesignInfoWriteList (designList ("1", design ("Pair", "(P-808)(P-1616)") + design ("Spaced", "P-80 (P-1616), x")
                                 + design ("Bare", "P-808")));
     XDSPDesignInfo::XloadDesignListFromFile();
 
@@ -168,7 +168,7 @@ TEST_F (XDSPDesignInfoList, CachedNeedsBothFilesAndTheImageFallsBackToThePlaceho
     ASSERT_TRUE (cached ("Full.png").loadFileAsData (whole));
     ASSERT_TRUE (cached ("CutImage.png").replaceWithData (whole.getData(), whole.getSize() - 20));
 
-    writeList (designList ("1", design ("Full", "") + design ("NoImage", "") + design ("BadImage", "")
+    dspDesignInfoWriteList (designList ("1", design ("Full", "") + design ("NoImage", "") + design ("BadImage", "")
                                 + design ("FolderImage", "") + design ("GifImage", "") + design ("CutImage", "")));
     XDSPDesignInfo::XloadDesignListFromFile();
 
@@ -212,7 +212,7 @@ TEST_F (XDSPDesignInfoList, ClearingTheCacheSparesADesignBeingDownloaded)
 {
     cached ("A.sxml").replaceWithText ("<design/>");
     writePng (cached ("A.png"), 4, 3);
-    writeList (designList ("1", design ("A", "")));
+    dspDesignInfoWriteList (designList ("1", design ("A", "")));
     XDSPDesignInfo::XloadDesignListFromFile();
 
     auto a = XDSPDesignInfo::XgetSnapshot()->front();
@@ -239,7 +239,7 @@ TEST_F (XDSPDesignInfoList, ClearingTheCacheSparesADesignBeingDownloaded)
     EXPECT_FALSE (a->XisCached());
     EXPECT_FALSE (a->XisImageLoaded());
     EXPECT_TRUE (a->XgetImage().isNull());
-    EXPECT_TRUE (cacheFolder().isDirectory());
+    EXPECT_TRUE (dspDesignInfoCacheFolder().isDirectory());
 }
 
 TEST_F (XDSPDesignInfoList, RefusesCacheLocationsThatLeaveTheCacheFolder)
@@ -254,26 +254,26 @@ TEST_F (XDSPDesignInfoList, RefusesCacheLocationsThatLeaveTheCacheFolder)
         designs += designWithFiles ("BadImage", "", "ok.sxml", name);
     }
 
-    writeList (designList ("1", designs));
+    dspDesignInfoWriteList (designList ("1", designs));
     XDSPDesignInfo::XloadDesignListFromFile();
 
     const auto list = XDSPDesignInfo::XgetSnapshot();
-    EXPECT_EQ (names (*list), juce::StringArray ("Good"));
+    EXPECT_EQ (dspDesignInfoNames (*list), juce::StringArray ("Good"));
     EXPECT_EQ (list->front()->index, 0);
 
     const auto text = log.text();
 
     for (auto* name : refused)
     {
-        EXPECT_TRUE (text.contains (errorPrefix + "Refused cache file names \"" + name + "\", \"ok.png\" of BadDesign")) << name;
-        EXPECT_TRUE (text.contains (errorPrefix + "Refused cache file names \"ok.sxml\", \"" + name + "\" of BadImage")) << name;
+        EXPECT_TRUE (text.contains (dspDesignInfoErrorPrefix + "Refused cache file names \"" + name + "\", \"ok.png\" of BadDesign")) << name;
+        EXPECT_TRUE (text.contains (dspDesignInfoErrorPrefix + "Refused cache file names \"ok.sxml\", \"" + name + "\" of BadImage")) << name;
     }
 }
 
 TEST_F (XDSPDesignInfoList, UnreadableFilesGiveAnEmptyListAndAReason)
 {
-    writeList (designList ("7", design ("A", "(M)")));
-    const auto complete = listFile().loadFileAsString();
+    dspDesignInfoWriteList (designList ("7", design ("A", "(M)")));
+    const auto complete = dspDesignInfoListFile().loadFileAsString();
     const auto truncated = complete.substring (0, complete.length() - 22);
     const auto cutInEndTag = complete.trimEnd().dropLastCharacters (3);
     const auto cutInATag = complete.upToFirstOccurrenceOf ("SUPPORTED_MODEL=\"", true, false);
@@ -292,21 +292,21 @@ TEST_F (XDSPDesignInfoList, UnreadableFilesGiveAnEmptyListAndAReason)
 
     for (const auto& c : cases)
     {
-        listFile().deleteRecursively();
-        listFile().replaceWithText (complete);
+        dspDesignInfoListFile().deleteRecursively();
+        dspDesignInfoListFile().replaceWithText (complete);
         XDSPDesignInfo::XloadDesignListFromFile();
         ASSERT_TRUE (XDSPDesignInfo::XhasDesignDescription ("M"));
-        settings().designListVersion = "previous";
+        dspDesignInfoSettings().designListVersion = "previous";
 
-        listFile().deleteRecursively();
+        dspDesignInfoListFile().deleteRecursively();
 
         if (juce::String (c.what) == "folder")
         {
-            listFile().createDirectory();
+            dspDesignInfoListFile().createDirectory();
         }
         else if (c.bytes != nullptr)
         {
-            ASSERT_TRUE (listFile().create() && listFile().appendData (c.bytes, c.size));
+            ASSERT_TRUE (dspDesignInfoListFile().create() && dspDesignInfoListFile().appendData (c.bytes, c.size));
         }
 
         const auto logged = log.text().length();
@@ -314,8 +314,8 @@ TEST_F (XDSPDesignInfoList, UnreadableFilesGiveAnEmptyListAndAReason)
 
         EXPECT_TRUE (XDSPDesignInfo::XgetSnapshot()->empty()) << c.what;
         EXPECT_FALSE (XDSPDesignInfo::XhasDesignDescription ({})) << c.what;
-        EXPECT_EQ (settings().designListVersion, "previous") << c.what;
-        EXPECT_TRUE (log.text().substring (logged).contains (errorPrefix + c.reason)) << c.what;
+        EXPECT_EQ (dspDesignInfoSettings().designListVersion, "previous") << c.what;
+        EXPECT_TRUE (log.text().substring (logged).contains (dspDesignInfoErrorPrefix + c.reason)) << c.what;
     }
 }
 
@@ -323,7 +323,7 @@ TEST_F (XDSPDesignInfoList, EntriesOutliveReloadsUnchanged)
 {
     cached ("Old.sxml").replaceWithText ("<design/>");
     writePng (cached ("Old.png"), 4, 3);
-    writeList (designList ("1", design ("Old", "(M)")));
+    dspDesignInfoWriteList (designList ("1", design ("Old", "(M)")));
     XDSPDesignInfo::XloadDesignListFromFile();
 
     XDSPDesignArray held;
@@ -331,24 +331,24 @@ TEST_F (XDSPDesignInfoList, EntriesOutliveReloadsUnchanged)
     const auto snapshot = XDSPDesignInfo::XgetSnapshot();
     ASSERT_EQ (held.size(), 1u);
 
-    writeList (designList ("2", design ("New", "(M)")));
+    dspDesignInfoWriteList (designList ("2", design ("New", "(M)")));
     XDSPDesignInfo::XloadDesignListFromFile();
-    settings().designInfo.XcleanupList();
+    dspDesignInfoSettings().designInfo.XcleanupList();
     XDSPDesignInfo::XloadDesignListFromFile();
 
     EXPECT_EQ (held.front()->name, "Old");
     EXPECT_TRUE (held.front()->XisCached());
     EXPECT_EQ (held.front()->XgetImage().getWidth(), 4);
-    EXPECT_EQ (names (*snapshot), juce::StringArray ("Old"));
+    EXPECT_EQ (dspDesignInfoNames (*snapshot), juce::StringArray ("Old"));
 
     EXPECT_EQ (fitting ("M"), juce::StringArray ("New"));
-    EXPECT_EQ (settings().designListVersion, "2");
+    EXPECT_EQ (dspDesignInfoSettings().designListVersion, "2");
 }
 
 TEST_F (XDSPDesignInfoList, ReadersAndAReloadingThreadShareTheList)
 {
     writePng (cached ("A.png"), 4, 3);
-    writeList (designList ("1", design ("A", "(M)") + design ("B", "(M)")));
+    dspDesignInfoWriteList (designList ("1", design ("A", "(M)") + design ("B", "(M)")));
     XDSPDesignInfo::XloadDesignListFromFile();
 
     std::thread reloader ([]

@@ -7,7 +7,7 @@
 
 namespace
 {
-    XSystemSetting& settings() { return XSystemSetting::C_Singleton; }
+    XSystemSetting& systemSettingApplicationSettings() { return XSystemSetting::C_Singleton; }
 
     /** Points the application-support folder at a fresh temporary folder. */
     struct ScopedSupportFolder
@@ -23,7 +23,7 @@ namespace
 
     bool initialize()
     {
-        return settings().XinitializeApplication ("Pelmor (China)", "Kavrel Designer (China)", false, true);
+        return systemSettingApplicationSettings().XinitializeApplication ("Pelmor (China)", "Kavrel Designer (China)", false, true);
     }
 }
 
@@ -33,16 +33,16 @@ TEST (XSystemSettingApplication, FirstRunCreatesTheDataFolderAndItsCaches)
 
     EXPECT_TRUE (initialize());
 
-    EXPECT_EQ (settings().dataFolder, support.dataFolder().getFullPathName());
-    EXPECT_EQ (settings().applicationName, "Pelmor (China)");
-    EXPECT_EQ (settings().productName, "Kavrel Designer (China)");
-    EXPECT_FALSE (settings().webBrowserEnabled);
-    EXPECT_TRUE (settings().nativeControlStringEnabled);
+    EXPECT_EQ (systemSettingApplicationSettings().dataFolder, support.dataFolder().getFullPathName());
+    EXPECT_EQ (systemSettingApplicationSettings().applicationName, "Pelmor (China)");
+    EXPECT_EQ (systemSettingApplicationSettings().productName, "Kavrel Designer (China)");
+    EXPECT_FALSE (systemSettingApplicationSettings().webBrowserEnabled);
+    EXPECT_TRUE (systemSettingApplicationSettings().nativeControlStringEnabled);
 
     for (auto name : { "FirmwareCache", "DSPDesignTemplate", "LuaDriverCache" })
         EXPECT_TRUE (support.dataFolder().getChildFile (name).isDirectory()) << name;
 
-    EXPECT_EQ (settings().region, 1);
+    EXPECT_EQ (systemSettingApplicationSettings().region, 1);
     EXPECT_FALSE (support.dataFolder().getChildFile ("SystemDevice.xml").exists());
 
     EXPECT_FALSE (initialize());
@@ -54,13 +54,13 @@ TEST (XSystemSettingApplication, ReadsTheSettingsFileAndClearsTheChangedFlag)
     support.dataFolder().createDirectory();
     support.dataFolder().getChildFile ("Settings.xml")
         .replaceWithText ("<anything><system_settings LANGUAGE=\"4\" REGION=\"2\"/></anything>");
-    settings().settingsChanged = true;
+    systemSettingApplicationSettings().settingsChanged = true;
 
     EXPECT_FALSE (initialize());
 
-    EXPECT_EQ (settings().language, 4);
-    EXPECT_EQ (settings().region, 2);
-    EXPECT_FALSE (settings().settingsChanged);
+    EXPECT_EQ (systemSettingApplicationSettings().language, 4);
+    EXPECT_EQ (systemSettingApplicationSettings().region, 2);
+    EXPECT_FALSE (systemSettingApplicationSettings().settingsChanged);
 }
 
 TEST (XSystemSettingApplication, LanguageAndLookAndFeelGoThroughTheirSeams)
@@ -97,11 +97,11 @@ TEST (XSystemSettingApplication, LanguageAndLookAndFeelGoThroughTheirSeams)
 
 namespace
 {
-    juce::File systemDeviceFile() { return settings().XgetDataFile ("SystemDevice.xml"); }
+    juce::File systemDeviceFile() { return systemSettingApplicationSettings().XgetDataFile ("SystemDevice.xml"); }
 
     void initializeSystemDevice (const juce::String& ip = "10.1.2.3")
     {
-        settings().XinitializeSystemDevice (new XOstrevinDeviceID(), "00-00-00-00-00-65", ip, { ip, "10.9.9.9" });
+        systemSettingApplicationSettings().XinitializeSystemDevice (new XOstrevinDeviceID(), "00-00-00-00-00-65", ip, { ip, "10.9.9.9" });
     }
 }
 
@@ -111,26 +111,26 @@ TEST (XSystemDevice, FirstRunTakesTheEmbeddedDefaultAndWritesNoFile)
 
     initializeSystemDevice();
 
-    auto& device = *settings().systemDevice;
+    auto& device = *systemSettingApplicationSettings().systemDevice;
     EXPECT_EQ (device.deviceName, "PELMOR_CONSOLE");
     EXPECT_EQ (device.deviceModelName, "PELMOR_CONSOLE");
     EXPECT_EQ (device.deviceIPText, "10.1.2.3");
     EXPECT_EQ (device.deviceVersion, "4.9.0.1");
     EXPECT_EQ (device.deviceID, 101u);
-    EXPECT_EQ (settings().localAddressList, (juce::StringArray { "10.1.2.3", "10.9.9.9" }));
-    EXPECT_EQ (settings().lastUsedIP, "10.1.2.3");
-    EXPECT_EQ (settings().lastUsedMAC, "00-00-00-00-00-65");
+    EXPECT_EQ (systemSettingApplicationSettings().localAddressList, (juce::StringArray { "10.1.2.3", "10.9.9.9" }));
+    EXPECT_EQ (systemSettingApplicationSettings().lastUsedIP, "10.1.2.3");
+    EXPECT_EQ (systemSettingApplicationSettings().lastUsedMAC, "00-00-00-00-00-65");
     EXPECT_FALSE (systemDeviceFile().exists());
-    EXPECT_TRUE (XreadFileText (settings().XgetDataFile ("Settings.xml")).contains (" LAST_USED_IP=\"10.1.2.3\""));
+    EXPECT_TRUE (XreadFileText (systemSettingApplicationSettings().XgetDataFile ("Settings.xml")).contains (" LAST_USED_IP=\"10.1.2.3\""));
 }
 
 TEST (XSystemDevice, SavedFileIsOwnerOnlyAndReadsBack)
 {
     XScopedSettings scoped;
     initializeSystemDevice();
-    settings().systemDevice->deviceName = "Front of House <A&B>";
+    systemSettingApplicationSettings().systemDevice->deviceName = "Front of House <A&B>";
 
-    ASSERT_TRUE (settings().XsaveSystemDeviceXML());
+    ASSERT_TRUE (systemSettingApplicationSettings().XsaveSystemDeviceXML());
 
     struct stat st {};
     ASSERT_EQ (::stat (systemDeviceFile().getFullPathName().toRawUTF8(), &st), 0);
@@ -141,11 +141,11 @@ TEST (XSystemDevice, SavedFileIsOwnerOnlyAndReadsBack)
     EXPECT_TRUE (text.contains ("></KAVREL_HEADER>\n<DEVICE "));
     EXPECT_TRUE (text.contains (" NAME=\"Front of House &lt;A&amp;B&gt;\""));
     EXPECT_TRUE (text.endsWith (">\n</DEVICE>\n</KAVREL>"));
-    EXPECT_FALSE (settings().XgetDataFile ("temp_SystemDevice.xml").exists());
+    EXPECT_FALSE (systemSettingApplicationSettings().XgetDataFile ("temp_SystemDevice.xml").exists());
 
     initializeSystemDevice ("10.4.4.4");
-    EXPECT_EQ (settings().systemDevice->deviceName, "Front of House <A&B>");
-    EXPECT_EQ (settings().systemDevice->deviceIPText, "10.4.4.4");
+    EXPECT_EQ (systemSettingApplicationSettings().systemDevice->deviceName, "Front of House <A&B>");
+    EXPECT_EQ (systemSettingApplicationSettings().systemDevice->deviceIPText, "10.4.4.4");
 }
 
 TEST (XSystemDevice, AWrongModelNameIsCorrectedAndTheFileRewritten)
@@ -156,8 +156,8 @@ TEST (XSystemDevice, AWrongModelNameIsCorrectedAndTheFileRewritten)
 
     initializeSystemDevice();
 
-    EXPECT_EQ (settings().systemDevice->deviceName, "Booth");
-    EXPECT_EQ (settings().systemDevice->deviceModelName, "PELMOR_CONSOLE");
+    EXPECT_EQ (systemSettingApplicationSettings().systemDevice->deviceName, "Booth");
+    EXPECT_EQ (systemSettingApplicationSettings().systemDevice->deviceModelName, "PELMOR_CONSOLE");
 
     const auto text = XreadFileText (systemDeviceFile());
     EXPECT_TRUE (text.contains (" NAME=\"Booth\""));
@@ -171,7 +171,7 @@ TEST (XSystemDevice, AnUnreadableFileGetsTheDefaultModelAndIsRewritten)
 
     initializeSystemDevice();
 
-    EXPECT_EQ (settings().systemDevice->deviceModelName, "PELMOR_CONSOLE");
+    EXPECT_EQ (systemSettingApplicationSettings().systemDevice->deviceModelName, "PELMOR_CONSOLE");
     EXPECT_TRUE (log.contains ("SystemDevice.xml is not readable XML"));
     EXPECT_TRUE (XreadFileText (systemDeviceFile()).contains (" MODEL_NAME=\"PELMOR_CONSOLE\""));
 }
@@ -179,6 +179,6 @@ TEST (XSystemDevice, AnUnreadableFileGetsTheDefaultModelAndIsRewritten)
 TEST (XSystemDevice, SavingWithoutADeviceOrFolderFails)
 {
     XLogCapture log;
-    EXPECT_FALSE (settings().XsaveSystemDeviceXML());
+    EXPECT_FALSE (systemSettingApplicationSettings().XsaveSystemDeviceXML());
     EXPECT_TRUE (log.contains ("XSystemSetting::XsaveSystemDeviceXML: No system device"));
 }

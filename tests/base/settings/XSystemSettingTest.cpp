@@ -10,9 +10,9 @@
 
 namespace
 {
-    XSystemSetting& settings() { return XSystemSetting::C_Singleton; }
+    XSystemSetting& systemSettingSettings() { return XSystemSetting::C_Singleton; }
 
-    juce::File settingsFile() { return settings().XgetDataFile ("Settings.xml"); }
+    juce::File settingsFile() { return systemSettingSettings().XgetDataFile ("Settings.xml"); }
 
     /** Writes a settings file whose SYSTEM_SETTINGS element carries attributes. */
     void writeSettings (const juce::String& attributes)
@@ -25,7 +25,7 @@ namespace
 TEST (XSystemSetting, InitialValues)
 {
     XScopedSettings scoped;
-    auto& s = settings();
+    auto& s = systemSettingSettings();
 
     EXPECT_TRUE (XSystemSetting::C_classInitialized);
     EXPECT_EQ (s.language, 0);
@@ -61,7 +61,7 @@ TEST (XSystemSettingFile, DefaultFileGolden)
     XScopedSettings scoped;
     XScopedEdition edition (OEM_ORVANE);
 
-    ASSERT_TRUE (settings().XsaveSystemXML());
+    ASSERT_TRUE (systemSettingSettings().XsaveSystemXML());
 
     EXPECT_EQ (XreadFileText (settingsFile()),
                "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n"
@@ -75,13 +75,13 @@ TEST (XSystemSettingFile, DefaultFileGolden)
                " LAST_DETECTED_HELP_VERSION_6=\"\">\n"
                "</SYSTEM_SETTINGS>\n"
                "</KAVREL>");
-    EXPECT_FALSE (settings().XgetDataFile ("temp_Settings.xml").exists());
+    EXPECT_FALSE (systemSettingSettings().XgetDataFile ("temp_Settings.xml").exists());
 }
 
 TEST (XSystemSettingFile, EveryKeyRoundTrips)
 {
     XScopedSettings scoped;
-    auto& s = settings();
+    auto& s = systemSettingSettings();
 
     s.language = 3;
     s.region = 6;
@@ -166,7 +166,7 @@ TEST (XSystemSettingFile, EveryKeyRoundTrips)
 TEST (XSystemSettingFile, MissingKeysTakeTheirMissingValues)
 {
     XScopedSettings scoped;
-    auto& s = settings();
+    auto& s = systemSettingSettings();
     s.offlineTolerance = 6;
     s.thirdPartyPeriodicRead = 30;
     s.fontSize[0] = 4;
@@ -191,7 +191,7 @@ TEST (XSystemSettingFile, MissingKeysTakeTheirMissingValues)
 TEST (XSystemSettingFile, ValueForms)
 {
     XScopedSettings scoped;
-    auto& s = settings();
+    auto& s = systemSettingSettings();
 
     const struct { const char* attributes; int language; bool displayStartup; juce::Array<unsigned int> drivers; } cases[] = {
         { "LANGUAGE=\" 3abc\" DISPLAY_STARTUP=\"true\"", 3, false, {} },
@@ -214,7 +214,7 @@ TEST (XSystemSettingFile, ValueForms)
 TEST (XSystemSettingFile, OutOfRangeLanguageAndRegionFallBackAndAreLogged)
 {
     XLogCapture log;
-    auto& s = settings();
+    auto& s = systemSettingSettings();
 
     writeSettings ("LANGUAGE=\"9\" REGION=\"-2\"");
     ASSERT_TRUE (s.XloadSystemXML());
@@ -234,8 +234,8 @@ TEST (XSystemSettingFile, SettingsElementIsFoundWhateverItsCase)
 {
     XScopedSettings scoped;
     settingsFile().replaceWithText ("<kavrel><system_settings LANGUAGE=\"2\"/></kavrel>");
-    ASSERT_TRUE (settings().XloadSystemXML());
-    EXPECT_EQ (settings().language, 2);
+    ASSERT_TRUE (systemSettingSettings().XloadSystemXML());
+    EXPECT_EQ (systemSettingSettings().language, 2);
 }
 
 TEST (XSystemSettingFile, BadFilesKeepTheDefaultsAndSayWhy)
@@ -255,20 +255,20 @@ TEST (XSystemSettingFile, BadFilesKeepTheDefaultsAndSayWhy)
         XLogCapture log;
         settingsFile().replaceWithData (c.content, std::strlen (c.content));
 
-        EXPECT_FALSE (settings().XloadSystemXML()) << c.name;
-        EXPECT_EQ (settings().language, 0) << c.name;
-        EXPECT_EQ (settings().region, 1) << c.name;
+        EXPECT_FALSE (systemSettingSettings().XloadSystemXML()) << c.name;
+        EXPECT_EQ (systemSettingSettings().language, 0) << c.name;
+        EXPECT_EQ (systemSettingSettings().region, 1) << c.name;
         EXPECT_TRUE (log.contains (c.logged)) << c.name << ": " << log.text();
     }
 
     XScopedSettings scoped;
-    EXPECT_FALSE (settings().XloadSystemXML());      // no file at all: the first run
+    EXPECT_FALSE (systemSettingSettings().XloadSystemXML());      // no file at all: the first run
 }
 
 TEST (XSystemSettingFile, FailedSaveKeepsThePreviousFile)
 {
     XLogCapture log;
-    auto& s = settings();
+    auto& s = systemSettingSettings();
 
     s.language = 2;
     ASSERT_TRUE (s.XsaveSystemXML());
@@ -298,7 +298,7 @@ TEST (XSystemSettingFile, FailedSaveKeepsThePreviousFile)
 TEST (XSystemSettingFile, SavingRecreatesARemovedDataFolder)
 {
     XScopedSettings scoped;
-    auto& s = settings();
+    auto& s = systemSettingSettings();
     s.dataFolder = scoped.dataFolder().getChildFile ("gone/again").getFullPathName();
 
     ASSERT_TRUE (s.XsaveSystemXML());
@@ -310,7 +310,7 @@ TEST (XSystemSettingFile, AttributeWriterStopsAtTheFirstFailedWrite)
     XScopedSettings scoped;
     XRecordingOutputStream out (3);
 
-    EXPECT_FALSE (settings().XupdateSystemSettingXMLAttribute (&out));
+    EXPECT_FALSE (systemSettingSettings().XupdateSystemSettingXMLAttribute (&out));
     EXPECT_EQ (out.attempts, 3);
     EXPECT_EQ (out.chunks, (std::vector<juce::String> { " LANGUAGE=\"0\"", " REGION=\"1\"" }));
 }
@@ -321,20 +321,20 @@ TEST (XSystemSettingFile, ConcurrentSavesLeaveOneCompleteFile)
     std::vector<std::thread> pool;
 
     for (int t = 0; t < 4; ++t)
-        pool.emplace_back ([] { for (int i = 0; i < 10; ++i) EXPECT_TRUE (settings().XsaveSystemXML()); });
+        pool.emplace_back ([] { for (int i = 0; i < 10; ++i) EXPECT_TRUE (systemSettingSettings().XsaveSystemXML()); });
 
     for (auto& th : pool)
         th.join();
 
     EXPECT_TRUE (XreadFileText (settingsFile()).endsWith ("</SYSTEM_SETTINGS>\n</KAVREL>"));
-    EXPECT_FALSE (settings().XgetDataFile ("temp_Settings.xml").exists());
+    EXPECT_FALSE (systemSettingSettings().XgetDataFile ("temp_Settings.xml").exists());
 }
 
 //==============================================================================
 TEST (XSystemSettingLists, RecentProjectList)
 {
     XScopedSettings scoped;
-    auto& s = settings();
+    auto& s = systemSettingSettings();
     auto fill = [&] (int count)
     {
         for (int i = 0; i < 10; ++i)
@@ -372,7 +372,7 @@ TEST (XSystemSettingLists, RecentProjectList)
 TEST (XSystemSettingLists, RemoveLuaDriverID)
 {
     XScopedSettings scoped;
-    auto& s = settings();
+    auto& s = systemSettingSettings();
 
     const struct { juce::Array<unsigned int> before; unsigned int id; juce::Array<unsigned int> after; } cases[] = {
         { { 4u, 9u, 4u, 5u }, 4u, { 9u, 5u } },

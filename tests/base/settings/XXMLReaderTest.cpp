@@ -9,7 +9,7 @@
 
 namespace
 {
-    juce::MemoryBlock blockOf (const std::string& bytes)
+    juce::MemoryBlock xmlReaderBlockOf (const std::string& bytes)
     {
         return juce::MemoryBlock (bytes.data(), bytes.size());
     }
@@ -33,7 +33,7 @@ namespace
             error.clear();
         };
 
-        add (XXMLReader::XparseData (blockOf (bytes), "test bytes", &error));
+        add (XXMLReader::XparseData (xmlReaderBlockOf (bytes), "test bytes", &error));
 
         const auto file = folder.file ("document.xml");
         file.deleteFile();
@@ -105,7 +105,7 @@ TEST (XXMLReader, AcceptsInstructionsBeforeTheRootAndSoundReferences)
         EXPECT_TRUE (outcome.parsed) << outcome.error;
 
     juce::String error;
-    const auto root = XXMLReader::XparseData (blockOf (document), "test", &error);
+    const auto root = XXMLReader::XparseData (xmlReaderBlockOf (document), "test", &error);
     ASSERT_NE (root, nullptr) << error;
     EXPECT_EQ (root->getTagName(), "KAVREL");
     EXPECT_EQ (root->getStringAttribute ("V"), juce::String ("AB") + juce::String::charToString (0x10FFFF) + "&");
@@ -122,7 +122,7 @@ TEST (XXMLReader, ReferencesToNoPossibleCharacterBecomeU_FFFD)
     const std::string document = "<a v=\"x&#12639416;y\" w=\"&#0;&#xD800;&#xdfff;&#x110000;&#4294967361;\">&#xFFFFFFFF;</a>";
 
     juce::String error;
-    const auto root = XXMLReader::XparseData (blockOf (document), "list", &error);
+    const auto root = XXMLReader::XparseData (xmlReaderBlockOf (document), "list", &error);
     ASSERT_NE (root, nullptr) << error;
 
     const auto replacement = juce::String::charToString (0xFFFD);

@@ -25,7 +25,7 @@ namespace
 
     /** What a reader made of a file: the opened element's attributes and its
         children as text, or the reason it refused. */
-    struct Outcome
+    struct XmlStreamReaderOutcome
     {
         bool accepted = false;
         std::unique_ptr<juce::XmlElement> opened;
@@ -41,12 +41,12 @@ namespace
 
     /** Given leaveOut, the children of the elements so named among the
         children are left out, and put back when readLeftOut says so. */
-    Outcome read (const std::string& bytes, const char* name = "PROJECT", const char* leaveOut = nullptr,
+    XmlStreamReaderOutcome read (const std::string& bytes, const char* name = "PROJECT", const char* leaveOut = nullptr,
                   bool readLeftOut = true)
     {
         TemporaryBytes source (bytes);
         XXMLStreamReader reader (source.file);
-        Outcome outcome;
+        XmlStreamReaderOutcome outcome;
 
         if (leaveOut != nullptr)
             reader.XdeferChildrenOf (leaveOut);

@@ -12,7 +12,7 @@ namespace
         return juce::String::fromUTF8 (bytes.data(), (int) bytes.size());
     }
 
-    std::string bytesOf (const juce::String& text)
+    std::string uTF8TextBytesOf (const juce::String& text)
     {
         return std::string (text.toRawUTF8(), XUTF8Text::XgetStoredByteCount (text));
     }
@@ -72,11 +72,11 @@ TEST (XUTF8Text, RepairsEachMalformedSequenceToOneReplacementCharacter)
 
     for (const auto& c : cases)
     {
-        EXPECT_EQ (bytesOf (XUTF8Text::XrepairedText (c.bytes.data(), c.bytes.size())), c.repaired) << c.what;
+        EXPECT_EQ (uTF8TextBytesOf (XUTF8Text::XrepairedText (c.bytes.data(), c.bytes.size())), c.repaired) << c.what;
 
         const auto held = heldBytes (c.bytes);
-        ASSERT_EQ (bytesOf (held), c.bytes) << c.what;
-        EXPECT_EQ (bytesOf (XUTF8Text::XrepairedText (held)), c.repaired) << c.what;
+        ASSERT_EQ (uTF8TextBytesOf (held), c.bytes) << c.what;
+        EXPECT_EQ (uTF8TextBytesOf (XUTF8Text::XrepairedText (held)), c.repaired) << c.what;
         EXPECT_EQ (XUTF8Text::XisWellFormed (held), c.bytes == c.repaired) << c.what;
     }
 }
@@ -90,5 +90,5 @@ TEST (XUTF8Text, CountsTheBytesAStringHoldsWhereTheFrameworkCountsFewer)
 
     EXPECT_EQ (XUTF8Text::XgetStoredByteCount (text), 4u);
     EXPECT_FALSE (XUTF8Text::XisWellFormed (text));
-    EXPECT_EQ (bytesOf (XUTF8Text::XrepairedText (text)), fffd);
+    EXPECT_EQ (uTF8TextBytesOf (XUTF8Text::XrepairedText (text)), fffd);
 }

@@ -7,7 +7,7 @@
 
 namespace
 {
-    juce::uint32 crcOf (const char* text, int length)
+    juce::uint32 utilityCRCCrcOf (const char* text, int length)
     {
         XUtility::XinitializeCRC32Table (0);
         return XUtility::XcalculateCRC32 (0, reinterpret_cast<const unsigned char*> (text), length);
@@ -37,10 +37,10 @@ TEST (XUtilityCRCTest, RegisterIsJamCrcAndItsComplementTheZipCrc)
     };
 
     for (const auto& row : rows)
-        EXPECT_EQ (crcOf (row.bytes, row.length), row.expected) << row.bytes << " / " << row.length;
+        EXPECT_EQ (utilityCRCCrcOf (row.bytes, row.length), row.expected) << row.bytes << " / " << row.length;
 
-    EXPECT_EQ (~crcOf ("123456789", 9), 0xCBF43926u);
-    EXPECT_EQ (~crcOf ("", 0), 0u);
+    EXPECT_EQ (~utilityCRCCrcOf ("123456789", 9), 0xCBF43926u);
+    EXPECT_EQ (~utilityCRCCrcOf ("", 0), 0u);
 
     // The framework's zip CRC agrees on arbitrary bytes.
     juce::MemoryBlock block (1000);
@@ -55,7 +55,7 @@ TEST (XUtilityCRCTest, RegisterIsJamCrcAndItsComplementTheZipCrc)
 
     // The local header stores the CRC at byte 14, little-endian.
     const auto stored = juce::ByteOrder::littleEndianInt (static_cast<const char*> (zipped.getData()) + 14);
-    EXPECT_EQ (~crcOf (static_cast<const char*> (block.getData()), (int) block.getSize()), stored);
+    EXPECT_EQ (~utilityCRCCrcOf (static_cast<const char*> (block.getData()), (int) block.getSize()), stored);
 }
 
 TEST (XUtilityCRCTest, InitialisationIsOnceAndSafeFromManyThreads)

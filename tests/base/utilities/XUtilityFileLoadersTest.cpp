@@ -14,7 +14,7 @@ namespace
     const juce::String tooLarge = " which is larger than the max number of Tap defined in FIR filter. "
                                   "Either increase the number of Tap or decrease the number of coefficients in file.";
 
-    juce::File writeBytes (const XTestFolder& folder, const juce::String& name, const std::string& content)
+    juce::File utilityFileLoadersWriteBytes (const XTestFolder& folder, const juce::String& name, const std::string& content)
     {
         auto f = folder.file (name);
         f.deleteFile();
@@ -27,7 +27,7 @@ namespace
         return f;
     }
 
-    juce::MemoryBlock blockOf (const std::vector<juce::uint8>& bytes)
+    juce::MemoryBlock utilityFileLoadersBlockOf (const std::vector<juce::uint8>& bytes)
     {
         return juce::MemoryBlock (bytes.data(), bytes.size());
     }
@@ -43,19 +43,19 @@ namespace
         return values;
     }
 
-    const juce::MemoryBlock untouched = blockOf ({ 0xDE, 0xAD });
+    const juce::MemoryBlock untouched = utilityFileLoadersBlockOf ({ 0xDE, 0xAD });
 }
 
 //==============================================================================
 TEST (XUtilityFileLoaders, CoefficientsAreStoredAsBigEndianSingles)
 {
     XTestFolder folder;
-    const auto file = writeBytes (folder, "fir.txt", "0.5, -0.25\n1e-3\n");
+    const auto file = utilityFileLoadersWriteBytes (folder, "fir.txt", "0.5, -0.25\n1e-3\n");
     juce::MemoryBlock block (untouched);
     juce::String error ("unchanged");
 
     ASSERT_TRUE (XUtility::XloadFIRCoefficientFromFile (file, block, 3, error));
-    EXPECT_EQ (block, blockOf ({ 0x3F, 0x00, 0x00, 0x00, 0xBE, 0x80, 0x00, 0x00, 0x3A, 0x83, 0x12, 0x6F }));
+    EXPECT_EQ (block, utilityFileLoadersBlockOf ({ 0x3F, 0x00, 0x00, 0x00, 0xBE, 0x80, 0x00, 0x00, 0x3A, 0x83, 0x12, 0x6F }));
     EXPECT_EQ (error, "unchanged");
 }
 
@@ -83,7 +83,7 @@ TEST (XUtilityFileLoaders, TokensStartAtNumberCharactersAndEndAtSeparators)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        const auto file = writeBytes (folder, "fir.txt", c.content);
+        const auto file = utilityFileLoadersWriteBytes (folder, "fir.txt", c.content);
         juce::MemoryBlock block;
         juce::String error;
 
@@ -95,7 +95,7 @@ TEST (XUtilityFileLoaders, TokensStartAtNumberCharactersAndEndAtSeparators)
 TEST (XUtilityFileLoaders, MoreValuesThanTapsAreRefused)
 {
     XTestFolder folder;
-    const auto file = writeBytes (folder, "fir.txt", "1\n2\n3\n");
+    const auto file = utilityFileLoadersWriteBytes (folder, "fir.txt", "1\n2\n3\n");
 
     juce::MemoryBlock block (untouched);
     juce::String error;
@@ -119,8 +119,8 @@ TEST (XUtilityFileLoaders, CoefficientFilesWithoutDataAreRefused)
     {
         { "missing file",   missing,                                           cannotOpen + missing.getFullPathName() },
         { "folder",         folder.folder(),                                   cannotOpen + folder.folder().getFullPathName() },
-        { "empty file",     writeBytes (folder, "empty.txt", ""),              noCoefficient },
-        { "letters only",   writeBytes (folder, "letters.txt", "abc\ndef\n"),  noCoefficient },
+        { "empty file",     utilityFileLoadersWriteBytes (folder, "empty.txt", ""),              noCoefficient },
+        { "letters only",   utilityFileLoadersWriteBytes (folder, "letters.txt", "abc\ndef\n"),  noCoefficient },
     };
 
     for (const auto& c : cases)
@@ -140,7 +140,7 @@ TEST (XUtilityFileLoaders, EchoCancellerConfigurationIsTakenByteForByte)
 {
     XTestFolder folder;
     const std::string content ("\x00\x01\xFF\r\nconfig", 9);
-    const auto file = writeBytes (folder, "aec.bin", content);
+    const auto file = utilityFileLoadersWriteBytes (folder, "aec.bin", content);
     juce::MemoryBlock block (untouched);
     juce::String error ("unchanged");
 
@@ -160,7 +160,7 @@ TEST (XUtilityFileLoaders, EchoCancellerFilesThatCannotBeReadOrAreEmptyAreRefuse
     {
         { "missing file", missing,                                cannotOpen + missing.getFullPathName() },
         { "folder",       folder.folder(),                        cannotOpen + folder.folder().getFullPathName() },
-        { "empty file",   writeBytes (folder, "empty.bin", ""),   noCoefficient },
+        { "empty file",   utilityFileLoadersWriteBytes (folder, "empty.bin", ""),   noCoefficient },
     };
 
     for (const auto& c : cases)
@@ -180,7 +180,7 @@ TEST (XUtilityFileLoaders, DataFileIsReadIntoANewArray)
 {
     XTestFolder folder;
     const std::string content ("\x10\x00\x20", 3);
-    const auto file = writeBytes (folder, "data.bin", content);
+    const auto file = utilityFileLoadersWriteBytes (folder, "data.bin", content);
     unsigned char* data = nullptr;
     juce::uint32 size = 99;
 
@@ -198,7 +198,7 @@ TEST (XUtilityFileLoaders, DataFileThatIsMissingEmptyOrAFolderGivesNothing)
     {
         "",
         folder.file ("missing.bin").getFullPathName(),
-        writeBytes (folder, "empty.bin", "").getFullPathName(),
+        utilityFileLoadersWriteBytes (folder, "empty.bin", "").getFullPathName(),
         folder.folder().getFullPathName(),
     };
 

@@ -8,7 +8,7 @@
 
 namespace
 {
-    juce::File writeBytes (const XTestFolder& folder, const juce::String& name, const juce::String& text)
+    juce::File utilityHashWriteBytes (const XTestFolder& folder, const juce::String& name, const juce::String& text)
     {
         auto f = folder.file (name);
         f.replaceWithText (text, false, false, nullptr);
@@ -31,11 +31,11 @@ TEST (XUtilityHashTest, FileDigestIsLowerCaseMD5OrEmpty)
 {
     XTestFolder folder;
 
-    EXPECT_EQ (XUtility::XgenerateFileHashCode (writeBytes (folder, "abc.bin", "abc")),
+    EXPECT_EQ (XUtility::XgenerateFileHashCode (utilityHashWriteBytes (folder, "abc.bin", "abc")),
                "900150983cd24fb0d6963f7d28e17f72");
 
     // An empty file is refused, not hashed as zero bytes.
-    EXPECT_EQ (XUtility::XgenerateFileHashCode (writeBytes (folder, "empty.bin", "")), "");
+    EXPECT_EQ (XUtility::XgenerateFileHashCode (utilityHashWriteBytes (folder, "empty.bin", "")), "");
     EXPECT_EQ (XUtility::XgenerateFileHashCode (folder.file ("missing.bin")), "");
     EXPECT_EQ (XUtility::XgenerateFileHashCode (folder.folder()), "");
     EXPECT_EQ (XUtility::XgenerateFileHashCode (juce::File()), "");
@@ -79,7 +79,7 @@ TEST (XUtilityHashTest, SignatureGolden)
     const juce::String format (signedTemplate);
     const auto text = format.replace ("%s", "454ec440e883f1fc466e968c48f0ca08");
 
-    EXPECT_TRUE (XUtility::XvalidateFileSignature (writeBytes (folder, "golden.xml", text)));
+    EXPECT_TRUE (XUtility::XvalidateFileSignature (utilityHashWriteBytes (folder, "golden.xml", text)));
 }
 
 TEST (XUtilityHashTest, SignatureCases)
@@ -104,7 +104,7 @@ TEST (XUtilityHashTest, SignatureCases)
     };
 
     for (const auto& row : rows)
-        EXPECT_EQ (XUtility::XvalidateFileSignature (writeBytes (folder, "s.xml", row.text)), row.valid) << row.what;
+        EXPECT_EQ (XUtility::XvalidateFileSignature (utilityHashWriteBytes (folder, "s.xml", row.text)), row.valid) << row.what;
 
     EXPECT_FALSE (XUtility::XvalidateFileSignature (folder.file ("missing.xml")));
     EXPECT_FALSE (XUtility::XvalidateFileSignature (folder.folder()));
@@ -117,9 +117,9 @@ TEST (XUtilityHashTest, OnlyTheFirstFieldIsTheSignature)
     const juce::String format ("<A FILE_HASH=\"%s\"/><B FILE_HASH=\"0123456789abcdef0123456789abcdef\"/>");
     const auto good = signedText (format);
 
-    EXPECT_TRUE (XUtility::XvalidateFileSignature (writeBytes (folder, "two.xml", good)));
+    EXPECT_TRUE (XUtility::XvalidateFileSignature (utilityHashWriteBytes (folder, "two.xml", good)));
 
     // The second value is ordinary text: changing it breaks the signature.
     const auto changed = good.replace ("0123456789abcdef0123456789abcdef", "0123456789abcdef0123456789abcdee");
-    EXPECT_FALSE (XUtility::XvalidateFileSignature (writeBytes (folder, "two.xml", changed)));
+    EXPECT_FALSE (XUtility::XvalidateFileSignature (utilityHashWriteBytes (folder, "two.xml", changed)));
 }

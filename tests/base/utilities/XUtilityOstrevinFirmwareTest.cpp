@@ -17,7 +17,7 @@ namespace
     // The record layout written out independently of the code under test:
     // low nibbles of the record's bytes forwards, high nibbles backwards, then
     // the checksum of the data characters.
-    std::string encode (const std::vector<juce::uint8>& image, size_t pairs, size_t records)
+    std::string utilityOstrevinFirmwareEncode (const std::vector<juce::uint8>& image, size_t pairs, size_t records)
     {
         static const char digits[] = "0123456789ABCDEF";
         std::string text;
@@ -163,7 +163,7 @@ TEST (XUtilityOstrevinFirmwareTest, RecordsAreNormalisedAndChecksummed)
     }
 
     EXPECT_EQ (decode ("1234CA", 2, 1), (std::vector<juce::uint8> { 0x41, 0x23 }));
-    EXPECT_EQ (encode ({ 0x41, 0x23 }, 2, 1), "1234CA");
+    EXPECT_EQ (utilityOstrevinFirmwareEncode ({ 0x41, 0x23 }, 2, 1), "1234CA");
 
     // With no pairs a record is its checksum alone.
     std::string empty = "ABCDEF012345";
@@ -195,7 +195,7 @@ TEST (XUtilityOstrevinFirmwareTest, ModelTextLandsInBothFields)
 
     for (const auto& row : rows)
     {
-        auto text = encode (original, bigPairs, bigRecords) + trailer;
+        auto text = utilityOstrevinFirmwareEncode (original, bigPairs, bigRecords) + trailer;
 
         ASSERT_TRUE (insert (text, (juce::uint32) bigRecords, bigRecordLength, row.first, row.second)) << row.what;
         EXPECT_EQ (text.substr (text.size() - trailer.size()), trailer) << row.what;
@@ -207,7 +207,7 @@ TEST (XUtilityOstrevinFirmwareTest, ModelTextLandsInBothFields)
         // The whole text must be exactly the fresh encoding of the new image,
         // checksums included.
         EXPECT_EQ (decode (text, bigPairs, bigRecords), expected) << row.what;
-        EXPECT_EQ (text, encode (expected, bigPairs, bigRecords) + trailer) << row.what;
+        EXPECT_EQ (text, utilityOstrevinFirmwareEncode (expected, bigPairs, bigRecords) + trailer) << row.what;
     }
 }
 

@@ -10,9 +10,9 @@
 
 namespace
 {
-    using Bytes = std::string;
+    using UtilityPairBufferBytes = std::string;
 
-    const unsigned char* bytesOf (const Bytes& text)
+    const unsigned char* utilityPairBufferBytesOf (const UtilityPairBufferBytes& text)
     {
         return reinterpret_cast<const unsigned char*> (text.data());
     }
@@ -21,30 +21,30 @@ namespace
     // catches any read past its end.
     struct ExactBuffer
     {
-        explicit ExactBuffer (const Bytes& content)
+        explicit ExactBuffer (const UtilityPairBufferBytes& content)
             : size ((juce::uint32) content.size()),
               bytes (new unsigned char[content.size() > 0 ? content.size() : 1])
         {
             std::copy (content.begin(), content.end(), bytes.get());
         }
 
-        Bytes text() const { return Bytes (reinterpret_cast<const char*> (bytes.get()), size); }
+        UtilityPairBufferBytes text() const { return UtilityPairBufferBytes (reinterpret_cast<const char*> (bytes.get()), size); }
 
         juce::uint32 size;
         std::unique_ptr<unsigned char[]> bytes;
     };
 
-    bool append (ExactBuffer& buffer, juce::uint32& position, const Bytes& target, const Bytes& data)
+    bool append (ExactBuffer& buffer, juce::uint32& position, const UtilityPairBufferBytes& target, const UtilityPairBufferBytes& data)
     {
         return XUtility::XaddNextNumericSegmentToBuffer (buffer.bytes.get(), buffer.size, position,
-                                                         bytesOf (target), (juce::uint32) target.size(),
-                                                         bytesOf (data), (juce::uint32) data.size());
+                                                         utilityPairBufferBytesOf (target), (juce::uint32) target.size(),
+                                                         utilityPairBufferBytesOf (data), (juce::uint32) data.size());
     }
 
     struct Pair
     {
-        Bytes target;
-        Bytes data;
+        UtilityPairBufferBytes target;
+        UtilityPairBufferBytes data;
         bool hasDataPointer;
         juce::uint32 next;
 
@@ -60,7 +60,7 @@ namespace
     }
 
     // Walks the whole buffer as the callers do: from 0 until the reader says no.
-    std::vector<Pair> walk (const Bytes& content, juce::uint32& endPosition)
+    std::vector<Pair> walk (const UtilityPairBufferBytes& content, juce::uint32& endPosition)
     {
         const ExactBuffer buffer (content);
         std::vector<Pair> pairs;
@@ -77,8 +77,8 @@ namespace
                 break;
 
             EXPECT_EQ (target, buffer.bytes.get() + (pairs.empty() ? 0 : pairs.back().next));
-            pairs.push_back ({ Bytes (reinterpret_cast<const char*> (target), targetLength),
-                               data != nullptr ? Bytes (reinterpret_cast<const char*> (data), dataLength) : Bytes(),
+            pairs.push_back ({ UtilityPairBufferBytes (reinterpret_cast<const char*> (target), targetLength),
+                               data != nullptr ? UtilityPairBufferBytes (reinterpret_cast<const char*> (data), dataLength) : UtilityPairBufferBytes(),
                                data != nullptr, position });
 
             EXPECT_TRUE (data != nullptr || dataLength == 0);
@@ -95,7 +95,7 @@ namespace
 //==============================================================================
 TEST (XUtilityPairBuffer, TwoPairsAreWrittenWithSeparatorAndClosingReturn)
 {
-    ExactBuffer buffer (Bytes (20, '\xEE'));
+    ExactBuffer buffer (UtilityPairBufferBytes (20, '\xEE'));
     juce::uint32 position = 0;
 
     ASSERT_TRUE (append (buffer, position, "/A", "1"));
@@ -103,12 +103,12 @@ TEST (XUtilityPairBuffer, TwoPairsAreWrittenWithSeparatorAndClosingReturn)
     ASSERT_TRUE (append (buffer, position, "/B", "2"));
     EXPECT_EQ (position, 10u);
 
-    EXPECT_EQ (buffer.text(), Bytes ("/A:1;/B:2\r") + Bytes (10, '\xEE'));
+    EXPECT_EQ (buffer.text(), UtilityPairBufferBytes ("/A:1;/B:2\r") + UtilityPairBufferBytes (10, '\xEE'));
 }
 
 TEST (XUtilityPairBuffer, EmptyDataWritesTargetColonAndReturn)
 {
-    ExactBuffer buffer (Bytes (4, '\xEE'));
+    ExactBuffer buffer (UtilityPairBufferBytes (4, '\xEE'));
     juce::uint32 position = 0;
 
     ASSERT_TRUE (append (buffer, position, "/A", ""));
@@ -119,7 +119,7 @@ TEST (XUtilityPairBuffer, EmptyDataWritesTargetColonAndReturn)
 TEST (XUtilityPairBuffer, APairThatDoesNotFitIsRefusedAndNothingWritten)
 {
     // "/A" + "12" + position 5 + 2 = 11 bytes.
-    const Bytes start = Bytes ("/X:9\r") + Bytes (6, '\xEE');
+    const UtilityPairBufferBytes start = UtilityPairBufferBytes ("/X:9\r") + UtilityPairBufferBytes (6, '\xEE');
 
     ExactBuffer exact (start);
     juce::uint32 position = 5;
@@ -150,8 +150,8 @@ TEST (XUtilityPairBuffer, LengthsThatWouldWrapRoundAreRefused)
 
     for (const auto& c : cases)
     {
-        ExactBuffer buffer (Bytes (c.size, '\xEE'));
-        const Bytes before = buffer.text();
+        ExactBuffer buffer (UtilityPairBufferBytes (c.size, '\xEE'));
+        const UtilityPairBufferBytes before = buffer.text();
         auto position = c.position;
         const unsigned char target[] = { '/', 'A' };
 
@@ -163,14 +163,14 @@ TEST (XUtilityPairBuffer, LengthsThatWouldWrapRoundAreRefused)
 
     juce::uint32 position = 0;
     EXPECT_FALSE (XUtility::XaddNextNumericSegmentToBuffer (nullptr, 100, position,
-                                                            bytesOf ("/A"), 2, bytesOf ("1"), 1));
+                                                            utilityPairBufferBytesOf ("/A"), 2, utilityPairBufferBytesOf ("1"), 1));
     EXPECT_EQ (position, 0u);
 }
 
 TEST (XUtilityPairBuffer, NumericDataForTextTargetsIsWrittenButLogged)
 {
     XLogCapture log;
-    ExactBuffer buffer (Bytes (32, '\xEE'));
+    ExactBuffer buffer (UtilityPairBufferBytes (32, '\xEE'));
     juce::uint32 position = 0;
 
     ASSERT_TRUE (append (buffer, position, "/A", "1"));
@@ -190,7 +190,7 @@ TEST (XUtilityPairBuffer, WalksFollowTheGrammar)
     struct Case
     {
         const char* what;
-        Bytes content;
+        UtilityPairBufferBytes content;
         std::vector<Pair> pairs;
         juce::uint32 end;
     };
@@ -230,7 +230,7 @@ TEST (XUtilityPairBuffer, FailedReadKeepsPositionButMayHoldTheTarget)
     const ExactBuffer buffer ("/A:12");
     juce::uint32 position = 0;
     const unsigned char* target = nullptr;
-    const unsigned char* data = bytesOf ("junk");
+    const unsigned char* data = utilityPairBufferBytesOf ("junk");
     juce::uint32 targetLength = 0, dataLength = 7;
 
     EXPECT_FALSE (XUtility::XobtainNextTargetDataPairFromBuffer (buffer.bytes.get(), buffer.size, position,
@@ -249,7 +249,7 @@ TEST (XUtilityPairBuffer, FailedReadKeepsPositionButMayHoldTheTarget)
 
 TEST (XUtilityPairBuffer, WrittenPairsWalkBackUnchanged)
 {
-    ExactBuffer buffer (Bytes (64, '\0'));
+    ExactBuffer buffer (UtilityPairBufferBytes (64, '\0'));
     juce::uint32 position = 0;
 
     ASSERT_TRUE (append (buffer, position, "/P/gain", "-3.5"));

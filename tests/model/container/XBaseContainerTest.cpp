@@ -7,15 +7,15 @@
 namespace
 {
     /** An item that says when it is gone. */
-    class XWatchedItem : public XTestItem
+    class BaseContainerXWatchedItem : public XTestItem
     {
     public:
-        explicit XWatchedItem (bool& goneFlag) : gone (goneFlag)    { gone = false; }
-        ~XWatchedItem() override                                    { gone = true; }
+        explicit BaseContainerXWatchedItem (bool& goneFlag) : gone (goneFlag)    { gone = false; }
+        ~BaseContainerXWatchedItem() override                                    { gone = true; }
         bool& gone;
     };
 
-    std::unique_ptr<XTestContainer> loaded (const juce::String& document, bool expectLoads = true)
+    std::unique_ptr<XTestContainer> baseContainerLoaded (const juce::String& document, bool expectLoads = true)
     {
         auto element = juce::parseXML (document);
         EXPECT_NE (element, nullptr) << document;
@@ -75,7 +75,7 @@ TEST (XBaseContainer, LoadedIDsRaiseTheNextOneAndDuplicatesStayFindableFirst)
     XregisterContainerTestKinds();
     XLogCapture log;
 
-    auto container = loaded ("<PAGE><COMPONENT DEF_ID=\"1\" COMP_ID=\"5\" NAME=\"Five\"/>"
+    auto container = baseContainerLoaded ("<PAGE><COMPONENT DEF_ID=\"1\" COMP_ID=\"5\" NAME=\"Five\"/>"
                              "<COMPONENT DEF_ID=\"1\" COMP_ID=\"1000\" NAME=\"Thousand\"/>"
                              "<COMPONENT DEF_ID=\"1\" COMP_ID=\"5\" NAME=\"Again\"/></PAGE>");
     ASSERT_EQ (container->children.size(), 3);
@@ -236,8 +236,8 @@ TEST (XBaseContainer, RemovalDeletesUnlessKeptAndClearingEmpties)
     // A plain container (no undo) so that only the keep flag decides.
     auto container = XmakeComponent<XPlainSchematic>();
     bool goneA = false, goneB = false;
-    auto* a = new XWatchedItem (goneA);
-    auto* b = new XWatchedItem (goneB);
+    auto* a = new BaseContainerXWatchedItem (goneA);
+    auto* b = new BaseContainerXWatchedItem (goneB);
     a->XobjectInitialize();
     b->XobjectInitialize();
     container->XaddChild (a);
@@ -303,7 +303,7 @@ TEST (XBaseContainer, TheChildLoopBuildsOnlyAllowedTagsWithAKind)
     {
         SCOPED_TRACE (c.name);
         XLogCapture log;
-        auto container = loaded (juce::String ("<PAGE>") + c.children + "</PAGE>", c.loads);
+        auto container = baseContainerLoaded (juce::String ("<PAGE>") + c.children + "</PAGE>", c.loads);
         EXPECT_EQ (XidsOf (*container), c.ids);
         EXPECT_FALSE (container->loading);
         EXPECT_TRUE (container->XgetUndoRecords().empty());
@@ -327,7 +327,7 @@ TEST (XBaseContainer, TheLastEditingWindowWinsInAnyLetterCase)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.children);
-        auto container = loaded (juce::String ("<PAGE>") + c.children + "</PAGE>");
+        auto container = baseContainerLoaded (juce::String ("<PAGE>") + c.children + "</PAGE>");
         ASSERT_NE (container->editingAttributes, nullptr);
         EXPECT_EQ (container->editingAttributes->objectID, XContainerEditingAttributes::C_objectID);
         EXPECT_EQ (container->editingAttributes->editorX, c.x);

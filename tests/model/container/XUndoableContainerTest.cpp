@@ -8,11 +8,11 @@
 namespace
 {
     /** An item that says when it is gone. */
-    class XWatchedItem : public XTestItem
+    class UndoableContainerXWatchedItem : public XTestItem
     {
     public:
-        explicit XWatchedItem (bool& goneFlag) : gone (goneFlag)    { gone = false; }
-        ~XWatchedItem() override                                    { gone = true; }
+        explicit UndoableContainerXWatchedItem (bool& goneFlag) : gone (goneFlag)    { gone = false; }
+        ~UndoableContainerXWatchedItem() override                                    { gone = true; }
         bool& gone;
     };
 
@@ -136,7 +136,7 @@ TEST (XUndoableContainer, ARemovedChildLivesUntilTheBufferLetsGo)
     auto container = XmakeContainer (0, 0);
 
     bool gone = false;
-    auto* kept = new XWatchedItem (gone);
+    auto* kept = new UndoableContainerXWatchedItem (gone);
     kept->XobjectInitialize();
     container->XaddChild (kept);
     container->XremoveChild (kept);
@@ -150,7 +150,7 @@ TEST (XUndoableContainer, ARemovedChildLivesUntilTheBufferLetsGo)
     EXPECT_EQ (actionsOf (*container), "");
 
     // While replaying a removal deletes at once and records nothing.
-    auto* direct = new XWatchedItem (gone);
+    auto* direct = new UndoableContainerXWatchedItem (gone);
     direct->XobjectInitialize();
     container->XaddChild (direct);
     container->XclearUndoBuffer();
@@ -169,7 +169,7 @@ TEST (XUndoableContainer, ClearingFreesEveryKeptObject)
 
     for (auto& flag : gone)
     {
-        auto* item = new XWatchedItem (flag);
+        auto* item = new UndoableContainerXWatchedItem (flag);
         item->XobjectInitialize();
         container->XaddChild (item);
     }

@@ -112,7 +112,7 @@ namespace
         EXPECT_EQ (box.calls, expected) << box.calls.joinIntoString ("|");
     }
 
-    juce::String textOf (const juce::uint8* bytes, juce::uint32 size)
+    juce::String qevConsoleDeviceCompileTextOf (const juce::uint8* bytes, juce::uint32 size)
     {
         return juce::String::fromUTF8 ((const char*) bytes, (int) size);
     }
@@ -346,14 +346,14 @@ TEST (XQevConsoleDeviceCompile, APanelPushSendsItsDesignFileAndEndsWithTheDanteP
         {
             auto* config = dynamic_cast<XOstrevinPanelConfig*> (command.values[0].getObject());
             ASSERT_NE (config, nullptr);
-            design = textOf (config->XgetPanelConfig(), config->XgetPanelConfigSize());
+            design = qevConsoleDeviceCompileTextOf (config->XgetPanelConfig(), config->XgetPanelConfigSize());
             EXPECT_EQ (config->XgetHash(), juce::MD5 (design.toUTF8()).toHexString());
         }
         else
         {
             auto* schematic = dynamic_cast<XDSPKavrelSchematic*> (command.values[1].getObject());
             ASSERT_NE (schematic, nullptr);
-            design = textOf (schematic->XgetBuffer(), schematic->XgetBufferSize());
+            design = qevConsoleDeviceCompileTextOf (schematic->XgetBuffer(), schematic->XgetBufferSize());
             EXPECT_EQ (schematic->XgetHash(), juce::MD5 (design.toUTF8()).toHexString());
         }
 

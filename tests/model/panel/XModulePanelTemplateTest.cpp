@@ -19,7 +19,7 @@
 namespace
 {
     template <class T>
-    XBaseObject* create (const void*)   { return new T(); }
+    XBaseObject* modulePanelTemplateCreate (const void*)   { return new T(); }
 
     struct XTestControl : public XControlBaseComponent {};
 
@@ -32,7 +32,7 @@ namespace
             auto& factory = XObjectFactory::XgetInstance();
 
             for (auto* name : { "XControlButtonComponent", "XControlCTLTextBoxComponent", "XControlCTLTextEditorComponent" })
-                factory.XregisterClass (name, &create<XTestControl>);
+                factory.XregisterClass (name, &modulePanelTemplateCreate<XTestControl>);
         }
     };
 

@@ -7,7 +7,7 @@
 
 namespace
 {
-    std::unique_ptr<juce::XmlElement> parse (const juce::String& text)
+    std::unique_ptr<juce::XmlElement> schematicFileParse (const juce::String& text)
     {
         auto element = juce::parseXML (text);
         EXPECT_NE (element, nullptr) << text;
@@ -15,7 +15,7 @@ namespace
     }
 
     /** The text between "<SCHEMATIC" and the end of its start tag. */
-    juce::String startTagOf (XSchematicContainer& schematic)
+    juce::String schematicFileStartTagOf (XSchematicContainer& schematic)
     {
         const auto text = XschematicText (schematic);
         return text.fromFirstOccurrenceOf ("<SCHEMATIC", false, false).upToFirstOccurrenceOf (">", false, false);
@@ -23,13 +23,13 @@ namespace
 
     juce::String attributeValue (XSchematicContainer& schematic, const juce::String& name)
     {
-        return startTagOf (schematic).fromFirstOccurrenceOf (" " + name + "=\"", false, false)
+        return schematicFileStartTagOf (schematic).fromFirstOccurrenceOf (" " + name + "=\"", false, false)
                                      .upToFirstOccurrenceOf ("\"", false, false);
     }
 
     bool writesAttribute (XSchematicContainer& schematic, const juce::String& name)
     {
-        return startTagOf (schematic).contains (" " + name + "=\"");
+        return schematicFileStartTagOf (schematic).contains (" " + name + "=\"");
     }
 
     XDSPCompilableComponent* makeSystemModule (XSchematicContainer& schematic, KavrelObjectID id, int channels,
@@ -53,7 +53,7 @@ namespace
         return module;
     }
 
-    XDSPPhysicalIOCardComponent& addCard (XSchematicContainer& schematic, KavrelObjectID id, unsigned int slot, int points)
+    XDSPPhysicalIOCardComponent& schematicFileAddCard (XSchematicContainer& schematic, KavrelObjectID id, unsigned int slot, int points)
     {
         std::unique_ptr<XBaseObject> object (XBaseObject::XcreateObject (id, &schematic, nullptr));
         auto* card = dynamic_cast<XDSPPhysicalIOCardComponent*> (object.get());
@@ -68,7 +68,7 @@ namespace
         return *card;
     }
 
-    void wire (XDSPCompilableComponent& from, XDSPCompilableComponent& to)
+    void schematicFileWire (XDSPCompilableComponent& from, XDSPCompilableComponent& to)
     {
         EXPECT_NE (from.outputPoints[0]->XcreateNewOutputLink (from.componentID, 0, to.componentID, 0), nullptr);
     }
@@ -83,12 +83,12 @@ namespace
 
         auto& plain = XaddModule (*schematic, 7, 1, 0, "Input Gain");
         auto& shared = XaddModule (*schematic, family == 1 ? 6 : 5, 2, 0, "Zone Mixer");
-        wire (plain, shared);
+        schematicFileWire (plain, shared);
 
         if (family == 1)
         {
-            addCard (*schematic, 65527, 1, 4);
-            addCard (*schematic, 65526, 2, 4);
+            schematicFileAddCard (*schematic, 65527, 1, 4);
+            schematicFileAddCard (*schematic, 65526, 2, 4);
             makeSystemModule (*schematic, 65517, 0, schematic->cpuModule, 1, "Processor");
             makeSystemModule (*schematic, 65519, 2, schematic->hardwareModule, 2, "Hardware");
             makeSystemModule (*schematic, 65518, 2, schematic->systemModule, 3, "System");
@@ -132,7 +132,7 @@ TEST (XSchematicFile, BareElementLoadsTheDefaults)
     schematic->mipsPercentage[0] = schematic->mipsPercentage[1] = 5.0;
     schematic->memoryPercentage[1][6] = 6.0;
 
-    auto element = parse ("<SCHEMATIC/>");
+    auto element = schematicFileParse ("<SCHEMATIC/>");
     ASSERT_TRUE (schematic->XloadXML (element.get()));
 
     EXPECT_EQ (schematic->dspType, 0);
@@ -238,20 +238,20 @@ TEST (XSchematicFile, AttributesAsBytes)
     schematic->logicIOBuffers = 3;
     schematic->phantomLoad = 0.0;
 
-    EXPECT_TRUE (startTagOf (*schematic).endsWith (
+    EXPECT_TRUE (schematicFileStartTagOf (*schematic).endsWith (
         " DSP_TYPE=\"1\" NUM_DSP_CORE=\"2\" SAMPLING_RATE=\"1\" MIPS=\"12.5 30\" Memory1=\"100 0\" Memory2=\"0 0\""
         " Memory3=\"0 0\" Memory4=\"0 0\" Memory5=\"0 0\" Memory6=\"0 0\" Memory7=\"0 0\" AUDIO_IO_BUFFER=\"16\""
         " LOGIC_IO_BUFFER=\"3\" Phatom=\"0\" MODEL=\"Generic\" FILE_HASH=\"                                \""))
-        << startTagOf (*schematic);
+        << schematicFileStartTagOf (*schematic);
 
-    EXPECT_TRUE (startTagOf (*schematic).startsWith (" DEF_ID=\"130005\"")) << startTagOf (*schematic);
+    EXPECT_TRUE (schematicFileStartTagOf (*schematic).startsWith (" DEF_ID=\"130005\"")) << schematicFileStartTagOf (*schematic);
 }
 
 TEST (XSchematicFile, ModelAndHashAreWrittenAlwaysAndNeverRead)
 {
     XSchematicScope scope;
     auto schematic = XmakeSchematic();
-    auto element = parse ("<SCHEMATIC MODEL=\"Custom\" FILE_HASH=\"0123456789abcdef0123456789abcdef\" DSP_TYPE=\"-3\"/>");
+    auto element = schematicFileParse ("<SCHEMATIC MODEL=\"Custom\" FILE_HASH=\"0123456789abcdef0123456789abcdef\" DSP_TYPE=\"-3\"/>");
     ASSERT_TRUE (schematic->XloadXML (element.get()));
 
     EXPECT_EQ (schematic->dspType, -3);
@@ -410,7 +410,7 @@ TEST (XSchematicFile, MissingFileAndFailedSystemModulesAreRefused)
         SCOPED_TRACE (c.body);
         XLogCapture log;
         auto schematic = XmakeSchematic();
-        auto element = parse (juce::String ("<SCHEMATIC><COMPONENT DEF_ID=\"7\" NUM_IN=\"1\"/>") + c.body + "</SCHEMATIC>");
+        auto element = schematicFileParse (juce::String ("<SCHEMATIC><COMPONENT DEF_ID=\"7\" NUM_IN=\"1\"/>") + c.body + "</SCHEMATIC>");
         EXPECT_FALSE (schematic->XloadXML (element.get()));
         EXPECT_TRUE (log.contains (juce::String ("XSchematicContainer::XloadXML: ") + c.logged)) << log.text();
         EXPECT_EQ (schematic->children.size(), 1);      // what was read stays

@@ -56,7 +56,7 @@ namespace
         return p;
     }
 
-    void text (Bytes& b, std::size_t at, std::size_t width, const std::string& t)
+    void devsimOstrevinFamilyText (Bytes& b, std::size_t at, std::size_t width, const std::string& t)
     {
         for (std::size_t i = 0; i < width && i < t.size(); ++i)
             b[at + i] = (std::uint8_t) t[i];
@@ -158,13 +158,13 @@ struct XDevsimOstrevinFamily::XDevice
         Bytes body (1024, 0);
         body[0] = 3;
         body[1] = 1;
-        text (body, 2, 32, "OSV-SIM");
-        text (body, 34, 16, "2.4.1");
+        devsimOstrevinFamilyText (body, 2, 32, "OSV-SIM");
+        devsimOstrevinFamilyText (body, 34, 16, "2.4.1");
         std::copy (mac, mac + 6, body.begin() + 114);
         put32 (body, 120, address);
         put32 (body, 124, (address & 0xFFFFFF00u) | 1u);
         put32 (body, 128, 0xFFFFFF00u);
-        text (body, 132, 32, "Simulated " + std::to_string (index));
+        devsimOstrevinFamilyText (body, 132, 32, "Simulated " + std::to_string (index));
         body[165] = 2;
         put16 (body, 167, (std::uint32_t) (0x100 + index));
         body[200] = 255;
@@ -474,7 +474,7 @@ Bytes XDevsimOstrevinFamily::xanswer (XDevice& device, const Bytes& request)
         put32 (body, 0, (std::uint32_t) device.image.size());
         auto hash = XDevsimText::fingerprintText (device.image);
         hash.insert (0, 32 - std::min<std::size_t> (32, hash.size()), '0');
-        text (body, 4, 32, hash);
+        devsimOstrevinFamilyText (body, 4, 32, hash);
         return frame (1, device.mac, cpu (reply, 0, 0, body), 0, 1);
     }
 
@@ -631,7 +631,7 @@ std::string XDevsimOstrevinFamily::xcommand (const std::vector<std::string>& wor
             for (int i = 0; i < entries; ++i)
             {
                 Bytes entry (18, 0);
-                text (entry, 0, 8, "GAIN");
+                devsimOstrevinFamilyText (entry, 0, 8, "GAIN");
                 entry[8] = 2;
                 put16 (entry, 9, 0x8000u | (std::uint32_t) ((what == "dsp" ? b : 0x100 + i) & 0x7FFF));
                 entry[13] = (std::uint8_t) i;

@@ -18,7 +18,7 @@ namespace
 {
     constexpr KavrelObjectID miniEditorID = 220005, pcEditorID = 220004, pageEditorID = 220011, webEditorID = 220013;
 
-    bool isPCPage (XBaseObject* object)         { return dynamic_cast<XControlPanelPCContainer*> (object) != nullptr; }
+    bool ostrevinBaseDeviceIsPCPage (XBaseObject* object)         { return dynamic_cast<XControlPanelPCContainer*> (object) != nullptr; }
 
     bool isTouchOrControlPage (XBaseObject* object)
     {
@@ -206,11 +206,11 @@ bool XOstrevinBaseDevice::XcreateObjectEditor (XBaseObject* editorOwner, KavrelE
         return true;
     }
 
-    if (isPCPage (first) || isTouchOrControlPage (first))
+    if (ostrevinBaseDeviceIsPCPage (first) || isTouchOrControlPage (first))
     {
         panelType = XEDITING_PANEL_PAGES;
-        createPageEditors (children, editorOwner, isPCPage (first) ? pcEditorID : pageEditorID,
-                           isPCPage (first) ? isPCPage : isTouchOrControlPage, editors);
+        createPageEditors (children, editorOwner, ostrevinBaseDeviceIsPCPage (first) ? pcEditorID : pageEditorID,
+                           ostrevinBaseDeviceIsPCPage (first) ? ostrevinBaseDeviceIsPCPage : isTouchOrControlPage, editors);
         return true;
     }
 
@@ -232,7 +232,7 @@ XBaseObject* XOstrevinBaseDevice::XcreateObjectEditorForChild (XBaseObject* edit
         editorID = XSchematicContainer::C_editorObjectID;
     else if (dynamic_cast<XControlPanelMiniContainer*> (child) != nullptr)
         editorID = miniEditorID;
-    else if (isPCPage (child))
+    else if (ostrevinBaseDeviceIsPCPage (child))
         editorID = pcEditorID;
     else if (isTouchOrControlPage (child))
         editorID = pageEditorID;

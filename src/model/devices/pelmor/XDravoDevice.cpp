@@ -24,7 +24,7 @@ const juce::String XZNBQuiloDevice::C_allowedXMLNode[1] = { "DRAVO_PANEL" };
 namespace
 {
     constexpr KavrelObjectID panelEditorID = 220018;
-    constexpr int labelWarningTitle = 341, labelOk = 79, labelCancel = 80, messagePasswordDigits = 424;
+    constexpr int dravoDeviceLabelWarningTitle = 341, labelOk = 79, labelCancel = 80, messagePasswordDigits = 424;
 
     XBaseObject* panelEditor (XBaseObject* owner, DravoPanelContainer* panel)
     {
@@ -139,7 +139,7 @@ bool XDravoDevice::XupdatePropertyAttributes (KavrelPropertyID id, juce::var& va
     {
         XComponentPromptBox box;
         box.kind = XComponentPromptBox::XWARNING;
-        box.titleRow = labelWarningTitle;
+        box.titleRow = dravoDeviceLabelWarningTitle;
         box.firstButtonRow = labelOk;
         box.secondButtonRow = labelCancel;
         box.messageRow = messagePasswordDigits;
