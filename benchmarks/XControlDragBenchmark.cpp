@@ -138,5 +138,5 @@ namespace
         XDefinitionLibraryManager::XcleanupLibraries();
     }
 
-    ControlDragBenchmarkBENCHMARK (BM_DialDragFannedOut)->Unit (benchmark::kMillisecond);
+    BENCHMARK (BM_DialDragFannedOut)->Unit (benchmark::kMillisecond);
 }

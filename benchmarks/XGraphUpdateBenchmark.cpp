@@ -148,5 +148,5 @@ namespace
         XDefinitionLibraryManager::XcleanupLibraries();
     }
 
-    GraphUpdateBenchmarkBENCHMARK (BM_GraphEqualiserUpdates)->Unit (benchmark::kMicrosecond);
+    BENCHMARK (BM_GraphEqualiserUpdates)->Unit (benchmark::kMicrosecond);
 }

@@ -100,7 +100,7 @@ namespace
         state.counters["links"] = LogicBenchmarkWorld::links;
         state.counters["buffers"] = w.project->controlSchematic->maxIOBuffer;
     }
-    LogicBenchmarkBENCHMARK (BM_CompileControlLogic)->Unit (benchmark::kMillisecond);
+    BENCHMARK (BM_CompileControlLogic)->Unit (benchmark::kMillisecond);
 
     /** One pass with one changed wire: the driver's walk over every block. */
     void BM_RunnerPass (benchmark::State& state)
@@ -125,7 +125,7 @@ namespace
         state.SetItemsProcessed (state.iterations());
         state.counters["passes/s"] = benchmark::Counter ((double) state.iterations(), benchmark::Counter::kIsRate);
     }
-    LogicBenchmarkBENCHMARK (BM_RunnerPass);
+    BENCHMARK (BM_RunnerPass);
 
     //==============================================================================
     /** 1,999 AND blocks of four inputs, each fed by one of the 64 blocks before
@@ -231,7 +231,7 @@ namespace
         state.counters["passes/s"] = benchmark::Counter (passes, benchmark::Counter::kIsRate);
         state.counters["allocs_per_pass"] = passes > 0 ? (double) (XCountingAllocator::XgetAllocationCount() - allocationsBefore) / passes : 0.0;
     }
-    LogicBenchmarkBENCHMARK (BM_RunnerPassesWithScript)->Iterations (10000)->Unit (benchmark::kMicrosecond);
+    BENCHMARK (BM_RunnerPassesWithScript)->Iterations (10000)->Unit (benchmark::kMicrosecond);
 }
 
 BENCHMARK_MAIN();

@@ -22,7 +22,7 @@ namespace
     using Reports = std::vector<XLogicRunner::Report>;
 
     const juce::String CtlNetworkBlockC_host ("127.0.0.1");
-    constexpr int CtlNetworkBlockC_tcpPort = 42611, C_udpPort = 42612, C_peerPort = 42613, C_refusedPort = 42614;
+    constexpr int CtlNetworkBlockC_tcpPort = 42611, CtlNetworkBlockC_udpPort = 42612, C_peerPort = 42613, C_refusedPort = 42614;
 
     constexpr KavrelObjectID C_tcpInput = 800002, C_udpInput = 800003, C_tcpOutput = 800004, C_udpInputOutput = 800007;
 
@@ -266,12 +266,12 @@ TEST_F (XCTLNetworkBlockTest, TCPInputSendsToTheLastSenderOrToEveryClient)
 
 TEST_F (XCTLNetworkBlockTest, UDPInputCutsADatagramTo1024Bytes)
 {
-    add<XCTLBUDPIN_CComponent> (C_udpInput, 5, { { 1, C_udpPort } });
+    add<XCTLBUDPIN_CComponent> (C_udpInput, 5, { { 1, CtlNetworkBlockC_udpPort } });
     start();
 
     XTestUDPPeer peer;
     const auto datagram = XcountingBytes (1500);
-    ASSERT_TRUE (peer.send (C_udpPort, datagram.getData(), (int) datagram.getSize()));
+    ASSERT_TRUE (peer.send (CtlNetworkBlockC_udpPort, datagram.getData(), (int) datagram.getSize()));
     waitForWakeUp (0);
 
     const juce::MemoryBlock first (datagram.getData(), 1024);
@@ -281,7 +281,7 @@ TEST_F (XCTLNetworkBlockTest, UDPInputCutsADatagramTo1024Bytes)
 TEST_F (XCTLNetworkBlockTest, UDPInputOutputSendsFromItsOwnPortAndRefusesOversizedValues)
 {
     XTestUDPPeer peer (C_peerPort);
-    auto& block = add<XCTLBUDPIO_CComponent> (C_udpInputOutput, 5, { { 2, CtlNetworkBlockC_host }, { 3, C_peerPort }, { 4, C_udpPort } });
+    auto& block = add<XCTLBUDPIO_CComponent> (C_udpInputOutput, 5, { { 2, CtlNetworkBlockC_host }, { 3, C_peerPort }, { 4, CtlNetworkBlockC_udpPort } });
     feed (block);
     start();
     const auto tx = target ("BUDPIO_C", 5, 0);
@@ -292,10 +292,10 @@ TEST_F (XCTLNetworkBlockTest, UDPInputOutputSendsFromItsOwnPortAndRefusesOversiz
 
     int senderPort = 0;
     EXPECT_EQ (hexOf (peer.receive (2000, &senderPort)), hexOf (largest));
-    EXPECT_EQ (senderPort, C_udpPort);
+    EXPECT_EQ (senderPort, CtlNetworkBlockC_udpPort);
 
     // An answer to the sending port comes back on "Rx".
-    ASSERT_TRUE (peer.send (C_udpPort, "ok", 2));
+    ASSERT_TRUE (peer.send (CtlNetworkBlockC_udpPort, "ok", 2));
     waitForWakeUp (0);
     EXPECT_EQ (runner->XrunPass(), (Reports { { target ("BUDPIO_C", 5, 1), "6f6b" } }));
 

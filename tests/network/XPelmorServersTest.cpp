@@ -9,14 +9,14 @@
 
 namespace
 {
-    constexpr int C_udpPort = 41153;
+    constexpr int PelmorServersC_udpPort = 41153;
     constexpr int PelmorServersC_tcpPort = 41170;
 
     /** A literal's bytes, zero bytes included. */
     template <size_t N>
     std::string bin (const char (&literal)[N])  { return std::string (literal, N - 1); }
 
-    void sendText (XTestUDPPeer& peer, const std::string& bytes)  { peer.send (C_udpPort, bytes.data(), (int) bytes.size()); }
+    void sendText (XTestUDPPeer& peer, const std::string& bytes)  { peer.send (PelmorServersC_udpPort, bytes.data(), (int) bytes.size()); }
 
     std::string pelmorServersText (const juce::MemoryBlock& block)  { return std::string (static_cast<const char*> (block.getData()), block.getSize()); }
 
@@ -54,7 +54,7 @@ namespace
         XStartedUDPServer()
         {
             bool ok = false;
-            server = std::make_unique<XUDPPelmorServer> (C_udpPort, ok);
+            server = std::make_unique<XUDPPelmorServer> (PelmorServersC_udpPort, ok);
             EXPECT_TRUE (ok);
             server->XaddServerListener (&listener);
             server->startThread();

@@ -3,7 +3,7 @@
 #include <base/settings/XSystemSetting.h>
 #include <network/http/XURLClientConnection.h>
 
-using XMode = XLoopbackHTTPServer::XMode;
+using UrlClientConnectionXMode = XLoopbackHTTPServer::XMode;
 
 namespace
 {
@@ -107,8 +107,8 @@ TEST_F (XURLClientConnectionTest, ReadsBodiesOfUnknownLengthToTheEnd)
     for (int i = 0; i < 5000; ++i)
         lines << "line " << i << "\n";
 
-    server.answer ("/chunked", XtextAnswer (lines, "text/plain", XMode::chunked, 5, 20));
-    server.answer ("/closed", XtextAnswer (lines, "text/plain", XMode::noLength, 3, 20));
+    server.answer ("/chunked", XtextAnswer (lines, "text/plain", UrlClientConnectionXMode::chunked, 5, 20));
+    server.answer ("/closed", XtextAnswer (lines, "text/plain", UrlClientConnectionXMode::noLength, 3, 20));
 
     for (auto* path : { "/chunked", "/closed" })
     {
@@ -167,7 +167,7 @@ TEST_F (XURLClientConnectionTest, WorksOffBackgroundRequestsAndTellsTheListener)
 
 TEST_F (XURLClientConnectionTest, RefusesAURLThatIsAlreadyWaiting)
 {
-    server.answer ("/slow", XtextAnswer ("partial", "text/plain", XMode::stall));
+    server.answer ("/slow", XtextAnswer ("partial", "text/plain", UrlClientConnectionXMode::stall));
 
     // The worker is held by the stalled answer while the others wait behind it.
     ASSERT_TRUE (connection.XqueueBackgroundGetRequest (server.url ("/slow")));
@@ -192,7 +192,7 @@ TEST_F (XURLClientConnectionTest, RefusesAURLThatIsAlreadyWaiting)
 
 TEST_F (XURLClientConnectionTest, StopCancelsTheRequestInProgress)
 {
-    server.answer ("/slow", XtextAnswer ("partial", "text/plain", XMode::stall));
+    server.answer ("/slow", XtextAnswer ("partial", "text/plain", UrlClientConnectionXMode::stall));
     ASSERT_TRUE (connection.XqueueBackgroundGetRequest (server.url ("/slow")));
     ASSERT_TRUE (connection.XqueueBackgroundGetRequest (server.url ("/list")));
     ASSERT_TRUE (XwaitUntil ([&] { return server.requestCount ("/slow") == 1; }));

@@ -19,7 +19,7 @@ namespace
 
     constexpr juce::uint32 dspKavrelNetlistModuleNameBytes = 8;
 
-    using DspKavrelNetlistCE = XCompiledImage;
+    using CE = XCompiledImage;
 }
 
 //==============================================================================
@@ -34,7 +34,7 @@ void XDSPKavrelNetlist::allocateBuffer (juce::uint32 total)
 {
     buffer.free();
     buffer.malloc (total);
-    std::memset (buffer.get(), DspKavrelNetlistCE::C_fillByte, total);
+    std::memset (buffer.get(), CE::C_fillByte, total);
     totalSize = total;
 }
 
@@ -114,7 +114,7 @@ bool XDSPKavrelNetlist::XwriteBinaryDataArray (juce::uint32 core, juce::uint16 w
         return false;
     }
 
-    DspKavrelNetlistCE::XputBigEndian16 (buffer + start + position, word);
+    CE::XputBigEndian16 (buffer + start + position, word);
     coreWritePosition[core] = (juce::uint16) (position + 2);
     return true;
 }
@@ -134,55 +134,55 @@ juce::uint16 XDSPKavrelNetlist::XgetNetlistPos (juce::uint32 core)
 void XDSPKavrelNetlist::XsetHeaderNumOfModule (juce::uint32 core, juce::uint16 value)
 {
     if (auto* h = headerFor (core, "XsetHeaderNumOfModule"))
-        DspKavrelNetlistCE::XputBigEndian16 (h + 0, value);
+        CE::XputBigEndian16 (h + 0, value);
 }
 
 void XDSPKavrelNetlist::XsetHeaderNumOfAudioIOBuffer (juce::uint32 core, juce::uint16 value)
 {
     if (auto* h = headerFor (core, "XsetHeaderNumOfAudioIOBuffer"))
-        DspKavrelNetlistCE::XputBigEndian16 (h + 2, value);
+        CE::XputBigEndian16 (h + 2, value);
 }
 
 void XDSPKavrelNetlist::XsetHeaderNumOfIOPin (juce::uint32 core, juce::uint16 value)
 {
     if (auto* h = headerFor (core, "XsetHeaderNumOfIOPin"))
-        DspKavrelNetlistCE::XputBigEndian16 (h + 4, value);
+        CE::XputBigEndian16 (h + 4, value);
 }
 
 void XDSPKavrelNetlist::XsetHeaderNumOfIIR (juce::uint32 core, juce::uint16 value)
 {
     if (auto* h = headerFor (core, "XsetHeaderNumOfIIR"))
-        DspKavrelNetlistCE::XputBigEndian16 (h + 6, value);
+        CE::XputBigEndian16 (h + 6, value);
 }
 
 void XDSPKavrelNetlist::XsetHeaderNumOfEQ (juce::uint32 core, juce::uint16 value)
 {
     if (auto* h = headerFor (core, "XsetHeaderNumOfEQ"))
-        DspKavrelNetlistCE::XputBigEndian16 (h + 8, value);
+        CE::XputBigEndian16 (h + 8, value);
 }
 
 void XDSPKavrelNetlist::XsetHeaderNumOfBand (juce::uint32 core, juce::uint16 value)
 {
     if (auto* h = headerFor (core, "XsetHeaderNumOfBand"))
-        DspKavrelNetlistCE::XputBigEndian16 (h + 10, value);
+        CE::XputBigEndian16 (h + 10, value);
 }
 
 void XDSPKavrelNetlist::XsetHeaderNumOfInterCoreAudioBuffer (juce::uint32 core, juce::uint16 value)
 {
     if (auto* h = headerFor (core, "XsetHeaderNumOfInterCoreAudioBuffer"))
-        DspKavrelNetlistCE::XputBigEndian16 (h + 14, value);
+        CE::XputBigEndian16 (h + 14, value);
 }
 
 void XDSPKavrelNetlist::XsetHeaderNumOfFIR (juce::uint32 core, juce::uint32 value)
 {
     if (auto* h = headerFor (core, "XsetHeaderNumOfFIR"))
-        DspKavrelNetlistCE::XputBigEndian32 (h + 16, value);
+        CE::XputBigEndian32 (h + 16, value);
 }
 
 void XDSPKavrelNetlist::XsetHeaderNumOfLogicIOBuffer (juce::uint32 core, juce::uint16 value)
 {
     if (auto* h = headerFor (core, "XsetHeaderNumOfLogicIOBuffer"))
-        DspKavrelNetlistCE::XputBigEndian16 (h + 20, value);
+        CE::XputBigEndian16 (h + 20, value);
 }
 
 void XDSPKavrelNetlist::XsetHeaderSamplingRate (juce::uint32 core, juce::uint8 value)
@@ -205,7 +205,7 @@ bool XDSPKavrelNetlist::writeNextModuleID (juce::uint16& fillIndex, juce::uint32
         return false;
     }
 
-    DspKavrelNetlistCE::XputBigEndian16 (buffer + section + 2u * fillIndex, value);
+    CE::XputBigEndian16 (buffer + section + 2u * fillIndex, value);
     ++fillIndex;
     return true;
 }
@@ -233,7 +233,7 @@ void XDSPKavrelNetlist::XupdateNetlistSize()
         if (trailer == C_notPlaced || (juce::uint64) trailer + C_coreTrailerSize > totalSize)
             continue;
 
-        DspKavrelNetlistCE::XputBigEndian16 (buffer + trailer, coreWritePosition[core]);
+        CE::XputBigEndian16 (buffer + trailer, coreWritePosition[core]);
         buffer[trailer + 2] = 0;
         buffer[trailer + 3] = 0;
     }
@@ -241,21 +241,21 @@ void XDSPKavrelNetlist::XupdateNetlistSize()
 
 juce::String XDSPKavrelNetlist::XgenerateHash()
 {
-    hash = DspKavrelNetlistCE::XhashText (buffer.get(), buffer == nullptr ? 0 : juce::jmin (coreAreaSize, totalSize));
+    hash = CE::XhashText (buffer.get(), buffer == nullptr ? 0 : juce::jmin (coreAreaSize, totalSize));
     return hash;
 }
 
 //==============================================================================
 bool XDSPKavrelNetlist::XwriteToCacheFile()
 {
-    return DspKavrelNetlistCE::XwriteCacheFile (deviceID, DspKavrelNetlistCE::C_netlistSuffix, dspKavrelNetlistWriteCaller, dspKavrelNetlistRemovalMessage,
+    return CE::XwriteCacheFile (deviceID, CE::C_netlistSuffix, dspKavrelNetlistWriteCaller, dspKavrelNetlistRemovalMessage,
                                 buffer.get(), buffer == nullptr ? 0 : juce::jmin (usedSize, totalSize));
 }
 
 bool XDSPKavrelNetlist::XloadFromCacheFile()
 {
     juce::File file;
-    auto in = DspKavrelNetlistCE::XopenCacheFile (deviceID, DspKavrelNetlistCE::C_netlistSuffix, dspKavrelNetlistLoadCaller, file);
+    auto in = CE::XopenCacheFile (deviceID, CE::C_netlistSuffix, dspKavrelNetlistLoadCaller, file);
 
     if (in == nullptr)
         return false;
@@ -273,7 +273,7 @@ bool XDSPKavrelNetlist::XloadFromCacheFile()
     // Read aside first, so a file that ends early leaves the image untouched.
     juce::MemoryBlock bytes ((size_t) length);
 
-    if (! DspKavrelNetlistCE::XreadExactly (*in, bytes.getData(), (size_t) length))
+    if (! CE::XreadExactly (*in, bytes.getData(), (size_t) length))
     {
         XLogger::Xlog (XLOG_ERROR, dspKavrelNetlistLoadCaller + ": Cannot read " + file.getFullPathName());
         return false;
@@ -339,7 +339,7 @@ void XDSPKavrelNetlist::XUpdateCacheFromBuffer (juce::uint32 length)
         const auto start = coreHeaderPosition[core];
 
         if (start != C_notPlaced && (juce::uint64) start + 2 <= totalSize)
-            moduleCount[core] = DspKavrelNetlistCE::XgetBigEndian16 (buffer + start);
+            moduleCount[core] = CE::XgetBigEndian16 (buffer + start);
     }
 
     if (permIDSection == C_notPlaced || dynamicIDSection == C_notPlaced)
@@ -351,10 +351,10 @@ void XDSPKavrelNetlist::XUpdateCacheFromBuffer (juce::uint32 length)
 
     for (juce::uint32 j = 0; j < entries; ++j)
     {
-        const auto key = (juce::int16) DspKavrelNetlistCE::XgetBigEndian16 (buffer + permIDSection + 2 * j);
+        const auto key = (juce::int16) CE::XgetBigEndian16 (buffer + permIDSection + 2 * j);
 
         if (! dynamicIDs.contains (key))
-            dynamicIDs.set (key, DspKavrelNetlistCE::XgetBigEndian16 (buffer + dynamicIDSection + 2 * j));
+            dynamicIDs.set (key, CE::XgetBigEndian16 (buffer + dynamicIDSection + 2 * j));
     }
 
     if (moduleNameSection == C_notPlaced)
@@ -362,7 +362,7 @@ void XDSPKavrelNetlist::XUpdateCacheFromBuffer (juce::uint32 length)
 
     for (juce::uint32 j = 0; j < entries; ++j)
     {
-        const auto key = (juce::int16) DspKavrelNetlistCE::XgetBigEndian16 (buffer + permIDSection + 2 * j);
+        const auto key = (juce::int16) CE::XgetBigEndian16 (buffer + permIDSection + 2 * j);
 
         if (! moduleNames.contains (key))
             moduleNames.set (key, XUtility::XcreateStringFromCharArray (

@@ -13,7 +13,7 @@ const juce::String XDSPKavrelSchematic::C_ctrlSizeTag ("size");
 
 namespace
 {
-    using DspKavrelSchematicCE = XCompiledImage;
+    using CE = XCompiledImage;
 
     const juce::String dspKavrelSchematicWriteCaller ("XDSPKavrelSchematic->XwriteToCacheFile");
     const juce::String dspKavrelSchematicLoadCaller ("XDSPKavrelSchematic->XloadFromCacheFile");
@@ -50,20 +50,20 @@ juce::uint8* XDSPKavrelSchematic::XcreateSchematicBuffer (juce::uint32 size)
 
 juce::String XDSPKavrelSchematic::XgenerateHash()
 {
-    hash = DspKavrelSchematicCE::XhashText (buffer.get(), buffer == nullptr ? 0 : bufferSize);
+    hash = CE::XhashText (buffer.get(), buffer == nullptr ? 0 : bufferSize);
     return hash;
 }
 
 bool XDSPKavrelSchematic::XwriteToCacheFile()
 {
-    return DspKavrelSchematicCE::XwriteCacheFile (deviceID, DspKavrelSchematicCE::C_schematicSuffix, dspKavrelSchematicWriteCaller, dspKavrelSchematicRemovalMessage,
+    return CE::XwriteCacheFile (deviceID, CE::C_schematicSuffix, dspKavrelSchematicWriteCaller, dspKavrelSchematicRemovalMessage,
                                 buffer.get(), buffer == nullptr ? 0 : bufferSize);
 }
 
 bool XDSPKavrelSchematic::XloadFromCacheFile()
 {
     juce::File file;
-    auto in = DspKavrelSchematicCE::XopenCacheFile (deviceID, DspKavrelSchematicCE::C_schematicSuffix, dspKavrelSchematicLoadCaller, file);
+    auto in = CE::XopenCacheFile (deviceID, CE::C_schematicSuffix, dspKavrelSchematicLoadCaller, file);
 
     if (in == nullptr)
         return false;
@@ -83,7 +83,7 @@ bool XDSPKavrelSchematic::XloadFromCacheFile()
     {
         bytes.malloc ((size_t) length);
 
-        if (! DspKavrelSchematicCE::XreadExactly (*in, bytes.get(), (size_t) length))
+        if (! CE::XreadExactly (*in, bytes.get(), (size_t) length))
         {
             XLogger::Xlog (XLOG_ERROR, dspKavrelSchematicLoadCaller + ": Cannot read " + file.getFullPathName());
             return false;

@@ -8,7 +8,7 @@
 
 namespace
 {
-    using DspOstrevinNetlistCE = XCompiledImage;
+    using CE = XCompiledImage;
 
     const juce::String dspOstrevinNetlistClassName ("XDSPOstrevinNetlist");
     constexpr juce::uint32 dspOstrevinNetlistModuleNameBytes = 8;
@@ -107,7 +107,7 @@ bool XDSPOstrevinNetlist::writeLowByteColumn (Column column, juce::uint32 sectio
 bool XDSPOstrevinNetlist::XwriteNextModuleNumber (juce::uint16 modulePermID)
 {
     juce::uint8 entry[2];
-    DspOstrevinNetlistCE::XputBigEndian16 (entry, modulePermID);
+    CE::XputBigEndian16 (entry, modulePermID);
     return writeColumn (moduleNumberColumn, moduleNumberSection, entry, 2, "XwriteNextModuleNumber");
 }
 
@@ -134,7 +134,7 @@ bool XDSPOstrevinNetlist::XwriteNextModType (juce::uint8 modType)
 bool XDSPOstrevinNetlist::XwriteNextDefaultValue (juce::int32 value)
 {
     juce::uint8 entry[4];
-    DspOstrevinNetlistCE::XputBigEndian32 (entry, (juce::uint32) value);
+    CE::XputBigEndian32 (entry, (juce::uint32) value);
     return writeColumn (defaultValueColumn, defaultValueSection, entry, 4, "XwriteNextDefaultValue");
 }
 
@@ -156,7 +156,7 @@ bool XDSPOstrevinNetlist::XwriteNextModuleName (const juce::String& name)
 bool XDSPOstrevinNetlist::XwriteNetworkConfig (juce::uint32 offset, const void* data, juce::uint32 numBytes)
 {
     if (! sectionsPlaced()
-         || ! DspOstrevinNetlistCE::XwriteBounded (buffer + networkConfigSection, C_networkConfigSize, offset, data, numBytes))
+         || ! CE::XwriteBounded (buffer + networkConfigSection, C_networkConfigSize, offset, data, numBytes))
     {
         XLogger::Xlog (XLOG_ERROR, dspOstrevinNetlistClassName + "::XwriteNetworkConfig: Data does not fit the section. Offset :"
                                      + juce::String (offset) + " length :" + juce::String (numBytes));
@@ -180,7 +180,7 @@ bool XDSPOstrevinNetlist::XobtainParamIDFromIndex (juce::uint32& index, XDSPKavr
     if (! sectionsPlaced())
         return false;
 
-    const auto modulePermID = DspOstrevinNetlistCE::XgetBigEndian16 (buffer + moduleNumberSection + 2 * index);
+    const auto modulePermID = CE::XgetBigEndian16 (buffer + moduleNumberSection + 2 * index);
 
     if (modulePermID == noParameter)
         return false;
@@ -220,8 +220,8 @@ void XDSPOstrevinNetlist::XdumpParamSection()
     {
         char text[64];
         std::snprintf (text, sizeof (text), "(%10d, %10d, %10d, %10d)",
-                       (int) (juce::int32) DspOstrevinNetlistCE::XgetBigEndian32 (b), (int) (juce::int32) DspOstrevinNetlistCE::XgetBigEndian32 (b + 4),
-                       (int) (juce::int32) DspOstrevinNetlistCE::XgetBigEndian32 (b + 8), (int) (juce::int32) DspOstrevinNetlistCE::XgetBigEndian32 (b + 12));
+                       (int) (juce::int32) CE::XgetBigEndian32 (b), (int) (juce::int32) CE::XgetBigEndian32 (b + 4),
+                       (int) (juce::int32) CE::XgetBigEndian32 (b + 8), (int) (juce::int32) CE::XgetBigEndian32 (b + 12));
         o.write (text, std::strlen (text));
     };
 

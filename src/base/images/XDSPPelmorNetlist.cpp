@@ -7,7 +7,7 @@
 
 namespace
 {
-    using DspPelmorNetlistCE = XCompiledImage;
+    using CE = XCompiledImage;
 
     const juce::String dspPelmorNetlistClassName ("XDSPPelmorNetlist");
 
@@ -155,7 +155,7 @@ bool XDSPPelmorNetlist::XwriteActionTrigger (juce::uint32 channel, juce::uint32 
 {
     const auto placed = buffer != nullptr && actionTriggerSection != C_notPlaced && channel < C_actionTriggerChannels;
 
-    if (! placed || ! DspPelmorNetlistCE::XwriteBounded (buffer + actionTriggerSection + channel * C_actionTriggerBlockSize,
+    if (! placed || ! CE::XwriteBounded (buffer + actionTriggerSection + channel * C_actionTriggerBlockSize,
                                          C_actionTriggerBlockSize, offset, data, numBytes))
     {
         XLogger::Xlog (XLOG_ERROR, dspPelmorNetlistClassName + "::XwriteActionTrigger: Data does not fit the block. Channel :"
@@ -189,8 +189,8 @@ bool XDSPPelmorNetlist::setNetworkConfig (juce::uint8* table, int index, juce::u
     }
 
     auto* entry = table + (juce::uint32) index * C_networkConfigEntrySize;
-    DspPelmorNetlistCE::XputBigEndian64 (entry, peerDeviceID);
-    DspPelmorNetlistCE::XputBigEndian32 (entry + 8, (juce::uint32) value);
+    CE::XputBigEndian64 (entry, peerDeviceID);
+    CE::XputBigEndian32 (entry + 8, (juce::uint32) value);
     return true;
 }
 

@@ -8,7 +8,7 @@
 
 namespace
 {
-    using OstrevinMiniPanelConfigCE = XCompiledImage;
+    using CE = XCompiledImage;
 
     const juce::String ostrevinMiniPanelConfigWriteCaller ("XOstrevinMiniPanelConfig->XwriteToCacheFile");
     const juce::String ostrevinMiniPanelConfigLoadCaller ("XOstrevinMiniPanelConfig->XloadFromCacheFile");
@@ -27,7 +27,7 @@ XOstrevinMiniPanelConfig::~XOstrevinMiniPanelConfig() = default;
 //==============================================================================
 void XOstrevinMiniPanelConfig::XresetTable() noexcept
 {
-    std::memset (data, OstrevinMiniPanelConfigCE::C_fillByte, sizeof (data));
+    std::memset (data, CE::C_fillByte, sizeof (data));
     writePosition = 0;
     filledSize = 0;
 }
@@ -37,7 +37,7 @@ bool XOstrevinMiniPanelConfig::XaddEntry (const Entry& entry)
     juce::uint8 bytes[C_entrySize];
     XencodeEntry (entry, bytes);
 
-    if (! OstrevinMiniPanelConfigCE::XwriteBounded (data, sizeof (data), writePosition, bytes, sizeof (bytes)))
+    if (! CE::XwriteBounded (data, sizeof (data), writePosition, bytes, sizeof (bytes)))
     {
         XLogger::Xlog (XLOG_ERROR, "XOstrevinMiniPanelConfig->XaddEntry: Mini panel table full, entry dropped: "
                                      + entry.moduleDefinitionName);
@@ -54,7 +54,7 @@ bool XOstrevinMiniPanelConfig::XaddBlankEntry()
     juce::uint8 bytes[C_entrySize];
     std::memset (bytes, 0xFF, sizeof (bytes));
 
-    if (! OstrevinMiniPanelConfigCE::XwriteBounded (data, sizeof (data), writePosition, bytes, sizeof (bytes)))
+    if (! CE::XwriteBounded (data, sizeof (data), writePosition, bytes, sizeof (bytes)))
     {
         XLogger::Xlog (XLOG_ERROR, "XOstrevinMiniPanelConfig->XaddBlankEntry: Mini panel table full, entry dropped");
         return false;
@@ -80,18 +80,18 @@ XOstrevinMiniPanelConfig::Entry XOstrevinMiniPanelConfig::XentryForParameter (XD
 
 void XOstrevinMiniPanelConfig::XencodeEntry (const Entry& entry, juce::uint8* d) noexcept
 {
-    std::memset (d, OstrevinMiniPanelConfigCE::C_fillByte, C_entrySize);
-    OstrevinMiniPanelConfigCE::XputBigEndian64 (d, entry.devicePhysicalID);
-    OstrevinMiniPanelConfigCE::XputBigEndian16 (d + 8, entry.modulePermID);
+    std::memset (d, CE::C_fillByte, C_entrySize);
+    CE::XputBigEndian64 (d, entry.devicePhysicalID);
+    CE::XputBigEndian16 (d + 8, entry.modulePermID);
     d[10] = entry.moduleType;
     XUtility::XfillCharArrayWithString (reinterpret_cast<char*> (d + 11), moduleNameSize, entry.moduleDefinitionName);
     d[19] = entry.channel;
     d[20] = entry.aux;
     d[21] = entry.parameterNumber;
-    OstrevinMiniPanelConfigCE::XputBigEndian32 (d + 22, (juce::uint32) entry.maximum);
-    OstrevinMiniPanelConfigCE::XputBigEndian32 (d + 26, (juce::uint32) entry.minimum);
-    OstrevinMiniPanelConfigCE::XputBigEndian32 (d + 30, (juce::uint32) entry.step);
-    OstrevinMiniPanelConfigCE::XputBigEndian32 (d + 34, (juce::uint32) entry.controlValue);
+    CE::XputBigEndian32 (d + 22, (juce::uint32) entry.maximum);
+    CE::XputBigEndian32 (d + 26, (juce::uint32) entry.minimum);
+    CE::XputBigEndian32 (d + 30, (juce::uint32) entry.step);
+    CE::XputBigEndian32 (d + 34, (juce::uint32) entry.controlValue);
     d[38] = entry.controlSetting[0];
     d[39] = entry.controlSetting[1];
 }
@@ -106,20 +106,20 @@ juce::uint32 XOstrevinMiniPanelConfig::XgetPaddedSize() const noexcept
 
 juce::String XOstrevinMiniPanelConfig::XgenerateHash()
 {
-    hash = OstrevinMiniPanelConfigCE::XhashText (data, XgetPaddedSize());
+    hash = CE::XhashText (data, XgetPaddedSize());
     return hash;
 }
 
 bool XOstrevinMiniPanelConfig::XwriteToCacheFile()
 {
-    return OstrevinMiniPanelConfigCE::XwriteCacheFile (deviceID, OstrevinMiniPanelConfigCE::C_miniPanelSuffix, ostrevinMiniPanelConfigWriteCaller, ostrevinMiniPanelConfigRemovalMessage,
+    return CE::XwriteCacheFile (deviceID, CE::C_miniPanelSuffix, ostrevinMiniPanelConfigWriteCaller, ostrevinMiniPanelConfigRemovalMessage,
                                 data, XgetPaddedSize());
 }
 
 bool XOstrevinMiniPanelConfig::XloadFromCacheFile()
 {
     juce::File file;
-    auto in = OstrevinMiniPanelConfigCE::XopenCacheFile (deviceID, OstrevinMiniPanelConfigCE::C_miniPanelSuffix, ostrevinMiniPanelConfigLoadCaller, file);
+    auto in = CE::XopenCacheFile (deviceID, CE::C_miniPanelSuffix, ostrevinMiniPanelConfigLoadCaller, file);
 
     if (in == nullptr)
         return false;
@@ -136,7 +136,7 @@ bool XOstrevinMiniPanelConfig::XloadFromCacheFile()
     // Read aside first, so a file that ends early leaves the table as it was.
     juce::uint8 bytes[C_tableSize];
 
-    if (! OstrevinMiniPanelConfigCE::XreadExactly (*in, bytes, (size_t) length))
+    if (! CE::XreadExactly (*in, bytes, (size_t) length))
     {
         XLogger::Xlog (XLOG_ERROR, ostrevinMiniPanelConfigLoadCaller + ": Cannot read " + file.getFullPathName());
         return false;

@@ -3,7 +3,7 @@
 
 namespace
 {
-    using OstrevinPanelConfigCE = XCompiledImage;
+    using CE = XCompiledImage;
 
     const juce::String ostrevinPanelConfigWriteCaller ("XOstrevinPanelConfig->XwriteToCacheFile");
     const juce::String ostrevinPanelConfigRemovalMessage ("error removing old netlist File:");
@@ -37,12 +37,12 @@ juce::uint8* XOstrevinPanelConfig::XcreatePanelGenericProtocolBuffer (juce::uint
 
 juce::String XOstrevinPanelConfig::XgenerateHash()
 {
-    hash = OstrevinPanelConfigCE::XhashText (config.get(), config == nullptr ? 0 : configSize);
+    hash = CE::XhashText (config.get(), config == nullptr ? 0 : configSize);
     return hash;
 }
 
 bool XOstrevinPanelConfig::XwriteToCacheFile()
 {
-    return OstrevinPanelConfigCE::XwriteCacheFile (deviceID, OstrevinPanelConfigCE::C_panelSuffix, ostrevinPanelConfigWriteCaller, ostrevinPanelConfigRemovalMessage,
+    return CE::XwriteCacheFile (deviceID, CE::C_panelSuffix, ostrevinPanelConfigWriteCaller, ostrevinPanelConfigRemovalMessage,
                                 config.get(), config == nullptr ? 0 : configSize);
 }

@@ -16,7 +16,7 @@ namespace
 {
     // Rows of the message table.
     constexpr int namedComponentMessageNameEmpty = 90;
-    constexpr int messageNameUsed = 155;
+    constexpr int namedComponentMessageNameUsed = 155;
 
     constexpr unsigned short nameBarCorner = 4;
 }
@@ -84,7 +84,7 @@ bool XNamedComponent::XupdatePropertyAttributes (KavrelPropertyID id, juce::var&
 
     if (! XreplaceName (name))
     {
-        xshowWarningMessage (messageNameUsed);
+        xshowWarningMessage (namedComponentMessageNameUsed);
         return false;
     }
 

@@ -10,7 +10,7 @@
 #include <model/dsp/XCompilableComponent.h>
 #include <model/dsp/XModulePreset.h>
 
-using Rules = XControlValueRules;
+using ControlBaseComponentValuePathsRules = XControlValueRules;
 
 namespace
 {
@@ -428,13 +428,13 @@ void XControlBaseComponent::XupdateNetworkDSPValue (int v)
     {
         const juce::int64 lower = juce::jmax ((juce::int64) uiMin, (juce::int64) parameterDefinition->XgetMinimum());
         const juce::int64 upper = juce::jmin ((juce::int64) uiMax, (juce::int64) parameterDefinition->XgetMaximum());
-        v = Rules::XsnapToStep (v, lower, upper, Rules::XeffectiveStep (uiStep, parameterDefinition->XgetStep()));
+        v = ControlBaseComponentValuePathsRules::XsnapToStep (v, lower, upper, ControlBaseComponentValuePathsRules::XeffectiveStep (uiStep, parameterDefinition->XgetStep()));
     }
     else if ((controlKind == 2 && thirdPartyParameterCache != nullptr)
              || ((controlKind == 3 || controlKind == 4) && genericParameterCache != nullptr))
     {
-        if (Rules::XhasOwnStep (uiStep))
-            v = Rules::XsnapToStep (v, uiMin, uiMax, uiStep);
+        if (ControlBaseComponentValuePathsRules::XhasOwnStep (uiStep))
+            v = ControlBaseComponentValuePathsRules::XsnapToStep (v, uiMin, uiMax, uiStep);
     }
 
     if (v == displayRawValue && ! sendUnchanged)

@@ -13,7 +13,7 @@
 
 namespace
 {
-    constexpr int literalNoCompiledData = 68, literalCannotSave = 70, literalInternalError = 71,
+    constexpr int dspDeviceDesignFileLiteralNoCompiledData = 68, literalCannotSave = 70, literalInternalError = 71,
                   literalUnsupportedModules = 125, literalRemoveModules = 126;
 
     juce::String dspDeviceDesignFileText (int row)
@@ -159,7 +159,7 @@ namespace XDSPDeviceDesignFile
         if (schematic == nullptr)
         {
             logRefusal ("no schematic image");
-            dspDeviceDesignFileAppendRow (message, literalNoCompiledData, name);
+            dspDeviceDesignFileAppendRow (message, dspDeviceDesignFileLiteralNoCompiledData, name);
             status = XRESULT_ERROR;
             return false;
         }
@@ -196,7 +196,7 @@ namespace XDSPDeviceDesignFile
         {
             logRefusal (distinguishUnreadable && read == XReadResult::unreadable ? "saved design unreadable"
                                                                                   : "saved design not read back");
-            dspDeviceDesignFileAppendRow (message, literalNoCompiledData, name);
+            dspDeviceDesignFileAppendRow (message, dspDeviceDesignFileLiteralNoCompiledData, name);
             status = XRESULT_ERROR;
             return false;
         }

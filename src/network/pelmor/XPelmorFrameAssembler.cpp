@@ -4,7 +4,7 @@
 
 namespace
 {
-    constexpr unsigned char pelmorFrameAssemblerFrameStart = 0x1B, frameEnd = 0x0D;
+    constexpr unsigned char pelmorFrameAssemblerFrameStart = 0x1B, pelmorFrameAssemblerFrameEnd = 0x0D;
 }
 
 XPelmorFrameAssembler::XPelmorFrameAssembler (juce::uint32 maximum)
@@ -89,7 +89,7 @@ XPelmorFrameAssembler::XResult XPelmorFrameAssembler::XnextFrame (juce::MemoryBl
     }
 
     const auto from = juce::jmax ((juce::uint32) 1, scanned);
-    const auto* cr = from < fill ? static_cast<const unsigned char*> (std::memchr (data + from, frameEnd, fill - from)) : nullptr;
+    const auto* cr = from < fill ? static_cast<const unsigned char*> (std::memchr (data + from, pelmorFrameAssemblerFrameEnd, fill - from)) : nullptr;
 
     if (cr == nullptr)
     {

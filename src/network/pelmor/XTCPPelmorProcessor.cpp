@@ -11,7 +11,7 @@
 
 namespace
 {
-    constexpr unsigned char tcpPelmorProcessorFrameStart = 0x1B, frameEnd = 0x0D;
+    constexpr unsigned char tcpPelmorProcessorFrameStart = 0x1B, tcpPelmorProcessorFrameEnd = 0x0D;
     constexpr int TcpPelmorProcessorC_shrinkAfterPasses = 10;
 }
 
@@ -73,7 +73,7 @@ void XTCPPelmorLineProcessor::xserve (bool escStarts, const char* prefix)
             auto* data = static_cast<unsigned char*> (request.getData());
             juce::uint32 start = 0;
 
-            while (start < buffered && (escStarts ? data[start] != tcpPelmorProcessorFrameStart : data[start] == frameEnd))
+            while (start < buffered && (escStarts ? data[start] != tcpPelmorProcessorFrameStart : data[start] == tcpPelmorProcessorFrameEnd))
                 ++start;
 
             if (start > 0)
@@ -95,7 +95,7 @@ void XTCPPelmorLineProcessor::xserve (bool escStarts, const char* prefix)
                 data = static_cast<unsigned char*> (request.getData());
 
                 if (scanned < buffered)
-                    if (auto* cr = static_cast<unsigned char*> (std::memchr (data + scanned, frameEnd, buffered - scanned)))
+                    if (auto* cr = static_cast<unsigned char*> (std::memchr (data + scanned, tcpPelmorProcessorFrameEnd, buffered - scanned)))
                         end = (juce::uint32) (cr - data);
 
                 if (end > 0 || threadShouldExit() || stopped)

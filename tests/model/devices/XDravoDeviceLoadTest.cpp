@@ -10,13 +10,13 @@ using namespace XDeviceFixture;
 
 namespace
 {
-    using DravoDeviceLoadK = KavrelPhysicalDeviceClass;
-    using DravoDeviceLoadP = KavrelProxyClass;
+    using K = KavrelPhysicalDeviceClass;
+    using P = KavrelProxyClass;
 
     /** A wall controller named "Wall" bound to box 77 of a kind. */
     struct XWallRig : public XPanelPushRig<XDravoDevice, DravoPanelContainer>
     {
-        explicit XWallRig (DravoDeviceLoadK kind = DravoDeviceLoadK::dravo, DravoDeviceLoadP proxy = DravoDeviceLoadP::dravo, juce::int64 id = 77)
+        explicit XWallRig (K kind = K::dravo, P proxy = P::dravo, juce::int64 id = 77)
             : XPanelPushRig ("Wall", kind, proxy, id)
         {
         }
@@ -28,12 +28,12 @@ namespace
 //==============================================================================
 TEST (XDravoDeviceLoad, OnlyAWallControllerCompilesItsPanel)
 {
-    struct Case { const char* what; DravoDeviceLoadK kind; bool withBox, selected; };
+    struct Case { const char* what; K kind; bool withBox, selected; };
     const Case cases[] = {
-        { "wall controller", DravoDeviceLoadK::dravo, true, true },
-        { "control device", DravoDeviceLoadK::pelmorControl, true, false },
-        { "touch panel", DravoDeviceLoadK::gliven, true, false },
-        { "no box", DravoDeviceLoadK::dravo, false, false },
+        { "wall controller", K::dravo, true, true },
+        { "control device", K::pelmorControl, true, false },
+        { "touch panel", K::gliven, true, false },
+        { "no box", K::dravo, false, false },
     };
 
     for (const auto& c : cases)
@@ -154,20 +154,20 @@ TEST (XDravoDeviceLoad, RefusedPushesSayWhyDropTheConfigurationAndLeaveNoFile)
     struct Case
     {
         const char* what;
-        DravoDeviceLoadK kind;
-        DravoDeviceLoadP proxy;
+        K kind;
+        P proxy;
         bool unmap, withProxy, blockDeviceFile, accept;
         const char* message;
         int listed, commands;
     };
     const Case cases[] = {
-        { "unbound", DravoDeviceLoadK::dravo, DravoDeviceLoadP::dravo, true, true, false, true, "<12>Wall<15>\n", 0, 0 },
-        { "bound to a control device", DravoDeviceLoadK::pelmorControl, DravoDeviceLoadP::pelmorControl, false, true, false, true, "<12>Wall<15>\n", 0, 0 },
-        { "bound to a touch panel", DravoDeviceLoadK::gliven, DravoDeviceLoadP::gliven, false, true, false, true, "<12>Wall<15>\n", 0, 0 },
-        { "device file not written", DravoDeviceLoadK::dravo, DravoDeviceLoadP::dravo, false, true, true, true, "<70>Wall\n", 0, 0 },
-        { "no proxy", DravoDeviceLoadK::dravo, DravoDeviceLoadP::dravo, false, false, false, true, "<67>Wall\n", 1, 0 },
-        { "another proxy", DravoDeviceLoadK::dravo, DravoDeviceLoadP::pelmorControl, false, true, false, true, "<67>Wall\n", 1, 0 },
-        { "load refused", DravoDeviceLoadK::dravo, DravoDeviceLoadP::dravo, false, true, false, false, "<67>Wall\n", 1, 1 },
+        { "unbound", K::dravo, P::dravo, true, true, false, true, "<12>Wall<15>\n", 0, 0 },
+        { "bound to a control device", K::pelmorControl, P::pelmorControl, false, true, false, true, "<12>Wall<15>\n", 0, 0 },
+        { "bound to a touch panel", K::gliven, P::gliven, false, true, false, true, "<12>Wall<15>\n", 0, 0 },
+        { "device file not written", K::dravo, P::dravo, false, true, true, true, "<70>Wall\n", 0, 0 },
+        { "no proxy", K::dravo, P::dravo, false, false, false, true, "<67>Wall\n", 1, 0 },
+        { "another proxy", K::dravo, P::pelmorControl, false, true, false, true, "<67>Wall\n", 1, 0 },
+        { "load refused", K::dravo, P::dravo, false, true, false, false, "<67>Wall\n", 1, 1 },
     };
 
     for (const auto& c : cases)

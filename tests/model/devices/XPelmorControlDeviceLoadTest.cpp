@@ -11,13 +11,13 @@ using namespace XDeviceFixture;
 
 namespace
 {
-    using PelmorControlDeviceLoadK = KavrelPhysicalDeviceClass;
-    using PelmorControlDeviceLoadP = KavrelProxyClass;
+    using K = KavrelPhysicalDeviceClass;
+    using P = KavrelProxyClass;
 
     /** A control device named "Panel" bound to box 1234 of a kind. */
     struct XControlRig : public XPanelPushRig<XPelmorControlDevice, XPelmorControlPanelContainer>
     {
-        explicit XControlRig (PelmorControlDeviceLoadK kind = PelmorControlDeviceLoadK::pelmorControl, PelmorControlDeviceLoadP proxy = PelmorControlDeviceLoadP::pelmorControl, juce::int64 id = 1234)
+        explicit XControlRig (K kind = K::pelmorControl, P proxy = P::pelmorControl, juce::int64 id = 1234)
             : XPanelPushRig ("Panel", kind, proxy, id)
         {
         }
@@ -30,13 +30,13 @@ namespace
 //==============================================================================
 TEST (XPelmorControlDeviceLoad, CompileBindsControlBoxesAndTouchPanelsOnlyButAlwaysCompilesThePages)
 {
-    struct Case { const char* what; PelmorControlDeviceLoadK kind; bool withBox, selected; const char* name; bool online; };
+    struct Case { const char* what; K kind; bool withBox, selected; const char* name; bool online; };
     const Case cases[] = {
-        { "control device", PelmorControlDeviceLoadK::pelmorControl, true, true, "Meeting room", true },
-        { "touch panel", PelmorControlDeviceLoadK::gliven, true, true, "Meeting room", true },
-        { "wall controller", PelmorControlDeviceLoadK::dravo, true, false, "", false },
-        { "second-family touch panel", PelmorControlDeviceLoadK::ostrevinTouch, true, false, "", false },
-        { "no box", PelmorControlDeviceLoadK::pelmorControl, false, false, "", false },
+        { "control device", K::pelmorControl, true, true, "Meeting room", true },
+        { "touch panel", K::gliven, true, true, "Meeting room", true },
+        { "wall controller", K::dravo, true, false, "", false },
+        { "second-family touch panel", K::ostrevinTouch, true, false, "", false },
+        { "no box", K::pelmorControl, false, false, "", false },
     };
 
     for (const auto& c : cases)
@@ -102,8 +102,8 @@ TEST (XPelmorControlDeviceLoad, CompileOnlineStateAndEmptyAndFailingPages)
 //==============================================================================
 TEST (XPelmorControlDeviceLoad, PushSendsTheElementTheProtocolsAndTheDriversOnce)
 {
-    struct Case { PelmorControlDeviceLoadK kind; PelmorControlDeviceLoadP proxy; int values; };
-    const Case cases[] = { { PelmorControlDeviceLoadK::pelmorControl, PelmorControlDeviceLoadP::pelmorControl, 2 }, { PelmorControlDeviceLoadK::gliven, PelmorControlDeviceLoadP::gliven, 3 } };
+    struct Case { K kind; P proxy; int values; };
+    const Case cases[] = { { K::pelmorControl, P::pelmorControl, 2 }, { K::gliven, P::gliven, 3 } };
 
     for (const auto& c : cases)
     {
@@ -203,20 +203,20 @@ TEST (XPelmorControlDeviceLoad, RefusedPushesSayWhyAndLeaveNothingBehind)
     struct Case
     {
         const char* what;
-        PelmorControlDeviceLoadK kind;
-        PelmorControlDeviceLoadP proxy;
+        K kind;
+        P proxy;
         bool unmap, blockDeviceFile, accept;
         const char* message;
         const char* log;
         int commands;
     };
     const Case cases[] = {
-        { "unbound", PelmorControlDeviceLoadK::pelmorControl, PelmorControlDeviceLoadP::pelmorControl, true, false, true, "<12>Panel<15>\n", nullptr, 0 },
-        { "bound to a wall controller", PelmorControlDeviceLoadK::dravo, PelmorControlDeviceLoadP::dravo, false, false, true, "<12>Panel<15>\n", nullptr, 0 },
-        { "device file not written", PelmorControlDeviceLoadK::pelmorControl, PelmorControlDeviceLoadP::pelmorControl, false, true, true, "<74>Panel\n",
+        { "unbound", K::pelmorControl, P::pelmorControl, true, false, true, "<12>Panel<15>\n", nullptr, 0 },
+        { "bound to a wall controller", K::dravo, P::dravo, false, false, true, "<12>Panel<15>\n", nullptr, 0 },
+        { "device file not written", K::pelmorControl, P::pelmorControl, false, true, true, "<74>Panel\n",
           "XPelmorControlDevice::XsavePelmorControlDeviceXML: Error copying temp file", 0 },
-        { "load refused", PelmorControlDeviceLoadK::pelmorControl, PelmorControlDeviceLoadP::pelmorControl, false, false, false, "<75>Panel\n", nullptr, 1 },
-        { "a touch panel's proxy", PelmorControlDeviceLoadK::pelmorControl, PelmorControlDeviceLoadP::gliven, false, false, true, "<75>Panel\n", nullptr, 0 },
+        { "load refused", K::pelmorControl, P::pelmorControl, false, false, false, "<75>Panel\n", nullptr, 1 },
+        { "a touch panel's proxy", K::pelmorControl, P::gliven, false, false, true, "<75>Panel\n", nullptr, 0 },
     };
 
     for (const auto& c : cases)

@@ -33,7 +33,7 @@ struct XQevConsoleScope : public XPelmorScope
 namespace XQevFixture
 {
     constexpr KavrelObjectID dsp = 950201, dspNoChild = 950202, dspType1 = 950203, touch = 950204, mini = 950205,
-                             miniNoChild = 950206, pc = 950207, siteManager = 950208, control = 950209,
+                             miniNoChild = 950206, pc = 950207, siteManager = 950208, consoleControl = 950209,
                              pelmorDSP = 950210, none = 950211;
 }
 

@@ -47,7 +47,7 @@ namespace
 
         XFixedRecordModule& add (juce::uint16 position, juce::uint16 pins, juce::uint32 core = 0)
         {
-            auto module = XmakeComponent<XFixedRecordModule> (schematic.get(), plain);
+            auto module = XmakeComponent<XFixedRecordModule> (schematic.get(), plainKind);
             module->dspDeviceType = schematic->dspType;
             module->numInGroups = 1;
             module->XreConstructIOPointsFromDefinition();

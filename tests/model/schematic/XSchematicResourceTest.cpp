@@ -7,7 +7,7 @@
 
 namespace
 {
-    constexpr KavrelObjectID sharedMips = 5, twoPerCore = 6, plain = 7, groupWithoutKind1 = 8;
+    constexpr KavrelObjectID sharedMips = 5, twoPerCore = 6, resourcePlain = 7, groupWithoutKind1 = 8;
 
     /** The figures regenerated from stale, with the stored buffer counts. */
     juce::uint32 schematicResourceRegenerate (XSchematicContainer& schematic, juce::uint32* memory = nullptr, bool recalculate = false)
@@ -111,7 +111,7 @@ TEST (XSchematicResource, FiguresAreOnlyRegeneratedWhenStale)
     EXPECT_EQ (schematic->mipsPercentage[0], 99.0);
 
     // Adding, asking and removing make them stale again.
-    auto& module = XaddModule (*schematic, plain);
+    auto& module = XaddModule (*schematic, resourcePlain);
     EXPECT_TRUE (schematic->resourcesStale);
     EXPECT_EQ (schematicResourceRegenerate (*schematic), 129u + 30u);
 
@@ -131,7 +131,7 @@ TEST (XSchematicResource, OnePaymentPerSharedMipsGroup)
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ (XaddModule (*schematic, sharedMips).mipsCost, 100u);
 
-        XaddModule (*schematic, plain);
+        XaddModule (*schematic, resourcePlain);
         juce::uint32 memory[7] {};
         EXPECT_EQ (schematicResourceRegenerate (*schematic, memory), 100u + 30u) << family;     // no capacity: no base load
         EXPECT_EQ (memory[0], 3u * 4u + 40u) << "memory is not shared by the MIPS group";
@@ -214,7 +214,7 @@ TEST (XSchematicResource, IOBuffersReserveMemoryKind1)
     {
         SCOPED_TRACE (c.name);
         auto schematic = XmakeSchematic (1);
-        XaddModule (*schematic, plain);
+        XaddModule (*schematic, resourcePlain);
         schematic->audioIOBuffers = c.audio;
         schematic->logicIOBuffers = c.logic;
         const juce::uint32 memory[7] = { c.capacity, 0, 0, 0, 0, 0, 0 };
@@ -328,7 +328,7 @@ TEST (XSchematicResource, SamplingRateEditRecalculatesEveryCost)
     auto schematic = XmakeSchematic (0, 1);
     const juce::uint32 memory[7] {};
     schematic->XsetDeviceResource (1000, memory, 0, 0, { 0, 1 });
-    auto& module = XaddModule (*schematic, plain);
+    auto& module = XaddModule (*schematic, resourcePlain);
     schematicResourceRegenerate (*schematic);
     schematic->XpropagateChildModifiedState (false);
 

@@ -16,7 +16,7 @@
 
 namespace
 {
-    constexpr KavrelObjectID miniEditorID = 220005, pcEditorID = 220004, pageEditorID = 220011, webEditorID = 220013;
+    constexpr KavrelObjectID miniEditorID = 220005, pcEditorID = 220004, ostrevinBaseDevicePageEditorID = 220011, webEditorID = 220013;
 
     bool ostrevinBaseDeviceIsPCPage (XBaseObject* object)         { return dynamic_cast<XControlPanelPCContainer*> (object) != nullptr; }
 
@@ -209,7 +209,7 @@ bool XOstrevinBaseDevice::XcreateObjectEditor (XBaseObject* editorOwner, KavrelE
     if (ostrevinBaseDeviceIsPCPage (first) || isTouchOrControlPage (first))
     {
         panelType = XEDITING_PANEL_PAGES;
-        createPageEditors (children, editorOwner, ostrevinBaseDeviceIsPCPage (first) ? pcEditorID : pageEditorID,
+        createPageEditors (children, editorOwner, ostrevinBaseDeviceIsPCPage (first) ? pcEditorID : ostrevinBaseDevicePageEditorID,
                            ostrevinBaseDeviceIsPCPage (first) ? ostrevinBaseDeviceIsPCPage : isTouchOrControlPage, editors);
         return true;
     }
@@ -235,7 +235,7 @@ XBaseObject* XOstrevinBaseDevice::XcreateObjectEditorForChild (XBaseObject* edit
     else if (ostrevinBaseDeviceIsPCPage (child))
         editorID = pcEditorID;
     else if (isTouchOrControlPage (child))
-        editorID = pageEditorID;
+        editorID = ostrevinBaseDevicePageEditorID;
     else if (dynamic_cast<XControlPanelWebContainer*> (child) != nullptr)
         editorID = webEditorID;
 

@@ -19,7 +19,7 @@
 
 namespace
 {
-    constexpr int literalLoadError = 67, literalNoCompiledData = 68, literalNoDesign = 69;
+    constexpr int ostrevinDSPDeviceCompileLiteralLoadError = 67, ostrevinDSPDeviceCompileLiteralNoCompiledData = 68, literalNoDesign = 69;
 
     juce::String ostrevinDSPDeviceCompileText (int row)
     {
@@ -117,7 +117,7 @@ bool XOstrevinDSPDevice::XgenericPushProjectToPhysicalDevice (const juce::String
 
     if (netlist == nullptr || preset == nullptr || schematic == nullptr || thirdPartyConfig == nullptr)
     {
-        ostrevinDSPDeviceCompileAppendRow (message, literalNoCompiledData, deviceName);
+        ostrevinDSPDeviceCompileAppendRow (message, ostrevinDSPDeviceCompileLiteralNoCompiledData, deviceName);
         return false;
     }
 
@@ -131,7 +131,7 @@ bool XOstrevinDSPDevice::XgenericPushProjectToPhysicalDevice (const juce::String
 
     if (physicalDevice->XgetProxyClass() != KavrelProxyClass::ostrevinDSP)
     {
-        ostrevinDSPDeviceCompileAppendRow (message, literalLoadError, deviceName);
+        ostrevinDSPDeviceCompileAppendRow (message, ostrevinDSPDeviceCompileLiteralLoadError, deviceName);
         return false;
     }
 
@@ -142,7 +142,7 @@ bool XOstrevinDSPDevice::XgenericPushProjectToPhysicalDevice (const juce::String
 
     if (! physicalDevice->XqueueLoadCommand (forceLoad ? XPROXY_FORCE_LOAD_DSP_DESIGN : XPROXY_LOAD_DSP_DESIGN, values))
     {
-        ostrevinDSPDeviceCompileAppendRow (message, literalLoadError, deviceName);
+        ostrevinDSPDeviceCompileAppendRow (message, ostrevinDSPDeviceCompileLiteralLoadError, deviceName);
         return false;
     }
 

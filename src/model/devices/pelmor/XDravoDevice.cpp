@@ -24,7 +24,7 @@ const juce::String XZNBQuiloDevice::C_allowedXMLNode[1] = { "DRAVO_PANEL" };
 namespace
 {
     constexpr KavrelObjectID panelEditorID = 220018;
-    constexpr int dravoDeviceLabelWarningTitle = 341, labelOk = 79, labelCancel = 80, messagePasswordDigits = 424;
+    constexpr int dravoDeviceLabelWarningTitle = 341, dravoDeviceLabelOk = 79, dravoDeviceLabelCancel = 80, messagePasswordDigits = 424;
 
     XBaseObject* panelEditor (XBaseObject* owner, DravoPanelContainer* panel)
     {
@@ -140,8 +140,8 @@ bool XDravoDevice::XupdatePropertyAttributes (KavrelPropertyID id, juce::var& va
         XComponentPromptBox box;
         box.kind = XComponentPromptBox::XWARNING;
         box.titleRow = dravoDeviceLabelWarningTitle;
-        box.firstButtonRow = labelOk;
-        box.secondButtonRow = labelCancel;
+        box.firstButtonRow = dravoDeviceLabelOk;
+        box.secondButtonRow = dravoDeviceLabelCancel;
         box.messageRow = messagePasswordDigits;
         XComponentPrompt::XshowBox (box);
         return false;

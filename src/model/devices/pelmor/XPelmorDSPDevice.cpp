@@ -29,7 +29,7 @@ const juce::String XPelmorDSPDevice::C_dxfSchedulerText ("Project Scheduler");
 namespace
 {
     constexpr int labelEnableAsMaster = 721, labelDisable = 269;
-    constexpr int pelmorDSPDeviceLabelWarningTitle = 341, labelOk = 79, labelCancel = 80, labelYes = 81, labelNo = 82;
+    constexpr int pelmorDSPDeviceLabelWarningTitle = 341, pelmorDSPDeviceLabelOk = 79, pelmorDSPDeviceLabelCancel = 80, pelmorDSPDeviceLabelYes = 81, pelmorDSPDeviceLabelNo = 82;
     constexpr int messageSiteManagerHasScheduler = 286, messageSchedulerElsewhere = 282, messageControllerElsewhere = 283;
     constexpr KavrelObjectID noObject = 9999999;
 
@@ -351,8 +351,8 @@ bool XPelmorDSPDevice::XsetRoleFromSheet (KavrelProjectOptionComponent role, boo
         XComponentPromptBox box;
         box.kind = XComponentPromptBox::XWARNING;
         box.titleRow = pelmorDSPDeviceLabelWarningTitle;
-        box.firstButtonRow = labelOk;
-        box.secondButtonRow = labelCancel;
+        box.firstButtonRow = pelmorDSPDeviceLabelOk;
+        box.secondButtonRow = pelmorDSPDeviceLabelCancel;
 
         if (role == XPROJECT_OPTION_SCHEDULER && project->XcheckSiteManagerDeviceExists())
         {
@@ -364,8 +364,8 @@ bool XPelmorDSPDevice::XsetRoleFromSheet (KavrelProjectOptionComponent role, boo
         if (project->XcheckProjectOptionComponentExists (role))
         {
             box.kind = XComponentPromptBox::XQUESTION;
-            box.firstButtonRow = labelYes;
-            box.secondButtonRow = labelNo;
+            box.firstButtonRow = pelmorDSPDeviceLabelYes;
+            box.secondButtonRow = pelmorDSPDeviceLabelNo;
             box.messageRow = role == XPROJECT_OPTION_SCHEDULER ? messageSchedulerElsewhere : messageControllerElsewhere;
 
             if (! XComponentPrompt::XshowBox (box))

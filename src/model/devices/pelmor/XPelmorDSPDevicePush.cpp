@@ -29,7 +29,7 @@
 
 namespace
 {
-    constexpr int pelmorDSPDevicePushLiteralDevice = 12, pelmorDSPDevicePushLiteralNotMapped = 15, literalLoadError = 67, literalNoCompiledData = 68,
+    constexpr int pelmorDSPDevicePushLiteralDevice = 12, pelmorDSPDevicePushLiteralNotMapped = 15, pelmorDSPDevicePushLiteralLoadError = 67, pelmorDSPDevicePushLiteralNoCompiledData = 68,
                   pelmorDSPDevicePushLiteralNoDesign = 69;
 
     void pelmorDSPDevicePushAppendRow (juce::String& message, int row, const juce::String& name)
@@ -226,7 +226,7 @@ bool XPelmorDSPDevice::XpushProjectToPhysicalDevice (juce::Array<XPhysicalDevice
     if (box->XgetPhysicalDeviceClass() != KavrelPhysicalDeviceClass::pelmorDSP)
         appendNotMapped (message, compName);
     else if (netlistImage == nullptr || presetImage == nullptr || schematicImage == nullptr || thirdPartyImage == nullptr)
-        pelmorDSPDevicePushAppendRow (message, literalNoCompiledData, compName);
+        pelmorDSPDevicePushAppendRow (message, pelmorDSPDevicePushLiteralNoCompiledData, compName);
     else if (std::none_of (children.begin(), children.end(),
                           [] (XBaseObject* child) { return dynamic_cast<XSchematicContainer*> (child) != nullptr; }))
         pelmorDSPDevicePushAppendRow (message, pelmorDSPDevicePushLiteralNoDesign, compName);
@@ -245,7 +245,7 @@ bool XPelmorDSPDevice::XpushProjectToPhysicalDevice (juce::Array<XPhysicalDevice
                  && box->XqueueLoadCommand (forceLoad ? XPROXY_FORCE_LOAD_DSP_DESIGN : XPROXY_LOAD_DSP_DESIGN, values);
 
         if (! pushed)
-            pelmorDSPDevicePushAppendRow (message, literalLoadError, compName);
+            pelmorDSPDevicePushAppendRow (message, pelmorDSPDevicePushLiteralLoadError, compName);
     }
 
     XreleaseImages();

@@ -4,7 +4,7 @@
 
 namespace
 {
-    const juce::var ctlBinaryDataBlocksOn (true), off (false);
+    const juce::var ctlBinaryDataBlocksOn (true), ctlBinaryDataBlocksOff (false);
 
     juce::MemoryBlock ctlBinaryDataBlocksBlock (std::initializer_list<int> bytes)
     {
@@ -104,7 +104,7 @@ TEST (XCTLBinaryDataBlocks, MatcherTakesTheFirstEqualConstant)
     XrunBlockSteps ({ 800403, 3, 1, 1, 4, constants }, {
         { "aa", { { 0, XbytesOf ({ 0xaa }) } }, {}, 0,
           { { "9/255/0/0", "aa" }, { "9/0/0/2", "1" }, { "9/1/0/2", "0" }, { "9/2/0/2", "0" }, { "9/255/0/1", "1" } },
-          { { 0, 1.0 }, { 1, ctlBinaryDataBlocksOn }, { 2, off }, { 3, off } } },
+          { { 0, 1.0 }, { 1, ctlBinaryDataBlocksOn }, { 2, ctlBinaryDataBlocksOff }, { 3, ctlBinaryDataBlocksOff } } },
         { "bb", { { 0, XbytesOf ({ 0xbb }) } }, {}, 0,
           { { "9/255/0/0", "bb" }, { "9/0/0/2", "0" }, { "9/1/0/2", "1" }, { "9/2/0/2", "0" }, { "9/255/0/1", "2" } },
           { { 0, 2.0 }, { 2, ctlBinaryDataBlocksOn } } },

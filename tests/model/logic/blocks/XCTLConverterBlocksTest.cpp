@@ -4,7 +4,7 @@
 
 namespace
 {
-    const juce::var ctlConverterBlocksOn (true), off (false);
+    const juce::var ctlConverterBlocksOn (true), ctlConverterBlocksOff (false);
 
     juce::MemoryBlock ctlConverterBlocksBlock (std::initializer_list<int> bytes)
     {
@@ -82,14 +82,14 @@ TEST (XCTLConverterBlocks, LogicToNumberAndBytes)
 
     XrunBlockSteps ({ 800501, 1, 1, 1, 1, values }, {
         { "true", { { 0, ctlConverterBlocksOn } }, {}, 0, { { "9/0/0/0", "1" }, { "9/0/0/1", "100" } }, { { 0, 100.0 } } },
-        { "false", { { 0, off } }, {}, 0, { { "9/0/0/0", "0" }, { "9/0/0/1", "-5" } }, { { 0, -5.0 } } },
+        { "false", { { 0, ctlConverterBlocksOff } }, {}, 0, { { "9/0/0/0", "0" }, { "9/0/0/1", "-5" } }, { { 0, -5.0 } } },
         { "an update converts the held input again", {}, { { "0/255/0/3", "-6" } }, 0, { { "9/0/0/1", "-6" } }, { { 0, -6.0 } } },
         { "an update on a channel the block lacks is ignored", {}, { { "0/7/0/3", "1" } }, 0, {}, {}, false },
     });
 
     XrunBlockSteps ({ 800502, 1, 1, 1, 1, [] (auto& b) { XsetCurrent (b, 0, 255, 2, XbytesOf ({ 1, 2 })); } }, {
         { "true", { { 0, ctlConverterBlocksOn } }, {}, 0, { { "9/0/0/0", "1" }, { "9/0/0/1", "0102" } }, { { 0, XbytesOf ({ 1, 2 }) } } },
-        { "false", { { 0, off } }, {}, 0, { { "9/0/0/0", "0" }, { "9/0/0/1", "" } }, { { 0, XbytesOf ({}) } } },
+        { "false", { { 0, ctlConverterBlocksOff } }, {}, 0, { { "9/0/0/0", "0" }, { "9/0/0/1", "" } }, { { 0, XbytesOf ({}) } } },
     });
 }
 
@@ -102,10 +102,10 @@ TEST (XCTLConverterBlocks, NumberToLogicAndBytes)
 
     XrunBlockSteps ({ 800503, 2, 1, 2, 2, equal }, {
         { "1.5009 and 1.4999", { { 0, 1.5009 }, { 1, 1.4999 } }, {}, 0,
-          { { "9/0/0/0", "1.501" }, { "9/0/0/1", "1" }, { "9/1/0/0", "1.500" }, { "9/1/0/1", "0" } }, { { 0, ctlConverterBlocksOn }, { 1, off } } },
+          { { "9/0/0/0", "1.501" }, { "9/0/0/1", "1" }, { "9/1/0/0", "1.500" }, { "9/1/0/1", "0" } }, { { 0, ctlConverterBlocksOn }, { 1, ctlConverterBlocksOff } } },
         { "greater than 10", { { 0, 10.0009 }, { 1, 10.001 } }, { { "0/255/0/2", "2" }, { "0/255/0/3", "10" } }, 0,
-          { { "9/0/0/0", "10.001" }, { "9/0/0/1", "0" }, { "9/1/0/0", "10.001" }, { "9/1/0/1", "1" } }, { { 0, off }, { 1, ctlConverterBlocksOn } } },
-        { "NaN gives no output", { { 0, std::numeric_limits<double>::quiet_NaN() } }, {}, 0, { { "9/0/0/0", "nan" } }, { { 0, off } } },
+          { { "9/0/0/0", "10.001" }, { "9/0/0/1", "0" }, { "9/1/0/0", "10.001" }, { "9/1/0/1", "1" } }, { { 0, ctlConverterBlocksOff }, { 1, ctlConverterBlocksOn } } },
+        { "NaN gives no output", { { 0, std::numeric_limits<double>::quiet_NaN() } }, {}, 0, { { "9/0/0/0", "nan" } }, { { 0, ctlConverterBlocksOff } } },
     });
 
     XrunBlockSteps ({ 800504, 1, 1, 1, 1, [] (auto& b) { XsetCurrent (b, 0, 255, 2, 1); } }, {
@@ -132,8 +132,8 @@ TEST (XCTLConverterBlocks, BytesToLogicAndNumbers)
 {
     XrunBlockSteps ({ 800506, 1, 1, 1, 1, [] (auto& b) { XsetCurrent (b, 0, 255, 2, XbytesOf ({ 0x0a, 0x0b })); } }, {
         { "equal", { { 0, XbytesOf ({ 0x0a, 0x0b }) } }, {}, 0, { { "9/0/0/0", "0a0b" }, { "9/0/0/1", "1" } }, { { 0, ctlConverterBlocksOn } } },
-        { "longer", { { 0, XbytesOf ({ 0x0a, 0x0b, 0x0c }) } }, {}, 0, { { "9/0/0/0", "0a0b0c" }, { "9/0/0/1", "0" } }, { { 0, off } } },
-        { "a number leaves the channel alone", { { 0, 4.0 } }, {}, 0, {}, { { 0, off } } },
+        { "longer", { { 0, XbytesOf ({ 0x0a, 0x0b, 0x0c }) } }, {}, 0, { { "9/0/0/0", "0a0b0c" }, { "9/0/0/1", "0" } }, { { 0, ctlConverterBlocksOff } } },
+        { "a number leaves the channel alone", { { 0, 4.0 } }, {}, 0, {}, { { 0, ctlConverterBlocksOff } } },
     });
 
     XrunBlockSteps ({ 800507, 2, 1, 2, 2, [] (auto& b) { XsetCurrent (b, 0, 255, 3, 1); } }, {

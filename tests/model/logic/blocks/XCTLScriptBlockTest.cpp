@@ -134,7 +134,7 @@ namespace
         bool compiled = false;
     };
 
-    const juce::var ctlScriptBlockOn (true), off (false);
+    const juce::var ctlScriptBlockOn (true), ctlScriptBlockOff (false);
 }
 
 //==============================================================================
@@ -164,11 +164,11 @@ TEST (XCTLScriptBlock, ASyntaxErrorFailsUntilACorrectedScriptArrives)
     const auto loadFailure = failed (XCTLULUA___CComponent::C_loadMessage, "[string \"x = = 1\"]:1: unexpected symbol near '='");
     rig.run ({
         { "load fails", { { 0, ctlScriptBlockOn } }, nullptr, { { "9/255/0/1", "1" }, { "9/255/0/2", loadFailure } }, {}, true },
-        { "every failing pass reports again", { { 0, off } }, nullptr,
+        { "every failing pass reports again", { { 0, ctlScriptBlockOff } }, nullptr,
           { { "9/255/0/1", "1" }, { "9/255/0/2", loadFailure } }, {}, true },
         { "a new script alone runs nothing", {}, "return { ['1_Logic'] = true }, 'fixed'", {}, {}, false },
         { "corrected", { { 0, ctlScriptBlockOn } }, nullptr, { { "9/255/0/1", "0" }, { "9/255/0/2", "fixed" } }, { { 0, ctlScriptBlockOn } }, false },
-        { "the same message again is not reported", { { 0, off } }, nullptr, {}, { { 0, ctlScriptBlockOn } } },
+        { "the same message again is not reported", { { 0, ctlScriptBlockOff } }, nullptr, {}, { { 0, ctlScriptBlockOn } } },
     });
 }
 
