@@ -25,6 +25,11 @@ function(kavrel_add_test name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} kavrel_test_support GTest::gtest)
     target_precompile_headers(${name} REUSE_FROM kavrel_test_support)
+    # In a batch a test file is an included file to GCC, which then takes its
+    # fixtures in anonymous namespaces for types a header leaks to other files.
+    if(KAVREL_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+    endif()
 
     # One CTest test per test suite, listed after every build of the program.
     set(suites "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
