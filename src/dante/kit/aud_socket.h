@@ -37,6 +37,9 @@ aud_error_t aud_socket_bind_auto_datagram (int* socket, std::uint8_t family, aud
 /** Binds an open socket (a local path is deleted first). */
 aud_error_t aud_socket_bind (int socket, const aud_sockaddr* addr);
 
+/** Connects an open socket: a datagram socket then takes datagrams from addr only. */
+aud_error_t aud_socket_connect (int socket, const aud_sockaddr* addr);
+
 /** The socket's local address. */
 aud_error_t aud_socket_get_name (int socket, aud_sockaddr* addr);
 

@@ -132,6 +132,20 @@ aud_error_t aud_socket_bind (int socket, const aud_sockaddr* addr)
     return AUD_SUCCESS;
 }
 
+aud_error_t aud_socket_connect (int socket, const aud_sockaddr* addr)
+{
+    if (socket < 0 || addr == nullptr)
+        return AUD_ERR_INVALIDPARAMETER;
+
+    sockaddr_storage system {};
+    const socklen_t length = aud_sockaddr_to_system (addr, &system);
+
+    if (::connect (socket, reinterpret_cast<sockaddr*> (&system), length) != 0)
+        return aud_socket_last_error();
+
+    return AUD_SUCCESS;
+}
+
 aud_error_t aud_socket_get_name (int socket, aud_sockaddr* addr)
 {
     if (socket < 0 || addr == nullptr)
