@@ -76,8 +76,15 @@ namespace
         return timer;
     }
 
-    /** (start or now) + delay. */
-    aud_error_t audTimerDueTime (const aud_utime* start, const aud_utime* delay, aud_utime* due)
+    /** When a timer is due and how often it recurs (period zero: once). */
+    struct audTimerPlan
+    {
+        aud_utime due;
+        aud_utime period;
+    };
+
+    /** Due at (start or now) plus delay. */
+    aud_error_t audTimerPlanSingle (const aud_utime* start, const aud_utime* delay, audTimerPlan& plan)
     {
         aud_utime base {};
 
@@ -93,13 +100,51 @@ namespace
                 return result;
         }
 
-        *due = aud_utime_add (base, delay != nullptr ? *delay : AUD_UTIME_ZERO);
+        plan = { aud_utime_add (base, delay != nullptr ? *delay : AUD_UTIME_ZERO), AUD_UTIME_ZERO };
         return AUD_SUCCESS;
     }
 
-    bool audTimerIsPositive (const aud_utime& period)
+    /** Every period (which must be positive), first at start or now plus period. */
+    aud_error_t audTimerPlanRecurring (const aud_utime* start, const aud_utime* period, audTimerPlan& plan)
     {
-        return period.seconds >= 0 && ! aud_utime_is_zero (period);
+        if (period == nullptr)
+            return AUD_ERR_INVALIDPARAMETER;
+
+        const aud_utime normalised = aud_utime_normalise (*period);
+
+        if (normalised.seconds < 0 || aud_utime_is_zero (normalised))
+            return AUD_ERR_INVALIDPARAMETER;
+
+        const aud_error_t result = start != nullptr ? audTimerPlanSingle (start, nullptr, plan)
+                                                    : audTimerPlanSingle (nullptr, &normalised, plan);
+        plan.period = normalised;
+        return result;
+    }
+
+    aud_error_t audTimerAdd (aud_event_loop* loop, aud_timer_event_fn callback, void* context,
+                             const audTimerPlan& plan, aud_timer_event** out)
+    {
+        aud_timer_event* timer = audTimerCreate (loop, callback, context);
+
+        if (timer == nullptr)
+            return AUD_ERR_NOMEMORY;
+
+        timer->due = plan.due;
+        timer->period = plan.period;
+        audTimerSchedule (timer, true);
+        *out = timer;
+        return AUD_SUCCESS;
+    }
+
+    aud_error_t audTimerUpdate (aud_timer_event* timer, const audTimerPlan& plan)
+    {
+        if (timer->loop == nullptr)
+            return AUD_ERR_INVALIDSTATE;
+
+        timer->due = plan.due;
+        timer->period = plan.period;
+        audTimerSchedule (timer, false);
+        return AUD_SUCCESS;
     }
 }
 
@@ -112,53 +157,26 @@ aud_error_t aud_event_loop_timer_add_single (aud_event_loop* loop, aud_timer_eve
         return AUD_ERR_INVALIDPARAMETER;
 
     *out = nullptr;
-    aud_utime due {};
-    const aud_error_t result = audTimerDueTime (start, delay, &due);
-
-    if (result != AUD_SUCCESS)
-        return result;
-
-    aud_timer_event* timer = audTimerCreate (loop, callback, context);
-
-    if (timer == nullptr)
-        return AUD_ERR_NOMEMORY;
-
-    timer->due = due;
-    audTimerSchedule (timer, true);
-    *out = timer;
-    return AUD_SUCCESS;
+    audTimerPlan plan {};
+    const aud_error_t result = audTimerPlanSingle (start, delay, plan);
+    return result != AUD_SUCCESS ? result : audTimerAdd (loop, callback, context, plan, out);
 }
 
 aud_error_t aud_event_loop_timer_add_recurring (aud_event_loop* loop, aud_timer_event_fn callback,
                                                 const aud_utime* start, const aud_utime* period,
                                                 void* context, aud_timer_event** out)
 {
-    if (loop == nullptr || callback == nullptr || period == nullptr || out == nullptr)
+    if (loop == nullptr || callback == nullptr || out == nullptr)
         return AUD_ERR_INVALIDPARAMETER;
 
-    const aud_utime normalised = aud_utime_normalise (*period);
-
-    if (! audTimerIsPositive (normalised))
-        return AUD_ERR_INVALIDPARAMETER;
-
-    *out = nullptr;
-    aud_utime due {};
-    const aud_error_t result = start != nullptr ? audTimerDueTime (start, nullptr, &due)
-                                                : audTimerDueTime (nullptr, &normalised, &due);
+    audTimerPlan plan {};
+    const aud_error_t result = audTimerPlanRecurring (start, period, plan);
 
     if (result != AUD_SUCCESS)
         return result;
 
-    aud_timer_event* timer = audTimerCreate (loop, callback, context);
-
-    if (timer == nullptr)
-        return AUD_ERR_NOMEMORY;
-
-    timer->due = due;
-    timer->period = normalised;
-    audTimerSchedule (timer, true);
-    *out = timer;
-    return AUD_SUCCESS;
+    *out = nullptr;
+    return audTimerAdd (loop, callback, context, plan, out);
 }
 
 aud_error_t aud_event_loop_timer_alloc (aud_event_loop* loop, aud_timer_event_fn callback,
@@ -181,46 +199,20 @@ aud_error_t aud_timer_event_update_single (aud_timer_event* timer, const aud_uti
     if (timer == nullptr || (start == nullptr && delay == nullptr))
         return AUD_ERR_INVALIDPARAMETER;
 
-    if (timer->loop == nullptr)
-        return AUD_ERR_INVALIDSTATE;
-
-    aud_utime due {};
-    const aud_error_t result = audTimerDueTime (start, delay, &due);
-
-    if (result != AUD_SUCCESS)
-        return result;
-
-    timer->due = due;
-    timer->period = AUD_UTIME_ZERO;
-    audTimerSchedule (timer, false);
-    return AUD_SUCCESS;
+    audTimerPlan plan {};
+    const aud_error_t result = audTimerPlanSingle (start, delay, plan);
+    return result != AUD_SUCCESS ? result : audTimerUpdate (timer, plan);
 }
 
 aud_error_t aud_timer_event_update_recurring (aud_timer_event* timer, const aud_utime* start,
                                               const aud_utime* period)
 {
-    if (timer == nullptr || period == nullptr)
+    if (timer == nullptr)
         return AUD_ERR_INVALIDPARAMETER;
 
-    const aud_utime normalised = aud_utime_normalise (*period);
-
-    if (! audTimerIsPositive (normalised))
-        return AUD_ERR_INVALIDPARAMETER;
-
-    if (timer->loop == nullptr)
-        return AUD_ERR_INVALIDSTATE;
-
-    aud_utime due {};
-    const aud_error_t result = start != nullptr ? audTimerDueTime (start, nullptr, &due)
-                                                : audTimerDueTime (nullptr, &normalised, &due);
-
-    if (result != AUD_SUCCESS)
-        return result;
-
-    timer->due = due;
-    timer->period = normalised;
-    audTimerSchedule (timer, false);
-    return AUD_SUCCESS;
+    audTimerPlan plan {};
+    const aud_error_t result = audTimerPlanRecurring (start, period, plan);
+    return result != AUD_SUCCESS ? result : audTimerUpdate (timer, plan);
 }
 
 aud_error_t aud_timer_event_stop (aud_timer_event* timer)

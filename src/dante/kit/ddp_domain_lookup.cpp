@@ -11,9 +11,16 @@ namespace
     constexpr size_t ddpLookupServiceRecordSize = 12;
     constexpr size_t ddpLookupMaxName = 31;
 
-    std::uint64_t ddpLookupGetU64 (const std::uint8_t* p)
+    /** The 8-byte big-endian value at offset; false when it is not inside the message. */
+    bool ddpLookupReadU64 (const ddp_message_reader* message, std::uint16_t offset, std::uint64_t& value)
     {
-        return ((std::uint64_t) ddp_get_u32 (p) << 32) | ddp_get_u32 (p + 4);
+        const std::uint8_t* p = ddp_heap_resolve_sized (message, offset, 8);
+
+        if (p == nullptr)
+            return false;
+
+        value = ((std::uint64_t) ddp_get_u32 (p) << 32) | ddp_get_u32 (p + 4);
+        return true;
     }
 
     /** The name at offset (host order), at most 31 characters, into field. */
@@ -41,25 +48,11 @@ namespace
         if ((flags & 0x1) != 0 && ddpLookupReadName (message, ddp_get_u16 (info + 2), device->second_name) != AUD_SUCCESS)
             return AUD_ERR_INVALIDDATA;
 
-        if ((flags & 0x2) != 0)
-        {
-            const std::uint8_t* a = ddp_heap_resolve_sized (message, ddp_get_u16 (info + 4), 8);
+        if ((flags & 0x2) != 0 && ! ddpLookupReadU64 (message, ddp_get_u16 (info + 4), device->value_a))
+            return AUD_ERR_INVALIDDATA;
 
-            if (a == nullptr)
-                return AUD_ERR_INVALIDDATA;
-
-            device->value_a = ddpLookupGetU64 (a);
-        }
-
-        if ((flags & 0x4) != 0)
-        {
-            const std::uint8_t* b = ddp_heap_resolve_sized (message, ddp_get_u16 (info + 6), 8);
-
-            if (b == nullptr)
-                return AUD_ERR_INVALIDDATA;
-
-            device->value_b = ddpLookupGetU64 (b);
-        }
+        if ((flags & 0x4) != 0 && ! ddpLookupReadU64 (message, ddp_get_u16 (info + 6), device->value_b))
+            return AUD_ERR_INVALIDDATA;
 
         if ((flags & 0x8) != 0)
         {
@@ -71,31 +64,24 @@ namespace
             device->routing_address = ddp_domain_routing_address_from_raw (routing);
         }
 
+        // The later fields are optional: the record must reach each one it flags.
+        const size_t reach = (flags & 0x40) != 0 ? 20 : (flags & 0x20) != 0 ? 16 : (flags & 0x10) != 0 ? 12 : 8;
+
+        if (ddp_heap_resolve_sized (message, offset, reach) == nullptr)
+            return AUD_ERR_INVALIDDATA;
+
         if ((flags & 0x10) != 0)
         {
-            if (ddp_heap_resolve_sized (message, offset, 12) == nullptr)
-                return AUD_ERR_INVALIDDATA;
-
             const std::uint8_t state = info[11];
             const std::uint8_t nibble = state & 0x0F;
             device->state = state == 0 ? 0 : (nibble <= 2 ? nibble : 255);
         }
 
         if ((flags & 0x20) != 0)
-        {
-            if (ddp_heap_resolve_sized (message, offset, 16) == nullptr)
-                return AUD_ERR_INVALIDDATA;
-
             device->value_c = ddp_get_u32 (info + 12);
-        }
 
         if ((flags & 0x40) != 0)
-        {
-            if (ddp_heap_resolve_sized (message, offset, 20) == nullptr)
-                return AUD_ERR_INVALIDDATA;
-
             device->value_d = ddp_get_u32 (info + 16);
-        }
 
         return AUD_SUCCESS;
     }
