@@ -99,6 +99,12 @@ TEST (AudSockaddr, TextFormsAndComparisons)
     ASSERT_EQ (aud_sockaddr_init_unspec (&a, AUD_AF_INET, 9875), AUD_SUCCESS);
     EXPECT_EQ (text (a), "0.0.0.0:9875 (len=16)");
 
+    in_addr system {};
+    system.s_addr = ipv4 ("239.69.1.2");
+    ASSERT_EQ (aud_sockaddr_init_inaddr (&a, &system, 5004), AUD_SUCCESS);
+    EXPECT_EQ (text (a), "239.69.1.2:5004 (len=16)");
+    EXPECT_TRUE (aud_sockaddr_is_multicast (&a));
+
     EXPECT_TRUE (aud_inaddr_is_multicast (ipv4 ("224.0.0.1")));
     EXPECT_TRUE (aud_inaddr_is_multicast (ipv4 ("239.255.255.255")));
     EXPECT_FALSE (aud_inaddr_is_multicast (ipv4 ("240.0.0.1")));

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+struct in_addr;
+
 //==============================================================================
 /**
     A socket address of the kit: IPv4 or local (file-system).
@@ -59,6 +61,9 @@ aud_error_t aud_sockaddr_init (aud_sockaddr* addr, std::uint8_t family, const ch
 
 /** An IPv4 address from a network order u32, with port in host order. */
 aud_error_t aud_sockaddr_init_inet (aud_sockaddr* addr, std::uint32_t address, std::uint16_t port);
+
+/** An IPv4 address from the system's address record, with port in host order. */
+aud_error_t aud_sockaddr_init_inaddr (aud_sockaddr* addr, const in_addr* address, std::uint16_t port);
 
 /** A local address (aud_sockaddr_set_unix_path). */
 aud_error_t aud_sockaddr_init_unix (aud_sockaddr* addr, const char* path);

@@ -107,6 +107,11 @@ aud_error_t aud_sockaddr_set_unix_path (aud_sockaddr* addr, const char* path)
     return audSockaddrStorePath (addr, name);
 }
 
+aud_error_t aud_sockaddr_init_inaddr (aud_sockaddr* addr, const in_addr* address, std::uint16_t port)
+{
+    return aud_sockaddr_init_inet (addr, address != nullptr ? address->s_addr : 0, port);
+}
+
 int aud_sockaddr_system_family (std::uint8_t family)
 {
     switch (family)
