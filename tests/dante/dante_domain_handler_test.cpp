@@ -24,7 +24,7 @@ namespace
         return std::vector<signed char> (bytes.begin(), bytes.end());
     }
 
-    bool readable (int socket)
+    bool signalPending (int socket)
     {
         pollfd p { socket, POLLIN, 0 };
         return poll (&p, 1, 0) == 1;
@@ -51,17 +51,17 @@ TEST (TlsEventQueue, CallsCrossThreadsInOrder)
     });
     pusher.join();
 
-    ASSERT_TRUE (readable (queue.GetSignalSocket()));
+    ASSERT_TRUE (signalPending (queue.GetSignalSocket()));
     queue.Process();
     EXPECT_EQ (order, (std::vector<int> { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 }));
-    EXPECT_FALSE (readable (queue.GetSignalSocket())) << "the wake-ups were drained";
+    EXPECT_FALSE (signalPending (queue.GetSignalSocket())) << "the wake-ups were drained";
 
     // A call pushed by a running call waits for the next round.
     order.clear();
     queue.Push ([&] { order.push_back (1); queue.Push ([&] { order.push_back (2); }); });
     queue.Process();
     EXPECT_EQ (order, (std::vector<int> { 1 }));
-    EXPECT_TRUE (readable (queue.GetSignalSocket()));
+    EXPECT_TRUE (signalPending (queue.GetSignalSocket()));
     queue.Process();
     EXPECT_EQ (order, (std::vector<int> { 1, 2 }));
 
@@ -69,7 +69,7 @@ TEST (TlsEventQueue, CallsCrossThreadsInOrder)
     queue.Push ([&] { order.push_back (3); });
     queue.Push ({});
     queue.Clear();
-    EXPECT_FALSE (readable (queue.GetSignalSocket()));
+    EXPECT_FALSE (signalPending (queue.GetSignalSocket()));
     queue.Process();
     EXPECT_EQ (order, (std::vector<int> { 1, 2 }));
 }
@@ -89,7 +89,7 @@ TEST (TlsEventQueue, WakeUpsComeFromTheQueueAlone)
     aud_socket_close (&stranger);
 
     poll (nullptr, 0, 50);
-    EXPECT_FALSE (readable (queue.GetSignalSocket()));
+    EXPECT_FALSE (signalPending (queue.GetSignalSocket()));
 }
 
 namespace
