@@ -17,6 +17,8 @@
 #include <definitions/devices/XPelmorDeviceDefinition.h>
 #include <definitions/devices/XSystemComponentDefinition.h>
 
+#include <base/utilities/XUtility.h>
+
 #include "KavrelTestSupport.h"
 #include "XScopedManagerLibraries.h"
 
@@ -456,4 +458,63 @@ TEST (XLibraryFiles, EditorContainerPanelAndSystemKinds)
                 << component->XgetName();
         }
     }
+}
+
+TEST (XLibraryFiles, EveryResourceALibraryNamesIsInTheStore)
+{
+    // CHILD names a device's default design, panel or control page and IMAGE a
+    // palette picture, either as a resource name or as the file name it is
+    // made from. DRAG_CUR names a cursor file no part of the program loads:
+    // drags show the toolkit's own image.
+    const char* const resourceAttributes[] = { "CHILD", "IMAGE" };
+    std::set<juce::String> names, missing;
+    int files = 0;
+
+    for (const auto& entry : juce::RangedDirectoryIterator (juce::File (KAVREL_RESOURCE_DIR).getChildFile ("libraries"),
+                                                           false, "*.xml"))
+    {
+        auto root = juce::parseXML (entry.getFile());
+        ASSERT_NE (root, nullptr) << entry.getFile().getFileName();
+        ++files;
+
+        std::function<void (const juce::XmlElement&)> walk = [&] (const juce::XmlElement& element)
+        {
+            for (auto* attribute : resourceAttributes)
+            {
+                const auto value = element.getStringAttribute (attribute);
+
+                if (value.isEmpty())
+                    continue;
+
+                const auto name = XUtility::XconvertFileNameToResourceName (value);
+                int size = 0;
+                names.insert (name);
+
+                if (BinaryData::getNamedResource (name.toRawUTF8(), size) == nullptr || size == 0)
+                    missing.insert (entry.getFile().getFileName() + " " + attribute + "=\"" + value + "\"");
+                else if (juce::String (attribute) == "IMAGE")
+                    EXPECT_TRUE (juce::ImageFileFormat::loadFrom (BinaryData::getNamedResource (name.toRawUTF8(), size),
+                                                                  (size_t) size).isValid()) << value;
+            }
+
+            for (auto* child : element.getChildIterator())
+                walk (*child);
+        };
+
+        walk (*root);
+    }
+
+    EXPECT_EQ (files, 19);
+    EXPECT_GT (names.size(), 200u);
+
+    juce::StringArray lines;
+
+    for (const auto& m : missing)
+        lines.add (m);
+
+    EXPECT_TRUE (missing.empty()) << missing.size() << " names are not in the store:\n" << lines.joinIntoString ("\n");
+
+    // The processor templates of the main line's two processor boards.
+    for (auto* name : { "Pelmor_Brask1_Schematic_xml", "Ostrevin_0808_Schematic_xml" })
+        EXPECT_EQ (names.count (name), 1u) << name;
 }

@@ -188,7 +188,7 @@ namespace
         explicit PelmorServersXLineAnswerer (std::string m, size_t r = 1) : mark (std::move (m)), repeat (r) {}
 
         void XthirdPartyConnectionCreated (unsigned int id) override  { created.add (&id, sizeof (id)); }
-        void XthirdPartyConnectionRemoved (unsigned int) override {}
+        void XthirdPartyConnectionRemoved (unsigned int id) override  { removed.add (&id, sizeof (id)); }
 
         void XthirdPartyMessageHandler (unsigned int, const unsigned char* message, unsigned int length,
                                         unsigned char* reply, unsigned int capacity, unsigned int& replyLength) override
@@ -206,7 +206,7 @@ namespace
 
         std::string mark;
         size_t repeat;
-        XReceivedMessages created;
+        XReceivedMessages created, removed;
     };
 }
 
@@ -216,8 +216,6 @@ TEST_F (XNetworkTest, PelmorThirdPartyLinesReachTheServiceListenersWithoutLeadin
     XTCPServer server (PelmorServersC_tcpPort, XNETWORK_PROTOCOL_PELMOR_3RD_PARTY, ok, 10);
     ASSERT_TRUE (ok);
 
-    // A stopped server drops its connections without reporting them, so the
-    // service may still count those of an earlier run of this test.
     auto* service = XPelmor3rdPartyControlService::XgetInstance();
     const int connectionsBefore = service->XgetConnectionCount();
     PelmorServersXLineAnswerer first ("1:"), second ("2:");
@@ -247,4 +245,42 @@ TEST_F (XNetworkTest, PelmorThirdPartyLinesReachTheServiceListenersWithoutLeadin
 
     for (auto* l : { &first, &second, &wordy })
         service->XremoveListener (l);
+}
+
+TEST_F (XNetworkTest, PelmorThirdPartyServiceForgetsTheConnectionsOfAStoppedServer)
+{
+    auto* service = XPelmor3rdPartyControlService::XgetInstance();
+    const int connectionsBefore = service->XgetConnectionCount();
+    XLineAnswerer answerer ("A:");
+    service->XaddListener (&answerer);
+
+    // Two runs of a server, as when the service is stopped and started again:
+    // each ends with the service counting none of its connections.
+    for (int run = 0; run < 2; ++run)
+    {
+        SCOPED_TRACE (run);
+        bool ok = false;
+        XTCPServer server (C_tcpPort, XNETWORK_PROTOCOL_PELMOR_3RD_PARTY, ok, 10);
+        ASSERT_TRUE (ok);
+        server.XaddServerListener (service);
+        server.startThread();
+
+        XClient one, two;
+        ASSERT_TRUE (one.connected && two.connected);
+        one.send ("PING\r");
+        two.send ("PING\r");
+        EXPECT_EQ (one.read (7), "A:PING\r");
+        EXPECT_EQ (two.read (7), "A:PING\r");
+        EXPECT_EQ (service->XgetConnectionCount(), connectionsBefore + 2);
+
+        server.XstopServer();
+        server.stopThread (5000);
+        server.XremoveServerListener (service);
+
+        EXPECT_EQ (service->XgetConnectionCount(), connectionsBefore);
+        EXPECT_EQ (answerer.removed.count(), 2 * (run + 1));
+    }
+
+    EXPECT_EQ (answerer.created.count(), 4);
+    service->XremoveListener (&answerer);
 }

@@ -74,9 +74,14 @@ TEST_F (XURLClientConnectionTest, ParsesJSONBodiesOnly)
 {
     // Deep enough to exhaust the stack of a parser that recursed into it.
     const auto deep = juce::String::repeatedString ("[", 100000);
-
+    // A single-quoted string hides its double quote from a guard that counts
+    // only double-quoted ones, and the nesting behind it goes on unseen.
+    const auto quoted = "['\"'," + juce::String::repeatedString ("[", 20000);
+    const juce::String huge ("[99999999999999999999]");
 
     server.answer ("/deep", XtextAnswer (deep, "application/json"));
+    server.answer ("/quoted", XtextAnswer (quoted, "application/json"));
+    server.answer ("/huge", XtextAnswer (huge, "application/json"));
     server.answer ("/empty", XtextAnswer ({}));
 
     const struct { const char* path; int status; juce::String body; bool parsed; } cases[] =
@@ -85,6 +90,8 @@ TEST_F (XURLClientConnectionTest, ParsesJSONBodiesOnly)
         { "/object",  200, "{\"mute\": 1}",                       true },
         { "/page",    200, "<html><body>Device</body></html>",    false },
         { "/deep",    200, deep,                                  false },
+        { "/quoted",  200, quoted,                                false },
+        { "/huge",    200, huge,                                  false },
         { "/empty",   200, {},                                    false },
         { "/missing", 404, "<html>Not Found</html>",              false },
     };
@@ -98,6 +105,9 @@ TEST_F (XURLClientConnectionTest, ParsesJSONBodiesOnly)
         EXPECT_EQ (status, c.status);
         EXPECT_EQ (parsed, c.parsed);
     }
+
+    EXPECT_TRUE (log.contains ("XHTTPBody::XparseJSON: JSON text of 100000 characters refused"));
+    EXPECT_TRUE (log.contains ("XHTTPBody::XparseJSON: JSON text of 22 characters refused"));
 }
 
 TEST_F (XURLClientConnectionTest, ReadsBodiesOfUnknownLengthToTheEnd)

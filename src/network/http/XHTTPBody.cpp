@@ -1,5 +1,6 @@
 #include "XHTTPBody.h"
 
+#include <base/utilities/XJSONText.h>
 #include <base/utilities/XUTF8Text.h>
 
 #include <cstring>
@@ -69,39 +70,5 @@ std::size_t XHTTPBody::XcompleteUTF8Prefix (const void* data, std::size_t size) 
 
 bool XHTTPBody::XparseJSON (const juce::String& text, juce::var& result)
 {
-    int depth = 0;
-    bool inString = false, escaped = false;
-
-    for (auto p = text.getCharPointer(); ! p.isEmpty();)
-    {
-        const auto c = p.getAndAdvance();
-
-        if (inString)
-        {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-        }
-        else if (c == '"')
-        {
-            inString = true;
-        }
-        else if (c == '[' || c == '{')
-        {
-            if (++depth > C_maximumJSONDepth)
-            {
-                result = juce::var();
-                return false;
-            }
-        }
-        else if (c == ']' || c == '}')
-        {
-            --depth;
-        }
-    }
-
-    return juce::JSON::parse (text, result).wasOk();
+    return XJSONText::Xparse (text, result, "XHTTPBody::XparseJSON", C_maximumJSONDepth);
 }

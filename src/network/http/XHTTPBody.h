@@ -27,9 +27,9 @@ struct XHTTPBody
         come. */
     static std::size_t XcompleteUTF8Prefix (const void* data, std::size_t size) noexcept;
 
-    /** Parses text as JSON into result. False when it is not JSON, or when it
-        nests deeper than C_maximumJSONDepth (the parser recurses once per level,
-        so an endless nesting from a server must not reach it). */
+    /** Parses text as JSON into result. False when it is not JSON, or when
+        XJSONText refuses it (logged): nesting deeper than C_maximumJSONDepth,
+        a number too long for the parser, a trailing minus sign. */
     static bool XparseJSON (const juce::String& text, juce::var& result);
 
     static constexpr int C_maximumJSONDepth = 256;

@@ -280,7 +280,7 @@ TEST (XXMLStreamReader, RefusesAFileThatCannotBeRead)
 //==============================================================================
 namespace
 {
-    const std::string nested =
+    const std::string xmlStreamReaderNested =
         "<K><PROJECT>\n"
         "  <DEVICE ID=\"1\">\n"
         "    <S N=\"a\">\n"
@@ -303,14 +303,14 @@ TEST (XXMLStreamReader, LeavesOutTheChildrenOfNamedElementsAndHandsThemOutOneByO
 {
     // Put back, the children give what the whole tree gives; only the
     // elements named so among a child's own children lose theirs.
-    const auto whole = read (nested);
-    const auto leavingOut = read (nested, "PROJECT", "S");
+    const auto whole = read (xmlStreamReaderNested);
+    const auto leavingOut = read (xmlStreamReaderNested, "PROJECT", "S");
 
     ASSERT_TRUE (whole.accepted) << whole.error;
     ASSERT_TRUE (leavingOut.accepted) << leavingOut.error;
     EXPECT_EQ (leavingOut.children, whole.children);
 
-    TemporaryBytes source (nested);
+    TemporaryBytes source (xmlStreamReaderNested);
     XXMLStreamReader reader (source.file);
     reader.XdeferChildrenOf ("S");
     ASSERT_NE (reader.XopenElement ("PROJECT"), nullptr);

@@ -141,11 +141,6 @@ XPointCreationCounter::XPointCreationCounter()
     factory.XregisterClass ("XSystemNetworkControlIO", &countedPoint<XSystemNetworkControlIO>);
 }
 
-XPointCreationCounter::~XPointCreationCounter()
-{
-    XSystemIO::XregisterClasses();
-}
-
 int XPointCreationCounter::count() const
 {
     return pointsMade;

@@ -47,6 +47,7 @@ namespace
             prompt.answer = false;
         }
 
+        XScopedObjectFactory factoryBefore;
         XLogCapture log { XLOG_ERROR };
         XScopedManagerLibraries libraries;
         XScriptedPrompt prompt;

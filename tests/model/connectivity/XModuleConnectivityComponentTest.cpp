@@ -209,7 +209,6 @@ TEST (XModuleConnectivityComponent, APointTheFactoryCannotMakeIsLeftOut)
     XModuleScope scope;
     XLogCapture log;
     XObjectFactory::XgetInstance().XregisterClass ("XLocalLogicIO", [] (const void*) -> XBaseObject* { return nullptr; });
-    const juce::ScopeGuard restore { [] { XCompilableIO::XregisterClasses(); } };
 
     auto module = makeModule (repeater);
     module->numInGroups = 2;

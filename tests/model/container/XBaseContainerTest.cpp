@@ -31,7 +31,7 @@ namespace
 //==============================================================================
 TEST (XBaseContainer, ComponentIDsAreIssuedReleasedAndReused)
 {
-    XregisterContainerTestKinds();
+    const XContainerTestKinds kinds;
 
     // Each step adds (a name) or removes (a "-" and the name); ids after it.
     struct Step { const char* action; const char* ids; };
@@ -72,7 +72,7 @@ TEST (XBaseContainer, ComponentIDsAreIssuedReleasedAndReused)
 
 TEST (XBaseContainer, LoadedIDsRaiseTheNextOneAndDuplicatesStayFindableFirst)
 {
-    XregisterContainerTestKinds();
+    const XContainerTestKinds kinds;
     XLogCapture log;
 
     auto container = baseContainerLoaded ("<PAGE><COMPONENT DEF_ID=\"1\" COMP_ID=\"5\" NAME=\"Five\"/>"
@@ -99,7 +99,7 @@ TEST (XBaseContainer, LoadedIDsRaiseTheNextOneAndDuplicatesStayFindableFirst)
 
 TEST (XBaseContainer, AFirstIDKeepsLowerOnesAndExhaustedIDsGiveZero)
 {
-    XregisterContainerTestKinds();
+    const XContainerTestKinds kinds;
 
     auto keeping = XmakeContainer (0, 0);
     keeping->XsetFirstComponentID (5);
@@ -118,7 +118,7 @@ TEST (XBaseContainer, AFirstIDKeepsLowerOnesAndExhaustedIDsGiveZero)
 
 TEST (XBaseContainer, NamesAreMadeUniqueAndReleased)
 {
-    XregisterContainerTestKinds();
+    const XContainerTestKinds kinds;
     auto container = XmakeContainer (0, 0);
 
     container->XaddChild (XnewItem ("Gain"));
@@ -140,7 +140,7 @@ TEST (XBaseContainer, NamesAreMadeUniqueAndReleased)
 //==============================================================================
 TEST (XBaseContainer, DisplayOrdersAreRenumberedInTheirPreviousOrder)
 {
-    XregisterContainerTestKinds();
+    const XContainerTestKinds kinds;
 
     struct Case { const char* before; const char* after; };
     const Case cases[] = {
@@ -178,7 +178,7 @@ TEST (XBaseContainer, DisplayOrdersAreRenumberedInTheirPreviousOrder)
 
 TEST (XBaseContainer, ListenersAreToldLastFirstAndMayLeaveWhileTold)
 {
-    XregisterContainerTestKinds();
+    const XContainerTestKinds kinds;
     auto container = XmakeContainer (0, 0);
 
     XRecordingContainerListener first, second;
@@ -230,7 +230,7 @@ TEST (XBaseContainer, ListenersAreToldLastFirstAndMayLeaveWhileTold)
 
 TEST (XBaseContainer, RemovalDeletesUnlessKeptAndClearingEmpties)
 {
-    XregisterContainerTestKinds();
+    const XContainerTestKinds kinds;
     XLogCapture log;
 
     // A plain container (no undo) so that only the keep flag decides.
@@ -273,7 +273,7 @@ TEST (XBaseContainer, RemovalDeletesUnlessKeptAndClearingEmpties)
 //==============================================================================
 TEST (XBaseContainer, TheChildLoopBuildsOnlyAllowedTagsWithAKind)
 {
-    XregisterContainerTestKinds();
+    const XContainerTestKinds kinds;
 
     struct Case
     {
@@ -315,7 +315,7 @@ TEST (XBaseContainer, TheChildLoopBuildsOnlyAllowedTagsWithAKind)
 
 TEST (XBaseContainer, TheLastEditingWindowWinsInAnyLetterCase)
 {
-    XregisterContainerTestKinds();
+    const XContainerTestKinds kinds;
 
     struct Case { const char* children; int x; int width; };
     const Case cases[] = {
@@ -338,7 +338,7 @@ TEST (XBaseContainer, TheLastEditingWindowWinsInAnyLetterCase)
 
 TEST (XBaseContainer, SaveLoadSaveIsByteIdenticalAndEveryFailedWriteStops)
 {
-    XregisterContainerTestKinds();
+    const XContainerTestKinds kinds;
 
     auto container = XmakeContainer (800, 600);
     container->objectID = 130005;
@@ -375,7 +375,7 @@ TEST (XBaseContainer, SaveLoadSaveIsByteIdenticalAndEveryFailedWriteStops)
 TEST (XBaseContainer, ACloneOfNestedContainersKeepsIDsAndReconnectsWires)
 {
     XConnectivityScope scope;
-    XregisterContainerTestKinds();
+    const XContainerTestKinds kinds;
     auto& factory = XObjectFactory::XgetInstance();
     factory.XregisterClass ("XDSPCompilableComponent", [] (const void*) -> XBaseObject* { return new XFixtureComponent (XtwoByTwo()); });
     factory.XregisterClass ("XSchematicContainer", [] (const void*) -> XBaseObject* { return new XTestContainer(); });
@@ -424,7 +424,7 @@ TEST (XBaseContainer, ACloneOfNestedContainersKeepsIDsAndReconnectsWires)
 //==============================================================================
 TEST (XBaseContainer, TheDXFWalkStopsAtTheFirstMissingDisplayOrder)
 {
-    XregisterContainerTestKinds();
+    const XContainerTestKinds kinds;
 
     struct Case { std::vector<int> orders; int drawn; };
     const Case cases[] = {

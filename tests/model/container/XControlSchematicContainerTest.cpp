@@ -85,6 +85,8 @@ TEST (XControlSchematicContainer, AnEmptySchematicPreCompilesToNothing)
 
 TEST (XControlSchematicContainer, TheEditorComesFromTheFactory)
 {
+    const XScopedObjectFactory factoryBefore;
+
     struct FakeEditor : public XBaseObject
     {
         const void* shown = nullptr;

@@ -49,7 +49,7 @@ namespace
 //==============================================================================
 TEST (XDocumentContainer, TheSheetFitsItsChildrenAndNeverShrinksBelowTheFloor)
 {
-    XregisterContainerTestKinds();
+    const XContainerTestKinds kinds;
     auto document = XmakeComponent<XDocumentContainer>();
     XRecordingContainerListener listener;
     document->XaddNotificationListener (&listener);
@@ -167,7 +167,7 @@ TEST (XDocumentContainer, FrameAndTitleBlockWithAndWithoutAProject)
 
 TEST (XDocumentContainer, WithoutThePrintableFlagTheChildrenAreNotDrawn)
 {
-    XregisterContainerTestKinds();
+    const XContainerTestKinds kinds;
 
     for (const bool printable : { false, true })
     {

@@ -14,14 +14,20 @@ namespace
         const void* shown;
     };
 
-    void registerPageKinds()
+    /** The page kinds and stub editors, while it lives. */
+    struct XPageKinds
     {
-        XBaseContainer::XregisterClasses();
-        auto& factory = XObjectFactory::XgetInstance();
+        XPageKinds()
+        {
+            XBaseContainer::XregisterClasses();
 
-        for (auto* name : { "XControlPanelEditor", "XMiniControlPanelEditor" })
-            factory.XregisterClass (name, [] (const void* page) -> XBaseObject* { return new XStubPageEditor (page); });
-    }
+            for (auto* name : { "XControlPanelEditor", "XMiniControlPanelEditor" })
+                XObjectFactory::XgetInstance().XregisterClass (name, [] (const void* page) -> XBaseObject*
+                                                               { return new XStubPageEditor (page); });
+        }
+
+        XScopedObjectFactory factoryBefore;
+    };
 
     template <class T>
     std::unique_ptr<T> pageContainersMade (KavrelObjectID id)
@@ -35,7 +41,7 @@ namespace
 //==============================================================================
 TEST (XProjectWebServerContainer, DefaultPagesAndTheirEditors)
 {
-    registerPageKinds();
+    const XPageKinds kinds;
     XLogCapture log;
     auto server = pageContainersMade<XProjectWebServerContainer> (130014);
     ASSERT_NE (server, nullptr);
@@ -78,7 +84,7 @@ TEST (XProjectWebServerContainer, DefaultPagesAndTheirEditors)
 
 TEST (XProjectWebServerContainer, PagesSaveLoadAndSaveTheSameBytes)
 {
-    registerPageKinds();
+    const XPageKinds kinds;
     auto server = pageContainersMade<XProjectWebServerContainer> (130014);
     auto* page = dynamic_cast<XControlPanelWebContainer*> (server->XcreateDefaultChild());
     ASSERT_NE (page, nullptr);
@@ -110,7 +116,7 @@ TEST (XProjectWebServerContainer, PagesSaveLoadAndSaveTheSameBytes)
 //==============================================================================
 TEST (XCANControllerContainer, PagesComeOnlyFromALayoutForBusesUpTo15)
 {
-    registerPageKinds();
+    const XPageKinds kinds;
     XLogCapture log;
     auto controller = pageContainersMade<XCANControllerContainer> (130025);
     ASSERT_NE (controller, nullptr);
@@ -129,7 +135,7 @@ TEST (XCANControllerContainer, PagesComeOnlyFromALayoutForBusesUpTo15)
 
 TEST (XCANControllerContainer, PagesKeepTheirBusAndResourceAndGetTheirEditors)
 {
-    registerPageKinds();
+    const XPageKinds kinds;
     XLogCapture log;
     auto controller = pageContainersMade<XCANControllerContainer> (130025);
 

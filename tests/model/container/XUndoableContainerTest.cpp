@@ -78,7 +78,7 @@ namespace
 //==============================================================================
 TEST (XUndoableContainer, WhatIsRecordedAndWhatIsNot)
 {
-    XregisterContainerTestKinds();
+    const XContainerTestKinds kinds;
     XLogCapture log;
     auto container = XmakeContainer (0, 0);
 
@@ -132,7 +132,7 @@ TEST (XUndoableContainer, WhatIsRecordedAndWhatIsNot)
 
 TEST (XUndoableContainer, ARemovedChildLivesUntilTheBufferLetsGo)
 {
-    XregisterContainerTestKinds();
+    const XContainerTestKinds kinds;
     auto container = XmakeContainer (0, 0);
 
     bool gone = false;
@@ -163,7 +163,7 @@ TEST (XUndoableContainer, ARemovedChildLivesUntilTheBufferLetsGo)
 
 TEST (XUndoableContainer, ClearingFreesEveryKeptObject)
 {
-    XregisterContainerTestKinds();
+    const XContainerTestKinds kinds;
     auto container = XmakeContainer (0, 0);
     bool gone[4] = {};
 
@@ -189,7 +189,7 @@ TEST (XUndoableContainer, ClearingFreesEveryKeptObject)
 //==============================================================================
 TEST (XUndoableContainer, ReplayOfAnEmptyBufferOrOnlyGroupStarts)
 {
-    XregisterContainerTestKinds();
+    const XContainerTestKinds kinds;
     auto container = XmakeContainer (0, 0);
     juce::StringArray told;
     XReplayLog listener (told);
@@ -210,7 +210,7 @@ TEST (XUndoableContainer, ReplayOfAnEmptyBufferOrOnlyGroupStarts)
 
 TEST (XUndoableContainer, UndoTakesBackTheNewestGroupThenTheOneBefore)
 {
-    XregisterContainerTestKinds();
+    const XContainerTestKinds kinds;
     auto container = XmakeContainer (0, 0);
 
     container->XaddChild (XnewItem ("A", 0, 3));
@@ -247,7 +247,7 @@ TEST (XUndoableContainer, UndoTakesBackTheNewestGroupThenTheOneBefore)
 
 TEST (XUndoableContainer, WhatTheReplayCannotUseIsLoggedAndFreed)
 {
-    XregisterContainerTestKinds();
+    const XContainerTestKinds kinds;
     XLogCapture log;
     auto container = XmakeContainer (0, 0);
     container->XaddChild (XnewItem ("A", 4));
@@ -276,7 +276,7 @@ TEST (XUndoableContainer, WhatTheReplayCannotUseIsLoggedAndFreed)
 TEST (XUndoableContainer, ADeletedModuleIsBackBeforeItsLinks)
 {
     XConnectivityScope scope;
-    XregisterContainerTestKinds();
+    const XContainerTestKinds kinds;
     auto schematic = XmakeContainer (1000, 1000);
     auto& a = XaddFixture (*schematic, 1, XtwoByTwo());
     auto& m = XaddFixture (*schematic, 2, XtwoByTwo());
@@ -327,7 +327,7 @@ TEST (XUndoableContainer, ADeletedModuleIsBackBeforeItsLinks)
 TEST (XUndoableContainer, AnAddedLinkGoesBeforeItsAddedComponent)
 {
     XConnectivityScope scope;
-    XregisterContainerTestKinds();
+    const XContainerTestKinds kinds;
     auto schematic = XmakeContainer (1000, 1000);
     auto& a = XaddFixture (*schematic, 1, XtwoByTwo());
     schematic->XclearUndoBuffer();
@@ -361,7 +361,7 @@ TEST (XUndoableContainer, AnAddedLinkGoesBeforeItsAddedComponent)
 //==============================================================================
 TEST (XNamedContainer, ChangesMarkTheContainerAndItsOwnersModified)
 {
-    XregisterContainerTestKinds();
+    const XContainerTestKinds kinds;
     auto outer = XmakeContainer (0, 0);
     auto* inner = new XTestContainer();
     inner->XobjectInitialize();

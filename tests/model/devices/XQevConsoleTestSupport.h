@@ -64,13 +64,9 @@ struct XScopedConsoleStubEditors
                                                            { return new XConsoleStubEditor (what); });
     }
 
-    ~XScopedConsoleStubEditors()
-    {
-        for (auto* name : names)
-            XObjectFactory::XgetInstance().XunregisterClass (name);
-    }
-
     static constexpr const char* names[] = { "XSchematicEditor", "XControlPanelEditor", "XMiniControlPanelEditor" };
+
+    XScopedObjectFactory factoryBefore;
 };
 
 /** A design of class Page made directly and added to device with displayOrder. */

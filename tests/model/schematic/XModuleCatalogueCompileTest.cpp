@@ -52,6 +52,7 @@ namespace
                   && libraries.manager.deviceProcessorLibrary.XloadLibraryText (moduleCatalogueCompileResourceText ("KavrelDeviceProcessorConf_xml"));
         }
 
+        XScopedObjectFactory factoryBefore;
         XScopedManagerLibraries libraries;
         bool loaded = false;
     };

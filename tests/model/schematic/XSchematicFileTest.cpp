@@ -5,6 +5,8 @@
 
 #include <base/settings/XXMLReader.h>
 
+#include <set>
+
 namespace
 {
     std::unique_ptr<juce::XmlElement> schematicFileParse (const juce::String& text)
@@ -337,6 +339,104 @@ TEST (XSchematicFile, TemplateSavesLoadsAndSavesByteIdentical)
         ASSERT_TRUE (reread->XloadSchematicXML (folder.file (XSchematicContainer::C_fileName)));
         EXPECT_EQ (savedText (*reread, folder), saved);
     }
+}
+
+TEST (XSchematicFile, WiresToAndFromTheSystemModulesSurviveASaveAndARead)
+{
+    XSchematicScope scope;
+    XTestFolder folder;
+
+    // The system modules of both families, each wired from a module of its
+    // own where it has inputs and to one where it has outputs; the hardware
+    // module also feeds the system module, as a processor's inputs feed its
+    // system inputs.
+    struct Kinds { int family; juce::uint32 cores; KavrelObjectID cpu, hardware, system; };
+    const Kinds families[] = { { 0, 1, 1, 65528, 2 }, { 1, 2, 65517, 65519, 65518 } };
+    std::set<juce::String> kindsWired;
+
+    for (const auto& k : families)
+    {
+        SCOPED_TRACE (k.family);
+        auto schematic = XmakeSchematic (k.family, k.cores);
+        auto* cpu = makeSystemModule (*schematic, k.cpu, 2, schematic->cpuModule, 1, "Processor");
+        auto* hardware = makeSystemModule (*schematic, k.hardware, 2, schematic->hardwareModule, 2, "Hardware");
+        auto* system = makeSystemModule (*schematic, k.system, 2, schematic->systemModule, 3, "System");
+        ASSERT_TRUE (cpu != nullptr && hardware != nullptr && system != nullptr);
+
+        int wires = 0;
+
+        for (auto* module : { cpu, hardware, system })
+        {
+            auto& feeder = XaddModule (*schematic, 7, 1, 0, "To " + module->compName);
+            auto& fed = XaddModule (*schematic, 7, 1, 0, "From " + module->compName);
+
+            if (! module->inputPoints.isEmpty())
+            {
+                EXPECT_NE (feeder.outputPoints[0]->XcreateNewOutputLink (feeder.componentID, 0, module->componentID, 0), nullptr);
+                kindsWired.insert (module->compName);
+                ++wires;
+            }
+
+            if (! module->outputPoints.isEmpty())
+            {
+                EXPECT_NE (module->outputPoints[0]->XcreateNewOutputLink (module->componentID, 0, fed.componentID, 0), nullptr);
+                kindsWired.insert (module->compName);
+                ++wires;
+            }
+        }
+
+        if (hardware->outputPoints.size() > 1 && system->inputPoints.size() > 1)
+        {
+            EXPECT_NE (hardware->outputPoints[1]->XcreateNewOutputLink (hardware->componentID, 1, system->componentID, 1), nullptr);
+            ++wires;
+        }
+
+        const auto saved = savedText (*schematic, folder);
+        auto reread = XmakeSchematic (0, 1);
+        XLogCapture log;
+        ASSERT_TRUE (reread->XloadSchematicXML (folder.file (XSchematicContainer::C_fileName))) << log.text();
+        EXPECT_EQ (savedText (*reread, folder), saved);
+        EXPECT_FALSE (log.contains ("XLink::XreConnectLinks")) << log.text();
+        EXPECT_FALSE (log.contains ("already has the link")) << log.text();
+
+        // Every wire is attached at both ends again.
+        int attached = 0;
+
+        for (auto* module : { reread->cpuModule.get(), reread->hardwareModule.get(), reread->systemModule.get() })
+        {
+            ASSERT_NE (module, nullptr);
+
+            for (auto* point : module->inputPoints)
+            {
+                if (auto* link = dynamic_cast<XLink*> (point->ioInputLink))
+                {
+                    EXPECT_EQ (link->destComponent, module);
+                    EXPECT_NE (link->sourceComponent, nullptr);
+                    ++attached;
+                }
+            }
+
+            for (auto* point : module->outputPoints)
+            {
+                for (auto* item : point->ioOutputLinks)
+                {
+                    auto* link = dynamic_cast<XLink*> (item);
+                    ASSERT_NE (link, nullptr);
+                    EXPECT_EQ (link->sourceComponent, module);
+                    auto* end = dynamic_cast<XConnectivityComponent*> (link->destComponent);
+                    ASSERT_NE (end, nullptr);
+                    EXPECT_EQ (end->inputPoints[link->linkDestInIndex]->ioInputLink, link);
+
+                    if (end != reread->systemModule.get())
+                        ++attached;
+                }
+            }
+        }
+
+        EXPECT_EQ (attached, wires);
+    }
+
+    EXPECT_EQ (kindsWired, (std::set<juce::String> { "Processor", "Hardware", "System" }));
 }
 
 TEST (XSchematicFile, ReadFromADeviceBufferOrAResource)

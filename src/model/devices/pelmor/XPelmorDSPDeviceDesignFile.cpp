@@ -11,6 +11,7 @@
 
 #include <base/core/XLogger.h>
 #include <base/settings/XFileReplacement.h>
+#include <base/settings/XXMLReader.h>
 #include <base/settings/XXMLUtility.h>
 #include <definitions/library/XDefinitionLibraryManager.h>
 #include <definitions/devices/XIOBoardDefinition.h>
@@ -197,7 +198,9 @@ void XPelmorDSPDevice::xloadOwnControlDevice (const juce::File& source)
         return;
     }
 
-    const auto root = juce::XmlDocument::parse (source);
+    // The file passed the schematic read already; through the one reader of
+    // files all the same, so JUCE's parser meets nothing it was not screened for.
+    const auto root = XXMLReader::XparseFile (source);
     juce::XmlElement* element = nullptr;
 
     if (root != nullptr)
