@@ -251,7 +251,7 @@ TEST_F (XNetworkTest, PelmorThirdPartyServiceForgetsTheConnectionsOfAStoppedServ
 {
     auto* service = XPelmor3rdPartyControlService::XgetInstance();
     const int connectionsBefore = service->XgetConnectionCount();
-    XLineAnswerer answerer ("A:");
+    PelmorServersXLineAnswerer answerer ("A:");
     service->XaddListener (&answerer);
 
     // Two runs of a server, as when the service is stopped and started again:
@@ -260,7 +260,7 @@ TEST_F (XNetworkTest, PelmorThirdPartyServiceForgetsTheConnectionsOfAStoppedServ
     {
         SCOPED_TRACE (run);
         bool ok = false;
-        XTCPServer server (C_tcpPort, XNETWORK_PROTOCOL_PELMOR_3RD_PARTY, ok, 10);
+        XTCPServer server (PelmorServersC_tcpPort, XNETWORK_PROTOCOL_PELMOR_3RD_PARTY, ok, 10);
         ASSERT_TRUE (ok);
         server.XaddServerListener (service);
         server.startThread();
