@@ -229,7 +229,8 @@ TEST_F (XURLClientConnectionTest, NeverTrustsASelfSignedServer)
     EXPECT_EQ (status, 0);
     EXPECT_FALSE (parsed);
     EXPECT_EQ (secure.requestCount ("/list"), 0);
-    EXPECT_GE (secure.failedHandshakes(), 1);
+    // The server notes the refused handshake on its own thread, after the client has given up.
+    EXPECT_TRUE (XwaitUntil ([&] { return secure.failedHandshakes() >= 1; }));
 
     XSystemSetting::XgetSettings().tlsExceptionHosts.clear();
 }
