@@ -108,7 +108,10 @@ KAVREL_FUZZ_TARGET (LuaNetworkServers)
             servers.tcp->XincomingTCPMessageHandler (3, message, (unsigned int) message.getSize(), reply, &replyLength, &status);
 
         XfuzzCheck (second.calls == before + 1, "every listener is told once");
-        XfuzzCheck (second.last == message, "a listener gets the bytes as they came");
+        // MemoryBlock's own comparison hands memcmp a null pointer for two empty blocks.
+        XfuzzCheck (second.last.getSize() == message.getSize()
+                        && (message.isEmpty() || std::memcmp (second.last.getData(), message.getData(), message.getSize()) == 0),
+                    "a listener gets the bytes as they came");
         XfuzzCheck (replyLength == 0, "a Lua server answers nothing itself");
 
         if (leave)
