@@ -64,10 +64,16 @@ namespace
         std::unique_ptr<Console> console;
     };
 
+    // Made on first use and removed by main before the program's statics
+    // go, which the framework's shut-down still needs.
+    std::unique_ptr<XProjectOpenAppWorld> xProjectOpenAppHeldWorld;
+
     XProjectOpenAppWorld& xProjectOpenAppWorld()
     {
-        static XProjectOpenAppWorld world;
-        return world;
+        if (xProjectOpenAppHeldWorld == nullptr)
+            xProjectOpenAppHeldWorld = std::make_unique<XProjectOpenAppWorld>();
+
+        return *xProjectOpenAppHeldWorld;
     }
 
     bool xProjectOpenAppReady (benchmark::State& state, juce::File& file)
@@ -142,4 +148,15 @@ namespace
 
 BENCHMARK (BM_ApplicationOpen)->Unit (benchmark::kMillisecond)->UseRealTime()->Iterations (3);
 BENCHMARK (BM_ModelOpen)->Unit (benchmark::kMillisecond)->UseRealTime()->Iterations (3);
-BENCHMARK_MAIN();
+int main (int argc, char** argv)
+{
+    benchmark::Initialize (&argc, argv);
+
+    if (benchmark::ReportUnrecognizedArguments (argc, argv))
+        return 1;
+
+    benchmark::RunSpecifiedBenchmarks();
+    xProjectOpenAppHeldWorld.reset();
+    benchmark::Shutdown();
+    return 0;
+}
