@@ -8,6 +8,10 @@
 
 #include <definitions/library/XDefinitionLibraryManager.h>
 
+#include <iostream>
+
+#include <unistd.h>
+
 namespace XBenchmarkModel
 {
     void XprepareModel()
@@ -52,7 +56,7 @@ namespace XBenchmarkModel
             return made;
 
         made.schematic->dspType = 1;
-        made.schematic->numCores = cores;
+        made.schematic->numCores = (juce::uint32) cores;
         made.device->XaddChild (made.schematic);
         return made;
     }
@@ -115,13 +119,39 @@ namespace XBenchmarkModel
     }
 
     XScratchFolder::XScratchFolder (const juce::String& name)
-        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile (name))
+        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
+                      .getNonexistentChildFile (name + "_" + juce::String ((int) getpid()), {}, false))
     {
         folder.createDirectory();
     }
 
     XScratchFolder::~XScratchFolder()
     {
-        folder.deleteRecursively();
+        if (! XkeepingAsked() || kept.isEmpty())
+        {
+            folder.deleteRecursively();
+            return;
+        }
+
+        for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
+        {
+            const auto file = entry.getFile();
+
+            if (! kept.contains (file))
+                file.deleteRecursively();
+        }
+
+        for (const auto& file : kept)
+            std::cerr << "kept for comparison: " << file.getFullPathName() << std::endl;
+    }
+
+    void XScratchFolder::XkeepWhenAsked (const juce::File& file)
+    {
+        kept.addIfNotAlreadyThere (file);
+    }
+
+    bool XScratchFolder::XkeepingAsked()
+    {
+        return juce::SystemStats::getEnvironmentVariable ("KAVREL_BENCH_KEEP", {}) == "1";
     }
 }

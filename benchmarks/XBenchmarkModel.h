@@ -58,13 +58,26 @@ namespace XBenchmarkModel
         4096 words for the IO buffers), so the compile asks nothing. */
     void XgiveDesignResources (XSchematicContainer& schematic, double mipsDivisor);
 
-    /** A folder in the temporary folder, made when constructed and removed
-        with everything in it when destroyed. */
+    /** A folder of this process's own in the temporary folder, named after
+        name and the process id, made when constructed and removed with
+        everything in it when destroyed, so that runs side by side never share
+        or delete each other's files.
+
+        With KAVREL_BENCH_KEEP=1 in the environment, the files passed to
+        XkeepWhenAsked stay (the folder with them) and their paths are printed
+        to standard error, for comparisons outside the benchmark. */
     struct XScratchFolder
     {
         explicit XScratchFolder (const juce::String& name);
         ~XScratchFolder();
 
+        /** Marks file, inside the folder, as one that KAVREL_BENCH_KEEP keeps. */
+        void XkeepWhenAsked (const juce::File& file);
+
+        /** True when KAVREL_BENCH_KEEP=1 is set. */
+        static bool XkeepingAsked();
+
         juce::File folder;
+        juce::Array<juce::File> kept;
     };
 }

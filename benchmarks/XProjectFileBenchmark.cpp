@@ -1,7 +1,9 @@
 // Saving and opening a large project: 16 devices, each holding a DSP
 // schematic of 1000 shipped DSP modules (equalisers, filters and dynamics of
 // three to five channels) wired in a chain, built in code once and saved to a
-// temporary file of some 30-50 MB.
+// temporary file of some 30-50 MB, in a folder of the run's own;
+// KAVREL_BENCH_KEEP=1 keeps that file (its path is printed) for opening it in
+// the application.
 //
 // BM_ProjectSave: XsaveProjectXML onto a target that does not exist yet (so
 // the backup rotation copies nothing), with the devices' and the control
@@ -12,6 +14,10 @@
 // BM_ProjectOpen: a new project through the factory and XloadProjectXML of
 // the file (parse, children, wires), then, once, a count of the modules it
 // built. BM_BareParse: JUCE's XmlDocument parse of the same file.
+// BM_ProjectTypeCheck: the type check the application makes before it opens
+// a project (XXMLUtility::XretrieverKavrelXMLType of the file), which reads
+// up to the header; BM_CheckedParse: XXMLReader's checked parse of the whole
+// file, which that check once cost.
 //
 // Each reports the file size and the peak heap its work held beyond what was
 // held before (operator new is counted), in MB and as a multiple of the file;
@@ -25,9 +31,12 @@
 #include <model/schematic/XSchematicContainer.h>
 
 #include <base/core/XLogger.h>
+#include <base/settings/XXMLReader.h>
+#include <base/settings/XXMLUtility.h>
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <memory>
 
 namespace
@@ -43,6 +52,7 @@ namespace
         {
             XBenchmarkModel::XprepareModel();
             file = folder.getChildFile ("Large.pjxml");
+            scratch.XkeepWhenAsked (file);
 
             auto project = makeProject();
             buildDesign (*project);
@@ -265,7 +275,8 @@ namespace
             state.SkipWithError ("the opened project lacks modules");
     }
 
-    void BM_BareParse (benchmark::State& state)
+    /** Times parse, a parse of the whole benchmark file into one tree. */
+    void timeWholeParse (benchmark::State& state, const std::function<std::unique_ptr<juce::XmlElement>()>& parse)
     {
         if (! ready (state))
             return;
@@ -275,7 +286,7 @@ namespace
         for (auto _ : state)
         {
             meter.start();
-            auto element = juce::XmlDocument (projectFileBenchmarkWorld().file).getDocumentElement();
+            auto element = parse();
 
             if (element == nullptr)
                 state.SkipWithError ("the file did not parse");
@@ -289,6 +300,39 @@ namespace
 
         projectFileBenchmarkReport (state, meter);
     }
+
+    void BM_BareParse (benchmark::State& state)
+    {
+        timeWholeParse (state, [] { return juce::XmlDocument (projectFileBenchmarkWorld().file).getDocumentElement(); });
+    }
+
+    void BM_ProjectTypeCheck (benchmark::State& state)
+    {
+        if (! ready (state))
+            return;
+
+        PeakMeter meter;
+        auto file = projectFileBenchmarkWorld().file;
+
+        for (auto _ : state)
+        {
+            meter.start();
+            juce::String application, version;
+            KavrelOemID edition = OEM_KAVREL;
+
+            if (XXMLUtility::XretrieverKavrelXMLType (file, application, version, edition) != XML_TYPE_PROJECT)
+                state.SkipWithError ("the file is no project");
+
+            meter.stop();
+        }
+
+        projectFileBenchmarkReport (state, meter);
+    }
+
+    void BM_CheckedParse (benchmark::State& state)
+    {
+        timeWholeParse (state, [] { return XXMLReader::XparseFile (projectFileBenchmarkWorld().file); });
+    }
 }
 
 BENCHMARK (BM_ProjectSave)->Unit (benchmark::kMillisecond)->UseRealTime();
@@ -296,3 +340,5 @@ BENCHMARK (BM_JuceWrite)->Unit (benchmark::kMillisecond)->UseRealTime();
 BENCHMARK (BM_WriteSameBytes)->Unit (benchmark::kMillisecond)->UseRealTime();
 BENCHMARK (BM_ProjectOpen)->Unit (benchmark::kMillisecond)->UseRealTime();
 BENCHMARK (BM_BareParse)->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK (BM_ProjectTypeCheck)->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK (BM_CheckedParse)->Unit (benchmark::kMillisecond)->UseRealTime();

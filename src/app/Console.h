@@ -109,8 +109,13 @@ public:
     void xnewProject();
     /** Asks for a project file and opens it. */
     void xopenProject();
-    /** Opens the project file at path. */
+    /** Opens the project file at path. The file is read off the message
+        thread; a read that takes longer than C_progressWindowDelayMs shows a
+        progress window. The project opens unmodified. */
     void xopenProject (const juce::String& path);
+
+    /** How long a project's reading may take before its progress window shows. */
+    static constexpr int C_progressWindowDelayMs = 500;
     /** True when the application may quit; shows the shut-down label then. */
     bool XcheckAndPrepareToExitApplication();
 
@@ -155,6 +160,11 @@ public:
         manufacturer and author. */
     static juce::String XremapQuestion (int projectID, int installedID, const juce::String& manufacturer,
                                         const juce::String& author);
+
+    /** What a fatal Dante report names as its cause in the box: the report
+        without a question of its own at its end, as the box asks one after
+        it. A report that is nothing but a question stays whole. */
+    static juce::String XdanteFailureReason (const juce::String& text);
 
     /** The back-up path of a project file written by another version: the
         file's path, "_", and the version text reduced to letters, digits, ".",
@@ -308,6 +318,9 @@ public:
     std::unique_ptr<XOstrevinDeviceProxy> recoveryProxy;
     std::atomic<bool> deviceTreeRebuildPending { false };
 
+    /** True while a project file is read off the message thread. */
+    bool projectReading = false;
+
     /** A Dante error report that came in while start-up step 2 ran; it is
         shown once the step has ended. */
     struct XPendingDanteError { KavrelDanteErrorType type; juce::String text; };
@@ -316,6 +329,8 @@ private:
     void xrunNetworkCheck();
     void xrunStartupBuild();
     void xshowDanteError (KavrelDanteErrorType type, const juce::String& text);
+    /** Installs a downloaded official Lua driver; waits while a project is read. */
+    void xinstallDownloadedDriver (const juce::String& fileName, bool ok);
     bool xchooseFirmwareFile (int kind);
     void xshowInvalidFirmwareBox();
 

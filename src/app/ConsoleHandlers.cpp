@@ -111,28 +111,46 @@ void Console::XfileDownloadCompleted (juce::String fileName, bool ok)
 
     juce::MessageManager::callAsync ([self, fileName, ok]
     {
-        if (self == nullptr)
+        if (self != nullptr)
+            self->xinstallDownloadedDriver (fileName, ok);
+    });
+}
+
+void Console::xinstallDownloadedDriver (const juce::String& fileName, bool ok)
+{
+    // A project being read checks its devices' drivers on another thread:
+    // the libraries change only once it is done.
+    if (projectReading)
+    {
+        auto self = selfPointer;
+
+        juce::Timer::callAfterDelay (200, [self, fileName, ok]
+        {
+            if (self != nullptr)
+                self->xinstallDownloadedDriver (fileName, ok);
+        });
+
+        return;
+    }
+
+    xforEachMissingOfficialLuaDriver ([&] (juce::uint32 id, XLuaDeviceDriverDefinition& driver, const juce::String& name)
+    {
+        if (! driver.XisDownloading() || name != fileName)
             return;
 
-        xforEachMissingOfficialLuaDriver ([&] (juce::uint32 id, XLuaDeviceDriverDefinition& driver, const juce::String& name)
+        // A failed download is not installed; the driver stays queued, so
+        // the next start-up does not queue it a second time this run.
+        if (! ok)
         {
-            if (! driver.XisDownloading() || name != fileName)
-                return;
+            XLogger::Xlog (XLOG_ERROR, "Console->XfileDownloadCompleted: download of " + fileName + " failed");
+            return;
+        }
 
-            // A failed download is not installed; the driver stays queued, so
-            // the next start-up does not queue it a second time this run.
-            if (! ok)
-            {
-                XLogger::Xlog (XLOG_ERROR, "Console->XfileDownloadCompleted: download of " + fileName + " failed");
-                return;
-            }
-
-            driver.XsetDownloading (false);
-            driver.XupdateDriverDefinitionStatus();
-            juce::String text;
-            XDefinitionLibraryManager::XreInstallSpecificLuaDriverDefinition (id, text);
-            self->deviceTreeRebuildPending = true;
-        });
+        driver.XsetDownloading (false);
+        driver.XupdateDriverDefinitionStatus();
+        juce::String text;
+        XDefinitionLibraryManager::XreInstallSpecificLuaDriverDefinition (id, text);
+        deviceTreeRebuildPending = true;
     });
 }
 
@@ -174,8 +192,35 @@ void Console::xpostDanteError (KavrelDanteErrorType type, const juce::String& te
 
 void Console::xshowDanteError (KavrelDanteErrorType type, const juce::String& text)
 {
-    if (type == KAVREL_DANTE_ERROR_FATAL)
-        XMessageBox::XshowOkCancelMessage (message (112) + text + message (113));
-    else
+    if (type != KAVREL_DANTE_ERROR_FATAL)
+    {
         XMessageBox::XshowWarningMessage (message (114) + text);
+        return;
+    }
+
+    // One question, and buttons that say what they do; going on without
+    // Dante is the accepting answer, as "Ok" was under that question.
+    if (XMessageBox::XshowChoiceMessage (message (112) + XdanteFailureReason (text) + message (113),
+                                         XLABEL_CONTINUE, XLABEL_EXIT))
+        return;
+
+    XLogger::Xlog (XLOG_ERROR, "Console->xshowDanteError:  Exit Console Application");
+
+    if (environment.requestQuit)
+        environment.requestQuit();
+}
+
+juce::String Console::XdanteFailureReason (const juce::String& text)
+{
+    // The start-up's report ends in a question of its own ("... Do you want
+    // to exit application?"); the box asks its one question after it.
+    const auto reason = text.trimEnd();
+
+    if (! reason.endsWithChar ('?'))
+        return text;
+
+    const auto before = reason.dropLastCharacters (1);
+    const int end = juce::jmax (before.lastIndexOfChar ('!'), before.lastIndexOfChar ('.'), before.lastIndexOfChar ('?'));
+
+    return end < 0 ? text : before.substring (0, end + 1);
 }

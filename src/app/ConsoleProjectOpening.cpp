@@ -10,6 +10,7 @@
 #include <model/devices/XDanteLuaDevice.h>
 #include <model/devices/XLuaDriverCheck.h>
 #include <gui/modal/XMessageBox.h>
+#include <gui/modal/XWorkWithProgress.h>
 #include <gui/panels/XTopLevelSidePanel.h>
 
 #include <map>
@@ -136,32 +137,45 @@ void Console::xopenProject (const juce::String& path)
         converted = true;
     }
 
-    if (converted || version != XXMLUtility::C_applicationVersion)
-    {
-        const auto backup = XprojectBackupFile (file, version);
+    auto opened = xcreateProjectContainer();
 
-        if (backup.exists())
-            backup.deleteFile();
-
-        if (! file.copyFileTo (backup))
-            XLogger::Xlog (XLOG_ERROR, "Console->xopenProject: Cannot back up the project file to " + backup.getFullPathName());
-    }
-
-    project = xcreateProjectContainer();
-
-    if (project == nullptr)
+    if (opened == nullptr)
         return;
 
-    // A child the factory cannot build fails the load, so a project is never
-    // opened with parts silently dropped and then saved without them.
+    const bool backUp = converted || version != XXMLUtility::C_applicationVersion;
     juce::String driverMessages;
+    bool read = false;
 
-    if (! project->XloadProjectXML (file, &driverMessages))
+    // The file is read off the message thread, into a project nobody else
+    // sees yet; a large one gets a progress window. A child the factory
+    // cannot build fails the load, so a project is never opened with parts
+    // silently dropped and then saved without them.
+    projectReading = true;
+    XWorkWithProgress::XrunTask (label (9).trimCharactersAtEnd ("."), label (744) + "\n" + file.getFileName(),
+                                 C_progressWindowDelayMs, [&] (std::atomic<double>& share)
+    {
+        if (backUp)
+        {
+            const auto backup = XprojectBackupFile (file, version);
+
+            if (backup.exists())
+                backup.deleteFile();
+
+            if (! file.copyFileTo (backup))
+                XLogger::Xlog (XLOG_ERROR, "Console->xopenProject: Cannot back up the project file to " + backup.getFullPathName());
+        }
+
+        read = opened->XloadProjectXML (file, &driverMessages, &share);
+    });
+    projectReading = false;
+
+    if (! read)
     {
         XMessageBox::XshowWarningMessage (message (2) + "\n\n" + driverMessages);
-        project.reset();
         return;
     }
+
+    project = std::move (opened);
 
     if (! xrenumberLuaDrivers())
     {
@@ -187,16 +201,16 @@ void Console::xopenProject (const juce::String& path)
         }
     }
 
+    // The file's name names the project. Taking it is no edit: the project
+    // opens unmodified, as the file holds it, and the next save writes the
+    // name.
     const auto fileName = file.getFileNameWithoutExtension();
-    const bool renamed = project->compName != fileName;
 
-    if (renamed)
+    if (project->compName != fileName)
         project->XsetName (fileName);
 
     xshowProjectEditor (project->compName, false);
-
-    if (renamed)
-        project->XpropagateParentModifiedState (true);
+    project->XpropagateChildModifiedState (false);
 
     xprojectViewSelected();
     setting.XupdateRecentProjectList (path);

@@ -74,6 +74,18 @@ std::unique_ptr<ConsoleWindow> XcreateConsoleApplication (const XConsoleEnvironm
     if (auto* peer = window->getPeer())
         peer->setConstrainer (window->getConstrainer());
 
+    // The window goes on screen first, empty: what follows reads the
+    // settings and the installed typefaces, builds the look and the menus,
+    // and would keep a user looking at nothing.
+    window->centreWithSize (window->getParentMonitorArea().getWidth(), window->getParentMonitorArea().getHeight());
+    window->setFullScreen (false);
+    window->setVisible (true);
+
+    // The framework leaves its map request in the connection's buffer until
+    // it next waits for the server; asking the server something sends it now.
+    if (auto* peer = window->getPeer())
+        peer->isFocused();
+
     // Events the framework leaves unread would keep closed dialogs and menus
     // on screen and the hints unpublished (see XDesktopWatcher).
     XDesktopWatcher::XstartWatching();
@@ -122,10 +134,6 @@ std::unique_ptr<ConsoleWindow> XcreateConsoleApplication (const XConsoleEnvironm
     window->setContentOwned (consolePointer, false);
     window->setMenuBar (consolePointer);
     consolePointer->menuBarComponent = window->getMenuBarComponent();
-
-    window->centreWithSize (window->getParentMonitorArea().getWidth(), window->getParentMonitorArea().getHeight());
-    window->setFullScreen (false);
-    window->setVisible (true);
 
     // The dialogs come last, over a window that is already on screen.
     consolePointer->XbeginStartup (firstRun);

@@ -225,10 +225,54 @@ TEST (XApplicationWalk, OnlineStartReportsTheMissingDanteEnvironmentAfterStartup
     EXPECT_FALSE (XSystemSetting::C_Singleton.offlineMode);
     EXPECT_TRUE (console->networkViewPanel->XgetDisplay()->interfaceLabel.getText().endsWith ("  [192.168.1.10]"));
 
-    // The report of step 2 is shown once the step has ended, not during it.
-    const auto expected = XLiteral::XgetText (112) + "Error setting up Dante Environment! Do you want to exit application?"
-                            + XLiteral::XgetText (113);
+    // The report of step 2 is shown once the step has ended, not during it,
+    // with one question and buttons that say what they do.
+    const auto expected = XLiteral::XgetText (112) + "Error setting up Dante Environment!" + XLiteral::XgetText (113);
     EXPECT_TRUE (XrunMessageLoopUntil ([&] { return run.presenter.boxShown (expected); }));
+    EXPECT_EQ (expected.indexOfChar ('?'), expected.lastIndexOfChar ('?'));
+
+    const auto& box = run.presenter.boxes.back();
+    EXPECT_EQ (box.kind, XMessageBoxRequest::XQUESTION);
+    EXPECT_EQ (box.firstButton, XLabelText::XgetText (XLABEL_CONTINUE));
+    EXPECT_EQ (box.secondButton, XLabelText::XgetText (XLABEL_EXIT));
+
+    // "Continue" (the scripted answer true) goes on.
+    EXPECT_EQ (run.test.quitRequests, 0);
     EXPECT_TRUE (console->networkViewPanel->isVisible());
     EXPECT_TRUE (run.exit());
+}
+
+TEST (XApplicationWalk, ExitInTheDanteBoxLeavesTheApplication)
+{
+    dataFolder().createDirectory();
+
+    AppRun run ([] (juce::Component& content, const juce::String&) -> std::optional<int>
+    {
+        if (dynamic_cast<XConsoleStartUpDialog*> (&content) != nullptr)
+            return 3;
+
+        return std::nullopt;
+    });
+
+    run.test.interfaces.addresses = { juce::IPAddress ("192.168.1.10") };
+    run.presenter.boxAnswers = { false };
+    ASSERT_TRUE (run.started());
+
+    EXPECT_TRUE (XrunMessageLoopUntil ([&] { return run.stopped; }));
+    ASSERT_EQ (run.presenter.boxes.size(), 1u);
+    EXPECT_EQ (run.presenter.boxes[0].secondButton, XLabelText::XgetText (XLABEL_EXIT));
+}
+
+TEST (XApplicationWalk, TheReasonOfADanteFailureLosesItsOwnQuestion)
+{
+    const struct { const char* report; const char* shown; } cases[] = {
+        { "Error setting up Dante Environment! Do you want to exit application?", "Error setting up Dante Environment!" },
+        { "Connection refused.", "Connection refused." },
+        { "Timed out. Retry?", "Timed out." },
+        { "Exit?", "Exit?" },
+        { "", "" },
+    };
+
+    for (auto& c : cases)
+        EXPECT_EQ (Console::XdanteFailureReason (c.report), juce::String (c.shown)) << c.report;
 }

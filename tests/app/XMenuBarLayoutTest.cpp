@@ -85,8 +85,12 @@ TEST (XMenuBarLayout, FixedPlacesWhileTheyClearTheNamesOtherwiseTheFreePartIsSha
             EXPECT_LE (all[i].second.getRight(), c.width) << i;
 
             for (size_t j = i + 1; j < std::size (all); ++j)
+            {
                 if (all[j].first == S)
+                {
                     EXPECT_FALSE (all[i].second.intersects (all[j].second)) << i << " " << j;
+                }
+            }
         }
     }
 }

@@ -442,9 +442,11 @@ TEST_F (ProjectFixture, OpenChecksTheHeader)
           "@invalid\n\nDetected unknow custom Lua device driver \nPlease locate and install this driver before opening project file.\n\n"
           "Custom driver ID : 4500001\n      - Description :\n      - Manufacturer :\n      - Author :\n      - Create Date :", false },
         { "XML_TYPE=\"4\" XML_CONSOLE_APP=\"PelmorConsole\" XML_APP_VERSION=\"4.9.0.1\"", "<OTHER/>\n", "@invalid\n\n", false },
-        // The parser loops forever on the first; the second is no UTF-8.
-        { "XML_TYPE=\"4\" XML_CONSOLE_APP=\"PelmorConsole\" XML_APP_VERSION=\"4.9.0.1\"", "<PROJECT NAME=\"Gamma\"><?x?>b</PROJECT>\n", "@invalid", false },
-        { "XML_TYPE=\"4\" XML_CONSOLE_APP=\"PelmorConsole\" XML_APP_VERSION=\"4.9.0.1\"", "<PROJECT NAME=\"Gamma\xE2\x82\"/>\n", "@invalid", false },
+        // The parser loops forever on the first; the second is no UTF-8. The
+        // type check reads only up to the header, so the read of the
+        // content refuses them.
+        { "XML_TYPE=\"4\" XML_CONSOLE_APP=\"PelmorConsole\" XML_APP_VERSION=\"4.9.0.1\"", "<PROJECT NAME=\"Gamma\"><?x?>b</PROJECT>\n", "@invalid\n\n", false },
+        { "XML_TYPE=\"4\" XML_CONSOLE_APP=\"PelmorConsole\" XML_APP_VERSION=\"4.9.0.1\"", "<PROJECT NAME=\"Gamma\xE2\x82\"/>\n", "@invalid\n\n", false },
     };
 
     XOem::C_CurrentOEM = OEM_ORVANE;
@@ -590,10 +592,67 @@ TEST_F (ProjectFixture, PasswordAndNameChecks)
         }
     }
 
-    // The name stored differs from the file name: the file name wins and the
-    // project is marked modified.
+    // The name stored differs from the file name: the file name wins, which
+    // is no edit.
     EXPECT_EQ (console.project->compName, "Foxtrot");
+    EXPECT_FALSE (console.project->modified);
+}
+
+TEST_F (ProjectFixture, FileCommandsLeaveTheProjectUnmodifiedAndTheHeaderAlike)
+{
+    auto settle = []
+    {
+        const auto end = juce::Time::getMillisecondCounter() + 300;
+
+        while (juce::Time::getMillisecondCounter() < end)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    };
+
+    auto caption = [this] { return console.projectEditorPanel->XgetTitleBar().XgetPresetCaption(); };
+    const juce::String noPreset ("No Active Preset :");
+
+    console.xnewProject();
+    settle();
+    EXPECT_EQ (caption(), noPreset) << "after New";
+
+    // A file whose stored name is not its file name, as the benchmark's.
+    const auto file = fixture ("India.pjxml", projectFileText (currentHeader, "<PROJECT NAME=\"Name\"/>\n"));
+    closeAnswer = 2;
+    ASSERT_TRUE (console.xcloseProject());
+    questions.clear();
+
+    console.xopenProject (file.getFullPathName());
+    ASSERT_NE (console.project, nullptr);
+    settle();
+    EXPECT_EQ (console.project->compName, "India");
+    EXPECT_FALSE (console.project->modified) << "after Open";
+    EXPECT_FALSE (console.projectEditorPanel->XisSaveButtonShown());
+    EXPECT_EQ (caption(), noPreset) << "after Open";
+
+    saveTarget = files.file ("Juliet.pjxml");
+    ASSERT_TRUE (console.xsaveAsProject());
+    settle();
+    EXPECT_FALSE (console.project->modified) << "after Save As";
+    EXPECT_EQ (caption(), noPreset) << "after Save As";
+
+    ASSERT_TRUE (console.xsaveProject());
+    settle();
+    EXPECT_FALSE (console.project->modified) << "after Save";
+    EXPECT_EQ (caption(), noPreset) << "after Save";
+
+    // Unchanged, it closes without a question; the first real edit marks it.
+    ASSERT_TRUE (console.xcloseProject());
+    EXPECT_TRUE (questions.isEmpty()) << questions.joinIntoString ("\n");
+
+    console.xopenProject (saveTarget.getFullPathName());
+    ASSERT_NE (console.project, nullptr);
+    settle();
+    EXPECT_FALSE (console.project->modified);
+    // An edit reports itself as every edit of the model does.
+    console.project->XpropagateParentModifiedState (true);
     EXPECT_TRUE (console.project->modified);
+    ASSERT_TRUE (console.xcloseProject());
+    EXPECT_EQ (questions.size(), 1);
 }
 
 TEST_F (ProjectFixture, OpenThroughTheChooserRemembersTheFolder)

@@ -3,10 +3,15 @@
 
 #include "XScopedLanguage.h"
 
+#include <gui/dialogs/XConsoleSetupDialog.h>
+#include <gui/dialogs/XConsoleStartUpDialog.h>
+#include <gui/lookandfeel/XLookAndFeel.h>
 #include <gui/modal/XJuceDialogPresenter.h>
 #include <gui/text/XLabelText.h>
+#include <gui/text/XLiteral.h>
 #include <gui/modal/XMessageBox.h>
 #include <gui/modal/XModalDialog.h>
+#include <gui/modal/XWorkWithProgress.h>
 
 #include <XScreenCapture.h>
 
@@ -318,4 +323,332 @@ TEST_F (XOnScreen, AClosedWindowLeavesNoPictureBehind)
         EXPECT_LT (XScreenCapture::XshareOfColour (shown, area, green), 0.5f);
         EXPECT_GT (XScreenCapture::XshareOfColour (closed, area, green), 0.99f);
     }
+}
+
+//==============================================================================
+// Keys typed as a user types them, through the X server: they reach a dialog
+// only if its window has the keyboard focus, as it must without a click.
+namespace
+{
+    /** Runs the message loop until done holds; bounded. */
+    bool loopUntil (const std::function<bool()>& done)
+    {
+        for (int round = 0; round < 300 && ! done(); ++round)
+            ::juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+
+        return done();
+    }
+
+    /** Shows content as the console does and waits until it is drawn. */
+    bool showOnScreen (::juce::Component& content, const ::juce::String& title, int dialogId, ResultListener& listener)
+    {
+        XModalDialog::XaddDialogResultListener (&listener);
+        XModalDialog::XdisplayModalDialog (&content, title, true, false, dialogId);
+
+        if (! loopUntil ([&] { return content.isShowing(); }))
+            return false;
+
+        runFor (300);
+        return true;
+    }
+
+    /** Types key, then waits for the dialog's answer. */
+    std::optional<std::pair<int, int>> answerTo (const char* key, ResultListener& listener)
+    {
+        if (! XScreenCapture::XtypeKey (key))
+            return std::nullopt;
+
+        loopUntil ([&] { return listener.told.has_value(); });
+        return listener.told;
+    }
+}
+
+TEST_F (XOnScreen, FirstRunDialogsAnswerReturnAndEscape)
+{
+    XScopedLanguage language (0);
+    XScreenCapture::XparkPointer();
+
+    {
+        // Return takes the choice, also while the list has the focus; the
+        // arrow keys choose first.
+        XConsoleRegionSetupDialog region;
+        region.XloadDialogData();
+        ResultListener listener;
+        ASSERT_TRUE (showOnScreen (region, "Region Setup", 1, listener));
+        XScreenCapture::XwriteBesideTestProgram (XScreenCapture::XcaptureScreen(), "Keys_RegionSetup.png");
+
+        ASSERT_TRUE (XScreenCapture::XtypeKey ("Down"));
+        runFor (200);
+        EXPECT_EQ (region.choices.getSelectedItemIndex(), 1) << "Down moves to the second region";
+        const int chosen = region.choices.getSelectedId() - 1;
+        EXPECT_FALSE (region.choices.isPopupActive());
+
+        const auto told = answerTo ("Return", listener);
+        ASSERT_TRUE (told.has_value()) << "Return ended nothing";
+        EXPECT_EQ (*told, std::make_pair (1, chosen));
+        EXPECT_FALSE (region.choices.isPopupActive());
+        ASSERT_TRUE (loopUntil ([&] { return frontModal() == nullptr; }));
+    }
+
+    {
+        // Escape closes, as the window's close button would.
+        XConsoleLanguageSetupDialog languages;
+        languages.XloadDialogData();
+        ResultListener listener;
+        ASSERT_TRUE (showOnScreen (languages, "Language Setup", 2, listener));
+
+        const auto told = answerTo ("Escape", listener);
+        ASSERT_TRUE (told.has_value()) << "Escape ended nothing";
+        EXPECT_EQ (*told, std::make_pair (2, XModalDialog::C_dismissedResult));
+        ASSERT_TRUE (loopUntil ([&] { return frontModal() == nullptr; }));
+    }
+}
+
+TEST_F (XOnScreen, StartUpMenuAnswersReturnAndEscape)
+{
+    XScopedLanguage language (0);
+    XScreenCapture::XparkPointer();
+    XConsoleStartUpDialog menu;
+    menu.XloadDialogData ({}, "Kavrel Designer (China) Startup");
+
+    for (auto* key : { "Return", "Escape" })
+    {
+        SCOPED_TRACE (key);
+        ResultListener listener;
+        ASSERT_TRUE (showOnScreen (menu, "Startup", 3, listener));
+
+        const auto told = answerTo (key, listener);
+        ASSERT_TRUE (told.has_value()) << key << " ended nothing";
+
+        // Return: "New Design Project"; Escape: closed, which is not "Exit".
+        EXPECT_EQ (told->second, juce::String (key) == "Return" ? XConsoleStartUpDialog::C_choiceResults[0]
+                                                                : XModalDialog::C_dismissedResult);
+        EXPECT_FALSE (menu.XwasExitChosen());
+        ASSERT_TRUE (loopUntil ([&] { return frontModal() == nullptr; }));
+    }
+}
+
+TEST_F (XOnScreen, StartUpMenuShowsItsTitleBesideTheLogo)
+{
+    XScopedLanguage language (0);
+    XScreenCapture::XparkPointer();
+
+    // In the application's look, as the console shows it.
+    struct ApplicationLook
+    {
+        ApplicationLook()   { ::juce::LookAndFeel::setDefaultLookAndFeel (&look); }
+        ~ApplicationLook()  { ::juce::LookAndFeel::setDefaultLookAndFeel (nullptr); }
+        XLookAndFeel look { ::juce::StringArray() };
+    } applicationLook;
+
+    XConsoleStartUpDialog menu;
+    menu.XloadDialogData ("LogoWhiteOnBlack_png", "Kavrel Designer (China) Startup");
+
+    ResultListener listener;
+    ASSERT_TRUE (showOnScreen (menu, "Startup", 3, listener));
+
+    const auto logo = menu.XgetLogoArea() + menu.getScreenPosition();
+    const auto title = menu.titleLabel.getScreenBounds();
+    XScreenCapture::XwriteBesideTestProgram (XScreenCapture::XcaptureScreen(), "StartUpMenu.png");
+
+    ASSERT_FALSE (logo.isEmpty());
+    EXPECT_GE (title.getX(), logo.getRight()) << "the logo covers the title";
+    EXPECT_TRUE (title.getY() < logo.getBottom() && logo.getY() < title.getBottom()) << "the title is beside the logo";
+
+    ASSERT_TRUE (answerTo ("Escape", listener).has_value());
+    ASSERT_TRUE (loopUntil ([&] { return frontModal() == nullptr; }));
+}
+
+TEST_F (XOnScreen, DanteFailureBoxAsksOneQuestionOverButtonsNamedForWhatTheyDo)
+{
+    XScopedLanguage language (0);
+    XScreenCapture::XparkPointer();
+    ::juce::StringArray buttons;
+    bool captured = false;
+
+    // The box runs its own loop: it is pictured and answered from inside it,
+    // once it is drawn.
+    std::function<void (int)> answerWhenShown = [&] (int attempts)
+    {
+        auto* box = dynamic_cast<::juce::AlertWindow*> (frontModal());
+
+        if (box == nullptr || ! box->isShowing())
+        {
+            if (attempts > 0)
+                ::juce::Timer::callAfterDelay (10, [&answerWhenShown, attempts] { answerWhenShown (attempts - 1); });
+
+            return;
+        }
+
+        ::juce::Timer::callAfterDelay (300, [&, shown = ::juce::Component::SafePointer<::juce::AlertWindow> (box)]
+        {
+            if (shown == nullptr)
+                return;
+
+            XScreenCapture::XwriteBesideTestProgram (XScreenCapture::XcaptureScreen(), "DanteFailureBox.png");
+            captured = true;
+            ::juce::TextButton* toPress = nullptr;
+
+            for (auto* child : shown->getChildren())
+                if (auto* button = dynamic_cast<::juce::TextButton*> (child))
+                {
+                    buttons.add (button->getButtonText());
+
+                    if (button->getButtonText() == "Continue")
+                        toPress = button;
+                }
+
+            if (toPress != nullptr)
+                toPress->triggerClick();
+            else
+                shown->exitModalState (0);
+        });
+    };
+
+    ::juce::MessageManager::callAsync ([&answerWhenShown] { answerWhenShown (300); });
+
+    const auto text = XLiteral::XgetText (112) + "Error setting up Dante Environment!" + XLiteral::XgetText (113);
+    EXPECT_TRUE (XMessageBox::XshowChoiceMessage (text, XLABEL_CONTINUE, XLABEL_EXIT));
+    EXPECT_TRUE (captured);
+    EXPECT_EQ (buttons.joinIntoString (","), "Continue,Exit");
+    EXPECT_EQ (text.indexOfChar ('?'), text.lastIndexOfChar ('?')) << "one question";
+    ASSERT_TRUE (loopUntil ([&] { return frontModal() == nullptr; }));
+}
+
+TEST_F (XOnScreen, MessageBoxesAnswerReturnAndEscape)
+{
+    XScopedLanguage language (0);
+    XScreenCapture::XparkPointer();
+
+    struct Case { const char* key; bool expected; };
+
+    for (const auto& c : { Case { "Return", true }, Case { "Escape", false } })
+    {
+        SCOPED_TRACE (c.key);
+        bool typed = false, forced = false;
+
+        // Stopped with the case, so it never fires into a later one.
+        struct ForceEnd : public ::juce::Timer
+        {
+            std::function<void()> onTime;
+            void timerCallback() override   { stopTimer(); onTime(); }
+        } forceEnd;
+
+        // The box runs its own loop: the key is typed from inside it, once
+        // the box is up.
+        std::function<void (int)> typeWhenShown = [&] (int attempts)
+        {
+            auto* box = frontModal();
+
+            if (box == nullptr || ! box->isShowing())
+            {
+                if (attempts > 0)
+                    ::juce::Timer::callAfterDelay (10, [&typeWhenShown, attempts] { typeWhenShown (attempts - 1); });
+
+                return;
+            }
+
+            ::juce::Timer::callAfterDelay (300, [&, shown = ::juce::Component::SafePointer<::juce::Component> (box)]
+            {
+                typed = XScreenCapture::XtypeKey (c.key);
+
+                // Left open by a key that went nowhere, the box is ended by
+                // hand after a while, so the test fails instead of hanging.
+                forceEnd.onTime = [&forced, shown]
+                {
+                    if (shown != nullptr && shown->isCurrentlyModal (false))
+                    {
+                        forced = true;
+                        shown->exitModalState (0);
+                    }
+                };
+                forceEnd.startTimer (3000);
+            });
+        };
+
+        ::juce::MessageManager::callAsync ([&typeWhenShown] { typeWhenShown (300); });
+        const bool answer = XMessageBox::XshowYesNoMessage ("Start in offline mode?");
+
+        EXPECT_TRUE (typed);
+        EXPECT_FALSE (forced) << c.key << " did not reach the box";
+        EXPECT_EQ (answer, c.expected);
+        ASSERT_TRUE (loopUntil ([&] { return frontModal() == nullptr; }));
+        runFor (300);
+    }
+}
+
+//==============================================================================
+namespace
+{
+    struct PaintCounter : public ::juce::Component
+    {
+        PaintCounter() { setOpaque (true); setSize (600, 400); }
+        void paint (::juce::Graphics& g) override { g.fillAll (::juce::Colours::lightgrey); ++paints; }
+        std::atomic<int> paints { 0 };
+    };
+}
+
+TEST_F (XOnScreen, ALongTaskShowsItsProgressWhileTheWindowsStayDrawn)
+{
+    XScreenCapture::XparkPointer();
+    PaintCounter content;
+    ::juce::DocumentWindow main ("Main", ::juce::Colours::lightgrey, ::juce::DocumentWindow::allButtons, true);
+    main.setUsingNativeTitleBar (true);
+    main.setContentNonOwned (&content, true);
+    main.setTopLeftPosition (20, 20);
+    main.setVisible (true);
+    runFor (300);
+
+    struct Seen { double at = -1.0; bool blocked = false; int paintsDuring = 0; ::juce::Rectangle<int> bounds; };
+    Seen seen;
+    const auto started = ::juce::Time::getMillisecondCounterHiRes();
+
+    XWorkWithProgress::C_windowShown = [&] (::juce::Component& window)
+    {
+        seen.at = ::juce::Time::getMillisecondCounterHiRes() - started;
+        seen.bounds = window.getScreenBounds();
+        ::juce::Timer::callAfterDelay (300, [] { XScreenCapture::XwriteBesideTestProgram (XScreenCapture::XcaptureScreen(),
+                                                                                         "ProgressWindow.png"); });
+    };
+
+    // From the loop that runs while the task does: the main window is drawn
+    // again, and takes no input.
+    ::juce::Timer::callAfterDelay (200, [&]
+    {
+        seen.blocked = content.isCurrentlyBlockedByAnotherModalComponent();
+        const int before = content.paints;
+        content.repaint();
+        ::juce::Timer::callAfterDelay (200, [&, before] { seen.paintsDuring = content.paints - before; });
+    });
+
+    int steps = 0;
+    XWorkWithProgress::XrunTask ("Open Project", "Loading ...", 500, [&] (std::atomic<double>& share)
+    {
+        for (; steps < 30; ++steps)
+        {
+            share = steps / 30.0;
+            ::juce::Thread::sleep (50);
+        }
+    });
+
+    const double took = ::juce::Time::getMillisecondCounterHiRes() - started;
+    XWorkWithProgress::C_windowShown = nullptr;
+
+    EXPECT_EQ (steps, 30);
+    EXPECT_GE (took, 1500.0);
+    EXPECT_TRUE (seen.blocked) << "the main window took input during the task";
+    EXPECT_GT (seen.paintsDuring, 0) << "the main window was not drawn during the task";
+    EXPECT_GE (seen.at, 500.0) << "the progress window came before half a second";
+    EXPECT_LT (seen.at, 1000.0) << "the progress window came late or never";
+    EXPECT_FALSE (seen.bounds.isEmpty());
+    EXPECT_EQ (frontModal(), nullptr);
+    EXPECT_FALSE (content.isCurrentlyBlockedByAnotherModalComponent());
+
+    // A short task shows no window.
+    bool shownForShort = false;
+    XWorkWithProgress::C_windowShown = [&] (::juce::Component&) { shownForShort = true; };
+    XWorkWithProgress::XrunTask ("Open Project", "Loading ...", 500, [] (std::atomic<double>&) { ::juce::Thread::sleep (100); });
+    XWorkWithProgress::C_windowShown = nullptr;
+    EXPECT_FALSE (shownForShort);
+    EXPECT_EQ (frontModal(), nullptr);
 }

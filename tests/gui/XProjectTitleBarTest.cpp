@@ -256,6 +256,37 @@ TEST_F (ProjectTitleBarTest, PresetItemsListUsedSlotsAndReportOnlyChanges)
     EXPECT_EQ (listener.reports.size(), 2u);
 }
 
+TEST_F (ProjectTitleBarTest, TheCaptionSaysActivePresetOnlyWhileOneIsChosen)
+{
+    const juce::String active ("Active Preset :"), none ("No Active Preset :");
+
+    // Built, before and after the box's late report: no preset either way.
+    EXPECT_EQ (bar.XgetPresetCaption(), none);
+    XpumpMessages();
+    EXPECT_EQ (bar.XgetPresetCaption(), none);
+
+    usePresets ({ { 0, "Morning" }, { 5, "Evening" } });
+    const struct { unsigned short selected; const juce::String& caption; } cases[] = {
+        { 5, active }, { 200, none }, { 0, active }, { 3, none },
+    };
+
+    for (const auto& c : cases)
+    {
+        bar.XsetPresetItems (names, c.selected);
+        XpumpMessages();
+        EXPECT_EQ (bar.XgetPresetCaption(), c.caption) << c.selected;
+    }
+
+    bar.XgetPresetBox().setSelectedId (6, juce::sendNotificationSync);
+    EXPECT_EQ (bar.XgetPresetCaption(), active);
+    bar.XgetPresetBox().setSelectedId (201, juce::sendNotificationSync);
+    EXPECT_EQ (bar.XgetPresetCaption(), none);
+
+    bar.XsetPresetItems (nullptr, 0);
+    XpumpMessages();
+    EXPECT_EQ (bar.XgetPresetCaption(), none);
+}
+
 TEST_F (ProjectTitleBarTest, MousePressesAreNotReported)
 {
     const juce::ModifierKeys left (juce::ModifierKeys::leftButtonModifier);

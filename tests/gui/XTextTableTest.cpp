@@ -59,10 +59,10 @@ namespace
 //==============================================================================
 TEST (XTextTable, TablesHaveTheirRowCounts)
 {
-    EXPECT_EQ (labels.XgetRowCount(), 997);
+    EXPECT_EQ (labels.XgetRowCount(), 998);
     EXPECT_EQ (messages.XgetRowCount(), 496);
     EXPECT_EQ (tooltips.XgetRowCount(), 237);
-    EXPECT_EQ (XLabelText::C_rowCount, 997);
+    EXPECT_EQ (XLabelText::C_rowCount, 998);
     EXPECT_EQ (XLiteral::C_rowCount, 496);
     EXPECT_EQ (XTooltips::C_rowCount, 237);
 }
@@ -88,14 +88,14 @@ namespace
     const char* const tooltipsEmpty = "";
 
     const ColumnCase columnCases[] = {
-        { "labels", 0, labelsEmpty, "", nullptr, 987 },
-        { "labels", 1, labelsEmpty, "35, 103, 132-133, 137, 159, 603, 722, 954, 957-959, 961-995", nullptr, 940 },
-        { "labels", 2, labelsEmpty, "35, 103, 132-133, 137, 159, 603, 722, 757, 954, 957-959, 961-995", nullptr, 939 },
+        { "labels", 0, labelsEmpty, "", nullptr, 988 },
+        { "labels", 1, labelsEmpty, "35, 103, 132-133, 137, 159, 603, 722, 954, 957-959, 961-995", nullptr, 941 },
+        { "labels", 2, labelsEmpty, "35, 103, 132-133, 137, 159, 603, 722, 757, 954, 957-959, 961-995", nullptr, 940 },
         { "labels", 3, labelsEmpty, "35, 51-53, 55-59, 103, 132-133, 137, 153, 155-156, 345, 484, 594-603, 630-641, 655, "
-                                    "657-658, 661-663, 674, 722, 789-795, 825-827, 841-842, 844-995", nullptr, 775 },
+                                    "657-658, 661-663, 674, 722, 789-795, 825-827, 841-842, 844-995", nullptr, 776 },
         { "labels", 4, labelsEmpty, "", "569", 1 },
-        { "labels", 5, labelsEmpty, "103, 132-133, 137, 153, 155-156, 344, 396, 597-603, 712-842, 844-954, 957-995", nullptr, 690 },
-        { "labels", 6, labelsEmpty, "103, 132-133, 137, 153, 155-156, 313, 597-603, 712-842, 844-954, 957-995", nullptr, 691 },
+        { "labels", 5, labelsEmpty, "103, 132-133, 137, 153, 155-156, 344, 396, 597-603, 712-842, 844-954, 957-995", nullptr, 691 },
+        { "labels", 6, labelsEmpty, "103, 132-133, 137, 153, 155-156, 313, 597-603, 712-842, 844-954, 957-995", nullptr, 692 },
 
         { "messages", 0, messagesEmpty, "", nullptr, 475 },
         { "messages", 1, messagesEmpty, "23, 217, 397, 473-495", nullptr, 449 },
@@ -171,40 +171,40 @@ namespace
     };
 
     const VerbatimRow labelRows[] = {
-    { 0, { u8"Network View", u8"网络模式", u8"網絡模式", u8"Netzwerk", u8"", u8"Vue Réseau", u8"Visualización Red" } },
+    { 0, { u8"Network View", u8"网络模式", u8"網路模式", u8"Netzwerk", u8"", u8"Vue Réseau", u8"Visualización Red" } },
     { 2, { u8"File", u8"文件", u8"文件", u8"Datei", u8"", u8"Fichier", u8"Archivo" } },
     { 35, { u8"Clear", u8"", u8"", u8"", u8"", u8"Effacer", u8"Borrar" } },
     { 116, { u8"X", u8"X", u8"X", u8"X", u8"", u8"X", u8"X" } },
-    { 177, { u8"Drag & Move Device to change display order.\nRight mouse click on device to setup.", u8"拖放移动设备改变显示顺序。\n鼠标右键点击设备设置。", u8"拖放移動設備改變顯示順序。\n鼠標右鍵點南設備設置。", u8"Anklicken & ziehen, um die Anordnung der Geräte zu ändern.\nRechtsklick auf das Gerät für Einstellungen", u8"", u8"Glissez/Déposez l'Appareil pour modifier l'ordre d'affichage.\nClic droit sur l'Appareil pour le configurer ", u8"Arrastrar y Mover Dispositivo para cambiar el orden de visualización. \nClick botón derecho ratón sobre dispositivo para configurar" } },
-    { 298, { u8"Project: ", u8"项目: ", u8"项目: ", u8"Projekt: ", u8"", u8"Projet :", u8"Proyecto :" } },
-    { 313, { u8"Online Control", u8"在线控制", u8"在線控制", u8"Control Online", u8"", u8"Contrôle Online", u8"" } },
+    { 177, { u8"Drag & Move Device to change display order.\nRight mouse click on device to setup.", u8"拖放移动设备改变显示顺序。\n鼠标右键点击设备设置。", u8"拖放設備可變更顯示順序。\n以滑鼠右鍵按一下設備可進行設定。", u8"Anklicken & ziehen, um die Anordnung der Geräte zu ändern.\nRechtsklick auf das Gerät für Einstellungen", u8"", u8"Glissez/Déposez l'Appareil pour modifier l'ordre d'affichage.\nClic droit sur l'Appareil pour le configurer ", u8"Arrastrar y Mover Dispositivo para cambiar el orden de visualización. \nClick botón derecho ratón sobre dispositivo para configurar" } },
+    { 298, { u8"Project: ", u8"项目: ", u8"專案: ", u8"Projekt: ", u8"", u8"Projet :", u8"Proyecto :" } },
+    { 313, { u8"Online Control", u8"在线控制", u8"線上控制", u8"Control Online", u8"", u8"Contrôle Online", u8"" } },
     { 338, { u8"Card Slot ", u8"卡插槽 ", u8"卡插糟 ", u8"Kartenplatz", u8"", u8"Slot pour Carte", u8"Ranura tarjeta" } },
     { 344, { u8"Product Version :", u8"产品版本：", u8"產品版本：", u8"Produktversion", u8"", u8"", u8"Versión producto :" } },
     { 569, { u8"Company :", u8"公司名称：", u8"公司名稱：", u8"Firmen :", u8"Firma : ", u8"Société :", u8"Empresa :" } },
     { 603, { u8"Wing", u8"", u8"", u8"", u8"", u8"", u8"" } },
     { 675, { u8"    WARNING       Device Physical card configuration does not match with Design.", u8"\t警告！！！！ 设备物理卡配置与设计不匹配！", u8"\t警告！！！！ 設備物理卡配置與設計不匹配！", u8"WARNUNG ! ! ! Kartenkonfiguration des physikalischen Geräts stimmt nicht mit Ihrem Design überein!", u8"", u8"ATTENTION !!! La configuration de carte de l'appareil physique ne correspond pas au Design !", u8"¡¡¡Atención!!! La configuración de la tarjeta de Dispositivo Físico no coincide con el Diseño" } },
-    { 748, { u8" (Not Loaded Yet!)", u8"（未加载！）", u8"（未加載！）", u8"(Noch nicht geladen!)", u8"", u8"", u8"" } },
+    { 748, { u8" (Not Loaded Yet!)", u8"（未加载！）", u8"（未載入！）", u8"(Noch nicht geladen!)", u8"", u8"", u8"" } },
     { 757, { u8"Download Latest\nSoftware", u8"下载最新\n软件", u8"", u8"Lade aktuellste \nSoftware", u8"", u8"", u8"" } },
     { 955, { u8"Enable auto startup:", u8"开机启动：", u8"開機啟動：", u8"", u8"", u8"Boot :", u8"Inicializar:" } },
-    { 956, { u8"Auto startup app:", u8"启动软件：", u8"啟動軟件：", u8"", u8"", u8"App. Boot :", u8"Incializar App:" } },
+    { 956, { u8"Auto startup app:", u8"启动软件：", u8"啟動軟體：", u8"", u8"", u8"App. Boot :", u8"Incializar App:" } },
     };
 
     const VerbatimRow messageRows[] = {
-    { 0, { u8"Please select the project file to open.", u8"请选择项目", u8"請選擇項目", u8"Bitte wählen Sie das Projekt aus, das geöffnet werden soll", u8"", u8"Veuillez sélectionner le fichier de Projet à ouvrir.", u8"Por favor, seleccione el archivo de proyecto que desea abrir" } },
-    { 1, { u8"Open Project Error", u8"打开项目错误", u8"開啟項目錯誤", u8"Fehler beim Öffnen des Projekts", u8"", u8"Erreur lors de l'ouverture du Projet", u8"Error de Apertura de Proyecto" } },
-    { 2, { u8"Invalid Project File. Cannot Open. Please retry with a different file.", u8"无效的项目文件.无法打开.请重试使用不同的文件。", u8"無效的項目文件.無法打開.請重試使用不同的文件。", u8"Ungültige Datei! Bitte versuchen Sie es mit einer anderen Datei ", u8"", u8"Fichier de Projet corrompu. Ouverture impossible. Réessayez avec un autre fichier", u8"¡Archivo de Proyecto no válido! No puede abrirse. Por favor, inténtelo con otro archivo" } },
-    { 20, { u8"Starting Application.\n\nPlease Wait... ", u8"启动应用程序。\n\n请稍候... ", u8"啟動應用程序。\n\n請稍候... ", u8"Starte Programm.\n\nBitte warten… ", u8"", u8"Lancement de l'application.\n\nVeuillez patienter... ", u8"Inciando la Aplicación.\n\nEspere, por favor..." } },
-    { 21, { u8"Shutting down application... ", u8"清理和关闭应用程序。\n\n请稍候... ", u8"清理和關閉應用程序。\n\n請稍候... ", u8"Aufräumen und Programm schließen. \n\nBitte warten… ", u8"", u8"Nettoyage et fermeture de l'Application.\n\nVeuillez patienter... ", u8"Limpiando y Apagando la aplicación. \n\nEspere por favor ..." } },
-    { 27, { u8"Select the IP address you would like to use for\nthis application.", u8"检查到超过1个网络接口\n\n请选择此应用程序使用的IP地址", u8"檢查到超過1個網絡接口\n\n請選擇此應用程序使用的IP地址", u8"Mehr als 1 Netzwerkinterface erkannt! \n\nBitte wählen Sie die IP Adresse, die Sie für dieses Programm nutzen möchten. ", u8"", u8"Pluieurs interfaces réseau ont été détectées !\n\nVeuillez sélectionner l'adresse IP que vous voulez utiliser pour cette application.", u8"¡Se ha detectado más de 1 interfaz de red!\n\nPor favor, seleccione las direcciones IP que desea utilizar para esta aplicación" } },
+    { 0, { u8"Please select the project file to open.", u8"请选择项目", u8"請選擇專案", u8"Bitte wählen Sie das Projekt aus, das geöffnet werden soll", u8"", u8"Veuillez sélectionner le fichier de Projet à ouvrir.", u8"Por favor, seleccione el archivo de proyecto que desea abrir" } },
+    { 1, { u8"Open Project Error", u8"打开项目错误", u8"開啟專案錯誤", u8"Fehler beim Öffnen des Projekts", u8"", u8"Erreur lors de l'ouverture du Projet", u8"Error de Apertura de Proyecto" } },
+    { 2, { u8"Invalid Project File. Cannot Open. Please retry with a different file.", u8"无效的项目文件.无法打开.请重试使用不同的文件。", u8"無效的專案檔案。無法開啟，請改用其他檔案重試。", u8"Ungültige Datei! Bitte versuchen Sie es mit einer anderen Datei ", u8"", u8"Fichier de Projet corrompu. Ouverture impossible. Réessayez avec un autre fichier", u8"¡Archivo de Proyecto no válido! No puede abrirse. Por favor, inténtelo con otro archivo" } },
+    { 20, { u8"Starting Application.\n\nPlease Wait... ", u8"启动应用程序。\n\n请稍候... ", u8"啟動應用程式。\n\n請稍候... ", u8"Starte Programm.\n\nBitte warten… ", u8"", u8"Lancement de l'application.\n\nVeuillez patienter... ", u8"Inciando la Aplicación.\n\nEspere, por favor..." } },
+    { 21, { u8"Shutting down application... ", u8"清理和关闭应用程序。\n\n请稍候... ", u8"清理並關閉應用程式。\n\n請稍候... ", u8"Aufräumen und Programm schließen. \n\nBitte warten… ", u8"", u8"Nettoyage et fermeture de l'Application.\n\nVeuillez patienter... ", u8"Limpiando y Apagando la aplicación. \n\nEspere por favor ..." } },
+    { 27, { u8"Select the IP address you would like to use for\nthis application.", u8"检查到超过1个网络接口\n\n请选择此应用程序使用的IP地址", u8"偵測到超過 1 個網路介面\n\n請選擇此應用程式使用的 IP 位址", u8"Mehr als 1 Netzwerkinterface erkannt! \n\nBitte wählen Sie die IP Adresse, die Sie für dieses Programm nutzen möchten. ", u8"", u8"Pluieurs interfaces réseau ont été détectées !\n\nVeuillez sélectionner l'adresse IP que vous voulez utiliser pour cette application.", u8"¡Se ha detectado más de 1 interfaz de red!\n\nPor favor, seleccione las direcciones IP que desea utilizar para esta aplicación" } },
     { 65, { u8"Parameter count exceed system limit. Count is: ", u8"参数数量超出系统限制。计数是：", u8"參數數量超出系統限制。計數是：", u8"Parameteranzahl überschreitet Systemlimit. Anzahl ist: ", u8"", u8"Le nombre de Paramètres dépasse les limites du système. Il est de :", u8"El conteo de parámetros excede el límite del sistema. El número es: " } },
     { 416, { u8"The following design templates are available for device \"", u8"以下设计模板可用于设备 \"", u8"以下設計模板可用於設備 \"", u8"", u8"", u8"", u8"" } },
     { 417, { u8"\"\nPlease select the design template to apply to device.", u8"\"\n请选择要应用于设备的设计模板。", u8"\"\n請選擇要應用於設備的設計模板。", u8"", u8"", u8"", u8"" } },
     };
 
     const VerbatimRow tooltipRows[] = {
-    { 0, { u8"Device not Online.", u8"设备不在线.", u8"設備不在線.", u8"Gerät nicht Online.", u8"", u8"Appareil pas Online.", u8"¡Dispositivo no OnLine." } },
+    { 0, { u8"Device not Online.", u8"设备不在线.", u8"設備離線。", u8"Gerät nicht Online.", u8"", u8"Appareil pas Online.", u8"¡Dispositivo no OnLine." } },
     { 1, { u8"Device not Ready.", u8"设备未准备.", u8"設備未準備.", u8"noch kein Projekt hochgeladen.", u8"", u8"Aucun Projet chargé .", u8"¡Dispositivo no Preparado." } },
-    { 17, { u8"Save Project", u8"保存项目", u8"保存項目", u8"Projekt speichern", u8"", u8"Enregistrer Projet", u8"Guardar proyecto" } },
+    { 17, { u8"Save Project", u8"保存项目", u8"儲存專案", u8"Projekt speichern", u8"", u8"Enregistrer Projet", u8"Guardar proyecto" } },
     };
 
     void expectVerbatim (const XTextTable& table, const VerbatimRow& row, int column)
@@ -326,7 +326,7 @@ TEST (XTextTable, LanguageOutsideTheColumnsReadsEnglish)
 
 TEST (XTextTable, GuardedLookupsGiveTheUnknownTexts)
 {
-    EXPECT_EQ (XLabelText::XgetGuardedText (XLabelTextID (997)), "*** Unknown ***");
+    EXPECT_EQ (XLabelText::XgetGuardedText (XLabelTextID (998)), "*** Unknown ***");
     EXPECT_EQ (XLabelText::XgetGuardedText (XLabelTextID (-1)), "*** Unknown ***");
     EXPECT_EQ (XLabelText::XgetGuardedText (XLabelTextID (996)), "");
     EXPECT_EQ (XLabelText::XgetGuardedText (XLabelTextID (0)), "Network View");

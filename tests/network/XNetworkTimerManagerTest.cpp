@@ -142,43 +142,95 @@ TEST (XNetworkTimerManager, TicksOfTheTimerReachTheListenersOnTheMessageThread)
     manager.XremoveTimerListener (&counter);
 }
 
-TEST_F (XNetworkTest, TimerManagerRestartsABlockedTimer)
+//==============================================================================
+// The watchdog, with ticks every 20 ms and looks every 20 ms: 80 ms without a
+// tick make it look closer, as 4 s do in the application.
+namespace
 {
-    // Ticks every 20 ms; the watchdog wakes every 20 ms and gives up after
-    // 80 ms without a tick, as the real one does after 4 s.
-    XNetworkTimerManager manager ({ 20, 20, 80 });
-    std::atomic<int> ticks { 0 };
-
-    struct Blocker : public XNetworkTimerListener
+    struct XTickCounter : public XNetworkTimerListener
     {
-        std::atomic<int>* ticks = nullptr;
+        std::atomic<int> ticks { 0 };
+        std::function<void (int tick)> onTick;
 
         void XtimerCallback() override
         {
-            // The third tick holds the message thread for well over the
-            // watchdog's patience.
-            if (++*ticks == 3)
-                juce::Thread::sleep (400);
-        }
-    } blocker;
+            const int tick = ++ticks;
 
-    blocker.ticks = &ticks;
-    manager.XaddTimerListener (&blocker);
-    manager.Xstart();
+            if (onTick)
+                onTick (tick);
+        }
+    };
+
+    struct XWatchedManager
+    {
+        XWatchedManager()  { manager.XaddTimerListener (&counter); }
+
+        ~XWatchedManager()
+        {
+            manager.XremoveTimerListener (&counter);
+            manager.Xshutdown (2000);
+        }
+
+        /** Runs the message loop until at least count more ticks came, or 3 s passed. */
+        bool ticksResume (int count)
+        {
+            const int target = counter.ticks + count;
+
+            for (int i = 0; i < 300 && counter.ticks < target; ++i)
+                runMessageLoop (10);
+
+            return counter.ticks >= target;
+        }
+
+        XNetworkTimerManager manager { { 20, 20, 80 } };
+        XTickCounter counter;
+    };
+}
+
+TEST_F (XNetworkTest, TimerWatchdogLeavesTheStartUpBeforeTheFirstTickAlone)
+{
+    // The application makes the manager during its start-up, and the message
+    // loop may deliver the first tick seconds later.
+    XWatchedManager watched;
+    watched.manager.Xstart();
+    juce::Thread::sleep (500);
+
+    EXPECT_TRUE (watched.ticksResume (10));
+    EXPECT_FALSE (log.contains (XNetworkTimerManager::C_restartLine)) << log.text();
+}
+
+TEST_F (XNetworkTest, TimerWatchdogLeavesABusyMessageThreadAlone)
+{
+    // A long task, or a loaded machine, holds the message thread: a new timer
+    // would not tick either, and the ticks come back by themselves.
+    XWatchedManager watched;
+    watched.counter.onTick = [] (int tick)
+    {
+        if (tick == 3 || tick == 8)
+            juce::Thread::sleep (400);
+    };
+
+    watched.manager.Xstart();
+
+    EXPECT_TRUE (watched.ticksResume (20));
+    EXPECT_FALSE (log.contains (XNetworkTimerManager::C_restartLine)) << log.text();
+}
+
+TEST_F (XNetworkTest, TimerWatchdogRestartsATimerThatStopped)
+{
+    XWatchedManager watched;
+    watched.manager.Xstart();
+    ASSERT_TRUE (watched.ticksResume (5));
+
+    watched.manager.XstopTimerAsIfLost();
 
     for (int i = 0; i < 300 && ! log.contains (XNetworkTimerManager::C_restartLine); ++i)
         runMessageLoop (10);
 
-    const int ticksAtRestart = ticks.load();
-
-    for (int i = 0; i < 300 && ticks < ticksAtRestart + 5; ++i)
-        runMessageLoop (10);
-
-    manager.XremoveTimerListener (&blocker);
-    manager.Xshutdown (2000);
-
     EXPECT_TRUE (log.contains (juce::String ("*ERROR  * ") + XNetworkTimerManager::C_restartLine)) << log.text();
-    EXPECT_GE (ticks.load(), ticksAtRestart + 5) << "ticks resume after the restart";
+    EXPECT_TRUE (watched.ticksResume (5)) << "ticks resume after the restart";
+    EXPECT_EQ (log.text().indexOf (XNetworkTimerManager::C_restartLine),
+               log.text().lastIndexOf (XNetworkTimerManager::C_restartLine)) << "one restart";
 }
 
 TEST (XNetworkTimerManager, ShutDownHoldsTheListenersAndEndsTheWatchdog)

@@ -3,6 +3,7 @@
 // from --first-address; the control channel listens on --control.
 //
 //   devsim --devices pelmor:20 --first-address 198.18.0.10 --control 198.18.0.2:19099 [--seconds N]
+//   devsim --help
 //
 // It runs until "quit" arrives on the control channel, SIGINT or SIGTERM, or
 // --seconds have passed.
@@ -18,11 +19,41 @@
 
 namespace
 {
+    const char* const xDevsimMainUsageLine = "usage: devsim --devices FAMILY:COUNT[,FAMILY:COUNT...] --first-address A.B.C.D "
+                                             "--control A.B.C.D:PORT [--seconds N]\n";
+
     int usage()
     {
-        std::cerr << "usage: devsim --devices FAMILY:COUNT[,FAMILY:COUNT...] --first-address A.B.C.D "
-                     "--control A.B.C.D:PORT [--seconds N]\n";
+        std::cerr << xDevsimMainUsageLine << "       devsim --help\n";
         return 2;
+    }
+
+    /** What --help prints: the families, the options and the control channel's
+        commands, one line each. */
+    int help()
+    {
+        std::cout << xDevsimMainUsageLine
+                  << "\nSimulated devices on one event loop, for the device rig (tools/devsim/rig/RunInDeviceRig.sh).\n"
+                  << "\nFamilies:\n";
+
+        for (auto& name : XDevsimFamilies::names())
+            std::cout << "  " << name << "\n";
+
+        std::cout << "\nOptions:\n"
+                     "  --devices FAMILY:COUNT,...   devices to simulate, per family, in this order (at least one)\n"
+                     "  --first-address A.B.C.D      address of the first device; each next device takes the next address\n"
+                     "  --control A.B.C.D:PORT       where the control channel listens (TCP, one command per line)\n"
+                     "  --seconds N                  end after N seconds (0 or left out: run until quit)\n"
+                     "  --help                       print this text\n"
+                     "\nControl channel commands (answers are one line, \"ok ...\" or \"error ...\"):\n"
+                     "  ping                                  answers \"ok pong\" once devsim is ready\n"
+                     "  families                              the families running here\n"
+                     "  FAMILY count                          how many devices the family simulates\n"
+                     "  FAMILY ip DEVICE                      a device's address (DEVICE: index from 0 within the family)\n"
+                     "  FAMILY mac DEVICE                     a device's MAC address\n"
+                     "  FAMILY knob DEVICE|all NAME VALUE     change how a device behaves (knob names: tools/devsim/README.md)\n"
+                     "  quit                                  end devsim\n";
+        return 0;
     }
 
     /** Every device holds sockets of its own: the limit of open files is
@@ -43,6 +74,10 @@ int main (int argc, char** argv)
 {
     std::string devicesText, firstText, controlText;
     long long seconds = 0;
+
+    for (int i = 1; i < argc; ++i)
+        if (std::string (argv[i]) == "--help" || std::string (argv[i]) == "-h")
+            return help();
 
     for (int i = 1; i + 1 < argc; i += 2)
     {

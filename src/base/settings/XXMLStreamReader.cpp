@@ -357,7 +357,7 @@ bool XXMLStreamReader::readElement (const Item& start, size_t& end, std::vector<
     // takes any end tag for the open element's, so the names are held here.
     std::vector<std::pair<size_t, size_t>> open { { start.nameBegin, start.nameEnd } };
     bool leavingOut = false;    // the open child of start is one whose children are left out
-    int position = 0;           // of the next child of start among its element children
+    int childIndex = 0;         // of the next child of start among its element children
     Item item;
 
     while (nextItem (item, (int) open.size() + 2))
@@ -367,7 +367,7 @@ bool XXMLStreamReader::readElement (const Item& start, size_t& end, std::vector<
             if (found != nullptr && open.size() == 1 && nameIs (item, deferredTag))
             {
                 found->emplace_back();
-                found->back().position = position;
+                found->back().position = childIndex;
                 leavingOut = item.kind == Markup::startTag;
             }
             else if (leavingOut && open.size() == 2)
@@ -376,7 +376,7 @@ bool XXMLStreamReader::readElement (const Item& start, size_t& end, std::vector<
             }
 
             if (open.size() == 1)
-                ++position;
+                ++childIndex;
 
             if (item.kind == Markup::startTag)
                 open.emplace_back (item.nameBegin, item.nameEnd);
@@ -488,7 +488,7 @@ std::unique_ptr<juce::XmlElement> XXMLStreamReader::parseLeavingOut (size_t begi
     // Each tag of the markup made one element of the tree, in order; the
     // parser may read a name otherwise than the markup shows, so the elements
     // are found by their place, not by name.
-    int position = 0;
+    int childIndex = 0;
     auto entry = deferred.begin();
 
     for (auto* child : element->getChildIterator())
@@ -496,10 +496,10 @@ std::unique_ptr<juce::XmlElement> XXMLStreamReader::parseLeavingOut (size_t begi
         if (child->isTextElement())
             continue;
 
-        if (entry != deferred.end() && entry->position == position)
+        if (entry != deferred.end() && entry->position == childIndex)
             (entry++)->element = child;
 
-        ++position;
+        ++childIndex;
     }
 
     if (entry != deferred.end())

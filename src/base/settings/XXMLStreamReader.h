@@ -108,6 +108,13 @@ public:
     /** True once every byte of the file was read and accepted. */
     bool XfinishedCleanly() const noexcept     { return finished && error.isEmpty(); }
 
+    /** How far into the file the reader has come, in bytes. */
+    juce::int64 XgetReadPosition() const noexcept     { return windowOffset + (juce::int64) position; }
+
+    /** The name of the root element as its start tag writes it; empty until
+        XopenElement has read that tag. */
+    const juce::String& XgetRootName() const noexcept  { return rootName; }
+
     /** The reason of the refusal; empty while there is none. */
     const juce::String& XgetError() const noexcept    { return error; }
 

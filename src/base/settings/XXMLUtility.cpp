@@ -5,6 +5,7 @@
 #include <base/utilities/XUTF8Text.h>
 #include "XFileReplacement.h"
 #include "XXMLReader.h"
+#include "XXMLStreamReader.h"
 
 #include <charconv>
 #include <cstring>
@@ -130,7 +131,16 @@ int XXMLUtility::XretrieverKavrelXMLType (juce::File& file, juce::String& applic
     if (file.getFullPathName().isEmpty() || ! file.existsAsFile())
         return XML_TYPE_UNKNOWN;
 
-    return XretrieverKavrelXMLType (XXMLReader::XparseFile (file).get(), application, version, edition);
+    // Only the file's start is read, up to the header: asking a project file
+    // its type must not cost a parse of the whole design. Whoever reads the
+    // content checks the rest.
+    XXMLStreamReader reader (file);
+    const auto header = reader.XopenElement (C_headerTag);
+
+    if (header == nullptr || ! reader.XgetRootName().equalsIgnoreCase (C_rootTag))
+        return XML_TYPE_UNKNOWN;
+
+    return xreadHeader (*header, application, version, edition);
 }
 
 const juce::XmlElement* XXMLUtility::XfindHeader (const juce::XmlElement* root)
@@ -153,6 +163,13 @@ int XXMLUtility::XretrieverKavrelXMLType (const juce::XmlElement* root, juce::St
     if (header == nullptr)
         return XML_TYPE_UNKNOWN;
 
+    return xreadHeader (*header, application, version, edition);
+}
+
+int XXMLUtility::xreadHeader (const juce::XmlElement& headerElement, juce::String& application,
+                              juce::String& version, KavrelOemID& edition)
+{
+    const auto* header = &headerElement;
     const int type = XUtility::XatoiText (header->getStringAttribute (C_typeAttribute));
     application = header->getStringAttribute (C_appAttribute);
     version = header->getStringAttribute (C_versionAttribute);

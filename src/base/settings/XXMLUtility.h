@@ -50,7 +50,8 @@ public:
     /** Reads the header of a file of this system. Returns its XML_TYPE; 0 for a
         missing or unreadable file, a root other than KAVREL or a missing header;
         99 when the header names another application. The out-values are set
-        only once a header was found. */
+        only once a header was found. Only the file's start, up to the header,
+        is read and checked: the rest is the reader's of the content. */
     static int XretrieverKavrelXMLType (juce::File& file, juce::String& application,
                                         juce::String& version, KavrelOemID& edition);
 
@@ -114,4 +115,8 @@ public:
 
     /** Formats one attribute: a space, the name, ="value" with the value escaped. */
     static juce::String XattributeText (const juce::String& name, const juce::String& value);
+
+private:
+    static int xreadHeader (const juce::XmlElement& header, juce::String& application,
+                            juce::String& version, KavrelOemID& edition);
 };

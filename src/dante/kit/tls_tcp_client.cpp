@@ -7,17 +7,14 @@
 #include <string>
 #include <system_error>
 
-namespace
+/** What the client reports to its handle. */
+class ITlsTcpClientListener
 {
-    /** What the client reports to its handle. */
-    class ITlsTcpClientListener
-    {
-    public:
-        virtual ~ITlsTcpClientListener() = default;
-        virtual void OnStateChanged (int state) = 0;
-        virtual void OnMessage (unsigned int type, const std::vector<signed char>& payload) = 0;
-    };
-}
+public:
+    virtual ~ITlsTcpClientListener() = default;
+    virtual void OnStateChanged (int state) = 0;
+    virtual void OnMessage (unsigned int type, const std::vector<signed char>& payload) = 0;
+};
 
 //==============================================================================
 class TlsTcpClient
@@ -151,38 +148,35 @@ private:
 };
 
 //==============================================================================
-namespace
+/** Passes the client's reports on to the handle's callbacks. */
+class TlsTcpClientEventProxy : public ITlsTcpClientListener
 {
-    /** Passes the client's reports on to the handle's callbacks. */
-    class EventListenerProxy : public ITlsTcpClientListener
-    {
-    public:
-        explicit EventListenerProxy (tls_tcp_client* owner) : handle (owner) {}
+public:
+    explicit TlsTcpClientEventProxy (tls_tcp_client* owner) : handle (owner) {}
 
-        void OnStateChanged (int state) override;
-        void OnMessage (unsigned int type, const std::vector<signed char>& payload) override;
+    void OnStateChanged (int state) override;
+    void OnMessage (unsigned int type, const std::vector<signed char>& payload) override;
 
-    private:
-        tls_tcp_client* handle;
-    };
-}
+private:
+    tls_tcp_client* handle;
+};
 
 struct tls_tcp_client
 {
     std::shared_ptr<TlsTcpClient> client;
-    std::shared_ptr<EventListenerProxy> proxy;
+    std::shared_ptr<TlsTcpClientEventProxy> proxy;
     void* user;
     tls_tcp_client_state_fn onState;
     tls_tcp_client_message_fn onMessage;
 };
 
-void EventListenerProxy::OnStateChanged (int state)
+void TlsTcpClientEventProxy::OnStateChanged (int state)
 {
     if (state >= TLS_TCP_CLIENT_DISCONNECTED && state <= TLS_TCP_CLIENT_CONNECTED && handle->onState != nullptr)
         handle->onState (handle, state, handle->user);
 }
 
-void EventListenerProxy::OnMessage (unsigned int type, const std::vector<signed char>& payload)
+void TlsTcpClientEventProxy::OnMessage (unsigned int type, const std::vector<signed char>& payload)
 {
     if (handle->onMessage != nullptr)
         handle->onMessage (handle, type, payload.data(), (std::uint32_t) payload.size(), handle->user);
@@ -218,7 +212,7 @@ aud_error_t tls_tcp_client_new (aud_env* env, tls_tcp_client** out)
 
         auto* handle = new tls_tcp_client {};
         handle->client = client;
-        handle->proxy = std::make_shared<EventListenerProxy> (handle);
+        handle->proxy = std::make_shared<TlsTcpClientEventProxy> (handle);
         client->impl->SetListener (handle->proxy);
         *out = handle;
         return AUD_SUCCESS;

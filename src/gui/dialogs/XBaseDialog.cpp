@@ -2,6 +2,68 @@
 
 #include <definitions/library/BinaryData.h>
 
+//==============================================================================
+class XBaseDialog::XDialogKeys : public juce::KeyListener
+{
+public:
+    XDialogKeys (XBaseDialog& d, juce::Component& c, juce::Button* ok, juce::Button* cancel)
+        : dialog (d), component (c), defaultButton (ok), cancelButton (cancel) {}
+
+    bool keyPressed (const juce::KeyPress& key, juce::Component*) override
+    {
+        if (key == juce::KeyPress::returnKey && defaultButton != nullptr)
+        {
+            if (defaultButton->isEnabled())
+                defaultButton->triggerClick();
+
+            return true;
+        }
+
+        if (key == juce::KeyPress::escapeKey)
+        {
+            if (cancelButton != nullptr)
+                cancelButton->triggerClick();
+            else
+                dialog.XendDialog (component, XModalDialog::C_dismissedResult);
+
+            return true;
+        }
+
+        return false;
+    }
+
+private:
+    XBaseDialog& dialog;
+    juce::Component& component;
+    juce::Component::SafePointer<juce::Button> defaultButton, cancelButton;
+};
+
+//==============================================================================
+XBaseDialog::XBaseDialog() = default;
+XBaseDialog::~XBaseDialog() = default;
+
+void XBaseDialog::XsetDialogKeys (juce::Component& component, juce::Button* defaultButton, juce::Button* cancelButton)
+{
+    jassert (dialogKeys == nullptr);    // once per dialog
+    dialogKeys = std::make_unique<XDialogKeys> (*this, component, defaultButton, cancelButton);
+    component.addKeyListener (dialogKeys.get());
+
+    // A focused combo box would open its list on Return; its own listener
+    // comes first.
+    std::function<void (juce::Component&)> visit = [&] (juce::Component& parent)
+    {
+        for (auto* child : parent.getChildren())
+        {
+            if (auto* box = dynamic_cast<juce::ComboBox*> (child))
+                box->addKeyListener (dialogKeys.get());
+
+            visit (*child);
+        }
+    };
+
+    visit (component);
+}
+
 void XBaseDialog::XloadLogo (const juce::String& imageName, juce::Image& logo, int& logoWidth, int& logoHeight)
 {
     if (imageName.isEmpty())

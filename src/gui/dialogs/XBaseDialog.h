@@ -4,6 +4,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <memory>
+
 //==============================================================================
 /**
     The base of every dialog of the application's dialog set. A dialog only
@@ -20,7 +22,8 @@
 class XBaseDialog
 {
 public:
-    virtual ~XBaseDialog() = default;
+    XBaseDialog();
+    virtual ~XBaseDialog();
 
     /** The id the dialog was last shown under; -1 when created. */
     int dialogId = -1;
@@ -37,4 +40,17 @@ public:
 protected:
     /** Ends the dialog shown in component with code. */
     void XendDialog (juce::Component& component, int code);
+
+    /** Gives the dialog shown in component (the dialog itself) its keys,
+        wherever the focus is inside it: Return presses defaultButton, unless
+        another button has the focus and takes it; Escape presses cancelButton
+        or, without one, closes the dialog as the window's close button does
+        (XModalDialog::C_dismissedResult). A combo box of the dialog hands
+        Return on instead of opening its list; its arrow keys still choose.
+        Call once, after the children are added. */
+    void XsetDialogKeys (juce::Component& component, juce::Button* defaultButton, juce::Button* cancelButton);
+
+private:
+    class XDialogKeys;
+    std::unique_ptr<XDialogKeys> dialogKeys;
 };

@@ -27,6 +27,9 @@ XConsoleSetupDialog::XConsoleSetupDialog (const juce::String& message)
     addAndMakeVisible (choices);
     addAndMakeVisible (okButton);
     setSize (500, 230);
+
+    // Return takes the choice; Escape closes, which takes it as well.
+    XsetDialogKeys (*this, &okButton, nullptr);
 }
 
 void XConsoleSetupDialog::resized()

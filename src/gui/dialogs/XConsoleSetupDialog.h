@@ -7,6 +7,8 @@
     The layout both first-run dialogs share: a message over a combo box of
     choices and an "Ok" button that ends the dialog with the selected index
     (item id minus one). The console reads the combo box itself afterwards.
+    Return presses "Ok", also from the combo box, whose arrow keys choose;
+    Escape closes the dialog (XModalDialog::C_dismissedResult).
 
     Message thread.
 */

@@ -45,6 +45,10 @@ XConsoleStartUpDialog::XConsoleStartUpDialog()
     addAndMakeVisible (exitButton);
 
     setSize (650, 430);
+
+    // Return starts a new project; Escape closes the menu, which shows the
+    // network view (Exit stays a button of its own).
+    XsetDialogKeys (*this, &choiceButtons[0], nullptr);
 }
 
 XConsoleStartUpDialog* XConsoleStartUpDialog::XgetInstance()  { return consoleStartUpDialogSingleton.XgetInstance(); }
@@ -55,20 +59,29 @@ void XConsoleStartUpDialog::XloadDialogData (const juce::String& logoName, const
     XloadLogo (logoName, logo, logoWidth, logoHeight);
     titleLabel.setText (title, juce::dontSendNotification);
     exitChosen = false;
+
+    // The title's place depends on whether there is a logo.
+    resized();
+    repaint();
+}
+
+juce::Rectangle<int> XConsoleStartUpDialog::XgetLogoArea() const
+{
+    return logo.isValid() && logoWidth > 0 && logoHeight > 0 ? juce::Rectangle<int> (20, 10, 120, 60)
+                                                             : juce::Rectangle<int>();
 }
 
 void XConsoleStartUpDialog::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colours::white);
 
-    if (logo.isValid() && logoWidth > 0 && logoHeight > 0)
-        g.drawImage (logo, juce::Rectangle<float> (20.0f, 10.0f, 120.0f, 60.0f),
-                     juce::RectanglePlacement::centred);
+    if (! XgetLogoArea().isEmpty())
+        g.drawImage (logo, XgetLogoArea().toFloat(), juce::RectanglePlacement::centred);
 }
 
 void XConsoleStartUpDialog::resized()
 {
-    const int left = logo.isValid() ? 150 : 20;
+    const int left = XgetLogoArea().isEmpty() ? 20 : XgetLogoArea().getRight() + 10;
     titleLabel.setBounds (left, 10, getWidth() - left - 20, 60);
 
     for (int i = 0; i < 4; ++i)

@@ -10,7 +10,9 @@
 
     Result codes: 1 new project, 2 open project, 3 network view, 4 Dante view,
     -1 Exit. Every button first stores DISPLAY_STARTUP as the opposite of the
-    tick box and saves the settings.
+    tick box and saves the settings. Return presses the focused button, or
+    "New Design Project"; Escape closes the menu (XModalDialog::
+    C_dismissedResult).
 
     One per process; message thread.
 */
@@ -26,13 +28,16 @@ public:
 
     /** Takes the logo from the embedded image resource named logoName (an
         unknown name keeps the previous logo, an empty one drops it) and shows
-        title as the heading. */
+        title as the heading, right of the logo. */
     void XloadDialogData (const juce::String& logoName, const juce::String& title);
 
     /** True when the dialog last ended through its Exit button. A window closed
         without an answer ends with the same code as Exit; the caller tells the
         two apart with this. */
     bool XwasExitChosen() const noexcept { return exitChosen; }
+
+    /** Where the logo is drawn; empty without a logo. */
+    juce::Rectangle<int> XgetLogoArea() const;
 
     /** The result code of each choice button, in row order. */
     static constexpr int C_choiceResults[4] = { 1, 2, 3, 4 };

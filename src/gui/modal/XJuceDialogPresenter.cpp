@@ -37,6 +37,18 @@ namespace
             dismiss();
         }
 
+        void focusGained (FocusChangeType cause) override
+        {
+            // The window system hands the window the keyboard once the window
+            // is on screen, and the framework then gives it to the window
+            // itself: the content's controls take it on, so that the keys
+            // reach the dialog's own handling.
+            juce::DialogWindow::focusGained (cause);
+
+            if (auto* content = getContentComponent(); content != nullptr && content->isShowing())
+                content->grabKeyboardFocus();
+        }
+
         bool escapeKeyPressed() override
         {
             if (! escapeCloses)
@@ -67,6 +79,48 @@ namespace
 
         JUCE_DECLARE_NON_COPYABLE (XModalDialogWindow)
     };
+
+    //==============================================================================
+    // A new window asks the server for the keyboard before the server has put
+    // it on screen, which the server refuses; without a window manager to
+    // hand it over, keys then reach no dialog until it is clicked. So the
+    // window asks again once it is on screen, a few times at most.
+    constexpr int C_focusAttempts = 100;
+    constexpr int C_focusRetryMs = 20;
+
+    void xtakeKeyboardWhenOnScreen (std::function<juce::Component*()> findWindow,
+                                    juce::Component::SafePointer<juce::Component> focusTarget, int attemptsLeft)
+    {
+        juce::Timer::callAfterDelay (C_focusRetryMs, [findWindow, focusTarget, attemptsLeft]
+        {
+            auto* window = findWindow();
+            auto* peer = window != nullptr && window->isShowing() ? window->getPeer() : nullptr;
+
+            if (peer != nullptr && ! peer->isFocused())
+                peer->grabFocus();
+
+            if (peer != nullptr && peer->isFocused())
+            {
+                auto* target = focusTarget != nullptr ? focusTarget.getComponent() : window;
+
+                if (target->isShowing() && ! target->hasKeyboardFocus (true))
+                    target->grabKeyboardFocus();
+
+                return;
+            }
+
+            if (attemptsLeft > 1)
+                xtakeKeyboardWhenOnScreen (findWindow, focusTarget, attemptsLeft - 1);
+        });
+    }
+
+    /** The same for the message box about to run its own loop: the front
+        modal window once there is one. */
+    void xtakeKeyboardForTheNextBox()
+    {
+        xtakeKeyboardWhenOnScreen ([] { return juce::ModalComponentManager::getInstance()->getModalComponent (0); },
+                                   nullptr, C_focusAttempts);
+    }
 
     juce::MessageBoxIconType iconFor (XMessageBoxRequest::Kind kind)
     {
@@ -122,6 +176,9 @@ void XJuceDialogPresenter::XpresentDialog (juce::Component& content, const juce:
     // the content is not owned and survives.
     window->enterModalState (true, callback, true);
     content.grabKeyboardFocus();
+
+    juce::Component::SafePointer<juce::Component> shown (window);
+    xtakeKeyboardWhenOnScreen ([shown] { return shown.getComponent(); }, &content, C_focusAttempts);
 }
 
 bool XJuceDialogPresenter::XpresentMessageBox (const XMessageBoxRequest& request, juce::String& text)
@@ -129,6 +186,7 @@ bool XJuceDialogPresenter::XpresentMessageBox (const XMessageBoxRequest& request
     JUCE_ASSERT_MESSAGE_THREAD
 
     XDesktopWatcher::XstartWatching();
+    xtakeKeyboardForTheNextBox();
 
     switch (request.kind)
     {

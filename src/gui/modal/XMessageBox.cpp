@@ -57,6 +57,12 @@ bool XMessageBox::XshowYesCancelMessage (const juce::String& message)
                     message, XLABEL_YES_81, XLABEL_CANCEL_80);
 }
 
+bool XMessageBox::XshowChoiceMessage (const juce::String& message, XLabelTextID firstButton, XLabelTextID secondButton)
+{
+    return present (XMessageBoxRequest::XQUESTION, XLabelText::XgetText (XLABEL_PLEASE_SELECT),
+                    message, firstButton, secondButton);
+}
+
 bool XMessageBox::XgetUserStringInput (const juce::String& title, const juce::String& message,
                                        juce::String& text, bool password)
 {

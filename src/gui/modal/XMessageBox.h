@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gui/text/XLabelTextID.h>
+
 #include <juce_core/juce_core.h>
 
 //==============================================================================
@@ -30,6 +32,11 @@ public:
 
     /** Question icon, title "Please Select", "Yes" and "Cancel": true for "Yes". */
     static bool XshowYesCancelMessage (const juce::String& message);
+
+    /** Question icon, title "Please Select", and two buttons named after what
+        they do (label rows): true for firstButton, which Return presses;
+        false for secondButton, which Escape presses, and for a dismissal. */
+    static bool XshowChoiceMessage (const juce::String& message, XLabelTextID firstButton, XLabelTextID secondButton);
 
     /** A one-line text entry under title and message, starting with text, with
         "Ok" (Return) and "Cancel" (Escape). True for "Ok", and text then holds

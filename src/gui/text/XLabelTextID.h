@@ -2,7 +2,7 @@
 
 //==============================================================================
 /**
-    The row ids of the label table (XLabelText), 0 to 996. Each name is formed
+    The row ids of the label table (XLabelText), 0 to 997. Each name is formed
     from the row's English text; rows sharing a text carry their row number,
     and rows with no text in any language are named EMPTY.
 */
@@ -1004,5 +1004,6 @@ enum XLabelTextID : int
     XLABEL_DOWNLOAD_LOG_FILES                              = 993,
     XLABEL_DIAGNOSTIC_LOG_FILE                             = 994,
     XLABEL_CORRAN_PROCESSORS                               = 995,
-    XLABEL_EMPTY_996                                       = 996
+    XLABEL_EMPTY_996                                       = 996,
+    XLABEL_CONTINUE                                        = 997
 };

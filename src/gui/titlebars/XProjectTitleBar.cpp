@@ -122,6 +122,7 @@ void XProjectTitleBar::XsetPresetItems (juce::String** names, unsigned short sel
     }
 
     presetBox.addListener (this);
+    repaint();
 }
 
 //==============================================================================
@@ -187,7 +188,15 @@ void XProjectTitleBar::comboBoxChanged (juce::ComboBox* box)
         return;
 
     currentPreset = (unsigned short) (id - 1);
+    repaint();
     XreportToListeners ([id] (XTitleBarListener& l) { l.XtitleComboBoxActionHandler (id); });
+}
+
+const juce::String& XProjectTitleBar::XgetPresetCaption() const
+{
+    // One rule at every moment: before the box's late report (1000) no preset
+    // is chosen either.
+    return XLabelText::XgetText (currentPreset < C_presetSlotCount ? XLABEL_ACTIVE_PRESET : XLABEL_NO_ACTIVE_PRESET);
 }
 
 //==============================================================================
@@ -212,8 +221,7 @@ void XProjectTitleBar::paint (juce::Graphics& g)
 
     const int p = (w - 120) / 2 - m;
     const int presetTextWidth = p > 170 ? p - 170 : 0;
-    g.drawText (XLabelText::XgetText (currentPreset == 200 ? XLABEL_NO_ACTIVE_PRESET : XLABEL_ACTIVE_PRESET),
-                (w + 120) / 2, (h - 20) / 2, presetTextWidth, 20, juce::Justification::right, true);
+    g.drawText (XgetPresetCaption(), (w + 120) / 2, (h - 20) / 2, presetTextWidth, 20, juce::Justification::right, true);
 
     XpaintZoomCaption (g, m);
 }

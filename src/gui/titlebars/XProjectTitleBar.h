@@ -37,6 +37,11 @@ public:
     /** The 0-based preset last reported or set; 200 for no preset. */
     unsigned short XgetCurrentPreset() const noexcept   { return currentPreset; }
 
+    /** The caption before the preset box: "Active Preset :" while a preset
+        (0 to 199) is chosen, "No Active Preset :" otherwise, the moment the
+        bar is built included. */
+    const juce::String& XgetPresetCaption() const;
+
     bool XisOnline() const noexcept                     { return online; }
 
     //==============================================================================

@@ -1,5 +1,7 @@
 #include "XClickableLabel.h"
 
+#include <gui/widgets/XListenerWalk.h>
+
 XClickableLabel::XClickableLabel() = default;
 
 XClickableLabel::~XClickableLabel()
@@ -15,12 +17,12 @@ void XClickableLabel::XaddClickListener (XClickableLabelListener* listener)
 
 void XClickableLabel::mouseDown (const juce::MouseEvent& event)
 {
-    clickListeners.call ([&event] (XClickableLabelListener& l) { l.XclickableLabelMouseDown (event); });
+    XcallEachListener (clickListeners, [&event] (XClickableLabelListener& l) { l.XclickableLabelMouseDown (event); });
 }
 
 void XClickableLabel::mouseUp (const juce::MouseEvent& event)
 {
     // juce::Label::mouseUp is left out on purpose: it would open the editor
     // on a single click, and the label's owners use the click themselves.
-    clickListeners.call ([&event] (XClickableLabelListener& l) { l.XclickableLabelMouseUp (event); });
+    XcallEachListener (clickListeners, [&event] (XClickableLabelListener& l) { l.XclickableLabelMouseUp (event); });
 }

@@ -1,5 +1,7 @@
 #include "XMouseMoveEventFilter.h"
 
+#include <gui/widgets/XListenerWalk.h>
+
 XMouseMoveEventFilter* XMouseMoveEventFilter::C_Singleton = nullptr;
 KavrelMouseEventType XMouseMoveEventFilter::C_mouseEventType = MOUSE_EVENT_NONE;
 
@@ -93,7 +95,7 @@ void XMouseMoveEventFilter::timerCallback()
         return;
 
     // Listeners may post again or leave the list while they are called.
-    listeners.call ([&copied] (XMouseFilterEventListener& l)
+    XcallEachListener (listeners, [&copied] (XMouseFilterEventListener& l)
                     {
                         l.XmouseFilterEventHandler (C_mouseEventType, copied[0], copied[1], copied[2], copied[3]);
                     });

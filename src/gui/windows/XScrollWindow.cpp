@@ -1,5 +1,7 @@
 #include "XScrollWindow.h"
 
+#include <gui/widgets/XListenerWalk.h>
+
 XScrollWindow::XScrollWindow()
 {
     setScrollBarThickness (12);
@@ -25,12 +27,12 @@ void XScrollWindow::paint (juce::Graphics& g)
 void XScrollWindow::resized()
 {
     juce::Viewport::resized();
-    listeners.call ([this] (XScrollWindowListener& l) { l.XscrollWindowResizedHandler (this); });
+    XcallEachListener (listeners, [this] (XScrollWindowListener& l) { l.XscrollWindowResizedHandler (this); });
 }
 
 void XScrollWindow::visibleAreaChanged (const juce::Rectangle<int>& area)
 {
-    listeners.call ([this, &area] (XScrollWindowListener& l)
+    XcallEachListener (listeners, [this, &area] (XScrollWindowListener& l)
                     {
                         l.XscrollPositionChangedHandler (this, area.getX(), area.getY());
                     });

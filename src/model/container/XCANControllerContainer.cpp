@@ -25,7 +25,7 @@ bool XCANControllerContainer::XupdateXML (juce::OutputStream* stream, bool full,
         && XXMLUtility::XappendText (stream, "\n</" + C_elementName + ">");
 }
 
-bool XCANControllerContainer::XcreateObjectEditor (XBaseObject* owner, KavrelEditingPanelType& panelType,
+bool XCANControllerContainer::XcreateObjectEditor (XBaseObject* editorOwner, KavrelEditingPanelType& panelType,
                                                    juce::Array<XBaseObject*>& editors)
 {
     panelType = XEDITING_PANEL_PAGES;
@@ -36,7 +36,7 @@ bool XCANControllerContainer::XcreateObjectEditor (XBaseObject* owner, KavrelEdi
             break;
 
         if (dynamic_cast<XControlPanelCANContainer*> (child) != nullptr)
-            if (auto* editor = XContainerEditors::XcreateEditor (C_pageEditorObjectID, owner, child,
+            if (auto* editor = XContainerEditors::XcreateEditor (C_pageEditorObjectID, editorOwner, child,
                                                                  "XCANControllerContainer->XcreateObjectEditor"))
                 editors.add (editor);
     }
@@ -44,7 +44,7 @@ bool XCANControllerContainer::XcreateObjectEditor (XBaseObject* owner, KavrelEdi
     return true;
 }
 
-XBaseObject* XCANControllerContainer::XcreateObjectEditorForChild (XBaseObject* owner, XBaseObject* child)
+XBaseObject* XCANControllerContainer::XcreateObjectEditorForChild (XBaseObject* editorOwner, XBaseObject* child)
 {
     if (child == nullptr || ! children.contains (child) || dynamic_cast<XControlPanelCANContainer*> (child) == nullptr)
     {
@@ -52,7 +52,7 @@ XBaseObject* XCANControllerContainer::XcreateObjectEditorForChild (XBaseObject* 
         return nullptr;
     }
 
-    return XContainerEditors::XcreateEditor (C_pageEditorObjectID, owner, child,
+    return XContainerEditors::XcreateEditor (C_pageEditorObjectID, editorOwner, child,
                                              "XCANControllerContainer->XcreateObjectEditorForChild");
 }
 

@@ -259,7 +259,7 @@ void XProjectContainer::XremoveChild (XBaseObject* child)
     XDocumentContainer::XremoveChild (child);
 }
 
-XBaseObject* XProjectContainer::XcreateObjectEditorForChild (XBaseObject* owner, XBaseObject* child)
+XBaseObject* XProjectContainer::XcreateObjectEditorForChild (XBaseObject* editorOwner, XBaseObject* child)
 {
     if (child == nullptr || ! children.contains (child))
     {
@@ -267,7 +267,7 @@ XBaseObject* XProjectContainer::XcreateObjectEditorForChild (XBaseObject* owner,
         return nullptr;
     }
 
-    return XContainerEditors::XcreateEditor (C_editorObjectID, owner, xgetContainerObject(),
+    return XContainerEditors::XcreateEditor (C_editorObjectID, editorOwner, xgetContainerObject(),
                                              "XProjectContainer->XcreateObjectEditorForChild");
 }
 
@@ -380,7 +380,8 @@ bool XProjectContainer::XloadXML (juce::XmlElement* element)
     return childrenRead && readProjectParts (*this, *element);
 }
 
-bool XProjectContainer::XloadProjectXML (const juce::File& file, juce::String* driverMessages)
+bool XProjectContainer::XloadProjectXML (const juce::File& file, juce::String* driverMessages,
+                                         std::atomic<double>* progress)
 {
     if (! file.existsAsFile())
     {
@@ -414,10 +415,14 @@ bool XProjectContainer::XloadProjectXML (const juce::File& file, juce::String* d
     // reads them, each small tree read while it is still in the cache.
     reader.XdeferChildrenOf (XSchematicContainer::C_elementName);
     std::unique_ptr<juce::XmlElement> child;
+    const auto fileSize = juce::jmax ((juce::int64) 1, file.getSize());
 
     while ((child = reader.XreadNextChild (std::move (child))) != nullptr)
     {
         const XContainerChildStream stream (reader);
+
+        if (progress != nullptr)
+            *progress = juce::jlimit (0.0, 1.0, (double) reader.XgetReadPosition() / (double) fileSize);
 
         if (XisAllowedTag (child->getTagName()))
         {
@@ -446,8 +451,8 @@ bool XProjectContainer::XloadProjectXML (const juce::File& file, juce::String* d
     if (! reader.XfinishedCleanly())
         childrenRead = false;
 
-    for (auto* child : parts.getChildIterator())
-        childrenRead = childrenRead && driversFound && XloadContainerEditingXML (*child);
+    for (auto* part : parts.getChildIterator())
+        childrenRead = childrenRead && driversFound && XloadContainerEditingXML (*part);
 
     if (childrenRead && driversFound && ! XreConnectChildComponentLinks())
     {

@@ -6,6 +6,7 @@
 
 #include <model/devices/KavrelDeviceTypes.h>
 
+#include <atomic>
 #include <memory>
 
 class XBaseDevice;
@@ -71,8 +72,14 @@ public:
         (XLuaDriverCheck::XcheckProjectElement; the texts naming missing
         drivers are appended to driverMessages when given). False, logged,
         for a missing file, one that does not parse or has no PROJECT
-        element, a missing driver and a failed read. */
-    bool XloadProjectXML (const juce::File& file, juce::String* driverMessages = nullptr);
+        element, a missing driver and a failed read.
+
+        progress, when given, receives the share of the file read so far
+        (0 to 1) after each child of PROJECT, for a progress bar on another
+        thread. The project may be read on any one thread while no other
+        thread uses it. */
+    bool XloadProjectXML (const juce::File& file, juce::String* driverMessages = nullptr,
+                          std::atomic<double>* progress = nullptr);
 
     /** Reads a PROJECT element: attributes, children, presets (the first
         PROJECT_PRESET_LIST, else the old PROJECT_PRESET children), the last

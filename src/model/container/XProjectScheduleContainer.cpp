@@ -26,11 +26,11 @@ bool XProjectScheduleContainer::XupdateXML (juce::OutputStream* stream, bool ful
         && XXMLUtility::XappendText (stream, "\n</" + C_elementName + ">");
 }
 
-bool XProjectScheduleContainer::XcreateObjectEditor (XBaseObject* owner, KavrelEditingPanelType& panelType,
+bool XProjectScheduleContainer::XcreateObjectEditor (XBaseObject* editorOwner, KavrelEditingPanelType& panelType,
                                                      juce::Array<XBaseObject*>& editors)
 {
     panelType = XEDITING_PANEL_SCHEDULER;
-    auto* editor = XContainerEditors::XcreateEditor (C_editorObjectID, owner, xgetContainerObject(),
+    auto* editor = XContainerEditors::XcreateEditor (C_editorObjectID, editorOwner, xgetContainerObject(),
                                                      "XProjectScheduleContainer->XcreateObjectEditor");
 
     if (editor == nullptr)

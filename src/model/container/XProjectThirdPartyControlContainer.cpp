@@ -34,11 +34,11 @@ bool XProjectThirdPartyControlContainer::XupdateXML (juce::OutputStream* stream,
         && XXMLUtility::XappendText (stream, "\n</" + C_elementName + ">");
 }
 
-bool XProjectThirdPartyControlContainer::XcreateObjectEditor (XBaseObject* owner, KavrelEditingPanelType& panelType,
+bool XProjectThirdPartyControlContainer::XcreateObjectEditor (XBaseObject* editorOwner, KavrelEditingPanelType& panelType,
                                                               juce::Array<XBaseObject*>& editors)
 {
     panelType = XEDITING_PANEL_SINGLE;
-    auto* editor = XContainerEditors::XcreateEditor (C_editorObjectID, owner, xgetContainerObject(),
+    auto* editor = XContainerEditors::XcreateEditor (C_editorObjectID, editorOwner, xgetContainerObject(),
                                                      "XProjectThirdPartyControlContainer->XcreateObjectEditor");
 
     if (editor == nullptr)

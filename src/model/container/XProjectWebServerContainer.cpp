@@ -23,7 +23,7 @@ bool XProjectWebServerContainer::XupdateXML (juce::OutputStream* stream, bool fu
         && XXMLUtility::XappendText (stream, "\n</" + C_elementName + ">");
 }
 
-bool XProjectWebServerContainer::XcreateObjectEditor (XBaseObject* owner, KavrelEditingPanelType& panelType,
+bool XProjectWebServerContainer::XcreateObjectEditor (XBaseObject* editorOwner, KavrelEditingPanelType& panelType,
                                                       juce::Array<XBaseObject*>& editors)
 {
     panelType = XEDITING_PANEL_PAGES;
@@ -34,7 +34,7 @@ bool XProjectWebServerContainer::XcreateObjectEditor (XBaseObject* owner, Kavrel
             break;
 
         if (dynamic_cast<XControlPanelWebContainer*> (child) != nullptr)
-            if (auto* editor = XContainerEditors::XcreateEditor (C_pageEditorObjectID, owner, child,
+            if (auto* editor = XContainerEditors::XcreateEditor (C_pageEditorObjectID, editorOwner, child,
                                                                  "XProjectWebServerContainer->XcreateObjectEditor"))
                 editors.add (editor);
     }
@@ -42,7 +42,7 @@ bool XProjectWebServerContainer::XcreateObjectEditor (XBaseObject* owner, Kavrel
     return true;
 }
 
-XBaseObject* XProjectWebServerContainer::XcreateObjectEditorForChild (XBaseObject* owner, XBaseObject* child)
+XBaseObject* XProjectWebServerContainer::XcreateObjectEditorForChild (XBaseObject* editorOwner, XBaseObject* child)
 {
     if (child == nullptr || ! children.contains (child) || dynamic_cast<XControlPanelWebContainer*> (child) == nullptr)
     {
@@ -50,7 +50,7 @@ XBaseObject* XProjectWebServerContainer::XcreateObjectEditorForChild (XBaseObjec
         return nullptr;
     }
 
-    return XContainerEditors::XcreateEditor (C_pageEditorObjectID, owner, child,
+    return XContainerEditors::XcreateEditor (C_pageEditorObjectID, editorOwner, child,
                                              "XProjectWebServerContainer->XcreateObjectEditorForChild");
 }
 

@@ -101,9 +101,9 @@ void XControlPanelContainer::XupdatePelmorControlObjectTargetDeviceID (juce::uin
     }
 }
 
-bool XControlPanelContainer::XisSupportPelmorControlElement (XBaseObject* owner)
+bool XControlPanelContainer::XisSupportPelmorControlElement (XBaseObject* holder)
 {
-    auto* component = dynamic_cast<XComponent*> (owner);
+    auto* component = dynamic_cast<XComponent*> (holder);
 
     if (component == nullptr)
         return false;
@@ -114,5 +114,5 @@ bool XControlPanelContainer::XisSupportPelmorControlElement (XBaseObject* owner)
     if (auto* main = dynamic_cast<XPelmorDeviceDefinition*> (component->definition))
         return main->XhasCapability (XPelmorDeviceDefinition::XCAP_PELMOR_CTL);
 
-    return dynamic_cast<XLuaDriverContainer*> (owner) != nullptr;
+    return dynamic_cast<XLuaDriverContainer*> (holder) != nullptr;
 }

@@ -207,13 +207,13 @@ void XDanteConnectionDetailContainer::xrunOnMessageThread (XBaseDevice* device,
     // The device and the container may be gone by the time the event is
     // delivered: both are checked there, on the thread that deletes them.
     const auto token = alive;
-    const auto componentID = detail->componentID;
+    const auto detailID = detail->componentID;
 
-    if (! juce::MessageManager::callAsync ([token, detail, componentID, handle = std::move (handle)]
+    if (! juce::MessageManager::callAsync ([token, detail, detailID, handle = std::move (handle)]
           {
               auto* self = token->load();
 
-              if (self != nullptr && self->children.contains (detail) && detail->componentID == componentID)
+              if (self != nullptr && self->children.contains (detail) && detail->componentID == detailID)
                   handle (*detail);
           }))
         XLogger::Xlog (XLOG_ERROR, "XDanteConnectionDetailContainer::xrunOnMessageThread: No message thread, event dropped");

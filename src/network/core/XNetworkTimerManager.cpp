@@ -65,21 +65,32 @@ void XNetworkTimerManager::XdeleteInstance()
 
 //==============================================================================
 XNetworkTimerManager::XNetworkTimerManager (XPeriods p)
-    : juce::Thread ("XNetworkTimerThrad"), periods (p)
+    : juce::Thread ("XNetworkTimerThrad"), periods (p), watch (std::make_shared<XWatch>())
 {
+    watch->manager = this;
 }
 
 XNetworkTimerManager::~XNetworkTimerManager()
 {
     Xshutdown (C_shutdownStopLimitMs);
     stopTimer();
+
+    const juce::ScopedLock sl (watch->lock);
+    watch->manager = nullptr;
 }
 
 void XNetworkTimerManager::Xstart()
 {
+    // The silence is counted from the start: a first tick that the message
+    // loop cannot deliver yet is no lost timer.
+    watch->lastTickMs = juce::Time::getMillisecondCounterHiRes();
     startTimer (periods.tickMs);
     startThread();
-    countdown = periods.countdownMs;
+}
+
+void XNetworkTimerManager::XstopTimerAsIfLost()
+{
+    stopTimer();
 }
 
 void XNetworkTimerManager::Xshutdown (int stopLimitMs)
@@ -112,7 +123,7 @@ bool XNetworkTimerManager::XhasTimerListener (XNetworkTimerListener* listener) c
 void XNetworkTimerManager::XtimerTick()
 {
     const juce::ScopedLock sl (listenerLock);
-    countdown = periods.countdownMs;
+    watch->lastTickMs = juce::Time::getMillisecondCounterHiRes();
 
     if (listenersHeld)
         return;
@@ -129,6 +140,10 @@ void XNetworkTimerManager::XtimerTick()
         if (listeners.contains (listener))
             listener->XtimerCallback();
     }
+
+    // A listener that took long held the message thread, not the timer: the
+    // silence counts from the end of the tick.
+    watch->lastTickMs = juce::Time::getMillisecondCounterHiRes();
 }
 
 //==============================================================================
@@ -143,20 +158,73 @@ void XNetworkTimerManager::run()
         if (threadShouldExit() || listenersHeld)
             break;
 
-        const int left = countdown.fetch_sub (periods.watchdogWaitMs);
+        // Measured by the clock, not by counting wake-ups: on a loaded
+        // machine this thread may wake late, and then it must not count short.
+        const double now = juce::Time::getMillisecondCounterHiRes();
+        const double seen = watch->loopSeenMs.load();
+        const bool due = now - watch->lastTickMs.load() > periods.countdownMs
+                          && (seen <= 0.0 || now - seen > periods.countdownMs);
 
-        if (left < periods.watchdogWaitMs && ! listenersHeld)
-        {
-            XLogger::Xlog (XLOG_ERROR, C_restartLine);
-            std::cout << "\n" << C_restartLine << "\n" << std::flush;
-
-            stopTimer();
-            startTimer (periods.tickMs);
-            countdown = periods.countdownMs;
-        }
+        if (due && ! watch->probePending.exchange (true))
+            xpostProbe();
     }
 
     stopTimer();
     std::cout << "\n****  XNetworkTimerManager exited\n" << std::flush;
     listenersHeld = true;
+}
+
+void XNetworkTimerManager::xpostProbe()
+{
+    const double postedMs = juce::Time::getMillisecondCounterHiRes();
+    auto shared = watch;
+
+    const bool posted = juce::MessageManager::callAsync ([shared, postedMs]
+    {
+        shared->probePending = false;
+        const juce::ScopedLock sl (shared->lock);
+
+        if (shared->manager != nullptr)
+            shared->manager->xrestartIfStopped (postedMs);
+    });
+
+    if (! posted)
+        watch->probePending = false;
+}
+
+void XNetworkTimerManager::xrestartIfStopped (double probePostedMs)
+{
+    // Message thread. Every message posted before the probe has run, the
+    // timer's among them: a running timer has ticked since the probe was
+    // posted, or less than one period before.
+    const double now = juce::Time::getMillisecondCounterHiRes();
+    const double lastTick = watch->lastTickMs.load();
+
+    if (listenersHeld || lastTick >= probePostedMs - periods.tickMs)
+    {
+        watch->loopSeenMs = 0.0;
+        return;
+    }
+
+    // The loop runs and no tick came. The framework may only now be starting
+    // the thread behind its timers, so one sight is not enough: the loop must
+    // run a whole countdown more without a tick.
+    const double seen = watch->loopSeenMs.load();
+
+    if (seen <= 0.0 || lastTick >= seen)
+    {
+        watch->loopSeenMs = now;
+        return;
+    }
+
+    if (now - seen < periods.countdownMs)
+        return;
+
+    XLogger::Xlog (XLOG_ERROR, C_restartLine);
+    std::cout << "\n" << C_restartLine << "\n" << std::flush;
+
+    watch->loopSeenMs = 0.0;
+    watch->lastTickMs = now;
+    stopTimer();
+    startTimer (periods.tickMs);
 }

@@ -5,6 +5,7 @@
 #include <juce_events/juce_events.h>
 
 #include <atomic>
+#include <memory>
 
 //==============================================================================
 /**
@@ -17,11 +18,17 @@
     XtimerCallback runs on the message thread, with the listener lock held, the
     last registered listener first.
 
-    The watchdog thread ("XNetworkTimerThrad") counts a countdown down by one
-    wait period per wake-up; every tick sets it back. When it runs out (the
-    fifth wake-up after the last tick with the default periods) the timer is
-    restarted and the restart is logged. Until the watchdog runs, and again
-    after it has ended, ticks call no listener.
+    The watchdog thread ("XNetworkTimerThrad") wakes once per wait period and
+    looks at the time of the last tick. A silence longer than the countdown
+    has two causes: the timer stopped, or the message thread is busy (the
+    start-up before its first tick, a long task, a loaded machine), where a
+    new timer would not tick either. The watchdog then posts probes to the
+    message thread; messages run in the order they were posted, so when a
+    probe runs, a timer that still runs has had its tick delivered. Only when
+    the probes find the message loop running for a whole countdown without a
+    tick is the timer restarted, on the message thread, and the restart
+    logged. Until the watchdog runs, and again after it has ended, ticks call
+    no listener.
 
     The application makes the one instance through XgetInstance at start-up and
     removes it with XdeleteInstance at shut-down; after that XgetInstance
@@ -36,8 +43,8 @@ public:
     struct XPeriods
     {
         int tickMs = 1000;          ///< the timer's period
-        int watchdogWaitMs = 1000;  ///< one watchdog wake-up; the countdown's step
-        int countdownMs = 4000;     ///< what each tick sets the countdown to
+        int watchdogWaitMs = 1000;  ///< the time between two looks of the watchdog
+        int countdownMs = 4000;     ///< the silence after a tick that makes the watchdog look closer
     };
 
     //==============================================================================
@@ -89,19 +96,36 @@ public:
         has ended. */
     bool XareListenersHeld() const noexcept { return listenersHeld.load(); }
 
+    /** Stops the timer and nothing else, as a timer that is lost would stop:
+        the watchdog is left to find it. For tests of the watchdog. */
+    void XstopTimerAsIfLost();
+
     /** What the watchdog logs, at level ERROR, each time it restarts the timer. */
     static const char* const C_restartLine;
 
 private:
+    /** What the watchdog and its probes share; a probe may run after the
+        manager is gone, and then finds it null. */
+    struct XWatch
+    {
+        std::atomic<double> lastTickMs { 0.0 };     ///< the high-resolution counter at the last tick
+        std::atomic<double> loopSeenMs { 0.0 };     ///< when a probe found the loop running without ticks; 0: none
+        std::atomic<bool> probePending { false };
+        juce::CriticalSection lock;                 ///< guards manager against its deletion
+        XNetworkTimerManager* manager = nullptr;
+    };
+
     void timerCallback() override  { XtimerTick(); }
     void run() override;
+    void xpostProbe();
+    void xrestartIfStopped (double probePostedMs);
 
     const XPeriods periods;
 
     juce::CriticalSection listenerLock;
     juce::Array<XNetworkTimerListener*> listeners;
     std::atomic<bool> listenersHeld { true };
-    std::atomic<int> countdown { 0 };
+    std::shared_ptr<XWatch> watch;
 
     static XNetworkTimerManager* C_Singleton;
     static juce::CriticalSection C_createLock;

@@ -11,22 +11,22 @@
 namespace
 {
     constexpr int C_serverStopLimitMs = 120000;
-
-    /** One connection of a block's server as the block sees it; lives while
-        the server lists the connection. */
-    class Connection final : public XCTLTCPConnection
-    {
-    public:
-        explicit Connection (XTCPProcessor& p) : processor (p) {}
-
-        int XgetConnectionID() const override            { return processor.XgetConnectionID(); }
-        void XsetConnectionID (int id) override           { processor.XsetConnectionID (id); }
-        bool XisControllerConnection() const override     { return dynamic_cast<XTCPControllerProcessor*> (&processor) != nullptr; }
-
-    private:
-        XTCPProcessor& processor;
-    };
 }
+
+/** One connection of a block's server as the block sees it; lives while
+    the server lists the connection. */
+class XCTLSocketTransportConnection final : public XCTLTCPConnection
+{
+public:
+    explicit XCTLSocketTransportConnection (XTCPProcessor& p) : processor (p) {}
+
+    int XgetConnectionID() const override            { return processor.XgetConnectionID(); }
+    void XsetConnectionID (int id) override           { processor.XsetConnectionID (id); }
+    bool XisControllerConnection() const override     { return dynamic_cast<XTCPControllerProcessor*> (&processor) != nullptr; }
+
+private:
+    XTCPProcessor& processor;
+};
 
 //==============================================================================
 class XCTLSocketTransport::TCPServer final : public XCTLTCPServer,
@@ -65,12 +65,12 @@ public:
 private:
     void XtcpConnectionCreatedHandler (XTCPProcessor* processor, int port) override
     {
-        Connection* connection = nullptr;
+        XCTLSocketTransportConnection* connection = nullptr;
 
         {
             const juce::ScopedLock sl (lock);
             auto& entry = connections[processor];
-            entry = std::make_unique<Connection> (*processor);
+            entry = std::make_unique<XCTLSocketTransportConnection> (*processor);
             connection = entry.get();
         }
 
@@ -79,7 +79,7 @@ private:
 
     void XtcpConnectionRemovedHandler (XTCPProcessor* processor, int port) override
     {
-        std::unique_ptr<Connection> connection;
+        std::unique_ptr<XCTLSocketTransportConnection> connection;
 
         {
             const juce::ScopedLock sl (lock);
@@ -111,7 +111,7 @@ private:
     std::unique_ptr<XTCPServer> server;
     XCTLTCPServerListener& listener;
     juce::CriticalSection lock;
-    std::map<XTCPProcessor*, std::unique_ptr<Connection>> connections;   ///< stopped servers' entries go with this object
+    std::map<XTCPProcessor*, std::unique_ptr<XCTLSocketTransportConnection>> connections;   ///< stopped servers' entries go with this object
 };
 
 //==============================================================================

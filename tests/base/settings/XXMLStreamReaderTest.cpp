@@ -64,7 +64,9 @@ namespace
                     const int count = reader.XgetNumDeferredChildren (*element);
 
                     if (count >= 0)
+                    {
                         EXPECT_EQ (element->getNumChildElements(), 0) << "left out, yet in the tree";
+                    }
 
                     for (int i = 0; readLeftOut && i < count; ++i)
                         if (auto part = reader.XreadDeferredChild (*element, i))

@@ -179,6 +179,24 @@ TEST (XXMLUtility, HeaderReaderRefusesAndLeavesOutValuesUntouched)
     }
 }
 
+TEST (XXMLUtility, HeaderReaderReadsTheFileOnlyUpToTheHeader)
+{
+    // Asking a large project file its type must not parse the whole design:
+    // what follows the header is the content reader's to check, so a file
+    // broken after its header still tells its type.
+    XTestFolder folder;
+    const juce::String header ("<?xml version=\"1.0\"?>\n<KAVREL>\n  <KAVREL_HEADER XML_TYPE=\"4\" XML_CONSOLE_APP=\"PelmorConsole\""
+                               " XML_APP_VERSION=\"4.9.0.1\"></KAVREL_HEADER>\n");
+
+    const auto r = readHeader (writeFile (folder, "broken.pjxml", header + "<PROJECT NAME=\"x\"><unclosed"));
+    EXPECT_EQ (r.type, 4);
+    EXPECT_EQ (r.application, "PelmorConsole");
+    EXPECT_EQ (r.version, "4.9.0.1");
+
+    // A header after other children of the root is still found.
+    EXPECT_EQ (readHeader (writeFile (folder, "late.xml", "<KAVREL><NOTE/><KAVREL_HEADER XML_TYPE=\"6\"/></KAVREL>")).type, 6);
+}
+
 TEST (XXMLUtility, BackupRotationKeepsThreeCopies)
 {
     XTestFolder folder;

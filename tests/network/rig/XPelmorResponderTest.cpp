@@ -1,5 +1,7 @@
 #include "XRigSupport.h"
 
+#include <base/identities/XOstrevinDeviceID.h>
+#include <base/settings/XSystemSetting.h>
 #include <network/pelmor/XPelmor3rdPartyControlService.h>
 #include <network/tcp/XTCPServer.h>
 
@@ -171,4 +173,42 @@ TEST_F (XPelmorRigTest, ThirdPartyServiceAnswersASimulatedController)
     }
 
     thirdParty->XremoveListener (&answerer);
+}
+
+//==============================================================================
+/** The service started by the test, with an identity of the test's choice. */
+class XPelmorRigOwnIdentityTest : public XPelmorRigTest
+{
+protected:
+    XPelmorRigOwnIdentityTest()  { startInSetUp = false; }
+};
+
+TEST_F (XPelmorRigOwnIdentityTest, TheComputersIdentityAnswersWithItsSegmentsAndNoFailure)
+{
+    // The application's own identity is of the Ostrevin kind, as the start-up
+    // makes it: no Dante ports, cards or clock to tell of. Its device
+    // information ends after the version, and that is no failure.
+    auto* identity = new XOstrevinDeviceID();
+    XfillApplicationIdentity (*identity);
+    identity->deviceVersion = "4.9.0.1";
+    XSystemSetting::C_Singleton.systemDevice.reset (identity);
+
+    startService();
+    XStartedServer started (C_pelmorPort, XNETWORK_PROTOCOL_PELMOR, service);
+    ASSERT_TRUE (started.ok);
+
+    const auto answer = clientExchange (devsim, C_pelmorPort, XrigBytes ("\x1b" "DevInfo /Int/SrcMac:02-4B-56-00-00-05\r"));
+
+    for (auto* segment : { "/Sys/Ip:198.18.0.1", "/Sys/Subnet:255.255.255.0", "/Dev/Model:Console",
+                           "/Dev/Name:Design computer", "/Sys/CtrlPort:19150", "/Sys/UpdatePort:19151",
+                           "/Sys/Version:4.9.0.1" })
+        EXPECT_NE (answer.find (segment), std::string::npos) << segment << " in " << answer;
+
+    // The version is the last segment: nothing of a processor follows.
+    const auto version = answer.find ("/Sys/Version:");
+    ASSERT_NE (version, std::string::npos);
+    EXPECT_EQ (answer.find (";/", version), std::string::npos) << answer;
+
+    EXPECT_EQ (answer.find ("/Sys/Dante1/Mac"), std::string::npos) << answer;
+    EXPECT_FALSE (log.contains ("cannot create system device info message")) << log.text();
 }

@@ -205,12 +205,7 @@ void XPelmorRigTest::SetUp()
     devsim.pelmor ("reset");
 
     auto* identity = new XPelmorDeviceID();
-    XUtility::XconvertStringToMacAddress (C_applicationMac, identity->deviceMAC);
-    juce::uint8 address[4] = { 198, 18, 0, 1 }, mask[4] = { 255, 255, 255, 0 };
-    std::memcpy (identity->deviceSubnetMask, mask, 4);
-    identity->XsetDeviceIP (address);
-    identity->deviceModelName = "Console";
-    identity->deviceName = "Design computer";
+    XfillApplicationIdentity (*identity);
     identity->devicePassword = "local secret";
     identity->deviceDHCP = false;
     XSystemSetting::C_Singleton.systemDevice.reset (identity);
@@ -223,6 +218,16 @@ void XPelmorRigTest::SetUp()
 
     if (startInSetUp)
         startService();
+}
+
+void XPelmorRigTest::XfillApplicationIdentity (XDeviceID& identity)
+{
+    XUtility::XconvertStringToMacAddress (C_applicationMac, identity.deviceMAC);
+    juce::uint8 address[4] = { 198, 18, 0, 1 }, mask[4] = { 255, 255, 255, 0 };
+    std::memcpy (identity.deviceSubnetMask, mask, 4);
+    identity.XsetDeviceIP (address);
+    identity.deviceModelName = "Console";
+    identity.deviceName = "Design computer";
 }
 
 void XPelmorRigTest::startService()

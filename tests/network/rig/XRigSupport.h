@@ -151,5 +151,9 @@ protected:
     XPelmorService* service = XPelmorService::XgetInstance();
     bool startInSetUp = true;
 
+    /** Gives identity this application's address, MAC, model name "Console"
+        and name "Design computer". */
+    static void XfillApplicationIdentity (XDeviceID& identity);
+
     static const juce::String C_applicationMac;
 };

@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 #include <memory>
 
@@ -156,3 +157,26 @@ float XScreenCapture::XshareOfColour (const juce::Image& image, juce::Rectangle<
     return (float) matching / (float) (area.getWidth() * area.getHeight());
 }
 
+bool XScreenCapture::XtypeKey (const char* keysymName)
+{
+    std::unique_ptr<Display, DisplayCloser> display (XOpenDisplay (nullptr));
+
+    if (display == nullptr)
+        return false;
+
+    int event = 0, error = 0, major = 0, minor = 0;
+
+    if (! XTestQueryExtension (display.get(), &event, &error, &major, &minor))
+        return false;
+
+    const auto keysym = XStringToKeysym (keysymName);
+    const unsigned int keycode = keysym == NoSymbol ? 0u : (unsigned int) XKeysymToKeycode (display.get(), keysym);
+
+    if (keycode == 0)
+        return false;
+
+    XTestFakeKeyEvent (display.get(), keycode, True, CurrentTime);
+    XTestFakeKeyEvent (display.get(), keycode, False, CurrentTime);
+    XSync (display.get(), False);
+    return true;
+}

@@ -23,6 +23,12 @@ namespace XScreenCapture
         what happens without one. */
     void XparkPointer();
 
+    /** Presses and releases the key named keysymName ("Return", "Escape",
+        "Down": X keysym names) as a user would, through the server's test
+        extension: it reaches whichever window has the keyboard focus, or
+        nothing. False when no display or key can be had. */
+    bool XtypeKey (const char* keysymName);
+
     /** The size limits a window manager would read from a window's
         WM_NORMAL_HINTS property (0 where the hint is missing). */
     struct XWindowSizeHints

@@ -48,11 +48,11 @@ namespace
 
     Bytes cpu (std::uint16_t command, std::uint16_t parameter, std::uint16_t sequence, const Bytes& body = {})
     {
-        Bytes p (6, 0);
+        Bytes p (6 + body.size(), 0);
         put16 (p, 0, command);
         put16 (p, 2, parameter);
         put16 (p, 4, sequence);
-        p.insert (p.end(), body.begin(), body.end());
+        std::copy (body.begin(), body.end(), p.begin() + 6);
         return p;
     }
 

@@ -362,13 +362,13 @@ void XPelmorService::XupdateSystemDeviceInfoMessage()
     XaddText (m, ok, PELMOR_TARGET_SYS_UPDATE_PORT, juce::String (C_updatePort));
     XaddText (m, ok, PELMOR_TARGET_SYS_VERSION, d.deviceVersion);
 
+    // What follows describes a Pelmor processor: its Dante ports, cards and
+    // clock. The computer's own identity is of the Ostrevin kind and has none
+    // of them, so its answer is complete here.
     auto* pelmor = dynamic_cast<const XPelmorDeviceID*> (systemDevice);
 
     if (pelmor == nullptr)
-    {
-        XLogger::Xlog (XLOG_ERROR, "XPelmorService::XupdateSystemDeviceInfoMessage: cannot create system device info message");
         return;
-    }
 
     // The password stays on this computer: the answer never carries it.
     XaddText (m, ok, PELMOR_TARGET_SYS_DANTE1_MAC, XUtility::XconvertMacAddressToString (pelmor->deviceDanteMAC1));
