@@ -15,8 +15,6 @@ struct XDnsSdOperation
     bool released = false;
 };
 
-XDnsSdBackend* XDnsSdAdapterPlatformBackend();
-
 namespace
 {
     XDnsSdBackend* xDnsSdAdapterInstalled = nullptr;

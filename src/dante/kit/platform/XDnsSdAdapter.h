@@ -128,3 +128,6 @@ public:
     static std::uint32_t XopenOperations();
     static std::uint32_t XpeakOperations();
 };
+
+/** The platform's back-end (native/), made on first use. */
+XDnsSdBackend* XDnsSdAdapterPlatformBackend();
