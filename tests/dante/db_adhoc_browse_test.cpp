@@ -13,7 +13,7 @@
 
 namespace
 {
-    using Events = std::vector<std::string>;
+    using DbAdhocTestEvents = std::vector<std::string>;
 
     const char* const dbAdhocTestArc = "_netaudio-arc._udp.";
     const char* const dbAdhocTestCmc = "_netaudio-cmc._udp.";
@@ -64,7 +64,7 @@ namespace
             }
         }
 
-        Events sorted()
+        DbAdhocTestEvents sorted()
         {
             auto events = recorder.take();
             std::sort (events.begin(), events.end());
@@ -117,7 +117,7 @@ TEST_F (DbAdhocBrowseTest, FindsDevicesChannelsAndLabelsAndFollowsChanges)
     dns.publish (channel ("Kick@Stage-Box", "1", false));
     pump();
 
-    EXPECT_EQ (sorted(), (Events { "+channel 1:01@Stage-Box", "+device Stage-Box", "+label Kick@1@Stage-Box",
+    EXPECT_EQ (sorted(), (DbAdhocTestEvents { "+channel 1:01@Stage-Box", "+device Stage-Box", "+label Kick@1@Stage-Box",
                                    "~device Stage-Box" }));
     EXPECT_GE (recorder.networkChanges, 1);
 
@@ -140,7 +140,7 @@ TEST_F (DbAdhocBrowseTest, FindsDevicesChannelsAndLabelsAndFollowsChanges)
     recorder.take();
     dns.publish (device (dbAdhocTestArc, "Stage-Box", { "arcp_vers=2.8.0", "router_info=Brooklyn" }));
     pump();
-    EXPECT_EQ (recorder.take(), (Events { "~device Stage-Box" }));
+    EXPECT_EQ (recorder.take(), (DbAdhocTestEvents { "~device Stage-Box" }));
 
     // A goodbye of every kind removes; the channel's goes first.
     dns.withdraw (dbAdhocTestChan, "Kick@Stage-Box");
@@ -160,7 +160,7 @@ TEST_F (DbAdhocBrowseTest, FindsDevicesChannelsAndLabelsAndFollowsChanges)
     dns.withdraw (dbAdhocTestArc, "Old-Name");
     dns.publish (device (dbAdhocTestArc, "New-Name", { "arcp_vers=2.7.41" }));
     pump();
-    EXPECT_EQ (recorder.take(), (Events { "-device Old-Name", "+device New-Name" }));
+    EXPECT_EQ (recorder.take(), (DbAdhocTestEvents { "-device Old-Name", "+device New-Name" }));
 
     // Stop reports nothing; every operation ends.
     db_browse_stop (browse);
@@ -179,7 +179,7 @@ TEST_F (DbAdhocBrowseTest, NamesInterfacesAndPorts)
     dns.publish (device (dbAdhocTestArc, name32, { "arcp_vers=2.7.41" }));
     dns.publish (channel (channel63, "2", true));
     pump();
-    EXPECT_EQ (sorted(), (Events { "+channel 2:" + std::string (31, 'c') + "@" + std::string (31, 'd'),
+    EXPECT_EQ (sorted(), (DbAdhocTestEvents { "+channel 2:" + std::string (31, 'c') + "@" + std::string (31, 'd'),
                                    "+device " + name31, "+device " + std::string (31, 'd') }));
 
     // The first advertisement's interface (2) is network 0's now; another
@@ -194,7 +194,7 @@ TEST_F (DbAdhocBrowseTest, NamesInterfacesAndPorts)
     dns.publish (device (dbAdhocTestArc, "Zero-Port", { "arcp_vers=2.7.41" }, 0));
     dns.publish (device (dbAdhocTestSafe, "Safe-Box", { "safe=1", "id=001dc1fffe123456", "process=0" }, 0));
     pump();
-    EXPECT_EQ (recorder.take(), (Events { "+device Safe-Box" }));
+    EXPECT_EQ (recorder.take(), (DbAdhocTestEvents { "+device Safe-Box" }));
 
     // A channel advertisement without "@", or with a bad TXT record, adds nothing.
     dns.publish (channel ("no-at-sign", "1", true));
@@ -264,7 +264,7 @@ TEST_F (DbAdhocBrowseTest, StartFailuresAndArguments)
     pump();
     recorder.take();
     db_adhoc_browse_stop (db_browse_get_adhoc_browse (browse), 1);
-    EXPECT_EQ (recorder.take(), (Events { "-device A-Box" }));
+    EXPECT_EQ (recorder.take(), (DbAdhocTestEvents { "-device A-Box" }));
 }
 
 TEST (XDnsSdAdapter, FullNamesAreEscaped)

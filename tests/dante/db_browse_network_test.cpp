@@ -12,7 +12,7 @@
 
 namespace
 {
-    using Events = std::vector<std::string>;
+    using DbBrowseNetworkTestEvents = std::vector<std::string>;
 
     struct NetworkDeleter { void operator() (db_browse_network* n) const { db_browse_network_delete (n); } };
 
@@ -83,7 +83,7 @@ TEST_F (DbBrowseNetworkTest, DeviceKindsReportAddedModifiedRemoved)
     EXPECT_EQ (db_browse_network_remove_conmon_device_on_network (network.get(), 0, "Stage-Box", nullptr),
                (aud_error_t) DB_BROWSE_NETWORK_NO_DEVICE);
 
-    EXPECT_EQ (recorder.take(), (Events { "+device Stage-Box", "~device Stage-Box", "~device Stage-Box",
+    EXPECT_EQ (recorder.take(), (DbBrowseNetworkTestEvents { "+device Stage-Box", "~device Stage-Box", "~device Stage-Box",
                                           "~device Stage-Box", "-device Stage-Box" }));
 }
 
@@ -94,7 +94,7 @@ TEST_F (DbBrowseNetworkTest, RemovalIgnoresLetterCaseLikeTheAdd)
     EXPECT_EQ (db_browse_network_get_num_devices (network.get()), 1u);
     ASSERT_EQ (db_browse_network_remove_device_on_network (network.get(), 0, "stage-box", nullptr), AUD_SUCCESS);
     EXPECT_EQ (db_browse_network_get_num_devices (network.get()), 0u);
-    EXPECT_EQ (recorder.take(), (Events { "+device Stage-Box", "-device Stage-Box" }));
+    EXPECT_EQ (recorder.take(), (DbBrowseNetworkTestEvents { "+device Stage-Box", "-device Stage-Box" }));
 }
 
 TEST_F (DbBrowseNetworkTest, SlotsKeepALoopbackCopyApart)
@@ -106,7 +106,7 @@ TEST_F (DbBrowseNetworkTest, SlotsKeepALoopbackCopyApart)
     EXPECT_EQ (device->slot_types[2], DB_BROWSE_TYPE_MEDIA_DEVICE);
     ASSERT_EQ (db_browse_network_remove_media_device_on_network (network.get(), 0, "Amp", nullptr), AUD_SUCCESS);
     ASSERT_EQ (db_browse_network_remove_media_device_on_network (network.get(), 7, "Amp", nullptr), AUD_SUCCESS);
-    EXPECT_EQ (recorder.take(), (Events { "+device Amp", "~device Amp", "~device Amp", "-device Amp" }));
+    EXPECT_EQ (recorder.take(), (DbBrowseNetworkTestEvents { "+device Amp", "~device Amp", "~device Amp", "-device Amp" }));
 }
 
 TEST_F (DbBrowseNetworkTest, SafeModeDataOutlivesItsBit)
@@ -120,7 +120,7 @@ TEST_F (DbBrowseNetworkTest, SafeModeDataOutlivesItsBit)
     EXPECT_EQ (device->safe_mode.value, 2);
     EXPECT_EQ (device->safe_mode.instance_id.process_id, 9);
     ASSERT_EQ (db_browse_network_add_safe_mode_device_on_network (network.get(), 0, "Amp", "dante-01", &id, 2, nullptr), AUD_SUCCESS);
-    EXPECT_EQ (recorder.take(), (Events { "+device Amp", "~device Amp", "~device Amp", "~device Amp" }));
+    EXPECT_EQ (recorder.take(), (DbBrowseNetworkTestEvents { "+device Amp", "~device Amp", "~device Amp", "~device Amp" }));
 }
 
 TEST_F (DbBrowseNetworkTest, NamesTooLongAreRefused)
@@ -132,7 +132,7 @@ TEST_F (DbBrowseNetworkTest, NamesTooLongAreRefused)
     const auto f = formats (48000);
     EXPECT_EQ (db_browse_network_add_media_label_on_network (network.get(), 0, "Box", name32.c_str(), 3, &f, nullptr),
                AUD_ERR_INVALIDPARAMETER);
-    EXPECT_EQ (recorder.take(), (Events { "+device " + name31, "+device Box", "+channel 3:@Box", "-channel 3:@Box", "-device Box" }));
+    EXPECT_EQ (recorder.take(), (DbBrowseNetworkTestEvents { "+device " + name31, "+device Box", "+channel 3:@Box", "-channel 3:@Box", "-device Box" }));
 }
 
 //==============================================================================
@@ -158,7 +158,7 @@ TEST_F (DbBrowseNetworkTest, ChannelsAndLabelsLiveAndDieTogether)
     ASSERT_EQ (db_browse_network_remove_media_channel_or_label_on_network (n, 1, "Box", "Input-1", nullptr), AUD_SUCCESS);
     ASSERT_EQ (db_browse_network_remove_media_channel_or_label_on_network (n, 0, "Box", "Vocal", nullptr), AUD_SUCCESS);
 
-    EXPECT_EQ (recorder.take(), (Events { "+device Box", "+channel 1:In-1@Box", "+label Vocal@1@Box", "~channel 1:Input-1@Box",
+    EXPECT_EQ (recorder.take(), (DbBrowseNetworkTestEvents { "+device Box", "+channel 1:In-1@Box", "+label Vocal@1@Box", "~channel 1:Input-1@Box",
                                           "~channel 1:Input-1@Box", "~channel 1:Input-1@Box",
                                           "-label Vocal@1@Box", "-channel 1:Input-1@Box", "-device Box" }));
 }
@@ -205,7 +205,7 @@ TEST_F (DbBrowseNetworkTest, DevicesStaySortedAndClearReportsDevicesOnly)
     EXPECT_EQ (order, "Alpha beta mid zulu ");
     recorder.take();
     db_browse_network_clear (network.get(), 1);
-    EXPECT_EQ (recorder.take(), (Events { "-device Alpha", "-device beta", "-device mid", "-device zulu" }));
+    EXPECT_EQ (recorder.take(), (DbBrowseNetworkTestEvents { "-device Alpha", "-device beta", "-device mid", "-device zulu" }));
     db_browse_network_fire_network_changed (network.get());
     EXPECT_EQ (recorder.networkChanges, 1);
 }

@@ -7,6 +7,12 @@
 //       per channel, with its labels. The exit status is 0 when COUNT (if
 //       given) was reached, 1 otherwise.
 //
+//   danteprobe watch [--seconds N]
+//       Browses for N seconds and prints every node change as it is reported:
+//       "+device NAME", "~device NAME", "-device NAME", and the same for
+//       "channel ID:NAME@DEVICE" and "label NAME@ID@DEVICE" (+ added,
+//       ~ modified, - removed), one line each, flushed at once.
+//
 //   danteprobe resolve NAME [--seconds N]
 //       Resolves the media device NAME and queries its host's address, as the
 //       routing layer does, and prints "NAME HOST PORT ADDRESS".
@@ -57,6 +63,39 @@ namespace
 
     using DanteProbeClock = std::chrono::steady_clock;
 
+    DanteProbeClock::time_point danteProbeLastChange;
+    bool danteProbeWatching = false;
+
+    void danteProbeNodeChanged (db_browse*, const db_node_t* node, db_node_change_t change)
+    {
+        danteProbeLastChange = DanteProbeClock::now();
+
+        if (! danteProbeWatching)
+            return;
+
+        const char* sign = change == DB_NODE_CHANGE_ADDED ? "+" : change == DB_NODE_CHANGE_MODIFIED ? "~" : "-";
+        char a[160], b[160];
+
+        if (node->type == DB_NODE_TYPE_DEVICE)
+            std::printf ("%sdevice %s\n", sign, db_browse_escape_name (db_browse_device_get_name (node->_.device), a, sizeof (a)));
+        else if (node->type == DB_NODE_TYPE_CHANNEL)
+            std::printf ("%schannel %u:%s@%s\n", sign, (unsigned) db_browse_channel_get_id (node->_.channel),
+                         db_browse_escape_name (db_browse_channel_get_name (node->_.channel), a, sizeof (a)),
+                         db_browse_escape_name (db_browse_device_get_name (db_browse_channel_get_device (node->_.channel)), b,
+                                                sizeof (b)));
+        else if (node->type == DB_NODE_TYPE_LABEL)
+        {
+            db_browse_channel* channel = db_browse_label_get_channel (node->_.label);
+            std::printf ("%slabel %s@%u@%s\n", sign, db_browse_escape_name (db_browse_label_get_name (node->_.label), a, sizeof (a)),
+                         (unsigned) db_browse_channel_get_id (channel),
+                         db_browse_escape_name (db_browse_device_get_name (db_browse_channel_get_device (channel)), b, sizeof (b)));
+        }
+        else
+            std::printf ("%saes67\n", sign);
+
+        std::fflush (stdout);
+    }
+
     int danteProbeCountMedia (db_browse_network* network)
     {
         int count = 0;
@@ -95,8 +134,9 @@ namespace
         }
     }
 
-    int danteProbeBrowse (double seconds, int wanted)
+    int danteProbeBrowse (double seconds, int wanted, bool watch)
     {
+        danteProbeWatching = watch;
         DanteProbeKit kit;
         db_browse* browse = nullptr;
 
@@ -106,6 +146,7 @@ namespace
             return 2;
         }
 
+        db_browse_set_node_changed_callback (browse, danteProbeNodeChanged);
         const aud_error_t started = db_browse_start_config (browse, nullptr);
 
         if (started != AUD_SUCCESS)
@@ -122,11 +163,15 @@ namespace
         while (DanteProbeClock::now() < end && (wanted <= 0 || danteProbeCountMedia (network) < wanted))
             kit.turn (50);
 
-        // Channels of the last device may still be on their way: a short grace.
-        for (int i = 0; i < 10 && wanted > 0; ++i)
-            kit.turn (20);
+        // Channels of the last devices may still be on their way: the model is
+        // printed once it has been quiet for a second (or the time is up).
+        while (wanted > 0 && DanteProbeClock::now() < end
+               && DanteProbeClock::now() - danteProbeLastChange < std::chrono::seconds (1))
+            kit.turn (50);
 
-        danteProbePrint (network);
+        if (! watch)
+            danteProbePrint (network);
+
         const int found = danteProbeCountMedia (network);
         db_browse_stop (browse);
         db_browse_delete (browse);
@@ -201,20 +246,20 @@ namespace
         XDnsSdRef ref = nullptr;
 
         // The routing layer asks with the sharing and long-lived flags; the adapter drops them.
-        if (XDnsSdAdapter::Xresolve (&ref, XDnsSdFlagShareConnection, 0, name, "_netaudio-arc._udp", "local",
-                                     danteProbeResolved, &result)
-                != XDnsSdNoError
-            || ! danteProbeWait (ref, end, [&] { return result.resolved; }))
+        const std::int32_t error = XDnsSdAdapter::Xresolve (&ref, XDnsSdFlagShareConnection, 0, name, "_netaudio-arc._udp",
+                                                            "local", danteProbeResolved, &result);
+
+        if (error != XDnsSdNoError || ! danteProbeWait (ref, end, [&] { return result.resolved; }))
         {
             XDnsSdAdapter::Xdeallocate (ref);
-            std::fprintf (stderr, "danteprobe: %s does not resolve\n", name);
+            std::fprintf (stderr, "danteprobe: %s does not resolve (DNS-SD error %d)\n", name, (int) error);
             return 1;
         }
 
         XDnsSdAdapter::Xdeallocate (ref);
         ref = nullptr;
 
-        if (XDnsSdAdapter::XqueryRecord (&ref, XDnsSdFlagShareConnection | XDnsSdFlagLongLivedQuery, result.interfaceIndex,
+        if (XDnsSdAdapter::XqueryRecord (&ref, XDnsSdFlagLongLivedQuery | XDnsSdFlagForceMulticast, result.interfaceIndex,
                                          result.host.c_str(), XDnsSdTypeA, XDnsSdClassIN, danteProbeAnswered, &result)
                 != XDnsSdNoError
             || ! danteProbeWait (ref, end, [&] { return result.answered; }))
@@ -236,6 +281,7 @@ namespace
     int danteProbeUsage()
     {
         std::fprintf (stderr, "usage: danteprobe browse [--seconds N] [--devices COUNT]\n"
+                              "       danteprobe watch [--seconds N]\n"
                               "       danteprobe resolve NAME [--seconds N]\n");
         return 2;
     }
@@ -265,8 +311,8 @@ int main (int argc, char** argv)
             return danteProbeUsage();
     }
 
-    if (command == "browse" && name == nullptr)
-        return danteProbeBrowse (seconds, wanted);
+    if ((command == "browse" || command == "watch") && name == nullptr)
+        return danteProbeBrowse (seconds, wanted, command == "watch");
 
     if (command == "resolve" && name != nullptr)
         return danteProbeResolve (name, seconds);

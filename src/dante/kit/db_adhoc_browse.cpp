@@ -76,8 +76,6 @@ namespace
         std::uint32_t name_limit;
     };
 
-    const DbAdhocTypeInfo* dbAdhocTypeInfo (std::uint32_t index);
-
     aud_logger* dbAdhocLog (const db_adhoc_browse* browser)
     {
         return browser->env != nullptr ? browser->env->logger : nullptr;
@@ -143,7 +141,7 @@ namespace
         }
     }
 
-    void dbAdhocReleaseAll (db_adhoc_browse* browser, aud_list& list)
+    void dbAdhocReleaseAll (aud_list& list)
     {
         while (list.head != nullptr)
             dbAdhocRelease (dbAdhocItem (list.head));
@@ -432,11 +430,6 @@ namespace
         { "aes67 device", nullptr, nullptr, nullptr, 0 }
     };
 
-    const DbAdhocTypeInfo* dbAdhocTypeInfo (std::uint32_t index)
-    {
-        return index < DB_ADHOC_BROWSE_NUM_TYPES ? &dbAdhocTypes[index] : nullptr;
-    }
-
     //==========================================================================
     void dbAdhocResolveReply (XDnsSdRef, std::uint32_t, std::uint32_t interfaceIndex, std::int32_t error,
                               const char* fullName, const char* hostTarget, std::uint16_t port, std::uint16_t txtLength,
@@ -534,7 +527,7 @@ namespace
         return false;
     }
 
-    void dbAdhocReleaseMatching (db_adhoc_browse* browser, aud_list& list, std::uint32_t net, std::uint32_t type,
+    void dbAdhocReleaseMatching (aud_list& list, std::uint32_t net, std::uint32_t type,
                                  const char* name)
     {
         for (auto* node = list.head; node != nullptr;)
@@ -604,8 +597,8 @@ namespace
         if ((flags & XDnsSdFlagAdd) == 0)
         {
             dbAdhocTypes[typeIndex].lost (browser, net, safeName);
-            dbAdhocReleaseMatching (browser, browser->active, net, typeIndex, safeName);
-            dbAdhocReleaseMatching (browser, browser->pending, net, typeIndex, safeName);
+            dbAdhocReleaseMatching (browser->active, net, typeIndex, safeName);
+            dbAdhocReleaseMatching (browser->pending, net, typeIndex, safeName);
             return;
         }
 
@@ -965,8 +958,8 @@ void db_adhoc_browse_stop (db_adhoc_browse* browser, int notify)
         browser->sockets[bit] = -1;
     }
 
-    dbAdhocReleaseAll (browser, browser->active);
-    dbAdhocReleaseAll (browser, browser->pending);
+    dbAdhocReleaseAll (browser->active);
+    dbAdhocReleaseAll (browser->pending);
     dbAdhocFreeList (browser);
 
     if (db_browse_get_aes67_node_count (browser->sap) > 0)

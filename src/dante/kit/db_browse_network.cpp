@@ -637,6 +637,25 @@ aud_error_t db_browse_network_remove_device_on_network (db_browse_network* netwo
                                  true, changed);
 }
 
+namespace
+{
+    // The device a channel or label advertisement names, made (and reported
+    // added) when it is not known yet.
+    aud_error_t dbNetworkDeviceOfChannel (db_browse_network* network, const char* deviceName, std::uint32_t* index,
+                                          int* created, int* changed)
+    {
+        const aud_error_t result = db_browse_network_get_device (network, deviceName, index, created);
+
+        if (result == AUD_SUCCESS && *created != 0)
+        {
+            dbNetworkNotify (network, DB_NODE_TYPE_DEVICE, network->devices[*index], DB_NODE_CHANGE_ADDED);
+            dbNetworkSetChanged (changed);
+        }
+
+        return result;
+    }
+}
+
 //==============================================================================
 aud_error_t db_browse_network_add_media_channel_on_network (db_browse_network* network, std::uint32_t net,
                                                             const char* deviceName, const char* channelName, std::uint16_t id,
@@ -647,18 +666,12 @@ aud_error_t db_browse_network_add_media_channel_on_network (db_browse_network* n
 
     std::uint32_t deviceIndex = 0;
     int created = 0;
-    aud_error_t result = db_browse_network_get_device (network, deviceName, &deviceIndex, &created);
+    aud_error_t result = dbNetworkDeviceOfChannel (network, deviceName, &deviceIndex, &created, changed);
 
     if (result != AUD_SUCCESS)
         return result;
 
     db_browse_device* device = network->devices[deviceIndex];
-
-    if (created != 0)
-    {
-        dbNetworkNotify (network, DB_NODE_TYPE_DEVICE, device, DB_NODE_CHANGE_ADDED);
-        dbNetworkSetChanged (changed);
-    }
 
     std::uint32_t channelIndex = 0;
     result = db_browse_device_get_channel (device, id, formats, &channelIndex, &created);
@@ -697,18 +710,12 @@ aud_error_t db_browse_network_add_media_label_on_network (db_browse_network* net
 
     std::uint32_t deviceIndex = 0;
     int created = 0;
-    aud_error_t result = db_browse_network_get_device (network, deviceName, &deviceIndex, &created);
+    aud_error_t result = dbNetworkDeviceOfChannel (network, deviceName, &deviceIndex, &created, changed);
 
     if (result != AUD_SUCCESS)
         return result;
 
     db_browse_device* device = network->devices[deviceIndex];
-
-    if (created != 0)
-    {
-        dbNetworkNotify (network, DB_NODE_TYPE_DEVICE, device, DB_NODE_CHANGE_ADDED);
-        dbNetworkSetChanged (changed);
-    }
 
     std::uint32_t channelIndex = 0;
     result = db_browse_device_get_channel (device, id, formats, &channelIndex, &created);

@@ -41,6 +41,7 @@ enum : std::uint32_t
     XDnsSdFlagAdd             = 0x2,
     XDnsSdFlagShareConnection = 0x4000,
     XDnsSdFlagLongLivedQuery  = 0x100,
+    XDnsSdFlagForceMulticast  = 0x400,
     XDnsSdFlagReturnIntermediates = 0x1000
 };
 
