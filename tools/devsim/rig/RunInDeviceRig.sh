@@ -18,6 +18,12 @@
 # the program and devsim are ended after --seconds (default 1800; 0: never). As root the
 # namespaces are made directly, otherwise inside a user namespace that maps the
 # caller to root. The exit status is the program's.
+#
+# With the "dante" family each side also gets mount and UTS namespaces, a
+# tmpfs over /run, a private system bus and avahi-daemon on its end of the
+# veth (tools/devsim/rig/RigAvahi.sh): devsim publishes the Dante devices
+# through the devices' daemon, and the program browses through its own.
+# Both daemons are stopped by their process ids when the rig ends.
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -52,6 +58,13 @@ for family in "${families[@]}"; do
     fi
     count=$((count + n))
 done
+avahi=0
+[[ ",$devices" == *",dante:"* ]] && avahi=1
+sideFlags=(--net)
+[ "$avahi" -eq 0 ] || sideFlags=(--net --mount --uts)
+# shellcheck source=RigAvahi.sh
+[ "$avahi" -eq 0 ] || source "$here/RigAvahi.sh"
+
 if [ "$count" -gt "$maxDevices" ]; then
     echo "RunInDeviceRig: at most $maxDevices devices" >&2
     exit 2
@@ -66,8 +79,8 @@ case "$stage" in
         echo "RunInDeviceRig: --devsim PATH is needed" >&2
         exit 2
     fi
-    flags=(--net --fork)
-    [ "$(id -u)" -eq 0 ] || flags=(--map-root-user --net --fork)
+    flags=("${sideFlags[@]}" --fork)
+    [ "$(id -u)" -eq 0 ] || flags=(--map-root-user "${sideFlags[@]}" --fork)
     exec unshare "${flags[@]}" -- "$0" --stage application --devices "$devices" --devsim "$devsim" --seconds "$seconds" -- "$@"
     ;;
 
@@ -87,8 +100,17 @@ devices)
         done
     } | ip -batch -
     ip route add default dev kvdev
-    exec "$devsim" --devices "$devices" --first-address "198.18.0.$firstHost" \
-                   --control "$controlAddress:$controlPort" --seconds "$seconds"
+    if [ "$avahi" -eq 0 ]; then
+        exec "$devsim" --devices "$devices" --first-address "198.18.0.$firstHost" \
+                       --control "$controlAddress:$controlPort" --seconds "$seconds"
+    fi
+    rigAvahiStart kavrel-devices kvdev
+    "$devsim" --devices "$devices" --first-address "198.18.0.$firstHost" \
+              --control "$controlAddress:$controlPort" --seconds "$seconds" &
+    simPid=$!
+    trap 'kill "$simPid" 2>/dev/null || true; wait "$simPid" 2>/dev/null || true; rigAvahiStop' EXIT
+    trap 'exit 143' TERM INT
+    wait "$simPid" || true
     ;;
 
 application)
@@ -96,15 +118,16 @@ application)
 
     # Without --fork the shell started here is the first process of the new
     # namespace, so its process id names that namespace.
-    unshare --net -- "$0" --stage devices --devices "$devices" --devsim "$devsim" --seconds "$seconds" &
+    unshare "${sideFlags[@]}" -- "$0" --stage devices --devices "$devices" --devsim "$devsim" --seconds "$seconds" &
     devsimPid=$!
-    trap 'kill "$devsimPid" 2>/dev/null || true; wait "$devsimPid" 2>/dev/null || true' EXIT
+    trap 'kill "$devsimPid" 2>/dev/null || true; wait "$devsimPid" 2>/dev/null || true; [ "$avahi" -eq 0 ] || rigAvahiStop' EXIT
 
     sleep 0.05
     ip link add kvapp type veth peer name kvdev netns "$devsimPid"
     ip address add "$appAddress/24" dev kvapp
     ip link set kvapp up
     ip route add default dev kvapp
+    [ "$avahi" -eq 0 ] || rigAvahiStart kavrel-app kvapp
 
     # devsim answers "ok pong" once its devices and control channel are up.
     ready=0

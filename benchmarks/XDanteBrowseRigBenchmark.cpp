@@ -1,0 +1,143 @@
+// Dante browsing in the avahi rig: 100 devsim Dante devices with 64 channels
+// each, published through the devices' avahi-daemon; measured is the time from
+// the browse object's start until all 100 devices with all their channels are
+// in the network model (goal: under 10 s), and, over that run, the most
+// DNS-SD operations the adapter held open at once (each has a socket of its
+// own), the most open descriptors and the most threads of the process. Run
+// build/<dir>/benchmarks/RunDanteBrowseRigBenchmark.sh.
+#include <dante/kit/dante_runtime.h>
+#include <dante/kit/db_browse.h>
+#include <dante/kit/platform/XDnsSdAdapter.h>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <dirent.h>
+#include <string>
+#include <sys/select.h>
+#include <sys/socket.h>
+#include <arpa/inet.h>
+#include <unistd.h>
+
+namespace
+{
+    int danteBrowseRigBenchmarkCount (const char* folder)
+    {
+        int count = 0;
+
+        if (DIR* dir = opendir (folder))
+        {
+            while (readdir (dir) != nullptr)
+                ++count;
+
+            closedir (dir);
+        }
+
+        return count - 2;
+    }
+
+    bool danteBrowseRigBenchmarkControl (const std::string& command)
+    {
+        const std::string control = std::getenv ("KAVREL_DEVSIM_CONTROL");
+        const auto colon = control.rfind (':');
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_port = htons ((std::uint16_t) std::atoi (control.c_str() + colon + 1));
+        inet_pton (AF_INET, control.substr (0, colon).c_str(), &address.sin_addr);
+        const int s = socket (AF_INET, SOCK_STREAM, 0);
+        bool ok = connect (s, reinterpret_cast<sockaddr*> (&address), sizeof (address)) == 0;
+        const std::string line = command + "\n";
+        ok = ok && write (s, line.data(), line.size()) == (ssize_t) line.size();
+        char answer[64] {};
+        ok = ok && read (s, answer, sizeof (answer) - 1) > 0 && std::string (answer).rfind ("ok", 0) == 0;
+        close (s);
+        return ok;
+    }
+
+    int danteBrowseRigBenchmarkComplete (db_browse_network* network, int channels)
+    {
+        int complete = 0;
+
+        for (std::uint32_t i = 0; i < db_browse_network_get_num_devices (network); ++i)
+        {
+            db_browse_device* device = db_browse_network_device_at_index (network, i);
+
+            if ((db_browse_device_get_browse_types (device) & DB_BROWSE_TYPE_MEDIA_DEVICE) != 0
+                && (int) db_browse_device_get_num_channels (device) >= channels)
+                ++complete;
+        }
+
+        return complete;
+    }
+
+    void BM_DanteBrowseRig (benchmark::State& state)
+    {
+        if (std::getenv ("KAVREL_DEVSIM_CONTROL") == nullptr)
+        {
+            state.SkipWithError ("runs only in the avahi rig (RunDanteBrowseRigBenchmark.sh)");
+            return;
+        }
+
+        const int devices = (int) state.range (0);
+        const int channels = (int) state.range (1);
+
+        if (! danteBrowseRigBenchmarkControl ("dante channels " + std::to_string (channels)))
+        {
+            state.SkipWithError ("devsim refused the channel count");
+            return;
+        }
+
+        // The daemon probes and announces the republished channels first.
+        sleep (5);
+        int peakDescriptors = 0;
+        int peakThreads = 0;
+        double seconds = 0;
+
+        for (auto _ : state)
+        {
+            aud_env* env = nullptr;
+            dante_runtime* runtime = nullptr;
+            db_browse* browse = nullptr;
+            aud_env_new (AUD_ENV_FLAG_OWN_LOGGER | AUD_ENV_FLAG_OWN_LOOP, &env);
+            dante_runtime_new (env, &runtime);
+            db_browse_new_env (env, DB_BROWSE_TYPES_ALL, &browse);
+
+            const auto start = std::chrono::steady_clock::now();
+            const auto limit = start + std::chrono::seconds (60);
+            db_browse_start_config (browse, nullptr);
+
+            while (danteBrowseRigBenchmarkComplete (db_browse_get_network (browse), channels) < devices
+                   && std::chrono::steady_clock::now() < limit)
+            {
+                dante_sockets sockets;
+                dante_sockets_clear (&sockets);
+                aud_utime timeout {};
+                dante_runtime_get_sockets_and_timeout (runtime, &sockets, &timeout);
+                timeval wait { 0, 50000 };
+                select (sockets.count, &sockets.read_fds, &sockets.write_fds, nullptr, &wait);
+                dante_runtime_process_with_sockets (runtime, &sockets);
+                peakDescriptors = std::max (peakDescriptors, danteBrowseRigBenchmarkCount ("/proc/self/fd"));
+                peakThreads = std::max (peakThreads, danteBrowseRigBenchmarkCount ("/proc/self/task"));
+            }
+
+            seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+            state.SetIterationTime (seconds);
+            state.counters["complete_devices"] = danteBrowseRigBenchmarkComplete (db_browse_get_network (browse), channels);
+
+            db_browse_stop (browse);
+            db_browse_delete (browse);
+            dante_runtime_delete (runtime);
+            aud_env_delete (env);
+        }
+
+        state.counters["seconds_to_model"] = seconds;
+        state.counters["peak_adapter_operations"] = XDnsSdAdapter::XpeakOperations();
+        state.counters["peak_descriptors"] = peakDescriptors;
+        state.counters["peak_threads"] = peakThreads;
+    }
+}
+
+BENCHMARK (BM_DanteBrowseRig)->Args ({ 100, 64 })->Iterations (1)->UseManualTime()->Unit (benchmark::kSecond);
+
+BENCHMARK_MAIN();

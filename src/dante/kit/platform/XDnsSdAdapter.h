@@ -1,0 +1,134 @@
+#pragma once
+
+#include <cstdint>
+
+//==============================================================================
+/**
+    The kit's DNS-SD service, in the shape of the dns_sd interface: browse,
+    resolve and record queries, each an operation with a socket that the kit's
+    event loop watches; when the socket is readable, XprocessResult delivers
+    the waiting replies through the operation's callback.
+
+    The platform's service (the avahi compatibility library on Linux) refuses
+    shared connections, so every operation here has its own connection and
+    socket: the sharing and long-lived-query flags are dropped before a call
+    goes out (they change nothing that the kit relies on), and a record
+    reconfirmation is accepted and ignored.
+
+    A test installs a back-end of its own (XsetBackend) to serve names,
+    addresses, ports and TXT records without a daemon.
+
+    Kit thread only: replies run inside XprocessResult.
+*/
+struct XDnsSdOperation;
+typedef XDnsSdOperation* XDnsSdRef;
+
+enum : std::int32_t
+{
+    XDnsSdNoError      = 0,
+    XDnsSdUnknown      = -65537,
+    XDnsSdNoSuchName   = -65538,
+    XDnsSdNoMemory     = -65539,
+    XDnsSdBadParam     = -65540,
+    XDnsSdBadReference = -65541,
+    XDnsSdUnsupported  = -65544,
+    XDnsSdServiceNotRunning = -65563
+};
+
+enum : std::uint32_t
+{
+    XDnsSdFlagMoreComing      = 0x1,
+    XDnsSdFlagAdd             = 0x2,
+    XDnsSdFlagShareConnection = 0x4000,
+    XDnsSdFlagLongLivedQuery  = 0x100,
+    XDnsSdFlagForceMulticast  = 0x400,
+    XDnsSdFlagReturnIntermediates = 0x1000
+};
+
+enum : std::uint16_t
+{
+    XDnsSdTypeA   = 1,
+    XDnsSdTypePTR = 12,
+    XDnsSdTypeTXT = 16,
+    XDnsSdClassIN = 1
+};
+
+/** The longest full name ("instance.type.domain.", escaped) with its terminator. */
+enum { XDnsSdMaxFullName = 1009 };
+
+/** Replies, each with the operation's context. Ports are in network order. */
+typedef void (*XDnsSdBrowseReply) (XDnsSdRef ref, std::uint32_t flags, std::uint32_t interfaceIndex, std::int32_t error,
+                                   const char* name, const char* type, const char* domain, void* context);
+typedef void (*XDnsSdResolveReply) (XDnsSdRef ref, std::uint32_t flags, std::uint32_t interfaceIndex, std::int32_t error,
+                                    const char* fullName, const char* hostTarget, std::uint16_t port,
+                                    std::uint16_t txtLength, const unsigned char* txt, void* context);
+typedef void (*XDnsSdQueryReply) (XDnsSdRef ref, std::uint32_t flags, std::uint32_t interfaceIndex, std::int32_t error,
+                                  const char* fullName, std::uint16_t type, std::uint16_t recordClass,
+                                  std::uint16_t dataLength, const void* data, std::uint32_t ttl, void* context);
+
+//==============================================================================
+/** What serves the operations: the platform's service, or a test's. Its
+    handles are its own; it calls the replies with a null reference (the
+    adapter puts in the one the kit holds). */
+class XDnsSdBackend
+{
+public:
+    virtual ~XDnsSdBackend() = default;
+
+    virtual std::int32_t Xbrowse (void** out, std::uint32_t interfaceIndex, const char* type, const char* domain,
+                                  XDnsSdBrowseReply reply, void* context) = 0;
+    virtual std::int32_t Xresolve (void** out, std::uint32_t interfaceIndex, const char* name, const char* type,
+                                   const char* domain, XDnsSdResolveReply reply, void* context) = 0;
+    virtual std::int32_t XqueryRecord (void** out, std::uint32_t interfaceIndex, const char* fullName,
+                                       std::uint16_t type, std::uint16_t recordClass, XDnsSdQueryReply reply,
+                                       void* context) = 0;
+    virtual int XsocketOf (void* handle) = 0;
+    virtual std::int32_t XprocessResult (void* handle) = 0;
+    virtual void Xdeallocate (void* handle) = 0;
+};
+
+//==============================================================================
+class XDnsSdAdapter
+{
+public:
+    /** Starts a browse; flags are dropped (see the class comment). */
+    static std::int32_t Xbrowse (XDnsSdRef* out, std::uint32_t flags, std::uint32_t interfaceIndex, const char* type,
+                                 const char* domain, XDnsSdBrowseReply reply, void* context);
+    static std::int32_t Xresolve (XDnsSdRef* out, std::uint32_t flags, std::uint32_t interfaceIndex, const char* name,
+                                  const char* type, const char* domain, XDnsSdResolveReply reply, void* context);
+    static std::int32_t XqueryRecord (XDnsSdRef* out, std::uint32_t flags, std::uint32_t interfaceIndex,
+                                      const char* fullName, std::uint16_t type, std::uint16_t recordClass,
+                                      XDnsSdQueryReply reply, void* context);
+
+    /** The operation's socket, or -1. */
+    static int XsocketOf (XDnsSdRef ref);
+
+    /** Reads what arrived on the operation's socket and calls its replies. */
+    static std::int32_t XprocessResult (XDnsSdRef ref);
+
+    /** Ends the operation and closes its socket; null is ignored. Safe from
+        inside the operation's own reply. */
+    static void Xdeallocate (XDnsSdRef ref);
+
+    /** A reconfirmation request: accepted and ignored (the service ages the
+        record out by itself). */
+    static std::int32_t XreconfirmRecord (std::uint32_t flags, std::uint32_t interfaceIndex, const char* fullName,
+                                          std::uint16_t type, std::uint16_t recordClass, std::uint16_t dataLength,
+                                          const void* data);
+
+    /** "name.type.domain." with the name's dots and backslashes escaped and
+        other bytes below 0x20 or 0x7F written as \DDD; XDnsSdBadParam when it
+        does not fit XDnsSdMaxFullName. */
+    static std::int32_t XconstructFullName (char* out, const char* name, const char* type, const char* domain);
+
+    /** Installs a test's back-end (null restores the platform's). The caller
+        keeps ownership; no operation may be open across the change. */
+    static void XsetBackend (XDnsSdBackend* backend);
+
+    /** The number of operations open now, and the most that were open at once. */
+    static std::uint32_t XopenOperations();
+    static std::uint32_t XpeakOperations();
+};
+
+/** The platform's back-end (native/), made on first use. */
+XDnsSdBackend* XDnsSdAdapterPlatformBackend();

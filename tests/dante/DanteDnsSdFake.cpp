@@ -1,0 +1,199 @@
+#include "DanteDnsSdFake.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+DanteDnsSdFake::DanteDnsSdFake()
+{
+    XDnsSdAdapter::XsetBackend (this);
+}
+
+DanteDnsSdFake::~DanteDnsSdFake()
+{
+    XDnsSdAdapter::XsetBackend (nullptr);
+
+    for (auto& op : operations)
+    {
+        ::close (op->fds[0]);
+        ::close (op->fds[1]);
+    }
+}
+
+DanteDnsSdFake::Operation* DanteDnsSdFake::open (void* context)
+{
+    auto op = std::make_unique<Operation>();
+    op->context = context;
+
+    if (::pipe2 (op->fds, O_NONBLOCK | O_CLOEXEC) != 0)
+        return nullptr;
+
+    operations.push_back (std::move (op));
+    return operations.back().get();
+}
+
+void DanteDnsSdFake::queue (Operation* op, std::function<void()> reply)
+{
+    op->replies.push_back (std::move (reply));
+    const char byte = 1;
+    (void) ::write (op->fds[1], &byte, 1);
+}
+
+void DanteDnsSdFake::publish (const Instance& instance)
+{
+    // A second publication of a name replaces its record and announces it again.
+    instances.erase (std::remove_if (instances.begin(), instances.end(),
+                                     [&] (const Instance& i) { return i.type == instance.type && i.name == instance.name; }),
+                     instances.end());
+    instances.push_back (instance);
+
+    for (auto& op : operations)
+        if (op->browse != nullptr && op->type == instance.type)
+        {
+            auto reply = op->browse;
+            auto context = op->context;
+            queue (op.get(), [reply, context, instance] {
+                reply (nullptr, XDnsSdFlagAdd, instance.interfaceIndex, 0, instance.name.c_str(), instance.type.c_str(),
+                       "local.", context);
+            });
+        }
+}
+
+void DanteDnsSdFake::withdraw (const std::string& type, const std::string& name, std::uint32_t interfaceIndex)
+{
+    instances.erase (std::remove_if (instances.begin(), instances.end(),
+                                     [&] (const Instance& i) { return i.type == type && i.name == name; }),
+                     instances.end());
+
+    for (auto& op : operations)
+        if (op->browse != nullptr && op->type == type)
+        {
+            auto reply = op->browse;
+            auto context = op->context;
+            queue (op.get(), [reply, context, type, name, interfaceIndex] {
+                reply (nullptr, 0, interfaceIndex, 0, name.c_str(), type.c_str(), "local.", context);
+            });
+        }
+}
+
+void DanteDnsSdFake::setAddress (const std::string& host, std::uint32_t ipv4NetworkOrder)
+{
+    addresses[host] = ipv4NetworkOrder;
+}
+
+std::int32_t DanteDnsSdFake::Xbrowse (void** out, std::uint32_t, const char* type, const char*,
+                                      XDnsSdBrowseReply reply, void* context)
+{
+    if (browseError != 0)
+        return browseError;
+
+    auto* op = open (context);
+
+    if (op == nullptr)
+        return XDnsSdUnknown;
+
+    op->type = type;
+    op->browse = reply;
+
+    for (const auto& instance : instances)
+        if (instance.type == op->type)
+            queue (op, [reply, context, instance] {
+                reply (nullptr, XDnsSdFlagAdd, instance.interfaceIndex, 0, instance.name.c_str(), instance.type.c_str(),
+                       "local.", context);
+            });
+
+    *out = op;
+    return XDnsSdNoError;
+}
+
+void DanteDnsSdFake::answerResolve (Operation* op, XDnsSdResolveReply reply, void* context, const Instance& instance)
+{
+    const std::uint32_t interfaceIndex = resolveInterfaceOverride != 0 ? resolveInterfaceOverride : instance.interfaceIndex;
+    queue (op, [reply, context, instance, interfaceIndex] {
+        const std::string fullName = instance.name + "." + instance.type + "local.";
+        reply (nullptr, 0, interfaceIndex, 0, fullName.c_str(), instance.host.c_str(), htons (instance.port),
+               (std::uint16_t) instance.txt.size(), instance.txt.data(), context);
+    });
+}
+
+std::int32_t DanteDnsSdFake::Xresolve (void** out, std::uint32_t, const char* name, const char* type, const char*,
+                                       XDnsSdResolveReply reply, void* context)
+{
+    auto* op = open (context);
+
+    if (op == nullptr)
+        return XDnsSdUnknown;
+
+    ++resolvesStarted;
+
+    if (! silentResolves)
+        for (const auto& instance : instances)
+            if (instance.type == type && instance.name == name)
+            {
+                answerResolve (op, reply, context, instance);
+                break;
+            }
+
+    *out = op;
+    return XDnsSdNoError;
+}
+
+std::int32_t DanteDnsSdFake::XqueryRecord (void** out, std::uint32_t interfaceIndex, const char* fullName,
+                                           std::uint16_t type, std::uint16_t recordClass, XDnsSdQueryReply reply,
+                                           void* context)
+{
+    auto* op = open (context);
+
+    if (op == nullptr)
+        return XDnsSdUnknown;
+
+    const auto found = addresses.find (fullName);
+
+    if (found != addresses.end() && type == XDnsSdTypeA)
+    {
+        const std::uint32_t address = found->second;
+        const std::string name = fullName;
+        queue (op, [=] {
+            reply (nullptr, XDnsSdFlagAdd, interfaceIndex, 0, name.c_str(), type, recordClass, 4, &address, 120, context);
+        });
+    }
+
+    *out = op;
+    return XDnsSdNoError;
+}
+
+int DanteDnsSdFake::XsocketOf (void* handle)
+{
+    return static_cast<Operation*> (handle)->fds[0];
+}
+
+std::int32_t DanteDnsSdFake::XprocessResult (void* handle)
+{
+    auto* op = static_cast<Operation*> (handle);
+    char bytes[256];
+
+    while (::read (op->fds[0], bytes, sizeof (bytes)) > 0)
+    {
+    }
+
+    while (! op->replies.empty())
+    {
+        auto reply = std::move (op->replies.front());
+        op->replies.pop_front();
+        reply();
+    }
+
+    return XDnsSdNoError;
+}
+
+void DanteDnsSdFake::Xdeallocate (void* handle)
+{
+    auto* op = static_cast<Operation*> (handle);
+    ::close (op->fds[0]);
+    ::close (op->fds[1]);
+    operations.erase (std::remove_if (operations.begin(), operations.end(),
+                                      [op] (const std::unique_ptr<Operation>& o) { return o.get() == op; }),
+                      operations.end());
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <dante/kit/platform/XDnsSdAdapter.h>
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+//==============================================================================
+/**
+    A DNS-SD service in memory: the test publishes and withdraws instances
+    (type, name, interface, host, port, TXT) and host addresses; browses,
+    resolves and A queries are answered through a pipe per operation, so that
+    the kit's event loop sees a readable socket as it would with the platform's
+    service. Installed for its lifetime.
+*/
+class DanteDnsSdFake : public XDnsSdBackend
+{
+public:
+    struct Instance
+    {
+        std::string type;                 ///< "_netaudio-arc._udp." (with the dot)
+        std::string name;
+        std::uint32_t interfaceIndex = 2;
+        std::string host = "dante-01.local.";
+        std::uint16_t port = 4440;        ///< host order
+        std::vector<std::uint8_t> txt;
+    };
+
+    DanteDnsSdFake();
+    ~DanteDnsSdFake() override;
+
+    void publish (const Instance& instance);
+    void withdraw (const std::string& type, const std::string& name, std::uint32_t interfaceIndex = 2);
+    void setAddress (const std::string& host, std::uint32_t ipv4NetworkOrder);
+
+    /** Resolves stay unanswered while set (for time-outs). */
+    bool silentResolves = false;
+    /** Answers resolves as seen on this interface (0: the instance's own). */
+    std::uint32_t resolveInterfaceOverride = 0;
+    /** Browses fail to start while set. */
+    std::int32_t browseError = 0;
+
+    int resolvesStarted = 0;
+    int openOperations() const { return (int) operations.size(); }
+
+    //==========================================================================
+    std::int32_t Xbrowse (void** out, std::uint32_t interfaceIndex, const char* type, const char* domain,
+                          XDnsSdBrowseReply reply, void* context) override;
+    std::int32_t Xresolve (void** out, std::uint32_t interfaceIndex, const char* name, const char* type,
+                           const char* domain, XDnsSdResolveReply reply, void* context) override;
+    std::int32_t XqueryRecord (void** out, std::uint32_t interfaceIndex, const char* fullName, std::uint16_t type,
+                               std::uint16_t recordClass, XDnsSdQueryReply reply, void* context) override;
+    int XsocketOf (void* handle) override;
+    std::int32_t XprocessResult (void* handle) override;
+    void Xdeallocate (void* handle) override;
+
+private:
+    struct Operation
+    {
+        std::string type;
+        int fds[2] { -1, -1 };
+        XDnsSdBrowseReply browse = nullptr;
+        void* context = nullptr;
+        std::deque<std::function<void()>> replies;
+    };
+
+    Operation* open (void* context);
+    void queue (Operation* op, std::function<void()> reply);
+    void answerResolve (Operation* op, XDnsSdResolveReply reply, void* context, const Instance& instance);
+
+    std::vector<Instance> instances;
+    std::map<std::string, std::uint32_t> addresses;
+    std::vector<std::unique_ptr<Operation>> operations;
+};
