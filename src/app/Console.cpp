@@ -11,6 +11,7 @@
 #include <gui/panels/XDanteConnectionViewPanel.h>
 #include <gui/panels/XNetworkViewPanel.h>
 #include <gui/panels/XTopLevelSidePanel.h>
+#include <gui/twins/XGUIConstant.h>
 #include <lua/XLuaScriptHost.h>
 #include <model/container/XModelRegistration.h>
 #include <network/logic/XCTLSocketTransport.h>
@@ -28,6 +29,8 @@ Console::Console (const XConsoleEnvironment& env) : environment (env)
     // Made here, on the message thread, so other threads only ever copy it.
     selfPointer = this;
     setSize (800, 600);
+    // Before any view exists: the canvases and twins draw with these.
+    XGUIConstant::XinitializeConstant();
     XModelRegistration::XregisterClasses();
     XProxyDeviceSeam::XinstallSeam();
     // The control-logic network blocks open their sockets through this layer.

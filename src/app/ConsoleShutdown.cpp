@@ -12,6 +12,8 @@
 #include <gui/dialogs/XConsoleSetupDialog.h>
 #include <gui/dialogs/XConsoleLuaDriverBuilderDialog.h>
 #include <gui/dialogs/XConsoleStartUpDialog.h>
+#include <gui/dialogs/XConsoleDocumentDataDialog.h>
+#include <gui/twins/XGUIConstant.h>
 #include <gui/panels/XNetworkViewPanel.h>
 #include <gui/panels/XTopLevelSidePanel.h>
 
@@ -121,6 +123,7 @@ void Console::xshutdown()
     XConsoleLanguageSetupDialog::XdeleteInstance();
     XAboutDialog::XdeleteInstance();
     XConsoleLuaDriverBuilderDialog::XdeleteInstance();
+    XConsoleDocumentDataDialog::XdeleteInstance();
     xrecordShutdownStep (C_stepDialogs);
 
     settings.XsaveSystemXML();
@@ -158,4 +161,7 @@ void Console::xshutdown()
     luaDriverEditorPanel.reset();
     project.reset();
     luaDriverContainer.reset();
+
+    // Last: every view that drew with the shared shapes and images has gone.
+    XGUIConstant::XreleaseConstant();
 }

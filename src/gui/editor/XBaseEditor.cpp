@@ -1,0 +1,605 @@
+#include "XBaseEditor.h"
+
+#include <base/core/XLogger.h>
+#include <base/settings/XSystemSetting.h>
+#include <gui/text/XLabelText.h>
+#include <gui/twins/XGUIConstant.h>
+#include <gui/twins/XGUIIO.h>
+#include <gui/twins/XGUILink.h>
+#include <gui/twins/XGUISizableComponent.h>
+#include <model/component/XSizableComponent.h>
+#include <model/container/XProjectContainer.h>
+#include <model/container/XUndoableContainer.h>
+
+juce::OwnedArray<XBaseObject> XBaseEditor::C_globalCopyBuffer;
+int XBaseEditor::C_nextPasteOffset = 1;
+
+namespace
+{
+    constexpr int xBaseEditorGrid = 10;
+
+    int xBaseEditorSnap (int v)
+    {
+        return (v / xBaseEditorGrid) * xBaseEditorGrid;   // integer division truncates toward zero
+    }
+
+    /** The first project among the owners of object (itself included). */
+    XProjectContainer* xBaseEditorFindProject (XBaseObject* object)
+    {
+        for (auto* o = object; o != nullptr; o = o->owner)
+            if (auto* p = dynamic_cast<XProjectContainer*> (o))
+                return p;
+
+        return nullptr;
+    }
+}
+
+XBaseEditor::XBaseEditor (XBaseContainer* c)
+    : XSelectableDisplay (c)
+{
+    project = xBaseEditorFindProject (dynamic_cast<XBaseObject*> (c));
+    useBackgroundColour = true;
+    backgroundColour = XGUIConstant::C_editorColour;
+    dragAndDropActive = true;
+    setWantsKeyboardFocus (true);
+}
+
+XBaseEditor::~XBaseEditor()
+{
+    for (auto& outline : moveOutlines)
+        removeChildComponent (outline.get());
+
+    moveOutlines.clear();
+    editorListeners.clear();
+}
+
+//==============================================================================
+void XBaseEditor::XsetEditingState (bool on)
+{
+    editing = on;
+    dragAndDropActive = on && supportDragAndDrop;
+}
+
+void XBaseEditor::XsetSupportDragAndDrop (bool on)
+{
+    supportDragAndDrop = on;
+    dragAndDropActive = on && editing;
+}
+
+bool XBaseEditor::XdropOrPasteComponentToContainer (XSizableComponent* c)
+{
+    if (modelContainer == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XBaseEditor::XdropOrPasteComponentToContainer: Errro data Model Container is NULL");
+        return false;
+    }
+
+    modelContainer->XaddChild (c);
+    return true;
+}
+
+bool XBaseEditor::XloadPropertyAttributes (XPropertyDataList& list, bool a, bool b)
+{
+    if (auto* named = dynamic_cast<XNamedContainer*> (modelContainer))
+        return named->XloadPropertyAttributes (list, a, b);
+
+    return true;
+}
+
+bool XBaseEditor::XupdatePropertyAttributes (KavrelPropertyID id, juce::var& value)
+{
+    if (auto* named = dynamic_cast<XNamedContainer*> (modelContainer))
+        return named->XupdatePropertyAttributes (id, value);
+
+    return false;
+}
+
+void XBaseEditor::itemDragMove (const SourceDetails& details)
+{
+    const auto p = details.localPosition.roundToInt();
+    XcallListenersLastFirst (editorListeners, [p] (XEditorListener& l) { l.XeditorDragAndDropMousePosition (p.x, p.y); });
+}
+
+void XBaseEditor::XaddEditorListener (XEditorListener* listener)
+{
+    if (listener != nullptr)
+        editorListeners.addIfNotAlreadyThere (listener);
+}
+
+void XBaseEditor::XremoveEditorListener (XEditorListener* listener)
+{
+    editorListeners.removeAllInstancesOf (listener);
+}
+
+void XBaseEditor::xupdatePropertyEditor (bool) {}
+
+//==============================================================================
+void XBaseEditor::XinstantiateContainerGUIComponent()
+{
+    XSelectableDisplay::XinstantiateContainerGUIComponent();
+    xupdatePropertyEditor (editing);
+}
+
+void XBaseEditor::XguiEndSelectRequestHandler()
+{
+    xupdatePropertyEditor (editing);
+}
+
+void XBaseEditor::mouseUp (const juce::MouseEvent& e)
+{
+    XSelectableDisplay::mouseUp (e);
+    xupdatePropertyEditor (editing);
+
+    if (isShowing())
+        grabKeyboardFocus();
+}
+
+void XBaseEditor::XcontainerSizeChangedHandler (int width, int height)
+{
+    setBounds (0, 0, width, height);
+    XcallListenersLastFirst (editorListeners, [width, height] (XEditorListener& l) { l.XeditorResized (width, height); });
+}
+
+//==============================================================================
+bool XBaseEditor::xisEditableModel (XGUISizableComponent* twin)
+{
+    auto* m = twin->xgetSizableModel();
+    return m != nullptr && ! m->nonEditable;
+}
+
+void XBaseEditor::XguiComponentStartMoveResizeRequestHandler()
+{
+    if (moveState == 0)
+        moveState = 1;
+
+    const int limit = XSystemSetting::XgetSettings().editingSimplifyCount;
+    outlineMode = limit >= 1 && selectedComponents.size() > limit;
+
+    for (auto* link : selectedLinks)
+        link->XstartMoveResize();
+
+    for (auto* link : linkEnds)
+        if (! selectedLinks.contains (link))
+            link->XstartMoveResize();
+
+    for (auto* point : selectedIOs)
+        point->XstartMoveResize();
+
+    for (auto* twin : selectedComponents)
+    {
+        if (outlineMode)
+        {
+            auto outline = std::make_unique<XGUIRectangle>();
+            outline->XsetRectangle (twin->XgetComponentX(), twin->XgetComponentY(),
+                                    twin->XgetComponentWidth(), twin->XgetComponentHeight());
+            outline->getProperties().set ("startX", outline->rectX);
+            outline->getProperties().set ("startY", outline->rectY);
+            outline->getProperties().set ("startW", outline->rectWidth);
+            outline->getProperties().set ("startH", outline->rectHeight);
+            addAndMakeVisible (outline.get(), -1);
+            moveOutlines.push_back (std::move (outline));
+        }
+
+        if (xisEditableModel (twin))
+        {
+            if (outlineMode)
+                twin->setVisible (false);
+
+            twin->XstartMoveResize();
+        }
+    }
+
+    if (modelContainer != nullptr)
+    {
+        moveWidth = modelContainer->containerWidth;
+        moveHeight = modelContainer->containerHeight;
+        groupLeft = moveWidth;
+        groupTop = moveHeight;
+        groupRight = groupBottom = 0;
+        widthGrowth = heightGrowth = 0;
+        // The shrink limits start from the other dimension, as the boxes have always done.
+        widthShrink = -moveHeight;
+        heightShrink = -moveWidth;
+
+        for (auto* twin : selectedComponents)
+            twin->XcalculateBoundingBox (groupLeft, groupTop, groupRight, groupBottom,
+                                         widthGrowth, heightGrowth, widthShrink, heightShrink);
+
+        for (auto* link : selectedLinks)
+            link->XcalculateBoundingBox (groupLeft, groupTop, groupRight, groupBottom,
+                                         widthGrowth, heightGrowth, widthShrink, heightShrink);
+    }
+
+    xjoinMouseFilter();
+}
+
+void XBaseEditor::XguiComponentDragRequestHandler (int dx, int dy, int dw, int dh)
+{
+    if (! editing || ! supportDragAndDrop)
+        return;
+
+    const int W = moveWidth, H = moveHeight;
+
+    if (dx < 0 && groupLeft + dx < 0)
+        dx = -groupLeft;
+    else if (dx > 0 && groupRight + dx > W)
+        dx = W - groupRight;
+
+    if (dy < 0 && groupTop + dy < 0)
+        dy = -groupTop;
+    else if (dy > 0 && groupBottom + dy > H)
+        dy = H - groupBottom;
+
+    const bool movingX = dx != 0, movingY = dy != 0;
+
+    if (dw > 0 && (groupRight - groupLeft) + dw > W)
+        dw = W - (groupRight - groupLeft);
+
+    if (dh > 0 && (groupBottom - groupTop) + dh > H)
+        dh = H - (groupBottom - groupTop);
+
+    if (dw > 0 && ! movingX && groupRight + dw > W)
+        dw = W - groupRight;
+
+    if (dh > 0 && ! movingY && groupBottom + dh > H)
+        dh = H - groupBottom;
+
+    dw = juce::jmax (juce::jmin (dw, widthGrowth), widthShrink);
+    dh = juce::jmax (juce::jmin (dh, heightGrowth), heightShrink);
+
+    dx = xBaseEditorSnap (dx);
+    dy = xBaseEditorSnap (dy);
+    dw = xBaseEditorSnap (dw);
+    dh = xBaseEditorSnap (dh);
+
+    if (dx == lastStep[0] && dy == lastStep[1] && dw == lastStep[2] && dh == lastStep[3])
+        return;
+
+    XMouseMoveEventFilter::XgetInstance()->XpostMouseEvent (MOUSE_EVENT_MOVE, dx, dy, dw, dh);
+}
+
+void XBaseEditor::XmouseFilterEventHandler (KavrelMouseEventType type, int a, int b, int c, int d)
+{
+    if (type == MOUSE_EVENT_MOVE)
+        xapplyStep (a, b, c, d);
+    else
+        XSelectableDisplay::XmouseFilterEventHandler (type, a, b, c, d);
+}
+
+void XBaseEditor::xapplyStep (int dx, int dy, int dw, int dh)
+{
+    if (moveState == 1)
+    {
+        moveState = 2;
+
+        if (auto* undoable = dynamic_cast<XUndoableContainer*> (modelContainer))
+        {
+            undoable->XpushUndoBufferStart();
+            undoable->groupOpen = true;
+
+            for (auto* link : selectedLinks)
+                if (link->model != nullptr)
+                    undoable->XpushUndoBuffer (XUNDO_MODIFY, link->model);
+
+            for (auto* link : linkEnds)
+                if (! selectedLinks.contains (link) && link->model != nullptr)
+                    undoable->XpushUndoBuffer (XUNDO_MODIFY, link->model);
+
+            for (auto* twin : selectedComponents)
+                if (twin->model != nullptr)
+                    undoable->XpushUndoBuffer (XUNDO_MODIFY, twin->model);
+
+            undoable->groupOpen = false;
+        }
+    }
+
+    lastStep[0] = dx;
+    lastStep[1] = dy;
+    lastStep[2] = dw;
+    lastStep[3] = dh;
+
+    for (int i = 0; i < selectedComponents.size(); ++i)
+    {
+        auto* twin = selectedComponents.getUnchecked (i);
+
+        if (outlineMode && juce::isPositiveAndBelow (i, (int) moveOutlines.size()))
+        {
+            auto& outline = *moveOutlines[(size_t) i];
+            const auto& p = outline.getProperties();
+            outline.XsetRectangle ((int) p["startX"] + dx, (int) p["startY"] + dy,
+                                   (int) p["startW"] + dw, (int) p["startH"] + dh);
+        }
+
+        if (xisEditableModel (twin))
+            twin->XdragMoveResize (dx, dy, dw, dh, true);
+    }
+
+    for (auto* link : selectedLinks)
+        link->XdragMoveResize (dx, dy, dw, dh, ! linkEnds.contains (link));
+
+    for (auto* link : linkEnds)
+    {
+        bool moved = false;
+
+        if (link->startSelected)
+            moved = link->XupdateStartPointPosition() || moved;
+
+        if (link->endSelected)
+            moved = link->XupdateEndPointPosition() || moved;
+
+        if (moved)
+            link->XupdatePathPosition();
+    }
+}
+
+void XBaseEditor::XguiComponentEndMoveResizeRequestHandler()
+{
+    // A step still waiting in the filter is where the pointer was released:
+    // apply it first, so the objects land under the release point.
+    if (auto* filter = XMouseMoveEventFilter::C_Singleton;
+        filter != nullptr && moveState != 0 && filter->XisPending()
+        && XMouseMoveEventFilter::C_mouseEventType == MOUSE_EVENT_MOVE && filter->listeners.contains (this))
+        filter->timerCallback();
+
+    moveState = 0;
+
+    for (int i = 0; i < selectedComponents.size(); ++i)
+    {
+        auto* twin = selectedComponents.getUnchecked (i);
+
+        if (outlineMode && juce::isPositiveAndBelow (i, (int) moveOutlines.size()))
+            removeChildComponent (moveOutlines[(size_t) i].get());
+
+        if (xisEditableModel (twin))
+        {
+            if (outlineMode)
+                twin->setVisible (true);
+
+            twin->XendMoveResize();
+        }
+    }
+
+    for (auto* link : selectedLinks)
+        link->XendMoveResize();
+
+    for (auto* link : linkEnds)
+        if (! selectedLinks.contains (link))
+            link->XendMoveResize();
+
+    moveOutlines.clear();
+    outlineMode = false;
+    lastStep[0] = lastStep[1] = lastStep[2] = lastStep[3] = 0;
+    xupdatePropertyEditor (editing);
+    xleaveMouseFilter();
+}
+
+//==============================================================================
+void XBaseEditor::XguiComponentDeleteRequestHandler()
+{
+    if (! editing || ! supportDragAndDrop || modelContainer == nullptr)
+        return;
+
+    auto* undoable = dynamic_cast<XUndoableContainer*> (modelContainer);
+
+    if (undoable != nullptr)
+    {
+        undoable->XpushUndoBufferStart();
+        undoable->groupOpen = true;
+    }
+
+    const auto links = selectedLinks;
+
+    for (auto* link : links)
+    {
+        link->XdeleteLinkFromModel();
+        linkEnds.removeAllInstancesOf (link);
+    }
+
+    selectedLinks.clearQuick();
+
+    const auto twins = selectedComponents;
+
+    for (auto* twin : twins)
+    {
+        auto* m = twin->model;
+
+        if (m == nullptr || m->nonEditable || ! m->XallowDelete())
+            continue;
+
+        const auto id = (unsigned short) m->componentID;
+        // The container tells the display, which deletes the twin: forget it first.
+        selectedComponents.removeAllInstancesOf (twin);
+        modelContainer->XremoveChild ((uint16_t) id);
+        XcallListenersLastFirst (editorListeners, [id] (XEditorListener& l) { l.XeditComponentRemoveRequest (id); });
+    }
+
+    xdeSelectAll();
+
+    if (undoable != nullptr)
+        undoable->groupOpen = false;
+}
+
+void XBaseEditor::xreorder (bool toTop)
+{
+    if (! editing || ! supportDragAndDrop || modelContainer == nullptr)
+        return;
+
+    for (auto* twin : selectedComponents)
+    {
+        auto* child = modelContainer->XgetChildComponent (static_cast<XBaseObject*> (twin)->componentID);
+
+        if (toTop)
+        {
+            if (child != nullptr)
+            {
+                ++modelContainer->highestDisplayOrder;
+                child->displayOrder = modelContainer->highestDisplayOrder;
+            }
+
+            twin->toFront (false);
+        }
+        else
+        {
+            for (auto* other : modelContainer->children)
+                if (other != child && other->displayOrder >= 0)
+                    ++other->displayOrder;
+
+            if (child != nullptr)
+                child->displayOrder = 0;
+
+            twin->toBack();
+        }
+    }
+
+    modelContainer->XreArrangeChildDisplayOrder();
+    modelContainer->highestDisplayOrder = modelContainer->children.size() - 1;
+
+    if (auto* named = dynamic_cast<XNamedContainer*> (modelContainer))
+        named->XpropagateParentModifiedState (true);
+}
+
+void XBaseEditor::XguiComponentMoveToTopRequestHandler()
+{
+    xreorder (true);
+}
+
+void XBaseEditor::XguiComponentMoveToBackRequestHandler()
+{
+    xreorder (false);
+}
+
+//==============================================================================
+void XBaseEditor::xarrowStep (int dx, int dy, bool allowed)
+{
+    XguiComponentStartMoveResizeRequestHandler();
+
+    // Recomputed after the start: the group's box is only known then.
+    const bool fits = dx < 0 ? groupLeft >= xBaseEditorGrid
+                    : dx > 0 ? groupRight + xBaseEditorGrid <= moveWidth
+                    : dy < 0 ? groupTop >= xBaseEditorGrid
+                             : groupBottom + xBaseEditorGrid <= moveHeight;
+
+    if (allowed && fits)
+        XmouseFilterEventHandler (MOUSE_EVENT_MOVE, dx, dy, 0, 0);
+
+    XguiComponentEndMoveResizeRequestHandler();
+}
+
+bool XBaseEditor::keyPressed (const juce::KeyPress& key)
+{
+    const int code = key.getKeyCode();
+    const auto mods = key.getModifiers();
+
+    if (code == juce::KeyPress::escapeKey)
+    {
+        xdeSelectAll();
+        return true;
+    }
+
+    if (code == juce::KeyPress::upKey || code == juce::KeyPress::downKey
+        || code == juce::KeyPress::leftKey || code == juce::KeyPress::rightKey)
+    {
+        if (editing)
+        {
+            if (code == juce::KeyPress::upKey)         xarrowStep (0, -xBaseEditorGrid, true);
+            else if (code == juce::KeyPress::downKey)  xarrowStep (0, xBaseEditorGrid, true);
+            else if (code == juce::KeyPress::leftKey)  xarrowStep (-xBaseEditorGrid, 0, true);
+            else                                       xarrowStep (xBaseEditorGrid, 0, true);
+        }
+
+        return true;
+    }
+
+    if (code == juce::KeyPress::backspaceKey || code == juce::KeyPress::deleteKey)
+    {
+        if (editing)
+            XguiComponentDeleteRequestHandler();
+
+        return true;
+    }
+
+    const bool commandOnly = mods.isCommandDown() && ! mods.isShiftDown() && ! mods.isAltDown()
+                             && (mods.getRawFlags() & ~(juce::ModifierKeys::commandModifier)) == 0;
+    const auto letter = juce::CharacterFunctions::toUpperCase ((juce::juce_wchar) code);
+
+    if (! commandOnly || (letter != 'C' && letter != 'V' && letter != 'X' && letter != 'Z'))
+        return false;
+
+    if (editing)
+    {
+        if (letter == 'C')
+        {
+            XcopySelectedDataModelComponents();
+        }
+        else if (letter == 'V')
+        {
+            XpasteSelectedDataModelComponents();
+        }
+        else if (letter == 'X')
+        {
+            XcopySelectedDataModelComponents();
+            XguiComponentDeleteRequestHandler();
+        }
+        else if (auto* undoable = dynamic_cast<XUndoableContainer*> (modelContainer))
+        {
+            undoable->XperformUndoAction();
+        }
+    }
+
+    return true;
+}
+
+//==============================================================================
+bool XBaseEditor::XprepareDisplayPopup (juce::PopupMenu* menu)
+{
+    if (! editing || menu == nullptr)
+        return true;
+
+    menu->addItem (44, XLabelText::XgetText (XLABEL_PASTE), ! C_globalCopyBuffer.isEmpty());
+    menu->addSeparator();
+
+    bool canUndo = false;
+
+    if (auto* undoable = dynamic_cast<XUndoableContainer*> (modelContainer))
+    {
+        const auto& records = undoable->XgetUndoRecords();
+
+        // A lone group start is a gesture that recorded nothing: drop it.
+        if (records.size() == 1 && records.front()->action == XUNDO_GROUP_START)
+            undoable->XclearUndoBuffer();
+
+        canUndo = ! undoable->XgetUndoRecords().empty();
+    }
+
+    menu->addItem (45, XLabelText::XgetText (XLABEL_UNDO), canUndo);
+    return true;
+}
+
+void XBaseEditor::XperformDisplayPopupAction (int id)
+{
+    if (id == 45)
+    {
+        if (auto* undoable = dynamic_cast<XUndoableContainer*> (modelContainer))
+            undoable->XperformUndoAction();
+
+        return;
+    }
+
+    if (id == 44)
+    {
+        XguiComponentPasteRequestHandler();
+        return;
+    }
+
+    XSelectableDisplay::XperformDisplayPopupAction (id);
+}
+
+void XBaseEditor::XguiComponentCopyRequestHandler()
+{
+    XcopySelectedDataModelComponents();
+}
+
+void XBaseEditor::XguiComponentPasteRequestHandler()
+{
+    XpasteSelectedDataModelComponents();
+}

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "XEditorListener.h"
+#include "XSelectableDisplay.h"
+
+#include <memory>
+#include <vector>
+
+class XProjectContainer;
+class XSizableComponent;
+
+//==============================================================================
+/**
+    A display that the user edits: moving and resizing the whole selection on
+    a 10-pixel grid inside the container, one undo group per gesture, deleting
+    the selection as one undo group, bringing objects to the front or the back,
+    the keyboard, the canvas menu with Paste and Undo, copy and paste through
+    the process-wide copy buffer, and the requests by which the editor asks its
+    hosts (XEditorListener) to open and close child editors.
+
+    A move runs start (press), drag steps (posted to the drag-event filter,
+    applied at most once per 40 ms, always counted from the start), end
+    (release). The first applied step records one undo group with a snapshot
+    of every moving object, so a click without movement records none.
+
+    Every design editor derives from this class. Message thread only.
+*/
+class XBaseEditor : public XSelectableDisplay,
+                    public juce::DragAndDropTarget
+{
+public:
+    explicit XBaseEditor (XBaseContainer* container);
+    ~XBaseEditor() override;
+
+    //==============================================================================
+    /** Whether the user may change anything; the host switches it. */
+    virtual void XsetEditingState (bool on);
+
+    /** Adds c to the model container; editors override it to place or refuse
+        objects. False (logged) without a container. */
+    virtual bool XdropOrPasteComponentToContainer (XSizableComponent* c);
+
+    /** The container's own property entries when it is a named container. */
+    bool XloadPropertyAttributes (XPropertyDataList& list, bool editing, bool dragAndDrop) override;
+    bool XupdatePropertyAttributes (KavrelPropertyID id, juce::var& value) override;
+
+    bool isInterestedInDragSource (const SourceDetails&) override     { return false; }
+    void itemDropped (const SourceDetails&) override {}
+    void itemDragMove (const SourceDetails& details) override;
+
+    /** The keys of the editor; false for any other key, so the shell's
+        shortcuts still work. */
+    bool keyPressed (const juce::KeyPress& key) override;
+
+    //==============================================================================
+    void XinstantiateContainerGUIComponent() override;
+    void XsetSupportDragAndDrop (bool on) override;
+    bool XprepareDisplayPopup (juce::PopupMenu* menu) override;
+    void XperformDisplayPopupAction (int id) override;
+    void XguiEndSelectRequestHandler() override;
+    void XguiComponentDoubleClickRequestHandler (XBaseObject* twin) override;
+    void XguiComponentSpecialActionRequestHandler (XBaseObject* object, KavrelGUIAction action) override;
+    void XguiComponentDestroyChildEditorRequestHandler (XBaseObject* twin) override;
+    void XguiComponentCheckChildEditorOpenedHandler (XBaseObject* twin, bool& opened) override;
+    void XguiComponentStartMoveResizeRequestHandler() override;
+    void XguiComponentEndMoveResizeRequestHandler() override;
+    void XguiComponentDragRequestHandler (int dx, int dy, int dw, int dh) override;
+    void XguiComponentDeleteRequestHandler() override;
+    void XguiComponentCopyRequestHandler() override;
+    void XguiComponentPasteRequestHandler() override;
+    void XguiComponentMoveToTopRequestHandler() override;
+    void XguiComponentMoveToBackRequestHandler() override;
+    void XmouseFilterEventHandler (KavrelMouseEventType type, int a, int b, int c, int d) override;
+    void XcontainerSizeChangedHandler (int width, int height) override;
+    void mouseUp (const juce::MouseEvent& e) override;
+
+    //==============================================================================
+    /** Fills the copy buffer with copies of the selected components' models. */
+    void XcopySelectedDataModelComponents();
+
+    /** Pastes fresh copies of the copy buffer into the container, shifted,
+        kept inside it, with the wires between them rebuilt, as one undo group. */
+    void XpasteSelectedDataModelComponents();
+
+    /** Refreshes the property sheet for the selection; the feed comes with the
+        property sheet, nothing here yet. */
+    virtual void xupdatePropertyEditor (bool editing);
+
+    /** Joins (once) or leaves the hosts. */
+    void XaddEditorListener (XEditorListener* listener);
+    void XremoveEditorListener (XEditorListener* listener);
+
+    //==============================================================================
+    /** The process-wide copy buffer (owns its copies) and the number of offset
+        steps of the next paste. */
+    static juce::OwnedArray<XBaseObject> C_globalCopyBuffer;
+    static int C_nextPasteOffset;
+
+    bool zoomSlider = false;
+    XProjectContainer* project = nullptr;           ///< not owned
+    bool editing = true;
+    juce::Array<XEditorListener*> editorListeners;  ///< not owned
+    std::vector<std::unique_ptr<XGUIRectangle>> moveOutlines;
+    bool outlineMode = false;
+    int lastStep[4] = { 0, 0, 0, 0 };
+    int groupLeft = 0, groupTop = 0, groupRight = 0, groupBottom = 0;
+    int widthGrowth = 0, heightGrowth = 0, widthShrink = 0, heightShrink = 0;
+    int moveWidth = 0, moveHeight = 0;              ///< the container's size at move start
+    int moveState = 0;                              ///< 0 idle, 1 started, 2 a step applied
+
+
+private:
+    void xapplyStep (int dx, int dy, int dw, int dh);
+    void xarrowStep (int dx, int dy, bool allowed);
+    void xreorder (bool toTop);
+    static bool xisEditableModel (XGUISizableComponent* twin);
+
+    JUCE_DECLARE_NON_COPYABLE (XBaseEditor)
+};

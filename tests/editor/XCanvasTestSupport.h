@@ -1,0 +1,131 @@
+#pragma once
+
+#include <gui/editor/XBaseEditor.h>
+#include <gui/twins/XGUIConstant.h>
+#include <gui/twins/XGUISizableComponent.h>
+#include <model/component/XSizableComponent.h>
+#include <model/container/XModelRegistration.h>
+#include <model/container/XUndoableContainer.h>
+
+#include "KavrelTestSupport.h"
+#include "XScopedObjectFactory.h"
+
+#include <gtest/gtest.h>
+
+//==============================================================================
+/** The drawing rectangle's twin kind stands for any block twin here: a plain
+    sizable twin on its model. */
+inline XBaseObject* XmakeCanvasTestTwin (const void* extra)
+{
+    auto* child = static_cast<XBaseObject*> (const_cast<void*> (extra));
+    return new XGUISizableComponent (dynamic_cast<XComponent*> (child));
+}
+
+constexpr KavrelObjectID C_canvasTestBlockID = 70011;        // a drawing rectangle; its twin kind is 501311
+
+//==============================================================================
+/** A sheet that takes pastes of every kind but those with the refused bit. */
+class XCanvasTestSheet : public XUndoableContainer
+{
+public:
+    XCanvasTestSheet (int w, int h)
+    {
+        containerWidth = w;
+        containerHeight = h;
+    }
+
+    ~XCanvasTestSheet() override
+    {
+        XclearUndoBuffer();
+    }
+
+    bool XallowComponentPaste (unsigned int mask) override     { return (mask & C_refusedBit) == 0; }
+
+    static constexpr unsigned int C_refusedBit = 0x80000000u;
+};
+
+//==============================================================================
+/** Registers the model classes and the stand-in twin for one test, builds a
+    1280 x 800 sheet and an editor on it. */
+struct XCanvasFixture : public ::testing::Test
+{
+    XCanvasFixture()
+    {
+        XModelRegistration::XregisterClasses();
+        XObjectFactory::XgetInstance().XregisterClass ("XGUIDrawingRectangleComponent", &XmakeCanvasTestTwin);
+        XGUIConstant::XinitializeConstant();
+    }
+
+    ~XCanvasFixture() override
+    {
+        editor.reset();
+        XBaseEditor::C_globalCopyBuffer.clear (true);
+        XBaseEditor::C_nextPasteOffset = 1;
+        XGUIConstant::XreleaseConstant();
+
+        // The filter's timer must go while the message thread still exists.
+        delete XMouseMoveEventFilter::C_Singleton;
+        XMouseMoveEventFilter::C_Singleton = nullptr;
+    }
+
+    /** Adds a block at (x, y, w, h) to the sheet. */
+    XSizableComponent* addBlock (int x, int y, int w = 100, int h = 50)
+    {
+        auto* block = dynamic_cast<XSizableComponent*> (XBaseObject::XcreateObject (C_canvasTestBlockID, nullptr, nullptr));
+        block->compX = x;
+        block->compY = y;
+        block->compWidth = w;
+        block->compHeight = h;
+        sheet.XaddChild (block);
+        return block;
+    }
+
+    XBaseEditor& makeEditor()
+    {
+        editor = std::make_unique<XBaseEditor> (&sheet);
+        editor->setBounds (0, 0, sheet.containerWidth, sheet.containerHeight);
+        editor->XinstantiateContainerGUIComponent();
+        return *editor;
+    }
+
+    XGUISizableComponent* twinOf (XBaseObject* model) const
+    {
+        return dynamic_cast<XGUISizableComponent*> (editor->XgetTwinOf (model->componentID));
+    }
+
+    /** Lets the drag-event filter deliver what it holds. */
+    static void pumpPastFilter()
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (XMouseMoveEventFilter::C_filterIntervalMs + 30);
+    }
+
+    /** Runs a whole drag of the selection: start, steps, end. */
+    void drag (std::initializer_list<juce::Point<int>> steps)
+    {
+        editor->XguiComponentStartMoveResizeRequestHandler();
+
+        for (auto step : steps)
+        {
+            editor->XguiComponentDragRequestHandler (step.x, step.y, 0, 0);
+            pumpPastFilter();
+        }
+
+        editor->XguiComponentEndMoveResizeRequestHandler();
+    }
+
+    juce::ScopedJuceInitialiser_GUI gui;
+    XScopedObjectFactory factory;
+    XCanvasTestSheet sheet { 1280, 800 };
+    std::unique_ptr<XBaseEditor> editor;
+};
+
+/** The number of undo groups in the sheet's buffer. */
+inline int XcountUndoGroups (const XUndoableContainer& c)
+{
+    int groups = 0;
+
+    for (auto* entry : c.XgetUndoRecords())
+        groups += entry->action == XUNDO_GROUP_START ? 1 : 0;
+
+    return groups;
+}
