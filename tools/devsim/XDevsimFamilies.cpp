@@ -1,5 +1,6 @@
 #include "XDevsimFamily.h"
 
+#include "generic/XDevsimGenericFamily.h"
 #include "ostrevin/XDevsimOstrevinFamily.h"
 #include "pelmor/XDevsimPelmorFamily.h"
 
@@ -16,6 +17,7 @@ namespace
     {
         { "pelmor", [] (asio::io_context& loop) -> std::unique_ptr<XDevsimFamily> { return std::make_unique<XDevsimPelmorFamily> (loop); } },
         { "ostrevin", [] (asio::io_context& loop) -> std::unique_ptr<XDevsimFamily> { return std::make_unique<XDevsimOstrevinFamily> (loop); } },
+        { "generic", [] (asio::io_context& loop) -> std::unique_ptr<XDevsimFamily> { return std::make_unique<XDevsimGenericFamily> (loop); } },
     };
 }
 
