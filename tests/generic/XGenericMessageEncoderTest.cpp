@@ -137,8 +137,8 @@ TEST (XGenericMessageEncoder, TextsTerminatorsAndFormats)
         XDSPGenericParameterID id;
         id.dspDecimals = 2;
 
-        const std::string text (c.text);
-        EXPECT_EQ (XgenericBuild (message, id, c.value), XgenericHex (text.data(), text.size())) << c.format;
+        const std::string expected (c.text);
+        EXPECT_EQ (XgenericBuild (message, id, c.value), XgenericHex (expected.data(), expected.size())) << c.format;
     }
 
     EXPECT_TRUE (log.contains ("XGenericMessage::XgenerateMessageBuffer: Unsafe STR_FORMAT of message 0 ignored: %s"));
@@ -202,8 +202,8 @@ TEST (XGenericMessageEncoder, ConstantsAndLoadedValuesByPrecedence)
         XGenericMessage m (&proxies);
         ASSERT_TRUE (m.XloadMessageParamID (&id, &list, value, udpPort, sequenceNumber));
         length = 0;
-        const auto* bytes = m.XgenerateMessageBuffer (length);
-        EXPECT_EQ (XgenericHex (bytes, length), c.second);
+        const auto* wire = m.XgenerateMessageBuffer (length);
+        EXPECT_EQ (XgenericHex (wire, length), c.second);
     }
 }
 
