@@ -2,6 +2,7 @@
 #include "XDeviceProxy.h"
 #include "XPhysicalDeviceManager.h"
 
+#include <definitions/library/XDefinitionLibraryManager.h>
 #include <lua/XLuaDeviceDriverManager.h>
 
 #include <cstring>
@@ -132,9 +133,18 @@ XPhysicalDevice* XProxyDeviceSeam::XfindPhysicalDevice (juce::int64 id)
     return device.get();
 }
 
-bool XProxyDeviceSeam::XinitializeGenericProtocolParameter (int, XDeviceGenericParameterID&)
+bool XProxyDeviceSeam::XinitializeGenericProtocolParameter (int protocolID, XDeviceGenericParameterID& parameter)
 {
-    return false;
+    if (protocolID <= 0)
+        return false;
+
+    const auto* protocol = dynamic_cast<const XGenericProtocolDefinition*> (XDefinitionLibraryManager::XgetDefinition ((juce::uint32) protocolID));
+
+    if (protocol == nullptr || protocol->XgetProtocolDescription().deviceParameterIDs.isEmpty())
+        return false;
+
+    protocol->XgetProtocolDescription().XinitializeDeviceParameterIDData (&parameter);
+    return true;
 }
 
 bool XProxyDeviceSeam::XregisterGenericProtocolProcessing (const juce::String&, int, XDeviceGenericParameterID*,

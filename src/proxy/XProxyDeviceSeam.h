@@ -18,9 +18,10 @@
     component, so none of these devices is Dante-capable and the Dante
     commands have no box to go to.
 
-    The generic protocol descriptions and their service are not part of this
-    build: a generic protocol yields no device parameter, and registering one
-    is refused with a message that says so. Lua registrations go to the driver
+    A generic protocol lays out a device's attributes from its device
+    parameter-ID descriptions; the service that registers devices on the
+    generic transports is not part of this build, so registering one is
+    refused with a message that says so. Lua registrations go to the driver
     host, which refuses them while it has no Lua runtime.
 
     Message thread only.
@@ -32,6 +33,9 @@ public:
     ~XProxyDeviceSeam() override;
 
     XPhysicalDevice* XfindPhysicalDevice (juce::int64 id) override;
+
+    /** The device attributes of protocol protocolID, with their defaults;
+        false when no generic protocol has that id or it describes none. */
     bool XinitializeGenericProtocolParameter (int protocolID, XDeviceGenericParameterID& parameter) override;
     bool XregisterGenericProtocolProcessing (const juce::String& address, int protocolID,
                                              XDeviceGenericParameterID* parameter, juce::String& message) override;

@@ -21,7 +21,7 @@ namespace
     const char* protocolText =
         "<DEFINITION ID=\"2500010\" NAME=\"Proto &amp; 1\" MANUFACTURER=\"Acme\" CUSTOM=\"TRUE\" TRANSPORT=\"1\" REMOTE_PORT=\"5000\">"
         "<VALUE_TABLE TABLE_ID=\"3\" NUM_DECIMAL=\"1\"><ENTRY DSP=\"1\" UI=\"2\" DS=\"a&lt;b\"/></VALUE_TABLE>"
-        "<MESSAGE ID=\"2\" NAME=\"Two\"/>"
+        "<MSG ID=\"2\" NAME=\"Two\"/>"
         "</DEFINITION>";
 }
 
@@ -34,7 +34,8 @@ TEST (XGenericProtocolDefinition, WritesTheWholeElementAndReadsBackEqual)
 
     const auto written = genericProtocolDefinitionWrite (protocol);
     EXPECT_TRUE (written.startsWith ("\n<DEFINITION ID=\"2500010\" NAME=\"Proto &amp; 1\" DESC=\"\" CAT1=\"\" CAT2=\"\""
-                                     " MANUFACTURER=\"Acme\" OEM=\"\" REGION=\"\" CUSTOM=\"TRUE\" TRANSPORT=\"1\" REMOTE_PORT=\"5000\">"));
+                                     " MANUFACTURER=\"Acme\" OEM=\"\" REGION=\"\" CUSTOM=\"TRUE\" REMOTE_PORT=\"5000\" TRANSPORT=\"1\""
+                                     " LOCAL_UDP_PORT=\"0\" UDP_SERVER_PORT=\"0\" FRAME_TYPE=\"0\">"));
     EXPECT_TRUE (written.endsWith ("\n</DEFINITION>"));
 
     auto reread = juce::parseXML (written);

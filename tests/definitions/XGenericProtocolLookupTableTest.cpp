@@ -86,23 +86,14 @@ TEST (XGenericProtocolLookupTable, RepeatedOrNegativeIdsAreLoggedAndTheFirstKept
         EXPECT_TRUE (log.contains (line)) << line << "\n" << log.text();
 }
 
-TEST (XGenericProtocolLookupTable, AByteListPieceAboveFFLeavesTheProtocolWithoutTables)
+TEST (XGenericProtocolLookupTable, ByteListsNeverCostTheProtocolItsTables)
 {
-    struct Case { const char* attributes; bool tables; };
-    const Case cases[] = {
-        { " START_BYTES=\"02\" STOP_BYTES=\"0d 0a\"",           true },
-        { " START_BYTES=\"1FF\"",                                false },
-        { " STOP_BYTES=\"0d  1ff\"",                             false },
-        { " STOP_BYTES=\"0x0FF 00ff\"",                          true },    // non-digits are skipped
-        { " START_BYTES=\"00 00 00 00 00 00 00 00 00 00 fff\"",  true },    // longer than 30 bytes: not read
-        { " START_BYTES=\"00 00 00 00 00 00 00 00 00 0ff1\"",    true },    // 31 bytes
-        { " START_BYTES=\"00 00 00 00 00 00 00 00 00 ff1\"",     false },   // 30 bytes: read
-    };
-
-    for (const auto& c : cases)
+    // A piece above FF is skipped, whatever the length of the list.
+    for (const char* attributes : { " START_BYTES=\"02\" STOP_BYTES=\"0d 0a\"", " START_BYTES=\"1FF\"",
+                                    " STOP_BYTES=\"0d  1ff\"", " START_BYTES=\"00 00 00 00 00 00 00 00 00 00 fff\"" })
     {
-        auto protocol = XloadDefinition<XGenericProtocolDefinition> (protocolWith (c.attributes));
-        EXPECT_EQ (protocol->XgetLookupTable (11, 0, 0, 0) != nullptr, c.tables) << c.attributes;
+        auto protocol = XloadDefinition<XGenericProtocolDefinition> (protocolWith (attributes));
+        EXPECT_NE (protocol->XgetLookupTable (11, 0, 0, 0), nullptr) << attributes;
     }
 }
 

@@ -135,8 +135,8 @@ TEST (XUserProtocolFile, ExportFramesTheProtocolsExactly)
 TEST (XUserProtocolFile, ExportedFileLoadsBackAsAUserFile)
 {
     XLogCapture log;
-    auto element = juce::parseXML ("<DEFINITION ID=\"2500007\" NAME=\"Exported\" CUSTOM=\"TRUE\" PORT=\"5000\">"
-                                   "<MESSAGE ID=\"1\" DESC=\"Power\"/></DEFINITION>");
+    auto element = juce::parseXML ("<DEFINITION ID=\"2500007\" NAME=\"Exported\" CUSTOM=\"TRUE\" REMOTE_PORT=\"5000\">"
+                                   "<MSG ID=\"1\" DESC=\"Power\"/></DEFINITION>");
     XGenericProtocolDefinition protocol;
     ASSERT_EQ (protocol.XloadXML (element.get()), 2500007u);
 
@@ -154,7 +154,8 @@ TEST (XUserProtocolFile, ExportedFileLoadsBackAsAUserFile)
     auto* loaded = dynamic_cast<XGenericProtocolDefinition*> (protocols.library.XgetDefinition (2500007u));
     ASSERT_NE (loaded, nullptr);
     EXPECT_EQ (loaded->XgetName(), "Exported");
-    EXPECT_EQ (loaded->XgetProtocolXML()->getChildElement (0)->getStringAttribute ("DESC"), "Power");
+    EXPECT_EQ (loaded->XgetProtocolDescription().remotePort, 5000);
+    EXPECT_EQ (loaded->XgetProtocolDescription().XgetMessage (1)->desc, "Power");
 }
 
 TEST (XUserProtocolFile, ExportWriteFailuresAreLogged)

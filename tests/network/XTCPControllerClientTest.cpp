@@ -16,7 +16,7 @@ namespace
                                      void* data, unsigned int length) override
         {
             received.add (data, length, port);
-            EXPECT_EQ (transport, KAVREL_CONTROL_TRANSPORT_TCP);
+            EXPECT_EQ (transport, X_TRANSPORT_TCP);
             EXPECT_EQ (ip, TcpControllerClientC_host);
             holdUp();
         }

@@ -1,4 +1,6 @@
 #include <base/identities/XOstrevinDeviceID.h>
+#include <base/parameters/XDeviceGenericParameterID.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
 #include <lua/XLuaDeviceDriverManager.h>
 #include <proxy/XDeviceProxy.h>
 #include <proxy/XPhysicalDeviceManager.h>
@@ -76,6 +78,31 @@ TEST (XProxyDeviceSeam, RegistrationsOfThisBuildAreRefusedWithAReason)
     EXPECT_FALSE (seam.XregisterLuaDeviceDriverProcessing ("10.0.0.2", 4000001, nullptr, message));
     EXPECT_TRUE (message.startsWith (XLuaDeviceDriverManager::C_noLuaRuntime));
     EXPECT_TRUE (message.endsWith ("\n"));
+}
+
+TEST (XProxyDeviceSeam, GenericProtocolsLayOutTheirDeviceAttributes)
+{
+    auto& protocols = XDefinitionLibraryManager::C_Singleton.genericProtocolLibrary;
+    XDefinitionLibraryManager::XcleanupLibraries();
+    ASSERT_TRUE (protocols.XloadLibraryText ("<KAVREL><LIBRARY>"
+        "<DEFINITION ID=\"2500050\" NAME=\"With device\"><DEVICE_PARAM_ID ID=\"0\" PARAM_ID_D_TYPE=\"12\" DEFAULT=\"admin\"/>"
+        "<DEVICE_PARAM_ID ID=\"1\" PARAM_ID_D_TYPE=\"3\" DEFAULT=\"8080\"/></DEFINITION>"
+        "<DEFINITION ID=\"2500051\" NAME=\"Without\"><KEY_PARAM_ID ID=\"0\" PARAM_ID_D_TYPE=\"2\"/></DEFINITION>"
+        "</LIBRARY></KAVREL>"));
+
+    XProxyDeviceSeam seam;
+    XDeviceGenericParameterID parameter;
+    parameter.XaddDeviceAttr (1);
+
+    ASSERT_TRUE (seam.XinitializeGenericProtocolParameter (2500050, parameter));
+    EXPECT_EQ (parameter.deviceAttributes.count, 2);
+    EXPECT_EQ (parameter.deviceAttributes.XgetValueText (0), "admin");
+    EXPECT_EQ (parameter.deviceAttributes.XgetValueText (1), "8080");
+
+    EXPECT_FALSE (seam.XinitializeGenericProtocolParameter (2500051, parameter));
+    EXPECT_FALSE (seam.XinitializeGenericProtocolParameter (2500052, parameter));
+    EXPECT_FALSE (seam.XinitializeGenericProtocolParameter (0, parameter));
+    XDefinitionLibraryManager::XcleanupLibraries();
 }
 
 TEST (XProxyDeviceSeam, InstallingMakesItTheModelsSeam)

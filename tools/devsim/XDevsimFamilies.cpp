@@ -1,6 +1,7 @@
 #include "XDevsimFamily.h"
 
 #include "dante/XDevsimDanteFamily.h"
+#include "generic/XDevsimGenericFamily.h"
 #include "ostrevin/XDevsimOstrevinFamily.h"
 #include "pelmor/XDevsimPelmorFamily.h"
 
@@ -18,6 +19,7 @@ namespace
         { "pelmor", [] (asio::io_context& loop) -> std::unique_ptr<XDevsimFamily> { return std::make_unique<XDevsimPelmorFamily> (loop); } },
         { "ostrevin", [] (asio::io_context& loop) -> std::unique_ptr<XDevsimFamily> { return std::make_unique<XDevsimOstrevinFamily> (loop); } },
         { "dante", [] (asio::io_context& loop) -> std::unique_ptr<XDevsimFamily> { return std::make_unique<XDevsimDanteFamily> (loop); } },
+        { "generic", [] (asio::io_context& loop) -> std::unique_ptr<XDevsimFamily> { return std::make_unique<XDevsimGenericFamily> (loop); } },
     };
 }
 

@@ -1,4 +1,5 @@
 #include "XDeviceGenericParameterID.h"
+#include "XGenericTokens.h"
 
 #include <base/utilities/XUtility.h>
 #include <base/utilities/XUTF8Text.h>
@@ -151,6 +152,36 @@ void XGenericAttributeBuffer::XaddAttr (const juce::String& text)
 {
     const auto stored = storedText (text);
     XappendAttribute (XGENERIC_ATTR_TEXT, stored.toRawUTF8(), (juce::uint32) XUTF8Text::XgetStoredByteCount (stored));
+}
+
+void XGenericAttributeBuffer::XappendDefaultValue (int typeCode, const juce::String& text)
+{
+    switch (typeCode)
+    {
+        case XGENERIC_ATTR_BINARY:
+        {
+            auto bytes = XGenericTokens::XhexBytes (text);
+
+            if (bytes.isEmpty())
+                bytes.setSize (1, true);
+
+            XaddAttr (static_cast<const unsigned char*> (bytes.getData()), (unsigned int) bytes.getSize());
+            break;
+        }
+        case XGENERIC_ATTR_UINT8:   XaddAttr ((unsigned char) XUtility::XparseInteger64 (text)); break;
+        case XGENERIC_ATTR_UINT16:  XaddAttr ((unsigned short) XUtility::XparseInteger64 (text)); break;
+        case XGENERIC_ATTR_UINT32:  XaddAttr ((unsigned int) XUtility::XparseInteger64 (text)); break;
+        case XGENERIC_ATTR_UINT64:  XaddAttr ((unsigned long long) XUtility::XparseInteger64 (text)); break;
+        case XGENERIC_ATTR_INT8:    XaddAttr ((signed char) XUtility::XparseInteger64 (text)); break;
+        case XGENERIC_ATTR_INT16:   XaddAttr ((short) XUtility::XparseInteger64 (text)); break;
+        case XGENERIC_ATTR_INT32:   XaddAttr ((int) XUtility::XparseInteger64 (text)); break;
+        case XGENERIC_ATTR_INT64:   XaddAttr ((long long) XUtility::XparseInteger64 (text)); break;
+        case XGENERIC_ATTR_DOUBLE:  XaddAttr (XUtility::XparseDouble (text)); break;
+        case XGENERIC_ATTR_BOOL:    XaddAttr (XUtility::XatoiText (text) == 1); break;
+        case XGENERIC_ATTR_TEXT:    XaddAttr (text); break;
+        case XGENERIC_ATTR_FLOAT:   XaddAttr ((float) XUtility::XparseDouble (text)); break;
+        default:                    break;
+    }
 }
 
 bool XGenericAttributeBuffer::XappendAttribute (int typeCode, const void* value, juce::uint32 valueLength)

@@ -106,6 +106,15 @@ public:
         when the buffer cannot grow enough. */
     bool XappendAttribute (int typeCode, const void* value, juce::uint32 valueLength);
 
+    /** Appends one attribute of typeCode whose value is read from the default
+        text of a protocol or driver definition: binary data as hexadecimal
+        pieces (XGenericTokens; the empty text gives one byte 0), integers as
+        C atoi reads them (64-bit types over the 64-bit range) keeping their
+        low bits, booleans as 1 only for the number 1, floating point as a
+        decimal number (0 when none), texts as they are. A code outside 1 to
+        13 appends nothing. */
+    void XappendDefaultValue (int typeCode, const juce::String& text);
+
     /** Gives attribute index new binary data (code 1) or a new text (code 12);
         nothing happens for another type code or an index out of range. Later
         slots move with the size change. */

@@ -1,28 +1,19 @@
 #pragma once
 
-#include "XGenericValueTable.h"
+#include "XGenericProtocolDescription.h"
 #include <definitions/devices/XManufacturerDefinition.h>
 #include <definitions/library/XObjectDefinitionLibrary.h>
 
 #include <base/parameters/XUniqueName.h>
 
-#include <map>
 #include <memory>
 
 //==============================================================================
 /**
-    One user-describable control protocol for devices of other makers, with the
-    object-definition identity around it and a flag for protocols the user made.
-
-    The protocol description itself (ports, framing, messages, tables...) belongs
-    to the generic protocol subsystem. Until that subsystem reads it, the
-    definition keeps the protocol's DEFINITION element as an owned copy and
-    writes its protocol attributes and children back verbatim, so nothing of a
-    protocol is lost between loading, cloning and writing.
-
-    What bound controls need already now is read when the definition loads:
-    the value tables ("VALUE_TABLE") and which table each message ("MSG")
-    names, so that XgetLookupTable can answer.
+    One user-describable control protocol for devices of other makers: the
+    object-definition identity around it, a flag for protocols the user made,
+    and the protocol description (XGenericProtocolDescription) it owns, read
+    from and written to its DEFINITION element.
 
     Read at start-up, read without locks; custom protocols are edited, written
     and removed on the message thread.
@@ -33,16 +24,15 @@ public:
     XGenericProtocolDefinition() = default;
     ~XGenericProtocolDefinition() override = default;
 
-    /** Manufacturer part, "CUSTOM", then the protocol description (kept as XML)
-        with its value tables and message table ids, replacing those of an
-        earlier load. Repeated or negative table ids and repeated or
-        non-positive message ids are logged and the element skipped. Returns the id; 0 when the manufacturer part is not usable. A custom
-        protocol raises C_maxCustomProtocolID to its id. */
+    /** Manufacturer part, "CUSTOM", then a new protocol description read
+        from the same element (XGenericProtocolDescription::XloadXML). Returns
+        the id; 0 when the manufacturer part is not usable. A custom protocol
+        raises C_maxCustomProtocolID to its id. */
     juce::uint32 XloadXML (juce::XmlElement* element) override;
 
     /** Writes the whole "\n<DEFINITION ...>...\n</DEFINITION>" element: the
-        manufacturer attributes, CUSTOM when set, the protocol's own attributes,
-        ">", its child elements and the end tag. False at the first failed write. */
+        manufacturer attributes, CUSTOM when set, the description's attributes,
+        ">" and child elements, and the end tag. False at the first failed write. */
     bool XupdateXML (juce::OutputStream* stream) override;
 
     /** Manufacturer fields; the custom flag and a deep copy of the protocol
@@ -61,9 +51,9 @@ public:
     const XGenericValueTable* XgetLookupTable (juce::uint32 writeMessage, juce::uint32 writeReply,
                                                juce::uint32 readMessage, juce::uint32 readReply) const;
 
-    /** The protocol description as read: the DEFINITION element's protocol
-        attributes and children (null before a load). Owned by the definition. */
-    const juce::XmlElement* XgetProtocolXML() const noexcept { return protocolXML.get(); }
+    /** The protocol description; owned by the definition for its whole life. */
+    const XGenericProtocolDescription& XgetProtocolDescription() const noexcept { return *description; }
+    XGenericProtocolDescription& XgetProtocolDescription() noexcept             { return *description; }
 
     /** The object ids generic protocols take, first and last. */
     static constexpr juce::uint32 C_firstProtocolID = 2000000;
@@ -76,12 +66,8 @@ public:
     static const juce::String C_definitionTag;      ///< "DEFINITION"
 
 private:
-    void xreadLookupTables (const juce::XmlElement& element);
-
     bool custom = false;
-    std::unique_ptr<juce::XmlElement> protocolXML;
-    std::map<int, int> messageLookupTables;         ///< message id -> LOOKUP_TABLE
-    std::map<int, XGenericValueTable> valueTables;  ///< by TABLE_ID; a map keeps addresses stable
+    std::unique_ptr<XGenericProtocolDescription> description = std::make_unique<XGenericProtocolDescription>();
 };
 
 //==============================================================================

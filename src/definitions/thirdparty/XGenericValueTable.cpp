@@ -1,8 +1,12 @@
 #include "XGenericValueTable.h"
 #include <definitions/library/XDefinitionXML.h>
+#include "XGenericProtocolXML.h"
 
 #include <base/core/XLogger.h>
 #include <base/utilities/XUtility.h>
+
+#include <algorithm>
+#include <vector>
 
 const juce::String XGenericValueTable::C_elementName ("VALUE_TABLE");
 const juce::String XGenericValueTable::C_tableIDTag ("TABLE_ID");
@@ -63,6 +67,36 @@ void XGenericValueTable::xaddEntry (int dspValue, int uiValue, const juce::Strin
 
         displayNumberToUI[(size_t) k].emplace (XUtility::XsaturateToInt (displayNumber * scales[k]), uiValue);
     }
+}
+
+bool XGenericValueTable::XupdateXML (juce::OutputStream* stream) const
+{
+    if (! (XGenericProtocolXML::XopenStartTag (stream, C_elementName)
+           && XGenericProtocolXML::XwriteNumber (stream, C_tableIDTag, tableID)
+           && XGenericProtocolXML::XwriteNumber (stream, C_decimalsTag, decimals)
+           && XGenericProtocolXML::XcloseStartTag (stream)))
+        return false;
+
+    // Sorted, so that the same table is always written the same way.
+    std::vector<int> dspValues;
+    dspValues.reserve (dspToUI.size());
+
+    for (const auto& entry : dspToUI)
+        dspValues.push_back (entry.first);
+
+    std::sort (dspValues.begin(), dspValues.end());
+
+    for (const int dspValue : dspValues)
+    {
+        if (! (XGenericProtocolXML::XopenStartTag (stream, C_entryTag)
+               && XGenericProtocolXML::XwriteNumber (stream, C_dspTag, dspValue)
+               && XGenericProtocolXML::XwriteNumber (stream, C_uiTag, dspToUI.at (dspValue))
+               && XDefinitionXML::XwriteAttribute (stream, C_displayTag, dspToText.at (dspValue))
+               && XGenericProtocolXML::XcloseEmptyElement (stream, C_entryTag)))
+            return false;
+    }
+
+    return XGenericProtocolXML::XwriteEndTag (stream, C_elementName);
 }
 
 bool XGenericValueTable::XlookupDSPValue (int uiValue, int& dspValue) const

@@ -36,6 +36,11 @@ public:
         repeating a UI value or display number the first keeps the key. */
     void XloadXML (const juce::XmlElement& element);
 
+    /** Writes the element on new lines: TABLE_ID, NUM_DECIMAL, then one ENTRY
+        per DSP value held (by ascending DSP value) with its first UI value and
+        display text; false at the first failed write. */
+    bool XupdateXML (juce::OutputStream* stream) const;
+
     /** TABLE_ID; -1 until read or when absent. */
     int XgetTableID() const noexcept                        { return tableID; }
 

@@ -331,49 +331,7 @@ void XLuaDeviceDriverDefinition::XinitializeDeviceParameterIDData (XDeviceGeneri
     id->XclearData();
 
     for (const auto& parameter : deviceParameters)
-    {
-        const auto& text = parameter.defaultValue;
-
-        switch (parameter.dataType)
-        {
-            case XGENERIC_ATTR_BINARY:
-            {
-                juce::MemoryBlock bytes;
-
-                if (text.isEmpty())
-                {
-                    bytes.append ("", 1);
-                }
-                else
-                {
-                    juce::StringArray tokens;
-                    tokens.addTokens (text, " \n\r\t", "");
-
-                    for (const auto& token : tokens)
-                    {
-                        const auto byte = (unsigned char) token.getHexValue32();
-                        bytes.append (&byte, 1);
-                    }
-                }
-
-                id->XaddDeviceAttr (static_cast<const unsigned char*> (bytes.getData()), (unsigned int) bytes.getSize());
-                break;
-            }
-            case XGENERIC_ATTR_UINT8:   id->XaddDeviceAttr ((unsigned char) XUtility::XatoiText (text)); break;
-            case XGENERIC_ATTR_UINT16:  id->XaddDeviceAttr ((unsigned short) XUtility::XatoiText (text)); break;
-            case XGENERIC_ATTR_UINT32:  id->XaddDeviceAttr ((unsigned int) XUtility::XatoiText (text)); break;
-            case XGENERIC_ATTR_UINT64:  id->XaddDeviceAttr ((unsigned long long) XUtility::XparseInteger64 (text)); break;
-            case XGENERIC_ATTR_INT8:    id->XaddDeviceAttr ((signed char) XUtility::XatoiText (text)); break;
-            case XGENERIC_ATTR_INT16:   id->XaddDeviceAttr ((short) XUtility::XatoiText (text)); break;
-            case XGENERIC_ATTR_INT32:   id->XaddDeviceAttr ((int) XUtility::XatoiText (text)); break;
-            case XGENERIC_ATTR_INT64:   id->XaddDeviceAttr ((long long) XUtility::XparseInteger64 (text)); break;
-            case XGENERIC_ATTR_DOUBLE:  id->XaddDeviceAttr (XUtility::XparseDouble (text)); break;
-            case XGENERIC_ATTR_BOOL:    id->XaddDeviceAttr (XUtility::XatoiText (text) == 1); break;
-            case XGENERIC_ATTR_TEXT:    id->XaddDeviceAttr (text); break;
-            case XGENERIC_ATTR_FLOAT:   id->XaddDeviceAttr ((float) XUtility::XparseDouble (text)); break;
-            default:                    break;
-        }
-    }
+        id->deviceAttributes.XappendDefaultValue (parameter.dataType, parameter.defaultValue);
 }
 
 void XLuaDeviceDriverDefinition::XinitializeLuaDriverParameterIDData (XDSPGenericParameterID* id)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <base/core/KavrelControlTransportType.h>
+
 #include <juce_core/juce_core.h>
 
 class XTCPProcessor;
@@ -17,13 +19,6 @@ enum XNetworkProtocol : int
     XNETWORK_PROTOCOL_QB770              = 2,
     XNETWORK_PROTOCOL_CONTROLLER         = 4,   ///< control-logic blocks and Lua drivers; every TCP server of this system
     XNETWORK_PROTOCOL_PELMOR_3RD_PARTY   = 5
-};
-
-/** Whether a control message came in over TCP or UDP. */
-enum KavrelControlTransportType : int
-{
-    KAVREL_CONTROL_TRANSPORT_TCP = 0,   ///< read by a controller, Lua or generic TCP client connection
-    KAVREL_CONTROL_TRANSPORT_UDP = 1    ///< received by the generic UDP server
 };
 
 //==============================================================================

@@ -2,6 +2,9 @@
 
 #include <network/native/XSocketWait.h>
 
+#include <functional>
+#include <memory>
+
 //==============================================================================
 /**
     The reads and writes every TCP connection of the transport makes on a
@@ -60,4 +63,26 @@ namespace XSocketIO
 
         return true;
     }
+
+    /** What a retried send needs of the client connection it serves. */
+    struct XRetriedSend
+    {
+        const char* className;      ///< the log lines' prefix, e.g. "XTCPClientConnection"
+        const juce::String& ip;
+        int port;
+        int connectTimeoutMs;
+        int writeWaitMs;
+        std::function<void()> closeConnection;                          ///< closes it; the socket becomes null
+        std::function<void (const void*, unsigned int)> reportFailure;   ///< after each failed attempt; may be empty
+    };
+
+    /** The send of the pooled TCP client connections: every byte, in up to
+        three attempts; after a failed one the socket is connected anew when
+        it has dropped (the connection is closed when that fails, so the
+        attempts left fail at once). The bytes go to the network capture as
+        "Send" or "Re-S". Logs each failure under the connection's class name;
+        after the third, closes the connection. The caller holds its socket's
+        lock throughout. */
+    bool XsendWithRetries (std::unique_ptr<juce::StreamingSocket>& socket, const XRetriedSend& send,
+                           const void* data, unsigned int length);
 }

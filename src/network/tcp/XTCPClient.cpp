@@ -67,52 +67,16 @@ bool XTCPClientConnection::XsendMessage (void* data, unsigned int length)
     }
 
     idleTime = 0;
-    const auto remote = ip + ":" + juce::String (port);
 
-    for (int r = 3; r >= 1; --r)
-    {
-        int last = 0;
-        bool sent = false;
-        bool threw = false;
-
-        try
-        {
-            sent = length == 0 || (socket != nullptr && XSocketIO::XwriteAll (*socket, data, (int) length, limits.writeWaitMs, last));
-        }
-        catch (...)
-        {
-            threw = true;
-        }
-
-        if (sent)
-        {
-            if (XLogger::C_networkCapture)
-                XLogger::XnetworkCapture (ip, port, r == 3 ? XCAPTURE_SEND : XCAPTURE_RESEND, static_cast<unsigned char*> (data), length);
-
-            return true;
-        }
-
-        dumpFailedMessage ("Error Sending TCP Message first 100 bytes:", "Error Sending TCP Message:", data, length);
-        XLogger::Xlog (XLOG_ERROR, juce::String (threw ? "XTCPClientConnection->XsendMessage: Exception writing TCP message to "
-                                                       : "XTCPClientConnection->XsendMessage: Error writing TCP message to ")
-                                       + remote + " : error =" + juce::String (last) + ". Retry " + juce::String (r - 1) + "...");
-
-        // A failed write means the peer has gone; the socket is connected
-        // anew for the next attempt.
-        if (socket != nullptr && last < 0)
-            socket->close();
-
-        if (socket != nullptr && ! socket->isConnected()
-             && ! socket->connect (ip, port, limits.connectTimeoutMs))
-        {
-            XLogger::Xlog (XLOG_ERROR, "XTCPClientConnection->XsendMessage: Cannot form connection to remote host " + remote + ". Abort message sent");
-            XcloseConnection();
-        }
-    }
-
-    XcloseConnection();
-    XLogger::Xlog (XLOG_ERROR, "XTCPClientConnection->XsendMessage: All retry failed writing TCP message to " + remote + ". Inactivating the connection.");
-    return false;
+    return XSocketIO::XsendWithRetries (socket,
+                                        { "XTCPClientConnection", ip, port, limits.connectTimeoutMs, limits.writeWaitMs,
+                                          [this] { XcloseConnection(); },
+                                          [] (const void* bytes, unsigned int size)
+                                          {
+                                              dumpFailedMessage ("Error Sending TCP Message first 100 bytes:",
+                                                                 "Error Sending TCP Message:", bytes, size);
+                                          } },
+                                        data, length);
 }
 
 void XTCPClientConnection::xdrainStaleInput()

@@ -1,4 +1,5 @@
 #include "XTCPControllerClient.h"
+#include <network/core/XConnectionThreads.h>
 #include <network/core/XNetworkThreadCleanupManager.h>
 #include <network/core/XNetworkTimerManager.h>
 
@@ -250,41 +251,30 @@ void XTCPControllerClientBase::XstopClient()
         running = false;
     }
 
-    for (;;)
-    {
-        juce::Array<XTCPControllerClientConnection*> current;
+    XstopConnectionThreads ([this]
+                            {
+                                const juce::ScopedLock sl (lock);
+                                juce::Array<XTCPControllerClientConnection*> current;
 
-        {
-            const juce::ScopedLock sl (lock);
+                                for (juce::HashMap<juce::String, XTCPControllerClientConnection*>::Iterator i (connections); i.next();)
+                                    current.add (i.getValue());
 
-            for (juce::HashMap<juce::String, XTCPControllerClientConnection*>::Iterator i (connections); i.next();)
-                current.add (i.getValue());
-        }
+                                return current;
+                            },
+                            [this]
+                            {
+                                const juce::ScopedLock sl (lock);
+                                bool inUse = false;
 
-        // The threads are stopped without the client lock: a reading thread
-        // may be inside a listener that sends through this client.
-        bool allStopped = true;
+                                for (juce::HashMap<juce::String, XTCPControllerClientConnection*>::Iterator i (connections); i.next();)
+                                {
+                                    const juce::ScopedLock ul (i.getValue()->useCountLock);
+                                    inUse = inUse || i.getValue()->useCount > 0;
+                                }
 
-        for (auto* connection : current)
-            allStopped = connection->stopThread (threadStopLimitMs) && allStopped;
-
-        bool inUse = false;
-
-        {
-            const juce::ScopedLock sl (lock);
-
-            for (juce::HashMap<juce::String, XTCPControllerClientConnection*>::Iterator i (connections); i.next();)
-            {
-                const juce::ScopedLock ul (i.getValue()->useCountLock);
-                inUse = inUse || i.getValue()->useCount > 0;
-            }
-        }
-
-        if (allStopped && ! inUse)
-            break;
-
-        juce::Thread::sleep (limits.stopPauseMs);
-    }
+                                return inUse;
+                            },
+                            threadStopLimitMs, limits.stopPauseMs);
 
     juce::Array<XTCPControllerClientConnection*> removed;
 

@@ -89,54 +89,18 @@ bool XTCPControllerClientConnection::XsendMessage (void* data, unsigned int leng
     }
 
     idleTime = 0;
-    const auto remote = ip + ":" + juce::String (port);
 
-    for (int r = 3; r >= 1; --r)
-    {
-        int last = 0;
-        bool sent = false;
-        bool threw = false;
-
-        try
-        {
-            sent = length == 0 || (socket != nullptr && XSocketIO::XwriteAll (*socket, data, (int) length, limits.writeWaitMs, last));
-        }
-        catch (...)
-        {
-            threw = true;
-        }
-
-        if (sent)
-        {
-            if (XLogger::C_networkCapture)
-                XLogger::XnetworkCapture (ip, port, r == 3 ? XCAPTURE_SEND : XCAPTURE_RESEND, static_cast<unsigned char*> (data), length);
-
-            return true;
-        }
-
-        if (length > TcpControllerClientConnectionC_dumpLimit)
-            XUtility::XdumpBuffer ("Error Sending Generic TCP Message first 100 bytes:", data, (int) TcpControllerClientConnectionC_dumpLimit);
-        else
-            XUtility::XdumpBuffer ("Error Sending Generic TCP Message:", data, (int) length);
-
-        XLogger::Xlog (XLOG_ERROR, juce::String (threw ? "XTCPControllerClientConnection->XsendMessage: Exception writing TCP message to "
-                                                       : "XTCPControllerClientConnection->XsendMessage: Error writing TCP message to ")
-                                       + remote + " : error =" + juce::String (last) + ". Retry " + juce::String (r - 1) + "...");
-
-        if (socket != nullptr && last < 0)
-            socket->close();
-
-        if (socket != nullptr && ! socket->isConnected()
-             && ! socket->connect (ip, port, limits.connectTimeoutMs))
-        {
-            XLogger::Xlog (XLOG_ERROR, "XTCPControllerClientConnection->XsendMessage: Cannot form connection to remote host " + remote + ". Abort message sent");
-            XcloseConnection();
-        }
-    }
-
-    XcloseConnection();
-    XLogger::Xlog (XLOG_ERROR, "XTCPControllerClientConnection->XsendMessage: All retry failed writing TCP message to " + remote + ". Inactivating the connection.");
-    return false;
+    return XSocketIO::XsendWithRetries (socket,
+                                        { "XTCPControllerClientConnection", ip, port, limits.connectTimeoutMs, limits.writeWaitMs,
+                                          [this] { XcloseConnection(); },
+                                          [] (const void* bytes, unsigned int size)
+                                          {
+                                              if (size > TcpControllerClientConnectionC_dumpLimit)
+                                                  XUtility::XdumpBuffer ("Error Sending Generic TCP Message first 100 bytes:", bytes, (int) TcpControllerClientConnectionC_dumpLimit);
+                                              else
+                                                  XUtility::XdumpBuffer ("Error Sending Generic TCP Message:", bytes, (int) size);
+                                          } },
+                                        data, length);
 }
 
 //==============================================================================
@@ -203,7 +167,7 @@ void XTCPControllerClientConnection::run()
                         juce::String remote (ip);
 
                         for (int i = receivers.size(); --i >= 0;)
-                            receivers.getUnchecked (i)->XgenericMessageHandler (KAVREL_CONTROL_TRANSPORT_TCP, remote, port, buffer, (unsigned int) n);
+                            receivers.getUnchecked (i)->XgenericMessageHandler (X_TRANSPORT_TCP, remote, port, buffer, (unsigned int) n);
                     }
                 }
                 catch (...)

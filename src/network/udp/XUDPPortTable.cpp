@@ -79,7 +79,7 @@ XUDPPort* XUDPPortTable::XopenPort (int portNumber, XUDPPortReceiver* receiver)
     if (portNumber < 0 || portNumber > 65535)
         return nullptr;
 
-    if (portNumber == 0)
+    if (portNumber == 0 && receiver == nullptr)
     {
         std::unique_ptr<XUDPPort> own (new XUDPPort (0));
 
@@ -92,6 +92,21 @@ XUDPPort* XUDPPortTable::XopenPort (int portNumber, XUDPPortReceiver* receiver)
     }
 
     const juce::ScopedLock sl (lock);
+
+    if (portNumber == 0)
+    {
+        // A server on a port the system picks: the port is filed under its
+        // number, so that clients sending from it share the server's socket.
+        std::unique_ptr<XUDPPort> chosen (new XUDPPort (0));
+
+        if (! chosen->socket.Xbind (0) || chosen->socket.XgetBoundPort() <= 0)
+            return nullptr;
+
+        portNumber = chosen->port = chosen->socket.XgetBoundPort();
+        ports[portNumber] = chosen.get();
+        chosen->startThread();
+        chosen.release();
+    }
 
     auto found = ports.find (portNumber);
     XUDPPort* entry = found != ports.end() ? found->second : nullptr;

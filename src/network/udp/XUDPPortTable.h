@@ -23,8 +23,9 @@ public:
     ("UDP Port Thread :" and the port) reads each datagram once and hands it to
     every receiver of the port.
 
-    Made and counted by XUDPPortTable. A port opened for port number 0 is a
-    socket of its own on a port the system picks, without thread or receivers.
+    Made and counted by XUDPPortTable. A port a client opened for port
+    number 0 is a socket of its own on a port the system picks, without thread
+    or receivers.
 */
 class XUDPPort : private juce::Thread
 {
@@ -75,8 +76,11 @@ public:
     static XUDPPortTable& XgetInstance();
 
     /** Opens port for one more user: binds it when it is not open yet, and
-        adds receiver (may be null) to its receivers. Port 0 gives a socket of
-        its own on a port the system picks. Null when the port cannot be bound. */
+        adds receiver (may be null) to its receivers. Port 0 binds a port the
+        system picks: for a receiver (a server) it is opened with its reader
+        and filed under the chosen number like any other port; for a client
+        (no receiver) it is a socket of its own without thread. Null when the
+        port cannot be bound. */
     XUDPPort* XopenPort (int port, XUDPPortReceiver* receiver);
 
     /** Gives back one use of port and removes receiver (may be null) from it;

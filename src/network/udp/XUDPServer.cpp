@@ -272,6 +272,11 @@ void XUDPServer::xassignProcessor (XNetworkProtocol protocol, unsigned char* dat
     processors.add (processor);
 }
 
+int XUDPServer::XgetBoundPort() const noexcept
+{
+    return portHandle != nullptr ? portHandle->XgetPort() : 0;
+}
+
 int XUDPServer::XgetProcessorCount() const
 {
     const juce::ScopedLock sl (lock);

@@ -124,6 +124,10 @@ public:
 
     //==============================================================================
     int XgetPort() const noexcept               { return port; }
+
+    /** The local port the socket is bound to (the system's choice for a
+        server made for port 0); 0 without a socket. */
+    int XgetBoundPort() const noexcept;
     bool XisStopped() const noexcept            { return stopped.load(); }
     int XgetProcessorCount() const;
     int XgetDroppedCount() const noexcept       { return droppedCount.load(); }

@@ -1,0 +1,346 @@
+#include "XTCPGenericClient.h"
+
+#include <network/core/XConnectionThreads.h>
+#include <network/core/XNetworkThreadCleanupManager.h>
+#include <network/core/XNetworkTimerManager.h>
+
+#include <base/core/XLogger.h>
+
+XTCPGenericClient::~XTCPGenericClient()
+{
+    // Owners stop the client first; one deleted without it stops here.
+    if (XgetConnectionCount() > 0)
+        XstopClient();
+
+    if (auto* timer = XNetworkTimerManager::XgetExistingInstance())
+        timer->XremoveTimerListener (this);
+
+    gate->Xclose();
+}
+
+void XTCPGenericClient::XstartClient()
+{
+    if (auto* timer = XNetworkTimerManager::XgetInstance())
+        timer->XaddTimerListener (this);
+
+    const juce::ScopedLock sl (lock);
+    running = true;
+}
+
+int XTCPGenericClient::XgetConnectionCount() const
+{
+    const juce::ScopedLock sl (lock);
+    return (int) pool.size();
+}
+
+bool XTCPGenericClient::XisBackingOff (const juce::String& ip, int port) const
+{
+    const juce::ScopedLock sl (lock);
+    return backOff.count (xkey (ip, port)) != 0;
+}
+
+//==============================================================================
+XTCPGenericClientConnection* XTCPGenericClient::xlend (XTCPGenericClientConnection* connection, bool closeWhenIdle)
+{
+    if (! connection->XisConnected())
+        return nullptr;
+
+    connection->xaddUse (1);
+    connection->closeWhenIdle = closeWhenIdle;
+
+    if (! connection->isThreadRunning())
+        connection->startThread();
+
+    return connection;
+}
+
+XTCPGenericClientConnection* XTCPGenericClient::xlendPooled (const juce::String& key, const XGenericProtocolDescription* protocol,
+                                                              bool closeWhenIdle)
+{
+    auto* connection = pool.at (key);
+
+    if (connection->XgetProtocol() != protocol)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XTCPGenericClient->xgetConnection: Detected a different protocol for connection. Abort!");
+        return nullptr;
+    }
+
+    return xlend (connection, closeWhenIdle);
+}
+
+XTCPGenericClientConnection* XTCPGenericClient::xgetConnection (const juce::String& ip, int port,
+                                                                const XGenericProtocolDescription* protocol,
+                                                                bool closeWhenIdle, bool create, bool& created)
+{
+    const auto key = xkey (ip, port);
+    const char* const notRunning = "XTCPGenericClient->xgetConnection: TCP client service NOT running or exiting!";
+    created = false;
+
+    {
+        const juce::ScopedLock sl (lock);
+
+        if (! running)
+        {
+            XLogger::Xlog (XLOG_WARNING, notRunning);
+            return nullptr;
+        }
+
+        if (pool.count (key) != 0)
+            return xlendPooled (key, protocol, closeWhenIdle);
+
+        if (backOff.count (key) != 0 || ! create)
+            return nullptr;
+    }
+
+    // Connecting takes up to the connect time-out: never under the client's
+    // lock, which the network tick on the message thread takes too.
+    std::unique_ptr<XTCPGenericClientConnection> fresh (new XTCPGenericClientConnection (ip, port, protocol, limits, gate));
+    created = true;
+
+    const juce::ScopedLock sl (lock);
+
+    if (! fresh->XisConnected())
+    {
+        backOff.emplace (key, limits.backOffTicks);
+        return nullptr;     // its thread never ran, so it goes at once
+    }
+
+    if (! running)
+    {
+        XLogger::Xlog (XLOG_WARNING, notRunning);
+        return nullptr;
+    }
+
+    // Another caller connected meanwhile: its connection is the pool's.
+    if (pool.count (key) != 0)
+        return xlendPooled (key, protocol, closeWhenIdle);
+
+    {
+        const juce::ScopedLock ll (fresh->listenerLock);
+        fresh->listeners.addIfNotAlreadyThere (this);
+    }
+
+    auto* connection = fresh.release();
+    pool.emplace (key, connection);
+    return xlend (connection, closeWhenIdle);
+}
+
+void XTCPGenericClient::XgiveBackConnection (XTCPGenericClientConnection* connection)
+{
+    if (connection == nullptr)
+        return;
+
+    const juce::ScopedLock sl (lock);
+    connection->xaddUse (-1);
+}
+
+void XTCPGenericClient::XreleaseConnection (const juce::String& ip, int port, const XGenericProtocolDescription* protocol)
+{
+    const juce::ScopedLock sl (lock);
+    const auto pooled = pool.find (xkey (ip, port));
+
+    if (pooled == pool.end() || pooled->second->XgetProtocol() != protocol)
+        return;
+
+    pooled->second->connected = false;
+    pooled->second->xaddUse (-1);
+}
+
+void XTCPGenericClient::XinactivateAllConnections()
+{
+    const juce::ScopedLock sl (lock);
+
+    for (auto& entry : pool)
+        entry.second->connected = false;
+}
+
+//==============================================================================
+bool XTCPGenericClient::XsendMessage (const juce::String& ip, int port, const XGenericProtocolDescription* protocol,
+                                      bool closeWhenIdle, const void* bytes, unsigned int length)
+{
+    bool created = false;
+    auto* connection = xgetConnection (ip, port, protocol, closeWhenIdle, true, created);
+
+    if (connection == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XTCPGenericClient->XsendMessage: Failed to get connection! Aborted!");
+        return false;
+    }
+
+    const bool sent = connection->XsendMessage (bytes, length);
+    XgiveBackConnection (connection);
+    return sent;
+}
+
+bool XTCPGenericClient::XsendStartupMessage (const juce::String& ip, int port, const XGenericProtocolDescription* protocol,
+                                             bool closeWhenIdle, const juce::Array<const unsigned char*>& messages,
+                                             const juce::Array<int>& lengths, const juce::Array<int>& gaps)
+{
+    bool created = false;
+    auto* connection = xgetConnection (ip, port, protocol, closeWhenIdle, true, created);
+
+    if (connection == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XTCPGenericClient->XsendStartupMessage: Failed to get connection! Aborted!");
+        return false;
+    }
+
+    if (! created)
+    {
+        XgiveBackConnection (connection);
+        return true;
+    }
+
+    bool allSent = true;
+
+    for (int i = 0; i < messages.size(); ++i)
+    {
+        const int length = juce::jmax (0, lengths[i]);
+
+        if (! connection->XsendMessage (messages.getUnchecked (i), (unsigned int) length))
+            allSent = false;
+
+        if (gaps[i] > 0 && i < messages.size() - 1)
+            juce::Thread::sleep (gaps[i]);
+    }
+
+    XgiveBackConnection (connection);
+    return allSent;
+}
+
+//==============================================================================
+void XTCPGenericClient::XaddListener (XGenericProtocolListener* listener)
+{
+    const juce::ScopedLock sl (listenerLock);
+
+    if (listener != nullptr)
+        listeners.addIfNotAlreadyThere (listener);
+}
+
+void XTCPGenericClient::XremoveListener (XGenericProtocolListener* listener)
+{
+    const juce::ScopedLock sl (listenerLock);
+    listeners.removeFirstMatchingValue (listener);
+}
+
+void XTCPGenericClient::XgenericMessageHandler (KavrelControlTransportType transport, juce::String& ip, int port,
+                                                void* data, unsigned int length)
+{
+    juce::Array<XGenericProtocolListener*> receivers;
+
+    {
+        const juce::ScopedLock sl (listenerLock);
+        receivers = listeners;
+    }
+
+    for (int i = receivers.size(); --i >= 0;)
+        receivers.getUnchecked (i)->XgenericMessageHandler (transport, ip, port, data, length);
+}
+
+//==============================================================================
+void XTCPGenericClient::xretire (XTCPGenericClientConnection* connection)
+{
+    connection->XcloseConnection();
+
+    {
+        const juce::ScopedLock ll (connection->listenerLock);
+        connection->listeners.removeAllInstancesOf (this);
+    }
+
+    XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (connection);
+}
+
+void XTCPGenericClient::XtimerCallback()
+{
+    juce::Array<XTCPGenericClientConnection*> removed;
+
+    {
+        const juce::ScopedLock sl (lock);
+
+        for (auto entry = pool.begin(); entry != pool.end();)
+        {
+            auto* connection = entry->second;
+            bool remove = false;
+
+            if (connection->XgetActiveUses() == 0)
+            {
+                if (idleTimeout == -1 || ! connection->XisConnected())
+                    remove = true;
+                else if (connection->closeWhenIdle)
+                    remove = (connection->idleTime += 1000) > idleTimeout;
+            }
+
+            if (remove)
+            {
+                removed.addIfNotAlreadyThere (connection);
+                entry = pool.erase (entry);
+            }
+            else
+            {
+                ++entry;
+            }
+        }
+
+        for (auto entry = backOff.begin(); entry != backOff.end();)
+        {
+            if (entry->second <= 1)
+                entry = backOff.erase (entry);
+            else
+                (entry++)->second -= 1;
+        }
+    }
+
+    // Closing waits for at most one framed read of the connection's reader.
+    for (auto* connection : removed)
+        xretire (connection);
+}
+
+void XTCPGenericClient::XstopClient()
+{
+    if (auto* timer = XNetworkTimerManager::XgetExistingInstance())
+        timer->XremoveTimerListener (this);
+
+    {
+        const juce::ScopedLock sl (lock);
+        running = false;
+    }
+
+    XstopConnectionThreads ([this]
+                            {
+                                const juce::ScopedLock sl (lock);
+                                juce::Array<XTCPGenericClientConnection*> current;
+
+                                for (auto& entry : pool)
+                                    current.add (entry.second);
+
+                                return current;
+                            },
+                            [this]
+                            {
+                                const juce::ScopedLock sl (lock);
+
+                                for (auto& entry : pool)
+                                    if (entry.second->XgetActiveUses() > 0)
+                                        return true;
+
+                                return false;
+                            },
+                            threadStopLimitMs, limits.stopPauseMs);
+
+    std::map<juce::String, XTCPGenericClientConnection*> stopped;
+
+    {
+        const juce::ScopedLock sl (lock);
+        stopped.swap (pool);
+    }
+
+    for (auto& entry : stopped)
+    {
+        {
+            const juce::ScopedLock ll (entry.second->listenerLock);
+            entry.second->listeners.removeAllInstancesOf (this);
+        }
+
+        delete entry.second;
+    }
+}

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "XTCPGenericClientConnection.h"
+
+#include <map>
+
+//==============================================================================
+/**
+    The TCP transport of the devices that generic protocols drive: a pool of
+    connections, one per device address, each with a reader thread that cuts
+    the incoming stream by the protocol's frame type and passes every message
+    to this client's listeners (the generic DSP service), the last added
+    first, with transport X_TRANSPORT_TCP, on the reader thread.
+
+    Addresses are keyed by their whole text "IP:port", in the pool and in the
+    back-off table, so two devices never share an entry.
+
+    Housekeeping (the network tick, once a second on the message thread)
+    closes the unused connections of protocols that do not keep them once
+    idle for more than the idle time-out, removes dead connections, and counts
+    down the back-off of addresses whose connection attempt failed (30 ticks,
+    during which requests for them get no connection and try none).
+
+    @code
+    XTCPGenericClient client;
+    client.idleTimeout = 500;
+    client.XaddListener (&service);
+    client.XstartClient();
+    client.XsendMessage ("10.0.0.7", 5000, protocol, ! protocol->tcpKeep, bytes, length);
+    ...
+    client.XstopClient();
+    @endcode
+
+    Locks: the client's lock guards the pool, the back-off table and the
+    running flag; it is taken before a connection's use lock or socket lock,
+    never the other way. A connection attempt is made without the client's
+    lock. Any thread, except XtimerCallback (message thread).
+*/
+class XTCPGenericClient : public XGenericProtocolListener,
+                          public XNetworkTimerListener
+{
+public:
+    XTCPGenericClient() = default;
+    ~XTCPGenericClient() override;
+
+    /** Registers with the network timer and starts serving. */
+    void XstartClient();
+
+    /** Refuses new requests, stops every reader (waiting whole pauses until
+        no connection is in use), then deletes every connection. */
+    void XstopClient();
+
+    //==============================================================================
+    /** The connection to ip:port for protocol, holding one use of it (give it
+        back with XgiveBackConnection); its close-when-idle flag becomes
+        closeWhenIdle and its reader runs. A pooled connection of another
+        protocol is refused (logged); one no longer connected gives none.
+        Without a pooled connection and unless the address backs off, one is
+        made when create is set (created is then true, whatever the outcome).
+        Null when not running. */
+    XTCPGenericClientConnection* xgetConnection (const juce::String& ip, int port, const XGenericProtocolDescription* protocol,
+                                                 bool closeWhenIdle, bool create, bool& created);
+
+    /** Gives back one use of connection. */
+    void XgiveBackConnection (XTCPGenericClientConnection* connection);
+
+    /** Marks the pooled connection of ip:port not connected and drops one
+        use, so that the next request gets a fresh connection once
+        housekeeping has removed this one. */
+    void XreleaseConnection (const juce::String& ip, int port, const XGenericProtocolDescription* protocol);
+
+    /** Marks every connection not connected (clear-all of the service). */
+    void XinactivateAllConnections();
+
+    //==============================================================================
+    /** One message on the address's connection, made when missing; false,
+        logged, without a connection or when the send failed. */
+    bool XsendMessage (const juce::String& ip, int port, const XGenericProtocolDescription* protocol, bool closeWhenIdle,
+                       const void* bytes, unsigned int length);
+
+    /** The protocol's start-up messages, sent in order (sleeping each gap
+        above 0 after a message that is not the last) only when this call
+        made the connection; true without sending when it existed. A failed
+        send makes the answer false; the rest are still sent. */
+    bool XsendStartupMessage (const juce::String& ip, int port, const XGenericProtocolDescription* protocol, bool closeWhenIdle,
+                              const juce::Array<const unsigned char*>& messages, const juce::Array<int>& lengths,
+                              const juce::Array<int>& gaps);
+
+    //==============================================================================
+    void XaddListener (XGenericProtocolListener* listener);
+    void XremoveListener (XGenericProtocolListener* listener);
+
+    /** Passes a received message to every listener, the last added first.
+        Reader thread. */
+    void XgenericMessageHandler (KavrelControlTransportType transport, juce::String& ip, int port,
+                                 void* data, unsigned int length) override;
+
+    /** Housekeeping; message thread. */
+    void XtimerCallback() override;
+
+    //==============================================================================
+    int XgetConnectionCount() const;
+    bool XisBackingOff (const juce::String& ip, int port) const;
+
+    /** Milliseconds an unused connection of a protocol that does not keep it
+        may idle; -1 drops every unused connection at the next tick. */
+    int idleTimeout = 2000;
+    XTCPClientLimits limits;
+    int threadStopLimitMs = 120000;
+
+private:
+    static juce::String xkey (const juce::String& ip, int port)    { return ip + ":" + juce::String (port); }
+    XTCPGenericClientConnection* xlend (XTCPGenericClientConnection* connection, bool closeWhenIdle);
+
+    /** The pooled connection of key, lent when it serves protocol; under the lock. */
+    XTCPGenericClientConnection* xlendPooled (const juce::String& key, const XGenericProtocolDescription* protocol, bool closeWhenIdle);
+    void xretire (XTCPGenericClientConnection* connection);
+
+    mutable juce::CriticalSection lock;
+    std::map<juce::String, XTCPGenericClientConnection*> pool;
+    std::map<juce::String, int> backOff;
+    bool running = false;
+    std::shared_ptr<XCallGate> gate { XCallGate::Xcreate() };
+
+    juce::CriticalSection listenerLock;
+    juce::Array<XGenericProtocolListener*> listeners;
+
+    JUCE_DECLARE_NON_COPYABLE (XTCPGenericClient)
+};

@@ -1,0 +1,240 @@
+#include "XTCPGenericClientConnection.h"
+
+#include <definitions/thirdparty/XGenericProtocolDescription.h>
+#include <network/core/XNetworkThreadCleanupManager.h>
+#include <network/core/XSocketIO.h>
+
+#include <base/core/XLogger.h>
+
+XTCPGenericClientConnection::XTCPGenericClientConnection (const juce::String& remoteIP, int remotePort,
+                                                          const XGenericProtocolDescription* p,
+                                                          const XTCPClientLimits& l, std::shared_ptr<XCallGate> g)
+    : juce::Thread ("TCP_Generic_" + juce::String (remotePort)), ip (remoteIP), port (remotePort), protocol (p),
+      limits (l), socket (std::make_unique<juce::StreamingSocket>()), gate (std::move (g))
+{
+    const juce::ScopedLock sl (socketLock);
+
+    if (! socket->connect (ip, port, limits.connectTimeoutMs))
+    {
+        XLogger::Xlog (XLOG_ERROR, "XTCPGenericClientConnection->XTCPClientConnection: Cannot form connection to remore host "
+                                       + ip + ":" + juce::String (port));
+        socket.reset();
+    }
+    else if (protocol == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XTCPGenericClientConnection->XTCPClientConnection: Null framing type! Abort!");
+        socket->close();
+        socket.reset();
+    }
+
+    connected = socket != nullptr && socket->isConnected();
+    closing = ! connected;
+}
+
+XTCPGenericClientConnection::~XTCPGenericClientConnection()
+{
+    // Owners hand the connection over stopped; this only guards a reader
+    // still running when the connection is deleted.
+    closing = true;
+    stopThread (XNetworkThreadCleanupManager::C_stopLimitMs);
+
+    const juce::ScopedLock sl (socketLock);
+
+    if (socket != nullptr)
+        socket->close();
+
+    socket.reset();
+}
+
+int XTCPGenericClientConnection::XgetActiveUses() const
+{
+    const juce::ScopedLock ul (useLock);
+    return activeUses;
+}
+
+void XTCPGenericClientConnection::xaddUse (int delta)
+{
+    const juce::ScopedLock ul (useLock);
+    activeUses = juce::jmax (0, activeUses + delta);
+}
+
+//==============================================================================
+void XTCPGenericClientConnection::XcloseConnection()
+{
+    const juce::ScopedLock sl (socketLock);
+    closing = true;
+    connected = false;
+
+    if (socket != nullptr)
+        socket->close();
+
+    socket.reset();
+}
+
+bool XTCPGenericClientConnection::XsendMessage (const void* bytes, unsigned int length)
+{
+    const juce::ScopedLock sl (socketLock);
+
+    if (! connected)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XTCPGenericClientConnection->XsendMessage: Connective already inactive. Waiting for cleanup");
+        return false;
+    }
+
+    idleTime = 0;
+
+    return XSocketIO::XsendWithRetries (socket,
+                                        { "XTCPGenericClientConnection", ip, port, limits.connectTimeoutMs, limits.writeWaitMs,
+                                          [this] { XcloseConnection(); }, {} },
+                                        bytes, length);
+}
+
+//==============================================================================
+bool XTCPGenericClientConnection::xreadStep (int& quietMs)
+{
+    if (socket == nullptr || ! connected)
+        return false;
+
+    const int n = XSocketIO::XreadAvailable (*socket, receiveBuffer.XgetFreeSpace(), receiveBuffer.XgetFreeCount(), C_readWaitMs);
+
+    if (n == XSocketIO::XREAD_CLOSED)
+    {
+        // The device has gone; housekeeping removes the connection.
+        XLogger::Xlog (XLOG_DEBUG, "XTCPGenericClientConnection->xreadStep: Connection closed by " + ip + ":" + juce::String (port));
+        XcloseConnection();
+        return false;
+    }
+
+    if (n > 0)
+    {
+        receiveBuffer.XcommitReceived (n);
+        quietMs = 0;
+    }
+    else
+    {
+        quietMs += C_readWaitMs;
+    }
+
+    return true;
+}
+
+template <typename Take>
+int XTCPGenericClientConnection::xreadFramed (Take&& take, unsigned char* destination, int budgetMs)
+{
+    const juce::ScopedLock sl (socketLock);
+    int quietMs = 0;
+
+    for (;;)
+    {
+        const bool open = xreadStep (quietMs);
+        const int length = take (destination);
+
+        if (length > 0)
+            return length;
+
+        if (! open || quietMs >= budgetMs || threadShouldExit() || closing)
+        {
+            receiveBuffer.Xclear();
+            return -1;
+        }
+    }
+}
+
+int XTCPGenericClientConnection::xreadNextStartStopFramingMessage (unsigned char* destination, int budgetMs)
+{
+    return xreadFramed ([this] (unsigned char* d) { return receiveBuffer.XtakeStartStopFrame (protocol->startBytes, protocol->stopBytes, d); },
+                        destination, budgetMs);
+}
+
+int XTCPGenericClientConnection::xreadNextStopFramingMessage (unsigned char* destination, int budgetMs)
+{
+    return xreadFramed ([this] (unsigned char* d) { return receiveBuffer.XtakeStopFrame (protocol->stopBytes, d); },
+                        destination, budgetMs);
+}
+
+int XTCPGenericClientConnection::xreadNextIPFramingMessage (unsigned char* destination, int budgetMs)
+{
+    return xreadFramed ([this] (unsigned char* d) { return receiveBuffer.XtakeAll (d); }, destination, budgetMs);
+}
+
+int XTCPGenericClientConnection::xreadNextFramedMessage (unsigned char* destination, int budgetMs)
+{
+    switch (protocol != nullptr ? protocol->frameType : X_FRAME_TYPE_NONE)
+    {
+        case X_START_STOP_BYTE:     return xreadNextStartStopFramingMessage (destination, budgetMs);
+        case X_STOP_BYTE_ONLY:      return xreadNextStopFramingMessage (destination, budgetMs);
+        case X_USE_IP_FRAME:        return xreadNextIPFramingMessage (destination, budgetMs);
+        default:                    return -1;
+    }
+}
+
+//==============================================================================
+void XTCPGenericClientConnection::run()
+{
+    {
+        const juce::ScopedLock sl (socketLock);
+
+        if (socket == nullptr)
+        {
+            XLogger::Xlog (XLOG_ERROR, "XTCPGenericClientConnection->run: Not able to run background processing Thread on TCP port "
+                                           + juce::String (port));
+            return;
+        }
+    }
+
+    while (! threadShouldExit() && ! closing)
+    {
+        if (! connected)
+        {
+            wait (C_passPauseMs);
+            continue;
+        }
+
+        try
+        {
+            // Waiting for data holds no use: a connection whose reader only
+            // waits counts as unused, and closing it waits for the read on
+            // the socket lock. A message being delivered holds one.
+            const int length = xreadNextFramedMessage (message, C_quietBudgetMs);
+
+            if (length > 0)
+            {
+                struct XDelivery
+                {
+                    explicit XDelivery (XTCPGenericClientConnection& c) : connection (c)  { connection.xaddUse (1); }
+                    ~XDelivery()                                                            { connection.xaddUse (-1); }
+                    XTCPGenericClientConnection& connection;
+                } delivery (*this);
+
+                if (XLogger::C_networkCapture)
+                    XLogger::XnetworkCapture (ip, port, XCAPTURE_RECEIVE, message, (unsigned int) length);
+
+                juce::Array<XGenericProtocolListener*> receivers;
+
+                {
+                    const juce::ScopedLock ll (listenerLock);
+                    receivers = listeners;
+                }
+
+                {
+                    XCallGate::XPass pass (*gate);
+
+                    if (pass.XisOpen())
+                    {
+                        juce::String remote (ip);
+
+                        for (int i = receivers.size(); --i >= 0;)
+                            receivers.getUnchecked (i)->XgenericMessageHandler (X_TRANSPORT_TCP, remote, port, message, (unsigned int) length);
+                    }
+                }
+            }
+        }
+        catch (...)
+        {
+            XLogger::Xlog (XLOG_ERROR, "XTCPGenericClientConnection->run: Exception detected! Skipping message...");
+        }
+
+        if (! closing)
+            wait (C_passPauseMs);
+    }
+}

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "XGenericFrameBuffer.h"
+
+#include <network/core/XCallGate.h>
+#include <network/core/XNetworkListeners.h>
+#include <network/tcp/XTCPClient.h>
+
+#include <atomic>
+#include <memory>
+
+class XGenericProtocolDescription;
+
+//==============================================================================
+/**
+    One pooled connection of the generic TCP client to a device of another
+    maker. Its reader thread ("TCP_Generic_" and the port) cuts the incoming
+    byte stream into messages by the protocol's frame type (1 start and stop
+    bytes, 2 stop bytes, 4 one read per message; any other type delivers
+    nothing) and hands each message to its listeners, the client, on the
+    reader thread. Sends run on the callers' threads.
+
+    A message left incomplete is dropped when no byte arrives for the
+    quiet-time budget of the read (C_quietBudgetMs for the reader), and so is
+    a full buffer without a message.
+
+    Locks: the socket lock guards the socket and the receive buffer (a framed
+    read, a send or a request-and-reply exchange holds it throughout); the use
+    lock guards the count of active uses, which keeps the client's
+    housekeeping from closing a connection in use. Made and lent by
+    XTCPGenericClient; retired connections go to the thread reaper.
+*/
+class XTCPGenericClientConnection : public juce::Thread
+{
+public:
+    ~XTCPGenericClientConnection() override;
+
+    //==============================================================================
+    /** Sends every byte, in up to three attempts (reconnecting between them
+        when the socket has dropped); false, logged, when all failed, which
+        closes the connection. Any thread. */
+    bool XsendMessage (const void* bytes, unsigned int length);
+
+    /** Closes the socket and ends the reader at its next check. */
+    void XcloseConnection();
+
+    //==============================================================================
+    /** The framed reads: repeat read steps (each waits up to 10 ms for data)
+        until a message stands in the buffer, and copy it to destination (room
+        for XGenericFrameBuffer::C_size bytes). -1, the buffer emptied, once
+        budgetMs pass without a byte, or when the connection closes or its
+        thread is asked to stop. Callers hold XgetSocketLock(). */
+    int xreadNextStartStopFramingMessage (unsigned char* destination, int budgetMs);
+    int xreadNextStopFramingMessage (unsigned char* destination, int budgetMs);
+    int xreadNextIPFramingMessage (unsigned char* destination, int budgetMs);
+
+    /** The framed read of the protocol's frame type; -1 at once for a type
+        without framing. Callers hold XgetSocketLock(). */
+    int xreadNextFramedMessage (unsigned char* destination, int budgetMs);
+
+    juce::CriticalSection& XgetSocketLock() noexcept        { return socketLock; }
+
+    //==============================================================================
+    bool XisConnected() const noexcept                      { return connected.load(); }
+    const juce::String& XgetIP() const noexcept             { return ip; }
+    int XgetPort() const noexcept                           { return port; }
+    const XGenericProtocolDescription* XgetProtocol() const noexcept  { return protocol; }
+    int XgetActiveUses() const;
+    int XgetIdleTime() const noexcept                       { return idleTime.load(); }
+
+    /** The reader's quiet-time budget and its pause between passes. */
+    static constexpr int C_quietBudgetMs = 10;
+    static constexpr int C_readWaitMs = 10;
+    static constexpr int C_passPauseMs = 50;
+
+private:
+    friend class XTCPGenericClient;
+
+    /** Connects to ip:port within the limits' connect time-out, on the
+        calling thread; the thread is not started. */
+    XTCPGenericClientConnection (const juce::String& ip, int port, const XGenericProtocolDescription* protocol,
+                                 const XTCPClientLimits& limits, std::shared_ptr<XCallGate> gate);
+
+    void run() override;
+
+    /** One read step: false when the connection has gone. */
+    bool xreadStep (int& quietMs);
+
+    template <typename Take>
+    int xreadFramed (Take&& take, unsigned char* destination, int budgetMs);
+
+    void xaddUse (int delta);
+
+    const juce::String ip;
+    const int port;
+    const XGenericProtocolDescription* protocol;
+    const XTCPClientLimits limits;
+    std::unique_ptr<juce::StreamingSocket> socket;
+    std::atomic<int> idleTime { 0 };
+    int activeUses = 0;                         ///< guarded by useLock
+    std::atomic<bool> connected { false };
+    bool closeWhenIdle = true;                  ///< guarded by the client's lock
+    std::atomic<bool> closing { false };
+    XGenericFrameBuffer receiveBuffer;          ///< guarded by socketLock
+    unsigned char message[XGenericFrameBuffer::C_size] {};
+    juce::CriticalSection socketLock, useLock;
+
+    juce::CriticalSection listenerLock;
+    juce::Array<XGenericProtocolListener*> listeners;
+    std::shared_ptr<XCallGate> gate;
+
+    JUCE_DECLARE_NON_COPYABLE (XTCPGenericClientConnection)
+};
