@@ -9,16 +9,14 @@
 
 #include <base/core/XLogger.h>
 #include <base/images/XDSPKavrelSchematic.h>
+#include <base/utilities/XJSONText.h>
+#include <base/utilities/XUTF8Text.h>
 #include <base/utilities/XUtility.h>
 #include <definitions/XAWDSPModuleDefinition.h>
-
-#include <vector>
 
 namespace
 {
     constexpr int maximumNesting = 64;
-    constexpr int maximumIntegerDigits = 18;
-    constexpr int maximumExponentDigits = 9;
 
     constexpr int moduleX = 10;
     constexpr int moduleWidth = 100;
@@ -35,115 +33,12 @@ namespace
     /** The bytes up to size or the first zero, each byte one character. */
     juce::String latin1Text (const unsigned char* data, unsigned int size)
     {
-        if (data == nullptr || size == 0 || data[0] == 0)
-            return {};
-
-        std::vector<juce::juce_wchar> characters;
-        characters.reserve (size + 1);
-
-        for (unsigned int i = 0; i < size && data[i] != 0; ++i)
-            characters.push_back ((juce::juce_wchar) data[i]);
-
-        characters.push_back (0);
-        return juce::String (juce::CharPointer_UTF32 (characters.data()));
-    }
-
-    /** False for text JUCE's parser must not see: nesting deep enough to
-        exhaust the stack, an integer or exponent long enough to overflow its
-        arithmetic, or a minus sign with no digit after it (the parser would
-        read past the end of the text). Fractions may be long: they are read
-        with a bounded number of significant digits. */
-    bool isSafeForParser (const juce::String& text)
-    {
-        enum class Part { integer, fraction, exponent };
-
-        int depth = 0, digits = 0;
-        auto part = Part::integer;
-        bool inString = false, escaped = false, afterMinus = false;
-        juce::juce_wchar quote = 0;
-
-        for (auto p = text.getCharPointer(); ! p.isEmpty();)
-        {
-            const auto c = p.getAndAdvance();
-
-            if (inString)
-            {
-                if (escaped)
-                    escaped = false;
-                else if (c == '\\')
-                    escaped = true;
-                else if (c == quote)
-                    inString = false;
-
-                continue;
-            }
-
-            if (afterMinus && ! juce::CharacterFunctions::isWhitespace (c))
-            {
-                if (! juce::CharacterFunctions::isDigit (c))
-                    return false;
-
-                afterMinus = false;
-            }
-
-            if (juce::CharacterFunctions::isDigit (c))
-            {
-                ++digits;
-
-                if ((part == Part::integer && digits > maximumIntegerDigits)
-                    || (part == Part::exponent && digits > maximumExponentDigits))
-                    return false;
-
-                continue;
-            }
-
-            digits = 0;
-
-            if (c == '.')
-            {
-                part = Part::fraction;
-            }
-            else if (c == 'e' || c == 'E')
-            {
-                part = Part::exponent;
-            }
-            else if (c == '-' || c == '+')
-            {
-                afterMinus = c == '-';
-
-                if (part != Part::exponent)
-                    part = Part::integer;
-            }
-            else
-            {
-                part = Part::integer;
-
-                if (c == '"' || c == '\'')
-                {
-                    inString = true;
-                    quote = c;
-                }
-                else if (c == '[' || c == '{')
-                {
-                    if (++depth > maximumNesting)
-                        return false;
-                }
-                else if (c == ']' || c == '}')
-                {
-                    --depth;
-                }
-            }
-        }
-
-        return ! afterMinus;
+        return XUTF8Text::XbytesAsCharacters (data, size);
     }
 
     bool parseDescription (const juce::String& text, juce::var& result)
     {
-        if (! isSafeForParser (text))
-            return false;
-
-        return juce::JSON::parse (text, result).wasOk();
+        return XJSONText::Xparse (text, result, maximumNesting);
     }
 
     /** A value the description gives as text; numbers and truth values in

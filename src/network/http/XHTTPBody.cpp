@@ -1,6 +1,8 @@
 #include "XHTTPBody.h"
 
+#include <base/utilities/XJSONText.h>
 #include <base/utilities/XUTF8Text.h>
+#include <base/utilities/XUtility.h>
 
 #include <cstring>
 
@@ -69,39 +71,13 @@ std::size_t XHTTPBody::XcompleteUTF8Prefix (const void* data, std::size_t size) 
 
 bool XHTTPBody::XparseJSON (const juce::String& text, juce::var& result)
 {
-    int depth = 0;
-    bool inString = false, escaped = false;
+    return XJSONText::Xparse (text, result, C_maximumJSONDepth);
+}
 
-    for (auto p = text.getCharPointer(); ! p.isEmpty();)
-    {
-        const auto c = p.getAndAdvance();
-
-        if (inString)
-        {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-        }
-        else if (c == '"')
-        {
-            inString = true;
-        }
-        else if (c == '[' || c == '{')
-        {
-            if (++depth > C_maximumJSONDepth)
-            {
-                result = juce::var();
-                return false;
-            }
-        }
-        else if (c == ']' || c == '}')
-        {
-            --depth;
-        }
-    }
-
-    return juce::JSON::parse (text, result).wasOk();
+bool XHTTPBody::XparseJSONReply (const juce::String& text, juce::var& result)
+{
+    // Devices that wrap their JSON in quotes escape its inner quotes; a plain
+    // reply may hold escaped quotes inside its strings, which the unwrapping
+    // would break, so it is read as it came first.
+    return XparseJSON (text, result) || XparseJSON (XUtility::XunescapeString (text), result);
 }

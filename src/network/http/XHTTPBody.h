@@ -27,10 +27,15 @@ struct XHTTPBody
         come. */
     static std::size_t XcompleteUTF8Prefix (const void* data, std::size_t size) noexcept;
 
-    /** Parses text as JSON into result. False when it is not JSON, or when it
-        nests deeper than C_maximumJSONDepth (the parser recurses once per level,
-        so an endless nesting from a server must not reach it). */
+    /** Parses text as JSON into result. False, with result untouched, when it
+        is not JSON or is refused by XJSONText (nesting deeper than
+        C_maximumJSONDepth, numbers that overflow the parser). */
     static bool XparseJSON (const juce::String& text, juce::var& result);
+
+    /** A reply body as JSON: the text as received, or, when that fails, the
+        text with XUtility::XunescapeString applied (a reply wrapped in quotes
+        with its inner quotes escaped). */
+    static bool XparseJSONReply (const juce::String& text, juce::var& result);
 
     static constexpr int C_maximumJSONDepth = 256;
 };
