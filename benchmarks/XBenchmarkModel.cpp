@@ -6,7 +6,7 @@
 #include <model/dsp/XDSPCompilableComponent.h>
 #include <model/schematic/XSchematicContainer.h>
 
-#include <definitions/XDefinitionLibraryManager.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
 
 namespace XBenchmarkModel
 {

@@ -159,7 +159,7 @@ namespace
         return text;
     }
 
-    void setBytes (benchmark::State& state)
+    void connectivityBenchmarkSetBytes (benchmark::State& state)
     {
         const auto size = (int64_t) savedText().getNumBytesAsUTF8();
         state.SetBytesProcessed ((int64_t) state.iterations() * size);
@@ -195,7 +195,7 @@ namespace
         if (out.toUTF8() != savedText())
             state.SkipWithError ("the saved text differs from the first save");
 
-        setBytes (state);
+        connectivityBenchmarkSetBytes (state);
     }
 
     void BM_ParseSchematicText (benchmark::State& state)
@@ -205,7 +205,7 @@ namespace
         for (auto _ : state)
             benchmark::DoNotOptimize (juce::XmlDocument (text).getDocumentElement());
 
-        setBytes (state);
+        connectivityBenchmarkSetBytes (state);
     }
 
     void BM_LoadSchematicFromParsedTree (benchmark::State& state)
@@ -222,7 +222,7 @@ namespace
             state.ResumeTiming();
         }
 
-        setBytes (state);
+        connectivityBenchmarkSetBytes (state);
     }
 
     void BM_LoadAndReconnectSchematicFromParsedTree (benchmark::State& state)
@@ -242,7 +242,7 @@ namespace
             state.ResumeTiming();
         }
 
-        setBytes (state);
+        connectivityBenchmarkSetBytes (state);
     }
 }
 

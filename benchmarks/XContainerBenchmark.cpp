@@ -49,7 +49,7 @@ namespace
         return container;
     }
 
-    void report (benchmark::State& state, std::size_t allocations, int64_t runs)
+    void containerBenchmarkReport (benchmark::State& state, std::size_t allocations, int64_t runs)
     {
         state.counters["children"] = numChildren;
         state.counters["ns_per_child"] = benchmark::Counter ((double) numChildren * (double) runs,
@@ -83,7 +83,7 @@ namespace
             state.ResumeTiming();
         }
 
-        report (state, allocations, runs);
+        containerBenchmarkReport (state, allocations, runs);
     }
 
     void BM_DeleteAllAsOneGroupThenUndo (benchmark::State& state)
@@ -118,7 +118,7 @@ namespace
             state.ResumeTiming();
         }
 
-        report (state, allocations, runs);
+        containerBenchmarkReport (state, allocations, runs);
     }
 }
 

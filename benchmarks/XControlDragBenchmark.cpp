@@ -10,7 +10,7 @@
 // the snapped value, 0 for the others).
 
 #include <base/parameters/XDSPKavrelParameterID.h>
-#include <definitions/XDefinitionLibraryManager.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
 #include <model/controls/XControlBaseComponent.h>
 #include <model/controls/XDSPProxySeam.h>
 
@@ -21,10 +21,10 @@
 
 namespace
 {
-    constexpr int numDevices = 64;
+    constexpr int controlDragBenchmarkNumDevices = 64;
     constexpr int numEvents = 10000;
 
-    const char* const benchLibrary =
+    const char* const controlDragBenchmarkBenchLibrary =
         "<KAVREL><LIBRARY>"
         "<DEFINITION ID=\"890\" NAME=\"BENCH_DIAL\" DESC=\"Dial\">"
         "<IO G_1_T_0_IN=\"1\" IN_1=\"TRUE\"/>"
@@ -80,7 +80,7 @@ namespace
     void BM_DialDragFannedOut (benchmark::State& state)
     {
         juce::ScopedJuceInitialiser_GUI messageThread;
-        XDefinitionLibraryManager::C_Singleton.dspLibrary.XloadLibraryText (benchLibrary);
+        XDefinitionLibraryManager::C_Singleton.dspLibrary.XloadLibraryText (controlDragBenchmarkBenchLibrary);
         CountingSeam seam;
 
         auto dial = std::make_unique<XControlBaseComponent>();
@@ -88,7 +88,7 @@ namespace
         dial->XobjectInitialize();
         dial->toAllDevices = true;
 
-        for (int i = 0; i < numDevices; ++i)
+        for (int i = 0; i < controlDragBenchmarkNumDevices; ++i)
         {
             dial->allDeviceIDs.add ((juce::uint64) (1000 + i));
             dial->allDSPTypes.add (1);
@@ -101,7 +101,7 @@ namespace
         dial->XupdateDSPParameterCache();
         dial->xremapAllDSPProxy();
 
-        if (dial->proxies.size() != numDevices || dial->parameterDefinition == nullptr)
+        if (dial->proxies.size() != controlDragBenchmarkNumDevices || dial->parameterDefinition == nullptr)
         {
             state.SkipWithError ("the dial did not fan out to 64 proxies");
             return;

@@ -12,7 +12,7 @@
 #include <model/devices/XDeviceSeam.h>
 #include <model/system/XDanteConnectionDetailContainer.h>
 #include <model/system/XSystemIO.h>
-#include <definitions/XDefinitionLibraryManager.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
 
 #include <benchmark/benchmark.h>
 
@@ -22,8 +22,8 @@
 
 namespace
 {
-    constexpr int numDevices = 64;
-    constexpr int numChannels = 64;
+    constexpr int danteConnectionDetailBenchmarkNumDevices = 64;
+    constexpr int danteConnectionDetailBenchmarkNumChannels = 64;
 
     /** A Dante box that only reports its channels. */
     class BenchDanteBox : public XPhysicalDevice
@@ -33,7 +33,7 @@ namespace
         {
             danteName = "box-" + juce::String (index);
 
-            for (int c = 0; c < numChannels; ++c)
+            for (int c = 0; c < danteConnectionDetailBenchmarkNumChannels; ++c)
             {
                 transmitNames.add ("Tx" + juce::String (c + 1));
                 transmitLabels.add ("Out " + juce::String (c + 1));
@@ -41,7 +41,7 @@ namespace
 
                 // Channel c listens to channel c of the box before this one,
                 // so every box feeds and is fed.
-                const int source = (index + numDevices - 1) % numDevices;
+                const int source = (index + danteConnectionDetailBenchmarkNumDevices - 1) % danteConnectionDetailBenchmarkNumDevices;
                 receiveConnections.add ("Tx" + juce::String (c + 1) + "@box-" + juce::String (source));
             }
         }
@@ -62,8 +62,8 @@ namespace
         int XgetNumIOPoints (int, int) const override               { return 0; }
         juce::String XgetDanteDeviceName() const override           { return danteName; }
         int XgetDanteNumOfInterface() const override                { return 1; }
-        int XgetDanteNumOfInput() const override                    { return numChannels; }
-        int XgetDanteNumOfOutput() const override                   { return numChannels; }
+        int XgetDanteNumOfInput() const override                    { return danteConnectionDetailBenchmarkNumChannels; }
+        int XgetDanteNumOfOutput() const override                   { return danteConnectionDetailBenchmarkNumChannels; }
         const juce::StringArray* XgetDanteReceiveChannelNames() const override     { return &receiveNames; }
         const juce::StringArray* XgetDanteTransmitChannelNames() const override    { return &transmitNames; }
         const juce::StringArray* XgetDanteTransmitChannelLabels() const override   { return &transmitLabels; }
@@ -106,7 +106,7 @@ namespace
 
         std::vector<std::unique_ptr<BenchDanteBox>> boxes;
 
-        for (int i = 0; i < numDevices; ++i)
+        for (int i = 0; i < danteConnectionDetailBenchmarkNumDevices; ++i)
             boxes.push_back (std::make_unique<BenchDanteBox> (i));
 
         std::size_t cables = 0;
@@ -123,7 +123,7 @@ namespace
                 auto* device = new XDanteConnectionDetailDevice (box.get());
                 device->objectID = XDanteConnectionDetailDevice::C_objectID;
                 device->XobjectInitialize();
-                device->XsetNumOfDanteInputOutput (1, numChannels, numChannels);
+                device->XsetNumOfDanteInputOutput (1, danteConnectionDetailBenchmarkNumChannels, danteConnectionDetailBenchmarkNumChannels);
                 devices.push_back (device);
             }
             state.ResumeTiming();
@@ -143,7 +143,7 @@ namespace
         }
 
         state.counters["cables"] = (double) cables;
-        state.counters["subscriptions"] = numDevices * numChannels;
+        state.counters["subscriptions"] = danteConnectionDetailBenchmarkNumDevices * danteConnectionDetailBenchmarkNumChannels;
     }
 }
 

@@ -9,7 +9,7 @@
 // time per update.
 
 #include <base/parameters/XDSPKavrelParameterID.h>
-#include <definitions/XDefinitionLibraryManager.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
 #include <model/controls/XDSPProxySeam.h>
 #include <model/widgets/XControlGraphComponent.h>
 
@@ -23,7 +23,7 @@ namespace
     constexpr int numBands = 31;
     constexpr int numUpdates = 10000;
 
-    const char* const benchLibrary =
+    const char* const graphUpdateBenchmarkBenchLibrary =
         "<KAVREL><LIBRARY>"
         "<DEFINITION ID=\"891\" NAME=\"BENCH_GEQ\" DESC=\"Graphic equaliser\">"
         "<IO G_1_T_0_IN=\"1\" IN_1=\"TRUE\"/>"
@@ -82,7 +82,7 @@ namespace
     void BM_GraphEqualiserUpdates (benchmark::State& state)
     {
         juce::ScopedJuceInitialiser_GUI messageThread;
-        XDefinitionLibraryManager::C_Singleton.dspLibrary.XloadLibraryText (benchLibrary);
+        XDefinitionLibraryManager::C_Singleton.dspLibrary.XloadLibraryText (graphUpdateBenchmarkBenchLibrary);
         ReportingSeam seam;
 
         auto graph = std::make_unique<XControlGraphComponent>();

@@ -29,9 +29,9 @@ namespace
     constexpr int inputsPerBlock = 4;
     constexpr KavrelObjectID andBlock = 800100, logicFeedback = 800600;
 
-    struct World
+    struct LogicBenchmarkWorld
     {
-        World()
+        LogicBenchmarkWorld()
         {
             XBenchmarkModel::XprepareModel();
             project = XBenchmarkModel::XmakeProject();
@@ -74,15 +74,15 @@ namespace
         static inline int links = 0;
     };
 
-    World& world()
+    LogicBenchmarkWorld& logicBenchmarkWorld()
     {
-        static World w;
+        static LogicBenchmarkWorld w;
         return w;
     }
 
     void BM_CompileControlLogic (benchmark::State& state)
     {
-        auto& w = world();
+        auto& w = logicBenchmarkWorld();
 
         for (auto _ : state)
         {
@@ -97,7 +97,7 @@ namespace
         }
 
         state.counters["blocks"] = numBlocks;
-        state.counters["links"] = World::links;
+        state.counters["links"] = LogicBenchmarkWorld::links;
         state.counters["buffers"] = w.project->controlSchematic->maxIOBuffer;
     }
     BENCHMARK (BM_CompileControlLogic)->Unit (benchmark::kMillisecond);
@@ -105,7 +105,7 @@ namespace
     /** One pass with one changed wire: the driver's walk over every block. */
     void BM_RunnerPass (benchmark::State& state)
     {
-        auto& w = world();
+        auto& w = logicBenchmarkWorld();
         XLogicRunner runner (*w.project);
 
         if (! runner.XcompileAndInitialise())

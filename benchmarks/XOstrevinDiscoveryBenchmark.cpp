@@ -23,7 +23,7 @@
 
 namespace
 {
-    double processCPUSeconds()
+    double ostrevinDiscoveryBenchmarkProcessCPUSeconds()
     {
         rusage usage {};
         getrusage (RUSAGE_SELF, &usage);
@@ -87,7 +87,7 @@ namespace
         for (auto _ : state)
         {
             listener.reset();
-            const auto cpuBefore = processCPUSeconds();
+            const auto cpuBefore = ostrevinDiscoveryBenchmarkProcessCPUSeconds();
             const auto before = std::chrono::steady_clock::now();
 
             XOstrevinService::XsendDeviceInfoRequest();
@@ -98,7 +98,7 @@ namespace
 
             const std::chrono::duration<double> took = std::chrono::steady_clock::now() - before;
             state.SetIterationTime (took.count());
-            cpu += processCPUSeconds() - cpuBefore;
+            cpu += ostrevinDiscoveryBenchmarkProcessCPUSeconds() - cpuBefore;
 
             const int got = listener.heard.load();
             heard += got;

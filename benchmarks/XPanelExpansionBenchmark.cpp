@@ -23,7 +23,7 @@
 
 namespace
 {
-    constexpr int numChannels = 64;
+    constexpr int panelExpansionBenchmarkNumChannels = 64;
     constexpr KavrelObjectID dialID = 112000;
     constexpr KavrelObjectID labelID = 112100;
 
@@ -87,7 +87,7 @@ static void BM_PanelExpansion64x64 (benchmark::State& state)
 
     juce::StringArray inputs, outputs;
 
-    for (int i = 0; i < numChannels; ++i)
+    for (int i = 0; i < panelExpansionBenchmarkNumChannels; ++i)
     {
         inputs.add ("In " + juce::String (i + 1));
         outputs.add ("Out " + juce::String (i + 1));
@@ -95,7 +95,7 @@ static void BM_PanelExpansion64x64 (benchmark::State& state)
 
     juce::Array<juce::String*> inputPointers, outputPointers;
 
-    for (int i = 0; i < numChannels; ++i)
+    for (int i = 0; i < panelExpansionBenchmarkNumChannels; ++i)
     {
         inputPointers.add (&inputs.getReference (i));
         outputPointers.add (&outputs.getReference (i));
@@ -109,7 +109,7 @@ static void BM_PanelExpansion64x64 (benchmark::State& state)
         // A changed label makes every round a full rebuild.
         outputs.set (0, "Out 1 " + juce::String (++round));
         const auto before = XCountingAllocator::XgetAllocationCount();
-        panel->XexpandMultiChannelControlElements (numChannels, numChannels, 0, 0, &inputPointers, &outputPointers,
+        panel->XexpandMultiChannelControlElements (panelExpansionBenchmarkNumChannels, panelExpansionBenchmarkNumChannels, 0, 0, &inputPointers, &outputPointers,
                                                    -1, -1, modules);
         allocations += XCountingAllocator::XgetAllocationCount() - before;
     }

@@ -23,7 +23,7 @@
 #include <model/dsp/XDSPCompilableComponent.h>
 #include <model/schematic/XSchematicContainer.h>
 
-#include <definitions/XDefinitionLibraryManager.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
 
 #include <base/images/XDSPPelmorPreset.h>
 #include <base/settings/XSystemSetting.h>
@@ -36,12 +36,12 @@
 
 namespace
 {
-    constexpr int numModules = 300;
-    constexpr int chainLength = 6;
-    constexpr int numPresets = 200;
+    constexpr int pelmorDSPDeviceBenchmarkNumModules = 300;
+    constexpr int pelmorDSPDeviceBenchmarkChainLength = 6;
+    constexpr int pelmorDSPDeviceBenchmarkNumPresets = 200;
     constexpr juce::int64 boxID = 7;
     constexpr KavrelObjectID processorModel = 950901;
-    const juce::Array<KavrelObjectID> moduleKinds { 5, 9, 15, 16, 18, 13, 11 };   // PEQ, HPF, comp, limiter, gate, APF, LPF
+    const juce::Array<KavrelObjectID> pelmorDSPDeviceBenchmarkModuleKinds { 5, 9, 15, 16, 18, 13, 11 };   // PEQ, HPF, comp, limiter, gate, APF, LPF
 
     const char* const processorDefinition =
         "<KAVREL><LIBRARY>"
@@ -50,9 +50,9 @@ namespace
         " MAX_HW_CHNL=\"2\" MAX_SYS_CHNL=\"2\" MAX_CPU_CHNL=\"2\"/>"
         "</LIBRARY></KAVREL>";
 
-    struct World
+    struct PelmorDSPDeviceBenchmarkWorld
     {
-        World()
+        PelmorDSPDeviceBenchmarkWorld()
         {
             XBenchmarkModel::XprepareModel();
             XSystemSetting::XgetSettings().dataFolder = scratch.folder.getFullPathName();
@@ -87,7 +87,7 @@ namespace
             schematic->dspType = 1;
             schematic->numCores = 2;
             device->XaddChild (schematic);
-            XBenchmarkModel::XaddModuleChains (*schematic, numModules, chainLength, moduleKinds);
+            XBenchmarkModel::XaddModuleChains (*schematic, pelmorDSPDeviceBenchmarkNumModules, pelmorDSPDeviceBenchmarkChainLength, pelmorDSPDeviceBenchmarkModuleKinds);
             XBenchmarkModel::XgiveDesignResources (*schematic, 1.0);    // room for the whole design on either core
             addPresets();
 
@@ -100,7 +100,7 @@ namespace
             if (project->presetContainer == nullptr)
                 return;
 
-            for (int p = 0; p < numPresets; ++p)
+            for (int p = 0; p < pelmorDSPDeviceBenchmarkNumPresets; ++p)
             {
                 const auto id = (juce::uint16) p;
                 project->presetContainer->XaddProjectPresetData (id, "Scene " + juce::String (p + 1), false);
@@ -148,17 +148,17 @@ namespace
         XSchematicContainer* schematic = nullptr;   ///< owned by the device
     };
 
-    World& world()
+    PelmorDSPDeviceBenchmarkWorld& pelmorDSPDeviceBenchmarkWorld()
     {
-        static World instance;
+        static PelmorDSPDeviceBenchmarkWorld instance;
         return instance;
     }
 
     /** The world, compiled once and reported by the box; null (the state
         skipped with the reason) when it cannot be. */
-    World* preparedWorld (benchmark::State& state)
+    PelmorDSPDeviceBenchmarkWorld* preparedWorld (benchmark::State& state)
     {
-        auto& w = world();
+        auto& w = pelmorDSPDeviceBenchmarkWorld();
 
         if (w.schematic == nullptr)
         {

@@ -114,7 +114,7 @@ namespace
         std::set<juce::uint64> heard, informed;
     };
 
-    double processCPUSeconds()
+    double pelmorRigBenchmarkProcessCPUSeconds()
     {
         timespec t {};
         clock_gettime (CLOCK_PROCESS_CPUTIME_ID, &t);
@@ -195,7 +195,7 @@ namespace
             for (int i = 0; i < n; ++i)
                 r.devsim.command ("pelmor knob " + std::to_string (i) + " heartbeat normal");
 
-            const auto cpuBefore = processCPUSeconds();
+            const auto cpuBefore = pelmorRigBenchmarkProcessCPUSeconds();
             const auto wallBefore = std::chrono::steady_clock::now();
             r.start();
 
@@ -205,7 +205,7 @@ namespace
                 std::this_thread::sleep_for (std::chrono::milliseconds (5));
 
             const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallBefore;
-            cpu += processCPUSeconds() - cpuBefore;
+            cpu += pelmorRigBenchmarkProcessCPUSeconds() - cpuBefore;
             state.SetIterationTime (wall.count());
 
             const bool complete = r.devsim.number ("pelmor connected") >= n;

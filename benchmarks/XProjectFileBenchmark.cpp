@@ -32,14 +32,14 @@
 
 namespace
 {
-    constexpr int numDevices = 16;
-    constexpr int numModules = 1000;
-    constexpr KavrelObjectID deviceModel = 701004;                 // GENERIC_DEVICE
-    constexpr KavrelObjectID moduleKinds[] = { 5, 6, 9, 15, 16, 18, 13, 11 };   // PEQ, GEQ, HPF, comp, limiter, gate, APF, LPF
+    constexpr int projectFileBenchmarkNumDevices = 16;
+    constexpr int projectFileBenchmarkNumModules = 1000;
+    constexpr KavrelObjectID projectFileBenchmarkDeviceModel = 701004;                 // GENERIC_DEVICE
+    constexpr KavrelObjectID projectFileBenchmarkModuleKinds[] = { 5, 6, 9, 15, 16, 18, 13, 11 };   // PEQ, GEQ, HPF, comp, limiter, gate, APF, LPF
 
-    struct World
+    struct ProjectFileBenchmarkWorld
     {
-        World()
+        ProjectFileBenchmarkWorld()
         {
             XBenchmarkModel::XprepareModel();
             file = folder.getChildFile ("Large.pjxml");
@@ -58,18 +58,18 @@ namespace
 
         static void buildDesign (XProjectContainer& project)
         {
-            for (int d = 0; d < numDevices; ++d)
+            for (int d = 0; d < projectFileBenchmarkNumDevices; ++d)
             {
-                auto* schematic = XBenchmarkModel::XaddDeviceWithSchematic (project, deviceModel, 1).schematic;
+                auto* schematic = XBenchmarkModel::XaddDeviceWithSchematic (project, projectFileBenchmarkDeviceModel, 1).schematic;
 
                 if (schematic == nullptr)
                     continue;
 
                 XDSPCompilableComponent* previous = nullptr;
 
-                for (int m = 0; m < numModules; ++m)
+                for (int m = 0; m < projectFileBenchmarkNumModules; ++m)
                 {
-                    const auto kind = moduleKinds[(size_t) m % std::size (moduleKinds)];
+                    const auto kind = projectFileBenchmarkModuleKinds[(size_t) m % std::size (projectFileBenchmarkModuleKinds)];
                     auto* module = XBenchmarkModel::XaddModule (*schematic, kind, 3 + m % 3, m);
 
                     if (module == nullptr)
@@ -90,9 +90,9 @@ namespace
         bool saved = false;
     };
 
-    World& world()
+    ProjectFileBenchmarkWorld& projectFileBenchmarkWorld()
     {
-        static World w;
+        static ProjectFileBenchmarkWorld w;
         return w;
     }
 
@@ -120,9 +120,9 @@ namespace
         std::size_t before = 0, peak = 0;
     };
 
-    void report (benchmark::State& state, const PeakMeter& meter)
+    void projectFileBenchmarkReport (benchmark::State& state, const PeakMeter& meter)
     {
-        const auto size = (double) world().bytes.getSize();
+        const auto size = (double) projectFileBenchmarkWorld().bytes.getSize();
         state.counters["file_MB"] = size / 1.0e6;
         state.counters["peak_MB"] = (double) meter.peak / 1.0e6;
         state.counters["peak_x_file"] = size > 0 ? (double) meter.peak / size : 0.0;
@@ -131,7 +131,7 @@ namespace
 
     bool ready (benchmark::State& state)
     {
-        if (! world().saved || world().bytes.isEmpty())
+        if (! projectFileBenchmarkWorld().saved || projectFileBenchmarkWorld().bytes.isEmpty())
         {
             state.SkipWithError ("the benchmark project could not be saved");
             return false;
@@ -146,9 +146,9 @@ namespace
         if (! ready (state))
             return;
 
-        auto project = World::makeProject();
-        World::buildDesign (*project);
-        const auto target = world().folder.getChildFile ("Saved.pjxml");
+        auto project = ProjectFileBenchmarkWorld::makeProject();
+        ProjectFileBenchmarkWorld::buildDesign (*project);
+        const auto target = projectFileBenchmarkWorld().folder.getChildFile ("Saved.pjxml");
         PeakMeter meter;
 
         for (auto _ : state)
@@ -165,10 +165,10 @@ namespace
             meter.stop();
         }
 
-        if (target.getSize() != (juce::int64) world().bytes.getSize())
+        if (target.getSize() != (juce::int64) projectFileBenchmarkWorld().bytes.getSize())
             state.SkipWithError ("the saved file differs in size from the benchmark file");
 
-        report (state, meter);
+        projectFileBenchmarkReport (state, meter);
     }
 
     void BM_WriteSameBytes (benchmark::State& state)
@@ -176,7 +176,7 @@ namespace
         if (! ready (state))
             return;
 
-        const auto target = world().folder.getChildFile ("Bytes.pjxml");
+        const auto target = projectFileBenchmarkWorld().folder.getChildFile ("Bytes.pjxml");
         PeakMeter meter;
 
         for (auto _ : state)
@@ -189,13 +189,13 @@ namespace
             {
                 juce::FileOutputStream out (target, 32768);
 
-                if (! out.openedOk() || ! out.write (world().bytes.getData(), world().bytes.getSize()))
+                if (! out.openedOk() || ! out.write (projectFileBenchmarkWorld().bytes.getData(), projectFileBenchmarkWorld().bytes.getSize()))
                     state.SkipWithError ("writing failed");
             }
             meter.stop();
         }
 
-        report (state, meter);
+        projectFileBenchmarkReport (state, meter);
     }
 
     void BM_JuceWrite (benchmark::State& state)
@@ -203,7 +203,7 @@ namespace
         if (! ready (state))
             return;
 
-        const auto document = juce::XmlDocument (world().file).getDocumentElement();
+        const auto document = juce::XmlDocument (projectFileBenchmarkWorld().file).getDocumentElement();
 
         if (document == nullptr)
         {
@@ -211,7 +211,7 @@ namespace
             return;
         }
 
-        const auto target = world().folder.getChildFile ("Juce.pjxml");
+        const auto target = projectFileBenchmarkWorld().folder.getChildFile ("Juce.pjxml");
         PeakMeter meter;
 
         for (auto _ : state)
@@ -228,7 +228,7 @@ namespace
             meter.stop();
         }
 
-        report (state, meter);
+        projectFileBenchmarkReport (state, meter);
     }
 
     void BM_ProjectOpen (benchmark::State& state)
@@ -242,9 +242,9 @@ namespace
         for (auto _ : state)
         {
             meter.start();
-            auto project = World::makeProject();
+            auto project = ProjectFileBenchmarkWorld::makeProject();
 
-            if (project == nullptr || ! project->XloadProjectXML (world().file) || project->children.size() != numDevices)
+            if (project == nullptr || ! project->XloadProjectXML (projectFileBenchmarkWorld().file) || project->children.size() != projectFileBenchmarkNumDevices)
                 state.SkipWithError ("opening failed");
 
             meter.stop();
@@ -255,13 +255,13 @@ namespace
             state.ResumeTiming();
         }
 
-        report (state, meter);
+        projectFileBenchmarkReport (state, meter);
         state.counters["model_MB"] = (double) held / 1.0e6;
 
         // Every module of the file was built.
-        auto project = World::makeProject();
+        auto project = ProjectFileBenchmarkWorld::makeProject();
 
-        if (project == nullptr || ! project->XloadProjectXML (world().file) || countModules (*project) != numDevices * numModules)
+        if (project == nullptr || ! project->XloadProjectXML (projectFileBenchmarkWorld().file) || countModules (*project) != projectFileBenchmarkNumDevices * projectFileBenchmarkNumModules)
             state.SkipWithError ("the opened project lacks modules");
     }
 
@@ -275,7 +275,7 @@ namespace
         for (auto _ : state)
         {
             meter.start();
-            auto element = juce::XmlDocument (world().file).getDocumentElement();
+            auto element = juce::XmlDocument (projectFileBenchmarkWorld().file).getDocumentElement();
 
             if (element == nullptr)
                 state.SkipWithError ("the file did not parse");
@@ -287,7 +287,7 @@ namespace
             state.ResumeTiming();
         }
 
-        report (state, meter);
+        projectFileBenchmarkReport (state, meter);
     }
 }
 

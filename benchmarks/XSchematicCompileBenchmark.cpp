@@ -30,15 +30,15 @@
 
 namespace
 {
-    constexpr int numModules = 960;
-    constexpr int chainLength = 8;
-    constexpr int numPresets = 20;
-    constexpr KavrelObjectID deviceModel = 701004;                 // GENERIC_DEVICE
-    const juce::Array<KavrelObjectID> moduleKinds { 5, 9, 15, 16, 18, 13, 11, 5 };   // PEQ, HPF, comp, limiter, gate, APF, LPF
+    constexpr int schematicCompileBenchmarkNumModules = 960;
+    constexpr int schematicCompileBenchmarkChainLength = 8;
+    constexpr int schematicCompileBenchmarkNumPresets = 20;
+    constexpr KavrelObjectID schematicCompileBenchmarkDeviceModel = 701004;                 // GENERIC_DEVICE
+    const juce::Array<KavrelObjectID> schematicCompileBenchmarkModuleKinds { 5, 9, 15, 16, 18, 13, 11, 5 };   // PEQ, HPF, comp, limiter, gate, APF, LPF
 
-    struct World
+    struct SchematicCompileBenchmarkWorld
     {
-        World()
+        SchematicCompileBenchmarkWorld()
         {
             XBenchmarkModel::XprepareModel();
             file = folder.getChildFile ("Schematic.xml");
@@ -47,14 +47,14 @@ namespace
             if (project == nullptr)
                 return;
 
-            const auto made = XBenchmarkModel::XaddDeviceWithSchematic (*project, deviceModel, 2);
+            const auto made = XBenchmarkModel::XaddDeviceWithSchematic (*project, schematicCompileBenchmarkDeviceModel, 2);
             device = made.device;
             schematic = made.schematic;
 
             if (schematic == nullptr)
                 return;
 
-            XBenchmarkModel::XaddModuleChains (*schematic, numModules, chainLength, moduleKinds);
+            XBenchmarkModel::XaddModuleChains (*schematic, schematicCompileBenchmarkNumModules, schematicCompileBenchmarkChainLength, schematicCompileBenchmarkModuleKinds);
 
             // Each core takes a little over half the load: both cores fill
             // and neither passes 100 percent, so nothing is asked. Memory
@@ -67,7 +67,7 @@ namespace
 
             if (project->presetContainer != nullptr)
             {
-                for (int p = 0; p < numPresets; ++p)
+                for (int p = 0; p < schematicCompileBenchmarkNumPresets; ++p)
                 {
                     const auto id = (juce::uint16) (p * 10);
                     project->presetContainer->XaddProjectPresetData (id, "Scene " + juce::String (p + 1), false);
@@ -91,22 +91,22 @@ namespace
         bool saved = false;
     };
 
-    World& world()
+    SchematicCompileBenchmarkWorld& schematicCompileBenchmarkWorld()
     {
-        static World instance;
+        static SchematicCompileBenchmarkWorld instance;
         return instance;
     }
 
     void reportAllocations (benchmark::State& state, std::size_t allocations, int64_t runs)
     {
         state.counters["allocs_per_run"] = runs > 0 ? (double) allocations / (double) runs : 0.0;
-        state.counters["allocs_per_module"] = runs > 0 ? (double) allocations / ((double) runs * numModules) : 0.0;
+        state.counters["allocs_per_module"] = runs > 0 ? (double) allocations / ((double) runs * schematicCompileBenchmarkNumModules) : 0.0;
     }
 
     //==============================================================================
     void BM_SchematicCompile (benchmark::State& state)
     {
-        auto& w = world();
+        auto& w = schematicCompileBenchmarkWorld();
 
         if (w.schematic == nullptr)
         {
@@ -127,7 +127,7 @@ namespace
             preset->XinitializePresetHeader (1);
 
             // As the device compile does: a slot for every named preset.
-            for (int p = 0; p < numPresets; ++p)
+            for (int p = 0; p < schematicCompileBenchmarkNumPresets; ++p)
                 preset->XenablePreset ((juce::uint16) (p * 10), "Scene " + juce::String (p + 1), false);
 
             XDSPPelmor3rdPartyControlConfig::Ptr config (new XDSPPelmor3rdPartyControlConfig());
@@ -166,7 +166,7 @@ namespace
 
     void BM_SchematicLoad (benchmark::State& state)
     {
-        auto& w = world();
+        auto& w = schematicCompileBenchmarkWorld();
 
         if (! w.saved)
         {

@@ -49,7 +49,7 @@ namespace
         return file;
     }
 
-    void setBytes (benchmark::State& state)
+    void xmlReaderBenchmarkSetBytes (benchmark::State& state)
     {
         state.SetBytesProcessed ((int64_t) state.iterations() * (int64_t) largeDocument().getNumBytesAsUTF8());
     }
@@ -59,7 +59,7 @@ namespace
         for (auto _ : state)
             benchmark::DoNotOptimize (juce::XmlDocument (largeFile()).getDocumentElement());
 
-        setBytes (state);
+        xmlReaderBenchmarkSetBytes (state);
     }
 
     void BM_CheckedParseOfAFile (benchmark::State& state)
@@ -67,7 +67,7 @@ namespace
         for (auto _ : state)
             benchmark::DoNotOptimize (XXMLReader::XparseFile (largeFile()));
 
-        setBytes (state);
+        xmlReaderBenchmarkSetBytes (state);
     }
 
     void BM_BareParseOfAText (benchmark::State& state)
@@ -75,7 +75,7 @@ namespace
         for (auto _ : state)
             benchmark::DoNotOptimize (juce::XmlDocument (largeDocument()).getDocumentElement());
 
-        setBytes (state);
+        xmlReaderBenchmarkSetBytes (state);
     }
 
     void BM_CheckedParseOfAText (benchmark::State& state)
@@ -83,7 +83,7 @@ namespace
         for (auto _ : state)
             benchmark::DoNotOptimize (XXMLReader::XparseText (largeDocument(), "benchmark"));
 
-        setBytes (state);
+        xmlReaderBenchmarkSetBytes (state);
     }
 
     void BM_CheckAlone (benchmark::State& state)
@@ -94,7 +94,7 @@ namespace
         for (auto _ : state)
             benchmark::DoNotOptimize (XXMLReader::XcheckData (text, size));
 
-        setBytes (state);
+        xmlReaderBenchmarkSetBytes (state);
     }
 }
 

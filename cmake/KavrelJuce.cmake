@@ -1,6 +1,11 @@
 # JUCE's modules are compiled once, here, into one static library that every
 # other target links. All JUCE configuration flags live in this file only.
 
+# JUCE's recommended configuration flags, without their "-g", which would
+# override the debug information level of CMAKE_CXX_FLAGS_DEBUG.
+add_library(kavrel_config_flags INTERFACE)
+target_compile_options(kavrel_config_flags INTERFACE $<$<CONFIG:Debug>:-O0> $<$<CONFIG:Release>:-O3>)
+
 add_library(kavrel_juce STATIC)
 
 target_link_libraries(kavrel_juce
@@ -16,7 +21,7 @@ target_link_libraries(kavrel_juce
         juce::pkgconfig_JUCE_IMG_LINUX_DEPS
         # HTTPS downloads go through libcurl, which verifies the peer and host.
         juce::pkgconfig_JUCE_CURL_LINUX_DEPS
-        juce::juce_recommended_config_flags
+        kavrel_config_flags
         juce::juce_recommended_warning_flags)
 
 target_compile_definitions(kavrel_juce

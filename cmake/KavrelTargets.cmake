@@ -25,6 +25,11 @@ function(kavrel_add_test name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} kavrel_test_support GTest::gtest)
     target_precompile_headers(${name} REUSE_FROM kavrel_test_support)
+    # In a batch a test file is an included file to GCC, which then takes its
+    # fixtures in anonymous namespaces for types a header leaks to other files.
+    if(KAVREL_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+    endif()
 
     # One CTest test per test suite, listed after every build of the program.
     set(suites "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
@@ -40,4 +45,22 @@ function(kavrel_add_test name)
         "if(EXISTS \"${suites}\")\n  include(\"${suites}\")\n"
         "else()\n  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\nendif()\n")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
+endfunction()
+
+# kavrel_add_plain_check(<library> ...)
+# Compiles each library's sources one by one, without batches and without the
+# precompiled header, as the target kavrel_plain_check (not part of "all";
+# scripts/test builds it). Batches hide a source that forgot an include its
+# neighbour in the batch made; this keeps such sources from creeping in.
+function(kavrel_add_plain_check)
+    if(NOT TARGET kavrel_plain_check)
+        add_custom_target(kavrel_plain_check)
+    endif()
+    foreach(library IN LISTS ARGN)
+        get_target_property(sources ${library} SOURCES)
+        add_library(${library}_plain OBJECT EXCLUDE_FROM_ALL ${sources})
+        set_target_properties(${library}_plain PROPERTIES UNITY_BUILD OFF)
+        target_link_libraries(${library}_plain PRIVATE ${library})
+        add_dependencies(kavrel_plain_check ${library}_plain)
+    endforeach()
 endfunction()

@@ -5,7 +5,14 @@
 # Inputs: EXE (the test program), NAME (its target name), OUT (the file to write),
 # LAUNCHER (optional: a program that each suite's command line is handed to).
 
-execute_process(COMMAND "${EXE}" --gtest_list_tests
+# Every run of the program, the listing included, reports a sanitizer's finding
+# on standard error with its stack and stops there, so that CTest's output
+# shows the report even of a program that dies before its first test.
+set(sanitizer_environment
+    "ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:log_path=stderr:print_summary=1:symbolize=1"
+    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:log_path=stderr:print_summary=1:symbolize=1")
+
+execute_process(COMMAND ${CMAKE_COMMAND} -E env ${sanitizer_environment} "${EXE}" --gtest_list_tests
                 OUTPUT_VARIABLE listing
                 RESULT_VARIABLE result)
 
@@ -16,18 +23,22 @@ if(LAUNCHER)
     set(command "\"${LAUNCHER}\" \"${EXE}\"")
 endif()
 
+macro(kavrel_suite_environment test)
+    string(APPEND content
+        "set_tests_properties(\"${test}\" PROPERTIES ENVIRONMENT \"${sanitizer_environment}\")\n")
+endmacro()
+
 if(NOT result EQUAL 0)
     string(APPEND content "add_test(\"${NAME}.LISTING_FAILED\" \"${EXE}\" --gtest_list_tests)\n")
+    kavrel_suite_environment("${NAME}.LISTING_FAILED")
 else()
     string(REPLACE "\n" ";" lines "${listing}")
     foreach(line IN LISTS lines)
         # Suite lines start in column 0 and end with a dot (a parameter comment may follow).
         if(line MATCHES "^([^ #][^ ]*)\\.")
             set(suite "${CMAKE_MATCH_1}")
-            string(APPEND content
-                "add_test(\"${NAME}.${suite}\" ${command} \"--gtest_filter=${suite}.*\")\n"
-                "set_tests_properties(\"${NAME}.${suite}\" PROPERTIES ENVIRONMENT "
-                "\"ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1\")\n")
+            string(APPEND content "add_test(\"${NAME}.${suite}\" ${command} \"--gtest_filter=${suite}.*\")\n")
+            kavrel_suite_environment("${NAME}.${suite}")
             # Suites named ...OnScreen read the screen back: another test's
             # windows on the shared display would be in their pictures.
             if(suite MATCHES "OnScreen$")

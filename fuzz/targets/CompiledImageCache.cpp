@@ -89,7 +89,7 @@ namespace
             readNetlist (netlist);
     }
 
-    void readPresets (XDSPKavrelPreset& presets)
+    void compiledImageCacheReadPresets (XDSPKavrelPreset& presets)
     {
         for (juce::uint16 slot = 0; slot < presets.XgetPresetCount(); ++slot)
         {
@@ -153,7 +153,7 @@ KAVREL_FUZZ_TARGET (CompiledImageCache)
 
             if (presets.XloadFromCacheFile())
             {
-                readPresets (presets);
+                compiledImageCacheReadPresets (presets);
 
                 for (juce::uint16 slot = 0; slot < presets.XgetPresetCount(); ++slot)
                 {
@@ -188,7 +188,7 @@ KAVREL_FUZZ_TARGET (CompiledImageCache)
 
             if (presets.XloadFromCacheFile())
             {
-                readPresets (presets);
+                compiledImageCacheReadPresets (presets);
 
                 for (juce::uint16 slot = 0; slot < presets.XgetPresetCount(); ++slot)
                     for (juce::uint32 index = 0; index < 8; ++index)

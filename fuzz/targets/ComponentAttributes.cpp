@@ -46,7 +46,7 @@ namespace
     }
 
     /** The object's element as the concrete classes write it. */
-    juce::String saved (XBaseObject& object, const juce::String& tag)
+    juce::String componentAttributesSaved (XBaseObject& object, const juce::String& tag)
     {
         juce::MemoryOutputStream out;
 
@@ -62,7 +62,7 @@ namespace
         return out.toUTF8();
     }
 
-    bool load (XBaseObject& object, juce::XmlElement& element)
+    bool componentAttributesLoad (XBaseObject& object, juce::XmlElement& element)
     {
         if (auto* attributes = dynamic_cast<XComponentEditingAttributes*> (&object))
             return attributes->XloadXMLAttribute (&element);
@@ -71,14 +71,14 @@ namespace
     }
 
     /** What a fresh object saves after it loaded text, which it must. */
-    juce::String savedAgain (const juce::String& text, const juce::String& tag)
+    juce::String componentAttributesSavedAgain (const juce::String& text, const juce::String& tag)
     {
         const auto element = XfuzzParseXml (text.toRawUTF8(), text.getNumBytesAsUTF8());
         XfuzzCheck (element != nullptr, "a saved component does not read back as XML");
 
         auto object = makeObject (tag);
-        XfuzzCheck (load (*object, *element), "a saved component does not load again");
-        return saved (*object, tag);
+        XfuzzCheck (componentAttributesLoad (*object, *element), "a saved component does not load again");
+        return componentAttributesSaved (*object, tag);
     }
 }
 
@@ -97,15 +97,15 @@ KAVREL_FUZZ_TARGET (ComponentAttributes)
         const auto tag = child->getTagName();
         auto object = makeObject (tag);
 
-        if (object == nullptr || ! load (*object, *child))
+        if (object == nullptr || ! componentAttributesLoad (*object, *child))
             continue;
 
         // An empty colour name is not written and reads back as the default,
         // so the first save may still change once; after that saving and
         // loading must settle.
-        const auto first = saved (*object, tag);
-        const auto second = savedAgain (first, tag);
-        XfuzzCheck (savedAgain (second, tag) == second, "a saved component saves differently after loading");
+        const auto first = componentAttributesSaved (*object, tag);
+        const auto second = componentAttributesSavedAgain (first, tag);
+        XfuzzCheck (componentAttributesSavedAgain (second, tag) == second, "a saved component saves differently after loading");
 
         // The edits a property sheet makes must leave a writable object too.
         if (auto* named = dynamic_cast<XNamedComponent*> (object.get()))
@@ -113,7 +113,7 @@ KAVREL_FUZZ_TARGET (ComponentAttributes)
             juce::var text (child->getStringAttribute ("EDIT"));
             named->XupdatePropertyAttributes (KPROP_BORDER_COLOR, text);
             named->XsetName (child->getStringAttribute ("EDIT"));
-            const auto edited = saved (*named, tag);
+            const auto edited = componentAttributesSaved (*named, tag);
             XfuzzCheck (XfuzzParseXml (edited.toRawUTF8(), edited.getNumBytesAsUTF8()) != nullptr,
                         "an edited component saves as text that does not read back");
         }

@@ -107,20 +107,20 @@ namespace
         const juce::String tag;
     };
 
-    class FuzzSchematic : public XUndoableContainer
+    class ConnectivitySchematicFuzzSchematic : public XUndoableContainer
     {
     };
 
-    std::unique_ptr<FuzzSchematic> makeSchematic()
+    std::unique_ptr<ConnectivitySchematicFuzzSchematic> connectivitySchematicMakeSchematic()
     {
-        auto schematic = std::make_unique<FuzzSchematic>();
+        auto schematic = std::make_unique<ConnectivitySchematicFuzzSchematic>();
         schematic->XobjectInitialize();
         schematic->XsetUniqueNameSet (std::make_unique<XUniqueName>());
         return schematic;
     }
 
     /** Reads every component of root into schematic, then reconnects. */
-    void load (FuzzSchematic& schematic, const juce::XmlElement& root)
+    void connectivitySchematicLoad (ConnectivitySchematicFuzzSchematic& schematic, const juce::XmlElement& root)
     {
         schematic.loading = true;
 
@@ -144,7 +144,7 @@ namespace
         schematic.loading = false;
     }
 
-    juce::String save (FuzzSchematic& schematic)
+    juce::String connectivitySchematicSave (ConnectivitySchematicFuzzSchematic& schematic)
     {
         juce::MemoryOutputStream out;
         out << "<SCHEMATIC>";
@@ -162,20 +162,20 @@ namespace
         return out.toUTF8();
     }
 
-    juce::String savedAgain (const juce::String& text)
+    juce::String connectivitySchematicSavedAgain (const juce::String& text)
     {
         const auto root = XfuzzParseXml (text.toRawUTF8(), text.getNumBytesAsUTF8());
         XfuzzCheck (root != nullptr, "a saved schematic does not parse");
 
-        auto schematic = makeSchematic();
-        load (*schematic, *root);
-        return save (*schematic);
+        auto schematic = connectivitySchematicMakeSchematic();
+        connectivitySchematicLoad (*schematic, *root);
+        return connectivitySchematicSave (*schematic);
     }
 
     /** Every link that ends at a point is listed by the point that owns it,
         and every owned link names its owner. Reading a deleted link here is
         what the sanitizer reports. */
-    void checkWiring (FuzzSchematic& schematic)
+    void checkWiring (ConnectivitySchematicFuzzSchematic& schematic)
     {
         for (auto* child : schematic.children)
         {
@@ -207,7 +207,7 @@ namespace
     }
 
     /** Edits, draws and lists the schematic as a user would. */
-    void exercise (FuzzSchematic& schematic)
+    void connectivitySchematicExercise (ConnectivitySchematicFuzzSchematic& schematic)
     {
         for (auto* child : schematic.children)
         {
@@ -265,17 +265,17 @@ KAVREL_FUZZ_TARGET (ConnectivitySchematic)
     if (root == nullptr)
         return 0;
 
-    auto schematic = makeSchematic();
-    load (*schematic, *root);
+    auto schematic = connectivitySchematicMakeSchematic();
+    connectivitySchematicLoad (*schematic, *root);
     checkWiring (*schematic);
 
     // A file may hold what no save writes (plain points, links under the
     // wrong point); once saved and read it must come back the same.
-    const auto first = save (*schematic);
-    const auto second = savedAgain (first);
-    XfuzzCheck (savedAgain (second) == second, "a saved schematic saves differently after loading");
+    const auto first = connectivitySchematicSave (*schematic);
+    const auto second = connectivitySchematicSavedAgain (first);
+    XfuzzCheck (connectivitySchematicSavedAgain (second) == second, "a saved schematic saves differently after loading");
 
-    exercise (*schematic);
+    connectivitySchematicExercise (*schematic);
     checkWiring (*schematic);
 
     // Components leave as the editor deletes them: disconnected, then kept by

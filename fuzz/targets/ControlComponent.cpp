@@ -23,14 +23,14 @@ namespace
         return control;
     }
 
-    juce::String saved (XControlBaseComponent& control, bool withDefinition)
+    juce::String controlComponentSaved (XControlBaseComponent& control, bool withDefinition)
     {
         juce::MemoryOutputStream out;
         XfuzzCheck (control.XupdateXML (&out, true, withDefinition, false), "writing a control to memory failed");
         return out.toUTF8();
     }
 
-    std::unique_ptr<XControlBaseComponent> reread (const juce::String& text)
+    std::unique_ptr<XControlBaseComponent> controlComponentReread (const juce::String& text)
     {
         const auto element = XfuzzParseXml (text.toRawUTF8(), text.getNumBytesAsUTF8());
         XfuzzCheck (element != nullptr, "a saved control does not read back as XML");
@@ -60,14 +60,14 @@ KAVREL_FUZZ_TARGET (ControlComponent)
             continue;
 
         // The panel form carries the definition block; it must stay readable XML.
-        const auto panel = saved (*control, true);
+        const auto panel = controlComponentSaved (*control, true);
         XfuzzCheck (XfuzzParseXml (panel.toRawUTF8(), panel.getNumBytesAsUTF8()) != nullptr,
                     "the panel form of a control is not XML");
 
-        const auto first = saved (*control, false);
-        auto again = reread (first);
-        const auto second = saved (*again, false);
-        XfuzzCheck (saved (*reread (second), false) == second, "a saved control saves differently after loading");
+        const auto first = controlComponentSaved (*control, false);
+        auto again = controlComponentReread (first);
+        const auto second = controlComponentSaved (*again, false);
+        XfuzzCheck (controlComponentSaved (*controlComponentReread (second), false) == second, "a saved control saves differently after loading");
 
         for (int v : { control->uiMin, control->uiMax, 0, -1, 2147483647 })
         {

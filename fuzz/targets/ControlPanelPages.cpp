@@ -21,7 +21,7 @@
 
 namespace
 {
-    KavrelObjectID kindOf (const juce::String& tag)
+    KavrelObjectID controlPanelPagesKindOf (const juce::String& tag)
     {
         if (tag == "PC_PANEL")          return 130003;
         if (tag == "MINI_PANEL")        return 130004;
@@ -35,7 +35,7 @@ namespace
         return XOBJECT_ID_NONE;
     }
 
-    juce::String saved (XBaseObject& page)
+    juce::String controlPanelPagesSaved (XBaseObject& page)
     {
         juce::MemoryOutputStream out;
         XfuzzCheck (page.XupdateXML (&out, true, false, false), "writing a page to memory failed");
@@ -43,7 +43,7 @@ namespace
         return out.toUTF8();
     }
 
-    juce::String savedAgain (const juce::String& text, KavrelObjectID kind)
+    juce::String controlPanelPagesSavedAgain (const juce::String& text, KavrelObjectID kind)
     {
         const auto element = XfuzzParseXml (text.toRawUTF8(), text.getNumBytesAsUTF8());
         XfuzzCheck (element != nullptr, "a saved page does not read back as XML");
@@ -51,7 +51,7 @@ namespace
         std::unique_ptr<XBaseObject> page (XBaseObject::XcreateObject (kind, nullptr, nullptr));
         XfuzzCheck (page != nullptr, "the factory cannot make a page it made before");
         XfuzzCheck (page->XloadXML (element.get()), "a saved page does not load again");
-        return saved (*page);
+        return controlPanelPagesSaved (*page);
     }
 }
 
@@ -68,7 +68,7 @@ KAVREL_FUZZ_TARGET (ControlPanelPages)
 
     for (auto* child : root->getChildIterator())
     {
-        const auto kind = kindOf (child->getTagName());
+        const auto kind = controlPanelPagesKindOf (child->getTagName());
 
         if (kind == XOBJECT_ID_NONE)
             continue;
@@ -79,9 +79,9 @@ KAVREL_FUZZ_TARGET (ControlPanelPages)
         if (page == nullptr || ! page->XloadXML (child))
             continue;
 
-        const auto first = saved (*page);
-        const auto second = savedAgain (first, kind);
-        XfuzzCheck (savedAgain (second, kind) == second, "a saved page saves differently after loading");
+        const auto first = controlPanelPagesSaved (*page);
+        const auto second = controlPanelPagesSavedAgain (first, kind);
+        XfuzzCheck (controlPanelPagesSavedAgain (second, kind) == second, "a saved page saves differently after loading");
 
         XOstrevinPanelImageConfig images;
         KavrelResultStatus status = XRESULT_OK;

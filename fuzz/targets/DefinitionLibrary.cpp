@@ -6,7 +6,7 @@
 
 #include "XFuzzTarget.h"
 
-#include <definitions/XDefinitionLibraryManager.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
 
 KAVREL_FUZZ_TARGET (DefinitionLibrary)
 {

@@ -4,7 +4,7 @@
 
 #include "XFuzzTarget.h"
 
-#include <definitions/XDefinitionLibraryManager.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
 
 #include <limits>
 #include <map>

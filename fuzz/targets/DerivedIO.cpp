@@ -17,7 +17,7 @@
 #include <model/connectivity/XModuleConnectivityComponent.h>
 #include <model/container/XUndoableContainer.h>
 #include <model/system/XSystemIO.h>
-#include <definitions/XDefinitionLibraryManager.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
 
 #include <memory>
 
@@ -31,7 +31,7 @@ namespace
         "<DEFINITION ID=\"712\" NAME=\"User\"><IO/></DEFINITION>"
         "</LIBRARY></KAVREL>";
 
-    const char* const boards =
+    const char* const derivedIOBoards =
         "<KAVREL><LIBRARY>"
         "<DEFINITION ID=\"600000\" NAME=\"CARD_CUSTOM_MASTER\"><IO/></DEFINITION>"
         "<DEFINITION ID=\"600001\" NAME=\"MASTER_8\" IOFIX=\"TRUE\"><IO G_3_T_4_IN=\"8\" G_3_T_4_OUT=\"8\"/></DEFINITION>"
@@ -45,7 +45,7 @@ namespace
         "<DEFINITION ID=\"600102\" NAME=\"NETLOG\" MIN_NUM_OF_POINTS=\"1\" NUM_OF_POINTS=\"4\"><IO G_3_T_3_IN=\"4\"/></DEFINITION>"
         "</LIBRARY></KAVREL>";
 
-    const char* const devices =
+    const char* const derivedIODevices =
         "<KAVREL><LIBRARY>"
         "<DEFINITION ID=\"701500\" NAME=\"DEV_SLOTS\" MASTER_IO_CARD=\"CARD_CUSTOM_MASTER\" IOCARD_CONFIGURABLE=\"TRUE\""
         " IOCARD_MAX=\"3\" SLOT_TYPE=\"AIN4 LOG8 BIG200\" DANTE_OPTION_AVAILABLE=\"TRUE\" DANTE_TYPE=\"DANTE_2_8 DANTE_64\""
@@ -53,7 +53,7 @@ namespace
         "<DEFINITION ID=\"701501\" NAME=\"DEV_FIXED\" MASTER_IO_CARD=\"MASTER_8\" DANTE_DEFAULT_TYPE=\"DANTE_64 DANTE_2_8\"/>"
         "</LIBRARY></KAVREL>";
 
-    class FuzzModule : public XModuleConnectivityComponent
+    class DerivedIOFuzzModule : public XModuleConnectivityComponent
     {
     public:
         void XobjectInitialize() override
@@ -82,23 +82,23 @@ namespace
         const int rate;
     };
 
-    class FuzzSchematic : public XUndoableContainer
+    class DerivedIOFuzzSchematic : public XUndoableContainer
     {
     };
 
     /** The libraries hold the fixture definitions for the scope. */
-    struct Definitions
+    struct DerivedIODefinitions
     {
-        Definitions()
+        DerivedIODefinitions()
         {
             XDefinitionLibraryManager::XcleanupLibraries();
             auto& manager = XDefinitionLibraryManager::C_Singleton;
             XfuzzCheck (manager.dspLibrary.XloadLibraryText (modules), "the module definitions do not load");
-            XfuzzCheck (manager.ioBoardLibrary.XloadLibraryText (boards), "the board definitions do not load");
-            XfuzzCheck (manager.pelmorDeviceLibrary.XloadLibraryText (devices), "the device definitions do not load");
+            XfuzzCheck (manager.ioBoardLibrary.XloadLibraryText (derivedIOBoards), "the board definitions do not load");
+            XfuzzCheck (manager.pelmorDeviceLibrary.XloadLibraryText (derivedIODevices), "the device definitions do not load");
         }
 
-        ~Definitions()  { XDefinitionLibraryManager::XcleanupLibraries(); }
+        ~DerivedIODefinitions()  { XDefinitionLibraryManager::XcleanupLibraries(); }
     };
 
     std::unique_ptr<XConnectivityComponent> makeComponent (const juce::String& tag, KavrelObjectID kind, int rate)
@@ -106,7 +106,7 @@ namespace
         std::unique_ptr<XConnectivityComponent> component;
 
         if (tag == "MODULE")
-            component = std::make_unique<FuzzModule>();
+            component = std::make_unique<DerivedIOFuzzModule>();
         else if (tag == "DEVICE")
             component = std::make_unique<FuzzDevice> (rate);
         else
@@ -145,7 +145,7 @@ namespace
         }
     }
 
-    void load (FuzzSchematic& schematic, const juce::XmlElement& root, int rate)
+    void derivedIOLoad (DerivedIOFuzzSchematic& schematic, const juce::XmlElement& root, int rate)
     {
         schematic.loading = true;
 
@@ -170,15 +170,15 @@ namespace
         schematic.loading = false;
     }
 
-    std::unique_ptr<FuzzSchematic> makeSchematic()
+    std::unique_ptr<DerivedIOFuzzSchematic> derivedIOMakeSchematic()
     {
-        auto schematic = std::make_unique<FuzzSchematic>();
+        auto schematic = std::make_unique<DerivedIOFuzzSchematic>();
         schematic->XobjectInitialize();
         schematic->XsetUniqueNameSet (std::make_unique<XUniqueName>());
         return schematic;
     }
 
-    juce::String save (FuzzSchematic& schematic)
+    juce::String derivedIOSave (DerivedIOFuzzSchematic& schematic)
     {
         juce::MemoryOutputStream out;
         out << "<SCHEMATIC>";
@@ -196,21 +196,21 @@ namespace
         return out.toUTF8();
     }
 
-    juce::String savedAgain (const juce::String& text, int rate)
+    juce::String derivedIOSavedAgain (const juce::String& text, int rate)
     {
         const auto root = XfuzzParseXml (text.toRawUTF8(), text.getNumBytesAsUTF8());
         XfuzzCheck (root != nullptr, "a saved schematic does not parse");
-        auto schematic = makeSchematic();
-        load (*schematic, *root, rate);
-        const auto saved = save (*schematic);
+        auto schematic = derivedIOMakeSchematic();
+        derivedIOLoad (*schematic, *root, rate);
+        const auto saved = derivedIOSave (*schematic);
         schematic->loading = true;
         return saved;
     }
 
     /** What the property sheet and the device classes do to a component. */
-    void exercise (XConnectivityComponent& component, int rate)
+    void derivedIOExercise (XConnectivityComponent& component, int rate)
     {
-        if (auto* module = dynamic_cast<FuzzModule*> (&component))
+        if (auto* module = dynamic_cast<DerivedIOFuzzModule*> (&component))
         {
             for (int groups : { 4, 1, 3, 2 })
             {
@@ -257,7 +257,7 @@ KAVREL_FUZZ_TARGET (DerivedIO)
     XCompilableIO::XregisterClasses();
     XSystemIO::XregisterClasses();
     XDeviceIOCard::XregisterClasses();
-    Definitions definitions;
+    DerivedIODefinitions definitions;
 
     const auto root = XfuzzParseXml (data, size);
 
@@ -265,15 +265,15 @@ KAVREL_FUZZ_TARGET (DerivedIO)
         return 0;
 
     const int rate = root->getIntAttribute ("RATE");
-    auto schematic = makeSchematic();
-    load (*schematic, *root, rate);
+    auto schematic = derivedIOMakeSchematic();
+    derivedIOLoad (*schematic, *root, rate);
 
     // Once saved and read, a component must come back the same.
-    const auto second = savedAgain (save (*schematic), rate);
-    XfuzzCheck (savedAgain (second, rate) == second, "a saved component saves differently after loading");
+    const auto second = derivedIOSavedAgain (derivedIOSave (*schematic), rate);
+    XfuzzCheck (derivedIOSavedAgain (second, rate) == second, "a saved component saves differently after loading");
 
     for (auto* child : schematic->children)
-        exercise (*dynamic_cast<XConnectivityComponent*> (child), rate);
+        derivedIOExercise (*dynamic_cast<XConnectivityComponent*> (child), rate);
 
     schematic->loading = true;
 

@@ -5,6 +5,7 @@
 
 #include <app/XDeviceListRestore.h>
 #include <proxy/XDeviceProxyManager.h>
+#include <proxy/XProxyShutdown.h>
 
 namespace
 {
@@ -38,9 +39,9 @@ KAVREL_FUZZ_TARGET (DeviceListRestore)
     saved << "</DEVICES>";
     XfuzzCheckReadsBack (saved, "a restored device is saved as text that does not read back");
 
-    XOstrevinDeviceProxyManager::XdeleteInstance();
-    XPelmorDeviceProxyManager::XdeleteInstance();
-    XDanteDeviceProxyManager::XdeleteInstance();
-    XQB770DeviceProxyManager::XdeleteInstance();
+    // The managers go in the application's shut-down order: left to the end
+    // of the process, the DSP proxy manager would outlive the services it
+    // leaves on its way out.
+    XProxyShutdown::XdeleteManagers();
     return 0;
 }

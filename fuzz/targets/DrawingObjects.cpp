@@ -27,7 +27,7 @@ namespace
         return std::unique_ptr<XDrawingComponent> (static_cast<XDrawingComponent*> (object.release()));
     }
 
-    juce::String saved (XDrawingComponent& drawing)
+    juce::String drawingObjectsSaved (XDrawingComponent& drawing)
     {
         juce::MemoryOutputStream out;
         XfuzzCheck (drawing.XupdateXML (&out, true, false, false), "writing a drawing object to memory failed");
@@ -41,7 +41,7 @@ namespace
 
         auto again = makeDrawing (id);
         XfuzzCheck (again != nullptr && again->XloadXML (element.get()), "a saved drawing object does not load again");
-        return saved (*again);
+        return drawingObjectsSaved (*again);
     }
 }
 
@@ -65,7 +65,7 @@ KAVREL_FUZZ_TARGET (DrawingObjects)
         if (drawing == nullptr || ! drawing->XloadXML (child))
             continue;
 
-        const auto first = saved (*drawing);
+        const auto first = drawingObjectsSaved (*drawing);
         const auto second = resaved (first, id);
         XfuzzCheck (resaved (second, id) == second, "a saved drawing object saves differently after loading");
 

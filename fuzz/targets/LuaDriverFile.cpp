@@ -8,7 +8,7 @@
 #include "XFuzzTarget.h"
 
 #include <base/settings/XSystemSetting.h>
-#include <definitions/XDefinitionLibraryManager.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
 
 namespace
 {

@@ -10,13 +10,13 @@
 #include <model/compilable/XCompilableIO.h>
 #include <model/dsp/XDSPModuleComponent.h>
 
-#include <definitions/XDefinitionLibraryManager.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
 
 namespace
 {
     constexpr KavrelObjectID fixtureKind = 64999;
 
-    class FuzzModule : public XDSPModuleComponent
+    class ModuleParameterFileFuzzModule : public XDSPModuleComponent
     {
     };
 
@@ -51,7 +51,7 @@ KAVREL_FUZZ_TARGET (ModuleParameterFile)
     const juce::ScopeGuard unload { [] { XDefinitionLibraryManager::XcleanupLibraries(); } };
     loadFixtureKind();
 
-    FuzzModule module;
+    ModuleParameterFileFuzzModule module;
     module.objectID = fixtureKind;
     module.XobjectInitialize();
     module.numInGroups = 2;

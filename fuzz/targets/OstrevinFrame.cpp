@@ -81,7 +81,7 @@ namespace
         XOstrevinCPUDeviceInfoMessage::XmaskPasswords (frame, size);
     }
 
-    void readPresets (juce::uint8* frame, juce::uint32 size)
+    void ostrevinFrameReadPresets (juce::uint8* frame, juce::uint32 size)
     {
         XOstrevinCPUPresetInfoMultiResponseMessage m;
 
@@ -166,7 +166,7 @@ KAVREL_FUZZ_TARGET (OstrevinFrame)
     {
         case 0:  readDSPWrite (frame.get(), frameSize); readMultiWrite (frame.get(), frameSize, length); break;
         case 1:  readDeviceInfo (frame.get(), frameSize); break;
-        case 2:  readPresets (frame.get(), frameSize); break;
+        case 2:  ostrevinFrameReadPresets (frame.get(), frameSize); break;
         case 3:  readChunk<XOstrevinCPUPresetLoadMessage> (frame.get(), frameSize); break;
         case 4:  readChunk<XOstrevinCPUZipFirmwareLoadMessage> (frame.get(), frameSize); break;
         default: readPCData (frame.get(), frameSize); break;

@@ -39,7 +39,7 @@ namespace
         return out.getMemoryBlock();
     }
 
-    void touch (const XPelmorFirmware& firmware)
+    void pelmorFirmwareTouch (const XPelmorFirmware& firmware)
     {
         XfuzzTouchBytes (firmware.firmwareData, firmware.firmwareSize);
         XfuzzTouchBytes (firmware.firmwareImage.getData(), firmware.firmwareImage.getSize());
@@ -70,7 +70,7 @@ KAVREL_FUZZ_TARGET (PelmorFirmware)
         if (single->XloadFirmwareFile (XFIRMWARE_PELMOR, file, message))
             single->XvalidateFirmwareData (bootID, 0, message);
 
-        touch (*single);
+        pelmorFirmwareTouch (*single);
     }
 
     {
@@ -81,14 +81,14 @@ KAVREL_FUZZ_TARGET (PelmorFirmware)
             package->XvalidateFirmwareData (bootID, 0, message);
 
         XPelmorFirmware::XsupportNetworkMainBoardUpgrade (bootID, package->mainBoardVersion);
-        touch (*package);
+        pelmorFirmwareTouch (*package);
     }
 
     {
         XPelmorFirmware::Ptr whole (new XPelmorFirmware());
         whole->XloadXFWFirmwareFile (XPELMOR_UPGRADE_XFW, file, message);
         whole->XloadDataFromPlainZipFirmwareFile (XFIRMWARE_PELMOR, file, XPELMOR_UPGRADE_IO_CARDS_ZIP, message);
-        touch (*whole);
+        pelmorFirmwareTouch (*whole);
     }
 
     return 0;

@@ -16,7 +16,7 @@
 
 namespace
 {
-    void touch (const XPelmorRecoveryFirmware& firmware)
+    void pelmorRecoveryFirmwareTouch (const XPelmorRecoveryFirmware& firmware)
     {
         XfuzzTouchBytes (firmware.part1Data, firmware.part1Size);
         XfuzzTouchBytes (firmware.part2Data, firmware.part2Size);
@@ -50,11 +50,11 @@ KAVREL_FUZZ_TARGET (PelmorRecoveryFirmware)
 
     if (firmware->XloadDataFromFirmwareFile (kind, file))
     {
-        touch (*firmware);
+        pelmorRecoveryFirmwareTouch (*firmware);
         firmware->XreplaceQuiloFirmwareInfo (bootID);
 
         if (firmware->XprepareQuorvNetworkRecoveryBuffer())
-            touch (*firmware);
+            pelmorRecoveryFirmwareTouch (*firmware);
     }
 
     return 0;

@@ -24,7 +24,7 @@
 
 namespace
 {
-    KavrelObjectID kindOf (const juce::String& tag)
+    KavrelObjectID projectContainersKindOf (const juce::String& tag)
     {
         if (tag == "PROJECT_PRESET_LIST")   return 78100;
         if (tag == "SCHEDULER")             return 78102;
@@ -36,7 +36,7 @@ namespace
         return XOBJECT_ID_NONE;
     }
 
-    bool load (XBaseObject& object, juce::XmlElement& element)
+    bool projectContainersLoad (XBaseObject& object, juce::XmlElement& element)
     {
         if (auto* attributes = dynamic_cast<XComponentEditingAttributes*> (&object))
             return attributes->XloadXMLAttribute (&element);
@@ -44,7 +44,7 @@ namespace
         return object.XloadXML (&element);
     }
 
-    juce::String saved (XBaseObject& object)
+    juce::String projectContainersSaved (XBaseObject& object)
     {
         juce::MemoryOutputStream out;
         XfuzzCheck (object.XupdateXML (&out, true, false, false), "writing a project list to memory failed");
@@ -52,15 +52,15 @@ namespace
         return out.toUTF8();
     }
 
-    juce::String savedAgain (const juce::String& text, KavrelObjectID kind)
+    juce::String projectContainersSavedAgain (const juce::String& text, KavrelObjectID kind)
     {
         const auto element = XfuzzParseXml (text.toRawUTF8(), text.getNumBytesAsUTF8());
         XfuzzCheck (element != nullptr, "a saved project list does not read back as XML");
 
         std::unique_ptr<XBaseObject> object (XBaseObject::XcreateObject (kind, nullptr, nullptr));
         XfuzzCheck (object != nullptr, "the factory cannot make a project list it made before");
-        XfuzzCheck (load (*object, *element), "a saved project list does not load again");
-        return saved (*object);
+        XfuzzCheck (projectContainersLoad (*object, *element), "a saved project list does not load again");
+        return projectContainersSaved (*object);
     }
 }
 
@@ -76,19 +76,19 @@ KAVREL_FUZZ_TARGET (ProjectContainers)
 
     for (auto* child : root->getChildIterator())
     {
-        const auto kind = kindOf (child->getTagName());
+        const auto kind = projectContainersKindOf (child->getTagName());
 
         if (kind == XOBJECT_ID_NONE)
             continue;
 
         std::unique_ptr<XBaseObject> object (XBaseObject::XcreateObject (kind, nullptr, nullptr));
 
-        if (object == nullptr || ! load (*object, *child))
+        if (object == nullptr || ! projectContainersLoad (*object, *child))
             continue;
 
-        const auto first = saved (*object);
-        const auto second = savedAgain (first, kind);
-        XfuzzCheck (savedAgain (second, kind) == second, "a saved project list saves differently after loading");
+        const auto first = projectContainersSaved (*object);
+        const auto second = projectContainersSavedAgain (first, kind);
+        XfuzzCheck (projectContainersSavedAgain (second, kind) == second, "a saved project list saves differently after loading");
 
         if (auto* schedule = dynamic_cast<XProjectScheduleContainer*> (object.get()))
         {

@@ -24,20 +24,20 @@
 #include <model/container/XModelRegistration.h>
 #include <model/devices/XBaseDevice.h>
 #include <model/system/XSystemIO.h>
-#include <definitions/BinaryData.h>
-#include <definitions/XDefinitionLibraryManager.h>
+#include <definitions/library/BinaryData.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
 
 #include <memory>
 #include <vector>
 
 namespace
 {
-    const char* const boards =
+    const char* const projectDevicesBoards =
         "<KAVREL><LIBRARY>"
         "<DEFINITION ID=\"600000\" NAME=\"CARD_CUSTOM_MASTER\"><IO/></DEFINITION>"
         "</LIBRARY></KAVREL>";
 
-    const char* const devices =
+    const char* const projectDevicesDevices =
         "<KAVREL><LIBRARY>"
         "<DEFINITION ID=\"701002\" NAME=\"GENERIC_DANTE\" MASTER_IO_CARD=\"CARD_CUSTOM_MASTER\" CONF_MAP=\"TRUE\"/>"
         "<DEFINITION ID=\"701004\" NAME=\"GENERIC_DEVICE\" MANUFACTURER=\"Unknown\" MASTER_IO_CARD=\"CARD_CUSTOM_MASTER\"/>"
@@ -71,19 +71,19 @@ namespace
         ~ShippedModules()  { XDefinitionLibraryManager::XcleanupLibraries(); }
     };
 
-    struct Definitions
+    struct ProjectDevicesDefinitions
     {
-        Definitions()
+        ProjectDevicesDefinitions()
         {
             // Only the fixtures are made afresh; the module kinds stay loaded.
             auto& manager = XDefinitionLibraryManager::C_Singleton;
             manager.ioBoardLibrary.XcleanupLibraries();
             manager.pelmorDeviceLibrary.XcleanupLibraries();
-            XfuzzCheck (manager.ioBoardLibrary.XloadLibraryText (boards), "the board definitions do not load");
-            XfuzzCheck (manager.pelmorDeviceLibrary.XloadLibraryText (devices), "the device definitions do not load");
+            XfuzzCheck (manager.ioBoardLibrary.XloadLibraryText (projectDevicesBoards), "the board definitions do not load");
+            XfuzzCheck (manager.pelmorDeviceLibrary.XloadLibraryText (projectDevicesDevices), "the device definitions do not load");
         }
 
-        ~Definitions()
+        ~ProjectDevicesDefinitions()
         {
             auto& manager = XDefinitionLibraryManager::C_Singleton;
             manager.ioBoardLibrary.XcleanupLibraries();
@@ -134,7 +134,7 @@ KAVREL_FUZZ_TARGET (ProjectDevices)
     XFuzzScope scope;
     XModelRegistration::XregisterClasses();
     static ShippedModules modules;
-    Definitions definitions;
+    ProjectDevicesDefinitions definitions;
 
     const auto root = XfuzzParseXml (data, size);
 

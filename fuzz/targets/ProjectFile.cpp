@@ -10,30 +10,30 @@
 #include <model/container/XProjectContainer.h>
 #include <model/devices/XBaseDevice.h>
 #include <model/system/XSystemIO.h>
-#include <definitions/BinaryData.h>
-#include <definitions/XDefinitionLibraryManager.h>
+#include <definitions/library/BinaryData.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
 
 namespace
 {
-    const char* const boards =
+    const char* const projectFileBoards =
         "<KAVREL><LIBRARY>"
         "<DEFINITION ID=\"600000\" NAME=\"CARD_CUSTOM_MASTER\"><IO/></DEFINITION>"
         "</LIBRARY></KAVREL>";
 
-    const char* const devices =
+    const char* const projectFileDevices =
         "<KAVREL><LIBRARY>"
         "<DEFINITION ID=\"701002\" NAME=\"GENERIC_DANTE\" MASTER_IO_CARD=\"CARD_CUSTOM_MASTER\" CONF_MAP=\"TRUE\"/>"
         "<DEFINITION ID=\"701004\" NAME=\"GENERIC_DEVICE\" MANUFACTURER=\"Unknown\" MASTER_IO_CARD=\"CARD_CUSTOM_MASTER\"/>"
         "</LIBRARY></KAVREL>";
 
-    struct Definitions
+    struct ProjectFileDefinitions
     {
-        Definitions()
+        ProjectFileDefinitions()
         {
             XDefinitionLibraryManager::XcleanupLibraries();
             auto& manager = XDefinitionLibraryManager::C_Singleton;
-            XfuzzCheck (manager.ioBoardLibrary.XloadLibraryText (boards), "the board definitions do not load");
-            XfuzzCheck (manager.pelmorDeviceLibrary.XloadLibraryText (devices), "the device definitions do not load");
+            XfuzzCheck (manager.ioBoardLibrary.XloadLibraryText (projectFileBoards), "the board definitions do not load");
+            XfuzzCheck (manager.pelmorDeviceLibrary.XloadLibraryText (projectFileDevices), "the device definitions do not load");
 
             int size = 0;
             const char* blocks = BinaryData::getNamedResource ("KavrelCTLComponentConf_xml", size);
@@ -41,7 +41,7 @@ namespace
                         "the control-logic blocks do not load");
         }
 
-        ~Definitions()  { XDefinitionLibraryManager::XcleanupLibraries(); }
+        ~ProjectFileDefinitions()  { XDefinitionLibraryManager::XcleanupLibraries(); }
     };
 
     /** Opens file and saves it to target; false when it does not open or is
@@ -69,7 +69,7 @@ KAVREL_FUZZ_TARGET (ProjectFile)
     XSystemIO::XregisterClasses();
     XDeviceIOCard::XregisterClasses();
     XBaseDevice::XregisterClasses();
-    Definitions definitions;
+    ProjectFileDefinitions definitions;
 
     const auto file = XFuzzScope::writeDataFile ("Project.pjxml", data, size);
     const auto first = XFuzzScope::dataFolder().getChildFile ("First.pjxml");

@@ -13,8 +13,8 @@
 #include <model/connectivity/XIO.h>
 #include <model/schematic/XSchematicContainer.h>
 
-#include <definitions/BinaryData.h>
-#include <definitions/XDefinitionLibraryManager.h>
+#include <definitions/library/BinaryData.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
 
 #include <memory>
 
@@ -43,7 +43,7 @@ namespace
         XDefinitionLibraryManager::C_Singleton.dspLibrary.XloadLibraryText (juce::String::fromUTF8 (shipped, size));
     }
 
-    std::unique_ptr<XSchematicContainer> makeSchematic()
+    std::unique_ptr<XSchematicContainer> schematicFileMakeSchematic()
     {
         std::unique_ptr<XBaseObject> object (XBaseObject::XcreateObject (XSchematicContainer::C_objectID, nullptr, nullptr));
         auto* schematic = dynamic_cast<XSchematicContainer*> (object.get());
@@ -52,7 +52,7 @@ namespace
         return std::unique_ptr<XSchematicContainer> (schematic);
     }
 
-    juce::String saved (XSchematicContainer& schematic)
+    juce::String schematicFileSaved (XSchematicContainer& schematic)
     {
         juce::MemoryOutputStream out;
         XfuzzCheck (schematic.XupdateXML (&out, true, false, false), "writing a schematic to memory failed");
@@ -60,14 +60,14 @@ namespace
         return out.toUTF8();
     }
 
-    juce::String savedAgain (const juce::String& element)
+    juce::String schematicFileSavedAgain (const juce::String& element)
     {
         const auto text = "<KAVREL>" + element + "</KAVREL>";
         juce::MemoryBlock bytes (text.toRawUTF8(), text.getNumBytesAsUTF8());
-        auto schematic = makeSchematic();
+        auto schematic = schematicFileMakeSchematic();
         XfuzzCheck (schematic->XloadContainerXMLFromDataBuffer ((unsigned char*) bytes.getData(), (unsigned int) bytes.getSize()),
                     "a saved schematic does not load again");
-        return saved (*schematic);
+        return schematicFileSaved (*schematic);
     }
 }
 
@@ -76,15 +76,15 @@ KAVREL_FUZZ_TARGET (SchematicFile)
     static ShippedKinds kinds;
     XFuzzScope scope;
 
-    auto schematic = makeSchematic();
+    auto schematic = schematicFileMakeSchematic();
     juce::MemoryBlock bytes (data, size);
 
     if (! schematic->XloadContainerXMLFromDataBuffer ((unsigned char*) bytes.getData(), (unsigned int) size))
         return 0;
 
-    const auto first = saved (*schematic);
-    const auto second = savedAgain (first);
-    XfuzzCheck (savedAgain (second) == second, "a saved schematic saves differently after loading");
+    const auto first = schematicFileSaved (*schematic);
+    const auto second = schematicFileSavedAgain (first);
+    XfuzzCheck (schematicFileSavedAgain (second) == second, "a saved schematic saves differently after loading");
 
     schematic->XclearContainer();
     XfuzzCheck (schematic->children.isEmpty(), "a cleared schematic keeps children");

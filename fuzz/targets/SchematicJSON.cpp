@@ -14,8 +14,8 @@
 #include <model/dsp/XAWDSPModuleComponent.h>
 #include <model/schematic/XSchematicContainer.h>
 
-#include <definitions/BinaryData.h>
-#include <definitions/XDefinitionLibraryManager.h>
+#include <definitions/library/BinaryData.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
 
 #include <memory>
 

@@ -59,14 +59,14 @@ namespace
         return widget;
     }
 
-    juce::String saved (XControlBaseComponent& widget, bool olderPanelForm)
+    juce::String widgetComponentsSaved (XControlBaseComponent& widget, bool olderPanelForm)
     {
         juce::MemoryOutputStream out;
         XfuzzCheck (widget.XupdateXML (&out, true, false, olderPanelForm), "writing a widget to memory failed");
         return out.toUTF8();
     }
 
-    std::unique_ptr<XControlBaseComponent> reread (int id, const juce::String& text)
+    std::unique_ptr<XControlBaseComponent> widgetComponentsReread (int id, const juce::String& text)
     {
         const auto element = XfuzzParseXml (text.toRawUTF8(), text.getNumBytesAsUTF8());
         XfuzzCheck (element != nullptr, "a saved widget does not read back as XML");
@@ -76,7 +76,7 @@ namespace
         return widget;
     }
 
-    void exercise (XControlBaseComponent& widget)
+    void widgetComponentsExercise (XControlBaseComponent& widget)
     {
         if (auto* dial = dynamic_cast<XControlDialComponent*> (&widget))
         {
@@ -126,16 +126,16 @@ KAVREL_FUZZ_TARGET (WidgetComponents)
         if (widget == nullptr || ! widget->XloadXML (child))
             continue;
 
-        const auto older = saved (*widget, true);
+        const auto older = widgetComponentsSaved (*widget, true);
         XfuzzCheck (XfuzzParseXml (older.toRawUTF8(), older.getNumBytesAsUTF8()) != nullptr,
                     "the older panel form of a widget is not XML");
 
-        const auto first = saved (*widget, false);
-        auto again = reread (id, first);
-        const auto second = saved (*again, false);
-        XfuzzCheck (saved (*reread (id, second), false) == second, "a saved widget saves differently after loading");
+        const auto first = widgetComponentsSaved (*widget, false);
+        auto again = widgetComponentsReread (id, first);
+        const auto second = widgetComponentsSaved (*again, false);
+        XfuzzCheck (widgetComponentsSaved (*widgetComponentsReread (id, second), false) == second, "a saved widget saves differently after loading");
 
-        exercise (*widget);
+        widgetComponentsExercise (*widget);
     }
 
     return 0;

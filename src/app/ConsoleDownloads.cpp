@@ -6,7 +6,7 @@
 #include <base/core/XLogger.h>
 #include <base/settings/XOem.h>
 #include <base/settings/XSystemSetting.h>
-#include <definitions/XDefinitionLibraryManager.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
 
 #include <memory>
 

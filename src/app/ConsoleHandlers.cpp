@@ -8,8 +8,8 @@
 #include <base/core/XLogger.h>
 #include <base/settings/XOem.h>
 #include <base/settings/XSystemSetting.h>
-#include <definitions/XDefinitionLibraryManager.h>
-#include <definitions/XLuaDeviceDriverDefinition.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
+#include <definitions/thirdparty/XLuaDeviceDriverDefinition.h>
 #include <gui/panels/XTopLevelSidePanel.h>
 
 using namespace XConsoleTexts;

@@ -4,7 +4,7 @@
 
 #include <base/core/XLogger.h>
 #include <base/utilities/XUtility.h>
-#include <definitions/XDefinitionLibraryManager.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
 #include <definitions/native/XUserFullName.h>
 #include <model/devices/XDanteLuaDevice.h>
 #include <gui/modal/XMessageBox.h>

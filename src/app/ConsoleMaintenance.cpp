@@ -8,9 +8,9 @@
 
 #include <base/settings/XOem.h>
 #include <base/utilities/XUtility.h>
-#include <definitions/XDefinitionLibraryManager.h>
-#include <definitions/XDeviceModelDefinition.h>
-#include <definitions/XPelmorDeviceDefinition.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
+#include <definitions/devices/XDeviceModelDefinition.h>
+#include <definitions/devices/XPelmorDeviceDefinition.h>
 #include <gui/modal/XMessageBox.h>
 
 using namespace XConsoleTexts;

@@ -9,8 +9,8 @@
 #include <base/identities/XDanteDeviceID.h>
 #include <base/identities/XOstrevinDeviceID.h>
 #include <base/identities/XPelmorDeviceID.h>
-#include <definitions/XDefinitionLibraryManager.h>
-#include <definitions/XObjectDefinition.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
+#include <definitions/library/XObjectDefinition.h>
 #include <proxy/XDeviceProxy.h>
 #include <proxy/XPhysicalDeviceManager.h>
 

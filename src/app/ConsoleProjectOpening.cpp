@@ -6,7 +6,7 @@
 #include <base/settings/XOem.h>
 #include <base/settings/XSystemSetting.h>
 #include <base/settings/XXMLUtility.h>
-#include <definitions/XDefinitionLibraryManager.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
 #include <model/devices/XDanteLuaDevice.h>
 #include <model/devices/XLuaDriverCheck.h>
 #include <gui/modal/XMessageBox.h>

@@ -9,8 +9,8 @@
 #include <base/identities/XOstrevinDeviceID.h>
 #include <base/identities/XPelmorDeviceID.h>
 #include <base/firmware/XPelmorRecoveryFirmware.h>
-#include <definitions/XDefinitionLibraryManager.h>
-#include <definitions/XDeviceModelDefinition.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
+#include <definitions/devices/XDeviceModelDefinition.h>
 #include <gui/dialogs/XAsyncUserSelectionDialog.h>
 #include <gui/modal/XMessageBox.h>
 #include <network/serial/XSerialPort.h>

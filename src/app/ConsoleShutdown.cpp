@@ -4,8 +4,8 @@
 #include <base/core/XLogger.h>
 #include <base/settings/XSystemSetting.h>
 #include <dante/XDanteBase.h>
-#include <definitions/XDefinitionLibraryManager.h>
-#include <definitions/XLuaDeviceDriverDefinition.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
+#include <definitions/thirdparty/XLuaDeviceDriverDefinition.h>
 #include <gui/widgets/XMouseMoveEventFilter.h>
 #include <gui/dialogs/XAboutDialog.h>
 #include <gui/dialogs/XAsyncUserSelectionDialog.h>
@@ -20,6 +20,7 @@
 #include <proxy/XDSPProxyManager.h>
 #include <proxy/XDeviceProxyManager.h>
 #include <proxy/XPhysicalDeviceManager.h>
+#include <proxy/XProxyShutdown.h>
 
 namespace
 {
@@ -105,12 +106,7 @@ void Console::xshutdown()
     XObjectPropertyPanel::XdeleteInstance();
     xrecordShutdownStep (C_stepSidePanels);
 
-    XPhysicalDeviceManager::XdeleteInstance();
-    XQB770DeviceProxyManager::XdeleteInstance();
-    XDanteDeviceProxyManager::XdeleteInstance();
-    XOstrevinDeviceProxyManager::XdeleteInstance();
-    XPelmorDeviceProxyManager::XdeleteInstance();
-    XDSPProxyManager::XdeleteInstance();
+    XProxyShutdown::XdeleteManagers();
     xrecordShutdownStep (C_stepProxyManagers);
 
     // The timer first, so no tick hands the reaper another thread; then the

@@ -12,9 +12,9 @@
 #include <base/identities/XOstrevinDeviceID.h>
 #include <base/settings/XSystemSetting.h>
 #include <dante/XDanteBase.h>
-#include <definitions/BinaryData.h>
-#include <definitions/XDefinitionLibraryManager.h>
-#include <definitions/XLuaDeviceDriverDefinition.h>
+#include <definitions/library/BinaryData.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
+#include <definitions/thirdparty/XLuaDeviceDriverDefinition.h>
 #include <gui/dialogs/XAboutDialog.h>
 #include <gui/dialogs/XConsoleSetupDialog.h>
 #include <gui/dialogs/XConsoleStartUpDialog.h>

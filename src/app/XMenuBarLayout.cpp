@@ -2,12 +2,12 @@
 
 namespace
 {
-    using R = juce::Rectangle<int>;
+    using MenuBox = juce::Rectangle<int>;
 
     bool shown (XMenuBarLayout::XState s)     { return s == XMenuBarLayout::XSHOWN; }
     bool present (XMenuBarLayout::XState s)   { return s != XMenuBarLayout::XABSENT; }
 
-    R row (int x, int width)   { return { x, XMenuBarLayout::C_top, juce::jmax (0, width), XMenuBarLayout::C_height }; }
+    MenuBox row (int x, int width)   { return { x, XMenuBarLayout::C_top, juce::jmax (0, width), XMenuBarLayout::C_height }; }
 
     /** The fixed places, whatever is shown: buttons from the right edge, the
         label 20 px left of the last of them, the stop button centred. */
@@ -38,9 +38,9 @@ namespace
         return b;
     }
 
-    bool clearOfEachOther (std::initializer_list<std::pair<XMenuBarLayout::XState, R>> items, int namesEnd)
+    bool clearOfEachOther (std::initializer_list<std::pair<XMenuBarLayout::XState, MenuBox>> items, int namesEnd)
     {
-        juce::Array<R> placed;
+        juce::Array<MenuBox> placed;
 
         for (auto& [state, bounds] : items)
         {
@@ -76,7 +76,7 @@ XMenuBarLayout::XBounds XMenuBarLayout::XlayOut (int w, int namesEnd, const XIte
     int x = w - 1;
 
     {
-        std::pair<XState, R*> views[] = { { items.danteView, &b.danteView }, { items.networkView, &b.networkView },
+        std::pair<XState, MenuBox*> views[] = { { items.danteView, &b.danteView }, { items.networkView, &b.networkView },
                                            { items.projectView, &b.projectView } };
         int count = 0;
 

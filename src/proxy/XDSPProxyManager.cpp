@@ -5,26 +5,26 @@
 #include <base/core/XLogger.h>
 #include <base/core/XSingletonHolder.h>
 #include <base/settings/XSystemSetting.h>
-#include <definitions/XDSPModuleDefinition.h>
-#include <definitions/XParameterDefinition.h>
+#include <definitions/modules/XDSPModuleDefinition.h>
+#include <definitions/modules/XParameterDefinition.h>
 #include <network/pelmor/service/XPelmorService.h>
 #include <network/services/XNetworkServices.h>
 
-#include <definitions/XDefinitionLibraryManager.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
 
 #include <limits>
 #include <memory>
 
 namespace
 {
-    XSingletonHolder<XDSPProxyManager> manager;
+    XSingletonHolder<XDSPProxyManager> dspProxyManagerManager;
 
     constexpr int defaultPeriodicReadMs = 5000;
     constexpr int timerTickMs = 1000;
 }
 
-XDSPProxyManager* XDSPProxyManager::XgetInstance()  { return manager.XgetInstance(); }
-void XDSPProxyManager::XdeleteInstance()             { manager.XdeleteInstance(); }
+XDSPProxyManager* XDSPProxyManager::XgetInstance()  { return dspProxyManagerManager.XgetInstance(); }
+void XDSPProxyManager::XdeleteInstance()             { dspProxyManagerManager.XdeleteInstance(); }
 
 XDSPProxyManager::~XDSPProxyManager()
 {

@@ -3,7 +3,7 @@
 #include "XOstrevinDeviceProxy.h"
 
 #include <base/core/XLogger.h>
-#include <definitions/XPelmorDeviceDefinition.h>
+#include <definitions/devices/XPelmorDeviceDefinition.h>
 
 const char* const XOstrevinPhysicalDevice::C_recoveryNotAvailable = XOstrevinDeviceProxy::C_usbLoadNotAvailable;
 

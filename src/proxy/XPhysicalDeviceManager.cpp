@@ -6,11 +6,11 @@
 
 namespace
 {
-    XSingletonHolder<XPhysicalDeviceManager> manager;
+    XSingletonHolder<XPhysicalDeviceManager> physicalDeviceManagerManager;
 }
 
-XPhysicalDeviceManager* XPhysicalDeviceManager::XgetInstance()  { return manager.XgetInstance(); }
-void XPhysicalDeviceManager::XdeleteInstance()                   { manager.XdeleteInstance(); }
+XPhysicalDeviceManager* XPhysicalDeviceManager::XgetInstance()  { return physicalDeviceManagerManager.XgetInstance(); }
+void XPhysicalDeviceManager::XdeleteInstance()                   { physicalDeviceManagerManager.XdeleteInstance(); }
 
 void XPhysicalDeviceManager::XproxyAddedHandler (XDeviceProxy* proxy)
 {

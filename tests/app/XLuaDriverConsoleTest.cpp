@@ -1,7 +1,7 @@
 #include "XAppTestSupport.h"
 
 #include <base/settings/XSystemSetting.h>
-#include <definitions/XDefinitionLibraryManager.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
 #include <gui/text/XTextTables.h>
 #include <model/devices/XDanteLuaDevice.h>
 #include <model/lua/XLuaDriverContainer.h>
@@ -12,7 +12,7 @@
 
 namespace
 {
-    const juce::String invalidFile ("Invalid Project File. Cannot Open. Please retry with a different file.");
+    const juce::String luaDriverConsoleInvalidFile ("Invalid Project File. Cannot Open. Please retry with a different file.");
     const juce::String header ("XML_TYPE=\"4\" XML_CONSOLE_APP=\"PelmorConsole\" XML_APP_VERSION=\"4.9.0.1\" XML_OEM_ID=\"0\"");
 
     /** A console with a data folder and its driver cache; drivers installed
@@ -93,12 +93,12 @@ TEST_F (LuaConsoleFixture, MissingDriversKeepTheProjectClosedAndAreNamed)
 {
     struct Case { juce::String devices; juce::String message; };
     const Case cases[] = {
-        { device (4500003, 1, "0123456789abcdef0123456789abcdef"), invalidFile + "\n\n" + customOpening + "4500003" + beamItems },
+        { device (4500003, 1, "0123456789abcdef0123456789abcdef"), luaDriverConsoleInvalidFile + "\n\n" + customOpening + "4500003" + beamItems },
         // Two devices of one missing driver: two texts in one box.
         { device (4500003, 1, "00") + device (4500003, 2, "00"),
-          invalidFile + "\n\n" + customOpening + "4500003" + beamItems + customOpening + "4500003" + beamItems },
+          luaDriverConsoleInvalidFile + "\n\n" + customOpening + "4500003" + beamItems + customOpening + "4500003" + beamItems },
         { device (4000005, 1, {}),
-          invalidFile + "\n\nDetected official Lua device driver has not been installed to this version of Designer yet\n"
+          luaDriverConsoleInvalidFile + "\n\nDetected official Lua device driver has not been installed to this version of Designer yet\n"
           "Please install this driver before opening project file.\n\nOfficial driver ID : 4000005" + beamItems
           + "\n\nTo install the official driver you need to create a blank project to get into project editor. On left hand"
             " side device model selection list, you can find the official driver. Double click on it to install it." },

@@ -7,7 +7,7 @@
 #include <app/XConsoleCommandTable.h>
 #include <base/settings/XOem.h>
 #include <base/settings/XSystemSetting.h>
-#include <definitions/XDefinitionLibraryManager.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
 #include <gui/dialogs/XAsyncUserSelectionDialog.h>
 #include <gui/text/XLabelText.h>
 #include <gui/text/XLiteral.h>
@@ -32,7 +32,7 @@ namespace
         juce::StringPairArray ports;
     };
 
-    juce::String libraryText (const juce::String& definitions)
+    juce::String maintenanceCommandsLibraryText (const juce::String& definitions)
     {
         return "<KAVREL><LIBRARY>" + definitions + "</LIBRARY></KAVREL>";
     }
@@ -60,9 +60,9 @@ namespace
         {
             XDefinitionLibraryManager::XcleanupLibraries();
             auto& m = XDefinitionLibraryManager::C_Singleton;
-            m.deviceModelLibrary.XloadLibraryText (libraryText (
+            m.deviceModelLibrary.XloadLibraryText (maintenanceCommandsLibraryText (
                 "<DEFINITION ID=\"120001\" NAME=\"BOARD 10\" BOOT_ID=\"0x0010\" T_1=\"OS_A\" T_2=\"OS_B\" T_3=\"OS_C\" T_4=\"OS_D\"/>"));
-            m.pelmorDeviceLibrary.XloadLibraryText (libraryText (
+            m.pelmorDeviceLibrary.XloadLibraryText (maintenanceCommandsLibraryText (
                 "<DEFINITION ID=\"200001\" NAME=\"OS_A\" OEM=\"Kavrel\" BOOT_ID=\"0x0010\"/>"
                 "<DEFINITION ID=\"200002\" NAME=\"OS_B\" OEM=\"Kavrel,Orvane\" BOOT_ID=\"0x0010\"/>"
                 "<DEFINITION ID=\"200003\" NAME=\"OS_C\" OEM=\"Orvane\" BOOT_ID=\"0x0010\"/>"

@@ -9,7 +9,7 @@
 #include <base/settings/XSystemSetting.h>
 #include <base/settings/XXMLUtility.h>
 #include <model/container/XProjectScheduleContainer.h>
-#include <definitions/XDefinitionLibraryManager.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
 #include <gui/text/XTextTables.h>
 #include <proxy/XDeviceProxy.h>
 #include <proxy/XPhysicalDeviceManager.h>
@@ -36,7 +36,7 @@ namespace
         }
     };
 
-    const juce::String invalidFile ("Invalid Project File. Cannot Open. Please retry with a different file.");
+    const juce::String projectFilesInvalidFile ("Invalid Project File. Cannot Open. Please retry with a different file.");
     const juce::String errorSaving ("Error Saving Project to File.");
     const juce::String noProject ("Cannot find project to save. Please retry.");
 
@@ -474,7 +474,7 @@ TEST_F (ProjectFixture, OpenChecksTheHeader)
         else
         {
             juce::String expected (c.message);
-            expected = expected.replace ("@invalid", invalidFile);
+            expected = expected.replace ("@invalid", projectFilesInvalidFile);
             ASSERT_EQ (presenter.boxes.size(), 1u);
             EXPECT_EQ (presenter.boxes[0].message, expected);
         }

@@ -9,7 +9,7 @@
 
 #include <app/ConsoleWindow.h>
 #include <base/settings/XSystemSetting.h>
-#include <definitions/BinaryData.h>
+#include <definitions/library/BinaryData.h>
 #include <gui/dialogs/XAboutDialog.h>
 #include <gui/dialogs/XConsoleSetupDialog.h>
 #include <gui/dialogs/XConsoleStartUpDialog.h>

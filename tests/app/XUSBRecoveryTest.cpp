@@ -1,7 +1,7 @@
 #include "XAppTestSupport.h"
 
 #include <base/settings/XSystemSetting.h>
-#include <definitions/XDefinitionLibraryManager.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
 #include <gui/text/XLiteral.h>
 #include <network/serial/XSerialPort.h>
 #include <network/native/XLinuxSerialPortLister.h>
@@ -70,7 +70,7 @@ namespace
         ~ListerScope()                                     { XSerialPort::XsetLister (nullptr); }
     };
 
-    juce::String libraryText (const juce::String& definitions)
+    juce::String usbRecoveryLibraryText (const juce::String& definitions)
     {
         return "<KAVREL><LIBRARY>" + definitions + "</LIBRARY></KAVREL>";
     }
@@ -81,9 +81,9 @@ namespace
         {
             XDefinitionLibraryManager::XcleanupLibraries();
             auto& m = XDefinitionLibraryManager::C_Singleton;
-            m.deviceModelLibrary.XloadLibraryText (libraryText (
+            m.deviceModelLibrary.XloadLibraryText (usbRecoveryLibraryText (
                 "<DEFINITION ID=\"120001\" NAME=\"VEK XLR\" BOOT_ID=\"0x6123\" T_1=\"VEK_XLR_MODEL\"/>"));
-            m.ioLibrary.XloadLibraryText (libraryText ("<DEFINITION ID=\"7\" NAME=\"VEK_XLR_MODEL\"/>"));
+            m.ioLibrary.XloadLibraryText (usbRecoveryLibraryText ("<DEFINITION ID=\"7\" NAME=\"VEK_XLR_MODEL\"/>"));
 
             firmware.replaceWithText ("image");
             test.environment.chooseFile = [this] (const juce::String&, const juce::File&, const juce::String& pattern)

@@ -1,4 +1,4 @@
-#include <definitions/BinaryData.h>
+#include <definitions/library/BinaryData.h>
 #include <base/utilities/XUtility.h>
 #include "KavrelTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include <definitions/XAWDSPModuleDefinition.h>
+#include <definitions/modules/XAWDSPModuleDefinition.h>
 
 #include "KavrelTestSupport.h"
 #include "XLoadDefinition.h"
@@ -7,7 +7,7 @@
 
 namespace
 {
-    std::unique_ptr<XAWDSPModuleDefinition> loadModule (const juce::String& xml, juce::uint32* result = nullptr)
+    std::unique_ptr<XAWDSPModuleDefinition> awdspModuleDefinitionLoadModule (const juce::String& xml, juce::uint32* result = nullptr)
     {
         return XloadDefinition<XAWDSPModuleDefinition> (xml, result);
     }
@@ -24,7 +24,7 @@ namespace
 TEST (XAWDSPModuleDefinition, KeepsDocumentOrderAndFindsByIdAndHandle)
 {
     juce::uint32 result = 0;
-    auto module = loadModule ("<DEFINITION ID=\"4660\" NAME=\"ScalerV2\" CHANNEL_PARAM=\"gain\" MANUFACTURER=\"ignored\">"
+    auto module = awdspModuleDefinitionLoadModule ("<DEFINITION ID=\"4660\" NAME=\"ScalerV2\" CHANNEL_PARAM=\"gain\" MANUFACTURER=\"ignored\">"
                               "<AW_DSP_PARAMETER ID=\"2\" HANDLE=\"gain\"/>"
                               "<AW_DSP_PARAMETER ID=\"0\" HANDLE=\"mute\"/>"
                               "<AW_DSP_PARAMETER ID=\"1\" HANDLE=\"smoothing\" D_MAX=\"10\"/>"
@@ -42,7 +42,7 @@ TEST (XAWDSPModuleDefinition, KeepsDocumentOrderAndFindsByIdAndHandle)
 TEST (XAWDSPModuleDefinition, ParameterIdRules)
 {
     XLogCapture log;
-    auto module = loadModule ("<DEFINITION ID=\"1\">"
+    auto module = awdspModuleDefinitionLoadModule ("<DEFINITION ID=\"1\">"
                               "<AW_DSP_PARAMETER ID=\"200\" HANDLE=\"a\"/>"
                               "<AW_DSP_PARAMETER ID=\"3\" HANDLE=\"b\"/>"
                               "<AW_DSP_PARAMETER ID=\"3\" HANDLE=\"c\"/>"
@@ -68,7 +68,7 @@ TEST (XAWDSPModuleDefinition, WithoutIdIsDiscardedByTheLibrary)
 {
     XLogCapture log;
     juce::uint32 result = 1;
-    auto module = loadModule ("<DEFINITION NAME=\"x\" CHANNEL_PARAM=\"gain\"><AW_DSP_PARAMETER ID=\"1\"/></DEFINITION>", &result);
+    auto module = awdspModuleDefinitionLoadModule ("<DEFINITION NAME=\"x\" CHANNEL_PARAM=\"gain\"><AW_DSP_PARAMETER ID=\"1\"/></DEFINITION>", &result);
     EXPECT_EQ (result, 0u);
     EXPECT_TRUE (module->XgetChannelParameter().isEmpty());
     EXPECT_EQ (module->XgetNumParameters(), 1);   // children are read whatever the id
@@ -87,7 +87,7 @@ TEST (XAWDSPModuleDefinition, WithoutIdIsDiscardedByTheLibrary)
 
 TEST (XAWDSPModuleDefinition, WritesAndClonesTheBaseOnly)
 {
-    auto module = loadModule ("<DEFINITION ID=\"12\" NAME=\"A&amp;B\" DESC=\"d\" HIDDEN=\"TRUE\" CAT1=\"c1\" CAT2=\"c2\""
+    auto module = awdspModuleDefinitionLoadModule ("<DEFINITION ID=\"12\" NAME=\"A&amp;B\" DESC=\"d\" HIDDEN=\"TRUE\" CAT1=\"c1\" CAT2=\"c2\""
                               " CHANNEL_PARAM=\"gain\"><AW_DSP_PARAMETER ID=\"1\"/></DEFINITION>");
 
     XRecordingOutputStream stream;

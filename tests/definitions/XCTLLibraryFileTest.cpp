@@ -1,4 +1,4 @@
-#include <definitions/XDSPModuleDefinition.h>
+#include <definitions/modules/XDSPModuleDefinition.h>
 
 #include "KavrelTestSupport.h"
 
@@ -15,10 +15,10 @@ namespace
     constexpr int C_logic = 17;
     constexpr int C_numeric = 18;
     constexpr int C_byteStream = 19;
-    constexpr int C_in = XConnectivityObjectDefinition::XIO_IN;
-    constexpr int C_out = XConnectivityObjectDefinition::XIO_OUT;
+    constexpr int CtlLibraryFileC_in = XConnectivityObjectDefinition::XIO_IN;
+    constexpr int CtlLibraryFileC_out = XConnectivityObjectDefinition::XIO_OUT;
 
-    juce::File libraryFile()
+    juce::File ctlLibraryFileLibraryFile()
     {
         return juce::File (KAVREL_RESOURCE_DIR).getChildFile ("libraries").getChildFile ("KavrelCTLComponentConf.xml");
     }
@@ -28,7 +28,7 @@ namespace
     {
         XLogCapture log;
         XCTLDefinitionLibrary library;
-        bool loaded = library.XloadLibraryFile (libraryFile());
+        bool loaded = library.XloadLibraryFile (ctlLibraryFileLibraryFile());
 
         XDSPModuleDefinition* module (juce::uint32 id) const
         {
@@ -36,7 +36,7 @@ namespace
         }
     };
 
-    std::vector<int> toVector (const juce::Array<int>& values)   { return { values.begin(), values.end() }; }
+    std::vector<int> ctlLibraryFileToVector (const juce::Array<int>& values)   { return { values.begin(), values.end() }; }
 }
 
 TEST (XCTLLibraryFile, LoadsEveryDefinitionAndParameterWithoutComplaint)
@@ -162,33 +162,33 @@ TEST (XCTLLibraryFile, BlocksCarryTheirDescriptionsAndPoints)
 
     const Row rows[] = {
         { 800000, "Logic Input/Output", 100,
-          { { 1, C_logic, C_in, 1, { "Control" } }, { 1, C_logic, C_out, 1, { "Read" } } }, { 1 }, {}, 1 },
+          { { 1, C_logic, CtlLibraryFileC_in, 1, { "Control" } }, { 1, C_logic, CtlLibraryFileC_out, 1, { "Read" } } }, { 1 }, {}, 1 },
         { 800001, "Numeric Input/Output", 101,
-          { { 1, C_numeric, C_in, 1, { "Control" } }, { 1, C_numeric, C_out, 1, { "Read" } } }, { 1 }, {}, 1 },
+          { { 1, C_numeric, CtlLibraryFileC_in, 1, { "Control" } }, { 1, C_numeric, CtlLibraryFileC_out, 1, { "Read" } } }, { 1 }, {}, 1 },
         { 800100, "Logic AND", 1000,
-          { { 1, C_logic, C_in, 1, { "" } }, { 2, C_logic, C_out, 1, { "" } } }, twoTo64, { 1 }, 2 },
+          { { 1, C_logic, CtlLibraryFileC_in, 1, { "" } }, { 2, C_logic, CtlLibraryFileC_out, 1, { "" } } }, twoTo64, { 1 }, 2 },
         { 800102, "Logic NOT", 1002,
-          { { 1, C_logic, C_in, 1, { "" } }, { 1, C_logic, C_out, 1, { "" } } }, oneTo64, {}, 2 },
+          { { 1, C_logic, CtlLibraryFileC_in, 1, { "" } }, { 1, C_logic, CtlLibraryFileC_out, 1, { "" } } }, oneTo64, {}, 2 },
         { 800004, "TCP Client Connection (Input/Output)", 105,
-          { { 0, C_byteStream, C_in, 1, { "Tx" } }, { 0, C_byteStream, C_out, 1, { "Rx" } },
-            { 1, C_logic, C_out, 2, { "Connecting", "Connected" } } }, { 1 }, {}, 7 },
+          { { 0, C_byteStream, CtlLibraryFileC_in, 1, { "Tx" } }, { 0, C_byteStream, CtlLibraryFileC_out, 1, { "Rx" } },
+            { 1, C_logic, CtlLibraryFileC_out, 2, { "Connecting", "Connected" } } }, { 1 }, {}, 7 },
         { 800108, "Logic SR-FlipFlop (Persistent)", 1008,
-          { { 1, C_logic, C_in, 3, { "Set", "Reset", "Trigger" } }, { 1, C_logic, C_out, 1, { "" } } }, { 1 }, {}, 4 },
+          { { 1, C_logic, CtlLibraryFileC_in, 3, { "Set", "Reset", "Trigger" } }, { 1, C_logic, CtlLibraryFileC_out, 1, { "" } } }, { 1 }, {}, 4 },
         { 800307, "Numeric Value Division", 1307,
-          { { 0, C_numeric, C_in, 1, { "Dividend" } }, { 1, C_numeric, C_in, 1, { "Divisor" } },
-            { 0, C_numeric, C_out, 2, { "Result", "Remainder" } } }, oneTo64, {}, 4 },
+          { { 0, C_numeric, CtlLibraryFileC_in, 1, { "Dividend" } }, { 1, C_numeric, CtlLibraryFileC_in, 1, { "Divisor" } },
+            { 0, C_numeric, CtlLibraryFileC_out, 2, { "Result", "Remainder" } } }, oneTo64, {}, 4 },
         { 800403, "Binary Data If Statement", 1404,
-          { { 0, C_byteStream, C_in, 1, { "In Data" } }, { 0, C_numeric, C_out, 1, { "Condition #" } },
-            { 1, C_logic, C_out, 1, { "" } } }, oneTo64, {}, 4 },
+          { { 0, C_byteStream, CtlLibraryFileC_in, 1, { "In Data" } }, { 0, C_numeric, CtlLibraryFileC_out, 1, { "Condition #" } },
+            { 1, C_logic, CtlLibraryFileC_out, 1, { "" } } }, oneTo64, {}, 4 },
         { 800407, "Binary Data Output Selector", 1409,
-          { { 0, C_numeric, C_in, 1, { "Select Output" } }, { 0, C_byteStream, C_in, 1, { "Input" } },
-            { 1, C_byteStream, C_out, 1, { "" } } }, oneTo64, {}, 3 },
+          { { 0, C_numeric, CtlLibraryFileC_in, 1, { "Select Output" } }, { 0, C_byteStream, CtlLibraryFileC_in, 1, { "Input" } },
+            { 1, C_byteStream, CtlLibraryFileC_out, 1, { "" } } }, oneTo64, {}, 3 },
         { 800505, "Numeric Value to Binary String Convertor", 1508,
-          { { 1, C_numeric, C_in, 1, { "" } }, { 1, C_byteStream, C_out, 1, { "" } } }, oneTo64, {}, 5 },
+          { { 1, C_numeric, CtlLibraryFileC_in, 1, { "" } }, { 1, C_byteStream, CtlLibraryFileC_out, 1, { "" } } }, oneTo64, {}, 5 },
         { 800602, "Binary Data Feedback", 1604,
-          { { 1, C_byteStream, C_in, 1, { "" } }, { 1, C_byteStream, C_out, 1, { "" } } }, oneTo64, {}, 2 },
+          { { 1, C_byteStream, CtlLibraryFileC_in, 1, { "" } }, { 1, C_byteStream, CtlLibraryFileC_out, 1, { "" } } }, oneTo64, {}, 2 },
         { 800701, "Slider", 1704,
-          { { 1, C_numeric, C_in, 1, { "" } }, { 1, C_numeric, C_out, 1, { "" } } }, { 1 }, {}, 6 },
+          { { 1, C_numeric, CtlLibraryFileC_in, 1, { "" } }, { 1, C_numeric, CtlLibraryFileC_out, 1, { "" } } }, { 1 }, {}, 6 },
         { 800800, "Lua Script", 1800, {}, {}, {}, 3 },
         { 850000, "Pelmor Device Hardware Component", 0, {}, {}, {}, 4 },
     };
@@ -214,8 +214,8 @@ TEST (XCTLLibraryFile, BlocksCarryTheirDescriptionsAndPoints)
                     << row.id << " point " << n;
         }
 
-        EXPECT_EQ (toVector (module->XgetInputGroupSizes()), row.inputGroupSizes) << row.id;
-        EXPECT_EQ (toVector (module->XgetOutputGroupSizes()), row.outputGroupSizes) << row.id;
+        EXPECT_EQ (ctlLibraryFileToVector (module->XgetInputGroupSizes()), row.inputGroupSizes) << row.id;
+        EXPECT_EQ (ctlLibraryFileToVector (module->XgetOutputGroupSizes()), row.outputGroupSizes) << row.id;
     }
 }
 

@@ -1,9 +1,9 @@
-#include <definitions/XCardBasedDeviceDefinition.h>
-#include <definitions/XDefinitionLibraryManager.h>
-#include <definitions/XDeviceModelDefinitionLibrary.h>
-#include <definitions/XDeviceProcessorDefinitionLibrary.h>
-#include <definitions/XIOBoardDefinition.h>
-#include <definitions/XPelmorDeviceDefinition.h>
+#include <definitions/devices/XCardBasedDeviceDefinition.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
+#include <definitions/devices/XDeviceModelDefinitionLibrary.h>
+#include <definitions/devices/XDeviceProcessorDefinitionLibrary.h>
+#include <definitions/devices/XIOBoardDefinition.h>
+#include <definitions/devices/XPelmorDeviceDefinition.h>
 
 #include "KavrelTestSupport.h"
 
@@ -11,7 +11,7 @@
 
 namespace
 {
-    juce::String library (const juce::String& definitions)
+    juce::String cardBasedDeviceDefinitionLibrary (const juce::String& definitions)
     {
         return "<KAVREL><LIBRARY>" + definitions + "</LIBRARY></KAVREL>";
     }
@@ -25,13 +25,13 @@ namespace
         void SetUp() override
         {
             XDefinitionLibraryManager::XcleanupLibraries();
-            ASSERT_TRUE (boards.XloadLibraryText (library (
+            ASSERT_TRUE (boards.XloadLibraryText (cardBasedDeviceDefinitionLibrary (
                 "<DEFINITION ID=\"150001\" NAME=\"A\" DESC=\"Card A\"/>"
                 "<DEFINITION ID=\"150002\" NAME=\"B\" DESC=\"Card B\" SUPPORT_RATE=\"1\"/>"
                 "<DEFINITION ID=\"150003\" NAME=\"C\" DESC=\"Card C\" SUPPORT_RATE=\"4\"/>"
                 "<DEFINITION ID=\"150004\" NAME=\"D\" DESC=\"Card D\" SUPPORT_RATE=\"0\"/>")));
-            ASSERT_TRUE (models.XloadLibraryText (library ("<DEFINITION ID=\"120001\" NAME=\"Model\" BOOT_ID=\"0x2001\"/>")));
-            ASSERT_TRUE (processors.XloadLibraryText (library (
+            ASSERT_TRUE (models.XloadLibraryText (cardBasedDeviceDefinitionLibrary ("<DEFINITION ID=\"120001\" NAME=\"Model\" BOOT_ID=\"0x2001\"/>")));
+            ASSERT_TRUE (processors.XloadLibraryText (cardBasedDeviceDefinitionLibrary (
                 "<DEFINITION ID=\"110001\" NAME=\"NO_PROCESSOR\"/><DEFINITION ID=\"110002\" NAME=\"DSP-1\"/>")));
 
         }
@@ -318,7 +318,7 @@ TEST_F (XCardBasedDeviceDefinitionTest, PelmorLibraryRefusesDefinitionsWithoutID
     XLogCapture log (XLOG_DEBUG);
     XPelmorDeviceDefinitionLibrary devices;
 
-    EXPECT_FALSE (devices.XloadLibraryText (library ("<DEFINITION ID=\"700020\" NAME=\"One\" PROCESSOR=\"\"/>"
+    EXPECT_FALSE (devices.XloadLibraryText (cardBasedDeviceDefinitionLibrary ("<DEFINITION ID=\"700020\" NAME=\"One\" PROCESSOR=\"\"/>"
                                                      "<DEFINITION NAME=\"Two\"/>"
                                                      "<DEFINITION ID=\"700022\" NAME=\"Three\"/>")));
     EXPECT_EQ (devices.XgetNumDefinitions(), 1);

@@ -1,4 +1,4 @@
-#include <definitions/XConnectivityObjectDefinition.h>
+#include <definitions/components/XConnectivityObjectDefinition.h>
 
 #include "KavrelTestSupport.h"
 
@@ -6,7 +6,7 @@
 
 namespace
 {
-    std::unique_ptr<XConnectivityObjectDefinition> load (const juce::String& ioChildren)
+    std::unique_ptr<XConnectivityObjectDefinition> connectivityObjectDefinitionLoad (const juce::String& ioChildren)
     {
         auto e = juce::parseXML ("<DEFINITION ID=\"1\">" + ioChildren + "</DEFINITION>");
         auto d = std::make_unique<XConnectivityObjectDefinition>();
@@ -29,7 +29,7 @@ TEST (XConnectivityObjectDefinition, DimensionNamesFollowGroupTypeDirection)
 
 TEST (XConnectivityObjectDefinition, StoresCountsAndNonEmptyLabels)
 {
-    auto d = load ("<IO G_1_T_0_IN=\"2\" G_1_T_0_IN_0=\"Left\" G_1_T_0_IN_1=\"\"/>");
+    auto d = connectivityObjectDefinitionLoad ("<IO G_1_T_0_IN=\"2\" G_1_T_0_IN_0=\"Left\" G_1_T_0_IN_1=\"\"/>");
     EXPECT_EQ (d->XgetIOCountMap().size(), 1);
     EXPECT_EQ (d->XgetIOCountMap()[63], 2);
     EXPECT_EQ (d->XgetIOLabelMap().size(), 1);
@@ -43,7 +43,7 @@ TEST (XConnectivityObjectDefinition, StoresCountsAndNonEmptyLabels)
 
 TEST (XConnectivityObjectDefinition, NonPositiveCountsStoreNothing)
 {
-    auto d = load ("<IO G_0_T_2_OUT=\"0\" G_0_T_3_OUT=\"-3\" G_0_T_3_OUT_0=\"x\"/>");
+    auto d = connectivityObjectDefinitionLoad ("<IO G_0_T_2_OUT=\"0\" G_0_T_3_OUT=\"-3\" G_0_T_3_OUT_0=\"x\"/>");
     EXPECT_EQ (d->XgetIOCountMap().size(), 0);
     EXPECT_EQ (d->XgetIOLabelMap().size(), 0);
     EXPECT_FALSE (d->XisGroupUsed (0));
@@ -54,7 +54,7 @@ TEST (XConnectivityObjectDefinition, NonPositiveCountsStoreNothing)
 TEST (XConnectivityObjectDefinition, DuplicateDimensionKeepsTheFirst)
 {
     XLogCapture log;
-    auto d = load ("<IO G_0_T_1_INOUT=\"1\" G_0_T_1_INOUT_0=\"first\"/><io G_0_T_1_INOUT=\"4\" G_0_T_1_INOUT_0=\"second\""
+    auto d = connectivityObjectDefinitionLoad ("<IO G_0_T_1_INOUT=\"1\" G_0_T_1_INOUT_0=\"first\"/><io G_0_T_1_INOUT=\"4\" G_0_T_1_INOUT_0=\"second\""
                    " G_2_T_5_OUT=\"1\" SUPPORT_PROPAGATE=\"FALSE\" INPUTOUTPUT_OFFSET=\"8\"/>");
     EXPECT_EQ (d->XgetIOCount (0, 1, 2), 1);
     EXPECT_EQ (d->XgetIOLabel (0, 1, 2, 0), "first");
@@ -72,7 +72,7 @@ TEST (XConnectivityObjectDefinition, PropagationIsFalseOnlyForExactFALSE)
     };
 
     for (auto& c : cases)
-        EXPECT_EQ (load (c.io)->XisSupportPropagate(), c.propagate) << c.io;
+        EXPECT_EQ (connectivityObjectDefinitionLoad (c.io)->XisSupportPropagate(), c.propagate) << c.io;
 }
 
 TEST (XConnectivityObjectDefinition, GroupSizes)
@@ -88,7 +88,7 @@ TEST (XConnectivityObjectDefinition, GroupSizes)
 
     for (auto& c : cases)
     {
-        auto d = load (c.io);
+        auto d = connectivityObjectDefinitionLoad (c.io);
         EXPECT_EQ (d->XgetInputGroupSizes(), c.in) << c.io;
         EXPECT_EQ (d->XgetOutputGroupSizes(), c.out) << c.io;
         ASSERT_EQ (d->XgetInputGroupTexts().size(), c.in.size());
@@ -99,7 +99,7 @@ TEST (XConnectivityObjectDefinition, GroupSizes)
 
 TEST (XConnectivityObjectDefinition, HugeCountReadsAtMost256Labels)
 {
-    auto d = load ("<IO G_0_T_0_IN=\"2147483647\" G_0_T_0_IN_255=\"last\" G_0_T_0_IN_256=\"beyond\"/>");
+    auto d = connectivityObjectDefinitionLoad ("<IO G_0_T_0_IN=\"2147483647\" G_0_T_0_IN_255=\"last\" G_0_T_0_IN_256=\"beyond\"/>");
     EXPECT_EQ (d->XgetIOCount (0, 0, 0), 2147483647);
     EXPECT_EQ (d->XgetIOLabel (0, 0, 0, 255), "last");
     EXPECT_EQ (d->XgetIOLabelMap().size(), 1);

@@ -1,5 +1,5 @@
-#include <definitions/XControlDefinitionLibrary.h>
-#include <definitions/XDefinitionLibraryManager.h>
+#include <definitions/components/XControlDefinitionLibrary.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
 #include "XScopedManagerLibraries.h"
 
 #include "KavrelTestSupport.h"
@@ -9,7 +9,7 @@
 
 namespace
 {
-    int countOf (const juce::String& text, const juce::String& fragment)
+    int controlDefinitionCountOf (const juce::String& text, const juce::String& fragment)
     {
         int n = 0;
         for (int i = text.indexOf (fragment); i >= 0; i = text.indexOf (i + 1, fragment))
@@ -47,8 +47,8 @@ TEST (XControlDefinition, WithoutIdIsDiscardedWithTwoErrorLines)
     XControlDefinitionLibrary library;
     EXPECT_FALSE (library.XloadLibraryText ("<KAVREL><LIBRARY><DEFINITION NAME=\"Knob\" TEMPLATE=\"Dial\"/></LIBRARY></KAVREL>"));
     EXPECT_EQ (library.XgetNumDefinitions(), 0);
-    EXPECT_EQ (countOf (log.text(), "XObjectDeifnition->XloadXML: Cannot find definition ID. Definition Skipped!"), 1);
-    EXPECT_EQ (countOf (log.text(), "XControlDefinitionLibrary->xloadComponentDefinition: Invalid definition detected!! Skipping definition!"), 1);
+    EXPECT_EQ (controlDefinitionCountOf (log.text(), "XObjectDeifnition->XloadXML: Cannot find definition ID. Definition Skipped!"), 1);
+    EXPECT_EQ (controlDefinitionCountOf (log.text(), "XControlDefinitionLibrary->xloadComponentDefinition: Invalid definition detected!! Skipping definition!"), 1);
 
     XContainerDefinitionLibrary containers;
     EXPECT_FALSE (containers.XloadLibraryText ("<KAVREL><LIBRARY><DEFINITION ID=\"0\"/></LIBRARY></KAVREL>"));

@@ -1,10 +1,10 @@
 #include <base/core/XObjectIDTable.h>
-#include <definitions/BinaryData.h>
-#include <definitions/XAWDSPModuleDefinition.h>
-#include <definitions/XDSPModuleDefinition.h>
-#include <definitions/XDefinitionLibraryManager.h>
-#include <definitions/XDeviceProcessorDefinition.h>
-#include <definitions/XPelmorDeviceDefinition.h>
+#include <definitions/library/BinaryData.h>
+#include <definitions/modules/XAWDSPModuleDefinition.h>
+#include <definitions/modules/XDSPModuleDefinition.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
+#include <definitions/devices/XDeviceProcessorDefinition.h>
+#include <definitions/devices/XPelmorDeviceDefinition.h>
 
 #include "KavrelTestSupport.h"
 #include "XScopedManagerLibraries.h"
@@ -21,7 +21,7 @@
 
 namespace
 {
-    using Manager = XDefinitionLibraryManager;
+    using DspModuleCatalogueManager = XDefinitionLibraryManager;
 
     /** The shipped libraries, loaded once per test through the start-up path. */
     struct XShippedLibraries
@@ -29,7 +29,7 @@ namespace
         XShippedLibraries()
         {
             juce::String luaErrors;
-            loaded = Manager::XloadLibraries (luaErrors);
+            loaded = DspModuleCatalogueManager::XloadLibraries (luaErrors);
         }
 
         XScopedManagerLibraries scope;
@@ -57,12 +57,12 @@ namespace
 
     XDSPModuleDefinition* dspModule (juce::uint32 id)
     {
-        return dynamic_cast<XDSPModuleDefinition*> (Manager::C_Singleton.dspLibrary.XgetDefinition (id));
+        return dynamic_cast<XDSPModuleDefinition*> (DspModuleCatalogueManager::C_Singleton.dspLibrary.XgetDefinition (id));
     }
 
     XDSPModuleDefinition* dspModule (const char* name)
     {
-        return dynamic_cast<XDSPModuleDefinition*> (Manager::C_Singleton.dspLibrary.XgetDefinition (juce::String (name)));
+        return dynamic_cast<XDSPModuleDefinition*> (DspModuleCatalogueManager::C_Singleton.dspLibrary.XgetDefinition (juce::String (name)));
     }
 
     /** The processor names of a SUPPORTED_PROCESSOR text: each one in parentheses. */
@@ -101,15 +101,15 @@ TEST (XDSPModuleCatalogue, EveryDSPKindOfTheFactoryHasExactlyOneDefinition)
 
         int holders = 0;
 
-        for (int slot = 0; slot < Manager::XLIB_NUM_SLOTS; ++slot)
-            holders += Manager::XgetLibrary ((Manager::XLibrarySlot) slot)->XgetDefinition (id) != nullptr ? 1 : 0;
+        for (int slot = 0; slot < DspModuleCatalogueManager::XLIB_NUM_SLOTS; ++slot)
+            holders += DspModuleCatalogueManager::XgetLibrary ((DspModuleCatalogueManager::XLibrarySlot) slot)->XgetDefinition (id) != nullptr ? 1 : 0;
 
         EXPECT_EQ (holders, 1);
 
         // Audio Weaver kinds live in their own library; every other kind is a DSP module.
         if (className == "XAWDSPModuleComponent")
         {
-            EXPECT_NE (dynamic_cast<XAWDSPModuleDefinition*> (Manager::C_Singleton.awDSPLibrary.XgetDefinition (id)), nullptr);
+            EXPECT_NE (dynamic_cast<XAWDSPModuleDefinition*> (DspModuleCatalogueManager::C_Singleton.awDSPLibrary.XgetDefinition (id)), nullptr);
         }
         else
         {
@@ -119,7 +119,7 @@ TEST (XDSPModuleCatalogue, EveryDSPKindOfTheFactoryHasExactlyOneDefinition)
 
     // And nothing more: a definition the factory cannot build would be a module
     // the palette offers and no design can hold.
-    for (auto id : Manager::C_Singleton.dspLibrary.XgetDefinitionIDList())
+    for (auto id : DspModuleCatalogueManager::C_Singleton.dspLibrary.XgetDefinitionIDList())
         EXPECT_TRUE (kinds.count (id) == 1) << (int) id;
 }
 
@@ -130,15 +130,15 @@ TEST (XDSPModuleCatalogue, CodesAreUniqueEightCharacterNamesAcrossAllLibraries)
 
     std::map<juce::String, int> owners;
 
-    for (int slot = 0; slot < Manager::XLIB_NUM_SLOTS; ++slot)
+    for (int slot = 0; slot < DspModuleCatalogueManager::XLIB_NUM_SLOTS; ++slot)
     {
-        auto* library = Manager::XgetLibrary ((Manager::XLibrarySlot) slot);
+        auto* library = DspModuleCatalogueManager::XgetLibrary ((DspModuleCatalogueManager::XLibrarySlot) slot);
 
         for (auto id : library->XgetDefinitionIDList())
             ++owners[library->XgetDefinition (id)->XgetName()];
     }
 
-    for (auto id : Manager::C_Singleton.dspLibrary.XgetDefinitionIDList())
+    for (auto id : DspModuleCatalogueManager::C_Singleton.dspLibrary.XgetDefinitionIDList())
     {
         auto* module = dspModule (id);
         ASSERT_NE (module, nullptr) << (int) id;
@@ -149,7 +149,7 @@ TEST (XDSPModuleCatalogue, CodesAreUniqueEightCharacterNamesAcrossAllLibraries)
         EXPECT_EQ (code.getNumBytesAsUTF8(), 8u) << code;
         EXPECT_TRUE (code.containsOnly ("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_")) << code;
         EXPECT_EQ (owners[code], 1) << code;
-        EXPECT_EQ (Manager::XgetDefinition (code), module) << code;
+        EXPECT_EQ (DspModuleCatalogueManager::XgetDefinition (code), module) << code;
         EXPECT_TRUE (module->XgetDescription().isNotEmpty()) << code;
         EXPECT_TRUE (module->XgetCategory1().isNotEmpty()) << code;
     }
@@ -164,7 +164,7 @@ TEST (XDSPModuleCatalogue, ParametersReadBackWithOrderedRangesAndShowableDefault
                                       XParameterDefinition::XDUP_CHANNEL_AUX };
     int parameters = 0;
 
-    for (auto id : Manager::C_Singleton.dspLibrary.XgetDefinitionIDList())
+    for (auto id : DspModuleCatalogueManager::C_Singleton.dspLibrary.XgetDefinitionIDList())
     {
         auto* module = dspModule (id);
         const auto code = module->XgetName();
@@ -224,14 +224,14 @@ TEST (XDSPModuleCatalogue, PlaceableModulesArePricedAndNameProcessorsThatExist)
     XShippedLibraries libraries;
     ASSERT_TRUE (libraries.loaded);
 
-    for (auto id : Manager::C_Singleton.dspLibrary.XgetDefinitionIDList())
+    for (auto id : DspModuleCatalogueManager::C_Singleton.dspLibrary.XgetDefinitionIDList())
     {
         auto* module = dspModule (id);
         const auto code = module->XgetName();
 
         for (const auto& name : processorNames (module->XgetSupportedProcessors()))
         {
-            EXPECT_NE (dynamic_cast<XDeviceProcessorDefinition*> (Manager::XgetDefinition (name)), nullptr) << code << " " << name;
+            EXPECT_NE (dynamic_cast<XDeviceProcessorDefinition*> (DspModuleCatalogueManager::XgetDefinition (name)), nullptr) << code << " " << name;
             EXPECT_TRUE (module->XisModuleSupportByProcessor (name)) << code;
         }
 
@@ -265,7 +265,7 @@ TEST (XDSPModuleCatalogue, EachFamilyProcessorHoldsItsOwnSystemModules)
     for (const auto& row : rows)
     {
         SCOPED_TRACE (row.processor);
-        auto* processor = dynamic_cast<XDeviceProcessorDefinition*> (Manager::XgetDefinition (juce::String (row.processor)));
+        auto* processor = dynamic_cast<XDeviceProcessorDefinition*> (DspModuleCatalogueManager::XgetDefinition (juce::String (row.processor)));
         ASSERT_NE (processor, nullptr);
 
         EXPECT_GE (processor->XgetNumDSPCores(), 1);
@@ -377,7 +377,7 @@ TEST (XDSPModuleCatalogue, PackagedParameterFilesMatchTheirDefinitions)
 
     int packaged = 0;
 
-    for (auto id : Manager::C_Singleton.dspLibrary.XgetDefinitionIDList())
+    for (auto id : DspModuleCatalogueManager::C_Singleton.dspLibrary.XgetDefinitionIDList())
     {
         auto* module = dspModule (id);
 
@@ -458,7 +458,7 @@ TEST (XDSPModuleCatalogue, ADeviceWithoutProcessorResolvesToTheEmptyOneSilently)
     XPelmorDeviceDefinition device;
     ASSERT_EQ (device.XloadXML (element.get()), 700001u);
     EXPECT_EQ (device.XgetProcessorName(), "NO_PROCESSOR");
-    EXPECT_EQ (device.XgetProcessorDefinition(), Manager::XgetDefinition (juce::String ("NO_PROCESSOR")));
+    EXPECT_EQ (device.XgetProcessorDefinition(), DspModuleCatalogueManager::XgetDefinition (juce::String ("NO_PROCESSOR")));
     EXPECT_NE (device.XgetProcessorDefinition(), nullptr);
     EXPECT_EQ (libraries.log.text(), before);
 }

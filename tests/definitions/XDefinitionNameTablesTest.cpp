@@ -1,10 +1,10 @@
-#include <definitions/XConnectivityObjectDefinition.h>
-#include <definitions/XParameterDefinition.h>
-#include <definitions/XDSPModuleDefinition.h>
-#include <definitions/XDeviceModelDefinition.h>
-#include <definitions/XOstrevinDeviceDefinition.h>
-#include <definitions/XPelmorDeviceDefinition.h>
-#include <definitions/XDefinitionLibraryManager.h>
+#include <definitions/components/XConnectivityObjectDefinition.h>
+#include <definitions/modules/XParameterDefinition.h>
+#include <definitions/modules/XDSPModuleDefinition.h>
+#include <definitions/devices/XDeviceModelDefinition.h>
+#include <definitions/devices/XOstrevinDeviceDefinition.h>
+#include <definitions/devices/XPelmorDeviceDefinition.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
 #include "XScopedManagerLibraries.h"
 
 #include "KavrelTestSupport.h"

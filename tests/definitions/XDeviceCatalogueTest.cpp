@@ -1,14 +1,14 @@
 #include <base/core/XObjectIDTable.h>
 #include <base/settings/XOem.h>
-#include <definitions/BinaryData.h>
-#include <definitions/XDSPModuleDefinition.h>
-#include <definitions/XDefinitionLibraryManager.h>
-#include <definitions/XDeviceModelDefinition.h>
-#include <definitions/XDeviceProcessorDefinition.h>
-#include <definitions/XIOBoardDefinition.h>
-#include <definitions/XOstrevinDeviceDefinition.h>
-#include <definitions/XPelmorDeviceDefinition.h>
-#include <definitions/XSystemComponentDefinition.h>
+#include <definitions/library/BinaryData.h>
+#include <definitions/modules/XDSPModuleDefinition.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
+#include <definitions/devices/XDeviceModelDefinition.h>
+#include <definitions/devices/XDeviceProcessorDefinition.h>
+#include <definitions/devices/XIOBoardDefinition.h>
+#include <definitions/devices/XOstrevinDeviceDefinition.h>
+#include <definitions/devices/XPelmorDeviceDefinition.h>
+#include <definitions/devices/XSystemComponentDefinition.h>
 
 #include "KavrelTestSupport.h"
 #include "XScopedManagerLibraries.h"
@@ -26,7 +26,7 @@
 
 namespace
 {
-    using Manager = XDefinitionLibraryManager;
+    using DeviceCatalogueManager = XDefinitionLibraryManager;
     using Pelmor = XPelmorDeviceDefinition;
     using Ostrevin = XOstrevinDeviceDefinition;
 
@@ -35,7 +35,7 @@ namespace
         XShippedCatalogue()
         {
             juce::String luaErrors;
-            loaded = Manager::XloadLibraries (luaErrors);
+            loaded = DeviceCatalogueManager::XloadLibraries (luaErrors);
         }
 
         XScopedManagerLibraries scope;
@@ -78,8 +78,8 @@ namespace
     {
         int holders = 0;
 
-        for (int slot = 0; slot < Manager::XLIB_NUM_SLOTS; ++slot)
-            holders += Manager::XgetLibrary ((Manager::XLibrarySlot) slot)->XgetDefinition (id) != nullptr ? 1 : 0;
+        for (int slot = 0; slot < DeviceCatalogueManager::XLIB_NUM_SLOTS; ++slot)
+            holders += DeviceCatalogueManager::XgetLibrary ((DeviceCatalogueManager::XLibrarySlot) slot)->XgetDefinition (id) != nullptr ? 1 : 0;
 
         return holders;
     }
@@ -98,12 +98,12 @@ namespace
 
     XIOBoardDefinition* board (const juce::String& name)
     {
-        return dynamic_cast<XIOBoardDefinition*> (Manager::C_Singleton.ioBoardLibrary.XgetDefinition (name));
+        return dynamic_cast<XIOBoardDefinition*> (DeviceCatalogueManager::C_Singleton.ioBoardLibrary.XgetDefinition (name));
     }
 
     XDSPModuleDefinition* module (juce::uint32 id)
     {
-        return dynamic_cast<XDSPModuleDefinition*> (Manager::C_Singleton.dspLibrary.XgetDefinition (id));
+        return dynamic_cast<XDSPModuleDefinition*> (DeviceCatalogueManager::C_Singleton.dspLibrary.XgetDefinition (id));
     }
 
     bool fitsRate (const XIOBoardDefinition& card, int rate)
@@ -157,7 +157,7 @@ namespace
         if (found != C_secondFamilyHardware.end())
             return found->second;
 
-        auto* m = dynamic_cast<XDSPModuleDefinition*> (Manager::C_Singleton.dspLibrary.XgetDefinition (panelName));
+        auto* m = dynamic_cast<XDSPModuleDefinition*> (DeviceCatalogueManager::C_Singleton.dspLibrary.XgetDefinition (panelName));
         return m != nullptr ? m->XgetDefinitionID() : 0u;
     }
 }
@@ -170,7 +170,7 @@ TEST (XDeviceCatalogue, StartUpLoadsEveryLibraryWithoutWarningOrError)
     {
         XScopedManagerLibraries libraries;
         XLogCapture log;
-        EXPECT_TRUE (Manager::XloadLibraryResources (Manager::C_libraryResources, (int) std::size (Manager::C_libraryResources)));
+        EXPECT_TRUE (DeviceCatalogueManager::XloadLibraryResources (DeviceCatalogueManager::C_libraryResources, (int) std::size (DeviceCatalogueManager::C_libraryResources)));
         EXPECT_FALSE (log.contains ("WARNING")) << log.text();
         EXPECT_FALSE (log.contains ("ERROR")) << log.text();
     }
@@ -196,7 +196,7 @@ TEST (XDeviceCatalogue, EveryDeviceAndCardKindOfTheFactoryHasExactlyOneDefinitio
 {
     XShippedCatalogue catalogue;
     ASSERT_TRUE (catalogue.loaded);
-    auto& m = Manager::C_Singleton;
+    auto& m = DeviceCatalogueManager::C_Singleton;
 
     const auto devices = tableIDs (isDeviceRow);
     const auto cards = tableIDs (isCardRow);
@@ -257,9 +257,9 @@ TEST (XDeviceCatalogue, EveryDeviceAndCardKindOfTheFactoryHasExactlyOneDefinitio
     // Names are looked up across all libraries, so each belongs to one definition only.
     std::map<juce::String, int> owners;
 
-    for (int slot = 0; slot < Manager::XLIB_LUA_DEVICE_DRIVER; ++slot)
+    for (int slot = 0; slot < DeviceCatalogueManager::XLIB_LUA_DEVICE_DRIVER; ++slot)
     {
-        auto* library = Manager::XgetLibrary ((Manager::XLibrarySlot) slot);
+        auto* library = DeviceCatalogueManager::XgetLibrary ((DeviceCatalogueManager::XLibrarySlot) slot);
 
         for (auto id : library->XgetDefinitionIDList())
             ++owners[library->XgetDefinition (id)->XgetName()];
@@ -275,7 +275,7 @@ TEST (XDeviceCatalogue, DevicesNameProcessorsCardsHardwareAndPicturesThatExist)
 {
     XShippedCatalogue catalogue;
     ASSERT_TRUE (catalogue.loaded);
-    auto& m = Manager::C_Singleton;
+    auto& m = DeviceCatalogueManager::C_Singleton;
 
     const std::set<juce::String> processors { "NO_PROCESSOR", "OSTREVIN_DSP", "PELMOR_DSP" };
     std::set<juce::String> pictures;
@@ -361,7 +361,7 @@ TEST (XDeviceCatalogue, DevicesNameProcessorsCardsHardwareAndPicturesThatExist)
     for (auto* device : definitionsOf<Ostrevin> (m.ostrevinDeviceLibrary))
     {
         SCOPED_TRACE (device->XgetName());
-        EXPECT_NE (dynamic_cast<XDeviceProcessorDefinition*> (Manager::XgetDefinition (device->XgetProcessorName())), nullptr);
+        EXPECT_NE (dynamic_cast<XDeviceProcessorDefinition*> (DeviceCatalogueManager::XgetDefinition (device->XgetProcessorName())), nullptr);
 
         if (device->XgetBootID() != 0)
         {
@@ -417,7 +417,7 @@ TEST (XDeviceCatalogue, DesignsFitTheHardwareAndBudgetOfTheirProcessor)
 {
     XShippedCatalogue catalogue;
     ASSERT_TRUE (catalogue.loaded);
-    auto& m = Manager::C_Singleton;
+    auto& m = DeviceCatalogueManager::C_Singleton;
 
     // The main library: the device class decides the processor family.
     for (auto id : tableIDs (isDeviceRow))
@@ -485,7 +485,7 @@ TEST (XDeviceCatalogue, DesignsFitTheHardwareAndBudgetOfTheirProcessor)
     {
         SCOPED_TRACE (device->XgetName());
         ++kinds[device->XgetCompileType()];
-        auto* processor = dynamic_cast<XDeviceProcessorDefinition*> (Manager::XgetDefinition (device->XgetProcessorName()));
+        auto* processor = dynamic_cast<XDeviceProcessorDefinition*> (DeviceCatalogueManager::XgetDefinition (device->XgetProcessorName()));
         ASSERT_NE (processor, nullptr);
 
         if (device->XgetCompileType() != Ostrevin::XCOMPILE_OSTREVIN_DSP)
@@ -548,7 +548,7 @@ TEST (XDeviceCatalogue, CardsStandForPhysicalIOModulesAndPartnerCardsForTheMaker
     const std::set<juce::uint32> cardModuleSet (cardModules.begin(), cardModules.end());
     const std::set<int> cardPointKinds { 4, 2, 5, 3, 8, 7, 9, 10, 11, 12, 13, 20 };
 
-    for (auto* card : definitionsOf<XIOBoardDefinition> (Manager::C_Singleton.ioBoardLibrary))
+    for (auto* card : definitionsOf<XIOBoardDefinition> (DeviceCatalogueManager::C_Singleton.ioBoardLibrary))
     {
         SCOPED_TRACE (card->XgetName());
         EXPECT_TRUE (card->XgetName().startsWith ("CARD_"));
@@ -578,7 +578,7 @@ TEST (XDeviceCatalogue, CardsStandForPhysicalIOModulesAndPartnerCardsForTheMaker
         // A card sold by a partner stands in for exactly one card of the maker and is that card.
         for (auto affiliate : card->XgetAffiliatedCards())
         {
-            auto* original = dynamic_cast<XIOBoardDefinition*> (Manager::C_Singleton.ioBoardLibrary.XgetDefinition ((juce::uint32) affiliate));
+            auto* original = dynamic_cast<XIOBoardDefinition*> (DeviceCatalogueManager::C_Singleton.ioBoardLibrary.XgetDefinition ((juce::uint32) affiliate));
             ASSERT_NE (original, nullptr) << affiliate;
             EXPECT_EQ (original->XgetCardModuleID(), card->XgetCardModuleID());
             EXPECT_EQ (original->XgetNumberOfPoints(), card->XgetNumberOfPoints());
@@ -589,7 +589,7 @@ TEST (XDeviceCatalogue, CardsStandForPhysicalIOModulesAndPartnerCardsForTheMaker
     }
 
     // Partner frames offer only their own firm's cards, each standing in for the maker's.
-    for (auto* device : definitionsOf<Pelmor> (Manager::C_Singleton.pelmorDeviceLibrary))
+    for (auto* device : definitionsOf<Pelmor> (DeviceCatalogueManager::C_Singleton.pelmorDeviceLibrary))
     {
         if (! device->XisIOCardConfigurable() || device->XgetManufacturer() == "Kavrel")
             continue;
@@ -620,12 +620,12 @@ TEST (XDeviceCatalogue, HardwareEntriesRouteTheirBootIDsToProxiesTilesAndCards)
 
     std::set<int> bootIDs;
 
-    for (auto* model : definitionsOf<XDeviceModelDefinition> (Manager::C_Singleton.deviceModelLibrary))
+    for (auto* model : definitionsOf<XDeviceModelDefinition> (DeviceCatalogueManager::C_Singleton.deviceModelLibrary))
     {
         SCOPED_TRACE (model->XgetName());
         EXPECT_NE (model->XgetBootID(), 0);
         EXPECT_TRUE (bootIDs.insert (model->XgetBootID()).second);
-        EXPECT_EQ (Manager::XgetDeviceModelDefinition (model->XgetBootID()), model);
+        EXPECT_EQ (DeviceCatalogueManager::XgetDeviceModelDefinition (model->XgetBootID()), model);
 
         // The proxy and the network-view tile are kinds the factory builds as such.
         if (model->XgetProxyID() != 0)
@@ -643,7 +643,7 @@ TEST (XDeviceCatalogue, HardwareEntriesRouteTheirBootIDsToProxiesTilesAndCards)
         // first board of the Dravo wall controller, of the board that replaced it.
         for (const auto& name : model->XgetModelTypeNames())
         {
-            auto* device = dynamic_cast<Pelmor*> (Manager::C_Singleton.pelmorDeviceLibrary.XgetDefinition (name));
+            auto* device = dynamic_cast<Pelmor*> (DeviceCatalogueManager::C_Singleton.pelmorDeviceLibrary.XgetDefinition (name));
             ASSERT_NE (device, nullptr) << name;
             EXPECT_EQ (device->XgetBootID(), model->XgetBootID() == 0x3022 ? 0x6024 : model->XgetBootID()) << name;
         }
@@ -654,7 +654,7 @@ TEST (XDeviceCatalogue, HardwareEntriesRouteTheirBootIDsToProxiesTilesAndCards)
 
             if (card != 0)
             {
-                EXPECT_NE (dynamic_cast<XIOBoardDefinition*> (Manager::C_Singleton.ioBoardLibrary.XgetDefinition ((juce::uint32) card)), nullptr)
+                EXPECT_NE (dynamic_cast<XIOBoardDefinition*> (DeviceCatalogueManager::C_Singleton.ioBoardLibrary.XgetDefinition ((juce::uint32) card)), nullptr)
                     << type;
             }
         }
@@ -668,14 +668,14 @@ TEST (XDeviceCatalogue, HardwareEntriesRouteTheirBootIDsToProxiesTilesAndCards)
 
     for (const auto& recovery : recoveries)
     {
-        auto* model = Manager::XgetDeviceModelDefinition ((juce::uint16) (0x6117 + recovery.kind));
+        auto* model = DeviceCatalogueManager::XgetDeviceModelDefinition ((juce::uint16) (0x6117 + recovery.kind));
         ASSERT_NE (model, nullptr) << recovery.kind;
         ASSERT_FALSE (model->XgetModelTypeNames().isEmpty());
         EXPECT_EQ (model->XgetModelTypeNames()[0], recovery.model);
     }
 
     // Lua-driven devices have hardware of their own, reached through Dante.
-    auto* lua = Manager::XgetDeviceModelDefinition (0x4001);
+    auto* lua = DeviceCatalogueManager::XgetDeviceModelDefinition (0x4001);
     ASSERT_NE (lua, nullptr);
     EXPECT_EQ (juce::String (XObjectIDTable::findRow (lua->XgetNetworkViewID())->className), "XNVDanteDeviceGUIComponent");
 }
@@ -684,7 +684,7 @@ TEST (XDeviceCatalogue, TheRowsOtherPartsOfTheProgramRelyOn)
 {
     XShippedCatalogue catalogue;
     ASSERT_TRUE (catalogue.loaded);
-    auto& devices = Manager::C_Singleton.pelmorDeviceLibrary;
+    auto& devices = DeviceCatalogueManager::C_Singleton.pelmorDeviceLibrary;
 
     struct Row { juce::uint32 id; const char* name; const char* child; const char* master; };
 
@@ -775,21 +775,21 @@ TEST (XDeviceCatalogue, TheRowsOtherPartsOfTheProgramRelyOn)
     EXPECT_EQ (dante->XgetCardModuleID(), 65525);
     EXPECT_EQ (dante->XgetSelectablePointCounts(), juce::Array<int> ({ 1, 2 }));
 
-    auto* firstRun = dynamic_cast<XIOBoardDefinition*> (Manager::C_Singleton.ioBoardLibrary.XgetDefinition (600143u));
+    auto* firstRun = dynamic_cast<XIOBoardDefinition*> (DeviceCatalogueManager::C_Singleton.ioBoardLibrary.XgetDefinition (600143u));
     ASSERT_NE (firstRun, nullptr);
     EXPECT_EQ (firstRun->XgetAffiliatedCards(), juce::Array<int> ({ 600119 }));
 
     // The recovery boots build their device on the Brask; the older line's restore skips
     // the control devices by this model name; the phantom supplies are 100 mA and 75 mA.
-    EXPECT_NE (dynamic_cast<Pelmor*> (Manager::XgetDefinition (juce::String ("PELMOR_BRASK"))), nullptr);
-    EXPECT_NE (dynamic_cast<Pelmor*> (Manager::XgetDefinition (juce::String ("PELMOR_CONTROL"))), nullptr);
-    EXPECT_EQ (dynamic_cast<Pelmor*> (Manager::XgetDefinition (juce::String ("PELMOR_TOLK")))->XgetCount (Pelmor::XCOUNT_MAX_PHANTOM), 10);
-    EXPECT_EQ (dynamic_cast<Pelmor*> (Manager::XgetDefinition (juce::String ("PELMOR_BRASK")))->XgetCount (Pelmor::XCOUNT_MAX_PHANTOM), 7);
+    EXPECT_NE (dynamic_cast<Pelmor*> (DeviceCatalogueManager::XgetDefinition (juce::String ("PELMOR_BRASK"))), nullptr);
+    EXPECT_NE (dynamic_cast<Pelmor*> (DeviceCatalogueManager::XgetDefinition (juce::String ("PELMOR_CONTROL"))), nullptr);
+    EXPECT_EQ (dynamic_cast<Pelmor*> (DeviceCatalogueManager::XgetDefinition (juce::String ("PELMOR_TOLK")))->XgetCount (Pelmor::XCOUNT_MAX_PHANTOM), 10);
+    EXPECT_EQ (dynamic_cast<Pelmor*> (DeviceCatalogueManager::XgetDefinition (juce::String ("PELMOR_BRASK")))->XgetCount (Pelmor::XCOUNT_MAX_PHANTOM), 7);
 
     // The system components of the object-id table, the Murek products among them.
     for (auto id : tableIDs ([] (const XObjectIDRow& row) { return juce::String (row.className) == "XSystemComponent"; }))
     {
-        EXPECT_NE (dynamic_cast<XSystemComponentDefinition*> (Manager::C_Singleton.systemComponentLibrary.XgetDefinition (id)), nullptr)
+        EXPECT_NE (dynamic_cast<XSystemComponentDefinition*> (DeviceCatalogueManager::C_Singleton.systemComponentLibrary.XgetDefinition (id)), nullptr)
             << (int) id;
     }
 }
@@ -809,9 +809,9 @@ TEST (XDeviceCatalogue, ThePaletteOffersEveryProductLineInEveryEdition)
 
     std::map<juce::String, std::set<juce::String>> linesByEdition;
 
-    for (auto id : Manager::XgetDefinitionIDList (KAVREL_DEF_LIB_PELMOR_DEVICE))
+    for (auto id : DeviceCatalogueManager::XgetDefinitionIDList (KAVREL_DEF_LIB_PELMOR_DEVICE))
     {
-        auto* device = dynamic_cast<Pelmor*> (Manager::XgetDefinition ((juce::uint32) id));
+        auto* device = dynamic_cast<Pelmor*> (DeviceCatalogueManager::XgetDefinition ((juce::uint32) id));
         ASSERT_NE (device, nullptr);
         EXPECT_TRUE (device->XgetCategory1().isNotEmpty() && device->XgetCategory2().isNotEmpty()) << device->XgetName();
 
@@ -829,8 +829,8 @@ TEST (XDeviceCatalogue, ThePaletteOffersEveryProductLineInEveryEdition)
     // The running edition offers every product line of the maker.
     std::set<juce::String> lines;
 
-    for (auto id : Manager::XgetDefinitionIDList (KAVREL_DEF_LIB_PELMOR_DEVICE))
-        if (auto* device = dynamic_cast<Pelmor*> (Manager::XgetDefinition ((juce::uint32) id)); offered (*device, XOem::C_oemName[OEM_ORVANE]))
+    for (auto id : DeviceCatalogueManager::XgetDefinitionIDList (KAVREL_DEF_LIB_PELMOR_DEVICE))
+        if (auto* device = dynamic_cast<Pelmor*> (DeviceCatalogueManager::XgetDefinition ((juce::uint32) id)); offered (*device, XOem::C_oemName[OEM_ORVANE]))
             lines.insert (device->XgetCategory2());
 
     for (const char* line : { "OSTREVIN", "GARVO", "HESK", "KAVREL_TOVRIN", "PELMOR", "KAVREL_IO", "CONFERENCING", "CONTROL",

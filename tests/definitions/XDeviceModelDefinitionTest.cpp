@@ -1,7 +1,7 @@
-#include <definitions/XDeviceModelDefinitionLibrary.h>
-#include <definitions/XDefinitionLibraryManager.h>
+#include <definitions/devices/XDeviceModelDefinitionLibrary.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
 #include "XScopedManagerLibraries.h"
-#include <definitions/XDefinitionXML.h>
+#include <definitions/library/XDefinitionXML.h>
 
 #include <base/utilities/XUtility.h>
 
@@ -13,7 +13,7 @@ namespace
 {
     const juce::String invalidLine ("XDeviceModelDefinitionLibrary->xloadComponentDefinition: Invalid definition detected!! Skipping definition!");
 
-    juce::String library (const juce::String& definitions)
+    juce::String deviceModelDefinitionLibrary (const juce::String& definitions)
     {
         return "<KAVREL><LIBRARY>" + definitions + "</LIBRARY></KAVREL>";
     }
@@ -88,7 +88,7 @@ TEST (XDeviceModelDefinitionLibrary, IndexesByBootIDAndKeepsTheFirstOfADuplicate
     XLogCapture log;
     XDeviceModelDefinitionLibrary models;
 
-    ASSERT_TRUE (models.XloadLibraryText (library (
+    ASSERT_TRUE (models.XloadLibraryText (deviceModelDefinitionLibrary (
         "<DEFINITION ID=\"1\" NAME=\"First\" BOOT_ID=\"0x202A\"/>"
         "<DEFINITION ID=\"2\" NAME=\"Second\" BOOT_ID=\"202a\"/>"
         "<DEFINITION ID=\"3\" NAME=\"Zero\"/>")));
@@ -110,7 +110,7 @@ TEST (XDeviceModelDefinitionLibrary, DuplicateIDNeverReachesTheBootIndex)
     XLogCapture log;
     XDeviceModelDefinitionLibrary models;
 
-    ASSERT_TRUE (models.XloadLibraryText (library (
+    ASSERT_TRUE (models.XloadLibraryText (deviceModelDefinitionLibrary (
         "<DEFINITION ID=\"1\" NAME=\"First\" BOOT_ID=\"1\"/>"
         "<DEFINITION ID=\"1\" NAME=\"Again\" BOOT_ID=\"2\"/>")));
 
@@ -124,7 +124,7 @@ TEST (XDeviceModelDefinitionLibrary, InvalidDefinitionStopsTheFile)
     XLogCapture log;
     XDeviceModelDefinitionLibrary models;
 
-    EXPECT_FALSE (models.XloadLibraryText (library (
+    EXPECT_FALSE (models.XloadLibraryText (deviceModelDefinitionLibrary (
         "<DEFINITION ID=\"1\" NAME=\"A\" BOOT_ID=\"1\"/>"
         "<DEFINITION NAME=\"No id\" BOOT_ID=\"2\"/>"
         "<DEFINITION ID=\"3\" NAME=\"C\" BOOT_ID=\"3\"/>")));
@@ -138,7 +138,7 @@ TEST (XDeviceModelDefinitionLibrary, InvalidDefinitionStopsTheFile)
 TEST (XDeviceModelDefinitionLibrary, RemovingAndCleaningEmptyTheBootIndex)
 {
     XDeviceModelDefinitionLibrary models;
-    ASSERT_TRUE (models.XloadLibraryText (library ("<DEFINITION ID=\"1\" NAME=\"A\" BOOT_ID=\"7\"/>"
+    ASSERT_TRUE (models.XloadLibraryText (deviceModelDefinitionLibrary ("<DEFINITION ID=\"1\" NAME=\"A\" BOOT_ID=\"7\"/>"
                                                    "<DEFINITION ID=\"2\" NAME=\"B\" BOOT_ID=\"8\"/>")));
 
     models.xremoveDefinition (models.XgetDeviceModelDefinition (7));
@@ -155,7 +155,7 @@ TEST (XDeviceModelDefinitionLibrary, RegisteredLibraryAnswersTheBootIDLookup)
     EXPECT_EQ (XDeviceModelDefinitionLibrary::XfindRegisteredDeviceModel (0x2020), nullptr);
 
     auto& models = libraries.manager.deviceModelLibrary;
-    ASSERT_TRUE (models.XloadLibraryText (library ("<DEFINITION ID=\"1\" NAME=\"A\" BOOT_ID=\"0x2020\"/>")));
+    ASSERT_TRUE (models.XloadLibraryText (deviceModelDefinitionLibrary ("<DEFINITION ID=\"1\" NAME=\"A\" BOOT_ID=\"0x2020\"/>")));
     EXPECT_EQ (XDeviceModelDefinitionLibrary::XfindRegisteredDeviceModel (0x2020), models.XgetDeviceModelDefinition (0x2020));
     EXPECT_EQ (XDefinitionLibraryManager::XgetDeviceModelDefinition (0x2020), models.XgetDeviceModelDefinition (0x2020));
 }

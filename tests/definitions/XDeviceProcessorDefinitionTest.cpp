@@ -1,4 +1,4 @@
-#include <definitions/XDeviceProcessorDefinitionLibrary.h>
+#include <definitions/devices/XDeviceProcessorDefinitionLibrary.h>
 
 #include "KavrelTestSupport.h"
 
@@ -14,7 +14,7 @@ namespace
         return processor;
     }
 
-    std::vector<int> memoryOf (const XDeviceProcessorDefinition& p)
+    std::vector<int> deviceProcessorDefinitionMemoryOf (const XDeviceProcessorDefinition& p)
     {
         std::vector<int> values;
         for (int i = 0; i < XDeviceProcessorDefinition::C_numMemoryKinds; ++i)
@@ -32,7 +32,7 @@ TEST (XDeviceProcessorDefinition, ConstructsWithOneCore)
 {
     XDeviceProcessorDefinition processor;
     EXPECT_EQ (processor.XgetNumDSPCores(), 1);
-    EXPECT_EQ (memoryOf (processor), std::vector<int> (7, 0));
+    EXPECT_EQ (deviceProcessorDefinitionMemoryOf (processor), std::vector<int> (7, 0));
     EXPECT_TRUE (processor.XgetSamplingRates().isEmpty());
 }
 
@@ -66,7 +66,7 @@ TEST (XDeviceProcessorDefinition, ReadsMemoryBudgetsByPosition)
     };
 
     for (const auto& c : cases)
-        EXPECT_EQ (memoryOf (*loadProcessor (juce::String ("ID=\"1\" ") + c.maxMem)), c.expected) << c.maxMem;
+        EXPECT_EQ (deviceProcessorDefinitionMemoryOf (*loadProcessor (juce::String ("ID=\"1\" ") + c.maxMem)), c.expected) << c.maxMem;
 }
 
 TEST (XDeviceProcessorDefinition, ReadsCountsModuleIDsAndRates)
@@ -108,7 +108,7 @@ TEST (XDeviceProcessorDefinition, CloneCopiesEveryField)
     EXPECT_EQ (copy.XgetName(), "P");
     EXPECT_EQ (copy.XgetNumDSPCores(), 2);
     EXPECT_EQ (copy.XgetMaxMIPS(), 5);
-    EXPECT_EQ (memoryOf (copy), (std::vector<int> { 1, 2, 3, 4, 5, 6, 7 }));
+    EXPECT_EQ (deviceProcessorDefinitionMemoryOf (copy), (std::vector<int> { 1, 2, 3, 4, 5, 6, 7 }));
     EXPECT_EQ (copy.XgetMaxTriggerIO(), 8);
     EXPECT_EQ (copy.XgetCPUModuleDef(), 9);
     EXPECT_EQ (ratesOf (copy), (std::vector<int> { 1, 2 }));

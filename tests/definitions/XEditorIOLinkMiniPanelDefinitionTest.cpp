@@ -1,7 +1,7 @@
-#include <definitions/XEditorDefinitionLibrary.h>
-#include <definitions/XIODefinitionLibrary.h>
-#include <definitions/XLinkDefinitionLibrary.h>
-#include <definitions/XMiniPanelDefinitionLibrary.h>
+#include <definitions/components/XEditorDefinitionLibrary.h>
+#include <definitions/components/XIODefinitionLibrary.h>
+#include <definitions/components/XLinkDefinitionLibrary.h>
+#include <definitions/devices/XMiniPanelDefinitionLibrary.h>
 
 #include "KavrelTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include <definitions/XGenericProtocolDefinition.h>
+#include <definitions/thirdparty/XGenericProtocolDefinition.h>
 
 #include "KavrelTestSupport.h"
 
@@ -6,12 +6,12 @@
 
 namespace
 {
-    juce::String library (const juce::String& definitions)
+    juce::String genericProtocolDefinitionLibrary (const juce::String& definitions)
     {
         return "<KAVREL><LIBRARY>" + definitions + "</LIBRARY></KAVREL>";
     }
 
-    juce::String write (XObjectDefinition& definition)
+    juce::String genericProtocolDefinitionWrite (XObjectDefinition& definition)
     {
         juce::MemoryOutputStream out;
         EXPECT_TRUE (definition.XupdateXML (&out));
@@ -32,7 +32,7 @@ TEST (XGenericProtocolDefinition, WritesTheWholeElementAndReadsBackEqual)
     ASSERT_EQ (protocol.XloadXML (element.get()), 2500010u);
     EXPECT_TRUE (protocol.XisCustom());
 
-    const auto written = write (protocol);
+    const auto written = genericProtocolDefinitionWrite (protocol);
     EXPECT_TRUE (written.startsWith ("\n<DEFINITION ID=\"2500010\" NAME=\"Proto &amp; 1\" DESC=\"\" CAT1=\"\" CAT2=\"\""
                                      " MANUFACTURER=\"Acme\" OEM=\"\" REGION=\"\" CUSTOM=\"TRUE\" TRANSPORT=\"1\" REMOTE_PORT=\"5000\">"));
     EXPECT_TRUE (written.endsWith ("\n</DEFINITION>"));
@@ -44,11 +44,11 @@ TEST (XGenericProtocolDefinition, WritesTheWholeElementAndReadsBackEqual)
 
     XGenericProtocolDefinition again;
     ASSERT_EQ (again.XloadXML (reread.get()), 2500010u);
-    EXPECT_EQ (write (again), written);
+    EXPECT_EQ (genericProtocolDefinitionWrite (again), written);
 
     XGenericProtocolDefinition clone;
     protocol.XcloneObject (&clone);
-    EXPECT_EQ (write (clone), written);
+    EXPECT_EQ (genericProtocolDefinitionWrite (clone), written);
 
     XManufacturerDefinition other;
     protocol.XcloneObject (&other);
@@ -61,7 +61,7 @@ TEST (XGenericProtocolDefinition, NotCustomWritesNoCustomAttribute)
     XGenericProtocolDefinition protocol;
     ASSERT_EQ (protocol.XloadXML (element.get()), 2000001u);
     EXPECT_FALSE (protocol.XisCustom());
-    EXPECT_FALSE (write (protocol).contains ("CUSTOM"));
+    EXPECT_FALSE (genericProtocolDefinitionWrite (protocol).contains ("CUSTOM"));
 }
 
 TEST (XGenericProtocolDefinition, OnlyHigherCustomIDsRaiseTheMaximum)
@@ -89,7 +89,7 @@ TEST (XGenericProtocolDefinition, LibraryKeepsTheNameRegister)
     XLogCapture log (XLOG_DEBUG);
     XGenericProtocolDefinitionLibrary protocols;
 
-    ASSERT_TRUE (protocols.XloadLibraryText (library ("<DEFINITION ID=\"2000001\" NAME=\"Alpha\"/>"
+    ASSERT_TRUE (protocols.XloadLibraryText (genericProtocolDefinitionLibrary ("<DEFINITION ID=\"2000001\" NAME=\"Alpha\"/>"
                                                       "<DEFINITION ID=\"2000002\" NAME=\"Beta\"/>")));
     EXPECT_TRUE (protocols.XgetNameChecker().XisNameUsed ("Alpha"));
 
@@ -97,7 +97,7 @@ TEST (XGenericProtocolDefinition, LibraryKeepsTheNameRegister)
     EXPECT_FALSE (protocols.XgetNameChecker().XisNameUsed ("Alpha"));
     EXPECT_EQ (protocols.XgetDefinition (juce::String ("Alpha")), nullptr);
 
-    EXPECT_FALSE (protocols.XloadLibraryText (library ("<DEFINITION NAME=\"Gamma\"/>")));
+    EXPECT_FALSE (protocols.XloadLibraryText (genericProtocolDefinitionLibrary ("<DEFINITION NAME=\"Gamma\"/>")));
     EXPECT_TRUE (log.contains ("XGenericProtocolDefinitionLibrary->xloadComponentDefinition: Invalid definition detected!! Skipping definition!"));
 
     protocols.XcleanupLibraries();

@@ -1,4 +1,4 @@
-#include <definitions/XGenericProtocolDefinition.h>
+#include <definitions/thirdparty/XGenericProtocolDefinition.h>
 
 #include "KavrelTestSupport.h"
 #include "XLoadDefinition.h"

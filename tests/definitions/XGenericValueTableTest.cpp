@@ -1,4 +1,4 @@
-#include <definitions/XGenericValueTable.h>
+#include <definitions/thirdparty/XGenericValueTable.h>
 #include <base/parameters/XDSPGenericParameterID.h>
 
 #include "KavrelTestSupport.h"

@@ -1,4 +1,4 @@
-#include <definitions/XIOBoardDefinition.h>
+#include <definitions/devices/XIOBoardDefinition.h>
 
 #include "KavrelTestSupport.h"
 #include "XLoadDefinition.h"
@@ -12,7 +12,7 @@ namespace
         return XloadDefinition<XIOBoardDefinition> ("<DEFINITION ID=\"600001\" NAME=\"Card\"" + attributes + "/>", result);
     }
 
-    std::vector<int> toVector (const juce::Array<int>& values)   { return { values.begin(), values.end() }; }
+    std::vector<int> ioBoardDefinitionToVector (const juce::Array<int>& values)   { return { values.begin(), values.end() }; }
 }
 
 TEST (XIOBoardDefinition, SelectablePointCounts)
@@ -32,7 +32,7 @@ TEST (XIOBoardDefinition, SelectablePointCounts)
         auto board = loadBoard (c.attributes);
         EXPECT_EQ (board->XgetMinNumberOfPoints(), c.minimum) << c.attributes;
         EXPECT_EQ (board->XgetNumberOfPoints(), c.number) << c.attributes;
-        EXPECT_EQ (toVector (board->XgetSelectablePointCounts()), c.counts) << c.attributes;
+        EXPECT_EQ (ioBoardDefinitionToVector (board->XgetSelectablePointCounts()), c.counts) << c.attributes;
 
         juce::StringArray texts;
         for (auto n : c.counts)
@@ -60,9 +60,9 @@ TEST (XIOBoardDefinition, AttributesAndDefaults)
     EXPECT_EQ (full->XgetCardModuleID(), 0);
     EXPECT_EQ (full->XgetSupportedSamplingRate(), 1);
     EXPECT_EQ (full->XgetProductCode(), "KV-AN8");
-    EXPECT_EQ (toVector (full->XgetAffiliatedCards()), (std::vector<int> { 600002, 0, 600003 }));
+    EXPECT_EQ (ioBoardDefinitionToVector (full->XgetAffiliatedCards()), (std::vector<int> { 600002, 0, 600003 }));
 
-    EXPECT_EQ (toVector (loadBoard (" AFFELIATES=\"600002 600003\"")->XgetAffiliatedCards()), (std::vector<int> { 600002, 600003 }));
+    EXPECT_EQ (ioBoardDefinitionToVector (loadBoard (" AFFELIATES=\"600002 600003\"")->XgetAffiliatedCards()), (std::vector<int> { 600002, 600003 }));
     EXPECT_EQ (loadBoard (" CARD_MODULE_ID=\"65505\"")->XgetCardModuleID(), 65505);
 }
 
@@ -102,9 +102,9 @@ TEST (XIOBoardDefinition, CloneCarriesEveryField)
     EXPECT_EQ (clone.XgetRegion(), "EU");
     EXPECT_TRUE (clone.XisIOFixed() && clone.XisMaster());
     EXPECT_EQ (clone.XgetCardModuleID(), 65510);
-    EXPECT_EQ (toVector (clone.XgetSelectablePointCounts()), (std::vector<int> { 2, 3, 4 }));
+    EXPECT_EQ (ioBoardDefinitionToVector (clone.XgetSelectablePointCounts()), (std::vector<int> { 2, 3, 4 }));
     EXPECT_EQ (clone.XgetSelectablePointTexts(), board->XgetSelectablePointTexts());
     EXPECT_EQ (clone.XgetSupportedSamplingRate(), 0);
-    EXPECT_EQ (toVector (clone.XgetAffiliatedCards()), (std::vector<int> { 1, 2 }));
+    EXPECT_EQ (ioBoardDefinitionToVector (clone.XgetAffiliatedCards()), (std::vector<int> { 1, 2 }));
     EXPECT_EQ (clone.XgetProductCode(), "S");
 }

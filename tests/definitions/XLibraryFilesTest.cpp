@@ -1,21 +1,23 @@
-#include <definitions/BinaryData.h>
-#include <definitions/XAWDSPModuleDefinition.h>
-#include <definitions/XControlDefinitionLibrary.h>
-#include <definitions/XControlDefinition.h>
-#include <definitions/XDSPModuleDefinition.h>
-#include <definitions/XDeviceModelDefinitionLibrary.h>
-#include <definitions/XDeviceProcessorDefinition.h>
-#include <definitions/XDeviceProcessorDefinitionLibrary.h>
-#include <definitions/XEditorDefinitionLibrary.h>
-#include <definitions/XGenericProtocolDefinition.h>
-#include <definitions/XIOBoardDefinition.h>
-#include <definitions/XIODefinitionLibrary.h>
-#include <definitions/XLinkDefinitionLibrary.h>
-#include <definitions/XMiniPanelDefinition.h>
-#include <definitions/XMiniPanelDefinitionLibrary.h>
-#include <definitions/XOstrevinDeviceDefinitionLibrary.h>
-#include <definitions/XPelmorDeviceDefinition.h>
-#include <definitions/XSystemComponentDefinition.h>
+#include <definitions/library/BinaryData.h>
+#include <definitions/modules/XAWDSPModuleDefinition.h>
+#include <definitions/components/XControlDefinitionLibrary.h>
+#include <definitions/components/XControlDefinition.h>
+#include <definitions/modules/XDSPModuleDefinition.h>
+#include <definitions/devices/XDeviceModelDefinitionLibrary.h>
+#include <definitions/devices/XDeviceProcessorDefinition.h>
+#include <definitions/devices/XDeviceProcessorDefinitionLibrary.h>
+#include <definitions/components/XEditorDefinitionLibrary.h>
+#include <definitions/thirdparty/XGenericProtocolDefinition.h>
+#include <definitions/devices/XIOBoardDefinition.h>
+#include <definitions/components/XIODefinitionLibrary.h>
+#include <definitions/components/XLinkDefinitionLibrary.h>
+#include <definitions/devices/XMiniPanelDefinition.h>
+#include <definitions/devices/XMiniPanelDefinitionLibrary.h>
+#include <definitions/devices/XOstrevinDeviceDefinitionLibrary.h>
+#include <definitions/devices/XPelmorDeviceDefinition.h>
+#include <definitions/devices/XSystemComponentDefinition.h>
+
+#include <base/utilities/XUtility.h>
 
 #include "KavrelTestSupport.h"
 #include "XScopedManagerLibraries.h"
@@ -37,7 +39,7 @@ namespace
     template <typename Library>
     XLibraryFactory make()   { return [] { return std::make_unique<Library>(); }; }
 
-    juce::File libraryFile (const char* fileName)
+    juce::File libraryFilesLibraryFile (const char* fileName)
     {
         return juce::File (KAVREL_RESOURCE_DIR).getChildFile ("libraries").getChildFile (fileName);
     }
@@ -46,7 +48,7 @@ namespace
     struct XLoadedFile
     {
         XLoadedFile (const char* fileName, const XLibraryFactory& factory)
-            : library (factory()), loaded (library->XloadLibraryFile (libraryFile (fileName)))
+            : library (factory()), loaded (library->XloadLibraryFile (libraryFilesLibraryFile (fileName)))
         {
         }
 
@@ -58,8 +60,8 @@ namespace
         bool loaded;
     };
 
-    constexpr int C_in = XConnectivityObjectDefinition::XIO_IN;
-    constexpr int C_out = XConnectivityObjectDefinition::XIO_OUT;
+    constexpr int LibraryFilesC_in = XConnectivityObjectDefinition::XIO_IN;
+    constexpr int LibraryFilesC_out = XConnectivityObjectDefinition::XIO_OUT;
 
     std::vector<int> sizes (const juce::Array<int>& values)   { return { values.begin(), values.end() }; }
 
@@ -97,9 +99,9 @@ TEST (XLibraryFiles, EveryFileLoadsCleanlyWithUniqueNames)
     // Device definitions resolve their hardware, processor and cards while they load, so
     // each file is read with what start-up loads before it in place.
     XScopedManagerLibraries libraries;
-    ASSERT_TRUE (libraries.manager.deviceModelLibrary.XloadLibraryFile (libraryFile ("KavrelDeviceModelComponentConf.xml")));
-    ASSERT_TRUE (libraries.manager.deviceProcessorLibrary.XloadLibraryFile (libraryFile ("KavrelDeviceProcessorConf.xml")));
-    ASSERT_TRUE (libraries.manager.ioBoardLibrary.XloadLibraryFile (libraryFile ("KavrelIOBoardConf.xml")));
+    ASSERT_TRUE (libraries.manager.deviceModelLibrary.XloadLibraryFile (libraryFilesLibraryFile ("KavrelDeviceModelComponentConf.xml")));
+    ASSERT_TRUE (libraries.manager.deviceProcessorLibrary.XloadLibraryFile (libraryFilesLibraryFile ("KavrelDeviceProcessorConf.xml")));
+    ASSERT_TRUE (libraries.manager.ioBoardLibrary.XloadLibraryFile (libraryFilesLibraryFile ("KavrelIOBoardConf.xml")));
 
     for (auto& row : rows)
     {
@@ -132,7 +134,7 @@ TEST (XLibraryFiles, DevicesWithoutAProcessorResolveToTheShippedEmptyProcessor)
 {
     XScopedManagerLibraries libraries;
     auto& processors = libraries.manager.deviceProcessorLibrary;
-    ASSERT_TRUE (processors.XloadLibraryFile (libraryFile ("KavrelDeviceProcessorConf.xml")));
+    ASSERT_TRUE (processors.XloadLibraryFile (libraryFilesLibraryFile ("KavrelDeviceProcessorConf.xml")));
 
     auto* empty = dynamic_cast<XDeviceProcessorDefinition*> (processors.XgetDefinition (XPelmorDeviceDefinition::C_noProcessorString));
     ASSERT_NE (empty, nullptr);
@@ -270,28 +272,28 @@ TEST (XLibraryFiles, DSPModulesDescribeTheirIOGroups)
 
     const Row rows[] = {
         // IO modules of both processor families
-        { 3,     { { 0, C_out } },                C_evenTo16, true,  false, 0 },
-        { 4,     { { 0, C_in } },                 C_evenTo16, false, true,  0 },
-        { 63,    { { 0, C_out } },                C_network,  true,  false, 1 },
-        { 64,    { { 0, C_in } },                 C_network,  false, true,  1 },
-        { 73,    { { 1, C_out } },                C_oneTo16,  true,  false, 0 },
-        { 116,   { { 14, C_in }, { 0, C_out } },  C_evenTo16, true,  false, 0 },
-        { 117,   { { 0, C_in }, { 14, C_out } },  C_evenTo16, false, true,  0 },
-        { 118,   { { 15, C_in }, { 1, C_out } },  C_oneTo16,  true,  false, 0 },
-        { 121,   { { 1, C_in } },                 C_network,  false, true,  0 },
-        { 122,   { { 16, C_in }, { 6, C_out } },  C_oneTo16,  true,  false, 0 },
-        { 123,   { { 6, C_in }, { 16, C_out } },  C_oneTo16,  false, true,  0 },
+        { 3,     { { 0, LibraryFilesC_out } },                C_evenTo16, true,  false, 0 },
+        { 4,     { { 0, LibraryFilesC_in } },                 C_evenTo16, false, true,  0 },
+        { 63,    { { 0, LibraryFilesC_out } },                C_network,  true,  false, 1 },
+        { 64,    { { 0, LibraryFilesC_in } },                 C_network,  false, true,  1 },
+        { 73,    { { 1, LibraryFilesC_out } },                C_oneTo16,  true,  false, 0 },
+        { 116,   { { 14, LibraryFilesC_in }, { 0, LibraryFilesC_out } },  C_evenTo16, true,  false, 0 },
+        { 117,   { { 0, LibraryFilesC_in }, { 14, LibraryFilesC_out } },  C_evenTo16, false, true,  0 },
+        { 118,   { { 15, LibraryFilesC_in }, { 1, LibraryFilesC_out } },  C_oneTo16,  true,  false, 0 },
+        { 121,   { { 1, LibraryFilesC_in } },                 C_network,  false, true,  0 },
+        { 122,   { { 16, LibraryFilesC_in }, { 6, LibraryFilesC_out } },  C_oneTo16,  true,  false, 0 },
+        { 123,   { { 6, LibraryFilesC_in }, { 16, LibraryFilesC_out } },  C_oneTo16,  false, true,  0 },
         // feedback
-        { 64000, { { 0, C_in }, { 0, C_out } },   C_oneTo16,  true,  true,  1 },
+        { 64000, { { 0, LibraryFilesC_in }, { 0, LibraryFilesC_out } },   C_oneTo16,  true,  true,  1 },
         // cards: input cards have output points and are sources
-        { 65505, { { 15, C_in } },                { 1, 2, 3, 4 }, false, false, 0 },
-        { 65509, { { 16, C_out } },               C_network,  true,  false, 0 },
-        { 65511, { { 15, C_out } },               C_network,  true,  false, 0 },
-        { 65512, { { 14, C_in } },                { 2 },      false, false, 0 },
-        { 65520, { { 15, C_in } },                C_network,  false, false, 0 },
-        { 65521, { { 16, C_out } },               { 4, 8, 16 }, true, false, 0 },
-        { 65523, { { 15, C_out } },               { 4, 8, 16 }, true, false, 0 },
-        { 65527, { { 14, C_out } },               { 2, 4, 8 }, true,  false, 0 },
+        { 65505, { { 15, LibraryFilesC_in } },                { 1, 2, 3, 4 }, false, false, 0 },
+        { 65509, { { 16, LibraryFilesC_out } },               C_network,  true,  false, 0 },
+        { 65511, { { 15, LibraryFilesC_out } },               C_network,  true,  false, 0 },
+        { 65512, { { 14, LibraryFilesC_in } },                { 2 },      false, false, 0 },
+        { 65520, { { 15, LibraryFilesC_in } },                C_network,  false, false, 0 },
+        { 65521, { { 16, LibraryFilesC_out } },               { 4, 8, 16 }, true, false, 0 },
+        { 65523, { { 15, LibraryFilesC_out } },               { 4, 8, 16 }, true, false, 0 },
+        { 65527, { { 14, LibraryFilesC_out } },               { 2, 4, 8 }, true,  false, 0 },
     };
 
     for (auto& row : rows)
@@ -436,8 +438,8 @@ TEST (XLibraryFiles, EditorContainerPanelAndSystemKinds)
     EXPECT_EQ (projectData->XgetTotalLimit(), 1);
 
     auto* speaker = system.get<XSystemComponentDefinition> (70001);
-    EXPECT_EQ (speaker->XgetIOCount (0, 4, C_in), 1);
-    EXPECT_EQ (speaker->XgetIOLabel (0, 4, C_in, 0), "In");
+    EXPECT_EQ (speaker->XgetIOCount (0, 4, LibraryFilesC_in), 1);
+    EXPECT_EQ (speaker->XgetIOLabel (0, 4, LibraryFilesC_in, 0), "In");
 
     // The system view draws a component's picture from the store; a name the
     // store lacks would leave the block bare without a word.
@@ -456,4 +458,63 @@ TEST (XLibraryFiles, EditorContainerPanelAndSystemKinds)
                 << component->XgetName();
         }
     }
+}
+
+TEST (XLibraryFiles, EveryResourceALibraryNamesIsInTheStore)
+{
+    // CHILD names a device's default design, panel or control page and IMAGE a
+    // palette picture, either as a resource name or as the file name it is
+    // made from. DRAG_CUR names a cursor file no part of the program loads:
+    // drags show the toolkit's own image.
+    const char* const resourceAttributes[] = { "CHILD", "IMAGE" };
+    std::set<juce::String> names, missing;
+    int files = 0;
+
+    for (const auto& entry : juce::RangedDirectoryIterator (juce::File (KAVREL_RESOURCE_DIR).getChildFile ("libraries"),
+                                                           false, "*.xml"))
+    {
+        auto root = juce::parseXML (entry.getFile());
+        ASSERT_NE (root, nullptr) << entry.getFile().getFileName();
+        ++files;
+
+        std::function<void (const juce::XmlElement&)> walk = [&] (const juce::XmlElement& element)
+        {
+            for (auto* attribute : resourceAttributes)
+            {
+                const auto value = element.getStringAttribute (attribute);
+
+                if (value.isEmpty())
+                    continue;
+
+                const auto name = XUtility::XconvertFileNameToResourceName (value);
+                int size = 0;
+                names.insert (name);
+
+                if (BinaryData::getNamedResource (name.toRawUTF8(), size) == nullptr || size == 0)
+                    missing.insert (entry.getFile().getFileName() + " " + attribute + "=\"" + value + "\"");
+                else if (juce::String (attribute) == "IMAGE")
+                    EXPECT_TRUE (juce::ImageFileFormat::loadFrom (BinaryData::getNamedResource (name.toRawUTF8(), size),
+                                                                  (size_t) size).isValid()) << value;
+            }
+
+            for (auto* child : element.getChildIterator())
+                walk (*child);
+        };
+
+        walk (*root);
+    }
+
+    EXPECT_EQ (files, 19);
+    EXPECT_GT (names.size(), 200u);
+
+    juce::StringArray lines;
+
+    for (const auto& m : missing)
+        lines.add (m);
+
+    EXPECT_TRUE (missing.empty()) << missing.size() << " names are not in the store:\n" << lines.joinIntoString ("\n");
+
+    // The processor templates of the main line's two processor boards.
+    for (auto* name : { "Pelmor_Brask1_Schematic_xml", "Ostrevin_0808_Schematic_xml" })
+        EXPECT_EQ (names.count (name), 1u) << name;
 }

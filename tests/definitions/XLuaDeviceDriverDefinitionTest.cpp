@@ -1,4 +1,4 @@
-#include <definitions/XLuaDeviceDriverDefinition.h>
+#include <definitions/thirdparty/XLuaDeviceDriverDefinition.h>
 #include <definitions/native/XUserFullName.h>
 
 #include "KavrelTestSupport.h"
@@ -7,19 +7,19 @@
 
 namespace
 {
-    juce::String library (const juce::String& definitions)
+    juce::String luaDeviceDriverDefinitionLibrary (const juce::String& definitions)
     {
         return "<KAVREL><LIBRARY>" + definitions + "</LIBRARY></KAVREL>";
     }
 
-    juce::String write (XObjectDefinition& definition)
+    juce::String luaDeviceDriverDefinitionWrite (XObjectDefinition& definition)
     {
         juce::MemoryOutputStream out;
         EXPECT_TRUE (definition.XupdateXML (&out));
         return out.toString();
     }
 
-    std::unique_ptr<XLuaDeviceDriverDefinition> load (const juce::String& text)
+    std::unique_ptr<XLuaDeviceDriverDefinition> luaDeviceDriverDefinitionLoad (const juce::String& text)
     {
         auto element = juce::parseXML (text);
         auto driver = std::make_unique<XLuaDeviceDriverDefinition>();
@@ -63,13 +63,13 @@ TEST (XLuaDeviceDriverDefinition, NewDriverIsACustomDriverWithFreshNames)
 TEST (XLuaDeviceDriverDefinition, MinimalDriverWritesTheExactElement)
 {
     XScopedSettings settings;
-    auto d = load ("<DEFINITION ID=\"4500001\" NAME=\"Drv\" LUA_SCRIPT=\"\"><DEVICE_PARAM_ID ID=\"1\" PARAM_ID_D_TYPE=\"12\""
+    auto d = luaDeviceDriverDefinitionLoad ("<DEFINITION ID=\"4500001\" NAME=\"Drv\" LUA_SCRIPT=\"\"><DEVICE_PARAM_ID ID=\"1\" PARAM_ID_D_TYPE=\"12\""
                    " NAME=\"User\" DEFAULT=\"a&amp;b\"/><device_param_id ID=\"2\" PARAM_ID_D_TYPE=\"5\"/>"
                    "<DEVICE_PARAM_ID ID=\"-5\"/><DEVICE_PARAM_ID NAME=\"no id\"/></DEFINITION>");
     ASSERT_EQ (d->XgetDefinitionID(), 4500001u);
     ASSERT_EQ (d->XgetDeviceParameters().size(), 2);
 
-    EXPECT_EQ (write (*d), "\n<DEFINITION ID=\"4500001\" NAME=\"Drv\" DESC=\"\" CAT1=\"\" CAT2=\"\" MANUFACTURER=\"\" OEM=\"\" REGION=\"\""
+    EXPECT_EQ (luaDeviceDriverDefinitionWrite (*d), "\n<DEFINITION ID=\"4500001\" NAME=\"Drv\" DESC=\"\" CAT1=\"\" CAT2=\"\" MANUFACTURER=\"\" OEM=\"\" REGION=\"\""
                            " BOOT_ID=\"0x0000\" CTL_DRIVER_TYPE=\"0\" CTL_PCOL=\"9999999\" SIGN=\"\"\n>"
                            "\n<DEVICE_PARAM_ID ID=\"1\" PARAM_ID_D_TYPE=\"12\" NAME=\"User\" DEFAULT=\"a&amp;b\"></DEVICE_PARAM_ID>"
                            "\n<DEVICE_PARAM_ID ID=\"2\" PARAM_ID_D_TYPE=\"5\" NAME=\"\" DEFAULT=\"\"></DEVICE_PARAM_ID>"
@@ -79,18 +79,18 @@ TEST (XLuaDeviceDriverDefinition, MinimalDriverWritesTheExactElement)
 TEST (XLuaDeviceDriverDefinition, FullDriverReadsBackAndClonesSaveIdentically)
 {
     XScopedSettings settings;
-    auto d = load ("<DEFINITION ID=\"4500002\" NAME=\"Drv2\" SIGN=\"s&quot;1\" VERSION=\"2.0\" AUTHOR=\"Ann\" C_DATE=\"c\" M_DATE=\"m\""
+    auto d = luaDeviceDriverDefinitionLoad ("<DEFINITION ID=\"4500002\" NAME=\"Drv2\" SIGN=\"s&quot;1\" VERSION=\"2.0\" AUTHOR=\"Ann\" C_DATE=\"c\" M_DATE=\"m\""
                    " CUSTOM=\"TRUE\" NUM_IN=\"2\" NUM_NET_OUT=\"70000\" DL_URL=\"http://x\" LUA_SCRIPT=\"a = &quot;x&quot; &amp; y&#10;b\"/>");
     EXPECT_EQ (d->XgetIOCount (3), 4464);
-    const auto written = write (*d);
+    const auto written = luaDeviceDriverDefinitionWrite (*d);
     EXPECT_TRUE (written.contains (" SIGN=\"s&quot;1\" NUM_IN=\"2\" NUM_NET_OUT=\"4464\" VERSION=\"2.0\" AUTHOR=\"Ann\" C_DATE=\"c\" M_DATE=\"m\" CUSTOM=\"TRUE\" \nLUA_SCRIPT=\"a = &quot;x&quot; &amp; y\nb\""));
 
-    auto reread = load (written);
-    EXPECT_EQ (write (*reread), written);
+    auto reread = luaDeviceDriverDefinitionLoad (written);
+    EXPECT_EQ (luaDeviceDriverDefinitionWrite (*reread), written);
 
     XLuaDeviceDriverDefinition clone;
     d->XcloneObject (&clone);
-    EXPECT_EQ (write (clone), written);
+    EXPECT_EQ (luaDeviceDriverDefinitionWrite (clone), written);
     EXPECT_EQ (clone.XgetDownloadURL(), "http://x");
 
     auto element = juce::parseXML ("<DEFINITION ID=\"4500002\" DL_URL=\"\"/>");
@@ -111,13 +111,13 @@ TEST (XLuaDeviceDriverDefinition, StatusFollowsTheCachedFile)
     for (const auto& c : cases)
     {
         writeCachedFile (settings.dataFolder(), 4000007, c.type, c.version);
-        auto d = load ("<DEFINITION ID=\"4000007\" VERSION=\"1.2\"/>");
+        auto d = luaDeviceDriverDefinitionLoad ("<DEFINITION ID=\"4000007\" VERSION=\"1.2\"/>");
         EXPECT_EQ (d->XisInstalled(), c.installed) << c.type << " " << c.version;
         EXPECT_EQ (d->XisCachedVersionDifferent(), c.differs) << c.type << " " << c.version;
         EXPECT_FALSE (d->XisDownloading());
     }
 
-    auto missing = load ("<DEFINITION ID=\"4000008\" VERSION=\"1.2\"/>");
+    auto missing = luaDeviceDriverDefinitionLoad ("<DEFINITION ID=\"4000008\" VERSION=\"1.2\"/>");
     EXPECT_FALSE (missing->XisInstalled());
 }
 
@@ -126,7 +126,7 @@ TEST (XLuaDeviceDriverDefinition, LibraryMapsCustomSignaturesAndKeepsNames)
     XLogCapture log (XLOG_DEBUG);
     XLuaDeviceDriverDefinitionLibrary drivers;
 
-    ASSERT_TRUE (drivers.XloadLibraryText (library (
+    ASSERT_TRUE (drivers.XloadLibraryText (luaDeviceDriverDefinitionLibrary (
         "<DEFINITION ID=\"4000001\" NAME=\"Official\" DESC=\"O\" SIGN=\"sig-o\"/>"
         "<DEFINITION ID=\"4500001\" NAME=\"Mine\" DESC=\"M\" SIGN=\"sig\"/>"
         "<DEFINITION ID=\"4500002\" NAME=\"Mine2\" DESC=\"M2\" SIGN=\"sig\"/>")));
@@ -140,7 +140,7 @@ TEST (XLuaDeviceDriverDefinition, LibraryMapsCustomSignaturesAndKeepsNames)
     EXPECT_EQ (drivers.XgetDriverIDForSignature ("sig"), 0u);
     EXPECT_FALSE (XLuaDeviceDriverDefinition::C_nameChecker.XisNameUsed ("Mine2"));
 
-    EXPECT_FALSE (drivers.XloadLibraryText (library ("<DEFINITION NAME=\"x\"/>")));
+    EXPECT_FALSE (drivers.XloadLibraryText (luaDeviceDriverDefinitionLibrary ("<DEFINITION NAME=\"x\"/>")));
     EXPECT_TRUE (log.contains ("XLuaDeviceDriverDefinitionLibrary->xloadComponentDefinition: Invalid definition detected!! Skipping definition!"));
 
     drivers.XcleanupLibraries();

@@ -1,5 +1,5 @@
-#include <definitions/XLuaDriverStore.h>
-#include <definitions/XPelmorDeviceDefinition.h>
+#include <definitions/thirdparty/XLuaDriverStore.h>
+#include <definitions/devices/XPelmorDeviceDefinition.h>
 
 #include <base/parameters/XDSPGenericParameterID.h>
 #include <base/parameters/XDeviceGenericParameterID.h>

@@ -1,6 +1,6 @@
-#include <definitions/XConnectivityObjectDefinition.h>
-#include <definitions/XDefinitionLibraryManager.h>
-#include <definitions/XObjectDefinitionLibrary.h>
+#include <definitions/components/XConnectivityObjectDefinition.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
+#include <definitions/library/XObjectDefinitionLibrary.h>
 
 #include "KavrelTestSupport.h"
 
@@ -18,12 +18,12 @@ namespace
         }
     };
 
-    juce::String libraryText (const juce::String& definitions)
+    juce::String objectDefinitionLibraryLibraryText (const juce::String& definitions)
     {
         return "<KAVREL><KAVREL_HEADER XML_TYPE=\"1\"/><LIBRARY>" + definitions + "</LIBRARY></KAVREL>";
     }
 
-    int countOf (const juce::String& text, const juce::String& fragment)
+    int objectDefinitionLibraryCountOf (const juce::String& text, const juce::String& fragment)
     {
         int n = 0;
         for (int i = text.indexOf (fragment); i >= 0; i = text.indexOf (i + 1, fragment))
@@ -61,31 +61,31 @@ TEST (XObjectDefinitionLibrary, DuplicateIDKeepsTheFirstAndDestroysTheSecond)
 {
     XLogCapture log;
     XTestDefinitionLibrary library;
-    EXPECT_TRUE (library.XloadLibraryText (libraryText ("<DEFINITION ID=\"5\" NAME=\"first\"/>"
+    EXPECT_TRUE (library.XloadLibraryText (objectDefinitionLibraryLibraryText ("<DEFINITION ID=\"5\" NAME=\"first\"/>"
                                                         "<DEFINITION ID=\"5\" NAME=\"second\"/>"
                                                         "<DEFINITION ID=\"6\" NAME=\"third\"/>")));
     EXPECT_EQ (library.XgetNumDefinitions(), 2);
     EXPECT_EQ (library.XgetDefinition (5u)->XgetName(), "first");
     EXPECT_EQ (library.XgetDefinition ("second"), nullptr);
-    EXPECT_EQ (countOf (log.text(), "XObjectDefinitionLibrary::xaddDefinition: try to add in duplicate definition id=5"), 1);
+    EXPECT_EQ (objectDefinitionLibraryCountOf (log.text(), "XObjectDefinitionLibrary::xaddDefinition: try to add in duplicate definition id=5"), 1);
 }
 
 TEST (XObjectDefinitionLibrary, DuplicateNameIsReachableByIDOnly)
 {
     XLogCapture log;
     XTestDefinitionLibrary library;
-    EXPECT_TRUE (library.XloadLibraryText (libraryText ("<DEFINITION ID=\"1\" NAME=\"Same\"/><DEFINITION ID=\"2\" NAME=\"Same\"/>")));
+    EXPECT_TRUE (library.XloadLibraryText (objectDefinitionLibraryLibraryText ("<DEFINITION ID=\"1\" NAME=\"Same\"/><DEFINITION ID=\"2\" NAME=\"Same\"/>")));
     EXPECT_EQ (library.XgetDefinition (1u)->XgetName(), "Same");
     EXPECT_EQ (library.XgetDefinition (2u)->XgetName(), "Same");
     EXPECT_EQ (library.XgetDefinition ("Same")->XgetDefinitionID(), 1u);
-    EXPECT_EQ (countOf (log.text(), "XObjectDefinitionLibrary::xaddDefinition: try to add in duplicate definition name=Same"), 1);
+    EXPECT_EQ (objectDefinitionLibraryCountOf (log.text(), "XObjectDefinitionLibrary::xaddDefinition: try to add in duplicate definition name=Same"), 1);
 }
 
 TEST (XObjectDefinitionLibrary, InvalidDefinitionStopsTheFile)
 {
     XLogCapture log;
     XTestDefinitionLibrary library;
-    EXPECT_FALSE (library.XloadLibraryText (libraryText ("<DEFINITION ID=\"1\" NAME=\"a\"/><DEFINITION ID=\"2\" NAME=\"b\"/>"
+    EXPECT_FALSE (library.XloadLibraryText (objectDefinitionLibraryLibraryText ("<DEFINITION ID=\"1\" NAME=\"a\"/><DEFINITION ID=\"2\" NAME=\"b\"/>"
                                                          "<DEFINITION NAME=\"c\"/><DEFINITION ID=\"4\" NAME=\"d\"/>")));
     EXPECT_EQ (library.XgetNumDefinitions(), 2);
     EXPECT_EQ (library.XgetDefinition (4u), nullptr);
@@ -103,7 +103,7 @@ TEST (XObjectDefinitionLibrary, RefusesDocumentsThatAreNoLibrary)
     EXPECT_FALSE (library.XloadLibraryFile (juce::File ("/nonexistent/none.xml")));
 
     // The parser loops forever on the first and reads past the end of the second.
-    EXPECT_FALSE (library.XloadLibraryText (libraryText ("<?x?>b<DEFINITION ID=\"1\"/>")));
+    EXPECT_FALSE (library.XloadLibraryText (objectDefinitionLibraryLibraryText ("<?x?>b<DEFINITION ID=\"1\"/>")));
     XTestFolder folder;
     const auto file = folder.file ("Cut.xml");
     const char cut[] = "<KAVREL><LIBRARY><DEFINITION ID=\"1\" NAME=\"\xE2\x82";
@@ -120,7 +120,7 @@ TEST (XObjectDefinitionLibrary, LoadsAFile)
 {
     XTestFolder folder;
     auto file = folder.file ("CustomLib.xml");
-    ASSERT_TRUE (file.replaceWithText (libraryText ("<DEFINITION ID=\"3\" NAME=\"f\"/>")));
+    ASSERT_TRUE (file.replaceWithText (objectDefinitionLibraryLibraryText ("<DEFINITION ID=\"3\" NAME=\"f\"/>")));
     XTestDefinitionLibrary library;
     EXPECT_TRUE (library.XloadLibraryFile (file));
     EXPECT_EQ (library.XgetDefinition ("f")->XgetDefinitionID(), 3u);
@@ -129,7 +129,7 @@ TEST (XObjectDefinitionLibrary, LoadsAFile)
 TEST (XObjectDefinitionLibrary, RemovedDefinitionStaysAliveUntilCleanup)
 {
     XTestDefinitionLibrary library;
-    ASSERT_TRUE (library.XloadLibraryText (libraryText ("<DEFINITION ID=\"1\" NAME=\"a\"/><DEFINITION ID=\"2\" NAME=\"b\"/>")));
+    ASSERT_TRUE (library.XloadLibraryText (objectDefinitionLibraryLibraryText ("<DEFINITION ID=\"1\" NAME=\"a\"/><DEFINITION ID=\"2\" NAME=\"b\"/>")));
     auto* a = library.XgetDefinition (1u);
     library.xremoveDefinition (a);
     EXPECT_EQ (library.XgetDefinition (1u), nullptr);
@@ -149,7 +149,7 @@ TEST (XObjectDefinitionLibrary, RemovedDefinitionStaysAliveUntilCleanup)
 TEST (XObjectDefinitionLibrary, RemovingTouchesOnlyItsOwnEntries)
 {
     XTestDefinitionLibrary library;
-    ASSERT_TRUE (library.XloadLibraryText (libraryText ("<DEFINITION ID=\"1\" NAME=\"Same\"/><DEFINITION ID=\"2\" NAME=\"Same\"/>")));
+    ASSERT_TRUE (library.XloadLibraryText (objectDefinitionLibraryLibraryText ("<DEFINITION ID=\"1\" NAME=\"Same\"/><DEFINITION ID=\"2\" NAME=\"Same\"/>")));
     auto* first = library.XgetDefinition (1u);
     auto* second = library.XgetDefinition (2u);
 
@@ -188,7 +188,7 @@ TEST (XObjectDefinitionLibrary, NullAndOwnDefinitionsOnAdd)
 TEST (XObjectDefinitionLibrary, EmptyNameIsAName)
 {
     XTestDefinitionLibrary library;
-    ASSERT_TRUE (library.XloadLibraryText (libraryText ("<DEFINITION ID=\"1\" NAME=\"x\"/><DEFINITION ID=\"2\"/><DEFINITION ID=\"3\"/>")));
+    ASSERT_TRUE (library.XloadLibraryText (objectDefinitionLibraryLibraryText ("<DEFINITION ID=\"1\" NAME=\"x\"/><DEFINITION ID=\"2\"/><DEFINITION ID=\"3\"/>")));
     EXPECT_EQ (library.XgetDefinition (juce::String())->XgetDefinitionID(), 2u);
 }
 

@@ -1,4 +1,4 @@
-#include <definitions/XConnectivityObjectDefinition.h>
+#include <definitions/components/XConnectivityObjectDefinition.h>
 
 #include "KavrelTestSupport.h"
 

@@ -1,6 +1,6 @@
-#include <definitions/XOstrevinDeviceDefinitionLibrary.h>
-#include <definitions/XDeviceModelDefinitionLibrary.h>
-#include <definitions/XDefinitionLibraryManager.h>
+#include <definitions/devices/XOstrevinDeviceDefinitionLibrary.h>
+#include <definitions/devices/XDeviceModelDefinitionLibrary.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
 
 #include "KavrelTestSupport.h"
 
@@ -24,7 +24,7 @@ namespace
         return device;
     }
 
-    std::vector<int> memoryOf (const XOstrevinDeviceDefinition& d)
+    std::vector<int> ostrevinDeviceDefinitionMemoryOf (const XOstrevinDeviceDefinition& d)
     {
         std::vector<int> values;
         for (int i = 0; i < XOstrevinDeviceDefinition::C_numMemoryKinds; ++i)
@@ -91,8 +91,8 @@ TEST (XOstrevinDeviceDefinition, ReadsControlProtocolAndProcessorDefaults)
     EXPECT_EQ (loadDevice ("ID=\"1\" CTL_PCOL=\"12\"")->XgetControlProtocol(), 12);
     EXPECT_EQ (loadDevice ("ID=\"1\"")->XgetProcessorName(), "NO_PROCESSOR");
     EXPECT_EQ (loadDevice ("ID=\"1\" PROCESSOR=\"\"")->XgetProcessorName(), "");
-    EXPECT_EQ (memoryOf (*loadDevice ("ID=\"1\" MAX_PM=\"900\"")), (std::vector<int> { 0, 0, 900, 0, 0, 0, 0 }));
-    EXPECT_EQ (memoryOf (*loadDevice ("ID=\"1\" MAX_DM=\"1\" MAX_PM=\"2\" MAX_EM=\"3\"")), (std::vector<int> { 1, 0, 2, 0, 0, 0, 3 }));
+    EXPECT_EQ (ostrevinDeviceDefinitionMemoryOf (*loadDevice ("ID=\"1\" MAX_PM=\"900\"")), (std::vector<int> { 0, 0, 900, 0, 0, 0, 0 }));
+    EXPECT_EQ (ostrevinDeviceDefinitionMemoryOf (*loadDevice ("ID=\"1\" MAX_DM=\"1\" MAX_PM=\"2\" MAX_EM=\"3\"")), (std::vector<int> { 1, 0, 2, 0, 0, 0, 3 }));
 }
 
 TEST (XOstrevinDeviceDefinition, ReadsEveryAttribute)

@@ -1,4 +1,4 @@
-#include <definitions/XParameterDefinition.h>
+#include <definitions/modules/XParameterDefinition.h>
 
 #include "KavrelTestSupport.h"
 
@@ -7,7 +7,7 @@
 namespace
 {
     template <class Definition = XParameterDefinition>
-    std::unique_ptr<Definition> load (const juce::String& attributes, juce::uint32 expectedID = 0)
+    std::unique_ptr<Definition> parameterDefinitionLoad (const juce::String& attributes, juce::uint32 expectedID = 0)
     {
         auto e = juce::parseXML ("<DSP_PARAMETER " + attributes + "/>");
         auto d = std::make_unique<Definition>();
@@ -19,7 +19,7 @@ namespace
 TEST (XParameterDefinition, LoadsWithoutIDAndTakesDefaults)
 {
     XLogCapture log;
-    auto d = load ("NAME=\"Gain\" DESC=\"g\" CAT1=\"c\"");
+    auto d = parameterDefinitionLoad ("NAME=\"Gain\" DESC=\"g\" CAT1=\"c\"");
     EXPECT_TRUE (d->XisIDOptional());
     EXPECT_EQ (d->XgetName(), "Gain");
     EXPECT_EQ (d->XgetCategory1(), "c");
@@ -33,7 +33,7 @@ TEST (XParameterDefinition, LoadsWithoutIDAndTakesDefaults)
     EXPECT_EQ (d->XgetDuplicatePolicy(), XParameterDefinition::XDUP_NONE);
     EXPECT_FALSE (log.contains ("Cannot find definition ID"));
 
-    auto withID = load ("ID=\"42\" UNIT=\"dB\" NOREAD=\"TRUE\" NON_CURRENT_VALUE_PARAM=\"TRUE\" NO_PRESET=\"TRUE\"", 42);
+    auto withID = parameterDefinitionLoad ("ID=\"42\" UNIT=\"dB\" NOREAD=\"TRUE\" NON_CURRENT_VALUE_PARAM=\"TRUE\" NO_PRESET=\"TRUE\"", 42);
     EXPECT_EQ (withID->XgetUnit(), "dB");
     EXPECT_TRUE (withID->XisNoRead());
     EXPECT_TRUE (withID->XisNonCurrentValue());
@@ -55,19 +55,19 @@ TEST (XParameterDefinition, ChoiceListFromTheRange)
 
     for (auto& c : cases)
     {
-        auto d = load (c.attributes);
+        auto d = parameterDefinitionLoad (c.attributes);
         EXPECT_EQ (d->XgetValueTexts().size(), c.count) << c.attributes;
         EXPECT_EQ (d->XgetValueNumbers().size(), c.count) << c.attributes;
     }
 
-    auto d = load ("D_MIN=\"3\" D_MAX=\"9\" D_STEP=\"3\"");
+    auto d = parameterDefinitionLoad ("D_MIN=\"3\" D_MAX=\"9\" D_STEP=\"3\"");
     EXPECT_EQ (d->XgetValueTexts(), juce::StringArray ({ "3", "6", "9" }));
     EXPECT_EQ (d->XgetValueNumbers(), juce::Array<int> ({ 4, 7, 10 }));
 }
 
 TEST (XParameterDefinition, ChoiceListFromTheStringMap)
 {
-    auto d = load ("MAP_STR=\"TRUE\" D_MIN=\"2\" D_MAX=\"4\" STR_2=\"Low\" STR_4=\"High\" STR_0=\"Zero\" STR_257=\"no\"");
+    auto d = parameterDefinitionLoad ("MAP_STR=\"TRUE\" D_MIN=\"2\" D_MAX=\"4\" STR_2=\"Low\" STR_4=\"High\" STR_0=\"Zero\" STR_257=\"no\"");
     EXPECT_EQ (d->XgetValueTexts(), juce::StringArray ({ "Low", "", "High" }));
     EXPECT_EQ (d->XgetValueNumbers(), juce::Array<int> ({ 3, 4, 5 }));
     EXPECT_EQ (d->XgetStringMap().size(), 3);
@@ -87,7 +87,7 @@ TEST (XParameterDefinition, DisplayFormatFromPrecisionAndStep)
 
     for (auto& c : cases)
     {
-        auto d = load ("PRECISION=\"" + juce::String (c.precision) + "\" D_STEP=\"" + juce::String (c.step) + "\"");
+        auto d = parameterDefinitionLoad ("PRECISION=\"" + juce::String (c.precision) + "\" D_STEP=\"" + juce::String (c.step) + "\"");
         EXPECT_EQ (d->XgetDisplayFormat(), c.format) << c.precision << " " << c.step;
         EXPECT_EQ (d->XgetDisplayDecimals(), c.decimals) << c.precision << " " << c.step;
     }
@@ -103,44 +103,44 @@ TEST (XParameterDefinition, ReadsPolicyTypesAndNarrowFields)
     };
 
     for (auto& p : policies)
-        EXPECT_EQ (load ("DUPLICATE_POLICY=\"" + juce::String (p.text) + "\"")->XgetDuplicatePolicy(), p.policy) << p.text;
+        EXPECT_EQ (parameterDefinitionLoad ("DUPLICATE_POLICY=\"" + juce::String (p.text) + "\"")->XgetDuplicatePolicy(), p.policy) << p.text;
 
-    EXPECT_EQ (load ("MODTYPE=\"300\"")->XgetModuleType(), 44);
-    EXPECT_EQ (load ("PRECISION=\"65537\" D_STEP=\"1\"")->XgetPrecision(), 1);
+    EXPECT_EQ (parameterDefinitionLoad ("MODTYPE=\"300\"")->XgetModuleType(), 44);
+    EXPECT_EQ (parameterDefinitionLoad ("PRECISION=\"65537\" D_STEP=\"1\"")->XgetPrecision(), 1);
 
-    auto boolean = load ("VT=\"1\" DEFAULT=\"TRUE\"");
+    auto boolean = parameterDefinitionLoad ("VT=\"1\" DEFAULT=\"TRUE\"");
     EXPECT_TRUE (boolean->XgetDefaultValue().isBool());
     EXPECT_FALSE ((bool) boolean->XgetDefaultValue());
-    EXPECT_TRUE ((bool) load ("VT=\"1\" DEFAULT=\"1\"")->XgetDefaultValue());
-    EXPECT_DOUBLE_EQ ((double) load ("VT=\"2\" DEFAULT=\"-1.5\"")->XgetDefaultValue(), -1.5);
-    EXPECT_EQ (load ("VT=\"3\" DEFAULT=\"abc\"")->XgetDefaultValue().toString(), "abc");
-    EXPECT_EQ ((int) load ("DEFAULT=\" 12abc\"")->XgetDefaultValue(), 12);
+    EXPECT_TRUE ((bool) parameterDefinitionLoad ("VT=\"1\" DEFAULT=\"1\"")->XgetDefaultValue());
+    EXPECT_DOUBLE_EQ ((double) parameterDefinitionLoad ("VT=\"2\" DEFAULT=\"-1.5\"")->XgetDefaultValue(), -1.5);
+    EXPECT_EQ (parameterDefinitionLoad ("VT=\"3\" DEFAULT=\"abc\"")->XgetDefaultValue().toString(), "abc");
+    EXPECT_EQ ((int) parameterDefinitionLoad ("DEFAULT=\" 12abc\"")->XgetDefaultValue(), 12);
 }
 
 TEST (XParameterDefinition, ConvertsRawValuesForDisplay)
 {
-    auto mapped = load ("MAP_STR=\"TRUE\" D_MIN=\"0\" D_MAX=\"300\" STR_1=\"On\"");
+    auto mapped = parameterDefinitionLoad ("MAP_STR=\"TRUE\" D_MIN=\"0\" D_MAX=\"300\" STR_1=\"On\"");
     EXPECT_EQ (mapped->XconvertRawValueToDisplayString (1), "On");
     EXPECT_EQ (mapped->XconvertRawValueToDisplayString (2), "2");
     EXPECT_EQ (mapped->XconvertRawValueToDisplayString (-1), "-1");
 
-    auto tenths = load ("PRECISION=\"1\" D_STEP=\"1\"");
+    auto tenths = parameterDefinitionLoad ("PRECISION=\"1\" D_STEP=\"1\"");
     EXPECT_EQ (tenths->XconvertRawValueToDisplayString (-125), "-12.5");
     EXPECT_DOUBLE_EQ (tenths->XconvertDSPtoDoubleDisplayValueWithCorrectDecimal (-125), -12.5);
 
-    auto coarse = load ("PRECISION=\"2\" D_STEP=\"10\"");
+    auto coarse = parameterDefinitionLoad ("PRECISION=\"2\" D_STEP=\"10\"");
     EXPECT_EQ (coarse->XconvertRawValueToDisplayString (1234), "12.3");
     EXPECT_DOUBLE_EQ (coarse->XconvertDSPtoDoubleDisplayValueWithCorrectDecimal (1235), 12.4);
     EXPECT_DOUBLE_EQ (coarse->XconvertDSPtoDoubleDisplayValueWithCorrectDecimal (-1235), -12.4);
 
-    auto whole = load ("PRECISION=\"4\" D_STEP=\"1\"");
+    auto whole = parameterDefinitionLoad ("PRECISION=\"4\" D_STEP=\"1\"");
     EXPECT_DOUBLE_EQ (whole->XconvertDSPtoDoubleDisplayValueWithCorrectDecimal (25000), 3.0);
     EXPECT_EQ (whole->XconvertRawValueToDisplayString (25000), "2");   // printf rounds half to even
 }
 
 TEST (XParameterDefinition, DSPAndAudioWeaverParametersReadTheirOwnFields)
 {
-    auto dsp = load<XDSPParameterDefinition> ("ID=\"3\" MIC_PRE_PARAM=\"TRUE\" HW_LOGIC_OUT_PARAM=\"TRUE\" USB_CTL_PARAM=\"TRUE\""
+    auto dsp = parameterDefinitionLoad<XDSPParameterDefinition> ("ID=\"3\" MIC_PRE_PARAM=\"TRUE\" HW_LOGIC_OUT_PARAM=\"TRUE\" USB_CTL_PARAM=\"TRUE\""
                                               " LIMIT=\"TRUE\" THIRD_TOGGLE=\"TRUE\" THIRD_INC=\"true\" THIRD_TYPE=\"259\""
                                               " THIRD_STRING_TYPE=\"6\" MINI_CONTROL_TYPE=\"MINI_CONTROL_DIAL_BUTTON\"", 3);
     EXPECT_TRUE (dsp->XisMicPreParam());
@@ -160,9 +160,9 @@ TEST (XParameterDefinition, DSPAndAudioWeaverParametersReadTheirOwnFields)
     };
 
     for (auto& m : minis)
-        EXPECT_EQ (load<XDSPParameterDefinition> ("MINI_CONTROL_TYPE=\"" + juce::String (m.text) + "\"")->XgetMiniControlType(), m.type);
+        EXPECT_EQ (parameterDefinitionLoad<XDSPParameterDefinition> ("MINI_CONTROL_TYPE=\"" + juce::String (m.text) + "\"")->XgetMiniControlType(), m.type);
 
-    auto aw = load<XAWDSPParameterDefinition> ("HANDLE=\"gain1\" D_MAX=\"5\"");
+    auto aw = parameterDefinitionLoad<XAWDSPParameterDefinition> ("HANDLE=\"gain1\" D_MAX=\"5\"");
     EXPECT_EQ (aw->XgetHandle(), "gain1");
     EXPECT_EQ (aw->XgetMaximum(), 5);
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <definitions/XParameterDefinition.h>
+#include <definitions/modules/XParameterDefinition.h>
 
 /** How many values a parameter of this duplicate policy has on a module of
     channels channels and aux aux positions (outputs or bands). */

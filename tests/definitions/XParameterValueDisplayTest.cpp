@@ -1,5 +1,5 @@
-#include <definitions/XParameterDefinition.h>
-#include <definitions/XDSPModuleDefinition.h>
+#include <definitions/modules/XParameterDefinition.h>
+#include <definitions/modules/XDSPModuleDefinition.h>
 
 #include "KavrelTestSupport.h"
 #include "XLoadDefinition.h"

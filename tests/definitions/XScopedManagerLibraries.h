@@ -1,6 +1,6 @@
 #pragma once
 
-#include <definitions/XDefinitionLibraryManager.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
 
 /** Empties every library of the process-wide manager when a test starts and
     again when it ends, so fixtures loaded into them never leak into the next test. */

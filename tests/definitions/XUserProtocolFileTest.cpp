@@ -1,5 +1,5 @@
-#include <definitions/XDefinitionLibraryManager.h>
-#include <definitions/XGenericProtocolDefinition.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
+#include <definitions/thirdparty/XGenericProtocolDefinition.h>
 
 #include <base/settings/XSystemSetting.h>
 #include <base/settings/XXMLUtility.h>

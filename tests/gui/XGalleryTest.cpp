@@ -16,7 +16,7 @@
 #include <gui/titlebars/XTitleBar.h>
 
 #include <base/settings/XSystemSetting.h>
-#include <definitions/BinaryData.h>
+#include <definitions/library/BinaryData.h>
 #include "KavrelTestSupport.h"
 
 #include <gtest/gtest.h>

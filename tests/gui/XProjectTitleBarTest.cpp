@@ -12,7 +12,7 @@
 
 #include <memory>
 
-using Reports = std::vector<std::string>;
+using ProjectTitleBarReports = std::vector<std::string>;
 
 namespace
 {
@@ -132,7 +132,7 @@ TEST_F (ProjectTitleBarTest, ButtonsReportTheirNumbersAndCarryProjectToolTips)
         { TITLE_BUTTON_UNMUTE,      "Unmute All Devices in project" },
     };
 
-    Reports expected;
+    ProjectTitleBarReports expected;
 
     for (const auto& c : cases)
     {
@@ -203,7 +203,7 @@ TEST_F (ProjectTitleBarTest, ConstructionReportsNoPresetOnceFromTheMessageLoop)
     EXPECT_TRUE (listener.reports.empty());
 
     XpumpMessages();
-    EXPECT_EQ (listener.reports, (Reports { "combo 201" }));
+    EXPECT_EQ (listener.reports, (ProjectTitleBarReports { "combo 201" }));
     EXPECT_EQ (bar.XgetCurrentPreset(), 200);
 
     // Nothing used at all: the same state again, reported again.
@@ -213,7 +213,7 @@ TEST_F (ProjectTitleBarTest, ConstructionReportsNoPresetOnceFromTheMessageLoop)
     bar.XsetPresetItems (nullptr, 0);
     XpumpMessages();
     EXPECT_EQ (itemsOf (bar.XgetPresetBox()), juce::StringArray { "201:No Preset Defined" });
-    EXPECT_EQ (listener.reports, (Reports { "combo 201" }));
+    EXPECT_EQ (listener.reports, (ProjectTitleBarReports { "combo 201" }));
 }
 
 TEST_F (ProjectTitleBarTest, PresetItemsListUsedSlotsAndReportOnlyChanges)
@@ -222,7 +222,7 @@ TEST_F (ProjectTitleBarTest, PresetItemsListUsedSlotsAndReportOnlyChanges)
     listener.reports.clear();
     usePresets ({ { 0, "Morning" }, { 5, "Evening" } });
 
-    struct Case { unsigned short selected; int selectedId; unsigned short current; Reports reports; };
+    struct Case { unsigned short selected; int selectedId; unsigned short current; ProjectTitleBarReports reports; };
     const Case cases[] =
     {
         { 5,   6,   5,   {} },
@@ -249,7 +249,7 @@ TEST_F (ProjectTitleBarTest, PresetItemsListUsedSlotsAndReportOnlyChanges)
     listener.reports.clear();
     bar.XgetPresetBox().setSelectedId (6, juce::sendNotificationSync);
     bar.XgetPresetBox().setSelectedId (201, juce::sendNotificationSync);
-    EXPECT_EQ (listener.reports, (Reports { "combo 6", "combo 201" }));
+    EXPECT_EQ (listener.reports, (ProjectTitleBarReports { "combo 6", "combo 201" }));
     EXPECT_EQ (bar.XgetCurrentPreset(), 200);
 
     bar.comboBoxChanged (nullptr);
@@ -311,7 +311,7 @@ TEST (XLuaEditorTitleBar, LaysOutAndSwitchesTheTestingMode)
     bar.mouseDown (XmakeMouseEvent (bar, { 5, 5 }, { 5, 5 }, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier)));
     XpumpMessages();
 
-    EXPECT_EQ (listener.reports, (Reports { "button 0", "button 1", "button 12", "zoom 1.00" }));
+    EXPECT_EQ (listener.reports, (ProjectTitleBarReports { "button 0", "button 1", "button 12", "zoom 1.00" }));
     bar.listeners.removeFirstMatchingValue (&listener);
 }
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-using Reports = std::vector<std::string>;
+using TitleBarReports = std::vector<std::string>;
 
 namespace
 {
@@ -140,7 +140,7 @@ TEST_F (TitleBarTest, ClicksReportTheButtonNumber)
     bar.buttonClicked (&stranger);
     bar.buttonClicked (nullptr);
 
-    EXPECT_EQ (listener.reports, (Reports { "button 13", "button 5" }));
+    EXPECT_EQ (listener.reports, (TitleBarReports { "button 13", "button 5" }));
     EXPECT_TRUE (log.contains ("XTitleBar::buttonClicked: Unknown Button clicked!"));
 }
 
@@ -160,7 +160,7 @@ TEST_F (TitleBarTest, SliderScaleIsClampedAndReportedFromTheMessageLoop)
     EXPECT_DOUBLE_EQ (bar.XgetSliderScale(), 1.0);
     EXPECT_TRUE (listener.reports.empty());
     XpumpMessages();
-    EXPECT_EQ (listener.reports, (Reports { "zoom 1.00" }));
+    EXPECT_EQ (listener.reports, (TitleBarReports { "zoom 1.00" }));
 
     auto* slider = bar.XgetSlider();
     EXPECT_EQ (slider->getSliderStyle(), juce::Slider::LinearHorizontal);
@@ -173,7 +173,7 @@ TEST_F (TitleBarTest, SliderScaleIsClampedAndReportedFromTheMessageLoop)
     bar.XsetSliderScale (0.1);
     EXPECT_TRUE (listener.reports.empty());
     XpumpMessages();
-    EXPECT_EQ (listener.reports, (Reports { "zoom 0.30" }));
+    EXPECT_EQ (listener.reports, (TitleBarReports { "zoom 0.30" }));
 
     listener.reports.clear();
     bar.XsetSliderScale (0.3);
@@ -203,7 +203,7 @@ TEST_F (TitleBarTest, LeftPressSelectsAndDragsRightPressDoesNothing)
     bar.mouseDrag (XmakeMouseEvent (bar, { 25.2f, 1.4f }, { 5, 5 }, leftButton));
     bar.mouseUp (XmakeMouseEvent (bar, { 25, 9 }, { 5, 5 }, leftButton));
 
-    EXPECT_EQ (listener.reports, (Reports { "selected", "dragStart", "drag 1,0", "drag 20,-4", "dragEnd" }));
+    EXPECT_EQ (listener.reports, (TitleBarReports { "selected", "dragStart", "drag 1,0", "drag 20,-4", "dragEnd" }));
 
     bar.XsetSelected (false);
     EXPECT_FALSE (bar.XisSelected());
@@ -246,9 +246,9 @@ TEST_F (TitleBarTest, ReportsGoFromTheLastListenerToTheFirstAndSurviveRemoval)
     bar.XgetButton (TITLE_BUTTON_CLOSE)->triggerClick();
     XpumpMessages();
 
-    EXPECT_EQ (order, (Reports { "last", "first" }));
-    EXPECT_EQ (leaving.reports, (Reports { "button 0" }));
-    EXPECT_EQ (listener.reports, (Reports { "button 0" }));
+    EXPECT_EQ (order, (TitleBarReports { "last", "first" }));
+    EXPECT_EQ (leaving.reports, (TitleBarReports { "button 0" }));
+    EXPECT_EQ (listener.reports, (TitleBarReports { "button 0" }));
     EXPECT_EQ (bar.listeners.size(), 3);
 
     bar.listeners.removeFirstMatchingValue (&first);

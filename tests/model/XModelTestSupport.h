@@ -12,6 +12,7 @@
 #include <base/core/XObjectFactory.h>
 
 #include "KavrelTestSupport.h"
+#include "XScopedObjectFactory.h"
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
@@ -97,6 +98,8 @@ struct XRegisteredContainerClasses
         XObjectFactory::XgetInstance().XregisterClass ("XProjectScheduleContainer",
                                                        [] (const void*) -> XBaseObject* { return new XProjectScheduleContainer(); });
     }
+
+    XScopedObjectFactory factoryBefore;
 };
 
 /** Lets the factory build className with constructor (null: not at all)

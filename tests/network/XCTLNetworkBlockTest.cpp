@@ -12,8 +12,8 @@
 #include <model/logic/XCTLNetworkModuleComponent.h>
 #include <network/logic/XCTLSocketTransport.h>
 
-#include <definitions/BinaryData.h>
-#include <definitions/XDefinitionLibraryManager.h>
+#include <definitions/library/BinaryData.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
 
 #include <XLogicRunner.h>
 
@@ -21,8 +21,8 @@ namespace
 {
     using Reports = std::vector<XLogicRunner::Report>;
 
-    const juce::String C_host ("127.0.0.1");
-    constexpr int C_tcpPort = 42611, C_udpPort = 42612, C_peerPort = 42613, C_refusedPort = 42614;
+    const juce::String CtlNetworkBlockC_host ("127.0.0.1");
+    constexpr int CtlNetworkBlockC_tcpPort = 42611, CtlNetworkBlockC_udpPort = 42612, C_peerPort = 42613, C_refusedPort = 42614;
 
     constexpr KavrelObjectID C_tcpInput = 800002, C_udpInput = 800003, C_tcpOutput = 800004, C_udpInputOutput = 800007;
 
@@ -36,7 +36,7 @@ namespace
         "</DEFINITION>"
         "</LIBRARY></KAVREL>";
 
-    juce::MemoryBlock bytesOf (const char* text)
+    juce::MemoryBlock ctlNetworkBlockBytesOf (const char* text)
     {
         return juce::MemoryBlock (text, strlen (text));
     }
@@ -199,11 +199,11 @@ namespace
 //==============================================================================
 TEST_F (XCTLNetworkBlockTest, TCPInputDeliversOneChunkAPassInArrivalOrder)
 {
-    add<XCTLBTCPIN_CComponent> (C_tcpInput, 5, { { 2, C_tcpPort } });
+    add<XCTLBTCPIN_CComponent> (C_tcpInput, 5, { { 2, CtlNetworkBlockC_tcpPort } });
     start();
 
     juce::StreamingSocket client;
-    ASSERT_TRUE (client.connect (C_host, C_tcpPort, 3000));
+    ASSERT_TRUE (client.connect (CtlNetworkBlockC_host, CtlNetworkBlockC_tcpPort, 3000));
 
     for (auto* chunk : { "a", "bc", "d" })
     {
@@ -227,17 +227,17 @@ TEST_F (XCTLNetworkBlockTest, TCPInputDeliversOneChunkAPassInArrivalOrder)
 
 TEST_F (XCTLNetworkBlockTest, TCPInputSendsToTheLastSenderOrToEveryClient)
 {
-    auto& block = add<XCTLBTCPIN_CComponent> (C_tcpInput, 5, { { 2, C_tcpPort }, { 3, 1 } });
+    auto& block = add<XCTLBTCPIN_CComponent> (C_tcpInput, 5, { { 2, CtlNetworkBlockC_tcpPort }, { 3, 1 } });
     feed (block);
     start();
     const auto tx = target ("BTCPIN_C", 5, 0);
 
     juce::StreamingSocket a, b;
-    ASSERT_TRUE (a.connect (C_host, C_tcpPort, 3000));
-    ASSERT_TRUE (b.connect (C_host, C_tcpPort, 3000));
+    ASSERT_TRUE (a.connect (CtlNetworkBlockC_host, CtlNetworkBlockC_tcpPort, 3000));
+    ASSERT_TRUE (b.connect (CtlNetworkBlockC_host, CtlNetworkBlockC_tcpPort, 3000));
 
     // Nobody has sent yet: there is no last client to answer.
-    send (block, bytesOf ("0"));
+    send (block, ctlNetworkBlockBytesOf ("0"));
     EXPECT_EQ (runner->XrunPass(), (Reports { { tx, "30" } }));
     EXPECT_TRUE (readFrom (a, 200).isEmpty());
     EXPECT_TRUE (readFrom (b, 200).isEmpty());
@@ -257,8 +257,8 @@ TEST_F (XCTLNetworkBlockTest, TCPInputSendsToTheLastSenderOrToEveryClient)
     {
         SCOPED_TRACE (c.bytes);
         ASSERT_TRUE (runner->XwriteParameter ("/CTL/BTCPIN_C/5/0/255/0/3", c.mode));
-        send (block, bytesOf (c.bytes));
-        EXPECT_EQ (runner->XrunPass(), (Reports { { tx, hexOf (bytesOf (c.bytes)) } }));
+        send (block, ctlNetworkBlockBytesOf (c.bytes));
+        EXPECT_EQ (runner->XrunPass(), (Reports { { tx, hexOf (ctlNetworkBlockBytesOf (c.bytes)) } }));
         EXPECT_EQ (readFrom (a, c.toA ? 2000 : 200).toString(), c.toA ? c.bytes : "");
         EXPECT_EQ (readFrom (b, c.toB ? 2000 : 200).toString(), c.toB ? c.bytes : "");
     }
@@ -266,12 +266,12 @@ TEST_F (XCTLNetworkBlockTest, TCPInputSendsToTheLastSenderOrToEveryClient)
 
 TEST_F (XCTLNetworkBlockTest, UDPInputCutsADatagramTo1024Bytes)
 {
-    add<XCTLBUDPIN_CComponent> (C_udpInput, 5, { { 1, C_udpPort } });
+    add<XCTLBUDPIN_CComponent> (C_udpInput, 5, { { 1, CtlNetworkBlockC_udpPort } });
     start();
 
     XTestUDPPeer peer;
     const auto datagram = XcountingBytes (1500);
-    ASSERT_TRUE (peer.send (C_udpPort, datagram.getData(), (int) datagram.getSize()));
+    ASSERT_TRUE (peer.send (CtlNetworkBlockC_udpPort, datagram.getData(), (int) datagram.getSize()));
     waitForWakeUp (0);
 
     const juce::MemoryBlock first (datagram.getData(), 1024);
@@ -281,7 +281,7 @@ TEST_F (XCTLNetworkBlockTest, UDPInputCutsADatagramTo1024Bytes)
 TEST_F (XCTLNetworkBlockTest, UDPInputOutputSendsFromItsOwnPortAndRefusesOversizedValues)
 {
     XTestUDPPeer peer (C_peerPort);
-    auto& block = add<XCTLBUDPIO_CComponent> (C_udpInputOutput, 5, { { 2, C_host }, { 3, C_peerPort }, { 4, C_udpPort } });
+    auto& block = add<XCTLBUDPIO_CComponent> (C_udpInputOutput, 5, { { 2, CtlNetworkBlockC_host }, { 3, C_peerPort }, { 4, CtlNetworkBlockC_udpPort } });
     feed (block);
     start();
     const auto tx = target ("BUDPIO_C", 5, 0);
@@ -292,10 +292,10 @@ TEST_F (XCTLNetworkBlockTest, UDPInputOutputSendsFromItsOwnPortAndRefusesOversiz
 
     int senderPort = 0;
     EXPECT_EQ (hexOf (peer.receive (2000, &senderPort)), hexOf (largest));
-    EXPECT_EQ (senderPort, C_udpPort);
+    EXPECT_EQ (senderPort, CtlNetworkBlockC_udpPort);
 
     // An answer to the sending port comes back on "Rx".
-    ASSERT_TRUE (peer.send (C_udpPort, "ok", 2));
+    ASSERT_TRUE (peer.send (CtlNetworkBlockC_udpPort, "ok", 2));
     waitForWakeUp (0);
     EXPECT_EQ (runner->XrunPass(), (Reports { { target ("BUDPIO_C", 5, 1), "6f6b" } }));
 
@@ -312,9 +312,9 @@ TEST_F (XCTLNetworkBlockTest, TCPOutputPulsesConnectingOnceAndFollowsTheConnecti
 {
     XTestTCPPeer peer (C_peerPort);
     ASSERT_TRUE (peer.isListening());
-    peer.respond = [] (const juce::MemoryBlock&) { return bytesOf ("ok"); };
+    peer.respond = [] (const juce::MemoryBlock&) { return ctlNetworkBlockBytesOf ("ok"); };
 
-    auto& block = add<XCTLBTCPOUTCComponent> (C_tcpOutput, 5, { { 4, C_host }, { 5, C_peerPort }, { 6, 1 } });
+    auto& block = add<XCTLBTCPOUTCComponent> (C_tcpOutput, 5, { { 4, CtlNetworkBlockC_host }, { 5, C_peerPort }, { 6, 1 } });
     feed (block);
     start();
     const auto tx = target ("BTCPOUTC", 5, 0), rx = target ("BTCPOUTC", 5, 1);
@@ -322,7 +322,7 @@ TEST_F (XCTLNetworkBlockTest, TCPOutputPulsesConnectingOnceAndFollowsTheConnecti
 
     EXPECT_EQ (runner->XrunPass(), Reports {});
 
-    send (block, bytesOf ("hi"));
+    send (block, ctlNetworkBlockBytesOf ("hi"));
     EXPECT_EQ (runner->XrunPass(), (Reports { { tx, "6869" }, { connecting, "1" }, { connected, "1" } }));
     ASSERT_TRUE (peer.received.waitForCount (1));
     EXPECT_EQ (peer.received.message (0).toString(), "hi");
@@ -333,32 +333,32 @@ TEST_F (XCTLNetworkBlockTest, TCPOutputPulsesConnectingOnceAndFollowsTheConnecti
     EXPECT_EQ (runner->XrunPass(), Reports {});
 
     // An open connection is reused: no new pulse.
-    send (block, bytesOf ("again"));
-    EXPECT_EQ (runner->XrunPass(), (Reports { { tx, hexOf (bytesOf ("again")) } }));
+    send (block, ctlNetworkBlockBytesOf ("again"));
+    EXPECT_EQ (runner->XrunPass(), (Reports { { tx, hexOf (ctlNetworkBlockBytesOf ("again")) } }));
     EXPECT_EQ (peer.connectionCount(), 1);
 }
 
 TEST_F (XCTLNetworkBlockTest, TCPOutputLeavesARefusingPortAloneFor30Ticks)
 {
-    auto& block = add<XCTLBTCPOUTCComponent> (C_tcpOutput, 5, { { 4, C_host }, { 5, C_refusedPort }, { 6, 1 } });
+    auto& block = add<XCTLBTCPOUTCComponent> (C_tcpOutput, 5, { { 4, CtlNetworkBlockC_host }, { 5, C_refusedPort }, { 6, 1 } });
     feed (block);
     start();
     const auto tx = target ("BTCPOUTC", 5, 0);
     const auto connecting = target ("BTCPOUTC", 5, 2);
     const juce::String failed ("XTCPControllerClient->XsendMessage: Failed to get connection! Aborted!");
 
-    send (block, bytesOf ("1"));
+    send (block, ctlNetworkBlockBytesOf ("1"));
     EXPECT_EQ (runner->XrunPass(), (Reports { { tx, "31" }, { connecting, "1" } }));
     EXPECT_EQ (runner->XrunPass(), (Reports { { connecting, "0" } }));
 
     // Sends in the refusal period try nothing.
     transport.tick (29);
-    send (block, bytesOf ("2"));
+    send (block, ctlNetworkBlockBytesOf ("2"));
     EXPECT_EQ (runner->XrunPass(), (Reports { { tx, "32" } }));
     EXPECT_EQ (XlinesContaining (log.text(), failed).size(), 2);
 
     transport.tick (1);
-    send (block, bytesOf ("3"));
+    send (block, ctlNetworkBlockBytesOf ("3"));
     EXPECT_EQ (runner->XrunPass(), (Reports { { tx, "33" }, { connecting, "1" } }));
     EXPECT_EQ (XlinesContaining (log.text(), failed).size(), 3);
 }
@@ -397,17 +397,17 @@ TEST_F (XCTLNetworkBlockTest, AFullReceiveQueueDropsWithOneLinePerBurst)
 TEST_F (XCTLNetworkBlockTest, TCPInputOnATakenPortKeepsItsServerWithoutSocket)
 {
     juce::StreamingSocket holder;
-    ASSERT_TRUE (holder.createListener (C_tcpPort));
+    ASSERT_TRUE (holder.createListener (CtlNetworkBlockC_tcpPort));
 
-    auto& block = add<XCTLBTCPIN_CComponent> (C_tcpInput, 5, { { 2, C_tcpPort }, { 3, 0 } });
+    auto& block = add<XCTLBTCPIN_CComponent> (C_tcpInput, 5, { { 2, CtlNetworkBlockC_tcpPort }, { 3, 0 } });
     feed (block);
     start();
     EXPECT_TRUE (log.contains ("XCTLBTCPIN_CComponent::XinitializeProcessControl: Error setting up TCP Server Port : "
-                               + juce::String (C_tcpPort)));
+                               + juce::String (CtlNetworkBlockC_tcpPort)));
     EXPECT_FALSE (block.XisProcessingNeeded());
 
     // Sending to every client finds no socket; the value is still reported.
-    send (block, bytesOf ("z"));
+    send (block, ctlNetworkBlockBytesOf ("z"));
     EXPECT_EQ (runner->XrunPass(), (Reports { { target ("BTCPIN_C", 5, 0), "7a" } }));
-    EXPECT_TRUE (log.contains ("XTCPServer->XsendMessageToAllConnections: No socket to send on port " + juce::String (C_tcpPort)));
+    EXPECT_TRUE (log.contains ("XTCPServer->XsendMessageToAllConnections: No socket to send on port " + juce::String (CtlNetworkBlockC_tcpPort)));
 }

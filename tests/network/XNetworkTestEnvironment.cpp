@@ -80,5 +80,5 @@ namespace
         std::unique_ptr<juce::ScopedJuceInitialiser_GUI> initialiser;
     };
 
-    const auto* const environment = ::testing::AddGlobalTestEnvironment (new XNetworkTestEnvironment());
+    const auto* const networkTestEnvironmentEnvironment = ::testing::AddGlobalTestEnvironment (new XNetworkTestEnvironment());
 }

@@ -9,29 +9,29 @@
 
 namespace
 {
-    using Bytes = std::vector<unsigned char>;
+    using PelmorByteStuffingBytes = std::vector<unsigned char>;
 
-    Bytes stuff (const Bytes& raw)
+    PelmorByteStuffingBytes stuff (const PelmorByteStuffingBytes& raw)
     {
-        Bytes out (XPelmorByteStuffing::XmaximumStuffedSize (raw.size()));
+        PelmorByteStuffingBytes out (XPelmorByteStuffing::XmaximumStuffedSize (raw.size()));
         out.resize (XPelmorByteStuffing::Xstuff (raw.data(), raw.size(), out.data()));
         return out;
     }
 
-    Bytes unstuff (const Bytes& stuffed, bool& complete)
+    PelmorByteStuffingBytes unstuff (const PelmorByteStuffingBytes& stuffed, bool& complete)
     {
-        Bytes out (stuffed.size() + 1);
+        PelmorByteStuffingBytes out (stuffed.size() + 1);
         const auto result = XPelmorByteStuffing::Xunstuff (stuffed.data(), stuffed.size(), out.data());
         out.resize (result.length);
         complete = result.complete;
         return out;
     }
 
-    Bytes repeat (unsigned char byte, size_t count)   { return Bytes (count, byte); }
+    PelmorByteStuffingBytes repeat (unsigned char byte, size_t count)   { return PelmorByteStuffingBytes (count, byte); }
 
-    Bytes concat (std::initializer_list<Bytes> parts)
+    PelmorByteStuffingBytes concat (std::initializer_list<PelmorByteStuffingBytes> parts)
     {
-        Bytes all;
+        PelmorByteStuffingBytes all;
 
         for (auto& p : parts)
             all.insert (all.end(), p.begin(), p.end());
@@ -39,9 +39,9 @@ namespace
         return all;
     }
 
-    Bytes masked (const Bytes& raw)
+    PelmorByteStuffingBytes masked (const PelmorByteStuffingBytes& raw)
     {
-        Bytes out (raw);
+        PelmorByteStuffingBytes out (raw);
 
         for (auto& b : out)
             b ^= 0x0D;
@@ -50,14 +50,14 @@ namespace
     }
 
     // 254 and 255 bytes of 0x41, which travels as 0x4C.
-    const Bytes block254 = repeat (0x41, 254);
-    const Bytes block255 = repeat (0x41, 255);
+    const PelmorByteStuffingBytes block254 = repeat (0x41, 254);
+    const PelmorByteStuffingBytes block255 = repeat (0x41, 255);
 
     struct StuffingCase
     {
         const char* name;
-        Bytes raw;
-        Bytes stuffed;
+        PelmorByteStuffingBytes raw;
+        PelmorByteStuffingBytes stuffed;
     };
 
     const StuffingCase stuffingCases[] =
@@ -96,7 +96,7 @@ TEST (XPelmorByteStuffing, RoundTripsAnyDataWithoutACarriageReturn)
     {
         for (const int zeroEvery : { 0, 1, 3, 300 })
         {
-            Bytes raw (length);
+            PelmorByteStuffingBytes raw (length);
 
             for (auto& b : raw)
                 b = (unsigned char) (zeroEvery > 0 && random.nextInt (zeroEvery) == 0 ? 0 : 1 + random.nextInt (255));
@@ -119,8 +119,8 @@ TEST (XPelmorByteStuffing, StopsAtABlockThatDoesNotFitTheInput)
     struct Case
     {
         const char* name;
-        Bytes stuffed;
-        Bytes decodedBefore;
+        PelmorByteStuffingBytes stuffed;
+        PelmorByteStuffingBytes decodedBefore;
     };
 
     const Case cases[] =

@@ -10,16 +10,16 @@
 
 namespace
 {
-    using Bytes = std::vector<unsigned char>;
+    using PelmorMessageBytes = std::vector<unsigned char>;
 
-    Bytes bytesOf (const std::string& text)   { return Bytes (text.begin(), text.end()); }
+    PelmorMessageBytes pelmorMessageBytesOf (const std::string& text)   { return PelmorMessageBytes (text.begin(), text.end()); }
 
-    Bytes frameOf (const XPelmorMessage& m)
+    PelmorMessageBytes frameOf (const XPelmorMessage& m)
     {
-        return Bytes (m.XgetMessageBuffer(), m.XgetMessageBuffer() + m.XgetMessageLength());
+        return PelmorMessageBytes (m.XgetMessageBuffer(), m.XgetMessageBuffer() + m.XgetMessageLength());
     }
 
-    juce::uint8 add (XPelmorMessage& m, KavrelPelmorCommandID command, const std::string& target, const Bytes& data)
+    juce::uint8 add (XPelmorMessage& m, KavrelPelmorCommandID command, const std::string& target, const PelmorMessageBytes& data)
     {
         return m.XaddSegment (command, reinterpret_cast<const unsigned char*> (target.data()), (juce::uint32) target.size(),
                               data.data(), (juce::uint32) data.size());
@@ -28,7 +28,7 @@ namespace
     struct Segment
     {
         std::string target;
-        Bytes data;
+        PelmorMessageBytes data;
         bool dataIsNull = false;
 
         bool operator== (const Segment& o) const { return target == o.target && data == o.data && dataIsNull == o.dataIsNull; }
@@ -43,7 +43,7 @@ namespace
 
         while (m.XinterpretNextSegment (target, targetLength, data, dataLength))
             segments.push_back ({ std::string (reinterpret_cast<const char*> (target), targetLength),
-                                  data != nullptr ? Bytes (data, data + dataLength) : Bytes(), data == nullptr });
+                                  data != nullptr ? PelmorMessageBytes (data, data + dataLength) : PelmorMessageBytes(), data == nullptr });
 
         return segments;
     }
@@ -52,9 +52,9 @@ namespace
     const std::string nul (1, '\0');
 
     /** head, then the stuffed bytes, then the closing CR. */
-    Bytes concatFrame (const std::string& head, const Bytes& stuffed)
+    PelmorMessageBytes concatFrame (const std::string& head, const PelmorMessageBytes& stuffed)
     {
-        auto frame = bytesOf (head);
+        auto frame = pelmorMessageBytesOf (head);
         frame.insert (frame.end(), stuffed.begin(), stuffed.end());
         frame.push_back (0x0D);
         return frame;
@@ -67,26 +67,26 @@ TEST (XPelmorMessageWriting, BuildsTheFramesByteForByte)
     {
         XPelmorNumericMessage ok;
         ASSERT_TRUE (ok.XinitializeMessage (PELMOR_COMMAND_OK));
-        EXPECT_EQ (frameOf (ok), (Bytes { 0x1B, 0x4F, 0x6B, 0x20, 0x0D }));
+        EXPECT_EQ (frameOf (ok), (PelmorMessageBytes { 0x1B, 0x4F, 0x6B, 0x20, 0x0D }));
     }
 
     {
         XPelmorNumericMessage set;
         ASSERT_TRUE (set.XinitializeMessage (PELMOR_COMMAND_SET));
         ASSERT_TRUE (set.XaddNumericSystemSegment (PELMOR_COMMAND_SET, PELMOR_TARGET_DEV_MUTE, 1));
-        EXPECT_EQ (frameOf (set), bytesOf (esc + "Set /Dev/Mute:1\r"));
+        EXPECT_EQ (frameOf (set), pelmorMessageBytesOf (esc + "Set /Dev/Mute:1\r"));
         EXPECT_EQ (set.XgetSegmentCount(), 1);
 
         ASSERT_TRUE (set.XaddNumericSystemSegment (PELMOR_COMMAND_SET, PELMOR_TARGET_DEV_CURRENT_PRESET, -2147483647 - 1));
-        EXPECT_EQ (frameOf (set), bytesOf (esc + "Set /Dev/Mute:1;/Dev/CurrentPreset:-2147483648\r"));
+        EXPECT_EQ (frameOf (set), pelmorMessageBytesOf (esc + "Set /Dev/Mute:1;/Dev/CurrentPreset:-2147483648\r"));
     }
 
     {
         XPelmorStringMessage setStr;
         ASSERT_TRUE (setStr.XinitializeMessage (PELMOR_COMMAND_SET_STR));
-        EXPECT_EQ (add (setStr, PELMOR_COMMAND_SET_STR, "/Dev/Name", bytesOf ("Hall;A")), 1);
-        EXPECT_EQ (add (setStr, PELMOR_COMMAND_SET_STR, "/Sys/TimeZone", bytesOf ("UTC+8")), 2);
-        EXPECT_EQ (frameOf (setStr), bytesOf (esc + "SetStr /Dev/Name:Hall;A" + nul + ";/Sys/TimeZone:UTC+8" + nul + "\r"));
+        EXPECT_EQ (add (setStr, PELMOR_COMMAND_SET_STR, "/Dev/Name", pelmorMessageBytesOf ("Hall;A")), 1);
+        EXPECT_EQ (add (setStr, PELMOR_COMMAND_SET_STR, "/Sys/TimeZone", pelmorMessageBytesOf ("UTC+8")), 2);
+        EXPECT_EQ (frameOf (setStr), pelmorMessageBytesOf (esc + "SetStr /Dev/Name:Hall;A" + nul + ";/Sys/TimeZone:UTC+8" + nul + "\r"));
     }
 
     {
@@ -100,7 +100,7 @@ TEST (XPelmorMessageWriting, BuildsTheFramesByteForByte)
         XPelmorBinaryMessage empty;
         ASSERT_TRUE (empty.XinitializeMessage (PELMOR_COMMAND_DOWNLOAD));
         EXPECT_EQ (add (empty, PELMOR_COMMAND_DOWNLOAD, "/CPU/File/Download", {}), 1);
-        EXPECT_EQ (frameOf (empty), bytesOf (esc + "Download /CPU/File/Download:\r"));
+        EXPECT_EQ (frameOf (empty), pelmorMessageBytesOf (esc + "Download /CPU/File/Download:\r"));
     }
 }
 
@@ -111,13 +111,13 @@ TEST (XPelmorMessageWriting, RefusesWhatCannotTravelAndLeavesTheFrameAsItWas)
     XPelmorNumericMessage numeric;
     EXPECT_FALSE (numeric.XinitializeMessage (PELMOR_COMMAND_SET_STR));
     EXPECT_EQ (numeric.XgetMessageBuffer(), nullptr);
-    EXPECT_EQ (add (numeric, PELMOR_COMMAND_SET, "/Dev/Mute", bytesOf ("1")), 0) << "not initialised";
+    EXPECT_EQ (add (numeric, PELMOR_COMMAND_SET, "/Dev/Mute", pelmorMessageBytesOf ("1")), 0) << "not initialised";
 
     EXPECT_FALSE (numeric.XinitializeMessage (PELMOR_COMMAND_NONE));
     EXPECT_TRUE (log.contains ("XPelmorNumericMessage::XvalidateMessageCommandType: Invalid Command!"));
 
     ASSERT_TRUE (numeric.XinitializeMessage (PELMOR_COMMAND_SET));
-    ASSERT_EQ (add (numeric, PELMOR_COMMAND_SET, "/Dev/Mute", bytesOf ("1")), 1);
+    ASSERT_EQ (add (numeric, PELMOR_COMMAND_SET, "/Dev/Mute", pelmorMessageBytesOf ("1")), 1);
     const auto before = frameOf (numeric);
 
     struct Case
@@ -125,18 +125,18 @@ TEST (XPelmorMessageWriting, RefusesWhatCannotTravelAndLeavesTheFrameAsItWas)
         const char* name;
         KavrelPelmorCommandID command;
         std::string target;
-        Bytes data;
+        PelmorMessageBytes data;
     };
 
     const Case cases[] =
     {
-        { "a command of another kind",      PELMOR_COMMAND_SET_STR, "/Dev/Name",  bytesOf ("x") },
-        { "a target without its slash",     PELMOR_COMMAND_SET,     "Dev/Mute",   bytesOf ("1") },
-        { "an empty target",                PELMOR_COMMAND_SET,     "",           bytesOf ("1") },
-        { "a colon in the target",          PELMOR_COMMAND_SET,     "/Dev:Mute",  bytesOf ("1") },
-        { "a semicolon in the target",      PELMOR_COMMAND_SET,     "/Dev;Mute",  bytesOf ("1") },
-        { "a semicolon in numeric data",    PELMOR_COMMAND_SET,     "/Dev/Mute",  bytesOf ("1;2") },
-        { "a CR in numeric data",           PELMOR_COMMAND_SET,     "/Dev/Mute",  bytesOf ("1\r") },
+        { "a command of another kind",      PELMOR_COMMAND_SET_STR, "/Dev/Name",  pelmorMessageBytesOf ("x") },
+        { "a target without its slash",     PELMOR_COMMAND_SET,     "Dev/Mute",   pelmorMessageBytesOf ("1") },
+        { "an empty target",                PELMOR_COMMAND_SET,     "",           pelmorMessageBytesOf ("1") },
+        { "a colon in the target",          PELMOR_COMMAND_SET,     "/Dev:Mute",  pelmorMessageBytesOf ("1") },
+        { "a semicolon in the target",      PELMOR_COMMAND_SET,     "/Dev;Mute",  pelmorMessageBytesOf ("1") },
+        { "a semicolon in numeric data",    PELMOR_COMMAND_SET,     "/Dev/Mute",  pelmorMessageBytesOf ("1;2") },
+        { "a CR in numeric data",           PELMOR_COMMAND_SET,     "/Dev/Mute",  pelmorMessageBytesOf ("1\r") },
     };
 
     for (const auto& c : cases)
@@ -150,7 +150,7 @@ TEST (XPelmorMessageWriting, RefusesWhatCannotTravelAndLeavesTheFrameAsItWas)
     XPelmorStringMessage text;
     ASSERT_TRUE (text.XinitializeMessage (PELMOR_COMMAND_SET_STR));
     EXPECT_EQ (add (text, PELMOR_COMMAND_SET_STR, "/Dev/Name", { 'a', 0, 'b' }), 0) << "a zero byte would end the text";
-    EXPECT_EQ (frameOf (text), bytesOf (esc + "SetStr \r"));
+    EXPECT_EQ (frameOf (text), pelmorMessageBytesOf (esc + "SetStr \r"));
     EXPECT_TRUE (log.contains ("XPelmorMessage::XaddSegment: error writing data value"));
 }
 
@@ -174,7 +174,7 @@ TEST (XPelmorMessageWriting, GrowsInStepsAndResetKeepsTheBufferFor3601Resets)
     ASSERT_TRUE (message.XinitializeMessage (PELMOR_COMMAND_UPLOAD_FILE));
     EXPECT_EQ (message.XgetBufferCapacity(), 128u);
 
-    const Bytes big (1000, 0x55);
+    const PelmorMessageBytes big (1000, 0x55);
     ASSERT_EQ (add (message, PELMOR_COMMAND_UPLOAD_FILE, "/CPU/File/Upload", big), 1);
     const auto grown = message.XgetBufferCapacity();
     EXPECT_EQ (grown % 128, 0u);
@@ -188,7 +188,7 @@ TEST (XPelmorMessageWriting, GrowsInStepsAndResetKeepsTheBufferFor3601Resets)
         EXPECT_GT (message.XgetMessageLength(), 1000u) << "a refused reset leaves the message as it was";
     }
 
-    const auto bare = bytesOf (esc + "UploadFile \r");
+    const auto bare = pelmorMessageBytesOf (esc + "UploadFile \r");
 
     for (int reset = 1; reset <= 3601; ++reset)
     {
@@ -237,7 +237,7 @@ TEST (XPelmorMessageReading, FindsTheCommandOnlyInAWellFramedWord)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        const auto frame = bytesOf (c.frame);
+        const auto frame = pelmorMessageBytesOf (c.frame);
         EXPECT_EQ (XPelmorMessage::XobtainValidateCommandID (frame.data(), (juce::uint32) frame.size()), c.command);
     }
 
@@ -261,15 +261,15 @@ TEST (XPelmorMessageReading, WalksSegmentsOfEveryKind)
     {
         { "bare Ok",                     PELMOR_KIND_NUMERIC, esc + "Ok \r", true, PELMOR_COMMAND_OK, 0, {} },
         { "a message ID",                PELMOR_KIND_NUMERIC, esc + "Get <12>/Dev/Mute:1\r", true, PELMOR_COMMAND_GET, 12,
-          { { "/Dev/Mute", bytesOf ("1") } } },
+          { { "/Dev/Mute", pelmorMessageBytesOf ("1") } } },
         { "an ID without its end",       PELMOR_KIND_NUMERIC, esc + "Get <12/Dev/Mute:1\r", false, PELMOR_COMMAND_GET, 0, {} },
         { "three numeric segments",      PELMOR_KIND_NUMERIC, esc + "Update /a/b:1;/c:-2;/d:300\r", true, PELMOR_COMMAND_UPDATE, 0,
-          { { "/a/b", bytesOf ("1") }, { "/c", bytesOf ("-2") }, { "/d", bytesOf ("300") } } },
+          { { "/a/b", pelmorMessageBytesOf ("1") }, { "/c", pelmorMessageBytesOf ("-2") }, { "/d", pelmorMessageBytesOf ("300") } } },
         { "numeric data ended by CR",    PELMOR_KIND_NUMERIC, esc + "Set /Dev/Mute:\r", true, PELMOR_COMMAND_SET, 0,
           { { "/Dev/Mute", {}, true } } },
         { "a target without a colon",    PELMOR_KIND_NUMERIC, esc + "Get /Dev/Mute;/Dev/Name:1\r", true, PELMOR_COMMAND_GET, 0, {} },
         { "text may hold a semicolon",   PELMOR_KIND_STRING, esc + "SetStr /Dev/Name:a;b" + nul + ";/Sys/TimeZone:UTC" + nul + "\r",
-          true, PELMOR_COMMAND_SET_STR, 0, { { "/Dev/Name", bytesOf ("a;b") }, { "/Sys/TimeZone", bytesOf ("UTC") } } },
+          true, PELMOR_COMMAND_SET_STR, 0, { { "/Dev/Name", pelmorMessageBytesOf ("a;b") }, { "/Sys/TimeZone", pelmorMessageBytesOf ("UTC") } } },
         { "text without its zero",       PELMOR_KIND_STRING, esc + "SetStr /Dev/Name:abc\r", true, PELMOR_COMMAND_SET_STR, 0,
           { { "/Dev/Name", {}, true } } },
         { "Ok read as text",             PELMOR_KIND_STRING, esc + "Ok \r", true, PELMOR_COMMAND_OK, 0, {} },
@@ -291,7 +291,7 @@ TEST (XPelmorMessageReading, WalksSegmentsOfEveryKind)
         XPelmorMessage& m = c.kind == PELMOR_KIND_NUMERIC ? static_cast<XPelmorMessage&> (numeric)
                           : c.kind == PELMOR_KIND_STRING  ? static_cast<XPelmorMessage&> (text)
                                                           : static_cast<XPelmorMessage&> (binary);
-        const auto frame = bytesOf (c.frame);
+        const auto frame = pelmorMessageBytesOf (c.frame);
 
         XLogCapture log;
         ASSERT_EQ (m.XinterpretMessageBuffer (frame.data(), (juce::uint32) frame.size()), c.attaches);
@@ -310,7 +310,7 @@ TEST (XPelmorMessageReading, WalksSegmentsOfEveryKind)
 
 TEST (XPelmorMessageReading, StopsAfterTheSemicolonOfATargetWithoutData)
 {
-    const auto frame = bytesOf (esc + "Get /Dev/Mute;/Dev/Name:1\r");
+    const auto frame = pelmorMessageBytesOf (esc + "Get /Dev/Mute;/Dev/Name:1\r");
     XPelmorNumericMessage m;
     ASSERT_TRUE (m.XinterpretMessageBuffer (frame.data(), (juce::uint32) frame.size()));
 
@@ -324,7 +324,7 @@ TEST (XPelmorMessageReading, StopsAfterTheSemicolonOfATargetWithoutData)
 TEST (XPelmorMessageReading, ReadsWhatItWrote)
 {
     XPelmorBinaryMessage writer, reader;
-    Bytes raw (70000);
+    PelmorMessageBytes raw (70000);
 
     for (size_t i = 0; i < raw.size(); ++i)
         raw[i] = (unsigned char) (i * 7 % 251);
@@ -357,16 +357,16 @@ TEST (XPelmorMessageReading, EveryCutOfAFrameReadsCleanly)
     // never report more segments than the whole frame has.
     XPelmorStringMessage textWriter;
     ASSERT_TRUE (textWriter.XinitializeMessage (PELMOR_COMMAND_SET_STR));
-    add (textWriter, PELMOR_COMMAND_SET_STR, "/Dev/Name", bytesOf ("Hall"));
-    add (textWriter, PELMOR_COMMAND_SET_STR, "/Sys/TimeZone", bytesOf ("UTC"));
+    add (textWriter, PELMOR_COMMAND_SET_STR, "/Dev/Name", pelmorMessageBytesOf ("Hall"));
+    add (textWriter, PELMOR_COMMAND_SET_STR, "/Sys/TimeZone", pelmorMessageBytesOf ("UTC"));
 
     XPelmorBinaryMessage binaryWriter;
     ASSERT_TRUE (binaryWriter.XinitializeMessage (PELMOR_COMMAND_UPLOAD));
-    add (binaryWriter, PELMOR_COMMAND_UPLOAD, "/CPU/File/Upload", Bytes (300, 0x5A));
+    add (binaryWriter, PELMOR_COMMAND_UPLOAD, "/CPU/File/Upload", PelmorMessageBytes (300, 0x5A));
 
-    const std::vector<std::pair<int, Bytes>> frames =
+    const std::vector<std::pair<int, PelmorMessageBytes>> frames =
     {
-        { PELMOR_KIND_NUMERIC, bytesOf (esc + "Update <7>/a:1;/b:2;/c:3\r") },
+        { PELMOR_KIND_NUMERIC, pelmorMessageBytesOf (esc + "Update <7>/a:1;/b:2;/c:3\r") },
         { PELMOR_KIND_STRING, frameOf (textWriter) },
         { PELMOR_KIND_BINARY, frameOf (binaryWriter) },
     };

@@ -9,16 +9,16 @@
 
 namespace
 {
-    constexpr int C_udpPort = 41153;
-    constexpr int C_tcpPort = 41170;
+    constexpr int PelmorServersC_udpPort = 41153;
+    constexpr int PelmorServersC_tcpPort = 41170;
 
     /** A literal's bytes, zero bytes included. */
     template <size_t N>
     std::string bin (const char (&literal)[N])  { return std::string (literal, N - 1); }
 
-    void sendText (XTestUDPPeer& peer, const std::string& bytes)  { peer.send (C_udpPort, bytes.data(), (int) bytes.size()); }
+    void sendText (XTestUDPPeer& peer, const std::string& bytes)  { peer.send (PelmorServersC_udpPort, bytes.data(), (int) bytes.size()); }
 
-    std::string text (const juce::MemoryBlock& block)  { return std::string (static_cast<const char*> (block.getData()), block.getSize()); }
+    std::string pelmorServersText (const juce::MemoryBlock& block)  { return std::string (static_cast<const char*> (block.getData()), block.getSize()); }
 
     /** Records every frame a server hands on, with its sender; answers TCP
         messages with "Ok" and the message's length. */
@@ -54,7 +54,7 @@ namespace
         XStartedUDPServer()
         {
             bool ok = false;
-            server = std::make_unique<XUDPPelmorServer> (C_udpPort, ok);
+            server = std::make_unique<XUDPPelmorServer> (PelmorServersC_udpPort, ok);
             EXPECT_TRUE (ok);
             server->XaddServerListener (&listener);
             server->startThread();
@@ -74,7 +74,7 @@ namespace
     /** A connection to the TCP server under test that reads back what it answers. */
     struct XClient
     {
-        XClient()                        { connected = socket.connect ("127.0.0.1", C_tcpPort, 2000); }
+        XClient()                        { connected = socket.connect ("127.0.0.1", PelmorServersC_tcpPort, 2000); }
         void send (const std::string& s) { socket.write (s.data(), (int) s.size()); }
 
         std::string read (size_t atLeast, int timeoutMs = 2000)
@@ -116,7 +116,7 @@ TEST_F (XNetworkTest, PelmorUDPServerSplitsDatagramsIntoFramesAndJoinsQuickParts
     ASSERT_TRUE (received.waitForCount (2));
 
     // The processor pool delivers the two frames in either order.
-    const auto a = text (received.message (0)), b = text (received.message (1));
+    const auto a = pelmorServersText (received.message (0)), b = pelmorServersText (received.message (1));
     EXPECT_TRUE ((a == bin ("\x1bHeartBeat /A:1\0\r") && b == bin ("\x1bRun /B:2\0\r"))
                  || (b == bin ("\x1bHeartBeat /A:1\0\r") && a == bin ("\x1bRun /B:2\0\r"))) << a << " / " << b;
     EXPECT_EQ (received.tag (0), device.port());
@@ -126,7 +126,7 @@ TEST_F (XNetworkTest, PelmorUDPServerSplitsDatagramsIntoFramesAndJoinsQuickParts
     juce::Thread::sleep (5);
     sendText (device, bin ("3\0\r"));
     ASSERT_TRUE (received.waitForCount (3));
-    EXPECT_EQ (text (received.message (2)), bin ("\x1bHeartBeat /A:3\0\r"));
+    EXPECT_EQ (pelmorServersText (received.message (2)), bin ("\x1bHeartBeat /A:3\0\r"));
 
     sendText (device, bin ("\x1bHeartBeat /A:"));
     juce::Thread::sleep (80);
@@ -152,7 +152,7 @@ TEST_F (XNetworkTest, PelmorUDPServerKeepsTheFramesOfTwoSendersApart)
     sendText (first, bin ("1\0\r"));
 
     ASSERT_TRUE (received.waitForCount (2));
-    const auto a = text (received.message (0)), b = text (received.message (1));
+    const auto a = pelmorServersText (received.message (0)), b = pelmorServersText (received.message (1));
     EXPECT_TRUE ((a == bin ("\x1bRun /B:9\0\r") && b == bin ("\x1bHeartBeat /A:1\0\r"))
                  || (b == bin ("\x1bRun /B:9\0\r") && a == bin ("\x1bHeartBeat /A:1\0\r")));
 }
@@ -161,7 +161,7 @@ TEST_F (XNetworkTest, PelmorUDPServerKeepsTheFramesOfTwoSendersApart)
 TEST_F (XNetworkTest, PelmorProcessorAnswersEachFrameOfOneWriteInOrder)
 {
     bool ok = false;
-    XTCPServer server (C_tcpPort, XNETWORK_PROTOCOL_PELMOR, ok, 10);
+    XTCPServer server (PelmorServersC_tcpPort, XNETWORK_PROTOCOL_PELMOR, ok, 10);
     ASSERT_TRUE (ok);
     XRecordingListener listener;
     server.XaddServerListener (&listener);
@@ -183,12 +183,12 @@ TEST_F (XNetworkTest, PelmorProcessorAnswersEachFrameOfOneWriteInOrder)
 namespace
 {
     /** A 3rd-party listener that answers each line with its text and a mark. */
-    struct XLineAnswerer : public XPelmor3rdPartyControlServiceListener
+    struct PelmorServersXLineAnswerer : public XPelmor3rdPartyControlServiceListener
     {
-        explicit XLineAnswerer (std::string m, size_t r = 1) : mark (std::move (m)), repeat (r) {}
+        explicit PelmorServersXLineAnswerer (std::string m, size_t r = 1) : mark (std::move (m)), repeat (r) {}
 
         void XthirdPartyConnectionCreated (unsigned int id) override  { created.add (&id, sizeof (id)); }
-        void XthirdPartyConnectionRemoved (unsigned int) override {}
+        void XthirdPartyConnectionRemoved (unsigned int id) override  { removed.add (&id, sizeof (id)); }
 
         void XthirdPartyMessageHandler (unsigned int, const unsigned char* message, unsigned int length,
                                         unsigned char* reply, unsigned int capacity, unsigned int& replyLength) override
@@ -206,21 +206,19 @@ namespace
 
         std::string mark;
         size_t repeat;
-        XReceivedMessages created;
+        XReceivedMessages created, removed;
     };
 }
 
 TEST_F (XNetworkTest, PelmorThirdPartyLinesReachTheServiceListenersWithoutLeadingCRs)
 {
     bool ok = false;
-    XTCPServer server (C_tcpPort, XNETWORK_PROTOCOL_PELMOR_3RD_PARTY, ok, 10);
+    XTCPServer server (PelmorServersC_tcpPort, XNETWORK_PROTOCOL_PELMOR_3RD_PARTY, ok, 10);
     ASSERT_TRUE (ok);
 
-    // A stopped server drops its connections without reporting them, so the
-    // service may still count those of an earlier run of this test.
     auto* service = XPelmor3rdPartyControlService::XgetInstance();
     const int connectionsBefore = service->XgetConnectionCount();
-    XLineAnswerer first ("1:"), second ("2:");
+    PelmorServersXLineAnswerer first ("1:"), second ("2:");
     service->XaddListener (&first);
     service->XaddListener (&second);
     server.XaddServerListener (service);
@@ -236,7 +234,7 @@ TEST_F (XNetworkTest, PelmorThirdPartyLinesReachTheServiceListenersWithoutLeadin
     EXPECT_EQ (service->XgetConnectionCount(), connectionsBefore + 1);
 
     // Together longer than the buffer: nothing goes back.
-    XLineAnswerer wordy ("3:", 200);
+    PelmorServersXLineAnswerer wordy ("3:", 200);
     service->XaddListener (&wordy);
     client.send ("LOUD\r");
     EXPECT_EQ (client.read (1, 300), "");
@@ -247,4 +245,42 @@ TEST_F (XNetworkTest, PelmorThirdPartyLinesReachTheServiceListenersWithoutLeadin
 
     for (auto* l : { &first, &second, &wordy })
         service->XremoveListener (l);
+}
+
+TEST_F (XNetworkTest, PelmorThirdPartyServiceForgetsTheConnectionsOfAStoppedServer)
+{
+    auto* service = XPelmor3rdPartyControlService::XgetInstance();
+    const int connectionsBefore = service->XgetConnectionCount();
+    PelmorServersXLineAnswerer answerer ("A:");
+    service->XaddListener (&answerer);
+
+    // Two runs of a server, as when the service is stopped and started again:
+    // each ends with the service counting none of its connections.
+    for (int run = 0; run < 2; ++run)
+    {
+        SCOPED_TRACE (run);
+        bool ok = false;
+        XTCPServer server (PelmorServersC_tcpPort, XNETWORK_PROTOCOL_PELMOR_3RD_PARTY, ok, 10);
+        ASSERT_TRUE (ok);
+        server.XaddServerListener (service);
+        server.startThread();
+
+        XClient one, two;
+        ASSERT_TRUE (one.connected && two.connected);
+        one.send ("PING\r");
+        two.send ("PING\r");
+        EXPECT_EQ (one.read (7), "A:PING\r");
+        EXPECT_EQ (two.read (7), "A:PING\r");
+        EXPECT_EQ (service->XgetConnectionCount(), connectionsBefore + 2);
+
+        server.XstopServer();
+        server.stopThread (5000);
+        server.XremoveServerListener (service);
+
+        EXPECT_EQ (service->XgetConnectionCount(), connectionsBefore);
+        EXPECT_EQ (answerer.removed.count(), 2 * (run + 1));
+    }
+
+    EXPECT_EQ (answerer.created.count(), 4);
+    service->XremoveListener (&answerer);
 }

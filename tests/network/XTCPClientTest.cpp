@@ -4,8 +4,8 @@
 
 namespace
 {
-    constexpr int C_port = 41001;
-    const juce::String C_host ("127.0.0.1");
+    constexpr int TcpClientC_port = 41001;
+    const juce::String TcpClientC_host ("127.0.0.1");
 
     /** A started client with short reply polls, stopped at the end. */
     struct XStartedClient
@@ -23,7 +23,7 @@ namespace
                                bool untilTerminator = false, unsigned char terminator = 0, bool closeWhenIdle = true)
         {
             juce::MemoryBlock bytes (request.toRawUTF8(), request.getNumBytesAsUTF8());
-            return client.XsendMessageAndGetReply (C_host, C_port, closeWhenIdle, bytes.getData(), (unsigned int) bytes.getSize(),
+            return client.XsendMessageAndGetReply (TcpClientC_host, TcpClientC_port, closeWhenIdle, bytes.getData(), (unsigned int) bytes.getSize(),
                                                    reply, replyLength, false, untilTerminator, terminator);
         }
 
@@ -32,18 +32,18 @@ namespace
         XTCPClient client;
     };
 
-    juce::MemoryBlock text (const char* t) { return juce::MemoryBlock (t, std::strlen (t)); }
+    juce::MemoryBlock tcpClientText (const char* t) { return juce::MemoryBlock (t, std::strlen (t)); }
 }
 
 TEST_F (XNetworkTest, TCPClientRefusesRequestsWhileNotRunning)
 {
     XTCPClient client;
-    EXPECT_EQ (client.xgetConnection (C_host, C_port, true), nullptr);
+    EXPECT_EQ (client.xgetConnection (TcpClientC_host, TcpClientC_port, true), nullptr);
 
     client.XstartClient();
     client.XstopClient();
     char byte = 0;
-    EXPECT_FALSE (client.XsendMessage (C_host, C_port, true, &byte, 1));
+    EXPECT_FALSE (client.XsendMessage (TcpClientC_host, TcpClientC_port, true, &byte, 1));
 
     EXPECT_EQ (XlinesContaining (log.text(), "*WARNING* XTCPClient->xgetConnection: TCP client service NOT running or exiting!").size(), 2);
     EXPECT_TRUE (log.contains ("XTCPClient->XsendMessage: Failed to get connection! Aborted!"));
@@ -55,25 +55,25 @@ TEST_F (XNetworkTest, TCPClientLeavesARefusingPeerAloneFor30Ticks)
     auto& client = started.client;
     const juce::String refused ("XTCPClientConnection->XTCPClientConnection: Cannot form connection to remore host 127.0.0.1:41001");
 
-    EXPECT_EQ (client.xgetConnection (C_host, C_port, true), nullptr);
-    EXPECT_TRUE (client.XisBackingOff (C_host, C_port));
+    EXPECT_EQ (client.xgetConnection (TcpClientC_host, TcpClientC_port, true), nullptr);
+    EXPECT_TRUE (client.XisBackingOff (TcpClientC_host, TcpClientC_port));
 
     // A peer listening now is still not tried during the back-off.
-    XTestTCPPeer peer (C_port);
+    XTestTCPPeer peer (TcpClientC_port);
     ASSERT_TRUE (peer.isListening());
 
     for (int tick = 1; tick <= 30; ++tick)
     {
-        EXPECT_EQ (client.xgetConnection (C_host, C_port, true), nullptr) << tick;
-        EXPECT_TRUE (client.XisBackingOff (C_host, C_port)) << tick;
+        EXPECT_EQ (client.xgetConnection (TcpClientC_host, TcpClientC_port, true), nullptr) << tick;
+        EXPECT_TRUE (client.XisBackingOff (TcpClientC_host, TcpClientC_port)) << tick;
         started.ticks (1);
     }
 
-    EXPECT_FALSE (client.XisBackingOff (C_host, C_port));
+    EXPECT_FALSE (client.XisBackingOff (TcpClientC_host, TcpClientC_port));
     EXPECT_EQ (XlinesContaining (log.text(), refused).size(), 1);
     EXPECT_EQ (peer.connectionCount(), 0);
 
-    auto* connection = client.xgetConnection (C_host, C_port, true);
+    auto* connection = client.xgetConnection (TcpClientC_host, TcpClientC_port, true);
     ASSERT_NE (connection, nullptr);
     client.XreleaseConnection (connection);
     EXPECT_TRUE (peer.waitForConnection());
@@ -81,8 +81,8 @@ TEST_F (XNetworkTest, TCPClientLeavesARefusingPeerAloneFor30Ticks)
 
 TEST_F (XNetworkTest, TCPClientReadsTheReplyItWasAskedFor)
 {
-    XTestTCPPeer peer (C_port);
-    peer.respond = [] (const juce::MemoryBlock&) { return text ("abc\r"); };
+    XTestTCPPeer peer (TcpClientC_port);
+    peer.respond = [] (const juce::MemoryBlock&) { return tcpClientText ("abc\r"); };
 
     XStartedClient started;
     XLogger::XnetworkCaptureStart (folder.file ("capture.txt"));
@@ -102,7 +102,7 @@ TEST_F (XNetworkTest, TCPClientReadsTheReplyItWasAskedFor)
 
         // What the case left unread must not answer the next request.
         char stale[16];
-        started.client.XsendMessageAndGetReply (C_host, C_port, true, stale, 0, stale, 0, true, false, 0);
+        started.client.XsendMessageAndGetReply (TcpClientC_host, TcpClientC_port, true, stale, 0, stale, 0, true, false, 0);
     }
 
     XLogger::XnetworkCaptureStop();
@@ -113,7 +113,7 @@ TEST_F (XNetworkTest, TCPClientReadsTheReplyItWasAskedFor)
 
 TEST_F (XNetworkTest, TCPClientExchangeWithoutReplyTimesOutAndTheTickRemovesTheConnection)
 {
-    XTestTCPPeer peer (C_port);
+    XTestTCPPeer peer (TcpClientC_port);
     XStartedClient started;
     char reply[8];
 
@@ -127,7 +127,7 @@ TEST_F (XNetworkTest, TCPClientExchangeWithoutReplyTimesOutAndTheTickRemovesTheC
 
 TEST_F (XNetworkTest, TCPClientEndsTheExchangeWhenThePeerHangsUp)
 {
-    XTestTCPPeer peer (C_port);
+    XTestTCPPeer peer (TcpClientC_port);
     peer.respond = [&peer] (const juce::MemoryBlock&) { peer.closeConnection(); return juce::MemoryBlock(); };
 
     XStartedClient started;
@@ -141,18 +141,18 @@ TEST_F (XNetworkTest, TCPClientEndsTheExchangeWhenThePeerHangsUp)
 
 TEST_F (XNetworkTest, TCPClientWithoutReplyLengthReturnsRightAfterTheSend)
 {
-    XTestTCPPeer peer (C_port);
+    XTestTCPPeer peer (TcpClientC_port);
     XStartedClient started;
 
     EXPECT_EQ (started.exchange ("hello", nullptr, 0), 0u);
     ASSERT_TRUE (peer.received.waitForCount (1));
-    EXPECT_EQ (peer.received.message (0), text ("hello"));
+    EXPECT_EQ (peer.received.message (0), tcpClientText ("hello"));
 }
 
 TEST_F (XNetworkTest, TCPClientClosesAnIdleConnectionAtTheThirdTick)
 {
-    XTestTCPPeer peer (C_port);
-    peer.respond = [] (const juce::MemoryBlock&) { return text ("ok"); };
+    XTestTCPPeer peer (TcpClientC_port);
+    peer.respond = [] (const juce::MemoryBlock&) { return tcpClientText ("ok"); };
 
     for (bool closeWhenIdle : { true, false })
     {
@@ -173,8 +173,8 @@ TEST_F (XNetworkTest, TCPClientClosesAnIdleConnectionAtTheThirdTick)
 
 TEST_F (XNetworkTest, TCPClientStopWaitsForAnExchangeInProgress)
 {
-    XTestTCPPeer peer (C_port);
-    peer.respond = [] (const juce::MemoryBlock&) { juce::Thread::sleep (300); return text ("late"); };
+    XTestTCPPeer peer (TcpClientC_port);
+    peer.respond = [] (const juce::MemoryBlock&) { juce::Thread::sleep (300); return tcpClientText ("late"); };
 
     XStartedClient started;
     std::atomic<bool> exchangeOver { false };

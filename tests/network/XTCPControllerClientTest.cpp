@@ -4,8 +4,8 @@
 
 namespace
 {
-    constexpr int C_port = 41101;
-    const juce::String C_host ("127.0.0.1");
+    constexpr int TcpControllerClientC_port = 41101;
+    const juce::String TcpControllerClientC_host ("127.0.0.1");
 
     /** Records every chunk a client hands on; a chunk may be held up until
         released, to let the remote end's next messages pile up. */
@@ -17,7 +17,7 @@ namespace
         {
             received.add (data, length, port);
             EXPECT_EQ (transport, KAVREL_CONTROL_TRANSPORT_TCP);
-            EXPECT_EQ (ip, C_host);
+            EXPECT_EQ (ip, TcpControllerClientC_host);
             holdUp();
         }
 
@@ -55,7 +55,7 @@ namespace
 
 TEST_F (XNetworkTest, ControllerClientHandsOnWhatArrivedTogetherAsOneChunk)
 {
-    XTestTCPPeer peer (C_port);
+    XTestTCPPeer peer (TcpControllerClientC_port);
     XChunkListener listener;
     XTCPControllerClient client;
     configure (client);
@@ -64,7 +64,7 @@ TEST_F (XNetworkTest, ControllerClientHandsOnWhatArrivedTogetherAsOneChunk)
 
     listener.holdFirst = true;
     char hello = 'h';
-    ASSERT_TRUE (client.XsendMessage (C_host, C_port, true, &hello, 1));
+    ASSERT_TRUE (client.XsendMessage (TcpControllerClientC_host, TcpControllerClientC_port, true, &hello, 1));
     ASSERT_TRUE (peer.received.waitForCount (1));
 
     // The first chunk holds the reading thread up while two messages arrive.
@@ -80,7 +80,7 @@ TEST_F (XNetworkTest, ControllerClientHandsOnWhatArrivedTogetherAsOneChunk)
 
     ASSERT_TRUE (listener.received.waitForCount (2));
     EXPECT_EQ (listener.received.message (1), XcountingBytes (20));
-    EXPECT_EQ (listener.received.tag (1), C_port);
+    EXPECT_EQ (listener.received.tag (1), TcpControllerClientC_port);
 
     client.XstopClient();
 }
@@ -92,30 +92,30 @@ TEST_F (XNetworkTest, ControllerClientConnectsOnlyWhenAskedTo)
     client.XstartClient();
 
     bool created = true;
-    EXPECT_EQ (client.xgetConnection (C_host, C_port, true, false, created), nullptr);
+    EXPECT_EQ (client.xgetConnection (TcpControllerClientC_host, TcpControllerClientC_port, true, false, created), nullptr);
     EXPECT_FALSE (created);
-    EXPECT_FALSE (client.XisConnected (C_host, C_port));
+    EXPECT_FALSE (client.XisConnected (TcpControllerClientC_host, TcpControllerClientC_port));
 
     // Nobody listens: the refusal blocks the remote end for 30 ticks.
-    EXPECT_EQ (client.xgetConnection (C_host, C_port, true, true, created), nullptr);
+    EXPECT_EQ (client.xgetConnection (TcpControllerClientC_host, TcpControllerClientC_port, true, true, created), nullptr);
     EXPECT_TRUE (created);
-    EXPECT_TRUE (client.XisBackingOff (C_host, C_port));
+    EXPECT_TRUE (client.XisBackingOff (TcpControllerClientC_host, TcpControllerClientC_port));
     EXPECT_TRUE (log.contains ("XTCPControllerClientConnection->XTCPClientConnection: Cannot form connection to remore host 127.0.0.1:41101"));
 
     char byte = 0;
-    EXPECT_FALSE (client.XsendMessage (C_host, C_port, true, &byte, 1));
+    EXPECT_FALSE (client.XsendMessage (TcpControllerClientC_host, TcpControllerClientC_port, true, &byte, 1));
     EXPECT_TRUE (log.contains ("XTCPControllerClient->XsendMessage: Failed to get connection! Aborted!"));
 
     for (int i = 0; i < 30; ++i)
         client.XtimerCallback();
 
-    EXPECT_FALSE (client.XisBackingOff (C_host, C_port));
+    EXPECT_FALSE (client.XisBackingOff (TcpControllerClientC_host, TcpControllerClientC_port));
     client.XstopClient();
 }
 
 TEST_F (XNetworkTest, LuaClientIdleCloseFollowsItsIdleLimitAndTheTrafficBothWays)
 {
-    XTestTCPPeer peer (C_port);
+    XTestTCPPeer peer (TcpControllerClientC_port);
 
     struct Case { int idleLimit; bool peerTalks; int ticksOpen; };
 
@@ -124,7 +124,7 @@ TEST_F (XNetworkTest, LuaClientIdleCloseFollowsItsIdleLimitAndTheTrafficBothWays
     for (auto c : { Case { 2000, false, 2 }, Case { 2000, true, 6 }, Case { 0, false, 20 } })
     {
         XChunkListener listener;
-        XTCPLuaClient client (C_host, C_port, c.idleLimit);
+        XTCPLuaClient client (TcpControllerClientC_host, TcpControllerClientC_port, c.idleLimit);
         configure (client);
         client.XsetClientID (7);
         client.XaddListener (&listener);
@@ -169,17 +169,17 @@ TEST_F (XNetworkTest, LuaClientIdleCloseFollowsItsIdleLimitAndTheTrafficBothWays
 
 TEST_F (XNetworkTest, ControllerClientConnectionEndsWhenThePeerHangsUp)
 {
-    XTestTCPPeer peer (C_port);
+    XTestTCPPeer peer (TcpControllerClientC_port);
     XTCPControllerClient client;
     configure (client);
     client.XstartClient();
 
     char hello = 'h';
-    ASSERT_TRUE (client.XsendMessage (C_host, C_port, false, &hello, 1));
+    ASSERT_TRUE (client.XsendMessage (TcpControllerClientC_host, TcpControllerClientC_port, false, &hello, 1));
     ASSERT_TRUE (peer.received.waitForCount (1));
     peer.closeConnection();
 
-    EXPECT_TRUE (XwaitUntil ([&] { return ! client.XisConnected (C_host, C_port); }));
+    EXPECT_TRUE (XwaitUntil ([&] { return ! client.XisConnected (TcpControllerClientC_host, TcpControllerClientC_port); }));
     client.XtimerCallback();
     EXPECT_EQ (client.XgetConnectionCount(), 0);
 
@@ -188,7 +188,7 @@ TEST_F (XNetworkTest, ControllerClientConnectionEndsWhenThePeerHangsUp)
 
 TEST_F (XNetworkTest, ControllerClientStopEndsEveryReadingThread)
 {
-    XTestTCPPeer peer (C_port);
+    XTestTCPPeer peer (TcpControllerClientC_port);
     XChunkListener listener;
     XTCPControllerClient client;
     configure (client);
@@ -196,7 +196,7 @@ TEST_F (XNetworkTest, ControllerClientStopEndsEveryReadingThread)
     client.XstartClient();
 
     char hello = 'h';
-    ASSERT_TRUE (client.XsendMessage (C_host, C_port, false, &hello, 1));
+    ASSERT_TRUE (client.XsendMessage (TcpControllerClientC_host, TcpControllerClientC_port, false, &hello, 1));
     ASSERT_TRUE (peer.received.waitForCount (1));
 
     client.XstopClient();
@@ -208,6 +208,6 @@ TEST_F (XNetworkTest, ControllerClientStopEndsEveryReadingThread)
     EXPECT_EQ (listener.received.count(), 0);
 
     bool created = false;
-    EXPECT_EQ (client.xgetConnection (C_host, C_port, true, true, created), nullptr);
+    EXPECT_EQ (client.xgetConnection (TcpControllerClientC_host, TcpControllerClientC_port, true, true, created), nullptr);
     EXPECT_TRUE (log.contains ("*WARNING* XTCPControllerClient->xgetConnection: TCP client service NOT running or exiting!"));
 }

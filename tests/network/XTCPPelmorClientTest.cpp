@@ -6,12 +6,12 @@
 
 namespace
 {
-    constexpr int C_port = 41150;
+    constexpr int TcpPelmorClientC_port = 41150;
     constexpr juce::uint64 C_device = 0x024B56000001ull;
 
-    juce::MemoryBlock bytes (const std::string& text)  { return juce::MemoryBlock (text.data(), text.size()); }
+    juce::MemoryBlock bytes (const std::string& tcpPelmorClientText)  { return juce::MemoryBlock (tcpPelmorClientText.data(), tcpPelmorClientText.size()); }
 
-    std::string text (const juce::MemoryBlock& block, int length)
+    std::string tcpPelmorClientText (const juce::MemoryBlock& block, int length)
     {
         return length > 0 ? std::string (static_cast<const char*> (block.getData()), (size_t) length) : std::string();
     }
@@ -48,15 +48,15 @@ namespace
             juce::MemoryBlock block (16);
             unsigned int length = 0;
             auto frame = bytes (request);
-            const int n = pool.XsendMessageAndGetReply (C_device, ip, C_port, frame.getData(), (unsigned int) frame.getSize(), block, length);
-            reply = text (block, n);
+            const int n = pool.XsendMessageAndGetReply (C_device, ip, TcpPelmorClientC_port, frame.getData(), (unsigned int) frame.getSize(), block, length);
+            reply = tcpPelmorClientText (block, n);
             return n;
         }
 
         bool send (const std::string& frame)
         {
             auto block = bytes (frame);
-            return pool.XsendMessage (C_device, ip, C_port, block.getData(), (unsigned int) block.getSize());
+            return pool.XsendMessage (C_device, ip, TcpPelmorClientC_port, block.getData(), (unsigned int) block.getSize());
         }
 
         void ticks (int n)  { for (int i = 0; i < n; ++i) pool.XtimerCallback(); }
@@ -78,10 +78,10 @@ TEST_F (XNetworkTest, PelmorClientLeavesARefusingDeviceAloneFor30Ticks)
     std::string reply;
 
     EXPECT_EQ (client.exchange ("\x1bSet /A:1\r", reply), -1);
-    EXPECT_TRUE (client.pool.XisBackingOff (C_device, client.ip, C_port));
+    EXPECT_TRUE (client.pool.XisBackingOff (C_device, client.ip, TcpPelmorClientC_port));
 
     // Meanwhile every request fails at once, without a connect.
-    XTestTCPPeer device (C_port);
+    XTestTCPPeer device (TcpPelmorClientC_port);
     client.ticks (29);
     EXPECT_EQ (client.exchange ("\x1bSet /A:1\r", reply), -1);
     EXPECT_FALSE (client.send ("\x1bSet /A:1\r"));
@@ -89,7 +89,7 @@ TEST_F (XNetworkTest, PelmorClientLeavesARefusingDeviceAloneFor30Ticks)
     EXPECT_EQ (XlinesContaining (log.text(), refused).size(), 1);
 
     client.ticks (1);
-    EXPECT_FALSE (client.pool.XisBackingOff (C_device, client.ip, C_port));
+    EXPECT_FALSE (client.pool.XisBackingOff (C_device, client.ip, TcpPelmorClientC_port));
     device.respond = [] (const juce::MemoryBlock&) { return bytes (ok); };
     EXPECT_EQ (client.exchange ("\x1bSet /A:1\r", reply), (int) ok.size());
     EXPECT_EQ (device.connectionCount(), 1);
@@ -97,7 +97,7 @@ TEST_F (XNetworkTest, PelmorClientLeavesARefusingDeviceAloneFor30Ticks)
 
 TEST_F (XNetworkTest, PelmorClientGrowsForALongReplyAndShrinksAfterTenFrames)
 {
-    XTestTCPPeer device (C_port);
+    XTestTCPPeer device (TcpPelmorClientC_port);
     std::string longReply ("\x1bOk /Big:");
     longReply.append (5000 - longReply.size() - 1, 'z');
     longReply += '\r';
@@ -113,7 +113,7 @@ TEST_F (XNetworkTest, PelmorClientGrowsForALongReplyAndShrinksAfterTenFrames)
     bool created = false;
     auto capacity = [&]
     {
-        auto* connection = client.pool.xgetConnection (C_device, client.ip, C_port, false, false, created);
+        auto* connection = client.pool.xgetConnection (C_device, client.ip, TcpPelmorClientC_port, false, false, created);
         const auto size = connection != nullptr ? connection->XgetReceiveBufferCapacity() : 0;
         client.pool.XreturnConnection (connection);
         return size;
@@ -131,13 +131,13 @@ TEST_F (XNetworkTest, PelmorClientGrowsForALongReplyAndShrinksAfterTenFrames)
 
 TEST_F (XNetworkTest, PelmorClientTakesTheFrameThatAnswersAndDropsTheOthers)
 {
-    XTestTCPPeer device (C_port);
+    XTestTCPPeer device (TcpPelmorClientC_port);
 
     // A status frame and the answer in one write; then a late answer to a
     // command sent without waiting, before the next request's answer.
     device.respond = [] (const juce::MemoryBlock& chunk)
     {
-        const auto request = text (chunk, (int) chunk.getSize());
+        const auto request = tcpPelmorClientText (chunk, (int) chunk.getSize());
 
         if (request.rfind ("\x1bSetStr /Dev/FirmwareRun", 0) == 0)
             return bytes (ok);
@@ -167,7 +167,7 @@ TEST_F (XNetworkTest, PelmorClientRepeatsARequestWhileTheDeviceIsBusy)
     {
         SCOPED_TRACE (c.name);
         XLogCapture caseLog (XLOG_DEBUG);
-        XTestTCPPeer device (C_port);
+        XTestTCPPeer device (TcpPelmorClientC_port);
         int answered = 0;
         device.respond = [&] (const juce::MemoryBlock&) { return bytes (answered++ < c.busyAnswers ? busy : ok); };
 
@@ -184,7 +184,7 @@ TEST_F (XNetworkTest, PelmorClientRepeatsARequestWhileTheDeviceIsBusy)
     }
 
     // Another error code is the answer at once.
-    XTestTCPPeer device (C_port);
+    XTestTCPPeer device (TcpPelmorClientC_port);
     device.respond = [] (const juce::MemoryBlock&) { return bytes ("\x1b" "Error /Int/Error:3\r"); };
     XPool client;
     std::string reply;
@@ -194,7 +194,7 @@ TEST_F (XNetworkTest, PelmorClientRepeatsARequestWhileTheDeviceIsBusy)
 
 TEST_F (XNetworkTest, PelmorClientGivesUpASilentDeviceAndTheTickReapsTheConnection)
 {
-    XTestTCPPeer device (C_port);
+    XTestTCPPeer device (TcpPelmorClientC_port);
     XPool client;
     std::string reply;
 
@@ -210,7 +210,7 @@ TEST_F (XNetworkTest, PelmorClientGivesUpASilentDeviceAndTheTickReapsTheConnecti
 
 TEST_F (XNetworkTest, PelmorUpdateConnectionDeliversSplitAndPairedFramesAndRefusesRequests)
 {
-    XTestTCPPeer device (C_port);
+    XTestTCPPeer device (TcpPelmorClientC_port);
     XPool updates (true);
     ASSERT_TRUE (updates.send ("\x1bSubscribe /A:;/B:\r"));
     ASSERT_TRUE (device.waitForConnection());
@@ -224,10 +224,10 @@ TEST_F (XNetworkTest, PelmorUpdateConnectionDeliversSplitAndPairedFramesAndRefus
     device.send ("3\r", 2);
 
     ASSERT_TRUE (updates.frames.received.waitForCount (3));
-    EXPECT_EQ (text (updates.frames.received.message (0), 13), "\x1bUpdate /A:1\r");
-    EXPECT_EQ (text (updates.frames.received.message (1), 13), "\x1bUpdate /B:2\r");
-    EXPECT_EQ (text (updates.frames.received.message (2), 13), "\x1bUpdate /A:3\r");
-    EXPECT_EQ (updates.frames.received.tag (0), C_port);
+    EXPECT_EQ (tcpPelmorClientText (updates.frames.received.message (0), 13), "\x1bUpdate /A:1\r");
+    EXPECT_EQ (tcpPelmorClientText (updates.frames.received.message (1), 13), "\x1bUpdate /B:2\r");
+    EXPECT_EQ (tcpPelmorClientText (updates.frames.received.message (2), 13), "\x1bUpdate /A:3\r");
+    EXPECT_EQ (updates.frames.received.tag (0), TcpPelmorClientC_port);
 
     std::string reply;
     EXPECT_EQ (updates.exchange ("\x1bGet /A:\r", reply), -1);
@@ -236,7 +236,7 @@ TEST_F (XNetworkTest, PelmorUpdateConnectionDeliversSplitAndPairedFramesAndRefus
 
 TEST_F (XNetworkTest, PelmorUpdateConnectionClosesOnAFrameLongerThanItsLimit)
 {
-    XTestTCPPeer device (C_port);
+    XTestTCPPeer device (TcpPelmorClientC_port);
     XPool updates (true);
     updates.pool.limits.maximumFrameSize = 1024;
     ASSERT_TRUE (updates.send ("\x1bSubscribe /A:\r"));
@@ -253,7 +253,7 @@ TEST_F (XNetworkTest, PelmorUpdateConnectionClosesOnAFrameLongerThanItsLimit)
 
 TEST_F (XNetworkTest, PelmorClientKeepAliveAnswersReachTheListenersAndIdleRulesReap)
 {
-    XTestTCPPeer device (C_port);
+    XTestTCPPeer device (TcpPelmorClientC_port);
     device.respond = [] (const juce::MemoryBlock&) { return bytes ("\x1bKeepAlive /Sys/UpdatePort:19151;/Sys/Status:32\r"); };
 
     const std::string keepAlive ("\x1bKeepAlive \r");
@@ -264,7 +264,7 @@ TEST_F (XNetworkTest, PelmorClientKeepAliveAnswersReachTheListenersAndIdleRulesR
     ASSERT_TRUE (client.send ("\x1bSet /A:1\r"));
     ASSERT_TRUE (client.frames.received.waitForCount (1));
     const std::string status ("\x1bKeepAlive /Sys/UpdatePort:19151;/Sys/Status:32\r");
-    EXPECT_EQ (text (client.frames.received.message (0), (int) status.size()), status);
+    EXPECT_EQ (tcpPelmorClientText (client.frames.received.message (0), (int) status.size()), status);
     EXPECT_EQ (keepAlive.size(), 12u);
 
     // Idle time-out -1: reaped at the first tick nobody uses it.
@@ -273,14 +273,14 @@ TEST_F (XNetworkTest, PelmorClientKeepAliveAnswersReachTheListenersAndIdleRulesR
 
 TEST_F (XNetworkTest, PelmorClientRefusesEverythingOnceStopped)
 {
-    XTestTCPPeer device (C_port);
+    XTestTCPPeer device (TcpPelmorClientC_port);
     XPool client;
     std::string reply;
     ASSERT_TRUE (client.send ("\x1bSet /A:1\r"));
-    EXPECT_TRUE (client.pool.XcheckTCPConnectionExists (C_device, client.ip, C_port));
+    EXPECT_TRUE (client.pool.XcheckTCPConnectionExists (C_device, client.ip, TcpPelmorClientC_port));
 
     client.pool.XstopClient();
-    EXPECT_FALSE (client.pool.XcheckTCPConnectionExists (C_device, client.ip, C_port));
+    EXPECT_FALSE (client.pool.XcheckTCPConnectionExists (C_device, client.ip, TcpPelmorClientC_port));
     EXPECT_EQ (client.exchange ("\x1bSet /A:1\r", reply), -1);
     EXPECT_TRUE (log.contains ("XTCPPelmorClient->xgetConnection: TCP client service NOT running or exiting!"));
 }

@@ -4,15 +4,15 @@
 
 namespace
 {
-    constexpr int C_port = 41201;
-    const juce::String C_host ("127.0.0.1");
+    constexpr int TcpServerC_port = 41201;
+    const juce::String TcpServerC_host ("127.0.0.1");
 
     /** A server listener that answers each message through reply. */
     struct XReplyingListener : public XServerListener
     {
         void XtcpConnectionCreatedHandler (XTCPProcessor* processor, int port) override
         {
-            EXPECT_EQ (port, C_port);
+            EXPECT_EQ (port, TcpServerC_port);
             processor->XsetConnectionID (++connections);
         }
 
@@ -43,7 +43,7 @@ namespace
     {
         XRunningServer()
         {
-            server = std::make_unique<XTCPServer> (C_port, XNETWORK_PROTOCOL_CONTROLLER, ok, 10);
+            server = std::make_unique<XTCPServer> (TcpServerC_port, XNETWORK_PROTOCOL_CONTROLLER, ok, 10);
             server->XaddServerListener (&listener);
             server->startThread();
         }
@@ -64,7 +64,7 @@ namespace
     /** A client socket of the test connected to the server. */
     struct XTestClient
     {
-        XTestClient() { connected = socket.connect (C_host, C_port, 2000); }
+        XTestClient() { connected = socket.connect (TcpServerC_host, TcpServerC_port, 2000); }
 
         bool send (const juce::MemoryBlock& b) { return socket.write (b.getData(), (int) b.getSize()) == (int) b.getSize(); }
 
@@ -105,16 +105,16 @@ namespace
         bool connected = false;
     };
 
-    juce::MemoryBlock text (const char* t) { return juce::MemoryBlock (t, std::strlen (t)); }
+    juce::MemoryBlock tcpServerText (const char* t) { return juce::MemoryBlock (t, std::strlen (t)); }
 }
 
 TEST_F (XNetworkTest, TCPServerOnABusyPortGivesUpAfterThreeAttempts)
 {
     juce::StreamingSocket occupant;
-    ASSERT_TRUE (occupant.createListener (C_port));
+    ASSERT_TRUE (occupant.createListener (TcpServerC_port));
 
     bool ok = true;
-    XTCPServer server (C_port, XNETWORK_PROTOCOL_CONTROLLER, ok, 10);
+    XTCPServer server (TcpServerC_port, XNETWORK_PROTOCOL_CONTROLLER, ok, 10);
     EXPECT_FALSE (ok);
 
     const auto failures = XlinesContaining (log.text(), "XTCPServer->XTCPServer: ****** Listen failed on Port : 41201  retry count : ");
@@ -141,10 +141,10 @@ TEST_F (XNetworkTest, TCPServerAnswersOnTheSameConnectionAndCapturesTheReply)
     XLogger::XnetworkCaptureStart (folder.file ("capture.txt"));
     XTestClient client;
     ASSERT_TRUE (client.connected);
-    ASSERT_TRUE (client.send (text ("ping")));
+    ASSERT_TRUE (client.send (tcpServerText ("ping")));
 
     EXPECT_EQ (client.read (10), XcountingBytes (10));
-    EXPECT_EQ (running.listener.received.message (0), text ("ping"));
+    EXPECT_EQ (running.listener.received.message (0), tcpServerText ("ping"));
     EXPECT_EQ (running.listener.received.tag (0), 1) << "the connection ID the listener gave";
 
     // The processor records its reply once the write is over.
@@ -160,16 +160,16 @@ TEST_F (XNetworkTest, TCPServerDropsAReplyLargerThanItsBlock)
 {
     XRunningServer running;
     ASSERT_TRUE (running.ok);
-    running.listener.reply = [&] (const juce::MemoryBlock& m) { return m == text ("big") ? XcountingBytes (2000) : text ("small"); };
+    running.listener.reply = [&] (const juce::MemoryBlock& m) { return m == tcpServerText ("big") ? XcountingBytes (2000) : tcpServerText ("small"); };
 
     XTestClient client;
-    ASSERT_TRUE (client.send (text ("big")));
+    ASSERT_TRUE (client.send (tcpServerText ("big")));
     ASSERT_TRUE (running.listener.received.waitForCount (1));
     EXPECT_TRUE (XwaitUntil ([&] { return log.contains ("XTCPControllerProcessor->run: No reply message generated!"); }));
 
     // The connection goes on.
-    ASSERT_TRUE (client.send (text ("next")));
-    EXPECT_EQ (client.read (5), text ("small"));
+    ASSERT_TRUE (client.send (tcpServerText ("next")));
+    EXPECT_EQ (client.read (5), tcpServerText ("small"));
 }
 
 TEST_F (XNetworkTest, TCPServerClosesASilentConnectionAtTheEleventhTick)
@@ -225,7 +225,7 @@ TEST_F (XNetworkTest, TCPServerSendsToAConnectionByItsID)
     XTestClient first, second;
     ASSERT_TRUE (XwaitUntil ([&] { return running.server->XgetProcessorCount() == 2; }));
 
-    auto bytes = text ("for two");
+    auto bytes = tcpServerText ("for two");
     EXPECT_TRUE (running.server->XsendMessageToConnection (2, bytes.getData(), (unsigned int) bytes.getSize()));
     EXPECT_FALSE (running.server->XsendMessageToConnection (3, bytes.getData(), (unsigned int) bytes.getSize()));
 
@@ -236,7 +236,7 @@ TEST_F (XNetworkTest, TCPServerSendsToAConnectionByItsID)
 TEST_F (XNetworkTest, TCPServerRefusesDatagramsAndProtocolsItHasNoProcessorFor)
 {
     bool ok = false;
-    XTCPServer server (C_port, XNETWORK_PROTOCOL_QB770, ok, 10);
+    XTCPServer server (TcpServerC_port, XNETWORK_PROTOCOL_QB770, ok, 10);
     ASSERT_TRUE (ok);
     server.startThread();
 
@@ -287,7 +287,7 @@ TEST_F (XNetworkTest, LuaTCPServerNumbersItsConnectionsAndLeavesRepliesToTheDriv
     } recorder;
 
     bool ok = false;
-    XTCPLuaServer server (C_port, ok, 10);
+    XTCPLuaServer server (TcpServerC_port, ok, 10);
     ASSERT_TRUE (ok);
     server.XsetServerID (5);
     server.XaddLuaListener (&recorder);
@@ -299,11 +299,11 @@ TEST_F (XNetworkTest, LuaTCPServerNumbersItsConnectionsAndLeavesRepliesToTheDriv
         XTestClient second;
         ASSERT_TRUE (XwaitUntil ([&] { return recorder.get().size() == 2; }));
 
-        ASSERT_TRUE (second.send (text ("hi")));
+        ASSERT_TRUE (second.send (tcpServerText ("hi")));
         ASSERT_TRUE (XwaitUntil ([&] { return recorder.get().size() == 3; }));
         EXPECT_EQ (second.read (1, 200).getSize(), 0u) << "no reply through the message handler";
 
-        auto answer = text ("back");
+        auto answer = tcpServerText ("back");
         EXPECT_TRUE (server.XsendMessageToConnection (2, answer.getData(), 4));
         EXPECT_EQ (second.read (4), answer);
     }

@@ -5,7 +5,7 @@
 
 namespace
 {
-    constexpr int C_port = 41401;
+    constexpr int UdpServerC_port = 41401;
 
     /** Records datagrams; while blocked, each call waits until released. */
     struct XDatagramListener : public XServerListener
@@ -37,7 +37,7 @@ namespace
     /** A running controller server with its listener, shut down as its owner would. */
     struct XRunningUDPServer
     {
-        explicit XRunningUDPServer (int port = C_port, int busyWaitLimitMs = 2000)
+        explicit XRunningUDPServer (int port = UdpServerC_port, int busyWaitLimitMs = 2000)
         {
             server = std::make_unique<XUDPControllerServer> (port, ok);
             server->busyWaitLimitMs = busyWaitLimitMs;
@@ -79,7 +79,7 @@ TEST_F (XNetworkTest, UDPServerPoolGrowsWhileBusyAndRetiresIdleProcessorsFromThe
 
     for (int i = 1; i <= 3; ++i)
     {
-        ASSERT_TRUE (peer.send (C_port, XcountingBytes (i).getData(), i));
+        ASSERT_TRUE (peer.send (UdpServerC_port, XcountingBytes (i).getData(), i));
         ASSERT_TRUE (XwaitUntil ([&] { return running.listener.inside.load() == i; }));
     }
 
@@ -104,7 +104,7 @@ TEST_F (XNetworkTest, UDPServerPoolGrowsWhileBusyAndRetiresIdleProcessorsFromThe
     EXPECT_EQ (running.server->XgetProcessorCount(), 0);
 
     // A later datagram gets a fresh processor.
-    ASSERT_TRUE (peer.send (C_port, "x", 1));
+    ASSERT_TRUE (peer.send (UdpServerC_port, "x", 1));
     ASSERT_TRUE (running.listener.received.waitForCount (4));
     EXPECT_EQ (running.listener.received.tag (3), peer.port()) << "the sender reaches the listener";
 }
@@ -120,7 +120,7 @@ TEST_F (XNetworkTest, UDPServerPoolStopsAt32ThreadsAndABurstWaitsForThem)
         running.listener.blocked = true;
 
         for (int i = 0; i < 40; ++i)
-            ASSERT_TRUE (peer.send (C_port, "d", 1));
+            ASSERT_TRUE (peer.send (UdpServerC_port, "d", 1));
 
         ASSERT_TRUE (XwaitUntil ([&] { return running.listener.inside.load() == 32; }));
         running.listener.blocked = false;
@@ -132,7 +132,7 @@ TEST_F (XNetworkTest, UDPServerPoolStopsAt32ThreadsAndABurstWaitsForThem)
 
     // Processors that stay busy beyond the wait: the rest is dropped and
     // counted. Another port: the first server's is released by the reaper.
-    const int port = C_port + 1;
+    const int port = UdpServerC_port + 1;
     XRunningUDPServer running (port, 100);
     ASSERT_TRUE (running.ok);
     XTestUDPPeer peer;
@@ -170,7 +170,7 @@ TEST_F (XNetworkTest, UDPServerSendsFromItsPortAtMost2048Bytes)
         {
             int from = 0;
             EXPECT_EQ (peer.receive (2000, &from), bytes);
-            EXPECT_EQ (from, C_port);
+            EXPECT_EQ (from, UdpServerC_port);
         }
     }
 
@@ -186,7 +186,7 @@ TEST_F (XNetworkTest, UDPServersOfOnePortEachGetEveryDatagram)
     EXPECT_TRUE (log.contains ("*WARNING* XUDPPortTable->XopenPort: Another UDP server on port 41401"));
 
     XTestUDPPeer peer;
-    ASSERT_TRUE (peer.send (C_port, "both", 4));
+    ASSERT_TRUE (peer.send (UdpServerC_port, "both", 4));
 
     EXPECT_TRUE (first.listener.received.waitForCount (1));
     EXPECT_TRUE (second.listener.received.waitForCount (1));
@@ -194,10 +194,10 @@ TEST_F (XNetworkTest, UDPServersOfOnePortEachGetEveryDatagram)
 
 TEST_F (XNetworkTest, UDPServerThatCouldNotBindOnlyLogs)
 {
-    XTestUDPPeer occupant (C_port);
+    XTestUDPPeer occupant (UdpServerC_port);
 
     bool ok = true;
-    XUDPControllerServer server (C_port, ok);
+    XUDPControllerServer server (UdpServerC_port, ok);
     EXPECT_FALSE (ok);
     EXPECT_TRUE (log.contains ("*ERROR  * XUDPServer->XUDPServer: Cannot create datagram and bind to port 41401. Abort!"));
 
@@ -232,11 +232,11 @@ TEST_F (XNetworkTest, RepliesToAPortAClientSendsFromAllReachItsServer)
         for (int i = 0; i < window; ++i)
         {
             char request = 'q';
-            ASSERT_TRUE (client.XsendMessage (ip, device.port(), C_port, &request, 1));
+            ASSERT_TRUE (client.XsendMessage (ip, device.port(), UdpServerC_port, &request, 1));
 
             int from = 0;
             ASSERT_EQ (device.receive (2000, &from).getSize(), 1u);
-            ASSERT_EQ (from, C_port);
+            ASSERT_EQ (from, UdpServerC_port);
             ASSERT_TRUE (device.send (from, "r", 1));
         }
 

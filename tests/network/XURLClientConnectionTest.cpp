@@ -3,7 +3,7 @@
 #include <base/settings/XSystemSetting.h>
 #include <network/http/XURLClientConnection.h>
 
-using XMode = XLoopbackHTTPServer::XMode;
+using UrlClientConnectionXMode = XLoopbackHTTPServer::XMode;
 
 namespace
 {
@@ -74,9 +74,14 @@ TEST_F (XURLClientConnectionTest, ParsesJSONBodiesOnly)
 {
     // Deep enough to exhaust the stack of a parser that recursed into it.
     const auto deep = juce::String::repeatedString ("[", 100000);
-
+    // A single-quoted string hides its double quote from a guard that counts
+    // only double-quoted ones, and the nesting behind it goes on unseen.
+    const auto quoted = "['\"'," + juce::String::repeatedString ("[", 20000);
+    const juce::String huge ("[99999999999999999999]");
 
     server.answer ("/deep", XtextAnswer (deep, "application/json"));
+    server.answer ("/quoted", XtextAnswer (quoted, "application/json"));
+    server.answer ("/huge", XtextAnswer (huge, "application/json"));
     server.answer ("/empty", XtextAnswer ({}));
 
     const struct { const char* path; int status; juce::String body; bool parsed; } cases[] =
@@ -85,6 +90,8 @@ TEST_F (XURLClientConnectionTest, ParsesJSONBodiesOnly)
         { "/object",  200, "{\"mute\": 1}",                       true },
         { "/page",    200, "<html><body>Device</body></html>",    false },
         { "/deep",    200, deep,                                  false },
+        { "/quoted",  200, quoted,                                false },
+        { "/huge",    200, huge,                                  false },
         { "/empty",   200, {},                                    false },
         { "/missing", 404, "<html>Not Found</html>",              false },
     };
@@ -98,6 +105,9 @@ TEST_F (XURLClientConnectionTest, ParsesJSONBodiesOnly)
         EXPECT_EQ (status, c.status);
         EXPECT_EQ (parsed, c.parsed);
     }
+
+    EXPECT_TRUE (log.contains ("XHTTPBody::XparseJSON: JSON text of 100000 characters refused"));
+    EXPECT_TRUE (log.contains ("XHTTPBody::XparseJSON: JSON text of 22 characters refused"));
 }
 
 TEST_F (XURLClientConnectionTest, ReadsBodiesOfUnknownLengthToTheEnd)
@@ -107,8 +117,8 @@ TEST_F (XURLClientConnectionTest, ReadsBodiesOfUnknownLengthToTheEnd)
     for (int i = 0; i < 5000; ++i)
         lines << "line " << i << "\n";
 
-    server.answer ("/chunked", XtextAnswer (lines, "text/plain", XMode::chunked, 5, 20));
-    server.answer ("/closed", XtextAnswer (lines, "text/plain", XMode::noLength, 3, 20));
+    server.answer ("/chunked", XtextAnswer (lines, "text/plain", UrlClientConnectionXMode::chunked, 5, 20));
+    server.answer ("/closed", XtextAnswer (lines, "text/plain", UrlClientConnectionXMode::noLength, 3, 20));
 
     for (auto* path : { "/chunked", "/closed" })
     {
@@ -167,7 +177,7 @@ TEST_F (XURLClientConnectionTest, WorksOffBackgroundRequestsAndTellsTheListener)
 
 TEST_F (XURLClientConnectionTest, RefusesAURLThatIsAlreadyWaiting)
 {
-    server.answer ("/slow", XtextAnswer ("partial", "text/plain", XMode::stall));
+    server.answer ("/slow", XtextAnswer ("partial", "text/plain", UrlClientConnectionXMode::stall));
 
     // The worker is held by the stalled answer while the others wait behind it.
     ASSERT_TRUE (connection.XqueueBackgroundGetRequest (server.url ("/slow")));
@@ -192,7 +202,7 @@ TEST_F (XURLClientConnectionTest, RefusesAURLThatIsAlreadyWaiting)
 
 TEST_F (XURLClientConnectionTest, StopCancelsTheRequestInProgress)
 {
-    server.answer ("/slow", XtextAnswer ("partial", "text/plain", XMode::stall));
+    server.answer ("/slow", XtextAnswer ("partial", "text/plain", UrlClientConnectionXMode::stall));
     ASSERT_TRUE (connection.XqueueBackgroundGetRequest (server.url ("/slow")));
     ASSERT_TRUE (connection.XqueueBackgroundGetRequest (server.url ("/list")));
     ASSERT_TRUE (XwaitUntil ([&] { return server.requestCount ("/slow") == 1; }));
@@ -219,7 +229,8 @@ TEST_F (XURLClientConnectionTest, NeverTrustsASelfSignedServer)
     EXPECT_EQ (status, 0);
     EXPECT_FALSE (parsed);
     EXPECT_EQ (secure.requestCount ("/list"), 0);
-    EXPECT_GE (secure.failedHandshakes(), 1);
+    // The server notes the refused handshake on its own thread, after the client has given up.
+    EXPECT_TRUE (XwaitUntil ([&] { return secure.failedHandshakes() >= 1; }));
 
     XSystemSetting::XgetSettings().tlsExceptionHosts.clear();
 }

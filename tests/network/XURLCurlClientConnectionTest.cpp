@@ -3,7 +3,7 @@
 #include <base/settings/XSystemSetting.h>
 #include <network/http/XURLCurlClientConnection.h>
 
-using XMode = XLoopbackHTTPServer::XMode;
+using UrlCurlClientConnectionXMode = XLoopbackHTTPServer::XMode;
 
 namespace
 {
@@ -74,7 +74,7 @@ TEST_F (XURLCurlClientConnectionTest, ReadsAChunkedBodyWhole)
     for (int i = 0; i < 5000; ++i)
         lines << "line " << i << "\n";
 
-    server.answer ("/chunked", XtextAnswer (lines, "text/plain", XMode::chunked, 5, 20));
+    server.answer ("/chunked", XtextAnswer (lines, "text/plain", UrlCurlClientConnectionXMode::chunked, 5, 20));
 
     int status = 0;
     EXPECT_EQ (connection.XsendRequest (server.url ("/chunked"), {}, {}, {}, status), lines);
@@ -86,7 +86,7 @@ TEST_F (XURLCurlClientConnectionTest, ReadsAChunkedBodyWhole)
 
 TEST_F (XURLCurlClientConnectionTest, PassesEachStreamedPieceAsItArrives)
 {
-    server.answer ("/events", XtextAnswer ("AAAABBBBCCCC", "text/plain", XMode::chunked, 3, 400));
+    server.answer ("/events", XtextAnswer ("AAAABBBBCCCC", "text/plain", UrlCurlClientConnectionXMode::chunked, 3, 400));
 
     ASSERT_TRUE (connection.XstartAsyncRequest (server.url ("/events"), "GET", {}, {}));
     EXPECT_TRUE (connection.XisAsyncRequestRunning());
@@ -115,7 +115,7 @@ TEST_F (XURLCurlClientConnectionTest, KeepsACharacterSplitBetweenPiecesWhole)
     XLoopbackHTTPServer::XAnswer answer;
     const unsigned char bytes[] = { 'a', 0xC3, 0xA9, 'b', 0xE2, 0x82, 0xAC, 'c' };
     answer.body.append (bytes, sizeof (bytes));
-    answer.mode = XMode::chunked;
+    answer.mode = UrlCurlClientConnectionXMode::chunked;
     answer.pieces = 4;
     answer.pauseMs = 300;
     server.answer ("/split", answer);
@@ -131,7 +131,7 @@ TEST_F (XURLCurlClientConnectionTest, KeepsACharacterSplitBetweenPiecesWhole)
 
 TEST_F (XURLCurlClientConnectionTest, OneRequestAtATime)
 {
-    server.answer ("/hold", XtextAnswer ("partial", "text/plain", XMode::stall));
+    server.answer ("/hold", XtextAnswer ("partial", "text/plain", UrlCurlClientConnectionXMode::stall));
 
     ASSERT_TRUE (connection.XstartAsyncRequest (server.url ("/hold"), {}, {}, {}));
     ASSERT_TRUE (XwaitUntil ([&] { return listener.allText() == "partial"; }));

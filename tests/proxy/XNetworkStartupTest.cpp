@@ -1,8 +1,8 @@
 #include <app/XNetworkStartup.h>
 #include <base/settings/XSystemSetting.h>
 #include <dante/XDanteBase.h>
-#include <definitions/XDefinitionLibraryManager.h>
-#include <definitions/XDSPModuleDefinition.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
+#include <definitions/modules/XDSPModuleDefinition.h>
 #include <lua/XLuaDeviceDriverManager.h>
 #include <network/pelmor/service/XPelmorService.h>
 #include <network/services/XNetworkServices.h>

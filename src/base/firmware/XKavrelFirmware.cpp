@@ -8,7 +8,7 @@
 
 namespace
 {
-    constexpr juce::uint32 trailerLength = 6;
+    constexpr juce::uint32 kavrelFirmwareTrailerLength = 6;
     constexpr int bootTextLength = 4;
     constexpr int kindTextLength = 2;
 
@@ -92,8 +92,8 @@ bool XKavrelFirmware::XvalidateFirmwareData (juce::uint16 bootID, juce::uint8 ki
 {
     const juce::uint8* trailer = nullptr;
 
-    if (firmwareData != nullptr && firmwareSize >= trailerLength)
-        trailer = firmwareData + firmwareSize - trailerLength;
+    if (firmwareData != nullptr && firmwareSize >= kavrelFirmwareTrailerLength)
+        trailer = firmwareData + firmwareSize - kavrelFirmwareTrailerLength;
     else
         XLogger::Xlog (XLOG_ERROR, "XKavrelFirmware::XvalidateFirmwareData: image of "
                                        + juce::String (firmwareSize) + " bytes is too short for its trailer");
@@ -124,12 +124,12 @@ void XKavrelFirmware::XsetSerialPortName (const juce::String& name)
 
 void XKavrelFirmware::XreplaceFirmwareBootID (juce::uint16 bootID)
 {
-    if (firmwareData == nullptr || firmwareSize < trailerLength)
+    if (firmwareData == nullptr || firmwareSize < kavrelFirmwareTrailerLength)
         return;
 
     char text[8] = {};
     std::snprintf (text, sizeof (text), "%4x", (unsigned int) bootID);
-    std::memcpy (firmwareData + firmwareSize - trailerLength, text, (size_t) bootTextLength);
+    std::memcpy (firmwareData + firmwareSize - kavrelFirmwareTrailerLength, text, (size_t) bootTextLength);
 }
 
 //==============================================================================

@@ -13,7 +13,7 @@ namespace
     const juce::String vendorAttribute ("DANTE_VENDOR_NAME");
     const juce::String productTypeAttribute ("DANTE_PRODUCT_TYPE");
     const juce::String productVersionAttribute ("DANTE_PRODUCT_VERSION");
-    const juce::String modelNameAttribute ("DANTE_MODEL_NAME");
+    const juce::String danteDeviceIDModelNameAttribute ("DANTE_MODEL_NAME");
     const juce::String swVersionAttribute ("DANTE_SW_VERSION");
     const juce::String fwVersionAttribute ("DANTE_FW_VERSION");
     const juce::String sampleRateAttribute ("DANTE_SRATE");
@@ -107,7 +107,7 @@ bool XDanteDeviceID::XloadDeviceIDXMLAttribute (const juce::XmlElement* element)
     danteVendor = in.text (vendorAttribute);
     danteProductType = in.text (productTypeAttribute);
     danteProductVersion = in.text (productVersionAttribute);
-    danteModelName = in.text (modelNameAttribute);
+    danteModelName = in.text (danteDeviceIDModelNameAttribute);
     danteSWVersion = in.text (swVersionAttribute);
     danteFWVersion = in.text (fwVersionAttribute);
 
@@ -159,7 +159,7 @@ bool XDanteDeviceID::XupdateDeviceIDXMLAttribute (juce::OutputStream& stream) co
     out.textIfNotEmpty (vendorAttribute, danteVendor);
     out.textIfNotEmpty (productTypeAttribute, danteProductType);
     out.textIfNotEmpty (productVersionAttribute, danteProductVersion);
-    out.textIfNotEmpty (modelNameAttribute, danteModelName);
+    out.textIfNotEmpty (danteDeviceIDModelNameAttribute, danteModelName);
     out.textIfNotEmpty (swVersionAttribute, danteSWVersion);
     out.textIfNotEmpty (fwVersionAttribute, danteFWVersion);
     out.unsignedNumber (sampleRateAttribute, danteSRate);

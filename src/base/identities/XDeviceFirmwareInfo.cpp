@@ -31,9 +31,9 @@ const juce::String XDeviceFirmwareInfo::C_textAttribute ("TEXT");
 
 namespace
 {
-    const juce::String loadContext ("XDeviceFirmwareInfo::XloadFirmwareListFromFile: ");
+    const juce::String deviceFirmwareInfoLoadContext ("XDeviceFirmwareInfo::XloadFirmwareListFromFile: ");
 
-    XDeviceFirmwareInfo& theInfo() { return XSystemSetting::C_Singleton.firmwareInfo; }
+    XDeviceFirmwareInfo& deviceFirmwareInfoTheInfo() { return XSystemSetting::C_Singleton.firmwareInfo; }
 }
 
 //==============================================================================
@@ -70,7 +70,7 @@ void XDeviceFirmwareInfo::XloadFirmwareListFromFile()
 
     if (root == nullptr)
     {
-        XLogger::Xlog (XLOG_ERROR, loadContext + reason);
+        XLogger::Xlog (XLOG_ERROR, deviceFirmwareInfoLoadContext + reason);
         info.XcleanupList();
         return;
     }
@@ -107,7 +107,7 @@ void XDeviceFirmwareInfo::XloadFirmwareListFromFile()
 
             if (cacheFile == juce::File())
             {
-                XLogger::Xlog (XLOG_ERROR, loadContext + "Refused firmware file name \"" + fileName
+                XLogger::Xlog (XLOG_ERROR, deviceFirmwareInfoLoadContext + "Refused firmware file name \"" + fileName
                                              + "\" of " + name);
                 continue;
             }
@@ -151,7 +151,7 @@ void XDeviceFirmwareInfo::XcleanupList()
 //==============================================================================
 std::shared_ptr<const XFirmwareVersionList> XDeviceFirmwareInfo::XgetSnapshot()
 {
-    return theInfo().state.snapshot();
+    return deviceFirmwareInfoTheInfo().state.snapshot();
 }
 
 std::shared_ptr<const XFirmwareVersionArray> XDeviceFirmwareInfo::XgetFirmwareList (short bootId)
@@ -166,10 +166,10 @@ std::shared_ptr<const XFirmwareVersionArray> XDeviceFirmwareInfo::XgetFirmwareLi
 
 bool XDeviceFirmwareInfo::XsetDownloading (const XFirmwareVersionDesc& version, bool downloading)
 {
-    return theInfo().state.setDownloading (version.cacheFile, downloading);
+    return deviceFirmwareInfoTheInfo().state.setDownloading (version.cacheFile, downloading);
 }
 
 bool XDeviceFirmwareInfo::XisDownloading (const XFirmwareVersionDesc& version)
 {
-    return theInfo().state.isDownloading (version.cacheFile);
+    return deviceFirmwareInfoTheInfo().state.isDownloading (version.cacheFile);
 }

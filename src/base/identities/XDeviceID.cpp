@@ -11,10 +11,10 @@ const juce::String XDeviceID::C_elementTag ("DEVICE");
 
 namespace
 {
-    const juce::String idAttribute ("ID");
+    const juce::String deviceIDIdAttribute ("ID");
     const juce::String nameAttribute ("NAME");
-    const juce::String modelNameAttribute ("MODEL_NAME");
-    const juce::String versionAttribute ("VERSION");
+    const juce::String deviceIDModelNameAttribute ("MODEL_NAME");
+    const juce::String deviceIDVersionAttribute ("VERSION");
     const juce::String macAttribute ("MAC");
     const juce::String ipAttribute ("IP");
     const juce::String gatewayAttribute ("GATEWAY");
@@ -41,10 +41,10 @@ bool XDeviceID::XloadDeviceIDXMLAttribute (const juce::XmlElement* element)
 
     const XDeviceIDAttributeReader in (*element);
 
-    deviceID = in.number (idAttribute);
+    deviceID = in.number (deviceIDIdAttribute);
     deviceName = in.text (nameAttribute);
-    deviceModelName = in.text (modelNameAttribute);
-    deviceVersion = in.text (versionAttribute);
+    deviceModelName = in.text (deviceIDModelNameAttribute);
+    deviceVersion = in.text (deviceIDVersionAttribute);
     in.mac (macAttribute, deviceMAC);
     in.ip (ipAttribute, deviceIP);
     in.ip (gatewayAttribute, deviceGateway);
@@ -83,10 +83,10 @@ bool XDeviceID::XupdateDeviceIDXMLAttribute (juce::OutputStream& stream) const
 {
     XDeviceIDAttributeWriter out (stream);
 
-    out.unsignedNumber (idAttribute, deviceID);
+    out.unsignedNumber (deviceIDIdAttribute, deviceID);
     out.textIfNotEmpty (nameAttribute, deviceName);
-    out.textIfNotEmpty (modelNameAttribute, deviceModelName);
-    out.textIfNotEmpty (versionAttribute, deviceVersion);
+    out.textIfNotEmpty (deviceIDModelNameAttribute, deviceModelName);
+    out.textIfNotEmpty (deviceIDVersionAttribute, deviceVersion);
     out.mac (macAttribute, deviceMAC);
     out.ip (ipAttribute, deviceIP);
     out.ip (gatewayAttribute, deviceGateway);

@@ -6,25 +6,25 @@ const juce::String XOstrevinDeviceID::C_elementTag ("DEVICE_OSTREVIN");
 
 namespace
 {
-    const juce::String localPasswordAttribute ("LOCAL_PASS");
-    const juce::String passwordAttribute ("PASSWORD0");
+    const juce::String ostrevinDeviceIDLocalPasswordAttribute ("LOCAL_PASS");
+    const juce::String ostrevinDeviceIDPasswordAttribute ("PASSWORD0");
     const juce::String bootIDAttribute ("BOOT_ID");
     const juce::String analogIDAttribute ("ANALOG_ID");
     const juce::String analogVersionAttribute ("ANALOG_VERSION");
     const juce::String panelIDAttribute ("PANEL_ID");
     const juce::String panelVersionAttribute ("PANEL_VERSION");
-    const juce::String lastRecalledPresetAttribute ("LAST_RECALLED_PRESET");
-    const juce::String uninitialisedAttribute ("UNINIT");
-    const juce::String dnsAttribute ("DNS_IP");
-    const juce::String ntpAttribute ("NTP");
-    const juce::String timeZoneAttribute ("TIMEZONE");
+    const juce::String ostrevinDeviceIDLastRecalledPresetAttribute ("LAST_RECALLED_PRESET");
+    const juce::String ostrevinDeviceIDUninitialisedAttribute ("UNINIT");
+    const juce::String ostrevinDeviceIDDnsAttribute ("DNS_IP");
+    const juce::String ostrevinDeviceIDNtpAttribute ("NTP");
+    const juce::String ostrevinDeviceIDTimeZoneAttribute ("TIMEZONE");
     const juce::String consoleAppAttribute ("CONSOLE_APP");
-    const juce::String netlistSizeAttribute ("NETLIST_SIZE");
-    const juce::String netlistHashAttribute ("NETLIST_HASH");
-    const juce::String schematicSizeAttribute ("SCHEMATIC_SIZE");
-    const juce::String schematicHashAttribute ("SCHEMATIC_HASH");
+    const juce::String ostrevinDeviceIDNetlistSizeAttribute ("NETLIST_SIZE");
+    const juce::String ostrevinDeviceIDNetlistHashAttribute ("NETLIST_HASH");
+    const juce::String ostrevinDeviceIDSchematicSizeAttribute ("SCHEMATIC_SIZE");
+    const juce::String ostrevinDeviceIDSchematicHashAttribute ("SCHEMATIC_HASH");
     const juce::String firmwareUpgradeAttribute ("FW_UPGRADE");
-    const juce::String upgradingAttribute ("UPGRADING");
+    const juce::String ostrevinDeviceIDUpgradingAttribute ("UPGRADING");
 }
 
 //==============================================================================
@@ -39,30 +39,30 @@ bool XOstrevinDeviceID::XloadDeviceIDXMLAttribute (const juce::XmlElement* eleme
 
     const XDeviceIDAttributeReader in (*element);
 
-    deviceLocalPassword = in.text (localPasswordAttribute);
-    devicePassword = in.text (passwordAttribute);
-    deviceTimeZone = in.text (timeZoneAttribute);
-    deviceNetlistHash = in.text (netlistHashAttribute);
-    deviceSchematicHash = in.text (schematicHashAttribute);
+    deviceLocalPassword = in.text (ostrevinDeviceIDLocalPasswordAttribute);
+    devicePassword = in.text (ostrevinDeviceIDPasswordAttribute);
+    deviceTimeZone = in.text (ostrevinDeviceIDTimeZoneAttribute);
+    deviceNetlistHash = in.text (ostrevinDeviceIDNetlistHashAttribute);
+    deviceSchematicHash = in.text (ostrevinDeviceIDSchematicHashAttribute);
 
     deviceBootID = in.numberAs<uint16_t> (bootIDAttribute);
     deviceAnalogID = in.numberAs<uint8_t> (analogIDAttribute);
     deviceAnalogVersion = in.numberAs<uint8_t> (analogVersionAttribute);
     devicePanelID = in.numberAs<uint8_t> (panelIDAttribute);
     devicePanelVersion = in.numberAs<uint8_t> (panelVersionAttribute);
-    deviceLastRecalledPreset = in.numberAs<uint8_t> (lastRecalledPresetAttribute);
-    deviceUninitialised = in.numberAs<uint8_t> (uninitialisedAttribute);
+    deviceLastRecalledPreset = in.numberAs<uint8_t> (ostrevinDeviceIDLastRecalledPresetAttribute);
+    deviceUninitialised = in.numberAs<uint8_t> (ostrevinDeviceIDUninitialisedAttribute);
     deviceConsoleApp = in.numberAs<int32_t> (consoleAppAttribute);
-    deviceNetlistSize = in.numberAs<uint32_t> (netlistSizeAttribute);
-    deviceSchematicSize = in.numberAs<uint32_t> (schematicSizeAttribute);
+    deviceNetlistSize = in.numberAs<uint32_t> (ostrevinDeviceIDNetlistSizeAttribute);
+    deviceSchematicSize = in.numberAs<uint32_t> (ostrevinDeviceIDSchematicSizeAttribute);
 
     in.danteInterface (1, nullptr, deviceDanteIP1, deviceDanteGateway1, deviceDanteSubnetMask1, deviceDanteDHCP1);
     in.danteInterface (2, nullptr, deviceDanteIP2, deviceDanteGateway2, deviceDanteSubnetMask2, deviceDanteDHCP2);
-    in.ip (dnsAttribute, deviceDNSIP);
+    in.ip (ostrevinDeviceIDDnsAttribute, deviceDNSIP);
 
-    deviceNTPEnabled = in.flag (ntpAttribute);
+    deviceNTPEnabled = in.flag (ostrevinDeviceIDNtpAttribute);
     deviceFirmwareUpgrade = in.flag (firmwareUpgradeAttribute);
-    deviceUpgrading = in.flag (upgradingAttribute);
+    deviceUpgrading = in.flag (ostrevinDeviceIDUpgradingAttribute);
     return true;
 }
 
@@ -78,27 +78,27 @@ bool XOstrevinDeviceID::XupdateDeviceIDXMLAttribute (juce::OutputStream& stream)
 
     XDeviceIDAttributeWriter out (stream);
 
-    out.textIfNotEmpty (localPasswordAttribute, deviceLocalPassword);
-    out.textIfNotEmpty (passwordAttribute, devicePassword);
+    out.textIfNotEmpty (ostrevinDeviceIDLocalPasswordAttribute, deviceLocalPassword);
+    out.textIfNotEmpty (ostrevinDeviceIDPasswordAttribute, devicePassword);
     out.unsignedNumber (bootIDAttribute, deviceBootID);
     out.unsignedNumber (analogIDAttribute, deviceAnalogID);
     out.unsignedNumber (analogVersionAttribute, deviceAnalogVersion);
     out.unsignedNumber (panelIDAttribute, devicePanelID);
     out.unsignedNumber (panelVersionAttribute, devicePanelVersion);
-    out.unsignedNumber (lastRecalledPresetAttribute, deviceLastRecalledPreset);
-    out.unsignedNumber (uninitialisedAttribute, deviceUninitialised);
+    out.unsignedNumber (ostrevinDeviceIDLastRecalledPresetAttribute, deviceLastRecalledPreset);
+    out.unsignedNumber (ostrevinDeviceIDUninitialisedAttribute, deviceUninitialised);
     out.danteInterface (1, nullptr, deviceDanteIP1, deviceDanteGateway1, deviceDanteSubnetMask1, deviceDanteDHCP1);
     out.danteInterface (2, nullptr, deviceDanteIP2, deviceDanteGateway2, deviceDanteSubnetMask2, deviceDanteDHCP2);
-    out.ip (dnsAttribute, deviceDNSIP);
-    out.flag (ntpAttribute, deviceNTPEnabled);
-    out.textIfNotEmpty (timeZoneAttribute, deviceTimeZone);
+    out.ip (ostrevinDeviceIDDnsAttribute, deviceDNSIP);
+    out.flag (ostrevinDeviceIDNtpAttribute, deviceNTPEnabled);
+    out.textIfNotEmpty (ostrevinDeviceIDTimeZoneAttribute, deviceTimeZone);
     out.number (consoleAppAttribute, deviceConsoleApp);
-    out.unsignedNumber (netlistSizeAttribute, deviceNetlistSize);
-    out.text (netlistHashAttribute, deviceNetlistHash);
-    out.unsignedNumber (schematicSizeAttribute, deviceSchematicSize);
-    out.text (schematicHashAttribute, deviceSchematicHash);
+    out.unsignedNumber (ostrevinDeviceIDNetlistSizeAttribute, deviceNetlistSize);
+    out.text (ostrevinDeviceIDNetlistHashAttribute, deviceNetlistHash);
+    out.unsignedNumber (ostrevinDeviceIDSchematicSizeAttribute, deviceSchematicSize);
+    out.text (ostrevinDeviceIDSchematicHashAttribute, deviceSchematicHash);
     out.flagIfSet (firmwareUpgradeAttribute, deviceFirmwareUpgrade);
-    out.flagIfSet (upgradingAttribute, deviceUpgrading);
+    out.flagIfSet (ostrevinDeviceIDUpgradingAttribute, deviceUpgrading);
     return out.ok();
 }
 

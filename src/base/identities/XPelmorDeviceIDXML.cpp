@@ -7,29 +7,29 @@ namespace
     const juce::String controlPortAttribute ("CONTROL_PORT");
     const juce::String updatePortAttribute ("UPDATE_PORT");
     const juce::String serialNumberAttribute ("SERIAL_NO");
-    const juce::String localPasswordAttribute ("LOCAL_PASS");
-    const juce::String passwordAttribute ("PASSWORD0");
+    const juce::String pelmorDeviceIDXMLLocalPasswordAttribute ("LOCAL_PASS");
+    const juce::String pelmorDeviceIDXMLPasswordAttribute ("PASSWORD0");
     const juce::String mainVersionAttribute ("MAIN_VER");
-    const juce::String lastRecalledPresetAttribute ("LAST_RECALLED_PRESET");
-    const juce::String uninitialisedAttribute ("UNINIT");
-    const juce::String dnsAttribute ("DNS_IP");
+    const juce::String pelmorDeviceIDXMLLastRecalledPresetAttribute ("LAST_RECALLED_PRESET");
+    const juce::String pelmorDeviceIDXMLUninitialisedAttribute ("UNINIT");
+    const juce::String pelmorDeviceIDXMLDnsAttribute ("DNS_IP");
     const juce::String remoteAttribute ("REMOTE");
-    const juce::String ntpAttribute ("NTP");
-    const juce::String timeZoneAttribute ("TIMEZONE");
+    const juce::String pelmorDeviceIDXMLNtpAttribute ("NTP");
+    const juce::String pelmorDeviceIDXMLTimeZoneAttribute ("TIMEZONE");
     const juce::String schedulerAttribute ("SCHEDULER");
     const juce::String schedulerHashAttribute ("SCH_HASH");
     const juce::String controllerAttribute ("CONTROLLER");
     const juce::String controllerHashAttribute ("CTL_HASH");
     const juce::String projectHashAttribute ("PRJ_HASH");
     const juce::String glivenHashAttribute ("GV_HASH");
-    const juce::String netlistSizeAttribute ("NETLIST_SIZE");
-    const juce::String netlistHashAttribute ("NETLIST_HASH");
-    const juce::String schematicSizeAttribute ("SCHEMATIC_SIZE");
-    const juce::String schematicHashAttribute ("SCHEMATIC_HASH");
+    const juce::String pelmorDeviceIDXMLNetlistSizeAttribute ("NETLIST_SIZE");
+    const juce::String pelmorDeviceIDXMLNetlistHashAttribute ("NETLIST_HASH");
+    const juce::String pelmorDeviceIDXMLSchematicSizeAttribute ("SCHEMATIC_SIZE");
+    const juce::String pelmorDeviceIDXMLSchematicHashAttribute ("SCHEMATIC_HASH");
     const juce::String samplingRateAttribute ("SAMPLING_RATE");
     const juce::String quorvRecoveryAttribute ("QUORV_RECOVERY");
     const juce::String thirdPartyAttribute ("TRD_PARTY_CTL");
-    const juce::String upgradingAttribute ("UPGRADING");
+    const juce::String pelmorDeviceIDXMLUpgradingAttribute ("UPGRADING");
     const juce::String cardPrefix ("CARD_");
     const juce::String cardTypePrefix ("CARDTYPE_");
     const juce::String cardVersionPrefix ("CARD_VER_");
@@ -47,11 +47,11 @@ bool XPelmorDeviceID::XloadDeviceIDXMLAttribute (const juce::XmlElement* element
 
     deviceSerialNumber = in.text (serialNumberAttribute);
     deviceMainVersion = in.text (mainVersionAttribute);
-    deviceLocalPassword = in.text (localPasswordAttribute);
-    devicePassword = in.text (passwordAttribute);
-    deviceTimeZone = in.text (timeZoneAttribute);
-    deviceNetlistHash = in.text (netlistHashAttribute);
-    deviceSchematicHash = in.text (schematicHashAttribute);
+    deviceLocalPassword = in.text (pelmorDeviceIDXMLLocalPasswordAttribute);
+    devicePassword = in.text (pelmorDeviceIDXMLPasswordAttribute);
+    deviceTimeZone = in.text (pelmorDeviceIDXMLTimeZoneAttribute);
+    deviceNetlistHash = in.text (pelmorDeviceIDXMLNetlistHashAttribute);
+    deviceSchematicHash = in.text (pelmorDeviceIDXMLSchematicHashAttribute);
     deviceSchedulerHash = in.text (schedulerHashAttribute);
     deviceControllerHash = in.text (controllerHashAttribute);
     deviceProjectHash = in.text (projectHashAttribute);
@@ -62,8 +62,8 @@ bool XPelmorDeviceID::XloadDeviceIDXMLAttribute (const juce::XmlElement* element
     deviceSamplingRate = in.numberAs<int32_t> (samplingRateAttribute);
     deviceDanteCardID = in.numberAs<int32_t> (danteCardAttribute);
     deviceDanteCardType = in.numberAs<int32_t> (danteCardTypeAttribute);
-    deviceNetlistSize = in.numberAs<uint32_t> (netlistSizeAttribute);
-    deviceSchematicSize = in.numberAs<uint32_t> (schematicSizeAttribute);
+    deviceNetlistSize = in.numberAs<uint32_t> (pelmorDeviceIDXMLNetlistSizeAttribute);
+    deviceSchematicSize = in.numberAs<uint32_t> (pelmorDeviceIDXMLSchematicSizeAttribute);
 
     // Every slot is read, fitted or not, so a slot missing from the element
     // comes back empty.
@@ -79,15 +79,15 @@ bool XPelmorDeviceID::XloadDeviceIDXMLAttribute (const juce::XmlElement* element
                        deviceDanteDHCP1);
     in.danteInterface (2, deviceDanteMAC2, deviceDanteIP2, deviceDanteGateway2, deviceDanteSubnetMask2,
                        deviceDanteDHCP2);
-    in.ip (dnsAttribute, deviceDNSIP);
+    in.ip (pelmorDeviceIDXMLDnsAttribute, deviceDNSIP);
 
     deviceQuorvRecovery = in.flag (quorvRecoveryAttribute);
     deviceThirdPartyControl = in.flag (thirdPartyAttribute);
     deviceWanBased = in.flag (remoteAttribute);
-    deviceNTPEnabled = in.flag (ntpAttribute);
+    deviceNTPEnabled = in.flag (pelmorDeviceIDXMLNtpAttribute);
     deviceSchedulerEnabled = in.flag (schedulerAttribute);
     deviceControllerEnabled = in.flag (controllerAttribute);
-    deviceUpgrading = in.flag (upgradingAttribute);
+    deviceUpgrading = in.flag (pelmorDeviceIDXMLUpgradingAttribute);
 
     // LAST_RECALLED_PRESET and UNINIT are written but not taken back: nothing
     // in this family sets them.
@@ -113,33 +113,33 @@ bool XPelmorDeviceID::XupdateDeviceIDXMLAttribute (juce::OutputStream& stream) c
         out.number (updatePortAttribute, deviceUpdatePort);
 
     out.textIfNotEmpty (serialNumberAttribute, deviceSerialNumber);
-    out.textIfNotEmpty (localPasswordAttribute, deviceLocalPassword);
-    out.textIfNotEmpty (passwordAttribute, devicePassword);
+    out.textIfNotEmpty (pelmorDeviceIDXMLLocalPasswordAttribute, deviceLocalPassword);
+    out.textIfNotEmpty (pelmorDeviceIDXMLPasswordAttribute, devicePassword);
     out.textIfNotEmpty (mainVersionAttribute, deviceMainVersion);
-    out.unsignedNumber (lastRecalledPresetAttribute, deviceLastRecalledPreset);
-    out.unsignedNumber (uninitialisedAttribute, deviceUninitialised);
+    out.unsignedNumber (pelmorDeviceIDXMLLastRecalledPresetAttribute, deviceLastRecalledPreset);
+    out.unsignedNumber (pelmorDeviceIDXMLUninitialisedAttribute, deviceUninitialised);
     out.danteInterface (1, deviceDanteMAC1, deviceDanteIP1, deviceDanteGateway1, deviceDanteSubnetMask1,
                         deviceDanteDHCP1);
     out.danteInterface (2, deviceDanteMAC2, deviceDanteIP2, deviceDanteGateway2, deviceDanteSubnetMask2,
                         deviceDanteDHCP2);
-    out.ip (dnsAttribute, deviceDNSIP);
+    out.ip (pelmorDeviceIDXMLDnsAttribute, deviceDNSIP);
     out.flagIfSet (remoteAttribute, deviceWanBased);
-    out.flag (ntpAttribute, deviceNTPEnabled);
-    out.textIfNotEmpty (timeZoneAttribute, deviceTimeZone);
+    out.flag (pelmorDeviceIDXMLNtpAttribute, deviceNTPEnabled);
+    out.textIfNotEmpty (pelmorDeviceIDXMLTimeZoneAttribute, deviceTimeZone);
     out.flag (schedulerAttribute, deviceSchedulerEnabled);
     out.text (schedulerHashAttribute, deviceSchedulerHash);
     out.flag (controllerAttribute, deviceControllerEnabled);
     out.text (controllerHashAttribute, deviceControllerHash);
     out.text (projectHashAttribute, deviceProjectHash);
     out.text (glivenHashAttribute, deviceGlivenConfigHash);
-    out.unsignedNumber (netlistSizeAttribute, deviceNetlistSize);
-    out.text (netlistHashAttribute, deviceNetlistHash);
-    out.unsignedNumber (schematicSizeAttribute, deviceSchematicSize);
-    out.text (schematicHashAttribute, deviceSchematicHash);
+    out.unsignedNumber (pelmorDeviceIDXMLNetlistSizeAttribute, deviceNetlistSize);
+    out.text (pelmorDeviceIDXMLNetlistHashAttribute, deviceNetlistHash);
+    out.unsignedNumber (pelmorDeviceIDXMLSchematicSizeAttribute, deviceSchematicSize);
+    out.text (pelmorDeviceIDXMLSchematicHashAttribute, deviceSchematicHash);
     out.number (samplingRateAttribute, deviceSamplingRate);
     out.flagIfSet (quorvRecoveryAttribute, deviceQuorvRecovery);
     out.flagIfSet (thirdPartyAttribute, deviceThirdPartyControl);
-    out.flagIfSet (upgradingAttribute, deviceUpgrading);
+    out.flagIfSet (pelmorDeviceIDXMLUpgradingAttribute, deviceUpgrading);
 
     for (int slot = 0; slot < C_numberOfSlots; ++slot)
     {

@@ -11,14 +11,14 @@ namespace
 {
     const juce::String defaultName ("QLB-770");
 
-    const juce::String versionAttribute ("QB770_VER");
+    const juce::String qB770DeviceIDVersionAttribute ("QB770_VER");
     const juce::String targetIPAttribute ("TARGET_IP");
     const juce::String targetPortAttribute ("TARGET_PORT");
     const juce::String devicePortAttribute ("DEVICE_PORT");
     const juce::String modeAttribute ("QB770_MODE");
     const juce::String baudRateAttribute ("BAUDRATE");
     const juce::String paramAttribute ("QB770_PARAM");
-    const juce::String idAttribute ("QB770_ID");
+    const juce::String qB770DeviceIDIdAttribute ("QB770_ID");
     const juce::String idTypeAttribute ("QB770_IDTYPE");
 }
 
@@ -40,7 +40,7 @@ bool XQB770DeviceID::XloadDeviceIDXMLAttribute (const juce::XmlElement* element)
 
     const XDeviceIDAttributeReader in (*element);
 
-    qb770Version = in.numberAs<uint8_t> (versionAttribute);
+    qb770Version = in.numberAs<uint8_t> (qB770DeviceIDVersionAttribute);
     in.ip (targetIPAttribute, targetIP);
     // The low 16 bits of "-1" are 65535 again: ports above 32767 are stored
     // negative and come back unchanged.
@@ -49,7 +49,7 @@ bool XQB770DeviceID::XloadDeviceIDXMLAttribute (const juce::XmlElement* element)
     qb770Mode = in.numberAs<uint8_t> (modeAttribute);
     baudRate = in.numberAs<uint32_t> (baudRateAttribute);
     qb770Param = in.numberAs<uint8_t> (paramAttribute);
-    qb770ID = in.numberAs<uint16_t> (idAttribute);
+    qb770ID = in.numberAs<uint16_t> (qB770DeviceIDIdAttribute);
     qb770IDType = in.numberAs<uint8_t> (idTypeAttribute);
     targetIPText = XUtility::XconvertIpAddressToString (targetIP);
     return true;
@@ -67,14 +67,14 @@ bool XQB770DeviceID::XupdateDeviceIDXMLAttribute (juce::OutputStream& stream) co
 
     XDeviceIDAttributeWriter out (stream);
 
-    out.unsignedNumber (versionAttribute, qb770Version);
+    out.unsignedNumber (qB770DeviceIDVersionAttribute, qb770Version);
     out.ip (targetIPAttribute, targetIP);
     out.number (targetPortAttribute, targetPort);
     out.number (devicePortAttribute, devicePort);
     out.unsignedNumber (modeAttribute, qb770Mode);
     out.unsignedNumber (baudRateAttribute, baudRate);
     out.unsignedNumber (paramAttribute, qb770Param);
-    out.unsignedNumber (idAttribute, qb770ID);
+    out.unsignedNumber (qB770DeviceIDIdAttribute, qb770ID);
     out.unsignedNumber (idTypeAttribute, qb770IDType);
     return out.ok();
 }

@@ -10,14 +10,14 @@ const juce::String XDSPKavrelNetlist::C_dumpFileName ("DSP_paramDebug.txt");
 
 namespace
 {
-    const juce::String className ("XDSPKavrelNetlist");
-    const juce::String writeCaller ("XDSPKavrelNetlist->XwriteToCacheFile");
-    const juce::String loadCaller ("XDSPKavrelNetlist->XloadFromCacheFile");
+    const juce::String dspKavrelNetlistClassName ("XDSPKavrelNetlist");
+    const juce::String dspKavrelNetlistWriteCaller ("XDSPKavrelNetlist->XwriteToCacheFile");
+    const juce::String dspKavrelNetlistLoadCaller ("XDSPKavrelNetlist->XloadFromCacheFile");
     const juce::String memoryCaller ("XDSPKavrelNetlist->XloadFromMemoryBuffer");
-    const juce::String removalMessage ("error removing old netlist File:");
+    const juce::String dspKavrelNetlistRemovalMessage ("error removing old netlist File:");
     const juce::String badLengthMessage (": File data less than netlist size or larger than buffer. Invalid netlist file");
 
-    constexpr juce::uint32 moduleNameBytes = 8;
+    constexpr juce::uint32 dspKavrelNetlistModuleNameBytes = 8;
 
     using CE = XCompiledImage;
 }
@@ -40,7 +40,7 @@ void XDSPKavrelNetlist::allocateBuffer (juce::uint32 total)
 
 void XDSPKavrelNetlist::logInvalidCore (const char* operation, juce::uint32 core)
 {
-    XLogger::Xlog (XLOG_ERROR, className + "::" + operation + ": Invalid core number :" + juce::String (core));
+    XLogger::Xlog (XLOG_ERROR, dspKavrelNetlistClassName + "::" + operation + ": Invalid core number :" + juce::String (core));
 }
 
 juce::uint8* XDSPKavrelNetlist::headerFor (juce::uint32 core, const char* operation)
@@ -58,7 +58,7 @@ juce::uint8* XDSPKavrelNetlist::headerFor (juce::uint32 core, const char* operat
 
     if (buffer == nullptr || start == C_notPlaced || (juce::uint64) start + C_coreHeaderSize > totalSize)
     {
-        XLogger::Xlog (XLOG_ERROR, className + "::" + operation + ": No netlist buffer");
+        XLogger::Xlog (XLOG_ERROR, dspKavrelNetlistClassName + "::" + operation + ": No netlist buffer");
         return nullptr;
     }
 
@@ -98,7 +98,7 @@ bool XDSPKavrelNetlist::XwriteBinaryDataArray (juce::uint32 core, juce::uint16 w
 
     if (buffer == nullptr || start == C_notPlaced)
     {
-        XLogger::Xlog (XLOG_ERROR, className + "::XwriteBinaryDataArray: No netlist buffer");
+        XLogger::Xlog (XLOG_ERROR, dspKavrelNetlistClassName + "::XwriteBinaryDataArray: No netlist buffer");
         return false;
     }
 
@@ -109,7 +109,7 @@ bool XDSPKavrelNetlist::XwriteBinaryDataArray (juce::uint32 core, juce::uint16 w
 
     if (position + 2 > programEnd || (juce::uint64) start + position + 2 > totalSize)
     {
-        XLogger::Xlog (XLOG_ERROR, className + "::XwriteBinaryDataArray: Core full, word refused. Core :"
+        XLogger::Xlog (XLOG_ERROR, dspKavrelNetlistClassName + "::XwriteBinaryDataArray: Core full, word refused. Core :"
                                      + juce::String (core));
         return false;
     }
@@ -200,7 +200,7 @@ bool XDSPKavrelNetlist::writeNextModuleID (juce::uint16& fillIndex, juce::uint32
     if (buffer == nullptr || section == C_notPlaced || fillIndex >= limit
          || (juce::uint64) section + 2u * ((juce::uint64) fillIndex + 1) > totalSize)
     {
-        XLogger::Xlog (XLOG_ERROR, className + "::" + operation + ": Module table full or not placed. Index :"
+        XLogger::Xlog (XLOG_ERROR, dspKavrelNetlistClassName + "::" + operation + ": Module table full or not placed. Index :"
                                      + juce::String (fillIndex));
         return false;
     }
@@ -248,14 +248,14 @@ juce::String XDSPKavrelNetlist::XgenerateHash()
 //==============================================================================
 bool XDSPKavrelNetlist::XwriteToCacheFile()
 {
-    return CE::XwriteCacheFile (deviceID, CE::C_netlistSuffix, writeCaller, removalMessage,
+    return CE::XwriteCacheFile (deviceID, CE::C_netlistSuffix, dspKavrelNetlistWriteCaller, dspKavrelNetlistRemovalMessage,
                                 buffer.get(), buffer == nullptr ? 0 : juce::jmin (usedSize, totalSize));
 }
 
 bool XDSPKavrelNetlist::XloadFromCacheFile()
 {
     juce::File file;
-    auto in = CE::XopenCacheFile (deviceID, CE::C_netlistSuffix, loadCaller, file);
+    auto in = CE::XopenCacheFile (deviceID, CE::C_netlistSuffix, dspKavrelNetlistLoadCaller, file);
 
     if (in == nullptr)
         return false;
@@ -266,7 +266,7 @@ bool XDSPKavrelNetlist::XloadFromCacheFile()
 
     if (buffer == nullptr || length < (juce::int64) coreAreaSize || length > (juce::int64) totalSize)
     {
-        XLogger::Xlog (XLOG_ERROR, loadCaller + badLengthMessage + file.getFullPathName());
+        XLogger::Xlog (XLOG_ERROR, dspKavrelNetlistLoadCaller + badLengthMessage + file.getFullPathName());
         return false;
     }
 
@@ -275,7 +275,7 @@ bool XDSPKavrelNetlist::XloadFromCacheFile()
 
     if (! CE::XreadExactly (*in, bytes.getData(), (size_t) length))
     {
-        XLogger::Xlog (XLOG_ERROR, loadCaller + ": Cannot read " + file.getFullPathName());
+        XLogger::Xlog (XLOG_ERROR, dspKavrelNetlistLoadCaller + ": Cannot read " + file.getFullPathName());
         return false;
     }
 
@@ -366,8 +366,8 @@ void XDSPKavrelNetlist::XUpdateCacheFromBuffer (juce::uint32 length)
 
         if (! moduleNames.contains (key))
             moduleNames.set (key, XUtility::XcreateStringFromCharArray (
-                                      reinterpret_cast<const char*> (buffer + moduleNameSection + moduleNameBytes * j),
-                                      (int) moduleNameBytes));
+                                      reinterpret_cast<const char*> (buffer + moduleNameSection + dspKavrelNetlistModuleNameBytes * j),
+                                      (int) dspKavrelNetlistModuleNameBytes));
     }
 }
 
@@ -435,7 +435,7 @@ bool XDSPKavrelNetlist::writeDumpFile (const juce::MemoryBlock& text)
 
     if (! file.replaceWithData (converted.getData(), converted.getDataSize()))
     {
-        XLogger::Xlog (XLOG_ERROR, className + "::XdumpParamSection: Cannot write " + file.getFullPathName());
+        XLogger::Xlog (XLOG_ERROR, dspKavrelNetlistClassName + "::XdumpParamSection: Cannot write " + file.getFullPathName());
         return false;
     }
 

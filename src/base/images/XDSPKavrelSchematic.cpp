@@ -15,9 +15,9 @@ namespace
 {
     using CE = XCompiledImage;
 
-    const juce::String writeCaller ("XDSPKavrelSchematic->XwriteToCacheFile");
-    const juce::String loadCaller ("XDSPKavrelSchematic->XloadFromCacheFile");
-    const juce::String removalMessage ("error removing old netlist File:");
+    const juce::String dspKavrelSchematicWriteCaller ("XDSPKavrelSchematic->XwriteToCacheFile");
+    const juce::String dspKavrelSchematicLoadCaller ("XDSPKavrelSchematic->XloadFromCacheFile");
+    const juce::String dspKavrelSchematicRemovalMessage ("error removing old netlist File:");
 }
 
 XDSPKavrelSchematic::XDSPKavrelSchematic() = default;
@@ -56,14 +56,14 @@ juce::String XDSPKavrelSchematic::XgenerateHash()
 
 bool XDSPKavrelSchematic::XwriteToCacheFile()
 {
-    return CE::XwriteCacheFile (deviceID, CE::C_schematicSuffix, writeCaller, removalMessage,
+    return CE::XwriteCacheFile (deviceID, CE::C_schematicSuffix, dspKavrelSchematicWriteCaller, dspKavrelSchematicRemovalMessage,
                                 buffer.get(), buffer == nullptr ? 0 : bufferSize);
 }
 
 bool XDSPKavrelSchematic::XloadFromCacheFile()
 {
     juce::File file;
-    auto in = CE::XopenCacheFile (deviceID, CE::C_schematicSuffix, loadCaller, file);
+    auto in = CE::XopenCacheFile (deviceID, CE::C_schematicSuffix, dspKavrelSchematicLoadCaller, file);
 
     if (in == nullptr)
         return false;
@@ -72,7 +72,7 @@ bool XDSPKavrelSchematic::XloadFromCacheFile()
 
     if (length < 0 || length > (juce::int64) std::numeric_limits<juce::uint32>::max())
     {
-        XLogger::Xlog (XLOG_ERROR, loadCaller + ": Invalid schematic file " + file.getFullPathName());
+        XLogger::Xlog (XLOG_ERROR, dspKavrelSchematicLoadCaller + ": Invalid schematic file " + file.getFullPathName());
         return false;
     }
 
@@ -85,7 +85,7 @@ bool XDSPKavrelSchematic::XloadFromCacheFile()
 
         if (! CE::XreadExactly (*in, bytes.get(), (size_t) length))
         {
-            XLogger::Xlog (XLOG_ERROR, loadCaller + ": Cannot read " + file.getFullPathName());
+            XLogger::Xlog (XLOG_ERROR, dspKavrelSchematicLoadCaller + ": Cannot read " + file.getFullPathName());
             return false;
         }
     }

@@ -10,8 +10,8 @@ namespace
 {
     using CE = XCompiledImage;
 
-    const juce::String className ("XDSPOstrevinNetlist");
-    constexpr juce::uint32 moduleNameBytes = 8;
+    const juce::String dspOstrevinNetlistClassName ("XDSPOstrevinNetlist");
+    constexpr juce::uint32 dspOstrevinNetlistModuleNameBytes = 8;
     constexpr juce::uint32 moduleNameSectionSize = 4096;
     constexpr juce::uint16 noParameter = 0xFFFF;
 }
@@ -34,7 +34,7 @@ void XDSPOstrevinNetlist::XreAllocateMemory (juce::uint32 cores)
     // The sections sit at fixed offsets behind a single core.
     if (cores != 1)
     {
-        XLogger::Xlog (XLOG_ERROR, className + "::XreAllocateMemory: number of core must be 1");
+        XLogger::Xlog (XLOG_ERROR, dspOstrevinNetlistClassName + "::XreAllocateMemory: number of core must be 1");
         return;
     }
 
@@ -55,7 +55,7 @@ void XDSPOstrevinNetlist::XinitializeNetlistHeader (juce::uint64 newDeviceID, ju
 {
     if (cores != 1)
     {
-        XLogger::Xlog (XLOG_ERROR, className + "::XinitializeNetlistHeader: number of core must be 1");
+        XLogger::Xlog (XLOG_ERROR, dspOstrevinNetlistClassName + "::XinitializeNetlistHeader: number of core must be 1");
         return;
     }
 
@@ -87,7 +87,7 @@ bool XDSPOstrevinNetlist::writeColumn (Column column, juce::uint32 sectionStart,
 
     if (! sectionsPlaced() || index >= C_maxParameters)
     {
-        XLogger::Xlog (XLOG_ERROR, className + "::" + operation + ": Parameter table full or not placed. Index :"
+        XLogger::Xlog (XLOG_ERROR, dspOstrevinNetlistClassName + "::" + operation + ": Parameter table full or not placed. Index :"
                                      + juce::String (index));
         return false;
     }
@@ -140,16 +140,16 @@ bool XDSPOstrevinNetlist::XwriteNextDefaultValue (juce::int32 value)
 
 bool XDSPOstrevinNetlist::XwriteNextModuleName (const juce::String& name)
 {
-    if (! sectionsPlaced() || (juce::uint32) moduleNameFill + moduleNameBytes > moduleNameSectionSize)
+    if (! sectionsPlaced() || (juce::uint32) moduleNameFill + dspOstrevinNetlistModuleNameBytes > moduleNameSectionSize)
     {
-        XLogger::Xlog (XLOG_ERROR, className + "::XwriteNextModuleName: Module name table full or not placed. Index :"
-                                     + juce::String (moduleNameFill / moduleNameBytes));
+        XLogger::Xlog (XLOG_ERROR, dspOstrevinNetlistClassName + "::XwriteNextModuleName: Module name table full or not placed. Index :"
+                                     + juce::String (moduleNameFill / dspOstrevinNetlistModuleNameBytes));
         return false;
     }
 
     XUtility::XfillCharArrayWithString (reinterpret_cast<char*> (buffer + moduleNameSection + moduleNameFill),
-                                        (int) moduleNameBytes, name);
-    moduleNameFill = (juce::uint16) (moduleNameFill + moduleNameBytes);
+                                        (int) dspOstrevinNetlistModuleNameBytes, name);
+    moduleNameFill = (juce::uint16) (moduleNameFill + dspOstrevinNetlistModuleNameBytes);
     return true;
 }
 
@@ -158,7 +158,7 @@ bool XDSPOstrevinNetlist::XwriteNetworkConfig (juce::uint32 offset, const void* 
     if (! sectionsPlaced()
          || ! CE::XwriteBounded (buffer + networkConfigSection, C_networkConfigSize, offset, data, numBytes))
     {
-        XLogger::Xlog (XLOG_ERROR, className + "::XwriteNetworkConfig: Data does not fit the section. Offset :"
+        XLogger::Xlog (XLOG_ERROR, dspOstrevinNetlistClassName + "::XwriteNetworkConfig: Data does not fit the section. Offset :"
                                      + juce::String (offset) + " length :" + juce::String (numBytes));
         return false;
     }

@@ -9,7 +9,7 @@
 
 namespace
 {
-    const juce::String removalMessage ("error removing old preset File:");
+    const juce::String dspOstrevinPresetRemovalMessage ("error removing old preset File:");
 }
 
 XDSPOstrevinPreset::XDSPOstrevinPreset()
@@ -164,7 +164,7 @@ bool XDSPOstrevinPreset::XgetPresetDataValue (juce::uint16 slot, juce::uint32 in
 bool XDSPOstrevinPreset::XwriteToCacheFile()
 {
     return XCompiledImage::XwriteCacheFile (deviceID, XCompiledImage::C_presetSuffix,
-                                            "XDSPOstrevinPreset->XwriteToCacheFile", removalMessage,
+                                            "XDSPOstrevinPreset->XwriteToCacheFile", dspOstrevinPresetRemovalMessage,
                                             [this] (juce::OutputStream& out)
     {
         // A slot without a buffer is written as the bytes it stands for.

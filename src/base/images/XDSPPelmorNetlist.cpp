@@ -9,12 +9,12 @@ namespace
 {
     using CE = XCompiledImage;
 
-    const juce::String className ("XDSPPelmorNetlist");
+    const juce::String dspPelmorNetlistClassName ("XDSPPelmorNetlist");
 
-    constexpr juce::uint8 targetEnd = ':';
-    constexpr juce::uint8 pairSeparator = ';';
-    constexpr juce::uint8 textDataEnd = 0;
-    constexpr juce::uint8 listEnd = 13;
+    constexpr juce::uint8 dspPelmorNetlistTargetEnd = ':';
+    constexpr juce::uint8 dspPelmorNetlistPairSeparator = ';';
+    constexpr juce::uint8 dspPelmorNetlistTextDataEnd = 0;
+    constexpr juce::uint8 dspPelmorNetlistListEnd = 13;
 
     bool startsWithTextPrefix (const char* target, size_t length)
     {
@@ -39,7 +39,7 @@ void XDSPPelmorNetlist::XreAllocateMemory (juce::uint32 cores)
 {
     if (cores > (juce::uint32) C_maxCores)
     {
-        XLogger::Xlog (XLOG_ERROR, className + "::XreAllocateMemory: exceed max number of core");
+        XLogger::Xlog (XLOG_ERROR, dspPelmorNetlistClassName + "::XreAllocateMemory: exceed max number of core");
         return;
     }
 
@@ -64,7 +64,7 @@ void XDSPPelmorNetlist::XinitializeNetlistHeader (juce::uint64 newDeviceID, juce
 {
     if (cores > (juce::uint32) C_maxCores)
     {
-        XLogger::Xlog (XLOG_ERROR, className + "::XinitializeNetlistHeader: exceed max number of core");
+        XLogger::Xlog (XLOG_ERROR, dspPelmorNetlistClassName + "::XinitializeNetlistHeader: exceed max number of core");
         return;
     }
 
@@ -119,15 +119,15 @@ bool XDSPPelmorNetlist::XwriteParameterTarget (const juce::String& target, const
     auto p = parameterWritePosition;
 
     if (p != 0)
-        section[p - 1] = pairSeparator;
+        section[p - 1] = dspPelmorNetlistPairSeparator;
 
     std::memcpy (section + p, target.toRawUTF8(), targetLength);
     p += (juce::uint32) targetLength;
-    section[p++] = targetEnd;
+    section[p++] = dspPelmorNetlistTargetEnd;
     std::memcpy (section + p, data.toRawUTF8(), dataLength);
     p += (juce::uint32) dataLength;
-    section[p++] = textDataEnd;
-    section[p++] = listEnd;
+    section[p++] = dspPelmorNetlistTextDataEnd;
+    section[p++] = dspPelmorNetlistListEnd;
 
     parameterWritePosition = p;
     usedSize = coreAreaSize + C_parameterOffset + parameterWritePosition;
@@ -158,7 +158,7 @@ bool XDSPPelmorNetlist::XwriteActionTrigger (juce::uint32 channel, juce::uint32 
     if (! placed || ! CE::XwriteBounded (buffer + actionTriggerSection + channel * C_actionTriggerBlockSize,
                                          C_actionTriggerBlockSize, offset, data, numBytes))
     {
-        XLogger::Xlog (XLOG_ERROR, className + "::XwriteActionTrigger: Data does not fit the block. Channel :"
+        XLogger::Xlog (XLOG_ERROR, dspPelmorNetlistClassName + "::XwriteActionTrigger: Data does not fit the block. Channel :"
                                      + juce::String (channel) + " offset :" + juce::String (offset)
                                      + " length :" + juce::String (numBytes));
         return false;
@@ -208,7 +208,7 @@ bool XDSPPelmorNetlist::XsetCardConfiguration (const juce::int32* values, juce::
 {
     if (count > C_maxCardConfiguration || (values == nullptr && count > 0))
     {
-        XLogger::Xlog (XLOG_ERROR, className + "::XsetCardConfiguration: Invalid card count :" + juce::String (count));
+        XLogger::Xlog (XLOG_ERROR, dspPelmorNetlistClassName + "::XsetCardConfiguration: Invalid card count :" + juce::String (count));
         return false;
     }
 

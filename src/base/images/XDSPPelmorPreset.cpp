@@ -11,7 +11,7 @@
 
 namespace
 {
-    const juce::String removalMessage ("error removing old preset File:");
+    const juce::String dspPelmorPresetRemovalMessage ("error removing old preset File:");
 
     juce::uint32 headerLength (const juce::uint8* header) noexcept
     {
@@ -201,7 +201,7 @@ bool XDSPPelmorPreset::XobtainParamIDAndDateFromBuffer (juce::uint16 slot, juce:
 bool XDSPPelmorPreset::XwriteToCacheFile()
 {
     return XCompiledImage::XwriteCacheFile (deviceID, XCompiledImage::C_presetSuffix,
-                                            "XDSPPelmorPreset->XwriteToCacheFile", removalMessage,
+                                            "XDSPPelmorPreset->XwriteToCacheFile", dspPelmorPresetRemovalMessage,
                                             [this] (juce::OutputStream& out)
     {
         for (juce::uint32 slot = 0; slot < presetCount; ++slot)

@@ -10,9 +10,9 @@ namespace
 {
     using CE = XCompiledImage;
 
-    const juce::String writeCaller ("XOstrevinMiniPanelConfig->XwriteToCacheFile");
-    const juce::String loadCaller ("XOstrevinMiniPanelConfig->XloadFromCacheFile");
-    const juce::String removalMessage ("error removing old netlist File:");
+    const juce::String ostrevinMiniPanelConfigWriteCaller ("XOstrevinMiniPanelConfig->XwriteToCacheFile");
+    const juce::String ostrevinMiniPanelConfigLoadCaller ("XOstrevinMiniPanelConfig->XloadFromCacheFile");
+    const juce::String ostrevinMiniPanelConfigRemovalMessage ("error removing old netlist File:");
 
     constexpr int moduleNameSize = 8;
 }
@@ -112,14 +112,14 @@ juce::String XOstrevinMiniPanelConfig::XgenerateHash()
 
 bool XOstrevinMiniPanelConfig::XwriteToCacheFile()
 {
-    return CE::XwriteCacheFile (deviceID, CE::C_miniPanelSuffix, writeCaller, removalMessage,
+    return CE::XwriteCacheFile (deviceID, CE::C_miniPanelSuffix, ostrevinMiniPanelConfigWriteCaller, ostrevinMiniPanelConfigRemovalMessage,
                                 data, XgetPaddedSize());
 }
 
 bool XOstrevinMiniPanelConfig::XloadFromCacheFile()
 {
     juce::File file;
-    auto in = CE::XopenCacheFile (deviceID, CE::C_miniPanelSuffix, loadCaller, file);
+    auto in = CE::XopenCacheFile (deviceID, CE::C_miniPanelSuffix, ostrevinMiniPanelConfigLoadCaller, file);
 
     if (in == nullptr)
         return false;
@@ -128,7 +128,7 @@ bool XOstrevinMiniPanelConfig::XloadFromCacheFile()
 
     if (length < 0 || length > (juce::int64) C_tableSize)
     {
-        XLogger::Xlog (XLOG_ERROR, loadCaller + ": cache file size too large");
+        XLogger::Xlog (XLOG_ERROR, ostrevinMiniPanelConfigLoadCaller + ": cache file size too large");
         filledSize = 0;
         return false;
     }
@@ -138,7 +138,7 @@ bool XOstrevinMiniPanelConfig::XloadFromCacheFile()
 
     if (! CE::XreadExactly (*in, bytes, (size_t) length))
     {
-        XLogger::Xlog (XLOG_ERROR, loadCaller + ": Cannot read " + file.getFullPathName());
+        XLogger::Xlog (XLOG_ERROR, ostrevinMiniPanelConfigLoadCaller + ": Cannot read " + file.getFullPathName());
         return false;
     }
 

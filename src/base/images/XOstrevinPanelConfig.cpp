@@ -5,8 +5,8 @@ namespace
 {
     using CE = XCompiledImage;
 
-    const juce::String writeCaller ("XOstrevinPanelConfig->XwriteToCacheFile");
-    const juce::String removalMessage ("error removing old netlist File:");
+    const juce::String ostrevinPanelConfigWriteCaller ("XOstrevinPanelConfig->XwriteToCacheFile");
+    const juce::String ostrevinPanelConfigRemovalMessage ("error removing old netlist File:");
 
     // Zeroed, so that a caller who fills less than it asked for never sends or
     // hashes stale heap bytes.
@@ -43,6 +43,6 @@ juce::String XOstrevinPanelConfig::XgenerateHash()
 
 bool XOstrevinPanelConfig::XwriteToCacheFile()
 {
-    return CE::XwriteCacheFile (deviceID, CE::C_panelSuffix, writeCaller, removalMessage,
+    return CE::XwriteCacheFile (deviceID, CE::C_panelSuffix, ostrevinPanelConfigWriteCaller, ostrevinPanelConfigRemovalMessage,
                                 config.get(), config == nullptr ? 0 : configSize);
 }

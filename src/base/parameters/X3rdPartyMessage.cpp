@@ -13,7 +13,7 @@ namespace
     constexpr unsigned char carriageReturn = 0x0D;
     constexpr unsigned char deviceLineFeed = 0x0F;
 
-    double powerOfTen (int exponent) noexcept
+    double x3rdPartyMessagePowerOfTen (int exponent) noexcept
     {
         double result = 1.0;
 
@@ -23,7 +23,7 @@ namespace
         return result;
     }
 
-    bool hasDisplayDecimals (int decimals) noexcept
+    bool x3rdPartyMessageHasDisplayDecimals (int decimals) noexcept
     {
         return decimals >= 1 && decimals <= 4;
     }
@@ -425,8 +425,8 @@ bool X3rdPartyMessage::xobtainValue (Kavrel3rdPartyValueFormat format, int dspDe
             characters.add (0);
             const juce::String text (juce::CharPointer_UTF32 (characters.getRawDataPointer()));
 
-            if (hasDisplayDecimals (dspDecimals))
-                value = XUtility::XsaturateToInt (readLeadingDecimal (text) * powerOfTen (dspDecimals));
+            if (x3rdPartyMessageHasDisplayDecimals (dspDecimals))
+                value = XUtility::XsaturateToInt (readLeadingDecimal (text) * x3rdPartyMessagePowerOfTen (dspDecimals));
             else
                 value = XUtility::XatoiText (text);
 
@@ -475,12 +475,12 @@ bool X3rdPartyMessage::xobtainValue (Kavrel3rdPartyValueFormat format, int dspDe
 //==============================================================================
 juce::String X3rdPartyMessage::XconvertUIRawToUIString (int dspDecimals, int raw)
 {
-    if (! hasDisplayDecimals (dspDecimals))
+    if (! x3rdPartyMessageHasDisplayDecimals (dspDecimals))
         return juce::String (raw);
 
     // printf's notation in the C locale, which the screens and devices expect.
     char text[64];
-    std::snprintf (text, sizeof (text), "%.*f", dspDecimals, (double) raw / powerOfTen (dspDecimals));
+    std::snprintf (text, sizeof (text), "%.*f", dspDecimals, (double) raw / x3rdPartyMessagePowerOfTen (dspDecimals));
     return juce::String (text);
 }
 
@@ -494,8 +494,8 @@ juce::String X3rdPartyMessage::XconvertDSPRawToDSPString (Kavrel3rdPartyValueFor
 
 int X3rdPartyMessage::XconvertDSPDoubleToDSPRaw (Kavrel3rdPartyValueFormat format, int dspDecimals, double displayValue)
 {
-    if (format == THIRD_PARTY_VALUE_DECIMAL && hasDisplayDecimals (dspDecimals))
-        displayValue *= powerOfTen (dspDecimals);
+    if (format == THIRD_PARTY_VALUE_DECIMAL && x3rdPartyMessageHasDisplayDecimals (dspDecimals))
+        displayValue *= x3rdPartyMessagePowerOfTen (dspDecimals);
 
     return XUtility::XsaturateToInt (std::floor (displayValue + 0.5));
 }

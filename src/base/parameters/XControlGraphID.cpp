@@ -76,17 +76,17 @@ namespace
     };
     constexpr juce::uint8 olderFormBandCount = 8;
 
-    int readInt (const juce::XmlElement& element, const juce::String& name)
+    int controlGraphIDReadInt (const juce::XmlElement& element, const juce::String& name)
     {
         return XUtility::XatoiText (element.getStringAttribute (name));
     }
 
     juce::int16 readParamID (const juce::XmlElement& element, const juce::String& name)
     {
-        return element.hasAttribute (name) ? (juce::int16) readInt (element, name) : (juce::int16) -1;
+        return element.hasAttribute (name) ? (juce::int16) controlGraphIDReadInt (element, name) : (juce::int16) -1;
     }
 
-    bool writeAttribute (juce::OutputStream* stream, const juce::String& name, const juce::String& value)
+    bool controlGraphIDWriteAttribute (juce::OutputStream* stream, const juce::String& name, const juce::String& value)
     {
         return XXMLUtility::XappendText (stream, XControlGraphID::C_space + name + "=\"" + value + "\"");
     }
@@ -125,8 +125,8 @@ void XControlGraphID::XloadControlGraphParamXML (const juce::XmlElement* element
     if (element == nullptr)
         return;
 
-    const auto type = readInt (*element, C_graphTypeAttribute);
-    moduleID = (juce::uint16) readInt (*element, C_graphModuleIDAttribute);
+    const auto type = controlGraphIDReadInt (*element, C_graphTypeAttribute);
+    moduleID = (juce::uint16) controlGraphIDReadInt (*element, C_graphModuleIDAttribute);
     moduleDefinitionName = element->getStringAttribute (C_graphModuleDefNameAttribute);
 
     if (type < 0 || type >= XCONTROL_GRAPH_TYPE_COUNT)
@@ -151,7 +151,7 @@ void XControlGraphID::XloadControlGraphParamXML (const juce::XmlElement* element
 
     // The filters draw a single curve whatever the file says.
     const bool singleBandFilter = (type == 5 || type == 6);
-    numOfBand = singleBandFilter ? (juce::uint8) 1 : (juce::uint8) readInt (*element, C_graphNumBandAttribute);
+    numOfBand = singleBandFilter ? (juce::uint8) 1 : (juce::uint8) controlGraphIDReadInt (*element, C_graphNumBandAttribute);
 }
 
 bool XControlGraphID::XupdateControlGraphParamXML (juce::OutputStream* stream) const
@@ -165,15 +165,15 @@ bool XControlGraphID::XupdateControlGraphParamXMLAttribute (juce::OutputStream* 
 {
     // Escaped so that an unusual module name cannot break the element; the
     // names of the module definitions are plain and come out unchanged.
-    if (! (writeAttribute (stream, C_graphTypeAttribute, juce::String (graphType))
-           && writeAttribute (stream, C_graphModuleIDAttribute, juce::String (moduleID))
-           && writeAttribute (stream, C_graphModuleDefNameAttribute,
+    if (! (controlGraphIDWriteAttribute (stream, C_graphTypeAttribute, juce::String (graphType))
+           && controlGraphIDWriteAttribute (stream, C_graphModuleIDAttribute, juce::String (moduleID))
+           && controlGraphIDWriteAttribute (stream, C_graphModuleDefNameAttribute,
                               XXMLUtility::XconvertTextForXML (moduleDefinitionName))))
         return false;
 
     for (int column = 0; column < namedParamCount; ++column)
-        if (paramIDs[column] >= 0 && ! writeAttribute (stream, *namedParamAttributes[column], juce::String (paramIDs[column])))
+        if (paramIDs[column] >= 0 && ! controlGraphIDWriteAttribute (stream, *namedParamAttributes[column], juce::String (paramIDs[column])))
             return false;
 
-    return numOfBand == 0 || writeAttribute (stream, C_graphNumBandAttribute, juce::String ((int) numOfBand));
+    return numOfBand == 0 || controlGraphIDWriteAttribute (stream, C_graphNumBandAttribute, juce::String ((int) numOfBand));
 }

@@ -7,11 +7,11 @@
 namespace
 {
     // Attribute names, each spelled once; the tags below are built from them.
-    const juce::String ipName ("IP");
+    const juce::String dSP3rdPartyParameterIDIpName ("IP");
     const juce::String portName ("PORT");
     const juce::String transportName ("TRANSPORT");
     const juce::String keepTCPName ("TCP_KEEP");
-    const juce::String periodicReadName ("PERIODIC_READ");
+    const juce::String dSP3rdPartyParameterIDPeriodicReadName ("PERIODIC_READ");
     const juce::String checkSumName ("CHECK_SUM");
     const juce::String checkSumStartName ("CHECK_SUM_START");
     const juce::String checkSumLengthName ("CHECK_SUM_LENGTH");
@@ -19,10 +19,10 @@ namespace
     const juce::String readEnableName ("READ_ENABLE");
     const juce::String stringFormatName ("STRING_FORMAT");
     const juce::String valueFormatName ("VALUE_FORMAT");
-    const juce::String dspMaxName ("DSP_MAX");
-    const juce::String dspMinName ("DSP_MIN");
-    const juce::String dspDecimalName ("DSP_DECIMAL");
-    const juce::String dspUnitName ("DSP_UNIT");
+    const juce::String dSP3rdPartyParameterIDDspMaxName ("DSP_MAX");
+    const juce::String dSP3rdPartyParameterIDDspMinName ("DSP_MIN");
+    const juce::String dSP3rdPartyParameterIDDspDecimalName ("DSP_DECIMAL");
+    const juce::String dSP3rdPartyParameterIDDspUnitName ("DSP_UNIT");
     const juce::String startTypeName ("START_TYPE");
     const juce::String startRawName ("START_RAW");
     const juce::String endTypeName ("END_TYPE");
@@ -35,12 +35,12 @@ namespace
     const juce::String readResultValueStartName ("READ_RESULT_VALUE_START");
     const juce::String readResultValueLengthName ("READ_RESULT_VALUE_LENGTH");
 
-    juce::String tagOf (const juce::String& name)
+    juce::String dSP3rdPartyParameterIDTagOf (const juce::String& name)
     {
         return " " + name + "=\"";
     }
 
-    int readInt (const juce::XmlElement& element, const juce::String& name, int whenAbsent)
+    int dSP3rdPartyParameterIDReadInt (const juce::XmlElement& element, const juce::String& name, int whenAbsent)
     {
         return element.hasAttribute (name) ? XUtility::XatoiText (element.getStringAttribute (name)) : whenAbsent;
     }
@@ -81,33 +81,33 @@ const juce::String XDSP3rdPartyParameterID::C_LF (juce::String::charToString (0x
 const juce::String XDSP3rdPartyParameterID::C_space_separator (" ");
 const juce::String XDSP3rdPartyParameterID::C_comma_separator (",");
 
-const juce::String XDSP3rdPartyParameterID::C_deviceIPTag (tagOf (ipName));
-const juce::String XDSP3rdPartyParameterID::C_ipPortTag (tagOf (portName));
-const juce::String XDSP3rdPartyParameterID::C_transportTypeTag (tagOf (transportName));
-const juce::String XDSP3rdPartyParameterID::C_keepTCPConnectionTag (tagOf (keepTCPName));
-const juce::String XDSP3rdPartyParameterID::C_periodicReadTag (tagOf (periodicReadName));
-const juce::String XDSP3rdPartyParameterID::C_checksumTypeTag (tagOf (checkSumName));
-const juce::String XDSP3rdPartyParameterID::C_checksumStartTag (tagOf (checkSumStartName));
-const juce::String XDSP3rdPartyParameterID::C_checksumLengthTag (tagOf (checkSumLengthName));
-const juce::String XDSP3rdPartyParameterID::C_writeEnableTag (tagOf (writeEnableName));
-const juce::String XDSP3rdPartyParameterID::C_readEnableTag (tagOf (readEnableName));
-const juce::String XDSP3rdPartyParameterID::C_stringFormatTag (tagOf (stringFormatName));
-const juce::String XDSP3rdPartyParameterID::C_valueFormatTag (tagOf (valueFormatName));
-const juce::String XDSP3rdPartyParameterID::C_dspMaxTag (tagOf (dspMaxName));
-const juce::String XDSP3rdPartyParameterID::C_dspMinTag (tagOf (dspMinName));
-const juce::String XDSP3rdPartyParameterID::C_numOfDecTag (tagOf (dspDecimalName));
-const juce::String XDSP3rdPartyParameterID::C_dspUnitTag (tagOf (dspUnitName));
-const juce::String XDSP3rdPartyParameterID::C_startByteFormatTag (tagOf (startTypeName));
-const juce::String XDSP3rdPartyParameterID::C_startByteRawTag (tagOf (startRawName));
-const juce::String XDSP3rdPartyParameterID::C_endByteFormatTag (tagOf (endTypeName));
-const juce::String XDSP3rdPartyParameterID::C_endByteRawTag (tagOf (endRawName));
-const juce::String XDSP3rdPartyParameterID::C_writeRawTag (tagOf (writeRawName));
-const juce::String XDSP3rdPartyParameterID::C_writeValueStartTag (tagOf (writeValueStartName));
-const juce::String XDSP3rdPartyParameterID::C_writeValueLengthTag (tagOf (writeValueLengthName));
-const juce::String XDSP3rdPartyParameterID::C_readRawTag (tagOf (readRawName));
-const juce::String XDSP3rdPartyParameterID::C_readResultRawTag (tagOf (readResultRawName));
-const juce::String XDSP3rdPartyParameterID::C_readResultValueStartTag (tagOf (readResultValueStartName));
-const juce::String XDSP3rdPartyParameterID::C_readResultValueLengthTag (tagOf (readResultValueLengthName));
+const juce::String XDSP3rdPartyParameterID::C_deviceIPTag (dSP3rdPartyParameterIDTagOf (dSP3rdPartyParameterIDIpName));
+const juce::String XDSP3rdPartyParameterID::C_ipPortTag (dSP3rdPartyParameterIDTagOf (portName));
+const juce::String XDSP3rdPartyParameterID::C_transportTypeTag (dSP3rdPartyParameterIDTagOf (transportName));
+const juce::String XDSP3rdPartyParameterID::C_keepTCPConnectionTag (dSP3rdPartyParameterIDTagOf (keepTCPName));
+const juce::String XDSP3rdPartyParameterID::C_periodicReadTag (dSP3rdPartyParameterIDTagOf (dSP3rdPartyParameterIDPeriodicReadName));
+const juce::String XDSP3rdPartyParameterID::C_checksumTypeTag (dSP3rdPartyParameterIDTagOf (checkSumName));
+const juce::String XDSP3rdPartyParameterID::C_checksumStartTag (dSP3rdPartyParameterIDTagOf (checkSumStartName));
+const juce::String XDSP3rdPartyParameterID::C_checksumLengthTag (dSP3rdPartyParameterIDTagOf (checkSumLengthName));
+const juce::String XDSP3rdPartyParameterID::C_writeEnableTag (dSP3rdPartyParameterIDTagOf (writeEnableName));
+const juce::String XDSP3rdPartyParameterID::C_readEnableTag (dSP3rdPartyParameterIDTagOf (readEnableName));
+const juce::String XDSP3rdPartyParameterID::C_stringFormatTag (dSP3rdPartyParameterIDTagOf (stringFormatName));
+const juce::String XDSP3rdPartyParameterID::C_valueFormatTag (dSP3rdPartyParameterIDTagOf (valueFormatName));
+const juce::String XDSP3rdPartyParameterID::C_dspMaxTag (dSP3rdPartyParameterIDTagOf (dSP3rdPartyParameterIDDspMaxName));
+const juce::String XDSP3rdPartyParameterID::C_dspMinTag (dSP3rdPartyParameterIDTagOf (dSP3rdPartyParameterIDDspMinName));
+const juce::String XDSP3rdPartyParameterID::C_numOfDecTag (dSP3rdPartyParameterIDTagOf (dSP3rdPartyParameterIDDspDecimalName));
+const juce::String XDSP3rdPartyParameterID::C_dspUnitTag (dSP3rdPartyParameterIDTagOf (dSP3rdPartyParameterIDDspUnitName));
+const juce::String XDSP3rdPartyParameterID::C_startByteFormatTag (dSP3rdPartyParameterIDTagOf (startTypeName));
+const juce::String XDSP3rdPartyParameterID::C_startByteRawTag (dSP3rdPartyParameterIDTagOf (startRawName));
+const juce::String XDSP3rdPartyParameterID::C_endByteFormatTag (dSP3rdPartyParameterIDTagOf (endTypeName));
+const juce::String XDSP3rdPartyParameterID::C_endByteRawTag (dSP3rdPartyParameterIDTagOf (endRawName));
+const juce::String XDSP3rdPartyParameterID::C_writeRawTag (dSP3rdPartyParameterIDTagOf (writeRawName));
+const juce::String XDSP3rdPartyParameterID::C_writeValueStartTag (dSP3rdPartyParameterIDTagOf (writeValueStartName));
+const juce::String XDSP3rdPartyParameterID::C_writeValueLengthTag (dSP3rdPartyParameterIDTagOf (writeValueLengthName));
+const juce::String XDSP3rdPartyParameterID::C_readRawTag (dSP3rdPartyParameterIDTagOf (readRawName));
+const juce::String XDSP3rdPartyParameterID::C_readResultRawTag (dSP3rdPartyParameterIDTagOf (readResultRawName));
+const juce::String XDSP3rdPartyParameterID::C_readResultValueStartTag (dSP3rdPartyParameterIDTagOf (readResultValueStartName));
+const juce::String XDSP3rdPartyParameterID::C_readResultValueLengthTag (dSP3rdPartyParameterIDTagOf (readResultValueLengthName));
 
 //==============================================================================
 XDSP3rdPartyParameterID::XDSP3rdPartyParameterID() = default;
@@ -121,51 +121,51 @@ bool XDSP3rdPartyParameterID::XloadDSPParamXMLAttribute (juce::XmlElement* eleme
     XDSPParameterID::XloadDSPParamXMLAttribute (element);
 
     const auto& e = *element;
-    ipAddress = e.getStringAttribute (ipName);
-    port = readInt (e, portName, 0);
-    transport = readInt (e, transportName, 0);
+    ipAddress = e.getStringAttribute (dSP3rdPartyParameterIDIpName);
+    port = dSP3rdPartyParameterIDReadInt (e, portName, 0);
+    transport = dSP3rdPartyParameterIDReadInt (e, transportName, 0);
     keepTCPConnection = isTrue (e, keepTCPName);
-    periodicRead = e.getStringAttribute (periodicReadName) != XXMLUtility::C_sfalse;
+    periodicRead = e.getStringAttribute (dSP3rdPartyParameterIDPeriodicReadName) != XXMLUtility::C_sfalse;
 
-    checkSumType = (Kavrel3rdPartyCheckSumType) readInt (e, checkSumName, 0);
+    checkSumType = (Kavrel3rdPartyCheckSumType) dSP3rdPartyParameterIDReadInt (e, checkSumName, 0);
 
     if (checkSumType != THIRD_PARTY_CHECKSUM_NONE)
     {
-        checkSumStart = readInt (e, checkSumStartName, -1);
-        checkSumLength = readInt (e, checkSumLengthName, -1);
+        checkSumStart = dSP3rdPartyParameterIDReadInt (e, checkSumStartName, -1);
+        checkSumLength = dSP3rdPartyParameterIDReadInt (e, checkSumLengthName, -1);
     }
 
     writeEnable = isTrue (e, writeEnableName);
     readEnable = isTrue (e, readEnableName);
 
-    stringFormat = readInt (e, stringFormatName, 0);
-    valueFormat = (Kavrel3rdPartyValueFormat) readInt (e, valueFormatName, 1);
-    dspMax = readInt (e, dspMaxName, 1);
-    dspMin = readInt (e, dspMinName, 0);
-    dspDecimals = readInt (e, dspDecimalName, 0);
-    dspUnit = e.getStringAttribute (dspUnitName);
-    startType = (Kavrel3rdPartyStringStart) readInt (e, startTypeName, 0);
-    endType = (Kavrel3rdPartyStringEnd) readInt (e, endTypeName, 0);
+    stringFormat = dSP3rdPartyParameterIDReadInt (e, stringFormatName, 0);
+    valueFormat = (Kavrel3rdPartyValueFormat) dSP3rdPartyParameterIDReadInt (e, valueFormatName, 1);
+    dspMax = dSP3rdPartyParameterIDReadInt (e, dSP3rdPartyParameterIDDspMaxName, 1);
+    dspMin = dSP3rdPartyParameterIDReadInt (e, dSP3rdPartyParameterIDDspMinName, 0);
+    dspDecimals = dSP3rdPartyParameterIDReadInt (e, dSP3rdPartyParameterIDDspDecimalName, 0);
+    dspUnit = e.getStringAttribute (dSP3rdPartyParameterIDDspUnitName);
+    startType = (Kavrel3rdPartyStringStart) dSP3rdPartyParameterIDReadInt (e, startTypeName, 0);
+    endType = (Kavrel3rdPartyStringEnd) dSP3rdPartyParameterIDReadInt (e, endTypeName, 0);
 
     if (startType == THIRD_PARTY_START_CUSTOM)
-        customStartByte = (unsigned char) readInt (e, startRawName, 0);
+        customStartByte = (unsigned char) dSP3rdPartyParameterIDReadInt (e, startRawName, 0);
 
     if (endType == THIRD_PARTY_END_CUSTOM)
-        customEndByte = (unsigned char) readInt (e, endRawName, 0);
+        customEndByte = (unsigned char) dSP3rdPartyParameterIDReadInt (e, endRawName, 0);
 
     if (writeEnable)
     {
         writeRawString = e.getStringAttribute (writeRawName);
-        writeValueStart = readInt (e, writeValueStartName, -1);
-        writeValueLength = readInt (e, writeValueLengthName, -1);
+        writeValueStart = dSP3rdPartyParameterIDReadInt (e, writeValueStartName, -1);
+        writeValueLength = dSP3rdPartyParameterIDReadInt (e, writeValueLengthName, -1);
     }
 
     if (readEnable)
     {
         readRawString = e.getStringAttribute (readRawName);
         readResultRawString = e.getStringAttribute (readResultRawName);
-        readResultValueStart = readInt (e, readResultValueStartName, -1);
-        readResultValueLength = readInt (e, readResultValueLengthName, -1);
+        readResultValueStart = dSP3rdPartyParameterIDReadInt (e, readResultValueStartName, -1);
+        readResultValueLength = dSP3rdPartyParameterIDReadInt (e, readResultValueLengthName, -1);
     }
 
     // A message that cannot be built keeps the identifier usable; its image

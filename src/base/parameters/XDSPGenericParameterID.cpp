@@ -11,25 +11,25 @@
 namespace
 {
     // Attribute names, each spelled once; the tags below are built from them.
-    const juce::String ipName ("IP");
-    const juce::String periodicReadName ("PERIODIC_READ");
+    const juce::String dspGenericParameterIDIpName ("IP");
+    const juce::String dspGenericParameterIDPeriodicReadName ("PERIODIC_READ");
     const juce::String devicePermIDName ("DEVICE_PERM_ID");
     const juce::String protocolName ("PROTOCOL");
     const juce::String writeMessageName ("WRITE_MSG_ID");
     const juce::String writeReplyName ("WRITE_REPLY_ID");
     const juce::String readMessageName ("READ_MSG_ID");
     const juce::String readReplyName ("READ_REPLY_ID");
-    const juce::String dspMaxName ("DSP_MAX");
-    const juce::String dspMinName ("DSP_MIN");
-    const juce::String dspDecimalName ("DSP_DECIMAL");
-    const juce::String dspUnitName ("DSP_UNIT");
+    const juce::String dspGenericParameterIDDspMaxName ("DSP_MAX");
+    const juce::String dspGenericParameterIDDspMinName ("DSP_MIN");
+    const juce::String dspGenericParameterIDDspDecimalName ("DSP_DECIMAL");
+    const juce::String dspGenericParameterIDDspUnitName ("DSP_UNIT");
 
-    juce::String tagOf (const juce::String& name)
+    juce::String dspGenericParameterIDTagOf (const juce::String& name)
     {
         return " " + name + "=\"";
     }
 
-    int readInt (const juce::XmlElement& element, const juce::String& name, int whenAbsent)
+    int dspGenericParameterIDReadInt (const juce::XmlElement& element, const juce::String& name, int whenAbsent)
     {
         return element.hasAttribute (name) ? XUtility::XatoiText (element.getStringAttribute (name)) : whenAbsent;
     }
@@ -40,12 +40,12 @@ namespace
         return (juce::uint32) XUtility::XparseInteger64 (element.getStringAttribute (name));
     }
 
-    bool hasDisplayDecimals (int decimals) noexcept
+    bool dspGenericParameterIDHasDisplayDecimals (int decimals) noexcept
     {
         return decimals >= 1 && decimals <= 4;
     }
 
-    double powerOfTen (int exponent) noexcept
+    double dspGenericParameterIDPowerOfTen (int exponent) noexcept
     {
         double result = 1.0;
 
@@ -66,18 +66,18 @@ const XGenericAttributeElementStyle XDSPGenericParameterID::C_keyAttrStyle {
     "\n<KEY_ATTR ", "T=\"", "V=\"", "\" ", "> </KEY_ATTR>"
 };
 
-const juce::String XDSPGenericParameterID::C_paramIPTag (tagOf (ipName));
-const juce::String XDSPGenericParameterID::C_paramPeriodicReadTag (tagOf (periodicReadName));
-const juce::String XDSPGenericParameterID::C_paramProjectDeviceIDTag (tagOf (devicePermIDName));
-const juce::String XDSPGenericParameterID::C_paramProtocolIDTag (tagOf (protocolName));
-const juce::String XDSPGenericParameterID::C_paramWriteMsgIDTag (tagOf (writeMessageName));
-const juce::String XDSPGenericParameterID::C_paramWriteReplyMsgIDTag (tagOf (writeReplyName));
-const juce::String XDSPGenericParameterID::C_paramReadMsgIDTag (tagOf (readMessageName));
-const juce::String XDSPGenericParameterID::C_paramReadReplyMsgIDTag (tagOf (readReplyName));
-const juce::String XDSPGenericParameterID::C_paramDSPMaxTag (tagOf (dspMaxName));
-const juce::String XDSPGenericParameterID::C_paramDSPMinTag (tagOf (dspMinName));
-const juce::String XDSPGenericParameterID::C_paramDSPNumOfDecTag (tagOf (dspDecimalName));
-const juce::String XDSPGenericParameterID::C_paramDSPUnitTag (tagOf (dspUnitName));
+const juce::String XDSPGenericParameterID::C_paramIPTag (dspGenericParameterIDTagOf (dspGenericParameterIDIpName));
+const juce::String XDSPGenericParameterID::C_paramPeriodicReadTag (dspGenericParameterIDTagOf (dspGenericParameterIDPeriodicReadName));
+const juce::String XDSPGenericParameterID::C_paramProjectDeviceIDTag (dspGenericParameterIDTagOf (devicePermIDName));
+const juce::String XDSPGenericParameterID::C_paramProtocolIDTag (dspGenericParameterIDTagOf (protocolName));
+const juce::String XDSPGenericParameterID::C_paramWriteMsgIDTag (dspGenericParameterIDTagOf (writeMessageName));
+const juce::String XDSPGenericParameterID::C_paramWriteReplyMsgIDTag (dspGenericParameterIDTagOf (writeReplyName));
+const juce::String XDSPGenericParameterID::C_paramReadMsgIDTag (dspGenericParameterIDTagOf (readMessageName));
+const juce::String XDSPGenericParameterID::C_paramReadReplyMsgIDTag (dspGenericParameterIDTagOf (readReplyName));
+const juce::String XDSPGenericParameterID::C_paramDSPMaxTag (dspGenericParameterIDTagOf (dspGenericParameterIDDspMaxName));
+const juce::String XDSPGenericParameterID::C_paramDSPMinTag (dspGenericParameterIDTagOf (dspGenericParameterIDDspMinName));
+const juce::String XDSPGenericParameterID::C_paramDSPNumOfDecTag (dspGenericParameterIDTagOf (dspGenericParameterIDDspDecimalName));
+const juce::String XDSPGenericParameterID::C_paramDSPUnitTag (dspGenericParameterIDTagOf (dspGenericParameterIDDspUnitName));
 
 //==============================================================================
 void XDSPGenericParameterID::XclearData()
@@ -128,12 +128,12 @@ juce::String XDSPGenericParameterID::XconvertUIRawToUIString (int uiValue) const
         return {};
     }
 
-    if (! hasDisplayDecimals (dspDecimals))
+    if (! dspGenericParameterIDHasDisplayDecimals (dspDecimals))
         return juce::String (uiValue);
 
     // printf's notation in the C locale, as the screens show it.
     char text[64];
-    std::snprintf (text, sizeof (text), "%.*f", dspDecimals, (double) uiValue / powerOfTen (dspDecimals));
+    std::snprintf (text, sizeof (text), "%.*f", dspDecimals, (double) uiValue / dspGenericParameterIDPowerOfTen (dspDecimals));
     return juce::String (text);
 }
 
@@ -145,13 +145,13 @@ int XDSPGenericParameterID::XconvertUIDoubleToUIRaw (double displayValue) const
         {
             int uiValue = 0;
 
-            if (valueTable->XlookupUIValueForDisplayNumber (k, XUtility::XsaturateToInt (displayValue * powerOfTen (k)), uiValue))
+            if (valueTable->XlookupUIValueForDisplayNumber (k, XUtility::XsaturateToInt (displayValue * dspGenericParameterIDPowerOfTen (k)), uiValue))
                 return uiValue;
         }
     }
 
-    if (hasDisplayDecimals (dspDecimals))
-        displayValue *= powerOfTen (dspDecimals);
+    if (dspGenericParameterIDHasDisplayDecimals (dspDecimals))
+        displayValue *= dspGenericParameterIDPowerOfTen (dspDecimals);
 
     return XUtility::XsaturateToInt (std::floor (displayValue + 0.5));
 }
@@ -184,18 +184,18 @@ bool XDSPGenericParameterID::XloadDSPParamXMLAttribute (juce::XmlElement* elemen
     XDSPParameterID::XloadDSPParamXMLAttribute (element);
 
     const auto& e = *element;
-    ipAddress = e.getStringAttribute (ipName);
-    periodicRead = e.getStringAttribute (periodicReadName) != XXMLUtility::C_sfalse;
+    ipAddress = e.getStringAttribute (dspGenericParameterIDIpName);
+    periodicRead = e.getStringAttribute (dspGenericParameterIDPeriodicReadName) != XXMLUtility::C_sfalse;
     deviceProjectPermID = (unsigned short) XUtility::XparseInteger64 (e.getStringAttribute (devicePermIDName));
     protocolID = readUnsigned32 (e, protocolName);
     writeMessageID = readUnsigned32 (e, writeMessageName);
     writeReplyMessageID = readUnsigned32 (e, writeReplyName);
     readMessageID = readUnsigned32 (e, readMessageName);
     readReplyMessageID = readUnsigned32 (e, readReplyName);
-    dspMax = readInt (e, dspMaxName, 1);
-    dspMin = readInt (e, dspMinName, 0);
-    dspDecimals = readInt (e, dspDecimalName, 0);
-    displayUnit = e.getStringAttribute (dspUnitName);
+    dspMax = dspGenericParameterIDReadInt (e, dspGenericParameterIDDspMaxName, 1);
+    dspMin = dspGenericParameterIDReadInt (e, dspGenericParameterIDDspMinName, 0);
+    dspDecimals = dspGenericParameterIDReadInt (e, dspGenericParameterIDDspDecimalName, 0);
+    displayUnit = e.getStringAttribute (dspGenericParameterIDDspUnitName);
 
     keyAttributes.XloadElements (element, C_keyAttrTag);
     XloadDeviceParamXMLAttribute (element);

@@ -20,7 +20,7 @@ const juce::String XDSPModuleDescription::C_deviceProjectPermIDTag (" DEVICE_PER
 
 namespace
 {
-    bool writeAttribute (juce::OutputStream* stream, const juce::String& tag, const juce::String& value)
+    bool dspModuleDescriptionWriteAttribute (juce::OutputStream* stream, const juce::String& tag, const juce::String& value)
     {
         return XXMLUtility::XappendText (stream, tag + XXMLUtility::XconvertTextForXML (value) + "\"");
     }
@@ -29,18 +29,18 @@ namespace
 //==============================================================================
 bool XDSPModuleDescription::XupdateDSPModuleDescriptionXMLAttribute (juce::OutputStream* stream) const
 {
-    if (! writeAttribute (stream, C_moduleNameTag, moduleDefinitionName))
+    if (! dspModuleDescriptionWriteAttribute (stream, C_moduleNameTag, moduleDefinitionName))
         return false;
 
-    if (modulePermID != 0 && ! writeAttribute (stream, C_modulePermIDTag, juce::String (modulePermID)))
+    if (modulePermID != 0 && ! dspModuleDescriptionWriteAttribute (stream, C_modulePermIDTag, juce::String (modulePermID)))
         return false;
 
     if (devicePhysicalID != 0
-        && ! writeAttribute (stream, C_devicePhysicalIDTag, juce::String ((juce::uint64) devicePhysicalID)))
+        && ! dspModuleDescriptionWriteAttribute (stream, C_devicePhysicalIDTag, juce::String ((juce::uint64) devicePhysicalID)))
         return false;
 
     if (deviceProjectPermID != 0
-        && ! writeAttribute (stream, C_deviceProjectPermIDTag, juce::String (deviceProjectPermID)))
+        && ! dspModuleDescriptionWriteAttribute (stream, C_deviceProjectPermIDTag, juce::String (deviceProjectPermID)))
         return false;
 
     return true;

@@ -3,8 +3,8 @@
 
 namespace
 {
-    constexpr const char* ostrevinClass = "XUniqueOstrevinAudioIOBufferID";
-    constexpr const char* pelmorClass = "XUniquePelmorAudioIOBufferID";
+    constexpr const char* uniqueAudioIOBufferIDOstrevinClass = "XUniqueOstrevinAudioIOBufferID";
+    constexpr const char* uniqueAudioIOBufferIDPelmorClass = "XUniquePelmorAudioIOBufferID";
 }
 
 //==============================================================================
@@ -62,22 +62,22 @@ XUniqueOstrevinAudioIOBufferID::XUniqueOstrevinAudioIOBufferID (juce::uint16 max
 
 juce::uint16 XUniqueOstrevinAudioIOBufferID::XgetNextAnalogInputID()
 {
-    return analogInputs.XtakeCategoryID (ostrevinClass, "XgetNextAnalogInputID");
+    return analogInputs.XtakeCategoryID (uniqueAudioIOBufferIDOstrevinClass, "XgetNextAnalogInputID");
 }
 
 juce::uint16 XUniqueOstrevinAudioIOBufferID::XgetNextNetworkInputID()
 {
-    return networkInputs.XtakeCategoryID (ostrevinClass, "XgetNextNetworkInputID");
+    return networkInputs.XtakeCategoryID (uniqueAudioIOBufferIDOstrevinClass, "XgetNextNetworkInputID");
 }
 
 juce::uint16 XUniqueOstrevinAudioIOBufferID::XgetNextAnalogOutputID()
 {
-    return analogOutputs.XtakeCategoryID (ostrevinClass, "XgetNextAnalogOutputID");
+    return analogOutputs.XtakeCategoryID (uniqueAudioIOBufferIDOstrevinClass, "XgetNextAnalogOutputID");
 }
 
 juce::uint16 XUniqueOstrevinAudioIOBufferID::XgetNextNetworkOutputID()
 {
-    return networkOutputs.XtakeCategoryID (ostrevinClass, "XgetNextNetworkOutputID");
+    return networkOutputs.XtakeCategoryID (uniqueAudioIOBufferIDOstrevinClass, "XgetNextNetworkOutputID");
 }
 
 //==============================================================================
@@ -88,20 +88,20 @@ XUniquePelmorAudioIOBufferID::XUniquePelmorAudioIOBufferID()
 
 juce::uint16 XUniquePelmorAudioIOBufferID::XgetNextAnalogInputID()
 {
-    return XIOBufferIDRange::XrefuseCategoryID (pelmorClass, "XgetNextAnalogInputID");
+    return XIOBufferIDRange::XrefuseCategoryID (uniqueAudioIOBufferIDPelmorClass, "XgetNextAnalogInputID");
 }
 
 juce::uint16 XUniquePelmorAudioIOBufferID::XgetNextNetworkInputID()
 {
-    return XIOBufferIDRange::XrefuseCategoryID (pelmorClass, "XgetNextNetworkInputID");
+    return XIOBufferIDRange::XrefuseCategoryID (uniqueAudioIOBufferIDPelmorClass, "XgetNextNetworkInputID");
 }
 
 juce::uint16 XUniquePelmorAudioIOBufferID::XgetNextAnalogOutputID()
 {
-    return XIOBufferIDRange::XrefuseCategoryID (pelmorClass, "XgetNextAnalogOutputID");
+    return XIOBufferIDRange::XrefuseCategoryID (uniqueAudioIOBufferIDPelmorClass, "XgetNextAnalogOutputID");
 }
 
 juce::uint16 XUniquePelmorAudioIOBufferID::XgetNextNetworkOutputID()
 {
-    return XIOBufferIDRange::XrefuseCategoryID (pelmorClass, "XgetNextNetworkOutputID");
+    return XIOBufferIDRange::XrefuseCategoryID (uniqueAudioIOBufferIDPelmorClass, "XgetNextNetworkOutputID");
 }

@@ -3,8 +3,8 @@
 
 namespace
 {
-    constexpr const char* ostrevinClass = "XUniqueOstrevinLogicIOBufferID";
-    constexpr const char* pelmorClass = "XUniquePelmorLogicIOBufferID";
+    constexpr const char* uniqueLogicIOBufferIDOstrevinClass = "XUniqueOstrevinLogicIOBufferID";
+    constexpr const char* uniqueLogicIOBufferIDPelmorClass = "XUniquePelmorLogicIOBufferID";
 }
 
 //==============================================================================
@@ -63,27 +63,27 @@ XUniqueOstrevinLogicIOBufferID::XUniqueOstrevinLogicIOBufferID (juce::uint16 max
 
 juce::uint16 XUniqueOstrevinLogicIOBufferID::XgetNextLogicInputID()
 {
-    return logicInputs.XtakeCategoryID (ostrevinClass, "XgetNextLogicInputID");
+    return logicInputs.XtakeCategoryID (uniqueLogicIOBufferIDOstrevinClass, "XgetNextLogicInputID");
 }
 
 juce::uint16 XUniqueOstrevinLogicIOBufferID::XgetNextControlInputID()
 {
-    return controlInputs.XtakeCategoryID (ostrevinClass, "XgetNextControlInputID");
+    return controlInputs.XtakeCategoryID (uniqueLogicIOBufferIDOstrevinClass, "XgetNextControlInputID");
 }
 
 juce::uint16 XUniqueOstrevinLogicIOBufferID::XgetNextLogicOutputID()
 {
-    return logicOutputs.XtakeCategoryID (ostrevinClass, "XgetNextLogicOutputID");
+    return logicOutputs.XtakeCategoryID (uniqueLogicIOBufferIDOstrevinClass, "XgetNextLogicOutputID");
 }
 
 juce::uint16 XUniqueOstrevinLogicIOBufferID::XgetNextControlOutputID()
 {
-    return controlOutputs.XtakeCategoryID (ostrevinClass, "XgetNextControlOutputID");
+    return controlOutputs.XtakeCategoryID (uniqueLogicIOBufferIDOstrevinClass, "XgetNextControlOutputID");
 }
 
 juce::uint16 XUniqueOstrevinLogicIOBufferID::XgetNextTriggerOutputID()
 {
-    return triggerOutputs.XtakeCategoryID (ostrevinClass, "XgetNextTriggerOutputID");
+    return triggerOutputs.XtakeCategoryID (uniqueLogicIOBufferIDOstrevinClass, "XgetNextTriggerOutputID");
 }
 
 //==============================================================================
@@ -99,25 +99,25 @@ XUniquePelmorLogicIOBufferID::XUniquePelmorLogicIOBufferID (juce::uint16 emptyIn
 
 juce::uint16 XUniquePelmorLogicIOBufferID::XgetNextLogicInputID()
 {
-    return XIOBufferIDRange::XrefuseCategoryID (pelmorClass, "XgetNextLogicInputID");
+    return XIOBufferIDRange::XrefuseCategoryID (uniqueLogicIOBufferIDPelmorClass, "XgetNextLogicInputID");
 }
 
 juce::uint16 XUniquePelmorLogicIOBufferID::XgetNextControlInputID()
 {
-    return XIOBufferIDRange::XrefuseCategoryID (pelmorClass, "XgetNextControlInputID");
+    return XIOBufferIDRange::XrefuseCategoryID (uniqueLogicIOBufferIDPelmorClass, "XgetNextControlInputID");
 }
 
 juce::uint16 XUniquePelmorLogicIOBufferID::XgetNextLogicOutputID()
 {
-    return XIOBufferIDRange::XrefuseCategoryID (pelmorClass, "XgetNextLogicOutputID");
+    return XIOBufferIDRange::XrefuseCategoryID (uniqueLogicIOBufferIDPelmorClass, "XgetNextLogicOutputID");
 }
 
 juce::uint16 XUniquePelmorLogicIOBufferID::XgetNextControlOutputID()
 {
-    return XIOBufferIDRange::XrefuseCategoryID (pelmorClass, "XgetNextControlOutputID");
+    return XIOBufferIDRange::XrefuseCategoryID (uniqueLogicIOBufferIDPelmorClass, "XgetNextControlOutputID");
 }
 
 juce::uint16 XUniquePelmorLogicIOBufferID::XgetNextTriggerOutputID()
 {
-    return XIOBufferIDRange::XrefuseCategoryID (pelmorClass, "XgetNextTriggerOutputID");
+    return XIOBufferIDRange::XrefuseCategoryID (uniqueLogicIOBufferIDPelmorClass, "XgetNextTriggerOutputID");
 }

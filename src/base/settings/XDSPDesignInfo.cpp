@@ -24,9 +24,9 @@ const juce::String XDSPDesignInfo::C_supportedModelAttribute ("SUPPORTED_MODEL")
 
 namespace
 {
-    const juce::String loadContext ("XDSPDesignInfo::XloadDesignListFromFile: ");
+    const juce::String dspDesignInfoLoadContext ("XDSPDesignInfo::XloadDesignListFromFile: ");
 
-    XDSPDesignInfo& theInfo() { return XSystemSetting::C_Singleton.designInfo; }
+    XDSPDesignInfo& dspDesignInfoTheInfo() { return XSystemSetting::C_Singleton.designInfo; }
 }
 
 //==============================================================================
@@ -105,7 +105,7 @@ void XDSPDesignDesc::XclearCacheFiles()
 {
     // The download mark is checked and the files deleted under the mark's lock,
     // so no download can start on these files in between.
-    theInfo().state.unlessDownloading (designFile, [this]
+    dspDesignInfoTheInfo().state.unlessDownloading (designFile, [this]
     {
         const juce::ScopedLock sl (stateLock);
 
@@ -142,7 +142,7 @@ void XDSPDesignInfo::XloadDesignListFromFile()
 
     if (root == nullptr)
     {
-        XLogger::Xlog (XLOG_ERROR, loadContext + reason);
+        XLogger::Xlog (XLOG_ERROR, dspDesignInfoLoadContext + reason);
         info.XcleanupList();
         return;
     }
@@ -177,7 +177,7 @@ void XDSPDesignInfo::XloadDesignListFromFile()
 
             if (designFile == juce::File() || imageFile == juce::File())
             {
-                XLogger::Xlog (XLOG_ERROR, loadContext + "Refused cache file names \"" + designName
+                XLogger::Xlog (XLOG_ERROR, dspDesignInfoLoadContext + "Refused cache file names \"" + designName
                                              + "\", \"" + imageName + "\" of " + name);
                 continue;
             }
@@ -208,7 +208,7 @@ void XDSPDesignInfo::XcleanupList()
 //==============================================================================
 std::shared_ptr<const XDSPDesignArray> XDSPDesignInfo::XgetSnapshot()
 {
-    return theInfo().state.snapshot();
+    return dspDesignInfoTheInfo().state.snapshot();
 }
 
 void XDSPDesignInfo::XgetAllDesignDescription (const juce::String& model, XDSPDesignArray& result)
@@ -229,10 +229,10 @@ bool XDSPDesignInfo::XhasDesignDescription (const juce::String& model)
 
 bool XDSPDesignInfo::XsetDownloading (const XDSPDesignDesc& design, bool downloading)
 {
-    return theInfo().state.setDownloading (design.designFile, downloading);
+    return dspDesignInfoTheInfo().state.setDownloading (design.designFile, downloading);
 }
 
 bool XDSPDesignInfo::XisDownloading (const XDSPDesignDesc& design)
 {
-    return theInfo().state.isDownloading (design.designFile);
+    return dspDesignInfoTheInfo().state.isDownloading (design.designFile);
 }

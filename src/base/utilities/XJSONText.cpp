@@ -1,10 +1,6 @@
 #include "XJSONText.h"
 
-namespace
-{
-    constexpr int xJSONTextMaximumIntegerDigits = 18;
-    constexpr int xJSONTextMaximumExponentDigits = 9;
-}
+#include <base/core/XLogger.h>
 
 bool XJSONText::XisSafeForParser (const juce::String& text, int maximumNesting)
 {
@@ -43,10 +39,8 @@ bool XJSONText::XisSafeForParser (const juce::String& text, int maximumNesting)
         {
             ++digits;
 
-            // Fractions may be long: they are read with a bounded number of
-            // significant digits.
-            if ((part == Part::integer && digits > xJSONTextMaximumIntegerDigits)
-                || (part == Part::exponent && digits > xJSONTextMaximumExponentDigits))
+            if ((part == Part::integer && digits > C_maximumIntegerDigits)
+                || (part == Part::exponent && digits > C_maximumExponentDigits))
                 return false;
 
             continue;
@@ -93,10 +87,17 @@ bool XJSONText::XisSafeForParser (const juce::String& text, int maximumNesting)
     return ! afterMinus;
 }
 
-bool XJSONText::Xparse (const juce::String& text, juce::var& result, int maximumNesting)
+bool XJSONText::Xparse (const juce::String& text, juce::var& result, const char* caller, int maximumNesting)
 {
+    result = juce::var();
+
     if (! XisSafeForParser (text, maximumNesting))
+    {
+        XLogger::Xlog (XLOG_ERROR, juce::String (caller) + ": JSON text of " + juce::String (text.length())
+                                       + " characters refused: it nests deeper than " + juce::String (maximumNesting)
+                                       + " levels, holds a number too long to read or ends in a minus sign");
         return false;
+    }
 
     return juce::JSON::parse (text, result).wasOk();
 }

@@ -4,26 +4,33 @@
 
 //==============================================================================
 /**
-    JSON from outside (device replies, downloads) as the framework's parser
-    may safely see it.
+    The one door through which outside text (a device's reply, an HTTP body)
+    reaches JUCE's JSON parser.
 
-    JUCE's parser recurses once per nesting level, accumulates an integer part
-    in 64 bits without an overflow check and, after a minus sign, reads the
-    next character as a digit whatever it is. Text that would hit one of these
-    is refused before the parser sees it.
+    The parser recurses once per nesting level, reads integers and exponents
+    into fixed-size arithmetic and reads past the end of a text that ends in a
+    minus sign; it also takes single-quoted strings. Text that could trip any
+    of these is refused before the parser sees it, with a logged line naming
+    the caller.
 
     Stateless; any thread.
 */
 struct XJSONText
 {
-    /** False for text that nests deeper than maximumNesting, holds an integer
-        part of more than 18 digits or an exponent of more than 9, or a minus
-        sign that no digit follows. Texts in double or single quotes are
-        skipped, with their backslash escapes. */
-    static bool XisSafeForParser (const juce::String& text, int maximumNesting);
+    /** False for text the parser must not see: nesting deeper than
+        maximumNesting, an integer or exponent long enough to overflow the
+        parser's arithmetic, or a minus sign with no digit after it. Brackets
+        and digits inside strings of either quote do not count. Fractions may
+        be long: they are read with a bounded number of significant digits. */
+    static bool XisSafeForParser (const juce::String& text, int maximumNesting = C_maximumNesting);
 
-    /** Parses text into result when it is safe and JSON (an object or an
-        array, or blank text, which gives void). result is written only on
-        success. */
-    static bool Xparse (const juce::String& text, juce::var& result, int maximumNesting);
+    /** Parses text into result when it is safe and is JSON. A refusal is
+        logged as caller's ("XFoo::Xbar") and leaves result void; text that is
+        simply not JSON is not logged (a web server's page is no fault). */
+    static bool Xparse (const juce::String& text, juce::var& result, const char* caller,
+                        int maximumNesting = C_maximumNesting);
+
+    static constexpr int C_maximumNesting = 64;
+    static constexpr int C_maximumIntegerDigits = 18;
+    static constexpr int C_maximumExponentDigits = 9;
 };

@@ -81,7 +81,7 @@ namespace
         return values;
     }
 
-    bool isReadableFile (const juce::File& file)
+    bool utilityFileLoadersIsReadableFile (const juce::File& file)
     {
         return file.getFullPathName().isNotEmpty() && file.existsAsFile();
     }
@@ -90,7 +90,7 @@ namespace
 bool XUtility::XloadFIRCoefficientFromFile (const juce::File& file, juce::MemoryBlock& block,
                                             int maxTapCount, juce::String& errorText)
 {
-    if (! isReadableFile (file))
+    if (! utilityFileLoadersIsReadableFile (file))
     {
         errorText = message (messageCannotOpen) + file.getFullPathName();
         return false;
@@ -136,7 +136,7 @@ bool XUtility::XloadFIRCoefficientFromFile (const juce::File& file, juce::Memory
 bool XUtility::XloadAECADIConfigFromFile (const juce::File& file, juce::MemoryBlock& block,
                                           juce::String& errorText)
 {
-    if (! isReadableFile (file))
+    if (! utilityFileLoadersIsReadableFile (file))
     {
         errorText = message (messageCannotOpen) + file.getFullPathName();
         return false;

@@ -56,7 +56,7 @@ namespace
         return (juce::int64) h;
     }
 
-    bool isReadableFile (const juce::File& file)
+    bool utilityHashIsReadableFile (const juce::File& file)
     {
         return file.getFullPathName().isNotEmpty() && file.existsAsFile();
     }
@@ -64,7 +64,7 @@ namespace
 
 juce::String XUtility::XgenerateFileHashCode (const juce::File& file)
 {
-    if (! isReadableFile (file))
+    if (! utilityHashIsReadableFile (file))
         return {};
 
     try
@@ -116,7 +116,7 @@ juce::int64 XUtility::Xgenerate64BitHashForMemoryBlock (const void* data, int nu
 
 bool XUtility::XvalidateFileSignature (const juce::File& file)
 {
-    if (! isReadableFile (file))
+    if (! utilityHashIsReadableFile (file))
         return false;
 
     const auto text = file.loadFileAsString();

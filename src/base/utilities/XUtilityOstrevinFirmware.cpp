@@ -5,7 +5,7 @@
 namespace
 {
     constexpr juce::uint32 maxImageSize = 0x20100E;   // 2,101,262 decoded bytes
-    constexpr juce::uint32 trailerLength = 14;
+    constexpr juce::uint32 utilityOstrevinFirmwareTrailerLength = 14;
     constexpr juce::uint32 firstTextOffset = 0x4000;
     constexpr juce::uint32 secondTextOffset = 0x4030;
 
@@ -42,10 +42,10 @@ bool XUtility::XgetOstrevinFirmwareInfo (const juce::uint8* data, juce::uint32 l
                                          juce::uint32& recordCount, juce::uint32& recordLength,
                                          juce::uint32& modelHigh, juce::uint32& modelLow)
 {
-    if (data == nullptr || length < trailerLength || length > maxImageSize)
+    if (data == nullptr || length < utilityOstrevinFirmwareTrailerLength || length > maxImageSize)
         return false;
 
-    const auto* trailer = data + (length - trailerLength);
+    const auto* trailer = data + (length - utilityOstrevinFirmwareTrailerLength);
 
     recordCount  = hexByte (trailer) * 256u + hexByte (trailer + 2);
     recordLength = hexByte (trailer + 4) * 256u + hexByte (trailer + 6);

@@ -5,10 +5,10 @@
 
 namespace
 {
-    constexpr unsigned char pairSeparator  = ';';
-    constexpr unsigned char targetEnd      = ':';
-    constexpr unsigned char listEnd        = 13;   // carriage return
-    constexpr unsigned char textDataEnd    = 0;
+    constexpr unsigned char utilityPairBufferPairSeparator  = ';';
+    constexpr unsigned char utilityPairBufferTargetEnd      = ':';
+    constexpr unsigned char utilityPairBufferListEnd        = 13;   // carriage return
+    constexpr unsigned char utilityPairBufferTextDataEnd    = 0;
 
     // Control and DSP-block targets carry text data closed by a NUL rather than
     // numeric data. A target shorter than the prefix never matches: in the
@@ -52,19 +52,19 @@ bool XUtility::XaddNextNumericSegmentToBuffer (unsigned char* buffer, juce::uint
     auto p = position;
 
     if (p != 0)
-        buffer[p - 1] = pairSeparator;
+        buffer[p - 1] = utilityPairBufferPairSeparator;
 
     if (targetLength > 0)
         std::memcpy (buffer + p, target, targetLength);
 
     p += targetLength;
-    buffer[p++] = targetEnd;
+    buffer[p++] = utilityPairBufferTargetEnd;
 
     if (dataLength > 0)
         std::memcpy (buffer + p, data, dataLength);
 
     p += dataLength;
-    buffer[p++] = listEnd;
+    buffer[p++] = utilityPairBufferListEnd;
 
     position = p;
     return true;
@@ -114,10 +114,10 @@ bool XUtility::XobtainNextTargetDataPairFromBuffer (const unsigned char* buffer,
 
         const auto c = buffer[colon];
 
-        if (c == targetEnd)
+        if (c == utilityPairBufferTargetEnd)
             break;
 
-        if (c == pairSeparator || c == listEnd)
+        if (c == utilityPairBufferPairSeparator || c == utilityPairBufferListEnd)
             return false;
     }
 
@@ -138,7 +138,7 @@ bool XUtility::XobtainNextTargetDataPairFromBuffer (const unsigned char* buffer,
         const auto dataLimit = bufferLength - 1;
         auto end = dataStart;
 
-        while (end < dataLimit && buffer[end] != textDataEnd)
+        while (end < dataLimit && buffer[end] != utilityPairBufferTextDataEnd)
             ++end;
 
         dataLength = end - dataStart;
@@ -152,7 +152,7 @@ bool XUtility::XobtainNextTargetDataPairFromBuffer (const unsigned char* buffer,
         {
             auto next = end + 1;
 
-            if (next < bufferLength && buffer[next] == pairSeparator)
+            if (next < bufferLength && buffer[next] == utilityPairBufferPairSeparator)
                 ++next;
 
             position = next;
@@ -163,7 +163,7 @@ bool XUtility::XobtainNextTargetDataPairFromBuffer (const unsigned char* buffer,
 
     auto end = dataStart;
 
-    while (end < bufferLength && buffer[end] != pairSeparator && buffer[end] != listEnd)
+    while (end < bufferLength && buffer[end] != utilityPairBufferPairSeparator && buffer[end] != utilityPairBufferListEnd)
         ++end;
 
     if (end >= bufferLength)
@@ -174,7 +174,7 @@ bool XUtility::XobtainNextTargetDataPairFromBuffer (const unsigned char* buffer,
 
     // The closing carriage return stays under the position, so the next call
     // stops there and the walk ends.
-    position = buffer[end] == pairSeparator ? end + 1 : end;
+    position = buffer[end] == utilityPairBufferPairSeparator ? end + 1 : end;
     return true;
 }
 

@@ -12,7 +12,7 @@ namespace
 {
     juce::uint16 readShort (const juce::uint8* p) noexcept  { return (juce::uint16) (p[0] | (p[1] << 8)); }
 
-    juce::uint32 readInt (const juce::uint8* p) noexcept
+    juce::uint32 utilityZipReadInt (const juce::uint8* p) noexcept
     {
         return (juce::uint32) p[0] | ((juce::uint32) p[1] << 8) | ((juce::uint32) p[2] << 16) | ((juce::uint32) p[3] << 24);
     }
@@ -81,12 +81,12 @@ namespace
 
                 for (int i = 0; i < 22; ++i)
                 {
-                    if (readInt (buffer + i) != 0x06054b50)
+                    if (utilityZipReadInt (buffer + i) != 0x06054b50)
                         continue;
 
                     read (buffer, position + i, 22);
                     count = readShort (buffer + 10);
-                    auto offset = (juce::int64) readInt (buffer + 16);
+                    auto offset = (juce::int64) utilityZipReadInt (buffer + 16);
 
                     // The framework accepts an offset that points just past
                     // the first header's signature.
@@ -94,7 +94,7 @@ namespace
                     {
                         const auto signatureAt = [data, size] (juce::int64 at)
                         {
-                            return at >= 0 && at + 4 <= size && readInt (data + at) == 0x02014b50;
+                            return at >= 0 && at + 4 <= size && utilityZipReadInt (data + at) == 0x02014b50;
                         };
 
                         if (! signatureAt (offset) && signatureAt (offset - 4))

@@ -9,7 +9,7 @@ std::unique_ptr<juce::Viewport> XAboutDialog::C_aboutScroll;
 
 namespace
 {
-    XSingletonHolder<XAboutDialog> singleton;
+    XSingletonHolder<XAboutDialog> aboutDialogSingleton;
 }
 
 //==============================================================================
@@ -90,12 +90,12 @@ XAboutDialog::~XAboutDialog()
 
 XAboutDialog* XAboutDialog::XgetInstance()
 {
-    return singleton.XgetInstance();
+    return aboutDialogSingleton.XgetInstance();
 }
 
 void XAboutDialog::XdeleteInstance()
 {
-    singleton.XdeleteInstance();
+    aboutDialogSingleton.XdeleteInstance();
 
     if (C_aboutScroll != nullptr)
         C_aboutScroll->setViewedComponent (nullptr, false);

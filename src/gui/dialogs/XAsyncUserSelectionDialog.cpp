@@ -6,7 +6,7 @@
 
 namespace
 {
-    XSingletonHolder<XAsyncUserSelectionDialog> singleton;
+    XSingletonHolder<XAsyncUserSelectionDialog> asyncUserSelectionDialogSingleton;
 }
 
 XAsyncUserSelectionDialog::XAsyncUserSelectionDialog()
@@ -24,8 +24,8 @@ XAsyncUserSelectionDialog::XAsyncUserSelectionDialog()
     setSize (400, 200);
 }
 
-XAsyncUserSelectionDialog* XAsyncUserSelectionDialog::XgetInstance()  { return singleton.XgetInstance(); }
-void XAsyncUserSelectionDialog::XdeleteInstance()             { singleton.XdeleteInstance(); }
+XAsyncUserSelectionDialog* XAsyncUserSelectionDialog::XgetInstance()  { return asyncUserSelectionDialogSingleton.XgetInstance(); }
+void XAsyncUserSelectionDialog::XdeleteInstance()             { asyncUserSelectionDialogSingleton.XdeleteInstance(); }
 
 void XAsyncUserSelectionDialog::XsetOptionList (const juce::String& prompt, const juce::StringArray& options, int)
 {

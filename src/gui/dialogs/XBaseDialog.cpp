@@ -1,6 +1,6 @@
 #include "XBaseDialog.h"
 
-#include <definitions/BinaryData.h>
+#include <definitions/library/BinaryData.h>
 
 void XBaseDialog::XloadLogo (const juce::String& imageName, juce::Image& logo, int& logoWidth, int& logoHeight)
 {

@@ -5,7 +5,7 @@
 
 namespace
 {
-    XSingletonHolder<XConsoleLuaDriverBuilderDialog> singleton;
+    XSingletonHolder<XConsoleLuaDriverBuilderDialog> consoleLuaDriverBuilderDialogSingleton;
 }
 
 XConsoleLuaDriverBuilderDialog::XConsoleLuaDriverBuilderDialog()
@@ -16,9 +16,9 @@ XConsoleLuaDriverBuilderDialog::XConsoleLuaDriverBuilderDialog()
     setSize (600, 400);
 }
 
-XConsoleLuaDriverBuilderDialog* XConsoleLuaDriverBuilderDialog::XgetInstance()                     { return singleton.XgetInstance(); }
-XConsoleLuaDriverBuilderDialog* XConsoleLuaDriverBuilderDialog::XgetExistingInstance() noexcept    { return singleton.XgetExistingInstance(); }
-void XConsoleLuaDriverBuilderDialog::XdeleteInstance()                                              { singleton.XdeleteInstance(); }
+XConsoleLuaDriverBuilderDialog* XConsoleLuaDriverBuilderDialog::XgetInstance()                     { return consoleLuaDriverBuilderDialogSingleton.XgetInstance(); }
+XConsoleLuaDriverBuilderDialog* XConsoleLuaDriverBuilderDialog::XgetExistingInstance() noexcept    { return consoleLuaDriverBuilderDialogSingleton.XgetExistingInstance(); }
+void XConsoleLuaDriverBuilderDialog::XdeleteInstance()                                              { consoleLuaDriverBuilderDialogSingleton.XdeleteInstance(); }
 
 void XConsoleLuaDriverBuilderDialog::resized()
 {

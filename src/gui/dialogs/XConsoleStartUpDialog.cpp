@@ -7,7 +7,7 @@
 
 namespace
 {
-    XSingletonHolder<XConsoleStartUpDialog> singleton;
+    XSingletonHolder<XConsoleStartUpDialog> consoleStartUpDialogSingleton;
 
     const juce::String& label (int row)     { return XLabelText::XgetText ((XLabelTextID) row); }
 }
@@ -47,8 +47,8 @@ XConsoleStartUpDialog::XConsoleStartUpDialog()
     setSize (650, 430);
 }
 
-XConsoleStartUpDialog* XConsoleStartUpDialog::XgetInstance()  { return singleton.XgetInstance(); }
-void XConsoleStartUpDialog::XdeleteInstance()             { singleton.XdeleteInstance(); }
+XConsoleStartUpDialog* XConsoleStartUpDialog::XgetInstance()  { return consoleStartUpDialogSingleton.XgetInstance(); }
+void XConsoleStartUpDialog::XdeleteInstance()             { consoleStartUpDialogSingleton.XdeleteInstance(); }
 
 void XConsoleStartUpDialog::XloadDialogData (const juce::String& logoName, const juce::String& title)
 {

@@ -5,7 +5,7 @@
 #include <gui/text/XTooltips.h>
 
 #include <base/core/XLogger.h>
-#include <definitions/BinaryData.h>
+#include <definitions/library/BinaryData.h>
 
 const char* const XTitleBar::C_buttonImageName[C_buttonCount] =
 {

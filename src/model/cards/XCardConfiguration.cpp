@@ -9,9 +9,9 @@
 #include <model/connectivity/XPointLimit.h>
 #include <base/core/XLogger.h>
 #include <base/parameters/XPropertyDataList.h>
-#include <definitions/XDefinitionLibraryManager.h>
-#include <definitions/XIOBoardDefinition.h>
-#include <definitions/XPelmorDeviceDefinition.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
+#include <definitions/devices/XIOBoardDefinition.h>
+#include <definitions/devices/XPelmorDeviceDefinition.h>
 
 namespace
 {
@@ -22,7 +22,7 @@ namespace
 
     // The IO dimensions of a board's analog inputs and outputs: group 3,
     // system audio, in and out.
-    constexpr int cardGroup = 3;
+    constexpr int cardConfigurationCardGroup = 3;
 
     /** Below the minimum becomes the minimum, else above the maximum the
         maximum, compared without sign as the counts are stored. */
@@ -32,14 +32,14 @@ namespace
              : count > (juce::uint32) maximum ? (juce::uint32) maximum : count;
     }
 
-    KavrelObjectID moduleOf (const XIOBoardDefinition* board)
+    KavrelObjectID cardConfigurationModuleOf (const XIOBoardDefinition* board)
     {
         return board != nullptr ? (KavrelObjectID) board->XgetCardModuleID() : XOBJECT_ID_NONE;
     }
 
-    KavrelObjectID moduleOf (const XDeviceIOCard* card)
+    KavrelObjectID cardConfigurationModuleOf (const XDeviceIOCard* card)
     {
-        return moduleOf (card != nullptr ? card->cardDefinition : nullptr);
+        return cardConfigurationModuleOf (card != nullptr ? card->cardDefinition : nullptr);
     }
 }
 
@@ -155,7 +155,7 @@ void XCardConnectivityComponent::xupdateDanteCardConfig()
     XreConstructIOPointsFromDefinition();
 
     if (danteCard != nullptr)
-        xpostDanteCardSlotChangedAction (moduleOf (danteCard.get()), (int) danteNumPoints);
+        xpostDanteCardSlotChangedAction (cardConfigurationModuleOf (danteCard.get()), (int) danteNumPoints);
 }
 
 void XCardConnectivityComponent::xupdateNetworkLogicConfig()
@@ -163,7 +163,7 @@ void XCardConnectivityComponent::xupdateNetworkLogicConfig()
     XreConstructIOPointsFromDefinition();
 
     if (networkLogicCard != nullptr)
-        xpostNetworkLogicCardSlotChangedAction (moduleOf (networkLogicCard.get()), (int) networkLogicNumPoints);
+        xpostNetworkLogicCardSlotChangedAction (cardConfigurationModuleOf (networkLogicCard.get()), (int) networkLogicNumPoints);
 }
 
 void XCardConnectivityComponent::xupdateNetworkControlConfig()
@@ -171,7 +171,7 @@ void XCardConnectivityComponent::xupdateNetworkControlConfig()
     XreConstructIOPointsFromDefinition();
 
     if (networkControlCard != nullptr)
-        xpostNetworkControlCardSlotChangedAction (moduleOf (networkControlCard.get()), (int) networkControlNumPoints);
+        xpostNetworkControlCardSlotChangedAction (cardConfigurationModuleOf (networkControlCard.get()), (int) networkControlNumPoints);
 }
 
 void XCardConnectivityComponent::xshowPointLimitMessage (bool inputsExceeded)
@@ -209,7 +209,7 @@ bool XCardConnectivityComponent::xinstallDanteCard (const XIOBoardDefinition* bo
     danteNumPoints = count;
 
     XreConstructIOPointsFromDefinition();
-    xpostDanteCardSlotChangedAction (moduleOf (board), (int) danteNumPoints);
+    xpostDanteCardSlotChangedAction (cardConfigurationModuleOf (board), (int) danteNumPoints);
     return true;
 }
 
@@ -317,7 +317,7 @@ bool XCardConnectivityComponent::XvalidateCardSlotChange (int slotIndex, juce::S
 
     auto withinAnalogLimit = [&] (int limit, int direction, int limitRow)
     {
-        const int own = board->XgetIOCount (cardGroup, XIOTYPE_SYSTEM_AUDIO, direction);
+        const int own = board->XgetIOCount (cardConfigurationCardGroup, XIOTYPE_SYSTEM_AUDIO, direction);
 
         if (limit == 0 || own < 1 || slotCount == 0)
             return true;
@@ -451,7 +451,7 @@ bool XCardConnectivityComponent::XupdateIOCardConfigPropertyAttributes (KavrelPr
         slotCard[i] = std::move (card);
 
         XreConstructIOPointsFromDefinition();
-        xpostCardSlotChangedAction ((unsigned int) (i + 1), moduleOf (board), board != nullptr ? board->XgetNumberOfPoints() : 0);
+        xpostCardSlotChangedAction ((unsigned int) (i + 1), cardConfigurationModuleOf (board), board != nullptr ? board->XgetNumberOfPoints() : 0);
         XpropagateParentModifiedState (true);
         return true;
     }

@@ -3,8 +3,8 @@
 #include <model/component/XComponentXML.h>
 #include <base/core/XLogger.h>
 #include <base/parameters/XPropertyDataList.h>
-#include <definitions/XIOBoardDefinition.h>
-#include <definitions/XPelmorDeviceDefinition.h>
+#include <definitions/devices/XIOBoardDefinition.h>
+#include <definitions/devices/XPelmorDeviceDefinition.h>
 #include <export/XDxfDocWriter.h>
 
 #define KAVREL_CARD_NAME_TAG(k) XComponentXML::XmakeTag ("CARD_NAME_" #k)
@@ -67,8 +67,8 @@ namespace
     }
 
     // The marks of slot cards in a DXF drawing.
-    constexpr int dxfPointTop = 37;
-    constexpr int dxfPointStep = 10;
+    constexpr int cardConnectivityComponentDxfPointTop = 37;
+    constexpr int cardConnectivityComponentDxfPointStep = 10;
     constexpr int dxfMarkWidth = 28;
     constexpr float dxfMarkTextHeight = 9.0f;
     constexpr unsigned int dxfMarkColour = 0xFF6060FF;
@@ -416,8 +416,8 @@ bool XCardConnectivityComponent::XprintDXF (juce::OutputStream* stream, juce::Po
     {
         auto mark = [&] (int first, int length, int slot)
         {
-            const int top = origin->y - compY - dxfPointTop - dxfPointStep * first;
-            const int height = dxfPointStep * length - 1;
+            const int top = origin->y - compY - cardConnectivityComponentDxfPointTop - cardConnectivityComponentDxfPointStep * first;
+            const int height = cardConnectivityComponentDxfPointStep * length - 1;
             const juce::Point<int> corner (markX, top);
             XDxfDocWriter::XwriteFillRectangle (stream, handle, corner, dxfMarkWidth, height, 0, dxfMarkColour);
             XDxfDocWriter::XwriteString (stream, handle, "S" + juce::String (slot), corner, dxfMarkWidth, height,

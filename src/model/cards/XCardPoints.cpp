@@ -7,7 +7,7 @@
 #include <model/connectivity/XPointLimit.h>
 #include <model/system/XSystemIO.h>
 #include <base/core/XLogger.h>
-#include <definitions/XIOBoardDefinition.h>
+#include <definitions/devices/XIOBoardDefinition.h>
 
 #include <set>
 #include <vector>
@@ -17,7 +17,7 @@ namespace
     const juce::String rebuildContext ("XCardConnectivityComponent::XreConstructIOPointsFromDefinition: ");
 
     // The IO group of a board definition that describes a card's points.
-    constexpr int cardGroup = 3;
+    constexpr int cardPointsCardGroup = 3;
 
     /** What a rebuild changes on the points it reuses, to put back when it stops. */
     struct SavedPoint
@@ -215,7 +215,7 @@ bool XCardConnectivityComponent::xconstructCardPoints (XDeviceIOCard& card, juce
 
     for (juce::uint32 i = 0; i < n; ++i)
     {
-        auto label = card.cardDefinition != nullptr ? card.cardDefinition->XgetIOLabel (cardGroup, pointKind, direction, (int) i)
+        auto label = card.cardDefinition != nullptr ? card.cardDefinition->XgetIOLabel (cardPointsCardGroup, pointKind, direction, (int) i)
                                                     : XDeviceIOCard::C_emptyLabel;
 
         if (label.isEmpty())

@@ -4,7 +4,7 @@
 #include <base/core/XLogger.h>
 #include <base/core/XObjectFactory.h>
 #include <base/settings/XXMLUtility.h>
-#include <definitions/XIOBoardDefinition.h>
+#include <definitions/devices/XIOBoardDefinition.h>
 
 #include <limits>
 
@@ -30,7 +30,7 @@ const juce::String XDeviceIOCard::C_outputTags[C_numCardIOTypes] = KAVREL_CARD_T
 namespace
 {
     // The IO group of a board definition that describes a card's points.
-    constexpr int cardGroup = 3;
+    constexpr int deviceIOCardCardGroup = 3;
 }
 
 //==============================================================================
@@ -55,9 +55,9 @@ void XDeviceIOCard::XobjectInitialize()
     {
         const int type = C_IOTypeMapping[i];
         const bool defined = cardDefinition != nullptr;
-        customInputPoints[i] = defined ? cardDefinition->XgetIOCount (cardGroup, type, XIOBoardDefinition::XIO_IN) : 0;
-        customOutputPoints[i] = defined ? cardDefinition->XgetIOCount (cardGroup, type, XIOBoardDefinition::XIO_OUT) : 0;
-        customInputOutputPoints[i] = defined ? cardDefinition->XgetIOCount (cardGroup, type, XIOBoardDefinition::XIO_INOUT) : 0;
+        customInputPoints[i] = defined ? cardDefinition->XgetIOCount (deviceIOCardCardGroup, type, XIOBoardDefinition::XIO_IN) : 0;
+        customOutputPoints[i] = defined ? cardDefinition->XgetIOCount (deviceIOCardCardGroup, type, XIOBoardDefinition::XIO_OUT) : 0;
+        customInputOutputPoints[i] = defined ? cardDefinition->XgetIOCount (deviceIOCardCardGroup, type, XIOBoardDefinition::XIO_INOUT) : 0;
     }
 
     XrecomputeTotals();

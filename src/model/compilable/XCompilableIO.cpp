@@ -8,19 +8,19 @@
 
 namespace
 {
-    constexpr const char* addFailure = "::XloadXML: Error Adding OLD Link.";
+    constexpr const char* compilableIOAddFailure = "::XloadXML: Error Adding OLD Link.";
 }
 
-const XIO::XPointKind XLocalAudioIO::C_kind    { "XLocalAudioIO",    XIOTYPE_LOCAL_AUDIO,     290000, "LA", "LA_LNK", false, addFailure };
-const XIO::XPointKind XLocalLogicIO::C_kind    { "XLocalLogicIO",    XIOTYPE_LOCAL_LOGIC,     290001, "LL", "LL_LNK", false, addFailure };
-const XIO::XPointKind XLocalControlIO::C_kind  { "XLocalControlIO",  XIOTYPE_LOCAL_CONTROL,   290006, "LC", "LC_LNK", false, addFailure };
-const XIO::XPointKind XCtlLogicIO::C_kind      { "XCtlLogicIO",      XIOTYPE_CTL_LOGIC,       290014, "CL", "CL_LNK", false, addFailure };
-const XIO::XPointKind XCtlNumericIO::C_kind    { "XCtlNumericIO",    XIOTYPE_CTL_NUMERIC,     290015, "CN", "CN_LNK", false, addFailure };
-const XIO::XPointKind XCtlByteStreamIO::C_kind { "XCtlByteStreamIO", XIOTYPE_CTL_BYTE_STREAM, 290016, "CB", "CB_LNK", false, addFailure };
+const XIO::XPointKind XLocalAudioIO::C_kind    { "XLocalAudioIO",    XIOTYPE_LOCAL_AUDIO,     290000, "LA", "LA_LNK", false, compilableIOAddFailure };
+const XIO::XPointKind XLocalLogicIO::C_kind    { "XLocalLogicIO",    XIOTYPE_LOCAL_LOGIC,     290001, "LL", "LL_LNK", false, compilableIOAddFailure };
+const XIO::XPointKind XLocalControlIO::C_kind  { "XLocalControlIO",  XIOTYPE_LOCAL_CONTROL,   290006, "LC", "LC_LNK", false, compilableIOAddFailure };
+const XIO::XPointKind XCtlLogicIO::C_kind      { "XCtlLogicIO",      XIOTYPE_CTL_LOGIC,       290014, "CL", "CL_LNK", false, compilableIOAddFailure };
+const XIO::XPointKind XCtlNumericIO::C_kind    { "XCtlNumericIO",    XIOTYPE_CTL_NUMERIC,     290015, "CN", "CN_LNK", false, compilableIOAddFailure };
+const XIO::XPointKind XCtlByteStreamIO::C_kind { "XCtlByteStreamIO", XIOTYPE_CTL_BYTE_STREAM, 290016, "CB", "CB_LNK", false, compilableIOAddFailure };
 
-const XIO::XPointKind XDSPPhysicalAudioIO::C_kind   { "XDSPPhysicalAudioIO",   XIOTYPE_PHYSICAL_AUDIO,   290000, "PA", "LA_LNK", false, addFailure };
-const XIO::XPointKind XDSPPhysicalLogicIO::C_kind   { "XDSPPhysicalLogicIO",   XIOTYPE_PHYSICAL_LOGIC,   290001, "PL", "LL_LNK", false, addFailure };
-const XIO::XPointKind XDSPPhysicalControlIO::C_kind { "XDSPPhysicalControlIO", XIOTYPE_PHYSICAL_CONTROL, 290006, "PC", "LC_LNK", false, addFailure };
+const XIO::XPointKind XDSPPhysicalAudioIO::C_kind   { "XDSPPhysicalAudioIO",   XIOTYPE_PHYSICAL_AUDIO,   290000, "PA", "LA_LNK", false, compilableIOAddFailure };
+const XIO::XPointKind XDSPPhysicalLogicIO::C_kind   { "XDSPPhysicalLogicIO",   XIOTYPE_PHYSICAL_LOGIC,   290001, "PL", "LL_LNK", false, compilableIOAddFailure };
+const XIO::XPointKind XDSPPhysicalControlIO::C_kind { "XDSPPhysicalControlIO", XIOTYPE_PHYSICAL_CONTROL, 290006, "PC", "LC_LNK", false, compilableIOAddFailure };
 
 bool XCompilableIO::XprintDXFAttribute (juce::OutputStream* stream, juce::Point<int>* position,
                                         juce::Point<int>* extent, unsigned int& handle, unsigned int extra)

@@ -14,7 +14,7 @@ const juce::String XDSPComponentEditingAttributes::C_showPhaseTag (XComponentXML
 
 namespace
 {
-    double readDouble (const juce::XmlElement* element, const juce::String& tag, double absent)
+    double dspComponentEditingAttributesReadDouble (const juce::XmlElement* element, const juce::String& tag, double absent)
     {
         const auto* value = XComponentXML::XfindValue (element, tag);
         return value != nullptr ? XUtility::XparseDouble (*value) : absent;
@@ -33,8 +33,8 @@ juce::String XDSPComponentEditingAttributes::XformatGraphValue (double value)
 bool XDSPComponentEditingAttributes::XloadXMLAttribute (juce::XmlElement* element)
 {
     XComponentEditingAttributes::XloadXMLAttribute (element);
-    graphMaximum = readDouble (element, C_graphMaxTag, C_defaultGraphMaximum);
-    graphMinimum = readDouble (element, C_graphMinTag, C_defaultGraphMinimum);
+    graphMaximum = dspComponentEditingAttributesReadDouble (element, C_graphMaxTag, C_defaultGraphMaximum);
+    graphMinimum = dspComponentEditingAttributesReadDouble (element, C_graphMinTag, C_defaultGraphMinimum);
     showMagnitude = XComponentXML::XreadInt (element, C_showMagnitudeTag, XBOOLEAN_NOT_SET);
     showPhase = XComponentXML::XreadInt (element, C_showPhaseTag, XBOOLEAN_NOT_SET);
     return true;

@@ -7,7 +7,7 @@
 #include <model/container/XProjectContainer.h>
 #include <base/core/XLogger.h>
 #include <base/parameters/XPropertyDataList.h>
-#include <definitions/XDefinitionLibraryManager.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
 
 #include <algorithm>
 #include <vector>
@@ -31,16 +31,16 @@ const juce::String XComponent::C_unknownDescription ("Unknown");
 namespace
 {
     // The label and message rows of the two boxes the model shows.
-    constexpr int labelOk = 79, labelCancel = 80, labelYes = 81, labelNo = 82;
-    constexpr int labelPleaseSelect = 85, labelWarningDetected = 341;
+    constexpr int componentLabelOk = 79, componentLabelCancel = 80, componentLabelYes = 81, componentLabelNo = 82;
+    constexpr int componentLabelPleaseSelect = 85, componentLabelWarningDetected = 341;
 
     XComponentPromptBox warningBox()
     {
         XComponentPromptBox box;
         box.kind = XComponentPromptBox::XWARNING;
-        box.titleRow = labelWarningDetected;
-        box.firstButtonRow = labelOk;
-        box.secondButtonRow = labelCancel;
+        box.titleRow = componentLabelWarningDetected;
+        box.firstButtonRow = componentLabelOk;
+        box.secondButtonRow = componentLabelCancel;
         return box;
     }
 
@@ -381,9 +381,9 @@ bool XComponent::xshowYesNoMessage (const juce::String& text)
 {
     XComponentPromptBox box;
     box.kind = XComponentPromptBox::XQUESTION;
-    box.titleRow = labelPleaseSelect;
-    box.firstButtonRow = labelYes;
-    box.secondButtonRow = labelNo;
+    box.titleRow = componentLabelPleaseSelect;
+    box.firstButtonRow = componentLabelYes;
+    box.secondButtonRow = componentLabelNo;
     box.message = text;
     return XComponentPrompt::XshowBox (box);
 }

@@ -15,8 +15,8 @@ const juce::String XNamedComponent::C_initialName ("Name");
 namespace
 {
     // Rows of the message table.
-    constexpr int messageNameEmpty = 90;
-    constexpr int messageNameUsed = 155;
+    constexpr int namedComponentMessageNameEmpty = 90;
+    constexpr int namedComponentMessageNameUsed = 155;
 
     constexpr unsigned short nameBarCorner = 4;
 }
@@ -78,13 +78,13 @@ bool XNamedComponent::XupdatePropertyAttributes (KavrelPropertyID id, juce::var&
 
     if (name.isEmpty())
     {
-        xshowWarningMessage (messageNameEmpty);
+        xshowWarningMessage (namedComponentMessageNameEmpty);
         return false;
     }
 
     if (! XreplaceName (name))
     {
-        xshowWarningMessage (messageNameUsed);
+        xshowWarningMessage (namedComponentMessageNameUsed);
         return false;
     }
 

@@ -22,15 +22,15 @@ namespace
 {
     /** Suspends the undo recording of an undoable container while it reads
         itself; cleared on every way out. */
-    struct ScopedLoading
+    struct SizableComponentScopedLoading
     {
-        explicit ScopedLoading (XUndoableContainer* c) : container (c)
+        explicit SizableComponentScopedLoading (XUndoableContainer* c) : container (c)
         {
             if (container != nullptr)
                 container->loading = true;
         }
 
-        ~ScopedLoading()
+        ~SizableComponentScopedLoading()
         {
             if (container != nullptr)
                 container->loading = false;
@@ -95,7 +95,7 @@ bool XSizableComponent::XloadXML (juce::XmlElement* element)
         return false;
     }
 
-    const ScopedLoading loading (dynamic_cast<XUndoableContainer*> (this));
+    const SizableComponentScopedLoading loading (dynamic_cast<XUndoableContainer*> (this));
 
     if (! XloadXMLAttribute (element))
         return false;

@@ -4,7 +4,7 @@
 
 #include <model/container/XBaseContainer.h>
 #include <base/utilities/XUtility.h>
-#include <definitions/XDSPModuleDefinition.h>
+#include <definitions/modules/XDSPModuleDefinition.h>
 #include <export/XDxfDocWriter.h>
 
 namespace
@@ -13,7 +13,7 @@ namespace
     constexpr juce::uint32 containerFill = 0xC0C0C0;
     constexpr juce::uint32 componentFill = 0x808080;
     constexpr juce::uint32 labelColour = 0xFFFFFF;
-    constexpr int labelInset = 15;
+    constexpr int sizableComponentDXFLabelInset = 15;
     constexpr int labelFontReduction = 4;
     constexpr double outputCardLabelShift = 22.5;
 }
@@ -57,8 +57,8 @@ bool XSizableComponent::XprintDXFAttribute (juce::OutputStream* stream, juce::Po
                                  ? (int) (corner.x + outputCardLabelShift)
                                  : corner.x;
 
-            XDxfDocWriter::XwriteString (stream, handle, box.label, { labelX, corner.y - labelInset },
-                                         compWidth - labelInset, compHeight - labelInset,
+            XDxfDocWriter::XwriteString (stream, handle, box.label, { labelX, corner.y - sizableComponentDXFLabelInset },
+                                         compWidth - sizableComponentDXFLabelInset, compHeight - sizableComponentDXFLabelInset,
                                          (float) (compFontSize - labelFontReduction),
                                          XDXF_ALIGN_MIDDLE_CENTRE, labelColour);
         }

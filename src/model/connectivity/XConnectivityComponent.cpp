@@ -5,7 +5,7 @@
 #include <model/component/XComponentXML.h>
 #include <model/container/XBaseContainer.h>
 #include <base/core/XLogger.h>
-#include <definitions/XConnectivityObjectDefinition.h>
+#include <definitions/components/XConnectivityObjectDefinition.h>
 #include <export/XDxfDocWriter.h>
 
 const juce::String XConnectivityComponent::C_numInPointTag (XComponentXML::XmakeTag ("NUM_IN_IO"));
@@ -18,8 +18,8 @@ const juce::String XConnectivityComponent::C_oldOutputElementName ("OUT");
 
 namespace
 {
-    constexpr int dxfPointTop = 37;
-    constexpr int dxfPointStep = 10;
+    constexpr int connectivityComponentDxfPointTop = 37;
+    constexpr int connectivityComponentDxfPointStep = 10;
     constexpr int dxfInputInset = 2;
     constexpr int dxfOutputInset = 15;
 }
@@ -337,7 +337,7 @@ bool XConnectivityComponent::XprintDXF (juce::OutputStream* stream, juce::Point<
     {
         juce::Point<int> position (input ? origin->x + compX + dxfInputInset
                                          : origin->x + compX + compWidth - dxfOutputInset,
-                                   origin->y - compY - dxfPointTop - dxfPointStep * i);
+                                   origin->y - compY - connectivityComponentDxfPointTop - connectivityComponentDxfPointStep * i);
         return point.XprintDXF (stream, &position, &size, handle);
     });
 }

@@ -6,7 +6,7 @@
 #include <model/system/XSystemIO.h>
 #include <base/core/XLogger.h>
 #include <base/parameters/XPropertyDataList.h>
-#include <definitions/XConnectivityObjectDefinition.h>
+#include <definitions/components/XConnectivityObjectDefinition.h>
 
 const int XModuleConnectivityComponent::C_userPointTypes[C_numUserPointTypes] =
 {

@@ -6,20 +6,20 @@
 
 namespace
 {
-    thread_local XContainerChildStream* current = nullptr;
+    thread_local XContainerChildStream* containerChildStreamCurrent = nullptr;
     thread_local XXMLStreamReader* currentReader = nullptr;
 }
 
 XContainerChildStream::XContainerChildStream (XXMLStreamReader& source) noexcept
-    : reader (source), outer (current)
+    : reader (source), outer (containerChildStreamCurrent)
 {
-    current = this;
+    containerChildStreamCurrent = this;
     currentReader = &reader;
 }
 
 XContainerChildStream::~XContainerChildStream()
 {
-    current = outer;
+    containerChildStreamCurrent = outer;
     currentReader = outer != nullptr ? &outer->reader : nullptr;
 }
 

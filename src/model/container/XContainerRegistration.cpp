@@ -25,7 +25,7 @@
 namespace
 {
     template <class T>
-    void registerClass (XObjectFactory& factory, const char* name)
+    void containerRegistrationRegisterClass (XObjectFactory& factory, const char* name)
     {
         factory.XregisterClass (name, [] (const void*) -> XBaseObject* { return new T(); });
     }
@@ -35,21 +35,21 @@ void XBaseContainer::XregisterClasses()
 {
     auto& factory = XObjectFactory::XgetInstance();
 
-    registerClass<XProjectPresetContainer> (factory, "XProjectPresetContainer");
-    registerClass<XProjectPreset> (factory, "XProjectPreset");
-    registerClass<XProjectScheduleContainer> (factory, "XProjectScheduleContainer");
-    registerClass<XProjectScheduleComponent> (factory, "XProjectScheduleComponent");
-    registerClass<XProjectThirdPartyControlContainer> (factory, "XProjectThirdPartyControlContainer");
-    registerClass<XProjectThirdPartyControlComponent> (factory, "XProjectThirdPartyControlComponent");
-    registerClass<XProjectWebServerContainer> (factory, "XProjectWebServerContainer");
-    registerClass<XCANControllerContainer> (factory, "XCANControllerContainer");
-    registerClass<XSchematicContainer> (factory, "XSchematicContainer");
-    registerClass<XLuaDriverContainer> (factory, "XLuaDriverContainer");
+    containerRegistrationRegisterClass<XProjectPresetContainer> (factory, "XProjectPresetContainer");
+    containerRegistrationRegisterClass<XProjectPreset> (factory, "XProjectPreset");
+    containerRegistrationRegisterClass<XProjectScheduleContainer> (factory, "XProjectScheduleContainer");
+    containerRegistrationRegisterClass<XProjectScheduleComponent> (factory, "XProjectScheduleComponent");
+    containerRegistrationRegisterClass<XProjectThirdPartyControlContainer> (factory, "XProjectThirdPartyControlContainer");
+    containerRegistrationRegisterClass<XProjectThirdPartyControlComponent> (factory, "XProjectThirdPartyControlComponent");
+    containerRegistrationRegisterClass<XProjectWebServerContainer> (factory, "XProjectWebServerContainer");
+    containerRegistrationRegisterClass<XCANControllerContainer> (factory, "XCANControllerContainer");
+    containerRegistrationRegisterClass<XSchematicContainer> (factory, "XSchematicContainer");
+    containerRegistrationRegisterClass<XLuaDriverContainer> (factory, "XLuaDriverContainer");
 
     XControlPanelContainer::XregisterClasses();
     XComponentEditingAttributes::XregisterClasses();
-    registerClass<XDSPComponentEditingAttributes> (factory, "XDSPComponentEditingAttributes");
-    registerClass<XDSP3rdPartyControlList> (factory, "XDSP3rdPartyControlList");
+    containerRegistrationRegisterClass<XDSPComponentEditingAttributes> (factory, "XDSPComponentEditingAttributes");
+    containerRegistrationRegisterClass<XDSP3rdPartyControlList> (factory, "XDSP3rdPartyControlList");
     XCompilableComponent::XregisterClasses();
     XCTLBlockKinds::XregisterClasses();
 }

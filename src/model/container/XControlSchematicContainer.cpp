@@ -15,7 +15,7 @@ const juce::String XControlSchematicContainer::C_installedDriversTag (XComponent
 
 namespace
 {
-    constexpr int messageInternalError = 71;
+    constexpr int controlSchematicContainerMessageInternalError = 71;
     constexpr int pelmorFamily = 1;
 }
 
@@ -193,7 +193,7 @@ bool XControlSchematicContainer::xpreCompileSchematic (juce::Array<XCTLCompilabl
 
     XCompilableComponent::C_audioIOBufferSequencePtr = nullptr;
     XCompilableComponent::C_logicIOBufferSequencePtr = nullptr;
-    message << XUtility::XgetMessage (messageInternalError, "Internal Error. Code=") << code << "\n";
+    message << XUtility::XgetMessage (controlSchematicContainerMessageInternalError, "Internal Error. Code=") << code << "\n";
     status = XRESULT_ERROR;
     return false;
 }

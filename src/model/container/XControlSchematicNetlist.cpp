@@ -7,8 +7,8 @@
 #include <base/images/XDSPPelmorNetlist.h>
 #include <base/parameters/XDSPKavrelParameterID.h>
 #include <base/utilities/XUtility.h>
-#include <definitions/XDSPModuleDefinition.h>
-#include <definitions/XParameterDefinition.h>
+#include <definitions/modules/XDSPModuleDefinition.h>
+#include <definitions/modules/XParameterDefinition.h>
 
 namespace
 {
@@ -16,17 +16,17 @@ namespace
     constexpr juce::uint32 maximumParameters = 16384;
     constexpr juce::uint32 maximumMeters = 2048;
 
-    constexpr int messageParameterLimit = 65;
-    constexpr int messageMeterLimit = 66;
-    constexpr int messageInternalError = 71;
-    constexpr int messageReachedMaximum = 164;
+    constexpr int controlSchematicNetlistMessageParameterLimit = 65;
+    constexpr int controlSchematicNetlistMessageMeterLimit = 66;
+    constexpr int controlSchematicNetlistMessageInternalError = 71;
+    constexpr int controlSchematicNetlistMessageReachedMaximum = 164;
 
-    constexpr juce::uint8 allChannels = 0xFF;
+    constexpr juce::uint8 controlSchematicNetlistAllChannels = 0xFF;
 
-    const char* const definitionMissing
+    const char* const controlSchematicNetlistDefinitionMissing
         = "XCTLCompilableComponent::XwriteNetlistParam: Cannot obtain Module Definition. Netlist build failed";
 
-    bool isMeter (juce::uint8 moduleType) noexcept
+    bool controlSchematicNetlistIsMeter (juce::uint8 moduleType) noexcept
     {
         return moduleType == 1 || moduleType == 5 || moduleType == 9;
     }
@@ -38,9 +38,9 @@ namespace
     {
         switch (policy)
         {
-            case XParameterDefinition::XDUP_MODULE:       channel = allChannels;         return c == inputs && a == 0;
+            case XParameterDefinition::XDUP_MODULE:       channel = controlSchematicNetlistAllChannels;         return c == inputs && a == 0;
             case XParameterDefinition::XDUP_CHANNEL:      channel = (juce::uint8) c;     return c < inputs && a == 0;
-            case XParameterDefinition::XDUP_AUX:          channel = allChannels;         return c == inputs;
+            case XParameterDefinition::XDUP_AUX:          channel = controlSchematicNetlistAllChannels;         return c == inputs;
             case XParameterDefinition::XDUP_AUX_CHNL0:    channel = 0;                   return c == inputs;
             case XParameterDefinition::XDUP_CHANNEL_AUX:  channel = (juce::uint8) c;     return c < inputs;
             case XParameterDefinition::XDUP_NONE:
@@ -49,7 +49,7 @@ namespace
     }
 
     /** Adds one to counter; false when it had already reached limit. */
-    bool countWithin (juce::uint32& counter, juce::uint32 limit) noexcept
+    bool controlSchematicNetlistCountWithin (juce::uint32& counter, juce::uint32 limit) noexcept
     {
         return counter++ < limit;
     }
@@ -62,7 +62,7 @@ namespace
 
         if (netlist == nullptr || definition == nullptr)
         {
-            XLogger::Xlog (XLOG_ERROR, definitionMissing);
+            XLogger::Xlog (XLOG_ERROR, controlSchematicNetlistDefinitionMissing);
             return false;
         }
 
@@ -98,7 +98,7 @@ namespace
                     if (! policySelects (parameter->XgetDuplicatePolicy(), c, a, inputs, channel))
                         continue;
 
-                    if (! countWithin (parameterCount, maximumParameters))
+                    if (! controlSchematicNetlistCountWithin (parameterCount, maximumParameters))
                         return false;
 
                     const auto moduleType = parameter->XgetModuleType();
@@ -116,7 +116,7 @@ namespace
                     if (! netlist->XwriteParameterTarget (target, text.isEmpty() ? XCompilableComponent::C_spaceString : text))
                         return false;
 
-                    if (isMeter (moduleType) && ! countWithin (meterCount, maximumMeters))
+                    if (controlSchematicNetlistIsMeter (moduleType) && ! controlSchematicNetlistCountWithin (meterCount, maximumMeters))
                         return false;
                 }
             }
@@ -148,24 +148,24 @@ bool XControlSchematicContainer::XgenerateNetlistParam (juce::uint32& parameterC
         {
             XLogger::Xlog (XLOG_ERROR, "XControlSchematicContainer::XgenerateNetlistParam: Parameter count exceed system limit. Count is:"
                                            + juce::String (parameterCount));
-            message << XUtility::XgetMessage (messageParameterLimit, "Parameter count exceed system limit. Count is: ")
+            message << XUtility::XgetMessage (controlSchematicNetlistMessageParameterLimit, "Parameter count exceed system limit. Count is: ")
                     << juce::String (parameterCount) << "\n"
-                    << XUtility::XgetMessage (messageReachedMaximum, " has reached the maximum: ")
+                    << XUtility::XgetMessage (controlSchematicNetlistMessageReachedMaximum, " has reached the maximum: ")
                     << juce::String (maximumParameters) << "\n";
         }
         else if (meterCount > maximumMeters)
         {
             XLogger::Xlog (XLOG_ERROR, "XControlSchematicContainer::XgenerateNetlistParam: Meter count exceed system limit. Count is:"
                                            + juce::String (meterCount));
-            message << XUtility::XgetMessage (messageMeterLimit, "Meter count exceed system limit. Count is: ")
+            message << XUtility::XgetMessage (controlSchematicNetlistMessageMeterLimit, "Meter count exceed system limit. Count is: ")
                     << juce::String (meterCount) << "\n"
-                    << XUtility::XgetMessage (messageReachedMaximum, " has reached the maximum: ")
+                    << XUtility::XgetMessage (controlSchematicNetlistMessageReachedMaximum, " has reached the maximum: ")
                     << juce::String (maximumMeters) << "\n";
         }
         else
         {
             XLogger::Xlog (XLOG_ERROR, "XControlSchematicContainer::XgenerateNetlistParam: Unknown compile error!");
-            message << XUtility::XgetMessage (messageInternalError, "Internal Error. Code=") << "SCH0006" << "\n";
+            message << XUtility::XgetMessage (controlSchematicNetlistMessageInternalError, "Internal Error. Code=") << "SCH0006" << "\n";
         }
 
         return false;

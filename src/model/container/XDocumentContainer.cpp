@@ -21,8 +21,8 @@ namespace
 
     // The title block: 300 by 200 in the frame's bottom right corner, four rows
     // of 20 above its lower edge, labels in a 55-unit column.
-    constexpr int blockWidth = 300, blockHeight = 200, rowHeight = 20;
-    constexpr int labelInset = 295, textInset = 240;
+    constexpr int documentContainerBlockWidth = 300, blockHeight = 200, rowHeight = 20;
+    constexpr int documentContainerLabelInset = 295, textInset = 240;
     constexpr int labelWidth = 50, textWidth = 235, headerWidth = 290;
 
     /** The project the document belongs to: itself, or the first project up
@@ -170,15 +170,15 @@ bool XDocumentContainer::XprintDXFAttribute (juce::OutputStream* stream, juce::P
     const int right = origin->x + width;
     const int bottom = origin->y - height;
 
-    XDxfDocWriter::XwriteRectangle (stream, handle, { right - blockWidth, bottom + blockHeight },
-                                    blockWidth, blockHeight, 0, black);
+    XDxfDocWriter::XwriteRectangle (stream, handle, { right - documentContainerBlockWidth, bottom + blockHeight },
+                                    documentContainerBlockWidth, blockHeight, 0, black);
 
     for (int k = 4 * rowHeight; k > 0; k -= rowHeight)
-        XDxfDocWriter::XwriteLine (stream, handle, { right - blockWidth, bottom + k }, { right, bottom + k }, black);
+        XDxfDocWriter::XwriteLine (stream, handle, { right - documentContainerBlockWidth, bottom + k }, { right, bottom + k }, black);
 
     auto label = [&] (int row, const char* english, int y)
     {
-        XDxfDocWriter::XwriteString (stream, handle, XUtility::XgetLabel (row, english), { right - labelInset, y },
+        XDxfDocWriter::XwriteString (stream, handle, XUtility::XgetLabel (row, english), { right - documentContainerLabelInset, y },
                                      labelWidth, rowHeight, 7.0f, XDXF_ALIGN_MIDDLE_LEFT, black);
     };
 
@@ -200,8 +200,8 @@ bool XDocumentContainer::XprintDXFAttribute (juce::OutputStream* stream, juce::P
 
     const auto& company = project->companyName.isNotEmpty() ? project->companyName : project->compName;
 
-    text (company, right - labelInset, bottom + blockHeight, headerWidth, 30, 10.0f, XDXF_ALIGN_MIDDLE_CENTRE);
-    text (project->companyAddress, right - labelInset, bottom + 170, headerWidth, 90, 8.0f, XDXF_ALIGN_MIDDLE_CENTRE);
+    text (company, right - documentContainerLabelInset, bottom + blockHeight, headerWidth, 30, 10.0f, XDXF_ALIGN_MIDDLE_CENTRE);
+    text (project->companyAddress, right - documentContainerLabelInset, bottom + 170, headerWidth, 90, 8.0f, XDXF_ALIGN_MIDDLE_CENTRE);
     text (documentTitle, right - textInset, bottom + 4 * rowHeight, textWidth, rowHeight, 8.0f, XDXF_ALIGN_MIDDLE_LEFT);
     text (documentNumber, right - textInset, bottom + 3 * rowHeight, textWidth, rowHeight, 8.0f, XDXF_ALIGN_MIDDLE_LEFT);
     text (project->author, right - textInset, bottom + 2 * rowHeight, textWidth, rowHeight, 8.0f, XDXF_ALIGN_MIDDLE_LEFT);

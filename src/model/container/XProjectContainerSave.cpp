@@ -15,15 +15,15 @@
 
 namespace
 {
-    constexpr int labelOk = 79, labelCancel = 80, labelPleaseSelect = 85, labelWarningDetected = 341;
+    constexpr int projectContainerSaveLabelOk = 79, projectContainerSaveLabelCancel = 80, projectContainerSaveLabelPleaseSelect = 85, projectContainerSaveLabelWarningDetected = 341;
 
     bool askUser (XComponentPromptBox::Kind kind, int titleRow, const juce::String& message)
     {
         XComponentPromptBox box;
         box.kind = kind;
         box.titleRow = titleRow;
-        box.firstButtonRow = labelOk;
-        box.secondButtonRow = labelCancel;
+        box.firstButtonRow = projectContainerSaveLabelOk;
+        box.secondButtonRow = projectContainerSaveLabelCancel;
         box.message = message;
         return XComponentPrompt::XshowBox (box);
     }
@@ -73,7 +73,7 @@ bool XProjectContainer::XsaveProjectXML (juce::File target)
     // be ordered with an error is not saved.
     if (! logicValid && (logicStatus == XRESULT_ERROR || deviceStatus == XRESULT_ERROR))
     {
-        askUser (XComponentPromptBox::XWARNING, labelWarningDetected, message);
+        askUser (XComponentPromptBox::XWARNING, projectContainerSaveLabelWarningDetected, message);
         return false;
     }
 
@@ -82,7 +82,7 @@ bool XProjectContainer::XsaveProjectXML (juce::File target)
         const bool error = deviceStatus == XRESULT_ERROR;
 
         if (! askUser (error ? XComponentPromptBox::XWARNING : XComponentPromptBox::XQUESTION,
-                       error ? labelWarningDetected : labelPleaseSelect, message))
+                       error ? projectContainerSaveLabelWarningDetected : projectContainerSaveLabelPleaseSelect, message))
             return false;
     }
 

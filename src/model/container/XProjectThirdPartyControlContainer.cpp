@@ -14,7 +14,7 @@ namespace
 {
     // Rows of the message table.
     constexpr int messageNotSupported = 270, messageExists = 271, messageNotFound = 273;
-    constexpr int messageNameEmpty = 274, messageNameUsed = 275;
+    constexpr int projectThirdPartyControlContainerMessageNameEmpty = 274, projectThirdPartyControlContainerMessageNameUsed = 275;
 
     // Meters (module type 1) are sent by the device itself; outside control
     // cannot set them.
@@ -92,7 +92,7 @@ bool XProjectThirdPartyControlContainer::XrenameControlObjectName (XDSPKavrelPar
 
     if (newName.isEmpty())
     {
-        message = XUtility::XgetMessage (messageNameEmpty, "Control object name cannot be empty. Please retry.");
+        message = XUtility::XgetMessage (projectThirdPartyControlContainerMessageNameEmpty, "Control object name cannot be empty. Please retry.");
         return false;
     }
 
@@ -101,7 +101,7 @@ bool XProjectThirdPartyControlContainer::XrenameControlObjectName (XDSPKavrelPar
 
     if (XobtainAvailableName (newName) != newName || ! entry->XreplaceName (newName))
     {
-        message = XUtility::XgetMessage (messageNameUsed, "Control object name has already been used. Please select a different name.");
+        message = XUtility::XgetMessage (projectThirdPartyControlContainerMessageNameUsed, "Control object name has already been used. Please select a different name.");
         return false;
     }
 

@@ -5,7 +5,7 @@
 #include <base/parameters/XDSPGenericParameterID.h>
 #include <base/parameters/XDSPHalvercottParameterID.h>
 #include <base/parameters/XDSPKavrelParameterID.h>
-#include <definitions/XParameterDefinition.h>
+#include <definitions/modules/XParameterDefinition.h>
 #include <model/component/XComponentXML.h>
 #include <model/container/XProjectContainer.h>
 #include <model/dsp/XCompilableComponent.h>
@@ -42,8 +42,8 @@ const juce::String XControlBaseComponent::C_elementName ("COMPONENT");
 namespace
 {
     // Every control's box and the containers that take it when pasted.
-    constexpr int defaultWidth = 60;
-    constexpr int defaultHeight = 40;
+    constexpr int controlBaseComponentDefaultWidth = 60;
+    constexpr int controlBaseComponentDefaultHeight = 40;
     constexpr juce::uint32 controlPasteBits = 0x08u | 0x10u | 0x40u | 0x80u;
 }
 
@@ -104,8 +104,8 @@ void XControlBaseComponent::XobjectInitialize()
 
     XExpandableComponent::XobjectInitialize();
 
-    compWidth = defaultWidth;
-    compHeight = defaultHeight;
+    compWidth = controlBaseComponentDefaultWidth;
+    compHeight = controlBaseComponentDefaultHeight;
     allowedPasteTargets |= controlPasteBits;
 }
 

@@ -6,11 +6,11 @@
 #include <base/parameters/XDSPGenericParameterID.h>
 #include <base/parameters/XDSPHalvercottParameterID.h>
 #include <base/parameters/XDSPKavrelParameterID.h>
-#include <definitions/XAWDSPModuleDefinition.h>
-#include <definitions/XDSPModuleDefinition.h>
-#include <definitions/XDefinitionLibraryManager.h>
-#include <definitions/XLuaDeviceDriverDefinition.h>
-#include <definitions/XParameterDefinition.h>
+#include <definitions/modules/XAWDSPModuleDefinition.h>
+#include <definitions/modules/XDSPModuleDefinition.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
+#include <definitions/thirdparty/XLuaDeviceDriverDefinition.h>
+#include <definitions/modules/XParameterDefinition.h>
 #include <model/container/XProjectContainer.h>
 #include <model/devices/XBaseDevice.h>
 #include <model/dsp/XCompilableComponent.h>

@@ -3,14 +3,14 @@
 
 #include <base/parameters/XDSP3rdPartyParameterID.h>
 #include <base/parameters/XDSPGenericParameterID.h>
-#include <definitions/XParameterDefinition.h>
+#include <definitions/modules/XParameterDefinition.h>
 #include <model/dsp/XModulePreset.h>
 
-using Rules = XControlValueRules;
+using ControlBaseComponentConversionRules = XControlValueRules;
 
 namespace
 {
-    double powerOfTen (int exponent) noexcept
+    double controlBaseComponentConversionPowerOfTen (int exponent) noexcept
     {
         double p = 1.0;
 
@@ -32,7 +32,7 @@ void XControlBaseComponent::xupdateCacheFromDisplayRaw (int v)
     if (hasDefinitionKind (controlKind) && parameterDefinition != nullptr)
     {
         dspValue = v;
-        displayValue = v / powerOfTen (parameterDefinition->XgetPrecision());
+        displayValue = v / controlBaseComponentConversionPowerOfTen (parameterDefinition->XgetPrecision());
         roundedDisplayValue = parameterDefinition->XconvertDSPtoDoubleDisplayValueWithCorrectDecimal (v);
         displayString = parameterDefinition->XconvertRawValueToDisplayString (v);
 
@@ -42,8 +42,8 @@ void XControlBaseComponent::xupdateCacheFromDisplayRaw (int v)
     else if (controlKind == 2 && thirdPartyParameterCache != nullptr)
     {
         auto& binding = *thirdPartyParameterCache;
-        dspValue = Rules::XmapLinear (v, uiMin, uiMax, binding.dspMin, binding.dspMax);
-        displayValue = roundedDisplayValue = Rules::XscaleToDisplay (v, binding.dspDecimals);
+        dspValue = ControlBaseComponentConversionRules::XmapLinear (v, uiMin, uiMax, binding.dspMin, binding.dspMax);
+        displayValue = roundedDisplayValue = ControlBaseComponentConversionRules::XscaleToDisplay (v, binding.dspDecimals);
         displayString = binding.XconvertUIRawToUIString (v);
 
         if (showUnit)
@@ -52,8 +52,8 @@ void XControlBaseComponent::xupdateCacheFromDisplayRaw (int v)
     else if (hasGenericKind (controlKind) && genericParameterCache != nullptr)
     {
         auto& binding = *genericParameterCache;
-        dspValue = Rules::XdisplayRawToDSP (binding.valueTable, v, uiMin, uiMax, binding.dspMin, binding.dspMax);
-        displayValue = roundedDisplayValue = Rules::XscaleToDisplay (v, binding.dspDecimals);
+        dspValue = ControlBaseComponentConversionRules::XdisplayRawToDSP (binding.valueTable, v, uiMin, uiMax, binding.dspMin, binding.dspMax);
+        displayValue = roundedDisplayValue = ControlBaseComponentConversionRules::XscaleToDisplay (v, binding.dspDecimals);
         displayString = binding.XconvertUIRawToUIString (v);
 
         if (showUnit)
@@ -73,7 +73,7 @@ bool XControlBaseComponent::xupdateCacheFromDSPValue (const juce::var& value)
     {
         dspValue = value;
         displayRawValue = w;
-        displayValue = w / powerOfTen (parameterDefinition->XgetPrecision());
+        displayValue = w / controlBaseComponentConversionPowerOfTen (parameterDefinition->XgetPrecision());
         roundedDisplayValue = parameterDefinition->XconvertDSPtoDoubleDisplayValueWithCorrectDecimal (w);
         displayString = parameterDefinition->XconvertRawValueToDisplayString (w);
 
@@ -87,8 +87,8 @@ bool XControlBaseComponent::xupdateCacheFromDSPValue (const juce::var& value)
     {
         auto& binding = *thirdPartyParameterCache;
         dspValue = value;
-        displayRawValue = Rules::XmapLinear (w, binding.dspMin, binding.dspMax, uiMin, uiMax);
-        displayValue = roundedDisplayValue = Rules::XscaleToDisplay (displayRawValue, binding.dspDecimals);
+        displayRawValue = ControlBaseComponentConversionRules::XmapLinear (w, binding.dspMin, binding.dspMax, uiMin, uiMax);
+        displayValue = roundedDisplayValue = ControlBaseComponentConversionRules::XscaleToDisplay (displayRawValue, binding.dspDecimals);
         displayString = binding.XconvertUIRawToUIString (displayRawValue);
 
         if (showUnit)
@@ -101,8 +101,8 @@ bool XControlBaseComponent::xupdateCacheFromDSPValue (const juce::var& value)
     {
         auto& binding = *genericParameterCache;
         dspValue = value;
-        displayRawValue = Rules::XdspToDisplayRaw (binding.valueTable, w, uiMin, uiMax, binding.dspMin, binding.dspMax);
-        displayValue = roundedDisplayValue = Rules::XscaleToDisplay (displayRawValue, binding.dspDecimals);
+        displayRawValue = ControlBaseComponentConversionRules::XdspToDisplayRaw (binding.valueTable, w, uiMin, uiMax, binding.dspMin, binding.dspMax);
+        displayValue = roundedDisplayValue = ControlBaseComponentConversionRules::XscaleToDisplay (displayRawValue, binding.dspDecimals);
         displayString = binding.XconvertUIRawToUIString (displayRawValue);
 
         if (showUnit)
@@ -149,7 +149,7 @@ juce::String XControlBaseComponent::XgetDSPDisplayStringFromDSPValue (int w)
     if (controlKind == 2 && thirdPartyParameterCache != nullptr)
     {
         const auto& binding = *thirdPartyParameterCache;
-        const int u = Rules::XmapLinear (w, binding.dspMin, binding.dspMax, uiMin, uiMax);
+        const int u = ControlBaseComponentConversionRules::XmapLinear (w, binding.dspMin, binding.dspMax, uiMin, uiMax);
 
         if (binding.valueFormat != THIRD_PARTY_VALUE_DECIMAL)
             return juce::String (u);
@@ -174,7 +174,7 @@ juce::var& XControlBaseComponent::XconvertDisplayDoubleToDSPRawValue (double x)
 {
     if (hasDefinitionKind (controlKind) && parameterDefinition != nullptr)
     {
-        const int r = Rules::XroundHalfUp (x * powerOfTen (parameterDefinition->XgetPrecision()));
+        const int r = ControlBaseComponentConversionRules::XroundHalfUp (x * controlBaseComponentConversionPowerOfTen (parameterDefinition->XgetPrecision()));
 
         if (xeffectiveMinimum() <= r && r <= xeffectiveMaximum())
             dspValue = r;
@@ -182,14 +182,14 @@ juce::var& XControlBaseComponent::XconvertDisplayDoubleToDSPRawValue (double x)
     else if (controlKind == 2 && thirdPartyParameterCache != nullptr)
     {
         const auto& binding = *thirdPartyParameterCache;
-        const int u = Rules::XroundHalfUp (Rules::XscaleFromDisplay (x, binding.dspDecimals));
-        dspValue = Rules::XmapLinear (u, uiMin, uiMax, binding.dspMin, binding.dspMax);
+        const int u = ControlBaseComponentConversionRules::XroundHalfUp (ControlBaseComponentConversionRules::XscaleFromDisplay (x, binding.dspDecimals));
+        dspValue = ControlBaseComponentConversionRules::XmapLinear (u, uiMin, uiMax, binding.dspMin, binding.dspMax);
     }
     else if (hasGenericKind (controlKind) && genericParameterCache != nullptr)
     {
         const auto& binding = *genericParameterCache;
-        const int u = Rules::XroundHalfUp (Rules::XscaleFromDisplay (x, binding.dspDecimals));
-        dspValue = Rules::XdisplayRawToDSP (binding.valueTable, u, uiMin, uiMax, binding.dspMin, binding.dspMax);
+        const int u = ControlBaseComponentConversionRules::XroundHalfUp (ControlBaseComponentConversionRules::XscaleFromDisplay (x, binding.dspDecimals));
+        dspValue = ControlBaseComponentConversionRules::XdisplayRawToDSP (binding.valueTable, u, uiMin, uiMax, binding.dspMin, binding.dspMax);
     }
 
     return dspValue;
@@ -199,13 +199,13 @@ int XControlBaseComponent::XconvertDisplayDoubleToDisplayRawValue (double x)
 {
     if (hasDefinitionKind (controlKind) && parameterDefinition != nullptr)
     {
-        const int r = Rules::XroundHalfUp (x * powerOfTen (parameterDefinition->XgetPrecision()));
+        const int r = ControlBaseComponentConversionRules::XroundHalfUp (x * controlBaseComponentConversionPowerOfTen (parameterDefinition->XgetPrecision()));
         return xeffectiveMinimum() <= r && r <= xeffectiveMaximum() ? r : displayRawValue;
     }
 
     if (controlKind == 2 && thirdPartyParameterCache != nullptr)
     {
-        const int u = Rules::XroundHalfUp (Rules::XscaleFromDisplay (x, thirdPartyParameterCache->dspDecimals));
+        const int u = ControlBaseComponentConversionRules::XroundHalfUp (ControlBaseComponentConversionRules::XscaleFromDisplay (x, thirdPartyParameterCache->dspDecimals));
         return uiMin <= u && u <= uiMax ? u : displayRawValue;
     }
 
@@ -221,10 +221,10 @@ int XControlBaseComponent::XconvertDisplayDoubleToDisplayRawValue (double x)
 int XControlBaseComponent::XconvertDisplayDoubleToDisplayRawValueWithoutMaxMinCheck (double x)
 {
     if (hasDefinitionKind (controlKind) && parameterDefinition != nullptr)
-        return Rules::XroundHalfUp (x * powerOfTen (parameterDefinition->XgetPrecision()));
+        return ControlBaseComponentConversionRules::XroundHalfUp (x * controlBaseComponentConversionPowerOfTen (parameterDefinition->XgetPrecision()));
 
     if (controlKind == 2 && thirdPartyParameterCache != nullptr)
-        return Rules::XroundHalfUp (Rules::XscaleFromDisplay (x, thirdPartyParameterCache->dspDecimals));
+        return ControlBaseComponentConversionRules::XroundHalfUp (ControlBaseComponentConversionRules::XscaleFromDisplay (x, thirdPartyParameterCache->dspDecimals));
 
     if (hasGenericKind (controlKind) && genericParameterCache != nullptr)
         return genericParameterCache->XconvertUIDoubleToUIRaw (x);
@@ -238,10 +238,10 @@ double XControlBaseComponent::XconvertDisplayRawValueToDisplayDouble (int r)
         return parameterDefinition->XconvertDSPtoDoubleDisplayValueWithCorrectDecimal (r);
 
     if (controlKind == 2 && thirdPartyParameterCache != nullptr)
-        return Rules::XscaleToDisplay (r, thirdPartyParameterCache->dspDecimals);
+        return ControlBaseComponentConversionRules::XscaleToDisplay (r, thirdPartyParameterCache->dspDecimals);
 
     if (hasGenericKind (controlKind) && genericParameterCache != nullptr)
-        return Rules::XscaleToDisplay (r, genericParameterCache->dspDecimals);
+        return ControlBaseComponentConversionRules::XscaleToDisplay (r, genericParameterCache->dspDecimals);
 
     return 0.0;
 }
@@ -254,13 +254,13 @@ double XControlBaseComponent::XconvertDSPtoDoubleDisplayValue (int w)
     if (controlKind == 2 && thirdPartyParameterCache != nullptr)
     {
         const auto& binding = *thirdPartyParameterCache;
-        return Rules::XscaleToDisplay (Rules::XmapLinear (w, binding.dspMin, binding.dspMax, uiMin, uiMax), binding.dspDecimals);
+        return ControlBaseComponentConversionRules::XscaleToDisplay (ControlBaseComponentConversionRules::XmapLinear (w, binding.dspMin, binding.dspMax, uiMin, uiMax), binding.dspDecimals);
     }
 
     if (hasGenericKind (controlKind) && genericParameterCache != nullptr)
     {
         const auto& binding = *genericParameterCache;
-        return Rules::XscaleToDisplay (Rules::XdspToDisplayRaw (binding.valueTable, w, uiMin, uiMax, binding.dspMin, binding.dspMax),
+        return ControlBaseComponentConversionRules::XscaleToDisplay (ControlBaseComponentConversionRules::XdspToDisplayRaw (binding.valueTable, w, uiMin, uiMax, binding.dspMin, binding.dspMax),
                                        binding.dspDecimals);
     }
 

@@ -12,7 +12,7 @@
 namespace
 {
     // Message-table rows of the refusals.
-    constexpr int invalidIPMessageRow = 53;
+    constexpr int controlBaseComponentPropertiesInvalidIPMessageRow = 53;
     constexpr int removeFailedMessageRow = 63;
     constexpr int invalidPortMessageRow = 143;
     constexpr int maxBelowMinMessageRow = 145;
@@ -342,7 +342,7 @@ bool XControlBaseComponent::XupdatePropertyAttributes (KavrelPropertyID id, juce
             const auto text = value.toString();
 
             if (XUtility::XconvertStringToIPAddress (text) == 0)
-                return warn (invalidIPMessageRow);
+                return warn (controlBaseComponentPropertiesInvalidIPMessageRow);
 
             if (thirdParty != nullptr)
                 thirdParty->ipAddress = text;

@@ -5,7 +5,7 @@
 #include <base/parameters/XDSPHalvercottParameterID.h>
 #include <base/parameters/XDSPKavrelParameterID.h>
 #include <base/utilities/XUtility.h>
-#include <definitions/XParameterDefinition.h>
+#include <definitions/modules/XParameterDefinition.h>
 #include <model/container/XProjectContainer.h>
 #include <model/dsp/XCompilableComponent.h>
 #include <model/dsp/XDSPModuleComponent.h>

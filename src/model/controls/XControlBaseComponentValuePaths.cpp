@@ -6,11 +6,11 @@
 #include <base/parameters/XDSP3rdPartyParameterID.h>
 #include <base/parameters/XDSPGenericParameterID.h>
 #include <base/parameters/XDSPKavrelParameterID.h>
-#include <definitions/XParameterDefinition.h>
+#include <definitions/modules/XParameterDefinition.h>
 #include <model/dsp/XCompilableComponent.h>
 #include <model/dsp/XModulePreset.h>
 
-using Rules = XControlValueRules;
+using ControlBaseComponentValuePathsRules = XControlValueRules;
 
 namespace
 {
@@ -27,7 +27,7 @@ namespace
     }
 
     // var's == compares two byte streams with memcmp even when they hold no buffer.
-    bool sameValue (const juce::var& a, const juce::var& b)
+    bool controlBaseComponentValuePathsSameValue (const juce::var& a, const juce::var& b)
     {
         const auto* x = a.getBinaryData();
         const auto* y = b.getBinaryData();
@@ -288,7 +288,7 @@ void XControlBaseComponent::changeListenerCallback (juce::ChangeBroadcaster* sou
 
 void XControlBaseComponent::xupdateObjectDSPValue (juce::var& value)
 {
-    if (sameValue (value, dspValue))
+    if (controlBaseComponentValuePathsSameValue (value, dspValue))
         return;
 
     if (xupdateCacheFromDSPValue (value))
@@ -428,13 +428,13 @@ void XControlBaseComponent::XupdateNetworkDSPValue (int v)
     {
         const juce::int64 lower = juce::jmax ((juce::int64) uiMin, (juce::int64) parameterDefinition->XgetMinimum());
         const juce::int64 upper = juce::jmin ((juce::int64) uiMax, (juce::int64) parameterDefinition->XgetMaximum());
-        v = Rules::XsnapToStep (v, lower, upper, Rules::XeffectiveStep (uiStep, parameterDefinition->XgetStep()));
+        v = ControlBaseComponentValuePathsRules::XsnapToStep (v, lower, upper, ControlBaseComponentValuePathsRules::XeffectiveStep (uiStep, parameterDefinition->XgetStep()));
     }
     else if ((controlKind == 2 && thirdPartyParameterCache != nullptr)
              || ((controlKind == 3 || controlKind == 4) && genericParameterCache != nullptr))
     {
-        if (Rules::XhasOwnStep (uiStep))
-            v = Rules::XsnapToStep (v, uiMin, uiMax, uiStep);
+        if (ControlBaseComponentValuePathsRules::XhasOwnStep (uiStep))
+            v = ControlBaseComponentValuePathsRules::XsnapToStep (v, uiMin, uiMax, uiStep);
     }
 
     if (v == displayRawValue && ! sendUnchanged)

@@ -8,8 +8,8 @@
 #include <base/parameters/XDSPKavrelParameterID.h>
 #include <base/settings/XXMLUtility.h>
 #include <base/utilities/XUtility.h>
-#include <definitions/XDefinitionLibraryManager.h>
-#include <definitions/XParameterDefinition.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
+#include <definitions/modules/XParameterDefinition.h>
 #include <model/component/XComponentXML.h>
 #include <model/container/XBaseContainer.h>
 

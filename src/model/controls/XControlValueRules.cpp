@@ -6,7 +6,7 @@
 
 namespace
 {
-    double powerOfTen (int exponent) noexcept
+    double controlValueRulesPowerOfTen (int exponent) noexcept
     {
         double p = 1.0;
 
@@ -32,12 +32,12 @@ namespace
 //==============================================================================
 double XControlValueRules::XscaleToDisplay (double raw, int decimals) noexcept
 {
-    return decimals >= 1 && decimals <= 4 ? raw / powerOfTen (decimals) : raw;
+    return decimals >= 1 && decimals <= 4 ? raw / controlValueRulesPowerOfTen (decimals) : raw;
 }
 
 double XControlValueRules::XscaleFromDisplay (double display, int decimals) noexcept
 {
-    return decimals >= 1 && decimals <= 4 ? display * powerOfTen (decimals) : display;
+    return decimals >= 1 && decimals <= 4 ? display * controlValueRulesPowerOfTen (decimals) : display;
 }
 
 int XControlValueRules::XroundHalfUp (double x) noexcept

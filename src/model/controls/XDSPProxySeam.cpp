@@ -4,7 +4,7 @@ std::atomic<bool> XDSPProxyHandle::C_needDSPProxyCleanup { false };
 
 namespace
 {
-    XDSPProxySeam*& installedSeam() noexcept
+    XDSPProxySeam*& dspProxySeamInstalledSeam() noexcept
     {
         static XDSPProxySeam* seam = nullptr;
         return seam;
@@ -13,10 +13,10 @@ namespace
 
 void XDSPProxySeam::XsetSeam (XDSPProxySeam* seam) noexcept
 {
-    installedSeam() = seam;
+    dspProxySeamInstalledSeam() = seam;
 }
 
 XDSPProxySeam* XDSPProxySeam::XgetSeam() noexcept
 {
-    return installedSeam();
+    return dspProxySeamInstalledSeam();
 }

@@ -5,7 +5,7 @@
 
 #include <model/container/XBaseContainer.h>
 
-#include <definitions/XLuaDeviceDriverDefinition.h>
+#include <definitions/thirdparty/XLuaDeviceDriverDefinition.h>
 
 #include <memory>
 

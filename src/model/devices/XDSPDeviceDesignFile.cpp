@@ -13,17 +13,17 @@
 
 namespace
 {
-    constexpr int literalNoCompiledData = 68, literalCannotSave = 70, literalInternalError = 71,
+    constexpr int dspDeviceDesignFileLiteralNoCompiledData = 68, literalCannotSave = 70, literalInternalError = 71,
                   literalUnsupportedModules = 125, literalRemoveModules = 126;
 
-    juce::String text (int row)
+    juce::String dspDeviceDesignFileText (int row)
     {
         return XComponentPrompt::XmessageText (row);
     }
 
-    void appendRow (juce::String& message, int row, const juce::String& name)
+    void dspDeviceDesignFileAppendRow (juce::String& message, int row, const juce::String& name)
     {
-        message << text (row) << name << "\n";
+        message << dspDeviceDesignFileText (row) << name << "\n";
     }
 }
 
@@ -152,14 +152,14 @@ namespace XDSPDeviceDesignFile
         if (! design.XvalidateDSPModules (device, physicalDevice, message))
         {
             logRefusal ("unsupported modules");
-            message = text (literalUnsupportedModules) + "\"" + name + "\"\n\n" + message + text (literalRemoveModules);
+            message = dspDeviceDesignFileText (literalUnsupportedModules) + "\"" + name + "\"\n\n" + message + dspDeviceDesignFileText (literalRemoveModules);
             return false;
         }
 
         if (schematic == nullptr)
         {
             logRefusal ("no schematic image");
-            appendRow (message, literalNoCompiledData, name);
+            dspDeviceDesignFileAppendRow (message, dspDeviceDesignFileLiteralNoCompiledData, name);
             status = XRESULT_ERROR;
             return false;
         }
@@ -177,7 +177,7 @@ namespace XDSPDeviceDesignFile
         if (! XcreateOwnerOnlyFile (designFile) || ! design.XsaveSchematicXML (designFile, false, true))
         {
             logRefusal ("design not saved to " + designFile.getFullPathName());
-            appendRow (message, literalCannotSave, name);
+            dspDeviceDesignFileAppendRow (message, literalCannotSave, name);
             status = XRESULT_ERROR;
             return false;
         }
@@ -185,7 +185,7 @@ namespace XDSPDeviceDesignFile
         if (! designFile.existsAsFile())
         {
             XLogger::Xlog (XLOG_ERROR, caller + "saved design missing: " + designFile.getFullPathName());
-            message << text (literalInternalError) << "DSP0001" << "\n";
+            message << dspDeviceDesignFileText (literalInternalError) << "DSP0001" << "\n";
             status = XRESULT_ERROR;
             return false;
         }
@@ -196,7 +196,7 @@ namespace XDSPDeviceDesignFile
         {
             logRefusal (distinguishUnreadable && read == XReadResult::unreadable ? "saved design unreadable"
                                                                                   : "saved design not read back");
-            appendRow (message, literalNoCompiledData, name);
+            dspDeviceDesignFileAppendRow (message, dspDeviceDesignFileLiteralNoCompiledData, name);
             status = XRESULT_ERROR;
             return false;
         }

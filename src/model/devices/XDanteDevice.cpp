@@ -8,11 +8,11 @@
 #include <base/settings/XXMLReader.h>
 #include <base/settings/XXMLUtility.h>
 #include <base/utilities/XUtility.h>
-#include <definitions/BinaryData.h>
-#include <definitions/XDefinitionLibraryManager.h>
-#include <definitions/XGenericProtocolDefinition.h>
-#include <definitions/XLuaDeviceDriverDefinition.h>
-#include <definitions/XPelmorDeviceDefinition.h>
+#include <definitions/library/BinaryData.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
+#include <definitions/thirdparty/XGenericProtocolDefinition.h>
+#include <definitions/thirdparty/XLuaDeviceDriverDefinition.h>
+#include <definitions/devices/XPelmorDeviceDefinition.h>
 
 const juce::String XDanteDevice::C_elementName ("DANTE_DEVICE");
 const juce::String XDanteDevice::C_danteKnownVendorLogo[C_numKnownVendorLogos] = {
@@ -22,16 +22,16 @@ const juce::String XDanteDevice::C_danteKnownVendorLogo[C_numKnownVendorLogos] =
 
 namespace
 {
-    constexpr int blockWidth = 250;
-    constexpr int blockHeight = 120;
+    constexpr int danteDeviceBlockWidth = 250;
+    constexpr int danteDeviceBlockHeight = 120;
 }
 
 //==============================================================================
 XDanteDevice::XDanteDevice (XPhysicalDevice* device)
     : XPelmorBaseDevice (device)
 {
-    compWidth = blockWidth;
-    compHeight = blockHeight;
+    compWidth = danteDeviceBlockWidth;
+    compHeight = danteDeviceBlockHeight;
 }
 
 void XDanteDevice::XobjectInitialize()

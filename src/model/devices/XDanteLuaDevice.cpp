@@ -8,8 +8,8 @@
 
 #include <base/core/XLogger.h>
 #include <base/parameters/XDSPGenericParameterID.h>
-#include <definitions/XDefinitionLibraryManager.h>
-#include <definitions/XPelmorDeviceDefinition.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
+#include <definitions/devices/XPelmorDeviceDefinition.h>
 
 const juce::String XDanteLuaDevice::C_luaManufacturerTag (XComponentXML::XmakeTag ("LUA_MANF"));
 const juce::String XDanteLuaDevice::C_luaDescriptionTag (XComponentXML::XmakeTag ("LUA_DESC"));

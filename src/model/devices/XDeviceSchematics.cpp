@@ -5,15 +5,15 @@
 #include <model/dsp/XDSPModuleComponent.h>
 #include <model/schematic/XSchematicContainer.h>
 
-#include <definitions/XDSPModuleDefinition.h>
-#include <definitions/XParameterDefinition.h>
+#include <definitions/modules/XDSPModuleDefinition.h>
+#include <definitions/modules/XParameterDefinition.h>
 
 namespace
 {
     constexpr int messageImportError = 140, messageDesignUnreadable = 260, messageWrongDSPType = 261;
 
     template <typename Visit>
-    void forEachSchematic (const juce::Array<XBaseObject*>& children, Visit&& visit)
+    void deviceSchematicsForEachSchematic (const juce::Array<XBaseObject*>& children, Visit&& visit)
     {
         for (auto* child : children)
             if (auto* schematic = dynamic_cast<XSchematicContainer*> (child))
@@ -33,7 +33,7 @@ namespace
         return true;
     }
 
-    void setChannels (XDSPCompilableComponent* module, int channels)
+    void deviceSchematicsSetChannels (XDSPCompilableComponent* module, int channels)
     {
         if (module == nullptr)
             return;
@@ -52,7 +52,7 @@ XSchematicContainer* XDeviceSchematics::XgetFirst() const
 juce::Array<XSchematicContainer*> XDeviceSchematics::XgetAll() const
 {
     juce::Array<XSchematicContainer*> found;
-    forEachSchematic (children, [&] (XSchematicContainer& s) { found.add (&s); });
+    deviceSchematicsForEachSchematic (children, [&] (XSchematicContainer& s) { found.add (&s); });
     return found;
 }
 
@@ -66,14 +66,14 @@ void XDeviceSchematics::XfitToHardware (const XSchematicHardware& hardware) cons
 
         if (auto* module = schematic->hardwareModule.get())
         {
-            setChannels (module, hardware.hardwareChannels);
+            deviceSchematicsSetChannels (module, hardware.hardwareChannels);
             module->firstChannelLimit = hardware.firstChannelLimit;
             module->secondChannelLimit = hardware.secondChannelLimit;
         }
 
-        setChannels (schematic->systemModule.get(), hardware.systemChannels);
-        setChannels (schematic->secondCoreSystemModule.get(), hardware.systemChannels);
-        setChannels (schematic->cpuModule.get(), hardware.cpuChannels);
+        deviceSchematicsSetChannels (schematic->systemModule.get(), hardware.systemChannels);
+        deviceSchematicsSetChannels (schematic->secondCoreSystemModule.get(), hardware.systemChannels);
+        deviceSchematicsSetChannels (schematic->cpuModule.get(), hardware.cpuChannels);
 
         schematic->dspType = hardware.dspType;
         schematic->numCores = hardware.numCores;
@@ -128,18 +128,18 @@ bool XDeviceSchematics::XcopyPresetValues (juce::uint16 source, juce::uint16 des
 
 void XDeviceSchematics::XremovePresetValues (juce::uint16 preset) const
 {
-    forEachSchematic (children, [&] (XSchematicContainer& s) { s.XremovePresetValues (preset); });
+    deviceSchematicsForEachSchematic (children, [&] (XSchematicContainer& s) { s.XremovePresetValues (preset); });
 }
 
 void XDeviceSchematics::XapplyOfflinePreset (juce::uint16 preset) const
 {
-    forEachSchematic (children, [&] (XSchematicContainer& s) { s.XapplyOfflinePreset (preset); });
+    deviceSchematicsForEachSchematic (children, [&] (XSchematicContainer& s) { s.XapplyOfflinePreset (preset); });
 }
 
 void XDeviceSchematics::XfillPresetList (juce::Array<XModuleValue*>& values, juce::uint16 preset,
                                         const juce::String& deviceName) const
 {
-    forEachSchematic (children, [&] (XSchematicContainer& s) { s.XfillSchematicPresetList (values, preset, deviceName); });
+    deviceSchematicsForEachSchematic (children, [&] (XSchematicContainer& s) { s.XfillSchematicPresetList (values, preset, deviceName); });
 }
 
 //==============================================================================
@@ -165,7 +165,7 @@ void XDeviceSchematics::XfillConfigList (juce::Array<XDSP3rdPartyConfigData*>& l
                                          const juce::String& deviceName) const
 {
     int position = 0;
-    forEachSchematic (children, [&] (XSchematicContainer& s)
+    deviceSchematicsForEachSchematic (children, [&] (XSchematicContainer& s)
     {
         s.XfillSchematic3rdPartyControlConfigList (list, position, deviceID, deviceName);
     });
@@ -173,13 +173,13 @@ void XDeviceSchematics::XfillConfigList (juce::Array<XDSP3rdPartyConfigData*>& l
 
 void XDeviceSchematics::XaddConfigCount (unsigned int& count) const
 {
-    forEachSchematic (children, [&] (XSchematicContainer& s) { s.Xcheck3rdPartyControlConfigCount (count); });
+    deviceSchematicsForEachSchematic (children, [&] (XSchematicContainer& s) { s.Xcheck3rdPartyControlConfigCount (count); });
 }
 
 void XDeviceSchematics::XregenerateNames (XUniqueName& names) const
 {
     names.XclearNames();
-    forEachSchematic (children, [&] (XSchematicContainer& s) { s.Xregenerate3rdPartyControlNameChecker (names); });
+    deviceSchematicsForEachSchematic (children, [&] (XSchematicContainer& s) { s.Xregenerate3rdPartyControlNameChecker (names); });
 }
 
 //==============================================================================

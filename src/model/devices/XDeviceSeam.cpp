@@ -2,17 +2,17 @@
 
 namespace
 {
-    XDeviceSeam* installedSeam = nullptr;
+    XDeviceSeam* deviceSeamInstalledSeam = nullptr;
 }
 
 void XDeviceSeam::XsetSeam (XDeviceSeam* seam) noexcept
 {
-    installedSeam = seam;
+    deviceSeamInstalledSeam = seam;
 }
 
 XDeviceSeam* XDeviceSeam::XgetSeam() noexcept
 {
-    return installedSeam;
+    return deviceSeamInstalledSeam;
 }
 
 //==============================================================================

@@ -1,23 +1,23 @@
 #include "XGenericDevice.h"
 #include "XDevicePanelFile.h"
 
-#include <definitions/XPelmorDeviceDefinition.h>
+#include <definitions/devices/XPelmorDeviceDefinition.h>
 
 const juce::String X3rdPartyDevice::C_elementName ("THIRD_PARTY_DEVICE");
 const juce::String XGenericDevice::C_elementName ("GENERIC_DEVICE");
 
 namespace
 {
-    constexpr int blockWidth = 250;
-    constexpr int blockHeight = 120;
+    constexpr int genericDeviceBlockWidth = 250;
+    constexpr int genericDeviceBlockHeight = 120;
 }
 
 //==============================================================================
 X3rdPartyDevice::X3rdPartyDevice (XPhysicalDevice* device)
     : XPelmorBaseDevice (device)
 {
-    compWidth = blockWidth;
-    compHeight = blockHeight;
+    compWidth = genericDeviceBlockWidth;
+    compHeight = genericDeviceBlockHeight;
 }
 
 bool X3rdPartyDevice::XloadXMLAttribute (juce::XmlElement* element)
@@ -35,8 +35,8 @@ bool X3rdPartyDevice::XupdateXML (juce::OutputStream* stream, bool full, bool se
 XGenericDevice::XGenericDevice (XPhysicalDevice* device)
     : XPelmorBaseDevice (device)
 {
-    compWidth = blockWidth;
-    compHeight = blockHeight;
+    compWidth = genericDeviceBlockWidth;
+    compHeight = genericDeviceBlockHeight;
 }
 
 bool XGenericDevice::XupdateXML (juce::OutputStream* stream, bool full, bool second, bool third)

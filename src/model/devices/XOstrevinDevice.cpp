@@ -1,6 +1,6 @@
 #include "XOstrevinDevice.h"
 
-#include <definitions/XPelmorDeviceDefinition.h>
+#include <definitions/devices/XPelmorDeviceDefinition.h>
 
 juce::String XOstrevinDevice::XgetDeviceVendor()
 {

@@ -25,16 +25,16 @@ const juce::String XOstrevinSMDevice::C_objectListPrefix ("XObjectList_");
 
 namespace
 {
-    constexpr int blockWidth = 250;
-    constexpr int blockHeight = 120;
+    constexpr int ostrevinSMDeviceBlockWidth = 250;
+    constexpr int ostrevinSMDeviceBlockHeight = 120;
 }
 
 //==============================================================================
 XOstrevinSMDevice::XOstrevinSMDevice (XPhysicalDevice* device)
     : XOstrevinDevice (device)
 {
-    compWidth = blockWidth;
-    compHeight = blockHeight;
+    compWidth = ostrevinSMDeviceBlockWidth;
+    compHeight = ostrevinSMDeviceBlockHeight;
     XsetAllowedTags (C_allowedXMLNode, C_numAllowedXMLNodes);
 }
 

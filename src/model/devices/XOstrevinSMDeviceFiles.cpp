@@ -57,7 +57,7 @@ namespace
         return digits;
     }
 
-    juce::String attribute (const char* name, const juce::String& value)
+    juce::String ostrevinSMDeviceFilesAttribute (const char* name, const juce::String& value)
     {
         return juce::String (" ") + name + "=\"" + value + "\"";
     }
@@ -133,15 +133,15 @@ bool XOstrevinSMDevice::XgenericCompile3rdPartyControl (juce::Array<XBaseObject*
                 controlID << juce::String::repeatedString (" ", C_controlIDWidth - controlID.length());
 
             const auto line = "<DSP"
-                              + attribute ("CONTROL_ID", XXMLUtility::XconvertTextForXML (controlID))
-                              + attribute ("DEV", deviceIDText ((juce::uint64) device->second))
-                              + attribute ("NAME", XXMLUtility::XconvertTextForXML (parameter.XgetModuleDefinitionName()))
-                              + attribute ("MT", juce::String ((int) parameter.XgetDSPModType()))
-                              + attribute ("MOD", juce::String ((int) parameter.XgetModulePermID()))
-                              + attribute ("CH", juce::String ((int) parameter.XgetDSPChannelID()))
-                              + attribute ("AUX", juce::String ((int) parameter.XgetDSPAuxID()))
-                              + attribute ("PARAM", juce::String ((int) parameter.XgetDSPParamID()))
-                              + attribute ("PRECISION", juce::String (entry->precision))
+                              + ostrevinSMDeviceFilesAttribute ("CONTROL_ID", XXMLUtility::XconvertTextForXML (controlID))
+                              + ostrevinSMDeviceFilesAttribute ("DEV", deviceIDText ((juce::uint64) device->second))
+                              + ostrevinSMDeviceFilesAttribute ("NAME", XXMLUtility::XconvertTextForXML (parameter.XgetModuleDefinitionName()))
+                              + ostrevinSMDeviceFilesAttribute ("MT", juce::String ((int) parameter.XgetDSPModType()))
+                              + ostrevinSMDeviceFilesAttribute ("MOD", juce::String ((int) parameter.XgetModulePermID()))
+                              + ostrevinSMDeviceFilesAttribute ("CH", juce::String ((int) parameter.XgetDSPChannelID()))
+                              + ostrevinSMDeviceFilesAttribute ("AUX", juce::String ((int) parameter.XgetDSPAuxID()))
+                              + ostrevinSMDeviceFilesAttribute ("PARAM", juce::String ((int) parameter.XgetDSPParamID()))
+                              + ostrevinSMDeviceFilesAttribute ("PRECISION", juce::String (entry->precision))
                               + "></DSP>\n";
 
             if (! XXMLUtility::XappendText (&out, line))

@@ -8,8 +8,8 @@
 #include <base/settings/XFileReplacement.h>
 #include <base/settings/XSystemSetting.h>
 #include <base/settings/XXMLUtility.h>
-#include <definitions/XDefinitionLibraryManager.h>
-#include <definitions/XGenericProtocolDefinition.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
+#include <definitions/thirdparty/XGenericProtocolDefinition.h>
 
 #include <cstring>
 #include <limits>

@@ -11,9 +11,9 @@
 #include <base/parameters/XDeviceGenericParameterID.h>
 #include <base/settings/XXMLUtility.h>
 #include <base/parameters/XPropertyDataList.h>
-#include <definitions/XDeviceModelDefinition.h>
-#include <definitions/XIOBoardDefinition.h>
-#include <definitions/XPelmorDeviceDefinition.h>
+#include <definitions/devices/XDeviceModelDefinition.h>
+#include <definitions/devices/XIOBoardDefinition.h>
+#include <definitions/devices/XPelmorDeviceDefinition.h>
 
 const juce::String XPelmorBaseDevice::C_unknownManufacturer ("Unknown");
 const juce::String XPelmorBaseDevice::C_dxfMappedPrefix ("Mac : ");

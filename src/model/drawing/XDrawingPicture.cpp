@@ -5,7 +5,7 @@
 #include <model/component/XComponentXML.h>
 #include <base/core/XLogger.h>
 #include <base/utilities/XUtility.h>
-#include <definitions/BinaryData.h>
+#include <definitions/library/BinaryData.h>
 
 namespace
 {
@@ -33,7 +33,7 @@ namespace
         return false;
     }
 
-    bool isEmbeddedResource (const juce::String& name)
+    bool drawingPictureIsEmbeddedResource (const juce::String& name)
     {
         int size = 0;
         return name.isNotEmpty() && BinaryData::getNamedResource (name.toRawUTF8(), size) != nullptr;
@@ -158,7 +158,7 @@ bool XDrawingPicture::xwritePicture (juce::OutputStream* stream, const juce::Str
 {
     // The base-64 alphabet needs no escaping, and the text can be large.
     return (imageName.isEmpty() || XComponentXML::XwriteText (stream, nameTag, imageName))
-        && (imageData->isEmpty() || isEmbeddedResource (imageName)
+        && (imageData->isEmpty() || drawingPictureIsEmbeddedResource (imageName)
             || XComponentXML::XwriteRaw (stream, dataTag, imageData->toBase64Encoding()))
         && (! systemImage || XComponentXML::XwriteFlag (stream, systemTag));
 }

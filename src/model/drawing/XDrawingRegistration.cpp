@@ -13,7 +13,7 @@
 namespace
 {
     template <class T>
-    void registerClass (const char* name)
+    void drawingRegistrationRegisterClass (const char* name)
     {
         XObjectFactory::XgetInstance().XregisterClass (name, [] (const void*) -> XBaseObject* { return new T(); });
     }
@@ -21,13 +21,13 @@ namespace
 
 void XDrawingRegistration::XregisterClasses()
 {
-    registerClass<XDrawingEllipseComponent> ("XDrawingEllipseComponent");
-    registerClass<XDrawingRectangleComponent> ("XDrawingRectangleComponent");
-    registerClass<XDrawingLineComponent> ("XDrawingLineComponent");
-    registerClass<XDrawingLabelComponent> ("XDrawingLabelComponent");
-    registerClass<XDrawingImageComponent> ("XDrawingImageComponent");
-    registerClass<XDrawingPageButtonComponent> ("XDrawingPageButtonComponent");
-    registerClass<XDrawingPageLogoutButtonComponent> ("XDrawingPageLogoutButtonComponent");
-    registerClass<XDrawingPanelLogoutButtonComponent> ("XDrawingPanelLogoutButtonComponent");
-    registerClass<XDrawingWebBrowserComponent> ("XDrawingWebBrowserComponent");
+    drawingRegistrationRegisterClass<XDrawingEllipseComponent> ("XDrawingEllipseComponent");
+    drawingRegistrationRegisterClass<XDrawingRectangleComponent> ("XDrawingRectangleComponent");
+    drawingRegistrationRegisterClass<XDrawingLineComponent> ("XDrawingLineComponent");
+    drawingRegistrationRegisterClass<XDrawingLabelComponent> ("XDrawingLabelComponent");
+    drawingRegistrationRegisterClass<XDrawingImageComponent> ("XDrawingImageComponent");
+    drawingRegistrationRegisterClass<XDrawingPageButtonComponent> ("XDrawingPageButtonComponent");
+    drawingRegistrationRegisterClass<XDrawingPageLogoutButtonComponent> ("XDrawingPageLogoutButtonComponent");
+    drawingRegistrationRegisterClass<XDrawingPanelLogoutButtonComponent> ("XDrawingPanelLogoutButtonComponent");
+    drawingRegistrationRegisterClass<XDrawingWebBrowserComponent> ("XDrawingWebBrowserComponent");
 }

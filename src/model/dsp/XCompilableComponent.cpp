@@ -4,7 +4,7 @@
 
 #include <base/core/XLogger.h>
 #include <base/settings/XXMLUtility.h>
-#include <definitions/XDSPModuleDefinition.h>
+#include <definitions/modules/XDSPModuleDefinition.h>
 
 const juce::String XCompilableComponent::C_moduleDSPTypeTag (XComponentXML::XmakeTag ("DSP_TYPE"));
 const juce::String XCompilableComponent::C_spaceString (" ");

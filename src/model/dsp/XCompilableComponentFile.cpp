@@ -10,7 +10,7 @@
 #include <base/settings/XSystemSetting.h>
 #include <base/settings/XXMLReader.h>
 #include <base/settings/XXMLUtility.h>
-#include <definitions/XDSPModuleDefinition.h>
+#include <definitions/modules/XDSPModuleDefinition.h>
 
 namespace
 {
@@ -21,7 +21,7 @@ namespace
         return XComponentPrompt::XmessageText (XModuleValueImport::C_internalErrorRow) + code + "\n";
     }
 
-    juce::String attribute (const juce::String& name, const juce::String& value)
+    juce::String compilableComponentFileAttribute (const juce::String& name, const juce::String& value)
     {
         return " " + name + "=\"" + value + "\"";
     }
@@ -71,10 +71,10 @@ bool XCompilableComponent::XexportCurrentValueToFile (const juce::File& file, ju
 
     // The definition name goes out verbatim: definition names are plain codes.
     if (! XXMLUtility::XappendText (stream.get(), "\n<" + XModuleValueImport::C_elementName + " ")
-        || ! XXMLUtility::XappendText (stream.get(), attribute (XModuleValueImport::C_definitionNameAttribute, dsp->XgetName()))
-        || ! XXMLUtility::XappendText (stream.get(), attribute (XModuleValueImport::C_numInAttribute, juce::String (numInGroups)))
-        || ! XXMLUtility::XappendText (stream.get(), attribute (XModuleValueImport::C_numOutAttribute, juce::String (numOutGroups)))
-        || ! XXMLUtility::XappendText (stream.get(), attribute (XModuleValueImport::C_numAuxAttribute, juce::String (numBands)))
+        || ! XXMLUtility::XappendText (stream.get(), compilableComponentFileAttribute (XModuleValueImport::C_definitionNameAttribute, dsp->XgetName()))
+        || ! XXMLUtility::XappendText (stream.get(), compilableComponentFileAttribute (XModuleValueImport::C_numInAttribute, juce::String (numInGroups)))
+        || ! XXMLUtility::XappendText (stream.get(), compilableComponentFileAttribute (XModuleValueImport::C_numOutAttribute, juce::String (numOutGroups)))
+        || ! XXMLUtility::XappendText (stream.get(), compilableComponentFileAttribute (XModuleValueImport::C_numAuxAttribute, juce::String (numBands)))
         || ! XXMLUtility::XappendText (stream.get(), ">"))
         return fail ("DSP0004");
 

@@ -10,8 +10,8 @@
 
 #include <base/core/XLogger.h>
 #include <base/parameters/XDSPKavrelParameterID.h>
-#include <definitions/BinaryData.h>
-#include <definitions/XDSPModuleDefinition.h>
+#include <definitions/library/BinaryData.h>
+#include <definitions/modules/XDSPModuleDefinition.h>
 
 #include <cmath>
 
@@ -19,10 +19,10 @@ namespace
 {
     constexpr int noPresetDataRow = 71;
     const char* const noValuesCode = "DSP0010\n";
-    constexpr juce::uint8 wholeModuleChannel = 255;
+    constexpr juce::uint8 compilableComponentValuesWholeModuleChannel = 255;
 
-    const char* const definitionMissing = "XCompilableComponent::xreGenerateCurrentValueList: Module definition not found";
-    const char* const parameterMissing = "XCompilableComponent::xreGenerateCurrentValueList: Not able to locate parameter Definition for ID:";
+    const char* const compilableComponentValuesDefinitionMissing = "XCompilableComponent::xreGenerateCurrentValueList: Module definition not found";
+    const char* const compilableComponentValuesParameterMissing = "XCompilableComponent::xreGenerateCurrentValueList: Not able to locate parameter Definition for ID:";
 
     /** Whether the policy makes a value at channel index i (i == channels: the
         module as a whole) and aux j, and its channel byte. */
@@ -30,9 +30,9 @@ namespace
     {
         switch (policy)
         {
-            case XParameterDefinition::XDUP_MODULE:      channel = wholeModuleChannel; return i == channels && j == 0;
+            case XParameterDefinition::XDUP_MODULE:      channel = compilableComponentValuesWholeModuleChannel; return i == channels && j == 0;
             case XParameterDefinition::XDUP_CHANNEL:     channel = (juce::uint8) i;    return i < channels && j == 0;
-            case XParameterDefinition::XDUP_AUX:         channel = wholeModuleChannel; return i == channels;
+            case XParameterDefinition::XDUP_AUX:         channel = compilableComponentValuesWholeModuleChannel; return i == channels;
             case XParameterDefinition::XDUP_AUX_CHNL0:   channel = 0;                  return i == channels;
             case XParameterDefinition::XDUP_CHANNEL_AUX: channel = (juce::uint8) i;    return i < channels;
             default:                                     return false;
@@ -63,7 +63,7 @@ void XCompilableComponent::xreGenerateCurrentValueList (bool reset, bool fromDev
 
     if (dsp == nullptr)
     {
-        XLogger::Xlog (XLOG_ERROR, definitionMissing);
+        XLogger::Xlog (XLOG_ERROR, compilableComponentValuesDefinitionMissing);
         return;
     }
 
@@ -93,7 +93,7 @@ void XCompilableComponent::xreGenerateCurrentValueList (bool reset, bool fromDev
 
                 if (parameter == nullptr)
                 {
-                    XLogger::Xlog (XLOG_ERROR, parameterMissing + juce::String ((int) id));
+                    XLogger::Xlog (XLOG_ERROR, compilableComponentValuesParameterMissing + juce::String ((int) id));
                     continue;
                 }
 
@@ -290,7 +290,7 @@ void XCompilableComponent::XresetNoPresetValueParamToModule (juce::uint8 channel
 
     if (dsp == nullptr || currentValues == nullptr)
     {
-        XLogger::Xlog (XLOG_ERROR, definitionMissing);
+        XLogger::Xlog (XLOG_ERROR, compilableComponentValuesDefinitionMissing);
     }
     else
     {
@@ -300,7 +300,7 @@ void XCompilableComponent::XresetNoPresetValueParamToModule (juce::uint8 channel
 
             if (parameter == nullptr)
             {
-                XLogger::Xlog (XLOG_ERROR, parameterMissing + juce::String ((int) id));
+                XLogger::Xlog (XLOG_ERROR, compilableComponentValuesParameterMissing + juce::String ((int) id));
                 continue;
             }
 

@@ -2,7 +2,7 @@
 
 #include "XDSPModuleComponent.h"
 
-#include <definitions/XDSPModuleDefinition.h>
+#include <definitions/modules/XDSPModuleDefinition.h>
 
 #include <map>
 

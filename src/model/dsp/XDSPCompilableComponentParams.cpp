@@ -12,23 +12,23 @@
 
 namespace
 {
-    constexpr juce::uint8 wholeModuleChannel = 255;
+    constexpr juce::uint8 dspCompilableComponentParamsWholeModuleChannel = 255;
 
     /** The limits of one netlist, by the family's processor. */
-    struct XNetlistLimits
+    struct DspCompilableComponentParamsXNetlistLimits
     {
         juce::uint32 parameters;
         juce::uint32 meters;
     };
 
-    XNetlistLimits limitsOf (int dspType) noexcept
+    DspCompilableComponentParamsXNetlistLimits dspCompilableComponentParamsLimitsOf (int dspType) noexcept
     {
-        return dspType == 1 ? XNetlistLimits { 0x4000, 0x800 } : XNetlistLimits { 0xFFE, 0x400 };
+        return dspType == 1 ? DspCompilableComponentParamsXNetlistLimits { 0x4000, 0x800 } : DspCompilableComponentParamsXNetlistLimits { 0xFFE, 0x400 };
     }
 
     /** Parameters of these module types report a level, which the processor
         counts against its meter capacity. */
-    bool isMeter (juce::uint8 moduleType) noexcept
+    bool dspCompilableComponentParamsIsMeter (juce::uint8 moduleType) noexcept
     {
         return moduleType == 1 || moduleType == 5 || moduleType == 9;
     }
@@ -36,13 +36,13 @@ namespace
     /** Counts one more and tells whether it still fits: the count before it
         must be below the limit, so a netlist holds at most limit of them and
         the refused one shows in the count the caller reports. */
-    bool countWithin (juce::uint32& count, juce::uint32 limit) noexcept
+    bool dspCompilableComponentParamsCountWithin (juce::uint32& count, juce::uint32 limit) noexcept
     {
         return count++ < limit;
     }
 
-    const char* const definitionMissing = "XDSPCompilableComponent::XwriteNetlistParam: Cannot obtain Module Definition. Netlist build failed";
-    const char* const parameterMissing = "XDSPCompilableComponent::XwriteNetlistParam: Not able to locate parameter Definition for ID:";
+    const char* const dspCompilableComponentParamsDefinitionMissing = "XDSPCompilableComponent::XwriteNetlistParam: Cannot obtain Module Definition. Netlist build failed";
+    const char* const dspCompilableComponentParamsParameterMissing = "XDSPCompilableComponent::XwriteNetlistParam: Not able to locate parameter Definition for ID:";
     const char* const unknownNetlist = "XDSPCompilableComponent::XwriteNetlistParam: Cannot determine what netlist to write to";
     const char* const moduleListFull = "XDSPCompilableComponent::XwriteNetlistParam: Cannot write module ID or name. Netlist build failed";
 }
@@ -90,9 +90,9 @@ bool XDSPCompilableComponent::xpolicySelects (int policy, int i, int j, int chan
 
     switch (policy)
     {
-        case XParameterDefinition::XDUP_MODULE:       channel = wholeModuleChannel; return wholeModule && j == 0;
+        case XParameterDefinition::XDUP_MODULE:       channel = dspCompilableComponentParamsWholeModuleChannel; return wholeModule && j == 0;
         case XParameterDefinition::XDUP_CHANNEL:      channel = (juce::uint8) i;    return ! wholeModule && j == 0;
-        case XParameterDefinition::XDUP_AUX:          channel = wholeModuleChannel; return wholeModule;
+        case XParameterDefinition::XDUP_AUX:          channel = dspCompilableComponentParamsWholeModuleChannel; return wholeModule;
         case XParameterDefinition::XDUP_AUX_CHNL0:    channel = 0;                  return wholeModule;
         case XParameterDefinition::XDUP_CHANNEL_AUX:  channel = (juce::uint8) i;    return ! wholeModule;
         default:                                      return false;
@@ -107,7 +107,7 @@ bool XDSPCompilableComponent::XwriteNetlistParam (juce::uint32& parameterCount, 
 
     if (def == nullptr)
     {
-        XLogger::Xlog (XLOG_ERROR, definitionMissing);
+        XLogger::Xlog (XLOG_ERROR, dspCompilableComponentParamsDefinitionMissing);
         return false;
     }
 
@@ -118,7 +118,7 @@ bool XDSPCompilableComponent::XwriteNetlistParam (juce::uint32& parameterCount, 
     }
 
     const auto dspType = XgetDSPDeviceType();
-    const auto limits = limitsOf (dspType);
+    const auto limits = dspCompilableComponentParamsLimitsOf (dspType);
     auto* ostrevin = dspType == 0 ? dynamic_cast<XDSPOstrevinNetlist*> (netlist) : nullptr;
     auto* pelmor = dspType == 1 ? dynamic_cast<XDSPPelmorNetlist*> (netlist) : nullptr;
     const auto id = (juce::uint16) componentID;
@@ -137,7 +137,7 @@ bool XDSPCompilableComponent::XwriteNetlistParam (juce::uint32& parameterCount, 
 
                 if (parameter == nullptr)
                 {
-                    XLogger::Xlog (XLOG_ERROR, parameterMissing + juce::String ((int) p));
+                    XLogger::Xlog (XLOG_ERROR, dspCompilableComponentParamsParameterMissing + juce::String ((int) p));
                     continue;
                 }
 
@@ -156,7 +156,7 @@ bool XDSPCompilableComponent::XwriteNetlistParam (juce::uint32& parameterCount, 
                 if (! xpolicySelects (parameter->XgetDuplicatePolicy(), i, j, channels, channel))
                     continue;
 
-                if (! countWithin (parameterCount, limits.parameters))
+                if (! dspCompilableComponentParamsCountWithin (parameterCount, limits.parameters))
                     return false;
 
                 const auto moduleType = parameter->XgetModuleType();
@@ -203,7 +203,7 @@ bool XDSPCompilableComponent::XwriteNetlistParam (juce::uint32& parameterCount, 
                     return false;
                 }
 
-                if (isMeter (moduleType) && ! countWithin (meterCount, limits.meters))
+                if (dspCompilableComponentParamsIsMeter (moduleType) && ! dspCompilableComponentParamsCountWithin (meterCount, limits.meters))
                     return false;
             }
         }

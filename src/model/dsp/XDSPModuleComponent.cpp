@@ -10,7 +10,7 @@
 #include <base/parameters/XUniqueName.h>
 #include <base/settings/XXMLUtility.h>
 #include <base/utilities/XUtility.h>
-#include <definitions/XDSPModuleDefinition.h>
+#include <definitions/modules/XDSPModuleDefinition.h>
 
 const juce::String XDSPModuleComponent::C_numFrequencyTag (XComponentXML::XmakeTag ("NUM_FRQ"));
 const juce::String XDSPModuleComponent::C_invalidModuleTag (XComponentXML::XmakeTag ("INVALID"));
@@ -38,7 +38,7 @@ namespace
     bool isAudioPool (int ioType)   { return ioType == XIOTYPE_LOCAL_AUDIO; }
     bool isLogicPool (int ioType)   { return ioType == XIOTYPE_LOCAL_LOGIC || ioType == XIOTYPE_LOCAL_CONTROL; }
 
-    void raise (juce::uint16& highest, juce::uint16 buffer) noexcept
+    void dspModuleComponentRaise (juce::uint16& highest, juce::uint16 buffer) noexcept
     {
         if (buffer > highest)
             highest = buffer;
@@ -247,14 +247,14 @@ juce::uint16 XDSPModuleComponent::XgetNextIOBuffer (int ioType, juce::uint16& hi
     if (isAudioPool (ioType) && C_audioIOBufferSequencePtr != nullptr)
     {
         const auto buffer = C_audioIOBufferSequencePtr->XgetNextIOBufferID();
-        raise (highestAudio, buffer);
+        dspModuleComponentRaise (highestAudio, buffer);
         return buffer;
     }
 
     if (isLogicPool (ioType) && C_logicIOBufferSequencePtr != nullptr)
     {
         const auto buffer = C_logicIOBufferSequencePtr->XgetNextIOBufferID();
-        raise (highestLogic, buffer);
+        dspModuleComponentRaise (highestLogic, buffer);
         return buffer;
     }
 
@@ -277,14 +277,14 @@ juce::uint16 XDSPModuleComponent::XgetEmptyInputIOBuffer (int ioType, juce::uint
     if (isAudioPool (ioType) && C_audioIOBufferSequencePtr != nullptr)
     {
         const auto buffer = C_audioIOBufferSequencePtr->XgetEmptyInputIOBufferID();
-        raise (highestAudio, buffer);
+        dspModuleComponentRaise (highestAudio, buffer);
         return buffer;
     }
 
     if (isLogicPool (ioType) && C_logicIOBufferSequencePtr != nullptr)
     {
         const auto buffer = C_logicIOBufferSequencePtr->XgetEmptyInputIOBufferID();
-        raise (highestLogic, buffer);
+        dspModuleComponentRaise (highestLogic, buffer);
         return buffer;
     }
 
@@ -297,14 +297,14 @@ juce::uint16 XDSPModuleComponent::XgetEmptyOutputIOBuffer (int ioType, juce::uin
     if (isAudioPool (ioType) && C_audioIOBufferSequencePtr != nullptr)
     {
         const auto buffer = C_audioIOBufferSequencePtr->XgetEmptyOutputIOBufferID();
-        raise (highestAudio, buffer);
+        dspModuleComponentRaise (highestAudio, buffer);
         return buffer;
     }
 
     if (isLogicPool (ioType) && C_logicIOBufferSequencePtr != nullptr)
     {
         const auto buffer = C_logicIOBufferSequencePtr->XgetEmptyOutputIOBufferID();
-        raise (highestLogic, buffer);
+        dspModuleComponentRaise (highestLogic, buffer);
         return buffer;
     }
 

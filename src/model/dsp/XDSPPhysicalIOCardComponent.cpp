@@ -4,7 +4,7 @@
 #include <model/component/XComponentXML.h>
 
 #include <base/core/XLogger.h>
-#include <definitions/XDSPModuleDefinition.h>
+#include <definitions/modules/XDSPModuleDefinition.h>
 
 const juce::String XDSPPhysicalIOCardComponent::C_slotTag (XComponentXML::XmakeTag ("Slot"));
 const juce::String XDSPPhysicalIOCardComponent::C_pointsPerCardTag (XComponentXML::XmakeTag ("PointsPerCard"));

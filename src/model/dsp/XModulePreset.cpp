@@ -203,6 +203,18 @@ juce::String XModuleValue::XkeyText (juce::int32 key)
 //==============================================================================
 namespace
 {
+    /** A new value of key, its key bytes taken from key. */
+    std::unique_ptr<XModuleValue> xModulePresetMakeValue (juce::uint32 key, const juce::var& value)
+    {
+        auto made = std::make_unique<XModuleValue>();
+        made->description.dspModType = (unsigned char) (key >> 24);
+        made->description.dspChannelID = (unsigned char) (key >> 16);
+        made->description.dspAuxID = (unsigned char) (key >> 8);
+        made->description.dspParamID = (unsigned char) key;
+        made->XsetValue (value);
+        return made;
+    }
+
     /** The first entry whose key is not below key, in a const or a mutable table. */
     template <typename Entries>
     auto firstNotBelow (Entries& entries, juce::uint32 key)
@@ -317,14 +329,7 @@ bool XModulePreset::XsetValue (juce::int32 key, const juce::var& value)
         return true;
     }
 
-    auto added = std::make_unique<XModuleValue>();
-    const auto bits = (juce::uint32) key;
-    added->description.dspModType = (unsigned char) (bits >> 24);
-    added->description.dspChannelID = (unsigned char) (bits >> 16);
-    added->description.dspAuxID = (unsigned char) (bits >> 8);
-    added->description.dspParamID = (unsigned char) bits;
-    added->XsetValue (value);
-    XaddValue (std::move (added));
+    XaddValue (xModulePresetMakeValue ((juce::uint32) key, value));
     return true;
 }
 
@@ -359,11 +364,30 @@ void XModulePreset::XcopyPreset (const XModulePreset* source)
     if (source == nullptr || source == this)
         return;
 
-    for (auto it = values.begin(); it != values.end();)
-        it = source->values.count (it->first) == 0 ? values.erase (it) : std::next (it);
+    // Both tables are sorted by key: one walk over the two builds the new
+    // table in order, so every entry is appended. Values of keys held on both
+    // sides are kept (pointers to them stay valid), the rest are made or dropped.
+    XModuleValueTable copied;
+    copied.reserve (source->values.size());
+    auto own = values.begin();
 
     for (const auto& [key, value] : source->values)
-        XsetValue ((juce::int32) key, value->value);
+    {
+        while (own != values.end() && own->first < key)
+            ++own;
+
+        if (own != values.end() && own->first == key)
+        {
+            own->second->XsetValue (value->value);
+            copied.emplace (key, std::move (own->second));
+        }
+        else
+        {
+            copied.emplace (key, xModulePresetMakeValue (key, value->value));
+        }
+    }
+
+    values = std::move (copied);
 }
 
 //==============================================================================

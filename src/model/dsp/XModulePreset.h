@@ -192,7 +192,9 @@ public:
         lacks is logged and skipped. Target gains no key. */
     void XapplyPreset (XModulePreset* target) const;
 
-    /** Makes this preset hold exactly source's keys and values. */
+    /** Makes this preset hold exactly source's keys and values, in time
+        linear in the two sizes. A value whose key both hold stays the same
+        object; the others are made or destroyed. */
     void XcopyPreset (const XModulePreset* source);
 
     /** Takes value in under its key; false, logged and value dropped, when the

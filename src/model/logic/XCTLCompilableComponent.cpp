@@ -6,7 +6,7 @@
 #include <base/core/XLogger.h>
 #include <base/parameters/XUniqueLogicIOBufferID.h>
 #include <base/settings/XXMLUtility.h>
-#include <definitions/XDSPModuleDefinition.h>
+#include <definitions/modules/XDSPModuleDefinition.h>
 
 const juce::String XCTLCompilableComponent::C_dynamicIDTag (XComponentXML::XmakeTag ("DYNAMIC_ID"));
 const juce::String XCTLCompilableComponent::C_inputBufferTag (" IN_BUF_");
@@ -19,7 +19,7 @@ namespace
         return ioType == XIOTYPE_CTL_LOGIC || ioType == XIOTYPE_CTL_NUMERIC || ioType == XIOTYPE_CTL_BYTE_STREAM;
     }
 
-    void raise (juce::uint16& highest, juce::uint16 buffer) noexcept
+    void ctlCompilableComponentRaise (juce::uint16& highest, juce::uint16 buffer) noexcept
     {
         if (buffer > highest)
             highest = buffer;
@@ -177,7 +177,7 @@ juce::uint16 XCTLCompilableComponent::XgetNextIOBuffer (int ioType, juce::uint16
     if (buffer == XUniqueLogicIOBufferID::C_invalidIOBufferID)
         bufferRequestFailed = true;
 
-    raise (highestLogic, buffer);
+    ctlCompilableComponentRaise (highestLogic, buffer);
     return buffer;
 }
 
@@ -204,7 +204,7 @@ juce::uint16 XCTLCompilableComponent::XgetEmptyInputIOBuffer (int ioType, juce::
         return XUniqueLogicIOBufferID::C_invalidIOBufferID;
 
     const auto buffer = C_logicIOBufferSequencePtr->XgetEmptyInputIOBufferID();
-    raise (highestLogic, buffer);
+    ctlCompilableComponentRaise (highestLogic, buffer);
     return buffer;
 }
 
@@ -223,7 +223,7 @@ juce::uint16 XCTLCompilableComponent::XgetEmptyOutputIOBuffer (int ioType, juce:
         return XUniqueLogicIOBufferID::C_invalidIOBufferID;
 
     const auto buffer = C_logicIOBufferSequencePtr->XgetEmptyOutputIOBufferID();
-    raise (highestLogic, buffer);
+    ctlCompilableComponentRaise (highestLogic, buffer);
     return buffer;
 }
 

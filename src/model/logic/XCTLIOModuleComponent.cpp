@@ -5,7 +5,7 @@
 #include <model/controls/XDSPProxySeam.h>
 
 #include <base/core/XLogger.h>
-#include <definitions/XParameterDefinition.h>
+#include <definitions/modules/XParameterDefinition.h>
 
 #include <cmath>
 #include <cstdio>

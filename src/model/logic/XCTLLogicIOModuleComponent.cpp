@@ -4,7 +4,7 @@
 #include <model/controls/XDSPProxySeam.h>
 
 #include <base/utilities/XUtility.h>
-#include <definitions/XParameterDefinition.h>
+#include <definitions/modules/XParameterDefinition.h>
 
 namespace
 {

@@ -8,8 +8,8 @@
 #include <base/parameters/XDSPGenericParameterID.h>
 #include <base/parameters/XDSPKavrelParameterID.h>
 #include <base/settings/XXMLUtility.h>
-#include <definitions/XDSPModuleDefinition.h>
-#include <definitions/XDefinitionLibraryManager.h>
+#include <definitions/modules/XDSPModuleDefinition.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
 
 const juce::String XCTLModuleComponent::C_elementName ("COMPONENT");
 const juce::String XCTLModuleComponent::C_compileModIDTag (XComponentXML::XmakeTag ("COMPILED_ID"));

@@ -3,7 +3,7 @@
 #include <model/controls/XControlBaseComponent.h>
 #include <model/controls/XDSPProxySeam.h>
 
-#include <definitions/XParameterDefinition.h>
+#include <definitions/modules/XParameterDefinition.h>
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 
 #include <model/container/XNamedContainer.h>
 
-#include <definitions/XLuaDeviceDriverDefinition.h>
+#include <definitions/thirdparty/XLuaDeviceDriverDefinition.h>
 
 //==============================================================================
 /**

@@ -8,7 +8,7 @@
 #include <base/settings/XXMLReader.h>
 #include <base/settings/XXMLUtility.h>
 #include <base/utilities/XUtility.h>
-#include <definitions/XLuaDriverStore.h>
+#include <definitions/thirdparty/XLuaDriverStore.h>
 
 namespace
 {

@@ -8,7 +8,7 @@
 
 #include <base/settings/XSystemSetting.h>
 #include <base/utilities/XUtility.h>
-#include <definitions/BinaryData.h>
+#include <definitions/library/BinaryData.h>
 
 namespace
 {

@@ -11,13 +11,13 @@
 #include <base/images/XOstrevinPanelImageConfig.h>
 #include <base/parameters/XDSPKavrelParameterID.h>
 #include <base/utilities/XUtility.h>
-#include <definitions/XOstrevinDeviceDefinition.h>
-#include <definitions/XPelmorDeviceDefinition.h>
+#include <definitions/devices/XOstrevinDeviceDefinition.h>
+#include <definitions/devices/XPelmorDeviceDefinition.h>
 
 namespace
 {
     constexpr int mainFamilyDSPType = 1;
-    constexpr int dspParameterBinding = 1;
+    constexpr int controlPanelCompileDspParameterBinding = 1;
 
     /** One picture of a page: its name, bytes and system flag. */
     void takeOverSlot (XOstrevinPanelImageConfig& config, juce::String& name,
@@ -85,7 +85,7 @@ void XControlPanelContainer::XupdatePelmorControlObjectTargetDeviceID (juce::uin
     {
         auto* control = dynamic_cast<XControlBaseComponent*> (child);
 
-        if (control == nullptr || control->controlKind != dspParameterBinding)
+        if (control == nullptr || control->controlKind != controlPanelCompileDspParameterBinding)
             continue;
 
         for (auto* parameter : control->parameterIDs)

@@ -8,7 +8,7 @@
 #include <base/settings/XXMLReader.h>
 #include <base/settings/XXMLUtility.h>
 #include <base/utilities/XUtility.h>
-#include <definitions/BinaryData.h>
+#include <definitions/library/BinaryData.h>
 
 const juce::String XControlPanelContainer::C_allowedXMLNode[1] = { "COMPONENT" };
 const juce::String XControlPanelContainer::C_allowSizeNames[C_numPageSizes] = { "800 x 600", "1000 x 750", "1200 x 900" };
@@ -37,10 +37,10 @@ namespace
 
     /** Suspends the undo recording while a page reads itself; the flag is
         down again on every way out. */
-    struct ScopedLoading
+    struct ControlPanelContainerScopedLoading
     {
-        explicit ScopedLoading (XUndoableContainer& c) : container (c)   { container.loading = true; }
-        ~ScopedLoading()                                                 { container.loading = false; }
+        explicit ControlPanelContainerScopedLoading (XUndoableContainer& c) : container (c)   { container.loading = true; }
+        ~ControlPanelContainerScopedLoading()                                                 { container.loading = false; }
 
         XUndoableContainer& container;
     };
@@ -110,7 +110,7 @@ void XControlPanelContainer::XobjectClone (XBaseObject* target, bool)
 
 bool XControlPanelContainer::XloadXML (juce::XmlElement* element)
 {
-    const ScopedLoading suspended (*this);
+    const ControlPanelContainerScopedLoading suspended (*this);
     return XloadXMLAttribute (element) && XloadContainerXML (element);
 }
 

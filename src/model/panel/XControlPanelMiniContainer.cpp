@@ -6,7 +6,7 @@
 #include <base/images/XOstrevinMiniPanelConfig.h>
 #include <base/parameters/XPropertyDataList.h>
 #include <base/utilities/XUtility.h>
-#include <definitions/XParameterDefinition.h>
+#include <definitions/modules/XParameterDefinition.h>
 
 #include <vector>
 

@@ -8,7 +8,7 @@
 #include <base/core/XLogger.h>
 #include <base/parameters/XDSPHalvercottParameterID.h>
 #include <base/parameters/XDSPKavrelParameterID.h>
-#include <definitions/XParameterDefinition.h>
+#include <definitions/modules/XParameterDefinition.h>
 
 #include <limits>
 #include <memory>
@@ -19,9 +19,9 @@ const juce::String XExpandableControlPanelContainer::C_templateSuffix ("_xml");
 
 namespace
 {
-    constexpr int dspParameterBinding = 1;
+    constexpr int expandableControlPanelContainerDspParameterBinding = 1;
     constexpr int noChannel = 255;
-    const juce::String logPrefix ("XExpandableControlPanelContainer->XexpandMultiChannelControlElements: ");
+    const juce::String expandableControlPanelContainerLogPrefix ("XExpandableControlPanelContainer->XexpandMultiChannelControlElements: ");
 
     juce::StringArray labelsOf (const juce::Array<juce::String*>* labels)
     {
@@ -71,7 +71,7 @@ namespace
 
     /** The module of control: the only one, or the first whose definition name
         is that of the control's first binding. */
-    XCompilableComponent* moduleOf (XControlBaseComponent& control, const juce::Array<XCompilableComponent*>& modules)
+    XCompilableComponent* expandableControlPanelContainerModuleOf (XControlBaseComponent& control, const juce::Array<XCompilableComponent*>& modules)
     {
         if (modules.size() == 1)
             return modules.getFirst();
@@ -221,7 +221,7 @@ void XExpandableControlPanelContainer::xexpandTemplate (XExpandableComponent& te
 
     if (templControl != nullptr)
     {
-        module = moduleOf (*templControl, modules);
+        module = expandableControlPanelContainerModuleOf (*templControl, modules);
 
         if (module != nullptr)
         {
@@ -296,7 +296,7 @@ void XExpandableControlPanelContainer::xexpandTemplate (XExpandableComponent& te
 
                 if (object == nullptr)
                 {
-                    XLogger::Xlog (XLOG_ERROR, logPrefix + "Error creating object, skipping this object");
+                    XLogger::Xlog (XLOG_ERROR, expandableControlPanelContainerLogPrefix + "Error creating object, skipping this object");
                     continue;
                 }
 
@@ -333,7 +333,7 @@ void XExpandableControlPanelContainer::xexpandTemplate (XExpandableComponent& te
 
                 if (templControl != nullptr && templControl->parameterIDs.size() > 1)
                 {
-                    XLogger::Xlog (XLOG_ERROR, logPrefix + "Cannot expand object with more than 1 DSP parameters");
+                    XLogger::Xlog (XLOG_ERROR, expandableControlPanelContainerLogPrefix + "Cannot expand object with more than 1 DSP parameters");
                     continue;
                 }
 
@@ -348,7 +348,7 @@ void XExpandableControlPanelContainer::xexpandTemplate (XExpandableComponent& te
                 if (made != nullptr)
                     XaddChild (made.release());
             }
-            else if (control != nullptr && control->controlKind == dspParameterBinding && run.physicalOutputs > 0)
+            else if (control != nullptr && control->controlKind == expandableControlPanelContainerDspParameterBinding && run.physicalOutputs > 0)
             {
                 if (auto* first = dynamic_cast<XDSPKavrelParameterID*> (control->parameterIDs.getFirst());
                     first != nullptr && first->dspType == 0)
@@ -448,7 +448,7 @@ bool XExpandableControlPanelContainer::xbindChannel (XControlBaseComponent& cont
     {
         if (value != unset && (value > C_maxChannel || value < 0))
         {
-            XLogger::Xlog (XLOG_ERROR, logPrefix + "Channel " + juce::String (value) + " of object "
+            XLogger::Xlog (XLOG_ERROR, expandableControlPanelContainerLogPrefix + "Channel " + juce::String (value) + " of object "
                                            + juce::String (templ.objectID) + " is out of range, copy refused");
             return false;
         }

@@ -28,7 +28,7 @@ namespace
         return juce::String::formatted ("%04d-%02d-%02d", time.getYear(), time.getMonth() + 1, time.getDayOfMonth());
     }
 
-    juce::String attribute (const char* name, const juce::String& value)
+    juce::String projectScheduleComponentAttribute (const char* name, const juce::String& value)
     {
         return " " + juce::String (name) + "=\"" + value + "\"";
     }
@@ -118,14 +118,14 @@ bool XProjectScheduleComponent::XgenerateScheduleConfigFile (juce::OutputStream*
     const juce::Time end (recurrence == XSCHEDULE_ONE_TIME ? startTime : endTime);
     const auto& name = C_recurringName[juce::isPositiveAndBelow (recurrence, C_numRecurringTypes) ? recurrence : 0];
 
-    const auto line = "<SCHEDULE" + attribute ("TYPE", name)
-                    + attribute ("PRESET", juce::String ((unsigned int) presetID))
-                    + attribute ("START_DATE", date (start))
-                    + attribute ("END_DATE", date (end))
-                    + attribute ("TIME", juce::String::formatted ("%02d:%02d", start.getHours(), start.getMinutes()))
-                    + attribute ("MONTH", juce::String (start.getMonth() + 1))
-                    + attribute ("DAY", juce::String (start.getDayOfMonth()))
-                    + attribute ("DAY_OF_WEEK", juce::String (start.getDayOfWeek()))
+    const auto line = "<SCHEDULE" + projectScheduleComponentAttribute ("TYPE", name)
+                    + projectScheduleComponentAttribute ("PRESET", juce::String ((unsigned int) presetID))
+                    + projectScheduleComponentAttribute ("START_DATE", date (start))
+                    + projectScheduleComponentAttribute ("END_DATE", date (end))
+                    + projectScheduleComponentAttribute ("TIME", juce::String::formatted ("%02d:%02d", start.getHours(), start.getMinutes()))
+                    + projectScheduleComponentAttribute ("MONTH", juce::String (start.getMonth() + 1))
+                    + projectScheduleComponentAttribute ("DAY", juce::String (start.getDayOfMonth()))
+                    + projectScheduleComponentAttribute ("DAY_OF_WEEK", juce::String (start.getDayOfWeek()))
                     + "></SCHEDULE>\n";
 
     return XXMLUtility::XappendText (stream, line);

@@ -12,7 +12,7 @@
 
 namespace
 {
-    constexpr int pelmorDSPType = 1;
+    constexpr int schematicCardsPelmorDSPType = 1;
     constexpr unsigned int triggerActionSlot = 32;
     constexpr unsigned int networkAudioSlot = 31;
     constexpr unsigned int networkLogicSlot = 33;
@@ -164,7 +164,7 @@ void XSchematicContainer::XreplaceCardModuleToSchematic (KavrelObjectID cardID, 
         return;
     }
 
-    if (dspType != pelmorDSPType)
+    if (dspType != schematicCardsPelmorDSPType)
     {
         XLogger::Xlog (XLOG_ERROR, "XSchematicContainer::XreplaceCardModuleToSchematic: Not supported for NON Pelmor system. Abort!");
         return;
@@ -225,7 +225,7 @@ void XSchematicContainer::XreplaceNetworkCardModuleToSchematic (KavrelObjectID c
         return;
     }
 
-    if (dspType != pelmorDSPType)
+    if (dspType != schematicCardsPelmorDSPType)
     {
         XLogger::Xlog (XLOG_ERROR, "XSchematicContainer::XreplaceNetworkCardModuleToSchematic: Not supported for NON Pelmor system. Abort!");
         return;
@@ -295,7 +295,7 @@ void XSchematicContainer::XreplaceNetworkCardModuleToSchematic (KavrelObjectID c
 //==============================================================================
 bool XSchematicContainer::xclearCardModuleFromSchematic (unsigned int slot)
 {
-    if (dspType != pelmorDSPType)
+    if (dspType != schematicCardsPelmorDSPType)
     {
         XLogger::Xlog (XLOG_ERROR, "XSchematicContainer::xclearCardModuleFromSchematic: Not supported for NON Pelmor system. Abort!");
         return false;
@@ -327,7 +327,7 @@ bool XSchematicContainer::xclearCardModuleFromSchematic (unsigned int slot)
 
 void XSchematicContainer::xreOrderCardModulesInSchematic()
 {
-    if (dspType != pelmorDSPType)
+    if (dspType != schematicCardsPelmorDSPType)
     {
         XLogger::Xlog (XLOG_ERROR, "XSchematicContainer::xreOrderCardModulesInSchematic: Invalid Schematic type");
         return;

@@ -20,9 +20,9 @@
 
 namespace
 {
-    constexpr int ostrevinFamily = 0, pelmorFamily = 1;
+    constexpr int schematicCompileOstrevinFamily = 0, schematicCompilePelmorFamily = 1;
 
-    constexpr int messageInternalError = 71;
+    constexpr int schematicCompileMessageInternalError = 71;
     constexpr int messagePresetFailed = 94;
     constexpr int messageConfigFailed = 157;
 
@@ -96,7 +96,7 @@ bool XSchematicContainer::XcompileSchematic (XBaseDevice* device, XDSPKavrelNetl
     // Both are needed before anything is asked of either.
     if (device == nullptr || netlist == nullptr)
         return failWith ("XSchematicContainer::XcompileSchematic: Null device or netlist passed in. Abort!",
-                         XUtility::XgetMessage (messageInternalError, "Internal Error. Code=") + "SCH0003\n");
+                         XUtility::XgetMessage (schematicCompileMessageInternalError, "Internal Error. Code=") + "SCH0003\n");
 
     const auto audioIO = device->XgetDeviceMaxAudioIO();
     const auto networkIO = device->XgetDeviceMaxNetworkAudioIO();
@@ -116,13 +116,13 @@ bool XSchematicContainer::XcompileSchematic (XBaseDevice* device, XDSPKavrelNetl
     XBufferMap audioMap, logicMap;
     std::optional<XCompilePoolScope> pools;
 
-    if (dspType == ostrevinFamily)
+    if (dspType == schematicCompileOstrevinFamily)
     {
         pools.emplace (ostrevinAudio, ostrevinLogic);
         audioMax = ostrevinAudio.XgetLargestIOBufferID();
         logicMax = ostrevinLogic.XgetLargestIOBufferID();
     }
-    else if (dspType == pelmorFamily)
+    else if (dspType == schematicCompilePelmorFamily)
     {
         pools.emplace (pelmorAudio, pelmorLogic);
         audioMax = pelmorAudio.XgetLargestIOBufferID();
@@ -163,7 +163,7 @@ bool XSchematicContainer::XcompileSchematic (XBaseDevice* device, XDSPKavrelNetl
 
     if (project != nullptr && project->presetContainer != nullptr)
     {
-        const int slots = dspType == ostrevinFamily ? ostrevinPresetSlots : pelmorPresetSlots;
+        const int slots = dspType == schematicCompileOstrevinFamily ? ostrevinPresetSlots : pelmorPresetSlots;
         const auto presetFailed = [&] (const char* logLine)
         {
             return failWith (logLine, XUtility::XgetMessage (messagePresetFailed, "Error Generating DSP module preset data"));

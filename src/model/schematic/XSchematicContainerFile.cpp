@@ -5,13 +5,14 @@
 #include "XSchematicContainer.h"
 
 #include <model/component/XComponentXML.h>
+#include <model/connectivity/XLink.h>
 
 #include <base/core/XLogger.h>
 #include <base/settings/XFileReplacement.h>
 #include <base/settings/XXMLReader.h>
 #include <base/settings/XXMLUtility.h>
 #include <base/utilities/XUtility.h>
-#include <definitions/BinaryData.h>
+#include <definitions/library/BinaryData.h>
 
 #include <cstdio>
 
@@ -67,6 +68,56 @@ namespace
 
     /** Blank, line feed, carriage return and tab: what separates the figures of the cores. */
     const juce::String figureSeparators (" \n\r\t");
+
+    /** Attaches the links of point that start there, to whatever their ends
+        are; only those that end at a system module unless all. False when one
+        could not be attached (logged by the link). */
+    bool xSchematicReconnectPointLinks (XSchematicContainer& schematic, XIO& point, bool all)
+    {
+        bool result = true;
+
+        if (point.ioInOut == XIO_INPUT)
+            return true;
+
+        for (auto* links : { &point.ioOutputLinks, &point.ioInOutSourceLinks })
+            for (auto* item : *links)
+                if (auto* link = dynamic_cast<XLink*> (item))
+                    if (all || schematic.XgetSystemModule (link->linkDestCompID) != nullptr)
+                        result = link->XreConnectLinks() && result;
+
+        return result;
+    }
+
+    /** The children's links are reconnected while the schematic's children
+        are read, before its system modules are: a wire to a system module
+        finds no end then, and one from a system module is not read yet. Once
+        every module exists, those links are attached: of the children's links
+        only those that end at a system module (the others are attached, and
+        attaching an in-out link twice warns), and every link of the system
+        modules. */
+    bool xSchematicReconnectSystemModuleLinks (XSchematicContainer& schematic)
+    {
+        bool result = true;
+
+        auto reconnect = [&] (XConnectivityComponent& component, bool all)
+        {
+            for (auto* points : { &component.outputPoints, &component.inputPoints })
+                for (auto* point : *points)
+                    if (point != nullptr)
+                        result = xSchematicReconnectPointLinks (schematic, *point, all) && result;
+        };
+
+        for (auto* child : schematic.children)
+            if (auto* component = dynamic_cast<XConnectivityComponent*> (child))
+                reconnect (*component, false);
+
+        for (auto id : { XSchematicContainer::C_cpuModuleID, XSchematicContainer::C_hardwareModuleID,
+                         XSchematicContainer::C_systemModuleID, XSchematicContainer::C_secondCoreSystemModuleID })
+            if (auto* module = schematic.XgetSystemModule (id))
+                reconnect (*module, true);
+
+        return result;
+    }
 
     /** Up to two figures of an attribute into core 1 and core 2; those
         without a number keep their value. */
@@ -241,6 +292,12 @@ bool XSchematicContainer::XloadXML (juce::XmlElement* element)
 
         if (! result)
             break;
+    }
+
+    if (result && ! xSchematicReconnectSystemModuleLinks (*this))
+    {
+        XLogger::Xlog (XLOG_ERROR, "XSchematicContainer::XloadXML: Error re-connecting the links of the system modules");
+        result = false;
     }
 
     XupdateCardModuleReferences();

@@ -16,7 +16,7 @@
 
 namespace
 {
-    constexpr int ostrevinFamily = 0, pelmorFamily = 1;
+    constexpr int schematicContainerResourceOstrevinFamily = 0, schematicContainerResourcePelmorFamily = 1;
 
     /** The share of a processor's MIPS its firmware keeps, per family. They
         are single-precision constants: the base load is their exact value
@@ -32,7 +32,7 @@ namespace
         that has none. */
     int familyIndex (int dspType)
     {
-        return dspType == ostrevinFamily || dspType == pelmorFamily ? dspType : -1;
+        return dspType == schematicContainerResourceOstrevinFamily || dspType == schematicContainerResourcePelmorFamily ? dspType : -1;
     }
 
     const XDSPModuleDefinition* definitionOf (XDSPCompilableComponent& module)
@@ -73,8 +73,8 @@ void XSchematicContainer::xreGenerateSchematicResource (bool recalculate, int au
     const juce::uint32 audioBuffers = audio > 0 ? (juce::uint32) audio : maxAudioIO + maxNetworkIO;
     const juce::uint32 logicBuffers = logic > 0 ? (juce::uint32) logic : 0;
 
-    const double baseLoad = dspType == ostrevinFamily ? (double) ostrevinBaseLoad
-                          : dspType == pelmorFamily   ? (double) pelmorBaseLoad
+    const double baseLoad = dspType == schematicContainerResourceOstrevinFamily ? (double) ostrevinBaseLoad
+                          : dspType == schematicContainerResourcePelmorFamily   ? (double) pelmorBaseLoad
                                                       : 0.0;
     const juce::uint32 allCores = mipsCapacity * numCores;
     juce::uint32 mips = (juce::uint32) ((double) allCores * baseLoad);
@@ -251,7 +251,7 @@ void XSchematicContainer::XsetAvailablePhysicalIO (int ioType, juce::uint32 inpu
 
 void XSchematicContainer::XsetIOModulePointLabel (int ioType, int behaviour, int index, juce::String& label)
 {
-    if (dspType != ostrevinFamily)
+    if (dspType != schematicContainerResourceOstrevinFamily)
     {
         XLogger::Xlog (XLOG_ERROR, "XSchematicContainer::XsetIOModulePointLabel: Invalid Schematic type");
         return;
@@ -287,7 +287,7 @@ void XSchematicContainer::XsetIOModulePointLabel (int ioType, int behaviour, int
 
 void XSchematicContainer::XsetPhysicalIOCardModulePointLabel (int ioType, int behaviour, int index, juce::String& label)
 {
-    if (dspType != pelmorFamily)
+    if (dspType != schematicContainerResourcePelmorFamily)
     {
         XLogger::Xlog (XLOG_ERROR, "XSchematicContainer::XsetPhysicalIOCardModulePointLabel: Invalid Schematic type");
         return;
@@ -373,7 +373,7 @@ bool XSchematicContainer::XloadPropertyAttributes (XPropertyDataList& list, bool
         list.XsetPropertyOptions (KPROP_SAMPLING_RATE, names, values);
     }
 
-    if (dspType == pelmorFamily)
+    if (dspType == schematicContainerResourcePelmorFamily)
         if (auto* device = dynamic_cast<XCardConnectivityComponent*> (owner))
             device->XloadIOCardConfigPropertyAttributes (list, editing, dragAndDrop);
 
@@ -401,7 +401,7 @@ bool XSchematicContainer::XupdatePropertyAttributes (KavrelPropertyID id, juce::
         return true;
     }
 
-    if (dspType == pelmorFamily)
+    if (dspType == schematicContainerResourcePelmorFamily)
     {
         if (auto* device = dynamic_cast<XCardConnectivityComponent*> (owner);
             device != nullptr && device->XupdateIOCardConfigPropertyAttributes (id, value))

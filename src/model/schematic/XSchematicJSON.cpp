@@ -12,12 +12,10 @@
 #include <base/utilities/XJSONText.h>
 #include <base/utilities/XUTF8Text.h>
 #include <base/utilities/XUtility.h>
-#include <definitions/XAWDSPModuleDefinition.h>
+#include <definitions/modules/XAWDSPModuleDefinition.h>
 
 namespace
 {
-    constexpr int maximumNesting = 64;
-
     constexpr int moduleX = 10;
     constexpr int moduleWidth = 100;
     constexpr int moduleHeight = 60;
@@ -34,11 +32,6 @@ namespace
     juce::String latin1Text (const unsigned char* data, unsigned int size)
     {
         return XUTF8Text::XbytesAsCharacters (data, size);
-    }
-
-    bool parseDescription (const juce::String& text, juce::var& result)
-    {
-        return XJSONText::Xparse (text, result, maximumNesting);
     }
 
     /** A value the description gives as text; numbers and truth values in
@@ -131,7 +124,8 @@ bool XSchematicContainer::XloadContainerAWJsonFromDataBuffer (const unsigned cha
 {
     juce::var description;
 
-    if (! parseDescription (XUtility::XunescapeString (latin1Text (data, size)), description))
+    if (! XJSONText::Xparse (XUtility::XunescapeString (latin1Text (data, size)), description,
+                             "XSchematicContainer::XloadContainerAWJsonFromDataBuffer"))
         return false;
 
     auto* elements = description.getArray();

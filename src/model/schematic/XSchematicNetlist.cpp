@@ -13,14 +13,14 @@
 namespace
 {
     constexpr int messageNetlistOverflow = 64;
-    constexpr int messageParameterLimit = 65;
-    constexpr int messageMeterLimit = 66;
-    constexpr int messageInternalError = 71;
-    constexpr int messageReachedMaximum = 164;
+    constexpr int schematicNetlistMessageParameterLimit = 65;
+    constexpr int schematicNetlistMessageMeterLimit = 66;
+    constexpr int schematicNetlistMessageInternalError = 71;
+    constexpr int schematicNetlistMessageReachedMaximum = 164;
     constexpr int messagePinLimit = 399;
 
     /** What one family's netlist holds. */
-    struct XNetlistLimits
+    struct SchematicNetlistXNetlistLimits
     {
         juce::uint16 position;      ///< write position of a core that overflows it
         juce::uint32 parameters;
@@ -28,7 +28,7 @@ namespace
         int bufferBase;             ///< the family's first buffer id, negated
     };
 
-    XNetlistLimits limitsOf (int dspType)
+    SchematicNetlistXNetlistLimits schematicNetlistLimitsOf (int dspType)
     {
         switch (dspType)
         {
@@ -38,11 +38,11 @@ namespace
         }
     }
 
-    const char* const logPrefix = "XSchematicContainer::xgenerateSchematicNetlist: ";
+    const char* const schematicNetlistLogPrefix = "XSchematicContainer::xgenerateSchematicNetlist: ";
 
     juce::String reachedMaximum (juce::uint32 limit)
     {
-        return XUtility::XgetMessage (messageReachedMaximum, " has reached the maximum: ") + juce::String (limit) + "\n";
+        return XUtility::XgetMessage (schematicNetlistMessageReachedMaximum, " has reached the maximum: ") + juce::String (limit) + "\n";
     }
 }
 
@@ -54,7 +54,7 @@ bool XSchematicContainer::xgenerateSchematicNetlist (XBaseDevice*, XModuleSequen
                                                      XBufferMap& audioMap, XBufferMap& logicMap,
                                                      KavrelResultStatus& status, juce::String& message)
 {
-    const auto limits = limitsOf (dspType);
+    const auto limits = schematicNetlistLimitsOf (dspType);
     juce::Array<juce::uint16> moduleCounts, pinCounts;
     moduleCounts.insertMultiple (0, 0, XDSPKavrelNetlist::C_maxCores);
     pinCounts.insertMultiple (0, 0, XDSPKavrelNetlist::C_maxCores);
@@ -62,14 +62,14 @@ bool XSchematicContainer::xgenerateSchematicNetlist (XBaseDevice*, XModuleSequen
 
     const auto fail = [&status] (const juce::String& logLine)
     {
-        XLogger::Xlog (XLOG_ERROR, logPrefix + logLine);
+        XLogger::Xlog (XLOG_ERROR, schematicNetlistLogPrefix + logLine);
         status = XRESULT_ERROR;
         return false;
     };
 
     const auto internalError = [&] (const char* code, const char* logLine)
     {
-        message << XUtility::XgetMessage (messageInternalError, "Internal Error. Code=") << code << "\n";
+        message << XUtility::XgetMessage (schematicNetlistMessageInternalError, "Internal Error. Code=") << code << "\n";
         return fail (logLine);
     };
 
@@ -78,14 +78,14 @@ bool XSchematicContainer::xgenerateSchematicNetlist (XBaseDevice*, XModuleSequen
     {
         if (parameters > limits.parameters)
         {
-            message << XUtility::XgetMessage (messageParameterLimit, "Parameter count exceed system limit. Count is: ")
+            message << XUtility::XgetMessage (schematicNetlistMessageParameterLimit, "Parameter count exceed system limit. Count is: ")
                     << juce::String (parameters) << "\n" << reachedMaximum (limits.parameters);
             return fail ("Parameter count exceed system limit. Count is:" + juce::String (parameters));
         }
 
         if (meters > limits.meters)
         {
-            message << XUtility::XgetMessage (messageMeterLimit, "Meter count exceed system limit. Count is: ")
+            message << XUtility::XgetMessage (schematicNetlistMessageMeterLimit, "Meter count exceed system limit. Count is: ")
                     << juce::String (meters) << "\n" << reachedMaximum (limits.meters);
             return fail ("Meter count exceed system limit. Count is:" + juce::String (meters));
         }

@@ -11,13 +11,13 @@
 #include <base/core/XLogger.h>
 #include <base/settings/XSystemSetting.h>
 #include <base/utilities/XUtility.h>
-#include <definitions/XPelmorDeviceDefinition.h>
+#include <definitions/devices/XPelmorDeviceDefinition.h>
 
 namespace
 {
-    constexpr int ostrevinFamily = 0, pelmorFamily = 1;
+    constexpr int schematicPreCompileOstrevinFamily = 0, schematicPreCompilePelmorFamily = 1;
 
-    constexpr int messageInternalError = 71;
+    constexpr int schematicPreCompileMessageInternalError = 71;
     constexpr int messageMipsReport = 264;
     constexpr int messageMipsQuestion = 265;
     constexpr int messageMemoryReport = 266;
@@ -77,7 +77,7 @@ bool XSchematicContainer::xpreCompileSchematic (XBaseDevice* device, XModuleSequ
 {
     const auto internalError = [&text, &status] (const char* code)
     {
-        text << message (messageInternalError, "Internal Error. Code=") << code << "\n";
+        text << message (schematicPreCompileMessageInternalError, "Internal Error. Code=") << code << "\n";
         status = XRESULT_ERROR;
         return false;
     };
@@ -110,8 +110,8 @@ bool XSchematicContainer::xpreCompileSchematic (XBaseDevice* device, XModuleSequ
         }
     }
 
-    const double mipsLimit = dspType == ostrevinFamily ? 120.0
-                           : dspType == pelmorFamily   ? (XSystemSetting::XgetSettings().superUser ? 300.0 : 130.0)
+    const double mipsLimit = dspType == schematicPreCompileOstrevinFamily ? 120.0
+                           : dspType == schematicPreCompilePelmorFamily   ? (XSystemSetting::XgetSettings().superUser ? 300.0 : 130.0)
                                                        : 100.0;
 
     //==============================================================================
@@ -155,7 +155,7 @@ bool XSchematicContainer::xpreCompileSchematic (XBaseDevice* device, XModuleSequ
     }
 
     //==============================================================================
-    const bool ostrevin = dspType == ostrevinFamily;
+    const bool ostrevin = dspType == schematicPreCompileOstrevinFamily;
 
     if (hardwareModule != nullptr)          hardwareModule->sequenceNumber = ostrevin ? ostrevinHardware : pelmorHardware;
     if (systemModule != nullptr)            systemModule->sequenceNumber = ostrevin ? ostrevinSystem : pelmorSystem;
@@ -185,7 +185,7 @@ bool XSchematicContainer::xpreCompileSchematic (XBaseDevice* device, XModuleSequ
     };
 
     //==============================================================================
-    const double reserve = dspType == pelmorFamily ? (double) pelmorReserve
+    const double reserve = dspType == schematicPreCompilePelmorFamily ? (double) pelmorReserve
                          : ostrevin               ? (double) ostrevinReserve
                                                   : 0.0;
     const auto reservedMips = (juce::int64) (reserve * (double) mipsCapacity);
@@ -232,7 +232,7 @@ bool XSchematicContainer::xpreCompileSchematic (XBaseDevice* device, XModuleSequ
     int core = 0;
     juce::uint16 number = 0;
     bool tooManyOfAKind = false;
-    const int family = ostrevin ? ostrevinFamily : dspType == pelmorFamily ? pelmorFamily : -1;
+    const int family = ostrevin ? schematicPreCompileOstrevinFamily : dspType == schematicPreCompilePelmorFamily ? schematicPreCompilePelmorFamily : -1;
 
     for (auto* module : sequence)
     {

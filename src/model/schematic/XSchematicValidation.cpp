@@ -16,9 +16,9 @@
 
 namespace
 {
-    constexpr int ostrevinFamily = 0, pelmorFamily = 1;
+    constexpr int schematicValidationOstrevinFamily = 0, schematicValidationPelmorFamily = 1;
 
-    constexpr int messageInternalError = 71;
+    constexpr int schematicValidationMessageInternalError = 71;
     constexpr int messageModuleType = 122;
     constexpr int messageNotSupportedByModel = 123;
     constexpr int messageNotSupportedAtRate = 373;
@@ -99,13 +99,13 @@ bool XSchematicContainer::XvalidateSchematic (XBaseDevice* device, KavrelResultS
     juce::uint16 audioMax = 0, logicMax = 0;
     std::optional<XCompilePoolScope> pools;
 
-    if (dspType == pelmorFamily)
+    if (dspType == schematicValidationPelmorFamily)
     {
         pools.emplace (pelmorAudio, pelmorLogic);
         audioMax = pelmorAudio.XgetLargestIOBufferID();
         logicMax = pelmorLogic.XgetLargestIOBufferID();
     }
-    else if (dspType == ostrevinFamily)
+    else if (dspType == schematicValidationOstrevinFamily)
     {
         pools.emplace (ostrevinAudio, ostrevinLogic);
         audioMax = ostrevinAudio.XgetLargestIOBufferID();
@@ -115,7 +115,7 @@ bool XSchematicContainer::XvalidateSchematic (XBaseDevice* device, KavrelResultS
     {
         // No family, no pools: the modules could hand out no buffers.
         XLogger::Xlog (XLOG_ERROR, "XSchematicContainer::XvalidateSchematic: Invalid DSP type :" + juce::String (dspType));
-        message << XUtility::XgetMessage (messageInternalError, "Internal Error. Code=") << "SCH0002\n";
+        message << XUtility::XgetMessage (schematicValidationMessageInternalError, "Internal Error. Code=") << "SCH0002\n";
         status = XRESULT_ERROR;
         return false;
     }
@@ -136,11 +136,11 @@ bool XSchematicContainer::XvalidateDSPModules (XBaseDevice* device, XPhysicalDev
     if (device == nullptr)
     {
         XLogger::Xlog (XLOG_ERROR, "XSchematicContainer::XvalidateDSPModules: Null device passed in. Abort!");
-        message << XUtility::XgetMessage (messageInternalError, "Internal Error. Code=") << "SCH0007\n";
+        message << XUtility::XgetMessage (schematicValidationMessageInternalError, "Internal Error. Code=") << "SCH0007\n";
         return false;
     }
 
-    return checkModules (children, device->XgetDevicePhysicalProcessorName(), dspType == pelmorFamily, samplingRate,
+    return checkModules (children, device->XgetDevicePhysicalProcessorName(), dspType == schematicValidationPelmorFamily, samplingRate,
                          message);
 }
 

@@ -6,7 +6,7 @@
 #include <base/core/XLogger.h>
 #include <base/parameters/XPropertyDataList.h>
 #include <base/settings/XXMLUtility.h>
-#include <definitions/XSystemComponentDefinition.h>
+#include <definitions/devices/XSystemComponentDefinition.h>
 
 const juce::String XSystemComponent::C_elementName ("COMPONENT");
 

@@ -1,6 +1,6 @@
 #include "XSystemDrawing.h"
 
-#include <definitions/BinaryData.h>
+#include <definitions/library/BinaryData.h>
 
 XDxfDocWriter::ImageInfo& XSystemDrawing::XregisterImage (const juce::String& name, unsigned int& handle)
 {

@@ -12,21 +12,21 @@
 
 namespace
 {
-    constexpr const char* addFailure = "::XloadXML: Error Adding OLD Link.";
+    constexpr const char* systemIOAddFailure = "::XloadXML: Error Adding OLD Link.";
 }
 
-const XIO::XPointKind XSystemNetworkAudioIO::C_kind { "XSystemNetworkAudioIO", XIOTYPE_NETWORK_AUDIO, 290002, "NA", "NA_LNK", true, addFailure };
-const XIO::XPointKind XSystemNetworkLogicIO::C_kind { "XSystemNetworkLogicIO", XIOTYPE_NETWORK_LOGIC, 290003, "NL", "NL_LNK", true, addFailure };
-const XIO::XPointKind XSystemAudioIO::C_kind { "XSystemAudioIO", XIOTYPE_SYSTEM_AUDIO, 290004, "SA", "SA_LNK", false, addFailure };
-const XIO::XPointKind XSystemLogicIO::C_kind { "XSystemLogicIO", XIOTYPE_SYSTEM_LOGIC, 290005, "SL", "SL_LNK", false, addFailure };
-const XIO::XPointKind XSystemNetworkControlIO::C_kind { "XSystemNetworkControlIO", XIOTYPE_NETWORK_CONTROL, 290007, "NC", "NC_LNK", true, addFailure };
-const XIO::XPointKind XSystemControlIO::C_kind { "XSystemControlIO", XIOTYPE_SYSTEM_CONTROL, 290008, "SC", "SC_LNK", false, addFailure };
-const XIO::XPointKind XSystemEthernetIO::C_kind { "XSystemEthernetIO", XIOTYPE_ETHERNET, 290009, "SE", "SE_LNK", false, addFailure };
-const XIO::XPointKind XSystemRS232IO::C_kind { "XSystemRS232IO", XIOTYPE_RS232, 290010, "S232", "S232_LNK", false, addFailure };
-const XIO::XPointKind XSystemRS485IO::C_kind { "XSystemRS485IO", XIOTYPE_RS485, 290011, "S485", "S485_LNK", false, addFailure };
-const XIO::XPointKind XSystemPotIO::C_kind { "XSystemPotIO", XIOTYPE_POT, 290012, "SPOT", "SPOT_LNK", false, addFailure };
+const XIO::XPointKind XSystemNetworkAudioIO::C_kind { "XSystemNetworkAudioIO", XIOTYPE_NETWORK_AUDIO, 290002, "NA", "NA_LNK", true, systemIOAddFailure };
+const XIO::XPointKind XSystemNetworkLogicIO::C_kind { "XSystemNetworkLogicIO", XIOTYPE_NETWORK_LOGIC, 290003, "NL", "NL_LNK", true, systemIOAddFailure };
+const XIO::XPointKind XSystemAudioIO::C_kind { "XSystemAudioIO", XIOTYPE_SYSTEM_AUDIO, 290004, "SA", "SA_LNK", false, systemIOAddFailure };
+const XIO::XPointKind XSystemLogicIO::C_kind { "XSystemLogicIO", XIOTYPE_SYSTEM_LOGIC, 290005, "SL", "SL_LNK", false, systemIOAddFailure };
+const XIO::XPointKind XSystemNetworkControlIO::C_kind { "XSystemNetworkControlIO", XIOTYPE_NETWORK_CONTROL, 290007, "NC", "NC_LNK", true, systemIOAddFailure };
+const XIO::XPointKind XSystemControlIO::C_kind { "XSystemControlIO", XIOTYPE_SYSTEM_CONTROL, 290008, "SC", "SC_LNK", false, systemIOAddFailure };
+const XIO::XPointKind XSystemEthernetIO::C_kind { "XSystemEthernetIO", XIOTYPE_ETHERNET, 290009, "SE", "SE_LNK", false, systemIOAddFailure };
+const XIO::XPointKind XSystemRS232IO::C_kind { "XSystemRS232IO", XIOTYPE_RS232, 290010, "S232", "S232_LNK", false, systemIOAddFailure };
+const XIO::XPointKind XSystemRS485IO::C_kind { "XSystemRS485IO", XIOTYPE_RS485, 290011, "S485", "S485_LNK", false, systemIOAddFailure };
+const XIO::XPointKind XSystemPotIO::C_kind { "XSystemPotIO", XIOTYPE_POT, 290012, "SPOT", "SPOT_LNK", false, systemIOAddFailure };
 const XIO::XPointKind XSystemDanteConnectionDetailIO::C_kind { "XSystemDanteConnectionDetailIO", XIOTYPE_DANTE_DETAIL, 290013, "DD", "DD_LNK", false, "::XloadXML: Error Adding Link." };
-const XIO::XPointKind XSystemUSBIO::C_kind { "XSystemUSBIO", XIOTYPE_USB, 290017, "SUSB", "SUSB_LNK", false, addFailure };
+const XIO::XPointKind XSystemUSBIO::C_kind { "XSystemUSBIO", XIOTYPE_USB, 290017, "SUSB", "SUSB_LNK", false, systemIOAddFailure };
 
 const juce::String XSystemNetworkAudioIO::C_danteIndexTag (XComponentXML::XmakeTag ("DANTE_IDX"));
 

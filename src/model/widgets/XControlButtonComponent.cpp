@@ -3,8 +3,8 @@
 
 #include <base/core/XLogger.h>
 #include <base/parameters/XPropertyDataList.h>
-#include <definitions/BinaryData.h>
-#include <definitions/XParameterDefinition.h>
+#include <definitions/library/BinaryData.h>
+#include <definitions/modules/XParameterDefinition.h>
 #include <model/component/XComponentXML.h>
 #include <model/controls/XControlValueRules.h>
 
@@ -26,7 +26,7 @@ const juce::String XControlButtonComponent::C_qevconsoleButtonTypeTag (XComponen
 
 namespace
 {
-    bool isEmbeddedResource (const juce::String& name)
+    bool controlButtonComponentIsEmbeddedResource (const juce::String& name)
     {
         int size = 0;
         return name.isNotEmpty() && BinaryData::getNamedResource (name.toRawUTF8(), size) != nullptr;
@@ -180,9 +180,9 @@ bool XControlButtonComponent::XupdateXMLAttribute (juce::OutputStream* stream, b
     ok = ok && (! image || offImageName.isEmpty() || XComponentXML::XwriteText (stream, C_buttonImageNameTag, offImageName));
     ok = ok && (! onPicture || onImageName.isEmpty() || XComponentXML::XwriteText (stream, C_buttonOnImageNameTag, onImageName));
     // The base-64 alphabet needs no escaping.
-    ok = ok && (! image || isEmbeddedResource (offImageName) || offBytes.isEmpty()
+    ok = ok && (! image || controlButtonComponentIsEmbeddedResource (offImageName) || offBytes.isEmpty()
                 || XComponentXML::XwriteRaw (stream, C_buttonImageDataTag, offBytes.toBase64Encoding()));
-    ok = ok && (! onPicture || isEmbeddedResource (onImageName) || onBytes.isEmpty()
+    ok = ok && (! onPicture || controlButtonComponentIsEmbeddedResource (onImageName) || onBytes.isEmpty()
                 || XComponentXML::XwriteRaw (stream, C_buttonOnImageDataTag, onBytes.toBase64Encoding()));
     ok = ok && (! image || ! offImageSystem || XComponentXML::XwriteFlag (stream, C_buttonImgLocationTag));
     ok = ok && (! onPicture || ! onImageSystem || XComponentXML::XwriteFlag (stream, C_buttonOnImgLocationTag));

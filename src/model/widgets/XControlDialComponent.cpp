@@ -6,7 +6,7 @@
 #include <base/parameters/XDSPGenericParameterID.h>
 #include <base/parameters/XPropertyDataList.h>
 #include <base/utilities/XUtility.h>
-#include <definitions/XParameterDefinition.h>
+#include <definitions/modules/XParameterDefinition.h>
 #include <model/component/XComponentXML.h>
 #include <model/controls/XControlValueRules.h>
 
@@ -29,8 +29,8 @@ const juce::String XControlDialComponent::C_qevconsoleDialTypeTag (XComponentXML
 
 namespace
 {
-    constexpr int defaultWidth = 50;
-    constexpr int defaultHeight = 100;
+    constexpr int controlDialComponentDefaultWidth = 50;
+    constexpr int controlDialComponentDefaultHeight = 100;
 
     // A decimals count from a file could ask printf for any width; no display
     // value carries more than a double's digits.
@@ -78,8 +78,8 @@ void XControlDialComponent::XobjectInitialize()
     XControlBaseComponent::XobjectInitialize();
 
     onlineReady = false;
-    compWidth = defaultWidth;
-    compHeight = defaultHeight;
+    compWidth = controlDialComponentDefaultWidth;
+    compHeight = controlDialComponentDefaultHeight;
 }
 
 void XControlDialComponent::XobjectClone (XBaseObject* target, bool copy)

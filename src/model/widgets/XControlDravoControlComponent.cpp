@@ -4,7 +4,7 @@
 #include <base/core/XLogger.h>
 #include <base/parameters/XPropertyDataList.h>
 #include <base/utilities/XUtility.h>
-#include <definitions/XParameterDefinition.h>
+#include <definitions/modules/XParameterDefinition.h>
 #include <model/component/XComponentXML.h>
 #include <model/controls/XControlValueRules.h>
 #include <model/drawing/XDrawingPicture.h>

@@ -3,7 +3,7 @@
 
 #include <base/core/XLogger.h>
 #include <base/parameters/XDSPKavrelParameterID.h>
-#include <definitions/XParameterDefinition.h>
+#include <definitions/modules/XParameterDefinition.h>
 #include <model/compilable/XDSPComponentEditingAttributes.h>
 #include <model/dsp/XCompilableComponent.h>
 #include <model/dsp/XModulePreset.h>
@@ -13,9 +13,9 @@ namespace
     const char* const noParameterText
         = "XControlGraphComponent::xexpandDSPParameterBasedOnBand: NO Control Parameter detected! ignore controlling of graph";
 
-    constexpr juce::uint8 allChannels = 255;
+    constexpr juce::uint8 controlGraphComponentAllChannels = 255;
 
-    double powerOfTen (int exponent) noexcept
+    double controlGraphComponentPowerOfTen (int exponent) noexcept
     {
         double p = 1.0;
 
@@ -245,7 +245,7 @@ void XControlGraphComponent::xexpandDSPParameterBasedOnBand (int type)
             binding->XsetDSPModType (first->XgetDSPModType());
             binding->XsetModulePermID (link->moduleID);
             binding->XsetModuleDefinitionName (link->moduleDefinitionName);
-            binding->XsetDSPChannelID (allChannels);
+            binding->XsetDSPChannelID (controlGraphComponentAllChannels);
             binding->XsetDSPAuxID ((juce::uint8) (sharedAddress ? 0 : band));
             binding->XsetDSPParamID ((juce::uint8) link->paramIDs[r]);
 
@@ -364,7 +364,7 @@ void XControlGraphComponent::xstoreBandInteger (XGraphRole& role, XGraphBand& ba
     if (role.definition == nullptr)
         return;
 
-    band.displayValue = value / powerOfTen (role.definition->XgetPrecision());
+    band.displayValue = value / controlGraphComponentPowerOfTen (role.definition->XgetPrecision());
     band.roundedDisplayValue = role.definition->XconvertDSPtoDoubleDisplayValueWithCorrectDecimal (value);
     band.displayString = role.definition->XconvertRawValueToDisplayString (value) + role.definition->XgetUnit();
 }

@@ -11,8 +11,8 @@ const juce::String XControlLedComponent::C_ledReverseTag (XComponentXML::XmakeTa
 
 namespace
 {
-    constexpr int defaultWidth = 70;
-    constexpr int defaultHeight = 30;
+    constexpr int controlLedComponentDefaultWidth = 70;
+    constexpr int controlLedComponentDefaultHeight = 30;
 }
 
 void XControlLedComponent::XobjectInitialize()
@@ -24,8 +24,8 @@ void XControlLedComponent::XobjectInitialize()
     XControlBaseComponent::XobjectInitialize();
 
     onlineReady = false;
-    compWidth = defaultWidth;
-    compHeight = defaultHeight;
+    compWidth = controlLedComponentDefaultWidth;
+    compHeight = controlLedComponentDefaultHeight;
 }
 
 void XControlLedComponent::XobjectClone (XBaseObject* target, bool copy)

@@ -15,8 +15,8 @@ const juce::String XControlMeterComponent::C_qevconsoleMeterTypeTag (XComponentX
 
 namespace
 {
-    constexpr int defaultWidth = 50;
-    constexpr int defaultHeight = 100;
+    constexpr int controlMeterComponentDefaultWidth = 50;
+    constexpr int controlMeterComponentDefaultHeight = 100;
 }
 
 void XControlMeterComponent::XobjectInitialize()
@@ -31,8 +31,8 @@ void XControlMeterComponent::XobjectInitialize()
     XControlBaseComponent::XobjectInitialize();
 
     onlineReady = false;
-    compWidth = defaultWidth;
-    compHeight = defaultHeight;
+    compWidth = controlMeterComponentDefaultWidth;
+    compHeight = controlMeterComponentDefaultHeight;
 }
 
 void XControlMeterComponent::XobjectClone (XBaseObject* target, bool copy)

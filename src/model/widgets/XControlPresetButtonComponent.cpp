@@ -11,8 +11,8 @@ const juce::String XControlPresetButtonComponent::C_presetButtonIDTag (XComponen
 
 namespace
 {
-    constexpr int defaultWidth = 80;
-    constexpr int defaultHeight = 40;
+    constexpr int controlPresetButtonComponentDefaultWidth = 80;
+    constexpr int controlPresetButtonComponentDefaultHeight = 40;
 }
 
 //==============================================================================
@@ -59,8 +59,8 @@ void XControlPresetButtonComponent::XobjectInitialize()
 
     sendUnchanged = true;
     onlineReady = false;
-    compWidth = defaultWidth;
-    compHeight = defaultHeight;
+    compWidth = controlPresetButtonComponentDefaultWidth;
+    compHeight = controlPresetButtonComponentDefaultHeight;
 
     XleavePresetContainer();
 

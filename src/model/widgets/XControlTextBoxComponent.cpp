@@ -14,12 +14,12 @@ const juce::String XControlCTLTextEditorComponent::C_supportLoadFromFileTag (XCo
 
 namespace
 {
-    constexpr int defaultWidth = 100;
-    constexpr int defaultHeight = 30;
+    constexpr int controlTextBoxComponentDefaultWidth = 100;
+    constexpr int controlTextBoxComponentDefaultHeight = 30;
 
     constexpr int notASCIIMessageRow = 392;
     constexpr int percentageMessageRow = 393;
-    constexpr int invalidIPMessageRow = 394;
+    constexpr int controlTextBoxComponentInvalidIPMessageRow = 394;
     constexpr int tooLongMessageRow = 492;
 
     enum ValueType
@@ -51,8 +51,8 @@ void XControlTextBoxComponent::XobjectInitialize()
     XControlBaseComponent::XobjectInitialize();
 
     onlineReady = false;
-    compWidth = defaultWidth;
-    compHeight = defaultHeight;
+    compWidth = controlTextBoxComponentDefaultWidth;
+    compHeight = controlTextBoxComponentDefaultHeight;
 }
 
 void XControlTextBoxComponent::XobjectClone (XBaseObject* target, bool copy)
@@ -73,8 +73,8 @@ void XControlCTLTextBoxComponent::XobjectInitialize()
     XControlBaseComponent::XobjectInitialize();
 
     onlineReady = false;
-    compWidth = defaultWidth;
-    compHeight = defaultHeight;
+    compWidth = controlTextBoxComponentDefaultWidth;
+    compHeight = controlTextBoxComponentDefaultHeight;
 }
 
 void XControlCTLTextBoxComponent::XobjectClone (XBaseObject* target, bool copy)
@@ -209,7 +209,7 @@ XControlTextEntry XControlCTLTextBoxComponent::XconvertEntry (const juce::String
         {
             if (XUtility::XconvertStringToIPAddress (typed) == 0)
             {
-                entry.refusal = XUtility::XgetMessage (invalidIPMessageRow, "Invalid IP address.");
+                entry.refusal = XUtility::XgetMessage (controlTextBoxComponentInvalidIPMessageRow, "Invalid IP address.");
                 return entry;
             }
 

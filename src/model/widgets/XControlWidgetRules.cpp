@@ -2,7 +2,7 @@
 
 #include <base/parameters/XPropertyDataList.h>
 #include <base/utilities/XUtility.h>
-#include <definitions/XParameterDefinition.h>
+#include <definitions/modules/XParameterDefinition.h>
 
 bool XControlWidgetRules::XisLockedReadOnly (const XControlBaseComponent& control, bool editing, bool dragAndDrop) noexcept
 {

@@ -16,7 +16,7 @@
 namespace
 {
     template <class T>
-    void registerClass (const char* name)
+    void widgetRegistrationRegisterClass (const char* name)
     {
         XObjectFactory::XgetInstance().XregisterClass (name, [] (const void*) -> XBaseObject* { return new T(); });
     }
@@ -24,19 +24,19 @@ namespace
 
 void XWidgetRegistration::XregisterClasses()
 {
-    registerClass<XControlButtonComponent> ("XControlButtonComponent");
-    registerClass<XControlDialComponent> ("XControlDialComponent");
-    registerClass<XControlGraphComponent> ("XControlGraphComponent");
-    registerClass<XControlLedComponent> ("XControlLedComponent");
-    registerClass<XControlMeterComponent> ("XControlMeterComponent");
-    registerClass<XControlDravoControlComponent> ("XControlDravoControlComponent");
-    registerClass<XControlMiniButtonComponent> ("XControlMiniButtonComponent");
-    registerClass<XControlMiniDialComponent> ("XControlMiniDialComponent");
-    registerClass<XControlCANButtonComponent> ("XControlCANButtonComponent");
-    registerClass<XControlCANDialComponent> ("XControlCANDialComponent");
-    registerClass<XControlPresetButtonComponent> ("XControlPresetButtonComponent");
-    registerClass<XControlPresetUpdateComponent> ("XControlPresetUpdateComponent");
-    registerClass<XControlTextBoxComponent> ("XControlTextBoxComponent");
-    registerClass<XControlCTLTextBoxComponent> ("XControlCTLTextBoxComponent");
-    registerClass<XControlCTLTextEditorComponent> ("XControlCTLTextEditorComponent");
+    widgetRegistrationRegisterClass<XControlButtonComponent> ("XControlButtonComponent");
+    widgetRegistrationRegisterClass<XControlDialComponent> ("XControlDialComponent");
+    widgetRegistrationRegisterClass<XControlGraphComponent> ("XControlGraphComponent");
+    widgetRegistrationRegisterClass<XControlLedComponent> ("XControlLedComponent");
+    widgetRegistrationRegisterClass<XControlMeterComponent> ("XControlMeterComponent");
+    widgetRegistrationRegisterClass<XControlDravoControlComponent> ("XControlDravoControlComponent");
+    widgetRegistrationRegisterClass<XControlMiniButtonComponent> ("XControlMiniButtonComponent");
+    widgetRegistrationRegisterClass<XControlMiniDialComponent> ("XControlMiniDialComponent");
+    widgetRegistrationRegisterClass<XControlCANButtonComponent> ("XControlCANButtonComponent");
+    widgetRegistrationRegisterClass<XControlCANDialComponent> ("XControlCANDialComponent");
+    widgetRegistrationRegisterClass<XControlPresetButtonComponent> ("XControlPresetButtonComponent");
+    widgetRegistrationRegisterClass<XControlPresetUpdateComponent> ("XControlPresetUpdateComponent");
+    widgetRegistrationRegisterClass<XControlTextBoxComponent> ("XControlTextBoxComponent");
+    widgetRegistrationRegisterClass<XControlCTLTextBoxComponent> ("XControlCTLTextBoxComponent");
+    widgetRegistrationRegisterClass<XControlCTLTextEditorComponent> ("XControlCTLTextEditorComponent");
 }

@@ -71,7 +71,7 @@ std::size_t XHTTPBody::XcompleteUTF8Prefix (const void* data, std::size_t size) 
 
 bool XHTTPBody::XparseJSON (const juce::String& text, juce::var& result)
 {
-    return XJSONText::Xparse (text, result, C_maximumJSONDepth);
+    return XJSONText::Xparse (text, result, "XHTTPBody::XparseJSON", C_maximumJSONDepth);
 }
 
 bool XHTTPBody::XparseJSONReply (const juce::String& text, juce::var& result)

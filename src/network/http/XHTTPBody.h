@@ -27,9 +27,9 @@ struct XHTTPBody
         come. */
     static std::size_t XcompleteUTF8Prefix (const void* data, std::size_t size) noexcept;
 
-    /** Parses text as JSON into result. False, with result untouched, when it
-        is not JSON or is refused by XJSONText (nesting deeper than
-        C_maximumJSONDepth, numbers that overflow the parser). */
+    /** Parses text as JSON into result. False when it is not JSON, or when
+        XJSONText refuses it (logged): nesting deeper than C_maximumJSONDepth,
+        a number too long for the parser, a trailing minus sign. */
     static bool XparseJSON (const juce::String& text, juce::var& result);
 
     /** A reply body as JSON: the text as received, or, when that fails, the

@@ -14,7 +14,7 @@ juce::CriticalSection XURLCurlClientConnection::C_backgroundListLock;
 
 namespace
 {
-    constexpr int C_waitSliceMs = 20;
+    constexpr int UrlCurlClientConnectionC_waitSliceMs = 20;
 
     void initialiseCurlOnce()
     {
@@ -434,7 +434,7 @@ void XURLCurlClientConnection::run()
             break;
 
         xdeliver (received, false);
-        curl_multi_poll (multi, nullptr, 0, C_waitSliceMs, nullptr);
+        curl_multi_poll (multi, nullptr, 0, UrlCurlClientConnectionC_waitSliceMs, nullptr);
     }
 
     int queued = 0;

@@ -23,7 +23,7 @@ namespace
 
     const XExchangeTexts withReply { "XOstrevinService->xtcpSendCommandAndGetReply: ",
                                      "Error writing TCP message to remote. Checking whether need to retry...", true };
-    const XExchangeTexts acknowledged { "XOstrevinService->xtcpSendCommand: ", "Error writing TCP message to remote", false };
+    const XExchangeTexts ostrevinServiceExchangeAcknowledged { "XOstrevinService->xtcpSendCommand: ", "Error writing TCP message to remote", false };
     const XExchangeTexts extended { "XOstrevinService->xtcpSendExtendedMessageCommandAndGetReply: ",
                                     "Error writing TCP message to remote. Checking whether need to retry...", true };
 
@@ -60,7 +60,7 @@ namespace
 
     /** Steps 3 to 8 of every exchange: send, check, and retry a busy device
         once after the pause. */
-    bool exchange (const XExchangeTexts& texts, XDeviceID& target, const juce::uint8* request, juce::uint32 count,
+    bool ostrevinServiceExchangeExchange (const XExchangeTexts& texts, XDeviceID& target, const juce::uint8* request, juce::uint32 count,
                    XOstrevinMessage& reply)
     {
         auto client = XOstrevinService::XgetInstance()->xgetTCPClient();
@@ -148,22 +148,22 @@ bool XOstrevinService::xtcpSendCommandAndGetReply (XDeviceID* target, XOstrevinM
     }
 
     const auto count = finishForTCP (withReply, *target, *request, false);
-    return count > 0 && exchange (withReply, *target, request->XgetBuffer(), count, *reply);
+    return count > 0 && ostrevinServiceExchangeExchange (withReply, *target, request->XgetBuffer(), count, *reply);
 }
 
 bool XOstrevinService::xtcpSendCommand (XDeviceID* target, XOstrevinMessage* request)
 {
     if (target == nullptr || request == nullptr)
     {
-        logError (acknowledged, "Null device to send to! Operation aborted!");
+        logError (ostrevinServiceExchangeAcknowledged, "Null device to send to! Operation aborted!");
         return false;
     }
 
     XOstrevinCPUCommandMessage acknowledgement;
     acknowledgement.XinitializeMessage();
 
-    const auto count = finishForTCP (acknowledged, *target, *request, false);
-    return count > 0 && exchange (acknowledged, *target, request->XgetBuffer(), count, acknowledgement);
+    const auto count = finishForTCP (ostrevinServiceExchangeAcknowledged, *target, *request, false);
+    return count > 0 && ostrevinServiceExchangeExchange (ostrevinServiceExchangeAcknowledged, *target, request->XgetBuffer(), count, acknowledgement);
 }
 
 bool XOstrevinService::xtcpSendExtendedMessageCommandAndGetReply (XDeviceID* target, XOstrevinMessage* request,
@@ -176,7 +176,7 @@ bool XOstrevinService::xtcpSendExtendedMessageCommandAndGetReply (XDeviceID* tar
     }
 
     const auto count = finishForTCP (extended, *target, *request, true);
-    return count > 0 && exchange (extended, *target, request->XgetBuffer(), count, *reply);
+    return count > 0 && ostrevinServiceExchangeExchange (extended, *target, request->XgetBuffer(), count, *reply);
 }
 
 //==============================================================================

@@ -44,16 +44,16 @@ namespace
         XReply()  { this->XinitializeMessage(); }
     };
 
-    bool exchange (XDeviceID* target, XOstrevinMessage& request, XOstrevinMessage& reply)
+    bool ostrevinServiceOperationsExchange (XDeviceID* target, XOstrevinMessage& request, XOstrevinMessage& reply)
     {
         return XOstrevinService::XgetInstance()->xgetTCPClient() != nullptr
             && XOstrevinService::xtcpSendCommandAndGetReply (target, &request, &reply);
     }
 
-    bool acknowledged (XDeviceID* target, XOstrevinMessage& request)
+    bool ostrevinServiceOperationsAcknowledged (XDeviceID* target, XOstrevinMessage& request)
     {
         XReply<XOstrevinCPUCommandMessage> ack;
-        return exchange (target, request, ack);
+        return ostrevinServiceOperationsExchange (target, request, ack);
     }
 
     template <typename Message>
@@ -63,7 +63,7 @@ namespace
         XCommand request (command);
         XReply<Message> reply;
 
-        if (! exchange (target, request, reply))
+        if (! ostrevinServiceOperationsExchange (target, request, reply))
         {
             logFailure (operation, failure);
             return false;
@@ -84,7 +84,7 @@ namespace
         request.Xpayload().size.Xset (size);
         request.Xpayload().hash.XsetText (hash);
 
-        if (acknowledged (target, request))
+        if (ostrevinServiceOperationsAcknowledged (target, request))
             return true;
 
         logFailure (operation, failure);
@@ -161,7 +161,7 @@ bool XOstrevinService::XreadDeviceRTClock (XDeviceID* target, juce::String& cloc
     XCommand request (XOSTREVIN_CPU_READ_CLOCK);
     XReply<XOstrevinCPURTCMessage> reply;
 
-    if (! exchange (target, request, reply))
+    if (! ostrevinServiceOperationsExchange (target, request, reply))
     {
         logFailure ("XreadDeviceRTClock", "Error sending read RTC Request to device!");
         return false;
@@ -177,7 +177,7 @@ bool XOstrevinService::XreadFileInfoFromDevice (XDeviceID* target, juce::String&
     request.Xpayload().filePath.XsetText (fileName);
     XReply<XOstrevinCPUFileInfoMessage> reply;
 
-    if (! exchange (target, request, reply))
+    if (! ostrevinServiceOperationsExchange (target, request, reply))
     {
         logFailure ("XreadFileInfoFromDevice", "Error sending File Info Request to device!");
         return false;
@@ -195,7 +195,7 @@ bool XOstrevinService::XsendDeviceNameChangeRequest (XDeviceID* target, const ju
     XRequest<XOstrevinCPUDeviceNameMessage> request (XOSTREVIN_CPU_CHANGE_DEVICE_NAME);
     request.Xpayload().deviceName.XsetText (name);
 
-    if (acknowledged (target, request))
+    if (ostrevinServiceOperationsAcknowledged (target, request))
         return true;
 
     logFailure ("XsendDeviceNameChangeRequest", "Error sending TCP name change message to device!");
@@ -206,7 +206,7 @@ bool XOstrevinService::XsendDeviceNetlistRunRequest (XDeviceID* target)
 {
     XCommand request (XOSTREVIN_CPU_RUN_NETLIST);
 
-    if (acknowledged (target, request))
+    if (ostrevinServiceOperationsAcknowledged (target, request))
         return true;
 
     logFailure ("XsendDeviceNetlistRunRequest", "Error sending netlist run command to device");
@@ -218,7 +218,7 @@ bool XOstrevinService::xtcpSendSimpleCPUActionCommandMessage (XDeviceID* target,
     XRequest<XOstrevinCPUActionMessage> request (command);
     request.Xpayload().action.Xset (value);
 
-    if (acknowledged (target, request))
+    if (ostrevinServiceOperationsAcknowledged (target, request))
         return true;
 
     logFailure ("xtcpSendSimpleCPUActionCommandMessage",
@@ -250,7 +250,7 @@ bool XOstrevinService::XsendPresetInfoRequest (XDeviceID* target, unsigned char*
         request.XloadMultiCommand (XOSTREVIN_CPU_PRESET_INFO_REQUEST, (juce::uint16) (perMessage * k));
         XReply<XOstrevinCPUPresetInfoMultiResponseMessage> reply;
 
-        if (state == nullptr || names == nullptr || hashes == nullptr || ! exchange (target, request, reply))
+        if (state == nullptr || names == nullptr || hashes == nullptr || ! ostrevinServiceOperationsExchange (target, request, reply))
         {
             logFailure ("XsendPresetInfoRequest", "Error sending Preset Info Request to device!");
             return false;
@@ -267,7 +267,7 @@ bool XOstrevinService::XsendRemoteResetRequest (XDeviceID* target, bool alsoByUD
     XCommand request (XOSTREVIN_CPU_REMOTE_RESET);
     bool ok = true;
 
-    if (! acknowledged (target, request))
+    if (! ostrevinServiceOperationsAcknowledged (target, request))
     {
         logFailure ("XsendRemoteResetRequest", "Error sending TCP remote reset message to device!");
         ok = false;

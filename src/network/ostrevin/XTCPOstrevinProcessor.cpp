@@ -21,6 +21,51 @@ namespace
     }
 }
 
+XTCPOstrevinProcessor::XStreamStep XTCPOstrevinProcessor::XnextStep (const juce::uint8* bytes, size_t held,
+                                                                     size_t& needed, juce::uint32& length) noexcept
+{
+    needed = 1;
+    length = 0;
+
+    if (held == 0)
+        return XStreamStep::needMore;
+
+    if (bytes[0] != XOstrevinMessage::C_startByte)
+        return XStreamStep::noStart;
+
+    if (held < 3)
+    {
+        needed = 3;
+        return XStreamStep::needMore;
+    }
+
+    length = XOstrevinBytes::XreadUint16 (bytes + 1);
+
+    if (length == XOstrevinMessage::C_extendedMarker)
+    {
+        if (held < extendedHeader)
+        {
+            needed = extendedHeader;
+            return XStreamStep::needMore;
+        }
+
+        length = XOstrevinBytes::XreadUint32 (bytes + 21);
+    }
+
+    if (length > C_maxFrameSize)
+        return XStreamStep::tooLarge;
+
+    if (length < 18)
+        return XStreamStep::tooShort;
+
+    needed = (size_t) length + 2;
+
+    if (held < needed)
+        return XStreamStep::needMore;
+
+    return bytes[needed - 1] == XOstrevinMessage::C_endByte ? XStreamStep::frame : XStreamStep::badEnd;
+}
+
 XTCPOstrevinProcessor::~XTCPOstrevinProcessor()
 {
     stopThread (XNetworkThreadCleanupManager::C_stopLimitMs);
@@ -45,57 +90,27 @@ void XTCPOstrevinProcessor::run()
         auto* bytes = static_cast<juce::uint8*> (received.getData());
         size_t needed = 1;
         juce::uint32 length = 0;
-        bool framed = false;
+        const auto step = XnextStep (bytes, held, needed, length);
 
-        if (held > 0)
+        if (step == XStreamStep::tooLarge)
         {
-            if (bytes[0] != XOstrevinMessage::C_startByte)
-            {
-                XLogger::Xlog (XLOG_DEBUG, "XTCPOstrevinProcessor->run: Discarding " + juce::String ((juce::int64) held)
-                                               + " bytes that start no frame");
-                held = 0;
-                continue;
-            }
-
-            if (held < 3)
-            {
-                needed = 3;
-            }
-            else
-            {
-                length = XOstrevinBytes::XreadUint16 (bytes + 1);
-
-                if (length != XOstrevinMessage::C_extendedMarker)
-                    framed = true;
-                else if (held < extendedHeader)
-                    needed = extendedHeader;
-                else
-                {
-                    length = XOstrevinBytes::XreadUint32 (bytes + 21);
-                    framed = true;
-                }
-            }
+            XLogger::Xlog (XLOG_ERROR, "XTCPOstrevinProcessor->run: Frame length " + juce::String (length)
+                                           + " beyond the largest frame taken. Connection closed");
+            xcloseSocket();
+            break;
         }
 
-        if (framed)
+        if (step == XStreamStep::noStart || step == XStreamStep::tooShort || step == XStreamStep::badEnd)
         {
-            if (length > C_maxFrameSize)
-            {
-                XLogger::Xlog (XLOG_ERROR, "XTCPOstrevinProcessor->run: Frame length " + juce::String (length)
-                                               + " beyond the largest frame taken. Connection closed");
-                xcloseSocket();
-                break;
-            }
-
-            if (length < 18)
-            {
-                XLogger::Xlog (XLOG_DEBUG, "XTCPOstrevinProcessor->run: Frame length " + juce::String (length)
-                                               + " shorter than a header. Discarding " + juce::String ((juce::int64) held) + " bytes");
-                held = 0;
-                continue;
-            }
-
-            needed = (size_t) length + 2;
+            const auto count = juce::String ((juce::int64) held);
+            XLogger::Xlog (XLOG_DEBUG, step == XStreamStep::noStart
+                                           ? "XTCPOstrevinProcessor->run: Discarding " + count + " bytes that start no frame"
+                                       : step == XStreamStep::tooShort
+                                           ? "XTCPOstrevinProcessor->run: Frame length " + juce::String (length)
+                                                 + " shorter than a header. Discarding " + count + " bytes"
+                                           : "XTCPOstrevinProcessor->run: Invalid End Byte. Discarding " + count + " bytes");
+            held = 0;
+            continue;
         }
 
         if (needed > received.getSize())
@@ -105,7 +120,7 @@ void XTCPOstrevinProcessor::run()
             receiveCountdown = C_shrinkAfterFrames;
         }
 
-        if (held < needed)
+        if (step == XStreamStep::needMore)
         {
             const int n = XSocketIO::XreadAvailable (*socket, bytes + held, (int) (received.getSize() - held), readSliceMs);
 
@@ -132,13 +147,6 @@ void XTCPOstrevinProcessor::run()
         }
 
         // A whole frame is held: needed is its size.
-        if (bytes[needed - 1] != XOstrevinMessage::C_endByte)
-        {
-            XLogger::Xlog (XLOG_DEBUG, "XTCPOstrevinProcessor->run: Invalid End Byte. Discarding " + juce::String ((juce::int64) held) + " bytes");
-            held = 0;
-            continue;
-        }
-
         if (! xbeginMessage())
             break;
 

@@ -30,6 +30,22 @@ public:
         which is never allocated. A larger claim drops the connection. */
     static constexpr juce::uint32 C_maxFrameSize = 128u * 1024u * 1024u;
 
+    /** What the bytes held at the front of the stream make. */
+    enum class XStreamStep
+    {
+        needMore,   ///< hold needed bytes, then look again
+        noStart,    ///< the first byte starts no frame: discard what is held
+        tooShort,   ///< a stated length below a header: discard
+        tooLarge,   ///< a stated length beyond C_maxFrameSize: drop the connection
+        badEnd,     ///< the frame held does not end in 0x05: discard
+        frame       ///< a whole frame of needed bytes, length its L or L32
+    };
+
+    /** The step for the held bytes at the front of the stream; needed and
+        length as the step says. Bytes and sockets play no part: run() and
+        the fuzz target of the cutter both take their frames from it. */
+    static XStreamStep XnextStep (const juce::uint8* bytes, size_t held, size_t& needed, juce::uint32& length) noexcept;
+
     static constexpr size_t C_initialBlockSize = 2048;
     static constexpr size_t C_shrunkBlockSize = 1024;
     static constexpr int C_shrinkAfterFrames = 10;

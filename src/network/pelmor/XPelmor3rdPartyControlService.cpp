@@ -99,13 +99,16 @@ void XPelmor3rdPartyControlService::XtcpConnectionRemovedHandler (XTCPProcessor*
 {
     const juce::ScopedLock sl (lock);
     const auto id = processor->XgetConnectionID();
-    connectionIDs.XreleaseID ((juce::uint32) id);
 
+    // Only an id this table handed out goes back: a refused connection's id
+    // may be another's.
     if (! connections.contains (id) || connections[id] != processor)
     {
         XLogger::Xlog (XLOG_ERROR, "XPelmorService::XtcpConnectionRemovedHandler: Cannot location connection to remote. Ignore!");
         return;
     }
+
+    connectionIDs.XreleaseID ((juce::uint32) id);
 
     auto list = xgetListeners();
 

@@ -4,7 +4,7 @@
 
 namespace
 {
-    constexpr unsigned char frameStart = 0x1B, frameEnd = 0x0D;
+    constexpr unsigned char pelmorFrameAssemblerFrameStart = 0x1B, pelmorFrameAssemblerFrameEnd = 0x0D;
 }
 
 XPelmorFrameAssembler::XPelmorFrameAssembler (juce::uint32 maximum)
@@ -74,9 +74,9 @@ XPelmorFrameAssembler::XResult XPelmorFrameAssembler::XnextFrame (juce::MemoryBl
     if (fill == 0)
         return XNO_FRAME;
 
-    if (data[0] != frameStart)
+    if (data[0] != pelmorFrameAssemblerFrameStart)
     {
-        const auto* esc = static_cast<const unsigned char*> (std::memchr (data, frameStart, fill));
+        const auto* esc = static_cast<const unsigned char*> (std::memchr (data, pelmorFrameAssemblerFrameStart, fill));
 
         if (esc == nullptr)
         {
@@ -89,7 +89,7 @@ XPelmorFrameAssembler::XResult XPelmorFrameAssembler::XnextFrame (juce::MemoryBl
     }
 
     const auto from = juce::jmax ((juce::uint32) 1, scanned);
-    const auto* cr = from < fill ? static_cast<const unsigned char*> (std::memchr (data + from, frameEnd, fill - from)) : nullptr;
+    const auto* cr = from < fill ? static_cast<const unsigned char*> (std::memchr (data + from, pelmorFrameAssemblerFrameEnd, fill - from)) : nullptr;
 
     if (cr == nullptr)
     {

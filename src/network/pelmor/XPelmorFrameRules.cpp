@@ -7,7 +7,7 @@
 namespace
 {
     /** The first segment of a frame, read with the class of its command. */
-    bool firstSegment (XPelmorMessage& message, const unsigned char* frame, juce::uint32 length,
+    bool pelmorFrameRulesFirstSegment (XPelmorMessage& message, const unsigned char* frame, juce::uint32 length,
                        const unsigned char*& target, juce::uint32& targetLength,
                        const unsigned char*& data, juce::uint32& dataLength)
     {
@@ -45,7 +45,7 @@ bool XPelmorFrameRules::XisBusyReply (const unsigned char* frame, juce::uint32 l
     const unsigned char* data = nullptr;
     juce::uint32 targetLength = 0, dataLength = 0;
 
-    return firstSegment (message, frame, length, target, targetLength, data, dataLength)
+    return pelmorFrameRulesFirstSegment (message, frame, length, target, targetLength, data, dataLength)
         && XPelmorMessage::XdetermineTargetID (target, targetLength) == PELMOR_TARGET_INT_ERROR
         && dataLength == 2 && data[0] == '1' && data[1] == '0';
 }
@@ -78,10 +78,10 @@ bool XPelmorFrameRules::XanswersRequest (const unsigned char* request, juce::uin
     const unsigned char* data = nullptr;
     juce::uint32 requestTargetLength = 0, replyTargetLength = 0, dataLength = 0;
 
-    if (! firstSegment (*requestMessage, request, requestLength, requestTarget, requestTargetLength, data, dataLength))
+    if (! pelmorFrameRulesFirstSegment (*requestMessage, request, requestLength, requestTarget, requestTargetLength, data, dataLength))
         return true;   // nothing to compare with: whatever "Ok" comes is the answer
 
-    return firstSegment (*replyMessage, reply, replyLength, replyTarget, replyTargetLength, data, dataLength)
+    return pelmorFrameRulesFirstSegment (*replyMessage, reply, replyLength, replyTarget, replyTargetLength, data, dataLength)
         && replyTargetLength == requestTargetLength
         && std::memcmp (replyTarget, requestTarget, requestTargetLength) == 0;
 }

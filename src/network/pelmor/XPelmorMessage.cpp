@@ -62,7 +62,7 @@ namespace
 {
     std::once_flag tablesBuilt;
 
-    constexpr unsigned char blank = ' ', colon = ':', semicolon = ';', zero = 0;
+    constexpr unsigned char blank = ' ', colon = ':', pelmorMessageSemicolon = ';', pelmorMessageZero = 0;
 
     juce::uint32 roundUpToStep (juce::uint64 size) noexcept
     {
@@ -200,7 +200,7 @@ juce::uint8 XPelmorMessage::XaddSegment (KavrelPelmorCommandID command,
 
     // A ":", ";" or CR inside the path would end it early at the device.
     if (target == nullptr || targetLength == 0 || target[0] != '/'
-        || containsAny (target, targetLength, { colon, semicolon, C_frameEnd, zero }))
+        || containsAny (target, targetLength, { colon, pelmorMessageSemicolon, C_frameEnd, pelmorMessageZero }))
     {
         XLogger::Xlog (XLOG_ERROR, "XPelmorMessage::XaddSegment: invalid target");
         return 0;
@@ -214,7 +214,7 @@ juce::uint8 XPelmorMessage::XaddSegment (KavrelPelmorCommandID command,
     // The closing CR gives way to the separator, or to nothing for the first segment.
     --outputLength;
 
-    const bool written = (segmentCount == 0 || xappendByte (semicolon))
+    const bool written = (segmentCount == 0 || xappendByte (pelmorMessageSemicolon))
                       && xappend (target, targetLength)
                       && xappendByte (colon)
                       && xwriteData (data, dataLength);
@@ -373,7 +373,7 @@ bool XPelmorMessage::XinterpretNextSegment (const unsigned char*& target, juce::
         if (byte == colon)
             break;
 
-        if (byte == semicolon)
+        if (byte == pelmorMessageSemicolon)
         {
             readPosition = end + 1;
             return false;
@@ -402,7 +402,7 @@ bool XPelmorMessage::XinterpretNextSegment (const unsigned char*& target, juce::
         return false;
     }
 
-    if (readPosition < frameLength && frame[readPosition] == semicolon)
+    if (readPosition < frameLength && frame[readPosition] == pelmorMessageSemicolon)
         ++readPosition;
 
     return true;

@@ -9,7 +9,7 @@
 
 namespace
 {
-    constexpr unsigned char semicolon = ';', zero = 0;
+    constexpr unsigned char pelmorMessageKindsSemicolon = ';', pelmorMessageKindsZero = 0;
 
     const unsigned char* find (const unsigned char* from, const unsigned char* end, unsigned char a, unsigned char b) noexcept
     {
@@ -60,7 +60,7 @@ bool XPelmorNumericMessage::xwriteData (const unsigned char* data, juce::uint32 
 {
     // The next ";" or CR ends numeric data at the reader.
     for (juce::uint32 i = 0; i < length; ++i)
-        if (data[i] == semicolon || data[i] == C_frameEnd)
+        if (data[i] == pelmorMessageKindsSemicolon || data[i] == C_frameEnd)
             return false;
 
     return xappend (data, length) && xappendByte (C_frameEnd);
@@ -75,7 +75,7 @@ bool XPelmorNumericMessage::xreadData (const unsigned char*& data, juce::uint32&
 {
     const auto* start = frame + readPosition;
     const auto* end = frame + frameLength;
-    const auto* terminator = find (start, end, semicolon, C_frameEnd);
+    const auto* terminator = find (start, end, pelmorMessageKindsSemicolon, C_frameEnd);
 
     data = nullptr;
     length = 0;
@@ -105,10 +105,10 @@ bool XPelmorStringMessage::XvalidateMessageCommandType (KavrelPelmorCommandID co
 bool XPelmorStringMessage::xwriteData (const unsigned char* data, juce::uint32 length)
 {
     // A zero byte inside would end the text early at the reader.
-    if (length > 0 && std::memchr (data, zero, length) != nullptr)
+    if (length > 0 && std::memchr (data, pelmorMessageKindsZero, length) != nullptr)
         return false;
 
-    return xappend (data, length) && xappendByte (zero) && xappendByte (C_frameEnd);
+    return xappend (data, length) && xappendByte (pelmorMessageKindsZero) && xappendByte (C_frameEnd);
 }
 
 bool XPelmorStringMessage::xwriteData (const juce::String& data)
@@ -120,7 +120,7 @@ bool XPelmorStringMessage::xreadData (const unsigned char*& data, juce::uint32& 
 {
     const auto* start = frame + readPosition;
     const auto* end = frame + frameLength;
-    const auto* terminator = find (start, end, zero, zero);
+    const auto* terminator = find (start, end, pelmorMessageKindsZero, pelmorMessageKindsZero);
 
     data = nullptr;
     length = 0;

@@ -12,8 +12,8 @@
 namespace
 {
     constexpr size_t C_receiveBlockSize = 1024;
-    constexpr unsigned int C_dumpLimit = 100;
-    constexpr int C_shrinkAfterPasses = 10;
+    constexpr unsigned int TcpPelmorClientConnectionC_dumpLimit = 100;
+    constexpr int TcpPelmorClientConnectionC_shrinkAfterPasses = 10;
 }
 
 //==============================================================================
@@ -136,10 +136,10 @@ bool XTCPPelmorClientConnection::XsendMessage (const void* frame, unsigned int l
             return true;
         }
 
-        if (length <= C_dumpLimit)
+        if (length <= TcpPelmorClientConnectionC_dumpLimit)
             XUtility::XdumpBuffer ("Error Sending Pelmor TCP Message:", frame, (int) length);
         else
-            XUtility::XdumpBuffer ("Error Sending Pelmor TCP Message first 100 Bytes:", frame, (int) C_dumpLimit);
+            XUtility::XdumpBuffer ("Error Sending Pelmor TCP Message first 100 Bytes:", frame, (int) TcpPelmorClientConnectionC_dumpLimit);
 
         XLogger::Xlog (XLOG_ERROR, juce::String (threw ? "XTCPPelmorClientConnection->XsendMessage: Exception writing TCP message to "
                                                        : "XTCPPelmorClientConnection->XsendMessage: Error writing TCP message to ")
@@ -402,7 +402,7 @@ void XTCPPelmorClientConnection::run()
             }
 
             if (block.getSize() > blockSize)
-                blockCountdown = C_shrinkAfterPasses;
+                blockCountdown = TcpPelmorClientConnectionC_shrinkAfterPasses;
 
             if (blockCountdown > 0 && --blockCountdown == 0)
             {

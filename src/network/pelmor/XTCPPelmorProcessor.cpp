@@ -11,8 +11,8 @@
 
 namespace
 {
-    constexpr unsigned char frameStart = 0x1B, frameEnd = 0x0D;
-    constexpr int C_shrinkAfterPasses = 10;
+    constexpr unsigned char tcpPelmorProcessorFrameStart = 0x1B, tcpPelmorProcessorFrameEnd = 0x0D;
+    constexpr int TcpPelmorProcessorC_shrinkAfterPasses = 10;
 }
 
 XTCPPelmorProcessor::~XTCPPelmorProcessor()
@@ -73,7 +73,7 @@ void XTCPPelmorLineProcessor::xserve (bool escStarts, const char* prefix)
             auto* data = static_cast<unsigned char*> (request.getData());
             juce::uint32 start = 0;
 
-            while (start < buffered && (escStarts ? data[start] != frameStart : data[start] == frameEnd))
+            while (start < buffered && (escStarts ? data[start] != tcpPelmorProcessorFrameStart : data[start] == tcpPelmorProcessorFrameEnd))
                 ++start;
 
             if (start > 0)
@@ -95,7 +95,7 @@ void XTCPPelmorLineProcessor::xserve (bool escStarts, const char* prefix)
                 data = static_cast<unsigned char*> (request.getData());
 
                 if (scanned < buffered)
-                    if (auto* cr = static_cast<unsigned char*> (std::memchr (data + scanned, frameEnd, buffered - scanned)))
+                    if (auto* cr = static_cast<unsigned char*> (std::memchr (data + scanned, tcpPelmorProcessorFrameEnd, buffered - scanned)))
                         end = (juce::uint32) (cr - data);
 
                 if (end > 0 || threadShouldExit() || stopped)
@@ -106,7 +106,7 @@ void XTCPPelmorLineProcessor::xserve (bool escStarts, const char* prefix)
                 if (buffered == request.getSize())
                 {
                     request.setSize (request.getSize() * 2);
-                    requestCountdown = C_shrinkAfterPasses;
+                    requestCountdown = TcpPelmorProcessorC_shrinkAfterPasses;
                     grew = true;
                 }
 
@@ -148,7 +148,7 @@ void XTCPPelmorLineProcessor::xserve (bool escStarts, const char* prefix)
             xendMessage();
 
             if (reply.getSize() > replySize)
-                replyCountdown = C_shrinkAfterPasses;
+                replyCountdown = TcpPelmorProcessorC_shrinkAfterPasses;
 
             if (replyLength > reply.getSize())
             {
@@ -180,7 +180,7 @@ void XTCPPelmorLineProcessor::xserve (bool escStarts, const char* prefix)
                 }
                 else
                 {
-                    requestCountdown = C_shrinkAfterPasses;
+                    requestCountdown = TcpPelmorProcessorC_shrinkAfterPasses;
                 }
             }
 

@@ -7,13 +7,13 @@
 
 namespace
 {
-    constexpr int C_dumpLimit = 100;
+    constexpr int TcpClientC_dumpLimit = 100;
     constexpr int C_drainChunk = 100;
 
     void dumpFailedMessage (const char* longCaption, const char* caption, const void* data, unsigned int length)
     {
-        if (length > (unsigned int) C_dumpLimit)
-            XUtility::XdumpBuffer (longCaption, data, C_dumpLimit);
+        if (length > (unsigned int) TcpClientC_dumpLimit)
+            XUtility::XdumpBuffer (longCaption, data, TcpClientC_dumpLimit);
         else
             XUtility::XdumpBuffer (caption, data, (int) length);
     }

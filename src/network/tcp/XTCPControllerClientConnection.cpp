@@ -9,7 +9,7 @@ namespace
 {
     constexpr int C_readWaitMs = 10;
     constexpr int C_turnPauseMs = 50;
-    constexpr unsigned int C_dumpLimit = 100;
+    constexpr unsigned int TcpControllerClientConnectionC_dumpLimit = 100;
 }
 
 //==============================================================================
@@ -114,8 +114,8 @@ bool XTCPControllerClientConnection::XsendMessage (void* data, unsigned int leng
             return true;
         }
 
-        if (length > C_dumpLimit)
-            XUtility::XdumpBuffer ("Error Sending Generic TCP Message first 100 bytes:", data, (int) C_dumpLimit);
+        if (length > TcpControllerClientConnectionC_dumpLimit)
+            XUtility::XdumpBuffer ("Error Sending Generic TCP Message first 100 bytes:", data, (int) TcpControllerClientConnectionC_dumpLimit);
         else
             XUtility::XdumpBuffer ("Error Sending Generic TCP Message:", data, (int) length);
 

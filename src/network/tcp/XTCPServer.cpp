@@ -333,6 +333,11 @@ void XTCPServer::XstopServer()
     {
         processor->XstopProcessor();
         processor->stopThread (processorStopLimitMs);
+
+        // Listeners keep tables of the connections they were told of; told
+        // nothing, they would keep this one after it is deleted, and a
+        // service started again would still count it.
+        callLastFirst (xgetListeners(), [&] (XServerListener* l) { l->XtcpConnectionRemovedHandler (processor, processor->XgetPort()); });
         delete processor;
     }
 

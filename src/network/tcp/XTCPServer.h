@@ -52,8 +52,10 @@ public:
         listening socket it logs and writes nothing. Any thread. */
     void XsendMessageToAllConnections (void* data, unsigned int length);
 
-    /** Stops and deletes every processor (the server listeners are not told)
-        and ends the accept loop. Not on a processor thread of this server. */
+    /** Stops every processor, tells the server listeners of its removal (the
+        last added first; the Lua listeners of XTCPLuaServer are not told),
+        deletes it and ends the accept loop. Not on a processor thread of this
+        server. */
     void XstopServer();
 
     int XgetPort() const noexcept             { return port; }

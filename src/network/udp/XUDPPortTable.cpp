@@ -8,7 +8,7 @@ namespace
     // Largest IPv4 datagram payload; every datagram is read whole, so each
     // server cuts it to its own read size.
     constexpr int C_maxDatagram = 65535;
-    constexpr int C_waitSliceMs = 20;
+    constexpr int UdpPortTableC_waitSliceMs = 20;
 }
 
 //==============================================================================
@@ -38,7 +38,7 @@ void XUDPPort::run()
 
     while (! threadShouldExit())
     {
-        const int ready = socket.XwaitUntilReady (true, C_waitSliceMs);
+        const int ready = socket.XwaitUntilReady (true, UdpPortTableC_waitSliceMs);
 
         if (ready < 0)
         {
@@ -46,7 +46,7 @@ void XUDPPort::run()
             if (! socket.XisOpen())
                 return;
 
-            wait (C_waitSliceMs);
+            wait (UdpPortTableC_waitSliceMs);
             continue;
         }
 

@@ -1,14 +1,14 @@
 #include "XCardTestSupport.h"
 
 #include <base/parameters/XPropertyDataList.h>
-#include <definitions/XDefinitionLibraryManager.h>
-#include <definitions/XIOBoardDefinition.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
+#include <definitions/devices/XIOBoardDefinition.h>
 
 using namespace XCardFixture;
 
 namespace
 {
-    bool choose (XFixtureCardDevice& device, KavrelPropertyID id, const juce::String& text)
+    bool cardConfigurationChoose (XFixtureCardDevice& device, KavrelPropertyID id, const juce::String& text)
     {
         juce::var value (text);
         return device.XupdatePropertyAttributes (id, value);
@@ -20,7 +20,7 @@ namespace
         return device.XupdatePropertyAttributes (id, value);
     }
 
-    KavrelPropertyID slotEntry (int slot)   { return (KavrelPropertyID) (KPROP_CARD_SLOT_1 + slot - 1); }
+    KavrelPropertyID cardConfigurationSlotEntry (int slot)   { return (KavrelPropertyID) (KPROP_CARD_SLOT_1 + slot - 1); }
 
     juce::String boardName (const std::unique_ptr<XDeviceIOCard>& card)
     {
@@ -117,17 +117,17 @@ TEST (XCardConfiguration, SlotChoicesFollowTheRateByDisplayText)
         EXPECT_FALSE (slot1.readOnly);
         EXPECT_EQ (slot1.optionNames, c.slot1) << c.rate;
         EXPECT_EQ (slot1.value.toString(), "None") << c.rate;
-        EXPECT_EQ (list.entries[slotEntry (4)].optionNames, juce::StringArray ({ "Logic 8" })) << c.rate;
-        EXPECT_EQ (list.entries[slotEntry (4)].value.toString(), "Logic 8");
-        EXPECT_FALSE (list.entries[slotEntry (5)].present);
+        EXPECT_EQ (list.entries[cardConfigurationSlotEntry (4)].optionNames, juce::StringArray ({ "Logic 8" })) << c.rate;
+        EXPECT_EQ (list.entries[cardConfigurationSlotEntry (4)].value.toString(), "Logic 8");
+        EXPECT_FALSE (list.entries[cardConfigurationSlotEntry (5)].present);
     }
 
     auto device = XmakeCardDevice (slots);
-    EXPECT_FALSE (choose (*device, KPROP_CARD_SLOT_1, "Logic 8"));     // not offered at 48 kHz
+    EXPECT_FALSE (cardConfigurationChoose (*device, KPROP_CARD_SLOT_1, "Logic 8"));     // not offered at 48 kHz
     EXPECT_TRUE (device->hooks.isEmpty());
     EXPECT_FALSE (device->modified);
 
-    ASSERT_TRUE (choose (*device, KPROP_CARD_SLOT_1, "Analog In 4"));
+    ASSERT_TRUE (cardConfigurationChoose (*device, KPROP_CARD_SLOT_1, "Analog In 4"));
     EXPECT_EQ (device->slotCardName[0], "AIN4");
     EXPECT_EQ (boardName (device->slotCard[0]), "AIN4");
     EXPECT_EQ (device->pointCountByType[XIOTYPE_SYSTEM_AUDIO][XIO_INPUT], 4);
@@ -138,7 +138,7 @@ TEST (XCardConfiguration, SlotChoicesFollowTheRateByDisplayText)
     EXPECT_EQ (list.entries[KPROP_CARD_SLOT_1].value.toString(), "Analog In 4");
     EXPECT_TRUE (list.entries[KPROP_CARD_SLOT_1].readOnly);
 
-    ASSERT_TRUE (choose (*device, KPROP_CARD_SLOT_1, "None"));
+    ASSERT_TRUE (cardConfigurationChoose (*device, KPROP_CARD_SLOT_1, "None"));
     EXPECT_TRUE (device->slotCardName[0].isEmpty());
     EXPECT_EQ (device->slotCard[0], nullptr);
     EXPECT_EQ (device->pointCountByType[XIOTYPE_SYSTEM_AUDIO][XIO_INPUT], 0);
@@ -157,19 +157,19 @@ TEST (XCardConfiguration, DanteChoiceClampsTheCountIntoTheCardsRange)
     EXPECT_FALSE (list.entries[KPROP_NUM_OF_DANTE].present);
 
     device->danteNumPoints = 16;
-    ASSERT_TRUE (choose (*device, KPROP_DANTE_OPTION_CARD, "Dante 2-8"));
+    ASSERT_TRUE (cardConfigurationChoose (*device, KPROP_DANTE_OPTION_CARD, "Dante 2-8"));
     EXPECT_EQ (device->danteOptionName, "DANTE_2_8");
     EXPECT_EQ (device->danteNumPoints, 8u);
     EXPECT_EQ (device->danteMinPoints, 2);
     EXPECT_EQ (device->danteMaxPoints, 8);
 
-    ASSERT_TRUE (choose (*device, KPROP_DANTE_OPTION_CARD, "None"));
+    ASSERT_TRUE (cardConfigurationChoose (*device, KPROP_DANTE_OPTION_CARD, "None"));
     EXPECT_EQ (device->danteCard, nullptr);
     EXPECT_TRUE (device->danteOptionName.isEmpty());
     EXPECT_EQ (device->danteNumPoints, 0u);
     EXPECT_EQ (device->danteMaxPoints, 0);
 
-    ASSERT_TRUE (choose (*device, KPROP_DANTE_OPTION_CARD, "Dante 2-8"));
+    ASSERT_TRUE (cardConfigurationChoose (*device, KPROP_DANTE_OPTION_CARD, "Dante 2-8"));
     EXPECT_EQ (device->danteNumPoints, 2u);
     EXPECT_EQ (device->pointCountByType[XIOTYPE_NETWORK_AUDIO][XIO_INPUT], 2);
 
@@ -231,9 +231,9 @@ TEST (XCardConfiguration, CardsThatDoNotFitTheRateAreRemovedOrReplaced)
 {
     XCardScope scope;
     auto device = XmakeCardDevice (slots);
-    ASSERT_TRUE (choose (*device, KPROP_CARD_SLOT_1, "Analog Out 4"));     // 48 kHz only
-    ASSERT_TRUE (choose (*device, slotEntry (2), "Analog In 4"));          // every rate
-    ASSERT_TRUE (choose (*device, KPROP_DANTE_OPTION_CARD, "Dante 64"));   // 48 kHz only
+    ASSERT_TRUE (cardConfigurationChoose (*device, KPROP_CARD_SLOT_1, "Analog Out 4"));     // 48 kHz only
+    ASSERT_TRUE (cardConfigurationChoose (*device, cardConfigurationSlotEntry (2), "Analog In 4"));          // every rate
+    ASSERT_TRUE (cardConfigurationChoose (*device, KPROP_DANTE_OPTION_CARD, "Dante 64"));   // 48 kHz only
     device->hooks.clear();
     device->modified = false;
 
@@ -265,8 +265,8 @@ TEST (XCardConfiguration, SlotChangesAreValidatedAgainstTheAnalogAndPointLimits)
     XCardScope scope;
     XScriptedPrompt prompt;
     auto device = XmakeCardDevice (slots);
-    ASSERT_TRUE (choose (*device, KPROP_CARD_SLOT_1, "Analog In 4"));
-    ASSERT_TRUE (choose (*device, slotEntry (2), "Analog In 4"));
+    ASSERT_TRUE (cardConfigurationChoose (*device, KPROP_CARD_SLOT_1, "Analog In 4"));
+    ASSERT_TRUE (cardConfigurationChoose (*device, cardConfigurationSlotEntry (2), "Analog In 4"));
 
     struct Case { int slotIndex; const char* choice; bool accepted; const char* message; };
     const Case cases[] = {
@@ -286,7 +286,7 @@ TEST (XCardConfiguration, SlotChangesAreValidatedAgainstTheAnalogAndPointLimits)
         EXPECT_EQ (message, c.message) << c.choice;
     }
 
-    ASSERT_TRUE (choose (*device, slotEntry (3), "Analog Out 4"));
+    ASSERT_TRUE (cardConfigurationChoose (*device, cardConfigurationSlotEntry (3), "Analog Out 4"));
     juce::String choice ("Analog Out 4"), message;
     EXPECT_FALSE (device->XvalidateCardSlotChange (0, choice, message));
     EXPECT_EQ (message, "<413>4<414>");
@@ -294,8 +294,8 @@ TEST (XCardConfiguration, SlotChangesAreValidatedAgainstTheAnalogAndPointLimits)
     // The point lists too. At 96 kHz, beside the master: two AIN4 (8 inputs),
     // LOG8 (8), one network-logic and two network-control points: 19 inputs.
     auto faster = XmakeCardDevice (slots, XSAMPLING_96KHZ);
-    ASSERT_TRUE (choose (*faster, KPROP_CARD_SLOT_1, "Analog In 4"));
-    ASSERT_TRUE (choose (*faster, slotEntry (2), "Analog In 4"));
+    ASSERT_TRUE (cardConfigurationChoose (*faster, KPROP_CARD_SLOT_1, "Analog In 4"));
+    ASSERT_TRUE (cardConfigurationChoose (*faster, cardConfigurationSlotEntry (2), "Analog In 4"));
     juce::String logic ("Logic 8");
 
     for (int master : { 229, 230 })

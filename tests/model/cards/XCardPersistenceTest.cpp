@@ -6,26 +6,26 @@ using namespace XCardFixture;
 
 namespace
 {
-    bool choose (XFixtureCardDevice& device, KavrelPropertyID id, const juce::var& v)
+    bool cardPersistenceChoose (XFixtureCardDevice& device, KavrelPropertyID id, const juce::var& v)
     {
         juce::var value (v);
         return device.XupdatePropertyAttributes (id, value);
     }
 
-    KavrelPropertyID slotEntry (int slot)   { return (KavrelPropertyID) (KPROP_CARD_SLOT_1 + slot - 1); }
+    KavrelPropertyID cardPersistenceSlotEntry (int slot)   { return (KavrelPropertyID) (KPROP_CARD_SLOT_1 + slot - 1); }
 
     /** A device with every kind of card state the file carries. */
     std::unique_ptr<XFixtureCardDevice> configuredDevice()
     {
         auto device = XmakeCardDevice (slots);
-        EXPECT_TRUE (choose (*device, KPROP_INPUT_AUDIO, 9));
-        EXPECT_TRUE (choose (*device, KPROP_OUTPUT_AUDIO, 3));
-        EXPECT_TRUE (choose (*device, KPROP_ETHERNET, 2));
-        EXPECT_TRUE (choose (*device, KPROP_CARD_SLOT_1, "Analog In 4"));
-        EXPECT_TRUE (choose (*device, slotEntry (2), "Analog Out 4"));
-        EXPECT_TRUE (choose (*device, KPROP_DANTE_OPTION_CARD, "Dante 2-8"));
-        EXPECT_TRUE (choose (*device, KPROP_NUM_OF_DANTE, 4));
-        EXPECT_TRUE (choose (*device, KPROP_NUM_OF_NETWORK_LOGIC, 3));
+        EXPECT_TRUE (cardPersistenceChoose (*device, KPROP_INPUT_AUDIO, 9));
+        EXPECT_TRUE (cardPersistenceChoose (*device, KPROP_OUTPUT_AUDIO, 3));
+        EXPECT_TRUE (cardPersistenceChoose (*device, KPROP_ETHERNET, 2));
+        EXPECT_TRUE (cardPersistenceChoose (*device, KPROP_CARD_SLOT_1, "Analog In 4"));
+        EXPECT_TRUE (cardPersistenceChoose (*device, cardPersistenceSlotEntry (2), "Analog Out 4"));
+        EXPECT_TRUE (cardPersistenceChoose (*device, KPROP_DANTE_OPTION_CARD, "Dante 2-8"));
+        EXPECT_TRUE (cardPersistenceChoose (*device, KPROP_NUM_OF_DANTE, 4));
+        EXPECT_TRUE (cardPersistenceChoose (*device, KPROP_NUM_OF_NETWORK_LOGIC, 3));
         device->componentID = 5;
         device->XsetName ("Rack & <1>");
         device->in (9).ioLabel = "Guitar";
@@ -56,7 +56,7 @@ namespace
         return false;
     }
 
-    juce::String drawn (XCardConnectivityComponent& device, bool baseOnly = false)
+    juce::String cardPersistenceDrawn (XCardConnectivityComponent& device, bool baseOnly = false)
     {
         XRecordingOutputStream out;
         juce::Point<int> origin (100, 500), extent (0, 0);
@@ -168,7 +168,7 @@ TEST (XCardPersistence, MasterCountEntriesOnlyForACustomMasterCard)
 
     XCardScope scope;
     auto device = XmakeCardDevice (slots);
-    ASSERT_TRUE (choose (*device, KPROP_OUTPUT_LOGIC, 4));
+    ASSERT_TRUE (cardPersistenceChoose (*device, KPROP_OUTPUT_LOGIC, 4));
 
     XPropertyDataList list;
     device->XloadPropertyAttributes (list, true, true);
@@ -188,7 +188,7 @@ TEST (XCardPersistence, MasterCountEntriesOnlyForACustomMasterCard)
     EXPECT_TRUE (list.entries[KPROP_NAME].present);
 
     device->danteOnMasterCard = true;
-    ASSERT_TRUE (choose (*device, KPROP_INPUT_DANTE_AUDIO, 3));
+    ASSERT_TRUE (cardPersistenceChoose (*device, KPROP_INPUT_DANTE_AUDIO, 3));
     XPropertyDataList withDante;
     device->XloadPropertyAttributes (withDante, true, true);
     EXPECT_EQ ((int) withDante.entries[KPROP_INPUT_DANTE_AUDIO].value, 3);
@@ -218,7 +218,7 @@ TEST (XCardPersistence, RefusedMasterCountsShowTheWarningBox)
     ASSERT_TRUE (device->XreConstructIOPointsFromDefinition());
     device->modified = false;
 
-    ASSERT_TRUE (choose (*device, KPROP_INPUT_AUDIO, 9));
+    ASSERT_TRUE (cardPersistenceChoose (*device, KPROP_INPUT_AUDIO, 9));
     EXPECT_EQ (device->pointCountByType[XIOTYPE_SYSTEM_AUDIO][XIO_INPUT], 8);
     EXPECT_TRUE (device->modified);
 
@@ -232,7 +232,7 @@ TEST (XCardPersistence, RefusedMasterCountsShowTheWarningBox)
     for (const auto& c : cases)
     {
         prompt.boxes.clear();
-        EXPECT_FALSE (choose (*device, c.id, c.value)) << (int) c.id;
+        EXPECT_FALSE (cardPersistenceChoose (*device, c.id, c.value)) << (int) c.id;
         ASSERT_EQ (prompt.boxes.size(), 1u) << (int) c.id;
         EXPECT_EQ (prompt.boxes[0].titleRow, 341);
         EXPECT_EQ (prompt.boxes[0].firstButtonRow, 79);
@@ -247,18 +247,18 @@ TEST (XCardPersistence, RefusedMasterCountsShowTheWarningBox)
     // Without a master card there is nothing to set, and nothing to show.
     prompt.boxes.clear();
     auto bareDevice = XmakeCardDevice (bare);
-    EXPECT_FALSE (choose (*bareDevice, KPROP_INPUT_AUDIO, 2));
+    EXPECT_FALSE (cardPersistenceChoose (*bareDevice, KPROP_INPUT_AUDIO, 2));
     EXPECT_TRUE (prompt.boxes.empty());
     EXPECT_TRUE (log.contains ("XCardConnectivityComponent::XupdatePropertyAttributes: No master card for property"));
-    EXPECT_FALSE (choose (*bareDevice, KPROP_NUM_OF_INPUT, 2));
+    EXPECT_FALSE (cardPersistenceChoose (*bareDevice, KPROP_NUM_OF_INPUT, 2));
 }
 
 TEST (XCardPersistence, SlotCardsAreMarkedBesideTheirPointsInTheDrawing)
 {
     XCardScope scope;
     auto device = XmakeCardDevice (slots);
-    ASSERT_TRUE (choose (*device, KPROP_CARD_SLOT_1, "Analog In 4"));
-    ASSERT_TRUE (choose (*device, slotEntry (2), "Analog Out 4"));
+    ASSERT_TRUE (cardPersistenceChoose (*device, KPROP_CARD_SLOT_1, "Analog In 4"));
+    ASSERT_TRUE (cardPersistenceChoose (*device, cardPersistenceSlotEntry (2), "Analog Out 4"));
     device->compX = 10;
     device->compY = 20;
     device->compWidth = 101;       // half: 50
@@ -266,7 +266,7 @@ TEST (XCardPersistence, SlotCardsAreMarkedBesideTheirPointsInTheDrawing)
 
     // Inputs: slot 1 at 0-3, slot 4 at 4-11, then the network cards; outputs:
     // slot 2 at 0-3, then the network-logic card.
-    const auto entities = XparseDxfEntities (drawn (*device));
+    const auto entities = XparseDxfEntities (cardPersistenceDrawn (*device));
     const auto marks = slotMarks (entities);
     ASSERT_EQ (marks.size(), 3u);
     EXPECT_EQ (marks[0].text, "\\U+0053\\U+0031");
@@ -296,11 +296,11 @@ TEST (XCardPersistence, SlotCardsAreMarkedBesideTheirPointsInTheDrawing)
     // Without a card in a slot the drawing is the connectivity component's.
     auto fixedDevice = XmakeCardDevice (fixed);
     ASSERT_TRUE (fixedDevice->XreConstructIOPointsFromDefinition());
-    EXPECT_EQ (drawn (*fixedDevice), drawn (*fixedDevice, true));
+    EXPECT_EQ (cardPersistenceDrawn (*fixedDevice), cardPersistenceDrawn (*fixedDevice, true));
     device->slotCard[0].reset();
     device->slotCard[1].reset();
     device->slotCard[3].reset();
-    EXPECT_EQ (drawn (*device), drawn (*device, true));
+    EXPECT_EQ (cardPersistenceDrawn (*device), cardPersistenceDrawn (*device, true));
 }
 
 TEST (XCardPersistence, ACloneOwnsCopiesOfTheCards)
@@ -366,7 +366,7 @@ TEST (XCardPersistence, WiredDevicesAreClonedRebuiltAndDestroyed)
     EXPECT_EQ (copy->out (0).ioOutputLinks.size(), 1);
 
     juce::var none ("None");
-    ASSERT_TRUE (sourceDevice->XupdatePropertyAttributes (slotEntry (2), none));
+    ASSERT_TRUE (sourceDevice->XupdatePropertyAttributes (cardPersistenceSlotEntry (2), none));
     ASSERT_TRUE (targetDevice->XreConstructIOPointsFromDefinition());
     EXPECT_NE (targetDevice->in (0).ioInputLink, nullptr);
     EXPECT_EQ (targetDevice->in (2).ioInputLink, nullptr);

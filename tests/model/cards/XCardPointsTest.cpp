@@ -6,13 +6,13 @@ using namespace XCardFixture;
 
 namespace
 {
-    bool choose (XFixtureCardDevice& device, KavrelPropertyID id, const juce::var& v)
+    bool cardPointsChoose (XFixtureCardDevice& device, KavrelPropertyID id, const juce::var& v)
     {
         juce::var value (v);
         return device.XupdatePropertyAttributes (id, value);
     }
 
-    KavrelPropertyID slotEntry (int slot)   { return (KavrelPropertyID) (KPROP_CARD_SLOT_1 + slot - 1); }
+    KavrelPropertyID cardPointsSlotEntry (int slot)   { return (KavrelPropertyID) (KPROP_CARD_SLOT_1 + slot - 1); }
 
     /** A device of kind with its points, added to container under id. */
     XFixtureCardDevice& addDevice (XBaseContainer& container, unsigned short id, KavrelObjectID kind)
@@ -128,8 +128,8 @@ TEST (XCardPoints, PointsStandByKindThenCardWithTheirLabelsAndIndexes)
 
     // Slot cards: labels restart with each card, and the points carry the slot.
     auto slotted = XmakeCardDevice (slots);
-    ASSERT_TRUE (choose (*slotted, KPROP_CARD_SLOT_1, "Analog In 4"));
-    ASSERT_TRUE (choose (*slotted, slotEntry (3), "Analog In 4"));
+    ASSERT_TRUE (cardPointsChoose (*slotted, KPROP_CARD_SLOT_1, "Analog In 4"));
+    ASSERT_TRUE (cardPointsChoose (*slotted, cardPointsSlotEntry (3), "Analog In 4"));
     EXPECT_EQ (XdescribePoints (slotted->inputPoints),
                joined ({ repeat ("4/0/1", 4), repeat ("4/0/3", 4), repeat ("5/0/4", 8), { "3/0/-1", "7/0/-1", "7/0/-1" } }));
     EXPECT_EQ (XbaseLabelsOf (slotted->inputPoints),
@@ -161,8 +161,8 @@ TEST (XCardPoints, RebuildingWithTheSameCardsMakesNothingAndKeepsEveryLink)
     auto schematic = XmakeContainer (1000, 1000);
     auto& source = addDevice (*schematic, 1, fixed);
     auto& target = addDevice (*schematic, 2, slots);
-    ASSERT_TRUE (choose (target, KPROP_INPUT_AUDIO, 9));
-    ASSERT_TRUE (choose (target, KPROP_CARD_SLOT_1, "Analog In 4"));
+    ASSERT_TRUE (cardPointsChoose (target, KPROP_INPUT_AUDIO, 9));
+    ASSERT_TRUE (cardPointsChoose (target, KPROP_CARD_SLOT_1, "Analog In 4"));
 
     std::vector<XComponent*> links;
 
@@ -199,8 +199,8 @@ TEST (XCardPoints, ReuseFollowsPositionsNotCards)
     auto schematic = XmakeContainer (1000, 1000);
     auto& source = addDevice (*schematic, 1, fixed);
     auto& target = addDevice (*schematic, 2, slots);
-    ASSERT_TRUE (choose (target, KPROP_INPUT_AUDIO, 9));                 // 8 master inputs
-    ASSERT_TRUE (choose (target, KPROP_CARD_SLOT_1, "Analog In 4"));
+    ASSERT_TRUE (cardPointsChoose (target, KPROP_INPUT_AUDIO, 9));                 // 8 master inputs
+    ASSERT_TRUE (cardPointsChoose (target, KPROP_CARD_SLOT_1, "Analog In 4"));
 
     // The master's inputs 5 to 8 and the four slot-1 inputs, linked.
     for (int k = 0; k < 8; ++k)
@@ -209,7 +209,7 @@ TEST (XCardPoints, ReuseFollowsPositionsNotCards)
     const auto before = target.inputPoints;
     XLogCapture log;
 
-    ASSERT_TRUE (choose (target, KPROP_INPUT_AUDIO, 5));                 // 4 master inputs
+    ASSERT_TRUE (cardPointsChoose (target, KPROP_INPUT_AUDIO, 5));                 // 4 master inputs
     ASSERT_EQ (target.inputPoints.size(), 4 + 4 + 8 + 1 + 2);
 
     for (int i = 0; i < 8; ++i)
@@ -258,12 +258,12 @@ TEST (XCardPoints, ChangesBeyondTheLimitAreRefusedAndKeepThePoints)
     ASSERT_EQ (device->inputPoints.size(), 256);
     const auto before = device->inputPoints;
 
-    EXPECT_FALSE (choose (*device, KPROP_CARD_SLOT_1, "Analog In 4"));
+    EXPECT_FALSE (cardPointsChoose (*device, KPROP_CARD_SLOT_1, "Analog In 4"));
     EXPECT_EQ (device->slotCard[0], nullptr);
     EXPECT_TRUE (device->slotCardName[0].isEmpty());
-    EXPECT_FALSE (choose (*device, KPROP_NUM_OF_NETWORK_LOGIC, 2));
+    EXPECT_FALSE (cardPointsChoose (*device, KPROP_NUM_OF_NETWORK_LOGIC, 2));
     EXPECT_EQ (device->networkLogicNumPoints, 1u);
-    EXPECT_FALSE (choose (*device, KPROP_DANTE_OPTION_CARD, "Dante 2-8"));
+    EXPECT_FALSE (cardPointsChoose (*device, KPROP_DANTE_OPTION_CARD, "Dante 2-8"));
     EXPECT_EQ (device->danteCard, nullptr);
     EXPECT_EQ (device->inputPoints, before);
     EXPECT_TRUE (device->hooks.isEmpty());
@@ -293,8 +293,8 @@ TEST (XCardPoints, AFailingCardLeavesBothListsAsTheyWere)
     auto device = std::make_unique<XFailingCardDevice>();
     device->objectID = slots;
     device->XobjectInitialize();
-    ASSERT_TRUE (choose (*device, KPROP_INPUT_AUDIO, 3));
-    ASSERT_TRUE (choose (*device, KPROP_CARD_SLOT_1, "Analog In 4"));
+    ASSERT_TRUE (cardPointsChoose (*device, KPROP_INPUT_AUDIO, 3));
+    ASSERT_TRUE (cardPointsChoose (*device, KPROP_CARD_SLOT_1, "Analog In 4"));
     const auto inputs = device->inputPoints;
     const auto outputs = device->outputPoints;
     const auto described = XdescribePoints (inputs);

@@ -4,11 +4,11 @@
 #include <model/system/XSystemIO.h>
 #include <base/core/XObjectFactory.h>
 #include <base/settings/XXMLUtility.h>
-#include <definitions/XDefinitionLibraryManager.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
 
 namespace
 {
-    const char* const boards =
+    const char* const cardTestSupportBoards =
         "<KAVREL><LIBRARY>"
         "<DEFINITION ID=\"600000\" NAME=\"CARD_CUSTOM_MASTER\" DESC=\"Custom\"><IO/></DEFINITION>"
         "<DEFINITION ID=\"600001\" NAME=\"MASTER_8\" DESC=\"Master 8\" IOFIX=\"TRUE\">"
@@ -35,7 +35,7 @@ namespace
         "<IO G_3_T_7_IN=\"4\"/></DEFINITION>"
         "</LIBRARY></KAVREL>";
 
-    const char* const devices =
+    const char* const cardTestSupportDevices =
         "<KAVREL><LIBRARY>"
         "<DEFINITION ID=\"701500\" NAME=\"DEV_SLOTS\" DESC=\"Slots\" MASTER_IO_CARD=\"CARD_CUSTOM_MASTER\""
         " IOCARD_CONFIGURABLE=\"TRUE\" IOCARD_MAX=\"4\" SLOT_TYPE=\"AIN4 AOUT4 LOG8 BIG200\" IOCARD_3=\"LOG8\""
@@ -100,8 +100,8 @@ XCardScope::XCardScope()
 {
     XDeviceIOCard::XregisterClasses();
     auto& manager = XDefinitionLibraryManager::C_Singleton;
-    EXPECT_TRUE (manager.ioBoardLibrary.XloadLibraryText (boards));
-    EXPECT_TRUE (manager.pelmorDeviceLibrary.XloadLibraryText (devices));
+    EXPECT_TRUE (manager.ioBoardLibrary.XloadLibraryText (cardTestSupportBoards));
+    EXPECT_TRUE (manager.pelmorDeviceLibrary.XloadLibraryText (cardTestSupportDevices));
 }
 
 std::unique_ptr<XFixtureCardDevice> XmakeCardDevice (KavrelObjectID kind, int rate)
@@ -139,11 +139,6 @@ XPointCreationCounter::XPointCreationCounter()
     factory.XregisterClass ("XSystemNetworkAudioIO", &countedPoint<XSystemNetworkAudioIO>);
     factory.XregisterClass ("XSystemNetworkLogicIO", &countedPoint<XSystemNetworkLogicIO>);
     factory.XregisterClass ("XSystemNetworkControlIO", &countedPoint<XSystemNetworkControlIO>);
-}
-
-XPointCreationCounter::~XPointCreationCounter()
-{
-    XSystemIO::XregisterClasses();
 }
 
 int XPointCreationCounter::count() const

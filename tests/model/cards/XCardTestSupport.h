@@ -95,9 +95,11 @@ void XsetMasterAudioInputs (XCardConnectivityComponent& device, int count);
 struct XPointCreationCounter
 {
     XPointCreationCounter();
-    ~XPointCreationCounter();
 
     int count() const;
+
+private:
+    XScopedObjectFactory factoryBefore;
 };
 
 /** The kind, direction and card slot of each point of a list, as

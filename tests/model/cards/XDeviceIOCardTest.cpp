@@ -1,8 +1,8 @@
 #include "XCardTestSupport.h"
 
 #include <model/cards/XDeviceIOCard.h>
-#include <definitions/XDefinitionLibraryManager.h>
-#include <definitions/XIOBoardDefinition.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
+#include <definitions/devices/XIOBoardDefinition.h>
 
 namespace
 {
@@ -12,7 +12,7 @@ namespace
     }
 
     /** A card made by the factory, as the devices make theirs. */
-    std::unique_ptr<XDeviceIOCard> makeCard (KavrelObjectID id)
+    std::unique_ptr<XDeviceIOCard> deviceIOCardMakeCard (KavrelObjectID id)
     {
         std::unique_ptr<XBaseObject> object (XBaseObject::XcreateObject (id, nullptr, board (id)));
         auto* card = dynamic_cast<XDeviceIOCard*> (object.get());
@@ -24,7 +24,7 @@ namespace
         return std::unique_ptr<XDeviceIOCard> (card);
     }
 
-    juce::String written (XDeviceIOCard& card)
+    juce::String deviceIOCardWritten (XDeviceIOCard& card)
     {
         XRecordingOutputStream out;
         EXPECT_TRUE (card.XupdateXML (&out, true, false, false));
@@ -36,7 +36,7 @@ namespace
 TEST (XDeviceIOCard, TakesItsCountsFromItsBoard)
 {
     XCardScope scope;
-    auto master = makeCard (XCardFixture::master8);
+    auto master = deviceIOCardMakeCard (XCardFixture::master8);
     ASSERT_NE (master, nullptr);
     EXPECT_EQ (master->cardDefinition, board (XCardFixture::master8));
     EXPECT_EQ (master->customInputPoints[XCARD_IO_AUDIO], 8);
@@ -46,7 +46,7 @@ TEST (XDeviceIOCard, TakesItsCountsFromItsBoard)
     EXPECT_EQ (master->totalOutputPoints, 10);
     EXPECT_FALSE (master->XisConfigurable());
 
-    auto dante = makeCard (XCardFixture::dante64);
+    auto dante = deviceIOCardMakeCard (XCardFixture::dante64);
     EXPECT_EQ (dante->customInputPoints[XCARD_IO_DANTE], 64);
     EXPECT_EQ (dante->customOutputPoints[XCARD_IO_DANTE], 64);
 
@@ -70,8 +70,8 @@ TEST (XDeviceIOCard, TakesItsCountsFromItsBoard)
 TEST (XDeviceIOCard, ElementRoundTripWithTheInOutNameAsFilesHoldIt)
 {
     XCardScope scope;
-    auto card = makeCard (XCardFixture::customMaster);
-    EXPECT_EQ (written (*card), "\n<DEVICE_IO_CARD DEF_ID=\"600000\">\n</DEVICE_IO_CARD>");
+    auto card = deviceIOCardMakeCard (XCardFixture::customMaster);
+    EXPECT_EQ (deviceIOCardWritten (*card), "\n<DEVICE_IO_CARD DEF_ID=\"600000\">\n</DEVICE_IO_CARD>");
 
     ASSERT_TRUE (card->XsetCustomInputOutputPointsForType (XCARD_IO_LOGIC, 4));
     ASSERT_TRUE (card->XsetCustomInputPointsForType (XCARD_IO_AUDIO, 8));
@@ -79,11 +79,11 @@ TEST (XDeviceIOCard, ElementRoundTripWithTheInOutNameAsFilesHoldIt)
     ASSERT_TRUE (card->XsetCustomOutputPointsForType (XCARD_IO_USB, 1));
     const juce::String text ("\n<DEVICE_IO_CARD DEF_ID=\"600000\" TYPE_0_IN=\"8\" TYPE_0_OUT=\"2\" _INOUT2_INOUT=\"4\""
                              " TYPE_11_OUT=\"1\">\n</DEVICE_IO_CARD>");
-    EXPECT_EQ (written (*card), text);
+    EXPECT_EQ (deviceIOCardWritten (*card), text);
 
     // Read into a card whose board gives other counts: every count is
     // replaced, and TYPE_2_INOUT is no name of this element.
-    auto reread = makeCard (XCardFixture::master8);
+    auto reread = deviceIOCardMakeCard (XCardFixture::master8);
     auto element = XparseElement (juce::String (text).replace ("_INOUT2_INOUT=\"4\"", "_INOUT2_INOUT=\"4\" TYPE_2_INOUT=\"9\""));
     ASSERT_TRUE (reread->XloadXML (element.get()));
     EXPECT_EQ (reread->customInputOutputPoints[XCARD_IO_LOGIC], 4);
@@ -95,7 +95,7 @@ TEST (XDeviceIOCard, ElementRoundTripWithTheInOutNameAsFilesHoldIt)
 
     reread->cardDefinition = card->cardDefinition;
     reread->objectID = card->objectID;
-    EXPECT_EQ (written (*reread), text);
+    EXPECT_EQ (deviceIOCardWritten (*reread), text);
 
     XexpectEveryFailedWriteStops ([&] (juce::OutputStream& out) { return card->XupdateXML (&out, true, false, false); });
 }
@@ -104,7 +104,7 @@ TEST (XDeviceIOCard, ReadingAppliesNoLimitButRefusesNegativeCounts)
 {
     XCardScope scope;
     XLogCapture log;
-    auto card = makeCard (XCardFixture::customMaster);
+    auto card = deviceIOCardMakeCard (XCardFixture::customMaster);
     ASSERT_TRUE (card->XloadXML (XparseElement ("<DEVICE_IO_CARD TYPE_0_IN=\"200\" _INOUT6_INOUT=\"100\" TYPE_1_OUT=\"300\"/>").get()));
     EXPECT_EQ (card->totalInputPoints, 300);
     EXPECT_EQ (card->totalOutputPoints, 300);
@@ -156,7 +156,7 @@ TEST (XDeviceIOCard, SettersKeepEachTotalWithinTheLimit)
 
     for (const auto& c : cases)
     {
-        auto card = makeCard (XCardFixture::customMaster);
+        auto card = deviceIOCardMakeCard (XCardFixture::customMaster);
 
         for (const auto& step : c.steps)
         {
@@ -174,7 +174,7 @@ TEST (XDeviceIOCard, SettersKeepEachTotalWithinTheLimit)
     EXPECT_TRUE (log.contains ("*ERROR  * XDeviceIOCard::XsetCustomOutputPointsForType: Exceed max number of Output points"));
 
     // Fixed boards and cards without a board take no count.
-    auto fixed = makeCard (XCardFixture::master8);
+    auto fixed = deviceIOCardMakeCard (XCardFixture::master8);
     EXPECT_FALSE (fixed->XsetCustomInputPointsForType (XCARD_IO_AUDIO, 1));
     EXPECT_FALSE (fixed->XsetCustomInputOutputPointsForType (XCARD_IO_AUDIO, 1));
     EXPECT_EQ (fixed->customInputPoints[XCARD_IO_AUDIO], 8);
@@ -189,7 +189,7 @@ TEST (XDeviceIOCard, SettersKeepEachTotalWithinTheLimit)
 TEST (XDeviceIOCard, CloneSharesTheBoardAndCopiesTheCounts)
 {
     XCardScope scope;
-    auto card = makeCard (XCardFixture::customMaster);
+    auto card = deviceIOCardMakeCard (XCardFixture::customMaster);
     ASSERT_TRUE (card->XsetCustomInputPointsForType (XCARD_IO_POT, 3));
     ASSERT_TRUE (card->XsetCustomOutputPointsForType (XCARD_IO_CONTROL, 5));
 
@@ -221,7 +221,7 @@ TEST (XDeviceIOCard, FactoryMakesCardsOfEveryBoardRange)
         EXPECT_EQ (card->cardDefinition, nullptr);
     }
 
-    auto made = makeCard (XCardFixture::ain4);
+    auto made = deviceIOCardMakeCard (XCardFixture::ain4);
     EXPECT_EQ (made->cardDefinition, board (XCardFixture::ain4));
     EXPECT_EQ (made->customInputPoints[XCARD_IO_AUDIO], 4);
 }

@@ -23,23 +23,23 @@
 #include <base/images/XDSPOstrevinPreset.h>
 #include <base/images/XDSPPelmorNetlist.h>
 #include <base/images/XDSPPelmorPreset.h>
-#include <definitions/XOstrevinDeviceDefinition.h>
-#include <definitions/XPelmorDeviceDefinition.h>
+#include <definitions/devices/XOstrevinDeviceDefinition.h>
+#include <definitions/devices/XPelmorDeviceDefinition.h>
 
 #include <map>
 #include <set>
 
 namespace
 {
-    constexpr int ostrevinFamily = 0;
+    constexpr int defaultDesignOstrevinFamily = 0;
 
     /** The shipped catalogue loaded as at start-up, the classes a device and
         its design are made of registered, a prompt that refuses every question
         (a design over its budget asks whether to go on) and error lines
         captured. */
-    struct XCatalogueScope
+    struct DefaultDesignXCatalogueScope
     {
-        XCatalogueScope()
+        DefaultDesignXCatalogueScope()
         {
             juce::String luaErrors;
             loaded = XDefinitionLibraryManager::XloadLibraries (luaErrors);
@@ -47,6 +47,7 @@ namespace
             prompt.answer = false;
         }
 
+        XScopedObjectFactory factoryBefore;
         XLogCapture log { XLOG_ERROR };
         XScopedManagerLibraries libraries;
         XScriptedPrompt prompt;
@@ -80,7 +81,7 @@ namespace
     /** The model's device, its default design and the compile of that design. */
     struct XDesignCheck
     {
-        XDesignCheck (XCatalogueScope& scopeToUse, juce::uint32 modelID) : scope (scopeToUse), id (modelID) {}
+        XDesignCheck (DefaultDesignXCatalogueScope& scopeToUse, juce::uint32 modelID) : scope (scopeToUse), id (modelID) {}
 
         /** Empty when the model is not a DSP device (panels, controllers, IO
             without a design) or its design checks out; the reason otherwise. */
@@ -117,7 +118,7 @@ namespace
             points of its kind the model has: a design may use no more. */
         static juce::String ioBeyondTheModel (XSchematicContainer& schematic)
         {
-            if (schematic.dspType != ostrevinFamily)
+            if (schematic.dspType != defaultDesignOstrevinFamily)
                 return {};
 
             for (auto* child : schematic.children)
@@ -144,7 +145,7 @@ namespace
             XDSPKavrelPreset::Ptr preset;
             XDSPKavrel3rdPartyControlConfig::Ptr config;
 
-            if (schematic.dspType == ostrevinFamily)
+            if (schematic.dspType == defaultDesignOstrevinFamily)
             {
                 netlist = new XDSPOstrevinNetlist();
                 preset = new XDSPOstrevinPreset();
@@ -189,7 +190,7 @@ namespace
             return {};
         }
 
-        XCatalogueScope& scope;
+        DefaultDesignXCatalogueScope& scope;
         juce::uint32 id;
         std::unique_ptr<XBaseDevice> owned;
         XBaseDevice* device = nullptr;
@@ -200,7 +201,7 @@ namespace
         console model's only when it compiles as a processor (its panel kinds
         name panel templates); a main-family model's always (whether it is a
         processor is for its device class to say). Empty otherwise. */
-    juce::String designOf (const XObjectDefinition* definition)
+    juce::String defaultDesignDesignOf (const XObjectDefinition* definition)
     {
         if (const auto* console = dynamic_cast<const XOstrevinDeviceDefinition*> (definition))
         {
@@ -216,7 +217,7 @@ namespace
         return {};
     }
 
-    juce::String describe (const std::vector<XDesignFailure>& failures)
+    juce::String defaultDesignDescribe (const std::vector<XDesignFailure>& failures)
     {
         juce::String text;
 
@@ -230,7 +231,7 @@ namespace
 //==============================================================================
 TEST (XDefaultDesign, EveryProcessorModelCompilesItsDesignWithinItsBudget)
 {
-    XCatalogueScope scope;
+    DefaultDesignXCatalogueScope scope;
     ASSERT_TRUE (scope.loaded);
 
     std::vector<XDesignFailure> failures;
@@ -246,7 +247,7 @@ TEST (XDefaultDesign, EveryProcessorModelCompilesItsDesignWithinItsBudget)
         for (auto id : ids)
         {
             const auto* definition = XDefinitionLibraryManager::XgetDefinition (id);
-            const auto design = designOf (definition);
+            const auto design = defaultDesignDesignOf (definition);
 
             if (design.isEmpty())
                 continue;
@@ -267,7 +268,7 @@ TEST (XDefaultDesign, EveryProcessorModelCompilesItsDesignWithinItsBudget)
     }
 
     EXPECT_TRUE (failures.empty()) << failures.size() << " of " << devicesChecked << " processor models fail:"
-                                   << describe (failures);
+                                   << defaultDesignDescribe (failures);
 
     // The walk reaches the shared and the per-model designs of every product line.
     for (const char* design : { "OstrevinSchematic_xml", "OstrevinNoLogicSchematic_xml", "OstrevinNetworkSchematic_xml",

@@ -12,14 +12,14 @@
 #include <model/dsp/XDSPCompilableComponent.h>
 #include <model/schematic/XSchematicContainer.h>
 
-#include <definitions/BinaryData.h>
-#include <definitions/XPelmorDeviceDefinition.h>
+#include <definitions/library/BinaryData.h>
+#include <definitions/devices/XPelmorDeviceDefinition.h>
 
 #include <memory>
 
 namespace
 {
-    using Manager = XDefinitionLibraryManager;
+    using PelmorDefaultDesignManager = XDefinitionLibraryManager;
     using Def = XPelmorDeviceDefinition;
 
     /** The design names of these product lines. */
@@ -145,9 +145,9 @@ TEST (XPelmorDefaultDesign, EveryDesignKeepsItsWiresAndTheModelsAnalogIO)
     int devices = 0, wired = 0;
     const auto logBefore = scope.log.text().length();     // start-up lines of the libraries are not ours
 
-    for (auto id : Manager::C_Singleton.pelmorDeviceLibrary.XgetDefinitionIDList())
+    for (auto id : PelmorDefaultDesignManager::C_Singleton.pelmorDeviceLibrary.XgetDefinitionIDList())
     {
-        const auto* model = dynamic_cast<const Def*> (Manager::C_Singleton.pelmorDeviceLibrary.XgetDefinition (id));
+        const auto* model = dynamic_cast<const Def*> (PelmorDefaultDesignManager::C_Singleton.pelmorDeviceLibrary.XgetDefinition (id));
 
         if (model == nullptr || ! isOurDesign (model->XgetChild()))
             continue;

@@ -2,7 +2,7 @@
 
 namespace
 {
-    std::unique_ptr<XCompilableIO> makePoint (KavrelObjectID kind, int direction)
+    std::unique_ptr<XCompilableIO> compilableIOMakePoint (KavrelObjectID kind, int direction)
     {
         auto* point = dynamic_cast<XCompilableIO*> (XBaseObject::XcreateObject (kind, nullptr, nullptr));
         EXPECT_NE (point, nullptr) << kind;
@@ -33,7 +33,7 @@ TEST (XCompilableIO, PointsAndLinksWriteTheirGoldenElements)
     XConnectivityScope scope;
 
     // An output audio point with one wire: no line feed before the point's end tag.
-    auto audio = makePoint (280000, XIO_OUTPUT);
+    auto audio = compilableIOMakePoint (280000, XIO_OUTPUT);
     audio->ioBaseLabel = "Out 1";
     linkFrom (*audio);
     EXPECT_EQ (XwrittenBy (*audio),
@@ -41,11 +41,11 @@ TEST (XCompilableIO, PointsAndLinksWriteTheirGoldenElements)
                "\n<LA_LNK DEF_ID=\"290000\" SRCID=\"1\" DSTID=\"2\" DSTIDX=\"1\">\n</LA_LNK>"
                "</LA_OUT>");
 
-    auto input = makePoint (280000, XIO_INPUT);
+    auto input = compilableIOMakePoint (280000, XIO_INPUT);
     EXPECT_EQ (XwrittenBy (*input), "\n<LA_IN DEF_ID=\"280000\"></LA_IN>");
 
     // A byte-stream link of a control-logic block.
-    auto bytes = makePoint (280019, XIO_OUTPUT);
+    auto bytes = compilableIOMakePoint (280019, XIO_OUTPUT);
     auto& stream = linkFrom (*bytes);
     EXPECT_EQ (XwrittenBy (stream), "\n<CB_LNK DEF_ID=\"290016\" SRCID=\"1\" DSTID=\"2\" DSTIDX=\"1\">\n</CB_LNK>");
     XexpectEveryFailedWriteStops ([&] (juce::OutputStream& s) { return stream.XupdateXML (&s, true, false, false); });
@@ -69,7 +69,7 @@ TEST (XCompilableIO, ControlLogicKindsMakeLinks290014To290016)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.element);
-        auto point = makePoint (c.point, XIO_OUTPUT);
+        auto point = compilableIOMakePoint (c.point, XIO_OUTPUT);
         ASSERT_NE (point, nullptr);
         EXPECT_EQ (point->ioPointType, c.type);
         EXPECT_EQ (point->XgetLinkObjectID(), c.link);
@@ -100,12 +100,12 @@ TEST (XCompilableIO, ControlLogicKindsMakeLinks290014To290016)
 TEST (XCompilableIO, AWireSurvivesSaveLoadSave)
 {
     XConnectivityScope scope;
-    auto point = makePoint (280018, XIO_OUTPUT);
+    auto point = compilableIOMakePoint (280018, XIO_OUTPUT);
     point->ioBaseLabel = "N & <1>";
     linkFrom (*point);
     const auto text = XwrittenBy (*point);
 
-    auto reread = makePoint (280018, XIO_OUTPUT);
+    auto reread = compilableIOMakePoint (280018, XIO_OUTPUT);
     const auto element = XparseElement (text);
     ASSERT_NE (element, nullptr);
     ASSERT_TRUE (reread->XloadXML (element.get()));
@@ -155,7 +155,7 @@ TEST (XCompilableIO, GlyphsByKindDirectionAndConnection)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (juce::String (c.kind) + " " + juce::String (c.direction));
-        auto point = makePoint (c.kind, c.direction);
+        auto point = compilableIOMakePoint (c.kind, c.direction);
         ASSERT_NE (point, nullptr);
         EXPECT_EQ (glyphs (*point), c.shapes);
     }
@@ -171,7 +171,7 @@ TEST (XCompilableIO, GlyphsByKindDirectionAndConnection)
         return text.fromFirstOccurrenceOf ("HATCH", false, false).fromFirstOccurrenceOf ("\n420\n", false, false).upToFirstOccurrenceOf ("\n", false, false);
     };
 
-    auto logic = makePoint (280001, XIO_OUTPUT);
+    auto logic = compilableIOMakePoint (280001, XIO_OUTPUT);
     EXPECT_EQ (colourOf (*logic), juce::String (0x93777B));
     linkFrom (*logic);
     EXPECT_EQ (colourOf (*logic), juce::String (0xFFB8C4));

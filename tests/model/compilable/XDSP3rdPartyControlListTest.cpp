@@ -4,7 +4,7 @@
 
 namespace
 {
-    std::unique_ptr<XDSP3rdPartyControlList> made()
+    std::unique_ptr<XDSP3rdPartyControlList> dSP3rdPartyControlListMade()
     {
         XBaseContainer::XregisterClasses();
         auto* object = XBaseObject::XcreateObject (230003, nullptr, nullptr);
@@ -23,7 +23,7 @@ namespace
         return data;
     }
 
-    juce::String written (XBaseObject& object)
+    juce::String dSP3rdPartyControlListWritten (XBaseObject& object)
     {
         XRecordingOutputStream out;
         EXPECT_TRUE (object.XupdateXML (&out, true, false, false));
@@ -32,7 +32,7 @@ namespace
 
     std::unique_ptr<XDSP3rdPartyControlList> readBack (const juce::String& text)
     {
-        auto list = made();
+        auto list = dSP3rdPartyControlListMade();
         auto element = juce::parseXML (text);
         EXPECT_NE (element, nullptr) << text;
 
@@ -46,7 +46,7 @@ namespace
 //==============================================================================
 TEST (XDSP3rdPartyControlList, GoldenTextKeysAndByteIdenticalRoundTrip)
 {
-    auto list = made();
+    auto list = dSP3rdPartyControlListMade();
     ASSERT_NE (list, nullptr);
     EXPECT_EQ (list->maximumConfigurations, 100);
 
@@ -63,13 +63,13 @@ TEST (XDSP3rdPartyControlList, GoldenTextKeysAndByteIdenticalRoundTrip)
                                "\n<DSP_3RD_PARTY MT=\"3\" C=\"1\" A=\"0\" P=\"7\" N=\"Level &lt;1&gt; &amp; 2\"></DSP_3RD_PARTY>"
                                "\n<DSP_3RD_PARTY MT=\"4\" C=\"0\" A=\"0\" P=\"1\" N=\"Mute &quot;B&quot;\"></DSP_3RD_PARTY>"
                                "\n</DSP_3RDPARTY_LIST>");
-    EXPECT_EQ (written (*list), golden);
+    EXPECT_EQ (dSP3rdPartyControlListWritten (*list), golden);
 
     auto reread = readBack (golden);
     EXPECT_EQ (reread->maximumConfigurations, 1000);
     ASSERT_NE (reread->XgetConfig (50397191), nullptr);
     EXPECT_EQ (reread->XgetConfig (50397191)->name, "Level <1> & 2");
-    EXPECT_EQ (written (*reread), golden);
+    EXPECT_EQ (dSP3rdPartyControlListWritten (*reread), golden);
 
     XexpectEveryFailedWriteStops ([&] (juce::OutputStream& s) { return list->XupdateXML (&s, true, false, false); });
 }
@@ -93,7 +93,7 @@ TEST (XDSP3rdPartyControlList, ReadingKeepsTheFirstOfAKeyAndDefaultsTheMaximum)
 TEST (XDSP3rdPartyControlList, CloneCopiesEntriesWithoutTheirViewFields)
 {
     XLogCapture log;
-    auto list = made();
+    auto list = dSP3rdPartyControlListMade();
     const juce::String device ("Hall");
 
     for (int p = 0; p < 3; ++p)
@@ -105,11 +105,11 @@ TEST (XDSP3rdPartyControlList, CloneCopiesEntriesWithoutTheirViewFields)
     }
 
     list->maximumConfigurations = 12;
-    auto copy = made();
+    auto copy = dSP3rdPartyControlListMade();
     list->XobjectClone (copy.get(), true);
     EXPECT_EQ (copy->maximumConfigurations, 12);
     ASSERT_EQ (copy->configurations.size(), 3u);
-    EXPECT_EQ (written (*copy), written (*list));
+    EXPECT_EQ (dSP3rdPartyControlListWritten (*copy), dSP3rdPartyControlListWritten (*list));
 
     for (const auto& [key, data] : copy->configurations)
     {

@@ -4,7 +4,7 @@
 
 namespace
 {
-    std::unique_ptr<XDSPComponentEditingAttributes> made()
+    std::unique_ptr<XDSPComponentEditingAttributes> dspComponentEditingAttributesMade()
     {
         XBaseContainer::XregisterClasses();
         auto* object = XBaseObject::XcreateObject (231002, nullptr, nullptr);
@@ -12,7 +12,7 @@ namespace
         return std::unique_ptr<XDSPComponentEditingAttributes> (dynamic_cast<XDSPComponentEditingAttributes*> (object));
     }
 
-    juce::String written (XDSPComponentEditingAttributes& attributes)
+    juce::String dspComponentEditingAttributesWritten (XDSPComponentEditingAttributes& attributes)
     {
         XRecordingOutputStream out;
         EXPECT_TRUE (attributes.XupdateXML (&out, true, false, false));
@@ -34,7 +34,7 @@ TEST (XDSPComponentEditingAttributes, GraphSettingsAreWrittenOnlyWhenChanged)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.attributes);
-        auto attributes = made();
+        auto attributes = dspComponentEditingAttributesMade();
         ASSERT_NE (attributes, nullptr);
         attributes->editorX = 40;
         attributes->graphMaximum = c.max;
@@ -42,22 +42,22 @@ TEST (XDSPComponentEditingAttributes, GraphSettingsAreWrittenOnlyWhenChanged)
         attributes->showMagnitude = c.mag;
         attributes->showPhase = c.phase;
 
-        const auto text = written (*attributes);
+        const auto text = dspComponentEditingAttributesWritten (*attributes);
         EXPECT_EQ (text, juce::String ("\n<EDIT_ATTR DEF_ID=\"231002\" X=\"40\"") + c.attributes + ">\n</EDIT_ATTR>");
 
         // Read back and written again: the same bytes.
-        auto reread = made();
+        auto reread = dspComponentEditingAttributesMade();
         auto element = juce::parseXML (text);
         ASSERT_NE (element, nullptr);
         EXPECT_TRUE (reread->XloadXMLAttribute (element.get()));
-        EXPECT_EQ (written (*reread), text);
+        EXPECT_EQ (dspComponentEditingAttributesWritten (*reread), text);
         XexpectEveryFailedWriteStops ([&] (juce::OutputStream& s) { return attributes->XupdateXML (&s, true, false, false); });
     }
 }
 
 TEST (XDSPComponentEditingAttributes, MissingOrMisspelledSettingsReadAsDefaults)
 {
-    auto attributes = made();
+    auto attributes = dspComponentEditingAttributesMade();
     attributes->graphMinimum = 3;
     attributes->showPhase = 2;
 

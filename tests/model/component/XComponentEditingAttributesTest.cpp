@@ -14,7 +14,7 @@ namespace
         return out.text();
     }
 
-    std::unique_ptr<XComponentEditingAttributes> made (int x, int y, int w, int h, double scale)
+    std::unique_ptr<XComponentEditingAttributes> componentEditingAttributesMade (int x, int y, int w, int h, double scale)
     {
         auto attributes = std::make_unique<XComponentEditingAttributes>();
         attributes->objectID = XComponentEditingAttributes::C_objectID;
@@ -29,7 +29,7 @@ namespace
 
 TEST (XComponentEditingAttributes, WritesTheWindowOfAControlLogicBlock)
 {
-    auto attributes = made (120, 80, 400, 327, 0.75);
+    auto attributes = componentEditingAttributesMade (120, 80, 400, 327, 0.75);
     EXPECT_EQ (elementOf (*attributes),
                "\n<EDIT_ATTR DEF_ID=\"231000\" X=\"120\" Y=\"80\" WIDTH=\"400\" HEIGHT=\"327\" SCALE=\"0.75\">"
                "\n</EDIT_ATTR>");
@@ -49,7 +49,7 @@ TEST (XComponentEditingAttributes, WritesOnlyWhatCarriesSomething)
 
     for (const auto& c : cases)
     {
-        auto attributes = made (c.x, c.y, c.w, c.h, c.scale);
+        auto attributes = componentEditingAttributesMade (c.x, c.y, c.w, c.h, c.scale);
         EXPECT_EQ (elementOf (*attributes),
                    "\n<EDIT_ATTR DEF_ID=\"231000\"" + juce::String (c.attributes) + ">\n</EDIT_ATTR>");
     }
@@ -73,7 +73,7 @@ TEST (XComponentEditingAttributes, ReadsTheWindowBack)
     {
         SCOPED_TRACE (c.attributes);
         XLogCapture log;
-        auto attributes = made (1, 2, 3, 4, 0.25);
+        auto attributes = componentEditingAttributesMade (1, 2, 3, 4, 0.25);
         auto element = XelementWith (c.attributes);
         EXPECT_TRUE (attributes->XloadXML (element.get()));
         EXPECT_EQ (attributes->editorX, c.x);
@@ -87,8 +87,8 @@ TEST (XComponentEditingAttributes, ReadsTheWindowBack)
 
 TEST (XComponentEditingAttributes, SaveLoadSaveIsTheSame)
 {
-    for (auto* attributes : { made (120, 80, 400, 327, 0.75).release(), made (0, 0, 0, 0, 1.0).release(),
-                              made (3, 0, 9, 0, 0.1).release() })
+    for (auto* attributes : { componentEditingAttributesMade (120, 80, 400, 327, 0.75).release(), componentEditingAttributesMade (0, 0, 0, 0, 1.0).release(),
+                              componentEditingAttributesMade (3, 0, 9, 0, 0.1).release() })
     {
         std::unique_ptr<XComponentEditingAttributes> owned (attributes);
         const auto written = elementOf (*owned);
@@ -104,9 +104,9 @@ TEST (XComponentEditingAttributes, SaveLoadSaveIsTheSame)
 
 TEST (XComponentEditingAttributes, CloneLeavesTheWindowAlone)
 {
-    auto source = made (1, 2, 3, 4, 0.5);
+    auto source = componentEditingAttributesMade (1, 2, 3, 4, 0.5);
     source->componentID = 9;
-    auto target = made (10, 20, 30, 40, 0.25);
+    auto target = componentEditingAttributesMade (10, 20, 30, 40, 0.25);
     source->XobjectClone (target.get(), true);
 
     EXPECT_EQ (target->componentID, 9);

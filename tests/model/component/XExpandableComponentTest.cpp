@@ -16,7 +16,7 @@ namespace
         return all.substring (base.length());
     }
 
-    std::unique_ptr<XDragableComponent> loaded (const juce::String& attributes)
+    std::unique_ptr<XDragableComponent> expandableComponentLoaded (const juce::String& attributes)
     {
         auto component = XmakeComponent<XDragableComponent>();
         auto element = XelementWith (attributes);
@@ -112,7 +112,7 @@ TEST (XExpandableComponent, ReadsOnlyExactValues)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.attributes);
-        auto component = loaded (c.attributes);
+        auto component = expandableComponentLoaded (c.attributes);
         EXPECT_EQ (component->dynInputMax, c.inputMax);
         EXPECT_EQ (component->perChDirVertical, c.vertical);
         EXPECT_EQ (component->dynMaxOffset, c.offset);
@@ -139,14 +139,14 @@ TEST (XExpandableComponent, DynamicNamesAtThreeAndTenOnly)
 TEST (XExpandableComponent, NamesBeyondTheRangeOrWithoutTheFlag)
 {
     // Without HAS_DYN_NAME the names are not read; with it and none given, 257 empty names.
-    EXPECT_TRUE (loaded (" DYN_NAME_0=\"x\"")->dynDisplayNames.isEmpty());
+    EXPECT_TRUE (expandableComponentLoaded (" DYN_NAME_0=\"x\"")->dynDisplayNames.isEmpty());
 
-    auto flagged = loaded (" HAS_DYN_NAME=\"TRUE\" DYN_NAME_256=\"last\" DYN_NAME_257=\"beyond\"");
+    auto flagged = expandableComponentLoaded (" HAS_DYN_NAME=\"TRUE\" DYN_NAME_256=\"last\" DYN_NAME_257=\"beyond\"");
     ASSERT_EQ (flagged->dynDisplayNames.size(), 257);
     EXPECT_EQ (flagged->dynDisplayNames[256], "last");
     EXPECT_EQ (flagged->dynDisplayNames.joinIntoString (""), "last");
 
-    auto empty = loaded (" HAS_DYN_NAME=\"TRUE\"");
+    auto empty = expandableComponentLoaded (" HAS_DYN_NAME=\"TRUE\"");
     EXPECT_EQ (ownAttributesOf (*empty), " HAS_DYN_NAME=\"TRUE\"");
 
     // Entries from 257 on are never written.

@@ -19,14 +19,19 @@ namespace
         }
     };
 
-    /** The kinds the child loop can build: fixture children stand in for the
-        module kind 1, and the container's editing attributes. */
-    void registerFixtureKinds()
+    /** The kinds the child loop can build, while it lives: fixture children
+        stand in for the module kind 1, and the container's editing attributes. */
+    struct XFixtureKinds
     {
-        XObjectFactory::XgetInstance().XregisterClass ("XDSPCompilableComponent",
-                                                       [] (const void*) -> XBaseObject* { return new XTestChild(); });
-        XComponentEditingAttributes::XregisterClasses();
-    }
+        XFixtureKinds()
+        {
+            XObjectFactory::XgetInstance().XregisterClass ("XDSPCompilableComponent",
+                                                           [] (const void*) -> XBaseObject* { return new XTestChild(); });
+            XComponentEditingAttributes::XregisterClasses();
+        }
+
+        XScopedObjectFactory factoryBefore;
+    };
 
     std::unique_ptr<XSizableComponent> inContainer (XTestContainer& container, int x, int y, int w, int h)
     {
@@ -158,7 +163,7 @@ TEST (XSizableComponent, EveryFailedWriteStops)
 //==============================================================================
 TEST (XSizableComponent, ContainerSavesItsSizeChildrenAndEditingWindow)
 {
-    registerFixtureKinds();
+    const XFixtureKinds kinds;
 
     auto container = XmakeContainer (800, 600);
     container->objectID = 130005;
@@ -212,7 +217,7 @@ TEST (XSizableComponent, ContainerSavesItsSizeChildrenAndEditingWindow)
 
 TEST (XSizableComponent, ContainerRefusesAChildItCannotBuild)
 {
-    registerFixtureKinds();
+    const XFixtureKinds kinds;
     XLogCapture log;
 
     struct Case { const char* document; bool loads; int children; };
@@ -237,7 +242,7 @@ TEST (XSizableComponent, ContainerRefusesAChildItCannotBuild)
 
 TEST (XSizableComponent, ContainerReadsItsEditingWindowInAnyCase)
 {
-    registerFixtureKinds();
+    const XFixtureKinds kinds;
     auto element = juce::parseXML ("<PAGE><edit_attr DEF_ID=\"231001\" X=\"4\" SCALE=\"0.5\"/></PAGE>");
     auto container = XmakeContainer (0, 0);
     ASSERT_TRUE (container->XloadXML (element.get()));

@@ -1,14 +1,14 @@
 #include "XConnectivityTestSupport.h"
 
 #include <model/component/XBOMData.h>
-#include <definitions/XDefinitionLibraryManager.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
 
 #include <functional>
 
 namespace
 {
     /** A fresh fixture component (DSP tables, or the system ones) reading text. */
-    std::unique_ptr<XFixtureComponent> loaded (const juce::String& text, bool expected = true,
+    std::unique_ptr<XFixtureComponent> connectivityComponentLoaded (const juce::String& text, bool expected = true,
                                                XFixtureFamily family = XFixtureFamily::dsp,
                                                std::vector<XFixturePoint> points = {})
     {
@@ -34,7 +34,7 @@ namespace
 TEST (XConnectivityComponent, PointsAreReadInDocumentOrderIntoTheirLists)
 {
     XConnectivityScope scope;
-    auto component = loaded ("<FIXTURE DEF_ID=\"700\" COMP_ID=\"3\" NAME=\"Mixer\" NUM_IN_IO=\"9\" CH_OFFSET_DONE=\"TRUE\">"
+    auto component = connectivityComponentLoaded ("<FIXTURE DEF_ID=\"700\" COMP_ID=\"3\" NAME=\"Mixer\" NUM_IN_IO=\"9\" CH_OFFSET_DONE=\"TRUE\">"
                              "<LA_IN DEF_ID=\"280000\" NU=\"5\"/>"
                              "<LA_OUT DEF_ID=\"280000\" IO=\"1\"/>"
                              "<LL_IN DEF_ID=\"280001\" NU=\"1\"/>"
@@ -57,7 +57,7 @@ TEST (XConnectivityComponent, PointsAreReadInDocumentOrderIntoTheirLists)
 
     // A file without the offset flag is brought into line with the points the
     // component builds; the base class cannot build and says so.
-    auto unflagged = loaded ("<FIXTURE DEF_ID=\"700\"/>");
+    auto unflagged = connectivityComponentLoaded ("<FIXTURE DEF_ID=\"700\"/>");
     EXPECT_EQ (unflagged->rebuilds, 1);
 
     XLogCapture log;
@@ -101,12 +101,12 @@ TEST (XConnectivityComponent, PointsItsListsCannotHoldAreRefused)
     {
         SCOPED_TRACE (c.name);
         XLogCapture log;
-        auto component = loaded ("<FIXTURE DEF_ID=\"700\" CH_OFFSET_DONE=\"TRUE\">" + c.points + "</FIXTURE>", false);
+        auto component = connectivityComponentLoaded ("<FIXTURE DEF_ID=\"700\" CH_OFFSET_DONE=\"TRUE\">" + c.points + "</FIXTURE>", false);
         EXPECT_TRUE (log.contains (c.logged)) << log.text();
     }
 
     // 256 points of each list still read.
-    auto full = loaded ("<FIXTURE DEF_ID=\"700\" CH_OFFSET_DONE=\"TRUE\">"
+    auto full = connectivityComponentLoaded ("<FIXTURE DEF_ID=\"700\" CH_OFFSET_DONE=\"TRUE\">"
                         + repeated ("<LA_IN DEF_ID=\"280000\"/>", 256) + repeated ("<LA_OUT DEF_ID=\"280000\" IO=\"1\"/>", 256)
                         + "</FIXTURE>");
     EXPECT_EQ (full->numInPoints, 256);
@@ -131,7 +131,7 @@ TEST (XConnectivityComponent, OlderFilesReadOverTheBuiltPoints)
     const std::vector<XFixturePoint> points { { 280000, XIO_INPUT, "L" }, { 280000, XIO_INPUT, "R" },
                                               { 280000, XIO_OUTPUT, "Out" } };
 
-    auto component = loaded ("<FIXTURE DEF_ID=\"700\" COMP_ID=\"4\">"
+    auto component = connectivityComponentLoaded ("<FIXTURE DEF_ID=\"700\" COMP_ID=\"4\">"
                              "<in LBL=\"Left\"/><IN/>"
                              "<OUT NU=\"7\"><LNK DEF_ID=\"90001\" DEF_NAME=\"Link\" SRCID=\"4\" SRCIDX=\"0\" DSTID=\"5\" DSTIDX=\"0\"/></OUT>"
                              "</FIXTURE>",
@@ -158,7 +158,7 @@ TEST (XConnectivityComponent, OlderFilesReadOverTheBuiltPoints)
     {
         SCOPED_TRACE (c.children);
         XLogCapture log;
-        loaded ("<FIXTURE DEF_ID=\"700\">" + juce::String (c.children) + "</FIXTURE>", false, XFixtureFamily::dsp, points);
+        connectivityComponentLoaded ("<FIXTURE DEF_ID=\"700\">" + juce::String (c.children) + "</FIXTURE>", false, XFixtureFamily::dsp, points);
         EXPECT_TRUE (log.contains (c.logged)) << log.text();
     }
 }
@@ -193,7 +193,7 @@ TEST (XConnectivityComponent, DuplicateAndMisplacedLinksAreDroppedOnReading)
     {
         SCOPED_TRACE (c.name);
         XLogCapture log;
-        auto component = loaded ("<FIXTURE DEF_ID=\"700\" COMP_ID=\"3\" CH_OFFSET_DONE=\"TRUE\">" + juce::String (c.points)
+        auto component = connectivityComponentLoaded ("<FIXTURE DEF_ID=\"700\" COMP_ID=\"3\" CH_OFFSET_DONE=\"TRUE\">" + juce::String (c.points)
                                  + "</FIXTURE>");
         auto& point = component->inputPoints.isEmpty() ? component->out (0) : component->in (0);
         EXPECT_EQ (point.ioOutputLinks.size() + point.ioInOutSourceLinks.size(), c.kept);
@@ -211,7 +211,7 @@ TEST (XConnectivityComponent, DuplicateAndMisplacedLinksAreDroppedOnReading)
 TEST (XConnectivityComponent, DanteIndexCountsTheNetworkAudioPointsOfEachList)
 {
     XConnectivityScope scope;
-    auto component = loaded ("<FIXTURE DEF_ID=\"700\" CH_OFFSET_DONE=\"TRUE\">"
+    auto component = connectivityComponentLoaded ("<FIXTURE DEF_ID=\"700\" CH_OFFSET_DONE=\"TRUE\">"
                              "<NA_IN DEF_ID=\"280002\" DANTE_IDX=\"9\"/><SA_IN DEF_ID=\"280004\"/><NA_IN DEF_ID=\"280002\"/>"
                              "<NA_OUT DEF_ID=\"280002\" IO=\"1\"/>"
                              "</FIXTURE>",
@@ -226,7 +226,7 @@ TEST (XConnectivityComponent, DanteIndexCountsTheNetworkAudioPointsOfEachList)
     EXPECT_EQ (text, "\n<NA_IN DEF_ID=\"280002\" PT=\"2\" DANTE_IDX=\"1\">\n</NA_IN>");
 
     // The DSP tables do not know the network points.
-    auto dsp = loaded ("<FIXTURE DEF_ID=\"700\" CH_OFFSET_DONE=\"TRUE\"><NA_IN DEF_ID=\"280002\"/></FIXTURE>");
+    auto dsp = connectivityComponentLoaded ("<FIXTURE DEF_ID=\"700\" CH_OFFSET_DONE=\"TRUE\"><NA_IN DEF_ID=\"280002\"/></FIXTURE>");
     EXPECT_EQ (dsp->numInPoints, 0);
 }
 

@@ -1,7 +1,7 @@
 #include "XConnectivityTestSupport.h"
 
 #include <base/settings/XXMLUtility.h>
-#include <definitions/XDefinitionLibraryManager.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
 
 const juce::String XFixtureComponent::C_elementName ("FIXTURE");
 

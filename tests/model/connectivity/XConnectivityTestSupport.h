@@ -83,6 +83,8 @@ struct XConnectivityScope
 {
     XConnectivityScope();
     ~XConnectivityScope();
+
+    XScopedObjectFactory factoryBefore;
 };
 
 /** A fixture component with id, built and added to container. */

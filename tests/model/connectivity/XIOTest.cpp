@@ -7,7 +7,7 @@
 namespace
 {
     /** A point of kind made by the factory, as a component makes it. */
-    std::unique_ptr<XIO> makePoint (KavrelObjectID kind, int direction = XIO_INPUT, XBaseObject* owner = nullptr)
+    std::unique_ptr<XIO> ioMakePoint (KavrelObjectID kind, int direction = XIO_INPUT, XBaseObject* owner = nullptr)
     {
         std::unique_ptr<XIO> point (dynamic_cast<XIO*> (XBaseObject::XcreateObject (kind, owner, nullptr)));
         EXPECT_NE (point, nullptr) << kind;
@@ -35,14 +35,14 @@ TEST (XIO, LocalAudioInputOfTheExampleIsWrittenByteForByteAndReadBack)
     XConnectivityScope scope;
     const juce::String golden ("\n<LA_IN DEF_ID=\"280000\" BLBL=\"CPU 2\" GT=\"1\" GI=\"1\" NU=\"1\"></LA_IN>");
 
-    auto point = makePoint (280000);
+    auto point = ioMakePoint (280000);
     point->ioBaseLabel = "CPU 2";
     point->ioGroupType = 1;
     point->ioGroupIndex = 1;
     point->ioPointNum = 1;
     EXPECT_EQ (XwrittenBy (*point), golden);
 
-    auto reread = makePoint (280000);
+    auto reread = ioMakePoint (280000);
     ASSERT_TRUE (reread->XloadXML (XparseElement (golden).get()));
     EXPECT_EQ (reread->ioPointType, XIOTYPE_LOCAL_AUDIO);
     EXPECT_EQ (reread->ioInOut, XIO_INPUT);
@@ -54,7 +54,7 @@ TEST (XIO, LocalAudioInputOfTheExampleIsWrittenByteForByteAndReadBack)
     EXPECT_EQ (XwrittenBy (*reread), golden);
 
     // Zero values are never written: a bare point has no attribute of its own.
-    EXPECT_EQ (XwrittenBy (*makePoint (280000)), "\n<LA_IN DEF_ID=\"280000\"></LA_IN>");
+    EXPECT_EQ (XwrittenBy (*ioMakePoint (280000)), "\n<LA_IN DEF_ID=\"280000\"></LA_IN>");
 }
 
 TEST (XIO, AttributesReadAsTheFileHasThem)
@@ -75,7 +75,7 @@ TEST (XIO, AttributesReadAsTheFileHasThem)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.attributes);
-        auto point = makePoint (280004, XIO_OUTPUT);
+        auto point = ioMakePoint (280004, XIO_OUTPUT);
         point->ioLabel = "stale";   // a label not in the element does not survive reading it
         EXPECT_TRUE (point->XloadXMLAttribute (XelementWith (c.attributes).get()));
         EXPECT_EQ (point->ioPointType, c.type);
@@ -111,7 +111,7 @@ TEST (XIO, EachKindWritesItsElementAndMakesItsLinks)
 
         for (const auto& d : directions)
         {
-            auto point = makePoint (c.kind, d.direction);
+            auto point = ioMakePoint (c.kind, d.direction);
             EXPECT_EQ (point->ioPointType, type);
             EXPECT_EQ (point->XgetLinkObjectID(), c.link);
 
@@ -128,7 +128,7 @@ TEST (XIO, EachKindWritesItsElementAndMakesItsLinks)
 
     for (const auto& g : generic)
     {
-        auto point = makePoint (g.kind);
+        auto point = ioMakePoint (g.kind);
         EXPECT_EQ (point->XgetLinkObjectID(), g.link);
         EXPECT_EQ (XwrittenBy (*point), " DEF_ID=\"" + juce::String (g.kind) + "\">");
     }
@@ -165,7 +165,7 @@ TEST (XIO, ReadsItsOwnLinkChildrenAndTheOlderOnes)
     {
         SCOPED_TRACE (c.children);
         XLogCapture log;
-        auto point = makePoint (c.kind);
+        auto point = ioMakePoint (c.kind);
         const auto element = XparseElement ("<P DEF_ID=\"" + juce::String (c.kind) + "\" IO=\"" + juce::String (c.direction)
                                             + "\">" + c.children + "</P>");
 
@@ -188,7 +188,7 @@ TEST (XIO, ReadsItsOwnLinkChildrenAndTheOlderOnes)
 TEST (XIO, EveryFailedWriteStopsThePointAndALinkFailsIt)
 {
     XConnectivityScope scope;
-    auto point = makePoint (280001, XIO_OUTPUT);
+    auto point = ioMakePoint (280001, XIO_OUTPUT);
     point->ioLabel = "L";
     addLink (*point, 3, 1);
     addLink (*point, 4, 0).linkIsTag = true;
@@ -200,7 +200,7 @@ TEST (XIO, EveryFailedWriteStopsThePointAndALinkFailsIt)
 TEST (XIO, DeepCloneGivesTheTargetLinksOfItsOwn)
 {
     XConnectivityScope scope;
-    auto source = makePoint (280000, XIO_OUTPUT);
+    auto source = ioMakePoint (280000, XIO_OUTPUT);
     source->ioLabel = "Mix";
     source->ioBaseLabel = "Out";
     source->ioPointNum = 3;
@@ -210,7 +210,7 @@ TEST (XIO, DeepCloneGivesTheTargetLinksOfItsOwn)
     auto& original = addLink (*source, 9, 1);
     original.linkXStart = 40;
 
-    auto shallow = makePoint (280000);
+    auto shallow = ioMakePoint (280000);
     source->XobjectClone (shallow.get(), false);
     EXPECT_EQ (shallow->ioInOut, XIO_OUTPUT);
     EXPECT_EQ (shallow->ioLabel, "Mix");
@@ -221,7 +221,7 @@ TEST (XIO, DeepCloneGivesTheTargetLinksOfItsOwn)
     EXPECT_TRUE (shallow->ioOutputLinks.isEmpty());
     EXPECT_EQ (shallow->ioDXFLabelColour, 0xFFFFFFFFu);
 
-    auto deep = makePoint (280000);
+    auto deep = ioMakePoint (280000);
     source->XobjectClone (deep.get(), true);
     ASSERT_EQ (deep->ioOutputLinks.size(), 1);
     auto* copy = dynamic_cast<XLink*> (deep->ioOutputLinks[0]);
@@ -246,9 +246,9 @@ TEST (XIO, RenumberingCarriesTheLinksAlong)
     XConnectivityScope scope;
     juce::ScopedJuceInitialiser_GUI messageThread;
 
-    auto output = makePoint (280000, XIO_OUTPUT);
+    auto output = ioMakePoint (280000, XIO_OUTPUT);
     auto& outgoing = addLink (*output, 2, 0);
-    auto inOut = makePoint (280000, XIO_INOUT);
+    auto inOut = ioMakePoint (280000, XIO_INOUT);
     auto& incoming = addLink (*inOut, 2, 0);   // stands in for a link from elsewhere
     inOut->XaddInOutDestLink (&incoming);
 
@@ -282,7 +282,7 @@ TEST (XIO, LabelIsDrawnBesideThePointAsItsDirectionWants)
 
     for (const auto& c : cases)
     {
-        auto point = makePoint (280000, c.direction);
+        auto point = ioMakePoint (280000, c.direction);
         point->ioLabel = c.label;
         point->ioBaseLabel = c.base;
         point->ioDXFLabelColour = 0x00EE33;
@@ -312,10 +312,10 @@ TEST (XIO, BillOfMaterialsRowsAreMadeWhereLinksEnd)
 {
     XConnectivityScope scope;
     auto owner = XmakeFixture ({});
-    auto source = makePoint (280000, XIO_OUTPUT, owner.get());
+    auto source = ioMakePoint (280000, XIO_OUTPUT, owner.get());
     auto& link = addLink (*source, 1, 2);
 
-    auto input = makePoint (280000, XIO_INPUT, owner.get());
+    auto input = ioMakePoint (280000, XIO_INPUT, owner.get());
     input->ioPointNum = 2;
     input->XaddInputLink (&link);
 
@@ -331,7 +331,7 @@ TEST (XIO, BillOfMaterialsRowsAreMadeWhereLinksEnd)
     EXPECT_TRUE (list.isEmpty());
 
     // An in-out point whose only link ends in its destination links.
-    auto inOut = makePoint (280008, XIO_INOUT, owner.get());
+    auto inOut = ioMakePoint (280008, XIO_INOUT, owner.get());
     inOut->XaddInOutDestLink (&link);
     inOut->XfillBOMList (nullptr, true, added, list, false, items, subs);
     ASSERT_EQ (list.size(), 1);
@@ -355,7 +355,7 @@ TEST (XIO, LabelEntriesAndTheirEdits)
     XConnectivityScope scope;
     XScriptedPrompt prompt;
 
-    auto output = makePoint (280000, XIO_OUTPUT);
+    auto output = ioMakePoint (280000, XIO_OUTPUT);
     output->ioLabel = "Left";
 
     XPropertyDataList list;
@@ -365,7 +365,7 @@ TEST (XIO, LabelEntriesAndTheirEdits)
     EXPECT_TRUE (list.entries[KPROP_IO_POINT_PROPAGATE_LABEL].present);
 
     XPropertyDataList inputList;
-    makePoint (280000, XIO_INPUT)->XloadPropertyAttributes (inputList, false, true);
+    ioMakePoint (280000, XIO_INPUT)->XloadPropertyAttributes (inputList, false, true);
     EXPECT_TRUE (inputList.entries[KPROP_IO_POINT_LABEL].readOnly);
     EXPECT_FALSE (inputList.entries[KPROP_IO_POINT_PROPAGATE_LABEL].present);
 
@@ -375,7 +375,7 @@ TEST (XIO, LabelEntriesAndTheirEdits)
     {
         juce::var value (c.typed);
         auto owner = XmakeFixture ({});
-        auto point = makePoint (280000, XIO_INPUT, owner.get());
+        auto point = ioMakePoint (280000, XIO_INPUT, owner.get());
         EXPECT_TRUE (point->XupdatePropertyAttributes (KPROP_IO_POINT_LABEL, value));
         EXPECT_EQ (point->ioLabel, c.stored);
         EXPECT_TRUE (point->modified);

@@ -5,7 +5,7 @@
 #include <base/parameters/XPropertyDataList.h>
 #include <base/core/XObjectFactory.h>
 #include <base/settings/XXMLUtility.h>
-#include <definitions/XDefinitionLibraryManager.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
 
 namespace
 {
@@ -209,7 +209,6 @@ TEST (XModuleConnectivityComponent, APointTheFactoryCannotMakeIsLeftOut)
     XModuleScope scope;
     XLogCapture log;
     XObjectFactory::XgetInstance().XregisterClass ("XLocalLogicIO", [] (const void*) -> XBaseObject* { return nullptr; });
-    const juce::ScopeGuard restore { [] { XCompilableIO::XregisterClasses(); } };
 
     auto module = makeModule (repeater);
     module->numInGroups = 2;

@@ -7,7 +7,7 @@
 
 namespace
 {
-    XLink& wire (XFixtureComponent& from, int output, XFixtureComponent& to, int input)
+    XLink& schematicWire (XFixtureComponent& from, int output, XFixtureComponent& to, int input)
     {
         auto* link = dynamic_cast<XLink*> (from.out (output).XcreateNewOutputLink (from.componentID, output,
                                                                                     to.componentID, input));
@@ -79,14 +79,14 @@ namespace
             b = &XaddFixture (*schematic, 2, XtwoByTwo());
             c = &XaddFixture (*schematic, 3, XtwoByTwo());
 
-            wire (*a, 0, *b, 0);
+            schematicWire (*a, 0, *b, 0);
             bus (*a, *b);
-            auto& tag = wire (*a, 1, *c, 1);
+            auto& tag = schematicWire (*a, 1, *c, 1);
             tag.linkIsTag = true;
             tag.linkTagName = "Feed";
-            wire (*b, 0, *c, 0);
+            schematicWire (*b, 0, *c, 0);
             bus (*c, *a);
-            wire (*c, 1, *a, 1);
+            schematicWire (*c, 1, *a, 1);
         }
 
         std::unique_ptr<XTestContainer> schematic = XmakeContainer (1000, 1000);
@@ -106,7 +106,7 @@ TEST (XSchematic, SavedLoadedReconnectedAndSavedAgainByteForByte)
     a.compX = 40;
     a.in (0).ioLabel = "Kick & Snare";
 
-    auto& output = wire (a, 0, b, 1);
+    auto& output = schematicWire (a, 0, b, 1);
     output.linkXStart = 110;
     output.linkYStart = 60;
     output.linkXEnd = 300;
@@ -118,7 +118,7 @@ TEST (XSchematic, SavedLoadedReconnectedAndSavedAgainByteForByte)
     output.linkYCoord[1] = 95;
 
     bus (a, b);
-    auto& tag = wire (a, 1, b, 0);
+    auto& tag = schematicWire (a, 1, b, 0);
     tag.linkIsTag = true;
     tag.linkTagName = "Feed <1>";
 
@@ -183,7 +183,7 @@ TEST (XSchematic, PastingLinkedComponentsRecreatesTheirLinkMoved)
     auto schematic = XmakeContainer (1000, 1000);
     auto& a = XaddFixture (*schematic, 1, XtwoByTwo());
     auto& b = XaddFixture (*schematic, 2, XtwoByTwo());
-    auto& link = wire (a, 0, b, 1);
+    auto& link = schematicWire (a, 0, b, 1);
     link.linkXStart = 50;
     link.linkType = 2;
     link.linkPointCount = 2;
@@ -272,7 +272,7 @@ TEST (XSchematic, ARemovedLinkPutBackAsUndoDoesIsWhole)
     auto schematic = XmakeContainer (1000, 1000);
     auto& a = XaddFixture (*schematic, 1, XtwoByTwo());
     auto& b = XaddFixture (*schematic, 2, XtwoByTwo());
-    auto& link = wire (a, 1, b, 1);
+    auto& link = schematicWire (a, 1, b, 1);
     link.linkXStart = 12;
     auto& inOut = bus (a, b);
     const auto before = XsaveSchematic (*schematic);
@@ -370,10 +370,10 @@ TEST (XSchematic, LabelsFollowTheSignalThroughComponentsThatPassThemOn)
     auto& c = XaddFixture (*schematic, 3, XtwoByTwo());
     auto& d = XaddFixture (*schematic, 4, XtwoByTwo(), XFIXTURE_STOPPING);
     auto& e = XaddFixture (*schematic, 5, XtwoByTwo());
-    auto& ab = wire (a, 0, b, 0);
-    wire (b, 0, c, 0);
-    wire (c, 0, d, 0);
-    wire (d, 0, e, 0);
+    auto& ab = schematicWire (a, 0, b, 0);
+    schematicWire (b, 0, c, 0);
+    schematicWire (c, 0, d, 0);
+    schematicWire (d, 0, e, 0);
 
     auto labels = [&]
     {
@@ -442,10 +442,10 @@ TEST (XSchematic, ALabelEditAroundALoopEnds)
     auto& b = XaddFixture (*schematic, 2, XtwoByTwo());
 
     // Two devices cabled both ways: a's output feeds b, b's feeds a.
-    wire (a, 0, b, 0);
-    wire (b, 0, a, 0);
-    auto& back = wire (b, 1, a, 1);
-    wire (a, 1, b, 1);
+    schematicWire (a, 0, b, 0);
+    schematicWire (b, 0, a, 0);
+    auto& back = schematicWire (b, 1, a, 1);
+    schematicWire (a, 1, b, 1);
 
     juce::var value ("Loop");
     EXPECT_TRUE (a.out (0).XupdatePropertyAttributes (KPROP_IO_POINT_PROPAGATE_LABEL, value));

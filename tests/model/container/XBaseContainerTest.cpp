@@ -7,15 +7,15 @@
 namespace
 {
     /** An item that says when it is gone. */
-    class XWatchedItem : public XTestItem
+    class BaseContainerXWatchedItem : public XTestItem
     {
     public:
-        explicit XWatchedItem (bool& goneFlag) : gone (goneFlag)    { gone = false; }
-        ~XWatchedItem() override                                    { gone = true; }
+        explicit BaseContainerXWatchedItem (bool& goneFlag) : gone (goneFlag)    { gone = false; }
+        ~BaseContainerXWatchedItem() override                                    { gone = true; }
         bool& gone;
     };
 
-    std::unique_ptr<XTestContainer> loaded (const juce::String& document, bool expectLoads = true)
+    std::unique_ptr<XTestContainer> baseContainerLoaded (const juce::String& document, bool expectLoads = true)
     {
         auto element = juce::parseXML (document);
         EXPECT_NE (element, nullptr) << document;
@@ -31,7 +31,7 @@ namespace
 //==============================================================================
 TEST (XBaseContainer, ComponentIDsAreIssuedReleasedAndReused)
 {
-    XregisterContainerTestKinds();
+    const XContainerTestKinds kinds;
 
     // Each step adds (a name) or removes (a "-" and the name); ids after it.
     struct Step { const char* action; const char* ids; };
@@ -72,10 +72,10 @@ TEST (XBaseContainer, ComponentIDsAreIssuedReleasedAndReused)
 
 TEST (XBaseContainer, LoadedIDsRaiseTheNextOneAndDuplicatesStayFindableFirst)
 {
-    XregisterContainerTestKinds();
+    const XContainerTestKinds kinds;
     XLogCapture log;
 
-    auto container = loaded ("<PAGE><COMPONENT DEF_ID=\"1\" COMP_ID=\"5\" NAME=\"Five\"/>"
+    auto container = baseContainerLoaded ("<PAGE><COMPONENT DEF_ID=\"1\" COMP_ID=\"5\" NAME=\"Five\"/>"
                              "<COMPONENT DEF_ID=\"1\" COMP_ID=\"1000\" NAME=\"Thousand\"/>"
                              "<COMPONENT DEF_ID=\"1\" COMP_ID=\"5\" NAME=\"Again\"/></PAGE>");
     ASSERT_EQ (container->children.size(), 3);
@@ -99,7 +99,7 @@ TEST (XBaseContainer, LoadedIDsRaiseTheNextOneAndDuplicatesStayFindableFirst)
 
 TEST (XBaseContainer, AFirstIDKeepsLowerOnesAndExhaustedIDsGiveZero)
 {
-    XregisterContainerTestKinds();
+    const XContainerTestKinds kinds;
 
     auto keeping = XmakeContainer (0, 0);
     keeping->XsetFirstComponentID (5);
@@ -118,7 +118,7 @@ TEST (XBaseContainer, AFirstIDKeepsLowerOnesAndExhaustedIDsGiveZero)
 
 TEST (XBaseContainer, NamesAreMadeUniqueAndReleased)
 {
-    XregisterContainerTestKinds();
+    const XContainerTestKinds kinds;
     auto container = XmakeContainer (0, 0);
 
     container->XaddChild (XnewItem ("Gain"));
@@ -140,7 +140,7 @@ TEST (XBaseContainer, NamesAreMadeUniqueAndReleased)
 //==============================================================================
 TEST (XBaseContainer, DisplayOrdersAreRenumberedInTheirPreviousOrder)
 {
-    XregisterContainerTestKinds();
+    const XContainerTestKinds kinds;
 
     struct Case { const char* before; const char* after; };
     const Case cases[] = {
@@ -178,7 +178,7 @@ TEST (XBaseContainer, DisplayOrdersAreRenumberedInTheirPreviousOrder)
 
 TEST (XBaseContainer, ListenersAreToldLastFirstAndMayLeaveWhileTold)
 {
-    XregisterContainerTestKinds();
+    const XContainerTestKinds kinds;
     auto container = XmakeContainer (0, 0);
 
     XRecordingContainerListener first, second;
@@ -230,14 +230,14 @@ TEST (XBaseContainer, ListenersAreToldLastFirstAndMayLeaveWhileTold)
 
 TEST (XBaseContainer, RemovalDeletesUnlessKeptAndClearingEmpties)
 {
-    XregisterContainerTestKinds();
+    const XContainerTestKinds kinds;
     XLogCapture log;
 
     // A plain container (no undo) so that only the keep flag decides.
     auto container = XmakeComponent<XPlainSchematic>();
     bool goneA = false, goneB = false;
-    auto* a = new XWatchedItem (goneA);
-    auto* b = new XWatchedItem (goneB);
+    auto* a = new BaseContainerXWatchedItem (goneA);
+    auto* b = new BaseContainerXWatchedItem (goneB);
     a->XobjectInitialize();
     b->XobjectInitialize();
     container->XaddChild (a);
@@ -273,7 +273,7 @@ TEST (XBaseContainer, RemovalDeletesUnlessKeptAndClearingEmpties)
 //==============================================================================
 TEST (XBaseContainer, TheChildLoopBuildsOnlyAllowedTagsWithAKind)
 {
-    XregisterContainerTestKinds();
+    const XContainerTestKinds kinds;
 
     struct Case
     {
@@ -303,7 +303,7 @@ TEST (XBaseContainer, TheChildLoopBuildsOnlyAllowedTagsWithAKind)
     {
         SCOPED_TRACE (c.name);
         XLogCapture log;
-        auto container = loaded (juce::String ("<PAGE>") + c.children + "</PAGE>", c.loads);
+        auto container = baseContainerLoaded (juce::String ("<PAGE>") + c.children + "</PAGE>", c.loads);
         EXPECT_EQ (XidsOf (*container), c.ids);
         EXPECT_FALSE (container->loading);
         EXPECT_TRUE (container->XgetUndoRecords().empty());
@@ -315,7 +315,7 @@ TEST (XBaseContainer, TheChildLoopBuildsOnlyAllowedTagsWithAKind)
 
 TEST (XBaseContainer, TheLastEditingWindowWinsInAnyLetterCase)
 {
-    XregisterContainerTestKinds();
+    const XContainerTestKinds kinds;
 
     struct Case { const char* children; int x; int width; };
     const Case cases[] = {
@@ -327,7 +327,7 @@ TEST (XBaseContainer, TheLastEditingWindowWinsInAnyLetterCase)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.children);
-        auto container = loaded (juce::String ("<PAGE>") + c.children + "</PAGE>");
+        auto container = baseContainerLoaded (juce::String ("<PAGE>") + c.children + "</PAGE>");
         ASSERT_NE (container->editingAttributes, nullptr);
         EXPECT_EQ (container->editingAttributes->objectID, XContainerEditingAttributes::C_objectID);
         EXPECT_EQ (container->editingAttributes->editorX, c.x);
@@ -338,7 +338,7 @@ TEST (XBaseContainer, TheLastEditingWindowWinsInAnyLetterCase)
 
 TEST (XBaseContainer, SaveLoadSaveIsByteIdenticalAndEveryFailedWriteStops)
 {
-    XregisterContainerTestKinds();
+    const XContainerTestKinds kinds;
 
     auto container = XmakeContainer (800, 600);
     container->objectID = 130005;
@@ -375,7 +375,7 @@ TEST (XBaseContainer, SaveLoadSaveIsByteIdenticalAndEveryFailedWriteStops)
 TEST (XBaseContainer, ACloneOfNestedContainersKeepsIDsAndReconnectsWires)
 {
     XConnectivityScope scope;
-    XregisterContainerTestKinds();
+    const XContainerTestKinds kinds;
     auto& factory = XObjectFactory::XgetInstance();
     factory.XregisterClass ("XDSPCompilableComponent", [] (const void*) -> XBaseObject* { return new XFixtureComponent (XtwoByTwo()); });
     factory.XregisterClass ("XSchematicContainer", [] (const void*) -> XBaseObject* { return new XTestContainer(); });
@@ -424,7 +424,7 @@ TEST (XBaseContainer, ACloneOfNestedContainersKeepsIDsAndReconnectsWires)
 //==============================================================================
 TEST (XBaseContainer, TheDXFWalkStopsAtTheFirstMissingDisplayOrder)
 {
-    XregisterContainerTestKinds();
+    const XContainerTestKinds kinds;
 
     struct Case { std::vector<int> orders; int drawn; };
     const Case cases[] = {

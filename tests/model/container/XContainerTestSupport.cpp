@@ -2,7 +2,7 @@
 
 #include <model/component/XComponentEditingAttributes.h>
 
-void XregisterContainerTestKinds()
+XContainerTestKinds::XContainerTestKinds()
 {
     auto& factory = XObjectFactory::XgetInstance();
 

@@ -23,8 +23,13 @@ public:
 
 /** Registers XTestItem for the kinds the container tests load (module kind 1,
     the drawing line 70016 and the system components 70018-70020) and the
-    editing attributes. */
-void XregisterContainerTestKinds();
+    editing attributes, for as long as it lives. */
+struct XContainerTestKinds
+{
+    XContainerTestKinds();
+
+    XScopedObjectFactory factoryBefore;
+};
 
 /** A new item of kind 1 named name, with the given id (0: none yet) and
     display order, not in any container. */

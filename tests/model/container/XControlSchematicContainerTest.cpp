@@ -8,7 +8,7 @@
 
 namespace
 {
-    std::unique_ptr<XControlSchematicContainer> makeSchematic()
+    std::unique_ptr<XControlSchematicContainer> controlSchematicContainerMakeSchematic()
     {
         XProjectContainer::XregisterClasses();
         return XmakeByFactory<XControlSchematicContainer> (XControlSchematicContainer::C_objectID);
@@ -30,7 +30,7 @@ TEST (XControlSchematicContainer, ResultsOfTheCompileRoundTrip)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.element);
-        auto schematic = makeSchematic();
+        auto schematic = controlSchematicContainerMakeSchematic();
         schematic->installedDrivers.add (99);      // emptied by the read
         auto element = juce::parseXML (c.element);
         ASSERT_NE (element, nullptr);
@@ -48,14 +48,14 @@ TEST (XControlSchematicContainer, ResultsOfTheCompileRoundTrip)
 
 TEST (XControlSchematicContainer, EveryFailedWriteStops)
 {
-    auto schematic = makeSchematic();
+    auto schematic = controlSchematicContainerMakeSchematic();
     schematic->installedDrivers.addArray ({ 1, 2 });
     XexpectEveryFailedWriteStops ([&] (juce::OutputStream& s) { return schematic->XupdateXML (&s, true, false, false); });
 }
 
 TEST (XControlSchematicContainer, KindPasteAndProjectLogicMark)
 {
-    auto schematic = makeSchematic();
+    auto schematic = controlSchematicContainerMakeSchematic();
     EXPECT_EQ (schematic->containerKind, XSELECTION_CONTROL_SCHEMATIC);
     EXPECT_TRUE (schematic->XallowComponentPaste (256));
     EXPECT_TRUE (schematic->XallowComponentPaste (256 | 1));
@@ -67,7 +67,7 @@ TEST (XControlSchematicContainer, KindPasteAndProjectLogicMark)
 
 TEST (XControlSchematicContainer, AnEmptySchematicPreCompilesToNothing)
 {
-    auto schematic = makeSchematic();
+    auto schematic = controlSchematicContainerMakeSchematic();
     juce::Array<XCTLCompilableComponent*> sequence;
     juce::uint16 blocks = 9, points = 9, audio = 3, logic = 9;
     KavrelResultStatus status = XRESULT_WARNING;
@@ -85,12 +85,14 @@ TEST (XControlSchematicContainer, AnEmptySchematicPreCompilesToNothing)
 
 TEST (XControlSchematicContainer, TheEditorComesFromTheFactory)
 {
+    const XScopedObjectFactory factoryBefore;
+
     struct FakeEditor : public XBaseObject
     {
         const void* shown = nullptr;
     };
 
-    auto schematic = makeSchematic();
+    auto schematic = controlSchematicContainerMakeSchematic();
     XLogCapture log;
     XBaseObject owner;
     juce::Array<XBaseObject*> editors;

@@ -25,7 +25,7 @@ namespace
     };
 
     /** The text of an MTEXT entity, its escapes undone. */
-    juce::String textOf (const XDxfEntity& entity)
+    juce::String documentContainerTextOf (const XDxfEntity& entity)
     {
         const auto escaped = entity.value ("1");
         juce::String text;
@@ -36,7 +36,7 @@ namespace
         return text;
     }
 
-    std::vector<XDxfEntity> drawn (XDocumentContainer& document, juce::Point<int>& origin)
+    std::vector<XDxfEntity> documentContainerDrawn (XDocumentContainer& document, juce::Point<int>& origin)
     {
         XRecordingOutputStream out;
         juce::Point<int> extent;
@@ -49,7 +49,7 @@ namespace
 //==============================================================================
 TEST (XDocumentContainer, TheSheetFitsItsChildrenAndNeverShrinksBelowTheFloor)
 {
-    XregisterContainerTestKinds();
+    const XContainerTestKinds kinds;
     auto document = XmakeComponent<XDocumentContainer>();
     XRecordingContainerListener listener;
     document->XaddNotificationListener (&listener);
@@ -131,7 +131,7 @@ TEST (XDocumentContainer, FrameAndTitleBlockWithAndWithoutAProject)
         document.childDrawing = true;
 
         juce::Point<int> origin (20, 30);
-        const auto entities = drawn (document, origin);
+        const auto entities = documentContainerDrawn (document, origin);
         EXPECT_EQ (origin, juce::Point<int> (20, 830));       // the children hang from the top
 
         ASSERT_EQ (entities.size(), inProject ? 16u : 10u);
@@ -153,7 +153,7 @@ TEST (XDocumentContainer, FrameAndTitleBlockWithAndWithoutAProject)
         for (size_t i = 6; i < entities.size(); ++i)
         {
             EXPECT_EQ (entities[i].type, "MTEXT");
-            texts.add (textOf (entities[i]));
+            texts.add (documentContainerTextOf (entities[i]));
         }
 
         juce::StringArray expected ({ "Title :", "Number :", "Author :", "Date :" });
@@ -167,7 +167,7 @@ TEST (XDocumentContainer, FrameAndTitleBlockWithAndWithoutAProject)
 
 TEST (XDocumentContainer, WithoutThePrintableFlagTheChildrenAreNotDrawn)
 {
-    XregisterContainerTestKinds();
+    const XContainerTestKinds kinds;
 
     for (const bool printable : { false, true })
     {
@@ -178,6 +178,6 @@ TEST (XDocumentContainer, WithoutThePrintableFlagTheChildrenAreNotDrawn)
 
         // Without the flag the document is drawn as a box with its name bar
         // before its sheet; with it, its child follows the sheet instead.
-        EXPECT_EQ (drawn (*sheet.document, origin).size(), 14u);
+        EXPECT_EQ (documentContainerDrawn (*sheet.document, origin).size(), 14u);
     }
 }

@@ -14,17 +14,23 @@ namespace
         const void* shown;
     };
 
-    void registerPageKinds()
+    /** The page kinds and stub editors, while it lives. */
+    struct XPageKinds
     {
-        XBaseContainer::XregisterClasses();
-        auto& factory = XObjectFactory::XgetInstance();
+        XPageKinds()
+        {
+            XBaseContainer::XregisterClasses();
 
-        for (auto* name : { "XControlPanelEditor", "XMiniControlPanelEditor" })
-            factory.XregisterClass (name, [] (const void* page) -> XBaseObject* { return new XStubPageEditor (page); });
-    }
+            for (auto* name : { "XControlPanelEditor", "XMiniControlPanelEditor" })
+                XObjectFactory::XgetInstance().XregisterClass (name, [] (const void* page) -> XBaseObject*
+                                                               { return new XStubPageEditor (page); });
+        }
+
+        XScopedObjectFactory factoryBefore;
+    };
 
     template <class T>
-    std::unique_ptr<T> made (KavrelObjectID id)
+    std::unique_ptr<T> pageContainersMade (KavrelObjectID id)
     {
         auto* object = XBaseObject::XcreateObject (id, nullptr, nullptr);
         EXPECT_NE (dynamic_cast<T*> (object), nullptr) << id;
@@ -35,9 +41,9 @@ namespace
 //==============================================================================
 TEST (XProjectWebServerContainer, DefaultPagesAndTheirEditors)
 {
-    registerPageKinds();
+    const XPageKinds kinds;
     XLogCapture log;
-    auto server = made<XProjectWebServerContainer> (130014);
+    auto server = pageContainersMade<XProjectWebServerContainer> (130014);
     ASSERT_NE (server, nullptr);
     XBaseObject owner;
 
@@ -66,7 +72,7 @@ TEST (XProjectWebServerContainer, DefaultPagesAndTheirEditors)
     }
 
     // A page of another container is not this one's to edit.
-    auto other = made<XProjectWebServerContainer> (130014);
+    auto other = pageContainersMade<XProjectWebServerContainer> (130014);
     auto* foreign = other->XcreateDefaultChild();
     EXPECT_EQ (server->XcreateObjectEditorForChild (&owner, foreign), nullptr);
     EXPECT_TRUE (log.contains ("*ERROR  * XProjectWebServerContainer->XcreateObjectEditorForChild: Child not found!"));
@@ -78,8 +84,8 @@ TEST (XProjectWebServerContainer, DefaultPagesAndTheirEditors)
 
 TEST (XProjectWebServerContainer, PagesSaveLoadAndSaveTheSameBytes)
 {
-    registerPageKinds();
-    auto server = made<XProjectWebServerContainer> (130014);
+    const XPageKinds kinds;
+    auto server = pageContainersMade<XProjectWebServerContainer> (130014);
     auto* page = dynamic_cast<XControlPanelWebContainer*> (server->XcreateDefaultChild());
     ASSERT_NE (page, nullptr);
     page->XsetName ("Lobby & \"Bar\"");
@@ -96,7 +102,7 @@ TEST (XProjectWebServerContainer, PagesSaveLoadAndSaveTheSameBytes)
 
     auto document = juce::parseXML ("<ROOT>" + text + "</ROOT>");
     ASSERT_NE (document, nullptr);
-    auto reread = made<XProjectWebServerContainer> (130014);
+    auto reread = pageContainersMade<XProjectWebServerContainer> (130014);
     ASSERT_TRUE (reread->XloadXML (document->getFirstChildElement()));
     ASSERT_EQ (reread->children.size(), 2);
     EXPECT_EQ (dynamic_cast<XControlPanelWebContainer*> (reread->children[0])->password, "a<b>&c");
@@ -110,9 +116,9 @@ TEST (XProjectWebServerContainer, PagesSaveLoadAndSaveTheSameBytes)
 //==============================================================================
 TEST (XCANControllerContainer, PagesComeOnlyFromALayoutForBusesUpTo15)
 {
-    registerPageKinds();
+    const XPageKinds kinds;
     XLogCapture log;
-    auto controller = made<XCANControllerContainer> (130025);
+    auto controller = pageContainersMade<XCANControllerContainer> (130025);
     ASSERT_NE (controller, nullptr);
     EXPECT_EQ (controller->uniqueNames, nullptr);
 
@@ -129,9 +135,9 @@ TEST (XCANControllerContainer, PagesComeOnlyFromALayoutForBusesUpTo15)
 
 TEST (XCANControllerContainer, PagesKeepTheirBusAndResourceAndGetTheirEditors)
 {
-    registerPageKinds();
+    const XPageKinds kinds;
     XLogCapture log;
-    auto controller = made<XCANControllerContainer> (130025);
+    auto controller = pageContainersMade<XCANControllerContainer> (130025);
 
     // Pages as a file brings them.
     auto document = juce::parseXML (
@@ -157,7 +163,7 @@ TEST (XCANControllerContainer, PagesKeepTheirBusAndResourceAndGetTheirEditors)
     EXPECT_TRUE (out.text().endsWith ("\n</CAN_CONTROLLER>")) << out.text();
 
     auto again = juce::parseXML ("<ROOT>" + out.text() + "</ROOT>");
-    auto reread = made<XCANControllerContainer> (130025);
+    auto reread = pageContainersMade<XCANControllerContainer> (130025);
     ASSERT_TRUE (reread->XloadXML (again->getFirstChildElement()));
     XRecordingOutputStream second;
     ASSERT_TRUE (reread->XupdateXML (&second, true, false, false));

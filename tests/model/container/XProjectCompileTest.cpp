@@ -32,7 +32,7 @@ namespace
         KavrelResultStatus status = XRESULT_OK;
     };
 
-    juce::File dataFile (const juce::String& name)
+    juce::File projectCompileDataFile (const juce::String& name)
     {
         return XSystemSetting::C_Singleton.XgetDataFile (name);
     }
@@ -110,7 +110,7 @@ TEST (XProjectCompile, AFailingDeviceStopsTheCompile)
     EXPECT_EQ (run.names.joinIntoString (","), "First");
     EXPECT_EQ (run.status, XRESULT_ERROR);
     EXPECT_EQ (run.message, "Broken failed\n");
-    EXPECT_FALSE (dataFile (XProjectContainer::C_schedulerFileName).exists());
+    EXPECT_FALSE (projectCompileDataFile (XProjectContainer::C_schedulerFileName).exists());
 }
 
 //==============================================================================
@@ -123,7 +123,7 @@ TEST (XProjectCompile, AnEmptyScheduleWritesFiveLines)
     XCompileRun run;
     ASSERT_TRUE (run.run (*project)) << run.message;
 
-    const auto file = dataFile ("systemScheduler.conf");
+    const auto file = projectCompileDataFile ("systemScheduler.conf");
     juce::MemoryBlock bytes;
     ASSERT_TRUE (file.loadFileAsData (bytes));
     EXPECT_EQ (bytes.toString(), emptySchedule);
@@ -159,7 +159,7 @@ TEST (XProjectCompile, ScheduleEntriesStandBetweenTheListTags)
         lines << out.toString();
     }
 
-    EXPECT_EQ (dataFile ("systemScheduler.conf").loadFileAsString(),
+    EXPECT_EQ (projectCompileDataFile ("systemScheduler.conf").loadFileAsString(),
                "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<KAVREL>\n<SCHEDULE_LIST>\n" + lines
                + "</SCHEDULE_LIST>\n</KAVREL>");
 }
@@ -174,7 +174,7 @@ TEST (XProjectCompile, TheControlSchematicFileIsWrittenAndTheLogicMarkedSaved)
     XCompileRun run;
     ASSERT_TRUE (run.run (*project)) << run.message;
 
-    const auto file = dataFile ("ProjectControlSchematic.xml");
+    const auto file = projectCompileDataFile ("ProjectControlSchematic.xml");
     const auto text = file.loadFileAsString();
     XRecordingOutputStream element;
     ASSERT_TRUE (project->controlSchematic->XupdateXML (&element, true, false, false));
@@ -185,7 +185,7 @@ TEST (XProjectCompile, TheControlSchematicFileIsWrittenAndTheLogicMarkedSaved)
     EXPECT_TRUE (text.contains (" MAX_IO_BUF=\"0\"")) << text;
     EXPECT_EQ (project->controlSchematicHash, XUtility::XgenerateFileHashCode (file));
     EXPECT_FALSE (project->controlSchematic->modified);
-    EXPECT_FALSE (dataFile ("temp_ProjectControlSchematic.xml").exists());
+    EXPECT_FALSE (projectCompileDataFile ("temp_ProjectControlSchematic.xml").exists());
 }
 
 TEST (XProjectCompile, AFailedFileWriteKeepsTheOldFileAndFails)
@@ -203,10 +203,10 @@ TEST (XProjectCompile, AFailedFileWriteKeepsTheOldFileAndFails)
         XLogCapture log;
         auto project = XmakeTestProject();
 
-        const auto target = dataFile (c.target);
+        const auto target = projectCompileDataFile (c.target);
         ASSERT_TRUE (target.replaceWithText ("old"));
         // A folder where the temporary file must go: nothing can be written.
-        ASSERT_TRUE (dataFile (juce::String ("temp_") + c.target).createDirectory());
+        ASSERT_TRUE (projectCompileDataFile (juce::String ("temp_") + c.target).createDirectory());
 
         XCompileRun run;
         EXPECT_FALSE (run.run (*project));
@@ -374,7 +374,7 @@ TEST (XProjectCompile, InstalledDriversHoldEachProtocolOnceInChildOrder)
     XCompileRun run;
     ASSERT_TRUE (run.run (*project)) << run.message;
     EXPECT_EQ (project->controlSchematic->installedDrivers, juce::Array<int> ({ 5, 12, 7 }));
-    EXPECT_TRUE (dataFile ("ProjectControlSchematic.xml").loadFileAsString().contains (" INSTALLED_DRIVERS=\"5 12 7\""));
+    EXPECT_TRUE (projectCompileDataFile ("ProjectControlSchematic.xml").loadFileAsString().contains (" INSTALLED_DRIVERS=\"5 12 7\""));
 }
 
 TEST (XProjectCompile, TheLogicIsNumberedAndBoundBeforeTheDevicesCompile)
@@ -439,6 +439,6 @@ TEST (XProjectCompile, TheLogicIsNumberedAndBoundBeforeTheDevicesCompile)
     EXPECT_EQ (bound->deviceAttributes.typeList.size(), 2);
     EXPECT_EQ (logic.installedDrivers, juce::Array<int> ({ 4000001 }));
 
-    const auto file = dataFile ("ProjectControlSchematic.xml").loadFileAsString();
+    const auto file = projectCompileDataFile ("ProjectControlSchematic.xml").loadFileAsString();
     EXPECT_TRUE (file.contains (" MAX_IO_BUF=\"" + juce::String (logic.maxIOBuffer) + "\"")) << file;
 }

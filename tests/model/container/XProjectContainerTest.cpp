@@ -11,8 +11,8 @@
 #include <base/settings/XXMLReader.h>
 #include <base/settings/XXMLStreamReader.h>
 #include <base/settings/XXMLUtility.h>
-#include <definitions/BinaryData.h>
-#include <definitions/XDefinitionLibraryManager.h>
+#include <definitions/library/BinaryData.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
 
 #include <filesystem>
 
@@ -50,7 +50,7 @@ namespace
         return out.text();
     }
 
-    std::unique_ptr<juce::XmlElement> parse (const juce::String& text)
+    std::unique_ptr<juce::XmlElement> projectContainerParse (const juce::String& text)
     {
         auto element = juce::parseXML (text);
         EXPECT_NE (element, nullptr) << text;
@@ -66,7 +66,7 @@ namespace
         {
             SCOPED_TRACE ("as an element");
             auto project = makeProject();
-            auto element = parse (projectText);
+            auto element = projectContainerParse (projectText);
             EXPECT_EQ (project->XloadXML (element.get()), expected);
             check (*project);
         }
@@ -246,11 +246,11 @@ TEST (XProjectContainer, AnElementWithoutAttributesTakesTheDefaults)
 {
     XDeviceScope scope;
     auto project = makeProject();
-    auto element = parse ("<PROJECT DEF_ID=\"130001\" POWERON_PRESET=\"65541\"/>");
+    auto element = projectContainerParse ("<PROJECT DEF_ID=\"130001\" POWERON_PRESET=\"65541\"/>");
     ASSERT_TRUE (project->XloadXML (element.get()));
     EXPECT_EQ (project->powerOnPreset, 5);      // the low 16 bits
 
-    element = parse ("<PROJECT DEF_ID=\"130001\"/>");
+    element = projectContainerParse ("<PROJECT DEF_ID=\"130001\"/>");
     ASSERT_TRUE (project->XloadXML (element.get()));
     EXPECT_EQ (project->projectType, 0);
     EXPECT_EQ (project->powerOnPreset, 1000);

@@ -8,11 +8,11 @@
 namespace
 {
     /** An item that says when it is gone. */
-    class XWatchedItem : public XTestItem
+    class UndoableContainerXWatchedItem : public XTestItem
     {
     public:
-        explicit XWatchedItem (bool& goneFlag) : gone (goneFlag)    { gone = false; }
-        ~XWatchedItem() override                                    { gone = true; }
+        explicit UndoableContainerXWatchedItem (bool& goneFlag) : gone (goneFlag)    { gone = false; }
+        ~UndoableContainerXWatchedItem() override                                    { gone = true; }
         bool& gone;
     };
 
@@ -78,7 +78,7 @@ namespace
 //==============================================================================
 TEST (XUndoableContainer, WhatIsRecordedAndWhatIsNot)
 {
-    XregisterContainerTestKinds();
+    const XContainerTestKinds kinds;
     XLogCapture log;
     auto container = XmakeContainer (0, 0);
 
@@ -132,11 +132,11 @@ TEST (XUndoableContainer, WhatIsRecordedAndWhatIsNot)
 
 TEST (XUndoableContainer, ARemovedChildLivesUntilTheBufferLetsGo)
 {
-    XregisterContainerTestKinds();
+    const XContainerTestKinds kinds;
     auto container = XmakeContainer (0, 0);
 
     bool gone = false;
-    auto* kept = new XWatchedItem (gone);
+    auto* kept = new UndoableContainerXWatchedItem (gone);
     kept->XobjectInitialize();
     container->XaddChild (kept);
     container->XremoveChild (kept);
@@ -150,7 +150,7 @@ TEST (XUndoableContainer, ARemovedChildLivesUntilTheBufferLetsGo)
     EXPECT_EQ (actionsOf (*container), "");
 
     // While replaying a removal deletes at once and records nothing.
-    auto* direct = new XWatchedItem (gone);
+    auto* direct = new UndoableContainerXWatchedItem (gone);
     direct->XobjectInitialize();
     container->XaddChild (direct);
     container->XclearUndoBuffer();
@@ -163,13 +163,13 @@ TEST (XUndoableContainer, ARemovedChildLivesUntilTheBufferLetsGo)
 
 TEST (XUndoableContainer, ClearingFreesEveryKeptObject)
 {
-    XregisterContainerTestKinds();
+    const XContainerTestKinds kinds;
     auto container = XmakeContainer (0, 0);
     bool gone[4] = {};
 
     for (auto& flag : gone)
     {
-        auto* item = new XWatchedItem (flag);
+        auto* item = new UndoableContainerXWatchedItem (flag);
         item->XobjectInitialize();
         container->XaddChild (item);
     }
@@ -189,7 +189,7 @@ TEST (XUndoableContainer, ClearingFreesEveryKeptObject)
 //==============================================================================
 TEST (XUndoableContainer, ReplayOfAnEmptyBufferOrOnlyGroupStarts)
 {
-    XregisterContainerTestKinds();
+    const XContainerTestKinds kinds;
     auto container = XmakeContainer (0, 0);
     juce::StringArray told;
     XReplayLog listener (told);
@@ -210,7 +210,7 @@ TEST (XUndoableContainer, ReplayOfAnEmptyBufferOrOnlyGroupStarts)
 
 TEST (XUndoableContainer, UndoTakesBackTheNewestGroupThenTheOneBefore)
 {
-    XregisterContainerTestKinds();
+    const XContainerTestKinds kinds;
     auto container = XmakeContainer (0, 0);
 
     container->XaddChild (XnewItem ("A", 0, 3));
@@ -247,7 +247,7 @@ TEST (XUndoableContainer, UndoTakesBackTheNewestGroupThenTheOneBefore)
 
 TEST (XUndoableContainer, WhatTheReplayCannotUseIsLoggedAndFreed)
 {
-    XregisterContainerTestKinds();
+    const XContainerTestKinds kinds;
     XLogCapture log;
     auto container = XmakeContainer (0, 0);
     container->XaddChild (XnewItem ("A", 4));
@@ -276,7 +276,7 @@ TEST (XUndoableContainer, WhatTheReplayCannotUseIsLoggedAndFreed)
 TEST (XUndoableContainer, ADeletedModuleIsBackBeforeItsLinks)
 {
     XConnectivityScope scope;
-    XregisterContainerTestKinds();
+    const XContainerTestKinds kinds;
     auto schematic = XmakeContainer (1000, 1000);
     auto& a = XaddFixture (*schematic, 1, XtwoByTwo());
     auto& m = XaddFixture (*schematic, 2, XtwoByTwo());
@@ -327,7 +327,7 @@ TEST (XUndoableContainer, ADeletedModuleIsBackBeforeItsLinks)
 TEST (XUndoableContainer, AnAddedLinkGoesBeforeItsAddedComponent)
 {
     XConnectivityScope scope;
-    XregisterContainerTestKinds();
+    const XContainerTestKinds kinds;
     auto schematic = XmakeContainer (1000, 1000);
     auto& a = XaddFixture (*schematic, 1, XtwoByTwo());
     schematic->XclearUndoBuffer();
@@ -361,7 +361,7 @@ TEST (XUndoableContainer, AnAddedLinkGoesBeforeItsAddedComponent)
 //==============================================================================
 TEST (XNamedContainer, ChangesMarkTheContainerAndItsOwnersModified)
 {
-    XregisterContainerTestKinds();
+    const XContainerTestKinds kinds;
     auto outer = XmakeContainer (0, 0);
     auto* inner = new XTestContainer();
     inner->XobjectInitialize();

@@ -20,9 +20,9 @@ namespace
         bool previous;
     };
 
-    struct Rows
+    struct ControlPropertyRowsRows
     {
-        explicit Rows (XControlBaseComponent& control, bool editing = true, bool dragAndDrop = true)
+        explicit ControlPropertyRowsRows (XControlBaseComponent& control, bool editing = true, bool dragAndDrop = true)
         {
             EXPECT_TRUE (control.XloadPropertyAttributes (list, editing, dragAndDrop));
         }
@@ -100,7 +100,7 @@ TEST (XControlPropertyRows, RowsPerKindWithSuperUserOnAndOff)
     {
         XScopedSuperUser superUser (c.superUser);
         auto control = c.make();
-        Rows rows (*control);
+        ControlPropertyRowsRows rows (*control);
 
         for (auto id : c.shown)
             EXPECT_TRUE (rows.has (id)) << c.name << " row " << (int) id;
@@ -124,13 +124,13 @@ TEST (XControlPropertyRows, SuperUserRowsIgnoreTheLockAndOtherRowsHonourIt)
     auto control = genericControl (&project, 3);
     control->nonEditable = true;
 
-    Rows rows (*control);
+    ControlPropertyRowsRows rows (*control);
     EXPECT_FALSE (rows.readOnly (KPROP_NUM_OF_DECIMAL));
     EXPECT_FALSE (rows.readOnly (KPROP_CONTROL_DESCRIPTION));
     EXPECT_TRUE (rows.readOnly (KPROP_DEVICE_IP));
     EXPECT_FALSE (rows.readOnly (KPROP_UI_MAX_VALUE));   // the sheet rule does not look at the lock
 
-    Rows viewing (*control, false, true);
+    ControlPropertyRowsRows viewing (*control, false, true);
     EXPECT_TRUE (viewing.readOnly (KPROP_UI_MAX_VALUE));
 }
 
@@ -143,7 +143,7 @@ TEST (XControlPropertyRows, ControlListNamesEveryBindingAndRemovesDownToOne)
     control->XaddDSPParameter (XmakeKavrelBinding (1, 2, 0, 0, 1, 2));
     control->XaddDSPParameter (XmakeKavrelBinding (3, 2, 0, 0, 3, 0));
 
-    Rows rows (*control);
+    ControlPropertyRowsRows rows (*control);
     const auto* entries = rows.value (KPROP_CONTROL_LIST).getArray();
     ASSERT_NE (entries, nullptr);
     ASSERT_EQ (entries->size(), 3);
@@ -265,16 +265,16 @@ TEST (XControlPropertyRows, LuaObjectNameComesFromTheFirstTextKey)
 {
     XControlScope scope;
     auto control = genericControl (nullptr, 4);
-    Rows rows (*control);
+    ControlPropertyRowsRows rows (*control);
     EXPECT_EQ (rows.value (KPROP_LUA_UI_OBJECT_NAME).toString(), "Default");
 
     juce::var name ("Fader1");
     EXPECT_TRUE (control->XupdatePropertyAttributes (KPROP_LUA_UI_OBJECT_NAME, name));
-    Rows renamed (*control);
+    ControlPropertyRowsRows renamed (*control);
     EXPECT_EQ (renamed.value (KPROP_LUA_UI_OBJECT_NAME).toString(), "Fader1");
 
     control->genericParameterCache->keyAttributes.XclearData();
-    Rows unnamed (*control);
+    ControlPropertyRowsRows unnamed (*control);
     EXPECT_EQ (unnamed.value (KPROP_LUA_UI_OBJECT_NAME).toString(), "Unknown object name");
 }
 
@@ -285,7 +285,7 @@ TEST (XControlPropertyRows, RangeRowsShowTheEffectiveValues)
     control->uiMax = 80;
     control->uiStep = 3;
 
-    Rows rows (*control);
+    ControlPropertyRowsRows rows (*control);
     EXPECT_EQ (rows.value (KPROP_UI_MAX_VALUE).toString(), control->XgetDSPDisplayStirngFromDisplayRawValue (80));
     EXPECT_EQ (rows.value (KPROP_UI_MIN_VALUE).toString(), control->XgetDSPDisplayStirngFromDisplayRawValue (0));
     EXPECT_EQ (rows.value (KPROP_UI_STEP_SIZE).toString(), control->XgetDSPDisplayStirngFromDisplayRawValue (5));

@@ -2,7 +2,7 @@
 
 namespace
 {
-    const char* const fixtureLibrary =
+    const char* const controlTestSupportFixtureLibrary =
         "<KAVREL><LIBRARY>"
         "<DEFINITION ID=\"830\" NAME=\"CTLW_TEST\" DESC=\"Control widgets\">"
         "<IO G_1_T_0_IN=\"1\" IN_1=\"TRUE\"/>"
@@ -27,7 +27,7 @@ namespace
 
 XControlScope::XControlScope()
 {
-    EXPECT_TRUE (libraries.manager.dspLibrary.XloadLibraryText (fixtureLibrary));
+    EXPECT_TRUE (libraries.manager.dspLibrary.XloadLibraryText (controlTestSupportFixtureLibrary));
     EXPECT_TRUE (libraries.manager.awDSPLibrary.XloadLibraryText (fixtureAWLibrary));
 }
 

@@ -32,6 +32,7 @@ struct XControlScope
 {
     XControlScope();
 
+    XScopedObjectFactory factoryBefore;
     XScopedManagerLibraries libraries;
     juce::ScopedJuceInitialiser_GUI messageThread;
 };

@@ -12,7 +12,7 @@ using namespace XDeviceFixture;
 
 namespace
 {
-    juce::StringArray kinds (const juce::Array<XIO*>& points)
+    juce::StringArray danteDeviceKinds (const juce::Array<XIO*>& points)
     {
         juce::StringArray described;
         for (auto* point : points)
@@ -39,8 +39,8 @@ TEST (XDanteDevice, PointsFollowTheDanteCounts)
     {
         auto device = XmakeDevice<XDanteDevice> (genericDante, c.bound ? &box : nullptr);
         device->XsetNumOfDanteInputOutput (c.interfaces, c.inputs, c.outputs);
-        EXPECT_EQ (kinds (device->inputPoints).joinIntoString (","), juce::String (c.in));
-        EXPECT_EQ (kinds (device->outputPoints).joinIntoString (","), juce::String (c.out));
+        EXPECT_EQ (danteDeviceKinds (device->inputPoints).joinIntoString (","), juce::String (c.in));
+        EXPECT_EQ (danteDeviceKinds (device->outputPoints).joinIntoString (","), juce::String (c.out));
     }
 }
 

@@ -9,7 +9,7 @@
 
 #include <base/parameters/XDSPGenericParameterID.h>
 #include <base/parameters/XDSPKavrelParameterID.h>
-#include <definitions/XDefinitionLibraryManager.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
 
 namespace
 {

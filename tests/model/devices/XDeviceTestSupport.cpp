@@ -3,7 +3,7 @@
 #include <model/devices/XBaseDevice.h>
 
 #include <base/parameters/XDeviceGenericParameterID.h>
-#include <definitions/XDefinitionLibraryManager.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
 
 namespace
 {

@@ -10,8 +10,8 @@
 #include <model/schematic/XSchematicContainer.h>
 
 #include <base/settings/XSystemSetting.h>
-#include <definitions/XDefinitionLibraryManager.h>
-#include <definitions/XPelmorDeviceDefinition.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
+#include <definitions/devices/XPelmorDeviceDefinition.h>
 
 namespace
 {

@@ -7,7 +7,7 @@
 #include <model/panel/XControlPanelPages.h>
 
 #include <base/core/XObjectFactory.h>
-#include <definitions/XDefinitionLibraryManager.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
 
 #include <algorithm>
 #include <functional>
@@ -29,10 +29,10 @@ namespace
         " CHILD=\"MiniPanel_Lost_xml\"/>"
         "</LIBRARY></KAVREL>";
 
-    class XStubEditor : public XBaseObject
+    class OstrevinPanelDeviceKindsXStubEditor : public XBaseObject
     {
     public:
-        explicit XStubEditor (const void* what) : shown (what) {}
+        explicit OstrevinPanelDeviceKindsXStubEditor (const void* what) : shown (what) {}
         const void* shown;
     };
 
@@ -43,7 +43,7 @@ namespace
 
         for (auto* name : { "XControlPanelEditor", "XMiniControlPanelEditor" })
             XObjectFactory::XgetInstance().XregisterClass (name, [] (const void* what) -> XBaseObject*
-                                                           { return new XStubEditor (what); });
+                                                           { return new OstrevinPanelDeviceKindsXStubEditor (what); });
     }
 
     template <class Page>
@@ -76,7 +76,7 @@ namespace
         int& compiles;
     };
 
-    XFakePhysicalDevice& addBox (XRecordingDeviceSeam& seam, KavrelPhysicalDeviceClass kind)
+    XFakePhysicalDevice& ostrevinPanelDeviceKindsAddBox (XRecordingDeviceSeam& seam, KavrelPhysicalDeviceClass kind)
     {
         auto& box = seam.add (1234);
         box.physicalClass = kind;
@@ -87,7 +87,7 @@ namespace
     /** A touch or PC device bound to a box of its kind at 1234. */
     std::unique_ptr<XOstrevinPanelConfigDevice> makeBoundConfigDevice (XRecordingDeviceSeam& seam, bool touch)
     {
-        auto& box = addBox (seam, touch ? KavrelPhysicalDeviceClass::ostrevinTouch : KavrelPhysicalDeviceClass::ostrevinPC);
+        auto& box = ostrevinPanelDeviceKindsAddBox (seam, touch ? KavrelPhysicalDeviceClass::ostrevinTouch : KavrelPhysicalDeviceClass::ostrevinPC);
 
         if (touch)
             return XmakeDevice<XOstrevinTouchDevice> (genericModel, &box);
@@ -155,7 +155,7 @@ TEST (XOstrevinMiniDevice, OneEditorForTheFirstMiniPage)
     ASSERT_EQ (editors.size(), 1);
     EXPECT_EQ (editors[0]->objectID, 220005);
     EXPECT_EQ (editors[0]->guiObjectID, 9999999);
-    EXPECT_EQ (dynamic_cast<XStubEditor*> (editors[0])->shown, static_cast<XBaseObject*> (page));
+    EXPECT_EQ (dynamic_cast<OstrevinPanelDeviceKindsXStubEditor*> (editors[0])->shown, static_cast<XBaseObject*> (page));
     std::unique_ptr<XBaseObject> editor (editors[0]);
 
     std::unique_ptr<XBaseObject> forChild (device->XcreateObjectEditorForChild (nullptr, page));
@@ -170,7 +170,7 @@ TEST (XOstrevinMiniDevice, OneEditorForTheFirstMiniPage)
 TEST (XOstrevinMiniDevice, CompileWithoutPagesLeavesAnUntouchedTable)
 {
     XDeviceScope scope;
-    auto& box = addBox (scope.seam, KavrelPhysicalDeviceClass::ostrevinMini);
+    auto& box = ostrevinPanelDeviceKindsAddBox (scope.seam, KavrelPhysicalDeviceClass::ostrevinMini);
     auto device = XmakeDevice<XOstrevinMiniDevice> (genericModel, &box);
 
     XDeviceCompileRun compile;
@@ -192,7 +192,7 @@ TEST (XOstrevinMiniDevice, GenericCompileRefusesOtherBoxesAndStopsAtTheFirstFail
 {
     XDeviceScope scope;
     XLogCapture log;
-    auto& mini = addBox (scope.seam, KavrelPhysicalDeviceClass::ostrevinMini);
+    auto& mini = ostrevinPanelDeviceKindsAddBox (scope.seam, KavrelPhysicalDeviceClass::ostrevinMini);
     auto& other = scope.seam.add (55);
     other.physicalClass = KavrelPhysicalDeviceClass::ostrevinTouch;
 
@@ -302,8 +302,8 @@ TEST (XOstrevinPanelConfigDevice, OneEditorPerPageInDisplayOrderUpToAGap)
         juce::OwnedArray<XBaseObject> owned;
         owned.addArray (editors);
 
-        EXPECT_EQ (dynamic_cast<XStubEditor*> (editors[0])->shown, static_cast<XBaseObject*> (first));
-        EXPECT_EQ (dynamic_cast<XStubEditor*> (editors[1])->shown, static_cast<XBaseObject*> (second));
+        EXPECT_EQ (dynamic_cast<OstrevinPanelDeviceKindsXStubEditor*> (editors[0])->shown, static_cast<XBaseObject*> (first));
+        EXPECT_EQ (dynamic_cast<OstrevinPanelDeviceKindsXStubEditor*> (editors[1])->shown, static_cast<XBaseObject*> (second));
 
         for (auto* editor : editors)
         {

@@ -142,7 +142,7 @@ namespace
         panel.panelImageList = new XOstrevinPanelImageConfig();
     }
 
-    XFakePhysicalDevice& addBox (XRecordingDeviceSeam& seam, const XPanelKind& kind, juce::int64 id = 1234)
+    XFakePhysicalDevice& ostrevinPanelDeviceAddBox (XRecordingDeviceSeam& seam, const XPanelKind& kind, juce::int64 id = 1234)
     {
         auto& box = seam.add (id);
         box.physicalClass = kind.physicalClass;
@@ -157,7 +157,7 @@ namespace
     struct XPanelRig
     {
         explicit XPanelRig (const XPanelKind& kind, juce::int64 id = 1234)
-            : box (addBox (scope.seam, kind, id)), device (kind.make (&box))
+            : box (ostrevinPanelDeviceAddBox (scope.seam, kind, id)), device (kind.make (&box))
         {
         }
 
@@ -176,7 +176,7 @@ namespace
 
     /** The design bytes a command carried, from its second (mini) or first
         (PC, touch) value. */
-    juce::MemoryBlock designOf (const XFakePhysicalDevice::XRemoteCommand& command)
+    juce::MemoryBlock ostrevinPanelDeviceDesignOf (const XFakePhysicalDevice::XRemoteCommand& command)
     {
         if (auto* design = dynamic_cast<XDSPKavrelSchematic*> (command.values[1].getObject()))
             return { design->XgetBuffer(), design->XgetBufferSize() };
@@ -187,7 +187,7 @@ namespace
         return {};
     }
 
-    const juce::String notBound ("<12>Panel<15>\n");
+    const juce::String ostrevinPanelDeviceNotBound ("<12>Panel<15>\n");
 }
 
 //==============================================================================
@@ -259,7 +259,7 @@ TEST (XOstrevinPanelDevice, AnUnboundDeviceIsNotSelectedAndItsPushSaysSoOnce)
             juce::Array<XPhysicalDevice*> devices;
             juce::String message;
             EXPECT_FALSE (device->XpushProjectToPhysicalDevice (devices, false, true, message));
-            EXPECT_EQ (message, notBound);
+            EXPECT_EQ (message, ostrevinPanelDeviceNotBound);
             EXPECT_TRUE (devices.isEmpty());
 
             // The mini push drops its images on every path; the others keep
@@ -353,7 +353,7 @@ TEST (XOstrevinPanelDevice, CompileThenPushQueuesOneLoadWithTheDesign)
 
         // The design is the device's own element in a file of the kind's
         // type, its pages written with the kind's flags.
-        const auto design = designOf (command);
+        const auto design = ostrevinPanelDeviceDesignOf (command);
         ASSERT_GT (design.getSize(), 0u);
         auto root = XXMLReader::XparseData (design, "design");
         ASSERT_NE (root, nullptr);
@@ -513,7 +513,7 @@ TEST (XOstrevinPanelDevice, GenericPushesTakeOnlyTheirOwnKindOfBox)
         juce::String message;
 
         EXPECT_FALSE (c.push (nullptr, true, devices, message));
-        EXPECT_EQ (message, notBound);
+        EXPECT_EQ (message, ostrevinPanelDeviceNotBound);
 
         for (auto other : { K::ostrevinMini, K::ostrevinPC, K::ostrevinTouch, K::gliven, K::pelmorControl })
         {
@@ -524,7 +524,7 @@ TEST (XOstrevinPanelDevice, GenericPushesTakeOnlyTheirOwnKindOfBox)
             box.physicalClass = other;
             message.clear();
             EXPECT_FALSE (c.push (&box, true, devices, message));
-            EXPECT_EQ (message, notBound);
+            EXPECT_EQ (message, ostrevinPanelDeviceNotBound);
             EXPECT_TRUE (box.commands.empty());
         }
 

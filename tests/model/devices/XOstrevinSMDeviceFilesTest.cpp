@@ -10,7 +10,7 @@
 
 namespace
 {
-    juce::File dataFile (const juce::String& name)
+    juce::File ostrevinSMDeviceFilesDataFile (const juce::String& name)
     {
         return XSystemSetting::C_Singleton.XgetDataFile (name);
     }
@@ -87,7 +87,7 @@ TEST (XOstrevinSMDeviceFiles, TranslatorLinesByteForByte)
         juce::String message ("kept");
 
         ASSERT_TRUE (XOstrevinSMDevice::XgenericCompile3rdPartyControl (entries.array, ids, status, message));
-        EXPECT_EQ (XreadFileText (dataFile ("translator.conf")), translatorHead + juce::String::fromUTF8 (c.line) + translatorTail);
+        EXPECT_EQ (XreadFileText (ostrevinSMDeviceFilesDataFile ("translator.conf")), translatorHead + juce::String::fromUTF8 (c.line) + translatorTail);
         EXPECT_EQ (status, XRESULT_OK);
         EXPECT_EQ (message, "kept");
         EXPECT_EQ ((juce::int64) entries.owned[0]->parameter.XgetDevicePhysicalID(), ids.at (c.control.device));
@@ -105,9 +105,9 @@ TEST (XOstrevinSMDeviceFiles, EmptyListsGiveTheFiveFixedLines)
     ASSERT_TRUE (XOstrevinSMDevice::XgenericCompile3rdPartyControl (none, {}, status, message));
     ASSERT_TRUE (XOstrevinSMDevice::XgenericCompileScheduler (none, status, message));
 
-    EXPECT_EQ (XreadFileText (dataFile ("translator.conf")), translatorHead + translatorTail);
-    EXPECT_EQ (XreadFileText (dataFile ("scheduler.conf")), schedulerHead + schedulerTail);
-    EXPECT_TRUE (XreadFileText (dataFile ("scheduler.conf")).endsWith (">"));
+    EXPECT_EQ (XreadFileText (ostrevinSMDeviceFilesDataFile ("translator.conf")), translatorHead + translatorTail);
+    EXPECT_EQ (XreadFileText (ostrevinSMDeviceFilesDataFile ("scheduler.conf")), schedulerHead + schedulerTail);
+    EXPECT_TRUE (XreadFileText (ostrevinSMDeviceFilesDataFile ("scheduler.conf")).endsWith (">"));
     EXPECT_EQ (status, XRESULT_OK);
     EXPECT_TRUE (message.isEmpty());
 }
@@ -122,7 +122,7 @@ TEST (XOstrevinSMDeviceFiles, SameNamesAreAllWrittenInArrayOrder)
 
     ASSERT_TRUE (XOstrevinSMDevice::XgenericCompile3rdPartyControl (entries.array, { { 3, 1 } }, status, message));
     const juce::String zone ("<DSP CONTROL_ID=\"Zone                            \" DEV=\"0x000000000001\" NAME=\"");
-    EXPECT_EQ (XreadFileText (dataFile ("translator.conf")),
+    EXPECT_EQ (XreadFileText (ostrevinSMDeviceFilesDataFile ("translator.conf")),
                translatorHead + zone + "A\" MT=\"0\" MOD=\"2\" CH=\"0\" AUX=\"0\" PARAM=\"1\" PRECISION=\"0\"></DSP>\n"
                    + zone + "B\" MT=\"0\" MOD=\"1\" CH=\"0\" AUX=\"0\" PARAM=\"1\" PRECISION=\"0\"></DSP>\n" + translatorTail);
 }
@@ -141,7 +141,7 @@ TEST (XOstrevinSMDeviceFiles, AnEntryWithoutItsDeviceFailsAndKeepsTheOldFile)
         SCOPED_TRACE (c.what);
         XDeviceScope scope;
         XLogCapture log;
-        ASSERT_TRUE (dataFile ("translator.conf").replaceWithText ("old"));
+        ASSERT_TRUE (ostrevinSMDeviceFilesDataFile ("translator.conf").replaceWithText ("old"));
 
         Entries entries { { "First", 3, "A", 0, 1, 0, 0, 0, 0 }, { "Second", c.secondDevice, "B", 0, 2, 0, 0, 0, 0 },
                           { "Third", 3, "C", 0, 3, 0, 0, 0, 0 } };
@@ -156,8 +156,8 @@ TEST (XOstrevinSMDeviceFiles, AnEntryWithoutItsDeviceFailsAndKeepsTheOldFile)
         EXPECT_FALSE (XOstrevinSMDevice::XgenericCompile3rdPartyControl (entries.array, { { 3, 77 } }, status, message));
         EXPECT_EQ (status, XRESULT_ERROR);
         EXPECT_EQ (message, "before\nError generating config file.");
-        EXPECT_EQ (XreadFileText (dataFile ("translator.conf")), "old");
-        EXPECT_FALSE (dataFile ("temp_translator.conf").exists());
+        EXPECT_EQ (XreadFileText (ostrevinSMDeviceFilesDataFile ("translator.conf")), "old");
+        EXPECT_FALSE (ostrevinSMDeviceFilesDataFile ("temp_translator.conf").exists());
         EXPECT_EQ (entries.owned[0]->parameter.XgetDevicePhysicalID(), 77u);
         EXPECT_EQ (entries.owned[2]->parameter.XgetDevicePhysicalID(), 0u);   // never looked at
         EXPECT_TRUE (log.contains ("XOstrevinSMDevice::XgenericCompile3rdPartyControl: ")) << log.text();
@@ -197,11 +197,11 @@ TEST (XOstrevinSMDeviceFiles, ScheduleEntriesInArrayOrderAndTheFileReplaced)
     for (int run = 0; run < 2; ++run)
     {
         ASSERT_TRUE (XOstrevinSMDevice::XgenericCompileScheduler (entries, status, message));
-        EXPECT_EQ (XreadFileText (dataFile ("scheduler.conf")), schedulerHead + lines + schedulerTail);
+        EXPECT_EQ (XreadFileText (ostrevinSMDeviceFilesDataFile ("scheduler.conf")), schedulerHead + lines + schedulerTail);
     }
 
     EXPECT_TRUE (lines.indexOf ("PRESET=\"3\"") < lines.indexOf ("PRESET=\"1\"")) << lines;
-    EXPECT_FALSE (dataFile ("temp_scheduler.conf").exists());
+    EXPECT_FALSE (ostrevinSMDeviceFilesDataFile ("temp_scheduler.conf").exists());
 }
 
 TEST (XOstrevinSMDeviceFiles, AFileThatCannotBeWrittenFailsWithStatusAndMessage)
@@ -231,10 +231,10 @@ TEST (XOstrevinSMDeviceFiles, AFileThatCannotBeWrittenFailsWithStatusAndMessage)
 
         if (! targetIsFolder)
         {
-            ASSERT_TRUE (dataFile (c.target).replaceWithText ("old"));
+            ASSERT_TRUE (ostrevinSMDeviceFilesDataFile (c.target).replaceWithText ("old"));
         }
 
-        ASSERT_TRUE (dataFile (c.blocked).createDirectory());
+        ASSERT_TRUE (ostrevinSMDeviceFilesDataFile (c.blocked).createDirectory());
         juce::Array<XBaseObject*> none;
         auto status = XRESULT_OK;
         juce::String message;
@@ -250,11 +250,11 @@ TEST (XOstrevinSMDeviceFiles, AFileThatCannotBeWrittenFailsWithStatusAndMessage)
 
         if (targetIsFolder)
         {
-            EXPECT_TRUE (dataFile (c.target).isDirectory());
+            EXPECT_TRUE (ostrevinSMDeviceFilesDataFile (c.target).isDirectory());
         }
         else
         {
-            EXPECT_EQ (XreadFileText (dataFile (c.target)), "old");
+            EXPECT_EQ (XreadFileText (ostrevinSMDeviceFilesDataFile (c.target)), "old");
         }
     }
 }

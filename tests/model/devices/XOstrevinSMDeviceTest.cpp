@@ -17,10 +17,10 @@ using namespace XDeviceFixture;
 namespace
 {
     /** Stands in for the editors of the GUI: remembers what it shows. */
-    class XStubEditor : public XBaseObject
+    class OstrevinSMDeviceXStubEditor : public XBaseObject
     {
     public:
-        explicit XStubEditor (const void* what) : shown (what) {}
+        explicit OstrevinSMDeviceXStubEditor (const void* what) : shown (what) {}
         const void* shown;
     };
 
@@ -31,10 +31,10 @@ namespace
         auto& factory = XObjectFactory::XgetInstance();
 
         for (auto* name : { "XControlPanelEditor", "XSchedulerEditor", "XSM3rdPartyControlEditor" })
-            factory.XregisterClass (name, [] (const void* what) -> XBaseObject* { return new XStubEditor (what); });
+            factory.XregisterClass (name, [] (const void* what) -> XBaseObject* { return new OstrevinSMDeviceXStubEditor (what); });
     }
 
-    juce::File dataFile (const juce::String& name)
+    juce::File ostrevinSMDeviceDataFile (const juce::String& name)
     {
         return XSystemSetting::C_Singleton.XgetDataFile (name);
     }
@@ -120,7 +120,7 @@ TEST (XOstrevinSMDevice, DefaultChildrenAndTheFiveEditors)
 
         if (i < 3)
         {
-            EXPECT_EQ (dynamic_cast<XStubEditor*> (editors[i])->shown, web->children[i]) << i;
+            EXPECT_EQ (dynamic_cast<OstrevinSMDeviceXStubEditor*> (editors[i])->shown, web->children[i]) << i;
         }
     }
 
@@ -226,7 +226,7 @@ TEST (XOstrevinSMDevice, ACompileWithoutItsBoxOnlyWarns)
         EXPECT_EQ (run.message, "kept");
         EXPECT_EQ (device->webFileList, earlierList);
         EXPECT_EQ (device->panelImageList, nullptr);
-        EXPECT_FALSE (dataFile ("scheduler.conf").exists());
+        EXPECT_FALSE (ostrevinSMDeviceDataFile ("scheduler.conf").exists());
     }
 }
 
@@ -267,7 +267,7 @@ TEST (XOstrevinSMDevice, AMissingContainerOrProjectFailsTheCompileWithoutFiles)
 
     for (auto* name : { "scheduler.conf", "translator.conf", "project.conf", "web" })
     {
-        EXPECT_FALSE (dataFile (name).exists()) << name;
+        EXPECT_FALSE (ostrevinSMDeviceDataFile (name).exists()) << name;
     }
 }
 
@@ -313,10 +313,10 @@ TEST (XOstrevinSMDevice, ACompileWritesTheFilesAndInstallsNewLists)
     EXPECT_EQ (device->panelImageList->XgetNumImages(), 1);
     EXPECT_EQ (mainRoom->backgroundImageName, "PanelImage_1");
 
-    EXPECT_TRUE (XreadFileText (dataFile ("translator.conf")).contains ("DEV=\"0x000000001234\""));
-    EXPECT_TRUE (XreadFileText (dataFile ("scheduler.conf")).endsWith ("</SCHEDULE_LIST>\n</KAVREL>"));
+    EXPECT_TRUE (XreadFileText (ostrevinSMDeviceDataFile ("translator.conf")).contains ("DEV=\"0x000000001234\""));
+    EXPECT_TRUE (XreadFileText (ostrevinSMDeviceDataFile ("scheduler.conf")).endsWith ("</SCHEDULE_LIST>\n</KAVREL>"));
 
-    const auto passwords = dataFile ("web").getChildFile ("password.conf");
+    const auto passwords = ostrevinSMDeviceDataFile ("web").getChildFile ("password.conf");
     EXPECT_EQ (XreadFileText (passwords), "<KAVREL>\n<PAGE>\n  <PAGE_NAME>Main_Room.html</PAGE_NAME>\n"
                                           "  <PASSWORD>s3cr&lt;t</PASSWORD>\n</PAGE>\n</KAVREL>");
     struct stat info {};
@@ -324,12 +324,12 @@ TEST (XOstrevinSMDevice, ACompileWritesTheFilesAndInstallsNewLists)
     EXPECT_EQ (info.st_mode & 0777, 0600u);
     EXPECT_FALSE (log.contains ("s3cr")) << log.text();
 
-    const auto index = XreadFileText (dataFile ("web").getChildFile ("index.html"));
+    const auto index = XreadFileText (ostrevinSMDeviceDataFile ("web").getChildFile ("index.html"));
     EXPECT_TRUE (index.contains ("value=\"Main Room\" onClick=\"window.location='cgi/XLogin.php?PAGE=Main_Room.html'\"")) << index;
     EXPECT_TRUE (index.contains ("value=\"Lobby\" onClick=\"window.location='cgi/XLogin.php?PAGE=Lobby.html'\"")) << index;
-    EXPECT_EQ (XreadFileText (dataFile ("web").getChildFile ("webserver.conf")),
+    EXPECT_EQ (XreadFileText (ostrevinSMDeviceDataFile ("web").getChildFile ("webserver.conf")),
                "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<KAVREL>\n<DSP_DATA>\n</DSP_DATA>\n</KAVREL>");
-    EXPECT_EQ (XreadFileText (dataFile ("project.conf")),
+    EXPECT_EQ (XreadFileText (ostrevinSMDeviceDataFile ("project.conf")),
                "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<KAVREL>\n<PROJECT NAME=\"Site &amp; &quot;Co&quot;\">\n"
                "</PROJECT>\n</KAVREL>\n");
 

@@ -8,8 +8,8 @@
 #include <model/system/XSystemIO.h>
 
 #include <base/parameters/XPropertyDataList.h>
-#include <definitions/XDefinitionLibraryManager.h>
-#include <definitions/XIOBoardDefinition.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
+#include <definitions/devices/XIOBoardDefinition.h>
 
 using namespace XDeviceFixture;
 
@@ -22,7 +22,7 @@ namespace
         return device;
     }
 
-    juce::String attributesOf (const juce::String& element)
+    juce::String pelmorBaseDeviceAttributesOf (const juce::String& element)
     {
         return element.fromFirstOccurrenceOf ("<THIRD_PARTY_DEVICE", false, false).upToFirstOccurrenceOf (">", false, false);
     }
@@ -52,7 +52,7 @@ TEST (XPelmorBaseDevice, BindingAttributesRoundTrip)
             device->XsetControlDeviceID (c.ip);
 
         const auto text = XsaveDevice (*device);
-        EXPECT_TRUE (attributesOf (text).endsWith (c.written)) << text;
+        EXPECT_TRUE (pelmorBaseDeviceAttributesOf (text).endsWith (c.written)) << text;
 
         auto loaded = XmakeDevice<X3rdPartyDevice> (genericModel);
         auto element = XparseElement (text);

@@ -24,7 +24,7 @@ namespace
     };
 
     const juce::Array<int> usualDrivers { 4000001, 4000007 };
-    const juce::String notBound ("<12>Panel<15>\n");
+    const juce::String pelmorControlDeviceLoadNotBound ("<12>Panel<15>\n");
 }
 
 //==============================================================================

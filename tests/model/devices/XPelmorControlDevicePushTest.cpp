@@ -4,7 +4,7 @@
 
 namespace
 {
-    XFakePhysicalDevice& addBox (XRecordingDeviceSeam& seam, KavrelPhysicalDeviceClass kind, KavrelProxyClass proxy)
+    XFakePhysicalDevice& pelmorControlDevicePushAddBox (XRecordingDeviceSeam& seam, KavrelPhysicalDeviceClass kind, KavrelProxyClass proxy)
     {
         auto& box = seam.add (60);
         box.physicalClass = kind;
@@ -34,7 +34,7 @@ TEST (XPelmorControlDevicePush, ControlTargetsGetTwoValuesTouchPanelsThree)
     {
         SCOPED_TRACE (c.values);
         XDeviceScope scope;
-        auto& box = addBox (scope.seam, c.kind, c.proxy);
+        auto& box = pelmorControlDevicePushAddBox (scope.seam, c.kind, c.proxy);
         const auto config = panelConfig();
         juce::Array<XPhysicalDevice*> devices;
         juce::String message;
@@ -93,7 +93,7 @@ TEST (XPelmorControlDevicePush, RefusedTargetsAndFailures)
     {
         SCOPED_TRACE (c.what);
         XDeviceScope scope;
-        auto& box = addBox (scope.seam, c.kind, c.proxy);
+        auto& box = pelmorControlDevicePushAddBox (scope.seam, c.kind, c.proxy);
         box.proxy = c.withProxy;
         box.acceptCommands = c.accept;
         box.readyStatus = XDEVICE_LOAD_FAILED;
@@ -121,7 +121,7 @@ TEST (XPelmorControlDevicePush, RefusedTargetsAndFailures)
 TEST (XPelmorControlDevicePush, AProxyAlreadyLoadingIsNotAnnouncedAgain)
 {
     XDeviceScope scope;
-    auto& box = addBox (scope.seam, KavrelPhysicalDeviceClass::pelmorControl, KavrelProxyClass::pelmorControl);
+    auto& box = pelmorControlDevicePushAddBox (scope.seam, KavrelPhysicalDeviceClass::pelmorControl, KavrelProxyClass::pelmorControl);
     box.proxyReadyStatus = XDEVICE_LOADING;
     juce::Array<XPhysicalDevice*> devices;
     juce::String message;

@@ -9,8 +9,8 @@
 #include <model/system/XSystemIO.h>
 #include <model/system/XSystemLink.h>
 
-#include <definitions/XDefinitionLibraryManager.h>
-#include <definitions/XGenericProtocolDefinition.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
+#include <definitions/thirdparty/XGenericProtocolDefinition.h>
 
 #include <base/images/XDSPPelmorNetlist.h>
 #include <base/parameters/XDSPGenericParameterID.h>

@@ -13,7 +13,7 @@ using namespace XPelmorFixture;
 
 namespace
 {
-    juce::String startTagOf (const juce::String& element, const char* tag)
+    juce::String pelmorDSPDeviceStartTagOf (const juce::String& element, const char* tag)
     {
         return element.fromFirstOccurrenceOf (juce::String ("<") + tag, false, false).upToFirstOccurrenceOf (">", false, false);
     }
@@ -76,7 +76,7 @@ TEST (XPelmorDSPDevice, RolesAreWrittenOnlyWhenHeldAndReadOnlyFromTRUE)
         EXPECT_EQ (device->schedulerRole, c.scheduler);
         EXPECT_EQ (device->controllerRole, c.controller);
 
-        const auto start = startTagOf (XsaveDevice (*device), "PELMOR_DSP_DEVICE");
+        const auto start = pelmorDSPDeviceStartTagOf (XsaveDevice (*device), "PELMOR_DSP_DEVICE");
         EXPECT_EQ (start.contains (" WEB_OPTION=\"TRUE\""), c.web);
         EXPECT_EQ (start.contains (" SCHEDULE_OPTION=\"TRUE\""), c.scheduler);
         EXPECT_EQ (start.contains (" CONTROLLER_OPTION=\"TRUE\""), c.controller);
@@ -109,7 +109,7 @@ TEST (XPelmorDSPDevice, AssociatedIDsSplitAtAnyBlankAndLeaveTheBuiltInOneUnwritt
             ids.push_back (id);
         EXPECT_EQ (ids, c.ids);
 
-        const auto start = startTagOf (XsaveDevice (*device), "PELMOR_DSP_DEVICE");
+        const auto start = pelmorDSPDeviceStartTagOf (XsaveDevice (*device), "PELMOR_DSP_DEVICE");
         if (c.written != nullptr)
         {
             EXPECT_TRUE (start.endsWith (c.written)) << start;
@@ -126,7 +126,7 @@ TEST (XPelmorDSPDevice, AssociatedIDsSplitAtAnyBlankAndLeaveTheBuiltInOneUnwritt
     device->associatedIDs = { 3, 7 };
     device->xaddDefaultControlDeviceToAssociateList();
     EXPECT_EQ (device->associatedIDs, (juce::Array<juce::uint16> { 65535, 3, 7 }));
-    EXPECT_TRUE (startTagOf (XsaveDevice (*device), "PELMOR_DSP_DEVICE").endsWith (" GLIVEN_ID=\"3 7\""));
+    EXPECT_TRUE (pelmorDSPDeviceStartTagOf (XsaveDevice (*device), "PELMOR_DSP_DEVICE").endsWith (" GLIVEN_ID=\"3 7\""));
 
     device->ownControlDevice.reset();
     device->associatedIDs = { 65535, 4 };

@@ -10,13 +10,13 @@
 
 namespace
 {
-    const char* const boards =
+    const char* const pelmorDeviceTestSupportBoards =
         "<KAVREL><LIBRARY>"
         "<DEFINITION ID=\"600950\" NAME=\"DANTE_16_64\" DESC=\"Dante 16-64\" CARD_MODULE_ID=\"65525\" SUPPORT_RATE=\"0\""
         " MIN_NUM_OF_POINTS=\"16\" NUM_OF_POINTS=\"64\"><IO G_3_T_2_IN=\"64\" G_3_T_2_OUT=\"64\"/></DEFINITION>"
         "</LIBRARY></KAVREL>";
 
-    const char* const devices =
+    const char* const pelmorDeviceTestSupportDevices =
         "<KAVREL><LIBRARY>"
         "<DEFINITION ID=\"950101\" NAME=\"TEST_PROC\" DESC=\"Test processor\" MANUFACTURER=\"Kavrel\" PROCESSOR=\"PELMOR_DSP\""
         " DSP_D_TYPE=\"1\" CHILD=\"VEK_XLR_xml\" DANTE_DEFAULT_TYPE=\"DANTE_16_64\" MAX_HW_CHNL=\"2\" MAX_SYS_CHNL=\"2\""
@@ -40,8 +40,8 @@ XPelmorScope::XPelmorScope()
     juce::String luaErrors;
     loaded = XDefinitionLibraryManager::XloadLibraries (luaErrors);
     EXPECT_TRUE (loaded) << luaErrors;
-    EXPECT_TRUE (libraries.manager.ioBoardLibrary.XloadLibraryText (boards));
-    EXPECT_TRUE (libraries.manager.pelmorDeviceLibrary.XloadLibraryText (devices));
+    EXPECT_TRUE (libraries.manager.ioBoardLibrary.XloadLibraryText (pelmorDeviceTestSupportBoards));
+    EXPECT_TRUE (libraries.manager.pelmorDeviceLibrary.XloadLibraryText (pelmorDeviceTestSupportDevices));
 
     XModelRegistration::XregisterClasses();
 }

@@ -28,6 +28,7 @@ struct XPelmorScope
     XPelmorScope();
     ~XPelmorScope();
 
+    XScopedObjectFactory factoryBefore;
     XLogCapture log;        ///< also a data folder of its own
     XScopedManagerLibraries libraries;
     XScriptedPrompt prompt;

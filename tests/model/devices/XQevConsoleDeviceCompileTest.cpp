@@ -112,7 +112,7 @@ namespace
         EXPECT_EQ (box.calls, expected) << box.calls.joinIntoString ("|");
     }
 
-    juce::String textOf (const juce::uint8* bytes, juce::uint32 size)
+    juce::String qevConsoleDeviceCompileTextOf (const juce::uint8* bytes, juce::uint32 size)
     {
         return juce::String::fromUTF8 ((const char*) bytes, (int) size);
     }
@@ -137,7 +137,7 @@ TEST (XQevConsoleDeviceCompile, EachKindBuildsItsImages)
         { mini,        P::ostrevinMini,        "schematic mini",                       true },
         { pc,          P::ostrevinPC,          "panel pictures",                       true },
         { siteManager, P::ostrevinSiteManager, "pictures web-files",                   true },
-        { control,     P::pelmorControl,       "panel",                                true },
+        { consoleControl,     P::pelmorControl,       "panel",                                true },
         { pelmorDSP,   P::pelmorDSP,           "",                                     false },
         { none,        P::ostrevinDSP,         "",                                     false },
     };
@@ -192,7 +192,7 @@ TEST (XQevConsoleDeviceCompile, ImagesCarryTheBoxIdAndThePowerOnPreset)
 
 TEST (XQevConsoleDeviceCompile, AnUnboundDeviceOfAnyKindIsLeftOut)
 {
-    for (auto model : { roomyDSP, touch, mini, pc, siteManager, control, pelmorDSP, none })
+    for (auto model : { roomyDSP, touch, mini, pc, siteManager, consoleControl, pelmorDSP, none })
     {
         SCOPED_TRACE (model);
         XConsoleWorld w (model);
@@ -314,7 +314,7 @@ TEST (XQevConsoleDeviceCompile, APanelPushSendsItsDesignFileAndEndsWithTheDanteP
           "<KAVREL_HEADER XML_TYPE=\"6\"", "QEVPANEL_MINI_DEVICE" },
         { pc,      P::ostrevinPC,    X::ostrevinPC,    17, 0, "1234temp_PCPanelDevice.xml",
           "<KAVREL_HEADER XML_TYPE=\"3\"", "QEVPANEL_PC_DEVICE" },
-        { control, P::pelmorControl, X::pelmorControl, 19, 0, "1234temp_PelmorControlDevice.xml",
+        { consoleControl, P::pelmorControl, X::pelmorControl, 19, 0, "1234temp_PelmorControlDevice.xml",
           "<KAVREL_HEADER XML_TYPE=\"3\"", "PELMOR_CONTROL_DEVICE" },
     };
 
@@ -346,14 +346,14 @@ TEST (XQevConsoleDeviceCompile, APanelPushSendsItsDesignFileAndEndsWithTheDanteP
         {
             auto* config = dynamic_cast<XOstrevinPanelConfig*> (command.values[0].getObject());
             ASSERT_NE (config, nullptr);
-            design = textOf (config->XgetPanelConfig(), config->XgetPanelConfigSize());
+            design = qevConsoleDeviceCompileTextOf (config->XgetPanelConfig(), config->XgetPanelConfigSize());
             EXPECT_EQ (config->XgetHash(), juce::MD5 (design.toUTF8()).toHexString());
         }
         else
         {
             auto* schematic = dynamic_cast<XDSPKavrelSchematic*> (command.values[1].getObject());
             ASSERT_NE (schematic, nullptr);
-            design = textOf (schematic->XgetBuffer(), schematic->XgetBufferSize());
+            design = qevConsoleDeviceCompileTextOf (schematic->XgetBuffer(), schematic->XgetBufferSize());
             EXPECT_EQ (schematic->XgetHash(), juce::MD5 (design.toUTF8()).toHexString());
         }
 
@@ -371,7 +371,7 @@ TEST (XQevConsoleDeviceCompile, TheControlKindHandsAnEmptyDriverList)
 {
     // A main-family touch panel takes the driver ids between the design and
     // the name.
-    XConsoleWorld w (control, KavrelPhysicalDeviceClass::gliven, KavrelProxyClass::gliven);
+    XConsoleWorld w (consoleControl, KavrelPhysicalDeviceClass::gliven, KavrelProxyClass::gliven);
     w.bind();
     XDeviceCompileRun run;
     ASSERT_TRUE (run.run (*w.device)) << run.message;
@@ -395,7 +395,7 @@ TEST (XQevConsoleDeviceCompile, ASecondPushWithoutACompileHasNothingToSend)
         { touch, P::ostrevinTouch, X::ostrevinTouch },
         { mini, P::ostrevinMini, X::ostrevinMini },
         { pc, P::ostrevinPC, X::ostrevinPC },
-        { control, P::pelmorControl, X::pelmorControl },
+        { consoleControl, P::pelmorControl, X::pelmorControl },
     };
 
     for (const auto& row : rows)
@@ -553,7 +553,7 @@ TEST (XQevConsoleDeviceCompile, ValidationBeforeASaveByKind)
 
     const Row rows[] = {
         { touch, XRESULT_OK }, { mini, XRESULT_OK }, { pc, XRESULT_OK }, { siteManager, XRESULT_OK },
-        { control, XRESULT_OK }, { pelmorDSP, XRESULT_WARNING }, { none, XRESULT_WARNING },
+        { consoleControl, XRESULT_OK }, { pelmorDSP, XRESULT_WARNING }, { none, XRESULT_WARNING },
     };
 
     for (const auto& row : rows)
@@ -676,7 +676,7 @@ TEST (XQevConsoleDeviceCompile, APanelPageThatFailsEndsTheCompileAndReleasesTheI
     using P = KavrelPhysicalDeviceClass;
 
     const struct { KavrelObjectID model; P physical; } rows[] = {
-        { touch, P::ostrevinTouch }, { pc, P::ostrevinPC }, { control, P::pelmorControl },
+        { touch, P::ostrevinTouch }, { pc, P::ostrevinPC }, { consoleControl, P::pelmorControl },
     };
 
     for (const auto& row : rows)
@@ -706,7 +706,7 @@ TEST (XQevConsoleDeviceCompile, SavingCompilesThePagesOfThePanelKindsOnly)
     };
 
     const Row rows[] = {
-        { touch, 1 }, { pc, 1 }, { control, 1 }, { mini, 0 }, { siteManager, 0 }, { none, 0 },
+        { touch, 1 }, { pc, 1 }, { consoleControl, 1 }, { mini, 0 }, { siteManager, 0 }, { none, 0 },
     };
 
     for (const auto& row : rows)

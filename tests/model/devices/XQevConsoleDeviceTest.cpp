@@ -56,7 +56,7 @@ TEST (XQevConsoleDevice, KindComesFromTheCompileTypeOfTheModel)
     struct Row { KavrelObjectID model; int kind; bool dspDevice; };
     const Row rows[] = {
         { dsp, 1, true }, { touch, 2, false }, { mini, 3, false }, { pc, 4, false }, { siteManager, 5, false },
-        { control, 6, false }, { pelmorDSP, 7, false }, { none, 0, false },
+        { consoleControl, 6, false }, { pelmorDSP, 7, false }, { none, 0, false },
         { XPelmorFixture::processor, 0, false },     // a model of the other library
         { 0, 0, false },
         { 200000, 1, true }, { 200163, 2, false },   // shipped console models
@@ -105,7 +105,7 @@ TEST (XQevConsoleDevice, DefaultDesignsAndTheirLogLinesByKind)
         { miniNoChild, "", "", "XQevConsoleDevice::XcreateDefaultChild: Error creating child mini panel" },
         { pc, "pc", "pc", "" },
         { siteManager, "web third-party schedule", "web", "" },
-        { control, "control", "control", "" },
+        { consoleControl, "control", "control", "" },
         { pelmorDSP, "", "", "" },
         { none, "", "", "" },
     };
@@ -138,7 +138,7 @@ TEST (XQevConsoleDevice, PagesOfANewDeviceAreCalledPageOne)
 {
     XQevConsoleScope scope;
 
-    for (const auto model : { touch, pc, control })
+    for (const auto model : { touch, pc, consoleControl })
     {
         auto device = XmakeConsole (model);
         auto* page = dynamic_cast<XNamedComponent*> (device->XcreateDefaultChild());
@@ -192,7 +192,7 @@ TEST (XQevConsoleDevice, DSPInterfaceOfOtherKindsAnswersItsDefaults)
 {
     XQevConsoleScope scope;
 
-    for (const auto model : { touch, mini, pc, siteManager, control, pelmorDSP, none })
+    for (const auto model : { touch, mini, pc, siteManager, consoleControl, pelmorDSP, none })
     {
         SCOPED_TRACE (model);
         auto device = XmakeConsole (model);
@@ -354,7 +354,7 @@ TEST (XQevConsoleDevice, LabelsTravelBetweenTheDesignAndTheBlock)
 //==============================================================================
 TEST (XQevConsoleDevice, EveryKindSavesLoadsAndSavesTheSameBytes)
 {
-    for (const auto model : { dsp, touch, mini, pc, siteManager, control, pelmorDSP, none })
+    for (const auto model : { dsp, touch, mini, pc, siteManager, consoleControl, pelmorDSP, none })
     {
         SCOPED_TRACE (model);
         XQevConsoleScope scope;

@@ -33,7 +33,7 @@ struct XQevConsoleScope : public XPelmorScope
 namespace XQevFixture
 {
     constexpr KavrelObjectID dsp = 950201, dspNoChild = 950202, dspType1 = 950203, touch = 950204, mini = 950205,
-                             miniNoChild = 950206, pc = 950207, siteManager = 950208, control = 950209,
+                             miniNoChild = 950206, pc = 950207, siteManager = 950208, consoleControl = 950209,
                              pelmorDSP = 950210, none = 950211;
 }
 
@@ -64,13 +64,9 @@ struct XScopedConsoleStubEditors
                                                            { return new XConsoleStubEditor (what); });
     }
 
-    ~XScopedConsoleStubEditors()
-    {
-        for (auto* name : names)
-            XObjectFactory::XgetInstance().XunregisterClass (name);
-    }
-
     static constexpr const char* names[] = { "XSchematicEditor", "XControlPanelEditor", "XMiniControlPanelEditor" };
+
+    XScopedObjectFactory factoryBefore;
 };
 
 /** A design of class Page made directly and added to device with displayOrder. */

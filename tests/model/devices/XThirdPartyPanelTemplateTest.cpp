@@ -17,9 +17,9 @@
 #include <base/core/XObjectFactory.h>
 #include <base/core/XObjectIDTable.h>
 #include <base/utilities/XUtility.h>
-#include <definitions/BinaryData.h>
-#include <definitions/XDefinitionLibraryManager.h>
-#include <definitions/XPelmorDeviceDefinition.h>
+#include <definitions/library/BinaryData.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
+#include <definitions/devices/XPelmorDeviceDefinition.h>
 
 #include "KavrelTestSupport.h"
 #include "XScopedManagerLibraries.h"
@@ -31,7 +31,7 @@
 
 namespace
 {
-    using Manager = XDefinitionLibraryManager;
+    using ThirdPartyPanelTemplateManager = XDefinitionLibraryManager;
 
     /** The classes and libraries of a started program, and a log of everything. */
     struct XShippedModels
@@ -40,7 +40,7 @@ namespace
         {
             XModelRegistration::XregisterClasses();
 
-            loaded = Manager::XloadLibraryResources (Manager::C_libraryResources, (int) std::size (Manager::C_libraryResources));
+            loaded = ThirdPartyPanelTemplateManager::XloadLibraryResources (ThirdPartyPanelTemplateManager::C_libraryResources, (int) std::size (ThirdPartyPanelTemplateManager::C_libraryResources));
         }
 
         XScopedManagerLibraries libraries;
@@ -60,9 +60,9 @@ namespace
     {
         std::vector<XPanelModel> models;
 
-        for (int slot = 0; slot < Manager::XLIB_NUM_SLOTS; ++slot)
+        for (int slot = 0; slot < ThirdPartyPanelTemplateManager::XLIB_NUM_SLOTS; ++slot)
         {
-            auto* library = Manager::XgetLibrary ((Manager::XLibrarySlot) slot);
+            auto* library = ThirdPartyPanelTemplateManager::XgetLibrary ((ThirdPartyPanelTemplateManager::XLibrarySlot) slot);
 
             for (auto id : library->XgetDefinitionIDList())
                 if (auto* model = dynamic_cast<XPelmorDeviceDefinition*> (library->XgetDefinition (id)))

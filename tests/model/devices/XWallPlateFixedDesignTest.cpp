@@ -5,7 +5,7 @@
 #include <model/devices/pelmor/XPelmorZNBIODevice.h>
 #include <model/schematic/XSchematicContainer.h>
 
-#include <definitions/BinaryData.h>
+#include <definitions/library/BinaryData.h>
 
 #include <base/images/XDSPKavrelSchematic.h>
 #include <base/images/XDSPPelmorNetlist.h>
@@ -82,7 +82,7 @@ namespace
         bool compiled = false;
     };
 
-    const char* regenerate = "; the shipped resource must be regenerated from the compile";
+    const char* wallPlateFixedDesignRegenerate = "; the shipped resource must be regenerated from the compile";
 }
 
 TEST (XWallPlateFixedDesign, ShippedResourcesAreWhatTheCompileMakesNow)
@@ -99,9 +99,9 @@ TEST (XWallPlateFixedDesign, ShippedResourcesAreWhatTheCompileMakesNow)
         ASSERT_FALSE (schematic.isEmpty()) << m.schematicResource << " is not in the resource store";
 
         EXPECT_TRUE (netlist == fresh.netlist())
-            << m.model << ": " << m.netlistResource << " differs from the compiled netlist" << regenerate;
+            << m.model << ": " << m.netlistResource << " differs from the compiled netlist" << wallPlateFixedDesignRegenerate;
         EXPECT_TRUE (schematic == fresh.schematic())
-            << m.model << ": " << m.schematicResource << " differs from the saved design" << regenerate;
+            << m.model << ": " << m.schematicResource << " differs from the saved design" << wallPlateFixedDesignRegenerate;
     }
 }
 

@@ -27,7 +27,7 @@ namespace
         juce::uint32 pasteTargets;
     };
 
-    const Kind kinds[] = {
+    const Kind drawingObjectsKinds[] = {
         {  70017, "XDrawingEllipseComponent",           501315,  60,  40, 0x1db },
         { 112104, "XDrawingEllipseComponent",           501315,  60,  40, 0x1db },
         {  70011, "XDrawingRectangleComponent",         501311,  60,  60, 0x1db },
@@ -51,9 +51,9 @@ namespace
     }
 
     /** The property rows an object reports: id -> (read-only, value). */
-    struct Rows
+    struct DrawingObjectsRows
     {
-        Rows (XBaseObject& object, bool editing = true, bool dragAndDrop = true)
+        DrawingObjectsRows (XBaseObject& object, bool editing = true, bool dragAndDrop = true)
         {
             EXPECT_TRUE (object.XloadPropertyAttributes (list, editing, dragAndDrop));
         }
@@ -69,7 +69,7 @@ namespace
 //==============================================================================
 TEST (XDrawingObjects, FactoryBuildsEveryKindWithItsViewSizeAndPasteTargets)
 {
-    for (const auto& k : kinds)
+    for (const auto& k : drawingObjectsKinds)
     {
         SCOPED_TRACE (k.id);
         auto object = XmakeDrawing<XDrawingComponent> (k.id);
@@ -244,7 +244,7 @@ TEST (XDrawingObjects, WebBrowserWritesEachFlagForItself)
     EXPECT_TRUE (browser->showBackButton);
     EXPECT_EQ (browser->homeUrl, "http://h/?a=1&b=2");
 
-    const Rows rows (*browser);
+    const DrawingObjectsRows rows (*browser);
     EXPECT_EQ (rows.value (KPROP_BACK_BUTTON), juce::var (false));
     EXPECT_TRUE (rows.readOnly (KPROP_BACK_BUTTON));
     EXPECT_FALSE (rows.readOnly (KPROP_SHOW_MENU_BAR));
@@ -329,7 +329,7 @@ TEST (XDrawingObjects, PageButtonAndBrowserClonesLeaveTheTargetsFlags)
     }
 
     // The logout button hides row 21 but still writes the page name.
-    const Rows rows (*logout);
+    const DrawingObjectsRows rows (*logout);
     EXPECT_FALSE (rows.has (KPROP_SCREEN_NAME));
     EXPECT_TRUE (XattributesOf (*logout).contains (" PAGE_NAME=\"P\""));
 
@@ -369,8 +369,8 @@ TEST (XDrawingObjects, OwnRowsFollowTheBaseRowsReadOnlyRule)
         auto image = XmakeDrawing<XDrawingImageComponent> (70015);
         ellipse->nonEditable = line->nonEditable = label->nonEditable = image->nonEditable = c.nonEditable;
 
-        const Rows e (*ellipse, c.editing, c.dragAndDrop), l (*line, c.editing, c.dragAndDrop);
-        const Rows t (*label, c.editing, c.dragAndDrop), i (*image, c.editing, c.dragAndDrop);
+        const DrawingObjectsRows e (*ellipse, c.editing, c.dragAndDrop), l (*line, c.editing, c.dragAndDrop);
+        const DrawingObjectsRows t (*label, c.editing, c.dragAndDrop), i (*image, c.editing, c.dragAndDrop);
 
         EXPECT_EQ (e.readOnly (KPROP_X), c.readOnly);
         EXPECT_EQ (e.readOnly (KPROP_LINE_THICKNESS), c.readOnly);
@@ -382,7 +382,7 @@ TEST (XDrawingObjects, OwnRowsFollowTheBaseRowsReadOnlyRule)
 
     auto line = XmakeDrawing<XDrawingLineComponent> (70016);
     line->lineType = 7;
-    const Rows rows (*line);
+    const DrawingObjectsRows rows (*line);
     EXPECT_EQ (rows.value (KPROP_LINE_TYPE), juce::var (7));
     EXPECT_EQ (rows.value (KPROP_LINE_THICKNESS), juce::var (1));
     EXPECT_EQ (rows.list.entries[KPROP_LINE_TYPE].optionNames.size(), 16);
@@ -407,7 +407,7 @@ TEST (XDrawingObjects, PageButtonRowsFollowItsType)
         SCOPED_TRACE (juce::String ((int) c.id) + " type " + juce::String (c.type));
         auto button = XmakeDrawing<XDrawingPageButtonComponent> (c.id);
         button->buttonType = c.type;
-        const Rows rows (*button);
+        const DrawingObjectsRows rows (*button);
         EXPECT_TRUE (rows.has (KPROP_PAGE_BUTTON_TYPE));
         EXPECT_EQ (rows.has (KPROP_SCREEN_NAME), c.screenName);
         EXPECT_EQ (rows.has (KPROP_BUTTON_LABEL), c.label);
@@ -477,7 +477,7 @@ TEST (XDrawingObjects, EditsTakenMarkModifiedAndUnchangedFlagsAreRefused)
     EXPECT_TRUE (browser->XupdatePropertyAttributes (KPROP_SHOW_MENU_BAR, on));
     EXPECT_FALSE (browser->showReloadButton || browser->showForwardButton || browser->showBackButton);
 
-    const Rows rows (*browser);
+    const DrawingObjectsRows rows (*browser);
     EXPECT_FALSE (rows.readOnly (KPROP_RELOAD_BUTTON));
     EXPECT_EQ (rows.value (KPROP_RELOAD_BUTTON), juce::var (false));
 }

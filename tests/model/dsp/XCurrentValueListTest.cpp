@@ -1,13 +1,13 @@
 #include "XDSPTestSupport.h"
 
 #include <base/parameters/XDSPKavrelParameterID.h>
-#include <definitions/BinaryData.h>
-#include <definitions/XDSPModuleDefinition.h>
+#include <definitions/library/BinaryData.h>
+#include <definitions/modules/XDSPModuleDefinition.h>
 #include <model/dsp/XModuleValueImport.h>
 
 namespace
 {
-    constexpr KavrelObjectID generation = 800;
+    constexpr KavrelObjectID currentValueListGeneration = 800;
     constexpr KavrelObjectID packaged = 65502;   // VEK_USB0, values packaged with the definition
 
     juce::int64 proxyKeyOf (XCompilableComponent& module, juce::uint64 device, juce::uint32 key)
@@ -28,7 +28,7 @@ namespace
 TEST (XCurrentValueList, OneValuePerParameterInstanceOfTheShape)
 {
     XDSPScope scope;
-    auto module = XmakeModule (generation, 2, 3);
+    auto module = XmakeModule (currentValueListGeneration, 2, 3);
     auto* values = module->XgetCurrentValues();
     ASSERT_NE (values, nullptr);
     EXPECT_EQ (values->presetID, 1000);
@@ -50,7 +50,7 @@ TEST (XCurrentValueList, AuxCountFromTheBandsWithoutOutputGroups)
 
     for (const auto& c : { Case { 4, 4 }, Case { 0, 1 } })
     {
-        auto module = XmakeModule (generation, 1, 0);
+        auto module = XmakeModule (currentValueListGeneration, 1, 0);
         module->numBands = c.bands;
         module->xreGenerateCurrentValueList (false, false, 0);
         EXPECT_EQ (module->generatedAux, c.aux);
@@ -67,7 +67,7 @@ TEST (XCurrentValueList, ANewShapeKeepsValuesAndPrunesStoredPresetsWithoutExtend
     for (const auto& c : { Case { 2, 3 }, Case { 3, 2 } })
     {
         SCOPED_TRACE (juce::String (c.from) + " to " + juce::String (c.to));
-        auto module = XmakeModule (generation, c.from, 1);
+        auto module = XmakeModule (currentValueListGeneration, c.from, 1);
         ASSERT_TRUE (module->XsetCurrentValue (0, 1, 0, 2, 77));
         ASSERT_TRUE (module->XsetCurrentValueToPreset (4));
         const auto storedBefore = XkeysOf (*module->XgetPreset (4));
@@ -97,7 +97,7 @@ TEST (XCurrentValueList, ANewShapeKeepsValuesAndPrunesStoredPresetsWithoutExtend
 TEST (XCurrentValueList, InPlaceRegenerationOnlyAddsKeys)
 {
     XDSPScope scope;
-    auto module = XmakeModule (generation, 2, 1);
+    auto module = XmakeModule (currentValueListGeneration, 2, 1);
     auto* values = module->XgetCurrentValues();
     values->XsetValue (0x00FF0001, 99);
     values->XremoveValue (0x00000002);
@@ -117,7 +117,7 @@ TEST (XCurrentValueList, LiveValuesComeFromTheBoundDevice)
 {
     XDSPScope scope;
     XFakeLiveValues live;
-    auto module = XmakeModule (generation, 1, 1);
+    auto module = XmakeModule (currentValueListGeneration, 1, 1);
     module->componentID = 12;
     constexpr juce::uint64 device = 0x0011223344556677ull;
     live.values[{ device, proxyKeyOf (*module, device, 0x00FF0001u) }] = 1234;
@@ -138,7 +138,7 @@ TEST (XCurrentValueList, LiveValuesReachOnlyNewKeysOfANewShape)
 {
     XDSPScope scope;
     XFakeLiveValues live;
-    auto module = XmakeModule (generation, 1, 1);
+    auto module = XmakeModule (currentValueListGeneration, 1, 1);
     constexpr juce::uint64 device = 42;
     module->XsetCurrentValue (0, 0, 0, 2, 55);
     module->numInGroups = 2;
@@ -182,7 +182,7 @@ TEST (XCurrentValueList, ImportStopsAtTheFirstMismatchingElement)
 {
     XDSPScope scope;
     XScriptedPrompt prompt;
-    auto module = XmakeModule (generation, 1, 1);
+    auto module = XmakeModule (currentValueListGeneration, 1, 1);
     auto before = XkeysOf (*module->XgetCurrentValues());
 
     auto root = juce::parseXML ("<KAVREL>"
@@ -196,7 +196,7 @@ TEST (XCurrentValueList, ImportStopsAtTheFirstMismatchingElement)
 TEST (XCurrentValueList, EmptyPresetSlotsOnlyUpTo199)
 {
     XDSPScope scope;
-    auto module = XmakeModule (generation, 1, 1);
+    auto module = XmakeModule (currentValueListGeneration, 1, 1);
     module->xcreateEmptyPreset (199);
     ASSERT_NE (module->XgetPreset (199), nullptr);
     EXPECT_EQ (module->XgetPreset (199)->presetID, 199);

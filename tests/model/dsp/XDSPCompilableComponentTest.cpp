@@ -8,14 +8,14 @@
 
 namespace
 {
-    using Map = std::map<juce::int16, juce::int16>;
+    using DspCompilableComponentMap = std::map<juce::int16, juce::int16>;
 
     std::unique_ptr<XDSPCompilableComponent> module (KavrelObjectID id, int channels = 0, int dspType = 1)
     {
         return XmakeModule<XDSPCompilableComponent> (id, channels, 0, dspType);
     }
 
-    XCompilableIO& point (juce::Array<XIO*>& list, int i)
+    XCompilableIO& dspCompilableComponentPoint (juce::Array<XIO*>& list, int i)
     {
         return dynamic_cast<XCompilableIO&> (*list[i]);
     }
@@ -32,7 +32,7 @@ namespace
         }
 
         XDSPPelmorNetlist::Ptr image { new XDSPPelmorNetlist() };
-        Map audio, logic;
+        DspCompilableComponentMap audio, logic;
     };
 }
 
@@ -43,8 +43,8 @@ TEST (XDSPCompilableComponent, ModuleRecordsAreWordsPaddedToFourBytes)
     {
         Netlist net;
         auto m = module (810);
-        point (m->inputPoints, 0).ioBuffer = 4098;
-        point (m->outputPoints, 0).ioBuffer = 4099;
+        dspCompilableComponentPoint (m->inputPoints, 0).ioBuffer = 4098;
+        dspCompilableComponentPoint (m->outputPoints, 0).ioBuffer = 4099;
         EXPECT_EQ (m->XwriteNetlistData (net.image.get(), false, net.audio, net.logic), 36);
         EXPECT_EQ (net.bytes (24, 14), (std::vector<juce::uint8> { 0x03, 0x2A, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00,
                                                                     0x10, 0x02, 0x10, 0x03, 0xFF, 0xFF }));
@@ -54,9 +54,9 @@ TEST (XDSPCompilableComponent, ModuleRecordsAreWordsPaddedToFourBytes)
         Netlist net;
         auto m = module (811);
         m->bandCount = 0x10005;
-        point (m->inputPoints, 0).ioBuffer = 1;
-        point (m->outputPoints, 0).ioBuffer = 2;
-        point (m->outputPoints, 1).ioBuffer = 3;
+        dspCompilableComponentPoint (m->inputPoints, 0).ioBuffer = 1;
+        dspCompilableComponentPoint (m->outputPoints, 0).ioBuffer = 2;
+        dspCompilableComponentPoint (m->outputPoints, 1).ioBuffer = 3;
         EXPECT_EQ (m->XwriteNetlistData (net.image.get(), false, net.audio, net.logic), 40);
         EXPECT_EQ (net.bytes (24, 18), (std::vector<juce::uint8> { 0x03, 0x2B, 0x00, 0x01, 0x00, 0x02, 0x00, 0x05,
                                                                     0x00, 0x01, 0x00, 0x02, 0x00, 0x03, 0x00, 0x00,
@@ -65,7 +65,7 @@ TEST (XDSPCompilableComponent, ModuleRecordsAreWordsPaddedToFourBytes)
 
     {
         XLogCapture log (XLOG_ERROR);
-        Map audio, logic;
+        DspCompilableComponentMap audio, logic;
         EXPECT_EQ (module (810)->XwriteNetlistData (nullptr, false, audio, logic), 0);
         EXPECT_TRUE (log.contains ("XDSPCompilableComponent::XwriteNetlistData: null netlist parameter"));
     }
@@ -75,7 +75,7 @@ TEST (XDSPCompilableComponent, LogicBuffersCarryBitFifteenAndRemapThroughTheMaps
 {
     XDSPScope scope;
 
-    struct Case { const char* name; juce::uint16 in, out; bool remap; Map audio, logic; std::vector<juce::uint8> words; };
+    struct Case { const char* name; juce::uint16 in, out; bool remap; DspCompilableComponentMap audio, logic; std::vector<juce::uint8> words; };
     const Case cases[] =
     {
         { "logic 12",           7,    12,   false, {}, {},                     { 0x00, 0x07, 0x80, 0x0C } },
@@ -90,8 +90,8 @@ TEST (XDSPCompilableComponent, LogicBuffersCarryBitFifteenAndRemapThroughTheMaps
         net.audio = c.audio;
         net.logic = c.logic;
         auto m = module (812);
-        point (m->inputPoints, 0).ioBuffer = c.in;
-        point (m->outputPoints, 0).ioBuffer = c.out;
+        dspCompilableComponentPoint (m->inputPoints, 0).ioBuffer = c.in;
+        dspCompilableComponentPoint (m->outputPoints, 0).ioBuffer = c.out;
         m->XwriteNetlistData (net.image.get(), c.remap, net.audio, net.logic);
         EXPECT_EQ (net.bytes (32, 4), c.words) << c.name;
     }
@@ -102,7 +102,7 @@ TEST (XDSPCompilableComponent, APointThatDoesNotMatchItsDefinitionFailsTheRecord
     XDSPScope scope;
     Netlist net;
     auto m = module (812);
-    point (m->outputPoints, 0).ioPointType = XIOTYPE_LOCAL_AUDIO;
+    dspCompilableComponentPoint (m->outputPoints, 0).ioPointType = XIOTYPE_LOCAL_AUDIO;
 
     XLogCapture log (XLOG_ERROR);
     EXPECT_EQ (m->XwriteNetlistData (net.image.get(), false, net.audio, net.logic), 0);
@@ -131,7 +131,7 @@ TEST (XDSPCompilableComponent, PhysicalWordsOfTheMainFamily)
         Netlist net;
         auto m = module (814, 1);
         ASSERT_EQ (m->outputPoints.size(), 1);
-        point (m->inputPoints, 0).ioBuffer = 4098;
+        dspCompilableComponentPoint (m->inputPoints, 0).ioBuffer = 4098;
         m->XwriteNetlistData (net.image.get(), false, net.audio, net.logic);
         EXPECT_EQ (net.bytes (24, 12), (std::vector<juce::uint8> { 0x03, 0x2E, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00,
                                                                     0x10, 0x02, 0x10, 0x01 }));
@@ -229,23 +229,23 @@ TEST (XDSPCompilableComponent, BuffersCrossingCoresAreRenumberedFirst)
     wire (a, 0, c, 0);
     wire (b, 0, d, 0);
     wire (c, 0, d, 1);
-    point (a->outputPoints, 0).ioBuffer = 5000;
-    point (b->outputPoints, 0).ioBuffer = 5001;
-    point (c->outputPoints, 0).ioBuffer = 5002;
+    dspCompilableComponentPoint (a->outputPoints, 0).ioBuffer = 5000;
+    dspCompilableComponentPoint (b->outputPoints, 0).ioBuffer = 5001;
+    dspCompilableComponentPoint (c->outputPoints, 0).ioBuffer = 5002;
 
-    Map audio, logic;
+    DspCompilableComponentMap audio, logic;
     juce::uint16 audioCounter = 4098, logicCounter = 2;
     audio[4096] = 4096;
 
     for (auto* m : modules)
         m->XreMapInterCoreIOBuffers (audio, audioCounter, logic, logicCounter);
 
-    EXPECT_EQ (audio, (Map { { 4096, 4096 }, { 5000, 4098 }, { 5002, 4099 } }));
+    EXPECT_EQ (audio, (DspCompilableComponentMap { { 4096, 4096 }, { 5000, 4098 }, { 5002, 4099 } }));
 
     for (auto* m : modules)
         m->XreMapOtherIOBuffers (audio, audioCounter, logic, logicCounter);
 
-    EXPECT_EQ (audio, (Map { { 4096, 4096 }, { 5000, 4098 }, { 5001, 4100 }, { 5002, 4099 } }));
+    EXPECT_EQ (audio, (DspCompilableComponentMap { { 4096, 4096 }, { 5000, 4098 }, { 5001, 4100 }, { 5002, 4099 } }));
     EXPECT_EQ (audioCounter, 4101);
     EXPECT_TRUE (logic.empty());
     EXPECT_EQ (logicCounter, 2);

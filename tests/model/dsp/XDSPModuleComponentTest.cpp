@@ -9,7 +9,7 @@
 
 namespace
 {
-    constexpr KavrelObjectID generation = 800;
+    constexpr KavrelObjectID dspModuleComponentGeneration = 800;
     constexpr KavrelObjectID multiBand = 803;
 
     /** The saved element of a fresh module with its PRESET children replaced
@@ -17,7 +17,7 @@ namespace
     std::unique_ptr<juce::XmlElement> moduleElement (int dspType, const juce::String& presets,
                                                      std::vector<std::pair<const char*, const char*>> attributes = {})
     {
-        auto module = XmakeModule (generation, 2, 1, dspType);
+        auto module = XmakeModule (dspModuleComponentGeneration, 2, 1, dspType);
         auto element = juce::parseXML (XmoduleText (*module));
         EXPECT_NE (element, nullptr);
 
@@ -40,9 +40,9 @@ namespace
         return element;
     }
 
-    std::unique_ptr<XTestDSPModule> load (juce::XmlElement& element, bool expected = true)
+    std::unique_ptr<XTestDSPModule> dspModuleComponentLoad (juce::XmlElement& element, bool expected = true)
     {
-        auto module = XmakeComponent<XTestDSPModule> (nullptr, generation);
+        auto module = XmakeComponent<XTestDSPModule> (nullptr, dspModuleComponentGeneration);
         EXPECT_EQ (module->XloadXML (&element), expected);
         return module;
     }
@@ -55,7 +55,7 @@ TEST (XDSPModuleComponent, PresetIDsPlaceTheReadPresets)
     XDSPScope scope;
 
     {
-        auto module = load (*moduleElement (0, preset70));
+        auto module = dspModuleComponentLoad (*moduleElement (0, preset70));
         ASSERT_NE (module->XgetCurrentValues(), nullptr);
         EXPECT_EQ (module->XgetCurrentValues()->presetID, 1000);
         EXPECT_EQ ((int) XvalueOf (*module->XgetCurrentValues(), 0x00FF0001u), -3);
@@ -64,7 +64,7 @@ TEST (XDSPModuleComponent, PresetIDsPlaceTheReadPresets)
 
     {
         // On the main family 70 is an ordinary stored preset.
-        auto module = load (*moduleElement (1, preset70));
+        auto module = dspModuleComponentLoad (*moduleElement (1, preset70));
         ASSERT_NE (module->XgetPreset (70), nullptr);
         EXPECT_EQ ((int) XvalueOf (*module->XgetPreset (70), 0x00FF0001u), -3);
         EXPECT_EQ ((int) XvalueOf (*module->XgetCurrentValues(), 0x00FF0001u), 10);
@@ -73,11 +73,11 @@ TEST (XDSPModuleComponent, PresetIDsPlaceTheReadPresets)
     for (int dspType : { 0, 1 })
     {
         XLogCapture log (XLOG_ERROR);
-        load (*moduleElement (dspType, "<PRESET ID=\"200\"/>"), false);
+        dspModuleComponentLoad (*moduleElement (dspType, "<PRESET ID=\"200\"/>"), false);
         EXPECT_TRUE (log.contains ("XCompilableComponent->XloadXML: Invalid Preset id:200"));
     }
 
-    auto twice = load (*moduleElement (1, "<PRESET ID=\"5\"><DSP_V MT=\"0\" C=\"255\" A=\"0\" P=\"1\" V=\"1\"/></PRESET>"
+    auto twice = dspModuleComponentLoad (*moduleElement (1, "<PRESET ID=\"5\"><DSP_V MT=\"0\" C=\"255\" A=\"0\" P=\"1\" V=\"1\"/></PRESET>"
                                           "<PRESET ID=\"5\"><DSP_V MT=\"0\" C=\"255\" A=\"0\" P=\"1\" V=\"2\"/></PRESET>"));
     ASSERT_NE (twice->XgetPreset (5), nullptr);
     EXPECT_EQ ((int) XvalueOf (*twice->XgetPreset (5), 0x00FF0001u), 2);
@@ -86,12 +86,12 @@ TEST (XDSPModuleComponent, PresetIDsPlaceTheReadPresets)
 TEST (XDSPModuleComponent, WithoutPresetsTheCurrentValuesAreTheDefaults)
 {
     XDSPScope scope;
-    auto module = load (*moduleElement (1, {}));
+    auto module = dspModuleComponentLoad (*moduleElement (1, {}));
     ASSERT_NE (module->XgetCurrentValues(), nullptr);
     EXPECT_EQ (module->XgetCurrentValues()->XgetNumValues(), 1 + 2 + 1 + 1 + 2);
     EXPECT_EQ ((int) XvalueOf (*module->XgetCurrentValues(), 0x00FF0001u), 10);
 
-    auto noChannels = load (*moduleElement (1, "<PRESET ID=\"1000\"/>", { { "NUM_IN", nullptr } }));
+    auto noChannels = dspModuleComponentLoad (*moduleElement (1, "<PRESET ID=\"1000\"/>", { { "NUM_IN", nullptr } }));
     EXPECT_EQ (noChannels->numInGroups, 0);
     EXPECT_EQ (noChannels->generatedChannels, 1);
 }
@@ -103,7 +103,7 @@ TEST (XDSPModuleComponent, ValidityAndBandAttributes)
 
     for (const auto& c : { Case { "TRUE", false }, Case { "true", true }, Case { nullptr, true } })
     {
-        auto module = load (*moduleElement (1, {}, { { "INVALID", c.invalid }, { "NUM_FRQ", nullptr } }));
+        auto module = dspModuleComponentLoad (*moduleElement (1, {}, { { "INVALID", c.invalid }, { "NUM_FRQ", nullptr } }));
         EXPECT_EQ (module->valid, c.valid);
         EXPECT_EQ (module->bandCount, 0);
 
@@ -120,7 +120,7 @@ TEST (XDSPModuleComponent, ValidityAndBandAttributes)
 TEST (XDSPModuleComponent, AFullModuleSavesLoadsAndSavesTheSameBytes)
 {
     XDSPScope scope;
-    auto module = XmakeModule (generation, 2, 2);
+    auto module = XmakeModule (dspModuleComponentGeneration, 2, 2);
     module->XsetCurrentValue (0, 1, 1, 5, 2.5);
     module->XsetCurrentValueToPreset (0);
     module->XsetCurrentValue (0, 255, 0, 1, -7);
@@ -140,10 +140,10 @@ TEST (XDSPModuleComponent, AFullModuleSavesLoadsAndSavesTheSameBytes)
     EXPECT_LT (saved.indexOf ("ID=\"199\""), saved.indexOf ("<EDIT_ATTR"));
 
     auto element = juce::parseXML (saved);
-    auto reread = load (*element);
+    auto reread = dspModuleComponentLoad (*element);
     EXPECT_EQ (XmoduleText (*reread), saved);
 
-    auto clone = XmakeComponent<XTestDSPModule> (nullptr, generation);
+    auto clone = XmakeComponent<XTestDSPModule> (nullptr, dspModuleComponentGeneration);
     module->XobjectClone (clone.get(), true);
     clone->editingAttributes.reset();
     module->editingAttributes.reset();
@@ -160,7 +160,7 @@ TEST (XDSPModuleComponent, OnlyTheFirstThirdPartyListIsRead)
     auto element = moduleElement (0, {});
     element->addChildElement (juce::parseXML ("<dsp_3rdparty_list MAX_CONFIG=\"7\"/>").release());
     element->addChildElement (juce::parseXML ("<DSP_3RDPARTY_LIST MAX_CONFIG=\"9\"/>").release());
-    auto module = load (*element);
+    auto module = dspModuleComponentLoad (*element);
     ASSERT_NE (module->thirdPartyList, nullptr);
     EXPECT_EQ (module->thirdPartyList->maximumConfigurations, 7);
 }
@@ -172,7 +172,7 @@ TEST (XDSPModuleComponent, ConfigurationsCountAgainstTheDeviceLimit)
 
     for (const auto& c : { Case { 0, 100 }, Case { 1, 1000 } })
     {
-        auto module = XmakeModule (generation, 1, 1, c.dspType);
+        auto module = XmakeModule (dspModuleComponentGeneration, 1, 1, c.dspType);
         XUniqueName names;
         unsigned int count = c.limit - 1;
         EXPECT_TRUE (module->Xset3rdPartyConfig (0x00FF0001, "a", names, count));
@@ -209,7 +209,7 @@ TEST (XDSPModuleComponent, PoolsServeAudioAndLogicPoints)
     const juce::ScopeGuard done { [] { XCompilableComponent::C_audioIOBufferSequencePtr = nullptr;
                                        XCompilableComponent::C_logicIOBufferSequencePtr = nullptr; } };
 
-    auto module = XmakeModule (generation, 1, 1);
+    auto module = XmakeModule (dspModuleComponentGeneration, 1, 1);
     juce::uint16 highestAudio = 0, highestLogic = 0;
 
     for (juce::uint16 id = 65520; id <= 65523; ++id)
@@ -345,7 +345,7 @@ TEST (XDSPModuleComponent, BandSelectionPropertiesByDefinition)
         { 125, KPROP_NUM_OF_GROUPS, true, false },
         { 65, KPROP_NUMBER_OF_TAPS, false, false },
         { 66, KPROP_NUMBER_OF_TAPS, false, true },
-        { generation, KPROP_NUM_OF_BANDS, false, false },
+        { dspModuleComponentGeneration, KPROP_NUM_OF_BANDS, false, false },
     };
 
     for (const auto& c : cases)

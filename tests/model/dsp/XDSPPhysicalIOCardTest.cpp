@@ -7,9 +7,9 @@
 
 namespace
 {
-    constexpr KavrelObjectID operations = 801;   // parameter 4: NO_PRESET by channel, default -1000
+    constexpr KavrelObjectID dspPhysicalIOCardOperations = 801;   // parameter 4: NO_PRESET by channel, default -1000
 
-    std::unique_ptr<XDSPPhysicalIOCardComponent> makeCard (KavrelObjectID id)
+    std::unique_ptr<XDSPPhysicalIOCardComponent> dspPhysicalIOCardMakeCard (KavrelObjectID id)
     {
         std::unique_ptr<XBaseObject> object (XBaseObject::XcreateObject (id, nullptr, nullptr));
         auto* card = dynamic_cast<XDSPPhysicalIOCardComponent*> (object.get());
@@ -33,9 +33,9 @@ namespace
         return channels;
     }
 
-    std::unique_ptr<XTestDSPModule> systemModule (int channels)
+    std::unique_ptr<XTestDSPModule> dspPhysicalIOCardSystemModule (int channels)
     {
-        auto module = XmakeModule (operations, channels, 1);
+        auto module = XmakeModule (dspPhysicalIOCardOperations, channels, 1);
 
         for (auto& entry : module->XgetCurrentValues()->values)
             entry.second->XsetValue (1);
@@ -80,7 +80,7 @@ TEST (XDSPPhysicalIOCard, EveryKindByItsTable)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.id);
-        auto card = makeCard (c.id);
+        auto card = dspPhysicalIOCardMakeCard (c.id);
         ASSERT_NE (card, nullptr);
         card->ioBufferBase = c.base;
         card->XsetCardSlotNumber (c.slot, c.points);
@@ -101,7 +101,7 @@ TEST (XDSPPhysicalIOCard, PointsOfAnAnalogCardAndTheirBuffers)
 {
     XDSPScope scope;
     XCompilableComponent::XregisterClasses();
-    auto card = makeCard (65527);
+    auto card = dspPhysicalIOCardMakeCard (65527);
     card->XsetCardSlotNumber (3, 2);
     ASSERT_EQ (card->outputPoints.size(), 2);
     EXPECT_NE (dynamic_cast<XDSPPhysicalAudioIO*> (card->outputPoints[0]), nullptr);
@@ -119,8 +119,8 @@ TEST (XDSPPhysicalIOCard, ACardOutsideItsSlotsHasNoBuffers)
 {
     XDSPScope scope;
     XCompilableComponent::XregisterClasses();
-    auto card = makeCard (65527);
-    auto hardware = systemModule (4);
+    auto card = dspPhysicalIOCardMakeCard (65527);
+    auto hardware = dspPhysicalIOCardSystemModule (4);
     card->hardwareModule = hardware.get();
     card->XsetCardSlotNumber (0, 2);
 
@@ -147,9 +147,9 @@ TEST (XDSPPhysicalIOCard, LeavingASlotResetsTheKindsChannels)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.id);
-        auto card = makeCard (c.id);
-        auto hardware = systemModule (6);
-        auto system = systemModule (6);
+        auto card = dspPhysicalIOCardMakeCard (c.id);
+        auto hardware = dspPhysicalIOCardSystemModule (6);
+        auto system = dspPhysicalIOCardSystemModule (6);
         card->hardwareModule = hardware.get();
         card->systemModule = system.get();
         card->XsetCardSlotNumber (c.slot, 2);
@@ -167,8 +167,8 @@ TEST (XDSPPhysicalIOCard, TheTriggerCardClearsTheTriggerChannelsItNoLongerHas)
 
     for (const auto& c : { Case { 8, 8 }, Case { 64, 64 } })
     {
-        auto card = makeCard (65520);
-        auto cpu = systemModule (64);
+        auto card = dspPhysicalIOCardMakeCard (65520);
+        auto cpu = dspPhysicalIOCardSystemModule (64);
         card->cpuModule = cpu.get();
         card->XsetCardSlotNumber (32, c.points);
 
@@ -187,7 +187,7 @@ TEST (XDSPPhysicalIOCard, CardAttributesRoundTrip)
 {
     XDSPScope scope;
     XCompilableComponent::XregisterClasses();
-    auto card = makeCard (65523);
+    auto card = dspPhysicalIOCardMakeCard (65523);
     card->XsetCardSlotNumber (5, 8);
     card->typeOrder = 2;
     card->nameOverride = "In \"A\" & <B>";
@@ -197,7 +197,7 @@ TEST (XDSPPhysicalIOCard, CardAttributesRoundTrip)
         << text;
 
     auto element = juce::parseXML (text);
-    auto reread = makeCard (65523);
+    auto reread = dspPhysicalIOCardMakeCard (65523);
     ASSERT_TRUE (reread->XloadXML (element.get()));
     EXPECT_EQ (reread->slot, 5u);
     EXPECT_EQ (reread->nameOverride, card->nameOverride);
@@ -205,12 +205,12 @@ TEST (XDSPPhysicalIOCard, CardAttributesRoundTrip)
 
     element->removeAttribute ("Slot");
     element->removeAttribute ("NameOverride");
-    auto bare = makeCard (65523);
+    auto bare = dspPhysicalIOCardMakeCard (65523);
     ASSERT_TRUE (bare->XloadXML (element.get()));
     EXPECT_EQ (bare->slot, 0u);
     EXPECT_TRUE (bare->nameOverride.isEmpty());
 
-    auto clone = makeCard (65523);
+    auto clone = dspPhysicalIOCardMakeCard (65523);
     card->hardwareModule = card.get();
     card->XobjectClone (clone.get(), true);
     EXPECT_EQ (clone->typeOrder, 2);
@@ -225,7 +225,7 @@ TEST (XDSPPhysicalIOCard, DanteTransmitLabelsMustBeSetAndDistinct)
 
     for (KavrelObjectID id : { 65524, 65525 })
     {
-        auto card = makeCard (id);
+        auto card = dspPhysicalIOCardMakeCard (id);
         card->XsetCardSlotNumber (31, 4);
         auto& points = id == 65524 ? card->inputPoints : card->outputPoints;
         ASSERT_EQ (points.size(), 4);
@@ -261,7 +261,7 @@ TEST (XDSPPhysicalIOCard, LabelsGoUpAsTheDevicesPoints)
 
     for (KavrelObjectID id : { 65527, 65520 })
     {
-        auto card = makeCard (id);
+        auto card = dspPhysicalIOCardMakeCard (id);
         card->owner = &device;
         card->XsetCardSlotNumber (id == 65520 ? 32 : 2, 4);
         card->typeOrder = 1;

@@ -4,18 +4,18 @@
 #include <model/container/XBaseContainer.h>
 #include <model/dsp/XCompilableComponent.h>
 
-#include <definitions/BinaryData.h>
+#include <definitions/library/BinaryData.h>
 
 namespace
 {
-    juce::String resourceText (const char* name)
+    juce::String dspTestSupportResourceText (const char* name)
     {
         int size = 0;
         const char* bytes = BinaryData::getNamedResource (name, size);
         return bytes != nullptr ? juce::String::fromUTF8 (bytes, size) : juce::String();
     }
 
-    const char* const fixtureLibrary =
+    const char* const dspTestSupportFixtureLibrary =
         "<KAVREL><LIBRARY>"
         "<DEFINITION ID=\"800\" NAME=\"GEN_TEST\" DESC=\"Generation\">"
         "<IO G_1_T_0_IN=\"1\" G_1_T_0_OUT=\"1\" IN_1=\"TRUE\" IN_2=\"TRUE\" IN_3=\"TRUE\""
@@ -75,9 +75,9 @@ XDSPScope::XDSPScope()
     XBaseContainer::XregisterClasses();
 
     auto& manager = libraries.manager;
-    EXPECT_TRUE (manager.dspLibrary.XloadLibraryText (resourceText ("KavrelDSPComponentConf_xml")));
-    EXPECT_TRUE (manager.dspLibrary.XloadLibraryText (fixtureLibrary));
-    EXPECT_TRUE (manager.awDSPLibrary.XloadLibraryText (resourceText ("KavrelAWDSPComponentConf_xml")));
+    EXPECT_TRUE (manager.dspLibrary.XloadLibraryText (dspTestSupportResourceText ("KavrelDSPComponentConf_xml")));
+    EXPECT_TRUE (manager.dspLibrary.XloadLibraryText (dspTestSupportFixtureLibrary));
+    EXPECT_TRUE (manager.awDSPLibrary.XloadLibraryText (dspTestSupportResourceText ("KavrelAWDSPComponentConf_xml")));
     XCompilableComponent::C_globalModuleParamCopyBuffer().values.clear();
 }
 

@@ -41,6 +41,7 @@ struct XDSPScope
     XDSPScope();
     ~XDSPScope();
 
+    XScopedObjectFactory factoryBefore;
     XScopedManagerLibraries libraries;
 };
 

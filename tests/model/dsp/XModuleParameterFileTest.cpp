@@ -2,7 +2,7 @@
 
 namespace
 {
-    constexpr KavrelObjectID generation = 800;
+    constexpr KavrelObjectID moduleParameterFileGeneration = 800;
 
     const juce::String header ("<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<KAVREL>\n<KAVREL_HEADER XML_TYPE=\"12\"/>");
 
@@ -17,7 +17,7 @@ TEST (XModuleParameterFile, ExportThenImportIntoTheSameModule)
     XDSPScope scope;
     XScopedSettings settings;
     XScriptedPrompt prompt;
-    auto module = XmakeModule (generation, 1, 1);
+    auto module = XmakeModule (moduleParameterFileGeneration, 1, 1);
     module->XsetCurrentValue (0, 255, 0, 1, -7);
     module->XsetCurrentValue (0, 0, 0, 2, 0.25);
 
@@ -52,7 +52,7 @@ TEST (XModuleParameterFile, RefusedFilesLeaveTheValuesUnchanged)
     XDSPScope scope;
     XScopedSettings settings;
     XScriptedPrompt prompt;
-    auto module = XmakeModule (generation, 1, 1);
+    auto module = XmakeModule (moduleParameterFileGeneration, 1, 1);
     module->XsetCurrentValue (0, 255, 0, 1, 5);
     const auto before = XmoduleText (*module);
 
@@ -94,7 +94,7 @@ TEST (XModuleParameterFile, ElementNamesInAnyCaseAndLaterElementsAreRead)
     XDSPScope scope;
     XScopedSettings settings;
     XScriptedPrompt prompt;
-    auto module = XmakeModule (generation, 1, 1);
+    auto module = XmakeModule (moduleParameterFileGeneration, 1, 1);
 
     const auto file = settings.dataFolder().getChildFile ("lower.dspxml");
     ASSERT_TRUE (file.replaceWithText (parameterFile (

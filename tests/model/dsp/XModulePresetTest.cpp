@@ -3,6 +3,7 @@
 #include <model/dsp/XCompilableComponent.h>
 
 #include <algorithm>
+#include <map>
 
 namespace
 {
@@ -226,4 +227,58 @@ TEST (XModulePreset, PresetSlotsTakeRoomOnlyWhenOneIsUsed)
     slots.XremoveAll();
     EXPECT_EQ (slots.begin(), slots.end());
     EXPECT_EQ (slots.XgetPreset (199), nullptr);
+}
+
+TEST (XModulePreset, ACopyHoldsExactlyTheSourceAndKeepsTheValuesOfSharedKeys)
+{
+    struct Case { std::vector<juce::uint32> target, source; };
+    const Case cases[] = {
+        { {},                          { 1, 2, 3 } },
+        { { 1, 2, 3 },                 {} },
+        { { 1, 3, 5 },                 { 2, 4, 6 } },
+        { { 1, 2, 5, 0xC8FF0003u },    { 2, 3, 5, 0x80000000u, 0xFFFFFFFFu } },
+        { { 0x80000000u, 7 },          { 7, 0x80000000u } },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto source = XmakeComponent<XModulePreset> (nullptr, XModulePreset::C_objectID);
+        auto target = XmakeComponent<XModulePreset> (nullptr, XModulePreset::C_objectID);
+
+        for (auto key : c.source)
+            source->XsetValue ((juce::int32) key, (int) (key & 0xFFFF) + 100);
+
+        std::map<juce::uint32, XModuleValue*> before;
+
+        for (auto key : c.target)
+        {
+            target->XsetValue ((juce::int32) key, juce::var ("old"));
+            before[key] = target->XgetValue ((juce::int32) key);
+        }
+
+        target->XcopyPreset (source.get());
+        SCOPED_TRACE (c.source.size());
+        EXPECT_EQ (XkeysOf (*target), XkeysOf (*source));
+        EXPECT_EQ (writePreset (*target), writePreset (*source));
+
+        for (auto key : c.source)
+        {
+            auto* value = target->XgetValue ((juce::int32) key);
+            ASSERT_NE (value, nullptr);
+            EXPECT_EQ ((int) value->value, (int) (key & 0xFFFF) + 100);
+            EXPECT_EQ (value->valueType, XVALUE_TYPE_INT);
+            EXPECT_EQ (value->description.dspModType, (unsigned char) (key >> 24));
+            EXPECT_EQ (value->description.dspParamID, (unsigned char) key);
+
+            if (before.count (key) != 0)
+                EXPECT_EQ (value, before[key]) << key;
+        }
+    }
+
+    // Copying from itself or from nothing changes nothing.
+    auto preset = XmakeComponent<XModulePreset> (nullptr, XModulePreset::C_objectID);
+    preset->XsetValue (4, 1);
+    preset->XcopyPreset (preset.get());
+    preset->XcopyPreset (nullptr);
+    EXPECT_EQ (XkeysOf (*preset), (std::vector<juce::uint32> { 4 }));
 }

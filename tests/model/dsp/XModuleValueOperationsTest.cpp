@@ -2,15 +2,15 @@
 
 namespace
 {
-    constexpr KavrelObjectID generation = 800;
-    constexpr KavrelObjectID operations = 801;
+    constexpr KavrelObjectID moduleValueOperationsGeneration = 800;
+    constexpr KavrelObjectID moduleValueOperationsOperations = 801;
     constexpr KavrelObjectID withoutPresets = 802;
 }
 
 TEST (XModuleValueOperations, ParameterRangeInDisplayUnits)
 {
     XDSPScope scope;
-    auto module = XmakeModule (operations, 1, 1);
+    auto module = XmakeModule (moduleValueOperationsOperations, 1, 1);
     struct Case { juce::uint8 parameter; double maximum, minimum; int rawMaximum, rawMinimum; const char* unit; };
     const Case cases[] = { { 1, 12.0, -100.0, 120, -1000, "dB" }, { 99, 0, 0, 0, 0, "" } };
 
@@ -31,7 +31,7 @@ TEST (XModuleValueOperations, ParameterRangeInDisplayUnits)
 TEST (XModuleValueOperations, SettingAValueTellsTheListenersLastFirst)
 {
     XDSPScope scope;
-    auto module = XmakeModule (generation, 1, 1);
+    auto module = XmakeModule (moduleValueOperationsGeneration, 1, 1);
     std::vector<XRecordingModuleListener*> order;
 
     struct Ordered : public XRecordingModuleListener
@@ -69,7 +69,7 @@ TEST (XModuleValueOperations, SettingAValueTellsTheListenersLastFirst)
 TEST (XModuleValueOperations, CopyingStoredPresets)
 {
     XDSPScope scope;
-    auto module = XmakeModule (generation, 1, 1);
+    auto module = XmakeModule (moduleValueOperationsGeneration, 1, 1);
     ASSERT_TRUE (module->XsetCurrentValueToPreset (5));
 
     struct Case { juce::uint16 source; bool emptySource; };
@@ -101,7 +101,7 @@ TEST (XModuleValueOperations, StoringIntoPresets)
     EXPECT_TRUE (noPresets->XsetCurrentValueToPreset (2));
     EXPECT_EQ (noPresets->XgetPreset (2), nullptr);
 
-    auto module = XmakeModule (generation, 1, 1);
+    auto module = XmakeModule (moduleValueOperationsGeneration, 1, 1);
     XLogCapture log (XLOG_ERROR);
     EXPECT_FALSE (module->XsetCurrentValueToPreset (200));
     EXPECT_TRUE (log.contains ("XCompilableComponent::XsetCurrentValueToPreset: Error copying Preset ID:200"));
@@ -110,7 +110,7 @@ TEST (XModuleValueOperations, StoringIntoPresets)
 TEST (XModuleValueOperations, NoPresetParametersResetByChannel)
 {
     XDSPScope scope;
-    auto module = XmakeModule (operations, 3, 2);
+    auto module = XmakeModule (moduleValueOperationsOperations, 3, 2);
     auto& values = *module->XgetCurrentValues();
 
     for (auto& entry : values.values)
@@ -131,7 +131,7 @@ TEST (XModuleValueOperations, NoPresetParametersResetByChannel)
 TEST (XModuleValueOperations, LimitedPowerCount)
 {
     XDSPScope scope;
-    auto module = XmakeModule (operations, 3, 1);
+    auto module = XmakeModule (moduleValueOperationsOperations, 3, 1);
     module->XsetCurrentValue (4, 0, 0, 2, 1);
     module->XsetCurrentValue (4, 1, 0, 2, 1);
     module->XsetCurrentValue (4, 2, 0, 2, 2);
@@ -143,7 +143,7 @@ TEST (XModuleValueOperations, LimitedPowerCount)
 TEST (XModuleValueOperations, TheCopyBufferPastesOnlyOntoTheSameShape)
 {
     XDSPScope scope;
-    auto source = XmakeModule (generation, 2, 1);
+    auto source = XmakeModule (moduleValueOperationsGeneration, 2, 1);
     source->XsetCurrentValue (0, 1, 0, 2, 222);
     source->XgetCurrentValues()->XsetValue (0x7F000000, 1);   // a key targets lack
     ASSERT_TRUE (source->XsetCurrentValueToParamCopyBuffer());
@@ -152,11 +152,11 @@ TEST (XModuleValueOperations, TheCopyBufferPastesOnlyOntoTheSameShape)
     EXPECT_EQ (buffer.definitionName, "GEN_TEST");
     EXPECT_EQ (buffer.numChannels, 2);
 
-    auto other = XmakeModule (generation, 3, 1);
+    auto other = XmakeModule (moduleValueOperationsGeneration, 3, 1);
     EXPECT_FALSE (other->XapplyParamCopyBuffer());
     EXPECT_EQ ((int) XvalueOf (*other->XgetCurrentValues(), 0x00010002u), 20);
 
-    auto same = XmakeModule (generation, 2, 1);
+    auto same = XmakeModule (moduleValueOperationsGeneration, 2, 1);
     XRecordingModuleListener listener;
     same->XaddModuleListener (&listener);
     EXPECT_TRUE (same->XapplyParamCopyBuffer());
@@ -165,7 +165,7 @@ TEST (XModuleValueOperations, TheCopyBufferPastesOnlyOntoTheSameShape)
     EXPECT_EQ (listener.values, (std::vector<std::pair<unsigned int, bool>> { { 0u, true } }));
 
     // A second copy replaces the first one's values and identity.
-    auto ops = XmakeModule (operations, 1, 1);
+    auto ops = XmakeModule (moduleValueOperationsOperations, 1, 1);
     ASSERT_TRUE (ops->XsetCurrentValueToParamCopyBuffer());
     EXPECT_EQ (buffer.definitionName, "OPS_TEST");
     EXPECT_EQ (XkeysOf (buffer), XkeysOf (*ops->XgetCurrentValues()));
@@ -174,9 +174,9 @@ TEST (XModuleValueOperations, TheCopyBufferPastesOnlyOntoTheSameShape)
 TEST (XModuleValueOperations, PresetListingIsOrderedAndSkipsMetersAndNoPresetValues)
 {
     XDSPScope scope;
-    auto gain = XmakeModule (operations, 2, 1);
+    auto gain = XmakeModule (moduleValueOperationsOperations, 2, 1);
     gain->XsetName ("Gain");
-    auto eq = XmakeModule (operations, 1, 1);
+    auto eq = XmakeModule (moduleValueOperationsOperations, 1, 1);
     eq->XsetName ("eq");
     eq->XsetCurrentValueToPreset (0);
     gain->XsetCurrentValueToPreset (0);

@@ -5,12 +5,12 @@
 
 namespace
 {
-    constexpr KavrelObjectID paramTest = 870;
-    constexpr KavrelObjectID hwTest = 871;
+    constexpr KavrelObjectID netlistParameterRecordParamTest = 870;
+    constexpr KavrelObjectID netlistParameterRecordHwTest = 871;
     constexpr KavrelObjectID typesTest = 872;
     constexpr KavrelObjectID meterTest = 873;
-    constexpr KavrelObjectID preTest = 874;
-    constexpr KavrelObjectID mixedTest = 876;
+    constexpr KavrelObjectID netlistParameterRecordPreTest = 874;
+    constexpr KavrelObjectID netlistParameterRecordMixedTest = 876;
 
     /** A one-core newer-family netlist and the text of its parameter area. */
     struct PelmorNet
@@ -49,7 +49,7 @@ namespace
         juce::uint32 parameters = 0, meters = 0;
     };
 
-    using Bytes = std::vector<juce::uint8>;
+    using NetlistParameterRecordBytes = std::vector<juce::uint8>;
 
     /** A module whose physical IO connects fewer channels than it has points. */
     struct PhysicalModule : public XDSPCompilableComponent
@@ -70,7 +70,7 @@ TEST (XNetlistParameterRecord, TheWalkFollowsThePoliciesChannelThenAuxThenParame
         // Four channels, no aux: CHANNEL on 0-3, MODULE and AUX once with
         // channel 255; the non-current-value parameter never.
         PelmorNet net;
-        auto m = XmakeRecordModule (paramTest, 4, 0, 1);
+        auto m = XmakeRecordModule (netlistParameterRecordParamTest, 4, 0, 1);
         ASSERT_TRUE (m->XwriteNetlistParam (net.parameters, net.meters, net.image.get()));
         EXPECT_EQ (net.text(), XjoinEntries ({
             "/DSP/PARAM_TEST/9/2/0/0/2:20", "/DSP/PARAM_TEST/9/2/0/0/4:40", "/DSP/PARAM_TEST/9/2/0/0/7:70",
@@ -89,7 +89,7 @@ TEST (XNetlistParameterRecord, TheWalkFollowsThePoliciesChannelThenAuxThenParame
         // others; values from the current values.
         PelmorNet net;
         net.parameters = 100;
-        auto m = XmakeRecordModule (paramTest, 2, 3, 1);
+        auto m = XmakeRecordModule (netlistParameterRecordParamTest, 2, 3, 1);
         ASSERT_TRUE (m->XsetCurrentValue (2, 1, 0, 2, -5));
         ASSERT_TRUE (m->XsetCurrentValue (2, 0, 2, 4, 44));
         ASSERT_TRUE (m->XwriteNetlistParam (net.parameters, net.meters, net.image.get()));
@@ -148,7 +148,7 @@ TEST (XNetlistParameterRecord, HardwareChannelFiltersFollowTheChannelLimits)
     for (const auto& c : cases)
     {
         PelmorNet net;
-        auto m = XmakeRecordModule (hwTest, 6, 0, 1);
+        auto m = XmakeRecordModule (netlistParameterRecordHwTest, 6, 0, 1);
         m->firstChannelLimit = c.first;
         m->secondChannelLimit = c.second;
         ASSERT_TRUE (m->XwriteNetlistParam (net.parameters, net.meters, net.image.get())) << c.name;
@@ -160,7 +160,7 @@ TEST (XNetlistParameterRecord, OlderFamilyColumnsModuleListsAndNames)
 {
     XRecordScope scope;
     OstrevinNet net;
-    auto first = XmakeRecordModule (paramTest, 1, 0, 0);
+    auto first = XmakeRecordModule (netlistParameterRecordParamTest, 1, 0, 0);
     first->componentID = 0x0102;
     first->sequenceNumber = 7;
     ASSERT_TRUE (first->XsetCurrentValue (2, 255, 0, 1, -5));
@@ -174,25 +174,25 @@ TEST (XNetlistParameterRecord, OlderFamilyColumnsModuleListsAndNames)
     EXPECT_EQ (net.meters, 2u);
 
     using N = XDSPOstrevinNetlist;
-    EXPECT_EQ (net.at (N::moduleNumberSection, 18), (Bytes { 0x01, 0x02, 0x01, 0x02, 0x01, 0x02, 0x01, 0x02, 0x01, 0x02,
+    EXPECT_EQ (net.at (N::moduleNumberSection, 18), (NetlistParameterRecordBytes { 0x01, 0x02, 0x01, 0x02, 0x01, 0x02, 0x01, 0x02, 0x01, 0x02,
                                                              0x01, 0x02, 0x01, 0x02, 0x02, 0x03, 0xFF, 0xFF }));
-    EXPECT_EQ (net.at (N::modTypeSection, 9), (Bytes { 0x02, 0x02, 0x02, 0x02, 0x02, 0x02, 0x05, 0x01, 0xFF }));
-    EXPECT_EQ (net.at (N::channelSection, 18), (Bytes { 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFF, 0x00, 0xFF,
+    EXPECT_EQ (net.at (N::modTypeSection, 9), (NetlistParameterRecordBytes { 0x02, 0x02, 0x02, 0x02, 0x02, 0x02, 0x05, 0x01, 0xFF }));
+    EXPECT_EQ (net.at (N::channelSection, 18), (NetlistParameterRecordBytes { 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFF, 0x00, 0xFF,
                                                         0x00, 0x00, 0x00, 0xFF, 0x00, 0xFF, 0xFF, 0xFF }));
-    EXPECT_EQ (net.at (N::auxSection, 18), (Bytes { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF }));
-    EXPECT_EQ (net.at (N::parameterNumberSection, 18), (Bytes { 0x00, 0x02, 0x00, 0x04, 0x00, 0x07, 0x00, 0x01, 0x00, 0x03,
+    EXPECT_EQ (net.at (N::auxSection, 18), (NetlistParameterRecordBytes { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF }));
+    EXPECT_EQ (net.at (N::parameterNumberSection, 18), (NetlistParameterRecordBytes { 0x00, 0x02, 0x00, 0x04, 0x00, 0x07, 0x00, 0x01, 0x00, 0x03,
                                                                 0x00, 0x05, 0x00, 0x08, 0x00, 0x01, 0xFF, 0xFF }));
-    EXPECT_EQ (net.at (N::defaultValueSection, 36), (Bytes { 0x00, 0x00, 0x00, 0x14, 0x00, 0x00, 0x00, 0x28,
+    EXPECT_EQ (net.at (N::defaultValueSection, 36), (NetlistParameterRecordBytes { 0x00, 0x00, 0x00, 0x14, 0x00, 0x00, 0x00, 0x28,
                                                              0x00, 0x00, 0x00, 0x46, 0xFF, 0xFF, 0xFF, 0xFB,
                                                              0x00, 0x00, 0x00, 0x1E, 0x00, 0x00, 0x00, 0x32,
                                                              0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
                                                              0xFF, 0xFF, 0xFF, 0xFF }));
     // A ten-byte name keeps its first eight; a shorter one is zero-filled.
-    EXPECT_EQ (net.at (N::moduleNameSectionStart, 24), (Bytes { 'P', 'A', 'R', 'A', 'M', '_', 'T', 'E',
+    EXPECT_EQ (net.at (N::moduleNameSectionStart, 24), (NetlistParameterRecordBytes { 'P', 'A', 'R', 'A', 'M', '_', 'T', 'E',
                                                                 'M', 'E', 'T', 'E', 'R', '_', 'T', 'E',
                                                                 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF }));
-    EXPECT_EQ (net.at (N::permIDSectionStart, 6), (Bytes { 0x01, 0x02, 0x02, 0x03, 0xFF, 0xFF }));
-    EXPECT_EQ (net.at (N::dynamicIDSectionStart, 6), (Bytes { 0x00, 0x07, 0x02, 0x01, 0xFF, 0xFF }));
+    EXPECT_EQ (net.at (N::permIDSectionStart, 6), (NetlistParameterRecordBytes { 0x01, 0x02, 0x02, 0x03, 0xFF, 0xFF }));
+    EXPECT_EQ (net.at (N::dynamicIDSectionStart, 6), (NetlistParameterRecordBytes { 0x00, 0x07, 0x02, 0x01, 0xFF, 0xFF }));
 }
 
 TEST (XNetlistParameterRecord, AFiveByteNameIsFollowedByThreeZeros)
@@ -202,7 +202,7 @@ TEST (XNetlistParameterRecord, AFiveByteNameIsFollowedByThreeZeros)
     auto m = XmakeRecordModule (typesTest, 1, 0, 0);
 
     ASSERT_TRUE (m->XwriteNetlistParam (net.parameters, net.meters, net.image.get()));
-    EXPECT_EQ (net.at (XDSPOstrevinNetlist::moduleNameSectionStart, 9), (Bytes { 'T', 'Y', 'P', 'E', 'S', 0, 0, 0, 0xFF }));
+    EXPECT_EQ (net.at (XDSPOstrevinNetlist::moduleNameSectionStart, 9), (NetlistParameterRecordBytes { 'T', 'Y', 'P', 'E', 'S', 0, 0, 0, 0xFF }));
 }
 
 TEST (XNetlistParameterRecord, TheNewerFamilyAppendsItsModuleLists)
@@ -213,7 +213,7 @@ TEST (XNetlistParameterRecord, TheNewerFamilyAppendsItsModuleLists)
     m->sequenceNumber = 0x402;
 
     ASSERT_TRUE (m->XwriteNetlistParam (net.parameters, net.meters, net.image.get()));
-    EXPECT_EQ (net.moduleLists (2), (Bytes { 0x00, 0x09, 0xFF, 0xFF, 0x04, 0x02, 0xFF, 0xFF }));
+    EXPECT_EQ (net.moduleLists (2), (NetlistParameterRecordBytes { 0x00, 0x09, 0xFF, 0xFF, 0x04, 0x02, 0xFF, 0xFF }));
 
     // Without cores there are no module lists; the parameters are written all the same.
     XDSPPelmorNetlist::Ptr coreless (new XDSPPelmorNetlist());
@@ -221,8 +221,8 @@ TEST (XNetlistParameterRecord, TheNewerFamilyAppendsItsModuleLists)
     juce::uint32 parameters = 0, meters = 0;
     ASSERT_TRUE (m->XwriteNetlistParam (parameters, meters, coreless.get()));
     EXPECT_EQ (parameters, 1u);
-    EXPECT_EQ (XbytesAt (coreless->XgetBuffer(), XDSPPelmorNetlist::C_permIDOffset, 2), (Bytes { 0xFF, 0xFF }));
-    EXPECT_EQ (XbytesAt (coreless->XgetBuffer(), XDSPPelmorNetlist::C_dynamicIDOffset, 2), (Bytes { 0xFF, 0xFF }));
+    EXPECT_EQ (XbytesAt (coreless->XgetBuffer(), XDSPPelmorNetlist::C_permIDOffset, 2), (NetlistParameterRecordBytes { 0xFF, 0xFF }));
+    EXPECT_EQ (XbytesAt (coreless->XgetBuffer(), XDSPPelmorNetlist::C_dynamicIDOffset, 2), (NetlistParameterRecordBytes { 0xFF, 0xFF }));
 }
 
 TEST (XNetlistParameterRecord, OlderFamilyChannelsFollowThePhysicalConnection)
@@ -230,7 +230,7 @@ TEST (XNetlistParameterRecord, OlderFamilyChannelsFollowThePhysicalConnection)
     XRecordScope scope;
 
     // Three channels of PRE_TEST: per channel two CHANNEL parameters, then one MODULE one.
-    struct Case { const char* name; int in, out; juce::uint32 records; Bytes channels; };
+    struct Case { const char* name; int in, out; juce::uint32 records; NetlistParameterRecordBytes channels; };
     const Case cases[] =
     {
         { "inputs connect two",     2, -1, 5, { 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0xFF, 0xFF, 0xFF } },
@@ -242,7 +242,7 @@ TEST (XNetlistParameterRecord, OlderFamilyChannelsFollowThePhysicalConnection)
     for (const auto& c : cases)
     {
         OstrevinNet net;
-        auto m = XmakeRecordModule<PhysicalModule> (preTest, 3, 0, 0);
+        auto m = XmakeRecordModule<PhysicalModule> (netlistParameterRecordPreTest, 3, 0, 0);
         ASSERT_EQ (m->numInPoints, 3) << c.name;
         m->physicalIn = c.in;
         m->physicalOut = c.out;
@@ -258,7 +258,7 @@ TEST (XNetlistParameterRecord, ANetlistHoldsAtMostTheLimitAndTheRefusedOneIsCoun
 
     {
         PelmorNet net;
-        auto m = XmakeRecordModule (paramTest, 4, 3, 1);
+        auto m = XmakeRecordModule (netlistParameterRecordParamTest, 4, 3, 1);
         int calls = 0;
 
         while (calls < 2000 && m->XwriteNetlistParam (net.parameters, net.meters, net.image.get()))
@@ -271,14 +271,14 @@ TEST (XNetlistParameterRecord, ANetlistHoldsAtMostTheLimitAndTheRefusedOneIsCoun
 
     {
         OstrevinNet net;
-        auto m = XmakeRecordModule (paramTest, 4, 3, 0);
+        auto m = XmakeRecordModule (netlistParameterRecordParamTest, 4, 3, 0);
         int calls = 0;
 
         while (calls < 2000 && m->XwriteNetlistParam (net.parameters, net.meters, net.image.get()))
             ++calls;
 
         EXPECT_EQ (net.parameters, 4095u);
-        EXPECT_EQ (net.at (XDSPOstrevinNetlist::moduleNumberSection + 2 * 4093, 4), (Bytes { 0x00, 0x09, 0xFF, 0xFF }));
+        EXPECT_EQ (net.at (XDSPOstrevinNetlist::moduleNumberSection + 2 * 4093, 4), (NetlistParameterRecordBytes { 0x00, 0x09, 0xFF, 0xFF }));
     }
 
     struct Case { const char* name; int dspType; juce::uint32 meters; bool accepted; };
@@ -309,7 +309,7 @@ TEST (XNetlistParameterRecord, FailuresAreLogged)
     {
         XLogCapture log (XLOG_ERROR);
         PelmorNet net;
-        auto m = XmakeRecordModule (paramTest, 1, 0, 1);
+        auto m = XmakeRecordModule (netlistParameterRecordParamTest, 1, 0, 1);
         m->definition = nullptr;
         EXPECT_FALSE (m->XwriteNetlistParam (net.parameters, net.meters, net.image.get()));
         EXPECT_TRUE (log.contains ("XDSPCompilableComponent::XwriteNetlistParam: Cannot obtain Module Definition. Netlist build failed"));
@@ -351,7 +351,7 @@ TEST (XNetlistParameterRecord, FailuresAreLogged)
         // A parameter that is no DSP parameter is logged and left out.
         XLogCapture log (XLOG_ERROR);
         PelmorNet net;
-        auto m = XmakeRecordModule (mixedTest, 1, 0, 1);
+        auto m = XmakeRecordModule (netlistParameterRecordMixedTest, 1, 0, 1);
         EXPECT_TRUE (m->XwriteNetlistParam (net.parameters, net.meters, net.image.get()));
         EXPECT_EQ (net.text(), XjoinEntries ({ "/DSP/MIXED_TEST/9/0/255/0/1:5" }));
         EXPECT_TRUE (log.contains ("XDSPCompilableComponent::XwriteNetlistParam: Not able to locate parameter Definition for ID:2"));

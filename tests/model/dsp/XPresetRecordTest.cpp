@@ -9,13 +9,13 @@
 
 namespace
 {
-    constexpr KavrelObjectID paramTest = 870;
-    constexpr KavrelObjectID hwTest = 871;
-    constexpr KavrelObjectID preTest = 874;
+    constexpr KavrelObjectID presetRecordParamTest = 870;
+    constexpr KavrelObjectID presetRecordHwTest = 871;
+    constexpr KavrelObjectID presetRecordPreTest = 874;
     constexpr KavrelObjectID thirdTest = 875;
-    constexpr KavrelObjectID mixedTest = 876;
+    constexpr KavrelObjectID presetRecordMixedTest = 876;
 
-    using Bytes = std::vector<juce::uint8>;
+    using PresetRecordBytes = std::vector<juce::uint8>;
 
     /** Preset images with slots 3 and 7 enabled. */
     struct Images
@@ -31,7 +31,7 @@ namespace
         }
 
         /** The value marks and values of the first count entries of an older-family slot. */
-        std::pair<Bytes, Bytes> ostrevinEntries (juce::uint16 slot, size_t count)
+        std::pair<PresetRecordBytes, PresetRecordBytes> ostrevinEntries (juce::uint16 slot, size_t count)
         {
             juce::uint32 length = 0;
             const auto* data = ostrevin->XgetFilledPresetBuffer (slot, length);
@@ -55,7 +55,7 @@ namespace
     /** A PRE_TEST module of two channels whose preset 3 holds only channel 1 of "Chan". */
     std::unique_ptr<XDSPCompilableComponent> presetModule (int dspType)
     {
-        auto m = XmakeRecordModule (preTest, 2, 0, dspType);
+        auto m = XmakeRecordModule (presetRecordPreTest, 2, 0, dspType);
         m->xcreateEmptyPreset (3);
         m->XgetPreset (3)->XsetValue (0, 1, 0, 1, 77);
         return m;
@@ -80,14 +80,14 @@ TEST (XPresetRecord, OlderFamilyTakesOneEntryPerPlaceWrittenOrDisabled)
     ASSERT_TRUE (m->XwritePresetData (3, images.ostrevin.get()));
     EXPECT_EQ (images.ostrevin->XgetDataSize (3), 3);
     const auto entries = images.ostrevinEntries (3, 4);
-    EXPECT_EQ (entries.first, (Bytes { 0xFF, 0x00, 0xFF, 0xFF }));
-    EXPECT_EQ (entries.second, (Bytes { 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x4D,
+    EXPECT_EQ (entries.first, (PresetRecordBytes { 0xFF, 0x00, 0xFF, 0xFF }));
+    EXPECT_EQ (entries.second, (PresetRecordBytes { 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x4D,
                                         0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF }));
 
     // Without preset 7 every place is disabled.
     ASSERT_TRUE (m->XwritePresetData (7, images.ostrevin.get()));
     EXPECT_EQ (images.ostrevin->XgetDataSize (7), 3);
-    EXPECT_EQ (images.ostrevinEntries (7, 4).first, (Bytes { 0xFF, 0xFF, 0xFF, 0xFF }));
+    EXPECT_EQ (images.ostrevinEntries (7, 4).first, (PresetRecordBytes { 0xFF, 0xFF, 0xFF, 0xFF }));
 }
 
 TEST (XPresetRecord, NewerFamilyWritesOnlyTheValuesThePresetHolds)
@@ -113,9 +113,9 @@ TEST (XPresetRecord, ChannelFiltersDoNotApplyButNoPresetParametersAreLeftOut)
     const Case cases[] =
     {
         // Six channels of three filtered parameters, none of them filtered here.
-        { "hardware parameters", hwTest, 6, 0, 18 },
+        { "hardware parameters", presetRecordHwTest, 6, 0, 18 },
         // PARAM_TEST without its non-current-value and NO_PRESET parameters.
-        { "two by three",        paramTest, 2, 3, 16 },
+        { "two by three",        presetRecordParamTest, 2, 3, 16 },
     };
 
     for (const auto& c : cases)
@@ -133,7 +133,7 @@ TEST (XPresetRecord, AFullPresetAndAMissingImageFail)
 
     {
         Images images;
-        auto m = XmakeRecordModule (paramTest, 4, 3, 0);
+        auto m = XmakeRecordModule (presetRecordParamTest, 4, 3, 0);
         int calls = 0;
 
         while (calls < 1000 && m->XwritePresetData (3, images.ostrevin.get()))
@@ -153,7 +153,7 @@ TEST (XPresetRecord, AFullPresetAndAMissingImageFail)
         // A parameter that is no DSP parameter is logged and skipped.
         XLogCapture log (XLOG_ERROR);
         Images images;
-        auto m = XmakeRecordModule (mixedTest, 1, 0, 0);
+        auto m = XmakeRecordModule (presetRecordMixedTest, 1, 0, 0);
         EXPECT_TRUE (m->XwritePresetData (3, images.ostrevin.get()));
         EXPECT_EQ (images.ostrevin->XgetDataSize (3), 1);
         EXPECT_TRUE (log.contains ("XDSPCompilableComponent::XwritePresetData: Not able to locate parameter Definition for ID:2"));
@@ -175,7 +175,7 @@ TEST (XThirdPartyRecord, OlderFamilyRecordsAsLiteralBytes)
     EXPECT_EQ (data[0], 2);
 
     // A 40-byte name keeps its first 33 bytes; flags 0x1B; scale 100; -1000 and 1000.
-    EXPECT_EQ (XbytesAt (data, 1, 64), (Bytes {
+    EXPECT_EQ (XbytesAt (data, 1, 64), (PresetRecordBytes {
         'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', 'M', 'N', 'O', 'P',
         'Q', 'R', 'S', 'T', 'U', 'V', 'W', 'X', 'Y', 'Z', '0', '1', '2', '3', '4', '5', '6',
         0x1B, 0x03, 0x02,
@@ -183,7 +183,7 @@ TEST (XThirdPartyRecord, OlderFamilyRecordsAsLiteralBytes)
         0x00, 0x00, 0x00, 0x09, 0x00, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01 }));
 
     // A meter (module type 1) with the same settings: flags 0x0B.
-    EXPECT_EQ (XbytesAt (data, 65, 64), (Bytes {
+    EXPECT_EQ (XbytesAt (data, 65, 64), (PresetRecordBytes {
         'M', 'e', 't', 'e', 'r', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
         0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
         0x0B, 0x00, 0x00,
@@ -202,23 +202,23 @@ TEST (XThirdPartyRecord, NewerFamilyRecordsCarryTheTarget)
 
     ASSERT_TRUE (m->Xwrite3rdPartyControlConfigData (image.get()));
     const auto* data = image->XgetBuffer();
-    EXPECT_EQ (XbytesAt (data, 0, 2), (Bytes { 0x00, 0x02 }));
+    EXPECT_EQ (XbytesAt (data, 0, 2), (PresetRecordBytes { 0x00, 0x02 }));
 
     auto target = [] (const char* text)
     {
-        Bytes field (64, 0);
+        PresetRecordBytes field (64, 0);
         std::copy (text, text + std::strlen (text), field.begin());
         return field;
     };
 
-    EXPECT_EQ (XbytesAt (data, 2 + 33, 15), (Bytes { 0x1B, 0x03, 0x02, 0x00, 0x00, 0x00, 0x64, 0xFF, 0xFF, 0xFC, 0x18,
+    EXPECT_EQ (XbytesAt (data, 2 + 33, 15), (PresetRecordBytes { 0x1B, 0x03, 0x02, 0x00, 0x00, 0x00, 0x64, 0xFF, 0xFF, 0xFC, 0x18,
                                                      0x00, 0x00, 0x03, 0xE8 }));
     EXPECT_EQ (XbytesAt (data, 2 + 48, 64), target ("/DSP/THIRD_TEST/9/0/255/0/1"));
-    EXPECT_EQ (XbytesAt (data, 2 + 112, 16), Bytes (16, 0xFF));
+    EXPECT_EQ (XbytesAt (data, 2 + 112, 16), PresetRecordBytes (16, 0xFF));
 
     // A text parameter's third-party target is the binary one.
-    EXPECT_EQ (XbytesAt (data, 130, 6), (Bytes { 'L', 'a', 'b', 'e', 'l', 0 }));
-    EXPECT_EQ (XbytesAt (data, 130 + 33, 15), (Bytes { 0x10, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00,
+    EXPECT_EQ (XbytesAt (data, 130, 6), (PresetRecordBytes { 'L', 'a', 'b', 'e', 'l', 0 }));
+    EXPECT_EQ (XbytesAt (data, 130 + 33, 15), (PresetRecordBytes { 0x10, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00,
                                                        0x00, 0x00, 0x00, 0x01 }));
     EXPECT_EQ (XbytesAt (data, 130 + 48, 64), target ("/D_B/THIRD_TEST/9/0/255/0/3"));
 }
@@ -243,7 +243,7 @@ TEST (XThirdPartyRecord, CapacityMissingParametersAndEmptyLists)
 
     {
         // An entry whose parameter is no DSP parameter fails without a log line.
-        auto m = XmakeRecordModule (mixedTest, 1, 0, 1);
+        auto m = XmakeRecordModule (presetRecordMixedTest, 1, 0, 1);
         addConfig (*m, 0x00FF0002, "Ctl");
         XLogCapture log (XLOG_ERROR);
         juce::ReferenceCountedObjectPtr<XDSPPelmor3rdPartyControlConfig> image (new XDSPPelmor3rdPartyControlConfig());

@@ -8,7 +8,7 @@
 
 namespace
 {
-    constexpr KavrelObjectID generation = 800;
+    constexpr KavrelObjectID signalGraphWalkGeneration = 800;
     constexpr juce::uint16 firstGeneral = 4098, emptyIn = 4096, emptyOut = 4097;
 
     /** A DSP module that may be a source and counts the walks reaching it. */
@@ -35,7 +35,7 @@ namespace
         /** GEN_TEST has one input and one output per channel. */
         XWalkModule& add (int channels, bool source = false)
         {
-            auto module = XmakeModule<XWalkModule> (generation, channels, 0);
+            auto module = XmakeModule<XWalkModule> (signalGraphWalkGeneration, channels, 0);
             module->componentID = (unsigned short) (modules.size() + 1);
             module->source = source;
             auto& added = *module;

@@ -10,7 +10,7 @@
 #include <base/parameters/XDSPKavrelParameterID.h>
 #include <base/parameters/XPropertyDataList.h>
 
-#include <definitions/XDefinitionLibraryManager.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
 
 #include <set>
 #include <typeinfo>

@@ -10,7 +10,7 @@
 
 namespace
 {
-    using Reports = std::vector<XLogicRunner::Report>;
+    using CtlioBlockReports = std::vector<XLogicRunner::Report>;
 
     /** One pass: what reaches the block's input and what the device holds
         before it, and what the pass must give. */
@@ -19,12 +19,12 @@ namespace
         const char* name;
         std::optional<juce::var> input;         // written to the block's input buffer
         std::optional<juce::var> device;        // reported by the device
-        Reports reports;
+        CtlioBlockReports reports;
         juce::var output;                       // the block's output buffer after the pass
         std::vector<juce::var> sent;            // what the proxy was handed in the pass
     };
 
-    juce::var bytes (std::initializer_list<int> values)
+    juce::var ctlioBlockBytes (std::initializer_list<int> values)
     {
         juce::MemoryBlock block;
 
@@ -141,13 +141,13 @@ TEST (XCTLIOBlock, BytesPassUncomparedAndReportAsHex)
 {
     const juce::String target ("/CTL/BIN____C/5/9/255/0/0");
     const std::vector<Step> steps = {
-        { "41 0d ff", bytes ({ 0x41, 0x0d, 0xff }), {}, { { target, "410dff" } }, bytes ({ 0x41, 0x0d, 0xff }),
-          { bytes ({ 0x41, 0x0d, 0xff }) } },
-        { "the same bytes again", bytes ({ 0x41, 0x0d, 0xff }), {}, { { target, "410dff" } }, bytes ({ 0x41, 0x0d, 0xff }),
-          { bytes ({ 0x41, 0x0d, 0xff }) } },
-        { "a number is no byte stream", 5, {}, {}, bytes ({ 0x41, 0x0d, 0xff }), {} },
-        { "the device's bytes on every pass", {}, bytes ({ 0x00 }), { { target, "00" } }, bytes ({ 0x00 }), {} },
-        { "and again", {}, {}, { { target, "00" } }, bytes ({ 0x00 }), {} },
+        { "41 0d ff", ctlioBlockBytes ({ 0x41, 0x0d, 0xff }), {}, { { target, "410dff" } }, ctlioBlockBytes ({ 0x41, 0x0d, 0xff }),
+          { ctlioBlockBytes ({ 0x41, 0x0d, 0xff }) } },
+        { "the same bytes again", ctlioBlockBytes ({ 0x41, 0x0d, 0xff }), {}, { { target, "410dff" } }, ctlioBlockBytes ({ 0x41, 0x0d, 0xff }),
+          { ctlioBlockBytes ({ 0x41, 0x0d, 0xff }) } },
+        { "a number is no byte stream", 5, {}, {}, ctlioBlockBytes ({ 0x41, 0x0d, 0xff }), {} },
+        { "the device's bytes on every pass", {}, ctlioBlockBytes ({ 0x00 }), { { target, "00" } }, ctlioBlockBytes ({ 0x00 }), {} },
+        { "and again", {}, {}, { { target, "00" } }, ctlioBlockBytes ({ 0x00 }), {} },
     };
 
     runSteps<XCTLBinaryIOModuleComponent> (XCTLIOModuleComponent::C_binaryIOID, steps, [] (auto&) {});

@@ -8,7 +8,7 @@ namespace
 {
     constexpr juce::uint32 parameterSection = 8192 + 0x6000;    // one core
 
-    std::unique_ptr<XControlSchematicContainer> makeSchematic()
+    std::unique_ptr<XControlSchematicContainer> controlSchematicNetlistMakeSchematic()
     {
         auto schematic = std::make_unique<XControlSchematicContainer>();
         schematic->objectID = XControlSchematicContainer::C_objectID;
@@ -41,9 +41,9 @@ namespace
         return pairs;
     }
 
-    struct Generation
+    struct ControlSchematicNetlistGeneration
     {
-        explicit Generation (XControlSchematicContainer& schematic, XDSPKavrelNetlist* netlist,
+        explicit ControlSchematicNetlistGeneration (XControlSchematicContainer& schematic, XDSPKavrelNetlist* netlist,
                              juce::uint32 parameters = 0, juce::uint32 meters = 0)
             : parameterCount (parameters), meterCount (meters)
         {
@@ -61,13 +61,13 @@ TEST (XControlSchematicNetlist, AFourInputTwoOutputBlockWritesItsTargetsInLoopOr
 {
     XLogicScope scope;
     XLogCapture log;
-    auto schematic = makeSchematic();
+    auto schematic = controlSchematicNetlistMakeSchematic();
     auto& block = XaddBlock (*schematic, XParameterBlock, 7, 4, 2);
     ASSERT_TRUE (block.XsetCurrentValue (0, 2, 0, 2, 99));        // CHANNEL, input 2
     ASSERT_TRUE (block.XsetCurrentValue (0, 0xFF, 1, 3, -5));     // AUX, output 1
 
     auto netlist = freshNetlist();
-    Generation run (*schematic, netlist.get());
+    ControlSchematicNetlistGeneration run (*schematic, netlist.get());
     ASSERT_TRUE (run.ok) << run.message;
 
     const std::vector<std::string> expected {
@@ -94,13 +94,13 @@ TEST (XControlSchematicNetlist, AFourInputTwoOutputBlockWritesItsTargetsInLoopOr
 TEST (XControlSchematicNetlist, BlocksWithoutChannelsOrValuesStillWriteEveryParameterOnce)
 {
     XLogicScope scope;
-    auto schematic = makeSchematic();
+    auto schematic = controlSchematicNetlistMakeSchematic();
     auto& first = XaddBlock (*schematic, XParameterBlock, 3, 0, 0);
     first.currentValues.reset();                // every value from the definition
     XaddBlock (*schematic, XSourceBlock, 4);    // no parameters at all
 
     auto netlist = freshNetlist();
-    Generation run (*schematic, netlist.get(), 5, 1);
+    ControlSchematicNetlistGeneration run (*schematic, netlist.get(), 5, 1);
     ASSERT_TRUE (run.ok);
     const std::vector<std::string> expected {
         "/CTL/PARAM__T/3/0/0/0/2=20", "/CTL/PARAM__T/3/5/0/0/5=1",
@@ -111,9 +111,9 @@ TEST (XControlSchematicNetlist, BlocksWithoutChannelsOrValuesStillWriteEveryPara
     EXPECT_EQ (run.parameterCount, 5u + 7u);
     EXPECT_EQ (run.meterCount, 1u + 1u);
 
-    auto empty = makeSchematic();
+    auto empty = controlSchematicNetlistMakeSchematic();
     auto untouched = freshNetlist();
-    Generation nothing (*empty, untouched.get());
+    ControlSchematicNetlistGeneration nothing (*empty, untouched.get());
     EXPECT_TRUE (nothing.ok);
     EXPECT_TRUE (targetsOf (*untouched).empty());
 }
@@ -148,10 +148,10 @@ TEST (XControlSchematicNetlist, TheLimitsStopAtTheirLastEntryAndAreNamedInTheMes
         SCOPED_TRACE (c.name);
         XLogicScope scope;
         XLogCapture log;
-        auto schematic = makeSchematic();
+        auto schematic = controlSchematicNetlistMakeSchematic();
         XaddBlock (*schematic, XParameterBlock, 3, 1, 1);
         auto netlist = freshNetlist();
-        Generation run (*schematic, netlist.get(), c.parameters, c.meters);
+        ControlSchematicNetlistGeneration run (*schematic, netlist.get(), c.parameters, c.meters);
 
         EXPECT_EQ (run.ok, c.ok);
         EXPECT_EQ (run.parameterCount, c.parametersAfter);
@@ -170,13 +170,13 @@ TEST (XControlSchematicNetlist, AFailingBlockStopsTheWriterWithTheInternalErrorC
 {
     XLogicScope scope;
     XLogCapture log;
-    auto schematic = makeSchematic();
+    auto schematic = controlSchematicNetlistMakeSchematic();
     XaddBlock (*schematic, XParameterBlock, 3, 1, 1);
     XaddBlock (*schematic, 899999, 4);              // no definition
     XaddBlock (*schematic, XParameterBlock, 5, 1, 1);
 
     auto netlist = freshNetlist();
-    Generation run (*schematic, netlist.get());
+    ControlSchematicNetlistGeneration run (*schematic, netlist.get());
     EXPECT_FALSE (run.ok);
     EXPECT_EQ (run.status, XRESULT_ERROR);
     EXPECT_EQ (run.message, "Internal Error. Code=SCH0006\n");
@@ -186,10 +186,10 @@ TEST (XControlSchematicNetlist, AFailingBlockStopsTheWriterWithTheInternalErrorC
 
     // Only the Pelmor controller has a place for the control logic.
     XDSPOstrevinNetlist::Ptr other (new XDSPOstrevinNetlist());
-    Generation refused (*schematic, other.get());
+    ControlSchematicNetlistGeneration refused (*schematic, other.get());
     EXPECT_FALSE (refused.ok);
     EXPECT_EQ (refused.message, "Internal Error. Code=SCH0006\n");
 
-    Generation absent (*schematic, nullptr);
+    ControlSchematicNetlistGeneration absent (*schematic, nullptr);
     EXPECT_FALSE (absent.ok);
 }

@@ -7,7 +7,7 @@
 
 namespace
 {
-    std::unique_ptr<XControlSchematicContainer> makeSchematic()
+    std::unique_ptr<XControlSchematicContainer> controlSchematicPreCompileMakeSchematic()
     {
         auto schematic = std::make_unique<XControlSchematicContainer>();
         schematic->objectID = XControlSchematicContainer::C_objectID;
@@ -15,7 +15,7 @@ namespace
         return schematic;
     }
 
-    XCompilableIO& point (juce::Array<XIO*>& list, int i)
+    XCompilableIO& controlSchematicPreCompilePoint (juce::Array<XIO*>& list, int i)
     {
         return dynamic_cast<XCompilableIO&> (*list[i]);
     }
@@ -24,7 +24,7 @@ namespace
 TEST (XControlSchematicPreCompile, BlocksFollowTheirHopCountsAndKeepChildOrderWithinAPass)
 {
     XLogicScope scope;
-    auto schematic = makeSchematic();
+    auto schematic = controlSchematicPreCompileMakeSchematic();
 
     // Child order deliberately against the signal order.
     auto& last = XaddBlock (*schematic, XPassBlock, 3);
@@ -52,7 +52,7 @@ TEST (XControlSchematicPreCompile, BlocksFollowTheirHopCountsAndKeepChildOrderWi
 TEST (XControlSchematicPreCompile, EveryWireGetsItsOwnLogicBufferAndTheAudioPoolIsLeftAlone)
 {
     XLogicScope scope;
-    auto schematic = makeSchematic();
+    auto schematic = controlSchematicPreCompileMakeSchematic();
     auto& source = XaddBlock (*schematic, XSourceBlock, 1);
     auto& a = XaddBlock (*schematic, XPassBlock, 2);
     auto& b = XaddBlock (*schematic, XPassBlock, 3);
@@ -67,13 +67,13 @@ TEST (XControlSchematicPreCompile, EveryWireGetsItsOwnLogicBufferAndTheAudioPool
     // The control logic's pool: 0 feeds an unconnected input, 1 takes an
     // unconnected output, wires are numbered from 2 and never shared, even
     // after their reader has run.
-    EXPECT_EQ (point (source.outputPoints, 0).ioBuffer, 2);
-    EXPECT_EQ (point (a.inputPoints, 0).ioBuffer, 2);
-    EXPECT_EQ (point (a.outputPoints, 0).ioBuffer, 3);
-    EXPECT_EQ (point (b.inputPoints, 0).ioBuffer, 3);
-    EXPECT_EQ (point (b.outputPoints, 0).ioBuffer, 1);
-    EXPECT_EQ (point (idle.inputPoints, 0).ioBuffer, 0);
-    EXPECT_EQ (point (idle.outputPoints, 0).ioBuffer, 1);
+    EXPECT_EQ (controlSchematicPreCompilePoint (source.outputPoints, 0).ioBuffer, 2);
+    EXPECT_EQ (controlSchematicPreCompilePoint (a.inputPoints, 0).ioBuffer, 2);
+    EXPECT_EQ (controlSchematicPreCompilePoint (a.outputPoints, 0).ioBuffer, 3);
+    EXPECT_EQ (controlSchematicPreCompilePoint (b.inputPoints, 0).ioBuffer, 3);
+    EXPECT_EQ (controlSchematicPreCompilePoint (b.outputPoints, 0).ioBuffer, 1);
+    EXPECT_EQ (controlSchematicPreCompilePoint (idle.inputPoints, 0).ioBuffer, 0);
+    EXPECT_EQ (controlSchematicPreCompilePoint (idle.outputPoints, 0).ioBuffer, 1);
     EXPECT_EQ (run.highestLogic, 3);
     EXPECT_EQ (run.highestAudio, 7);
 }
@@ -81,7 +81,7 @@ TEST (XControlSchematicPreCompile, EveryWireGetsItsOwnLogicBufferAndTheAudioPool
 TEST (XControlSchematicPreCompile, OutputsRunInTheLastPassButFeedbackBlocksKeepTheirPlace)
 {
     XLogicScope scope;
-    auto schematic = makeSchematic();
+    auto schematic = controlSchematicPreCompileMakeSchematic();
     auto& source = XaddBlock (*schematic, XSourceBlock, 1);
     auto& sink = XaddBlock (*schematic, XSinkBlock, 2);        // hop 2 by the walk
     auto& a = XaddBlock (*schematic, XParameterBlock, 3, 2, 1);
@@ -128,7 +128,7 @@ TEST (XControlSchematicPreCompile, UnorderableSchematicsAreRefusedWithTheirCode)
         SCOPED_TRACE (c.name);
         XLogicScope scope;
         XLogCapture log;
-        auto schematic = makeSchematic();
+        auto schematic = controlSchematicPreCompileMakeSchematic();
         c.build (*schematic);
 
         XUniquePelmorAudioIOBufferID audio;
@@ -160,7 +160,7 @@ TEST (XControlSchematicPreCompile, UnorderableSchematicsAreRefusedWithTheirCode)
 TEST (XControlSchematicPreCompile, ARepeatedRunStartsAfresh)
 {
     XLogicScope scope;
-    auto schematic = makeSchematic();
+    auto schematic = controlSchematicPreCompileMakeSchematic();
     auto& source = XaddBlock (*schematic, XSourceBlock, 1);
     auto& sink = XaddBlock (*schematic, XSinkBlock, 2);
     Xwire (source, 0, sink, 0);
@@ -170,7 +170,7 @@ TEST (XControlSchematicPreCompile, ARepeatedRunStartsAfresh)
     ASSERT_TRUE (first.ok);
     ASSERT_TRUE (second.ok);
     EXPECT_EQ (XidsOf (second.sequence), XidsOf (first.sequence));
-    EXPECT_EQ (point (sink.inputPoints, 0).ioBuffer, 2);
+    EXPECT_EQ (controlSchematicPreCompilePoint (sink.inputPoints, 0).ioBuffer, 2);
     EXPECT_EQ (second.highestLogic, 2);
     EXPECT_EQ (second.blocks, 2);
 }
@@ -178,7 +178,7 @@ TEST (XControlSchematicPreCompile, ARepeatedRunStartsAfresh)
 TEST (XControlSchematicPreCompile, AddingABlockMakesItAPelmorBlock)
 {
     XLogicScope scope;
-    auto schematic = makeSchematic();
+    auto schematic = controlSchematicPreCompileMakeSchematic();
     auto block = XmakeComponent<XCTLCompilableComponent> (nullptr, XPassBlock);
     block->dspDeviceType = 0;
     auto* added = block.release();
@@ -192,7 +192,7 @@ TEST (XControlSchematicPreCompile, AnOrderedSchematicSavesAndLoadsWithItsWiresAn
     XLogicScope scope;
     XloadShippedBlocks (scope);
     constexpr KavrelObjectID binaryConstant = 800400, binaryMerge = 800402, udpClient = 800005;
-    auto schematic = makeSchematic();
+    auto schematic = controlSchematicPreCompileMakeSchematic();
     auto& source = XaddBlock (*schematic, binaryConstant, 1, 1);
     auto& merge = XaddBlock (*schematic, binaryMerge, 2, 2, 1);
     auto& sink = XaddBlock (*schematic, udpClient, 3, 1);
@@ -220,7 +220,7 @@ TEST (XControlSchematicPreCompile, AnOrderedSchematicSavesAndLoadsWithItsWiresAn
 
     auto document = juce::parseXML ("<ROOT>" + text + "</ROOT>");
     ASSERT_NE (document, nullptr);
-    auto reread = makeSchematic();
+    auto reread = controlSchematicPreCompileMakeSchematic();
     ASSERT_TRUE (reread->XloadXML (document->getFirstChildElement()));
     ASSERT_EQ (reread->children.size(), 3);
     EXPECT_EQ (XwrittenElement (*reread), text);

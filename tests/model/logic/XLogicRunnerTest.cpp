@@ -7,7 +7,7 @@
 
 namespace
 {
-    using Reports = std::vector<XLogicRunner::Report>;
+    using LogicRunnerReports = std::vector<XLogicRunner::Report>;
 
     /** A block that copies its input to its output when the input changed,
         and reports it; it can be told to keep asking for passes. Records when
@@ -128,7 +128,7 @@ TEST (XLogicRunner, PassesRunTheBlocksInOrderWithFeedbackAroundThem)
         const char* name;
         std::optional<juce::var> write;     // into the delay's output buffer before the pass
         juce::String ran;
-        Reports reports;
+        LogicRunnerReports reports;
     };
 
     const Pass passes[] = {

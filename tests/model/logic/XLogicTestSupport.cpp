@@ -5,11 +5,11 @@
 #include <model/container/XProjectContainer.h>
 
 #include <base/parameters/XUniqueAudioIOBufferID.h>
-#include <definitions/BinaryData.h>
+#include <definitions/library/BinaryData.h>
 
 namespace
 {
-    const char* const fixtureLibrary =
+    const char* const logicTestSupportFixtureLibrary =
         "<KAVREL><LIBRARY>"
         "<DEFINITION ID=\"890001\" NAME=\"SRC____T\" DESC=\"Source\" IS_SIGNAL_SOURCE=\"TRUE\">"
         "<IO G_0_T_17_OUT=\"1\"/>"
@@ -47,7 +47,7 @@ XLogicScope::XLogicScope()
     XCompilableIO::XregisterClasses();
     XBaseContainer::XregisterClasses();
     XProjectContainer::XregisterClasses();
-    EXPECT_TRUE (libraries.manager.ctlLibrary.XloadLibraryText (fixtureLibrary));
+    EXPECT_TRUE (libraries.manager.ctlLibrary.XloadLibraryText (logicTestSupportFixtureLibrary));
 }
 
 XLogicScope::~XLogicScope() = default;

@@ -28,6 +28,7 @@ struct XLogicScope
     XLogicScope();
     ~XLogicScope();
 
+    XScopedObjectFactory factoryBefore;
     XScopedManagerLibraries libraries;
 };
 

@@ -74,7 +74,7 @@ namespace
 
     /** A page control bound to a generic parameter of protocol, or to a DSP
         parameter when generic is false. */
-    XControlBaseComponent* addControl (XControlPanelContainer& page, bool generic, juce::uint32 protocol)
+    XControlBaseComponent* luaDriverContainerAddControl (XControlPanelContainer& page, bool generic, juce::uint32 protocol)
     {
         auto control = XmakeComponent<XControlBaseComponent>();
 
@@ -222,8 +222,8 @@ TEST_F (LuaDriverFixture, SaveSignsDatesAndRebindsThePageControls)
 {
     auto* page = dynamic_cast<XControlPanelContainer*> (driver.XcreateDefaultChild());
     ASSERT_NE (page, nullptr);
-    auto* generic = addControl (*page, true, 4000001);
-    auto* dsp = addControl (*page, false, 0);
+    auto* generic = luaDriverContainerAddControl (*page, true, 4000001);
+    auto* dsp = luaDriverContainerAddControl (*page, false, 0);
     auto* unbound = XmakeComponent<XControlBaseComponent>().release();
     page->XaddChild (unbound);
 

@@ -6,11 +6,11 @@
 #include <base/images/XOstrevinMiniPanelConfig.h>
 #include <base/images/XOstrevinPanelImageConfig.h>
 #include <base/parameters/XDSPKavrelParameterID.h>
-#include <definitions/XParameterDefinition.h>
+#include <definitions/modules/XParameterDefinition.h>
 
 namespace
 {
-    XDSPKavrelParameterID* binding (const char* module, juce::uint16 projectDevice, unsigned char channel,
+    XDSPKavrelParameterID* controlPanelCompileBinding (const char* module, juce::uint16 projectDevice, unsigned char channel,
                                     unsigned char aux, unsigned char parameter)
     {
         auto* id = new XDSPKavrelParameterID();
@@ -52,7 +52,7 @@ namespace
         XDeviceDSPTypeMap types;
     };
 
-    juce::String hexOf (const juce::uint8* data, int size)
+    juce::String controlPanelCompileHexOf (const juce::uint8* data, int size)
     {
         return juce::String::toHexString (data, size, 0);
     }
@@ -63,7 +63,7 @@ TEST (XControlPanelMiniCompile, OneDialGivesOneBigEndianRecordInABufferOfFF)
 {
     XScopedPanelClasses classes;
     auto page = XmakePage<XControlPanelMiniContainer>();
-    addDial (*page, { binding ("GAIN", 2, 3, 4, 0x21) });
+    addDial (*page, { controlPanelCompileBinding ("GAIN", 2, 3, 4, 0x21) });
     XOstrevinMiniPanelConfig config;
     Maps maps;
     KavrelResultStatus status = XRESULT_OK;
@@ -75,7 +75,7 @@ TEST (XControlPanelMiniCompile, OneDialGivesOneBigEndianRecordInABufferOfFF)
     EXPECT_EQ (config.XgetFilledSize(), 64u);
     EXPECT_EQ (config.XgetWritePosition(), 64u);
 
-    EXPECT_EQ (hexOf (config.XgetData(), 64),
+    EXPECT_EQ (controlPanelCompileHexOf (config.XgetData(), 64),
                "0011223344556677"          // physical device id
                "0102"                      // module id
                "09"                        // module type
@@ -107,7 +107,7 @@ TEST (XControlPanelMiniCompile, TheDescriptionNarrowsTheRangeAndLongNamesFillEig
     for (const auto& c : cases)
     {
         auto page = XmakePage<XControlPanelMiniContainer>();
-        auto& dial = addDial (*page, { binding ("LONGNAME12", 2, 0, 0, 1) });
+        auto& dial = addDial (*page, { controlPanelCompileBinding ("LONGNAME12", 2, 0, 0, 1) });
         dial.parameterDefinition = &described;
         dial.uiMax = c.max;
         dial.uiMin = c.min;
@@ -118,8 +118,8 @@ TEST (XControlPanelMiniCompile, TheDescriptionNarrowsTheRangeAndLongNamesFillEig
         juce::String message;
 
         ASSERT_TRUE (page->XcompileMiniPanel (maps.physical, maps.all, maps.generic, maps.types, &config, status, message));
-        EXPECT_EQ (hexOf (config.XgetData() + 11, 8), "4c4f4e474e414d45");
-        EXPECT_EQ (hexOf (config.XgetData() + 22, 12), c.expected);
+        EXPECT_EQ (controlPanelCompileHexOf (config.XgetData() + 11, 8), "4c4f4e474e414d45");
+        EXPECT_EQ (controlPanelCompileHexOf (config.XgetData() + 22, 12), c.expected);
         dial.parameterDefinition = nullptr;
     }
 }
@@ -128,7 +128,7 @@ TEST (XControlPanelMiniCompile, ToAllDevicesGivesOneRecordPerDeviceAndParameterG
 {
     XScopedPanelClasses classes;
     auto page = XmakePage<XControlPanelMiniContainer>();
-    auto& dial = addDial (*page, { binding ("GAIN", 2, 0, 0, 1), binding ("MUTE", 2, 0, 0, 2) });
+    auto& dial = addDial (*page, { controlPanelCompileBinding ("GAIN", 2, 0, 0, 1), controlPanelCompileBinding ("MUTE", 2, 0, 0, 2) });
     dial.toAllDevices = true;
 
     Maps maps;
@@ -150,14 +150,14 @@ TEST (XControlPanelMiniCompile, ToAllDevicesGivesOneRecordPerDeviceAndParameterG
     for (int r = 0; r < 6; ++r)
     {
         SCOPED_TRACE (r);
-        EXPECT_EQ (hexOf (config.XgetData() + r * 64, 8), records[r].device);
-        EXPECT_EQ (hexOf (config.XgetData() + r * 64 + 11, 4), records[r].name);
+        EXPECT_EQ (controlPanelCompileHexOf (config.XgetData() + r * 64, 8), records[r].device);
+        EXPECT_EQ (controlPanelCompileHexOf (config.XgetData() + r * 64 + 11, 4), records[r].name);
     }
 
     // With the flag set and no devices the control yields nothing.
     maps.all.clear();
     auto lonely = XmakePage<XControlPanelMiniContainer>();
-    addDial (*lonely, { binding ("GAIN", 2, 0, 0, 1) }).toAllDevices = true;
+    addDial (*lonely, { controlPanelCompileBinding ("GAIN", 2, 0, 0, 1) }).toAllDevices = true;
     ASSERT_TRUE (lonely->XcompileMiniPanel (maps.physical, maps.all, maps.generic, maps.types, &config, status, message));
     EXPECT_EQ (config.XgetFilledSize(), 0u);
 }
@@ -168,7 +168,7 @@ TEST (XControlPanelMiniCompile, UnboundControlsGiveBlankRecordsAndOtherWidgetsNo
     auto page = XmakePage<XControlPanelMiniContainer>();
     addDial (*page, {});
     page->XaddChild (XmakeComponent<XControlBaseComponent> (nullptr, XScopedPanelClasses::C_dialID).release());
-    addDial (*page, { binding ("GAIN", 2, 0, 0, 1) });
+    addDial (*page, { controlPanelCompileBinding ("GAIN", 2, 0, 0, 1) });
 
     XOstrevinMiniPanelConfig config;
     Maps maps;
@@ -177,8 +177,8 @@ TEST (XControlPanelMiniCompile, UnboundControlsGiveBlankRecordsAndOtherWidgetsNo
 
     ASSERT_TRUE (page->XcompileMiniPanel (maps.physical, maps.all, maps.generic, maps.types, &config, status, message));
     ASSERT_EQ (config.XgetFilledSize(), 128u);
-    EXPECT_EQ (hexOf (config.XgetData(), 64), juce::String::repeatedString ("ff", 64));
-    EXPECT_EQ (hexOf (config.XgetData() + 64, 8), "0011223344556677");
+    EXPECT_EQ (controlPanelCompileHexOf (config.XgetData(), 64), juce::String::repeatedString ("ff", 64));
+    EXPECT_EQ (controlPanelCompileHexOf (config.XgetData() + 64, 8), "0011223344556677");
 }
 
 TEST (XControlPanelMiniCompile, FailsWithoutConfigurationAndPastTheLastRecord)
@@ -201,7 +201,7 @@ TEST (XControlPanelMiniCompile, FailsWithoutConfigurationAndPastTheLastRecord)
         auto page = XmakePage<XControlPanelMiniContainer>();
 
         for (int i = 0; i < dials; ++i)
-            addDial (*page, { binding ("GAIN", 2, (unsigned char) i, 0, 1) });
+            addDial (*page, { controlPanelCompileBinding ("GAIN", 2, (unsigned char) i, 0, 1) });
 
         XOstrevinMiniPanelConfig config;
         KavrelResultStatus status = XRESULT_OK;
@@ -312,9 +312,9 @@ TEST (XControlPanelCompile, BindsEveryControlAndRetargetsMainFamilyParameters)
     auto page = XmakePage<XPelmorControlPanelContainer>();
 
     auto control = XmakeComponent<XControlBaseComponent> (nullptr, XScopedPanelClasses::C_dialID);
-    auto* mainFamily = binding ("GAIN", 2, 0, 0, 1);
+    auto* mainFamily = controlPanelCompileBinding ("GAIN", 2, 0, 0, 1);
     mainFamily->dspType = 1;
-    auto* secondFamily = binding ("GAIN", 3, 0, 0, 1);
+    auto* secondFamily = controlPanelCompileBinding ("GAIN", 3, 0, 0, 1);
     control->parameterIDs.add (mainFamily);
     control->parameterIDs.add (secondFamily);
     page->XaddChild (control.release());

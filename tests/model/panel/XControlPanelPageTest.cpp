@@ -1,7 +1,7 @@
 #include "XPanelTestSupport.h"
 
 #include <base/parameters/XPropertyDataList.h>
-#include <definitions/BinaryData.h>
+#include <definitions/library/BinaryData.h>
 
 namespace
 {
@@ -21,7 +21,7 @@ namespace
         { 130020, "PELMOR_PANEL", 7 },
     };
 
-    std::unique_ptr<XControlPanelContainer> made (KavrelObjectID id)
+    std::unique_ptr<XControlPanelContainer> controlPanelPageMade (KavrelObjectID id)
     {
         auto* object = XBaseObject::XcreateObject (id, nullptr, nullptr);
         auto* page = dynamic_cast<XControlPanelContainer*> (object);
@@ -32,7 +32,7 @@ namespace
         return std::unique_ptr<XControlPanelContainer> (page);
     }
 
-    juce::String attributesOf (XControlPanelContainer& page)
+    juce::String controlPanelPageAttributesOf (XControlPanelContainer& page)
     {
         XRecordingOutputStream out;
         EXPECT_TRUE (page.XupdateXMLAttribute (&out, false, false));
@@ -53,7 +53,7 @@ TEST (XControlPanelPages, EveryKindRoundTripsItsElementWithChildrenAndEditingWin
     for (const auto& kind : pageKinds)
     {
         SCOPED_TRACE (kind.element);
-        auto page = made (kind.id);
+        auto page = controlPanelPageMade (kind.id);
         ASSERT_NE (page, nullptr);
         EXPECT_EQ (page->guiObjectID, 9999999u);
 
@@ -84,7 +84,7 @@ TEST (XControlPanelPages, EveryKindRoundTripsItsElementWithChildrenAndEditingWin
         EXPECT_TRUE (XxmllintAccepts (written)) << written;
 
         auto again = juce::parseXML ("<ROOT>" + written + "</ROOT>");
-        auto reread = made (kind.id);
+        auto reread = controlPanelPageMade (kind.id);
         ASSERT_TRUE (reread->XloadXML (again->getFirstChildElement()));
         EXPECT_EQ (XpageTextOf (*reread), written);
     }
@@ -126,7 +126,7 @@ TEST (XControlPanelPages, AttributesFollowTheirWritingRules)
         auto element = pageElement (c.read);
         ASSERT_TRUE (page->XloadXMLAttribute (element.get()));
 
-        const auto written = attributesOf (*page);
+        const auto written = controlPanelPageAttributesOf (*page);
         // The page's own attributes follow the named part, which ends with the height.
         const auto height = written.indexOf (" CONTAINER_HEIGHT=\"");
         ASSERT_GE (height, 0) << written;
@@ -154,7 +154,7 @@ TEST (XControlPanelPages, PictureBytesTravelUnlessTheNameIsAResource)
         auto element = pageElement (juce::String (" BG_IMAGE=\"") + c.name + "\" BG_IMAGE_DATA=\"" + encoded + "\"");
         page->XloadXMLAttribute (element.get());
         EXPECT_EQ (page->backgroundImageData.toString(), "abc");
-        EXPECT_EQ (attributesOf (*page).contains (" BG_IMAGE_DATA=\"" + encoded + "\""), c.bytesWritten);
+        EXPECT_EQ (controlPanelPageAttributesOf (*page).contains (" BG_IMAGE_DATA=\"" + encoded + "\""), c.bytesWritten);
     }
 
     // A stated size beyond the picture limit is not allocated.
@@ -167,20 +167,20 @@ TEST (XControlPanelPages, PictureBytesTravelUnlessTheNameIsAResource)
 TEST (XControlPanelPages, AFreshPageStartsWithSystemPictureAndTransparentBackground)
 {
     XScopedPanelClasses classes;
-    auto page = made (130003);
+    auto page = controlPanelPageMade (130003);
 
     EXPECT_TRUE (page->backgroundSystemImage);
     EXPECT_EQ (page->backgroundColour, "transparentBlack");
     EXPECT_EQ (page->containerWidth, 800);
     EXPECT_EQ (page->containerHeight, 600);
-    EXPECT_TRUE (attributesOf (*page).endsWith (" BG_COLOR=\"transparentBlack\" SYS=\"TRUE\""));
+    EXPECT_TRUE (controlPanelPageAttributesOf (*page).endsWith (" BG_COLOR=\"transparentBlack\" SYS=\"TRUE\""));
 
     auto reread = pageElement (" BG_COLOR=\"transparentBlack\"");
     page->XloadXMLAttribute (reread.get());
     EXPECT_FALSE (page->backgroundSystemImage);
 
     page->backgroundColour.clear();
-    EXPECT_FALSE (attributesOf (*page).contains ("BG_COLOR"));
+    EXPECT_FALSE (controlPanelPageAttributesOf (*page).contains ("BG_COLOR"));
 }
 
 TEST (XControlPanelPages, SizesAndKindNumbersFollowTheKind)
@@ -196,7 +196,7 @@ TEST (XControlPanelPages, SizesAndKindNumbersFollowTheKind)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.id);
-        auto page = made (c.id);
+        auto page = controlPanelPageMade (c.id);
         EXPECT_EQ (page->containerWidth, c.width);
         EXPECT_EQ (page->containerHeight, c.height);
         EXPECT_EQ (page->numPageSizes, c.sizes);
@@ -204,11 +204,11 @@ TEST (XControlPanelPages, SizesAndKindNumbersFollowTheKind)
         EXPECT_TRUE (page->allowCustomPageSize);
     }
 
-    auto lua = made (130027);
+    auto lua = controlPanelPageMade (130027);
     EXPECT_EQ (lua->pageSizeNames[3], "Gliven80 Portrait");
     EXPECT_EQ (lua->pageSizeWidths[3], 601);
     EXPECT_EQ (lua->pageSizeHeights[9], 768);
-    auto pelmor = made (130020);
+    auto pelmor = controlPanelPageMade (130020);
     EXPECT_EQ (pelmor->pageSizeWidths[2], 395);
     EXPECT_EQ (pelmor->pageSizeHeights[2], 699);
 }
@@ -221,7 +221,7 @@ TEST (XControlPanelPages, PasteMasksMeetEachKindsBit)
     for (const auto& kind : pageKinds)
     {
         SCOPED_TRACE (kind.element);
-        auto page = made (kind.id);
+        auto page = controlPanelPageMade (kind.id);
         const bool accepts = kind.pasteBit >= 0 && ((0x1dbu >> kind.pasteBit) & 1) != 0;
         EXPECT_EQ (page->XallowComponentPaste (0x1db), accepts);
         EXPECT_EQ (page->XallowComponentPaste (0xd9), kind.pasteBit >= 0 && ((0xd9u >> kind.pasteBit) & 1) != 0);
@@ -243,16 +243,16 @@ TEST (XControlPanelPages, PasteMasksMeetEachKindsBit)
     }
 
     // A mask without bit 7 reaches neither the Lua nor the main-family page.
-    EXPECT_FALSE (made (130027)->XallowComponentPaste (0x17f));
-    EXPECT_FALSE (made (130020)->XallowComponentPaste (0x17f));
-    EXPECT_FALSE (made (130021)->XallowComponentPaste (0xffffffffu));
+    EXPECT_FALSE (controlPanelPageMade (130027)->XallowComponentPaste (0x17f));
+    EXPECT_FALSE (controlPanelPageMade (130020)->XallowComponentPaste (0x17f));
+    EXPECT_FALSE (controlPanelPageMade (130021)->XallowComponentPaste (0xffffffffu));
 }
 
 //==============================================================================
 TEST (XControlPanelPages, RowsFollowThePasswordAndTheFlags)
 {
     XScopedPanelClasses classes;
-    auto page = made (130003);
+    auto page = controlPanelPageMade (130003);
     XPropertyDataList list;
 
     const auto rows = [&]
@@ -325,7 +325,7 @@ TEST (XControlPanelPages, KindsTrimAndExtendTheRows)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.id);
-        auto page = made (c.id);
+        auto page = controlPanelPageMade (c.id);
         page->password = "pw";
         page->timeoutLogout = true;
         XPropertyDataList list;
@@ -362,14 +362,14 @@ TEST (XControlPanelPages, BackgroundRowsOfLuaAndMainFamilyPagesTellTheListeners)
     for (KavrelObjectID id : { 130027, 130020 })
     {
         SCOPED_TRACE (id);
-        auto page = made (id);
+        auto page = controlPanelPageMade (id);
         Listener listener;
         page->XaddNotificationListener (&listener);
 
         juce::var colour ("DEFAULT");
         ASSERT_TRUE (page->XupdatePropertyAttributes (KPROP_BG_COLOR, colour));
         EXPECT_TRUE (page->backgroundColour.isEmpty());
-        EXPECT_FALSE (attributesOf (*page).contains ("BG_COLOR"));
+        EXPECT_FALSE (controlPanelPageAttributesOf (*page).contains ("BG_COLOR"));
 
         juce::var image ("hall.png");
         page->backgroundImageData.replaceAll ("abc", 3);
@@ -387,7 +387,7 @@ TEST (XControlPanelPages, BackgroundRowsOfLuaAndMainFamilyPagesTellTheListeners)
     }
 
     // The computer page has no background rows.
-    auto pc = made (130003);
+    auto pc = controlPanelPageMade (130003);
     juce::var colour ("red");
     EXPECT_FALSE (pc->XupdatePropertyAttributes (KPROP_BG_COLOR, colour));
 }
@@ -449,10 +449,10 @@ TEST (XControlPanelPages, CANPagesKeepOneBusSuffixAndAlwaysWriteBusAndResource)
     EXPECT_EQ (page->compName, "Hall (ID:x) (ID:2)");
 
     auto fresh = XmakePage<XControlPanelCANContainer>();
-    EXPECT_TRUE (attributesOf (*fresh).endsWith (" BUS_ID=\"0\" RESOURCE=\"\""));
+    EXPECT_TRUE (controlPanelPageAttributesOf (*fresh).endsWith (" BUS_ID=\"0\" RESOURCE=\"\""));
 
     fresh->panelResource = "a&b";
-    EXPECT_TRUE (attributesOf (*fresh).endsWith (" RESOURCE=\"a&amp;b\""));
+    EXPECT_TRUE (controlPanelPageAttributesOf (*fresh).endsWith (" RESOURCE=\"a&amp;b\""));
 
     auto element = juce::parseXML ("<CAN_PANEL DEF_ID=\"130024\" BUS_ID=\"259\" RESOURCE=\"CANDial_xml\"/>");
     fresh->XloadXMLAttribute (element.get());
@@ -467,7 +467,7 @@ TEST (XControlPanelPages, EditorsAndDisplayNeedTheUserInterface)
     // suites that stand stubs in for them may have run before in this process.
     const XScopedFactoryClass noEditor ("XControlPanelEditor", nullptr), noDisplay ("XControlDisplay", nullptr);
     XLogCapture log;
-    auto page = made (130003);
+    auto page = controlPanelPageMade (130003);
     XBaseObject owner;
     KavrelEditingPanelType kind = XEDITING_PANEL_PAGES;
     juce::Array<XBaseObject*> editors;
@@ -488,17 +488,17 @@ TEST (XControlPanelPages, TemplatesAreFoundByElementInAnyLetterCase)
     XScopedPanelClasses classes;
     XLogCapture log;
 
-    auto mini = made (130004);
+    auto mini = controlPanelPageMade (130004);
     EXPECT_FALSE (mini->XloadContainerXMLFromResource ("NoSuchTemplate_xml"));
     EXPECT_TRUE (log.contains ("XControlPanelMiniContainer->XloadContainerXMLFromResource: Cannot Parse XML from resource:NoSuchTemplate_xml"));
 
     // The computer page has no templates.
-    auto pc = made (130003);
+    auto pc = controlPanelPageMade (130003);
     EXPECT_FALSE (pc->XloadContainerXMLFromResource ("Panel_Dravo_xml"));
     EXPECT_TRUE (log.contains ("XBaseContainer->XloadContainerXMLFromResource: Not implemented for resource:"));
 
     // A template without the kind's element leaves the page empty.
-    auto can = made (130024);
+    auto can = controlPanelPageMade (130024);
     EXPECT_FALSE (can->XloadContainerXMLFromResource ("Panel_Dravo_xml"));
     EXPECT_TRUE (log.contains ("XControlPanelCANContainer->XloadContainerXMLFromResource: Node NOT found:Panel_Dravo_xml"));
     EXPECT_TRUE (can->children.isEmpty());
@@ -568,7 +568,7 @@ TEST (XControlPanelPages, ShippedTemplatesHoldTheirPageAndNumberTheirControls)
             ++index;
         }
 
-        auto page = made (t.page);
+        auto page = controlPanelPageMade (t.page);
         ASSERT_TRUE (page->XloadContainerXMLFromResource (t.resource));
         EXPECT_EQ (page->children.size(), labels.size());
     }

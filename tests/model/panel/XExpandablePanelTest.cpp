@@ -6,7 +6,7 @@
 
 namespace
 {
-    XDSPKavrelParameterID* binding()
+    XDSPKavrelParameterID* expandablePanelBinding()
     {
         auto* id = new XDSPKavrelParameterID();
         id->XsetModuleDefinitionName (juce::String ("MIXER__0"));
@@ -18,7 +18,7 @@ namespace
     }
 
     /** A control template at (20, 30), 40 x 25, with gaps 5 and 3. */
-    XControlBaseComponent& addControl (XExpandableControlPanelContainer& page, bool perInput, bool perOutput,
+    XControlBaseComponent& expandablePanelAddControl (XExpandableControlPanelContainer& page, bool perInput, bool perOutput,
                                        int bindings = 1)
     {
         auto control = XmakeComponent<XControlBaseComponent> (nullptr, XScopedPanelClasses::C_dialID);
@@ -32,7 +32,7 @@ namespace
         control->perChOutput = perOutput;
 
         for (int b = 0; b < bindings; ++b)
-            control->parameterIDs.add (binding());
+            control->parameterIDs.add (expandablePanelBinding());
 
         auto& added = *control;
         page.XaddChild (control.release());
@@ -80,7 +80,7 @@ TEST (XExpandableControlPanel, TwoInputsByThreeOutputsGiveSixBoundCopies)
 {
     XScopedPanelClasses classes;
     auto page = XmakePage<XExpandableControlPanelContainer>();
-    addControl (*page, true, true);
+    expandablePanelAddControl (*page, true, true);
 
     page->XexpandMultiChannelControlElements (2, 3, 0, 8, nullptr, nullptr, -1, -1, noModules);
 
@@ -114,7 +114,7 @@ TEST (XExpandableControlPanel, VerticalAndAuxLayoutsAndOutputsStandingInForInput
     {
         // Vertical: the input index runs down the page; with aux, channel i and aux j.
         auto page = XmakePage<XExpandableControlPanelContainer>();
-        auto& templ = addControl (*page, true, true);
+        auto& templ = expandablePanelAddControl (*page, true, true);
         templ.perChDirVertical = true;
         templ.useAux = true;
         page->XexpandMultiChannelControlElements (2, 2, 0, 0, nullptr, nullptr, -1, -1, noModules);
@@ -131,7 +131,7 @@ TEST (XExpandableControlPanel, VerticalAndAuxLayoutsAndOutputsStandingInForInput
     {
         // Repeated per output on a module without outputs: once per input.
         auto page = XmakePage<XExpandableControlPanelContainer>();
-        addControl (*page, false, true);
+        expandablePanelAddControl (*page, false, true);
         page->XexpandMultiChannelControlElements (4, 0, 0, 0, nullptr, nullptr, -1, -1, noModules);
         EXPECT_EQ (childrenOf<XControlBaseComponent> (*page).size(), 4);
     }
@@ -184,7 +184,7 @@ TEST (XExpandableControlPanel, UnconnectedOutputsAreDisabledOnline)
 {
     XScopedPanelClasses classes;
     auto page = XmakePage<XExpandableControlPanelContainer>();
-    addControl (*page, false, true);
+    expandablePanelAddControl (*page, false, true);
 
     page->XexpandMultiChannelControlElements (0, 4, 0, 0, nullptr, nullptr, 0, 2, noModules);
 
@@ -200,7 +200,7 @@ TEST (XExpandableControlPanel, EqualCountsChangeNothingAndAnyChangeRebuildsFromT
 {
     XScopedPanelClasses classes;
     auto page = XmakePage<XExpandableControlPanelContainer>();
-    addControl (*page, true, false);
+    expandablePanelAddControl (*page, true, false);
     addLabel (*page, "Ch #i").perChInput = true;
 
     juce::StringArray inputs { "A", "B", "C" };
@@ -233,7 +233,7 @@ TEST (XExpandableControlPanel, RefusesWhatCannotBeExpanded)
     {
         // A channel past 254 would wrap in its byte: refused and logged.
         auto page = XmakePage<XExpandableControlPanelContainer>();
-        addControl (*page, false, true);
+        expandablePanelAddControl (*page, false, true);
         XLogCapture log;
         page->XexpandMultiChannelControlElements (1, 300, 0, 0, nullptr, nullptr, -1, -1, noModules);
         EXPECT_EQ (childrenOf<XControlBaseComponent> (*page).size(), 255);
@@ -243,7 +243,7 @@ TEST (XExpandableControlPanel, RefusesWhatCannotBeExpanded)
     {
         // Several bindings cannot be spread over channels: the template stays single and in place.
         auto page = XmakePage<XExpandableControlPanelContainer>();
-        addControl (*page, true, false, 2);
+        expandablePanelAddControl (*page, true, false, 2);
         XLogCapture log;
         page->XexpandMultiChannelControlElements (3, 0, 0, 0, nullptr, nullptr, -1, -1, noModules);
         ASSERT_EQ (page->children.size(), 1);
@@ -264,7 +264,7 @@ TEST (XExpandableControlPanel, MaximumFollowsTheChannelCount)
 {
     XScopedPanelClasses classes;
     auto page = XmakePage<XExpandableControlPanelContainer>();
-    auto& templ = addControl (*page, false, false);
+    auto& templ = expandablePanelAddControl (*page, false, false);
     templ.dynInputMax = true;
     templ.dynMaxOffset = 1;
     templ.dynInputLabel = true;

@@ -7,10 +7,10 @@
 #include <base/core/XObjectFactory.h>
 #include <base/core/XObjectIDTable.h>
 #include <base/parameters/XDSPParameterID.h>
-#include <definitions/BinaryData.h>
-#include <definitions/XDSPModuleDefinition.h>
-#include <definitions/XDefinitionLibraryManager.h>
-#include <definitions/XParameterDefinition.h>
+#include <definitions/library/BinaryData.h>
+#include <definitions/modules/XDSPModuleDefinition.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
+#include <definitions/modules/XParameterDefinition.h>
 
 #include <algorithm>
 #include <utility>
@@ -19,7 +19,7 @@
 namespace
 {
     template <class T>
-    XBaseObject* create (const void*)   { return new T(); }
+    XBaseObject* modulePanelTemplateCreate (const void*)   { return new T(); }
 
     struct XTestControl : public XControlBaseComponent {};
 
@@ -32,7 +32,7 @@ namespace
             auto& factory = XObjectFactory::XgetInstance();
 
             for (auto* name : { "XControlButtonComponent", "XControlCTLTextBoxComponent", "XControlCTLTextEditorComponent" })
-                factory.XregisterClass (name, &create<XTestControl>);
+                factory.XregisterClass (name, &modulePanelTemplateCreate<XTestControl>);
         }
     };
 

@@ -5,7 +5,7 @@
 namespace
 {
     template <class T>
-    XBaseObject* create (const void*)   { return new T(); }
+    XBaseObject* panelTestSupportCreate (const void*)   { return new T(); }
 
     struct XTestDial : public XControlBaseComponent {};
 }
@@ -15,12 +15,12 @@ XScopedPanelClasses::XScopedPanelClasses()
     auto& factory = XObjectFactory::XgetInstance();
     XBaseContainer::XregisterClasses();
     XDrawingRegistration::XregisterClasses();
-    factory.XregisterClass ("XControlDialComponent", &create<XTestDial>);
-    factory.XregisterClass ("XControlMiniDialComponent", &create<XTestMiniDial>);
-    factory.XregisterClass ("XControlMiniButtonComponent", &create<XTestMiniDial>);
+    factory.XregisterClass ("XControlDialComponent", &panelTestSupportCreate<XTestDial>);
+    factory.XregisterClass ("XControlMiniDialComponent", &panelTestSupportCreate<XTestMiniDial>);
+    factory.XregisterClass ("XControlMiniButtonComponent", &panelTestSupportCreate<XTestMiniDial>);
 
     for (auto* name : { "XControlDravoControlComponent", "XControlCANButtonComponent", "XControlCANDialComponent" })
-        factory.XregisterClass (name, &create<XTestDial>);
+        factory.XregisterClass (name, &panelTestSupportCreate<XTestDial>);
 }
 
 juce::String XpageTextOf (XControlPanelContainer& page)

@@ -16,6 +16,7 @@ struct XScopedPanelClasses
 {
     XScopedPanelClasses();
 
+    XScopedObjectFactory factoryBefore;
     juce::ScopedJuceInitialiser_GUI messageThread;
 
     /** The id the stand-in dial (a plain control) is built under. */

@@ -36,7 +36,7 @@ namespace
         bool hadPrevious = false;
     };
 
-    XProjectScheduleComponent* addEntry (XProjectScheduleContainer& container, const juce::String& name, juce::int64 start)
+    XProjectScheduleComponent* projectScheduleAddEntry (XProjectScheduleContainer& container, const juce::String& name, juce::int64 start)
     {
         auto* entry = new XProjectScheduleComponent();
         entry->objectID = XProjectScheduleComponent::C_objectID;
@@ -47,7 +47,7 @@ namespace
         return entry;
     }
 
-    juce::String namesOf (const juce::Array<XProjectScheduleComponent*>& list)
+    juce::String projectScheduleNamesOf (const juce::Array<XProjectScheduleComponent*>& list)
     {
         juce::StringArray names;
 
@@ -168,30 +168,30 @@ TEST (XProjectScheduleContainer, ListsSortByNameOrTimeAndMerge)
     auto container = XmakeByFactory<XProjectScheduleContainer> (78102);
     ASSERT_NE (container, nullptr);
     EXPECT_EQ (container->containerKind, 5);
-    addEntry (*container, "C", 300);
-    addEntry (*container, "A", 100);
-    addEntry (*container, "B", 100);
+    projectScheduleAddEntry (*container, "C", 300);
+    projectScheduleAddEntry (*container, "A", 100);
+    projectScheduleAddEntry (*container, "B", 100);
 
     juce::Array<XProjectScheduleComponent*> byName, byTime;
     container->XfillScheduleList (byName, true);
     container->XfillScheduleList (byTime, false);
-    EXPECT_EQ (namesOf (byName), "A B C");
-    EXPECT_EQ (namesOf (byTime), "A B C");          // equal times keep child order
+    EXPECT_EQ (projectScheduleNamesOf (byName), "A B C");
+    EXPECT_EQ (projectScheduleNamesOf (byTime), "A B C");          // equal times keep child order
 
     auto other = XmakeByFactory<XProjectScheduleContainer> (130017);
-    addEntry (*other, "AB", 200);
-    addEntry (*other, "D", 50);
+    projectScheduleAddEntry (*other, "AB", 200);
+    projectScheduleAddEntry (*other, "D", 50);
     other->XfillScheduleList (byName, true);
     other->XfillScheduleList (byTime, false);
-    EXPECT_EQ (namesOf (byName), "A AB B C D");
-    EXPECT_EQ (namesOf (byTime), "D A B AB C");
+    EXPECT_EQ (projectScheduleNamesOf (byName), "A AB B C D");
+    EXPECT_EQ (projectScheduleNamesOf (byTime), "D A B AB C");
 }
 
 TEST (XProjectScheduleContainer, SaveLoadSaveIsByteIdentical)
 {
     auto container = XmakeByFactory<XProjectScheduleContainer> (78102);
-    addEntry (*container, "Morning <1>", 1709623800000)->presetID = 1;
-    addEntry (*container, "Night & day", 1709623800000)->presetID = 200;
+    projectScheduleAddEntry (*container, "Morning <1>", 1709623800000)->presetID = 1;
+    projectScheduleAddEntry (*container, "Night & day", 1709623800000)->presetID = 200;
 
     const auto text = XwrittenElement (*container);
     EXPECT_TRUE (text.startsWith ("\n<SCHEDULER DEF_ID=\"78102\"")) << text;

@@ -15,7 +15,7 @@ namespace
         return parameter;
     }
 
-    XProjectThirdPartyControlComponent* addEntry (XProjectThirdPartyControlContainer& container, const juce::String& name,
+    XProjectThirdPartyControlComponent* projectThirdPartyControlAddEntry (XProjectThirdPartyControlContainer& container, const juce::String& name,
                                                   const std::unique_ptr<XDSPKavrelParameterID>& parameter)
     {
         auto* entry = new XProjectThirdPartyControlComponent();
@@ -27,7 +27,7 @@ namespace
         return entry;
     }
 
-    juce::String namesOf (const juce::Array<XProjectThirdPartyControlComponent*>& list)
+    juce::String projectThirdPartyControlNamesOf (const juce::Array<XProjectThirdPartyControlComponent*>& list)
     {
         juce::StringArray names;
 
@@ -116,8 +116,8 @@ TEST (XProjectThirdPartyControlContainer, ExposingAndRenamingAnswerWithTheirMess
     message = "untouched";
     EXPECT_TRUE (container->XaddControlParameterOkay (gain.get(), message));
     EXPECT_EQ (message, "untouched");
-    addEntry (*container, "Gain", gain);
-    addEntry (*container, "Mute", mute);
+    projectThirdPartyControlAddEntry (*container, "Gain", gain);
+    projectThirdPartyControlAddEntry (*container, "Mute", mute);
     EXPECT_FALSE (container->XaddControlParameterOkay (gain.get(), message));
     EXPECT_EQ (message, "Control parameter already exists.");
 
@@ -145,15 +145,15 @@ TEST (XProjectThirdPartyControlContainer, ExposingAndRenamingAnswerWithTheirMess
 TEST (XProjectThirdPartyControlContainer, ListsSortByNameOrDeviceAndTheContainerRoundTrips)
 {
     auto container = XmakeByFactory<XProjectThirdPartyControlContainer> (130016);
-    addEntry (*container, "C", parameterOf (5, 1, 3, 0, 0, 1));
-    addEntry (*container, "A", parameterOf (9, 1, 3, 0, 0, 2));
-    addEntry (*container, "B", parameterOf (5, 1, 3, 0, 0, 3));
+    projectThirdPartyControlAddEntry (*container, "C", parameterOf (5, 1, 3, 0, 0, 1));
+    projectThirdPartyControlAddEntry (*container, "A", parameterOf (9, 1, 3, 0, 0, 2));
+    projectThirdPartyControlAddEntry (*container, "B", parameterOf (5, 1, 3, 0, 0, 3));
 
     juce::Array<XProjectThirdPartyControlComponent*> byName, byDevice;
     container->Xfill3rdPartyControlList (byName, true);
     container->Xfill3rdPartyControlList (byDevice, false);
-    EXPECT_EQ (namesOf (byName), "A B C");
-    EXPECT_EQ (namesOf (byDevice), "C B A");
+    EXPECT_EQ (projectThirdPartyControlNamesOf (byName), "A B C");
+    EXPECT_EQ (projectThirdPartyControlNamesOf (byDevice), "C B A");
 
     const auto text = XwrittenElement (*container);
     EXPECT_TRUE (text.startsWith ("\n<THIRD_PARTY_CONTROL DEF_ID=\"130016\"")) << text;

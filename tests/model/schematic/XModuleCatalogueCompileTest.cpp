@@ -11,10 +11,10 @@
 #include <base/images/XDSPKavrel3rdPartyControlConfig.h>
 #include <base/images/XDSPOstrevinNetlist.h>
 #include <base/images/XDSPPelmorNetlist.h>
-#include <definitions/BinaryData.h>
-#include <definitions/XDeviceProcessorDefinition.h>
-#include <definitions/XOstrevinDeviceDefinition.h>
-#include <definitions/XPelmorDeviceDefinition.h>
+#include <definitions/library/BinaryData.h>
+#include <definitions/devices/XDeviceProcessorDefinition.h>
+#include <definitions/devices/XOstrevinDeviceDefinition.h>
+#include <definitions/devices/XPelmorDeviceDefinition.h>
 
 #include "XLoadDefinition.h"
 #include "XParameterValueCounts.h"
@@ -27,11 +27,11 @@
 
 namespace
 {
-    using Manager = XDefinitionLibraryManager;
+    using ModuleCatalogueCompileManager = XDefinitionLibraryManager;
 
-    constexpr int ostrevinFamily = 0, pelmorFamily = 1;
+    constexpr int moduleCatalogueCompileOstrevinFamily = 0, pelmorFamily = 1;
 
-    juce::String resourceText (const char* name)
+    juce::String moduleCatalogueCompileResourceText (const char* name)
     {
         int size = 0;
         const char* bytes = BinaryData::getNamedResource (name, size);
@@ -40,25 +40,26 @@ namespace
 
     /** The shipped module and processor catalogues, and nothing else: the
         schematic fixtures reuse ids of real modules. */
-    struct XCatalogueScope
+    struct ModuleCatalogueCompileXCatalogueScope
     {
-        XCatalogueScope()
+        ModuleCatalogueCompileXCatalogueScope()
         {
             XIO::XregisterClasses();
             XCompilableIO::XregisterClasses();
             XBaseContainer::XregisterClasses();
 
-            loaded = libraries.manager.dspLibrary.XloadLibraryText (resourceText ("KavrelDSPComponentConf_xml"))
-                  && libraries.manager.deviceProcessorLibrary.XloadLibraryText (resourceText ("KavrelDeviceProcessorConf_xml"));
+            loaded = libraries.manager.dspLibrary.XloadLibraryText (moduleCatalogueCompileResourceText ("KavrelDSPComponentConf_xml"))
+                  && libraries.manager.deviceProcessorLibrary.XloadLibraryText (moduleCatalogueCompileResourceText ("KavrelDeviceProcessorConf_xml"));
         }
 
+        XScopedObjectFactory factoryBefore;
         XScopedManagerLibraries libraries;
         bool loaded = false;
     };
 
     XDSPModuleDefinition* moduleKind (juce::uint32 id)
     {
-        return dynamic_cast<XDSPModuleDefinition*> (Manager::C_Singleton.dspLibrary.XgetDefinition (id));
+        return dynamic_cast<XDSPModuleDefinition*> (ModuleCatalogueCompileManager::C_Singleton.dspLibrary.XgetDefinition (id));
     }
 
     /** The processor of each family, and the core counts its schematics come in. */
@@ -70,13 +71,13 @@ namespace
     };
 
     const XFamily families[] = {
-        { ostrevinFamily, "OSTREVIN_DSP", { 1 } },
+        { moduleCatalogueCompileOstrevinFamily, "OSTREVIN_DSP", { 1 } },
         { pelmorFamily,   "PELMOR_DSP",   { 1, 2 } },
     };
 
     const XDeviceProcessorDefinition* processorOf (const XFamily& family)
     {
-        return dynamic_cast<const XDeviceProcessorDefinition*> (Manager::XgetDefinition (juce::String (family.processor)));
+        return dynamic_cast<const XDeviceProcessorDefinition*> (ModuleCatalogueCompileManager::XgetDefinition (juce::String (family.processor)));
     }
 
     /** One compile of a schematic of the family's processor: the capacities
@@ -202,7 +203,7 @@ namespace
         int channels, aux, bands;
     };
 
-    juce::String describe (const XShape& shape)
+    juce::String moduleCatalogueCompileDescribe (const XShape& shape)
     {
         return juce::String (shape.channels) + "x" + juce::String (shape.aux) + "/" + juce::String (shape.bands);
     }
@@ -211,7 +212,7 @@ namespace
     int largest (const juce::Array<int>& sizes)  { return sizes.isEmpty() ? 0 : *std::max_element (sizes.begin(), sizes.end()); }
 
     /** Places a module of kind in shape; bands 0 keeps the kind's first band count. */
-    XDSPCompilableComponent& place (XSchematicContainer& schematic, juce::uint32 kind, const XShape& shape)
+    XDSPCompilableComponent& moduleCatalogueCompilePlace (XSchematicContainer& schematic, juce::uint32 kind, const XShape& shape)
     {
         auto& module = XaddModule (schematic, (KavrelObjectID) kind, shape.channels, shape.aux);
 
@@ -229,7 +230,7 @@ namespace
     {
         std::vector<juce::uint32> kinds;
 
-        for (auto id : Manager::C_Singleton.dspLibrary.XgetDefinitionIDList())
+        for (auto id : ModuleCatalogueCompileManager::C_Singleton.dspLibrary.XgetDefinitionIDList())
             if (auto* kind = moduleKind (id); kind != nullptr && kind->XgetCategory1() != "HIDDEN")
                 kinds.push_back (id);
 
@@ -240,7 +241,7 @@ namespace
 //==============================================================================
 TEST (XModuleCatalogueCompile, EveryPlaceableModuleCompilesAloneWithinItsProcessorsBudget)
 {
-    XCatalogueScope scope;
+    ModuleCatalogueCompileXCatalogueScope scope;
     ASSERT_TRUE (scope.loaded);
 
     for (const auto& family : families)
@@ -294,11 +295,11 @@ TEST (XModuleCatalogueCompile, EveryPlaceableModuleCompilesAloneWithinItsProcess
 
             for (const auto& r : runs)
             {
-                const auto where = code + " (" + juce::String ((int) id) + ") " + describe (r.shape) + " on "
+                const auto where = code + " (" + juce::String ((int) id) + ") " + moduleCatalogueCompileDescribe (r.shape) + " on "
                                  + family.processor + " with " + juce::String ((int) r.cores) + " core(s) at rate "
                                  + juce::String (r.rate);
                 XProcessorCompile run (family, r.cores, r.rate);
-                place (*run.schematic, id, r.shape);
+                moduleCatalogueCompilePlace (*run.schematic, id, r.shape);
                 ++compiles;
 
                 juce::String unsupported;
@@ -546,7 +547,7 @@ namespace
 
 TEST (XModuleCatalogueCompile, EachCategorySchematicCompilesWithTheDefinitionsParameters)
 {
-    XCatalogueScope scope;
+    ModuleCatalogueCompileXCatalogueScope scope;
     ASSERT_TRUE (scope.loaded);
 
     const auto kinds = placeableKinds();
@@ -558,7 +559,7 @@ TEST (XModuleCatalogueCompile, EachCategorySchematicCompilesWithTheDefinitionsPa
             const auto cores = family.cores.back();
             SCOPED_TRACE (juce::String (category.name) + " on " + family.processor + ", " + juce::String ((int) cores) + " core(s)");
 
-            auto* literal = dynamic_cast<XDSPModuleDefinition*> (Manager::XgetDefinition (juce::String (category.literalCode)));
+            auto* literal = dynamic_cast<XDSPModuleDefinition*> (ModuleCatalogueCompileManager::XgetDefinition (juce::String (category.literalCode)));
             ASSERT_NE (literal, nullptr);
 
             // The AEC category runs on the main family only.
@@ -593,7 +594,7 @@ TEST (XModuleCatalogueCompile, EachCategorySchematicCompilesWithTheDefinitionsPa
                 if (placed.empty())
                     shape = category.literalShape;
 
-                auto& module = place (*run.schematic, id, shape);
+                auto& module = moduleCatalogueCompilePlace (*run.schematic, id, shape);
 
                 if (! placed.empty())
                 {
@@ -645,10 +646,10 @@ TEST (XModuleCatalogueCompile, EachCategorySchematicCompilesWithTheDefinitionsPa
 //==============================================================================
 TEST (XModuleCatalogueCompile, ADeviceWithoutProcessorGetsTheEmptyProcessorSilently)
 {
-    XCatalogueScope scope;
+    ModuleCatalogueCompileXCatalogueScope scope;
     ASSERT_TRUE (scope.loaded);
 
-    auto* empty = dynamic_cast<XDeviceProcessorDefinition*> (Manager::XgetDefinition (juce::String ("NO_PROCESSOR")));
+    auto* empty = dynamic_cast<XDeviceProcessorDefinition*> (ModuleCatalogueCompileManager::XgetDefinition (juce::String ("NO_PROCESSOR")));
     ASSERT_NE (empty, nullptr);
     EXPECT_EQ (empty->XgetNumDSPCores(), 0);
     EXPECT_EQ (empty->XgetMaxMIPS(), 0);
@@ -661,7 +662,7 @@ TEST (XModuleCatalogueCompile, ADeviceWithoutProcessorGetsTheEmptyProcessorSilen
     const auto pelmor = XloadDefinition<XPelmorDeviceDefinition> (element);
 
     EXPECT_EQ (ostrevin->XgetProcessorName(), "NO_PROCESSOR");
-    EXPECT_EQ (Manager::XgetDefinition (ostrevin->XgetProcessorName()), empty);
+    EXPECT_EQ (ModuleCatalogueCompileManager::XgetDefinition (ostrevin->XgetProcessorName()), empty);
     EXPECT_EQ (pelmor->XgetProcessorName(), "NO_PROCESSOR");
     EXPECT_EQ (pelmor->XgetProcessorDefinition(), empty);
     EXPECT_EQ (log.text(), juce::String());
@@ -670,13 +671,13 @@ TEST (XModuleCatalogueCompile, ADeviceWithoutProcessorGetsTheEmptyProcessorSilen
 //==============================================================================
 TEST (XModuleCatalogueCompile, TheSecondFamilysColumnsHoldACompressorAsDefined)
 {
-    XCatalogueScope scope;
+    ModuleCatalogueCompileXCatalogueScope scope;
     ASSERT_TRUE (scope.loaded);
 
     XProcessorCompile run (families[0], 1);
-    auto* compressor = dynamic_cast<XDSPModuleDefinition*> (Manager::XgetDefinition (juce::String ("Comp___0")));
+    auto* compressor = dynamic_cast<XDSPModuleDefinition*> (ModuleCatalogueCompileManager::XgetDefinition (juce::String ("Comp___0")));
     ASSERT_NE (compressor, nullptr);
-    place (*run.schematic, (juce::uint32) compressor->XgetDefinitionID(), { 1, 0, 0 });
+    moduleCatalogueCompilePlace (*run.schematic, (juce::uint32) compressor->XgetDefinitionID(), { 1, 0, 0 });
     ASSERT_TRUE (run.compile()) << run.message;
 
     using Bytes = std::vector<juce::uint8>;

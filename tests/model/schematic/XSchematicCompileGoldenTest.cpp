@@ -28,7 +28,7 @@ using namespace std::string_literals;
 
 namespace
 {
-    using Bytes = std::vector<juce::uint8>;
+    using SchematicCompileGoldenBytes = std::vector<juce::uint8>;
 
     constexpr KavrelObjectID modulePolicy = 30, channelPolicy = 31, auxPolicy = 32, auxChannel0Policy = 33,
                              channelAuxPolicy = 34;
@@ -36,27 +36,27 @@ namespace
     constexpr KavrelObjectID pelmorCPU = 65517;     ///< "PELCPU_0", the action-trigger CPU module
 
     /** Copies bytes into image from offset on. */
-    void place (Bytes& image, size_t offset, const Bytes& bytes)
+    void schematicCompileGoldenPlace (SchematicCompileGoldenBytes& image, size_t offset, const SchematicCompileGoldenBytes& bytes)
     {
         ASSERT_LE (offset + bytes.size(), image.size());
         std::copy (bytes.begin(), bytes.end(), image.begin() + (std::ptrdiff_t) offset);
     }
 
     /** The bytes of a text, without a terminator. */
-    Bytes textBytes (const std::string& text)
+    SchematicCompileGoldenBytes textBytes (const std::string& text)
     {
-        return Bytes (text.begin(), text.end());
+        return SchematicCompileGoldenBytes (text.begin(), text.end());
     }
 
     /** A text in a field of width bytes, zero-filled. */
-    Bytes field (const std::string& text, size_t width)
+    SchematicCompileGoldenBytes field (const std::string& text, size_t width)
     {
-        Bytes bytes (width, 0x00);
+        SchematicCompileGoldenBytes bytes (width, 0x00);
         std::copy (text.begin(), text.end(), bytes.begin());
         return bytes;
     }
 
-    juce::String hashOf (const Bytes& bytes)
+    juce::String hashOf (const SchematicCompileGoldenBytes& bytes)
     {
         return juce::MD5 (bytes.data(), bytes.size()).toHexString();
     }
@@ -182,21 +182,21 @@ namespace
             return schematic->XcompileSchematic (&device, netlist.get(), preset.get(), config.get(), status, message);
         }
 
-        Bytes netlistBytes (size_t size) const
+        SchematicCompileGoldenBytes netlistBytes (size_t size) const
         {
-            return Bytes (netlist->XgetBuffer(), netlist->XgetBuffer() + size);
+            return SchematicCompileGoldenBytes (netlist->XgetBuffer(), netlist->XgetBuffer() + size);
         }
 
-        Bytes presetBytes (juce::uint16 slot) const
+        SchematicCompileGoldenBytes presetBytes (juce::uint16 slot) const
         {
             juce::uint32 length = 0;
             const auto* buffer = preset->XgetFilledPresetBuffer (slot, length);
-            return buffer != nullptr ? Bytes (buffer, buffer + length) : Bytes();
+            return buffer != nullptr ? SchematicCompileGoldenBytes (buffer, buffer + length) : SchematicCompileGoldenBytes();
         }
 
-        Bytes configBytes() const
+        SchematicCompileGoldenBytes configBytes() const
         {
-            return Bytes (config->XgetBuffer(), config->XgetBuffer() + config->XgetBufferSize());
+            return SchematicCompileGoldenBytes (config->XgetBuffer(), config->XgetBuffer() + config->XgetBufferSize());
         }
 
         XSchematicScope scope;
@@ -216,11 +216,11 @@ namespace
     // Second family: one core of 4096 bytes and a section area of 61440.
     constexpr size_t ostrevinSections = 4096;
 
-    Bytes ostrevinNetlist()
+    SchematicCompileGoldenBytes ostrevinNetlist()
     {
-        Bytes image (65536, 0xFF);
+        SchematicCompileGoldenBytes image (65536, 0xFF);
 
-        place (image, 0, {
+        schematicCompileGoldenPlace (image, 0, {
             // header
             0x00, 0x07,                 // 0: modules
             0x00, 0x08,                 // 2: audio buffers 0 to 7
@@ -259,26 +259,26 @@ namespace
         });
 
         // size trailer: 108 bytes used, then two zero bytes
-        place (image, 4092, { 0x00, 0x6C, 0x00, 0x00 });
+        schematicCompileGoldenPlace (image, 4092, { 0x00, 0x6C, 0x00, 0x00 });
 
         // Parameter columns, one entry per parameter in the walk's order:
         // MODULE_T gain and level, CHANNELT channels 0 and 1, AUX____T aux 0
         // and 1, AUXCH0_T aux 0 and 1, CHAUX__T (0,0) (0,1) (1,0) (1,1).
-        place (image, ostrevinSections + 0x0000, {     // module number: component id
+        schematicCompileGoldenPlace (image, ostrevinSections + 0x0000, {     // module number: component id
             0x00, 0x06, 0x00, 0x06, 0x00, 0x07, 0x00, 0x07, 0x00, 0x08, 0x00, 0x08,
             0x00, 0x09, 0x00, 0x09, 0x00, 0x0A, 0x00, 0x0A, 0x00, 0x0A, 0x00, 0x0A });
-        place (image, ostrevinSections + 0x2000, {     // channel: 255 for the whole module
+        schematicCompileGoldenPlace (image, ostrevinSections + 0x2000, {     // channel: 255 for the whole module
             0x00, 0xFF, 0x00, 0xFF, 0x00, 0x00, 0x00, 0x01, 0x00, 0xFF, 0x00, 0xFF,
             0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01 });
-        place (image, ostrevinSections + 0x4000, {     // aux
+        schematicCompileGoldenPlace (image, ostrevinSections + 0x4000, {     // aux
             0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01,
             0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01 });
-        place (image, ostrevinSections + 0x6000, {     // parameter number
+        schematicCompileGoldenPlace (image, ostrevinSections + 0x6000, {     // parameter number
             0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
             0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00 });
-        place (image, ostrevinSections + 0x8000, {     // module type: the level is a meter (5)
+        schematicCompileGoldenPlace (image, ostrevinSections + 0x8000, {     // module type: the level is a meter (5)
             0x00, 0x05, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00 });
-        place (image, ostrevinSections + 0x9000, {     // current value
+        schematicCompileGoldenPlace (image, ostrevinSections + 0x9000, {     // current value
             0xFF, 0xFF, 0xFF, 0xE2,     // gain -30
             0x00, 0x00, 0x00, 0x00,     // level, its default 0
             0x00, 0x00, 0x00, 0x07,     // delay channel 0, default 7
@@ -289,7 +289,7 @@ namespace
             0xFF, 0xFF, 0xFF, 0xFB });  // cross (1,1), -5
 
         // Module names, ids and running numbers, in component-id order.
-        Bytes names;
+        SchematicCompileGoldenBytes names;
 
         for (const auto* name : { "InAnlg_0", "MODULE_T", "CHANNELT", "AUX____T", "AUXCH0_T", "CHAUX__T", "OutAnlg0" })
         {
@@ -297,35 +297,35 @@ namespace
             names.insert (names.end(), bytes.begin(), bytes.end());
         }
 
-        place (image, ostrevinSections + 0xD000, names);
-        place (image, ostrevinSections + 0xE400, {     // perm ids: component ids 5 to 11
+        schematicCompileGoldenPlace (image, ostrevinSections + 0xD000, names);
+        schematicCompileGoldenPlace (image, ostrevinSections + 0xE400, {     // perm ids: component ids 5 to 11
             0x00, 0x05, 0x00, 0x06, 0x00, 0x07, 0x00, 0x08, 0x00, 0x09, 0x00, 0x0A, 0x00, 0x0B });
-        place (image, ostrevinSections + 0xE800, {     // dynamic ids: running numbers 0 to 6
+        schematicCompileGoldenPlace (image, ostrevinSections + 0xE800, {     // dynamic ids: running numbers 0 to 6
             0x00, 0x00, 0x00, 0x01, 0x00, 0x02, 0x00, 0x03, 0x00, 0x04, 0x00, 0x05, 0x00, 0x06 });
         return image;
     }
 
     /** A slot of 20992 bytes; values at 4608 + 4 i, their marks at 512 + i. */
-    Bytes ostrevinPreset (const std::string& name, bool noMute, const Bytes& values)
+    SchematicCompileGoldenBytes ostrevinPreset (const std::string& name, bool noMute, const SchematicCompileGoldenBytes& values)
     {
-        Bytes slot (20992, 0xFF);
-        place (slot, 0, { 0x00 });                     // present
-        place (slot, 1, field (name, 32));             // name
-        place (slot, 65, { noMute ? (juce::uint8) 0xFF : (juce::uint8) 0x00 });
-        place (slot, 512, Bytes (values.size() / 4, 0x00));     // every value set
-        place (slot, 4608, values);
+        SchematicCompileGoldenBytes slot (20992, 0xFF);
+        schematicCompileGoldenPlace (slot, 0, { 0x00 });                     // present
+        schematicCompileGoldenPlace (slot, 1, field (name, 32));             // name
+        schematicCompileGoldenPlace (slot, 65, { noMute ? (juce::uint8) 0xFF : (juce::uint8) 0x00 });
+        schematicCompileGoldenPlace (slot, 512, SchematicCompileGoldenBytes (values.size() / 4, 0x00));     // every value set
+        schematicCompileGoldenPlace (slot, 4608, values);
         return slot;
     }
 
     /** The values of both presets: the level (no preset) takes no entry. */
-    const Bytes ostrevinPreset0 = {
+    const SchematicCompileGoldenBytes ostrevinPreset0 = {
         0xFF, 0xFF, 0xFF, 0xC4,                         // gain -60
         0x00, 0x00, 0x00, 0x07, 0x00, 0x00, 0x00, 0x07, // delays
         0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x03, // sends
         0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x04, // returns
         0x00, 0x00, 0x00, 0x05, 0x00, 0x00, 0x00, 0x05, 0x00, 0x00, 0x00, 0x05, 0x00, 0x00, 0x00, 0x05,     // cross
     };
-    const Bytes ostrevinPreset5 = {
+    const SchematicCompileGoldenBytes ostrevinPreset5 = {
         0xFF, 0xFF, 0xFF, 0xE2,                         // gain -30
         0x00, 0x00, 0x00, 0x07, 0x00, 0x00, 0x01, 0x2C, // delays 7 and 300
         0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x03,
@@ -334,7 +334,7 @@ namespace
     };
 
     /** The record fields both families share, from the cross parameter. */
-    const Bytes crossSettings = {
+    const SchematicCompileGoldenBytes crossSettings = {
         0x1A,                       // flags: 16 (not a meter) + THIRD_TYPE 2 x 4 + THIRD_INC 2
         0x01,                       // THIRD_STRING_TYPE
         0x02,                       // decimals shown: PRECISION 2, step 1
@@ -343,13 +343,13 @@ namespace
         0x00, 0x00, 0x03, 0xE8,     // maximum 1000
     };
 
-    Bytes ostrevinConfig()
+    SchematicCompileGoldenBytes ostrevinConfig()
     {
-        Bytes image (8192, 0xFF);
-        place (image, 0, { 0x01 });                         // one record
-        place (image, 1, field ("Stage Left", 33));         // name
-        place (image, 34, crossSettings);
-        place (image, 48 + 1, {
+        SchematicCompileGoldenBytes image (8192, 0xFF);
+        schematicCompileGoldenPlace (image, 0, { 0x01 });                         // one record
+        schematicCompileGoldenPlace (image, 1, field ("Stage Left", 33));         // name
+        schematicCompileGoldenPlace (image, 34, crossSettings);
+        schematicCompileGoldenPlace (image, 48 + 1, {
             0x00, 0x00, 0x00, 0x0A,     // module: component id 10
             0x00, 0x00, 0x00, 0x01,     // channel 1
             0x00, 0x00, 0x00, 0x01,     // aux 1
@@ -392,7 +392,7 @@ namespace
         "/DSP/PELCPU_0/1/6/255/0/2:0\0;"s;
 
     /** Header of a main-family core. */
-    Bytes pelmorHeader (juce::uint8 modules, juce::uint8 pins, juce::uint8 interCore)
+    SchematicCompileGoldenBytes pelmorHeader (juce::uint8 modules, juce::uint8 pins, juce::uint8 interCore)
     {
         return {
             0x00, modules,              // 0: modules on the core
@@ -410,17 +410,17 @@ namespace
         };
     }
 
-    Bytes pelmorNetlist (bool twoCores, bool withCPU)
+    SchematicCompileGoldenBytes pelmorNetlist (bool twoCores, bool withCPU)
     {
         const size_t cores = twoCores ? 2 : 1;
         const size_t sections = cores * pelmorCore;
         const auto parameters = (withCPU ? pelmorCPUParameters : std::string()) + pelmorModuleParameters;
-        Bytes image (sections + 0x6000 + parameters.size(), 0xFF);
+        SchematicCompileGoldenBytes image (sections + 0x6000 + parameters.size(), 0xFF);
 
         if (! twoCores)
         {
-            place (image, 0, pelmorHeader (7, 21, 4));
-            place (image, 24, {
+            schematicCompileGoldenPlace (image, 0, pelmorHeader (7, 21, 4));
+            schematicCompileGoldenPlace (image, 24, {
                 // source "PInAud_0": kind, outputs as inputs, outputs, bands
                 0x00, 0x74, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00,
                 0x10, 0x00,             // physical: no card, the empty-input buffer 4096
@@ -440,14 +440,14 @@ namespace
                 0x10, 0x03,             // input: CHAUX__T's buffer
                 0x10, 0x01,             // physical: no card, the empty-output buffer 4097
             });
-            place (image, pelmorCore - 4, { 0x00, 0x6C, 0x00, 0x00 });     // 108 bytes used
+            schematicCompileGoldenPlace (image, pelmorCore - 4, { 0x00, 0x6C, 0x00, 0x00 });     // 108 bytes used
         }
         else
         {
             // Renumbered: CHAUX__T's 4099 crosses to core 1 and is numbered
             // first (4098); the others follow, 4098 becoming 4099.
-            place (image, 0, pelmorHeader (6, 18, 3));
-            place (image, 24, {
+            schematicCompileGoldenPlace (image, 0, pelmorHeader (6, 18, 3));
+            schematicCompileGoldenPlace (image, 24, {
                 0x00, 0x74, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00,
                 0x10, 0x00,             // physical: not renumbered
                 0x10, 0x03,             // output 4098 as 4099
@@ -457,21 +457,21 @@ namespace
                 0x00, 0x21, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x10, 0x02, 0x10, 0x03,
                 0x00, 0x22, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x10, 0x03, 0x10, 0x02,
             });
-            place (image, pelmorCore - 4, { 0x00, 0x60, 0x00, 0x00 });     // 96 bytes used
+            schematicCompileGoldenPlace (image, pelmorCore - 4, { 0x00, 0x60, 0x00, 0x00 });     // 96 bytes used
 
             // The output module opens core 1.
-            place (image, pelmorCore, pelmorHeader (1, 3, 3));
-            place (image, pelmorCore + 24, {
+            schematicCompileGoldenPlace (image, pelmorCore, pelmorHeader (1, 3, 3));
+            schematicCompileGoldenPlace (image, pelmorCore + 24, {
                 0x00, 0x75, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00,
                 0x10, 0x02,             // input: the crossing buffer, 4098
                 0x10, 0x01,             // physical
             });
-            place (image, 2 * pelmorCore - 4, { 0x00, 0x24, 0x00, 0x00 });     // 36 bytes used
+            schematicCompileGoldenPlace (image, 2 * pelmorCore - 4, { 0x00, 0x24, 0x00, 0x00 });     // 36 bytes used
         }
 
         // Perm ids (component ids) and dynamic ids (running numbers): the
         // CPU module first, then component ids 5 to 11.
-        Bytes perm, dynamic;
+        SchematicCompileGoldenBytes perm, dynamic;
 
         if (withCPU)
         {
@@ -486,30 +486,30 @@ namespace
             dynamic.insert (dynamic.end(), { (juce::uint8) (number >> 8), (juce::uint8) number });
         }
 
-        place (image, sections, perm);
-        place (image, sections + 0x1000, dynamic);
+        schematicCompileGoldenPlace (image, sections, perm);
+        schematicCompileGoldenPlace (image, sections + 0x1000, dynamic);
 
         if (withCPU)
         {
             // Action trigger 1: enabled, value 513; trigger 0 stays as made.
-            place (image, sections + 0x2000 + 256, { 0x01, 0x02, 0x01 });
+            schematicCompileGoldenPlace (image, sections + 0x2000 + 256, { 0x01, 0x02, 0x01 });
         }
 
-        place (image, sections + 0x6000, textBytes (parameters));
+        schematicCompileGoldenPlace (image, sections + 0x6000, textBytes (parameters));
         return image;
     }
 
     /** An 80-byte header and the value text. */
-    Bytes pelmorPreset (juce::uint8 slot, const std::string& name, bool noMute, const std::string& text)
+    SchematicCompileGoldenBytes pelmorPreset (juce::uint8 slot, const std::string& name, bool noMute, const std::string& text)
     {
-        Bytes bytes (80 + text.size(), 0xFF);
+        SchematicCompileGoldenBytes bytes (80 + text.size(), 0xFF);
         const auto length = (juce::uint32) text.size();
-        place (bytes, 0, { 0x00, slot });                   // slot number
-        place (bytes, 2, { (juce::uint8) (length >> 24), (juce::uint8) (length >> 16),
+        schematicCompileGoldenPlace (bytes, 0, { 0x00, slot });                   // slot number
+        schematicCompileGoldenPlace (bytes, 2, { (juce::uint8) (length >> 24), (juce::uint8) (length >> 16),
                            (juce::uint8) (length >> 8), (juce::uint8) length });    // text length
-        place (bytes, 6, { noMute ? (juce::uint8) 0xFF : (juce::uint8) 0x00 });
-        place (bytes, 7, field (name, 32));                 // name; 39 to 79 stay 0xFF until hashed
-        place (bytes, 80, textBytes (text));
+        schematicCompileGoldenPlace (bytes, 6, { noMute ? (juce::uint8) 0xFF : (juce::uint8) 0x00 });
+        schematicCompileGoldenPlace (bytes, 7, field (name, 32));                 // name; 39 to 79 stay 0xFF until hashed
+        schematicCompileGoldenPlace (bytes, 80, textBytes (text));
         return bytes;
     }
 
@@ -533,19 +533,19 @@ namespace
         "/DSP/AUXCH0_T/9/0/0/0/0:4;/DSP/AUXCH0_T/9/0/0/1/0:4;"
         "/DSP/CHAUX__T/10/0/0/0/0:5;/DSP/CHAUX__T/10/0/0/1/0:5;/DSP/CHAUX__T/10/0/1/0/0:5;/DSP/CHAUX__T/10/0/1/1/0:-5\r";
 
-    Bytes pelmorConfig()
+    SchematicCompileGoldenBytes pelmorConfig()
     {
-        Bytes image (131072, 0xFF);
-        place (image, 0, { 0x00, 0x01 });                   // one record
-        place (image, 2, field ("Stage Left", 33));         // name
-        place (image, 2 + 33, crossSettings);
-        place (image, 2 + 48, field ("/DSP/CHAUX__T/10/0/1/1/0", 64));     // target; 112 to 127 stay 0xFF
+        SchematicCompileGoldenBytes image (131072, 0xFF);
+        schematicCompileGoldenPlace (image, 0, { 0x00, 0x01 });                   // one record
+        schematicCompileGoldenPlace (image, 2, field ("Stage Left", 33));         // name
+        schematicCompileGoldenPlace (image, 2 + 33, crossSettings);
+        schematicCompileGoldenPlace (image, 2 + 48, field ("/DSP/CHAUX__T/10/0/1/1/0", 64));     // target; 112 to 127 stay 0xFF
         return image;
     }
 
     /** Checks the two preset slots and that no other slot was written; the
         slots' hashes are the MD5 of their bytes with the hash field blank. */
-    void expectPresets (XGoldenDesign& design, const Bytes& slot0, const Bytes& slot5)
+    void expectPresets (XGoldenDesign& design, const SchematicCompileGoldenBytes& slot0, const SchematicCompileGoldenBytes& slot5)
     {
         for (juce::uint16 slot = 0; slot < design.preset->XgetPresetCount(); ++slot)
         {
@@ -572,7 +572,7 @@ TEST (XSchematicCompileGolden, SecondFamilyImages)
 
     const auto netlist = ostrevinNetlist();
     EXPECT_EQ (design.netlistBytes (netlist.size()), netlist);
-    EXPECT_EQ (design.netlist->XgetHash(), hashOf (Bytes (netlist.begin(), netlist.begin() + 4096)));
+    EXPECT_EQ (design.netlist->XgetHash(), hashOf (SchematicCompileGoldenBytes (netlist.begin(), netlist.begin() + 4096)));
 
     expectPresets (design, ostrevinPreset ("Morning", false, ostrevinPreset0), ostrevinPreset ("Evening", true, ostrevinPreset5));
 
@@ -594,7 +594,7 @@ TEST (XSchematicCompileGolden, MainFamilyImages)
         const auto netlist = pelmorNetlist (c.cores == 2, c.withCPU);
         EXPECT_EQ (design.netlist->XgetUsedSize(), netlist.size()) << c.cores;
         EXPECT_EQ (design.netlistBytes (netlist.size()), netlist) << c.cores;
-        EXPECT_EQ (design.netlist->XgetHash(), hashOf (Bytes (netlist.begin(), netlist.begin() + c.cores * pelmorCore)));
+        EXPECT_EQ (design.netlist->XgetHash(), hashOf (SchematicCompileGoldenBytes (netlist.begin(), netlist.begin() + c.cores * pelmorCore)));
 
         const auto cpu = c.withCPU ? pelmorCPUPreset : std::string();
         expectPresets (design, pelmorPreset (0, "Morning", false, cpu + pelmorPreset0),

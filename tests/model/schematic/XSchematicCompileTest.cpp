@@ -19,8 +19,8 @@ namespace
             : schematic (XmakeSchematic (1, cores))
         {
             schematic->mipsCapacity = 100000;
-            a = &XaddModule (*schematic, plain, 1, 0, "A");
-            b = &XaddModule (*schematic, plain, 1, 0, "B");
+            a = &XaddModule (*schematic, plainKind, 1, 0, "A");
+            b = &XaddModule (*schematic, plainKind, 1, 0, "B");
             XwireModules (*a, 0, *b, 0);
             netlist->XinitializeNetlistHeader (1, cores);
         }

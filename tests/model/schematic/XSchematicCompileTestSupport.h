@@ -34,7 +34,7 @@ namespace XCompileKinds
 {
     constexpr KavrelObjectID shared = 5;        ///< 100 MIPS per MIPS group
     constexpr KavrelObjectID perCore = 6;       ///< two per core, "Two per core"
-    constexpr KavrelObjectID plain = 7;         ///< 30 MIPS, 40 words of kind 1
+    constexpr KavrelObjectID plainKind = 7;         ///< 30 MIPS, 40 words of kind 1
     constexpr KavrelObjectID pelmorOutput = 117;    ///< "POutAud0", an output module
     constexpr KavrelObjectID feedback = 64000;      ///< "AFB____0", source and output
 }

@@ -10,7 +10,7 @@ namespace
         const void* shown = nullptr;
     };
 
-    std::unique_ptr<XDSPCompilableComponent> systemModule (KavrelObjectID id, XSchematicContainer& schematic)
+    std::unique_ptr<XDSPCompilableComponent> schematicContainerSystemModule (KavrelObjectID id, XSchematicContainer& schematic)
     {
         std::unique_ptr<XBaseObject> object (XBaseObject::XcreateObject (id, &schematic, nullptr));
         auto* module = dynamic_cast<XDSPCompilableComponent*> (object.get());
@@ -45,7 +45,7 @@ TEST (XSchematicContainer, ChildrenAreNumberedFromFiveAndTheSystemModulesKeepOne
 {
     XSchematicScope scope;
     auto schematic = XmakeSchematic();
-    schematic->hardwareModule = systemModule (65519, *schematic);
+    schematic->hardwareModule = schematicContainerSystemModule (65519, *schematic);
     schematic->hardwareModule->compName = "Hardware";
 
     EXPECT_EQ (XaddModule (*schematic, 7).componentID, 5);
@@ -108,8 +108,8 @@ TEST (XSchematicContainer, ModifiedStateReachesTheSystemModules)
 {
     XSchematicScope scope;
     auto schematic = XmakeSchematic();
-    schematic->cpuModule = systemModule (65517, *schematic);
-    schematic->systemModule = systemModule (65518, *schematic);
+    schematic->cpuModule = schematicContainerSystemModule (65517, *schematic);
+    schematic->systemModule = schematicContainerSystemModule (65518, *schematic);
     auto& child = XaddModule (*schematic, 7);
 
     schematic->XpropagateChildModifiedState (true);
@@ -127,9 +127,9 @@ TEST (XSchematicContainer, CloneCopiesTheSystemModulesAndRelinksTheCards)
 {
     XSchematicScope scope;
     auto source = XmakeSchematic (1, 2);
-    source->hardwareModule = systemModule (65519, *source);
-    source->systemModule = systemModule (65518, *source);
-    source->cpuModule = systemModule (65517, *source);
+    source->hardwareModule = schematicContainerSystemModule (65519, *source);
+    source->systemModule = schematicContainerSystemModule (65518, *source);
+    source->cpuModule = schematicContainerSystemModule (65517, *source);
     source->hardwareModule->componentID = 2;
     source->hardwareModule->coreNumber = 1;
     XaddModule (*source, 7);

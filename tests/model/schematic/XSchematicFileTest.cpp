@@ -5,9 +5,11 @@
 
 #include <base/settings/XXMLReader.h>
 
+#include <set>
+
 namespace
 {
-    std::unique_ptr<juce::XmlElement> parse (const juce::String& text)
+    std::unique_ptr<juce::XmlElement> schematicFileParse (const juce::String& text)
     {
         auto element = juce::parseXML (text);
         EXPECT_NE (element, nullptr) << text;
@@ -15,7 +17,7 @@ namespace
     }
 
     /** The text between "<SCHEMATIC" and the end of its start tag. */
-    juce::String startTagOf (XSchematicContainer& schematic)
+    juce::String schematicFileStartTagOf (XSchematicContainer& schematic)
     {
         const auto text = XschematicText (schematic);
         return text.fromFirstOccurrenceOf ("<SCHEMATIC", false, false).upToFirstOccurrenceOf (">", false, false);
@@ -23,13 +25,13 @@ namespace
 
     juce::String attributeValue (XSchematicContainer& schematic, const juce::String& name)
     {
-        return startTagOf (schematic).fromFirstOccurrenceOf (" " + name + "=\"", false, false)
+        return schematicFileStartTagOf (schematic).fromFirstOccurrenceOf (" " + name + "=\"", false, false)
                                      .upToFirstOccurrenceOf ("\"", false, false);
     }
 
     bool writesAttribute (XSchematicContainer& schematic, const juce::String& name)
     {
-        return startTagOf (schematic).contains (" " + name + "=\"");
+        return schematicFileStartTagOf (schematic).contains (" " + name + "=\"");
     }
 
     XDSPCompilableComponent* makeSystemModule (XSchematicContainer& schematic, KavrelObjectID id, int channels,
@@ -53,7 +55,7 @@ namespace
         return module;
     }
 
-    XDSPPhysicalIOCardComponent& addCard (XSchematicContainer& schematic, KavrelObjectID id, unsigned int slot, int points)
+    XDSPPhysicalIOCardComponent& schematicFileAddCard (XSchematicContainer& schematic, KavrelObjectID id, unsigned int slot, int points)
     {
         std::unique_ptr<XBaseObject> object (XBaseObject::XcreateObject (id, &schematic, nullptr));
         auto* card = dynamic_cast<XDSPPhysicalIOCardComponent*> (object.get());
@@ -68,7 +70,7 @@ namespace
         return *card;
     }
 
-    void wire (XDSPCompilableComponent& from, XDSPCompilableComponent& to)
+    void schematicFileWire (XDSPCompilableComponent& from, XDSPCompilableComponent& to)
     {
         EXPECT_NE (from.outputPoints[0]->XcreateNewOutputLink (from.componentID, 0, to.componentID, 0), nullptr);
     }
@@ -83,12 +85,12 @@ namespace
 
         auto& plain = XaddModule (*schematic, 7, 1, 0, "Input Gain");
         auto& shared = XaddModule (*schematic, family == 1 ? 6 : 5, 2, 0, "Zone Mixer");
-        wire (plain, shared);
+        schematicFileWire (plain, shared);
 
         if (family == 1)
         {
-            addCard (*schematic, 65527, 1, 4);
-            addCard (*schematic, 65526, 2, 4);
+            schematicFileAddCard (*schematic, 65527, 1, 4);
+            schematicFileAddCard (*schematic, 65526, 2, 4);
             makeSystemModule (*schematic, 65517, 0, schematic->cpuModule, 1, "Processor");
             makeSystemModule (*schematic, 65519, 2, schematic->hardwareModule, 2, "Hardware");
             makeSystemModule (*schematic, 65518, 2, schematic->systemModule, 3, "System");
@@ -132,7 +134,7 @@ TEST (XSchematicFile, BareElementLoadsTheDefaults)
     schematic->mipsPercentage[0] = schematic->mipsPercentage[1] = 5.0;
     schematic->memoryPercentage[1][6] = 6.0;
 
-    auto element = parse ("<SCHEMATIC/>");
+    auto element = schematicFileParse ("<SCHEMATIC/>");
     ASSERT_TRUE (schematic->XloadXML (element.get()));
 
     EXPECT_EQ (schematic->dspType, 0);
@@ -238,20 +240,20 @@ TEST (XSchematicFile, AttributesAsBytes)
     schematic->logicIOBuffers = 3;
     schematic->phantomLoad = 0.0;
 
-    EXPECT_TRUE (startTagOf (*schematic).endsWith (
+    EXPECT_TRUE (schematicFileStartTagOf (*schematic).endsWith (
         " DSP_TYPE=\"1\" NUM_DSP_CORE=\"2\" SAMPLING_RATE=\"1\" MIPS=\"12.5 30\" Memory1=\"100 0\" Memory2=\"0 0\""
         " Memory3=\"0 0\" Memory4=\"0 0\" Memory5=\"0 0\" Memory6=\"0 0\" Memory7=\"0 0\" AUDIO_IO_BUFFER=\"16\""
         " LOGIC_IO_BUFFER=\"3\" Phatom=\"0\" MODEL=\"Generic\" FILE_HASH=\"                                \""))
-        << startTagOf (*schematic);
+        << schematicFileStartTagOf (*schematic);
 
-    EXPECT_TRUE (startTagOf (*schematic).startsWith (" DEF_ID=\"130005\"")) << startTagOf (*schematic);
+    EXPECT_TRUE (schematicFileStartTagOf (*schematic).startsWith (" DEF_ID=\"130005\"")) << schematicFileStartTagOf (*schematic);
 }
 
 TEST (XSchematicFile, ModelAndHashAreWrittenAlwaysAndNeverRead)
 {
     XSchematicScope scope;
     auto schematic = XmakeSchematic();
-    auto element = parse ("<SCHEMATIC MODEL=\"Custom\" FILE_HASH=\"0123456789abcdef0123456789abcdef\" DSP_TYPE=\"-3\"/>");
+    auto element = schematicFileParse ("<SCHEMATIC MODEL=\"Custom\" FILE_HASH=\"0123456789abcdef0123456789abcdef\" DSP_TYPE=\"-3\"/>");
     ASSERT_TRUE (schematic->XloadXML (element.get()));
 
     EXPECT_EQ (schematic->dspType, -3);
@@ -339,6 +341,104 @@ TEST (XSchematicFile, TemplateSavesLoadsAndSavesByteIdentical)
     }
 }
 
+TEST (XSchematicFile, WiresToAndFromTheSystemModulesSurviveASaveAndARead)
+{
+    XSchematicScope scope;
+    XTestFolder folder;
+
+    // The system modules of both families, each wired from a module of its
+    // own where it has inputs and to one where it has outputs; the hardware
+    // module also feeds the system module, as a processor's inputs feed its
+    // system inputs.
+    struct Kinds { int family; juce::uint32 cores; KavrelObjectID cpu, hardware, system; };
+    const Kinds families[] = { { 0, 1, 1, 65528, 2 }, { 1, 2, 65517, 65519, 65518 } };
+    std::set<juce::String> kindsWired;
+
+    for (const auto& k : families)
+    {
+        SCOPED_TRACE (k.family);
+        auto schematic = XmakeSchematic (k.family, k.cores);
+        auto* cpu = makeSystemModule (*schematic, k.cpu, 2, schematic->cpuModule, 1, "Processor");
+        auto* hardware = makeSystemModule (*schematic, k.hardware, 2, schematic->hardwareModule, 2, "Hardware");
+        auto* system = makeSystemModule (*schematic, k.system, 2, schematic->systemModule, 3, "System");
+        ASSERT_TRUE (cpu != nullptr && hardware != nullptr && system != nullptr);
+
+        int wires = 0;
+
+        for (auto* module : { cpu, hardware, system })
+        {
+            auto& feeder = XaddModule (*schematic, 7, 1, 0, "To " + module->compName);
+            auto& fed = XaddModule (*schematic, 7, 1, 0, "From " + module->compName);
+
+            if (! module->inputPoints.isEmpty())
+            {
+                EXPECT_NE (feeder.outputPoints[0]->XcreateNewOutputLink (feeder.componentID, 0, module->componentID, 0), nullptr);
+                kindsWired.insert (module->compName);
+                ++wires;
+            }
+
+            if (! module->outputPoints.isEmpty())
+            {
+                EXPECT_NE (module->outputPoints[0]->XcreateNewOutputLink (module->componentID, 0, fed.componentID, 0), nullptr);
+                kindsWired.insert (module->compName);
+                ++wires;
+            }
+        }
+
+        if (hardware->outputPoints.size() > 1 && system->inputPoints.size() > 1)
+        {
+            EXPECT_NE (hardware->outputPoints[1]->XcreateNewOutputLink (hardware->componentID, 1, system->componentID, 1), nullptr);
+            ++wires;
+        }
+
+        const auto saved = savedText (*schematic, folder);
+        auto reread = XmakeSchematic (0, 1);
+        XLogCapture log;
+        ASSERT_TRUE (reread->XloadSchematicXML (folder.file (XSchematicContainer::C_fileName))) << log.text();
+        EXPECT_EQ (savedText (*reread, folder), saved);
+        EXPECT_FALSE (log.contains ("XLink::XreConnectLinks")) << log.text();
+        EXPECT_FALSE (log.contains ("already has the link")) << log.text();
+
+        // Every wire is attached at both ends again.
+        int attached = 0;
+
+        for (auto* module : { reread->cpuModule.get(), reread->hardwareModule.get(), reread->systemModule.get() })
+        {
+            ASSERT_NE (module, nullptr);
+
+            for (auto* point : module->inputPoints)
+            {
+                if (auto* link = dynamic_cast<XLink*> (point->ioInputLink))
+                {
+                    EXPECT_EQ (link->destComponent, module);
+                    EXPECT_NE (link->sourceComponent, nullptr);
+                    ++attached;
+                }
+            }
+
+            for (auto* point : module->outputPoints)
+            {
+                for (auto* item : point->ioOutputLinks)
+                {
+                    auto* link = dynamic_cast<XLink*> (item);
+                    ASSERT_NE (link, nullptr);
+                    EXPECT_EQ (link->sourceComponent, module);
+                    auto* end = dynamic_cast<XConnectivityComponent*> (link->destComponent);
+                    ASSERT_NE (end, nullptr);
+                    EXPECT_EQ (end->inputPoints[link->linkDestInIndex]->ioInputLink, link);
+
+                    if (end != reread->systemModule.get())
+                        ++attached;
+                }
+            }
+        }
+
+        EXPECT_EQ (attached, wires);
+    }
+
+    EXPECT_EQ (kindsWired, (std::set<juce::String> { "Processor", "Hardware", "System" }));
+}
+
 TEST (XSchematicFile, ReadFromADeviceBufferOrAResource)
 {
     XSchematicScope scope;
@@ -410,7 +510,7 @@ TEST (XSchematicFile, MissingFileAndFailedSystemModulesAreRefused)
         SCOPED_TRACE (c.body);
         XLogCapture log;
         auto schematic = XmakeSchematic();
-        auto element = parse (juce::String ("<SCHEMATIC><COMPONENT DEF_ID=\"7\" NUM_IN=\"1\"/>") + c.body + "</SCHEMATIC>");
+        auto element = schematicFileParse (juce::String ("<SCHEMATIC><COMPONENT DEF_ID=\"7\" NUM_IN=\"1\"/>") + c.body + "</SCHEMATIC>");
         EXPECT_FALSE (schematic->XloadXML (element.get()));
         EXPECT_TRUE (log.contains (juce::String ("XSchematicContainer::XloadXML: ") + c.logged)) << log.text();
         EXPECT_EQ (schematic->children.size(), 1);      // what was read stays

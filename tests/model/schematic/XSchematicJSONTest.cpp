@@ -2,7 +2,7 @@
 
 #include <model/dsp/XAWDSPModuleComponent.h>
 
-#include <definitions/BinaryData.h>
+#include <definitions/library/BinaryData.h>
 
 namespace
 {
@@ -22,7 +22,7 @@ namespace
         }
     };
 
-    bool load (XSchematicContainer& schematic, const juce::String& text)
+    bool schematicJSONLoad (XSchematicContainer& schematic, const juce::String& text)
     {
         const juce::MemoryBlock bytes (text.toRawUTF8(), text.getNumBytesAsUTF8());
         return schematic.XloadContainerAWJsonFromDataBuffer (static_cast<const unsigned char*> (bytes.getData()),
@@ -64,7 +64,7 @@ TEST (XSchematicJSON, ModulesAreMadeFromTheLowBitsOfTheirClassAndStackedInAColum
     for (const auto& c : cases)
     {
         auto schematic = XmakeSchematic();
-        ASSERT_TRUE (load (*schematic, "[" + moduleText ("Tone", c.classID) + "]")) << c.classID;
+        ASSERT_TRUE (schematicJSONLoad (*schematic, "[" + moduleText ("Tone", c.classID) + "]")) << c.classID;
         ASSERT_EQ (schematic->children.size(), 1) << c.classID;
         auto* made = moduleAt (*schematic, 0);
         ASSERT_NE (made, nullptr);
@@ -75,7 +75,7 @@ TEST (XSchematicJSON, ModulesAreMadeFromTheLowBitsOfTheirClassAndStackedInAColum
     // Three placed modules around an element without a class id, which is
     // skipped and takes no place.
     auto schematic = XmakeSchematic();
-    ASSERT_TRUE (load (*schematic, "[" + moduleText ("One", "0x809") + ",{\"mod_name\":\"Skipped\"},7,\"text\","
+    ASSERT_TRUE (schematicJSONLoad (*schematic, "[" + moduleText ("One", "0x809") + ",{\"mod_name\":\"Skipped\"},7,\"text\","
                                        + moduleText ("Two", "0x814") + "," + moduleText ("Three", "0x86B") + "]"));
     ASSERT_EQ (schematic->children.size(), 3);
 
@@ -113,7 +113,7 @@ TEST (XSchematicJSON, TheChannelCountIsTheHexadecimalSizeOfTheChannelControl)
     {
         auto schematic = XmakeSchematic();
         XLogCapture log;
-        ASSERT_TRUE (load (*schematic, "[" + moduleText ("M", c.classID, c.controls) + "]")) << c.controls;
+        ASSERT_TRUE (schematicJSONLoad (*schematic, "[" + moduleText ("M", c.classID, c.controls) + "]")) << c.controls;
         auto* made = moduleAt (*schematic, 0);
         ASSERT_NE (made, nullptr);
         EXPECT_EQ (made->numChannels, c.channels) << c.controls;
@@ -124,7 +124,7 @@ TEST (XSchematicJSON, TheChannelCountIsTheHexadecimalSizeOfTheChannelControl)
     // A control list that is not a list; numbers are read as their text, so
     // in hexadecimal too.
     auto schematic = XmakeSchematic();
-    ASSERT_TRUE (load (*schematic, "[{\"mod_name\":\"N\",\"classID\":809,\"ctrlList\":{\"ctrl_name\":\"\",\"size\":\"4\"}},"
+    ASSERT_TRUE (schematicJSONLoad (*schematic, "[{\"mod_name\":\"N\",\"classID\":809,\"ctrlList\":{\"ctrl_name\":\"\",\"size\":\"4\"}},"
                                    "{\"mod_name\":\"P\",\"classID\":\"0x86B\",\"ctrlList\":[{\"ctrl_name\":\"value\",\"size\":12}]}]"));
     ASSERT_EQ (schematic->children.size(), 2);
     EXPECT_EQ (moduleAt (*schematic, 0)->objectID, 2057);
@@ -132,7 +132,7 @@ TEST (XSchematicJSON, TheChannelCountIsTheHexadecimalSizeOfTheChannelControl)
     EXPECT_EQ (moduleAt (*schematic, 1)->numChannels, 0x12);
 
     auto decimal = XmakeSchematic();
-    EXPECT_FALSE (load (*decimal, "[{\"mod_name\":\"D\",\"classID\":2057}]"));     // 0x2057
+    EXPECT_FALSE (schematicJSONLoad (*decimal, "[{\"mod_name\":\"D\",\"classID\":2057}]"));     // 0x2057
     EXPECT_TRUE (decimal->children.isEmpty());
 }
 
@@ -143,7 +143,7 @@ TEST (XSchematicJSON, AQuotedDescriptionIsReadUnwrapped)
     const juce::String quoted ("\"[{\\\"mod_name\\\":\\\"Level\\\",\\\"classID\\\":\\\"0x814\\\","
                                "\\\"ctrlList\\\":[{\\\"ctrl_name\\\":\\\"trimGain\\\",\\\"size\\\":\\\"3\\\"}]}]\"");
 
-    ASSERT_TRUE (load (*schematic, quoted));
+    ASSERT_TRUE (schematicJSONLoad (*schematic, quoted));
     ASSERT_EQ (schematic->children.size(), 1);
     EXPECT_EQ (moduleAt (*schematic, 0)->compName, "Level");
     EXPECT_EQ (moduleAt (*schematic, 0)->numChannels, 3);
@@ -182,7 +182,7 @@ TEST (XSchematicJSON, WhatIsNotADesignCreatesNothing)
     for (const auto& c : cases)
     {
         auto schematic = XmakeSchematic();
-        EXPECT_EQ (load (*schematic, c.text), c.result) << c.text.substring (0, 40);
+        EXPECT_EQ (schematicJSONLoad (*schematic, c.text), c.result) << c.text.substring (0, 40);
         EXPECT_TRUE (schematic->children.isEmpty()) << c.text.substring (0, 40);
     }
 
@@ -202,7 +202,7 @@ TEST (XSchematicJSON, AnUnknownKindStopsTheDesignAndKeepsWhatWasMade)
     {
         auto schematic = XmakeSchematic();
         XLogCapture log;
-        EXPECT_FALSE (load (*schematic, "[" + moduleText ("Kept", "0x809") + "," + moduleText ("Bad", classID) + ","
+        EXPECT_FALSE (schematicJSONLoad (*schematic, "[" + moduleText ("Kept", "0x809") + "," + moduleText ("Bad", classID) + ","
                                             + moduleText ("Never", "0x814") + "]")) << classID;
         ASSERT_EQ (schematic->children.size(), 1) << classID;
         EXPECT_EQ (moduleAt (*schematic, 0)->compName, "Kept");

@@ -33,9 +33,9 @@ namespace
     };
 
     /** A schematic and the netlist generation run on a sequence built by hand. */
-    struct Generation
+    struct SchematicNetlistGeneration
     {
-        Generation (int dspType, juce::uint32 cores) : schematic (XmakeSchematic (dspType, cores))
+        SchematicNetlistGeneration (int dspType, juce::uint32 cores) : schematic (XmakeSchematic (dspType, cores))
         {
             if (dspType == 1)
                 netlist = new XDSPPelmorNetlist();
@@ -47,7 +47,7 @@ namespace
 
         XFixedRecordModule& add (juce::uint16 position, juce::uint16 pins, juce::uint32 core = 0)
         {
-            auto module = XmakeComponent<XFixedRecordModule> (schematic.get(), plain);
+            auto module = XmakeComponent<XFixedRecordModule> (schematic.get(), plainKind);
             module->dspDeviceType = schematic->dspType;
             module->numInGroups = 1;
             module->XreConstructIOPointsFromDefinition();
@@ -129,7 +129,7 @@ TEST (XSchematicNetlist, WritePositionAtTheLimitOverflows)
 
     for (const auto& c : cases)
     {
-        Generation g (c.dspType, 1);
+        SchematicNetlistGeneration g (c.dspType, 1);
         g.add (c.position, 3);
         EXPECT_EQ (g.run(), c.passes) << c.position;
 
@@ -148,7 +148,7 @@ TEST (XSchematicNetlist, IOPinsPerCoreAreLimited)
 
     for (const auto& c : cases)
     {
-        Generation g (1, 1);
+        SchematicNetlistGeneration g (1, 1);
         g.add (100, c.first);
         g.add (100, c.second);
         EXPECT_EQ (g.run(), c.passes);
@@ -167,7 +167,7 @@ TEST (XSchematicNetlist, IOPinsPerCoreAreLimited)
 TEST (XSchematicNetlist, HeadersCountBuffersFromTheFamilysFirstID)
 {
     {
-        Generation g (1, 1);
+        SchematicNetlistGeneration g (1, 1);
         g.schematic->samplingRate = 2;
         g.add (100, 5);
         g.add (100, 7);
@@ -181,7 +181,7 @@ TEST (XSchematicNetlist, HeadersCountBuffersFromTheFamilysFirstID)
     }
 
     {
-        Generation g (0, 1);
+        SchematicNetlistGeneration g (0, 1);
         g.add (100, 1);
         ASSERT_TRUE (g.run (40, 12));
         EXPECT_EQ (g.header (0, 2), 41);
@@ -190,7 +190,7 @@ TEST (XSchematicNetlist, HeadersCountBuffersFromTheFamilysFirstID)
 
     {
         // Two cores: each header counts its own modules and pins.
-        Generation g (1, 2);
+        SchematicNetlistGeneration g (1, 2);
         g.add (100, 4, 0);
         g.add (100, 6, 1);
         g.add (100, 8, 1);
@@ -205,7 +205,7 @@ TEST (XSchematicNetlist, HeadersCountBuffersFromTheFamilysFirstID)
 TEST (XSchematicNetlist, ParameterWriterFailuresNameTheirStep)
 {
     {
-        Generation g (1, 1);
+        SchematicNetlistGeneration g (1, 1);
         g.add (100, 1);
         EXPECT_FALSE (g.run (4098, 4098, 4098, nullptr));
         EXPECT_EQ (g.message, "Internal Error. Code=SCH0006\n");
@@ -213,7 +213,7 @@ TEST (XSchematicNetlist, ParameterWriterFailuresNameTheirStep)
     }
 
     {
-        Generation g (1, 1);
+        SchematicNetlistGeneration g (1, 1);
         addTriggerModule (*g.schematic, 1, {});
         g.add (100, 1);
         EXPECT_FALSE (g.run (4098, 4098, 4098, nullptr));
@@ -235,7 +235,7 @@ TEST (XSchematicNetlist, ParameterAndMeterCountsAreReportedWithTheirLimits)
 
     for (const auto& c : cases)
     {
-        Generation g (c.dspType, 1);
+        SchematicNetlistGeneration g (c.dspType, 1);
         g.sequence.add (&XaddModule (*g.schematic, c.kind, c.channels, c.aux));
         EXPECT_FALSE (g.run (c.dspType == 1 ? 4098 : 6, c.dspType == 1 ? 4098 : 6, c.dspType == 1 ? 4098 : 6,
                              g.netlist.get()));
@@ -246,7 +246,7 @@ TEST (XSchematicNetlist, ParameterAndMeterCountsAreReportedWithTheirLimits)
 
 TEST (XSchematicNetlist, EnabledActionTriggersFillTheirRecords)
 {
-    Generation g (1, 1);
+    SchematicNetlistGeneration g (1, 1);
     addTriggerModule (*g.schematic, 8, { { 3, 1, 513 }, { 4, 0, 77 } });
     g.add (100, 1);
     ASSERT_TRUE (g.run()) << g.message;
@@ -269,7 +269,7 @@ TEST (XSchematicNetlist, ActionTriggersNeedAMainFamilyNetlistAndAnEntry)
     {
         // The CPU module's own parameter records come first and already
         // refuse a netlist of the other family.
-        Generation g (1, 1);
+        SchematicNetlistGeneration g (1, 1);
         addTriggerModule (*g.schematic, 1, {});
         XDSPKavrelNetlist::Ptr other (new XDSPOstrevinNetlist());
         other->XinitializeNetlistHeader (1, 1);
@@ -278,7 +278,7 @@ TEST (XSchematicNetlist, ActionTriggersNeedAMainFamilyNetlistAndAnEntry)
     }
 
     {
-        Generation g (1, 1);
+        SchematicNetlistGeneration g (1, 1);
         addTriggerModule (*g.schematic, 70, { { 64, 1, 5 } });
         EXPECT_FALSE (g.run());
         EXPECT_EQ (g.message, "Internal Error. Code=SCH0008\n");
@@ -286,7 +286,7 @@ TEST (XSchematicNetlist, ActionTriggersNeedAMainFamilyNetlistAndAnEntry)
 
     {
         // Without an action-trigger module the table is not asked for.
-        Generation g (1, 1);
+        SchematicNetlistGeneration g (1, 1);
         g.add (100, 1);
         XDSPKavrelNetlist::Ptr other (new XDSPOstrevinNetlist());
         other->XinitializeNetlistHeader (1, 1);

@@ -3,7 +3,7 @@
 #include <model/devices/XGenericDevice.h>
 
 #include <base/settings/XSystemSetting.h>
-#include <definitions/XDefinitionLibraryManager.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
 
 using namespace XCompileKinds;
 
@@ -26,7 +26,7 @@ namespace
     void addPlain (XSchematicContainer& schematic, int n)
     {
         for (int i = 0; i < n; ++i)
-            XaddModule (schematic, plain);
+            XaddModule (schematic, plainKind);
     }
 }
 
@@ -73,7 +73,7 @@ TEST (XSchematicPreCompile, RefusesANullDeviceAndAnUnreachedModule)
         // b and c feed each other: neither is a source nor free of inputs.
         auto schematic = XmakeSchematic (1, 1);
         schematic->mipsCapacity = 10000;
-        auto& a = XaddModule (*schematic, plain);
+        auto& a = XaddModule (*schematic, plainKind);
         auto& b = XaddModule (*schematic, shared);
         auto& c = XaddModule (*schematic, shared);
         XwireModules (b, 0, c, 0);
@@ -93,7 +93,7 @@ TEST (XSchematicPreCompile, RefusesAPlacedModuleWithASystemModuleID)
 {
     XSchematicScope scope;
     auto schematic = XmakeSchematic (1, 1);
-    auto& module = XaddModule (*schematic, plain, 1, 0, "Stray");
+    auto& module = XaddModule (*schematic, plainKind, 1, 0, "Stray");
     module.componentID = 3;
     XCompileTestDevice device;
 
@@ -110,9 +110,9 @@ TEST (XSchematicPreCompile, EqualHopsKeepChildOrderAndOutputsComeLast)
     auto schematic = XmakeSchematic (1, 1);
     schematic->mipsCapacity = 100000;
     auto& out = XaddModule (*schematic, pelmorOutput, 1);
-    auto& late = XaddModule (*schematic, plain);       // hop 2
-    auto& first = XaddModule (*schematic, plain);      // hop 1
-    auto& second = XaddModule (*schematic, plain);     // hop 1, after first in child order
+    auto& late = XaddModule (*schematic, plainKind);       // hop 2
+    auto& first = XaddModule (*schematic, plainKind);      // hop 1
+    auto& second = XaddModule (*schematic, plainKind);     // hop 1, after first in child order
     XwireModules (first, 0, late, 0);
     XwireModules (late, 0, out, 0);
 
@@ -138,7 +138,7 @@ TEST (XSchematicPreCompile, OnTwoCoresTheFirstOutputOpensCoreOneAndFeedbackStays
     XScriptedPrompt prompt;
     auto schematic = XmakeSchematic (1, 2);
     schematic->mipsCapacity = 100000;
-    auto& a = XaddModule (*schematic, plain);
+    auto& a = XaddModule (*schematic, plainKind);
     auto& loop = XaddModule (*schematic, feedback, 1);
     auto& out = XaddModule (*schematic, pelmorOutput, 1);
     XwireModules (a, 0, out, 0);
@@ -206,8 +206,8 @@ TEST (XSchematicPreCompile, MemoryEqualToTheCapacityDoesNotFit)
     // The IO buffers take 3 x 64 + 3 words (ids 4096 to 4098 of each kind);
     // 80 words are left, room for exactly two plain modules of 40.
     schematic->memoryCapacity[0] = 3 * 64 + 3 + 80;
-    auto& a = XaddModule (*schematic, plain);
-    auto& b = XaddModule (*schematic, plain);
+    auto& a = XaddModule (*schematic, plainKind);
+    auto& b = XaddModule (*schematic, plainKind);
 
     XCompileTestDevice device;
     XSchematicPreCompileRun run (*schematic, &device, true);
@@ -303,9 +303,9 @@ TEST (XSchematicPreCompile, ThreeInterCoreBuffersCostThirtyPercentAtThreeThousan
     XScriptedPrompt prompt;
     auto schematic = XmakeSchematic (1, 2);
     schematic->mipsCapacity = 3000;
-    auto& a = XaddModule (*schematic, plain);
-    auto& b = XaddModule (*schematic, plain);
-    auto& c = XaddModule (*schematic, plain);
+    auto& a = XaddModule (*schematic, plainKind);
+    auto& b = XaddModule (*schematic, plainKind);
+    auto& c = XaddModule (*schematic, plainKind);
     auto& out = XaddModule (*schematic, pelmorOutput, 3);
     XwireModules (a, 0, out, 0);
     XwireModules (b, 0, out, 1);

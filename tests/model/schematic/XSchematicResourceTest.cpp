@@ -7,10 +7,10 @@
 
 namespace
 {
-    constexpr KavrelObjectID sharedMips = 5, twoPerCore = 6, plain = 7, groupWithoutKind1 = 8;
+    constexpr KavrelObjectID sharedMips = 5, twoPerCore = 6, resourcePlain = 7, groupWithoutKind1 = 8;
 
     /** The figures regenerated from stale, with the stored buffer counts. */
-    juce::uint32 regenerate (XSchematicContainer& schematic, juce::uint32* memory = nullptr, bool recalculate = false)
+    juce::uint32 schematicResourceRegenerate (XSchematicContainer& schematic, juce::uint32* memory = nullptr, bool recalculate = false)
     {
         juce::uint32 mips = 0, sums[7] {};
         schematic.resourcesStale = true;
@@ -41,7 +41,7 @@ namespace
         return typed;
     }
 
-    XDSPPhysicalIOCardComponent* addCard (XSchematicContainer& schematic, KavrelObjectID id, unsigned int slot,
+    XDSPPhysicalIOCardComponent* schematicResourceAddCard (XSchematicContainer& schematic, KavrelObjectID id, unsigned int slot,
                                           int points, int typeOrder)
     {
         std::unique_ptr<XBaseObject> object (XBaseObject::XcreateObject (id, &schematic, nullptr));
@@ -82,13 +82,13 @@ TEST (XSchematicResource, BaseLoadOfEachFamily)
         SCOPED_TRACE ("family " + juce::String (c.family) + ", " + juce::String (c.cores) + " cores");
         auto schematic = XmakeSchematic (c.family, c.cores);
         schematic->mipsPercentage[1] = -1.0;
-        EXPECT_EQ (regenerate (*schematic), 0u);      // no capacity: no base load, nothing figured
+        EXPECT_EQ (schematicResourceRegenerate (*schematic), 0u);      // no capacity: no base load, nothing figured
         EXPECT_EQ (schematic->mipsPercentage[0], 0.0);
 
         const juce::uint32 memory[7] {};
         schematic->resourcesStale = true;
         schematic->XsetDeviceResource (1000, memory, 0, 0, {});
-        EXPECT_EQ (regenerate (*schematic), c.mips);
+        EXPECT_EQ (schematicResourceRegenerate (*schematic), c.mips);
         EXPECT_DOUBLE_EQ (schematic->mipsPercentage[0], c.core1);
         EXPECT_DOUBLE_EQ (schematic->mipsPercentage[1], c.core2);
         EXPECT_FALSE (schematic->resourcesStale);
@@ -111,9 +111,9 @@ TEST (XSchematicResource, FiguresAreOnlyRegeneratedWhenStale)
     EXPECT_EQ (schematic->mipsPercentage[0], 99.0);
 
     // Adding, asking and removing make them stale again.
-    auto& module = XaddModule (*schematic, plain);
+    auto& module = XaddModule (*schematic, resourcePlain);
     EXPECT_TRUE (schematic->resourcesStale);
-    EXPECT_EQ (regenerate (*schematic), 129u + 30u);
+    EXPECT_EQ (schematicResourceRegenerate (*schematic), 129u + 30u);
 
     schematic->resourcesStale = false;
     schematic->XmoduleResourceUpdateRequestHandler (&module);
@@ -131,9 +131,9 @@ TEST (XSchematicResource, OnePaymentPerSharedMipsGroup)
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ (XaddModule (*schematic, sharedMips).mipsCost, 100u);
 
-        XaddModule (*schematic, plain);
+        XaddModule (*schematic, resourcePlain);
         juce::uint32 memory[7] {};
-        EXPECT_EQ (regenerate (*schematic, memory), 100u + 30u) << family;     // no capacity: no base load
+        EXPECT_EQ (schematicResourceRegenerate (*schematic, memory), 100u + 30u) << family;     // no capacity: no base load
         EXPECT_EQ (memory[0], 3u * 4u + 40u) << "memory is not shared by the MIPS group";
     }
 }
@@ -147,7 +147,7 @@ TEST (XSchematicResource, PerCoreLimitRestartsTheSharedCosts)
         XaddModule (*schematic, twoPerCore);
 
     juce::uint32 memory[7] {};
-    EXPECT_EQ (regenerate (*schematic, memory), 5u * 10u);
+    EXPECT_EQ (schematicResourceRegenerate (*schematic, memory), 5u * 10u);
     EXPECT_EQ (memory[0], 500u + 0u + 500u + 0u + 500u);    // the group's base once per core
     EXPECT_EQ (memory[1], 5u * 2u);                         // not shared: each pays its own
     EXPECT_EQ (memory[2], 7u + 0u + 7u + 0u + 7u);
@@ -214,13 +214,13 @@ TEST (XSchematicResource, IOBuffersReserveMemoryKind1)
     {
         SCOPED_TRACE (c.name);
         auto schematic = XmakeSchematic (1);
-        XaddModule (*schematic, plain);
+        XaddModule (*schematic, resourcePlain);
         schematic->audioIOBuffers = c.audio;
         schematic->logicIOBuffers = c.logic;
         const juce::uint32 memory[7] = { c.capacity, 0, 0, 0, 0, 0, 0 };
         schematic->XsetDeviceResource (0, memory, c.maxAudio, c.maxNetwork, {});
 
-        regenerate (*schematic);
+        schematicResourceRegenerate (*schematic);
         EXPECT_DOUBLE_EQ (schematic->memoryPercentage[0][0], c.percent);
 
         if (c.capacity <= 64 * c.audio)
@@ -328,8 +328,8 @@ TEST (XSchematicResource, SamplingRateEditRecalculatesEveryCost)
     auto schematic = XmakeSchematic (0, 1);
     const juce::uint32 memory[7] {};
     schematic->XsetDeviceResource (1000, memory, 0, 0, { 0, 1 });
-    auto& module = XaddModule (*schematic, plain);
-    regenerate (*schematic);
+    auto& module = XaddModule (*schematic, resourcePlain);
+    schematicResourceRegenerate (*schematic);
     schematic->XpropagateChildModifiedState (false);
 
     juce::var same (1);
@@ -403,11 +403,11 @@ TEST (XSchematicResource, DeviceLabelsReachTheCardCoveringThePoint)
     XSchematicScope scope;
     auto schematic = XmakeSchematic (1);
 
-    auto* firstIn = addCard (*schematic, 65527, 1, 8, 0);       // analog inputs 0-7
-    auto* secondIn = addCard (*schematic, 65527, 2, 8, 1);      // analog inputs 8-15
-    auto* firstOut = addCard (*schematic, 65526, 3, 8, 0);      // analog outputs 0-7
-    auto* trigger = addCard (*schematic, 65520, 32, 8, 0);
-    auto* network = addCard (*schematic, 65524, 32, 8, 3);      // a network output card in slot 32
+    auto* firstIn = schematicResourceAddCard (*schematic, 65527, 1, 8, 0);       // analog inputs 0-7
+    auto* secondIn = schematicResourceAddCard (*schematic, 65527, 2, 8, 1);      // analog inputs 8-15
+    auto* firstOut = schematicResourceAddCard (*schematic, 65526, 3, 8, 0);      // analog outputs 0-7
+    auto* trigger = schematicResourceAddCard (*schematic, 65520, 32, 8, 0);
+    auto* network = schematicResourceAddCard (*schematic, 65524, 32, 8, 3);      // a network output card in slot 32
     ASSERT_TRUE (firstIn != nullptr && secondIn != nullptr && firstOut != nullptr && trigger != nullptr && network != nullptr);
 
     struct Case { int ioType, behaviour, index; XDSPPhysicalIOCardComponent* card; bool outputSide; int position; };

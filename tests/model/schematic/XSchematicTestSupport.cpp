@@ -3,7 +3,7 @@
 #include <model/compilable/XCompilableIO.h>
 #include <model/connectivity/XIO.h>
 
-#include <definitions/BinaryData.h>
+#include <definitions/library/BinaryData.h>
 
 #include <stdexcept>
 #include <string>

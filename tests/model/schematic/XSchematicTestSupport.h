@@ -15,6 +15,7 @@ struct XSchematicScope
 {
     XSchematicScope();
 
+    XScopedObjectFactory factoryBefore;
     XScopedManagerLibraries libraries;
 };
 

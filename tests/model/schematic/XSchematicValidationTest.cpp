@@ -15,8 +15,8 @@ TEST (XSchematicValidation, ALoopWithoutFeedbackIsRefused)
     XScriptedPrompt prompt;
     auto schematic = XmakeSchematic (1, 1);
     schematic->mipsCapacity = 10000;
-    auto& b = XaddModule (*schematic, plain);
-    auto& c = XaddModule (*schematic, plain);
+    auto& b = XaddModule (*schematic, plainKind);
+    auto& c = XaddModule (*schematic, plainKind);
     XwireModules (b, 0, c, 0);
     XwireModules (c, 0, b, 0);
     XCompileTestDevice device;
@@ -37,7 +37,7 @@ TEST (XSchematicValidation, EnforcesNoMipsLimitAndAsksNothing)
     auto schematic = XmakeSchematic (1, 1);
     schematic->mipsCapacity = 200;            // reserve 30 + 10 x 30 = 165 percent
     for (int i = 0; i < 10; ++i)
-        XaddModule (*schematic, plain);
+        XaddModule (*schematic, plainKind);
     XCompileTestDevice device;
     KavrelResultStatus status = XRESULT_OK;
     juce::String message = "before";
@@ -55,8 +55,8 @@ TEST (XSchematicValidation, OstrevinPoolsFollowTheDeviceCounts)
     XScriptedPrompt prompt;
     auto schematic = XmakeSchematic (0, 1);
     schematic->mipsCapacity = 10000;
-    auto& a = XaddModule (*schematic, plain);
-    auto& b = XaddModule (*schematic, plain);
+    auto& a = XaddModule (*schematic, plainKind);
+    auto& b = XaddModule (*schematic, plainKind);
     XwireModules (a, 0, b, 0);
     XCompileTestDevice device;
     device.audio = 8;
@@ -78,7 +78,7 @@ TEST (XSchematicValidation, ModuleSupportLinesInChildOrder)
     schematic->samplingRate = 1;
     auto& system = XaddModule (*schematic, ostrevinSystem, 1, 0, "Sys");
     auto& echo = XaddModule (*schematic, echoCanceller, 1, 0, "Echo");
-    auto& free = XaddModule (*schematic, plain, 1, 0, "Free");
+    auto& free = XaddModule (*schematic, plainKind, 1, 0, "Free");
     XCompileTestDevice device;
     device.processor = "PELMOR_DSP";
 

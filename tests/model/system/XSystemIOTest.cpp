@@ -14,7 +14,7 @@ namespace
         bool breakBeforeEndTag;
     };
 
-    const PortKind kinds[] = {
+    const PortKind systemIOKinds[] = {
         { 280002,  2, 290002, "NA_IN",   "NA_OUT",   "NA_INOUT",   "NA_LNK",   true },
         { 280003,  3, 290003, "NL_IN",   "NL_OUT",   "NL_INOUT",   "NL_LNK",   true },
         { 280004,  4, 290004, "SA_IN",   "SA_OUT",   "SA_INOUT",   "SA_LNK",   false },
@@ -76,7 +76,7 @@ TEST (XSystemIO, EveryKindAndDirectionRoundTripsThroughItsElement)
 {
     XConnectivityScope scope;
 
-    for (const auto& kind : kinds)
+    for (const auto& kind : systemIOKinds)
     {
         for (int direction : { (int) XIO_INPUT, (int) XIO_OUTPUT, (int) XIO_INOUT, 5 })
         {
@@ -183,7 +183,7 @@ TEST (XSystemIO, NewCablesAreOfThePortsKind)
     XConnectivityScope scope;
     XPlainSchematic schematic;
 
-    for (const auto& kind : kinds)
+    for (const auto& kind : systemIOKinds)
     {
         if (kind.id == 280013)
             continue;   // made by the Dante connection view, below

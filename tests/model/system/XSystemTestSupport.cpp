@@ -1,6 +1,6 @@
 #include "XSystemTestSupport.h"
 
-#include <definitions/XDefinitionLibraryManager.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
 
 std::vector<XDxfEntity> XdrawAttribute (XBaseObject& object, juce::Point<int> position, juce::Point<int> extent)
 {

@@ -6,7 +6,7 @@
 
 namespace
 {
-    XBytes countingImage (size_t n)
+    XBytes ostrevinServiceTCPCountingImage (size_t n)
     {
         XBytes bytes (n);
 
@@ -69,7 +69,7 @@ TEST_F (XOstrevinServiceTest, ExchangeOutcomesFollowTheReplyResult)
 
 TEST_F (XOstrevinServiceTest, DownloadSendsBeginSegmentsAndEndWithProgressFromZeroToOne)
 {
-    device.image = countingImage (2048);
+    device.image = ostrevinServiceTCPCountingImage (2048);
     XBytes buffer (2048, 0);
 
     ASSERT_TRUE (XOstrevinService::XreadNetlistFromDevice (target.get(), buffer.data(), 2048));
@@ -101,7 +101,7 @@ TEST_F (XOstrevinServiceTest, DownloadSendsBeginSegmentsAndEndWithProgressFromZe
 
 TEST_F (XOstrevinServiceTest, DownloadWithAWrongSequenceFailsAtThatSegmentWithoutEnd)
 {
-    device.image = countingImage (2048);
+    device.image = ostrevinServiceTCPCountingImage (2048);
     device.wrongSequenceAt = 1;
     XBytes buffer (2048, 0);
 
@@ -112,7 +112,7 @@ TEST_F (XOstrevinServiceTest, DownloadWithAWrongSequenceFailsAtThatSegmentWithou
 
 TEST_F (XOstrevinServiceTest, UploadCutsTheImageIntoSegmentsAndTheLastIsShort)
 {
-    auto image = countingImage (1500);
+    auto image = ostrevinServiceTCPCountingImage (1500);
 
     ASSERT_TRUE (XOstrevinService::XloadSchematicToDevice (target.get(), image.data(), 1500));
 
@@ -201,7 +201,7 @@ TEST_F (XOstrevinServiceTest, EveryImageReadRunsItsCommandsAgainstTheDevice)
         ++host;
         XSimulatedOstrevinDevice one ("127.0.0." + juce::String (host));
         ASSERT_TRUE (one.isListening());
-        one.image = countingImage (c.size);
+        one.image = ostrevinServiceTCPCountingImage (c.size);
         one.readChunk = c.chunk;
         one.exactReadReplies = c.exact;
 
@@ -279,7 +279,7 @@ TEST_F (XOstrevinServiceTest, PresetInformationStopsAtTheFirstFailedExchangeKeep
 
 TEST_F (XOstrevinServiceTest, ComputerPanelDataAndFilesTravelWhole)
 {
-    auto data = countingImage (100000);
+    auto data = ostrevinServiceTCPCountingImage (100000);
     ASSERT_TRUE (XOstrevinService::XloadPCPanelConfigToDevice (target.get(), "panel.xml", data.data(), 100000));
     ASSERT_TRUE (XOstrevinService::XloadPCImageFileToDevice (target.get(), "logo.png", data.data(), 1000));
 
@@ -294,7 +294,7 @@ TEST_F (XOstrevinServiceTest, ComputerPanelDataAndFilesTravelWhole)
     EXPECT_EQ (0x8202, sent[1].command());
 
     juce::String name ("/data/site.bin"), hash ("00112233445566778899aabbccddeeff");
-    auto file = countingImage (4097);
+    auto file = ostrevinServiceTCPCountingImage (4097);
     ASSERT_TRUE (XOstrevinService::XloadFileToDevice (target.get(), name, hash, file.data(), 4097));
 
     sent = device.requests();

@@ -91,7 +91,7 @@ namespace
         XTCPServer server;
     };
 
-    struct XLineAnswerer : public XPelmor3rdPartyControlServiceListener
+    struct PelmorResponderXLineAnswerer : public XPelmor3rdPartyControlServiceListener
     {
         void XthirdPartyConnectionCreated (unsigned int) override  { ++created; }
         void XthirdPartyConnectionRemoved (unsigned int) override  { ++removed; }
@@ -154,7 +154,7 @@ TEST_F (XPelmorRigTest, DeviceSideResponderAnswersASimulatedPeer)
 TEST_F (XPelmorRigTest, ThirdPartyServiceAnswersASimulatedController)
 {
     auto* thirdParty = XPelmor3rdPartyControlService::XgetInstance();
-    XLineAnswerer answerer;
+    PelmorResponderXLineAnswerer answerer;
     thirdParty->XaddListener (&answerer);
 
     {

@@ -250,7 +250,7 @@ void XPelmorRigTest::TearDown()
 //==============================================================================
 namespace
 {
-    class XRigEnvironment : public ::testing::Environment
+    class RigSupportXRigEnvironment : public ::testing::Environment
     {
     public:
         void SetUp() override
@@ -277,5 +277,5 @@ namespace
         std::unique_ptr<juce::ScopedJuceInitialiser_GUI> initialiser;
     };
 
-    const auto* const environment = ::testing::AddGlobalTestEnvironment (new XRigEnvironment());
+    const auto* const rigSupportEnvironment = ::testing::AddGlobalTestEnvironment (new RigSupportXRigEnvironment());
 }

@@ -56,7 +56,7 @@ namespace
         return p;
     }
 
-    void text (Bytes& b, std::size_t at, std::size_t width, const std::string& t)
+    void devsimOstrevinFamilyText (Bytes& b, std::size_t at, std::size_t width, const std::string& t)
     {
         for (std::size_t i = 0; i < width && i < t.size(); ++i)
             b[at + i] = (std::uint8_t) t[i];
@@ -158,13 +158,13 @@ struct XDevsimOstrevinFamily::XDevice
         Bytes body (1024, 0);
         body[0] = 3;
         body[1] = 1;
-        text (body, 2, 32, "OSV-SIM");
-        text (body, 34, 16, "2.4.1");
+        devsimOstrevinFamilyText (body, 2, 32, "OSV-SIM");
+        devsimOstrevinFamilyText (body, 34, 16, "2.4.1");
         std::copy (mac, mac + 6, body.begin() + 114);
         put32 (body, 120, address);
         put32 (body, 124, (address & 0xFFFFFF00u) | 1u);
         put32 (body, 128, 0xFFFFFF00u);
-        text (body, 132, 32, "Simulated " + std::to_string (index));
+        devsimOstrevinFamilyText (body, 132, 32, "Simulated " + std::to_string (index));
         body[165] = 2;
         put16 (body, 167, (std::uint32_t) (0x100 + index));
         body[200] = 255;
@@ -202,29 +202,10 @@ private:
 
             received.insert (received.end(), chunk.begin(), chunk.begin() + (std::ptrdiff_t) n);
 
-            for (;;)
+            for (auto& answer : family.answerStream (deviceIndex, received))
             {
-                const auto length = frameLength (received);
-
-                if (length < 0)
-                {
-                    received.clear();
-                    break;
-                }
-
-                if (length == 0)
-                    break;
-
-                const Bytes request (received.begin(), received.begin() + length + 2);
-                received.erase (received.begin(), received.begin() + length + 2);
-                auto& device = *family.devices[(std::size_t) deviceIndex];
-                auto answer = family.xanswer (device, request);
-
-                if (! answer.empty())
-                {
-                    auto shared = std::make_shared<Bytes> (family.xfinish (device, std::move (answer)));
-                    asio::async_write (socket, asio::buffer (*shared), [shared, self] (asio::error_code, std::size_t) {});
-                }
+                auto shared = std::make_shared<Bytes> (std::move (answer));
+                asio::async_write (socket, asio::buffer (*shared), [shared, self] (asio::error_code, std::size_t) {});
             }
 
             xread();
@@ -249,9 +230,7 @@ bool XDevsimOstrevinFamily::start (const std::vector<asio::ip::address_v4>& addr
     {
         for (auto& address : addresses)
         {
-            const int index = (int) devices.size();
-            devices.push_back (std::make_unique<XDevice> (index, address.to_uint()));
-            deviceByAddress[address.to_uint()] = index;
+            const int index = addDevice (address.to_uint());
 
             auto datagrams = std::make_unique<XDatagramSocket> (loop);
             datagrams->deviceIndex = index;
@@ -304,6 +283,65 @@ void XDevsimOstrevinFamily::stop()
     sessions.clear();
 }
 
+int XDevsimOstrevinFamily::addDevice (std::uint32_t address)
+{
+    const int index = (int) devices.size();
+    devices.push_back (std::make_unique<XDevice> (index, address));
+    deviceByAddress[address] = index;
+    return index;
+}
+
+std::vector<Bytes> XDevsimOstrevinFamily::answerStream (int deviceIndex, Bytes& received)
+{
+    std::vector<Bytes> answers;
+
+    for (;;)
+    {
+        const auto length = frameLength (received);
+
+        if (length < 0)
+        {
+            received.clear();
+            break;
+        }
+
+        if (length == 0)
+            break;
+
+        const Bytes request (received.begin(), received.begin() + length + 2);
+        received.erase (received.begin(), received.begin() + length + 2);
+        auto& device = *devices[(std::size_t) deviceIndex];
+        auto answer = xanswer (device, request);
+
+        if (! answer.empty())
+            answers.push_back (xfinish (device, std::move (answer)));
+    }
+
+    return answers;
+}
+
+Bytes XDevsimOstrevinFamily::answerDatagram (int deviceIndex, const Bytes& request, std::uint32_t sender)
+{
+    const auto length = frameLength (request);
+
+    // A device does not answer itself or its siblings.
+    if (length <= 0 || checksum (request, (std::uint32_t) length) != request[3]
+        || request.size() < 25 || request[17] != 1 || deviceByAddress.count (sender) > 0)
+        return {};
+
+    auto& device = *devices[(std::size_t) deviceIndex];
+    const auto command = (std::uint16_t) get16 (request, 19);
+    ++device.requests[command];
+
+    if (command == 14)
+        return frame (1, device.mac, device.deviceInformation(), 0, 2);
+
+    if (command == 55)
+        return frame (1, device.mac, cpu (0x8037, 0, 0), 0, 2);
+
+    return {};
+}
+
 //==============================================================================
 void XDevsimOstrevinFamily::xreceive (XDatagramSocket& datagrams)
 {
@@ -314,41 +352,20 @@ void XDevsimOstrevinFamily::xreceive (XDatagramSocket& datagrams)
             return;
 
         const Bytes bytes (datagrams.buffer.begin(), datagrams.buffer.begin() + (std::ptrdiff_t) n);
-        const auto length = frameLength (bytes);
+        const auto sender = datagrams.sender.address().to_v4().to_uint();
+        const udp::endpoint asker (datagrams.sender.address(), C_mainPort);
 
-        if (length > 0 && checksum (bytes, (std::uint32_t) length) == bytes[3])
+        for (auto& device : devices)
         {
-            if (datagrams.deviceIndex >= 0)
-            {
-                xdatagram (datagrams.deviceIndex, bytes, datagrams.sender);
-            }
-            else
-            {
-                for (auto& device : devices)
-                    xdatagram (device->index, bytes, datagrams.sender);
-            }
+            if (datagrams.deviceIndex >= 0 && device->index != datagrams.deviceIndex)
+                continue;
+
+            if (auto answer = answerDatagram (device->index, bytes, sender); ! answer.empty())
+                xsend (device->index, std::move (answer), asker);
         }
 
         xreceive (datagrams);
     });
-}
-
-void XDevsimOstrevinFamily::xdatagram (int deviceIndex, const Bytes& request, const udp::endpoint& sender)
-{
-    auto& device = *devices[(std::size_t) deviceIndex];
-
-    // A device does not answer itself or its siblings.
-    if (request.size() < 25 || request[17] != 1 || deviceByAddress.count (sender.address().to_v4().to_uint()) > 0)
-        return;
-
-    const auto command = (std::uint16_t) get16 (request, 19);
-    ++device.requests[command];
-    const udp::endpoint asker (sender.address(), C_mainPort);
-
-    if (command == 14)
-        xsend (deviceIndex, frame (1, device.mac, device.deviceInformation(), 0, 2), asker);
-    else if (command == 55)
-        xsend (deviceIndex, frame (1, device.mac, cpu (0x8037, 0, 0), 0, 2), asker);
 }
 
 void XDevsimOstrevinFamily::xsend (int deviceIndex, Bytes datagram, const udp::endpoint& to)
@@ -412,8 +429,15 @@ Bytes XDevsimOstrevinFamily::xanswer (XDevice& device, const Bytes& request)
         return frame (1, device.mac, action, 0, 1);
     }
 
+    // The echo of another payload type takes its first 14 bytes; a frame with
+    // fewer is refused, as the application refuses a short frame.
     if (type != 1)
+    {
+        if (request.size() < 19 + 14 + 1)
+            return {};
+
         return frame (0, device.mac, Bytes (request.begin() + 19, request.begin() + 19 + 14), 0, 1);
+    }
 
     int kind = 0, action = 0;
 
@@ -435,7 +459,8 @@ Bytes XDevsimOstrevinFamily::xanswer (XDevice& device, const Bytes& request)
         }
         else if (action == 1)
         {
-            const auto size = get16 (request, 1) - 24u;
+            // The chunk runs from 25 to the end marker, whatever L claims.
+            const std::size_t size = request.size() > 26 ? request.size() - 26 : 0;
 
             if (sequence != slot.expected || size == 0)
             {
@@ -474,7 +499,7 @@ Bytes XDevsimOstrevinFamily::xanswer (XDevice& device, const Bytes& request)
         put32 (body, 0, (std::uint32_t) device.image.size());
         auto hash = XDevsimText::fingerprintText (device.image);
         hash.insert (0, 32 - std::min<std::size_t> (32, hash.size()), '0');
-        text (body, 4, 32, hash);
+        devsimOstrevinFamilyText (body, 4, 32, hash);
         return frame (1, device.mac, cpu (reply, 0, 0, body), 0, 1);
     }
 
@@ -631,7 +656,7 @@ std::string XDevsimOstrevinFamily::xcommand (const std::vector<std::string>& wor
             for (int i = 0; i < entries; ++i)
             {
                 Bytes entry (18, 0);
-                text (entry, 0, 8, "GAIN");
+                devsimOstrevinFamilyText (entry, 0, 8, "GAIN");
                 entry[8] = 2;
                 put16 (entry, 9, 0x8000u | (std::uint32_t) ((what == "dsp" ? b : 0x100 + i) & 0x7FFF));
                 entry[13] = (std::uint8_t) i;

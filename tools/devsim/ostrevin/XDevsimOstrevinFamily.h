@@ -50,6 +50,26 @@ public:
 
     using Bytes = std::vector<std::uint8_t>;
 
+    //==============================================================================
+    // The devices' frame handling without sockets: start() and the sessions
+    // use it, and so does the fuzz target of these handlers.
+
+    /** Adds a device of that address (host order) without opening a socket;
+        its number. */
+    int addDevice (std::uint32_t address);
+
+    /** Takes the whole frames at the front of received (the bytes a TCP
+        connection to device deviceIndex delivered so far) and gives the frames
+        the device writes back, in order. An incomplete frame stays in
+        received; bytes that start no frame empty it. */
+    std::vector<Bytes> answerStream (int deviceIndex, Bytes& received);
+
+    /** The answer of device deviceIndex to one datagram from sender (host
+        order), or empty: only a whole, correctly summed request frame of
+        payload type 1 from an address that is no simulated device's is
+        answered. */
+    Bytes answerDatagram (int deviceIndex, const Bytes& datagram, std::uint32_t sender);
+
 private:
     struct XDevice;
     class XSession;
@@ -58,7 +78,6 @@ private:
     using XDatagramSocket = XDevsimDatagramSocket;
 
     void xreceive (XDatagramSocket& socket);
-    void xdatagram (int deviceIndex, const Bytes& frame, const asio::ip::udp::endpoint& sender);
     void xsend (int deviceIndex, Bytes frame, const asio::ip::udp::endpoint& to);
     void xheartBeat();
     void xaccept();

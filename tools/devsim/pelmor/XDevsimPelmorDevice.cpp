@@ -11,7 +11,7 @@
 
 namespace
 {
-    using Bytes = std::vector<std::uint8_t>;
+    using DevsimPelmorDeviceBytes = std::vector<std::uint8_t>;
     const char* const broadcastMac = "00-00-00-00-00-00";
     const char* const firmwareRun = "/Dev/FirmwareRun";
     const char* const presetInfo = "/Dev/PresetInfo";
@@ -52,9 +52,9 @@ namespace
             return add (target, reinterpret_cast<const std::uint8_t*> (value.data()), value.size());
         }
 
-        Bytes bytes() const
+        DevsimPelmorDeviceBytes bytes() const
         {
-            return Bytes (message->XgetMessageBuffer(), message->XgetMessageBuffer() + message->XgetMessageLength());
+            return DevsimPelmorDeviceBytes (message->XgetMessageBuffer(), message->XgetMessageBuffer() + message->XgetMessageLength());
         }
 
     private:
@@ -65,7 +65,7 @@ namespace
     struct XSegment
     {
         std::string target;
-        Bytes data;
+        DevsimPelmorDeviceBytes data;
     };
 
     std::vector<XSegment> segmentsOf (XPelmorMessage& message)
@@ -77,12 +77,12 @@ namespace
 
         while (message.XinterpretNextSegment (target, targetLength, data, dataLength))
             result.push_back ({ std::string (reinterpret_cast<const char*> (target), targetLength),
-                                data != nullptr ? Bytes (data, data + dataLength) : Bytes() });
+                                data != nullptr ? DevsimPelmorDeviceBytes (data, data + dataLength) : DevsimPelmorDeviceBytes() });
 
         return result;
     }
 
-    std::string text (const Bytes& data)
+    std::string devsimPelmorDeviceText (const DevsimPelmorDeviceBytes& data)
     {
         auto end = std::find (data.begin(), data.end(), (std::uint8_t) 0);
         return std::string (data.begin(), end);
@@ -96,12 +96,12 @@ namespace
         return buffer;
     }
 
-    Bytes error (int code)
+    DevsimPelmorDeviceBytes error (int code)
     {
         return XFrame (PELMOR_COMMAND_ERROR, PELMOR_KIND_NUMERIC).add ("/Int/Error", std::to_string (code)).bytes();
     }
 
-    Bytes ok (KavrelPelmorMessageKind kind)  { return XFrame (PELMOR_COMMAND_OK, kind).bytes(); }
+    DevsimPelmorDeviceBytes ok (KavrelPelmorMessageKind kind)  { return XFrame (PELMOR_COMMAND_OK, kind).bytes(); }
 
     /** The range suffix of a file target: path, start, end and total. */
     bool fileRange (const std::string& target, std::string& path, unsigned int& start, unsigned int& end, unsigned int& total)
@@ -164,7 +164,7 @@ void XDevsimPelmorDevice::reset()
 }
 
 //==============================================================================
-Bytes XDevsimPelmorDevice::heartBeat() const
+DevsimPelmorDeviceBytes XDevsimPelmorDevice::heartBeat() const
 {
     if (heartBeatMode == XDevsimHeartBeat::off)
         return {};
@@ -185,7 +185,7 @@ Bytes XDevsimPelmorDevice::heartBeat() const
     return frame.bytes();
 }
 
-Bytes XDevsimPelmorDevice::updateFrame (const std::vector<std::pair<std::string, std::string>>& pairs)
+DevsimPelmorDeviceBytes XDevsimPelmorDevice::updateFrame (const std::vector<std::pair<std::string, std::string>>& pairs)
 {
     XFrame frame (PELMOR_COMMAND_UPDATE, PELMOR_KIND_NUMERIC);
 
@@ -195,13 +195,13 @@ Bytes XDevsimPelmorDevice::updateFrame (const std::vector<std::pair<std::string,
     return frame.bytes();
 }
 
-Bytes XDevsimPelmorDevice::udpTestRequest (const std::string& destinationMac) const
+DevsimPelmorDeviceBytes XDevsimPelmorDevice::udpTestRequest (const std::string& destinationMac) const
 {
     return XFrame (PELMOR_COMMAND_RUN, PELMOR_KIND_STRING)
         .add ("/Int/SrcMac", macText()).add ("/Int/DestMac", destinationMac).add ("/Int/UdpTest", "1").bytes();
 }
 
-Bytes XDevsimPelmorDevice::answerDatagram (const std::uint8_t* frame, std::size_t length)
+DevsimPelmorDeviceBytes XDevsimPelmorDevice::answerDatagram (const std::uint8_t* frame, std::size_t length)
 {
     const auto command = XPelmorMessage::XobtainValidateCommandID (frame, (juce::uint32) length);
 
@@ -218,8 +218,8 @@ Bytes XDevsimPelmorDevice::answerDatagram (const std::uint8_t* frame, std::size_
 
     for (auto& segment : segmentsOf (message))
     {
-        if (segment.target == "/Int/SrcMac")         source = text (segment.data);
-        else if (segment.target == "/Int/DestMac")   destination = text (segment.data);
+        if (segment.target == "/Int/SrcMac")         source = devsimPelmorDeviceText (segment.data);
+        else if (segment.target == "/Int/DestMac")   destination = devsimPelmorDeviceText (segment.data);
         else if (segment.target == "/Int/UdpTest")   test = true;
         else if (segment.target == "/Int/UdpTestResp") testAnswer = true;
     }
@@ -241,7 +241,7 @@ Bytes XDevsimPelmorDevice::answerDatagram (const std::uint8_t* frame, std::size_
 }
 
 //==============================================================================
-std::vector<Bytes> XDevsimPelmorDevice::answer (const std::uint8_t* frame, std::size_t length, bool updateConnection)
+std::vector<DevsimPelmorDeviceBytes> XDevsimPelmorDevice::answer (const std::uint8_t* frame, std::size_t length, bool updateConnection)
 {
     const auto command = XPelmorMessage::XobtainValidateCommandID (frame, (juce::uint32) length);
 
@@ -250,12 +250,12 @@ std::vector<Bytes> XDevsimPelmorDevice::answer (const std::uint8_t* frame, std::
 
     const std::string word (XPelmorMessage::C_protocolCommand[command]);
     ++requestCounts[word];
-    lastRequests[word] = Bytes (frame, frame + length);
+    lastRequests[word] = DevsimPelmorDeviceBytes (frame, frame + length);
 
     auto request = messageFor (command);
 
     if (! request->XinterpretMessageBuffer (frame, (juce::uint32) length))
-        return knobs.silent ? std::vector<Bytes>() : std::vector<Bytes> { error (1) };
+        return knobs.silent ? std::vector<DevsimPelmorDeviceBytes>() : std::vector<DevsimPelmorDeviceBytes> { error (1) };
 
     const auto segments = segmentsOf (*request);
     auto& targets = requestTargets[word];
@@ -296,7 +296,7 @@ std::vector<Bytes> XDevsimPelmorDevice::answer (const std::uint8_t* frame, std::
     if (command == PELMOR_COMMAND_KEEP_ALIVE)
         return { keepAliveStatus() };
 
-    std::vector<Bytes> answers;
+    std::vector<DevsimPelmorDeviceBytes> answers;
 
     if (knobs.pairFrames)
         answers.push_back (keepAliveStatus());
@@ -330,7 +330,7 @@ std::vector<Bytes> XDevsimPelmorDevice::answer (const std::uint8_t* frame, std::
 
             for (auto& segment : segments)
                 if (segment.target == "/Int/SrcMac" && ! segment.data.empty())
-                    destination = text (segment.data);
+                    destination = devsimPelmorDeviceText (segment.data);
 
             XFrame info (PELMOR_COMMAND_OK, PELMOR_KIND_STRING);
             info.add ("/Int/SrcMac", macText()).add ("/Int/DestMac", destination)
@@ -366,7 +366,7 @@ std::vector<Bytes> XDevsimPelmorDevice::answer (const std::uint8_t* frame, std::
         case PELMOR_COMMAND_SET_STR:
         {
             for (auto& segment : segments)
-                values[segment.target] = text (segment.data);
+                values[segment.target] = devsimPelmorDeviceText (segment.data);
 
             if (first == firmwareRun && ! knobs.answerNoReplyCommands)
                 return answers;
@@ -383,19 +383,19 @@ std::vector<Bytes> XDevsimPelmorDevice::answer (const std::uint8_t* frame, std::
             break;
 
         case PELMOR_COMMAND_UPLOAD:
-            images[first] = segments.empty() ? Bytes() : segments.front().data;
+            images[first] = segments.empty() ? DevsimPelmorDeviceBytes() : segments.front().data;
             answers.push_back (ok (PELMOR_KIND_BINARY));
             break;
 
         case PELMOR_COMMAND_DOWNLOAD:
         {
-            Bytes data;
+            DevsimPelmorDeviceBytes data;
 
             if (first == presetInfo)
             {
                 for (auto& record : presetDirectory)
                 {
-                    Bytes bytes (80, 0);
+                    DevsimPelmorDeviceBytes bytes (80, 0);
                     bytes[0] = (std::uint8_t) (record.index >> 8);
                     bytes[1] = (std::uint8_t) record.index;
 

@@ -6,12 +6,12 @@
 
 namespace
 {
-    using Bytes = std::vector<std::uint8_t>;
+    using DevsimPelmorFamilyBytes = std::vector<std::uint8_t>;
     using asio::ip::tcp;
     using asio::ip::udp;
 
     const udp::endpoint everyone (asio::ip::address_v4::broadcast(), XDevsimPelmorFamily::C_udpPort);
-    const Bytes noise { 'n', 'o', 'i', 's', 'e', '\r', '\n' };
+    const DevsimPelmorFamilyBytes noise { 'n', 'o', 'i', 's', 'e', '\r', '\n' };
     constexpr int C_splitPauseMs = 5;
     constexpr std::uint8_t frameStart = 0x1B, frameEnd = 0x0D;
 }
@@ -35,7 +35,7 @@ public:
     }
 
     /** Queues bytes, written after delayMs. */
-    void write (Bytes bytes, int delayMs = 0)
+    void write (DevsimPelmorFamilyBytes bytes, int delayMs = 0)
     {
         queue.push_back ({ std::move (bytes), delayMs });
 
@@ -44,13 +44,13 @@ public:
     }
 
     /** Writes frames the way the device's knobs say. */
-    void send (const std::vector<Bytes>& frames)
+    void send (const std::vector<DevsimPelmorFamilyBytes>& frames)
     {
         if (frames.empty())
             return;
 
         auto& knobs = family.devices[(size_t) deviceIndex]->knobs;
-        Bytes all;
+        DevsimPelmorFamilyBytes all;
 
         for (auto& frame : frames)
         {
@@ -63,8 +63,8 @@ public:
         if (knobs.splitFrames && all.size() > 1)
         {
             const auto half = (std::ptrdiff_t) (all.size() / 2);
-            write (Bytes (all.begin(), all.begin() + half), knobs.replyDelayMs);
-            write (Bytes (all.begin() + half, all.end()), C_splitPauseMs);
+            write (DevsimPelmorFamilyBytes (all.begin(), all.begin() + half), knobs.replyDelayMs);
+            write (DevsimPelmorFamilyBytes (all.begin() + half, all.end()), C_splitPauseMs);
         }
         else
         {
@@ -112,7 +112,7 @@ private:
             if (end == received.end())
                 return;
 
-            const Bytes frame (received.begin(), end + 1);
+            const DevsimPelmorFamilyBytes frame (received.begin(), end + 1);
             received.erase (received.begin(), end + 1);
             send (family.devices[(size_t) deviceIndex]->answer (frame.data(), frame.size(), update));
         }
@@ -167,13 +167,13 @@ private:
         });
     }
 
-    struct XPending { Bytes bytes; int delayMs; };
+    struct XPending { DevsimPelmorFamilyBytes bytes; int delayMs; };
 
     XDevsimPelmorFamily& family;
     tcp::socket socket;
     asio::steady_timer timer;
     std::array<std::uint8_t, 65536> chunk {};
-    Bytes received;
+    DevsimPelmorFamilyBytes received;
     std::deque<XPending> queue;
     bool writing = false;
 };
@@ -313,9 +313,9 @@ void XDevsimPelmorFamily::xreceive (XDatagramSocket& datagrams)
     });
 }
 
-void XDevsimPelmorFamily::xbroadcast (int deviceIndex, Bytes datagram)
+void XDevsimPelmorFamily::xbroadcast (int deviceIndex, DevsimPelmorFamilyBytes datagram)
 {
-    auto shared = std::make_shared<Bytes> (std::move (datagram));
+    auto shared = std::make_shared<DevsimPelmorFamilyBytes> (std::move (datagram));
     deviceSockets[(size_t) deviceIndex]->socket.async_send_to (asio::buffer (*shared), everyone,
                                                                [shared] (asio::error_code, std::size_t) {});
 }
@@ -529,7 +529,7 @@ std::string XDevsimPelmorFamily::xcommand (const std::vector<std::string>& words
         if (! XDevsimText::number (arg (3), size) || size < 0)
             return "error size";
 
-        Bytes bytes ((size_t) size);
+        DevsimPelmorFamilyBytes bytes ((size_t) size);
 
         for (size_t i = 0; i < bytes.size(); ++i)
             bytes[i] = (std::uint8_t) (i & 0xff);
@@ -548,7 +548,7 @@ std::string XDevsimPelmorFamily::xcommand (const std::vector<std::string>& words
         device.presetDirectory.push_back ({ (int) index, (std::uint32_t) size, "Preset " + arg (2), arg (4) });
 
         if (index >= 0 && index < 200)
-            device.images["/Dev/Preset/" + std::to_string (index + 1)] = Bytes ((size_t) size, (std::uint8_t) index);
+            device.images["/Dev/Preset/" + std::to_string (index + 1)] = DevsimPelmorFamilyBytes ((size_t) size, (std::uint8_t) index);
 
         return "ok";
     }
@@ -598,7 +598,7 @@ std::string XDevsimPelmorFamily::xcommand (const std::vector<std::string>& words
                 if (session->deviceIndex != each->index || ! session->update)
                     continue;
 
-                std::vector<Bytes> frames { frame };
+                std::vector<DevsimPelmorFamilyBytes> frames { frame };
 
                 if (each->knobs.pairFrames)
                     frames.push_back (frame);
@@ -627,7 +627,7 @@ std::string XDevsimPelmorFamily::xcommand (const std::vector<std::string>& words
 
     if (command == "rawudp")
     {
-        Bytes bytes;
+        DevsimPelmorFamilyBytes bytes;
 
         if (! XDevsimText::unhex (arg (2), bytes))
             return "error hex";
@@ -652,11 +652,11 @@ void XDevsimPelmorFamily::xclient (const std::vector<std::string>& words, XAnswe
         return;
     }
 
-    auto request = std::make_shared<Bytes>();
+    auto request = std::make_shared<DevsimPelmorFamilyBytes>();
 
     for (size_t i = 4; i < words.size(); ++i)
     {
-        Bytes part;
+        DevsimPelmorFamilyBytes part;
 
         if (! XDevsimText::unhex (words[i], part))
         {
@@ -673,7 +673,7 @@ void XDevsimPelmorFamily::xclient (const std::vector<std::string>& words, XAnswe
         tcp::socket socket;
         asio::steady_timer timer;
         std::array<std::uint8_t, 4096> chunk {};
-        Bytes received;
+        DevsimPelmorFamilyBytes received;
     };
 
     auto exchange = std::make_shared<XExchange> (loop);

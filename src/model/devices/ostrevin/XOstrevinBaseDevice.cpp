@@ -12,13 +12,13 @@
 
 #include <base/core/XLogger.h>
 #include <base/parameters/XPropertyDataList.h>
-#include <definitions/XOstrevinDeviceDefinition.h>
+#include <definitions/devices/XOstrevinDeviceDefinition.h>
 
 namespace
 {
-    constexpr KavrelObjectID miniEditorID = 220005, pcEditorID = 220004, pageEditorID = 220011, webEditorID = 220013;
+    constexpr KavrelObjectID miniEditorID = 220005, pcEditorID = 220004, ostrevinBaseDevicePageEditorID = 220011, webEditorID = 220013;
 
-    bool isPCPage (XBaseObject* object)         { return dynamic_cast<XControlPanelPCContainer*> (object) != nullptr; }
+    bool ostrevinBaseDeviceIsPCPage (XBaseObject* object)         { return dynamic_cast<XControlPanelPCContainer*> (object) != nullptr; }
 
     bool isTouchOrControlPage (XBaseObject* object)
     {
@@ -206,11 +206,11 @@ bool XOstrevinBaseDevice::XcreateObjectEditor (XBaseObject* editorOwner, KavrelE
         return true;
     }
 
-    if (isPCPage (first) || isTouchOrControlPage (first))
+    if (ostrevinBaseDeviceIsPCPage (first) || isTouchOrControlPage (first))
     {
         panelType = XEDITING_PANEL_PAGES;
-        createPageEditors (children, editorOwner, isPCPage (first) ? pcEditorID : pageEditorID,
-                           isPCPage (first) ? isPCPage : isTouchOrControlPage, editors);
+        createPageEditors (children, editorOwner, ostrevinBaseDeviceIsPCPage (first) ? pcEditorID : ostrevinBaseDevicePageEditorID,
+                           ostrevinBaseDeviceIsPCPage (first) ? ostrevinBaseDeviceIsPCPage : isTouchOrControlPage, editors);
         return true;
     }
 
@@ -232,10 +232,10 @@ XBaseObject* XOstrevinBaseDevice::XcreateObjectEditorForChild (XBaseObject* edit
         editorID = XSchematicContainer::C_editorObjectID;
     else if (dynamic_cast<XControlPanelMiniContainer*> (child) != nullptr)
         editorID = miniEditorID;
-    else if (isPCPage (child))
+    else if (ostrevinBaseDeviceIsPCPage (child))
         editorID = pcEditorID;
     else if (isTouchOrControlPage (child))
-        editorID = pageEditorID;
+        editorID = ostrevinBaseDevicePageEditorID;
     else if (dynamic_cast<XControlPanelWebContainer*> (child) != nullptr)
         editorID = webEditorID;
 

@@ -19,19 +19,19 @@
 
 namespace
 {
-    constexpr int literalLoadError = 67, literalNoCompiledData = 68, literalNoDesign = 69;
+    constexpr int ostrevinDSPDeviceCompileLiteralLoadError = 67, ostrevinDSPDeviceCompileLiteralNoCompiledData = 68, literalNoDesign = 69;
 
-    juce::String text (int row)
+    juce::String ostrevinDSPDeviceCompileText (int row)
     {
         return XComponentPrompt::XmessageText (row);
     }
 
-    void appendRow (juce::String& message, int row, const juce::String& name)
+    void ostrevinDSPDeviceCompileAppendRow (juce::String& message, int row, const juce::String& name)
     {
-        message << text (row) << name << "\n";
+        message << ostrevinDSPDeviceCompileText (row) << name << "\n";
     }
 
-    bool isProcessorBox (const XPhysicalDevice* device)
+    bool ostrevinDSPDeviceCompileIsProcessorBox (const XPhysicalDevice* device)
     {
         return device != nullptr && device->XgetPhysicalDeviceClass() == KavrelPhysicalDeviceClass::ostrevinDSP;
     }
@@ -45,12 +45,12 @@ namespace
         return false;
     }
 
-    void logCompileRefusal (const juce::String& reason, const juce::String& name)
+    void ostrevinDSPDeviceCompileLogCompileRefusal (const juce::String& reason, const juce::String& name)
     {
         XLogger::Xlog (XLOG_ERROR, "XOstrevinDSPDevice::XgenericCompileDSPDevice: " + reason + " for device " + name);
     }
 
-    XProjectContainer* projectOf (XBaseObject* object)
+    XProjectContainer* ostrevinDSPDeviceCompileProjectOf (XBaseObject* object)
     {
         for (; object != nullptr; object = object->owner)
             if (auto* project = dynamic_cast<XProjectContainer*> (object))
@@ -73,9 +73,9 @@ bool XOstrevinDSPDevice::XgenericCompileDSPDevice (XBaseDevice* device, juce::Ar
                                                    XDSPKavrel3rdPartyControlConfig* thirdPartyConfig,
                                                    KavrelResultStatus& status, juce::String& message)
 {
-    if (! isProcessorBox (physicalDevice))
+    if (! ostrevinDSPDeviceCompileIsProcessorBox (physicalDevice))
     {
-        logCompileRefusal ("not bound to a processor of the family", deviceName);
+        ostrevinDSPDeviceCompileLogCompileRefusal ("not bound to a processor of the family", deviceName);
         XappendNotBoundMessage (message, deviceName);
         return false;
     }
@@ -95,8 +95,8 @@ bool XOstrevinDSPDevice::XgenericCompileDSPDevice (XBaseDevice* device, juce::Ar
                                                                 designFile, deviceName, true, status, message);
     }
 
-    logCompileRefusal ("no schematic", deviceName);
-    appendRow (message, literalNoDesign, deviceName);
+    ostrevinDSPDeviceCompileLogCompileRefusal ("no schematic", deviceName);
+    ostrevinDSPDeviceCompileAppendRow (message, literalNoDesign, deviceName);
     status = XRESULT_ERROR;
     return false;
 }
@@ -109,7 +109,7 @@ bool XOstrevinDSPDevice::XgenericPushProjectToPhysicalDevice (const juce::String
                                                               juce::Array<XPhysicalDevice*>& devices, bool forceLoad,
                                                               juce::String& message)
 {
-    if (! isProcessorBox (physicalDevice))
+    if (! ostrevinDSPDeviceCompileIsProcessorBox (physicalDevice))
     {
         XappendNotBoundMessage (message, deviceName);
         return false;
@@ -117,13 +117,13 @@ bool XOstrevinDSPDevice::XgenericPushProjectToPhysicalDevice (const juce::String
 
     if (netlist == nullptr || preset == nullptr || schematic == nullptr || thirdPartyConfig == nullptr)
     {
-        appendRow (message, literalNoCompiledData, deviceName);
+        ostrevinDSPDeviceCompileAppendRow (message, ostrevinDSPDeviceCompileLiteralNoCompiledData, deviceName);
         return false;
     }
 
     if (! holdsSchematic (children))
     {
-        appendRow (message, literalNoDesign, deviceName);
+        ostrevinDSPDeviceCompileAppendRow (message, literalNoDesign, deviceName);
         return false;
     }
 
@@ -131,7 +131,7 @@ bool XOstrevinDSPDevice::XgenericPushProjectToPhysicalDevice (const juce::String
 
     if (physicalDevice->XgetProxyClass() != KavrelProxyClass::ostrevinDSP)
     {
-        appendRow (message, literalLoadError, deviceName);
+        ostrevinDSPDeviceCompileAppendRow (message, ostrevinDSPDeviceCompileLiteralLoadError, deviceName);
         return false;
     }
 
@@ -142,7 +142,7 @@ bool XOstrevinDSPDevice::XgenericPushProjectToPhysicalDevice (const juce::String
 
     if (! physicalDevice->XqueueLoadCommand (forceLoad ? XPROXY_FORCE_LOAD_DSP_DESIGN : XPROXY_LOAD_DSP_DESIGN, values))
     {
-        appendRow (message, literalLoadError, deviceName);
+        ostrevinDSPDeviceCompileAppendRow (message, ostrevinDSPDeviceCompileLiteralLoadError, deviceName);
         return false;
     }
 
@@ -157,7 +157,7 @@ bool XOstrevinDSPDevice::XcompileDevice (XDeviceIDMap&, XDeviceIDMap&, XDevicePa
 {
     auto* box = mappedPhysicalDevice;
 
-    if (mappedDeviceID == 0 || ! isProcessorBox (box))
+    if (mappedDeviceID == 0 || ! ostrevinDSPDeviceCompileIsProcessorBox (box))
     {
         selected = false;
         status = XRESULT_WARNING;
@@ -167,7 +167,7 @@ bool XOstrevinDSPDevice::XcompileDevice (XDeviceIDMap&, XDeviceIDMap&, XDevicePa
     selected = true;
     targetName = box->XgetIdentityName();
 
-    auto* project = projectOf (owner);
+    auto* project = ostrevinDSPDeviceCompileProjectOf (owner);
     auto* presets = project != nullptr ? project->presetContainer.get() : nullptr;
 
     if (presets == nullptr)
@@ -280,7 +280,7 @@ bool XOstrevinDSPDevice::XactivateDevicePreset (bool online, juce::uint16 preset
 
     auto* box = mappedPhysicalDevice;
 
-    if (! isProcessorBox (box))
+    if (! ostrevinDSPDeviceCompileIsProcessorBox (box))
         return true;
 
     if (box->XgetProxyClass() != KavrelProxyClass::ostrevinDSP)

@@ -9,7 +9,7 @@
 #include <model/schematic/XSchematicContainer.h>
 
 #include <base/core/XLogger.h>
-#include <definitions/XPelmorDeviceDefinition.h>
+#include <definitions/devices/XPelmorDeviceDefinition.h>
 
 //==============================================================================
 XSchematicContainer* XOstrevinDSPDevice::XgetFirstSchematic() const

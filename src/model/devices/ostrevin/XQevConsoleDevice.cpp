@@ -6,7 +6,7 @@
 
 #include <base/core/XLogger.h>
 #include <base/settings/XXMLUtility.h>
-#include <definitions/XOstrevinDeviceDefinition.h>
+#include <definitions/devices/XOstrevinDeviceDefinition.h>
 
 XQevConsoleDevice::XQevConsoleDevice (XPhysicalDevice* device)
     : XOstrevinBaseDevice (device)

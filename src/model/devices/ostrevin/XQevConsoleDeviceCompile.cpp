@@ -22,20 +22,20 @@
 #include <model/schematic/XSchematicContainer.h>
 
 #include <base/core/XLogger.h>
-#include <definitions/XOstrevinDeviceDefinition.h>
+#include <definitions/devices/XOstrevinDeviceDefinition.h>
 
 #include <cstring>
 
 namespace
 {
-    using Kind = XOstrevinDeviceDefinition::XCompileType;
+    using QevConsoleDeviceCompileKind = XOstrevinDeviceDefinition::XCompileType;
 
     void logRefusal (const char* operation, const juce::String& reason, const juce::String& name)
     {
         XLogger::Xlog (XLOG_ERROR, juce::String ("XQevConsoleDevice::") + operation + ": " + reason + " for device " + name);
     }
 
-    XProjectContainer* projectOf (XBaseObject* object)
+    XProjectContainer* qevConsoleDeviceCompileProjectOf (XBaseObject* object)
     {
         for (; object != nullptr; object = object->owner)
             if (auto* project = dynamic_cast<XProjectContainer*> (object))
@@ -77,10 +77,10 @@ const XQevConsoleDevice::XPanelDesignFile* XQevConsoleDevice::XgetPanelDesignFil
 {
     switch (kind)
     {
-        case Kind::XCOMPILE_OSTREVIN_TOUCH:     return &panelDesignFiles[0];
-        case Kind::XCOMPILE_OSTREVIN_MINI:      return &panelDesignFiles[1];
-        case Kind::XCOMPILE_OSTREVIN_PC:        return &panelDesignFiles[2];
-        case Kind::XCOMPILE_PELMOR_CONTROL:     return &panelDesignFiles[3];
+        case QevConsoleDeviceCompileKind::XCOMPILE_OSTREVIN_TOUCH:     return &panelDesignFiles[0];
+        case QevConsoleDeviceCompileKind::XCOMPILE_OSTREVIN_MINI:      return &panelDesignFiles[1];
+        case QevConsoleDeviceCompileKind::XCOMPILE_OSTREVIN_PC:        return &panelDesignFiles[2];
+        case QevConsoleDeviceCompileKind::XCOMPILE_PELMOR_CONTROL:     return &panelDesignFiles[3];
         default:                                return nullptr;
     }
 }
@@ -89,30 +89,30 @@ void XQevConsoleDevice::xreleaseKindImages (int kind)
 {
     switch (kind)
     {
-        case Kind::XCOMPILE_OSTREVIN_DSP:
+        case QevConsoleDeviceCompileKind::XCOMPILE_OSTREVIN_DSP:
             netlistImage = nullptr;
             presetImage = nullptr;
             schematicImage = nullptr;
             thirdPartyImage = nullptr;
             break;
 
-        case Kind::XCOMPILE_OSTREVIN_TOUCH:
-        case Kind::XCOMPILE_OSTREVIN_PC:
+        case QevConsoleDeviceCompileKind::XCOMPILE_OSTREVIN_TOUCH:
+        case QevConsoleDeviceCompileKind::XCOMPILE_OSTREVIN_PC:
             panelConfig = nullptr;
             panelImageConfig = nullptr;
             break;
 
-        case Kind::XCOMPILE_OSTREVIN_MINI:
+        case QevConsoleDeviceCompileKind::XCOMPILE_OSTREVIN_MINI:
             miniPanelConfig = nullptr;
             schematicImage = nullptr;
             break;
 
-        case Kind::XCOMPILE_OSTREVIN_SITE_MANAGER:
+        case QevConsoleDeviceCompileKind::XCOMPILE_OSTREVIN_SITE_MANAGER:
             webFileListConfig = nullptr;
             panelImageConfig = nullptr;
             break;
 
-        case Kind::XCOMPILE_PELMOR_CONTROL:
+        case QevConsoleDeviceCompileKind::XCOMPILE_PELMOR_CONTROL:
             panelConfig = nullptr;
             break;
 
@@ -139,7 +139,7 @@ bool XQevConsoleDevice::XcompileDevice (XDeviceIDMap& ids, XDeviceIDMap& dspIds,
     selected = true;
     targetName = box->XgetIdentityName();
 
-    if (XgetOstrevinDefinition() == nullptr || projectOf (owner) == nullptr)
+    if (XgetOstrevinDefinition() == nullptr || qevConsoleDeviceCompileProjectOf (owner) == nullptr)
     {
         logRefusal ("XcompileDevice", XgetOstrevinDefinition() == nullptr ? "no model definition" : "no project", compName);
         XappendInternalError (message, C_compileErrorCode);
@@ -152,20 +152,20 @@ bool XQevConsoleDevice::XcompileDevice (XDeviceIDMap& ids, XDeviceIDMap& dspIds,
 
     switch (kind)
     {
-        case Kind::XCOMPILE_OSTREVIN_DSP:
+        case QevConsoleDeviceCompileKind::XCOMPILE_OSTREVIN_DSP:
             return xcompileDSPKind (targetOnline, modifiedType, message, status);
 
-        case Kind::XCOMPILE_OSTREVIN_TOUCH:
-        case Kind::XCOMPILE_OSTREVIN_PC:
-        case Kind::XCOMPILE_PELMOR_CONTROL:
+        case QevConsoleDeviceCompileKind::XCOMPILE_OSTREVIN_TOUCH:
+        case QevConsoleDeviceCompileKind::XCOMPILE_OSTREVIN_PC:
+        case QevConsoleDeviceCompileKind::XCOMPILE_PELMOR_CONTROL:
             compiled = xcompilePanelKind (kind, ids, dspIds, genericParameters, dspTypes, message, status);
             break;
 
-        case Kind::XCOMPILE_OSTREVIN_MINI:
+        case QevConsoleDeviceCompileKind::XCOMPILE_OSTREVIN_MINI:
             compiled = xcompileMiniKind (ids, dspIds, genericParameters, dspTypes, message, status);
             break;
 
-        case Kind::XCOMPILE_OSTREVIN_SITE_MANAGER:
+        case QevConsoleDeviceCompileKind::XCOMPILE_OSTREVIN_SITE_MANAGER:
             compiled = xcompileSiteManagerKind (ids, dspIds, genericParameters, dspTypes, message, status);
             break;
 
@@ -186,7 +186,7 @@ bool XQevConsoleDevice::xcompileDSPKind (bool& targetOnline, KavrelDSPNetlistMod
                                          juce::String& message, KavrelResultStatus& status)
 {
     auto* box = mappedPhysicalDevice;
-    auto* project = projectOf (owner);
+    auto* project = qevConsoleDeviceCompileProjectOf (owner);
 
     if (box->XgetPhysicalDeviceClass() != KavrelPhysicalDeviceClass::ostrevinDSP)
     {
@@ -216,7 +216,7 @@ bool XQevConsoleDevice::xcompilePanelKind (int kind, XDeviceIDMap& ids, XDeviceI
                                            juce::String& message, KavrelResultStatus& status)
 {
     const auto deviceID = (juce::uint64) mappedDeviceID;
-    const bool withImages = kind != Kind::XCOMPILE_PELMOR_CONTROL;
+    const bool withImages = kind != QevConsoleDeviceCompileKind::XCOMPILE_PELMOR_CONTROL;
 
     panelConfig = new XOstrevinPanelConfig();
     panelConfig->XsetDeviceID (deviceID);
@@ -236,9 +236,9 @@ bool XQevConsoleDevice::xcompilePanelKind (int kind, XDeviceIDMap& ids, XDeviceI
 
     // The pictures' problems are reported in the message; they do not stop
     // the compile.
-    if (kind == Kind::XCOMPILE_OSTREVIN_TOUCH)
+    if (kind == QevConsoleDeviceCompileKind::XCOMPILE_OSTREVIN_TOUCH)
         XOstrevinTouchDevice::XgenericGenerateImageList (children, panelImageConfig.get(), status, message);
-    else if (kind == Kind::XCOMPILE_OSTREVIN_PC)
+    else if (kind == QevConsoleDeviceCompileKind::XCOMPILE_OSTREVIN_PC)
         XOstrevinPCDevice::XgenericGenerateImageList (children, panelImageConfig.get(), status, message);
 
     return true;
@@ -252,14 +252,14 @@ bool XQevConsoleDevice::xcompileMiniKind (XDeviceIDMap& ids, XDeviceIDMap& dspId
     miniPanelConfig = new XOstrevinMiniPanelConfig();
     miniPanelConfig->XsetDeviceID (deviceID);
     schematicImage = new XDSPKavrelSchematic();
-    schematicImage->XsetDeviceID (deviceID, {}, projectOf (owner)->powerOnPreset);
+    schematicImage->XsetDeviceID (deviceID, {}, qevConsoleDeviceCompileProjectOf (owner)->powerOnPreset);
 
     if (XOstrevinMiniDevice::XgenericCompileMiniDevice (ids, dspIds, genericParameters, dspTypes, children, compName,
                                                         mappedPhysicalDevice, miniPanelConfig.get(), status, message))
         return true;
 
     logRefusal ("XcompileDevice", "the mini panel did not compile", compName);
-    xreleaseKindImages (Kind::XCOMPILE_OSTREVIN_MINI);
+    xreleaseKindImages (QevConsoleDeviceCompileKind::XCOMPILE_OSTREVIN_MINI);
     return false;
 }
 
@@ -286,7 +286,7 @@ bool XQevConsoleDevice::xcompileSiteManagerKind (XDeviceIDMap& ids, XDeviceIDMap
     {
         reason = "a site-manager container is missing";
     }
-    else if (! XOstrevinSMDevice::XgenericCompileWebPanels (projectOf (owner), ids, dspIds, genericParameters, dspTypes,
+    else if (! XOstrevinSMDevice::XgenericCompileWebPanels (qevConsoleDeviceCompileProjectOf (owner), ids, dspIds, genericParameters, dspTypes,
                                                             webServer->children, status, message))
     {
         reason = "the web pages did not compile";
@@ -305,7 +305,7 @@ bool XQevConsoleDevice::xcompileSiteManagerKind (XDeviceIDMap& ids, XDeviceIDMap
         return true;
 
     logRefusal ("XcompileDevice", reason, compName);
-    xreleaseKindImages (Kind::XCOMPILE_OSTREVIN_SITE_MANAGER);
+    xreleaseKindImages (QevConsoleDeviceCompileKind::XCOMPILE_OSTREVIN_SITE_MANAGER);
     XappendInternalError (message, C_compileErrorCode);
     status = XRESULT_ERROR;
     return false;
@@ -333,18 +333,18 @@ bool XQevConsoleDevice::XpushProjectToPhysicalDevice (juce::Array<XPhysicalDevic
 
     switch (kind)
     {
-        case Kind::XCOMPILE_OSTREVIN_DSP:
+        case QevConsoleDeviceCompileKind::XCOMPILE_OSTREVIN_DSP:
             pushed = xpushDSPKind (devices, forceLoad, message);
             break;
 
-        case Kind::XCOMPILE_OSTREVIN_TOUCH:
-        case Kind::XCOMPILE_OSTREVIN_MINI:
-        case Kind::XCOMPILE_OSTREVIN_PC:
-        case Kind::XCOMPILE_PELMOR_CONTROL:
+        case QevConsoleDeviceCompileKind::XCOMPILE_OSTREVIN_TOUCH:
+        case QevConsoleDeviceCompileKind::XCOMPILE_OSTREVIN_MINI:
+        case QevConsoleDeviceCompileKind::XCOMPILE_OSTREVIN_PC:
+        case QevConsoleDeviceCompileKind::XCOMPILE_PELMOR_CONTROL:
             pushed = xpushPanelKind (kind, devices, message);
             break;
 
-        case Kind::XCOMPILE_OSTREVIN_SITE_MANAGER:
+        case QevConsoleDeviceCompileKind::XCOMPILE_OSTREVIN_SITE_MANAGER:
             pushed = xpushSiteManagerKind (devices, message);
             break;
 
@@ -366,14 +366,14 @@ bool XQevConsoleDevice::xpushDSPKind (juce::Array<XPhysicalDevice*>& devices, bo
         thirdPartyImage.get(), devices, forceLoad, message);
 
     // A queued load holds references of its own.
-    xreleaseKindImages (Kind::XCOMPILE_OSTREVIN_DSP);
+    xreleaseKindImages (QevConsoleDeviceCompileKind::XCOMPILE_OSTREVIN_DSP);
     return pushed;
 }
 
 bool XQevConsoleDevice::xpushPanelKind (int kind, juce::Array<XPhysicalDevice*>& devices, juce::String& message)
 {
-    const bool compiled = kind == Kind::XCOMPILE_OSTREVIN_MINI ? miniPanelConfig != nullptr && schematicImage != nullptr
-                        : kind == Kind::XCOMPILE_PELMOR_CONTROL ? panelConfig != nullptr
+    const bool compiled = kind == QevConsoleDeviceCompileKind::XCOMPILE_OSTREVIN_MINI ? miniPanelConfig != nullptr && schematicImage != nullptr
+                        : kind == QevConsoleDeviceCompileKind::XCOMPILE_PELMOR_CONTROL ? panelConfig != nullptr
                         : panelConfig != nullptr && panelImageConfig != nullptr;
 
     if (! compiled)
@@ -391,17 +391,17 @@ bool XQevConsoleDevice::xpushPanelKind (int kind, juce::Array<XPhysicalDevice*>&
 
     switch (kind)
     {
-        case Kind::XCOMPILE_OSTREVIN_TOUCH:
+        case QevConsoleDeviceCompileKind::XCOMPILE_OSTREVIN_TOUCH:
             pushed = XOstrevinTouchDevice::XgenericPushProjectToPhysicalDevice (compName, box, panelConfig,
                                                                                 panelImageConfig, devices, message);
             break;
 
-        case Kind::XCOMPILE_OSTREVIN_MINI:
+        case QevConsoleDeviceCompileKind::XCOMPILE_OSTREVIN_MINI:
             pushed = XOstrevinMiniDevice::XgenericPushProjectToPhysicalDevice (compName, box, miniPanelConfig,
                                                                                schematicImage, devices, message);
             break;
 
-        case Kind::XCOMPILE_OSTREVIN_PC:
+        case QevConsoleDeviceCompileKind::XCOMPILE_OSTREVIN_PC:
             pushed = XOstrevinPCDevice::XgenericPushProjectToPhysicalDevice (compName, box, panelConfig,
                                                                              panelImageConfig, devices, message);
             break;
@@ -418,7 +418,7 @@ bool XQevConsoleDevice::xpushPanelKind (int kind, juce::Array<XPhysicalDevice*>&
 
 bool XQevConsoleDevice::xpushSiteManagerKind (juce::Array<XPhysicalDevice*>& devices, juce::String& message)
 {
-    constexpr int kind = Kind::XCOMPILE_OSTREVIN_SITE_MANAGER;
+    constexpr int kind = QevConsoleDeviceCompileKind::XCOMPILE_OSTREVIN_SITE_MANAGER;
 
     if (webFileListConfig == nullptr || panelImageConfig == nullptr)
     {
@@ -480,7 +480,7 @@ bool XQevConsoleDevice::xwriteAndReadBackDesignFile (int kind, juce::String& mes
 
     const auto size = (juce::uint32) bytes.getSize();
 
-    if (kind == Kind::XCOMPILE_OSTREVIN_MINI)
+    if (kind == QevConsoleDeviceCompileKind::XCOMPILE_OSTREVIN_MINI)
     {
         std::memcpy (schematicImage->XcreateSchematicBuffer (size), bytes.getData(), size);
         schematicImage->XgenerateHash();
@@ -500,8 +500,8 @@ void XQevConsoleDevice::XsaveDevicePreProcessing (XDeviceIDMap& ids, XDeviceIDMa
 {
     const int kind = XgetCompileKind();
 
-    if (kind != Kind::XCOMPILE_OSTREVIN_TOUCH && kind != Kind::XCOMPILE_OSTREVIN_PC
-        && kind != Kind::XCOMPILE_PELMOR_CONTROL)
+    if (kind != QevConsoleDeviceCompileKind::XCOMPILE_OSTREVIN_TOUCH && kind != QevConsoleDeviceCompileKind::XCOMPILE_OSTREVIN_PC
+        && kind != QevConsoleDeviceCompileKind::XCOMPILE_PELMOR_CONTROL)
         return;
 
     // Only the bindings matter here: a page that does not compile is saved
@@ -523,7 +523,7 @@ bool XQevConsoleDevice::XvalidateDeviceForSave (KavrelResultStatus& status, juce
 
     switch (XgetCompileKind())
     {
-        case Kind::XCOMPILE_OSTREVIN_DSP:
+        case QevConsoleDeviceCompileKind::XCOMPILE_OSTREVIN_DSP:
             for (auto* child : children)
                 if (auto* schematic = dynamic_cast<XSchematicContainer*> (child))
                     if (! schematic->XvalidateSchematic (this, status, message))
@@ -531,11 +531,11 @@ bool XQevConsoleDevice::XvalidateDeviceForSave (KavrelResultStatus& status, juce
 
             return true;
 
-        case Kind::XCOMPILE_OSTREVIN_TOUCH:
-        case Kind::XCOMPILE_OSTREVIN_MINI:
-        case Kind::XCOMPILE_OSTREVIN_PC:
-        case Kind::XCOMPILE_OSTREVIN_SITE_MANAGER:
-        case Kind::XCOMPILE_PELMOR_CONTROL:
+        case QevConsoleDeviceCompileKind::XCOMPILE_OSTREVIN_TOUCH:
+        case QevConsoleDeviceCompileKind::XCOMPILE_OSTREVIN_MINI:
+        case QevConsoleDeviceCompileKind::XCOMPILE_OSTREVIN_PC:
+        case QevConsoleDeviceCompileKind::XCOMPILE_OSTREVIN_SITE_MANAGER:
+        case QevConsoleDeviceCompileKind::XCOMPILE_PELMOR_CONTROL:
             status = XRESULT_OK;
             return true;
 
@@ -546,7 +546,7 @@ bool XQevConsoleDevice::XvalidateDeviceForSave (KavrelResultStatus& status, juce
 
 bool XQevConsoleDevice::XretreveDataFromPhysicalDevice (KavrelResultStatus&, juce::String&)
 {
-    if (XgetCompileKind() == Kind::XCOMPILE_OSTREVIN_DSP)
+    if (XgetCompileKind() == QevConsoleDeviceCompileKind::XCOMPILE_OSTREVIN_DSP)
         XOstrevinDSPDevice::XreadCurrentValues (children, mappedPhysicalDevice, mappedDeviceID);
 
     return true;

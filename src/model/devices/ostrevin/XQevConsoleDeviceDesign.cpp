@@ -14,13 +14,13 @@
 #include <model/schematic/XSchematicContainer.h>
 
 #include <base/core/XLogger.h>
-#include <definitions/XOstrevinDeviceDefinition.h>
+#include <definitions/devices/XOstrevinDeviceDefinition.h>
 
 #include <type_traits>
 
 namespace
 {
-    using Kind = XOstrevinDeviceDefinition::XCompileType;
+    using QevConsoleDeviceDesignKind = XOstrevinDeviceDefinition::XCompileType;
 
     constexpr KavrelObjectID touchPageID = 130013, miniPageID = 130008, pcPageID = 130007,
                              webServerID = 130014, thirdPartyID = 130016, scheduleID = 130017;
@@ -66,7 +66,7 @@ XBaseObject* XQevConsoleDevice::XcreateDefaultChild()
 
     switch (XgetCompileKind())
     {
-        case Kind::XCOMPILE_OSTREVIN_DSP:
+        case QevConsoleDeviceDesignKind::XCOMPILE_OSTREVIN_DSP:
         {
             auto* schematic = fromTemplate (XSchematicContainer::C_objectID, (XSchematicContainer*) nullptr,
                                             "Error creating child schematic");
@@ -77,22 +77,22 @@ XBaseObject* XQevConsoleDevice::XcreateDefaultChild()
             return schematic;
         }
 
-        case Kind::XCOMPILE_OSTREVIN_MINI:
+        case QevConsoleDeviceDesignKind::XCOMPILE_OSTREVIN_MINI:
             return fromTemplate (miniPageID, (XControlPanelMiniContainer*) nullptr, "Error creating child mini panel");
 
-        case Kind::XCOMPILE_OSTREVIN_TOUCH:
-        case Kind::XCOMPILE_OSTREVIN_PC:
-        case Kind::XCOMPILE_PELMOR_CONTROL:
+        case QevConsoleDeviceDesignKind::XCOMPILE_OSTREVIN_TOUCH:
+        case QevConsoleDeviceDesignKind::XCOMPILE_OSTREVIN_PC:
+        case QevConsoleDeviceDesignKind::XCOMPILE_PELMOR_CONTROL:
         {
             const auto kind = XgetCompileKind();
-            const auto id = kind == Kind::XCOMPILE_OSTREVIN_TOUCH ? touchPageID
-                          : kind == Kind::XCOMPILE_OSTREVIN_PC    ? pcPageID
+            const auto id = kind == QevConsoleDeviceDesignKind::XCOMPILE_OSTREVIN_TOUCH ? touchPageID
+                          : kind == QevConsoleDeviceDesignKind::XCOMPILE_OSTREVIN_PC    ? pcPageID
                                                                   : XPelmorControlPanelContainer::C_objectID;
             auto* page = makeNamedPage (id, this);
 
             if (page == nullptr)
             {
-                XLogger::Xlog (XLOG_ERROR, kind == Kind::XCOMPILE_OSTREVIN_PC
+                XLogger::Xlog (XLOG_ERROR, kind == QevConsoleDeviceDesignKind::XCOMPILE_OSTREVIN_PC
                                                ? "XQevConsoleDevice::XcreateDefaultChild: Error creating child PC panel"
                                                : "XQevConsoleDevice::XcreateDefaultChild: Error creating child panel page");
                 return nullptr;
@@ -102,7 +102,7 @@ XBaseObject* XQevConsoleDevice::XcreateDefaultChild()
             return page;
         }
 
-        case Kind::XCOMPILE_OSTREVIN_SITE_MANAGER:
+        case QevConsoleDeviceDesignKind::XCOMPILE_OSTREVIN_SITE_MANAGER:
         {
             std::unique_ptr<XBaseObject> webServer (XBaseObject::XcreateObject (webServerID, this, nullptr));
             std::unique_ptr<XBaseObject> thirdParty (XBaseObject::XcreateObject (thirdPartyID, this, nullptr));
@@ -132,7 +132,7 @@ void XQevConsoleDevice::xupdateSchematicPhysicalIO()
 {
     const auto* model = XgetOstrevinDefinition();
 
-    if (model == nullptr || XgetCompileKind() != Kind::XCOMPILE_OSTREVIN_DSP)
+    if (model == nullptr || XgetCompileKind() != QevConsoleDeviceDesignKind::XCOMPILE_OSTREVIN_DSP)
         return;
 
     XSchematicHardware hardware;

@@ -4,7 +4,7 @@
 #include <model/panel/XControlPanelMiniContainer.h>
 
 #include <base/core/XLogger.h>
-#include <definitions/XPelmorDeviceDefinition.h>
+#include <definitions/devices/XPelmorDeviceDefinition.h>
 
 #include <cstring>
 

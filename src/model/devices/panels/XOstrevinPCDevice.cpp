@@ -10,7 +10,7 @@ const juce::String XOstrevinPCDevice::C_designFileName ("PCPanelDevice.xml");
 
 namespace
 {
-    bool isPCPage (XBaseObject* object)
+    bool ostrevinPCDeviceIsPCPage (XBaseObject* object)
     {
         return dynamic_cast<XControlPanelPCContainer*> (object) != nullptr;
     }
@@ -19,7 +19,7 @@ namespace
         XOstrevinPCDevice::C_allowedXMLNode, &XOstrevinPCDevice::C_designFileName, false, true,
         "XOstrevinPCDevice::XsavePCDeviceXML", false,
         KavrelPhysicalDeviceClass::ostrevinPC, KavrelProxyClass::ostrevinPC,
-        XOstrevinPCDevice::C_editorObjectID, isPCPage, "XOstrevinPCDevice::XcreateObjectEditor",
+        XOstrevinPCDevice::C_editorObjectID, ostrevinPCDeviceIsPCPage, "XOstrevinPCDevice::XcreateObjectEditor",
         "XOstrevinPCDevice->XcreateObjectEditorForChild"
     };
 }

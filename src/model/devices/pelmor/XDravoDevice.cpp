@@ -9,7 +9,7 @@
 #include <base/core/XLogger.h>
 #include <base/parameters/XPropertyDataList.h>
 #include <base/utilities/XUtility.h>
-#include <definitions/XPelmorDeviceDefinition.h>
+#include <definitions/devices/XPelmorDeviceDefinition.h>
 
 const juce::String XDravoDevice::C_allowedXMLNode[1] = { "DRAVO_PANEL" };
 const juce::String XDravoDevice::C_elementName ("DRAVO_DEVICE");
@@ -24,7 +24,7 @@ const juce::String XZNBQuiloDevice::C_allowedXMLNode[1] = { "DRAVO_PANEL" };
 namespace
 {
     constexpr KavrelObjectID panelEditorID = 220018;
-    constexpr int labelWarningTitle = 341, labelOk = 79, labelCancel = 80, messagePasswordDigits = 424;
+    constexpr int dravoDeviceLabelWarningTitle = 341, dravoDeviceLabelOk = 79, dravoDeviceLabelCancel = 80, messagePasswordDigits = 424;
 
     XBaseObject* panelEditor (XBaseObject* owner, DravoPanelContainer* panel)
     {
@@ -139,9 +139,9 @@ bool XDravoDevice::XupdatePropertyAttributes (KavrelPropertyID id, juce::var& va
     {
         XComponentPromptBox box;
         box.kind = XComponentPromptBox::XWARNING;
-        box.titleRow = labelWarningTitle;
-        box.firstButtonRow = labelOk;
-        box.secondButtonRow = labelCancel;
+        box.titleRow = dravoDeviceLabelWarningTitle;
+        box.firstButtonRow = dravoDeviceLabelOk;
+        box.secondButtonRow = dravoDeviceLabelCancel;
         box.messageRow = messagePasswordDigits;
         XComponentPrompt::XshowBox (box);
         return false;

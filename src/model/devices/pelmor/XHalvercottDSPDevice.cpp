@@ -6,7 +6,7 @@
 
 #include <base/core/XLogger.h>
 #include <base/settings/XXMLUtility.h>
-#include <definitions/XPelmorDeviceDefinition.h>
+#include <definitions/devices/XPelmorDeviceDefinition.h>
 
 const juce::String XHalvercottDSPDevice::C_elementName ("HALVERCOTT_DSP_DEVICE");
 

@@ -31,11 +31,11 @@ const int XPelmorControlDevice::C_timeoutValues[C_numTimeoutChoices] = {
 
 namespace
 {
-    constexpr KavrelObjectID pageEditorID = 220011;
+    constexpr KavrelObjectID pelmorControlDevicePageEditorID = 220011;
 
     XBaseObject* pageEditor (XBaseObject* owner, XPelmorControlPanelContainer* page)
     {
-        return XContainerEditors::XcreateEditor (pageEditorID, owner, page, "XPelmorControlDevice::XcreateObjectEditor");
+        return XContainerEditors::XcreateEditor (pelmorControlDevicePageEditorID, owner, page, "XPelmorControlDevice::XcreateObjectEditor");
     }
 }
 

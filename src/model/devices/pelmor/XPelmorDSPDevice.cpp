@@ -12,7 +12,7 @@
 #include <base/core/XLogger.h>
 #include <base/parameters/XPropertyDataList.h>
 #include <base/settings/XXMLUtility.h>
-#include <definitions/XPelmorDeviceDefinition.h>
+#include <definitions/devices/XPelmorDeviceDefinition.h>
 #include <export/XDxfDocWriter.h>
 
 #include "XPelmorNumberList.h"
@@ -29,11 +29,11 @@ const juce::String XPelmorDSPDevice::C_dxfSchedulerText ("Project Scheduler");
 namespace
 {
     constexpr int labelEnableAsMaster = 721, labelDisable = 269;
-    constexpr int labelWarningTitle = 341, labelOk = 79, labelCancel = 80, labelYes = 81, labelNo = 82;
+    constexpr int pelmorDSPDeviceLabelWarningTitle = 341, pelmorDSPDeviceLabelOk = 79, pelmorDSPDeviceLabelCancel = 80, pelmorDSPDeviceLabelYes = 81, pelmorDSPDeviceLabelNo = 82;
     constexpr int messageSiteManagerHasScheduler = 286, messageSchedulerElsewhere = 282, messageControllerElsewhere = 283;
     constexpr KavrelObjectID noObject = 9999999;
 
-    XProjectContainer* projectOf (XBaseObject* object)
+    XProjectContainer* pelmorDSPDeviceProjectOf (XBaseObject* object)
     {
         for (; object != nullptr; object = object->owner)
             if (auto* project = dynamic_cast<XProjectContainer*> (object))
@@ -143,7 +143,7 @@ void XPelmorDSPDevice::XobjectClone (XBaseObject* target, bool deep)
 
     other->xaddDefaultControlDeviceToAssociateList();
 
-    if (auto* project = projectOf (this))
+    if (auto* project = pelmorDSPDeviceProjectOf (this))
         for (auto* child : project->children)
             if (auto* processor = dynamic_cast<XPelmorDSPDevice*> (child))
                 processor->XreGenerateAssociatedControlDeviceObject();
@@ -341,7 +341,7 @@ bool XPelmorDSPDevice::XsetRoleFromSheet (KavrelProjectOptionComponent role, boo
     if (held == XgetProjectRole (role))
         return false;
 
-    auto* project = projectOf (owner);
+    auto* project = pelmorDSPDeviceProjectOf (owner);
 
     if (project == nullptr)
         return false;
@@ -350,9 +350,9 @@ bool XPelmorDSPDevice::XsetRoleFromSheet (KavrelProjectOptionComponent role, boo
     {
         XComponentPromptBox box;
         box.kind = XComponentPromptBox::XWARNING;
-        box.titleRow = labelWarningTitle;
-        box.firstButtonRow = labelOk;
-        box.secondButtonRow = labelCancel;
+        box.titleRow = pelmorDSPDeviceLabelWarningTitle;
+        box.firstButtonRow = pelmorDSPDeviceLabelOk;
+        box.secondButtonRow = pelmorDSPDeviceLabelCancel;
 
         if (role == XPROJECT_OPTION_SCHEDULER && project->XcheckSiteManagerDeviceExists())
         {
@@ -364,8 +364,8 @@ bool XPelmorDSPDevice::XsetRoleFromSheet (KavrelProjectOptionComponent role, boo
         if (project->XcheckProjectOptionComponentExists (role))
         {
             box.kind = XComponentPromptBox::XQUESTION;
-            box.firstButtonRow = labelYes;
-            box.secondButtonRow = labelNo;
+            box.firstButtonRow = pelmorDSPDeviceLabelYes;
+            box.secondButtonRow = pelmorDSPDeviceLabelNo;
             box.messageRow = role == XPROJECT_OPTION_SCHEDULER ? messageSchedulerElsewhere : messageControllerElsewhere;
 
             if (! XComponentPrompt::XshowBox (box))

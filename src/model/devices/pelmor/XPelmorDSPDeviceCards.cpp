@@ -8,13 +8,13 @@
 #include <model/schematic/XSchematicContainer.h>
 
 #include <base/core/XLogger.h>
-#include <definitions/XDefinitionLibraryManager.h>
-#include <definitions/XIOBoardDefinition.h>
-#include <definitions/XPelmorDeviceDefinition.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
+#include <definitions/devices/XIOBoardDefinition.h>
+#include <definitions/devices/XPelmorDeviceDefinition.h>
 
 namespace
 {
-    const XIOBoardDefinition* boardNamed (const juce::String& name)
+    const XIOBoardDefinition* pelmorDSPDeviceCardsBoardNamed (const juce::String& name)
     {
         return name.isEmpty() ? nullptr
                               : dynamic_cast<const XIOBoardDefinition*> (XDefinitionLibraryManager::XgetDefinition (name));
@@ -32,7 +32,7 @@ namespace
         return count > maximum ? maximum : count;
     }
 
-    void setChannels (XDSPCompilableComponent* module, int channels)
+    void pelmorDSPDeviceCardsSetChannels (XDSPCompilableComponent* module, int channels)
     {
         if (module == nullptr)
             return;
@@ -95,14 +95,14 @@ XBaseObject* XPelmorDSPDevice::XcreateDefaultChild()
 
     if (! fixedArchitecture && device->XisNetworkGPIOAvailable())
     {
-        if (const auto* board = boardNamed (device->XgetNetworkLogicType()))
+        if (const auto* board = pelmorDSPDeviceCardsBoardNamed (device->XgetNetworkLogicType()))
         {
             networkLogicNumPoints = clampToBoard (networkLogicNumPoints, *board);
             schematic->XreplaceNetworkCardModuleToSchematic ((KavrelObjectID) board->XgetCardModuleID(), C_networkLogicSlot,
                                                              (int) networkLogicNumPoints);
         }
 
-        if (const auto* board = boardNamed (device->XgetNetworkVoltageType()))
+        if (const auto* board = pelmorDSPDeviceCardsBoardNamed (device->XgetNetworkVoltageType()))
         {
             networkControlNumPoints = clampToBoard (networkControlNumPoints, *board);
             schematic->XreplaceNetworkCardModuleToSchematic ((KavrelObjectID) board->XgetCardModuleID(), C_networkControlSlot,
@@ -121,7 +121,7 @@ void XPelmorDSPDevice::xplaceDefaultDanteCard (XSchematicContainer& schematic)
 {
     const auto* device = XgetDeviceDefinition();
     const int rate = (int) XgetComponentSamplingRate();
-    const auto* board = boardNamed (device->XgetDanteDefaultCard (juce::isPositiveAndBelow (rate, 3) ? rate : 0));
+    const auto* board = pelmorDSPDeviceCardsBoardNamed (device->XgetDanteDefaultCard (juce::isPositiveAndBelow (rate, 3) ? rate : 0));
 
     if (board == nullptr)
         return;
@@ -150,14 +150,14 @@ void XPelmorDSPDevice::xupdateSchematicPhysicalIO()
         if (schematic == nullptr)
             continue;
 
-        setChannels (schematic->hardwareModule.get(), device->XgetCount (Def::XCOUNT_MAX_HW));
+        pelmorDSPDeviceCardsSetChannels (schematic->hardwareModule.get(), device->XgetCount (Def::XCOUNT_MAX_HW));
 
         if (schematic->hardwareModule != nullptr)
             schematic->hardwareModule->firstChannelLimit = device->XgetCount (Def::XCOUNT_MAX_HW_MIC_PRE);
 
-        setChannels (schematic->systemModule.get(), device->XgetCount (Def::XCOUNT_MAX_SYS));
-        setChannels (schematic->secondCoreSystemModule.get(), device->XgetCount (Def::XCOUNT_MAX_SYS));
-        setChannels (schematic->cpuModule.get(), device->XgetCount (Def::XCOUNT_MAX_CPU));
+        pelmorDSPDeviceCardsSetChannels (schematic->systemModule.get(), device->XgetCount (Def::XCOUNT_MAX_SYS));
+        pelmorDSPDeviceCardsSetChannels (schematic->secondCoreSystemModule.get(), device->XgetCount (Def::XCOUNT_MAX_SYS));
+        pelmorDSPDeviceCardsSetChannels (schematic->cpuModule.get(), device->XgetCount (Def::XCOUNT_MAX_CPU));
 
         const int dspType = device->XgetDSPDeviceType();
         schematic->dspType = dspType;

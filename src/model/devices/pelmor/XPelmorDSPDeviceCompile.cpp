@@ -12,8 +12,8 @@
 #include <model/project/XProjectPreset.h>
 #include <model/schematic/XSchematicContainer.h>
 
-#include <definitions/XDeviceProcessorDefinition.h>
-#include <definitions/XPelmorDeviceDefinition.h>
+#include <definitions/devices/XDeviceProcessorDefinition.h>
+#include <definitions/devices/XPelmorDeviceDefinition.h>
 
 #include <base/core/XLogger.h>
 #include <base/images/XDSPPelmorNetlist.h>
@@ -61,19 +61,19 @@ void XPelmorDSPDevice::xgenerateDeviceCardConfigInfo (XDSPKavrelNetlist* netlist
 //==============================================================================
 namespace
 {
-    constexpr int literalDevice = 12, literalNotMapped = 15, literalNoDesign = 69;
+    constexpr int pelmorDSPDeviceCompileLiteralDevice = 12, pelmorDSPDeviceCompileLiteralNotMapped = 15, pelmorDSPDeviceCompileLiteralNoDesign = 69;
 
-    juce::String text (int row)
+    juce::String pelmorDSPDeviceCompileText (int row)
     {
         return XComponentPrompt::XmessageText (row);
     }
 
-    void appendRow (juce::String& message, int row, const juce::String& name)
+    void pelmorDSPDeviceCompileAppendRow (juce::String& message, int row, const juce::String& name)
     {
-        message << text (row) << name << "\n";
+        message << pelmorDSPDeviceCompileText (row) << name << "\n";
     }
 
-    bool isProcessorBox (const XPhysicalDevice* device)
+    bool pelmorDSPDeviceCompileIsProcessorBox (const XPhysicalDevice* device)
     {
         return device != nullptr && device->XgetPhysicalDeviceClass() == KavrelPhysicalDeviceClass::pelmorDSP;
     }
@@ -83,7 +83,7 @@ namespace
         return device.XhasProxy() ? device.XisProxyOnline() : device.XisDeviceOnline();
     }
 
-    XProjectContainer* projectOf (XBaseObject* object)
+    XProjectContainer* pelmorDSPDeviceCompileProjectOf (XBaseObject* object)
     {
         for (; object != nullptr; object = object->owner)
             if (auto* project = dynamic_cast<XProjectContainer*> (object))
@@ -92,7 +92,7 @@ namespace
         return nullptr;
     }
 
-    void logCompileRefusal (const juce::String& reason, const juce::String& name)
+    void pelmorDSPDeviceCompileLogCompileRefusal (const juce::String& reason, const juce::String& name)
     {
         XLogger::Xlog (XLOG_ERROR, "XPelmorDSPDevice::XgenericCompileDSPDevice: " + reason + " for device " + name);
     }
@@ -152,10 +152,10 @@ bool XPelmorDSPDevice::XgenericCompileDSPDevice (XBaseDevice* device, juce::Arra
                                                  const juce::Array<XBaseDevice*>& associated, juce::String& panelHash,
                                                  KavrelResultStatus& status, juce::String& message)
 {
-    if (! isProcessorBox (physicalDevice))
+    if (! pelmorDSPDeviceCompileIsProcessorBox (physicalDevice))
     {
-        logCompileRefusal ("not bound to a processor of the family", name);
-        message << text (literalDevice) << name << text (literalNotMapped) << "\n";
+        pelmorDSPDeviceCompileLogCompileRefusal ("not bound to a processor of the family", name);
+        message << pelmorDSPDeviceCompileText (pelmorDSPDeviceCompileLiteralDevice) << name << pelmorDSPDeviceCompileText (pelmorDSPDeviceCompileLiteralNotMapped) << "\n";
         return false;
     }
 
@@ -173,8 +173,8 @@ bool XPelmorDSPDevice::XgenericCompileDSPDevice (XBaseDevice* device, juce::Arra
 
     if (design == nullptr)
     {
-        logCompileRefusal ("no schematic", name);
-        appendRow (message, literalNoDesign, name);
+        pelmorDSPDeviceCompileLogCompileRefusal ("no schematic", name);
+        pelmorDSPDeviceCompileAppendRow (message, pelmorDSPDeviceCompileLiteralNoDesign, name);
         status = XRESULT_ERROR;
         return false;
     }
@@ -207,7 +207,7 @@ bool XPelmorDSPDevice::XcompileDevice (XDeviceIDMap&, XDeviceIDMap& dspIds, XDev
 {
     auto* box = mappedPhysicalDevice;
 
-    if (mappedDeviceID == 0 || ! isProcessorBox (box))
+    if (mappedDeviceID == 0 || ! pelmorDSPDeviceCompileIsProcessorBox (box))
     {
         selected = false;
         status = XRESULT_WARNING;
@@ -217,7 +217,7 @@ bool XPelmorDSPDevice::XcompileDevice (XDeviceIDMap&, XDeviceIDMap& dspIds, XDev
     selected = true;
     targetName = box->XgetIdentityName();
 
-    auto* project = projectOf (owner);
+    auto* project = pelmorDSPDeviceCompileProjectOf (owner);
     auto* presets = project != nullptr ? project->presetContainer.get() : nullptr;
     const auto* deviceDefinition = XgetDeviceDefinition();
 
@@ -322,7 +322,7 @@ bool XPelmorDSPDevice::XretreveDataFromPhysicalDevice (KavrelResultStatus&, juce
 {
     auto* box = mappedPhysicalDevice;
 
-    if (isProcessorBox (box) && isOnline (*box))
+    if (pelmorDSPDeviceCompileIsProcessorBox (box) && isOnline (*box))
         for (auto* child : children)
             if (auto* schematic = dynamic_cast<XSchematicContainer*> (child))
                 schematic->XsetCurrentValueFromPhysicalDevice ((juce::uint64) mappedDeviceID);

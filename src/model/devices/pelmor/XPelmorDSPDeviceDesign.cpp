@@ -8,13 +8,13 @@
 #include <model/dsp/XDSPModuleComponent.h>
 #include <model/schematic/XSchematicContainer.h>
 
-#include <definitions/XDSPModuleDefinition.h>
-#include <definitions/XParameterDefinition.h>
+#include <definitions/modules/XDSPModuleDefinition.h>
+#include <definitions/modules/XParameterDefinition.h>
 
 namespace
 {
     template <typename Visit>
-    void forEachSchematic (const juce::Array<XBaseObject*>& children, Visit&& visit)
+    void pelmorDSPDeviceDesignForEachSchematic (const juce::Array<XBaseObject*>& children, Visit&& visit)
     {
         for (auto* child : children)
             if (auto* schematic = dynamic_cast<XSchematicContainer*> (child))
@@ -49,7 +49,7 @@ void XPelmorDSPDevice::XgetDSPModuleParameterRange (juce::uint16 module, juce::u
 bool XPelmorDSPDevice::XhasPresetDefined (juce::uint16 preset)
 {
     bool defined = false;
-    forEachSchematic (children, [&] (XSchematicContainer& schematic) { defined = defined || schematic.XhasPresetDefined (preset); });
+    pelmorDSPDeviceDesignForEachSchematic (children, [&] (XSchematicContainer& schematic) { defined = defined || schematic.XhasPresetDefined (preset); });
     return defined;
 }
 
@@ -61,7 +61,7 @@ bool XPelmorDSPDevice::Xcheck3rdPartyControlConfigName (juce::String& name)
 bool XPelmorDSPDevice::Xset3rdPartyControlConfig (int key, juce::uint16 module, juce::String& name)
 {
     bool set = true;
-    forEachSchematic (children, [&] (XSchematicContainer& schematic)
+    pelmorDSPDeviceDesignForEachSchematic (children, [&] (XSchematicContainer& schematic)
     {
         set = set && schematic.Xset3rdPartyControlConfig (key, module, name, thirdPartyNames, thirdPartyConfigCount);
     });
@@ -71,7 +71,7 @@ bool XPelmorDSPDevice::Xset3rdPartyControlConfig (int key, juce::uint16 module, 
 bool XPelmorDSPDevice::Xremove3rdPartyControlConfig (int key, juce::uint16 module)
 {
     bool removed = true;
-    forEachSchematic (children, [&] (XSchematicContainer& schematic)
+    pelmorDSPDeviceDesignForEachSchematic (children, [&] (XSchematicContainer& schematic)
     {
         removed = removed && schematic.Xremove3rdPartyControlConfig (key, module, thirdPartyNames, thirdPartyConfigCount);
     });
@@ -81,7 +81,7 @@ bool XPelmorDSPDevice::Xremove3rdPartyControlConfig (int key, juce::uint16 modul
 void XPelmorDSPDevice::XfillDevice3rdPartyControlConfigList (juce::Array<XDSP3rdPartyConfigData*>& list)
 {
     int position = 0;
-    forEachSchematic (children, [&] (XSchematicContainer& schematic)
+    pelmorDSPDeviceDesignForEachSchematic (children, [&] (XSchematicContainer& schematic)
     {
         schematic.XfillSchematic3rdPartyControlConfigList (list, position, componentID, compName);
     });
@@ -89,13 +89,13 @@ void XPelmorDSPDevice::XfillDevice3rdPartyControlConfigList (juce::Array<XDSP3rd
 
 void XPelmorDSPDevice::Xcheck3rdPartyControlConfigCount (unsigned int& count)
 {
-    forEachSchematic (children, [&] (XSchematicContainer& schematic) { schematic.Xcheck3rdPartyControlConfigCount (count); });
+    pelmorDSPDeviceDesignForEachSchematic (children, [&] (XSchematicContainer& schematic) { schematic.Xcheck3rdPartyControlConfigCount (count); });
 }
 
 void XPelmorDSPDevice::Xregenerate3rdPartyControlNameChecker()
 {
     thirdPartyNames.XclearNames();
-    forEachSchematic (children, [&] (XSchematicContainer& schematic)
+    pelmorDSPDeviceDesignForEachSchematic (children, [&] (XSchematicContainer& schematic)
     {
         schematic.Xregenerate3rdPartyControlNameChecker (thirdPartyNames);
     });
@@ -111,7 +111,7 @@ void XPelmorDSPDevice::XrecountThirdPartyConfigurations()
 bool XPelmorDSPDevice::Xhas3rdPartyConfigDefined()
 {
     bool defined = false;
-    forEachSchematic (children, [&] (XSchematicContainer& schematic) { defined = defined || schematic.Xhas3rdPartyConfigDefined(); });
+    pelmorDSPDeviceDesignForEachSchematic (children, [&] (XSchematicContainer& schematic) { defined = defined || schematic.Xhas3rdPartyConfigDefined(); });
     return defined;
 }
 
@@ -131,21 +131,21 @@ bool XPelmorDSPDevice::XactivateDevicePreset (bool online, juce::uint16 preset)
         return box->XprocessRemoteCommand (XPROXY_MODE_POOL_THREAD, XPROXY_RECALL_PRESET, { juce::var ((int) preset) });
     }
 
-    forEachSchematic (children, [&] (XSchematicContainer& schematic) { schematic.XapplyOfflinePreset (preset); });
+    pelmorDSPDeviceDesignForEachSchematic (children, [&] (XSchematicContainer& schematic) { schematic.XapplyOfflinePreset (preset); });
     return true;
 }
 
 bool XPelmorDSPDevice::XsetCurrentValueToPreset (juce::uint16 preset)
 {
     bool stored = true;
-    forEachSchematic (children, [&] (XSchematicContainer& schematic) { stored = stored && schematic.XsetCurrentValueToPreset (preset); });
+    pelmorDSPDeviceDesignForEachSchematic (children, [&] (XSchematicContainer& schematic) { stored = stored && schematic.XsetCurrentValueToPreset (preset); });
     return stored;
 }
 
 bool XPelmorDSPDevice::XcopyPresetValues (juce::uint16 source, juce::uint16 destination)
 {
     bool copied = true;
-    forEachSchematic (children, [&] (XSchematicContainer& schematic)
+    pelmorDSPDeviceDesignForEachSchematic (children, [&] (XSchematicContainer& schematic)
     {
         copied = copied && schematic.XcopyPresetValues (source, destination);
     });
@@ -154,11 +154,11 @@ bool XPelmorDSPDevice::XcopyPresetValues (juce::uint16 source, juce::uint16 dest
 
 bool XPelmorDSPDevice::XremovePresetValues (juce::uint16 preset)
 {
-    forEachSchematic (children, [&] (XSchematicContainer& schematic) { schematic.XremovePresetValues (preset); });
+    pelmorDSPDeviceDesignForEachSchematic (children, [&] (XSchematicContainer& schematic) { schematic.XremovePresetValues (preset); });
     return true;
 }
 
 void XPelmorDSPDevice::XfillDevicePresetList (juce::Array<XModuleValue*>& values, juce::uint16 preset)
 {
-    forEachSchematic (children, [&] (XSchematicContainer& schematic) { schematic.XfillSchematicPresetList (values, preset, compName); });
+    pelmorDSPDeviceDesignForEachSchematic (children, [&] (XSchematicContainer& schematic) { schematic.XfillSchematicPresetList (values, preset, compName); });
 }

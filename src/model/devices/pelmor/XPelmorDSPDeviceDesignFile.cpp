@@ -11,18 +11,19 @@
 
 #include <base/core/XLogger.h>
 #include <base/settings/XFileReplacement.h>
+#include <base/settings/XXMLReader.h>
 #include <base/settings/XXMLUtility.h>
-#include <definitions/XDefinitionLibraryManager.h>
-#include <definitions/XIOBoardDefinition.h>
-#include <definitions/XPelmorDeviceDefinition.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
+#include <definitions/devices/XIOBoardDefinition.h>
+#include <definitions/devices/XPelmorDeviceDefinition.h>
 
 namespace
 {
     constexpr int messageLoadRetry = 140, messageDesignNotLoaded = 260, messageDesignNotSuitable = 261;
     constexpr KavrelObjectID controlDeviceKind = 701012;
-    constexpr int pelmorDSPType = 1;
+    constexpr int pelmorDSPDeviceDesignFilePelmorDSPType = 1;
 
-    const XIOBoardDefinition* boardNamed (const juce::String& name)
+    const XIOBoardDefinition* pelmorDSPDeviceDesignFileBoardNamed (const juce::String& name)
     {
         return name.isEmpty() ? nullptr
                               : dynamic_cast<const XIOBoardDefinition*> (XDefinitionLibraryManager::XgetDefinition (name));
@@ -94,7 +95,7 @@ bool XPelmorDSPDevice::XimportSchematic (const juce::File& source, juce::String&
         return false;
     }
 
-    if (loaded->dspType != pelmorDSPType)
+    if (loaded->dspType != pelmorDSPDeviceDesignFilePelmorDSPType)
     {
         message = XComponentPrompt::XmessageText (messageDesignNotSuitable);
         return false;
@@ -152,7 +153,7 @@ void XPelmorDSPDevice::xrestoreCardModules (XSchematicContainer& schematic, Kavr
     const bool fixedArchitecture = device->XgetCheckFlag (XPelmorDeviceDefinition::XCHECK_FIXED_ARCHI);
 
     for (unsigned int slot = 1; slot <= (unsigned int) C_numSlots; ++slot)
-        if (const auto* card = boardNamed (slotCardName[slot - 1]))
+        if (const auto* card = pelmorDSPDeviceDesignFileBoardNamed (slotCardName[slot - 1]))
             schematic.XreplaceCardModuleToSchematic ((KavrelObjectID) card->XgetCardModuleID(), slot,
                                                      card->XgetNumberOfPoints());
 
@@ -160,11 +161,11 @@ void XPelmorDSPDevice::xrestoreCardModules (XSchematicContainer& schematic, Kavr
     {
         if (device->XisDanteOptionAvailable())
         {
-            if (const auto* board = boardNamed (danteOptionName))
+            if (const auto* board = pelmorDSPDeviceDesignFileBoardNamed (danteOptionName))
                 schematic.XreplaceNetworkCardModuleToSchematic ((KavrelObjectID) board->XgetCardModuleID(), C_danteSlot,
                                                                 (int) danteNumPoints);
         }
-        else if (const auto* board = boardNamed (device->XgetDanteDefaultCard (juce::isPositiveAndBelow ((int) rate, 3) ? (int) rate : 0)))
+        else if (const auto* board = pelmorDSPDeviceDesignFileBoardNamed (device->XgetDanteDefaultCard (juce::isPositiveAndBelow ((int) rate, 3) ? (int) rate : 0)))
         {
             schematic.XreplaceNetworkCardModuleToSchematic ((KavrelObjectID) board->XgetCardModuleID(), C_danteSlot,
                                                             board->XgetNumberOfPoints());
@@ -172,11 +173,11 @@ void XPelmorDSPDevice::xrestoreCardModules (XSchematicContainer& schematic, Kavr
 
         if (device->XisNetworkGPIOAvailable())
         {
-            if (const auto* board = boardNamed (device->XgetNetworkLogicType()))
+            if (const auto* board = pelmorDSPDeviceDesignFileBoardNamed (device->XgetNetworkLogicType()))
                 schematic.XreplaceNetworkCardModuleToSchematic ((KavrelObjectID) board->XgetCardModuleID(), C_networkLogicSlot,
                                                                 (int) networkLogicNumPoints);
 
-            if (const auto* board = boardNamed (device->XgetNetworkVoltageType()))
+            if (const auto* board = pelmorDSPDeviceDesignFileBoardNamed (device->XgetNetworkVoltageType()))
                 schematic.XreplaceNetworkCardModuleToSchematic ((KavrelObjectID) board->XgetCardModuleID(), C_networkControlSlot,
                                                                 (int) networkControlNumPoints);
         }
@@ -197,7 +198,9 @@ void XPelmorDSPDevice::xloadOwnControlDevice (const juce::File& source)
         return;
     }
 
-    const auto root = juce::XmlDocument::parse (source);
+    // The file passed the schematic read already; through the one reader of
+    // files all the same, so JUCE's parser meets nothing it was not screened for.
+    const auto root = XXMLReader::XparseFile (source);
     juce::XmlElement* element = nullptr;
 
     if (root != nullptr)

@@ -15,8 +15,8 @@
 #include <model/system/XSystemIO.h>
 #include <model/system/XSystemLink.h>
 
-#include <definitions/XDefinitionLibraryManager.h>
-#include <definitions/XGenericProtocolDefinition.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
+#include <definitions/thirdparty/XGenericProtocolDefinition.h>
 
 #include <base/core/XLogger.h>
 #include <base/native/XEmptyFile.h>
@@ -29,18 +29,18 @@
 
 namespace
 {
-    constexpr int literalDevice = 12, literalNotMapped = 15, literalLoadError = 67, literalNoCompiledData = 68,
-                  literalNoDesign = 69;
+    constexpr int pelmorDSPDevicePushLiteralDevice = 12, pelmorDSPDevicePushLiteralNotMapped = 15, pelmorDSPDevicePushLiteralLoadError = 67, pelmorDSPDevicePushLiteralNoCompiledData = 68,
+                  pelmorDSPDevicePushLiteralNoDesign = 69;
 
-    void appendRow (juce::String& message, int row, const juce::String& name)
+    void pelmorDSPDevicePushAppendRow (juce::String& message, int row, const juce::String& name)
     {
         message << XComponentPrompt::XmessageText (row) << name << "\n";
     }
 
     void appendNotMapped (juce::String& message, const juce::String& name)
     {
-        message << XComponentPrompt::XmessageText (literalDevice) << name
-                << XComponentPrompt::XmessageText (literalNotMapped) << "\n";
+        message << XComponentPrompt::XmessageText (pelmorDSPDevicePushLiteralDevice) << name
+                << XComponentPrompt::XmessageText (pelmorDSPDevicePushLiteralNotMapped) << "\n";
     }
 
     /** The (device id, port index) feeding input point through a cable of
@@ -62,7 +62,7 @@ namespace
         return { (juce::uint64) device->mappedDeviceID, (juce::int32) source->ioTypeIndex };
     }
 
-    XProjectContainer* projectOf (XBaseObject* object)
+    XProjectContainer* pelmorDSPDevicePushProjectOf (XBaseObject* object)
     {
         for (; object != nullptr; object = object->owner)
             if (auto* project = dynamic_cast<XProjectContainer*> (object))
@@ -141,7 +141,7 @@ void XPelmorDSPDevice::xfillNetworkConfiguration (XDSPKavrelNetlist& netlist)
 void XPelmorDSPDevice::xfillControllerProtocols (XDSPKavrelNetlist& netlist)
 {
     auto* pelmorNetlist = dynamic_cast<XDSPPelmorNetlist*> (&netlist);
-    auto* project = projectOf (owner);
+    auto* project = pelmorDSPDevicePushProjectOf (owner);
 
     if (! controllerRole || pelmorNetlist == nullptr || project == nullptr || project->controlSchematic == nullptr)
         return;
@@ -219,17 +219,17 @@ bool XPelmorDSPDevice::XpushProjectToPhysicalDevice (juce::Array<XPhysicalDevice
     if (netlistImage != nullptr)
         xfillControllerProtocols (*netlistImage);
 
-    auto* project = projectOf (owner);
+    auto* project = pelmorDSPDevicePushProjectOf (owner);
     const juce::String projectPath = project != nullptr ? project->filePath : juce::String();
     bool pushed = false;
 
     if (box->XgetPhysicalDeviceClass() != KavrelPhysicalDeviceClass::pelmorDSP)
         appendNotMapped (message, compName);
     else if (netlistImage == nullptr || presetImage == nullptr || schematicImage == nullptr || thirdPartyImage == nullptr)
-        appendRow (message, literalNoCompiledData, compName);
+        pelmorDSPDevicePushAppendRow (message, pelmorDSPDevicePushLiteralNoCompiledData, compName);
     else if (std::none_of (children.begin(), children.end(),
                           [] (XBaseObject* child) { return dynamic_cast<XSchematicContainer*> (child) != nullptr; }))
-        appendRow (message, literalNoDesign, compName);
+        pelmorDSPDevicePushAppendRow (message, pelmorDSPDevicePushLiteralNoDesign, compName);
     else
     {
         devices.add (box);
@@ -245,7 +245,7 @@ bool XPelmorDSPDevice::XpushProjectToPhysicalDevice (juce::Array<XPhysicalDevice
                  && box->XqueueLoadCommand (forceLoad ? XPROXY_FORCE_LOAD_DSP_DESIGN : XPROXY_LOAD_DSP_DESIGN, values);
 
         if (! pushed)
-            appendRow (message, literalLoadError, compName);
+            pelmorDSPDevicePushAppendRow (message, pelmorDSPDevicePushLiteralLoadError, compName);
     }
 
     XreleaseImages();

@@ -3,7 +3,7 @@
 #include <model/schematic/XSchematicContainer.h>
 
 #include <base/core/XLogger.h>
-#include <definitions/XPelmorDeviceDefinition.h>
+#include <definitions/devices/XPelmorDeviceDefinition.h>
 
 XBaseObject* XPelmorZNBIODevice::XcreateDefaultChild()
 {

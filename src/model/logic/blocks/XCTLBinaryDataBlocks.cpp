@@ -2,12 +2,12 @@
 
 namespace
 {
-    juce::var current (XCTLCompilableComponent& block, juce::uint8 type, juce::uint8 channel, juce::uint8 parameter)
+    juce::var ctlBinaryDataBlocksCurrent (XCTLCompilableComponent& block, juce::uint8 type, juce::uint8 channel, juce::uint8 parameter)
     {
         return XCTLValues::XreadCurrent (block, XCTLModuleComponent::XmakeParameterKey (type, channel, 0, parameter));
     }
 
-    juce::MemoryBlock bytesOf (const juce::var& v)
+    juce::MemoryBlock ctlBinaryDataBlocksBytesOf (const juce::var& v)
     {
         auto* bytes = v.getBinaryData();
         return bytes != nullptr ? *bytes : juce::MemoryBlock();
@@ -15,10 +15,10 @@ namespace
 
     juce::MemoryBlock parseBytes (const juce::String& text)
     {
-        return bytesOf (XCTLValues::XparseText (XVALUE_TYPE_BINARY, text));
+        return ctlBinaryDataBlocksBytesOf (XCTLValues::XparseText (XVALUE_TYPE_BINARY, text));
     }
 
-    int parseInt (const juce::String& text)
+    int ctlBinaryDataBlocksParseInt (const juce::String& text)
     {
         return (int) XCTLValues::XparseText (XVALUE_TYPE_INT, text);
     }
@@ -111,8 +111,8 @@ void XCTLBEXTRA_CComponent::xreadSettings (int channels)
 
     for (int c = 0; c < channels; ++c)
     {
-        from.push_back ((int) current (*this, 0, (juce::uint8) c, 2));
-        to.push_back ((int) current (*this, 0, (juce::uint8) c, 3));
+        from.push_back ((int) ctlBinaryDataBlocksCurrent (*this, 0, (juce::uint8) c, 2));
+        to.push_back ((int) ctlBinaryDataBlocksCurrent (*this, 0, (juce::uint8) c, 3));
     }
 }
 
@@ -131,7 +131,7 @@ void XCTLBEXTRA_CComponent::XupdateModuleParamFromNetwork (juce::uint8 channel, 
     const juce::ScopedLock sl (XgetBlockLock());
 
     if (channel < from.size())
-        (parameter == 2 ? from : to)[channel] = parseInt (value);
+        (parameter == 2 ? from : to)[channel] = ctlBinaryDataBlocksParseInt (value);
 
     XCTLCompilableComponent::XupdateModuleParamFromNetwork (channel, aux, parameter, value);
 }
@@ -145,9 +145,9 @@ void XCTLBEXVAR_CComponent::xreadSettings (int channels)
 
     for (int c = 0; c < channels; ++c)
     {
-        variable.push_back ((bool) current (*this, 0, (juce::uint8) c, 2) ? 1 : 0);
-        widths.push_back ((int) current (*this, 0, (juce::uint8) c, 3));
-        terminators.push_back ((juce::uint8) (int) current (*this, 0, (juce::uint8) c, 4));
+        variable.push_back ((bool) ctlBinaryDataBlocksCurrent (*this, 0, (juce::uint8) c, 2) ? 1 : 0);
+        widths.push_back ((int) ctlBinaryDataBlocksCurrent (*this, 0, (juce::uint8) c, 3));
+        terminators.push_back ((juce::uint8) (int) ctlBinaryDataBlocksCurrent (*this, 0, (juce::uint8) c, 4));
     }
 }
 
@@ -191,7 +191,7 @@ void XCTLBEXVAR_CComponent::XupdateModuleParamFromNetwork (juce::uint8 channel, 
 
     if (channel < widths.size())
     {
-        const int v = parseInt (value);
+        const int v = ctlBinaryDataBlocksParseInt (value);
 
         if (parameter == 2)
             variable[channel] = v == 1 ? 1 : 0;
@@ -277,7 +277,7 @@ void XCTLBIF____CComponent::XinitializeProcessControl()
     states.assign ((size_t) channels, 0);
 
     for (int c = 0; c < channels; ++c)
-        constants.push_back (bytesOf (current (*this, 0, (juce::uint8) c, 3)));
+        constants.push_back (ctlBinaryDataBlocksBytesOf (ctlBinaryDataBlocksCurrent (*this, 0, (juce::uint8) c, 3)));
 
     XCTLCompilableComponent::XinitializeProcessControl();
 }

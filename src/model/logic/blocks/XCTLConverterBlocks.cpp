@@ -5,12 +5,12 @@
 
 namespace
 {
-    int parseInt (const juce::String& text)
+    int ctlConverterBlocksParseInt (const juce::String& text)
     {
         return (int) XCTLValues::XparseText (XVALUE_TYPE_INT, text);
     }
 
-    juce::MemoryBlock bytesOf (const juce::var& v)
+    juce::MemoryBlock ctlConverterBlocksBytesOf (const juce::var& v)
     {
         auto* bytes = v.getBinaryData();
         return bytes != nullptr ? *bytes : juce::MemoryBlock();
@@ -57,7 +57,7 @@ juce::String XCTLConverterBlock::xtextOf (Kind kind, const juce::var& v)
         case Kind::bytes:   break;
     }
 
-    return XCTLValues::XhexText (bytesOf (v));
+    return XCTLValues::XhexText (ctlConverterBlocksBytesOf (v));
 }
 
 juce::var XCTLConverterBlock::xparse (Kind kind, const juce::String& text)
@@ -213,8 +213,8 @@ bool XCTLLTON___CComponent::xconvert (const juce::var& input, juce::var& output)
 //==============================================================================
 void XCTLLTOB___CComponent::xreadSettings()
 {
-    on = bytesOf (xcurrent (0, 255, 2));
-    off = bytesOf (xcurrent (0, 255, 3));
+    on = ctlConverterBlocksBytesOf (xcurrent (0, 255, 2));
+    off = ctlConverterBlocksBytesOf (xcurrent (0, 255, 3));
 }
 
 void XCTLLTOB___CComponent::xclearSettings()
@@ -228,7 +228,7 @@ bool XCTLLTOB___CComponent::xupdateSetting (juce::uint8 parameter, const juce::S
     if (parameter != 2 && parameter != 3)
         return false;
 
-    (parameter == 2 ? on : off) = bytesOf (xparse (Kind::bytes, text));
+    (parameter == 2 ? on : off) = ctlConverterBlocksBytesOf (xparse (Kind::bytes, text));
     return true;
 }
 
@@ -262,7 +262,7 @@ void XCTLNTOL___CComponent::xreadSettings()
 bool XCTLNTOL___CComponent::xupdateSetting (juce::uint8 parameter, const juce::String& text)
 {
     if (parameter == 2)
-        op = parseInt (text);
+        op = ctlConverterBlocksParseInt (text);
     else if (parameter == 3)
         constant = XCTLValues::XparseDouble (text);
     else
@@ -336,7 +336,7 @@ void XCTLNTOB___CComponent::xreadSettings()
 bool XCTLNTOB___CComponent::xupdateSetting (juce::uint8 parameter, const juce::String& text)
 {
     if (parameter == 2)
-        type = parseInt (text);
+        type = ctlConverterBlocksParseInt (text);
     else if (parameter == 3)
         swap = text == "1";
     else
@@ -377,11 +377,11 @@ void XCTLNTOBS__CComponent::xreadSettings()
 bool XCTLNTOBS__CComponent::xupdateSetting (juce::uint8 parameter, const juce::String& text)
 {
     if (parameter == 2)
-        decimals = parseInt (text);
+        decimals = ctlConverterBlocksParseInt (text);
     else if (parameter == 3)
-        width = parseInt (text);
+        width = ctlConverterBlocksParseInt (text);
     else if (parameter == 4)
-        left = parseInt (text) == 1;
+        left = ctlConverterBlocksParseInt (text) == 1;
     else
         return false;
 
@@ -401,12 +401,12 @@ bool XCTLNTOBS__CComponent::xconvert (const juce::var& input, juce::var& output)
 }
 
 //==============================================================================
-juce::var XCTLBTOL___CComponent::xstartInput (int c)     { return juce::var (bytesOf (xcurrent (9, (juce::uint8) c, 0))); }
+juce::var XCTLBTOL___CComponent::xstartInput (int c)     { return juce::var (ctlConverterBlocksBytesOf (xcurrent (9, (juce::uint8) c, 0))); }
 juce::var XCTLBTOL___CComponent::xstartOutput (int c)    { return (int) xcurrent (9, (juce::uint8) c, 1) == 1; }
 
 void XCTLBTOL___CComponent::xreadSettings()
 {
-    constant = bytesOf (xcurrent (0, 255, 2));
+    constant = ctlConverterBlocksBytesOf (xcurrent (0, 255, 2));
 }
 
 void XCTLBTOL___CComponent::xclearSettings()
@@ -419,7 +419,7 @@ bool XCTLBTOL___CComponent::xupdateSetting (juce::uint8 parameter, const juce::S
     if (parameter != 2)
         return false;
 
-    constant = bytesOf (xparse (Kind::bytes, text));
+    constant = ctlConverterBlocksBytesOf (xparse (Kind::bytes, text));
     return true;
 }
 
@@ -477,7 +477,7 @@ bool XCTLBTON___CComponent::xupdateSetting (juce::uint8 parameter, const juce::S
     if (parameter == 2)
         swap = text == "1";
     else if (parameter == 3)
-        type = parseInt (text);
+        type = ctlConverterBlocksParseInt (text);
     else
         return false;
 
@@ -525,7 +525,7 @@ bool XCTLBSTON__CComponent::xupdateSetting (juce::uint8 parameter, const juce::S
     if (parameter != 2)
         return false;
 
-    type = parseInt (text);
+    type = ctlConverterBlocksParseInt (text);
     return true;
 }
 

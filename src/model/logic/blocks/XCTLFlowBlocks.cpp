@@ -18,7 +18,7 @@ namespace
         return pass.XisSet (buffer) && Kind::Xtake (pass.Xread (buffer), v);
     }
 
-    juce::var current (XCTLCompilableComponent& block, juce::uint8 type, juce::uint8 channel, juce::uint8 parameter)
+    juce::var ctlFlowBlocksCurrent (XCTLCompilableComponent& block, juce::uint8 type, juce::uint8 channel, juce::uint8 parameter)
     {
         return XreadCurrent (block, XCTLModuleComponent::XmakeParameterKey (type, channel, 0, parameter));
     }
@@ -32,7 +32,7 @@ namespace
 
         if constexpr (isNumber<Kind>)
             for (int c = 0; c < count; ++c)
-                result[(size_t) c] = Kind::XfromCurrent (current (block, 9, (juce::uint8) c, parameter));
+                result[(size_t) c] = Kind::XfromCurrent (ctlFlowBlocksCurrent (block, 9, (juce::uint8) c, parameter));
 
         return result;
     }
@@ -41,12 +41,12 @@ namespace
     typename Kind::Value startValue (XCTLCompilableComponent& block, juce::uint8 parameter)
     {
         if constexpr (isNumber<Kind>)
-            return Kind::XfromCurrent (current (block, 9, 255, parameter));
+            return Kind::XfromCurrent (ctlFlowBlocksCurrent (block, 9, 255, parameter));
         else
             return {};
     }
 
-    int parseInt (const juce::String& text)
+    int ctlFlowBlocksParseInt (const juce::String& text)
     {
         return (int) XCTLValues::XparseText (XVALUE_TYPE_INT, text);
     }
@@ -81,7 +81,7 @@ void XCTLDelayBlock<Kind>::XinitializeProcessControl()
 
     lastOutputs.assign ((size_t) channels, {});
     pending.assign ((size_t) channels, {});
-    delay = (int) current (*this, 0, 255, 2);
+    delay = (int) ctlFlowBlocksCurrent (*this, 0, 255, 2);
     XCTLCompilableComponent::XinitializeProcessControl();
 }
 
@@ -158,7 +158,7 @@ void XCTLDelayBlock<Kind>::XupdateModuleParamFromNetwork (juce::uint8 channel, j
         return;
 
     const juce::ScopedLock sl (XgetBlockLock());
-    delay = parseInt (value);
+    delay = ctlFlowBlocksParseInt (value);
     XCTLCompilableComponent::XupdateModuleParamFromNetwork (channel, aux, parameter, value);
 }
 
@@ -173,9 +173,9 @@ void XCTLHolderBlock<Kind>::XinitializeProcessControl()
     outputTargets.Xbuild (*this, 9, channels, 2);
     lastInputs = startValues<Kind> (*this, channels, 1);
     lastOutputs = startValues<Kind> (*this, channels, 2);
-    const auto enable = current (*this, 9, 255, 0);
+    const auto enable = ctlFlowBlocksCurrent (*this, 9, 255, 0);
     enabled = isNumber<Kind> ? (bool) enable : (int) enable == 1;
-    level = (int) current (*this, 0, 255, 3) == 1;
+    level = (int) ctlFlowBlocksCurrent (*this, 0, 255, 3) == 1;
     XCTLCompilableComponent::XinitializeProcessControl();
 }
 
@@ -317,7 +317,7 @@ void XCTLSelectorBlock<Kind, selectsInput>::XinitializeProcessControl()
     const int channels = selectsInput ? juce::jmax (0, XCTLValues::XinputCount (*this) - 1)
                                       : XCTLValues::XoutputCount (*this);
     selectTarget = XmakeTargetString (XmakeParameterKey (9, 255, 0, 0));
-    selection = (double) current (*this, 9, 255, 0);
+    selection = (double) ctlFlowBlocksCurrent (*this, 9, 255, 0);
 
     if (selectsInput)
     {
@@ -456,8 +456,8 @@ void XCTLNIF____CComponent::XinitializeProcessControl()
 
     for (int c = 0; c < channels; ++c)
     {
-        operators.push_back ((int) current (*this, 0, (juce::uint8) c, 3));
-        constants.push_back ((double) current (*this, 0, (juce::uint8) c, 4));
+        operators.push_back ((int) ctlFlowBlocksCurrent (*this, 0, (juce::uint8) c, 3));
+        constants.push_back ((double) ctlFlowBlocksCurrent (*this, 0, (juce::uint8) c, 4));
     }
 
     XCTLCompilableComponent::XinitializeProcessControl();
@@ -546,7 +546,7 @@ void XCTLNIF____CComponent::XupdateModuleParamFromNetwork (juce::uint8 channel, 
         case 0:     lastInput = XCTLValues::XparseDouble (value); break;
         case 1:     lastMatched = XCTLValues::XparseDouble (value); break;
         case 2:     if (perChannel) states[channel] = value == "1" ? 1 : 0; break;
-        case 3:     if (perChannel) operators[channel] = parseInt (value); break;
+        case 3:     if (perChannel) operators[channel] = ctlFlowBlocksParseInt (value); break;
         default:    if (perChannel) constants[channel] = XCTLValues::XparseDouble (value); break;
     }
 

@@ -4,7 +4,7 @@ namespace
 {
     using XCTLValues::XreadCurrent;
 
-    double readDouble (XCTLCompilableComponent& block, juce::uint8 type, juce::uint8 channel, juce::uint8 parameter)
+    double ctlNumericValueBlocksReadDouble (XCTLCompilableComponent& block, juce::uint8 type, juce::uint8 channel, juce::uint8 parameter)
     {
         return (double) XreadCurrent (block, XCTLModuleComponent::XmakeParameterKey (type, channel, 0, parameter));
     }
@@ -14,7 +14,7 @@ namespace
         std::vector<double> result ((size_t) juce::jmax (0, count));
 
         for (int c = 0; c < count; ++c)
-            result[(size_t) c] = readDouble (block, 9, (juce::uint8) c, parameter);
+            result[(size_t) c] = ctlNumericValueBlocksReadDouble (block, 9, (juce::uint8) c, parameter);
 
         return result;
     }
@@ -44,7 +44,7 @@ void XCTLNRCONV_CComponent::XinitializeProcessControl()
     lastOutputs = readDoubles (*this, channels, 1);
 
     for (juce::uint8 p = 2; p <= 5; ++p)
-        range[p - 2] = readDouble (*this, 0, 255, p);
+        range[p - 2] = ctlNumericValueBlocksReadDouble (*this, 0, 255, p);
 
     XCTLCompilableComponent::XinitializeProcessControl();
 }
@@ -124,18 +124,18 @@ void XCTLArithmeticBlock::XinitializeProcessControl()
     if (first)
     {
         firstTarget = XmakeTargetString (XmakeParameterKey (9, 255, 0, 0));
-        lastFirst = readDouble (*this, 9, 255, 0);
+        lastFirst = ctlNumericValueBlocksReadDouble (*this, 9, 255, 0);
     }
 
     if (operation == Operation::divide)
     {
         remainderTarget = XmakeTargetString (XmakeParameterKey (9, 255, 0, 3));
         lastResult = (int) XreadCurrent (*this, XmakeParameterKey (9, 255, 0, 2));
-        lastRemainder = readDouble (*this, 9, 255, 3);
+        lastRemainder = ctlNumericValueBlocksReadDouble (*this, 9, 255, 3);
     }
     else
     {
-        lastResult = readDouble (*this, 9, 255, resultParameter);
+        lastResult = ctlNumericValueBlocksReadDouble (*this, 9, 255, resultParameter);
     }
 
     XCTLCompilableComponent::XinitializeProcessControl();
@@ -254,11 +254,11 @@ void XCTLNINC___CComponent::XinitializeProcessControl()
     }
 
     resultTarget = XmakeTargetString (XmakeParameterKey (9, 255, 0, 3));
-    result = readDouble (*this, 9, 255, 3);
-    step = readDouble (*this, 0, 255, 4);
-    lower = readDouble (*this, 0, 255, 5);
-    upper = readDouble (*this, 0, 255, 6);
-    init = readDouble (*this, 0, 255, 7);
+    result = ctlNumericValueBlocksReadDouble (*this, 9, 255, 3);
+    step = ctlNumericValueBlocksReadDouble (*this, 0, 255, 4);
+    lower = ctlNumericValueBlocksReadDouble (*this, 0, 255, 5);
+    upper = ctlNumericValueBlocksReadDouble (*this, 0, 255, 6);
+    init = ctlNumericValueBlocksReadDouble (*this, 0, 255, 7);
     XCTLCompilableComponent::XinitializeProcessControl();
 }
 

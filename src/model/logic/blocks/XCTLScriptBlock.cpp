@@ -11,14 +11,14 @@ const char* const XCTLULUA___CComponent::C_noHostText = "no Lua runtime";
 
 namespace
 {
-    using Kind = XCTLScriptHost::PinKind;
+    using CtlScriptBlockKind = XCTLScriptHost::PinKind;
 
     /** The pins of counts (logic, numeric, binary) in point order, numbered
         from 1, at most one buffer table's worth. */
     std::vector<XCTLScriptHost::Pin> makePins (const int (&counts)[3])
     {
         static const char* const suffixes[] = { "_Logic", "_Numeric", "_Binary" };
-        static const Kind kinds[] = { Kind::logic, Kind::number, Kind::bytes };
+        static const CtlScriptBlockKind kinds[] = { CtlScriptBlockKind::logic, CtlScriptBlockKind::number, CtlScriptBlockKind::bytes };
         std::vector<XCTLScriptHost::Pin> pins;
 
         for (int kind = 0; kind < 3; ++kind)
@@ -28,25 +28,25 @@ namespace
         return pins;
     }
 
-    bool sameValue (Kind kind, const XCTLScriptHost::Value& a, const XCTLScriptHost::Value& b)
+    bool ctlScriptBlockSameValue (CtlScriptBlockKind kind, const XCTLScriptHost::Value& a, const XCTLScriptHost::Value& b)
     {
         switch (kind)
         {
-            case Kind::logic:   return a.logic == b.logic;
-            case Kind::number:  return a.number == b.number;
-            case Kind::bytes:   return XCTLValues::XsameBytes (a.bytes, b.bytes);
+            case CtlScriptBlockKind::logic:   return a.logic == b.logic;
+            case CtlScriptBlockKind::number:  return a.number == b.number;
+            case CtlScriptBlockKind::bytes:   return XCTLValues::XsameBytes (a.bytes, b.bytes);
         }
 
         return false;
     }
 
-    juce::var asVar (Kind kind, const XCTLScriptHost::Value& value)
+    juce::var asVar (CtlScriptBlockKind kind, const XCTLScriptHost::Value& value)
     {
         switch (kind)
         {
-            case Kind::logic:   return value.logic;
-            case Kind::number:  return value.number;
-            case Kind::bytes:   return value.bytes;
+            case CtlScriptBlockKind::logic:   return value.logic;
+            case CtlScriptBlockKind::number:  return value.number;
+            case CtlScriptBlockKind::bytes:   return value.bytes;
         }
 
         return {};
@@ -124,9 +124,9 @@ void XCTLULUA___CComponent::XprocessControlModule (juce::var** values, juce::uin
 
         switch (inputPins[k].kind)
         {
-            case Kind::logic:   last.logic = pass.XreadBool (b); break;
-            case Kind::number:  last.number = pass.XreadDouble (b); break;
-            case Kind::bytes:
+            case CtlScriptBlockKind::logic:   last.logic = pass.XreadBool (b); break;
+            case CtlScriptBlockKind::number:  last.number = pass.XreadDouble (b); break;
+            case CtlScriptBlockKind::bytes:
                 if (auto* bytes = pass.Xread (b).getBinaryData())
                     XCTLValues::XcopyInto (last.bytes, *bytes);
                 else
@@ -172,9 +172,9 @@ void XCTLULUA___CComponent::XprocessControlModule (juce::var** values, juce::uin
     for (size_t k = 0; k < outputPins.size(); ++k)
     {
         const int b = XgetOutputBuffer ((int) k);
-        const Kind kind = outputPins[k].kind;
+        const CtlScriptBlockKind kind = outputPins[k].kind;
 
-        if (! outcome.taken[k] || (pass.XisSet (b) && sameValue (kind, outcome.outputs[k], lastOutputs[k])))
+        if (! outcome.taken[k] || (pass.XisSet (b) && ctlScriptBlockSameValue (kind, outcome.outputs[k], lastOutputs[k])))
             continue;
 
         auto& last = lastOutputs[k];

@@ -11,7 +11,7 @@ namespace
         return (int) XreadCurrent (block, XCTLModuleComponent::XmakeParameterKey (type, 255, 0, parameter));
     }
 
-    int parseInt (const juce::String& text)
+    int ctlTimingBlocksParseInt (const juce::String& text)
     {
         return (int) XCTLValues::XparseText (XVALUE_TYPE_INT, text);
     }
@@ -125,9 +125,9 @@ void XCTLLDELAY_CComponent::XupdateModuleParamFromNetwork (juce::uint8 channel, 
     if (parameter == 0 && channel < lastInputStates.size())
         lastInputStates[channel] = value == "1" ? 1 : 0;
     else if (parameter == 2)
-        onTime = parseInt (value);
+        onTime = ctlTimingBlocksParseInt (value);
     else if (parameter == 3)
-        offTime = parseInt (value);
+        offTime = ctlTimingBlocksParseInt (value);
 
     XCTLCompilableComponent::XupdateModuleParamFromNetwork (channel, aux, parameter, value);
 }
@@ -204,7 +204,7 @@ void XCTLLTIMER_CComponent::XupdateModuleParamFromNetwork (juce::uint8 channel, 
     if (parameter == 1)
         running = value == "1";
     else if (parameter == 2)
-        period = parseInt (value);
+        period = ctlTimingBlocksParseInt (value);
 
     XCTLCompilableComponent::XupdateModuleParamFromNetwork (channel, aux, parameter, value);
 }
@@ -309,7 +309,7 @@ void XCTLLTRIG__CComponent::XupdateModuleParamFromNetwork (juce::uint8 channel, 
         return;
 
     const juce::ScopedLock sl (XgetBlockLock());
-    pulseWidth = parseInt (value);
+    pulseWidth = ctlTimingBlocksParseInt (value);
     XCTLCompilableComponent::XupdateModuleParamFromNetwork (channel, aux, parameter, value);
 }
 
@@ -399,7 +399,7 @@ void XCTLLFLICK_CComponent::XupdateModuleParamFromNetwork (juce::uint8 channel, 
         return;
 
     const juce::ScopedLock sl (XgetBlockLock());
-    filterDelay = parseInt (value);
+    filterDelay = ctlTimingBlocksParseInt (value);
     XCTLCompilableComponent::XupdateModuleParamFromNetwork (channel, aux, parameter, value);
 }
 
@@ -467,6 +467,6 @@ void XCTLLFLIPF_CComponent::XupdateModuleParamFromNetwork (juce::uint8 channel, 
         return;
 
     const juce::ScopedLock sl (XgetBlockLock());
-    state = parseInt (value) == 1;
+    state = ctlTimingBlocksParseInt (value) == 1;
     XCTLCompilableComponent::XupdateModuleParamFromNetwork (channel, aux, parameter, value);
 }

@@ -14,7 +14,7 @@ namespace
         return XCTLValues::XreadCurrent (block, XCTLModuleComponent::XmakeParameterKey (0, 255, 0, parameter));
     }
 
-    int parseInt (const juce::String& text)
+    int ctlUserInterfaceBlocksParseInt (const juce::String& text)
     {
         return (int) XCTLValues::XparseText (XVALUE_TYPE_INT, text);
     }
@@ -135,7 +135,7 @@ void XCTLUIBTN__CComponent::XupdateModuleParamFromNetwork (juce::uint8 channel, 
     {
         case 0:     inState = on; break;
         case 1:     outState = on; break;
-        case 2:     buttonType = parseInt (value); break;
+        case 2:     buttonType = ctlUserInterfaceBlocksParseInt (value); break;
         case 3:     currentState = on; break;
         default:    uiOnly = on; break;
     }
@@ -243,7 +243,7 @@ void XCTLSliderBlock::XupdateModuleParamFromNetwork (juce::uint8 channel, juce::
         case 1:     outValue = XCTLValues::XparseDouble (value); break;
         case 2:     a = XCTLValues::XparseDouble (value); break;
         case 3:     b = XCTLValues::XparseDouble (value); break;
-        case 4:     current = parseInt (value); break;
+        case 4:     current = ctlUserInterfaceBlocksParseInt (value); break;
         default:    uiOnly = value == "1"; break;
     }
 

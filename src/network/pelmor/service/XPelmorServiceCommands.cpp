@@ -9,15 +9,15 @@
 
 namespace
 {
-    constexpr size_t C_replyBlockSize = 1024;
+    constexpr size_t PelmorServiceCommandsC_replyBlockSize = 1024;
     const juce::String placeholder ("0");
 
-    XPelmorDeviceID* pelmorDevice (XDeviceID* device)
+    XPelmorDeviceID* pelmorServiceCommandsPelmorDevice (XDeviceID* device)
     {
         return dynamic_cast<XPelmorDeviceID*> (device);
     }
 
-    bool isOk (const juce::MemoryBlock& reply, int length)
+    bool pelmorServiceCommandsIsOk (const juce::MemoryBlock& reply, int length)
     {
         return length > 0 && reply.getSize() > 0
             && XPelmorMessage::XobtainValidateCommandID (static_cast<const unsigned char*> (reply.getData()), (juce::uint32) length)
@@ -43,7 +43,7 @@ int XPelmorService::xexchange (XPelmorDeviceID& device, XPelmorMessage& message,
 
 int XPelmorService::xrequest (XDeviceID* device, XPelmorMessage& message, juce::MemoryBlock& reply, const char* operation)
 {
-    auto* pelmor = pelmorDevice (device);
+    auto* pelmor = pelmorServiceCommandsPelmorDevice (device);
 
     if (pelmor == nullptr)
     {
@@ -54,7 +54,7 @@ int XPelmorService::xrequest (XDeviceID* device, XPelmorMessage& message, juce::
     unsigned int replyLength = 0;
     const int length = xexchange (*pelmor, message, reply, replyLength);
 
-    if (isOk (reply, length))
+    if (pelmorServiceCommandsIsOk (reply, length))
         return length;
 
     XLogger::Xlog (XLOG_ERROR, juce::String ("XPelmorService->") + operation
@@ -82,7 +82,7 @@ bool XPelmorService::xtcpSendControlCommandAndGetReply (XDeviceID* device, XPelm
 
 bool XPelmorService::xtcpSendControlCommandNoReply (XDeviceID* device, XPelmorMessage* message)
 {
-    auto* pelmor = pelmorDevice (device);
+    auto* pelmor = pelmorServiceCommandsPelmorDevice (device);
 
     if (pelmor == nullptr || message == nullptr)
     {
@@ -121,7 +121,7 @@ namespace
 
 bool XPelmorService::XsendTCPCommand (XDeviceID* device, const juce::String& target, const juce::String& value)
 {
-    juce::MemoryBlock reply (C_replyBlockSize);
+    juce::MemoryBlock reply (PelmorServiceCommandsC_replyBlockSize);
     unsigned int replyLength = 0;
 
     return sendOneSegment<XPelmorNumericMessage> (PELMOR_COMMAND_SET,
@@ -132,7 +132,7 @@ bool XPelmorService::XsendTCPCommand (XDeviceID* device, const juce::String& tar
 
 bool XPelmorService::XsendTCPStringCommand (XDeviceID* device, KavrelPelmorCommandID command, const juce::String& target, const juce::String& text)
 {
-    juce::MemoryBlock reply (C_replyBlockSize);
+    juce::MemoryBlock reply (PelmorServiceCommandsC_replyBlockSize);
     unsigned int replyLength = 0;
 
     return sendOneSegment<XPelmorStringMessage> (command,
@@ -144,7 +144,7 @@ bool XPelmorService::XsendTCPStringCommand (XDeviceID* device, KavrelPelmorComma
 bool XPelmorService::XsendTCPBinaryCommand (XDeviceID* device, KavrelPelmorCommandID command, const juce::String& target,
                                             const unsigned char* data, int length)
 {
-    juce::MemoryBlock reply (C_replyBlockSize);
+    juce::MemoryBlock reply (PelmorServiceCommandsC_replyBlockSize);
     unsigned int replyLength = 0;
 
     return sendOneSegment<XPelmorBinaryMessage> (command,
@@ -174,12 +174,12 @@ bool XPelmorService::XsendTCPBinaryCommandNoReply (XDeviceID* device, KavrelPelm
 //==============================================================================
 bool XPelmorService::XsendDeviceInfoRequest (XDeviceID* device)
 {
-    auto* pelmor = pelmorDevice (device);
+    auto* pelmor = pelmorServiceCommandsPelmorDevice (device);
 
     if (pelmor == nullptr)
         return false;
 
-    juce::MemoryBlock reply (C_replyBlockSize);
+    juce::MemoryBlock reply (PelmorServiceCommandsC_replyBlockSize);
     unsigned int replyLength = 0;
     int length = -1;
 
@@ -222,7 +222,7 @@ bool XPelmorService::XsetDeviceConfigInfo (XDeviceID* device, const juce::String
     for (int i = 0; i < 5 && built; ++i)
         built = XaddText (message, set, configTargets[i], values[i]);
 
-    juce::MemoryBlock reply (C_replyBlockSize);
+    juce::MemoryBlock reply (PelmorServiceCommandsC_replyBlockSize);
     unsigned int replyLength = 0;
 
     if (! built || ! xtcpSendControlCommandAndGetReply (device, &message, reply, replyLength))
@@ -246,7 +246,7 @@ bool XPelmorService::XreadDeviceConfigInfo (XDeviceID* device, juce::String& pro
     projectID = netlistHash = schematicHash = {};
     netlistSize = schematicSize = 0;
 
-    juce::MemoryBlock reply (C_replyBlockSize);
+    juce::MemoryBlock reply (PelmorServiceCommandsC_replyBlockSize);
     const int length = xrequest (device, request, reply, "XreadDeviceConfigInfo");
 
     if (length < 0)
@@ -315,7 +315,7 @@ bool XPelmorService::XremoveDevicePreset (XDeviceID* device, const juce::Array<u
     for (auto preset : presets)
         built = built && message.XaddNumericSystemSegment (PELMOR_COMMAND_SET, PELMOR_TARGET_DEV_PRESET_DELETE, (int) preset);
 
-    juce::MemoryBlock reply (C_replyBlockSize);
+    juce::MemoryBlock reply (PelmorServiceCommandsC_replyBlockSize);
     unsigned int replyLength = 0;
 
     if (! built || ! xtcpSendControlCommandAndGetReply (device, &message, reply, replyLength))
@@ -333,7 +333,7 @@ bool XPelmorService::XreadDeviceRTClock (XDeviceID* device, juce::String& clock)
     request.XinitializeMessage (PELMOR_COMMAND_GET_STR);
     XPelmorSegments::XaddText (request, PELMOR_COMMAND_GET_STR, PELMOR_TARGET_SYS_CLOCK, placeholder);
 
-    juce::MemoryBlock reply (C_replyBlockSize);
+    juce::MemoryBlock reply (PelmorServiceCommandsC_replyBlockSize);
     const int length = xrequest (device, request, reply, "XreadDeviceRTClock");
 
     if (length < 0)

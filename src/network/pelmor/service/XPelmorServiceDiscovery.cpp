@@ -18,7 +18,7 @@
 
 namespace
 {
-    constexpr size_t C_replyBlockSize = 1024;
+    constexpr size_t PelmorServiceDiscoveryC_replyBlockSize = 1024;
 }
 
 bool XPelmorService::xcheckUDPSourceMac (const unsigned char* data, juce::uint32 length, juce::uint64& deviceId)
@@ -121,7 +121,7 @@ void XPelmorService::xhandleHeartBeatMessage (XPelmorMessage& message)
     if (requestInfo && deviceInfoRequestEnabled && controlClient != nullptr
         && ! controlClient->XcheckTCPConnectionExists (beat.deviceID, ip, beat.controlPort))
     {
-        juce::MemoryBlock request, reply (C_replyBlockSize);
+        juce::MemoryBlock request, reply (PelmorServiceDiscoveryC_replyBlockSize);
 
         {
             const juce::ScopedLock ml (messageLock);

@@ -13,7 +13,7 @@
 
 namespace
 {
-    constexpr size_t C_replyBlockSize = 1024;
+    constexpr size_t PelmorServiceTransfersC_replyBlockSize = 1024;
 
     /** The progress labels and their English texts. */
     struct XLabel { int row; const char* english; };
@@ -39,9 +39,9 @@ namespace
         return XUtility::XgetLabel (row, {});
     }
 
-    XPelmorDeviceID* pelmorDevice (XDeviceID* device)  { return dynamic_cast<XPelmorDeviceID*> (device); }
+    XPelmorDeviceID* pelmorServiceTransfersPelmorDevice (XDeviceID* device)  { return dynamic_cast<XPelmorDeviceID*> (device); }
 
-    bool isOk (const juce::MemoryBlock& reply, int length)
+    bool pelmorServiceTransfersIsOk (const juce::MemoryBlock& reply, int length)
     {
         return length > 0 && reply.getSize() > 0
             && XPelmorMessage::XobtainValidateCommandID (static_cast<const unsigned char*> (reply.getData()), (juce::uint32) length)
@@ -60,7 +60,7 @@ namespace
     }
 
     /** The first segment of an attached reply; false when there is none. */
-    bool firstSegment (XPelmorMessage& answer, const juce::MemoryBlock& reply, int length,
+    bool pelmorServiceTransfersFirstSegment (XPelmorMessage& answer, const juce::MemoryBlock& reply, int length,
                        const unsigned char*& target, juce::uint32& targetLength,
                        const unsigned char*& data, juce::uint32& dataLength)
     {
@@ -123,7 +123,7 @@ bool XPelmorService::xreadImage (XDeviceID* device, const juce::String& target, 
     request.XinitializeMessage (PELMOR_COMMAND_DOWNLOAD);
     XPelmorSegments::XaddEmpty (request, PELMOR_COMMAND_DOWNLOAD, target);
 
-    auto* pelmor = pelmorDevice (device);
+    auto* pelmor = pelmorServiceTransfersPelmorDevice (device);
     const auto capacity = size;
 
     if (pelmor == nullptr)
@@ -139,14 +139,14 @@ bool XPelmorService::xreadImage (XDeviceID* device, const juce::String& target, 
     if (labelRow > 0)
         xnotifyProgress (pelmor->deviceID, true, false, labelRow, 0.0);
 
-    juce::MemoryBlock reply (currentValue ? C_replyBlockSize : juce::jmax (C_replyBlockSize, (size_t) capacity));
+    juce::MemoryBlock reply (currentValue ? PelmorServiceTransfersC_replyBlockSize : juce::jmax (PelmorServiceTransfersC_replyBlockSize, (size_t) capacity));
     unsigned int replyLength = 0;
     const int length = xexchange (*pelmor, request, reply, replyLength);
 
     if (currentValue)
         size = 0;
 
-    if (! isOk (reply, length))
+    if (! pelmorServiceTransfersIsOk (reply, length))
     {
         XLogger::Xlog (XLOG_ERROR, "XPelmorService->" + operation + ": Error writing TCP message to remote. Checking whether need to retry...");
         return false;
@@ -158,7 +158,7 @@ bool XPelmorService::xreadImage (XDeviceID* device, const juce::String& target, 
     juce::uint32 targetLength = 0, dataLength = 0;
 
     // The answer must name the image asked for and fit the caller's buffer.
-    const bool readable = firstSegment (answer, reply, length, replyTarget, targetLength, data, dataLength)
+    const bool readable = pelmorServiceTransfersFirstSegment (answer, reply, length, replyTarget, targetLength, data, dataLength)
                        && XPelmorAddressing::Xequals (replyTarget, targetLength, target.toRawUTF8())
                        && data != nullptr && dataLength <= capacity && (! currentValue || dataLength >= 1);
 
@@ -218,7 +218,7 @@ bool XPelmorService::XreadDevicePresetInfo (XDeviceID* device, juce::uint8* pres
     request.XinitializeMessage (PELMOR_COMMAND_DOWNLOAD);
     XPelmorSegments::XaddEmpty (request, PELMOR_COMMAND_DOWNLOAD, target);
 
-    juce::MemoryBlock reply (C_replyBlockSize);
+    juce::MemoryBlock reply (PelmorServiceTransfersC_replyBlockSize);
     const int length = xrequest (device, request, reply, "XreadDevicePresetInfo");
 
     if (length < 0)
@@ -231,7 +231,7 @@ bool XPelmorService::XreadDevicePresetInfo (XDeviceID* device, juce::uint8* pres
 
     // A directory that cannot be read is refused with the arrays reset; one
     // without data holds no preset.
-    if (! firstSegment (answer, reply, length, replyTarget, targetLength, data, dataLength)
+    if (! pelmorServiceTransfersFirstSegment (answer, reply, length, replyTarget, targetLength, data, dataLength)
         || ! XPelmorAddressing::Xequals (replyTarget, targetLength, target))
     {
         XLogger::Xlog (XLOG_ERROR, "XPelmorService->XreadDevicePresetInfo: Unreadable preset directory");
@@ -257,7 +257,7 @@ bool XPelmorService::XloadDeviceFile (XDeviceID* device, const juce::String& pat
     const auto chunks = chunkCount (size);
     XPelmorBinaryMessage message;
     message.XinitializeMessage (PELMOR_COMMAND_UPLOAD_FILE);
-    juce::MemoryBlock reply (C_replyBlockSize);
+    juce::MemoryBlock reply (PelmorServiceTransfersC_replyBlockSize);
 
     for (unsigned int i = 0; i < chunks; ++i)
     {
@@ -283,11 +283,11 @@ bool XPelmorService::XloadDeviceFile (XDeviceID* device, const juce::String& pat
 
 bool XPelmorService::XreadDeviceFile (XDeviceID* device, const juce::String& path, unsigned char* buffer, unsigned int size)
 {
-    juce::MemoryBlock reply ((size_t) C_chunkSize + C_replyBlockSize);
+    juce::MemoryBlock reply ((size_t) C_chunkSize + PelmorServiceTransfersC_replyBlockSize);
     XPelmorBinaryMessage request;
     request.XinitializeMessage (PELMOR_COMMAND_DOWNLOAD_FILE);
 
-    auto* pelmor = pelmorDevice (device);
+    auto* pelmor = pelmorServiceTransfersPelmorDevice (device);
 
     if (pelmor == nullptr)
     {
@@ -316,7 +316,7 @@ bool XPelmorService::XreadDeviceFile (XDeviceID* device, const juce::String& pat
         XPelmorSegments::XaddEmpty (request, PELMOR_COMMAND_DOWNLOAD_FILE, target);
         const int length = xexchange (*pelmor, request, reply, replyLength);
 
-        if (! isOk (reply, length))
+        if (! pelmorServiceTransfersIsOk (reply, length))
         {
             XLogger::Xlog (XLOG_ERROR, "XPelmorService->XreadDeviceFile: Error writing TCP message to remote. Checking whether need to retry...");
             return false;
@@ -328,7 +328,7 @@ bool XPelmorService::XreadDeviceFile (XDeviceID* device, const juce::String& pat
         juce::uint32 targetLength = 0, dataLength = 0;
 
         // A chunk is taken only whole and only for the range asked for.
-        if (! firstSegment (answer, reply, length, replyTarget, targetLength, data, dataLength)
+        if (! pelmorServiceTransfersFirstSegment (answer, reply, length, replyTarget, targetLength, data, dataLength)
             || ! XPelmorAddressing::Xequals (replyTarget, targetLength, target.toRawUTF8())
             || data == nullptr || dataLength != end - start)
         {
@@ -352,7 +352,7 @@ bool XPelmorService::XreadDeviceFileInfo (XDeviceID* device, const juce::String&
     size = 0;
     hash = {};
 
-    juce::MemoryBlock reply (C_replyBlockSize);
+    juce::MemoryBlock reply (PelmorServiceTransfersC_replyBlockSize);
     const int length = xrequest (device, request, reply, "XreadDeviceFileInfo");
 
     if (length < 0)
@@ -396,7 +396,7 @@ bool XPelmorService::XdeleteDeviceFile (XDeviceID* device, const juce::String& p
     message.XinitializeMessage (PELMOR_COMMAND_DELETE_FILE);
     XPelmorSegments::XaddText (message, PELMOR_COMMAND_DELETE_FILE, path, "0");
 
-    juce::MemoryBlock reply (C_replyBlockSize);
+    juce::MemoryBlock reply (PelmorServiceTransfersC_replyBlockSize);
     unsigned int replyLength = 0;
 
     if (! xtcpSendControlCommandAndGetReply (device, &message, reply, replyLength))

@@ -11,9 +11,9 @@
 
 namespace
 {
-    constexpr size_t C_replyBlockSize = 1024;
+    constexpr size_t PelmorServiceValuesC_replyBlockSize = 1024;
 
-    XPelmorDeviceID* pelmorDevice (XDeviceID* device)  { return dynamic_cast<XPelmorDeviceID*> (device); }
+    XPelmorDeviceID* pelmorServiceValuesPelmorDevice (XDeviceID* device)  { return dynamic_cast<XPelmorDeviceID*> (device); }
 }
 
 bool XPelmorService::XsendDSPWrite (XDeviceID* device, const juce::String& target, int value)
@@ -31,7 +31,7 @@ bool XPelmorService::xreadValue (XDeviceID* device, bool text, const juce::Strin
     request->XinitializeMessage (command);
     XPelmorSegments::XaddEmpty (*request, command, target);
 
-    auto* pelmor = pelmorDevice (device);
+    auto* pelmor = pelmorServiceValuesPelmorDevice (device);
 
     if (pelmor == nullptr)
     {
@@ -39,7 +39,7 @@ bool XPelmorService::xreadValue (XDeviceID* device, bool text, const juce::Strin
         return false;
     }
 
-    juce::MemoryBlock reply (C_replyBlockSize);
+    juce::MemoryBlock reply (PelmorServiceValuesC_replyBlockSize);
     unsigned int replyLength = 0;
     const int length = xexchange (*pelmor, *request, reply, replyLength);
 
@@ -137,7 +137,7 @@ void XPelmorService::XsendDSPUnsubscriptionMessage (XDeviceID* device, const juc
 
 bool XPelmorService::xtcpSendUpdateAysncCommand (XDeviceID* device, XPelmorMessage* message)
 {
-    auto* pelmor = pelmorDevice (device);
+    auto* pelmor = pelmorServiceValuesPelmorDevice (device);
 
     if (pelmor == nullptr || message == nullptr)
     {
@@ -167,7 +167,7 @@ bool XPelmorService::xtcpSendUpdateAysncCommand (XDeviceID* device, XPelmorMessa
 
 bool XPelmorService::XdisconnectRemoteDevice (XDeviceID* device, bool releaseControlConnection)
 {
-    auto* pelmor = pelmorDevice (device);
+    auto* pelmor = pelmorServiceValuesPelmorDevice (device);
 
     if (pelmor == nullptr)
         return false;
@@ -207,6 +207,6 @@ bool XPelmorService::XdisconnectRemoteDevice (XDeviceID* device, bool releaseCon
 
 void XPelmorService::XreconnectRemoteDeviceUpdateConnection (XDeviceID* device)
 {
-    if (auto* pelmor = pelmorDevice (device))
+    if (auto* pelmor = pelmorServiceValuesPelmorDevice (device))
         xcheckAndCreateUpdateTCPConnection (pelmor->deviceID, pelmor->deviceIPText, pelmor->deviceUpdatePort);
 }

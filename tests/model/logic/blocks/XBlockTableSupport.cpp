@@ -22,7 +22,7 @@ void XsetCurrent (XCTLCompilableComponent& block, int type, int channel, int par
 
 namespace
 {
-    bool sameValue (const juce::var& a, const juce::var& b)
+    bool blockTableSupportSameValue (const juce::var& a, const juce::var& b)
     {
         if (a.isBinaryData() || b.isBinaryData())
             return a.isBinaryData() && b.isBinaryData() && XCTLValues::XsameBytes (*a.getBinaryData(), *b.getBinaryData());
@@ -33,7 +33,7 @@ namespace
         return a.equalsWithSameType (b);
     }
 
-    juce::String describe (const juce::var& v)
+    juce::String blockTableSupportDescribe (const juce::var& v)
     {
         if (auto* bytes = v.getBinaryData())
             return "bytes " + juce::String::toHexString (bytes->getData(), (int) bytes->getSize());
@@ -90,8 +90,8 @@ void XrunBlockSteps (const XBlockRig& rig, const std::vector<XBlockStep>& steps)
         {
             const int buffer = block.outputIOBuffers[(size_t) output];
             EXPECT_TRUE (runner.XisBufferSet (buffer)) << "output " << output;
-            EXPECT_TRUE (sameValue (runner.XgetBuffer (buffer), value))
-                << "output " << output << ": " << describe (runner.XgetBuffer (buffer)) << ", expected " << describe (value);
+            EXPECT_TRUE (blockTableSupportSameValue (runner.XgetBuffer (buffer), value))
+                << "output " << output << ": " << blockTableSupportDescribe (runner.XgetBuffer (buffer)) << ", expected " << blockTableSupportDescribe (value);
         }
 
         if (step.flagAfter)

@@ -4,9 +4,9 @@
 
 namespace
 {
-    const juce::var on (true), off (false);
+    const juce::var ctlBinaryDataBlocksOn (true), ctlBinaryDataBlocksOff (false);
 
-    juce::MemoryBlock block (std::initializer_list<int> bytes)
+    juce::MemoryBlock ctlBinaryDataBlocksBlock (std::initializer_list<int> bytes)
     {
         return *XbytesOf (bytes).getBinaryData();
     }
@@ -15,10 +15,10 @@ namespace
 //==============================================================================
 TEST (XCTLBinaryDataBlocks, ExtractorRanges)
 {
-    const auto input = block ({ 1, 2, 3, 4, 5 });
+    const auto input = ctlBinaryDataBlocksBlock ({ 1, 2, 3, 4, 5 });
     const struct { int from, to; juce::MemoryBlock field; } rows[] = {
-        { 1, 3, block ({ 2, 3, 4 }) }, { 3, 10, block ({ 4, 5 }) }, { 0, 0, block ({ 1 }) }, { 5, 9, {} }, { 3, 2, {} },
-        { -2, 1, block ({ 1, 2 }) }, { 7, 2147483647, {} },
+        { 1, 3, ctlBinaryDataBlocksBlock ({ 2, 3, 4 }) }, { 3, 10, ctlBinaryDataBlocksBlock ({ 4, 5 }) }, { 0, 0, ctlBinaryDataBlocksBlock ({ 1 }) }, { 5, 9, {} }, { 3, 2, {} },
+        { -2, 1, ctlBinaryDataBlocksBlock ({ 1, 2 }) }, { 7, 2147483647, {} },
     };
 
     for (const auto& r : rows)
@@ -104,10 +104,10 @@ TEST (XCTLBinaryDataBlocks, MatcherTakesTheFirstEqualConstant)
     XrunBlockSteps ({ 800403, 3, 1, 1, 4, constants }, {
         { "aa", { { 0, XbytesOf ({ 0xaa }) } }, {}, 0,
           { { "9/255/0/0", "aa" }, { "9/0/0/2", "1" }, { "9/1/0/2", "0" }, { "9/2/0/2", "0" }, { "9/255/0/1", "1" } },
-          { { 0, 1.0 }, { 1, on }, { 2, off }, { 3, off } } },
+          { { 0, 1.0 }, { 1, ctlBinaryDataBlocksOn }, { 2, ctlBinaryDataBlocksOff }, { 3, ctlBinaryDataBlocksOff } } },
         { "bb", { { 0, XbytesOf ({ 0xbb }) } }, {}, 0,
           { { "9/255/0/0", "bb" }, { "9/0/0/2", "0" }, { "9/1/0/2", "1" }, { "9/2/0/2", "0" }, { "9/255/0/1", "2" } },
-          { { 0, 2.0 }, { 2, on } } },
+          { { 0, 2.0 }, { 2, ctlBinaryDataBlocksOn } } },
         { "cc", { { 0, XbytesOf ({ 0xcc }) } }, {}, 0,
           { { "9/255/0/0", "cc" }, { "9/0/0/2", "0" }, { "9/1/0/2", "0" }, { "9/2/0/2", "0" }, { "9/255/0/1", "0" } },
           { { 0, 0.0 } } },

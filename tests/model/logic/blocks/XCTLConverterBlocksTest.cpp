@@ -4,14 +4,14 @@
 
 namespace
 {
-    const juce::var on (true), off (false);
+    const juce::var ctlConverterBlocksOn (true), ctlConverterBlocksOff (false);
 
-    juce::MemoryBlock block (std::initializer_list<int> bytes)
+    juce::MemoryBlock ctlConverterBlocksBlock (std::initializer_list<int> bytes)
     {
         return *XbytesOf (bytes).getBinaryData();
     }
 
-    juce::String hexOf (const juce::MemoryBlock& b)
+    juce::String ctlConverterBlocksHexOf (const juce::MemoryBlock& b)
     {
         return XCTLValues::XhexText (b);
     }
@@ -31,7 +31,7 @@ TEST (XCTLConverterBlocks, NumberEncodings)
     {
         juce::MemoryBlock bytes;
         EXPECT_TRUE (XCTLNTOB___CComponent::Xencode (r.x, r.type, r.swap, bytes));
-        EXPECT_EQ (hexOf (bytes), r.hex) << r.x << " as " << r.type;
+        EXPECT_EQ (ctlConverterBlocksHexOf (bytes), r.hex) << r.x << " as " << r.type;
     }
 
     juce::MemoryBlock bytes;
@@ -41,18 +41,18 @@ TEST (XCTLConverterBlocks, NumberEncodings)
 TEST (XCTLConverterBlocks, ByteDecodingsAndTexts)
 {
     const struct { juce::MemoryBlock bytes; int type; bool swap; bool ok; double value; } rows[] = {
-        { block ({ 1, 2 }), 1, false, true, 513 }, { block ({ 1, 2 }), 1, true, true, 258 }, { block ({ 0xff }), 0, false, true, -1 },
-        { block ({ 0, 0, 0x80, 0x3f }), 3, false, true, 1 }, { block ({ 1, 2, 3 }), 1, false, true, 513 },
-        { block ({ 1 }), 1, false, false, 0 }, { {}, 4, false, false, 0 }, { block ({ 1 }), 7, false, true, 0 },
+        { ctlConverterBlocksBlock ({ 1, 2 }), 1, false, true, 513 }, { ctlConverterBlocksBlock ({ 1, 2 }), 1, true, true, 258 }, { ctlConverterBlocksBlock ({ 0xff }), 0, false, true, -1 },
+        { ctlConverterBlocksBlock ({ 0, 0, 0x80, 0x3f }), 3, false, true, 1 }, { ctlConverterBlocksBlock ({ 1, 2, 3 }), 1, false, true, 513 },
+        { ctlConverterBlocksBlock ({ 1 }), 1, false, false, 0 }, { {}, 4, false, false, 0 }, { ctlConverterBlocksBlock ({ 1 }), 7, false, true, 0 },
     };
 
     for (const auto& r : rows)
     {
         double value = -99;
-        EXPECT_EQ (XCTLBTON___CComponent::Xdecode (r.bytes, r.type, r.swap, value), r.ok) << hexOf (r.bytes);
+        EXPECT_EQ (XCTLBTON___CComponent::Xdecode (r.bytes, r.type, r.swap, value), r.ok) << ctlConverterBlocksHexOf (r.bytes);
 
         if (r.ok)
-            EXPECT_EQ (value, r.value) << hexOf (r.bytes);
+            EXPECT_EQ (value, r.value) << ctlConverterBlocksHexOf (r.bytes);
     }
 
     const auto text = [] (const char* t) { return juce::MemoryBlock (t, std::strlen (t)); };
@@ -62,7 +62,7 @@ TEST (XCTLConverterBlocks, ByteDecodingsAndTexts)
     EXPECT_EQ (XCTLBSTON__CComponent::Xparse (text ("3.9"), 4), 3.9);
     EXPECT_EQ (XCTLBSTON__CComponent::Xparse (text ("1e3"), 4), 1000);
     EXPECT_EQ (XCTLBSTON__CComponent::Xparse (text ("0.1"), 3), (double) 0.1f);
-    EXPECT_EQ (XCTLBSTON__CComponent::Xparse (block ({ 0x31, 0x32, 0, 0x33 }), 0), 12);
+    EXPECT_EQ (XCTLBSTON__CComponent::Xparse (ctlConverterBlocksBlock ({ 0x31, 0x32, 0, 0x33 }), 0), 12);
     EXPECT_EQ (XCTLBSTON__CComponent::Xparse (text ("abc"), 4), 0);
     EXPECT_EQ (XCTLBSTON__CComponent::Xparse ({}, 4), 0);
     EXPECT_EQ (XCTLBSTON__CComponent::Xparse (text ("5"), 8), 0);
@@ -81,15 +81,15 @@ TEST (XCTLConverterBlocks, LogicToNumberAndBytes)
     };
 
     XrunBlockSteps ({ 800501, 1, 1, 1, 1, values }, {
-        { "true", { { 0, on } }, {}, 0, { { "9/0/0/0", "1" }, { "9/0/0/1", "100" } }, { { 0, 100.0 } } },
-        { "false", { { 0, off } }, {}, 0, { { "9/0/0/0", "0" }, { "9/0/0/1", "-5" } }, { { 0, -5.0 } } },
+        { "true", { { 0, ctlConverterBlocksOn } }, {}, 0, { { "9/0/0/0", "1" }, { "9/0/0/1", "100" } }, { { 0, 100.0 } } },
+        { "false", { { 0, ctlConverterBlocksOff } }, {}, 0, { { "9/0/0/0", "0" }, { "9/0/0/1", "-5" } }, { { 0, -5.0 } } },
         { "an update converts the held input again", {}, { { "0/255/0/3", "-6" } }, 0, { { "9/0/0/1", "-6" } }, { { 0, -6.0 } } },
         { "an update on a channel the block lacks is ignored", {}, { { "0/7/0/3", "1" } }, 0, {}, {}, false },
     });
 
     XrunBlockSteps ({ 800502, 1, 1, 1, 1, [] (auto& b) { XsetCurrent (b, 0, 255, 2, XbytesOf ({ 1, 2 })); } }, {
-        { "true", { { 0, on } }, {}, 0, { { "9/0/0/0", "1" }, { "9/0/0/1", "0102" } }, { { 0, XbytesOf ({ 1, 2 }) } } },
-        { "false", { { 0, off } }, {}, 0, { { "9/0/0/0", "0" }, { "9/0/0/1", "" } }, { { 0, XbytesOf ({}) } } },
+        { "true", { { 0, ctlConverterBlocksOn } }, {}, 0, { { "9/0/0/0", "1" }, { "9/0/0/1", "0102" } }, { { 0, XbytesOf ({ 1, 2 }) } } },
+        { "false", { { 0, ctlConverterBlocksOff } }, {}, 0, { { "9/0/0/0", "0" }, { "9/0/0/1", "" } }, { { 0, XbytesOf ({}) } } },
     });
 }
 
@@ -102,10 +102,10 @@ TEST (XCTLConverterBlocks, NumberToLogicAndBytes)
 
     XrunBlockSteps ({ 800503, 2, 1, 2, 2, equal }, {
         { "1.5009 and 1.4999", { { 0, 1.5009 }, { 1, 1.4999 } }, {}, 0,
-          { { "9/0/0/0", "1.501" }, { "9/0/0/1", "1" }, { "9/1/0/0", "1.500" }, { "9/1/0/1", "0" } }, { { 0, on }, { 1, off } } },
+          { { "9/0/0/0", "1.501" }, { "9/0/0/1", "1" }, { "9/1/0/0", "1.500" }, { "9/1/0/1", "0" } }, { { 0, ctlConverterBlocksOn }, { 1, ctlConverterBlocksOff } } },
         { "greater than 10", { { 0, 10.0009 }, { 1, 10.001 } }, { { "0/255/0/2", "2" }, { "0/255/0/3", "10" } }, 0,
-          { { "9/0/0/0", "10.001" }, { "9/0/0/1", "0" }, { "9/1/0/0", "10.001" }, { "9/1/0/1", "1" } }, { { 0, off }, { 1, on } } },
-        { "NaN gives no output", { { 0, std::numeric_limits<double>::quiet_NaN() } }, {}, 0, { { "9/0/0/0", "nan" } }, { { 0, off } } },
+          { { "9/0/0/0", "10.001" }, { "9/0/0/1", "0" }, { "9/1/0/0", "10.001" }, { "9/1/0/1", "1" } }, { { 0, ctlConverterBlocksOff }, { 1, ctlConverterBlocksOn } } },
+        { "NaN gives no output", { { 0, std::numeric_limits<double>::quiet_NaN() } }, {}, 0, { { "9/0/0/0", "nan" } }, { { 0, ctlConverterBlocksOff } } },
     });
 
     XrunBlockSteps ({ 800504, 1, 1, 1, 1, [] (auto& b) { XsetCurrent (b, 0, 255, 2, 1); } }, {
@@ -131,9 +131,9 @@ TEST (XCTLConverterBlocks, NumberToLogicAndBytes)
 TEST (XCTLConverterBlocks, BytesToLogicAndNumbers)
 {
     XrunBlockSteps ({ 800506, 1, 1, 1, 1, [] (auto& b) { XsetCurrent (b, 0, 255, 2, XbytesOf ({ 0x0a, 0x0b })); } }, {
-        { "equal", { { 0, XbytesOf ({ 0x0a, 0x0b }) } }, {}, 0, { { "9/0/0/0", "0a0b" }, { "9/0/0/1", "1" } }, { { 0, on } } },
-        { "longer", { { 0, XbytesOf ({ 0x0a, 0x0b, 0x0c }) } }, {}, 0, { { "9/0/0/0", "0a0b0c" }, { "9/0/0/1", "0" } }, { { 0, off } } },
-        { "a number leaves the channel alone", { { 0, 4.0 } }, {}, 0, {}, { { 0, off } } },
+        { "equal", { { 0, XbytesOf ({ 0x0a, 0x0b }) } }, {}, 0, { { "9/0/0/0", "0a0b" }, { "9/0/0/1", "1" } }, { { 0, ctlConverterBlocksOn } } },
+        { "longer", { { 0, XbytesOf ({ 0x0a, 0x0b, 0x0c }) } }, {}, 0, { { "9/0/0/0", "0a0b0c" }, { "9/0/0/1", "0" } }, { { 0, ctlConverterBlocksOff } } },
+        { "a number leaves the channel alone", { { 0, 4.0 } }, {}, 0, {}, { { 0, ctlConverterBlocksOff } } },
     });
 
     XrunBlockSteps ({ 800507, 2, 1, 2, 2, [] (auto& b) { XsetCurrent (b, 0, 255, 3, 1); } }, {

@@ -2,7 +2,7 @@
 
 namespace
 {
-    const juce::var on (true), off (false);
+    const juce::var ctlFeedbackBlocksOn (true), ctlFeedbackBlocksOff (false);
     const double notANumber = std::numeric_limits<double>::quiet_NaN();
 }
 
@@ -12,14 +12,14 @@ TEST (XCTLFeedbackBlocks, LogicValuesComeBackOnePassLater)
     const auto initial = [] (auto& block) { XsetCurrent (block, 0, 1, 2, true); };
 
     XrunBlockSteps ({ 800600, 2, 1, 2, 2, initial }, {
-        { "the first pass gives the initial values", {}, {}, 0, {}, { { 0, off }, { 1, on } } },
-        { "an input is taken at the end of the pass", { { 0, on } }, {}, 0, { { "9/0/0/0", "1" } }, { { 0, off } } },
-        { "and given out in the next", {}, {}, 0, {}, { { 0, on } } },
-        { "the same value again: unreported, given out again", { { 0, on } }, {}, 0, {}, { { 0, on } } },
-        { "", {}, {}, 0, {}, { { 0, on } } },
+        { "the first pass gives the initial values", {}, {}, 0, {}, { { 0, ctlFeedbackBlocksOff }, { 1, ctlFeedbackBlocksOn } } },
+        { "an input is taken at the end of the pass", { { 0, ctlFeedbackBlocksOn } }, {}, 0, { { "9/0/0/0", "1" } }, { { 0, ctlFeedbackBlocksOff } } },
+        { "and given out in the next", {}, {}, 0, {}, { { 0, ctlFeedbackBlocksOn } } },
+        { "the same value again: unreported, given out again", { { 0, ctlFeedbackBlocksOn } }, {}, 0, {}, { { 0, ctlFeedbackBlocksOn } } },
+        { "", {}, {}, 0, {}, { { 0, ctlFeedbackBlocksOn } } },
         { "a new initial value shows nowhere once the output holds a value", {}, { { "0/1/0/2", "0" } }, 0, {},
-          { { 1, on } } },
-        { "an update on a channel the block lacks is ignored", {}, { { "0/9/0/2", "1" } }, 0, {}, { { 1, on } } },
+          { { 1, ctlFeedbackBlocksOn } } },
+        { "an update on a channel the block lacks is ignored", {}, { { "0/9/0/2", "1" } }, 0, {}, { { 1, ctlFeedbackBlocksOn } } },
     });
 }
 
@@ -53,10 +53,10 @@ TEST (XCTLFeedbackBlocks, BytesAndValuesWithoutBytes)
 TEST (XCTLStorageBlocks, EachNewValueIsReportedAsInputThenStored)
 {
     XrunBlockSteps ({ 800603, 1, 1, 1, 1 }, {
-        { "the stored 0 again does not pass", { { 0, off } }, {}, 0, {}, {} },
-        { "1", { { 0, on } }, {}, 0, { { "9/0/0/0", "1" }, { "5/0/0/2", "1" } }, { { 0, on } } },
-        { "1 again", { { 0, on } }, {}, 0, {}, { { 0, on } } },
-        { "the stored value from the network only raises the flag", {}, { { "5/0/0/2", "0" } }, 0, {}, { { 0, on } },
+        { "the stored 0 again does not pass", { { 0, ctlFeedbackBlocksOff } }, {}, 0, {}, {} },
+        { "1", { { 0, ctlFeedbackBlocksOn } }, {}, 0, { { "9/0/0/0", "1" }, { "5/0/0/2", "1" } }, { { 0, ctlFeedbackBlocksOn } } },
+        { "1 again", { { 0, ctlFeedbackBlocksOn } }, {}, 0, {}, { { 0, ctlFeedbackBlocksOn } } },
+        { "the stored value from the network only raises the flag", {}, { { "5/0/0/2", "0" } }, 0, {}, { { 0, ctlFeedbackBlocksOn } },
           false },
     });
 }

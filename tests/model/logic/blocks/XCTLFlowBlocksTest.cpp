@@ -4,7 +4,7 @@
 
 namespace
 {
-    const juce::var on (true), off (false);
+    const juce::var ctlFlowBlocksOn (true), ctlFlowBlocksOff (false);
 }
 
 //==============================================================================
@@ -28,11 +28,11 @@ TEST (XCTLFlowBlocks, ComparisonDrivesTheFirstTrueCondition)
 
     XrunBlockSteps ({ 800302, 2, 1, 1, 3, conditions }, {
         { "3", { { 0, 3.0 } }, {}, 0, { { "9/255/0/0", "3" }, { "9/0/0/2", "1" }, { "9/1/0/2", "0" }, { "9/255/0/1", "1" } },
-          { { 0, 1.0 }, { 1, on }, { 2, off } } },
+          { { 0, 1.0 }, { 1, ctlFlowBlocksOn }, { 2, ctlFlowBlocksOff } } },
         { "7", { { 0, 7.0 } }, {}, 0, { { "9/255/0/0", "7" }, { "9/0/0/2", "0" }, { "9/1/0/2", "1" }, { "9/255/0/1", "2" } },
-          { { 0, 2.0 }, { 1, off }, { 2, on } } },
+          { { 0, 2.0 }, { 1, ctlFlowBlocksOff }, { 2, ctlFlowBlocksOn } } },
         { "12", { { 0, 12.0 } }, {}, 0, { { "9/255/0/0", "12" }, { "9/0/0/2", "0" }, { "9/1/0/2", "0" }, { "9/255/0/1", "0" } },
-          { { 0, 0.0 }, { 1, off }, { 2, off } } },
+          { { 0, 0.0 }, { 1, ctlFlowBlocksOff }, { 2, ctlFlowBlocksOff } } },
         { "an operator update evaluates the held input again", {}, { { "0/1/0/3", "3" } }, 0,
           { { "9/0/0/2", "0" }, { "9/1/0/2", "1" }, { "9/255/0/1", "2" } }, { { 0, 2.0 } } },
     });
@@ -76,11 +76,11 @@ TEST (XCTLFlowBlocks, HolderPassesOnTheEnableEdgeOrLevel)
 
         XrunBlockSteps ({ kind, 2, 1, 3, 2 }, {
             { "channel 0 only", { { 1, a } }, {}, 0, { { "9/0/0/1", aText } }, {} },
-            { "enable written on", { { 0, on } }, {}, 0, { { "9/255/0/0", "1" }, { "9/0/0/2", aText } }, { { 0, a } } },
+            { "enable written on", { { 0, ctlFlowBlocksOn } }, {}, 0, { { "9/255/0/0", "1" }, { "9/0/0/2", aText } }, { { 0, a } } },
             { "on but not rewritten: nothing", { { 2, b } }, {}, 0, { { "9/1/0/1", bText } }, { { 0, a } } },
             { "level mode", {}, { { "0/255/0/3", "1" } }, 0, { { "9/0/0/2", aText }, { "9/1/0/2", bText } },
               { { 0, a }, { 1, b } } },
-            { "off", { { 0, off } }, {}, 0, { { "9/255/0/0", "0" } }, { { 1, b } } },
+            { "off", { { 0, ctlFlowBlocksOff } }, {}, 0, { { "9/255/0/0", "0" } }, { { 1, b } } },
         });
     }
 }

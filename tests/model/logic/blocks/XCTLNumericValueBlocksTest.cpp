@@ -4,7 +4,7 @@
 
 namespace
 {
-    const juce::var on (true), off (false);
+    const juce::var ctlNumericValueBlocksOn (true), ctlNumericValueBlocksOff (false);
 }
 
 //==============================================================================
@@ -107,13 +107,13 @@ TEST (XCTLNumericValueBlocks, CounterPresses)
 
     std::vector<XBlockStep> steps = {
         { "the first pass writes the init value", {}, {}, 0, { { "9/255/0/3", "1" } }, { { 0, 1.0 } } },
-        { "inc pressed: its state only", { { 1, on } }, {}, 0, { { "9/255/0/1", "1" } }, { { 0, 1.0 } } },
-        { "inc released", { { 1, off } }, {}, 0, { { "9/255/0/1", "0" }, { "9/255/0/3", "2" } }, { { 0, 2.0 } } },
+        { "inc pressed: its state only", { { 1, ctlNumericValueBlocksOn } }, {}, 0, { { "9/255/0/1", "1" } }, { { 0, 1.0 } } },
+        { "inc released", { { 1, ctlNumericValueBlocksOff } }, {}, 0, { { "9/255/0/1", "0" }, { "9/255/0/3", "2" } }, { { 0, 2.0 } } },
     };
 
     const auto press = [&] (int input, const char* state, const char* result) {
-        steps.push_back ({ "press", { { input, on } }, {}, 0, { { state, "1" } }, {} });
-        steps.push_back ({ "release", { { input, off } }, {}, 0, { { state, "0" }, { "9/255/0/3", result } },
+        steps.push_back ({ "press", { { input, ctlNumericValueBlocksOn } }, {}, 0, { { state, "1" } }, {} });
+        steps.push_back ({ "release", { { input, ctlNumericValueBlocksOff } }, {}, 0, { { state, "0" }, { "9/255/0/3", result } },
                            { { 0, juce::String (result).getDoubleValue() } } });
     };
 

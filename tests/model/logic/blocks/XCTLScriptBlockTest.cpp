@@ -30,7 +30,7 @@ namespace
         return juce::String (message) + text;
     }
 
-    bool sameValue (const juce::var& a, const juce::var& b)
+    bool ctlScriptBlockSameValue (const juce::var& a, const juce::var& b)
     {
         if (a.isBinaryData() || b.isBinaryData())
             return a.isBinaryData() && b.isBinaryData() && XCTLValues::XsameBytes (*a.getBinaryData(), *b.getBinaryData());
@@ -108,7 +108,7 @@ namespace
                 {
                     const int buffer = block->outputIOBuffers[(size_t) output];
                     EXPECT_TRUE (runner->XisBufferSet (buffer)) << "output " << output;
-                    EXPECT_TRUE (sameValue (runner->XgetBuffer (buffer), value))
+                    EXPECT_TRUE (ctlScriptBlockSameValue (runner->XgetBuffer (buffer), value))
                         << "output " << output << ": " << runner->XgetBuffer (buffer).toString();
                 }
 
@@ -134,7 +134,7 @@ namespace
         bool compiled = false;
     };
 
-    const juce::var on (true), off (false);
+    const juce::var ctlScriptBlockOn (true), ctlScriptBlockOff (false);
 }
 
 //==============================================================================
@@ -143,10 +143,10 @@ TEST (XCTLScriptBlock, TheTemplateCopiesEachInputToItsOutputAndReportsNothing)
     ScriptRig rig ({ 1, 1, 1 }, { 1, 1, 1 }, nullptr);
     rig.run ({
         { "after initialisation nothing changed: no run", {}, nullptr, {}, {}, false },
-        { "three inputs", { { 0, on }, { 1, 2.5 }, { 2, XbytesOf ({ 0x41, 0x00, 0x42 }) } }, nullptr, {},
-          { { 0, on }, { 1, 2.5 }, { 2, XbytesOf ({ 0x41, 0x00, 0x42 }) } }, false },
+        { "three inputs", { { 0, ctlScriptBlockOn }, { 1, 2.5 }, { 2, XbytesOf ({ 0x41, 0x00, 0x42 }) } }, nullptr, {},
+          { { 0, ctlScriptBlockOn }, { 1, 2.5 }, { 2, XbytesOf ({ 0x41, 0x00, 0x42 }) } }, false },
         { "one input; the others keep their last values", { { 1, -1.0 } }, nullptr, {},
-          { { 0, on }, { 1, -1.0 }, { 2, XbytesOf ({ 0x41, 0x00, 0x42 }) } } },
+          { { 0, ctlScriptBlockOn }, { 1, -1.0 }, { 2, XbytesOf ({ 0x41, 0x00, 0x42 }) } } },
     });
 }
 
@@ -155,7 +155,7 @@ TEST (XCTLScriptBlock, InputsThatNeverHeldAValueReachTheScriptAsFalseZeroAndEmpt
     ScriptRig rig ({ 2, 1, 1 }, { 0, 0, 0 }, "local t = ...\n"
                    "return {}, tostring (t['2_Logic']) .. ' ' .. math.type (t['3_Numeric']) .. ' ' .. t['3_Numeric']"
                    " .. ' ' .. #t['4_Binary'] .. ' ' .. tostring (t['1_Logic'])");
-    rig.run ({ { "logic 1 only", { { 0, on } }, nullptr, { { "9/255/0/2", "false float 0.0 0 true" } } } });
+    rig.run ({ { "logic 1 only", { { 0, ctlScriptBlockOn } }, nullptr, { { "9/255/0/2", "false float 0.0 0 true" } } } });
 }
 
 TEST (XCTLScriptBlock, ASyntaxErrorFailsUntilACorrectedScriptArrives)
@@ -163,12 +163,12 @@ TEST (XCTLScriptBlock, ASyntaxErrorFailsUntilACorrectedScriptArrives)
     ScriptRig rig ({ 1, 0, 0 }, { 1, 0, 0 }, "x = = 1");
     const auto loadFailure = failed (XCTLULUA___CComponent::C_loadMessage, "[string \"x = = 1\"]:1: unexpected symbol near '='");
     rig.run ({
-        { "load fails", { { 0, on } }, nullptr, { { "9/255/0/1", "1" }, { "9/255/0/2", loadFailure } }, {}, true },
-        { "every failing pass reports again", { { 0, off } }, nullptr,
+        { "load fails", { { 0, ctlScriptBlockOn } }, nullptr, { { "9/255/0/1", "1" }, { "9/255/0/2", loadFailure } }, {}, true },
+        { "every failing pass reports again", { { 0, ctlScriptBlockOff } }, nullptr,
           { { "9/255/0/1", "1" }, { "9/255/0/2", loadFailure } }, {}, true },
         { "a new script alone runs nothing", {}, "return { ['1_Logic'] = true }, 'fixed'", {}, {}, false },
-        { "corrected", { { 0, on } }, nullptr, { { "9/255/0/1", "0" }, { "9/255/0/2", "fixed" } }, { { 0, on } }, false },
-        { "the same message again is not reported", { { 0, off } }, nullptr, {}, { { 0, on } } },
+        { "corrected", { { 0, ctlScriptBlockOn } }, nullptr, { { "9/255/0/1", "0" }, { "9/255/0/2", "fixed" } }, { { 0, ctlScriptBlockOn } }, false },
+        { "the same message again is not reported", { { 0, ctlScriptBlockOff } }, nullptr, {}, { { 0, ctlScriptBlockOn } } },
     });
 }
 
@@ -189,7 +189,7 @@ TEST (XCTLScriptBlock, WrongResultsFailTheCheck)
         ScriptRig rig ({ 1, 0, 0 }, { 1, 0, 0 }, row.script);
         const auto message = row.problem != nullptr ? failed (resultMessage, row.problem)
                                                     : failed (XCTLULUA___CComponent::C_callMessage, "boom");
-        rig.run ({ { "run", { { 0, on } }, nullptr, { { "9/255/0/1", "1" }, { "9/255/0/2", message } }, {} } });
+        rig.run ({ { "run", { { 0, ctlScriptBlockOn } }, nullptr, { { "9/255/0/1", "1" }, { "9/255/0/2", message } }, {} } });
         EXPECT_FALSE (rig.runner->XisBufferSet (rig.block->outputIOBuffers[0]));
     }
 }
@@ -203,9 +203,9 @@ TEST (XCTLScriptBlock, OutputsTakeOnlyValuesOfTheirKindAndAreWrittenOnChange)
                    "return { ['1_Logic'] = true, ['2_Numeric'] = 3.0, ['3_Binary'] = 'A\\0B', extra = 1 }, '', 'dropped'");
     rig.run ({
         { "every kind", { { 0, 1.0 } }, nullptr, {},
-          { { 0, on }, { 1, 3.0 }, { 2, XbytesOf ({ 0x41, 0x00, 0x42 }) } } },
+          { { 0, ctlScriptBlockOn }, { 1, 3.0 }, { 2, XbytesOf ({ 0x41, 0x00, 0x42 }) } } },
         { "wrong kinds leave the outputs", { { 0, 2.0 } }, nullptr, {},
-          { { 0, on }, { 1, 3.0 }, { 2, XbytesOf ({ 0x41, 0x00, 0x42 }) } } },
+          { { 0, ctlScriptBlockOn }, { 1, 3.0 }, { 2, XbytesOf ({ 0x41, 0x00, 0x42 }) } } },
     });
 
 }

@@ -4,7 +4,7 @@ namespace
 {
     constexpr KavrelObjectID delayID = 800104, timerID = 800105, triggerID = 800106, flickerID = 800107,
                              flipFlopID = 800108;
-    const juce::var on (true), off (false);
+    const juce::var ctlTimingBlocksOn (true), ctlTimingBlocksOff (false);
 }
 
 //==============================================================================
@@ -16,12 +16,12 @@ TEST (XCTLTimingBlocks, DelaySwitchesOnAndOffAfterTheirTimes)
     };
 
     XrunBlockSteps ({ delayID, 1, 1, 1, 1, times }, {
-        { "input on at 0", { { 0, on } }, {}, 0, { { "9/0/0/0", "1" } }, {} },
-        { "input off at 100", { { 0, off } }, {}, 100, { { "9/0/0/0", "0" } }, {} },
+        { "input on at 0", { { 0, ctlTimingBlocksOn } }, {}, 0, { { "9/0/0/0", "1" } }, {} },
+        { "input off at 100", { { 0, ctlTimingBlocksOff } }, {}, 100, { { "9/0/0/0", "0" } }, {} },
         { "not yet at 199", {}, {}, 99, {}, {} },
-        { "off after 200", {}, {}, 101, { { "9/0/0/1", "0" } }, { { 0, off } } },
-        { "on at 1000 while the input is 0", {}, {}, 800, { { "9/0/0/1", "1" } }, { { 0, on } } },
-        { "and it stays on", {}, {}, 5000, {}, { { 0, on } }, false },
+        { "off after 200", {}, {}, 101, { { "9/0/0/1", "0" } }, { { 0, ctlTimingBlocksOff } } },
+        { "on at 1000 while the input is 0", {}, {}, 800, { { "9/0/0/1", "1" } }, { { 0, ctlTimingBlocksOn } } },
+        { "and it stays on", {}, {}, 5000, {}, { { 0, ctlTimingBlocksOn } }, false },
     });
 }
 
@@ -33,13 +33,13 @@ TEST (XCTLTimingBlocks, DelayEventsDueTogetherGoToTheLatestAndATieToOn)
     };
 
     XrunBlockSteps ({ delayID, 1, 1, 1, 1, times }, {
-        { "on, due at 300", { { 0, on } }, {}, 0, { { "9/0/0/0", "1" } }, {} },
-        { "off at 100, due at 500", { { 0, off } }, {}, 100, { { "9/0/0/0", "0" } }, {} },
-        { "both due: the off is later", {}, {}, 500, { { "9/0/0/1", "0" } }, { { 0, off } } },
-        { "on at 700, due 1000", { { 0, on } }, {}, 100, { { "9/0/0/0", "1" } }, {} },
-        { "off at 800, due 1200; on again at 900, due 1200", { { 0, off } }, {}, 100, { { "9/0/0/0", "0" } }, {} },
-        { "", { { 0, on } }, {}, 100, { { "9/0/0/0", "1" } }, {} },
-        { "a tie goes to on", {}, {}, 300, { { "9/0/0/1", "1" } }, { { 0, on } } },
+        { "on, due at 300", { { 0, ctlTimingBlocksOn } }, {}, 0, { { "9/0/0/0", "1" } }, {} },
+        { "off at 100, due at 500", { { 0, ctlTimingBlocksOff } }, {}, 100, { { "9/0/0/0", "0" } }, {} },
+        { "both due: the off is later", {}, {}, 500, { { "9/0/0/1", "0" } }, { { 0, ctlTimingBlocksOff } } },
+        { "on at 700, due 1000", { { 0, ctlTimingBlocksOn } }, {}, 100, { { "9/0/0/0", "1" } }, {} },
+        { "off at 800, due 1200; on again at 900, due 1200", { { 0, ctlTimingBlocksOff } }, {}, 100, { { "9/0/0/0", "0" } }, {} },
+        { "", { { 0, ctlTimingBlocksOn } }, {}, 100, { { "9/0/0/0", "1" } }, {} },
+        { "a tie goes to on", {}, {}, 300, { { "9/0/0/1", "1" } }, { { 0, ctlTimingBlocksOn } } },
     });
 }
 
@@ -53,9 +53,9 @@ TEST (XCTLTimingBlocks, TimerPulsesForOneEvaluationEachPeriod)
     XrunBlockSteps ({ timerID, 1, 1, 0, 1, start }, {
         { "arms", {}, {}, 0, {}, {} },
         { "not past the deadline", {}, {}, 400, {}, {} },
-        { "past it", {}, {}, 1, { { "9/255/0/0", "1" } }, { { 0, on } } },
-        { "the pulse ends and the next is armed", {}, {}, 1, { { "9/255/0/0", "0" } }, { { 0, off } } },
-        { "stopped from the network", {}, { { "0/255/0/1", "0" } }, 1000, {}, { { 0, off } }, false },
+        { "past it", {}, {}, 1, { { "9/255/0/0", "1" } }, { { 0, ctlTimingBlocksOn } } },
+        { "the pulse ends and the next is armed", {}, {}, 1, { { "9/255/0/0", "0" } }, { { 0, ctlTimingBlocksOff } } },
+        { "stopped from the network", {}, { { "0/255/0/1", "0" } }, 1000, {}, { { 0, ctlTimingBlocksOff } }, false },
     });
 }
 
@@ -64,50 +64,50 @@ TEST (XCTLTimingBlocks, TriggerQueuesOnePulseOfTheWidthPerRisingEdge)
     const auto width = [] (auto& block) { XsetCurrent (block, 0, 255, 2, 200); };
 
     XrunBlockSteps ({ triggerID, 3, 1, 3, 1, width }, {
-        { "three edges", { { 0, on }, { 1, on }, { 2, on } }, {}, 1000,
-          { { "9/0/0/0", "1" }, { "9/1/0/0", "1" }, { "9/2/0/0", "1" }, { "9/255/0/1", "1" } }, { { 0, on } } },
-        { "first pulse ends at 1200", {}, {}, 200, { { "9/255/0/1", "0" } }, { { 0, off } } },
-        { "second starts at 1400", {}, {}, 200, { { "9/255/0/1", "1" } }, { { 0, on } } },
-        { "ends at 1600", {}, {}, 200, { { "9/255/0/1", "0" } }, { { 0, off } } },
-        { "third starts at 1800", {}, {}, 200, { { "9/255/0/1", "1" } }, { { 0, on } } },
-        { "ends at 2000", {}, {}, 200, { { "9/255/0/1", "0" } }, { { 0, off } } },
-        { "quiet", {}, {}, 1000, {}, { { 0, off } }, false },
+        { "three edges", { { 0, ctlTimingBlocksOn }, { 1, ctlTimingBlocksOn }, { 2, ctlTimingBlocksOn } }, {}, 1000,
+          { { "9/0/0/0", "1" }, { "9/1/0/0", "1" }, { "9/2/0/0", "1" }, { "9/255/0/1", "1" } }, { { 0, ctlTimingBlocksOn } } },
+        { "first pulse ends at 1200", {}, {}, 200, { { "9/255/0/1", "0" } }, { { 0, ctlTimingBlocksOff } } },
+        { "second starts at 1400", {}, {}, 200, { { "9/255/0/1", "1" } }, { { 0, ctlTimingBlocksOn } } },
+        { "ends at 1600", {}, {}, 200, { { "9/255/0/1", "0" } }, { { 0, ctlTimingBlocksOff } } },
+        { "third starts at 1800", {}, {}, 200, { { "9/255/0/1", "1" } }, { { 0, ctlTimingBlocksOn } } },
+        { "ends at 2000", {}, {}, 200, { { "9/255/0/1", "0" } }, { { 0, ctlTimingBlocksOff } } },
+        { "quiet", {}, {}, 1000, {}, { { 0, ctlTimingBlocksOff } }, false },
     });
 }
 
 TEST (XCTLTimingBlocks, TriggerPulsesCanPassUnseenBetweenEvaluations)
 {
     XrunBlockSteps ({ triggerID, 1, 1, 1, 1, [] (auto& block) { XsetCurrent (block, 0, 255, 2, 200); } }, {
-        { "edge at 1000 starts a pulse", { { 0, on } }, {}, 1000, { { "9/0/0/0", "1" }, { "9/255/0/1", "1" } }, {} },
-        { "down, up: the next waits", { { 0, off } }, {}, 50, { { "9/0/0/0", "0" } }, {} },
-        { "", { { 0, on } }, {}, 50, { { "9/0/0/0", "1" } }, {} },
-        { "long after both: start and end fall due together", {}, {}, 5000, { { "9/255/0/1", "0" } }, { { 0, off } } },
+        { "edge at 1000 starts a pulse", { { 0, ctlTimingBlocksOn } }, {}, 1000, { { "9/0/0/0", "1" }, { "9/255/0/1", "1" } }, {} },
+        { "down, up: the next waits", { { 0, ctlTimingBlocksOff } }, {}, 50, { { "9/0/0/0", "0" } }, {} },
+        { "", { { 0, ctlTimingBlocksOn } }, {}, 50, { { "9/0/0/0", "1" } }, {} },
+        { "long after both: start and end fall due together", {}, {}, 5000, { { "9/255/0/1", "0" } }, { { 0, ctlTimingBlocksOff } } },
     });
 }
 
 TEST (XCTLTimingBlocks, FlickerFilterPassesOnlyAChangeThatHolds)
 {
     XrunBlockSteps ({ flickerID, 1, 1, 1, 1, [] (auto& block) { XsetCurrent (block, 0, 255, 2, 400); } }, {
-        { "up", { { 0, on } }, {}, 0, { { "9/0/0/0", "1" } }, {} },
-        { "back within the delay", { { 0, off } }, {}, 100, { { "9/0/0/0", "0" } }, {} },
-        { "the restarted wait ends in a rewrite of 0", {}, {}, 400, { { "9/0/0/1", "0" } }, { { 0, off } } },
-        { "up and holding", { { 0, on } }, {}, 0, { { "9/0/0/0", "1" } }, {} },
+        { "up", { { 0, ctlTimingBlocksOn } }, {}, 0, { { "9/0/0/0", "1" } }, {} },
+        { "back within the delay", { { 0, ctlTimingBlocksOff } }, {}, 100, { { "9/0/0/0", "0" } }, {} },
+        { "the restarted wait ends in a rewrite of 0", {}, {}, 400, { { "9/0/0/1", "0" } }, { { 0, ctlTimingBlocksOff } } },
+        { "up and holding", { { 0, ctlTimingBlocksOn } }, {}, 0, { { "9/0/0/0", "1" } }, {} },
         { "not yet", {}, {}, 399, {}, {} },
-        { "held for the delay", {}, {}, 1, { { "9/0/0/1", "1" } }, { { 0, on } } },
+        { "held for the delay", {}, {}, 1, { { "9/0/0/1", "1" } }, { { 0, ctlTimingBlocksOn } } },
     });
 }
 
 TEST (XCTLTimingBlocks, FlipFlopSetResetAndTrigger)
 {
     XrunBlockSteps ({ flipFlopID, 1, 1, 3, 1 }, {
-        { "set and trigger together end at 0", { { 0, on }, { 2, on } }, {}, 0,
-          { { "5/255/0/4", "1" }, { "9/255/0/0", "1" }, { "5/255/0/4", "0" }, { "9/255/0/2", "1" } }, { { 0, off } } },
-        { "a falling edge only reports the input", { { 2, off } }, {}, 0, { { "9/255/0/2", "0" } }, { { 0, off } } },
-        { "the state from the network waits for an edge", {}, { { "5/255/0/4", "1" } }, 0, {}, { { 0, off } } },
-        { "trigger toggles it", { { 2, on } }, {}, 0, { { "5/255/0/4", "0" }, { "9/255/0/2", "1" } }, { { 0, off } } },
-        { "set and reset together end at 0", { { 0, off }, { 1, on } }, {}, 0,
-          { { "9/255/0/0", "0" }, { "5/255/0/4", "0" }, { "9/255/0/1", "1" } }, { { 0, off } } },
-        { "set: an edge writes the output", { { 0, on } }, {}, 0, { { "5/255/0/4", "1" }, { "9/255/0/0", "1" } }, { { 0, on } } },
-        { "an update on a channel the block lacks is ignored", {}, { { "5/7/0/4", "0" } }, 0, {}, { { 0, on } }, false },
+        { "set and trigger together end at 0", { { 0, ctlTimingBlocksOn }, { 2, ctlTimingBlocksOn } }, {}, 0,
+          { { "5/255/0/4", "1" }, { "9/255/0/0", "1" }, { "5/255/0/4", "0" }, { "9/255/0/2", "1" } }, { { 0, ctlTimingBlocksOff } } },
+        { "a falling edge only reports the input", { { 2, ctlTimingBlocksOff } }, {}, 0, { { "9/255/0/2", "0" } }, { { 0, ctlTimingBlocksOff } } },
+        { "the state from the network waits for an edge", {}, { { "5/255/0/4", "1" } }, 0, {}, { { 0, ctlTimingBlocksOff } } },
+        { "trigger toggles it", { { 2, ctlTimingBlocksOn } }, {}, 0, { { "5/255/0/4", "0" }, { "9/255/0/2", "1" } }, { { 0, ctlTimingBlocksOff } } },
+        { "set and reset together end at 0", { { 0, ctlTimingBlocksOff }, { 1, ctlTimingBlocksOn } }, {}, 0,
+          { { "9/255/0/0", "0" }, { "5/255/0/4", "0" }, { "9/255/0/1", "1" } }, { { 0, ctlTimingBlocksOff } } },
+        { "set: an edge writes the output", { { 0, ctlTimingBlocksOn } }, {}, 0, { { "5/255/0/4", "1" }, { "9/255/0/0", "1" } }, { { 0, ctlTimingBlocksOn } } },
+        { "an update on a channel the block lacks is ignored", {}, { { "5/7/0/4", "0" } }, 0, {}, { { 0, ctlTimingBlocksOn } }, false },
     });
 }

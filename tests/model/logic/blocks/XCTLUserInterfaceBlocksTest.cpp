@@ -4,7 +4,7 @@
 
 namespace
 {
-    const juce::var on (true), off (false);
+    const juce::var ctlUserInterfaceBlocksOn (true), ctlUserInterfaceBlocksOff (false);
 }
 
 //==============================================================================
@@ -24,23 +24,23 @@ TEST (XCTLUserInterfaceBlocks, MomentaryButtonFollowsTheInterface)
 {
     XrunBlockSteps ({ 800702, 1, 1, 0, 1 }, {
         { "nothing pressed", {}, {}, 0, {}, {} },
-        { "pressed", {}, { { "9/255/0/1", "1" } }, 0, { { "9/255/0/0", "1" } }, { { 0, on } } },
-        { "held", {}, {}, 0, {}, { { 0, on } } },
-        { "released", {}, { { "9/255/0/1", "0" } }, 0, { { "9/255/0/0", "0" } }, { { 0, off } } },
-        { "another channel is ignored", {}, { { "9/0/0/1", "1" } }, 0, {}, { { 0, off } }, false },
+        { "pressed", {}, { { "9/255/0/1", "1" } }, 0, { { "9/255/0/0", "1" } }, { { 0, ctlUserInterfaceBlocksOn } } },
+        { "held", {}, {}, 0, {}, { { 0, ctlUserInterfaceBlocksOn } } },
+        { "released", {}, { { "9/255/0/1", "0" } }, 0, { { "9/255/0/0", "0" } }, { { 0, ctlUserInterfaceBlocksOff } } },
+        { "another channel is ignored", {}, { { "9/0/0/1", "1" } }, 0, {}, { { 0, ctlUserInterfaceBlocksOff } }, false },
     });
 }
 
 TEST (XCTLUserInterfaceBlocks, ToggleFollowsTheInterfaceAndItsInput)
 {
     XrunBlockSteps ({ 800700, 1, 1, 1, 1 }, {
-        { "the first pass writes the shown state", {}, {}, 0, { { "9/255/0/1", "0" } }, { { 0, off } } },
-        { "a press on the interface", {}, { { "9/255/0/3", "1" } }, 0, { { "9/255/0/1", "1" } }, { { 0, on } } },
-        { "the input on", { { 0, on } }, {}, 0, { { "9/255/0/0", "1" }, { "9/255/0/3", "1" } }, { { 0, on } } },
-        { "the input off", { { 0, off } }, {}, 0, { { "9/255/0/0", "0" }, { "9/255/0/1", "0" }, { "9/255/0/3", "0" } },
-          { { 0, off } } },
-        { "interface only: the input moves the shown state alone", { { 0, on } }, { { "9/255/0/4", "1" } }, 0,
-          { { "9/255/0/0", "1" }, { "9/255/0/3", "1" } }, { { 0, off } } },
+        { "the first pass writes the shown state", {}, {}, 0, { { "9/255/0/1", "0" } }, { { 0, ctlUserInterfaceBlocksOff } } },
+        { "a press on the interface", {}, { { "9/255/0/3", "1" } }, 0, { { "9/255/0/1", "1" } }, { { 0, ctlUserInterfaceBlocksOn } } },
+        { "the input on", { { 0, ctlUserInterfaceBlocksOn } }, {}, 0, { { "9/255/0/0", "1" }, { "9/255/0/3", "1" } }, { { 0, ctlUserInterfaceBlocksOn } } },
+        { "the input off", { { 0, ctlUserInterfaceBlocksOff } }, {}, 0, { { "9/255/0/0", "0" }, { "9/255/0/1", "0" }, { "9/255/0/3", "0" } },
+          { { 0, ctlUserInterfaceBlocksOff } } },
+        { "interface only: the input moves the shown state alone", { { 0, ctlUserInterfaceBlocksOn } }, { { "9/255/0/4", "1" } }, 0,
+          { { "9/255/0/0", "1" }, { "9/255/0/3", "1" } }, { { 0, ctlUserInterfaceBlocksOff } } },
     });
 }
 

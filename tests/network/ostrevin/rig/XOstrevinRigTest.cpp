@@ -22,7 +22,7 @@ namespace
 {
     constexpr int deviceCount = 4;
 
-    class XRigEnvironment : public ::testing::Environment
+    class OstrevinRigXRigEnvironment : public ::testing::Environment
     {
     public:
         void SetUp() override
@@ -43,7 +43,7 @@ namespace
         std::unique_ptr<juce::ScopedJuceInitialiser_GUI> initialiser;
     };
 
-    const auto* const environment = ::testing::AddGlobalTestEnvironment (new XRigEnvironment());
+    const auto* const ostrevinRigEnvironment = ::testing::AddGlobalTestEnvironment (new OstrevinRigXRigEnvironment());
 
     bool waitUntil (const std::function<bool()>& condition, int timeoutMs = 5000)
     {
@@ -108,7 +108,7 @@ namespace
         return out.str();
     }
 
-    std::vector<juce::uint8> countingImage (size_t n)
+    std::vector<juce::uint8> ostrevinRigCountingImage (size_t n)
     {
         std::vector<juce::uint8> bytes (n);
 
@@ -293,7 +293,7 @@ TEST_F (XOstrevinRigTest, ExchangesRetryABusyDeviceOnceAndRefuseBadReplies)
     devsim.ostrevin ("knob 0 busy 1");
     ASSERT_TRUE (XOstrevinService::XsendNetlistInfoRequest (device.get(), &size, hash));
     EXPECT_EQ (3000u, size);
-    EXPECT_EQ (juce::String (std::string (32 - fingerprint (countingImage (3000)).size(), '0') + fingerprint (countingImage (3000))), hash);
+    EXPECT_EQ (juce::String (std::string (32 - fingerprint (ostrevinRigCountingImage (3000)).size(), '0') + fingerprint (ostrevinRigCountingImage (3000))), hash);
 
     devsim.ostrevin ("knob 0 busy 2");
     EXPECT_FALSE (XOstrevinService::XsendNetlistInfoRequest (device.get(), &size, hash));
@@ -314,7 +314,7 @@ TEST_F (XOstrevinRigTest, TransfersRunAgainstTheDevices)
     std::vector<juce::uint8> buffer (2048, 0);
 
     ASSERT_TRUE (XOstrevinService::XreadNetlistFromDevice (device.get(), buffer.data(), 2048)) << log.text();
-    EXPECT_EQ (countingImage (2048), buffer);
+    EXPECT_EQ (ostrevinRigCountingImage (2048), buffer);
     EXPECT_EQ ("1", devsim.ostrevin ("requests 3 19"));
     EXPECT_EQ ("2", devsim.ostrevin ("requests 3 21"));
     EXPECT_EQ ("1", devsim.ostrevin ("requests 3 23"));
@@ -324,12 +324,12 @@ TEST_F (XOstrevinRigTest, TransfersRunAgainstTheDevices)
     EXPECT_TRUE (log.contains ("return buffer wrong at segment:1"));
     EXPECT_EQ ("1", devsim.ostrevin ("requests 3 23")) << "no end after the failed segment";
 
-    auto schematic = countingImage (1500);
+    auto schematic = ostrevinRigCountingImage (1500);
     ASSERT_TRUE (XOstrevinService::XloadSchematicToDevice (device.get(), schematic.data(), 1500));
     EXPECT_EQ ("1500 " + fingerprint (schematic), devsim.ostrevin ("received 3 schematic"));
 
     juce::String name ("site.bin"), md5 ("00112233445566778899aabbccddeeff");
-    auto file = countingImage (4097);
+    auto file = ostrevinRigCountingImage (4097);
     ASSERT_TRUE (XOstrevinService::XloadFileToDevice (device.get(), name, md5, file.data(), 4097));
     EXPECT_EQ ("4097 " + fingerprint (file), devsim.ostrevin ("received 3 file"));
 

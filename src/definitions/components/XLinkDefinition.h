@@ -1,0 +1,14 @@
+#pragma once
+
+#include <definitions/library/XObjectDefinition.h>
+
+//==============================================================================
+/** The catalogue entry of a link kind: only the object-definition data (id, name,
+    description, hidden flag, categories). The library file's display order,
+    image and drag-cursor attributes are not read. Never written or changed. */
+class XLinkDefinition : public XObjectDefinition
+{
+public:
+    XLinkDefinition() = default;
+    ~XLinkDefinition() override = default;
+};

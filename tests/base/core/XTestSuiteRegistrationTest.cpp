@@ -1,0 +1,76 @@
+// How the build registers the suites of a test program with CTest: each run of
+// the program, and the run that stands for a program whose listing failed,
+// gets the sanitizer options that put a report and its stack into CTest's
+// output.
+
+#include "KavrelTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    /** Runs command in folder; its standard output and error. */
+    juce::String runIn (const juce::File& folder, juce::StringArray command)
+    {
+        const auto previous = juce::File::getCurrentWorkingDirectory();
+        folder.setAsCurrentWorkingDirectory();
+        juce::ChildProcess process;
+        const bool started = process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr);
+        previous.setAsCurrentWorkingDirectory();
+        EXPECT_TRUE (started) << command.joinIntoString (" ");
+
+        if (! started)
+            return {};
+
+        auto output = process.readAllProcessOutput();
+        process.waitForProcessToFinish (60000);
+        return output;
+    }
+
+    /** Writes an executable shell script. */
+    juce::File script (const XTestFolder& folder, const juce::String& name, const juce::String& body)
+    {
+        const auto file = folder.file (name);
+        file.replaceWithText ("#!/bin/sh\n" + body, false, false, "\n");
+        file.setExecutePermission (true);
+        return file;
+    }
+
+    juce::String registerSuites (const XTestFolder& folder, const juce::File& program, const juce::String& name)
+    {
+        const auto out = folder.file (name + "_suites.cmake");
+        runIn (folder.folder(), { KAVREL_CMAKE_COMMAND, "-D", "EXE=" + program.getFullPathName(), "-D", "NAME=" + name,
+                                  "-D", "OUT=" + out.getFullPathName(), "-P",
+                                  juce::String (KAVREL_SOURCE_DIR) + "/cmake/KavrelTestSuites.cmake" });
+        return out.loadFileAsString();
+    }
+}
+
+TEST (XTestSuiteRegistration, EveryRunReportsSanitizerFindingsWithTheirStackInCTestsOutput)
+{
+    XTestFolder folder;
+
+    // A program that dies before it can list its tests (as one does whose
+    // static set-up trips the sanitizer), and one with two suites that dies
+    // in each; both print the options they were given.
+    const auto dies = script (folder, "dies.sh", "echo \"died with [$ASAN_OPTIONS] [$UBSAN_OPTIONS]\" >&2\nexit 1\n");
+    const auto lists = script (folder, "lists.sh",
+                               "if [ \"$1\" = --gtest_list_tests ]; then\n"
+                               "    printf 'First.\\n  a\\nSecond.\\n  b\\n'\n"
+                               "    exit 0\n"
+                               "fi\n"
+                               "echo \"$1 with [$ASAN_OPTIONS] [$UBSAN_OPTIONS]\" >&2\nexit 1\n");
+
+    folder.file ("CTestTestfile.cmake").replaceWithText (registerSuites (folder, dies, "early")
+                                                         + registerSuites (folder, lists, "late"), false, false, "\n");
+    const auto output = runIn (folder.folder(), { KAVREL_CTEST_COMMAND, "--output-on-failure" });
+
+    const juce::String asan ("[detect_leaks=1:halt_on_error=1:log_path=stderr:print_summary=1:symbolize=1]");
+    const juce::String ubsan ("[print_stacktrace=1:halt_on_error=1:log_path=stderr:print_summary=1:symbolize=1]");
+
+    EXPECT_TRUE (output.contains ("early.LISTING_FAILED")) << output;
+    EXPECT_TRUE (output.contains ("died with " + asan + " " + ubsan)) << output;
+    EXPECT_TRUE (output.contains ("--gtest_filter=First.* with " + asan + " " + ubsan)) << output;
+    EXPECT_TRUE (output.contains ("--gtest_filter=Second.* with " + asan + " " + ubsan)) << output;
+    EXPECT_TRUE (output.contains ("3 tests failed out of 3")) << output;
+}

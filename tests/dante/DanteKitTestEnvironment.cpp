@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <ifaddrs.h>
+#include <set>
+#include <string>
+
+namespace
+{
+    std::set<std::string> listInterfaceNames()
+    {
+        std::set<std::string> names;
+        ifaddrs* list = nullptr;
+
+        if (getifaddrs (&list) != 0)
+            return names;
+
+        for (auto* entry = list; entry != nullptr; entry = entry->ifa_next)
+            names.insert (entry->ifa_name);
+
+        freeifaddrs (list);
+        return names;
+    }
+
+    //==============================================================================
+    class DanteKitTestEnvironment : public ::testing::Environment
+    {
+    public:
+        void SetUp() override
+        {
+            // The kit joins groups and lists interfaces: it runs only where
+            // nothing can reach a real network.
+            const std::set<std::string> expected { "lo", "dkv0", "dkv1", "dkv2", "dkv3", "dkbr0" };
+            const auto names = listInterfaceNames();
+
+            if (names != expected)
+            {
+                std::string found;
+
+                for (const auto& n : names)
+                    found += n + " ";
+
+                GTEST_FAIL() << "test_dante runs only in the namespaces its launcher makes; start it through "
+                                "tests/dante/RunInDanteNamespace.sh. Interfaces here: " << found;
+            }
+
+            std::signal (SIGPIPE, SIG_IGN);
+        }
+    };
+
+    const auto* const environment = ::testing::AddGlobalTestEnvironment (new DanteKitTestEnvironment());
+}

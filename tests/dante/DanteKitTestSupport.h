@@ -1,0 +1,35 @@
+#pragma once
+
+#include <dante/kit/aud_utime.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+//==============================================================================
+/** Replaces the kit's clock for its lifetime: time stands still until the test
+    moves it. */
+class FakeKitClock
+{
+public:
+    explicit FakeKitClock (aud_utime start = { 1000, 0 });
+    ~FakeKitClock();
+
+    aud_utime now() const { return current; }
+    void set (aud_utime time) { current = time; }
+    void advanceMicroseconds (std::int64_t micros);
+
+private:
+    static aud_error_t read (void* context, aud_utime* out);
+    aud_utime current;
+};
+
+//==============================================================================
+using KitBytes = std::vector<std::uint8_t>;
+
+/** Bytes from a text of hexadecimal pairs; spaces are ignored ("00 08 0001"). */
+KitBytes kitBytes (const std::string& hex);
+
+/** The bytes as upper-case pairs separated by spaces, for failure messages. */
+std::string kitHex (const std::uint8_t* data, size_t size);
+inline std::string kitHex (const KitBytes& bytes) { return kitHex (bytes.data(), bytes.size()); }
