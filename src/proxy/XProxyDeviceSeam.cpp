@@ -2,12 +2,14 @@
 #include "XDeviceProxy.h"
 #include "XPhysicalDeviceManager.h"
 
+#include <definitions/library/XDefinitionLibraryManager.h>
 #include <lua/XLuaDeviceDriverManager.h>
 
 #include <cstring>
 
 const char* const XProxyDeviceSeam::C_noGenericProtocolService =
     "Generic protocol control is not available in this version.";
+const char* const XProxyDeviceSeam::C_noLuaDriver = "Cannot find Lua driver definition : ";
 
 namespace
 {
@@ -145,9 +147,23 @@ bool XProxyDeviceSeam::XregisterGenericProtocolProcessing (const juce::String&, 
 }
 
 bool XProxyDeviceSeam::XregisterLuaDeviceDriverProcessing (const juce::String& address, int driverID,
-                                                           XDeviceGenericParameterID*, juce::String& message)
+                                                           XDeviceGenericParameterID* parameter, juce::String& message)
 {
-    return XLuaDeviceDriverManager::XgetInstance()->XregisterLuaDeviceDriverProcessing (address, driverID, message);
+    auto* driver = XDefinitionLibraryManager::XgetLuaDeviceDriverDefinition ((juce::uint32) driverID);
+
+    if (driver == nullptr)
+    {
+        message << C_noLuaDriver << juce::String (driverID) << "\n";
+        return false;
+    }
+
+    juce::String errorText;
+
+    if (XLuaDeviceDriverManager::XgetInstance()->XregisterLuaDeviceDriverProcessing (address, driver, parameter, errorText))
+        return true;
+
+    message << errorText << "\n";
+    return false;
 }
 
 void XProxyDeviceSeam::XinstallSeam()

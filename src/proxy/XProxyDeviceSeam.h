@@ -21,7 +21,7 @@
     The generic protocol descriptions and their service are not part of this
     build: a generic protocol yields no device parameter, and registering one
     is refused with a message that says so. Lua registrations go to the driver
-    host, which refuses them while it has no Lua runtime.
+    host with the driver's definition.
 
     Message thread only.
 */
@@ -43,6 +43,9 @@ public:
     static void XinstallSeam();
 
     static const char* const C_noGenericProtocolService;
+
+    /** The start of the message when no Lua driver definition has the id. */
+    static const char* const C_noLuaDriver;
 
 private:
     std::map<juce::int64, std::unique_ptr<XPhysicalDevice>> handedOut;   ///< by id, made on first lookup

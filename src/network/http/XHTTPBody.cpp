@@ -79,5 +79,12 @@ bool XHTTPBody::XparseJSONReply (const juce::String& text, juce::var& result)
     // Devices that wrap their JSON in quotes escape its inner quotes; a plain
     // reply may hold escaped quotes inside its strings, which the unwrapping
     // would break, so it is read as it came first.
-    return XparseJSON (text, result) || XparseJSON (XUtility::XunescapeString (text), result);
+    juce::var parsed;
+
+    if (! XparseJSON (text, parsed) && ! XparseJSON (XUtility::XunescapeString (text), parsed))
+        return false;
+
+    // A reply that is no JSON keeps the value of the last one that was.
+    result = parsed;
+    return true;
 }
