@@ -139,7 +139,7 @@ namespace
             end
         )lua");
 
-        constexpr int perBatch = 100000;
+        constexpr int perBatch = 20000;
         auto runBatch = [&driver] (const char* name)
         {
             const int before = driver.listener.done.load();
@@ -171,7 +171,10 @@ int main (int argc, char** argv)
 {
     std::signal (SIGPIPE, SIG_IGN);
     juce::ScopedJuceInitialiser_GUI juce;
-    XSystemSetting::XgetSettings().allowAllLuaDriverScripts = true;
+    auto& settings = XSystemSetting::XgetSettings();
+    settings.allowAllLuaDriverScripts = true;
+    // A batch of calls is one callback: the CPU limit of a callback must not end it.
+    settings.luaDriverCPULimitMs = 600000;
     XNetworkTimerManager::XgetInstance();
 
     benchmark::Initialize (&argc, argv);

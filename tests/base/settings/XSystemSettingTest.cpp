@@ -214,7 +214,7 @@ TEST (XSystemSettingFile, ValueForms)
 TEST (XSystemSettingFile, LuaDriverLimitsAreSavedWhenChangedAndAreNeverBelowOne)
 {
     XScopedSettings scoped;
-    auto& s = settings();
+    auto& s = systemSettingSettings();
     s.luaDriverMemoryLimitMB = 32;
     s.luaDriverCPULimitMs = 500;
     s.allowedLuaDriverScripts = { "ab12", "cd34" };
@@ -234,15 +234,18 @@ TEST (XSystemSettingFile, LuaDriverLimitsAreSavedWhenChangedAndAreNeverBelowOne)
     EXPECT_EQ (s.luaDriverSleepLimitMs, XSystemSetting::C_defaultLuaDriverSleepLimitMs);
     EXPECT_EQ (s.allowedLuaDriverScripts, juce::StringArray ({ "ab12", "cd34" }));
     EXPECT_FALSE (s.allowAllLuaDriverScripts);
+}
 
-    // No limit of 0 or less: each falls back to its default, and says so.
-    XLogCapture log (XLOG_WARNING);
-    writeSettings ("LUA_DRIVER_MEMORY_LIMIT_MB=\"0\" LUA_DRIVER_SLEEP_LIMIT_MS=\"-5\" LUA_DRIVER_REPLY_LIMIT_MB=\"x\"");
+TEST (XSystemSettingFile, LuaDriverLimitsBelowOneFallBackToTheirDefaultsAndAreLogged)
+{
+    XLogCapture log;
+    auto& s = systemSettingSettings();
+    writeSettings ("LOG_TO_FILE=\"TRUE\" LUA_DRIVER_MEMORY_LIMIT_MB=\"0\" LUA_DRIVER_SLEEP_LIMIT_MS=\"-5\" LUA_DRIVER_REPLY_LIMIT_MB=\"x\"");
     ASSERT_TRUE (s.XloadSystemXML());
     EXPECT_EQ (s.luaDriverMemoryLimitMB, XSystemSetting::C_defaultLuaDriverMemoryLimitMB);
     EXPECT_EQ (s.luaDriverSleepLimitMs, XSystemSetting::C_defaultLuaDriverSleepLimitMs);
     EXPECT_EQ (s.luaDriverReplyLimitMB, XSystemSetting::C_defaultLuaDriverReplyLimitMB);
-    EXPECT_TRUE (log.contains ("LUA_DRIVER_SLEEP_LIMIT_MS -5 is not a limit, using 10000"));
+    EXPECT_TRUE (log.contains ("LUA_DRIVER_SLEEP_LIMIT_MS -5 is not a limit, using 10000")) << log.text();
 }
 
 TEST (XSystemSettingFile, OutOfRangeLanguageAndRegionFallBackAndAreLogged)
