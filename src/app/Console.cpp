@@ -19,6 +19,7 @@
 #include <proxy/XOstrevinPhysicalDevice.h>
 #include <proxy/XOstrevinDeviceProxy.h>
 #include <proxy/XProxyDeviceSeam.h>
+#include "XLuaDriverApprovalPrompt.h"
 
 using namespace XConsoleTexts;
 
@@ -37,6 +38,8 @@ Console::Console (const XConsoleEnvironment& env) : environment (env)
     XCTLSocketTransport::XinstallTransport();
     // Lua script blocks run their scripts on hosts of this layer.
     XLuaScriptHost::XinstallSeam();
+    // The Lua driver host asks the user about driver scripts from outside.
+    XLuaDriverApprovalPrompt::XinstallSeam();
     // The model builds its message texts (the driver check at opening among
     // them) through this seam, with or without a window.
     XModelPrompt::XinstallSeam();

@@ -193,6 +193,7 @@ public:
     /** The shut-down steps the destructor runs, in this order; each is told to
         shutdownRecorder when it has run. */
     static constexpr const char* C_stepStopDownloads = "stop downloads";
+    static constexpr const char* C_stepLuaDrivers = "lua drivers";
     static constexpr const char* C_stepDante = "dante";
     static constexpr const char* C_stepNetworkViewPanel = "network view panel";
     static constexpr const char* C_stepSidePanels = "side panels";

@@ -9,6 +9,7 @@
 #include <model/devices/XDanteLuaDevice.h>
 #include <gui/modal/XMessageBox.h>
 #include <gui/dialogs/XConsoleLuaDriverBuilderDialog.h>
+#include <lua/XLuaDriverTrust.h>
 
 using namespace XConsoleTexts;
 
@@ -91,6 +92,9 @@ bool Console::xsaveLuaDriver()
 
     if (! luaDriverContainer->XsaveDriverXML (XLuaDeviceDriverDefinition::XgetLuaDriverCachedFileFullName (id)))
         return false;
+
+    // A script written here may run here without asking.
+    XLuaDriverTrust::XallowScript (luaDriverContainer->definition.XgetScript());
 
     if (XDanteLuaDevice::XisCustomLuaDriverID ((juce::int64) id))
     {

@@ -1,4 +1,5 @@
 #include "Console.h"
+#include "XLuaDriverApprovalPrompt.h"
 #include "XNetworkStartup.h"
 
 #include <base/core/XLogger.h>
@@ -16,6 +17,7 @@
 #include <gui/twins/XGUIConstant.h>
 #include <gui/panels/XNetworkViewPanel.h>
 #include <gui/panels/XTopLevelSidePanel.h>
+#include <lua/XLuaDeviceDriverManager.h>
 
 #include <network/core/XNetworkThreadCleanupManager.h>
 #include <network/core/XNetworkTimerManager.h>
@@ -56,6 +58,12 @@ void Console::xshutdown()
     xrecordShutdownStep (C_stepStopDownloads);
 
     auto& settings = XSystemSetting::XgetSettings();
+
+    // The Lua drivers stop, and leave the transports and the DSP proxy
+    // manager, before any of those goes.
+    XLuaDriverApprovalPrompt::XremoveSeam();
+    XLuaDeviceDriverManager::XdeleteInstance();
+    xrecordShutdownStep (C_stepLuaDrivers);
 
     // The Pelmor service's threads and pools end before the managers they
     // report to; then the Dante event sink.

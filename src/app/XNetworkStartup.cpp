@@ -139,7 +139,7 @@ void XNetworkStartup::XprepareDSPProxyManager()
     XPelmorService::XgetInstance()->dspListeners.XaddListener (manager);
     XOstrevinService::XgetInstance()->dspListeners.XaddListener (manager);
     XGenericDSPService::XgetInstance()->dspListeners.XaddListener (manager);
-    XLuaDeviceDriverManager::XgetInstance()->XaddListener (manager);
+    XLuaDeviceDriverManager::XgetInstance()->XaddLuaDeviceDriverListener (manager);
 
     // Null once the shut-down has ended the timer.
     if (auto* timer = XNetworkTimerManager::XgetInstance())

@@ -1,44 +1,223 @@
 #pragma once
 
-#include <base/core/XListenerList.h>
+#include "XLuaDeviceDriverListener.h"
+#include "XLuaDeviceDriverProcessor.h"
+#include "XLuaDriverApprovalSeam.h"
+#include "XLuaHostCall.h"
+
+#include <base/parameters/XUniqueID.h>
 
 #include <juce_core/juce_core.h>
 
 #include <atomic>
+#include <vector>
 
-//==============================================================================
-/** Told of driver data, state requests and console lines of the Lua drivers;
-    no driver runs in this build, so nothing is told yet. */
-class XLuaDeviceDriverListener
-{
-public:
-    virtual ~XLuaDeviceDriverListener() = default;
-};
+struct lua_State;
+class XDeviceGenericParameterID;
+class XLuaDeviceDriverDefinition;
 
 //==============================================================================
 /**
-    The Lua driver host. This build has no Lua runtime: the debug-logging
-    switch exists, so the Troubleshooting menu can show and flip it, and the
-    listener list exists, so the DSP proxy manager can register; no driver runs
-    and nothing is logged by drivers.
+    The owner of every running Lua driver: one XLuaDeviceDriverProcessor per
+    device address, numbered with a processor id from a pool (the first is 1,
+    released ids come back first). It relays every driver's events to its own
+    listeners (the DSP proxy manager, the driver editor), and its static
+    members are the 30 host functions that driver scripts call.
 
-    The singleton is made on first use on the message thread.
+    Registering starts a driver and returns at once: the script runs on the
+    driver's own thread. Unregistering and clearing wait for the drivers'
+    threads, which end within their wait slices.
+
+    Locks: the manager lock guards the address map and the pool; the id map
+    has a lock of its own, which the host functions take to find their
+    processor, so no driver thread ever waits for the manager lock. Neither is
+    held while a driver's listeners are called.
+
+    The application makes the instance at start-up and deletes it at
+    shut-down. Register, unregister and clear-all: the message thread (tests:
+    their own thread).
 */
-class XLuaDeviceDriverManager : public XListenerList<XLuaDeviceDriverListener>
+class XLuaDeviceDriverManager : public XLuaDeviceDriverListener
 {
 public:
-    /** Lua driver debug logging on; read by the driver threads once they exist. */
-    static std::atomic<bool> C_kavrelDesignerLogMode;
-
+    /** The instance, made on first use. */
     static XLuaDeviceDriverManager* XgetInstance();
 
-    /** Would start driver driverID for the device at address; without a Lua
-        runtime it is refused: false, and message gets the reason and a line
-        feed. Message thread. */
-    bool XregisterLuaDeviceDriverProcessing (const juce::String& address, int driverID, juce::String& message);
+    /** The instance or null; never makes it. */
+    static XLuaDeviceDriverManager* XgetExistingInstance() noexcept;
 
-    static const char* const C_noLuaRuntime;
+    /** Stops every driver and deletes the instance (shut-down). */
+    static void XdeleteInstance();
+
+    //==============================================================================
+    /** Makes, registers and starts the driver of definition for the device at
+        address, with a copy of deviceParameters (may be null). False, with
+        errorText set to C_alreadyRegistered and address, when the address is
+        no IPv4 address, is 0.0.0.0 or has a driver already. A failing script
+        does not fail the registration: it shows on the driver console. */
+    bool XregisterLuaDeviceDriverProcessing (const juce::String& address, const XLuaDeviceDriverDefinition* definition,
+                                             const XDeviceGenericParameterID* deviceParameters, juce::String& errorText);
+
+    /** The processor registered for address (compared as an address, so
+        192.168.001.020 finds 192.168.1.20), or null. Valid until the driver is
+        unregistered; prefer XUIUpdated from other threads. */
+    XLuaDeviceDriverProcessor* XgetDeviceDriverProcessor (const juce::String& address);
+
+    /** Stops and deletes the driver of address. False, with errorText set to
+        C_notFound and address, when there is none. */
+    bool XunregisterLuaDeviceDriverProcessing (const juce::String& address, juce::String& errorText);
+
+    /** Stops and deletes every driver and switches the debug mode off. */
+    void XclearAllLuaDeviceDriverProcessing();
+
+    /** Hands a control's write of objectName to the driver of address, if
+        there is one (LuaUIUpdatedCallback). Any thread. */
+    void XUIUpdated (const juce::String& address, const juce::String& objectName, const juce::String& valueText);
+
+    //==============================================================================
+    /** The manager's listeners: no duplicates, null ignored, called last added
+        first. One removed is not called once this returns. Message thread. */
+    void XaddLuaDeviceDriverListener (XLuaDeviceDriverListener* listener);
+    void XremoveLuaDeviceDriverListener (XLuaDeviceDriverListener* listener);
+    juce::Array<XLuaDeviceDriverListener*> XgetLuaDeviceDriverListeners() const;
+
+    /** The relays: the same call on every listener of the manager. A driver's
+        thread. */
+    void XLuaDeviceDriverDataUpdated (XDSPGenericParameterID* id, juce::var& value, bool create) override;
+    void XLuaDeviceDriverDataGetState (XDSPGenericParameterID* id, juce::var& value) override;
+    void XLuaDeviceDriverConsoleLogUpdated (juce::String& consoleText) override;
+
+    //==============================================================================
+    /** Installs the user's question about scripts from outside (not owned;
+        null removes it). Message thread. */
+    static void XsetApprovalSeam (XLuaDriverApprovalSeam* seam) noexcept;
+
+    /** On while the driver editor runs its online test: XConsoleLog then
+        writes to the driver console. Clear-all switches it off. */
+    static std::atomic<bool> C_debugMode;
+
+    /** On while "Lua Debug" logging is on: XConsoleLog also writes to the
+        application log. */
+    static std::atomic<bool> C_kavrelDesignerLogMode;
+
+    static const char* const C_alreadyRegistered;   ///< "Device Driver already registered for IP address : "
+    static const char* const C_notFound;            ///< "Cannot find Lua processor for IP address : "
+
+    //==============================================================================
+    /** One host function as the processors register it. */
+    struct XHostFunction
+    {
+        const char* name;
+        int (*function) (lua_State*);
+    };
+
+    /** The 30 host functions in their order of registration. */
+    static const std::vector<XHostFunction>& XgetHostFunctions();
+
+    // Timer, sleep, console and user interface.
+    static int XStartTimer (lua_State*);
+    static int XStopTimer (lua_State*);
+    static int XSleep (lua_State*);
+    static int XConsoleLog (lua_State*);
+    static int XUIUpdateRequest (lua_State*);
+    static int XUIGetStatus (lua_State*);
+
+    // UDP.
+    static int XUDPServerSetup (lua_State*);
+    static int XUDPServerClose (lua_State*);
+    static int XUDPClientSendMessage (lua_State*);
+
+    // TCP servers and clients.
+    static int XTCPServerSetup (lua_State*);
+    static int XTCPServerClose (lua_State*);
+    static int XTCPServerReplyMessage (lua_State*);
+    static int XTCPClientSetup (lua_State*);
+    static int XTCPClientClose (lua_State*);
+    static int XTCPClientIsConnected (lua_State*);
+    static int XTCPClientSendMessage (lua_State*);
+
+    // URL clients and their JSON values.
+    static int XURLClientSetup (lua_State*);
+    static int XURLClientClose (lua_State*);
+    static int XURLSendGetRequest (lua_State*);
+    static int XURLSendBackgroundGetRequest (lua_State*);
+    static int XURLSendRequest (lua_State*);
+    static int XURLSendBackgroundRequest (lua_State*);
+    static int XURLJsonGetString (lua_State*);
+    static int XURLJsonGetInteger (lua_State*);
+    static int XURLJsonGetDouble (lua_State*);
+
+    // HTTP clients.
+    static int XHTTPClientSetup (lua_State*);
+    static int XHTTPClientClose (lua_State*);
+    static int XHTTPSetPassword (lua_State*);
+    static int XHTTPSendRequest (lua_State*);
+    static int XHTTPSendBackgroundRequest (lua_State*);
+
+    ~XLuaDeviceDriverManager() override;
 
 private:
+    friend class XLuaDeviceDriverProcessor;
+
     XLuaDeviceDriverManager() = default;
+
+    /** The processor under id in the id map, when it is the one whose thread
+        calls: a driver reaches only itself. Null otherwise. */
+    static XLuaDeviceDriverProcessor* xfindCallingProcessor (int id);
+
+    /** Asks the user, on the message thread, whether processor's script may
+        run; an answer of yes allows the text and starts the driver again.
+        The driver's thread. */
+    static void xaskToAllowScript (const XLuaDeviceDriverProcessor& processor);
+
+    /** The registered processor of address with id that waits for the
+        user's answer, or null. Message thread. */
+    static XLuaDeviceDriverProcessor* xfindWaitingProcessor (int id, const juce::String& address);
+
+    /** Unregisters and deletes processor; the caller holds the manager lock
+        and has taken it out of the address map. */
+    void xremoveProcessor (XLuaDeviceDriverProcessor* processor);
+
+    static int xaddressKey (const juce::String& address);
+
+    /** The close functions of the driver's objects: (processor id, object id)
+        closes the object under the id in the processor's map, or writes one of
+        the two texts and the id to the console. One boolean result. */
+    template <typename Object>
+    static int xcloseObject (lua_State* state, juce::HashMap<int, Object*> XLuaDeviceDriverProcessor::* map,
+                             XUnique32BitID XLuaDeviceDriverProcessor::* ids, XLuaDeviceDriverProcessor::XSource source,
+                             const char* notFound, const char* empty)
+    {
+        return XLuaHostCall::Xinvoke (state, [=] (lua_State* s, XLuaHostCall::XResults& results)
+        {
+            auto* processor = XLuaHostCall::XhasArguments (s, "nn") ? xfindCallingProcessor (XLuaHostCall::XtoInteger (s, 1))
+                                                                     : nullptr;
+            const int id = XLuaHostCall::XtoInteger (s, 2);
+
+            if (processor == nullptr || processor->xfindObject (processor->*map, id, notFound, empty) == nullptr)
+                return results.XaddBoolean (false);
+
+            processor->xcloseObject (processor->*map, processor->*ids, source, id);
+            results.XaddBoolean (true);
+        });
+    }
+
+    /** The four URL requests: a GET or the general form, blocking or queued. */
+    static int xurlRequest (lua_State* state, bool get, bool background);
+
+    /** The three JSON value functions, by XLuaJsonValue::XKind and the two
+        console texts of a missing client. */
+    static int xjsonGet (lua_State* state, int kind, const char* notFound, const char* empty);
+
+    juce::CriticalSection managerLock;
+    XUnique32BitID processorIDs;
+    juce::HashMap<int, XLuaDeviceDriverProcessor*> addressMap { 101 };
+
+    mutable juce::CriticalSection idMapLock;
+    juce::HashMap<int, XLuaDeviceDriverProcessor*> idMap { 101 };
+
+    mutable juce::ReadWriteLock listenerLock;
+    juce::Array<XLuaDeviceDriverListener*> listeners;
+
+    JUCE_DECLARE_NON_COPYABLE (XLuaDeviceDriverManager)
 };

@@ -13,39 +13,24 @@
 
 namespace
 {
-    constexpr int hookPeriod = 1000;
-
-    XLuaScriptHost*& hostOf (lua_State* state)
-    {
-        return *static_cast<XLuaScriptHost**> (lua_getextraspace (state));
-    }
+    constexpr int xLuaScriptHostHookPeriod = 1000;
 
     /** The bytes of a Lua string up to its first zero byte, as text. */
-    juce::String textOf (const char* bytes, size_t length)
+    juce::String xLuaScriptHostText (const char* bytes, size_t length)
     {
         return juce::String::fromUTF8 (bytes, (int) strnlen (bytes, length));
     }
 
-    // The sandbox's own load: the same call with the mode forced to text, so
-    // no precompiled chunk gets past the byte-code checks it never had.
-    constexpr const char* sandboxSetup =
-        "local baseLoad = load\n"
-        "dofile, loadfile = nil, nil\n"
-        "load = function (chunk, name, mode, ...)\n"
-        "  if select ('#', ...) > 0 then return baseLoad (chunk, name, 't', ...) end\n"
-        "  return baseLoad (chunk, name, 't')\n"
-        "end\n";
-
-    struct Inputs
+    struct XLuaScriptHostInputs
     {
         const std::vector<XCTLScriptHost::Pin>* pins;
         const std::vector<XCTLScriptHost::Value>* values;
     };
 
     /** Arguments: the Inputs. Result: the input table. */
-    int buildInputs (lua_State* state)
+    int xLuaScriptHostBuildInputs (lua_State* state)
     {
-        const auto& inputs = *static_cast<const Inputs*> (lua_touserdata (state, 1));
+        const auto& inputs = *static_cast<const XLuaScriptHostInputs*> (lua_touserdata (state, 1));
         lua_createtable (state, 0, (int) inputs.pins->size());
 
         for (size_t i = 0; i < inputs.pins->size(); ++i)
@@ -68,20 +53,20 @@ namespace
         return 1;
     }
 
-    struct Results
+    struct XLuaScriptHostResults
     {
         const std::vector<XCTLScriptHost::Pin>* pins;
         XCTLScriptHost::Outcome* outcome;
     };
 
     /** Arguments: the returned table, the debug value, the Results. */
-    int readResults (lua_State* state)
+    int xLuaScriptHostReadResults (lua_State* state)
     {
-        auto& results = *static_cast<Results*> (lua_touserdata (state, 3));
+        auto& results = *static_cast<XLuaScriptHostResults*> (lua_touserdata (state, 3));
         auto& outcome = *results.outcome;
         size_t length = 0;
         const char* debug = lua_tolstring (state, 2, &length);
-        outcome.debugText = textOf (debug, length);
+        outcome.debugText = xLuaScriptHostText (debug, length);
 
         for (size_t k = 0; k < results.pins->size(); ++k)
         {
@@ -117,116 +102,33 @@ namespace
         return 0;
     }
 
-    /** Argument: a string or number. Result: it as a string. */
-    int toText (lua_State* state)
-    {
-        lua_tolstring (state, 1, nullptr);
-        return 1;
-    }
-
-    void countInstructions (lua_State* state, lua_Debug*)
-    {
-        if (! hostOf (state)->XcountInstructions (hookPeriod))
-            luaL_error (state, "script ran too long");
-    }
 }
 
 //==============================================================================
 XLuaScriptHost::XLuaScriptHost()
+    : sandbox (std::make_unique<XLuaSandbox> (XLuaSandbox::XLibraries::scriptBlock, C_maxBytes, static_cast<XLuaSandbox::XBudget*> (this),
+                                             xLuaScriptHostHookPeriod)),
+      state (sandbox->XgetState())
 {
-    state = lua_newstate (&XLuaScriptHost::xallocate, this);
-
-    if (state == nullptr)
-        return;
-
-    hostOf (state) = this;
-    const luaL_Reg libraries[] = {
-        { "_G", luaopen_base }, { LUA_STRLIBNAME, luaopen_string }, { LUA_TABLIBNAME, luaopen_table },
-        { LUA_MATHLIBNAME, luaopen_math }, { LUA_UTF8LIBNAME, luaopen_utf8 },
-    };
-
-    for (const auto& library : libraries)
-    {
-        luaL_requiref (state, library.name, library.func, 1);
-        lua_pop (state, 1);
-    }
-
-    if (luaL_loadstring (state, sandboxSetup) != LUA_OK || lua_pcall (state, 0, 0, 0) != LUA_OK)
-    {
-        // A state whose load is not confined runs nothing.
-        lua_close (state);
-        state = nullptr;
-        return;
-    }
-
-    lua_sethook (state, &countInstructions, LUA_MASKCOUNT, hookPeriod);
 }
 
-XLuaScriptHost::~XLuaScriptHost()
-{
-    if (state != nullptr)
-        lua_close (state);
-}
+XLuaScriptHost::~XLuaScriptHost() = default;
 
 void XLuaScriptHost::XinstallSeam()
 {
     XCTLScriptHost::XinstallMaker ([] { return std::make_unique<XLuaScriptHost>(); });
 }
 
-bool XLuaScriptHost::XcountInstructions (int count) noexcept
+const char* XLuaScriptHost::XcheckBudget()
 {
-    instructions += count;
-    return instructions <= C_maxInstructions;
-}
-
-void* XLuaScriptHost::xallocate (void* host, void* block, size_t oldSize, size_t newSize)
-{
-    auto& self = *static_cast<XLuaScriptHost*> (host);
-    const size_t held = block != nullptr ? oldSize : 0;
-
-    if (newSize == 0)
-    {
-        std::free (block);
-        self.usedBytes -= held;
-        return nullptr;
-    }
-
-    if (newSize > held && newSize - held > C_maxBytes - std::min (self.usedBytes, C_maxBytes))
-        return nullptr;
-
-    void* moved = std::realloc (block, newSize);
-
-    if (moved != nullptr)
-        self.usedBytes = self.usedBytes - held + newSize;
-
-    return moved;
+    instructions += xLuaScriptHostHookPeriod;
+    return instructions <= C_maxInstructions ? nullptr : "script ran too long";
 }
 
 juce::String XLuaScriptHost::xpopErrorText()
 {
-    const int type = lua_type (state, -1);
-
-    if (type == LUA_TNUMBER)
-    {
-        lua_pushcfunction (state, &toText);
-        lua_insert (state, -2);
-
-        if (lua_pcall (state, 1, 1, 0) != LUA_OK)
-        {
-            lua_pop (state, 1);
-            return {};
-        }
-    }
-    else if (type != LUA_TSTRING)
-    {
-        lua_pop (state, 1);
-        return {};
-    }
-
-    size_t length = 0;
-    const char* bytes = lua_tolstring (state, -1, &length);
-    auto text = textOf (bytes, length);
-    lua_pop (state, 1);
+    juce::String text;
+    XLuaSandbox::XpopErrorText (state, text);
     return text;
 }
 
@@ -265,9 +167,10 @@ void XLuaScriptHost::Xrun (const juce::String& script, const std::vector<Pin>& i
     }
 
     instructions = 0;
+    sandbox->XresetHook();
     const char* text = script.toRawUTF8();
 
-    if (luaL_loadbufferx (state, text, std::strlen (text), text, "t") != LUA_OK)
+    if (sandbox->XloadText (text, std::strlen (text), text) != LUA_OK)
     {
         outcome.failure = Failure::load;
         outcome.errorText = xpopErrorText();
@@ -275,8 +178,8 @@ void XLuaScriptHost::Xrun (const juce::String& script, const std::vector<Pin>& i
         return;
     }
 
-    Inputs inputs { &inputPins, &inputValues };
-    lua_pushcfunction (state, &buildInputs);
+    XLuaScriptHostInputs inputs { &inputPins, &inputValues };
+    lua_pushcfunction (state, &xLuaScriptHostBuildInputs);
     lua_pushlightuserdata (state, &inputs);
 
     if (lua_pcall (state, 1, 1, 0) != LUA_OK || lua_pcall (state, 1, 2, 0) != LUA_OK)
@@ -301,8 +204,8 @@ void XLuaScriptHost::Xrun (const juce::String& script, const std::vector<Pin>& i
         return;
     }
 
-    Results results { &outputPins, &outcome };
-    lua_pushcfunction (state, &readResults);
+    XLuaScriptHostResults results { &outputPins, &outcome };
+    lua_pushcfunction (state, &xLuaScriptHostReadResults);
     lua_insert (state, 1);
     lua_pushlightuserdata (state, &results);
 

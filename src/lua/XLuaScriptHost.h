@@ -1,15 +1,16 @@
 #pragma once
 
+#include "XLuaSandbox.h"
+
 #include <model/logic/XCTLScriptHost.h>
 
-struct lua_State;
+#include <memory>
 
 //==============================================================================
 /**
     The script host of the Lua script block over Lua 5.3. Each host owns one
-    state, opened with the base (without dofile and loadfile, and with load
-    taking text chunks only), string, table, math and utf8 libraries; no os,
-    io, package or debug. Globals a script leaves stay for its next run.
+    sandboxed state (XLuaSandbox, with the script block's libraries). Globals
+    a script leaves stay for its next run.
 
     A run that executes more than C_maxInstructions virtual-machine
     instructions, or makes the state hold more than C_maxBytes, fails as a
@@ -19,7 +20,8 @@ struct lua_State;
 
     Driver thread, one block at a time.
 */
-class XLuaScriptHost final : public XCTLScriptHost
+class XLuaScriptHost final : public XCTLScriptHost,
+                             private XLuaSandbox::XBudget
 {
 public:
     static constexpr long long C_maxInstructions = 20'000'000;
@@ -35,18 +37,17 @@ public:
     static void XinstallSeam();
 
     /** The bytes the state holds now. */
-    size_t XgetUsedBytes() const noexcept           { return usedBytes; }
-
-    /** Counts instructions run by the hook; false once the run is over its limit. */
-    bool XcountInstructions (int count) noexcept;
+    size_t XgetUsedBytes() const noexcept           { return sandbox->XgetUsedBytes(); }
 
 private:
-    static void* xallocate (void* host, void* block, size_t oldSize, size_t newSize);
+    /** Counts the instructions of the run; refuses once it is over its limit. */
+    const char* XcheckBudget() override;
+
     /** The error value on top of the stack as text (string or number), popped. */
     juce::String xpopErrorText();
 
+    std::unique_ptr<XLuaSandbox> sandbox;
     lua_State* state = nullptr;
-    size_t usedBytes = 0;
     long long instructions = 0;
 
     JUCE_DECLARE_NON_COPYABLE (XLuaScriptHost)

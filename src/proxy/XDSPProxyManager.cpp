@@ -3,6 +3,7 @@
 #include "XDSPProxy.h"
 
 #include <base/core/XLogger.h>
+#include <base/parameters/XDSPGenericParameterID.h>
 #include <base/core/XSingletonHolder.h>
 #include <base/settings/XSystemSetting.h>
 #include <definitions/modules/XDSPModuleDefinition.h>
@@ -36,7 +37,47 @@ XDSPProxyManager::~XDSPProxyManager()
     XPelmorService::XgetInstance()->dspListeners.XremoveListener (this);
     XOstrevinService::XgetInstance()->dspListeners.XremoveListener (this);
     XGenericDSPService::XgetInstance()->dspListeners.XremoveListener (this);
-    XLuaDeviceDriverManager::XgetInstance()->XremoveListener (this);
+    if (auto* lua = XLuaDeviceDriverManager::XgetExistingInstance())
+        lua->XremoveLuaDeviceDriverListener (this);
+}
+
+//==============================================================================
+void XDSPProxyManager::XLuaDeviceDriverDataUpdated (XDSPGenericParameterID* id, juce::var& value, bool)
+{
+    if (id == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XDSPProxyManager->XLuaDeviceDriverDataUpdated: Generic Parameter Parameter ID not valid");
+        return;
+    }
+
+    const juce::ScopedLock sl (proxyLock);
+
+    if (auto* proxy = XfindProxy (id->XgetDevicePhysicalID(), id->XgetCachedProxyKey()))
+    {
+        const juce::ScopedLock pl (proxy->lock);
+        proxy->currentValue = value;
+    }
+}
+
+void XDSPProxyManager::XLuaDeviceDriverDataGetState (XDSPGenericParameterID* id, juce::var& value)
+{
+    if (id == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XDSPProxyManager->XLuaDeviceDriverDataGetState: Generic Parameter Parameter ID not valid");
+        return;
+    }
+
+    const juce::ScopedLock sl (proxyLock);
+    auto* proxy = XfindProxy (id->XgetDevicePhysicalID(), id->XgetCachedProxyKey());
+
+    if (proxy == nullptr)
+    {
+        value = juce::String();
+        return;
+    }
+
+    const juce::ScopedLock pl (proxy->lock);
+    value = proxy->currentValue.isVoid() ? juce::var (juce::String()) : proxy->currentValue;
 }
 
 //==============================================================================

@@ -100,6 +100,19 @@ public:
     void XDSPOstrevinDataUpdated (juce::uint64, XDSPKavrelParameterID*, int) override {}
     void XDSPQueryInterestedInDevice (juce::uint64, bool&) override {}
 
+    /** A Lua driver's value of one of its user-interface objects: stored in
+        the proxy filed under the id's device and proxy key, when there is one.
+        No proxy is made for it until the generic DSP proxies exist. A null id
+        is logged. A driver's thread. */
+    void XLuaDeviceDriverDataUpdated (XDSPGenericParameterID* id, juce::var& value, bool create) override;
+
+    /** The value of the proxy filed under the id's device and proxy key, or
+        an empty text. A null id is logged. A driver's thread. */
+    void XLuaDeviceDriverDataGetState (XDSPGenericParameterID* id, juce::var& value) override;
+
+    /** Drivers' consoles are not followed here. */
+    void XLuaDeviceDriverConsoleLogUpdated (juce::String&) override {}
+
     //==============================================================================
     /** The proxy of the physical device under proxyKey, or null; none is made.
         The caller holds proxyLock. */

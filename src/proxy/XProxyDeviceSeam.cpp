@@ -9,6 +9,7 @@
 
 const char* const XProxyDeviceSeam::C_noGenericProtocolService =
     "Generic protocol control is not available in this version.";
+const char* const XProxyDeviceSeam::C_noLuaDriver = "Cannot find Lua driver definition : ";
 
 namespace
 {
@@ -155,9 +156,23 @@ bool XProxyDeviceSeam::XregisterGenericProtocolProcessing (const juce::String&, 
 }
 
 bool XProxyDeviceSeam::XregisterLuaDeviceDriverProcessing (const juce::String& address, int driverID,
-                                                           XDeviceGenericParameterID*, juce::String& message)
+                                                           XDeviceGenericParameterID* parameter, juce::String& message)
 {
-    return XLuaDeviceDriverManager::XgetInstance()->XregisterLuaDeviceDriverProcessing (address, driverID, message);
+    auto* driver = XDefinitionLibraryManager::XgetLuaDeviceDriverDefinition ((juce::uint32) driverID);
+
+    if (driver == nullptr)
+    {
+        message << C_noLuaDriver << juce::String (driverID) << "\n";
+        return false;
+    }
+
+    juce::String errorText;
+
+    if (XLuaDeviceDriverManager::XgetInstance()->XregisterLuaDeviceDriverProcessing (address, driver, parameter, errorText))
+        return true;
+
+    message << errorText << "\n";
+    return false;
 }
 
 void XProxyDeviceSeam::XinstallSeam()

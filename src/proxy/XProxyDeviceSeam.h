@@ -22,7 +22,7 @@
     parameter-ID descriptions; the service that registers devices on the
     generic transports is not part of this build, so registering one is
     refused with a message that says so. Lua registrations go to the driver
-    host, which refuses them while it has no Lua runtime.
+    host with the driver's definition.
 
     Message thread only.
 */
@@ -47,6 +47,9 @@ public:
     static void XinstallSeam();
 
     static const char* const C_noGenericProtocolService;
+
+    /** The start of the message when no Lua driver definition has the id. */
+    static const char* const C_noLuaDriver;
 
 private:
     std::map<juce::int64, std::unique_ptr<XPhysicalDevice>> handedOut;   ///< by id, made on first lookup

@@ -196,7 +196,7 @@ TEST (ConsoleShutdown, RunsItsStepsInOrderAndSavesTheSettingsOnce)
         const auto saved = XSystemSetting::C_Singleton.XgetDataFile ("Settings.xml");
         console.reset();
 
-        juce::StringArray expected { "stop downloads", "dante", "network view panel", "side panels", "proxy managers",
+        juce::StringArray expected { "stop downloads", "lua drivers", "dante", "network view panel", "side panels", "proxy managers",
                                      "network timer", "dialogs", "save settings", "libraries", "drag filter", "exit log" };
 
         if (offline)

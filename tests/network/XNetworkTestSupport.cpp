@@ -2,6 +2,13 @@
 
 #include <network/core/XNetworkThreadCleanupManager.h>
 
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <csignal>
+#include <ifaddrs.h>
+#include <iostream>
+#include <net/if.h>
+
 bool XwaitUntil (const std::function<bool()>& condition, int timeoutMs)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
@@ -23,6 +30,56 @@ void XwaitForReaper()
     {
         EXPECT_TRUE (reaper->XwaitUntilIdle (15000)) << "the thread reaper did not run empty";
     }
+}
+
+juce::StringPairArray XlistNetworkInterfaces()
+{
+    juce::StringPairArray result;
+    ifaddrs* list = nullptr;
+
+    if (getifaddrs (&list) != 0)
+        return result;
+
+    for (auto* entry = list; entry != nullptr; entry = entry->ifa_next)
+        result.set (entry->ifa_name, (entry->ifa_flags & IFF_UP) != 0 ? "up" : "down");
+
+    freeifaddrs (list);
+    return result;
+}
+
+bool XisInOwnNetworkNamespace()
+{
+    const auto interfaces = XlistNetworkInterfaces();
+    return interfaces.size() == 1 && interfaces.getAllKeys()[0] == "lo" && interfaces["lo"] == "up";
+}
+
+void XKillDetectingLogger::logMessage (const juce::String& message)
+{
+    std::cerr << message << std::endl;
+
+    if (message.contains ("killing thread by force"))
+        ADD_FAILURE() << "a thread was killed instead of ending: " << message;
+}
+
+XNetworkNamespaceEnvironment::XNetworkNamespaceEnvironment (const char* programName) : name (programName) {}
+XNetworkNamespaceEnvironment::~XNetworkNamespaceEnvironment() = default;
+
+void XNetworkNamespaceEnvironment::SetUp()
+{
+    if (! XisInOwnNetworkNamespace())
+        GTEST_FAIL() << name << " runs only in a network namespace of its own whose only interface is the loopback, "
+                        "up; start it through tests/network/RunInNetworkNamespace.sh. Interfaces here: "
+                     << XlistNetworkInterfaces().getDescription();
+
+    std::signal (SIGPIPE, SIG_IGN);
+    juce::Logger::setCurrentLogger (&logger);
+    initialiser = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
+}
+
+void XNetworkNamespaceEnvironment::TearDown()
+{
+    initialiser.reset();
+    juce::Logger::setCurrentLogger (nullptr);
 }
 
 juce::StringArray XlinesContaining (const juce::String& text, const juce::String& fragment)

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+namespace juce { class ScopedJuceInitialiser_GUI; }
+
 #include <functional>
+#include <memory>
 #include <vector>
 
 //==============================================================================
@@ -20,6 +23,46 @@ void XwaitForReaper();
 
 /** The lines of text that contain fragment, in order. */
 juce::StringArray XlinesContaining (const juce::String& text, const juce::String& fragment);
+
+/** The interfaces of the network this process sees, each with "up" or "down". */
+juce::StringPairArray XlistNetworkInterfaces();
+
+/** True when the only interface is the loopback, up: the state a network
+    namespace of the launcher gives. */
+bool XisInOwnNetworkNamespace();
+
+//==============================================================================
+/** Fails the run when a thread of the framework is killed instead of ending:
+    every thread of the transport must see its stop request. */
+class XKillDetectingLogger : public juce::Logger
+{
+public:
+    void logMessage (const juce::String& message) override;
+};
+
+//==============================================================================
+/**
+    The environment of a test program that talks to the network: it refuses to
+    run where the tests could reach a real network (the launcher gives each run
+    a namespace with the loopback only), ignores SIGPIPE, fails the run when a
+    thread is killed, and keeps the framework initialised. The network timer
+    and the thread reaper are the subclass's.
+*/
+class XNetworkNamespaceEnvironment : public ::testing::Environment
+{
+public:
+    /** programName is what the refusal names. */
+    explicit XNetworkNamespaceEnvironment (const char* programName);
+    ~XNetworkNamespaceEnvironment() override;
+
+    void SetUp() override;
+    void TearDown() override;
+
+private:
+    const char* const name;
+    XKillDetectingLogger logger;
+    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> initialiser;
+};
 
 //==============================================================================
 /**

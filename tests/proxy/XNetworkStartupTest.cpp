@@ -112,7 +112,7 @@ TEST (XNetworkStartup, DSPProxyManagerRegistersWithThreeServicesTheLuaHostAndThe
     EXPECT_EQ (XPelmorService::XgetInstance()->dspListeners.XgetListeners(), juce::Array<XPelmorDSPServiceListener*> { manager });
     EXPECT_EQ (XOstrevinService::XgetInstance()->dspListeners.XgetListeners(), juce::Array<XOstrevinDSPServiceListener*> { manager });
     EXPECT_EQ (XGenericDSPService::XgetInstance()->dspListeners.XgetListeners(), juce::Array<XGenericDSPServiceListener*> { manager });
-    EXPECT_EQ (XLuaDeviceDriverManager::XgetInstance()->XgetListeners(), juce::Array<XLuaDeviceDriverListener*> { manager });
+    EXPECT_EQ (XLuaDeviceDriverManager::XgetInstance()->XgetLuaDeviceDriverListeners(), juce::Array<XLuaDeviceDriverListener*> { manager });
     EXPECT_TRUE (XNetworkTimerManager::XgetInstance()->XhasTimerListener (manager));
     EXPECT_TRUE (X3rdPartyService::XgetInstance()->dspListeners.XgetListeners().isEmpty());
 }

@@ -1,5 +1,7 @@
 #include <base/identities/XOstrevinDeviceID.h>
+#include <KavrelTestSupport.h>
 #include <base/parameters/XDeviceGenericParameterID.h>
+#include <base/settings/XSystemSetting.h>
 #include <definitions/library/XDefinitionLibraryManager.h>
 #include <lua/XLuaDeviceDriverManager.h>
 #include <proxy/XDeviceProxy.h>
@@ -67,7 +69,7 @@ TEST (XProxyDeviceSeam, FindsTheManagersDevicesAndFollowsTheirProxies)
     EXPECT_EQ (recorder.destroyed[0], device);
 }
 
-TEST (XProxyDeviceSeam, RegistrationsOfThisBuildAreRefusedWithAReason)
+TEST (XProxyDeviceSeam, RegistrationsWithoutTheirServiceOrDriverAreRefusedWithAReason)
 {
     XProxyDeviceSeam seam;
     juce::String message;
@@ -76,8 +78,66 @@ TEST (XProxyDeviceSeam, RegistrationsOfThisBuildAreRefusedWithAReason)
 
     message.clear();
     EXPECT_FALSE (seam.XregisterLuaDeviceDriverProcessing ("10.0.0.2", 4000001, nullptr, message));
-    EXPECT_TRUE (message.startsWith (XLuaDeviceDriverManager::C_noLuaRuntime));
-    EXPECT_TRUE (message.endsWith ("\n"));
+    EXPECT_EQ (message, juce::String (XProxyDeviceSeam::C_noLuaDriver) + "4000001\n");
+    EXPECT_EQ (XLuaDeviceDriverManager::XgetInstance()->XgetDeviceDriverProcessor ("10.0.0.2"), nullptr);
+}
+
+TEST (XProxyDeviceSeam, ALibraryDriverRegistersWithACopyOfTheDevicesParameters)
+{
+    XScopedSettings settings;
+    XSystemSetting::XgetSettings().allowAllLuaDriverScripts = true;
+
+    auto* driver = new XLuaDeviceDriverDefinition();
+    driver->XsetDefinitionID (4500077);
+    driver->XsetName ("SeamDriver");
+    driver->XsetScript ("function LuaDriverInitialization (id, address, parameters)\n"
+                        "  XUIUpdateRequest (id, 'started', address .. ' ' .. parameters.Name)\n"
+                        "end\n");
+    driver->XsetDeviceParameters ({ { 0, XGENERIC_ATTR_TEXT, "Name", "" } });
+    auto& library = XDefinitionLibraryManager::C_Singleton.luaDeviceDriverLibrary;
+    ASSERT_TRUE (library.xaddDefinition (driver));
+
+    struct Recorder : public XLuaDeviceDriverListener
+    {
+        void XLuaDeviceDriverDataUpdated (XDSPGenericParameterID*, juce::var& value, bool) override
+        {
+            const juce::ScopedLock sl (lock);
+            values.add (value.toString());
+        }
+
+        void XLuaDeviceDriverDataGetState (XDSPGenericParameterID*, juce::var&) override {}
+        void XLuaDeviceDriverConsoleLogUpdated (juce::String&) override {}
+
+        juce::CriticalSection lock;
+        juce::StringArray values;
+    } recorder;
+
+    auto* manager = XLuaDeviceDriverManager::XgetInstance();
+    manager->XaddLuaDeviceDriverListener (&recorder);
+
+    {
+        // The device's parameters go before the driver is done with them.
+        auto parameters = std::make_unique<XDeviceGenericParameterID>();
+        parameters->XaddDeviceAttr (juce::String ("Hall B"));
+        XProxyDeviceSeam seam;
+        juce::String message;
+        EXPECT_TRUE (seam.XregisterLuaDeviceDriverProcessing ("10.0.0.9", 4500077, parameters.get(), message));
+        EXPECT_FALSE (seam.XregisterLuaDeviceDriverProcessing ("10.0.0.9", 4500077, parameters.get(), message));
+        EXPECT_EQ (message, juce::String (XLuaDeviceDriverManager::C_alreadyRegistered) + "10.0.0.9\n");
+    }
+
+    auto* processor = manager->XgetDeviceDriverProcessor ("10.0.0.9");
+    ASSERT_NE (processor, nullptr);
+    EXPECT_TRUE (processor->XwaitUntilIdle (10000));
+
+    {
+        const juce::ScopedLock sl (recorder.lock);
+        EXPECT_EQ (recorder.values, juce::StringArray ("10.0.0.9 Hall B"));
+    }
+
+    manager->XclearAllLuaDeviceDriverProcessing();
+    manager->XremoveLuaDeviceDriverListener (&recorder);
+    library.xremoveDefinition (driver);
 }
 
 TEST (XProxyDeviceSeam, GenericProtocolsLayOutTheirDeviceAttributes)

@@ -70,6 +70,12 @@ void XSystemSetting::XsingletonInitialization()
     s.ctlTreeState.clear();
     s.controlTreeState.clear();
     s.tlsExceptionHosts.clear();
+    s.luaDriverMemoryLimitMB = C_defaultLuaDriverMemoryLimitMB;
+    s.luaDriverCPULimitMs = C_defaultLuaDriverCPULimitMs;
+    s.luaDriverSleepLimitMs = C_defaultLuaDriverSleepLimitMs;
+    s.luaDriverReplyLimitMB = C_defaultLuaDriverReplyLimitMB;
+    s.allowedLuaDriverScripts.clear();
+    s.allowAllLuaDriverScripts = false;
 
     s.lastBrowseFolder = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
 }

@@ -205,6 +205,28 @@ public:
     juce::StringArray tlsExceptionHosts;
     juce::File lastBrowseFolder;
 
+    /** The limits of each Lua driver: memory its state may hold, CPU time one
+        callback may take, the longest XSleep, and the largest URL or HTTP
+        reply it reads. Saved only when they differ from these defaults. */
+    int luaDriverMemoryLimitMB = C_defaultLuaDriverMemoryLimitMB;
+    int luaDriverCPULimitMs = C_defaultLuaDriverCPULimitMs;
+    int luaDriverSleepLimitMs = C_defaultLuaDriverSleepLimitMs;
+    int luaDriverReplyLimitMB = C_defaultLuaDriverReplyLimitMB;
+
+    /** SHA-256 digests (lower-case hex) of the Lua driver scripts the user
+        allowed to run, and those written in this installation's editor. Read
+        and changed through XLuaDriverTrust, under its lock. */
+    juce::StringArray allowedLuaDriverScripts;
+
+    /** Lets every Lua driver script run without being allowed first. Never
+        saved: tests set it. */
+    bool allowAllLuaDriverScripts = false;
+
+    static constexpr int C_defaultLuaDriverMemoryLimitMB = 64;
+    static constexpr int C_defaultLuaDriverCPULimitMs = 2000;
+    static constexpr int C_defaultLuaDriverSleepLimitMs = 10000;
+    static constexpr int C_defaultLuaDriverReplyLimitMB = 16;
+
 private:
     juce::CriticalSection saveLock;
 };

@@ -44,6 +44,11 @@ namespace
     const juce::String keyControlTree ("CONTROL_TREE");
     const juce::String keyCTLTree ("CTL_TREE");
     const juce::String keyTLSExceptionHosts ("TLS_EXCEPTION_HOSTS");
+    const juce::String keyLuaDriverMemoryLimit ("LUA_DRIVER_MEMORY_LIMIT_MB");
+    const juce::String keyLuaDriverCPULimit ("LUA_DRIVER_CPU_LIMIT_MS");
+    const juce::String keyLuaDriverSleepLimit ("LUA_DRIVER_SLEEP_LIMIT_MS");
+    const juce::String keyLuaDriverReplyLimit ("LUA_DRIVER_REPLY_LIMIT_MB");
+    const juce::String keyAllowedLuaDriverScripts ("ALLOWED_LUA_DRIVER_SCRIPTS");
 
     constexpr int numRecentProjects = 10;
 
@@ -62,6 +67,7 @@ namespace
         void textIfNotEmpty (const juce::String& key, const juce::String& value)  { if (value.isNotEmpty()) text (key, value); }
         void integer (const juce::String& key, int value)                         { text (key, juce::String (value)); }
         void integerIfNotZero (const juce::String& key, int value)                { if (value != 0) integer (key, value); }
+        void integerIfNot (const juce::String& key, int value, int usual)         { if (value != usual) integer (key, value); }
         void boolean (const juce::String& key, bool value)                        { if (value) text (key, XXMLUtility::C_strue); }
     };
 
@@ -73,6 +79,20 @@ namespace
         int integer (const juce::String& key, int missing) const
         {
             return element.hasAttribute (key) ? XUtility::XatoiText (element.getStringAttribute (key)) : missing;
+        }
+
+        /** A limit: a value below 1 is no limit anyone meant, so it falls
+            back to the default, logged. */
+        int limit (const juce::String& key, int usual) const
+        {
+            const int value = integer (key, usual);
+
+            if (value >= 1)
+                return value;
+
+            XLogger::Xlog (XLOG_WARNING, "XSystemSetting::XloadSystemSettingXMLAttribute: " + key + " "
+                                            + juce::String (value) + " is not a limit, using " + juce::String (usual));
+            return usual;
         }
 
         bool boolean (const juce::String& key) const
@@ -179,6 +199,11 @@ bool XSystemSetting::XupdateSystemSettingXMLAttribute (juce::OutputStream* strea
     w.textIfNotEmpty (keyControlTree, controlTreeState);
     w.textIfNotEmpty (keyCTLTree, ctlTreeState);
     w.textIfNotEmpty (keyTLSExceptionHosts, tlsExceptionHosts.joinIntoString (" "));
+    w.integerIfNot (keyLuaDriverMemoryLimit, luaDriverMemoryLimitMB, C_defaultLuaDriverMemoryLimitMB);
+    w.integerIfNot (keyLuaDriverCPULimit, luaDriverCPULimitMs, C_defaultLuaDriverCPULimitMs);
+    w.integerIfNot (keyLuaDriverSleepLimit, luaDriverSleepLimitMs, C_defaultLuaDriverSleepLimitMs);
+    w.integerIfNot (keyLuaDriverReplyLimit, luaDriverReplyLimitMB, C_defaultLuaDriverReplyLimitMB);
+    w.textIfNotEmpty (keyAllowedLuaDriverScripts, allowedLuaDriverScripts.joinIntoString (" "));
 
     return w.ok;
 }
@@ -233,6 +258,12 @@ void XSystemSetting::XloadSystemSettingXMLAttribute (juce::XmlElement* element)
     s.ctlTreeState = r.text (keyCTLTree);
     s.tlsExceptionHosts = juce::StringArray::fromTokens (r.text (keyTLSExceptionHosts), " \t\r\n", {});
     s.tlsExceptionHosts.removeEmptyStrings();
+    s.luaDriverMemoryLimitMB = r.limit (keyLuaDriverMemoryLimit, C_defaultLuaDriverMemoryLimitMB);
+    s.luaDriverCPULimitMs = r.limit (keyLuaDriverCPULimit, C_defaultLuaDriverCPULimitMs);
+    s.luaDriverSleepLimitMs = r.limit (keyLuaDriverSleepLimit, C_defaultLuaDriverSleepLimitMs);
+    s.luaDriverReplyLimitMB = r.limit (keyLuaDriverReplyLimit, C_defaultLuaDriverReplyLimitMB);
+    s.allowedLuaDriverScripts = juce::StringArray::fromTokens (r.text (keyAllowedLuaDriverScripts), " \t\r\n", {});
+    s.allowedLuaDriverScripts.removeEmptyStrings();
 }
 
 //==============================================================================

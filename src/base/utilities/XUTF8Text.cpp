@@ -153,3 +153,30 @@ juce::String XUTF8Text::XrepairedText (const void* data, size_t size)
 
     return juce::String::fromUTF8 (repaired.data(), (int) repaired.size());
 }
+
+juce::String XUTF8Text::XbytesAsCharacters (const void* data, size_t size)
+{
+    if (data == nullptr || size == 0)
+        return {};
+
+    const auto* bytes = static_cast<const unsigned char*> (data);
+    std::string encoded;
+    encoded.reserve (size + 8);
+
+    for (size_t i = 0; i < size && bytes[i] != 0; ++i)
+    {
+        const auto b = bytes[i];
+
+        if (b < 0x80)
+        {
+            encoded.push_back ((char) b);
+        }
+        else
+        {
+            encoded.push_back ((char) (0xC0 | (b >> 6)));
+            encoded.push_back ((char) (0x80 | (b & 0x3F)));
+        }
+    }
+
+    return juce::String::fromUTF8 (encoded.data(), (int) encoded.size());
+}

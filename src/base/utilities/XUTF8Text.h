@@ -45,6 +45,11 @@ public:
     /** The same repair for size bytes at data, the result as text. */
     static juce::String XrepairedText (const void* data, size_t size);
 
+    /** The bytes up to size or the first zero byte, each byte the character
+        of the same code (U+0000 to U+00FF): text from a peer that sends one
+        byte per character. */
+    static juce::String XbytesAsCharacters (const void* data, size_t size);
+
     /** The number of bytes text holds, without the terminating zero; unlike
         juce::String::getNumBytesAsUTF8 this is right for malformed bytes too. */
     static size_t XgetStoredByteCount (const juce::String& text) noexcept;

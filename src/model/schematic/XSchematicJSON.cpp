@@ -10,10 +10,9 @@
 #include <base/core/XLogger.h>
 #include <base/images/XDSPKavrelSchematic.h>
 #include <base/utilities/XJSONText.h>
+#include <base/utilities/XUTF8Text.h>
 #include <base/utilities/XUtility.h>
 #include <definitions/modules/XAWDSPModuleDefinition.h>
-
-#include <vector>
 
 namespace
 {
@@ -32,17 +31,7 @@ namespace
     /** The bytes up to size or the first zero, each byte one character. */
     juce::String latin1Text (const unsigned char* data, unsigned int size)
     {
-        if (data == nullptr || size == 0 || data[0] == 0)
-            return {};
-
-        std::vector<juce::juce_wchar> characters;
-        characters.reserve (size + 1);
-
-        for (unsigned int i = 0; i < size && data[i] != 0; ++i)
-            characters.push_back ((juce::juce_wchar) data[i]);
-
-        characters.push_back (0);
-        return juce::String (juce::CharPointer_UTF32 (characters.data()));
+        return XUTF8Text::XbytesAsCharacters (data, size);
     }
 
     /** A value the description gives as text; numbers and truth values in

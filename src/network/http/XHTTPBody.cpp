@@ -2,6 +2,7 @@
 
 #include <base/utilities/XJSONText.h>
 #include <base/utilities/XUTF8Text.h>
+#include <base/utilities/XUtility.h>
 
 #include <cstring>
 
@@ -71,4 +72,19 @@ std::size_t XHTTPBody::XcompleteUTF8Prefix (const void* data, std::size_t size) 
 bool XHTTPBody::XparseJSON (const juce::String& text, juce::var& result)
 {
     return XJSONText::Xparse (text, result, "XHTTPBody::XparseJSON", C_maximumJSONDepth);
+}
+
+bool XHTTPBody::XparseJSONReply (const juce::String& text, juce::var& result)
+{
+    // Devices that wrap their JSON in quotes escape its inner quotes; a plain
+    // reply may hold escaped quotes inside its strings, which the unwrapping
+    // would break, so it is read as it came first.
+    juce::var parsed;
+
+    if (! XparseJSON (text, parsed) && ! XparseJSON (XUtility::XunescapeString (text), parsed))
+        return false;
+
+    // A reply that is no JSON keeps the value of the last one that was.
+    result = parsed;
+    return true;
 }

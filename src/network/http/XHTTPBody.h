@@ -32,5 +32,11 @@ struct XHTTPBody
         a number too long for the parser, a trailing minus sign. */
     static bool XparseJSON (const juce::String& text, juce::var& result);
 
+    /** A reply body as JSON: the text as received, or, when that fails, the
+        text with XUtility::XunescapeString applied (a reply wrapped in quotes
+        with its inner quotes escaped). When neither parses, result keeps
+        what it held. */
+    static bool XparseJSONReply (const juce::String& text, juce::var& result);
+
     static constexpr int C_maximumJSONDepth = 256;
 };

@@ -4,7 +4,6 @@
 #include <network/core/XNetworkTextHash.h>
 
 #include <base/core/XLogger.h>
-#include <base/utilities/XUtility.h>
 
 namespace
 {
@@ -33,6 +32,14 @@ juce::String XURLClientConnection::XsendURLRequest (const juce::String& url, con
     return response.body;
 }
 
+juce::String XURLClientConnection::XsendURLGetRequest (const juce::String& url, int& statusCode, bool& jsonParsed)
+{
+    const auto response = xperform (url, false, {}, {}, {}, jsonResult);
+    statusCode = response.statusCode;
+    jsonParsed = response.jsonParsed;
+    return response.body;
+}
+
 XURLClientConnection::XResponse XURLClientConnection::xperform (const juce::String& url, bool post,
                                                                 const juce::String& method,
                                                                 const juce::String& headers,
@@ -56,39 +63,40 @@ XURLClientConnection::XResponse XURLClientConnection::xperform (const juce::Stri
         stream.withExtraHeaders (headers);
 
     const bool onWorker = getCurrentThreadId() == getThreadId();
+    auto& slot = onWorker ? currentStream : foregroundStream;
 
-    if (onWorker)
     {
         const juce::ScopedLock sl (streamLock);
-        currentStream = &stream;
+        slot = &stream;
     }
 
-    const bool connected = ! (onWorker && threadShouldExit()) && stream.connect (nullptr);
+    // A cancel that came before the stream was known is seen here.
+    const bool connected = ! (onWorker && threadShouldExit()) && ! cancelled && stream.connect (nullptr);
     response.statusCode = stream.getStatusCode();
 
     juce::MemoryBlock bytes;
+    const auto limit = maximumBodySize.load();
 
     if (connected && ! stream.isError())
     {
-        if (! XHTTPBody::XreadAll (stream, bytes, C_maximumBodySize))
+        if (! XHTTPBody::XreadAll (stream, bytes, limit))
         {
             XLogger::Xlog (XLOG_ERROR, "XURLClientConnection::XsendURLRequest: the body from "
                                          + target.getDomain() + " is larger than "
-                                         + juce::String (C_maximumBodySize) + " bytes, refused");
+                                         + juce::String (limit) + " bytes, refused");
             bytes.reset();
         }
     }
 
-    if (onWorker)
     {
         const juce::ScopedLock sl (streamLock);
-        currentStream = nullptr;
+        slot = nullptr;
     }
 
     if (bytes.getSize() > 0)
     {
         response.body = XHTTPBody::XtextUpToZero (bytes.getData(), bytes.getSize());
-        response.jsonParsed = XHTTPBody::XparseJSON (XUtility::XunescapeString (response.body), json);
+        response.jsonParsed = XHTTPBody::XparseJSONReply (response.body, json);
     }
 
     return response;
@@ -146,6 +154,20 @@ bool XURLClientConnection::XisBackgroundBusy() const
 {
     const juce::ScopedLock sl (lock);
     return running;
+}
+
+void XURLClientConnection::XcancelAllRequests()
+{
+    cancelled = true;
+
+    {
+        const juce::ScopedLock sl (streamLock);
+
+        if (foregroundStream != nullptr)
+            foregroundStream->cancel();
+    }
+
+    XstopBackgroundRequests();
 }
 
 void XURLClientConnection::XstopBackgroundRequests()

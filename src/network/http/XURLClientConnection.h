@@ -6,6 +6,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <atomic>
+
 //==============================================================================
 /**
     HTTP requests through the framework's web input stream: a blocking request
@@ -50,6 +52,10 @@ public:
     juce::String XsendURLRequest (const juce::String& url, const juce::String& method, const juce::String& headers,
                                   const juce::String& postData, int& statusCode, bool& jsonParsed);
 
+    /** Sends one plain GET (no body, no extra headers) and waits for the
+        whole response, as XsendURLRequest does. */
+    juce::String XsendURLGetRequest (const juce::String& url, int& statusCode, bool& jsonParsed);
+
     /** The JSON of the last blocking request's body. */
     const juce::var& XgetJsonResult() const noexcept   { return jsonResult; }
 
@@ -75,8 +81,17 @@ public:
         call it does not wait, and the worker ends when the call returns. */
     void XstopBackgroundRequests();
 
-    /** The largest body read; a larger one reads as none. */
+    /** Cancels the blocking request in progress on another thread, if any, and
+        every later one (they answer as without a connection), then stops the
+        background requests as XstopBackgroundRequests does. For an owner that
+        is about to go. */
+    void XcancelAllRequests();
+
+    /** The largest body read by default; a larger one reads as none. */
     static constexpr juce::int64 C_maximumBodySize = 64 * 1024 * 1024;
+
+    /** The largest body this connection reads; set before the first request. */
+    std::atomic<juce::int64> maximumBodySize { C_maximumBodySize };
 
 private:
     struct XPendingRequest
@@ -106,8 +121,10 @@ private:
     int connectionID = 0;
     bool running = false;
 
-    juce::CriticalSection streamLock;                // guards currentStream for cancelling
+    juce::CriticalSection streamLock;                // guards both streams for cancelling
     juce::WebInputStream* currentStream = nullptr;   // the worker's stream while it is open
+    juce::WebInputStream* foregroundStream = nullptr; // the blocking request's stream while it is open
+    std::atomic<bool> cancelled { false };
 
     JUCE_DECLARE_NON_COPYABLE (XURLClientConnection)
 };

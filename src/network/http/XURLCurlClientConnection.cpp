@@ -63,6 +63,13 @@ namespace
         return parts;
     }
 
+    /** libcurl's progress callback: a non-zero answer ends the transfer with
+        CURLE_ABORTED_BY_CALLBACK. */
+    int xURLCurlClientConnectionProgress (void* connection, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+    {
+        return static_cast<XURLCurlClientConnection*> (connection)->XisCancelled() ? 1 : 0;
+    }
+
     /** Where a request goes, for the log: never the path or credentials. */
     juce::String describe (const XURLParts& parts)
     {
@@ -81,7 +88,10 @@ XURLCurlClientConnection::XURLCurlClientConnection (int id)
     if (easy != nullptr)
     {
         curl_easy_setopt (easy, CURLOPT_WRITEFUNCTION, &XURLCurlClientConnection::XcurlWriteFunction);
-        curl_easy_setopt (easy, CURLOPT_WRITEDATA, &response);
+        curl_easy_setopt (easy, CURLOPT_WRITEDATA, this);
+        curl_easy_setopt (easy, CURLOPT_XFERINFOFUNCTION, &xURLCurlClientConnectionProgress);
+        curl_easy_setopt (easy, CURLOPT_XFERINFODATA, this);
+        curl_easy_setopt (easy, CURLOPT_NOPROGRESS, 0L);
         // Worker threads must not be interrupted by signals from name resolution.
         curl_easy_setopt (easy, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt (easy, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -176,6 +186,8 @@ bool XURLCurlClientConnection::xconfigure (const juce::String& url, const juce::
 
     // The handle keeps every option between requests, so each one is set anew.
     curl_easy_setopt (easy, CURLOPT_URL, url.toRawUTF8());
+    curl_easy_setopt (easy, CURLOPT_CONNECTTIMEOUT_MS, (long) juce::jmax (0, connectTimeoutMs.load()));
+    curl_easy_setopt (easy, CURLOPT_TIMEOUT_MS, (long) juce::jmax (0, transferTimeoutMs.load()));
     curl_easy_setopt (easy, CURLOPT_SSL_VERIFYPEER, excepted ? 0L : 1L);
     curl_easy_setopt (easy, CURLOPT_SSL_VERIFYHOST, excepted ? 0L : 2L);
 
@@ -237,7 +249,7 @@ bool XURLCurlClientConnection::XstartAsyncRequest (const juce::String& url, cons
     {
         const juce::ScopedLock sl (C_backgroundListLock);
 
-        if (stillRunning != 0)
+        if (stillRunning != 0 || blockingRunning)
         {
             XLogger::Xlog (XLOG_ERROR, "XURLCurlClientConnection::XstartAsyncRequest: a request is running already");
             return false;
@@ -251,11 +263,14 @@ bool XURLCurlClientConnection::XstartAsyncRequest (const juce::String& url, cons
     {
         const juce::ScopedLock sl (C_backgroundListLock);
 
-        if (stillRunning != 0)
+        if (stillRunning != 0 || blockingRunning)
         {
             XLogger::Xlog (XLOG_ERROR, "XURLCurlClientConnection::XstartAsyncRequest: a request is running already");
             return false;
         }
+
+        if (cancelled)
+            return false;
 
         if (! xconfigure (url, method, header, body, "XstartAsyncRequest"))
             return false;
@@ -302,21 +317,31 @@ void XURLCurlClientConnection::XstopAsyncRequest()
 
 juce::String XURLCurlClientConnection::XsendRequest (const juce::String& url, const juce::String& method,
                                                      const juce::String& header, const juce::String& body,
-                                                     int& statusCode)
+                                                     int& statusCode, bool* completed)
 {
     statusCode = 0;
-    const juce::ScopedLock sl (C_backgroundListLock);
 
-    if (stillRunning != 0)
+    if (completed != nullptr)
+        *completed = false;
+
     {
-        statusCode = 400;
-        return {};
+        const juce::ScopedLock sl (C_backgroundListLock);
+
+        if (stillRunning != 0 || blockingRunning)
+        {
+            statusCode = 400;
+            return {};
+        }
+
+        if (cancelled || ! xconfigure (url, method, header, body, "XsendRequest"))
+            return {};
+
+        response.clear();
+        blockingRunning = true;
     }
 
-    if (! xconfigure (url, method, header, body, "XsendRequest"))
-        return {};
-
-    response.clear();
+    // The transfer runs without the shared lock, so the connections of other
+    // owners go on meanwhile; the write callback takes it for each piece.
     const auto result = curl_easy_perform (easy);
 
     long code = 0;
@@ -327,9 +352,20 @@ juce::String XURLCurlClientConnection::XsendRequest (const juce::String& url, co
         XLogger::Xlog (XLOG_ERROR, "XURLCurlClientConnection::XsendRequest: " + describe (splitURL (url)) + ": "
                                      + curl_easy_strerror (result));
 
+    if (completed != nullptr)
+        *completed = result == CURLE_OK;
+
+    const juce::ScopedLock sl (C_backgroundListLock);
+    blockingRunning = false;
     const auto text = XHTTPBody::XtextUpToZero (response.data(), response.size());
     response.clear();
     return text;
+}
+
+void XURLCurlClientConnection::XcancelAllRequests()
+{
+    cancelled = true;
+    XstopAsyncRequest();
 }
 
 //==============================================================================
@@ -340,10 +376,11 @@ size_t XURLCurlClientConnection::XcurlWriteFunction (char* data, size_t size, si
     if (data == nullptr || target == nullptr || bytes == 0)
         return bytes;
 
+    auto& connection = *static_cast<XURLCurlClientConnection*> (target);
     const juce::ScopedLock sl (C_backgroundListLock);
-    auto& received = *static_cast<std::string*> (target);
+    auto& received = connection.response;
 
-    if (received.size() + bytes > C_maximumBodySize)
+    if ((juce::int64) (received.size() + bytes) > connection.maximumBodySize.load())
         return 0;
 
     received.append (data, bytes);

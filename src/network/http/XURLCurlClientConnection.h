@@ -6,6 +6,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <atomic>
 #include <string>
 
 typedef void CURL;
@@ -71,14 +72,24 @@ public:
 
     /** Sends one request on the owner's thread and returns the whole body.
         statusCode is the HTTP status, 0 when there was no answer, and 400 (with
-        an empty body) while a streaming request is running. */
+        an empty body) while a streaming request is running. *completed, when
+        given, tells whether the transfer ended without a libcurl error. The
+        transfer itself runs without C_backgroundListLock. */
     juce::String XsendRequest (const juce::String& url, const juce::String& method, const juce::String& header,
-                               const juce::String& body, int& statusCode);
+                               const juce::String& body, int& statusCode, bool* completed = nullptr);
+
+    /** Ends the blocking request in progress on another thread, if any, and
+        the streaming one, and refuses every later request. For an owner that
+        is about to go. */
+    void XcancelAllRequests();
+
+    /** True once XcancelAllRequests was called. */
+    bool XisCancelled() const noexcept   { return cancelled.load(); }
 
     //==============================================================================
-    /** libcurl's write callback: appends the bytes to the std::string at target
-        under C_backgroundListLock. Refuses (ending the transfer) when that
-        would hold more than C_maximumBodySize bytes. */
+    /** libcurl's write callback: appends the bytes to the received bytes of
+        the connection at target under C_backgroundListLock. Refuses (ending
+        the transfer) when that would hold more than maximumBodySize bytes. */
     static size_t XcurlWriteFunction (char* data, size_t size, size_t count, void* target);
 
     /** True when the host of url is in the settings' TLS exception list. */
@@ -86,8 +97,15 @@ public:
 
     static juce::CriticalSection C_backgroundListLock;
 
-    /** The most received bytes held before they are passed on. */
+    /** The most received bytes held before they are passed on, by default. */
     static constexpr size_t C_maximumBodySize = 64 * 1024 * 1024;
+
+    /** This connection's limit of held bytes, and its time limits in
+        milliseconds for each connect and each whole transfer (0: none). Set
+        them before a request; they apply from the next one. */
+    std::atomic<juce::int64> maximumBodySize { (juce::int64) C_maximumBodySize };
+    std::atomic<int> connectTimeoutMs { 0 };
+    std::atomic<int> transferTimeoutMs { 0 };
 
 private:
     void run() override;
@@ -99,6 +117,8 @@ private:
     int connectionID = 0;
     bool active = false;          // guarded by C_backgroundListLock
     int stillRunning = 0;         // guarded by C_backgroundListLock
+    bool blockingRunning = false; // guarded by C_backgroundListLock
+    std::atomic<bool> cancelled { false };
     std::string response;         // received, not yet passed on; guarded by C_backgroundListLock
     std::string credentials;      // user name, colon, password
     CURL* easy = nullptr;

@@ -211,6 +211,43 @@ TEST (XSystemSettingFile, ValueForms)
     }
 }
 
+TEST (XSystemSettingFile, LuaDriverLimitsAreSavedWhenChangedAndAreNeverBelowOne)
+{
+    XScopedSettings scoped;
+    auto& s = systemSettingSettings();
+    s.luaDriverMemoryLimitMB = 32;
+    s.luaDriverCPULimitMs = 500;
+    s.allowedLuaDriverScripts = { "ab12", "cd34" };
+    s.allowAllLuaDriverScripts = true;
+    ASSERT_TRUE (s.XsaveSystemXML());
+
+    const auto text = XreadFileText (settingsFile());
+    EXPECT_TRUE (text.contains (" LUA_DRIVER_MEMORY_LIMIT_MB=\"32\" LUA_DRIVER_CPU_LIMIT_MS=\"500\""
+                                " ALLOWED_LUA_DRIVER_SCRIPTS=\"ab12 cd34\"")) << text;
+    EXPECT_FALSE (text.contains ("SLEEP_LIMIT") || text.contains ("REPLY_LIMIT"));
+
+    XSystemSetting::XsingletonInitialization();
+    s.dataFolder = scoped.dataFolder().getFullPathName();
+    ASSERT_TRUE (s.XloadSystemXML());
+    EXPECT_EQ (s.luaDriverMemoryLimitMB, 32);
+    EXPECT_EQ (s.luaDriverCPULimitMs, 500);
+    EXPECT_EQ (s.luaDriverSleepLimitMs, XSystemSetting::C_defaultLuaDriverSleepLimitMs);
+    EXPECT_EQ (s.allowedLuaDriverScripts, juce::StringArray ({ "ab12", "cd34" }));
+    EXPECT_FALSE (s.allowAllLuaDriverScripts);
+}
+
+TEST (XSystemSettingFile, LuaDriverLimitsBelowOneFallBackToTheirDefaultsAndAreLogged)
+{
+    XLogCapture log;
+    auto& s = systemSettingSettings();
+    writeSettings ("LOG_TO_FILE=\"TRUE\" LUA_DRIVER_MEMORY_LIMIT_MB=\"0\" LUA_DRIVER_SLEEP_LIMIT_MS=\"-5\" LUA_DRIVER_REPLY_LIMIT_MB=\"x\"");
+    ASSERT_TRUE (s.XloadSystemXML());
+    EXPECT_EQ (s.luaDriverMemoryLimitMB, XSystemSetting::C_defaultLuaDriverMemoryLimitMB);
+    EXPECT_EQ (s.luaDriverSleepLimitMs, XSystemSetting::C_defaultLuaDriverSleepLimitMs);
+    EXPECT_EQ (s.luaDriverReplyLimitMB, XSystemSetting::C_defaultLuaDriverReplyLimitMB);
+    EXPECT_TRUE (log.contains ("LUA_DRIVER_SLEEP_LIMIT_MS -5 is not a limit, using 10000")) << log.text();
+}
+
 TEST (XSystemSettingFile, OutOfRangeLanguageAndRegionFallBackAndAreLogged)
 {
     XLogCapture log;

@@ -1,0 +1,192 @@
+// A Lua driver on the loopback: datagrams echoed by its script per second
+// (each one callback into the driver), and the cost of one host-function
+// call made from a script.
+
+#include <base/settings/XSystemSetting.h>
+#include <definitions/thirdparty/XLuaDeviceDriverDefinition.h>
+#include <lua/XLuaDeviceDriverManager.h>
+#include <network/core/XNetworkThreadCleanupManager.h>
+#include <network/core/XNetworkTimerManager.h>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <benchmark/benchmark.h>
+
+#include <csignal>
+
+namespace
+{
+    /** Reports what the benchmark waits for: the driver's "done" values. */
+    class XBenchmarkDriverListener : public XLuaDeviceDriverListener
+    {
+    public:
+        void XLuaDeviceDriverDataUpdated (XDSPGenericParameterID*, juce::var&, bool) override
+        {
+            ++done;
+            doneEvent.signal();
+        }
+
+        void XLuaDeviceDriverDataGetState (XDSPGenericParameterID*, juce::var& value) override  { value = 1; }
+        void XLuaDeviceDriverConsoleLogUpdated (juce::String&) override {}
+
+        std::atomic<int> done { 0 };
+        juce::WaitableEvent doneEvent;
+    };
+
+    /** One driver of script at 127.0.0.1 for the length of a benchmark. */
+    struct XBenchmarkDriver
+    {
+        explicit XBenchmarkDriver (const juce::String& script)
+        {
+            definition.XsetDefinitionID (4500001);
+            definition.XsetName ("BenchmarkDriver");
+            definition.XsetScript (script);
+            auto* manager = XLuaDeviceDriverManager::XgetInstance();
+            manager->XaddLuaDeviceDriverListener (&listener);
+            juce::String errorText;
+            manager->XregisterLuaDeviceDriverProcessing ("127.0.0.1", &definition, nullptr, errorText);
+            processor = manager->XgetDeviceDriverProcessor ("127.0.0.1");
+            processor->XwaitUntilIdle (10000);
+        }
+
+        ~XBenchmarkDriver()
+        {
+            auto* manager = XLuaDeviceDriverManager::XgetInstance();
+            manager->XclearAllLuaDeviceDriverProcessing();
+            manager->XremoveLuaDeviceDriverListener (&listener);
+        }
+
+        XLuaDeviceDriverDefinition definition;
+        XBenchmarkDriverListener listener;
+        XLuaDeviceDriverProcessor* processor = nullptr;
+    };
+
+    //==============================================================================
+    void XLuaDriverUDPEcho (benchmark::State& state)
+    {
+        juce::DatagramSocket peer (false);
+        peer.bindToPort (0, "127.0.0.1");
+        juce::DatagramSocket probe (false);
+        probe.bindToPort (0, "127.0.0.1");
+        const int driverPort = probe.getBoundPort();
+        probe.shutdown();
+
+        XBenchmarkDriver driver ("PEER = " + juce::String (peer.getBoundPort()) + " PORT = " + juce::String (driverPort) + R"lua(
+            function LuaDriverInitialization (id) PID = id XUDPServerSetup (id, PORT) end
+            function LuaUDPServerMessageReceivedCallback (server, data)
+                XUDPClientSendMessage (PID, '127.0.0.1', PEER, 0, data)
+            end
+        )lua");
+
+        const int window = (int) state.range (0);
+        char datagram[64] = "ping";
+        char reply[1024];
+        juce::int64 echoed = 0;
+
+        for (auto _ : state)
+        {
+            // A window of datagrams in flight; each echo sends the next.
+            constexpr int perIteration = 1000;
+            int sent = 0, received = 0;
+
+            for (; sent < window; ++sent)
+                peer.write ("127.0.0.1", driverPort, datagram, 8);
+
+            while (received < perIteration)
+            {
+                if (peer.waitUntilReady (true, 1000) != 1)
+                {
+                    state.SkipWithError ("an echo did not come back");
+                    return;
+                }
+
+                if (peer.read (reply, (int) sizeof (reply), false) > 0)
+                {
+                    ++received;
+
+                    if (sent < perIteration)
+                    {
+                        peer.write ("127.0.0.1", driverPort, datagram, 8);
+                        ++sent;
+                    }
+                }
+            }
+
+            echoed += received;
+        }
+
+        state.SetItemsProcessed (echoed);
+        state.counters["callbacks_per_second"] = benchmark::Counter ((double) echoed, benchmark::Counter::kIsRate);
+    }
+
+    //==============================================================================
+    void XLuaDriverHostFunctionCall (benchmark::State& state)
+    {
+        static const char* const calls[] = {
+            "XStopTimer (PID)",
+            "XUIGetStatus (PID, 'level')",
+            "XConsoleLog (PID, 'text')",
+        };
+
+        const auto call = juce::String (calls[state.range (0)]);
+        XBenchmarkDriver driver (R"lua(
+            function LuaDriverInitialization (id) PID = id end
+            function LuaUIUpdatedCallback (name, value)
+                local n = tonumber (value)
+                if name == 'empty' then for i = 1, n do end
+                else for i = 1, n do )lua" + call + R"lua( end end
+                XUIUpdateRequest (PID, 'done', 1)
+            end
+        )lua");
+
+        constexpr int perBatch = 20000;
+        auto runBatch = [&driver] (const char* name)
+        {
+            const int before = driver.listener.done.load();
+            const auto start = juce::Time::getHighResolutionTicks();
+            driver.processor->XUIUpdatedHandler (name, juce::String (perBatch));
+
+            while (driver.listener.done.load() == before)
+                driver.listener.doneEvent.wait (1000);
+
+            return juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - start);
+        };
+
+        const double emptyLoop = runBatch ("empty");
+
+        for (auto _ : state)
+        {
+            const double seconds = runBatch ("calls") - emptyLoop;
+            state.SetIterationTime (seconds / perBatch);
+        }
+
+        state.SetLabel (call.toStdString());
+    }
+}
+
+BENCHMARK (XLuaDriverUDPEcho)->Arg (1)->Arg (32)->UseRealTime()->Unit (benchmark::kMillisecond);
+BENCHMARK (XLuaDriverHostFunctionCall)->DenseRange (0, 2)->UseManualTime()->Unit (benchmark::kMicrosecond);
+
+int main (int argc, char** argv)
+{
+    std::signal (SIGPIPE, SIG_IGN);
+    juce::ScopedJuceInitialiser_GUI juce;
+    auto& settings = XSystemSetting::XgetSettings();
+    settings.allowAllLuaDriverScripts = true;
+    // A batch of calls is one callback: the CPU limit of a callback must not end it.
+    settings.luaDriverCPULimitMs = 600000;
+    XNetworkTimerManager::XgetInstance();
+
+    benchmark::Initialize (&argc, argv);
+
+    if (benchmark::ReportUnrecognizedArguments (argc, argv))
+        return 1;
+
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    XLuaDeviceDriverManager::XdeleteInstance();
+    XNetworkTimerManager::XdeleteInstance();
+    XNetworkThreadCleanupManager::XdeleteInstance();
+    return 0;
+}

@@ -1,0 +1,230 @@
+#include "XLuaSandbox.h"
+
+#include <base/utilities/XUTF8Text.h>
+
+#include <lua5.3/lauxlib.h>
+#include <lua5.3/lua.h>
+#include <lua5.3/lualib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace
+{
+    XLuaSandbox*& xLuaSandboxOf (lua_State* state)
+    {
+        return *static_cast<XLuaSandbox**> (lua_getextraspace (state));
+    }
+
+    // Run in the fresh state after the libraries are open. load keeps its
+    // interface but always loads text; setmetatable refuses finalisers, which
+    // Lua runs with the hooks switched off.
+    constexpr const char* xLuaSandboxSetup =
+        "local baseLoad, baseSetMetatable, rawget, select, type, error = load, setmetatable, rawget, select, type, error\n"
+        "dofile, loadfile = nil, nil\n"
+        "load = function (chunk, name, mode, ...)\n"
+        "  if select ('#', ...) > 0 then return baseLoad (chunk, name, 't', ...) end\n"
+        "  return baseLoad (chunk, name, 't')\n"
+        "end\n"
+        "setmetatable = function (t, mt)\n"
+        "  if type (mt) == 'table' and rawget (mt, '__gc') ~= nil then\n"
+        "    error ('__gc metamethods are not allowed', 2)\n"
+        "  end\n"
+        "  return baseSetMetatable (t, mt)\n"
+        "end\n";
+
+    // Drivers keep three functions of os: the rest reaches files, processes
+    // and the environment. The full table stays only in the registry, which
+    // no script can reach without the debug library.
+    constexpr const char* xLuaSandboxDriverSetup =
+        "local time, clock, date = os.time, os.clock, os.date\n"
+        "os = { time = time, clock = clock, date = date }\n";
+}
+
+//==============================================================================
+XLuaSandbox::XLuaSandbox (XLibraries libraries, size_t limit, XBudget* b, int period)
+    : maxBytes (limit), budget (b), hookPeriod (juce::jmax (1, period))
+{
+    state = lua_newstate (&XLuaSandbox::xallocate, this);
+
+    if (state == nullptr)
+        return;
+
+    xLuaSandboxOf (state) = this;
+
+    const luaL_Reg common[] = {
+        { "_G", luaopen_base }, { LUA_STRLIBNAME, luaopen_string }, { LUA_TABLIBNAME, luaopen_table },
+        { LUA_MATHLIBNAME, luaopen_math }, { LUA_UTF8LIBNAME, luaopen_utf8 },
+    };
+
+    const luaL_Reg driverOnly[] = {
+        { LUA_COLIBNAME, luaopen_coroutine }, { LUA_OSLIBNAME, luaopen_os },
+    };
+
+    bool ready = true;
+
+    // Opening a library allocates, so it runs in protected mode like any
+    // other call that may fail for memory.
+    auto open = [this, &ready] (const luaL_Reg& library)
+    {
+        lua_pushcfunction (state, [] (lua_State* s) -> int
+        {
+            auto* reg = static_cast<const luaL_Reg*> (lua_touserdata (s, 1));
+            luaL_requiref (s, reg->name, reg->func, 1);
+            return 0;
+        });
+        lua_pushlightuserdata (state, const_cast<luaL_Reg*> (&library));
+        ready = ready && lua_pcall (state, 1, 0, 0) == LUA_OK;
+    };
+
+    for (const auto& library : common)
+        open (library);
+
+    if (libraries == XLibraries::driver)
+        for (const auto& library : driverOnly)
+            open (library);
+
+    auto run = [this, &ready] (const char* chunk)
+    {
+        ready = ready && luaL_loadstring (state, chunk) == LUA_OK && lua_pcall (state, 0, 0, 0) == LUA_OK;
+    };
+
+    run (xLuaSandboxSetup);
+
+    if (libraries == XLibraries::driver)
+        run (xLuaSandboxDriverSetup);
+
+    if (! ready)
+    {
+        // A state whose load is not confined runs nothing.
+        lua_close (state);
+        state = nullptr;
+        return;
+    }
+
+    lua_settop (state, 0);
+
+    XresetHook();
+}
+
+XLuaSandbox::~XLuaSandbox()
+{
+    if (state != nullptr)
+        lua_close (state);
+}
+
+XLuaSandbox* XLuaSandbox::XgetSandbox (lua_State* s) noexcept
+{
+    return s != nullptr ? xLuaSandboxOf (s) : nullptr;
+}
+
+void XLuaSandbox::XresetHook()
+{
+    if (state != nullptr && budget != nullptr)
+        lua_sethook (state, &XLuaSandbox::xhook, LUA_MASKCOUNT, hookPeriod);
+}
+
+int XLuaSandbox::XloadText (const char* text, size_t length, const char* chunkName)
+{
+    return luaL_loadbufferx (state, text, length, chunkName, "t");
+}
+
+//==============================================================================
+void* XLuaSandbox::xallocate (void* sandbox, void* block, size_t oldSize, size_t newSize)
+{
+    auto& self = *static_cast<XLuaSandbox*> (sandbox);
+    const size_t held = block != nullptr ? oldSize : 0;
+
+    if (newSize == 0)
+    {
+        std::free (block);
+        self.usedBytes -= held;
+        return nullptr;
+    }
+
+    if (newSize > held && newSize - held > self.maxBytes - std::min (self.usedBytes, self.maxBytes))
+        return nullptr;
+
+    void* moved = std::realloc (block, newSize);
+
+    if (moved != nullptr)
+        self.usedBytes = self.usedBytes - held + newSize;
+
+    return moved;
+}
+
+void XLuaSandbox::xhook (lua_State* s, lua_Debug*)
+{
+    auto* self = xLuaSandboxOf (s);
+
+    if (self == nullptr || self->budget == nullptr)
+        return;
+
+    const char* refusal = self->budget->XcheckBudget();
+
+    if (refusal == nullptr)
+    {
+        // A coroutine left over from a refused call gets its usual period back.
+        if (lua_gethookcount (s) != self->hookPeriod)
+            lua_sethook (s, &XLuaSandbox::xhook, LUA_MASKCOUNT, self->hookPeriod);
+
+        return;
+    }
+
+    // From now on every instruction fails, here and in the main thread: a
+    // pcall that catches one failure meets the next at once, and the error
+    // reaches the host's own protected call.
+    lua_sethook (s, &XLuaSandbox::xhook, LUA_MASKCOUNT, 1);
+
+    if (s != self->state)
+        lua_sethook (self->state, &XLuaSandbox::xhook, LUA_MASKCOUNT, 1);
+
+    // Nothing with a destructor lives here: the error leaves by a long jump.
+    luaL_error (s, "%s", refusal);
+}
+
+//==============================================================================
+juce::String XLuaSandbox::XnumberText (lua_State* s, int index)
+{
+    char text[64] = {};
+
+    if (lua_isinteger (s, index))
+    {
+        std::snprintf (text, sizeof (text), LUA_INTEGER_FMT, (LUAI_UACINT) lua_tointeger (s, index));
+    }
+    else
+    {
+        std::snprintf (text, sizeof (text), LUA_NUMBER_FMT, (LUAI_UACNUMBER) lua_tonumber (s, index));
+
+        // Lua marks a float that reads like an integer.
+        if (text[std::strspn (text, "-0123456789")] == '\0')
+            std::strncat (text, ".0", sizeof (text) - std::strlen (text) - 1);
+    }
+
+    return juce::String (text);
+}
+
+bool XLuaSandbox::XpopErrorText (lua_State* s, juce::String& text)
+{
+    const int type = lua_type (s, -1);
+
+    if (type == LUA_TNUMBER)
+    {
+        text = XnumberText (s, -1);
+        lua_pop (s, 1);
+        return true;
+    }
+
+    if (type != LUA_TSTRING)
+    {
+        lua_pop (s, 1);
+        return false;
+    }
+
+    size_t length = 0;
+    const char* bytes = lua_tolstring (s, -1, &length);
+    text = XUTF8Text::XrepairedText (bytes, strnlen (bytes, length));
+    lua_pop (s, 1);
+    return true;
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <cstddef>
+
+struct lua_State;
+
+//==============================================================================
+/**
+    A Lua 5.3 state that runs scripts from outside without reaching beyond
+    them: the script block's host and every Lua driver run in one.
+
+    - Libraries: base (without dofile and loadfile), string, table, math and
+      utf8; drivers also get coroutine and the os functions time, clock and
+      date. No io, os beyond those three, package, require or debug.
+    - Chunks are text only: load takes text chunks alone and XloadText loads
+      with mode "t", so no precompiled chunk (string.dump's output among them)
+      gets past byte-code checks that Lua never had.
+    - setmetatable refuses a metatable with a __gc field: Lua runs finalisers
+      with its hooks off, so one could loop beyond every limit.
+    - Memory: a counting allocator refuses whatever would take the state past
+      its limit; the script sees Lua's "not enough memory" error.
+    - Time: a count hook asks the budget every hookPeriod instructions; when
+      the budget answers with a text, the running code fails with that text,
+      and from then on every instruction fails the same way, so a script that
+      catches the error with pcall cannot go on. XresetHook ends that for the
+      next call.
+
+    Lua reports errors by a long jump. Code that calls the Lua API for a
+    sandbox keeps no object with a destructor alive across a call that may
+    raise one.
+
+    One thread at a time.
+*/
+class XLuaSandbox
+{
+public:
+    /** Which libraries the state gets. */
+    enum class XLibraries
+    {
+        scriptBlock,   ///< base, string, table, math, utf8
+        driver         ///< those, coroutine and os.time, os.clock, os.date
+    };
+
+    /** Asked by the count hook whether the running code may go on. */
+    class XBudget
+    {
+    public:
+        virtual ~XBudget() = default;
+
+        /** Null to go on; otherwise the error text the running code fails with.
+            The text must live until the next call. */
+        virtual const char* XcheckBudget() = 0;
+    };
+
+    /** Makes the state; XisReady tells whether that worked. budget (not
+        owned, may be null) is asked every hookPeriod instructions. */
+    XLuaSandbox (XLibraries libraries, size_t maxBytes, XBudget* budget, int hookPeriod);
+    ~XLuaSandbox();
+
+    /** False when the state could not be made or confined: it runs nothing. */
+    bool XisReady() const noexcept                  { return state != nullptr; }
+
+    lua_State* XgetState() const noexcept           { return state; }
+    size_t XgetUsedBytes() const noexcept           { return usedBytes; }
+    size_t XgetMaxBytes() const noexcept            { return maxBytes; }
+
+    /** Loads text as a chunk named chunkName, text only. The Lua status; on
+        failure the error value is on the stack. */
+    int XloadText (const char* text, size_t length, const char* chunkName);
+
+    /** Gives the state its usual hook period again; before each call. */
+    void XresetHook();
+
+    //==============================================================================
+    /** The error value on top of the stack as text, popped: a string's bytes
+        up to its first zero, or a number in Lua's own form. False (the value
+        popped all the same) for any other value. Never raises. */
+    static bool XpopErrorText (lua_State* state, juce::String& text);
+
+    /** A number as Lua writes it: integers in decimal, floats with up to 14
+        significant digits and ".0" when they would look like an integer. */
+    static juce::String XnumberText (lua_State* state, int index);
+
+    /** The sandbox of a state made here, or null. */
+    static XLuaSandbox* XgetSandbox (lua_State* state) noexcept;
+
+private:
+    static void* xallocate (void* sandbox, void* block, size_t oldSize, size_t newSize);
+    static void xhook (lua_State* state, struct lua_Debug*);
+
+    lua_State* state = nullptr;
+    size_t usedBytes = 0;
+    const size_t maxBytes;
+    XBudget* const budget;
+    const int hookPeriod;
+
+    JUCE_DECLARE_NON_COPYABLE (XLuaSandbox)
+};

@@ -1,0 +1,139 @@
+#include "XLuaTestSupport.h"
+
+#include <lua/XLuaDeviceDriverProcessor.h>
+
+using XLuaSandboxTest = XLuaDriverTest;
+
+namespace
+{
+    /** A driver whose initialisation runs body; its result, or its error,
+        is reported as "result". */
+    juce::String xSandboxProbe (const juce::String& body)
+    {
+        return XLuaDriverTest::C_prelude
+            + "function LuaDriverInitialization (id)\n"
+              "  PID = id\n"
+              "  local ok, result = pcall (function () " + body + " end)\n"
+              "  report ('result', tostring (ok) .. ': ' .. tostring (result))\n"
+              "end\n";
+    }
+}
+
+//==============================================================================
+TEST_F (XLuaSandboxTest, WhatReachesBeyondTheScriptIsAbsentOrRefused)
+{
+    const struct { const char* body; const char* result; } rows[] =
+    {
+        { "return io.open ('/etc/passwd')",                    "false: [string \"PID = 0...\"]:5: attempt to index a nil value (global 'io')" },
+        { "return os.execute ('true')",                        "false: [string \"PID = 0...\"]:5: attempt to call a nil value (field 'execute')" },
+        { "return os.remove ('/tmp/x')",                       "false: [string \"PID = 0...\"]:5: attempt to call a nil value (field 'remove')" },
+        { "return require ('os')",                             "false: [string \"PID = 0...\"]:5: attempt to call a nil value (global 'require')" },
+        { "return debug.getinfo (1)",                          "false: [string \"PID = 0...\"]:5: attempt to index a nil value (global 'debug')" },
+        { "return dofile ('/etc/passwd')",                     "false: [string \"PID = 0...\"]:5: attempt to call a nil value (global 'dofile')" },
+        { "return loadfile ('/etc/passwd')",                   "false: [string \"PID = 0...\"]:5: attempt to call a nil value (global 'loadfile')" },
+        { "local f, e = load (string.dump (function () end)) return e", "true: attempt to load a binary chunk (mode is 't')" },
+        { "local f, e = load (string.dump (function () end), 'x', 'b') return e", "true: attempt to load a binary chunk (mode is 't')" },
+        { "local t = setmetatable ({}, { __gc = function () end }) return t", "false: [string \"PID = 0...\"]:5: __gc metamethods are not allowed" },
+        { "return package",                                    "true: nil" },
+        // What drivers keep.
+        { "return type (os.time()) .. type (os.clock()) .. type (os.date ('%Y'))", "true: numbernumberstring" },
+        { "return coroutine.wrap (function () coroutine.yield (utf8.len (utf8.char (233, 65))) end) ()", "true: 2" },
+        { "return load ('return 1 + 1') ()",                   "true: 2" },
+    };
+
+    int n = 0;
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.body);
+        recorder.answer ("result", {});
+        const juce::String address ("10.20.0." + juce::String (++n));
+        start (address, xSandboxProbe (row.body));
+        EXPECT_EQ (recorder.values ("result")[n - 1], juce::String::fromUTF8 (row.result)) << consoleOf (address);
+    }
+}
+
+TEST_F (XLuaSandboxTest, RunawayScriptsEndWithAConsoleErrorWhileOtherDriversGoOn)
+{
+    auto& settings = XSystemSetting::XgetSettings();
+    settings.luaDriverCPULimitMs = 300;
+    settings.luaDriverSleepLimitMs = 500;
+
+    // A driver that keeps ticking meanwhile.
+    start ("10.21.0.9", C_prelude + R"lua(
+        N = 0
+        function LuaDriverInitialization (id) PID = id XStartTimer (id, 50) end
+        function LuaTimerCallback () N = N + 1 report ('tick', N) end
+    )lua");
+
+    const struct { const char* address; const char* body; const char* error; } runaways[] =
+    {
+        { "10.21.0.1", "while true do end",                                    "callback ran longer than its CPU time limit of 300 ms" },
+        { "10.21.0.2", "local s = 'x' while true do s = s .. s end",            "not enough memory" },
+        { "10.21.0.3", "local t = {} for i = 1, 1e9 do t[i] = string.rep ('y', 1024 * 1024) end", "not enough memory" },
+        { "10.21.0.4", "XSleep (PID, 600000)",                                 "*** Error *** XSleep of 600000 ms is longer than the limit of 500 ms; sleeping 500 ms" },
+    };
+
+    const auto before = juce::Time::getMillisecondCounter();
+
+    for (const auto& runaway : runaways)
+    {
+        juce::String errorText;
+        const auto script = C_prelude + "function LuaDriverInitialization (id) PID = id " + runaway.body + " end\n";
+        ASSERT_TRUE (manager().XregisterLuaDeviceDriverProcessing (runaway.address, &makeDefinition (script), nullptr, errorText));
+    }
+
+    // Registering never waits for a script: the message thread goes on.
+    EXPECT_LT (juce::Time::getMillisecondCounter() - before, 1000u);
+    const int ticksBefore = recorder.values ("tick").size();
+
+    for (const auto& runaway : runaways)
+    {
+        SCOPED_TRACE (runaway.address);
+        EXPECT_TRUE (waitForConsole (runaway.address, runaway.error, 20000)) << consoleOf (runaway.address);
+    }
+
+    EXPECT_GT (recorder.values ("tick").size(), ticksBefore + 3);
+}
+
+TEST_F (XLuaSandboxTest, ThreeCallbacksInARowOverTheirCPUTimeHaltTheDriver)
+{
+    XSystemSetting::XgetSettings().luaDriverCPULimitMs = 100;
+
+    auto* processor = start ("10.22.0.1", C_prelude + R"lua(
+        N = 0
+        function LuaDriverInitialization (id) PID = id XStartTimer (id, 50) end
+        function LuaTimerCallback ()
+            N = N + 1
+            report ('tick', N)
+            -- A loop that catches its own errors is ended all the same.
+            while true do pcall (function () while true do end end) end
+        end
+    )lua");
+
+    ASSERT_TRUE (XwaitUntil ([processor] { return processor->XisHalted(); }, 20000));
+    const auto console = processor->XgetConsoleText();
+    EXPECT_EQ (XlinesContaining (console, "callback ran longer than its CPU time limit").size(), 3) << console;
+    EXPECT_TRUE (console.endsWith ("*** Error *** Lua driver halted: three callbacks in a row ran longer than their CPU time limit\n"));
+
+    // Halted, it runs nothing more but stays registered.
+    juce::Thread::sleep (300);
+    EXPECT_EQ (recorder.values ("tick").size(), 3);
+    EXPECT_EQ (manager().XgetDeviceDriverProcessor ("10.22.0.1"), processor);
+}
+
+TEST_F (XLuaSandboxTest, UnregisteringEndsASleepingOrLoopingDriverAtOnce)
+{
+    start ("10.23.0.1", C_prelude + "function LuaDriverInitialization (id) PID = id XStartTimer (id, 50) end\n"
+                                    "function LuaTimerCallback () XSleep (PID, 10000) end\n");
+    start ("10.23.0.2", C_prelude + "function LuaDriverInitialization (id) PID = id XStartTimer (id, 50) end\n"
+                                    "function LuaTimerCallback () while true do end end\n");
+    juce::Thread::sleep (200);
+
+    const auto before = juce::Time::getMillisecondCounter();
+    juce::String errorText;
+    EXPECT_TRUE (manager().XunregisterLuaDeviceDriverProcessing ("10.23.0.1", errorText));
+    EXPECT_TRUE (manager().XunregisterLuaDeviceDriverProcessing ("10.23.0.2", errorText));
+    EXPECT_LT (juce::Time::getMillisecondCounter() - before, 1000u);
+    EXPECT_FALSE (XgetThreadNames().contains ("LuaDriverProces"));
+}
