@@ -240,10 +240,11 @@ TEST (XPelmorDSPDevicePush, TheControllerSendsItsProtocolsAsOneLibraryFile)
         "  <KAVREL_HEADER XML_TYPE=\"4\" XML_CONSOLE_APP=\"PelmorConsole\" XML_APP_VERSION=\"4.9.0.1\" XML_OEM_ID=\"0\">"
         "</KAVREL_HEADER>"
         "\n<LIBRARY>\n"
-        "\n<DEFINITION ID=\"2999002\" NAME=\"Projector\" DESC=\"\" CAT1=\"\" CAT2=\"\" MANUFACTURER=\"\" OEM=\"\" REGION=\"\">"
+        "\n<DEFINITION ID=\"2999002\" NAME=\"Projector\" DESC=\"\" CAT1=\"\" CAT2=\"\" MANUFACTURER=\"\" OEM=\"\" REGION=\"\""
+        " REMOTE_PORT=\"0\" TRANSPORT=\"0\" FRAME_TYPE=\"0\">"
         "\n</DEFINITION>"
         "\n<DEFINITION ID=\"2999001\" NAME=\"Relay &amp; Lamp\" DESC=\"Two &lt;relays&gt; &quot;A&quot;\" CAT1=\"Switch\""
-        " CAT2=\"\" MANUFACTURER=\"Tenvo\" OEM=\"1\" REGION=\"EU\" CUSTOM=\"TRUE\">"
+        " CAT2=\"\" MANUFACTURER=\"Tenvo\" OEM=\"1\" REGION=\"EU\" CUSTOM=\"TRUE\" REMOTE_PORT=\"0\" TRANSPORT=\"0\" FRAME_TYPE=\"0\">"
         "\n</DEFINITION>"
         "\n</LIBRARY>\n"
         "</KAVREL>";

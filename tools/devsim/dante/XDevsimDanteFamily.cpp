@@ -12,21 +12,23 @@
 #include <iostream>
 #include <list>
 
+// Not in the anonymous namespace: the family's Impl, which has linkage, holds
+// a list of them.
+struct XDevsimDanteDevice
+{
+    int index = 0;                 // from 1
+    std::string name;
+    std::string host;              // "dante-NN.local"
+    asio::ip::address_v4 address;
+    std::string arcpVersion = "2.7.41";
+    bool safe = false;
+    bool upgrade = false;
+    bool published = true;
+    AvahiEntryGroup* group = nullptr;
+};
+
 namespace
 {
-    struct XDevsimDanteDevice
-    {
-        int index = 0;                 // from 1
-        std::string name;
-        std::string host;              // "dante-NN.local"
-        asio::ip::address_v4 address;
-        std::string arcpVersion = "2.7.41";
-        bool safe = false;
-        bool upgrade = false;
-        bool published = true;
-        AvahiEntryGroup* group = nullptr;
-    };
-
     std::string xDevsimDanteNumber (int n)
     {
         char text[16];
