@@ -97,6 +97,16 @@ void XWorkWithProgress::XrunTask (const juce::String& title, const juce::String&
             window->setEscapeKeyCancels (false);
             window->addProgressBarComponent (shown);
 
+            // In the dark look the bar's fill and its track take the window's
+            // colours and vanish; a light fill on a black track keeps both, and
+            // the percentage (drawn half-way to white from the track) readable.
+            for (auto* child : window->getChildren())
+                if (auto* bar = dynamic_cast<juce::ProgressBar*> (child))
+                {
+                    bar->setColour (juce::ProgressBar::foregroundColourId, juce::Colours::lightgrey);
+                    bar->setColour (juce::ProgressBar::backgroundColourId, juce::Colours::black);
+                }
+
             if (hold->isCurrentlyModal (false))
                 hold->exitModalState (0);
 
