@@ -43,6 +43,18 @@ target_compile_definitions(kavrel_juce INTERFACE $<TARGET_PROPERTY:kavrel_juce,C
 # The module headers are system headers to us: their warnings would bury ours.
 target_include_directories(kavrel_juce SYSTEM INTERFACE $<TARGET_PROPERTY:kavrel_juce,INCLUDE_DIRECTORIES>)
 
+# The sanitizer build checks JUCE's modules with AddressSanitizer only: UBSan's
+# checks of the framework's own arithmetic and casts more than doubled the
+# compile of its largest modules, the longest steps of the build. The core
+# module (strings, containers, the XML reader) is optimised there as well: the
+# model tests spent half their time in it. The fuzz build keeps both checks on
+# the framework too.
+if(KAVREL_SANITIZE AND NOT KAVREL_FUZZ)
+    target_compile_options(kavrel_juce PRIVATE -fno-sanitize=undefined)
+    get_target_property(kavrel_juce_core_sources juce::juce_core INTERFACE_SOURCES)
+    set_source_files_properties(${kavrel_juce_core_sources} PROPERTIES COMPILE_OPTIONS -O1)
+endif()
+
 set_target_properties(kavrel_juce PROPERTIES
     POSITION_INDEPENDENT_CODE TRUE
     VISIBILITY_INLINES_HIDDEN TRUE

@@ -8,8 +8,10 @@
 # Every run of the program, the listing included, reports a sanitizer's finding
 # on standard error with its stack and stops there, so that CTest's output
 # shows the report even of a program that dies before its first test.
+# Ten frames of each allocation's and release's stack name the caller that
+# matters; recording the default thirty took a third of the model tests' time.
 set(sanitizer_environment
-    "ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:log_path=stderr:print_summary=1:symbolize=1"
+    "ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:log_path=stderr:print_summary=1:symbolize=1:malloc_context_size=10"
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:log_path=stderr:print_summary=1:symbolize=1")
 
 execute_process(COMMAND ${CMAKE_COMMAND} -E env ${sanitizer_environment} "${EXE}" --gtest_list_tests

@@ -8,8 +8,9 @@
 
 //==============================================================================
 /** The numbers of the title-bar buttons, reported by every title bar. 11 is no
-    button of any bar. */
-enum KavrelTitleBarButtons
+    button of any bar. Callers pass numbers from listeners and menus, so the
+    type is fixed: a number that names no button is refused, not undefined. */
+enum KavrelTitleBarButtons : int
 {
     TITLE_BUTTON_CLOSE           = 0,
     TITLE_BUTTON_SAVE            = 1,

@@ -3,8 +3,11 @@
 #include "XDanteDevice.h"
 
 /** The kind of a channel-level Dante change: a new value reported by the
-    device, or the confirmation of a change this application had requested. */
-enum KavrelDanteConnectionChangeType
+    device, or the confirmation of a change this application had requested.
+    The Dante layer hands these on as plain numbers: with a fixed underlying
+    type a number outside the list is a value the handlers can ignore, not
+    undefined behaviour. */
+enum KavrelDanteConnectionChangeType : int
 {
     XDANTE_RX_NAME_CHANGED = 0,
     XDANTE_RX_MUTE_CHANGED,
