@@ -65,7 +65,7 @@ TEST (XTestSuiteRegistration, EveryRunReportsSanitizerFindingsWithTheirStackInCT
                                                          + registerSuites (folder, lists, "late"), false, false, "\n");
     const auto output = runIn (folder.folder(), { KAVREL_CTEST_COMMAND, "--output-on-failure" });
 
-    const juce::String asan ("[detect_leaks=1:halt_on_error=1:log_path=stderr:print_summary=1:symbolize=1]");
+    const juce::String asan ("[detect_leaks=1:halt_on_error=1:log_path=stderr:print_summary=1:symbolize=1:malloc_context_size=10]");
     const juce::String ubsan ("[print_stacktrace=1:halt_on_error=1:log_path=stderr:print_summary=1:symbolize=1]");
 
     EXPECT_TRUE (output.contains ("early.LISTING_FAILED")) << output;
