@@ -44,6 +44,7 @@ enable-dbus=yes
 ratelimit-interval-usec=0
 ratelimit-burst=0
 clients-max=4096
+cache-entries-max=65536
 objects-per-client-max=200000
 entries-per-entry-group-max=2048
 [wide-area]
