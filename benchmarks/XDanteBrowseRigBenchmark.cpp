@@ -88,7 +88,8 @@ namespace
             return;
         }
 
-        // The daemon probes and announces the republished channels first.
+        // devsim answers once its daemon has probed every group; the
+        // announcements that follow reach the application's daemon meanwhile.
         sleep (5);
         int peakDescriptors = 0;
         int peakThreads = 0;
@@ -104,7 +105,7 @@ namespace
             db_browse_new_env (env, DB_BROWSE_TYPES_ALL, &browse);
 
             const auto start = std::chrono::steady_clock::now();
-            const auto limit = start + std::chrono::seconds (60);
+            const auto limit = start + std::chrono::seconds (120);
             db_browse_start_config (browse, nullptr);
 
             while (danteBrowseRigBenchmarkComplete (db_browse_get_network (browse), channels) < devices
