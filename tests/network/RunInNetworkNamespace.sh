@@ -26,7 +26,7 @@ if [ "${1:-}" = "--avahi-stage" ]; then
     ip address add 198.18.1.1/24 dev kvav0
     ip link set kvav1 up
     ip link set kvav0 up
-    trap 'rigAvahiStop' EXIT
+    trap 'rigAvahiStop || exit 1' EXIT
     rigAvahiStart kavrel-test kvav0
     status=0
     KAVREL_AVAHI_RIG=1 "$@" || status=$?
