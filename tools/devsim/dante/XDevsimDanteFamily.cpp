@@ -4,13 +4,10 @@
 
 #include <avahi-client/client.h>
 #include <avahi-client/publish.h>
-#include <avahi-common/defs.h>
-#include <avahi-common/domain.h>
 #include <avahi-common/error.h>
 #include <avahi-common/strlst.h>
 #include <avahi-common/thread-watch.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <list>
@@ -158,63 +155,6 @@ struct XDevsimDanteFamily::Impl
         return result;
     }
 
-    // A DNS name in wire form; the instance is one label as it stands.
-    static void appendName (std::vector<std::uint8_t>& out, const std::string& instance, const std::string& dotted)
-    {
-        const auto label = [&out] (const std::string& text) {
-            out.push_back ((std::uint8_t) text.size());
-            out.insert (out.end(), text.begin(), text.end());
-        };
-
-        if (! instance.empty())
-            label (instance.substr (0, 63));
-
-        size_t start = 0;
-
-        while (start < dotted.size())
-        {
-            const size_t dot = std::min (dotted.find ('.', start), dotted.size());
-            label (dotted.substr (start, dot - start));
-            start = dot + 1;
-        }
-
-        out.push_back (0);
-    }
-
-    // A channel as avahi would publish the service, but as raw records that
-    // are announced without probing: each probe is a question for any type,
-    // which the daemons answer by walking every record they hold, so probing
-    // thousands of channels costs minutes of their time. The simulated names
-    // are unique by construction.
-    int addChannel (AvahiEntryGroup* group, const std::string& instance, const std::string& host,
-                    const std::vector<std::string>& txt)
-    {
-        static const char* const type = "_netaudio-chan._udp";
-        char fullName[AVAHI_DOMAIN_NAME_MAX];
-
-        if (avahi_service_name_join (fullName, sizeof (fullName), instance.c_str(), type, "local") < 0)
-            return AVAHI_ERR_INVALID_SERVICE_NAME;
-
-        std::vector<std::uint8_t> pointer, server { 0, 0, 0, 0, 4455 >> 8, 4455 & 0xFF }, text;
-        appendName (pointer, instance, std::string (type) + ".local");
-        appendName (server, {}, host);
-        AvahiStringList* strings = list (txt);
-        text.resize (avahi_string_list_serialize (strings, nullptr, 0));
-        text.resize (avahi_string_list_serialize (strings, text.data(), text.size()));
-        avahi_string_list_free (strings);
-
-        const auto unique = (AvahiPublishFlags) (AVAHI_PUBLISH_UNIQUE | AVAHI_PUBLISH_NO_PROBE);
-        int result = avahi_entry_group_add_record (group, AVAHI_IF_UNSPEC, AVAHI_PROTO_INET, (AvahiPublishFlags) 0,
-                                                   "_netaudio-chan._udp.local", AVAHI_DNS_CLASS_IN, AVAHI_DNS_TYPE_PTR,
-                                                   AVAHI_DEFAULT_TTL, pointer.data(), pointer.size());
-        result = result < 0 ? result : avahi_entry_group_add_record (group, AVAHI_IF_UNSPEC, AVAHI_PROTO_INET, unique, fullName,
-                                                                      AVAHI_DNS_CLASS_IN, AVAHI_DNS_TYPE_SRV,
-                                                                      AVAHI_DEFAULT_TTL_HOST_NAME, server.data(), server.size());
-        return result < 0 ? result : avahi_entry_group_add_record (group, AVAHI_IF_UNSPEC, AVAHI_PROTO_INET, unique, fullName,
-                                                                    AVAHI_DNS_CLASS_IN, AVAHI_DNS_TYPE_TXT, AVAHI_DEFAULT_TTL,
-                                                                    text.data(), text.size());
-    }
-
     bool publish (XDevsimDanteDevice& d)
     {
         if (client == nullptr || ! running)
@@ -240,18 +180,8 @@ struct XDevsimDanteFamily::Impl
         result = result < 0 ? result : addService (d.group, d.name, "_netaudio-cmc._udp", d.host, 8800, cmcTxt (d));
 
         for (int c = 1; c <= channels && result >= 0; ++c)
-            result = addChannel (d.group, xDevsimDanteNumber (c) + "@" + d.name, d.host,
+            result = addService (d.group, xDevsimDanteNumber (c) + "@" + d.name, "_netaudio-chan._udp", d.host, 4455,
                                  { "id=" + std::to_string (c), "rate=48000", "enc=24 32", "default" });
-
-        // The service-type enumeration names the channel type as well.
-        if (channels > 0 && result >= 0)
-        {
-            std::vector<std::uint8_t> pointer;
-            appendName (pointer, {}, "_netaudio-chan._udp.local");
-            result = avahi_entry_group_add_record (d.group, AVAHI_IF_UNSPEC, AVAHI_PROTO_INET, (AvahiPublishFlags) 0,
-                                                   "_services._dns-sd._udp.local", AVAHI_DNS_CLASS_IN, AVAHI_DNS_TYPE_PTR,
-                                                   AVAHI_DEFAULT_TTL, pointer.data(), pointer.size());
-        }
 
         if (d.safe && result >= 0)
             result = addService (d.group, d.name, "_dante-safe._udp", d.host, 8700, { "safe=1", cmcTxt (d)[0], "process=0" });
