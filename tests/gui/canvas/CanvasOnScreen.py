@@ -214,6 +214,17 @@ def canvas_walk(program, folder):
         state = settled(h)
         expect("undo from the canvas menu removes the paste", (blocks(state), state["undoSteps"]), (SEED, 0))
 
+        # The bottom-right thumb of a selected block resizes it on the grid.
+        h.click(*centre(F))
+        x, y, w, hh = SEED[F]
+        h.press_and_move((x + w - 4, y + hh - 4), (43, 27))
+        h.release()
+        state = settled(h)
+        expect("a thumb drag of (43, 27) grows the block by (40, 20)",
+               (blocks(state)[F], state["undoSteps"]), ((x, y, w + 40, hh + 20), 1))
+        h.key("ctrl+z")
+        expect("the resize is undone", blocks(settled(h)), SEED)
+
         # More blocks than the simplify count move as outlines until released.
         h.click(*centre(A))
         h.click(*centre(B), modifier="ctrl")
@@ -226,7 +237,7 @@ def canvas_walk(program, folder):
         state = settled(h)
         expect("the outline move lands", (blocks(state), state["outlines"]), (moved({A, B, C}, 100, 200), 0))
         h.key("ctrl+z")
-        expect("and is undone", blocks(settled(h)), SEED)
+        expect("the outline move is undone", blocks(settled(h)), SEED)
     finally:
         h.close()
 
