@@ -248,6 +248,19 @@ def title_block(program, folder):
         h.click(*centre(F))
         expect("a block on the document sheet is selected", selected(settled(h)), [F])
         h.shot("canvas-title-block.png")
+
+        # A double-click on the title block opens the document data dialog;
+        # its Cancel closes it again.
+        h.move(1280 - 150, 800 - 100)
+        h.xdo("click", "--repeat", "2", "--delay", "80", "1")
+        windows = settled(h)["windows"]
+        expect("a double-click on the title block opens one dialog", len(windows), 2)
+        if len(windows) == 2:
+            name, x, y, w, hh = windows[1]
+            h.shot("canvas-document-dialog.png")
+            h.xdo("mousemove", str(x + w - 8 - 45), str(y + hh - 8 - 13))
+            h.xdo("click", "1")
+            expect("its Cancel closes it", len(settled(h)["windows"]), 1)
     finally:
         h.close()
 

@@ -5,6 +5,7 @@
 #include <base/core/XObjectFactory.h>
 #include <base/settings/XSystemSetting.h>
 #include <gui/editor/XBaseEditor.h>
+#include <gui/dialogs/XConsoleDocumentDataDialog.h>
 #include <gui/editor/XDocumentEditor.h>
 #include <gui/twins/XGUIConstant.h>
 #include <gui/twins/XGUISizableComponent.h>
@@ -201,12 +202,14 @@ namespace
             XBaseEditor::C_globalCopyBuffer.clear (true);
             projectObject.reset();
             sheet.reset();
+            XConsoleDocumentDataDialog::XdeleteInstance();
         }
 
         /** What the on-screen test compares: the blocks in the container's
             order with their geometry and selection, the steps to undo, the
             copy buffer, the canvas menu last offered, the move outlines, the
-            band, how often the canvas painted and where it is. */
+            band, how often the canvas painted, where it is, and the windows
+            on screen (name and content area, the canvas's first). */
         juce::String dump() const
         {
             juce::Array<juce::var> blocks;
@@ -257,6 +260,24 @@ namespace
             state->setProperty ("band", editor->rubberBand.getParentComponent() == editor.get());
             state->setProperty ("paints", *paints);
             state->setProperty ("canvas", juce::Array<juce::var> { origin.x, origin.y, editor->getWidth(), editor->getHeight() });
+
+            juce::Array<juce::var> windows;
+            auto& desktop = juce::Desktop::getInstance();
+
+            for (int i = 0; i < desktop.getNumComponents(); ++i)
+            {
+                auto* w = desktop.getComponent (i);
+                auto* content = dynamic_cast<juce::ResizableWindow*> (w) != nullptr
+                                    ? dynamic_cast<juce::ResizableWindow*> (w)->getContentComponent() : w;
+
+                if (w->isVisible() && content != nullptr)
+                {
+                    const auto area = content->getScreenBounds();
+                    windows.add (juce::Array<juce::var> { w->getName(), area.getX(), area.getY(), area.getWidth(), area.getHeight() });
+                }
+            }
+
+            state->setProperty ("windows", windows);
             return juce::JSON::toString (juce::var (state), true);
         }
 
