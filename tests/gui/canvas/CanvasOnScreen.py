@@ -54,6 +54,18 @@ class Harness:
         self.origin = (state["canvas"][0], state["canvas"][1])
         time.sleep(SETTLE)
 
+        # In its first moments a freshly started window (a sanitizer build,
+        # fonts still loading) may let a press go by: a click on the empty
+        # canvas, which changes nothing, until one is heard.
+        for attempt in range(20):
+            self.click(640, 40)
+            time.sleep(SETTLE)
+            if self.dump()["presses"] > 0:
+                break
+        else:
+            raise AssertionError("the canvas hears no click")
+        print("clicks heard after", attempt + 1, "tries")
+
     def ask(self, command):
         self.process.stdin.write(command + "\n")
         self.process.stdin.flush()
@@ -141,8 +153,18 @@ def selected(state):
 
 
 def settled(harness):
+    """The state once the harness has caught up with the input: two dumps in
+    a row alike (a loaded machine may take longer than SETTLE)."""
     time.sleep(SETTLE)
-    return harness.dump()
+    state = harness.dump()
+    deadline = time.time() + 10
+    while time.time() < deadline:
+        time.sleep(0.2)
+        again = harness.dump()
+        if {**again, "paints": 0} == {**state, "paints": 0}:
+            return again
+        state = again
+    return state
 
 
 def centre(index):
@@ -230,7 +252,7 @@ def canvas_walk(program, folder):
         h.click(*centre(B), modifier="ctrl")
         h.click(*centre(C), modifier="ctrl")
         h.press_and_move(centre(B), (100, 200))
-        state = h.dump()
+        state = settled(h)
         expect("a move of three shows three outlines", state["outlines"], 3)
         h.shot("canvas-outline-mode.png")
         h.release()

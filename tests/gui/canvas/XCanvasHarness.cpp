@@ -121,6 +121,14 @@ namespace
         int paints = 0;
     };
 
+    /** Counts the presses that reach any component, for the state dump. */
+    struct XCanvasHarnessPressCounter : public juce::MouseListener
+    {
+        void mouseDown (const juce::MouseEvent&) override   { ++presses; }
+
+        int presses = 0;
+    };
+
     //==============================================================================
     class XCanvasHarnessWindow : public juce::DocumentWindow
     {
@@ -188,6 +196,7 @@ namespace
             editor->setBounds (0, 0, xCanvasHarnessWidth, xCanvasHarnessHeight);
             editor->XinstantiateContainerGUIComponent();
 
+            juce::Desktop::getInstance().addGlobalMouseListener (&pressCounter);
             window.setUsingNativeTitleBar (true);
             window.setContentNonOwned (editor.get(), true);
             window.setTopLeftPosition (0, 0);
@@ -197,6 +206,7 @@ namespace
 
         ~XCanvasHarness()
         {
+            juce::Desktop::getInstance().removeGlobalMouseListener (&pressCounter);
             window.clearContentComponent();
             editor.reset();
             XBaseEditor::C_globalCopyBuffer.clear (true);
@@ -208,8 +218,9 @@ namespace
         /** What the on-screen test compares: the blocks in the container's
             order with their geometry and selection, the steps to undo, the
             copy buffer, the canvas menu last offered, the move outlines, the
-            band, how often the canvas painted, where it is, and the windows
-            on screen (name and content area, the canvas's first). */
+            band, how often the canvas painted and was pressed, where it is,
+            and the windows on screen (name and content area, the canvas's
+            first). */
         juce::String dump() const
         {
             juce::Array<juce::var> blocks;
@@ -259,6 +270,7 @@ namespace
             state->setProperty ("outlines", (int) editor->moveOutlines.size());
             state->setProperty ("band", editor->rubberBand.getParentComponent() == editor.get());
             state->setProperty ("paints", *paints);
+            state->setProperty ("presses", pressCounter.presses);
             state->setProperty ("canvas", juce::Array<juce::var> { origin.x, origin.y, editor->getWidth(), editor->getHeight() });
 
             juce::Array<juce::var> windows;
@@ -327,6 +339,7 @@ namespace
         std::unique_ptr<XBaseEditor> editor;
         const juce::var* lastMenu = nullptr;
         const int* paints = nullptr;
+        XCanvasHarnessPressCounter pressCounter;
         XCanvasHarnessWindow window;
     };
 
