@@ -34,9 +34,8 @@ class Harness:
         # The harness's own leaks are not what this test is about; the test
         # programs check those.
         environment["ASAN_OPTIONS"] = "detect_leaks=0"
-        # The pointer starts away from where the window comes: a window
-        # mapped under the pointer misses its first click (JUCE hears of the
-        # pointer only when it enters).
+        # The pointer starts away from where the window comes, so that the
+        # window's first pointer event is the test's own.
         subprocess.run(["xdotool", "mousemove", "1279", "1000"], check=True)
         self.process = subprocess.Popen([program, "--control", *options], stdin=subprocess.PIPE,
                                         stdout=subprocess.PIPE, cwd=folder, text=True, env=environment)
