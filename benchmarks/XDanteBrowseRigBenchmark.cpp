@@ -88,7 +88,8 @@ namespace
             return;
         }
 
-        // The daemon probes and announces the republished channels first.
+        // devsim answers once its daemon has probed every group; the
+        // announcements that follow reach the application's daemon meanwhile.
         sleep (5);
         int peakDescriptors = 0;
         int peakThreads = 0;
@@ -104,8 +105,20 @@ namespace
             db_browse_new_env (env, DB_BROWSE_TYPES_ALL, &browse);
 
             const auto start = std::chrono::steady_clock::now();
-            const auto limit = start + std::chrono::seconds (60);
-            db_browse_start_config (browse, nullptr);
+            const auto limit = start + std::chrono::seconds (120);
+
+            // A daemon that is too busy to answer its bus within the bus's
+            // time-out (25 s) refuses the start.
+            if (const aud_error_t started = db_browse_start_config (browse, nullptr); started != AUD_SUCCESS)
+            {
+                char text[AUD_ERROR_MESSAGE_SIZE];
+                state.counters["start_seconds"] = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+                state.SkipWithError ((std::string ("browsing did not start: ") + aud_error_message (started, text)).c_str());
+                db_browse_delete (browse);
+                dante_runtime_delete (runtime);
+                aud_env_delete (env);
+                break;
+            }
 
             while (danteBrowseRigBenchmarkComplete (db_browse_get_network (browse), channels) < devices
                    && std::chrono::steady_clock::now() < limit)
@@ -123,7 +136,15 @@ namespace
 
             seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
             state.SetIterationTime (seconds);
-            state.counters["complete_devices"] = danteBrowseRigBenchmarkComplete (db_browse_get_network (browse), channels);
+            db_browse_network* network = db_browse_get_network (browse);
+            state.counters["complete_devices"] = danteBrowseRigBenchmarkComplete (network, channels);
+            int channelsSeen = 0;
+
+            for (std::uint32_t i = 0; i < db_browse_network_get_num_devices (network); ++i)
+                channelsSeen += (int) db_browse_device_get_num_channels (db_browse_network_device_at_index (network, i));
+
+            state.counters["devices_in_model"] = db_browse_network_get_num_devices (network);
+            state.counters["channels_in_model"] = channelsSeen;
 
             db_browse_stop (browse);
             db_browse_delete (browse);

@@ -153,19 +153,25 @@ namespace
         };
 
         const double emptyLoop = runBatch ("empty");
+        double callSeconds = 0.0;
 
+        // An iteration is one whole batch: reporting the time of one call as
+        // the iteration's would make the library run a batch for every call
+        // it thinks it needs, thousands of times longer than asked.
         for (auto _ : state)
         {
-            const double seconds = runBatch ("calls") - emptyLoop;
-            state.SetIterationTime (seconds / perBatch);
+            const double seconds = juce::jmax (0.0, runBatch ("calls") - emptyLoop);
+            state.SetIterationTime (seconds);
+            callSeconds += seconds;
         }
 
+        state.counters["us_per_call"] = benchmark::Counter (callSeconds * 1.0e6 / perBatch, benchmark::Counter::kAvgIterations);
         state.SetLabel (call.toStdString());
     }
 }
 
 BENCHMARK (XLuaDriverUDPEcho)->Arg (1)->Arg (32)->UseRealTime()->Unit (benchmark::kMillisecond);
-BENCHMARK (XLuaDriverHostFunctionCall)->DenseRange (0, 2)->UseManualTime()->Unit (benchmark::kMicrosecond);
+BENCHMARK (XLuaDriverHostFunctionCall)->DenseRange (0, 2)->UseManualTime()->Unit (benchmark::kMillisecond);
 
 int main (int argc, char** argv)
 {

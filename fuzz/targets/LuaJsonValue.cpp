@@ -13,8 +13,23 @@
 #include <lua/XLuaJsonValue.h>
 #include <network/http/XHTTPBody.h>
 
+#include <cmath>
+
 namespace
 {
+    // var's own equality compares doubles within an epsilon, which no
+    // infinity passes (inf - inf is NaN), and "1e999" parses as one.
+    bool xLuaJsonValueSame (const juce::var& a, const juce::var& b)
+    {
+        if (a.isDouble() && b.isDouble())
+        {
+            const double x = a, y = b;
+            return x == y || (std::isnan (x) && std::isnan (y));
+        }
+
+        return a.equalsWithSameType (b);
+    }
+
     void xLuaJsonValueCheckPicks (const juce::var& reply, const juce::String& key)
     {
         for (auto kind : { XLuaJsonValue::XKind::text, XLuaJsonValue::XKind::integer, XLuaJsonValue::XKind::real })
@@ -35,11 +50,16 @@ namespace
             const juce::Array<juce::var>* array = nullptr;
 
             for (const auto& property : reply.getDynamicObject()->getProperties())
+            {
                 if (property.name.toString() == key)
+                {
                     array = property.value.getArray();
+                    break;
+                }
+            }
 
             XfuzzCheck (array != nullptr && ! array->isEmpty(), "a pick came from no array");
-            XfuzzCheck (array->getReference (0).equalsWithSameType (value), "a pick was not the first element");
+            XfuzzCheck (xLuaJsonValueSame (array->getReference (0), value), "a pick was not the first element");
         }
     }
 }

@@ -232,6 +232,9 @@ private:
         juce::var value;
     };
 
+    /** An event of kind from the source, nothing else filled in yet. */
+    static XEvent xmakeEvent (XEvent::Kind kind, XSource source, int sourceId, int connectionId = 0);
+
     //==============================================================================
     void run() override;
     const char* XcheckBudget() override;

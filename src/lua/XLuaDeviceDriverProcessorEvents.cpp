@@ -9,45 +9,39 @@
 #include <string>
 
 //==============================================================================
-void XLuaDeviceDriverProcessor::XtcpLuaConnectionCreatedHandler (int serverId, int connectionId, XTCPProcessor*, int)
+XLuaDeviceDriverProcessor::XEvent XLuaDeviceDriverProcessor::xmakeEvent (XEvent::Kind kind, XSource source, int sourceId,
+                                                                        int connectionId)
 {
     XEvent event;
-    event.kind = XEvent::Kind::connectionCreated;
-    event.source = XSource::tcpServer;
-    event.sourceId = serverId;
+    event.kind = kind;
+    event.source = source;
+    event.sourceId = sourceId;
     event.connectionId = connectionId;
-    xpost (std::move (event), false);
+    return event;
+}
+
+void XLuaDeviceDriverProcessor::XtcpLuaConnectionCreatedHandler (int serverId, int connectionId, XTCPProcessor*, int)
+{
+    xpost (xmakeEvent (XEvent::Kind::connectionCreated, XSource::tcpServer, serverId, connectionId), false);
 }
 
 void XLuaDeviceDriverProcessor::XtcpLuaConnectionRemovedHandler (int serverId, int connectionId, XTCPProcessor*, int)
 {
     // Comes from the network tick on the message thread: it never waits.
-    XEvent event;
-    event.kind = XEvent::Kind::connectionClosed;
-    event.source = XSource::tcpServer;
-    event.sourceId = serverId;
-    event.connectionId = connectionId;
-    xpost (std::move (event), false);
+    xpost (xmakeEvent (XEvent::Kind::connectionClosed, XSource::tcpServer, serverId, connectionId), false);
 }
 
 void XLuaDeviceDriverProcessor::XtcpLuaMessageHandler (int serverId, int connectionId, juce::MemoryBlock& data,
                                                        unsigned int length)
 {
-    XEvent event;
-    event.kind = XEvent::Kind::tcpServerMessage;
-    event.source = XSource::tcpServer;
-    event.sourceId = serverId;
-    event.connectionId = connectionId;
+    auto event = xmakeEvent (XEvent::Kind::tcpServerMessage, XSource::tcpServer, serverId, connectionId);
     event.bytes.append (data.getData(), juce::jmin ((size_t) length, data.getSize()));
     xpost (std::move (event), true);
 }
 
 void XLuaDeviceDriverProcessor::XtcpLuaClientMessageHandler (int clientId, void* data, int length)
 {
-    XEvent event;
-    event.kind = XEvent::Kind::tcpClientMessage;
-    event.source = XSource::tcpClient;
-    event.sourceId = clientId;
+    auto event = xmakeEvent (XEvent::Kind::tcpClientMessage, XSource::tcpClient, clientId);
 
     if (data != nullptr && length > 0)
         event.bytes.append (data, (size_t) length);
@@ -57,10 +51,7 @@ void XLuaDeviceDriverProcessor::XtcpLuaClientMessageHandler (int clientId, void*
 
 void XLuaDeviceDriverProcessor::XudpLuaMessageHandler (int serverId, juce::MemoryBlock& data, unsigned int length)
 {
-    XEvent event;
-    event.kind = XEvent::Kind::udpMessage;
-    event.source = XSource::udpServer;
-    event.sourceId = serverId;
+    auto event = xmakeEvent (XEvent::Kind::udpMessage, XSource::udpServer, serverId);
     event.bytes.append (data.getData(), juce::jmin ((size_t) length, data.getSize()));
     xpost (std::move (event), true);
 }
@@ -68,10 +59,7 @@ void XLuaDeviceDriverProcessor::XudpLuaMessageHandler (int serverId, juce::Memor
 void XLuaDeviceDriverProcessor::XURLCompleted (int clientId, juce::String, bool, int statusCode, bool& jsonParsed,
                                                juce::String reply)
 {
-    XEvent event;
-    event.kind = XEvent::Kind::urlReply;
-    event.source = XSource::urlClient;
-    event.sourceId = clientId;
+    auto event = xmakeEvent (XEvent::Kind::urlReply, XSource::urlClient, clientId);
     event.text = reply;
     event.number = statusCode;
     event.flag = jsonParsed;
@@ -91,10 +79,7 @@ void XLuaDeviceDriverProcessor::XURLCompleted (int clientId, juce::String, bool,
 
 void XLuaDeviceDriverProcessor::XHTTPAsyncMessageHandler (int clientId, int number, juce::String reply)
 {
-    XEvent event;
-    event.kind = XEvent::Kind::httpReply;
-    event.source = XSource::httpClient;
-    event.sourceId = clientId;
+    auto event = xmakeEvent (XEvent::Kind::httpReply, XSource::httpClient, clientId);
     event.text = reply;
     event.number = number;
     xpost (std::move (event), true);
@@ -102,8 +87,7 @@ void XLuaDeviceDriverProcessor::XHTTPAsyncMessageHandler (int clientId, int numb
 
 void XLuaDeviceDriverProcessor::XUIUpdatedHandler (const juce::String& objectName, const juce::String& valueText)
 {
-    XEvent event;
-    event.kind = XEvent::Kind::uiUpdated;
+    auto event = xmakeEvent (XEvent::Kind::uiUpdated, XSource::none, 0);
     event.text = objectName;
     event.secondText = valueText;
     xpost (std::move (event), true);

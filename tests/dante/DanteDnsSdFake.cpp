@@ -16,29 +16,52 @@ DanteDnsSdFake::~DanteDnsSdFake()
     XDnsSdAdapter::XsetBackend (nullptr);
 
     for (auto& op : operations)
-    {
-        ::close (op->fds[0]);
-        ::close (op->fds[1]);
-    }
+        if (op->connection == nullptr)
+        {
+            ::close (op->fds[0]);
+            ::close (op->fds[1]);
+        }
 }
 
-DanteDnsSdFake::Operation* DanteDnsSdFake::open (void* context)
+DanteDnsSdFake::Operation* DanteDnsSdFake::open (void* context, void* connection)
 {
     auto op = std::make_unique<Operation>();
     op->context = context;
+    op->connection = static_cast<Operation*> (connection);
 
-    if (::pipe2 (op->fds, O_NONBLOCK | O_CLOEXEC) != 0)
+    if (op->connection == nullptr && ::pipe2 (op->fds, O_NONBLOCK | O_CLOEXEC) != 0)
         return nullptr;
 
     operations.push_back (std::move (op));
     return operations.back().get();
 }
 
+int DanteDnsSdFake::openSockets() const
+{
+    return (int) std::count_if (operations.begin(), operations.end(),
+                                [] (const std::unique_ptr<Operation>& op) { return op->fds[0] >= 0; });
+}
+
 void DanteDnsSdFake::queue (Operation* op, std::function<void()> reply)
 {
-    op->replies.push_back (std::move (reply));
+    Operation* channel = op->connection != nullptr ? op->connection : op;
+    channel->replies.emplace_back (op, std::move (reply));
     const char byte = 1;
-    (void) ::write (op->fds[1], &byte, 1);
+    (void) ::write (channel->fds[1], &byte, 1);
+}
+
+std::int32_t DanteDnsSdFake::XcreateConnection (void** out)
+{
+    if (connectionError != 0)
+        return connectionError;
+
+    auto* op = open (nullptr, nullptr);
+
+    if (op == nullptr)
+        return XDnsSdUnknown;
+
+    *out = op;
+    return XDnsSdNoError;
 }
 
 void DanteDnsSdFake::publish (const Instance& instance)
@@ -83,13 +106,13 @@ void DanteDnsSdFake::setAddress (const std::string& host, std::uint32_t ipv4Netw
     addresses[host] = ipv4NetworkOrder;
 }
 
-std::int32_t DanteDnsSdFake::Xbrowse (void** out, std::uint32_t, const char* type, const char*,
+std::int32_t DanteDnsSdFake::Xbrowse (void** out, void* connection, std::uint32_t, const char* type, const char*,
                                       XDnsSdBrowseReply reply, void* context)
 {
     if (browseError != 0)
         return browseError;
 
-    auto* op = open (context);
+    auto* op = open (context, connection);
 
     if (op == nullptr)
         return XDnsSdUnknown;
@@ -118,10 +141,10 @@ void DanteDnsSdFake::answerResolve (Operation* op, XDnsSdResolveReply reply, voi
     });
 }
 
-std::int32_t DanteDnsSdFake::Xresolve (void** out, std::uint32_t, const char* name, const char* type, const char*,
-                                       XDnsSdResolveReply reply, void* context)
+std::int32_t DanteDnsSdFake::Xresolve (void** out, void* connection, std::uint32_t, const char* name, const char* type,
+                                       const char*, XDnsSdResolveReply reply, void* context)
 {
-    auto* op = open (context);
+    auto* op = open (context, connection);
 
     if (op == nullptr)
         return XDnsSdUnknown;
@@ -140,11 +163,11 @@ std::int32_t DanteDnsSdFake::Xresolve (void** out, std::uint32_t, const char* na
     return XDnsSdNoError;
 }
 
-std::int32_t DanteDnsSdFake::XqueryRecord (void** out, std::uint32_t interfaceIndex, const char* fullName,
-                                           std::uint16_t type, std::uint16_t recordClass, XDnsSdQueryReply reply,
-                                           void* context)
+std::int32_t DanteDnsSdFake::XqueryRecord (void** out, void* connection, std::uint32_t interfaceIndex,
+                                           const char* fullName, std::uint16_t type, std::uint16_t recordClass,
+                                           XDnsSdQueryReply reply, void* context)
 {
-    auto* op = open (context);
+    auto* op = open (context, connection);
 
     if (op == nullptr)
         return XDnsSdUnknown;
@@ -178,9 +201,10 @@ std::int32_t DanteDnsSdFake::XprocessResult (void* handle)
     {
     }
 
+    // A reply may end operations whose answers still wait: those are taken out.
     while (! op->replies.empty())
     {
-        auto reply = std::move (op->replies.front());
+        auto reply = std::move (op->replies.front().second);
         op->replies.pop_front();
         reply();
     }
@@ -191,8 +215,19 @@ std::int32_t DanteDnsSdFake::XprocessResult (void* handle)
 void DanteDnsSdFake::Xdeallocate (void* handle)
 {
     auto* op = static_cast<Operation*> (handle);
-    ::close (op->fds[0]);
-    ::close (op->fds[1]);
+
+    if (op->connection != nullptr)
+    {
+        auto& waiting = op->connection->replies;
+        waiting.erase (std::remove_if (waiting.begin(), waiting.end(), [op] (const auto& r) { return r.first == op; }),
+                       waiting.end());
+    }
+    else
+    {
+        ::close (op->fds[0]);
+        ::close (op->fds[1]);
+    }
+
     operations.erase (std::remove_if (operations.begin(), operations.end(),
                                       [op] (const std::unique_ptr<Operation>& o) { return o.get() == op; }),
                       operations.end());

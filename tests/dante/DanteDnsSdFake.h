@@ -14,9 +14,10 @@
 /**
     A DNS-SD service in memory: the test publishes and withdraws instances
     (type, name, interface, host, port, TXT) and host addresses; browses,
-    resolves and A queries are answered through a pipe per operation, so that
-    the kit's event loop sees a readable socket as it would with the platform's
-    service. Installed for its lifetime.
+    resolves and A queries are answered through a pipe per connection and per
+    operation of its own (an operation on a connection answers through the
+    connection's), so that the kit's event loop sees a readable socket as it
+    would with the platform's service. Installed for its lifetime.
 */
 class DanteDnsSdFake : public XDnsSdBackend
 {
@@ -45,16 +46,23 @@ public:
     /** Browses fail to start while set. */
     std::int32_t browseError = 0;
 
+    /** Connections are refused while set. */
+    std::int32_t connectionError = 0;
+
     int resolvesStarted = 0;
+    /** Operations open now, connections included, and the sockets among them. */
     int openOperations() const { return (int) operations.size(); }
+    int openSockets() const;
 
     //==========================================================================
-    std::int32_t Xbrowse (void** out, std::uint32_t interfaceIndex, const char* type, const char* domain,
-                          XDnsSdBrowseReply reply, void* context) override;
-    std::int32_t Xresolve (void** out, std::uint32_t interfaceIndex, const char* name, const char* type,
-                           const char* domain, XDnsSdResolveReply reply, void* context) override;
-    std::int32_t XqueryRecord (void** out, std::uint32_t interfaceIndex, const char* fullName, std::uint16_t type,
-                               std::uint16_t recordClass, XDnsSdQueryReply reply, void* context) override;
+    std::int32_t XcreateConnection (void** out) override;
+    std::int32_t Xbrowse (void** out, void* connection, std::uint32_t interfaceIndex, const char* type,
+                          const char* domain, XDnsSdBrowseReply reply, void* context) override;
+    std::int32_t Xresolve (void** out, void* connection, std::uint32_t interfaceIndex, const char* name,
+                           const char* type, const char* domain, XDnsSdResolveReply reply, void* context) override;
+    std::int32_t XqueryRecord (void** out, void* connection, std::uint32_t interfaceIndex, const char* fullName,
+                               std::uint16_t type, std::uint16_t recordClass, XDnsSdQueryReply reply,
+                               void* context) override;
     int XsocketOf (void* handle) override;
     std::int32_t XprocessResult (void* handle) override;
     void Xdeallocate (void* handle) override;
@@ -63,13 +71,14 @@ private:
     struct Operation
     {
         std::string type;
+        Operation* connection = nullptr;    ///< answers go through its pipe
         int fds[2] { -1, -1 };
         XDnsSdBrowseReply browse = nullptr;
         void* context = nullptr;
-        std::deque<std::function<void()>> replies;
+        std::deque<std::pair<Operation*, std::function<void()>>> replies;
     };
 
-    Operation* open (void* context);
+    Operation* open (void* context, void* connection);
     void queue (Operation* op, std::function<void()> reply);
     void answerResolve (Operation* op, XDnsSdResolveReply reply, void* context, const Instance& instance);
 

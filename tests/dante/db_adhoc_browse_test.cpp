@@ -109,7 +109,8 @@ TEST_F (DbAdhocBrowseTest, FindsDevicesChannelsAndLabelsAndFollowsChanges)
     // to join on, and is skipped.
     ASSERT_EQ (db_browse_start_config (browse, nullptr), AUD_SUCCESS);
     EXPECT_EQ (db_browse_is_started (browse), 1);
-    EXPECT_EQ (dns.openOperations(), 6);
+    EXPECT_EQ (dns.openOperations(), 1 + 6) << "a connection and six browses on it";
+    EXPECT_EQ (dns.openSockets(), 1) << "one socket serves every browse";
 
     dns.publish (device (dbAdhocTestArc, "Stage-Box", { "arcp_vers=2.7.41", "router_info=Brooklyn" }));
     dns.publish (device (dbAdhocTestCmc, "Stage-Box", { "id=001dc1fffe123456", "process=0", "cmcp_vers=1.0.0" }, 8800));
@@ -215,7 +216,8 @@ TEST_F (DbAdhocBrowseTest, ResolvesAreBoundedAndTimeOut)
     pump();
     EXPECT_EQ (db_adhoc_browse_num_active_resolves (adhoc), 16u);
     EXPECT_EQ (db_adhoc_browse_num_pending_resolves (adhoc), 4u);
-    EXPECT_EQ (dns.openOperations(), 6 + 16);
+    EXPECT_EQ (dns.openOperations(), 1 + 6 + 16);
+    EXPECT_EQ (dns.openSockets(), 1) << "the resolves share the browses' socket";
 
     // An instance that goes while waiting is never resolved.
     dns.withdraw (dbAdhocTestArc, "Box-19");
@@ -250,12 +252,16 @@ TEST_F (DbAdhocBrowseTest, StartFailuresAndArguments)
     db_browse_fdset set {};
     EXPECT_EQ (db_browse_get_sockets (browse, &set), AUD_ERR_NOTSUPPORTED);
 
-    dns.browseError = XDnsSdServiceNotRunning;
-    EXPECT_EQ (db_browse_start_config (browse, nullptr), AUD_ERR_DNSSDFAIL);
-    EXPECT_EQ (db_browse_is_started (browse), 0);
-    EXPECT_EQ (dns.openOperations(), 0) << "nothing is left half-started";
+    // No DNS-SD service, or a browse refused: nothing is left half-started.
+    for (auto* error : { &dns.connectionError, &dns.browseError })
+    {
+        *error = XDnsSdServiceNotRunning;
+        EXPECT_EQ (db_browse_start_config (browse, nullptr), AUD_ERR_DNSSDFAIL);
+        EXPECT_EQ (db_browse_is_started (browse), 0);
+        EXPECT_EQ (dns.openOperations(), 0);
+        *error = 0;
+    }
 
-    dns.browseError = 0;
     ASSERT_EQ (db_browse_start_config (browse, nullptr), AUD_SUCCESS);
     EXPECT_EQ (db_browse_start_config (browse, nullptr), AUD_ERR_INVALIDSTATE);
 

@@ -241,13 +241,13 @@ TEST_F (XCanvas, CanvasMenuOffersPasteAndUndo)
     juce::PopupMenu menu;
     EXPECT_TRUE (editor->XprepareDisplayPopup (&menu));
 
-    std::vector<std::pair<int, bool>> items;
+    juce::StringArray items;
 
     for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
         if (! it.getItem().isSeparator)
-            items.push_back ({ it.getItem().itemID, it.getItem().isEnabled });
+            items.add (juce::String (it.getItem().itemID) + " " + it.getItem().text + (it.getItem().isEnabled ? "" : " (off)"));
 
-    EXPECT_EQ (items, (std::vector<std::pair<int, bool>> { { 44, false }, { 45, true } }));
+    EXPECT_EQ (items, (juce::StringArray { "44 Paste (off)", "45 Undo" }));
 
     editor->XguiComponentSingleSelectRequestHandler (twinOf (a));
     editor->XcopySelectedDataModelComponents();

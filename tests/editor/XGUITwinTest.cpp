@@ -220,8 +220,11 @@ TEST_F (XGUITwin, PaintShowsRingOrBorderAndThumbsOnlyOnAnEditor)
         ASSERT_NE (thumb, nullptr);
         EXPECT_EQ (thumb->getParentComponent(), editor.get());
         EXPECT_EQ (thumb->colour, juce::Colour (0xFFFF0000u));
-        EXPECT_EQ (thumb->getDrawableBounds().toNearestInt(),
-                   juce::Rectangle<int> (k % 2 == 0 ? 100 : 212, k < 2 ? 100 : 152, 8, 8));
+        const auto area = thumb->getDrawableBounds().toNearestInt();
+        EXPECT_EQ (area, juce::Rectangle<int> (k % 2 == 0 ? 100 : 212, k < 2 ? 100 : 152, 8, 8));
+        // A press there is the thumb's, not the twin's below it.
+        e.setVisible (true);
+        EXPECT_EQ (e.getComponentAt (area.getCentre()), thumb) << k;
     }
 
     // The same twin on a plain display shows no thumbs.

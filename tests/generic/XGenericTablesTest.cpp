@@ -46,6 +46,9 @@ TEST (XGenericTables, DisplayNumbersFindTheirKeysAtEachScale)
 
     // 0.29 x 100 is 28.999...: the key is 28, and the same product finds it.
     EXPECT_EQ (uiAtScale (table, 0.29, 2), 4);
+    int ui = -1;
+    EXPECT_TRUE (table.XlookupUIValueForDisplayNumber (2, 28, ui));
+    EXPECT_FALSE (table.XlookupUIValueForDisplayNumber (2, 29, ui));
 
     EXPECT_EQ (uiAtScale (table, 1.7, 2), 5);
     EXPECT_EQ (uiAtScale (table, 1.7, 1), 5);

@@ -49,6 +49,11 @@ TEST (XLuaJsonValue, PicksTheFirstElementOfANamedArrayByItsKind)
         // What JUCE's parser must never see is no JSON at all.
         { R"({"v": [12345678901234567890]})", "v", "false: false: false:" },
         { R"({"v": [-x]})",                 "v",  "false: false: false:" },
+        // A real too large for a double is an infinity, as Lua's math.huge.
+        { R"({"v": [1e999]})",              "v",  "false: false: true:inf" },
+        { R"({"v": [-1e999]})",             "v",  "false: false: true:-inf" },
+        // A repeated name: the later value, as most parsers do.
+        { R"({"v": [1], "v": ["a"]})",      "v",  "true:a false: false:" },
         { "<html>",                         "v",  "false: false: false:" },
     };
 

@@ -245,9 +245,10 @@ namespace
         DanteProbeResolve result;
         XDnsSdRef ref = nullptr;
 
-        // The routing layer asks with the sharing and long-lived flags; the adapter drops them.
-        const std::int32_t error = XDnsSdAdapter::Xresolve (&ref, XDnsSdFlagShareConnection, 0, name, "_netaudio-arc._udp",
-                                                            "local", danteProbeResolved, &result);
+        // As the routing layer asks: a resolve of its own, then the host's
+        // address with the long-lived and force-multicast flags.
+        const std::int32_t error = XDnsSdAdapter::Xresolve (&ref, 0, 0, name, "_netaudio-arc._udp.", "local",
+                                                            danteProbeResolved, &result);
 
         if (error != XDnsSdNoError || ! danteProbeWait (ref, end, [&] { return result.resolved; }))
         {

@@ -4,6 +4,7 @@
 #include "aud_list.h"
 #include "aud_log.h"
 #include "dante_txt.h"
+#include "dt_dnssd.h"
 #include "platform/XDnsSdAdapter.h"
 
 #include <arpa/inet.h>
@@ -26,6 +27,9 @@ struct db_adhoc_browse
     std::uint32_t types;
     db_browse_network* network;
     char subtype[32];
+    XDnsSdRef connection;
+    std::uint32_t dnssd_flags;
+    int shared_socket;
     XDnsSdRef browses[DB_ADHOC_BROWSE_NUM_TYPES];
     int sockets[DB_ADHOC_BROWSE_NUM_TYPES];
     aud_timer_event* timer;
@@ -117,12 +121,10 @@ namespace
 
         if (record->resolving != 0)
         {
-            dbAdhocUnwatch (browser, record->socket);
             XDnsSdAdapter::Xdeallocate (record->ref);
             record->ref = nullptr;
             record->socket = -1;
             record->resolving = 0;
-            browser->sockets_changed_flag = 1;
         }
 
         record->network_index = 0;
@@ -683,7 +685,9 @@ namespace
 
     bool dbAdhocStartResolve (db_adhoc_browse* browser, DbAdhocResolve* record)
     {
-        const std::int32_t error = XDnsSdAdapter::Xresolve (&record->ref, 0, dbAdhocInterfaceOf (browser, record->network_index),
+        record->ref = browser->connection;
+        const std::int32_t error = XDnsSdAdapter::Xresolve (&record->ref, browser->dnssd_flags,
+                                                            dbAdhocInterfaceOf (browser, record->network_index),
                                                             record->name, dbAdhocTypes[record->type_index].registration_type,
                                                             "local", dbAdhocResolveReply, record);
 
@@ -696,25 +700,15 @@ namespace
             return false;
         }
 
-        record->socket = XDnsSdAdapter::XsocketOf (record->ref);
+        record->socket = browser->shared_socket;
         record->deadline = aud_utime_add (browser->pass_time, browser->config.resolve_timeout);
         record->resolving = 1;
         aud_list_insert_tail (&browser->active, &record->node);
-        dbAdhocWatch (browser, record->socket);
-        browser->sockets_changed_flag = 1;
         aud_log (dbAdhocLog (browser), AUD_LOGLEVEL_DEBUG, "%s: resolve '%s' initiated using socket %d\n",
                  "db_resolve_resolve", DbAdhocEscaped (record->name).text, record->socket);
         return true;
     }
 
-    DbAdhocResolve* dbAdhocActiveWithSocket (db_adhoc_browse* browser, int socket)
-    {
-        for (auto* node = browser->active.head; node != nullptr; node = node->next)
-            if (dbAdhocItem (node)->socket == socket)
-                return dbAdhocItem (node);
-
-        return nullptr;
-    }
 }
 
 //==============================================================================
@@ -790,6 +784,7 @@ aud_error_t db_adhoc_browse_new (aud_env* env, std::uint32_t types, db_browse_ne
     browser->num_types = db_adhoc_browse_num_browses_for_types (types);
     browser->max_resolves = DB_ADHOC_BROWSE_MAX_RESOLVES;
     browser->network = network;
+    browser->shared_socket = -1;
 
     for (std::uint32_t i = 0; i < DB_ADHOC_BROWSE_NUM_TYPES; ++i)
         browser->sockets[i] = -1;
@@ -869,6 +864,25 @@ aud_error_t db_adhoc_browse_start_config (db_adhoc_browse* browser, const db_bro
     aud_log (dbAdhocLog (browser), AUD_LOGLEVEL_DEBUG, "%s: starting browse on %d interfaces: %s\n",
              "db_adhoc_browse_start_config", (int) browser->config.num_interface_indexes, indexes);
 
+    // One connection and one socket serve every browse and resolve.
+    if (browser->connection == nullptr)
+    {
+        const std::int32_t error = XDnsSdAdapter::XcreateConnection (&browser->connection);
+
+        if (error != XDnsSdNoError || browser->connection == nullptr)
+        {
+            browser->connection = nullptr;
+            db_adhoc_browse_stop (browser, 0);
+            aud_log (dbAdhocLog (browser), AUD_LOGLEVEL_ERROR, "Error connecting to DNS-SD service (dnssd err=%d)\n",
+                     (int) error);
+            return AUD_ERR_DNSSDFAIL;
+        }
+
+        browser->shared_socket = XDnsSdAdapter::XsocketOf (browser->connection);
+        browser->dnssd_flags |= XDnsSdFlagShareConnection;
+        dbAdhocWatch (browser, browser->shared_socket);
+    }
+
     for (std::uint32_t bit = 0; bit < DB_ADHOC_BROWSE_NUM_TYPES - 1; ++bit)
     {
         if ((browser->types & (1u << bit)) == 0)
@@ -882,8 +896,9 @@ aud_error_t db_adhoc_browse_start_config (db_adhoc_browse* browser, const db_bro
         else
             std::snprintf (registration, sizeof (registration), "%s", info.registration_type);
 
-        const std::int32_t error = XDnsSdAdapter::Xbrowse (&browser->browses[bit], 0, 0, registration, "local",
-                                                           dbAdhocBrowseReply, browser);
+        browser->browses[bit] = browser->connection;
+        const std::int32_t error = XDnsSdAdapter::Xbrowse (&browser->browses[bit], browser->dnssd_flags, 0, registration,
+                                                           "local", dbAdhocBrowseReply, browser);
 
         if (error != XDnsSdNoError || browser->browses[bit] == nullptr)
         {
@@ -893,8 +908,7 @@ aud_error_t db_adhoc_browse_start_config (db_adhoc_browse* browser, const db_bro
             return AUD_ERR_DNSSDFAIL;
         }
 
-        browser->sockets[bit] = XDnsSdAdapter::XsocketOf (browser->browses[bit]);
-        dbAdhocWatch (browser, browser->sockets[bit]);
+        browser->sockets[bit] = browser->shared_socket;
         aud_log (dbAdhocLog (browser), AUD_LOGLEVEL_DEBUG, "%s: Started browsing for type %s (%s) using socket %d\n",
                  "db_adhoc_browse_start_config", info.name, registration, browser->sockets[bit]);
     }
@@ -944,16 +958,14 @@ void db_adhoc_browse_stop (db_adhoc_browse* browser, int notify)
                  "db_adhoc_browse_stop", bit == 6 ? "AES67" : dbAdhocTypes[bit].name, browser->sockets[bit]);
         dbAdhocUnwatch (browser, browser->sockets[bit]);
 
+        // A browse ends with the shared connection below.
         if (bit == 6)
         {
             if (db_browse_sap_get_socket (browser->sap) >= 0)
                 db_browse_sap_stop (browser->sap);
         }
         else
-        {
-            XDnsSdAdapter::Xdeallocate (browser->browses[bit]);
             browser->browses[bit] = nullptr;
-        }
 
         browser->sockets[bit] = -1;
     }
@@ -964,6 +976,15 @@ void db_adhoc_browse_stop (db_adhoc_browse* browser, int notify)
 
     if (db_browse_get_aes67_node_count (browser->sap) > 0)
         db_browse_aes67_delete_all (browser->sap, notify);
+
+    if (browser->connection != nullptr)
+    {
+        dbAdhocUnwatch (browser, browser->shared_socket);
+        browser->shared_socket = -1;
+        XDnsSdAdapter::Xdeallocate (browser->connection);
+        browser->connection = nullptr;
+        browser->dnssd_flags &= ~(std::uint32_t) XDnsSdFlagShareConnection;
+    }
 
     if (browser->timer != nullptr)
         aud_timer_event_stop (browser->timer);
@@ -994,7 +1015,37 @@ aud_error_t db_adhoc_browse_get_sockets (db_adhoc_browse* browser, db_browse_fds
     if (browser == nullptr || set == nullptr)
         return AUD_ERR_INVALIDPARAMETER;
 
-    return AUD_ERR_NOTSUPPORTED;
+    // The event loop owns the sockets when there is one.
+    if (browser->loop != nullptr)
+        return AUD_ERR_NOTSUPPORTED;
+
+    if (browser->started == 0)
+        return AUD_ERR_INVALIDSTATE;
+
+    if (browser->connection == nullptr)
+    {
+        aud_log (dbAdhocLog (browser), AUD_LOGLEVEL_ERROR, "Shared DNS-SD socket has not been initialised");
+        return AUD_ERR_INVALIDSTATE;
+    }
+
+    if (browser->shared_socket < 0 || browser->shared_socket >= FD_SETSIZE)
+    {
+        aud_log (dbAdhocLog (browser), AUD_LOGLEVEL_ERROR, "Shared DNS-SD socket is invalid");
+        return AUD_ERR_DNSSDFAIL;
+    }
+
+    const int sap = db_browse_sap_get_socket (browser->sap);
+
+    for (const int socket : { browser->shared_socket, sap })
+        if (socket >= 0 && socket < FD_SETSIZE)
+        {
+            FD_SET (socket, &set->fds);
+
+            if (socket + 1 > set->count)
+                set->count = socket + 1;
+        }
+
+    return AUD_SUCCESS;
 }
 
 aud_error_t db_adhoc_browse_set_max_sockets (db_adhoc_browse* browser, std::uint32_t n)
@@ -1072,48 +1123,40 @@ aud_error_t db_adhoc_browse_process_fdset (db_adhoc_browse* browser, const db_br
     aud_utime_get (&browser->pass_time);
     browser->sockets_changed_flag = 0;
     browser->network_changed_flag = 0;
-    aud_error_t result = AUD_SUCCESS;
 
-    for (int socket = 0; socket < ready->count && socket < FD_SETSIZE; ++socket)
+    if (browser->shared_socket < 0)
     {
-        if (! FD_ISSET (socket, &ready->fds))
-            continue;
+        aud_log (dbAdhocLog (browser), AUD_LOGLEVEL_ERROR, "%s: shared DNS-SD socket is invalid",
+                 "db_adhoc_browse_process_fdset");
+        return AUD_ERR_DNSSDFAIL;
+    }
 
+    const auto isReady = [ready] (int socket) {
+        return socket >= 0 && socket < FD_SETSIZE && socket < ready->count && FD_ISSET (socket, &ready->fds);
+    };
+
+    if (isReady (browser->shared_socket))
+    {
+        const int socket = browser->shared_socket;
+        aud_log (dbAdhocLog (browser), AUD_LOGLEVEL_DEBUG, "%s: processing shared socket %d\n",
+                 "db_adhoc_browse_process_fdset", socket);
+        const std::int32_t error = dt_dns_sd_process_result (socket, browser->connection);
+        aud_log (dbAdhocLog (browser), AUD_LOGLEVEL_DEBUG, "%s: processed shared socket %d with err %d\n",
+                 "db_adhoc_browse_process_fdset", socket, (int) error);
         FD_CLR (socket, &browser->pending_set.fds);
 
-        if (socket == browser->sockets[6] && db_browse_sap_get_socket (browser->sap) >= 0)
-        {
-            aud_log (dbAdhocLog (browser), AUD_LOGLEVEL_DEBUG, "%s: processing AES67 socket %d\n",
-                     "db_adhoc_browse_process_fdset", socket);
-            db_browse_sap_process (socket, browser->sap);
-            continue;
-        }
+        if (error != XDnsSdNoError)
+            return AUD_ERR_DNSSDFAIL;
+    }
 
-        std::uint32_t bit = 0;
+    const int sapSocket = db_browse_sap_get_socket (browser->sap);
 
-        while (bit < DB_ADHOC_BROWSE_NUM_TYPES - 1 && browser->sockets[bit] != socket)
-            ++bit;
-
-        if (bit < DB_ADHOC_BROWSE_NUM_TYPES - 1)
-        {
-            aud_log (dbAdhocLog (browser), AUD_LOGLEVEL_DEBUG, "%s: processing browse socket %d\n",
-                     "db_adhoc_browse_process_fdset", socket);
-            const std::int32_t error = XDnsSdAdapter::XprocessResult (browser->browses[bit]);
-            aud_log (dbAdhocLog (browser), AUD_LOGLEVEL_DEBUG, "%s: processed browse socket %d with err %d\n",
-                     "db_adhoc_browse_process_fdset", socket, (int) error);
-
-            if (error != XDnsSdNoError)
-                result = AUD_ERR_DNSSDFAIL;
-
-            continue;
-        }
-
-        if (DbAdhocResolve* record = dbAdhocActiveWithSocket (browser, socket))
-        {
-            // The reply releases the record (and its operation) itself.
-            if (XDnsSdAdapter::XprocessResult (record->ref) != XDnsSdNoError && dbAdhocActiveWithSocket (browser, socket) == record)
-                dbAdhocRelease (record);
-        }
+    if (sapSocket >= 0 && isReady (sapSocket))
+    {
+        aud_log (dbAdhocLog (browser), AUD_LOGLEVEL_DEBUG, "%s: processing AES67 socket %d\n",
+                 "db_adhoc_browse_process_fdset", sapSocket);
+        db_browse_sap_process (sapSocket, browser->sap);
+        FD_CLR (sapSocket, &browser->pending_set.fds);
     }
 
     // Time-outs: dropped, and resolved again only when announced anew.
@@ -1168,5 +1211,5 @@ aud_error_t db_adhoc_browse_process_fdset (db_adhoc_browse* browser, const db_br
     if (db_browse_get_aes67_node_count (browser->sap) > 0)
         db_browse_aes67_node_timeout_process (browser->sap);
 
-    return result;
+    return AUD_SUCCESS;
 }

@@ -9,6 +9,8 @@ XGUIThumb::XGUIThumb (KavrelThumbType k, juce::Colour c, int w, int h, XGUICompo
     setStrokeFill (juce::FillType (juce::Colours::transparentBlack));
     setStrokeThickness (0.0f);
     setAlwaysOnTop (true);
+    // A drawable lets clicks through to what lies below; a thumb is grabbed.
+    setInterceptsMouseClicks (true, false);
     setMouseCursor (XgetCursorFor (kind));
     XsetThumbPosition (0, 0);
 }

@@ -101,7 +101,7 @@ XUDPServer::XUDPServer (int portNumber, bool& ok)
 {
     const juce::ScopedLock sl (lock);
 
-    portHandle = XUDPPortTable::XgetInstance().XopenPort (port, this);
+    portHandle = XUDPPortTable::XgetInstance().XopenPort (port, &inlet);
     ok = portHandle != nullptr;
 
     if (! ok)
@@ -117,7 +117,7 @@ XUDPServer::~XUDPServer()
         timer->XremoveTimerListener (this);
 
     // No receiver call and no processor delivery reaches this server after these.
-    XUDPPortTable::XgetInstance().XclosePort (portHandle, this);
+    XUDPPortTable::XgetInstance().XclosePort (portHandle, &inlet);
     portHandle = nullptr;
     gate->Xclose();
 
@@ -137,7 +137,7 @@ XUDPServer::~XUDPServer()
 }
 
 //==============================================================================
-void XUDPServer::XdatagramArrived (const void* data, int length, const juce::String& senderIP, int senderPort)
+void XUDPServer::xqueueDatagram (const void* data, int length, const juce::String& senderIP, int senderPort)
 {
     {
         const juce::ScopedLock sl (queueLock);

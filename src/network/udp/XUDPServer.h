@@ -78,8 +78,7 @@ private:
 */
 class XUDPServer : public juce::Thread,
                    public XServerProcessListener,
-                   public XNetworkTimerListener,
-                   private XUDPPortReceiver
+                   public XNetworkTimerListener
 {
 public:
     /** Binds port (shared with the other users of it in this process); ok
@@ -181,7 +180,24 @@ protected:
     juce::ReadWriteLock listenerLock;   ///< read while listeners are called
 
 private:
-    void XdatagramArrived (const void* data, int size, const juce::String& senderIP, int senderPort) override;
+    /** What the port hands its datagrams to: a member, so the port's thread
+        never calls through this server's own virtual table, which the
+        constructors and destructors of derived servers rewrite while the
+        port is open. */
+    struct XPortInlet : XUDPPortReceiver
+    {
+        explicit XPortInlet (XUDPServer& s) noexcept : server (s) {}
+
+        void XdatagramArrived (const void* data, int size, const juce::String& senderIP, int senderPort) override
+        {
+            server.xqueueDatagram (data, size, senderIP, senderPort);
+        }
+
+        XUDPServer& server;
+    };
+
+    /** Queues one datagram of the port for the receive loop. The port's thread. */
+    void xqueueDatagram (const void* data, int size, const juce::String& senderIP, int senderPort);
 
     struct XQueuedDatagram
     {
@@ -190,6 +206,7 @@ private:
         int senderPort = 0;
     };
 
+    XPortInlet inlet { *this };
     XUDPPort* portHandle = nullptr;
     juce::CriticalSection lock;
     juce::Array<XUDPProcessor*> processors;

@@ -25,6 +25,7 @@ struct XDevsimDanteDevice
     bool upgrade = false;
     bool published = true;
     AvahiEntryGroup* group = nullptr;
+    bool inFlight = false;         // committed, not yet established
 };
 
 namespace
@@ -51,6 +52,11 @@ struct XDevsimDanteFamily::Impl
     AvahiClient* client = nullptr;
     bool running = false;
 
+    // Groups committed and not yet established (probed), and the answers
+    // that wait for none to be left.
+    int inFlight = 0;
+    std::vector<XAnswer> waitingForSettled;
+
     static void clientChanged (AvahiClient* c, AvahiClientState state, void* context)
     {
         auto* self = static_cast<Impl*> (context);
@@ -65,11 +71,54 @@ struct XDevsimDanteFamily::Impl
             std::cerr << "devsim dante: avahi: " << avahi_strerror (avahi_client_errno (c)) << "\n";
     }
 
-    static void groupChanged (AvahiEntryGroup*, AvahiEntryGroupState state, void*)
+    static void groupChanged (AvahiEntryGroup* group, AvahiEntryGroupState state, void* context)
     {
+        auto* self = static_cast<Impl*> (context);
+
         if (state == AVAHI_ENTRY_GROUP_COLLISION || state == AVAHI_ENTRY_GROUP_FAILURE)
             std::cerr << "devsim dante: a publication failed (" << (int) state << ")\n";
+
+        if (state == AVAHI_ENTRY_GROUP_ESTABLISHED || state == AVAHI_ENTRY_GROUP_COLLISION
+            || state == AVAHI_ENTRY_GROUP_FAILURE)
+            for (auto& d : self->devices)
+                if (d.group == group && d.inFlight)
+                {
+                    d.inFlight = false;
+                    --self->inFlight;
+                    self->answerSettled();
+                }
     }
+
+    // (Re)publishes a device and counts its group until it is established;
+    // with the poll locked. A reset group in flight stays counted until its
+    // new commit is established; one withdrawn (nothing committed) is done.
+    void schedule (XDevsimDanteDevice& d)
+    {
+        const bool committed = publish (d) && d.published && d.group != nullptr;
+
+        if (committed != d.inFlight)
+        {
+            d.inFlight = committed;
+            inFlight += committed ? 1 : -1;
+        }
+
+        answerSettled();
+    }
+
+    void answerSettled()
+    {
+        if (inFlight == 0 && ! waitingForSettled.empty())
+        {
+            auto answers = std::move (waitingForSettled);
+            waitingForSettled.clear();
+            asio::post (loop, [answers] {
+                for (const auto& answer : answers)
+                    answer ("ok");
+            });
+        }
+    }
+
+    bool settled() const { return inFlight == 0; }
 
     std::vector<std::string> arcTxt (const XDevsimDanteDevice& d) const
     {
@@ -177,7 +226,7 @@ struct XDevsimDanteFamily::Impl
     void publishAll()
     {
         for (auto& d : devices)
-            publish (d);
+            schedule (d);
 
         publishFlood();
     }
@@ -210,12 +259,16 @@ struct XDevsimDanteFamily::Impl
             return line;
         }
 
+        // Answered once every device is published anew (control() waits).
         if (verb == "channels" && words.size() == 2 && XDevsimText::number (words[1], n) && n >= 1 && n <= 512)
         {
             channels = (int) n;
             publishAll();
-            return "ok";
+            return {};
         }
+
+        if (verb == "settled" && words.size() == 1)
+            return {};
 
         if (verb == "flood" && words.size() == 2 && XDevsimText::number (words[1], n) && n >= 0 && n <= 100000)
         {
@@ -236,7 +289,7 @@ struct XDevsimDanteFamily::Impl
             // As a device does: a goodbye under the old name first; the new
             // name is announced once the goodbye has reached the browsers.
             d->published = false;
-            publish (*d);
+            schedule (*d);
             const std::string newName = words[2];
             const int index = d->index;
             renames.emplace_back (loop, std::chrono::milliseconds (2000));
@@ -247,7 +300,7 @@ struct XDevsimDanteFamily::Impl
                     avahi_threaded_poll_lock (poll);
                     devices[(size_t) index - 1].name = newName;
                     devices[(size_t) index - 1].published = true;
-                    publish (devices[(size_t) index - 1]);
+                    schedule (devices[(size_t) index - 1]);
                     avahi_threaded_poll_unlock (poll);
                 }
 
@@ -285,7 +338,8 @@ struct XDevsimDanteFamily::Impl
         else
             return "error bad command";
 
-        return publish (*d) ? "ok" : "error publishing";
+        schedule (*d);
+        return "ok";
     }
 };
 
@@ -344,9 +398,21 @@ void XDevsimDanteFamily::control (const std::vector<std::string>& words, XAnswer
     }
 
     avahi_threaded_poll_lock (impl->poll);
-    const std::string line = impl->command (words);
+    std::string line = impl->command (words);
+
+    // An empty line: the answer waits until every queued publication is established.
+    if (line.empty())
+    {
+        if (impl->settled())
+            line = "ok";
+        else
+            impl->waitingForSettled.push_back (answer);
+    }
+
     avahi_threaded_poll_unlock (impl->poll);
-    answer (line);
+
+    if (! line.empty())
+        answer (line);
 }
 
 void XDevsimDanteFamily::stop()

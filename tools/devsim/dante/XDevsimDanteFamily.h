@@ -14,7 +14,9 @@
     also the safe-mode and upgrade-mode types.
 
     Control commands (after "dante"), each answered "ok" or "error ...":
-      channels N          every device gets N channels (1 to 512), republished
+      channels N          every device gets N channels (1 to 512), republished;
+                          answered once all are established
+      settled             "ok" once every publication is established
       rename I NAME       device I (from 1) takes another name
       name I LENGTH       device I takes a generated name of LENGTH bytes
       goodbye I / hello I withdraws or republishes device I

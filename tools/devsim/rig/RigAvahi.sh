@@ -4,7 +4,8 @@
 #
 #   rigAvahiStart NAME INTERFACE   # /run becomes a tmpfs; a private system bus
 #                                  # and avahi-daemon (on INTERFACE only) start
-#   rigAvahiStop                   # both are stopped by their process ids
+#   rigAvahiStop                   # both are stopped by their process ids;
+#                                  # fails when one outlives SIGKILL
 #
 # avahi-daemon runs without dropping root, chroot or rlimits (a namespace can
 # give it none of them), yet still wants its "avahi" user: when the system has
@@ -44,6 +45,7 @@ enable-dbus=yes
 ratelimit-interval-usec=0
 ratelimit-burst=0
 clients-max=4096
+cache-entries-max=65536
 objects-per-client-max=200000
 entries-per-entry-group-max=2048
 [wide-area]
@@ -75,7 +77,9 @@ CONF
     return 1
 }
 
+# Fails, naming it, when a process is still there after SIGKILL.
 rigAvahiStop() {
+    local left=0
     for pid in $rigAvahiDaemonPid $rigAvahiDbusPid; do
         kill "$pid" 2>/dev/null || true
     done
@@ -84,8 +88,18 @@ rigAvahiStop() {
             kill -0 "$pid" 2>/dev/null || break
             sleep 0.02
         done
-        kill -9 "$pid" 2>/dev/null || true
+        if kill -9 "$pid" 2>/dev/null; then
+            for _ in $(seq 1 50); do
+                kill -0 "$pid" 2>/dev/null || break
+                sleep 0.02
+            done
+            if kill -0 "$pid" 2>/dev/null; then
+                echo "rig: process $pid ($(cat "/proc/$pid/comm" 2>/dev/null)) is still running" >&2
+                left=1
+            fi
+        fi
     done
     rigAvahiDaemonPid=""
     rigAvahiDbusPid=""
+    return "$left"
 }

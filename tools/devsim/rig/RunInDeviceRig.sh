@@ -120,7 +120,7 @@ application)
     # namespace, so its process id names that namespace.
     unshare "${sideFlags[@]}" -- "$0" --stage devices --devices "$devices" --devsim "$devsim" --seconds "$seconds" &
     devsimPid=$!
-    trap 'kill "$devsimPid" 2>/dev/null || true; wait "$devsimPid" 2>/dev/null || true; [ "$avahi" -eq 0 ] || rigAvahiStop' EXIT
+    trap 'kill "$devsimPid" 2>/dev/null || true; wait "$devsimPid" 2>/dev/null || true; [ "$avahi" -eq 0 ] || rigAvahiStop || exit 1' EXIT
 
     sleep 0.05
     ip link add kvapp type veth peer name kvdev netns "$devsimPid"

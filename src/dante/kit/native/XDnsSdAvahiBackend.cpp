@@ -1,121 +1,622 @@
-// The platform's DNS-SD service through the avahi compatibility library.
+// The platform's DNS-SD service through avahi's client library.
+//
+// One avahi client serves every operation of the process: one connection to
+// the system bus and one thread (avahi's threaded poll) that receives the
+// daemon's signals. The thread only queues replies; each shared connection
+// and each operation of its own has an eventfd that is readable while replies
+// wait, and XprocessResult delivers them on the kit's thread. Starting and
+// ending an operation are calls to the daemon made with the poll locked.
+//
+// An operation per bus connection and thread (the compatibility library's
+// way) costs a bus handshake and a thread for every resolve, which is what
+// limits browsing on a network with thousands of channel advertisements.
 #include "../platform/XDnsSdAdapter.h"
 
-#include <dns_sd.h>
+#include <avahi-client/client.h>
+#include <avahi-client/lookup.h>
+#include <avahi-common/domain.h>
+#include <avahi-common/error.h>
+#include <avahi-common/strlst.h>
+#include <avahi-common/thread-watch.h>
 
-#include <cstdlib>
+#include <arpa/inet.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <deque>
 #include <new>
+#include <string>
+#include <vector>
 
 namespace
 {
-    struct XDnsSdAvahiCall
+    struct XDnsSdAvahiOperation;
+
+    struct XDnsSdAvahiReply
     {
-        void* context;
-        XDnsSdBrowseReply browse;
-        XDnsSdResolveReply resolve;
-        XDnsSdQueryReply query;
-        DNSServiceRef ref;
+        XDnsSdAvahiOperation* operation;
+        std::uint32_t flags;
+        std::uint32_t interfaceIndex;
+        std::int32_t error;
+        std::string name;      // browse: instance; resolve and query: full name
+        std::string type;      // browse: registration type; resolve: host target
+        std::string domain;
+        std::uint16_t port;    // network order
+        std::uint16_t recordType;
+        std::uint16_t recordClass;
+        std::vector<unsigned char> data;
     };
 
-    void DNSSD_API xDnsSdAvahiBrowse (DNSServiceRef, DNSServiceFlags flags, uint32_t interfaceIndex,
-                                      DNSServiceErrorType error, const char* name, const char* type,
-                                      const char* domain, void* context)
+    // A socket and the replies waiting behind it: a shared connection's, or
+    // that of an operation with a socket of its own.
+    struct XDnsSdAvahiChannel
     {
-        auto* call = static_cast<XDnsSdAvahiCall*> (context);
-        call->browse (nullptr, flags, interfaceIndex, error, name, type, domain, call->context);
+        int fd = -1;
+        std::deque<XDnsSdAvahiReply> waiting;           // under the poll lock
+        bool dispatching = false;                       // kit thread
+        std::vector<XDnsSdAvahiOperation*> retired;     // released while dispatching
+    };
+
+    enum class XDnsSdAvahiKind { connection, browse, resolve, query };
+
+    struct XDnsSdAvahiOperation
+    {
+        XDnsSdAvahiKind kind = XDnsSdAvahiKind::connection;
+        XDnsSdAvahiChannel* channel = nullptr;
+        bool ownsChannel = false;
+        void* object = nullptr;            // the avahi browser or resolver; null once the daemon is gone
+        XDnsSdBrowseReply browse = nullptr;
+        XDnsSdResolveReply resolve = nullptr;
+        XDnsSdQueryReply query = nullptr;
+        void* context = nullptr;
+        std::string browseType;            // as replies report it, with the trailing dot
+        bool released = false;
+        XDnsSdAvahiOperation* previous = nullptr;   // the live list, under the poll lock
+        XDnsSdAvahiOperation* next = nullptr;
+    };
+
+    std::int32_t xDnsSdAvahiError (int error)
+    {
+        switch (error)
+        {
+            case AVAHI_OK:                 return XDnsSdNoError;
+            case AVAHI_ERR_NO_MEMORY:      return XDnsSdNoMemory;
+            case AVAHI_ERR_INVALID_HOST_NAME:
+            case AVAHI_ERR_INVALID_DOMAIN_NAME:
+            case AVAHI_ERR_INVALID_SERVICE_NAME:
+            case AVAHI_ERR_INVALID_SERVICE_TYPE:
+            case AVAHI_ERR_INVALID_SERVICE_SUBTYPE:
+            case AVAHI_ERR_INVALID_INTERFACE:
+            case AVAHI_ERR_INVALID_ARGUMENT:
+            case AVAHI_ERR_INVALID_FLAGS:
+            case AVAHI_ERR_INVALID_RECORD:
+                return XDnsSdBadParam;
+            case AVAHI_ERR_NOT_FOUND:      return XDnsSdNoSuchName;
+            case AVAHI_ERR_TIMEOUT:        return XDnsSdTimeout;
+            case AVAHI_ERR_NO_DAEMON:
+            case AVAHI_ERR_DISCONNECTED:
+            case AVAHI_ERR_BAD_STATE:
+                return XDnsSdServiceNotRunning;
+            default:                       return XDnsSdUnknown;
+        }
     }
 
-    void DNSSD_API xDnsSdAvahiResolve (DNSServiceRef, DNSServiceFlags flags, uint32_t interfaceIndex,
-                                       DNSServiceErrorType error, const char* fullName, const char* host,
-                                       uint16_t port, uint16_t txtLength, const unsigned char* txt, void* context)
+    // dns_sd texts end in a dot; avahi's do not.
+    std::string xDnsSdAvahiDotted (const char* text)
     {
-        auto* call = static_cast<XDnsSdAvahiCall*> (context);
-        call->resolve (nullptr, flags, interfaceIndex, error, fullName, host, port, txtLength, txt, call->context);
+        std::string result = text != nullptr ? text : "";
+
+        if (result.empty() || result.back() != '.')
+            result += '.';
+
+        return result;
     }
 
-    void DNSSD_API xDnsSdAvahiQuery (DNSServiceRef, DNSServiceFlags flags, uint32_t interfaceIndex,
-                                     DNSServiceErrorType error, const char* fullName, uint16_t type,
-                                     uint16_t recordClass, uint16_t dataLength, const void* data, uint32_t ttl,
-                                     void* context)
+    std::string xDnsSdAvahiUndotted (const char* text)
     {
-        auto* call = static_cast<XDnsSdAvahiCall*> (context);
-        call->query (nullptr, flags, interfaceIndex, error, fullName, type, recordClass, dataLength, data, ttl,
-                     call->context);
+        std::string result = text != nullptr ? text : "";
+
+        if (result.size() > 1 && result.back() == '.')
+            result.pop_back();
+
+        return result;
+    }
+
+    AvahiIfIndex xDnsSdAvahiInterface (std::uint32_t interfaceIndex)
+    {
+        return interfaceIndex == 0 || interfaceIndex > 0x7FFFFFFFu ? AVAHI_IF_UNSPEC : (AvahiIfIndex) interfaceIndex;
+    }
+
+    std::uint32_t xDnsSdAvahiReplyInterface (AvahiIfIndex interfaceIndex)
+    {
+        return interfaceIndex < 0 ? 0u : (std::uint32_t) interfaceIndex;
     }
 
     class XDnsSdAvahiBackend : public XDnsSdBackend
     {
     public:
-        XDnsSdAvahiBackend()
+        ~XDnsSdAvahiBackend() override
         {
-            // The compatibility library warns on stderr at every first use.
-            setenv ("AVAHI_COMPAT_NOWARN", "1", 0);
+            if (poll == nullptr)
+                return;
+
+            avahi_threaded_poll_stop (poll);
+
+            if (client != nullptr)
+                avahi_client_free (client);
+
+            avahi_threaded_poll_free (poll);
         }
 
-        std::int32_t Xbrowse (void** out, std::uint32_t interfaceIndex, const char* type, const char* domain,
-                              XDnsSdBrowseReply reply, void* context) override
+        std::int32_t XcreateConnection (void** out) override
         {
-            auto* call = new (std::nothrow) XDnsSdAvahiCall { context, reply, nullptr, nullptr, nullptr };
+            auto* op = newOperation (XDnsSdAvahiKind::connection, nullptr, nullptr);
 
-            if (call == nullptr)
+            if (op == nullptr)
                 return XDnsSdNoMemory;
 
-            return opened (call, DNSServiceBrowse (&call->ref, 0, interfaceIndex, type, domain, xDnsSdAvahiBrowse, call), out);
+            // As with dns_sd, a connection is refused when the service is not there.
+            bool ready = threadReady();
+
+            if (ready)
+            {
+                avahi_threaded_poll_lock (poll);
+                ready = clientReady();
+                avahi_threaded_poll_unlock (poll);
+            }
+
+            if (! ready)
+            {
+                discard (op);
+                return XDnsSdServiceNotRunning;
+            }
+
+            *out = op;
+            return XDnsSdNoError;
         }
 
-        std::int32_t Xresolve (void** out, std::uint32_t interfaceIndex, const char* name, const char* type,
-                               const char* domain, XDnsSdResolveReply reply, void* context) override
+        std::int32_t Xbrowse (void** out, void* connection, std::uint32_t interfaceIndex, const char* type,
+                              const char* domain, XDnsSdBrowseReply reply, void* context) override
         {
-            auto* call = new (std::nothrow) XDnsSdAvahiCall { context, nullptr, reply, nullptr, nullptr };
+            // "type,subtype" browses the subtype, as dns_sd has it; replies name the type.
+            std::string base = type;
+            std::string browsed;
+            const auto comma = base.find (',');
 
-            if (call == nullptr)
+            if (comma != std::string::npos)
+            {
+                const std::string sub = base.substr (comma + 1);
+                base.resize (comma);
+
+                if (sub.empty() || sub.find (',') != std::string::npos)
+                    return XDnsSdBadParam;
+
+                browsed = sub + "._sub." + xDnsSdAvahiUndotted (base.c_str());
+            }
+            else
+                browsed = xDnsSdAvahiUndotted (base.c_str());
+
+            auto* op = newOperation (XDnsSdAvahiKind::browse, connection, context);
+
+            if (op == nullptr)
                 return XDnsSdNoMemory;
 
-            return opened (call, DNSServiceResolve (&call->ref, 0, interfaceIndex, name, type, domain, xDnsSdAvahiResolve, call),
-                           out);
+            op->browse = reply;
+            op->browseType = xDnsSdAvahiDotted (base.c_str());
+            const std::string inDomain = xDnsSdAvahiUndotted (domain != nullptr && *domain != '\0' ? domain : "local");
+
+            return open (op, out, [&] (AvahiClient* c) -> void* {
+                return avahi_service_browser_new (c, xDnsSdAvahiInterface (interfaceIndex), AVAHI_PROTO_UNSPEC,
+                                                  browsed.c_str(), inDomain.c_str(), (AvahiLookupFlags) 0, browsed_, op);
+            });
         }
 
-        std::int32_t XqueryRecord (void** out, std::uint32_t interfaceIndex, const char* fullName, std::uint16_t type,
-                                   std::uint16_t recordClass, XDnsSdQueryReply reply, void* context) override
+        std::int32_t Xresolve (void** out, void* connection, std::uint32_t interfaceIndex, const char* name,
+                               const char* type, const char* domain, XDnsSdResolveReply reply, void* context) override
         {
-            auto* call = new (std::nothrow) XDnsSdAvahiCall { context, nullptr, nullptr, reply, nullptr };
+            auto* op = newOperation (XDnsSdAvahiKind::resolve, connection, context);
 
-            if (call == nullptr)
+            if (op == nullptr)
                 return XDnsSdNoMemory;
 
-            return opened (call, DNSServiceQueryRecord (&call->ref, 0, interfaceIndex, fullName, type, recordClass,
-                                                        xDnsSdAvahiQuery, call),
-                           out);
+            op->resolve = reply;
+            const std::string ofType = xDnsSdAvahiUndotted (type);
+            const std::string inDomain = xDnsSdAvahiUndotted (domain != nullptr && *domain != '\0' ? domain : "local");
+
+            // A dns_sd resolve gives the host target, not its address: no address look-up.
+            return open (op, out, [&] (AvahiClient* c) -> void* {
+                return avahi_service_resolver_new (c, xDnsSdAvahiInterface (interfaceIndex), AVAHI_PROTO_UNSPEC, name,
+                                                   ofType.c_str(), inDomain.c_str(), AVAHI_PROTO_UNSPEC,
+                                                   AVAHI_LOOKUP_NO_ADDRESS, resolved, op);
+            });
+        }
+
+        std::int32_t XqueryRecord (void** out, void* connection, std::uint32_t interfaceIndex, const char* fullName,
+                                   std::uint16_t type, std::uint16_t recordClass, XDnsSdQueryReply reply,
+                                   void* context) override
+        {
+            auto* op = newOperation (XDnsSdAvahiKind::query, connection, context);
+
+            if (op == nullptr)
+                return XDnsSdNoMemory;
+
+            op->query = reply;
+            const std::string name = xDnsSdAvahiUndotted (fullName);
+
+            return open (op, out, [&] (AvahiClient* c) -> void* {
+                return avahi_record_browser_new (c, xDnsSdAvahiInterface (interfaceIndex), AVAHI_PROTO_UNSPEC,
+                                                 name.c_str(), recordClass, type, (AvahiLookupFlags) 0, answered, op);
+            });
         }
 
         int XsocketOf (void* handle) override
         {
-            return DNSServiceRefSockFD (static_cast<XDnsSdAvahiCall*> (handle)->ref);
+            return static_cast<XDnsSdAvahiOperation*> (handle)->channel->fd;
         }
 
         std::int32_t XprocessResult (void* handle) override
         {
-            return DNSServiceProcessResult (static_cast<XDnsSdAvahiCall*> (handle)->ref);
+            XDnsSdAvahiChannel* channel = static_cast<XDnsSdAvahiOperation*> (handle)->channel;
+
+            if (channel->dispatching)
+                return XDnsSdBadReference;
+
+            std::deque<XDnsSdAvahiReply> batch;
+            avahi_threaded_poll_lock (poll);
+            std::uint64_t count = 0;
+            (void) ::read (channel->fd, &count, sizeof (count));
+            batch.swap (channel->waiting);
+            avahi_threaded_poll_unlock (poll);
+
+            channel->dispatching = true;
+
+            for (size_t i = 0; i < batch.size(); ++i)
+            {
+                XDnsSdAvahiReply& r = batch[i];
+
+                // Released by an earlier reply of this batch: nothing more for it.
+                if (r.operation->released)
+                    continue;
+
+                const std::uint32_t flags = r.flags | (i + 1 < batch.size() ? XDnsSdFlagMoreComing : 0u);
+
+                if (r.operation->kind == XDnsSdAvahiKind::browse)
+                    r.operation->browse (nullptr, flags, r.interfaceIndex, r.error, r.name.c_str(), r.type.c_str(),
+                                         r.domain.c_str(), r.operation->context);
+                else if (r.operation->kind == XDnsSdAvahiKind::resolve)
+                    r.operation->resolve (nullptr, flags, r.interfaceIndex, r.error, r.name.c_str(), r.type.c_str(), r.port,
+                                          (std::uint16_t) r.data.size(), r.data.data(), r.operation->context);
+                else if (r.operation->kind == XDnsSdAvahiKind::query)
+                    // avahi does not pass the records' time to live on.
+                    r.operation->query (nullptr, flags, r.interfaceIndex, r.error, r.name.c_str(), r.recordType,
+                                        r.recordClass, (std::uint16_t) r.data.size(), r.data.data(), 0, r.operation->context);
+            }
+
+            channel->dispatching = false;
+
+            for (auto* op : channel->retired)
+                delete op;
+
+            channel->retired.clear();
+            return XDnsSdNoError;
         }
 
         void Xdeallocate (void* handle) override
         {
-            auto* call = static_cast<XDnsSdAvahiCall*> (handle);
-            DNSServiceRefDeallocate (call->ref);
-            delete call;
+            auto* op = static_cast<XDnsSdAvahiOperation*> (handle);
+            op->released = true;
+
+            avahi_threaded_poll_lock (poll);
+            freeObject (op);
+            unlink (op);
+
+            if (! op->ownsChannel)
+                for (auto it = op->channel->waiting.begin(); it != op->channel->waiting.end();)
+                    it = it->operation == op ? op->channel->waiting.erase (it) : std::next (it);
+
+            avahi_threaded_poll_unlock (poll);
+
+            if (op->ownsChannel)
+            {
+                ::close (op->channel->fd);
+                delete op->channel;
+                delete op;
+            }
+            else if (op->channel->dispatching)
+                op->channel->retired.push_back (op);
+            else
+                delete op;
         }
 
     private:
-        static std::int32_t opened (XDnsSdAvahiCall* call, DNSServiceErrorType error, void** out)
+        AvahiThreadedPoll* poll = nullptr;
+        AvahiClient* client = nullptr;
+        bool clientFailed = false;              // under the poll lock
+        XDnsSdAvahiOperation* live = nullptr;   // operations with an avahi object, under the poll lock
+
+        XDnsSdAvahiOperation* newOperation (XDnsSdAvahiKind kind, void* connection, void* context)
         {
-            if (error != kDNSServiceErr_NoError || call->ref == nullptr)
+            auto* op = new (std::nothrow) XDnsSdAvahiOperation();
+
+            if (op == nullptr)
+                return nullptr;
+
+            op->kind = kind;
+            op->context = context;
+
+            if (connection != nullptr)
             {
-                delete call;
-                return error != kDNSServiceErr_NoError ? error : XDnsSdUnknown;
+                op->channel = static_cast<XDnsSdAvahiOperation*> (connection)->channel;
+                return op;
             }
 
-            *out = call;
+            op->channel = new (std::nothrow) XDnsSdAvahiChannel();
+            op->ownsChannel = true;
+
+            if (op->channel == nullptr || (op->channel->fd = ::eventfd (0, EFD_NONBLOCK | EFD_CLOEXEC)) < 0)
+            {
+                delete op->channel;
+                delete op;
+                return nullptr;
+            }
+
+            return op;
+        }
+
+        void discard (XDnsSdAvahiOperation* op)
+        {
+            if (op->ownsChannel)
+            {
+                ::close (op->channel->fd);
+                delete op->channel;
+            }
+
+            delete op;
+        }
+
+        // The first operation starts the thread; the client comes with it, and a
+        // client whose daemon went away is replaced by the next operation.
+        bool threadReady()
+        {
+            if (poll != nullptr)
+                return true;
+
+            poll = avahi_threaded_poll_new();
+
+            if (poll != nullptr && avahi_threaded_poll_start (poll) == 0)
+                return true;
+
+            if (poll != nullptr)
+                avahi_threaded_poll_free (poll);
+
+            poll = nullptr;
+            return false;
+        }
+
+        // With the poll locked.
+        bool clientReady()
+        {
+            if (client != nullptr && clientFailed)
+            {
+                avahi_client_free (client);
+                client = nullptr;
+            }
+
+            if (client == nullptr)
+            {
+                int error = 0;
+                clientFailed = false;
+                client = avahi_client_new (avahi_threaded_poll_get (poll), (AvahiClientFlags) 0, clientChanged, this,
+                                           &error);
+            }
+
+            return client != nullptr && ! clientFailed;
+        }
+
+        template <typename Make>
+        std::int32_t open (XDnsSdAvahiOperation* op, void** out, Make make)
+        {
+            std::int32_t error = XDnsSdServiceNotRunning;
+
+            if (threadReady())
+            {
+                avahi_threaded_poll_lock (poll);
+
+                if (clientReady())
+                {
+                    op->object = make (client);
+
+                    if (op->object != nullptr)
+                    {
+                        link (op);
+                        error = XDnsSdNoError;
+                    }
+                    else if ((error = xDnsSdAvahiError (avahi_client_errno (client))) == XDnsSdNoError)
+                        error = XDnsSdUnknown;
+                }
+
+                avahi_threaded_poll_unlock (poll);
+            }
+
+            if (error != XDnsSdNoError)
+            {
+                discard (op);
+                return error;
+            }
+
+            *out = op;
             return XDnsSdNoError;
+        }
+
+        void link (XDnsSdAvahiOperation* op)
+        {
+            op->next = live;
+
+            if (live != nullptr)
+                live->previous = op;
+
+            live = op;
+        }
+
+        void unlink (XDnsSdAvahiOperation* op)
+        {
+            if (op->previous != nullptr)
+                op->previous->next = op->next;
+            else if (live == op)
+                live = op->next;
+
+            if (op->next != nullptr)
+                op->next->previous = op->previous;
+
+            op->previous = op->next = nullptr;
+        }
+
+        static void freeObject (XDnsSdAvahiOperation* op)
+        {
+            if (op->object == nullptr)
+                return;
+
+            if (op->kind == XDnsSdAvahiKind::browse)
+                avahi_service_browser_free (static_cast<AvahiServiceBrowser*> (op->object));
+            else if (op->kind == XDnsSdAvahiKind::resolve)
+                avahi_service_resolver_free (static_cast<AvahiServiceResolver*> (op->object));
+            else if (op->kind == XDnsSdAvahiKind::query)
+                avahi_record_browser_free (static_cast<AvahiRecordBrowser*> (op->object));
+
+            op->object = nullptr;
+        }
+
+        // The poll thread, with the poll locked.
+        static void push (XDnsSdAvahiOperation* op, XDnsSdAvahiReply&& reply)
+        {
+            reply.operation = op;
+            XDnsSdAvahiChannel* channel = op->channel;
+            const bool wake = channel->waiting.empty();
+            channel->waiting.push_back (std::move (reply));
+
+            if (wake)
+            {
+                const std::uint64_t one = 1;
+                (void) ::write (channel->fd, &one, sizeof (one));
+            }
+        }
+
+        static XDnsSdAvahiReply failure (std::int32_t error)
+        {
+            XDnsSdAvahiReply reply {};
+            reply.error = error;
+            return reply;
+        }
+
+        static void clientChanged (AvahiClient* c, AvahiClientState state, void* context)
+        {
+            auto* self = static_cast<XDnsSdAvahiBackend*> (context);
+
+            if (state != AVAHI_CLIENT_FAILURE)
+                return;
+
+            // The daemon or the bus went away: every operation ends with an
+            // error; the client goes with the next operation's start.
+            const std::int32_t error = xDnsSdAvahiError (avahi_client_errno (c));
+            self->clientFailed = true;
+
+            while (self->live != nullptr)
+            {
+                XDnsSdAvahiOperation* op = self->live;
+                self->unlink (op);
+                op->object = nullptr;
+                push (op, failure (error));
+            }
+        }
+
+        static void browsed_ (AvahiServiceBrowser* b, AvahiIfIndex interfaceIndex, AvahiProtocol, AvahiBrowserEvent event,
+                              const char* name, const char*, const char* domain, AvahiLookupResultFlags, void* context)
+        {
+            auto* op = static_cast<XDnsSdAvahiOperation*> (context);
+
+            if (event == AVAHI_BROWSER_FAILURE)
+            {
+                push (op, failure (xDnsSdAvahiError (avahi_client_errno (avahi_service_browser_get_client (b)))));
+                return;
+            }
+
+            if (event != AVAHI_BROWSER_NEW && event != AVAHI_BROWSER_REMOVE)
+                return;
+
+            XDnsSdAvahiReply reply {};
+            reply.flags = event == AVAHI_BROWSER_NEW ? XDnsSdFlagAdd : 0u;
+            reply.interfaceIndex = xDnsSdAvahiReplyInterface (interfaceIndex);
+            reply.name = name != nullptr ? name : "";
+            reply.type = op->browseType;
+            reply.domain = xDnsSdAvahiDotted (domain);
+            push (op, std::move (reply));
+        }
+
+        static void resolved (AvahiServiceResolver* r, AvahiIfIndex interfaceIndex, AvahiProtocol, AvahiResolverEvent event,
+                              const char* name, const char* type, const char* domain, const char* host,
+                              const AvahiAddress*, std::uint16_t port, AvahiStringList* txt, AvahiLookupResultFlags,
+                              void* context)
+        {
+            auto* op = static_cast<XDnsSdAvahiOperation*> (context);
+
+            if (event != AVAHI_RESOLVER_FOUND)
+            {
+                push (op, failure (xDnsSdAvahiError (avahi_client_errno (avahi_service_resolver_get_client (r)))));
+                return;
+            }
+
+            char fullName[AVAHI_DOMAIN_NAME_MAX];
+
+            if (avahi_service_name_join (fullName, sizeof (fullName), name, type, domain) < 0)
+            {
+                push (op, failure (XDnsSdBadParam));
+                return;
+            }
+
+            XDnsSdAvahiReply reply {};
+            reply.interfaceIndex = xDnsSdAvahiReplyInterface (interfaceIndex);
+            reply.name = xDnsSdAvahiDotted (fullName);
+            reply.type = xDnsSdAvahiDotted (host);
+            reply.port = htons (port);
+
+            // dns_sd's TXT form: length-prefixed strings, one zero byte when empty.
+            const size_t length = avahi_string_list_serialize (txt, nullptr, 0);
+
+            if (length > 0xFFFF)
+            {
+                push (op, failure (XDnsSdBadParam));
+                return;
+            }
+
+            reply.data.resize (length > 0 ? length : 1);
+            reply.data.resize (avahi_string_list_serialize (txt, reply.data.data(), reply.data.size()));
+            push (op, std::move (reply));
+        }
+
+        static void answered (AvahiRecordBrowser* b, AvahiIfIndex interfaceIndex, AvahiProtocol, AvahiBrowserEvent event,
+                              const char* name, std::uint16_t recordClass, std::uint16_t type, const void* data,
+                              size_t size, AvahiLookupResultFlags, void* context)
+        {
+            auto* op = static_cast<XDnsSdAvahiOperation*> (context);
+
+            if (event == AVAHI_BROWSER_FAILURE)
+            {
+                push (op, failure (xDnsSdAvahiError (avahi_client_errno (avahi_record_browser_get_client (b)))));
+                return;
+            }
+
+            if ((event != AVAHI_BROWSER_NEW && event != AVAHI_BROWSER_REMOVE) || size > 0xFFFF)
+                return;
+
+            XDnsSdAvahiReply reply {};
+            reply.flags = event == AVAHI_BROWSER_NEW ? XDnsSdFlagAdd : 0u;
+            reply.interfaceIndex = xDnsSdAvahiReplyInterface (interfaceIndex);
+            reply.name = xDnsSdAvahiDotted (name);
+            reply.recordType = type;
+            reply.recordClass = recordClass;
+            reply.data.assign (static_cast<const unsigned char*> (data), static_cast<const unsigned char*> (data) + size);
+            push (op, std::move (reply));
         }
     };
 }

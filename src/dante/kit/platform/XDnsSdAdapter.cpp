@@ -3,14 +3,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 // Every operation of the platform back-end and of a test's back-end starts as
-// one of these; the adapter keeps the bookkeeping that makes a release from
-// inside the operation's own reply safe.
+// one of these; the adapter keeps the connections' operations and the
+// bookkeeping that makes a release from inside a reply safe.
 struct XDnsSdOperation
 {
     XDnsSdBackend* backend = nullptr;
     void* inner = nullptr;
+    bool isConnection = false;
+    XDnsSdOperation* connection = nullptr;      // the connection this operation runs on
+    XDnsSdOperation* firstShared = nullptr;     // a connection's operations
+    XDnsSdOperation* previousShared = nullptr;
+    XDnsSdOperation* nextShared = nullptr;
     bool processing = false;
     bool released = false;
 };
@@ -36,12 +42,23 @@ namespace
         XDnsSdQueryReply query;
     };
 
+    struct XDnsSdAdapterOperation : XDnsSdOperation
+    {
+        XDnsSdAdapterCall call {};
+    };
+
+    // A connection ended from inside one of its replies silences the rest.
+    bool xDnsSdAdapterLive (const XDnsSdOperation* op)
+    {
+        return ! op->released && (op->connection == nullptr || ! op->connection->released);
+    }
+
     void xDnsSdAdapterBrowseReply (XDnsSdRef, std::uint32_t flags, std::uint32_t interfaceIndex, std::int32_t error,
                                    const char* name, const char* type, const char* domain, void* context)
     {
         auto* call = static_cast<XDnsSdAdapterCall*> (context);
 
-        if (! call->outer->released)
+        if (xDnsSdAdapterLive (call->outer))
             call->browse (call->outer, flags, interfaceIndex, error, name, type, domain, call->context);
     }
 
@@ -51,7 +68,7 @@ namespace
     {
         auto* call = static_cast<XDnsSdAdapterCall*> (context);
 
-        if (! call->outer->released)
+        if (xDnsSdAdapterLive (call->outer))
             call->resolve (call->outer, flags, interfaceIndex, error, fullName, host, port, txtLength, txt, call->context);
     }
 
@@ -61,36 +78,91 @@ namespace
     {
         auto* call = static_cast<XDnsSdAdapterCall*> (context);
 
-        if (! call->outer->released)
+        if (xDnsSdAdapterLive (call->outer))
             call->query (call->outer, flags, interfaceIndex, error, fullName, type, recordClass, dataLength, data, ttl,
                          call->context);
     }
 
-    struct XDnsSdAdapterOperation : XDnsSdOperation
+    void xDnsSdAdapterUnlinkShared (XDnsSdOperation* op)
     {
-        XDnsSdAdapterCall call {};
-    };
+        XDnsSdOperation* connection = op->connection;
 
-    XDnsSdAdapterOperation* xDnsSdAdapterNew (void* context)
-    {
-        auto* op = new (std::nothrow) XDnsSdAdapterOperation();
+        if (op->previousShared != nullptr)
+            op->previousShared->nextShared = op->nextShared;
+        else
+            connection->firstShared = op->nextShared;
 
-        if (op != nullptr)
-        {
-            op->backend = xDnsSdAdapterBackend();
-            op->call.outer = op;
-            op->call.context = context;
-        }
+        if (op->nextShared != nullptr)
+            op->nextShared->previousShared = op->previousShared;
 
-        return op;
+        op->previousShared = op->nextShared = nullptr;
     }
 
-    std::int32_t xDnsSdAdapterOpened (XDnsSdAdapterOperation* op, std::int32_t error, XDnsSdRef* out)
+    void xDnsSdAdapterDelete (XDnsSdOperation* op)
     {
+        op->backend->Xdeallocate (op->inner);
+        --xDnsSdAdapterOpen;
+        delete static_cast<XDnsSdAdapterOperation*> (op);
+    }
+
+    void xDnsSdAdapterFree (XDnsSdOperation* op)
+    {
+        // A connection's operations end before it does.
+        while (op->firstShared != nullptr)
+        {
+            XDnsSdOperation* shared = op->firstShared;
+            xDnsSdAdapterUnlinkShared (shared);
+            xDnsSdAdapterDelete (shared);
+        }
+
+        if (op->connection != nullptr)
+            xDnsSdAdapterUnlinkShared (op);
+
+        xDnsSdAdapterDelete (op);
+    }
+
+    // Starts an operation, on the connection in *out when the flags share one;
+    // `start` calls the back-end with the operation and the connection's handle.
+    template <typename Start>
+    std::int32_t xDnsSdAdapterStart (XDnsSdRef* out, std::uint32_t flags, void* context, Start start)
+    {
+        XDnsSdOperation* connection = nullptr;
+
+        if ((flags & XDnsSdFlagShareConnection) != 0)
+        {
+            connection = *out;
+            *out = nullptr;
+
+            if (connection == nullptr || ! connection->isConnection || connection->released)
+                return XDnsSdBadParam;
+        }
+
+        *out = nullptr;
+        auto* op = new (std::nothrow) XDnsSdAdapterOperation();
+
+        if (op == nullptr)
+            return XDnsSdNoMemory;
+
+        op->backend = connection != nullptr ? connection->backend : xDnsSdAdapterBackend();
+        op->connection = connection;
+        op->call.outer = op;
+        op->call.context = context;
+        const std::int32_t error = start (op, connection != nullptr ? connection->inner : nullptr);
+
         if (error != XDnsSdNoError || op->inner == nullptr)
         {
             delete op;
             return error != XDnsSdNoError ? error : XDnsSdUnknown;
+        }
+
+        if (connection != nullptr)
+        {
+            op->nextShared = connection->firstShared;
+
+            if (connection->firstShared != nullptr)
+                connection->firstShared->previousShared = op;
+
+            connection->firstShared = op;
         }
 
         if (++xDnsSdAdapterOpen > xDnsSdAdapterPeak)
@@ -99,77 +171,67 @@ namespace
         *out = op;
         return XDnsSdNoError;
     }
-
-    void xDnsSdAdapterFree (XDnsSdOperation* op)
-    {
-        op->backend->Xdeallocate (op->inner);
-        --xDnsSdAdapterOpen;
-        delete static_cast<XDnsSdAdapterOperation*> (op);
-    }
 }
 
-std::int32_t XDnsSdAdapter::Xbrowse (XDnsSdRef* out, std::uint32_t, std::uint32_t interfaceIndex, const char* type,
+std::int32_t XDnsSdAdapter::XcreateConnection (XDnsSdRef* out)
+{
+    if (out == nullptr)
+        return XDnsSdBadParam;
+
+    return xDnsSdAdapterStart (out, 0, nullptr, [] (XDnsSdAdapterOperation* op, void*) {
+        op->isConnection = true;
+        return op->backend->XcreateConnection (&op->inner);
+    });
+}
+
+std::int32_t XDnsSdAdapter::Xbrowse (XDnsSdRef* out, std::uint32_t flags, std::uint32_t interfaceIndex, const char* type,
                                      const char* domain, XDnsSdBrowseReply reply, void* context)
 {
     if (out == nullptr || type == nullptr || reply == nullptr)
         return XDnsSdBadParam;
 
-    *out = nullptr;
-    auto* op = xDnsSdAdapterNew (context);
-
-    if (op == nullptr)
-        return XDnsSdNoMemory;
-
-    op->call.browse = reply;
-    const auto error = op->backend->Xbrowse (&op->inner, interfaceIndex, type, domain, xDnsSdAdapterBrowseReply, &op->call);
-    return xDnsSdAdapterOpened (op, error, out);
+    return xDnsSdAdapterStart (out, flags, context, [&] (XDnsSdAdapterOperation* op, void* connection) {
+        op->call.browse = reply;
+        return op->backend->Xbrowse (&op->inner, connection, interfaceIndex, type, domain, xDnsSdAdapterBrowseReply,
+                                     &op->call);
+    });
 }
 
-std::int32_t XDnsSdAdapter::Xresolve (XDnsSdRef* out, std::uint32_t, std::uint32_t interfaceIndex, const char* name,
+std::int32_t XDnsSdAdapter::Xresolve (XDnsSdRef* out, std::uint32_t flags, std::uint32_t interfaceIndex, const char* name,
                                       const char* type, const char* domain, XDnsSdResolveReply reply, void* context)
 {
     if (out == nullptr || name == nullptr || type == nullptr || reply == nullptr)
         return XDnsSdBadParam;
 
-    *out = nullptr;
-    auto* op = xDnsSdAdapterNew (context);
-
-    if (op == nullptr)
-        return XDnsSdNoMemory;
-
-    op->call.resolve = reply;
-    const auto error = op->backend->Xresolve (&op->inner, interfaceIndex, name, type, domain, xDnsSdAdapterResolveReply,
-                                              &op->call);
-    return xDnsSdAdapterOpened (op, error, out);
+    return xDnsSdAdapterStart (out, flags, context, [&] (XDnsSdAdapterOperation* op, void* connection) {
+        op->call.resolve = reply;
+        return op->backend->Xresolve (&op->inner, connection, interfaceIndex, name, type, domain,
+                                      xDnsSdAdapterResolveReply, &op->call);
+    });
 }
 
-std::int32_t XDnsSdAdapter::XqueryRecord (XDnsSdRef* out, std::uint32_t, std::uint32_t interfaceIndex,
+std::int32_t XDnsSdAdapter::XqueryRecord (XDnsSdRef* out, std::uint32_t flags, std::uint32_t interfaceIndex,
                                           const char* fullName, std::uint16_t type, std::uint16_t recordClass,
                                           XDnsSdQueryReply reply, void* context)
 {
     if (out == nullptr || fullName == nullptr || reply == nullptr)
         return XDnsSdBadParam;
 
-    *out = nullptr;
-    auto* op = xDnsSdAdapterNew (context);
-
-    if (op == nullptr)
-        return XDnsSdNoMemory;
-
-    op->call.query = reply;
-    const auto error = op->backend->XqueryRecord (&op->inner, interfaceIndex, fullName, type, recordClass,
-                                                  xDnsSdAdapterQueryReply, &op->call);
-    return xDnsSdAdapterOpened (op, error, out);
+    return xDnsSdAdapterStart (out, flags, context, [&] (XDnsSdAdapterOperation* op, void* connection) {
+        op->call.query = reply;
+        return op->backend->XqueryRecord (&op->inner, connection, interfaceIndex, fullName, type, recordClass,
+                                          xDnsSdAdapterQueryReply, &op->call);
+    });
 }
 
 int XDnsSdAdapter::XsocketOf (XDnsSdRef ref)
 {
-    return ref != nullptr && ! ref->released ? ref->backend->XsocketOf (ref->inner) : -1;
+    return ref != nullptr && ! ref->released && ref->connection == nullptr ? ref->backend->XsocketOf (ref->inner) : -1;
 }
 
 std::int32_t XDnsSdAdapter::XprocessResult (XDnsSdRef ref)
 {
-    if (ref == nullptr || ref->released || ref->processing)
+    if (ref == nullptr || ref->released || ref->processing || ref->connection != nullptr)
         return XDnsSdBadReference;
 
     ref->processing = true;
@@ -189,7 +251,8 @@ void XDnsSdAdapter::Xdeallocate (XDnsSdRef ref)
 
     ref->released = true;
 
-    // Inside the operation's own reply: freed when XprocessResult returns.
+    // Inside a reply of its own socket: freed when XprocessResult returns. An
+    // operation on a connection goes at once; the back-end sends it nothing more.
     if (! ref->processing)
         xDnsSdAdapterFree (ref);
 }

@@ -5,15 +5,17 @@
 //==============================================================================
 /**
     The kit's DNS-SD service, in the shape of the dns_sd interface: browse,
-    resolve and record queries, each an operation with a socket that the kit's
-    event loop watches; when the socket is readable, XprocessResult delivers
-    the waiting replies through the operation's callback.
+    resolve and record queries, each an operation whose replies wait behind a
+    socket that the kit's event loop watches; when the socket is readable,
+    XprocessResult delivers the waiting replies through the callbacks.
 
-    The platform's service (the avahi compatibility library on Linux) refuses
-    shared connections, so every operation here has its own connection and
-    socket: the sharing and long-lived-query flags are dropped before a call
-    goes out (they change nothing that the kit relies on), and a record
-    reconfirmation is accepted and ignored.
+    An operation has a socket of its own, or, started with
+    XDnsSdFlagShareConnection and a connection from XcreateConnection in *out,
+    runs on that connection: the connection's socket and XprocessResult serve
+    all its operations, and ending the connection ends them. The long-lived
+    and force-multicast query flags ask for nothing the platform's service
+    does not do anyway; a record reconfirmation is accepted and ignored (the
+    service ages records out by itself).
 
     A test installs a back-end of its own (XsetBackend) to serve names,
     addresses, ports and TXT records without a daemon.
@@ -32,7 +34,8 @@ enum : std::int32_t
     XDnsSdBadParam     = -65540,
     XDnsSdBadReference = -65541,
     XDnsSdUnsupported  = -65544,
-    XDnsSdServiceNotRunning = -65563
+    XDnsSdServiceNotRunning = -65563,
+    XDnsSdTimeout      = -65568
 };
 
 enum : std::uint32_t
@@ -69,17 +72,24 @@ typedef void (*XDnsSdQueryReply) (XDnsSdRef ref, std::uint32_t flags, std::uint3
 //==============================================================================
 /** What serves the operations: the platform's service, or a test's. Its
     handles are its own; it calls the replies with a null reference (the
-    adapter puts in the one the kit holds). */
+    adapter puts in the one the kit holds). An operation started with a
+    connection (one of its XcreateConnection handles) sends its replies
+    through that connection's socket and XprocessResult; the adapter asks
+    XsocketOf and XprocessResult only of connections and of operations
+    started without one, and ends a connection's operations before the
+    connection. Xdeallocate of an operation may come from inside a reply of
+    its connection: no reply of that operation may follow. */
 class XDnsSdBackend
 {
 public:
     virtual ~XDnsSdBackend() = default;
 
-    virtual std::int32_t Xbrowse (void** out, std::uint32_t interfaceIndex, const char* type, const char* domain,
-                                  XDnsSdBrowseReply reply, void* context) = 0;
-    virtual std::int32_t Xresolve (void** out, std::uint32_t interfaceIndex, const char* name, const char* type,
-                                   const char* domain, XDnsSdResolveReply reply, void* context) = 0;
-    virtual std::int32_t XqueryRecord (void** out, std::uint32_t interfaceIndex, const char* fullName,
+    virtual std::int32_t XcreateConnection (void** out) = 0;
+    virtual std::int32_t Xbrowse (void** out, void* connection, std::uint32_t interfaceIndex, const char* type,
+                                  const char* domain, XDnsSdBrowseReply reply, void* context) = 0;
+    virtual std::int32_t Xresolve (void** out, void* connection, std::uint32_t interfaceIndex, const char* name,
+                                   const char* type, const char* domain, XDnsSdResolveReply reply, void* context) = 0;
+    virtual std::int32_t XqueryRecord (void** out, void* connection, std::uint32_t interfaceIndex, const char* fullName,
                                        std::uint16_t type, std::uint16_t recordClass, XDnsSdQueryReply reply,
                                        void* context) = 0;
     virtual int XsocketOf (void* handle) = 0;
@@ -91,7 +101,12 @@ public:
 class XDnsSdAdapter
 {
 public:
-    /** Starts a browse; flags are dropped (see the class comment). */
+    /** A connection for operations to share (DNSServiceCreateConnection). */
+    static std::int32_t XcreateConnection (XDnsSdRef* out);
+
+    /** Start an operation. With XDnsSdFlagShareConnection, *out must hold a
+        connection, and the operation runs on it; other flags are not used. On
+        failure *out is null. */
     static std::int32_t Xbrowse (XDnsSdRef* out, std::uint32_t flags, std::uint32_t interfaceIndex, const char* type,
                                  const char* domain, XDnsSdBrowseReply reply, void* context);
     static std::int32_t Xresolve (XDnsSdRef* out, std::uint32_t flags, std::uint32_t interfaceIndex, const char* name,
@@ -100,14 +115,17 @@ public:
                                       const char* fullName, std::uint16_t type, std::uint16_t recordClass,
                                       XDnsSdQueryReply reply, void* context);
 
-    /** The operation's socket, or -1. */
+    /** The socket of a connection or of an operation of its own; -1 for an
+        operation on a connection. */
     static int XsocketOf (XDnsSdRef ref);
 
-    /** Reads what arrived on the operation's socket and calls its replies. */
+    /** Delivers the replies waiting behind a connection's or an operation's
+        socket; XDnsSdBadReference for an operation on a connection. */
     static std::int32_t XprocessResult (XDnsSdRef ref);
 
-    /** Ends the operation and closes its socket; null is ignored. Safe from
-        inside the operation's own reply. */
+    /** Ends the operation and closes its socket; ending a connection ends
+        its operations too (their references are then void). Null is ignored.
+        Safe from inside a reply. */
     static void Xdeallocate (XDnsSdRef ref);
 
     /** A reconfirmation request: accepted and ignored (the service ages the
