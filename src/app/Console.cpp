@@ -12,6 +12,7 @@
 #include <gui/panels/XNetworkViewPanel.h>
 #include <gui/panels/XTopLevelSidePanel.h>
 #include <gui/twins/XGUIConstant.h>
+#include <gui/twins/XGUITwinRegistration.h>
 #include <lua/XLuaScriptHost.h>
 #include <model/container/XModelRegistration.h>
 #include <network/logic/XCTLSocketTransport.h>
@@ -33,6 +34,7 @@ Console::Console (const XConsoleEnvironment& env) : environment (env)
     // Before any view exists: the canvases and twins draw with these.
     XGUIConstant::XinitializeConstant();
     XModelRegistration::XregisterClasses();
+    XGUITwinRegistration::XregisterClasses();
     XProxyDeviceSeam::XinstallSeam();
     // The control-logic network blocks open their sockets through this layer.
     XCTLSocketTransport::XinstallTransport();

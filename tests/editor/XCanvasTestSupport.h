@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gui/editor/XBaseEditor.h>
+#include <gui/panels/XTopLevelSidePanel.h>
 #include <gui/twins/XGUIConstant.h>
 #include <gui/twins/XGUISizableComponent.h>
 #include <model/component/XSizableComponent.h>
@@ -62,6 +63,9 @@ struct XCanvasFixture : public ::testing::Test
         XBaseEditor::C_globalCopyBuffer.clear (true);
         XBaseEditor::C_nextPasteOffset = 1;
         XGUIConstant::XreleaseConstant();
+        // The editors' property feed makes the side panels on first use.
+        XObjectPropertyPanel::XdeleteInstance();
+        XComponentSelectionPanel::XdeleteInstance();
 
         // The filter's timer must go while the message thread still exists.
         delete XMouseMoveEventFilter::C_Singleton;

@@ -111,8 +111,6 @@ void XBaseEditor::XremoveEditorListener (XEditorListener* listener)
     editorListeners.removeAllInstancesOf (listener);
 }
 
-void XBaseEditor::xupdatePropertyEditor (bool) {}
-
 //==============================================================================
 void XBaseEditor::XinstantiateContainerGUIComponent()
 {

@@ -82,9 +82,15 @@ public:
         kept inside it, with the wires between them rebuilt, as one undo group. */
     void XpasteSelectedDataModelComponents();
 
-    /** Refreshes the property sheet for the selection; the feed comes with the
-        property sheet, nothing here yet. */
+    /** Feeds the property sheet with the selection: components, else links,
+        else IO points, else the editor itself (the container's properties). */
     virtual void xupdatePropertyEditor (bool editing);
+
+    /** Lights the twins whose models hold values of preset (1000: none lit). */
+    void XsetEditorComponentPresetHighlightState (unsigned short preset);
+
+    /** Lights the twins whose models have a third-party control configuration. */
+    void XsetEditorComponent3rdPartyControlConfigHighlightState();
 
     /** Joins (once) or leaves the hosts. */
     void XaddEditorListener (XEditorListener* listener);

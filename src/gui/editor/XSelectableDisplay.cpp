@@ -1,10 +1,12 @@
 #include "XSelectableDisplay.h"
 
 #include <base/core/XLogger.h>
+#include <gui/twins/XGUIConnectivityComponent.h>
 #include <gui/twins/XGUIConstant.h>
 #include <gui/twins/XGUIIO.h>
 #include <gui/twins/XGUILink.h>
 #include <gui/twins/XGUISizableComponent.h>
+#include <model/component/XNamedComponent.h>
 #include <model/component/XSizableComponent.h>
 #include <model/container/XUndoableContainer.h>
 
@@ -71,6 +73,15 @@ XSelectableDisplay::~XSelectableDisplay()
             twin->XremoveGUIComponentListener (this);
 
     removeAllChildren();
+
+    // The twins go while the display is still whole: their wire views tell it
+    // they leave the selection as they are deleted.
+    const auto owned = children;
+    children.clear();
+    componentIDMap.clear();
+
+    for (auto* child : owned)
+        delete child;
 }
 
 //==============================================================================
@@ -132,8 +143,48 @@ void XSelectableDisplay::XinstantiateContainerGUIComponent()
         }
     }
 
-    // Wire views are rebuilt by the block twins' point views, which come with
-    // the wire subsystem; until then no block twin has points to reconnect.
+    for (auto* child : children)
+        if (auto* twin = dynamic_cast<XGUIComponent*> (child))
+            xreConnectTwinLinks (twin);
+}
+
+bool XSelectableDisplay::xreConnectTwinLinks (XGUIComponent* twin)
+{
+    auto* block = dynamic_cast<XGUIConnectivityComponent*> (twin);
+
+    if (block == nullptr)
+        return true;
+
+    bool ok = true;
+
+    for (int j = 0; j < block->outputCount && j < block->outputPoints.size(); ++j)
+        if (auto* point = block->outputPoints.getUnchecked (j); point != nullptr && ! point->XreConnectGUIIOLinks())
+        {
+            XLogger::Xlog (XLOG_ERROR, "XGUIConnectivityComponent::XreConnectGUIComponentLinks: Error conencting GUI Output Point index:" + juce::String (j));
+            ok = false;
+        }
+
+    for (int j = 0; j < block->inputCount && j < block->inputPoints.size(); ++j)
+        if (auto* point = block->inputPoints.getUnchecked (j); point != nullptr && ! point->XreConnectGUIIOLinks())
+        {
+            XLogger::Xlog (XLOG_ERROR, "XGUIConnectivityComponent::XreConnectGUIComponentLinks: Error conencting Input Point index:" + juce::String (j));
+            ok = false;
+        }
+
+    if (! ok)
+    {
+        juce::String name;
+
+        if (auto* named = dynamic_cast<XNamedComponent*> (block->model))
+            name = named->compName;
+        else
+            XLogger::Xlog (XLOG_ERROR, "XGUINamedComponent::XgetComponentName : Null data model");
+
+        XLogger::Xlog (XLOG_ERROR, "XSelectableDisplay::XreConnectGUIChildComponentLinks: Error connecting component ID:"
+                                       + juce::String (static_cast<XBaseObject*> (block)->componentID) + " Component Name:" + name);
+    }
+
+    return ok;
 }
 
 //==============================================================================
@@ -476,6 +527,8 @@ void XSelectableDisplay::XchildAddedHandler (XBaseObject* child)
     XaddChild (twin);
     twin->XsetGUIOperatingMode (operatingMode, supportDragAndDrop);
     twin->XinstantiateGUIChildObject();
+    // A block that comes back (undo, paste) brings wires of its own.
+    xreConnectTwinLinks (twin);
 }
 
 void XSelectableDisplay::XchildRemovedHandler (XBaseObject* child)

@@ -133,8 +133,8 @@ public:
     void XguiComponentPasteRequestHandler() override {}
     void XguiComponentMoveToTopRequestHandler() override {}
     void XguiComponentMoveToBackRequestHandler() override {}
-    void XguiComponentCopyValueToPresetRequestHandler (unsigned short) override {}
-    void XguiComponentRemovePresetRequestHandler (unsigned short) override {}
+    void XguiComponentCopyValueToPresetRequestHandler (unsigned short preset) override;
+    void XguiComponentRemovePresetRequestHandler (unsigned short preset) override;
     /** @} */
 
     /** Type 2 updates the rubber band to (a, b, c, d); other types are ignored here. */
@@ -198,6 +198,10 @@ protected:
     /** Makes the twin of a model child, or null (the result deleted) when the
         factory builds nothing that is a twin. */
     XGUIComponent* xcreateTwin (XBaseObject* child);
+
+    /** Attaches the wires of a block twin's points at their far ends; false
+        (logged) when one failed. Other twins: true. */
+    bool xreConnectTwinLinks (XGUIComponent* twin);
 
     /** Registers with the drag-event filter unless registered. */
     void xjoinMouseFilter();

@@ -43,6 +43,8 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XTopLevelSidePanel)
 };
 
+class XObjectPropertyDisplay;
+
 //==============================================================================
 /** The left side panel: the component library. One per process. */
 class XComponentSelectionPanel : public XTopLevelSidePanel
@@ -67,4 +69,7 @@ public:
 
     static XObjectPropertyPanel* XgetInstance();
     static void XdeleteInstance();
+
+    /** The property sheet the panel holds, or null; not owned. */
+    XObjectPropertyDisplay* propertyDisplay = nullptr;
 };

@@ -21,6 +21,18 @@ namespace
             chosen = chooser.getResult();
             return true;
         }
+
+        bool XbrowseForFileToSave (const juce::String& title, const juce::File& startFolder,
+                                   const juce::String& pattern, juce::File& chosen) override
+        {
+            juce::FileChooser chooser (title, startFolder, pattern, true);
+
+            if (! chooser.browseForFileToSave (true))
+                return false;
+
+            chosen = chooser.getResult();
+            return true;
+        }
     };
 
     XFileChooserSeam* installedChooser = nullptr;
@@ -37,6 +49,11 @@ const juce::String XFileSelectionBox::C_filePattern ("*.png");
 void XFileSelectionBox::XsetFileChooser (XFileChooserSeam* chooser) noexcept
 {
     installedChooser = chooser;
+}
+
+XFileChooserSeam& XFileSelectionBox::XgetFileChooser()
+{
+    return XgetChooser();
 }
 
 XFileSelectionBox::XFileSelectionBox()

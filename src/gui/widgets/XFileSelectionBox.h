@@ -17,6 +17,13 @@ public:
         cancelled. Message thread; may run a modal loop. */
     virtual bool XbrowseForFileToOpen (const juce::String& title, const juce::File& startFolder,
                                        const juce::String& pattern, juce::File& chosen) = 0;
+
+    /** Asks for a file to write, warning before an existing one is replaced;
+        as above otherwise. None here: false. */
+    virtual bool XbrowseForFileToSave (const juce::String&, const juce::File&, const juce::String&, juce::File&)
+    {
+        return false;
+    }
 };
 
 //==============================================================================
@@ -61,6 +68,9 @@ public:
     /** Installs chooser (not owned) for every file box; null restores the
         platform's chooser. */
     static void XsetFileChooser (XFileChooserSeam* chooser) noexcept;
+
+    /** The chooser installed, or the platform's. */
+    static XFileChooserSeam& XgetFileChooser();
 
     //==============================================================================
     juce::Component container;

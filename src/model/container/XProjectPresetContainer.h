@@ -102,6 +102,7 @@ public:
 
     uint16_t lastOnlinePreset = C_noPresetID;       ///< LAST_ONLINE
     uint16_t lastOfflinePreset = C_noPresetID;      ///< LAST_OFFLINE
+    uint16_t currentPreset = C_noPresetID;          ///< the preset the design shows now; 1000: none. Not saved
     juce::StringArray optionNames;                  ///< the choices shown
     juce::Array<int> optionValues;                  ///< parallel to optionNames
     juce::Array<XProjectPresetContainerListener*> presetListeners;   ///< not owned

@@ -1,0 +1,235 @@
+// A DSP schematic on the design canvas: 1,000 "Level" modules of 8 inputs and
+// 8 outputs in a 40 x 25 grid, wired by 3,000 wires (outputs 0 to 2 of each
+// module to inputs 0 to 2 of the next). Figures: opening it (twins built,
+// wires reconnected and routed), a full repaint, routing 2,000 wires afresh, a
+// loop check along the 1,000-module chain, and a 20-step drag of 300 modules
+// with their wires (counter: time per applied step).
+
+#include <definitions/library/BinaryData.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
+#include <gui/editor/XBaseEditor.h>
+#include <gui/twins/XGUIConnectivityComponent.h>
+#include <gui/twins/XGUIConstant.h>
+#include <gui/twins/XGUIIO.h>
+#include <gui/twins/XGUILink.h>
+#include <gui/twins/XGUITwinRegistration.h>
+#include <model/container/XModelRegistration.h>
+#include <model/container/XUndoableContainer.h>
+#include <model/connectivity/XLink.h>
+#include <model/dsp/XDSPCompilableComponent.h>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace
+{
+    constexpr int wireBenchmarkWidth = 6000;
+    constexpr int wireBenchmarkHeight = 3800;
+    constexpr int wireBenchmarkModules = 1000;
+    constexpr int wireBenchmarkWiresPerModule = 3;
+    constexpr int wireBenchmarkMoved = 300;
+
+    class WireBenchmarkSheet : public XUndoableContainer
+    {
+    public:
+        WireBenchmarkSheet()
+        {
+            containerWidth = wireBenchmarkWidth;
+            containerHeight = wireBenchmarkHeight;
+        }
+
+        ~WireBenchmarkSheet() override     { XclearUndoBuffer(); }
+    };
+
+    struct WireBenchmarkWorld
+    {
+        WireBenchmarkWorld()
+        {
+            XModelRegistration::XregisterClasses();
+            XGUITwinRegistration::XregisterClasses();
+            XGUIConstant::XinitializeConstant();
+            int size = 0;
+            const char* shipped = BinaryData::getNamedResource ("KavrelDSPComponentConf_xml", size);
+            XDefinitionLibraryManager::C_Singleton.dspLibrary.XloadLibraryText (juce::String::fromUTF8 (shipped, size));
+
+            for (int i = 0; i < wireBenchmarkModules; ++i)
+            {
+                auto* module = dynamic_cast<XDSPCompilableComponent*> (XBaseObject::XcreateObject (28, &sheet, nullptr));
+                module->numInGroups = module->numOutGroups = 8;
+                module->XreConstructIOPointsFromDefinition();
+                module->compX = 20 + (i % 40) * 150;
+                module->compY = 20 + (i / 40) * 150;
+                module->compWidth = 100;
+                module->compHeight = 120;
+                sheet.XaddChild (module);
+                modules.add (module);
+            }
+
+            for (int i = 0; i + 1 < wireBenchmarkModules; ++i)
+                for (int k = 0; k < wireBenchmarkWiresPerModule; ++k)
+                    modules[i]->outputPoints[k]->XcreateNewOutputLink ((unsigned short) modules[i]->componentID, k,
+                                                                       (unsigned short) modules[i + 1]->componentID, k);
+
+            sheet.XclearUndoBuffer();
+        }
+
+        ~WireBenchmarkWorld()
+        {
+            editor.reset();
+            XGUIConstant::XreleaseConstant();
+        }
+
+        void open()
+        {
+            editor.reset();
+
+            // Every wire is routed again on opening.
+            for (auto* module : modules)
+                for (auto* point : module->outputPoints)
+                    for (auto* entry : point->ioOutputLinks)
+                        if (auto* link = dynamic_cast<XLink*> (entry))
+                        {
+                            link->linkType = 0;
+                            link->linkPointCount = 0;
+                            link->linkCustomPath = false;
+                        }
+
+            editor = std::make_unique<XBaseEditor> (&sheet);
+            editor->setBounds (0, 0, wireBenchmarkWidth, wireBenchmarkHeight);
+            editor->XinstantiateContainerGUIComponent();
+        }
+
+        juce::ScopedJuceInitialiser_GUI gui;
+        WireBenchmarkSheet sheet;
+        juce::Array<XDSPCompilableComponent*> modules;
+        std::unique_ptr<XBaseEditor> editor;
+    };
+
+    WireBenchmarkWorld& wireBenchmarkWorld()
+    {
+        static WireBenchmarkWorld world;
+        return world;
+    }
+
+    juce::Array<XGUILink*> wireBenchmarkViews (XBaseEditor& editor)
+    {
+        juce::Array<XGUILink*> views;
+
+        for (auto* child : editor.children)
+            if (auto* block = dynamic_cast<XGUIConnectivityComponent*> (child))
+                for (auto* point : block->outputPoints)
+                    for (auto* view : point->outputLinks)
+                        views.add (dynamic_cast<XGUILink*> (view));
+
+        return views;
+    }
+
+    void BM_WireOpen (benchmark::State& state)
+    {
+        auto& world = wireBenchmarkWorld();
+
+        for (auto _ : state)
+            world.open();
+
+        state.counters["wires"] = wireBenchmarkViews (*world.editor).size();
+    }
+
+    void BM_WireFullRepaint (benchmark::State& state)
+    {
+        auto& world = wireBenchmarkWorld();
+
+        if (world.editor == nullptr)
+            world.open();
+
+        juce::Image image (juce::Image::ARGB, wireBenchmarkWidth, wireBenchmarkHeight, true);
+
+        for (auto _ : state)
+        {
+            juce::Graphics g (image);
+            world.editor->paintEntireComponent (g, false);
+            benchmark::DoNotOptimize (image.getPixelAt (10, 10));
+        }
+    }
+
+    void BM_WireRoute2000 (benchmark::State& state)
+    {
+        auto& world = wireBenchmarkWorld();
+
+        if (world.editor == nullptr)
+            world.open();
+
+        auto views = wireBenchmarkViews (*world.editor);
+        views.removeRange (2000, views.size());
+
+        for (auto _ : state)
+            for (auto* view : views)
+            {
+                view->routed = false;
+                view->savedRoute = {};
+                view->xautoRouteLink();
+            }
+
+        state.counters["routed"] = views.size();
+    }
+
+    void BM_WireLoopCheckChain (benchmark::State& state)
+    {
+        auto& world = wireBenchmarkWorld();
+        unsigned int pass = 1;
+
+        for (auto _ : state)
+        {
+            // From the first module downstream to the last: no loop back to it.
+            const bool free = world.modules.getFirst()->XcheckLinkLoop (world.modules.getLast(), false, ++pass);
+            benchmark::DoNotOptimize (free);
+        }
+    }
+
+    void BM_WireDrag300 (benchmark::State& state)
+    {
+        auto& world = wireBenchmarkWorld();
+
+        if (world.editor == nullptr)
+            world.open();
+
+        auto& editor = *world.editor;
+        editor.xdeSelectAll();
+
+        for (int i = 0; i < wireBenchmarkMoved; ++i)
+            editor.XguiComponentMultipleSelectRequestHandler (editor.children[i]);
+
+        int steps = 0;
+
+        for (auto _ : state)
+        {
+            editor.XguiComponentStartMoveResizeRequestHandler();
+
+            for (int s = 1; s <= 20; ++s)
+            {
+                editor.XmouseFilterEventHandler (MOUSE_EVENT_MOVE, (s % 2 == 0 ? 10 : 0), 10, 0, 0);
+                ++steps;
+            }
+
+            editor.XguiComponentEndMoveResizeRequestHandler();
+            world.sheet.XclearUndoBuffer();
+        }
+
+        state.counters["per_step"] = benchmark::Counter ((double) steps, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        state.counters["link_ends"] = editor.linkEnds.size();
+    }
+}
+
+BENCHMARK (BM_WireOpen)->Unit (benchmark::kMillisecond)->Iterations (3);
+BENCHMARK (BM_WireFullRepaint)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_WireRoute2000)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_WireLoopCheckChain)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_WireDrag300)->Unit (benchmark::kMillisecond);
+
+int main (int argc, char** argv)
+{
+    benchmark::Initialize (&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

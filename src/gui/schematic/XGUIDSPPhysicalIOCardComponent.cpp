@@ -1,0 +1,123 @@
+#include "XGUIDSPPhysicalIOCardComponent.h"
+
+#include <gui/text/XTooltips.h>
+#include <gui/twins/XGUIConstant.h>
+#include <model/dsp/XDSPCompilableComponent.h>
+#include <model/dsp/XDSPPhysicalIOCardComponent.h>
+
+XGUIDSPPhysicalIOCardComponent::XGUIDSPPhysicalIOCardComponent (XComponent* m)
+    : XGUIDSPModuleComponent (m)
+{
+    auto* card = dynamic_cast<XDSPPhysicalIOCardComponent*> (m);
+
+    if (card == nullptr)
+        return;
+
+    cardCaption.setInterceptsMouseClicks (false, false);
+    juce::String text;
+    float height = 50.0f;
+
+    if (card->nameOverride.isNotEmpty())
+    {
+        text = card->nameOverride;
+        height = 30.0f;
+    }
+    else
+    {
+        switch (card->slot)
+        {
+            case 31: text = "Dante";           height = 30.0f; break;
+            case 32: text = "Action Trigger";  height = 30.0f; break;
+            case 33: text = "Network Logic";   height = 20.0f; break;
+            case 34: text = "Network Voltage"; height = 20.0f; break;
+            default: text = "S" + juce::String (card->slot); break;
+        }
+    }
+
+    cardCaption.setText (text, juce::dontSendNotification);
+    cardCaption.setFont (juce::Font (height));
+    cardCaption.setJustificationType (juce::Justification::centred);
+    cardCaption.setColour (juce::Label::textColourId, juce::Colours::white);
+    addAndMakeVisible (cardCaption, -1);
+
+    int row = -1;
+
+    if (dynamic_cast<XDSPTriggerActionIOCardComponent*> (m) != nullptr)               row = 179;
+    else if (dynamic_cast<XDSPAudioPhysicalIOCardComponent*> (m) != nullptr)          row = 180;
+    else if (dynamic_cast<XDSPNetworkPhysicalIOCardComponent*> (m) != nullptr)        row = 181;
+    else if (dynamic_cast<XDSPNetworkLogicPhysicalIOCardComponent*> (m) != nullptr)   row = 202;
+    else if (dynamic_cast<XDSPNetworkControlPhysicalIOCardComponent*> (m) != nullptr) row = 203;
+    else if (dynamic_cast<XDSPLogicPhysicalIOCardComponent*> (m) != nullptr)          row = 182;
+    else if (dynamic_cast<XDSPControlPhysicalIOCardComponent*> (m) != nullptr)        row = 183;
+    else if (dynamic_cast<XDSPRelayPhysicalOutputCardComponent*> (m) != nullptr)      row = 182;
+
+    if (row >= 0)
+        setTooltip (XTooltips::XgetText (row));
+}
+
+XGUIDSPPhysicalIOCardComponent::~XGUIDSPPhysicalIOCardComponent()
+{
+    removeChildComponent (&cardCaption);
+}
+
+void XGUIDSPPhysicalIOCardComponent::XobjectInitialize()
+{
+    xinitializeModuleView();
+    fixedBaseColour = true;
+}
+
+void XGUIDSPPhysicalIOCardComponent::XobtainDataFromModel()
+{
+    XGUIConnectivityComponent::XobtainDataFromModel();
+
+    if (auto* module = XgetDSPModel())
+        dspDeviceType = module->XgetDSPDeviceType();
+}
+
+juce::Colour XGUIDSPPhysicalIOCardComponent::XgetCardColour() const
+{
+    auto* card = dynamic_cast<XDSPPhysicalIOCardComponent*> (model);
+
+    if (card != nullptr && card->slot == 32)
+        return XGUIConstant::C_dspModuleActionTriggerCardColour;
+
+    if (auto* audio = dynamic_cast<XDSPAudioPhysicalIOCardComponent*> (model))
+    {
+        if (audio->audioKind == 2)  return XGUIConstant::C_dspModuleUSBCardColour;
+        if (audio->audioKind == 1)  return XGUIConstant::C_dspModuleAesEbuICardColour;
+        if (audio->audioKind == 0 && ! audio->inputCard)  return XGUIConstant::C_dspModuleAnalogOutputCardColour;
+        return XGUIConstant::C_dspModuleAnalogInputCardColour;
+    }
+
+    if (dynamic_cast<XDSPLogicPhysicalIOCardComponent*> (model) != nullptr
+        || dynamic_cast<XDSPControlPhysicalIOCardComponent*> (model) != nullptr)
+        return card->inputCard ? XGUIConstant::C_dspModuleLogicInputCardColour : XGUIConstant::C_dspModuleLogicOutputCardColour;
+
+    if (dynamic_cast<XDSPRelayPhysicalOutputCardComponent*> (model) != nullptr)
+        return XGUIConstant::C_dspModuleLogicOutputCardColour;
+
+    if (dynamic_cast<XDSPSerialPhysicalIOCardComponent*> (model) != nullptr)
+        return XGUIConstant::C_dspModuleSerialCardColour;
+
+    if (dynamic_cast<XDSPNetworkPhysicalIOCardComponent*> (model) != nullptr
+        || dynamic_cast<XDSPNetworkLogicPhysicalIOCardComponent*> (model) != nullptr
+        || dynamic_cast<XDSPNetworkControlPhysicalIOCardComponent*> (model) != nullptr
+        || dynamic_cast<XDSPCompilableComponent*> (model) != nullptr)
+        return XGUIConstant::C_dspModuleDanteCardColour;
+
+    return XGUIConstant::C_dspModulePhysicalIOCardColour;
+}
+
+void XGUIDSPPhysicalIOCardComponent::paint (juce::Graphics& g)
+{
+    baseColour = XgetCardColour();
+    XGUIDSPModuleComponent::paint (g);
+}
+
+void XGUIDSPPhysicalIOCardComponent::resized()
+{
+    XGUIConnectivityComponent::resized();
+
+    if (auto* card = dynamic_cast<XDSPPhysicalIOCardComponent*> (model))
+        cardCaption.setBounds (card->inputCard ? 5 : 25, 20, getWidth() - 30, getHeight() - 25);
+}

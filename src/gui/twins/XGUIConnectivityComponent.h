@@ -1,0 +1,189 @@
+#pragma once
+
+#include "XGUIIOListener.h"
+#include "XGUINamedComponent.h"
+
+#include <model/connectivity/KavrelConnectivityTypes.h>
+
+class XGUIIO;
+
+//==============================================================================
+/**
+    The twin of a block with IO points (XConnectivityComponent): a named twin
+    that owns one point view (XGUIIO) per model point, in an input array (which
+    also holds the in-out points) and an output array, places them along the
+    chosen sides of the block, paints their labels and keeps the arrays in step
+    with the model's point lists.
+
+    Side codes: 0 no points, 1 top, 2 bottom, 3 left, 4 right, 5 grid (inputs
+    as rows across the block, outputs as columns down it). The pitch between
+    points is 10 pixels with point style 0 and 13 with any other style.
+
+    Selecting the block selects its points, a rubber band catches points and
+    wires too, the points hide while the block moves, and every request of a
+    point goes on to the block's display. The block also holds the channel
+    finders and anchors the wire router uses.
+
+    At most 256 points a side are shown; a model with more is refused (logged)
+    and shows none on that side.
+
+    Message thread only.
+*/
+class XGUIConnectivityComponent : public XGUINamedComponent,
+                                  public XGUIIOListener
+{
+public:
+    explicit XGUIConnectivityComponent (XComponent* model);
+
+    /** Deletes every point view. */
+    ~XGUIConnectivityComponent() override;
+
+    //==============================================================================
+    /** Makes the point views of the model's points (not yet children), the
+        minimum size, then the sizable initialisation; labels white. */
+    void XobjectInitialize() override;
+
+    /** Makes the point views children and shows their wires; lays out. */
+    void XinstantiateGUIChildObject() override;
+
+    /** Takes the point views (and their wires) off; the views stay. */
+    void XunInstantiateGUIChildObject() override;
+
+    void XrefreshGUIObject() override;
+    void XsetGUIOperatingMode (KavrelGUIOperatingMode mode, bool editing) override;
+    void XsetSelectState (bool state) override;
+    bool XcheckMultipleSelect (int x1, int y1, int x2, int y2, bool containOnly) override;
+    void XstartMoveResize() override;
+    void XendMoveResize() override;
+    void XupdateToDataModel() override;
+
+    /** Rebuilds the point arrays when the model's lists changed, then the
+        geometry; re-anchors the wires of the points kept. */
+    void XobtainDataFromModel() override;
+
+    /** Every point view lets go of its wires. */
+    void XdisconnectGUIComponent() override;
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    //==============================================================================
+    void XguiIOStartSelectRequestHandler() override;
+    void XguiIOEndSelectRequestHandler() override;
+    void XguiIODeSelectRequestHandler (XBaseObject* point) override;
+    void XguiIOSingleSelectRequestHandler (XBaseObject* point) override;
+    void XguiIOMultipleSelectRequestHandler (XBaseObject* point) override;
+    void XguiIOToggleSelectRequestHandler (XBaseObject* point) override;
+    void XguiIOClearLinkSelectionHandler (XBaseObject* link) override;
+    void XguiIODanteConnectionSelectRequestHandler (XBaseObject* point, int a, int b) override;
+    void XguiIODanteLocateIOObjectRequestHandler (XBaseObject* point, int a, int b, XBaseObject*& found) override;
+
+    //==============================================================================
+    /** Brings points (the input array for behaviour 0 and 2, else the output
+        array) in step with the model's first count points of that direction;
+        every view kept is appended to reused, rebuilt set when anything
+        changed. False when the model's list is short or holds a null. */
+    virtual bool xreConstructIOPoints (KavrelIOBehavior behaviour, int count, juce::Array<XGUIIO*>& points,
+                                       juce::Array<XGUIIO*>& reused, bool& rebuilt);
+
+    /** Stores view at index (appends when the array is shorter; index < 0
+        only registers) and listens to it. */
+    void xaddInputPoints (int index, XGUIIO* view);
+    void xaddOutputPoints (int index, XGUIIO* view);
+
+    /** Stops listening to view, takes it off the block and deletes it; the
+        array entry is the caller's. */
+    void xremoveInputPoints (XGUIIO* view);
+    void xremoveOutputPoints (XGUIIO* view);
+
+    /** Takes the loop colour away from the wires of a loop through this block
+        that leads back to target. */
+    void XcheckLinkLoop (XGUIComponent* target, bool highlight, unsigned int pass);
+
+    //==============================================================================
+    /** @name Wire anchors and channels (the router's) */
+    /** @{ */
+    bool XgetInputPointContainerPosition (int index, int& x, int& y);
+    bool XgetOutputPointContainerPosition (int index, int& x, int& y);
+    int XgetNextOutputVerticalPosition (int a);
+    int XgetNextInputVerticalPosition (int a);
+    int XgetNextOutputVerticalPositionRight (int a);
+    int XgetNextOutputHorizontalPositionAbove (int a);
+    int XgetNextOutputHorizontalPositionBelow (int a);
+    int XgetNextInputVerticalPositionRight (int unused = 0);
+    int XgetNextInputVerticalPositionLeft (int unused = 0);
+    XGUIIO* XgetInputPointAtPosition (int y, int unused = 0);
+    XGUIIO* XgetOutputPointAtPosition (int x, int unused = 0);
+    /** @} */
+
+    /** @name Attaching wires at their destination */
+    /** @{ */
+    bool XconnectInputPoint (int index, XGUIComponent* wire);
+    bool XconnectInOutDestPoint (int index, XGUIComponent* wire);
+    /** @} */
+
+    /** The input-side (or output) point at index, or null. */
+    XGUIIO* XgetInputPoint (int index) const;
+    XGUIIO* XgetOutputPoint (int index) const;
+
+    /** The first input view, else the first output view, else null. */
+    XGUIIO* xfirstPointView() const;
+
+    //==============================================================================
+    int inputSide = 3;
+    int outputSide = 4;
+    int pointMarginX = 3;
+    int pointMarginY = 35;
+    int physicalInputCount = 0;
+    int physicalOutputCount = 0;
+    int pointStyle = 0;
+    int inputCount = 0;
+    int outputCount = 0;
+    juce::Colour labelColour { 0xFFFFFFFFu };
+    juce::Array<XGUIIO*> inputPoints;       ///< owned
+    juce::Array<XGUIIO*> outputPoints;      ///< owned
+    unsigned int linkLoopPass = 0;
+
+    static constexpr int C_maxPoints = 256;
+
+    /** The pitch between points: 10 with style 0, 13 otherwise. */
+    int xpitch() const noexcept     { return pointStyle == 0 ? 10 : 13; }
+
+protected:
+    /** Minimum width and height from the point counts and sides. */
+    void xcomputeMinimumSize();
+
+    /** Makes a view for model point (by its GUI object id) with this block as
+        owner, sized by the point style; null when none can be made. */
+    XGUIIO* xmakePointView (XBaseObject* modelPoint);
+
+    /** Calls request on every listener of the twin, the last registered first. */
+    template <typename Call> void xtellListeners (Call&& call);
+
+private:
+    /** The shared part of the two add operations. */
+    void xaddPoint (juce::Array<XGUIIO*>& points, int index, XGUIIO* view);
+
+    /** Takes view off the block (telling the listeners) when it is a child. */
+    void xdetachPointView (XGUIIO* view);
+
+    /** The shared part of the two remove operations. */
+    void xremovePoint (XGUIIO* view);
+
+    /** A finder's walk over the points of one side: first candidate, step,
+        band limit (or none), until a free channel; at most 32 tests. */
+    int xfindChannel (const juce::Array<XGUIIO*>& points, int count, bool vertical, int candidate, int step,
+                      bool limited, int limit, bool notBelowZero);
+
+    JUCE_DECLARE_NON_COPYABLE (XGUIConnectivityComponent)
+};
+
+/** A module block's twin: decides whether Delete and Copy of its menu are on. */
+class XGUIModuleConnectivityComponent : public XGUIConnectivityComponent
+{
+public:
+    using XGUIConnectivityComponent::XGUIConnectivityComponent;
+
+    virtual bool XallowDelete() = 0;
+    virtual bool XallowCopy() = 0;
+};

@@ -1,0 +1,935 @@
+#include "XGUIIO.h"
+
+#include "XGUIConnectivityComponent.h"
+#include "XGUIConstant.h"
+#include "XGUILink.h"
+
+#include <base/core/XLogger.h>
+#include <gui/editor/XBaseEditor.h>
+#include <gui/modal/XMessageBox.h>
+#include <gui/text/XTextTables.h>
+#include <gui/widgets/XDragAndDropData.h>
+#include <model/connectivity/XConnectivityComponent.h>
+#include <model/connectivity/XIO.h>
+#include <model/connectivity/XLink.h>
+
+bool XGUIIO::C_draggingIO = false;
+juce::Array<XGUIIO*> XGUIIO::C_draggingPoints;
+juce::Array<XGUIIO*> XGUIIO::C_draggingDestPoints;
+
+namespace
+{
+    constexpr int xGUIIOLoopMessage = 163;
+    constexpr int xGUIIODragRepeatMs = 50;
+}
+
+XGUIIO::XGUIIO (XComponent* m)
+    : XGUIComponent (m)
+{
+    if (auto* point = dynamic_cast<XIO*> (m))
+        point->XaddIOListener (this);
+}
+
+XGUIIO::~XGUIIO()
+{
+    // A point that goes while a wire drag names it must not be used by the drop.
+    C_draggingPoints.removeAllInstancesOf (this);
+    C_draggingDestPoints.removeAllInstancesOf (this);
+
+    for (auto* list : { &outputLinks, &inOutSourceLinks })
+    {
+        const auto owned = *list;
+        list->clear();
+
+        for (auto* link : owned)
+            delete link;
+    }
+
+    if (auto* point = XgetIOModel())
+        point->XremoveIOListener (this);
+
+    ioListeners.clear();
+    inOutDestLinks.clear();
+    inputLink = nullptr;
+}
+
+XIO* XGUIIO::XgetIOModel() const
+{
+    return dynamic_cast<XIO*> (model);
+}
+
+XGUIConnectivityComponent* XGUIIO::XgetOwnerBlock() const
+{
+    return dynamic_cast<XGUIConnectivityComponent*> (owner);
+}
+
+int XGUIIO::XgetPointIndex() const
+{
+    auto* point = XgetIOModel();
+    return point != nullptr ? point->ioPointNum : 0;
+}
+
+XIODescription XGUIIO::XgetDescription() const
+{
+    XIODescription d;
+
+    if (auto* point = XgetIOModel())
+    {
+        d.ioType = point->ioPointType;
+        d.behaviour = point->ioInOut;
+        d.pointIndex = point->ioPointNum;
+    }
+
+    return d;
+}
+
+void XGUIIO::XgetContainerBasedPosition (int& x, int& y) const
+{
+    x = y = 0;
+
+    if (auto* block = XgetOwnerBlock())
+    {
+        x = block->compX + positionX;
+        y = block->compY + positionY;
+    }
+}
+
+template <typename Call>
+void XGUIIO::xtellIOListeners (Call&& call)
+{
+    XcallListenersLastFirst (ioListeners, std::forward<Call> (call));
+}
+
+void XGUIIO::XaddGUIIOListener (XGUIIOListener* listener)
+{
+    if (listener != nullptr)
+        ioListeners.addIfNotAlreadyThere (listener);
+}
+
+void XGUIIO::XremoveGUIIOListener (XGUIIOListener* listener)
+{
+    ioListeners.removeAllInstancesOf (listener);
+}
+
+//==============================================================================
+XGUIComponent* XGUIIO::xmakeLinkView (XBaseObject* link)
+{
+    if (link == nullptr || link->guiObjectID == XOBJECT_ID_NONE)
+        return nullptr;
+
+    auto* made = XBaseObject::XcreateObject (link->guiObjectID, this, link);
+    auto* view = dynamic_cast<XGUIComponent*> (made);
+
+    if (view == nullptr)
+        delete made;
+
+    return view;
+}
+
+void XGUIIO::XobjectInitialize()
+{
+    setInterceptsMouseClicks (true, false);
+    setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    dropHighlight = false;
+    dragOffset = 0;
+    displayCache = nullptr;
+
+    for (auto* list : { &outputLinks, &inOutSourceLinks })
+    {
+        for (auto* link : *list)
+            delete link;
+
+        list->clear();
+    }
+
+    inputLink = nullptr;
+    inOutDestLinks.clear();
+
+    if (auto* point = XgetIOModel())
+    {
+        behaviour = point->ioInOut;
+
+        if (behaviour == XIO_INOUT || behaviour == XIO_OUTPUT)
+        {
+            const auto& links = behaviour == XIO_INOUT ? point->ioInOutSourceLinks : point->ioOutputLinks;
+
+            for (auto* link : links)
+                if (auto* view = xmakeLinkView (link))
+                {
+                    if (behaviour == XIO_INOUT)
+                        XaddInOutSourceLink (view);
+                    else
+                        XaddOutputLink (view);
+                }
+        }
+    }
+
+    XGUIComponent::XobjectInitialize();
+}
+
+void XGUIIO::XobjectClone (XBaseObject*, bool)
+{
+    XLogger::Xlog (XLOG_ERROR, "XGUIIO::XobjectClone: Does NOT support object clone for GUI IO!");
+}
+
+void XGUIIO::XtriggerContainerAutoSelectNewComponent (bool)
+{
+    XLogger::Xlog (XLOG_ERROR, "XGUIIO::XtriggerContainerAutoSelectNewComponent: Should not be called. Programming error!");
+}
+
+void XGUIIO::XtriggerContainerMultiObjectUndo (bool)
+{
+    XLogger::Xlog (XLOG_ERROR, "XGUIIO::XtriggerContainerMultiObjectUndo: Should not be called. Programming error!");
+}
+
+void XGUIIO::XtriggerContainerSelect()
+{
+    xtellIOListeners ([] (XGUIIOListener& l) { l.XguiIOStartSelectRequestHandler(); });
+    xtellIOListeners ([this] (XGUIIOListener& l) { l.XguiIOSingleSelectRequestHandler (this); });
+    xtellIOListeners ([] (XGUIIOListener& l) { l.XguiIOEndSelectRequestHandler(); });
+}
+
+void XGUIIO::XtriggerContainerToggleSelect()
+{
+    xtellIOListeners ([] (XGUIIOListener& l) { l.XguiIOStartSelectRequestHandler(); });
+    xtellIOListeners ([this] (XGUIIOListener& l) { l.XguiIOToggleSelectRequestHandler (this); });
+    xtellIOListeners ([] (XGUIIOListener& l) { l.XguiIOEndSelectRequestHandler(); });
+}
+
+void XGUIIO::XtriggerContainerStartMultipleSelect()
+{
+    xtellIOListeners ([] (XGUIIOListener& l) { l.XguiIOStartSelectRequestHandler(); });
+}
+
+void XGUIIO::XtriggerContainerMulitpleSelect()
+{
+    xtellIOListeners ([this] (XGUIIOListener& l) { l.XguiIOMultipleSelectRequestHandler (this); });
+}
+
+void XGUIIO::XtriggerContainerEndMultipleSelect()
+{
+    xtellIOListeners ([] (XGUIIOListener& l) { l.XguiIOEndSelectRequestHandler(); });
+}
+
+void XGUIIO::XtriggerContainerDeSelect()
+{
+    xtellIOListeners ([] (XGUIIOListener& l) { l.XguiIOStartSelectRequestHandler(); });
+    xtellIOListeners ([this] (XGUIIOListener& l) { l.XguiIODeSelectRequestHandler (this); });
+    xtellIOListeners ([] (XGUIIOListener& l) { l.XguiIOEndSelectRequestHandler(); });
+}
+
+XComponent* XGUIIO::XgetGUIContainerComponent()
+{
+    if (displayCache == nullptr)
+        if (auto* block = dynamic_cast<XGUIComponent*> (owner))
+            displayCache = block->XgetGUIContainerComponent();
+
+    return displayCache;
+}
+
+void XGUIIO::XinstantiateGUIChildObject()
+{
+    auto* editor = dynamic_cast<XBaseEditor*> (XgetGUIContainerComponent());
+
+    if (editor == nullptr)
+        return;
+
+    for (auto* list : { &outputLinks, &inOutSourceLinks })
+        for (auto* view : *list)
+            if (auto* link = dynamic_cast<XGUILink*> (view))
+            {
+                editor->XaddChild (link);
+                link->XinstantiateGUIChildObject();
+            }
+}
+
+void XGUIIO::XunInstantiateGUIChildObject()
+{
+    auto* editor = dynamic_cast<XBaseEditor*> (XgetGUIContainerComponent());
+
+    if (editor == nullptr)
+        return;
+
+    juce::Array<XGUIComponent*> all (outputLinks);
+    all.addArray (inOutSourceLinks);
+
+    if (inputLink != nullptr)
+        all.add (inputLink);
+
+    all.addArray (inOutDestLinks);
+
+    for (auto* view : all)
+    {
+        view->XunInstantiateGUIChildObject();
+        xtellIOListeners ([view] (XGUIIOListener& l) { l.XguiIOClearLinkSelectionHandler (view); });
+        editor->XremoveChild (view);
+    }
+}
+
+void XGUIIO::XsetGUIOperatingMode (KavrelGUIOperatingMode mode, bool editing)
+{
+    XGUIComponent::XsetGUIOperatingMode (mode, editing);
+
+    for (auto* list : { &outputLinks, &inOutSourceLinks })
+        for (auto* view : *list)
+            view->XsetGUIOperatingMode (mode, editing);
+}
+
+void XGUIIO::XsetSelectState (bool state)
+{
+    if (state == selected)
+        return;
+
+    selected = state;
+
+    auto mark = [state] (XGUIComponent* view, bool startEnd)
+    {
+        auto* link = dynamic_cast<XGUILink*> (view);
+
+        if (link == nullptr)
+            return;
+
+        if (startEnd)
+            link->startSelected = state;
+        else
+            link->endSelected = state;
+
+        const bool anyEnd = link->startSelected || link->endSelected;
+        XcallListenersLastFirst (link->listeners, [link, anyEnd] (XGUIComponentListener& l)
+        {
+            if (anyEnd)
+                l.XguiLinkStartEndSelectRequestHandler (link);
+            else
+                l.XguiLinkStartEndDeSelectRequestHandler (link);
+        });
+    };
+
+    for (auto* list : { &outputLinks, &inOutSourceLinks })
+        for (auto* view : *list)
+            mark (view, true);
+
+    mark (inputLink, false);
+
+    for (auto* view : inOutDestLinks)
+        mark (view, false);
+
+    setMouseCursor (state ? XGUIIO::XcopyingCursor() : juce::MouseCursor::PointingHandCursor);
+    repaint();
+}
+
+bool XGUIIO::XcheckMultipleSelect (int x1, int y1, int x2, int y2, bool containOnly)
+{
+    bool hit = false;
+
+    for (auto* list : { &outputLinks, &inOutSourceLinks })
+    {
+        const auto views = *list;
+
+        for (auto* view : views)
+            hit = view->XcheckMultipleSelect (x1, y1, x2, y2, containOnly) || hit;
+    }
+
+    return hit;
+}
+
+void XGUIIO::XobtainDataFromModel()
+{
+    if (auto* point = XgetIOModel())
+        behaviour = point->ioInOut;
+}
+
+void XGUIIO::XdisconnectGUIComponent()
+{
+    for (auto* list : { &outputLinks, &inOutSourceLinks })
+    {
+        const auto copy = *list;
+
+        for (auto* view : copy)
+        {
+            view->XdisconnectGUIComponent();
+            delete view;
+        }
+
+        list->clear();
+    }
+
+    if (auto* view = inputLink)
+    {
+        inputLink = nullptr;
+        view->XdisconnectGUIComponent();
+        delete view;
+    }
+
+    const auto destinations = inOutDestLinks;
+    inOutDestLinks.clear();
+
+    for (auto* view : destinations)
+    {
+        view->XdisconnectGUIComponent();
+        delete view;
+    }
+}
+
+//==============================================================================
+void XGUIIO::XaddOutputLink (XGUIComponent* link)
+{
+    if (outputLinks.contains (link))
+    {
+        XLogger::Xlog (XLOG_WARNING, "XGUIIO::XaddOutputLink: IO point already has the link added");
+        return;
+    }
+
+    outputLinks.add (link);
+}
+
+void XGUIIO::XaddInOutSourceLink (XGUIComponent* link)
+{
+    if (inOutSourceLinks.contains (link))
+    {
+        XLogger::Xlog (XLOG_WARNING, "XGUIIO::XaddInOutSourceLink: IO point already has the link added");
+        return;
+    }
+
+    inOutSourceLinks.add (link);
+}
+
+void XGUIIO::XcreateNewOutputLink (unsigned short srcID, int srcIndex, unsigned short dstID, int dstIndex)
+{
+    auto* point = XgetIOModel();
+
+    if (point == nullptr || point->XcreateNewOutputLink (srcID, srcIndex, dstID, dstIndex) == nullptr)
+        XLogger::Xlog (XLOG_ERROR, "XGUIIO::XcreateNewOutputLink: Error adding output GUI link! Data Model or Editor does not exists");
+}
+
+void XGUIIO::XcreateNewInputAndOutputSourceLink (unsigned short srcID, int srcIndex, unsigned short dstID, int dstIndex)
+{
+    auto* point = XgetIOModel();
+
+    if (point == nullptr || point->XcreateNewInputAndOutputSourceLink (srcID, srcIndex, dstID, dstIndex) == nullptr)
+        XLogger::Xlog (XLOG_ERROR, "XGUIIO::XcreateNewInputAndOutputSourceLink: Error adding output GUI link! Data Model or Editor does not exists");
+}
+
+void XGUIIO::xlinkCreated (XBaseObject* link, bool inOut, const char* failure)
+{
+    auto* editor = dynamic_cast<XBaseEditor*> (XgetGUIContainerComponent());
+
+    if (XgetIOModel() == nullptr || editor == nullptr || link == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, failure);
+        return;
+    }
+
+    auto* view = xmakeLinkView (link);
+
+    if (view == nullptr)
+        return;
+
+    if (inOut)
+        XaddInOutSourceLink (view);
+    else
+        XaddOutputLink (view);
+
+    if (auto* wire = dynamic_cast<XGUILink*> (view))
+    {
+        wire->XsetGUIOperatingMode (operatingMode, editingEnabled);
+        wire->XreConnectGUILinks();
+        wire->XinstantiateGUIChildObject();
+        editor->XaddChild (wire);
+    }
+}
+
+void XGUIIO::XIONewInputAndOutputSourceLinkCreatedHandler (XBaseObject* link, unsigned short, int, unsigned short, int)
+{
+    xlinkCreated (link, true, "XGUIIO::XIONewInputAndOutputSourceLinkCreatedHandler: Error adding output GUI link! Data Model or Editor does not exists");
+}
+
+void XGUIIO::XIONewOutputSourceLinkCreatedHandler (XBaseObject* link, unsigned short, int, unsigned short, int)
+{
+    xlinkCreated (link, false, "XGUIIO::XIONewOutputSourceLinkCreatedHandler: Error adding output GUI link! Data Model or Editor does not exists");
+}
+
+void XGUIIO::xlinkDeleted (XBaseObject* link, bool inOut, const char* failure)
+{
+    auto& list = inOut ? inOutSourceLinks : outputLinks;
+
+    for (auto* view : list)
+        if (view->model == link && link != nullptr)
+        {
+            view->XunInstantiateGUIChildObject();
+            view->XdisconnectGUIComponent();
+            list.removeAllInstancesOf (view);
+            delete view;
+            return;
+        }
+
+    XLogger::Xlog (XLOG_ERROR, failure);
+}
+
+void XGUIIO::XIOInputAndOutputSourceLinkDeletedHandler (XBaseObject* link)
+{
+    xlinkDeleted (link, true, "XGUIIO::XIOInputAndOutputSourceLinkDeletedHandler: Error deleting Output GUI link object!");
+}
+
+void XGUIIO::XIOOutputSourceLinkDeletedHandler (XBaseObject* link)
+{
+    xlinkDeleted (link, false, "XGUIIO::XIOOutputSourceLinkDeletedHandler: Error deleting Output GUI link object!");
+}
+
+//==============================================================================
+bool XGUIIO::XreConnectGUIIOLinks()
+{
+    bool ok = true;
+
+    for (auto* list : { &outputLinks, &inOutSourceLinks })
+    {
+        const auto views = *list;
+
+        for (int i = 0; i < views.size(); ++i)
+            if (auto* link = dynamic_cast<XGUILink*> (views.getUnchecked (i)))
+                if (! link->XreConnectGUILinks())
+                {
+                    XLogger::Xlog (XLOG_ERROR, "XGUIIO::XreConnectGUIIOLinks: Error reconnecting GUI link number:" + juce::String (i));
+                    ok = false;
+                }
+    }
+
+    return ok;
+}
+
+void XGUIIO::XupdateAllOutputLinkPathPosition()
+{
+    for (auto* list : { &outputLinks, &inOutSourceLinks })
+        for (auto* view : *list)
+            if (auto* link = dynamic_cast<XGUILink*> (view))
+                link->XupdatePathPosition();
+}
+
+bool XGUIIO::xchannelUsed (bool vertical, int c) const
+{
+    // The segment next to the point: the first one a wire runs after leaving
+    // it (vertical: corner 0's x; horizontal: corner 1's y), or for the wire
+    // ending here the last one before it (the last corner's x; corner n - 2's y).
+    auto leaving = [vertical, c] (XGUIComponent* view)
+    {
+        auto* link = dynamic_cast<XGUILink*> (view);
+        return link != nullptr && (vertical ? link->cornerCount >= 1 && link->cornerX[0] == c
+                                            : link->cornerCount >= 4 && link->cornerY[1] == c);
+    };
+
+    if (behaviour != XIO_INPUT && behaviour != XIO_INOUT)
+    {
+        for (auto* list : { &outputLinks, &inOutSourceLinks })
+            for (auto* view : *list)
+                if (leaving (view))
+                    return true;
+
+        return false;
+    }
+
+    if (auto* link = dynamic_cast<XGUILink*> (inputLink))
+    {
+        const int n = link->cornerCount;
+
+        if (vertical ? n >= 2 && link->cornerX[n - 1] == c : n >= 4 && link->cornerY[n - 2] == c)
+            return true;
+    }
+
+    for (auto* view : inOutDestLinks)
+        if (leaving (view))
+            return true;
+
+    return false;
+}
+
+bool XGUIIO::XisVerticalPositionUsed (int x) const      { return xchannelUsed (true, x); }
+bool XGUIIO::XisHorizontalPositionUsed (int y) const    { return xchannelUsed (false, y); }
+
+//==============================================================================
+juce::Colour XGUIIO::xpointColour (juce::Colour connected, juce::Colour plain) const
+{
+    if (dropHighlight)
+        return XGUIConstant::C_allowDropIOColour;
+
+    if (selected)
+        return XGUIConstant::C_highlightedIOColour;
+
+    auto* point = XgetIOModel();
+    return point != nullptr && point->ioConnected ? connected : plain;
+}
+
+void XGUIIO::paint (juce::Graphics& g)
+{
+    g.setColour (juce::Colour (0xFFFF0000u));
+    g.fillRect (0, 0, pointWidth, pointHeight);
+}
+
+bool XGUIIO::hitTest (int x, int y)
+{
+    return x >= 0 && x <= getWidth() && y >= 0 && y <= getHeight();
+}
+
+void XGUIIO::mouseDown (const juce::MouseEvent& e)
+{
+    if (! e.mods.isLeftButtonDown() || e.mods.isRightButtonDown())
+        return;
+
+    xtellIOListeners ([] (XGUIIOListener& l) { l.XguiIOStartSelectRequestHandler(); });
+
+    if (e.mods.isCommandDown() || e.mods.isCtrlDown())
+        xtellIOListeners ([this] (XGUIIOListener& l) { l.XguiIOToggleSelectRequestHandler (this); });
+    else
+        xtellIOListeners ([this] (XGUIIOListener& l) { l.XguiIOSingleSelectRequestHandler (this); });
+
+    xtellIOListeners ([] (XGUIIOListener& l) { l.XguiIOEndSelectRequestHandler(); });
+}
+
+void XGUIIO::mouseUp (const juce::MouseEvent& e)
+{
+    if (e.mods.isLeftButtonDown())
+        C_draggingIO = false;
+}
+
+bool XGUIIO::xcollectDraggedPoints()
+{
+    auto* block = XgetOwnerBlock();
+
+    if (block == nullptr || XgetIOModel() == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XGUIIO->mouseDrag : Dragging IO from non Connectivity component! Abort Operation!");
+        return false;
+    }
+
+    C_draggingPoints.clearQuick();
+
+    if (behaviour != XIO_INPUT && behaviour != XIO_INOUT && behaviour != XIO_OUTPUT)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XGUIConnectivityComponent::XgetSelectedIOPointInfo: Error invalid IO Behavior :" + juce::String (behaviour));
+        return true;
+    }
+
+    const bool inputs = behaviour != XIO_OUTPUT;
+    const auto& points = inputs ? block->inputPoints : block->outputPoints;
+    const int count = inputs ? block->inputCount : block->outputCount;
+    int first = -1;
+
+    for (int i = 0; i < count && i < points.size(); ++i)
+    {
+        auto* view = points.getUnchecked (i);
+
+        if (view == nullptr || ! view->selected || view->XgetIOModel() == nullptr)
+            continue;
+
+        if (first < 0)
+            first = i;
+
+        view->dragOffset = i - first;
+        C_draggingPoints.add (view);
+    }
+
+    return true;
+}
+
+void XGUIIO::mouseDrag (const juce::MouseEvent& e)
+{
+    if (! e.mods.isLeftButtonDown() || C_draggingIO)
+        return;
+
+    C_draggingIO = true;
+
+    if (! xcollectDraggedPoints())
+        return;
+
+    beginDragAutoRepeat (xGUIIODragRepeatMs);
+    auto* data = new XDragAndDropData (DRAG_TYPE_IO_POINTS);
+    data->payload = &C_draggingPoints;
+    startDragging (juce::var (data), this, juce::ScaledImage(), false);
+}
+
+//==============================================================================
+bool XGUIIO::XisDropOkay (XIODescription* d)
+{
+    auto* point = XgetIOModel();
+
+    if (point == nullptr || d == nullptr || d->ioType != point->ioPointType)
+        return false;
+
+    switch (behaviour)
+    {
+        case XIO_INPUT:  return (d->behaviour == XIO_OUTPUT || d->behaviour == XIO_INOUT) && ! point->ioConnected;
+        case XIO_OUTPUT: return d->behaviour == XIO_INPUT || d->behaviour == XIO_INOUT;
+        case XIO_INOUT:
+            if (d->behaviour == XIO_INPUT || d->behaviour == XIO_INOUT)
+                return true;
+
+            return d->behaviour == XIO_OUTPUT && inputLink == nullptr;
+        default:
+            return false;
+    }
+}
+
+bool XGUIIO::XisDropParentOkay (XBaseObject* draggedOwner, XBaseObject* targetOwner)
+{
+    return draggedOwner != targetOwner;
+}
+
+XGUIIO* XGUIIO::xtargetFor (XGUIIO* dragged)
+{
+    if (dragged->dragOffset == 0)
+        return this;
+
+    auto* block = XgetOwnerBlock();
+
+    if (block == nullptr || (behaviour != XIO_INPUT && behaviour != XIO_INOUT && behaviour != XIO_OUTPUT))
+        return nullptr;
+
+    const bool inputs = behaviour != XIO_OUTPUT;
+    const auto& points = inputs ? block->inputPoints : block->outputPoints;
+    const int count = inputs ? block->inputCount : block->outputCount;
+    const int index = XgetPointIndex() + dragged->dragOffset;
+
+    if (index < 0 || index > count || index >= points.size())
+        return nullptr;
+
+    return points.getUnchecked (index);
+}
+
+bool XGUIIO::isInterestedInDragSource (const SourceDetails& details)
+{
+    auto* data = XDragAndDropData::XfromVar (details.description);
+
+    if (! editingEnabled || data == nullptr || data->kind != DRAG_TYPE_IO_POINTS || XgetOwnerBlock() == nullptr)
+        return false;
+
+    auto* dragged = static_cast<juce::Array<XGUIIO*>*> (data->payload);
+    C_draggingDestPoints.clearQuick();
+
+    if (dragged == nullptr || dragged->isEmpty())
+        return true;
+
+    auto* first = dragged->getFirst();
+
+    if (first->XgetIOModel() != nullptr && XgetIOModel() != nullptr
+        && ! XisDropParentOkay (first->XgetIOModel()->owner, XgetIOModel()->owner))
+        return false;
+
+    for (auto* source : *dragged)
+    {
+        if (source->XgetIOModel() == nullptr)
+            continue;
+
+        auto* target = xtargetFor (source);
+
+        if (target == nullptr || target == source)
+        {
+            C_draggingDestPoints.clearQuick();
+            return false;
+        }
+
+        auto targetDescription = target->XgetDescription();
+        auto sourceDescription = source->XgetDescription();
+
+        if (! source->XisDropOkay (&targetDescription) || ! target->XisDropOkay (&sourceDescription))
+        {
+            C_draggingDestPoints.clearQuick();
+            return false;
+        }
+
+        C_draggingDestPoints.add (target);
+    }
+
+    dropHighlight = true;
+    repaint();
+
+    for (auto* target : C_draggingDestPoints)
+    {
+        target->dropHighlight = true;
+        target->repaint();
+    }
+
+    return true;
+}
+
+void XGUIIO::xclearDropHighlights()
+{
+    dropHighlight = false;
+    repaint();
+
+    for (auto* target : C_draggingDestPoints)
+    {
+        target->dropHighlight = false;
+        target->repaint();
+    }
+
+    C_draggingDestPoints.clearQuick();
+}
+
+void XGUIIO::itemDragExit (const SourceDetails&)
+{
+    xclearDropHighlights();
+}
+
+void XGUIIO::XhandleDropItem (XGUIIO* dragged)
+{
+    if (dragged == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XGUIIO->XhandleDropItem : Cannot create link");
+        return;
+    }
+
+    auto* targetModel = XgetIOModel();
+    auto* draggedModel = dragged->XgetIOModel();
+
+    if (targetModel == nullptr || draggedModel == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XGUIIO->XhandleDropItem : Cannot create link");
+        return;
+    }
+
+    const auto idOf = [] (XIO* p) { return (unsigned short) (p->owner != nullptr ? p->owner->componentID : 0); };
+    const int t = behaviour, s = dragged->behaviour;
+
+    // The link always runs from the source side to the destination side.
+    auto fromTo = [&] (XGUIIO& source, XGUIIO& destination, bool inOut)
+    {
+        auto* sm = source.XgetIOModel();
+        auto* dm = destination.XgetIOModel();
+
+        if (inOut)
+            source.XcreateNewInputAndOutputSourceLink (idOf (sm), sm->ioPointNum, idOf (dm), dm->ioPointNum);
+        else
+            source.XcreateNewOutputLink (idOf (sm), sm->ioPointNum, idOf (dm), dm->ioPointNum);
+    };
+
+    if (t == XIO_INPUT && s == XIO_OUTPUT)                          fromTo (*dragged, *this, false);
+    else if (t == XIO_INPUT && s == XIO_INOUT)                      fromTo (*dragged, *this, true);
+    else if (t == XIO_OUTPUT && (s == XIO_INPUT || s == XIO_INOUT)) fromTo (*this, *dragged, false);
+    else if (t != XIO_INPUT && t != XIO_OUTPUT && s == XIO_INPUT)   fromTo (*this, *dragged, true);
+    else if (t != XIO_INPUT && t != XIO_OUTPUT && s == XIO_INOUT)   fromTo (*dragged, *this, true);
+    else if (t != XIO_INPUT && t != XIO_OUTPUT && s == XIO_OUTPUT)  fromTo (*dragged, *this, false);
+    else
+        XLogger::Xlog (XLOG_ERROR, "XGUIIO->XhandleDropItem : Invalid Drop IO type. Add aborted!");
+}
+
+void XGUIIO::itemDropped (const SourceDetails& details)
+{
+    if (! editingEnabled)
+        return;
+
+    auto* data = XDragAndDropData::XfromVar (details.description);
+    auto* block = XgetOwnerBlock();
+
+    if (data != nullptr && data->kind == DRAG_TYPE_IO_POINTS && block != nullptr)
+    {
+        auto* dragged = static_cast<juce::Array<XGUIIO*>*> (data->payload);
+        const auto points = dragged != nullptr ? *dragged : juce::Array<XGUIIO*>();
+        block->XtriggerContainerMultiObjectUndo (true);
+        bool loop = false;
+
+        if (! points.isEmpty() && (behaviour == XIO_INPUT || behaviour == XIO_OUTPUT))
+        {
+            auto* otherBlock = points.getFirst()->XgetOwnerBlock();
+            auto* destination = behaviour == XIO_INPUT ? block : otherBlock;
+            auto* source = behaviour == XIO_INPUT ? otherBlock : block;
+            auto* destinationModel = destination != nullptr ? dynamic_cast<XConnectivityComponent*> (destination->model) : nullptr;
+            const auto pass = juce::Time::getMillisecondCounter();
+
+            if (destinationModel != nullptr && source != nullptr
+                && ! destinationModel->XcheckLinkLoop (source->model, true, pass))
+            {
+                loop = true;
+
+                if (destination->linkLoopPass != pass)
+                {
+                    destination->linkLoopPass = pass;
+
+                    if (destination != source)
+                        for (auto* view : destination->outputPoints)
+                            if (view != nullptr && ! view->XhighlightLinkLoop (source, true, pass))
+                                break;
+                }
+
+                XMessageBox::XshowWarningMessage (XTextTables::XlookupMessage (xGUIIOLoopMessage));
+                // A pass number the walks above cannot have left behind.
+                destination->XcheckLinkLoop (source, false, juce::Time::getMillisecondCounter() + 1u);
+            }
+        }
+
+        if (! loop && ! points.isEmpty())
+        {
+            block->XtriggerContainerAutoSelectNewComponent (true);
+
+            int tx = 0, ty = 0, fx = 0, fy = 0;
+            XgetContainerBasedPosition (tx, ty);
+            points.getFirst()->XgetContainerBasedPosition (fx, fy);
+            const bool reverse = (ty < fy && behaviour == XIO_OUTPUT) || (ty > fy && behaviour != XIO_OUTPUT);
+            auto order = points;
+
+            if (reverse)
+                std::reverse (order.begin(), order.end());
+
+            for (auto* source : order)
+            {
+                if (source->XgetIOModel() == nullptr)
+                    continue;
+
+                if (auto* target = xtargetFor (source))
+                    target->XhandleDropItem (source);
+            }
+
+            block->XtriggerContainerAutoSelectNewComponent (false);
+        }
+
+        block->XtriggerContainerMultiObjectUndo (false);
+    }
+
+    xclearDropHighlights();
+}
+
+//==============================================================================
+bool XGUIIO::XhighlightLinkLoop (XGUIComponent* target, bool show, unsigned int pass)
+{
+    if (behaviour == XIO_OUTPUT)
+    {
+        for (auto* view : outputLinks)
+        {
+            auto* link = dynamic_cast<XGUILink*> (view);
+            auto* far = link != nullptr ? link->endTwin : nullptr;
+
+            if (far == nullptr || far->linkLoopPass == pass)
+                continue;
+
+            far->linkLoopPass = pass;
+
+            if (far == target)
+            {
+                link->XshowLinkLoop (show);
+                return false;
+            }
+
+            for (auto* next : far->outputPoints)
+                if (next != nullptr && ! next->XhighlightLinkLoop (target, show, pass))
+                {
+                    link->XshowLinkLoop (show);
+                    return false;
+                }
+        }
+
+        return true;
+    }
+
+    auto* block = XgetOwnerBlock();
+
+    if (block == nullptr || block->linkLoopPass == pass)
+        return true;
+
+    block->linkLoopPass = pass;
+
+    if (block == target)
+        return false;
+
+    for (auto* next : block->outputPoints)
+        if (next != nullptr && ! next->XhighlightLinkLoop (target, show, pass))
+            return false;
+
+    return true;
+}

@@ -1,0 +1,80 @@
+#include "XGUINamedComponent.h"
+
+#include <model/component/XNamedComponent.h>
+
+XGUINamedComponent::XGUINamedComponent (XComponent* m)
+    : XGUISizableComponent (m)
+{
+}
+
+void XGUINamedComponent::xdrawIcon (juce::Graphics& g, int y)
+{
+    const int w = getWidth();
+    const int iw = iconImage.getWidth(), ih = iconImage.getHeight();
+
+    if (w > iw + 2)
+        g.drawImageAt (iconImage, (w - iw) / 2, y);
+    else if (iw > 0)
+        g.drawImage (iconImage, 1, y, w - 2, (w - 2) * ih / iw, 0, 0, iw, ih);
+}
+
+void XGUINamedComponent::paint (juce::Graphics& g)
+{
+    XGUISizableComponent::paint (g);
+
+    auto* named = dynamic_cast<XNamedComponent*> (model);
+
+    if (named == nullptr)
+        return;
+
+    const bool hasIcon = iconImage.isValid();
+
+    if (! moveInProgress && hasIcon && iconImage.getHeight() <= 15)
+    {
+        xdrawIcon (g, 3);
+        paintOffset = iconImage.getHeight() + 3;
+    }
+    else
+    {
+        paintOffset += 2;
+    }
+
+    const int w = getWidth(), h = getHeight();
+    juce::Rectangle<int> strip;
+
+    if (namePosition == 1)
+        strip = { 3, paintOffset, w - 6, 15 };
+    else if (namePosition == 2)
+        strip = { 3, 3, 15, h - 6 };
+    else if (namePosition == 3)
+        strip = { w - 18, 3, 15, h - 6 };
+
+    if (! strip.isEmpty())
+    {
+        g.setColour (bodyColour);
+        g.fillRoundedRectangle (strip.toFloat(), 5.0f);
+        g.setColour (textColour);
+        g.setFont (juce::Font ((float) named->compFontSize));
+
+        if (namePosition == 1)
+        {
+            g.drawFittedText (named->compName, strip, juce::Justification::centred, 1, 1.0f);
+            paintOffset += 15;
+        }
+        else
+        {
+            // A vertical strip reads bottom to top.
+            juce::Graphics::ScopedSaveState state (g);
+            g.addTransform (juce::AffineTransform::rotation (-juce::MathConstants<float>::halfPi,
+                                                             strip.toFloat().getCentreX(), strip.toFloat().getCentreY()));
+            const auto turned = juce::Rectangle<int> (strip.getHeight(), strip.getWidth()).withCentre (strip.getCentre());
+            g.drawFittedText (named->compName, turned, juce::Justification::centred, 1, 1.0f);
+        }
+    }
+
+    if (! moveInProgress && hasIcon && iconImage.getHeight() >= 16)
+    {
+        xdrawIcon (g, 18);
+        paintOffset += iconImage.getHeight() + 3;
+    }
+}

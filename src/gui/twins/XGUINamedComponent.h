@@ -1,0 +1,29 @@
+#pragma once
+
+#include "XGUISizableComponent.h"
+
+//==============================================================================
+/**
+    The twin of a named model object (XNamedComponent): the sizable twin that
+    paints the model's name in a rounded strip and its icon above or below it.
+
+    namePosition chooses the strip: 0 none, 1 across the top, 2 up the left
+    edge, 3 up the right edge.
+
+    Message thread only.
+*/
+class XGUINamedComponent : public XGUISizableComponent
+{
+public:
+    explicit XGUINamedComponent (XComponent* model);
+
+    void paint (juce::Graphics& g) override;
+
+    int namePosition = 1;
+
+private:
+    /** Draws the icon at y, centred, or squeezed into the width when wider. */
+    void xdrawIcon (juce::Graphics& g, int y);
+
+    JUCE_DECLARE_NON_COPYABLE (XGUINamedComponent)
+};

@@ -1,0 +1,70 @@
+#include "XGUITwinRegistration.h"
+
+#include "XGUIConnectivityComponent.h"
+#include "XGUIIO.h"
+#include "XGUILink.h"
+
+#include <base/core/XObjectFactory.h>
+#include <gui/schematic/XGUICTLModuleComponent.h>
+#include <gui/schematic/XGUIDSPModuleComponent.h>
+#include <gui/schematic/XGUIDSPPhysicalIOCardComponent.h>
+#include <gui/schematic/XGUISchematicPoints.h>
+#include <model/component/XComponent.h>
+
+namespace
+{
+    /** The factory's extra pointer of a twin is its model. */
+    template <class Twin>
+    XBaseObject* xGUITwinRegistrationMake (const void* extra)
+    {
+        auto* model = static_cast<XBaseObject*> (const_cast<void*> (extra));
+        return new Twin (dynamic_cast<XComponent*> (model));
+    }
+
+    struct XGUITwinRegistrationRow
+    {
+        const char* className;
+        XObjectFactory::Constructor constructor;
+    };
+}
+
+void XGUITwinRegistration::XregisterClasses()
+{
+    const XGUITwinRegistrationRow rows[] =
+    {
+        { "XGUIDSPModuleComponent",         &xGUITwinRegistrationMake<XGUIDSPModuleComponent> },
+        { "XGUIDSPIOModuleComponent",       &xGUITwinRegistrationMake<XGUIDSPIOModuleComponent> },
+        { "XGUIDSPPhysicalIOCardComponent", &xGUITwinRegistrationMake<XGUIDSPPhysicalIOCardComponent> },
+        { "XGUICTLModuleComponent",         &xGUITwinRegistrationMake<XGUICTLModuleComponent> },
+        { "XGUICTLIOModuleComponent",       &xGUITwinRegistrationMake<XGUICTLIOModuleComponent> },
+        { "XGUICTLFeedbackModuleComponent", &xGUITwinRegistrationMake<XGUICTLFeedbackModuleComponent> },
+        { "XGUIDSPFeedbackModuleComponent", &xGUITwinRegistrationMake<XGUIDSPFeedbackModuleComponent> },
+        { "XGUIAWDSPModuleComponent",       &xGUITwinRegistrationMake<XGUIAWDSPModuleComponent> },
+        { "XGUIIO",                     &xGUITwinRegistrationMake<XGUIIO> },
+        { "XGUIDSPIO",                  &xGUITwinRegistrationMake<XGUIDSPIO> },
+        { "XGUIDSPLocalAudioIO",        &xGUITwinRegistrationMake<XGUIDSPLocalAudioIO> },
+        { "XGUIDSPLocalLogicIO",        &xGUITwinRegistrationMake<XGUIDSPLocalLogicIO> },
+        { "XGUIDSPLocalControlIO",      &xGUITwinRegistrationMake<XGUIDSPLocalControlIO> },
+        { "XGUIDSPPhysicalAudioIO",     &xGUITwinRegistrationMake<XGUIDSPPhysicalAudioIO> },
+        { "XGUIDSPPhysicalLogicIO",     &xGUITwinRegistrationMake<XGUIDSPPhysicalLogicIO> },
+        { "XGUIDSPPhysicalControlIO",   &xGUITwinRegistrationMake<XGUIDSPPhysicalControlIO> },
+        { "XGUICTLIO",                  &xGUITwinRegistrationMake<XGUICTLIO> },
+        { "XGUICTLLogicIO",             &xGUITwinRegistrationMake<XGUICTLLogicIO> },
+        { "XGUICTLNumericIO",           &xGUITwinRegistrationMake<XGUICTLNumericIO> },
+        { "XGUICTLByteStreamIO",        &xGUITwinRegistrationMake<XGUICTLByteStreamIO> },
+        { "XGUILink",                   &xGUITwinRegistrationMake<XGUILink> },
+        { "XGUIDSPLink",                &xGUITwinRegistrationMake<XGUIDSPLink> },
+        { "XGUIDSPLocalAudioLink",      &xGUITwinRegistrationMake<XGUIDSPLocalAudioLink> },
+        { "XGUIDSPLocalLogicLink",      &xGUITwinRegistrationMake<XGUIDSPLocalLogicLink> },
+        { "XGUIDSPLocalControlLink",    &xGUITwinRegistrationMake<XGUIDSPLocalControlLink> },
+        { "XGUICTLLink",                &xGUITwinRegistrationMake<XGUICTLLink> },
+        { "XGUICTLLogicLink",           &xGUITwinRegistrationMake<XGUICTLLogicLink> },
+        { "XGUICTLNumericLink",         &xGUITwinRegistrationMake<XGUICTLNumericLink> },
+        { "XGUICTLByteStreamLink",      &xGUITwinRegistrationMake<XGUICTLByteStreamLink> },
+    };
+
+    auto& factory = XObjectFactory::XgetInstance();
+
+    for (const auto& row : rows)
+        factory.XregisterClass (row.className, row.constructor);
+}
