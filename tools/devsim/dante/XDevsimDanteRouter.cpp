@@ -99,7 +99,7 @@ namespace
         {
             std::vector<int> ids;
 
-            for (int i = 0, count = byte (11); i < count && 12 + 4 * i + 4 <= (int) n; ++i)
+            for (std::size_t i = 0, count = byte (11); i < count && 12 + 4 * i + 4 <= n; ++i)
             {
                 int start = u16 (12 + 4 * i), end = u16 (14 + 4 * i);
 
