@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <net/if.h>
+#include <netinet/in.h>
 
 namespace
 {
@@ -540,4 +541,78 @@ TEST_F (DrDeviceTest, TruncatedAndCorruptedAnswersFailCleanly)
         pump (2);
         EXPECT_EQ (dr_devices_num_outstanding (devices), 0u);
     }
+}
+
+TEST_F (DrDeviceTest, OpeningWithAddressesAndVersionsFromTheTxtRecord)
+{
+    DanteRoutingSim sim ("direct", 2, "2.8.0");
+
+    // Two explicit addresses, one of them 0: one valid address, port 4440 when 0.
+    dr_device_open_config config {};
+    config.name = nullptr;
+    config.num_interfaces = 2;
+    config.flags = DR_DEVICE_OPEN_ADDRESSES;
+    config.addresses[0] = { htonl (INADDR_LOOPBACK), 0 };
+    config.addresses[1] = { 0, 0 };
+    dr_device* device = nullptr;
+    ASSERT_EQ (dr_device_open_with_config (devices, &config, &device), AUD_SUCCESS);
+    opened.push_back (device);
+    EXPECT_EQ (dr_device_get_state (device), DR_DEVICE_STATE_RESOLVED);
+    aud_sockaddr address {};
+    ASSERT_TRUE (dr_device_get_address (device, &address));
+    EXPECT_EQ (aud_sockaddr_port (&address), 4440);
+
+    config.addresses[0] = { 0, 0 };
+    dr_device* none = nullptr;
+    EXPECT_EQ (dr_device_open_with_config (devices, &config, &none), AUD_ERR_NOTFOUND);
+    EXPECT_EQ (none, nullptr);
+    config.flags = 0;
+    EXPECT_EQ (dr_device_open_with_config (devices, &config, &none), AUD_ERR_INVALIDPARAMETER) << "no name, no addresses";
+
+    // By name with n = 0: the caller's configuration is rewritten to one interface.
+    publish ("direct", sim, "2.8.0");
+    dr_device_open_config byName {};
+    byName.name = "direct";
+    ASSERT_EQ (dr_device_open_with_config (devices, &byName, &device), AUD_SUCCESS);
+    opened.push_back (device);
+    EXPECT_EQ (byName.num_interfaces, 1u);
+    ASSERT_TRUE (pumpUntil ([&] { return dr_device_get_state (device) == DR_DEVICE_STATE_RESOLVED; }));
+    EXPECT_EQ (dr_device_get_arcp_version (device), 0x2800);
+    EXPECT_EQ (dr_device_get_request_version (device), 0x2729) << "requests carry the lower of the two";
+
+    // A TXT record without "router_vers" does not resolve.
+    DanteDnsSdFake::Instance broken;
+    broken.type = "_netaudio-arc._udp.";
+    broken.name = "broken";
+    broken.interfaceIndex = if_nametoindex ("lo");
+    broken.port = sim.port();
+    broken.txt = danteTxtRecord ({ "arcp_vers=2.7.41" });
+    dns.publish (broken);
+    dr_device* unresolved = nullptr;
+    ASSERT_EQ (dr_device_open_remote (devices, "broken", &unresolved), AUD_SUCCESS);
+    opened.push_back (unresolved);
+    pump (20, 5);
+    EXPECT_EQ (dr_device_get_state (unresolved), DR_DEVICE_STATE_RESOLVING);
+}
+
+TEST_F (DrDeviceTest, UnicastPerformanceIsWrittenAsNanoseconds)
+{
+    DanteRoutingSim sim ("perf", 4);
+    publish ("perf", sim);
+    dr_device* device = openActive ("perf");
+    ASSERT_NE (device, nullptr);
+    ASSERT_EQ (readAll (device), AUD_SUCCESS);
+
+    dr_request_id request = nullptr;
+    ASSERT_EQ (dr_device_set_unicast_performance_us (device, 2000, 32, drDeviceTestDone, &request), AUD_SUCCESS);
+    ASSERT_EQ (finish (request), AUD_SUCCESS);
+    EXPECT_EQ (dr_device_get_properties (device)->p8301, 2000000u);
+    EXPECT_EQ (dr_device_get_properties (device)->p0310, 32);
+    pump (5, 5);
+    EXPECT_EQ (dr_devices_num_outstanding (devices), 0u) << "the follow-ups' answers find no request";
+
+    dr_device_mark_component_stale (device, DR_DEVICE_COMPONENT_PROPERTIES);
+    ASSERT_EQ (readAll (device), AUD_SUCCESS);
+    EXPECT_EQ (dr_device_get_properties (device)->p8205, 2000000u);
+    EXPECT_EQ (dr_device_get_tx_latency_min_us (device), 2000u);
 }
