@@ -135,22 +135,10 @@ aud_error_t dr_device_query_capabilities (dr_device* device, dr_device_response_
     if (device->state < DR_DEVICE_STATE_RESOLVED)
         return AUD_ERR_INVALIDSTATE;
 
-    dr_request_id request = nullptr;
-    aud_error_t result = dr_devices_allocate_request (device->devices, device, callback, &request);
+    const aud_error_t result = dr_device_request (device, callback, out, ARCP_OP_NODE_QUERY, 0, dr_device_no_body);
 
     if (result != AUD_SUCCESS)
         return result;
-
-    result = dr_device_send_simple (device, request, ARCP_OP_NODE_QUERY);
-
-    if (result != AUD_SUCCESS)
-    {
-        dr_devices_cancel_request (device->devices, request);
-        return result;
-    }
-
-    if (out != nullptr)
-        *out = request;
 
     device->query_progress = DR_QUERY_PROP_AVAIL_PENDING | DR_QUERY_NAMES_PENDING;
 
@@ -439,26 +427,9 @@ aud_error_t dr_device_update_properties (dr_device* device, dr_device_response_f
     if (device->stale[DR_DEVICE_COMPONENT_PROPERTIES] == 0)
         return AUD_SUCCESS;
 
-    dr_request_id request = nullptr;
-    aud_error_t result = dr_devices_allocate_request (device->devices, device, callback, &request);
-
-    if (result != AUD_SUCCESS)
-        return result;
-
-    dgcp_packet* packet = dr_devices_get_request_packet (device->devices, request);
-    dr_device_init_packet (device, packet, ARCP_OP_PROPS_QUERY);
-    result = arcp_props_query_init (packet) ? dr_device_send_message_to_device (device, request, packet) : AUD_ERR_NOMEMORY;
-
-    if (result != AUD_SUCCESS)
-    {
-        dr_devices_cancel_request (device->devices, request);
-        return result;
-    }
-
-    if (out != nullptr)
-        *out = request;
-
-    return AUD_SUCCESS;
+    return dr_device_request (device, callback, out, ARCP_OP_PROPS_QUERY, 0, [] (dgcp_packet* packet) {
+        return arcp_props_query_init (packet) ? AUD_SUCCESS : AUD_ERR_NOMEMORY;
+    });
 }
 
 void dr_device_handle_props_response (dr_device* device, dr_request_id request, const std::uint8_t* m, std::size_t n)
@@ -558,60 +529,36 @@ aud_error_t dr_device_set_unicast_performance_us (dr_device* device, std::uint32
     if (device->arcp_version < ARCP_VERSION_2601)
         return AUD_ERR_VERSION;
 
-    dr_request_id request = nullptr;
-    aud_error_t result = dr_devices_allocate_request (device->devices, device, callback, &request);
+    return dr_device_request (device, callback, out, ARCP_OP_PROPS_SET, 1, [device, latencyUs, fpp] (dgcp_packet* packet) {
+        dgcp_array_msg_buffer_init (packet, 5, 4);
+        std::uint8_t wire[4];
+        ddp_put_u32 (wire, latencyUs * 1000u);
+        unsigned added = 0;
 
-    if (result != AUD_SUCCESS)
-        return result;
+        const auto writable = [device] (std::uint16_t key) { return (device->writable_mask & (1u << arcp_property_mask_bit (key))) != 0; };
+        const auto addBlock = [&] (std::uint16_t key, const std::uint8_t* bytes) {
+            const std::uint16_t offset = dgcp_offset_allocate_data (packet, 4, 2, bytes);
+            added += offset != 0 && dgcp_props_alloc (packet, key, offset) != nullptr ? 1u : 0u;
+        };
+        const auto addValue = [&] (std::uint16_t key, std::uint16_t value) {
+            added += dgcp_props_alloc (packet, key, dgcp_u16_as_stored (value)) != nullptr ? 1u : 0u;
+        };
 
-    dr_devices_set_request_code (device->devices, request, 1);
-    dgcp_packet* packet = dr_devices_get_request_packet (device->devices, request);
-    dr_device_init_packet (device, packet, ARCP_OP_PROPS_SET);
-    dgcp_array_msg_buffer_init (packet, 5, 4);
+        if (writable (0x8205)) addBlock (0x8205, wire);
+        if (writable (0x0211)) addValue (0x0211, fpp);
+        if (writable (0x8301)) addBlock (0x8301, wire);
+        if (writable (0x0310)) addValue (0x0310, fpp);
 
-    const std::uint32_t nanoseconds = latencyUs * 1000u;
-    std::uint8_t wire[4];
-    ddp_put_u32 (wire, nanoseconds);
-    unsigned added = 0;
+        if (device->router_major <= 2)
+        {
+            std::uint8_t thousand[4];
+            ddp_put_u32 (thousand, 1000);
+            addBlock (0x8304, thousand);
+            return AUD_SUCCESS;
+        }
 
-    const auto writable = [device] (std::uint16_t key) { return (device->writable_mask & (1u << arcp_property_mask_bit (key))) != 0; };
-    const auto addBlock = [&] (std::uint16_t key, const std::uint8_t* bytes) {
-        const std::uint16_t offset = dgcp_offset_allocate_data (packet, 4, 2, bytes);
-        added += offset != 0 && dgcp_props_alloc (packet, key, offset) != nullptr ? 1u : 0u;
-    };
-    const auto addValue = [&] (std::uint16_t key, std::uint16_t value) {
-        added += dgcp_props_alloc (packet, key, dgcp_u16_as_stored (value)) != nullptr ? 1u : 0u;
-    };
-
-    if (writable (0x8205)) addBlock (0x8205, wire);
-    if (writable (0x0211)) addValue (0x0211, fpp);
-    if (writable (0x8301)) addBlock (0x8301, wire);
-    if (writable (0x0310)) addValue (0x0310, fpp);
-
-    if (device->router_major <= 2)
-    {
-        std::uint8_t thousand[4];
-        ddp_put_u32 (thousand, 1000);
-        addBlock (0x8304, thousand);
-    }
-    else if (added == 0)
-    {
-        dr_devices_cancel_request (device->devices, request);
-        return AUD_ERR_NOTSUPPORTED;
-    }
-
-    result = dr_device_send_message_to_device (device, request, packet);
-
-    if (result != AUD_SUCCESS)
-    {
-        dr_devices_cancel_request (device->devices, request);
-        return result;
-    }
-
-    if (out != nullptr)
-        *out = request;
-
-    return AUD_SUCCESS;
+        return added == 0 ? AUD_ERR_NOTSUPPORTED : AUD_SUCCESS;
+    });
 }
 
 void dr_device_handle_props_set_response (dr_device* device, dr_request_id request, const std::uint8_t* m, std::size_t n)

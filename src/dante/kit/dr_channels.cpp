@@ -150,24 +150,7 @@ namespace
     aud_error_t drChannelsStartQuery (dr_device* device, dr_device_response_fn callback, dr_request_id* out,
                                       std::uint16_t opcode, std::uint16_t first)
     {
-        dr_request_id request = nullptr;
-        aud_error_t result = dr_devices_allocate_request (device->devices, device, callback, &request);
-
-        if (result != AUD_SUCCESS)
-            return result;
-
-        result = dr_device_send_range (device, request, opcode, first, 0);
-
-        if (result != AUD_SUCCESS)
-        {
-            dr_devices_cancel_request (device->devices, request);
-            return result;
-        }
-
-        if (out != nullptr)
-            *out = request;
-
-        return AUD_SUCCESS;
+        return dr_device_request (device, callback, out, opcode, 0, dr_device_range_body (first, 0));
     }
 
     /** The steps every channel operation shares; build writes the body. */
@@ -180,20 +163,12 @@ namespace
             return AUD_ERR_INVALIDSTATE;
 
         dr_request_id request = nullptr;
-        aud_error_t result = dr_devices_allocate_request (device->devices, device, callback, &request);
+        const aud_error_t result = dr_device_request (device, callback, &request, opcode, 0, [&build] (dgcp_packet* packet) {
+            return build (packet) ? AUD_SUCCESS : AUD_ERR_NOMEMORY;
+        });
 
         if (result != AUD_SUCCESS)
             return result;
-
-        dgcp_packet* packet = dr_devices_get_request_packet (device->devices, request);
-        dr_device_init_packet (device, packet, opcode);
-        result = build (packet) ? dr_device_send_message_to_device (device, request, packet) : AUD_ERR_NOMEMORY;
-
-        if (result != AUD_SUCCESS)
-        {
-            dr_devices_cancel_request (device->devices, request);
-            return result;
-        }
 
         if (*stale == 0)
         {

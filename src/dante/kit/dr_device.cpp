@@ -5,17 +5,31 @@
 #include <cstdlib>
 #include <cstring>
 
+aud_logger* dr_device_logger (const dr_device* device)
+{
+    return device != nullptr && device->env != nullptr ? device->env->logger : nullptr;
+}
+
+const char* dr_device_log_name (const dr_device* device)
+{
+    const char* name = dr_device_get_name (device);
+    return name != nullptr ? name : "";
+}
+
 namespace
 {
-    aud_logger* drDeviceLog (const dr_device* device)
-    {
-        return device != nullptr && device->env != nullptr ? device->env->logger : nullptr;
-    }
+    aud_logger* drDeviceLog (const dr_device* device)    { return dr_device_logger (device); }
+    const char* drDeviceLogName (const dr_device* device) { return dr_device_log_name (device); }
 
-    const char* drDeviceLogName (const dr_device* device)
+    /** A response that may not be taken: its request fails with ADDRNOTAVAIL
+        and the device goes to ERROR. */
+    void drDeviceRefuse (dr_device* device, dr_request_id request, const char* log, const char* message)
     {
-        const char* name = dr_device_get_name (device);
-        return name != nullptr ? name : "";
+        aud_log (dr_device_logger (device), AUD_LOGLEVEL_ERROR, "%s", log);
+        dr_device_begin_deferring (device);
+        dr_devices_complete_request (device->devices, request, AUD_ERR_ADDRNOTAVAIL);
+        dr_device_set_state (device, DR_DEVICE_STATE_ERROR, AUD_ERR_INVALIDDATA, message);
+        dr_device_end_deferring (device);
     }
 
     bool drDeviceComponentHasItems (const dr_device* device, unsigned component)
@@ -548,24 +562,7 @@ aud_error_t dr_device_ping (dr_device* device, dr_device_response_fn callback, d
 
     aud_log (drDeviceLog (device), AUD_LOGLEVEL_DEBUG, "%s: pinging device '%s'\n", "dr_device_ping",
              drDeviceLogName (device));
-    dr_request_id request = nullptr;
-    aud_error_t result = dr_devices_allocate_request (device->devices, device, callback, &request);
-
-    if (result != AUD_SUCCESS)
-        return result;
-
-    result = dr_device_send_simple (device, request, ARCP_OP_PING);
-
-    if (result != AUD_SUCCESS)
-    {
-        dr_devices_cancel_request (device->devices, request);
-        return result;
-    }
-
-    if (out != nullptr)
-        *out = request;
-
-    return AUD_SUCCESS;
+    return dr_device_request (device, callback, out, ARCP_OP_PING, 0, dr_device_no_body);
 }
 
 aud_error_t dr_device_set_name (dr_device* device, dr_device_response_fn callback, dr_request_id* out, const char* name)
@@ -617,12 +614,9 @@ void dr_device_handle_socket_response (dr_device* device, dr_request_id request,
 {
     if (device->via_ddm != 0 || ! drDeviceSourceMatches (device, source))
     {
-        aud_log (drDeviceLog (device), AUD_LOGLEVEL_ERROR, "%s: Message source port does not match any known addresses!\n",
-                 "dr_device_handle_socket_response");
-        dr_device_begin_deferring (device);
-        dr_devices_complete_request (device->devices, request, AUD_ERR_ADDRNOTAVAIL);
-        dr_device_set_state (device, DR_DEVICE_STATE_ERROR, AUD_ERR_INVALIDDATA, "Invalid source port in recved message");
-        dr_device_end_deferring (device);
+        drDeviceRefuse (device, request,
+                        "dr_device_handle_socket_response: Message source port does not match any known addresses!\n",
+                        "Invalid source port in recved message");
         return;
     }
 
@@ -634,12 +628,8 @@ void dr_device_handle_domain_response (dr_device* device, dr_request_id request,
 {
     if (device->via_ddm == 0)
     {
-        aud_log (drDeviceLog (device), AUD_LOGLEVEL_ERROR, "%s: Message not requested via DDM!\n",
-                 "dr_device_handle_domain_response");
-        dr_device_begin_deferring (device);
-        dr_devices_complete_request (device->devices, request, AUD_ERR_ADDRNOTAVAIL);
-        dr_device_set_state (device, DR_DEVICE_STATE_ERROR, AUD_ERR_INVALIDDATA, "Device domain address not set");
-        dr_device_end_deferring (device);
+        drDeviceRefuse (device, request, "dr_device_handle_domain_response: Message not requested via DDM!\n",
+                        "Device domain address not set");
         return;
     }
 

@@ -12,16 +12,8 @@ void dr_device_socket_address_changed (dr_device* device);
 
 namespace
 {
-    aud_logger* drAddressesLog (const dr_device* device)
-    {
-        return device != nullptr && device->env != nullptr ? device->env->logger : nullptr;
-    }
-
-    const char* drAddressesName (const dr_device* device)
-    {
-        const char* name = dr_device_get_name (device);
-        return name != nullptr ? name : "";
-    }
+    aud_logger* drAddressesLog (const dr_device* device)  { return dr_device_logger (device); }
+    const char* drAddressesName (const dr_device* device) { return dr_device_log_name (device); }
 
     std::uint32_t drAddressesLoopbackIndex (const dr_device* device)
     {

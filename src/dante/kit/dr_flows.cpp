@@ -32,24 +32,7 @@ namespace
     aud_error_t drFlowsStartQuery (dr_device* device, dr_device_response_fn callback, dr_request_id* out,
                                    std::uint16_t opcode)
     {
-        dr_request_id request = nullptr;
-        aud_error_t result = dr_devices_allocate_request (device->devices, device, callback, &request);
-
-        if (result != AUD_SUCCESS)
-            return result;
-
-        result = dr_device_send_range (device, request, opcode, 1, 0);
-
-        if (result != AUD_SUCCESS)
-        {
-            dr_devices_cancel_request (device->devices, request);
-            return result;
-        }
-
-        if (out != nullptr)
-            *out = request;
-
-        return AUD_SUCCESS;
+        return dr_device_request (device, callback, out, opcode, 0, dr_device_range_body (1, 0));
     }
 
     aud_error_t drFlowsAddTx (dr_txflows* flows, const arcp_tx_flow& f, const std::uint8_t* m, std::size_t n)
@@ -510,26 +493,18 @@ void dr_device_handle_txflows_response (dr_device* device, dr_request_id request
         [&] { return drFlowsAddTx (device->txflows, flow, m, n); });
 
     if (result == AUD_SUCCESS && arcp_status_is_more (dgcp_status (m)) && maxId < 0xFFFF)
+    {
         result = dr_device_send_range (device, request, ARCP_OP_TX_FLOW_QUERY, (std::uint16_t) (maxId + 1), 0);
-    else if (result == AUD_SUCCESS)
-    {
-        dr_device_clear_component_stale (device, DR_DEVICE_COMPONENT_TXFLOWS);
-        dr_device_fire_changes (device, DR_DEVICE_CHANGE_TXFLOWS);
-        dr_devices_complete_request (device->devices, request, AUD_SUCCESS);
-        return;
-    }
-    else
-    {
-        dr_device_fire_changes (device, DR_DEVICE_CHANGE_TXFLOWS);
-        dr_devices_complete_request (device->devices, request, result);
-        return;
+
+        if (result == AUD_SUCCESS)
+            return;
     }
 
-    if (result != AUD_SUCCESS)
-    {
-        dr_device_fire_changes (device, DR_DEVICE_CHANGE_TXFLOWS);
-        dr_devices_complete_request (device->devices, request, result);
-    }
+    if (result == AUD_SUCCESS)
+        dr_device_clear_component_stale (device, DR_DEVICE_COMPONENT_TXFLOWS);
+
+    dr_device_fire_changes (device, DR_DEVICE_CHANGE_TXFLOWS);
+    dr_devices_complete_request (device->devices, request, result);
 }
 
 void dr_device_handle_rxflows_response (dr_device* device, dr_request_id request, const std::uint8_t* m, std::size_t n)

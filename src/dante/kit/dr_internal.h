@@ -341,6 +341,57 @@ aud_error_t dr_device_send_simple (dr_device* device, dr_request_id request, std
 aud_error_t dr_device_send_range (dr_device* device, dr_request_id request, std::uint16_t opcode,
                                   std::uint16_t start, std::uint16_t end);
 
+/** The steps every request shares: a slot (with code when not 0), its packet
+    headed for opcode, the body that body writes (its result), the send. Any
+    failure releases the slot and is returned; on success the request goes to
+    *out when out is given. */
+template <typename Body>
+aud_error_t dr_device_request (dr_device* device, dr_device_response_fn callback, dr_request_id* out,
+                               std::uint16_t opcode, std::uint32_t code, Body body)
+{
+    dr_request_id request = nullptr;
+    aud_error_t result = dr_devices_allocate_request (device->devices, device, callback, &request);
+
+    if (result != AUD_SUCCESS)
+        return result;
+
+    if (code != 0)
+        dr_devices_set_request_code (device->devices, request, code);
+
+    dgcp_packet* packet = dr_devices_get_request_packet (device->devices, request);
+    dr_device_init_packet (device, packet, opcode);
+    result = body (packet);
+
+    if (result == AUD_SUCCESS)
+        result = dr_device_send_message_to_device (device, request, packet);
+
+    if (result != AUD_SUCCESS)
+    {
+        dr_devices_cancel_request (device->devices, request);
+        return result;
+    }
+
+    if (out != nullptr)
+        *out = request;
+
+    return AUD_SUCCESS;
+}
+
+/** A body of no bytes, and one of a single range. */
+inline aud_error_t dr_device_no_body (dgcp_packet*) { return AUD_SUCCESS; }
+
+inline auto dr_device_range_body (std::uint16_t start, std::uint16_t end)
+{
+    return [start, end] (dgcp_packet* packet) {
+        arcp_query_range_init (packet);
+        return arcp_query_range_add_range (packet, start, end) != 0 ? AUD_SUCCESS : AUD_ERR_INVALIDPARAMETER;
+    };
+}
+
+/** The device's logger and the name its log lines use. */
+aud_logger* dr_device_logger (const dr_device* device);
+const char* dr_device_log_name (const dr_device* device);
+
 aud_error_t dr_device_addresses_new (dr_device* device, std::uint32_t count, dr_device_addresses** out);
 void dr_device_addresses_delete (dr_device_addresses* addresses);
 aud_error_t dr_device_addresses_resolve_address_at_index (dr_device_addresses* addresses, unsigned index,

@@ -19,7 +19,6 @@ namespace
     /** A 0x2010 body naming every stale slot from label id `from` on. */
     bool drLabelsBuildQuery (dr_device* device, dgcp_packet* packet, std::uint16_t from)
     {
-        dr_device_init_packet (device, packet, ARCP_OP_TX_LABEL_QUERY);
         arcp_query_range_init (packet);
         bool any = false;
 
@@ -72,29 +71,11 @@ namespace
     aud_error_t drLabelsSend (dr_txchannel* tx, dr_device_response_fn callback, dr_request_id* out, std::uint16_t labelId,
                               std::uint16_t channelId, const char* label)
     {
-        dr_device* device = tx->device;
-        dr_request_id request = nullptr;
-        aud_error_t result = dr_devices_allocate_request (device->devices, device, callback, &request);
-
-        if (result != AUD_SUCCESS)
-            return result;
-
-        dgcp_packet* packet = dr_devices_get_request_packet (device->devices, request);
-        dr_device_init_packet (device, packet, ARCP_OP_TX_LABEL_SET);
-        const bool built = arcp_tx_aliases_init (packet) != 0
-                           && arcp_tx_aliases_alloc_with_label (packet, labelId, channelId, label) != nullptr;
-        result = built ? dr_device_send_message_to_device (device, request, packet) : AUD_ERR_NOMEMORY;
-
-        if (result != AUD_SUCCESS)
-        {
-            dr_devices_cancel_request (device->devices, request);
-            return result;
-        }
-
-        if (out != nullptr)
-            *out = request;
-
-        return AUD_SUCCESS;
+        return dr_device_request (tx->device, callback, out, ARCP_OP_TX_LABEL_SET, 0, [=] (dgcp_packet* packet) {
+            const bool built = arcp_tx_aliases_init (packet) != 0
+                               && arcp_tx_aliases_alloc_with_label (packet, labelId, channelId, label) != nullptr;
+            return built ? AUD_SUCCESS : AUD_ERR_NOMEMORY;
+        });
     }
 }
 
@@ -247,26 +228,10 @@ aud_error_t dr_device_update_txlabels (dr_device* device, dr_device_response_fn 
         return AUD_SUCCESS;
     }
 
-    dr_request_id request = nullptr;
-    aud_error_t result = dr_devices_allocate_request (device->devices, device, callback, &request);
-
-    if (result != AUD_SUCCESS)
-        return result;
-
-    dgcp_packet* packet = dr_devices_get_request_packet (device->devices, request);
-    drLabelsBuildQuery (device, packet, first);
-    result = dr_device_send_message_to_device (device, request, packet);
-
-    if (result != AUD_SUCCESS)
-    {
-        dr_devices_cancel_request (device->devices, request);
-        return result;
-    }
-
-    if (out != nullptr)
-        *out = request;
-
-    return AUD_SUCCESS;
+    return dr_device_request (device, callback, out, ARCP_OP_TX_LABEL_QUERY, 0, [device, first] (dgcp_packet* packet) {
+        drLabelsBuildQuery (device, packet, first);
+        return AUD_SUCCESS;
+    });
 }
 
 void dr_device_handle_txlabels_response (dr_device* device, dr_request_id request, const std::uint8_t* m, std::size_t n)
@@ -334,6 +299,7 @@ void dr_device_handle_txlabels_response (dr_device* device, dr_request_id reques
                         dr_device_fire_changes (device, DR_DEVICE_CHANGE_TXLABELS);
 
                     dgcp_packet* packet = dr_devices_get_request_packet (device->devices, request);
+                    dr_device_init_packet (device, packet, ARCP_OP_TX_LABEL_QUERY);
 
                     if (! drLabelsBuildQuery (device, packet, (std::uint16_t) k))
                         break;
