@@ -616,3 +616,32 @@ TEST_F (DrDeviceTest, UnicastPerformanceIsWrittenAsNanoseconds)
     EXPECT_EQ (dr_device_get_properties (device)->p8205, 2000000u);
     EXPECT_EQ (dr_device_get_tx_latency_min_us (device), 2000u);
 }
+
+TEST_F (DrDeviceTest, ANodeWithoutChannelsEndsActiveWithoutFurtherExchanges)
+{
+    DanteRoutingSim sim ("bare", 4);
+    publish ("bare", sim);
+    dr_device* device = open ("bare");
+    ASSERT_NE (device, nullptr);
+
+    // The node query answered "policy" with no body: a device without channels.
+    sim.mutate ([] (std::vector<std::uint8_t>& m) {
+        if (m[6] == 0x10 && m[7] == 0x00)
+        {
+            m.resize (10);
+            m[3] = 10;
+            m[8] = 0x06;
+            m[9] = 0x01;
+        }
+    });
+    const int before = sim.requests();
+    dr_request_id request = nullptr;
+    ASSERT_EQ (dr_device_query_capabilities (device, drDeviceTestDone, &request), AUD_SUCCESS);
+    ASSERT_EQ (finish (request), AUD_SUCCESS);
+    EXPECT_EQ (sim.requests() - before, 1) << "no PROP_AVAIL or names exchange";
+    EXPECT_EQ (dr_device_get_state (device), DR_DEVICE_STATE_ACTIVE);
+    EXPECT_EQ (dr_device_get_status_flags (device), (std::uint32_t) DR_DEVICE_STATUS_NODE_BIT16);
+    EXPECT_EQ (dr_device_get_num_rxchannels (device), 0);
+    dr_device_mark_component_stale (device, DR_DEVICE_COMPONENT_TXLABELS);
+    EXPECT_FALSE (dr_device_is_component_stale (device, DR_DEVICE_COMPONENT_TXLABELS)) << "no transmit channels";
+}
