@@ -166,19 +166,24 @@ namespace
     aud_error_t drAddressesStartQuery (dr_device_address* entry)
     {
         dr_device* device = entry->owner->device;
-        drAddressesClose (entry);
-        const std::int32_t error = XDnsSdAdapter::XqueryRecord (&entry->ref, XDnsSdFlagLongLivedQuery | XDnsSdFlagForceMulticast,
+
+        // The query opens before the resolve closes, so its socket cannot take
+        // the number whose watch is still being removed.
+        XDnsSdRef query = nullptr;
+        const std::int32_t error = XDnsSdAdapter::XqueryRecord (&query, XDnsSdFlagLongLivedQuery | XDnsSdFlagForceMulticast,
                                                                 0, entry->host, XDnsSdTypeA, XDnsSdClassIN,
                                                                 drAddressesQueryReply, entry);
+        drAddressesClose (entry);
 
         if (error != XDnsSdNoError)
         {
             aud_log (drAddressesLog (device), AUD_LOGLEVEL_ERROR, "%s: Error querying device %s: %d\n",
                      "dr_device_addresses_socket_fired", drAddressesName (device), (int) error);
-            entry->ref = nullptr;
+            XDnsSdAdapter::Xdeallocate (query);
             return AUD_ERR_DNSSDFAIL;
         }
 
+        entry->ref = query;
         entry->flags |= DR_ADDRESS_QUERYING;
         entry->socket = XDnsSdAdapter::XsocketOf (entry->ref);
         aud_log (drAddressesLog (device), AUD_LOGLEVEL_DEBUG, "%s: Querying device %s using socket %d\n",
