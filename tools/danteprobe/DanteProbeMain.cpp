@@ -16,8 +16,22 @@
 //   danteprobe resolve NAME [--seconds N]
 //       Resolves the media device NAME and queries its host's address, as the
 //       routing layer does, and prints "NAME HOST PORT ADDRESS".
+//
+//   danteprobe routing NAME [--seconds N]
+//       Opens the routing device NAME, reads its capabilities, properties,
+//       channels, labels and flows, and prints them: a "device" line, a
+//       "properties" line, one "tx" line per transmit channel, one "rx" line
+//       per receive channel ("sub=CHANNEL@DEVICE" or "sub=-"), one "txflow"
+//       and one "rxflow" line per flow. Exit status 0 when everything was read.
+//
+//   danteprobe subscribe NAME RX CHANNEL@DEVICE [--seconds N]
+//       Subscribes receive channel RX (an id, or a name) of NAME to CHANNEL of
+//       DEVICE; "-" in place of CHANNEL@DEVICE clears the subscription. Prints
+//       "subscribed" or the device's refusal.
 #include <dante/kit/dante_runtime.h>
+#include <dante/kit/dapi.h>
 #include <dante/kit/db_browse.h>
+#include <dante/kit/dr_device.h>
 #include <dante/kit/platform/XDnsSdAdapter.h>
 
 #include <arpa/inet.h>
@@ -27,7 +41,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -279,11 +295,266 @@ namespace
         return 0;
     }
 
+    int danteProbeUsage();
+
+    //==========================================================================
+    // Routing: one routing context on an API object, driven like the kit's thread.
+    std::map<dr_request_id, aud_error_t> danteProbeCompleted;
+
+    void danteProbeRequestDone (dr_device*, dr_request_id request, aud_error_t result)
+    {
+        danteProbeCompleted[request] = result;
+    }
+
+    struct DanteProbeRouting
+    {
+        dapi* api = nullptr;
+        dr_devices* devices = nullptr;
+        dr_device* device = nullptr;
+        DanteProbeClock::time_point end;
+
+        ~DanteProbeRouting()
+        {
+            if (device != nullptr)
+                dr_device_close (device);
+
+            turn (0);
+            dr_devices_delete (devices);
+            dapi_delete (api);
+        }
+
+        void turn (int milliseconds)
+        {
+            if (api == nullptr)
+                return;
+
+            dante_sockets sockets;
+            dante_sockets_clear (&sockets);
+            dante_runtime_get_sockets_and_timeout (dapi_get_runtime (api), &sockets, nullptr);
+            timeval wait { 0, milliseconds * 1000 };
+            select (sockets.count, &sockets.read_fds, &sockets.write_fds, nullptr, &wait);
+            dante_runtime_process_with_sockets (dapi_get_runtime (api), &sockets);
+        }
+
+        aud_error_t wait (dr_request_id request)
+        {
+            while (request != nullptr && danteProbeCompleted.count (request) == 0)
+            {
+                if (DanteProbeClock::now() > end || dr_device_get_state (device) == DR_DEVICE_STATE_ERROR)
+                    return dr_device_get_state (device) == DR_DEVICE_STATE_ERROR ? dr_device_get_error_state_error (device)
+                                                                               : AUD_ERR_TIMEDOUT;
+                turn (20);
+            }
+
+            const aud_error_t result = request != nullptr ? danteProbeCompleted[request] : AUD_SUCCESS;
+            danteProbeCompleted.erase (request);
+            return result;
+        }
+
+        /** Opens NAME and reads everything stale; the first failure, or SUCCESS. */
+        aud_error_t open (const char* name, double seconds)
+        {
+            end = DanteProbeClock::now() + std::chrono::duration_cast<DanteProbeClock::duration> (std::chrono::duration<double> (seconds));
+            aud_error_t result = dapi_new (&api);
+            result = result == AUD_SUCCESS ? dr_devices_new_dapi (api, &devices) : result;
+            result = result == AUD_SUCCESS ? dr_devices_set_request_limit (devices, 100) : result;
+            result = result == AUD_SUCCESS ? dr_device_open_remote (devices, name, &device) : result;
+
+            while (result == AUD_SUCCESS && dr_device_get_state (device) == DR_DEVICE_STATE_RESOLVING)
+            {
+                if (DanteProbeClock::now() > end)
+                    return AUD_ERR_TIMEDOUT;
+
+                turn (20);
+            }
+
+            dr_request_id request = nullptr;
+            result = result == AUD_SUCCESS ? dr_device_query_capabilities (device, danteProbeRequestDone, &request) : result;
+            result = result == AUD_SUCCESS ? wait (request) : result;
+            return result == AUD_SUCCESS ? readAll() : result;
+        }
+
+        aud_error_t readAll()
+        {
+            for (int pass = 0; pass < 3; ++pass)
+                for (unsigned component = 0; component < DR_DEVICE_COMPONENT_COUNT; ++component)
+                {
+                    dr_request_id request = nullptr;
+                    aud_error_t result = dr_device_update_component (device, danteProbeRequestDone, &request, component);
+                    result = result == AUD_SUCCESS ? wait (request) : result;
+
+                    if (result != AUD_SUCCESS)
+                        return result;
+                }
+
+            return AUD_SUCCESS;
+        }
+    };
+
+    std::string danteProbeAddress (std::uint32_t address, std::uint16_t port)
+    {
+        char text[INET_ADDRSTRLEN];
+        inet_ntop (AF_INET, &address, text, sizeof (text));
+        return std::string (text) + ":" + std::to_string (port);
+    }
+
+    void danteProbePrintRouting (dr_device* device)
+    {
+        aud_sockaddr address {};
+        dr_device_get_address (device, &address);
+        const dr_device_properties* p = dr_device_get_properties (device);
+        std::uint16_t txCount = 0, rxCount = 0;
+        dr_txchannel* const* tx = nullptr;
+        dr_rxchannel* const* rx = nullptr;
+        dr_device_get_txchannels (device, &txCount, &tx);
+        dr_device_get_rxchannels (device, &rxCount, &rx);
+
+        std::printf ("device %s state=%s arcp=0x%04x address=%s tx=%u rx=%u interfaces=%u labels=%u txflows=%u rxflows=%u\n",
+                     dr_device_get_name (device), dr_device_state_to_string (dr_device_get_state (device)),
+                     (unsigned) dr_device_get_arcp_version (device), danteProbeAddress (address.address, aud_sockaddr_port (&address)).c_str(),
+                     (unsigned) txCount, (unsigned) rxCount, (unsigned) dr_device_num_interfaces (device),
+                     (unsigned) dr_device_max_txlabels (device), (unsigned) dr_device_max_txflows (device),
+                     (unsigned) dr_device_max_rxflows (device));
+        std::printf ("properties model=%s tx_latency_ns=%u rx_latency_ns=%u rx_latency_min_us=%u tx_fpp=%u rx_fpp=%u rx_ports=%u,%u\n",
+                     p->p8021, p->p8205, p->p8301, dr_device_get_rx_latency_min_us (device), (unsigned) p->p0210,
+                     (unsigned) p->p0310, (unsigned) p->rx_port_first, (unsigned) p->rx_port_second);
+
+        for (std::uint16_t i = 0; i < txCount; ++i)
+        {
+            dr_txlabel_copy labels[16];
+            std::uint16_t count = 16;
+            dr_txchannel_get_txlabels (tx[i], &count, labels);
+            std::string text;
+
+            for (std::uint16_t l = 0; l < count && l < 16; ++l)
+                text += (l > 0 ? "," : "") + std::string (labels[l].label);
+
+            std::printf ("tx %u %s enabled=%d muted=%d rate=%u labels=%s\n", (unsigned) dr_txchannel_get_id (tx[i]),
+                         dr_txchannel_get_canonical_name (tx[i]), (int) dr_txchannel_is_enabled (tx[i]),
+                         (int) dr_txchannel_is_muted (tx[i]), dr_txchannel_get_sample_rate (tx[i]),
+                         text.empty() ? "-" : text.c_str());
+        }
+
+        for (std::uint16_t i = 0; i < rxCount; ++i)
+        {
+            const char* sub = dr_rxchannel_get_subscription (rx[i]);
+            std::printf ("rx %u %s sub=%s status=%u muted=%d rate=%u\n", (unsigned) dr_rxchannel_get_id (rx[i]),
+                         dr_rxchannel_get_name (rx[i]), sub != nullptr ? sub : "-", (unsigned) dr_rxchannel_get_status (rx[i]),
+                         (int) dr_rxchannel_is_muted (rx[i]), dr_rxchannel_get_sample_rate (rx[i]));
+        }
+
+        for (unsigned f = 0; f < dr_device_num_txflows (device); ++f)
+        {
+            dr_txflow_info info {};
+            dr_device_txflow_at_index (device, f, &info);
+            std::string slots;
+
+            for (unsigned s = 0; s < info.num_slots; ++s)
+                slots += (s > 0 ? "," : "") + std::to_string (dr_device_txflow_slot_channel (device, f, s));
+
+            std::uint32_t a = 0;
+            std::uint16_t port = 0;
+            const bool has = dr_device_txflow_address (device, f, 0, &a, &port);
+            std::printf ("txflow %u %s kind=%u slots=%s address=%s\n", (unsigned) info.id, info.name, (unsigned) info.kind,
+                         slots.c_str(), has ? danteProbeAddress (a, port).c_str() : "-");
+        }
+
+        for (unsigned f = 0; f < dr_device_num_rxflows (device); ++f)
+        {
+            dr_rxflow_info info {};
+            dr_device_rxflow_at_index (device, f, &info);
+            std::string slots;
+
+            for (unsigned s = 0; s < info.num_slots; ++s)
+            {
+                slots += s > 0 ? ";" : "";
+
+                for (unsigned n = 0, id; (id = dr_device_rxflow_slot_channel (device, f, s, n)) != 0; ++n)
+                    slots += (n > 0 ? "," : "") + std::to_string (id);
+            }
+
+            std::printf ("rxflow %u kind=%u status=%u slots=%s\n", (unsigned) info.id, (unsigned) info.kind,
+                         (unsigned) info.status, slots.c_str());
+        }
+    }
+
+    int danteProbeFailure (const char* what, aud_error_t result)
+    {
+        char text[AUD_ERROR_MESSAGE_SIZE];
+        std::fprintf (stderr, "danteprobe: %s: %s\n", what, dr_error_message (result, text));
+        return 1;
+    }
+
+    int danteProbeRouting (const char* name, double seconds)
+    {
+        DanteProbeRouting routing;
+        const aud_error_t result = routing.open (name, seconds);
+
+        if (routing.device != nullptr && dr_device_get_state (routing.device) == DR_DEVICE_STATE_ACTIVE)
+            danteProbePrintRouting (routing.device);
+
+        if (result != AUD_SUCCESS)
+            return danteProbeFailure (name, result);
+
+        std::fflush (stdout);
+        return 0;
+    }
+
+    int danteProbeSubscribe (const char* name, const char* rxText, const char* source, double seconds)
+    {
+        DanteProbeRouting routing;
+        aud_error_t result = routing.open (name, seconds);
+
+        if (result != AUD_SUCCESS)
+            return danteProbeFailure (name, result);
+
+        dr_rxchannel* rx = nullptr;
+        char* endOfNumber = nullptr;
+        const long id = std::strtol (rxText, &endOfNumber, 10);
+
+        for (std::uint16_t i = 0; i < dr_device_get_num_rxchannels (routing.device) && rx == nullptr; ++i)
+        {
+            dr_rxchannel* candidate = dr_device_get_rxchannel (routing.device, i);
+
+            if ((*endOfNumber == 0 && dr_rxchannel_get_id (candidate) == id)
+                || std::strcmp (dr_rxchannel_get_name (candidate), rxText) == 0)
+                rx = candidate;
+        }
+
+        if (rx == nullptr)
+        {
+            std::fprintf (stderr, "danteprobe: %s has no receive channel %s\n", name, rxText);
+            return 1;
+        }
+
+        const std::string text = source;
+        const std::size_t at = text.find ('@');
+        const bool clear = text == "-";
+
+        if (! clear && (at == std::string::npos || at == 0 || at + 1 == text.size()))
+            return danteProbeUsage();
+
+        const std::string channel = clear ? std::string() : text.substr (0, at);
+        const std::string device = clear ? std::string() : text.substr (at + 1);
+        dr_request_id request = nullptr;
+        result = dr_rxchannel_subscribe (rx, danteProbeRequestDone, &request, clear ? nullptr : device.c_str(),
+                                         clear ? nullptr : channel.c_str());
+        result = result == AUD_SUCCESS ? routing.wait (request) : result;
+
+        if (result != AUD_SUCCESS)
+            return danteProbeFailure ("subscribe", result);
+
+        std::printf (clear ? "unsubscribed\n" : "subscribed\n");
+        return 0;
+    }
+
     int danteProbeUsage()
     {
         std::fprintf (stderr, "usage: danteprobe browse [--seconds N] [--devices COUNT]\n"
                               "       danteprobe watch [--seconds N]\n"
-                              "       danteprobe resolve NAME [--seconds N]\n");
+                              "       danteprobe resolve NAME [--seconds N]\n"
+                              "       danteprobe routing NAME [--seconds N]\n"
+                              "       danteprobe subscribe NAME RX CHANNEL@DEVICE|- [--seconds N]\n");
         return 2;
     }
 }
@@ -297,6 +568,7 @@ int main (int argc, char** argv)
     double seconds = 5;
     int wanted = 0;
     const char* name = nullptr;
+    std::vector<const char*> more;
 
     for (int i = 2; i < argc; ++i)
     {
@@ -308,14 +580,22 @@ int main (int argc, char** argv)
             wanted = std::atoi (argv[++i]);
         else if (name == nullptr && option.rfind ("--", 0) != 0)
             name = argv[i];
+        else if (option.rfind ("--", 0) != 0 && more.size() < 2)
+            more.push_back (argv[i]);
         else
             return danteProbeUsage();
     }
 
+    if (command == "routing" && name != nullptr && more.empty())
+        return danteProbeRouting (name, seconds);
+
+    if (command == "subscribe" && name != nullptr && more.size() == 2)
+        return danteProbeSubscribe (name, more[0], more[1], seconds);
+
     if ((command == "browse" || command == "watch") && name == nullptr)
         return danteProbeBrowse (seconds, wanted, command == "watch");
 
-    if (command == "resolve" && name != nullptr)
+    if (command == "resolve" && name != nullptr && more.empty())
         return danteProbeResolve (name, seconds);
 
     return danteProbeUsage();

@@ -1,5 +1,7 @@
 #include "XDevsimDanteFamily.h"
 
+#include "XDevsimDanteRouting.h"
+
 #include "XDevsimText.h"
 
 #include <avahi-client/client.h>
@@ -40,7 +42,7 @@ namespace
 
 struct XDevsimDanteFamily::Impl
 {
-    explicit Impl (asio::io_context& l) : loop (l) {}
+    explicit Impl (asio::io_context& l) : loop (l), routing (l, KAVREL_DEVSIM_DANTE_PROFILES) {}
 
     asio::io_context& loop;
     std::list<asio::steady_timer> renames;
@@ -51,6 +53,7 @@ struct XDevsimDanteFamily::Impl
     AvahiThreadedPoll* poll = nullptr;
     AvahiClient* client = nullptr;
     bool running = false;
+    XDevsimDanteRouting routing;
 
     // Groups committed and not yet established (probed), and the answers
     // that wait for none to be left.
@@ -263,6 +266,7 @@ struct XDevsimDanteFamily::Impl
         if (verb == "channels" && words.size() == 2 && XDevsimText::number (words[1], n) && n >= 1 && n <= 512)
         {
             channels = (int) n;
+            routing.setChannels (channels);
             publishAll();
             return {};
         }
@@ -275,6 +279,11 @@ struct XDevsimDanteFamily::Impl
             flood = (int) n;
             return publishFlood() ? "ok" : "error publishing";
         }
+
+        const std::string routed = routing.control (words);
+
+        if (! routed.empty())
+            return routed;
 
         XDevsimDanteDevice* d = words.size() == 3 ? device (words[1]) : nullptr;
 
@@ -292,6 +301,7 @@ struct XDevsimDanteFamily::Impl
             schedule (*d);
             const std::string newName = words[2];
             const int index = d->index;
+            routing.setName (index, newName);
             renames.emplace_back (loop, std::chrono::milliseconds (2000));
             auto timer = std::prev (renames.end());
             timer->async_wait ([this, newName, index, timer] (asio::error_code error) {
@@ -312,6 +322,7 @@ struct XDevsimDanteFamily::Impl
         {
             d->name = "dev" + xDevsimDanteNumber (d->index);
             d->name.resize ((size_t) n, 'x');
+            routing.setName (d->index, d->name);
         }
         else if (verb == "goodbye")
             d->published = false;
@@ -320,6 +331,7 @@ struct XDevsimDanteFamily::Impl
         else if (verb == "txt")
         {
             d->arcpVersion = words[2];
+            routing.setArcpVersion (d->index, d->arcpVersion);
 
             if (client != nullptr && running && d->group != nullptr && d->published)
             {
@@ -363,6 +375,26 @@ bool XDevsimDanteFamily::start (const std::vector<asio::ip::address_v4>& address
         d.address = address;
         impl->devices.push_back (d);
     }
+
+    std::vector<std::string> names;
+
+    for (const auto& d : impl->devices)
+        names.push_back (d.name);
+
+    // A rename asked for over ARCP takes the same way as one from the control channel.
+    const bool routed = impl->routing.start (addresses, names, impl->channels, "2.7.41",
+        [this] (int index, const std::string& name) {
+            if (impl->poll == nullptr)
+                return;
+
+            avahi_threaded_poll_lock (impl->poll);
+            impl->command ({ "rename", std::to_string (index), name });
+            avahi_threaded_poll_unlock (impl->poll);
+        },
+        [this] (int index) { return index >= 1 && index <= (int) impl->devices.size() ? impl->devices[(size_t) index - 1].name : std::string(); });
+
+    if (! routed)
+        return false;
 
     impl->poll = avahi_threaded_poll_new();
 
@@ -419,6 +451,8 @@ void XDevsimDanteFamily::stop()
 {
     for (auto& timer : impl->renames)
         timer.cancel();
+
+    impl->routing.stop();
 
     if (impl->poll == nullptr)
         return;
