@@ -44,4 +44,10 @@ exec unshare "${flags[@]}" sh -c '
         echo 0 > /proc/sys/net/ipv4/conf/$conf/rp_filter
     done
     mount -t sysfs sysfs /sys
+    # The kernel reports a new carrier up to a second late: tests that read
+    # the links must find them settled.
+    for i in $(seq 50); do
+        ip link show dkbr0 | grep -q LOWER_UP && ip link show dkv0 | grep -q LOWER_UP && break
+        sleep 0.1
+    done
     exec "$@"' sh "$@"
