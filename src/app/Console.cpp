@@ -19,6 +19,7 @@
 #include <proxy/XOstrevinPhysicalDevice.h>
 #include <proxy/XOstrevinDeviceProxy.h>
 #include <proxy/XProxyDeviceSeam.h>
+#include <proxy/XProxyDSPSeam.h>
 #include "XLuaDriverApprovalPrompt.h"
 
 using namespace XConsoleTexts;
@@ -34,6 +35,7 @@ Console::Console (const XConsoleEnvironment& env) : environment (env)
     XGUIConstant::XinitializeConstant();
     XModelRegistration::XregisterClasses();
     XProxyDeviceSeam::XinstallSeam();
+    XProxyDSPSeam::XinstallSeam();
     // The control-logic network blocks open their sockets through this layer.
     XCTLSocketTransport::XinstallTransport();
     // Lua script blocks run their scripts on hosts of this layer.
