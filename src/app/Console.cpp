@@ -20,6 +20,7 @@
 #include <proxy/XOstrevinPhysicalDevice.h>
 #include <proxy/XOstrevinDeviceProxy.h>
 #include <proxy/XProxyDeviceSeam.h>
+#include <proxy/XProxyDSPSeam.h>
 #include "XLuaDriverApprovalPrompt.h"
 
 using namespace XConsoleTexts;
@@ -36,6 +37,7 @@ Console::Console (const XConsoleEnvironment& env) : environment (env)
     XModelRegistration::XregisterClasses();
     XGUITwinRegistration::XregisterClasses();
     XProxyDeviceSeam::XinstallSeam();
+    XProxyDSPSeam::XinstallSeam();
     // The control-logic network blocks open their sockets through this layer.
     XCTLSocketTransport::XinstallTransport();
     // Lua script blocks run their scripts on hosts of this layer.

@@ -8,6 +8,7 @@
 #include "XConsoleTexts.h"
 
 #include <gui/text/XLabelText.h>
+#include <gui/text/XLiteral.h>
 #include <network/ostrevin/XOstrevinService.h>
 #include <network/pelmor/service/XPelmorService.h>
 #include <network/services/XNetworkServices.h>
@@ -24,11 +25,16 @@ int XNetworkStartup::XstartNetworkServices()
     if (XstartPelmorService())
         ++started;
 
-    for (XNetworkService* service : { (XNetworkService*) XQB770Service::XgetInstance(),
-                                      (XNetworkService*) X3rdPartyService::XgetInstance(),
-                                      (XNetworkService*) XGenericDSPService::XgetInstance() })
-        if (service->XstartService())
-            ++started;
+    if (XQB770Service::XgetInstance()->XstartService())
+        ++started;
+
+    XGenericDSPService::C_literalText = [] (int row) { return XLiteral::XgetGuardedText (row); };
+
+    if (XGenericDSPService::XgetInstance()->XstartService())
+        ++started;
+
+    if (X3rdPartyService::XgetInstance()->XstartService())
+        ++started;
 
     return started;
 }
@@ -76,6 +82,11 @@ bool XNetworkStartup::XstartPelmorService()
 
 void XNetworkStartup::XstopNetworkServices()
 {
+    // The generic and third-party services first: their clients carry the
+    // proxies' traffic, which the device services' managers no longer take.
+    XGenericDSPService::XgetInstance()->XstopService();
+    X3rdPartyService::XgetInstance()->XstopService();
+
     auto* ostrevin = XOstrevinService::XgetInstance();
     ostrevin->deviceListeners.XremoveAllListeners();
     ostrevin->dspListeners.XremoveAllListeners();
@@ -139,6 +150,7 @@ void XNetworkStartup::XprepareDSPProxyManager()
     XPelmorService::XgetInstance()->dspListeners.XaddListener (manager);
     XOstrevinService::XgetInstance()->dspListeners.XaddListener (manager);
     XGenericDSPService::XgetInstance()->dspListeners.XaddListener (manager);
+    X3rdPartyService::XgetInstance()->dspListeners.XaddListener (manager);
     XLuaDeviceDriverManager::XgetInstance()->XaddLuaDeviceDriverListener (manager);
 
     // Null once the shut-down has ended the timer.

@@ -4,12 +4,13 @@
 
 //==============================================================================
 /**
-    The modules' live values taken from the DSP proxy manager: under the
-    manager's proxy lock the proxy of the device and key is looked up (none is
-    made), and its value copied under the proxy's own lock.
+    The modules' live values taken from the DSP proxy manager: the proxy of
+    the device and key is looked up and held (none is made), and its value
+    copied under the proxy's state mutex.
 
     The application installs one (XDSPLiveValueSource::XsetSource) for its run.
-    Message thread; the proxy threads meet it only at the two locks.
+    Message thread; the proxy threads meet it only at the manager's and the
+    proxy's locks, never both at once.
 */
 class XDSPProxyLiveValues : public XDSPLiveValueSource
 {

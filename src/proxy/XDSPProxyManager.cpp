@@ -1,31 +1,49 @@
 #include "XDSPProxyManager.h"
 
-#include "XDSPProxy.h"
+#include "XDSP3rdPartyProxy.h"
+#include "XDSPGenericProxy.h"
+#include "XDSPHalvercottProxy.h"
+#include "XDSPKavrelProxy.h"
+#include "XDeviceProxyManager.h"
+#include "XProxyProcessorPool.h"
 
 #include <base/core/XLogger.h>
-#include <base/parameters/XDSPGenericParameterID.h>
 #include <base/core/XSingletonHolder.h>
+#include <base/parameters/XDSP3rdPartyParameterID.h>
+#include <base/parameters/XDSPGenericParameterID.h>
+#include <base/parameters/XDSPHalvercottParameterID.h>
+#include <base/parameters/XDSPKavrelParameterID.h>
 #include <base/settings/XSystemSetting.h>
+#include <base/utilities/XUtility.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
 #include <definitions/modules/XDSPModuleDefinition.h>
 #include <definitions/modules/XParameterDefinition.h>
+#include <network/ostrevin/XOstrevinService.h>
 #include <network/pelmor/service/XPelmorService.h>
 #include <network/services/XNetworkServices.h>
-
-#include <definitions/library/XDefinitionLibraryManager.h>
 
 #include <limits>
 #include <memory>
 
 namespace
 {
-    XSingletonHolder<XDSPProxyManager> dspProxyManagerManager;
+    XSingletonHolder<XDSPProxyManager> xDSPProxyManagerHolder;
 
-    constexpr int defaultPeriodicReadMs = 5000;
-    constexpr int timerTickMs = 1000;
+    constexpr int xDSPProxyManagerDefaultPeriodMs = 5000;
+    constexpr int xDSPProxyManagerTickMs = 1000;
+
+    /** A maker parameter of the newer line whose module type (bit 3 aside) is
+        1: its proxy takes part in the device's subscriptions. */
+    bool xDSPProxyManagerSubscribes (XDSPParameterID* parameter)
+    {
+        auto* kavrel = dynamic_cast<XDSPKavrelParameterID*> (parameter);
+        return kavrel != nullptr && kavrel->dspType == 1 && (kavrel->XgetDSPModType() & ~8) == 1;
+    }
 }
 
-XDSPProxyManager* XDSPProxyManager::XgetInstance()  { return dspProxyManagerManager.XgetInstance(); }
-void XDSPProxyManager::XdeleteInstance()             { dspProxyManagerManager.XdeleteInstance(); }
+XDSPProxyManager* XDSPProxyManager::XgetInstance()          { return xDSPProxyManagerHolder.XgetInstance(); }
+XDSPProxyManager* XDSPProxyManager::XgetExistingInstance()  { return xDSPProxyManagerHolder.XgetExistingInstance(); }
+void XDSPProxyManager::XdeleteInstance()                     { xDSPProxyManagerHolder.XdeleteInstance(); }
 
 XDSPProxyManager::~XDSPProxyManager()
 {
@@ -37,47 +55,13 @@ XDSPProxyManager::~XDSPProxyManager()
     XPelmorService::XgetInstance()->dspListeners.XremoveListener (this);
     XOstrevinService::XgetInstance()->dspListeners.XremoveListener (this);
     XGenericDSPService::XgetInstance()->dspListeners.XremoveListener (this);
+    X3rdPartyService::XgetInstance()->dspListeners.XremoveListener (this);
+
     if (auto* lua = XLuaDeviceDriverManager::XgetExistingInstance())
         lua->XremoveLuaDeviceDriverListener (this);
-}
 
-//==============================================================================
-void XDSPProxyManager::XLuaDeviceDriverDataUpdated (XDSPGenericParameterID* id, juce::var& value, bool)
-{
-    if (id == nullptr)
-    {
-        XLogger::Xlog (XLOG_ERROR, "XDSPProxyManager->XLuaDeviceDriverDataUpdated: Generic Parameter Parameter ID not valid");
-        return;
-    }
-
-    const juce::ScopedLock sl (proxyLock);
-
-    if (auto* proxy = XfindProxy (id->XgetDevicePhysicalID(), id->XgetCachedProxyKey()))
-    {
-        const juce::ScopedLock pl (proxy->lock);
-        proxy->currentValue = value;
-    }
-}
-
-void XDSPProxyManager::XLuaDeviceDriverDataGetState (XDSPGenericParameterID* id, juce::var& value)
-{
-    if (id == nullptr)
-    {
-        XLogger::Xlog (XLOG_ERROR, "XDSPProxyManager->XLuaDeviceDriverDataGetState: Generic Parameter Parameter ID not valid");
-        return;
-    }
-
-    const juce::ScopedLock sl (proxyLock);
-    auto* proxy = XfindProxy (id->XgetDevicePhysicalID(), id->XgetCachedProxyKey());
-
-    if (proxy == nullptr)
-    {
-        value = juce::String();
-        return;
-    }
-
-    const juce::ScopedLock pl (proxy->lock);
-    value = proxy->currentValue.isVoid() ? juce::var (juce::String()) : proxy->currentValue;
+    const juce::ScopedLock sl (managerMutex);
+    devices.clear();
 }
 
 //==============================================================================
@@ -149,6 +133,433 @@ bool XDSPProxyManager::XgetParamDataType (const juce::String& textId, KavrelValu
 }
 
 //==============================================================================
+std::unique_ptr<XDSPProxy> XDSPProxyManager::xmakeProxy (juce::uint64 deviceId, XDSPParameterID* parameter)
+{
+    std::unique_ptr<XDSPProxy> made;
+    bool online = false;
+
+    if (dynamic_cast<XDSPKavrelParameterID*> (parameter) != nullptr)
+    {
+        made = std::make_unique<XDSPKavrelProxy>();
+
+        if (auto* device = XOstrevinDeviceProxyManager::XgetInstance()->XgetDeviceProxy (deviceId))
+            online = device->XisDeviceOnline();
+        else if (auto* pelmor = XPelmorDeviceProxyManager::XgetInstance()->XgetDeviceProxy (deviceId))
+            online = pelmor->XisDeviceOnline();
+    }
+    else if (dynamic_cast<XDSPHalvercottParameterID*> (parameter) != nullptr)
+    {
+        made = std::make_unique<XDSPHalvercottProxy>();
+
+        if (auto* device = XHalvercottDeviceProxyManager::XgetInstance()->XgetDeviceProxy (deviceId))
+            online = device->XisDeviceOnline();
+    }
+    else if (dynamic_cast<XDSP3rdPartyParameterID*> (parameter) != nullptr)
+    {
+        made = std::make_unique<XDSP3rdPartyProxy>();
+        online = true;
+    }
+    else if (dynamic_cast<XDSPGenericParameterID*> (parameter) != nullptr)
+    {
+        made = std::make_unique<XDSPGenericProxy>();
+        online = true;
+    }
+    else
+    {
+        return nullptr;
+    }
+
+    made->XobjectInitialize();
+    made->XsetProxyOnlineStatus (online);
+    made->XinitializeDSPProxyObject (parameter);
+    return made;
+}
+
+XDSPProxy* XDSPProxyManager::XgetDSPProxyObject (juce::int64 deviceId, XDSPParameterID* parameter)
+{
+    if (parameter == nullptr)
+        return nullptr;
+
+    const auto device = (juce::uint64) deviceId;
+    const auto key = parameter->XgenerateProxyKey();
+    auto* kavrel = dynamic_cast<XDSPKavrelParameterID*> (parameter);
+
+    {
+        const juce::ScopedLock sl (managerMutex);
+        auto entry = devices.find (device);
+
+        if (entry != devices.end())
+        {
+            auto found = entry->second.proxies.find (key);
+
+            if (found != entry->second.proxies.end())
+                return found->second.get();
+        }
+        else
+        {
+            devices[device];
+
+            if (kavrel != nullptr && kavrel->dspType == 0)
+                XOstrevinService::XaddInterestedDSPBroadcastDeviceID (deviceId);
+        }
+    }
+
+    auto made = xmakeProxy (device, parameter);
+
+    if (made == nullptr)
+        return nullptr;
+
+    std::unique_ptr<XDSPProxy> spare;
+    XDSPProxy* result = nullptr;
+
+    {
+        const juce::ScopedLock sl (managerMutex);
+        auto& proxies = devices[device].proxies;
+        auto& slot = proxies[key];
+
+        // Another caller made it meanwhile: theirs stays, ours goes.
+        if (slot != nullptr)
+        {
+            spare = std::move (made);
+        }
+        else
+        {
+            slot = std::move (made);
+
+            if (xDSPProxyManagerSubscribes (parameter))
+                if (auto* maker = dynamic_cast<XDSPKavrelProxy*> (slot.get()))
+                    maker->XaddSubscriptionListener (this);
+        }
+
+        result = slot.get();
+    }
+
+    return result;
+}
+
+XDSPProxy* XDSPProxyManager::XholdDSPProxyObject (juce::int64 deviceId, XDSPParameterID* parameter)
+{
+    if (XgetDSPProxyObject (deviceId, parameter) == nullptr)
+        return nullptr;
+
+    return xfindAndHold ((juce::uint64) deviceId, parameter->XgenerateProxyKey());
+}
+
+bool XDSPProxyManager::XhasDSPProxy (juce::int64 deviceId, XDSPParameterID* parameter)
+{
+    if (parameter == nullptr)
+        return false;
+
+    const auto key = parameter->XgenerateProxyKey();
+    const juce::ScopedLock sl (managerMutex);
+    auto entry = devices.find ((juce::uint64) deviceId);
+    return entry != devices.end() && entry->second.proxies.count (key) > 0;
+}
+
+XDSPProxy* XDSPProxyManager::xfindAndHold (juce::uint64 deviceId, juce::int64 key)
+{
+    const juce::ScopedLock sl (managerMutex);
+    auto entry = devices.find (deviceId);
+
+    if (entry == devices.end())
+        return nullptr;
+
+    auto found = entry->second.proxies.find (key);
+
+    if (found == entry->second.proxies.end())
+        return nullptr;
+
+    found->second->XpreppareProxyObjectForAsyncProcessing();
+    return found->second.get();
+}
+
+void XDSPProxyManager::xrelease (XDSPProxy* proxy)
+{
+    if (proxy != nullptr)
+        proxy->XfinishProxyObjectForAsyncProcessing();
+}
+
+bool XDSPProxyManager::XcopyProxyValue (juce::uint64 deviceId, juce::int64 proxyKey, juce::var& value)
+{
+    auto* proxy = xfindAndHold (deviceId, proxyKey);
+
+    if (proxy == nullptr)
+        return false;
+
+    value = proxy->XcopyProxyValue();
+    xrelease (proxy);
+    return true;
+}
+
+void XDSPProxyManager::xapplyReport (XDSPProxy& proxy, const juce::var& value)
+{
+    proxy.XupdateUIObject (value);
+    proxy.XsetProxyOnlineStatus (true);
+    proxy.XmarkValueReceived();
+}
+
+int XDSPProxyManager::XgetNumProxies() const
+{
+    const juce::ScopedLock sl (managerMutex);
+    size_t n = 0;
+
+    for (auto& entry : devices)
+        n += entry.second.proxies.size();
+
+    return (int) n;
+}
+
+int XDSPProxyManager::XgetNumProxies (juce::int64 deviceId) const
+{
+    const juce::ScopedLock sl (managerMutex);
+    auto entry = devices.find ((juce::uint64) deviceId);
+    return entry != devices.end() ? (int) entry->second.proxies.size() : 0;
+}
+
+juce::StringArray XDSPProxyManager::XgetSubscriptionTargets (juce::int64 deviceId) const
+{
+    const juce::ScopedLock sl (managerMutex);
+    auto entry = devices.find ((juce::uint64) deviceId);
+    return entry != devices.end() ? entry->second.subscriptions : juce::StringArray();
+}
+
+//==============================================================================
+void XDSPProxyManager::XupdateDSPProxyValueFromNetwork (XDSPParameterID* parameter, const juce::String& text)
+{
+    if (parameter == nullptr)
+        return;
+
+    auto* proxy = XgetDSPProxyObject ((juce::int64) parameter->XgetDevicePhysicalID(), parameter);
+
+    if (proxy == nullptr)
+        return;
+
+    // Held while its value is applied, so that a clean-up cannot take it.
+    auto* held = xfindAndHold (parameter->XgetDevicePhysicalID(), parameter->XgenerateProxyKey());
+
+    if (held == nullptr)
+        return;
+
+    juce::var value;
+
+    if (auto* maker = dynamic_cast<XDSPKavrelProxy*> (held))
+        XUtility::XconvertStringToVarDataValue (value, maker->XgetValueDataType(), text);
+    else
+        value = text.getIntValue();
+
+    xapplyReport (*held, value);
+    xrelease (held);
+}
+
+void XDSPProxyManager::XgetAllDSPProxyParametersForDevice (juce::int64 deviceId, juce::Array<XDSPParameterID*>& list)
+{
+    const juce::ScopedLock sl (managerMutex);
+    auto entry = devices.find ((juce::uint64) deviceId);
+
+    if (entry == devices.end())
+        return;
+
+    for (auto& pair : entry->second.proxies)
+    {
+        auto* parameter = pair.second->XgetParameterID();
+
+        if (pair.second->XgetUseCount() > 0 && parameter != nullptr && parameter->XneedPeriodicQueryFromNetwork())
+            list.add (parameter);
+    }
+}
+
+void XDSPProxyManager::XupdateDSPProxyOnlineStatus (juce::int64 deviceId, bool online)
+{
+    const juce::ScopedLock sl (managerMutex);
+    auto entry = devices.find ((juce::uint64) deviceId);
+
+    if (entry != devices.end())
+        for (auto& pair : entry->second.proxies)
+            pair.second->XsetProxyOnlineStatus (online);
+}
+
+void XDSPProxyManager::XclearAllProxyObjectDeviceIDCache (juce::int64 deviceId)
+{
+    const juce::ScopedLock sl (managerMutex);
+    auto entry = devices.find ((juce::uint64) deviceId);
+
+    if (entry != devices.end())
+        for (auto& pair : entry->second.proxies)
+            pair.second->XclearDeviceIDCache();
+}
+
+//==============================================================================
+void XDSPProxyManager::XDSPPelmorDataUpdated (juce::int64 deviceId, juce::int64 proxyKey, juce::String& text)
+{
+    auto* proxy = xfindAndHold ((juce::uint64) deviceId, proxyKey);
+
+    if (proxy == nullptr)
+        return;
+
+    juce::var value;
+
+    if (auto* maker = dynamic_cast<XDSPKavrelProxy*> (proxy))
+        XUtility::XconvertStringToVarDataValue (value, maker->XgetValueDataType(), text);
+    else
+        value = text.getIntValue();
+
+    xapplyReport (*proxy, value);
+    xrelease (proxy);
+}
+
+void XDSPProxyManager::XObtainStartupSubscriptionList (juce::int64 deviceId, juce::Array<juce::String*>& targets)
+{
+    const juce::ScopedLock sl (managerMutex);
+    auto entry = devices.find ((juce::uint64) deviceId);
+
+    if (entry == devices.end())
+        return;
+
+    targets.clearQuick();
+
+    for (auto& target : entry->second.subscriptions)
+        targets.add (&target);
+}
+
+void XDSPProxyManager::XDSPOstrevinDataUpdated (juce::uint64 deviceId, XDSPKavrelParameterID* parameter, int value)
+{
+    if (parameter == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XDSPProxyManager->XDSPOstrevinDataUpdated: Parameter ID not valid");
+        return;
+    }
+
+    if (auto* proxy = xfindAndHold (deviceId, parameter->XregenerateProxyKey()))
+    {
+        xapplyReport (*proxy, juce::var (value));
+        xrelease (proxy);
+    }
+}
+
+void XDSPProxyManager::XDSPQueryInterestedInDevice (juce::uint64 deviceId, bool& interested)
+{
+    const juce::ScopedLock sl (managerMutex);
+    auto entry = devices.find (deviceId);
+    interested = entry != devices.end() && ! entry->second.proxies.empty();
+}
+
+void XDSPProxyManager::XDSP3rdPartyDataUpdated (XDSP3rdPartyParameterID* parameter, juce::MemoryBlock&)
+{
+    if (parameter == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XDSPProxyManager->XDSP3rdPartyDataUpdated: 3rd Parameter Parameter ID not valid");
+        return;
+    }
+
+    if (auto* proxy = xfindAndHold (parameter->XgetDevicePhysicalID(), parameter->XgenerateProxyKey()))
+    {
+        proxy->XmarkValueReceived();
+        xrelease (proxy);
+    }
+}
+
+void XDSPProxyManager::xgenericReport (XDSPGenericParameterID* parameter, juce::var& value, bool create)
+{
+    const auto device = parameter->XgetDevicePhysicalID();
+    const auto key = parameter->XgenerateProxyKey();
+
+    if (auto* proxy = xfindAndHold (device, key))
+    {
+        proxy->XupdateUIObject (value);
+        proxy->XmarkValueReceived();
+        xrelease (proxy);
+        return;
+    }
+
+    if (! create)
+        return;
+
+    auto made = std::make_unique<XDSPGenericProxy>();
+    made->XobjectInitialize();
+    made->XsetProxyOnlineStatus (true);
+    made->XinitializeDSPProxyObject (parameter);
+    made->XmarkValueReceived();
+
+    {
+        const juce::ScopedLock sl (managerMutex);
+        auto& slot = devices[device].proxies[key];
+
+        if (slot == nullptr)
+            slot = std::move (made);
+    }
+
+    // Nobody holds it yet: the next clean-up takes it unless a control does.
+    XDSPProxy::C_needDSPProxyCleanup = true;
+}
+
+void XDSPProxyManager::XDSPGenericDataUpdated (XDSPGenericParameterID* parameter, juce::var& value, bool create)
+{
+    if (parameter == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XDSPProxyManager->XDSPGenericDataUpdated: Generic Parameter Parameter ID not valid");
+        return;
+    }
+
+    xgenericReport (parameter, value, create);
+}
+
+void XDSPProxyManager::XLuaDeviceDriverDataUpdated (XDSPGenericParameterID* id, juce::var& value, bool create)
+{
+    if (id == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XDSPProxyManager->XLuaDeviceDriverDataUpdated: Generic Parameter Parameter ID not valid");
+        return;
+    }
+
+    xgenericReport (id, value, create);
+}
+
+void XDSPProxyManager::XLuaDeviceDriverDataGetState (XDSPGenericParameterID* id, juce::var& value)
+{
+    if (id == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XDSPProxyManager->XLuaDeviceDriverDataGetState: Generic Parameter Parameter ID not valid");
+        return;
+    }
+
+    auto* proxy = xfindAndHold (id->XgetDevicePhysicalID(), id->XgenerateProxyKey());
+
+    if (proxy != nullptr && proxy->XisValueReceived())
+        value = proxy->XcopyProxyValue();
+    else
+        value = juce::String();
+
+    xrelease (proxy);
+}
+
+void XDSPProxyManager::XDSPSubscriptionStateChangedHandler (juce::uint64 deviceId, const juce::String& target, bool subscribed)
+{
+    const juce::ScopedLock sl (managerMutex);
+    auto entry = devices.find (deviceId);
+
+    if (entry == devices.end())
+    {
+        XLogger::Xlog (XLOG_ERROR, "XDSPProxyManager::XDSPSubscriptionStateChangedHandler: Cannot locate device subscription list");
+        return;
+    }
+
+    auto& list = entry->second.subscriptions;
+
+    if (subscribed)
+    {
+        list.addIfNotAlreadyThere (target);
+    }
+    else if (list.contains (target))
+    {
+        list.removeString (target);
+    }
+    else
+    {
+        XLogger::Xlog (XLOG_ERROR, "XDSPProxyManager::XDSPSubscriptionStateChangedHandler: Cannot locate target to unsubscribe");
+    }
+}
+
+//==============================================================================
 int XDSPProxyManager::xperiodicReadPeriod() const
 {
     const auto seconds = XSystemSetting::XgetSettings().thirdPartyPeriodicRead;
@@ -156,7 +567,7 @@ int XDSPProxyManager::xperiodicReadPeriod() const
     // Seconds from the settings file; a value whose milliseconds would not
     // fit an int is treated like an unset one rather than wrapped.
     if (seconds <= 0 || seconds > std::numeric_limits<int>::max() / 1000)
-        return defaultPeriodicReadMs;
+        return xDSPProxyManagerDefaultPeriodMs;
 
     return seconds * 1000;
 }
@@ -167,32 +578,150 @@ void XDSPProxyManager::XresetPeriodicRead()
     periodicReadCountdown = xperiodicReadPeriod();
 }
 
+void XDSPProxyManager::XsetPeriodicReadActive (bool active)
+{
+    periodicRead = active;
+    periodicReadCountdown = xperiodicReadPeriod();
+}
+
 void XDSPProxyManager::XtimerCallback()
 {
-    periodicReadCountdown -= timerTickMs;
+    if (XDSPProxy::C_needDSPProxyCleanup.load())
+        xcleanup();
 
-    if (periodicReadCountdown > 0)
+    const int before = periodicReadCountdown;
+    periodicReadCountdown -= xDSPProxyManagerTickMs;
+
+    if (before > xDSPProxyManagerTickMs)
         return;
 
-    if (periodicRead)
+    if (periodicRead && XSystemSetting::XgetSettings().thirdPartyPeriodicRead > 0)
+    {
         ++periodicReadPasses;
+        xperiodicRead();
+    }
 
     periodicReadCountdown = xperiodicReadPeriod();
 }
 
-//==============================================================================
-XDSPProxy* XDSPProxyManager::XfindProxy (juce::uint64 physicalDeviceID, juce::int64 proxyKey) const
+void XDSPProxyManager::xperiodicRead()
 {
-    const auto device = proxies.find (physicalDeviceID);
+    juce::Array<XDSPProxy*> due;
 
-    if (device == proxies.end())
-        return nullptr;
+    {
+        const juce::ScopedLock sl (managerMutex);
 
-    const auto found = device->second.find (proxyKey);
-    return found != device->second.end() ? found->second.get() : nullptr;
+        for (auto& entry : devices)
+        {
+            // Third-party device ids carry a marker in bits 48 to 55.
+            if (((entry.first >> 48) & 0xff) == 0)
+                continue;
+
+            for (auto& pair : entry.second.proxies)
+                if (! pair.second->XisReadInFlight())
+                    due.add (pair.second.get());
+        }
+
+        // Queued under the mutex: a queued read holds its proxy, so the
+        // clean-up cannot take it before the read runs.
+        for (auto* proxy : due)
+            proxy->XreadProxyDSPValueFromNetwork();
+    }
 }
 
-void XDSPProxyManager::XaddProxy (juce::uint64 physicalDeviceID, juce::int64 proxyKey, std::unique_ptr<XDSPProxy> proxy)
+void XDSPProxyManager::xcleanup()
 {
-    proxies[physicalDeviceID][proxyKey] = std::move (proxy);
+    std::vector<std::unique_ptr<XDSPProxy>> collected;
+    std::vector<juce::uint64> collectedDevices;
+    std::vector<juce::uint64> emptied;
+
+    {
+        const juce::ScopedLock sl (managerMutex);
+        XDSPProxy::C_needDSPProxyCleanup = false;
+
+        for (auto& entry : devices)
+        {
+            auto& proxies = entry.second.proxies;
+
+            for (auto it = proxies.begin(); it != proxies.end();)
+            {
+                if (it->second->XgetUseCount() > 0)
+                {
+                    ++it;
+                    continue;
+                }
+
+                if (auto* maker = dynamic_cast<XDSPKavrelProxy*> (it->second.get()))
+                {
+                    maker->XremoveSubscriptionListener (this);
+
+                    if (auto* kavrel = dynamic_cast<XDSPKavrelParameterID*> (maker->XgetParameterID()))
+                        entry.second.subscriptions.removeString (kavrel->controlString);
+                }
+
+                collected.push_back (std::move (it->second));
+                collectedDevices.push_back (entry.first);
+                it = proxies.erase (it);
+            }
+
+            if (proxies.empty())
+            {
+                XOstrevinService::XremoveInterestedDSPBroadcastDeviceID ((long long) entry.first);
+                emptied.push_back (entry.first);
+            }
+            else
+            {
+                XOstrevinService::XaddInterestedDSPBroadcastDeviceID ((long long) entry.first);
+            }
+        }
+
+        // One unsubscription per run of proxies of one device, with their targets.
+        juce::StringArray targets;
+        XDeviceID* groupDevice = nullptr;
+
+        auto flush = [&]
+        {
+            if (groupDevice != nullptr && ! targets.isEmpty())
+            {
+                // The send waits on the device's connection: not on the message thread.
+                XProxyProcessorPool::XgetInstance()->XsubmitTask ([device = groupDevice, sent = targets]
+                {
+                    juce::StringArray copy (sent);
+                    juce::Array<juce::String*> list;
+
+                    for (auto& target : copy)
+                        list.add (&target);
+
+                    XPelmorService::XgetInstance()->XsendDSPUnsubscriptionMessage (device, list);
+                });
+            }
+
+            targets.clear();
+            groupDevice = nullptr;
+        };
+
+        for (auto& proxy : collected)
+        {
+            if (! xDSPProxyManagerSubscribes (proxy->XgetParameterID()))
+                continue;
+
+            auto* device = proxy->XgetDeviceIDCache();
+
+            if (device == nullptr)
+                continue;
+
+            if (device != groupDevice)
+                flush();
+
+            groupDevice = device;
+            targets.add (static_cast<XDSPKavrelParameterID*> (proxy->XgetParameterID())->controlString);
+        }
+
+        flush();
+
+        for (auto device : emptied)
+            devices.erase (device);
+    }
+
+    collected.clear();
 }

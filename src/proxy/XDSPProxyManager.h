@@ -6,34 +6,39 @@
 #include <network/core/XNetworkTimerManager.h>
 #include <network/services/XServiceListeners.h>
 
+#include "XDSPKavrelProxyListener.h"
+
 #include <functional>
 #include <map>
 #include <memory>
+#include <unordered_map>
 
 class XObjectDefinition;
+class XDSPParameterID;
 class XDSPProxy;
-
-/** Told of the proxies of the console's own DSP model; nothing tells it yet. */
-class XDSPKavrelProxyListener
-{
-public:
-    virtual ~XDSPKavrelProxyListener() = default;
-};
+class XDeviceID;
 
 //==============================================================================
 /**
-    The manager of the DSP parameter proxies: its periodic-read countdown and
-    the cache of parameter value data types, keyed by the 64-bit hash of a
-    parameter's text id (the module's NAME followed by the parameter key in
-    decimal).
+    The owner of every DSP parameter proxy, one per device and proxy key,
+    made on first request (XgetDSPProxyObject) and shared by every control of
+    that parameter. The services report device values to it (their listener
+    interfaces) and it hands them to the proxy; it keeps each device's list of
+    Pelmor subscription targets; its one-second tick deletes the proxies that
+    nobody holds (unsubscribing their targets) and, while a project is live,
+    re-reads the parameters of third-party devices.
 
-    It files the parameter proxies by physical device and proxy key under
-    proxyLock. Nothing makes them yet: the protocols they read through are not
-    part of this build, so the periodic read pass has nothing to read: the countdown
-    runs and restarts, and XgetNumPeriodicReadPasses counts the passes that
-    would have run.
+    It also caches how a parameter's value text converts: keyed by the 64-bit
+    hash of the module's NAME followed by the parameter key in decimal.
 
-    Message thread.
+    Locks: the manager mutex guards the maps only. A value callback finds the
+    proxy and takes one use of it under the mutex, then calls into the proxy
+    with the mutex released, and gives the use back; the clean-up deletes a
+    proxy only at use count 0, after the mutex is released. The device-wide
+    operations call proxy operations that take no lock while they hold it.
+
+    Threads: controls on the message thread, services on theirs, the tick on
+    the message thread.
 */
 class XDSPProxyManager : public XPelmorDSPServiceListener,
                          public XOstrevinDSPServiceListener,
@@ -46,6 +51,7 @@ class XDSPProxyManager : public XPelmorDSPServiceListener,
 public:
     /** Made on first use; deleted by XdeleteInstance (shut-down). */
     static XDSPProxyManager* XgetInstance();
+    static XDSPProxyManager* XgetExistingInstance();
     static void XdeleteInstance();
 
     ~XDSPProxyManager() override;
@@ -75,65 +81,98 @@ public:
     static juce::String XgetParamTextId (const juce::String& moduleName, juce::uint8 key);
 
     //==============================================================================
+    /** The proxy of parameter on deviceId, made when missing (by the
+        parameter's class: maker, Halvercott, third-party, generic); null for
+        another class. The new proxy's use count is 0: its holder takes a use. */
+    XDSPProxy* XgetDSPProxyObject (juce::int64 deviceId, XDSPParameterID* parameter);
+
+    /** XgetDSPProxyObject with one use taken, for a pool thread that reads a
+        sibling's value; give it back with XfinishProxyObjectForAsyncProcessing.
+        Null when none can be had. */
+    XDSPProxy* XholdDSPProxyObject (juce::int64 deviceId, XDSPParameterID* parameter);
+
+    /** Whether deviceId holds a proxy of parameter's key; none is made. */
+    bool XhasDSPProxy (juce::int64 deviceId, XDSPParameterID* parameter);
+
+    /** Copies the value of the proxy of deviceId and proxyKey; false (value
+        untouched) when there is none. Nothing is made. */
+    bool XcopyProxyValue (juce::uint64 deviceId, juce::int64 proxyKey, juce::var& value);
+
+    /** A device report in text: the proxy of the parameter's own device (made
+        when missing) takes the converted value. */
+    void XupdateDSPProxyValueFromNetwork (XDSPParameterID* parameter, const juce::String& text);
+
+    /** Appends the parameters of deviceId's held proxies that need polling. */
+    void XgetAllDSPProxyParametersForDevice (juce::int64 deviceId, juce::Array<XDSPParameterID*>& list);
+
+    void XupdateDSPProxyOnlineStatus (juce::int64 deviceId, bool online);
+    void XclearAllProxyObjectDeviceIDCache (juce::int64 deviceId);
+
+    int XgetNumProxies() const;
+    int XgetNumProxies (juce::int64 deviceId) const;
+
+    /** The device's subscription targets, in order. */
+    juce::StringArray XgetSubscriptionTargets (juce::int64 deviceId) const;
+
+    //==============================================================================
     /** Clears the periodic-read flag and sets the countdown from the settings'
         thirdPartyPeriodicRead (seconds; 5000 ms when not above 0). */
     void XresetPeriodicRead();
+
+    /** Stores the flag and restarts the countdown at the period. */
+    void XsetPeriodicReadActive (bool active);
 
     void XsetPeriodicRead (bool shouldRead) noexcept          { periodicRead = shouldRead; }
     bool XisPeriodicRead() const noexcept                     { return periodicRead; }
     int XgetPeriodicReadCountdown() const noexcept            { return periodicReadCountdown; }
     int XgetNumPeriodicReadPasses() const noexcept            { return periodicReadPasses; }
 
-    /** Network timer tick: the countdown drops by 1000 ms; when it runs out
-        while the flag is set, a pass is due and the countdown restarts. */
+    /** Network tick: the clean-up of unheld proxies when some use count fell
+        to 0, then the countdown of the periodic read (a pass reads every
+        proxy of every third-party device that has no read in flight). */
     void XtimerCallback() override;
 
-    /** The Pelmor service's value updates and start-up subscriptions: taken
-        without effect, and no start-up subscription, until the DSP parameter
-        proxies exist. Network threads. */
-    void XDSPPelmorDataUpdated (juce::int64, juce::int64, juce::String&) override {}
-    void XObtainStartupSubscriptionList (juce::int64, juce::Array<juce::String*>&) override {}
-
-    /** The Ostrevin service's DSP values: taken without effect, and no
-        multi-write decoded, until the DSP parameter proxies exist. Network
-        threads. */
-    void XDSPOstrevinDataUpdated (juce::uint64, XDSPKavrelParameterID*, int) override {}
-    void XDSPQueryInterestedInDevice (juce::uint64, bool&) override {}
-
-    /** A Lua driver's value of one of its user-interface objects: stored in
-        the proxy filed under the id's device and proxy key, when there is one.
-        No proxy is made for it until the generic DSP proxies exist. A null id
-        is logged. A driver's thread. */
-    void XLuaDeviceDriverDataUpdated (XDSPGenericParameterID* id, juce::var& value, bool create) override;
-
-    /** The value of the proxy filed under the id's device and proxy key, or
-        an empty text. A null id is logged. A driver's thread. */
-    void XLuaDeviceDriverDataGetState (XDSPGenericParameterID* id, juce::var& value) override;
-
-    /** Drivers' consoles are not followed here. */
-    void XLuaDeviceDriverConsoleLogUpdated (juce::String&) override {}
-
     //==============================================================================
-    /** The proxy of the physical device under proxyKey, or null; none is made.
-        The caller holds proxyLock. */
-    XDSPProxy* XfindProxy (juce::uint64 physicalDeviceID, juce::int64 proxyKey) const;
-
-    /** Files proxy under its device and key, replacing one held there. The
-        caller holds proxyLock. */
-    void XaddProxy (juce::uint64 physicalDeviceID, juce::int64 proxyKey, std::unique_ptr<XDSPProxy> proxy);
-
-    /** Guards proxies; the proxy threads and the message thread take it
-        before any proxy's own lock. */
-    juce::CriticalSection proxyLock;
+    void XDSPPelmorDataUpdated (juce::int64 deviceId, juce::int64 proxyKey, juce::String& text) override;
+    void XObtainStartupSubscriptionList (juce::int64 deviceId, juce::Array<juce::String*>& targets) override;
+    void XDSPOstrevinDataUpdated (juce::uint64 deviceId, XDSPKavrelParameterID* parameter, int value) override;
+    void XDSPQueryInterestedInDevice (juce::uint64 deviceId, bool& interested) override;
+    void XDSP3rdPartyDataUpdated (XDSP3rdPartyParameterID* parameter, juce::MemoryBlock& data) override;
+    void XDSPGenericDataUpdated (XDSPGenericParameterID* parameter, juce::var& value, bool create) override;
+    void XLuaDeviceDriverDataUpdated (XDSPGenericParameterID* id, juce::var& value, bool create) override;
+    void XLuaDeviceDriverDataGetState (XDSPGenericParameterID* id, juce::var& value) override;
+    void XLuaDeviceDriverConsoleLogUpdated (juce::String&) override {}
+    void XDSPSubscriptionStateChangedHandler (juce::uint64 deviceId, const juce::String& target, bool subscribed) override;
 
 private:
     friend class XSingletonHolder<XDSPProxyManager>;
     XDSPProxyManager() = default;
 
+    struct XDeviceEntry
+    {
+        std::unordered_map<juce::int64, std::unique_ptr<XDSPProxy>> proxies;
+        juce::StringArray subscriptions;   ///< the subscribed targets, in order
+    };
+
     int xperiodicReadPeriod() const;
 
+    /** The proxy of deviceId and key with one use taken, or null. */
+    XDSPProxy* xfindAndHold (juce::uint64 deviceId, juce::int64 key);
+    static void xrelease (XDSPProxy* proxy);
+
+    /** The device report path: display value, online, value received. */
+    static void xapplyReport (XDSPProxy& proxy, const juce::var& value);
+    void xgenericReport (XDSPGenericParameterID* parameter, juce::var& value, bool create);
+
+    /** A new proxy of parameter's class, set up; null for another class. */
+    std::unique_ptr<XDSPProxy> xmakeProxy (juce::uint64 deviceId, XDSPParameterID* parameter);
+
+    void xcleanup();
+    void xperiodicRead();
+
+    mutable juce::CriticalSection managerMutex;
+    std::unordered_map<juce::uint64, XDeviceEntry> devices;   // guarded by managerMutex
     juce::HashMap<juce::int64, KavrelValueDataType> paramDataTypeCache;
-    std::map<juce::uint64, std::map<juce::int64, std::unique_ptr<XDSPProxy>>> proxies;   // by device, then key
     bool periodicRead = false;
     int periodicReadCountdown = 5000;
     int periodicReadPasses = 0;

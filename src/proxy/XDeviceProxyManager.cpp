@@ -110,7 +110,11 @@ namespace
     XSingletonHolder<XPelmorDeviceProxyManager> pelmorManager;
     XSingletonHolder<XDanteDeviceProxyManager> danteManager;
     XSingletonHolder<XQB770DeviceProxyManager> bridgeManager;
+    XSingletonHolder<XHalvercottDeviceProxyManager> halvercottManager;
 }
+
+XHalvercottDeviceProxyManager* XHalvercottDeviceProxyManager::XgetInstance()  { return halvercottManager.XgetInstance(); }
+void XHalvercottDeviceProxyManager::XdeleteInstance()                          { halvercottManager.XdeleteInstance(); }
 
 XOstrevinDeviceProxyManager* XOstrevinDeviceProxyManager::XgetInstance()    { return ostrevinManager.XgetInstance(); }
 void XOstrevinDeviceProxyManager::XdeleteInstance()                          { ostrevinManager.XdeleteInstance(); }

@@ -148,6 +148,16 @@ public:
     void XQB770DeviceInfoReceived (juce::uint64 deviceId, XDeviceID* identity, bool online);
 };
 
+/** The Halvercott DSP's device proxies, looked up by the Halvercott DSP
+    proxies. Its discovery is not part of this build: nothing fills it on its
+    own, and its owner hands proxies in. */
+class XHalvercottDeviceProxyManager : public XDeviceProxyManager
+{
+public:
+    static XHalvercottDeviceProxyManager* XgetInstance();
+    static void XdeleteInstance();
+};
+
 /** The Dante layer reports a device by name first and learns its id with its
     interfaces, so the identity is gathered by name and becomes a proxy at the
     first interface report. */

@@ -29,7 +29,6 @@ public:
     explicit XOstrevinDeviceProxy (XDeviceID* identity);
     ~XOstrevinDeviceProxy() override;
 
-    void XobjectInitialize() {}
 
     /** The definition the proxy's device is built on; not owned. */
     void XsetDeviceDefinitionCache (XObjectDefinition* definition) noexcept   { definitionCache = definition; }

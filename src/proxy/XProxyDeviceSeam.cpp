@@ -3,12 +3,13 @@
 #include "XPhysicalDeviceManager.h"
 
 #include <definitions/library/XDefinitionLibraryManager.h>
+#include <definitions/thirdparty/XGenericProtocolDefinition.h>
 #include <lua/XLuaDeviceDriverManager.h>
+#include <network/services/XGenericDSPService.h>
 
 #include <cstring>
 
-const char* const XProxyDeviceSeam::C_noGenericProtocolService =
-    "Generic protocol control is not available in this version.";
+const char* const XProxyDeviceSeam::C_noGenericProtocol = "Cannot find generic protocol definition : ";
 const char* const XProxyDeviceSeam::C_noLuaDriver = "Cannot find Lua driver definition : ";
 
 namespace
@@ -148,10 +149,25 @@ bool XProxyDeviceSeam::XinitializeGenericProtocolParameter (int protocolID, XDev
     return true;
 }
 
-bool XProxyDeviceSeam::XregisterGenericProtocolProcessing (const juce::String&, int, XDeviceGenericParameterID*,
-                                                           juce::String& message)
+bool XProxyDeviceSeam::XregisterGenericProtocolProcessing (const juce::String& address, int protocolID,
+                                                           XDeviceGenericParameterID* parameter, juce::String& message)
 {
-    message << C_noGenericProtocolService << "\n";
+    const auto* protocol = protocolID > 0 ? dynamic_cast<const XGenericProtocolDefinition*> (XDefinitionLibraryManager::XgetDefinition ((juce::uint32) protocolID))
+                                          : nullptr;
+
+    if (protocol == nullptr)
+    {
+        message << C_noGenericProtocol << juce::String (protocolID) << "\n";
+        return false;
+    }
+
+    juce::String errorText;
+
+    if (XGenericDSPService::XgetInstance()->XregisterGenericProtocolProcessing (address, &protocol->XgetProtocolDescription(),
+                                                                                parameter, errorText))
+        return true;
+
+    message << errorText << "\n";
     return false;
 }
 

@@ -19,10 +19,9 @@
     commands have no box to go to.
 
     A generic protocol lays out a device's attributes from its device
-    parameter-ID descriptions; the service that registers devices on the
-    generic transports is not part of this build, so registering one is
-    refused with a message that says so. Lua registrations go to the driver
-    host with the driver's definition.
+    parameter-ID descriptions, and its devices are registered with the
+    generic DSP service; Lua registrations go to the driver host with the
+    driver's definition.
 
     Message thread only.
 */
@@ -46,7 +45,8 @@ public:
         at start-up; calling it again is harmless. */
     static void XinstallSeam();
 
-    static const char* const C_noGenericProtocolService;
+    /** The start of the message when no generic protocol has the id. */
+    static const char* const C_noGenericProtocol;
 
     /** The start of the message when no Lua driver definition has the id. */
     static const char* const C_noLuaDriver;

@@ -3,11 +3,15 @@
 #include "XDSPProxyManager.h"
 #include "XDeviceProxyManager.h"
 #include "XPhysicalDeviceManager.h"
+#include "XProxyProcessorPool.h"
 
 void XProxyShutdown::XdeleteManagers()
 {
+    // Running commands end first: they use the proxies the managers own.
+    XProxyProcessorPool::XdeleteInstance();
     XPhysicalDeviceManager::XdeleteInstance();
     XQB770DeviceProxyManager::XdeleteInstance();
+    XHalvercottDeviceProxyManager::XdeleteInstance();
     XDanteDeviceProxyManager::XdeleteInstance();
     XOstrevinDeviceProxyManager::XdeleteInstance();
     XPelmorDeviceProxyManager::XdeleteInstance();

@@ -57,17 +57,29 @@ TEST (XNetworkStartup, PlaceholderServicesBindNothingAndSayItInsteadOfClaimingTo
     // The Ostrevin and Pelmor services bind their ports for real; their start
     // and stop are tested in networks of their own.
     XLogCapture log (XLOG_WARNING);
+    auto* service = XQB770Service::XgetInstance();
+    EXPECT_FALSE (service->XstartService());
+    EXPECT_FALSE (service->XisServiceRunning());
+    EXPECT_TRUE (log.contains ("XQB770Service->XstartService: service not available in this build; no port bound, no thread started"));
+}
 
-    for (XNetworkService* service : { (XNetworkService*) XQB770Service::XgetInstance(),
-                                      (XNetworkService*) X3rdPartyService::XgetInstance(),
-                                      (XNetworkService*) XGenericDSPService::XgetInstance() })
-    {
-        EXPECT_FALSE (service->XstartService());
-        EXPECT_FALSE (service->XisServiceRunning());
-    }
+TEST (XNetworkStartup, GenericAndThirdPartyServicesRunTheirThreadsUntilStopped)
+{
+    auto* generic = XGenericDSPService::XgetInstance();
+    auto* thirdParty = X3rdPartyService::XgetInstance();
 
-    for (auto* name : { "XQB770Service", "X3rdPartyService", "XGenericDSPService" })
-        EXPECT_TRUE (log.contains (juce::String (name) + "->XstartService: service not available in this build; no port bound, no thread started")) << name;
+    EXPECT_TRUE (generic->XstartService());
+    EXPECT_TRUE (thirdParty->XstartService());
+    EXPECT_NE (generic->XgetTCPClient(), nullptr);
+    EXPECT_NE (thirdParty->XgetTCPClient(), nullptr);
+    EXPECT_NE (thirdParty->XgetUDPClient(), nullptr);
+
+    generic->XstopService();
+    thirdParty->XstopService();
+    EXPECT_FALSE (generic->XisServiceRunning());
+    EXPECT_FALSE (thirdParty->XisServiceRunning());
+    EXPECT_EQ (generic->XgetTCPClient(), nullptr);
+    EXPECT_EQ (thirdParty->XgetTCPClient(), nullptr);
 }
 
 TEST (XNetworkStartup, ManagersJoinTheListsOfTheObjectsThatFeedThem)
@@ -100,7 +112,7 @@ TEST (XNetworkStartup, ManagersJoinTheListsOfTheObjectsThatFeedThem)
     EXPECT_EQ (XDanteBase::XgetInstance()->XgetNetworkListeners().size(), 1);
 }
 
-TEST (XNetworkStartup, DSPProxyManagerRegistersWithThreeServicesTheLuaHostAndTheTimer)
+TEST (XNetworkStartup, DSPProxyManagerRegistersWithFourServicesTheLuaHostAndTheTimer)
 {
     XScopedSettings settings;
     ScopedLibraries libraries;
@@ -114,7 +126,7 @@ TEST (XNetworkStartup, DSPProxyManagerRegistersWithThreeServicesTheLuaHostAndThe
     EXPECT_EQ (XGenericDSPService::XgetInstance()->dspListeners.XgetListeners(), juce::Array<XGenericDSPServiceListener*> { manager });
     EXPECT_EQ (XLuaDeviceDriverManager::XgetInstance()->XgetLuaDeviceDriverListeners(), juce::Array<XLuaDeviceDriverListener*> { manager });
     EXPECT_TRUE (XNetworkTimerManager::XgetInstance()->XhasTimerListener (manager));
-    EXPECT_TRUE (X3rdPartyService::XgetInstance()->dspListeners.XgetListeners().isEmpty());
+    EXPECT_EQ (X3rdPartyService::XgetInstance()->dspListeners.XgetListeners(), juce::Array<X3rdPartyDSPServiceListener*> { manager });
 }
 
 //==============================================================================

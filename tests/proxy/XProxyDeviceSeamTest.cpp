@@ -69,12 +69,12 @@ TEST (XProxyDeviceSeam, FindsTheManagersDevicesAndFollowsTheirProxies)
     EXPECT_EQ (recorder.destroyed[0], device);
 }
 
-TEST (XProxyDeviceSeam, RegistrationsWithoutTheirServiceOrDriverAreRefusedWithAReason)
+TEST (XProxyDeviceSeam, RegistrationsWithoutTheirProtocolOrDriverAreRefusedWithAReason)
 {
     XProxyDeviceSeam seam;
     juce::String message;
-    EXPECT_FALSE (seam.XregisterGenericProtocolProcessing ("10.0.0.1", 960001, nullptr, message));
-    EXPECT_EQ (message, juce::String (XProxyDeviceSeam::C_noGenericProtocolService) + "\n");
+    EXPECT_FALSE (seam.XregisterGenericProtocolProcessing ("10.0.0.1", 2960001, nullptr, message));
+    EXPECT_EQ (message, juce::String (XProxyDeviceSeam::C_noGenericProtocol) + "2960001\n");
 
     message.clear();
     EXPECT_FALSE (seam.XregisterLuaDeviceDriverProcessing ("10.0.0.2", 4000001, nullptr, message));

@@ -2,6 +2,7 @@
 #include <proxy/XDSPProxyManager.h>
 #include <proxy/XDeviceProxyManager.h>
 #include <proxy/XPhysicalDeviceManager.h>
+#include <proxy/XProxyProcessorPool.h>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@ namespace
 
         void TearDown() override
         {
+            XProxyProcessorPool::XdeleteInstance();
             XDSPProxyManager::XdeleteInstance();
             XNetworkTimerManager::XdeleteInstance();
             XPhysicalDeviceManager::XdeleteInstance();

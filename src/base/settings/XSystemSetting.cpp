@@ -47,6 +47,7 @@ void XSystemSetting::XsingletonInitialization()
     s.eulaVersion = 0;
     s.dspPeriodicRead = 0;
     s.thirdPartyPeriodicRead = 5;
+    s.proxyProcessorLimit = 32;
     s.fullParamRead = true;
     s.region = 1;
     s.applicationVersion = "4.9.0.1";

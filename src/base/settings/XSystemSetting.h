@@ -181,6 +181,7 @@ public:
     bool fullParamRead = false;
     int dspPeriodicRead = 0;
     int thirdPartyPeriodicRead = 0;            ///< seconds between polling passes
+    int proxyProcessorLimit = 32;              ///< most "Proxy_Processor" threads at once; more commands queue
     juce::String selectedFont[XLANGUAGE_COUNT];
     int fontSize[XLANGUAGE_COUNT] = {};
     std::unique_ptr<juce::LookAndFeel> lookAndFeel;

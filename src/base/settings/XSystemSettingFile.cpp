@@ -30,6 +30,7 @@ namespace
     const juce::String keyFullParamRead ("FULL_PARAM_READ");
     const juce::String keyDSPPeriodicRead ("DSP_PERIODIC_READ");
     const juce::String keyThirdPartyPeriodicRead ("DSP_3RD_PARTY_PERIODIC_READ");
+    const juce::String keyProxyProcessorLimit ("PROXY_PROCESSOR_LIMIT");
     const juce::String keySelectedFont ("SELECTED_FONT_");
     const juce::String keyFontSize ("FONT_SIZE_");
     const juce::String keyRecent ("RECENT_");
@@ -170,6 +171,9 @@ bool XSystemSetting::XupdateSystemSettingXMLAttribute (juce::OutputStream* strea
     w.boolean (keyFullParamRead, fullParamRead);
     w.integer (keyDSPPeriodicRead, dspPeriodicRead);
     w.integer (keyThirdPartyPeriodicRead, thirdPartyPeriodicRead);
+    // Written only when changed, so that files of earlier versions keep their shape.
+    if (proxyProcessorLimit != 32)
+        w.integer (keyProxyProcessorLimit, proxyProcessorLimit);
 
     for (int n = 0; n < XLANGUAGE_COUNT; ++n)
     {
@@ -234,6 +238,7 @@ void XSystemSetting::XloadSystemSettingXMLAttribute (juce::XmlElement* element)
     s.fullParamRead = r.boolean (keyFullParamRead);
     s.dspPeriodicRead = r.integer (keyDSPPeriodicRead, 0);
     s.thirdPartyPeriodicRead = r.integer (keyThirdPartyPeriodicRead, 5);
+    s.proxyProcessorLimit = r.integer (keyProxyProcessorLimit, 32);
 
     for (int n = 0; n < XLANGUAGE_COUNT; ++n)
     {

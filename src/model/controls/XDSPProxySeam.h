@@ -21,10 +21,11 @@ class XDeviceID;
     which XcopyProxyValue takes.
 
     The counts are atomic because the proxy manager reads them from its own
-    thread when it disposes of unused proxies.
+    thread when it disposes of unused proxies. The broadcasters are virtual
+    bases, shared with the proxy layer's own base of every proxy.
 */
-class XDSPProxyHandle : public juce::ChangeBroadcaster,
-                        public juce::ActionBroadcaster
+class XDSPProxyHandle : public virtual juce::ChangeBroadcaster,
+                        public virtual juce::ActionBroadcaster
 {
 public:
     XDSPProxyHandle() = default;

@@ -14,16 +14,55 @@ enum KavrelDeviceReadyStatus : int
     XDEVICE_LOADING     = 3     ///< a load is under way; the go-online flow waits
 };
 
-/** The remote commands through which the pushes load a box. */
+/** The remote command numbers, one meaning in every proxy family (the
+    proxies' XperformRemoteCommand handles them; the pushes send 13 to 21). A
+    command is its number with its argument count: another count reaches
+    another overload, where it is unknown. */
 enum XProxyCommandType : int
 {
-    XPROXY_LOAD_DSP_DESIGN           = 13,  ///< netlist, schematic, preset, third-party images, device name; skipped when the box runs them
-    XPROXY_FORCE_LOAD_DSP_DESIGN     = 14,  ///< as 13, loaded always
-    XPROXY_LOAD_PANEL_CONFIG         = 17,  ///< panel configuration, image list, device name
-    XPROXY_LOAD_MINI_PANEL_CONFIG    = 18,  ///< mini configuration, design, device name, force
-    XPROXY_LOAD_CONTROL_PANEL_CONFIG = 19,  ///< panel configuration, [driver id text,] device name
-    XPROXY_LOAD_SITE_MANAGER_CONFIG  = 20,  ///< web file list, panel image list, device name
-    XPROXY_RECALL_PRESET             = 21   ///< preset number
+    XPROXY_CMD_RESET_DEVICE             = 0,    ///< none
+    XPROXY_CMD_SET_NAME                 = 1,    ///< name (text)
+    XPROXY_CMD_FLASH_PANEL              = 2,    ///< on (bool)
+    XPROXY_CMD_MUTE                     = 3,    ///< on (bool)
+    XPROXY_CMD_SET_PASSWORD             = 4,    ///< password (text)
+    XPROXY_CMD_SET_ETHERNET             = 5,    ///< network configuration (object)
+    XPROXY_CMD_DEVICE_ONLINE            = 6,    ///< none
+    XPROXY_CMD_DEVICE_OFFLINE           = 7,    ///< none
+    XPROXY_CMD_ONLINE_CHECK             = 8,    ///< none
+    XPROXY_CMD_TCP_TEST                 = 9,    ///< none
+    XPROXY_CMD_UDP_TEST                 = 10,   ///< none
+    XPROXY_CMD_UDP_TEST_INTERFACE       = 11,   ///< interface address (text)
+    XPROXY_CMD_UDP_TEST_STOP            = 12,   ///< none
+    XPROXY_LOAD_DSP_DESIGN              = 13,   ///< netlist, schematic, preset, third-party images, device name; skipped when the box runs them
+    XPROXY_FORCE_LOAD_DSP_DESIGN        = 14,   ///< as 13, loaded always
+    XPROXY_CMD_READ_ALL_DSP             = 15,   ///< none
+    XPROXY_CMD_CLEAR_USER_DATA          = 16,   ///< none
+    XPROXY_LOAD_PANEL_CONFIG            = 17,   ///< panel configuration, image list, device name
+    XPROXY_LOAD_MINI_PANEL_CONFIG       = 18,   ///< mini configuration, design, device name, force
+    XPROXY_LOAD_CONTROL_PANEL_CONFIG    = 19,   ///< panel configuration, [driver id text,] device name
+    XPROXY_LOAD_SITE_MANAGER_CONFIG     = 20,   ///< web file list, panel image list, device name
+    XPROXY_RECALL_PRESET                = 21,   ///< preset number
+    XPROXY_CMD_CONFIG_QB770             = 22,   ///< QB770 identity (object)
+    XPROXY_CMD_LOAD_FIRMWARE            = 23,   ///< firmware (object)
+    XPROXY_CMD_LOAD_USB_FIRMWARE        = 24,   ///< firmware (object)
+    XPROXY_CMD_SYNC_CLOCK               = 25,   ///< none
+    XPROXY_CMD_SET_DNS                  = 26,   ///< DNS server address (int)
+    XPROXY_CMD_SET_TIME_ZONE            = 27,   ///< automatic (bool), zone name (text)
+    XPROXY_CMD_BOOT_RECOVERY            = 30,   ///< serial port name (text), recovery kind (int)
+    XPROXY_CMD_COPY_FILE                = 31,   ///< local path (text)
+    XPROXY_CMD_READ_RESOURCES           = 32,   ///< none
+    XPROXY_CMD_SET_SAMPLING_RATE        = 36,   ///< sampling rate (int)
+    XPROXY_CMD_READ_PROJECT_BACKUP      = 37,   ///< local path (text)
+    XPROXY_CMD_COPY_LOG_FILE            = 38,   ///< local path (text)
+    XPROXY_CMD_REQUEST_WAN_INFO         = 39,   ///< none
+    XPROXY_CMD_READ_CLOCK               = 40,   ///< none
+    XPROXY_CMD_READ_BLUETOOTH           = 41,   ///< none
+    XPROXY_CMD_READ_USB                 = 42,   ///< none
+    XPROXY_CMD_COPY_DIAGNOSTIC_FILE     = 43,   ///< local path (text)
+    XPROXY_CMD_READ_AMPLIFIER           = 44,   ///< none
+    XPROXY_CMD_READ_DIAGNOSTIC_ARCHIVE  = 45,   ///< local path (text)
+    XPROXY_CMD_DSP_WRITE                = 100,  ///< none; only a DSP proxy's own pool hand-off
+    XPROXY_CMD_DSP_READ                 = 101   ///< none; only a DSP proxy's own pool hand-off
 };
 
 /** How a proxy carries a remote command out. */

@@ -11,5 +11,3 @@ bool XNetworkService::XstartService()
 // Static singletons: they live for the whole run, like the service threads
 // they stand for.
 XQB770Service* XQB770Service::XgetInstance()            { static XQB770Service service;     return &service; }
-X3rdPartyService* X3rdPartyService::XgetInstance()      { static X3rdPartyService service;  return &service; }
-XGenericDSPService* XGenericDSPService::XgetInstance()  { static XGenericDSPService service; return &service; }

@@ -1,21 +1,21 @@
 #pragma once
 
 #include <base/core/XListenerList.h>
+#include "X3rdPartyService.h"
+#include "XGenericDSPService.h"
 #include "XServiceListeners.h"
 
 #include <network/ostrevin/XOstrevinService.h>
 
 //==============================================================================
 /**
-    Three of the five network services the start-up brings up: QB770 bridge,
-    other makers' control protocols and generic protocols (the Ostrevin and
-    Pelmor services are XOstrevinService in network/ostrevin and
-    XPelmorService in network/pelmor/service).
-
-    Their protocols, clients and UDP servers are not part of this build. Each
-    service keeps the listener lists the device and DSP managers join, and its
-    XstartService binds nothing: it logs that the service is not available and
-    answers false, so no caller can take it for a running service.
+    The QB770 bridge service, the one network service whose protocol is not
+    part of this build (the Ostrevin and Pelmor services are XOstrevinService
+    and XPelmorService, the third-party and generic ones X3rdPartyService and
+    XGenericDSPService). It keeps the listener list the device manager joins,
+    and its XstartService binds nothing: it logs that the service is not
+    available and answers false, so no caller can take it for a running
+    service.
 
     Static singletons; lists are filled on the message thread.
 */
@@ -47,26 +47,4 @@ public:
 
 private:
     XQB770Service() : XNetworkService ("XQB770Service") {}
-};
-
-class X3rdPartyService : public XNetworkService
-{
-public:
-    static X3rdPartyService* XgetInstance();
-
-    XListenerList<X3rdPartyDSPServiceListener> dspListeners;
-
-private:
-    X3rdPartyService() : XNetworkService ("X3rdPartyService") {}
-};
-
-class XGenericDSPService : public XNetworkService
-{
-public:
-    static XGenericDSPService* XgetInstance();
-
-    XListenerList<XGenericDSPServiceListener> dspListeners;
-
-private:
-    XGenericDSPService() : XNetworkService ("XGenericDSPService") {}
 };

@@ -4,19 +4,43 @@
 #include <network/ostrevin/XOstrevinServiceListeners.h>
 
 class XDeviceID;
+class XDSP3rdPartyParameterID;
+class XDSPGenericParameterID;
 
 //==============================================================================
 /*
     The interfaces through which the device services hand their events on.
     The Pelmor service raises the events of its two interfaces below, the
-    Ostrevin service those of XOstrevinServiceListeners.h; the other
-    families' protocols are not part of this build yet, so their interfaces
-    carry no events: they exist so that the managers can be wired to the
-    services in the order the start-up prescribes.
+    Ostrevin service those of XOstrevinServiceListeners.h, the generic DSP
+    service and the third-party proxies the DSP values below; the QB770
+    protocol is not part of this build yet, so its interface carries no
+    events.
 */
 class XQB770DeviceServiceListener     { public: virtual ~XQB770DeviceServiceListener() = default; };
-class X3rdPartyDSPServiceListener     { public: virtual ~X3rdPartyDSPServiceListener() = default; };
-class XGenericDSPServiceListener      { public: virtual ~XGenericDSPServiceListener() = default; };
+
+/** What a third-party proxy's read tells the DSP proxy manager: the reply
+    that matched parameter's read-result template. On the pool thread that
+    read it. */
+class X3rdPartyDSPServiceListener
+{
+public:
+    virtual ~X3rdPartyDSPServiceListener() = default;
+
+    virtual void XDSP3rdPartyDataUpdated (XDSP3rdPartyParameterID* parameter, juce::MemoryBlock& data) = 0;
+};
+
+/** What the generic DSP service decoded from a device: a value of the
+    parameter the message named (its device and proxy key set), and whether a
+    proxy should be made for it when none exists. On the thread that decoded
+    it (a TCP reader, a UDP server or a pool thread); the parameter lives only
+    for the call. */
+class XGenericDSPServiceListener
+{
+public:
+    virtual ~XGenericDSPServiceListener() = default;
+
+    virtual void XDSPGenericDataUpdated (XDSPGenericParameterID* parameter, juce::var& value, bool create) = 0;
+};
 
 //==============================================================================
 /**

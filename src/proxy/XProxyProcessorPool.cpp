@@ -1,0 +1,292 @@
+#include "XProxyProcessorPool.h"
+
+#include "XBaseProxy.h"
+
+#include <base/settings/XSystemSetting.h>
+#include <network/core/XNetworkTimerManager.h>
+
+namespace
+{
+    std::mutex& xProxyProcessorPoolCreateLock()
+    {
+        static std::mutex lock;
+        return lock;
+    }
+
+    std::unique_ptr<XProxyProcessorPool>& xProxyProcessorPoolInstance()
+    {
+        static std::unique_ptr<XProxyProcessorPool> instance;
+        return instance;
+    }
+
+    constexpr int xProxyProcessorPoolTickMs = 1000;
+}
+
+//==============================================================================
+class XProxyProcessorPool::XProxyProcessor : public juce::Thread
+{
+public:
+    explicit XProxyProcessor (XProxyProcessorPool& owner) : juce::Thread ("Proxy_Processor"), pool (owner) {}
+    ~XProxyProcessor() override { stopThread (-1); }
+
+    void run() override
+    {
+        XJob job;
+
+        while (pool.xnextJob (*this, job))
+        {
+            if (job.task)
+            {
+                job.task();
+            }
+            else if (job.proxy != nullptr)
+            {
+                job.proxy->XperformRemoteCommandWith (job.command, job.args, job.count);
+                job.proxy->XfinishProxyObjectForAsyncProcessing();
+            }
+
+            job = XJob();
+        }
+    }
+
+    // Guarded by the pool's mutex.
+    int idleCountdown = -1;
+    bool waiting = false;
+    bool retire = false;
+    bool ended = false;
+
+private:
+    XProxyProcessorPool& pool;
+};
+
+//==============================================================================
+XProxyProcessorPool* XProxyProcessorPool::XgetInstance()
+{
+    const std::lock_guard<std::mutex> sl (xProxyProcessorPoolCreateLock());
+    auto& instance = xProxyProcessorPoolInstance();
+
+    if (instance == nullptr)
+        instance.reset (new XProxyProcessorPool());
+
+    return instance.get();
+}
+
+XProxyProcessorPool* XProxyProcessorPool::XgetExistingInstance()
+{
+    const std::lock_guard<std::mutex> sl (xProxyProcessorPoolCreateLock());
+    return xProxyProcessorPoolInstance().get();
+}
+
+void XProxyProcessorPool::XdeleteInstance()
+{
+    std::unique_ptr<XProxyProcessorPool> removed;
+
+    {
+        const std::lock_guard<std::mutex> sl (xProxyProcessorPoolCreateLock());
+        removed = std::move (xProxyProcessorPoolInstance());
+    }
+}
+
+XProxyProcessorPool::XProxyProcessorPool()
+{
+    workerLimit = juce::jmax (1, XSystemSetting::XgetSettings().proxyProcessorLimit);
+
+    if (auto* timer = XNetworkTimerManager::XgetExistingInstance())
+        timer->XaddTimerListener (this);
+}
+
+XProxyProcessorPool::~XProxyProcessorPool()
+{
+    if (auto* timer = XNetworkTimerManager::XgetExistingInstance())
+        timer->XremoveTimerListener (this);
+
+    std::deque<XJob> dropped;
+
+    {
+        const std::lock_guard<std::mutex> sl (mutex);
+        stopping = true;
+        dropped.swap (queue);
+    }
+
+    wake.notify_all();
+
+    // Running commands end first; their workers then leave their loops.
+    for (auto& worker : workers)
+        worker->stopThread (-1);
+
+    workers.clear();
+
+    for (auto& job : dropped)
+        if (job.proxy != nullptr)
+            job.proxy->XfinishProxyObjectForAsyncProcessing();
+}
+
+//==============================================================================
+bool XProxyProcessorPool::Xsubmit (XBaseProxy* proxy, XProxyCommandType command, const juce::var* args, int count)
+{
+    if (count < 0 || count > 8 || (count > 0 && args == nullptr))
+        return false;
+
+    XJob job;
+    job.proxy = proxy;
+    job.command = command;
+    job.count = count;
+
+    for (int i = 0; i < count; ++i)
+        job.args[i] = args[i];
+
+    if (proxy != nullptr)
+        proxy->XpreppareProxyObjectForAsyncProcessing();
+
+    return xqueue (std::move (job));
+}
+
+bool XProxyProcessorPool::XsubmitTask (std::function<void()> task)
+{
+    XJob job;
+    job.task = std::move (task);
+    return xqueue (std::move (job));
+}
+
+bool XProxyProcessorPool::xqueue (XJob&& job)
+{
+    XProxyProcessor* started = nullptr;
+    auto* proxy = job.proxy;
+
+    {
+        const std::lock_guard<std::mutex> sl (mutex);
+
+        if (stopping)
+        {
+            if (proxy != nullptr)
+                proxy->XfinishProxyObjectForAsyncProcessing();
+
+            return false;
+        }
+
+        queue.push_back (std::move (job));
+
+        // A waiting worker takes it; otherwise a new one, while the limit allows.
+        if (waitingWorkers < (int) queue.size() && aliveWorkers < workerLimit)
+        {
+            workers.push_back (std::make_unique<XProxyProcessor> (*this));
+            started = workers.back().get();
+            ++aliveWorkers;
+            peakWorkers = juce::jmax (peakWorkers, aliveWorkers);
+        }
+    }
+
+    if (started != nullptr)
+        started->startThread();
+    else
+        wake.notify_one();
+
+    return true;
+}
+
+bool XProxyProcessorPool::xnextJob (XProxyProcessor& worker, XJob& job)
+{
+    std::unique_lock<std::mutex> sl (mutex);
+    worker.waiting = true;
+    worker.idleCountdown = C_idleCountdownMs;
+    ++waitingWorkers;
+
+    wake.wait (sl, [&] { return stopping || worker.retire || ! queue.empty() || worker.threadShouldExit(); });
+
+    --waitingWorkers;
+    worker.waiting = false;
+
+    if (stopping || worker.threadShouldExit() || queue.empty())
+    {
+        // Counted out here, under the same lock, so that a command queued
+        // from now on makes a new worker instead of waiting for this one.
+        worker.ended = true;
+        --aliveWorkers;
+        return false;
+    }
+
+    job = std::move (queue.front());
+    queue.pop_front();
+    worker.retire = false;
+    return true;
+}
+
+void XProxyProcessorPool::XtimerCallback()
+{
+    std::vector<std::unique_ptr<XProxyProcessor>> finished;
+    bool retiring = false;
+
+    {
+        const std::lock_guard<std::mutex> sl (mutex);
+
+        for (auto it = workers.begin(); it != workers.end();)
+        {
+            auto& worker = **it;
+
+            // Its loop has ended; the thread is leaving run() and is joined below.
+            if (worker.ended)
+            {
+                finished.push_back (std::move (*it));
+                it = workers.erase (it);
+                continue;
+            }
+
+            if (worker.waiting && ! worker.retire)
+            {
+                const int before = worker.idleCountdown;
+                worker.idleCountdown -= xProxyProcessorPoolTickMs;
+
+                if (before <= xProxyProcessorPoolTickMs)
+                {
+                    worker.retire = true;
+                    retiring = true;
+                }
+            }
+
+            ++it;
+        }
+    }
+
+    if (retiring)
+        wake.notify_all();
+
+    // Their loops have ended, so each join only waits for run() to return.
+    finished.clear();
+}
+
+//==============================================================================
+int XProxyProcessorPool::XgetNumWorkers() const
+{
+    const std::lock_guard<std::mutex> sl (mutex);
+    return aliveWorkers;
+}
+
+int XProxyProcessorPool::XgetNumIdleWorkers() const
+{
+    const std::lock_guard<std::mutex> sl (mutex);
+    return waitingWorkers;
+}
+
+int XProxyProcessorPool::XgetNumQueued() const
+{
+    const std::lock_guard<std::mutex> sl (mutex);
+    return (int) queue.size();
+}
+
+int XProxyProcessorPool::XgetPeakWorkers() const
+{
+    const std::lock_guard<std::mutex> sl (mutex);
+    return peakWorkers;
+}
+
+void XProxyProcessorPool::XsetWorkerLimit (int limit)
+{
+    const std::lock_guard<std::mutex> sl (mutex);
+    workerLimit = juce::jmax (1, limit);
+}
+
+int XProxyProcessorPool::XgetWorkerLimit() const
+{
+    const std::lock_guard<std::mutex> sl (mutex);
+    return workerLimit;
+}

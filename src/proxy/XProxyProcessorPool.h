@@ -1,0 +1,112 @@
+#pragma once
+
+#include "XProxyTypes.h"
+
+#include <network/core/XNetworkListeners.h>
+
+#include <juce_core/juce_core.h>
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class XBaseProxy;
+
+//==============================================================================
+/**
+    The one pool of "Proxy_Processor" threads that carry out pooled remote
+    commands and every DSP read and write; each blocks on the network for a
+    whole exchange, so the thread that asks never waits.
+
+    Commands go into one queue in order of submission; each worker takes the
+    head of the queue, runs it, and takes the next, so a command is never
+    handed to a thread that is still running another. A new worker is made
+    when no worker waits, up to a limit (the setting proxyProcessorLimit, 32
+    by default); beyond it commands wait in the queue until a worker is free.
+    A worker that waited 30 network ticks without work ends, and the next tick
+    deletes it.
+
+    @code
+    const juce::var args[] { juce::var ("Lobby") };
+    XProxyProcessorPool::XgetInstance()->Xsubmit (proxy, XPROXY_CMD_SET_NAME, args, 1);
+    @endcode
+
+    The proxy's XpreppareProxyObjectForAsyncProcessing runs when the command
+    is queued (on the submitting thread) and its XfinishProxyObjectForAsync-
+    Processing after the run (on the worker), so a queued command keeps a DSP
+    proxy from being collected.
+
+    Threads: Xsubmit from any thread; XtimerCallback on the message thread,
+    never blocking. The destructor waits for every running command to end and
+    drops the ones still queued (their finish hook runs).
+*/
+class XProxyProcessorPool : public XNetworkTimerListener
+{
+public:
+    /** Made on first use (registering with the network timer when it exists),
+        deleted by the console's shut-down. */
+    static XProxyProcessorPool* XgetInstance();
+    static XProxyProcessorPool* XgetExistingInstance();
+    static void XdeleteInstance();
+
+    ~XProxyProcessorPool() override;
+
+    /** Queues one command with the first count (0 to 8) of args; false when
+        the count is invalid or the pool is shutting down. */
+    bool Xsubmit (XBaseProxy* proxy, XProxyCommandType command, const juce::var* args, int count);
+
+    /** Queues a task that is no proxy's command (the DSP proxy manager's
+        unsubscriptions); false when the pool is shutting down. */
+    bool XsubmitTask (std::function<void()> task);
+
+    /** One network tick: idle workers count down; those idle for 30 ticks are
+        told to end; those that have ended are deleted. */
+    void XtimerCallback() override;
+
+    //==============================================================================
+    int XgetNumWorkers() const;           ///< threads not yet ended
+    int XgetNumIdleWorkers() const;       ///< of them, waiting for work
+    int XgetNumQueued() const;            ///< commands not yet taken
+    int XgetPeakWorkers() const;          ///< most workers alive at once since the pool was made
+
+    /** The most workers alive at once; at least 1. */
+    void XsetWorkerLimit (int limit);
+    int XgetWorkerLimit() const;
+
+    /** Idle time after which a worker ends, in milliseconds of network ticks. */
+    static constexpr int C_idleCountdownMs = 30000;
+
+private:
+    XProxyProcessorPool();
+
+    struct XJob
+    {
+        XBaseProxy* proxy = nullptr;
+        XProxyCommandType command = XPROXY_CMD_RESET_DEVICE;
+        juce::var args[8];
+        int count = 0;
+        std::function<void()> task;
+    };
+
+    bool xqueue (XJob&& job);
+
+    class XProxyProcessor;
+
+    /** The worker's wait for its next job; false when it should end. */
+    bool xnextJob (XProxyProcessor& worker, XJob& job);
+
+    mutable std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<XJob> queue;
+    std::vector<std::unique_ptr<XProxyProcessor>> workers;
+    int aliveWorkers = 0;
+    int waitingWorkers = 0;
+    int peakWorkers = 0;
+    int workerLimit = 32;
+    bool stopping = false;
+
+    JUCE_DECLARE_NON_COPYABLE (XProxyProcessorPool)
+};

@@ -1,0 +1,444 @@
+#include "KavrelTestSupport.h"
+
+#include <base/identities/XOstrevinDeviceID.h>
+#include <base/settings/XSystemSetting.h>
+#include <model/component/XComponent.h>
+#include <proxy/XBaseProxy.h>
+#include <proxy/XDeviceProxy.h>
+#include <proxy/XProxyProcessorPool.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <vector>
+
+namespace
+{
+    /** Records every command it carries out: count, number, arguments and
+        the thread's name. Command 99 waits until released. */
+    class XRecordingProxy : public XBaseProxy
+    {
+    public:
+        struct XRun
+        {
+            int count;
+            int command;
+            juce::StringArray arguments;
+            juce::String thread;
+        };
+
+        using XBaseProxy::XperformRemoteCommand;
+
+        bool XperformRemoteCommand (XProxyCommandType c) override                        { return record (c, {}); }
+        bool XperformRemoteCommand (XProxyCommandType c, juce::var a) override           { return record (c, { a }); }
+        bool XperformRemoteCommand (XProxyCommandType c, juce::var a, juce::var b) override
+        {
+            return record (c, { a, b });
+        }
+        bool XperformRemoteCommand (XProxyCommandType c, juce::var a, juce::var b, juce::var d) override
+        {
+            return record (c, { a, b, d });
+        }
+        bool XperformRemoteCommand (XProxyCommandType c, juce::var a, juce::var b, juce::var d, juce::var e) override
+        {
+            return record (c, { a, b, d, e });
+        }
+        bool XperformRemoteCommand (XProxyCommandType c, juce::var a, juce::var b, juce::var d, juce::var e, juce::var f) override
+        {
+            return record (c, { a, b, d, e, f });
+        }
+        bool XperformRemoteCommand (XProxyCommandType c, juce::var a, juce::var b, juce::var d, juce::var e, juce::var f,
+                                    juce::var g) override
+        {
+            return record (c, { a, b, d, e, f, g });
+        }
+        bool XperformRemoteCommand (XProxyCommandType c, juce::var a, juce::var b, juce::var d, juce::var e, juce::var f,
+                                    juce::var g, juce::var h) override
+        {
+            return record (c, { a, b, d, e, f, g, h });
+        }
+        bool XperformRemoteCommand (XProxyCommandType c, juce::var a, juce::var b, juce::var d, juce::var e, juce::var f,
+                                    juce::var g, juce::var h, juce::var i) override
+        {
+            return record (c, { a, b, d, e, f, g, h, i });
+        }
+
+        std::vector<XRun> runs() const
+        {
+            const std::lock_guard<std::mutex> sl (lock);
+            return recorded;
+        }
+
+        bool waitFor (size_t n, int timeoutMs = 10000) const
+        {
+            for (int waited = 0; waited < timeoutMs; waited += 5)
+            {
+                if (runs().size() >= n)
+                    return true;
+
+                juce::Thread::sleep (5);
+            }
+
+            return false;
+        }
+
+        juce::WaitableEvent release { true };
+
+    private:
+        bool record (XProxyCommandType c, std::vector<juce::var> args)
+        {
+            if (c == 99)
+                release.wait (10000);
+
+            if (c == 98)
+                return XBaseProxy::XperformRemoteCommand (c);
+
+            XRun run { (int) args.size(), (int) c, {}, {} };
+
+            for (auto& a : args)
+                run.arguments.add (a.toString());
+
+            if (auto* thread = juce::Thread::getCurrentThread())
+                run.thread = thread->getThreadName();
+
+            const std::lock_guard<std::mutex> sl (lock);
+            recorded.push_back (run);
+            return true;
+        }
+
+        mutable std::mutex lock;
+        std::vector<XRun> recorded;
+    };
+
+    bool xProxyCoreProcess (XBaseProxy& proxy, XProxyProcessingMode mode, int command, int count)
+    {
+        const auto c = (XProxyCommandType) command;
+        juce::var a[8];
+
+        for (int i = 0; i < 8; ++i)
+            a[i] = juce::String (i + 1);
+
+        switch (count)
+        {
+            case 0: return proxy.XprocessRemoteCommand (mode, c);
+            case 1: return proxy.XprocessRemoteCommand (mode, c, a[0]);
+            case 2: return proxy.XprocessRemoteCommand (mode, c, a[0], a[1]);
+            case 3: return proxy.XprocessRemoteCommand (mode, c, a[0], a[1], a[2]);
+            case 4: return proxy.XprocessRemoteCommand (mode, c, a[0], a[1], a[2], a[3]);
+            case 5: return proxy.XprocessRemoteCommand (mode, c, a[0], a[1], a[2], a[3], a[4]);
+            case 6: return proxy.XprocessRemoteCommand (mode, c, a[0], a[1], a[2], a[3], a[4], a[5]);
+            case 7: return proxy.XprocessRemoteCommand (mode, c, a[0], a[1], a[2], a[3], a[4], a[5], a[6]);
+            default: return proxy.XprocessRemoteCommand (mode, c, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
+        }
+    }
+
+    /** The pool of the test, deleted (waiting for its threads) at the end. */
+    struct XProxyCoreScopedPool
+    {
+        ~XProxyCoreScopedPool()  { XProxyProcessorPool::XdeleteInstance(); }
+        XProxyProcessorPool* operator->() const  { return XProxyProcessorPool::XgetInstance(); }
+    };
+
+    juce::StringArray xProxyCoreActionTexts (XBaseProxy& proxy, const std::function<void()>& post)
+    {
+        struct XRecorder : juce::ActionListener
+        {
+            void actionListenerCallback (const juce::String& message) override  { heard.add (message); }
+            juce::StringArray heard;
+        } recorder;
+
+        proxy.addActionListener (&recorder);
+        post();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        proxy.removeActionListener (&recorder);
+        return recorder.heard;
+    }
+}
+
+//==============================================================================
+TEST (XBaseProxy, CommandsOfZeroToEightArgumentsRunAtOnceOrOnAProxyProcessor)
+{
+    XProxyCoreScopedPool pool;
+    XRecordingProxy proxy;
+
+    for (int count = 0; count <= 8; ++count)
+    {
+        ASSERT_TRUE (xProxyCoreProcess (proxy, XPROXY_MODE_NOW, 40 + count, count)) << count;
+        const auto now = proxy.runs().back();
+        EXPECT_EQ (now.count, count);
+        EXPECT_EQ (now.command, 40 + count);
+        EXPECT_NE (now.thread, "Proxy_Processor");
+        EXPECT_EQ (now.arguments.joinIntoString (","), juce::StringArray ({ "1", "2", "3", "4", "5", "6", "7", "8" })
+                                                           .joinIntoString (",").substring (0, juce::jmax (0, 2 * count - 1)));
+
+        const auto before = proxy.runs().size();
+        ASSERT_TRUE (xProxyCoreProcess (proxy, XPROXY_MODE_POOL_THREAD, 60 + count, count)) << count;
+        ASSERT_TRUE (proxy.waitFor (before + 1));
+        const auto pooled = proxy.runs().back();
+        EXPECT_EQ (pooled.count, count);
+        EXPECT_EQ (pooled.command, 60 + count);
+        EXPECT_EQ (pooled.thread, "Proxy_Processor");
+    }
+}
+
+TEST (XBaseProxy, UnknownCommandModeOrCountIsRefusedAndLogged)
+{
+    XProxyCoreScopedPool pool;
+    XLogCapture log (XLOG_ERROR);
+    XBaseProxy base;
+    XRecordingProxy proxy;
+
+    EXPECT_FALSE (proxy.XprocessRemoteCommand ((XProxyProcessingMode) 2, XPROXY_CMD_SET_NAME, juce::var ("x")));
+    EXPECT_TRUE (proxy.runs().empty());
+    EXPECT_TRUE (log.contains ("XBaseProxy->XprocessRemoteCommand: Invalid proxy command mode! command operation aborted!"));
+
+    for (int count = 0; count <= 4; ++count)
+    {
+        EXPECT_FALSE (xProxyCoreProcess (base, XPROXY_MODE_NOW, 7, count));
+        EXPECT_TRUE (log.contains ("XBaseProxy->XperformRemoteCommand: unknown command with " + juce::String (count) + " argument :7"));
+    }
+
+    for (int count = 5; count <= 8; ++count)
+        EXPECT_FALSE (xProxyCoreProcess (base, XPROXY_MODE_NOW, 7, count));
+
+    const juce::var args[9];
+    EXPECT_FALSE (proxy.XperformRemoteCommandWith (XPROXY_CMD_SET_NAME, args, 9));
+    EXPECT_TRUE (log.contains ("XProxyProcessor->run: Invalid number of argument :9 Operation Skipped"));
+
+    // Pooled: true at once, the unknown command is logged by the worker.
+    EXPECT_TRUE (proxy.XprocessRemoteCommand (XPROXY_MODE_POOL_THREAD, (XProxyCommandType) 98));
+
+    for (int waited = 0; waited < 5000 && ! log.contains ("unknown command with 0 argument :98"); waited += 10)
+        juce::Thread::sleep (10);
+
+    EXPECT_TRUE (log.contains ("XBaseProxy->XperformRemoteCommand: unknown command with 0 argument :98"));
+}
+
+TEST (XProxyProcessorPool, CommandsQueuedOnABusyPoolAllRunWithinTheLimit)
+{
+    XProxyCoreScopedPool pool;
+    pool->XsetWorkerLimit (4);
+    XRecordingProxy proxy;
+    proxy.release.reset();
+
+    // Four workers block; the hundred behind them wait in the queue.
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE (proxy.XprocessRemoteCommand (XPROXY_MODE_POOL_THREAD, (XProxyCommandType) 99));
+
+    for (int i = 0; i < 100; ++i)
+        ASSERT_TRUE (proxy.XprocessRemoteCommand (XPROXY_MODE_POOL_THREAD, (XProxyCommandType) (200 + i)));
+
+    juce::Thread::sleep (50);
+    EXPECT_EQ (pool->XgetNumWorkers(), 4);
+    EXPECT_GE (pool->XgetNumQueued(), 96);
+    EXPECT_TRUE (proxy.runs().empty());
+
+    proxy.release.signal();
+    ASSERT_TRUE (proxy.waitFor (104));
+    EXPECT_EQ (proxy.runs().size(), 104u);
+    EXPECT_LE (pool->XgetPeakWorkers(), 4);
+}
+
+TEST (XProxyProcessorPool, IdleWorkersAreReusedAndRetireAfterThirtyTicks)
+{
+    XProxyCoreScopedPool pool;
+    XRecordingProxy proxy;
+
+    ASSERT_TRUE (proxy.XprocessRemoteCommand (XPROXY_MODE_POOL_THREAD, XPROXY_CMD_SET_NAME, juce::var ("a")));
+    ASSERT_TRUE (proxy.waitFor (1));
+
+    for (int waited = 0; waited < 2000 && pool->XgetNumIdleWorkers() < 1; waited += 5)
+        juce::Thread::sleep (5);
+
+    // The second command takes the waiting worker: no new thread.
+    ASSERT_TRUE (proxy.XprocessRemoteCommand (XPROXY_MODE_POOL_THREAD, XPROXY_CMD_SET_NAME, juce::var ("b")));
+    ASSERT_TRUE (proxy.waitFor (2));
+    EXPECT_EQ (pool->XgetPeakWorkers(), 1);
+
+    for (int waited = 0; waited < 2000 && pool->XgetNumIdleWorkers() < 1; waited += 5)
+        juce::Thread::sleep (5);
+
+    for (int tick = 0; tick < 29; ++tick)
+        pool->XtimerCallback();
+
+    EXPECT_EQ (pool->XgetNumWorkers(), 1);
+    pool->XtimerCallback();
+
+    for (int waited = 0; waited < 2000 && pool->XgetNumWorkers() > 0; waited += 5)
+        juce::Thread::sleep (5);
+
+    EXPECT_EQ (pool->XgetNumWorkers(), 0);
+    pool->XtimerCallback();
+
+    // The next command makes a new thread.
+    ASSERT_TRUE (proxy.XprocessRemoteCommand (XPROXY_MODE_POOL_THREAD, XPROXY_CMD_SET_NAME, juce::var ("c")));
+    ASSERT_TRUE (proxy.waitFor (3));
+    EXPECT_EQ (pool->XgetNumWorkers(), 1);
+}
+
+//==============================================================================
+TEST (XBaseProxy, TheFortyTwoActionLettersMapBothWays)
+{
+    const juce::String letters ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOP");
+    ASSERT_EQ (letters.length(), XPROXY_ACTION_COUNT);
+
+    for (int i = 0; i < XPROXY_ACTION_COUNT; ++i)
+    {
+        EXPECT_EQ (XBaseProxy::C_actionText[i], letters.substring (i, i + 1));
+        EXPECT_EQ (XBaseProxy::XgetActionType (letters.substring (i, i + 1)), i);
+    }
+
+    EXPECT_EQ (XBaseProxy::XgetActionType ("Z"), -1);
+    EXPECT_EQ (XBaseProxy::XgetActionType ("Q"), -1);
+}
+
+TEST (XBaseProxy, ActionMessagesCarryTheLetterAndASignedNumber)
+{
+    XBaseProxy proxy;
+    const auto heard = xProxyCoreActionTexts (proxy, [&]
+    {
+        proxy.XsendActionMessage (XPROXY_ACTION_READY_STATUS, -5);
+        proxy.XsendActionMessage (XPROXY_ACTION_TX_NAME, 12);
+        proxy.XsendActionLetter (XPROXY_ACTION_ONLINE_STATUS);
+    });
+
+    EXPECT_EQ (heard, juce::StringArray ({ "b@-5", "v@12", "c" }));
+
+    EXPECT_TRUE (proxy.XsetProxyOnlineStatus (true));
+    EXPECT_FALSE (proxy.XsetProxyOnlineStatus (true));
+}
+
+TEST (XBaseProxy, AnUnknownLetterIsLoggedByTheComponentHandler)
+{
+    XLogCapture log (XLOG_ERROR);
+    XBaseProxy proxy;
+    XComponent component;
+    proxy.addActionListener (&component);
+    proxy.sendActionMessage ("Z");
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    proxy.removeActionListener (&component);
+
+    EXPECT_TRUE (log.contains ("XComponent::actionListenerCallback: Unhandled Action:Z"));
+}
+
+TEST (XBaseProxy, ProxiesRefuseToBeCloned)
+{
+    XLogCapture log (XLOG_ERROR);
+    XBaseProxy proxy, other;
+    proxy.XobjectClone (&other, true);
+    EXPECT_TRUE (log.contains ("XBaseProxy::XobjectClone: Does NOT support object clone for Proxy!"));
+}
+
+//==============================================================================
+namespace
+{
+    std::unique_ptr<XDeviceProxy> xProxyCoreDevice()
+    {
+        auto* identity = new XOstrevinDeviceID();
+        identity->deviceID = 0x7A00000000A1;
+        identity->deviceName = "Lobby";
+        return std::make_unique<XDeviceProxy> (identity);
+    }
+}
+
+TEST (XDeviceProxy, ASilentDeviceGoesOfflineAtTheFourthTick)
+{
+    XScopedSettings settings;
+    XSystemSetting::C_Singleton.offlineTolerance = 3;
+    XLogCapture log (XLOG_DEBUG);
+    auto proxy = xProxyCoreDevice();
+    proxy->XobjectInitialize();
+
+    proxy->XsetDeviceOnlineStatus (true);
+    EXPECT_TRUE (proxy->XisDeviceOnline());
+
+    for (int tick = 1; tick <= 3; ++tick)
+    {
+        proxy->XtimerCallback();
+        EXPECT_TRUE (proxy->XisDeviceOnline()) << tick;
+    }
+
+    proxy->XtimerCallback();
+    EXPECT_FALSE (proxy->XisDeviceOnline());
+    EXPECT_EQ (proxy->XgetOnlineCountdown(), -1);
+
+    const auto text = log.text();
+    const auto online = text.indexOf ("XDeviceProxy->XsetDeviceOnlineStatus: Device " + juce::String ((juce::uint64) 0x7A00000000A1) + " Go ONLINE");
+    const auto offline = text.indexOf ("XDeviceProxy->XsetDeviceOnlineStatus: Device " + juce::String ((juce::uint64) 0x7A00000000A1) + " Go OFFLINE");
+    EXPECT_GE (online, 0);
+    EXPECT_GT (offline, online);
+
+    // Offline again: nothing more is logged.
+    const auto before = log.text();
+    proxy->XsetDeviceOnlineStatus (false);
+    EXPECT_EQ (log.text(), before);
+}
+
+TEST (XDeviceProxy, AHeartbeatEverySecondKeepsTheDeviceOnline)
+{
+    XScopedSettings settings;
+    XSystemSetting::C_Singleton.offlineTolerance = 3;
+    auto proxy = xProxyCoreDevice();
+    proxy->XsetDeviceOnlineStatus (true);
+
+    for (int tick = 0; tick < 20; ++tick)
+    {
+        proxy->XtimerCallback();
+        proxy->XsetDeviceOnlineStatus (true);
+        EXPECT_GE (proxy->XgetOnlineCountdown(), 2);
+    }
+
+    EXPECT_TRUE (proxy->XisDeviceOnline());
+}
+
+TEST (XDeviceProxy, AFourStepPlanReportsQuartersThenClears)
+{
+    auto proxy = xProxyCoreDevice();
+    proxy->XsetLocalProgressSteps (4);
+    auto* identity = proxy->XgetDeviceID();
+
+    const auto heard = xProxyCoreActionTexts (*proxy, [&]
+    {
+        for (double expected : { 0.25, 0.5, 0.75 })
+        {
+            proxy->XupdateDeviceIDLocalProgress (false, true, "Loading", 0.0);
+            EXPECT_DOUBLE_EQ (identity->deviceLocalProgress, expected);
+            EXPECT_EQ (identity->deviceLocalStatusFlag & 1u, 1u);
+            EXPECT_EQ (identity->deviceLocalProgressText, "Loading");
+        }
+
+        proxy->XupdateDeviceIDLocalProgress (false, true, "Loading", 0.0);
+    });
+
+    EXPECT_DOUBLE_EQ (identity->deviceLocalProgress, 0.0);
+    EXPECT_EQ (identity->deviceLocalStatusFlag & 1u, 0u);
+    EXPECT_TRUE (identity->deviceLocalProgressText.isEmpty());
+    EXPECT_EQ (heard, juce::StringArray ({ "f", "f", "f", "f" }));
+}
+
+TEST (XDeviceProxy, IdentityChangesPostTheirLetters)
+{
+    XLogCapture log (XLOG_WARNING);
+    auto proxy = xProxyCoreDevice();
+
+    XOstrevinDeviceID reported;
+    reported.deviceID = 0x7A00000000A2;
+    reported.deviceName = "Foyer";
+
+    const auto heard = xProxyCoreActionTexts (*proxy, [&]
+    {
+        EXPECT_TRUE (proxy->XcheckAndUpdateDeviceID (&reported));
+        EXPECT_FALSE (proxy->XcheckAndUpdateDeviceID (&reported));
+        EXPECT_TRUE (proxy->XsetDeviceIDStatusFlag (4));
+        EXPECT_FALSE (proxy->XsetDeviceIDStatusFlag (4));
+    });
+
+    EXPECT_EQ (heard, juce::StringArray ({ "a", "d", "e" }));
+
+    proxy->XsetDeviceID (0x7A00000000A2);
+    EXPECT_FALSE (log.contains ("Overriding"));
+    proxy->XsetDeviceID (5);
+    EXPECT_TRUE (log.contains ("XDeviceProxy->XsetDeviceID: Overriding Deivce ID Old " + juce::String ((juce::uint64) 0x7A00000000A2)
+                               + ", New 5 for device \"Foyer\""));
+}

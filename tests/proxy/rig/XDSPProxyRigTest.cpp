@@ -1,0 +1,290 @@
+#include "XRigSupport.h"
+
+#include <base/identities/XHalvercottDeviceID.h>
+#include <base/parameters/XDSPHalvercottParameterID.h>
+#include <base/parameters/XDSPKavrelParameterID.h>
+#include <proxy/XDSPProxy.h>
+#include <proxy/XDSPProxyManager.h>
+#include <proxy/XDeviceProxyManager.h>
+#include <proxy/XProxyProcessorPool.h>
+
+#include <thread>
+
+namespace
+{
+    /** Counts the change messages a proxy posts (message thread). */
+    struct XDSPProxyRigChanges : juce::ChangeListener
+    {
+        void changeListenerCallback (juce::ChangeBroadcaster*) override  { ++count; }
+        int count = 0;
+    };
+
+    /** Pumps the message loop until condition holds. */
+    bool xDSPProxyRigPumpUntil (const std::function<bool()>& condition, int timeoutMs = 10000)
+    {
+        for (int waited = 0; waited < timeoutMs; waited += 20)
+        {
+            if (condition())
+                return true;
+
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        }
+
+        return condition();
+    }
+
+    /** The maker's proxies over the Pelmor service, with devsim's device 0
+        known to the Pelmor device proxy manager. */
+    class XDSPProxyRigTest : public XPelmorRigTest
+    {
+    protected:
+        void SetUp() override
+        {
+            XPelmorRigTest::SetUp();
+            service->dspListeners.XaddListener (XDSPProxyManager::XgetInstance());
+            auto identity = XDevsim::identity (0);
+            XPelmorDeviceProxyManager::XgetInstance()->XDeviceInfoReceived (XDevsim::deviceID (0), &identity, true, false);
+        }
+
+        void TearDown() override
+        {
+            service->dspListeners.XremoveAllListeners();
+            XProxyProcessorPool::XdeleteInstance();
+            XDSPProxyManager::XdeleteInstance();
+            XPelmorDeviceProxyManager::XdeleteInstance();
+            XPelmorRigTest::TearDown();
+        }
+
+        /** A DSP parameter of the Pelmor line on device 0. */
+        static void gain (XDSPKavrelParameterID& parameter)
+        {
+            parameter.dspType = 1;
+            parameter.processType = XPELMOR_PROCESS_DSP;
+            parameter.moduleDescription.moduleDefinitionName = "Gain";
+            parameter.moduleDescription.modulePermID = 4;
+            parameter.parameterDescription.dspModType = 1;
+            parameter.parameterDescription.dspParamID = 2;
+            parameter.XsetDevicePhysicalID (XDevsim::deviceID (0));
+            parameter.XregenerateProxyKey();
+        }
+
+        juce::ScopedJuceInitialiser_GUI messageManager;
+    };
+}
+
+//==============================================================================
+TEST_F (XDSPProxyRigTest, APelmorParameterIsSetAndGotAndFollowsTheDevice)
+{
+    XDSPKavrelParameterID parameter;
+    gain (parameter);
+    const auto path = parameter.controlString.toStdString();
+    auto* proxy = XDSPProxyManager::XgetInstance()->XgetDSPProxyObject ((juce::int64) XDevsim::deviceID (0), &parameter);
+    ASSERT_NE (proxy, nullptr);
+    proxy->XpreppareProxyObjectForAsyncProcessing();
+    EXPECT_TRUE (proxy->XisProxyOnline());
+
+    XDSPProxyRigChanges changes;
+    proxy->addChangeListener (&changes);
+
+    // A user value goes out as "Set".
+    juce::var value (-7);
+    ASSERT_TRUE (proxy->XupdateNetwork (value, false));
+    ASSERT_TRUE (XrigWaitUntil ([&] { return devsim.command ("pelmor value 0 " + path) == "ok -7"; }));
+    EXPECT_EQ (devsim.pelmor ("last 0 Set"), XrigHex ("\x1bSet " + path + ":-7\r"));
+    ASSERT_TRUE (xDSPProxyRigPumpUntil ([&] { return proxy->XgetState() == 0; }));
+
+    // A read asks "Get" and shows the device's value.
+    devsim.pelmor ("setvalue 0 " + path + " 12");
+    proxy->XreadProxyDSPValueFromNetwork();
+    ASSERT_TRUE (xDSPProxyRigPumpUntil ([&] { return proxy->XcopyProxyValue() == juce::var (12); }));
+    EXPECT_EQ (devsim.pelmor ("last 0 Get"), XrigHex ("\x1bGet " + path + ":\r"));
+    EXPECT_TRUE (proxy->XisValueReceived());
+
+    // A value changed at the device comes back over the update connection.
+    auto identity = XDevsim::identity (0);
+    juce::String target (parameter.controlString);
+    service->XsendDSPSubscriptionMessage (&identity, { &target });
+    ASSERT_TRUE (XrigWaitUntil ([&] { return devsim.pelmor ("subscriptions 0") == "1 " + path; }));
+
+    const int before = changes.count;
+    EXPECT_EQ (devsim.pelmor ("update 0 " + path + "=-20"), "1");
+    ASSERT_TRUE (xDSPProxyRigPumpUntil ([&] { return proxy->XcopyProxyValue() == juce::var (-20) && changes.count > before; }));
+
+    proxy->removeChangeListener (&changes);
+    proxy->XfinishProxyObjectForAsyncProcessing();
+}
+
+TEST_F (XDSPProxyRigTest, AFailedWriteReturnsTheProxyToIdle)
+{
+    XDSPKavrelParameterID parameter;
+    gain (parameter);
+    auto* proxy = XDSPProxyManager::XgetInstance()->XgetDSPProxyObject ((juce::int64) XDevsim::deviceID (0), &parameter);
+    ASSERT_NE (proxy, nullptr);
+    proxy->XpreppareProxyObjectForAsyncProcessing();
+
+    devsim.pelmor ("knob 0 error 1");
+    juce::var value (5);
+    proxy->XupdateNetwork (value, false);
+    ASSERT_TRUE (XrigWaitUntil ([&] { return log.contains ("XDSPKavrelProxy->xDSPWrite: Error sending Pelmor DSP write command"); }));
+    ASSERT_TRUE (xDSPProxyRigPumpUntil ([&] { return proxy->XgetState() == 0; }));
+    EXPECT_FALSE (proxy->XisValueReceived());
+
+    // A device value is taken again at once.
+    proxy->XupdateUIObject (juce::var (9));
+    EXPECT_EQ (proxy->XcopyProxyValue(), juce::var (9));
+    proxy->XfinishProxyObjectForAsyncProcessing();
+}
+
+//==============================================================================
+namespace
+{
+    /** An HTTP server on 198.18.0.1:8000 that answers every request with
+        status and keeps the request line and body of the last one. */
+    class XHalvercottRigServer
+    {
+    public:
+        explicit XHalvercottRigServer (int answer) : status (answer)
+        {
+            bound = listener.createListener (8000, "198.18.0.1");
+            thread = std::thread ([this] { serve(); });
+        }
+
+        ~XHalvercottRigServer()
+        {
+            stopping = true;
+            listener.close();
+            thread.join();
+        }
+
+        bool bound = false;
+        std::atomic<int> status;
+
+        juce::String lastRequest() const
+        {
+            const juce::ScopedLock sl (lock);
+            return request;
+        }
+
+    private:
+        void serve()
+        {
+            while (! stopping)
+            {
+                std::unique_ptr<juce::StreamingSocket> client (listener.waitForNextConnection());
+
+                if (client == nullptr)
+                    return;
+
+                juce::MemoryBlock received;
+                char buffer[2048];
+
+                while (client->waitUntilReady (true, 1000) == 1)
+                {
+                    const int got = client->read (buffer, sizeof (buffer), false);
+
+                    if (got <= 0)
+                        break;
+
+                    received.append (buffer, (size_t) got);
+                    const auto text = received.toString();
+                    const int end = text.indexOf ("\r\n\r\n");
+
+                    if (end >= 0)
+                    {
+                        const int length = text.fromFirstOccurrenceOf ("Content-Length:", false, true).getIntValue();
+
+                        if (text.length() >= end + 4 + length)
+                            break;
+                    }
+                }
+
+                {
+                    const juce::ScopedLock sl (lock);
+                    const auto text = received.toString();
+                    request = text.upToFirstOccurrenceOf ("\r\n", false, false) + "|" + text.fromFirstOccurrenceOf ("\r\n\r\n", false, false);
+                }
+
+                const juce::String body = status.load() / 100 == 2 ? "[0]" : "error";
+                const auto answer = "HTTP/1.1 " + juce::String (status.load()) + " X\r\nContent-Type: application/json\r\nContent-Length: "
+                                    + juce::String (body.length()) + "\r\nConnection: close\r\n\r\n" + body;
+                client->write (answer.toRawUTF8(), (int) answer.getNumBytesAsUTF8());
+                client->close();
+            }
+        }
+
+        juce::StreamingSocket listener;
+        std::thread thread;
+        std::atomic<bool> stopping { false };
+        mutable juce::CriticalSection lock;
+        juce::String request;
+    };
+
+    class XHalvercottProxyRigTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            auto* identity = new XHalvercottDeviceID();
+            identity->deviceID = 0x4800000000A1;
+            const juce::uint8 address[4] = { 198, 18, 0, 1 };
+            identity->XsetDeviceIP (address);
+            auto copy = std::make_unique<XDeviceProxy> (identity);
+            copy->XsetDeviceOnlineStatus (true);
+            XHalvercottDeviceProxyManager::XgetInstance()->XaddDeviceProxy (0x4800000000A1, std::move (copy));
+        }
+
+        void TearDown() override
+        {
+            XProxyProcessorPool::XdeleteInstance();
+            XDSPProxyManager::XdeleteInstance();
+            XHalvercottDeviceProxyManager::XdeleteInstance();
+        }
+
+        XDSPProxy* proxy()
+        {
+            parameter.XsetDevicePhysicalID (0x4800000000A1);
+            parameter.instance = 1;
+            parameter.awModuleName = "Mixer";
+            parameter.handleName = "Gain";
+            parameter.offset = 0;
+            parameter.targetPath = XDSPHalvercottParameterID::XgenerateProtocolTargetString (1, "Mixer", "Gain", 0);
+            parameter.XregenerateProxyKey();
+            auto* made = XDSPProxyManager::XgetInstance()->XgetDSPProxyObject (0x4800000000A1, &parameter);
+
+            if (made != nullptr)
+                made->XpreppareProxyObjectForAsyncProcessing();
+
+            return made;
+        }
+
+        juce::ScopedJuceInitialiser_GUI messageManager;
+        XDSPHalvercottParameterID parameter;
+    };
+}
+
+TEST_F (XHalvercottProxyRigTest, AValueIsPutAsAOneElementArrayAndOnlyA2xxAnswerCounts)
+{
+    XLogCapture log (XLOG_ERROR);
+    XHalvercottRigServer server (200);
+    ASSERT_TRUE (server.bound);
+    auto* dsp = proxy();
+    ASSERT_NE (dsp, nullptr);
+    EXPECT_EQ (dsp->objectID, 310004);
+
+    juce::var zero (0);
+    dsp->XupdateNetwork (zero, true);
+    ASSERT_TRUE (xDSPProxyRigPumpUntil ([&] { return server.lastRequest().isNotEmpty() && dsp->XgetState() == 0; }));
+    EXPECT_EQ (server.lastRequest(), "PUT /dspcName/1/Mixer/Gain/0/1 HTTP/1.1|[0]");
+    EXPECT_FALSE (log.contains ("XDSPHalvercottProxy->xDSPWrite: Error sending Halvercott DSP write command"));
+
+    // A 500 answer fails the write.
+    server.status = 500;
+    juce::var value (-12);
+    dsp->XupdateNetwork (value, false);
+    ASSERT_TRUE (xDSPProxyRigPumpUntil ([&] { return log.contains ("XDSPHalvercottProxy->xDSPWrite: Error sending Halvercott DSP write command"); }));
+    EXPECT_TRUE (server.lastRequest().endsWith ("|[-12]"));
+    ASSERT_TRUE (xDSPProxyRigPumpUntil ([&] { return dsp->XgetState() == 0; }));
+    EXPECT_FALSE (dsp->XisValueReceived());
+
+    dsp->XfinishProxyObjectForAsyncProcessing();
+}
