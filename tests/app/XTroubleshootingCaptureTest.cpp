@@ -26,14 +26,8 @@ namespace
     std::unique_ptr<XDeviceProxy> makeProxy (const char* name, std::initializer_list<juce::uint8> mac,
                                              std::initializer_list<juce::uint8> ip, bool online)
     {
-        XDeviceID* identity = nullptr;
-
-        if (name != nullptr)
-        {
-            identity = new XDeviceID();
-            identity->deviceName = name;
-        }
-
+        auto* identity = new XDeviceID();
+        identity->deviceName = name;
         auto proxy = std::make_unique<XDeviceProxy> (identity);
         proxy->XsetDeviceAddresses (std::data (mac), std::data (ip));
         proxy->XsetDeviceOnlineStatus (online);
@@ -85,7 +79,7 @@ TEST_F (CaptureFixture, HeartbeatMonitorListsTheDevicesOnlineAtItsStart)
 {
     XOstrevinDeviceProxyManager::XgetInstance()->XaddDeviceProxy (2, makeProxy ("Amp 1", { 0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E }, { 192, 168, 1, 20 }, true));
     XOstrevinDeviceProxyManager::XgetInstance()->XaddDeviceProxy (3, makeProxy ("Later", { 0, 0, 0, 0, 0, 3 }, { 10, 0, 0, 3 }, false));
-    XPelmorDeviceProxyManager::XgetInstance()->XaddDeviceProxy (1, makeProxy (nullptr, { 0xAB, 0xCD, 0xEF, 0x01, 0x02, 0x03 }, { 10, 0, 0, 1 }, true));
+    XPelmorDeviceProxyManager::XgetInstance()->XaddDeviceProxy (1, makeProxy ("", { 0xAB, 0xCD, 0xEF, 0x01, 0x02, 0x03 }, { 10, 0, 0, 1 }, true));
     XDanteDeviceProxyManager::XgetInstance()->XaddDeviceProxy (1, makeProxy ("Dante", { 1, 2, 3, 4, 5, 6 }, { 10, 0, 0, 9 }, true));
     target.replaceWithText ("an older log that must go");
 
@@ -101,7 +95,7 @@ TEST_F (CaptureFixture, HeartbeatMonitorListsTheDevicesOnlineAtItsStart)
                                               + juce::File::getSpecialLocation (juce::File::userHomeDirectory).getFullPathName() + "|*" }));
     EXPECT_EQ (XSystemSetting::C_Singleton.lastBrowseFolder, folder);
 
-    // Ostrevin, then Pelmor, then Dante; a proxy without identity has no name.
+    // Ostrevin, then Pelmor, then Dante; a device that reported no name shows none.
     EXPECT_EQ (fileText(), "<T> Starting heartbeat monitor\r\n\r\n"
                            "<T> ONLINE  Amp 1 - 00-1A-2B-3C-4D-5E 192.168.1.20\r\n"
                            "<T> ONLINE   - AB-CD-EF-01-02-03 10.0.0.1\r\n"
