@@ -9,6 +9,8 @@
 #include <dante/kit/db_browse.h>
 #include <dante/kit/platform/XDnsSdAdapter.h>
 
+#include "XDevsimControl.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -35,24 +37,6 @@ namespace
         }
 
         return count - 2;
-    }
-
-    bool danteBrowseRigBenchmarkControl (const std::string& command)
-    {
-        const std::string control = std::getenv ("KAVREL_DEVSIM_CONTROL");
-        const auto colon = control.rfind (':');
-        sockaddr_in address {};
-        address.sin_family = AF_INET;
-        address.sin_port = htons ((std::uint16_t) std::atoi (control.c_str() + colon + 1));
-        inet_pton (AF_INET, control.substr (0, colon).c_str(), &address.sin_addr);
-        const int s = socket (AF_INET, SOCK_STREAM, 0);
-        bool ok = connect (s, reinterpret_cast<sockaddr*> (&address), sizeof (address)) == 0;
-        const std::string line = command + "\n";
-        ok = ok && write (s, line.data(), line.size()) == (ssize_t) line.size();
-        char answer[64] {};
-        ok = ok && read (s, answer, sizeof (answer) - 1) > 0 && std::string (answer).rfind ("ok", 0) == 0;
-        close (s);
-        return ok;
     }
 
     int danteBrowseRigBenchmarkComplete (db_browse_network* network, int channels)
@@ -82,7 +66,7 @@ namespace
         const int devices = (int) state.range (0);
         const int channels = (int) state.range (1);
 
-        if (! danteBrowseRigBenchmarkControl ("dante channels " + std::to_string (channels)))
+        if (! XsendDevsimControl ("dante channels " + std::to_string (channels)))
         {
             state.SkipWithError ("devsim refused the channel count");
             return;

@@ -8,6 +8,8 @@
 #include <dante/kit/dapi.h>
 #include <dante/kit/dr_device.h>
 
+#include "XDevsimControl.h"
+
 #include <benchmark/benchmark.h>
 
 #include <arpa/inet.h>
@@ -24,29 +26,6 @@ namespace
 {
     constexpr int xDanteRoutingRigDevices = 64;
     constexpr int xDanteRoutingRigChannels = 64;
-
-    bool xDanteRoutingRigControl (const std::string& command)
-    {
-        const char* control = std::getenv ("KAVREL_DEVSIM_CONTROL");
-
-        if (control == nullptr)
-            return false;
-
-        const std::string text = control;
-        const auto colon = text.rfind (':');
-        sockaddr_in address {};
-        address.sin_family = AF_INET;
-        address.sin_port = htons ((std::uint16_t) std::atoi (text.c_str() + colon + 1));
-        inet_pton (AF_INET, text.substr (0, colon).c_str(), &address.sin_addr);
-        const int s = socket (AF_INET, SOCK_STREAM, 0);
-        bool ok = connect (s, reinterpret_cast<sockaddr*> (&address), sizeof (address)) == 0;
-        const std::string line = command + "\n";
-        ok = ok && write (s, line.data(), line.size()) == (ssize_t) line.size();
-        char answer[64] {};
-        ok = ok && read (s, answer, sizeof (answer) - 1) > 0 && std::string (answer).rfind ("ok", 0) == 0;
-        close (s);
-        return ok;
-    }
 
     /** One device's way from opened to fully read: one request at a time. */
     struct XDanteRoutingRigDevice
@@ -181,7 +160,7 @@ namespace
 
     void xDanteRoutingRigOpenAndRead (benchmark::State& state)
     {
-        if (! xDanteRoutingRigControl ("dante channels " + std::to_string (xDanteRoutingRigChannels)))
+        if (! XsendDevsimControl ("dante channels " + std::to_string (xDanteRoutingRigChannels)))
         {
             state.SkipWithError ("run this in the rig: RunDanteRoutingRigBenchmark.sh");
             return;

@@ -18,51 +18,6 @@
 #include <functional>
 
 //==============================================================================
-/** Every request a twin may send, answered with nothing. */
-struct XWireNullListener : public XGUIComponentListener
-{
-    void XguiAutoSelectNewlyCreatedComponentRequestHandler (bool) override {}
-    void XguiContainerMultiObjectUndo (bool) override {}
-    void XguiStartSelectRequestHandler() override {}
-    void XguiEndSelectRequestHandler() override {}
-    void XguiComponentDeSelectRequestHandler (XBaseObject*) override {}
-    void XguiComponentSingleSelectRequestHandler (XBaseObject*) override {}
-    void XguiComponentMultipleSelectRequestHandler (XBaseObject*) override {}
-    void XguiComponentToggleSelectRequestHandler (XBaseObject*) override {}
-    void XguiIODeSelectRequestHandler (XBaseObject*) override {}
-    void XguiIOSingleSelectRequestHandler (XBaseObject*) override {}
-    void XguiIOMultipleSelectRequestHandler (XBaseObject*) override {}
-    void XguiIOToggleSelectRequestHandler (XBaseObject*) override {}
-    void XguiLinkDeSelectRequestHandler (XBaseObject*) override {}
-    void XguiLinkSingleSelectRequestHandler (XBaseObject*) override {}
-    void XguiLinkMultipleSelectRequestHandler (XBaseObject*) override {}
-    void XguiLinkToggleSelectRequestHandler (XBaseObject*) override {}
-    void XguiLinkStartEndSelectRequestHandler (XBaseObject*) override {}
-    void XguiLinkStartEndDeSelectRequestHandler (XBaseObject*) override {}
-    void XguiComponentDoubleClickRequestHandler (XBaseObject*) override {}
-    void XguiComponentSpecialActionRequestHandler (XBaseObject*, KavrelGUIAction) override {}
-    void XguiComponentDestroyChildEditorRequestHandler (XBaseObject*) override {}
-    void XguiComponentCheckChildEditorOpenedHandler (XBaseObject*, bool&) override {}
-    void XguiComponentClearSelectionHandler (XBaseObject*) override {}
-    void XguiComponentClearIOSelectionHandler (XBaseObject*) override {}
-    void XguiComponentClearLinkSelectionHandler (XBaseObject*) override {}
-    void XguiComponentDanteConnectionRequestHandler (XBaseObject*, int, int) override {}
-    void XguiComponentDanteLocateIOObjectRequestHandler (XBaseObject*, int, int, XBaseObject*&) override {}
-    void XguiComponentParentContainerRepaintRequestHandler() override {}
-    void XguiComponentParentSelectedComponentRequestHandler (juce::Array<XBaseObject*, juce::DummyCriticalSection, 0>&) override {}
-    void XguiComponentGainFocusRequestHandler() override {}
-    void XguiComponentStartMoveResizeRequestHandler() override {}
-    void XguiComponentEndMoveResizeRequestHandler() override {}
-    void XguiComponentDragRequestHandler (int, int, int, int) override {}
-    void XguiComponentDeleteRequestHandler() override {}
-    void XguiComponentCopyRequestHandler() override {}
-    void XguiComponentPasteRequestHandler() override {}
-    void XguiComponentMoveToTopRequestHandler() override {}
-    void XguiComponentMoveToBackRequestHandler() override {}
-    void XguiComponentCopyValueToPresetRequestHandler (unsigned short) override {}
-    void XguiComponentRemovePresetRequestHandler (unsigned short) override {}
-};
-
 /** A presenter that runs probe while a message box is open. */
 struct XProbingPresenter : public XScriptedDialogPresenter
 {
