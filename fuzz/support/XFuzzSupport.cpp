@@ -3,6 +3,8 @@
 #include <base/core/XLogger.h>
 #include <base/settings/XSystemSetting.h>
 #include <base/settings/XXMLReader.h>
+#include <network/core/XNetworkThreadCleanupManager.h>
+#include <network/core/XNetworkTimerManager.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -66,6 +68,11 @@ namespace
     {
         ScratchFolder()
         {
+            // JUCE's record of running threads must outlive this folder, so
+            // that the threads stopped below can still end: statics go in the
+            // reverse order of their making.
+            juce::Thread::getCurrentThread();
+
             folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
                          .getChildFile ("kavrel_fuzz_" + juce::Uuid().toString());
 
@@ -78,6 +85,11 @@ namespace
 
         ~ScratchFolder()
         {
+            // A server an input closed hands its port thread to the reaper,
+            // which may not even have started it yet on a loaded machine; a
+            // thread starting after JUCE's statics are gone writes freed memory.
+            XNetworkTimerManager::XdeleteInstance();
+            XNetworkThreadCleanupManager::XdeleteInstance();
             folder.deleteRecursively();
         }
 
