@@ -168,10 +168,12 @@ bool XDSPKavrelProxy::xDSPWrite()
         }
         else if (kavrel->dspType == 0)
         {
+            // The device answers a write with the parameter's address alone
+            // (L = 32): a reply container of a write's size would wait for
+            // four bytes that never come.
             XOstrevinDSPWriteMessage request;
-            XOstrevinDSPMessage* reply = nullptr;
-            XOstrevinDSPWriteMessage replyMessage;
-            reply = &replyMessage;
+            XOstrevinDSPReadMessage replyMessage;
+            XOstrevinDSPMessage* reply = &replyMessage;
 
             bool sent = request.XinitializeMessage() && replyMessage.XinitializeMessage();
 

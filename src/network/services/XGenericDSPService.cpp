@@ -798,6 +798,9 @@ bool XGenericDSPService::XsendDSPUDPCommand (const XGenericProtocolDescription* 
         {
             auto found = udpServerPorts.find (key);
             localPort = found != udpServerPorts.end() ? found->second : 0;
+            // The request leaves from the server's port, so that is the port
+            // the device must be told to answer to, not the configured 0.
+            dynamicPort = localPort;
         }
 
         int sequence = udpSequence.count (key) > 0 ? udpSequence[key] : 0;

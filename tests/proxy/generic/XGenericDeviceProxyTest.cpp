@@ -123,3 +123,83 @@ TEST_F (XNetworkTest, AWriteWithoutItsMessageOrProtocolFailsAndLeavesTheProxyIdl
     EXPECT_TRUE (xGenericDevicePumpUntil ([&] { return proxy->XgetState() == 0; }));
     proxy->XfinishProxyObjectForAsyncProcessing();
 }
+
+//==============================================================================
+namespace
+{
+    /** A UDP device on the loopback that keeps each datagram with the port it
+        came from. */
+    struct XGenericDeviceUDPPeer
+    {
+        explicit XGenericDeviceUDPPeer (int port)  { bound = socket.bindToPort (port, "127.0.0.1"); }
+
+        /** The next datagram within timeoutMs, or nothing. */
+        std::vector<juce::uint8> next (int& senderPort, int timeoutMs = 5000)
+        {
+            if (socket.waitUntilReady (true, timeoutMs) != 1)
+                return {};
+
+            juce::uint8 buffer[512];
+            juce::String sender;
+            const int got = socket.read (buffer, (int) sizeof (buffer), false, sender, senderPort);
+            return got > 0 ? std::vector<juce::uint8> (buffer, buffer + got) : std::vector<juce::uint8>();
+        }
+
+        juce::DatagramSocket socket;
+        bool bound = false;
+    };
+}
+
+TEST_F (XNetworkTest, AUDPServerOnASystemPortIsNamedInTheFramesAndIsTheirSource)
+{
+    XGenericDeviceUDPPeer device (6100);
+    ASSERT_TRUE (device.bound);
+
+    XGenericDeviceScope scope;
+    ASSERT_TRUE (XDefinitionLibraryManager::C_Singleton.genericProtocolLibrary.XloadLibraryText (
+        XgenericFixtureText ("TessalyPagingAmplifier.xml")));
+    constexpr juce::uint32 tessaly = 2500104;
+
+    XProxyDeviceSeam seam;
+    XDeviceGenericParameterID attributes;
+    ASSERT_TRUE (seam.XinitializeGenericProtocolParameter ((int) tessaly, attributes));
+    juce::String message;
+    ASSERT_TRUE (seam.XregisterGenericProtocolProcessing ("127.0.0.1", (int) tessaly, &attributes, message)) << message;
+
+    const int port = scope.service->XgetUDPServerPort (XGenericDSPService::XgetKeyText ("127.0.0.1", 0));
+    ASSERT_GT (port, 0);
+    ASSERT_NE (port, 6100);
+    const auto hi = (juce::uint8) (port >> 8), lo = (juce::uint8) (port & 0xFF);
+
+    // The periodic registration tells the device where to answer, from there.
+    int source = 0;
+    EXPECT_EQ (device.next (source), (std::vector<juce::uint8> { 0x02, 0x52, hi, lo, 0x03 }));
+    EXPECT_EQ (source, port);
+
+    // A write leaves from the same port and names it.
+    auto* definition = dynamic_cast<XGenericProtocolDefinition*> (XDefinitionLibraryManager::XgetDefinition (tessaly));
+    ASSERT_NE (definition, nullptr);
+    XDSPGenericParameterID volume;
+    definition->XgetProtocolDescription().XinitializeParameterIDData (&volume);     // zone 1
+    volume.ipAddress = "127.0.0.1";
+    volume.protocolID = tessaly;
+    volume.writeMessageID = 1;
+    volume.XregenerateProxyKey();
+    auto* proxy = XDSPProxyManager::XgetInstance()->XgetDSPProxyObject ((juce::int64) volume.XgetDevicePhysicalID(), &volume);
+    ASSERT_NE (proxy, nullptr);
+    proxy->XpreppareProxyObjectForAsyncProcessing();
+
+    juce::var level (40);
+    ASSERT_TRUE (proxy->XupdateNetwork (level, true));
+    const std::vector<juce::uint8> write { 0x02, 0x56, hi, lo, 0x01, 40, 0x03 };
+    std::vector<juce::uint8> got;
+
+    for (int i = 0; i < 5 && got != write; ++i)    // periodic registrations may come between
+        got = device.next (source);
+
+    EXPECT_EQ (got, write) << log.text();
+    EXPECT_EQ (source, port);
+    EXPECT_TRUE (xGenericDevicePumpUntil ([&] { return proxy->XgetState() == 0; }));
+    EXPECT_FALSE (log.contains ("XGenericDSPService->XsendDSPUDPCommand")) << log.text();
+    proxy->XfinishProxyObjectForAsyncProcessing();
+}

@@ -3,6 +3,7 @@
 #include <base/identities/XHalvercottDeviceID.h>
 #include <base/parameters/XDSPHalvercottParameterID.h>
 #include <base/parameters/XDSPKavrelParameterID.h>
+#include <network/ostrevin/XOstrevinService.h>
 #include <proxy/XDSPProxy.h>
 #include <proxy/XDSPProxyManager.h>
 #include <proxy/XDeviceProxyManager.h>
@@ -287,4 +288,76 @@ TEST_F (XHalvercottProxyRigTest, AValueIsPutAsAOneElementArrayAndOnlyA2xxAnswerC
     EXPECT_FALSE (dsp->XisValueReceived());
 
     dsp->XfinishProxyObjectForAsyncProcessing();
+}
+
+//==============================================================================
+namespace
+{
+    /** The older line's parameters over the Ostrevin service to devsim's
+        Ostrevin device 0 (198.18.0.12, after the two Pelmor devices), found
+        by the discovery broadcast as the application finds it. */
+    class XOstrevinProxyRigTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            juce::Array<int> unbound;
+            ASSERT_TRUE (service->XstartService (unbound));
+            service->deviceListeners.XaddListener (XOstrevinDeviceProxyManager::XgetInstance());
+            XOstrevinService::XsendDeviceInfoRequest();
+            ASSERT_TRUE (XrigWaitUntil ([&] { return XOstrevinDeviceProxyManager::XgetInstance()->XgetDeviceProxy (C_device) != nullptr; }))
+                << log.text();
+        }
+
+        void TearDown() override
+        {
+            service->deviceListeners.XremoveAllListeners();
+            XOstrevinService::XstopService();
+            XOstrevinService::XstopClients();
+            XProxyProcessorPool::XdeleteInstance();
+            XDSPProxyManager::XdeleteInstance();
+            XOstrevinDeviceProxyManager::XdeleteInstance();
+        }
+
+        static constexpr juce::uint64 C_device = 0x024F53000000ull;
+
+        juce::ScopedJuceInitialiser_GUI messageManager;
+        XLogCapture log { XLOG_ERROR };
+        XDevsim devsim;
+        XOstrevinService* service = XOstrevinService::XgetInstance();
+    };
+}
+
+TEST_F (XOstrevinProxyRigTest, AnOstrevinParameterIsWrittenToTheDevice)
+{
+    XDSPKavrelParameterID parameter;
+    parameter.dspType = 0;
+    parameter.moduleDescription.moduleDefinitionName = "GAIN";
+    parameter.moduleDescription.modulePermID = 0x1234;
+    parameter.parameterDescription.dspModType = 2;
+    parameter.parameterDescription.dspChannelID = 1;
+    parameter.parameterDescription.dspParamID = 3;
+    parameter.XsetDevicePhysicalID (C_device);
+    parameter.XregenerateProxyKey();
+
+    auto* proxy = XDSPProxyManager::XgetInstance()->XgetDSPProxyObject ((juce::int64) C_device, &parameter);
+    ASSERT_NE (proxy, nullptr);
+    proxy->XpreppareProxyObjectForAsyncProcessing();
+    EXPECT_TRUE (proxy->XisProxyOnline());
+
+    // Address with the write bit on the module ID, then the value, big-endian.
+    const std::pair<int, std::string> writes[] = { { -7, "4741494e00000000" "02" "9234" "01" "00" "03" "fffffff9" },
+                                                   { 300, "4741494e00000000" "02" "9234" "01" "00" "03" "0000012c" } };
+
+    for (const auto& [value, payload] : writes)
+    {
+        SCOPED_TRACE (value);
+        juce::var taken (value);
+        ASSERT_TRUE (proxy->XupdateNetwork (taken, true));
+        ASSERT_TRUE (XrigWaitUntil ([&] { return devsim.ok ("ostrevin lastdsp 0") == payload; })) << devsim.ok ("ostrevin lastdsp 0");
+        ASSERT_TRUE (xDSPProxyRigPumpUntil ([&] { return proxy->XgetState() == 0; }));
+    }
+
+    EXPECT_FALSE (log.contains ("XDSPKavrelProxy->xDSPWrite: Error sending Ostrevin DSP write command")) << log.text();
+    proxy->XfinishProxyObjectForAsyncProcessing();
 }

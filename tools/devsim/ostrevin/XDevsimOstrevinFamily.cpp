@@ -151,6 +151,7 @@ struct XDevsimOstrevinFamily::XDevice
     std::uint16_t status = 0;
     std::map<std::uint16_t, int> requests;
     XSlot slots[6];
+    Bytes lastDSP;      // the payload of the last parameter frame (type 0) received
 
     /** The 0x800E payload: header and the 1024-byte body. */
     Bytes deviceInformation() const
@@ -436,6 +437,9 @@ Bytes XDevsimOstrevinFamily::xanswer (XDevice& device, const Bytes& request)
         if (request.size() < 19 + 14 + 1)
             return {};
 
+        if (type == 0)
+            device.lastDSP.assign (request.begin() + 19, request.end() - 1);
+
         return frame (0, device.mac, Bytes (request.begin() + 19, request.begin() + 19 + 14), 0, 1);
     }
 
@@ -584,6 +588,9 @@ std::string XDevsimOstrevinFamily::xcommand (const std::vector<std::string>& wor
 
     if (what == "requests" && hasA)
         return "ok " + std::to_string (first.requests[(std::uint16_t) a]);
+
+    if (what == "lastdsp")
+        return "ok " + XDevsimText::hex (first.lastDSP);
 
     if (what == "received" && words.size() > 2)
     {

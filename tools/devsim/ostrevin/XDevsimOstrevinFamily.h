@@ -32,7 +32,8 @@
     wrong checksum; wrongsequence: the read reply of that segment says 0, -1
     none; short: the next value answers are cut to half; heartbeat: 1 or 0;
     status: the heartbeat's value); notice n preset|netlist; dsp n port module
-    value; multi n port count.
+    value; multi n port count; lastdsp n (the payload of the last parameter
+    read or write received on TCP, in hex).
 */
 class XDevsimOstrevinFamily : public XDevsimFamily
 {
