@@ -1,9 +1,11 @@
 // Dante browsing in the avahi rig: 100 devsim Dante devices with 64 channels
-// each, published through the devices' avahi-daemon; measured is the time from
-// the browse object's start until all 100 devices with all their channels are
-// in the network model (goal: under 10 s), and, over that run, the most
-// DNS-SD operations the adapter held open at once (each has a socket of its
-// own), the most open descriptors and the most threads of the process. Run
+// each, published by ten avahi-daemons of ten devices each (real devices each
+// answer for themselves; one daemon holding all 6,400 channel instances would
+// spend the run searching its record lists); measured is the time from the
+// browse object's start until all 100 devices with all their channels are in
+// the network model (goal: under 10 s), and, over that run, the most DNS-SD
+// operations the adapter held open at once (each has a socket of its own),
+// the most open descriptors and the most threads of the process. Run
 // build/<dir>/benchmarks/RunDanteBrowseRigBenchmark.sh.
 #include <dante/kit/dante_runtime.h>
 #include <dante/kit/db_browse.h>
@@ -14,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
 #include <string>
@@ -37,6 +40,16 @@ namespace
         }
 
         return count - 2;
+    }
+
+    int danteBrowseRigBenchmarkChannels (db_browse_network* network)
+    {
+        int channelsSeen = 0;
+
+        for (std::uint32_t i = 0; i < db_browse_network_get_num_devices (network); ++i)
+            channelsSeen += (int) db_browse_device_get_num_channels (db_browse_network_device_at_index (network, i));
+
+        return channelsSeen;
     }
 
     int danteBrowseRigBenchmarkComplete (db_browse_network* network, int channels)
@@ -90,6 +103,7 @@ namespace
 
             const auto start = std::chrono::steady_clock::now();
             const auto limit = start + std::chrono::seconds (120);
+            auto nextReport = start;
 
             // A daemon that is too busy to answer its bus within the bus's
             // time-out (25 s) refuses the start.
@@ -116,19 +130,29 @@ namespace
                 dante_runtime_process_with_sockets (runtime, &sockets);
                 peakDescriptors = std::max (peakDescriptors, danteBrowseRigBenchmarkCount ("/proc/self/fd"));
                 peakThreads = std::max (peakThreads, danteBrowseRigBenchmarkCount ("/proc/self/task"));
+
+                // Where the time goes: instances found but not yet resolved
+                // wait in the browse's list, at most 16 resolve at once.
+                if (const auto now = std::chrono::steady_clock::now(); now >= nextReport)
+                {
+                    db_adhoc_browse* adhoc = db_browse_get_adhoc_browse (browse);
+                    db_browse_network* network = db_browse_get_network (browse);
+                    std::printf ("%6.1f s: %u devices, %d channels in the model; resolving %u, waiting %u\n",
+                                  std::chrono::duration<double> (now - start).count(), db_browse_network_get_num_devices (network),
+                                  danteBrowseRigBenchmarkChannels (network),
+                                  adhoc != nullptr ? db_adhoc_browse_num_active_resolves (adhoc) : 0u,
+                                  adhoc != nullptr ? db_adhoc_browse_num_pending_resolves (adhoc) : 0u);
+                    std::fflush (stdout);
+                    nextReport = now + std::chrono::seconds (10);
+                }
             }
 
             seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
             state.SetIterationTime (seconds);
             db_browse_network* network = db_browse_get_network (browse);
             state.counters["complete_devices"] = danteBrowseRigBenchmarkComplete (network, channels);
-            int channelsSeen = 0;
-
-            for (std::uint32_t i = 0; i < db_browse_network_get_num_devices (network); ++i)
-                channelsSeen += (int) db_browse_device_get_num_channels (db_browse_network_device_at_index (network, i));
-
             state.counters["devices_in_model"] = db_browse_network_get_num_devices (network);
-            state.counters["channels_in_model"] = channelsSeen;
+            state.counters["channels_in_model"] = danteBrowseRigBenchmarkChannels (network);
 
             db_browse_stop (browse);
             db_browse_delete (browse);

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Dante browsing against simulated devices, run inside the avahi rig
-# (tools/devsim/rig/RunInDeviceRig.sh --devices dante:8): devsim publishes the
-# eight devices through the devices' avahi-daemon; danteprobe browses through
-# the application side's daemon with the kit's DNS-SD adapter.
+# (tools/devsim/rig/RunInDeviceRig.sh --devices dante:8 [--publishers N]):
+# devsim publishes the eight devices through the devices' avahi-daemon (or N
+# daemons, in blocks); danteprobe browses through the application side's daemon
+# with the kit's DNS-SD adapter.
 #
 #   DanteBrowseRig.sh DANTEPROBE
 #

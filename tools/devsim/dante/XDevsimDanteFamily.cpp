@@ -10,9 +10,15 @@
 #include <avahi-common/strlst.h>
 #include <avahi-common/thread-watch.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <list>
+#include <mutex>
+#include <thread>
+#include <sstream>
+#include <unistd.h>
 
 // Not in the anonymous namespace: the family's Impl, which has linkage, holds
 // a list of them.
@@ -26,6 +32,7 @@ struct XDevsimDanteDevice
     bool safe = false;
     bool upgrade = false;
     bool published = true;
+    size_t publisher = 0;          // which daemon announces it
     AvahiEntryGroup* group = nullptr;
     bool inFlight = false;         // committed, not yet established
 };
@@ -38,11 +45,39 @@ namespace
         std::snprintf (text, sizeof (text), "%02d", n);
         return text;
     }
+
+    /** The bus sockets of the daemons that publish the devices, from
+        KAVREL_DEVSIM_AVAHI_BUSES (paths, comma-separated); empty: the system bus. */
+    std::vector<std::string> xDevsimDanteBuses()
+    {
+        std::vector<std::string> buses;
+        const char* text = std::getenv ("KAVREL_DEVSIM_AVAHI_BUSES");
+        std::istringstream list (text != nullptr ? text : "");
+        std::string path;
+
+        while (std::getline (list, path, ','))
+            if (! path.empty())
+                buses.push_back (path);
+
+        return buses;
+    }
 }
+
 
 struct XDevsimDanteFamily::Impl
 {
     explicit Impl (asio::io_context& l) : loop (l), routing (l, KAVREL_DEVSIM_DANTE_PROFILES) {}
+
+    // One avahi client, connected to one daemon's bus, on a thread of its
+    // own: a device's group is touched only with its publisher's poll locked.
+    struct Publisher
+    {
+        Impl* impl = nullptr;
+        size_t index = 0;
+        AvahiThreadedPoll* poll = nullptr;
+        AvahiClient* client = nullptr;
+        bool running = false;
+    };
 
     asio::io_context& loop;
     std::list<asio::steady_timer> renames;
@@ -50,25 +85,33 @@ struct XDevsimDanteFamily::Impl
     int channels = 8;
     int flood = 0;
     AvahiEntryGroup* floodGroup = nullptr;
-    AvahiThreadedPoll* poll = nullptr;
-    AvahiClient* client = nullptr;
-    bool running = false;
+    // Devices are spread over the publishers in blocks; the first also
+    // publishes the flood.
+    std::vector<std::unique_ptr<Publisher>> publishers;
     XDevsimDanteRouting routing;
 
     // Groups committed and not yet established (probed), and the answers
-    // that wait for none to be left.
+    // that wait for none to be left; under settling.
+    std::mutex settling;
     int inFlight = 0;
     std::vector<XAnswer> waitingForSettled;
 
     static void clientChanged (AvahiClient* c, AvahiClientState state, void* context)
     {
-        auto* self = static_cast<Impl*> (context);
-        self->client = c;
+        auto* publisher = static_cast<Publisher*> (context);
+        Impl* self = publisher->impl;
+        publisher->client = c;
 
-        if (state == AVAHI_CLIENT_S_RUNNING && ! self->running)
+        if (state == AVAHI_CLIENT_S_RUNNING && ! publisher->running)
         {
-            self->running = true;
-            self->publishAll();
+            publisher->running = true;
+
+            for (auto& d : self->devices)
+                if (d.publisher == publisher->index)
+                    self->schedule (d);
+
+            if (publisher->index == 0)
+                self->publishFlood();
         }
         else if (state == AVAHI_CLIENT_FAILURE)
             std::cerr << "devsim dante: avahi: " << avahi_strerror (avahi_client_errno (c)) << "\n";
@@ -76,7 +119,8 @@ struct XDevsimDanteFamily::Impl
 
     static void groupChanged (AvahiEntryGroup* group, AvahiEntryGroupState state, void* context)
     {
-        auto* self = static_cast<Impl*> (context);
+        auto* publisher = static_cast<Publisher*> (context);
+        Impl* self = publisher->impl;
 
         if (state == AVAHI_ENTRY_GROUP_COLLISION || state == AVAHI_ENTRY_GROUP_FAILURE)
             std::cerr << "devsim dante: a publication failed (" << (int) state << ")\n";
@@ -84,20 +128,23 @@ struct XDevsimDanteFamily::Impl
         if (state == AVAHI_ENTRY_GROUP_ESTABLISHED || state == AVAHI_ENTRY_GROUP_COLLISION
             || state == AVAHI_ENTRY_GROUP_FAILURE)
             for (auto& d : self->devices)
-                if (d.group == group && d.inFlight)
+                if (d.publisher == publisher->index && d.group == group && d.inFlight)
                 {
                     d.inFlight = false;
+                    const std::lock_guard<std::mutex> lock (self->settling);
                     --self->inFlight;
                     self->answerSettled();
                 }
     }
 
     // (Re)publishes a device and counts its group until it is established;
-    // with the poll locked. A reset group in flight stays counted until its
-    // new commit is established; one withdrawn (nothing committed) is done.
+    // with its publisher's poll locked. A reset group in flight stays counted
+    // until its new commit is established; one withdrawn (nothing committed)
+    // is done.
     void schedule (XDevsimDanteDevice& d)
     {
         const bool committed = publish (d) && d.published && d.group != nullptr;
+        const std::lock_guard<std::mutex> lock (settling);
 
         if (committed != d.inFlight)
         {
@@ -108,6 +155,7 @@ struct XDevsimDanteFamily::Impl
         answerSettled();
     }
 
+    // Under settling.
     void answerSettled()
     {
         if (inFlight == 0 && ! waitingForSettled.empty())
@@ -121,7 +169,26 @@ struct XDevsimDanteFamily::Impl
         }
     }
 
-    bool settled() const { return inFlight == 0; }
+    void lockAll()
+    {
+        for (auto& publisher : publishers)
+            avahi_threaded_poll_lock (publisher->poll);
+    }
+
+    void unlockAll()
+    {
+        for (auto it = publishers.rbegin(); it != publishers.rend(); ++it)
+            avahi_threaded_poll_unlock ((*it)->poll);
+    }
+
+    XDevsimDanteDevice& lockDevice (int index)
+    {
+        XDevsimDanteDevice& d = devices[(size_t) index - 1];
+        avahi_threaded_poll_lock (publishers[d.publisher]->poll);
+        return d;
+    }
+
+    void unlockDevice (const XDevsimDanteDevice& d) { avahi_threaded_poll_unlock (publishers[d.publisher]->poll); }
 
     std::vector<std::string> arcTxt (const XDevsimDanteDevice& d) const
     {
@@ -158,13 +225,23 @@ struct XDevsimDanteFamily::Impl
         return result;
     }
 
+    Publisher* runningPublisher (size_t index) const
+    {
+        if (index >= publishers.size() || publishers[index]->client == nullptr || ! publishers[index]->running)
+            return nullptr;
+
+        return publishers[index].get();
+    }
+
     bool publish (XDevsimDanteDevice& d)
     {
-        if (client == nullptr || ! running)
+        Publisher* publisher = runningPublisher (d.publisher);
+
+        if (publisher == nullptr)
             return true;
 
         if (d.group == nullptr)
-            d.group = avahi_entry_group_new (client, groupChanged, this);
+            d.group = avahi_entry_group_new (publisher->client, groupChanged, publisher);
         else
             avahi_entry_group_reset (d.group);
 
@@ -202,11 +279,13 @@ struct XDevsimDanteFamily::Impl
 
     bool publishFlood()
     {
-        if (client == nullptr || ! running)
+        Publisher* publisher = runningPublisher (0);
+
+        if (publisher == nullptr)
             return true;
 
         if (floodGroup == nullptr)
-            floodGroup = avahi_entry_group_new (client, groupChanged, this);
+            floodGroup = avahi_entry_group_new (publisher->client, groupChanged, publisher);
         else
             avahi_entry_group_reset (floodGroup);
 
@@ -226,12 +305,32 @@ struct XDevsimDanteFamily::Impl
         return result >= 0;
     }
 
+    // Each daemon takes its devices' groups on a thread of its own: every
+    // record added is a bus round trip to a daemon, so the daemons work side
+    // by side. With no poll locked.
     void publishAll()
     {
-        for (auto& d : devices)
-            schedule (d);
+        std::vector<std::thread> threads;
 
-        publishFlood();
+        for (auto& p : publishers)
+        {
+            Publisher* publisher = p.get();
+            threads.emplace_back ([this, publisher] {
+                avahi_threaded_poll_lock (publisher->poll);
+
+                for (auto& d : devices)
+                    if (d.publisher == publisher->index)
+                        schedule (d);
+
+                if (publisher->index == 0)
+                    publishFlood();
+
+                avahi_threaded_poll_unlock (publisher->poll);
+            });
+        }
+
+        for (auto& thread : threads)
+            thread.join();
     }
 
     XDevsimDanteDevice* device (const std::string& text)
@@ -260,15 +359,6 @@ struct XDevsimDanteFamily::Impl
                 line += " " + d.name;
 
             return line;
-        }
-
-        // Answered once every device is published anew (control() waits).
-        if (verb == "channels" && words.size() == 2 && XDevsimText::number (words[1], n) && n >= 1 && n <= 512)
-        {
-            channels = (int) n;
-            routing.setChannels (channels);
-            publishAll();
-            return {};
         }
 
         if (verb == "settled" && words.size() == 1)
@@ -305,13 +395,13 @@ struct XDevsimDanteFamily::Impl
             renames.emplace_back (loop, std::chrono::milliseconds (2000));
             auto timer = std::prev (renames.end());
             timer->async_wait ([this, newName, index, timer] (asio::error_code error) {
-                if (! error && poll != nullptr)
+                if (! error && ! publishers.empty())
                 {
-                    avahi_threaded_poll_lock (poll);
-                    devices[(size_t) index - 1].name = newName;
-                    devices[(size_t) index - 1].published = true;
-                    schedule (devices[(size_t) index - 1]);
-                    avahi_threaded_poll_unlock (poll);
+                    XDevsimDanteDevice& renamed = lockDevice (index);
+                    renamed.name = newName;
+                    renamed.published = true;
+                    schedule (renamed);
+                    unlockDevice (renamed);
                 }
 
                 renames.erase (timer);
@@ -333,7 +423,7 @@ struct XDevsimDanteFamily::Impl
             d->arcpVersion = words[2];
             routing.setArcpVersion (d->index, d->arcpVersion);
 
-            if (client != nullptr && running && d->group != nullptr && d->published)
+            if (runningPublisher (d->publisher) != nullptr && d->group != nullptr && d->published)
             {
                 AvahiStringList* strings = list (arcTxt (*d));
                 const int result = avahi_entry_group_update_service_txt_strlst (d->group, AVAHI_IF_UNSPEC, AVAHI_PROTO_INET,
@@ -384,64 +474,140 @@ bool XDevsimDanteFamily::start (const std::vector<asio::ip::address_v4>& address
     // A rename asked for over ARCP takes the same way as one from the control channel.
     const bool routed = impl->routing.start (addresses, names, impl->channels, "2.7.41",
         [this] (int index, const std::string& name) {
-            if (impl->poll == nullptr)
+            if (impl->publishers.empty())
                 return;
 
-            avahi_threaded_poll_lock (impl->poll);
+            impl->lockAll();
             impl->command ({ "rename", std::to_string (index), name });
-            avahi_threaded_poll_unlock (impl->poll);
+            impl->unlockAll();
         },
         [this] (int index) { return index >= 1 && index <= (int) impl->devices.size() ? impl->devices[(size_t) index - 1].name : std::string(); });
 
     if (! routed)
         return false;
 
-    impl->poll = avahi_threaded_poll_new();
+    const std::vector<std::string> buses = xDevsimDanteBuses();
+    const size_t count = std::max<size_t> (1, buses.size());
 
-    if (impl->poll == nullptr)
+    for (auto& d : impl->devices)
+        d.publisher = (size_t) (d.index - 1) * count / impl->devices.size();
+
+    // libdbus reads the system bus's address once per process, so each
+    // daemon's bus is reached through one symbolic link, pointed at it just
+    // before its client connects.
+    std::string folder, link;
+
+    if (! buses.empty())
     {
-        std::cerr << "devsim dante: no avahi poll\n";
-        return false;
+        char pattern[] = "/tmp/devsim-buses-XXXXXX";
+
+        if (mkdtemp (pattern) == nullptr)
+        {
+            std::cerr << "devsim dante: no folder for the bus link\n";
+            stop();
+            return false;
+        }
+
+        folder = pattern;
+        link = folder + "/bus";
+        setenv ("DBUS_SYSTEM_BUS_ADDRESS", ("unix:path=" + link).c_str(), 1);
     }
 
-    int error = 0;
-    avahi_threaded_poll_lock (impl->poll);
-    impl->client = avahi_client_new (avahi_threaded_poll_get (impl->poll), (AvahiClientFlags) 0, Impl::clientChanged,
-                                     impl.get(), &error);
-    avahi_threaded_poll_unlock (impl->poll);
+    bool connected = true;
 
-    if (impl->client == nullptr)
+    for (size_t i = 0; i < count && connected; ++i)
     {
-        std::cerr << "devsim dante: the avahi daemon does not answer: " << avahi_strerror (error) << "\n";
-        avahi_threaded_poll_free (impl->poll);
-        impl->poll = nullptr;
-        return false;
+        impl->publishers.push_back (std::make_unique<Impl::Publisher>());
+        Impl::Publisher& publisher = *impl->publishers.back();
+        publisher.impl = impl.get();
+        publisher.index = i;
+        publisher.poll = avahi_threaded_poll_new();
+
+        if (publisher.poll == nullptr)
+        {
+            std::cerr << "devsim dante: no avahi poll\n";
+            connected = false;
+            break;
+        }
+
+        if (! link.empty())
+        {
+            unlink (link.c_str());
+
+            if (symlink (buses[i].c_str(), link.c_str()) != 0)
+            {
+                std::cerr << "devsim dante: cannot link to the bus " << buses[i] << "\n";
+                connected = false;
+                break;
+            }
+        }
+
+        int error = 0;
+        avahi_threaded_poll_lock (publisher.poll);
+        publisher.client = avahi_client_new (avahi_threaded_poll_get (publisher.poll), (AvahiClientFlags) 0,
+                                             Impl::clientChanged, &publisher, &error);
+        avahi_threaded_poll_unlock (publisher.poll);
+
+        if (publisher.client == nullptr)
+        {
+            std::cerr << "devsim dante: the avahi daemon does not answer"
+                      << (buses.empty() ? std::string() : " on " + buses[i]) << ": " << avahi_strerror (error) << "\n";
+            connected = false;
+        }
     }
 
-    return avahi_threaded_poll_start (impl->poll) == 0;
+    if (! folder.empty())
+    {
+        unlink (link.c_str());
+        rmdir (folder.c_str());
+    }
+
+    for (auto& publisher : impl->publishers)
+        connected = connected && avahi_threaded_poll_start (publisher->poll) == 0;
+
+    if (! connected)
+        stop();
+
+    return connected;
 }
 
 void XDevsimDanteFamily::control (const std::vector<std::string>& words, XAnswer answer)
 {
-    if (impl->poll == nullptr)
+    if (impl->publishers.empty())
     {
         answer ("error not started");
         return;
     }
 
-    avahi_threaded_poll_lock (impl->poll);
-    std::string line = impl->command (words);
+    long long n = 0;
+    std::string line;
+
+    // Answered once every device is published anew.
+    if (words.size() == 2 && words[0] == "channels" && XDevsimText::number (words[1], n) && n >= 1 && n <= 512)
+    {
+        impl->lockAll();
+        impl->channels = (int) n;
+        impl->routing.setChannels (impl->channels);
+        impl->unlockAll();
+        impl->publishAll();
+    }
+    else
+    {
+        impl->lockAll();
+        line = impl->command (words);
+        impl->unlockAll();
+    }
 
     // An empty line: the answer waits until every queued publication is established.
     if (line.empty())
     {
-        if (impl->settled())
+        const std::lock_guard<std::mutex> lock (impl->settling);
+
+        if (impl->inFlight == 0)
             line = "ok";
         else
             impl->waitingForSettled.push_back (answer);
     }
-
-    avahi_threaded_poll_unlock (impl->poll);
 
     if (! line.empty())
         answer (line);
@@ -454,18 +620,30 @@ void XDevsimDanteFamily::stop()
 
     impl->routing.stop();
 
-    if (impl->poll == nullptr)
-        return;
+    for (auto& publisher : impl->publishers)
+        if (publisher->poll != nullptr)
+            avahi_threaded_poll_stop (publisher->poll);
 
-    avahi_threaded_poll_stop (impl->poll);
+    // Freeing a client frees its entry groups, one call to its daemon each:
+    // the daemons say goodbye for them side by side.
+    std::vector<std::thread> threads;
 
-    // Freeing the client frees its entry groups: the daemon says goodbye for them.
-    if (impl->client != nullptr)
-        avahi_client_free (impl->client);
+    for (auto& p : impl->publishers)
+    {
+        Impl::Publisher* publisher = p.get();
+        threads.emplace_back ([publisher] {
+            if (publisher->client != nullptr)
+                avahi_client_free (publisher->client);
 
-    avahi_threaded_poll_free (impl->poll);
-    impl->poll = nullptr;
-    impl->client = nullptr;
+            if (publisher->poll != nullptr)
+                avahi_threaded_poll_free (publisher->poll);
+        });
+    }
+
+    for (auto& thread : threads)
+        thread.join();
+
+    impl->publishers.clear();
 
     for (auto& d : impl->devices)
         d.group = nullptr;

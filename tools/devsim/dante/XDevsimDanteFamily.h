@@ -25,7 +25,12 @@
       flood N             N more media devices "flood-NNNNN" (0 withdraws them)
       list                "ok" and the device names
 
-    The avahi client runs on a thread of its own; commands lock it.
+    With KAVREL_DEVSIM_AVAHI_BUSES (bus socket paths, comma-separated) the
+    devices are published in blocks through one daemon per bus, as real
+    devices each answer for themselves; otherwise all through the system
+    bus's daemon.
+
+    The avahi clients run on one thread of their own; commands lock it.
 */
 class XDevsimDanteFamily : public XDevsimFamily
 {

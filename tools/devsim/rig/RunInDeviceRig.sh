@@ -9,7 +9,7 @@
 #     (port 19099) and one address per device from 198.18.0.10 upward; devsim
 #     runs here.
 #
-#   RunInDeviceRig.sh [--devices pelmor:20] [--devsim PATH] [--seconds N] -- program [arguments...]
+#   RunInDeviceRig.sh [--devices pelmor:20] [--devsim PATH] [--seconds N] [--publishers N] -- program [arguments...]
 #
 # The namespaces have no names: they exist while their processes run, so
 # parallel rigs never meet and nothing is left behind. The program sees
@@ -24,21 +24,36 @@
 # veth (tools/devsim/rig/RigAvahi.sh): devsim publishes the Dante devices
 # through the devices' daemon, and the program browses through its own.
 # Both daemons are stopped by their process ids when the rig ends.
+#
+# --publishers N (dante only, default 1) spreads the publishing over N
+# daemons, as real devices each answer for themselves: the devices' namespace
+# puts its addresses on a bridge kvbr that holds kvdev and runs no daemon of
+# its own; N publishers' namespaces (each net, mount and UTS, with its own bus
+# and avahi-daemon) join the bridge over veth pairs kvpubK/kvpub, taking the
+# addresses after the last device's. Their bridge ports are isolated: each
+# publisher talks with the application's side only, so no daemon caches what
+# the others publish. devsim publishes the devices in blocks, one per daemon
+# (KAVREL_DEVSIM_AVAHI_BUSES, reached through /proc/PID/root); every publisher
+# and its daemons are stopped and checked gone by their process ids.
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
 devices="pelmor:20"
 devsim=""
 seconds=1800
+publishers=1
+publisher=0
 stage=""
 while [ $# -gt 0 ]; do
     case "$1" in
-        --devices) devices="$2"; shift 2 ;;
-        --devsim)  devsim="$2"; shift 2 ;;
-        --seconds) seconds="$2"; shift 2 ;;
-        --stage)   stage="$2"; shift 2 ;;
-        --)        shift; break ;;
-        *)         echo "usage: $0 [--devices FAMILY:COUNT,...] [--devsim PATH] [--seconds N] -- program [arguments...]" >&2; exit 2 ;;
+        --devices)    devices="$2"; shift 2 ;;
+        --devsim)     devsim="$2"; shift 2 ;;
+        --seconds)    seconds="$2"; shift 2 ;;
+        --publishers) publishers="$2"; shift 2 ;;
+        --stage)      stage="$2"; shift 2 ;;
+        --publisher)  publisher="$2"; shift 2 ;;
+        --)           shift; break ;;
+        *)            echo "usage: $0 [--devices FAMILY:COUNT,...] [--devsim PATH] [--seconds N] [--publishers N] -- program [arguments...]" >&2; exit 2 ;;
     esac
 done
 
@@ -69,6 +84,52 @@ if [ "$count" -gt "$maxDevices" ]; then
     echo "RunInDeviceRig: at most $maxDevices devices" >&2
     exit 2
 fi
+if ! [[ "$publishers" =~ ^[1-9][0-9]*$ ]] || { [ "$publishers" -gt 1 ] && [ "$avahi" -eq 0 ]; } \
+   || [ $((firstHost + count + publishers - 1)) -gt 254 ]; then
+    echo "RunInDeviceRig: --publishers needs the dante family and a free address for each publisher" >&2
+    exit 2
+fi
+stageArguments=(--devices "$devices" --devsim "$devsim" --seconds "$seconds" --publishers "$publishers")
+
+# Waits until process $1 runs in a network namespace other than this shell's.
+rigWaitForNamespace() {
+    for _ in $(seq 1 400); do
+        [ "$(readlink "/proc/$1/ns/net" 2>/dev/null)" = "$(readlink /proc/self/ns/net)" ] || return 0
+        sleep 0.01
+    done
+    return 1
+}
+
+rigPublisherPids=()
+rigSimPid=""
+
+# The devices' side ends: devsim first (its goodbyes go out while the daemons
+# still run), then its own daemons, then each publisher with its daemons,
+# every one checked gone by its process id.
+rigStopDevices() {
+    local left=0 pid daemons daemon
+    if [ -n "$rigSimPid" ]; then
+        kill "$rigSimPid" 2>/dev/null || true
+        wait "$rigSimPid" 2>/dev/null || true
+    fi
+    rigAvahiStop || left=1
+    # All publishers stop at once; each stops its own daemons.
+    daemons=""
+    for pid in "${rigPublisherPids[@]}"; do
+        daemons="$daemons $pid $(cat "/proc/$pid/root/run/rig/pids" 2>/dev/null || true)"
+        kill "$pid" 2>/dev/null || true
+    done
+    for pid in "${rigPublisherPids[@]}"; do
+        wait "$pid" 2>/dev/null || true
+    done
+    for daemon in $daemons; do
+        if kill -0 "$daemon" 2>/dev/null; then
+            echo "rig: process $daemon ($(cat "/proc/$daemon/comm" 2>/dev/null)) is still running" >&2
+            left=1
+        fi
+    done
+    return "$left"
+}
 
 case "$stage" in
 "")
@@ -81,7 +142,7 @@ case "$stage" in
     fi
     flags=("${sideFlags[@]}" --fork)
     [ "$(id -u)" -eq 0 ] || flags=(--map-root-user "${sideFlags[@]}" --fork)
-    exec unshare "${flags[@]}" -- "$0" --stage application --devices "$devices" --devsim "$devsim" --seconds "$seconds" -- "$@"
+    exec unshare "${flags[@]}" -- "$0" --stage application "${stageArguments[@]}" -- "$@"
     ;;
 
 devices)
@@ -93,24 +154,81 @@ devices)
     done
     ip link set lo up
     ip link set kvdev up
+    link=kvdev
+    if [ "$publishers" -gt 1 ]; then
+        # The bridge keeps kvdev's address: one taken from a port added later
+        # would leave the application's neighbour entry pointing nowhere.
+        ip link add kvbr address "$(ip -br link show kvdev | awk '{ print $3 }')" type bridge
+        ip link set kvdev master kvbr
+        ip link set kvbr up
+        link=kvbr
+    fi
     {
-        echo "address add $controlAddress/24 dev kvdev"
+        echo "address add $controlAddress/24 dev $link"
         for i in $(seq 0 $((count - 1))); do
-            echo "address add 198.18.0.$((firstHost + i))/24 dev kvdev"
+            echo "address add 198.18.0.$((firstHost + i))/24 dev $link"
         done
     } | ip -batch -
-    ip route add default dev kvdev
+    ip route add default dev "$link"
     if [ "$avahi" -eq 0 ]; then
         exec "$devsim" --devices "$devices" --first-address "198.18.0.$firstHost" \
                        --control "$controlAddress:$controlPort" --seconds "$seconds"
     fi
-    rigAvahiStart kavrel-devices kvdev
+    trap 'rigStopDevices || exit 1' EXIT
+    trap 'exit 143' TERM INT
+    buses=""
+    if [ "$publishers" -eq 1 ]; then
+        rigAvahiStart kavrel-devices "$link"
+    fi
+    for k in $(seq 1 "$publishers"); do
+        [ "$publishers" -gt 1 ] || break
+        unshare "${sideFlags[@]}" -- "$0" --stage publisher --publisher "$k" "${stageArguments[@]}" -- true &
+        rigPublisherPids+=($!)
+        rigWaitForNamespace "$!"
+        ip link add "kvpub$k" type veth peer name kvpub netns "$!"
+        ip link set "kvpub$k" master kvbr
+        bridge link set dev "kvpub$k" isolated on
+        ip link set "kvpub$k" up
+    done
+    for pid in "${rigPublisherPids[@]}"; do
+        for _ in $(seq 1 400); do
+            [ -e "/proc/$pid/root/run/rig/ready" ] && break
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.05
+        done
+        if ! [ -e "/proc/$pid/root/run/rig/ready" ]; then
+            echo "RunInDeviceRig: publisher $pid did not come up" >&2
+            exit 1
+        fi
+        buses="$buses${buses:+,}/proc/$pid/root/run/dbus/system_bus_socket"
+    done
+    KAVREL_DEVSIM_AVAHI_BUSES="$buses" \
     "$devsim" --devices "$devices" --first-address "198.18.0.$firstHost" \
               --control "$controlAddress:$controlPort" --seconds "$seconds" &
-    simPid=$!
-    trap 'kill "$simPid" 2>/dev/null || true; wait "$simPid" 2>/dev/null || true; rigAvahiStop' EXIT
+    rigSimPid=$!
+    wait "$rigSimPid" || true
+    ;;
+
+publisher)
+    # A publisher's namespace: its end of a veth to the devices' bridge, an
+    # address after the devices', and a bus and avahi-daemon of its own that
+    # devsim reaches through /proc/PID/root; it waits to be stopped.
+    for _ in $(seq 1 400); do
+        ip link show kvpub >/dev/null 2>&1 && break
+        sleep 0.05
+    done
+    ip link set lo up
+    ip link set kvpub up
+    ip address add "198.18.0.$((firstHost + count + publisher - 1))/24" dev kvpub
+    waitPid=""
+    trap '[ -z "$waitPid" ] || kill "$waitPid" 2>/dev/null || true; rigAvahiStop || exit 1' EXIT
     trap 'exit 143' TERM INT
-    wait "$simPid" || true
+    rigAvahiStart "kavrel-publisher-$publisher" kvpub
+    echo "$rigAvahiDaemonPid $rigAvahiDbusPid" >/run/rig/pids
+    touch /run/rig/ready
+    sleep infinity &
+    waitPid=$!
+    wait "$waitPid" || true
     ;;
 
 application)
@@ -118,20 +236,23 @@ application)
 
     # Without --fork the shell started here is the first process of the new
     # namespace, so its process id names that namespace.
-    unshare "${sideFlags[@]}" -- "$0" --stage devices --devices "$devices" --devsim "$devsim" --seconds "$seconds" &
+    unshare "${sideFlags[@]}" -- "$0" --stage devices "${stageArguments[@]}" -- true &
     devsimPid=$!
     trap 'kill "$devsimPid" 2>/dev/null || true; wait "$devsimPid" 2>/dev/null || true; [ "$avahi" -eq 0 ] || rigAvahiStop || exit 1' EXIT
 
-    sleep 0.05
+    rigWaitForNamespace "$devsimPid"
     ip link add kvapp type veth peer name kvdev netns "$devsimPid"
     ip address add "$appAddress/24" dev kvapp
     ip link set kvapp up
     ip route add default dev kvapp
     [ "$avahi" -eq 0 ] || rigAvahiStart kavrel-app kvapp
 
-    # devsim answers "ok pong" once its devices and control channel are up.
+    # devsim answers "ok pong" once its devices and control channel are up
+    # (with avahi, after every daemon has come up and devsim has published).
     ready=0
-    for _ in $(seq 1 200); do
+    pings=200
+    [ "$avahi" -eq 0 ] || pings=1200
+    for _ in $(seq 1 "$pings"); do
         if exec 3<>"/dev/tcp/$controlAddress/$controlPort" 2>/dev/null; then
             echo ping >&3
             read -r -t 2 answer <&3 || answer=""
