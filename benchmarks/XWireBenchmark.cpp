@@ -3,7 +3,9 @@
 // module to inputs 0 to 2 of the next). Figures: opening it (twins built,
 // wires reconnected and routed), a full repaint, routing 2,000 wires afresh, a
 // loop check along the 1,000-module chain, and a 20-step drag of 300 modules
-// with their wires (counter: time per applied step).
+// with their wires (counters: time per applied step, the first, which also
+// records the moved objects for undo, and the later ones apart; the share of
+// the canvas asked to repaint per step).
 
 #include <definitions/library/BinaryData.h>
 #include <definitions/library/XDefinitionLibraryManager.h>
@@ -21,6 +23,8 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <time.h>
+#include <vector>
 
 namespace
 {
@@ -186,6 +190,26 @@ namespace
         }
     }
 
+    /** Stands in for the window's repaint bookkeeping: records what the
+        canvas is asked to repaint, and paints nothing. */
+    struct WireBenchmarkDirtyRecorder : public juce::CachedComponentImage
+    {
+        void paint (juce::Graphics&) override {}
+        bool invalidateAll() override               { ++whole; return false; }
+        bool invalidate (const juce::Rectangle<int>& area) override   { dirty.push_back (area); return false; }
+        void releaseResources() override {}
+
+        std::vector<juce::Rectangle<int>> dirty;
+        int whole = 0;
+    };
+
+    double wireBenchmarkThreadSeconds()
+    {
+        timespec now {};
+        clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
+        return (double) now.tv_sec + (double) now.tv_nsec * 1.0e-9;
+    }
+
     void BM_WireDrag300 (benchmark::State& state)
     {
         auto& world = wireBenchmarkWorld();
@@ -199,7 +223,16 @@ namespace
         for (int i = 0; i < wireBenchmarkMoved; ++i)
             editor.XguiComponentMultipleSelectRequestHandler (editor.children[i]);
 
+        // Shown, so that repaints reach the canvas and are recorded.
+        auto* recorder = new WireBenchmarkDirtyRecorder();
+        editor.setVisible (true);
+        editor.setCachedComponentImage (recorder);
+        recorder->whole = 0;                // installing it repaints the canvas once
         int steps = 0;
+        double dirtyArea = 0, wholeRepaints = 0;
+        // Thread CPU time (the machine may be loaded): the first step of a
+        // drag also records the moved objects for undo.
+        double firstSteps = 0, laterSteps = 0;
 
         for (auto _ : state)
         {
@@ -207,7 +240,21 @@ namespace
 
             for (int s = 1; s <= 20; ++s)
             {
+                recorder->dirty.clear();
+                const double before = wireBenchmarkThreadSeconds();
                 editor.XmouseFilterEventHandler (MOUSE_EVENT_MOVE, (s % 2 == 0 ? 10 : 0), 10, 0, 0);
+                (s == 1 ? firstSteps : laterSteps) += wireBenchmarkThreadSeconds() - before;
+                // What a window would paint for this step: the union of the areas asked for.
+                state.PauseTiming();
+                juce::RectangleList<int> region;
+
+                for (const auto& r : recorder->dirty)
+                    region.add (r);
+
+                for (const auto& r : region)
+                    dirtyArea += (double) r.getWidth() * r.getHeight();
+
+                state.ResumeTiming();
                 ++steps;
             }
 
@@ -215,8 +262,19 @@ namespace
             world.sheet.XclearUndoBuffer();
         }
 
+        wholeRepaints = recorder->whole;
+        editor.setCachedComponentImage (nullptr);
+        editor.setVisible (false);
+
         state.counters["per_step"] = benchmark::Counter ((double) steps, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
         state.counters["link_ends"] = editor.linkEnds.size();
+        // Pixels asked to repaint per step, as a share of the canvas, and
+        // whole-canvas repaints asked for during the drags.
+        state.counters["dirty_share"] = steps > 0 ? dirtyArea / steps / ((double) wireBenchmarkWidth * wireBenchmarkHeight) : 0.0;
+        state.counters["whole_repaints"] = wholeRepaints;
+        const double drags = steps / 20.0;
+        state.counters["first_step_ms"] = drags > 0 ? 1000.0 * firstSteps / drags : 0.0;
+        state.counters["later_step_ms"] = drags > 0 ? 1000.0 * laterSteps / (19.0 * drags) : 0.0;
     }
 }
 

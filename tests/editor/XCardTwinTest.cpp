@@ -124,6 +124,7 @@ TEST_F (XCardTwinTest, ARefusedSlotChangeWarnsAndKeepsTheSlot)
     EXPECT_FALSE (choose (3, "Analog In 4"));
     ASSERT_EQ (presenter.boxes.size(), 1u);
     EXPECT_EQ (presenter.boxes[0].kind, XMessageBoxRequest::XWARNING);
+    EXPECT_EQ (presenter.boxes[0].title, "Warning Detected.");
     EXPECT_FALSE (presenter.boxes[0].message.isEmpty());
     EXPECT_EQ (device.slotCardName[2], before);
     EXPECT_EQ (device.numInPoints, 16);
@@ -185,4 +186,60 @@ TEST_F (XCardTwinTest, PhysicalCardViewsTakeCaptionColourAndTooltipByKind)
         EXPECT_EQ (view.baseColour, colour);
         juce::ignoreUnused (image);
     }
+}
+
+//==============================================================================
+TEST_F (XCardTwinTest, PictureOfASlotDeviceAndEveryPhysicalCardKind)
+{
+    build();
+    XScriptedDialogPresenter presenter;
+    ASSERT_TRUE (choose (1, "Analog In 4"));
+    ASSERT_TRUE (choose (2, "Analog In 4"));
+    device.compX = device.compY = 20;
+    twin->XobtainDataFromModel();
+    twin->XrefreshGUIObject();
+    twin->xreConstructSlotLabels();
+
+    juce::Component sheetView;
+    sheetView.setSize (1000, 300);
+    sheetView.addAndMakeVisible (*twin);
+
+    // Inputs in the top row, outputs and the rest below; slots as in a device.
+    struct Kind
+    {
+        KavrelObjectID id;
+        unsigned int slot;
+    };
+
+    const Kind kinds[] = { { 65527, 1 }, { 65515, 2 }, { 65513, 3 }, { 65524, 31 }, { 65520, 32 },
+                           { 65526, 1 }, { 65505, 2 }, { 65507, 3 }, { 65522, 4 }, { 65520, 5 } };
+    std::vector<std::unique_ptr<XBaseObject>> models;
+    std::vector<std::unique_ptr<XGUIDSPPhysicalIOCardComponent>> views;
+
+    for (size_t i = 0; i < std::size (kinds); ++i)
+    {
+        models.emplace_back (XBaseObject::XcreateObject (kinds[i].id, nullptr, nullptr));
+        auto* card = dynamic_cast<XDSPPhysicalIOCardComponent*> (models.back().get());
+        ASSERT_NE (card, nullptr) << kinds[i].id;
+        card->slot = kinds[i].slot;
+        card->numInGroups = card->numOutGroups = 2;
+        card->XreConstructIOPointsFromDefinition();
+        card->compX = 250 + (int) (i % 5) * 150;
+        card->compY = 20 + (int) (i / 5) * 140;
+        card->compWidth = 140;
+        card->compHeight = 120;
+        views.push_back (std::make_unique<XGUIDSPPhysicalIOCardComponent> (card));
+        auto& view = *views.back();
+        view.XobjectInitialize();
+        view.XobtainDataFromModel();
+        view.XrefreshGUIObject();
+        sheetView.addAndMakeVisible (view);
+    }
+
+    XsaveTestSnapshot (sheetView, "wires_cards.png");
+
+    for (auto& view : views)
+        sheetView.removeChildComponent (view.get());
+
+    sheetView.removeChildComponent (twin.get());
 }

@@ -4,6 +4,10 @@
 #include <gui/panels/XTopLevelSidePanel.h>
 #include <gui/schematic/XGUICTLModuleComponent.h>
 #include <gui/schematic/XGUIDSPModuleComponent.h>
+#include <gui/controls/XGUIControlComponent.h>
+#include <base/parameters/XDSPKavrelParameterID.h>
+#include <definitions/modules/XParameterDefinition.h>
+#include <model/controls/XControlBaseComponent.h>
 #include <gui/text/XLabelText.h>
 #include <gui/text/XTextTables.h>
 #include <base/settings/XSystemSetting.h>
@@ -329,4 +333,60 @@ TEST_F (XModuleViewTest, PresetHighlightAndPresetValues)
     editor->XguiComponentRemovePresetRequestHandler (7);
     EXPECT_EQ (b.XgetPreset (7), nullptr);
     EXPECT_TRUE (b.modified);
+}
+
+TEST_F (XModuleViewTest, AMeterMarkedNoPresetCopiesNothingIntoAPreset)
+{
+    auto& module = addModule (100, 100, 1);
+    makeEditor();
+    auto* current = module.XgetCurrentValues();
+    ASSERT_NE (current, nullptr);
+
+    // A meter (module type 1, parameter 5) bound offline to the module, whose
+    // current values hold 42 for it.
+    constexpr juce::int32 key = (1 << 24) | 5;
+    ASSERT_TRUE (current->XsetValue (key, juce::var (42)));
+
+    struct Case
+    {
+        const char* flag;
+        unsigned short preset;
+        bool copied;
+    };
+
+    for (const auto& c : { Case { "", 5, true }, Case { " NO_PRESET=\"TRUE\"", 6, false } })
+    {
+        SCOPED_TRACE (c.flag);
+        module.modified = false;
+
+        XDSPParameterDefinition definition;
+        auto element = juce::parseXML (juce::String ("<DSP_PARAMETER ID=\"5\" NAME=\"Meter\" VT=\"0\" DEFAULT=\"0\" MODTYPE=\"1\"")
+                                       + c.flag + "/>");
+        ASSERT_NE (element, nullptr);
+        definition.XloadXML (element.get());
+        ASSERT_EQ (definition.XisNoPreset(), ! c.copied);
+
+        auto meter = std::make_unique<XControlBaseComponent>();
+        meter->XobjectInitialize();
+        meter->controlKind = 1;
+        meter->valuePathMode = 0;
+        meter->offlineModule = &module;
+        meter->parameterDefinition = &definition;
+        auto* binding = new XDSPKavrelParameterID();
+        binding->XsetDSPModType (1);
+        binding->XsetDSPParamID (5);
+        binding->XregenerateParamKey();
+        ASSERT_EQ (binding->XgenerateParamKey(), key);
+        meter->parameterIDs.add (binding);
+
+        XGUIControlComponent twin (meter.get());
+        editor->selectedComponents.add (&twin);
+        editor->XguiComponentCopyValueToPresetRequestHandler (c.preset);
+        editor->selectedComponents.removeAllInstancesOf (&twin);
+
+        auto* preset = module.XgetPreset (c.preset);
+        EXPECT_EQ (preset != nullptr, c.copied);
+        EXPECT_EQ (preset != nullptr && preset->XgetValue (key) != nullptr && (int) preset->XgetValue (key)->value == 42, c.copied);
+        EXPECT_EQ (module.modified, c.copied);
+    }
 }

@@ -11,22 +11,6 @@ namespace
 {
     using XWireScreenshotTest = XWireFixture;
 
-    juce::File xscreenshotFile (const juce::String& name)
-    {
-        return juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory().getChildFile (name);
-    }
-
-    void xsaveSnapshot (juce::Component& c, const juce::String& name)
-    {
-        const auto image = c.createComponentSnapshot (c.getLocalBounds(), false);
-        auto file = xscreenshotFile (name);
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        ASSERT_TRUE (out.openedOk());
-        juce::PNGImageFormat png;
-        ASSERT_TRUE (png.writeImageToStream (image, out));
-    }
-
     XConnectivityComponent& xaddKind (XBaseContainer& sheet, KavrelObjectID id, int x, int y, int in, int out, int w = 120, int h = 90)
     {
         auto* module = dynamic_cast<XModuleConnectivityComponent*> (XBaseObject::XcreateObject (id, dynamic_cast<XBaseObject*> (&sheet), nullptr));
@@ -67,7 +51,7 @@ TEST_F (XWireScreenshotTest, DSPSchematicWithEveryPointShapeCardsAndWires)
     wireView (b, 0)->XshowLinkLoop (true);
     editor->XguiIOMultipleSelectRequestHandler (block (b)->XgetInputPoint (3));
     block (c)->XgetInputPoint (1)->dropHighlight = true;
-    xsaveSnapshot (*editor, "wires_dsp_schematic.png");
+    XsaveTestSnapshot (*editor, "wires_dsp_schematic.png");
 }
 
 TEST_F (XWireScreenshotTest, ControlLogicSchematic)
@@ -93,5 +77,5 @@ TEST_F (XWireScreenshotTest, ControlLogicSchematic)
     juce::ignoreUnused (numeric);
     makeEditor();
     editor->XsetContainerSize (800, 400);
-    xsaveSnapshot (*editor, "wires_logic_schematic.png");
+    XsaveTestSnapshot (*editor, "wires_logic_schematic.png");
 }

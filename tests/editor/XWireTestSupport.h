@@ -132,6 +132,17 @@ struct XWireFixture : public ::testing::Test
     std::unique_ptr<XBaseEditor> editor;
 };
 
+/** Saves what c paints as name (PNG) next to the test program, for a person to look at. */
+inline void XsaveTestSnapshot (juce::Component& c, const juce::String& name)
+{
+    const auto image = c.createComponentSnapshot (c.getLocalBounds(), false);
+    auto file = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory().getChildFile (name);
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    ASSERT_TRUE (out.openedOk());
+    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+}
+
 /** The drop of the points dragged from source onto target, as the toolkit makes it. */
 inline bool XdropWire (XGUIIO& source, XGUIIO& target)
 {

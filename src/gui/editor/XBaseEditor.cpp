@@ -11,6 +11,8 @@
 #include <model/container/XProjectContainer.h>
 #include <model/container/XUndoableContainer.h>
 
+#include <unordered_set>
+
 juce::OwnedArray<XBaseObject> XBaseEditor::C_globalCopyBuffer;
 int XBaseEditor::C_nextPasteOffset = 1;
 
@@ -312,22 +314,18 @@ void XBaseEditor::xapplyStep (int dx, int dy, int dw, int dh)
             twin->XdragMoveResize (dx, dy, dw, dh, true);
     }
 
+    // A wire is drawn once a step, after both its ends and its corners have
+    // moved: a wire whose end follows a block is drawn in the loop below.
+    std::unordered_set<XGUILink*> following;
+
+    if (! selectedLinks.isEmpty())
+        following.insert (linkEnds.begin(), linkEnds.end());
+
     for (auto* link : selectedLinks)
-        link->XdragMoveResize (dx, dy, dw, dh, ! linkEnds.contains (link));
+        link->XdragMoveResize (dx, dy, dw, dh, following.count (link) == 0);
 
     for (auto* link : linkEnds)
-    {
-        bool moved = false;
-
-        if (link->startSelected)
-            moved = link->XupdateStartPointPosition() || moved;
-
-        if (link->endSelected)
-            moved = link->XupdateEndPointPosition() || moved;
-
-        if (moved)
-            link->XupdatePathPosition();
-    }
+        link->XfollowMovedEnds (link->startSelected, link->endSelected, link->selected);
 }
 
 void XBaseEditor::XguiComponentEndMoveResizeRequestHandler()

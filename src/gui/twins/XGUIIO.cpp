@@ -642,7 +642,11 @@ void XGUIIO::mouseDrag (const juce::MouseEvent& e)
     beginDragAutoRepeat (xGUIIODragRepeatMs);
     auto* data = new XDragAndDropData (DRAG_TYPE_IO_POINTS);
     data->payload = &C_draggingPoints;
-    startDragging (juce::var (data), this, juce::ScaledImage(), false);
+    // The drag runs in the canvas's container: one held by the point would
+    // keep the drag image inside the point, where no other point is found
+    // under the mouse, so a wire could never be dropped in a real window.
+    auto* container = juce::DragAndDropContainer::findParentDragContainerFor (this);
+    (container != nullptr ? container : this)->startDragging (juce::var (data), this, juce::ScaledImage(), false);
 }
 
 //==============================================================================

@@ -103,6 +103,12 @@ public:
     bool XupdateStartPointPosition();
     bool XupdateEndPointPosition();
 
+    /** One step of a drag: re-anchors the start and/or end on their moved
+        blocks and applies the route-type rule, then draws and stores the wire
+        once if its shape changed (draws it anyway with redraw). True when the
+        shape changed. */
+    bool XfollowMovedEnds (bool start, bool end, bool redraw);
+
     /** Lays a new path through free channels beside the two blocks. */
     void xautoRouteLink();
 
@@ -202,6 +208,11 @@ private:
     /** The anchor of the start (end) point on its block; false when it cannot be found. */
     bool xstartAnchor (int& x, int& y);
     bool xendAnchor (int& x, int& y);
+
+    /** Moves the start (end) to its anchor and applies the route-type rule,
+        without drawing or storing; false when the end cannot be placed. */
+    bool xanchorStart();
+    bool xanchorEnd();
 
     /** Step 3 of following a block: save and re-route, or route when the wire
         must change between straight and bent. */

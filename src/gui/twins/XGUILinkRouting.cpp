@@ -8,6 +8,8 @@
 #include <base/core/XLogger.h>
 #include <model/connectivity/XLink.h>
 
+#include <tuple>
+
 namespace
 {
     constexpr int xGUILinkRoutingMaxTests = 32;
@@ -190,7 +192,7 @@ void XGUILink::xapplyRouteRule()
     }
 }
 
-bool XGUILink::XupdateStartPointPosition()
+bool XGUILink::xanchorStart()
 {
     int x = 0, y = 0;
 
@@ -204,12 +206,10 @@ bool XGUILink::XupdateStartPointPosition()
         cornerY[0] = startY;
 
     xapplyRouteRule();
-    XupdatePathPosition();
-    XupdateToDataModel();
     return true;
 }
 
-bool XGUILink::XupdateEndPointPosition()
+bool XGUILink::xanchorEnd()
 {
     int x = 0, y = 0;
 
@@ -223,9 +223,60 @@ bool XGUILink::XupdateEndPointPosition()
         cornerY[cornerCount - 1] = endY;
 
     xapplyRouteRule();
+    return true;
+}
+
+bool XGUILink::XupdateStartPointPosition()
+{
+    if (! xanchorStart())
+        return false;
+
     XupdatePathPosition();
     XupdateToDataModel();
     return true;
+}
+
+bool XGUILink::XupdateEndPointPosition()
+{
+    if (! xanchorEnd())
+        return false;
+
+    XupdatePathPosition();
+    XupdateToDataModel();
+    return true;
+}
+
+bool XGUILink::XfollowMovedEnds (bool start, bool end, bool redraw)
+{
+    const auto before = std::make_tuple (startX, startY, endX, endY, routeType, cornerCount);
+    int corners[2 * C_maxCorners];
+
+    for (int i = 0; i < C_maxCorners; ++i)
+    {
+        corners[2 * i] = cornerX[i];
+        corners[2 * i + 1] = cornerY[i];
+    }
+
+    if (start)
+        xanchorStart();
+
+    if (end)
+        xanchorEnd();
+
+    bool changed = before != std::make_tuple (startX, startY, endX, endY, routeType, cornerCount);
+
+    for (int i = 0; i < C_maxCorners && ! changed; ++i)
+        changed = corners[2 * i] != cornerX[i] || corners[2 * i + 1] != cornerY[i];
+
+    // Only a wire whose shape changed is drawn (once) and stored: the rest of
+    // the canvas stays clean.
+    if (changed || redraw)
+        XupdatePathPosition();
+
+    if (changed)
+        XupdateToDataModel();
+
+    return changed;
 }
 
 void XGUILink::xautoRouteLink()

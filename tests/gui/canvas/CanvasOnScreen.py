@@ -5,7 +5,9 @@ Starts the canvas harness (kavrel_canvas --control), moves the X server's
 pointer and presses its keys with xdotool, one step at least 50 ms after the
 last, and after each gesture compares the harness's state dump with what the
 gesture must have done. Pictures of the canvas go as PNG into the output
-folder: a selected block, a band, a move in outline mode, the title block.
+folder: a selected block, a band, a move in outline mode, the title block,
+a DSP schematic (every point shape, a card, selected and tagged wires, the
+loop warning) and a control-logic schematic.
 
 Usage: CanvasOnScreen.py <kavrel_canvas> <output folder>
 Without a display it runs itself under xvfb-run.
@@ -286,6 +288,234 @@ def title_block(program, folder):
         h.close()
 
 
+# The DSP schematic of the harness (--dsp), in the sheet's order: three Level
+# modules of four channels A, B, C, a gate G, a control module K, an analog
+# input card S.
+NAMES = "ABCGKS"
+
+
+def named(state):
+    """Block names by component id, from the seeded order (kept across a
+    delete and its undo, which may change the order)."""
+    global BLOCK_NAMES
+    if not BLOCK_NAMES:
+        BLOCK_NAMES = {b["id"]: NAMES[i] for i, b in enumerate(state["blocks"])}
+    return BLOCK_NAMES
+
+
+BLOCK_NAMES = {}
+
+
+def wires(state):
+    """The wires as (from block, output, to block, input), blocks by name."""
+    names = named(state)
+    return sorted((names.get(w["from"], "?"), w["out"], names.get(w["to"], "?"), w["in"]) for w in state["links"])
+
+
+def wire(state, ends):
+    names = named(state)
+    for w in state["links"]:
+        if (names.get(w["from"]), w["out"], names.get(w["to"]), w["in"]) == ends:
+            return w
+    raise AssertionError("no wire %s" % (ends,))
+
+
+def block_named(state, name):
+    names = named(state)
+    for b in state["blocks"]:
+        if names.get(b["id"]) == name:
+            return b
+    raise AssertionError("no block " + name)
+
+
+def point(state, name, kind, k):
+    x, y = block_named(state, name)[kind][k]
+    return (x, y)
+
+
+def choose(h, state, text):
+    """Clicks the item of the open pop-up menu that reads text."""
+    for item, x, y in state["popup"]:
+        if item == text:
+            h.click(x, y)
+            return
+    raise AssertionError("no menu item " + text)
+
+
+def drag_wire(h, state, source, target):
+    """Presses on a point and drops on another: source and target are
+    (block, "outs" or "ins", index)."""
+    start = point(state, *source)
+    end = point(state, *target)
+    # The toolkit starts the drag after a few pixels of movement, and a
+    # loaded machine may take its time: go on once the harness says so.
+    h.press_and_move(start, (6, 0), steps=2)
+    wait_for(h, lambda s: s["wireDrag"], "the wire drag starts")
+    for k in range(1, 9):
+        h.move(start[0] + 6 + (end[0] - start[0] - 6) * k // 8, start[1] + (end[1] - start[1]) * k // 8)
+    wait_for(h, lambda s: s["dropHighlights"] > 0, "the target point lights up")
+    h.release()
+
+
+def wait_for(h, condition, what):
+    deadline = time.time() + 10
+    while not condition(h.dump()):
+        if time.time() > deadline:
+            failures.append("timed out: " + what)
+            print("FAILED timed out:", what)
+            return
+        time.sleep(0.1)
+
+
+def dsp_walk(program, folder):
+    h = Harness(program, folder, "--dsp")
+    try:
+        state = settled(h)
+        named(state)
+        expect("the schematic starts unwired", state["links"], [])
+        expect("every block shows its points",
+               [(len(b.get("ins", [])), len(b.get("outs", []))) for b in state["blocks"]],
+               [(4, 4), (4, 4), (4, 4), (2, 1), (1, 1), (0, 1)])
+        h.shot("dsp-point-shapes.png")
+
+        # One wire: output 1 of A dropped on input 1 of B, laid straight.
+        drag_wire(h, state, ("A", "outs", 0), ("B", "ins", 0))
+        state = settled(h)
+        expect("a drag from an output to an input draws one wire", wires(state), [("A", 0, "B", 0)])
+        straight = wire(state, ("A", 0, "B", 0))
+        expect("the level wire runs straight", (straight["type"], len(straight["path"])), (1, 2))
+        expect("a wire is one undo step", state["undoSteps"], 1)
+
+        # Three at once: outputs 2 to 4 of A Ctrl-clicked, dropped on input 1 of C.
+        h.click(640, 40)
+        for k in (1, 2, 3):
+            h.click(*point(state, "A", "outs", k), modifier="ctrl")
+        expect("ctrl-clicks select three outputs", settled(h)["selectedPoints"], 3)
+        drag_wire(h, state, ("A", "outs", 1), ("C", "ins", 0))
+        state = settled(h)
+        expect("three selected outputs dropped on one input wire three inputs",
+               wires(state), [("A", 0, "B", 0), ("A", 1, "C", 0), ("A", 2, "C", 1), ("A", 3, "C", 2)])
+        bent = wire(state, ("A", 1, "C", 0))
+        expect("a wire down to another row takes two corners", (bent["type"], len(bent["path"])), (2, 4))
+
+        # B to C, then C back to B: the loop is refused with a warning, its
+        # wires drawn red and thick while the warning is open.
+        h.click(640, 40)
+        drag_wire(h, state, ("B", "outs", 0), ("C", "ins", 3))
+        h.click(640, 40)
+        state = settled(h)
+        plain = wire(state, ("B", 0, "C", 3))
+        drag_wire(h, state, ("C", "outs", 0), ("B", "ins", 1))
+        state = settled(h)
+        expect("closing a loop opens one warning", [w[0] for w in state["windows"]][1:], ["Warning Detected."])
+        loop = wire(state, ("B", 0, "C", 3))
+        expect("the loop's wire is red and 4 px while the warning is open",
+               (loop["colour"].lower(), loop["width"]), ("ff0000", 4))
+        h.shot("dsp-loop-warning.png")
+        h.key("Return")
+        state = settled(h)
+        expect("the warning closes", len(state["windows"]), 1)
+        expect("the loop is not wired", ("C", 0, "B", 1) in wires(state), False)
+        loop = wire(state, ("B", 0, "C", 3))
+        expect("the loop's wire takes its own colour and width again",
+               (loop["colour"], loop["width"]), (plain["colour"], plain["width"]))
+
+        # A band drawn upwards across the straight wire takes it and nothing else.
+        straight = wire(state, ("A", 0, "B", 0))
+        (sx, sy), (ex, ey) = straight["path"][0], straight["path"][-1]
+        h.press_and_move((ex - 20, sy + 4), (sx + 40 - ex, -12))
+        h.release()
+        state = settled(h)
+        expect("a band takes the wire it touches",
+               ([w["selected"] for w in state["links"]].count(True), wire(state, ("A", 0, "B", 0))["selected"], selected(state)),
+               (1, True, []))
+        h.shot("dsp-selected-wire.png")
+
+        # A press on the straight wire's middle dragged down and right bends
+        # it: four corners, a bump 40 wide and 40 deep (a bump of no width
+        # would be merged away on release).
+        h.click(640, 40)
+        mid = ((sx + ex) // 20 * 10, sy)
+        h.press_and_move(mid, (40, 40))
+        h.release()
+        state = settled(h)
+        bent_now = wire(state, ("A", 0, "B", 0))
+        expect("a bend makes four corners", (bent_now["type"], len(bent_now["path"])), (3, 6))
+        expect("the bump", bent_now["path"][1:5], [[mid[0], sy], [mid[0], sy + 40], [mid[0] + 40, sy + 40], [mid[0] + 40, sy]])
+
+        # The first corner of the bent A-to-C wire dragged 30 to the right
+        # moves its upright segment.
+        before = wire(state, ("A", 1, "C", 0))["path"]
+        cx, cy = before[1]
+        h.click(cx, (before[1][1] + before[2][1]) // 2)
+        h.press_and_move((cx, cy), (33, 0))
+        h.release()
+        after = wire(settled(h), ("A", 1, "C", 0))["path"]
+        expect("a corner drag moves the upright segment by 30",
+               after, [before[0], [cx + 30, cy], [before[2][0] + 30, before[2][1]], before[3]])
+
+        # The module menu of C: Delete takes C and its wires, Ctrl+Z brings both back.
+        state = settled(h)
+        h.click(*centre_of(block_named(state, "C")), button=3)
+        state = settled(h)
+        items = [i[0] for i in state["popup"]]
+        print("module menu:", items)
+        expect("the module menu", items, ["Copy Parameters to Similar Module", "Reset Parameters to Default",
+                                          "Copy", "Delete", "Move to Top", "Move to Back"])
+        choose(h, state, "Delete")
+        state = settled(h)
+        expect("delete from the module menu removes C and its wires",
+               (len(state["blocks"]), wires(state)), (5, [("A", 0, "B", 0)]))
+        # Without a window manager the closed menu's window leaves the keyboard
+        # focus nowhere: a click on the canvas takes it back.
+        h.click(640, 40)
+        h.key("ctrl+z")
+        state = settled(h)
+        expect("undo brings C back with its four wires",
+               wires(state), [("A", 0, "B", 0), ("A", 1, "C", 0), ("A", 2, "C", 1), ("A", 3, "C", 2), ("B", 0, "C", 3)])
+
+        # The wire menu breaks a wire into a tag pair.
+        h.click(640, 40)
+        tag_me = wire(state, ("A", 3, "C", 2))
+        (tx, ty), (tx2, _) = tag_me["path"][0], tag_me["path"][1]
+        h.click((tx + tx2) // 2, ty, button=3)
+        state = settled(h)
+        expect("the wire menu", [i[0] for i in state["popup"]], ["Break wire into wire tag", "Delete"])
+        choose(h, state, "Break wire into wire tag")
+        wait_for(h, lambda s: len(s["windows"]) == 2, "the tag name is asked for")
+        # A click in the name field gives it the keys.
+        windows = h.dump()["windows"]
+        if len(windows) == 2:
+            name, x, y, w, hh = windows[1]
+            h.xdo("mousemove", str(x + w // 2), str(y + 100))
+            h.xdo("click", "1")
+        h.shot("dsp-tag-name-asked.png")
+        h.xdo("type", "--delay", "80", "BUS A")
+        h.key("Return")
+        state = settled(h)
+        tagged = wire(state, ("A", 3, "C", 2))
+        expect("the wire is shown as a tag pair named as typed",
+               (tagged["tag"], tagged["tagName"], tagged["labels"], len(state["windows"])), (True, "BUS A", ["BUS A", "BUS A"], 1))
+        h.click(640, 40)
+        h.shot("dsp-tagged-wire.png")
+    finally:
+        h.close()
+
+
+def centre_of(b):
+    return (b["x"] + b["w"] // 2, b["y"] + b["h"] // 2)
+
+
+def logic_schematic(program, folder):
+    h = Harness(program, folder, "--logic")
+    try:
+        state = settled(h)
+        expect("the logic schematic shows four blocks and two wires", (len(state["blocks"]), len(state["links"])), (4, 2))
+        h.shot("logic-schematic.png")
+    finally:
+        h.close()
+
+
 def main():
     if len(sys.argv) != 3:
         sys.exit(__doc__)
@@ -300,6 +530,8 @@ def main():
 
     canvas_walk(program, folder)
     title_block(program, folder)
+    dsp_walk(program, folder)
+    logic_schematic(program, folder)
 
     if failures:
         sys.exit("canvas on screen: %d steps not as expected" % len(failures))

@@ -4,13 +4,24 @@
 
 #include <base/core/XObjectFactory.h>
 #include <base/settings/XSystemSetting.h>
+#include <definitions/library/BinaryData.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
 #include <gui/editor/XBaseEditor.h>
 #include <gui/dialogs/XConsoleDocumentDataDialog.h>
 #include <gui/editor/XDocumentEditor.h>
+#include <gui/panels/XTopLevelSidePanel.h>
+#include <gui/twins/XGUIConnectivityComponent.h>
 #include <gui/twins/XGUIConstant.h>
+#include <gui/twins/XGUIIO.h>
+#include <gui/twins/XGUILink.h>
 #include <gui/twins/XGUISizableComponent.h>
+#include <gui/twins/XGUITwinRegistration.h>
 #include <gui/widgets/XMouseMoveEventFilter.h>
 #include <model/component/XSizableComponent.h>
+#include <model/connectivity/XConnectivityComponent.h>
+#include <model/connectivity/XIO.h>
+#include <model/connectivity/XLink.h>
+#include <model/connectivity/XModuleConnectivityComponent.h>
 #include <model/container/XModelRegistration.h>
 #include <model/container/XProjectContainer.h>
 #include <model/container/XUndoableContainer.h>
@@ -20,6 +31,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdio>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -44,14 +56,20 @@ namespace
         "10-pixel grid, drag a selected block's red corner thumbs to resize it,\n"
         "arrows step the selection by 10, Delete removes it, Ctrl+C, Ctrl+V, Ctrl+X\n"
         "and Ctrl+Z copy, paste, cut and undo, Escape unselects, the right button on\n"
-        "the empty canvas opens its menu (Paste, Undo).\n"
+        "the empty canvas opens its menu (Paste, Undo), on a block or wire its own.\n"
         "\n"
         "Options:\n"
         "    --help              this text\n"
         "    --title-block       a document editor on a project sheet, title block shown\n"
+        "    --dsp               a DSP schematic instead: three Level modules, a gate,\n"
+        "                        a control module and an analog input card, no wires\n"
+        "                        (drag from an output to an input to wire them)\n"
+        "    --logic             a control-logic schematic: input, gate, feedback and\n"
+        "                        numeric blocks, two wires\n"
         "    --simplify-count N  moves of more than N blocks show outlines (0: never)\n"
         "    --control           read commands from standard input, one a line:\n"
-        "                          dump        the state as one line of JSON\n"
+        "                          dump        the state as one line of JSON (blocks,\n"
+        "                                      their point centres, wires, menus, windows)\n"
         "                          shot FILE   the window as the X server shows it, as PNG\n"
         "                          quit        end\n"
         "                        each answered by one line on standard output.\n";
@@ -64,6 +82,31 @@ namespace
     };
 
     constexpr KavrelObjectID xCanvasHarnessBlockID = 70011;     // a drawing rectangle
+
+    /** A schematic block: kind, inputs and outputs asked for, bounds. */
+    struct XCanvasHarnessModule
+    {
+        KavrelObjectID kind;
+        int inputs, outputs;
+        juce::Rectangle<int> bounds;
+    };
+
+    /** Every point shape: audio (the Level modules), logic (the gate),
+        control (the control module) and a physical card's point. */
+    const XCanvasHarnessModule xCanvasHarnessDSPSeed[] =
+    {
+        { 28, 4, 4, { 100, 100, 140, 90 } }, { 28, 4, 4, { 400, 100, 140, 90 } }, { 28, 4, 4, { 400, 350, 140, 90 } },
+        { 75, 2, 1, { 750, 100, 120, 90 } }, { 525, 1, 1, { 750, 350, 120, 90 } }, { 65527, 1, 0, { 100, 350, 160, 130 } },
+    };
+
+    /** Logic input, gate, feedback and numeric blocks; wires input to gate and gate to feedback. */
+    const XCanvasHarnessModule xCanvasHarnessLogicSeed[] =
+    {
+        { 800000, 1, 1, { 100, 100, 130, 100 } }, { 800100, 2, 1, { 400, 100, 120, 80 } },
+        { 800600, 1, 1, { 400, 320, 100, 60 } }, { 800001, 1, 1, { 700, 100, 130, 100 } },
+    };
+
+    enum class XCanvasHarnessMode { blocks, titleBlock, dsp, logic };
     constexpr int xCanvasHarnessWidth = 1280;
     constexpr int xCanvasHarnessHeight = 800;
 
@@ -144,7 +187,7 @@ namespace
     class XCanvasHarness
     {
     public:
-        explicit XCanvasHarness (bool titleBlock)
+        explicit XCanvasHarness (XCanvasHarnessMode mode)
         {
             auto addBlocks = [] (XBaseContainer& container)
             {
@@ -159,7 +202,7 @@ namespace
                 }
             };
 
-            if (titleBlock)
+            if (mode == XCanvasHarnessMode::titleBlock)
             {
                 projectObject.reset (XBaseObject::XcreateObject (130001, nullptr, nullptr));
                 auto* project = dynamic_cast<XProjectContainer*> (projectObject.get());
@@ -181,7 +224,23 @@ namespace
             else
             {
                 sheet = std::make_unique<XCanvasHarnessSheet>();
-                addBlocks (*sheet);
+
+                if (mode == XCanvasHarnessMode::dsp)
+                    xaddModules (*sheet, xCanvasHarnessDSPSeed, std::size (xCanvasHarnessDSPSeed));
+                else if (mode == XCanvasHarnessMode::logic)
+                    xaddModules (*sheet, xCanvasHarnessLogicSeed, std::size (xCanvasHarnessLogicSeed));
+                else
+                    addBlocks (*sheet);
+
+                // The logic sheet starts wired: input to gate, gate to feedback.
+                if (mode == XCanvasHarnessMode::logic)
+                    for (int i : { 0, 1 })
+                        if (auto* from = dynamic_cast<XConnectivityComponent*> (sheet->children[i]))
+                            if (auto* to = dynamic_cast<XConnectivityComponent*> (sheet->children[i + 1]))
+                                if (! from->outputPoints.isEmpty() && ! to->inputPoints.isEmpty())
+                                    from->outputPoints[0]->XcreateNewOutputLink ((unsigned short) from->componentID, 0,
+                                                                                 (unsigned short) to->componentID, 0);
+
                 container = sheet.get();
                 auto plain = std::make_unique<XCanvasHarnessEditor<XBaseEditor>> (sheet.get());
                 lastMenu = &plain->lastMenu;
@@ -202,6 +261,29 @@ namespace
             window.setTopLeftPosition (0, 0);
             window.setVisible (true);
             editor->grabKeyboardFocus();
+        }
+
+        static void xaddModules (XBaseContainer& target, const XCanvasHarnessModule* seed, size_t count)
+        {
+            for (size_t i = 0; i < count; ++i)
+            {
+                auto* module = dynamic_cast<XModuleConnectivityComponent*> (XBaseObject::XcreateObject (seed[i].kind, dynamic_cast<XBaseObject*> (&target), nullptr));
+
+                if (module == nullptr)
+                {
+                    std::fprintf (stderr, "kavrel_canvas: no module of kind %d\n", (int) seed[i].kind);
+                    continue;
+                }
+
+                module->numInGroups = seed[i].inputs;
+                module->numOutGroups = seed[i].outputs;
+                module->XreConstructIOPointsFromDefinition();
+                module->compX = seed[i].bounds.getX();
+                module->compY = seed[i].bounds.getY();
+                module->compWidth = seed[i].bounds.getWidth();
+                module->compHeight = seed[i].bounds.getHeight();
+                target.XaddChild (module);
+            }
         }
 
         ~XCanvasHarness()
@@ -245,6 +327,13 @@ namespace
                     selected = selected || twin->model == block;
 
                 entry->setProperty ("selected", selected);
+
+                if (auto* twin = dynamic_cast<XGUIConnectivityComponent*> (editor->XgetTwinOf ((uint16_t) block->componentID)))
+                {
+                    entry->setProperty ("ins", xpointCentres (*twin, true));
+                    entry->setProperty ("outs", xpointCentres (*twin, false));
+                }
+
                 blocks.add (juce::var (entry));
             }
 
@@ -290,7 +379,150 @@ namespace
             }
 
             state->setProperty ("windows", windows);
+            state->setProperty ("links", xlinks());
+            state->setProperty ("selectedPoints", editor->selectedIOs.size());
+            state->setProperty ("wireDrag", editor->isDragAndDropActive());
+            state->setProperty ("dropHighlights", xdropHighlights());
+            state->setProperty ("popup", xpopupItems());
             return juce::JSON::toString (juce::var (state), true);
+        }
+
+        /** The centres of a block's input (output) point views on the canvas;
+            null for a point without a view. */
+        juce::var xpointCentres (XGUIConnectivityComponent& twin, bool inputs) const
+        {
+            juce::Array<juce::var> centres;
+            const auto& points = inputs ? twin.inputPoints : twin.outputPoints;
+            const int count = inputs ? twin.inputCount : twin.outputCount;
+
+            for (int i = 0; i < count && i < points.size(); ++i)
+            {
+                if (auto* point = points.getUnchecked (i))
+                {
+                    const auto c = editor->getLocalPoint (point, point->getLocalBounds().getCentre());
+                    centres.add (juce::Array<juce::var> { c.x, c.y });
+                }
+                else
+                {
+                    centres.add (juce::var());
+                }
+            }
+
+            return centres;
+        }
+
+        /** Every wire of the sheet from its model (ends, route type, tag) with
+            its view's path and look (selected, stroke width and colour). */
+        juce::var xlinks() const
+        {
+            juce::Array<juce::var> links;
+
+            for (auto* child : container->children)
+            {
+                auto* block = dynamic_cast<XConnectivityComponent*> (child);
+
+                if (block == nullptr)
+                    continue;
+
+                for (auto* point : block->outputPoints)
+                {
+                    if (point == nullptr)
+                        continue;
+
+                    for (auto* entry : point->ioOutputLinks)
+                    {
+                        auto* link = dynamic_cast<XLink*> (entry);
+
+                        if (link == nullptr)
+                            continue;
+
+                        auto* wire = new juce::DynamicObject();
+                        wire->setProperty ("from", link->linkSourceCompID);
+                        wire->setProperty ("out", link->linkSourceOutIndex);
+                        wire->setProperty ("to", link->linkDestCompID);
+                        wire->setProperty ("in", link->linkDestInIndex);
+                        wire->setProperty ("tag", link->linkIsTag);
+                        wire->setProperty ("tagName", link->linkTagName);
+
+                        if (auto* view = xviewOf (*link))
+                        {
+                            juce::Array<juce::var> path { juce::Array<juce::var> { view->startX, view->startY } };
+
+                            for (int i = 0; i < view->cornerCount; ++i)
+                                path.add (juce::Array<juce::var> { view->cornerX[i], view->cornerY[i] });
+
+                            path.add (juce::Array<juce::var> { view->endX, view->endY });
+                            wire->setProperty ("type", view->routeType);
+                            wire->setProperty ("path", path);
+                            wire->setProperty ("selected", view->selected);
+                            wire->setProperty ("width", view->strokeThickness);
+                            wire->setProperty ("colour", view->getStrokeFill().colour.toDisplayString (false));
+                            wire->setProperty ("labels", view->startLabel != nullptr && view->endLabel != nullptr
+                                                             ? juce::Array<juce::var> { view->startLabel->getText(), view->endLabel->getText() }
+                                                             : juce::Array<juce::var>());
+                        }
+
+                        links.add (juce::var (wire));
+                    }
+                }
+            }
+
+            return links;
+        }
+
+        /** How many point views show a drop highlight. */
+        int xdropHighlights() const
+        {
+            int count = 0;
+
+            for (auto* child : editor->children)
+                if (auto* twin = dynamic_cast<XGUIConnectivityComponent*> (child))
+                    for (auto* list : { &twin->inputPoints, &twin->outputPoints })
+                        for (auto* point : *list)
+                            count += point != nullptr && point->dropHighlight ? 1 : 0;
+
+            return count;
+        }
+
+        XGUILink* xviewOf (XLink& link) const
+        {
+            auto* twin = dynamic_cast<XGUIConnectivityComponent*> (editor->XgetTwinOf (link.linkSourceCompID));
+            auto* point = twin != nullptr ? twin->XgetOutputPoint (link.linkSourceOutIndex) : nullptr;
+
+            if (point != nullptr)
+                for (auto* view : point->outputLinks)
+                    if (view != nullptr && view->model == &link)
+                        return dynamic_cast<XGUILink*> (view);
+
+            return nullptr;
+        }
+
+        /** The items of the pop-up menus on screen, as their accessibility
+            handlers name them ("(off)" marks an item that cannot be chosen),
+            each with its centre on the canvas, where a click chooses it. */
+        juce::var xpopupItems() const
+        {
+            juce::Array<juce::var> items;
+            std::function<void (juce::Component&)> walk = [&] (juce::Component& c)
+            {
+                if (auto* handler = c.getAccessibilityHandler(); handler != nullptr && handler->getRole() == juce::AccessibilityRole::menuItem)
+                {
+                    const auto at = editor->getLocalPoint (nullptr, c.getScreenBounds().getCentre());
+                    const bool on = handler->getActions().contains (juce::AccessibilityActionType::press);
+                    items.add (juce::Array<juce::var> { handler->getTitle() + (on ? "" : " (off)"), at.x, at.y });
+                }
+
+                for (auto* child : c.getChildren())
+                    walk (*child);
+            };
+
+            auto& desktop = juce::Desktop::getInstance();
+
+            for (int i = 0; i < desktop.getNumComponents(); ++i)
+                if (auto* w = desktop.getComponent (i); w != nullptr && w->isVisible())
+                    walk (*w);
+
+            return items;
         }
 
         /** The canvas as the X server shows it. */
@@ -396,7 +628,8 @@ namespace
 
 int main (int argc, char* argv[])
 {
-    bool control = false, titleBlock = false;
+    bool control = false;
+    auto mode = XCanvasHarnessMode::blocks;
     int simplifyCount = 0;
 
     for (int i = 1; i < argc; ++i)
@@ -412,7 +645,11 @@ int main (int argc, char* argv[])
         if (arg == "--control")
             control = true;
         else if (arg == "--title-block")
-            titleBlock = true;
+            mode = XCanvasHarnessMode::titleBlock;
+        else if (arg == "--dsp")
+            mode = XCanvasHarnessMode::dsp;
+        else if (arg == "--logic")
+            mode = XCanvasHarnessMode::logic;
         else if (arg == "--simplify-count" && i + 1 < argc)
             simplifyCount = juce::String (argv[++i]).getIntValue();
         else
@@ -427,12 +664,30 @@ int main (int argc, char* argv[])
     XScreenCapture::XWindowManagerAtoms atoms;
     juce::ScopedJuceInitialiser_GUI gui;
     XModelRegistration::XregisterClasses();
+
+    // Schematics show the real block, point and wire views, from the shipped catalogues.
+    if (mode == XCanvasHarnessMode::dsp || mode == XCanvasHarnessMode::logic)
+    {
+        XGUITwinRegistration::XregisterClasses();
+
+        auto load = [] (const char* resource, auto& library)
+        {
+            int size = 0;
+
+            if (const char* shipped = BinaryData::getNamedResource (resource, size))
+                library.XloadLibraryText (juce::String::fromUTF8 (shipped, size));
+        };
+
+        load ("KavrelDSPComponentConf_xml", XDefinitionLibraryManager::C_Singleton.dspLibrary);
+        load ("KavrelCTLComponentConf_xml", XDefinitionLibraryManager::C_Singleton.ctlLibrary);
+    }
+
     XObjectFactory::XgetInstance().XregisterClass ("XGUIDrawingRectangleComponent", &xCanvasHarnessMakeTwin);
     XGUIConstant::XinitializeConstant();
     XSystemSetting::XgetSettings().editingSimplifyCount = simplifyCount;
 
     {
-        XCanvasHarness harness (titleBlock);
+        XCanvasHarness harness (mode);
         std::unique_ptr<XCanvasHarnessReader> reader;
 
         if (control)
@@ -444,6 +699,11 @@ int main (int argc, char* argv[])
         juce::MessageManager::getInstance()->runDispatchLoop();
         reader.reset();
     }
+
+    // The editors' property feed makes the side panels on first use.
+    XObjectPropertyPanel::XdeleteInstance();
+    XComponentSelectionPanel::XdeleteInstance();
+    XDefinitionLibraryManager::XcleanupLibraries();
 
     // The filter's timer must go while the message thread still exists.
     delete XMouseMoveEventFilter::C_Singleton;
