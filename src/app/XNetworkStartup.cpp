@@ -17,6 +17,7 @@
 #include <proxy/XDeviceProxyManager.h>
 #include <proxy/XOstrevinDeviceProxy.h>
 #include <proxy/XPhysicalDeviceManager.h>
+#include <proxy/XQB770Service.h>
 
 int XNetworkStartup::XstartNetworkServices()
 {
@@ -43,6 +44,7 @@ bool XNetworkStartup::XstartOstrevinService()
 {
     auto* service = XOstrevinService::XgetInstance();
     XOstrevinService::C_labelText = [] (int row) { return XLabelText::XgetGuardedText ((XLabelTextID) row); };
+    XOstrevinDeviceProxy::C_literalText = [] (int row) { return XLiteral::XgetGuardedText (row); };
 
     // The service runs with the ports it could bind; the user learns which
     // ones another program holds, all in one box.
@@ -98,6 +100,10 @@ void XNetworkStartup::XstopNetworkServices()
     service->dspListeners.XremoveAllListeners();
     service->XstopService();
     service->XstopClient();
+
+    auto* bridges = XQB770Service::XgetInstance();
+    bridges->XstopService();
+    bridges->deviceListeners.XremoveAllListeners();
 }
 
 void XNetworkStartup::XconnectDeviceManagers()

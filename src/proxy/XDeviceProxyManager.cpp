@@ -2,7 +2,7 @@
 
 #include <base/identities/XOstrevinDeviceID.h>
 #include <base/identities/XPelmorDeviceID.h>
-#include <base/identities/XQB770DeviceID.h>
+#include <base/core/XLogger.h>
 #include <base/core/XSingletonHolder.h>
 
 #include <cstring>
@@ -97,6 +97,106 @@ void XDeviceProxyManager::xdeviceInfoReceived (juce::uint64 deviceId, const XDev
     tellListeners (addedProxyListeners, added, &XProxyListener::XproxyAddedHandler);
 }
 
+std::unique_ptr<XDeviceProxy> XDeviceProxyManager::xputDeviceProxy (juce::uint64 deviceId, std::unique_ptr<XDeviceProxy> proxy)
+{
+    const juce::ScopedLock sl (lock);
+    auto replaced = std::move (proxies[deviceId]);
+    proxies[deviceId] = std::move (proxy);
+    return replaced;
+}
+
+std::unique_ptr<XDeviceProxy> XDeviceProxyManager::xtakeDeviceProxy (juce::uint64 deviceId)
+{
+    const juce::ScopedLock sl (lock);
+    auto found = proxies.find (deviceId);
+
+    if (found == proxies.end())
+        return {};
+
+    auto taken = std::move (found->second);
+    proxies.erase (found);
+    return taken;
+}
+
+void XDeviceProxyManager::xannounceDeviceProxy (XDeviceProxy* proxy, bool added)
+{
+    auto& list = added ? addedProxyListeners : removedProxyListeners;
+
+    auto tell = [&]
+    {
+        // The list is read again before each call: a listener may leave it.
+        for (int i = list.XgetListeners().size(); --i >= 0;)
+        {
+            auto listeners = list.XgetListeners();
+            i = juce::jmin (i, listeners.size() - 1);
+
+            if (i < 0)
+                break;
+
+            if (added)
+                listeners.getUnchecked (i)->XproxyAddedHandler (proxy);
+            else
+                listeners.getUnchecked (i)->XproxyRemovedHandler (proxy);
+        }
+    };
+
+    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+
+    if (messageManager == nullptr || messageManager->isThisTheMessageThread())
+    {
+        tell();
+        return;
+    }
+
+    const juce::MessageManagerLock mml (juce::Thread::getCurrentThread());
+
+    if (mml.lockWasGained())
+        tell();
+}
+
+void XDeviceProxyManager::xretireDeviceProxy (std::unique_ptr<XDeviceProxy> proxy)
+{
+    if (proxy == nullptr)
+        return;
+
+    const auto now = juce::Time::currentTimeMillis();
+    std::vector<std::pair<juce::int64, std::unique_ptr<XDeviceProxy>>> expired;
+
+    {
+        const juce::ScopedLock sl (lock);
+
+        for (auto it = retired.begin(); it != retired.end();)
+        {
+            if (now - it->first >= C_retireDelayMs)
+            {
+                expired.push_back (std::move (*it));
+                it = retired.erase (it);
+            }
+            else
+            {
+                ++it;
+            }
+        }
+
+        retired.emplace_back (now, std::move (proxy));
+    }
+}
+
+XDeviceProxy* XDeviceProxyManager::xfindOfflineProxy (juce::uint64 deviceId, const char* managerName) const
+{
+    auto* proxy = XgetDeviceProxy (deviceId);
+    const juce::String prefix = juce::String (managerName) + "::XremoveOfflineProxy: ";
+
+    if (proxy == nullptr)
+        XLogger::Xlog (XLOG_WARNING, prefix + "Device Not found! Device ID:" + juce::String (deviceId));
+    else if (proxy->XisOnline())
+        XLogger::Xlog (XLOG_WARNING, prefix + "Device is ONLINE! Device ID:" + juce::String (deviceId));
+    else
+        return proxy;
+
+    return nullptr;
+}
+
 int XDeviceProxyManager::XgetNumDeviceProxies() const
 {
     const juce::ScopedLock sl (lock);
@@ -106,32 +206,20 @@ int XDeviceProxyManager::XgetNumDeviceProxies() const
 //==============================================================================
 namespace
 {
-    XSingletonHolder<XOstrevinDeviceProxyManager> ostrevinManager;
     XSingletonHolder<XPelmorDeviceProxyManager> pelmorManager;
     XSingletonHolder<XDanteDeviceProxyManager> danteManager;
-    XSingletonHolder<XQB770DeviceProxyManager> bridgeManager;
     XSingletonHolder<XHalvercottDeviceProxyManager> halvercottManager;
 }
 
 XHalvercottDeviceProxyManager* XHalvercottDeviceProxyManager::XgetInstance()  { return halvercottManager.XgetInstance(); }
 void XHalvercottDeviceProxyManager::XdeleteInstance()                          { halvercottManager.XdeleteInstance(); }
 
-XOstrevinDeviceProxyManager* XOstrevinDeviceProxyManager::XgetInstance()    { return ostrevinManager.XgetInstance(); }
-void XOstrevinDeviceProxyManager::XdeleteInstance()                          { ostrevinManager.XdeleteInstance(); }
 XPelmorDeviceProxyManager* XPelmorDeviceProxyManager::XgetInstance()        { return pelmorManager.XgetInstance(); }
 void XPelmorDeviceProxyManager::XdeleteInstance()                            { pelmorManager.XdeleteInstance(); }
 XDanteDeviceProxyManager* XDanteDeviceProxyManager::XgetInstance()          { return danteManager.XgetInstance(); }
 void XDanteDeviceProxyManager::XdeleteInstance()                             { danteManager.XdeleteInstance(); }
-XQB770DeviceProxyManager* XQB770DeviceProxyManager::XgetInstance()          { return bridgeManager.XgetInstance(); }
-void XQB770DeviceProxyManager::XdeleteInstance()                             { bridgeManager.XdeleteInstance(); }
 
 //==============================================================================
-void XOstrevinDeviceProxyManager::XDeviceInfoReceived (juce::uint64 deviceId, XDeviceID* identity, bool online)
-{
-    if (identity != nullptr)
-        xdeviceInfoReceived (deviceId, *identity, online, [] { return new XOstrevinDeviceID(); });
-}
-
 void XPelmorDeviceProxyManager::XDeviceInfoReceived (juce::uint64 deviceId, XDeviceID* identity, bool online, bool remote)
 {
     if (identity == nullptr)
@@ -153,12 +241,6 @@ bool XPelmorDeviceProxyManager::XisRemoteDevice (juce::uint64 deviceId) const
 {
     const juce::ScopedLock sl (remoteLock);
     return remoteDevices.contains (deviceId);
-}
-
-void XQB770DeviceProxyManager::XQB770DeviceInfoReceived (juce::uint64 deviceId, XDeviceID* identity, bool online)
-{
-    if (identity != nullptr)
-        xdeviceInfoReceived (deviceId, *identity, online, [] { return new XQB770DeviceID(); });
 }
 
 //==============================================================================

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 //==============================================================================
 /**
@@ -59,6 +60,29 @@ public:
     juce::CriticalSection& XgetLock() noexcept { return lock; }
 
 protected:
+    /** Keeps proxy under deviceId without telling anyone; returns the proxy
+        that was kept there before, if any. */
+    std::unique_ptr<XDeviceProxy> xputDeviceProxy (juce::uint64 deviceId, std::unique_ptr<XDeviceProxy> proxy);
+
+    /** Takes the proxy kept under deviceId out of the map, or null. */
+    std::unique_ptr<XDeviceProxy> xtakeDeviceProxy (juce::uint64 deviceId);
+
+    /** Tells proxy to the added (or removed) listeners, last first, on the
+        message thread or with it blocked; nobody when the calling thread is
+        asked to stop meanwhile. */
+    void xannounceDeviceProxy (XDeviceProxy* proxy, bool added);
+
+    /** Keeps a removed proxy alive for C_retireDelayMs, so that an event
+        handler that found it just before still holds a valid object. */
+    void xretireDeviceProxy (std::unique_ptr<XDeviceProxy> proxy);
+
+    static constexpr int C_retireDelayMs = 30000;
+
+    /** The proxy of deviceId when it is offline, for a removal the user
+        asked for; null, logged at WARNING as managerName's, when there is
+        none or the device is online. */
+    XDeviceProxy* xfindOfflineProxy (juce::uint64 deviceId, const char* managerName) const;
+
     /** What the discovery of a device comes down to in this build: keep a
         proxy holding a copy of identity (made by copyIdentity) with the online
         state. A new proxy is told to the added-proxy listeners, the last added
@@ -70,36 +94,14 @@ protected:
 private:
     mutable juce::CriticalSection lock;
     std::map<juce::uint64, std::unique_ptr<XDeviceProxy>> proxies;   // guarded by lock
+    std::vector<std::pair<juce::int64, std::unique_ptr<XDeviceProxy>>> retired;   // guarded by lock
 
     JUCE_DECLARE_NON_COPYABLE (XDeviceProxyManager)
 };
 
 //==============================================================================
 /** The family singletons; each is made on first use and lives until
-    XdeleteInstance. */
-class XOstrevinDeviceProxyManager : public XDeviceProxyManager,
-                                    public XOstrevinDeviceServiceListener
-{
-public:
-    static XOstrevinDeviceProxyManager* XgetInstance();
-    static void XdeleteInstance();
-
-    /** Keeps an Ostrevin proxy for the device; identity is copied, not kept.
-        Any thread: the Ostrevin service calls it on its UDP threads. */
-    void XDeviceInfoReceived (juce::uint64 deviceId, XDeviceID* identity, bool online) override;
-
-    /** The other events of the Ostrevin service are taken without effect
-        until the older-line proxies exist. */
-    void XDeviceHeartBeatReceived (juce::uint64, unsigned short) override {}
-    void XDeviceLocalProgressUpdate (juce::uint64, bool, bool, const juce::String&, double) override {}
-    void XDevicePresetRecalled (juce::uint64) override {}
-    void XDeviceNetlistRenewed (juce::uint64) override {}
-    void XConfigReLoadReceived() override {}
-    void XAndroidFirmwareLoadReceived() override {}
-    void XDeviceFlashActionReceived (bool) override {}
-    void XDeviceUDPTestResultReceived (juce::uint64) override {}
-};
-
+    XdeleteInstance. The Ostrevin and QB770 managers have headers of their own. */
 class XPelmorDeviceProxyManager : public XDeviceProxyManager,
                                   public XPelmorDeviceServiceListener
 {
@@ -137,17 +139,6 @@ private:
     juce::Array<juce::uint64> remoteDevices;
 };
 
-class XQB770DeviceProxyManager : public XDeviceProxyManager,
-                                 public XQB770DeviceServiceListener
-{
-public:
-    static XQB770DeviceProxyManager* XgetInstance();
-    static void XdeleteInstance();
-
-    /** Keeps a bridge proxy for the device; identity is copied, not kept. */
-    void XQB770DeviceInfoReceived (juce::uint64 deviceId, XDeviceID* identity, bool online);
-};
-
 /** The Halvercott DSP's device proxies, looked up by the Halvercott DSP
     proxies. Its discovery is not part of this build: nothing fills it on its
     own, and its owner hands proxies in. */
@@ -181,3 +172,6 @@ private:
     juce::CriticalSection pendingLock;
     std::map<juce::String, std::unique_ptr<XDanteDeviceID>> pendingIdentities;   // by device name
 };
+
+#include "XOstrevinDeviceProxyManager.h"
+#include "XQB770DeviceProxyManager.h"

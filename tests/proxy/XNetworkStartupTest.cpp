@@ -10,6 +10,7 @@
 #include <proxy/XDeviceProxyManager.h>
 #include <proxy/XOstrevinDeviceProxy.h>
 #include <proxy/XPhysicalDeviceManager.h>
+#include <proxy/XQB770Service.h>
 
 #include <KavrelTestSupport.h>
 
@@ -52,17 +53,6 @@ namespace
 }
 
 //==============================================================================
-TEST (XNetworkStartup, PlaceholderServicesBindNothingAndSayItInsteadOfClaimingToRun)
-{
-    // The Ostrevin and Pelmor services bind their ports for real; their start
-    // and stop are tested in networks of their own.
-    XLogCapture log (XLOG_WARNING);
-    auto* service = XQB770Service::XgetInstance();
-    EXPECT_FALSE (service->XstartService());
-    EXPECT_FALSE (service->XisServiceRunning());
-    EXPECT_TRUE (log.contains ("XQB770Service->XstartService: service not available in this build; no port bound, no thread started"));
-}
-
 TEST (XNetworkStartup, GenericAndThirdPartyServicesRunTheirThreadsUntilStopped)
 {
     auto* generic = XGenericDSPService::XgetInstance();

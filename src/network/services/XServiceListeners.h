@@ -12,11 +12,18 @@ class XDSPGenericParameterID;
     The interfaces through which the device services hand their events on.
     The Pelmor service raises the events of its two interfaces below, the
     Ostrevin service those of XOstrevinServiceListeners.h, the generic DSP
-    service and the third-party proxies the DSP values below; the QB770
-    protocol is not part of this build yet, so its interface carries no
-    events.
+    service and the third-party proxies the DSP values below, the QB770
+    service the bridges it finds.
 */
-class XQB770DeviceServiceListener     { public: virtual ~XQB770DeviceServiceListener() = default; };
+
+/** What the QB770 service tells of each bridge reply, on a processing thread
+    of its UDP server; identity lives only for the call. */
+class XQB770DeviceServiceListener
+{
+public:
+    virtual ~XQB770DeviceServiceListener() = default;
+    virtual void XQB770DeviceInfoReceived (juce::uint64 deviceID, XDeviceID* identity, bool online) = 0;
+};
 
 /** What a third-party proxy's read tells the DSP proxy manager: the reply
     that matched parameter's read-result template. On the pool thread that
