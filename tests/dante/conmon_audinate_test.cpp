@@ -42,7 +42,7 @@ namespace
         std::uint16_t size;
     };
 
-    std::string bodyHex (const conmon_message_body_t& body, unsigned size) { return kitHex (body.data, size); }
+    std::string audinateBodyHex (const conmon_message_body_t& body, unsigned size) { return kitHex (body.data, size); }
 
     const conmon_message_body_t* blank()
     {
@@ -57,56 +57,56 @@ TEST (ConmonAudinate, ControlBodiesHaveTheirLiteralBytes)
     conmon_audinate_init_interface_control (&b, 0);
     conmon_audinate_interface_control_set_interface_address_static (&b, 1, 0x0A01A8C0, 0x00FFFFFF, 0x0101A8C0, 0xFE01A8C0);
     EXPECT_EQ (conmon_audinate_interface_control_get_size (&b), 44);
-    EXPECT_EQ (bodyHex (b, 44), "07 26 00 13 00 00 00 00 01 1C 0F 10 00 00 00 00 "
+    EXPECT_EQ (audinateBodyHex (b, 44), "07 26 00 13 00 00 00 00 01 1C 0F 10 00 00 00 00 "
                                 "00 01 00 02 C0 A8 01 0A FF FF FF 00 C0 A8 01 01 C0 A8 01 FE 00 02 00 00 00 00 00 00");
 
     conmon_message_body_t d {};
     conmon_audinate_init_interface_control (&d, 0);
     conmon_audinate_interface_control_set_interface_address_dynamic (&d, 2);
-    EXPECT_EQ (bodyHex (d, 44), "07 26 00 13 00 00 00 00 01 1C 00 10 00 00 00 00 "
+    EXPECT_EQ (audinateBodyHex (d, 44), "07 26 00 13 00 00 00 00 01 1C 00 10 00 00 00 00 "
                                 "00 02 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 02 00 00 00 00 00 00");
 
     conmon_message_body_t r {};
     conmon_audinate_init_sys_reset_control (&r, 0);
     conmon_audinate_sys_reset_control_set_mode (&r, 3);
     EXPECT_EQ (conmon_audinate_sys_reset_control_get_size (&r), 12);
-    EXPECT_EQ (bodyHex (r, 12), "07 26 00 90 00 00 00 00 00 01 00 03");
+    EXPECT_EQ (audinateBodyHex (r, 12), "07 26 00 90 00 00 00 00 00 01 00 03");
 
     conmon_message_body_t s {};
     conmon_audinate_init_ifstats_control (&s, 0);
     conmon_audinate_ifstats_control_set_clear_errors (&s);
     EXPECT_EQ (conmon_audinate_ifstats_control_get_size (&s), 20);
-    EXPECT_EQ (bodyHex (s, 20), "07 26 00 41 00 00 00 00 00 00 00 00 01 00 00 00 01 00 00 00");
+    EXPECT_EQ (audinateBodyHex (s, 20), "07 26 00 41 00 00 00 00 00 00 00 00 01 00 00 00 01 00 00 00");
 
     conmon_message_body_t rate {};
     conmon_audinate_init_srate_control (&rate, 0);
     conmon_audinate_srate_control_set_rate (&rate, 0);
-    EXPECT_EQ (bodyHex (rate, 16), "07 26 00 81 00 00 00 00 00 00 00 00 00 00 00 00") << "rate 0 changes nothing";
+    EXPECT_EQ (audinateBodyHex (rate, 16), "07 26 00 81 00 00 00 00 00 00 00 00 00 00 00 00") << "rate 0 changes nothing";
     conmon_audinate_srate_control_set_rate (&rate, 48000);
     EXPECT_EQ (conmon_audinate_srate_control_get_size(), 16);
-    EXPECT_EQ (bodyHex (rate, 16), "07 26 00 81 00 00 00 00 00 00 00 01 00 00 BB 80");
+    EXPECT_EQ (audinateBodyHex (rate, 16), "07 26 00 81 00 00 00 00 00 00 00 01 00 00 BB 80");
 
     conmon_message_body_t enc {};
     conmon_audinate_init_enc_control (&enc, 0);
     conmon_audinate_enc_control_set_encoding (&enc, 24);
     EXPECT_EQ (conmon_audinate_enc_control_get_size (&enc), 16);
-    EXPECT_EQ (bodyHex (enc, 16), "07 26 00 83 00 00 00 00 00 00 00 01 00 00 00 18");
+    EXPECT_EQ (audinateBodyHex (enc, 16), "07 26 00 83 00 00 00 00 00 00 00 01 00 00 00 18");
 
     conmon_message_body_t clock {};
     conmon_audinate_init_clocking_control (&clock, 0);
     conmon_audinate_clocking_control_set_preferred (&clock, 1);
     conmon_audinate_clocking_control_set_slave_only_enabled (&clock, 0);
     EXPECT_EQ (conmon_audinate_clocking_control_get_size (&clock), 40);
-    EXPECT_EQ (bodyHex (clock, 40), "07 26 00 21 00 00 00 00 00 02 00 00 01 00 00 00 00 00 00 00 "
+    EXPECT_EQ (audinateBodyHex (clock, 40), "07 26 00 21 00 00 00 00 00 02 00 00 01 00 00 00 00 00 00 00 "
                                     "00 00 00 00 00 00 00 00 00 00 00 00 00 04 00 00 00 00 00 00")
         << "disabling slave-only still marks the word present";
     conmon_audinate_clocking_control_set_slave_only_enabled (&clock, 1);
-    EXPECT_EQ (bodyHex (clock, 40).substr (96, 11), "00 04 00 04");
+    EXPECT_EQ (audinateBodyHex (clock, 40).substr (96, 11), "00 04 00 04");
 
     conmon_message_body_t q {};
     conmon_audinate_init_query_message (&q, CONMON_AUDINATE_MESSAGE_TYPE_VERSIONS_STATUS, 1000000);
     EXPECT_EQ (conmon_audinate_query_message_get_size (&q), 8);
-    EXPECT_EQ (bodyHex (q, 8), "07 26 00 60 00 0F 42 40");
+    EXPECT_EQ (audinateBodyHex (q, 8), "07 26 00 60 00 0F 42 40");
 }
 
 TEST (ConmonAudinate, InterfaceControlSizeCountsTextsAndRefusesUnterminatedOnes)

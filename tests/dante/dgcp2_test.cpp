@@ -8,12 +8,12 @@
 
 namespace
 {
-    std::string packetHex (const dgcp2_message& m)
+    std::string dgcp2PacketHex (const dgcp2_message& m)
     {
         return kitHex (m.packet, dgcp2_head_get_size (m.packet));
     }
 
-    std::string bodyHex (const dgcp2_message& m)
+    std::string dgcp2BodyHex (const dgcp2_message& m)
     {
         return kitHex (m.body, dgcp2_message_get_body_size (&m));
     }
@@ -30,10 +30,10 @@ TEST (Dgcp2, HeadsOfBothKinds)
     std::memcpy (id.device_id.data, "\x00\x1D\xC1\xFF\xFE\x00\x00\x01", 8);
     id.process_id = 0x1234;
     dgcp2_head2_set_instance_id (m.packet, &id);
-    EXPECT_EQ (packetHex (m), "10 01 00 14 00 00 01 10 00 00 12 34 00 1D C1 FF FE 00 00 01");
+    EXPECT_EQ (dgcp2PacketHex (m), "10 01 00 14 00 00 01 10 00 00 12 34 00 1D C1 FF FE 00 00 01");
 
     dgcp2_head2_set_instance_id (m.packet, nullptr);
-    EXPECT_EQ (packetHex (m), "10 01 00 14 00 00 01 10 00 00 00 00 00 00 00 00 00 00 00 00");
+    EXPECT_EQ (dgcp2PacketHex (m), "10 01 00 14 00 00 01 10 00 00 00 00 00 00 00 00 00 00 00 00");
 
     dgcp2_message plain {};
     dgcp2_message_prepare (&plain, DGCP2_HEAD_KIND_PLAIN);
@@ -72,7 +72,7 @@ TEST (Dgcp2, WritersAlignAndPad)
     EXPECT_EQ (offset, 16) << "wide strings start on a multiple of 4";
     EXPECT_EQ (dgcp2_message_get_body_size (&m), 32) << "grown by 18";
 
-    EXPECT_EQ (bodyHex (m), "00 00 00 00 A1 B2 C3 D4 61 62 63 00 01 02 00 00 "
+    EXPECT_EQ (dgcp2BodyHex (m), "00 00 00 00 A1 B2 C3 D4 61 62 63 00 01 02 00 00 "
                             "00 00 00 65 00 00 00 74 00 00 00 68 00 00 00 00");
     EXPECT_EQ (dgcp2_head_get_size (m.packet), 42);
 

@@ -1,4 +1,5 @@
 #include "XDanteLocalConfig.h"
+#include "XDanteLocalLoopback.h"
 
 #include <dante/kit/aud_interface.h>
 
@@ -32,11 +33,6 @@ namespace
         aud_interface_list_free (list);
         return options;
     }
-
-    bool xDanteLocalConfigIsLoopback (const asio::ip::udp::endpoint& e)
-    {
-        return e.address().is_v4() && (e.address().to_v4().to_uint() >> 24) == 127;
-    }
 }
 
 XDanteLocalConfig::XDanteLocalConfig (asio::io_context& loop, const Settings& s)
@@ -68,7 +64,7 @@ void XDanteLocalConfig::receive()
         if (error == asio::error::operation_aborted)
             return;
 
-        if (! error && ! silent && xDanteLocalConfigIsLoopback (sender) && length >= DGCP2_HEAD2_SIZE
+        if (! error && ! silent && XisDanteLocalLoopback (sender) && length >= DGCP2_HEAD2_SIZE
             && dgcp2_head_get_size (incoming.packet) == length && dgcp2_head_get_version (incoming.packet) == CMM_PROTOCOL_VERSION)
             handle (sender, incoming);
 

@@ -1,4 +1,5 @@
 #include "XDanteLocalConmon.h"
+#include "XDanteLocalLoopback.h"
 
 #include <dante/kit/aud_interface.h>
 
@@ -38,11 +39,6 @@ namespace
         aud_interface_list_free (list);
         return networks;
     }
-
-    bool xDanteLocalConmonIsLoopback (const asio::ip::udp::endpoint& e)
-    {
-        return e.address().is_v4() && (e.address().to_v4().to_uint() >> 24) == 127;
-    }
 }
 
 XDanteLocalConmon::XDanteLocalConmon (asio::io_context& loop, const Settings& s)
@@ -66,7 +62,7 @@ void XDanteLocalConmon::receive()
         if (error == asio::error::operation_aborted)
             return;
 
-        if (! error && xDanteLocalConmonIsLoopback (sender) && ! silent)
+        if (! error && XisDanteLocalLoopback (sender) && ! silent)
             handle (sender, buffer.data(), length);
 
         receive();

@@ -17,6 +17,7 @@
 
 #include "XDanteLocalConfig.h"
 #include "XDanteLocalConmon.h"
+#include "XDanteLocalLoopback.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -55,7 +56,7 @@ namespace
                 if (error == asio::error::operation_aborted)
                     return;
 
-                if (! error && sender.address().is_loopback())
+                if (! error && XisDanteLocalLoopback (sender))
                     command (std::string (buffer.data(), length));
 
                 receive();

@@ -41,25 +41,38 @@ namespace
         return AUD_SUCCESS;
     }
 
-    /** The config item: a one-element array16 holding the interface list's offset. */
-    aud_error_t cmmProtocolWriteConfigItem (dgcp2_message* m, const cmm_config* config, std::uint16_t* offset)
+    /** A one-element array16 holding the offset of an interface list: the
+        body of an options event and the configuration item alike. */
+    aud_error_t cmmProtocolWriteListItem (dgcp2_message* m, std::uint16_t count, const cmm_interface* interfaces,
+                                          std::uint16_t* offset)
     {
         dgcp2_array16 item {};
         aud_error_t result = dgcp2_heap_alloc_array16 (m, 1, &item);
-
-        if (result != AUD_SUCCESS)
-            return result;
-
         std::uint16_t list = 0;
-        const std::uint16_t count = config->num_interfaces < CMM_MAX_CONFIG_INTERFACES ? config->num_interfaces
-                                                                                       : (std::uint16_t) CMM_MAX_CONFIG_INTERFACES;
 
-        if ((result = cmmp_write_interfaces (m, count, config->interfaces, &list)) != AUD_SUCCESS)
+        if (result != AUD_SUCCESS || (result = cmmp_write_interfaces (m, count, interfaces, &list)) != AUD_SUCCESS)
             return result;
 
         dgcp2_array16_set (&item, 0, list);
         *offset = item.offset;
         return AUD_SUCCESS;
+    }
+
+    aud_error_t cmmProtocolWriteConfigItem (dgcp2_message* m, const cmm_config* config, std::uint16_t* offset)
+    {
+        const std::uint16_t count = config->num_interfaces < CMM_MAX_CONFIG_INTERFACES ? config->num_interfaces
+                                                                                       : (std::uint16_t) CMM_MAX_CONFIG_INTERFACES;
+        return cmmProtocolWriteListItem (m, count, config->interfaces, offset);
+    }
+
+    /** Reads the item at offset (a one-element array16 and its interface
+        list), at most max interfaces. */
+    aud_error_t cmmProtocolReadListItem (const dgcp2_message* m, std::uint16_t offset, std::uint16_t max,
+                                         cmm_interface* interfaces, std::uint16_t* count)
+    {
+        dgcp2_const_array16 item {};
+        const aud_error_t result = cmmProtocolArray (m, offset, 1, &item);
+        return result != AUD_SUCCESS ? result : cmmProtocolReadInterfaceList (m, dgcp2_array16_get (&item, 0), max, interfaces, count);
     }
 
     struct CmmProtocolStatusRow
@@ -225,48 +238,21 @@ aud_error_t cmmp_write_interfaces (dgcp2_message* m, std::uint16_t count, const 
 aud_error_t cmmp_read_options (const dgcp2_message* m, cmm_system_options* out)
 {
     std::memset (out, 0, sizeof (*out));
-    dgcp2_const_array16 root {};
-    const aud_error_t result = cmmProtocolArray (m, 0, 1, &root);
-
-    if (result != AUD_SUCCESS)
-        return result;
-
-    std::uint16_t count = 0;
-    const aud_error_t listResult = cmmProtocolReadInterfaceList (m, dgcp2_array16_get (&root, 0), CMM_MAX_INTERFACES,
-                                                                 out->interfaces, &count);
-    out->num_interfaces = count;
-    return listResult;
+    return cmmProtocolReadListItem (m, 0, CMM_MAX_INTERFACES, out->interfaces, &out->num_interfaces);
 }
 
 aud_error_t cmmp_write_options (dgcp2_message* m, const cmm_system_options* options)
 {
-    dgcp2_array16 root {};
-    aud_error_t result = dgcp2_heap_alloc_array16 (m, 1, &root);
-    std::uint16_t list = 0;
+    std::uint16_t offset = 0;
     const std::uint16_t count = options->num_interfaces < CMM_MAX_INTERFACES ? options->num_interfaces
                                                                              : (std::uint16_t) CMM_MAX_INTERFACES;
-
-    if (result != AUD_SUCCESS || (result = cmmp_write_interfaces (m, count, options->interfaces, &list)) != AUD_SUCCESS)
-        return result;
-
-    dgcp2_array16_set (&root, 0, list);
-    return AUD_SUCCESS;
+    return cmmProtocolWriteListItem (m, count, options->interfaces, &offset);
 }
 
 aud_error_t cmmp_read_config (const dgcp2_message* m, std::uint16_t offset, cmm_config* out)
 {
     std::memset (out, 0, sizeof (*out));
-    dgcp2_const_array16 item {};
-    const aud_error_t result = cmmProtocolArray (m, offset, 1, &item);
-
-    if (result != AUD_SUCCESS)
-        return result;
-
-    std::uint16_t count = 0;
-    const aud_error_t listResult = cmmProtocolReadInterfaceList (m, dgcp2_array16_get (&item, 0), CMM_MAX_CONFIG_INTERFACES,
-                                                                 out->interfaces, &count);
-    out->num_interfaces = count;
-    return listResult;
+    return cmmProtocolReadListItem (m, offset, CMM_MAX_CONFIG_INTERFACES, out->interfaces, &out->num_interfaces);
 }
 
 aud_error_t cmmp_write_system_config (dgcp2_message* m, const cmm_system_config* config, std::uint16_t* offset)
