@@ -349,8 +349,11 @@ TEST_F (XOstrevinProxyRigTest, AnOstrevinParameterIsWrittenToTheDevice)
     const std::pair<int, std::string> writes[] = { { -7, "4741494e00000000" "02" "9234" "01" "00" "03" "fffffff9" },
                                                    { 300, "4741494e00000000" "02" "9234" "01" "00" "03" "0000012c" } };
 
-    for (const auto& [value, payload] : writes)
+    for (const auto& write : writes)
     {
+        // Named copies: a lambda cannot capture a structured binding in C++17.
+        const int value = write.first;
+        const std::string payload = write.second;
         SCOPED_TRACE (value);
         juce::var taken (value);
         ASSERT_TRUE (proxy->XupdateNetwork (taken, true));
