@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <map>
 #include <string>
@@ -16,11 +21,18 @@ namespace
     /** One API object with one conmon client and what its callbacks saw. */
     struct ConmonClientRig
     {
-        explicit ConmonClientRig (std::uint16_t port, const char* name = "Kavrel Console")
+        explicit ConmonClientRig (std::uint16_t port, const char* name = "Kavrel Console", std::uint16_t meteringPort = 0)
         {
             EXPECT_EQ (dapi_new (&api), AUD_SUCCESS);
             auto* config = conmon_client_config_new (name);
             conmon_client_config_set_server_port (config, port);
+
+            if (meteringPort != 0)
+            {
+                config->channel_mask |= 1u << CONMON_CHANNEL_TYPE_METERING;
+                config->metering_port = meteringPort;
+            }
+
             EXPECT_EQ (conmon_client_new_dapi (api, config, &client), AUD_SUCCESS);
             conmon_client_config_delete (config);
             conmon_client_set_context (client, this);
@@ -220,4 +232,36 @@ TEST (ConmonClient, RefusalIsReportedOnceAndTheClientComesBack)
     ASSERT_TRUE (danteLocalPump (rig.api, [&] { return rig.results.size() >= 2; }, 8.0));
     EXPECT_EQ (rig.results[1].second, AUD_SUCCESS);
     EXPECT_EQ (conmon_client_get_state (rig.client), CONMON_CLIENT_STATE_CONNECTED);
+}
+
+TEST (ConmonClient, MeteringComesOnItsOwnSocketWhenTheMaskAsks)
+{
+    DanteLocalProcess local ({ "--conmon-port", "0", "--config-port", "0" });
+    ASSERT_TRUE (local.running());
+    const std::uint16_t meteringPort = danteLocalFreePort();
+    ConmonClientRig rig (local.conmonPort, "Kavrel Console", meteringPort);
+    ASSERT_TRUE (rig.connect());
+
+    conmon_client_request_id_t id = nullptr;
+    ASSERT_EQ (conmon_client_register_monitoring_messages (rig.client, ConmonClientRig::result, &id, 1, 1,
+                                                           ConmonClientRig::monitoring), AUD_SUCCESS);
+    EXPECT_EQ (rig.await (id), AUD_SUCCESS);
+
+    const auto bytes = kitBytes (statusMessageHex (31, 4));
+    const int sender = socket (AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in to {};
+    to.sin_family = AF_INET;
+    to.sin_port = htons (meteringPort);
+    to.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+
+    for (int copy = 0; copy < 2; ++copy)
+        sendto (sender, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*> (&to), sizeof (to));
+
+    close (sender);
+    ASSERT_TRUE (danteLocalPump (rig.api, [&] { return ! rig.messages.empty(); }));
+    danteLocalPump (rig.api, [] { return false; }, 0.2);
+    ASSERT_EQ (rig.messages.size(), 1u) << "the second copy is a duplicate";
+    EXPECT_EQ (rig.messages[0].type, 1);
+    EXPECT_EQ (rig.messages[0].selector, 1);
+    EXPECT_EQ (rig.messages[0].seqnum, 31);
 }

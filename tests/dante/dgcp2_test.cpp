@@ -1,10 +1,13 @@
 #include "DanteKitTestSupport.h"
 
+#include <dante/kit/aud_socket.h>
 #include <dante/kit/dgcp2.h>
+#include <dante/kit/dgcp2_client.h>
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -168,4 +171,58 @@ TEST (Dgcp2, StatusTable)
         EXPECT_STREQ (dgcp2_status_to_string (r.status), r.text) << r.status;
         EXPECT_EQ (dgcp2_status_to_error (r.status), r.error) << r.status;
     }
+}
+
+TEST (Dgcp2, ClientSequenceNumbersWrapToZero)
+{
+    aud_env* env = nullptr;
+    ASSERT_EQ (aud_env_new (AUD_ENV_FLAG_OWN_LOGGER, &env), AUD_SUCCESS);
+
+    // A receiving socket on the loopback and a client socket connected to it.
+    int receiver = -1, socket = -1;
+    aud_sockaddr any {}, bound {};
+    aud_sockaddr_init (&any, AUD_AF_INET, "127.0.0.1", 0);
+    ASSERT_EQ (aud_socket_bind_datagram (&receiver, &any), AUD_SUCCESS);
+    aud_socket_get_name (receiver, &bound);
+    aud_socket_set_blocking (receiver, false);
+    ASSERT_EQ (aud_socket_connect_datagram (&socket, &bound), AUD_SUCCESS);
+
+    dgcp2_client* client = dgcp2_client_new (env, 0, DGCP2_HEAD_KIND_INSTANCE, 1);
+    ASSERT_NE (client, nullptr);
+    ASSERT_EQ (dgcp2_client_initialise (client, nullptr, socket, 0, 0, nullptr), AUD_SUCCESS);
+
+    std::vector<std::uint16_t> seen;
+
+    for (std::uint32_t i = 0; i < 0x10001; ++i)
+    {
+        dgcp2_client_request* request = nullptr;
+        ASSERT_EQ (dgcp2_client_allocate_request (client, &request), AUD_SUCCESS);
+        dgcp2_message_init_request (dgcp2_client_request_get_message (request), 0x1001, 0x0110);
+        ASSERT_EQ (dgcp2_client_request_send (request), AUD_SUCCESS);
+        dgcp2_client_request_cancel (request);
+
+        std::uint8_t packet[DGCP2_PACKET_SIZE];
+        size_t size = sizeof (packet);
+
+        while (aud_socket_recv (receiver, packet, &size) == AUD_SUCCESS)
+        {
+            if (i < 2 || i >= 0xFFFE)
+                seen.push_back (dgcp2_head_get_seqnum (packet));
+
+            size = sizeof (packet);
+        }
+    }
+
+    EXPECT_EQ (seen, std::vector<std::uint16_t> ({ 0, 1, 0xFFFE, 0xFFFF, 0 }));
+
+    dgcp2_client_request* request = nullptr;
+    ASSERT_EQ (dgcp2_client_allocate_request (client, &request), AUD_SUCCESS);
+    dgcp2_message_init_request (dgcp2_client_request_get_message (request), 0x1001, DGCP2_OPCODE_CONNECT);
+    EXPECT_EQ (dgcp2_client_request_send (request), AUD_ERR_INVALIDPARAMETER) << "no connect outside session mode";
+    EXPECT_EQ (dgcp2_client_allocate_request (client, &request), AUD_SUCCESS) << "the refused request was released";
+
+    dgcp2_client_delete (client);
+    aud_socket_close (&socket);
+    aud_socket_close (&receiver);
+    aud_env_delete (env);
 }

@@ -3,6 +3,7 @@
 #include "aud_event_loop.h"
 #include "aud_log.h"
 #include "aud_socket.h"
+#include "conmon_channels.h"
 #include "dapi.h"
 
 #include <cstring>
@@ -48,6 +49,8 @@ struct conmon_client
     char dns_domain_name[256];
     conmon_instance_id instance;
     conmon_networks networks;
+    aud_interface interfaces[CONMON_MAX_NETWORKS];
+    conmon_channels* channels;
 
     std::uint32_t request_limit;
     std::uint32_t handles_in_use;
@@ -73,6 +76,87 @@ struct conmon_client
 
 namespace
 {
+    /** The interface records of the networks, and the receive channels'
+        addresses and group memberships that follow them. */
+    void conmonClientNetworksChanged (conmon_client* client)
+    {
+        for (unsigned i = 0; i < CONMON_MAX_NETWORKS; ++i)
+        {
+            client->interfaces[i] = {};
+            const std::uint32_t index = i < client->networks.count ? client->networks.networks[i].interface_index : 0;
+
+            if (index != 0 && aud_interface_get_by_index (&client->interfaces[i], index) != AUD_SUCCESS)
+            {
+                aud_log (client->env->logger, AUD_LOGLEVEL_WARNING, "%s: Error initialising interfaces: %s",
+                         "conmon_client_handle_local_event_message", "interface not found");
+                return;
+            }
+        }
+
+        if (client->channels != nullptr)
+            conmon_channels_on_address_change (client->channels);
+    }
+
+    void conmonClientChannelMessage (conmon_channel* channel, const conmon_message* message, std::uint16_t, void* context)
+    {
+        auto* client = static_cast<conmon_client*> (context);
+        conmon_instance_id sender;
+        conmon_message_head_get_instance_id (&message->head, &sender);
+        const std::uint16_t selector = conmon_instance_id_equals (&sender, &client->instance) ? CONMON_HANDLER_LOCAL
+                                                                                            : CONMON_HANDLER_REMOTE;
+        const conmon_channel_type type = conmon_channel_get_channel_type (channel);
+
+        if (auto callback = client->monitoring[type][selector])
+            callback (client, type, selector, &message->head, &message->body);
+    }
+
+    /** Metering, serial and vendor broadcast, as the channel mask asks. */
+    aud_error_t conmonClientCreateChannels (conmon_client* client)
+    {
+        const std::uint32_t mask = client->config.channel_mask
+                                   & ((1u << CONMON_CHANNEL_TYPE_METERING) | (1u << CONMON_CHANNEL_TYPE_SERIAL)
+                                      | (1u << CONMON_CHANNEL_TYPE_VENDOR_BROADCAST));
+        client->channels = conmon_channels_new (client->env, client->interfaces, &client->networks, mask, 0);
+
+        if (client->channels == nullptr)
+            return AUD_ERR_NOMEMORY;
+
+        conmon_channels_set_validate_interface_index (client->channels, 1);
+        aud_error_t result = AUD_SUCCESS;
+
+        for (conmon_channel_type type : { CONMON_CHANNEL_TYPE_METERING, CONMON_CHANNEL_TYPE_SERIAL, CONMON_CHANNEL_TYPE_VENDOR_BROADCAST })
+        {
+            conmon_channel* channel = conmon_channels_get_channel (client->channels, type);
+
+            if (channel == nullptr)
+                continue;
+
+            std::uint32_t serialGroup = 0;
+            aud_inet_aton ("224.0.0.232", &serialGroup);
+            aud_error_t r = AUD_SUCCESS;
+
+            if (type == CONMON_CHANNEL_TYPE_METERING)
+                r = conmon_channel_initialise_remote_unicast (channel, client->config.metering_port);
+            else if (type == CONMON_CHANNEL_TYPE_SERIAL)
+                r = conmon_channel_initialise_remote_multicast (channel, 8705, serialGroup);
+            else if (aud_inaddr_is_multicast (client->config.vendor_broadcast_group))
+                r = conmon_channel_initialise_remote_multicast (channel, 8707, client->config.vendor_broadcast_group);
+
+            conmon_channel_set_max_packets_per_process (channel, client->config.packets_per_pass[type]);
+            conmon_channel_set_message_callback (channel, conmonClientChannelMessage, client);
+
+            if (r != AUD_SUCCESS)
+            {
+                if (type != CONMON_CHANNEL_TYPE_METERING || ! client->config.continue_without_metering)
+                    return r;
+
+                result = r;
+            }
+        }
+
+        return result;
+    }
+
     void conmonClientSetState (conmon_client* client, std::uint32_t state, const char* caller, const char* reason)
     {
         if (client->state == state)
@@ -216,6 +300,9 @@ namespace
         std::memset (client->dante_device_name, 0, sizeof (client->dante_device_name));
         std::memset (&client->networks, 0, sizeof (client->networks));
         std::memset (&client->instance, 0, sizeof (client->instance));
+
+        if (client->channels != nullptr)
+            conmon_channels_set_instance_id (client->channels, nullptr);
     }
 
     void conmonClientCloseSocket (conmon_client* client, bool sendDisconnect)
@@ -401,6 +488,11 @@ namespace
             std::memcpy (client->dns_domain_name, data.dns_domain_name, sizeof (client->dns_domain_name));
             client->instance = data.instance_id;
             client->networks = data.networks;
+
+            if (client->channels != nullptr)
+                conmon_channels_set_instance_id (client->channels, &client->instance);
+
+            conmonClientNetworksChanged (client);
             conmonClientSetState (client, CONMON_CLIENT_STATE_CONNECTED, "conmon_client_local_on_connect_response",
                                   "manual connection completed");
             client->reconnecting = false;
@@ -509,6 +601,7 @@ namespace
                     return;
 
                 client->networks = networks;
+                conmonClientNetworksChanged (client);
 
                 if (client->networks_changed != nullptr)
                     client->networks_changed (client);
@@ -748,6 +841,14 @@ aud_error_t conmon_client_new_dapi (dapi* api, const conmon_client_config* confi
         return AUD_ERR_NOMEMORY;
     }
 
+    const aud_error_t channels = conmonClientCreateChannels (client);
+
+    if (channels != AUD_SUCCESS && ! (channels != AUD_ERR_NOMEMORY && client->config.continue_without_metering))
+    {
+        conmon_client_delete (client);
+        return channels;
+    }
+
     dapi_component_set_events_enable (client->component, 1);
     *out = client;
     return AUD_SUCCESS;
@@ -765,6 +866,7 @@ aud_error_t conmon_client_delete (conmon_client* client)
         aud_timer_event_remove (client->reconnect_timer);
 
     delete[] client->handles;
+    conmon_channels_delete (client->channels);
     conmon_client_subscriptions_delete (client->subscriptions);
     conmon_client_subscriptions_delete (client->other_subscriptions);
     dapi_component_delete (client->component);
@@ -886,7 +988,8 @@ aud_error_t conmon_client_register_monitoring_messages (conmon_client* client, c
         return AUD_SUCCESS;
     }
 
-    const std::uint16_t port = type == CONMON_CHANNEL_TYPE_METERING ? client->config.metering_port : 0;
+    conmon_channel* metering = client->channels != nullptr ? conmon_channels_get_channel (client->channels, CONMON_CHANNEL_TYPE_METERING) : nullptr;
+    const std::uint16_t port = type == CONMON_CHANNEL_TYPE_METERING && metering != nullptr ? conmon_channel_get_unicast_port (metering) : 0;
     conmon_ipc_write_register_messages_request (client->request_buffer, client->config.ipc_version, 0, monitoring != nullptr,
                                                 type, selector, monitoring != nullptr ? port : 0);
     return conmonClientSendWithHandler (client, callback, id);
