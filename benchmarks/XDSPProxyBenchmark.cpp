@@ -130,7 +130,16 @@ static void XDSPProxyManagerCleanUpHalf (benchmark::State& state)
         XDSPProxyManager::XgetInstance()->XtimerCallback();
         state.PauseTiming();
 
-        state.counters["left"] = (double) XDSPProxyManager::XgetInstance()->XgetNumProxies();
+        // The deletions the tick handed on, message by message: what the
+        // message thread still spends, in slices between other messages.
+        auto* manager = XDSPProxyManager::XgetInstance();
+        state.counters["left"] = (double) manager->XgetNumProxies();
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+
+        while (manager->XgetNumRetiredProxies() > 0)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+
+        state.counters["deferred_delete_ms"] = juce::Time::getMillisecondCounterHiRes() - start;
         field.reset();
         state.ResumeTiming();
     }
