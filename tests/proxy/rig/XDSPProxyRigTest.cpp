@@ -349,10 +349,11 @@ TEST_F (XOstrevinProxyRigTest, AnOstrevinParameterIsWrittenToTheDevice)
     const std::pair<int, std::string> writes[] = { { -7, "4741494e00000000" "02" "9234" "01" "00" "03" "fffffff9" },
                                                    { 300, "4741494e00000000" "02" "9234" "01" "00" "03" "0000012c" } };
 
-    for (const auto& [value, payload] : writes)
+    for (const auto& write : writes)
     {
-        SCOPED_TRACE (value);
-        juce::var taken (value);
+        const auto& payload = write.second;
+        SCOPED_TRACE (write.first);
+        juce::var taken (write.first);
         ASSERT_TRUE (proxy->XupdateNetwork (taken, true));
         ASSERT_TRUE (XrigWaitUntil ([&] { return devsim.ok ("ostrevin lastdsp 0") == payload; })) << devsim.ok ("ostrevin lastdsp 0");
         ASSERT_TRUE (xDSPProxyRigPumpUntil ([&] { return proxy->XgetState() == 0; }));
