@@ -801,8 +801,8 @@ void XDSPProxyManager::xscheduleRetiredDeletion (const std::shared_ptr<XRetiredP
         list->scheduled = true;
     }
 
-    // Without a message loop the rest goes now; a manager deleted meanwhile
-    // has deleted them itself.
+    // Without a message manager they all go now. A manager deleted before
+    // the messages come deletes the rest itself; until then they wait.
     std::weak_ptr<XRetiredProxies> weak (list);
     auto next = [weak]
     {

@@ -177,7 +177,7 @@ private:
     /** Proxies the clean-up took and has not yet deleted. Deleting them is
         most of a large clean-up's cost, so it goes to messages of their own,
         a slice each, and the tick that took them stays short (without a
-        message loop they go at once). Message thread; the lock only guards
+        message manager they go at once). Message thread; the lock only guards
         the list against a manager deleted from another thread. */
     struct XRetiredProxies
     {
