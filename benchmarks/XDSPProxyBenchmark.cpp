@@ -1,8 +1,8 @@
 // The DSP proxy manager under load: device value updates from four service
 // threads into 30 devices of 4094 proxies each (p50 and p99 of one update),
 // the clean-up of half of those proxies in one tick, and 50 generic proxies
-// written at 60 Hz through the pool (writes per second and the most pool
-// threads alive at once).
+// written at 60 Hz through the pool (user values taken and device writes per
+// second, and the most pool threads alive at once).
 
 #include <base/parameters/XDSPGenericParameterID.h>
 #include <proxy/XDSPProxy.h>
@@ -130,7 +130,16 @@ static void XDSPProxyManagerCleanUpHalf (benchmark::State& state)
         XDSPProxyManager::XgetInstance()->XtimerCallback();
         state.PauseTiming();
 
-        state.counters["left"] = (double) XDSPProxyManager::XgetInstance()->XgetNumProxies();
+        // The deletions the tick handed on, message by message: what the
+        // message thread still spends, in slices between other messages.
+        auto* manager = XDSPProxyManager::XgetInstance();
+        state.counters["left"] = (double) manager->XgetNumProxies();
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+
+        while (manager->XgetNumRetiredProxies() > 0)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+
+        state.counters["deferred_delete_ms"] = juce::Time::getMillisecondCounterHiRes() - start;
         field.reset();
         state.ResumeTiming();
     }
@@ -184,23 +193,32 @@ static void XDSPProxyFiftyAtSixtyHertz (benchmark::State& state)
     for (auto _ : state)
     {
         XDSPProxyBenchCountingProxy::C_writes = 0;
+        int taken = 0;
         const auto start = juce::Time::getMillisecondCounterHiRes();
 
-        // Three seconds of a control dragged on each of 50 devices.
+        // Three seconds of a control dragged on each of 50 devices, each
+        // frame due at its own time so that late frames do not slow the rate.
         for (int frame = 0; frame < 180; ++frame)
         {
+            const auto due = start + frame * 1000.0 / 60.0;
+
+            while (juce::Time::getMillisecondCounterHiRes() < due)
+                juce::Thread::sleep (1);
+
             for (auto& proxy : proxies)
             {
                 juce::var value (frame);
-                proxy->XupdateNetwork (value, false);
-            }
 
-            juce::Thread::sleep (16);
+                if (proxy->XupdateNetwork (value, false))
+                    ++taken;
+            }
         }
 
         const auto seconds = (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
-        state.counters["writes_per_s"] = XDSPProxyBenchCountingProxy::C_writes.load() / seconds;
-        state.counters["user_values_per_s"] = 50.0 * 180.0 / seconds;
+        // What the controls hand over and the proxies accept, and what the
+        // pacing lets through to the devices: two different rates.
+        state.counters["user_values_per_s"] = taken / seconds;
+        state.counters["device_writes_per_s"] = XDSPProxyBenchCountingProxy::C_writes.load() / seconds;
         state.counters["peak_pool_threads"] = (double) XProxyProcessorPool::XgetInstance()->XgetPeakWorkers();
     }
 

@@ -37,6 +37,7 @@ public:
     /** The cached device identity, looked up when missing; not owned. */
     XDeviceID* XgetDeviceIDCache() override;
     void XclearDeviceIDCache() override;
+    XDSPKavrelProxy* XasKavrelProxy() noexcept override   { return this; }
 
     /** The Pelmor text ("Set" or "Get" with the target) without its frame
         bytes, or the Ostrevin frame in hexadecimal pairs each followed by a

@@ -9,6 +9,7 @@
 #include <memory>
 
 class XDeviceID;
+class XDSPKavrelProxy;
 
 //==============================================================================
 /**
@@ -53,6 +54,11 @@ public:
     /** The device identity to talk to, or null. */
     XDeviceID* XgetDeviceIDCache() override = 0;
     virtual void XclearDeviceIDCache() = 0;
+
+    /** This proxy as the maker's proxy, or null: the manager's clean-up asks
+        every proxy it collects, where a cast across the broadcaster bases
+        would cost more than the rest of the collection. */
+    virtual XDSPKavrelProxy* XasKavrelProxy() noexcept    { return nullptr; }
 
     //==============================================================================
     /** The user-to-device path (message thread): queues a write of value
@@ -155,5 +161,8 @@ protected:
     std::atomic<bool> readInFlight { false };
 
 private:
+    friend class XDSPProxyManager;
+    XDSPProxy* retiredNext = nullptr;   ///< the manager's chain of proxies awaiting deletion
+
     JUCE_DECLARE_NON_COPYABLE (XDSPProxy)
 };

@@ -22,8 +22,10 @@
 #include <network/pelmor/service/XPelmorService.h>
 #include <network/services/XNetworkServices.h>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
+#include <utility>
 
 namespace
 {
@@ -39,11 +41,44 @@ namespace
         auto* kavrel = dynamic_cast<XDSPKavrelParameterID*> (parameter);
         return kavrel != nullptr && kavrel->dspType == 1 && (kavrel->XgetDSPModType() & ~8) == 1;
     }
+
+    /** The Pelmor unsubscription of one run of collected proxies of one device. */
+    struct XDSPProxyManagerUnsubscription
+    {
+        XDeviceID* device = nullptr;
+        juce::StringArray targets;
+    };
+
+    /** Adds target to the last unsubscription when it is device's, else starts one. */
+    void xDSPProxyManagerAddUnsubscription (std::vector<XDSPProxyManagerUnsubscription>& list, XDeviceID* device, const juce::String& target)
+    {
+        if (list.empty() || list.back().device != device)
+            list.push_back ({ device, {} });
+
+        list.back().targets.add (target);
+    }
+
+    /** Removes every occurrence of each dropped target from targets, keeping
+        the order of the rest. */
+    void xDSPProxyManagerRemoveTargets (juce::StringArray& targets, std::vector<juce::String>& dropped)
+    {
+        std::sort (dropped.begin(), dropped.end());
+        juce::StringArray kept;
+        kept.ensureStorageAllocated (targets.size());
+
+        for (auto& target : targets)
+            if (! std::binary_search (dropped.begin(), dropped.end(), target))
+                kept.add (target);
+
+        targets.swapWith (kept);
+    }
 }
 
 XDSPProxyManager* XDSPProxyManager::XgetInstance()          { return xDSPProxyManagerHolder.XgetInstance(); }
 XDSPProxyManager* XDSPProxyManager::XgetExistingInstance()  { return xDSPProxyManagerHolder.XgetExistingInstance(); }
 void XDSPProxyManager::XdeleteInstance()                     { xDSPProxyManagerHolder.XdeleteInstance(); }
+
+XDSPProxyManager::XDSPProxyManager() : retired (std::make_shared<XRetiredProxies>()) {}
 
 XDSPProxyManager::~XDSPProxyManager()
 {
@@ -631,38 +666,56 @@ void XDSPProxyManager::xperiodicRead()
 
 void XDSPProxyManager::xcleanup()
 {
-    std::vector<std::unique_ptr<XDSPProxy>> collected;
-    std::vector<juce::uint64> collectedDevices;
-    std::vector<juce::uint64> emptied;
+    std::vector<XDSPProxyManagerUnsubscription> unsubscriptions;
+    size_t collected = 0;
 
     {
         const juce::ScopedLock sl (managerMutex);
+        const juce::ScopedLock retiring (retired->lock);
         XDSPProxy::C_needDSPProxyCleanup = false;
+        std::vector<juce::uint64> emptied;
 
         for (auto& entry : devices)
         {
             auto& proxies = entry.second.proxies;
+            std::vector<juce::String> dropped;
 
             for (auto it = proxies.begin(); it != proxies.end();)
             {
-                if (it->second->XgetUseCount() > 0)
+                auto* proxy = it->second.get();
+
+                if (proxy->XgetUseCount() > 0)
                 {
                     ++it;
                     continue;
                 }
 
-                if (auto* maker = dynamic_cast<XDSPKavrelProxy*> (it->second.get()))
+                if (auto* maker = proxy->XasKavrelProxy())
                 {
                     maker->XremoveSubscriptionListener (this);
 
                     if (auto* kavrel = dynamic_cast<XDSPKavrelParameterID*> (maker->XgetParameterID()))
-                        entry.second.subscriptions.removeString (kavrel->controlString);
+                    {
+                        dropped.push_back (kavrel->controlString);
+
+                        if (xDSPProxyManagerSubscribes (kavrel))
+                            if (auto* device = maker->XgetDeviceIDCache())
+                                xDSPProxyManagerAddUnsubscription (unsubscriptions, device, kavrel->controlString);
+                    }
                 }
 
-                collected.push_back (std::move (it->second));
-                collectedDevices.push_back (entry.first);
+                auto* taken = it->second.release();
+                taken->retiredNext = retired->first;
+                retired->first = taken;
+                ++retired->count;
+                ++collected;
                 it = proxies.erase (it);
             }
+
+            // The device's targets lose every dropped one in one pass, not
+            // one search of the list per proxy.
+            if (! dropped.empty())
+                xDSPProxyManagerRemoveTargets (entry.second.subscriptions, dropped);
 
             if (proxies.empty())
             {
@@ -675,53 +728,103 @@ void XDSPProxyManager::xcleanup()
             }
         }
 
-        // One unsubscription per run of proxies of one device, with their targets.
-        juce::StringArray targets;
-        XDeviceID* groupDevice = nullptr;
-
-        auto flush = [&]
-        {
-            if (groupDevice != nullptr && ! targets.isEmpty())
-            {
-                // The send waits on the device's connection: not on the message thread.
-                XProxyProcessorPool::XgetInstance()->XsubmitTask ([device = groupDevice, sent = targets]
-                {
-                    juce::StringArray copy (sent);
-                    juce::Array<juce::String*> list;
-
-                    for (auto& target : copy)
-                        list.add (&target);
-
-                    XPelmorService::XgetInstance()->XsendDSPUnsubscriptionMessage (device, list);
-                });
-            }
-
-            targets.clear();
-            groupDevice = nullptr;
-        };
-
-        for (auto& proxy : collected)
-        {
-            if (! xDSPProxyManagerSubscribes (proxy->XgetParameterID()))
-                continue;
-
-            auto* device = proxy->XgetDeviceIDCache();
-
-            if (device == nullptr)
-                continue;
-
-            if (device != groupDevice)
-                flush();
-
-            groupDevice = device;
-            targets.add (static_cast<XDSPKavrelParameterID*> (proxy->XgetParameterID())->controlString);
-        }
-
-        flush();
-
         for (auto device : emptied)
             devices.erase (device);
     }
 
-    collected.clear();
+    // One unsubscription per run of proxies of one device, with their targets;
+    // the send waits on the device's connection, so not on the message thread.
+    for (auto& unsubscription : unsubscriptions)
+    {
+        XProxyProcessorPool::XgetInstance()->XsubmitTask ([device = unsubscription.device, sent = std::move (unsubscription.targets)]
+        {
+            juce::StringArray copy (sent);
+            juce::Array<juce::String*> list;
+
+            for (auto& target : copy)
+                list.add (&target);
+
+            XPelmorService::XgetInstance()->XsendDSPUnsubscriptionMessage (device, list);
+        });
+    }
+
+    if (collected > 0)
+        xscheduleRetiredDeletion (retired);
+}
+
+int XDSPProxyManager::XgetNumRetiredProxies() const
+{
+    const juce::ScopedLock sl (retired->lock);
+    return (int) retired->count;
+}
+
+XDSPProxyManager::XRetiredProxies::~XRetiredProxies()
+{
+    while (first != nullptr)
+        delete std::exchange (first, first->retiredNext);
+}
+
+bool XDSPProxyManager::xdeleteRetiredSlice (XRetiredProxies& list)
+{
+    XDSPProxy* slice = nullptr;
+    bool left = false;
+
+    {
+        const juce::ScopedLock sl (list.lock);
+        XDSPProxy** end = &list.first;
+
+        for (size_t i = 0; i < C_retiredSlice && *end != nullptr; ++i)
+            end = &(*end)->retiredNext;
+
+        // The slice is the chain up to end; the rest stays listed.
+        slice = list.first;
+        list.first = *end;
+        *end = nullptr;
+        list.count -= std::min (list.count, C_retiredSlice);
+        left = list.first != nullptr;
+    }
+
+    while (slice != nullptr)
+        delete std::exchange (slice, slice->retiredNext);
+
+    return left;
+}
+
+void XDSPProxyManager::xscheduleRetiredDeletion (const std::shared_ptr<XRetiredProxies>& list)
+{
+    {
+        const juce::ScopedLock sl (list->lock);
+
+        if (list->scheduled)
+            return;
+
+        list->scheduled = true;
+    }
+
+    // Without a message manager they all go now. A manager deleted before
+    // the messages come deletes the rest itself; until then they wait.
+    std::weak_ptr<XRetiredProxies> weak (list);
+    auto next = [weak]
+    {
+        if (auto held = weak.lock())
+        {
+            {
+                const juce::ScopedLock sl (held->lock);
+                held->scheduled = false;
+            }
+
+            if (xdeleteRetiredSlice (*held))
+                xscheduleRetiredDeletion (held);
+        }
+    };
+
+    if (juce::MessageManager::getInstanceWithoutCreating() == nullptr || ! juce::MessageManager::callAsync (next))
+    {
+        {
+            const juce::ScopedLock sl (list->lock);
+            list->scheduled = false;
+        }
+
+        while (xdeleteRetiredSlice (*list)) {}
+    }
 }

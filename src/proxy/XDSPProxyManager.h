@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 class XObjectDefinition;
 class XDSPParameterID;
@@ -111,6 +112,9 @@ public:
     int XgetNumProxies() const;
     int XgetNumProxies (juce::int64 deviceId) const;
 
+    /** Proxies a clean-up took whose deletion waits for its message. */
+    int XgetNumRetiredProxies() const;
+
     /** The device's subscription targets, in order. */
     juce::StringArray XgetSubscriptionTargets (juce::int64 deviceId) const;
 
@@ -146,7 +150,7 @@ public:
 
 private:
     friend class XSingletonHolder<XDSPProxyManager>;
-    XDSPProxyManager() = default;
+    XDSPProxyManager();
 
     struct XDeviceEntry
     {
@@ -170,10 +174,32 @@ private:
     void xcleanup();
     void xperiodicRead();
 
+    /** Proxies the clean-up took and has not yet deleted. Deleting them is
+        most of a large clean-up's cost, so it goes to messages of their own,
+        a slice each, and the tick that took them stays short (without a
+        message manager they go at once). Message thread; the lock only guards
+        the list against a manager deleted from another thread. */
+    struct XRetiredProxies
+    {
+        ~XRetiredProxies();
+
+        juce::CriticalSection lock;
+        XDSPProxy* first = nullptr;     ///< owned, chained through the proxies: collecting allocates nothing
+        size_t count = 0;
+        bool scheduled = false;
+    };
+
+    /** Deletes at most one slice of the retired proxies; true when some are left. */
+    static bool xdeleteRetiredSlice (XRetiredProxies& retired);
+    static void xscheduleRetiredDeletion (const std::shared_ptr<XRetiredProxies>& retired);
+
+    static constexpr size_t C_retiredSlice = 4096;
+
     mutable juce::CriticalSection managerMutex;
     std::unordered_map<juce::uint64, XDeviceEntry> devices;   // guarded by managerMutex
     juce::HashMap<juce::int64, KavrelValueDataType> paramDataTypeCache;
     bool periodicRead = false;
     int periodicReadCountdown = 5000;
     int periodicReadPasses = 0;
+    std::shared_ptr<XRetiredProxies> retired;     // made in the constructor, where a proxy is a complete type
 };

@@ -312,6 +312,30 @@ TEST (XDSPProxyManager, AProxyNobodyHoldsGoesAtTheNextCleanUp)
     EXPECT_EQ (manager->XgetNumProxies(), 0);
 }
 
+TEST (XDSPProxyManager, ACleanUpUnlinksInItsTickAndLeavesTheDeletionsToMessages)
+{
+    XDSPProxyTestScopedPool pool;
+    const juce::ScopeGuard done { [] { XDSPProxyManager::XdeleteInstance(); } };
+    auto* manager = XDSPProxyManager::XgetInstance();
+    std::vector<std::unique_ptr<XDSPGenericParameterID>> parameters;
+
+    for (int i = 0; i < 4096 + 10; ++i)
+    {
+        parameters.push_back (xDSPProxyTestGeneric ("10.0.0.10", "p" + juce::String (i)));
+        ASSERT_NE (manager->XgetDSPProxyObject ((juce::int64) parameters.back()->XgetDevicePhysicalID(), parameters.back().get()), nullptr);
+    }
+
+    XDSPProxy::C_needDSPProxyCleanup = true;
+    manager->XtimerCallback();
+    EXPECT_EQ (manager->XgetNumProxies(), 0);
+    EXPECT_EQ (manager->XgetNumRetiredProxies(), 4096 + 10);
+
+    for (int i = 0; i < 200 && manager->XgetNumRetiredProxies() > 0; ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+
+    EXPECT_EQ (manager->XgetNumRetiredProxies(), 0);
+}
+
 TEST (XDSPProxyManager, SubscriptionsFollowTheControlsAndUnknownTargetsAreLogged)
 {
     XDSPProxyTestScopedPool pool;

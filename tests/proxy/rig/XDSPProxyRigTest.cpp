@@ -351,11 +351,9 @@ TEST_F (XOstrevinProxyRigTest, AnOstrevinParameterIsWrittenToTheDevice)
 
     for (const auto& write : writes)
     {
-        // Named copies: a lambda cannot capture a structured binding in C++17.
-        const int value = write.first;
-        const std::string payload = write.second;
-        SCOPED_TRACE (value);
-        juce::var taken (value);
+        const auto& payload = write.second;
+        SCOPED_TRACE (write.first);
+        juce::var taken (write.first);
         ASSERT_TRUE (proxy->XupdateNetwork (taken, true));
         ASSERT_TRUE (XrigWaitUntil ([&] { return devsim.ok ("ostrevin lastdsp 0") == payload; })) << devsim.ok ("ostrevin lastdsp 0");
         ASSERT_TRUE (xDSPProxyRigPumpUntil ([&] { return proxy->XgetState() == 0; }));
