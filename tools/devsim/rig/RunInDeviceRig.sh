@@ -100,6 +100,16 @@ rigWaitForNamespace() {
     return 1
 }
 
+# Waits for the veth end $1 to arrive in this namespace and brings it and the loopback up.
+rigLinkUp() {
+    for _ in $(seq 1 400); do
+        ip link show "$1" >/dev/null 2>&1 && break
+        sleep 0.05
+    done
+    ip link set lo up
+    ip link set "$1" up
+}
+
 rigPublisherPids=()
 rigSimPid=""
 
@@ -148,12 +158,7 @@ case "$stage" in
 devices)
     # The devices' namespace: waits for its end of the veth, takes its
     # addresses and becomes devsim.
-    for _ in $(seq 1 400); do
-        ip link show kvdev >/dev/null 2>&1 && break
-        sleep 0.05
-    done
-    ip link set lo up
-    ip link set kvdev up
+    rigLinkUp kvdev
     link=kvdev
     if [ "$publishers" -gt 1 ]; then
         # The bridge keeps kvdev's address: one taken from a port added later
@@ -213,12 +218,7 @@ publisher)
     # A publisher's namespace: its end of a veth to the devices' bridge, an
     # address after the devices', and a bus and avahi-daemon of its own that
     # devsim reaches through /proc/PID/root; it waits to be stopped.
-    for _ in $(seq 1 400); do
-        ip link show kvpub >/dev/null 2>&1 && break
-        sleep 0.05
-    done
-    ip link set lo up
-    ip link set kvpub up
+    rigLinkUp kvpub
     ip address add "198.18.0.$((firstHost + count + publisher - 1))/24" dev kvpub
     waitPid=""
     trap '[ -z "$waitPid" ] || kill "$waitPid" 2>/dev/null || true; rigAvahiStop || exit 1' EXIT
