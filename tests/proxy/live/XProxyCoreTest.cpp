@@ -159,8 +159,9 @@ namespace
 //==============================================================================
 TEST (XBaseProxy, CommandsOfZeroToEightArgumentsRunAtOnceOrOnAProxyProcessor)
 {
-    XProxyCoreScopedPool pool;
+    // The pool goes first: a worker releases its proxy after the command has run.
     XRecordingProxy proxy;
+    XProxyCoreScopedPool pool;
 
     for (int count = 0; count <= 8; ++count)
     {
@@ -184,10 +185,10 @@ TEST (XBaseProxy, CommandsOfZeroToEightArgumentsRunAtOnceOrOnAProxyProcessor)
 
 TEST (XBaseProxy, UnknownCommandModeOrCountIsRefusedAndLogged)
 {
-    XProxyCoreScopedPool pool;
     XLogCapture log (XLOG_ERROR);
     XBaseProxy base;
     XRecordingProxy proxy;
+    XProxyCoreScopedPool pool;
 
     EXPECT_FALSE (proxy.XprocessRemoteCommand ((XProxyProcessingMode) 2, XPROXY_CMD_SET_NAME, juce::var ("x")));
     EXPECT_TRUE (proxy.runs().empty());
@@ -242,8 +243,9 @@ TEST (XProxyProcessorPool, CommandsQueuedOnABusyPoolAllRunWithinTheLimit)
 
 TEST (XProxyProcessorPool, IdleWorkersAreReusedAndRetireAfterThirtyTicks)
 {
-    XProxyCoreScopedPool pool;
+    // The pool goes first: a worker releases its proxy after the command has run.
     XRecordingProxy proxy;
+    XProxyCoreScopedPool pool;
 
     ASSERT_TRUE (proxy.XprocessRemoteCommand (XPROXY_MODE_POOL_THREAD, XPROXY_CMD_SET_NAME, juce::var ("a")));
     ASSERT_TRUE (proxy.waitFor (1));
