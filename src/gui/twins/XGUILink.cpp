@@ -13,6 +13,8 @@
 #include <model/connectivity/XIO.h>
 #include <model/connectivity/XLink.h>
 
+#include <utility>
+
 bool XGUILink::C_splittingLink = false;
 bool XGUILink::C_movingSingleCorner = false;
 
@@ -234,7 +236,12 @@ void XGUILink::XupdatePathPosition()
         xdeleteLabels();
     }
 
-    setPath (route.createPathWithRoundedCorners (10.0f));
+    // A wire without corners has nothing to round: it is drawn as laid.
+    if (tagged || cornerCount == 0)
+        setPath (std::move (route));
+    else
+        setPath (route.createPathWithRoundedCorners (10.0f));
+
     setStrokeThickness (strokeThickness);
 
     if (C_splittingLink || C_movingSingleCorner)

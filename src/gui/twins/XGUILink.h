@@ -214,6 +214,9 @@ private:
     bool xanchorStart();
     bool xanchorEnd();
 
+    /** Draws and stores the wire when placed; returns placed. */
+    bool xdrawAndStore (bool placed);
+
     /** Step 3 of following a block: save and re-route, or route when the wire
         must change between straight and bent. */
     void xapplyRouteRule();

@@ -226,9 +226,9 @@ bool XGUILink::xanchorEnd()
     return true;
 }
 
-bool XGUILink::XupdateStartPointPosition()
+bool XGUILink::xdrawAndStore (bool placed)
 {
-    if (! xanchorStart())
+    if (! placed)
         return false;
 
     XupdatePathPosition();
@@ -236,15 +236,8 @@ bool XGUILink::XupdateStartPointPosition()
     return true;
 }
 
-bool XGUILink::XupdateEndPointPosition()
-{
-    if (! xanchorEnd())
-        return false;
-
-    XupdatePathPosition();
-    XupdateToDataModel();
-    return true;
-}
+bool XGUILink::XupdateStartPointPosition()   { return xdrawAndStore (xanchorStart()); }
+bool XGUILink::XupdateEndPointPosition()     { return xdrawAndStore (xanchorEnd()); }
 
 bool XGUILink::XfollowMovedEnds (bool start, bool end, bool redraw)
 {

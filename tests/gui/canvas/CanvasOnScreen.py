@@ -342,9 +342,10 @@ def choose(h, state, text):
     raise AssertionError("no menu item " + text)
 
 
-def drag_wire(h, state, source, target):
+def drag_wire(h, state, source, target, lit=1):
     """Presses on a point and drops on another: source and target are
-    (block, "outs" or "ins", index)."""
+    (block, "outs" or "ins", index); lit is how many target points the
+    dragged points light up."""
     start = point(state, *source)
     end = point(state, *target)
     # The toolkit starts the drag after a few pixels of movement, and a
@@ -353,7 +354,8 @@ def drag_wire(h, state, source, target):
     wait_for(h, lambda s: s["wireDrag"], "the wire drag starts")
     for k in range(1, 9):
         h.move(start[0] + 6 + (end[0] - start[0] - 6) * k // 8, start[1] + (end[1] - start[1]) * k // 8)
-    wait_for(h, lambda s: s["dropHighlights"] > 0, "the target point lights up")
+    wait_for(h, lambda s: s["dropHighlights"] == lit, "the target points light up")
+    time.sleep(SETTLE)
     h.release()
 
 
@@ -391,7 +393,7 @@ def dsp_walk(program, folder):
         for k in (1, 2, 3):
             h.click(*point(state, "A", "outs", k), modifier="ctrl")
         expect("ctrl-clicks select three outputs", settled(h)["selectedPoints"], 3)
-        drag_wire(h, state, ("A", "outs", 1), ("C", "ins", 0))
+        drag_wire(h, state, ("A", "outs", 1), ("C", "ins", 0), lit=3)
         state = settled(h)
         expect("three selected outputs dropped on one input wire three inputs",
                wires(state), [("A", 0, "B", 0), ("A", 1, "C", 0), ("A", 2, "C", 1), ("A", 3, "C", 2)])
