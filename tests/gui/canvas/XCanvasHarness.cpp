@@ -446,7 +446,10 @@ namespace
 
                         if (auto* view = xviewOf (*link))
                         {
-                            juce::Array<juce::var> path { juce::Array<juce::var> { view->startX, view->startY } };
+                            // Not brace-initialised from the first pair: compilers disagree whether
+                            // that copies the pair or wraps it.
+                            juce::Array<juce::var> path;
+                            path.add (juce::var (juce::Array<juce::var> { view->startX, view->startY }));
 
                             for (int i = 0; i < view->cornerCount; ++i)
                                 path.add (juce::Array<juce::var> { view->cornerX[i], view->cornerY[i] });
