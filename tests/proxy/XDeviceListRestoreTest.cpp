@@ -1,6 +1,7 @@
 #include <app/XDeviceListRestore.h>
 #include <app/XNetworkStartup.h>
 #include <base/settings/XSystemSetting.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
 #include <proxy/XDeviceProxyManager.h>
 #include <proxy/XPhysicalDeviceManager.h>
 
@@ -162,18 +163,25 @@ TEST (XNetworkStartup, RestoredDevicesBecomeOfflineProxiesAndPhysicalDevices)
     XScopedSettings settings;
     fixture ("DevicesAllFamilies.xml").copyFileTo (settings.dataFolder().getChildFile ("Devices.xml"));
 
+    // An Ostrevin device becomes a proxy of its model's class: the models
+    // come from the definition libraries.
+    juce::String libraryError;
+    ASSERT_TRUE (XDefinitionLibraryManager::XloadLibraries (libraryError)) << libraryError;
+
     XNetworkStartup::XconnectDeviceManagers();
     XNetworkStartup::XrestoreDevices();
 
     auto* physical = XPhysicalDeviceManager::XgetInstance();
 
-    for (auto id : { 11, 12, 13, 20, 21, 40, 70 })
+    for (auto id : { 12, 13, 20, 21, 40, 70 })
     {
         auto* device = physical->XgetDevice ((juce::uint64) id);
         ASSERT_NE (device, nullptr) << id;
         EXPECT_FALSE (device->XisDeviceOnline()) << id;
     }
 
+    // "Pelmor_Control" names no model of the line: restored, but no proxy.
+    EXPECT_EQ (physical->XgetDevice (11), nullptr);
     EXPECT_EQ (physical->XgetDevice (10), nullptr);
     EXPECT_TRUE (XPelmorDeviceProxyManager::XgetInstance()->XisRemoteDevice (20));
     EXPECT_FALSE (XPelmorDeviceProxyManager::XgetInstance()->XisRemoteDevice (21));

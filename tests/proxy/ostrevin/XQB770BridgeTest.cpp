@@ -165,3 +165,17 @@ TEST_F (XQB770BridgeTest, ConfigurationNeedsABridgeIdentity)
     EXPECT_FALSE (proxy->XprocessRemoteCommand (XPROXY_MODE_NOW, XPROXY_CMD_CONFIG_QB770, juce::var (bridge.get())));
     EXPECT_TRUE (log.contains ("XQB770Service->XsendQB770Config: Error sending UDP message to remote"));
 }
+
+TEST_F (XQB770BridgeTest, TheServiceRunsItsDiscoveryThreadUntilStopped)
+{
+    ASSERT_TRUE (service->XstartService());
+    EXPECT_TRUE (service->XisServiceRunning());
+
+    // The first request goes out at once; the countdown then restarts.
+    ASSERT_TRUE (XwaitUntil ([&] { return service->discoveryCountdown.load() < XQB770Service::C_discoveryPeriodMs; }));
+
+    service->XstopService();
+    EXPECT_FALSE (service->XisServiceRunning());
+    EXPECT_FALSE (service->xsendDiscoveryMessage());
+    EXPECT_TRUE (log.contains ("XQB770Service->xsendDiscoveryMessage: UDP Client not available. Send Aborted!"));
+}
