@@ -8,6 +8,7 @@
 #include <network/ostrevin/XOstrevinCPUPayloads.h>
 #include <network/ostrevin/XOstrevinCPUPresetInfo.h>
 #include <network/ostrevin/XOstrevinService.h>
+#include <proxy/XDSPProxyManager.h>
 #include <proxy/XBaseProxy.h>
 #include <proxy/XProxyListener.h>
 
@@ -250,6 +251,9 @@ protected:
 
     void TearDown() override
     {
+        // Proxies going online make the DSP proxy manager, which leaves the
+        // service's listener lists when it goes: before the service does.
+        XDSPProxyManager::XdeleteInstance();
         XOstrevinService::XstopService();
         XOstrevinService::XstopClients();
         XOstrevinService::C_busyRetryPauseMs = 2000;

@@ -3,6 +3,7 @@
 #include <base/identities/XHalvercottDeviceID.h>
 #include <base/parameters/XDSPHalvercottParameterID.h>
 #include <base/parameters/XDSPKavrelParameterID.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
 #include <network/ostrevin/XOstrevinService.h>
 #include <proxy/XDSPProxy.h>
 #include <proxy/XDSPProxyManager.h>
@@ -299,13 +300,29 @@ namespace
     class XOstrevinProxyRigTest : public ::testing::Test
     {
     protected:
+        // A proxy is made only for a model the catalogue knows.
+        static void SetUpTestSuite()
+        {
+            juce::String error;
+            XDefinitionLibraryManager::XloadLibraries (error);
+        }
+
+        static void TearDownTestSuite()
+        {
+            XDefinitionLibraryManager::XcleanupLibraries();
+        }
+
         void SetUp() override
         {
             juce::Array<int> unbound;
             ASSERT_TRUE (service->XstartService (unbound));
             service->deviceListeners.XaddListener (XOstrevinDeviceProxyManager::XgetInstance());
             XOstrevinService::XsendDeviceInfoRequest();
-            ASSERT_TRUE (XrigWaitUntil ([&] { return XOstrevinDeviceProxyManager::XgetInstance()->XgetDeviceProxy (C_device) != nullptr; }))
+            ASSERT_TRUE (XrigWaitUntil ([&]
+                                        {
+                                            auto* device = XOstrevinDeviceProxyManager::XgetInstance()->XgetDeviceProxy (C_device);
+                                            return device != nullptr && device->XisDeviceOnline();
+                                        }))
                 << log.text();
         }
 

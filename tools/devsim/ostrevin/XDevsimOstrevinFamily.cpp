@@ -159,7 +159,7 @@ struct XDevsimOstrevinFamily::XDevice
         Bytes body (1024, 0);
         body[0] = 3;
         body[1] = 1;
-        devsimOstrevinFamilyText (body, 2, 32, "OSV-SIM");
+        devsimOstrevinFamilyText (body, 2, 32, "QEV-OSTREVIN-0808");
         devsimOstrevinFamilyText (body, 34, 16, "2.4.1");
         std::copy (mac, mac + 6, body.begin() + 114);
         put32 (body, 120, address);
