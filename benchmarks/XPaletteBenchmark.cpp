@@ -124,7 +124,8 @@ static void BM_PaletteSearchKeystroke (benchmark::State& state)
     for (auto _ : state)
     {
         at = at % typed.length() + 1;
-        palette.XgetSearchBox().setText (typed.substring (0, at), true);
+        palette.XgetSearchBox().setText (typed.substring (0, at), false);
+        palette.textEditorTextChanged (palette.XgetSearchBox());
     }
 
     state.counters["results"] = palette.XgetSearchResultRoot().getNumSubItems();

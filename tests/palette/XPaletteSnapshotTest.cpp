@@ -14,6 +14,8 @@ namespace
         true when the picture is not one flat colour. */
     bool xpaletteSnapshot (juce::Component& component, const juce::String& name)
     {
+        // Trees lay their rows out on the message loop.
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
         const auto image = component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f);
         const auto folder = juce::File (KAVREL_PALETTE_SNAPSHOT_DIR).getChildFile ("snapshots");
         folder.createDirectory();
