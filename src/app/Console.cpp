@@ -7,6 +7,7 @@
 #include <base/settings/XSystemSetting.h>
 #include <dante/XDanteBase.h>
 #include <gui/lookandfeel/XLookAndFeel.h>
+#include <gui/editor/XEditorRegistration.h>
 #include <gui/modal/XModelPrompt.h>
 #include <gui/panels/XDanteConnectionViewPanel.h>
 #include <gui/panels/XNetworkViewPanel.h>
@@ -36,6 +37,7 @@ Console::Console (const XConsoleEnvironment& env) : environment (env)
     XGUIConstant::XinitializeConstant();
     XModelRegistration::XregisterClasses();
     XGUITwinRegistration::XregisterClasses();
+    XEditorRegistration::XregisterClasses();
     XProxyDeviceSeam::XinstallSeam();
     XProxyDSPSeam::XinstallSeam();
     // The control-logic network blocks open their sockets through this layer.

@@ -5,16 +5,23 @@
 //==============================================================================
 /**
     The kind of a drag: each drag source picks one and each drop target tests
-    it. The palette gives the leaves of each definition library a kind of its
-    own besides the ones named here.
+    it.
 */
 enum XDragAndDropType : int
 {
     DRAG_TYPE_NONE        = 0,   ///< a tree leaf that is not draggable
+    DRAG_TYPE_DEVICE      = 1,   ///< a palette device; payload its XPelmorDeviceDefinition
+    DRAG_TYPE_SYSTEM_COMPONENT = 2,  ///< a palette system component; payload its XSystemComponentDefinition
+    DRAG_TYPE_DSP_MODULE  = 4,   ///< a palette DSP module; payload its XDSPModuleDefinition
+    DRAG_TYPE_CTL_MODULE  = 5,   ///< a palette control-logic block; payload its definition
+    DRAG_TYPE_CONTROL     = 6,   ///< a palette panel control; payload its XControlDefinition
     DRAG_TYPE_COMPONENTS  = 7,   ///< canvas components; payload the shared list of them
     DRAG_TYPE_IO_POINTS   = 8,   ///< IO points; payload the shared list of them
     DRAG_TYPE_DANTE_TILE  = 9,   ///< a Dante overview tile; payload the tile
-    DRAG_TYPE_PAGE        = 10   ///< a page of the page list; payload its container
+    DRAG_TYPE_PAGE        = 10,  ///< a page of the page list; payload its container
+    DRAG_TYPE_3RD_PARTY_CONTROL = 11,  ///< a palette third-party control; payload its definition
+    DRAG_TYPE_LUA_CONTROL = 13,  ///< a palette control of a Lua-driven device; payload its definition
+    DRAG_TYPE_PRESET      = 14   ///< a palette project preset; payload the XProjectPreset
 };
 
 //==============================================================================

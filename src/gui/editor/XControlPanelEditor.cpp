@@ -1,0 +1,494 @@
+#include "XControlPanelEditor.h"
+
+#include "XEditorPlacement.h"
+
+#include <base/core/XLogger.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
+#include <base/parameters/XDSP3rdPartyParameterID.h>
+#include <base/parameters/XDSPKavrelParameterID.h>
+#include <definitions/components/XControlDefinition.h>
+#include <gui/controls/XGUIControlComponent.h>
+#include <gui/lookandfeel/XLookAndFeel.h>
+#include <gui/modal/XMessageBox.h>
+#include <gui/text/XLiteral.h>
+#include <gui/twins/XGUIDragableComponent.h>
+#include <gui/widgets/XDragAndDropData.h>
+#include <model/component/XDragableComponent.h>
+#include <model/controls/XControlBaseComponent.h>
+#include <model/panel/XControlPanelContainer.h>
+#include <model/project/XProjectPreset.h>
+#include <model/widgets/XControlPresetButtonComponent.h>
+
+namespace
+{
+    const juce::String xControlPanelEditorNoContainer ("XControlPanelEditor::XdropOrPasteComponentToContainer: Null object or container");
+
+    /** A dragable component whose definition the page without main-family support refuses. */
+    bool xControlPanelEditorMainFamilyOnly (const XComponent& object)
+    {
+        auto* control = dynamic_cast<XControlDefinition*> (object.definition);
+        return control == nullptr || control->XisPelmorOnly();
+    }
+
+    /** A control bound to a main-family DSP parameter. */
+    bool xControlPanelEditorBoundToMainFamily (XBaseObject* object)
+    {
+        auto* control = dynamic_cast<XControlBaseComponent*> (object);
+        return control != nullptr && control->controlKind == 1 && control->XgetDSPDeviceType() == 1;
+    }
+
+    juce::String xControlPanelEditorRefusal (const juce::String& name)
+    {
+        return XLiteral::XgetGuardedText (226) + "\n\n    - " + name;
+    }
+}
+
+XControlPanelEditor::XControlPanelEditor (XBaseContainer* container)
+    : XBaseEditor (container)
+{
+    zoomSlider = true;
+
+    if (auto* page = dynamic_cast<XControlPanelContainer*> (modelContainer))
+    {
+        auto colour = page->backgroundColour;
+        auto image = page->backgroundImageName;
+        XcontainerBackgroundChangedHandler (colour, image);
+    }
+}
+
+XControlPanelEditor::~XControlPanelEditor()
+{
+    backgroundImage = {};
+}
+
+bool XControlPanelEditor::XsupportsMainFamily() const
+{
+    auto* page = dynamic_cast<XControlPanelContainer*> (modelContainer);
+    return page == nullptr || XControlPanelContainer::XisSupportPelmorControlElement (page->owner);
+}
+
+bool XControlPanelEditor::XisRefusedOnThisPage (XSizableComponent& object) const
+{
+    if (XsupportsMainFamily())
+        return false;
+
+    if (dynamic_cast<XDragableComponent*> (&object) != nullptr && xControlPanelEditorMainFamilyOnly (object))
+        return true;
+
+    return xControlPanelEditorBoundToMainFamily (&object);
+}
+
+//==============================================================================
+void XControlPanelEditor::XaddChild (XBaseObject* twin)
+{
+    XBaseEditor::XaddChild (twin);
+
+    if (auto* view = dynamic_cast<XGUIControlComponent*> (twin))
+        view->XsetGUIOperatingMode (operatingMode, supportDragAndDrop);
+
+    if (modelContainer != nullptr && modelContainer->children.size() == 1)
+        repaint();
+}
+
+void XControlPanelEditor::XremoveChild (XBaseObject* twin)
+{
+    XBaseEditor::XremoveChild (twin);
+
+    if (modelContainer != nullptr && modelContainer->children.isEmpty())
+        repaint();
+}
+
+void XControlPanelEditor::XsetGUIContainerMode (KavrelGUIOperatingMode mode)
+{
+    operatingMode = mode;
+
+    for (auto* child : children)
+    {
+        auto* twin = dynamic_cast<XGUIComponent*> (child);
+
+        if (twin == nullptr)
+            continue;
+
+        twin->XsetGUIOperatingMode (mode, supportDragAndDrop);
+
+        auto* view = dynamic_cast<XGUIControlComponent*> (twin);
+        auto* control = view != nullptr ? dynamic_cast<XControlBaseComponent*> (view->model) : nullptr;
+
+        if (control == nullptr)
+            continue;
+
+        if (mode == XGUI_MODE_EDIT)
+        {
+            control->xdetachOfflineDSPModule();
+            control->xdetachAllDSPProxy();
+            juce::var zero (0);
+            control->xupdateObjectDSPValue (zero);
+        }
+        else if (mode == XGUI_MODE_OPERATE)
+        {
+            control->xdetachOfflineDSPModule();
+            control->xdetachAllDSPProxy();
+            control->xremapAllDSPProxy();
+            control->xupdateToolTips();
+            const bool status = control->onlineReady && ! control->onlineDisabled;
+
+            for (int i = control->listeners.size(); --i >= 0;)
+            {
+                i = juce::jmin (i, control->listeners.size() - 1);
+
+                if (i < 0)
+                    break;
+
+                control->listeners.getUnchecked (i)->XcontrolComponentOnlineStatusChangedHandler (control, status);
+            }
+
+            view->setTooltip (control->toolTipText);
+        }
+    }
+
+    repaint();
+}
+
+void XControlPanelEditor::XsetDisplayAssociatedDevice (long long deviceId, XDeviceGenericParameterID* genericId)
+{
+    for (auto* child : children)
+    {
+        auto* view = dynamic_cast<XGUIControlComponent*> (child);
+
+        if (view == nullptr || dynamic_cast<XControlBaseComponent*> (view->model) == nullptr)
+            continue;
+
+        if (deviceId != 0)
+            view->XconnectOnlineDSPProxyMode (deviceId, genericId);
+        else
+            view->XconnectOfflineDataValueMode();
+    }
+}
+
+void XControlPanelEditor::XcheckEditorPelmorSubscriptionState (bool visible, bool online)
+{
+    const bool want = visible && online;
+
+    if (want == subscribed)
+        return;
+
+    subscribed = want;
+
+    for (auto* child : children)
+    {
+        auto* view = dynamic_cast<XGUIControlComponent*> (child);
+        auto* control = view != nullptr ? dynamic_cast<XControlBaseComponent*> (view->model) : nullptr;
+
+        if (control != nullptr && view->operatingMode == XGUI_MODE_OPERATE)
+            control->XsubscribePelmorDSPValueUpdate (want);
+    }
+}
+
+void XControlPanelEditor::XsetEditingState (bool on)
+{
+    XBaseEditor::XsetEditingState (on);
+    XsetGUIContainerMode (on ? XGUI_MODE_EDIT : XGUI_MODE_OPERATE);
+}
+
+void XControlPanelEditor::XcontainerBackgroundChangedHandler (juce::String& colourName, juce::String&)
+{
+    if (auto* page = dynamic_cast<XControlPanelContainer*> (modelContainer))
+    {
+        if (page->backgroundImageName.isNotEmpty())
+        {
+            bool loaded = true;
+
+            if (page->backgroundImageData.isEmpty() || page->backgroundReloadPending)
+            {
+                juce::String message;
+                loaded = page->XloadBackgroundImageDataFromImageName (message);
+            }
+
+            if (loaded)
+            {
+                backgroundImage = juce::ImageCache::getFromMemory (page->backgroundImageData.getData(),
+                                                                   (int) page->backgroundImageData.getSize());
+                backgroundImageWidth = backgroundImage.getWidth();
+                backgroundImageHeight = backgroundImage.getHeight();
+            }
+        }
+        else
+        {
+            backgroundImage = {};
+            backgroundImageWidth = backgroundImageHeight = 0;
+        }
+    }
+
+    const bool hasImage = backgroundImage.isValid();
+
+    if (colourName.isEmpty() || colourName == "transparentBlack" || hasImage)
+    {
+        useBackgroundColour = false;
+        opaqueBackground = hasImage;
+    }
+    else if (colourName.equalsIgnoreCase ("transparentBlack") || colourName.equalsIgnoreCase ("transparentWhite")
+             || colourName.equalsIgnoreCase ("transparent"))
+    {
+        backgroundColour = juce::Colours::transparentBlack;
+        opaqueBackground = false;
+        useBackgroundColour = true;
+    }
+    else
+    {
+        backgroundColour = juce::Colours::findColourForName (colourName, juce::Colours::transparentBlack);
+        opaqueBackground = true;
+        useBackgroundColour = true;
+    }
+
+    repaint();
+}
+
+void XControlPanelEditor::paint (juce::Graphics& g)
+{
+    if (backgroundImage.isValid())
+        g.drawImage (backgroundImage, 0, 0, getWidth(), getHeight(), 0, 0, backgroundImage.getWidth(), backgroundImage.getHeight());
+    else if (useBackgroundColour && operatingMode == XGUI_MODE_EDIT && ! snapshot)
+    {
+        g.setColour (backgroundColour);
+        g.fillRect (g.getClipBounds());
+    }
+
+    XBaseEditor::paint (g);
+
+    if (modelContainer != nullptr && modelContainer->children.isEmpty())
+    {
+        g.setColour (juce::Colours::grey);
+        g.setFont (XLookAndFeel::C_fontSizeTitle);
+        g.drawFittedText (XLiteral::XgetGuardedText (349), 10, 10, getWidth(), getHeight(), juce::Justification::topLeft, 10);
+    }
+}
+
+//==============================================================================
+bool XControlPanelEditor::XdropOrPasteComponentToContainer (XSizableComponent* object)
+{
+    if (object == nullptr || modelContainer == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, xControlPanelEditorNoContainer);
+        return false;
+    }
+
+    if (dynamic_cast<XControlPanelContainer*> (modelContainer) != nullptr && XisRefusedOnThisPage (*object))
+        return false;
+
+    XEditorPlacement::XfitIntoSheet (*object, modelContainer->containerWidth, modelContainer->containerHeight);
+    modelContainer->XaddChild (object);
+    return true;
+}
+
+bool XControlPanelEditor::isInterestedInDragSource (const SourceDetails& details)
+{
+    auto* data = XEditorPlacement::XacceptedDrop (*this, editing, details);
+
+    if (data == nullptr)
+        return false;
+
+    const auto kind = data->kind;
+    return kind == DRAG_TYPE_CONTROL || kind == DRAG_TYPE_COMPONENTS || kind == DRAG_TYPE_3RD_PARTY_CONTROL
+           || kind == DRAG_TYPE_LUA_CONTROL || kind == DRAG_TYPE_PRESET;
+}
+
+XSizableComponent* XControlPanelEditor::xcreatePresetButton (XBaseObject* object)
+{
+    auto* preset = dynamic_cast<XProjectPreset*> (object);
+
+    if (preset == nullptr)
+        return nullptr;
+
+    auto* created = XEditorPlacement::XcreateSizable (*this, C_presetButtonObjectID);
+    auto* button = dynamic_cast<XControlPresetButtonComponent*> (created);
+
+    if (button == nullptr)
+    {
+        delete created;
+        return nullptr;
+    }
+
+    button->presetID = preset->presetID;
+    button->XsetPresetName (preset->presetName);
+
+    auto* binding = new XDSPKavrelParameterID();
+    binding->XsetDeviceProjectPermID (0);
+    binding->XsetModulePermID (1);
+    binding->XsetModuleDefinitionName ("CPU____0");
+    binding->XsetDSPModType (7);
+    binding->XsetDSPChannelID (255);
+    binding->XsetDSPAuxID (0);
+    binding->XsetDSPParamID (0);
+
+    if (! button->XaddDSPParameter (binding))
+        delete binding;
+
+    button->toAllDevices = true;
+    return button;
+}
+
+void XControlPanelEditor::itemDropped (const SourceDetails& details)
+{
+    auto* data = XEditorPlacement::XacceptedDrop (*this, editing, details);
+
+    if (data == nullptr)
+        return;
+
+    if ((data->kind == DRAG_TYPE_COMPONENTS || data->kind == DRAG_TYPE_PRESET) && data->payload == nullptr)
+        return;
+
+    XEditorPlacement::XbeginDrop (*this);
+    const auto at = details.localPosition;
+    const bool mainFamily = XsupportsMainFamily();
+
+    auto place = [this, at] (XSizableComponent* object)
+    {
+        if (object == nullptr)
+            return;
+
+        object->compX = XEditorPlacement::XsnapToGrid (at.x);
+        object->compY = XEditorPlacement::XsnapToGrid (at.y);
+
+        if (! XdropOrPasteComponentToContainer (object))
+            delete object;
+    };
+
+    auto* dropped = static_cast<XObjectDefinition*> (data->payload);
+
+    const auto kind = data->kind;
+
+    if (kind == DRAG_TYPE_CONTROL)
+    {
+        auto* control = dynamic_cast<XControlDefinition*> (dropped);
+
+        if (! mainFamily && control != nullptr && control->XisPelmorOnly())
+            XMessageBox::XshowWarningMessage (xControlPanelEditorRefusal (control->XgetName()));
+        else if (dropped != nullptr)
+            place (XEditorPlacement::XcreateSizable (*this, dropped->XgetDefinitionID()));
+    }
+    else if ((kind == DRAG_TYPE_3RD_PARTY_CONTROL || kind == DRAG_TYPE_LUA_CONTROL) && dropped != nullptr)
+    {
+        if (! mainFamily)
+        {
+            XMessageBox::XshowWarningMessage (xControlPanelEditorRefusal (dropped->XgetName()));
+        }
+        else
+        {
+            auto* object = XEditorPlacement::XcreateSizable (*this, dropped->XgetDefinitionID());
+
+            if (auto* control = dynamic_cast<XControlBaseComponent*> (object))
+            {
+                if (kind == DRAG_TYPE_LUA_CONTROL)
+                {
+                    control->XcreateInitialLuaDriverControlParameter();
+                }
+                else
+                {
+                    control->controlKind = 2;
+                    auto* binding = new XDSP3rdPartyParameterID();
+                    binding->XregenerateProxyKey();
+                    const int key = binding->XgenerateParamKey();
+                    control->parameterIDs.add (binding);
+                    control->parameterKeys.add (key);
+                    control->xobtainDSPParameterCache (binding);
+                }
+            }
+
+            place (object);
+        }
+    }
+    else if (kind == DRAG_TYPE_PRESET)
+    {
+        place (xcreatePresetButton (static_cast<XBaseObject*> (data->payload)));
+    }
+    else if (kind == DRAG_TYPE_COMPONENTS)
+    {
+        xdropCopies (*static_cast<juce::Array<XBaseObject*, juce::DummyCriticalSection, 0>*> (data->payload), at);
+    }
+
+    XEditorPlacement::XfinishDrop (*this);
+}
+
+void XControlPanelEditor::xdropCopies (const juce::Array<XBaseObject*, juce::DummyCriticalSection, 0>& twins, juce::Point<int> at)
+{
+    const bool mainFamily = XsupportsMainFamily();
+    auto modelOf = [] (XBaseObject* twin) -> XComponent*
+    {
+        auto* view = dynamic_cast<XGUIComponent*> (twin);
+        return view != nullptr ? view->model : nullptr;
+    };
+
+    if (! mainFamily)
+    {
+        for (auto* twin : twins)
+        {
+            if (xControlPanelEditorBoundToMainFamily (modelOf (twin)))
+            {
+                XMessageBox::XshowWarningMessage (XLiteral::XgetGuardedText (340));
+                return;
+            }
+        }
+    }
+
+    int minX = std::numeric_limits<int>::max(), minY = minX;
+    int maxRight = std::numeric_limits<int>::min(), maxBottom = maxRight;
+
+    for (auto* twin : twins)
+    {
+        if (auto* model = dynamic_cast<XDragableComponent*> (modelOf (twin)))
+        {
+            minX = juce::jmin (minX, model->compX);
+            minY = juce::jmin (minY, model->compY);
+            maxRight = juce::jmax (maxRight, model->compX + model->compWidth);
+            maxBottom = juce::jmax (maxBottom, model->compY + model->compHeight);
+        }
+    }
+
+    const int w = modelContainer != nullptr ? modelContainer->containerWidth : 0;
+    const int h = modelContainer != nullptr ? modelContainer->containerHeight : 0;
+    const int gx = XEditorPlacement::XsnapToGrid (at.x), gy = XEditorPlacement::XsnapToGrid (at.y);
+    const int spanW = maxRight - minX, spanH = maxBottom - minY;
+    const int baseX = gx + spanW > w && w - spanW > 0 ? w - spanW : gx;
+    const int baseY = gy + spanH > h && h - spanH > 0 ? h - spanH : gy;
+    const int dx = baseX - minX, dy = baseY - minY;
+    juce::String refused;
+
+    for (auto* twin : twins)
+    {
+        auto* model = dynamic_cast<XDragableComponent*> (modelOf (twin));
+
+        if (model != nullptr)
+        {
+            int nx = juce::jmax (0, model->compX + dx);
+            int ny = juce::jmax (0, model->compY + dy);
+
+            if (nx + model->compWidth > w)
+                nx = w - model->compWidth;
+
+            if (ny + model->compHeight > h)
+                ny = h - model->compHeight;
+
+            if (! mainFamily && xControlPanelEditorMainFamilyOnly (*model))
+            {
+                refused << "\n\n    - " << (model->definition != nullptr ? model->definition->XgetName() : juce::String()) << "\n";
+            }
+            else if (auto* copy = dynamic_cast<XSizableComponent*> (XBaseObject::XcreateObject (model->objectID, dynamic_cast<XBaseObject*> (modelContainer), nullptr)))
+            {
+                model->XobjectClone (copy, true);
+                copy->componentID = 0;
+                copy->displayOrder = -1;
+                copy->compX = juce::jmax (0, XEditorPlacement::XsnapToGrid (nx));
+                copy->compY = juce::jmax (0, XEditorPlacement::XsnapToGrid (ny));
+
+                if (! XdropOrPasteComponentToContainer (copy))
+                    delete copy;
+            }
+        }
+
+        if (auto* view = dynamic_cast<XGUIComponent*> (twin))
+            view->XtriggerContainerDeSelect();
+    }
+
+    if (refused.isNotEmpty())
+        XMessageBox::XshowWarningMessage (XLiteral::XgetGuardedText (226) + refused + "\n" + XLiteral::XgetGuardedText (227));
+}

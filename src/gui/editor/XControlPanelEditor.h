@@ -1,0 +1,83 @@
+#pragma once
+
+#include "XBaseEditor.h"
+
+class XDeviceGenericParameterID;
+class XDragableComponent;
+
+//==============================================================================
+/**
+    The editor of a control panel page (object ids 220002-220004 and
+    220006-220013): the page's background colour or image, a hint on an empty
+    page, the edit and operate modes that follow the editing state, and the
+    drops of panel controls, third-party and Lua-driver controls and preset
+    buttons from the palette and of widgets copied from other panels, with the
+    page's main-family rule and the fit into the page.
+
+    Message thread only.
+*/
+class XControlPanelEditor : public XBaseEditor
+{
+public:
+    explicit XControlPanelEditor (XBaseContainer* container);
+    ~XControlPanelEditor() override;
+
+    using XBaseEditor::XremoveChild;
+    void XaddChild (XBaseObject* twin) override;
+    void XremoveChild (XBaseObject* twin) override;
+    void XsetGUIContainerMode (KavrelGUIOperatingMode mode) override;
+    void XcontainerBackgroundChangedHandler (juce::String& colourName, juce::String& imageName) override;
+    void paint (juce::Graphics& g) override;
+    void XsetEditingState (bool on) override;
+    bool XdropOrPasteComponentToContainer (XSizableComponent* object) override;
+    bool isInterestedInDragSource (const SourceDetails& details) override;
+    void itemDropped (const SourceDetails& details) override;
+    void itemDragExit (const SourceDetails&) override {}
+
+    /** Binds the page's widgets to the device (deviceId not 0: live proxies)
+        or back to the project's modules (0). */
+    void XsetDisplayAssociatedDevice (long long deviceId, XDeviceGenericParameterID* genericId);
+
+    /** Subscribes the operate-mode widgets for pushed values while the page
+        is visible and online, and unsubscribes them otherwise; repeated calls
+        with the same answer do nothing. */
+    void XcheckEditorPelmorSubscriptionState (bool visible, bool online);
+
+    /** Whether the page takes main-family control elements. */
+    bool XsupportsMainFamily() const;
+
+    /** Whether the page refuses object for lack of main-family support. */
+    bool XisRefusedOnThisPage (XSizableComponent& object) const;
+
+    /** The preset button's binding: the processor's CPU module. */
+    static constexpr juce::uint32 C_presetButtonObjectID = 112012;
+
+    bool subscribed = false;
+    juce::Image backgroundImage;
+    int backgroundImageWidth = 0;
+    int backgroundImageHeight = 0;
+
+private:
+    void xdropCopies (const juce::Array<XBaseObject*, juce::DummyCriticalSection, 0>& twins, juce::Point<int> at);
+    XSizableComponent* xcreatePresetButton (XBaseObject* preset);
+
+    JUCE_DECLARE_NON_COPYABLE (XControlPanelEditor)
+};
+
+//==============================================================================
+/** The wall controller's panel editor (220018): a plain editor without drops. */
+class DravoControlPanelEditor : public XBaseEditor
+{
+public:
+    using XBaseEditor::XBaseEditor;
+    ~DravoControlPanelEditor() override = default;
+};
+
+/** The mini panels' and CAN-bus controllers' editor (220005, 220019): a plain
+    editor without drops. */
+class XMiniControlPanelEditor : public XBaseEditor
+{
+public:
+    using XBaseEditor::XBaseEditor;
+    ~XMiniControlPanelEditor() override = default;
+};

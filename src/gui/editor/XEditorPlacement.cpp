@@ -1,0 +1,91 @@
+#include "XEditorPlacement.h"
+
+#include "XBaseEditor.h"
+
+#include <base/core/XListenerList.h>
+#include <gui/widgets/XDragAndDropData.h>
+#include <definitions/library/XObjectDefinition.h>
+#include <model/component/XNamedComponent.h>
+#include <model/component/XSizableComponent.h>
+#include <model/container/XBaseContainer.h>
+
+void XEditorPlacement::XfitIntoSheet (XSizableComponent& object, int w, int h)
+{
+    int x = object.compX, y = object.compY;
+    bool moved = false;
+
+    if (x + object.compWidth > w)
+    {
+        x = w - object.compWidth;
+        moved = true;
+    }
+
+    if (y + object.compHeight > h)
+    {
+        y = h - object.compHeight;
+        moved = true;
+    }
+
+    if (! moved)
+        return;
+
+    object.compX = juce::jmax (0, XsnapToGrid (x));
+    object.compY = juce::jmax (0, XsnapToGrid (y));
+}
+
+XDragAndDropData* XEditorPlacement::XacceptedDrop (const XSelectableDisplay& editor, bool editing,
+                                                   const juce::DragAndDropTarget::SourceDetails& details)
+{
+    if (! editing || ! editor.supportDragAndDrop)
+        return nullptr;
+
+    return XDragAndDropData::XfromVar (details.description);
+}
+
+void XEditorPlacement::XbeginDrop (XSelectableDisplay& editor)
+{
+    editor.xsetDisplaySelected();
+    editor.xdeSelectAll();
+    editor.autoSelect = true;
+}
+
+XSizableComponent* XEditorPlacement::XcreateSizable (XSelectableDisplay& editor, juce::uint32 id)
+{
+    auto* object = XBaseObject::XcreateObject ((KavrelObjectID) id, dynamic_cast<XBaseObject*> (editor.modelContainer), nullptr);
+    auto* sizable = dynamic_cast<XSizableComponent*> (object);
+
+    if (sizable == nullptr)
+        delete object;
+
+    return sizable;
+}
+
+XSizableComponent* XEditorPlacement::XplaceFromDefinition (XBaseEditor& editor, const XObjectDefinition& definition,
+                                                           juce::Point<int> at)
+{
+    auto* object = XcreateSizable (editor, definition.XgetDefinitionID());
+
+    if (object == nullptr)
+        return nullptr;
+
+    XbeginDrop (editor);
+
+    if (auto* named = dynamic_cast<XNamedComponent*> (object))
+        named->XsetName (definition.XgetDescription());
+
+    object->compX = XsnapToGrid (at.x);
+    object->compY = XsnapToGrid (at.y);
+
+    if (editor.XdropOrPasteComponentToContainer (object))
+        return object;
+
+    delete object;
+    return nullptr;
+}
+
+void XEditorPlacement::XfinishDrop (XBaseEditor& editor)
+{
+    editor.autoSelect = false;
+    editor.xupdatePropertyEditor (editor.editing);
+    editor.grabKeyboardFocus();
+}

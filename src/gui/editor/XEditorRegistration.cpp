@@ -1,0 +1,31 @@
+#include "XEditorRegistration.h"
+
+#include "XControlPanelEditor.h"
+#include "XControlSchematicEditor.h"
+#include "XProjectEditor.h"
+#include "XSchematicEditor.h"
+
+#include <base/core/XObjectFactory.h>
+#include <model/container/XBaseContainer.h>
+
+namespace
+{
+    /** The factory's extra pointer of an editor is the container it shows. */
+    template <class Editor>
+    XBaseObject* xEditorRegistrationMake (const void* extra)
+    {
+        auto* shown = static_cast<XBaseObject*> (const_cast<void*> (extra));
+        return new Editor (dynamic_cast<XBaseContainer*> (shown));
+    }
+}
+
+void XEditorRegistration::XregisterClasses()
+{
+    auto& factory = XObjectFactory::XgetInstance();
+    factory.XregisterClass ("XControlPanelEditor", &xEditorRegistrationMake<XControlPanelEditor>);
+    factory.XregisterClass ("XMiniControlPanelEditor", &xEditorRegistrationMake<XMiniControlPanelEditor>);
+    factory.XregisterClass ("DravoControlPanelEditor", &xEditorRegistrationMake<DravoControlPanelEditor>);
+    factory.XregisterClass ("XControlSchematicEditor", &xEditorRegistrationMake<XControlSchematicEditor>);
+    factory.XregisterClass ("XProjectEditor", &xEditorRegistrationMake<XProjectEditor>);
+    factory.XregisterClass ("XSchematicEditor", &xEditorRegistrationMake<XSchematicEditor>);
+}

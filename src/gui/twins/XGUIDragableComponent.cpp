@@ -1,0 +1,130 @@
+#include "XGUIDragableComponent.h"
+
+#include <base/core/XListenerList.h>
+#include <gui/widgets/XDragAndDropData.h>
+
+bool XGUIDragableComponent::C_draggingComponent = false;
+juce::Array<XBaseObject*, juce::DummyCriticalSection, 0> XGUIDragableComponent::C_draggingComponents;
+
+void XGUIDragableComponent::xsendDragStep (const juce::MouseEvent& e)
+{
+    if (! e.mods.isLeftButtonDown())
+        return;
+
+    const int dx = e.getDistanceFromDragStartX(), dy = e.getDistanceFromDragStartY();
+    XcallListenersLastFirst (listeners, [dx, dy] (XGUIComponentListener& l) { l.XguiComponentDragRequestHandler (dx, dy, 0, 0); });
+}
+
+void XGUIDragableComponent::xsendEndMove (const juce::MouseEvent& e)
+{
+    if (e.mods.isLeftButtonDown())
+        XcallListenersLastFirst (listeners, [] (XGUIComponentListener& l) { l.XguiComponentEndMoveResizeRequestHandler(); });
+}
+
+void XGUIDragableComponent::mouseDown (const juce::MouseEvent& e)
+{
+    if (operatingMode == XGUI_MODE_OPERATE && ! xhasModifier (e) && ! (selected && e.mods.isRightButtonDown()))
+    {
+        xcontrolMouseDown (e);
+        XcallListenersLastFirst (listeners, [] (XGUIComponentListener& l) { l.XguiComponentGainFocusRequestHandler(); });
+        return;
+    }
+
+    XGUIExpandableComponent::mouseDown (e);
+}
+
+void XGUIDragableComponent::mouseUp (const juce::MouseEvent& e)
+{
+    C_draggingComponent = false;
+
+    if (operatingMode == XGUI_MODE_OPERATE)
+    {
+        // The press already selected the widget alone and opened its menu; a
+        // second menu on release would stack on the first.
+        if (selected && e.mods.isRightButtonDown())
+            return;
+
+        if (! xhasModifier (e))
+        {
+            xcontrolMouseUp (e);
+            return;
+        }
+    }
+
+    xsendEndMove (e);
+}
+
+void XGUIDragableComponent::mouseDoubleClick (const juce::MouseEvent& e)
+{
+    if (operatingMode == XGUI_MODE_OPERATE && ! xhasModifier (e))
+    {
+        xcontrolMouseDoubleClick (e);
+        return;
+    }
+
+    XcallListenersLastFirst (listeners, [this] (XGUIComponentListener& l) { l.XguiComponentDoubleClickRequestHandler (this); });
+}
+
+void XGUIDragableComponent::mouseDrag (const juce::MouseEvent& e)
+{
+    if (operatingMode == XGUI_MODE_EDIT)
+        xsendDragStep (e);
+    else if (operatingMode == XGUI_MODE_OPERATE && ! xhasModifier (e))
+        xcontrolMosueDrag (e);
+    else
+        xstartDraggingComponent();
+}
+
+void XGUIDragableComponent::XperformControlThumbAction (KavrelControlSelectThumbAction action, const juce::MouseEvent& e)
+{
+    switch (action)
+    {
+        case XCONTROL_THUMB_MOUSE_UP:
+            C_draggingComponent = false;
+            xsendEndMove (e);
+            break;
+
+        case XCONTROL_THUMB_MOUSE_DOWN:
+            XGUIExpandableComponent::mouseDown (e);
+            break;
+
+        case XCONTROL_THUMB_DOUBLE_CLICK:
+            if (operatingMode == XGUI_MODE_EDIT)
+                xeditMouseDoubleClick (e);
+            else
+                XcallListenersLastFirst (listeners, [this] (XGUIComponentListener& l) { l.XguiComponentDoubleClickRequestHandler (this); });
+            break;
+
+        case XCONTROL_THUMB_DRAG:
+            if (operatingMode == XGUI_MODE_EDIT)
+                xsendDragStep (e);
+            else
+                xstartDraggingComponent();
+            break;
+
+        default:
+            break;
+    }
+}
+
+void XGUIDragableComponent::xstartDraggingComponent()
+{
+    if (C_draggingComponent)
+        return;
+
+    C_draggingComponent = true;
+    C_draggingComponents.clearQuick();
+    C_draggingComponents.minimiseStorageOverheads();
+    C_draggingComponents.add (this);
+
+    XcallListenersLastFirst (listeners, [] (XGUIComponentListener& l)
+    {
+        l.XguiComponentParentSelectedComponentRequestHandler (C_draggingComponents);
+    });
+
+    juce::Component::beginDragAutoRepeat (50);
+
+    auto* data = new XDragAndDropData (DRAG_TYPE_COMPONENTS);
+    data->payload = &C_draggingComponents;
+    startDragging (juce::var (data), this, juce::ScaledImage(), false, nullptr, nullptr);
+}

@@ -1,0 +1,213 @@
+#include "XPaletteTestSupport.h"
+
+#include "../gui/XScriptedDialogPresenter.h"
+
+#include <XScopedObjectFactory.h>
+#include <base/parameters/XDSPKavrelParameterID.h>
+#include <definitions/library/BinaryData.h>
+#include <gui/editor/XControlPanelEditor.h>
+#include <gui/editor/XEditorRegistration.h>
+#include <gui/panels/XTopLevelSidePanel.h>
+#include <gui/twins/XGUIConstant.h>
+#include <gui/twins/XGUIDragableComponent.h>
+#include <gui/twins/XGUITwinRegistration.h>
+#include <gui/widgets/XDragAndDropData.h>
+#include <model/container/XModelRegistration.h>
+#include <model/controls/XControlBaseComponent.h>
+#include <model/panel/XControlPanelContainer.h>
+#include <model/project/XProjectPreset.h>
+#include <model/widgets/XControlPresetButtonComponent.h>
+
+namespace
+{
+    constexpr juce::uint32 xPanelDropDial = 112000;
+    constexpr juce::uint32 xPanelDropLine = 70016;
+    constexpr juce::uint32 xPanelDropGraph = 950002;    // PELMOR_ONLY in the palette catalogue
+
+    struct XPanelDropTest : public ::testing::Test
+    {
+        XPanelDropTest()
+        {
+            XModelRegistration::XregisterClasses();
+            XGUITwinRegistration::XregisterClasses();
+            XEditorRegistration::XregisterClasses();
+            XGUIConstant::XinitializeConstant();
+
+            for (auto* name : { "KavrelControlComponentConf_xml", "KavrelSystemComponentConf_xml" })
+            {
+                int size = 0;
+                const char* shipped = BinaryData::getNamedResource (name, size);
+                auto* library = juce::String (name).startsWith ("KavrelControl")
+                                    ? (XObjectDefinitionLibrary*) &scope.libraries.manager.controlLibrary
+                                    : (XObjectDefinitionLibrary*) &scope.libraries.manager.systemComponentLibrary;
+                EXPECT_TRUE (shipped != nullptr && library->XloadLibraryText (juce::String::fromUTF8 (shipped, size)));
+            }
+
+            page.reset (dynamic_cast<XControlPanelContainer*> (XBaseObject::XcreateObject (130003, nullptr, nullptr)));
+            EXPECT_NE (page, nullptr);
+            page->containerWidth = 800;
+            page->containerHeight = 480;
+
+            editor.reset (dynamic_cast<XControlPanelEditor*> (XBaseObject::XcreateObject (220003, nullptr, static_cast<XBaseObject*> (page.get()))));
+            EXPECT_NE (editor, nullptr);
+            editor->setBounds (0, 0, 800, 480);
+            editor->XinstantiateContainerGUIComponent();
+        }
+
+        ~XPanelDropTest() override
+        {
+            twins.clear();
+            models.clear();
+            editor.reset();
+            page.reset();
+            XGUIConstant::XreleaseConstant();
+            XObjectPropertyPanel::XdeleteInstance();
+            XComponentSelectionPanel::XdeleteInstance();
+            delete XMouseMoveEventFilter::C_Singleton;
+            XMouseMoveEventFilter::C_Singleton = nullptr;
+        }
+
+        int drop (XDragAndDropType kind, void* payload, int x, int y)
+        {
+            auto* data = new XDragAndDropData (kind);
+            data->payload = payload;
+            juce::var description (data);
+            const juce::DragAndDropTarget::SourceDetails details (description, nullptr, { x, y });
+
+            if (! editor->isInterestedInDragSource (details))
+                return -1;
+
+            const int before = page->children.size();
+            editor->itemDropped (details);
+            return page->children.size() - before;
+        }
+
+        /** A widget of kind id at (x, y) elsewhere, with its twin. */
+        XGUIDragableComponent* widget (juce::uint32 id, int x, int y)
+        {
+            auto* model = dynamic_cast<XSizableComponent*> (XBaseObject::XcreateObject ((KavrelObjectID) id, nullptr, nullptr));
+            EXPECT_NE (model, nullptr);
+            model->compX = x;
+            model->compY = y;
+            model->compWidth = 60;
+            model->compHeight = 40;
+            models.add (model);
+            return twins.add (new XGUIDragableComponent (model));
+        }
+
+        XPaletteScope scope;
+        XScopedObjectFactory factory;
+        XScriptedDialogPresenter presenter;
+        std::unique_ptr<XControlPanelContainer> page;
+        std::unique_ptr<XControlPanelEditor> editor;
+        juce::OwnedArray<XGUIDragableComponent> twins;
+        juce::OwnedArray<XBaseObject> models;
+    };
+}
+
+TEST_F (XPanelDropTest, ControlsLandOnTheGridAndThePageRulesHold)
+{
+    ASSERT_FALSE (editor->XsupportsMainFamily());
+    EXPECT_EQ (drop (DRAG_TYPE_CONTROL, XDefinitionLibraryManager::XgetDefinition (xPanelDropDial), 57, 123), 1);
+    auto* dial = dynamic_cast<XSizableComponent*> (page->children.getLast());
+    EXPECT_EQ (dial->compX, 50);
+    EXPECT_EQ (dial->compY, 120);
+
+    EXPECT_EQ (drop (DRAG_TYPE_CONTROL, XDefinitionLibraryManager::XgetDefinition (xPanelDropGraph), 100, 100), 0);
+    ASSERT_EQ (presenter.boxes.size(), 1u);
+    EXPECT_EQ (presenter.boxes.back().message, "This control panel does not support the following object type: \n\n    - PAL_GRAPH");
+
+    // Every third-party or Lua control is refused here; other kinds are not welcome.
+    EXPECT_EQ (drop (DRAG_TYPE_3RD_PARTY_CONTROL, XDefinitionLibraryManager::XgetDefinition (xPanelDropDial), 10, 10), 0);
+    EXPECT_EQ (drop (DRAG_TYPE_LUA_CONTROL, XDefinitionLibraryManager::XgetDefinition (xPanelDropDial), 10, 10), 0);
+    EXPECT_EQ (presenter.boxes.size(), 3u);
+    EXPECT_EQ (drop (DRAG_TYPE_DSP_MODULE, XDefinitionLibraryManager::XgetDefinition (xPanelDropDial), 10, 10), -1);
+}
+
+TEST_F (XPanelDropTest, APresetLeafMakesABoundPresetButton)
+{
+    XProjectPreset preset;
+    preset.presetID = 3;
+    preset.presetName = "Evening";
+    ASSERT_EQ (drop (DRAG_TYPE_PRESET, &preset, 200, 200), 1);
+
+    auto* button = dynamic_cast<XControlPresetButtonComponent*> (page->children.getLast());
+    ASSERT_NE (button, nullptr);
+    EXPECT_EQ (button->objectID, 112012);
+    EXPECT_EQ (button->presetID, 3);
+    EXPECT_TRUE (button->toAllDevices);
+    ASSERT_EQ (button->parameterIDs.size(), 1);
+    auto* binding = dynamic_cast<XDSPKavrelParameterID*> (button->parameterIDs.getFirst());
+    ASSERT_NE (binding, nullptr);
+    EXPECT_EQ (binding->moduleDescription.moduleDefinitionName, "CPU____0");
+    EXPECT_EQ ((int) binding->parameterDescription.dspModType, 7);
+    EXPECT_EQ ((int) binding->parameterDescription.dspChannelID, 255);
+
+    // A preset drop without a preset does nothing at all.
+    EXPECT_EQ (drop (DRAG_TYPE_PRESET, nullptr, 200, 200), 0);
+}
+
+TEST_F (XPanelDropTest, CopiesOfWidgetsRefuseALineWithOneWarning)
+{
+    juce::Array<XBaseObject*, juce::DummyCriticalSection, 0> dragged;
+    dragged.add (widget (xPanelDropDial, 100, 100));
+    dragged.add (widget (xPanelDropLine, 200, 100));
+    dragged.add (widget (xPanelDropDial, 100, 200));
+
+    EXPECT_EQ (drop (DRAG_TYPE_COMPONENTS, &dragged, 405, 305), 2);
+    ASSERT_EQ (presenter.boxes.size(), 1u);
+    EXPECT_TRUE (presenter.boxes.back().message.endsWith ("Some control objects will not be added to this panel."));
+    EXPECT_TRUE (presenter.boxes.back().message.contains ("DrawingLine"));
+
+    // The group keeps its layout, its top-left at the snapped drop point.
+    auto* first = dynamic_cast<XSizableComponent*> (page->children[0]);
+    auto* second = dynamic_cast<XSizableComponent*> (page->children[1]);
+    EXPECT_EQ (first->compX, 400);
+    EXPECT_EQ (first->compY, 300);
+    EXPECT_EQ (second->compY, 400);
+
+    // The originals stay where they were.
+    EXPECT_EQ (dynamic_cast<XSizableComponent*> (models[0])->compX, 100);
+}
+
+TEST_F (XPanelDropTest, AWidgetBoundToTheMainFamilyStopsTheWholeCopy)
+{
+    juce::Array<XBaseObject*, juce::DummyCriticalSection, 0> dragged;
+    dragged.add (widget (xPanelDropDial, 100, 100));
+    auto* bound = widget (xPanelDropDial, 200, 100);
+    dragged.add (bound);
+
+    auto* control = dynamic_cast<XControlBaseComponent*> (bound->model);
+    ASSERT_NE (control, nullptr);
+    auto* binding = new XDSPKavrelParameterID();
+    binding->dspType = 1;
+    control->controlKind = 1;
+    control->parameterIDs.add (binding);
+
+    EXPECT_EQ (drop (DRAG_TYPE_COMPONENTS, &dragged, 10, 10), 0);
+    ASSERT_EQ (presenter.boxes.size(), 1u);
+    EXPECT_EQ (presenter.boxes.back().message, "This control panel does not support Pelmor based control components.");
+}
+
+TEST_F (XPanelDropTest, EditingSwitchesTheModeAndTheHintFollowsTheChildren)
+{
+    editor->XsetEditingState (false);
+    EXPECT_EQ (editor->operatingMode, XGUI_MODE_OPERATE);
+    EXPECT_EQ (drop (DRAG_TYPE_CONTROL, XDefinitionLibraryManager::XgetDefinition (xPanelDropDial), 10, 10), -1);
+
+    editor->XsetEditingState (true);
+    EXPECT_EQ (editor->operatingMode, XGUI_MODE_EDIT);
+
+    // Backgrounds: a named colour is painted in edit mode, transparent names are no colour.
+    juce::String colour ("red"), image;
+    editor->XcontainerBackgroundChangedHandler (colour, image);
+    EXPECT_TRUE (editor->useBackgroundColour);
+    EXPECT_TRUE (editor->opaqueBackground);
+    colour = "TransparentWhite";
+    editor->XcontainerBackgroundChangedHandler (colour, image);
+    EXPECT_TRUE (editor->useBackgroundColour);
+    EXPECT_FALSE (editor->opaqueBackground);
+    colour = {};
+    editor->XcontainerBackgroundChangedHandler (colour, image);
+    EXPECT_FALSE (editor->useBackgroundColour);
+}

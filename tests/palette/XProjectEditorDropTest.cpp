@@ -1,0 +1,126 @@
+#include "XPaletteTestSupport.h"
+
+#include "../gui/XScriptedDialogPresenter.h"
+
+#include <XScopedObjectFactory.h>
+#include <definitions/library/BinaryData.h>
+#include <gui/editor/XEditorPlacement.h>
+#include <gui/editor/XEditorRegistration.h>
+#include <gui/editor/XProjectEditor.h>
+#include <gui/panels/XTopLevelSidePanel.h>
+#include <gui/twins/XGUIConstant.h>
+#include <gui/twins/XGUITwinRegistration.h>
+#include <gui/widgets/XDragAndDropData.h>
+#include <model/component/XSizableComponent.h>
+#include <model/container/XModelRegistration.h>
+#include <model/container/XProjectContainer.h>
+
+namespace
+{
+    constexpr juce::uint32 xProjectDropRectangle = 70011;   // "Rectangle", a drawing element
+
+    struct XProjectDropTest : public ::testing::Test
+    {
+        XProjectDropTest()
+        {
+            XModelRegistration::XregisterClasses();
+            XGUITwinRegistration::XregisterClasses();
+            XEditorRegistration::XregisterClasses();
+            XGUIConstant::XinitializeConstant();
+
+            int size = 0;
+            const char* shipped = BinaryData::getNamedResource ("KavrelSystemComponentConf_xml", size);
+            EXPECT_TRUE (shipped != nullptr
+                         && scope.libraries.manager.systemComponentLibrary.XloadLibraryText (juce::String::fromUTF8 (shipped, size)));
+
+            project.reset (dynamic_cast<XProjectContainer*> (XBaseObject::XcreateObject (130001, nullptr, nullptr)));
+            EXPECT_NE (project, nullptr);
+            project->containerWidth = 1000;
+            project->containerHeight = 700;
+
+            editor.reset (dynamic_cast<XProjectEditor*> (XBaseObject::XcreateObject (220000, nullptr, static_cast<XBaseObject*> (project.get()))));
+            EXPECT_NE (editor, nullptr);
+            editor->setBounds (0, 0, 1000, 700);
+            editor->XinstantiateContainerGUIComponent();
+        }
+
+        ~XProjectDropTest() override
+        {
+            editor.reset();
+            project.reset();
+            XGUIConstant::XreleaseConstant();
+            XObjectPropertyPanel::XdeleteInstance();
+            XComponentSelectionPanel::XdeleteInstance();
+            delete XMouseMoveEventFilter::C_Singleton;
+            XMouseMoveEventFilter::C_Singleton = nullptr;
+        }
+
+        XSizableComponent* drop (juce::uint32 id, int x, int y, XDragAndDropType kind = DRAG_TYPE_SYSTEM_COMPONENT)
+        {
+            auto* data = new XDragAndDropData (kind);
+            data->payload = XDefinitionLibraryManager::XgetDefinition (id);
+            juce::var description (data);
+            const juce::DragAndDropTarget::SourceDetails details (description, nullptr, { x, y });
+
+            if (! editor->isInterestedInDragSource (details))
+                return nullptr;
+
+            const int before = project->children.size();
+            editor->itemDropped (details);
+            return project->children.size() == before + 1 ? dynamic_cast<XSizableComponent*> (project->children.getLast()) : nullptr;
+        }
+
+        XPaletteScope scope;
+        XScopedObjectFactory factory;
+        XScriptedDialogPresenter presenter;
+        std::unique_ptr<XProjectContainer> project;
+        std::unique_ptr<XProjectEditor> editor;
+    };
+}
+
+TEST_F (XProjectDropTest, DropsLandOnTheGridInsideTheSheet)
+{
+    auto* first = drop (xProjectDropRectangle, 123, 57);
+    ASSERT_NE (first, nullptr);
+    EXPECT_EQ (first->compX, 120);
+    EXPECT_EQ (first->compY, 50);
+
+    // 200 wide at 950 on a 1000 sheet: W - w = 800.
+    first->compWidth = 200;
+    first->compX = 950;
+    first->compY = 57;
+    XEditorPlacement::XfitIntoSheet (*first, 1000, 700);
+    EXPECT_EQ (first->compX, 800);
+    EXPECT_EQ (first->compY, 50);
+
+    // Wholly inside: exactly where it was, off the grid too.
+    first->compX = 123;
+    first->compY = 57;
+    XEditorPlacement::XfitIntoSheet (*first, 1000, 700);
+    EXPECT_EQ (first->compX, 123);
+    EXPECT_EQ (first->compY, 57);
+
+    // Wider than the sheet: at 0, never at a negative x.
+    first->compWidth = 1200;
+    XEditorPlacement::XfitIntoSheet (*first, 1000, 700);
+    EXPECT_EQ (first->compX, 0);
+}
+
+TEST_F (XProjectDropTest, OnlyDevicesComponentsAndPointsAreWelcome)
+{
+    EXPECT_EQ (drop (xProjectDropRectangle, 10, 10, DRAG_TYPE_DSP_MODULE), nullptr);
+    EXPECT_EQ (drop (xProjectDropRectangle, 10, 10, DRAG_TYPE_IO_POINTS), nullptr);     // accepted, adds nothing
+    EXPECT_EQ (project->children.size(), 0);
+
+    editor->XsetEditingState (false);
+    EXPECT_EQ (drop (xProjectDropRectangle, 10, 10), nullptr);
+
+    // No device, no dialog.
+    editor->XsetEditingState (true);
+    EXPECT_NE (drop (xProjectDropRectangle, 10, 10), nullptr);
+    EXPECT_TRUE (presenter.dialogs.empty());
+
+    // A project without processors takes any preset.
+    EXPECT_TRUE (XProjectEditor::XprojectActivatePreset (project.get(), true, 3));
+    EXPECT_FALSE (XProjectEditor::XprojectActivatePreset (nullptr, true, 3));
+}
