@@ -188,9 +188,9 @@ void XTopLevelSidePanel::resized()
         title.setBounds (t, 0, w - t, t);
     }
 
-    // A quarter-turned label of (length x 20) placed at (0, t) covers the
-    // strip from (0, t) to (20, t + length).
-    verticalTitle.setBounds (0, t, juce::jmax (0, h - t), C_foldedWidth);
+    // The quarter turn maps the label's (x, y) to (y, length - x) in the
+    // parent: placed at (-t, 0) it covers the strip from (0, t) to (20, h).
+    verticalTitle.setBounds (-t, 0, juce::jmax (0, h - t), C_foldedWidth);
     strip.setBounds (0, t, w, h - t);
 
     xtellListeners();
