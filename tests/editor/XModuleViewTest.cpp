@@ -273,37 +273,32 @@ TEST_F (XModuleViewTest, FeedPrefersComponentsThenLinksThenPointsThenTheEditor)
     ASSERT_NE (wire (a, 0, b, 0), nullptr);
     makeEditor();
 
-    XObjectPropertyDisplay sheetView;
-    auto* panel = XObjectPropertyPanel::XgetInstance();
-    panel->propertyDisplay = &sheetView;
+    auto& sheetView = *XObjectPropertyPanel::XgetInstance()->XgetPropertyDisplay();
 
     editor->xdeSelectAll();
     editor->xupdatePropertyEditor (true);
-    EXPECT_EQ (sheetView.editedObject, editor.get());
-    EXPECT_TRUE (sheetView.components.isEmpty());
-    EXPECT_EQ (sheetView.undoContainer, &sheet);
+    EXPECT_EQ (sheetView.XgetEditor(), editor.get());
+    EXPECT_TRUE (sheetView.XgetSelection (0).isEmpty());
+    EXPECT_EQ (sheetView.XgetUndoContainer(), &sheet);
 
     editor->XguiIOMultipleSelectRequestHandler (block (a)->XgetOutputPoint (0));
     editor->xupdatePropertyEditor (true);
-    EXPECT_EQ (sheetView.ioPoints.size(), 1);
-    EXPECT_EQ (sheetView.editedObject, nullptr);
+    EXPECT_EQ (sheetView.XgetSelection (2).size(), 1);
+    EXPECT_EQ (sheetView.XgetEditor(), nullptr);
 
     editor->XguiLinkMultipleSelectRequestHandler (wireView (a, 0));
     editor->xupdatePropertyEditor (true);
-    EXPECT_EQ (sheetView.links.size(), 1);
-    EXPECT_TRUE (sheetView.ioPoints.isEmpty());
+    EXPECT_EQ (sheetView.XgetSelection (1).size(), 1);
+    EXPECT_TRUE (sheetView.XgetSelection (2).isEmpty());
 
     editor->XguiComponentMultipleSelectRequestHandler (block (b));
     editor->xupdatePropertyEditor (false);
-    ASSERT_EQ (sheetView.components.size(), 1);
-    EXPECT_EQ (sheetView.components[0], block (b));
-    EXPECT_TRUE (sheetView.links.isEmpty());
-    EXPECT_FALSE (sheetView.editing);
-    EXPECT_TRUE (sheetView.shownProperties[(size_t) KPROP_NAME]);
-    EXPECT_TRUE (sheetView.updatedRows.contains ((int) KPROP_NAME));
-    EXPECT_EQ (sheetView.layouts, 4);
-
-    panel->propertyDisplay = nullptr;
+    ASSERT_EQ (sheetView.XgetSelection (0).size(), 1);
+    EXPECT_EQ (sheetView.XgetSelection (0)[0], block (b));
+    EXPECT_TRUE (sheetView.XgetSelection (1).isEmpty());
+    EXPECT_FALSE (sheetView.XisEditing());
+    EXPECT_TRUE (sheetView.XisPropertyShown (KPROP_NAME));
+    EXPECT_GE (sheetView.XgetRowTop (KPROP_NAME), 0);
 }
 
 TEST_F (XModuleViewTest, PresetHighlightAndPresetValues)

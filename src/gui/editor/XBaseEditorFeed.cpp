@@ -59,64 +59,25 @@ void XBaseEditor::xupdatePropertyEditor (bool editingState)
 {
     auto* panel = XObjectPropertyPanel::XgetInstance();
     XComponentSelectionPanel::XgetInstance();
-    auto* sheet = panel != nullptr ? panel->propertyDisplay : nullptr;
+    auto* sheet = panel != nullptr ? panel->XgetPropertyDisplay() : nullptr;
 
     if (sheet == nullptr)
         return;
 
-    sheet->components.clearQuick();
-    sheet->ioPoints.clearQuick();
-    sheet->links.clearQuick();
-    sheet->editedObject = nullptr;
-    juce::Array<XBaseObject*> sources;
+    juce::Array<XBaseObject*> components, links, ioPoints;
 
-    if (! selectedComponents.isEmpty())
-    {
-        for (auto* twin : selectedComponents)
-            sheet->components.add (twin);
+    for (auto* twin : selectedComponents)
+        components.add (twin);
 
-        sources = sheet->components;
-    }
-    else if (! selectedLinks.isEmpty())
-    {
-        for (auto* link : selectedLinks)
-            sheet->links.add (link);
+    for (auto* link : selectedLinks)
+        links.add (link);
 
-        sources = sheet->links;
-    }
-    else if (! selectedIOs.isEmpty())
-    {
-        for (auto* point : selectedIOs)
-            sheet->ioPoints.add (point);
+    for (auto* point : selectedIOs)
+        ioPoints.add (point);
 
-        sources = sheet->ioPoints;
-    }
-    else
-    {
-        sheet->editedObject = this;
-        sources.add (this);
-    }
-
-    sheet->undoContainer = dynamic_cast<XUndoableContainer*> (modelContainer);
-    sheet->editing = editingState;
-    sheet->dragAndDrop = supportDragAndDrop;
-    sheet->propertyDataList.XclearAll();
-    sheet->updatedRows.clearQuick();
-
-    for (auto* object : sources)
-        object->XloadPropertyAttributes (sheet->propertyDataList, editingState, supportDragAndDrop);
-
-    for (int id = 0; id < KPROP_COUNT; ++id)
-    {
-        auto& data = sheet->propertyDataList.entries[id];
-        sheet->shownProperties[(size_t) id] = data.present;
-
-        if (data.present)
-            sheet->xupdatePropertyData ((KavrelPropertyID) id, data);
-    }
-
-    sheet->xrepositionAttributes();
-    sheet->repaint();
+    sheet->XsetSelection (components, links, ioPoints, this, dynamic_cast<XUndoableContainer*> (modelContainer),
+                          editingState, supportDragAndDrop);
+    sheet->XloadSelection();
 }
 
 //==============================================================================
