@@ -58,9 +58,13 @@ void XPropertyDataList::XaddPropertyData (KavrelPropertyID id, bool readOnly, ju
     }
     else
     {
-        // The first object's value stays; the flag only reflects the latest report.
+        // The first object's value stays; one differing report makes the
+        // selection mixed for good, so the sheet never shows one object's value
+        // as if all held it.
         entry->multiple = true;
-        entry->sameValue = (entry->value == value);
+
+        if (entry->value != value)
+            entry->sameValue = false;
     }
 
     if (entry->multiple)

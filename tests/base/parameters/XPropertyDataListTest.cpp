@@ -63,7 +63,7 @@ TEST (XPropertyDataListTest, AddMergesReports)
     {
         { "one object",                    { { false, 10 } },                         false, false, true,  10 },
         { "two equal values",              { { false, 10 }, { false, 10 } },          true,  false, true,  10 },
-        { "latest add decides same value", { { false, 1 }, { false, 2 }, { false, 1 } }, true, false, true, 1 },
+        { "one difference stays mixed",   { { false, 1 }, { false, 2 }, { false, 1 } }, true, false, false, 1 },
         { "different values",              { { false, 1 }, { false, 2 } },            true,  false, false, 1 },
         { "read-only from the second",     { { false, 10 }, { true, 10 } },           true,  true,  true,  10 },
         { "read-only never cleared",       { { true, "a" }, { false, "a" } },         true,  true,  true,  "a" },
