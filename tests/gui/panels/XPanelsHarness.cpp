@@ -205,7 +205,8 @@ namespace
                 addAndMakeVisible (side);
             }
 
-            setSize (1300, 760);
+            // Inside xvfb-run's default 1280 x 1024 screen, which ctest's display has.
+            setSize (1260, 760);
             children[0]->XsetSizeAndPosition (500, 80, 300, 200);
             children[1]->XsetSizeAndPosition (520, 320, 280, 180);
             children[0]->XsetEditingAttributes (&windowGeometry);
