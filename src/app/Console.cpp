@@ -18,7 +18,8 @@
 #include <network/logic/XCTLSocketTransport.h>
 #include <proxy/XDSPProxyLiveValues.h>
 #include <proxy/XOstrevinPhysicalDevice.h>
-#include <proxy/XOstrevinDeviceProxy.h>
+#include <proxy/XPelmorDeviceProxy.h>
+#include "XNetworkViewFeed.h"
 #include <proxy/XProxyDeviceSeam.h>
 #include <proxy/XProxyDSPSeam.h>
 #include "XLuaDriverApprovalPrompt.h"
@@ -36,6 +37,7 @@ Console::Console (const XConsoleEnvironment& env) : environment (env)
     XGUIConstant::XinitializeConstant();
     XModelRegistration::XregisterClasses();
     XGUITwinRegistration::XregisterClasses();
+    XPelmorProxyRegistration::XregisterClasses();
     XProxyDeviceSeam::XinstallSeam();
     XProxyDSPSeam::XinstallSeam();
     // The control-logic network blocks open their sockets through this layer.

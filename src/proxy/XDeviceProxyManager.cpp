@@ -41,6 +41,13 @@ void XDeviceProxyManager::XaddDeviceProxy (juce::uint64 deviceId, std::unique_pt
     tellListeners (addedProxyListeners, added, &XProxyListener::XproxyAddedHandler);
 }
 
+bool XDeviceProxyManager::XremoveDeviceProxy (juce::uint64 deviceId)
+{
+    auto removed = xtakeDeviceProxy (deviceId);
+    tellListeners (removedProxyListeners, removed.get(), &XProxyListener::XproxyRemovedHandler);
+    return removed != nullptr;
+}
+
 void XDeviceProxyManager::XclearDeviceProxies()
 {
     std::map<juce::uint64, std::unique_ptr<XDeviceProxy>> removed;
@@ -97,6 +104,27 @@ void XDeviceProxyManager::xdeviceInfoReceived (juce::uint64 deviceId, const XDev
     tellListeners (addedProxyListeners, added, &XProxyListener::XproxyAddedHandler);
 }
 
+std::unique_ptr<XDeviceProxy> XDeviceProxyManager::xputDeviceProxy (juce::uint64 deviceId, std::unique_ptr<XDeviceProxy> proxy)
+{
+    const juce::ScopedLock sl (lock);
+    auto replaced = std::move (proxies[deviceId]);
+    proxies[deviceId] = std::move (proxy);
+    return replaced;
+}
+
+std::unique_ptr<XDeviceProxy> XDeviceProxyManager::xtakeDeviceProxy (juce::uint64 deviceId)
+{
+    const juce::ScopedLock sl (lock);
+    auto found = proxies.find (deviceId);
+
+    if (found == proxies.end())
+        return {};
+
+    auto taken = std::move (found->second);
+    proxies.erase (found);
+    return taken;
+}
+
 int XDeviceProxyManager::XgetNumDeviceProxies() const
 {
     const juce::ScopedLock sl (lock);
@@ -107,7 +135,6 @@ int XDeviceProxyManager::XgetNumDeviceProxies() const
 namespace
 {
     XSingletonHolder<XOstrevinDeviceProxyManager> ostrevinManager;
-    XSingletonHolder<XPelmorDeviceProxyManager> pelmorManager;
     XSingletonHolder<XDanteDeviceProxyManager> danteManager;
     XSingletonHolder<XQB770DeviceProxyManager> bridgeManager;
     XSingletonHolder<XHalvercottDeviceProxyManager> halvercottManager;
@@ -118,8 +145,6 @@ void XHalvercottDeviceProxyManager::XdeleteInstance()                          {
 
 XOstrevinDeviceProxyManager* XOstrevinDeviceProxyManager::XgetInstance()    { return ostrevinManager.XgetInstance(); }
 void XOstrevinDeviceProxyManager::XdeleteInstance()                          { ostrevinManager.XdeleteInstance(); }
-XPelmorDeviceProxyManager* XPelmorDeviceProxyManager::XgetInstance()        { return pelmorManager.XgetInstance(); }
-void XPelmorDeviceProxyManager::XdeleteInstance()                            { pelmorManager.XdeleteInstance(); }
 XDanteDeviceProxyManager* XDanteDeviceProxyManager::XgetInstance()          { return danteManager.XgetInstance(); }
 void XDanteDeviceProxyManager::XdeleteInstance()                             { danteManager.XdeleteInstance(); }
 XQB770DeviceProxyManager* XQB770DeviceProxyManager::XgetInstance()          { return bridgeManager.XgetInstance(); }
@@ -130,29 +155,6 @@ void XOstrevinDeviceProxyManager::XDeviceInfoReceived (juce::uint64 deviceId, XD
 {
     if (identity != nullptr)
         xdeviceInfoReceived (deviceId, *identity, online, [] { return new XOstrevinDeviceID(); });
-}
-
-void XPelmorDeviceProxyManager::XDeviceInfoReceived (juce::uint64 deviceId, XDeviceID* identity, bool online, bool remote)
-{
-    if (identity == nullptr)
-        return;
-
-    {
-        const juce::ScopedLock sl (remoteLock);
-
-        if (remote)
-            remoteDevices.addIfNotAlreadyThere (deviceId);
-        else
-            remoteDevices.removeFirstMatchingValue (deviceId);
-    }
-
-    xdeviceInfoReceived (deviceId, *identity, online, [] { return new XPelmorDeviceID(); });
-}
-
-bool XPelmorDeviceProxyManager::XisRemoteDevice (juce::uint64 deviceId) const
-{
-    const juce::ScopedLock sl (remoteLock);
-    return remoteDevices.contains (deviceId);
 }
 
 void XQB770DeviceProxyManager::XQB770DeviceInfoReceived (juce::uint64 deviceId, XDeviceID* identity, bool online)

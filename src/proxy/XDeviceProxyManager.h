@@ -17,10 +17,10 @@
     The proxies of one device family, keyed by 64-bit device ID, under the
     manager's lock.
 
-    This build has no discovery services, so nothing fills the map on its own;
-    the owner of a proxy hands it in, or the start-up restores the devices of
-    earlier runs through the family entry points. The four family managers
-    (Ostrevin, Pelmor, Dante, QB770) are singletons of this shape.
+    The owner of a proxy hands it in, or a family's discovery (the Pelmor
+    manager, XPelmorDeviceProxyManager) or the start-up restore fills it
+    through the family entry points. The four family managers (Ostrevin,
+    Pelmor, Dante, QB770) are singletons of this shape.
 
     Any thread: every access takes the manager's lock. A walk holds the lock for
     its whole length, so its callback may take the heartbeat lock but must not
@@ -36,6 +36,10 @@ public:
         The replaced proxy is told to the removed-proxy listeners before it is
         deleted, then the new one to the added-proxy listeners. */
     void XaddDeviceProxy (juce::uint64 deviceId, std::unique_ptr<XDeviceProxy> proxy);
+
+    /** Takes the proxy of deviceId out, tells the removed-proxy listeners,
+        then deletes it; false when there is none. */
+    bool XremoveDeviceProxy (juce::uint64 deviceId);
 
     /** Tells every proxy to the removed-proxy listeners, then deletes it. */
     void XclearDeviceProxies();
@@ -59,6 +63,13 @@ public:
     juce::CriticalSection& XgetLock() noexcept { return lock; }
 
 protected:
+    /** Keeps proxy under deviceId without telling anyone; returns the proxy
+        it replaces (null when none). */
+    std::unique_ptr<XDeviceProxy> xputDeviceProxy (juce::uint64 deviceId, std::unique_ptr<XDeviceProxy> proxy);
+
+    /** Takes the proxy of deviceId out without telling anyone; null when none. */
+    std::unique_ptr<XDeviceProxy> xtakeDeviceProxy (juce::uint64 deviceId);
+
     /** What the discovery of a device comes down to in this build: keep a
         proxy holding a copy of identity (made by copyIdentity) with the online
         state. A new proxy is told to the added-proxy listeners, the last added
@@ -98,43 +109,6 @@ public:
     void XAndroidFirmwareLoadReceived() override {}
     void XDeviceFlashActionReceived (bool) override {}
     void XDeviceUDPTestResultReceived (juce::uint64) override {}
-};
-
-class XPelmorDeviceProxyManager : public XDeviceProxyManager,
-                                  public XPelmorDeviceServiceListener
-{
-public:
-    static XPelmorDeviceProxyManager* XgetInstance();
-    static void XdeleteInstance();
-
-    /** Keeps a newer-line proxy for the device; identity is copied, not kept.
-        remote marks a device found by the remote search. Any thread: the
-        Pelmor service calls it on its network threads. */
-    void XDeviceInfoReceived (juce::uint64 deviceId, XDeviceID* identity, bool online, bool remote) override;
-
-    /** The other events of the Pelmor service are taken without effect until
-        the newer-line proxies exist. */
-    void XDeviceHeartBeatReceived (juce::uint64, bool&, bool&, bool&) override {}
-    void XNewDeviceHeartBeatReceived (juce::uint64, const juce::String&, const juce::String&,
-                                      const juce::String&, const juce::String&, bool) override {}
-    void XUpdateDeviceIPConfigAfterFailed (juce::uint64, const juce::String&, const juce::String&,
-                                           const juce::String&, bool) override {}
-    void XupdateDeviceOnlineCount (juce::uint64, unsigned int) override {}
-    void XDeviceLocalProgressUpdate (juce::uint64, bool, bool, const juce::String&, double) override {}
-    void XDevicePresetRecalled (juce::uint64) override {}
-    void XDeviceNetlistRenewed (juce::uint64) override {}
-    void XConfigReLoadReceived() override {}
-    void XAndroidFirmwareLoadReceived() override {}
-    void XDeviceFlashActionReceived (bool) override {}
-    void XDeviceUDPTestResultReceived (juce::uint64) override {}
-    void XDeviceCheckDSPAllowUpdate (juce::uint64) override {}
-
-    /** The ids of the devices last reported as found by the remote search. */
-    bool XisRemoteDevice (juce::uint64 deviceId) const;
-
-private:
-    juce::CriticalSection remoteLock;
-    juce::Array<juce::uint64> remoteDevices;
 };
 
 class XQB770DeviceProxyManager : public XDeviceProxyManager,
@@ -181,3 +155,7 @@ private:
     juce::CriticalSection pendingLock;
     std::map<juce::String, std::unique_ptr<XDanteDeviceID>> pendingIdentities;   // by device name
 };
+
+// The Pelmor family's manager has its own discovery; its callers reach it
+// through this header like the other family managers.
+#include "XPelmorDeviceProxyManager.h"

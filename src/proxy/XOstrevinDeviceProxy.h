@@ -44,30 +44,3 @@ public:
 private:
     XObjectDefinition* definitionCache = nullptr;
 };
-
-//==============================================================================
-class XPelmorDeviceProxy : public XOstrevinDeviceProxy
-{
-public:
-    using XOstrevinDeviceProxy::XOstrevinDeviceProxy;
-
-    /** Boots the device on portPath into recovery or diagnostic mode kind. False
-        (logged): the serial protocol is not part of this build. */
-    bool XbootDeviceIntoRecoveryMode (const juce::String& portPath, int kind);
-
-    /** 1: a check of a device that came online also reads its diagnostic,
-        log and project-backup file information (set by the start-up). */
-    static std::atomic<juce::uint8> C_pelmorDeviceProxyMode;
-};
-
-class XPelmorZNBIODeviceProxy : public XPelmorDeviceProxy
-{
-public:
-    using XPelmorDeviceProxy::XPelmorDeviceProxy;
-};
-
-class XZNBQuiloDeviceProxy : public XPelmorDeviceProxy
-{
-public:
-    using XPelmorDeviceProxy::XPelmorDeviceProxy;
-};
