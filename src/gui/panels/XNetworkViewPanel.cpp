@@ -9,6 +9,9 @@ XNetworkViewPanel::XNetworkViewPanel()
     // the buttons stay disabled rather than do nothing when clicked.
     for (auto* button : { &removeOfflineButton, &syncClockButton, &searchRemoteButton })
         button->setEnabled (false);
+
+    // Enabled while devices are selected in the display.
+    createProjectButton.setEnabled (false);
 }
 
 XNetworkViewPanel::~XNetworkViewPanel() = default;
