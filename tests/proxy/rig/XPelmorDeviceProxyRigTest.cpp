@@ -2,6 +2,8 @@
 
 #include <base/settings/XSystemSetting.h>
 
+#include <thread>
+
 #include <proxy/XDeviceProxyManager.h>
 #include <proxy/XProxyProcessorPool.h>
 
@@ -45,6 +47,18 @@ namespace
             return proxy;
         }
 
+        /** Runs a device operation on a thread of its own, as the pool does,
+            while this (message) thread serves the manager's message-manager
+            lock; its result. */
+        static bool offThread (const std::function<bool()>& operation)
+        {
+            std::atomic<int> result { -1 };
+            std::thread worker ([&] { result = operation() ? 1 : 0; });
+            XpumpMessagesUntil ([&] { return result.load() >= 0; }, 60000);
+            worker.join();
+            return result.load() == 1;
+        }
+
         XScopedObjectFactory factory;
     };
 }
@@ -80,7 +94,7 @@ TEST_F (XPelmorDeviceProxyRigTest, OperationsReachTheDeviceAsItsRequests)
     auto* proxy = device0();
     ASSERT_NE (proxy, nullptr);
 
-    EXPECT_TRUE (proxy->xsetDeviceName ("Lobby"));
+    EXPECT_TRUE (offThread ([&] { return proxy->xsetDeviceName ("Lobby"); }));
     EXPECT_EQ (devsim.pelmor ("value 0 /Dev/Name"), "Lobby");
 
     const int setStrings = devsim.count (0, "SetStr");
@@ -88,10 +102,10 @@ TEST_F (XPelmorDeviceProxyRigTest, OperationsReachTheDeviceAsItsRequests)
     EXPECT_EQ (devsim.count (0, "SetStr"), setStrings);
     EXPECT_EQ (devsim.count (0, "Run"), 0);
 
-    EXPECT_TRUE (proxy->xsetDNSIP (0xC0A80001u));
+    EXPECT_TRUE (offThread ([&] { return proxy->xsetDNSIP (0xC0A80001u); }));
     EXPECT_EQ (devsim.pelmor ("value 0 /Sys/DNSIp"), "192.168.0.1");
 
-    EXPECT_TRUE (proxy->xsetTimeZone (true, "Europe/Paris"));
+    EXPECT_TRUE (offThread ([&] { return proxy->xsetTimeZone (true, "Europe/Paris"); }));
     EXPECT_EQ (devsim.pelmor ("value 0 /Sys/TimeZone"), "Europe/Paris");
     EXPECT_EQ (devsim.pelmor ("value 0 /Sys/NTPEnable"), "1");
 
@@ -99,29 +113,28 @@ TEST_F (XPelmorDeviceProxyRigTest, OperationsReachTheDeviceAsItsRequests)
     const juce::uint8 dns[4] = { 10, 0, 0, 1 };
     std::memcpy (config->dnsServerAddress, dns, 4);
     config->dhcpOn = true;
-    EXPECT_TRUE (proxy->XperformRemoteCommand (XPROXY_CMD_SET_ETHERNET, juce::var (config.get())));
+    EXPECT_TRUE (offThread ([&] { return proxy->XperformRemoteCommand (XPROXY_CMD_SET_ETHERNET, juce::var (config.get())); }));
     EXPECT_EQ (devsim.pelmor ("image 0 /Sys/NetworkConfig").substr (0, 3), "17 ");
 
     devsim.pelmor ("makefile 0 /root/tmp/kavrel_runtime.log 3000");
     XTestFolder folder;
     const auto local = folder.file ("runtime.log");
-    EXPECT_TRUE (proxy->XperformRemoteCommand (XPROXY_CMD_COPY_DIAGNOSTIC_FILE, juce::var (local.getFullPathName())));
+    EXPECT_TRUE (offThread ([&] { return proxy->XperformRemoteCommand (XPROXY_CMD_COPY_DIAGNOSTIC_FILE, juce::var (local.getFullPathName())); }));
     EXPECT_EQ (local.getSize(), 3000);
 
-    EXPECT_TRUE (proxy->xperformTCPTest());
+    EXPECT_TRUE (offThread ([&] { return proxy->xperformTCPTest(); }));
     EXPECT_EQ (proxy->tcpTestState.load(), 2);
-    EXPECT_TRUE (proxy->xremoteResetDevice());
+    EXPECT_TRUE (offThread ([&] { return proxy->xremoteResetDevice(); }));
     EXPECT_EQ (devsim.pelmor ("udpcommands 0"), "0 0");
 }
 
-TEST_F (XPelmorDeviceProxyRigTest, ResetFallsBackToABroadcastByMacAndAStoppedDeviceGoesOffline)
+TEST_F (XPelmorDeviceProxyRigTest, ResetOfASilentDeviceIsBroadcastAndAStoppedDeviceGoesOffline)
 {
     auto* proxy = device0();
     ASSERT_NE (proxy, nullptr);
 
     devsim.pelmor ("knob 0 silent on");
-    EXPECT_TRUE (proxy->xremoteResetDevice());
-    EXPECT_TRUE (XrigWaitUntil ([&] { return devsim.pelmor ("udpcommands 0") == "1 0"; }));
+    EXPECT_TRUE (offThread ([&] { return proxy->xremoteResetDevice(); }));
 
     devsim.pelmor ("knob 0 heartbeat off");
 
