@@ -4,7 +4,10 @@
 #include "XFuzzTarget.h"
 
 #include <app/XDeviceListRestore.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
 #include <proxy/XDeviceProxyManager.h>
+#include <proxy/XPelmorDeviceProxy.h>
+#include <proxy/XPhysicalDeviceManager.h>
 #include <proxy/XProxyShutdown.h>
 
 namespace
@@ -24,11 +27,31 @@ namespace
 
 KAVREL_FUZZ_TARGET (DeviceListRestore)
 {
+    // The shipped models, so that listed Pelmor devices become proxies and
+    // physical devices as at start-up; loaded once for the whole run.
+    static const bool libraries = []
+    {
+        XDefinitionLibraryManager::XloadLibraryResources (XDefinitionLibraryManager::C_libraryResources, 19);
+        XPelmorProxyRegistration::XregisterClasses();
+        return true;
+    }();
+    juce::ignoreUnused (libraries);
+
     XFuzzScope scope;
     const auto file = XFuzzScope::writeDataFile (XDeviceListRestore::C_fileName, data, size);
 
+    auto* physical = XPhysicalDeviceManager::XgetInstance();
+    physical->deviceListSaving = false;
+
+    physical->XlistenToProxyManagers (true);
+
     XDeviceListRestore::XProxyManagerTarget managers;
     XDeviceListRestore::XrestoreDeviceListFile (file, managers);
+
+    // What the physical devices would write back as the new list.
+    juce::MemoryOutputStream list;
+    XfuzzCheck (physical->XwriteDeviceList (list), "writing the device list to memory failed");
+    XfuzzCheckReadsBack (list, "the device list is written as text that does not read back");
 
     juce::MemoryOutputStream saved;
     saved << "<DEVICES>";

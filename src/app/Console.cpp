@@ -19,7 +19,8 @@
 #include <network/logic/XCTLSocketTransport.h>
 #include <proxy/XDSPProxyLiveValues.h>
 #include <proxy/XOstrevinPhysicalDevice.h>
-#include <proxy/XOstrevinDeviceProxy.h>
+#include <proxy/XPelmorDeviceProxy.h>
+#include "XNetworkViewFeed.h"
 #include <proxy/XProxyDeviceSeam.h>
 #include <proxy/XProxyDSPSeam.h>
 #include "XLuaDriverApprovalPrompt.h"
@@ -38,6 +39,7 @@ Console::Console (const XConsoleEnvironment& env) : environment (env)
     XModelRegistration::XregisterClasses();
     XGUITwinRegistration::XregisterClasses();
     XEditorRegistration::XregisterClasses();
+    XPelmorProxyRegistration::XregisterClasses();
     XProxyDeviceSeam::XinstallSeam();
     XProxyDSPSeam::XinstallSeam();
     // The control-logic network blocks open their sockets through this layer.

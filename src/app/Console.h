@@ -42,6 +42,8 @@ class XObjectPropertyPanel;
     Message thread only, except the download, Dante error and version handlers,
     which say their thread.
 */
+class XNetworkViewFeed;
+
 class Console : public XNetworkViewPanelListener,
                 public XPanelListener,
                 public XTopLevelPanelResizeListener,
@@ -286,6 +288,7 @@ public:
 
     juce::ApplicationCommandManager* commandManager = nullptr;
     std::unique_ptr<XNetworkViewPanel> networkViewPanel;
+    std::unique_ptr<XNetworkViewFeed> networkViewFeed;   ///< the display's rows from the physical devices
     std::unique_ptr<XProjectEditorPanel> projectEditorPanel;
     std::unique_ptr<XDanteConnectionViewPanel> danteViewPanel;
     std::unique_ptr<juce::TextButton> danteViewButton;

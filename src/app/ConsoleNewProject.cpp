@@ -41,7 +41,7 @@ namespace
         const juce::ScopedLock sl (manager.deviceLock);
         FoundDevice result;
 
-        if (auto* proxy = manager.XgetDevice (id))
+        if (auto* proxy = manager.XgetDeviceProxy (id))
         {
             auto* identity = proxy->XgetDeviceID();
             result.found = true;

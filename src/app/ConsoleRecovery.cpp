@@ -15,7 +15,7 @@
 #include <gui/modal/XMessageBox.h>
 #include <network/serial/XSerialPort.h>
 #include <proxy/XOstrevinPhysicalDevice.h>
-#include <proxy/XOstrevinDeviceProxy.h>
+#include <proxy/XPelmorDeviceProxy.h>
 
 using namespace XConsoleTexts;
 

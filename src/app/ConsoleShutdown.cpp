@@ -1,6 +1,7 @@
 #include "Console.h"
 #include "XLuaDriverApprovalPrompt.h"
 #include "XNetworkStartup.h"
+#include "XNetworkViewFeed.h"
 
 #include <base/core/XLogger.h>
 #include <base/settings/XSystemSetting.h>
@@ -86,9 +87,12 @@ void Console::xshutdown()
         dante->XremoveSystemErrorListener (this);
     }
 
+    networkViewFeed.reset();
+
     if (networkViewPanel != nullptr)
     {
         networkViewPanel->panelListeners.removeAllInstancesOf (this);
+        networkViewPanel->networkViewListeners.removeAllInstancesOf (this);
         removeChildComponent (networkViewPanel.get());
         networkViewPanel.reset();
     }

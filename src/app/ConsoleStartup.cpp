@@ -21,6 +21,7 @@
 #include <gui/lookandfeel/XLookAndFeel.h>
 #include <gui/panels/XDanteConnectionViewPanel.h>
 #include <gui/panels/XNetworkViewDisplay.h>
+#include "XNetworkViewFeed.h"
 #include <gui/panels/XNetworkViewPanel.h>
 #include <gui/panels/XTopLevelSidePanel.h>
 
@@ -213,7 +214,9 @@ void Console::xrunStartupBuild()
         display->addAndMakeVisible (display->interfaceLabel);
 
         panel.XaddPanelListener (this);
+        panel.networkViewListeners.addIfNotAlreadyThere (this);
         panel.XsetDisplay (display);
+        networkViewFeed = std::make_unique<XNetworkViewFeed> (*display);
         addAndMakeVisible (panel);
     }
 

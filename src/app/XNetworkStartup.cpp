@@ -15,7 +15,7 @@
 #include <network/core/XNetworkTimerManager.h>
 #include <proxy/XDSPProxyManager.h>
 #include <proxy/XDeviceProxyManager.h>
-#include <proxy/XOstrevinDeviceProxy.h>
+#include <proxy/XPelmorDeviceProxy.h>
 #include <proxy/XPhysicalDeviceManager.h>
 #include <proxy/XQB770Service.h>
 
@@ -137,13 +137,22 @@ void XNetworkStartup::XrestoreDevices()
 {
     const juce::File file (XSystemSetting::XgetSettings().dataFolder + "/" + XDeviceListRestore::C_fileName);
 
-    // Held for the whole restore; the proxy managers' calls into the
-    // physical-device manager take it again on this thread.
+    // No lock is held across the restore: the proxy managers take the
+    // message-manager lock and call the physical-device manager, which takes
+    // its own map lock only around its map. The list is written once at the
+    // end instead of after every restored device.
     auto* physical = XPhysicalDeviceManager::XgetInstance();
-    const juce::ScopedLock sl (physical->deviceLock);
+    physical->deviceListSaving = false;
 
     XDeviceListRestore::XProxyManagerTarget target;
-    XDeviceListRestore::XrestoreDeviceListFile (file, target);
+    const bool restored = XDeviceListRestore::XrestoreDeviceListFile (file, target);
+
+    physical->deviceListSaving = true;
+
+    // An unparsable list is left alone for the user to look at; the next
+    // change of the devices replaces it.
+    if (restored)
+        physical->xupdateDeviceListXML();
 }
 
 void XNetworkStartup::XprepareDSPProxyManager()

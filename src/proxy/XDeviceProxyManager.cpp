@@ -41,6 +41,13 @@ void XDeviceProxyManager::XaddDeviceProxy (juce::uint64 deviceId, std::unique_pt
     tellListeners (addedProxyListeners, added, &XProxyListener::XproxyAddedHandler);
 }
 
+bool XDeviceProxyManager::XremoveDeviceProxy (juce::uint64 deviceId)
+{
+    auto removed = xtakeDeviceProxy (deviceId);
+    tellListeners (removedProxyListeners, removed.get(), &XProxyListener::XproxyRemovedHandler);
+    return removed != nullptr;
+}
+
 void XDeviceProxyManager::XclearDeviceProxies()
 {
     std::map<juce::uint64, std::unique_ptr<XDeviceProxy>> removed;
@@ -206,7 +213,6 @@ int XDeviceProxyManager::XgetNumDeviceProxies() const
 //==============================================================================
 namespace
 {
-    XSingletonHolder<XPelmorDeviceProxyManager> pelmorManager;
     XSingletonHolder<XDanteDeviceProxyManager> danteManager;
     XSingletonHolder<XHalvercottDeviceProxyManager> halvercottManager;
 }
@@ -214,34 +220,8 @@ namespace
 XHalvercottDeviceProxyManager* XHalvercottDeviceProxyManager::XgetInstance()  { return halvercottManager.XgetInstance(); }
 void XHalvercottDeviceProxyManager::XdeleteInstance()                          { halvercottManager.XdeleteInstance(); }
 
-XPelmorDeviceProxyManager* XPelmorDeviceProxyManager::XgetInstance()        { return pelmorManager.XgetInstance(); }
-void XPelmorDeviceProxyManager::XdeleteInstance()                            { pelmorManager.XdeleteInstance(); }
 XDanteDeviceProxyManager* XDanteDeviceProxyManager::XgetInstance()          { return danteManager.XgetInstance(); }
 void XDanteDeviceProxyManager::XdeleteInstance()                             { danteManager.XdeleteInstance(); }
-
-//==============================================================================
-void XPelmorDeviceProxyManager::XDeviceInfoReceived (juce::uint64 deviceId, XDeviceID* identity, bool online, bool remote)
-{
-    if (identity == nullptr)
-        return;
-
-    {
-        const juce::ScopedLock sl (remoteLock);
-
-        if (remote)
-            remoteDevices.addIfNotAlreadyThere (deviceId);
-        else
-            remoteDevices.removeFirstMatchingValue (deviceId);
-    }
-
-    xdeviceInfoReceived (deviceId, *identity, online, [] { return new XPelmorDeviceID(); });
-}
-
-bool XPelmorDeviceProxyManager::XisRemoteDevice (juce::uint64 deviceId) const
-{
-    const juce::ScopedLock sl (remoteLock);
-    return remoteDevices.contains (deviceId);
-}
 
 //==============================================================================
 void XDanteDeviceProxyManager::XdeviceIdentityUpdateHandler (const juce::String& name, const juce::String& vendor,

@@ -18,10 +18,10 @@
     The proxies of one device family, keyed by 64-bit device ID, under the
     manager's lock.
 
-    This build has no discovery services, so nothing fills the map on its own;
-    the owner of a proxy hands it in, or the start-up restores the devices of
-    earlier runs through the family entry points. The four family managers
-    (Ostrevin, Pelmor, Dante, QB770) are singletons of this shape.
+    The owner of a proxy hands it in, or a family's discovery (the Pelmor
+    manager, XPelmorDeviceProxyManager) or the start-up restore fills it
+    through the family entry points. The four family managers (Ostrevin,
+    Pelmor, Dante, QB770) are singletons of this shape.
 
     Any thread: every access takes the manager's lock. A walk holds the lock for
     its whole length, so its callback may take the heartbeat lock but must not
@@ -37,6 +37,10 @@ public:
         The replaced proxy is told to the removed-proxy listeners before it is
         deleted, then the new one to the added-proxy listeners. */
     void XaddDeviceProxy (juce::uint64 deviceId, std::unique_ptr<XDeviceProxy> proxy);
+
+    /** Takes the proxy of deviceId out, tells the removed-proxy listeners,
+        then deletes it; false when there is none. */
+    bool XremoveDeviceProxy (juce::uint64 deviceId);
 
     /** Tells every proxy to the removed-proxy listeners, then deletes it. */
     void XclearDeviceProxies();
@@ -101,44 +105,8 @@ private:
 
 //==============================================================================
 /** The family singletons; each is made on first use and lives until
-    XdeleteInstance. The Ostrevin and QB770 managers have headers of their own. */
-class XPelmorDeviceProxyManager : public XDeviceProxyManager,
-                                  public XPelmorDeviceServiceListener
-{
-public:
-    static XPelmorDeviceProxyManager* XgetInstance();
-    static void XdeleteInstance();
-
-    /** Keeps a newer-line proxy for the device; identity is copied, not kept.
-        remote marks a device found by the remote search. Any thread: the
-        Pelmor service calls it on its network threads. */
-    void XDeviceInfoReceived (juce::uint64 deviceId, XDeviceID* identity, bool online, bool remote) override;
-
-    /** The other events of the Pelmor service are taken without effect until
-        the newer-line proxies exist. */
-    void XDeviceHeartBeatReceived (juce::uint64, bool&, bool&, bool&) override {}
-    void XNewDeviceHeartBeatReceived (juce::uint64, const juce::String&, const juce::String&,
-                                      const juce::String&, const juce::String&, bool) override {}
-    void XUpdateDeviceIPConfigAfterFailed (juce::uint64, const juce::String&, const juce::String&,
-                                           const juce::String&, bool) override {}
-    void XupdateDeviceOnlineCount (juce::uint64, unsigned int) override {}
-    void XDeviceLocalProgressUpdate (juce::uint64, bool, bool, const juce::String&, double) override {}
-    void XDevicePresetRecalled (juce::uint64) override {}
-    void XDeviceNetlistRenewed (juce::uint64) override {}
-    void XConfigReLoadReceived() override {}
-    void XAndroidFirmwareLoadReceived() override {}
-    void XDeviceFlashActionReceived (bool) override {}
-    void XDeviceUDPTestResultReceived (juce::uint64) override {}
-    void XDeviceCheckDSPAllowUpdate (juce::uint64) override {}
-
-    /** The ids of the devices last reported as found by the remote search. */
-    bool XisRemoteDevice (juce::uint64 deviceId) const;
-
-private:
-    juce::CriticalSection remoteLock;
-    juce::Array<juce::uint64> remoteDevices;
-};
-
+    XdeleteInstance. The Pelmor, Ostrevin and QB770 managers have headers of
+    their own, included at the end. */
 /** The Halvercott DSP's device proxies, looked up by the Halvercott DSP
     proxies. Its discovery is not part of this build: nothing fills it on its
     own, and its owner hands proxies in. */
@@ -174,4 +142,5 @@ private:
 };
 
 #include "XOstrevinDeviceProxyManager.h"
+#include "XPelmorDeviceProxyManager.h"
 #include "XQB770DeviceProxyManager.h"

@@ -571,13 +571,3 @@ bool XOstrevinDeviceProxy::XloadUSBFirmwareFile (XKavrelFirmware::Ptr firmware, 
                                  + (firmware != nullptr ? firmware->serialPortName : juce::String()) + ")");
     return false;
 }
-
-//==============================================================================
-std::atomic<juce::uint8> XPelmorDeviceProxy::C_pelmorDeviceProxyMode { 0 };
-
-bool XPelmorDeviceProxy::XbootDeviceIntoRecoveryMode (const juce::String& portPath, int kind)
-{
-    XLogger::Xlog (XLOG_ERROR, "XPelmorDeviceProxy->XbootDeviceIntoRecoveryMode: the recovery boot is not available in this build (port "
-                                 + portPath + ", kind " + juce::String (kind) + ")");
-    return false;
-}

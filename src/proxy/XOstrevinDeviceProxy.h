@@ -219,30 +219,3 @@ private:
     std::atomic<juce::uint64> claimOwner { 0 };  // thread id + 1 of the claimer, 0 free
     int claimDepth = 0;                          // claimer's thread only
 };
-
-//==============================================================================
-class XPelmorDeviceProxy : public XOstrevinDeviceProxy
-{
-public:
-    using XOstrevinDeviceProxy::XOstrevinDeviceProxy;
-
-    /** Boots the device on portPath into recovery or diagnostic mode kind. False
-        (logged): the serial protocol is not part of this build. */
-    bool XbootDeviceIntoRecoveryMode (const juce::String& portPath, int kind);
-
-    /** 1: a check of a device that came online also reads its diagnostic,
-        log and project-backup file information (set by the start-up). */
-    static std::atomic<juce::uint8> C_pelmorDeviceProxyMode;
-};
-
-class XPelmorZNBIODeviceProxy : public XPelmorDeviceProxy
-{
-public:
-    using XPelmorDeviceProxy::XPelmorDeviceProxy;
-};
-
-class XZNBQuiloDeviceProxy : public XPelmorDeviceProxy
-{
-public:
-    using XPelmorDeviceProxy::XPelmorDeviceProxy;
-};

@@ -1,57 +1,130 @@
 #pragma once
 
 #include "XProxyListener.h"
+#include "XProxyPhysicalDevice.h"
 
 #include <base/core/XSingletonHolder.h>
+#include <base/core/XListenerList.h>
 
-#include <juce_core/juce_core.h>
+#include <juce_events/juce_events.h>
 
 #include <atomic>
 #include <map>
+#include <memory>
 
 //==============================================================================
 /**
-    The devices of the network view, one per proxy the four proxy managers
-    hold, keyed by 64-bit device id.
+    The owner of every physical device: one per proxy the four proxy managers
+    hold, keyed by 64-bit device id, made through the object factory as the
+    proxy's family says. A Dante module of one of the maker's devices (product
+    type "Pelmor Module", "ZNB2 Module", "Vek Device", "Tarpa Device", or a
+    name shaped like the device's MAC text) becomes that device's Dante
+    auxiliary proxy; a module seen first waits until its device comes.
 
-    The per-family physical-device classes are not part of this build, so the
-    map holds the proxy each device stands on (not owned; the proxy managers
-    own their proxies).
+    Views learn of new devices through "P", a message the manager posts to
+    itself, so XdeviceAddedHandler always runs on the message thread after the
+    handler that made the device. Every change of the devices rewrites
+    "Devices.xml" in the data folder while the write switch is on: a temporary
+    file created readable by the user only, moved over the list when complete.
 
-    The device-list saving flag is kept, but the writer of "Devices.xml" is not
-    part of this build either: while the flag is set a handled change would
-    rewrite that file; here nothing is written, so the file a user already has
-    stays as it is for the start-up restore of a later run.
-
-    Any thread: the proxy managers call the handlers on their service threads;
-    every access takes the recursive device lock.
+    Threads: the proxy managers call the handlers on their threads while they
+    hold the message-manager lock (or on the message thread). The map lock
+    guards the device map and the pending list and is never held while a
+    listener is called or the message-manager lock is taken; the waiting lock
+    guards the Dante waiting maps and is taken after the map lock.
 */
-class XPhysicalDeviceManager : public XProxyListener
+class XPhysicalDeviceManager : public XProxyListener,
+                               public juce::ActionListener,
+                               public juce::ActionBroadcaster
 {
 public:
     static XPhysicalDeviceManager* XgetInstance();
+    static XPhysicalDeviceManager* XgetExistingInstance();
     static void XdeleteInstance();
 
-    ~XPhysicalDeviceManager() override = default;
+    ~XPhysicalDeviceManager() override;
 
+    //==============================================================================
     void XproxyAddedHandler (XDeviceProxy* proxy) override;
     void XproxyRemovedHandler (XDeviceProxy* proxy) override;
     void XproxyUpdatedHandler (XDeviceProxy* proxy) override;
 
-    /** The proxy of the device with this id, or null. */
-    XDeviceProxy* XgetDevice (juce::uint64 deviceId) const;
+    /** "a", "d", "i", "j", "k": the list is rewritten; "P": the pending
+        devices are told to the added-listeners. Message thread. */
+    void actionListenerCallback (const juce::String& message) override;
+
+    //==============================================================================
+    /** The device of this id, or null. */
+    XProxyPhysicalDevice* XgetDevice (juce::uint64 deviceId) const;
+
+    /** The proxy of the device of this id, or null. */
+    XDeviceProxy* XgetDeviceProxy (juce::uint64 deviceId) const;
+
     int XgetNumDevices() const;
 
-    /** Guards the device map; recursive, so the restore can hold it while the
-        proxy managers call back in on the same thread. */
+    /** The first device whose proxy's MAC text equals text, or null. */
+    XProxyPhysicalDevice* XgetDeviceWithMacName (const juce::String& text) const;
+
+    /** Appends the ids of the devices of model; true when one was appended. */
+    bool XgetDeviceListForModel (const juce::String& model, juce::Array<long long>& ids) const;
+
+    /** True when no device carries name (letter case counts). */
+    bool XcheckAvailableDeviceName (const juce::String& name) const;
+
+    /** The ids of all devices, in map order. */
+    juce::Array<juce::uint64> XgetDeviceIds() const;
+
+    /** Removes an offline device and its proxy, asking the Ostrevin, Pelmor,
+        Dante and QB770 managers in turn; false when none removed it. */
+    bool XremoveOfflinePhysicalDevice (juce::uint64 deviceId);
+
+    /** Joins (or leaves) the added and removed lists of the Ostrevin, Pelmor,
+        Dante and QB770 proxy managers. */
+    void XlistenToProxyManagers (bool listen);
+
+    /** Writes "Devices.xml" now. */
+    void xupdateDeviceListXML();
+
+    /** Writes the device list to stream: header, DEVICES, each device's
+        identity, footer; false at the first failed write of the frame. */
+    bool XwriteDeviceList (juce::OutputStream& stream) const;
+
+    //==============================================================================
+    /** Views told of added devices and paired Dante modules, and of removed
+        devices; each added once, not owned. */
+    XListenerList<XPhysicalDeviceListener> addedListeners;
+    XListenerList<XPhysicalDeviceListener> removedListeners;
+
+    /** Guards the device map; recursive (the restore holds it while the proxy
+        managers call back in). */
     mutable juce::CriticalSection deviceLock;
 
-    /** Set by the constructor and by the start-up. */
+    /** While set, every change rewrites the device list. */
     std::atomic<bool> deviceListSaving { true };
+
+    /** Number of device-list writes since the manager was made. */
+    std::atomic<int> deviceListWrites { 0 };
+
+    static const char* const C_deviceListFileName;   ///< "Devices.xml"
 
 private:
     friend class XSingletonHolder<XPhysicalDeviceManager>;
-    XPhysicalDeviceManager() = default;
+    XPhysicalDeviceManager();
 
-    std::map<juce::uint64, XDeviceProxy*> devices;   // guarded by deviceLock
+    XProxyPhysicalDevice* xcreateDevice (XDeviceProxy* proxy, bool& pairing);
+    bool xaddDevice (juce::uint64 id, XProxyPhysicalDevice* device);
+    bool xsearchDanteComponentForKavrelDevice (XDeviceProxy* proxy, XProxyPhysicalDevice* device);
+    void xattachDante (XProxyPhysicalDevice* device, XDeviceProxy* dante);
+    void xtellDanteAdded (XProxyPhysicalDevice* device);
+    void xforgetDanteProxy (XDeviceProxy* dante);
+    void xwriteIfSaving();
+
+    std::map<juce::uint64, std::unique_ptr<XProxyPhysicalDevice>> devices;   // guarded by deviceLock
+    juce::Array<XProxyPhysicalDevice*> pendingAdded;                        // guarded by deviceLock
+
+    juce::CriticalSection waitingLock;
+    std::map<juce::String, XDeviceProxy*> danteWaitingByName;                // guarded by waitingLock
+    std::map<juce::String, XDeviceProxy*> danteWaitingByMac;                 // guarded by waitingLock
+
+    juce::CriticalSection writeLock;
 };

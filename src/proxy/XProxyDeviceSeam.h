@@ -2,21 +2,12 @@
 
 #include <model/devices/XDeviceSeam.h>
 
-#include <map>
-#include <memory>
 
 //==============================================================================
 /**
-    The project devices' way to the network, over what this build has of it:
-    the devices of XPhysicalDeviceManager (one per proxy, found by 64-bit id)
-    and the Lua driver host.
-
-    A physical device handed out here is an XProxyPhysicalDevice that keeps
-    only the id: every question looks the proxy up again in the manager (under
-    its lock), so a proxy that has gone answers as offline and nameless rather
-    than through a stale pointer. The proxies of this build carry no Dante
-    component, so none of these devices is Dante-capable and the Dante
-    commands have no box to go to.
+    The project devices' way to the network: the physical devices of
+    XPhysicalDeviceManager (found by 64-bit id; a device tells its status
+    listeners before it goes) and the Lua driver host.
 
     A generic protocol lays out a device's attributes from its device
     parameter-ID descriptions, and its devices are registered with the
@@ -50,7 +41,4 @@ public:
 
     /** The start of the message when no Lua driver definition has the id. */
     static const char* const C_noLuaDriver;
-
-private:
-    std::map<juce::int64, std::unique_ptr<XPhysicalDevice>> handedOut;   ///< by id, made on first lookup
 };

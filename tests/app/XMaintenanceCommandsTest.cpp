@@ -12,7 +12,7 @@
 #include <gui/text/XLabelText.h>
 #include <gui/text/XLiteral.h>
 #include <network/serial/XSerialPort.h>
-#include <proxy/XOstrevinDeviceProxy.h>
+#include <proxy/XPelmorDeviceProxy.h>
 #include <proxy/XOstrevinPhysicalDevice.h>
 
 #include <KavrelTestSupport.h>

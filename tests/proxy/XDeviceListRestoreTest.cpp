@@ -5,7 +5,7 @@
 #include <proxy/XDeviceProxyManager.h>
 #include <proxy/XPhysicalDeviceManager.h>
 
-#include <KavrelTestSupport.h>
+#include "XPelmorProxyTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -158,7 +158,7 @@ TEST (XDeviceListRestore, ListsTheParserCannotBeTrustedWithAreRefusedWithTheReas
 }
 
 //==============================================================================
-TEST (XNetworkStartup, RestoredDevicesBecomeOfflineProxiesAndPhysicalDevices)
+TEST_F (XPelmorProxyTest, RestoredDevicesBecomeOfflinePhysicalDevicesAndTheListIsWrittenOnce)
 {
     XScopedSettings settings;
     fixture ("DevicesAllFamilies.xml").copyFileTo (settings.dataFolder().getChildFile ("Devices.xml"));
@@ -183,6 +183,7 @@ TEST (XNetworkStartup, RestoredDevicesBecomeOfflineProxiesAndPhysicalDevices)
     // "Pelmor_Control" names no model of the line: restored, but no proxy.
     EXPECT_EQ (physical->XgetDevice (11), nullptr);
     EXPECT_EQ (physical->XgetDevice (10), nullptr);
+    EXPECT_EQ (physical->deviceListWrites.load(), 1);
     EXPECT_TRUE (XPelmorDeviceProxyManager::XgetInstance()->XisRemoteDevice (20));
     EXPECT_FALSE (XPelmorDeviceProxyManager::XgetInstance()->XisRemoteDevice (21));
 
@@ -191,4 +192,22 @@ TEST (XNetworkStartup, RestoredDevicesBecomeOfflineProxiesAndPhysicalDevices)
     EXPECT_EQ (dante->danteNumOfInterface, 2);
     EXPECT_EQ (dante->danteProductType, "SB-16");
     EXPECT_EQ (juce::String (dante->danteIP[1][0]) + "." + juce::String (dante->danteIP[1][3]), "10.7");
+
+    // The rewritten list keeps the remote flag; the Pelmor control entry is gone.
+    auto rewritten = juce::parseXML (settings.dataFolder().getChildFile ("Devices.xml"));
+    ASSERT_NE (rewritten, nullptr);
+    auto* list = rewritten->getChildByName ("DEVICES");
+    ASSERT_NE (list, nullptr);
+    int pelmor = 0;
+
+    for (auto* entry : list->getChildIterator())
+        if (entry->hasTagName ("DEVICE_PELMOR"))
+            pelmor += entry->getIntAttribute ("ID") == 20 && entry->getStringAttribute ("REMOTE") == "TRUE" ? 1 : 0;
+
+    EXPECT_EQ (pelmor, 1);
+
+    for (auto* manager : { (XDeviceProxyManager*) XDanteDeviceProxyManager::XgetInstance(),
+                           (XDeviceProxyManager*) XOstrevinDeviceProxyManager::XgetInstance(),
+                           (XDeviceProxyManager*) XQB770DeviceProxyManager::XgetInstance() })
+        manager->XclearDeviceProxies();
 }

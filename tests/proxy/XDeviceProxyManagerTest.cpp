@@ -46,8 +46,8 @@ TEST (XDeviceProxyManager, ReplacedAndClearedProxiesAreToldBeforeTheyAreDeleted)
     manager.XaddDeviceProxy (secondId, makeProxy (secondId, "Other"));
 
     EXPECT_EQ (recorder.events, juce::StringArray ({ "added Old", "removed Old", "added New", "added Other" }));
-    EXPECT_EQ (physical->XgetDevice (firstId), manager.XgetDeviceProxy (firstId));
-    EXPECT_EQ (physical->XgetDevice (secondId), manager.XgetDeviceProxy (secondId));
+    EXPECT_EQ (physical->XgetDeviceProxy (firstId), manager.XgetDeviceProxy (firstId));
+    EXPECT_EQ (physical->XgetDeviceProxy (secondId), manager.XgetDeviceProxy (secondId));
 
     recorder.events.clear();
     manager.XclearDeviceProxies();

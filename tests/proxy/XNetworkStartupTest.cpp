@@ -8,7 +8,7 @@
 #include <network/services/XNetworkServices.h>
 #include <proxy/XDSPProxyManager.h>
 #include <proxy/XDeviceProxyManager.h>
-#include <proxy/XOstrevinDeviceProxy.h>
+#include <proxy/XPelmorDeviceProxy.h>
 #include <proxy/XPhysicalDeviceManager.h>
 #include <proxy/XQB770Service.h>
 

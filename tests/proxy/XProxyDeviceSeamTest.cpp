@@ -20,7 +20,7 @@ namespace
 }
 
 //==============================================================================
-TEST (XProxyDeviceSeam, FindsTheManagersDevicesAndFollowsTheirProxies)
+TEST (XProxyDeviceSeam, FindsTheManagersDevicesUntilTheirProxiesGo)
 {
     constexpr juce::uint64 id = 0x7B0000000001;
     auto* manager = XPhysicalDeviceManager::XgetInstance();
@@ -53,18 +53,15 @@ TEST (XProxyDeviceSeam, FindsTheManagersDevicesAndFollowsTheirProxies)
         proxy->XsetDeviceOnlineStatus (true);
         EXPECT_TRUE (device->XisProxyOnline());
 
-        // A proxy that went away answers as absent, not through a stale pointer.
-        manager->XproxyRemovedHandler (proxy.get());
-        EXPECT_FALSE (device->XhasProxy());
-        EXPECT_FALSE (device->XisProxyOnline());
-        EXPECT_TRUE (device->XgetIdentityName().isEmpty());
-        EXPECT_EQ (device->XgetDeviceIPAddress(), nullptr);
+        device->XaddStatusListener (&recorder);
+        device->XaddStatusListener (&recorder);
 
-        device->XaddStatusListener (&recorder);
-        device->XaddStatusListener (&recorder);
+        // A proxy that goes takes its device with it: the listeners are told
+        // and the seam no longer finds it.
+        manager->XproxyRemovedHandler (proxy.get());
+        EXPECT_EQ (seam.XfindPhysicalDevice ((juce::int64) id), nullptr);
     }
 
-    // The seam's devices tell their listeners when they go.
     EXPECT_EQ (recorder.destroyed.size(), 1);
     EXPECT_EQ (recorder.destroyed[0], device);
 }

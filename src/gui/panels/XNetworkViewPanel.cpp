@@ -9,6 +9,9 @@ XNetworkViewPanel::XNetworkViewPanel()
     // the buttons stay disabled rather than do nothing when clicked.
     for (auto* button : { &removeOfflineButton, &syncClockButton, &searchRemoteButton })
         button->setEnabled (false);
+
+    // Enabled while devices are selected in the display.
+    createProjectButton.setEnabled (false);
 }
 
 XNetworkViewPanel::~XNetworkViewPanel() = default;
@@ -25,6 +28,7 @@ void XNetworkViewPanel::XsetDisplay (XNetworkViewDisplay* newDisplay)
 
     if (display != nullptr)
     {
+        display->onSelectionChanged = [this] { createProjectButton.setEnabled (! display->XgetSelectedDeviceIds().isEmpty()); };
         addAndMakeVisible (*display);
         resized();
     }
@@ -54,10 +58,17 @@ void XNetworkViewPanel::resized()
         display->setBounds (0, rowHeight, getWidth(), juce::jmax (0, getHeight() - rowHeight));
 }
 
-void XNetworkViewPanel::buttonClicked (juce::Button*)
+void XNetworkViewPanel::buttonClicked (juce::Button* button)
 {
-    // The create button hands the ids of the selected tiles to the listeners,
-    // and never an empty list; the display has no tiles to select in this
-    // build, so there is nothing to hand on yet. The other buttons' services
-    // are not part of this build either (they stay disabled).
+    // Only the create button acts; the others stay disabled in this build.
+    if (button != &createProjectButton || display == nullptr)
+        return;
+
+    auto ids = display->XgetSelectedDeviceIds();
+
+    if (ids.isEmpty())
+        return;
+
+    for (int i = networkViewListeners.size(); --i >= 0;)
+        networkViewListeners.getUnchecked (i)->XcreateNewProjectHandler (ids);
 }

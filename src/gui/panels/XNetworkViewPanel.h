@@ -1,5 +1,6 @@
 #pragma once
 
+#include "XNetworkViewPanelListener.h"
 #include "XPanelListener.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -12,11 +13,10 @@ class XNetworkViewDisplay;
 /**
     The network view: its command buttons above the device display.
 
-    This build has no device discovery, so no device can be selected and the
-    buttons that act on devices have nothing to act on; the create button stays
-    disabled as it starts, and the remove-offline, sync-clock and remote-search
-    buttons, whose services are not part of this build, are disabled by the
-    constructor.
+    The create button is enabled while devices are selected in the display
+    and hands their ids to the network-view listeners. The remove-offline,
+    sync-clock and remote-search buttons, whose operations are not part of
+    this build, are disabled by the constructor.
 
     Message thread.
 */
@@ -39,6 +39,9 @@ public:
     juce::ImageButton refreshButton;
 
     juce::Array<XPanelListener*> panelListeners;
+
+    /** Told of the create button with the selected devices; not owned. */
+    juce::Array<XNetworkViewPanelListener*> networkViewListeners;
 
     void paint (juce::Graphics&) override;
     void resized() override;

@@ -34,14 +34,14 @@ TEST_F (XPelmorRigTest, DevicesAreFoundAndGetTheirUpdateConnection)
         const auto id = XDevsim::deviceID (i);
         const auto found = devices.events ("new", id);
         ASSERT_FALSE (found.empty());
-        EXPECT_EQ (found.front().text, "Pelmor P-1616|" + XDevsim::ipText (i) + "|198.18.0.1|255.255.255.0");
+        EXPECT_EQ (found.front().text, "PELMOR_BRASK|" + XDevsim::ipText (i) + "|198.18.0.1|255.255.255.0");
         EXPECT_GE (devsim.count (i, "DevInfo"), 1);
 
         const auto identity = devices.events ("info", id).front().identity;
         EXPECT_EQ (identity.deviceID, id);
         EXPECT_EQ (identity.deviceIPText, XDevsim::ipText (i));
         EXPECT_EQ (identity.deviceName, "Simulated " + juce::String (i));
-        EXPECT_EQ (identity.deviceModelName, "Pelmor P-1616");
+        EXPECT_EQ (identity.deviceModelName, "PELMOR_BRASK");
         EXPECT_EQ (identity.deviceSerialNumber, "SN" + juce::String (100000 + i));
         EXPECT_EQ (identity.deviceControlPort, 19150);
         EXPECT_EQ (identity.deviceUpdatePort, 19151);

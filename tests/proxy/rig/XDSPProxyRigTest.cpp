@@ -10,6 +10,8 @@
 #include <proxy/XDeviceProxyManager.h>
 #include <proxy/XProxyProcessorPool.h>
 
+#include <XPelmorProxyTestSupport.h>
+
 #include <thread>
 
 namespace
@@ -44,7 +46,11 @@ namespace
         {
             XPelmorRigTest::SetUp();
             service->dspListeners.XaddListener (XDSPProxyManager::XgetInstance());
+            XDefinitionLibraryManager::XcleanupLibraries();
+            ASSERT_TRUE (XDefinitionLibraryManager::XloadLibraryResources (XDefinitionLibraryManager::C_libraryResources, 19));
+            XPelmorProxyRegistration::XregisterClasses();
             auto identity = XDevsim::identity (0);
+            identity.deviceModelName = "PELMOR_BRASK";
             XPelmorDeviceProxyManager::XgetInstance()->XDeviceInfoReceived (XDevsim::deviceID (0), &identity, true, false);
         }
 
@@ -54,8 +60,11 @@ namespace
             XProxyProcessorPool::XdeleteInstance();
             XDSPProxyManager::XdeleteInstance();
             XPelmorDeviceProxyManager::XdeleteInstance();
+            XDefinitionLibraryManager::XcleanupLibraries();
             XPelmorRigTest::TearDown();
         }
+
+        XScopedObjectFactory factory;
 
         /** A DSP parameter of the Pelmor line on device 0. */
         static void gain (XDSPKavrelParameterID& parameter)

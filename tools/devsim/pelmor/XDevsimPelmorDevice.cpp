@@ -205,7 +205,7 @@ DevsimPelmorDeviceBytes XDevsimPelmorDevice::answerDatagram (const std::uint8_t*
 {
     const auto command = XPelmorMessage::XobtainValidateCommandID (frame, (juce::uint32) length);
 
-    if (command != PELMOR_COMMAND_RUN)
+    if (command != PELMOR_COMMAND_RUN && command != PELMOR_COMMAND_RESET && command != PELMOR_COMMAND_SET_ETHERNET)
         return {};
 
     XPelmorStringMessage message;
@@ -215,6 +215,7 @@ DevsimPelmorDeviceBytes XDevsimPelmorDevice::answerDatagram (const std::uint8_t*
 
     std::string source, destination;
     bool test = false, testAnswer = false;
+    std::map<std::string, std::string> settings;
 
     for (auto& segment : segmentsOf (message))
     {
@@ -222,10 +223,27 @@ DevsimPelmorDeviceBytes XDevsimPelmorDevice::answerDatagram (const std::uint8_t*
         else if (segment.target == "/Int/DestMac")   destination = devsimPelmorDeviceText (segment.data);
         else if (segment.target == "/Int/UdpTest")   test = true;
         else if (segment.target == "/Int/UdpTestResp") testAnswer = true;
+        else                                          settings[segment.target] = devsimPelmorDeviceText (segment.data);
     }
 
     if (source == macText() || (destination != macText() && destination != broadcastMac))
         return {};
+
+    // The fallbacks of a device whose address does not fit the network: a
+    // reset and new Ethernet settings, addressed by MAC only. Both are
+    // recorded, and the settings kept as values, as the TCP path keeps them.
+    if (command == PELMOR_COMMAND_RESET || command == PELMOR_COMMAND_SET_ETHERNET)
+    {
+        if (destination != macText())
+            return {};
+
+        ++udpCommands[command == PELMOR_COMMAND_RESET ? "Reset" : "SetEthernet"];
+
+        for (auto& setting : settings)
+            values[setting.first] = setting.second;
+
+        return {};
+    }
 
     if (testAnswer && destination == macText())
     {

@@ -69,7 +69,7 @@ public:
     int controlPort = 19150;
     int updatePort = 19151;
     unsigned int status = 0;
-    std::string model = "Pelmor P-1616", name, version = "4.1.0";
+    std::string model = "PELMOR_BRASK", name, version = "4.1.0";
     XDevsimPelmorKnobs knobs;
     XDevsimHeartBeat heartBeatMode = XDevsimHeartBeat::normal;
 
@@ -84,6 +84,7 @@ public:
     std::vector<std::string> subscriptions;                           ///< paths, in order
     int lastSubscribeSegments = 0;
     int udpTestAnswers = 0;                                           ///< answers to its own UDP tests
+    std::map<std::string, int> udpCommands;                           ///< "Reset", "SetEthernet" received by MAC over UDP
 
 private:
     std::uint64_t deviceID = 0;

@@ -625,6 +625,10 @@ std::string XDevsimPelmorFamily::xcommand (const std::vector<std::string>& words
     if (command == "udpanswers")
         return "ok " + std::to_string (device.udpTestAnswers);
 
+    // "udpcommands <device>": the resets and Ethernet settings it got by MAC.
+    if (command == "udpcommands")
+        return "ok " + std::to_string (device.udpCommands["Reset"]) + " " + std::to_string (device.udpCommands["SetEthernet"]);
+
     if (command == "rawudp")
     {
         DevsimPelmorFamilyBytes bytes;

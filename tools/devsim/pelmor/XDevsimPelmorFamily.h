@@ -28,7 +28,9 @@
     targets n word (each followed by ";"); file n path;
     makefile n path size; image n target; makeimage n target size;
     preset n index size hash; subscriptions n; sessions n;
-    update n path=value...; udptest n mac times; udpanswers n; rawudp n hex;
+    update n path=value...; udptest n mac times; udpanswers n;
+    udpcommands n (the resets and Ethernet settings it got by MAC over UDP;
+    their values are kept as set over TCP); rawudp n hex;
     client host port waitms hex...
 */
 class XDevsimPelmorFamily : public XDevsimFamily

@@ -280,6 +280,11 @@ void XPelmorService::xsetLocalMac()
     localMacText.append (text.toRawUTF8(), text.getNumBytesAsUTF8());
 }
 
+juce::String XPelmorService::XgetLocalMacText() const
+{
+    return xgetLocalMac().toString();
+}
+
 juce::MemoryBlock XPelmorService::xgetLocalMac() const
 {
     const juce::ScopedLock ml (messageLock);
@@ -414,6 +419,27 @@ bool XPelmorService::xudpSendBroadcastCommand (XPelmorMessage* message, bool)
             XLogger::Xlog (XLOG_ERROR, "XPelmorService::xudpSendBroadcastCommand: Error writing UDP message to 255.255.255.255");
             return false;
         }
+    }
+
+    return true;
+}
+
+bool XPelmorService::xudpSendBroadcastCommandToSpecificInterface (XPelmorMessage* message, const juce::String& interfaceAddress)
+{
+    if (message == nullptr || message->XgetMessageLength() == 0)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XPelmorService::xudpSendBroadcastCommandToSpecificInterfaces: empty message. Abort!");
+        return false;
+    }
+
+    auto* data = const_cast<unsigned char*> (message->XgetMessageBuffer());
+    const auto through = interfaceAddress.isEmpty() ? juce::String (XUDPClientConnection::C_emptyInterfaceIP) : interfaceAddress;
+
+    if (udpClient == nullptr || ! udpClient->XsendMessageToInterface (C_broadcastAddress, through, C_udpPort, data, message->XgetMessageLength()))
+    {
+        XLogger::Xlog (XLOG_ERROR, "XPelmorService::xudpSendBroadcastCommandToSpecificInterfaces: *** Error writing UDP message to interface :"
+                                       + interfaceAddress);
+        return false;
     }
 
     return true;

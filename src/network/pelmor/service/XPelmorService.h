@@ -107,6 +107,9 @@ public:
     bool XsendTCPBinaryCommandNoReply (XDeviceID* device, KavrelPelmorCommandID command, const juce::String& target,
                                        const unsigned char* data, int length);
 
+    /** A command without segments on the control connection; true on "Ok". */
+    bool XsendSimpleTCPStringCommand (XDeviceID* device, KavrelPelmorCommandID command);
+
     bool XsendDeviceInfoRequest (XDeviceID* device);
     bool XsetDeviceConfigInfo (XDeviceID* device, const juce::String& projectID, const juce::String& netlistHash,
                                unsigned int netlistSize, const juce::String& schematicHash, unsigned int schematicSize);
@@ -183,6 +186,14 @@ public:
     /** Broadcasts out of every interface selected in the settings, or once
         through any interface when none is selected. */
     bool xudpSendBroadcastCommandToAllInterfaces (XPelmorMessage* message);
+
+    /** Sends once to 255.255.255.255, port 19153, out of the interface with
+        address interfaceAddress (empty: the default route's). */
+    bool xudpSendBroadcastCommandToSpecificInterface (XPelmorMessage* message, const juce::String& interfaceAddress);
+
+    /** This computer's MAC as the UDP requests name it ("00-1A-..."); empty
+        before XstartService found the system device. */
+    juce::String XgetLocalMacText() const;
 
     /** Rebuilds the heartbeat and keep-alive status when the system device's
         status changed. */

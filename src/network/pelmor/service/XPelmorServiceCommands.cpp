@@ -130,6 +130,17 @@ bool XPelmorService::XsendTCPCommand (XDeviceID* device, const juce::String& tar
         "XPelmorService->XsendTCPCommand: Error sending message");
 }
 
+bool XPelmorService::XsendSimpleTCPStringCommand (XDeviceID* device, KavrelPelmorCommandID command)
+{
+    juce::MemoryBlock reply (PelmorServiceCommandsC_replyBlockSize);
+    unsigned int replyLength = 0;
+
+    return sendOneSegment<XPelmorStringMessage> (command,
+        [] (XPelmorMessage&) { return true; },
+        [&] (XPelmorMessage& m) { return xtcpSendControlCommandAndGetReply (device, &m, reply, replyLength); },
+        "XPelmorService->XsendSimpleTCPStringCommand: Error sending message");
+}
+
 bool XPelmorService::XsendTCPStringCommand (XDeviceID* device, KavrelPelmorCommandID command, const juce::String& target, const juce::String& text)
 {
     juce::MemoryBlock reply (PelmorServiceCommandsC_replyBlockSize);

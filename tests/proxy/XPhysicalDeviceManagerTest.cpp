@@ -1,0 +1,234 @@
+#include "XPelmorProxyTestSupport.h"
+
+#include <base/settings/XSystemSetting.h>
+#include <base/utilities/XUtility.h>
+
+#include <sys/stat.h>
+
+namespace
+{
+    void xPhysicalDeviceManagerTestPump()
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
+    }
+
+    /** Writes "added", "removed" or "dante" and the device name. */
+    struct XPhysicalDeviceManagerTestViews : public XPhysicalDeviceListener
+    {
+        void XdeviceAddedHandler (XProxyPhysicalDevice* d) override       { events.add ("added " + d->XgetIdentityName()); }
+        void XdeviceRemovedHandler (XProxyPhysicalDevice* d) override     { events.add ("removed " + d->XgetIdentityName()); }
+        void XdeviceDanteAddedHandler (XProxyPhysicalDevice* d) override  { events.add ("dante " + d->XgetIdentityName()); }
+        juce::StringArray events;
+    };
+
+    struct XPhysicalDeviceManagerTestDante : public XPhysicalDanteDeviceStatusListener
+    {
+        void XdeviceDanteTransmitNameChanged (bool confirmed, int channel, const juce::String&) override
+        {
+            calls.add (juce::String (confirmed ? "confirmed " : "foreign ") + juce::String (channel));
+        }
+
+        juce::StringArray calls;
+    };
+
+    std::unique_ptr<XDeviceProxy> xPhysicalDeviceManagerTestModule (juce::uint64 id, const juce::uint8* mac)
+    {
+        auto* identity = new XDanteDeviceID();
+        identity->deviceID = id;
+        identity->deviceName = "Brask-Dante";
+        identity->danteProductType = "Pelmor Module";
+        identity->danteNumOfInterface = 1;
+        std::memcpy (identity->danteMac[0], mac, 6);
+        return std::make_unique<XDeviceProxy> (identity);
+    }
+
+    class XPhysicalDeviceManagerTest : public XPelmorProxyTest
+    {
+    protected:
+        void SetUp() override
+        {
+            XPelmorProxyTest::SetUp();
+            XSystemSetting::XgetSettings().offlineTolerance = 3;
+            auto* pelmor = XPelmorDeviceProxyManager::XgetInstance();
+            pelmor->addedProxyListeners.XaddListener (XPhysicalDeviceManager::XgetInstance());
+            pelmor->removedProxyListeners.XaddListener (XPhysicalDeviceManager::XgetInstance());
+            XPhysicalDeviceManager::XgetInstance()->addedListeners.XaddListener (&views);
+            XPhysicalDeviceManager::XgetInstance()->removedListeners.XaddListener (&views);
+        }
+
+        void TearDown() override
+        {
+            xPhysicalDeviceManagerTestPump();
+            XPelmorProxyTest::TearDown();
+        }
+
+        /** The data folder of the log capture's settings. */
+        static juce::File dataFolder()  { return juce::File (XSystemSetting::XgetSettings().dataFolder); }
+        static juce::String listText()  { return dataFolder().getChildFile ("Devices.xml").loadFileAsString(); }
+
+        XLogCapture log { XLOG_DEBUG };
+        XPhysicalDeviceManagerTestViews views;
+    };
+}
+
+//==============================================================================
+TEST_F (XPhysicalDeviceManagerTest, EmptyListIsHeaderDevicesAndFooterInAnOwnerOnlyFile)
+{
+    auto* physical = XPhysicalDeviceManager::XgetInstance();
+    physical->xupdateDeviceListXML();
+
+    const auto file = dataFolder().getChildFile ("Devices.xml");
+    ASSERT_TRUE (file.existsAsFile());
+    const auto text = listText();
+    EXPECT_TRUE (text.contains ("<KAVREL_HEADER"));
+    EXPECT_TRUE (text.contains ("\n<DEVICES>\n</DEVICES>"));
+    EXPECT_TRUE (text.trimEnd().endsWith ("</KAVREL>"));
+    EXPECT_FALSE (dataFolder().getChildFile ("temp_Devices.xml").exists());
+
+    struct stat info {};
+    ASSERT_EQ (::stat (file.getFullPathName().toRawUTF8(), &info), 0);
+    EXPECT_EQ (info.st_mode & 0777, 0600u);
+}
+
+TEST_F (XPhysicalDeviceManagerTest, HeartBeatBringsADeviceThatTheListKeepsUntilRemovedOffline)
+{
+    auto* pelmor = XPelmorDeviceProxyManager::XgetInstance();
+    auto* physical = XPhysicalDeviceManager::XgetInstance();
+    constexpr juce::uint64 id = 0x001A2B3C4D5E;
+
+    pelmor->XNewDeviceHeartBeatReceived (id, "PELMOR_BRASK", "198.18.0.10", "198.18.0.1", "255.255.255.0", false);
+    auto* device = physical->XgetDevice (id);
+    ASSERT_NE (device, nullptr);
+    EXPECT_EQ (device->objectID, 320008);
+    EXPECT_EQ (device->XgetNetworkViewGUIObjectID(), 410008);
+    EXPECT_TRUE (views.events.isEmpty());     // told only once "P" is handled
+    EXPECT_TRUE (listText().contains ("ID=\"112394521950\""));
+
+    xPhysicalDeviceManagerTestPump();
+    EXPECT_EQ (views.events, juce::StringArray ({ "added " }));
+
+    pelmor->XupdateDeviceOnlineCount (id, 0);
+    auto* proxy = pelmor->XgetPelmorDeviceProxy (id);
+    ASSERT_TRUE (proxy->XisDeviceOnline());
+    xPhysicalDeviceManagerTestPump();
+    EXPECT_TRUE (device->XisDeviceOnline());
+
+    EXPECT_FALSE (physical->XremoveOfflinePhysicalDevice (id));
+    EXPECT_TRUE (log.contains ("XPelmorDeviceProxyManager::XremoveOfflineProxy: Device is ONLINE! Device ID:112394521950"));
+
+    for (int tick = 1; tick <= 3; ++tick)
+    {
+        proxy->XtimerCallback();
+        EXPECT_TRUE (proxy->XisDeviceOnline()) << tick;
+    }
+
+    proxy->XtimerCallback();
+    EXPECT_FALSE (proxy->XisDeviceOnline());
+    xPhysicalDeviceManagerTestPump();
+    EXPECT_FALSE (device->XisDeviceOnline());
+
+    EXPECT_TRUE (physical->XremoveOfflinePhysicalDevice (id));
+    EXPECT_EQ (physical->XgetDevice (id), nullptr);
+    EXPECT_FALSE (listText().contains ("ID=\"112394521950\""));
+    EXPECT_EQ (views.events, juce::StringArray ({ "added ", "removed " }));
+}
+
+TEST_F (XPhysicalDeviceManagerTest, LoginPasswordIsKeptInTheListButNeverLogged)
+{
+    auto* pelmor = XPelmorDeviceProxyManager::XgetInstance();
+    constexpr juce::uint64 id = 0x001A2B3C4D5F;
+    auto identity = brask (id, "Front");
+    identity.devicePassword = "pw-from-device";
+    pelmor->XDeviceInfoReceived (id, &identity, false, false);
+
+    auto* proxy = pelmor->XgetPelmorDeviceProxy (id);
+    ASSERT_NE (proxy, nullptr);
+    EXPECT_FALSE (proxy->XloginToDevice ("abc", false));
+    XPhysicalDeviceManager::XgetInstance()->xupdateDeviceListXML();
+
+    EXPECT_TRUE (listText().contains ("LOCAL_PASS=\"abc\""));
+    EXPECT_FALSE (log.text().contains ("abc"));
+
+    struct stat info {};
+    ASSERT_EQ (::stat (dataFolder().getChildFile ("Devices.xml").getFullPathName().toRawUTF8(), &info), 0);
+    EXPECT_EQ (info.st_mode & 0777, 0600u);
+}
+
+TEST_F (XPhysicalDeviceManagerTest, DanteModulePairsWithItsProcessorInEitherOrder)
+{
+    auto* pelmor = XPelmorDeviceProxyManager::XgetInstance();
+    auto* physical = XPhysicalDeviceManager::XgetInstance();
+    for (bool moduleFirst : { false, true })
+    {
+        const juce::uint8 danteMac[6] = { 0x00, 0x1D, 0xC1, 0x0A, 0x0B, (juce::uint8) (moduleFirst ? 0x0D : 0x0C) };
+        const juce::uint64 id = moduleFirst ? 0x001A2B3C4D70 : 0x001A2B3C4D60;
+        auto identity = brask (id, moduleFirst ? "Second" : "First");
+        std::memcpy (identity.deviceDanteMAC1, danteMac, 6);
+        auto module = xPhysicalDeviceManagerTestModule (id + 1000, danteMac);
+
+        if (moduleFirst)
+            physical->XproxyAddedHandler (module.get());
+
+        pelmor->XDeviceInfoReceived (id, &identity, false, false);
+
+        if (! moduleFirst)
+            physical->XproxyAddedHandler (module.get());
+
+        auto* device = physical->XgetDevice (id);
+        ASSERT_NE (device, nullptr) << moduleFirst;
+        EXPECT_EQ (device->XgetDanteAuxProxy(), module.get()) << moduleFirst;
+        EXPECT_TRUE (device->XisDanteCapable());
+        EXPECT_EQ (physical->XgetDevice (id + 1000), nullptr);   // no tile of its own
+        EXPECT_EQ (device->XgetDeviceImageName(), device->XgetDeviceProxy()->XgetDeviceImageName());
+
+        physical->XproxyRemovedHandler (module.get());
+        EXPECT_EQ (device->XgetDanteAuxProxy(), nullptr);
+    }
+
+    xPhysicalDeviceManagerTestPump();
+    EXPECT_EQ (views.events, juce::StringArray ({ "dante First", "dante Second", "added First", "added Second" }));
+}
+
+TEST_F (XPhysicalDeviceManagerTest, DanteLettersDispatchWithTheirConfirmationAndTiles)
+{
+    auto* physical = XPhysicalDeviceManager::XgetInstance();
+    const juce::uint8 mac[6] = { 0x00, 0x1D, 0xC1, 0x01, 0x02, 0x03 };
+    auto* identity = new XDanteDeviceID();
+    identity->deviceID = 0x001DC1010203;
+    identity->deviceName = "Stage Box";
+    identity->danteProductType = "SB-16";
+    std::memcpy (identity->danteMac[0], mac, 6);
+    XDeviceProxy dante (identity);
+
+    physical->XproxyAddedHandler (&dante);
+    auto* device = physical->XgetDevice (0x001DC1010203);
+    ASSERT_NE (device, nullptr);
+    EXPECT_EQ (device->objectID, 320007);
+    EXPECT_EQ (device->XgetNetworkViewGUIObjectID(), 410007);
+
+    XPhysicalDeviceManagerTestDante listener;
+    device->XaddDanteStatusListener (&listener);
+    device->actionListenerCallback ("v@3");
+    device->actionListenerCallback ("E@3");
+    device->actionListenerCallback ("t");
+    EXPECT_FALSE (log.contains ("Unhandled Action:t"));
+    device->actionListenerCallback ("t@3");
+    EXPECT_TRUE (log.contains ("XComponent::actionListenerCallback: Unhandled Action:t@3"));
+    EXPECT_EQ (listener.calls, juce::StringArray ({ "foreign 3", "confirmed 3" }));
+
+    EXPECT_EQ (device->XgetDanteDeviceIp (2), nullptr);
+    EXPECT_TRUE (log.contains ("XDanteDevice->XgetDanteDeviceIp: Invalid interface Number 2"));
+
+    const std::pair<KavrelObjectID, int> tiles[] = { { 320001, 410001 }, { 320008, 410008 }, { 320009, 410009 }, { 320011, 410009 },
+                                                     { 320012, 410011 }, { 320013, 410012 }, { 320014, 410011 }, { 320015, 410013 } };
+
+    for (auto& t : tiles)
+    {
+        int tile = 0, width = 0, height = 0;
+        ASSERT_TRUE (XProxyPhysicalDevice::XgetClassLayout (t.first, tile, width, height));
+        EXPECT_EQ (tile, t.second) << t.first;
+    }
+
+    device->XremoveDanteStatusListener (&listener);
+    physical->XproxyRemovedHandler (&dante);
+}

@@ -1,0 +1,150 @@
+#include "XRigSupport.h"
+
+#include <base/settings/XSystemSetting.h>
+
+#include <thread>
+
+#include <proxy/XDeviceProxyManager.h>
+#include <proxy/XProxyProcessorPool.h>
+
+#include <XPelmorProxyTestSupport.h>
+
+namespace
+{
+    /** The Pelmor manager and the physical devices over the Pelmor service,
+        heard from devsim's devices as the application hears them. */
+    class XPelmorDeviceProxyRigTest : public XPelmorRigTest
+    {
+    protected:
+        void SetUp() override
+        {
+            XPelmorRigTest::SetUp();
+            XDefinitionLibraryManager::XcleanupLibraries();
+            ASSERT_TRUE (XDefinitionLibraryManager::XloadLibraryResources (XDefinitionLibraryManager::C_libraryResources, 19));
+            XPelmorProxyRegistration::XregisterClasses();
+            XSystemSetting::XgetSettings().offlineTolerance = 3;
+
+            XPhysicalDeviceManager::XgetInstance()->XlistenToProxyManagers (true);
+            service->deviceListeners.XaddListener (XPelmorDeviceProxyManager::XgetInstance());
+        }
+
+        void TearDown() override
+        {
+            service->deviceListeners.XremoveListener (XPelmorDeviceProxyManager::XgetInstance());
+            XPhysicalDeviceManager::XgetInstance()->XlistenToProxyManagers (false);
+            XProxyProcessorPool::XdeleteInstance();
+            XPhysicalDeviceManager::XdeleteInstance();
+            XPelmorDeviceProxyManager::XdeleteInstance();
+            XDefinitionLibraryManager::XcleanupLibraries();
+            XPelmorRigTest::TearDown();
+        }
+
+        XPelmorDeviceProxy* device0()
+        {
+            XPelmorDeviceProxy* proxy = nullptr;
+            XpumpMessagesUntil ([&] { return (proxy = XPelmorDeviceProxyManager::XgetInstance()->XgetPelmorDeviceProxy (XDevsim::deviceID (0))) != nullptr
+                                                         && proxy->XisDeviceOnline() && proxy->XgetDeviceName().isNotEmpty(); });
+            return proxy;
+        }
+
+        /** Runs a device operation on a thread of its own, as the pool does,
+            while this (message) thread serves the manager's message-manager
+            lock; its result. */
+        static bool offThread (const std::function<bool()>& operation)
+        {
+            std::atomic<int> result { -1 };
+            std::thread worker ([&] { result = operation() ? 1 : 0; });
+            XpumpMessagesUntil ([&] { return result.load() >= 0; }, 60000);
+            worker.join();
+            return result.load() == 1;
+        }
+
+        XScopedObjectFactory factory;
+    };
+}
+
+//==============================================================================
+TEST_F (XPelmorDeviceProxyRigTest, HeartBeatBringsAProxyAndAPhysicalDeviceInTheList)
+{
+    struct Views : public XPhysicalDeviceListener
+    {
+        void XdeviceAddedHandler (XProxyPhysicalDevice* d) override       { added.add (d->XgetIdentityID()); }
+        void XdeviceRemovedHandler (XProxyPhysicalDevice*) override {}
+        void XdeviceDanteAddedHandler (XProxyPhysicalDevice*) override {}
+        juce::Array<juce::int64> added;
+    } views;
+
+    auto* physical = XPhysicalDeviceManager::XgetInstance();
+    physical->addedListeners.XaddListener (&views);
+
+    ASSERT_NE (device0(), nullptr);
+    auto* device = physical->XgetDevice (XDevsim::deviceID (0));
+    ASSERT_NE (device, nullptr);
+    EXPECT_EQ (device->objectID, 320008);
+    EXPECT_TRUE (XpumpMessagesUntil ([&] { return views.added.contains ((juce::int64) XDevsim::deviceID (0)); }));
+
+    const auto list = juce::File (XSystemSetting::XgetSettings().dataFolder).getChildFile ("Devices.xml").loadFileAsString();
+    EXPECT_TRUE (list.contains ("ID=\"" + juce::String (XDevsim::deviceID (0)) + "\""));
+
+    physical->addedListeners.XremoveListener (&views);
+}
+
+TEST_F (XPelmorDeviceProxyRigTest, OperationsReachTheDeviceAsItsRequests)
+{
+    auto* proxy = device0();
+    ASSERT_NE (proxy, nullptr);
+
+    EXPECT_TRUE (offThread ([&] { return proxy->xsetDeviceName ("Lobby"); }));
+    EXPECT_EQ (devsim.pelmor ("value 0 /Dev/Name"), "Lobby");
+
+    const int setStrings = devsim.count (0, "SetStr");
+    EXPECT_FALSE (proxy->xsetDeviceName (";/Dev/ClearData:1"));
+    EXPECT_EQ (devsim.count (0, "SetStr"), setStrings);
+    EXPECT_EQ (devsim.count (0, "Run"), 0);
+
+    EXPECT_TRUE (offThread ([&] { return proxy->xsetDNSIP (0xC0A80001u); }));
+    EXPECT_EQ (devsim.pelmor ("value 0 /Sys/DNSIp"), "192.168.0.1");
+
+    EXPECT_TRUE (offThread ([&] { return proxy->xsetTimeZone (true, "Europe/Paris"); }));
+    EXPECT_EQ (devsim.pelmor ("value 0 /Sys/TimeZone"), "Europe/Paris");
+    EXPECT_EQ (devsim.pelmor ("value 0 /Sys/NTPEnable"), "1");
+
+    XKavrelNetworkConfig::Ptr config (new XKavrelNetworkConfig());
+    const juce::uint8 dns[4] = { 10, 0, 0, 1 };
+    std::memcpy (config->dnsServerAddress, dns, 4);
+    config->dhcpOn = true;
+    EXPECT_TRUE (offThread ([&] { return proxy->XperformRemoteCommand (XPROXY_CMD_SET_ETHERNET, juce::var (config.get())); }));
+    EXPECT_EQ (devsim.pelmor ("image 0 /Sys/NetworkConfig").substr (0, 3), "17 ");
+
+    devsim.pelmor ("makefile 0 /root/tmp/kavrel_runtime.log 3000");
+    XTestFolder folder;
+    const auto local = folder.file ("runtime.log");
+    EXPECT_TRUE (offThread ([&] { return proxy->XperformRemoteCommand (XPROXY_CMD_COPY_DIAGNOSTIC_FILE, juce::var (local.getFullPathName())); }));
+    EXPECT_EQ (local.getSize(), 3000);
+
+    EXPECT_TRUE (offThread ([&] { return proxy->xperformTCPTest(); }));
+    EXPECT_EQ (proxy->tcpTestState.load(), 2);
+    EXPECT_TRUE (offThread ([&] { return proxy->xremoteResetDevice(); }));
+    EXPECT_EQ (devsim.pelmor ("udpcommands 0"), "0 0");
+}
+
+TEST_F (XPelmorDeviceProxyRigTest, ResetOfASilentDeviceIsBroadcastAndAStoppedDeviceGoesOffline)
+{
+    auto* proxy = device0();
+    ASSERT_NE (proxy, nullptr);
+
+    devsim.pelmor ("knob 0 silent on");
+    EXPECT_TRUE (offThread ([&] { return proxy->xremoteResetDevice(); }));
+
+    devsim.pelmor ("knob 0 heartbeat off");
+
+    // The hand-driven network tick (a heartbeat already on its way may
+    // refill the countdown once).
+    for (int tick = 0; tick < 8 && proxy->XisDeviceOnline(); ++tick)
+        proxy->XtimerCallback();
+
+    EXPECT_FALSE (proxy->XisDeviceOnline());
+    auto* device = XPhysicalDeviceManager::XgetInstance()->XgetDevice (XDevsim::deviceID (0));
+    ASSERT_NE (device, nullptr);
+    EXPECT_TRUE (XpumpMessagesUntil ([&] { return ! device->XisDeviceOnline(); }));
+}
