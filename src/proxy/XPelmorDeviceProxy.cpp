@@ -204,24 +204,6 @@ bool XPelmorDeviceProxy::XperformRemoteCommand (XProxyCommandType command, juce:
 }
 
 //==============================================================================
-bool XPelmorDeviceProxy::XsetProxyOnlineStatus (bool online)
-{
-    if (! XBaseProxy::XsetProxyOnlineStatus (online))
-        return false;
-
-    XsendActionLetter (XPROXY_ACTION_ONLINE_STATUS);
-    return true;
-}
-
-void XPelmorDeviceProxy::XsetDeviceOnlineStatus (bool online)
-{
-    const bool was = XisOnline();
-    XOstrevinDeviceProxy::XsetDeviceOnlineStatus (online);
-
-    if (was != XisOnline())
-        XprocessRemoteCommand (XPROXY_MODE_POOL_THREAD, online ? XPROXY_CMD_DEVICE_ONLINE : XPROXY_CMD_DEVICE_OFFLINE);
-}
-
 bool XPelmorDeviceProxy::XcheckAndUpdateDeviceID (XDeviceID* fresh)
 {
     auto* own = XgetPelmorDeviceID();

@@ -58,12 +58,8 @@ public:
 
     //==============================================================================
     /** @name State */
-    /** Stores the flag and posts "c" once; false when it had that value. */
-    bool XsetProxyOnlineStatus (bool online) override;
-
-    /** A change of the online state queues command 6 (online) or 7 (offline)
-        on the pool. */
-    void XsetDeviceOnlineStatus (bool online) override;
+    // The online flag, its "c" and commands 6 and 7 on a change come from the
+    // line's common proxy.
 
     /** Card comparison, the base update, then the card ids re-derived from the
         device model and the IO counts rebuilt; "k" when the cards changed. */
@@ -84,6 +80,7 @@ public:
 
     /** Keeps definition, then rebuilds the IO counts. */
     void XsetDeviceDefinitionCache (XPelmorDeviceDefinition* definition);
+    using XOstrevinDeviceProxy::XsetDeviceDefinitionCache;
 
     /** Recounts the IO points from the cards the identity reports. */
     void XreconstructCachedIOPoints();
@@ -98,7 +95,7 @@ public:
 
     /** Stores password as the local password; true when force, or when the
         device has none or it matches. */
-    bool XloginToDevice (const juce::String& password, bool force);
+    bool XloginToDevice (const juce::String& password, bool force) override;
 
     bool XisFirmwareUpgrading() const;
     const juce::uint8* XgetDeviceDanteMacAddress (int interface) const;
@@ -115,19 +112,19 @@ public:
 
     //==============================================================================
     /** @name Device operations (caller's thread; false after one log line) */
-    virtual bool xremoteResetDevice();
-    virtual bool xperformClearAllUserData();
-    virtual bool xperformTCPTest();
-    virtual bool xperformUDPTest();
-    virtual bool xperformUDPTestOnInterface (const juce::String& interfaceAddress);
-    virtual bool xsetDeviceName (const juce::String& name);
-    virtual bool xsetDevicePassword (const juce::String& password);
-    virtual bool xsetDeviceEthernet (XKavrelNetworkConfig* config);
-    virtual bool xflashDeviceFrontPanel (bool on);
-    virtual bool xmuteDevice (bool on);
-    virtual bool xsyncDeviceRealTimeClock();
-    virtual bool xsetDNSIP (unsigned int address);
-    virtual bool xsetTimeZone (bool ntpEnabled, const juce::String& zone);
+    bool xremoteResetDevice() override;
+    bool xperformClearAllUserData() override;
+    bool xperformTCPTest() override;
+    bool xperformUDPTest() override;
+    bool xperformUDPTestOnInterface (const juce::String& interfaceAddress) override;
+    bool xsetDeviceName (const juce::String& name) override;
+    bool xsetDevicePassword (const juce::String& password) override;
+    bool xsetDeviceEthernet (XKavrelNetworkConfig* config) override;
+    bool xflashDeviceFrontPanel (bool on) override;
+    bool xmuteDevice (bool on) override;
+    bool xsyncDeviceRealTimeClock() override;
+    bool xsetDNSIP (unsigned int address) override;
+    bool xsetTimeZone (bool ntpEnabled, const juce::String& zone) override;
 
     /** Copies devicePath on the device to localPath (absolute): written to a
         temporary file beside it and moved over it only once complete. */
@@ -148,8 +145,8 @@ public:
     static juce::String XaddressToText (unsigned int address);
 
     //==============================================================================
-    /** @name UDP test fields, shared with the manager's reply handler */
-    std::atomic<int> udpTestState { 0 };        ///< 1 running, 2 answered, 3 failed
+    /** @name UDP test fields, shared with the manager's reply handler (the
+        test states are the line's common ones) */
     std::atomic<int> udpTestResult { 0 };       ///< 0 when a test starts, -1 when it cannot
     std::atomic<juce::int64> udpTestSendTime { 0 };   ///< ms since 1970
     std::atomic<int> udpTestRequestsSent { 0 };
@@ -166,7 +163,6 @@ public:
         31-50, 51-100, 101-500, 501-1000, 1001-2000, above. */
     static int XgetUDPDelayBucket (juce::int64 delayMs) noexcept;
 
-    std::atomic<int> tcpTestState { 0 };        ///< 1 running, 2 passed, 3 failed
 
     /** Wall-clock ms of the last full refresh (the manager's 10001 ms rule). */
     std::atomic<juce::int64> lastRefreshTime { 0 };
@@ -179,7 +175,7 @@ public:
     bool XbootDeviceIntoRecoveryMode (const juce::String& portPath, int kind);
 
     /** Network firmware loads are not part of this build: false, logged. */
-    virtual bool xloadDeviceFirmware (XKavrelFirmware* firmware);
+    bool xloadDeviceFirmware (XKavrelFirmware* firmware) override;
 
     //==============================================================================
     juce::String deviceFirmwarePath { "/root/tmp/Firmware.zip" };
