@@ -65,13 +65,13 @@ XPelmorDeviceID* XPelmorDeviceProxy::XgetPelmorDeviceID() const noexcept
 }
 
 //==============================================================================
+// The line's common commands (reset, tests, clock sync, name, password, panel
+// flash, mute, DNS, Ethernet, time zone) go through the base's dispatch to this
+// proxy's own operations; only what the Pelmor line does differently is here.
 bool XPelmorDeviceProxy::XperformRemoteCommand (XProxyCommandType command)
 {
     switch ((int) command)
     {
-        case XPROXY_CMD_RESET_DEVICE:
-            return xremoteResetDevice();
-
         case XPROXY_CMD_DEVICE_ONLINE:
             if (XgetReadyStatus() != XDEVICE_READY)
                 xsetReadyStatusAndAnnounce (XDEVICE_READY);
@@ -84,9 +84,6 @@ bool XPelmorDeviceProxy::XperformRemoteCommand (XProxyCommandType command)
             XPelmorService::XgetInstance()->XdisconnectRemoteDevice (identity.get(), true);
             XsetProxyOnlineStatus (false);
             return true;
-
-        case XPROXY_CMD_SYNC_CLOCK:
-            return xsyncDeviceRealTimeClock();
 
         case XPROXY_CMD_READ_CLOCK:
         {
@@ -104,20 +101,6 @@ bool XPelmorDeviceProxy::XperformRemoteCommand (XProxyCommandType command)
             return true;
         }
 
-        case XPROXY_CMD_TCP_TEST:
-        {
-            const bool passed = xperformTCPTest();
-            XsendActionLetter (XPROXY_ACTION_TCP_TEST);
-            return passed;
-        }
-
-        case XPROXY_CMD_UDP_TEST:
-        {
-            const bool sent = xperformUDPTest();
-            XsendActionLetter (XPROXY_ACTION_UDP_TEST);
-            return sent;
-        }
-
         case XPROXY_CMD_UDP_TEST_STOP:
             udpTestRunning = false;
             udpTestState = 0;
@@ -133,18 +116,7 @@ bool XPelmorDeviceProxy::XperformRemoteCommand (XProxyCommandType command, juce:
 {
     switch ((int) command)
     {
-        case XPROXY_CMD_SET_NAME:       return xsetDeviceName (a1.toString());
-        case XPROXY_CMD_FLASH_PANEL:    return xflashDeviceFrontPanel ((bool) a1);
-        case XPROXY_CMD_MUTE:           return xmuteDevice ((bool) a1);
-        case XPROXY_CMD_SET_PASSWORD:   return xsetDevicePassword (a1.toString());
         case XPROXY_CMD_DEVICE_ONLINE:  return XperformRemoteCommand (command);
-        case XPROXY_CMD_SET_DNS:        return xsetDNSIP ((unsigned int) (juce::int64) a1);
-
-        case XPROXY_CMD_SET_ETHERNET:
-        {
-            auto* config = dynamic_cast<XKavrelNetworkConfig*> (a1.getObject());
-            return config != nullptr && xsetDeviceEthernet (config);
-        }
 
         case XPROXY_CMD_LOAD_FIRMWARE:
         {
@@ -197,7 +169,6 @@ bool XPelmorDeviceProxy::XperformRemoteCommand (XProxyCommandType command, juce:
 {
     switch ((int) command)
     {
-        case XPROXY_CMD_SET_TIME_ZONE:  return xsetTimeZone ((bool) a1, a2.toString());
         case XPROXY_CMD_BOOT_RECOVERY:  return XbootDeviceIntoRecoveryMode (a1.toString(), (int) a2);
         default:                        return XOstrevinDeviceProxy::XperformRemoteCommand (command, a1, a2);
     }

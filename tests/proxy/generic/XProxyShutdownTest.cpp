@@ -102,6 +102,16 @@ TEST (XProxyShutdown, TheConsolesShutDownWithWorkInFlightLeavesNoThread)
     XNetworkTimerManager::XdeleteInstance();
     XNetworkThreadCleanupManager::XdeleteInstance();
 
-    EXPECT_EQ (xProxyShutdownNewThreads (before, xProxyShutdownThreads()).joinIntoString (", "), juce::String());
+    // A detached thread that has ended its work may still be listed for a
+    // moment while the kernel takes it down: a leak is one that stays.
+    auto left = xProxyShutdownNewThreads (before, xProxyShutdownThreads());
+
+    for (int waited = 0; ! left.isEmpty() && waited < 2000; waited += 10)
+    {
+        juce::Thread::sleep (10);
+        left = xProxyShutdownNewThreads (before, xProxyShutdownThreads());
+    }
+
+    EXPECT_EQ (left.joinIntoString (", "), juce::String());
     XDefinitionLibraryManager::XcleanupLibraries();
 }
