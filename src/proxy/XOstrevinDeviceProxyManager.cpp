@@ -131,11 +131,17 @@ void XOstrevinDeviceProxyManager::XDeviceInfoReceived (juce::uint64 deviceId, XD
     const auto name = identity->deviceName;
     bool announce = false;
     std::unique_ptr<XDeviceProxy> replaced;
+    XOstrevinDeviceProxy* raced = nullptr;
 
     {
         const juce::ScopedLock sl (XgetLock());
 
-        if ((juce::int64) deviceId >= 0)
+        // Two replies of one device handled at once both get here with a
+        // proxy of their own: the first one in stays, the other is dropped
+        // before anyone hears of it, so listeners never hold a replaced proxy.
+        raced = (juce::int64) deviceId >= 0 ? XgetOstrevinDeviceProxy (deviceId) : nullptr;
+
+        if (raced == nullptr && (juce::int64) deviceId >= 0)
         {
             replaced = xputDeviceProxy (deviceId, std::move (created));
 
@@ -146,14 +152,14 @@ void XOstrevinDeviceProxyManager::XDeviceInfoReceived (juce::uint64 deviceId, XD
             else
                 announce = true;
         }
-        else
+        else if (raced == nullptr)
         {
             // Only a saved list can carry such an id: the proxy is kept, out
             // of the index, so that nothing finds a device that cannot exist.
             unindexed.push_back (std::move (created));
         }
 
-        if (name.isNotEmpty())
+        if (raced == nullptr && name.isNotEmpty())
         {
             auto& entry = proxiesByName[XgetNameHash (name)];
 
@@ -164,6 +170,14 @@ void XOstrevinDeviceProxyManager::XDeviceInfoReceived (juce::uint64 deviceId, XD
 
             entry = proxy;
         }
+    }
+
+    if (raced != nullptr)
+    {
+        created.reset();
+        raced->XcheckAndUpdateDeviceID (identity);
+        raced->XsetDeviceOnlineStatus (online);
+        return;
     }
 
     if (replaced != nullptr)

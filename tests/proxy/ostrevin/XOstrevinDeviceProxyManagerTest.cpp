@@ -5,6 +5,11 @@
 #include <proxy/XOstrevinDeviceProxy.h>
 #include <proxy/XProxyProcessorPool.h>
 
+#include <atomic>
+#include <mutex>
+#include <set>
+#include <thread>
+
 namespace
 {
     class XOstrevinDeviceProxyManagerTest : public XOstrevinProxyTest
@@ -69,6 +74,56 @@ TEST_F (XOstrevinDeviceProxyManagerTest, ADeviceGetsOneProxyOfItsModelsClassAnno
     proxy->XtimerCallback();
     EXPECT_FALSE (proxy->XisOnline());
     proxy->removeActionListener (&actions);
+}
+
+TEST_F (XOstrevinDeviceProxyManagerTest, RepliesHandledAtOnceLeaveTheKeptProxyAnnounced)
+{
+    // What the listeners were told, from any thread.
+    struct XLiveProxies : public XProxyListener
+    {
+        void XproxyAddedHandler (XDeviceProxy* proxy) override     { const std::lock_guard<std::mutex> l (mutex); live.insert (proxy); }
+        void XproxyRemovedHandler (XDeviceProxy* proxy) override   { const std::lock_guard<std::mutex> l (mutex); live.erase (proxy); }
+        void XproxyUpdatedHandler (XDeviceProxy*) override         {}
+
+        std::mutex mutex;
+        std::set<XDeviceProxy*> live;
+    } heard;
+
+    manager->addedProxyListeners.XaddListener (&heard);
+    manager->removedProxyListeners.XaddListener (&heard);
+
+    for (juce::uint8 device = 10; device < 30; ++device)
+    {
+        auto processor = identity (device, "QEV-OSTREVIN-0808", "Stage " + juce::String (device));
+        std::atomic<int> ready { 0 }, done { 0 };
+        std::vector<std::thread> replies;
+
+        for (int i = 0; i < 4; ++i)
+            replies.emplace_back ([&]
+            {
+                for (++ready; ready < 4;)
+                    std::this_thread::yield();
+
+                manager->XDeviceInfoReceived (processor->deviceID, processor.get(), true);
+                ++done;
+            });
+
+        // Announcements from other threads wait for the message thread.
+        while (done < 4)
+            XpumpMessages (5);
+
+        for (auto& reply : replies)
+            reply.join();
+
+        auto* kept = manager->XgetOstrevinDeviceProxy (processor->deviceID);
+        ASSERT_NE (kept, nullptr);
+        const std::lock_guard<std::mutex> l (heard.mutex);
+        EXPECT_EQ (heard.live.count (kept), 1u) << (int) device;
+    }
+
+    EXPECT_EQ (heard.live.size(), 20u);
+    manager->addedProxyListeners.XremoveListener (&heard);
+    manager->removedProxyListeners.XremoveListener (&heard);
 }
 
 TEST_F (XOstrevinDeviceProxyManagerTest, AnUnknownModelGetsNoProxy)
