@@ -104,7 +104,9 @@ TEST_F (XOstrevinDeviceProxyManagerTest, RepliesHandledAtOnceLeaveTheKeptProxyAn
                 for (++ready; ready < 4;)
                     std::this_thread::yield();
 
-                manager->XDeviceInfoReceived (processor->deviceID, processor.get(), true);
+                // Offline: an online processor would start its DSP checks,
+                // which have nothing to do with the race.
+                manager->XDeviceInfoReceived (processor->deviceID, processor.get(), false);
                 ++done;
             });
 
