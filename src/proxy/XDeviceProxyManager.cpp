@@ -112,6 +112,18 @@ std::unique_ptr<XDeviceProxy> XDeviceProxyManager::xputDeviceProxy (juce::uint64
     return replaced;
 }
 
+XDeviceProxy* XDeviceProxyManager::xputDeviceProxyIfAbsent (juce::uint64 deviceId, std::unique_ptr<XDeviceProxy>& proxy)
+{
+    const juce::ScopedLock sl (lock);
+    auto& slot = proxies[deviceId];
+
+    if (slot != nullptr)
+        return slot.get();
+
+    slot = std::move (proxy);
+    return nullptr;
+}
+
 std::unique_ptr<XDeviceProxy> XDeviceProxyManager::xtakeDeviceProxy (juce::uint64 deviceId)
 {
     const juce::ScopedLock sl (lock);

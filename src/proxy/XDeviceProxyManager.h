@@ -68,6 +68,11 @@ protected:
         that was kept there before, if any. */
     std::unique_ptr<XDeviceProxy> xputDeviceProxy (juce::uint64 deviceId, std::unique_ptr<XDeviceProxy> proxy);
 
+    /** Keeps proxy under deviceId unless a proxy is kept there already (two
+        replies of one device handled at once both make one): then proxy stays
+        with the caller and the one kept is returned; null when proxy went in. */
+    XDeviceProxy* xputDeviceProxyIfAbsent (juce::uint64 deviceId, std::unique_ptr<XDeviceProxy>& proxy);
+
     /** Takes the proxy kept under deviceId out of the map, or null. */
     std::unique_ptr<XDeviceProxy> xtakeDeviceProxy (juce::uint64 deviceId);
 

@@ -129,30 +129,21 @@ void XOstrevinDeviceProxyManager::XDeviceInfoReceived (juce::uint64 deviceId, XD
     created->XsetDeviceDefinitionCache (definition);
     auto* proxy = created.get();
     const auto name = identity->deviceName;
-    bool announce = false;
-    std::unique_ptr<XDeviceProxy> replaced;
-    XOstrevinDeviceProxy* raced = nullptr;
+    XDeviceProxy* raced = nullptr;
 
     {
         const juce::ScopedLock sl (XgetLock());
 
-        // Two replies of one device handled at once both get here with a
-        // proxy of their own: the first one in stays, the other is dropped
-        // before anyone hears of it, so listeners never hold a replaced proxy.
-        raced = (juce::int64) deviceId >= 0 ? XgetOstrevinDeviceProxy (deviceId) : nullptr;
-
-        if (raced == nullptr && (juce::int64) deviceId >= 0)
+        if ((juce::int64) deviceId >= 0)
         {
-            replaced = xputDeviceProxy (deviceId, std::move (created));
-
-            if (replaced != nullptr)
-                XLogger::Xlog (XLOG_ERROR, "XOstrevinDeviceProxyManager::xaddDeviceProxy: try to add in duplicate device ID "
-                                             + xOstrevinManagerQuoted (juce::String (deviceId)) + " device Name "
-                                             + xOstrevinManagerQuoted (name));
-            else
-                announce = true;
+            // Two replies of one device handled at once both get here with a
+            // proxy of their own: the first one in stays, the other is dropped
+            // before anyone hears of it.
+            std::unique_ptr<XDeviceProxy> owned (std::move (created));
+            raced = xputDeviceProxyIfAbsent (deviceId, owned);
+            created.reset (static_cast<XOstrevinDeviceProxy*> (owned.release()));
         }
-        else if (raced == nullptr)
+        else
         {
             // Only a saved list can carry such an id: the proxy is kept, out
             // of the index, so that nothing finds a device that cannot exist.
@@ -180,13 +171,7 @@ void XOstrevinDeviceProxyManager::XDeviceInfoReceived (juce::uint64 deviceId, XD
         return;
     }
 
-    if (replaced != nullptr)
-    {
-        xannounceDeviceProxy (replaced.get(), false);
-        xretireDeviceProxy (std::move (replaced));
-    }
-
-    if (announce)
+    if ((juce::int64) deviceId >= 0)
         xannounceDeviceProxy (proxy, true);
 
     proxy->XsetDeviceOnlineStatus (online);

@@ -352,21 +352,23 @@ void XPelmorDeviceProxyManager::XDeviceInfoReceived (juce::uint64 id, XDeviceID*
 
         identity.release();   // the proxy owns it now
         pelmorProxy->XsetDeviceDefinitionCache (definition);
-        proxy = pelmorProxy;
-        use.proxy = proxy;
-        proxy->XpreppareProxyObjectForAsyncProcessing();
+        std::unique_ptr<XDeviceProxy> owned (pelmorProxy);
+        XDeviceProxy* there = nullptr;
 
-        auto replaced = xputDeviceProxy (id, std::unique_ptr<XDeviceProxy> (proxy));
-        added = replaced == nullptr;
-
-        if (replaced != nullptr)
         {
-            XLogger::Xlog (XLOG_ERROR, "XPelmorDeviceProxyManager::xaddDeviceProxy: try to add in duplicate device ID \""
-                                         + juce::String (id) + "\" device Name \"" + info->deviceName + "\"");
-            xdropProxy ((juce::int64) id, std::move (replaced));
+            // Two replies of one device handled at once both get here with a
+            // proxy of their own: the first one in stays and is the one used.
+            const juce::ScopedLock ml (XgetLock());
+            there = xputDeviceProxyIfAbsent (id, owned);
+            proxy = there != nullptr ? there : pelmorProxy;
+            use.proxy = proxy;
+            proxy->XpreppareProxyObjectForAsyncProcessing();
         }
 
-        if (info->deviceName.isNotEmpty())
+        owned.reset();
+        added = there == nullptr;
+
+        if (added && info->deviceName.isNotEmpty())
         {
             const juce::ScopedLock sl (pelmorLock);
             auto& slot = proxiesByNameHash[info->deviceName.hashCode()];
