@@ -144,6 +144,9 @@ protected:
     /** Starts the service (SetUp does it unless startInSetUp is false). */
     void startService();
 
+    // First: the settings' lazy first use (any log line) would reset them,
+    // system identity included, under a service that already points at it.
+    XScopedSettings settings;
     XLogCapture log { XLOG_DEBUG };
     XDevsim devsim;
     XRecordingDeviceListener devices;

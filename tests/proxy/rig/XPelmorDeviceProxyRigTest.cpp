@@ -18,6 +18,10 @@ namespace
     protected:
         void SetUp() override
         {
+            // The managers listen before the service starts: a device heard
+            // first by the service alone would have its information answered
+            // to nobody, and the next request only comes with a refresh.
+            startInSetUp = false;
             XPelmorRigTest::SetUp();
             XDefinitionLibraryManager::XcleanupLibraries();
             ASSERT_TRUE (XDefinitionLibraryManager::XloadLibraryResources (XDefinitionLibraryManager::C_libraryResources, 19));
@@ -26,6 +30,7 @@ namespace
 
             XPhysicalDeviceManager::XgetInstance()->XlistenToProxyManagers (true);
             service->deviceListeners.XaddListener (XPelmorDeviceProxyManager::XgetInstance());
+            startService();
         }
 
         void TearDown() override
@@ -42,9 +47,9 @@ namespace
         XPelmorDeviceProxy* device0()
         {
             XPelmorDeviceProxy* proxy = nullptr;
-            XpumpMessagesUntil ([&] { return (proxy = XPelmorDeviceProxyManager::XgetInstance()->XgetPelmorDeviceProxy (XDevsim::deviceID (0))) != nullptr
-                                                         && proxy->XisDeviceOnline() && proxy->XgetDeviceName().isNotEmpty(); });
-            return proxy;
+            const bool ready = XpumpMessagesUntil ([&] { return (proxy = XPelmorDeviceProxyManager::XgetInstance()->XgetPelmorDeviceProxy (XDevsim::deviceID (0))) != nullptr
+                                                                    && proxy->XisDeviceOnline() && proxy->XgetDeviceName().isNotEmpty(); });
+            return ready ? proxy : nullptr;
         }
 
         /** Runs a device operation on a thread of its own, as the pool does,

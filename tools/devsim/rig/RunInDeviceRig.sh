@@ -253,7 +253,7 @@ application)
     pings=200
     [ "$avahi" -eq 0 ] || pings=1200
     for _ in $(seq 1 "$pings"); do
-        if exec 3<>"/dev/tcp/$controlAddress/$controlPort" 2>/dev/null; then
+        if { exec 3<>"/dev/tcp/$controlAddress/$controlPort"; } 2>/dev/null; then
             echo ping >&3
             read -r -t 2 answer <&3 || answer=""
             exec 3<&- 3>&-
