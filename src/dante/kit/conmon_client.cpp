@@ -77,8 +77,9 @@ struct conmon_client
 namespace
 {
     /** The interface records of the networks, and the receive channels'
-        addresses and group memberships that follow them. */
-    void conmonClientNetworksChanged (conmon_client* client)
+        addresses and group memberships that follow them; after a connect
+        also the channels' sending sockets. */
+    void conmonClientNetworksChanged (conmon_client* client, bool connected = false)
     {
         for (unsigned i = 0; i < CONMON_MAX_NETWORKS; ++i)
         {
@@ -93,8 +94,19 @@ namespace
             }
         }
 
-        if (client->channels != nullptr)
-            conmon_channels_on_address_change (client->channels);
+        if (client->channels == nullptr)
+            return;
+
+        if (connected)
+        {
+            const aud_error_t result = conmon_channels_initialise (client->channels);
+
+            if (result != AUD_SUCCESS)
+                aud_log (client->env->logger, AUD_LOGLEVEL_WARNING, "%s: Error initialising channel sockets: %s",
+                         "conmon_client_set_ipc_connect_response_data", aud_error_get_name (result));
+        }
+
+        conmon_channels_on_address_change (client->channels);
     }
 
     void conmonClientChannelMessage (conmon_channel* channel, const conmon_message* message, std::uint16_t, void* context)
@@ -302,7 +314,10 @@ namespace
         std::memset (&client->instance, 0, sizeof (client->instance));
 
         if (client->channels != nullptr)
+        {
             conmon_channels_set_instance_id (client->channels, nullptr);
+            conmon_channels_terminate (client->channels);
+        }
     }
 
     void conmonClientCloseSocket (conmon_client* client, bool sendDisconnect)
@@ -492,7 +507,7 @@ namespace
             if (client->channels != nullptr)
                 conmon_channels_set_instance_id (client->channels, &client->instance);
 
-            conmonClientNetworksChanged (client);
+            conmonClientNetworksChanged (client, true);
             conmonClientSetState (client, CONMON_CLIENT_STATE_CONNECTED, "conmon_client_local_on_connect_response",
                                   "manual connection completed");
             client->reconnecting = false;
