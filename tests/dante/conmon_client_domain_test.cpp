@@ -420,3 +420,26 @@ TEST (ConmonClientDomain, RequestIdsStartAtOneAndSkipZero)
     EXPECT_EQ (conmon_client_domain_next_request_id (rig.domain), 65535);
     EXPECT_EQ (conmon_client_domain_next_request_id (rig.domain), 1);
 }
+
+TEST (ConmonClientDomain, TheDomainIsAnnouncedAndALostManagerEndsTheLookups)
+{
+    DomainTestRig rig;
+    conmon_client_domain_on_domain_changed (rig.domain);
+    const auto announced = rig.sentOf (DDP_OP_CONMON_SET_DOMAIN);
+    ASSERT_EQ (announced.size(), 1u);
+    EXPECT_EQ (kitHex (announced[0].message.data() + announced[0].payloadAt, 2), "42 00");
+    MessageBuilder answered = rig.fromManager (DDP_OP_CONMON_SET_DOMAIN, 0, announced[0].requestId, true, 0);
+    EXPECT_EQ (rig.deliver (answered.packet()), AUD_SUCCESS);
+    EXPECT_TRUE (rig.results.empty()) << "the answer to the domain is no request's";
+
+    // The manager goes away: waiting messages fail, lookups end and are deregistered.
+    conmon_client_request_id_t id = nullptr;
+    ASSERT_EQ (domainTestQuery (rig, "Amp-1", &id), AUD_SUCCESS);
+    ASSERT_EQ (domainTestQuery (rig, "Amp-2", &id), AUD_SUCCESS);
+    conmon_client_domain_on_ddm_connection (rig.domain, 0);
+    ASSERT_EQ (rig.results.size(), 2u);
+    EXPECT_EQ (rig.results[0].second, AUD_ERR_NOTFOUND);
+    EXPECT_EQ (rig.results[1].second, AUD_ERR_NOTFOUND);
+    EXPECT_EQ (conmon_client_domain_num_lookups (rig.domain), 0u);
+    EXPECT_EQ (rig.sentOf (DDP_OP_DEREGISTER_LOOKUP).size(), 2u);
+}
