@@ -113,6 +113,9 @@ bool XDevsimDanteRouting::start (const std::vector<asio::ip::address_v4>& addres
 
 void XDevsimDanteRouting::stop()
 {
+    for (auto& timer : bursts)
+        timer.cancel();
+
     for (auto& d : devices)
     {
         for (auto& timer : d->delayed)
@@ -230,6 +233,27 @@ void XDevsimDanteRouting::sendConmon (Device& d, const std::vector<std::uint8_t>
     d.conmonSocket.send_to (asio::buffer (message), to, 0, ignored);
 }
 
+void XDevsimDanteRouting::burst (std::vector<Device*> targets, std::uint16_t type, int count, int perMillisecond)
+{
+    const int now = std::min (count, perMillisecond);
+
+    for (int i = 0; i < now; ++i)
+        for (Device* d : targets)
+            toPeers (*d, d->conmon.status (type));
+
+    if (count - now <= 0)
+        return;
+
+    bursts.emplace_back (loop, std::chrono::milliseconds (1));
+    auto timer = std::prev (bursts.end());
+    timer->async_wait ([this, timer, targets, type, count, now, perMillisecond] (asio::error_code error) {
+        bursts.erase (timer);
+
+        if (! error)
+            burst (targets, type, count - now, perMillisecond);
+    });
+}
+
 void XDevsimDanteRouting::toPeers (Device& d, const std::vector<std::uint8_t>& message)
 {
     const auto now = std::chrono::steady_clock::now();
@@ -258,7 +282,7 @@ std::string XDevsimDanteRouting::control (const std::vector<std::string>& words)
     long long n = 0;
     std::vector<Device*> targets;
 
-    if (words[1] == "all" && verb == "knob")
+    if (words[1] == "all" && (verb == "knob" || verb == "conmon"))
         for (auto& d : devices)
             targets.push_back (d.get());
     else if (XDevsimText::number (words[1], n) && n >= 1 && n <= (long long) devices.size())
@@ -290,6 +314,22 @@ std::string XDevsimDanteRouting::control (const std::vector<std::string>& words)
         return "ok";
     }
 
+    // Status pushes in bulk, from every target device to its conmon peers.
+    long long type = 0, count = 0;
+
+    long long pace = 0;
+
+    if (verb == "conmon" && (words.size() == 5 || words.size() == 6) && words[2] == "burst" && XDevsimText::number (words[3], type)
+        && type > 0 && type < 0x10000 && XDevsimText::number (words[4], count) && count >= 0 && count <= 100000
+        && (words.size() == 5 || (XDevsimText::number (words[5], pace) && pace >= 1 && pace <= 100000)))
+    {
+        if (targets.empty())
+            return "error no such device";
+
+        burst (targets, (std::uint16_t) type, (int) count, pace > 0 ? (int) pace : (int) count);
+        return "ok";
+    }
+
     if (targets.size() != 1)
         return verb == "routing" || verb == "sub" || verb == "rxname" || verb == "labels" || verb == "mute" || verb == "conmon"
                    ? "error no such device" : "";
@@ -311,8 +351,6 @@ std::string XDevsimDanteRouting::control (const std::vector<std::string>& words)
 
         if (words[2] == "silent" && words.size() == 4 && xDevsimDanteRoutingFlag (words[3], flag))
             return target.conmonSilent = flag, "ok";
-
-        long long type = 0;
 
         if (words[2] == "push" && words.size() == 4 && XDevsimText::number (words[3], type) && type > 0 && type < 0x10000)
         {

@@ -5,6 +5,7 @@
 #include <asio.hpp>
 
 #include <functional>
+#include <list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,9 @@
       conmon I peers          "ok N": conmon peers it serves now
       conmon I silent on|off  the conmon link goes unanswered
       conmon I push TYPE      the status of TYPE to every conmon peer
+      conmon I|all burst TYPE N [PACE]   N statuses of TYPE from each device to
+                          its peers, PACE per device each millisecond (all at once
+                          without)
 
     Each device also serves the conmon link (XDevsimDanteConmon) on its
     "_netaudio-cmc" port (8800) and, after an ARCP request changed its
@@ -70,9 +74,11 @@ private:
     void receiveConmon (Device& device);
     void sendConmon (Device& device, const std::vector<std::uint8_t>& message, const asio::ip::udp::endpoint& to);
     void toPeers (Device& device, const std::vector<std::uint8_t>& message);
+    void burst (std::vector<Device*> targets, std::uint16_t type, int count, int perMillisecond);
 
     asio::io_context& loop;
     std::vector<XDevsimDanteProfile> profiles;
     std::vector<std::unique_ptr<Device>> devices;
     XAdvertisedName advertisedName;
+    std::list<asio::steady_timer> bursts;
 };
