@@ -8,6 +8,7 @@
 #include "dapi.h"
 
 #include <cstring>
+#include <initializer_list>
 #include <new>
 
 namespace
