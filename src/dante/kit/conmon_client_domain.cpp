@@ -280,6 +280,20 @@ namespace
         return result;
     }
 
+    /** Starts a request to the domain manager in packet and writes its payload. */
+    template <typename Write>
+    aud_error_t ccdWriteManagerRequest (conmon_client_domain* d, ddp_packet_writer* packet, std::uint16_t opcode,
+                                        std::uint16_t requestId, Write write)
+    {
+        ddp_message_writer message {};
+        aud_error_t result = dapi_ddp_component__init_packet_to_ddm (d->endpoint, packet);
+
+        if (result == AUD_SUCCESS)
+            result = ddp_packet_allocate_request_head (packet, &message, opcode, requestId);
+
+        return result == AUD_SUCCESS ? write (&message) : result;
+    }
+
     void ccdScheduleTimer (conmon_client_domain* d)
     {
         if (d->postproc_id != 0 || d->control_timer == nullptr)
@@ -581,15 +595,8 @@ aud_error_t conmon_client_domain_register_monitoring_messages (conmon_client_dom
 
     const std::uint16_t requestId = ccdNext (d->ddp_request);
     ddp_packet_writer packet {};
-    ddp_message_writer message {};
-    aud_error_t result = dapi_ddp_component__init_packet_to_ddm (d->endpoint, &packet);
-
-    if (result == AUD_SUCCESS)
-        result = ddp_packet_allocate_request_head (&packet, &message, DDP_OP_CONMON_REGISTER_MONITORING, requestId);
-
-    if (result == AUD_SUCCESS)
-        result = ddp_domain_write_conmon_register_payload (&message, &info);
-
+    const aud_error_t result = ccdWriteManagerRequest (d, &packet, DDP_OP_CONMON_REGISTER_MONITORING, requestId,
+                                                       [&info] (ddp_message_writer* m) { return ddp_domain_write_conmon_register_payload (m, &info); });
     return result != AUD_SUCCESS ? result : ccdSendPacket (d, &packet, requestId, id, callback);
 }
 
@@ -621,15 +628,8 @@ aud_error_t conmon_client_domain_subscribe (conmon_client_domain* d, conmon_clie
 
     const std::uint16_t requestId = ccdNext (d->ddp_request);
     ddp_packet_writer packet {};
-    ddp_message_writer message {};
-    result = dapi_ddp_component__init_packet_to_ddm (d->endpoint, &packet);
-
-    if (result == AUD_SUCCESS)
-        result = ddp_packet_allocate_request_head (&packet, &message, DDP_OP_CONMON_SUBSCRIBE, requestId);
-
-    if (result == AUD_SUCCESS)
-        result = ddp_domain_write_conmon_subscribe_payload (&message, &info);
-
+    result = ccdWriteManagerRequest (d, &packet, DDP_OP_CONMON_SUBSCRIBE, requestId,
+                                     [&info] (ddp_message_writer* m) { return ddp_domain_write_conmon_subscribe_payload (m, &info); });
     return result != AUD_SUCCESS ? result : ccdSendPacket (d, &packet, requestId, id, callback);
 }
 
@@ -673,14 +673,8 @@ void conmon_client_domain_on_domain_changed (conmon_client_domain* d)
         domain = *uuid;
 
     ddp_packet_writer packet {};
-    ddp_message_writer message {};
-    aud_error_t result = dapi_ddp_component__init_packet_to_ddm (d->endpoint, &packet);
-
-    if (result == AUD_SUCCESS)
-        result = ddp_packet_allocate_request_head (&packet, &message, DDP_OP_CONMON_SET_DOMAIN, requestId);
-
-    if (result == AUD_SUCCESS)
-        result = ddp_domain_write_conmon_set_domain_payload (&message, &domain);
+    aud_error_t result = ccdWriteManagerRequest (d, &packet, DDP_OP_CONMON_SET_DOMAIN, requestId,
+                                                 [&domain] (ddp_message_writer* m) { return ddp_domain_write_conmon_set_domain_payload (m, &domain); });
 
     if (result == AUD_SUCCESS)
         result = dapi_ddp_component__send_packet (d->endpoint, &packet);
