@@ -186,11 +186,21 @@ TEST (ConmonChannels, SendingSocketsFollowTheChannelsThatSendMulticast)
     // The first network's link goes down: its interface stays set. The second
     // gets an address and a link: set at the next address change.
     rig.interfaces[0].usable = 0;
-    aud_sockaddr_init (&rig.interfaces[1].address, AUD_AF_INET, "10.211.7.1", 0);
+    aud_sockaddr_init (&rig.interfaces[1].address, AUD_AF_INET, "10.211.0.2", 0);
     rig.interfaces[1].usable = 1;
-    ASSERT_EQ (setsockopt (first, IPPROTO_IP, IP_MULTICAST_IF, &sending, sizeof (sending)), 0);
     conmon_channels_on_address_change (rig.set);
     EXPECT_EQ (conmon_channels_is_tx_interface_set (rig.set, 0), 1);
+    EXPECT_EQ (conmon_channels_is_tx_interface_set (rig.set, 1), 1);
+
+    // A network that joins later gets its socket at the address change.
+    conmon_channels_terminate (rig.set);
+    rig.networks.count = 1;
+    ASSERT_EQ (conmon_channels_initialise (rig.set), AUD_SUCCESS);
+    EXPECT_EQ (conmon_channels_get_tx_socket (rig.set, 1), -1);
+    rig.networks.count = 2;
+    conmon_channels_on_address_change (rig.set);
+    EXPECT_GE (conmon_channels_get_tx_socket (rig.set, 1), 0);
+    EXPECT_EQ (conmon_channels_is_tx_interface_set (rig.set, 1), 1);
 
     // Closed with the link; made again (flag kept) on the next initialise.
     conmon_channels_terminate (rig.set);

@@ -384,7 +384,11 @@ int conmon_channels_is_tx_interface_set (const conmon_channels* set, unsigned ne
 
 void conmon_channels_on_address_change (conmon_channels* set)
 {
-    conmon_channels_update_tx_multicast_sockets (set);
+    // A network that came after the connect gets its sending socket too.
+    if (set->transmit)
+        conmon_channels_initialise (set);
+    else
+        conmon_channels_update_tx_multicast_sockets (set);
 
     for (auto* c : set->channels)
         if (c != nullptr)

@@ -57,8 +57,10 @@ void conmon_channels_terminate (conmon_channels* set);
 /** Network's sending socket, -1 when closed; whether its interface is set. */
 int conmon_channels_get_tx_socket (const conmon_channels* set, unsigned network);
 int conmon_channels_is_tx_interface_set (const conmon_channels* set, unsigned network);
-/** Updates the sending interfaces, takes new network addresses into the
-    unicast entries and joins the multicast groups on the networks' interfaces. */
+/** Opens the sending sockets of networks that have none (once sending
+    sockets were asked for) and updates the sending interfaces, takes new
+    network addresses into the unicast entries and joins the multicast groups
+    on the networks' interfaces. */
 void conmon_channels_on_address_change (conmon_channels* set);
 
 conmon_channel_type conmon_channel_get_channel_type (const conmon_channel* channel);
