@@ -3,11 +3,17 @@
 
 #include <dante/kit/aud_interface.h>
 
+#include <strings.h>
+
 #include <cstring>
 #include <iostream>
 
 namespace
 {
+    /** The remote handler selector, and where a control message's conmon head starts. */
+    constexpr std::uint16_t xDanteLocalConmonRemote = 1;
+    constexpr std::size_t xDanteLocalConmonControlAt = 52;
+
     void xDanteLocalConmonPut16 (std::uint8_t* p, std::uint16_t v) { std::memcpy (p, &v, 2); }
     void xDanteLocalConmonPut32 (std::uint8_t* p, std::uint32_t v) { std::memcpy (p, &v, 4); }
     std::uint16_t xDanteLocalConmonGet16 (const std::uint8_t* p)   { std::uint16_t v; std::memcpy (&v, p, 2); return v; }
@@ -53,6 +59,56 @@ XDanteLocalConmon::XDanteLocalConmon (asio::io_context& loop, const Settings& s)
 std::uint16_t XDanteLocalConmon::port() const
 {
     return socket.local_endpoint().port();
+}
+
+void XDanteLocalConmon::attach (XDanteLocalDevices& link)
+{
+    devices = &link;
+    link.onMessage = [this] (const std::string& name, const std::vector<std::uint8_t>& message) {
+        relayMessage (CONMON_CHANNEL_TYPE_STATUS, xDanteLocalConmonRemote, name, message, true);
+    };
+    link.onKeepAlive = [this] (const std::string& name, const std::vector<std::uint8_t>& message) {
+        relayMessage (CONMON_CHANNEL_TYPE_KEEPALIVE, xDanteLocalConmonRemote, name, message, true);
+    };
+    link.onStatus = [this] (const std::string& name, std::uint16_t status) { deviceStatusChanged (name, status); };
+}
+
+std::uint16_t XDanteLocalConmon::statusOf (const std::string& name) const
+{
+    const auto set = rxStatus.find (name);
+
+    if (set != rxStatus.end())
+        return set->second;
+
+    return devices != nullptr ? devices->status (name) : 0;
+}
+
+void XDanteLocalConmon::deviceStatusChanged (const std::string& name, std::uint16_t rx)
+{
+    if (silent || rxStatus.count (name) > 0)
+        return;
+
+    for (auto& [endpoint, client] : clients)
+        for (const auto& [type, subscribed] : client.subscriptions)
+            if (strcasecmp (subscribed.c_str(), name.c_str()) == 0)
+            {
+                auto m = subscriptionChange (settings.serverVersion, CONMON_IPC_OPCODE_SUBSCRIPTIONS_CHANGED,
+                                             CONMON_IPC_STATUS_EVENT, 0, type, subscribed, rx);
+                sendEvent (endpoint, m);
+            }
+}
+
+void XDanteLocalConmon::sendToDevice (const asio::ip::udp::endpoint& to, const std::uint8_t* m, std::size_t length,
+                                      const std::string& name)
+{
+    // The conmon message as the device will see it: the server's instance id
+    // as sender; the link numbers it.
+    std::vector<std::uint8_t> message (m + xDanteLocalConmonControlAt, m + length);
+    message[6] = (std::uint8_t) (instance.process_id >> 8);
+    message[7] = (std::uint8_t) instance.process_id;
+    std::memcpy (message.data() + 8, instance.device_id.data, 8);
+    const bool sent = devices != nullptr && devices->send (name, std::move (message));
+    answer (to, m, sent || knownDevices.count (name) > 0 ? CONMON_IPC_STATUS_RESPONSE : 13);
 }
 
 void XDanteLocalConmon::receive()
@@ -111,6 +167,10 @@ void XDanteLocalConmon::handle (const asio::ip::udp::endpoint& from, const std::
             return answer (from, m, CONMON_IPC_STATUS_INVALID_SIZE);
 
         clients[from].version = conmon_ipc_get_version (m);
+
+        if (devices != nullptr)
+            devices->setWatching (true);
+
         return answerConnect (from, m);
     }
 
@@ -129,6 +189,10 @@ void XDanteLocalConmon::handle (const asio::ip::udp::endpoint& from, const std::
     {
         case CONMON_IPC_OPCODE_DISCONNECT:
             clients.erase (found);
+
+            if (devices != nullptr)
+                devices->setWatching (! clients.empty());
+
             return;
 
         case CONMON_IPC_OPCODE_REGISTER:
@@ -156,9 +220,11 @@ void XDanteLocalConmon::handle (const asio::ip::udp::endpoint& from, const std::
         case CONMON_IPC_OPCODE_SEND_MESSAGE:
         {
             const std::string name (type == CONMON_CHANNEL_TYPE_CONTROL ? reinterpret_cast<const char*> (m + 20) : "");
-            const bool known = type != CONMON_CHANNEL_TYPE_CONTROL || name.empty() || name == settings.deviceName
-                               || knownDevices.count (name) > 0;
-            return answer (from, m, known ? CONMON_IPC_STATUS_RESPONSE : 13);
+
+            if (type != CONMON_CHANNEL_TYPE_CONTROL || name.empty() || name == settings.deviceName)
+                return answer (from, m, CONMON_IPC_STATUS_RESPONSE);
+
+            return sendToDevice (from, m, length, name);
         }
 
         default:
@@ -247,14 +313,22 @@ void XDanteLocalConmon::answerSubscribe (const asio::ip::udp::endpoint& to, cons
     const conmon_channel_type type = xDanteLocalConmonGet16 (request + 10);
     const std::string name (reinterpret_cast<const char*> (request + (version >= 0x1100 ? 14 : 12)));
     client.subscriptions.insert ({ type, name });
-    const auto status = rxStatus.find (name);
     auto m = subscriptionChange (settings.serverVersion, CONMON_IPC_OPCODE_SUBSCRIBE, CONMON_IPC_STATUS_RESPONSE,
-                                 conmon_ipc_get_seqnum (request), type, name, status != rxStatus.end() ? status->second : 0);
+                                 conmon_ipc_get_seqnum (request), type, name, statusOf (name));
     send (to, m.data(), m.size());
 }
 
+bool XDanteLocalConmon::Client::subscribed (conmon_channel_type type, const std::string& name) const
+{
+    for (const auto& [t, n] : subscriptions)
+        if (t == type && (n.empty() || strcasecmp (n.c_str(), name.c_str()) == 0))
+            return true;
+
+    return false;
+}
+
 void XDanteLocalConmon::relayMessage (conmon_channel_type type, std::uint16_t selector, const std::string& name,
-                                      const std::vector<std::uint8_t>& message)
+                                      const std::vector<std::uint8_t>& message, bool subscribersOnly)
 {
     if (type >= CONMON_NUM_CHANNELS || selector > 1 || message.size() < CONMON_MESSAGE_HEAD_SIZE
         || message.size() > CONMON_MESSAGE_HEAD_SIZE + CONMON_MESSAGE_MAX_BODY_SIZE)
@@ -283,7 +357,7 @@ void XDanteLocalConmon::relayMessage (conmon_channel_type type, std::uint16_t se
         return;
 
     for (auto& [endpoint, client] : clients)
-        if (client.registered[type][selector])
+        if (client.registered[type][selector] && (! subscribersOnly || client.subscribed (type, name)))
             sendEvent (endpoint, m);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "XDanteLocalDevices.h"
+
 #include <dante/kit/conmon_ipc.h>
 
 #include <asio.hpp>
@@ -17,8 +19,13 @@
     their results, and the events a conmon server pushes (networks, names,
     received conmon messages, subscription changes).
 
-    What devices send reaches it through relay calls (the control socket of
-    XDanteLocalMain feeds them). Only datagrams from 127.0.0.0/8 are read.
+    Devices are reached through the link toward devices (XDanteLocalDevices),
+    when one is attached: control messages for a device go to it, and what it
+    sends comes back as named messages (status pushes, answers and change
+    notices on the status channel, keep-alives on the keep-alive channel) and
+    as subscription changes when its keep-alive status changes. The control
+    socket of XDanteLocalMain feeds the same relay calls by hand. Only
+    datagrams from 127.0.0.0/8 are read.
     Runs on the program's one Asio thread.
 */
 class XDanteLocalConmon
@@ -35,11 +42,15 @@ public:
 
     std::uint16_t port() const;
 
+    /** Serves devices through the link (which must outlive the server). */
+    void attach (XDanteLocalDevices& link);
+
     /** A conmon message (head and body) from a device: as 0x0511 when the
         name is given, else 0x0510, to every client registered for type in
-        that direction. The sender becomes a known device. */
+        that direction (and, with subscribersOnly, subscribed to the device or
+        globally to type). The sender becomes a known device. */
     void relayMessage (conmon_channel_type type, std::uint16_t selector, const std::string& name,
-                       const std::vector<std::uint8_t>& message);
+                       const std::vector<std::uint8_t>& message, bool subscribersOnly = false);
 
     /** A subscription's new status, as 0x0521 to every client subscribed to
         name on type (or globally to type). */
@@ -57,6 +68,8 @@ private:
         std::uint16_t version = 0;
         std::array<std::array<bool, 2>, CONMON_NUM_CHANNELS> registered {};
         std::set<std::pair<conmon_channel_type, std::string>> subscriptions;   ///< empty name: global
+
+        bool subscribed (conmon_channel_type type, const std::string& name) const;
     };
 
     void receive();
@@ -68,6 +81,10 @@ private:
                                                   std::uint16_t seqnum, conmon_channel_type type,
                                                   const std::string& name, std::uint16_t rxStatus) const;
     void sendEvent (const asio::ip::udp::endpoint& to, std::vector<std::uint8_t>& message);
+    void sendToDevice (const asio::ip::udp::endpoint& to, const std::uint8_t* request, std::size_t length,
+                       const std::string& name);
+    std::uint16_t statusOf (const std::string& name) const;
+    void deviceStatusChanged (const std::string& name, std::uint16_t rxStatus);
     void send (const asio::ip::udp::endpoint& to, const std::uint8_t* data, std::size_t size);
 
     asio::ip::udp::socket socket;
@@ -81,4 +98,5 @@ private:
     std::map<asio::ip::udp::endpoint, Client> clients;
     std::set<std::string> knownDevices;
     std::map<std::string, std::uint16_t> rxStatus;
+    XDanteLocalDevices* devices = nullptr;
 };

@@ -2,9 +2,11 @@
 // configuration service) on 127.0.0.1, for tests and simulated sessions.
 //
 //   dantelocal [--conmon-port N] [--config-port N] [--control-port N]
-//              [--server-version 0x1300] [--name NAME] [--silent]
+//              [--server-version 0x1300] [--name NAME] [--silent] [--devices]
 //
-// Ports default to 8900, 8850 and 0; 0 asks for a free port. Once bound it
+// Ports default to 8900, 8850 and 0; 0 asks for a free port. With --devices
+// it also follows the devices' conmon advertisements through DNS-SD and
+// serves them over its link toward devices (XDanteLocalDevices). Once bound it
 // prints "conmon PORT", "config PORT" and "control PORT", one a line, and
 // serves until it is stopped. The control socket (127.0.0.1, one text command
 // per datagram) is how what devices send reaches the conmon server:
@@ -121,6 +123,7 @@ int main (int argc, char** argv)
     XDanteLocalConfig::Settings configSettings;
     std::uint16_t controlPort = 0;
     bool silent = false;
+    bool withDevices = false;
 
     for (int i = 1; i < argc; ++i)
     {
@@ -129,6 +132,8 @@ int main (int argc, char** argv)
 
         if (arg == "--silent")
             silent = true;
+        else if (arg == "--devices")
+            withDevices = true;
         else if (value == nullptr)
             return std::cerr << "dantelocal: " << arg << " needs a value\n", 2;
         else if (arg == "--conmon-port")
@@ -151,6 +156,10 @@ int main (int argc, char** argv)
         XDanteLocalConmon conmon (loop, conmonSettings);
         XDanteLocalConfig config (loop, configSettings);
         XDanteLocalControl control (loop, controlPort, conmon, config);
+        XDanteLocalDevices devices (loop);
+
+        if (withDevices && devices.start())
+            conmon.attach (devices);
         conmon.setSilent (silent);
         config.setSilent (silent);
 

@@ -28,6 +28,20 @@
 //       Subscribes receive channel RX (an id, or a name) of NAME to CHANNEL of
 //       DEVICE; "-" in place of CHANNEL@DEVICE clears the subscription. Prints
 //       "subscribed" or the device's refusal.
+//
+//   danteprobe status NAME [--seconds N] [--conmon-port P]
+//       Through the local conmon server (port P, default 8900), asks NAME for
+//       its identity, versions, interfaces, clocking and sample rate and
+//       prints them: "device", "identity", "versions", one "interface" line
+//       per interface, "clocking" and "srate". Exit status 0 when all arrived.
+//
+//   danteprobe notices [--seconds N] [--count K] [--conmon-port P]
+//       Subscribes to every device's status channel through the local conmon
+//       server, prints "ready", then "notice NAME 0xTYPE" for each change
+//       notice and "status NAME 0xTYPE" for each status as they arrive. Exit
+//       status 0 once K notices have arrived (K 0: after N seconds).
+#include "DanteProbeConmon.h"
+
 #include <dante/kit/dante_runtime.h>
 #include <dante/kit/dapi.h>
 #include <dante/kit/db_browse.h>
@@ -554,7 +568,9 @@ namespace
                               "       danteprobe watch [--seconds N]\n"
                               "       danteprobe resolve NAME [--seconds N]\n"
                               "       danteprobe routing NAME [--seconds N]\n"
-                              "       danteprobe subscribe NAME RX CHANNEL@DEVICE|- [--seconds N]\n");
+                              "       danteprobe subscribe NAME RX CHANNEL@DEVICE|- [--seconds N]\n"
+                              "       danteprobe status NAME [--seconds N] [--conmon-port P]\n"
+                              "       danteprobe notices [--seconds N] [--count K] [--conmon-port P]\n");
         return 2;
     }
 }
@@ -567,6 +583,8 @@ int main (int argc, char** argv)
     const std::string command = argv[1];
     double seconds = 5;
     int wanted = 0;
+    int count = 0;
+    std::uint16_t conmonPort = 8900;
     const char* name = nullptr;
     std::vector<const char*> more;
 
@@ -578,6 +596,10 @@ int main (int argc, char** argv)
             seconds = std::atof (argv[++i]);
         else if (option == "--devices" && i + 1 < argc)
             wanted = std::atoi (argv[++i]);
+        else if (option == "--count" && i + 1 < argc)
+            count = std::atoi (argv[++i]);
+        else if (option == "--conmon-port" && i + 1 < argc)
+            conmonPort = (std::uint16_t) std::strtoul (argv[++i], nullptr, 10);
         else if (name == nullptr && option.rfind ("--", 0) != 0)
             name = argv[i];
         else if (option.rfind ("--", 0) != 0 && more.size() < 2)
@@ -594,6 +616,12 @@ int main (int argc, char** argv)
 
     if ((command == "browse" || command == "watch") && name == nullptr)
         return danteProbeBrowse (seconds, wanted, command == "watch");
+
+    if (command == "status" && name != nullptr && more.empty())
+        return danteProbeStatus (name, seconds, conmonPort);
+
+    if (command == "notices" && name == nullptr)
+        return danteProbeNotices (seconds, count, conmonPort);
 
     if (command == "resolve" && name != nullptr && more.empty())
         return danteProbeResolve (name, seconds);

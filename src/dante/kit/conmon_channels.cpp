@@ -36,10 +36,46 @@ struct conmon_channels
     int validate_interface_index;
     conmon_instance_id instance;
     conmon_channel* channels[CONMON_NUM_CHANNELS];
+    std::uint32_t transmit;
+    std::uint32_t tx_interface_set[CONMON_MAX_NETWORKS];
+    int tx_socket[CONMON_MAX_NETWORKS];
 };
 
 namespace
 {
+    /** What a channel's mode asks of the set and its sockets. */
+    struct ConmonChannelsModeInfo
+    {
+        bool transmitMulticast;
+        bool receiveMulticast;
+        bool eventLoop;
+    };
+
+    constexpr ConmonChannelsModeInfo conmonChannelsModeInfo[] = {
+        { false, false, true },  { false, false, false }, { false, false, false }, { false, false, true },
+        { true, true, true },    { true, true, true },    { true, false, true },   { true, true, true },
+        { false, false, false }, { false, false, false }
+    };
+
+    bool conmonChannelsModeTransmits (std::uint16_t mode)
+    {
+        return mode < sizeof (conmonChannelsModeInfo) / sizeof (conmonChannelsModeInfo[0])
+               && conmonChannelsModeInfo[mode].transmitMulticast;
+    }
+
+    void conmonChannelsCloseTransmit (conmon_channels* set)
+    {
+        for (unsigned i = 0; i < CONMON_MAX_NETWORKS; ++i)
+        {
+            if (set->tx_socket[i] >= 0)
+                aud_socket_close (&set->tx_socket[i]);
+
+            set->tx_socket[i] = -1;
+            // A new socket has no sending interface yet.
+            set->tx_interface_set[i] = 0;
+        }
+    }
+
     void conmonChannelsLog (const conmon_channel* c, std::uint32_t level, const char* format, const char* function)
     {
         aud_log (c->owner->env->logger, level, format, function, conmon_channel_type_to_string (c->type));
@@ -176,6 +212,9 @@ conmon_channels* conmon_channels_new (aud_env* env, aud_interface* interfaces, c
     set->multicast_loopback = multicastLoopback;
     set->validate_interface_index = 1;
 
+    for (auto& socket : set->tx_socket)
+        socket = -1;
+
     for (conmon_channel_type t = 0; t < CONMON_NUM_CHANNELS; ++t)
     {
         if ((typeMask & (1u << t)) == 0)
@@ -217,6 +256,7 @@ void conmon_channels_delete (conmon_channels* set)
         c = nullptr;
     }
 
+    conmonChannelsCloseTransmit (set);
     delete set;
 }
 
@@ -241,8 +281,115 @@ void conmon_channels_set_channel_enabled (conmon_channels* set, conmon_channel_t
 
 void conmon_channels_set_validate_interface_index (conmon_channels* set, int validate) { set->validate_interface_index = validate; }
 
+aud_error_t conmon_channels_initialise (conmon_channels* set)
+{
+    const char* fn = "conmon_channels_initialise";
+    bool wanted = set->transmit != 0;
+
+    for (const auto* c : set->channels)
+        wanted = wanted || (c != nullptr && conmonChannelsModeTransmits (c->mode));
+
+    if (! wanted)
+        return AUD_SUCCESS;
+
+    set->transmit = 1;
+    const unsigned count = set->networks->count < CONMON_MAX_NETWORKS ? set->networks->count : CONMON_MAX_NETWORKS;
+
+    for (unsigned i = 0; i < count; ++i)
+    {
+        if (set->tx_socket[i] >= 0)
+            continue;
+
+        const aud_error_t result = aud_socket_init_datagram (&set->tx_socket[i], AUD_AF_INET);
+
+        if (result != AUD_SUCCESS)
+        {
+            aud_log (set->env->logger, AUD_LOGLEVEL_ERROR, "%s: Error initialising tx multicast socket on interface %d: %s\n",
+                     fn, (int) i, aud_error_get_name (result));
+            conmonChannelsCloseTransmit (set);
+            return result;
+        }
+
+        set->tx_interface_set[i] = 0;
+
+        if (aud_socket_set_multicast_loopback (set->tx_socket[i], set->multicast_loopback) != AUD_SUCCESS)
+            aud_log (set->env->logger, AUD_LOGLEVEL_WARNING,
+                     "%s: Error %s multicast loopback for tx multicast socket on network %d: %s\n", fn,
+                     set->multicast_loopback ? "enabling" : "disabling", (int) i, "socket option refused");
+    }
+
+    conmon_channels_update_tx_multicast_sockets (set);
+    return AUD_SUCCESS;
+}
+
+void conmon_channels_update_tx_multicast_sockets (conmon_channels* set)
+{
+    const char* fn = "conmon_channels_update_tx_multicast_sockets";
+    aud_log (set->env->logger, AUD_LOGLEVEL_INFO, "%s: starting\n", fn);
+
+    if (! set->transmit)
+        return;
+
+    const unsigned count = set->networks->count < CONMON_MAX_NETWORKS ? set->networks->count : CONMON_MAX_NETWORKS;
+
+    for (unsigned i = 0; i < count; ++i)
+    {
+        const aud_interface& iface = set->interfaces[i];
+
+        if (set->tx_interface_set[i])
+        {
+            aud_log (set->env->logger, AUD_LOGLEVEL_INFO, "%s: Already set multicast interface for network %d\n", fn, (int) i);
+            continue;
+        }
+
+        if (set->tx_socket[i] < 0 || iface.address.family != AUD_AF_INET || iface.address.address == 0 || ! iface.usable)
+        {
+            aud_log (set->env->logger, AUD_LOGLEVEL_INFO,
+                     "%s: Not setting multicast interface for network %d: no address or link down\n", fn, (int) i);
+            continue;
+        }
+
+        const aud_error_t result = aud_socket_set_multicast_interface (set->tx_socket[i], &iface);
+
+        if (result == AUD_SUCCESS)
+        {
+            set->tx_interface_set[i] = 1;
+            aud_log (set->env->logger, AUD_LOGLEVEL_INFO, "%s: Set multicast interface for tx multicast socket on network %d\n",
+                     fn, (int) i);
+        }
+        else
+        {
+            aud_log (set->env->logger, AUD_LOGLEVEL_WARNING,
+                     "%s: Unable to set multicast interface for tx multicast socket on network %d: %s\n", fn, (int) i,
+                     aud_error_get_name (result));
+        }
+    }
+}
+
+void conmon_channels_terminate (conmon_channels* set)
+{
+    if (set != nullptr)
+        conmonChannelsCloseTransmit (set);
+}
+
+int conmon_channels_get_tx_socket (const conmon_channels* set, unsigned network)
+{
+    return set != nullptr && network < CONMON_MAX_NETWORKS ? set->tx_socket[network] : -1;
+}
+
+int conmon_channels_is_tx_interface_set (const conmon_channels* set, unsigned network)
+{
+    return set != nullptr && network < CONMON_MAX_NETWORKS ? (int) set->tx_interface_set[network] : 0;
+}
+
 void conmon_channels_on_address_change (conmon_channels* set)
 {
+    // A network that came after the connect gets its sending socket too.
+    if (set->transmit)
+        conmon_channels_initialise (set);
+    else
+        conmon_channels_update_tx_multicast_sockets (set);
+
     for (auto* c : set->channels)
         if (c != nullptr)
         {

@@ -15,7 +15,8 @@
     from an arrival interface that belongs to one of the networks.
 
     The client creates the channels its channel mask asks for; with the
-    default mask there are none. Kit thread only; sockets are served by the
+    default mask there are none. Channels that receive multicast also make the
+    set open one sending socket per network. Kit thread only; sockets are served by the
     environment's event loop.
 */
 struct conmon_channel;
@@ -43,8 +44,23 @@ void conmon_channels_set_instance_id (conmon_channels* set, const conmon_instanc
 conmon_channel* conmon_channels_get_channel (conmon_channels* set, conmon_channel_type type);
 void conmon_channels_set_channel_enabled (conmon_channels* set, conmon_channel_type type, int enabled);
 void conmon_channels_set_validate_interface_index (conmon_channels* set, int validate);
-/** Takes new network addresses into the unicast entries and joins the
-    multicast groups on the networks' interfaces. */
+/** The sending sockets, one per network, made when a channel's mode sends
+    multicast (serial and vendor broadcast do) or once made before: each with
+    the set's multicast loopback and, when its network's interface has an
+    address and its link is up, that interface for sending. */
+aud_error_t conmon_channels_initialise (conmon_channels* set);
+/** Sets the sending interface of each network not yet set whose interface
+    has an address and is up; a set interface stays set. */
+void conmon_channels_update_tx_multicast_sockets (conmon_channels* set);
+/** Closes the sending sockets. */
+void conmon_channels_terminate (conmon_channels* set);
+/** Network's sending socket, -1 when closed; whether its interface is set. */
+int conmon_channels_get_tx_socket (const conmon_channels* set, unsigned network);
+int conmon_channels_is_tx_interface_set (const conmon_channels* set, unsigned network);
+/** Opens the sending sockets of networks that have none (once sending
+    sockets were asked for) and updates the sending interfaces, takes new
+    network addresses into the unicast entries and joins the multicast groups
+    on the networks' interfaces. */
 void conmon_channels_on_address_change (conmon_channels* set);
 
 conmon_channel_type conmon_channel_get_channel_type (const conmon_channel* channel);

@@ -4,9 +4,11 @@
 #include "aud_log.h"
 #include "aud_socket.h"
 #include "conmon_channels.h"
+#include "conmon_client_domain.h"
 #include "dapi.h"
 
 #include <cstring>
+#include <initializer_list>
 #include <new>
 
 namespace
@@ -30,6 +32,7 @@ struct conmon_client
     aud_env* env;
     dapi_component* component;
     conmon_client_config config;
+    conmon_client_domain* domain;   ///< the route through a domain manager; null without an event loop
 
     // The local link.
     int socket;
@@ -77,8 +80,9 @@ struct conmon_client
 namespace
 {
     /** The interface records of the networks, and the receive channels'
-        addresses and group memberships that follow them. */
-    void conmonClientNetworksChanged (conmon_client* client)
+        addresses and group memberships that follow them; after a connect
+        also the channels' sending sockets. */
+    void conmonClientNetworksChanged (conmon_client* client, bool connected = false)
     {
         for (unsigned i = 0; i < CONMON_MAX_NETWORKS; ++i)
         {
@@ -93,8 +97,19 @@ namespace
             }
         }
 
-        if (client->channels != nullptr)
-            conmon_channels_on_address_change (client->channels);
+        if (client->channels == nullptr)
+            return;
+
+        if (connected)
+        {
+            const aud_error_t result = conmon_channels_initialise (client->channels);
+
+            if (result != AUD_SUCCESS)
+                aud_log (client->env->logger, AUD_LOGLEVEL_WARNING, "%s: Error initialising channel sockets: %s",
+                         "conmon_client_set_ipc_connect_response_data", aud_error_get_name (result));
+        }
+
+        conmon_channels_on_address_change (client->channels);
     }
 
     void conmonClientChannelMessage (conmon_channel* channel, const conmon_message* message, std::uint16_t, void* context)
@@ -179,6 +194,10 @@ namespace
 
     ConmonClientHandle* conmonClientAcquire (conmon_client* client)
     {
+        // Requests through a domain manager may come before the local link's first connect.
+        if (client->handles == nullptr)
+            client->handles = new (std::nothrow) ConmonClientHandle[client->request_limit] {};
+
         if (client->handles == nullptr || client->handles_in_use >= client->request_limit)
             return nullptr;
 
@@ -302,7 +321,10 @@ namespace
         std::memset (&client->instance, 0, sizeof (client->instance));
 
         if (client->channels != nullptr)
+        {
             conmon_channels_set_instance_id (client->channels, nullptr);
+            conmon_channels_terminate (client->channels);
+        }
     }
 
     void conmonClientCloseSocket (conmon_client* client, bool sendDisconnect)
@@ -492,7 +514,7 @@ namespace
             if (client->channels != nullptr)
                 conmon_channels_set_instance_id (client->channels, &client->instance);
 
-            conmonClientNetworksChanged (client);
+            conmonClientNetworksChanged (client, true);
             conmonClientSetState (client, CONMON_CLIENT_STATE_CONNECTED, "conmon_client_local_on_connect_response",
                                   "manual connection completed");
             client->reconnecting = false;
@@ -762,6 +784,85 @@ namespace
             conmonClientHandleResponse (client, m);
     }
 
+    bool conmonClientIsManaged (const conmon_client* client)
+    {
+        return ! conmonClientIsAdhoc (client) && ! conmonClientIsNone (client);
+    }
+
+    void conmonClientClearRemoteMonitoring (conmon_client* client)
+    {
+        for (unsigned t = 1; t < CONMON_NUM_CHANNELS; ++t)
+            client->monitoring[t][CONMON_HANDLER_REMOTE] = nullptr;
+
+        conmon_client_subscriptions_clear (client->subscriptions);
+    }
+
+    void conmonClientOnComponentEvent (dapi_component* component, const dapi_component_event* event)
+    {
+        auto* client = static_cast<conmon_client*> (dapi_component_get_context (component));
+
+        if (client == nullptr || event == nullptr)
+            return;
+
+        switch (dapi_component_event_get_type (event))
+        {
+            case DAPI_COMPONENT_EVENT_DOMAIN_CHANGING:
+                conmon_client_domain_on_domain_changing (client->domain);
+
+                if (conmonClientIsAdhoc (client) && client->socket >= 0 && client->state == CONMON_CLIENT_STATE_CONNECTED)
+                {
+                    conmon_ipc_init_head (client->request_buffer, client->config.ipc_version, 0, CONMON_IPC_OPCODE_CLEAR_REMOTE);
+                    const aud_error_t result = conmonClientSendBuffer (client);
+
+                    if (result != AUD_SUCCESS)
+                        aud_log (client->env->logger, AUD_LOGLEVEL_DEBUG, "%s: error sending CLEAR_REMOTE message: %s",
+                                 "conmon_client_adhoc_on_domain_changing", aud_error_get_name (result));
+                }
+
+                conmonClientClearRemoteMonitoring (client);
+                return;
+
+            case DAPI_COMPONENT_EVENT_DOMAIN_CHANGED:
+            {
+                const bool adhoc = conmonClientIsAdhoc (client);
+
+                if (client->channels != nullptr)
+                {
+                    conmon_channels_set_validate_interface_index (client->channels, adhoc ? 1 : 0);
+                    conmon_channels_set_channel_enabled (client->channels, CONMON_CHANNEL_TYPE_SERIAL, adhoc ? 1 : 0);
+                    conmon_channels_set_channel_enabled (client->channels, CONMON_CHANNEL_TYPE_VENDOR_BROADCAST, adhoc ? 1 : 0);
+                }
+
+                conmon_client_domain_on_domain_changed (client->domain);
+                return;
+            }
+
+            case DAPI_COMPONENT_EVENT_DDM_CONNECTION_CHANGED:
+                if (dapi_component_event_get_ddm_connection_state (event) == DAPI_DDM_CONNECTION_CONNECTED)
+                {
+                    conmon_client_domain_on_ddm_connection (client->domain, 1);
+                }
+                else if (conmonClientIsManaged (client))
+                {
+                    conmon_client_domain_on_ddm_connection (client->domain, 0);
+                    conmonClientClearRemoteMonitoring (client);
+                }
+
+                return;
+
+            default:
+                return;
+        }
+    }
+
+    void conmonClientOnDdpMessage (const dapi_ddp_recv_msg* message, void* context)
+    {
+        auto* client = static_cast<conmon_client*> (context);
+
+        if (client != nullptr)
+            conmon_client_domain_on_recv_msg (client->domain, message);
+    }
+
     aud_error_t conmonClientCheckType (const conmon_client* client, conmon_channel_type type)
     {
         if (type >= CONMON_NUM_CHANNELS || (client->config.channel_mask & (1u << type)) == 0)
@@ -810,8 +911,15 @@ aud_error_t conmon_client_new_dapi (dapi* api, const conmon_client_config* confi
     if (api == nullptr || config == nullptr || out == nullptr)
         return AUD_ERR_INVALIDPARAMETER;
 
+    return conmon_client_new_env (dapi_get_env (api), config, out);
+}
+
+aud_error_t conmon_client_new_env (aud_env* env, const conmon_client_config* config, conmon_client** out)
+{
+    if (config == nullptr || out == nullptr)
+        return AUD_ERR_INVALIDPARAMETER;
+
     *out = nullptr;
-    aud_env* env = dapi_get_env (api);
     dapi_core* core = env != nullptr ? aud_env_get_dapi_core (env) : nullptr;
 
     if (core == nullptr || core->callbacks.get_dapi_environment == nullptr)
@@ -831,7 +939,7 @@ aud_error_t conmon_client_new_dapi (dapi* api, const conmon_client_config* confi
     client->config = *config;
     client->socket = -1;
     client->request_limit = 10;
-    client->component = dapi_component_new (core, client, nullptr, nullptr);
+    client->component = dapi_component_new (core, client, conmonClientOnComponentEvent, conmonClientOnDdpMessage);
     client->subscriptions = conmon_client_subscriptions_new (CONMON_CLIENT_SUBSCRIPTION_SLOTS);
     client->other_subscriptions = conmon_client_subscriptions_new (CONMON_CLIENT_SUBSCRIPTION_SLOTS);
 
@@ -847,6 +955,17 @@ aud_error_t conmon_client_new_dapi (dapi* api, const conmon_client_config* confi
     {
         conmon_client_delete (client);
         return channels;
+    }
+
+    if (env->eventLoop != nullptr)
+    {
+        const aud_error_t domain = conmon_client_domain_new (client, &client->domain);
+
+        if (domain != AUD_SUCCESS)
+        {
+            conmon_client_delete (client);
+            return domain;
+        }
     }
 
     dapi_component_set_events_enable (client->component, 1);
@@ -865,6 +984,7 @@ aud_error_t conmon_client_delete (conmon_client* client)
     if (client->reconnect_timer != nullptr)
         aud_timer_event_remove (client->reconnect_timer);
 
+    conmon_client_domain_delete (client->domain);
     delete[] client->handles;
     conmon_channels_delete (client->channels);
     conmon_client_subscriptions_delete (client->subscriptions);
@@ -959,6 +1079,32 @@ aud_error_t conmon_client_send_control_message (conmon_client* client, conmon_cl
         return AUD_ERR_MSGSIZE;
     }
 
+    const bool managed = conmonClientIsManaged (client);
+    const bool local = deviceName == nullptr || deviceName[0] == 0
+                       || (client->dante_device_name[0] != 0 && std::strcmp (deviceName, client->dante_device_name) == 0);
+    bool throughDomain = false;
+
+    if (client->component != nullptr)
+    {
+        switch (dapi_component_get_dapi_environment (client->component))
+        {
+            case 1: throughDomain = managed && ! local; break;
+            case 3: break;
+            case 2:
+                if (managed && local)
+                    return AUD_ERR_INVALIDSTATE;
+
+                throughDomain = managed;
+                break;
+            default: return AUD_ERR_INVALIDSTATE;
+        }
+    }
+
+    if (throughDomain)
+        return client->domain != nullptr ? conmon_client_domain_send_control_message (client->domain, callback, id, deviceName,
+                                                                                      headCode, vendorId, body, bodySize, timeout)
+                                         : AUD_ERR_NOTSUPPORTED;
+
     const aud_error_t result = conmon_ipc_write_send_message (client->request_buffer, client->config.ipc_version, 0,
                                                               CONMON_CHANNEL_TYPE_CONTROL, timeout, deviceName, headCode,
                                                               vendorId, body != nullptr ? body->data : nullptr, bodySize);
@@ -978,9 +1124,15 @@ aud_error_t conmon_client_register_monitoring_messages (conmon_client* client, c
     if (selector == CONMON_HANDLER_REMOTE && conmonClientIsNone (client))
         return AUD_ERR_INVALIDSTATE;
 
+    const bool throughDomain = selector == CONMON_HANDLER_REMOTE && conmonClientIsManaged (client);
+
+    if (client->component != nullptr && dapi_component_get_dapi_environment (client->component) == 2
+        && conmonClientIsManaged (client) && (selector == CONMON_HANDLER_LOCAL || type == CONMON_CHANNEL_TYPE_LOCAL))
+        return AUD_ERR_INVALIDSTATE;
+
     client->monitoring[type][selector] = monitoring;
 
-    if (type == CONMON_CHANNEL_TYPE_SERIAL || type == CONMON_CHANNEL_TYPE_VENDOR_BROADCAST)
+    if (! throughDomain && (type == CONMON_CHANNEL_TYPE_SERIAL || type == CONMON_CHANNEL_TYPE_VENDOR_BROADCAST))
     {
         if (id != nullptr)
             *id = nullptr;
@@ -990,6 +1142,13 @@ aud_error_t conmon_client_register_monitoring_messages (conmon_client* client, c
 
     conmon_channel* metering = client->channels != nullptr ? conmon_channels_get_channel (client->channels, CONMON_CHANNEL_TYPE_METERING) : nullptr;
     const std::uint16_t port = type == CONMON_CHANNEL_TYPE_METERING && metering != nullptr ? conmon_channel_get_unicast_port (metering) : 0;
+
+    if (throughDomain)
+        return client->domain != nullptr ? conmon_client_domain_register_monitoring_messages (client->domain, callback, id, type,
+                                                                                              selector, monitoring != nullptr ? port : 0,
+                                                                                              monitoring != nullptr)
+                                         : AUD_ERR_NOTSUPPORTED;
+
     conmon_ipc_write_register_messages_request (client->request_buffer, client->config.ipc_version, 0, monitoring != nullptr,
                                                 type, selector, monitoring != nullptr ? port : 0);
     return conmonClientSendWithHandler (client, callback, id);
@@ -1008,6 +1167,11 @@ aud_error_t conmon_client_subscribe (conmon_client* client, conmon_client_respon
         return AUD_ERR_INVALIDSTATE;
 
     const std::uint16_t port = type == CONMON_CHANNEL_TYPE_METERING ? client->config.metering_port : 0;
+
+    if (conmonClientIsManaged (client))
+        return client->domain != nullptr ? conmon_client_domain_subscribe (client->domain, callback, id, type, deviceName, port, 1)
+                                         : AUD_ERR_NOTSUPPORTED;
+
     conmon_ipc_write_subscribe_request (client->request_buffer, client->config.ipc_version, 0, type, deviceName, port);
     return conmonClientSendWithHandler (client, callback, id);
 }
@@ -1023,7 +1187,12 @@ aud_error_t conmon_client_unsubscribe (conmon_client* client, conmon_client_resp
 
     aud_error_t result = AUD_ERR_INVALIDSTATE;
 
-    if (! conmonClientIsNone (client))
+    if (conmonClientIsManaged (client))
+    {
+        result = client->domain != nullptr ? conmon_client_domain_subscribe (client->domain, callback, id, type, deviceName, 0, 0)
+                                           : AUD_ERR_NOTSUPPORTED;
+    }
+    else if (! conmonClientIsNone (client))
     {
         conmon_ipc_write_unsubscribe_request (client->request_buffer, client->config.ipc_version, 0, type, deviceName, 0);
         result = conmonClientSendWithHandler (client, callback, id);
@@ -1045,6 +1214,10 @@ aud_error_t conmon_client_subscribe_global (conmon_client* client, conmon_client
 
     if (conmonClientIsNone (client))
         return AUD_SUCCESS;
+
+    if (conmonClientIsManaged (client))
+        return client->domain != nullptr ? conmon_client_domain_subscribe (client->domain, callback, id, type, nullptr, 0, 1)
+                                         : AUD_ERR_NOTSUPPORTED;
 
     conmon_ipc_write_subscribe_request (client->request_buffer, client->config.ipc_version, 0, type, nullptr, 0);
     return conmonClientSendWithHandler (client, callback, id);
@@ -1084,4 +1257,102 @@ const char* conmon_client_device_name_for_instance_id (conmon_client* client, co
     }
 
     return nullptr;
+}
+
+//==============================================================================
+aud_env* conmon_client_get_env (const conmon_client* client)                     { return client->env; }
+conmon_client_domain* conmon_client_get_domain (const conmon_client* client)     { return client->domain; }
+dapi_component* conmon_client_get_component (const conmon_client* client)        { return client->component; }
+std::uint32_t conmon_client_get_vendor_broadcast_group (const conmon_client* client) { return client->config.vendor_broadcast_group; }
+
+aud_error_t conmon_client_acquire_domain_request (conmon_client* client, conmon_client_response_fn callback,
+                                                  conmon_client_request_id_t* out)
+{
+    ConmonClientHandle* handle = conmonClientAcquire (client);
+
+    if (handle == nullptr)
+        return AUD_ERR_NOBUFS;
+
+    // Answered by the domain manager, not the local server: a local
+    // disconnection leaves it alone.
+    handle->local = 0;
+    handle->callback = callback;
+    *out = handle;
+    return AUD_SUCCESS;
+}
+
+namespace
+{
+    /** The handle an id names, when it is one of the client's in use. */
+    ConmonClientHandle* conmonClientHandleOf (conmon_client* client, conmon_client_request_id_t id)
+    {
+        for (std::uint32_t i = 0; id != nullptr && client->handles != nullptr && i < client->request_limit; ++i)
+            if (&client->handles[i] == id && client->handles[i].in_use)
+                return &client->handles[i];
+
+        return nullptr;
+    }
+}
+
+void conmon_client_set_domain_request_id (conmon_client* client, conmon_client_request_id_t id, std::uint16_t ddpRequestId)
+{
+    if (ConmonClientHandle* handle = conmonClientHandleOf (client, id))
+        handle->ddp_request_id = ddpRequestId;
+}
+
+void conmon_client_complete_request (conmon_client* client, conmon_client_request_id_t id, aud_error_t result)
+{
+    if (ConmonClientHandle* handle = conmonClientHandleOf (client, id))
+    {
+        conmonClientFire (client, handle, result);
+        conmonClientRelease (client, handle);
+    }
+}
+
+void conmon_client_release_request (conmon_client* client, conmon_client_request_id_t id)
+{
+    conmonClientRelease (client, conmonClientHandleOf (client, id));
+}
+
+conmon_client_request_id_t conmon_client_find_domain_request (conmon_client* client, std::uint16_t ddpRequestId)
+{
+    for (std::uint32_t i = 0; ddpRequestId != 0 && client->handles != nullptr && i < client->request_limit; ++i)
+        if (client->handles[i].in_use && ! client->handles[i].local && client->handles[i].ddp_request_id == ddpRequestId)
+            return &client->handles[i];
+
+    return nullptr;
+}
+
+void conmon_client_fire_named_channel_message (conmon_client* client, conmon_channel_type type, std::uint16_t selector,
+                                               const char* name, const conmon_message* message)
+{
+    if (client == nullptr || message == nullptr || type >= CONMON_NUM_CHANNELS || selector > 1)
+        return;
+
+    conmon_client_monitoring_fn callback = client->monitoring[type][selector];
+
+    if (callback == nullptr)
+        return;
+
+    client->current_name = name != nullptr && name[0] != 0 ? name : nullptr;
+    client->current_message = message;
+    callback (client, type, selector, &message->head, &message->body);
+    client->current_name = nullptr;
+    client->current_message = nullptr;
+}
+
+void conmon_client_update_subscription (conmon_client* client, std::uint16_t index, const conmon_client_subscription* s)
+{
+    if (client == nullptr || s == nullptr || index >= conmon_client_subscriptions_size (client->subscriptions))
+        return;
+
+    conmon_client_subscription* slot = conmon_client_subscriptions_subscription_at_index (client->subscriptions, index);
+
+    if (conmon_client_subscription_equals (slot, s))
+        return;
+
+    *slot = *s;
+    conmon_client_subscription_update_sockaddrs (slot);
+    const conmon_client_subscription* changed[1] = { slot };
+    conmonClientFireSubscriptions (client, changed, 1);
 }

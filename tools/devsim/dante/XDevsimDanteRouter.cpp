@@ -316,6 +316,31 @@ std::string XDevsimDanteRouter::txLabels (int id) const
     return text.empty() ? "-" : text;
 }
 
+std::array<std::string, XDevsimDanteRouter::changeKinds> XDevsimDanteRouter::changeState() const
+{
+    std::array<std::ostringstream, changeKinds> s;
+
+    for (const auto& t : tx)
+        s[0] << t.name << '/' << t.enabled << t.muted << ';';
+
+    for (const auto& r : rx)
+    {
+        s[1] << r.name << '/' << r.subChannel << '@' << r.subDevice << '/' << r.muted << ';';
+        s[3] << r.subDevice << ';';
+    }
+
+    for (const auto& l : labels)
+        s[2] << l.id << '/' << l.channel << '/' << l.text << ';';
+
+    s[4] << deviceName << '/' << txLatency << '/' << rxLatency << '/' << fpp << '/' << fppRx;
+    std::array<std::string, changeKinds> state;
+
+    for (std::size_t i = 0; i < changeKinds; ++i)
+        state[i] = s[i].str();
+
+    return state;
+}
+
 std::string XDevsimDanteRouter::summary() const
 {
     std::ostringstream s;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -88,6 +89,13 @@ public:
     /** The labels of transmit channel id, "a,b" or "-". */
     std::string txLabels (int tx) const;
     std::string summary() const;
+
+    /** What each kind of change notice covers, as comparable text: transmit
+        channels, receive channels, labels, receive flows (the devices the
+        receive channels take audio from) and properties. A kind whose text
+        differs after a request has changed. */
+    static constexpr std::size_t changeKinds = 5;
+    std::array<std::string, changeKinds> changeState() const;
 
 private:
     struct Tx

@@ -1,25 +1,38 @@
 #include "XDevsimDanteRouting.h"
 
+#include "XDevsimDanteConmon.h"
 #include "XDevsimText.h"
 
 #include <iostream>
 #include <list>
+#include <map>
 
 struct XDevsimDanteRouting::Device
 {
     Device (asio::io_context& loop, const XDevsimDanteProfile& profile, int index, const std::string& name, int channels,
-            const std::string& version)
-        : router (profile, index, name, channels, version), socket (loop), other (loop)
+            const std::string& version, const asio::ip::address_v4& address)
+        : router (profile, index, name, channels, version),
+          conmon (profile, index, address.to_uint(), 0xFFFFFF00u),
+          socket (loop), other (loop), conmonSocket (loop)
     {
     }
 
     XDevsimDanteRouter router;
+    XDevsimDanteConmon conmon;
     int index = 0;
     asio::ip::udp::socket socket;
     asio::ip::udp::socket other;
     std::array<std::uint8_t, 2048> buffer {};
     asio::ip::udp::endpoint sender;
     std::list<asio::steady_timer> delayed;
+
+    // The conmon link: the peers heard from lately get the device's change
+    // notices and status pushes.
+    asio::ip::udp::socket conmonSocket;
+    std::array<std::uint8_t, 2048> conmonBuffer {};
+    asio::ip::udp::endpoint conmonSender;
+    std::map<asio::ip::udp::endpoint, std::chrono::steady_clock::time_point> peers;
+    bool conmonSilent = false;
 };
 
 namespace
@@ -27,8 +40,12 @@ namespace
     enum : unsigned short
     {
         xDevsimDanteRoutingPort      = 4440,
-        xDevsimDanteRoutingOtherPort = 4441
+        xDevsimDanteRoutingOtherPort = 4441,
+        xDevsimDanteRoutingConmonPort = 8800
     };
+
+    /** How long a peer of the conmon link is served after it was last heard from. */
+    constexpr std::chrono::seconds xDevsimDanteRoutingPeerLifetime { 10 };
 
     bool xDevsimDanteRoutingFlag (const std::string& text, bool& out)
     {
@@ -66,7 +83,8 @@ bool XDevsimDanteRouting::start (const std::vector<asio::ip::address_v4>& addres
     for (std::size_t i = 0; i < addresses.size() && i < names.size(); ++i)
     {
         const int index = (int) i + 1;
-        auto device = std::make_unique<Device> (loop, profiles[i % profiles.size()], index, names[i], channels, arcpVersion);
+        auto device = std::make_unique<Device> (loop, profiles[i % profiles.size()], index, names[i], channels, arcpVersion,
+                                                addresses[i]);
         device->index = index;
         device->router.onRename = [onRename, index] (const std::string& name) { if (onRename) onRename (index, name); };
 
@@ -76,6 +94,8 @@ bool XDevsimDanteRouting::start (const std::vector<asio::ip::address_v4>& addres
             device->socket.bind ({ addresses[i], xDevsimDanteRoutingPort });
             device->other.open (asio::ip::udp::v4());
             device->other.bind ({ addresses[i], xDevsimDanteRoutingOtherPort });
+            device->conmonSocket.open (asio::ip::udp::v4());
+            device->conmonSocket.bind ({ addresses[i], xDevsimDanteRoutingConmonPort });
         }
         catch (const std::exception& e)
         {
@@ -85,6 +105,7 @@ bool XDevsimDanteRouting::start (const std::vector<asio::ip::address_v4>& addres
 
         devices.push_back (std::move (device));
         receive (*devices.back());
+        receiveConmon (*devices.back());
     }
 
     return true;
@@ -92,6 +113,9 @@ bool XDevsimDanteRouting::start (const std::vector<asio::ip::address_v4>& addres
 
 void XDevsimDanteRouting::stop()
 {
+    for (auto& timer : bursts)
+        timer.cancel();
+
     for (auto& d : devices)
     {
         for (auto& timer : d->delayed)
@@ -100,6 +124,7 @@ void XDevsimDanteRouting::stop()
         asio::error_code ignored;
         d->socket.close (ignored);
         d->other.close (ignored);
+        d->conmonSocket.close (ignored);
     }
 }
 
@@ -132,8 +157,16 @@ void XDevsimDanteRouting::receive (Device& d)
             if (advertisedName)
                 d.router.advertisedName = advertisedName (d.index);
 
+            const auto before = d.router.changeState();
+
             for (auto& message : d.router.respond (d.buffer.data(), size))
                 reply (d, std::move (message), d.sender);
+
+            const auto after = d.router.changeState();
+
+            for (std::size_t kind = 0; kind < XDevsimDanteRouter::changeKinds; ++kind)
+                if (before[kind] != after[kind])
+                    toPeers (d, d.conmon.notice (XDevsimDanteConmon::noticeTypes[kind]));
         }
 
         receive (d);
@@ -163,6 +196,83 @@ void XDevsimDanteRouting::reply (Device& d, std::vector<std::uint8_t> message, c
     });
 }
 
+void XDevsimDanteRouting::receiveConmon (Device& d)
+{
+    d.conmonSocket.async_receive_from (asio::buffer (d.conmonBuffer), d.conmonSender,
+                                       [this, &d] (asio::error_code error, std::size_t size) {
+        if (error == asio::error::operation_aborted || ! d.conmonSocket.is_open())
+            return;
+
+        if (! error && ! d.conmonSilent)
+        {
+            auto answers = d.conmon.respond (d.conmonBuffer.data(), size);
+
+            if (! answers.empty())
+            {
+                const bool known = d.peers.count (d.conmonSender) > 0;
+                d.peers[d.conmonSender] = std::chrono::steady_clock::now();
+
+                for (const auto& message : answers)
+                    sendConmon (d, message, d.conmonSender);
+
+                // A new peer hears the device's clock and rate at once, as a
+                // device announces them when it is first watched.
+                if (! known)
+                    for (auto type : XDevsimDanteConmon::pushedStatuses())
+                        sendConmon (d, d.conmon.status (type), d.conmonSender);
+            }
+        }
+
+        receiveConmon (d);
+    });
+}
+
+void XDevsimDanteRouting::sendConmon (Device& d, const std::vector<std::uint8_t>& message, const asio::ip::udp::endpoint& to)
+{
+    asio::error_code ignored;
+    d.conmonSocket.send_to (asio::buffer (message), to, 0, ignored);
+}
+
+void XDevsimDanteRouting::burst (std::vector<Device*> targets, std::uint16_t type, int count, int perMillisecond)
+{
+    const int now = std::min (count, perMillisecond);
+
+    for (int i = 0; i < now; ++i)
+        for (Device* d : targets)
+            toPeers (*d, d->conmon.status (type));
+
+    if (count - now <= 0)
+        return;
+
+    bursts.emplace_back (loop, std::chrono::milliseconds (1));
+    auto timer = std::prev (bursts.end());
+    timer->async_wait ([this, timer, targets, type, count, now, perMillisecond] (asio::error_code error) {
+        bursts.erase (timer);
+
+        if (! error)
+            burst (targets, type, count - now, perMillisecond);
+    });
+}
+
+void XDevsimDanteRouting::toPeers (Device& d, const std::vector<std::uint8_t>& message)
+{
+    const auto now = std::chrono::steady_clock::now();
+
+    for (auto it = d.peers.begin(); it != d.peers.end();)
+    {
+        if (now - it->second > xDevsimDanteRoutingPeerLifetime)
+        {
+            it = d.peers.erase (it);
+            continue;
+        }
+
+        if (! d.conmonSilent)
+            sendConmon (d, message, it->first);
+
+        ++it;
+    }
+}
+
 std::string XDevsimDanteRouting::control (const std::vector<std::string>& words)
 {
     if (words.size() < 2)
@@ -172,7 +282,7 @@ std::string XDevsimDanteRouting::control (const std::vector<std::string>& words)
     long long n = 0;
     std::vector<Device*> targets;
 
-    if (words[1] == "all" && verb == "knob")
+    if (words[1] == "all" && (verb == "knob" || verb == "conmon"))
         for (auto& d : devices)
             targets.push_back (d.get());
     else if (XDevsimText::number (words[1], n) && n >= 1 && n <= (long long) devices.size())
@@ -204,11 +314,54 @@ std::string XDevsimDanteRouting::control (const std::vector<std::string>& words)
         return "ok";
     }
 
+    // Status pushes in bulk, from every target device to its conmon peers.
+    long long type = 0, count = 0;
+
+    long long pace = 0;
+
+    if (verb == "conmon" && (words.size() == 5 || words.size() == 6) && words[2] == "burst" && XDevsimText::number (words[3], type)
+        && type > 0 && type < 0x10000 && XDevsimText::number (words[4], count) && count >= 0 && count <= 100000
+        && (words.size() == 5 || (XDevsimText::number (words[5], pace) && pace >= 1 && pace <= 100000)))
+    {
+        if (targets.empty())
+            return "error no such device";
+
+        burst (targets, (std::uint16_t) type, (int) count, pace > 0 ? (int) pace : (int) count);
+        return "ok";
+    }
+
     if (targets.size() != 1)
-        return verb == "routing" || verb == "sub" || verb == "rxname" || verb == "labels" || verb == "mute"
+        return verb == "routing" || verb == "sub" || verb == "rxname" || verb == "labels" || verb == "mute" || verb == "conmon"
                    ? "error no such device" : "";
 
-    const XDevsimDanteRouter& router = targets[0]->router;
+    Device& target = *targets[0];
+
+    if (verb == "conmon" && words.size() >= 3)
+    {
+        bool flag = false;
+
+        if (words[2] == "identified" && words.size() == 3)
+            return "ok " + std::to_string (target.conmon.identified());
+
+        if (words[2] == "rate" && words.size() == 3)
+            return "ok " + std::to_string (target.conmon.rate());
+
+        if (words[2] == "peers" && words.size() == 3)
+            return "ok " + std::to_string (target.peers.size());
+
+        if (words[2] == "silent" && words.size() == 4 && xDevsimDanteRoutingFlag (words[3], flag))
+            return target.conmonSilent = flag, "ok";
+
+        if (words[2] == "push" && words.size() == 4 && XDevsimText::number (words[3], type) && type > 0 && type < 0x10000)
+        {
+            toPeers (target, target.conmon.status ((std::uint16_t) type));
+            return "ok";
+        }
+
+        return "error bad conmon command";
+    }
+
+    const XDevsimDanteRouter& router = target.router;
 
     if (verb == "routing" && words.size() == 2)
         return "ok " + router.summary();

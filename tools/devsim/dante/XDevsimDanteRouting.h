@@ -5,6 +5,7 @@
 #include <asio.hpp>
 
 #include <functional>
+#include <list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,19 @@
       rxname I RX             "ok NAME" of receive channel RX
       labels I TX             "ok LABEL,..." of transmit channel TX, or "ok -"
       mute I rx|tx N          "ok 1" or "ok 0"
+      conmon I identified     "ok N": identify requests the device has had
+      conmon I rate           "ok RATE": the device's sample rate
+      conmon I peers          "ok N": conmon peers it serves now
+      conmon I silent on|off  the conmon link goes unanswered
+      conmon I push TYPE      the status of TYPE to every conmon peer
+      conmon I|all burst TYPE N [PACE]   N statuses of TYPE from each device to
+                          its peers, PACE per device each millisecond (all at once
+                          without)
+
+    Each device also serves the conmon link (XDevsimDanteConmon) on its
+    "_netaudio-cmc" port (8800) and, after an ARCP request changed its
+    channels, labels, flows or properties, sends the matching change notices
+    to its conmon peers.
 
     Everything runs on the simulator's event loop.
 */
@@ -57,9 +71,14 @@ private:
     struct Device;
     void receive (Device& device);
     void reply (Device& device, std::vector<std::uint8_t> message, const asio::ip::udp::endpoint& to);
+    void receiveConmon (Device& device);
+    void sendConmon (Device& device, const std::vector<std::uint8_t>& message, const asio::ip::udp::endpoint& to);
+    void toPeers (Device& device, const std::vector<std::uint8_t>& message);
+    void burst (std::vector<Device*> targets, std::uint16_t type, int count, int perMillisecond);
 
     asio::io_context& loop;
     std::vector<XDevsimDanteProfile> profiles;
     std::vector<std::unique_ptr<Device>> devices;
     XAdvertisedName advertisedName;
+    std::list<asio::steady_timer> bursts;
 };

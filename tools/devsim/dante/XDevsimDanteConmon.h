@@ -1,0 +1,71 @@
+#pragma once
+
+#include "XDevsimDanteRouter.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+//==============================================================================
+/**
+    The conmon side of one simulated Dante device, on the link the stand-in
+    for the local Dante services (tools/dantelocal) speaks with it: datagrams
+    of a 24-byte conmon head and a body, to the port of the device's
+    "_netaudio-cmc" record (8800).
+
+    - A head without a body is the stand-in's keep-alive: answered with one of
+      the device's own; the family then sends the device's change notices and
+      status pushes to that peer for a while.
+    - A body of 8 bytes (Audinate's query) asks for a status: the manufacturer
+      versions (193), versions (97), interfaces (19), clocking (33), sample
+      rate (129), encoding (131) and interface statistics (65), each also by
+      its status type; 99 asks the device to identify itself (no answer).
+    - A longer Audinate body is a control message: clocking, sample rate,
+      encoding, interface statistics (clear errors), interface addressing
+      (answered with the interfaces as they are) and reset (no answer); the
+      answer is the status that control touches.
+
+    Bodies are written from the protocol's layouts on their own, without the
+    application's codec: big-endian fields, IPv4 addresses in network order.
+    Bytes and datagrams only: the family owns the socket. One thread at a time.
+*/
+class XDevsimDanteConmon
+{
+public:
+    /** address: the device's IPv4 address in host order; netmask too. */
+    XDevsimDanteConmon (const XDevsimDanteProfile& profile, int index, std::uint32_t address, std::uint32_t netmask);
+
+    /** The messages that answer one datagram of the link (none when it is
+        not one the device reads). */
+    std::vector<std::vector<std::uint8_t>> respond (const std::uint8_t* data, std::size_t length);
+
+    /** A whole message (head and body) of the device. */
+    std::vector<std::uint8_t> status (std::uint16_t type);
+    std::vector<std::uint8_t> notice (std::uint16_t type);
+    std::vector<std::uint8_t> keepAlive();
+
+    /** The statuses a device pushes to a new peer: clocking, sample rate. */
+    static const std::vector<std::uint16_t>& pushedStatuses();
+
+    int identified() const { return identifyCount; }
+    std::uint32_t rate() const { return sampleRate; }
+    bool preferred() const { return preferredMaster; }
+
+    /** The notice types of XDevsimDanteRouter::changeState's kinds, in its order. */
+    static const std::uint16_t noticeTypes[XDevsimDanteRouter::changeKinds];
+
+private:
+    std::vector<std::uint8_t> message (std::vector<std::uint8_t> body, bool audinate);
+    std::vector<std::uint8_t> body (std::uint16_t type) const;
+    bool control (std::uint16_t type, const std::uint8_t* body, std::size_t size);
+
+    XDevsimDanteProfile profile;
+    int index;
+    std::uint32_t address, netmask;
+    std::uint16_t seqnum = 0;
+    std::uint32_t sampleRate;
+    std::uint16_t encoding;
+    bool preferredMaster = false;
+    std::uint32_t txErrors = 0, rxErrors = 0;
+    int identifyCount = 0;
+};
