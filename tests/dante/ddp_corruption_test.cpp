@@ -100,3 +100,30 @@ TEST (DdpCorruption, EveryChangedByteIsRefusedCleanly)
         }
     }
 }
+
+TEST (DdpCorruption, LookupInfoFlaggingARoutingAddressMustHoldItsOffset)
+{
+    // The info record is the message's last 8 bytes and flags a routing
+    // address, whose offset would lie in the two bytes after the message.
+    MessageBuilder b (DDP_OP_LOOKUP_UPDATE, 24);
+    ddp_put_u32 (b.payload() + 16, 0x00020001);
+    b.put16 (b.payload() + 20, 0x2);
+    const std::uint16_t device = b.reserve (8);
+    const std::uint16_t name = b.string ("rack-amp");
+    const std::uint16_t info = b.reserve (8);
+    b.put16 (b.payload() + 22, device);
+    b.put16 (b.item (device), name);
+    b.put16 (b.item (device) + 2, 0x1);
+    b.put16 (b.item (device) + 4, info);
+    b.put16 (b.item (info), 0x8);
+
+    const KitBytes bytes = b.packet();
+    std::unique_ptr<std::uint8_t[]> copy (new std::uint8_t[bytes.size()]);
+    std::memcpy (copy.get(), bytes.data(), bytes.size());
+
+    ddp_packet_reader r {};
+    ddp_message_reader m {};
+    ASSERT_EQ (ddp_packet_init_read_first_message (&r, &m, copy.get(), bytes.size()), AUD_SUCCESS);
+    ddp_lookup_update update {};
+    EXPECT_EQ (ddp_domain_lookup_update_payload_read (&m, &update), AUD_ERR_INVALIDDATA);
+}

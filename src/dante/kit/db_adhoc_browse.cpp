@@ -7,6 +7,7 @@
 #include "dt_dnssd.h"
 #include "platform/XDnsSdAdapter.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cstdio>
 #include <cstdlib>

@@ -3,6 +3,7 @@
 #include "db_browse.h"
 #include "dante_txt.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 

@@ -45,6 +45,13 @@ namespace
         device->info_present = 1;
         const std::uint16_t flags = ddp_get_u16 (info);
 
+        // The later fields are optional: the record must reach each one it flags.
+        const size_t reach = (flags & 0x40) != 0 ? 20 : (flags & 0x20) != 0 ? 16 : (flags & 0x10) != 0 ? 12
+                           : (flags & 0x8) != 0 ? 10 : 8;
+
+        if (ddp_heap_resolve_sized (message, offset, reach) == nullptr)
+            return AUD_ERR_INVALIDDATA;
+
         if ((flags & 0x1) != 0 && ddpLookupReadName (message, ddp_get_u16 (info + 2), device->second_name) != AUD_SUCCESS)
             return AUD_ERR_INVALIDDATA;
 
@@ -63,12 +70,6 @@ namespace
 
             device->routing_address = ddp_domain_routing_address_from_raw (routing);
         }
-
-        // The later fields are optional: the record must reach each one it flags.
-        const size_t reach = (flags & 0x40) != 0 ? 20 : (flags & 0x20) != 0 ? 16 : (flags & 0x10) != 0 ? 12 : 8;
-
-        if (ddp_heap_resolve_sized (message, offset, reach) == nullptr)
-            return AUD_ERR_INVALIDDATA;
 
         if ((flags & 0x10) != 0)
         {
