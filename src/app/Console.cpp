@@ -11,6 +11,7 @@
 #include <gui/modal/XModelPrompt.h>
 #include <gui/panels/XDanteConnectionViewPanel.h>
 #include <gui/panels/XNetworkViewPanel.h>
+#include <gui/palette/XComponentSelectionDisplay.h>
 #include <gui/panels/XTopLevelSidePanel.h>
 #include <gui/twins/XGUIConstant.h>
 #include <gui/twins/XGUITwinRegistration.h>
@@ -199,11 +200,15 @@ void Console::xsetViewButtonColours (juce::TextButton* button, juce::Colour back
 
 void Console::xnetworkViewSelected()
 {
-    // The device tree is rebuilt by the library's palette display, which is
-    // not part of this build: with the library panel present the pending
-    // rebuild is spent, without it the rebuild waits for a later switch.
+    // Drivers installed since the last rebuild show up in the device tree
+    // now, with the branches left as the user had them.
     if (deviceTreeRebuildPending && componentSelectionPanel != nullptr)
+    {
         deviceTreeRebuildPending = false;
+
+        if (auto* palette = componentSelectionPanel->XgetPalette())
+            palette->XreConstructDeviceTree (true);
+    }
 
     xapplyView (XVIEW_NETWORK);
 }

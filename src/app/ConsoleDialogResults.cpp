@@ -9,6 +9,8 @@
 #include <base/settings/XSystemSetting.h>
 #include <gui/dialogs/XConsoleSetupDialog.h>
 #include <gui/dialogs/XConsoleStartUpDialog.h>
+#include <gui/palette/XComponentSelectionDisplay.h>
+#include <gui/panels/XTopLevelSidePanel.h>
 #include <gui/text/XTextTables.h>
 
 using namespace XConsoleTexts;
@@ -91,7 +93,12 @@ void Console::XmodalDialogResultCallback (int dialogId, int result)
 
         case XDIALOG_LUA_DRIVER_LIST:
             // The Lua driver list and editor arrive with the Lua driver GUI;
-            // closing the list returns to the network view.
+            // closing the list returns to the network view, the device tree
+            // showing the drivers as they are now.
+            if (componentSelectionPanel != nullptr)
+                if (auto* palette = componentSelectionPanel->XgetPalette())
+                    palette->XreConstructDeviceTree (true);
+
             xnetworkViewSelected();
             break;
 

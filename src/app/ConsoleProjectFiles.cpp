@@ -63,6 +63,9 @@ void Console::xshowProjectEditor (const juce::String& panelName, bool showSaveBu
     else
         projectEditorPanel->XhideSaveButton();
 
+    if (componentSelectionPanel != nullptr && project != nullptr)
+        componentSelectionPanel->XsetProjectPreset (project->presetContainer.get());
+
     for (auto* side : std::initializer_list<XTopLevelSidePanel*> { componentSelectionPanel, propertyPanel })
         if (side != nullptr)
             side->xminimizePanel (false);
@@ -180,6 +183,10 @@ bool Console::xcloseProject()
         removeChildComponent (projectEditorPanel.get());
         projectEditorPanel.reset();
     }
+
+    // The palette lets go of the presets before they are deleted with the project.
+    if (componentSelectionPanel != nullptr)
+        componentSelectionPanel->XsetProjectPreset (nullptr);
 
     project.reset();
     xnetworkViewSelected();

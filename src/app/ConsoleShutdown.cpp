@@ -17,6 +17,7 @@
 #include <gui/dialogs/XConsoleDocumentDataDialog.h>
 #include <gui/twins/XGUIConstant.h>
 #include <gui/panels/XNetworkViewPanel.h>
+#include <gui/palette/XComponentSelectionDisplay.h>
 #include <gui/panels/XTopLevelSidePanel.h>
 #include <lua/XLuaDeviceDriverManager.h>
 
@@ -99,10 +100,12 @@ void Console::xshutdown()
 
     xrecordShutdownStep (C_stepNetworkViewPanel);
 
-    // The library tree is not part of this build, so the tree states read at
-    // start-up are saved unchanged.
+    // The open branches of the library trees go into the settings saved below.
     if (componentSelectionPanel != nullptr)
     {
+        if (auto* palette = componentSelectionPanel->XgetPalette())
+            palette->XstoreTreeStates();
+
         componentSelectionPanel->XremoveResizeListener (this);
         removeChildComponent (componentSelectionPanel);
         componentSelectionPanel = nullptr;

@@ -6,6 +6,7 @@
 #include "XConsoleTexts.h"
 #include "XNetworkInterfaceProvider.h"
 #include "XNetworkStartup.h"
+#include "XPaletteURLDownloader.h"
 
 #include <base/core/XLogger.h>
 #include <base/settings/XOem.h>
@@ -23,6 +24,7 @@
 #include <gui/panels/XNetworkViewDisplay.h>
 #include "XNetworkViewFeed.h"
 #include <gui/panels/XNetworkViewPanel.h>
+#include <gui/palette/XComponentSelectionDisplay.h>
 #include <gui/panels/XTopLevelSidePanel.h>
 
 using namespace XConsoleTexts;
@@ -225,6 +227,10 @@ void Console::xrunStartupBuild()
 
     componentSelectionPanel = XComponentSelectionPanel::XgetInstance();
     componentSelectionPanel->XaddResizeListener (this);
+
+    if (auto* palette = componentSelectionPanel->XgetPalette())
+        palette->XsetDownloader (std::make_unique<XPaletteURLDownloader>());
+
     addAndMakeVisible (componentSelectionPanel);
 
     propertyPanel = XObjectPropertyPanel::XgetInstance();

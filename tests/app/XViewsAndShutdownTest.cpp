@@ -32,6 +32,9 @@ namespace
 
         ~ViewFixture() override
         {
+            // The panels outlive the console here: the palette lets go of the
+            // presets of a project the console is about to delete.
+            library.XsetProjectPreset (nullptr);
             console.componentSelectionPanel = nullptr;
             console.propertyPanel = nullptr;
             XModalDialog::C_callbackListener.remove (&console);

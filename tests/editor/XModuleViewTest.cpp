@@ -1,5 +1,6 @@
 #include "XWireTestSupport.h"
 
+#include <gui/palette/XComponentSelectionDisplay.h>
 #include <gui/panels/XObjectPropertyDisplay.h>
 #include <gui/panels/XTopLevelSidePanel.h>
 #include <gui/schematic/XGUICTLModuleComponent.h>
@@ -268,6 +269,7 @@ TEST_F (XModuleViewTest, ControlLogicBlocksKeepTheirSizesAndTheFeedbackBar)
 //==============================================================================
 TEST_F (XModuleViewTest, FeedPrefersComponentsThenLinksThenPointsThenTheEditor)
 {
+    sheet.containerKind = XSELECTION_CONTROL_SCHEMATIC;
     auto& a = addModule (100, 100, 1);
     auto& b = addModule (400, 100, 1);
     ASSERT_NE (wire (a, 0, b, 0), nullptr);
@@ -275,8 +277,30 @@ TEST_F (XModuleViewTest, FeedPrefersComponentsThenLinksThenPointsThenTheEditor)
 
     auto& sheetView = *XObjectPropertyPanel::XgetInstance()->XgetPropertyDisplay();
 
+    // A group is shown exactly when one of its rows is, as the sheet's table groups them.
+    auto groupsFollowTheirRows = [&sheetView]
+    {
+        std::array<bool, XObjectPropertyDisplay::C_groupCount> expected {};
+        int shown = 0;
+
+        for (int id = 0; id < (int) KPROP_COUNT; ++id)
+        {
+            if (sheetView.XisPropertyShown (id))
+            {
+                expected[(size_t) XObjectPropertyDisplay::C_PropertyTable[id].group] = true;
+                ++shown;
+            }
+        }
+
+        EXPECT_GT (shown, 0);
+
+        for (int g = 0; g < XObjectPropertyDisplay::C_groupCount; ++g)
+            EXPECT_EQ (sheetView.XisGroupShown (g), expected[(size_t) g]) << "group " << g;
+    };
+
     editor->xdeSelectAll();
     editor->xupdatePropertyEditor (true);
+    groupsFollowTheirRows();
     EXPECT_EQ (sheetView.XgetEditor(), editor.get());
     EXPECT_TRUE (sheetView.XgetSelection (0).isEmpty());
     EXPECT_EQ (sheetView.XgetUndoContainer(), &sheet);
@@ -288,6 +312,7 @@ TEST_F (XModuleViewTest, FeedPrefersComponentsThenLinksThenPointsThenTheEditor)
 
     editor->XguiLinkMultipleSelectRequestHandler (wireView (a, 0));
     editor->xupdatePropertyEditor (true);
+    groupsFollowTheirRows();
     EXPECT_EQ (sheetView.XgetSelection (1).size(), 1);
     EXPECT_TRUE (sheetView.XgetSelection (2).isEmpty());
 
@@ -299,6 +324,12 @@ TEST_F (XModuleViewTest, FeedPrefersComponentsThenLinksThenPointsThenTheEditor)
     EXPECT_FALSE (sheetView.XisEditing());
     EXPECT_TRUE (sheetView.XisPropertyShown (KPROP_NAME));
     EXPECT_GE (sheetView.XgetRowTop (KPROP_NAME), 0);
+    groupsFollowTheirRows();
+
+    // The palette shows the tree of the edited container's kind.
+    auto* palette = XComponentSelectionPanel::XgetInstance()->XgetPalette();
+    ASSERT_NE (palette, nullptr);
+    EXPECT_EQ (palette->XgetCurrentTreeKind(), XSELECTION_CONTROL_SCHEMATIC);
 }
 
 TEST_F (XModuleViewTest, PresetHighlightAndPresetValues)

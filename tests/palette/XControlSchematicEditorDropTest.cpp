@@ -14,6 +14,7 @@
 #include <model/container/XControlSchematicContainer.h>
 #include <model/container/XModelRegistration.h>
 #include <model/controls/XControlBaseComponent.h>
+#include <model/logic/XCTLModuleComponent.h>
 
 namespace
 {
@@ -126,4 +127,42 @@ TEST_F (XLogicDropTest, AWidgetBecomesTheInputBlockOfItsParameter)
     two.add (widget (1, 0, 0, 1));
     two.add (widget (1, 0, 0, 1));
     EXPECT_EQ (drop (two, 10, 300), -1);
+}
+
+TEST_F (XLogicDropTest, APastedBlockIsPulledInsideTheSheetWithItsPoints)
+{
+    // A gate sticking out over the bottom edge (copied from a larger sheet).
+    auto* gate = dynamic_cast<XCTLModuleComponent*> (XBaseObject::XcreateObject (800100, static_cast<XBaseObject*> (sheet.get()), nullptr));
+    ASSERT_NE (gate, nullptr);
+    gate->XreConstructIOPointsFromDefinition();
+    gate->compX = 123;
+    gate->compY = 545;
+    gate->compWidth = 120;
+    gate->compHeight = 100;
+    sheet->XaddChild (gate);
+    ASSERT_FALSE (gate->inputPoints.isEmpty());
+    ASSERT_EQ (gate->compY + gate->compHeight, 645);
+
+    // The sheet grows around what is added to it; this one is held at 600.
+    sheet->containerHeight = 600;
+
+    editor->XguiComponentSingleSelectRequestHandler (dynamic_cast<XBaseObject*> (editor->XgetTwinOf (gate->componentID)));
+    ASSERT_EQ (editor->selectedComponents.size(), 1);
+    editor->XcopySelectedDataModelComponents();
+    editor->XpasteSelectedDataModelComponents();
+
+    ASSERT_EQ (sheet->children.size(), 2);
+    auto* copy = dynamic_cast<XCTLModuleComponent*> (sheet->children.getLast());
+    ASSERT_NE (copy, nullptr);
+    EXPECT_NE (copy->componentID, gate->componentID);
+    EXPECT_EQ (copy->compY, 600 - 100);
+    EXPECT_EQ (copy->compX % 10, 0);
+    EXPECT_LE (copy->compX + copy->compWidth, 1000);
+    EXPECT_EQ (copy->inputPoints.size(), gate->inputPoints.size());
+    EXPECT_EQ (copy->outputPoints.size(), gate->outputPoints.size());
+    EXPECT_NE (editor->XgetTwinOf (copy->componentID), nullptr);
+
+    // One undo takes the paste back.
+    sheet->XperformUndoAction();
+    EXPECT_EQ (sheet->children.size(), 1);
 }

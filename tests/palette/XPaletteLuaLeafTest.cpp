@@ -173,6 +173,23 @@ TEST_F (XLuaLeafTest, AMissingDriverIsFetchedByADoubleClick)
     EXPECT_EQ (leaf->name, desc);
     EXPECT_TRUE (leaf->draggable);
     EXPECT_EQ (leaf->tooltipId, 9);
+
+    // An installed driver fetched again (the application's start-up check)
+    // shows the middle look: loading, not draggable, no double click.
+    driver->XsetDownloading (true);
+    palette.XreConstructDeviceTree (true);
+    leaf = leafOf (palette);
+    ASSERT_NE (leaf, nullptr);
+    EXPECT_EQ (leaf->name, desc + " - Loading ...");
+    EXPECT_FALSE (leaf->draggable);
+    EXPECT_FALSE (leaf->doubleClickEnabled);
+    EXPECT_EQ (leaf->tooltipId, 212);
+    palette.XtreeItemDoubleClicked (leaf, 0, leaf->payload);
+    EXPECT_EQ (downloads->queued, 1);
+
+    driver->XsetDownloading (false);
+    palette.XreConstructDeviceTree (true);
+    EXPECT_EQ (leafOf (palette)->name, desc);
 }
 
 TEST_F (XLuaLeafTest, AFailedDownloadReturnsToTheFirstLook)

@@ -4,10 +4,15 @@
 
 #include <XScopedObjectFactory.h>
 #include <definitions/library/BinaryData.h>
+#include <base/settings/XDSPDesignInfo.h>
+#include <gui/dialogs/XConsoleDesignTemplateSelectionDialog.h>
+#include <gui/dialogs/XDeviceCardConfigDialog.h>
 #include <gui/editor/XEditorPlacement.h>
 #include <gui/editor/XEditorRegistration.h>
 #include <gui/editor/XProjectEditor.h>
+#include <gui/modal/XModalDialog.h>
 #include <gui/panels/XTopLevelSidePanel.h>
+#include <gui/text/XLabelText.h>
 #include <gui/twins/XGUIConstant.h>
 #include <gui/twins/XGUITwinRegistration.h>
 #include <gui/widgets/XDragAndDropData.h>
@@ -123,4 +128,52 @@ TEST_F (XProjectDropTest, OnlyDevicesComponentsAndPointsAreWelcome)
     // A project without processors takes any preset.
     EXPECT_TRUE (XProjectEditor::XprojectActivatePreset (project.get(), true, 3));
     EXPECT_FALSE (XProjectEditor::XprojectActivatePreset (nullptr, true, 3));
+}
+
+TEST_F (XProjectDropTest, DroppedProcessorsOpenTheirCardOrTemplateDialog)
+{
+    // Processors of the factory's DSP device kinds: one with option-card slots, one without.
+    EXPECT_TRUE (scope.libraries.manager.ioBoardLibrary.XloadLibraryText (
+        "<KAVREL><LIBRARY><DEFINITION ID=\"600030\" NAME=\"DROP_AIN4\" DESC=\"Analog In 4\" CARD_MODULE_ID=\"65505\">"
+        "<IO G_3_T_4_IN=\"4\"/></DEFINITION></LIBRARY></KAVREL>"));
+    EXPECT_TRUE (scope.libraries.manager.pelmorDeviceLibrary.XloadLibraryText (
+        "<KAVREL><LIBRARY>"
+        "<DEFINITION ID=\"700700\" NAME=\"DROP_CARD_DSP\" DESC=\"Card processor\" IOCARD_CONFIGURABLE=\"TRUE\" IOCARD_MAX=\"2\" SLOT_TYPE=\"DROP_AIN4\"/>"
+        "<DEFINITION ID=\"700701\" NAME=\"DROP_PLAIN_DSP\" DESC=\"Plain processor\" PHYSICAL_MODEL=\"PLAIN_DSP\"/>"
+        "</LIBRARY></KAVREL>"));
+
+    auto* plain = drop (700701, 400, 300, DRAG_TYPE_DEVICE);
+    ASSERT_NE (plain, nullptr);
+    EXPECT_TRUE (presenter.dialogs.empty());
+
+    auto* device = drop (700700, 123, 57, DRAG_TYPE_DEVICE);
+    ASSERT_NE (device, nullptr);
+    EXPECT_EQ (device->compX, 120);
+    ASSERT_EQ (presenter.dialogs.size(), 1u);
+    EXPECT_EQ (presenter.dialogs[0].title, XLabelText::XgetGuardedText ((XLabelTextID) 674));
+    EXPECT_EQ (presenter.dialogs[0].content, XDeviceCardConfigDialog::XgetInstance());
+
+    // Closed by its title bar: the device stays, and the editor no longer waits for an answer.
+    presenter.XendLastDialog (XModalDialog::C_dismissedResult);
+    EXPECT_EQ (project->children.size(), 2);
+    EXPECT_FALSE (XModalDialog::C_callbackListener.contains (static_cast<XModalDialogResultListener*> (editor.get())));
+    XDeviceCardConfigDialog::XdeleteInstance();
+
+    // With a design template for its model, the plain processor offers the templates.
+    auto& settings = XSystemSetting::XgetSettings();
+    ASSERT_TRUE (settings.XgetDataFile (XDSPDesignInfo::C_fileName).replaceWithText (
+        "<DESIGN_LIST DESIGN_TEMPLATE_VERSION=\"1\"><DESIGN NAME=\"Lecture hall\" DESC=\"Two rooms\""
+        " DESIGN_CACHE_LOCATION=\"hall.dsn\" IMAGE_CACHE_LOCATION=\"hall.png\" SUPPORTED_MODEL=\"(PLAIN_DSP)\"/></DESIGN_LIST>"));
+    XDSPDesignInfo::XloadDesignListFromFile();
+    ASSERT_TRUE (XDSPDesignInfo::XhasDesignDescription ("PLAIN_DSP"));
+
+    ASSERT_NE (drop (700701, 600, 300, DRAG_TYPE_DEVICE), nullptr);
+    ASSERT_EQ (presenter.dialogs.size(), 2u);
+    EXPECT_EQ (presenter.dialogs[1].title, XLabelText::XgetGuardedText ((XLabelTextID) 854));
+    EXPECT_EQ (presenter.dialogs[1].content, XConsoleDesignTemplateSelectionDialog::XgetInstance());
+    presenter.XendLastDialog (XModalDialog::C_dismissedResult);
+    EXPECT_EQ (project->children.size(), 3);
+
+    settings.designInfo.XcleanupList();
+    XConsoleDesignTemplateSelectionDialog::XdeleteInstance();
 }

@@ -8,12 +8,21 @@
 #include <gui/editor/XSchematicEditor.h>
 #include <gui/panels/XTopLevelSidePanel.h>
 #include <gui/twins/XGUIComponent.h>
+#include <gui/twins/XGUIConnectivityComponent.h>
+#include <gui/twins/XGUIIO.h>
 #include <gui/twins/XGUIConstant.h>
 #include <gui/twins/XGUITwinRegistration.h>
 #include <gui/widgets/XDragAndDropData.h>
 #include <model/container/XModelRegistration.h>
+#include <gui/editor/XEditorListener.h>
+#include <model/cards/XCardConnectivityComponent.h>
+#include <model/cards/XDeviceIOCard.h>
+#include <model/dsp/XDSPCompilableComponent.h>
+#include <model/dsp/XDSPIOModuleComponent.h>
 #include <model/dsp/XDSPModuleComponent.h>
 #include <model/schematic/XSchematicContainer.h>
+
+#include <vector>
 
 namespace
 {
@@ -38,7 +47,40 @@ namespace
         "<KAVREL><LIBRARY>"
         "<DEFINITION ID=\"912001\" NAME=\"FIXED_BOX\" DESC=\"Fixed box\" FIXED_MODS=\"TRUE\"/>"
         "<DEFINITION ID=\"912002\" NAME=\"OPEN_BOX\" DESC=\"Open box\"/>"
+        // Two slots taking the boards below, at most 4 analogue outputs; the
+        // Dante card fixed by rate, or chosen by the user.
+        "<DEFINITION ID=\"912003\" NAME=\"CARD_BOX\" DESC=\"Card box\" IOCARD_CONFIGURABLE=\"TRUE\" IOCARD_MAX=\"2\""
+        " SLOT_TYPE=\"AIN4 AOUT4 AOUT2 BLANK\" MAX_ANALOG_OUT=\"4\" DANTE_DEFAULT_TYPE=\"DANTE_48 DANTE_96\"/>"
+        "<DEFINITION ID=\"912004\" NAME=\"OPTION_BOX\" DESC=\"Option box\" IOCARD_CONFIGURABLE=\"TRUE\" IOCARD_MAX=\"2\""
+        " SLOT_TYPE=\"AIN4 AOUT4\" DANTE_OPTION_AVAILABLE=\"TRUE\" DANTE_TYPE=\"DANTE_48\"/>"
         "</LIBRARY></KAVREL>";
+
+    // Boards by the rate they work at: AIN4 every rate (no SUPPORT_RATE),
+    // AOUT4 and AOUT2 48 kHz, DANTE_48 48 kHz, DANTE_96 96 kHz; BLANK has no IO.
+    const char* const xSchematicDropBoards =
+        "<KAVREL><LIBRARY>"
+        "<DEFINITION ID=\"600020\" NAME=\"AIN4\" DESC=\"Analog In 4\" CARD_MODULE_ID=\"65505\"><IO G_3_T_4_IN=\"4\"/></DEFINITION>"
+        "<DEFINITION ID=\"600021\" NAME=\"AOUT4\" DESC=\"Analog Out 4\" CARD_MODULE_ID=\"65506\" SUPPORT_RATE=\"0\">"
+        "<IO G_3_T_4_OUT=\"4\"/></DEFINITION>"
+        "<DEFINITION ID=\"600022\" NAME=\"AOUT2\" DESC=\"Analog Out 2\" CARD_MODULE_ID=\"65509\" SUPPORT_RATE=\"0\">"
+        "<IO G_3_T_4_OUT=\"2\"/></DEFINITION>"
+        "<DEFINITION ID=\"600023\" NAME=\"BLANK\" DESC=\"Blank\"><IO/></DEFINITION>"
+        "<DEFINITION ID=\"600120\" NAME=\"DANTE_48\" DESC=\"Dante 48k\" CARD_MODULE_ID=\"65511\" SUPPORT_RATE=\"0\""
+        " MIN_NUM_OF_POINTS=\"0\" NUM_OF_POINTS=\"16\"><IO G_3_T_2_IN=\"16\" G_3_T_2_OUT=\"16\"/></DEFINITION>"
+        "<DEFINITION ID=\"600121\" NAME=\"DANTE_96\" DESC=\"Dante 96k\" CARD_MODULE_ID=\"65512\" SUPPORT_RATE=\"1\""
+        " MIN_NUM_OF_POINTS=\"8\" NUM_OF_POINTS=\"8\"><IO G_3_T_2_IN=\"8\" G_3_T_2_OUT=\"8\"/></DEFINITION>"
+        "</LIBRARY></KAVREL>";
+
+    /** A card device that runs at its design's rate, as the processors do. */
+    struct XSchematicDropCardDevice : public XCardConnectivityComponent
+    {
+        KavrelDSPSamplingRate XgetComponentSamplingRate() override
+        {
+            return design != nullptr ? (KavrelDSPSamplingRate) design->samplingRate : XSAMPLING_48KHZ;
+        }
+
+        XSchematicContainer* design = nullptr;
+    };
 
     struct XSchematicDropTest : public ::testing::Test
     {
@@ -49,6 +91,8 @@ namespace
             XEditorRegistration::XregisterClasses();
             XGUIConstant::XinitializeConstant();
             EXPECT_TRUE (scope.libraries.manager.dspLibrary.XloadLibraryText (xSchematicDropModules));
+            // The devices look their boards up as they are read.
+            EXPECT_TRUE (scope.libraries.manager.ioBoardLibrary.XloadLibraryText (xSchematicDropBoards));
             EXPECT_TRUE (scope.libraries.manager.pelmorDeviceLibrary.XloadLibraryText (xSchematicDropDevices));
 
             schematic.reset (dynamic_cast<XSchematicContainer*> (XBaseObject::XcreateObject (130005, nullptr, nullptr)));
@@ -93,6 +137,38 @@ namespace
             return schematic->children.size() == before + 1;
         }
 
+        /** Makes the schematic the design of a card device of the model name
+            (a main-family processor), its cards as the definition gives them. */
+        XCardConnectivityComponent& bindToCardDevice (const juce::String& model)
+        {
+            XDeviceIOCard::XregisterClasses();
+            cardDevice = std::make_unique<XSchematicDropCardDevice>();
+            cardDevice->design = schematic.get();
+            cardDevice->objectID = (KavrelObjectID) XDefinitionLibraryManager::XgetDefinition (model)->XgetDefinitionID();
+            cardDevice->XobjectInitialize();
+            schematic->owner = cardDevice.get();
+            editor->XsetEditingDeviceModelName (model, "PELMOR_DSP");
+            return *cardDevice;
+        }
+
+        static bool choose (XBaseObject& object, KavrelPropertyID id, const juce::String& text)
+        {
+            juce::var value (text);
+            return object.XupdatePropertyAttributes (id, value);
+        }
+
+        static juce::String descOf (const std::unique_ptr<XDeviceIOCard>& card)
+        {
+            return card != nullptr && card->cardDefinition != nullptr ? card->cardDefinition->XgetDescription() : juce::String ("-");
+        }
+
+        /** The rate edit as the sheet hands it over (combo id: rate + 1). */
+        bool changeRate (int rate)
+        {
+            juce::var value (rate + 1);
+            return editor->XupdatePropertyAttributes (KPROP_SAMPLING_RATE, value);
+        }
+
         juce::String lastBox() const
         {
             return presenter.boxes.empty() ? juce::String() : presenter.boxes.back().message;
@@ -101,8 +177,36 @@ namespace
         XPaletteScope scope;
         XScopedObjectFactory factory;
         XScriptedDialogPresenter presenter;
+        std::unique_ptr<XSchematicDropCardDevice> cardDevice;
         std::unique_ptr<XSchematicContainer> schematic;
         std::unique_ptr<XSchematicEditor> editor;
+    };
+
+    /** Keeps the mic-pre requests an editor sends; ignores the rest. */
+    struct XSchematicDropMicPreHost : public XEditorListener
+    {
+        void XeditContainerRequest (unsigned short, KavrelContainerComponentType, XBaseContainer*, int) override {}
+        void XdestroyContainerEditorRequest (unsigned short, XBaseContainer*) override {}
+        void XeditDSPParameterRequest (unsigned short, XDSPModuleComponent*) override {}
+        void XeditAWDSPParameterRequest (unsigned short, XAWDSPModuleComponent*) override {}
+        void XeditSimpleDSPDeviceParameterRequest (unsigned short, XBaseDevice*, juce::String&, XDSPModuleComponent*) override {}
+        void XeditDSPMicPreParameterRequest (unsigned short id, juce::String& name, XDSPModuleComponent* card,
+                                             XDSPModuleComponent* first, XDSPModuleComponent* second) override
+        {
+            requests.push_back ({ id, name, card, first, second });
+        }
+        void XeditSystemMIPsRequest (unsigned short, XDSPModuleComponent*, XDSPModuleComponent*) override {}
+        void XdestroyDSPCTLParameterEditorRequest (unsigned short) override {}
+        void XcheckDSPCTLParameterEditorOpenedRequest (unsigned short, bool&) override {}
+        void XeditCTLParameterRequest (unsigned short, XCTLModuleComponent*) override {}
+        void XeditDeviceControlContainerRequest (unsigned short, XBaseDevice*) override {}
+        void XdestroyDeviceControlContainerRequest (unsigned short, XBaseDevice*) override {}
+        void XeditComponentRemoveRequest (unsigned short) override {}
+        void XeditorResized (int, int) override {}
+        void XeditorDragAndDropMousePosition (int, int) override {}
+
+        struct Request { unsigned short id; juce::String name; XDSPModuleComponent* input; XDSPModuleComponent* system; XDSPModuleComponent* hardware; };
+        std::vector<Request> requests;
     };
 }
 
@@ -223,4 +327,219 @@ TEST_F (XSchematicDropTest, AFixedArchitectureRefusesModulesAndTheirDeletion)
     editor->xdeSelectAll();
     editor->XguiComponentDeleteRequestHandler();
     EXPECT_EQ (presenter.boxes.size(), 2u);
+}
+
+//==============================================================================
+TEST_F (XSchematicDropTest, AFixedArchitectureStillDeletesWires)
+{
+    ASSERT_TRUE (drop (31, 10, 10));
+    ASSERT_TRUE (drop (30, 300, 10));
+    auto* from = dynamic_cast<XConnectivityComponent*> (schematic->children[0]);
+    auto* to = dynamic_cast<XConnectivityComponent*> (schematic->children[1]);
+    ASSERT_TRUE (from != nullptr && to != nullptr);
+    ASSERT_NE (from->outputPoints[0]->XcreateNewOutputLink ((unsigned short) from->componentID, 0, (unsigned short) to->componentID, 0), nullptr);
+
+    // The wire's view comes with the editor built on the wired design.
+    editor.reset (dynamic_cast<XSchematicEditor*> (XBaseObject::XcreateObject (220001, nullptr, static_cast<XBaseObject*> (schematic.get()))));
+    editor->setBounds (0, 0, 1000, 600);
+    editor->XinstantiateContainerGUIComponent();
+    editor->XsetEditingDeviceModelName ("FIXED_BOX", "PELMOR_DSP");
+    ASSERT_EQ (from->outputPoints[0]->ioOutputLinks.size(), 1);
+
+    auto* block = dynamic_cast<XGUIConnectivityComponent*> (editor->XgetTwinOf (from->componentID));
+    ASSERT_NE (block, nullptr);
+    ASSERT_FALSE (block->XgetOutputPoint (0)->outputLinks.isEmpty());
+    presenter.boxes.clear();
+    editor->XguiLinkSingleSelectRequestHandler (block->XgetOutputPoint (0)->outputLinks.getFirst());
+    ASSERT_EQ (editor->selectedLinks.size(), 1);
+    ASSERT_TRUE (editor->selectedComponents.isEmpty());
+    editor->XguiComponentDeleteRequestHandler();
+
+    EXPECT_TRUE (presenter.boxes.empty());
+    EXPECT_EQ (schematic->children.size(), 2);
+    EXPECT_TRUE (from->outputPoints[0]->ioOutputLinks.isEmpty());
+}
+
+TEST_F (XSchematicDropTest, TheFeedShowsThePaletteTreeOfTheSchematic)
+{
+    auto* palette = XComponentSelectionPanel::XgetInstance()->XgetPalette();
+    ASSERT_NE (palette, nullptr);
+    EXPECT_EQ (palette->XgetCurrentTreeKind(), XSELECTION_DSP_SCHEMATIC);
+
+    palette->XsetSelectionTree (XSELECTION_CONTROL_PANEL);
+    editor->xupdatePropertyEditor (true);
+    EXPECT_EQ (palette->XgetCurrentTreeKind(), XSELECTION_DSP_SCHEMATIC);
+}
+
+TEST_F (XSchematicDropTest, BindingAFixedDeviceHidesThePaletteObjectOfItsSheet)
+{
+    schematic->guiObjectID = 130005;
+    editor->XsetEditingDeviceModelName ("OPEN_BOX", "PELMOR_DSP");
+    EXPECT_EQ (schematic->guiObjectID, 130005);
+    editor->XsetEditingDeviceModelName ("FIXED_BOX", "PELMOR_DSP");
+    EXPECT_EQ (schematic->guiObjectID, XOBJECT_ID_NONE);
+    EXPECT_EQ (editor->deviceModelName, "FIXED_BOX");
+    EXPECT_EQ (editor->processorModelName, "PELMOR_DSP");
+}
+
+//==============================================================================
+TEST_F (XSchematicDropTest, RateChangeWithAFixedDanteCardAsksAndReplacesIt)
+{
+    auto& device = bindToCardDevice ("CARD_BOX");
+    ASSERT_EQ (descOf (device.danteCard), "Dante 48k");
+    const auto question = "Will modify the Dante card to support the new device sampling rate. The number of channels available will be modified.\n\n"
+                          "\n\nDo you wish to proceed and remove the card(s)?";
+
+    presenter.answers.push_back ({ false, {} });
+    EXPECT_FALSE (changeRate (1));
+    ASSERT_EQ (presenter.boxes.size(), 1u);
+    EXPECT_EQ (presenter.boxes[0].message, question);
+    EXPECT_EQ (presenter.boxes[0].title, "Please Select");
+    EXPECT_EQ (presenter.boxes[0].firstButton, "Yes");
+    EXPECT_EQ (presenter.boxes[0].secondButton, "Cancel");
+    EXPECT_EQ (schematic->samplingRate, 0);
+    EXPECT_EQ (descOf (device.danteCard), "Dante 48k");
+
+    presenter.answers.push_back ({ true, {} });
+    EXPECT_TRUE (changeRate (1));
+    EXPECT_EQ (presenter.boxes.size(), 2u);
+    EXPECT_EQ (schematic->samplingRate, 1);
+    EXPECT_EQ (descOf (device.danteCard), "Dante 96k");
+}
+
+TEST_F (XSchematicDropTest, RateChangeListsEveryCardThatCannotFollow)
+{
+    struct Case { const char* model; const char* slot1; const char* slot2; const char* dante; const char* lines; };
+    const Case cases[] = {
+        // An optional Dante card is listed like a slot card, and removed.
+        { "OPTION_BOX", "Analog In 4", nullptr, "Dante 48k", "    Dante 48k\n" },
+        // Two slot cards and a fixed Dante card: one box, no Dante sentence.
+        { "CARD_BOX", "Analog Out 2", "Analog Out 2", nullptr, "    Analog Out 2\n    Analog Out 2\n" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.model);
+        schematic->samplingRate = 0;
+        auto& device = bindToCardDevice (c.model);
+        EXPECT_TRUE (choose (device, KPROP_CARD_SLOT_1, c.slot1));
+
+        if (c.slot2 != nullptr)
+        {
+            EXPECT_TRUE (choose (device, (KavrelPropertyID) (KPROP_CARD_SLOT_1 + 1), c.slot2));
+        }
+
+        if (c.dante != nullptr)
+        {
+            EXPECT_TRUE (choose (device, KPROP_DANTE_OPTION_CARD, c.dante));
+        }
+
+        presenter.boxes.clear();
+        presenter.answers.push_back ({ true, {} });
+        EXPECT_TRUE (changeRate (1));
+        ASSERT_EQ (presenter.boxes.size(), 1u);
+        EXPECT_EQ (presenter.boxes[0].message,
+                   juce::String ("The following detected I/O card(s) are not supported by the new sample rate. If you proceed, "
+                                 "reselect the card(s) with the updated appropriate sample rate.\n\n")
+                       + c.lines + "\n\nDo you wish to proceed and remove the card(s)?");
+        EXPECT_EQ (schematic->samplingRate, 1);
+
+        // A card for every rate stays; the others are gone.
+        EXPECT_EQ (descOf (device.slotCard[0]), c.slot2 == nullptr ? "Analog In 4" : "-");
+        EXPECT_EQ (descOf (device.slotCard[1]), "-");
+
+        if (c.dante != nullptr)
+        {
+            EXPECT_EQ (device.danteCard, nullptr);
+        }
+    }
+}
+
+TEST_F (XSchematicDropTest, RateChangeAsksNothingWhenEveryCardFollows)
+{
+    // Cards for every rate and a second-family processor: straight through.
+    auto& device = bindToCardDevice ("OPTION_BOX");
+    EXPECT_TRUE (choose (device, KPROP_CARD_SLOT_1, "Analog In 4"));
+    EXPECT_TRUE (changeRate (2));
+    EXPECT_TRUE (presenter.boxes.empty());
+    EXPECT_EQ (schematic->samplingRate, 2);
+
+    schematic->samplingRate = 0;
+    auto& other = bindToCardDevice ("CARD_BOX");
+    schematic->dspType = 0;
+    EXPECT_TRUE (changeRate (1));
+    EXPECT_TRUE (presenter.boxes.empty());
+    EXPECT_EQ (schematic->samplingRate, 1);
+    EXPECT_EQ (descOf (other.danteCard), "Dante 48k");
+}
+
+TEST_F (XSchematicDropTest, RateChangeWarnsOfModulesThatNoLongerFit)
+{
+    // The sine generator does not run at 48 kHz: it stays, marked invalid,
+    // and the warning names it.
+    editor->XsetEditingDeviceModelName ("OPEN_BOX", "OTHER_DSP");
+    schematic->samplingRate = 2;
+    ASSERT_TRUE (drop (31, 10, 10));
+    ASSERT_TRUE (drop (32, 10, 200));
+    ASSERT_TRUE (presenter.boxes.empty());
+
+    EXPECT_TRUE (changeRate (0));
+    EXPECT_EQ (schematic->samplingRate, 0);
+    ASSERT_EQ (presenter.boxes.size(), 1u);
+    EXPECT_EQ (presenter.boxes[0].kind, XMessageBoxRequest::XWARNING);
+    EXPECT_EQ (presenter.boxes[0].title, "Warning Detected.");
+    EXPECT_TRUE (presenter.boxes[0].message.contains ("Sine Generator"));
+    EXPECT_FALSE (dynamic_cast<XDSPModuleComponent*> (schematic->children[1])->valid);
+    EXPECT_TRUE (dynamic_cast<XDSPModuleComponent*> (schematic->children[0])->valid);
+}
+
+TEST_F (XSchematicDropTest, ARefusedCardSlotShowsTheDevicesMessageAndKeepsTheSlot)
+{
+    auto& device = bindToCardDevice ("CARD_BOX");
+    EXPECT_TRUE (choose (*editor, KPROP_CARD_SLOT_1, "Analog Out 4"));
+    EXPECT_EQ (descOf (device.slotCard[0]), "Analog Out 4");
+    EXPECT_TRUE (presenter.boxes.empty());
+
+    // Four more outputs than the device allows.
+    EXPECT_FALSE (choose (*editor, (KavrelPropertyID) (KPROP_CARD_SLOT_1 + 1), "Analog Out 2"));
+    ASSERT_EQ (presenter.boxes.size(), 1u);
+    EXPECT_EQ (presenter.boxes[0].kind, XMessageBoxRequest::XWARNING);
+    EXPECT_EQ (presenter.boxes[0].title, "Warning Detected.");
+    EXPECT_FALSE (presenter.boxes[0].message.isEmpty());
+    EXPECT_EQ (descOf (device.slotCard[1]), "-");
+
+    EXPECT_TRUE (choose (*editor, (KavrelPropertyID) (KPROP_CARD_SLOT_1 + 1), "Blank"));
+    EXPECT_EQ (descOf (device.slotCard[1]), "Blank");
+}
+
+TEST_F (XSchematicDropTest, MicPreRequestNeedsTheSystemAndCPUModules)
+{
+    XSchematicDropMicPreHost host;
+    editor->editorListeners.add (&host);
+    schematic->hardwarePanelName = "HW_PANEL_8";
+
+    editor->XeditMicPreParameters();
+    EXPECT_TRUE (host.requests.empty());
+
+    auto make = [] (juce::uint16 id)
+    {
+        auto module = std::make_unique<XDSPCompilableComponent>();
+        module->componentID = id;
+        return module;
+    };
+
+    schematic->cpuModule = make (XSchematicContainer::C_cpuModuleID);
+    editor->XeditMicPreParameters();
+    EXPECT_TRUE (host.requests.empty());
+
+    schematic->systemModule = make (XSchematicContainer::C_systemModuleID);
+    editor->XeditMicPreParameters();
+    ASSERT_EQ (host.requests.size(), 1u);
+    EXPECT_EQ (host.requests[0].id, XSchematicContainer::C_cpuModuleID);
+    EXPECT_EQ (host.requests[0].name, "HW_PANEL_8");
+    EXPECT_EQ (host.requests[0].input, nullptr);
+    EXPECT_EQ (host.requests[0].system, schematic->systemModule.get());
+    EXPECT_EQ (host.requests[0].hardware, nullptr);
+
+    editor->editorListeners.removeFirstMatchingValue (&host);
 }

@@ -8,6 +8,7 @@
 #include <definitions/modules/XParameterDefinition.h>
 #include <gui/controls/XGUIControlComponent.h>
 #include <gui/devices/XOstrevinDeviceGUIComponent.h>
+#include <gui/palette/XComponentSelectionDisplay.h>
 #include <gui/panels/XObjectPropertyDisplay.h>
 #include <gui/panels/XTopLevelSidePanel.h>
 #include <gui/schematic/XGUIDSPModuleComponent.h>
@@ -58,7 +59,7 @@ namespace
 void XBaseEditor::xupdatePropertyEditor (bool editingState)
 {
     auto* panel = XObjectPropertyPanel::XgetInstance();
-    XComponentSelectionPanel::XgetInstance();
+    auto* library = XComponentSelectionPanel::XgetInstance();
     auto* sheet = panel != nullptr ? panel->XgetPropertyDisplay() : nullptr;
 
     if (sheet == nullptr)
@@ -78,6 +79,10 @@ void XBaseEditor::xupdatePropertyEditor (bool editingState)
     sheet->XsetSelection (components, links, ioPoints, this, dynamic_cast<XUndoableContainer*> (modelContainer),
                           editingState, supportDragAndDrop);
     sheet->XloadSelection();
+
+    if (modelContainer != nullptr && library != nullptr)
+        if (auto* palette = library->XgetPalette())
+            palette->XsetSelectionTree ((KavrelSelectionPanelTreeItems) modelContainer->containerKind);
 }
 
 //==============================================================================

@@ -12,6 +12,12 @@
 #include <model/container/XProjectContainer.h>
 #include <model/devices/ostrevin/XOstrevinDSPDevice.h>
 #include <model/devices/pelmor/XPelmorDSPDevice.h>
+#include <base/core/XListenerList.h>
+#include <definitions/devices/XIOBoardDefinition.h>
+#include <gui/editor/XEditorListener.h>
+#include <model/cards/XCardConnectivityComponent.h>
+#include <model/dsp/XDSPCompilableComponent.h>
+#include <model/dsp/XDSPIOModuleComponent.h>
 #include <model/dsp/XDSPModuleComponent.h>
 #include <model/schematic/XSchematicContainer.h>
 
@@ -36,6 +42,13 @@ void XSchematicEditor::XsetEditingDeviceModelName (const juce::String& deviceMod
 {
     deviceModelName = deviceModel;
     processorModelName = processorModel;
+
+    // A fixed design offers no modules: its sheet shows no palette object.
+    if (auto* schematic = dynamic_cast<XSchematicContainer*> (modelContainer); schematic != nullptr && XisFixedArchitecture())
+    {
+        schematic->guiObjectID = XOBJECT_ID_NONE;
+        xupdatePropertyEditor (editing);
+    }
 }
 
 bool XSchematicEditor::XisFixedArchitecture() const
@@ -203,6 +216,131 @@ bool XSchematicEditor::xcheckModule (XDSPModuleComponent& module, XSchematicCont
     }
 
     return true;
+}
+
+//==============================================================================
+bool XSchematicEditor::xconfirmCardsForRate (XSchematicContainer& schematic, int rate)
+{
+    auto* device = dynamic_cast<XCardConnectivityComponent*> (schematic.owner);
+    const auto* deviceDefinition = device != nullptr ? device->XgetDeviceDefinition() : nullptr;
+
+    if (schematic.dspType != 1 || deviceDefinition == nullptr)
+        return true;
+
+    juce::String text;
+    bool listed = false;
+
+    auto unsupported = [rate] (const XDeviceIOCard& card)
+    {
+        const int support = card.cardDefinition != nullptr ? card.cardDefinition->XgetSupportedSamplingRate() : 0;
+        return support != XIOBoardDefinition::C_everySamplingRate && support != rate;
+    };
+
+    auto list = [&text, &listed] (const XDeviceIOCard& card)
+    {
+        if (! listed)
+            text = XLiteral::XgetGuardedText (383);
+
+        text << "    " << (card.cardDefinition != nullptr ? card.cardDefinition->XgetDescription() : juce::String()) << "\n";
+        listed = true;
+    };
+
+    for (const auto& card : device->slotCard)
+        if (card != nullptr && unsupported (*card))
+            list (*card);
+
+    if (device->danteCard != nullptr && unsupported (*device->danteCard))
+    {
+        if (deviceDefinition->XisDanteOptionAvailable())
+            list (*device->danteCard);
+        else if (! listed)
+            text = XLiteral::XgetGuardedText (429);
+
+        listed = true;
+    }
+
+    if (! listed)
+        return true;
+
+    return XMessageBox::XshowYesCancelMessage (text + XLiteral::XgetGuardedText (384));
+}
+
+bool XSchematicEditor::XupdatePropertyAttributes (KavrelPropertyID id, juce::var& value)
+{
+    auto* schematic = dynamic_cast<XSchematicContainer*> (modelContainer);
+    bool replaceCards = false;
+    const int rate = (int) value - 1;
+
+    if (schematic != nullptr && id == KPROP_SAMPLING_RATE)
+    {
+        if (! xconfirmCardsForRate (*schematic, rate))
+            return false;
+
+        replaceCards = dynamic_cast<XCardConnectivityComponent*> (schematic->owner) != nullptr && schematic->dspType == 1;
+    }
+    else if (schematic != nullptr && id >= KPROP_CARD_SLOT_1 && id <= KPROP_CARD_SLOT_24)
+    {
+        if (auto* device = dynamic_cast<XCardConnectivityComponent*> (schematic->owner))
+        {
+            auto choice = value.toString();
+            juce::String message;
+
+            if (! device->XvalidateCardSlotChange ((int) id - (int) KPROP_CARD_SLOT_1, choice, message))
+            {
+                XMessageBox::XshowWarningMessage (message);
+                return false;
+            }
+        }
+    }
+
+    const bool result = XDocumentEditor::XupdatePropertyAttributes (id, value);
+
+    if (id != KPROP_SAMPLING_RATE || ! result || schematic == nullptr)
+        return result;
+
+    // The rate first: the cards go only once the design runs at the new rate.
+    if (replaceCards)
+        static_cast<XCardConnectivityComponent*> (schematic->owner)->XremoveReplaceInvalidIOCardConfig ((KavrelDSPSamplingRate) rate);
+
+    juce::String warning;
+
+    if (! schematic->XreValidateDSPModule (processorModelName, warning))
+        XMessageBox::XshowWarningMessage (warning);
+
+    return result;
+}
+
+void XSchematicEditor::XeditMicPreParameters()
+{
+    auto* schematic = dynamic_cast<XSchematicContainer*> (modelContainer);
+
+    if (schematic == nullptr)
+        return;
+
+    XDSPModuleComponent* input = nullptr;
+
+    for (auto* child : schematic->children)
+    {
+        if (dynamic_cast<XDSPIOModuleComponent*> (child) != nullptr && child->objectID == 3)
+        {
+            input = static_cast<XDSPModuleComponent*> (static_cast<XDSPIOModuleComponent*> (child));
+            break;
+        }
+    }
+
+    auto* hardware = schematic->hardwareModule.get();
+    auto* cpu = schematic->cpuModule.get();
+    auto* system = schematic->systemModule.get();
+    auto panelName = schematic->hardwarePanelName;
+
+    if (system == nullptr || cpu == nullptr)
+        return;
+
+    const auto id = cpu->componentID;
+    XcallListenersLastFirst (editorListeners, [&] (XEditorListener& l)
+    {
+        l.XeditDSPMicPreParameterRequest (id, panelName, input, system, hardware);
+    });
 }
 
 //==============================================================================

@@ -32,6 +32,20 @@ public:
         architecture is fixed) and its processor's model name. */
     void XsetEditingDeviceModelName (const juce::String& deviceModel, const juce::String& processorModel);
 
+    /** Screens a change of the sampling rate (the cards of a main-family
+        processor that cannot work at the new rate are named, and removed or
+        replaced once the user agrees) and of an option-card slot (the
+        device's own check, its message shown on refusal); then the document
+        editor's update. A rate change that leaves unsupported modules still
+        succeeds and lists them in a warning. */
+    bool XupdatePropertyAttributes (KavrelPropertyID id, juce::var& value) override;
+
+    /** Asks the host to open the mic-pre parameter editor of the processor:
+        the schematic's analogue input module, system, CPU and hardware
+        modules and its hardware panel name. Nothing without the system or
+        the CPU module. */
+    void XeditMicPreParameters();
+
     /** Whether the edited device's definition marks a fixed architecture. */
     bool XisFixedArchitecture() const;
 
@@ -46,6 +60,11 @@ public:
 private:
     /** The checks of one module; false (a box shown) when it is refused. */
     bool xcheckModule (XDSPModuleComponent& module, XSchematicContainer& schematic);
+
+    /** The question before a rate change on a main-family processor whose
+        cards do not all work at rate; true to go on (also when nothing had to
+        be asked). */
+    bool xconfirmCardsForRate (XSchematicContainer& schematic, int rate);
 
     JUCE_DECLARE_NON_COPYABLE (XSchematicEditor)
 };

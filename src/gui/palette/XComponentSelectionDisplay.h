@@ -73,6 +73,11 @@ public:
     /** The preset container whose presets the palette lists (not owned); the
         side panel sets it and registers the palette with it. */
     void XsetPresetContainer (XProjectPresetContainer* container) noexcept  { presetContainer = container; }
+    XProjectPresetContainer* XgetPresetContainer() const noexcept          { return presetContainer; }
+
+    /** Writes the open branches of the five remembered trees into the
+        settings (the application saves them at shut-down). */
+    void XstoreTreeStates()                                                { xsaveTreeStates(); }
 
     /** Rebuilds the preset leaves from container (an XProjectPresetContainer or null). */
     void XpresetModified (XBaseObject* container) override;

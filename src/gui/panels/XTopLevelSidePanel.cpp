@@ -4,6 +4,7 @@
 
 #include <base/core/XSingletonHolder.h>
 #include <definitions/library/BinaryData.h>
+#include <gui/palette/XComponentSelectionDisplay.h>
 #include <gui/lookandfeel/XLookAndFeel.h>
 #include <gui/text/XLabelText.h>
 #include <gui/text/XTooltips.h>
@@ -216,9 +217,48 @@ XComponentSelectionPanel::XComponentSelectionPanel()
                           XGUIConstant::C_objectSelectionTitleTextColour,
                           XGUIConstant::C_objectSelectionDisabledBackgroundColour)
 {
+    palette = std::make_unique<XComponentSelectionDisplay>();
+    addAndMakeVisible (*palette);
+    palette->toBack();
 }
 
-XComponentSelectionPanel::~XComponentSelectionPanel() = default;
+XComponentSelectionPanel::~XComponentSelectionPanel()
+{
+    XsetProjectPreset (nullptr);
+}
+
+void XComponentSelectionPanel::xlayOutContent (int width, int height)
+{
+    const int t = xTopLevelSidePanelTitleHeight;
+    palette->setBounds (0, t, width, height - t);
+}
+
+void XComponentSelectionPanel::xapplyOnlineStateToContent (bool online)
+{
+    // Besides the cover, the tree itself goes: no leaf can be dragged while online.
+    palette->XgetTreeView().setVisible (! online);
+}
+
+void XComponentSelectionPanel::XsetProjectPreset (XProjectPresetContainer* container)
+{
+    if (auto* previous = palette->XgetPresetContainer())
+    {
+        previous->XremovePresetListener (palette.get());
+        palette->XsetPresetContainer (nullptr);
+
+        // The preset leaves point into the container being left: drop them,
+        // so that no drag can hand a closed project's preset to an editor.
+        if (container == nullptr)
+            palette->XpresetModified (nullptr);
+    }
+
+    if (container == nullptr)
+        return;
+
+    palette->XsetPresetContainer (container);
+    palette->XpresetModified (container);
+    container->XaddPresetListener (palette.get());
+}
 
 //==============================================================================
 XObjectPropertyPanel::XObjectPropertyPanel()

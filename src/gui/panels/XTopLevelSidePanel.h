@@ -9,7 +9,9 @@
 
 #include <memory>
 
+class XComponentSelectionDisplay;
 class XObjectPropertyDisplay;
+class XProjectPresetContainer;
 class XScrollWindow;
 
 //==============================================================================
@@ -104,9 +106,8 @@ private:
 };
 
 //==============================================================================
-/** The left side panel: the component library. One per process. Its palette
-    arrives with the library display; until then the area below the title
-    stays empty. */
+/** The left side panel: the component library, hosting the palette the
+    user drags from into the editors. One per process. */
 class XComponentSelectionPanel : public XTopLevelSidePanel
 {
 public:
@@ -120,8 +121,19 @@ public:
         main window is gone. */
     static void XdeleteInstance();
 
+    /** The palette, owned by the panel; the editors pick its tree through it. */
+    XComponentSelectionDisplay* XgetPalette() const noexcept        { return palette.get(); }
+
+    /** Lets the palette list the presets of container (the open project's)
+        and follow their changes; null detaches it from the previous one.
+        The caller detaches before the container is deleted. */
+    void XsetProjectPreset (XProjectPresetContainer* container);
+
 private:
-    void xlayOutContent (int, int) override {}
+    void xlayOutContent (int width, int height) override;
+    void xapplyOnlineStateToContent (bool online) override;
+
+    std::unique_ptr<XComponentSelectionDisplay> palette;
 };
 
 //==============================================================================

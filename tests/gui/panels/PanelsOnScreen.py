@@ -6,7 +6,9 @@ pointer and presses its keys with xdotool, and after each gesture compares
 the harness's state dump with what the gesture must have done: editing a
 property of two blocks at once (Return and Tab), undoing it with one Ctrl+Z,
 dragging, resizing, maximising and restoring a child window, folding and
-unfolding both side panels. Pictures go as PNG into the output folder.
+unfolding both side panels; then, on a DSP schematic, searching the palette
+and dragging a module from it onto the editor. Pictures go as PNG into the
+output folder.
 
 Usage: PanelsOnScreen.py <kavrel_panels> <output folder>
 Without a display it runs itself under xvfb-run.
@@ -34,12 +36,12 @@ def expect(what, actual, expected):
 
 
 class Harness:
-    def __init__(self, program, folder):
+    def __init__(self, program, folder, *options):
         self.folder = folder
         environment = dict(os.environ)
         environment["ASAN_OPTIONS"] = "detect_leaks=0"
         subprocess.run(["xdotool", "mousemove", "1390", "890"], check=True)
-        self.process = subprocess.Popen([program, "--control"], stdin=subprocess.PIPE,
+        self.process = subprocess.Popen([program, "--control", *options], stdin=subprocess.PIPE,
                                         stdout=subprocess.PIPE, cwd=folder, text=True, env=environment)
         deadline = time.time() + 60
         while True:
@@ -247,6 +249,44 @@ def side_walk(h):
     h.shot("sheet-resources-and-action-list.png", "sheet")
 
 
+def palette_walk(h):
+    state = h.dump()
+    expect("the schematic's feed shows the DSP module tree", state["palette"]["tree"], 2)
+    expect("the schematic starts empty", state["modules"], [])
+
+    h.click(*centre(state["palette"]["search"]))
+    h.type("Level")
+    h.key("Return")
+    state = h.settled()
+    expect("the search runs", state["palette"]["searching"], True)
+    rows = {row[0]: row[1:] for row in state["palette"]["rows"]}
+    expect("the search finds the Level module", "Level" in rows, True)
+    h.shot("palette-search-level.png", "library")
+    if "Level" not in rows:
+        return
+
+    # Dragged as a hand would: pressed on the leaf, moved across the panel's
+    # edge in steps, let go over the canvas.
+    canvas = state["canvas"]
+    start = centre(rows["Level"])
+    target = (canvas[0] + 153, canvas[1] + 317)
+    h.move(*start)
+    h.xdo("mousedown", "1")
+    for k in range(1, 13):
+        h.move(start[0] + round((target[0] - start[0]) * k / 12), start[1] + round((target[1] - start[1]) * k / 12))
+    time.sleep(SETTLE)
+    h.xdo("mouseup", "1")
+    state = h.settled()
+    expect("the drop places one Level module on the 10-pixel grid", state["modules"], [[28, 150, 310, "Level"]])
+    h.shot("palette-drop-on-schematic.png", "window")
+
+    # Escape ends the search and the tree comes back.
+    h.click(*centre(state["palette"]["search"]))
+    h.key("Escape")
+    state = h.settled()
+    expect("Escape ends the search", state["palette"]["searching"], False)
+
+
 def main():
     if len(sys.argv) != 3:
         sys.exit(__doc__)
@@ -264,6 +304,12 @@ def main():
         property_walk(h)
         window_walk(h)
         side_walk(h)
+    finally:
+        h.close()
+
+    h = Harness(program, folder, "--schematic")
+    try:
+        palette_walk(h)
     finally:
         h.close()
 

@@ -5,7 +5,13 @@
 // state through standard input and output.
 
 #include <base/core/XObjectFactory.h>
+#include <definitions/library/BinaryData.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
 #include <gui/editor/XBaseEditor.h>
+#include <gui/editor/XSchematicEditor.h>
+#include <gui/palette/XComponentSelectionDisplay.h>
+#include <gui/twins/XGUITwinRegistration.h>
+#include <model/schematic/XSchematicContainer.h>
 #include <gui/panels/XBaseTitleBarPanel.h>
 #include <gui/panels/XObjectPropertyDisplay.h>
 #include <gui/panels/XTopLevelSidePanel.h>
@@ -48,6 +54,8 @@ namespace
         "\n"
         "Options:\n"
         "    --help      this text\n"
+        "    --schematic the framed editor is a processor's DSP schematic and the\n"
+        "                library shows the shipped DSP modules: drag a leaf onto it\n"
         "    --control   read commands from standard input, one a line:\n"
         "                  dump          the state as one line of JSON\n"
         "                  shot FILE [sheet|library|window]   a picture, as PNG\n"
@@ -60,6 +68,9 @@ namespace
     const juce::Rectangle<int> xPanelsHarnessSeed[] = { { 60, 80, 140, 70 }, { 280, 80, 140, 70 }, { 60, 260, 140, 70 } };
     const char* const xPanelsHarnessNames[] = { "Mixer", "Limiter", "Router" };
     constexpr KavrelObjectID xPanelsHarnessBlockID = 70011;     // a drawing rectangle
+
+    /** Set by --schematic: a DSP schematic editor fed by the palette. */
+    bool xPanelsHarnessSchematic = false;
 
     /** The harness's blocks carry a name, so they stand in for the rectangle
         kind (its twin kind draws them). */
@@ -179,7 +190,22 @@ namespace
 
             sheet.XclearUndoBuffer();
 
-            editor = std::make_unique<XBaseEditor> (&sheet);
+            if (xPanelsHarnessSchematic)
+            {
+                schematic.reset (dynamic_cast<XSchematicContainer*> (XBaseObject::XcreateObject (130005, nullptr, nullptr)));
+                schematic->containerWidth = 900;
+                schematic->containerHeight = 600;
+                schematic->dspType = 1;
+                schematic->numCores = 2;
+                auto dsp = std::make_unique<XSchematicEditor> (schematic.get());
+                dsp->XsetEditingDeviceModelName ("", "PELMOR_DSP");
+                editor = std::move (dsp);
+            }
+            else
+            {
+                editor = std::make_unique<XBaseEditor> (&sheet);
+            }
+
             editor->setBounds (0, 0, 900, 600);
             editor->XinstantiateContainerGUIComponent();
             frame.XsetPanelName ("Schematic");
@@ -234,6 +260,7 @@ namespace
             properties->XgetPropertyDisplay()->XsetSelection ({}, {}, {}, nullptr, nullptr, false, false);
             children.clear();
             editor.reset();
+            schematic.reset();
             XComponentSelectionPanel::XdeleteInstance();
             XObjectPropertyPanel::XdeleteInstance();
         }
@@ -366,7 +393,50 @@ namespace
             state->setProperty ("canvas", xscreen (editor.get()));
             state->setProperty ("presses", pressCounter.presses);
             state->setProperty ("shown", window.isShowing());
+            state->setProperty ("palette", xpaletteState());
+
+            if (schematic != nullptr)
+            {
+                juce::Array<juce::var> modules;
+
+                for (auto* child : schematic->children)
+                    if (auto* module = dynamic_cast<XNamedComponent*> (child))
+                        modules.add (juce::Array<juce::var> { (int) module->objectID, module->compX, module->compY, module->compName });
+
+                state->setProperty ("modules", modules);
+            }
+
             return juce::JSON::toString (juce::var (state), true);
+        }
+
+        /** The tree the palette shows, whether it searches, its search box and
+            its visible rows (text and place on screen). */
+        juce::var xpaletteState() const
+        {
+            auto* palette = library->XgetPalette();
+            auto& tree = palette->XgetTreeView();
+            juce::Array<juce::var> rows;
+
+            for (int i = 0; i < tree.getNumRowsInTree(); ++i)
+            {
+                auto* item = tree.getItemOnRow (i);
+                juce::String text;
+
+                if (auto* leaf = dynamic_cast<XTreeLeafItem*> (item))
+                    text = leaf->name;
+                else if (auto* branch = dynamic_cast<XTreeBranchItem*> (item))
+                    text = branch->name;
+
+                const auto r = item->getItemPosition (true) + tree.getScreenPosition();
+                rows.add (juce::Array<juce::var> { text, r.getX(), r.getY(), r.getWidth(), r.getHeight() });
+            }
+
+            auto* entry = new juce::DynamicObject();
+            entry->setProperty ("tree", (int) palette->XgetCurrentTreeKind());
+            entry->setProperty ("searching", palette->XisSearchActive());
+            entry->setProperty ("search", xscreen (&palette->XgetSearchBox()));
+            entry->setProperty ("rows", rows);
+            return juce::var (entry);
         }
 
         bool shot (const juce::String& path, const juce::String& what) const
@@ -447,6 +517,7 @@ namespace
         static void xanswer (const juce::String& text)   { std::cout << text.toStdString() << std::endl; }
 
         XPanelsHarnessSheet sheet;
+        std::unique_ptr<XSchematicContainer> schematic;
         std::unique_ptr<XBaseEditor> editor;
         XPanelsHarnessFrame frame;
         juce::OwnedArray<XBaseTitleBarPanel> children;
@@ -526,6 +597,10 @@ int main (int argc, char* argv[])
         {
             control = true;
         }
+        else if (arg == "--schematic")
+        {
+            xPanelsHarnessSchematic = true;
+        }
         else
         {
             std::fprintf (stderr, "kavrel_panels: unknown option %s (see --help)\n", argv[i]);
@@ -539,6 +614,16 @@ int main (int argc, char* argv[])
     XObjectFactory::XgetInstance().XregisterClass ("XGUIDrawingRectangleComponent", &xPanelsHarnessMakeTwin);
     XObjectFactory::XgetInstance().XregisterClass ("XDrawingRectangleComponent", &xPanelsHarnessMakeBlock);
     XGUIConstant::XinitializeConstant();
+
+    // The real module views, and the palette's DSP tree from the shipped catalogue.
+    if (xPanelsHarnessSchematic)
+    {
+        XGUITwinRegistration::XregisterClasses();
+        int size = 0;
+
+        if (const char* shipped = BinaryData::getNamedResource ("KavrelDSPComponentConf_xml", size))
+            XDefinitionLibraryManager::C_Singleton.dspLibrary.XloadLibraryText (juce::String::fromUTF8 (shipped, size));
+    }
 
     {
         XPanelsHarness harness;
@@ -554,6 +639,7 @@ int main (int argc, char* argv[])
         reader.reset();
     }
 
+    XDefinitionLibraryManager::XcleanupLibraries();
     delete XMouseMoveEventFilter::C_Singleton;
     XMouseMoveEventFilter::C_Singleton = nullptr;
     XGUIConstant::XreleaseConstant();
