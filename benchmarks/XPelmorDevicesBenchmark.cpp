@@ -238,9 +238,9 @@ namespace
 
     std::unique_ptr<XPelmorDevicesRig> thePelmorDevicesRig;
 
-    XPelmorDevicesRig& rig()  { return *thePelmorDevicesRig; }
+    XPelmorDevicesRig& pelmorDevicesRig()  { return *thePelmorDevicesRig; }
 
-    double percentile (std::vector<double>& values, int percent)
+    double pelmorDevicesPercentile (std::vector<double>& values, int percent)
     {
         if (values.empty())
             return 0;
@@ -251,7 +251,7 @@ namespace
 
     void BM_PelmorDevicesListedAndOnline (benchmark::State& state)
     {
-        auto& r = rig();
+        auto& r = pelmorDevicesRig();
         const int n = (int) state.range (0);
 
         if (! r.inRig)
@@ -298,7 +298,7 @@ namespace
 
     void BM_PelmorHeartBeatHandlingAt1Hz (benchmark::State& state)
     {
-        auto& r = rig();
+        auto& r = pelmorDevicesRig();
         const int n = (int) state.range (0);
         const int seconds = (int) state.range (1);
 
@@ -344,19 +344,19 @@ namespace
             perHeartBeat.push_back (heartBeats[i] + counts[i]);
 
         state.counters["heartbeats"] = (double) heartBeats.size();
-        state.counters["classify_p99_us"] = percentile (heartBeats, 99);
-        state.counters["count_p99_us"] = percentile (counts, 99);
-        state.counters["p50_us"] = percentile (perHeartBeat, 50);
-        state.counters["p99_us"] = percentile (perHeartBeat, 99);
+        state.counters["classify_p99_us"] = pelmorDevicesPercentile (heartBeats, 99);
+        state.counters["count_p99_us"] = pelmorDevicesPercentile (counts, 99);
+        state.counters["p50_us"] = pelmorDevicesPercentile (perHeartBeat, 50);
+        state.counters["p99_us"] = pelmorDevicesPercentile (perHeartBeat, 99);
         state.counters["max_us"] = perHeartBeat.empty() ? 0 : *std::max_element (perHeartBeat.begin(), perHeartBeat.end());
         state.counters["refreshes"] = (double) infos.size();
-        state.counters["refresh_p99_us"] = percentile (infos, 99);
+        state.counters["refresh_p99_us"] = pelmorDevicesPercentile (infos, 99);
         state.counters["cpu_percent"] = cpuShare * 100.0;
     }
 
     void BM_DeviceListRestore (benchmark::State& state)
     {
-        auto& r = rig();
+        auto& r = pelmorDevicesRig();
         const int n = (int) state.range (0);
         const auto list = r.folder.getChildFile (XDeviceListRestore::C_fileName);
 
