@@ -6,11 +6,16 @@
 
 #include <base/core/XBaseObject.h>
 #include <base/core/XLogger.h>
-#include <base/identities/XDanteDeviceID.h>
-#include <base/identities/XOstrevinDeviceID.h>
+#include <base/settings/XDSPDesignInfo.h>
 #include <base/identities/XPelmorDeviceID.h>
+#include <definitions/devices/XIOBoardDefinition.h>
+#include <definitions/devices/XPelmorDeviceDefinition.h>
 #include <definitions/library/XDefinitionLibraryManager.h>
 #include <definitions/library/XObjectDefinition.h>
+#include <gui/dialogs/XConsoleDesignTemplateSelectionDialog.h>
+#include <model/devices/XDanteDevice.h>
+#include <model/devices/pelmor/XPelmorDSPDevice.h>
+#include <model/schematic/XSchematicContainer.h>
 #include <proxy/XDeviceProxy.h>
 #include <proxy/XPhysicalDeviceManager.h>
 
@@ -18,47 +23,176 @@ using namespace XConsoleTexts;
 
 namespace
 {
-    // The physical-device manager keeps the proxy each device stands on; the
-    // identity the proxy carries tells the device's family.
-    enum class DeviceFamily
+    // What a physical device becomes in the project, by its class (the
+    // physical device's object id names it).
+    enum class XNewProjectKind
     {
-        processor,      // the Ostrevin line and the Pelmor family built on it
+        pelmorDSP,      // a DSP processor of the Pelmor family (wall-plate I/O processors included)
+        processor,      // any other device of the Ostrevin line and the Pelmor family built on it
         dante,
         other
     };
 
-    struct FoundDevice
+    XNewProjectKind xnewProjectKindOf (KavrelObjectID physicalClass)
     {
-        bool found = false;
-        DeviceFamily family = DeviceFamily::other;
-        juce::String modelName;
-    };
-
-    // Reads what the handler needs under the manager's lock, which is held
-    // only for the look-up.
-    FoundDevice findDevice (XPhysicalDeviceManager& manager, juce::uint64 id)
-    {
-        const juce::ScopedLock sl (manager.deviceLock);
-        FoundDevice result;
-
-        if (auto* proxy = manager.XgetDeviceProxy (id))
+        switch ((int) physicalClass)
         {
-            auto* identity = proxy->XgetDeviceID();
-            result.found = true;
+            case 320008: case 320013:
+                return XNewProjectKind::pelmorDSP;
 
-            if (dynamic_cast<XOstrevinDeviceID*> (identity) != nullptr || dynamic_cast<XPelmorDeviceID*> (identity) != nullptr)
-                result.family = DeviceFamily::processor;
-            else if (dynamic_cast<XDanteDeviceID*> (identity) != nullptr)
-                result.family = DeviceFamily::dante;
+            case 320001: case 320002: case 320003: case 320004: case 320005: case 320006:
+            case 320009: case 320011: case 320012: case 320014:
+                return XNewProjectKind::processor;
 
-            if (identity != nullptr)
-                result.modelName = identity->deviceModelName;
+            case 320007:
+                return XNewProjectKind::dante;
+
+            default:
+                return XNewProjectKind::other;
         }
-
-        return result;
     }
 
-    constexpr KavrelObjectID danteDeviceObjectID = 701002;
+    /** What the handler reads of a physical device, taken under the manager's
+        lock, which is held only for the look-up. */
+    struct XNewProjectSource
+    {
+        XProxyPhysicalDevice* device = nullptr;
+        XNewProjectKind kind = XNewProjectKind::other;
+        juce::String modelName;
+        const XPelmorDeviceID* pelmorIdentity = nullptr;
+        juce::int64 identityID = 0;
+    };
+
+    XNewProjectSource xnewProjectFind (XPhysicalDeviceManager& manager, juce::uint64 id)
+    {
+        const juce::ScopedLock sl (manager.deviceLock);
+        XNewProjectSource source;
+        source.device = manager.XgetDevice (id);
+
+        if (source.device == nullptr)
+            return source;
+
+        source.kind = xnewProjectKindOf (source.device->objectID);
+
+        if (auto* proxy = source.device->XgetDeviceProxy())
+        {
+            if (auto* identity = proxy->XgetDeviceID())
+            {
+                source.modelName = identity->deviceModelName;
+                source.identityID = (juce::int64) identity->deviceID;
+                source.pelmorIdentity = dynamic_cast<const XPelmorDeviceID*> (identity);
+            }
+        }
+
+        return source;
+    }
+
+    constexpr KavrelObjectID xnewProjectDanteDevice = 701002;
+    constexpr KavrelObjectID xnewProjectRetiredCard = 600143;
+    constexpr KavrelObjectID xnewProjectCardReplacement = 600119;
+    constexpr int xnewProjectMaxLabelledPoints = 128;
+    constexpr int xnewProjectDesignTemplateDialog = 17;
+
+    /** text when it holds a character other than white space, else empty. */
+    juce::String xnewProjectLabel (const juce::String& text)
+    {
+        return text.trim().isEmpty() ? juce::String() : text;
+    }
+
+    /** The project device of a processor of the Pelmor or Ostrevin line from
+        its model's definition; null, logged, when the factory gives nothing
+        of that family. */
+    std::unique_ptr<XPelmorBaseDevice> xnewProjectMakeProcessor (const XObjectDefinition& definition, XProjectContainer& project)
+    {
+        std::unique_ptr<XBaseObject> created (XBaseObject::XcreateObject ((KavrelObjectID) definition.XgetDefinitionID(), &project, nullptr));
+
+        if (dynamic_cast<XPelmorBaseDevice*> (created.get()) == nullptr)
+        {
+            XLogger::Xlog (XLOG_ERROR, "Console->xnewProject: Invalid device created! Add aborted!");
+            return {};
+        }
+
+        return std::unique_ptr<XPelmorBaseDevice> (static_cast<XPelmorBaseDevice*> (created.release()));
+    }
+
+    /** The option cards and the Dante card the box reports, slot by slot. */
+    void xnewProjectTakeCards (XPelmorBaseDevice& device, const XPelmorDeviceDefinition& definition, const XPelmorDeviceID* identity)
+    {
+        if (definition.XisIOCardConfigurable())
+        {
+            const int slots = juce::jmin (definition.XgetIOCardMax(), XCardConnectivityComponent::C_numSlots);
+
+            for (int slot = 0; slot < slots; ++slot)
+            {
+                auto card = identity != nullptr ? (KavrelObjectID) identity->deviceCardID[slot] : (KavrelObjectID) 0;
+
+                if (card == XOBJECT_ID_NONE)
+                    continue;
+
+                if (card == xnewProjectRetiredCard)
+                    card = xnewProjectCardReplacement;
+
+                if (device.XgetDeviceDefinition() != nullptr)
+                    device.XupdateSlotFromCardID (slot, card);
+            }
+        }
+
+        if (definition.XisDanteOptionAvailable())
+        {
+            const auto card = identity != nullptr ? (KavrelObjectID) identity->deviceDanteCardID : (KavrelObjectID) 0;
+
+            if (card != XOBJECT_ID_NONE)
+                device.XupdateDanteSlotFromCardID (card);
+        }
+    }
+
+    /** The first schematic among the device's children, or null. */
+    XSchematicContainer* xnewProjectSchematicOf (XPelmorDSPDevice& device)
+    {
+        for (auto* child : device.children)
+            if (auto* schematic = dynamic_cast<XSchematicContainer*> (child))
+                return schematic;
+
+        return nullptr;
+    }
+
+    /** A Dante project device (object id 701002, tile 400007, 250 x 120)
+        with the box's channel counts and names; null, logged, when the
+        factory gives none. */
+    std::unique_ptr<XDanteDevice> xnewProjectMakeDante (XProxyPhysicalDevice& physical, XProjectContainer& project)
+    {
+        std::unique_ptr<XBaseObject> created (XBaseObject::XcreateObject (xnewProjectDanteDevice, &project, nullptr));
+
+        if (dynamic_cast<XDanteDevice*> (created.get()) == nullptr)
+        {
+            XLogger::Xlog (XLOG_ERROR, "Console->xnewProject: Invalid device created! Add aborted!");
+            return {};
+        }
+
+        std::unique_ptr<XDanteDevice> device (static_cast<XDanteDevice*> (created.release()));
+        device->XsetNumOfDanteInputOutput (physical.XgetDanteNumOfInterface(), physical.XgetDanteNumOfInput(),
+                                           physical.XgetDanteNumOfOutput());
+
+        if (const auto* names = physical.XgetDanteReceiveChannelNames())
+            for (int i = 0; i < juce::jmin (device->inputPoints.size(), xnewProjectMaxLabelledPoints); ++i)
+                device->inputPoints[i]->ioLabel = xnewProjectLabel ((*names)[i]);
+
+        const auto* labels = physical.XgetDanteTransmitChannelLabels();
+        const auto* transmitNames = physical.XgetDanteTransmitChannelNames();
+
+        for (int i = 0; i < juce::jmin (device->outputPoints.size(), xnewProjectMaxLabelledPoints); ++i)
+        {
+            auto text = labels != nullptr ? (*labels)[i] : juce::String();
+
+            if (text.isEmpty() && transmitNames != nullptr)
+                text = (*transmitNames)[i];
+
+            if (labels != nullptr || transmitNames != nullptr)
+                device->outputPoints[i]->ioLabel = xnewProjectLabel (text);
+        }
+
+        return device;
+    }
 }
 
 //==============================================================================
@@ -78,28 +212,84 @@ void Console::XcreateNewProjectHandler (juce::Array<long long>& deviceIds)
     project->XreGenerateProjectID();
     auto* deviceManager = XPhysicalDeviceManager::XgetInstance();
 
+    int x = 100;
+    int dspDevices = 0;
+    XPelmorDSPDevice* lastDSPDevice = nullptr;
+    int danteInputs = 0, danteOutputs = 0;
+
     for (auto id : deviceIds)
     {
-        const auto device = findDevice (*deviceManager, (juce::uint64) id);
+        const auto source = xnewProjectFind (*deviceManager, (juce::uint64) id);
 
-        if (! device.found)
+        if (source.device == nullptr)
             continue;
 
-        KavrelObjectID objectID = XOBJECT_ID_NONE;
+        auto& physical = *source.device;
+        std::unique_ptr<XPelmorBaseDevice> made;
 
-        if (device.family == DeviceFamily::processor)
+        // The points, the box's name, the default designs, the binding and
+        // the Dante names, for every device but a Pelmor DSP processor.
+        auto bindToBox = [&] (XPelmorBaseDevice& device)
+        {
+            device.XreConstructIOPointsFromDefinition();
+            device.XsetName (physical.compName);
+            device.XcreateDefaultChild();
+            device.XmapPhysicalDevice (source.identityID);
+            device.XupdateDanteIONamesFromPhysicalDevice (danteInputs, danteOutputs);
+        };
+
+        if (source.kind == XNewProjectKind::pelmorDSP || source.kind == XNewProjectKind::processor)
         {
             // A model the libraries do not define creates nothing, silently.
-            auto* definition = XDefinitionLibraryManager::XgetDefinition (device.modelName);
+            const auto* definition = XDefinitionLibraryManager::XgetDefinition (source.modelName);
 
             if (definition == nullptr)
                 continue;
 
-            objectID = (KavrelObjectID) definition->XgetDefinitionID();
+            const auto* pelmorDefinition = dynamic_cast<const XPelmorDeviceDefinition*> (definition);
+            auto device = xnewProjectMakeProcessor (*definition, *project);
+
+            if (device == nullptr)
+                continue;
+
+            if (source.kind == XNewProjectKind::pelmorDSP && pelmorDefinition != nullptr)
+            {
+                device->XcreateDefaultChild();
+                xnewProjectTakeCards (*device, *pelmorDefinition, source.pelmorIdentity);
+                device->XreConstructIOPointsFromDefinition();
+                device->XsetName (physical.compName);
+                device->XmapPhysicalDevice (source.identityID);
+                device->XupdateDanteIONamesFromPhysicalDevice (danteInputs, danteOutputs);
+
+                if (auto* dsp = dynamic_cast<XPelmorDSPDevice*> (device.get()))
+                {
+                    ++dspDevices;
+                    lastDSPDevice = dsp;
+
+                    if (auto* schematic = xnewProjectSchematicOf (*dsp))
+                        schematic->samplingRate = source.pelmorIdentity != nullptr ? source.pelmorIdentity->deviceSamplingRate : 0;
+                }
+                else
+                {
+                    lastDSPDevice = nullptr;
+                }
+            }
+            else
+            {
+                bindToBox (*device);
+            }
+
+            made = std::move (device);
         }
-        else if (device.family == DeviceFamily::dante)
+        else if (source.kind == XNewProjectKind::dante)
         {
-            objectID = danteDeviceObjectID;
+            auto device = xnewProjectMakeDante (physical, *project);
+
+            if (device == nullptr)
+                continue;
+
+            bindToBox (*device);
+            made = std::move (device);
         }
         else
         {
@@ -107,16 +297,22 @@ void Console::XcreateNewProjectHandler (juce::Array<long long>& deviceIds)
             continue;
         }
 
-        // The project device classes (processors, Dante devices) are not part
-        // of this build: the factory refuses their ids, and whatever it might
-        // give cannot join the project, which holds no devices yet. So every
-        // entry ends here, and with no processor device in the project the
-        // design template is never offered.
-        std::unique_ptr<XBaseObject> created (XBaseObject::XcreateObject (objectID, project.get(), nullptr));
-        XLogger::Xlog (XLOG_ERROR, "Console->xnewProject: Invalid device created! Add aborted!");
+        made->compX = x;
+        made->compY = 50;
+        project->XaddChild (made.release());
+        x += 150;
     }
 
     xshowProjectEditor ("New Project", true);
     project->XpropagateChildModifiedState (true);
     xprojectViewSelected();
+
+    if (dspDevices == 1 && lastDSPDevice != nullptr
+        && XDSPDesignInfo::XhasDesignDescription (lastDSPDevice->XgetDevicePhysicalModelName()))
+    {
+        auto* dialog = XConsoleDesignTemplateSelectionDialog::XgetInstance();
+        dialog->XloadDialogData (lastDSPDevice);
+        XModalDialog::XaddDialogResultListener (this);
+        XModalDialog::XdisplayModalDialog (dialog, label (854), true, false, xnewProjectDesignTemplateDialog);
+    }
 }

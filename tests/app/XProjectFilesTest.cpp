@@ -5,13 +5,16 @@
 #include <base/identities/XOstrevinDeviceID.h>
 #include <base/identities/XPelmorDeviceID.h>
 #include <base/identities/XQB770DeviceID.h>
+#include <base/settings/XDSPDesignInfo.h>
 #include <base/settings/XOem.h>
 #include <base/settings/XSystemSetting.h>
 #include <base/settings/XXMLUtility.h>
 #include <model/container/XProjectScheduleContainer.h>
 #include <definitions/library/XDefinitionLibraryManager.h>
 #include <gui/text/XTextTables.h>
+#include <model/devices/XPelmorBaseDevice.h>
 #include <proxy/XDeviceProxy.h>
+#include <proxy/XPelmorDeviceProxy.h>
 #include <proxy/XPhysicalDeviceManager.h>
 
 #include <KavrelTestSupport.h>
@@ -328,22 +331,36 @@ TEST_F (ProjectFixture, NewAndOpenStopWhenTheCloseIsCancelled)
 namespace
 {
     /** A device of the network view: its proxy, known to the physical-device
-        manager while the object lives. */
+        manager while the object lives. A processor of the Pelmor family
+        stands on the family's proxy, with its model's definition. */
     struct NetworkDevice
     {
-        NetworkDevice (juce::uint64 id, XDeviceID* identity, const juce::String& model) : proxy (identity)
+        NetworkDevice (juce::uint64 id, XDeviceID* identity, const juce::String& model, const juce::String& name = {})
         {
             identity->deviceID = id;
             identity->deviceModelName = model;
-            XPhysicalDeviceManager::XgetInstance()->XproxyAddedHandler (&proxy);
+            identity->deviceName = name;
+
+            if (dynamic_cast<XPelmorDeviceID*> (identity) != nullptr)
+            {
+                auto pelmor = std::make_unique<XPelmorDSPDeviceProxy> (identity);
+                pelmor->XsetDeviceDefinitionCache (const_cast<XObjectDefinition*> (XDefinitionLibraryManager::XgetDefinition (model)));
+                proxy = std::move (pelmor);
+            }
+            else
+            {
+                proxy = std::make_unique<XDeviceProxy> (identity);
+            }
+
+            XPhysicalDeviceManager::XgetInstance()->XproxyAddedHandler (proxy.get());
         }
 
         ~NetworkDevice()
         {
-            XPhysicalDeviceManager::XgetInstance()->XproxyRemovedHandler (&proxy);
+            XPhysicalDeviceManager::XgetInstance()->XproxyRemovedHandler (proxy.get());
         }
 
-        XDeviceProxy proxy;
+        std::unique_ptr<XDeviceProxy> proxy;
     };
 
     int occurrences (const juce::String& text, const juce::String& line)
@@ -355,35 +372,62 @@ namespace
 
         return count;
     }
+
+    /** The shipped libraries for the tests that build project devices. */
+    struct ShippedLibraries
+    {
+        ShippedLibraries()
+        {
+            XDefinitionLibraryManager::XcleanupLibraries();
+            loaded = XDefinitionLibraryManager::XloadLibraryResources (XDefinitionLibraryManager::C_libraryResources, 19);
+        }
+
+        ~ShippedLibraries()  { XDefinitionLibraryManager::XcleanupLibraries(); }
+
+        bool loaded = false;
+    };
+
+    /** The devices of the project, by kind and place. */
+    juce::StringArray projectDevices (XProjectContainer& project)
+    {
+        juce::StringArray devices;
+
+        for (auto* child : project.children)
+            if (auto* device = dynamic_cast<XPelmorBaseDevice*> (child))
+                devices.add (juce::String (device->objectID) + " " + device->compName + " at " + juce::String (device->compX) + ","
+                             + juce::String (device->compY) + " mapped " + juce::String::toHexString (device->mappedDeviceID));
+
+        return devices;
+    }
 }
 
 TEST_F (ProjectFixture, NewProjectFromNetworkDevicesOpensInTheProjectView)
 {
-    XDefinitionLibraryManager::XcleanupLibraries();
-    XDefinitionLibraryManager::C_Singleton.pelmorDeviceLibrary.XloadLibraryText (
-        "<KAVREL><LIBRARY><DEFINITION ID=\"701001\" NAME=\"PELMOR_BRASK\" BOOT_ID=\"0x4001\"/></LIBRARY></KAVREL>");
+    ShippedLibraries libraries;
+    ASSERT_TRUE (libraries.loaded);
 
-    NetworkDevice pelmor (0x10, new XPelmorDeviceID(), "PELMOR_BRASK");
+    NetworkDevice pelmor (0x10, new XPelmorDeviceID(), "PELMOR_BRASK", "Hall");
     NetworkDevice ostrevin (0x11, new XOstrevinDeviceID(), "NOT_DEFINED");
-    NetworkDevice dante (0x12, new XDanteDeviceID(), {});
+    NetworkDevice dante (0x12, new XDanteDeviceID(), {}, "Stage Box");
     NetworkDevice bridge (0x13, new XQB770DeviceID(), {});
 
     const juce::String refused ("Console->xnewProject: Invalid device created! Add aborted!");
     const juce::String unknownKind ("Console->xnewProject: Unknown physical device type. Device NOT created!");
 
-    // The project device classes are not built yet, so a device with a
-    // definition, and a Dante device, are refused with a log line; a model
-    // without definition and an id the manager does not hold are skipped
-    // silently; a device of another kind is logged. The project opens anyway.
-    struct Case { std::vector<long long> ids; int refusedLines; int unknownLines; };
+    // A processor with a definition becomes its model's project device and a
+    // Dante device a Dante project device, each bound to its box, in a row
+    // from x = 100; a model without definition and an id the manager does
+    // not hold are skipped silently, leaving no gap; a device of another kind
+    // is logged. The project opens in every case.
+    struct Case { std::vector<long long> ids; std::vector<const char*> devices; int unknownLines; };
     const Case cases[] = {
-        { {},                                  0, 0 },
-        { { 0x10 },                            1, 0 },
-        { { 0x11 },                            0, 0 },
-        { { 0x12 },                            1, 0 },
-        { { 0x13 },                            0, 1 },
-        { { 0x99, 0 },                         0, 0 },
-        { { 0x10, 0x99, 0x11, 0x12, 0x13 },    2, 1 },
+        { {},                                  {}, 0 },
+        { { 0x10 },                            { "701001 Hall at 100,50 mapped 10" }, 0 },
+        { { 0x11 },                            {}, 0 },
+        { { 0x12 },                            { "701002 Stage Box at 100,50 mapped 12" }, 0 },
+        { { 0x13 },                            {}, 1 },
+        { { 0x99, 0 },                         {}, 0 },
+        { { 0x10, 0x99, 0x11, 0x12, 0x13 },    { "701001 Hall at 100,50 mapped 10", "701002 Stage Box at 250,50 mapped 12" }, 1 },
     };
 
     for (auto& c : cases)
@@ -409,10 +453,10 @@ TEST_F (ProjectFixture, NewProjectFromNetworkDevicesOpensInTheProjectView)
         EXPECT_TRUE (console.projectEditorPanel->XhasPanelListener (&console));
         EXPECT_EQ (console.projectEditorPanel->getBounds(), juce::Rectangle<int> (250, 0, 300, 600));
         EXPECT_EQ (console.currentView, Console::XVIEW_PROJECT);
-        EXPECT_EQ (occurrences (log.text(), refused), c.refusedLines);
+        EXPECT_EQ (projectDevices (*console.project).joinIntoString ("\n"), juce::StringArray (c.devices.data(), (int) c.devices.size()).joinIntoString ("\n"));
+        EXPECT_EQ (occurrences (log.text(), refused), 0);
         EXPECT_EQ (occurrences (log.text(), unknownKind), c.unknownLines);
         EXPECT_TRUE (presenter.boxes.empty());
-        EXPECT_TRUE (presenter.dialogs.empty());
     }
 
     // With a project open nothing is created: the warning, and the project stays.
@@ -422,8 +466,108 @@ TEST_F (ProjectFixture, NewProjectFromNetworkDevicesOpensInTheProjectView)
     EXPECT_EQ (console.project.get(), open);
     ASSERT_EQ (presenter.boxes.size(), 1u);
     EXPECT_EQ (presenter.boxes[0].message, "A project file is currently open. Please save and close the current project before creating a new one.");
+    console.project.reset();
+}
 
-    XDefinitionLibraryManager::XcleanupLibraries();
+TEST_F (ProjectFixture, NewProjectOfThreeFoundProcessorsIsSavedWithTheirBindingsAndCards)
+{
+    ShippedLibraries libraries;
+    ASSERT_TRUE (libraries.loaded);
+
+    // The boxes report their option cards: 9999999 leaves a slot as the
+    // model has it, a retired logic card comes as its successor.
+    auto* first = new XPelmorDeviceID();
+    first->deviceCardID[0] = 600101;
+    first->deviceCardID[1] = XOBJECT_ID_NONE;
+    first->deviceCardID[2] = 600143;
+
+    NetworkDevice a (0x024B56000000ull, first, "PELMOR_BRASK", "Lobby");
+    NetworkDevice b (0x024B56000001ull, new XPelmorDeviceID(), "PELMOR_BRASK", "Hall");
+    NetworkDevice c (0x024B56000002ull, new XPelmorDeviceID(), "PELMOR_BRASK", "Foyer");
+
+    XLogCapture log (XLOG_ERROR);
+    juce::Array<long long> ids { (long long) 0x024B56000000ull, (long long) 0x024B56000001ull, (long long) 0x024B56000002ull };
+    console.XcreateNewProjectHandler (ids);
+
+    ASSERT_NE (console.project, nullptr);
+    EXPECT_EQ (projectDevices (*console.project).joinIntoString ("\n"),
+               "701001 Lobby at 100,50 mapped 24b56000000\n701001 Hall at 250,50 mapped 24b56000001\n701001 Foyer at 400,50 mapped 24b56000002");
+    EXPECT_FALSE (log.contains ("Invalid device created"));
+
+    // Three processors: no design template is offered.
+    EXPECT_TRUE (presenter.dialogs.empty());
+
+    auto* lobby = dynamic_cast<XPelmorBaseDevice*> (console.project->children[console.project->children.size() - 3]);
+    ASSERT_NE (lobby, nullptr);
+    EXPECT_EQ (lobby->slotCardName[0], "CARD_AIN8_MIC");
+    EXPECT_EQ (lobby->slotCardName[2], "CARD_GPIO8_IN");
+
+    saveTarget = files.file ("Found.pjxml");
+    ASSERT_TRUE (console.xsaveAsProject());
+
+    auto saved = juce::parseXML (saveTarget);
+    ASSERT_NE (saved, nullptr);
+    juce::StringArray mapped;
+
+    if (auto* projectElement = saved->getChildByName ("PROJECT"))
+        for (auto* child : projectElement->getChildIterator())
+            if (child->hasAttribute ("MAPPED_DEVICE_ID"))
+                mapped.add (child->getTagName() + " " + child->getStringAttribute ("NAME") + " " + child->getStringAttribute ("MAPPED_DEVICE_ID"));
+
+    EXPECT_EQ (mapped.joinIntoString ("\n"), "PELMOR_DSP_DEVICE Lobby " + juce::String ((juce::int64) 0x024B56000000ull)
+                                            + "\nPELMOR_DSP_DEVICE Hall " + juce::String ((juce::int64) 0x024B56000001ull)
+                                            + "\nPELMOR_DSP_DEVICE Foyer " + juce::String ((juce::int64) 0x024B56000002ull));
+    console.project.reset();
+}
+
+TEST_F (ProjectFixture, NewProjectOffersTheDesignTemplatesOfItsOneProcessor)
+{
+    ShippedLibraries libraries;
+    ASSERT_TRUE (libraries.loaded);
+
+    XSystemSetting::C_Singleton.XgetDataFile ("DSPTemplateList.xml").replaceWithText (
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<DSP_TEMPLATES>\n<DESIGN_LIST DESIGN_TEMPLATE_VERSION=\"1.0\">\n"
+        "<DESIGN NAME=\"Hall\" DESC=\"About Hall\" SUPPORTED_MODEL=\"(PELMOR_BRASK)\" DESIGN_CACHE_LOCATION=\"Hall.sxml\""
+        " IMAGE_CACHE_LOCATION=\"Hall.png\" DESIGN_DOWNLOAD_URL=\"https://host/Hall.zip\"/>\n</DESIGN_LIST>\n</DSP_TEMPLATES>\n");
+    XDSPDesignInfo::XloadDesignListFromFile();
+
+    NetworkDevice first (0x20, new XPelmorDeviceID(), "PELMOR_BRASK", "One");
+    NetworkDevice second (0x21, new XPelmorDeviceID(), "PELMOR_BRASK", "Two");
+    NetworkDevice dante (0x22, new XDanteDeviceID(), {}, "Stage Box");
+
+    // One processor, alone or beside a device of another kind: offered.
+    // Two processors: not.
+    struct Case { std::vector<long long> ids; bool offered; };
+    const Case cases[] = {
+        { { 0x20 },         true },
+        { { 0x22, 0x20 },   true },
+        { { 0x20, 0x21 },   false },
+        { { 0x22 },         false },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE ((int) (&c - cases));
+        console.project.reset();
+        presenter.dialogs.clear();
+        juce::Array<long long> ids;
+
+        for (auto id : c.ids)
+            ids.add (id);
+
+        console.XcreateNewProjectHandler (ids);
+
+        ASSERT_EQ (presenter.dialogs.size(), c.offered ? 1u : 0u);
+
+        if (c.offered)
+            EXPECT_EQ (presenter.dialogs[0].title, "Select Design Template");
+
+        XModalDialog::C_callbackListener.remove (&console);
+    }
+
+    console.project.reset();
+    XSystemSetting::C_Singleton.XgetDataFile ("DSPTemplateList.xml").deleteFile();
+    XDSPDesignInfo::XloadDesignListFromFile();
 }
 
 //==============================================================================

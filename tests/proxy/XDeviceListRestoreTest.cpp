@@ -1,11 +1,17 @@
 #include <app/XDeviceListRestore.h>
 #include <app/XNetworkStartup.h>
 #include <base/settings/XSystemSetting.h>
+#include <dante/XDanteBase.h>
 #include <definitions/library/XDefinitionLibraryManager.h>
+#include <network/core/XNetworkThreadCleanupManager.h>
+#include <network/core/XNetworkTimerManager.h>
 #include <proxy/XDeviceProxyManager.h>
 #include <proxy/XPhysicalDeviceManager.h>
+#include <proxy/XProxyShutdown.h>
 
 #include "XPelmorProxyTestSupport.h"
+
+#include <XThreadCensus.h>
 
 #include <gtest/gtest.h>
 
@@ -210,4 +216,86 @@ TEST_F (XPelmorProxyTest, RestoredDevicesBecomeOfflinePhysicalDevicesAndTheListI
                            (XDeviceProxyManager*) XOstrevinDeviceProxyManager::XgetInstance(),
                            (XDeviceProxyManager*) XQB770DeviceProxyManager::XgetInstance() })
         manager->XclearDeviceProxies();
+}
+
+TEST_F (XPelmorProxyTest, FiveHundredRestoredDevicesAreWrittenOnceAndTheShutDownLeavesNoThread)
+{
+    XScopedSettings settings;
+
+    // The network tick and the thread reaper belong to the process, not to
+    // the restore: they run before it and after the managers' shut-down. So
+    // does JUCE's timer thread, which the first timer brings (the message
+    // loop starts it) and which serves every timer until JUCE shuts down.
+    XNetworkTimerManager::XgetInstance();
+    XNetworkThreadCleanupManager::XgetInstance();
+    struct Tick : juce::Timer { void timerCallback() override {} } tick;
+    tick.startTimer (1000);
+    XpumpMessagesUntil ([] { return XThreadCensus::Xtake().count ("JUCE Timer") > 0; }, 2000);
+    tick.stopTimer();
+    const auto before = XThreadCensus::Xtake();
+
+    // Five hundred processors of earlier runs, every tenth behind a wide-area link.
+    constexpr int count = 500;
+    constexpr juce::uint64 firstId = 0x024B56100000ull;
+    juce::MemoryOutputStream text;
+    text << "<KAVREL>\n<DEVICES>";
+
+    for (int i = 0; i < count; ++i)
+    {
+        auto identity = brask (firstId + (juce::uint64) i, "Brask " + juce::String (i));
+        identity.deviceWanBased = i % 10 == 0;
+        ASSERT_TRUE (identity.XupdateDeviceIDXML (text));
+    }
+
+    text << "\n</DEVICES>\n</KAVREL>\n";
+    const auto list = settings.dataFolder().getChildFile ("Devices.xml");
+    ASSERT_TRUE (list.replaceWithData (text.getData(), text.getDataSize()));
+
+    struct Views : public XPhysicalDeviceListener
+    {
+        void XdeviceAddedHandler (XProxyPhysicalDevice*) override       { ++added; }
+        void XdeviceRemovedHandler (XProxyPhysicalDevice*) override {}
+        void XdeviceDanteAddedHandler (XProxyPhysicalDevice*) override {}
+        int added = 0;
+    } views;
+
+    auto* physical = XPhysicalDeviceManager::XgetInstance();
+    physical->addedListeners.XaddListener (&views);
+
+    XNetworkStartup::XconnectDeviceManagers();
+    XNetworkStartup::XrestoreDevices();
+
+    EXPECT_EQ (physical->XgetNumDevices(), count);
+    EXPECT_EQ (physical->deviceListWrites.load(), 1);
+    int online = 0;
+
+    for (auto id : physical->XgetDeviceIds())
+        online += physical->XgetDevice (id)->XisDeviceOnline() ? 1 : 0;
+
+    EXPECT_EQ (online, 0);
+    EXPECT_TRUE (XpumpMessagesUntil ([&] { return views.added == count; })) << views.added;
+
+    auto rewritten = juce::parseXML (list);
+    ASSERT_NE (rewritten, nullptr);
+    int entries = 0, remote = 0;
+
+    if (auto* devices = rewritten->getChildByName ("DEVICES"))
+        for (auto* entry : devices->getChildWithTagNameIterator ("DEVICE_PELMOR"))
+        {
+            ++entries;
+            remote += entry->getStringAttribute ("REMOTE") == "TRUE" ? 1 : 0;
+        }
+
+    EXPECT_EQ (entries, count);
+    EXPECT_EQ (remote, count / 10);
+    physical->addedListeners.XremoveListener (&views);
+
+    // The console's shut-down order from the network services to the proxy
+    // managers; the reaper then ends what they handed it.
+    XNetworkStartup::XstopNetworkServices();
+    XDanteBase::XdeleteInstance();
+    XProxyShutdown::XdeleteManagers();
+    EXPECT_TRUE (XNetworkThreadCleanupManager::XgetInstance()->XwaitUntilIdle (15000));
+
+    EXPECT_EQ (XThreadCensus::XnewSince (before).joinIntoString (", "), juce::String());
 }

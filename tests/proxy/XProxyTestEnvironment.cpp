@@ -1,3 +1,4 @@
+#include <network/core/XNetworkThreadCleanupManager.h>
 #include <network/core/XNetworkTimerManager.h>
 #include <proxy/XDSPProxyManager.h>
 #include <proxy/XDeviceProxyManager.h>
@@ -28,6 +29,7 @@ namespace
             XPelmorDeviceProxyManager::XdeleteInstance();
             XDanteDeviceProxyManager::XdeleteInstance();
             XQB770DeviceProxyManager::XdeleteInstance();
+            XNetworkThreadCleanupManager::XdeleteInstance();
             initialiser.reset();
         }
 

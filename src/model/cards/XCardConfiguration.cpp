@@ -226,6 +226,37 @@ void XCardConnectivityComponent::XupdateDanteSlotFromCardID (KavrelObjectID card
     xinstallDanteCard (board, board != nullptr ? board->XgetName() : juce::String(), false);
 }
 
+void XCardConnectivityComponent::XupdateSlotFromCardID (int slotIndex, KavrelObjectID cardID)
+{
+    if (XgetDeviceDefinition() == nullptr || ! juce::isPositiveAndBelow (slotIndex, C_numSlots))
+        return;
+
+    const XIOBoardDefinition* board = nullptr;
+
+    if (cardID > 0 && cardID != XOBJECT_ID_NONE)
+        board = dynamic_cast<const XIOBoardDefinition*> (XDefinitionLibraryManager::XgetDefinition ((juce::uint32) cardID));
+
+    auto card = board != nullptr ? xmakeCard (*board) : nullptr;
+    auto cards = xcurrentCards();
+    cards.entries[XCardSet::C_firstSlot + (size_t) slotIndex] = { card.get(), C_allPoints, slotIndex + 1 };
+    bool inputsExceeded = false;
+
+    if (! xfitsPointLimit (cards, inputsExceeded))
+    {
+        XLogger::Xlog (XLOG_ERROR, "XCardConnectivityComponent::XupdateSlotFromCardID: card " + juce::String (cardID) + " in slot "
+                                       + juce::String (slotIndex + 1) + " gives more than " + juce::String (C_maxPointsPerList)
+                                       + " points, not installed");
+        return;
+    }
+
+    slotCardName[slotIndex] = board != nullptr ? board->XgetName() : juce::String();
+    slotCard[slotIndex] = std::move (card);
+
+    XreConstructIOPointsFromDefinition();
+    xpostCardSlotChangedAction ((unsigned int) (slotIndex + 1), cardConfigurationModuleOf (board),
+                                board != nullptr ? board->XgetNumberOfPoints() : 0);
+}
+
 void XCardConnectivityComponent::XremoveReplaceInvalidIOCardConfig (KavrelDSPSamplingRate rate)
 {
     if (const auto* device = XgetDeviceDefinition())

@@ -160,6 +160,12 @@ public:
         Refused, logged, when the points would exceed 256. */
     void XupdateDanteSlotFromCardID (KavrelObjectID cardID);
 
+    /** Installs board cardID in slot slotIndex (0 to 23), named after the
+        board, or empties the slot for an id of 0 or less, 9999999 or one that
+        is no IO board; rebuilds and calls the slot hook. Refused, logged,
+        when the points would exceed 256. Does not mark the device modified. */
+    void XupdateSlotFromCardID (int slotIndex, KavrelObjectID cardID);
+
     /** Removes the slot cards that do not support rate, and removes or
         replaces (by the definition's Dante card of the rate) a Dante card that
         does not; marks the device modified. */

@@ -13,53 +13,16 @@
 #include <proxy/XProxyProcessorPool.h>
 #include <proxy/XProxyShutdown.h>
 
+#include <XThreadCensus.h>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <fstream>
-#include <map>
-
-namespace
-{
-    /** The names of this process's threads, with their counts. */
-    std::map<juce::String, int> xProxyShutdownThreads()
-    {
-        std::map<juce::String, int> names;
-
-        for (const auto& entry : juce::RangedDirectoryIterator (juce::File ("/proc/self/task"), false, "*", juce::File::findDirectories))
-        {
-            // procfs files report no size, so they are read as streams.
-            std::ifstream comm (entry.getFile().getChildFile ("comm").getFullPathName().toStdString());
-            std::string name;
-            std::getline (comm, name);
-            ++names[juce::String (name)];
-        }
-
-        return names;
-    }
-
-    /** The threads in after that were not in before, by name. */
-    juce::StringArray xProxyShutdownNewThreads (const std::map<juce::String, int>& before, const std::map<juce::String, int>& after)
-    {
-        juce::StringArray added;
-
-        for (const auto& [name, count] : after)
-        {
-            const auto found = before.find (name);
-            const int had = found != before.end() ? found->second : 0;
-
-            for (int i = had; i < count; ++i)
-                added.add (name);
-        }
-
-        return added;
-    }
-}
 
 TEST (XProxyShutdown, TheConsolesShutDownWithWorkInFlightLeavesNoThread)
 {
     juce::ScopedJuceInitialiser_GUI messageManager;
-    const auto before = xProxyShutdownThreads();
+    const auto before = XThreadCensus::Xtake();
     XDefinitionLibraryManager::XcleanupLibraries();
 
     // Generic devices over UDP (with a server of their own) and over TCP to a
@@ -93,7 +56,7 @@ TEST (XProxyShutdown, TheConsolesShutDownWithWorkInFlightLeavesNoThread)
         juce::Thread::sleep (5);
 
     ASSERT_EQ (running.load(), 6);
-    ASSERT_GT (xProxyShutdownNewThreads (before, xProxyShutdownThreads()).size(), 6);
+    ASSERT_GT (XThreadCensus::XnewSince (before, 0).size(), 6);
 
     // The console's order (the device services were not started here).
     XGenericDSPService::XgetInstance()->XstopService();
@@ -102,16 +65,7 @@ TEST (XProxyShutdown, TheConsolesShutDownWithWorkInFlightLeavesNoThread)
     XNetworkTimerManager::XdeleteInstance();
     XNetworkThreadCleanupManager::XdeleteInstance();
 
-    // A detached thread that has ended its work may still be listed for a
-    // moment while the kernel takes it down: a leak is one that stays.
-    auto left = xProxyShutdownNewThreads (before, xProxyShutdownThreads());
-
-    for (int waited = 0; ! left.isEmpty() && waited < 2000; waited += 10)
-    {
-        juce::Thread::sleep (10);
-        left = xProxyShutdownNewThreads (before, xProxyShutdownThreads());
-    }
-
+    const auto left = XThreadCensus::XnewSince (before);
     EXPECT_EQ (left.joinIntoString (", "), juce::String());
     XDefinitionLibraryManager::XcleanupLibraries();
 }
