@@ -57,6 +57,8 @@ namespace
         void TearDown() override
         {
             service->dspListeners.XremoveAllListeners();
+            service->XstopService();
+            service->XstopClient();
             XProxyProcessorPool::XdeleteInstance();
             XDSPProxyManager::XdeleteInstance();
             XPelmorDeviceProxyManager::XdeleteInstance();

@@ -36,6 +36,12 @@ namespace
         void TearDown() override
         {
             service->deviceListeners.XremoveListener (XPelmorDeviceProxyManager::XgetInstance());
+
+            // A datagram thread may still be inside the manager: the service's
+            // threads end before the managers go.
+            service->XstopService();
+            service->XstopClient();
+
             XPhysicalDeviceManager::XgetInstance()->XlistenToProxyManagers (false);
             XProxyProcessorPool::XdeleteInstance();
             XPhysicalDeviceManager::XdeleteInstance();
