@@ -192,6 +192,19 @@ bool XOstrevinDeviceProxy::XperformRemoteCommand (XProxyCommandType command, juc
 }
 
 //==============================================================================
+void XOstrevinDeviceProxy::XchangeReadyStatus (int status)
+{
+    if (readyStatus.exchange (status) != status)
+        XsendActionLetter (XPROXY_ACTION_READY_STATUS);
+}
+
+void XOstrevinDeviceProxy::xreleaseStepPlan()
+{
+    progressPlanOwned = false;
+    progressSteps = 0;
+    progressStep = 0;
+}
+
 bool XOstrevinDeviceProxy::XsetProxyOnlineStatus (bool online)
 {
     if (! XDeviceProxy::XsetProxyOnlineStatus (online))

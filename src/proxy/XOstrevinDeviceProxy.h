@@ -54,6 +54,9 @@ public:
     bool XperformRemoteCommand (XProxyCommandType command, juce::var a1) override;
     bool XperformRemoteCommand (XProxyCommandType command, juce::var a1, juce::var a2) override;
 
+    /** Sets the ready status, posting "b" when it changes. */
+    void XchangeReadyStatus (int status);
+
     /** Posts "c" when the flag changes; true exactly then. */
     bool XsetProxyOnlineStatus (bool online) override;
 
@@ -207,8 +210,18 @@ protected:
     /** Sends a body-less CPU request over TCP and waits for the acknowledgement. */
     bool xsendSimpleCommand (juce::uint16 command, juce::uint16 parameter = 0);
 
-private:
+    /** Sets or clears bits of the identity's local status flags; posts "f". */
     void xsetLocalStatusBit (unsigned int bit, bool on);
+
+    /** Compares the device's clock text with the computer's: the
+        not-synchronised bit (0x02) outside 30 s either way, the ahead bit
+        (0x10) when later; "f" after each. */
+    void xapplyDeviceClock (const juce::String& deviceClock);
+
+    /** Clears the plan of local-progress steps and its owner flag. */
+    void xreleaseStepPlan();
+
+private:
     bool xsendFirmwareRunCommand();
 
     XObjectDefinition* definitionCache = nullptr;
