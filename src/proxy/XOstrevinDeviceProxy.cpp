@@ -61,6 +61,7 @@ void XOstrevinDeviceProxy::XobjectInitialize()
     {
         const juce::ScopedLock sl (textLock);
         udpTestInterface.clear();
+        usbUpgradeText.clear();
     }
 
     XDeviceProxy::XobjectInitialize();
@@ -174,8 +175,7 @@ bool XOstrevinDeviceProxy::XperformRemoteCommand (XProxyCommandType command, juc
             if (firmware == nullptr || firmware->firmwareType != XFIRMWARE_OSTREVIN_IMAGE)
                 return true;
 
-            juce::String error;
-            return XloadUSBFirmwareFile (firmware, error);
+            return xloadDeviceUSBFirmware (firmware);
         }
 
         default:
@@ -575,12 +575,4 @@ void XOstrevinDeviceProxy::XreleaseDevice()
         claimDepth = 0;
         claimOwner = 0;
     }
-}
-
-bool XOstrevinDeviceProxy::XloadUSBFirmwareFile (XKavrelFirmware::Ptr firmware, juce::String& errorText)
-{
-    errorText = C_usbLoadNotAvailable;
-    XLogger::Xlog (XLOG_ERROR, "XOstrevinDeviceProxy->XloadUSBFirmwareFile: not available (port "
-                                 + (firmware != nullptr ? firmware->serialPortName : juce::String()) + ")");
-    return false;
 }
