@@ -152,6 +152,7 @@ struct XDevsimOstrevinFamily::XDevice
     std::map<std::uint16_t, int> requests;
     XSlot slots[6];
     Bytes lastDSP;      // the payload of the last parameter frame (type 0) received
+    std::map<Bytes, std::uint32_t> values;     // by address (write bit clear)
 
     /** The 0x800E payload: header and the 1024-byte body. */
     Bytes deviceInformation() const
@@ -437,10 +438,29 @@ Bytes XDevsimOstrevinFamily::xanswer (XDevice& device, const Bytes& request)
         if (request.size() < 19 + 14 + 1)
             return {};
 
-        if (type == 0)
-            device.lastDSP.assign (request.begin() + 19, request.end() - 1);
+        if (type != 0)
+            return frame (0, device.mac, Bytes (request.begin() + 19, request.begin() + 19 + 14), 0, 1);
 
-        return frame (0, device.mac, Bytes (request.begin() + 19, request.begin() + 19 + 14), 0, 1);
+        // A parameter frame: the 14-byte address (bit 15 of the module id set
+        // in a write), a write's value behind it. A read is answered with the
+        // address and the value last written there (0 before any write).
+        device.lastDSP.assign (request.begin() + 19, request.end() - 1);
+        Bytes address (request.begin() + 19, request.begin() + 19 + 14);
+        const bool write = (address[9] & 0x80) != 0;
+        address[9] &= 0x7F;
+
+        if (write)
+        {
+            if (request.size() >= 19 + 18 + 1)
+                device.values[address] = get32 (request, 19 + 14);
+
+            return frame (0, device.mac, Bytes (request.begin() + 19, request.begin() + 19 + 14), 0, 1);
+        }
+
+        Bytes answer = address;
+        answer.resize (18, 0);
+        put32 (answer, 14, device.values.count (address) > 0 ? device.values[address] : 0);
+        return frame (0, device.mac, answer, 0, 1);
     }
 
     int kind = 0, action = 0;

@@ -9,6 +9,7 @@
 #include <base/parameters/XDSPKavrelParameterID.h>
 #include <network/core/XNetworkThreadCleanupManager.h>
 #include <network/core/XNetworkTimerManager.h>
+#include <network/ostrevin/XOstrevinDSPMessage.h>
 #include <network/ostrevin/XOstrevinService.h>
 
 #include <gtest/gtest.h>
@@ -336,4 +337,44 @@ TEST_F (XOstrevinRigTest, TransfersRunAgainstTheDevices)
     EXPECT_TRUE (XOstrevinService::XsendDeviceNetlistRunRequest (device.get()));
     EXPECT_TRUE (XOstrevinService::xtcpSendSimpleCPUActionCommandMessage (device.get(), 42, 1));
     EXPECT_EQ ("1", devsim.ostrevin ("requests 3 42"));
+}
+
+TEST_F (XOstrevinRigTest, AParameterReadAnswersTheAddressAndTheValueLastWritten)
+{
+    auto device = target (1);
+
+    auto address = [] (XOstrevinDSPReadPayload& p, juce::uint16 module)
+    {
+        p.moduleName.XsetText ("GAIN");
+        p.moduleType.Xset (2);
+        p.moduleID.Xset (module);
+        p.channel.Xset (1);
+        p.aux.Xset (0);
+        p.parameter.Xset (3);
+    };
+
+    XOstrevinDSPReadMessage read;
+    read.XinitializeMessage();
+    address (read.Xpayload(), 5);
+    XOstrevinDSPWriteMessage answer;
+    answer.XinitializeMessage();
+
+    // Before any write the value is 0; the reply carries 18 bytes.
+    ASSERT_TRUE (XOstrevinService::xtcpSendCommandAndGetReply (device.get(), &read, &answer));
+    EXPECT_EQ (answer.Xpayload().value.Xget(), 0);
+
+    XOstrevinDSPWriteMessage write;
+    write.XinitializeMessage();
+    address (write.Xpayload(), 0x8005);
+    write.Xpayload().value.Xset (-1234);
+    XOstrevinDSPReadMessage echo;
+    echo.XinitializeMessage();
+    ASSERT_TRUE (XOstrevinService::xtcpSendCommandAndGetReply (device.get(), &write, &echo));
+
+    XOstrevinDSPWriteMessage after;
+    after.XinitializeMessage();
+    ASSERT_TRUE (XOstrevinService::xtcpSendCommandAndGetReply (device.get(), &read, &after));
+    EXPECT_EQ (after.Xpayload().value.Xget(), -1234);
+    EXPECT_EQ (after.Xpayload().moduleID.Xget(), 5);
+    EXPECT_EQ (after.Xpayload().moduleName.XgetText(), "GAIN");
 }
