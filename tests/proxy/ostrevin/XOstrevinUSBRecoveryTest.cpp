@@ -242,3 +242,27 @@ TEST_F (XOstrevinUSBRecoveryTest, ACutOrForeignImageIsRefusedBeforeThePortOpens)
     EXPECT_FALSE (proxy->XloadUSBFirmwareFile (other, error));
     EXPECT_EQ (error, XOstrevinDeviceProxy::C_usbLoadNotAvailable);
 }
+
+TEST_F (XOstrevinUSBRecoveryTest, DevsimsSerialBootLoaderTakesAWholeImage)
+{
+    juce::ChildProcess devsim;
+    ASSERT_TRUE (devsim.start (juce::StringArray { KAVREL_DEVSIM_PROGRAM, "--serial-bootloader", "--record-length",
+                                                   juce::String (xUSBTestRecordLength), "--seconds", "60" }));
+    juce::String output;
+
+    // One byte at a time: a larger read waits for the pipe to fill.
+    for (char c = 0; ! output.fromFirstOccurrenceOf ("boot loader on ", false, false).contains ("\n")
+                     && devsim.readProcessOutput (&c, 1) == 1;)
+        output += juce::String::charToString ((juce::juce_wchar) (unsigned char) c);
+
+    const auto port = output.fromFirstOccurrenceOf ("boot loader on ", false, false).upToFirstOccurrenceOf ("\n", false, false).trim();
+    ASSERT_TRUE (port.startsWith ("/dev/")) << output;
+
+    auto f = firmware (xUSBTestImage (5));
+    f->XsetSerialPortName (port);
+    EXPECT_TRUE (proxy->xloadDeviceUSBFirmware (f.get()));
+    XpumpMessages();
+    EXPECT_EQ (proxy->XgetUSBUpgradeText(), "USB upgrade successful.");
+    EXPECT_EQ (letters.count ("l"), 5);
+    devsim.kill();
+}
