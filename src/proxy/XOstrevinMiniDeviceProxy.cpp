@@ -44,22 +44,6 @@ juce::uint32 XOstrevinMiniDeviceProxy::XpaddedConfigSize (juce::uint32 size) noe
 }
 
 //==============================================================================
-bool XOstrevinMiniDeviceProxy::XperformRemoteCommand (XProxyCommandType command)
-{
-    switch ((int) command)
-    {
-        case XPROXY_CMD_DEVICE_ONLINE:
-            XchangeReadyStatus (XDEVICE_READY);
-            return true;
-
-        case XPROXY_CMD_DEVICE_OFFLINE:
-            return true;
-
-        default:
-            return XOstrevinDeviceProxy::XperformRemoteCommand (command);
-    }
-}
-
 bool XOstrevinMiniDeviceProxy::XperformRemoteCommand (XProxyCommandType command, juce::var a1, juce::var a2, juce::var a3, juce::var a4)
 {
     if (command != XPROXY_LOAD_MINI_PANEL_CONFIG)

@@ -28,7 +28,6 @@ public:
     ~XOstrevinMiniDeviceProxy() override;
 
     using XOstrevinDeviceProxy::XperformRemoteCommand;
-    bool XperformRemoteCommand (XProxyCommandType command) override;
     bool XperformRemoteCommand (XProxyCommandType command, juce::var a1, juce::var a2, juce::var a3, juce::var a4) override;
 
     /** Reads the panel's configuration and schematic in full into the two

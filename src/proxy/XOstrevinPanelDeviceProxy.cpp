@@ -27,22 +27,6 @@ void XOstrevinPanelDeviceProxy::xlog (const char* separator, const char* functio
 }
 
 //==============================================================================
-bool XOstrevinPanelDeviceProxy::XperformRemoteCommand (XProxyCommandType command)
-{
-    switch ((int) command)
-    {
-        case XPROXY_CMD_DEVICE_ONLINE:
-            XchangeReadyStatus (XDEVICE_READY);
-            return true;
-
-        case XPROXY_CMD_DEVICE_OFFLINE:
-            return true;
-
-        default:
-            return XOstrevinDeviceProxy::XperformRemoteCommand (command);
-    }
-}
-
 bool XOstrevinPanelDeviceProxy::XperformRemoteCommand (XProxyCommandType command, juce::var a1, juce::var a2, juce::var a3)
 {
     if (command != XPROXY_LOAD_PANEL_CONFIG)

@@ -19,7 +19,6 @@ class XOstrevinPanelDeviceProxy : public XOstrevinDeviceProxy
 {
 public:
     using XOstrevinDeviceProxy::XperformRemoteCommand;
-    bool XperformRemoteCommand (XProxyCommandType command) override;
     bool XperformRemoteCommand (XProxyCommandType command, juce::var a1, juce::var a2, juce::var a3) override;
 
     /** The push; ready status 1 on success, 2 on failure. */

@@ -27,19 +27,12 @@ XOstrevinSMDeviceProxy::XOstrevinSMDeviceProxy (XDeviceID* id) : XOstrevinDevice
 //==============================================================================
 bool XOstrevinSMDeviceProxy::XperformRemoteCommand (XProxyCommandType command)
 {
-    switch ((int) command)
-    {
-        case XPROXY_CMD_DEVICE_ONLINE:
-            xcheckDeviceClock();
-            XchangeReadyStatus (XDEVICE_READY);
-            return true;
+    // Coming online, the clock is checked before the line's common proxy
+    // makes the device ready.
+    if (command == XPROXY_CMD_DEVICE_ONLINE)
+        xcheckDeviceClock();
 
-        case XPROXY_CMD_DEVICE_OFFLINE:
-            return true;
-
-        default:
-            return XOstrevinDeviceProxy::XperformRemoteCommand (command);
-    }
+    return XOstrevinDeviceProxy::XperformRemoteCommand (command);
 }
 
 bool XOstrevinSMDeviceProxy::XperformRemoteCommand (XProxyCommandType command, juce::var a1, juce::var a2, juce::var a3)

@@ -5,7 +5,7 @@
 #include <iostream>
 
 using asio::ip::udp;
-using Bytes = XDevsimQB770Family::Bytes;
+using XDevsimQB770Bytes = XDevsimQB770Family::Bytes;
 
 namespace
 {
@@ -15,13 +15,13 @@ namespace
 
     // Addresses travel with the last number first; 16-bit values and the
     // baud rate least significant byte first.
-    void devsimQB770PutAddress (Bytes& b, std::size_t at, std::uint32_t address)
+    void devsimQB770PutAddress (XDevsimQB770Bytes& b, std::size_t at, std::uint32_t address)
     {
         for (int i = 0; i < 4; ++i)
             b[at + (std::size_t) i] = (std::uint8_t) (address >> (8 * i));
     }
 
-    std::uint32_t devsimQB770GetAddress (const Bytes& b, std::size_t at)
+    std::uint32_t devsimQB770GetAddress (const XDevsimQB770Bytes& b, std::size_t at)
     {
         std::uint32_t address = 0;
 
@@ -31,13 +31,13 @@ namespace
         return address;
     }
 
-    void devsimQB770PutLittle (Bytes& b, std::size_t at, std::uint32_t value, int bytes)
+    void devsimQB770PutLittle (XDevsimQB770Bytes& b, std::size_t at, std::uint32_t value, int bytes)
     {
         for (int i = 0; i < bytes; ++i)
             b[at + (std::size_t) i] = (std::uint8_t) (value >> (8 * i));
     }
 
-    std::uint32_t devsimQB770GetLittle (const Bytes& b, std::size_t at, int bytes)
+    std::uint32_t devsimQB770GetLittle (const XDevsimQB770Bytes& b, std::size_t at, int bytes)
     {
         std::uint32_t value = 0;
 
@@ -166,7 +166,7 @@ void XDevsimQB770Family::stop()
         broadcastSocket->socket.close (ignored);
 }
 
-Bytes XDevsimQB770Family::answerDatagram (int n, const Bytes& datagram)
+XDevsimQB770Bytes XDevsimQB770Family::answerDatagram (int n, const Bytes& datagram)
 {
     auto& bridge = *bridges[(std::size_t) n];
 
