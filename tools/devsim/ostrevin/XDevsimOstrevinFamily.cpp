@@ -146,7 +146,8 @@ struct XDevsimOstrevinFamily::XDevice
     const std::uint32_t address;
     std::uint8_t mac[6] {};
     Bytes image;
-    int busy = 0, badChecksum = 0, shortReplies = 0, wrongSequenceAt = -1;
+    int busy = 0, badChecksum = 0, shortReplies = 0, wrongSequenceAt = -1, closeAt = 0;
+    bool emptyDesign = false;
     bool heartBeat = true;
     std::uint16_t status = 0;
     std::map<std::uint16_t, int> requests;
@@ -206,6 +207,16 @@ private:
 
             for (auto& answer : family.answerStream (deviceIndex, received))
             {
+                // The knob "close": the connection ends where that answer was due.
+                auto& device = *family.devices[(std::size_t) deviceIndex];
+
+                if (device.closeAt > 0 && --device.closeAt == 0)
+                {
+                    family.sessions.erase (self);
+                    close();
+                    return;
+                }
+
                 auto shared = std::make_shared<Bytes> (std::move (answer));
                 asio::async_write (socket, asio::buffer (*shared), [shared, self] (asio::error_code, std::size_t) {});
             }
@@ -520,7 +531,7 @@ Bytes XDevsimOstrevinFamily::xanswer (XDevice& device, const Bytes& request)
     if (command == 17 || command == 25)
     {
         Bytes body (36, 0);
-        put32 (body, 0, (std::uint32_t) device.image.size());
+        put32 (body, 0, device.emptyDesign ? 0xFFFFFFFFu : (std::uint32_t) device.image.size());
         auto hash = XDevsimText::fingerprintText (device.image);
         hash.insert (0, 32 - std::min<std::size_t> (32, hash.size()), '0');
         devsimOstrevinFamilyText (body, 4, 32, hash);
@@ -646,6 +657,8 @@ std::string XDevsimOstrevinFamily::xcommand (const std::vector<std::string>& wor
             else if (knob == "short")           device->shortReplies = (int) b;
             else if (knob == "heartbeat")       device->heartBeat = b != 0;
             else if (knob == "status")          device->status = (std::uint16_t) b;
+            else if (knob == "close")           device->closeAt = (int) b;
+            else if (knob == "empty")           device->emptyDesign = b != 0;
             else                                return "error no knob " + knob;
         }
 

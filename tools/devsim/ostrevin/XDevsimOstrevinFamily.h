@@ -31,7 +31,9 @@
     preset file minipanel); image n size; knob n name value (busy: the next
     value answers carry result 20; badchecksum: the next value answers carry a
     wrong checksum; wrongsequence: the read reply of that segment says 0, -1
-    none; short: the next value answers are cut to half; heartbeat: 1 or 0;
+    none; short: the next value answers are cut to half; close: the
+    connection ends where the n-th answer from now was due; empty: 1 makes
+    the netlist and schematic information report 0xFFFFFFFF; heartbeat: 1 or 0;
     status: the heartbeat's value); notice n preset|netlist; dsp n port module
     value; multi n port count; lastdsp n (the payload of the last parameter
     read or write received on TCP, in hex).

@@ -496,3 +496,22 @@ TEST_F (XQB770RigTest, RepliesOfAnotherSizeOrFromAnotherAddressMakeNoProxy)
     EXPECT_NE (manager->XgetDeviceProxy (bridgeID (0)), nullptr);
     EXPECT_TRUE (log.contains ("reply for 198.18.0.15 came from 198.18.0.14; ignored"));
 }
+
+TEST_F (XOstrevinRigTest, ADeviceWithoutDesignOrClosingMidTransferIsSeenAsSuch)
+{
+    auto device = target (2);
+    devsim.ostrevin ("image 2 5000");
+    unsigned int size = 0;
+    juce::String hash;
+
+    devsim.ostrevin ("knob 2 empty 1");
+    ASSERT_TRUE (XOstrevinService::XsendNetlistInfoRequest (device.get(), &size, hash));
+    EXPECT_EQ (size, 0xFFFFFFFFu);
+    devsim.ostrevin ("knob 2 empty 0");
+
+    // The connection ends where the third answer of a 5-segment read was due.
+    std::vector<juce::uint8> buffer (5000);
+    devsim.ostrevin ("knob 2 close 3");
+    EXPECT_FALSE (XOstrevinService::XreadNetlistFromDevice (device.get(), buffer.data(), 5000));
+    EXPECT_TRUE (log.contains ("Failed to send read command at segment:"));
+}
