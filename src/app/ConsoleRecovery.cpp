@@ -305,7 +305,7 @@ void Console::xstartRecovery (const juce::String& portPath)
 
 void Console::xshowUpgradeProgress()
 {
-    // The USB upgrade progress dialog arrives with the update dialogs; the
-    // recovery of this build never starts, so it is never needed yet.
+    // The USB upgrade progress dialog arrives with the update dialogs; until
+    // then the recovery runs on the proxy without one.
     XLogger::Xlog (XLOG_INFO, "Console: USB upgrade started");
 }

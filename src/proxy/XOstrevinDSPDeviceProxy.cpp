@@ -58,12 +58,6 @@ int XOstrevinDSPDeviceProxy::XgetNumOwnedDSPProxies() const
     return ownedDSPProxies.size();
 }
 
-void XOstrevinDSPDeviceProxy::XchangeReadyStatus (int status)
-{
-    if (readyStatus.exchange (status) != status)
-        XsendActionLetter (XPROXY_ACTION_READY_STATUS);
-}
-
 //==============================================================================
 bool XOstrevinDSPDeviceProxy::XperformRemoteCommand (XProxyCommandType command)
 {
@@ -387,13 +381,6 @@ bool XOstrevinDSPDeviceProxy::xcheckPresets (bool updateCache, bool& changed)
 }
 
 //==============================================================================
-void XOstrevinDSPDeviceProxy::xreleaseStepPlan()
-{
-    progressPlanOwned = false;
-    progressSteps = 0;
-    progressStep = 0;
-}
-
 bool XOstrevinDSPDeviceProxy::XupdateAllDSPValueFromNetwork()
 {
     if (valueReadBusy.exchange (true))

@@ -80,9 +80,6 @@ public:
     static bool XreadCurrentValues (XDSPOstrevinNetlist& netlist, const juce::uint8* buffer, juce::uint32 size,
                                     const std::function<void (XDSPKavrelParameterID&, juce::int32)>& take);
 
-    /** Sets the ready status, posting "b" when it changes. */
-    void XchangeReadyStatus (int status);
-
     //==============================================================================
     const XDSPOstrevinNetlist& XgetDeviceNetlist() const noexcept     { return deviceNetlist; }
     XDSPOstrevinPreset& XgetDevicePresets() noexcept                  { return devicePresets; }
@@ -104,7 +101,6 @@ private:
     bool xloadPresetBulk (juce::uint16 preset, juce::uint8* data, juce::uint32 size);
     bool xverifyPush (XDSPKavrelNetlist* netlist, XDSPKavrelPreset* presets, XDSPKavrelSchematic* schematic,
                       XDSPKavrel3rdPartyControlConfig* config, bool netlistLoaded);
-    void xreleaseStepPlan();
     void xrestartSyncCountdown (int period);
 
     juce::CriticalSection dspListLock;

@@ -61,6 +61,7 @@ void XOstrevinDeviceProxy::XobjectInitialize()
     {
         const juce::ScopedLock sl (textLock);
         udpTestInterface.clear();
+        usbUpgradeText.clear();
     }
 
     XDeviceProxy::XobjectInitialize();
@@ -174,8 +175,7 @@ bool XOstrevinDeviceProxy::XperformRemoteCommand (XProxyCommandType command, juc
             if (firmware == nullptr || firmware->firmwareType != XFIRMWARE_OSTREVIN_IMAGE)
                 return true;
 
-            juce::String error;
-            return XloadUSBFirmwareFile (firmware, error);
+            return xloadDeviceUSBFirmware (firmware);
         }
 
         default:
@@ -192,6 +192,19 @@ bool XOstrevinDeviceProxy::XperformRemoteCommand (XProxyCommandType command, juc
 }
 
 //==============================================================================
+void XOstrevinDeviceProxy::XchangeReadyStatus (int status)
+{
+    if (readyStatus.exchange (status) != status)
+        XsendActionLetter (XPROXY_ACTION_READY_STATUS);
+}
+
+void XOstrevinDeviceProxy::xreleaseStepPlan()
+{
+    progressPlanOwned = false;
+    progressSteps = 0;
+    progressStep = 0;
+}
+
 bool XOstrevinDeviceProxy::XsetProxyOnlineStatus (bool online)
 {
     if (! XDeviceProxy::XsetProxyOnlineStatus (online))
@@ -562,12 +575,4 @@ void XOstrevinDeviceProxy::XreleaseDevice()
         claimDepth = 0;
         claimOwner = 0;
     }
-}
-
-bool XOstrevinDeviceProxy::XloadUSBFirmwareFile (XKavrelFirmware::Ptr firmware, juce::String& errorText)
-{
-    errorText = C_usbLoadNotAvailable;
-    XLogger::Xlog (XLOG_ERROR, "XOstrevinDeviceProxy->XloadUSBFirmwareFile: not available (port "
-                                 + (firmware != nullptr ? firmware->serialPortName : juce::String()) + ")");
-    return false;
 }

@@ -54,6 +54,9 @@ public:
     bool XperformRemoteCommand (XProxyCommandType command, juce::var a1) override;
     bool XperformRemoteCommand (XProxyCommandType command, juce::var a1, juce::var a2) override;
 
+    /** Sets the ready status, posting "b" when it changes. */
+    void XchangeReadyStatus (int status);
+
     /** Posts "c" when the flag changes; true exactly then. */
     bool XsetProxyOnlineStatus (bool online) override;
 
@@ -166,11 +169,27 @@ public:
         the application (the tables live above this layer). */
     static std::atomic<juce::String (*) (int row)> C_literalText;
 
-    /** Sends firmware, checked and bound to its serial port, to the device.
-        False with errorText set: the serial protocol is not part of this build. */
+    /** Queues command 24 with an image of this line (kind 1), bound to its
+        serial port, on a pool thread; false with errorText set (message row
+        214) when it could not be queued. Other kinds of firmware have no USB
+        recovery here: false with C_usbLoadNotAvailable. The outcome arrives
+        as "l", "m" and "n" with the USB text and fraction. */
     virtual bool XloadUSBFirmwareFile (XKavrelFirmware::Ptr firmware, juce::String& errorText);
 
-    /** The error text of a USB load this build cannot start. */
+    /** Checks the image (its records must lie within the file), writes the
+        model name into it and runs the boot loader's dialogue; one at a time.
+        Pool thread. */
+    bool xloadDeviceUSBFirmware (XKavrelFirmware* firmware);
+
+    /** The boot loader's dialogue on port at 115200 8N1: prompt, start
+        command, then one acknowledged record at a time. Pool thread. */
+    bool xprocessOstrevinUSBFirmwareUpgrade (const juce::String& port, unsigned char* image, unsigned recordCount,
+                                             unsigned recordLength, unsigned startByte1, unsigned startByte2);
+
+    /** The text of the USB recovery's last step. */
+    juce::String XgetUSBUpgradeText() const;
+
+    /** The error text of a USB load of firmware that has no USB recovery. */
     static const char* const C_usbLoadNotAvailable;
 
     //==============================================================================
@@ -207,14 +226,27 @@ protected:
     /** Sends a body-less CPU request over TCP and waits for the acknowledgement. */
     bool xsendSimpleCommand (juce::uint16 command, juce::uint16 parameter = 0);
 
-private:
+    /** Sets or clears bits of the identity's local status flags; posts "f". */
     void xsetLocalStatusBit (unsigned int bit, bool on);
+
+    /** Compares the device's clock text with the computer's: the
+        not-synchronised bit (0x02) outside 30 s either way, the ahead bit
+        (0x10) when later; "f" after each. */
+    void xapplyDeviceClock (const juce::String& deviceClock);
+
+    /** Clears the plan of local-progress steps and its owner flag. */
+    void xreleaseStepPlan();
+
+private:
     bool xsendFirmwareRunCommand();
+    static juce::String xusbText (int row, const char* english);
+    void xsetUSBProgress (int row, const char* english, double fraction, int action);
 
     XObjectDefinition* definitionCache = nullptr;
 
     mutable juce::CriticalSection textLock;
     juce::String udpTestInterface;               // guarded by textLock
+    juce::String usbUpgradeText;                 // guarded by textLock
 
     std::atomic<juce::uint64> claimOwner { 0 };  // thread id + 1 of the claimer, 0 free
     int claimDepth = 0;                          // claimer's thread only

@@ -244,11 +244,16 @@ bool XOstrevinDeviceProxy::xsyncDeviceRealTimeClock()
     if (! XOstrevinService::XreadDeviceRTClock (identity.get(), deviceClock))
         return false;
 
+    xapplyDeviceClock (deviceClock);
+    return true;
+}
+
+void XOstrevinDeviceProxy::xapplyDeviceClock (const juce::String& deviceClock)
+{
     bool ahead = false;
     const bool inTolerance = XUtility::XvalidateTimeWithSystemClock (deviceClock, ahead);
     xsetLocalStatusBit (xOstrevinMaintenanceClockBit, ! inTolerance);
     xsetLocalStatusBit (xOstrevinMaintenanceAheadBit, ahead);
-    return true;
 }
 
 bool XOstrevinDeviceProxy::xsetDNSIP (unsigned int address)

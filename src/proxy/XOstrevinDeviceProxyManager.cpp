@@ -1,6 +1,9 @@
 #include "XOstrevinDeviceProxyManager.h"
 #include "XDSPProxyManager.h"
 #include "XOstrevinDSPDeviceProxy.h"
+#include "XOstrevinMiniDeviceProxy.h"
+#include "XOstrevinPanelDeviceProxy.h"
+#include "XOstrevinSMDeviceProxy.h"
 #include "XOstrevinDeviceProxy.h"
 
 #include <base/core/XLogger.h>
@@ -71,9 +74,23 @@ std::unique_ptr<XOstrevinDeviceProxy> XOstrevinDeviceProxyManager::XcreateProxy 
             proxy = std::make_unique<XOstrevinDSPDeviceProxy> (identity);
             break;
 
-        // The panels and the site manager are served by the line's common
-        // proxy: every device command of the line works, panel pushes do not.
-        case 300001: case 300003: case 300004: case 300005: case 300008:
+        case 300003:
+            proxy = std::make_unique<XOstrevinMiniDeviceProxy> (identity);
+            break;
+
+        case 300004:
+            proxy = std::make_unique<XOstrevinTouchDeviceProxy> (identity);
+            break;
+
+        case 300005:
+            proxy = std::make_unique<XOstrevinPCDeviceProxy> (identity);
+            break;
+
+        case 300008:
+            proxy = std::make_unique<XOstrevinSMDeviceProxy> (identity);
+            break;
+
+        case 300001:
             proxy = std::make_unique<XOstrevinDeviceProxy> (identity);
             break;
 

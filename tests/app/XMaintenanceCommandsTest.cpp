@@ -185,7 +185,12 @@ TEST_F (MaintenanceFixture, RecoveryOffersThisEditionsModelsAndKeepsThePortShown
     EXPECT_EQ (console.selectionChoices, juce::StringArray ({ "OS_B", "OS_C" }));
     EXPECT_EQ (offered(), console.selectionChoices);
 
-    ASSERT_TRUE (XrunMessageLoopUntil ([&] { return presenter.boxShown (XOstrevinDeviceProxy::C_usbLoadNotAvailable); }));
+    // The load was queued on the proxy: no warning follows the request.
+    ASSERT_TRUE (XrunMessageLoopUntil ([&] { return console.recoveryDevice != nullptr
+                                                    && console.recoveryDevice->lastRecoveryRequest.portPath.isNotEmpty(); }));
+    const auto boxes = presenter.boxes.size();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+    EXPECT_EQ (presenter.boxes.size(), boxes);
     EXPECT_EQ (titles, juce::StringArray ({ "Device Model Selection", "Serial Port Selection" }));
     EXPECT_EQ (console.recoveryDefinitionName, "OS_B");
 
@@ -308,7 +313,12 @@ TEST_F (MaintenanceFixture, DiagnosticWithAProperImageReachesTheLoad)
 
     perform (console, 0x2061);
 
-    ASSERT_TRUE (XrunMessageLoopUntil ([&] { return presenter.boxShown (XOstrevinDeviceProxy::C_usbLoadNotAvailable); }));
+    // The load was queued on the proxy: no warning follows the request.
+    ASSERT_TRUE (XrunMessageLoopUntil ([&] { return console.recoveryDevice != nullptr
+                                                    && console.recoveryDevice->lastRecoveryRequest.portPath.isNotEmpty(); }));
+    const auto boxes = presenter.boxes.size();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+    EXPECT_EQ (presenter.boxes.size(), boxes);
     EXPECT_EQ (console.recoveryDefinitionName, "OS_A");
 }
 

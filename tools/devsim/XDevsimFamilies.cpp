@@ -4,6 +4,7 @@
 #include "generic/XDevsimGenericFamily.h"
 #include "ostrevin/XDevsimOstrevinFamily.h"
 #include "pelmor/XDevsimPelmorFamily.h"
+#include "qb770/XDevsimQB770Family.h"
 
 namespace
 {
@@ -20,6 +21,7 @@ namespace
         { "ostrevin", [] (asio::io_context& loop) -> std::unique_ptr<XDevsimFamily> { return std::make_unique<XDevsimOstrevinFamily> (loop); } },
         { "dante", [] (asio::io_context& loop) -> std::unique_ptr<XDevsimFamily> { return std::make_unique<XDevsimDanteFamily> (loop); } },
         { "generic", [] (asio::io_context& loop) -> std::unique_ptr<XDevsimFamily> { return std::make_unique<XDevsimGenericFamily> (loop); } },
+        { "qb770", [] (asio::io_context& loop) -> std::unique_ptr<XDevsimFamily> { return std::make_unique<XDevsimQB770Family> (loop); } },
     };
 }
 

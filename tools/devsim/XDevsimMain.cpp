@@ -11,6 +11,7 @@
 #include "XDevsimControlServer.h"
 #include "XDevsimFamily.h"
 #include "XDevsimText.h"
+#include "ostrevin/XDevsimOstrevinBootLoader.h"
 
 #include <csignal>
 #include <sstream>
@@ -45,6 +46,8 @@ namespace
                      "  --control A.B.C.D:PORT       where the control channel listens (TCP, one command per line)\n"
                      "  --seconds N                  end after N seconds (0 or left out: run until quit)\n"
                      "  --help                       print this text\n"
+                     "  devsim --serial-bootloader [--record-length N] [--seconds N]: an Ostrevin boot loader on a new\n"
+                     "  pseudo-terminal (its path printed), for USB recovery without a device\n"
                      "\nControl channel commands (answers are one line, \"ok ...\" or \"error ...\"):\n"
                      "  ping                                  answers \"ok pong\" once devsim is ready\n"
                      "  families                              the families running here\n"
@@ -78,6 +81,23 @@ int main (int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         if (std::string (argv[i]) == "--help" || std::string (argv[i]) == "-h")
             return help();
+
+    // The serial boot loader runs alone, without devices or control channel.
+    if (argc > 1 && std::string (argv[1]) == "--serial-bootloader")
+    {
+        long long recordLength = 34, limit = 0;
+
+        for (int i = 2; i + 1 < argc; i += 2)
+        {
+            const std::string option (argv[i]), value (argv[i + 1]);
+
+            if (option == "--record-length")    XDevsimText::number (value, recordLength);
+            else if (option == "--seconds")     XDevsimText::number (value, limit);
+            else                                return usage();
+        }
+
+        return XDevsimOstrevinBootLoader::run (recordLength, limit);
+    }
 
     for (int i = 1; i + 1 < argc; i += 2)
     {

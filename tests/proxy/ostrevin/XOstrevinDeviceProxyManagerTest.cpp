@@ -138,22 +138,30 @@ TEST_F (XOstrevinDeviceProxyManagerTest, AnUnknownModelGetsNoProxy)
 
 TEST_F (XOstrevinDeviceProxyManagerTest, HeartbeatsOfAnUnknownDeviceAskForItsInformationOnASchedule)
 {
-    juce::Array<int> asked;
+    // Without clients every request the service is asked for logs its
+    // refusal, so the requests can be counted apart from the manager's line.
+    XOstrevinService::XstopClients();
+    juce::Array<int> asked, logged;
 
     for (int beat = 1; beat <= 400; ++beat)
     {
-        const int before = XlinesContaining (log.text(), "Sending missed device info request").size();
+        const auto text = log.text();
+        const int requestsBefore = XlinesContaining (text, "XsendDeviceInfoRequest: UDP Client not available").size();
+        const int linesBefore = XlinesContaining (text, "Sending missed device info request").size();
         manager->XDeviceHeartBeatReceived (77, 0);
         EXPECT_EQ (manager->XgetMissedInfoCount (77), beat);
 
-        if (XlinesContaining (log.text(), "Sending missed device info request").size() > before)
+        const auto after = log.text();
+
+        if (XlinesContaining (after, "XsendDeviceInfoRequest: UDP Client not available").size() > requestsBefore)
             asked.add (beat);
 
-        if (beat == 130)
-            break;
+        if (XlinesContaining (after, "Sending missed device info request").size() > linesBefore)
+            logged.add (beat);
     }
 
-    EXPECT_EQ (asked, juce::Array<int> ({ 1, 2, 4, 8, 16, 32, 64, 128 }));
+    EXPECT_EQ (asked, juce::Array<int> ({ 1, 2, 4, 8, 16, 32, 64, 128, 256, 384 }));
+    EXPECT_EQ (logged, juce::Array<int> ({ 1, 2, 4, 8, 16, 32, 64, 128 }));
 }
 
 TEST_F (XOstrevinDeviceProxyManagerTest, AHeartbeatRefreshesAnOnlineProxyAndCountsForAnOfflineOneMarkedBusy)

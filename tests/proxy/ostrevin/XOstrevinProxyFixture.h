@@ -12,6 +12,7 @@
 #include <proxy/XBaseProxy.h>
 #include <proxy/XProxyListener.h>
 
+#include <cstring>
 #include <map>
 #include <mutex>
 
@@ -26,7 +27,7 @@
 class XStatefulOstrevinDevice
 {
 public:
-    enum Kind { netlist = 0, schematic = 1, config = 2, firmware = 3, preset = 100 };
+    enum Kind { netlist = 0, schematic = 1, config = 2, firmware = 3, miniPanel = 4, file = 5, preset = 100 };
 
     explicit XStatefulOstrevinDevice (const juce::String& address) : device (address)
     {
@@ -47,6 +48,9 @@ public:
     std::map<int, int> loads;             ///< begins of loads by kind
     int flipReadBackOf = -1;              ///< the kind whose reads come back with the last byte flipped
     juce::String clockText;               ///< the device clock; empty: the computer's
+    std::map<juce::String, Info> files;   ///< what file information answers, by device path
+    std::vector<juce::String> fileLoads;  ///< device paths of file loads, in order
+    std::vector<std::pair<juce::String, size_t>> pcLoads;   ///< computer-panel loads: name and size
 
     int loadCount (int kind)               { std::lock_guard<std::mutex> g (lock); return loads[kind]; }
 
@@ -65,6 +69,10 @@ public:
                 return firmware;
             case XOSTREVIN_CPU_LOAD_PRESET_BEGIN: case XOSTREVIN_CPU_LOAD_PRESET_DATA: case XOSTREVIN_CPU_READ_PRESET_DATA:
                 return preset + parameter;
+            case XOSTREVIN_CPU_LOAD_MINI_PANEL_BEGIN: case XOSTREVIN_CPU_LOAD_MINI_PANEL_DATA: case XOSTREVIN_CPU_READ_MINI_PANEL_DATA:
+                return miniPanel;
+            case XOSTREVIN_CPU_LOAD_FILE_BEGIN: case XOSTREVIN_CPU_LOAD_FILE_DATA:
+                return file;
             default:
                 return -1;
         }
@@ -79,13 +87,25 @@ public:
         switch (command)
         {
             case XOSTREVIN_CPU_LOAD_NETLIST_BEGIN: case XOSTREVIN_CPU_LOAD_SCHEMATIC_BEGIN: case XOSTREVIN_CPU_LOAD_3RD_PARTY_BEGIN:
-            case XOSTREVIN_CPU_LOAD_FIRMWARE_BEGIN: case XOSTREVIN_CPU_LOAD_PRESET_BEGIN:
+            case XOSTREVIN_CPU_LOAD_FIRMWARE_BEGIN: case XOSTREVIN_CPU_LOAD_PRESET_BEGIN: case XOSTREVIN_CPU_LOAD_MINI_PANEL_BEGIN:
+            case XOSTREVIN_CPU_LOAD_FILE_BEGIN:
                 ++loads[kind < preset ? kind : preset];
                 images[kind].clear();
+
+                if (command == XOSTREVIN_CPU_LOAD_FILE_BEGIN)
+                {
+                    XOstrevinCPUFileLoadBeginMessage begin;
+                    auto frame = request.frame;
+                    begin.XinitializeMessage (frame.data(), (juce::uint32) frame.size());
+                    fileLoads.push_back (begin.Xpayload().filePath.XgetText());
+                    files[fileLoads.back()] = { begin.Xpayload().fileSize.Xget(), begin.Xpayload().fileName.XgetText() };
+                }
+
                 return device.deviceAnswer (request);
 
             case XOSTREVIN_CPU_LOAD_NETLIST_DATA: case XOSTREVIN_CPU_LOAD_SCHEMATIC_DATA: case XOSTREVIN_CPU_LOAD_3RD_PARTY_DATA:
-            case XOSTREVIN_CPU_LOAD_FIRMWARE_DATA: case XOSTREVIN_CPU_LOAD_PRESET_DATA:
+            case XOSTREVIN_CPU_LOAD_FIRMWARE_DATA: case XOSTREVIN_CPU_LOAD_PRESET_DATA: case XOSTREVIN_CPU_LOAD_MINI_PANEL_DATA:
+            case XOSTREVIN_CPU_LOAD_FILE_DATA:
             {
                 const auto chunk = request.chunk();
                 auto& image = images[kind];
@@ -94,7 +114,7 @@ public:
             }
 
             case XOSTREVIN_CPU_READ_NETLIST_DATA: case XOSTREVIN_CPU_READ_SCHEMATIC_DATA: case XOSTREVIN_CPU_READ_3RD_PARTY_DATA:
-            case XOSTREVIN_CPU_READ_FIRMWARE_DATA: case XOSTREVIN_CPU_READ_PRESET_DATA:
+            case XOSTREVIN_CPU_READ_FIRMWARE_DATA: case XOSTREVIN_CPU_READ_PRESET_DATA: case XOSTREVIN_CPU_READ_MINI_PANEL_DATA:
             {
                 device.image = images[kind];
 
@@ -146,6 +166,40 @@ public:
                     }
                 }
 
+                return finish (reply);
+            }
+
+            case XOSTREVIN_CPU_READ_FILE_INFO:
+            {
+                XOstrevinCPUFileInfoReadMessage asked;
+                auto frame = request.frame;
+                asked.XinitializeMessage (frame.data(), (juce::uint32) frame.size());
+                const auto found = files.find (asked.Xpayload().filePath.XgetText());
+                XOstrevinCPUFileInfoMessage reply;
+                reply.XinitializeMessage();
+                reply.XloadCommand ((juce::uint16) (command | 0x8000), 0);
+                reply.Xpayload().fileName.XsetText (found != files.end() ? found->second.hash : juce::String());
+                reply.Xpayload().fileSize.Xset (found != files.end() ? found->second.size : 0u);
+                return finish (reply);
+            }
+
+            case XOSTREVIN_CPU_LOAD_PC_PANEL_CONFIG: case XOSTREVIN_CPU_LOAD_PC_IMAGE_FILE:
+            {
+                // Name text at 25, size at 57, data from 61.
+                const auto& f = request.frame;
+                const auto* name = (const char*) f.data() + 25;
+                pcLoads.emplace_back (juce::String (std::string (name, strnlen (name, 32))),
+                                      (size_t) XOstrevinBytes::XreadUint32 (f.data() + 57));
+                return device.deviceAnswer (request);
+            }
+
+            case XOSTREVIN_CPU_READ_OMBREL_INFO:
+            {
+                XOstrevinCPUDeviceOmbrelInfoMessage reply;
+                reply.XinitializeMessage();
+                reply.XloadCommand ((juce::uint16) (command | 0x8000), 0);
+                reply.Xpayload().ntp.Xset (1);
+                reply.Xpayload().timeZone.XsetText ("Europe/Paris");
                 return finish (reply);
             }
 

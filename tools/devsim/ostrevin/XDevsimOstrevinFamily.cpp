@@ -146,12 +146,14 @@ struct XDevsimOstrevinFamily::XDevice
     const std::uint32_t address;
     std::uint8_t mac[6] {};
     Bytes image;
-    int busy = 0, badChecksum = 0, shortReplies = 0, wrongSequenceAt = -1;
+    int busy = 0, badChecksum = 0, shortReplies = 0, wrongSequenceAt = -1, closeAt = 0;
+    bool emptyDesign = false;
     bool heartBeat = true;
     std::uint16_t status = 0;
     std::map<std::uint16_t, int> requests;
     XSlot slots[6];
     Bytes lastDSP;      // the payload of the last parameter frame (type 0) received
+    std::map<Bytes, std::uint32_t> values;     // by address (write bit clear)
 
     /** The 0x800E payload: header and the 1024-byte body. */
     Bytes deviceInformation() const
@@ -205,6 +207,16 @@ private:
 
             for (auto& answer : family.answerStream (deviceIndex, received))
             {
+                // The knob "close": the connection ends where that answer was due.
+                auto& device = *family.devices[(std::size_t) deviceIndex];
+
+                if (device.closeAt > 0 && --device.closeAt == 0)
+                {
+                    family.sessions.erase (self);
+                    close();
+                    return;
+                }
+
                 auto shared = std::make_shared<Bytes> (std::move (answer));
                 asio::async_write (socket, asio::buffer (*shared), [shared, self] (asio::error_code, std::size_t) {});
             }
@@ -437,10 +449,29 @@ Bytes XDevsimOstrevinFamily::xanswer (XDevice& device, const Bytes& request)
         if (request.size() < 19 + 14 + 1)
             return {};
 
-        if (type == 0)
-            device.lastDSP.assign (request.begin() + 19, request.end() - 1);
+        if (type != 0)
+            return frame (0, device.mac, Bytes (request.begin() + 19, request.begin() + 19 + 14), 0, 1);
 
-        return frame (0, device.mac, Bytes (request.begin() + 19, request.begin() + 19 + 14), 0, 1);
+        // A parameter frame: the 14-byte address (bit 15 of the module id set
+        // in a write), a write's value behind it. A read is answered with the
+        // address and the value last written there (0 before any write).
+        device.lastDSP.assign (request.begin() + 19, request.end() - 1);
+        Bytes address (request.begin() + 19, request.begin() + 19 + 14);
+        const bool write = (address[9] & 0x80) != 0;
+        address[9] &= 0x7F;
+
+        if (write)
+        {
+            if (request.size() >= 19 + 18 + 1)
+                device.values[address] = get32 (request, 19 + 14);
+
+            return frame (0, device.mac, Bytes (request.begin() + 19, request.begin() + 19 + 14), 0, 1);
+        }
+
+        Bytes answer = address;
+        answer.resize (18, 0);
+        put32 (answer, 14, device.values.count (address) > 0 ? device.values[address] : 0);
+        return frame (0, device.mac, answer, 0, 1);
     }
 
     int kind = 0, action = 0;
@@ -500,7 +531,7 @@ Bytes XDevsimOstrevinFamily::xanswer (XDevice& device, const Bytes& request)
     if (command == 17 || command == 25)
     {
         Bytes body (36, 0);
-        put32 (body, 0, (std::uint32_t) device.image.size());
+        put32 (body, 0, device.emptyDesign ? 0xFFFFFFFFu : (std::uint32_t) device.image.size());
         auto hash = XDevsimText::fingerprintText (device.image);
         hash.insert (0, 32 - std::min<std::size_t> (32, hash.size()), '0');
         devsimOstrevinFamilyText (body, 4, 32, hash);
@@ -626,6 +657,8 @@ std::string XDevsimOstrevinFamily::xcommand (const std::vector<std::string>& wor
             else if (knob == "short")           device->shortReplies = (int) b;
             else if (knob == "heartbeat")       device->heartBeat = b != 0;
             else if (knob == "status")          device->status = (std::uint16_t) b;
+            else if (knob == "close")           device->closeAt = (int) b;
+            else if (knob == "empty")           device->emptyDesign = b != 0;
             else                                return "error no knob " + knob;
         }
 

@@ -18,7 +18,8 @@
     0x800E and the UDP test (55) with 0x8037, both to port 10002 of the asker,
     and sends a heartbeat (0x8000, its status in the sequence field) to
     255.255.255.255:10002 every second. On TCP port 10001 it answers every
-    request with one frame: image reads from its image with the sequence
+    request with one frame: a parameter read with its address and the value
+    last written there, image reads from its image with the sequence
     echoed, netlist and schematic information, the load side of every
     transfer into per-kind receive buffers (133 for a second begin, 134 for
     data or end outside one, 136 for a chunk out of sequence), and an
@@ -30,7 +31,9 @@
     preset file minipanel); image n size; knob n name value (busy: the next
     value answers carry result 20; badchecksum: the next value answers carry a
     wrong checksum; wrongsequence: the read reply of that segment says 0, -1
-    none; short: the next value answers are cut to half; heartbeat: 1 or 0;
+    none; short: the next value answers are cut to half; close: the
+    connection ends where the n-th answer from now was due; empty: 1 makes
+    the netlist and schematic information report 0xFFFFFFFF; heartbeat: 1 or 0;
     status: the heartbeat's value); notice n preset|netlist; dsp n port module
     value; multi n port count; lastdsp n (the payload of the last parameter
     read or write received on TCP, in hex).

@@ -9,7 +9,13 @@
 #include <base/parameters/XDSPKavrelParameterID.h>
 #include <network/core/XNetworkThreadCleanupManager.h>
 #include <network/core/XNetworkTimerManager.h>
+#include <network/ostrevin/XOstrevinDSPMessage.h>
 #include <network/ostrevin/XOstrevinService.h>
+#include <base/identities/XQB770DeviceID.h>
+#include <base/settings/XSystemSetting.h>
+#include <proxy/XQB770DeviceProxy.h>
+#include <proxy/XQB770DeviceProxyManager.h>
+#include <proxy/XQB770Service.h>
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
@@ -336,4 +342,176 @@ TEST_F (XOstrevinRigTest, TransfersRunAgainstTheDevices)
     EXPECT_TRUE (XOstrevinService::XsendDeviceNetlistRunRequest (device.get()));
     EXPECT_TRUE (XOstrevinService::xtcpSendSimpleCPUActionCommandMessage (device.get(), 42, 1));
     EXPECT_EQ ("1", devsim.ostrevin ("requests 3 42"));
+}
+
+TEST_F (XOstrevinRigTest, AParameterReadAnswersTheAddressAndTheValueLastWritten)
+{
+    auto device = target (1);
+
+    auto address = [] (XOstrevinDSPReadPayload& p, juce::uint16 module)
+    {
+        p.moduleName.XsetText ("GAIN");
+        p.moduleType.Xset (2);
+        p.moduleID.Xset (module);
+        p.channel.Xset (1);
+        p.aux.Xset (0);
+        p.parameter.Xset (3);
+    };
+
+    XOstrevinDSPReadMessage read;
+    read.XinitializeMessage();
+    address (read.Xpayload(), 5);
+    XOstrevinDSPWriteMessage answer;
+    answer.XinitializeMessage();
+
+    // Before any write the value is 0; the reply carries 18 bytes.
+    ASSERT_TRUE (XOstrevinService::xtcpSendCommandAndGetReply (device.get(), &read, &answer));
+    EXPECT_EQ (answer.Xpayload().value.Xget(), 0);
+
+    XOstrevinDSPWriteMessage write;
+    write.XinitializeMessage();
+    address (write.Xpayload(), 0x8005);
+    write.Xpayload().value.Xset (-1234);
+    XOstrevinDSPReadMessage echo;
+    echo.XinitializeMessage();
+    ASSERT_TRUE (XOstrevinService::xtcpSendCommandAndGetReply (device.get(), &write, &echo));
+
+    XOstrevinDSPWriteMessage after;
+    after.XinitializeMessage();
+    ASSERT_TRUE (XOstrevinService::xtcpSendCommandAndGetReply (device.get(), &read, &after));
+    EXPECT_EQ (after.Xpayload().value.Xget(), -1234);
+    EXPECT_EQ (after.Xpayload().moduleID.Xget(), 5);
+    EXPECT_EQ (after.Xpayload().moduleName.XgetText(), "GAIN");
+}
+
+//==============================================================================
+namespace
+{
+    /** The bridge service and its manager against devsim's two bridges
+        (198.18.0.14 and .15, MAC 02-51-42-00-00-0n). */
+    class XQB770RigTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            ASSERT_TRUE (devsim.connected);
+            ASSERT_EQ ("2", devsim.ok ("qb770 count"));
+            XSystemSetting::XgetSettings().offlineTolerance = 3;
+            manager = XQB770DeviceProxyManager::XgetInstance();
+            service->deviceListeners.XaddListener (manager);
+        }
+
+        void TearDown() override
+        {
+            service->XstopService();
+            service->deviceListeners.XremoveListener (manager);
+            XQB770DeviceProxyManager::XdeleteInstance();
+            devsim.ok ("qb770 knob all size 0");
+            devsim.ok ("qb770 knob all silent 0");
+            devsim.ok ("qb770 knob all other 0.0.0.0");
+        }
+
+        static juce::uint64 bridgeID (int n)  { return 0x025142000000ull + (juce::uint64) n; }
+
+        /** Runs the message loop (the proxies post their letters) until condition holds. */
+        static bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 5000)
+        {
+            for (int waited = 0; waited < timeoutMs; waited += 10)
+            {
+                if (condition())
+                    return true;
+
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+            }
+
+            return condition();
+        }
+
+        XLogCapture log { XLOG_DEBUG };
+        XDevsim devsim;
+        XQB770Service* service = XQB770Service::XgetInstance();
+        XQB770DeviceProxyManager* manager = nullptr;
+    };
+}
+
+TEST_F (XQB770RigTest, TheDiscoveryBroadcastBringsOneProxyPerBridgeAndAConfigurationReachesItsBridge)
+{
+    ASSERT_TRUE (service->XstartService());
+    ASSERT_TRUE (pumpUntil ([&]
+    {
+        auto* first = manager->XgetDeviceProxy (bridgeID (0));
+        auto* second = manager->XgetDeviceProxy (bridgeID (1));
+        return first != nullptr && second != nullptr && first->XisOnline() && second->XisOnline();
+    }));
+    EXPECT_EQ (manager->XgetNumDeviceProxies(), 2);
+
+    for (int n = 0; n < 2; ++n)
+    {
+        auto* proxy = manager->XgetDeviceProxy (bridgeID (n));
+        ASSERT_NE (proxy, nullptr) << n;
+        auto* identity = dynamic_cast<XQB770DeviceID*> (proxy->XgetDeviceID());
+        ASSERT_NE (identity, nullptr);
+        EXPECT_EQ (identity->deviceIPText, "198.18.0." + juce::String (14 + n));
+        EXPECT_EQ (identity->qb770VersionText, "1.10");
+        EXPECT_EQ (identity->baudRate, 115200u);
+        EXPECT_EQ (identity->qb770ID, 100 + n);
+    }
+
+    // A second round of replies updates the same proxies.
+    const auto before = std::stoi (devsim.ok ("qb770 replies 1"));
+    ASSERT_TRUE (service->xsendDiscoveryMessage());
+    ASSERT_TRUE (pumpUntil ([&] { return std::stoi (devsim.ok ("qb770 replies 1")) > before; }));
+    EXPECT_EQ (manager->XgetNumDeviceProxies(), 2);
+
+    XQB770DeviceID changed;
+    changed.XcopyFromIDObject (manager->XgetDeviceProxy (bridgeID (1))->XgetDeviceID(), false);
+    changed.targetPort = 6000;
+    changed.baudRate = 57600;
+    ASSERT_TRUE (service->XsendQB770Config (changed));
+    ASSERT_TRUE (pumpUntil ([&] { return devsim.ok ("qb770 config 1").find (" 1 ") != std::string::npos; }));
+
+    const auto config = devsim.ok ("qb770 config 1");
+    EXPECT_EQ (config.rfind ("198.18.0.1:6000 198.18.0.15:4001 1 57600 3 101 1 1 ", 0), 0u) << config;
+    EXPECT_EQ (devsim.ok ("qb770 config 0").rfind ("198.18.0.1:5000", 0), 0u);
+}
+
+TEST_F (XQB770RigTest, RepliesOfAnotherSizeOrFromAnotherAddressMakeNoProxy)
+{
+    devsim.ok ("qb770 knob 0 size 34");
+    devsim.ok ("qb770 knob 1 size 40");
+    const auto before0 = std::stoi (devsim.ok ("qb770 replies 0")), before1 = std::stoi (devsim.ok ("qb770 replies 1"));
+    ASSERT_TRUE (service->XstartService());
+    ASSERT_TRUE (pumpUntil ([&] { return std::stoi (devsim.ok ("qb770 replies 0")) > before0
+                                         && std::stoi (devsim.ok ("qb770 replies 1")) > before1; }));
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+    EXPECT_EQ (manager->XgetNumDeviceProxies(), 0);
+
+    // Bridge 1's reply sent from bridge 0's address: a stranger's, ignored.
+    devsim.ok ("qb770 knob all size 0");
+    devsim.ok ("qb770 knob 1 other 198.18.0.14");
+    ASSERT_TRUE (service->xsendDiscoveryMessage());
+    ASSERT_TRUE (pumpUntil ([&] { return manager->XgetNumDeviceProxies() == 1; }));
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+    EXPECT_EQ (manager->XgetNumDeviceProxies(), 1);
+    EXPECT_NE (manager->XgetDeviceProxy (bridgeID (0)), nullptr);
+    EXPECT_TRUE (log.contains ("reply for 198.18.0.15 came from 198.18.0.14; ignored"));
+}
+
+TEST_F (XOstrevinRigTest, ADeviceWithoutDesignOrClosingMidTransferIsSeenAsSuch)
+{
+    auto device = target (2);
+    devsim.ostrevin ("image 2 5000");
+    unsigned int size = 0;
+    juce::String hash;
+
+    devsim.ostrevin ("knob 2 empty 1");
+    ASSERT_TRUE (XOstrevinService::XsendNetlistInfoRequest (device.get(), &size, hash));
+    EXPECT_EQ (size, 0xFFFFFFFFu);
+    devsim.ostrevin ("knob 2 empty 0");
+
+    // The connection ends where the third answer of a 5-segment read was due.
+    std::vector<juce::uint8> buffer (5000);
+    devsim.ostrevin ("knob 2 close 3");
+    EXPECT_FALSE (XOstrevinService::XreadNetlistFromDevice (device.get(), buffer.data(), 5000));
+    EXPECT_TRUE (log.contains ("Failed to send read command at segment:"));
 }
