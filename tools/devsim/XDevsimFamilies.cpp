@@ -2,6 +2,7 @@
 
 #include "dante/XDevsimDanteFamily.h"
 #include "generic/XDevsimGenericFamily.h"
+#include "halvercott/XDevsimHalvercottFamily.h"
 #include "ostrevin/XDevsimOstrevinFamily.h"
 #include "pelmor/XDevsimPelmorFamily.h"
 
@@ -20,6 +21,7 @@ namespace
         { "ostrevin", [] (asio::io_context& loop) -> std::unique_ptr<XDevsimFamily> { return std::make_unique<XDevsimOstrevinFamily> (loop); } },
         { "dante", [] (asio::io_context& loop) -> std::unique_ptr<XDevsimFamily> { return std::make_unique<XDevsimDanteFamily> (loop); } },
         { "generic", [] (asio::io_context& loop) -> std::unique_ptr<XDevsimFamily> { return std::make_unique<XDevsimGenericFamily> (loop); } },
+        { "halvercott", [] (asio::io_context& loop) -> std::unique_ptr<XDevsimFamily> { return std::make_unique<XDevsimHalvercottFamily> (loop); } },
     };
 }
 
