@@ -23,8 +23,7 @@ XHalvercottDSPDeviceProxy::~XHalvercottDSPDeviceProxy()
 
 int XHalvercottDSPDeviceProxy::XgetNumHeldDSPProxies() const
 {
-    const std::lock_guard<std::recursive_mutex> lock (heldProxyLock);
-    return heldProxies.size();
+    return heldProxies.XgetNumHeld();
 }
 
 //==============================================================================
@@ -184,13 +183,7 @@ void XHalvercottDSPDeviceProxy::XinterpretDSPControlList (const juce::var& list)
                 if (made == nullptr)
                     continue;
 
-                const std::lock_guard<std::recursive_mutex> lock (heldProxyLock);
-
-                if (! heldProxies.contains (made))
-                {
-                    heldProxies.add (made);
-                    ++made->userCount;
-                }
+                heldProxies.Xhold (made);
             }
         }
     }
@@ -228,16 +221,5 @@ bool XHalvercottDSPDeviceProxy::XupdateAllDSPValueFromNetwork()
 
 void XHalvercottDSPDeviceProxy::xdeReferenceAllDSPProxyObject()
 {
-    const std::lock_guard<std::recursive_mutex> lock (heldProxyLock);
-
-    for (auto* proxy : heldProxies)
-    {
-        if (proxy->userCount.fetch_sub (1) <= 1)
-        {
-            proxy->userCount = 0;
-            XDSPProxyHandle::C_needDSPProxyCleanup = true;
-        }
-    }
-
-    heldProxies.clear();
+    heldProxies.XreleaseAll();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "XDeviceProxy.h"
+#include "XHeldDSPProxies.h"
 
 #include <base/images/XDSPKavrelSchematic.h>
 
@@ -87,6 +88,5 @@ private:
     std::atomic<bool> refreshBusy { false };
     std::recursive_mutex refreshLock;
     XDSPKavrelSchematic controlListImage;
-    mutable std::recursive_mutex heldProxyLock;
-    juce::Array<XDSPProxy*> heldProxies;   // guarded by heldProxyLock
+    XHeldDSPProxies heldProxies;
 };

@@ -52,26 +52,11 @@ XPelmorDSPDeviceProxy::XPelmorDSPDeviceProxy (XDeviceID* id) : XPelmorDeviceProx
     periodicReadCounter = xPelmorDSPProxyRandomStart (XSystemSetting::XgetSettings().dspPeriodicRead);
 }
 
-XPelmorDSPDeviceProxy::~XPelmorDSPDeviceProxy()
-{
-    const juce::ScopedLock sl (heldProxyLock);
-
-    for (auto* proxy : heldProxies)
-    {
-        if (proxy->userCount.fetch_sub (1) <= 1)
-        {
-            proxy->userCount = 0;
-            XDSPProxyHandle::C_needDSPProxyCleanup = true;
-        }
-    }
-
-    heldProxies.clear();
-}
+XPelmorDSPDeviceProxy::~XPelmorDSPDeviceProxy() = default;
 
 int XPelmorDSPDeviceProxy::XgetNumHeldDSPProxies() const
 {
-    const juce::ScopedLock sl (heldProxyLock);
-    return heldProxies.size();
+    return heldProxies.XgetNumHeld();
 }
 
 int XPelmorDSPDeviceProxy::XgetConcurrentPushes()

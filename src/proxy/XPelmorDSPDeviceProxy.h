@@ -1,5 +1,6 @@
 #pragma once
 
+#include "XHeldDSPProxies.h"
 #include "XPelmorDeviceProxy.h"
 
 #include <base/images/XDSPKavrel3rdPartyControlConfig.h>
@@ -171,7 +172,7 @@ private:
     bool xonlineCheck (bool forceRead, bool readValues, bool commit, bool& changed);
     bool xcheckPresets (bool commit, bool& presetChanged);
     bool xreadSchematic (juce::uint32 size);
-    bool xreadFileInfo (const juce::String& path, juce::String& hash);
+    void xreadOptionState (const char* target, const char* operation, const char* file, bool& enabled, juce::String& hash);
     bool xpush (XDSPKavrelNetlist* netlist, XDSPKavrelPreset* preset, XDSPKavrelSchematic* schematic,
                 XDSPKavrel3rdPartyControlConfig* config, bool withGlivenConfig, const juce::String& deviceName,
                 const juce::String& backupTag, bool force);
@@ -196,8 +197,7 @@ private:
     std::atomic<bool> hasGlivenConfig { false };
     std::atomic<int> pushesWaiting { 0 };
 
-    mutable juce::CriticalSection heldProxyLock;
-    juce::Array<XDSPProxy*> heldProxies;      // guarded by heldProxyLock
+    XHeldDSPProxies heldProxies;
 
     std::mutex submitLock;
     std::mutex turnLock;

@@ -93,26 +93,9 @@ bool XPelmorDSPDeviceProxy::xonlineCheck (bool forceRead, bool readValues, bool 
     // Scheduler and controller.
     bool schedulerOn = false, controllerOn = false;
     juce::String schedulerHash, controllerHash;
-
-    if (! xreadEnableFlag ("/Dev/Scheduler/Enable", "XreadDeviceSchedulerInfo", schedulerOn)
-        || (schedulerOn && ! xreadFileInfo ("/root/data/scheduler.conf", schedulerHash)))
-    {
-        if (schedulerOn)
-            XLogger::Xlog (XLOG_ERROR, "XPelmorService->XreadDeviceSchedulerInfo: Error reading file hash");
-
-        schedulerOn = false;
-        schedulerHash = {};
-    }
-
-    if (! xreadEnableFlag ("/Dev/Controller/Enable", "XreadDeviceControllerInfo", controllerOn)
-        || (controllerOn && ! xreadFileInfo ("/root/data/ProjectControlSchematic.xml", controllerHash)))
-    {
-        if (controllerOn)
-            XLogger::Xlog (XLOG_ERROR, "XPelmorService->XreadDeviceControllerInfo: Error reading file hash");
-
-        controllerOn = false;
-        controllerHash = {};
-    }
+    xreadOptionState ("/Dev/Scheduler/Enable", "XreadDeviceSchedulerInfo", "/root/data/scheduler.conf", schedulerOn, schedulerHash);
+    xreadOptionState ("/Dev/Controller/Enable", "XreadDeviceControllerInfo", "/root/data/ProjectControlSchematic.xml",
+                      controllerOn, controllerHash);
 
     {
         const juce::ScopedLock sl (deviceMutex);
@@ -241,10 +224,20 @@ bool XPelmorDSPDeviceProxy::xreadSchematic (juce::uint32 size)
     return XPelmorService::XgetInstance()->XreadDeviceSchematic (identity.get(), buffer, size);
 }
 
-bool XPelmorDSPDeviceProxy::xreadFileInfo (const juce::String& path, juce::String& hash)
+void XPelmorDSPDeviceProxy::xreadOptionState (const char* target, const char* operation, const char* file,
+                                              bool& enabled, juce::String& hash)
 {
     juce::uint32 size = 0;
-    return XPelmorService::XgetInstance()->XreadDeviceFileInfo (identity.get(), path, size, hash);
+
+    if (! xreadEnableFlag (target, operation, enabled)
+        || (enabled && ! XPelmorService::XgetInstance()->XreadDeviceFileInfo (identity.get(), file, size, hash)))
+    {
+        if (enabled)
+            XLogger::Xlog (XLOG_ERROR, juce::String ("XPelmorService->") + operation + ": Error reading file hash");
+
+        enabled = false;
+        hash = {};
+    }
 }
 
 bool XPelmorDSPDeviceProxy::xreadEnableFlag (const char* target, const char* operation, bool& enabled)
@@ -458,13 +451,7 @@ bool XPelmorDSPDeviceProxy::xapplyDeviceCurrentValueToDSPProxy (const juce::uint
             if (created == nullptr)
                 return;
 
-            const juce::ScopedLock sl (heldProxyLock);
-
-            if (! heldProxies.contains (created))
-            {
-                heldProxies.add (created);
-                ++created->userCount;
-            }
+            heldProxies.Xhold (created);
         }
 
         manager->XupdateDSPProxyValueFromNetwork (&parameter, value);
