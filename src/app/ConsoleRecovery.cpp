@@ -15,7 +15,8 @@
 #include <gui/modal/XMessageBox.h>
 #include <network/serial/XSerialPort.h>
 #include <proxy/XOstrevinPhysicalDevice.h>
-#include <proxy/XPelmorDeviceProxy.h>
+#include <proxy/XDravoDeviceProxy.h>
+#include <proxy/XPelmorDSPDeviceProxy.h>
 
 using namespace XConsoleTexts;
 

@@ -6,6 +6,7 @@
 #include <base/identities/XDanteDeviceID.h>
 #include <dante/XDanteNetworkListener.h>
 #include <base/core/XListenerList.h>
+#include <network/services/XHalvercottService.h>
 #include <network/services/XServiceListeners.h>
 
 #include <functional>
@@ -113,13 +114,26 @@ private:
     XdeleteInstance. The Pelmor, Ostrevin and QB770 managers have headers of
     their own, included at the end. */
 /** The Halvercott DSP's device proxies, looked up by the Halvercott DSP
-    proxies. Its discovery is not part of this build: nothing fills it on its
-    own, and its owner hands proxies in. */
-class XHalvercottDeviceProxyManager : public XDeviceProxyManager
+    proxies. It makes them from what the Halvercott service reports; nothing
+    registers it with the service in this build, so its owner (a test) hands
+    devices in through the listener operations. */
+class XHalvercottDeviceProxyManager : public XDeviceProxyManager,
+                                      public XHalvercottDeviceServiceListener
 {
 public:
     static XHalvercottDeviceProxyManager* XgetInstance();
     static void XdeleteInstance();
+
+    void XDeviceHeartBeatReceived (juce::uint64 deviceId, bool& unknownDevice) override;
+    void XNewDeviceHeartBeatReceived (juce::uint64 deviceId, const juce::String& model, const juce::String& ip,
+                                      const juce::String& gateway, const juce::String& subnetMask, bool dhcp) override;
+    void XupdateDeviceOnlineCount (juce::uint64 deviceId, juce::uint32 statusWord) override;
+
+    /** A known proxy of the same model takes the identity over; otherwise a
+        proxy of the model's PROXY_ID class is made (logged and refused when the
+        model is unknown or names no Halvercott proxy), kept and announced.
+        Then the proxy's online state becomes online. */
+    void XDeviceInfoReceived (juce::uint64 deviceId, XHalvercottDeviceID* info, bool online) override;
 };
 
 /** The Dante layer reports a device by name first and learns its id with its

@@ -1,4 +1,7 @@
 #include "XPelmorDeviceProxy.h"
+#include "XDravoDeviceProxy.h"
+#include "XPelmorDSPDeviceProxy.h"
+#include "XHalvercottDSPDeviceProxy.h"
 
 #include <base/core/XLogger.h>
 #include <base/core/XObjectFactory.h>
@@ -97,6 +100,22 @@ bool XPelmorDeviceProxy::XperformRemoteCommand (XProxyCommandType command)
                     XsendActionLetter (XPROXY_ACTION_CLOCK_READ);
                 }
             }
+
+            return true;
+        }
+
+        case XPROXY_CMD_REQUEST_WAN_INFO:
+        {
+            auto* pelmor = XgetPelmorDeviceID();
+
+            if (pelmor == nullptr)
+                return false;
+
+            XPelmorService::XgetInstance()->XsendWanDeviceInfoQueryRequest (*pelmor);
+
+            // The remote-device dialog's probe waits for its identity to fill.
+            if (pelmor->deviceID == C_probeDeviceID)
+                sendChangeMessage();
 
             return true;
         }
@@ -780,4 +799,6 @@ void XPelmorProxyRegistration::XregisterClasses()
     factory.XregisterClass ("XDravoDeviceProxy", &xPelmorDeviceProxyMake<XDravoDeviceProxy>);
     factory.XregisterClass ("XPelmorZNBIODeviceProxy", &xPelmorDeviceProxyMake<XPelmorZNBIODeviceProxy>);
     factory.XregisterClass ("XZNBQuiloDeviceProxy", &xPelmorDeviceProxyMake<XZNBQuiloDeviceProxy>);
+    factory.XregisterClass ("XHalvercottDSPDeviceProxy", &xPelmorDeviceProxyMake<XHalvercottDSPDeviceProxy>);
+    factory.XregisterClass ("XPelmorWanDeviceProxy", &xPelmorDeviceProxyMake<XPelmorWanDeviceProxy>);
 }

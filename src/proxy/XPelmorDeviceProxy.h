@@ -22,7 +22,8 @@ class XPelmorDeviceDefinition;
     2 front-panel flash, 3 mute, 4 password, 5 Ethernet (an XKavrelNetworkConfig),
     6 online action, 9 TCP test, 10 UDP test, 11 UDP test on one interface,
     12 stop UDP test, 16 clear user data, 25 clock sync, 26 DNS server (int),
-    27 time zone (bool, text), 40 read the device clock, 43 and 45 copy the
+    27 time zone (bool, text), 39 remote-device information query (a probe,
+    id 99, sends a change message after it), 40 read the device clock, 43 and 45 copy the
     runtime log or the diagnostic archive to a local file; the others go to
     the base, which logs them as unknown.
 
@@ -79,7 +80,7 @@ public:
     int XgetNumIOPoints (int kind, int behaviour) const noexcept;
 
     /** Keeps definition, then rebuilds the IO counts. */
-    void XsetDeviceDefinitionCache (XPelmorDeviceDefinition* definition);
+    virtual void XsetDeviceDefinitionCache (XPelmorDeviceDefinition* definition);
     using XOstrevinDeviceProxy::XsetDeviceDefinitionCache;
 
     /** Recounts the IO points from the cards the identity reports. */
@@ -191,6 +192,9 @@ public:
     static std::atomic<juce::uint8> C_pelmorDeviceProxyMode;
 
     static constexpr int C_cardIdNone = 9999999;
+
+    /** The device id of the remote-device dialog's probes. */
+    static constexpr juce::uint64 C_probeDeviceID = 99;
     static constexpr int C_ioKinds = 21;
     static constexpr int C_ioBehaviours = 3;
 
@@ -206,31 +210,7 @@ private:
 
 //==============================================================================
 /** The classes of the family whose own behaviour belongs to later work: each
-    is the Pelmor device proxy until then. */
-class XPelmorDSPDeviceProxy : public XPelmorDeviceProxy
-{
-public:
-    using XPelmorDeviceProxy::XPelmorDeviceProxy;
-};
-
-class XPelmorZNBIODeviceProxy : public XPelmorDSPDeviceProxy
-{
-public:
-    using XPelmorDSPDeviceProxy::XPelmorDSPDeviceProxy;
-};
-
-class XDravoDeviceProxy : public XPelmorDeviceProxy
-{
-public:
-    using XPelmorDeviceProxy::XPelmorDeviceProxy;
-};
-
-class XZNBQuiloDeviceProxy : public XDravoDeviceProxy
-{
-public:
-    using XDravoDeviceProxy::XDravoDeviceProxy;
-};
-
+    is the Pelmor (or Pelmor DSP) device proxy until then. */
 class XGlivenDeviceProxy : public XPelmorDeviceProxy
 {
 public:

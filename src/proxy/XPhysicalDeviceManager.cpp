@@ -1,7 +1,8 @@
 #include "XPhysicalDeviceManager.h"
 
 #include "XDeviceProxyManager.h"
-#include "XPelmorDeviceProxy.h"
+#include "XDravoDeviceProxy.h"
+#include "XPelmorDSPDeviceProxy.h"
 
 #include <base/core/XLogger.h>
 #include <base/identities/XDanteDeviceID.h>

@@ -1,7 +1,8 @@
 #pragma once
 
 #include <definitions/library/XDefinitionLibraryManager.h>
-#include <proxy/XPelmorDeviceProxy.h>
+#include <proxy/XDravoDeviceProxy.h>
+#include <proxy/XPelmorDSPDeviceProxy.h>
 #include <proxy/XPelmorDeviceProxyManager.h>
 #include <proxy/XPhysicalDeviceManager.h>
 
@@ -22,6 +23,7 @@ protected:
         XDefinitionLibraryManager::XcleanupLibraries();
         ASSERT_TRUE (XDefinitionLibraryManager::XloadLibraryResources (XDefinitionLibraryManager::C_libraryResources, 19));
         XPelmorProxyRegistration::XregisterClasses();
+        XPelmorDSPDeviceProxy::C_onlineRetryPauseMs = 20;
     }
 
     /** The physical devices go first (they borrow the proxies), and with

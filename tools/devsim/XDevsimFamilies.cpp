@@ -2,6 +2,7 @@
 
 #include "dante/XDevsimDanteFamily.h"
 #include "generic/XDevsimGenericFamily.h"
+#include "halvercott/XDevsimHalvercottFamily.h"
 #include "ostrevin/XDevsimOstrevinFamily.h"
 #include "pelmor/XDevsimPelmorFamily.h"
 #include "qb770/XDevsimQB770Family.h"
@@ -22,6 +23,7 @@ namespace
         { "dante", [] (asio::io_context& loop) -> std::unique_ptr<XDevsimFamily> { return std::make_unique<XDevsimDanteFamily> (loop); } },
         { "generic", [] (asio::io_context& loop) -> std::unique_ptr<XDevsimFamily> { return std::make_unique<XDevsimGenericFamily> (loop); } },
         { "qb770", [] (asio::io_context& loop) -> std::unique_ptr<XDevsimFamily> { return std::make_unique<XDevsimQB770Family> (loop); } },
+        { "halvercott", [] (asio::io_context& loop) -> std::unique_ptr<XDevsimFamily> { return std::make_unique<XDevsimHalvercottFamily> (loop); } },
     };
 }
 

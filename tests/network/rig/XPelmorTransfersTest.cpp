@@ -1,5 +1,7 @@
 #include "XRigSupport.h"
 
+#include <juce_cryptography/juce_cryptography.h>
+
 #include <sstream>
 
 namespace
@@ -216,7 +218,9 @@ TEST_F (XPelmorRigTest, FileInformationAndDeletion)
     juce::String hash;
     EXPECT_TRUE (service->XreadDeviceFileInfo (&device, "/Data/c.bin", size, hash));
     EXPECT_EQ (size, 300u);
-    EXPECT_EQ (hash, juce::String (stored (counting (300))).fromFirstOccurrenceOf (" ", false, false));
+    // Devices report a file's hash as lower-case MD5 text.
+    const auto bytes = counting (300);
+    EXPECT_EQ (hash, juce::MD5 (bytes.data(), bytes.size()).toHexString());
 
     EXPECT_TRUE (service->XdeleteDeviceFile (&device, "/Data/c.bin"));
     EXPECT_EQ (devsim.command ("pelmor file 6 /Data/c.bin"), "error none");

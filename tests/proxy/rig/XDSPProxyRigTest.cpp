@@ -51,7 +51,12 @@ namespace
             XPelmorProxyRegistration::XregisterClasses();
             auto identity = XDevsim::identity (0);
             identity.deviceModelName = "PELMOR_BRASK";
+            XPelmorDSPDeviceProxy::C_onlineRetryPauseMs = 20;
             XPelmorDeviceProxyManager::XgetInstance()->XDeviceInfoReceived (XDevsim::deviceID (0), &identity, true, false);
+
+            // The processor's online read (devsim's device holds no design) ends
+            // before the test's own requests, so it takes none of their answers.
+            ASSERT_TRUE (XrigWaitUntil ([&] { return log.contains ("Online Full Read action failed after all retry."); }));
         }
 
         void TearDown() override

@@ -27,6 +27,7 @@ namespace
             ASSERT_TRUE (XDefinitionLibraryManager::XloadLibraryResources (XDefinitionLibraryManager::C_libraryResources, 19));
             XPelmorProxyRegistration::XregisterClasses();
             XSystemSetting::XgetSettings().offlineTolerance = 3;
+            XPelmorDSPDeviceProxy::C_onlineRetryPauseMs = 20;
 
             XPhysicalDeviceManager::XgetInstance()->XlistenToProxyManagers (true);
             service->deviceListeners.XaddListener (XPelmorDeviceProxyManager::XgetInstance());

@@ -4,6 +4,8 @@
 
 #include <network/pelmor/XPelmorMessage.h>
 
+#include <juce_cryptography/juce_cryptography.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +17,27 @@ namespace
     const char* const broadcastMac = "00-00-00-00-00-00";
     const char* const firmwareRun = "/Dev/FirmwareRun";
     const char* const presetInfo = "/Dev/PresetInfo";
+    const char* const presetDelete = "/Dev/PresetDelete";
+    const std::string presetPrefix ("/Dev/Preset/");
+    constexpr std::size_t devsimPelmorPresetHeader = 80;
+
+    /** Lower-case MD5 text, as the devices report file hashes. */
+    std::string devsimPelmorDeviceMD5 (const DevsimPelmorDeviceBytes& bytes)
+    {
+        static const char nothing = 0;
+        const juce::MD5 md5 (bytes.empty() ? (const void*) &nothing : (const void*) bytes.data(), bytes.size());
+        return md5.toHexString().toStdString();
+    }
+
+    std::string devsimPelmorDeviceField (const DevsimPelmorDeviceBytes& bytes, std::size_t offset, std::size_t size)
+    {
+        std::string text;
+
+        for (std::size_t i = offset; i < offset + size && i < bytes.size() && bytes[i] != 0 && bytes[i] != 0xFF; ++i)
+            text += (char) bytes[i];
+
+        return text;
+    }
 
     std::unique_ptr<XPelmorMessage> messageFor (KavrelPelmorCommandID command)
     {
@@ -157,6 +180,7 @@ void XDevsimPelmorDevice::reset()
     requestCounts.clear();
     lastRequests.clear();
     requestTargets.clear();
+    requestLog.clear();
     subscriptions.clear();
     lastSubscribeSegments = 0;
     udpTestAnswers = 0;
@@ -282,6 +306,14 @@ std::vector<DevsimPelmorDeviceBytes> XDevsimPelmorDevice::answer (const std::uin
     if (targets.size() > 64)
         targets.erase (targets.begin());
 
+    if (! updateConnection && command != PELMOR_COMMAND_KEEP_ALIVE)
+    {
+        requestLog.push_back (word + " " + targets.back());
+
+        if (requestLog.size() > 4096)
+            requestLog.erase (requestLog.begin());
+    }
+
     if (updateConnection)
     {
         // Subscriptions are taken silently; nothing else is answered here.
@@ -372,7 +404,11 @@ std::vector<DevsimPelmorDeviceBytes> XDevsimPelmorDevice::answer (const std::uin
             for (auto& segment : segments)
             {
                 auto found = values.find (segment.target);
-                const auto value = found != values.end() ? found->second : std::string ("0");
+                auto value = found != values.end() ? found->second : std::string ("0");
+
+                if (knobs.unreadableSizes && (segment.target == "/Dev/Netlist/Size" || segment.target == "/Dev/Schematic/Size"))
+                    value = "4294967295";
+
                 reply.add (knobs.wrongReplyPaths ? segment.target + "X" : segment.target, value);
             }
 
@@ -384,7 +420,19 @@ std::vector<DevsimPelmorDeviceBytes> XDevsimPelmorDevice::answer (const std::uin
         case PELMOR_COMMAND_SET_STR:
         {
             for (auto& segment : segments)
+            {
                 values[segment.target] = devsimPelmorDeviceText (segment.data);
+
+                // A deleted preset leaves the directory and the store.
+                if (segment.target == presetDelete)
+                {
+                    const int index = std::atoi (devsimPelmorDeviceText (segment.data).c_str());
+                    presetDirectory.erase (std::remove_if (presetDirectory.begin(), presetDirectory.end(),
+                                                           [&] (const XPresetRecord& r) { return r.index == index; }),
+                                           presetDirectory.end());
+                    images.erase (presetPrefix + std::to_string (index + 1));
+                }
+            }
 
             if (first == firmwareRun && ! knobs.answerNoReplyCommands)
                 return answers;
@@ -401,9 +449,28 @@ std::vector<DevsimPelmorDeviceBytes> XDevsimPelmorDevice::answer (const std::uin
             break;
 
         case PELMOR_COMMAND_UPLOAD:
-            images[first] = segments.empty() ? DevsimPelmorDeviceBytes() : segments.front().data;
+        {
+            auto& stored = images[first] = segments.empty() ? DevsimPelmorDeviceBytes() : segments.front().data;
+
+            // A preset's own header names its size, name and hash for the directory.
+            if (first.compare (0, presetPrefix.size(), presetPrefix) == 0 && stored.size() >= devsimPelmorPresetHeader)
+            {
+                const int index = std::atoi (first.c_str() + presetPrefix.size()) - 1;
+                std::uint32_t size = 0;
+
+                for (int i = 0; i < 4; ++i)
+                    size = (size << 8) | stored[(size_t) (2 + i)];
+
+                presetDirectory.erase (std::remove_if (presetDirectory.begin(), presetDirectory.end(),
+                                                       [&] (const XPresetRecord& r) { return r.index == index; }),
+                                       presetDirectory.end());
+                presetDirectory.push_back ({ index, size, devsimPelmorDeviceField (stored, 7, 32),
+                                             devsimPelmorDeviceField (stored, 39, 32) });
+            }
+
             answers.push_back (ok (PELMOR_KIND_BINARY));
             break;
+        }
 
         case PELMOR_COMMAND_DOWNLOAD:
         {
@@ -429,6 +496,10 @@ std::vector<DevsimPelmorDeviceBytes> XDevsimPelmorDevice::answer (const std::uin
             {
                 auto found = images.find (first);
 
+                // A running device always has current values, if none yet.
+                if (found == images.end() && first == "/Dev/CurrentValue")
+                    found = images.emplace (first, DevsimPelmorDeviceBytes { '\r' }).first;
+
                 if (found == images.end())
                 {
                     answers.push_back (error (4));
@@ -436,6 +507,9 @@ std::vector<DevsimPelmorDeviceBytes> XDevsimPelmorDevice::answer (const std::uin
                 }
 
                 data = found->second;
+
+                if (knobs.corruptByte >= 0 && (size_t) knobs.corruptByte < data.size() && first != "/Dev/CurrentValue")
+                    data[(size_t) knobs.corruptByte] ^= 0x5A;
             }
 
             answers.push_back (XFrame (PELMOR_COMMAND_OK, PELMOR_KIND_BINARY).add (first, data.data(), data.size()).bytes());
@@ -490,7 +564,7 @@ std::vector<DevsimPelmorDeviceBytes> XDevsimPelmorDevice::answer (const std::uin
 
             answers.push_back (XFrame (PELMOR_COMMAND_OK, PELMOR_KIND_STRING)
                                    .add ("/CPU/File/Info/size", std::to_string (found->second.size()))
-                                   .add ("/CPU/File/Info/hash", XDevsimText::fingerprintText (found->second)).bytes());
+                                   .add ("/CPU/File/Info/hash", devsimPelmorDeviceMD5 (found->second)).bytes());
             break;
         }
 
@@ -507,6 +581,10 @@ std::vector<DevsimPelmorDeviceBytes> XDevsimPelmorDevice::answer (const std::uin
             break;
 
         case PELMOR_COMMAND_PROJECT_GROUP:
+            images[first] = segments.empty() ? DevsimPelmorDeviceBytes() : segments.front().data;
+            answers.push_back (ok (XPelmorMessage::C_protocolCommandMsgType[command]));
+            break;
+
         case PELMOR_COMMAND_RESET:
         case PELMOR_COMMAND_SET_ETHERNET:
             answers.push_back (ok (XPelmorMessage::C_protocolCommandMsgType[command]));

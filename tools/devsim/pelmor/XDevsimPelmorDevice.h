@@ -20,6 +20,8 @@ struct XDevsimPelmorKnobs
     bool answerNoReplyCommands = false; ///< answers the firmware-run commands, which expect no answer
     bool shortChunks = false;     ///< answers "DownloadFile" one byte short
     int failChunk = 0;            ///< the nth file chunk from now is answered "Error"
+    long long corruptByte = -1;   ///< this byte of every image read back ("Download") is flipped
+    bool unreadableSizes = false; ///< reports netlist and schematic sizes as 4294967295
     int replyDelayMs = 0;
 };
 
@@ -81,6 +83,7 @@ public:
     std::map<std::string, int> requestCounts;                         ///< command word to requests
     std::map<std::string, std::vector<std::uint8_t>> lastRequests;    ///< command word to its last frame
     std::map<std::string, std::vector<std::string>> requestTargets;   ///< command word to the first targets of its last 64 requests
+    std::vector<std::string> requestLog;                              ///< "word target" of its last 4096 control requests, in order
     std::vector<std::string> subscriptions;                           ///< paths, in order
     int lastSubscribeSegments = 0;
     int udpTestAnswers = 0;                                           ///< answers to its own UDP tests

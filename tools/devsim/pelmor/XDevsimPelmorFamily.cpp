@@ -394,11 +394,13 @@ std::string XDevsimPelmorFamily::xknob (XDevsimPelmorDevice& device, const std::
     else if (knob == "wrongpath")     k.wrongReplyPaths = on;
     else if (knob == "answernoreply") k.answerNoReplyCommands = on;
     else if (knob == "shortchunk")    k.shortChunks = on;
+    else if (knob == "hugesize")      k.unreadableSizes = on;
     else if (! isNumber)              return "error value";
     else if (knob == "busy")          k.busyAnswers = (int) number;
     else if (knob == "error")         k.errorAnswers = (int) number;
     else if (knob == "errorcode")     k.errorCode = (int) number;
     else if (knob == "failchunk")     k.failChunk = (int) number;
+    else if (knob == "corrupt")       k.corruptByte = number;
     else if (knob == "delay")         k.replyDelayMs = (int) number;
     else if (knob == "status")        device.status = (unsigned int) number;
     else if (knob == "ctrlport")
@@ -520,6 +522,54 @@ std::string XDevsimPelmorFamily::xcommand (const std::vector<std::string>& words
             return "error none";
 
         return "ok " + std::to_string (found->second.size()) + " " + XDevsimText::fingerprintText (found->second);
+    }
+
+    if (command == "log")
+    {
+        std::string result = "ok ";
+
+        for (auto& entry : device.requestLog)
+            result += entry + ";";
+
+        return result;
+    }
+
+    if (command == "clearlog")
+    {
+        device.requestLog.clear();
+        return "ok";
+    }
+
+    if (command == "imagehex")
+    {
+        auto found = device.images.find (arg (2));
+        return found != device.images.end() ? "ok " + XDevsimText::hex (found->second) : "error none";
+    }
+
+    if (command == "heximage" || command == "hexfile")
+    {
+        DevsimPelmorFamilyBytes bytes;
+        const auto text = arg (3);
+
+        for (size_t i = 0; i + 1 < text.size(); i += 2)
+            bytes.push_back ((std::uint8_t) std::stoi (text.substr (i, 2), nullptr, 16));
+
+        (command == "heximage" ? device.images : device.files)[arg (2)] = std::move (bytes);
+        return "ok";
+    }
+
+    if (command == "presethash")
+    {
+        long long index = 0;
+
+        if (! XDevsimText::number (arg (2), index))
+            return "error arguments";
+
+        for (auto& record : device.presetDirectory)
+            if (record.index == (int) index)
+                record.hash = arg (3);
+
+        return "ok";
     }
 
     if (command == "makefile" || command == "makeimage")

@@ -23,8 +23,13 @@
     Control commands ("pelmor" then one of these; n is a device number or
     "all"): reset; count; connected; mac n; ip n; knob n name value (busy, error,
     errorcode, silent, noise, split, pair, wrongpath, answernoreply,
-    shortchunk, failchunk, delay, status, ctrlport, heartbeat); value n path;
-    setvalue n path value; requests n word; last n word;
+    shortchunk, failchunk, delay, status, ctrlport, heartbeat, corrupt k (byte k
+    of every image read back flipped), hugesize (netlist and schematic sizes
+    4294967295)); value n path; setvalue n path value; requests n word;
+    last n word; log n (the "word target" of each control request, in order,
+    each followed by ";"); clearlog n; heximage n target hex; imagehex n target (an image, a
+    project group included, as hex); hexfile n path hex;
+    presethash n index hash;
     targets n word (each followed by ";"); file n path;
     makefile n path size; image n target; makeimage n target size;
     preset n index size hash; subscriptions n; sessions n;

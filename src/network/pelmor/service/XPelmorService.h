@@ -111,6 +111,14 @@ public:
     bool XsendSimpleTCPStringCommand (XDeviceID* device, KavrelPelmorCommandID command);
 
     bool XsendDeviceInfoRequest (XDeviceID* device);
+
+    /** Asks the device at identity's IP (TCP port 19150) for its information
+        and fills identity from the answer (its 64-bit id stays). When the
+        answer is meant for this computer, comes from identity's device and
+        carries an IP and both ports, the device listeners hear
+        XDeviceInfoReceived (remote) and the update connection is opened.
+        False (logged) without a usable answer. */
+    bool XsendWanDeviceInfoQueryRequest (XPelmorDeviceID& identity);
     bool XsetDeviceConfigInfo (XDeviceID* device, const juce::String& projectID, const juce::String& netlistHash,
                                unsigned int netlistSize, const juce::String& schematicHash, unsigned int schematicSize);
     bool XreadDeviceConfigInfo (XDeviceID* device, juce::String& projectID, juce::String& netlistHash,
@@ -139,6 +147,18 @@ public:
     /** The preset directory into four arrays of 200 entries (presence 0 or
         0xFF, size, text, hash). */
     bool XreadDevicePresetInfo (XDeviceID* device, juce::uint8* present, int* sizes, juce::String* texts, juce::String* hashes);
+
+    /** One "Get" of every target (value "0") on the control connection; values
+        gets the text answered for each target, in order (empty when the reply
+        does not name it). False, logged under operation, without an "Ok" reply
+        or without a device of the family. */
+    bool XreadDeviceValues (XDeviceID* device, const char* operation, const juce::StringArray& targets,
+                            juce::StringArray& values);
+
+    /** "Download" of "/Dev/Schematic" into buffer of size bytes, with progress
+        (label row 260). The reply must name it and fit; a shorter one leaves
+        the rest of buffer as it was. */
+    bool XreadDeviceSchematic (XDeviceID* device, unsigned char* buffer, unsigned int size);
 
     /** Chunked file transfers, 1 MiB a chunk. */
     bool XloadDeviceFile (XDeviceID* device, const juce::String& path, const unsigned char* data, unsigned int size);

@@ -1,6 +1,7 @@
 // The control exchange and the commands and configuration records built on it.
 
 #include "XPelmorService.h"
+#include "XPelmorDeviceInfoReader.h"
 #include "XPelmorAddressing.h"
 #include "XPelmorSegments.h"
 
@@ -218,6 +219,51 @@ bool XPelmorService::XsendDeviceInfoRequest (XDeviceID* device)
 
     XLogger::Xlog (XLOG_ERROR, "XPelmorService::XsendDeviceInfoRequest: Error getting device info from device");
     return false;
+}
+
+bool XPelmorService::XsendWanDeviceInfoQueryRequest (XPelmorDeviceID& identity)
+{
+    juce::MemoryBlock reply (PelmorServiceCommandsC_replyBlockSize), request;
+    unsigned int replyLength = 0;
+    int length = -1;
+
+    {
+        const juce::ScopedLock ml (messageLock);
+        request.append (deviceInfoRequestMessage.XgetMessageBuffer(), deviceInfoRequestMessage.XgetMessageLength());
+    }
+
+    if (controlClient != nullptr && request.getSize() > 0)
+        length = controlClient->XsendMessageAndGetReply (identity.deviceID, identity.deviceIPText, C_controlPort,
+                                                         request.getData(), (unsigned int) request.getSize(), reply, replyLength);
+
+    XPelmorStringMessage answer;
+
+    if (length <= 0 || reply.getSize() == 0
+        || ! answer.XinterpretMessageBuffer (static_cast<const unsigned char*> (reply.getData()), (juce::uint32) length))
+    {
+        XLogger::Xlog (XLOG_ERROR, "XPelmorService::XsendWanDeviceInfoQueryRequest: Error getting device info from device");
+        return false;
+    }
+
+    // The answer fills a copy; the identity keeps its own id (a probe's is 99).
+    XPelmorDeviceID read;
+    read.XcopyFromIDObject (&identity, false);
+    const auto result = XPelmorDeviceInfoReader::Xread (answer, xgetLocalMac(), read);
+    const auto ownID = identity.deviceID;
+    identity.XcopyFromIDObject (&read, false);
+    identity.deviceID = ownID;
+
+    if (result.complete && result.deviceID != 0 && result.deviceID == ownID)
+    {
+        XcallListenersLastFirst (deviceListeners.XgetListeners(), [&] (XPelmorDeviceServiceListener& l)
+        {
+            l.XDeviceInfoReceived (ownID, &identity, true, true);
+        });
+
+        xcheckAndCreateUpdateTCPConnection (ownID, result.ipText, identity.deviceUpdatePort);
+    }
+
+    return true;
 }
 
 bool XPelmorService::XsetDeviceConfigInfo (XDeviceID* device, const juce::String& projectID, const juce::String& netlistHash,

@@ -21,13 +21,14 @@ namespace
     constexpr XLabel loadingNetlist      { 257, "Loading Netlist" };
     constexpr XLabel readingNetlist      { 258, "Reading Netlist" };
     constexpr XLabel loadingSchematic    { 259, "Loading Schematic" };
+    constexpr XLabel readingSchematic    { 260, "Reading Schematic" };
     constexpr XLabel readingPreset       { 262, "Reading Preset" };
     constexpr XLabel loadingFile         { 281, "Loading File" };
     constexpr XLabel readingFile         { 282, "Reading File" };
     constexpr XLabel reading3rdParty     { 488, "Reading 3rd Party Config" };
     constexpr XLabel loading3rdParty     { 489, "Loading 3rd Party Config" };
     constexpr XLabel loadingCardConfig   { 832, "Loading 3rd Party Config" };
-    const XLabel labels[] = { readingCurrentValue, loadingNetlist, readingNetlist, loadingSchematic, readingPreset,
+    const XLabel labels[] = { readingCurrentValue, loadingNetlist, readingNetlist, loadingSchematic, readingSchematic, readingPreset,
                               loadingFile, readingFile, reading3rdParty, loading3rdParty, loadingCardConfig };
 
     juce::String labelText (int row)
@@ -183,6 +184,12 @@ bool XPelmorService::XreadDeviceNetlist (XDeviceID* device, unsigned char* buffe
 {
     return xreadImage (device, XPelmorMessage::C_systemTarget[PELMOR_TARGET_DEV_NETLIST], readingNetlist.row,
                        "XreadDeviceNetlist", "Error reading back Netlist data", buffer, capacity, false);
+}
+
+bool XPelmorService::XreadDeviceSchematic (XDeviceID* device, unsigned char* buffer, unsigned int size)
+{
+    return xreadImage (device, XPelmorMessage::C_systemTarget[PELMOR_TARGET_DEV_SCHEMATIC], readingSchematic.row,
+                       "XreadDeviceSchematic", "Error reading back Schematic data", buffer, size, false);
 }
 
 bool XPelmorService::XreadDevice3rdPartyConfig (XDeviceID* device, unsigned char* buffer, unsigned int capacity)

@@ -1,0 +1,41 @@
+// What a Halvercott DSP answers for its control list: a JSON array of modules,
+// each with "mod_name" and "ctrlList" (controls with "ctrl_name" and a
+// hexadecimal "size"). Checked: any body parses or is refused without a
+// crash, and no control yields more DSP proxies than the cap allows.
+
+#include "XFuzzTarget.h"
+
+#include <base/identities/XHalvercottDeviceID.h>
+#include <proxy/XDSPProxyManager.h>
+#include <proxy/XHalvercottDSPDeviceProxy.h>
+
+KAVREL_FUZZ_TARGET (HalvercottControlList)
+{
+    XFuzzScope scope;
+    const auto body = juce::String::fromUTF8 (reinterpret_cast<const char*> (data), (int) size);
+    juce::var list;
+
+    if (juce::JSON::parse (body, list).failed())
+        return 0;
+
+    auto* identity = new XHalvercottDeviceID();
+    identity->deviceID = 0x4800000000F1ull;
+
+    {
+        XHalvercottDSPDeviceProxy proxy (identity);
+        proxy.XinterpretDSPControlList (list);
+
+        int controls = 0;
+
+        if (list.isArray())
+            for (auto& module : *list.getArray())
+                if (auto* array = module.getProperty ("ctrlList", juce::var()).getArray())
+                    controls += array->size();
+
+        XfuzzCheck (proxy.XgetNumHeldDSPProxies() <= controls * XHalvercottDSPDeviceProxy::C_maxControlValues,
+                    "more proxies than the controls allow");
+    }
+
+    XDSPProxyManager::XdeleteInstance();
+    return 0;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "XPelmorDeviceProxy.h"
+
+//==============================================================================
+/**
+    A wall controller of the Dravo line: online it checks for its runtime log
+    and shows ready; command 19 loads a control-panel configuration
+    (an XOstrevinPanelConfig) with its generic-protocol definition and Lua
+    drivers, names the device and starts the panel (ready 1, or 2 on failure).
+
+    Threads: commands run on "Proxy_Processor" pool threads and block them for
+    their TCP exchanges.
+*/
+class XDravoDeviceProxy : public XPelmorDeviceProxy
+{
+public:
+    explicit XDravoDeviceProxy (XDeviceID* identity);
+
+    using XPelmorDeviceProxy::XperformRemoteCommand;
+    bool XperformRemoteCommand (XProxyCommandType command) override;
+    bool XperformRemoteCommand (XProxyCommandType command, juce::var a1, juce::var a2, juce::var a3) override;
+
+    /** The runtime-log flag from the device's file information. */
+    void xcheckDravoDeviceOnlineAction();
+
+    /** The panel load of command 19. */
+    bool xloadDevicePanelConfig (const juce::var& config, const juce::String& driverList, const juce::String& deviceName);
+
+    static const char* const C_panelConfigFileName;       ///< "/./ControlPanelConfig.xml"
+    static const char* const C_genericProtocolFileName;   ///< "/root/data/CustomGenericProtocolConf.xml"
+};
+
+//==============================================================================
+/** The Quilo wall plate: the wall controller until its own behaviour is built. */
+class XZNBQuiloDeviceProxy : public XDravoDeviceProxy
+{
+public:
+    using XDravoDeviceProxy::XDravoDeviceProxy;
+};
+
+//==============================================================================
+/** A Pelmor device on another network, named by its IP address: the
+    remote-device dialog makes one (id 99) for its probes. */
+class XPelmorWanDeviceProxy : public XPelmorDeviceProxy
+{
+public:
+    using XPelmorDeviceProxy::XPelmorDeviceProxy;
+};

@@ -1,0 +1,116 @@
+#include "XRigSupport.h"
+
+#include <base/images/XOstrevinPanelConfig.h>
+#include <definitions/thirdparty/XLuaDeviceDriverDefinition.h>
+#include <proxy/XDravoDeviceProxy.h>
+
+#include <XPelmorProxyTestSupport.h>
+
+#include <thread>
+
+namespace
+{
+    /** Wall controllers and remote-device probes against devsim's device 0. */
+    class XDravoDeviceProxyRigTest : public XPelmorRigTest
+    {
+    protected:
+        static bool offThread (const std::function<bool()>& operation)
+        {
+            std::atomic<int> result { -1 };
+            std::thread worker ([&] { result = operation() ? 1 : 0; });
+            XpumpMessagesUntil ([&] { return result.load() >= 0; }, 60000);
+            worker.join();
+            return result.load() == 1;
+        }
+
+        static XOstrevinPanelConfig::Ptr panel (const char* text, const char* protocol)
+        {
+            XOstrevinPanelConfig::Ptr config (new XOstrevinPanelConfig());
+            config->XsetDeviceID (XDevsim::deviceID (0));
+            std::memcpy (config->XcreatePanelConfigBuffer ((juce::uint32) std::strlen (text)), text, std::strlen (text));
+
+            if (*protocol != 0)
+                std::memcpy (config->XcreatePanelGenericProtocolBuffer ((juce::uint32) std::strlen (protocol)), protocol, std::strlen (protocol));
+
+            return config;
+        }
+
+        struct XChanges : juce::ChangeListener
+        {
+            void changeListenerCallback (juce::ChangeBroadcaster*) override  { ++count; }
+            int count = 0;
+        };
+    };
+}
+
+TEST_F (XDravoDeviceProxyRigTest, PanelLoadWritesItsFilesNamesAndStartsThePanel)
+{
+    const juce::File driver (XLuaDeviceDriverDefinition::XgetLuaDriverCachedFileFullName (3));
+    driver.getParentDirectory().createDirectory();
+    ASSERT_TRUE (driver.replaceWithText ("-- driver 3"));
+
+    XDravoDeviceProxy proxy (new XPelmorDeviceID (XDevsim::identity (0)));
+    auto config = panel ("<panel/>", "proto");
+    EXPECT_TRUE (offThread ([&] { return proxy.XperformRemoteCommand (XPROXY_LOAD_CONTROL_PANEL_CONFIG, juce::var (config.get()),
+                                                                      juce::var ("3 4 x/.."), juce::var ("Wall-1")); }));
+    EXPECT_EQ (proxy.XgetReadyStatus(), XDEVICE_READY);
+    EXPECT_EQ (devsim.pelmor ("file 0 /./ControlPanelConfig.xml").substr (0, 2), "8 ");
+    EXPECT_EQ (devsim.pelmor ("file 0 /root/data/CustomGenericProtocolConf.xml").substr (0, 2), "5 ");
+    EXPECT_EQ (devsim.pelmor ("file 0 /root/data/LuaDriverCache/Lua_3.xml").substr (0, 3), "11 ");
+    EXPECT_EQ (devsim.pelmor ("value 0 /Dev/Name"), "Wall-1");
+    EXPECT_NE (devsim.pelmor ("log 0").find ("SetStr /Dev/Name;Run /Dev/NetlistRun;"), std::string::npos);
+
+    // Without a protocol the device's file goes; a refused delete fails the load.
+    auto plain = panel ("<panel/>", "");
+    EXPECT_TRUE (offThread ([&] { return proxy.XperformRemoteCommand (XPROXY_LOAD_CONTROL_PANEL_CONFIG, juce::var (plain.get()),
+                                                                      juce::var (""), juce::var ("Wall-1")); }));
+    EXPECT_EQ (devsim.command ("pelmor file 0 /root/data/CustomGenericProtocolConf.xml"), "error none");
+
+    devsim.pelmor ("knob 0 error 2");
+    EXPECT_FALSE (offThread ([&] { return proxy.XperformRemoteCommand (XPROXY_LOAD_CONTROL_PANEL_CONFIG, juce::var (plain.get()),
+                                                                       juce::var (""), juce::var ("Wall-1")); }));
+    EXPECT_EQ (proxy.XgetReadyStatus(), XDEVICE_LOAD_FAILED);
+
+    // No panel configuration: nothing happens.
+    const int uploads = devsim.count (0, "UploadFile");
+    EXPECT_FALSE (offThread ([&] { return proxy.XperformRemoteCommand (XPROXY_LOAD_CONTROL_PANEL_CONFIG, juce::var ("x"), juce::var (""), juce::var ("W")); }));
+    EXPECT_EQ (devsim.count (0, "UploadFile"), uploads);
+}
+
+TEST_F (XDravoDeviceProxyRigTest, RemoteProbeFillsItsIdentityAndTheRealIdReachesTheListeners)
+{
+    auto probeIdentity = XDevsim::identity (0);
+    probeIdentity.deviceID = XPelmorDeviceProxy::C_probeDeviceID;
+    probeIdentity.deviceName = {};
+    probeIdentity.deviceModelName = {};
+    XPelmorWanDeviceProxy probe (new XPelmorDeviceID (probeIdentity));
+    XChanges changes;
+    probe.addChangeListener (&changes);
+
+    EXPECT_TRUE (offThread ([&] { return probe.XperformRemoteCommand (XPROXY_CMD_REQUEST_WAN_INFO); }));
+    EXPECT_TRUE (XpumpMessagesUntil ([&] { return changes.count == 1; }));
+    EXPECT_EQ (probe.XgetPelmorDeviceID()->deviceModelName, "PELMOR_BRASK");
+    EXPECT_EQ (probe.XgetPelmorDeviceID()->deviceID, XPelmorDeviceProxy::C_probeDeviceID);
+    EXPECT_TRUE (devices.events ("info").empty());
+
+    // With the device's own id the listeners hear of it, online and remote.
+    XPelmorWanDeviceProxy known (new XPelmorDeviceID (XDevsim::identity (0)));
+    EXPECT_TRUE (offThread ([&] { return known.XperformRemoteCommand (XPROXY_CMD_REQUEST_WAN_INFO); }));
+    const auto heard = devices.events ("info", XDevsim::deviceID (0));
+    ASSERT_EQ (heard.size(), 1u);
+    EXPECT_EQ (heard[0].text, "online remote");
+
+    // An address that does not answer: logged, still true, still a change.
+    auto silent = probeIdentity;
+    const juce::uint8 nowhere[4] = { 198, 18, 0, 99 };
+    silent.XsetDeviceIP (nowhere);
+    XPelmorWanDeviceProxy lost (new XPelmorDeviceID (silent));
+    XChanges lostChanges;
+    lost.addChangeListener (&lostChanges);
+    EXPECT_TRUE (offThread ([&] { return lost.XperformRemoteCommand (XPROXY_CMD_REQUEST_WAN_INFO); }));
+    EXPECT_TRUE (XpumpMessagesUntil ([&] { return lostChanges.count == 1; }));
+    EXPECT_TRUE (log.contains ("XPelmorService::XsendWanDeviceInfoQueryRequest: Error getting device info from device"));
+
+    lost.removeChangeListener (&lostChanges);
+    probe.removeChangeListener (&changes);
+}

@@ -1,0 +1,365 @@
+#include "XRigSupport.h"
+
+#include <base/parameters/XDSPKavrelParameterID.h>
+#include <base/settings/XSystemSetting.h>
+#include <definitions/thirdparty/XLuaDeviceDriverDefinition.h>
+#include <proxy/XDSPProxyManager.h>
+#include <proxy/XProxyProcessorPool.h>
+
+#include <XPelmorProxyTestSupport.h>
+
+#include <thread>
+
+namespace
+{
+    constexpr int xPelmorDSPRigDevice = 1;
+
+    /** A compiled design for one processor; variant changes the netlist's
+        program and the presets' values. */
+    struct XPelmorDSPRigDesign
+    {
+        XPelmorDSPRigDesign (juce::uint64 id, const juce::Array<int>& slots, int variant)
+        {
+            netlist->XinitializeNetlistHeader (id, 2);   // a Brask has two cores
+            netlist->XwriteBinaryDataArray (0, (juce::uint16) (0x100 + variant));
+            netlist->XwriteNumericParameter ("/DSP/Gain/3/1/0/0/1", juce::String (variant));
+            const juce::int32 cards[] = { 7, 9999999 };
+            netlist->XsetCardConfiguration (cards, 2);
+            netlist->XsetProjectRoles (true, true, true);
+            std::memset (netlist->XcreateGenericProtocolBuffer (5), 'g', 5);
+            netlist->XsetLuaDriverList ("7 \t../../etc/passwd 8");
+            netlist->XgenerateHash();
+
+            schematic->XsetDeviceID (id, "Project-1", 2);
+            std::memset (schematic->XcreateSchematicBuffer (300), 's' + variant, 300);
+            schematic->XsetProjectGroupID ({ (juce::int64) id, 0x4142434445464748ll });
+            schematic->XgenerateHash();
+
+            presets->XinitializePresetHeader (id);
+
+            for (auto slot : slots)
+            {
+                presets->XenablePreset ((juce::uint16) slot, "Preset " + juce::String (slot), false);
+                presets->XwriteNextPresetValue ((juce::uint16) slot, juce::String ("/DSP/Gain/3/1/0/0/1"), slot * 10 + variant);
+            }
+
+            presets->XgenerateAllHash();
+            config->XinitializeBuffer();
+        }
+
+        juce::Array<juce::var> arguments (const juce::String& name, const juce::String& backupTag, bool touch) const
+        {
+            return { juce::var (netlist.get()), juce::var (schematic.get()), juce::var (presets.get()), juce::var (config.get()),
+                     juce::var (touch), juce::var (name), juce::var (backupTag) };
+        }
+
+        XDSPPelmorNetlist::Ptr netlist { new XDSPPelmorNetlist() };
+        XDSPKavrelSchematic::Ptr schematic { new XDSPKavrelSchematic() };
+        juce::ReferenceCountedObjectPtr<XDSPPelmorPreset> presets { new XDSPPelmorPreset() };
+        juce::ReferenceCountedObjectPtr<XDSPPelmor3rdPartyControlConfig> config { new XDSPPelmor3rdPartyControlConfig() };
+    };
+
+    /** A Pelmor DSP proxy for devsim's device 1, made as the manager makes
+        it but without the manager, so only the test drives it. */
+    class XPelmorDSPDeviceProxyRigTest : public XPelmorRigTest
+    {
+    protected:
+        void SetUp() override
+        {
+            XPelmorRigTest::SetUp();
+            XDefinitionLibraryManager::XcleanupLibraries();
+            ASSERT_TRUE (XDefinitionLibraryManager::XloadLibraryResources (XDefinitionLibraryManager::C_libraryResources, 19));
+            XPelmorDSPDeviceProxy::C_onlineRetryPauseMs = 20;
+            XPelmorDeviceProxy::C_pelmorDeviceProxyMode = 1;
+        }
+
+        void TearDown() override
+        {
+            XProxyProcessorPool::XdeleteInstance();
+            XDefinitionLibraryManager::XcleanupLibraries();
+            XPelmorDeviceProxy::C_pelmorDeviceProxyMode = 0;
+            XPelmorRigTest::TearDown();
+        }
+
+        std::unique_ptr<XPelmorDSPDeviceProxy> makeProxy (const XDeviceID* previous = nullptr)
+        {
+            auto* identity = new XPelmorDeviceID (XDevsim::identity (xPelmorDSPRigDevice));
+
+            if (previous != nullptr)
+                identity->XcopyFromIDObject (previous, false);
+
+            auto proxy = std::make_unique<XPelmorDSPDeviceProxy> (identity);
+            proxy->XsetDeviceDefinitionCache (dynamic_cast<XPelmorDeviceDefinition*> (XDefinitionLibraryManager::XgetDefinition ("PELMOR_BRASK")));
+            return proxy;
+        }
+
+        /** Runs operation on a thread of its own, as the pool does, while this
+            (message) thread serves the messages it posts. */
+        static bool offThread (const std::function<bool()>& operation)
+        {
+            std::atomic<int> result { -1 };
+            std::thread worker ([&] { result = operation() ? 1 : 0; });
+            XpumpMessagesUntil ([&] { return result.load() >= 0; }, 120000);
+            worker.join();
+            return result.load() == 1;
+        }
+
+        static bool push (XPelmorDSPDeviceProxy& proxy, const XPelmorDSPRigDesign& design, bool force = false,
+                          const juce::String& backupTag = {}, bool touch = false)
+        {
+            const auto a = design.arguments ("Hall", backupTag, touch);
+            return offThread ([&] { return proxy.XperformRemoteCommand (force ? XPROXY_FORCE_LOAD_DSP_DESIGN : XPROXY_LOAD_DSP_DESIGN,
+                                                                         a[0], a[1], a[2], a[3], a[4], a[5], a[6]); });
+        }
+
+        std::vector<std::string> requests()
+        {
+            std::vector<std::string> entries;
+            const auto text = devsim.pelmor ("log " + std::to_string (xPelmorDSPRigDevice));
+
+            for (size_t start = 0, end = 0; (end = text.find (';', start)) != std::string::npos; start = end + 1)
+                entries.push_back (text.substr (start, end - start));
+
+            return entries;
+        }
+
+        int logged (const std::string& part)
+        {
+            int n = 0;
+
+            for (auto& entry : requests())
+                n += entry.find (part) != std::string::npos ? 1 : 0;
+
+            return n;
+        }
+
+        void clearLog()  { devsim.pelmor ("clearlog " + std::to_string (xPelmorDSPRigDevice)); }
+
+        static void writeDataFile (const juce::String& name, const juce::String& content)
+        {
+            auto file = juce::File (XSystemSetting::XgetSettings().dataFolder).getChildFile (name);
+            file.getParentDirectory().createDirectory();
+            ASSERT_TRUE (file.replaceWithText (content));
+        }
+
+        const juce::uint64 id = XDevsim::deviceID (xPelmorDSPRigDevice);
+    };
+}
+
+//==============================================================================
+TEST_F (XPelmorDSPDeviceProxyRigTest, PushSendsTheDesignInOrderVerifiesItAndASecondPushSendsNoNetlist)
+{
+    writeDataFile ("systemScheduler.conf", "schedule");
+    writeDataFile ("ProjectControlSchematic.xml", "<controls/>");
+    writeDataFile ("TempProjectXML.zip", "backup");
+    writeDataFile (juce::String (id) + "temp_GlivenConfig.xml", "<panel/>");
+    const juce::File driver (XLuaDeviceDriverDefinition::XgetLuaDriverCachedFileFullName (7));
+    driver.getParentDirectory().createDirectory();
+    ASSERT_TRUE (driver.replaceWithText ("-- driver 7"));
+
+    auto proxy = makeProxy();
+    XPelmorDSPRigDesign design (id, { 0, 1, 4 }, 1);
+    proxy->XsetReadyStatus (XDEVICE_LOADING);
+
+    ASSERT_TRUE (push (*proxy, design, false, "project.kvp", true)) << log.text().getLastCharacters (4000);
+    EXPECT_EQ (proxy->XgetReadyStatus(), XDEVICE_READY);
+    EXPECT_EQ (proxy->XgetPelmorDeviceID()->deviceLocalStatusFlag & XPelmorDSPDeviceProxy::C_pushFailedBit, 0u);
+
+    const char* const order[] = {
+        "Run /Dev/NetlistInit", "SetStr /Dev/ProjectID", "Upload /Dev/Netlist", "Upload /Dev/Schematic", "SetStr /Dev/ProjectID",
+        "Upload /Dev/SlotInfo", "Upload /Dev/Preset/1", "Upload /Dev/Preset/2", "Upload /Dev/Preset/5", "Upload /Dev/3rdPartyConfig",
+        "UploadFile /root/data/NetworkLogicConfig.xml", "UploadFile /root/data/NetworkVoltageConfig.xml",
+        "ProjectGroup /Dev/GroupID", "UploadFile /root/data/scheduler.conf", "UploadFile /root/data/ProjectControlSchematic.xml",
+        "UploadFile /root/data/CustomGenericProtocolConf.xml", "UploadFile /root/data/LuaDriverCache/Lua_7.xml",
+        "Set /Dev/Scheduler/Enable", "Set /Dev/Controller/Enable", "UploadFile /root/data/ProjectFileBackup.xml",
+        "UploadFile /root/data/GlivenConfig.xml", "Download /Dev/Netlist", "Download /Dev/Schematic", "Download /Dev/PresetInfo",
+        "Download /Dev/3rdPartyConfig", "Set /Dev/PowerOnPreset", "SetStr /Dev/Name", "Run /Dev/NetlistRun", "Download /Dev/CurrentValue"
+    };
+
+    const auto entries = requests();
+    size_t at = 0;
+
+    for (auto* step : order)
+    {
+        while (at < entries.size() && entries[at].rfind (step, 0) != 0)
+            ++at;
+
+        ASSERT_LT (at, entries.size()) << "missing or out of order: " << step;
+        ++at;
+    }
+
+    // Driver 8 has no cached file, and the list's path is no driver number.
+    EXPECT_EQ (logged ("LuaDriverCache"), 1);
+    EXPECT_EQ (logged ("passwd"), 0);
+
+    // Group ids travel as 64-bit big-endian numbers.
+    EXPECT_EQ (juce::String (devsim.pelmor ("imagehex 1 /Dev/GroupID")).toLowerCase(), "0000024b560000014142434445464748");
+
+    EXPECT_EQ (proxy->XgetPelmorDeviceID()->deviceNetlistHash, design.netlist->XgetHash());
+    EXPECT_EQ (proxy->XgetPelmorDeviceID()->deviceSchematicHash, design.schematic->XgetHash());
+    EXPECT_EQ (devsim.pelmor ("value 1 /Dev/Name"), "Hall");
+    EXPECT_EQ (devsim.pelmor ("value 1 /Dev/PowerOnPreset"), "2");
+
+    // The same design again: nothing of the design, no unchanged preset.
+    clearLog();
+    ASSERT_TRUE (push (*proxy, design));
+    EXPECT_EQ (logged ("Upload /Dev/Netlist"), 0);
+    EXPECT_EQ (logged ("NetlistInit"), 0);
+    EXPECT_EQ (logged ("NetlistRun"), 0);
+    EXPECT_EQ (logged ("Upload /Dev/Preset/"), 0);
+
+    // Slot 4 left out, slot 1 changed: one upload, one removal.
+    XPelmorDSPRigDesign next (id, { 0, 1 }, 1);
+    next.presets->XwriteNextPresetValue ((juce::uint16) 1, juce::String ("/DSP/Mute/3/1/0/0/2"), 1);
+    next.presets->XgenerateAllHash();
+    clearLog();
+    ASSERT_TRUE (push (*proxy, next));
+    EXPECT_EQ (logged ("Upload /Dev/Preset/"), 1);
+    EXPECT_EQ (logged ("Upload /Dev/Preset/2"), 1);
+    EXPECT_EQ (logged ("Set /Dev/PresetDelete"), 1);
+    EXPECT_FALSE (proxy->XgetCachedPresets().XhasPreset (4));
+}
+
+TEST_F (XPelmorDSPDeviceProxyRigTest, CorruptReadBackFailsThePushAndKeepsTheHashes)
+{
+    auto proxy = makeProxy();
+    XPelmorDSPRigDesign design (id, { 0 }, 2);
+    devsim.pelmor ("knob 1 corrupt 30");
+
+    EXPECT_FALSE (push (*proxy, design));
+    EXPECT_TRUE (proxy->XgetPelmorDeviceID()->deviceNetlistHash.isEmpty() || proxy->XgetPelmorDeviceID()->deviceNetlistHash != design.netlist->XgetHash());
+    EXPECT_NE (proxy->XgetPelmorDeviceID()->deviceSchematicHash, design.schematic->XgetHash());
+    EXPECT_NE (proxy->XgetPelmorDeviceID()->deviceLocalStatusFlag & XPelmorDSPDeviceProxy::C_pushFailedBit, 0u);
+    EXPECT_TRUE (log.contains ("Netlist verification error"));
+    EXPECT_EQ (logged ("NetlistRun"), 0);
+
+    // A third-party argument that is no configuration pushes nothing and
+    // leaves the failure bit alone.
+    devsim.pelmor ("knob 1 corrupt -1");
+    clearLog();
+    const auto a = design.arguments ("Hall", {}, false);
+    EXPECT_FALSE (offThread ([&] { return proxy->XperformRemoteCommand (XPROXY_LOAD_DSP_DESIGN, a[0], a[1], a[2], juce::var ("x"), a[4], a[5], a[6]); }));
+    EXPECT_TRUE (requests().empty());
+    EXPECT_NE (proxy->XgetPelmorDeviceID()->deviceLocalStatusFlag & XPelmorDSPDeviceProxy::C_pushFailedBit, 0u);
+}
+
+TEST_F (XPelmorDSPDeviceProxyRigTest, OnlineCheckReadsOnlyWhatChanged)
+{
+    // An empty device: ready 3.
+    auto first = makeProxy();
+    EXPECT_FALSE (offThread ([&] { return first->XperformRemoteCommand (XPROXY_CMD_DEVICE_ONLINE); }));
+    EXPECT_EQ (first->XgetReadyStatus(), XDEVICE_LOADING);
+
+    XPelmorDSPRigDesign design (id, { 0, 1, 2 }, 3);
+    ASSERT_TRUE (push (*first, design));
+
+    // A first check without caches reads one netlist, one schematic, the three presets.
+    for (auto& file : juce::File (XSystemSetting::XgetSettings().dataFolder).findChildFiles (juce::File::findFiles, true, "*.dat"))
+        file.deleteFile();
+
+    auto fresh = makeProxy();
+    clearLog();
+    EXPECT_TRUE (offThread ([&] { return fresh->XperformRemoteCommand (XPROXY_CMD_DEVICE_ONLINE); }));
+    EXPECT_EQ (fresh->XgetReadyStatus(), XDEVICE_READY);
+    EXPECT_EQ (logged ("Download /Dev/Netlist"), 1);
+    EXPECT_EQ (logged ("Download /Dev/Schematic"), 1);
+    EXPECT_EQ (logged ("Download /Dev/Preset/"), 3);
+    EXPECT_EQ (fresh->XgetPelmorDeviceID()->devicePresetHashes.size(), 3u);
+
+    // A restart with the caches and the identity of before reads nothing.
+    auto restarted = makeProxy (fresh->XgetDeviceID());
+    clearLog();
+    EXPECT_TRUE (offThread ([&] { return restarted->XperformRemoteCommand (XPROXY_CMD_DEVICE_ONLINE); }));
+    EXPECT_EQ (logged ("Download /Dev/Netlist"), 0);
+    EXPECT_EQ (logged ("Download /Dev/Schematic"), 0);
+    EXPECT_EQ (logged ("Download /Dev/Preset/"), 0);
+
+    // One preset changed on the device: only it is read.
+    devsim.pelmor ("presethash 1 1 0123456789abcdef0123456789abcdef");
+    clearLog();
+    EXPECT_TRUE (offThread ([&] { return restarted->xcheckDSPDeviceOnlineAction (false, false, true); }));
+    EXPECT_EQ (logged ("Download /Dev/Preset/"), 1);
+    EXPECT_EQ (logged ("Download /Dev/Preset/2"), 1);
+
+    // A second check while one runs returns at once.
+    // Unreadable sizes give ready 2, a design without schematic ready 3.
+    devsim.pelmor ("knob 1 hugesize on");
+    EXPECT_FALSE (offThread ([&] { return restarted->xcheckDSPDeviceOnlineAction (false, false, true); }));
+    EXPECT_EQ (restarted->XgetReadyStatus(), XDEVICE_LOAD_FAILED);
+    devsim.pelmor ("knob 1 hugesize off");
+    devsim.pelmor ("setvalue 1 /Dev/Schematic/Size 0");
+    EXPECT_FALSE (offThread ([&] { return restarted->xcheckDSPDeviceOnlineAction (false, false, true); }));
+    EXPECT_EQ (restarted->XgetReadyStatus(), XDEVICE_LOADING);
+    EXPECT_FALSE (restarted->XgetCachedPresets().XhasPreset (0));
+}
+
+TEST_F (XPelmorDSPDeviceProxyRigTest, CurrentValuesReachTheDSPProxies)
+{
+    auto proxy = makeProxy();
+    const std::string blob = std::string ("/DSP/Gain/3/1/0/0/1:-12;/CTL/Label/4/1/0/0/2:x;y") + std::string (1, '\0')
+                           + ";/DSP/Bad:1;/DSP/Mute/5/1/0/0/3:1\r";
+    devsim.pelmor ("heximage 1 /Dev/CurrentValue " + XrigHex (blob));
+
+    ASSERT_TRUE (offThread ([&] { return proxy->XperformRemoteCommand (XPROXY_CMD_READ_ALL_DSP); }));
+    EXPECT_EQ (proxy->XgetNumHeldDSPProxies(), 3);
+
+    XDSPKavrelParameterID gain;
+    gain.dspType = 1;
+    ASSERT_TRUE (gain.XdecodeParameterFromControlString ("/DSP/Gain/3/1/0/0/1"));
+    gain.XsetDevicePhysicalID (id);
+    juce::var value;
+    ASSERT_TRUE (XDSPProxyManager::XgetInstance()->XcopyProxyValue (id, gain.XregenerateProxyKey(), value));
+    EXPECT_EQ ((int) value, -12);
+
+    // A value changed on the device arrives with the next read.
+    const juce::String changed ("/DSP/Gain/3/1/0/0/1:7\r");
+    devsim.pelmor ("heximage 1 /Dev/CurrentValue " + XrigHex (changed.toStdString()));
+    ASSERT_TRUE (offThread ([&] { return proxy->XperformRemoteCommand (XPROXY_CMD_READ_ALL_DSP); }));
+    ASSERT_TRUE (XDSPProxyManager::XgetInstance()->XcopyProxyValue (id, gain.XregenerateProxyKey(), value));
+    EXPECT_EQ ((int) value, 7);
+
+    // Resource usage: the eight numbers in one request.
+    devsim.pelmor ("setvalue 1 /CPU/Temperature 41");
+    devsim.pelmor ("setvalue 1 /CPU/DMDA/Used/2 77");
+    ASSERT_TRUE (offThread ([&] { return proxy->XperformRemoteCommand (XPROXY_CMD_READ_RESOURCES); }));
+    EXPECT_EQ (proxy->XgetPelmorDeviceID()->deviceTemperature, 41);
+    EXPECT_EQ (proxy->XgetPelmorDeviceID()->deviceDMDAUsed2, 77);
+}
+
+TEST_F (XPelmorDSPDeviceProxyRigTest, FiftyOnePushesKeepAtMostFiftyInFlight)
+{
+    // Pushes to proxies of one device: the admission counts across the
+    // application, before any exchange.
+    std::vector<std::unique_ptr<XPelmorDSPDeviceProxy>> proxies;
+    XPelmorDSPRigDesign design (id, { 0 }, 4);
+
+    for (int i = 0; i < 51; ++i)
+        proxies.push_back (makeProxy());
+
+    std::atomic<int> peak { 0 }, done { 0 };
+    std::atomic<bool> watching { true };
+    std::thread watcher ([&]
+    {
+        while (watching)
+        {
+            peak = juce::jmax (peak.load(), XPelmorDSPDeviceProxy::XgetConcurrentPushes());
+            std::this_thread::sleep_for (std::chrono::milliseconds (2));
+        }
+    });
+
+    const auto a = design.arguments ("Hall", {}, false);
+    std::vector<std::thread> pushes;
+
+    for (auto& proxy : proxies)
+        pushes.emplace_back ([&, p = proxy.get()] { p->XperformRemoteCommand (XPROXY_FORCE_LOAD_DSP_DESIGN, a[0], a[1], a[2], a[3], a[4], a[5], a[6]); ++done; });
+
+    XpumpMessagesUntil ([&] { return done.load() == 51; }, 300000);
+
+    for (auto& t : pushes)
+        t.join();
+
+    watching = false;
+    watcher.join();
+    EXPECT_EQ (peak.load(), XPelmorDSPDeviceProxy::C_maxConcurrentPushes);
+    EXPECT_EQ (XPelmorDSPDeviceProxy::XgetConcurrentPushes(), 0);
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "../XDevsimFamily.h"
+
+#include <map>
+#include <memory>
+#include <set>
+
+//==============================================================================
+/**
+    Simulated Halvercott DSPs: each answers HTTP/1.1 on port 8000 of its own
+    address, one request per connection (the answer closes it).
+
+    - "GET /dspmodctrllist/0": the device's control list (JSON), by default one
+      module "Mixer" with the controls "Gain" (size "2") and "Mute" (size 1).
+    - "GET /dspcName/...": "[v]" with the value stored for that path ("0"
+      until one is).
+    - "PUT /dspcName/..." with the body "[n]": stores n for that path.
+
+    Control commands ("halvercott" then one of these; n is a device number or
+    "all"): reset; knob n name value (status: answer every request with that
+    HTTP status; nonjson on/off: answer a body that is no JSON; delay ms);
+    setvalue n path value; value n path; controllist n json (the rest of the
+    line); requests n (the request lines so far, each followed by ";").
+*/
+class XDevsimHalvercottFamily : public XDevsimFamily
+{
+public:
+    explicit XDevsimHalvercottFamily (asio::io_context& loop);
+    ~XDevsimHalvercottFamily() override;
+
+    std::string name() const override  { return "halvercott"; }
+    bool start (const std::vector<asio::ip::address_v4>& addresses) override;
+    void control (const std::vector<std::string>& words, XAnswer answer) override;
+    void stop() override;
+
+    static constexpr unsigned short C_httpPort = 8000;
+
+    struct XDevice
+    {
+        std::string controlList;
+        std::map<std::string, std::string> values;
+        std::vector<std::string> requests;
+        int forcedStatus = 0;
+        bool nonJson = false;
+        int delayMs = 0;
+        std::unique_ptr<asio::ip::tcp::acceptor> acceptor;
+    };
+
+    /** The status and body a device answers to one request. */
+    static std::pair<int, std::string> XanswerRequest (XDevice& device, const std::string& method,
+                                                       const std::string& path, const std::string& body);
+
+    static const char* const C_defaultControlList;
+
+private:
+    class XSession;
+
+    void xaccept (XDevice& device);
+    std::string xcommand (const std::vector<std::string>& words);
+
+    asio::io_context& loop;
+    std::vector<std::unique_ptr<XDevice>> devices;
+    std::set<std::shared_ptr<XSession>> sessions;
+    bool stopped = false;
+};
