@@ -178,6 +178,16 @@ void XProjectEditorPanel::resized()
 
     XBaseTitleBarPanel::resized();
 
+    // The child windows keep to the panel's new room; tiled ones fill it again.
+    for (auto& window : childWindows)
+    {
+        if (window == nullptr)
+            continue;
+
+        window->XupdateMaximumPanelSize();
+        window->XrepositionTilePanel();
+    }
+
     preparationLabel.setBounds (0, 33, w, juce::jmax (0, h - 33));
 
     if (progressBar != nullptr)
