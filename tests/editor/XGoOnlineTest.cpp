@@ -215,11 +215,15 @@ namespace
             juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
         }
 
-        /** Toggles online and runs the preparation step. */
+        /** Toggles online and runs the preparation step: 250 ms, longer while
+            a loaded machine has not run the 200 ms step yet. */
         void toggleAndPrepare()
         {
             panel->XtitleButtonActionHandler (TITLE_BUTTON_ONLINE);
             pump();
+
+            for (int i = 0; i < 100 && panel->XisPreparing(); ++i)
+                pump (50);
         }
 
         XConsoleGoOnlineScreen& screen()   { return *XConsoleGoOnlineDialog::C_onlineScreen; }
@@ -287,6 +291,10 @@ TEST_F (XGoOnlineTest, EveryStateOfTheRoadAndEachWayBack)
 
     // Choosing: the dialog, titled "Load Design to Device(s)", Escape not closing it.
     pump();
+
+    for (int i = 0; i < 100 && panel->XisPreparing(); ++i)
+        pump (50);
+
     ASSERT_EQ (presenter.dialogs.size(), 1u) << lastBoxMessage() << " online " << panel->XisOnline();
     EXPECT_EQ (presenter.dialogs[0].title, "Load Design to Device(s)");
     EXPECT_FALSE (presenter.dialogs[0].escapeKeyCloses);

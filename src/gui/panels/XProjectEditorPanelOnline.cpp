@@ -144,7 +144,10 @@ void XProjectEditorPanel::xgoOnline (bool online, bool ask)
 
         auto* project = XgetProjectContainer();
 
-        if (project == nullptr)
+        // A panel that hosts no editor has loaded nothing and has nothing to
+        // read back: it just goes back. One whose editor shows no project
+        // cannot tell.
+        if (project == nullptr && hostedEditor != nullptr)
         {
             xProjectEditorPanelShowOfflineError ("\n" + XLiteral::XgetText (XLITERAL_CANNOT_LOCATE_PROJECT_PLEASE_RETRY));
             return;
@@ -152,7 +155,7 @@ void XProjectEditorPanel::xgoOnline (bool online, bool ask)
 
         // The values are read while the boxes still run their loaded designs,
         // before any service is stopped: a failure leaves the panel live.
-        if (readBack)
+        if (readBack && project != nullptr)
         {
             juce::String error;
             KavrelResultStatus status = XRESULT_OK;
