@@ -310,7 +310,7 @@ void XProxyPhysicalDevice::actionListenerCallback (const juce::String& message)
 
     if (message == "f")
     {
-        xcallDetail ([this] (XPhysicalDeviceStatusDetailListener& l) { l.XdeviceLocalStatusFlagChangedHandler (this); });
+        xcallStatus ([this] (XPhysicalDeviceStatusListener& l) { l.XdeviceLocalStatusFlagChangedHandler (this); });
         return;
     }
 
@@ -505,4 +505,68 @@ const juce::uint8* XProxyPhysicalDevice::XgetDanteDeviceGateway (int interface) 
 int XProxyPhysicalDevice::XgetDanteDeviceDHCP (int interface) const
 {
     return xinterfaceValid (interface, "XgetDanteDeviceDHCP") && xdanteIdentity()->danteDHCP[interface] ? 1 : 0;
+}
+
+//==============================================================================
+bool XProxyPhysicalDevice::XisMakerFamilyDevice() const
+{
+    return dynamic_cast<XOstrevinDeviceProxy*> (proxy) != nullptr;
+}
+
+bool XProxyPhysicalDevice::XisDantePhysicalDevice() const
+{
+    return objectID == xProxyPhysicalDeviceDanteClass;
+}
+
+bool XProxyPhysicalDevice::XhasDeviceIdentity() const
+{
+    return proxy != nullptr && proxy->XgetDeviceID() != nullptr;
+}
+
+juce::uint32 XProxyPhysicalDevice::XgetIdentityStatusFlags() const
+{
+    return XhasDeviceIdentity() ? proxy->XgetDeviceID()->deviceStatusFlag : 0u;
+}
+
+juce::uint32 XProxyPhysicalDevice::XgetIdentityLocalStatusFlags() const
+{
+    return XhasDeviceIdentity() ? proxy->XgetDeviceID()->deviceLocalStatusFlag : 0u;
+}
+
+double XProxyPhysicalDevice::XgetIdentityLocalProgress() const
+{
+    return XhasDeviceIdentity() ? proxy->XgetDeviceID()->deviceLocalProgress : 0.0;
+}
+
+bool XProxyPhysicalDevice::XisLoadInProgress() const
+{
+    return proxy != nullptr && proxy->XgetReadyStatus() == XDEVICE_LOADING;
+}
+
+bool XProxyPhysicalDevice::XisDeviceHasPassword() const
+{
+    if (auto* pelmor = dynamic_cast<XPelmorDeviceProxy*> (proxy))
+        return pelmor->XisDeviceHasPassword();
+
+    if (auto* ostrevin = dynamic_cast<XOstrevinDeviceProxy*> (proxy))
+        return ostrevin->XisDeviceHasPassword();
+
+    return false;
+}
+
+bool XProxyPhysicalDevice::XisDevicePasswordValid() const
+{
+    if (auto* pelmor = dynamic_cast<XPelmorDeviceProxy*> (proxy))
+        return pelmor->XisDevicePasswordValid();
+
+    if (auto* ostrevin = dynamic_cast<XOstrevinDeviceProxy*> (proxy))
+        return ostrevin->XisDevicePasswordValid();
+
+    return true;
+}
+
+juce::uint64 XProxyPhysicalDevice::XgetDanteDeviceSRate() const
+{
+    auto* identity = xdanteIdentity();
+    return identity != nullptr ? identity->danteSRate : 0;
 }

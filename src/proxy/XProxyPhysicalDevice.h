@@ -114,6 +114,19 @@ public:
     void XsendProxyReadyStatusMessage() override            { if (proxy != nullptr) proxy->XsendActionLetter (XPROXY_ACTION_READY_STATUS); }
     bool XprocessRemoteCommand (int mode, int command, const juce::Array<juce::var>& values) override;
 
+    /** Of the maker when the proxy is one of the maker's (either line). */
+    bool XisMakerFamilyDevice() const override;
+    bool XisDantePhysicalDevice() const override;
+    bool XhasDeviceIdentity() const override;
+    juce::uint32 XgetIdentityStatusFlags() const override;
+    juce::uint32 XgetIdentityLocalStatusFlags() const override;
+    double XgetIdentityLocalProgress() const override;
+    /** While the proxy's ready status says a load is under way. */
+    bool XisLoadInProgress() const override;
+    bool XisDeviceHasPassword() const override;
+    bool XisDevicePasswordValid() const override;
+    juce::uint64 XgetDanteDeviceSRate() const override;
+
     juce::String XgetDanteDeviceName() const override;
     int XgetDanteNumOfInterface() const override;
     int XgetDanteNumOfInput() const override;

@@ -752,7 +752,7 @@ TEST_F (ProjectFixture, FileCommandsLeaveTheProjectUnmodifiedAndTheHeaderAlike)
             juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
     };
 
-    auto caption = [this] { return console.projectEditorPanel->XgetTitleBar().XgetPresetCaption(); };
+    auto caption = [this] { return console.projectEditorPanel->XgetProjectTitleBar().XgetPresetCaption(); };
     const juce::String noPreset ("No Active Preset :");
 
     console.xnewProject();
@@ -847,7 +847,7 @@ TEST_F (ProjectFixture, TitleBarButtonsReachTheConsoleAfterTheClick)
 {
     console.xnewProject();
     console.project->filePath = files.file ("Hotel.pjxml").getFullPathName();
-    auto* bar = console.projectEditorPanel->XgetTitleBar().listeners.getFirst();
+    auto* bar = console.projectEditorPanel->XgetProjectTitleBar().listeners.getFirst();
     ASSERT_NE (bar, nullptr);
 
     // Handed on from the message loop, so a close may delete the bar.
@@ -860,11 +860,12 @@ TEST_F (ProjectFixture, TitleBarButtonsReachTheConsoleAfterTheClick)
     EXPECT_TRUE (XrunMessageLoopUntil ([this] { return console.project == nullptr; }));
     EXPECT_EQ (console.projectEditorPanel, nullptr);
 
-    // Online, the close is refused with the warning.
+    // Online, the close is refused with the warning. Asked at once: a panel
+    // without a project editor goes back offline after its 200 ms step.
     console.xnewProject();
     console.projectEditorPanel->xgoOnline (true, false);
-    console.projectEditorPanel->XgetTitleBar().listeners.getFirst()->XtitleButtonActionHandler (TITLE_BUTTON_CLOSE);
-    EXPECT_TRUE (XrunMessageLoopUntil ([this] { return ! presenter.boxes.empty(); }));
+    console.XpanelCloseHandler (console.projectEditorPanel.get());
+    EXPECT_FALSE (presenter.boxes.empty());
     EXPECT_NE (console.project, nullptr);
 }
 

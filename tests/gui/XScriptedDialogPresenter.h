@@ -25,6 +25,7 @@ public:
     {
         bool firstButton;
         juce::String text;      ///< the edited line of a text entry
+        int choice = -1;        ///< a three-button box's answer (0 to 2); -1: the first button's flag decides
     };
 
     XScriptedDialogPresenter()  { XModalDialog::XsetPresenter (this); }
@@ -50,6 +51,18 @@ public:
             text = answer.text;
 
         return answer.firstButton;
+    }
+
+    int XpresentChoiceBox (const XMessageBoxRequest& request) override
+    {
+        boxes.push_back (request);
+
+        if (answers.empty())
+            return 2;
+
+        const auto answer = answers.front();
+        answers.pop_front();
+        return answer.choice >= 0 ? answer.choice : (answer.firstButton ? 0 : 2);
     }
 
     /** Ends the dialog shown last as the user or its content would. */

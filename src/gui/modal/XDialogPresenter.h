@@ -24,6 +24,7 @@ struct XMessageBoxRequest
     juce::String message;
     juce::String firstButton;
     juce::String secondButton;      ///< empty for XINFO
+    juce::String thirdButton;       ///< XpresentChoiceBox only
     bool password = false;          ///< XTEXT_INPUT only: typed characters show as bullets
 };
 
@@ -59,4 +60,16 @@ public:
         the initial line and receives the edited one only when true is
         returned. */
     virtual bool XpresentMessageBox (const XMessageBoxRequest& request, juce::String& text) = 0;
+
+    /** Shows a question with three buttons and returns when the user has
+        chosen: 0 for the first, 1 for the second, 2 for the third and for any
+        dismissal. A presenter that has no such box offers the first and the
+        third button only. */
+    virtual int XpresentChoiceBox (const XMessageBoxRequest& request)
+    {
+        auto twoButtons = request;
+        twoButtons.secondButton = request.thirdButton;
+        juce::String unused;
+        return XpresentMessageBox (twoButtons, unused) ? 0 : 2;
+    }
 };

@@ -206,3 +206,22 @@ bool XJuceDialogPresenter::XpresentMessageBox (const XMessageBoxRequest& request
                                                        nullptr, nullptr);
     }
 }
+
+int XJuceDialogPresenter::XpresentChoiceBox (const XMessageBoxRequest& request)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    XDesktopWatcher::XstartWatching();
+    xtakeKeyboardForTheNextBox();
+
+    // The framework answers 1 for its first button, 2 for its second and 0 for
+    // the third and for a dismissal.
+    switch (juce::AlertWindow::showYesNoCancelBox (juce::MessageBoxIconType::QuestionIcon, request.title,
+                                                   request.message, request.firstButton, request.secondButton,
+                                                   request.thirdButton, nullptr, nullptr))
+    {
+        case 1:     return 0;
+        case 2:     return 1;
+        default:    return 2;
+    }
+}

@@ -21,6 +21,8 @@ public:
 
     bool XpresentMessageBox (const XMessageBoxRequest& request, juce::String& text) override;
 
+    int XpresentChoiceBox (const XMessageBoxRequest& request) override;
+
     /** The name of the text editor of a text-entry box. */
     static const char* const C_userInputName;     ///< "UserInput"
 };

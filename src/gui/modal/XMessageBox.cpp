@@ -63,6 +63,20 @@ bool XMessageBox::XshowChoiceMessage (const juce::String& message, XLabelTextID 
                     message, firstButton, secondButton);
 }
 
+int XMessageBox::XshowThreeChoiceMessage (const juce::String& message, XLabelTextID firstButton,
+                                          XLabelTextID secondButton, XLabelTextID thirdButton)
+{
+    XMessageBoxRequest request;
+    request.kind = XMessageBoxRequest::XQUESTION;
+    request.title = XLabelText::XgetText (XLABEL_PLEASE_SELECT);
+    request.message = message;
+    request.firstButton = XLabelText::XgetText (firstButton);
+    request.secondButton = XLabelText::XgetText (secondButton);
+    request.thirdButton = XLabelText::XgetText (thirdButton);
+
+    return XModalDialog::XgetPresenter().XpresentChoiceBox (request);
+}
+
 bool XMessageBox::XgetUserStringInput (const juce::String& title, const juce::String& message,
                                        juce::String& text, bool password)
 {

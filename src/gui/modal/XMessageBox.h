@@ -37,6 +37,10 @@ public:
         they do (label rows): true for firstButton, which Return presses;
         false for secondButton, which Escape presses, and for a dismissal. */
     static bool XshowChoiceMessage (const juce::String& message, XLabelTextID firstButton, XLabelTextID secondButton);
+    /** Question icon, title "Please Select", and three buttons (label rows):
+        0 for the first, 1 for the second, 2 for the third and for a dismissal. */
+    static int XshowThreeChoiceMessage (const juce::String& message, XLabelTextID firstButton,
+                                        XLabelTextID secondButton, XLabelTextID thirdButton);
 
     /** A one-line text entry under title and message, starting with text, with
         "Ok" (Return) and "Cancel" (Escape). True for "Ok", and text then holds

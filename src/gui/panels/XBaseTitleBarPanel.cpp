@@ -165,6 +165,14 @@ bool XBaseTitleBarPanel::XisVisibleInTree() const noexcept
 //==============================================================================
 void XBaseTitleBarPanel::XupdateMaximumPanelSize()
 {
+    // A top-level panel not yet placed in anything has no room to keep to:
+    // its owner gives it its bounds.
+    if (parentPanel == nullptr && getParentComponent() == nullptr)
+    {
+        maximumWidth = maximumHeight = 1 << 20;
+        return;
+    }
+
     int allowance = 20;
 
     if (parentPanel != nullptr)

@@ -1,76 +1,193 @@
 #pragma once
 
-#include "XPanelListener.h"
+#include "XBaseTitleBarPanel.h"
 
+#include <gui/dialogs/XConsoleGoOnlineDialog.h>
+#include <gui/modal/XModalDialog.h>
 #include <gui/titlebars/XProjectTitleBar.h>
+#include <model/container/XProjectContainer.h>
+#include <model/devices/XDeviceSeam.h>
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include <mutex>
+
+class XBaseEditor;
+class XProjectEditor;
 
 //==============================================================================
 /**
-    The panel that shows the open project: its project title bar over the
-    project's editor.
+    The framed panel of the project view: the project title bar (save, preset
+    box, tile and untile, the online toggle) over the project's editor, and the
+    child windows opened inside it. It tiles and untiles those windows, follows
+    the project's presets, and takes the project online and back:
 
-    The design editor is not part of this build, so the panel holds the title
-    bar and an empty content area; its online state only switches the title
-    bar, as there are no run-time values to keep or discard yet.
+    - the toggle marks the panel online, covers the side panels and shows the
+      preparation label and progress bar; 200 ms later the project is saved
+      (when the user wants), compiled and checked (firmware, passwords, Dante
+      sampling rates), and the go-online dialog asks what to load;
+    - on Ok the windows go into operate mode, the project backup archive is
+      rewritten and every chosen device is loaded; the panel then waits, with
+      no time-out, until each loaded box reports ready, runs the devices'
+      post-processing and starts the periodic read;
+    - going back offline may first read the boxes' run-time values back into
+      the project (Save), or not (Discard).
+
+    States: offline design, preparing, choosing, loading, live (see the
+    flags). The boxes' reports arrive on the message thread; the monitored
+    list is guarded by a recursive lock all the same, since a load started
+    under the lock may report back at once.
 
     Message thread only.
 */
-class XProjectEditorPanel : public juce::Component,
-                            private XTitleBarListener
+class XProjectEditorPanel : public XBaseTitleBarPanel,
+                            public XPanelListener,
+                            public XPhysicalDeviceStatusListener,
+                            public XProjectPresetContainerListener,
+                            public XProject3rdPartyConfigListener,
+                            public XModalDialogResultListener,
+                            private juce::Timer
 {
 public:
-    /** A panel in design mode (offline). */
+    /** A top-level panel in design mode with the project title bar. */
     XProjectEditorPanel();
     ~XProjectEditorPanel() override;
 
     //==============================================================================
-    /** Appends listener (not owned) once; it must leave before it is destroyed. */
-    void XaddPanelListener (XPanelListener* listener);
-    void XremovePanelListener (XPanelListener* listener);
-    bool XhasPanelListener (XPanelListener* listener) const   { return listeners.contains (listener); }
+    /** Installs the project editor (not owned; null removes it): its canvas
+        fills the content, and the panel follows the project's presets and
+        third-party configuration. */
+    void XsetEditor (XBaseEditor* editor);
+    XBaseEditor* XgetEditor() const noexcept                    { return hostedEditor; }
 
-    /** Sets the shown title and repaints. */
+    /** The project the hosted editor shows, or null. */
+    XProjectContainer* XgetProjectContainer() const;
+
+    bool XhasPanelListener (XPanelListener* listener) const;
+    const juce::String& XgetPanelName() const noexcept          { return panelName; }
+    /** Sets the shown title (and keeps it for XgetPanelName). */
     void XsetPanelName (const juce::String& name);
-    const juce::String& XgetPanelName() const noexcept       { return panelName; }
-
-    /** Places the panel, at least 120 wide and 50 high, and lays it out. */
-    void XsetSizeAndPosition (int x, int y, int width, int height);
-
-    /** Switches between online control (true) and design mode. With ask set,
-        going offline would ask about the run-time values; without an editor
-        there are none to ask about. */
-    void xgoOnline (bool online, bool ask);
-    bool XisOnline() const noexcept                          { return online; }
 
     /** The save button of the title bar (KavrelTitleBarButtons 1). */
     void XshowSaveButton();
     void XhideSaveButton();
-    bool XisSaveButtonShown() const noexcept                 { return saveButtonShown; }
+    bool XisSaveButtonShown() const noexcept                    { return saveButtonShown; }
 
-    XProjectTitleBar& XgetTitleBar() noexcept                { return titleBar; }
+    XProjectTitleBar& XgetProjectTitleBar() const;
 
-    /** The project title bar sits at (2, 2, width - 4, C_titleBarHeight). */
-    static constexpr int C_titleBarHeight = 30;
+    //==============================================================================
+    /** @name Child windows
+        The windows opened inside the panel for containers, modules and
+        devices; registered by whoever opens them. */
+    /** @{ */
+    /** Adds window (not owned) to the child windows once and counts it open. */
+    void XaddChildWindow (XBaseTitleBarPanel* window);
+    /** Forgets window; the open count is left as it is. */
+    void XremoveChildWindow (XBaseTitleBarPanel* window);
+    int XgetOpenChildWindowCount() const noexcept               { return openChildWindows; }
+    bool XisChildWindowsTiled() const noexcept                  { return tiledPanel; }
+    bool XisAnyChildPanelMaximized() const;
 
+    /** Shows tile (4) or untile (5) as the windows allow. */
+    void XrefreshTileButtons();
+    /** @} */
+
+    //==============================================================================
+    /** @name Going online */
+    /** @{ */
+    /** Switches to online (true) or back to design mode; ask allows the
+        question about the boxes' run-time values on the way back. */
+    void xgoOnline (bool online, bool ask);
+
+    /** Compiles and checks the project and opens the go-online dialog; false
+        when going online failed or was cancelled before the dialog. */
+    bool xprojectGoOnline();
+
+    /** Stops waiting for the loaded boxes. */
+    void xstopMonitorDevieList();
+
+    bool XisOnline() const noexcept                             { return onlineFlag; }
+    bool XisOnlineReady() const noexcept                        { return onlineReady; }
+    bool XisMonitoring() const;
+    bool XisPreparing() const noexcept                          { return isTimerRunning(); }
+    double XgetProgressValue() const noexcept                   { return progressValue; }
+    juce::Array<XPhysicalDevice*> XgetMonitoredDevices() const;
+    const XGoOnlineRecord& XgetGoOnlineRecord() const noexcept  { return record; }
+    juce::Label& XgetPreparationLabel() noexcept                { return preparationLabel; }
+    juce::ProgressBar& XgetProgressBar() noexcept               { return *progressBar; }
+
+    /** The dialog id of the go-online dialog. */
+    static constexpr int C_goOnlineDialogId = 1;
+    /** The delay between the toggle and the compile, in ms. */
+    static constexpr int C_preparationDelayMs = 200;
+    /** The project backup archive in the data folder, and its one entry. */
+    static const char* const C_backupArchiveName;       ///< "TempProjectXML.zip"
+    static const char* const C_backupEntryName;         ///< "zipFile.zip"
+    /** The largest project file the backup takes (the project's own limit
+        applies first). */
+    static constexpr juce::int64 C_backupSizeLimit = 52480000;
+
+    /** Writes the backup archive of projectFile to archive through a
+        temporary file that is checked before it replaces archive. An archive
+        already there is deleted first, also when no new one is written.
+        False when nothing was written. */
+    static bool XwriteBackupArchive (const juce::File& projectFile, const juce::File& archive);
+    /** @} */
+
+    //==============================================================================
+    void XtitleButtonActionHandler (int buttonId) override;
+    void XtitleComboBoxActionHandler (int itemId) override;
     void resized() override;
+    void changeListenerCallback (juce::ChangeBroadcaster*) override;
+    /** A child window was closed: hidden, and counted closed. */
+    void XpanelCloseHandler (juce::Component* component) override;
+    void XpanelSaveHandler (juce::Component*) override {}
+    void XpanelSelectedRequestHandler (juce::Component*) override {}
+    void XpanelPresetModifiedRequestHandler (unsigned short) override {}
+
+    void XdeviceReadyStatusChangedHandler (XPhysicalDevice*, int) override;
+    void XdeviceLocalStatusFlagChangedHandler (XPhysicalDevice*) override;
+    void XdeviceDestroyedHandler (XPhysicalDevice* device) override;
+    void XpresetModified (XBaseObject* container) override;
+    void X3rdPartyConfigModified() override;
+    void XmodalDialogResultCallback (int dialogId, int result) override;
+
+    void XsetContentModified() override;
 
 private:
-    void XtitleDragStartHandler() override                  {}
-    void XtitleDragEndHandler() override                    {}
-    void XtitleDragEventHandler (int, int) override         {}
-    void XtitleDoubleClickedHandler() override              {}
-    void XtitleSelectedHandler() override                   {}
-    void XtitleButtonActionHandler (int button) override;
-    void XtitleComboBoxActionHandler (int) override         {}
-    void XtitleZoomScaleChangedHandler (double) override    {}
+    void timerCallback() override;
 
-    XProjectTitleBar titleBar;
-    juce::Array<XPanelListener*> listeners;
+    void xtile();
+    void xuntile();
+    juce::Array<XBaseTitleBarPanel*> xvisibleChildWindows (bool tiledOnes) const;
+    void xclearDeviceMonitorList();
+    void xstartMonitorDevieList();
+    void xcheckMonitoredDeviceReady();
+    void xremovePreparationDisplay();
+    void xshowPreparationDisplay();
+    bool xcheckDevices (juce::String& error, KavrelResultStatus& status);
+    void xloadDevices (XProjectContainer& project, juce::String& error, KavrelResultStatus& status, bool& failed);
+    void xfillControlDeviceHashes (XBaseDevice& controlDevice);
+    void xsetModeAndDisplays (bool online, KavrelGUIOperatingMode mode);
+    void xsetPanelOperatingModeAll (KavrelGUIOperatingMode mode);
+    void xhandOnTitleButton (int button);
+    void xleaveProject();
+
+    XBaseEditor* hostedEditor = nullptr;            ///< not owned
+    XProjectContainer* followedProject = nullptr;   ///< whose lists the panel joined
+    juce::Array<juce::Component::SafePointer<XBaseTitleBarPanel>> childWindows;
+    int openChildWindows = 0;
+    bool tiledPanel = false;
     juce::String panelName;
-    bool online = false;
     bool saveButtonShown = false;
+
+    mutable std::recursive_mutex monitorLock;
+    bool onlineFlag = false;
+    bool onlineReady = false;
+    bool monitoring = false;
+    juce::Label preparationLabel;
+    juce::Array<XPhysicalDevice*> monitoredDevices;  ///< not owned
+    double progressValue = 0.0;
+    std::unique_ptr<juce::ProgressBar> progressBar;
+    XGoOnlineRecord record;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XProjectEditorPanel)
 };

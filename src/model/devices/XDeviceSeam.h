@@ -115,6 +115,10 @@ public:
     virtual void XdeviceReadyStatusChangedHandler (XPhysicalDevice*, int) {}
     virtual void XdeviceNameChangedHandler (XPhysicalDevice*, const juce::String&) {}
 
+    /** The local status flags or the local progress of the proxy's identity
+        changed (a load reports its steps this way). */
+    virtual void XdeviceLocalStatusFlagChangedHandler (XPhysicalDevice*) {}
+
     /** The physical device is going away; a device bound to it unbinds. */
     virtual void XdeviceDestroyedHandler (XPhysicalDevice*) {}
 };
@@ -264,6 +268,33 @@ public:
         3 already. A refused command restores both statuses as they were and
         sends nothing. True when queued. */
     bool XqueueLoadCommand (int command, const juce::Array<juce::var>& values);
+    /** @} */
+
+    //==============================================================================
+    /** @name What going online checks and follows
+        The answers here are those of a box that is none of the maker's and
+        reports nothing; the proxy layer refines them. */
+    /** @{ */
+    /** A box of the maker's own family (either product line). */
+    virtual bool XisMakerFamilyDevice() const           { return false; }
+    /** A plain Dante box, found through the Dante network alone. */
+    virtual bool XisDantePhysicalDevice() const         { return false; }
+    /** The proxy has a device identity. */
+    virtual bool XhasDeviceIdentity() const             { return false; }
+    /** The identity's status flags (bit 3: the firmware does not match this
+        software) and local status flags (bit 0: local progress reported);
+        0 without a proxy or identity. */
+    virtual juce::uint32 XgetIdentityStatusFlags() const        { return 0; }
+    virtual juce::uint32 XgetIdentityLocalStatusFlags() const   { return 0; }
+    /** The identity's local progress, 0 to 1. */
+    virtual double XgetIdentityLocalProgress() const    { return 0.0; }
+    /** The proxy is loading a design into the box. */
+    virtual bool XisLoadInProgress() const              { return false; }
+    /** The box asks for a password, and the one entered here was accepted. */
+    virtual bool XisDeviceHasPassword() const           { return false; }
+    virtual bool XisDevicePasswordValid() const         { return true; }
+    /** The Dante sampling rate the box reports; 0 when none. */
+    virtual juce::uint64 XgetDanteDeviceSRate() const   { return 0; }
     /** @} */
 
     //==============================================================================

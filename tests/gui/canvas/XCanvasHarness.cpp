@@ -26,6 +26,7 @@
 #include <model/container/XProjectContainer.h>
 #include <model/container/XUndoableContainer.h>
 
+#include "XHarnessControlReader.h"
 #include "XScreenCapture.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -578,55 +579,6 @@ namespace
         XCanvasHarnessWindow window;
     };
 
-    /** Reads the control input and hands each line to the message thread. */
-    class XCanvasHarnessReader : public juce::Thread
-    {
-    public:
-        explicit XCanvasHarnessReader (XCanvasHarness& h) : Thread ("canvas control"), harness (h) {}
-
-        ~XCanvasHarnessReader() override   { stopThread (2000); }
-
-        void run() override
-        {
-            std::string pending;
-            char buffer[256];
-
-            // Polled, so that a window closed by hand also ends the reader.
-            while (! threadShouldExit())
-            {
-                pollfd input { STDIN_FILENO, POLLIN, 0 };
-
-                if (poll (&input, 1, 100) <= 0)
-                    continue;
-
-                const auto got = read (STDIN_FILENO, buffer, sizeof (buffer));
-
-                if (got <= 0)
-                    break;
-
-                pending.append (buffer, (size_t) got);
-
-                for (auto end = pending.find ('\n'); end != std::string::npos; end = pending.find ('\n'))
-                {
-                    const auto text = juce::String (pending.substr (0, end)).trim();
-                    pending.erase (0, end + 1);
-                    auto* target = &harness;
-                    juce::MessageManager::callAsync ([target, text]
-                    {
-                        if (! target->perform (text))
-                            juce::MessageManager::getInstance()->stopDispatchLoop();
-                    });
-                }
-            }
-
-            // The end of the input ends the program too.
-            if (! threadShouldExit())
-                juce::MessageManager::callAsync ([] { juce::MessageManager::getInstance()->stopDispatchLoop(); });
-        }
-
-    private:
-        XCanvasHarness& harness;
-    };
 }
 
 int main (int argc, char* argv[])
@@ -691,11 +643,11 @@ int main (int argc, char* argv[])
 
     {
         XCanvasHarness harness (mode);
-        std::unique_ptr<XCanvasHarnessReader> reader;
+        std::unique_ptr<XHarnessControlReader<XCanvasHarness>> reader;
 
         if (control)
         {
-            reader = std::make_unique<XCanvasHarnessReader> (harness);
+            reader = std::make_unique<XHarnessControlReader<XCanvasHarness>> (harness);
             reader->startThread();
         }
 

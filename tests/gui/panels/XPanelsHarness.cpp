@@ -24,6 +24,7 @@
 #include <model/container/XModelRegistration.h>
 #include <model/container/XUndoableContainer.h>
 
+#include "XHarnessControlReader.h"
 #include "XScreenCapture.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -531,52 +532,6 @@ namespace
         XPanelsHarnessWindow window;
     };
 
-    /** Reads the control input and hands each line to the message thread. */
-    class XPanelsHarnessReader : public juce::Thread
-    {
-    public:
-        explicit XPanelsHarnessReader (XPanelsHarness& h) : Thread ("panels control"), harness (h) {}
-        ~XPanelsHarnessReader() override   { stopThread (2000); }
-
-        void run() override
-        {
-            std::string pending;
-            char buffer[256];
-
-            while (! threadShouldExit())
-            {
-                pollfd input { STDIN_FILENO, POLLIN, 0 };
-
-                if (poll (&input, 1, 100) <= 0)
-                    continue;
-
-                const auto got = read (STDIN_FILENO, buffer, sizeof (buffer));
-
-                if (got <= 0)
-                    break;
-
-                pending.append (buffer, (size_t) got);
-
-                for (auto end = pending.find ('\n'); end != std::string::npos; end = pending.find ('\n'))
-                {
-                    const auto text = juce::String (pending.substr (0, end)).trim();
-                    pending.erase (0, end + 1);
-                    auto* target = &harness;
-                    juce::MessageManager::callAsync ([target, text]
-                    {
-                        if (! target->perform (text))
-                            juce::MessageManager::getInstance()->stopDispatchLoop();
-                    });
-                }
-            }
-
-            if (! threadShouldExit())
-                juce::MessageManager::callAsync ([] { juce::MessageManager::getInstance()->stopDispatchLoop(); });
-        }
-
-    private:
-        XPanelsHarness& harness;
-    };
 }
 
 int main (int argc, char* argv[])
@@ -627,11 +582,11 @@ int main (int argc, char* argv[])
 
     {
         XPanelsHarness harness;
-        std::unique_ptr<XPanelsHarnessReader> reader;
+        std::unique_ptr<XHarnessControlReader<XPanelsHarness>> reader;
 
         if (control)
         {
-            reader = std::make_unique<XPanelsHarnessReader> (harness);
+            reader = std::make_unique<XHarnessControlReader<XPanelsHarness>> (harness);
             reader->startThread();
         }
 

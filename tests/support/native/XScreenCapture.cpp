@@ -4,6 +4,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <cstdint>
 #include <memory>
 
 namespace
@@ -179,6 +180,26 @@ float XScreenCapture::XshareOfColour (const juce::Image& image, juce::Rectangle<
     }
 
     return (float) matching / (float) (area.getWidth() * area.getHeight());
+}
+
+bool XScreenCapture::XrequestWindowClose (void* nativeHandle)
+{
+    std::unique_ptr<Display, DisplayCloser> display (XOpenDisplay (nullptr));
+
+    if (display == nullptr || nativeHandle == nullptr)
+        return false;
+
+    const auto window = (Window) reinterpret_cast<std::uintptr_t> (nativeHandle);
+    XEvent event {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom (display.get(), "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = (long) XInternAtom (display.get(), "WM_DELETE_WINDOW", False);
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent (display.get(), window, False, NoEventMask, &event);
+    XSync (display.get(), False);
+    return true;
 }
 
 bool XScreenCapture::XtypeKey (const char* keysymName)

@@ -29,6 +29,11 @@ namespace XScreenCapture
         nothing. False when no display or key can be had. */
     bool XtypeKey (const char* keysymName);
 
+    /** Asks the X window nativeHandle (a peer's getNativeHandle()) to close,
+        as a window manager's close button does: a WM_DELETE_WINDOW message
+        of the WM_PROTOCOLS protocol. False when no display can be had. */
+    bool XrequestWindowClose (void* nativeHandle);
+
     /** The size limits a window manager would read from a window's
         WM_NORMAL_HINTS property (0 where the hint is missing). */
     struct XWindowSizeHints

@@ -1,0 +1,663 @@
+#include "XProjectEditorPanel.h"
+
+#include "XGoOnlineServices.h"
+#include "XTopLevelSidePanel.h"
+
+#include <base/core/XLogger.h>
+#include <base/settings/XSystemSetting.h>
+#include <gui/editor/XBaseEditor.h>
+#include <gui/editor/XProjectEditor.h>
+#include <gui/modal/XMessageBox.h>
+#include <gui/text/XLabelText.h>
+#include <gui/text/XLiteral.h>
+#include <gui/twins/XGUIConstant.h>
+#include <model/container/XControlSchematicContainer.h>
+#include <model/devices/XPelmorBaseDevice.h>
+#include <model/devices/ostrevin/XOstrevinBaseDevice.h>
+#include <model/logic/XCTLCompilableComponent.h>
+
+const char* const XProjectEditorPanel::C_backupArchiveName = "TempProjectXML.zip";
+const char* const XProjectEditorPanel::C_backupEntryName = "zipFile.zip";
+
+namespace
+{
+    constexpr int xProjectEditorPanelStatusFirmwareMismatch = 1 << 3;
+    constexpr int xProjectEditorPanelStatusLocalProgress = 1 << 0;
+
+    void xProjectEditorPanelShowOnlineError (const juce::String& error)
+    {
+        XMessageBox::XshowWarningMessage (error + XLiteral::XgetText (XLITERAL_ERROR_SETTING_PROJECT_ONLINE_PLEASE_FIX));
+    }
+
+    void xProjectEditorPanelShowOfflineError (const juce::String& error)
+    {
+        XMessageBox::XshowWarningMessage (XLiteral::XgetText (XLITERAL_ERROR_SETTING_PROJECT_OFFLINE_PLEASE_FIX) + error);
+    }
+
+    /** The device takes part in the checks: mappable, bound and online. */
+    XPhysicalDevice* xProjectEditorPanelCheckedBox (XBaseDevice& device)
+    {
+        if (! device.XisSupportConfigMapping() || device.mappedDeviceID == 0 || device.mappedPhysicalDevice == nullptr
+            || ! device.XisOnline())
+            return nullptr;
+
+        return device.mappedPhysicalDevice;
+    }
+}
+
+//==============================================================================
+bool XProjectEditorPanel::XisMonitoring() const
+{
+    const std::lock_guard<std::recursive_mutex> lock (monitorLock);
+    return monitoring;
+}
+
+juce::Array<XPhysicalDevice*> XProjectEditorPanel::XgetMonitoredDevices() const
+{
+    const std::lock_guard<std::recursive_mutex> lock (monitorLock);
+    return monitoredDevices;
+}
+
+void XProjectEditorPanel::xshowPreparationDisplay()
+{
+    progressValue = 0.0;
+    addAndMakeVisible (preparationLabel);
+
+    if (progressBar != nullptr)
+        addAndMakeVisible (*progressBar);
+
+    resized();
+}
+
+void XProjectEditorPanel::xremovePreparationDisplay()
+{
+    removeChildComponent (&preparationLabel);
+
+    if (progressBar != nullptr)
+        removeChildComponent (progressBar.get());
+}
+
+void XProjectEditorPanel::xsetPanelOperatingModeAll (KavrelGUIOperatingMode mode)
+{
+    XsetPanelOperatingMode (mode, 0, nullptr);
+
+    if (hostedEditor != nullptr)
+    {
+        hostedEditor->XsetGUIContainerMode (mode);
+        hostedEditor->XsetEditingState (mode == XGUI_MODE_EDIT);
+    }
+
+    for (auto& window : childWindows)
+        if (window != nullptr)
+            window->XsetPanelOperatingMode (mode, window->XgetAssociatedDeviceId(), nullptr);
+
+    // The project bar keeps the project's own colours.
+    XgetProjectTitleBar().XsetTitleBarColour (onlineFlag ? XGUIConstant::C_editorProjectOnlineTitleBarColour
+                                                          : XGUIConstant::C_editorProjectTitleBarColour);
+}
+
+//==============================================================================
+void XProjectEditorPanel::xgoOnline (bool online, bool ask)
+{
+    if (online == onlineFlag)
+    {
+        XLogger::Xlog (XLOG_ERROR, juce::String ("XProjectEditorPanel::xgoOnline: Already in the same mode. Abort! Mode is :")
+                                       + (onlineFlag ? "Online" : "Offline"));
+        return;
+    }
+
+    auto* services = XGoOnlineServices::XgetServices();
+
+    if (online)
+    {
+        if (XisMonitoring())
+        {
+            XMessageBox::XshowWarningMessage (XLiteral::XgetText (XLITERAL_ALREADY_TRYING_TO_PUT_PROJECT_ONLINE));
+            xstopMonitorDevieList();
+            return;
+        }
+
+        startTimer (C_preparationDelayMs);
+    }
+    else
+    {
+        // Every way offline ends a pending preparation step.
+        stopTimer();
+        bool readBack = false;
+
+        if (XisMonitoring())
+        {
+            // The boxes go on loading by themselves; nothing is read back.
+            xstopMonitorDevieList();
+        }
+        else if (ask)
+        {
+            const int choice = XMessageBox::XshowThreeChoiceMessage (XLiteral::XgetText (XLITERAL_DO_YOU_WISH_TO_SAVE_THE),
+                                                                     XLABEL_SAVE, XLABEL_DISCARD, XLABEL_CANCEL_80);
+            if (choice == 2)
+                return;
+
+            readBack = choice == 0;
+        }
+
+        xclearDeviceMonitorList();
+
+        auto* project = XgetProjectContainer();
+
+        // A panel that hosts no editor has loaded nothing and has nothing to
+        // read back: it just goes back. One whose editor shows no project
+        // cannot tell.
+        if (project == nullptr && hostedEditor != nullptr)
+        {
+            xProjectEditorPanelShowOfflineError ("\n" + XLiteral::XgetText (XLITERAL_CANNOT_LOCATE_PROJECT_PLEASE_RETRY));
+            return;
+        }
+
+        // The values are read while the boxes still run their loaded designs,
+        // before any service is stopped: a failure leaves the panel live.
+        if (readBack && project != nullptr)
+        {
+            juce::String error;
+            KavrelResultStatus status = XRESULT_OK;
+            bool failed = false, anyRead = false;
+
+            for (auto* child : project->children)
+            {
+                auto* device = dynamic_cast<XBaseDevice*> (child);
+
+                if (device == nullptr || ! device->XisOnline())
+                    continue;
+
+                anyRead = true;
+
+                if (! device->XretreveDataFromPhysicalDevice (status, error))
+                    failed = true;
+
+                if (device->XisPelmorDSPDevice() && device->XgetProjectRole (XPROJECT_OPTION_CONTROLLER)
+                    && project->controlSchematic != nullptr)
+                {
+                    for (auto* block : project->controlSchematic->children)
+                        if (auto* logic = dynamic_cast<XCTLCompilableComponent*> (block))
+                            logic->xreGenerateCurrentValueList (false, true, (juce::uint64) device->mappedDeviceID);
+                }
+            }
+
+            if (anyRead)
+                project->XpropagateParentModifiedState (true);
+
+            if (failed)
+            {
+                xProjectEditorPanelShowOfflineError (error);
+                return;
+            }
+        }
+
+        if (services != nullptr)
+        {
+            services->XclearAllGenericProtocolProcessing();
+            services->XclearAllLuaDeviceDriverProcessing();
+        }
+    }
+
+    if (services != nullptr)
+    {
+        services->XsetDSPPeriodicRead (false, XGoOnlineServices::XperiodicReadCountdown (
+                                                  XSystemSetting::XgetSettings().thirdPartyPeriodicRead));
+        services->XdeactivateThirdPartyConnections();
+    }
+
+    xremovePreparationDisplay();
+    onlineReady = false;
+    onlineFlag = online;
+
+    XgetProjectTitleBar().XsetOnlineState (online);
+    XsetPanelSelected (nullptr);
+
+    if (! online)
+        xsetPanelOperatingModeAll (XGUI_MODE_EDIT);
+
+    XComponentSelectionPanel::XgetInstance()->XsetOnlineState (online);
+    XObjectPropertyPanel::XgetInstance()->XsetOnlineState (online);
+
+    XgetProjectTitleBar().XsetTitleBarColour (online ? XGUIConstant::C_editorProjectOnlineTitleBarColour
+                                                     : XGUIConstant::C_editorProjectTitleBarColour);
+    XgetProjectTitleBar().repaint();
+
+    if (online)
+        xshowPreparationDisplay();
+}
+
+void XProjectEditorPanel::timerCallback()
+{
+    stopTimer();
+
+    // A way offline may have overtaken the step.
+    if (! onlineFlag)
+        return;
+
+    if (! xprojectGoOnline())
+        xgoOnline (false, false);
+}
+
+//==============================================================================
+bool XProjectEditorPanel::xcheckDevices (juce::String& error, KavrelResultStatus& status)
+{
+    auto* project = XgetProjectContainer();
+    bool refused = false;
+    bool rateMismatch = false;
+    juce::uint64 firstRate = 0;
+    juce::String rates;
+
+    for (auto* child : project->children)
+    {
+        auto* device = dynamic_cast<XBaseDevice*> (child);
+        auto* box = device != nullptr ? xProjectEditorPanelCheckedBox (*device) : nullptr;
+
+        if (box == nullptr)
+            continue;
+
+        const bool pelmor = dynamic_cast<XPelmorBaseDevice*> (device) != nullptr;
+        const bool ostrevin = dynamic_cast<XOstrevinBaseDevice*> (device) != nullptr;
+
+        if (pelmor || ostrevin)
+        {
+            const bool family = box->XisMakerFamilyDevice() && box->XhasProxy();
+            const bool firmwareFine = (family && (box->XgetIdentityStatusFlags() & xProjectEditorPanelStatusFirmwareMismatch) == 0)
+                                       || (pelmor && box->XisDantePhysicalDevice());
+
+            if (! firmwareFine)
+            {
+                error << "\n" << XLiteral::XgetText (XLITERAL_DEVICE) << box->XgetIdentityName()
+                      << XLiteral::XgetText (XLITERAL_HAS_DETECTED_A_FIRMWARE_MISMATCH_PLEASE);
+                status = XRESULT_ERROR;
+                refused = true;
+            }
+
+            if (family && box->XisDeviceHasPassword() && ! box->XisDevicePasswordValid())
+            {
+                error << "\n" << XLiteral::XgetText (XLITERAL_DEVICE) << box->XgetIdentityName()
+                      << XLiteral::XgetText (XLITERAL_IS_PASSWORD_PROTECTED_BEFORE_LOADING_THE);
+                status = XRESULT_ERROR;
+                refused = true;
+            }
+        }
+
+        if (box->XisDanteCapable())
+        {
+            const auto rate = box->XgetDanteDeviceSRate();
+
+            // Every rate is compared with the first one reported: a box that
+            // reports none in between does not reset the comparison.
+            if (rate != 0 && firstRate != 0 && rate != firstRate)
+                rateMismatch = true;
+
+            if (firstRate == 0)
+                firstRate = rate;
+
+            rates << "\n" << box->XgetIdentityName() << XLiteral::XgetText (XLITERAL_SAMPLING_RATE)
+                  << juce::String ((juce::int64) rate);
+        }
+    }
+
+    if (rateMismatch)
+    {
+        error << "\n" << XLiteral::XgetText (XLITERAL_DANTE_SYSTEM_SAMPLING_RATE_NOT_MATCH) << rates;
+
+        if (status == XRESULT_OK)
+            status = XRESULT_WARNING;
+
+        refused = true;
+    }
+
+    return ! refused;
+}
+
+bool XProjectEditorPanel::xprojectGoOnline()
+{
+    juce::String error;
+    KavrelResultStatus status = XRESULT_OK;
+
+    if (dynamic_cast<XProjectEditor*> (hostedEditor) == nullptr)
+        return false;
+
+    auto* project = XgetProjectContainer();
+
+    if (project != nullptr && project->modified)
+    {
+        if (! XMessageBox::XshowYesCancelMessage (XLiteral::XgetText (XLITERAL_DO_YOU_WISH_TO_SAVE_NEW)))
+            return false;
+
+        juce::Component::SafePointer<XProjectEditorPanel> self (this);
+        xcallPanelListeners ([this] (XPanelListener& l) { l.XpanelSaveHandler (this); });
+
+        if (self == nullptr)
+            return false;
+    }
+
+    record.XclearRecord();
+
+    if (project == nullptr)
+        return false;
+
+    if (! project->xcompileProject (record.devices, record.deviceNames, record.mapped, record.physicalNames,
+                                    record.online, record.connect, record.kinds, record.load, record.backupMaster,
+                                    record.infoText, record.backupWanted, error, status))
+    {
+        xProjectEditorPanelShowOnlineError (error);
+        return false;
+    }
+
+    if (! xcheckDevices (error, status))
+    {
+        xProjectEditorPanelShowOnlineError (error);
+        return false;
+    }
+
+    XModalDialog::XaddDialogResultListener (this);
+    auto* dialog = XConsoleGoOnlineDialog::XgetInstance();
+
+    if (auto* screen = XConsoleGoOnlineDialog::C_onlineScreen)
+        screen->XsetDeviceList (record);
+
+    XModalDialog::XdisplayModalDialog (dialog, XLabelText::XgetText (XLABEL_LOAD_DESIGN_TO_DEVICE_S), true, false,
+                                       C_goOnlineDialogId);
+    return true;
+}
+
+//==============================================================================
+bool XProjectEditorPanel::XwriteBackupArchive (const juce::File& projectFile, const juce::File& archive)
+{
+    if (archive.existsAsFile())
+        archive.deleteFile();
+
+    if (! projectFile.existsAsFile() || projectFile.getSize() > C_backupSizeLimit)
+        return false;
+
+    juce::TemporaryFile temporary (archive);
+
+    {
+        juce::FileOutputStream out (temporary.getFile(), 32768);
+
+        if (out.failedToOpen())
+        {
+            XLogger::Xlog (XLOG_ERROR, "XProjectEditorPanel::XwriteBackupArchive: Cannot write " + temporary.getFile().getFullPathName());
+            return false;
+        }
+
+        juce::ZipFile::Builder builder;
+        builder.addFile (projectFile, 9, C_backupEntryName);
+
+        if (! builder.writeToStream (out, nullptr) || ! out.getStatus().wasOk())
+        {
+            XLogger::Xlog (XLOG_ERROR, "XProjectEditorPanel::XwriteBackupArchive: Writing the archive failed.");
+            return false;
+        }
+    }
+
+    // Only a complete archive of the size the boxes take replaces the old one.
+    {
+        juce::ZipFile check (temporary.getFile());
+        const auto* entry = check.getEntry (0);
+
+        if (check.getNumEntries() != 1 || entry == nullptr || entry->filename != C_backupEntryName
+            || entry->uncompressedSize != projectFile.getSize() || temporary.getFile().getSize() > C_backupSizeLimit)
+        {
+            XLogger::Xlog (XLOG_ERROR, "XProjectEditorPanel::XwriteBackupArchive: The archive written is not complete.");
+            return false;
+        }
+    }
+
+    return temporary.overwriteTargetFileWithTemporary();
+}
+
+void XProjectEditorPanel::xloadDevices (XProjectContainer& project, juce::String& error, KavrelResultStatus& status,
+                                        bool& failed)
+{
+    juce::ignoreUnused (project, status);
+
+    for (int i = 0; i < record.devices.size(); ++i)
+    {
+        auto* device = record.devices.getUnchecked (i);
+
+        if (device == nullptr)
+            continue;
+
+        const bool connect = record.connect[i];
+        const bool online = record.online[i];
+        const auto kind = juce::isPositiveAndBelow (i, record.kinds.size()) ? record.kinds.getUnchecked (i)
+                                                                            : XNETLIST_NOT_COMPARED;
+
+        if (connect && (online || kind == XNETLIST_CONTROL_IP))
+            if (! device->XpushProjectToPhysicalDevice (monitoredDevices, record.load[i], record.skipDante, error))
+                failed = true;
+    }
+}
+
+void XProjectEditorPanel::XmodalDialogResultCallback (int dialogId, int result)
+{
+    XModalDialog::C_callbackListener.remove (this);
+
+    if (dialogId != C_goOnlineDialogId)
+        return;
+
+    const std::lock_guard<std::recursive_mutex> lock (monitorLock);
+    xclearDeviceMonitorList();
+
+    // Cancel, the window's close button and anything but Ok load nothing.
+    if (result != XConsoleGoOnlineDialog::C_okResult)
+    {
+        if (auto* screen = XConsoleGoOnlineDialog::C_onlineScreen)
+            screen->XdetachRecord (&record);
+
+        if (onlineFlag)
+            xgoOnline (false, false);
+
+        return;
+    }
+
+    auto* project = XgetProjectContainer();
+
+    // Without its project nothing can be loaded; the panel does not stay in
+    // a state the toggle ignores.
+    if (project == nullptr)
+    {
+        if (onlineFlag)
+            xgoOnline (false, false);
+
+        return;
+    }
+
+    juce::String error;
+    KavrelResultStatus status = XRESULT_OK;
+    xsetPanelOperatingModeAll (XGUI_MODE_OPERATE);
+
+    if (project->filePath.isNotEmpty())
+    {
+        const auto archive = XSystemSetting::XgetSettings().XgetDataFile (C_backupArchiveName);
+        juce::String limitMessage;
+
+        if (project->XcheckProjectBackupFileSizeLimit (limitMessage))
+            XwriteBackupArchive (juce::File (project->filePath), archive);
+        else if (archive.existsAsFile())
+            archive.deleteFile();
+    }
+
+    bool failed = false;
+    xloadDevices (*project, error, status, failed);
+
+    if (! failed)
+    {
+        XsynchronizePanel3rdPartyControlDataFromNetwork();
+        xstartMonitorDevieList();
+        XdeviceReadyStatusChangedHandler (nullptr, XDEVICE_LOADING);
+        return;
+    }
+
+    XMessageBox::XshowWarningMessage (error);
+    xgoOnline (false, false);
+}
+
+//==============================================================================
+void XProjectEditorPanel::xclearDeviceMonitorList()
+{
+    const std::lock_guard<std::recursive_mutex> lock (monitorLock);
+
+    if (monitoring)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XProjectEditorPanel::xclearDeviceMonitorList: Monitoring in progress! Cannot clear list! Error!");
+        return;
+    }
+
+    monitoredDevices.clear();
+}
+
+void XProjectEditorPanel::xstartMonitorDevieList()
+{
+    const std::lock_guard<std::recursive_mutex> lock (monitorLock);
+
+    if (monitoring)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XProjectEditorPanel::xstartMonitorDevieList: Monitoring already started! Error!");
+        return;
+    }
+
+    monitoring = true;
+
+    for (auto* device : monitoredDevices)
+        if (device != nullptr)
+            device->XaddStatusListener (this);
+}
+
+void XProjectEditorPanel::xstopMonitorDevieList()
+{
+    {
+        const std::lock_guard<std::recursive_mutex> lock (monitorLock);
+
+        if (! monitoring)
+        {
+            XLogger::Xlog (XLOG_ERROR, "XProjectEditorPanel::xstopMonitorDevieList: Monitoring NOT started! Error!");
+            return;
+        }
+
+        for (auto* device : monitoredDevices)
+            if (device != nullptr)
+                device->XremoveStatusListener (this);
+
+        monitoring = false;
+    }
+
+    xremovePreparationDisplay();
+}
+
+void XProjectEditorPanel::XdeviceReadyStatusChangedHandler (XPhysicalDevice*, int)
+{
+    xcheckMonitoredDeviceReady();
+}
+
+void XProjectEditorPanel::xcheckMonitoredDeviceReady()
+{
+    bool finishAnyway = false;
+
+    {
+        const std::lock_guard<std::recursive_mutex> lock (monitorLock);
+
+        if (! monitoring)
+        {
+            XLogger::Xlog (XLOG_ERROR, "XProjectEditorPanel::xcheckMonitoredDeviceReady: Monitoring NOT started! Error!");
+            finishAnyway = true;
+        }
+        else
+        {
+            for (auto* device : monitoredDevices)
+                if (device == nullptr || ! device->XhasProxy() || device->XgetProxyReadyStatus() != XDEVICE_READY)
+                    return;
+        }
+    }
+
+    bool postFailed = false;
+    juce::String error;
+
+    if (! finishAnyway)
+    {
+        KavrelResultStatus status = XRESULT_OK;
+
+        if (auto* project = XgetProjectContainer())
+        {
+            for (auto* child : project->children)
+            {
+                auto* device = dynamic_cast<XBaseDevice*> (child);
+
+                if (device != nullptr && device->XisOnline() && ! device->XpushProjectPostProcessing (status, error))
+                {
+                    postFailed = true;
+                    break;
+                }
+            }
+        }
+
+        if (! postFailed)
+            if (auto* services = XGoOnlineServices::XgetServices())
+                services->XsetDSPPeriodicRead (true, XGoOnlineServices::XperiodicReadCountdown (
+                                                         XSystemSetting::XgetSettings().thirdPartyPeriodicRead));
+    }
+
+    if (XisMonitoring())
+        xstopMonitorDevieList();
+
+    xclearDeviceMonitorList();
+    xremovePreparationDisplay();
+
+    // A box that could not be finished is not live: say so and go back.
+    if (postFailed)
+    {
+        XMessageBox::XshowWarningMessage (error + XLiteral::XgetText (XLITERAL_ERROR_SETTING_PROJECT_ONLINE_PLEASE_FIX));
+
+        if (onlineFlag)
+            xgoOnline (false, false);
+
+        return;
+    }
+
+    onlineReady = true;
+
+    auto& presetBox = XgetProjectTitleBar().XgetPresetBox();
+
+    if (presetBox.getSelectedId() != XProjectTitleBar::C_noPresetItemId)
+        presetBox.setSelectedId (XProjectTitleBar::C_noPresetItemId, juce::sendNotificationAsync);
+}
+
+void XProjectEditorPanel::XdeviceLocalStatusFlagChangedHandler (XPhysicalDevice*)
+{
+    const std::lock_guard<std::recursive_mutex> lock (monitorLock);
+
+    if (monitoredDevices.isEmpty())
+    {
+        // Nothing left to wait for.
+        progressValue = 1.0;
+        return;
+    }
+
+    double sum = 0.0;
+
+    for (auto* device : monitoredDevices)
+    {
+        if (device == nullptr || ! device->XhasProxy() || ! device->XhasDeviceIdentity())
+            continue;
+
+        const bool reporting = (device->XgetIdentityLocalStatusFlags() & xProjectEditorPanelStatusLocalProgress) != 0;
+        sum += reporting && device->XisLoadInProgress() ? juce::jlimit (0.0, 1.0, device->XgetIdentityLocalProgress()) : 1.0;
+    }
+
+    progressValue = sum / monitoredDevices.size();
+}
+
+void XProjectEditorPanel::XdeviceDestroyedHandler (XPhysicalDevice* device)
+{
+    const std::lock_guard<std::recursive_mutex> lock (monitorLock);
+
+    if (device == nullptr)
+        return;
+
+    device->XremoveStatusListener (this);
+    monitoredDevices.removeAllInstancesOf (device);
+}

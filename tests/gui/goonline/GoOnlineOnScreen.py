@@ -1,0 +1,231 @@
+#!/usr/bin/env python3
+"""Taking a project online and back in a real window, as a person would.
+
+Starts the go-online harness (kavrel_goonline --control), moves the X server's
+pointer and presses its keys with xdotool, and after each gesture compares
+the harness's state dump with what the gesture must have done: the online
+toggle, the save question, the go-online dialog with a row of each kind, an
+untick with its question, Ok, the progress, live; the way back with Save,
+Discard and Cancel; the dialog's window closed, which loads nothing, and
+Escape, which does not close it; the child windows tiled and untiled.
+Pictures go as PNG into the output folder.
+
+Usage: GoOnlineOnScreen.py <kavrel_goonline> <output folder>
+Without a display it runs itself under xvfb-run.
+"""
+
+import json
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+# The panels test's driver: starting the harness, asking it, pictures, xdotool
+# (read from the source tree, which gets no compiled copies).
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "panels"))
+import PanelsOnScreen as driver  # noqa: E402
+
+SETTLE = driver.SETTLE
+expect = driver.expect
+failures = driver.failures
+
+
+class Harness(driver.Harness):
+    def __init__(self, program, folder):
+        self.folder = folder
+        environment = dict(os.environ)
+        environment["ASAN_OPTIONS"] = "detect_leaks=0"
+        subprocess.run(["xdotool", "mousemove", "1390", "890"], check=True)
+        self.process = subprocess.Popen([program, "--control"], stdin=subprocess.PIPE,
+                                        stdout=subprocess.PIPE, cwd=folder, text=True, env=environment)
+        deadline = time.time() + 60
+        while True:
+            state = self.dump()
+            if state["shown"] and state["onlineButton"] is not None:
+                break
+            if time.time() > deadline:
+                raise AssertionError("the go-online window did not show")
+            time.sleep(0.2)
+        time.sleep(SETTLE)
+
+        # A freshly started window may let its first press go by.
+        for attempt in range(20):
+            self.click(600, 500)
+            time.sleep(SETTLE)
+            if self.dump()["presses"] > 0:
+                break
+        else:
+            raise AssertionError("the window hears no click")
+
+    def wait_for(self, what, test, timeout=10):
+        deadline = time.time() + timeout
+        while True:
+            state = self.dump()
+            if test(state):
+                return state
+            if time.time() > deadline:
+                failures.append("timed out waiting for " + what)
+                print("FAILED waiting for", what, "\n   state:", json.dumps(state)[:600])
+                return state
+            time.sleep(0.1)
+
+    def press_alert_button(self, text):
+        state = self.wait_for("a message box with " + text, lambda s: "alert" in s)
+        for button in state.get("alert", {}).get("buttons", []):
+            if button["text"] == text and button["screen"] is not None:
+                self.click(*centre(button["screen"]))
+                return state["alert"]
+        failures.append("no button " + text)
+        print("FAILED no button", text, state.get("alert"))
+        return None
+
+
+def to_dialog(h):
+    """Answers the save question (Yes) and the sampling-rate warning (Ok)
+    until the go-online dialog shows."""
+    deadline = time.time() + 20
+    while time.time() < deadline:
+        state = h.dump()
+        if state["dialog"]["shown"] and "alert" not in state:
+            return state
+        if "alert" in state:
+            texts = [b["text"] for b in state["alert"]["buttons"]]
+            h.press_alert_button("Yes" if "Yes" in texts else "Ok")
+        time.sleep(0.1)
+    failures.append("the dialog did not show")
+    return h.dump()
+
+
+def centre(rect):
+    return (rect[0] + rect[2] // 2, rect[1] + rect[3] // 2)
+
+
+def go_online_walk(h):
+    state = h.dump()
+    h.shot("offline-panel.png", "panel")
+    expect("design mode to start", (state["online"], state["modeText"]), (False, "Design Mode"))
+
+    # The toggle: online and preparing, then the save question.
+    h.click(*centre(state["onlineButton"]))
+    state = h.dump()
+    expect("the toggle marks the panel online", state["online"], True)
+    h.shot("preparing-overlay.png", "panel")
+    alert = h.press_alert_button("Yes")
+    expect("the save question comes first", alert is not None and alert["title"] == "Please Select", True)
+
+    # The dialog, with one row of each kind; a rate warning comes before it.
+    h.press_alert_button("Ok")
+    state = h.wait_for("the go-online dialog", lambda s: s["dialog"]["shown"])
+    expect("the project was saved", state["saves"], 1)
+    rows = state["dialog"]["rows"]
+    expect("five rows", len(rows), 5)
+    expect("ticks by kind", [r["ticked"] for r in rows], [True, False, True, True, False])
+    expect("kind 4 has no tick box", rows[4]["tick"], None)
+    h.shot("go-online-dialog.png", "dialog")
+
+    # Escape does not close it.
+    h.key("Escape")
+    time.sleep(SETTLE)
+    expect("Escape leaves the dialog open", h.dump()["dialog"]["shown"], True)
+
+    # Untick the Main DSP (initial load set): asked; "No" keeps the tick.
+    h.click(*centre(rows[2]["tick"]))
+    h.press_alert_button("No")
+    state = h.wait_for("the tick back", lambda s: "alert" not in s)
+    expect("No keeps the tick", state["dialog"]["rows"][2]["ticked"], True)
+    h.click(*centre(rows[2]["tick"]))
+    h.press_alert_button("Yes")
+    state = h.wait_for("the untick", lambda s: "alert" not in s)
+    expect("Yes unticks", state["dialog"]["rows"][2]["ticked"], False)
+
+    # Ok: the ticked rows load; the boxes are loading.
+    h.click(*centre(state["dialog"]["ok"]))
+    state = h.wait_for("loading", lambda s: s["monitoring"])
+    loads = {d["name"]: d["loads"] for d in state["devices"]}
+    expect("the ticked rows load", loads, {"Lobby Panel": 1, "Hall DSP": 1, "Main DSP": 0, "Bar Amp": 1, "Stage DSP": 0})
+    expect("operate mode", state["mode"], 1)
+    expect("progress shown while loading", (state["label"], round(state["progress"], 2)), (True, 0.0))
+    h.shot("loading-progress.png", "panel")
+
+    h.ask("ready")
+    state = h.wait_for("live", lambda s: s["ready"])
+    expect("live", (state["online"], state["monitoring"], state["label"]), (True, False, False))
+    h.shot("live-panel.png", "panel")
+
+    # Back with Cancel: stays live.
+    h.click(*centre(state["onlineButton"]))
+    h.press_alert_button("Cancel")
+    state = h.wait_for("the answer", lambda s: "alert" not in s)
+    expect("Cancel stays live", (state["online"], state["ready"]), (True, True))
+
+    # Back with Save: read back, offline.
+    h.click(*centre(state["onlineButton"]))
+    h.press_alert_button("Save")
+    state = h.wait_for("offline", lambda s: not s["online"])
+    expect("Save reads back every online device", sum(d["readBacks"] for d in state["devices"]), 4)
+    expect("design mode again", (state["mode"], state["modeText"]), (0, "Design Mode"))
+
+    # Online again (the read-back asks to save again) and back with Discard.
+    h.click(*centre(state["onlineButton"]))
+    state = to_dialog(h)
+    h.click(*centre(state["dialog"]["ok"]))
+    h.ask("ready")
+    state = h.wait_for("live again", lambda s: s["ready"])
+    h.click(*centre(state["onlineButton"]))
+    h.press_alert_button("Discard")
+    state = h.wait_for("offline", lambda s: not s["online"])
+    expect("Discard reads nothing back", sum(d["readBacks"] for d in state["devices"]), 4)
+
+    # The dialog's window closed: nothing loads, back offline.
+    before = {d["name"]: d["loads"] for d in state["devices"]}
+    h.click(*centre(state["onlineButton"]))
+    to_dialog(h)
+    expect("close request sent", h.ask("close"), "ok")
+    state = h.wait_for("offline after close", lambda s: not s["online"] and not s["dialog"]["shown"])
+    expect("a closed dialog loads nothing", {d["name"]: d["loads"] for d in state["devices"]}, before)
+
+
+def tile_walk(h):
+    state = h.dump()
+    before = state["windows"]
+    expect("tile button shown for 3 windows", state["tile"] is not None, True)
+    h.click(*centre(state["tile"]))
+    state = h.wait_for("tiled", lambda s: s["tiled"])
+    tiled = state["windows"]
+    # Window 2 (40, 60) takes place 1, window 1 (560, 60) place 2, window 3 (40, 300) place 3.
+    expect("tile order by top then left", tiled[1][0] < tiled[0][0] and tiled[1][1] <= tiled[2][1], True)
+    expect("untile button instead", (state["tile"], state["untile"] is not None), (None, True))
+    h.shot("tiled-windows.png", "panel")
+    h.click(*centre(state["untile"]))
+    state = h.wait_for("untiled", lambda s: not s["tiled"])
+    expect("untile is exact", state["windows"], before)
+
+
+def main():
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+
+    program, folder = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+
+    if shutil.which("xdotool") is None:
+        sys.exit("xdotool is missing (scripts/deps installs it)")
+
+    if not os.environ.get("DISPLAY"):
+        os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1400x900x24", sys.executable, *sys.argv])
+
+    h = Harness(program, folder)
+    try:
+        go_online_walk(h)
+        tile_walk(h)
+    finally:
+        h.close()
+
+    if failures:
+        sys.exit("go online on screen: %d steps not as expected" % len(failures))
+    print("go online on screen: all steps as expected")
+
+
+if __name__ == "__main__":
+    main()
