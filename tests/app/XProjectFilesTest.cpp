@@ -15,6 +15,7 @@
 #include <model/devices/XPelmorBaseDevice.h>
 #include <proxy/XDeviceProxy.h>
 #include <proxy/XPelmorDeviceProxy.h>
+#include <proxy/XPelmorDSPDeviceProxy.h>
 #include <proxy/XPhysicalDeviceManager.h>
 
 #include <KavrelTestSupport.h>
