@@ -367,15 +367,26 @@ void XDanteRouteProcessor::XexpireRequests()
         }
     }
 
-    // One report per record, with the kind of its first timed-out slot.
-    juce::Array<XDanteRecordRef> reported;
+    // One report per record, with the kind of its first timed-out slot; a
+    // ping that timed out in the same pass is reported as well, since its
+    // retries hang on that report.
+    juce::Array<XDanteRecordRef> reported, pingReported;
 
     for (auto& slot : expired)
     {
-        if (slot.record.isNull() || reported.contains (slot.record))
+        if (slot.record.isNull())
             continue;
 
-        reported.add (slot.record);
+        const bool first = ! reported.contains (slot.record);
+        const bool ping = slot.kind == KAVREL_DANTE_REQUEST_PING && ! pingReported.contains (slot.record);
+
+        if (! first && ! ping)
+            continue;
+
+        reported.addIfNotAlreadyThere (slot.record);
+
+        if (slot.kind == KAVREL_DANTE_REQUEST_PING)
+            pingReported.add (slot.record);
 
         if (auto* record = xDanteRouteProcessorResolve (slot.record))
             XdanteTellListeners (listeners, [&] (XDanteProcessorListener& l) { l.XdanteDeviceRequestTimeOutHandler (record, slot.kind); });

@@ -176,6 +176,14 @@ TEST_F (XDanteLayerUnitTest, RoutingTimeOutsReportEachRecordOnceWithItsFirstKind
     route->slots.XtakeSlot (ref, KAVREL_DANTE_REQUEST_ROUTING_UPDATE, 0);
     route->XexpireRequests();
     EXPECT_EQ (probe.kinds, std::vector<int> { KAVREL_DANTE_REQUEST_CHANNEL_OPERATION });
+
+    // A ping timing out beside them is not hidden: its retries depend on it.
+    probe.kinds.clear();
+    route->slots.XtakeSlot (ref, KAVREL_DANTE_REQUEST_ROUTING_UPDATE, 0);
+    route->slots.XtakeSlot (ref, KAVREL_DANTE_REQUEST_PING, 0);
+    route->slots.XtakeSlot (ref, KAVREL_DANTE_REQUEST_PING, 0);
+    route->XexpireRequests();
+    EXPECT_EQ (probe.kinds, (std::vector<int> { KAVREL_DANTE_REQUEST_ROUTING_UPDATE, KAVREL_DANTE_REQUEST_PING }));
     route->listeners.XremoveListener (&probe);
 }
 
