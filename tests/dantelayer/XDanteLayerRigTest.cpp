@@ -1,169 +1,13 @@
-#include "XDanteLayerTestSupport.h"
-
-#include "DanteDnsSdFake.h"
-#include "DanteLocalProcess.h"
-#include "DanteRoutingSim.h"
-#include "DanteTxtRecord.h"
-
-#include <dante/XDanteBrowseProcessor.h>
-#include <dante/XDanteConmonProcessor.h>
-#include <dante/XDanteRouteProcessor.h>
+#include "XDanteLayerRig.h"
 
 #include <KavrelTestSupport.h>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <net/if.h>
-
 namespace
 {
-    class XDanteLayerErrorRecorder : public XDanteSystemErrorListener
+    class XDanteLayerRigTest : public ::testing::Test, public XDanteLayerRig
     {
-    public:
-        void XdanteSystemErrorHandler (KavrelDanteErrorType type, const juce::String& text) override
-        {
-            const std::lock_guard<std::mutex> lock (mutex);
-            reports.push_back ({ type, text });
-        }
-
-        size_t count() const
-        {
-            const std::lock_guard<std::mutex> lock (mutex);
-            return reports.size();
-        }
-
-        mutable std::mutex mutex;
-        std::vector<std::pair<KavrelDanteErrorType, juce::String>> reports;
-    };
-
-    /** Simulated Dante devices on 127.0.0.1 found through the in-memory
-        DNS-SD service, the layer started on its thread, and (optionally) the
-        stand-in for the local Dante services relaying status messages as the
-        devices would send them. */
-    class XDanteLayerRigTest : public ::testing::Test
-    {
-    protected:
-        void TearDown() override
-        {
-            stopLayer();
-        }
-
-        void addDevices (int count, int channels, bool conmonService)
-        {
-            for (int i = 1; i <= count; ++i)
-            {
-                const auto name = "dante-" + juce::String (i).paddedLeft ('0', 2).toStdString();
-                sims.push_back (std::make_unique<DanteRoutingSim> (name, channels));
-
-                DanteDnsSdFake::Instance arc;
-                arc.type = "_netaudio-arc._udp.";
-                arc.name = name;
-                arc.interfaceIndex = if_nametoindex ("lo");
-                arc.port = sims.back()->port();
-                arc.txt = danteTxtRecord ({ "arcp_vers=2.7.41", "arcp_min=2.7.0", "router_vers=4.1.0" });
-                dns.publish (arc);
-
-                if (conmonService)
-                {
-                    DanteDnsSdFake::Instance cmc = arc;
-                    cmc.type = "_netaudio-cmc._udp.";
-                    cmc.port = 8800;
-                    cmc.txt = danteTxtRecord ({ "id=00000200000000" + juce::String (i).paddedLeft ('0', 2).toStdString(),
-                                                "process=0", "cmcp_vers=1.2.0", "cmcp_min=1.0.0", "mf=Kavrel", "model=KV8" });
-                    dns.publish (cmc);
-                }
-            }
-        }
-
-        void startLayer (juce::uint16 conmonPort, juce::uint16 configPort)
-        {
-            auto* base = XDanteBase::XgetInstance();
-            base->XaddNetworkListener (&recorder);
-            base->XaddSystemErrorListener (&errors);
-            XDanteBase::XStartOptions options;
-            options.conmonPort = conmonPort;
-            options.cmmPort = configPort;
-            ASSERT_TRUE (base->XstartDanteProcessing (options));
-        }
-
-        /** Stops and tears down; how long it took. */
-        juce::int64 stopLayer()
-        {
-            const auto start = juce::Time::getMillisecondCounterHiRes();
-            XDanteBase::XdeleteInstance();
-            return (juce::int64) (juce::Time::getMillisecondCounterHiRes() - start);
-        }
-
-        /** Runs f on the Dante thread and waits for it. */
-        template <typename F>
-        void onDante (F f)
-        {
-            juce::WaitableEvent done;
-            ASSERT_TRUE (XDanteBase::XgetInstance()->XpostCommand ([&] { f(); done.signal(); }));
-            ASSERT_TRUE (done.wait (5000));
-        }
-
-        template <typename Condition>
-        static bool waitFor (Condition condition, double seconds)
-        {
-            const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds ((int) (seconds * 1000));
-
-            while (! condition())
-            {
-                if (std::chrono::steady_clock::now() > end)
-                    return false;
-
-                juce::Thread::sleep (20);
-            }
-
-            return true;
-        }
-
-        int records()
-        {
-            int n = 0;
-            onDante ([&] { n = XDanteProcessDeviceList::XgetInstance()->Xsize(); });
-            return n;
-        }
-
-        /** Status messages as device i would send them, relayed by the stand-in. */
-        void sendStatus (int i)
-        {
-            const auto device = deviceName (i);
-            const std::array<juce::uint8, 6> mac { 0x02, 0, 0, 0, 0, (juce::uint8) i };
-            relay (device, XDanteStatusBody::interfaces ({ mac }, 1, 0x7F000001));
-            relay (device, XDanteStatusBody::manufacturer ("Kavrel", "KV8", 0x01000002));
-            relay (device, XDanteStatusBody::versions (0x04010000, 9, "Brooklyn"));
-            relay (device, XDanteStatusBody::list (0x0080, 48000, { 44100, 48000, 96000 }));
-            relay (device, XDanteStatusBody::list (0x0082, 24, { 16, 24, 32 }));
-            relay (device, XDanteStatusBody::clocking (4, { 9, 6 }));
-            relay (device, XDanteStatusBody::ifstats ({ { 8192, 1024, 0, 0 } }));
-        }
-
-        void relay (const std::string& device, const XDanteStatusBody& body)
-        {
-            // A conmon message: the 24-byte head, then the body.
-            std::string head (48, '0');
-            const int total = 24 + body.size;
-            const char* digits = "0123456789abcdef";
-            head[0] = 'f'; head[1] = 'f'; head[2] = 'f'; head[3] = 'f';
-            head[4] = digits[(total >> 12) & 15]; head[5] = digits[(total >> 8) & 15];
-            head[6] = digits[(total >> 4) & 15]; head[7] = digits[total & 15];
-            head.replace (32, 16, "417564696e617465");   // "Audinate"
-            standIn->command ("message 2 1 " + device + " " + head + body.hex());
-        }
-
-        static std::string deviceName (int i)
-        {
-            return "dante-" + juce::String (i).paddedLeft ('0', 2).toStdString();
-        }
-
-        DanteDnsSdFake dns;
-        std::vector<std::unique_ptr<DanteRoutingSim>> sims;
-        std::unique_ptr<DanteLocalProcess> standIn;
-        XDanteNetworkRecorder recorder;
-        XDanteLayerErrorRecorder errors;
     };
 }
 
@@ -172,15 +16,9 @@ TEST_F (XDanteLayerRigTest, DevicesBecomeCompleteRecordsAndFollowChanges)
 {
     constexpr int count = 8;
     addDevices (count, 4, true);
-    standIn = std::make_unique<DanteLocalProcess>();
-    ASSERT_TRUE (standIn->running());
-
-    // The stand-in answers subscriptions only for devices it has heard of.
-    for (int i = 1; i <= count; ++i)
-        relay (deviceName (i), XDanteStatusBody::change (0x0106));
-
+    ASSERT_TRUE (startStandIn());
     XLogCapture log (XLOG_DEBUG);
-    startLayer (standIn->conmonPort, standIn->configPort);
+    ASSERT_TRUE (startLayer());
     ASSERT_TRUE (waitFor ([&] { return records() == count; }, 20)) << records();
     ASSERT_TRUE (waitFor ([&] { return log.contains ("Conmon Global status registration successful."); }, 10));
 
@@ -241,8 +79,7 @@ TEST_F (XDanteLayerRigTest, DevicesBecomeCompleteRecordsAndFollowChanges)
 TEST_F (XDanteLayerRigTest, WithoutTheLocalServicesBrowseAndRoutingStillWork)
 {
     addDevices (3, 2, true);
-    const auto unused = danteLocalFreePort();
-    startLayer (unused, danteLocalFreePort());
+    ASSERT_TRUE (startLayer());
 
     ASSERT_TRUE (waitFor ([&] { return recorder.count ("online ") >= 3 && recorder.count ("rxname ") >= 6; }, 30))
         << recorder.count ("online ") << " online";
@@ -265,7 +102,7 @@ TEST_F (XDanteLayerRigTest, WithoutTheLocalServicesBrowseAndRoutingStillWork)
 TEST_F (XDanteLayerRigTest, ADeviceThatStopsAnsweringGoesOffline)
 {
     addDevices (2, 2, true);
-    startLayer (danteLocalFreePort(), danteLocalFreePort());
+    ASSERT_TRUE (startLayer());
     ASSERT_TRUE (waitFor ([&] { return recorder.count ("online ") >= 2; }, 30));
 
     // dante-02 goes silent: its routing requests are no longer answered.
@@ -280,7 +117,30 @@ TEST_F (XDanteLayerRigTest, ADeviceThatStopsAnsweringGoesOffline)
     EXPECT_EQ (records(), 1);
 
     int slotsLeft = -1;
-    onDante ([&] { slotsLeft = XDanteRouteProcessor::XgetInstance()->slots.XcountTaken(); });
+    EXPECT_TRUE (onDante ([&] { slotsLeft = XDanteRouteProcessor::XgetInstance()->slots.XcountTaken(); }));
     EXPECT_EQ (slotsLeft, 0);
     EXPECT_LT (stopLayer(), 10000);
+}
+
+TEST_F (XDanteLayerRigTest, ADeviceInTheErrorStateIsOpenedAgain)
+{
+    addDevices (1, 2, true);
+    XLogCapture log (XLOG_DEBUG);
+    ASSERT_TRUE (startLayer());
+    ASSERT_TRUE (waitFor ([&] { return recorder.count ("online dante-01 1") >= 1; }, 30));
+
+    // One answer from a wrong port puts the routing device in ERROR.
+    sims[0]->with ([] (XDevsimDanteRouter& r) { r.knobs.otherPort = true; return 0; });
+    ASSERT_TRUE (XDanteBase::XgetInstance()->XpostCommand ([]
+    {
+        if (auto* r = XDanteProcessDeviceList::XgetInstance()->XfindByName ("dante-01"))
+            XDanteRouteProcessor::XgetInstance()->XupdateReceiveChannelInfo (*r);
+    }));
+
+    ASSERT_TRUE (waitFor ([&] { return log.contains ("Device has entered the ERROR state"); }, 10));
+    sims[0]->with ([] (XDevsimDanteRouter& r) { r.knobs.otherPort = false; return 0; });
+
+    // After the back-off it is opened again and answers as before.
+    EXPECT_TRUE (waitFor ([&] { return recorder.count ("online dante-01 1") >= 2; }, 20));
+    EXPECT_EQ (records(), 1);
 }
