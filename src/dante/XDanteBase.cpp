@@ -34,6 +34,19 @@ namespace
     }
 
     XDanteProcessDeviceList* xDanteBaseList()   { return XDanteProcessDeviceList::XgetInstance(); }
+
+    /** Off the Dante thread, while it runs: hands again over to it (true);
+        on it, or with no thread: false, the caller goes on. */
+    bool xDanteBaseHandOver (std::function<void()> again)
+    {
+        auto* browse = XDanteBrowseProcessor::XgetExistingInstance();
+
+        if (browse == nullptr || browse->XisDanteThread())
+            return false;
+
+        browse->XpostCommand (std::move (again));
+        return true;
+    }
 }
 
 const juce::StringArray XDanteBase::C_defaultChannelName = xDanteBaseDefaultNames();
@@ -251,13 +264,8 @@ void XDanteBase::xcheckForNewModifiedDevice (const juce::String& name)
 
 void XDanteBase::xcheckForRemoveDevice (const juce::String& name)
 {
-    auto* browse = XDanteBrowseProcessor::XgetExistingInstance();
-
-    if (browse != nullptr && ! browse->XisDanteThread())
-    {
-        browse->XpostCommand ([name] { xcheckForRemoveDevice (name); });
+    if (xDanteBaseHandOver ([name] { xcheckForRemoveDevice (name); }))
         return;
-    }
 
     auto* record = xDanteBaseList()->XfindByName (name);
 
@@ -306,13 +314,8 @@ void XDanteBase::xendRecord (XDanteProcessDevice& record)
 
 void XDanteBase::XsendDeviceIfstatQuery (const juce::String& name)
 {
-    auto* browse = XDanteBrowseProcessor::XgetExistingInstance();
-
-    if (browse != nullptr && ! browse->XisDanteThread())
-    {
-        browse->XpostCommand ([name] { XsendDeviceIfstatQuery (name); });
+    if (xDanteBaseHandOver ([name] { XsendDeviceIfstatQuery (name); }))
         return;
-    }
 
     auto* record = xDanteBaseList()->XfindByName (name);
 

@@ -138,9 +138,10 @@ void XDanteBrowseProcessor::XrequeueConmonWork (XDanteProcessDevice& record)
     if (! record.keepAliveSubscribed)
         XaddKeepAliveRegistration (record);
 
-    if (! record.identityKnown || record.manufacturerName.isEmpty())
+    if (! record.identityKnown || record.identityFromTxt)
     {
         record.identityKnown = false;
+        record.identityFromTxt = false;
         XaddBackgroundQueryList (record, 193);
     }
 }
@@ -493,6 +494,7 @@ void XDanteBrowseProcessor::XdeviceNodeChanged (const juce::String& name, juce::
     if (! record->identityKnown && (txtManufacturer != 0 || txtModel != 0))
     {
         record->identityKnown = true;
+        record->identityFromTxt = true;
         record->manufacturerId = txtManufacturer;
         record->modelId = txtModel;
         record->manufacturerName = xDanteBrowseProcessorIdText (txtManufacturer);

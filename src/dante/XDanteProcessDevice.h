@@ -72,6 +72,7 @@ public:
     bool pingOutstanding = false;
     int pingRetriesLeft = -1;
     int errorReopens = 0;                    ///< ERROR-state re-opens in a row, for the back-off
+    bool identityFromTxt = false;            ///< identity taken from the conmon TXT record while conmon was down
 
     juce::CriticalSection lock;
     dr_request* currentUpdateRequest = nullptr;   ///< guarded by lock
