@@ -439,7 +439,7 @@ void XDanteBrowseProcessor::XdanteBrowseNodeChangedHandler (db_browse*, const db
     if (node->type == DB_NODE_TYPE_DEVICE && node->_.device != nullptr)
     {
         const char* text = db_browse_device_get_name (node->_.device);
-        name = juce::String::fromUTF8 (text != nullptr ? text : "");
+        name = XdanteTextFromNetwork (text);
         types = db_browse_device_get_browse_types (node->_.device);
         manufacturer = xDanteBrowseProcessorId64 (node->_.device->conmon.mf);
         model = xDanteBrowseProcessorId64 (node->_.device->conmon.model);
@@ -447,12 +447,12 @@ void XDanteBrowseProcessor::XdanteBrowseNodeChangedHandler (db_browse*, const db
     else if (node->type == DB_NODE_TYPE_CHANNEL && node->_.channel != nullptr)
     {
         const char* text = db_browse_channel_get_name (node->_.channel);
-        name = juce::String::fromUTF8 (text != nullptr ? text : "");
+        name = XdanteTextFromNetwork (text);
     }
     else if (node->type == DB_NODE_TYPE_LABEL && node->_.label != nullptr)
     {
         const char* text = db_browse_label_get_name (node->_.label);
-        name = juce::String::fromUTF8 (text != nullptr ? text : "");
+        name = XdanteTextFromNetwork (text);
     }
 
     XLogger::Xlog (XLOG_DEBUG, "XDanteBrowseProcessor->XdanteBrowseNodeChangedHandler: Device:" + XdanteEscapeForLog (name) + "->"

@@ -62,7 +62,10 @@ namespace
         juce::String text;
 
         for (int i = 0; name != nullptr && i < 64 && name[i] != 0; ++i)
-            text << juce::String::charToString ((juce::juce_wchar) name[i]);
+        {
+            const bool valid = name[i] < 0x110000 && (name[i] < 0xD800 || name[i] > 0xDFFF);
+            text << juce::String::charToString (valid ? (juce::juce_wchar) name[i] : (juce::juce_wchar) '?');
+        }
 
         return text;
     }
@@ -265,7 +268,7 @@ void XDanteConmonProcessor::XdanteConmonConnectHandler (conmon_client* c, conmon
 {
     auto* self = XgetInstance();
     const char* deviceName = c != nullptr ? conmon_client_get_dante_device_name (c) : nullptr;
-    const auto quoted = "\"" + XdanteEscapeForLog (juce::String::fromUTF8 (deviceName != nullptr ? deviceName : "")) + "\"";
+    const auto quoted = "\"" + XdanteEscapeForLog (XdanteTextFromNetwork (deviceName)) + "\"";
 
     if (result != AUD_SUCCESS)
     {
@@ -341,7 +344,7 @@ void XDanteConmonProcessor::XdanteConmonKeepAliveHandler (conmon_client*, juce::
 
         const auto status = conmon_client_subscription_get_rxstatus (changed[i]);
         const char* name = conmon_client_subscription_get_device_name (changed[i]);
-        auto* record = xDanteConmonProcessorList()->XfindByName (juce::String::fromUTF8 (name != nullptr ? name : ""));
+        auto* record = xDanteConmonProcessorList()->XfindByName (XdanteTextFromNetwork (name));
 
         if (record != nullptr)
             xDanteConmonProcessorTell ([&] (XDanteProcessorListener& l) { l.XdanteDeviceKeepAliveMessageDetectedHandler (record, status); });
@@ -392,7 +395,7 @@ void XDanteConmonProcessor::XdanteConmonMonitoringHandler (conmon_client* c, con
     conmon_instance_id instance {};
     conmon_message_head_get_instance_id (head, &instance);
     const char* name = c != nullptr ? conmon_client_device_name_for_instance_id (c, &instance) : nullptr;
-    auto* record = xDanteConmonProcessorList()->XfindByName (juce::String::fromUTF8 (name != nullptr ? name : ""));
+    auto* record = xDanteConmonProcessorList()->XfindByName (XdanteTextFromNetwork (name));
 
     if (record == nullptr)
         return;
@@ -468,8 +471,8 @@ void XDanteConmonProcessor::xhandleMANF_VERSIONS_STATUS (const conmon_message_bo
         }
     };
 
-    store (record->manufacturerName, juce::String::fromUTF8 (manufacturer != nullptr ? manufacturer : ""));
-    store (record->modelName, juce::String::fromUTF8 (model != nullptr ? model : ""));
+    store (record->manufacturerName, XdanteTextFromNetwork (manufacturer));
+    store (record->modelName, XdanteTextFromNetwork (model));
     store (record->modelVersion, versionText);
     store (record->manufacturerId, manufacturerId);
     store (record->modelId, modelId);
@@ -613,7 +616,7 @@ void XDanteConmonProcessor::xhandleVERSION_STATUS (const conmon_message_body_t* 
         }
     };
 
-    store (record->danteModelName, juce::String::fromUTF8 (model != nullptr ? model : ""));
+    store (record->danteModelName, XdanteTextFromNetwork (model));
     store (record->danteSoftwareVersion, xDanteConmonProcessorVersionText (software, softwareBuild));
     store (record->danteFirmwareVersion, xDanteConmonProcessorVersionText (firmware, firmwareBuild));
     store (record->capabilityFlags, conmon_audinate_versions_status_get_capability_flags (body, size));

@@ -323,3 +323,22 @@ juce::String XdanteEscapeForLog (const juce::String& text)
 
     return out;
 }
+
+juce::String XdanteTextFromNetwork (const char* text, int maxBytes)
+{
+    if (text == nullptr || maxBytes <= 0)
+        return {};
+
+    const auto length = (int) strnlen (text, (size_t) maxBytes);
+
+    if (juce::CharPointer_UTF8::isValidString (text, length))
+        return juce::String::fromUTF8 (text, length);
+
+    std::string ascii (text, (size_t) length);
+
+    for (auto& c : ascii)
+        if ((unsigned char) c >= 0x80)
+            c = '?';
+
+    return juce::String (ascii.c_str());
+}

@@ -214,6 +214,11 @@ private:
     JUCE_DECLARE_NON_COPYABLE (XDanteProcessDeviceList)
 };
 
+/** A text from the network or the kit as a string: at most maxBytes bytes up
+    to the first NUL; malformed UTF-8 (which JUCE's own reader overruns on)
+    keeps its ASCII and turns every other byte into '?'. Null gives "". */
+juce::String XdanteTextFromNetwork (const char* text, int maxBytes = 256);
+
 /** Text from the network made safe for one log line: control characters and
     non-ASCII as \xNN, at most 64 characters. */
 juce::String XdanteEscapeForLog (const juce::String& text);

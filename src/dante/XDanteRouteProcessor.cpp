@@ -421,7 +421,7 @@ void XDanteRouteProcessor::XdanteRoutingDeviceChangedHandler (dr_device* device,
 
     auto* list = XDanteProcessDeviceList::XgetExistingInstance();
     const char* name = dr_device_get_name (device);
-    auto* record = list != nullptr && name != nullptr ? list->XfindByName (juce::String::fromUTF8 (name)) : nullptr;
+    auto* record = list != nullptr && name != nullptr ? list->XfindByName (XdanteTextFromNetwork (name)) : nullptr;
 
     if (record == nullptr || record->routingHandle != device)
         return;
@@ -435,7 +435,7 @@ void XDanteRouteProcessor::XdanteRoutingDeviceChangedHandler (dr_device* device,
             const char* action = dr_device_get_error_state_action (device);
             XLogger::Xlog (XLOG_ERROR, juce::String ("XDanteRouteProcessor->XdanteRoutingDeviceStatusChangedHandler:")
                                            + "Device has entered the ERROR state: action='"
-                                           + juce::String::fromUTF8 (action != nullptr ? action : "") + ")'");
+                                           + XdanteTextFromNetwork (action) + ")'");
 
             // The kit leaves a device in ERROR for good; it is closed and
             // opened again after a back-off that grows with each failure.
@@ -568,13 +568,13 @@ void XDanteRouteProcessor::xcompareChannels (XDanteProcessDevice& record)
             continue;
 
         const char* canonical = dr_txchannel_get_canonical_name (tx);
-        const auto name = juce::String::fromUTF8 (canonical != nullptr ? canonical : "");
+        const auto name = XdanteTextFromNetwork (canonical);
         dr_txlabel_copy label {};
         std::uint16_t count = 1;
         juce::String labelText;
 
         if (dr_txchannel_get_txlabels (tx, &count, &label) == AUD_SUCCESS && count > 0)
-            labelText = juce::String::fromUTF8 (label.label, (int) strnlen (label.label, sizeof (label.label)));
+            labelText = XdanteTextFromNetwork (label.label, (int) sizeof (label.label));
 
         if (record.XupdateTransmitChannelName (k, name, labelText))
             tell ([&] (XDanteProcessorListener& l) { l.XdeviceDanteTransmitChannelNameChangedHandler (r, k); });
@@ -594,10 +594,10 @@ void XDanteRouteProcessor::xcompareChannels (XDanteProcessDevice& record)
         const char* name = dr_rxchannel_get_name (rx);
         const char* subscription = dr_rxchannel_get_subscription (rx);
 
-        if (record.XupdateReceiveChannelName (k, juce::String::fromUTF8 (name != nullptr ? name : "")))
+        if (record.XupdateReceiveChannelName (k, XdanteTextFromNetwork (name)))
             tell ([&] (XDanteProcessorListener& l) { l.XdeviceDanteReceiveChannelNameChangedHandler (r, k); });
 
-        if (record.XupdateReceiveChannelConnectionName (k, juce::String::fromUTF8 (subscription != nullptr ? subscription : "")))
+        if (record.XupdateReceiveChannelConnectionName (k, XdanteTextFromNetwork (subscription)))
             tell ([&] (XDanteProcessorListener& l) { l.XdeviceDanteReceiveChannelConnectionChangedHandler (r, k); });
 
         if (record.XudpateReceiveChannelInfo (k, dr_rxchannel_get_sample_rate (rx), dr_rxchannel_is_muted (rx)))

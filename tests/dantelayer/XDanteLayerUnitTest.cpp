@@ -249,6 +249,10 @@ TEST_F (XDanteLayerUnitTest, IdentityVersionsFormatAndClocking)
     EXPECT_TRUE (log.contains ("Null Manufacturer detected for Device:id"));
     EXPECT_TRUE (log.contains ("Null Product Type detected for Device:id"));
 
+    // Malformed UTF-8 keeps its ASCII; JUCE's own reader would run past its buffer.
+    deliver (r, XDanteStatusBody::manufacturer ("Kav\xc3(rel\xff", "KV-8", 0x01020003));
+    EXPECT_EQ (r.manufacturerName, "Kav?(rel?");
+
     deliver (r, XDanteStatusBody::versions (0x030A0002, 15, "Brooklyn"));
     EXPECT_TRUE (recorder.has ("versions id Brooklyn 3.10.2.15 1.2.3.7"));
 
