@@ -2,7 +2,8 @@
 // 64 transmit and 64 receive channels on 127.0.0.1 (found through the
 // in-memory DNS-SD service, status relayed by the stand-in for the local
 // Dante services): the time until every record is complete (identity, format,
-// clocking, statistics and every channel name read), the Dante thread's CPU
+// clocking, statistics and every channel name read; counts of what arrived
+// when it is not), the Dante thread's CPU
 // time, the peak descriptors and threads of the process, and the longest
 // wait of the posting thread while 64 subscriptions are posted to the Dante
 // thread.
@@ -12,8 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <dirent.h>
-#include <fstream>
-#include <sstream>
+#include <sys/resource.h>
 
 namespace
 {
@@ -30,45 +30,6 @@ namespace
         }
 
         return n - 2;
-    }
-
-    /** CPU seconds of the thread named "Dante Processi" (the kernel keeps 15
-        characters of the name). */
-    double xDanteLayerBenchThreadCpu()
-    {
-        const double tick = (double) sysconf (_SC_CLK_TCK);
-
-        if (DIR* d = opendir ("/proc/self/task"))
-        {
-            while (auto* entry = readdir (d))
-            {
-                const std::string task = entry->d_name;
-                std::ifstream comm ("/proc/self/task/" + task + "/comm");
-                std::string name;
-                std::getline (comm, name);
-
-                if (name.rfind ("Dante Process", 0) != 0)
-                    continue;
-
-                std::ifstream stat ("/proc/self/task/" + task + "/stat");
-                std::string line;
-                std::getline (stat, line);
-                std::istringstream fields (line.substr (line.rfind (')') + 2));
-                std::string skip;
-                long user = 0, system = 0;
-
-                for (int i = 0; i < 11; ++i)
-                    fields >> skip;
-
-                fields >> user >> system;
-                closedir (d);
-                return (double) (user + system) / tick;
-            }
-
-            closedir (d);
-        }
-
-        return 0;
     }
 
     void BM_DanteLayerSixtyFourDevices (benchmark::State& state)
@@ -106,7 +67,7 @@ namespace
                 return rig.recorder.count ("rxname ") >= devices * channels && rig.recorder.count ("txname ") >= devices * channels
                     && rig.recorder.count ("ifstat ") >= devices && rig.recorder.count ("clocking ") >= devices
                     && rig.recorder.count ("online ") >= devices;
-            }, 300);
+            }, 240);
 
             const double seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
 
@@ -129,7 +90,20 @@ namespace
             sample();
             state.counters["complete"] = complete ? 1 : 0;
             state.counters["seconds_to_complete"] = seconds;
-            state.counters["dante_thread_cpu_s"] = xDanteLayerBenchThreadCpu();
+            double danteCpu = 0;
+            rig.onDante ([&]
+            {
+                rusage usage {};
+                getrusage (RUSAGE_THREAD, &usage);
+                danteCpu = (double) usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6
+                         + (double) usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
+            });
+            state.counters["dante_thread_cpu_s"] = danteCpu;
+            state.counters["records"] = rig.records();
+            state.counters["online"] = rig.recorder.count ("online ");
+            state.counters["rx_names"] = rig.recorder.count ("rxname ");
+            state.counters["tx_names"] = rig.recorder.count ("txname ");
+            state.counters["identities"] = rig.recorder.count ("identity ");
             state.counters["peak_fds"] = peakFds;
             state.counters["peak_threads"] = peakThreads;
             state.counters["longest_post_ms"] = longestPostMs;
