@@ -58,8 +58,13 @@ namespace
 
             rig.waitFor ([&] { sample(); return rig.records() == devices; }, 60);
 
+            // Devices send their status spread out, not all in one burst that
+            // would overrun the client socket's buffer.
             for (int i = 1; i <= devices; ++i)
+            {
                 rig.sendStatus (i);
+                juce::Thread::sleep (50);
+            }
 
             const bool complete = rig.waitFor ([&]
             {
