@@ -62,8 +62,7 @@ namespace
             // would overrun the client socket's buffer.
             for (int i = 1; i <= devices; ++i)
             {
-                rig.sendStatus (i);
-                juce::Thread::sleep (50);
+                rig.sendStatus (i, 20);
             }
 
             const bool complete = rig.waitFor ([&]

@@ -17,16 +17,12 @@
 
 KAVREL_FUZZ_TARGET (DanteLayerConmonStatus)
 {
-    auto* list = XDanteProcessDeviceList::XgetInstance();
-    auto* record = list->XfindByName ("fuzz");
-
-    if (record == nullptr)
-        record = list->XcreateProcessDevice ("fuzz");
-
-    XfuzzCheck (record != nullptr, "the record exists");
-
-    if (record == nullptr || size > CONMON_MESSAGE_MAX_BODY_SIZE)
+    if (size > CONMON_MESSAGE_MAX_BODY_SIZE)
         return 0;
+
+    auto* list = XDanteProcessDeviceList::XgetInstance();
+    auto* record = list->XcreateProcessDevice ("fuzz");
+    XfuzzCheck (record != nullptr, "the record exists");
 
     // An exact-size copy, so a read past the body's end is caught.
     std::unique_ptr<std::uint8_t[]> body (new std::uint8_t[size > 0 ? size : 1]);
@@ -38,13 +34,12 @@ KAVREL_FUZZ_TARGET (DanteLayerConmonStatus)
                                            (juce::uint16) size);
 
     XfuzzCheck (record->numInterfaces >= 0, "interface count");
-    XfuzzCheck (record->id < XDanteProcessDeviceList::C_firstProvisionalId || list->XfindById (record->id) == record,
-                "the id map follows the record");
+    XfuzzCheck (list->XfindById (record->id) == record, "the id map follows the record");
     XfuzzCheck (record->availableSampleRates.size() <= CONMON_MESSAGE_MAX_BODY_SIZE / 4, "rates held to the body");
 
-    // Queued follow-ups are dropped, so every input starts alike.
-    if (auto* browse = XDanteBrowseProcessor::XgetExistingInstance())
-        browse->XpurgeRecord (XDanteProcessDeviceList::XrefOf (*record));
-
+    // Every input starts from nothing, and nothing is left at exit.
+    XDanteBrowseProcessor::XdeleteInstance();
+    XDanteConmonProcessor::XdeleteInstance();
+    XDanteProcessDeviceList::XdeleteInstance();
     return 0;
 }

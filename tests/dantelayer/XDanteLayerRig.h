@@ -147,17 +147,23 @@ public:
         return n;
     }
 
-    /** Status messages as device i would send them. */
-    void sendStatus (int i)
+    /** Status messages as device i would send them, gapMs apart. */
+    void sendStatus (int i, int gapMs = 0)
     {
         const auto device = deviceName (i);
         const std::array<juce::uint8, 6> mac { 0x02, 0, 0, 0, 0, (juce::uint8) i };
         relay (device, XDanteStatusBody::interfaces ({ mac }, 1, 0x7F000001));
+        juce::Thread::sleep (gapMs);
         relay (device, XDanteStatusBody::manufacturer ("Kavrel", "KV8", 0x01000002));
+        juce::Thread::sleep (gapMs);
         relay (device, XDanteStatusBody::versions (0x04010000, 9, "Brooklyn"));
+        juce::Thread::sleep (gapMs);
         relay (device, XDanteStatusBody::list (0x0080, 48000, { 44100, 48000, 96000 }));
+        juce::Thread::sleep (gapMs);
         relay (device, XDanteStatusBody::list (0x0082, 24, { 16, 24, 32 }));
+        juce::Thread::sleep (gapMs);
         relay (device, XDanteStatusBody::clocking (4, { 9, 6 }));
+        juce::Thread::sleep (gapMs);
         relay (device, XDanteStatusBody::ifstats ({ { 8192, 1024, 0, 0 } }));
     }
 
