@@ -441,17 +441,22 @@ void XDanteBase::XdanteDevicePingResultHandler (XDanteProcessDevice* record, boo
         return;
     }
 
-    if (record->routingReady && record->routingHandle != nullptr)
-    {
-        dr_device_close (record->routingHandle);
-        record->routingHandle = nullptr;
-    }
-
-    record->routingOpenRequested = false;
-    record->routingReady = false;
-    record->reopenPassCount = 0;
+    xdropRouting (*record);
     XLogger::Xlog (XLOG_ERROR, "XDanteBase::XdanteDevicePingResultHandler: PING request failure for device:" + XdanteEscapeForLog (name));
     xendRecord (*record);
+}
+
+void XDanteBase::xdropRouting (XDanteProcessDevice& record)
+{
+    if (record.routingReady && record.routingHandle != nullptr)
+    {
+        dr_device_close (record.routingHandle);
+        record.routingHandle = nullptr;
+    }
+
+    record.routingOpenRequested = false;
+    record.routingReady = false;
+    record.reopenPassCount = 0;
 }
 
 void XDanteBase::XdanteDeviceRequestTimeOutHandler (XDanteProcessDevice* record, int kind)
@@ -482,15 +487,7 @@ void XDanteBase::XdanteDeviceRequestTimeOutHandler (XDanteProcessDevice* record,
             XLogger::Xlog (XLOG_ERROR, "XDanteBase::XdanteDeviceRequestTimeOutHandler: ping fail after retry!!!!");
             record->pingRetriesLeft = -1;
 
-            if (record->routingReady && record->routingHandle != nullptr)
-            {
-                dr_device_close (record->routingHandle);
-                record->routingHandle = nullptr;
-            }
-
-            record->routingOpenRequested = false;
-            record->routingReady = false;
-            record->reopenPassCount = 0;
+            xdropRouting (*record);
             record->reopenAttemptsLeft = 0;
             xendRecord (*record);
             break;

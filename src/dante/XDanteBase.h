@@ -135,6 +135,10 @@ public:
 private:
     void xendRecord (XDanteProcessDevice& record);
 
+    /** A failed ping's end of the routing side: the handle closed when ready,
+        open and ready cleared. */
+    static void xdropRouting (XDanteProcessDevice& record);
+
     template <typename Call>
     void xtellNetwork (Call&& call)   { XdanteTellListeners (networkListeners, call); }
 
