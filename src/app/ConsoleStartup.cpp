@@ -293,8 +293,7 @@ void Console::xrunStartupBuild()
         dante->XaddSystemErrorListener (this);
         XLogger::Xlog (XLOG_INFO, "XDanteBase->XstartDanteProcessing: Starting Dante Network Protocol ...");
 
-        if (! dante->XcreateApi())
-            dante->XnotifySystemError (KAVREL_DANTE_ERROR_FATAL, XDanteBase::C_environmentErrorText);
+        dante->XstartDanteProcessing();
     }
 
     switch (currentView)

@@ -1,0 +1,144 @@
+#pragma once
+
+#include "XDanteProcessorListener.h"
+
+#include <base/core/XListenerList.h>
+
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <vector>
+
+struct dapi;
+struct dante_runtime;
+struct db_browse;
+struct db_browse_config;
+struct db_node_t;
+
+//==============================================================================
+/**
+    The "Dante Processing Thread": the one thread that runs the kit. Each turn
+    waits at most 50 ms for the kit's sockets and the command queue, lets the
+    kit process them (every kit callback runs here), runs the commands other
+    threads posted, does at most one item of queued background work in a
+    turn without browse activity, and about once a second expires request
+    slots and re-opens routing that never became ready.
+
+    Queues hold records by reference; a removed record is purged from all of
+    them. Appending takes the queue lock; the lock is not held while a slot
+    is taken or the kit is called.
+*/
+class XDanteBrowseProcessor : public juce::Thread
+{
+public:
+    enum
+    {
+        C_turnMs = 50,
+        C_periodMs = 950,
+        C_routingDelayMs = 100,
+        C_identityRetryMs = 3000,
+        C_maxQueue = 4096,
+        C_maxCommands = 4096
+    };
+
+    XDanteBrowseProcessor();
+    ~XDanteBrowseProcessor() override;
+
+    static XDanteBrowseProcessor* XgetInstance();
+    static XDanteBrowseProcessor* XgetExistingInstance() noexcept;
+    static void XdeleteInstance();
+
+    static std::atomic<bool> C_processedBrowserEvent;
+    static std::atomic<bool> C_socketChanged;
+
+    XListenerList<XDanteProcessorListener> listeners;
+
+    dapi* api = nullptr;
+    dante_runtime* runtime = nullptr;
+    db_browse_config* browseConfig = nullptr;
+    db_browse* browse = nullptr;
+    std::atomic<bool> stopFlag { false };
+
+    //==============================================================================
+    void XaddBackgroundRoutingQueryList (XDanteProcessDevice& record, int kind, int delayMs = C_routingDelayMs);
+    void XaddBackgroundQueryList (XDanteProcessDevice& record, juce::uint16 type);
+    void XaddKeepAliveRegistration (XDanteProcessDevice& record);
+    void XaddPing (XDanteProcessDevice& record);
+
+    /** Sample rate, encoding and clocking, queued after a channel refresh. */
+    void XqueueFormatQueries (XDanteProcessDevice& record);
+
+    /** After the conmon link came (back) up: the subscription and identity
+        query of a record that lacks them. */
+    void XrequeueConmonWork (XDanteProcessDevice& record);
+
+    /** Removes every queued entry of the record. */
+    void XpurgeRecord (const XDanteRecordRef& record);
+
+    struct QueueSizes { int routing, keepAlive, ping, query, commands; };
+    QueueSizes XgetQueueSizes() const;
+
+    //==============================================================================
+    /** Runs command on the Dante thread: at once when called there, else
+        queued and the loop woken. False when refused (queue full, stopped). */
+    bool XpostCommand (std::function<void()> command);
+
+    /** Called just before the thread starts: from then on other threads'
+        commands are queued. */
+    void XmarkStarting() noexcept   { running = true; }
+
+    /** True on the Dante thread (or, while it does not run, on any thread). */
+    bool XisDanteThread() const;
+
+    /** One turn of the loop; the thread's own and the tests'. */
+    void XrunTurn();
+
+    /** The background step alone: true when an item was handled. */
+    bool XrunBackgroundStep();
+
+    /** The periodic pass alone. */
+    void XrunPeriodicPass();
+
+    //==============================================================================
+    static void XdanteBrowseNodeChangedHandler (db_browse* browse, const db_node_t* node, db_node_change_t change);
+    static void XdanteBrowseNetworkChangedHandler (db_browse* browse);
+    static void XdanteBrowseSocketChangedHandler (db_browse* browse);
+
+    /** The node handler's work, for a device node's name and browse types. */
+    static void XdeviceNodeChanged (const juce::String& name, juce::uint32 types, db_node_change_t change,
+                                    juce::uint64 txtManufacturer = 0, juce::uint64 txtModel = 0);
+
+    void run() override;
+
+private:
+    struct RoutingEntry
+    {
+        XDanteRecordRef record;
+        juce::int64 due;
+        int kind;
+    };
+
+    struct QueryEntry
+    {
+        XDanteRecordRef record;
+        juce::uint16 type;
+    };
+
+    bool xrunCommands();
+    bool xwait();
+
+    mutable juce::CriticalSection queueLock;
+    std::deque<RoutingEntry> routingQueue;
+    std::deque<XDanteRecordRef> keepAliveQueue;
+    std::deque<XDanteRecordRef> pingQueue;
+    std::deque<QueryEntry> queryQueue;
+
+    mutable juce::CriticalSection commandLock;
+    std::vector<std::function<void()>> commands;   // guarded by commandLock
+    int wakeFd = -1;
+    std::atomic<void*> threadId { nullptr };
+    std::atomic<bool> running { false };
+    juce::uint32 lastPass = 0;
+
+    JUCE_DECLARE_NON_COPYABLE (XDanteBrowseProcessor)
+};

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "XDanteProcessorListener.h"
+#include "XDanteRequestSlots.h"
+
+#include <base/core/XListenerList.h>
+
+#include <dante/kit/aud_error.h>
+#include <dante/kit/conmon_client.h>
+
+struct dapi;
+struct cmm_client;
+struct cmm_client_event_info_t;
+
+//==============================================================================
+/**
+    The conmon side of the layer: the conmon client's connection and
+    registrations, keep-alive subscriptions, queries and control messages to
+    devices (each through one of its 100 slots), the status messages and
+    change notices devices send, and the host configuration client's events.
+
+    Dante thread only (other threads post to it through XDanteBase).
+*/
+class XDanteConmonProcessor
+{
+public:
+    XDanteConmonProcessor();
+    ~XDanteConmonProcessor();
+
+    static XDanteConmonProcessor* XgetInstance();
+    static XDanteConmonProcessor* XgetExistingInstance() noexcept;
+    static void XdeleteInstance();
+
+    XListenerList<XDanteProcessorListener> listeners;
+    XDanteRequestSlots slots;
+
+    dapi* api = nullptr;
+    conmon_client* client = nullptr;
+    cmm_client* cmmClient = nullptr;
+    juce::StringArray availableInterfaces;
+    juce::String primaryInterface;
+
+    /** True while the conmon link is up and registered; without it the layer
+        works from browse and routing alone. */
+    bool XisConnected() const noexcept   { return connected; }
+
+    //==============================================================================
+    void XsendQueryMessage (XDanteProcessDevice& record, juce::uint16 type);
+    void XregisterDeviceKeepAliveMessage (XDanteProcessDevice& record);
+    void XunRegisterDeviceMessage (XDanteProcessDevice& record);
+    void XsendDeviceSoftReset (XDanteProcessDevice& record);
+    void XsendIfstatQuery (XDanteProcessDevice& record);
+
+    /** Sample rate, encoding and clocking controls after a channel refresh. */
+    void XsendFormatQueries (XDanteProcessDevice& record);
+
+    /** Sends body to the record's device through a slot of kind 1. */
+    void xsendConMonControlMessage (XDanteProcessDevice& record, const conmon_message_body_t& body, juce::uint16 size);
+
+    void XexpireRequests();
+
+    //==============================================================================
+    /** One Audinate message for record, read only through the kit's accessors
+        within size bytes. */
+    static void XhandleMessage (XDanteProcessDevice* record, const conmon_message_body_t* body, juce::uint16 size);
+
+    static void xhandleINTERFACE_STATUS (const conmon_message_body_t* body, juce::uint16 size, XDanteProcessDevice* record);
+    static void xhandleCLOCKING_STATUS (const conmon_message_body_t* body, juce::uint16 size, XDanteProcessDevice* record);
+    static void xhandleIFSTATS_STATUS (const conmon_message_body_t* body, juce::uint16 size, XDanteProcessDevice* record);
+    static void xhandleVERSION_STATUS (const conmon_message_body_t* body, juce::uint16 size, XDanteProcessDevice* record);
+    static void xhandleSRATE_STATUS (const conmon_message_body_t* body, juce::uint16 size, XDanteProcessDevice* record);
+    static void xhandleENC_STATUS (const conmon_message_body_t* body, juce::uint16 size, XDanteProcessDevice* record);
+    static void xhandleMANF_VERSIONS_STATUS (const conmon_message_body_t* body, juce::uint16 size, XDanteProcessDevice* record);
+    static void xhandleTX_CHANNEL_CHANGE (XDanteProcessDevice* record);
+    static void xhandleRX_CHANNEL_CHANGE (XDanteProcessDevice* record);
+    static void xhandleTX_LABEL_CHANGE (XDanteProcessDevice* record);
+    static void xhandleRX_FLOW_CHANGE (XDanteProcessDevice* record);
+    static void xhandleTX_PROPERTY_CHANGE (XDanteProcessDevice* record);
+
+    //==============================================================================
+    static void XdanteConmonConnectHandler (conmon_client* client, conmon_client_request_id_t id, aud_error_t result);
+    static void XdanteConmonStatusRegisterResultHandler (conmon_client*, conmon_client_request_id_t, aud_error_t result);
+    static void XdanteConmonBroadcastRegisterResultHandler (conmon_client*, conmon_client_request_id_t, aud_error_t result);
+    static void XdanteConmonKeepaliveRegisterResultHandler (conmon_client*, conmon_client_request_id_t, aud_error_t result);
+    static void XdanteConmonGlobalRegisterResultHandler (conmon_client*, conmon_client_request_id_t, aud_error_t result);
+    static void XdanteConmonNetworkChangedHandler (conmon_client*);
+    static void XdanteConmonDeviceNameChangedHandler (conmon_client*);
+    static void XdanteConmonDnsDomainNameChangedHandler (conmon_client*);
+    static void XdanteConmonKeepAliveHandler (conmon_client*, juce::uint32 count, const conmon_client_subscription* const* changed);
+    static void XdanteConmonMonitoringHandler (conmon_client* client, conmon_channel_type type, juce::uint16 direction,
+                                               const conmon_message_head* head, const conmon_message_body_t* body);
+    static void XdanteConmonSendMessageResultHandler (conmon_client*, conmon_client_request_id_t id, aud_error_t result);
+    static void XdanteConmonKeepAliveResultHandler (conmon_client*, conmon_client_request_id_t id, aud_error_t result);
+    static void XdanteCMMCallback (cmm_client* client, const cmm_client_event_info_t* event);
+
+private:
+    void xconnectionLost (const juce::String& text);
+
+    bool connected = false;
+
+    JUCE_DECLARE_NON_COPYABLE (XDanteConmonProcessor)
+};

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "XDanteProcessorListener.h"
+#include "XDanteRequestSlots.h"
+
+#include <base/core/XListenerList.h>
+
+#include <dante/kit/aud_error.h>
+
+#include <deque>
+
+struct dapi;
+struct dr_devices;
+
+//==============================================================================
+/**
+    The routing side of the layer: opens each device's routing handle, pings
+    it, reads its capabilities and keeps the record's channels and latencies
+    in step with the device by re-reading routing components. Every request
+    takes one of its 100 slots; results and changes reach its listeners.
+
+    Dante thread only (other threads post to it through XDanteBase).
+*/
+class XDanteRouteProcessor
+{
+public:
+    enum { C_numComponents = 6, C_maxUpdateQueue = 4096 };
+
+    XDanteRouteProcessor();
+    ~XDanteRouteProcessor();
+
+    static XDanteRouteProcessor* XgetInstance();
+    static XDanteRouteProcessor* XgetExistingInstance() noexcept;
+    static void XdeleteInstance();
+
+    XListenerList<XDanteProcessorListener> listeners;
+    XDanteRequestSlots slots;
+
+    dapi* api = nullptr;
+    dr_devices* devices = nullptr;
+
+    //==============================================================================
+    void XopenDevice (XDanteProcessDevice& record);
+    void XpingDevice (XDanteProcessDevice& record, bool retry);
+    void XsendRoutingCapabilitiesQurey (XDanteProcessDevice& record);
+
+    /** ACTIVE: the channel handles into the record and the refresh from
+        component 0. */
+    void XupdateAllChannelInfo (XDanteProcessDevice& record);
+
+    void XupdateTransmitChannelInfo (XDanteProcessDevice& record);
+    void XupdateReceiveChannelInfo (XDanteProcessDevice& record);
+    void XupdateTransmitLabel (XDanteProcessDevice& record);
+    void XupdateReceiveChannelFlow (XDanteProcessDevice& record);
+    void XupdatePropertyInfo (XDanteProcessDevice& record);
+
+    void XsetReceiveChannelName (XDanteProcessDevice& record, unsigned channel, const char* name);
+
+    /** Subscribes receive channel index to txChannel@txDevice, or clears it
+        when txChannel is empty. */
+    void XsubscribeReceiveChannel (XDanteProcessDevice& record, unsigned channel, const juce::String& txChannel,
+                                   const juce::String& txDevice);
+
+    /** The background refresh: at most one component request; false when the
+        queue held nothing it could act on. */
+    bool XsendNextBackgroundUpdateChannelCommand();
+
+    /** Drops every update-queue entry of the record. */
+    void XpurgeRecord (const XDanteRecordRef& record);
+
+    int XgetUpdateQueueSize() const;
+
+    /** Expiry: one periodic pass; time-outs go to the listeners. */
+    void XexpireRequests();
+
+    //==============================================================================
+    static void XdanteRoutingDeviceChangedHandler (dr_device* device, juce::uint32 changes);
+    static void XdanteRoutingCapabilitiesResultHandler (dr_device* device, dr_request* id, aud_error_t result);
+    static void XdanteRoutingComponentUpdateResultHandler (dr_device* device, dr_request* id, aud_error_t result);
+    static void XdanteRoutingPingResultHandler (dr_device* device, dr_request* id, aud_error_t result);
+    static void XdanteRoutingChannelSubscribeResultHandler (dr_device* device, dr_request* id, aud_error_t result);
+    static void XdanteRoutingChannelOperationResultHandler (dr_device* device, dr_request* id, aud_error_t result);
+
+    /** Reads the kit's channels and latencies into the record, telling the
+        listeners of each change. */
+    void xcompareChannels (XDanteProcessDevice& record);
+
+private:
+    XDanteProcessDevice* xclear (dr_request* id);
+    void xrequestComponent (XDanteProcessDevice& record, unsigned component, const char* prefix);
+
+    struct UpdateEntry
+    {
+        XDanteRecordRef record;
+        juce::uint16 next = 0;
+    };
+
+    juce::CriticalSection updateLock;
+    std::deque<UpdateEntry> updateQueue;   // guarded by updateLock
+
+    JUCE_DECLARE_NON_COPYABLE (XDanteRouteProcessor)
+};

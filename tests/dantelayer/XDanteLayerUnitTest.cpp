@@ -1,0 +1,407 @@
+#include "XDanteLayerTestSupport.h"
+
+#include <dante/XDanteBrowseProcessor.h>
+#include <dante/XDanteConmonProcessor.h>
+#include <dante/XDanteRouteProcessor.h>
+
+#include <KavrelTestSupport.h>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    /** The layer's singletons, unstarted, with XDanteBase listening to the
+        processors and a recorder to XDanteBase; all gone afterwards. */
+    class XDanteLayerUnitTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            base = XDanteBase::XgetInstance();
+            XDanteBrowseProcessor::XgetInstance()->listeners.XaddListener (base);
+            XDanteConmonProcessor::XgetInstance()->listeners.XaddListener (base);
+            XDanteRouteProcessor::XgetInstance()->listeners.XaddListener (base);
+            base->XaddNetworkListener (&recorder);
+        }
+
+        void TearDown() override
+        {
+            XDanteBase::XdeleteInstance();
+        }
+
+        XDanteProcessDeviceList& list()   { return *XDanteProcessDeviceList::XgetInstance(); }
+
+        XDanteProcessDevice& device (const juce::String& name)
+        {
+            XDanteBase::xcheckForNewModifiedDevice (name);
+            auto* record = list().XfindByName (name);
+            EXPECT_NE (record, nullptr);
+            return *record;
+        }
+
+        static void deliver (XDanteProcessDevice& record, const XDanteStatusBody& b)
+        {
+            XDanteConmonProcessor::XhandleMessage (&record, &b.body, b.size);
+        }
+
+        XDanteBase* base = nullptr;
+        XDanteNetworkRecorder recorder;
+    };
+}
+
+//==============================================================================
+TEST_F (XDanteLayerUnitTest, NameHashIdsAndKeys)
+{
+    struct { const char* name; juce::uint64 hash; } cases[] = {
+        { "", 0 }, { "a", 97 }, { "ab", 97 * 101 + 98 }, { "Ae", 6666 }, { "@\xc3\x8a", 6666 },
+    };
+
+    for (auto& c : cases)
+        EXPECT_EQ (XDanteProcessDeviceList::XnameHash (juce::String::fromUTF8 (c.name)), c.hash) << c.name;
+
+    XLogCapture log;
+    auto& first = device ("Stage-Left");
+    EXPECT_EQ (first.id, 281474976710656LL);
+    EXPECT_TRUE (log.contains ("**** Creating Process Device name:Stage-Left ID:281474976710656"));
+    EXPECT_EQ (device ("stage-left").id, first.id) << "one record whatever the letter case";
+
+    // Equal hashes are still two devices.
+    auto& ae = device ("Ae");
+    auto& other = device (juce::String::fromUTF8 ("@\xc3\x8a"));
+    EXPECT_NE (&ae, &other);
+    EXPECT_EQ (list().Xsize(), 3);
+
+    // A provisional id goes back to the pool; a MAC-based one does not.
+    EXPECT_TRUE (list().XdestroyProcessDevice ("Ae"));
+    EXPECT_EQ (device ("Next").id, 281474976710657LL);
+    list().XchangeProcessDeviceID ("Next", 0x020000123456LL);
+    EXPECT_EQ (list().XfindById (0x020000123456LL), list().XfindByName ("next"));
+    EXPECT_EQ (list().XfindById (281474976710657LL), nullptr);
+    EXPECT_EQ (device ("Later").id, 281474976710657LL) << "the re-keyed record's provisional id came back";
+
+    EXPECT_FALSE (list().XdestroyProcessDevice ("nobody"));
+    EXPECT_TRUE (log.contains ("XDanteProcessDeviceList->XdestroyProcessDevice: Device Name not found :nobody"));
+}
+
+TEST_F (XDanteLayerUnitTest, RecordSettersRefuseOutOfRange)
+{
+    XLogCapture log;
+    auto& r = device ("amp");
+
+    EXPECT_TRUE (r.XupdateTransmitChannelName (127, "Out128", "L"));
+    EXPECT_FALSE (r.XupdateTransmitChannelName (127, "Out128", "L")) << "unchanged";
+    EXPECT_TRUE (r.XupdateTransmitChannelName (127, "Out128", "R")) << "a label change alone is a change";
+    EXPECT_FALSE (r.XupdateTransmitChannelName (128, "x", ""));
+    EXPECT_TRUE (log.contains ("XDanteProcessDevice->XupdateTransmitChannelName: Invalid Out Channel 128"));
+    EXPECT_FALSE (r.XudpateReceiveChannelInfo (-1, 48000, false));
+    EXPECT_TRUE (log.contains ("XDanteProcessDevice->XudpateReceiveChannelInfo: Invalid Input Channel -1"));
+
+    EXPECT_TRUE (r.XsetDanteDeviceInterfaceIP (1, 5));
+    EXPECT_FALSE (r.XsetDanteDeviceInterfaceIP (2, 5));
+    EXPECT_TRUE (log.contains ("XDanteProcessDevice->XsetDanteDeviceInterfaceIP: Invalid interface Number 2"));
+
+    EXPECT_EQ (XDanteBase::C_defaultChannelName[0], "01");
+    EXPECT_EQ (XDanteBase::C_defaultChannelName[59], "60");
+    EXPECT_EQ (XDanteBase::C_defaultChannelName[99], "100");
+    EXPECT_EQ (XDanteBase::C_defaultChannelName[127], "128");
+}
+
+//==============================================================================
+TEST_F (XDanteLayerUnitTest, SlotsPaceExpireAndRunOut)
+{
+    XDanteTestClock clock;
+    XLogCapture log;
+    XDanteRequestSlots slots ("NOT FOUND ID:", 0);
+    const XDanteRecordRef ref { "dev", 1 };
+
+    // A hundred in a row: 50 ms apart, then the table is full.
+    const auto start = clock.now.load();
+
+    for (int i = 0; i < 100; ++i)
+    {
+        ASSERT_EQ (slots.XtakeSlot (ref, KAVREL_DANTE_REQUEST_ROUTING_UPDATE, 10), i);
+        *slots.XidPlace (i) = reinterpret_cast<void*> ((juce::pointer_sized_int) (0x1000 + i));
+    }
+
+    EXPECT_EQ (clock.now - start, 99 * 50) << "pacing of at least 50 ms";
+    const auto full = clock.now.load();
+    EXPECT_EQ (slots.XtakeSlot (ref, KAVREL_DANTE_REQUEST_ROUTING_UPDATE, 10), -1);
+    EXPECT_EQ (clock.now - full, 10000) << "ten searches a second apart";
+
+    // Clearing the top slot lowers the high-water mark; a lower one does not.
+    bool found = false;
+    EXPECT_EQ (slots.XclearOutstandingRequest (reinterpret_cast<void*> (0x1000 + 99), found), ref);
+    EXPECT_TRUE (found);
+    EXPECT_EQ (slots.XgetHighWater(), 99);
+    slots.XclearOutstandingRequest (reinterpret_cast<void*> (0x1000 + 10), found);
+    EXPECT_EQ (slots.XgetHighWater(), 99);
+    EXPECT_EQ (slots.XtakeSlot (ref, KAVREL_DANTE_REQUEST_ROUTING_UPDATE, 10), 99) << "the slot at the high-water mark first";
+    *slots.XidPlace (99) = reinterpret_cast<void*> (0x2000);
+    EXPECT_EQ (slots.XtakeSlot (ref, KAVREL_DANTE_REQUEST_PING, 2), 10) << "then the first free slot";
+
+    // A ping (limit 2) times out on the third pass.
+    EXPECT_TRUE (slots.Xexpire().empty());
+    EXPECT_TRUE (slots.Xexpire().empty());
+    const auto third = slots.Xexpire();
+    ASSERT_EQ (third.size(), 1u);
+    EXPECT_EQ (third[0].kind, KAVREL_DANTE_REQUEST_PING);
+    EXPECT_EQ (slots.XgetHighWater(), 100);
+
+    // A result after its slot went is unknown.
+    slots.XclearOutstandingRequest (reinterpret_cast<void*> (0x1000 + 99), found);
+    EXPECT_FALSE (found);
+    EXPECT_TRUE (log.contains ("NOT FOUND ID:0x1063"));
+
+    // Purge frees a record's slots silently.
+    slots.Xpurge (ref);
+    EXPECT_EQ (slots.XcountTaken(), 0);
+    EXPECT_EQ (slots.XgetHighWater(), 0);
+}
+
+TEST_F (XDanteLayerUnitTest, RoutingTimeOutsReportEachRecordOnceWithItsFirstKind)
+{
+    XDanteTestClock clock;
+    auto& r = device ("desk");
+    auto* route = XDanteRouteProcessor::XgetInstance();
+    const auto ref = XDanteProcessDeviceList::XrefOf (r);
+
+    struct Probe : XDanteProcessorListener
+    {
+        std::vector<int> kinds;
+        void XdanteDeviceRequestTimeOutHandler (XDanteProcessDevice*, int kind) override { kinds.push_back (kind); }
+    } probe;
+
+    route->listeners.XaddListener (&probe);
+    route->slots.XtakeSlot (ref, KAVREL_DANTE_REQUEST_CHANNEL_OPERATION, 0);
+    route->slots.XtakeSlot (ref, KAVREL_DANTE_REQUEST_ROUTING_UPDATE, 0);
+    route->XexpireRequests();
+    EXPECT_EQ (probe.kinds, std::vector<int> { KAVREL_DANTE_REQUEST_CHANNEL_OPERATION });
+
+    // A ping timing out beside them is not hidden: its retries depend on it.
+    probe.kinds.clear();
+    route->slots.XtakeSlot (ref, KAVREL_DANTE_REQUEST_ROUTING_UPDATE, 0);
+    route->slots.XtakeSlot (ref, KAVREL_DANTE_REQUEST_PING, 0);
+    route->slots.XtakeSlot (ref, KAVREL_DANTE_REQUEST_PING, 0);
+    route->XexpireRequests();
+    EXPECT_EQ (probe.kinds, (std::vector<int> { KAVREL_DANTE_REQUEST_ROUTING_UPDATE, KAVREL_DANTE_REQUEST_PING }));
+    route->listeners.XremoveListener (&probe);
+}
+
+TEST_F (XDanteLayerUnitTest, PingTimeOutsRetryThenEndTheRecord)
+{
+    XDanteTestClock clock;
+    XLogCapture log;
+    auto& r = device ("rack");
+    r.pingOutstanding = true;
+    r.pingRetriesLeft = 3;
+    base->XdanteDeviceRequestTimeOutHandler (&r, KAVREL_DANTE_REQUEST_PING);
+    EXPECT_EQ (r.pingRetriesLeft, 2);
+
+    r.pingOutstanding = false;
+    base->XdanteDeviceRequestTimeOutHandler (&r, KAVREL_DANTE_REQUEST_PING);
+    EXPECT_EQ (r.pingRetriesLeft, 2) << "no ping outstanding: nothing";
+
+    r.pingOutstanding = true;
+    r.pingRetriesLeft = 0;
+    base->XdanteDeviceRequestTimeOutHandler (&r, KAVREL_DANTE_REQUEST_PING);
+    EXPECT_TRUE (log.contains ("XDanteBase::XdanteDeviceRequestTimeOutHandler: ping fail after retry!!!!"));
+    EXPECT_EQ (list().XfindByName ("rack"), nullptr);
+    EXPECT_TRUE (recorder.has ("online rack 0"));
+    EXPECT_EQ (XDanteRouteProcessor::XgetInstance()->slots.XcountTaken(), 0) << "its ping slot went with it";
+}
+
+//==============================================================================
+TEST_F (XDanteLayerUnitTest, InterfaceStatisticsKeepTwoInterfacesAndConvertUtilisation)
+{
+    XLogCapture log;
+    auto& r = device ("stats");
+    const auto three = XDanteStatusBody::ifstats ({ { 1000, 2048, 3, 4 }, { (1u << 29) + 1024, 0, 0, 0 }, { 9, 9, 9, 9 } });
+    deliver (r, three);
+
+    EXPECT_EQ (r.txUtil[0], 7u);
+    EXPECT_EQ (r.rxUtil[0], 16u);
+    EXPECT_EQ (r.rxErrors[0], 4u);
+    EXPECT_EQ (r.txUtil[1], 8u) << "the product wraps before the division";
+    EXPECT_EQ (recorder.count ("ifstat stats"), 2);
+
+    for (auto* op : { "XsetDanteDevieIfTxUtil", "XsetDanteDevieIfRxUtil", "XsetDanteDevieIfTxError", "XsetDanteDevieIfRxError",
+                      "XsetDanteDevieIfFlags" })
+        EXPECT_TRUE (log.contains (juce::String ("XDanteProcessDevice->") + op + ": Invalid interface Number 2")) << op;
+
+    deliver (r, three);
+    EXPECT_EQ (recorder.count ("ifstat stats"), 2) << "an unchanged message tells nobody";
+}
+
+TEST_F (XDanteLayerUnitTest, IdentityVersionsFormatAndClocking)
+{
+    XLogCapture log;
+    auto& r = device ("id");
+    auto* browse = XDanteBrowseProcessor::XgetInstance();
+    const int queries = browse->XgetQueueSizes().query;
+
+    deliver (r, XDanteStatusBody::manufacturer ("Kavrel", "KV-8", 0x01020003));
+    EXPECT_TRUE (recorder.has ("identity id Kavrel KV-8 1.2.3 " + juce::String::toHexString ((juce::int64) *reinterpret_cast<const juce::uint64*> ("KAVRELMF"))));
+    EXPECT_TRUE (r.identityKnown);
+    EXPECT_EQ (r.nextIdentityQueryTime, 0);
+    EXPECT_EQ (browse->XgetQueueSizes().query, queries + 2) << "queries 97 and 19";
+
+    deliver (r, XDanteStatusBody::manufacturer (nullptr, nullptr, 0));
+    EXPECT_TRUE (log.contains ("Null Manufacturer detected for Device:id"));
+    EXPECT_TRUE (log.contains ("Null Product Type detected for Device:id"));
+
+    // Malformed UTF-8 keeps its ASCII; JUCE's own reader would run past its buffer.
+    deliver (r, XDanteStatusBody::manufacturer ("Kav\xc3(rel\xff", "KV-8", 0x01020003));
+    EXPECT_EQ (r.manufacturerName, "Kav?(rel?");
+
+    deliver (r, XDanteStatusBody::versions (0x030A0002, 15, "Brooklyn"));
+    EXPECT_TRUE (recorder.has ("versions id Brooklyn 3.10.2.15 1.2.3.7"));
+
+    deliver (r, XDanteStatusBody::list (0x0080, 48000, { 44100, 48000 }));
+    deliver (r, XDanteStatusBody::list (0x0080, 48000, { 48000, 44100 }));
+    EXPECT_EQ (recorder.count ("srate id 48000 2"), 2) << "the same rates in another order are a change";
+    deliver (r, XDanteStatusBody::list (0x0082, 24, { 16, 24, 32 }));
+    EXPECT_TRUE (recorder.has ("encoding id 24 3"));
+
+    deliver (r, XDanteStatusBody::clocking (3, { 9, 6, 4 }));
+    EXPECT_TRUE (recorder.has ("clocking id 3"));
+    EXPECT_TRUE (recorder.has ("clockport id 0 9"));
+    EXPECT_TRUE (recorder.has ("clockport id 1 6"));
+    EXPECT_TRUE (log.contains ("XDanteProcessDevice->XsetDanteDeviceClockState: Invalid interface Number 2"));
+}
+
+TEST_F (XDanteLayerUnitTest, FirstInterfaceStatusReKeysAndQueuesTheRoutingOpen)
+{
+    XDanteTestClock clock;
+    XLogCapture log;
+    auto& r = device ("amp-1");
+    const auto provisional = r.id;
+    auto* browse = XDanteBrowseProcessor::XgetInstance();
+
+    deliver (r, XDanteStatusBody::interfaces ({ { 0x02, 0, 0, 0x12, 0x34, 0x56 }, { 0x02, 0, 0, 0x12, 0x34, 0x57 } }, 1));
+    EXPECT_EQ (r.id, 0x020000123456LL);
+    EXPECT_EQ (list().XfindById (0x020000123456LL), &r);
+    EXPECT_EQ (r.numInterfaces, 2);
+    EXPECT_TRUE (recorder.has ("interface amp-1 " + juce::String (0x020000123456LL) + " 2 0 a000001"));
+    EXPECT_TRUE (recorder.has ("link amp-1 1 1"));
+    EXPECT_TRUE (recorder.has ("detail amp-1 0 dhcp 1")) << "flags 1: DHCP on";
+    EXPECT_EQ (browse->XgetQueueSizes().routing, 1);
+
+    deliver (r, XDanteStatusBody::interfaces ({ { 0x02, 0, 0, 0x12, 0x34, 0x56 } }, 3));
+    EXPECT_TRUE (recorder.has ("detail amp-1 0 dhcp 0")) << "flags 3: DHCP off";
+
+    // Another device claiming a known MAC keeps its own.
+    deliver (r, XDanteStatusBody::interfaces ({ { 0x02, 0, 0, 0, 0, 1 } }));
+    EXPECT_TRUE (log.contains ("XDanteConmonProcessor->xhandleINTERFACE_STATUS: Already has a different Mac address for device:amp-1"));
+    EXPECT_EQ (device ("amp-2").id, provisional) << "the provisional id was given back";
+
+    // Three interfaces: the third is refused by each of its setters.
+    deliver (r, XDanteStatusBody::interfaces ({ { 2, 0, 0, 0x12, 0x34, 0x56 }, { 2, 0, 0, 0, 0, 2 }, { 2, 0, 0, 0, 0, 3 } }));
+    EXPECT_TRUE (log.contains ("XDanteProcessDevice->XsetDanteDeviceInterfaceDHCP: Invalid interface Number 2"));
+}
+
+TEST_F (XDanteLayerUnitTest, ChangeNoticesNeedARoutingHandle)
+{
+    XLogCapture log;
+    auto& r = device ("tx");
+
+    struct Probe : XDanteProcessorListener
+    {
+        int labels = 0;
+        void XdanteConmonTransmitLabelChangedHandler (XDanteProcessDevice*) override { ++labels; }
+    } probe;
+
+    XDanteConmonProcessor::XgetInstance()->listeners.XaddListener (&probe);
+    deliver (r, XDanteStatusBody::change (0x0103));
+    EXPECT_EQ (probe.labels, 0);
+    EXPECT_TRUE (log.contains ("XDanteConmonProcessor->xhandleTX_LABEL_CHANGE: Route Device Not Connected :tx"));
+    XDanteConmonProcessor::XgetInstance()->listeners.XremoveListener (&probe);
+}
+
+TEST_F (XDanteLayerUnitTest, KeepAliveStatuses)
+{
+    XLogCapture log;
+    auto& r = device ("ka");
+    base->XdanteDeviceKeepAliveMessageDetectedHandler (&r, 16);
+    EXPECT_FALSE (log.contains ("NODE UNKNOWN STATUS"));
+    base->XdanteDeviceKeepAliveMessageDetectedHandler (&r, 259);
+    EXPECT_TRUE (log.contains ("--> NODE UNKNOWN STATUS Detected name:\"ka\" Status:\"RX STATUS INVALID REPLY\""));
+    base->XdanteDeviceKeepAliveMessageDetectedHandler (&r, 3);
+    EXPECT_TRUE (log.contains ("Status:\"Unknow RX Status\""));
+}
+
+//==============================================================================
+TEST_F (XDanteLayerUnitTest, BrowseEventsCreateRecordsAndQueueWork)
+{
+    XDanteTestClock clock;
+    XLogCapture log;
+    auto* browse = XDanteBrowseProcessor::XgetInstance();
+
+    XDanteBrowseProcessor::XdeviceNodeChanged ("plain", 0x04, DB_NODE_CHANGE_ADDED);
+    EXPECT_EQ (list().XfindByName ("plain"), nullptr) << "not a media device and no record";
+
+    XDanteBrowseProcessor::XdeviceNodeChanged ("media", 0x01, DB_NODE_CHANGE_ADDED);
+    EXPECT_NE (list().XfindByName ("media"), nullptr);
+    EXPECT_EQ (browse->XgetQueueSizes().keepAlive, 1);
+    EXPECT_EQ (browse->XgetQueueSizes().query, 1);
+
+    clock.now += 2999;
+    XDanteBrowseProcessor::XdeviceNodeChanged ("media", 0x01, DB_NODE_CHANGE_MODIFIED);
+    EXPECT_EQ (browse->XgetQueueSizes().query, 1) << "within 3000 ms";
+    clock.now += 1;
+    XDanteBrowseProcessor::XdeviceNodeChanged ("media", 0x01, DB_NODE_CHANGE_MODIFIED);
+    EXPECT_EQ (browse->XgetQueueSizes().query, 2);
+    EXPECT_EQ (browse->XgetQueueSizes().keepAlive, 1) << "one record, one registration";
+
+    // Without a conmon link a media and conmon device opens its own routing,
+    // its identity from the conmon TXT record.
+    juce::uint64 maker = 0, model = 0;
+    std::memcpy (&maker, "Audinate", 8);
+    std::memcpy (&model, "DIOUSB\0\0", 8);
+    XDanteBrowseProcessor::XdeviceNodeChanged ("both", 0x05, DB_NODE_CHANGE_ADDED, maker, model);
+    EXPECT_EQ (browse->XgetQueueSizes().routing, 1);
+    EXPECT_TRUE (recorder.has ("identity both Audinate DIOUSB  " + juce::String::toHexString ((juce::int64) maker)));
+
+    XDanteBrowseProcessor::XdeviceNodeChanged ("media", 0x00, DB_NODE_CHANGE_REMOVED);
+    EXPECT_EQ (list().XfindByName ("media"), nullptr) << "a known device is removed whatever its mask";
+    EXPECT_EQ (browse->XgetQueueSizes().query, 1) << "its queued queries went with it; the other device's stay";
+    EXPECT_EQ (browse->XgetQueueSizes().keepAlive, 1);
+}
+
+TEST_F (XDanteLayerUnitTest, BackgroundStepTakesOneItemPerTurnInOrder)
+{
+    XDanteTestClock clock;
+    XLogCapture log;
+    auto* browse = XDanteBrowseProcessor::XgetInstance();
+    auto& r = device ("order");   // keep-alive and query queued
+    browse->XaddPing (r);
+    browse->XaddBackgroundRoutingQueryList (r, KAVREL_DANTE_ROUTING_OPEN);
+
+    EXPECT_TRUE (browse->XrunBackgroundStep());
+    EXPECT_EQ (browse->XgetQueueSizes().routing, 1) << "not before its due time";
+    EXPECT_EQ (browse->XgetQueueSizes().keepAlive, 0) << "the keep-alive went first instead";
+
+    clock.now += 100;
+    EXPECT_TRUE (browse->XrunBackgroundStep());
+    EXPECT_EQ (browse->XgetQueueSizes().routing, 0);
+    EXPECT_TRUE (log.contains ("XDanteRouteProcessor->XopenDevice: Cannot Open device:\"order\""));
+
+    EXPECT_TRUE (browse->XrunBackgroundStep());
+    EXPECT_EQ (browse->XgetQueueSizes().ping, 0);
+    EXPECT_EQ (XDanteRouteProcessor::XgetInstance()->slots.XcountTaken(), 1) << "the ping's slot waits for its time-out";
+
+    EXPECT_TRUE (browse->XrunBackgroundStep());
+    EXPECT_EQ (browse->XgetQueueSizes().query, 0);
+    EXPECT_FALSE (browse->XrunBackgroundStep());
+}
+
+TEST_F (XDanteLayerUnitTest, CommandsFromOtherThreadsRunOnTheDanteThread)
+{
+    auto* browse = XDanteBrowseProcessor::XgetInstance();
+    browse->XmarkStarting();   // as if the thread ran: other threads queue
+
+    std::atomic<int> ran { 0 };
+    std::thread other ([&] { EXPECT_TRUE (browse->XpostCommand ([&] { ++ran; })); });
+    other.join();
+    EXPECT_EQ (ran, 0);
+    EXPECT_EQ (browse->XgetQueueSizes().commands, 1);
+}
