@@ -149,6 +149,14 @@ TEST_F (XControlDisplayTest, WidgetsAreInOperateModeAndStayThere)
     EXPECT_FALSE (d.subscribed);
     EXPECT_TRUE (d.zoomSliderShown);
 
+    // A widget added while the page is shown joins in operate mode too.
+    auto* later = XBaseObject::XcreateObject (112000, nullptr, nullptr);
+    page->XaddChild (later);
+    auto* laterView = dynamic_cast<XGUIComponent*> (d.XgetTwinOf (later->componentID));
+    ASSERT_NE (laterView, nullptr);
+    EXPECT_EQ (laterView->operatingMode, XGUI_MODE_OPERATE);
+    EXPECT_FALSE (laterView->editingEnabled);
+
     // Going online or offline switches the hosting window, never the widgets.
     d.XsetGUIContainerMode (XGUI_MODE_EDIT);
     EXPECT_EQ (d.operatingMode, XGUI_MODE_OPERATE);

@@ -9,6 +9,9 @@
 XControlDisplay::XControlDisplay (XBaseContainer* container)
     : XSelectableDisplay (container)
 {
+    // Nothing is dropped onto an operated page; widgets are only dragged away.
+    supportDragAndDrop = false;
+
     if (auto* page = dynamic_cast<XControlPanelContainer*> (modelContainer))
     {
         auto colour = page->backgroundColour;
