@@ -34,6 +34,9 @@ def expect(what, actual, expected):
 
 
 class Harness:
+    # The harness window's title, as xdotool searches it.
+    title = "^Panels$"
+
     def __init__(self, program, folder):
         self.folder = folder
         environment = dict(os.environ)
@@ -47,7 +50,7 @@ class Harness:
             if state["shown"] and state["canvas"] is not None and self.window_shown():
                 break
             if time.time() > deadline:
-                raise AssertionError("the panels window did not show")
+                raise AssertionError("the harness window did not show")
             time.sleep(0.2)
         time.sleep(SETTLE)
 
@@ -92,7 +95,7 @@ class Harness:
         print("picture:", os.path.join(self.folder, name))
 
     def window_shown(self):
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Panels$"],
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", self.title],
                                capture_output=True, text=True)
         return found.returncode == 0 and found.stdout.strip() != ""
 
