@@ -15,8 +15,6 @@ Without a display it runs itself under xvfb-run.
 
 import importlib.util
 import os
-import shutil
-import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 _spec = importlib.util.spec_from_file_location("PanelsOnScreen", os.path.join(HERE, "..", "panels", "PanelsOnScreen.py"))
@@ -85,28 +83,7 @@ def window_walk(h):
 
 
 def main():
-    if len(sys.argv) != 3:
-        sys.exit(__doc__)
-
-    program, folder = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-
-    if shutil.which("xdotool") is None:
-        sys.exit("xdotool is missing (scripts/deps installs it)")
-
-    if not os.environ.get("DISPLAY"):
-        os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1400x900x24", sys.executable, *sys.argv])
-
-    h = ControlsHarness(program, folder)
-    try:
-        page_walk(h)
-        online_walk(h)
-        window_walk(h)
-    finally:
-        h.close()
-
-    if panels.failures:
-        sys.exit("controls on screen: %d steps not as expected" % len(panels.failures))
-    print("controls on screen: all steps as expected")
+    panels.run(ControlsHarness, (page_walk, online_walk, window_walk), "controls on screen", __doc__)
 
 
 if __name__ == "__main__":

@@ -23,13 +23,11 @@
 #include <model/drawing/XDrawingPageButtonComponent.h>
 #include <model/panel/XControlPanelContainer.h>
 
-#include "../XHarnessControlReader.h"
-#include "XScreenCapture.h"
+#include "../XHarnessSupport.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdio>
-#include <iostream>
 
 namespace
 {
@@ -193,34 +191,24 @@ namespace
         }
 
         //==============================================================================
-        static juce::var xrect (juce::Rectangle<int> r)
-        {
-            return juce::Array<juce::var> { r.getX(), r.getY(), r.getWidth(), r.getHeight() };
-        }
-
-        static juce::var xscreen (const juce::Component* c)
-        {
-            return c != nullptr && c->isShowing() ? xrect (c->getScreenBounds()) : juce::var();
-        }
-
         static juce::var xwindowState (XControlPanel& w)
         {
             auto* entry = new juce::DynamicObject();
             auto* display = w.XgetDisplay();
-            entry->setProperty ("bounds", xrect (w.getBounds()));
+            entry->setProperty ("bounds", XHarnessSupport::rect (w.getBounds()));
             entry->setProperty ("hidden", w.XisHidden());
             entry->setProperty ("mode", (int) w.XgetOperatingMode());
             entry->setProperty ("device", juce::String::toHexString (w.XgetAssociatedDeviceId()));
             entry->setProperty ("subscribed", display != nullptr && display->subscribed);
-            entry->setProperty ("close", xscreen (w.XgetTitleBar()->XgetButton (TITLE_BUTTON_CLOSE)));
-            entry->setProperty ("content", xrect (w.XgetContentComponent()->getBounds()));
+            entry->setProperty ("close", XHarnessSupport::screen (w.XgetTitleBar()->XgetButton (TITLE_BUTTON_CLOSE)));
+            entry->setProperty ("content", XHarnessSupport::rect (w.XgetContentComponent()->getBounds()));
 
             juce::Array<juce::var> buttons;
 
             if (display != nullptr)
                 for (auto* child : display->children)
                     if (auto* button = dynamic_cast<XGUIDrawingPageButtonComponent*> (child))
-                        buttons.add (xscreen (button));
+                        buttons.add (XHarnessSupport::screen (button));
 
             entry->setProperty ("pageButtons", buttons);
             return juce::var (entry);
@@ -235,24 +223,10 @@ namespace
             state->setProperty ("paged", pagedState);
             state->setProperty ("openWindows", panel->openChildWindowCount);
             state->setProperty ("panelMode", (int) panel->XgetOperatingMode());
-            state->setProperty ("canvas", xscreen (panel->XgetEditor()));
+            state->setProperty ("canvas", XHarnessSupport::screen (panel->XgetEditor()));
             state->setProperty ("presses", pressCounter.presses);
             state->setProperty ("shown", window.isShowing());
             return juce::JSON::toString (juce::var (state), true);
-        }
-
-        bool shot (const juce::String& path) const
-        {
-            const auto screen = XScreenCapture::XcaptureScreen();
-
-            if (! screen.isValid())
-                return false;
-
-            const auto image = screen.getClippedImage (getScreenBounds().getIntersection (screen.getBounds()));
-            juce::File file (juce::File::getCurrentWorkingDirectory().getChildFile (path));
-            file.deleteFile();
-            juce::FileOutputStream stream (file);
-            return stream.openedOk() && juce::PNGImageFormat().writeImageToStream (image, stream);
         }
 
         bool perform (const juce::String& line)
@@ -261,19 +235,19 @@ namespace
             const auto argument = line.fromFirstOccurrenceOf (" ", false, false).trim();
 
             if (command == "dump")
-                xanswer (dump());
+                XHarnessSupport::answer (dump());
             else if (command == "shot")
-                xanswer (shot (argument) ? "ok " + argument : "failed " + argument);
+                XHarnessSupport::answer (XHarnessSupport::savePicture (*this, argument) ? "ok " + argument : "failed " + argument);
             else if (command == "online")
             {
                 const bool online = argument == "1";
                 panel->XsetPanelOperatingMode (online ? XGUI_MODE_OPERATE : XGUI_MODE_EDIT, online ? xControlsHarnessDevice : 0, nullptr);
-                xanswer ("ok");
+                XHarnessSupport::answer ("ok");
             }
             else if (command == "zoom")
             {
                 paged->XsetContentZoomScale ((float) argument.getDoubleValue());
-                xanswer ("ok");
+                XHarnessSupport::answer ("ok");
             }
             else if (command == "hide" || command == "show")
             {
@@ -282,19 +256,17 @@ namespace
                 else
                     panel->XshowPanel();
 
-                xanswer ("ok");
+                XHarnessSupport::answer ("ok");
             }
             else if (command == "quit")
                 return false;
             else
-                xanswer ("unknown " + command);
+                XHarnessSupport::answer ("unknown " + command);
 
             return true;
         }
 
     private:
-        static void xanswer (const juce::String& text)   { std::cout << text.toStdString() << std::endl; }
-
         static XControlPanelContainer* xmakePage (int w, int h, const juce::String& colour)
         {
             auto* page = dynamic_cast<XControlPanelContainer*> (XBaseObject::XcreateObject (130003, nullptr, nullptr));

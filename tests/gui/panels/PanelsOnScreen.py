@@ -250,9 +250,12 @@ def side_walk(h):
     h.shot("sheet-resources-and-action-list.png", "sheet")
 
 
-def main():
+def run(harness, walks, label, usage):
+    """Runs the walks, one after the other, on a harness of class harness
+    started from the command line's program and output folder; exits
+    non-zero when a step was not as expected."""
     if len(sys.argv) != 3:
-        sys.exit(__doc__)
+        sys.exit(usage)
 
     program, folder = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
 
@@ -262,17 +265,20 @@ def main():
     if not os.environ.get("DISPLAY"):
         os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1400x900x24", sys.executable, *sys.argv])
 
-    h = Harness(program, folder)
+    h = harness(program, folder)
     try:
-        property_walk(h)
-        window_walk(h)
-        side_walk(h)
+        for walk in walks:
+            walk(h)
     finally:
         h.close()
 
     if failures:
-        sys.exit("panels on screen: %d steps not as expected" % len(failures))
-    print("panels on screen: all steps as expected")
+        sys.exit("%s: %d steps not as expected" % (label, len(failures)))
+    print("%s: all steps as expected" % label)
+
+
+def main():
+    run(Harness, (property_walk, window_walk, side_walk), "panels on screen", __doc__)
 
 
 if __name__ == "__main__":

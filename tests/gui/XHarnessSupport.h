@@ -1,8 +1,11 @@
 #pragma once
 
-#include <juce_events/juce_events.h>
+#include "XScreenCapture.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <iostream>
 #include <string>
 
 #include <poll.h>
@@ -28,6 +31,7 @@ public:
         std::string pending;
         char buffer[256];
 
+        // Polled, so that a window closed by hand also ends the reader.
         while (! threadShouldExit())
         {
             pollfd input { STDIN_FILENO, POLLIN, 0 };
@@ -55,10 +59,46 @@ public:
             }
         }
 
+        // The end of the input ends the program too.
         if (! threadShouldExit())
             juce::MessageManager::callAsync ([] { juce::MessageManager::getInstance()->stopDispatchLoop(); });
     }
 
 private:
     Perform perform;
+};
+
+//==============================================================================
+/** What the on-screen harnesses share for their state dumps and pictures. */
+struct XHarnessSupport
+{
+    /** One line of answer on standard output. */
+    static void answer (const juce::String& text)   { std::cout << text.toStdString() << std::endl; }
+
+    static juce::var rect (juce::Rectangle<int> r)
+    {
+        return juce::Array<juce::var> { r.getX(), r.getY(), r.getWidth(), r.getHeight() };
+    }
+
+    /** The screen bounds of c while it shows, else void. */
+    static juce::var screen (const juce::Component* c)
+    {
+        return c != nullptr && c->isShowing() ? rect (c->getScreenBounds()) : juce::var();
+    }
+
+    /** Saves what the X server shows of part as a PNG file at path (relative
+        to the working folder); false when the screen or file failed. */
+    static bool savePicture (const juce::Component& part, const juce::String& path)
+    {
+        const auto shown = XScreenCapture::XcaptureScreen();
+
+        if (! shown.isValid())
+            return false;
+
+        const auto image = shown.getClippedImage (part.getScreenBounds().getIntersection (shown.getBounds()));
+        juce::File file (juce::File::getCurrentWorkingDirectory().getChildFile (path));
+        file.deleteFile();
+        juce::FileOutputStream stream (file);
+        return stream.openedOk() && juce::PNGImageFormat().writeImageToStream (image, stream);
+    }
 };
