@@ -6,6 +6,7 @@
 #include <gui/windows/XScrollWindow.h>
 #include <model/component/XComponentEditingAttributes.h>
 #include <model/drawing/XDrawingPageButtonComponent.h>
+#include <model/panel/XExpandableControlPanelContainer.h>
 #include <model/dsp/XDSPCompilableComponent.h>
 #include <model/dsp/XModulePreset.h>
 
@@ -204,6 +205,25 @@ TEST_F (XControlPanelWindowTest, AReplacedDisplayIsDeletedAndTheSameOneChangesNo
 
     window.reset();
     EXPECT_EQ (deleted, 2);
+}
+
+TEST_F (XControlPanelWindowTest, AnEditOfAnExpandedPanelMarksItsModulesModified)
+{
+    auto& w = makeWindow (0);
+    XDSPCompilableComponent first, second;
+    w.XsetContentModified();        // a plain page: nothing to mark
+
+    XExpandableControlPanelContainer expanded;
+    expanded.containerWidth = 200;
+    expanded.containerHeight = 100;
+    expanded.modules.add (&first);
+    expanded.modules.add (&second);
+    w.XsetDisplay (new XControlDisplay (&expanded));
+    w.XsetContentModified();
+    EXPECT_TRUE (first.modified);
+    EXPECT_TRUE (second.modified);
+
+    window.reset();
 }
 
 TEST_F (XControlPanelWindowTest, SelectionOfAnotherWindowClearsTheDisplaysSelection)

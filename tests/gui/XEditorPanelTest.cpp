@@ -1,6 +1,7 @@
 #include "XControlWindowTestSupport.h"
 
 #include <gui/editor/XBaseEditor.h>
+#include <gui/editor/XSchematicEditor.h>
 #include <gui/panels/XEditorPanel.h>
 #include <gui/twins/XGUISizableComponent.h>
 #include <model/component/XSizableComponent.h>
@@ -8,6 +9,7 @@
 #include <model/component/XComponentEditingAttributes.h>
 #include <model/container/XUndoableContainer.h>
 #include <model/devices/XBaseDevice.h>
+#include <model/schematic/XSchematicContainer.h>
 
 namespace
 {
@@ -330,4 +332,33 @@ TEST_F (XEditorPanelTest, MuteButtonsOfAChildPanelAreLogged)
     panel->XtitleButtonActionHandler (TITLE_BUTTON_UNMUTE);
     EXPECT_TRUE (log.contains ("XEditorPanel::XtitleButtonActionHandler: Unexpected title bar button ID:6"));
     EXPECT_FALSE (log.contains ("ID:7"));
+}
+
+TEST_F (XEditorPanelTest, ASchematicWindowOffersTheDeviceResourceButtonOnlyOnline)
+{
+    std::unique_ptr<XBaseObject> made (XBaseObject::XcreateObject (XSchematicContainer::C_objectID, nullptr, nullptr));
+    auto* schematic = dynamic_cast<XSchematicContainer*> (made.get());
+    ASSERT_NE (schematic, nullptr);
+    auto* child = addEditorWindow (XEditorPanel::XgetChildEditorKey (XCONTAINER_EDITOR_OWN, 8), schematic);
+    auto* schematicEditor = new XSchematicEditor (schematic);
+    child->XsetEditor (schematicEditor);
+
+    auto resourceButtonShown = [child]
+    {
+        auto* button = child->XgetTitleBar()->XgetButton (TITLE_BUTTON_DEVICE_RESOURCE);
+        return button != nullptr && button->isVisible();
+    };
+
+    EXPECT_FALSE (resourceButtonShown());
+    panel->XsetPanelOperatingMode (XGUI_MODE_OPERATE, 0x5, nullptr);
+    EXPECT_TRUE (resourceButtonShown());
+    EXPECT_FALSE (schematicEditor->editing);
+    EXPECT_EQ (schematicEditor->operatingMode, XGUI_MODE_OPERATE);
+
+    panel->XsetPanelOperatingMode (XGUI_MODE_EDIT, 0, nullptr);
+    EXPECT_FALSE (resourceButtonShown());
+    EXPECT_TRUE (schematicEditor->editing);
+
+    // The windows and their editors go before the schematic.
+    panel.reset();
 }
