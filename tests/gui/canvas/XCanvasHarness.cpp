@@ -26,7 +26,7 @@
 #include <model/container/XProjectContainer.h>
 #include <model/container/XUndoableContainer.h>
 
-#include "../XHarnessSupport.h"
+#include "XScreenCapture.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -36,6 +36,8 @@
 #include <memory>
 #include <string>
 
+#include <poll.h>
+#include <unistd.h>
 
 namespace
 {
@@ -526,6 +528,22 @@ namespace
             return items;
         }
 
+        /** The canvas as the X server shows it. */
+        bool shot (const juce::String& path) const
+        {
+            const auto screen = XScreenCapture::XcaptureScreen();
+
+            if (! screen.isValid())
+                return false;
+
+            const auto area = editor->getScreenBounds().getIntersection (screen.getBounds());
+            const auto image = screen.getClippedImage (area);
+            juce::File file (juce::File::getCurrentWorkingDirectory().getChildFile (path));
+            file.deleteFile();
+            juce::FileOutputStream stream (file);
+            return stream.openedOk() && juce::PNGImageFormat().writeImageToStream (image, stream);
+        }
+
         /** One command of the control input; false ends the program. */
         bool perform (const juce::String& line)
         {
@@ -533,18 +551,23 @@ namespace
             const auto argument = line.fromFirstOccurrenceOf (" ", false, false).trim();
 
             if (command == "dump")
-                XHarnessSupport::answer (dump());
+                xanswer (dump());
             else if (command == "shot")
-                XHarnessSupport::answer (XHarnessSupport::savePicture (*editor, argument) ? "ok " + argument : "failed " + argument);
+                xanswer (shot (argument) ? "ok " + argument : "failed " + argument);
             else if (command == "quit")
                 return false;
             else
-                XHarnessSupport::answer ("unknown " + command);
+                xanswer ("unknown " + command);
 
             return true;
         }
 
     private:
+        static void xanswer (const juce::String& text)
+        {
+            std::cout << text.toStdString() << std::endl;
+        }
+
         std::unique_ptr<XBaseObject> projectObject;
         std::unique_ptr<XCanvasHarnessSheet> sheet;
         XBaseContainer* container = nullptr;
@@ -553,6 +576,56 @@ namespace
         const int* paints = nullptr;
         XCanvasHarnessPressCounter pressCounter;
         XCanvasHarnessWindow window;
+    };
+
+    /** Reads the control input and hands each line to the message thread. */
+    class XCanvasHarnessReader : public juce::Thread
+    {
+    public:
+        explicit XCanvasHarnessReader (XCanvasHarness& h) : Thread ("canvas control"), harness (h) {}
+
+        ~XCanvasHarnessReader() override   { stopThread (2000); }
+
+        void run() override
+        {
+            std::string pending;
+            char buffer[256];
+
+            // Polled, so that a window closed by hand also ends the reader.
+            while (! threadShouldExit())
+            {
+                pollfd input { STDIN_FILENO, POLLIN, 0 };
+
+                if (poll (&input, 1, 100) <= 0)
+                    continue;
+
+                const auto got = read (STDIN_FILENO, buffer, sizeof (buffer));
+
+                if (got <= 0)
+                    break;
+
+                pending.append (buffer, (size_t) got);
+
+                for (auto end = pending.find ('\n'); end != std::string::npos; end = pending.find ('\n'))
+                {
+                    const auto text = juce::String (pending.substr (0, end)).trim();
+                    pending.erase (0, end + 1);
+                    auto* target = &harness;
+                    juce::MessageManager::callAsync ([target, text]
+                    {
+                        if (! target->perform (text))
+                            juce::MessageManager::getInstance()->stopDispatchLoop();
+                    });
+                }
+            }
+
+            // The end of the input ends the program too.
+            if (! threadShouldExit())
+                juce::MessageManager::callAsync ([] { juce::MessageManager::getInstance()->stopDispatchLoop(); });
+        }
+
+    private:
+        XCanvasHarness& harness;
     };
 }
 
@@ -618,11 +691,11 @@ int main (int argc, char* argv[])
 
     {
         XCanvasHarness harness (mode);
-        std::unique_ptr<XHarnessControlReader> reader;
+        std::unique_ptr<XCanvasHarnessReader> reader;
 
         if (control)
         {
-            reader = std::make_unique<XHarnessControlReader> ([&harness] (const juce::String& line) { return harness.perform (line); });
+            reader = std::make_unique<XCanvasHarnessReader> (harness);
             reader->startThread();
         }
 

@@ -15,6 +15,9 @@ Without a display it runs itself under xvfb-run.
 
 import importlib.util
 import os
+import shutil
+import subprocess
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 _spec = importlib.util.spec_from_file_location("PanelsOnScreen", os.path.join(HERE, "..", "panels", "PanelsOnScreen.py"))
@@ -27,7 +30,10 @@ DEVICE = "f000000c0a8010a"
 
 
 class ControlsHarness(panels.Harness):
-    title = "^Controls$"
+    def window_shown(self):
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Controls$"],
+                               capture_output=True, text=True)
+        return found.returncode == 0 and found.stdout.strip() != ""
 
 
 def page_walk(h):
@@ -83,7 +89,27 @@ def window_walk(h):
 
 
 def main():
-    panels.run(ControlsHarness, (page_walk, online_walk, window_walk), "controls on screen", __doc__)
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+
+    program, folder = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+
+    if shutil.which("xdotool") is None:
+        sys.exit("xdotool is missing (scripts/deps installs it)")
+
+    if not os.environ.get("DISPLAY"):
+        os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1400x900x24", sys.executable, *sys.argv])
+
+    h = ControlsHarness(program, folder)
+    try:
+        for walk in (page_walk, online_walk, window_walk):
+            walk(h)
+    finally:
+        h.close()
+
+    if panels.failures:
+        sys.exit("controls on screen: %d steps not as expected" % len(panels.failures))
+    print("controls on screen: all steps as expected")
 
 
 if __name__ == "__main__":

@@ -23,6 +23,7 @@
 #include <model/drawing/XDrawingPageButtonComponent.h>
 #include <model/panel/XControlPanelContainer.h>
 
+#include "../XHarnessControlReader.h"
 #include "../XHarnessSupport.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -345,11 +346,11 @@ int main (int argc, char* argv[])
 
     {
         XControlsHarness harness;
-        std::unique_ptr<XHarnessControlReader> reader;
+        std::unique_ptr<XHarnessControlReader<XControlsHarness>> reader;
 
         if (controlInput)
         {
-            reader = std::make_unique<XHarnessControlReader> ([&harness] (const juce::String& line) { return harness.perform (line); });
+            reader = std::make_unique<XHarnessControlReader<XControlsHarness>> (harness);
             reader->startThread();
         }
 

@@ -34,9 +34,6 @@ def expect(what, actual, expected):
 
 
 class Harness:
-    # The harness window's title, as xdotool searches it.
-    title = "^Panels$"
-
     def __init__(self, program, folder):
         self.folder = folder
         environment = dict(os.environ)
@@ -50,7 +47,7 @@ class Harness:
             if state["shown"] and state["canvas"] is not None and self.window_shown():
                 break
             if time.time() > deadline:
-                raise AssertionError("the harness window did not show")
+                raise AssertionError("the panels window did not show")
             time.sleep(0.2)
         time.sleep(SETTLE)
 
@@ -95,7 +92,7 @@ class Harness:
         print("picture:", os.path.join(self.folder, name))
 
     def window_shown(self):
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", self.title],
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Panels$"],
                                capture_output=True, text=True)
         return found.returncode == 0 and found.stdout.strip() != ""
 
@@ -250,12 +247,9 @@ def side_walk(h):
     h.shot("sheet-resources-and-action-list.png", "sheet")
 
 
-def run(harness, walks, label, usage):
-    """Runs the walks, one after the other, on a harness of class harness
-    started from the command line's program and output folder; exits
-    non-zero when a step was not as expected."""
+def main():
     if len(sys.argv) != 3:
-        sys.exit(usage)
+        sys.exit(__doc__)
 
     program, folder = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
 
@@ -265,20 +259,17 @@ def run(harness, walks, label, usage):
     if not os.environ.get("DISPLAY"):
         os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1400x900x24", sys.executable, *sys.argv])
 
-    h = harness(program, folder)
+    h = Harness(program, folder)
     try:
-        for walk in walks:
-            walk(h)
+        property_walk(h)
+        window_walk(h)
+        side_walk(h)
     finally:
         h.close()
 
     if failures:
-        sys.exit("%s: %d steps not as expected" % (label, len(failures)))
-    print("%s: all steps as expected" % label)
-
-
-def main():
-    run(Harness, (property_walk, window_walk, side_walk), "panels on screen", __doc__)
+        sys.exit("panels on screen: %d steps not as expected" % len(failures))
+    print("panels on screen: all steps as expected")
 
 
 if __name__ == "__main__":

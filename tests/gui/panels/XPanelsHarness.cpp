@@ -18,7 +18,7 @@
 #include <model/container/XModelRegistration.h>
 #include <model/container/XUndoableContainer.h>
 
-#include "../XHarnessSupport.h"
+#include "XScreenCapture.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -28,6 +28,8 @@
 #include <memory>
 #include <string>
 
+#include <poll.h>
+#include <unistd.h>
 
 namespace
 {
@@ -273,6 +275,16 @@ namespace
         void XpanelPresetModifiedRequestHandler (unsigned short) override {}
 
         //==============================================================================
+        static juce::var xrect (juce::Rectangle<int> r)
+        {
+            return juce::Array<juce::var> { r.getX(), r.getY(), r.getWidth(), r.getHeight() };
+        }
+
+        static juce::var xscreen (const juce::Component* c)
+        {
+            return c != nullptr && c->isShowing() ? xrect (c->getScreenBounds()) : juce::var();
+        }
+
         juce::String dump() const
         {
             juce::Array<juce::var> blocks;
@@ -293,7 +305,7 @@ namespace
                 entry->setProperty ("name", block->compName);
                 entry->setProperty ("colour", block->compColourName);
                 entry->setProperty ("selected", selected);
-                entry->setProperty ("screen", XHarnessSupport::screen (editor->XgetTwinOf (block->componentID) != nullptr
+                entry->setProperty ("screen", xscreen (editor->XgetTwinOf (block->componentID) != nullptr
                                                            ? dynamic_cast<juce::Component*> (editor->XgetTwinOf (block->componentID)) : nullptr));
                 blocks.add (juce::var (entry));
             }
@@ -308,9 +320,9 @@ namespace
             auto* sheetState = new juce::DynamicObject();
             auto* nameBox = display->XgetWidget (KPROP_NAME);
             sheetState->setProperty ("name", static_cast<XBaseInputTextBox*> (nameBox)->XgetEditorText());
-            sheetState->setProperty ("nameBox", display->XisPropertyShown (KPROP_NAME) ? XHarnessSupport::screen (nameBox->XgetPropertyUI()) : juce::var());
+            sheetState->setProperty ("nameBox", display->XisPropertyShown (KPROP_NAME) ? xscreen (nameBox->XgetPropertyUI()) : juce::var());
             sheetState->setProperty ("colourBox", display->XisPropertyShown (KPROP_OBJECT_COLOR)
-                                                      ? XHarnessSupport::screen (display->XgetWidget (KPROP_OBJECT_COLOR)->XgetPropertyUI()) : juce::var());
+                                                      ? xscreen (display->XgetWidget (KPROP_OBJECT_COLOR)->XgetPropertyUI()) : juce::var());
             sheetState->setProperty ("selected", display->XgetSelection (0).size());
             sheetState->setProperty ("size", juce::Array<juce::var> { display->getWidth(), display->getHeight() });
             sheetState->setProperty ("labelWidth", display->XgetLabelWidth());
@@ -321,24 +333,24 @@ namespace
             {
                 auto* entry = new juce::DynamicObject();
                 auto* bar = child->XgetTitleBar();
-                entry->setProperty ("bounds", XHarnessSupport::rect (child->getBounds()));
-                entry->setProperty ("screen", XHarnessSupport::screen (child));
-                entry->setProperty ("title", XHarnessSupport::screen (bar));
+                entry->setProperty ("bounds", xrect (child->getBounds()));
+                entry->setProperty ("screen", xscreen (child));
+                entry->setProperty ("title", xscreen (bar));
                 entry->setProperty ("maximised", child->XisMaximized());
                 entry->setProperty ("hidden", child->XisHidden());
-                entry->setProperty ("maximise", XHarnessSupport::screen (bar->XgetButton (TITLE_BUTTON_MAXIMIZE)));
-                entry->setProperty ("restore", XHarnessSupport::screen (bar->XgetButton (TITLE_BUTTON_RESUME)));
+                entry->setProperty ("maximise", xscreen (bar->XgetButton (TITLE_BUTTON_MAXIMIZE)));
+                entry->setProperty ("restore", xscreen (bar->XgetButton (TITLE_BUTTON_RESUME)));
                 windows.add (juce::var (entry));
             }
 
             auto side = [] (XTopLevelSidePanel* p)
             {
                 auto* entry = new juce::DynamicObject();
-                entry->setProperty ("bounds", XHarnessSupport::rect (p->getBounds()));
+                entry->setProperty ("bounds", xrect (p->getBounds()));
                 entry->setProperty ("folded", p->XisCollapsed());
                 entry->setProperty ("online", p->XisOnline());
-                entry->setProperty ("fold", XHarnessSupport::screen (&p->XgetMinimiseButton()));
-                entry->setProperty ("strip", XHarnessSupport::screen (&p->XgetStrip()));
+                entry->setProperty ("fold", xscreen (&p->XgetMinimiseButton()));
+                entry->setProperty ("strip", xscreen (&p->XgetStrip()));
                 return juce::var (entry);
             };
 
@@ -351,7 +363,7 @@ namespace
                                                                    windowGeometry.editorWidth, windowGeometry.editorHeight });
             state->setProperty ("library", side (library));
             state->setProperty ("properties", side (properties));
-            state->setProperty ("canvas", XHarnessSupport::screen (editor.get()));
+            state->setProperty ("canvas", xscreen (editor.get()));
             state->setProperty ("presses", pressCounter.presses);
             state->setProperty ("shown", window.isShowing());
             return juce::JSON::toString (juce::var (state), true);
@@ -359,6 +371,11 @@ namespace
 
         bool shot (const juce::String& path, const juce::String& what) const
         {
+            const auto screen = XScreenCapture::XcaptureScreen();
+
+            if (! screen.isValid())
+                return false;
+
             const juce::Component* part = this;
 
             if (what == "sheet")
@@ -366,7 +383,11 @@ namespace
             else if (what == "library")
                 part = library;
 
-            return XHarnessSupport::savePicture (*part, path);
+            const auto image = screen.getClippedImage (part->getScreenBounds().getIntersection (screen.getBounds()));
+            juce::File file (juce::File::getCurrentWorkingDirectory().getChildFile (path));
+            file.deleteFile();
+            juce::FileOutputStream stream (file);
+            return stream.openedOk() && juce::PNGImageFormat().writeImageToStream (image, stream);
         }
 
         void demo()
@@ -385,30 +406,30 @@ namespace
 
             if (command == "dump")
             {
-                XHarnessSupport::answer (dump());
+                xanswer (dump());
             }
             else if (command == "shot")
             {
                 const auto file = argument.upToFirstOccurrenceOf (" ", false, false);
                 const auto part = argument.fromFirstOccurrenceOf (" ", false, false);
-                XHarnessSupport::answer (shot (file, part) ? "ok " + file : "failed " + file);
+                xanswer (shot (file, part) ? "ok " + file : "failed " + file);
             }
             else if (command == "width")
             {
                 rightWidth = argument.getIntValue();
                 resized();
-                XHarnessSupport::answer ("ok");
+                xanswer ("ok");
             }
             else if (command == "online")
             {
                 for (auto* side : std::initializer_list<XTopLevelSidePanel*> { library, properties })
                     side->XsetOnlineState (argument == "1");
-                XHarnessSupport::answer ("ok");
+                xanswer ("ok");
             }
             else if (command == "demo")
             {
                 demo();
-                XHarnessSupport::answer ("ok");
+                xanswer ("ok");
             }
             else if (command == "quit")
             {
@@ -416,13 +437,15 @@ namespace
             }
             else
             {
-                XHarnessSupport::answer ("unknown " + command);
+                xanswer ("unknown " + command);
             }
 
             return true;
         }
 
     private:
+        static void xanswer (const juce::String& text)   { std::cout << text.toStdString() << std::endl; }
+
         XPanelsHarnessSheet sheet;
         std::unique_ptr<XBaseEditor> editor;
         XPanelsHarnessFrame frame;
@@ -435,6 +458,53 @@ namespace
         bool placing = false;
         XPanelsHarnessPressCounter pressCounter;
         XPanelsHarnessWindow window;
+    };
+
+    /** Reads the control input and hands each line to the message thread. */
+    class XPanelsHarnessReader : public juce::Thread
+    {
+    public:
+        explicit XPanelsHarnessReader (XPanelsHarness& h) : Thread ("panels control"), harness (h) {}
+        ~XPanelsHarnessReader() override   { stopThread (2000); }
+
+        void run() override
+        {
+            std::string pending;
+            char buffer[256];
+
+            while (! threadShouldExit())
+            {
+                pollfd input { STDIN_FILENO, POLLIN, 0 };
+
+                if (poll (&input, 1, 100) <= 0)
+                    continue;
+
+                const auto got = read (STDIN_FILENO, buffer, sizeof (buffer));
+
+                if (got <= 0)
+                    break;
+
+                pending.append (buffer, (size_t) got);
+
+                for (auto end = pending.find ('\n'); end != std::string::npos; end = pending.find ('\n'))
+                {
+                    const auto text = juce::String (pending.substr (0, end)).trim();
+                    pending.erase (0, end + 1);
+                    auto* target = &harness;
+                    juce::MessageManager::callAsync ([target, text]
+                    {
+                        if (! target->perform (text))
+                            juce::MessageManager::getInstance()->stopDispatchLoop();
+                    });
+                }
+            }
+
+            if (! threadShouldExit())
+                juce::MessageManager::callAsync ([] { juce::MessageManager::getInstance()->stopDispatchLoop(); });
+        }
+
+    private:
+        XPanelsHarness& harness;
     };
 }
 
@@ -472,11 +542,11 @@ int main (int argc, char* argv[])
 
     {
         XPanelsHarness harness;
-        std::unique_ptr<XHarnessControlReader> reader;
+        std::unique_ptr<XPanelsHarnessReader> reader;
 
         if (control)
         {
-            reader = std::make_unique<XHarnessControlReader> ([&harness] (const juce::String& line) { return harness.perform (line); });
+            reader = std::make_unique<XPanelsHarnessReader> (harness);
             reader->startThread();
         }
 
