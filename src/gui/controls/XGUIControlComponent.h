@@ -25,4 +25,20 @@ public:
     /** Takes the model off its proxies and back to its offline module, then
         refreshes its tooltip. */
     void XconnectOfflineDataValueMode();
+
+    //==============================================================================
+    /** @name What the panel canvases do to all their widgets at once
+        Only twins that are control views with a control model take part. */
+    /** @{ */
+    /** Every widget of twins to the device (deviceId not 0: live proxies) or
+        back to the project's modules (0). */
+    static void XconnectAllWidgets (const juce::Array<XBaseObject*>& twins, long long deviceId,
+                                    XDeviceGenericParameterID* genericId);
+
+    /** Subscribes the operate-mode widgets of twins for pushed values while
+        visible and online, else unsubscribes them; subscribed holds the
+        canvas's last answer, and a repeated answer does nothing. */
+    static void XcheckWidgetSubscriptions (const juce::Array<XBaseObject*>& twins, bool& subscribed,
+                                           bool visible, bool online);
+    /** @} */
 };

@@ -151,37 +151,12 @@ void XControlPanelEditor::XsetGUIContainerMode (KavrelGUIOperatingMode mode)
 
 void XControlPanelEditor::XsetDisplayAssociatedDevice (long long deviceId, XDeviceGenericParameterID* genericId)
 {
-    for (auto* child : children)
-    {
-        auto* view = dynamic_cast<XGUIControlComponent*> (child);
-
-        if (view == nullptr || dynamic_cast<XControlBaseComponent*> (view->model) == nullptr)
-            continue;
-
-        if (deviceId != 0)
-            view->XconnectOnlineDSPProxyMode (deviceId, genericId);
-        else
-            view->XconnectOfflineDataValueMode();
-    }
+    XGUIControlComponent::XconnectAllWidgets (children, deviceId, genericId);
 }
 
 void XControlPanelEditor::XcheckEditorPelmorSubscriptionState (bool visible, bool online)
 {
-    const bool want = visible && online;
-
-    if (want == subscribed)
-        return;
-
-    subscribed = want;
-
-    for (auto* child : children)
-    {
-        auto* view = dynamic_cast<XGUIControlComponent*> (child);
-        auto* control = view != nullptr ? dynamic_cast<XControlBaseComponent*> (view->model) : nullptr;
-
-        if (control != nullptr && view->operatingMode == XGUI_MODE_OPERATE)
-            control->XsubscribePelmorDSPValueUpdate (want);
-    }
+    XGUIControlComponent::XcheckWidgetSubscriptions (children, subscribed, visible, online);
 }
 
 void XControlPanelEditor::XsetEditingState (bool on)

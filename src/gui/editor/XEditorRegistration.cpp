@@ -1,5 +1,6 @@
 #include "XEditorRegistration.h"
 
+#include "XControlDisplay.h"
 #include "XControlPanelEditor.h"
 #include "XControlSchematicEditor.h"
 #include "XProjectEditor.h"
@@ -22,6 +23,7 @@ namespace
 void XEditorRegistration::XregisterClasses()
 {
     auto& factory = XObjectFactory::XgetInstance();
+    factory.XregisterClass ("XControlDisplay", &xEditorRegistrationMake<XControlDisplay>);
     factory.XregisterClass ("XControlPanelEditor", &xEditorRegistrationMake<XControlPanelEditor>);
     factory.XregisterClass ("XMiniControlPanelEditor", &xEditorRegistrationMake<XMiniControlPanelEditor>);
     factory.XregisterClass ("DravoControlPanelEditor", &xEditorRegistrationMake<DravoControlPanelEditor>);

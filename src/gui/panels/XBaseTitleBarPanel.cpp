@@ -6,6 +6,7 @@
 #include <gui/twins/XGUIConstant.h>
 #include <gui/windows/XScrollWindow.h>
 #include <model/component/XComponentEditingAttributes.h>
+#include <model/container/XBaseContainer.h>
 
 namespace
 {
@@ -553,6 +554,25 @@ void XBaseTitleBarPanel::xstoreZoomScale (float scale)
         editingAttributes->editorScale = scale;
         XsetContentModified();
     }
+}
+
+void XBaseTitleBarPanel::xzoomContent (juce::Component& shown, const XBaseContainer* container, float scale)
+{
+    const auto viewed = scrollWindow->getViewPosition();
+    shown.setTransform (juce::AffineTransform::scale (scale));
+
+    if (container != nullptr)
+    {
+        shown.setBounds (0, 0, container->containerWidth, container->containerHeight);
+        contentComponent->setBounds (0, 0, (int) ((float) container->containerWidth * scale),
+                                     (int) ((float) container->containerHeight * scale));
+    }
+    else
+    {
+        contentComponent->setBounds (0, 0, 0, 0);
+    }
+
+    scrollWindow->setViewPosition (viewed);
 }
 
 void XBaseTitleBarPanel::XdisplayZoomChangeRequest (float delta)

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class XBaseContainer;
 class XComponentEditingAttributes;
 class XDeviceGenericParameterID;
 class XScrollWindow;
@@ -175,6 +176,12 @@ protected:
     /** Stores scale in SCALE when it differs by 0.01 or more (design mode with
         editing attributes) and then marks the content modified. */
     void xstoreZoomScale (float scale);
+
+    /** Shows shown (a display or editor inside the content) at scale: its
+        transform, its bounds at the container's size (container may be null)
+        and the content's size scaled, keeping the view position the scroll
+        window allows. */
+    void xzoomContent (juce::Component& shown, const XBaseContainer* container, float scale);
 
     int contentLeftInset = 0;
     int contentTopInset = 0;

@@ -5,6 +5,7 @@
 #include "XGUILink.h"
 
 #include <base/core/XObjectFactory.h>
+#include <gui/controls/XGUIDrawingPageButtonComponent.h>
 #include <gui/schematic/XGUICTLModuleComponent.h>
 #include <gui/schematic/XGUIDSPModuleComponent.h>
 #include <gui/schematic/XGUIDSPPhysicalIOCardComponent.h>
@@ -40,6 +41,9 @@ void XGUITwinRegistration::XregisterClasses()
         { "XGUICTLFeedbackModuleComponent", &xGUITwinRegistrationMake<XGUICTLFeedbackModuleComponent> },
         { "XGUIDSPFeedbackModuleComponent", &xGUITwinRegistrationMake<XGUIDSPFeedbackModuleComponent> },
         { "XGUIAWDSPModuleComponent",       &xGUITwinRegistrationMake<XGUIAWDSPModuleComponent> },
+        { "XGUIDrawingPageButtonComponent",         &xGUITwinRegistrationMake<XGUIDrawingPageButtonComponent> },
+        { "XGUIDrawingPageLogoutButtonComponent",   &xGUITwinRegistrationMake<XGUIDrawingPageLogoutButtonComponent> },
+        { "XGUIDrawingPanelLogoutButtonComponent",  &xGUITwinRegistrationMake<XGUIDrawingPanelLogoutButtonComponent> },
         { "XGUIIO",                     &xGUITwinRegistrationMake<XGUIIO> },
         { "XGUIDSPIO",                  &xGUITwinRegistrationMake<XGUIDSPIO> },
         { "XGUIDSPLocalAudioIO",        &xGUITwinRegistrationMake<XGUIDSPLocalAudioIO> },
