@@ -423,8 +423,9 @@ void XEditorPanel::XpageChangeRequestHandler (const juce::String& pageName)
 {
     // The mic-pre page asks the schematic editor for its preamplifier window,
     // which it opens through XeditDSPMicPreParameterRequest.
-    if (pageName != "Kavrel_MicPrePanel" || dynamic_cast<XSchematicEditor*> (editor) == nullptr)
+    if (pageName != "Kavrel_MicPrePanel")
         return;
 
-    XLogger::Xlog (XLOG_ERROR, "XEditorPanel::XpageChangeRequestHandler: the schematic editor opens no mic-pre window yet");
+    if (auto* schematic = dynamic_cast<XSchematicEditor*> (editor))
+        schematic->XeditMicPreParameters();
 }
