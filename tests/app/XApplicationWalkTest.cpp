@@ -6,6 +6,7 @@
 #include <app/ConsoleWindow.h>
 #include <base/core/XLogger.h>
 #include <base/settings/XSystemSetting.h>
+#include <dante/XDanteBase.h>
 #include <gui/dialogs/XConsoleSetupDialog.h>
 #include <gui/dialogs/XConsoleStartUpDialog.h>
 #include <gui/text/XLabelText.h>
@@ -206,7 +207,22 @@ TEST (XApplicationWalk, DecliningOfflineModeKeepsTheStartupLabel)
     XTextTables::XsetCurrentLanguage (0);
 }
 
-TEST (XApplicationWalk, OnlineStartReportsTheMissingDanteEnvironmentAfterStartup)
+namespace
+{
+    /** The boxes whose message starts with the Dante warning's lead-in. */
+    int xapplicationWalkDanteWarnings (const XScriptedPresenter& presenter)
+    {
+        int count = 0;
+
+        for (auto& box : presenter.boxes)
+            if (box.kind == XMessageBoxRequest::XWARNING && box.message.startsWith (XLiteral::XgetText (114)))
+                ++count;
+
+        return count;
+    }
+}
+
+TEST (XApplicationWalk, OnlineStartReportsAMissingConmonServiceOnceAndGoesOn)
 {
     dataFolder().createDirectory();
 
@@ -225,24 +241,21 @@ TEST (XApplicationWalk, OnlineStartReportsTheMissingDanteEnvironmentAfterStartup
     EXPECT_FALSE (XSystemSetting::C_Singleton.offlineMode);
     EXPECT_TRUE (console->networkViewPanel->XgetDisplay()->interfaceLabel.getText().endsWith ("  [192.168.1.10]"));
 
-    // The report of step 2 is shown once the step has ended, not during it,
-    // with one question and buttons that say what they do.
-    const auto expected = XLiteral::XgetText (112) + "Error setting up Dante Environment!" + XLiteral::XgetText (113);
-    EXPECT_TRUE (XrunMessageLoopUntil ([&] { return run.presenter.boxShown (expected); }));
-    EXPECT_EQ (expected.indexOfChar ('?'), expected.lastIndexOfChar ('?'));
+    // Without the local conmon service Dante browsing and routing go on: the
+    // console hears of it once, as a warning, and asks nothing.
+    EXPECT_TRUE (XrunMessageLoopUntil ([&] { return xapplicationWalkDanteWarnings (run.presenter) > 0; }));
+    XrunMessageLoopUntil ([] { return false; });
+    EXPECT_EQ (xapplicationWalkDanteWarnings (run.presenter), 1);
 
-    const auto& box = run.presenter.boxes.back();
-    EXPECT_EQ (box.kind, XMessageBoxRequest::XQUESTION);
-    EXPECT_EQ (box.firstButton, XLabelText::XgetText (XLABEL_CONTINUE));
-    EXPECT_EQ (box.secondButton, XLabelText::XgetText (XLABEL_EXIT));
+    for (auto& box : run.presenter.boxes)
+        EXPECT_NE (box.kind, XMessageBoxRequest::XQUESTION) << box.message;
 
-    // "Continue" (the scripted answer true) goes on.
     EXPECT_EQ (run.test.quitRequests, 0);
     EXPECT_TRUE (console->networkViewPanel->isVisible());
     EXPECT_TRUE (run.exit());
 }
 
-TEST (XApplicationWalk, ExitInTheDanteBoxLeavesTheApplication)
+TEST (XApplicationWalk, ExitInTheFatalDanteBoxLeavesTheApplication)
 {
     dataFolder().createDirectory();
 
@@ -255,12 +268,23 @@ TEST (XApplicationWalk, ExitInTheDanteBoxLeavesTheApplication)
     });
 
     run.test.interfaces.addresses = { juce::IPAddress ("192.168.1.10") };
-    run.presenter.boxAnswers = { false };
     ASSERT_TRUE (run.started());
+    ASSERT_TRUE (XrunMessageLoopUntil ([&] { return xapplicationWalkDanteWarnings (run.presenter) > 0; }));
+
+    // A Dante environment that cannot be made at all asks one question,
+    // with buttons that say what they do; "Exit" ends the application.
+    const auto boxesBefore = run.presenter.boxes.size();
+    run.presenter.boxAnswers.assign (boxesBefore, true);
+    run.presenter.boxAnswers.push_back (false);
+    XDanteBase::XgetInstance()->XnotifySystemError (KAVREL_DANTE_ERROR_FATAL, XDanteBase::C_environmentErrorText);
 
     EXPECT_TRUE (XrunMessageLoopUntil ([&] { return run.stopped; }));
-    ASSERT_EQ (run.presenter.boxes.size(), 1u);
-    EXPECT_EQ (run.presenter.boxes[0].secondButton, XLabelText::XgetText (XLABEL_EXIT));
+    ASSERT_EQ (run.presenter.boxes.size(), boxesBefore + 1);
+    const auto& box = run.presenter.boxes.back();
+    EXPECT_EQ (box.kind, XMessageBoxRequest::XQUESTION);
+    EXPECT_EQ (box.message, XLiteral::XgetText (112) + "Error setting up Dante Environment!" + XLiteral::XgetText (113));
+    EXPECT_EQ (box.firstButton, XLabelText::XgetText (XLABEL_CONTINUE));
+    EXPECT_EQ (box.secondButton, XLabelText::XgetText (XLABEL_EXIT));
 }
 
 TEST (XApplicationWalk, TheReasonOfADanteFailureLosesItsOwnQuestion)

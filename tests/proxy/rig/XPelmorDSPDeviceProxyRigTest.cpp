@@ -75,7 +75,12 @@ namespace
 
         void TearDown() override
         {
+            // The service's threads end before the managers they call go; the
+            // DSP proxy manager the proxies made must not outlive the services.
+            service->XstopService();
+            service->XstopClient();
             XProxyProcessorPool::XdeleteInstance();
+            XDSPProxyManager::XdeleteInstance();
             XDefinitionLibraryManager::XcleanupLibraries();
             XPelmorDeviceProxy::C_pelmorDeviceProxyMode = 0;
             XPelmorRigTest::TearDown();

@@ -7,6 +7,8 @@
 #include <proxy/XDeviceProxyManager.h>
 #include <proxy/XProxyProcessorPool.h>
 
+#include <proxy/XDSPProxyManager.h>
+
 #include <XPelmorProxyTestSupport.h>
 
 namespace
@@ -47,6 +49,7 @@ namespace
             XProxyProcessorPool::XdeleteInstance();
             XPhysicalDeviceManager::XdeleteInstance();
             XPelmorDeviceProxyManager::XdeleteInstance();
+            XDSPProxyManager::XdeleteInstance();
             XDefinitionLibraryManager::XcleanupLibraries();
             XPelmorRigTest::TearDown();
         }

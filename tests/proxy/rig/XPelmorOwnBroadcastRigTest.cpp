@@ -9,6 +9,8 @@
 #include <base/utilities/XUtility.h>
 #include <proxy/XProxyProcessorPool.h>
 
+#include <proxy/XDSPProxyManager.h>
+
 #include <XPelmorProxyTestSupport.h>
 
 #include <atomic>
@@ -45,6 +47,7 @@ namespace
             XProxyProcessorPool::XdeleteInstance();
             XPhysicalDeviceManager::XdeleteInstance();
             XPelmorDeviceProxyManager::XdeleteInstance();
+            XDSPProxyManager::XdeleteInstance();
             XDefinitionLibraryManager::XcleanupLibraries();
             XPelmorRigTest::TearDown();
         }
