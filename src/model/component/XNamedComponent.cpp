@@ -169,8 +169,11 @@ void XNamedComponent::XfillBOMList (XBOMData* bom, bool addToList, bool& added, 
 }
 
 bool XNamedComponent::XgenerateWebFiles (juce::OutputStream* html, juce::OutputStream* js,
-                                         juce::HashMap<int, juce::HashMap<int, int>*>& map,
-                                         int& pageIndex, int& objectIndex)
+                                         XWebControlHash& map, int& pageIndex, int& objectIndex)
 {
-    return XSizableComponent::XgenerateWebFiles (html, js, map, pageIndex, objectIndex);
+    if (! XSizableComponent::XgenerateWebFiles (html, js, map, pageIndex, objectIndex))
+        return false;
+
+    js->writeString ("objLabel:\"" + XWebText::XjsString (XUtility::XconvertLabelStringToWebLabelString (compName)) + "\",\n");
+    return true;
 }

@@ -506,3 +506,103 @@ bool XControlDialComponent::XupdatePropertyAttributes (KavrelPropertyID id, juce
 
     return changed;
 }
+
+//==============================================================================
+bool XControlDialComponent::XgenerateWebFiles (juce::OutputStream* html, juce::OutputStream* js,
+                                               XWebControlHash& map, int& pageIndex, int& objectIndex)
+{
+    struct Kind { const char* type; const char* comment; const char* box; };
+    static const Kind kinds[] = {
+        { "Dial",                   "Round Dial",                               "XDialObject" },
+        { "VerticalSlider",         "Vertical Slider",                          "XVerticalSliderObject" },
+        { "HorizontalSlider",       "Horizontal Slider",                        "XHorizontalSliderObject" },
+        { "TextDial",               "Text Dial",                                "XDialObject" },
+        { "UpDownDial",             "Up Down Dial",                             "XDialObject" },
+        { "UpDownScaleDial",        "Up Down Scale Dial",                       "XDialObject" },
+        { "OptionDial",             "Option Dial",                              "XOptionObject" },
+        { "CompactDial",            "Text Dial",                                "XDialObject" },
+        { "VerticalSimpleSlider",   "Vertical Simple Slider",                   "XVerticalSliderObject" },
+        { "HorizontalSimpleSlider", "Horizontal Simple Slider",                 "XHorizontalSliderObject" },
+        { "SimpleDial",             "Simple Round Dial",                        "XDialObject" },
+        { "OptionDial",             "Radio Button Dial TEMP use Option menu",    "XOptionObject" },
+    };
+
+    const bool known = dialType >= 1 && dialType <= 12;
+
+    if (js != nullptr)
+    {
+        XopenWebEntry (*js, objectIndex, "");
+        js->writeString ("objType:\"" + juce::String (known ? kinds[dialType - 1].type : "") + "\", objName:\"" + XwebObjectName() + "\", \n");
+    }
+
+    if (! XControlBaseComponent::XgenerateWebFiles (html, js, map, pageIndex, objectIndex))
+        return false;
+
+    if (dialType == 9 || dialType == 10 || dialType == 11)
+        js->writeString (",\nobjKnobColor:\"" + XWebText::XjsString (knobColour) + "\", objRailColor:\"" + XWebText::XjsString (railColour) + "\"");
+
+    js->writeString ("\n};\n");
+
+    if (! known)
+        return true;
+
+    const auto& kind = kinds[dialType - 1];
+    const auto name = XwebObjectName();
+    const auto element = [&name] (const juce::String& cls, const juce::String& suffix, const char* close)
+    {
+        return "   <div class=\"" + cls + "\" id=\"" + name + "_" + suffix + "\"" + close;
+    };
+
+    html->writeString ("   <!-- " + juce::String (kind.comment) + " -->\n");
+    html->writeString ("   <div class=\"" + juce::String (kind.box) + "\" id=\"" + name + "_Obj\" >\n");
+
+    switch (dialType)
+    {
+        case 4:
+        case 8:
+            html->writeString (element ("XDialThumb", "Thumb", " ></div>\n"));
+            html->writeString (element ("XDialIndicator", "Indicator", " ></div>\n"));
+            html->writeString (XwebValueLines ("XDialValueHolder", "XDialValue"));
+            break;
+
+        case 1:
+        case 5:
+        case 6:
+        case 11:
+            if (dialType == 1)
+                html->writeString (element ("XDialRotateThumb", "RotateThumb", " ></div>\n"));
+            else if (dialType == 11)
+                html->writeString (element ("XDialSimpleRotateThumb", "RotateThumb", " >\n")
+                                   + "        <div class=\"XDialSimpleRotateMark\" id=\"" + name + "_RotateMark\" ></div>\n</div>\n");
+
+            html->writeString (element ("XDialUp", "Up", " ></div>\n"));
+            html->writeString (element ("XDialDown", "Down", " ></div>\n"));
+
+            if (dialType == 6)
+                for (auto* scale : { "1X", "5X", "10X" })
+                    html->writeString (element ("XDial" + juce::String (scale), scale, " ></div>\n"));
+
+            html->writeString (XwebValueLines ("XDialValueHolder", "XDialValue"));
+            break;
+
+        case 2:
+        case 3:
+        case 9:
+        case 10:
+        {
+            const juce::String l = (dialType == 2 || dialType == 9) ? "Vertical" : "Horizontal";
+            html->writeString (element ("X" + l + "SliderSlit", "Slit", "></div>\n"));
+            html->writeString (element ("X" + l + (dialType >= 9 ? "SimpleSliderThumb" : "SliderThumb"), "Thumb", "></div>\n"));
+            html->writeString (XwebValueLines ("X" + l + "SliderValueHolder", "X" + l + "SliderValue"));
+            break;
+        }
+
+        default: // 7 and 12: a drop-down list that the runtime fills from the range
+            html->writeString ("   <select class=\"XOptionSelect\" id=\"" + name + "_Select\" "
+                               + juce::String (nonControllable ? "disabled" : "") + "></select>\n");
+            break;
+    }
+
+    html->writeString (XwebTailLines());
+    return true;
+}

@@ -89,3 +89,31 @@ bool XControlLedComponent::XupdatePropertyAttributes (KavrelPropertyID id, juce:
     XpropagateParentModifiedState (true);
     return true;
 }
+
+//==============================================================================
+bool XControlLedComponent::XgenerateWebFiles (juce::OutputStream* html, juce::OutputStream* js,
+                                              XWebControlHash& map, int& pageIndex, int& objectIndex)
+{
+    if (js != nullptr)
+        XopenWebEntry (*js, objectIndex, "Led");
+
+    if (! XControlBaseComponent::XgenerateWebFiles (html, js, map, pageIndex, objectIndex))
+        return false;
+
+    js->writeString (",\nreverse:" + juce::String (reverse ? "true" : "false") + ", threshold:" + juce::String (threshold)
+                     + ", ledColor:\"" + XWebText::XjsString (ledColour) + "\"\n");
+    js->writeString ("\n};\n");
+    XwriteLedWebBlock (*html, *this, "Led");
+    return true;
+}
+
+void XControlLedComponent::XwriteLedWebBlock (juce::OutputStream& html, const XControlBaseComponent& widget, const juce::String& comment)
+{
+    const auto name = widget.XwebObjectName();
+    html.writeString ("   <!-- " + comment + " -->\n");
+    html.writeString ("   <div class=\"XLedObject\" id=\"" + name + "_Obj\" >\n");
+    html.writeString ("   <div class=\"XLedOnMask\" id=\"" + name + "_OnMask\"></div>\n");
+    html.writeString ("   <div class=\"XLedOffMask\" id=\"" + name + "_OffMask\"></div>\n");
+    html.writeString (widget.XwebValueLines ("XLedValueHolder", "XLedValue"));
+    html.writeString (widget.XwebTailLines());
+}

@@ -145,3 +145,39 @@ bool XControlMeterComponent::XupdatePropertyAttributes (KavrelPropertyID id, juc
 
     return changed;
 }
+
+//==============================================================================
+bool XControlMeterComponent::XgenerateWebFiles (juce::OutputStream* html, juce::OutputStream* js,
+                                                XWebControlHash& map, int& pageIndex, int& objectIndex)
+{
+    static const char* const types[] = { "", "VerticalMeter", "HorizontalMeter", "VerticalPeakMeter", "HorizontalPeakMeter" };
+    const bool known = meterType >= 1 && meterType <= 4;
+
+    if (js != nullptr)
+        XopenWebEntry (*js, objectIndex, "");
+
+    if (js != nullptr)
+        js->writeString ("objType:\"" + juce::String (types[known ? meterType : 0]) + "\", objName:\"" + XwebObjectName() + "\", \n");
+
+    if (! XControlBaseComponent::XgenerateWebFiles (html, js, map, pageIndex, objectIndex))
+        return false;
+
+    js->writeString (",\nobjLEDColor:\"" + XWebText::XjsString (ledColour) + "\", objLEDOffColor:\"" + XWebText::XjsString (ledOffColour) + "\"");
+    js->writeString ("\n};\n");
+
+    if (! known)
+        return true;
+
+    const juce::String l = (meterType == 1 || meterType == 3) ? "Vertical" : "Horizontal";
+    const auto name = XwebObjectName();
+    html->writeString ("   <!-- " + l + " Meter -->\n");
+    html->writeString ("   <div class=\"X" + l + "MeterObject\" id=\"" + name + "_Obj\" >\n");
+
+    for (auto* part : { "Scale", "Mask", "OffMask", "Peak" })
+        html->writeString ("   <div class=\"X" + l + "Meter" + part + "\" id=\"" + name + "_" + part + "\"></div>\n");
+
+    html->writeString ("   <div class=\"X" + l + "MeterValueHolder\" id=\"" + name + "_ValueHolder\">\n");
+    html->writeString ("   <input class=\"X" + l + "MeterValue\" id=\"" + name + "_Value\" type=\"text\" readonly></div>\n");
+    html->writeString (XwebTailLines());
+    return true;
+}
