@@ -402,10 +402,12 @@ TEST (XWebEntries, PresetButtonsAndFailedHeads)
     preset->parameterIDs.add (webEntriesGainBinding());
     preset->toAllDevices = true;
     preset->allDeviceIDs = { 18, 0x0012345678ABull };
+    preset->presetName = "Sh\"ow";
+    preset->presetID = 1000;
     WebEntriesRun out;
     ASSERT_TRUE (out.run (*preset));
     EXPECT_TRUE (out.jsText().endsWith ("precision:0,\ntoAllDevice:true, deviceList:[0x000000000012, 0x0012345678AB],\n"
-                                        "presetID:1000, presetNameString:\"\"\n\n};\n")) << out.jsText();
+                                        "presetID:1000, presetNameString:\"Sh\\\"ow\"\n\n};\n")) << out.jsText();
     EXPECT_EQ (out.htmlText(), "   <!-- Preset Button -->\n"
                                "   <div class=\"XPresetObject\" id=\"X_41_Obj\" >\n"
                                "   <div class=\"XPresetNumber\" id=\"X_41_Number\"></div>\n"
