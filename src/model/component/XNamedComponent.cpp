@@ -1,4 +1,5 @@
 #include "XNamedComponent.h"
+#include <model/component/XWebAppend.h>
 
 #include "XBOMData.h"
 #include "XComponentXML.h"
@@ -174,6 +175,6 @@ bool XNamedComponent::XgenerateWebFiles (juce::OutputStream* html, juce::OutputS
     if (! XSizableComponent::XgenerateWebFiles (html, js, map, pageIndex, objectIndex))
         return false;
 
-    js->writeString ("objLabel:\"" + XWebText::XjsString (XUtility::XconvertLabelStringToWebLabelString (compName)) + "\",\n");
+    XWebAppend::Xappend (*js, "objLabel:\"" + XWebText::XjsString (XUtility::XconvertLabelStringToWebLabelString (compName)) + "\",\n");
     return true;
 }

@@ -1,4 +1,5 @@
 #include "XSizableComponent.h"
+#include <model/component/XWebAppend.h>
 
 #include "XComponentXML.h"
 
@@ -287,9 +288,9 @@ bool XSizableComponent::XgenerateWebFiles (juce::OutputStream* html, juce::Outpu
     }
 
     // The page header takes the top 30 pixels of the browser page.
-    js->writeString ("x:" + juce::String (compX) + ", y:" + juce::String (compY + 30)
+    XWebAppend::Xappend (*js, "x:" + juce::String (compX) + ", y:" + juce::String (compY + 30)
                      + ", width:" + juce::String (compWidth) + ", height:" + juce::String (compHeight) + ",\n");
-    js->writeString ("fontSize:" + juce::String (compFontSize)
+    XWebAppend::Xappend (*js, "fontSize:" + juce::String (compFontSize)
                      + ", objColor:\"" + XWebText::XjsString (compColourName)
                      + "\", borderColor:\"" + XWebText::XjsString (compBorderColourName)
                      + "\", textColor:\"" + XWebText::XjsString (compTextColourName) + "\",\n");

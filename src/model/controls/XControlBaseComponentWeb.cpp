@@ -1,5 +1,6 @@
 // The share of every control widget in a generated web page.
 #include "XControlBaseComponent.h"
+#include <model/component/XWebAppend.h>
 
 #include <base/parameters/XDSPParameterID.h>
 #include <definitions/modules/XParameterDefinition.h>
@@ -25,23 +26,23 @@ bool XControlBaseComponent::XgenerateWebFiles (juce::OutputStream* html, juce::O
         return false;
 
     const auto n = parameterIDs.size();
-    js->writeString ("numParam:" + juce::String (n) + ",\n");
+    XWebAppend::Xappend (*js, "numParam:" + juce::String (n) + ",\n");
 
     if (n > 0)
     {
-        js->writeString ("device:[" + xControlBaseWebList (parameterIDs, [] (XDSPParameterID& id)
+        XWebAppend::Xappend (*js, "device:[" + xControlBaseWebList (parameterIDs, [] (XDSPParameterID& id)
                          { return XWebText::XjsDeviceID (id.XgetDevicePhysicalID()); }) + "],\n");
-        js->writeString ("modName:[" + xControlBaseWebList (parameterIDs, [] (XDSPParameterID& id)
+        XWebAppend::Xappend (*js, "modName:[" + xControlBaseWebList (parameterIDs, [] (XDSPParameterID& id)
                          { return "\"" + XWebText::XjsString (id.XgetModuleDefinitionName()) + "\""; }) + "],\n");
-        js->writeString ("modType:[" + xControlBaseWebList (parameterIDs, [] (XDSPParameterID& id)
+        XWebAppend::Xappend (*js, "modType:[" + xControlBaseWebList (parameterIDs, [] (XDSPParameterID& id)
                          { return juce::String ((int) id.XgetDSPModType()); }) + "],\n");
-        js->writeString ("modNum:[" + xControlBaseWebList (parameterIDs, [] (XDSPParameterID& id)
+        XWebAppend::Xappend (*js, "modNum:[" + xControlBaseWebList (parameterIDs, [] (XDSPParameterID& id)
                          { return juce::String ((int) id.XgetModulePermID()); }) + "],\n");
-        js->writeString ("channel:[" + xControlBaseWebList (parameterIDs, [] (XDSPParameterID& id)
+        XWebAppend::Xappend (*js, "channel:[" + xControlBaseWebList (parameterIDs, [] (XDSPParameterID& id)
                          { return juce::String ((int) id.XgetDSPChannelID()); }) + "],\n");
-        js->writeString ("aux:[" + xControlBaseWebList (parameterIDs, [] (XDSPParameterID& id)
+        XWebAppend::Xappend (*js, "aux:[" + xControlBaseWebList (parameterIDs, [] (XDSPParameterID& id)
                          { return juce::String ((int) id.XgetDSPAuxID()); }) + "],\n");
-        js->writeString ("param:[" + xControlBaseWebList (parameterIDs, [] (XDSPParameterID& id)
+        XWebAppend::Xappend (*js, "param:[" + xControlBaseWebList (parameterIDs, [] (XDSPParameterID& id)
                          { return juce::String ((int) id.XgetDSPParamID()); }) + "],\n");
     }
 
@@ -54,7 +55,7 @@ bool XControlBaseComponent::XgenerateWebFiles (juce::OutputStream* html, juce::O
 
     if (dspDef != nullptr)
     {
-        js->writeString ("max:" + juce::String (dspDef->XgetMaximum()) + ", min:" + juce::String (dspDef->XgetMinimum())
+        XWebAppend::Xappend (*js, "max:" + juce::String (dspDef->XgetMaximum()) + ", min:" + juce::String (dspDef->XgetMinimum())
                          + ", step:" + juce::String (dspDef->XgetStep()) + ",\n");
 
         if (dspDef->XisMapString())
@@ -78,12 +79,12 @@ bool XControlBaseComponent::XgenerateWebFiles (juce::OutputStream* html, juce::O
             for (auto& t : texts)
                 quoted.add ("\"" + XWebText::XjsString (t) + "\"");
 
-            js->writeString ("mapStr:true, str:[" + quoted.joinIntoString (", ") + "],\n");
+            XWebAppend::Xappend (*js, "mapStr:true, str:[" + quoted.joinIntoString (", ") + "],\n");
         }
     }
 
-    js->writeString (nonControllable ? "nonControl:true,\n" : "nonControl:false,\n");
-    js->writeString ("uimax:" + juce::String (uiMaximum) + ", uimin:" + juce::String (uiMinimum)
+    XWebAppend::Xappend (*js, nonControllable ? "nonControl:true,\n" : "nonControl:false,\n");
+    XWebAppend::Xappend (*js, "uimax:" + juce::String (uiMaximum) + ", uimin:" + juce::String (uiMinimum)
                      + ", uistep:" + juce::String (uiStepSize)
                      + ", unit:\"" + XWebText::XjsString (def != nullptr ? def->XgetUnit() : juce::String())
                      + "\", showunit:" + (showUnit ? "true" : "false")
@@ -98,10 +99,10 @@ bool XControlBaseComponent::XgenerateWebFiles (juce::OutputStream* html, juce::O
 void XControlBaseComponent::XopenWebEntry (juce::OutputStream& js, int& objectIndex, const juce::String& type) const
 {
     const auto index = objectIndex++;
-    js.writeString ("G_objectList[" + juce::String (index) + "] =\n{\n");
+    XWebAppend::Xappend (js, "G_objectList[" + juce::String (index) + "] =\n{\n");
 
     if (type.isNotEmpty())
-        js.writeString ("objType:\"" + type + "\", objName:\"" + XwebObjectName() + "\", \n");
+        XWebAppend::Xappend (js, "objType:\"" + type + "\", objName:\"" + XwebObjectName() + "\", \n");
 }
 
 juce::String XControlBaseComponent::XwebObjectName() const
@@ -141,7 +142,7 @@ bool XControlBaseComponent::XgenerateWebConfigFiles (juce::OutputStream* stream,
 
         map.erase (found);
 
-        stream->writeString ("<DSP DEV=\"" + XWebText::XdeviceIDText (id->XgetDevicePhysicalID())
+        XWebAppend::Xappend (*stream, "<DSP DEV=\"" + XWebText::XdeviceIDText (id->XgetDevicePhysicalID())
                              + "\" NAME=\"" + XWebText::XxmlText (id->XgetModuleDefinitionName())
                              + "\" MT=\"" + juce::String ((int) id->XgetDSPModType())
                              + "\" MOD=\"" + juce::String ((int) id->XgetModulePermID())

@@ -1,5 +1,6 @@
 // The entries and fragments of the drawing objects on a web page.
 #include "XDrawingEllipseComponent.h"
+#include <model/component/XWebAppend.h>
 #include "XDrawingImageComponent.h"
 #include "XDrawingLabelComponent.h"
 #include "XDrawingLineComponent.h"
@@ -23,16 +24,16 @@ namespace
         const auto name = "X_" + juce::String ((int) object.componentID);
 
         if (js != nullptr)
-            js->writeString ("G_objectList[" + juce::String (index) + "] =\n{\nobjType:\"" + type + "\", objName:\"" + name + "\", \n");
+            XWebAppend::Xappend (*js, "G_objectList[" + juce::String (index) + "] =\n{\nobjType:\"" + type + "\", objName:\"" + name + "\", \n");
 
         if (! object.XSizableComponent::XgenerateWebFiles (html, js, map, pageIndex, objectIndex))
             return false;
 
-        js->writeString (fields);
-        js->writeString ("\n};\n");
+        XWebAppend::Xappend (*js, fields);
+        XWebAppend::Xappend (*js, "\n};\n");
 
         for (auto& line : htmlLines)
-            html->writeString ("   " + line.replace ("@", name) + "\n");
+            XWebAppend::Xappend (*html, "   " + line.replace ("@", name) + "\n");
 
         return true;
     }

@@ -1,5 +1,6 @@
 // The two files of one page of the site-manager device's web site.
 #include "XControlPanelPages.h"
+#include <model/component/XWebAppend.h>
 
 #include <base/core/XLogger.h>
 #include <base/settings/XOem.h>
@@ -63,23 +64,23 @@ bool XControlPanelWebContainer::XgenerateContainerWebFiles (XWebControlHash& map
             return false;
         }
 
-        html->writeString ("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n"
+        XWebAppend::Xappend (*html, "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n"
                            "<meta charset=\"utf-8\" name=\"viewport\" content=\"width=device-width; initial-scale=1.0; maximum-scale=1.0;\">\n");
-        html->writeString ("<title>" + XOem::XgetEditionCode() + " Web Control - " + name + "</title>\n");
+        XWebAppend::Xappend (*html, "<title>" + XOem::XgetEditionCode() + " Web Control - " + name + "</title>\n");
 
         for (auto* sheet : xControlPanelWebStyleSheets)
-            html->writeString ("<link rel=\"stylesheet\" href=\"styles/" + juce::String (sheet) + ".css\" type=\"text/css\" />\n");
+            XWebAppend::Xappend (*html, "<link rel=\"stylesheet\" href=\"styles/" + juce::String (sheet) + ".css\" type=\"text/css\" />\n");
 
-        html->writeString ("<script src=\"javascript/XBaseCore.js\"> </script>\n");
-        html->writeString ("<script src=\"javascript/XObjectList_" + index + ".js\"> </script>\n");
+        XWebAppend::Xappend (*html, "<script src=\"javascript/XBaseCore.js\"> </script>\n");
+        XWebAppend::Xappend (*html, "<script src=\"javascript/XObjectList_" + index + ".js\"> </script>\n");
 
         for (auto* script : xControlPanelWebScripts)
-            html->writeString ("<script src=\"javascript/" + juce::String (script) + ".js\"> </script>\n");
+            XWebAppend::Xappend (*html, "<script src=\"javascript/" + juce::String (script) + ".js\"> </script>\n");
 
-        html->writeString ("</head>\n<body bgcolor=\"black\" onload=\"XscreenInit()\">\n<div class=\"XPageHeader\">\nPage - " + name + "\n</div>\n"
+        XWebAppend::Xappend (*html, "</head>\n<body bgcolor=\"black\" onload=\"XscreenInit()\">\n<div class=\"XPageHeader\">\nPage - " + name + "\n</div>\n"
                            "<input class=\"XHomeButton\" type=\"button\" value=\"Home\" onClick=\"window.location='index.html'\">\n<div>\n");
 
-        js->writeString ("var G_pageIndex = " + index + ";\nvar G_objectList = new Array(" + juce::String (children.size())
+        XWebAppend::Xappend (*js, "var G_pageIndex = " + index + ";\nvar G_objectList = new Array(" + juce::String (children.size())
                          + ");\nfunction XscreenInit()\n{\n");
 
         XreArrangeChildDisplayOrder();
@@ -94,13 +95,13 @@ bool XControlPanelWebContainer::XgenerateContainerWebFiles (XWebControlHash& map
                 if (! object->XgenerateWebFiles (html.get(), js.get(), map, pageIndex, objectIndex))
                     return false;
 
-        js->writeString ("XobjectListInit();\n}\n");
+        XWebAppend::Xappend (*js, "XobjectListInit();\n}\n");
 
         if (objectIndex <= 0)
-            html->writeString ("<div class=\"XMessage\">\n<p>No control object defined!</p></div>\n<div class=\"XMessage\">\n<p>Please use \""
+            XWebAppend::Xappend (*html, "<div class=\"XMessage\">\n<p>No control object defined!</p></div>\n<div class=\"XMessage\">\n<p>Please use \""
                                + XWebText::XhtmlText (XSystemSetting::XgetSettings().applicationName) + "\" to setup web control page</p></div>\n");
 
-        html->writeString ("</div>\n</body>\n</html>\n");
+        XWebAppend::Xappend (*html, "</div>\n</body>\n</html>\n");
         html->flush();
         js->flush();
 

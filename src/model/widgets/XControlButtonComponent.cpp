@@ -1,4 +1,5 @@
 #include "XControlButtonComponent.h"
+#include <model/component/XWebAppend.h>
 #include "XControlWidgetRules.h"
 
 #include <base/core/XLogger.h>
@@ -384,37 +385,37 @@ bool XControlButtonComponent::XgenerateWebFiles (juce::OutputStream* html, juce:
     if (js != nullptr)
     {
         XopenWebEntry (*js, objectIndex, "");
-        js->writeString ("objType:\"" + juce::String (known ? types[buttonType - 1] : "") + "\", objName:\"" + XwebObjectName() + "\", \n");
+        XWebAppend::Xappend (*js, "objType:\"" + juce::String (known ? types[buttonType - 1] : "") + "\", objName:\"" + XwebObjectName() + "\", \n");
     }
 
     if (! XControlBaseComponent::XgenerateWebFiles (html, js, map, pageIndex, objectIndex))
         return false;
 
     if (buttonType == 8 || buttonType == 12)
-        js->writeString (",\nimage:\"" + XWebText::XjsString (offImageName) + "\", onImage:\"" + XWebText::XjsString (onImageName) + "\"");
+        XWebAppend::Xappend (*js, ",\nimage:\"" + XWebText::XjsString (offImageName) + "\", onImage:\"" + XWebText::XjsString (onImageName) + "\"");
     else if (buttonType == 7)
-        js->writeString (",\nimage:\"" + XWebText::XjsString (offImageName) + "\"");
+        XWebAppend::Xappend (*js, ",\nimage:\"" + XWebText::XjsString (offImageName) + "\"");
 
     const auto label = XWebText::XjsString (XUtility::XconvertLabelStringToWebLabelString (offText));
 
     if (kindClass == 0)
-        js->writeString (",\nobjLabel:\"" + label + "\", actionValue:" + juce::String (actionValue) + "\n");
+        XWebAppend::Xappend (*js, ",\nobjLabel:\"" + label + "\", actionValue:" + juce::String (actionValue) + "\n");
     else if (kindClass > 0)
-        js->writeString (",\nobjLabel:\"" + label + "\", objOnLabel:\""
+        XWebAppend::Xappend (*js, ",\nobjLabel:\"" + label + "\", objOnLabel:\""
                          + XWebText::XjsString (XUtility::XconvertLabelStringToWebLabelString (onText))
                          + "\", objOffColor:\"" + XWebText::XjsString (offColour) + "\", reverse:" + (reverse ? "true" : "false") + "\n");
 
-    js->writeString ("\n};\n");
+    XWebAppend::Xappend (*js, "\n};\n");
 
     if (! known)
         return true;
 
     const auto name = XwebObjectName();
-    html->writeString (comments[kindClass]);
-    html->writeString ("   <div class=\"XButtonObject\" id=\"" + name + "_Obj\" >\n");
-    html->writeString ("   <div class=\"XButtonOffMask\" id=\"" + name + "_OffMask\"></div>\n");
-    html->writeString ("   <div class=\"XButtonName\" id=\"" + name + "_Name\"></div>\n");
-    html->writeString ("   <div class=\"XButtonAction\" id=\"" + name + "_Action\"></div>\n");
-    html->writeString (XwebTailLines());
+    XWebAppend::Xappend (*html, comments[kindClass]);
+    XWebAppend::Xappend (*html, "   <div class=\"XButtonObject\" id=\"" + name + "_Obj\" >\n");
+    XWebAppend::Xappend (*html, "   <div class=\"XButtonOffMask\" id=\"" + name + "_OffMask\"></div>\n");
+    XWebAppend::Xappend (*html, "   <div class=\"XButtonName\" id=\"" + name + "_Name\"></div>\n");
+    XWebAppend::Xappend (*html, "   <div class=\"XButtonAction\" id=\"" + name + "_Action\"></div>\n");
+    XWebAppend::Xappend (*html, XwebTailLines());
     return true;
 }

@@ -1,4 +1,5 @@
 #include "XControlDialComponent.h"
+#include <model/component/XWebAppend.h>
 #include "XControlWidgetRules.h"
 
 #include <base/core/XLogger.h>
@@ -532,16 +533,16 @@ bool XControlDialComponent::XgenerateWebFiles (juce::OutputStream* html, juce::O
     if (js != nullptr)
     {
         XopenWebEntry (*js, objectIndex, "");
-        js->writeString ("objType:\"" + juce::String (known ? kinds[dialType - 1].type : "") + "\", objName:\"" + XwebObjectName() + "\", \n");
+        XWebAppend::Xappend (*js, "objType:\"" + juce::String (known ? kinds[dialType - 1].type : "") + "\", objName:\"" + XwebObjectName() + "\", \n");
     }
 
     if (! XControlBaseComponent::XgenerateWebFiles (html, js, map, pageIndex, objectIndex))
         return false;
 
     if (dialType == 9 || dialType == 10 || dialType == 11)
-        js->writeString (",\nobjKnobColor:\"" + XWebText::XjsString (knobColour) + "\", objRailColor:\"" + XWebText::XjsString (railColour) + "\"");
+        XWebAppend::Xappend (*js, ",\nobjKnobColor:\"" + XWebText::XjsString (knobColour) + "\", objRailColor:\"" + XWebText::XjsString (railColour) + "\"");
 
-    js->writeString ("\n};\n");
+    XWebAppend::Xappend (*js, "\n};\n");
 
     if (! known)
         return true;
@@ -553,16 +554,16 @@ bool XControlDialComponent::XgenerateWebFiles (juce::OutputStream* html, juce::O
         return "   <div class=\"" + cls + "\" id=\"" + name + "_" + suffix + "\"" + close;
     };
 
-    html->writeString ("   <!-- " + juce::String (kind.comment) + " -->\n");
-    html->writeString ("   <div class=\"" + juce::String (kind.box) + "\" id=\"" + name + "_Obj\" >\n");
+    XWebAppend::Xappend (*html, "   <!-- " + juce::String (kind.comment) + " -->\n");
+    XWebAppend::Xappend (*html, "   <div class=\"" + juce::String (kind.box) + "\" id=\"" + name + "_Obj\" >\n");
 
     switch (dialType)
     {
         case 4:
         case 8:
-            html->writeString (element ("XDialThumb", "Thumb", " ></div>\n"));
-            html->writeString (element ("XDialIndicator", "Indicator", " ></div>\n"));
-            html->writeString (XwebValueLines ("XDialValueHolder", "XDialValue"));
+            XWebAppend::Xappend (*html, element ("XDialThumb", "Thumb", " ></div>\n"));
+            XWebAppend::Xappend (*html, element ("XDialIndicator", "Indicator", " ></div>\n"));
+            XWebAppend::Xappend (*html, XwebValueLines ("XDialValueHolder", "XDialValue"));
             break;
 
         case 1:
@@ -570,19 +571,19 @@ bool XControlDialComponent::XgenerateWebFiles (juce::OutputStream* html, juce::O
         case 6:
         case 11:
             if (dialType == 1)
-                html->writeString (element ("XDialRotateThumb", "RotateThumb", " ></div>\n"));
+                XWebAppend::Xappend (*html, element ("XDialRotateThumb", "RotateThumb", " ></div>\n"));
             else if (dialType == 11)
-                html->writeString (element ("XDialSimpleRotateThumb", "RotateThumb", " >\n")
+                XWebAppend::Xappend (*html, element ("XDialSimpleRotateThumb", "RotateThumb", " >\n")
                                    + "        <div class=\"XDialSimpleRotateMark\" id=\"" + name + "_RotateMark\" ></div>\n</div>\n");
 
-            html->writeString (element ("XDialUp", "Up", " ></div>\n"));
-            html->writeString (element ("XDialDown", "Down", " ></div>\n"));
+            XWebAppend::Xappend (*html, element ("XDialUp", "Up", " ></div>\n"));
+            XWebAppend::Xappend (*html, element ("XDialDown", "Down", " ></div>\n"));
 
             if (dialType == 6)
                 for (auto* scale : { "1X", "5X", "10X" })
-                    html->writeString (element ("XDial" + juce::String (scale), scale, " ></div>\n"));
+                    XWebAppend::Xappend (*html, element ("XDial" + juce::String (scale), scale, " ></div>\n"));
 
-            html->writeString (XwebValueLines ("XDialValueHolder", "XDialValue"));
+            XWebAppend::Xappend (*html, XwebValueLines ("XDialValueHolder", "XDialValue"));
             break;
 
         case 2:
@@ -591,18 +592,18 @@ bool XControlDialComponent::XgenerateWebFiles (juce::OutputStream* html, juce::O
         case 10:
         {
             const juce::String l = (dialType == 2 || dialType == 9) ? "Vertical" : "Horizontal";
-            html->writeString (element ("X" + l + "SliderSlit", "Slit", "></div>\n"));
-            html->writeString (element ("X" + l + (dialType >= 9 ? "SimpleSliderThumb" : "SliderThumb"), "Thumb", "></div>\n"));
-            html->writeString (XwebValueLines ("X" + l + "SliderValueHolder", "X" + l + "SliderValue"));
+            XWebAppend::Xappend (*html, element ("X" + l + "SliderSlit", "Slit", "></div>\n"));
+            XWebAppend::Xappend (*html, element ("X" + l + (dialType >= 9 ? "SimpleSliderThumb" : "SliderThumb"), "Thumb", "></div>\n"));
+            XWebAppend::Xappend (*html, XwebValueLines ("X" + l + "SliderValueHolder", "X" + l + "SliderValue"));
             break;
         }
 
         default: // 7 and 12: a drop-down list that the runtime fills from the range
-            html->writeString ("   <select class=\"XOptionSelect\" id=\"" + name + "_Select\" "
+            XWebAppend::Xappend (*html, "   <select class=\"XOptionSelect\" id=\"" + name + "_Select\" "
                                + juce::String (nonControllable ? "disabled" : "") + "></select>\n");
             break;
     }
 
-    html->writeString (XwebTailLines());
+    XWebAppend::Xappend (*html, XwebTailLines());
     return true;
 }

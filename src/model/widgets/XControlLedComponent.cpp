@@ -1,4 +1,5 @@
 #include "XControlLedComponent.h"
+#include <model/component/XWebAppend.h>
 #include "XControlWidgetRules.h"
 
 #include <base/core/XLogger.h>
@@ -100,9 +101,9 @@ bool XControlLedComponent::XgenerateWebFiles (juce::OutputStream* html, juce::Ou
     if (! XControlBaseComponent::XgenerateWebFiles (html, js, map, pageIndex, objectIndex))
         return false;
 
-    js->writeString (",\nreverse:" + juce::String (reverse ? "true" : "false") + ", threshold:" + juce::String (threshold)
+    XWebAppend::Xappend (*js, ",\nreverse:" + juce::String (reverse ? "true" : "false") + ", threshold:" + juce::String (threshold)
                      + ", ledColor:\"" + XWebText::XjsString (ledColour) + "\"\n");
-    js->writeString ("\n};\n");
+    XWebAppend::Xappend (*js, "\n};\n");
     XwriteLedWebBlock (*html, *this, "Led");
     return true;
 }
@@ -110,10 +111,10 @@ bool XControlLedComponent::XgenerateWebFiles (juce::OutputStream* html, juce::Ou
 void XControlLedComponent::XwriteLedWebBlock (juce::OutputStream& html, const XControlBaseComponent& widget, const juce::String& comment)
 {
     const auto name = widget.XwebObjectName();
-    html.writeString ("   <!-- " + comment + " -->\n");
-    html.writeString ("   <div class=\"XLedObject\" id=\"" + name + "_Obj\" >\n");
-    html.writeString ("   <div class=\"XLedOnMask\" id=\"" + name + "_OnMask\"></div>\n");
-    html.writeString ("   <div class=\"XLedOffMask\" id=\"" + name + "_OffMask\"></div>\n");
-    html.writeString (widget.XwebValueLines ("XLedValueHolder", "XLedValue"));
-    html.writeString (widget.XwebTailLines());
+    XWebAppend::Xappend (html, "   <!-- " + comment + " -->\n");
+    XWebAppend::Xappend (html, "   <div class=\"XLedObject\" id=\"" + name + "_Obj\" >\n");
+    XWebAppend::Xappend (html, "   <div class=\"XLedOnMask\" id=\"" + name + "_OnMask\"></div>\n");
+    XWebAppend::Xappend (html, "   <div class=\"XLedOffMask\" id=\"" + name + "_OffMask\"></div>\n");
+    XWebAppend::Xappend (html, widget.XwebValueLines ("XLedValueHolder", "XLedValue"));
+    XWebAppend::Xappend (html, widget.XwebTailLines());
 }

@@ -1,4 +1,5 @@
 #include "XControlMeterComponent.h"
+#include <model/component/XWebAppend.h>
 #include "XControlWidgetRules.h"
 
 #include <base/core/XLogger.h>
@@ -157,27 +158,27 @@ bool XControlMeterComponent::XgenerateWebFiles (juce::OutputStream* html, juce::
         XopenWebEntry (*js, objectIndex, "");
 
     if (js != nullptr)
-        js->writeString ("objType:\"" + juce::String (types[known ? meterType : 0]) + "\", objName:\"" + XwebObjectName() + "\", \n");
+        XWebAppend::Xappend (*js, "objType:\"" + juce::String (types[known ? meterType : 0]) + "\", objName:\"" + XwebObjectName() + "\", \n");
 
     if (! XControlBaseComponent::XgenerateWebFiles (html, js, map, pageIndex, objectIndex))
         return false;
 
-    js->writeString (",\nobjLEDColor:\"" + XWebText::XjsString (ledColour) + "\", objLEDOffColor:\"" + XWebText::XjsString (ledOffColour) + "\"");
-    js->writeString ("\n};\n");
+    XWebAppend::Xappend (*js, ",\nobjLEDColor:\"" + XWebText::XjsString (ledColour) + "\", objLEDOffColor:\"" + XWebText::XjsString (ledOffColour) + "\"");
+    XWebAppend::Xappend (*js, "\n};\n");
 
     if (! known)
         return true;
 
     const juce::String l = (meterType == 1 || meterType == 3) ? "Vertical" : "Horizontal";
     const auto name = XwebObjectName();
-    html->writeString ("   <!-- " + l + " Meter -->\n");
-    html->writeString ("   <div class=\"X" + l + "MeterObject\" id=\"" + name + "_Obj\" >\n");
+    XWebAppend::Xappend (*html, "   <!-- " + l + " Meter -->\n");
+    XWebAppend::Xappend (*html, "   <div class=\"X" + l + "MeterObject\" id=\"" + name + "_Obj\" >\n");
 
     for (auto* part : { "Scale", "Mask", "OffMask", "Peak" })
-        html->writeString ("   <div class=\"X" + l + "Meter" + part + "\" id=\"" + name + "_" + part + "\"></div>\n");
+        XWebAppend::Xappend (*html, "   <div class=\"X" + l + "Meter" + part + "\" id=\"" + name + "_" + part + "\"></div>\n");
 
-    html->writeString ("   <div class=\"X" + l + "MeterValueHolder\" id=\"" + name + "_ValueHolder\">\n");
-    html->writeString ("   <input class=\"X" + l + "MeterValue\" id=\"" + name + "_Value\" type=\"text\" readonly></div>\n");
-    html->writeString (XwebTailLines());
+    XWebAppend::Xappend (*html, "   <div class=\"X" + l + "MeterValueHolder\" id=\"" + name + "_ValueHolder\">\n");
+    XWebAppend::Xappend (*html, "   <input class=\"X" + l + "MeterValue\" id=\"" + name + "_Value\" type=\"text\" readonly></div>\n");
+    XWebAppend::Xappend (*html, XwebTailLines());
     return true;
 }

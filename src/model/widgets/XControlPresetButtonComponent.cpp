@@ -1,4 +1,5 @@
 #include "XControlPresetButtonComponent.h"
+#include <model/component/XWebAppend.h>
 #include "XControlWidgetRules.h"
 
 #include <base/core/XLogger.h>
@@ -172,7 +173,7 @@ bool XControlPresetButtonComponent::XgenerateWebFiles (juce::OutputStream* html,
     if (! XControlBaseComponent::XgenerateWebFiles (html, js, map, pageIndex, objectIndex))
         return false;
 
-    js->writeString (",\n");
+    XWebAppend::Xappend (*js, ",\n");
 
     if (toAllDevices && ! allDeviceIDs.isEmpty())
     {
@@ -181,17 +182,17 @@ bool XControlPresetButtonComponent::XgenerateWebFiles (juce::OutputStream* html,
         for (auto id : allDeviceIDs)
             devices.add (XWebText::XjsDeviceID (id));
 
-        js->writeString ("toAllDevice:true, deviceList:[" + devices.joinIntoString (", ") + "],\n");
+        XWebAppend::Xappend (*js, "toAllDevice:true, deviceList:[" + devices.joinIntoString (", ") + "],\n");
     }
 
-    js->writeString ("presetID:" + juce::String ((int) presetID) + ", presetNameString:\"" + XWebText::XjsString (presetName) + "\"\n");
-    js->writeString ("\n};\n");
+    XWebAppend::Xappend (*js, "presetID:" + juce::String ((int) presetID) + ", presetNameString:\"" + XWebText::XjsString (presetName) + "\"\n");
+    XWebAppend::Xappend (*js, "\n};\n");
 
     const auto name = XwebObjectName();
-    html->writeString ("   <!-- Preset Button -->\n");
-    html->writeString ("   <div class=\"XPresetObject\" id=\"" + name + "_Obj\" >\n");
-    html->writeString ("   <div class=\"XPresetNumber\" id=\"" + name + "_Number\"></div>\n");
-    html->writeString ("   <div class=\"XPresetName\" id=\"" + name + "_Name\"></div>\n");
-    html->writeString ("   <div class=\"XPresetAction\" id=\"" + name + "_Action\"></div>\n   </div>\n");
+    XWebAppend::Xappend (*html, "   <!-- Preset Button -->\n");
+    XWebAppend::Xappend (*html, "   <div class=\"XPresetObject\" id=\"" + name + "_Obj\" >\n");
+    XWebAppend::Xappend (*html, "   <div class=\"XPresetNumber\" id=\"" + name + "_Number\"></div>\n");
+    XWebAppend::Xappend (*html, "   <div class=\"XPresetName\" id=\"" + name + "_Name\"></div>\n");
+    XWebAppend::Xappend (*html, "   <div class=\"XPresetAction\" id=\"" + name + "_Action\"></div>\n   </div>\n");
     return true;
 }

@@ -1,4 +1,5 @@
 #include "XControlTextBoxComponent.h"
+#include <model/component/XWebAppend.h>
 #include "XControlWidgetRules.h"
 #include "XControlLedComponent.h"
 
@@ -76,7 +77,7 @@ bool XControlTextBoxComponent::XgenerateWebFiles (juce::OutputStream* html, juce
     if (! XControlBaseComponent::XgenerateWebFiles (html, js, map, pageIndex, objectIndex))
         return false;
 
-    js->writeString ("\n};\n");
+    XWebAppend::Xappend (*js, "\n};\n");
     XControlLedComponent::XwriteLedWebBlock (*html, *this, "Text Box");
     return true;
 }
