@@ -1,4 +1,5 @@
 #include "XNamedComponent.h"
+#include <model/component/XWebAppend.h>
 
 #include "XBOMData.h"
 #include "XComponentXML.h"
@@ -169,8 +170,11 @@ void XNamedComponent::XfillBOMList (XBOMData* bom, bool addToList, bool& added, 
 }
 
 bool XNamedComponent::XgenerateWebFiles (juce::OutputStream* html, juce::OutputStream* js,
-                                         juce::HashMap<int, juce::HashMap<int, int>*>& map,
-                                         int& pageIndex, int& objectIndex)
+                                         XWebControlHash& map, int& pageIndex, int& objectIndex)
 {
-    return XSizableComponent::XgenerateWebFiles (html, js, map, pageIndex, objectIndex);
+    if (! XSizableComponent::XgenerateWebFiles (html, js, map, pageIndex, objectIndex))
+        return false;
+
+    XWebAppend::Xappend (*js, "objLabel:\"" + XWebText::XjsString (XUtility::XconvertLabelStringToWebLabelString (compName)) + "\",\n");
+    return true;
 }

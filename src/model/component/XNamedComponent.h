@@ -53,10 +53,10 @@ public:
     void XfillBOMList (XBOMData* bom, bool addToList, bool& added, juce::Array<XBOMData*>& list,
                        bool newItem, int& itemCounter, int& subCounter) override;
 
-    /** The web export fills this in; until then it writes nothing. */
+    /** The sizable lines, then the name as the object's label (line feeds
+        become blanks). */
     bool XgenerateWebFiles (juce::OutputStream* html, juce::OutputStream* js,
-                            juce::HashMap<int, juce::HashMap<int, int>*>& map,
-                            int& pageIndex, int& objectIndex) override;
+                            XWebControlHash& map, int& pageIndex, int& objectIndex) override;
 
     //==============================================================================
     /** Sets the name without asking the container or marking the component. */

@@ -1,4 +1,5 @@
 #include "XSizableComponent.h"
+#include <model/component/XWebAppend.h>
 
 #include "XComponentXML.h"
 
@@ -277,13 +278,26 @@ XComponent* XSizableComponent::XgetContainerComponent()
     return xgetOwnerComponent();
 }
 
-bool XSizableComponent::XgenerateWebFiles (juce::OutputStream*, juce::OutputStream*,
-                                           juce::HashMap<int, juce::HashMap<int, int>*>&, int&, int&)
+bool XSizableComponent::XgenerateWebFiles (juce::OutputStream* html, juce::OutputStream* js,
+                                           XWebControlHash&, int&, int&)
 {
+    if (html == nullptr || js == nullptr || definition == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XSizableComponent::XgenerateWebFiles: null file stream! Abort!");
+        return false;
+    }
+
+    // The page header takes the top 30 pixels of the browser page.
+    XWebAppend::Xappend (*js, "x:" + juce::String (compX) + ", y:" + juce::String (compY + 30)
+                     + ", width:" + juce::String (compWidth) + ", height:" + juce::String (compHeight) + ",\n");
+    XWebAppend::Xappend (*js, "fontSize:" + juce::String (compFontSize)
+                     + ", objColor:\"" + XWebText::XjsString (compColourName)
+                     + "\", borderColor:\"" + XWebText::XjsString (compBorderColourName)
+                     + "\", textColor:\"" + XWebText::XjsString (compTextColourName) + "\",\n");
     return true;
 }
 
-bool XSizableComponent::XgenerateWebConfigFiles (juce::OutputStream*, juce::HashMap<int, juce::HashMap<int, int>*>&)
+bool XSizableComponent::XgenerateWebConfigFiles (juce::OutputStream*, XWebControlHash&)
 {
     return true;
 }

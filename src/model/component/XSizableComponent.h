@@ -2,6 +2,7 @@
 
 #include "XComponent.h"
 #include "XDxfModuleStyle.h"
+#include "XWebExport.h"
 
 //==============================================================================
 /**
@@ -81,14 +82,15 @@ public:
     XComponent* XgetContainerComponent() override;
 
     //==============================================================================
-    /** @name Web control-panel export
-        The web export fills these in; until then they write nothing. */
+    /** @name Web control-panel export */
     /** @{ */
+    /** Writes the position, size, font and colour lines of the object's
+        object-list entry; nothing to the HTML page. False (logged, nothing
+        written) when a stream or the object definition is missing. */
     virtual bool XgenerateWebFiles (juce::OutputStream* html, juce::OutputStream* js,
-                                    juce::HashMap<int, juce::HashMap<int, int>*>& map,
-                                    int& pageIndex, int& objectIndex);
-    virtual bool XgenerateWebConfigFiles (juce::OutputStream* stream,
-                                          juce::HashMap<int, juce::HashMap<int, int>*>& map);
+                                    XWebControlHash& map, int& pageIndex, int& objectIndex);
+    /** Writes nothing; the controls write their parameter lines. True. */
+    virtual bool XgenerateWebConfigFiles (juce::OutputStream* stream, XWebControlHash& map);
     /** @} */
 
     /** How the component's DXF box is coloured and labelled when it is a DSP

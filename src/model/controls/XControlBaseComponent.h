@@ -111,6 +111,29 @@ public:
         Refused values show a warning box and give false. */
     bool XupdatePropertyAttributes (KavrelPropertyID id, juce::var& value) override;
 
+    /** @name Web control-panel export */
+    /** @{ */
+    /** The common head, then the parameter-binding, range, display-text,
+        nonControl and open display lines of the widget's object-list entry;
+        records each bound parameter's page in map. False (nothing written)
+        when the head fails. */
+    bool XgenerateWebFiles (juce::OutputStream* html, juce::OutputStream* js,
+                            XWebControlHash& map, int& pageIndex, int& objectIndex) override;
+    /** One DSP line of "webserver.conf" for each bound parameter still in
+        map, naming the pages that show it; the record is taken out, so the
+        parameter is written once per site. True. */
+    bool XgenerateWebConfigFiles (juce::OutputStream* stream, XWebControlHash& map) override;
+    /** Opens an entry: "G_objectList[" + objectIndex + "] =\n{\n", the index
+        advanced at once; then the type and name line when type is not empty. */
+    void XopenWebEntry (juce::OutputStream& js, int& objectIndex, const juce::String& type) const;
+    /** The element name "X_" + component ID. */
+    juce::String XwebObjectName() const;
+    /** The value holder and value field lines of the HTML block. */
+    juce::String XwebValueLines (const juce::String& holderClass, const juce::String& valueClass) const;
+    /** The control-off overlay line and the line closing the box. */
+    juce::String XwebTailLines() const;
+    /** @} */
+
     /** True for the preset button, whose maker-DSP rows are all read-only. */
     virtual bool XisPresetButtonControl() const         { return false; }
     /** @} */

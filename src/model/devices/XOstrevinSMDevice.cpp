@@ -195,29 +195,30 @@ void XOstrevinSMDevice::XgenericGenerateImageList (juce::Array<XBaseObject*>& pa
             page->XgenerateImageList (imageList, status, message);
 }
 
-void XOstrevinSMDevice::xcleanupControlHash (std::map<int, std::map<int, int>*>& map)
-{
-    for (auto& entry : map)
-    {
-        if (entry.second != nullptr)
-            entry.second->clear();
-
-        delete entry.second;
-    }
-
-    map.clear();
-}
-
 juce::String XOstrevinSMDevice::XgetWebPageFileName (const juce::String& pageName)
 {
-    juce::String fileName;
-    fileName.preallocateBytes ((size_t) pageName.getNumBytesAsUTF8());
+    return XWebText::XpageFileName (pageName);
+}
 
-    for (auto c : pageName)
+juce::StringArray XOstrevinSMDevice::XgetWebPageFileNames (const juce::Array<XBaseObject*>& pages)
+{
+    juce::StringArray names;
+
+    for (auto* object : pages)
     {
-        const bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
-        fileName << juce::String::charToString (kept ? c : (juce::juce_wchar) '_');
+        auto* page = dynamic_cast<XControlPanelWebContainer*> (object);
+
+        if (page == nullptr)
+            continue;
+
+        const auto base = XgetWebPageFileName (page->compName);
+        auto name = base;
+
+        for (int n = 2; base.isNotEmpty() && names.contains (name); ++n)
+            name = base + "_" + juce::String (n);
+
+        names.add (name);
     }
 
-    return fileName;
+    return names;
 }

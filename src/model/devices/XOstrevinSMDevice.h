@@ -172,14 +172,15 @@ public:
                                                      const XOstrevinPanelImageConfig::Ptr& imageList,
                                                      juce::Array<XPhysicalDevice*>& devices, juce::String& message);
 
-    /** Clears and deletes every inner map, then clears map. */
-    static void xcleanupControlHash (std::map<int, std::map<int, int>*>& map);
-
     /** The file name (without ".html") under which a web page is written and
         sent: the page name with every character other than an ASCII letter,
         a digit, "-" or "_" turned into "_", so no page name reaches a local
         or device path unchanged. */
     static juce::String XgetWebPageFileName (const juce::String& pageName);
+    /** The file names of the web pages among pages, in order: a name taken by
+        an earlier page gets "_2" (or the next free number), so no page's
+        files replace another's. */
+    static juce::StringArray XgetWebPageFileNames (const juce::Array<XBaseObject*>& pages);
     /** @} */
 
     //==============================================================================

@@ -99,17 +99,12 @@ bool XOstrevinSMDevice::XgenericPushProjectToPhysicalDevice (const juce::String&
     for (const auto& file : C_cgiFileList)
         list->XaddResourceNameToList (file, "cgi/" + file);
 
-    int pageIndex = 0;
+    const auto pageFiles = XgetWebPageFileNames (pages);
 
-    for (auto* child : pages)
+    for (int pageIndex = 0; pageIndex < pageFiles.size(); ++pageIndex)
     {
-        auto* page = dynamic_cast<XControlPanelWebContainer*> (child);
-
-        if (page == nullptr)
-            continue;
-
-        const auto pageFile = XgetWebPageFileName (page->compName) + ".html";
-        const auto objectList = C_objectListPrefix + juce::String (pageIndex++) + ".js";
+        const auto pageFile = pageFiles[pageIndex] + ".html";
+        const auto objectList = C_objectListPrefix + juce::String (pageIndex) + ".js";
 
         list->XaddFileNameToList (webFolder + pageFile, pageFile);
         list->XaddFileNameToList (scriptFolder + objectList, C_javascriptFolderName + "/" + objectList);

@@ -20,6 +20,9 @@ class XDrawingEllipseComponent : public XDrawingShapeComponent
 {
 public:
     XDrawingEllipseComponent() noexcept : XDrawingShapeComponent ("XDrawingEllipseComponent", 60, 40) {}
+    /** The object's object-list entry, then its HTML fragment. */
+    bool XgenerateWebFiles (juce::OutputStream* html, juce::OutputStream* js,
+                            XWebControlHash& map, int& pageIndex, int& objectIndex) override;
     ~XDrawingEllipseComponent() override = default;
 
     bool XprintDXFAttribute (juce::OutputStream* stream, juce::Point<int>* origin,

@@ -26,6 +26,9 @@ class XDrawingImageComponent : public XDrawingComponent,
 {
 public:
     XDrawingImageComponent() = default;
+    /** The object's object-list entry, then its HTML fragment. */
+    bool XgenerateWebFiles (juce::OutputStream* html, juce::OutputStream* js,
+                            XWebControlHash& map, int& pageIndex, int& objectIndex) override;
     ~XDrawingImageComponent() override = default;
 
     void XobjectInitialize() override;

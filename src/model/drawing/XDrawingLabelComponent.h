@@ -25,6 +25,9 @@ class XDrawingLabelComponent : public XDrawingComponent
 {
 public:
     XDrawingLabelComponent() = default;
+    /** The object's object-list entry, then its HTML fragment. */
+    bool XgenerateWebFiles (juce::OutputStream* html, juce::OutputStream* js,
+                            XWebControlHash& map, int& pageIndex, int& objectIndex) override;
     ~XDrawingLabelComponent() override = default;
 
     /** Empties labelText; the template is left as it is. */

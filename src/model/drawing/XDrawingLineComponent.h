@@ -24,6 +24,9 @@ class XDrawingLineComponent : public XDrawingComponent
 {
 public:
     XDrawingLineComponent() = default;
+    /** The object's object-list entry, then its HTML fragment. */
+    bool XgenerateWebFiles (juce::OutputStream* html, juce::OutputStream* js,
+                            XWebControlHash& map, int& pageIndex, int& objectIndex) override;
     ~XDrawingLineComponent() override = default;
 
     void XobjectInitialize() override;

@@ -30,6 +30,9 @@ class XDrawingPageButtonComponent : public XDrawingComponent,
 {
 public:
     XDrawingPageButtonComponent() = default;
+    /** The object's object-list entry, then its HTML fragment. */
+    bool XgenerateWebFiles (juce::OutputStream* html, juce::OutputStream* js,
+                            XWebControlHash& map, int& pageIndex, int& objectIndex) override;
     ~XDrawingPageButtonComponent() override = default;
 
     void XobjectInitialize() override;

@@ -16,6 +16,9 @@ class XDrawingRectangleComponent : public XDrawingShapeComponent
 {
 public:
     XDrawingRectangleComponent() noexcept : XDrawingShapeComponent ("XDrawingRectangleComponent", 60, 60) {}
+    /** The object's object-list entry, then its HTML fragment. */
+    bool XgenerateWebFiles (juce::OutputStream* html, juce::OutputStream* js,
+                            XWebControlHash& map, int& pageIndex, int& objectIndex) override;
     ~XDrawingRectangleComponent() override = default;
 
     bool XprintDXFAttribute (juce::OutputStream* stream, juce::Point<int>* origin,

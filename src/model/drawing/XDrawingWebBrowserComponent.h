@@ -25,6 +25,9 @@ class XDrawingWebBrowserComponent : public XDrawingComponent
 {
 public:
     XDrawingWebBrowserComponent() = default;
+    /** Writes nothing: the browser page has no runtime for this object. */
+    bool XgenerateWebFiles (juce::OutputStream* html, juce::OutputStream* js,
+                            XWebControlHash& map, int& pageIndex, int& objectIndex) override;
     ~XDrawingWebBrowserComponent() override = default;
 
     void XobjectInitialize() override;

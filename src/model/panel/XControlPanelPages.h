@@ -60,6 +60,13 @@ public:
     bool XupdateXML (juce::OutputStream* stream, bool full, bool second, bool third) override;
     bool XallowComponentPaste (unsigned int mask) override;
 
+    /** Writes the page's HTML file (fileStem + ".html" in the data folder's
+        "web") and its object list ("web/javascript/XObjectList_" + pageIndex
+        + ".js"): the frame, then every child's share in display order. True,
+        with pageIndex advanced, when both were written completely; false
+        (logged unless an object's generator failed) otherwise. */
+    bool XgenerateContainerWebFiles (XWebControlHash& map, int& pageIndex, const juce::String& fileStem);
+
     static constexpr KavrelObjectID C_objectID = 130015;
     static constexpr int C_pasteBit = 6;
     static const juce::String C_elementName;                ///< "WEB_PANEL"

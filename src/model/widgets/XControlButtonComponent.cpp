@@ -1,8 +1,10 @@
 #include "XControlButtonComponent.h"
+#include <model/component/XWebAppend.h>
 #include "XControlWidgetRules.h"
 
 #include <base/core/XLogger.h>
 #include <base/parameters/XPropertyDataList.h>
+#include <base/utilities/XUtility.h>
 #include <definitions/library/BinaryData.h>
 #include <definitions/modules/XParameterDefinition.h>
 #include <model/component/XComponentXML.h>
@@ -363,4 +365,57 @@ bool XControlButtonComponent::XloadButtonOnImageDataFromName (const juce::String
                                                               juce::String& error)
 {
     return onImage.XloadImageDataFromName (name, folders, error);
+}
+
+//==============================================================================
+bool XControlButtonComponent::XgenerateWebFiles (juce::OutputStream* html, juce::OutputStream* js,
+                                                 XWebControlHash& map, int& pageIndex, int& objectIndex)
+{
+    // By kind 1 to 13: the type text and the class (0 action, 1 toggle, 2 momentary).
+    static const char* const types[] = { "ActionButton", "ActionColorButton", "ActionRoundButton", "ToggleButton",
+                                         "ToggleColorButton", "ToggleRoundButton", "ActionImageButton", "ToggleImageButton",
+                                         "ActionSimpleButton", "ToggleSimpleButton", "ToggleRoundButton", "ToggleImageButton",
+                                         "ToggleSimpleButton" };
+    static const int classes[] = { 0, 0, 0, 1, 1, 1, 0, 1, 0, 1, 2, 2, 2 };
+    static const char* const comments[] = { "   <!-- Action Button -->\n", "   <!-- Toggle Button -->\n", "   <!-- Momentary Button -->\n" };
+
+    const bool known = buttonType >= 1 && buttonType <= 13;
+    const int kindClass = known ? classes[buttonType - 1] : -1;
+
+    if (js != nullptr)
+    {
+        XopenWebEntry (*js, objectIndex, "");
+        XWebAppend::Xappend (*js, "objType:\"" + juce::String (known ? types[buttonType - 1] : "") + "\", objName:\"" + XwebObjectName() + "\", \n");
+    }
+
+    if (! XControlBaseComponent::XgenerateWebFiles (html, js, map, pageIndex, objectIndex))
+        return false;
+
+    if (buttonType == 8 || buttonType == 12)
+        XWebAppend::Xappend (*js, ",\nimage:\"" + XWebText::XjsString (offImageName) + "\", onImage:\"" + XWebText::XjsString (onImageName) + "\"");
+    else if (buttonType == 7)
+        XWebAppend::Xappend (*js, ",\nimage:\"" + XWebText::XjsString (offImageName) + "\"");
+
+    const auto label = XWebText::XjsString (XUtility::XconvertLabelStringToWebLabelString (offText));
+
+    if (kindClass == 0)
+        XWebAppend::Xappend (*js, ",\nobjLabel:\"" + label + "\", actionValue:" + juce::String (actionValue) + "\n");
+    else if (kindClass > 0)
+        XWebAppend::Xappend (*js, ",\nobjLabel:\"" + label + "\", objOnLabel:\""
+                         + XWebText::XjsString (XUtility::XconvertLabelStringToWebLabelString (onText))
+                         + "\", objOffColor:\"" + XWebText::XjsString (offColour) + "\", reverse:" + (reverse ? "true" : "false") + "\n");
+
+    XWebAppend::Xappend (*js, "\n};\n");
+
+    if (! known)
+        return true;
+
+    const auto name = XwebObjectName();
+    XWebAppend::Xappend (*html, comments[kindClass]);
+    XWebAppend::Xappend (*html, "   <div class=\"XButtonObject\" id=\"" + name + "_Obj\" >\n");
+    XWebAppend::Xappend (*html, "   <div class=\"XButtonOffMask\" id=\"" + name + "_OffMask\"></div>\n");
+    XWebAppend::Xappend (*html, "   <div class=\"XButtonName\" id=\"" + name + "_Name\"></div>\n");
+    XWebAppend::Xappend (*html, "   <div class=\"XButtonAction\" id=\"" + name + "_Action\"></div>\n");
+    XWebAppend::Xappend (*html, XwebTailLines());
+    return true;
 }

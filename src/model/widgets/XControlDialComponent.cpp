@@ -1,4 +1,5 @@
 #include "XControlDialComponent.h"
+#include <model/component/XWebAppend.h>
 #include "XControlWidgetRules.h"
 
 #include <base/core/XLogger.h>
@@ -505,4 +506,104 @@ bool XControlDialComponent::XupdatePropertyAttributes (KavrelPropertyID id, juce
         XpropagateParentModifiedState (true);
 
     return changed;
+}
+
+//==============================================================================
+bool XControlDialComponent::XgenerateWebFiles (juce::OutputStream* html, juce::OutputStream* js,
+                                               XWebControlHash& map, int& pageIndex, int& objectIndex)
+{
+    struct Kind { const char* type; const char* comment; const char* box; };
+    static const Kind kinds[] = {
+        { "Dial",                   "Round Dial",                               "XDialObject" },
+        { "VerticalSlider",         "Vertical Slider",                          "XVerticalSliderObject" },
+        { "HorizontalSlider",       "Horizontal Slider",                        "XHorizontalSliderObject" },
+        { "TextDial",               "Text Dial",                                "XDialObject" },
+        { "UpDownDial",             "Up Down Dial",                             "XDialObject" },
+        { "UpDownScaleDial",        "Up Down Scale Dial",                       "XDialObject" },
+        { "OptionDial",             "Option Dial",                              "XOptionObject" },
+        { "CompactDial",            "Text Dial",                                "XDialObject" },
+        { "VerticalSimpleSlider",   "Vertical Simple Slider",                   "XVerticalSliderObject" },
+        { "HorizontalSimpleSlider", "Horizontal Simple Slider",                 "XHorizontalSliderObject" },
+        { "SimpleDial",             "Simple Round Dial",                        "XDialObject" },
+        { "OptionDial",             "Radio Button Dial TEMP use Option menu",    "XOptionObject" },
+    };
+
+    const bool known = dialType >= 1 && dialType <= 12;
+
+    if (js != nullptr)
+    {
+        XopenWebEntry (*js, objectIndex, "");
+        XWebAppend::Xappend (*js, "objType:\"" + juce::String (known ? kinds[dialType - 1].type : "") + "\", objName:\"" + XwebObjectName() + "\", \n");
+    }
+
+    if (! XControlBaseComponent::XgenerateWebFiles (html, js, map, pageIndex, objectIndex))
+        return false;
+
+    if (dialType == 9 || dialType == 10 || dialType == 11)
+        XWebAppend::Xappend (*js, ",\nobjKnobColor:\"" + XWebText::XjsString (knobColour) + "\", objRailColor:\"" + XWebText::XjsString (railColour) + "\"");
+
+    XWebAppend::Xappend (*js, "\n};\n");
+
+    if (! known)
+        return true;
+
+    const auto& kind = kinds[dialType - 1];
+    const auto name = XwebObjectName();
+    const auto element = [&name] (const juce::String& cls, const juce::String& suffix, const char* close)
+    {
+        return "   <div class=\"" + cls + "\" id=\"" + name + "_" + suffix + "\"" + close;
+    };
+
+    XWebAppend::Xappend (*html, "   <!-- " + juce::String (kind.comment) + " -->\n");
+    XWebAppend::Xappend (*html, "   <div class=\"" + juce::String (kind.box) + "\" id=\"" + name + "_Obj\" >\n");
+
+    switch (dialType)
+    {
+        case 4:
+        case 8:
+            XWebAppend::Xappend (*html, element ("XDialThumb", "Thumb", " ></div>\n"));
+            XWebAppend::Xappend (*html, element ("XDialIndicator", "Indicator", " ></div>\n"));
+            XWebAppend::Xappend (*html, XwebValueLines ("XDialValueHolder", "XDialValue"));
+            break;
+
+        case 1:
+        case 5:
+        case 6:
+        case 11:
+            if (dialType == 1)
+                XWebAppend::Xappend (*html, element ("XDialRotateThumb", "RotateThumb", " ></div>\n"));
+            else if (dialType == 11)
+                XWebAppend::Xappend (*html, element ("XDialSimpleRotateThumb", "RotateThumb", " >\n")
+                                   + "        <div class=\"XDialSimpleRotateMark\" id=\"" + name + "_RotateMark\" ></div>\n</div>\n");
+
+            XWebAppend::Xappend (*html, element ("XDialUp", "Up", " ></div>\n"));
+            XWebAppend::Xappend (*html, element ("XDialDown", "Down", " ></div>\n"));
+
+            if (dialType == 6)
+                for (auto* scale : { "1X", "5X", "10X" })
+                    XWebAppend::Xappend (*html, element ("XDial" + juce::String (scale), scale, " ></div>\n"));
+
+            XWebAppend::Xappend (*html, XwebValueLines ("XDialValueHolder", "XDialValue"));
+            break;
+
+        case 2:
+        case 3:
+        case 9:
+        case 10:
+        {
+            const juce::String l = (dialType == 2 || dialType == 9) ? "Vertical" : "Horizontal";
+            XWebAppend::Xappend (*html, element ("X" + l + "SliderSlit", "Slit", "></div>\n"));
+            XWebAppend::Xappend (*html, element ("X" + l + (dialType >= 9 ? "SimpleSliderThumb" : "SliderThumb"), "Thumb", "></div>\n"));
+            XWebAppend::Xappend (*html, XwebValueLines ("X" + l + "SliderValueHolder", "X" + l + "SliderValue"));
+            break;
+        }
+
+        default: // 7 and 12: a drop-down list that the runtime fills from the range
+            XWebAppend::Xappend (*html, "   <select class=\"XOptionSelect\" id=\"" + name + "_Select\" "
+                               + juce::String (nonControllable ? "disabled" : "") + "></select>\n");
+            break;
+    }
+
+    XWebAppend::Xappend (*html, XwebTailLines());
+    return true;
 }

@@ -24,6 +24,9 @@ public:
     //==============================================================================
     void XobjectInitialize() override;
     void XobjectClone (XBaseObject* target, bool copy) override;
+    /** The widget's object-list entry, then its HTML block. */
+    bool XgenerateWebFiles (juce::OutputStream* html, juce::OutputStream* js,
+                            XWebControlHash& map, int& pageIndex, int& objectIndex) override;
     bool XloadXMLAttribute (juce::XmlElement* element) override;
     bool XupdateXMLAttribute (juce::OutputStream* stream, bool withDefinition, bool olderPanelForm) override;
     bool XloadPropertyAttributes (XPropertyDataList& list, bool editing, bool dragAndDrop) override;

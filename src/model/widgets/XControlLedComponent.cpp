@@ -1,4 +1,5 @@
 #include "XControlLedComponent.h"
+#include <model/component/XWebAppend.h>
 #include "XControlWidgetRules.h"
 
 #include <base/core/XLogger.h>
@@ -88,4 +89,32 @@ bool XControlLedComponent::XupdatePropertyAttributes (KavrelPropertyID id, juce:
     // These rows count as an edit even when the value stays.
     XpropagateParentModifiedState (true);
     return true;
+}
+
+//==============================================================================
+bool XControlLedComponent::XgenerateWebFiles (juce::OutputStream* html, juce::OutputStream* js,
+                                              XWebControlHash& map, int& pageIndex, int& objectIndex)
+{
+    if (js != nullptr)
+        XopenWebEntry (*js, objectIndex, "Led");
+
+    if (! XControlBaseComponent::XgenerateWebFiles (html, js, map, pageIndex, objectIndex))
+        return false;
+
+    XWebAppend::Xappend (*js, ",\nreverse:" + juce::String (reverse ? "true" : "false") + ", threshold:" + juce::String (threshold)
+                     + ", ledColor:\"" + XWebText::XjsString (ledColour) + "\"\n");
+    XWebAppend::Xappend (*js, "\n};\n");
+    XwriteLedWebBlock (*html, *this, "Led");
+    return true;
+}
+
+void XControlLedComponent::XwriteLedWebBlock (juce::OutputStream& html, const XControlBaseComponent& widget, const juce::String& comment)
+{
+    const auto name = widget.XwebObjectName();
+    XWebAppend::Xappend (html, "   <!-- " + comment + " -->\n");
+    XWebAppend::Xappend (html, "   <div class=\"XLedObject\" id=\"" + name + "_Obj\" >\n");
+    XWebAppend::Xappend (html, "   <div class=\"XLedOnMask\" id=\"" + name + "_OnMask\"></div>\n");
+    XWebAppend::Xappend (html, "   <div class=\"XLedOffMask\" id=\"" + name + "_OffMask\"></div>\n");
+    XWebAppend::Xappend (html, widget.XwebValueLines ("XLedValueHolder", "XLedValue"));
+    XWebAppend::Xappend (html, widget.XwebTailLines());
 }

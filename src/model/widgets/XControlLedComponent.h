@@ -18,6 +18,9 @@ public:
 
     void XobjectInitialize() override;
     void XobjectClone (XBaseObject* target, bool copy) override;
+    /** The widget's object-list entry, then its HTML block. */
+    bool XgenerateWebFiles (juce::OutputStream* html, juce::OutputStream* js,
+                            XWebControlHash& map, int& pageIndex, int& objectIndex) override;
     bool XloadXMLAttribute (juce::XmlElement* element) override;
     bool XupdateXMLAttribute (juce::OutputStream* stream, bool withDefinition, bool olderPanelForm) override;
     bool XloadPropertyAttributes (XPropertyDataList& list, bool editing, bool dragAndDrop) override;
@@ -30,6 +33,9 @@ public:
     int threshold = 0;          ///< THRESHOLD, display-raw units
     juce::String ledColour;     ///< LED_COLOR, empty: not set
     bool reverse = false;       ///< REVERSE
+
+    /** The HTML block the LED and the text box share, under the comment words given. */
+    static void XwriteLedWebBlock (juce::OutputStream& html, const XControlBaseComponent& widget, const juce::String& comment);
 
     static const juce::String C_ledThresholdTag;
     static const juce::String C_ledledColorTag;

@@ -1,4 +1,5 @@
 #include "XControlMeterComponent.h"
+#include <model/component/XWebAppend.h>
 #include "XControlWidgetRules.h"
 
 #include <base/core/XLogger.h>
@@ -144,4 +145,40 @@ bool XControlMeterComponent::XupdatePropertyAttributes (KavrelPropertyID id, juc
         XpropagateParentModifiedState (true);
 
     return changed;
+}
+
+//==============================================================================
+bool XControlMeterComponent::XgenerateWebFiles (juce::OutputStream* html, juce::OutputStream* js,
+                                                XWebControlHash& map, int& pageIndex, int& objectIndex)
+{
+    static const char* const types[] = { "", "VerticalMeter", "HorizontalMeter", "VerticalPeakMeter", "HorizontalPeakMeter" };
+    const bool known = meterType >= 1 && meterType <= 4;
+
+    if (js != nullptr)
+        XopenWebEntry (*js, objectIndex, "");
+
+    if (js != nullptr)
+        XWebAppend::Xappend (*js, "objType:\"" + juce::String (types[known ? meterType : 0]) + "\", objName:\"" + XwebObjectName() + "\", \n");
+
+    if (! XControlBaseComponent::XgenerateWebFiles (html, js, map, pageIndex, objectIndex))
+        return false;
+
+    XWebAppend::Xappend (*js, ",\nobjLEDColor:\"" + XWebText::XjsString (ledColour) + "\", objLEDOffColor:\"" + XWebText::XjsString (ledOffColour) + "\"");
+    XWebAppend::Xappend (*js, "\n};\n");
+
+    if (! known)
+        return true;
+
+    const juce::String l = (meterType == 1 || meterType == 3) ? "Vertical" : "Horizontal";
+    const auto name = XwebObjectName();
+    XWebAppend::Xappend (*html, "   <!-- " + l + " Meter -->\n");
+    XWebAppend::Xappend (*html, "   <div class=\"X" + l + "MeterObject\" id=\"" + name + "_Obj\" >\n");
+
+    for (auto* part : { "Scale", "Mask", "OffMask", "Peak" })
+        XWebAppend::Xappend (*html, "   <div class=\"X" + l + "Meter" + part + "\" id=\"" + name + "_" + part + "\"></div>\n");
+
+    XWebAppend::Xappend (*html, "   <div class=\"X" + l + "MeterValueHolder\" id=\"" + name + "_ValueHolder\">\n");
+    XWebAppend::Xappend (*html, "   <input class=\"X" + l + "MeterValue\" id=\"" + name + "_Value\" type=\"text\" readonly></div>\n");
+    XWebAppend::Xappend (*html, XwebTailLines());
+    return true;
 }

@@ -19,6 +19,9 @@ public:
 
     void XobjectInitialize() override;
     void XobjectClone (XBaseObject* target, bool copy) override;
+    /** The widget's object-list entry, then its HTML block. */
+    bool XgenerateWebFiles (juce::OutputStream* html, juce::OutputStream* js,
+                            XWebControlHash& map, int& pageIndex, int& objectIndex) override;
     /** NUM_LED is held to 1 to 32. */
     bool XloadXMLAttribute (juce::XmlElement* element) override;
     bool XupdateXMLAttribute (juce::OutputStream* stream, bool withDefinition, bool olderPanelForm) override;

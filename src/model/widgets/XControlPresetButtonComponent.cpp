@@ -1,9 +1,11 @@
 #include "XControlPresetButtonComponent.h"
+#include <model/component/XWebAppend.h>
 #include "XControlWidgetRules.h"
 
 #include <base/core/XLogger.h>
 #include <base/parameters/XPropertyDataList.h>
 #include <model/component/XComponentXML.h>
+#include <model/component/XNamedComponent.h>
 #include <model/container/XProjectContainer.h>
 
 const juce::String XControlPresetButtonComponent::C_presetButtonNameTag (XComponentXML::XmakeTag ("PRESET_NAME"));
@@ -148,4 +150,49 @@ void XControlPresetButtonComponent::XcomponentDestroyedHandler (XBaseObject* obj
     }
 
     XControlBaseComponent::XcomponentDestroyedHandler (object);
+}
+
+//==============================================================================
+bool XControlPresetButtonComponent::XgenerateWebFiles (juce::OutputStream* html, juce::OutputStream* js,
+                                                       XWebControlHash& map, int& pageIndex, int& objectIndex)
+{
+    // A button that recalls through no parameter cannot work in the browser;
+    // it is left off the page rather than failing the whole site.
+    if (parameterIDs.isEmpty())
+    {
+        auto* page = dynamic_cast<XNamedComponent*> (xgetOwnerComponent());
+        XLogger::Xlog (XLOG_ERROR, "XControlPresetButtonComponent::XgenerateWebFiles: preset button "
+                                   + juce::String ((int) componentID) + " on web page \"" + (page != nullptr ? page->compName : juce::String())
+                                   + "\" has no parameter and is left out");
+        return true;
+    }
+
+    if (js != nullptr)
+        XopenWebEntry (*js, objectIndex, "PresetButton");
+
+    if (! XControlBaseComponent::XgenerateWebFiles (html, js, map, pageIndex, objectIndex))
+        return false;
+
+    XWebAppend::Xappend (*js, ",\n");
+
+    if (toAllDevices && ! allDeviceIDs.isEmpty())
+    {
+        juce::StringArray devices;
+
+        for (auto id : allDeviceIDs)
+            devices.add (XWebText::XjsDeviceID (id));
+
+        XWebAppend::Xappend (*js, "toAllDevice:true, deviceList:[" + devices.joinIntoString (", ") + "],\n");
+    }
+
+    XWebAppend::Xappend (*js, "presetID:" + juce::String ((int) presetID) + ", presetNameString:\"" + XWebText::XjsString (presetName) + "\"\n");
+    XWebAppend::Xappend (*js, "\n};\n");
+
+    const auto name = XwebObjectName();
+    XWebAppend::Xappend (*html, "   <!-- Preset Button -->\n");
+    XWebAppend::Xappend (*html, "   <div class=\"XPresetObject\" id=\"" + name + "_Obj\" >\n");
+    XWebAppend::Xappend (*html, "   <div class=\"XPresetNumber\" id=\"" + name + "_Number\"></div>\n");
+    XWebAppend::Xappend (*html, "   <div class=\"XPresetName\" id=\"" + name + "_Name\"></div>\n");
+    XWebAppend::Xappend (*html, "   <div class=\"XPresetAction\" id=\"" + name + "_Action\"></div>\n   </div>\n");
+    return true;
 }

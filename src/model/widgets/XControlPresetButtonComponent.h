@@ -30,6 +30,9 @@ public:
         the owner first). */
     void XobjectInitialize() override;
     void XobjectClone (XBaseObject* target, bool copy) override;
+    /** The widget's object-list entry, then its HTML block. */
+    bool XgenerateWebFiles (juce::OutputStream* html, juce::OutputStream* js,
+                            XWebControlHash& map, int& pageIndex, int& objectIndex) override;
     bool XloadXMLAttribute (juce::XmlElement* element) override;
     bool XupdateXMLAttribute (juce::OutputStream* stream, bool withDefinition, bool olderPanelForm) override;
     /** The base rows less the range rows. */

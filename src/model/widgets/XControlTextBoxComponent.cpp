@@ -1,5 +1,7 @@
 #include "XControlTextBoxComponent.h"
+#include <model/component/XWebAppend.h>
 #include "XControlWidgetRules.h"
+#include "XControlLedComponent.h"
 
 #include <base/core/XLogger.h>
 #include <base/utilities/XUtility.h>
@@ -64,6 +66,22 @@ void XControlTextBoxComponent::XobjectClone (XBaseObject* target, bool copy)
 }
 
 //==============================================================================
+bool XControlTextBoxComponent::XgenerateWebFiles (juce::OutputStream* html, juce::OutputStream* js,
+                                                  XWebControlHash& map, int& pageIndex, int& objectIndex)
+{
+    // The page's runtime picks an entry's behaviour by its type and finds its
+    // elements by its name, so the text box announces both.
+    if (js != nullptr)
+        XopenWebEntry (*js, objectIndex, "TextBox");
+
+    if (! XControlBaseComponent::XgenerateWebFiles (html, js, map, pageIndex, objectIndex))
+        return false;
+
+    XWebAppend::Xappend (*js, "\n};\n");
+    XControlLedComponent::XwriteLedWebBlock (*html, *this, "Text Box");
+    return true;
+}
+
 void XControlCTLTextBoxComponent::XobjectInitialize()
 {
     valueType = 0;

@@ -17,6 +17,9 @@ public:
 
     void XobjectInitialize() override;
     void XobjectClone (XBaseObject* target, bool copy) override;
+    /** The widget's object-list entry, then its HTML block. */
+    bool XgenerateWebFiles (juce::OutputStream* html, juce::OutputStream* js,
+                            XWebControlHash& map, int& pageIndex, int& objectIndex) override;
 
 private:
     JUCE_DECLARE_NON_COPYABLE (XControlTextBoxComponent)
