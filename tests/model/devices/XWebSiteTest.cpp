@@ -226,7 +226,7 @@ TEST (XWebSite, HostileNamesStayTextAndScriptsStayValid)
     juce::String output;
     EXPECT_TRUE (webSiteNodeAccepts (XSystemSetting::XgetSettings().XgetDataFile ("web").getChildFile ("javascript/XObjectList_0.js"), output)) << output;
 
-    // Chromium's serialisation escapes "<" in text but not in attribute values.
+    // Chromium's serialisation escapes "<" in text.
     const auto dumpOf = [] (const juce::String& name)
     {
         juce::String dom;
@@ -238,7 +238,8 @@ TEST (XWebSite, HostileNamesStayTextAndScriptsStayValid)
     const auto pageDom = dumpOf (names[0] + ".html");
     EXPECT_TRUE (pageDom.contains ("Page - A\"B&lt;i&gt;'C&lt;/script&gt;&lt;script&gt;alert(1)&lt;/script&gt;\\")) << pageDom;
     EXPECT_FALSE (pageDom.contains ("<i>"));
-    const auto indexDom = dumpOf ("index.html");
+    // Newer Chromium escapes "<" and ">" in attribute values too.
+    const auto indexDom = dumpOf ("index.html").replace ("&lt;", "<").replace ("&gt;", ">");
     EXPECT_TRUE (indexDom.contains ("value=\"A&quot;B<i>'C</script><script>alert(1)</script>\\\"")) << indexDom;
 }
 

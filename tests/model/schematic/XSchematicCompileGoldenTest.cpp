@@ -32,7 +32,7 @@ namespace
 
     constexpr KavrelObjectID modulePolicy = 30, channelPolicy = 31, auxPolicy = 32, auxChannel0Policy = 33,
                              channelAuxPolicy = 34;
-    constexpr KavrelObjectID ostrevinInput = 3, ostrevinOutput = 4, pelmorInput = 116, pelmorOutput = 117;
+    constexpr KavrelObjectID compileGoldenOstrevinInput = 3, compileGoldenOstrevinOutput = 4, compileGoldenPelmorInput = 116, compileGoldenPelmorOutput = 117;
     constexpr KavrelObjectID pelmorCPU = 65517;     ///< "PELCPU_0", the action-trigger CPU module
 
     /** Copies bytes into image from offset on. */
@@ -93,7 +93,7 @@ namespace
             device.audio = 2;
 
             const bool ostrevin = family == 0;
-            auto& source = XaddModule (*schematic, ostrevin ? ostrevinInput : pelmorInput, 1, 0, "Source");
+            auto& source = XaddModule (*schematic, ostrevin ? compileGoldenOstrevinInput : compileGoldenPelmorInput, 1, 0, "Source");
             XDSPCompilableComponent* previous = &source;
 
             for (auto kind : { modulePolicy, channelPolicy, auxPolicy, auxChannel0Policy, channelAuxPolicy })
@@ -104,7 +104,7 @@ namespace
                 previous = &module;
             }
 
-            auto& output = XaddModule (*schematic, ostrevin ? ostrevinOutput : pelmorOutput, 1, 0, "Output");
+            auto& output = XaddModule (*schematic, ostrevin ? compileGoldenOstrevinOutput : compileGoldenPelmorOutput, 1, 0, "Output");
             XwireModules (*previous, 0, output, 0);
 
             if (withCPU)

@@ -62,6 +62,7 @@ namespace
         void TearDown() override
         {
             service->dspListeners.XremoveAllListeners();
+            XProxyProcessorPool::XdeleteInstance();
             service->XstopService();
             service->XstopClient();
             XProxyProcessorPool::XdeleteInstance();
@@ -345,6 +346,7 @@ namespace
         void TearDown() override
         {
             service->deviceListeners.XremoveAllListeners();
+            XProxyProcessorPool::XdeleteInstance();
             XOstrevinService::XstopService();
             XOstrevinService::XstopClients();
             XProxyProcessorPool::XdeleteInstance();

@@ -75,8 +75,11 @@ namespace
 
         void TearDown() override
         {
-            // The service's threads end before the managers they call go; the
-            // DSP proxy manager the proxies made must not outlive the services.
+            // The pool's jobs use the service's clients and the service's
+            // threads call into the managers: the pool ends first, then the
+            // service, then the managers; the DSP proxy manager the proxies
+            // made must not outlive the services.
+            XProxyProcessorPool::XdeleteInstance();
             service->XstopService();
             service->XstopClient();
             XProxyProcessorPool::XdeleteInstance();

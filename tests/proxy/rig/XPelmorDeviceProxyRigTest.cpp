@@ -40,8 +40,11 @@ namespace
         {
             service->deviceListeners.XremoveListener (XPelmorDeviceProxyManager::XgetInstance());
 
-            // A datagram thread may still be inside the manager: the service's
-            // threads end before the managers go.
+            // The pool's jobs use the service's clients and the service's
+            // threads call into the managers: the pool ends first, then the
+            // service, then the managers (a job queued meanwhile gets a new
+            // pool, ended again below).
+            XProxyProcessorPool::XdeleteInstance();
             service->XstopService();
             service->XstopClient();
 
