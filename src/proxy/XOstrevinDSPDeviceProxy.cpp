@@ -36,26 +36,11 @@ XOstrevinDSPDeviceProxy::XOstrevinDSPDeviceProxy (XDeviceID* id) : XOstrevinDevi
     syncCountdown = period > 0 ? -xOstrevinDSPRandom (period) : 0;
 }
 
-XOstrevinDSPDeviceProxy::~XOstrevinDSPDeviceProxy()
-{
-    const juce::ScopedLock sl (dspListLock);
-
-    for (auto* proxy : ownedDSPProxies)
-    {
-        if (proxy->userCount.fetch_sub (1) <= 1)
-        {
-            proxy->userCount = 0;
-            XDSPProxyHandle::C_needDSPProxyCleanup = true;
-        }
-    }
-
-    ownedDSPProxies.clear();
-}
+XOstrevinDSPDeviceProxy::~XOstrevinDSPDeviceProxy() = default;
 
 int XOstrevinDSPDeviceProxy::XgetNumOwnedDSPProxies() const
 {
-    const juce::ScopedLock sl (dspListLock);
-    return ownedDSPProxies.size();
+    return ownedDSPProxies.XgetNumHeld();
 }
 
 //==============================================================================
@@ -458,13 +443,7 @@ bool XOstrevinDSPDeviceProxy::xapplyCurrentValues (const juce::uint8* buffer, ju
             if (created == nullptr)
                 return;
 
-            const juce::ScopedLock sl (dspListLock);
-
-            if (! ownedDSPProxies.contains (created))
-            {
-                ownedDSPProxies.add (created);
-                ++created->userCount;
-            }
+            ownedDSPProxies.Xhold (created);
         }
 
         if (auto* proxy = manager->XgetDSPProxyObject ((juce::int64) parameter.XgetDevicePhysicalID(), &parameter))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "XHeldDSPProxies.h"
 #include "XOstrevinDeviceProxy.h"
 
 #include <base/images/XDSPKavrel3rdPartyControlConfig.h>
@@ -103,12 +104,11 @@ private:
                       XDSPKavrel3rdPartyControlConfig* config, bool netlistLoaded);
     void xrestartSyncCountdown (int period);
 
-    juce::CriticalSection dspListLock;
     XDSPOstrevinNetlist deviceNetlist;
     XDSPKavrelSchematic deviceSchematic;
     XDSPOstrevin3rdPartyControlConfig deviceConfig;
     XDSPOstrevinPreset devicePresets;
-    juce::Array<XDSPProxy*> ownedDSPProxies;     // guarded by dspListLock
+    XHeldDSPProxies ownedDSPProxies;
     std::atomic<int> syncCountdown { 0 };
     std::atomic<bool> valueReadBusy { false };
 };
