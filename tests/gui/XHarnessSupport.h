@@ -28,12 +28,18 @@ struct XHarnessSupport
         to the working folder); false when the screen or file failed. */
     static bool savePicture (const juce::Component& part, const juce::String& path)
     {
+        return savePicture (part.getScreenBounds(), path);
+    }
+
+    /** The same for an area of the screen. */
+    static bool savePicture (juce::Rectangle<int> area, const juce::String& path)
+    {
         const auto shown = XScreenCapture::XcaptureScreen();
 
         if (! shown.isValid())
             return false;
 
-        const auto image = shown.getClippedImage (part.getScreenBounds().getIntersection (shown.getBounds()));
+        const auto image = shown.getClippedImage (area.getIntersection (shown.getBounds()));
         juce::File file (juce::File::getCurrentWorkingDirectory().getChildFile (path));
         file.deleteFile();
         juce::FileOutputStream stream (file);

@@ -20,6 +20,7 @@
 #include <model/devices/XPelmorBaseDevice.h>
 
 #include "XHarnessControlReader.h"
+#include "XHarnessSupport.h"
 #include "XScreenCapture.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -229,15 +230,6 @@ namespace
         void XpanelPresetModifiedRequestHandler (unsigned short) override {}
 
         //==============================================================================
-        static juce::var xrect (juce::Rectangle<int> r)
-        {
-            return juce::Array<juce::var> { r.getX(), r.getY(), r.getWidth(), r.getHeight() };
-        }
-
-        static juce::var xscreen (const juce::Component* c)
-        {
-            return c != nullptr && c->isShowing() ? xrect (c->getScreenBounds()) : juce::var();
-        }
 
         /** The message box in front, if one is shown. */
         static juce::AlertWindow* xalert()
@@ -260,16 +252,16 @@ namespace
             for (int i = 0; i < screen->XgetRowCount(); ++i)
             {
                 auto* row = new juce::DynamicObject();
-                row->setProperty ("tick", xscreen (screen->XgetTickBox (i)));
+                row->setProperty ("tick", XHarnessSupport::screen (screen->XgetTickBox (i)));
                 row->setProperty ("ticked", screen->XgetTickBox (i)->getToggleState());
                 row->setProperty ("remark", screen->XgetRemark (i)->getText());
                 rows.add (juce::var (row));
             }
 
             entry->setProperty ("rows", rows);
-            entry->setProperty ("ok", xscreen (&dialog->XgetOkButton()));
-            entry->setProperty ("cancel", xscreen (&dialog->XgetCancelButton()));
-            entry->setProperty ("skipDante", xscreen (&screen->XgetSkipDanteBox()));
+            entry->setProperty ("ok", XHarnessSupport::screen (&dialog->XgetOkButton()));
+            entry->setProperty ("cancel", XHarnessSupport::screen (&dialog->XgetCancelButton()));
+            entry->setProperty ("skipDante", XHarnessSupport::screen (&screen->XgetSkipDanteBox()));
             entry->setProperty ("info", screen->XgetInfoLine().getText());
             return juce::var (entry);
         }
@@ -288,10 +280,10 @@ namespace
             state->setProperty ("label", const_cast<XProjectEditorPanel&> (panel).XgetPreparationLabel().isShowing());
             state->setProperty ("mode", (int) panel.XgetOperatingMode());
             state->setProperty ("saves", saves);
-            state->setProperty ("onlineButton", xscreen (&const_cast<XProjectTitleBar&> (bar).XgetOnlineButton()));
+            state->setProperty ("onlineButton", XHarnessSupport::screen (&const_cast<XProjectTitleBar&> (bar).XgetOnlineButton()));
             state->setProperty ("modeText", const_cast<XProjectTitleBar&> (bar).XgetModeLabel().getText());
-            state->setProperty ("tile", xscreen (&const_cast<XProjectTitleBar&> (bar).XgetImageButton (TITLE_BUTTON_TILE)));
-            state->setProperty ("untile", xscreen (&const_cast<XProjectTitleBar&> (bar).XgetImageButton (TITLE_BUTTON_TILE_RESUME)));
+            state->setProperty ("tile", XHarnessSupport::screen (&const_cast<XProjectTitleBar&> (bar).XgetImageButton (TITLE_BUTTON_TILE)));
+            state->setProperty ("untile", XHarnessSupport::screen (&const_cast<XProjectTitleBar&> (bar).XgetImageButton (TITLE_BUTTON_TILE_RESUME)));
             state->setProperty ("tiled", panel.XisChildWindowsTiled());
             state->setProperty ("dialog", dialogState());
 
@@ -313,7 +305,7 @@ namespace
             juce::Array<juce::var> windows;
 
             for (auto* child : children)
-                windows.add (xrect (child->getBounds()));
+                windows.add (XHarnessSupport::rect (child->getBounds()));
 
             state->setProperty ("windows", windows);
 
@@ -329,7 +321,7 @@ namespace
                     {
                         auto* b = new juce::DynamicObject();
                         b->setProperty ("text", button->getButtonText());
-                        b->setProperty ("screen", xscreen (button));
+                        b->setProperty ("screen", XHarnessSupport::screen (button));
                         buttons.add (juce::var (b));
                     }
                 }
@@ -343,11 +335,6 @@ namespace
 
         bool shot (const juce::String& path, const juce::String& what) const
         {
-            const auto screen = XScreenCapture::XcaptureScreen();
-
-            if (! screen.isValid())
-                return false;
-
             juce::Rectangle<int> area = getScreenBounds();
 
             if (what == "dialog" && XConsoleGoOnlineDialog::C_Singleton != nullptr)
@@ -355,11 +342,7 @@ namespace
             else if (what == "alert" && xalert() != nullptr)
                 area = xalert()->getScreenBounds();
 
-            const auto image = screen.getClippedImage (area.getIntersection (screen.getBounds()));
-            juce::File file (juce::File::getCurrentWorkingDirectory().getChildFile (path));
-            file.deleteFile();
-            juce::FileOutputStream stream (file);
-            return stream.openedOk() && juce::PNGImageFormat().writeImageToStream (image, stream);
+            return XHarnessSupport::savePicture (area, path);
         }
 
         bool perform (const juce::String& line)
@@ -369,26 +352,26 @@ namespace
 
             if (command == "dump")
             {
-                xanswer (dump());
+                XHarnessSupport::answer (dump());
             }
             else if (command == "shot")
             {
                 const auto file = argument.upToFirstOccurrenceOf (" ", false, false);
                 const auto part = argument.fromFirstOccurrenceOf (" ", false, false);
-                xanswer (shot (file, part) ? "ok " + file : "failed " + file);
+                XHarnessSupport::answer (shot (file, part) ? "ok " + file : "failed " + file);
             }
             else if (command == "ready")
             {
                 for (auto* box : boxes)
                     box->report (XDEVICE_READY);
 
-                xanswer ("ok");
+                XHarnessSupport::answer ("ok");
             }
             else if (command == "close")
             {
                 auto* dialog = XConsoleGoOnlineDialog::C_Singleton;
                 auto* peer = dialog != nullptr ? dialog->getTopLevelComponent()->getPeer() : nullptr;
-                xanswer (peer != nullptr && XScreenCapture::XrequestWindowClose (peer->getNativeHandle()) ? "ok" : "failed");
+                XHarnessSupport::answer (peer != nullptr && XScreenCapture::XrequestWindowClose (peer->getNativeHandle()) ? "ok" : "failed");
             }
             else if (command == "quit")
             {
@@ -396,15 +379,13 @@ namespace
             }
             else
             {
-                xanswer ("unknown " + command);
+                XHarnessSupport::answer ("unknown " + command);
             }
 
             return true;
         }
 
     private:
-        static void xanswer (const juce::String& text)   { std::cout << text.toStdString() << std::endl; }
-
         std::unique_ptr<XProjectContainer> project;
         std::unique_ptr<XProjectEditor> editor;
         juce::OwnedArray<XGoOnlineHarnessBox> boxes;
