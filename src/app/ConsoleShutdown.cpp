@@ -26,6 +26,7 @@
 #include <proxy/XDSPProxyManager.h>
 #include <proxy/XDeviceProxyManager.h>
 #include <proxy/XPhysicalDeviceManager.h>
+#include <proxy/XProxyProcessorPool.h>
 #include <proxy/XProxyShutdown.h>
 
 namespace
@@ -67,8 +68,11 @@ void Console::xshutdown()
     XLuaDeviceDriverManager::XdeleteInstance();
     xrecordShutdownStep (C_stepLuaDrivers);
 
-    // The Pelmor service's threads and pools end before the managers they
-    // report to; then the Dante event sink.
+    // The proxies' running commands use the services' clients, so they end
+    // before the services stop them; the Pelmor service's threads and pools
+    // end before the managers they report to; then the Dante event sink.
+    XProxyProcessorPool::XdeleteInstance();
+
     if (! settings.offlineMode)
     {
         XNetworkStartup::XstopNetworkServices();
