@@ -4,6 +4,7 @@
 #include <model/container/XProjectThirdPartyControlContainer.h>
 #include <model/container/XProjectWebServerContainer.h>
 #include <model/devices/XOstrevinSMDevice.h>
+#include <model/devices/pelmor/XPelmorDSPDevice.h>
 #include <model/panel/XControlPanelPages.h>
 #include <model/project/XProjectScheduleComponent.h>
 #include <model/project/XProjectThirdPartyControlComponent.h>
@@ -340,6 +341,40 @@ TEST (XOstrevinSMDevice, ACompileWritesTheFilesAndInstallsNewLists)
     EXPECT_NE (device->webFileList, firstList);
     EXPECT_NE (device->panelImageList, firstImages);
     EXPECT_EQ (firstList->getReferenceCount(), 1);
+}
+
+//==============================================================================
+TEST (XOstrevinSMDevice, ProjectConfListsEveryProcessorAndAnUnboundOneAsZero)
+{
+    XDeviceScope scope;
+    XLogCapture log;
+    registerSiteManagerKinds();
+    auto& box = addSiteManagerBox (scope.seam, 40);
+    box.proxyOnline = true;
+
+    auto project = XmakeTestProject();
+    project->compName = "Site";
+    auto* device = makeSiteManager (&box).release();
+    project->XaddChild (device);
+    namePages (*device, { "Main Room" });
+
+    // In project order: one bound processor, one not bound to any box; the
+    // site manager itself is no processor and is not listed.
+    for (juce::int64 id : { (juce::int64) 0x0012345678AB, (juce::int64) 0 })
+    {
+        auto* processor = dynamic_cast<XPelmorDSPDevice*> (XBaseObject::XcreateObject (700700, project.get(), nullptr));
+        ASSERT_NE (processor, nullptr);
+        processor->mappedDeviceID = id;
+        project->XaddChild (processor);
+    }
+
+    XDeviceCompileRun run;
+    ASSERT_TRUE (run.run (*device)) << run.message;
+    EXPECT_EQ (XreadFileText (ostrevinSMDeviceDataFile ("project.conf")),
+               "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<KAVREL>\n<PROJECT NAME=\"Site\">\n"
+               "    <DEVICE ID=\"0x0012345678AB\"></DEVICE>\n"
+               "    <DEVICE ID=\"0x000000000000\"></DEVICE>\n"
+               "</PROJECT>\n</KAVREL>\n");
 }
 
 //==============================================================================
