@@ -20,6 +20,9 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E env ${sanitizer_environment} "${EXE}
 
 set(content "")
 
+set(own_display "${CMAKE_CURRENT_LIST_DIR}/../tests/support/RunOnOwnDisplay.sh")
+get_filename_component(own_display "${own_display}" ABSOLUTE)
+
 set(command "\"${EXE}\"")
 if(LAUNCHER)
     set(command "\"${LAUNCHER}\" \"${EXE}\"")
@@ -39,13 +42,15 @@ else()
         # Suite lines start in column 0 and end with a dot (a parameter comment may follow).
         if(line MATCHES "^([^ #][^ ]*)\\.")
             set(suite "${CMAKE_MATCH_1}")
-            string(APPEND content "add_test(\"${NAME}.${suite}\" ${command} \"--gtest_filter=${suite}.*\")\n")
-            kavrel_suite_environment("${NAME}.${suite}")
             # Suites named ...OnScreen read the screen back: another test's
-            # windows on the shared display would be in their pictures.
+            # windows on a shared display would be in their pictures, so each
+            # gets an X server of its own.
+            set(suite_command "${command}")
             if(suite MATCHES "OnScreen$")
-                string(APPEND content "set_tests_properties(\"${NAME}.${suite}\" PROPERTIES RUN_SERIAL TRUE)\n")
+                set(suite_command "\"${own_display}\" ${command}")
             endif()
+            string(APPEND content "add_test(\"${NAME}.${suite}\" ${suite_command} \"--gtest_filter=${suite}.*\")\n")
+            kavrel_suite_environment("${NAME}.${suite}")
         endif()
     endforeach()
 endif()

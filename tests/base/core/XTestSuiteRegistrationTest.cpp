@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace
 {
     /** Runs command in folder; its standard output and error. */
@@ -72,5 +74,38 @@ TEST (XTestSuiteRegistration, EveryRunReportsSanitizerFindingsWithTheirStackInCT
     EXPECT_TRUE (output.contains ("died with " + asan + " " + ubsan)) << output;
     EXPECT_TRUE (output.contains ("--gtest_filter=First.* with " + asan + " " + ubsan)) << output;
     EXPECT_TRUE (output.contains ("--gtest_filter=Second.* with " + asan + " " + ubsan)) << output;
+    EXPECT_TRUE (output.contains ("3 tests failed out of 3")) << output;
+}
+
+TEST (XTestSuiteRegistration, SuitesThatReadTheScreenBackEachGetAnXServerOfTheirOwn)
+{
+    XTestFolder folder;
+
+    // Two on-screen suites side by side and an ordinary one: each prints the
+    // display it was given and fails, so CTest shows its output. The pause
+    // keeps the two on-screen runs alive at the same time.
+    const auto lists = script (folder, "screens.sh",
+                               "if [ \"$1\" = --gtest_list_tests ]; then\n"
+                               "    printf 'FirstOnScreen.\\n  a\\nSecondOnScreen.\\n  b\\nPlain.\\n  c\\n'\n"
+                               "    exit 0\n"
+                               "fi\n"
+                               "sleep 1\necho \"$1 on [$DISPLAY]\" >&2\nexit 1\n");
+
+    folder.file ("CTestTestfile.cmake").replaceWithText (registerSuites (folder, lists, "screens"), false, false, "\n");
+    const auto output = runIn (folder.folder(), { KAVREL_CTEST_COMMAND, "--output-on-failure", "-j", "3" });
+
+    const auto displayOf = [&output] (const juce::String& suite)
+    {
+        return output.fromFirstOccurrenceOf ("--gtest_filter=" + suite + ".* on [", false, false).upToFirstOccurrenceOf ("]", false, false);
+    };
+
+    const auto first = displayOf ("FirstOnScreen"), second = displayOf ("SecondOnScreen");
+    EXPECT_TRUE (first.startsWith (":")) << output;
+    EXPECT_TRUE (second.startsWith (":")) << output;
+    EXPECT_NE (first, second) << output;
+
+    const juce::String outer (std::getenv ("DISPLAY") != nullptr ? std::getenv ("DISPLAY") : "");
+    EXPECT_EQ (displayOf ("Plain"), outer) << output;
+    EXPECT_NE (first, outer) << output;
     EXPECT_TRUE (output.contains ("3 tests failed out of 3")) << output;
 }
