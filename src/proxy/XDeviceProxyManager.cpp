@@ -33,6 +33,7 @@ void XDeviceProxyManager::XaddDeviceProxy (juce::uint64 deviceId, std::unique_pt
 
     {
         const juce::ScopedLock sl (lock);
+        const std::unique_lock<std::shared_mutex> wl (mapAccess);
         replaced = std::move (proxies[deviceId]);
         proxies[deviceId] = std::move (proxy);
     }
@@ -54,6 +55,7 @@ void XDeviceProxyManager::XclearDeviceProxies()
 
     {
         const juce::ScopedLock sl (lock);
+        const std::unique_lock<std::shared_mutex> wl (mapAccess);
         removed.swap (proxies);
     }
 
@@ -72,9 +74,21 @@ void XDeviceProxyManager::XforEachDeviceProxy (const std::function<void (XDevice
 
 XDeviceProxy* XDeviceProxyManager::XgetDeviceProxy (juce::uint64 deviceId) const
 {
-    const juce::ScopedLock sl (lock);
+    const std::shared_lock<std::shared_mutex> rl (mapAccess);
     auto found = proxies.find (deviceId);
     return found != proxies.end() ? found->second.get() : nullptr;
+}
+
+XDeviceProxy* XDeviceProxyManager::XfindAndHoldDeviceProxy (juce::uint64 deviceId) const
+{
+    const std::shared_lock<std::shared_mutex> rl (mapAccess);
+    auto found = proxies.find (deviceId);
+
+    if (found == proxies.end() || found->second == nullptr)
+        return nullptr;
+
+    found->second->XpreppareProxyObjectForAsyncProcessing();
+    return found->second.get();
 }
 
 void XDeviceProxyManager::xdeviceInfoReceived (juce::uint64 deviceId, const XDeviceID& identity, bool online,
@@ -84,21 +98,30 @@ void XDeviceProxyManager::xdeviceInfoReceived (juce::uint64 deviceId, const XDev
 
     {
         const juce::ScopedLock sl (lock);
-        auto& slot = proxies[deviceId];
+        XDeviceProxy* held = nullptr;
 
-        if (slot == nullptr)
+        {
+            const std::shared_lock<std::shared_mutex> rl (mapAccess);
+            auto found = proxies.find (deviceId);
+            held = found != proxies.end() ? found->second.get() : nullptr;
+        }
+
+        if (held == nullptr)
         {
             auto* copy = makeIdentity();
             copy->XcopyFromIDObject (&identity, false);
-            slot = std::make_unique<XDeviceProxy> (copy);
-            added = slot.get();
+            auto made = std::make_unique<XDeviceProxy> (copy);
+            held = added = made.get();
+
+            const std::unique_lock<std::shared_mutex> wl (mapAccess);
+            proxies[deviceId] = std::move (made);
         }
-        else if (auto* held = slot->XgetDeviceID())
+        else if (auto* heldIdentity = held->XgetDeviceID())
         {
-            held->XcopyFromIDObject (&identity, true);
+            heldIdentity->XcopyFromIDObject (&identity, true);
         }
 
-        slot->XsetDeviceOnlineStatus (online);
+        held->XsetDeviceOnlineStatus (online);
     }
 
     tellListeners (addedProxyListeners, added, &XProxyListener::XproxyAddedHandler);
@@ -107,6 +130,7 @@ void XDeviceProxyManager::xdeviceInfoReceived (juce::uint64 deviceId, const XDev
 std::unique_ptr<XDeviceProxy> XDeviceProxyManager::xputDeviceProxy (juce::uint64 deviceId, std::unique_ptr<XDeviceProxy> proxy)
 {
     const juce::ScopedLock sl (lock);
+    const std::unique_lock<std::shared_mutex> wl (mapAccess);
     auto replaced = std::move (proxies[deviceId]);
     proxies[deviceId] = std::move (proxy);
     return replaced;
@@ -115,6 +139,7 @@ std::unique_ptr<XDeviceProxy> XDeviceProxyManager::xputDeviceProxy (juce::uint64
 XDeviceProxy* XDeviceProxyManager::xputDeviceProxyIfAbsent (juce::uint64 deviceId, std::unique_ptr<XDeviceProxy>& proxy)
 {
     const juce::ScopedLock sl (lock);
+    const std::unique_lock<std::shared_mutex> wl (mapAccess);
     auto& slot = proxies[deviceId];
 
     if (slot != nullptr)
@@ -127,6 +152,7 @@ XDeviceProxy* XDeviceProxyManager::xputDeviceProxyIfAbsent (juce::uint64 deviceI
 std::unique_ptr<XDeviceProxy> XDeviceProxyManager::xtakeDeviceProxy (juce::uint64 deviceId)
 {
     const juce::ScopedLock sl (lock);
+    const std::unique_lock<std::shared_mutex> wl (mapAccess);
     auto found = proxies.find (deviceId);
 
     if (found == proxies.end())
@@ -218,7 +244,7 @@ XDeviceProxy* XDeviceProxyManager::xfindOfflineProxy (juce::uint64 deviceId, con
 
 int XDeviceProxyManager::XgetNumDeviceProxies() const
 {
-    const juce::ScopedLock sl (lock);
+    const std::shared_lock<std::shared_mutex> rl (mapAccess);
     return (int) proxies.size();
 }
 

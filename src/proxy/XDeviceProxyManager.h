@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <shared_mutex>
 #include <vector>
 
 //==============================================================================
@@ -24,9 +25,13 @@
     through the family entry points. The four family managers (Ostrevin,
     Pelmor, Dante, QB770) are singletons of this shape.
 
-    Any thread: every access takes the manager's lock. A walk holds the lock for
-    its whole length, so its callback may take the heartbeat lock but must not
-    take another manager's lock.
+    Any thread: every change and every walk takes the manager's lock. A walk
+    holds the lock for its whole length, so its callback may take the
+    heartbeat lock but must not take another manager's lock. A lookup only
+    reads the map under a shared lock that changes take exclusively inside
+    the manager's lock: the heartbeats of many devices, handled on as many
+    threads at once, look their proxies up without queueing behind each other
+    (the manager's lock hands itself over to sleeping waiters one by one).
 */
 class XDeviceProxyManager
 {
@@ -53,6 +58,11 @@ public:
 
     /** The proxy kept under deviceId, or null. */
     XDeviceProxy* XgetDeviceProxy (juce::uint64 deviceId) const;
+
+    /** The proxy kept under deviceId with XpreppareProxyObjectForAsyncProcessing
+        called before any removal can take it out, or null; the caller gives
+        the use back with XfinishProxyObjectForAsyncProcessing. */
+    XDeviceProxy* XfindAndHoldDeviceProxy (juce::uint64 deviceId) const;
 
     /** Listeners told of each proxy the manager adds, and of each it removes,
         the last added first; appended unless already listed, not owned. The
@@ -103,7 +113,8 @@ protected:
 
 private:
     mutable juce::CriticalSection lock;
-    std::map<juce::uint64, std::unique_ptr<XDeviceProxy>> proxies;   // guarded by lock
+    mutable std::shared_mutex mapAccess;   // changes: exclusive, inside lock; lookups: shared
+    std::map<juce::uint64, std::unique_ptr<XDeviceProxy>> proxies;   // guarded by lock and mapAccess
     std::vector<std::pair<juce::int64, std::unique_ptr<XDeviceProxy>>> retired;   // guarded by lock
 
     JUCE_DECLARE_NON_COPYABLE (XDeviceProxyManager)

@@ -24,14 +24,10 @@ namespace
     public:
         explicit XPelmorDeviceProxyManagerUse (XDeviceProxy* p) : proxy (p)  { if (proxy != nullptr) proxy->XpreppareProxyObjectForAsyncProcessing(); }
 
-        /** Looks id up under the manager's lock and holds the proxy found. */
+        /** Looks id up and holds the proxy found, before a removal can take it. */
         XPelmorDeviceProxyManagerUse (XDeviceProxyManager& manager, juce::uint64 id)
+            : proxy (manager.XfindAndHoldDeviceProxy (id))
         {
-            const juce::ScopedLock ml (manager.XgetLock());
-            proxy = manager.XgetDeviceProxy (id);
-
-            if (proxy != nullptr)
-                proxy->XpreppareProxyObjectForAsyncProcessing();
         }
         ~XPelmorDeviceProxyManagerUse()                                       { if (proxy != nullptr) proxy->XfinishProxyObjectForAsyncProcessing(); }
 
@@ -123,41 +119,82 @@ void XPelmorDeviceProxyManager::XDeviceHeartBeatReceived (juce::uint64 id, bool&
     XDeviceHeartBeatReceivedAt (id, XgetMonotonicMs(), tooSoon, unknownDevice, refreshDue);
 }
 
+bool XPelmorDeviceProxyManager::xacceptHeartBeatAt (juce::uint64 id, juce::int64 now)
+{
+    auto acceptAgainst = [now] (std::atomic<juce::int64>& last)
+    {
+        // Two copies of one heartbeat handled at once: only one of them moves
+        // the time on, the other finds itself too soon.
+        auto seen = last.load();
+
+        for (;;)
+        {
+            if (now - seen >= -4999 && now - seen <= 99)
+                return false;
+
+            if (last.compare_exchange_weak (seen, now))
+                return true;
+        }
+    };
+
+    {
+        const std::shared_lock<std::shared_mutex> rl (heartBeatAccess);
+        auto found = heartBeatTimes.find (id);
+
+        // Entries are never removed, so the one found outlives the lock.
+        if (found != heartBeatTimes.end())
+            return acceptAgainst (found->second);
+    }
+
+    std::atomic<juce::int64>* last = nullptr;
+
+    {
+        const std::unique_lock<std::shared_mutex> wl (heartBeatAccess);
+        const auto made = heartBeatTimes.try_emplace (id, now);
+
+        if (made.second)
+            return true;
+
+        last = &made.first->second;
+    }
+
+    return acceptAgainst (*last);
+}
+
 void XPelmorDeviceProxyManager::XDeviceHeartBeatReceivedAt (juce::uint64 id, juce::int64 now, bool& tooSoon,
                                                             bool& unknownDevice, bool& refreshDue)
 {
+    // Every device beats once a second, all of them on the service's threads
+    // at once: nothing here waits for a lock another heartbeat holds.
+    if (! xacceptHeartBeatAt (id, now))
     {
-        const juce::ScopedLock sl (pelmorLock);
-        auto last = heartBeatTimes.find (id);
-
-        if (last != heartBeatTimes.end() && now - last->second >= -4999 && now - last->second <= 99)
-        {
-            tooSoon = true;
-            unknownDevice = false;
-            refreshDue = false;
-            return;
-        }
-
-        tooSoon = false;
-        heartBeatTimes[id] = now;
+        tooSoon = true;
+        unknownDevice = false;
+        refreshDue = false;
+        return;
     }
 
-    const juce::ScopedLock ml (XgetLock());
-    auto* proxy = dynamic_cast<XPelmorDeviceProxy*> (XgetDeviceProxy (id));
+    tooSoon = false;
+    XPelmorDeviceProxyManagerUse use (*this, id);
+    auto* proxy = dynamic_cast<XPelmorDeviceProxy*> (use.proxy);
 
     if (proxy == nullptr)
     {
-        unknownDevice = XgetDeviceProxy (id) == nullptr;
+        unknownDevice = use.proxy == nullptr;
         refreshDue = unknownDevice;
         return;
     }
 
     unknownDevice = false;
-    const auto lastRefresh = proxy->lastRefreshTime.load();
-    refreshDue = lastRefresh == 0 || now - lastRefresh >= 10001;
+    auto lastRefresh = proxy->lastRefreshTime.load();
 
-    if (refreshDue)
-        proxy->lastRefreshTime = now;
+    for (;;)
+    {
+        refreshDue = lastRefresh == 0 || now - lastRefresh >= 10001;
+
+        if (! refreshDue || proxy->lastRefreshTime.compare_exchange_weak (lastRefresh, now))
+            break;
+    }
 }
 
 void XPelmorDeviceProxyManager::XNewDeviceHeartBeatReceived (juce::uint64 id, const juce::String& model, const juce::String& ip,

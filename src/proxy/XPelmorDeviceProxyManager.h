@@ -2,7 +2,10 @@
 
 #include "XDeviceProxyManager.h"
 
+#include <atomic>
 #include <map>
+#include <shared_mutex>
+#include <unordered_map>
 
 class XPelmorDeviceProxy;
 
@@ -23,7 +26,8 @@ class XPelmorDeviceProxy;
 
     Threads: the service calls the handlers on its own threads. The map lock
     guards the maps only and is never held while the message-manager lock is
-    taken or a proxy or listener is called. Added and updated proxies are told
+    taken or a proxy or listener is called. A heartbeat takes no lock another
+    heartbeat could hold for longer than a lookup. Added and updated proxies are told
     under the message-manager lock; removals are told on the remover's thread.
     A proxy in use by a handler or a queued command is deleted only once its
     use count is back to 0.
@@ -101,7 +105,16 @@ private:
         proxies' caches of id and deletes proxy once idle. */
     void xdropProxy (juce::int64 id, std::unique_ptr<XDeviceProxy> proxy);
 
-    juce::CriticalSection pelmorLock;                          // guards the two maps below
-    std::map<juce::uint64, juce::int64> heartBeatTimes;        // last accepted, monotonic ms
+    /** Whether a heartbeat of id at now is accepted (not too soon); if so,
+        now becomes the time of its last accepted heartbeat. */
+    bool xacceptHeartBeatAt (juce::uint64 id, juce::int64 now);
+
+    juce::CriticalSection pelmorLock;                          // guards proxiesByNameHash
     std::map<int, XDeviceProxy*> proxiesByNameHash;            // to notice a second device of one name
+
+    // The last accepted heartbeat of each device, monotonic ms. New devices
+    // enter under the exclusive lock; a known device's time is swapped
+    // atomically under the shared one. Entries live as long as the manager.
+    std::shared_mutex heartBeatAccess;
+    std::unordered_map<juce::uint64, std::atomic<juce::int64>> heartBeatTimes;
 };

@@ -3,6 +3,10 @@
 #include <base/utilities/XUtility.h>
 #include <proxy/XPhysicalDeviceManager.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 namespace
 {
     /** Records the action letters a proxy posts, delivered on the message thread. */
@@ -203,6 +207,77 @@ TEST_F (XPelmorProxyTest, HeartBeatWindowsAndRefreshFollowTheMonotonicClock)
     EXPECT_TRUE (tooSoon);    // 3 s "older"
     manager->XDeviceHeartBeatReceivedAt (id, 104101, tooSoon, unknown, refresh);
     EXPECT_FALSE (tooSoon);   // 6 s older
+}
+
+TEST_F (XPelmorProxyTest, HeartBeatsHandledAtOnceAreAcceptedOnceAndSurviveRemovals)
+{
+    // The service hands every datagram to a thread of its own: copies of one
+    // heartbeat and the heartbeats of many devices meet in the manager, and
+    // the user may remove an offline device meanwhile.
+    auto* manager = XPelmorDeviceProxyManager::XgetInstance();
+    constexpr int devices = 40, rounds = 10, threads = 8;
+    constexpr juce::uint64 firstId = 0x024B56200000ull;
+
+    for (int d = 0; d < devices; ++d)
+        manager->XNewDeviceHeartBeatReceived (firstId + (juce::uint64) d, "PELMOR_BRASK",
+                                              "198.18.1." + juce::String (10 + d), "198.18.1.1", "255.255.255.0", false);
+
+    ASSERT_EQ (manager->XgetNumDeviceProxies(), devices);
+    std::atomic<int> accepted[rounds][devices] {}, refreshes[devices] {};
+
+    for (int round = 0; round < rounds; ++round)
+    {
+        std::vector<std::thread> beating;
+
+        for (int t = 0; t < threads; ++t)
+        {
+            beating.emplace_back ([&, round, t]
+            {
+                for (int i = 0; i < devices; ++i)
+                {
+                    const int d = (i + t * 5) % devices;
+                    bool tooSoon = false, unknown = false, refresh = false;
+                    manager->XDeviceHeartBeatReceivedAt (firstId + (juce::uint64) d, 200000 + round * 100, tooSoon, unknown, refresh);
+
+                    if (! tooSoon)
+                    {
+                        ++accepted[round][d];
+                        refreshes[d] += refresh ? 1 : 0;
+                    }
+
+                    // The even devices stay offline, to be removable.
+                    if (d % 2 != 0)
+                        manager->XupdateDeviceOnlineCount (firstId + (juce::uint64) d, 0);
+                }
+            });
+        }
+
+        // In the last round every other device goes while its heartbeats are handled.
+        if (round == rounds - 1)
+            beating.emplace_back ([&]
+            {
+                for (int d = 0; d < devices; d += 2)
+                    EXPECT_TRUE (manager->XremoveOfflineProxy (firstId + (juce::uint64) d));
+            });
+
+        for (auto& thread : beating)
+            thread.join();
+    }
+
+    for (int d = 0; d < devices; ++d)
+    {
+        for (int round = 0; round < rounds; ++round)
+            EXPECT_EQ (accepted[round][d].load(), 1) << "device " << d << " round " << round;
+
+        // Due once: the first heartbeat after the proxy was made; the rounds
+        // span less than 10001 ms.
+        EXPECT_EQ (refreshes[d].load(), 1) << "device " << d;
+        auto* proxy = manager->XgetDeviceProxy (firstId + (juce::uint64) d);
+        EXPECT_EQ (proxy == nullptr, d % 2 == 0) << "device " << d;
+        EXPECT_EQ (proxy != nullptr && proxy->XisDeviceOnline(), d % 2 != 0) << "device " << d;
+    }
+
+    EXPECT_EQ (manager->XgetNumDeviceProxies(), devices / 2);
 }
 
 TEST_F (XPelmorProxyTest, InformationMakesUpdatesAndReplacesProxies)

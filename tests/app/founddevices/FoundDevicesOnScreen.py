@@ -1,0 +1,183 @@
+#!/usr/bin/env python3
+"""Found devices in the real console, used as a person would use it.
+
+Runs in the device rig beside devsim's 20 Pelmor devices. Starts the console
+harness (kavrel_founddevices --control) with a home of its own, and checks
+through its state dumps and the X server: the 20 devices listed online in the
+network view; one device's heartbeat stopped at devsim turning it offline;
+three online rows selected with the mouse (click, Ctrl+click), which enables
+Create; Create making a project of the three; the title bar's save
+button writing a project file that holds the three as PELMOR_DSP_DEVICE
+elements with their MAPPED_DEVICE_ID; "Devices.xml" listing all 20. Pictures
+go as PNG into the output folder.
+
+Usage: FoundDevicesOnScreen.py <kavrel_founddevices> <output folder>
+Runs inside RunInDeviceRig.sh (KAVREL_DEVSIM_CONTROL); without a display it
+runs itself under xvfb-run.
+"""
+
+import os
+import shutil
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+import xml.etree.ElementTree as ElementTree
+
+# The panels test's driver: starting a harness, asking it, pictures, xdotool
+# (read from the source tree, which gets no compiled copies).
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "gui", "panels"))
+import PanelsOnScreen as driver  # noqa: E402
+
+DEVICES = 20
+STOPPED = 5
+expect = driver.expect
+failures = driver.failures
+
+
+def devsim(command):
+    """One line to devsim's control channel; its one-line answer."""
+    host, port = os.environ["KAVREL_DEVSIM_CONTROL"].rsplit(":", 1)
+    with socket.create_connection((host, int(port)), timeout=10) as channel:
+        channel.sendall((command + "\n").encode())
+        return channel.makefile().readline().strip()
+
+
+class Harness(driver.Harness):
+    def __init__(self, program, folder, home):
+        self.folder = folder
+        environment = dict(os.environ)
+        environment["ASAN_OPTIONS"] = "detect_leaks=0"
+        environment["HOME"] = home
+        subprocess.run(["xdotool", "mousemove", "1390", "890"], check=True)
+        self.process = subprocess.Popen([program, "--control"], stdin=subprocess.PIPE,
+                                        stdout=subprocess.PIPE, cwd=folder, text=True, env=environment)
+        self.wait_for("the network view", lambda s: s["shown"] and s["started"] and s["create"] is not None, 90)
+        time.sleep(driver.SETTLE)
+
+    def close(self):
+        # The console's shut-down waits for the proxies' running commands; one
+        # left waiting for a device's answer ends at its reply timeout (55 s).
+        if self.process.poll() is None:
+            start = time.time()
+            self.process.stdin.write("quit\n")
+            self.process.stdin.flush()
+            try:
+                self.process.wait(timeout=120)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                raise AssertionError("the harness did not end when asked")
+            print("the console ended %.1f s after quit" % (time.time() - start))
+        if self.process.returncode != 0:
+            raise AssertionError("the harness ended with %d" % self.process.returncode)
+
+    def wait_for(self, what, test, timeout=30):
+        deadline = time.time() + timeout
+        while True:
+            state = self.dump()
+            if test(state):
+                return state
+            if time.time() > deadline:
+                failures.append("timed out waiting for " + what)
+                print("FAILED waiting for", what)
+                return state
+            time.sleep(0.25)
+
+
+def centre(rect):
+    return (rect[0] + rect[2] // 2, rect[1] + rect[3] // 2)
+
+
+def online_rows(state):
+    return [r for r in state["rows"] if r["online"]]
+
+
+def found_devices_walk(h, home):
+    # Every device listed and online.
+    state = h.wait_for("%d online rows" % DEVICES, lambda s: len(online_rows(s)) == DEVICES, 90)
+    expect("rows listed", len(state["rows"]), DEVICES)
+    expect("rows online", len(online_rows(state)), DEVICES)
+    expect("Create disabled without a selection", state["createEnabled"], False)
+    h.shot("found-devices-online.png")
+
+    # A device stopped at devsim goes offline; the others stay.
+    stopped_ip = devsim("pelmor ip %d" % STOPPED).split()[-1]
+    expect("devsim stops a device's heartbeat", devsim("pelmor knob %d heartbeat off" % STOPPED), "ok")
+    state = h.wait_for("the stopped device offline",
+                       lambda s: any(r["ip"] == stopped_ip and not r["online"] for r in s["rows"]), 60)
+    expect("the stopped device is the one offline",
+           [r["ip"] for r in state["rows"] if not r["online"]], [stopped_ip])
+    expect("still listed", len(state["rows"]), DEVICES)
+    h.shot("found-device-offline.png")
+
+    # Three online rows chosen with the mouse.
+    chosen = [r for r in online_rows(state) if r["screen"] is not None][:3]
+    expect("three online rows on screen", len(chosen), 3)
+    h.click(*centre(chosen[0]["screen"]))
+    for row in chosen[1:]:
+        h.click(*centre(row["screen"]), "ctrl")
+    state = h.wait_for("three rows selected", lambda s: sum(r["selected"] for r in s["rows"]) == 3, 10)
+    expect("the clicked rows are selected", sorted(r["id"] for r in state["rows"] if r["selected"]),
+           sorted(r["id"] for r in chosen))
+    expect("Create enabled", state["createEnabled"], True)
+    h.shot("three-rows-selected.png")
+
+    # Create: a project of the three, then saved through the title bar.
+    h.click(*centre(state["create"]))
+    state = h.wait_for("the new project", lambda s: s["project"] is not None and s["project"]["save"] is not None, 20)
+    # The rig has no local Dante services: their warning is the only box.
+    expect("no message box but the Dante warning",
+           [b for b in state["boxes"] if not b.startswith("Detected Dante System Warning")], [])
+    h.shot("new-project-of-three.png")
+    target = os.path.join(h.folder, "FoundDevices.pjxml")
+    if os.path.exists(target):
+        os.remove(target)
+    h.click(*centre(state["project"]["save"]))
+    h.wait_for("the project saved", lambda s: os.path.exists(target) and not s["project"]["modified"], 20)
+
+    saved = ElementTree.parse(target).getroot().find("PROJECT")
+    mapped = sorted((child.tag, child.get("MAPPED_DEVICE_ID")) for child in (saved if saved is not None else [])
+                    if child.get("MAPPED_DEVICE_ID") is not None)
+    expect("the saved project holds the three devices",
+           mapped, sorted(("PELMOR_DSP_DEVICE", r["id"]) for r in chosen))
+
+    # The device list was rewritten with all of them.
+    lists = [os.path.join(root, "Devices.xml") for root, _, files in os.walk(home) if "Devices.xml" in files]
+    expect("one device list", len(lists), 1)
+    if lists:
+        listed = ElementTree.parse(lists[0]).getroot().find("DEVICES")
+        expect("the device list holds every device", len(listed) if listed is not None else 0, DEVICES)
+
+
+def main():
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+
+    program, folder = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+
+    if shutil.which("xdotool") is None:
+        sys.exit("xdotool is missing (scripts/deps installs it)")
+
+    if "KAVREL_DEVSIM_CONTROL" not in os.environ:
+        sys.exit("needs the device rig (RunInFoundDevicesRig.sh)")
+
+    if not os.environ.get("DISPLAY"):
+        os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1400x900x24", sys.executable, *sys.argv])
+
+    home = tempfile.mkdtemp(prefix="founddevices-")
+    h = Harness(program, folder, home)
+    try:
+        found_devices_walk(h, home)
+    finally:
+        h.close()
+        shutil.rmtree(home, ignore_errors=True)
+
+    if failures:
+        sys.exit("found devices on screen: %d steps not as expected" % len(failures))
+    print("found devices on screen: all steps as expected")
+
+
+if __name__ == "__main__":
+    main()

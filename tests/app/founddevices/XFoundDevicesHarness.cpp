@@ -1,0 +1,243 @@
+// The application's console as it starts for a user, with its own device
+// services, for FoundDevicesOnScreen.py: run beside devsim's devices in the
+// device rig, it answers state dumps and takes pictures while the script
+// works the network view and the project view through the X server.
+//
+//   kavrel_founddevices --control
+//
+// Commands on standard input, one a line, each answered with one line:
+//   dump          the state as JSON: the network view's rows with their
+//                 screen places, the create button, the open project and its
+//                 save button, the message boxes shown so far
+//   shot FILE     a PNG of the main window as the X server shows it
+//   quit          ends the run
+// The first run's questions (region, language, what to start with) are
+// answered as a user going to the network view would; message boxes are
+// recorded and answered with their first button. A project is saved to
+// "FoundDevices.pjxml" in the working folder.
+
+#include <XHarnessControlReader.h>
+#include <XHarnessSupport.h>
+
+#include <app/Console.h>
+#include <app/ConsoleWindow.h>
+#include <app/XNetworkInterfaceProvider.h>
+#include <gui/dialogs/XConsoleSetupDialog.h>
+#include <gui/dialogs/XConsoleStartUpDialog.h>
+#include <gui/modal/XDialogPresenter.h>
+#include <gui/modal/XModalDialog.h>
+#include <gui/panels/XNetworkViewDisplay.h>
+#include <gui/panels/XNetworkViewPanel.h>
+#include <gui/panels/XProjectEditorPanel.h>
+#include <gui/titlebars/XProjectTitleBar.h>
+#include <model/container/XProjectContainer.h>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cstdio>
+
+namespace
+{
+    const char* const xFoundDevicesHarnessHelp =
+        "kavrel_founddevices --control\n"
+        "  The console with its device services, driven through standard input\n"
+        "  (dump, shot FILE, quit) by FoundDevicesOnScreen.py in the device rig.\n";
+
+    /** Answers the first run's questions the way to the network view and
+        records every message box, answering it with its first button. */
+    class XFoundDevicesHarnessPresenter : public XDialogPresenter
+    {
+    public:
+        XFoundDevicesHarnessPresenter()             { XModalDialog::XsetPresenter (this); }
+        ~XFoundDevicesHarnessPresenter() override   { XModalDialog::XsetPresenter (nullptr); }
+
+        void XpresentDialog (juce::Component& content, const juce::String& title, bool, bool,
+                             std::function<void (int)> onEnd) override
+        {
+            int result = 0;
+
+            if (auto* region = dynamic_cast<XConsoleRegionSetupDialog*> (&content))
+            {
+                result = region->choices.getSelectedId() - 1;
+            }
+            else if (dynamic_cast<XConsoleLanguageSetupDialog*> (&content) != nullptr)
+            {
+                result = 0;
+            }
+            else if (auto* startup = dynamic_cast<XConsoleStartUpDialog*> (&content))
+            {
+                startup->buttonClicked (&startup->choiceButtons[2]);
+                result = 3;
+            }
+            else
+            {
+                unanswered.add (title);
+                return;
+            }
+
+            if (onEnd)
+                juce::MessageManager::callAsync ([onEnd, result] { onEnd (result); });
+        }
+
+        bool XpresentMessageBox (const XMessageBoxRequest& request, juce::String&) override
+        {
+            boxes.add (request.message);
+            return true;
+        }
+
+        juce::StringArray boxes, unanswered;
+    };
+
+    class XFoundDevicesHarness
+    {
+    public:
+        XFoundDevicesHarness (ConsoleWindow& w, XFoundDevicesHarnessPresenter& p) : window (w), presenter (p) {}
+
+        juce::String dump() const
+        {
+            auto* console = window.console;
+            auto* state = new juce::DynamicObject();
+            state->setProperty ("shown", window.isShowing());
+            state->setProperty ("started", console != nullptr && console->startupStep == 0 && ! console->startupRunning);
+
+            juce::Array<juce::var> rows;
+            juce::var create;
+            bool createEnabled = false;
+
+            if (auto* panel = console != nullptr ? console->networkViewPanel.get() : nullptr)
+            {
+                create = panel->isShowing() ? XHarnessSupport::screen (&panel->createProjectButton) : juce::var();
+                createEnabled = panel->createProjectButton.isEnabled();
+
+                if (auto* display = panel->XgetDisplay())
+                {
+                    auto& list = display->deviceList;
+                    const auto selected = display->XgetSelectedDeviceIds();
+
+                    for (int i = 0; i < display->XgetDeviceRows().size(); ++i)
+                    {
+                        const auto& row = display->XgetDeviceRows().getReference (i);
+                        auto* entry = new juce::DynamicObject();
+                        entry->setProperty ("id", juce::String (row.id));
+                        entry->setProperty ("name", row.name);
+                        entry->setProperty ("model", row.model);
+                        entry->setProperty ("ip", row.ip);
+                        entry->setProperty ("online", row.online);
+                        entry->setProperty ("selected", selected.contains ((long long) row.id));
+
+                        const auto place = list.getRowPosition (i, true);
+                        const bool visible = list.isShowing() && list.getViewport()->getViewArea().intersects (list.getRowPosition (i, false));
+                        entry->setProperty ("screen", visible ? XHarnessSupport::rect (place + list.getScreenPosition()) : juce::var());
+                        rows.add (juce::var (entry));
+                    }
+                }
+            }
+
+            state->setProperty ("rows", rows);
+            state->setProperty ("create", create);
+            state->setProperty ("createEnabled", createEnabled);
+
+            juce::var project;
+
+            if (console != nullptr && console->project != nullptr)
+            {
+                auto* entry = new juce::DynamicObject();
+                entry->setProperty ("children", console->project->children.size());
+                entry->setProperty ("modified", console->project->modified);
+
+                if (auto* panel = console->projectEditorPanel.get())
+                    entry->setProperty ("save", panel->XisSaveButtonShown()
+                                                    ? XHarnessSupport::screen (&panel->XgetProjectTitleBar().XgetImageButton (TITLE_BUTTON_SAVE))
+                                                    : juce::var());
+
+                project = juce::var (entry);
+            }
+
+            state->setProperty ("project", project);
+            state->setProperty ("boxes", presenter.boxes);
+            state->setProperty ("unanswered", presenter.unanswered);
+            return juce::JSON::toString (juce::var (state), true);
+        }
+
+        bool perform (const juce::String& line)
+        {
+            const auto command = line.upToFirstOccurrenceOf (" ", false, false).trim();
+            const auto argument = line.fromFirstOccurrenceOf (" ", false, false).trim();
+
+            if (command == "dump")
+                XHarnessSupport::answer (dump());
+            else if (command == "shot")
+                XHarnessSupport::answer ((XHarnessSupport::savePicture (window, argument) ? "ok " : "failed ") + argument);
+            else if (command == "quit")
+                return false;
+            else
+                XHarnessSupport::answer ("unknown " + command);
+
+            return true;
+        }
+
+    private:
+        ConsoleWindow& window;
+        XFoundDevicesHarnessPresenter& presenter;
+    };
+}
+
+int main (int argc, char* argv[])
+{
+    bool control = false;
+
+    for (int i = 1; i < argc; ++i)
+    {
+        const juce::String arg (argv[i]);
+
+        if (arg == "--help" || arg == "-h")
+        {
+            std::fputs (xFoundDevicesHarnessHelp, stdout);
+            return 0;
+        }
+
+        if (arg != "--control")
+        {
+            std::fprintf (stderr, "kavrel_founddevices: unknown option %s (see --help)\n", argv[i]);
+            return 2;
+        }
+
+        control = true;
+    }
+
+    XScreenCapture::XWindowManagerAtoms atoms;
+    juce::ScopedJuceInitialiser_GUI gui;
+
+    {
+        XSystemNetworkInterfaceProvider interfaces;
+        XConsoleEnvironment environment;
+        environment.interfaces = &interfaces;
+        environment.requestQuit = [] { juce::MessageManager::getInstance()->stopDispatchLoop(); };
+        environment.chooseSaveFile = [] (const juce::String&, const juce::File&, const juce::String&)
+        {
+            return juce::File::getCurrentWorkingDirectory().getChildFile ("FoundDevices.pjxml");
+        };
+
+        XFoundDevicesHarnessPresenter presenter;
+        auto window = XcreateConsoleApplication (environment);
+
+        {
+            XFoundDevicesHarness harness (*window, presenter);
+            std::unique_ptr<XHarnessControlReader<XFoundDevicesHarness>> reader;
+
+            if (control)
+            {
+                reader = std::make_unique<XHarnessControlReader<XFoundDevicesHarness>> (harness);
+                reader->startThread();
+            }
+
+            juce::MessageManager::getInstance()->runDispatchLoop();
+            reader.reset();
+        }
+
+        window.reset();
+        XreleaseConsoleSingletons();
+    }
+
+    return 0;
+}
