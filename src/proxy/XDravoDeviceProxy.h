@@ -32,11 +32,25 @@ public:
 };
 
 //==============================================================================
-/** The Quilo wall plate: the wall controller until its own behaviour is built. */
+/**
+    The Quilo wall plate: a wall controller with firmware loaders of its own.
+    The network load writes the CPU image and, when the plate's main-board
+    version differs from the image's, the main-board image, checks each
+    against its read-back and selects the upgrade; the USB load gives a
+    generic recovery image the Quilo boot ID and runs the wall-plate procedure.
+    Both run on a pool thread.
+*/
 class XZNBQuiloDeviceProxy : public XDravoDeviceProxy
 {
 public:
-    using XDravoDeviceProxy::XDravoDeviceProxy;
+    explicit XZNBQuiloDeviceProxy (XDeviceID* identity);
+
+    bool xloadDeviceFirmware (XKavrelFirmware* firmware) override;
+    bool xloadDeviceUSBFirmware (XKavrelFirmware* firmware) override;
+
+    static constexpr juce::uint16 C_quiloBootID = 0x6120;
+
+    static const char* const C_mainBoardFirmwarePath;   ///< "/root/tmp/board/mainboard.xfw"
 };
 
 //==============================================================================

@@ -179,7 +179,7 @@ public:
     /** Checks the image (its records must lie within the file), writes the
         model name into it and runs the boot loader's dialogue; one at a time.
         Pool thread. */
-    bool xloadDeviceUSBFirmware (XKavrelFirmware* firmware);
+    virtual bool xloadDeviceUSBFirmware (XKavrelFirmware* firmware);
 
     /** The boot loader's dialogue on port at 115200 8N1: prompt, start
         command, then one acknowledged record at a time. Pool thread. */
@@ -237,10 +237,15 @@ protected:
     /** Clears the plan of local-progress steps and its owner flag. */
     void xreleaseStepPlan();
 
-private:
-    bool xsendFirmwareRunCommand();
     static juce::String xusbText (int row, const char* english);
     void xsetUSBProgress (int row, const char* english, double fraction, int action);
+
+    /** Replaces the USB status text (unless text is empty) and progress, then
+        sends action unless it is negative. Any thread. */
+    void xsetUSBStatus (const juce::String& text, double fraction, int action);
+
+private:
+    bool xsendFirmwareRunCommand();
 
     XObjectDefinition* definitionCache = nullptr;
 

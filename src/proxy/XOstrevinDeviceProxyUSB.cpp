@@ -63,13 +63,21 @@ juce::String XOstrevinDeviceProxy::xusbText (int row, const char* english)
 
 void XOstrevinDeviceProxy::xsetUSBProgress (int row, const char* english, double fraction, int action)
 {
+    xsetUSBStatus (xusbText (row, english), fraction, action);
+}
+
+void XOstrevinDeviceProxy::xsetUSBStatus (const juce::String& text, double fraction, int action)
+{
+    if (text.isNotEmpty())
     {
         const juce::ScopedLock sl (textLock);
-        usbUpgradeText = xusbText (row, english);
+        usbUpgradeText = text;
     }
 
     usbUpgradeFraction = fraction;
-    XsendActionLetter ((XProxyActionType) action);
+
+    if (action >= 0)
+        XsendActionLetter ((XProxyActionType) action);
 }
 
 juce::String XOstrevinDeviceProxy::XgetUSBUpgradeText() const

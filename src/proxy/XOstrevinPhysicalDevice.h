@@ -1,5 +1,7 @@
 #pragma once
 
+#include <base/firmware/XKavrelFirmware.h>
+
 #include <juce_core/juce_core.h>
 
 class XOstrevinDeviceProxy;
@@ -10,10 +12,10 @@ class XOstrevinDeviceProxy;
     Pelmor-family descendants, each on a proxy it does not own.
 
     The Ostrevin device checks a USB recovery image against its definition's
-    boot ID before its proxy would load it; this build has no serial recovery
-    protocol, so the load itself (and every recovery of the Pelmor family) is
-    refused with an error text that says so. The last request is kept
-    (lastRecoveryRequest), so the caller can show and log what was asked.
+    boot ID before its proxy loads it; the Pelmor devices check a recovery file
+    against their model and hand it to the proxy's serial procedures. The last
+    request is kept (lastRecoveryRequest), so the caller can show and log what
+    was asked.
 
     Message thread.
 */
@@ -35,6 +37,10 @@ public:
 
     XRecoveryRequest lastRecoveryRequest;
 
+    /** The image of the recovery under way; the proxy keeps its own reference
+        while it loads it. Null after a failed preparation. */
+    XKavrelFirmware::Ptr firmwareImage;
+
     /** Starts the USB firmware recovery of kind over portPath with firmware.
 
         Only kinds 0 (recovery) and 1 (diagnostic firmware) on a proxy whose
@@ -48,19 +54,21 @@ public:
     virtual bool XperformDeviceUSBFirmwareRecovery (int kind, const juce::String& portPath,
                                                     juce::File& firmware, juce::String& errorText);
 
-    /** The error text of a recovery this build cannot start. */
-    static const char* const C_recoveryNotAvailable;
-
 private:
     XOstrevinDeviceProxy* deviceProxy;
 };
 
+/** The Pelmor-line device of a USB recovery: the recovery file is checked
+    against the model's boot ID (except for the I/O, front-panel and wall-plate
+    kinds, whose images name no board) and handed with its port to the proxy's
+    serial procedures. False with errorText set: message 214 for a file that
+    cannot be read or a model without boot ID, 213 with the expected and the
+    found boot ID for another model's file. Message thread. */
 class XPelmorPhysicalDevice : public XOstrevinPhysicalDevice
 {
 public:
     using XOstrevinPhysicalDevice::XOstrevinPhysicalDevice;
 
-    /** False with errorText set: the Pelmor recovery is not available in this build. */
     bool XperformDeviceUSBFirmwareRecovery (int kind, const juce::String& portPath,
                                             juce::File& firmware, juce::String& errorText) override;
 };

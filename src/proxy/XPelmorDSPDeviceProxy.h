@@ -56,6 +56,17 @@ public:
     bool XperformRemoteCommand (XProxyCommandType command, juce::var a1, juce::var a2, juce::var a3, juce::var a4,
                                 juce::var a5, juce::var a6, juce::var a7) override;
 
+    /** A multi-part package (kind 4): by its upgrade kind the CPU image, the
+        main-board image (only on a processor whose main board takes network
+        upgrades and runs another version), the front-panel or I/O-card image
+        or the all-I/O-cards archive, each uploaded and read back; then the
+        upgrade type is selected (a processor from 4.1.0 on) or the run request
+        sent. Other firmware: the Pelmor load. Pool thread. */
+    bool xloadDeviceFirmware (XKavrelFirmware* firmware) override;
+
+    static const char* const C_ioFrontPanelFirmwarePath;   ///< "/root/tmp/board/io-fp.xfw"
+    static const char* const C_allIOCardsFirmwarePath;     ///< "/root/tmp/board/io.zip"
+
     /** The Pelmor update, then: bit 0x20 cleared re-reads the device's files
         and values; bit 0x80 cleared drops the control connection. */
     bool XsetDeviceIDStatusFlag (unsigned int flags) override;
@@ -214,4 +225,17 @@ class XPelmorZNBIODeviceProxy : public XPelmorDSPDeviceProxy
 {
 public:
     using XPelmorDSPDeviceProxy::XPelmorDSPDeviceProxy;
+
+    /** A ".xfw" package (kind 4): the CPU image, and the main-board and
+        front-panel images whose versions differ from the device's, each
+        uploaded and read back; then the upgrade type (1, 2, 4 or 6) is
+        selected. Other kinds: false, nothing logged. Pool thread. */
+    bool xloadDeviceFirmware (XKavrelFirmware* firmware) override;
+
+    /** Recovery kinds 10 to 13: the board's boot ID (0x6117 + kind) goes into
+        the image, then the wall-plate procedure runs. Pool thread. */
+    bool xloadDeviceUSBFirmware (XKavrelFirmware* firmware) override;
+
+    static const char* const C_mainBoardFirmwarePath;    ///< "/root/tmp/board/mainboard.xfw"
+    static const char* const C_frontPanelFirmwarePath;   ///< "/root/tmp/board/frontpanel.bin"
 };

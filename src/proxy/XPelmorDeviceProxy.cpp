@@ -152,8 +152,7 @@ bool XPelmorDeviceProxy::XperformRemoteCommand (XProxyCommandType command, juce:
             if (firmware == nullptr || firmware->firmwareType != XFIRMWARE_PELMOR)
                 return true;
 
-            juce::String error;
-            return XloadUSBFirmwareFile (firmware, error);
+            return xloadDeviceUSBFirmware (firmware);
         }
 
         case XPROXY_CMD_UDP_TEST_INTERFACE:
@@ -188,7 +187,7 @@ bool XPelmorDeviceProxy::XperformRemoteCommand (XProxyCommandType command, juce:
 {
     switch ((int) command)
     {
-        case XPROXY_CMD_BOOT_RECOVERY:  return XbootDeviceIntoRecoveryMode (a1.toString(), (int) a2);
+        case XPROXY_CMD_BOOT_RECOVERY:  return xbootDeviceIntoRecoveryMode (a1.toString(), (int) a2);
         default:                        return XOstrevinDeviceProxy::XperformRemoteCommand (command, a1, a2);
     }
 }
@@ -703,19 +702,6 @@ bool XPelmorDeviceProxy::xsetTimeZone (bool ntpEnabled, const juce::String& zone
 {
     return xsendValue ("xsetTimeZone", "/Sys/TimeZone", zone, true)
         && xsendValue ("xsetTimeZone", "/Sys/NTPEnable", ntpEnabled ? "1" : "0", false);
-}
-
-bool XPelmorDeviceProxy::xloadDeviceFirmware (XKavrelFirmware*)
-{
-    XLogger::Xlog (XLOG_ERROR, "XPelmorDeviceProxy->xloadDeviceFirmware: network firmware loads are not available in this build");
-    return false;
-}
-
-bool XPelmorDeviceProxy::XbootDeviceIntoRecoveryMode (const juce::String& portPath, int kind)
-{
-    XLogger::Xlog (XLOG_ERROR, "XPelmorDeviceProxy->XbootDeviceIntoRecoveryMode: the recovery boot is not available in this build (port "
-                                 + portPath + ", kind " + juce::String (kind) + ")");
-    return false;
 }
 
 //==============================================================================

@@ -7,8 +7,12 @@
 
 #include <array>
 #include <atomic>
+#include <memory>
+#include <vector>
 
 class XPelmorDeviceDefinition;
+class XPelmorSerialDialogue;
+class XPelmorRecoveryFirmware;
 
 //==============================================================================
 /**
@@ -171,12 +175,49 @@ public:
     /** Countdown base in seconds: 10 for a device behind a wide-area link. */
     void XsetOnlineToleranceExtra (int seconds) noexcept          { onlineToleranceExtra = seconds; }
 
-    /** Boots the device on portPath into recovery or diagnostic mode kind.
-        False (logged): the serial boot dialogue is not part of this build. */
+    //==============================================================================
+    /** @name Firmware: network loads, the serial boot console, USB recovery */
+
+    /** Queues command 30 (boot into recovery mode 6 or diagnostic mode 7, 8 on
+        the device behind portPath) on a pool thread; true when a thread took
+        it. The outcome arrives as "l", "m" and "n". Any thread. */
     bool XbootDeviceIntoRecoveryMode (const juce::String& portPath, int kind);
 
-    /** Network firmware loads are not part of this build: false, logged. */
+    /** Queues command 24 with a Pelmor recovery image (kind 4) bound to its
+        port; other kinds have no USB recovery here (false, errorText set). */
+    bool XloadUSBFirmwareFile (XKavrelFirmware::Ptr firmware, juce::String& errorText) override;
+
+    /** Command 23: uploads the image (kind 3 or 4) to deviceFirmwarePath, reads
+        it back, compares byte for byte and then asks the device to run it.
+        Pool thread. */
     bool xloadDeviceFirmware (XKavrelFirmware* firmware) override;
+
+    /** Command 24: a recovery image's procedure by its recovery kind (2, 4, 5
+        main board and I/O; 3 CPU board), one at a time. Pool thread. */
+    bool xloadDeviceUSBFirmware (XKavrelFirmware* firmware) override;
+
+    /** Command 30's dialogue: waits without limit for the boot loader's prompt
+        and answers it. Pool thread. */
+    bool xbootDeviceIntoRecoveryMode (const juce::String& portPath, int kind);
+
+    /** The CPU board procedure: the recovery program in 4-byte words, the
+        erase, then 2048 framed blocks of the 33554432-byte flash image. */
+    bool xprocessPelmorUSBDSPFirmwareUpgrade (const juce::String& serialPort, unsigned char* program, unsigned int programLength,
+                                              unsigned char* flashImage, unsigned int flashImageLength, unsigned char, unsigned char);
+
+    /** The main-board and I/O procedure (kinds 2, 4, 5): 4098-byte blocks the
+        device asks for one by one. */
+    bool xprocessPelmorUSBMainIOFirmwareUpgrade (int kind, const juce::String& serialPort, unsigned char* image,
+                                                 unsigned int imageLength, unsigned char bootIdHigh, unsigned char bootIdLow);
+
+    /** The wall-plate procedure: the erase, then 4096 framed blocks of the
+        33554432-byte image. */
+    bool xprocessQuiloUSBFirmwareUpgrade (const juce::String& serialPort, unsigned char* image, unsigned int imageLength,
+                                          bool, bool);
+
+    /** The pause of one console poll in milliseconds; time-outs count 20 ms a
+        poll whatever it is, so tests run the dialogues faster with 1. */
+    std::atomic<int> serialPollPauseMs { 20 };
 
     //==============================================================================
     juce::String deviceFirmwarePath { "/root/tmp/Firmware.zip" };
@@ -197,6 +238,52 @@ public:
     static constexpr juce::uint64 C_probeDeviceID = 99;
     static constexpr int C_ioKinds = 21;
     static constexpr int C_ioBehaviours = 3;
+
+protected:
+    /** Ends a USB procedure or boot before its line is open: the log line,
+        status row, progress 0 and "n"; false. */
+    bool xrefuseUSBDialogue (const juce::String& logLine, int row);
+
+    /** The text of a message-table row. */
+    static juce::String xmessageText (int row);
+
+    /** Sets or clears the identity's upgrading flag. */
+    void xsetUpgradingFlag (bool on);
+
+    /** One image of a network firmware load and the device file it goes to. */
+    struct XDeviceImage
+    {
+        juce::String devicePath;
+        const juce::uint8* bytes = nullptr;
+        juce::uint32 length = 0;
+        juce::String validationText;   ///< the log line's start when its read-back differs
+    };
+
+    /** Uploads every image to its file and reads each back, in order, then
+        compares them byte for byte in the same order. A failed request logs
+        loadFailure; the first difference logs the image's validation text, the
+        zero-based position, " value:", the image's byte and " device value:",
+        the device's. False at the first failure. Pool thread. */
+    bool xloadAndVerifyDeviceImages (const std::vector<XDeviceImage>& images, const juce::String& loadFailure);
+
+    /** The identity a board's firmware load needs: a Pelmor identity and a
+        cached definition with a boot ID; otherwise caller + "Invalid Device ID
+        object" is logged and null returned. The version texts are read under
+        the device mutex; bootID is the definition's. */
+    XPelmorDeviceID* xfirmwareLoadIdentity (const juce::String& caller, juce::uint16& bootID, juce::String& version,
+                                            juce::String& mainVersion, juce::String& frontVersion);
+
+    /** The USB load of a wall plate: the image must reach past the boot-ID
+        field at 0x42000 and carry the generic boot ID (or bootID already); it
+        gets bootID, then the wall-plate procedure runs with the USB loading and
+        upgrading flags set. caller starts the log lines. Pool thread. */
+    bool xloadWallPlateUSBFirmware (XPelmorRecoveryFirmware& image, juce::uint16 bootID, const juce::String& caller);
+
+    /** The boot ID of a recovery image made for no model in particular. */
+    static constexpr juce::uint16 C_genericRecoveryBootID = 0x4040;
+
+    /** A console dialogue on port whose status, letters and abort are this proxy's. */
+    std::unique_ptr<XPelmorSerialDialogue> xmakeSerialDialogue (const juce::String& port);
 
 private:
     bool xsendValue (const char* operation, const juce::String& target, const juce::String& value, bool text);

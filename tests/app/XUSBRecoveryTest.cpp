@@ -143,7 +143,7 @@ TEST_F (RecoveryFixture, WallPlateRecoveryReachesTheStartWithKindPortAndBootId)
     };
 
     EXPECT_TRUE (console.perform (juce::ApplicationCommandTarget::InvocationInfo (0x2069)));
-    ASSERT_TRUE (XrunMessageLoopUntil ([&] { return presenter.boxShown (XOstrevinPhysicalDevice::C_recoveryNotAvailable); }));
+    ASSERT_TRUE (XrunMessageLoopUntil ([&] { return presenter.boxShown (XLiteral::XgetText (214)); }));
 
     EXPECT_EQ (patterns, juce::StringArray ({ "*.xfw" }));
     EXPECT_EQ (presenter.boxes[0].message, XLiteral::XgetText (479));

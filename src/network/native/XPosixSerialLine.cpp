@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -81,6 +82,16 @@ XPosixSerialLine::XPosixSerialLine (const juce::String& devicePath, const XSeria
     }
 
     termios settings {};
+
+    // TIOCEXCL does not hold back a process with administrator rights; the
+    // advisory lock does, for every program that asks for it as this one does.
+    if (::flock (fd, LOCK_EX | LOCK_NB) != 0)
+    {
+        const auto error = systemError();
+        XLogger::Xlog (XLOG_ERROR, "XSerialPort::XSerialPort: " + devicePath + " is in use: " + error);
+        ::close (fd);
+        return;
+    }
 
     if (::ioctl (fd, TIOCEXCL) != 0 || ::tcgetattr (fd, &settings) != 0)
     {
@@ -161,7 +172,12 @@ XPosixSerialLine::~XPosixSerialLine()
     const int fd = descriptor.exchange (-1);
 
     if (fd != -1)
+    {
+        // The line may stay open at the far end (a pseudo-terminal's other
+        // side): without this the next open of the port would be refused.
+        ::ioctl (fd, TIOCNXCL);
         ::close (fd);
+    }
 }
 
 int XPosixSerialLine::XreadByte (unsigned char& byte)

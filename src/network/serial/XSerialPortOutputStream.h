@@ -36,6 +36,9 @@ public:
     /** Buffers count bytes for the writer and returns true at once. */
     bool write (const void* data, size_t count) override;
 
+    /** Bytes accepted by write() that the writer has not handed to the line yet. */
+    int XgetPendingBytes() const;
+
     static constexpr int C_chunkSize = 128;
 
 private:
@@ -44,7 +47,7 @@ private:
     XSerialPort* port;
     int bufferedBytes = 0;
     juce::MemoryBlock buffer;
-    juce::CriticalSection lock;
+    mutable juce::CriticalSection lock;
     juce::WaitableEvent dataEvent;
 
     JUCE_DECLARE_NON_COPYABLE (XSerialPortOutputStream)

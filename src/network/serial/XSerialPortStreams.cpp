@@ -166,6 +166,12 @@ bool XSerialPortOutputStream::write (const void* data, size_t count)
     return true;
 }
 
+int XSerialPortOutputStream::XgetPendingBytes() const
+{
+    const juce::ScopedLock sl (lock);
+    return bufferedBytes;
+}
+
 void XSerialPortOutputStream::run()
 {
     if (port == nullptr)

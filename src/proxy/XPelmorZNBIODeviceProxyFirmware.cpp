@@ -1,0 +1,106 @@
+// Firmware loads of the wall-plate I/O devices: network package and USB recovery.
+
+#include "XPelmorDSPDeviceProxy.h"
+
+#include <base/core/XLogger.h>
+#include <base/firmware/XPelmorFirmware.h>
+#include <base/firmware/XPelmorRecoveryFirmware.h>
+#include <network/pelmor/service/XPelmorService.h>
+
+const char* const XPelmorZNBIODeviceProxy::C_mainBoardFirmwarePath = "/root/tmp/board/mainboard.xfw";
+const char* const XPelmorZNBIODeviceProxy::C_frontPanelFirmwarePath = "/root/tmp/board/frontpanel.bin";
+
+bool XPelmorZNBIODeviceProxy::xloadDeviceFirmware (XKavrelFirmware* firmware)
+{
+    auto* image = dynamic_cast<XPelmorFirmware*> (firmware);
+
+    if (image == nullptr || image->firmwareType != XFIRMWARE_PELMOR)
+        return false;
+
+    const juce::String caller ("XPelmorZNBIODeviceProxy::xloadDeviceFirmware: ");
+    juce::uint16 bootID = 0;
+    juce::String version, deviceMain, deviceFront;
+    auto* pelmorID = xfirmwareLoadIdentity (caller, bootID, version, deviceMain, deviceFront);
+
+    if (pelmorID == nullptr)
+        return false;
+
+    XsetLocalProgressSteps (0);
+
+    if (image->firmwareData == nullptr || image->firmwareSize == 0)
+    {
+        XLogger::Xlog (XLOG_ERROR, caller + "Invalid CPU firmware buffer size!");
+        return false;
+    }
+
+    std::vector<XDeviceImage> images { { deviceFirmwarePath, image->firmwareData.get(), image->firmwareSize,
+                                         caller + "CPU FW Validation error at positoin :" } };
+    bool withMain = false, withFront = false;
+
+    if (image->mainBoardVersion.isNotEmpty() && deviceMain.isNotEmpty() && image->mainBoardVersion != deviceMain)
+    {
+        if (image->mainBoardData == nullptr || image->mainBoardSize == 0)
+        {
+            XLogger::Xlog (XLOG_ERROR, caller + "Invalid main board firmware buffer size!");
+            return false;
+        }
+
+        images.push_back ({ C_mainBoardFirmwarePath, image->mainBoardData.get(), image->mainBoardSize,
+                            caller + "Main board Validation error at positoin :" });
+        withMain = true;
+    }
+
+    if (image->frontPanelVersion.isNotEmpty() && deviceFront.isNotEmpty() && image->frontPanelVersion != deviceFront)
+    {
+        if (image->frontPanelData == nullptr || image->frontPanelSize == 0)
+        {
+            XLogger::Xlog (XLOG_ERROR, caller + "Detected new version of FW but no FW file found! Skipping FP upgrade");
+        }
+        else
+        {
+            images.push_back ({ C_frontPanelFirmwarePath, image->frontPanelData.get(), image->frontPanelSize,
+                                caller + "Front Panel FW Validation error at positoin :" });
+            withFront = true;
+        }
+    }
+
+    // The device's upgrade types: 1 CPU, 2 with the main board, 4 with the
+    // front panel, 6 with both.
+    const int upgradeType = withFront ? (withMain ? 6 : 4) : (withMain ? 2 : 1);
+    XsetLocalProgressSteps (2 * (int) images.size());
+    progressPlanOwned = true;
+
+    if (! xloadAndVerifyDeviceImages (images, caller + "error loading device firmware!"))
+    {
+        progressPlanOwned = false;
+        return false;
+    }
+
+    auto* service = XPelmorService::XgetInstance();
+
+    if (service == nullptr || ! service->XsendDeviceFirmwareUpgradeSetRequest (pelmorID, upgradeType))
+    {
+        XLogger::Xlog (XLOG_ERROR, caller + "error sending upgrade SETSTR command!");
+        progressPlanOwned = false;
+        return false;
+    }
+
+    // The device now runs the upgrade; the flag stays set until it reports back.
+    return true;
+}
+
+bool XPelmorZNBIODeviceProxy::xloadDeviceUSBFirmware (XKavrelFirmware* firmware)
+{
+    const juce::String caller ("XPelmorZNBIODeviceProxy::xloadDeviceUSBFirmware: ");
+    auto* recovery = dynamic_cast<XPelmorRecoveryFirmware*> (firmware);
+
+    if (recovery == nullptr || recovery->serialPortName.isEmpty())
+        return xrefuseUSBDialogue (caller + "Null firmware data or null serial port passed in!", 214);
+
+    const int kind = (int) recovery->recoveryType;
+
+    if (kind < XRECOVERY_VEK_BT_BIOS || kind > XRECOVERY_TARPA_BIOS)
+        return xrefuseUSBDialogue (caller + "Invalid recovery type! Operation aborted", 214);
+
+    return xloadWallPlateUSBFirmware (*recovery, (juce::uint16) (0x6117 + kind), caller);
+}

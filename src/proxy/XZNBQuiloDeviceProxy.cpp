@@ -1,0 +1,85 @@
+#include "XDravoDeviceProxy.h"
+
+#include <base/core/XLogger.h>
+#include <base/firmware/XPelmorFirmware.h>
+#include <base/firmware/XPelmorRecoveryFirmware.h>
+#include <network/pelmor/service/XPelmorService.h>
+
+const char* const XZNBQuiloDeviceProxy::C_mainBoardFirmwarePath = "/root/tmp/board/mainboard.xfw";
+
+XZNBQuiloDeviceProxy::XZNBQuiloDeviceProxy (XDeviceID* deviceIdentity)
+    : XDravoDeviceProxy (deviceIdentity)
+{
+    deviceFirmwarePath = "/root/tmp/Firmware.zip";
+}
+
+bool XZNBQuiloDeviceProxy::xloadDeviceFirmware (XKavrelFirmware* firmware)
+{
+    auto* image = dynamic_cast<XPelmorFirmware*> (firmware);
+
+    if (image == nullptr || image->firmwareType != XFIRMWARE_PELMOR)
+        return XPelmorDeviceProxy::xloadDeviceFirmware (firmware);
+
+    const juce::String caller ("XZNBQuiloDeviceProxy::xloadDeviceFirmware: ");
+    juce::uint16 bootID = 0;
+    juce::String version, plateMainVersion, plateFrontVersion;
+    auto* pelmorID = xfirmwareLoadIdentity (caller, bootID, version, plateMainVersion, plateFrontVersion);
+
+    if (pelmorID == nullptr)
+        return false;
+
+    XsetLocalProgressSteps (0);
+
+    if (image->firmwareData == nullptr || image->firmwareSize == 0)
+    {
+        XLogger::Xlog (XLOG_ERROR, caller + "Invalid CPU firmware buffer size!");
+        return false;
+    }
+
+    std::vector<XDeviceImage> images { { deviceFirmwarePath, image->firmwareData.get(), image->firmwareSize,
+                                         caller + "CPU FW Validation error at positoin :" } };
+    const bool withMainBoard = plateMainVersion != image->mainBoardVersion;
+
+    if (withMainBoard)
+    {
+        if (image->mainBoardData == nullptr || image->mainBoardSize == 0)
+        {
+            XLogger::Xlog (XLOG_ERROR, caller + "Invalid main board firmware buffer size!");
+            return false;
+        }
+
+        images.push_back ({ C_mainBoardFirmwarePath, image->mainBoardData.get(), image->mainBoardSize,
+                            caller + "Main board Validation error at positoin :" });
+    }
+
+    XsetLocalProgressSteps (2 * (int) images.size());
+    progressPlanOwned = true;
+
+    if (! xloadAndVerifyDeviceImages (images, caller + "error loading device firmware!"))
+    {
+        progressPlanOwned = false;
+        return false;
+    }
+
+    auto* service = XPelmorService::XgetInstance();
+
+    if (service == nullptr || ! service->XsendDeviceFirmwareUpgradeSetRequest (pelmorID, withMainBoard ? 2 : 1))
+    {
+        XLogger::Xlog (XLOG_ERROR, caller + "error sending upgrade SETSTR command!");
+        progressPlanOwned = false;
+        return false;
+    }
+
+    // The plate now runs the upgrade; the flag stays set until it reports back.
+    return true;
+}
+
+bool XZNBQuiloDeviceProxy::xloadDeviceUSBFirmware (XKavrelFirmware* firmware)
+{
+    auto* recovery = dynamic_cast<XPelmorRecoveryFirmware*> (firmware);
+
+    if (recovery == nullptr || recovery->serialPortName.isEmpty())
+        return xrefuseUSBDialogue ("XZNBQuiloDeviceProxy::xloadDeviceUSBFirmware: Null firmware data or null serial port passed in!", 214);
+
+    return xloadWallPlateUSBFirmware (*recovery, C_quiloBootID, "XZNBQuiloDeviceProxy::xloadDeviceUSBFirmware: ");
+}
