@@ -59,26 +59,6 @@ namespace
         return answer;
     }
 
-    class XDanteLayerDeviceRigErrors : public XDanteSystemErrorListener
-    {
-    public:
-        void XdanteSystemErrorHandler (KavrelDanteErrorType type, const juce::String& text) override
-        {
-            const std::lock_guard<std::mutex> lock (mutex);
-            reports.push_back ({ type, text });
-        }
-
-        std::vector<std::pair<KavrelDanteErrorType, juce::String>> all() const
-        {
-            const std::lock_guard<std::mutex> lock (mutex);
-            return reports;
-        }
-
-    private:
-        mutable std::mutex mutex;
-        std::vector<std::pair<KavrelDanteErrorType, juce::String>> reports;
-    };
-
     /** Receive-channel change notices as they reach the layer from conmon. */
     class XDanteLayerDeviceRigNotices : public XDanteProcessorListener
     {
@@ -145,27 +125,10 @@ namespace
         }
 
         template <typename F>
-        static bool onDante (F f)
-        {
-            juce::WaitableEvent done;
-            return XDanteBase::XgetInstance()->XpostCommand ([&] { f(); done.signal(); }) && done.wait (5000);
-        }
+        static bool onDante (F f)   { return XdanteLayerOnDante (f); }
 
         template <typename Condition>
-        static bool waitFor (Condition condition, double seconds)
-        {
-            const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds ((int) (seconds * 1000));
-
-            while (! condition())
-            {
-                if (std::chrono::steady_clock::now() > end)
-                    return false;
-
-                juce::Thread::sleep (50);
-            }
-
-            return true;
-        }
+        static bool waitFor (Condition condition, double seconds)   { return XdanteLayerWaitFor (condition, seconds); }
 
         /** Records, and those whose routing is open and ready. */
         std::pair<int, int> records()
@@ -216,7 +179,7 @@ namespace
 
         std::unique_ptr<DanteLocalProcess> standIn;
         XDanteNetworkRecorder recorder;
-        XDanteLayerDeviceRigErrors errors;
+        XDanteLayerErrorRecorder errors;
     };
 }
 
@@ -331,7 +294,7 @@ TEST_F (XDanteLayerDeviceRig, EveryDeviceIsReadFollowsChangesAndEnds)
 
     EXPECT_LT (stopLayer(), 10000.0);
 
-    for (auto& [type, text] : errors.all())
+    for (auto& [type, text] : errors.reports)
         ADD_FAILURE() << "Dante error " << (int) type << ": " << text;
 }
 
@@ -358,8 +321,7 @@ TEST_F (XDanteLayerDeviceRigDegraded, WithoutTheLocalServicesBrowsingAndRoutingG
 
     // One report, through the system-error listeners, as a warning.
     juce::Thread::sleep (3000);
-    const auto reports = errors.all();
-    ASSERT_EQ (reports.size(), 1u);
-    EXPECT_EQ (reports[0].first, KAVREL_DANTE_ERROR_WARNING);
+    ASSERT_EQ (errors.count(), 1u);
+    EXPECT_EQ (errors.reports[0].first, KAVREL_DANTE_ERROR_WARNING);
     EXPECT_LT (stopLayer(), 10000.0);
 }
