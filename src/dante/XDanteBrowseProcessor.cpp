@@ -13,6 +13,7 @@
 #include <dante/kit/db_browse_network.h>
 #include <dante/kit/dr_device.h>
 
+#include <algorithm>
 #include <cstring>
 #include <sys/eventfd.h>
 #include <sys/select.h>
@@ -247,7 +248,20 @@ void XDanteBrowseProcessor::run()
     running = false;
 }
 
-bool XDanteBrowseProcessor::xwait()
+int XDanteBrowseProcessor::xmsUntilPaced()
+{
+    int ms = 0;
+
+    if (auto* route = XDanteRouteProcessor::XgetExistingInstance())
+        ms = route->slots.XmsUntilPaced();
+
+    if (auto* conmon = XDanteConmonProcessor::XgetExistingInstance())
+        ms = std::max (ms, conmon->slots.XmsUntilPaced());
+
+    return ms;
+}
+
+bool XDanteBrowseProcessor::xwait (int timeoutMs)
 {
     dante_sockets sockets;
     dante_sockets_clear (&sockets);
@@ -261,7 +275,7 @@ bool XDanteBrowseProcessor::xwait()
     if (wakeFd >= 0)
         dante_sockets_add_read (&sockets, wakeFd);
 
-    timeval wait { 0, C_turnMs * 1000 };
+    timeval wait { 0, (suseconds_t) timeoutMs * 1000 };
     const int ready = select (sockets.count, &sockets.read_fds, &sockets.write_fds, nullptr, &wait);
 
     if (ready < 0)
@@ -283,10 +297,13 @@ bool XDanteBrowseProcessor::xwait()
 void XDanteBrowseProcessor::XrunTurn()
 {
     C_processedBrowserEvent = false;
-    xwait();
+    const int paced = xmsUntilPaced();
+    xwait (paced > 0 ? std::min<int> (paced, C_turnMs) : C_turnMs);
     xrunCommands();
 
-    if (! C_processedBrowserEvent && ! XrunBackgroundStep())
+    // A background request would sleep out the pacing here and leave the
+    // sockets unread; it waits for a later turn instead.
+    if (! C_processedBrowserEvent && xmsUntilPaced() == 0 && ! XrunBackgroundStep())
         if (auto* route = XDanteRouteProcessor::XgetExistingInstance())
             route->XsendNextBackgroundUpdateChannelCommand();
 

@@ -90,7 +90,10 @@ public:
     /** True on the Dante thread (or, while it does not run, on any thread). */
     bool XisDanteThread() const;
 
-    /** One turn of the loop; the thread's own and the tests'. */
+    /** One turn of the loop; the thread's own and the tests'. The queued
+        background work goes on only once the processors' pacing allows a
+        request: the turn waits on the sockets meanwhile instead of sleeping,
+        so that status messages are read while a long queue drains. */
     void XrunTurn();
 
     /** The background step alone: true when an item was handled. */
@@ -125,7 +128,11 @@ private:
     };
 
     bool xrunCommands();
-    bool xwait();
+    bool xwait (int timeoutMs);
+
+    /** Milliseconds until both processors may send again without a pacing
+        wait. */
+    static int xmsUntilPaced();
 
     mutable juce::CriticalSection queueLock;
     std::deque<RoutingEntry> routingQueue;

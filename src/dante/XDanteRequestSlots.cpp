@@ -91,6 +91,13 @@ int XDanteRequestSlots::XtakeSlot (const XDanteRecordRef& record, int kind, int 
     return index;
 }
 
+int XDanteRequestSlots::XmsUntilPaced()
+{
+    const auto now = XDanteClock::Xget().XnowMs();
+    const juce::ScopedLock sl (lock);
+    return (int) juce::jlimit<juce::int64> (0, C_pacingMs, lastRequestTime + C_pacingMs - now);
+}
+
 XDanteRecordRef XDanteRequestSlots::XclearOutstandingRequest (const void* id, bool& found)
 {
     found = false;

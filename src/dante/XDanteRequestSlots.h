@@ -79,6 +79,10 @@ public:
     /** Frees slot index at once (a request the kit refused). */
     void XfreeSlot (int index);
 
+    /** Milliseconds until a request could be sent without a pacing wait
+        (0: now). */
+    int XmsUntilPaced();
+
     int XgetHighWater() const;
     int XcountTaken() const;
 

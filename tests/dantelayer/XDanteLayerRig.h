@@ -16,27 +16,6 @@
 #include <net/if.h>
 
 //==============================================================================
-/** Dante system errors as they were reported. */
-class XDanteLayerErrorRecorder : public XDanteSystemErrorListener
-{
-public:
-    void XdanteSystemErrorHandler (KavrelDanteErrorType type, const juce::String& text) override
-    {
-        const std::lock_guard<std::mutex> lock (mutex);
-        reports.push_back ({ type, text });
-    }
-
-    size_t count() const
-    {
-        const std::lock_guard<std::mutex> lock (mutex);
-        return reports.size();
-    }
-
-    mutable std::mutex mutex;
-    std::vector<std::pair<KavrelDanteErrorType, juce::String>> reports;
-};
-
-//==============================================================================
 /**
     Simulated Dante devices ("dante-01" up) on 127.0.0.1 found through the
     in-memory DNS-SD service, the layer started on its thread, and optionally
@@ -116,29 +95,11 @@ public:
         return (juce::int64) (juce::Time::getMillisecondCounterHiRes() - start);
     }
 
-    /** Runs f on the Dante thread and waits for it; false when it did not run. */
     template <typename F>
-    bool onDante (F f)
-    {
-        juce::WaitableEvent done;
-        return XDanteBase::XgetInstance()->XpostCommand ([&] { f(); done.signal(); }) && done.wait (5000);
-    }
+    static bool onDante (F f)   { return XdanteLayerOnDante (f); }
 
     template <typename Condition>
-    static bool waitFor (Condition condition, double seconds)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds ((int) (seconds * 1000));
-
-        while (! condition())
-        {
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-
-            juce::Thread::sleep (20);
-        }
-
-        return true;
-    }
+    static bool waitFor (Condition condition, double seconds)   { return XdanteLayerWaitFor (condition, seconds); }
 
     int records()
     {

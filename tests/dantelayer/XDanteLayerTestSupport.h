@@ -7,6 +7,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -216,3 +217,50 @@ public:
     std::atomic<juce::int64> now { 1700000000000 };
     std::vector<int> sleeps;
 };
+
+//==============================================================================
+/** Dante system errors as they were reported. */
+class XDanteLayerErrorRecorder : public XDanteSystemErrorListener
+{
+public:
+    void XdanteSystemErrorHandler (KavrelDanteErrorType type, const juce::String& text) override
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        reports.push_back ({ type, text });
+    }
+
+    size_t count() const
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        return reports.size();
+    }
+
+    mutable std::mutex mutex;
+    std::vector<std::pair<KavrelDanteErrorType, juce::String>> reports;
+};
+
+//==============================================================================
+/** Runs f on the Dante thread and waits for it; false when it did not run. */
+template <typename F>
+bool XdanteLayerOnDante (F f)
+{
+    juce::WaitableEvent done;
+    return XDanteBase::XgetInstance()->XpostCommand ([&] { f(); done.signal(); }) && done.wait (5000);
+}
+
+/** Polls condition until it holds or seconds pass; whether it held. */
+template <typename Condition>
+bool XdanteLayerWaitFor (Condition condition, double seconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds ((int) (seconds * 1000));
+
+    while (! condition())
+    {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+
+        juce::Thread::sleep (20);
+    }
+
+    return true;
+}

@@ -394,6 +394,45 @@ TEST_F (XDanteLayerUnitTest, BackgroundStepTakesOneItemPerTurnInOrder)
     EXPECT_FALSE (browse->XrunBackgroundStep());
 }
 
+TEST_F (XDanteLayerUnitTest, TurnsWaitOutThePacingOnTheSocketsInsteadOfSleeping)
+{
+    XDanteTestClock clock;
+    auto* browse = XDanteBrowseProcessor::XgetInstance();
+    auto* route = XDanteRouteProcessor::XgetInstance();
+    std::vector<XDanteProcessDevice*> records;
+
+    for (auto name : { "pace-1", "pace-2", "pace-3", "pace-4" })
+    {
+        records.push_back (&device (name));
+        browse->XaddPing (*records.back());
+    }
+
+    // Turns 20 ms apart: each ping is sent once 50 ms have passed since the
+    // last, and no turn sleeps for it (a sleeping turn leaves the sockets,
+    // and the status messages waiting in them, unread).
+    std::vector<juce::int64> sentAt;
+    const auto start = clock.now.load();
+
+    for (int turn = 0; turn < 20 && (int) sentAt.size() < 4; ++turn)
+    {
+        const int before = route->slots.XcountTaken();
+        browse->XrunTurn();
+
+        if (route->slots.XcountTaken() > before)
+            sentAt.push_back (clock.now - start);
+
+        clock.now += 20;
+    }
+
+    EXPECT_TRUE (clock.sleeps.empty()) << clock.sleeps.size() << " pacing sleeps, the first " << clock.sleeps.front() << " ms";
+    ASSERT_EQ (sentAt.size(), 4u);
+
+    for (size_t i = 1; i < sentAt.size(); ++i)
+        EXPECT_GE (sentAt[i] - sentAt[i - 1], (juce::int64) XDanteRequestSlots::C_pacingMs) << i;
+
+    EXPECT_LE (sentAt.back() - sentAt.front(), 3 * 60) << "and no later than the next turn after that";
+}
+
 TEST_F (XDanteLayerUnitTest, CommandsFromOtherThreadsRunOnTheDanteThread)
 {
     auto* browse = XDanteBrowseProcessor::XgetInstance();

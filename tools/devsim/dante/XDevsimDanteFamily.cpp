@@ -201,8 +201,10 @@ struct XDevsimDanteFamily::Impl
         std::snprintf (id, sizeof (id), "001dc1fffe%06x", (unsigned) d.index);
         char count[16];
         std::snprintf (count, sizeof (count), "%x", (unsigned) channels);
+        // Maker and model ids as the device's conmon identity carries them:
+        // the maker's eight bytes in hex, the model id's eight characters.
         return { std::string ("id=") + id, "process=0", "cmcp_vers=1.0.0", "cmcp_min=1.0.0", "server_vers=4.1.0",
-                 std::string ("channels=") + count };
+                 std::string ("channels=") + count, "mf=_4b415652454c0001", "model=" + routing.model (d.index).substr (0, 8) };
     }
 
     static AvahiStringList* list (const std::vector<std::string>& entries)

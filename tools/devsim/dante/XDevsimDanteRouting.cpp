@@ -273,6 +273,12 @@ void XDevsimDanteRouting::toPeers (Device& d, const std::vector<std::uint8_t>& m
     }
 }
 
+std::string XDevsimDanteRouting::model (int index) const
+{
+    return index >= 1 && ! profiles.empty() && index <= (int) devices.size() ? profiles[(size_t) (index - 1) % profiles.size()].model
+                                                                              : std::string();
+}
+
 std::string XDevsimDanteRouting::control (const std::vector<std::string>& words)
 {
     if (words.size() < 2)

@@ -64,6 +64,9 @@ public:
     void setArcpVersion (int index, const std::string& version);
     void setName (int index, const std::string& name);
 
+    /** The model of device index's profile ("" before start). */
+    std::string model (int index) const;
+
     /** A routing command (see the class comment); "" when the words are not one. */
     std::string control (const std::vector<std::string>& words);
 

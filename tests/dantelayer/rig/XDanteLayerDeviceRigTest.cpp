@@ -1,0 +1,327 @@
+// The Dante layer on its thread against devsim's eight simulated Dante
+// devices in the avahi rig: found through the application side's avahi-daemon,
+// opened over ARCP, and kept current from conmon through the stand-in for the
+// local Dante services, which reaches the devices over its own link.
+
+#include "XDanteLayerTestSupport.h"
+
+#include "DanteLocalProcess.h"
+
+#include <KavrelTestSupport.h>
+
+#include <dante/XDanteBrowseProcessor.h>
+#include <dante/XDanteConmonProcessor.h>
+#include <dante/XDanteRouteProcessor.h>
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <chrono>
+#include <cstdlib>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace
+{
+    constexpr int xDanteLayerDeviceRigCount = 8;
+
+    /** One line to the rig's devsim control channel; its answer line. */
+    std::string xDanteLayerDeviceRigAsk (const std::string& command)
+    {
+        const char* control = std::getenv ("KAVREL_DEVSIM_CONTROL");
+
+        if (control == nullptr)
+            return {};
+
+        const std::string text = control;
+        const auto colon = text.rfind (':');
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_port = htons ((std::uint16_t) std::atoi (text.c_str() + colon + 1));
+        inet_pton (AF_INET, text.substr (0, colon).c_str(), &address.sin_addr);
+        const int s = socket (AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        std::string answer;
+
+        if (connect (s, reinterpret_cast<sockaddr*> (&address), sizeof (address)) == 0)
+        {
+            const std::string line = command + "\n";
+
+            if (write (s, line.data(), line.size()) == (ssize_t) line.size())
+            {
+                char c = 0;
+
+                while (read (s, &c, 1) == 1 && c != '\n')
+                    answer += c;
+            }
+        }
+
+        close (s);
+        return answer;
+    }
+
+    /** Receive-channel change notices as they reach the layer from conmon. */
+    class XDanteLayerDeviceRigNotices : public XDanteProcessorListener
+    {
+    public:
+        void XdanteConmonReceiveChannelChangedHandler (XDanteProcessDevice* record) override
+        {
+            if (record != nullptr && record->name == "dante-01")
+                ++receiveChannelChanges;
+        }
+
+        std::atomic<int> receiveChannelChanges { 0 };
+    };
+
+    class XDanteLayerDeviceRig : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            if (std::getenv ("KAVREL_DEVSIM_CONTROL") == nullptr)
+                GTEST_SKIP() << "runs in the device rig only";
+        }
+
+        void TearDown() override
+        {
+            XDanteBase::XdeleteInstance();
+        }
+
+        static juce::String name (int i)   { return "dante-" + juce::String (i).paddedLeft ('0', 2); }
+
+        bool startLayer (bool withStandIn)
+        {
+            XDanteBase::XStartOptions options;
+
+            if (withStandIn)
+            {
+                standIn = std::make_unique<DanteLocalProcess> (std::vector<std::string> { "--devices", "--conmon-port", "0",
+                                                                                          "--config-port", "0", "--control-port", "0" });
+
+                if (! standIn->running())
+                    return false;
+
+                options.conmonPort = standIn->conmonPort;
+                options.cmmPort = standIn->configPort;
+            }
+            else
+            {
+                // Ports where nothing listens: the services are missing.
+                options.conmonPort = danteLocalFreePort();
+                options.cmmPort = danteLocalFreePort();
+            }
+
+            auto* base = XDanteBase::XgetInstance();
+            base->XaddNetworkListener (&recorder);
+            base->XaddSystemErrorListener (&errors);
+            return base->XstartDanteProcessing (options);
+        }
+
+        /** Stops the layer; how long it took in milliseconds. */
+        static double stopLayer()
+        {
+            const auto start = std::chrono::steady_clock::now();
+            XDanteBase::XdeleteInstance();
+            return std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count();
+        }
+
+        template <typename F>
+        static bool onDante (F f)   { return XdanteLayerOnDante (f); }
+
+        template <typename Condition>
+        static bool waitFor (Condition condition, double seconds)   { return XdanteLayerWaitFor (condition, seconds); }
+
+        /** Records, and those whose routing is open and ready. */
+        std::pair<int, int> records()
+        {
+            std::pair<int, int> n { -1, -1 };
+            onDante ([&]
+            {
+                auto* list = XDanteProcessDeviceList::XgetInstance();
+                n.first = list->Xsize();
+                n.second = 0;
+
+                for (auto* r : list->XgetRecords())
+                    n.second += r->routingReady ? 1 : 0;
+            });
+            return n;
+        }
+
+        /** Slots of either processor still taken. */
+        int slotsTaken()
+        {
+            int n = -1;
+            onDante ([&]
+            {
+                n = XDanteRouteProcessor::XgetInstance()->slots.XcountTaken()
+                  + XDanteConmonProcessor::XgetInstance()->slots.XcountTaken();
+            });
+            return n;
+        }
+
+        juce::String lineStarting (const juce::String& prefix) const
+        {
+            for (auto& line : recorder.all())
+                if (line.startsWith (prefix))
+                    return line;
+
+            return {};
+        }
+
+        std::string dump() const
+        {
+            std::string text;
+
+            for (auto& line : recorder.all())
+                text += line.toStdString() + "\n";
+
+            return text;
+        }
+
+        std::unique_ptr<DanteLocalProcess> standIn;
+        XDanteNetworkRecorder recorder;
+        XDanteLayerErrorRecorder errors;
+    };
+}
+
+//==============================================================================
+TEST_F (XDanteLayerDeviceRig, EveryDeviceIsReadFollowsChangesAndEnds)
+{
+    constexpr int count = xDanteLayerDeviceRigCount;
+    XLogCapture log (XLOG_DEBUG);
+    ASSERT_TRUE (startLayer (true));
+
+    // Every device browsed, registered for keep-alives, identified over
+    // conmon and opened for routing, its channel tables read.
+    ASSERT_TRUE (waitFor ([&] { return records() == std::make_pair (count, count); }, 90))
+        << records().first << " records, " << records().second << " open";
+    ASSERT_TRUE (waitFor ([&]
+    {
+        int ready = 0;
+        onDante ([&]
+        {
+            for (auto* r : XDanteProcessDeviceList::XgetInstance()->XgetRecords())
+                ready += r->keepAliveSubscribed && r->identityKnown && ! r->identityFromTxt ? 1 : 0;
+        });
+        return ready == count && recorder.count ("rxname ") >= 8 * count && recorder.count ("txname ") >= 8 * count
+            && recorder.count ("srate ") >= count && recorder.count ("encoding ") >= count && recorder.count ("clocking ") >= count;
+    }, 90)) << dump();
+
+    for (int i = 1; i <= count; ++i)
+        XDanteBase::XsendDeviceIfstatQuery (name (i));
+
+    ASSERT_TRUE (waitFor ([&] { return recorder.count ("ifstat ") >= count; }, 30)) << dump();
+
+    // What the recorder saw is what devsim's devices hold (identity,
+    // versions and interfaces are their answers to queries 193, 97 and 19): three profiles
+    // in turn (KV-Stagebox-16, KV-Amp-4, KV-Desk-64 with two interfaces).
+    const char* const models[] = { "KV-Stagebox-16", "KV-Amp-4", "KV-Desk-64" };
+    const int macByte[] = { 0x10, 0x20, 0x30 };
+    juce::uint64 maker = 0;
+    std::memcpy (&maker, "KAVREL\0\1", 8);
+
+    for (int i = 1; i <= count; ++i)
+    {
+        const auto d = name (i);
+        const juce::String model (models[(i - 1) % 3]);
+        const juce::uint64 mac = 0x021DC1000000ULL | ((juce::uint64) macByte[(i - 1) % 3] << 16) | (juce::uint64) i;
+        const int interfaces = (i - 1) % 3 == 2 ? 2 : 1;
+        SCOPED_TRACE (d.toStdString());
+        EXPECT_TRUE (recorder.has ("identity " + d + " Kavrel Simulated " + model + " 1.2.0 " + juce::String::toHexString ((juce::int64) maker)));
+        EXPECT_TRUE (recorder.has ("interface " + d + " " + juce::String ((juce::int64) mac) + " " + juce::String (interfaces) + " 0 "
+                                   + juce::String::toHexString ((int) (0xC612000Au + (juce::uint32) (i - 1)))));
+        EXPECT_TRUE (lineStarting ("versions " + d + " " + model + " ").isNotEmpty());
+        EXPECT_TRUE (recorder.has ("srate " + d + " 48000 4"));
+        EXPECT_TRUE (lineStarting ("encoding " + d + " 24 ").isNotEmpty());
+        EXPECT_TRUE (recorder.has ("clocking " + d + " 3"));
+        EXPECT_TRUE (lineStarting ("ifstat " + d + " 0 ").isNotEmpty());
+        EXPECT_TRUE (recorder.has ("io " + d + " 8 8"));
+        EXPECT_GE (recorder.count ("rxname " + d + " "), 8);
+        EXPECT_GE (recorder.count ("txname " + d + " "), 8);
+        EXPECT_TRUE (recorder.has ("online " + d + " 1"));
+    }
+
+    EXPECT_TRUE (log.contains ("Conmon Global status registration successful."));
+
+    // A subscription posted from this thread reaches dante-01 over ARCP, its
+    // change notice comes back through conmon and the re-read receive
+    // channel reaches the recorder.
+    const auto txLine = lineStarting ("txname dante-02 0 ");
+    ASSERT_TRUE (txLine.isNotEmpty());
+    const auto txName = txLine.fromFirstOccurrenceOf ("txname dante-02 0 ", false, false).upToFirstOccurrenceOf (" ", false, false);
+    XDanteLayerDeviceRigNotices notices;
+    ASSERT_TRUE (onDante ([&] { XDanteConmonProcessor::XgetInstance()->listeners.XaddListener (&notices); }));
+    const auto posted = std::chrono::steady_clock::now();
+    ASSERT_TRUE (XDanteBase::XgetInstance()->XpostCommand ([txName]
+    {
+        if (auto* r = XDanteProcessDeviceList::XgetInstance()->XfindByName ("dante-01"))
+            XDanteRouteProcessor::XgetInstance()->XsubscribeReceiveChannel (*r, 0, txName, "dante-02");
+    }));
+    const double postMs = std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - posted).count();
+    EXPECT_LT (postMs, 5.0);
+
+    const auto wanted = txName + "@dante-02";
+    EXPECT_TRUE (waitFor ([&] { return xDanteLayerDeviceRigAsk ("dante sub 1 1") == "ok " + wanted.toStdString(); }, 20))
+        << xDanteLayerDeviceRigAsk ("dante sub 1 1");
+    EXPECT_TRUE (waitFor ([&] { return recorder.has ("rxconnection dante-01 0 " + wanted); }, 20)) << dump();
+    EXPECT_GE (notices.receiveChannelChanges.load(), 1) << "the change notice came through conmon";
+    ASSERT_TRUE (onDante ([&] { XDanteConmonProcessor::XgetInstance()->listeners.XremoveListener (&notices); }));
+
+    // A goodbye ends its record; nothing refers to it afterwards.
+    ASSERT_EQ (xDanteLayerDeviceRigAsk ("dante goodbye 8"), "ok");
+    EXPECT_TRUE (waitFor ([&] { return recorder.has ("online dante-08 0"); }, 30));
+    EXPECT_TRUE (waitFor ([&] { return records().first == count - 1; }, 10));
+
+    // A device that stops answering (routing and conmon) goes offline after
+    // its ping retries, and its record ends.
+    ASSERT_EQ (xDanteLayerDeviceRigAsk ("dante knob 7 drop 100000"), "ok");
+    ASSERT_EQ (xDanteLayerDeviceRigAsk ("dante conmon 7 silent on"), "ok");
+    ASSERT_TRUE (XDanteBase::XgetInstance()->XpostCommand ([]
+    {
+        if (auto* r = XDanteProcessDeviceList::XgetInstance()->XfindByName ("dante-07"))
+            XDanteRouteProcessor::XgetInstance()->XpingDevice (*r, false);
+    }));
+    EXPECT_TRUE (waitFor ([&] { return recorder.has ("online dante-07 0"); }, 90)) << dump();
+    EXPECT_TRUE (waitFor ([&] { return records().first == count - 2; }, 10));
+    EXPECT_TRUE (waitFor ([&] { return slotsTaken() == 0; }, 10)) << slotsTaken() << " slots still taken";
+
+    int named = -1;
+    onDante ([&]
+    {
+        auto* list = XDanteProcessDeviceList::XgetInstance();
+        named = (list->XfindByName ("dante-07") != nullptr ? 1 : 0) + (list->XfindByName ("dante-08") != nullptr ? 1 : 0);
+    });
+    EXPECT_EQ (named, 0);
+
+    EXPECT_LT (stopLayer(), 10000.0);
+
+    for (auto& [type, text] : errors.reports)
+        ADD_FAILURE() << "Dante error " << (int) type << ": " << text;
+}
+
+//==============================================================================
+// A suite of its own: a rig of its own, with every device answering.
+class XDanteLayerDeviceRigDegraded : public XDanteLayerDeviceRig
+{
+};
+
+TEST_F (XDanteLayerDeviceRigDegraded, WithoutTheLocalServicesBrowsingAndRoutingGoOn)
+{
+    constexpr int count = xDanteLayerDeviceRigCount;
+    ASSERT_TRUE (startLayer (false));
+
+    ASSERT_TRUE (waitFor ([&] { return records() == std::make_pair (count, count); }, 90))
+        << records().first << " records, " << records().second << " open";
+    ASSERT_TRUE (waitFor ([&] { return recorder.count ("rxname ") >= 8 * count && recorder.count ("online ") >= count; }, 60)) << dump();
+
+    for (int i = 1; i <= count; ++i)
+    {
+        EXPECT_TRUE (recorder.has ("io " + name (i) + " 8 8")) << name (i);
+        EXPECT_TRUE (lineStarting ("identity " + name (i) + " ").isNotEmpty()) << name (i) << ": identity from the conmon TXT record";
+    }
+
+    // One report, through the system-error listeners, as a warning.
+    juce::Thread::sleep (3000);
+    ASSERT_EQ (errors.count(), 1u);
+    EXPECT_EQ (errors.reports[0].first, KAVREL_DANTE_ERROR_WARNING);
+    EXPECT_LT (stopLayer(), 10000.0);
+}
