@@ -73,18 +73,6 @@ class Harness(driver.Harness):
         if self.process.returncode != 0:
             raise AssertionError("the harness ended with %d" % self.process.returncode)
 
-    def wait_for(self, what, test, timeout=30):
-        deadline = time.time() + timeout
-        while True:
-            state = self.dump()
-            if test(state):
-                return state
-            if time.time() > deadline:
-                failures.append("timed out waiting for " + what)
-                print("FAILED waiting for", what)
-                return state
-            time.sleep(0.25)
-
 
 def centre(rect):
     return (rect[0] + rect[2] // 2, rect[1] + rect[3] // 2)

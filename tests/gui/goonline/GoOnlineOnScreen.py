@@ -14,7 +14,6 @@ Usage: GoOnlineOnScreen.py <kavrel_goonline> <output folder>
 Without a display it runs itself under xvfb-run.
 """
 
-import json
 import os
 import shutil
 import subprocess
@@ -58,18 +57,6 @@ class Harness(driver.Harness):
                 break
         else:
             raise AssertionError("the window hears no click")
-
-    def wait_for(self, what, test, timeout=10):
-        deadline = time.time() + timeout
-        while True:
-            state = self.dump()
-            if test(state):
-                return state
-            if time.time() > deadline:
-                failures.append("timed out waiting for " + what)
-                print("FAILED waiting for", what, "\n   state:", json.dumps(state)[:600])
-                return state
-            time.sleep(0.1)
 
     def press_alert_button(self, text):
         state = self.wait_for("a message box with " + text, lambda s: "alert" in s)

@@ -86,6 +86,20 @@ class Harness:
             state = again
         return state
 
+    def wait_for(self, what, test, timeout=10):
+        """The first state dump for which test holds; after timeout seconds
+        the last one, the step counted as failed."""
+        deadline = time.time() + timeout
+        while True:
+            state = self.dump()
+            if test(state):
+                return state
+            if time.time() > deadline:
+                failures.append("timed out waiting for " + what)
+                print("FAILED waiting for", what, "\n   state:", json.dumps(state)[:600])
+                return state
+            time.sleep(0.1)
+
     def shot(self, name, part=""):
         time.sleep(SETTLE)
         answer = self.ask(("shot %s %s" % (name, part)).strip())
