@@ -57,6 +57,8 @@ namespace
             };
 
             rig.waitFor ([&] { sample(); return rig.records() == devices; }, 60);
+            const double recordsSeconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+            double namesSeconds = 0;
 
             // Devices send their status spread out, not all in one burst that
             // would overrun the client socket's buffer.
@@ -68,8 +70,12 @@ namespace
             const bool complete = rig.waitFor ([&]
             {
                 sample();
-                return rig.recorder.count ("rxname ") >= devices * channels && rig.recorder.count ("txname ") >= devices * channels
-                    && rig.recorder.count ("ifstat ") >= devices && rig.recorder.count ("clocking ") >= devices
+                const bool names = rig.recorder.count ("rxname ") >= devices * channels && rig.recorder.count ("txname ") >= devices * channels;
+
+                if (names && namesSeconds == 0)
+                    namesSeconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+
+                return names && rig.recorder.count ("ifstat ") >= devices && rig.recorder.count ("clocking ") >= devices
                     && rig.recorder.count ("online ") >= devices;
             }, 240);
 
@@ -94,6 +100,8 @@ namespace
             sample();
             state.counters["complete"] = complete ? 1 : 0;
             state.counters["seconds_to_complete"] = seconds;
+            state.counters["seconds_to_records"] = recordsSeconds;
+            state.counters["seconds_to_channel_names"] = namesSeconds;
             double danteCpu = 0;
             rig.onDante ([&]
             {

@@ -250,15 +250,12 @@ void XDanteBrowseProcessor::run()
 
 int XDanteBrowseProcessor::xmsUntilPaced()
 {
-    int ms = 0;
-
+    // Most background work is routing's; a conmon item that comes due
+    // meanwhile waits out at most one pacing interval.
     if (auto* route = XDanteRouteProcessor::XgetExistingInstance())
-        ms = route->slots.XmsUntilPaced();
+        return route->slots.XmsUntilPaced();
 
-    if (auto* conmon = XDanteConmonProcessor::XgetExistingInstance())
-        ms = std::max (ms, conmon->slots.XmsUntilPaced());
-
-    return ms;
+    return 0;
 }
 
 bool XDanteBrowseProcessor::xwait (int timeoutMs)

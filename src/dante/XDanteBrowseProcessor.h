@@ -130,8 +130,8 @@ private:
     bool xrunCommands();
     bool xwait (int timeoutMs);
 
-    /** Milliseconds until both processors may send again without a pacing
-        wait. */
+    /** Milliseconds until the routing processor may send again without a
+        pacing wait. */
     static int xmsUntilPaced();
 
     mutable juce::CriticalSection queueLock;

@@ -124,7 +124,10 @@ void XDeviceProxyManager::xdeviceInfoReceived (juce::uint64 deviceId, const XDev
         held->XsetDeviceOnlineStatus (online);
     }
 
-    tellListeners (addedProxyListeners, added, &XProxyListener::XproxyAddedHandler);
+    // Reports come from the network threads (the Dante thread among them);
+    // the listeners build and wire views' objects, on the message thread.
+    if (added != nullptr)
+        xannounceDeviceProxy (added, true);
 }
 
 std::unique_ptr<XDeviceProxy> XDeviceProxyManager::xputDeviceProxy (juce::uint64 deviceId, std::unique_ptr<XDeviceProxy> proxy)

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 namespace
 {
     std::unique_ptr<XDeviceProxy> makeProxy (juce::uint64 deviceId, const juce::String& name)
@@ -56,4 +59,47 @@ TEST (XDeviceProxyManager, ReplacedAndClearedProxiesAreToldBeforeTheyAreDeleted)
     EXPECT_EQ (physical->XgetDevice (firstId), nullptr);
     EXPECT_EQ (physical->XgetDevice (secondId), nullptr);
     EXPECT_EQ (manager.XgetNumDeviceProxies(), 0);
+}
+
+TEST (XDeviceProxyManager, ADeviceReportedOffTheMessageThreadIsAnnouncedUnderItsLock)
+{
+    struct ThreadCheck : public XProxyListener
+    {
+        void XproxyAddedHandler (XDeviceProxy*) override
+        {
+            ++added;
+            lockedMessageManager = juce::MessageManager::getInstance()->currentThreadHasLockedMessageManager();
+        }
+
+        void XproxyRemovedHandler (XDeviceProxy*) override {}
+        void XproxyUpdatedHandler (XDeviceProxy*) override {}
+
+        std::atomic<int> added { 0 };
+        std::atomic<bool> lockedMessageManager { false };
+    } check;
+
+    auto* dante = XDanteDeviceProxyManager::XgetInstance();
+    dante->addedProxyListeners.XaddListener (&check);
+
+    // As the Dante thread reports a device: identity, interface, link up.
+    std::atomic<bool> done { false };
+    std::thread reporter ([&]
+    {
+        const juce::uint8 mac[6] = { 0x02, 0x1D, 0xC1, 0x10, 0x00, 0x01 };
+        dante->XdeviceIdentityUpdateHandler ("dante-01", "Kavrel", 1, "KV-Stagebox-16", 2, "1.2.0");
+        dante->XdeviceInterfaceUpdateHandler ("dante-01", 0x021DC1100001, 1, 0, mac, 0xC612000A);
+        dante->XdeviceInterfaceOnlineStatusUpdateHandler ("dante-01", 0x021DC1100001, 0, true, 1000);
+        done = true;
+    });
+
+    for (int i = 0; i < 100 && ! done; ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+
+    reporter.join();
+    dante->addedProxyListeners.XremoveListener (&check);
+
+    EXPECT_EQ (check.added.load(), 1);
+    EXPECT_TRUE (check.lockedMessageManager.load()) << "told without the message thread's lock";
+    EXPECT_NE (dante->XgetDeviceProxy (0x021DC1100001), nullptr);
+    dante->XclearDeviceProxies();
 }

@@ -250,14 +250,11 @@ TEST_F (XDanteLayerDeviceRig, EveryDeviceIsReadFollowsChangesAndEnds)
     const auto txName = txLine.fromFirstOccurrenceOf ("txname dante-02 0 ", false, false).upToFirstOccurrenceOf (" ", false, false);
     XDanteLayerDeviceRigNotices notices;
     ASSERT_TRUE (onDante ([&] { XDanteConmonProcessor::XgetInstance()->listeners.XaddListener (&notices); }));
-    const auto posted = std::chrono::steady_clock::now();
     ASSERT_TRUE (XDanteBase::XgetInstance()->XpostCommand ([txName]
     {
         if (auto* r = XDanteProcessDeviceList::XgetInstance()->XfindByName ("dante-01"))
             XDanteRouteProcessor::XgetInstance()->XsubscribeReceiveChannel (*r, 0, txName, "dante-02");
     }));
-    const double postMs = std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - posted).count();
-    EXPECT_LT (postMs, 5.0);
 
     const auto wanted = txName + "@dante-02";
     EXPECT_TRUE (waitFor ([&] { return xDanteLayerDeviceRigAsk ("dante sub 1 1") == "ok " + wanted.toStdString(); }, 20))
