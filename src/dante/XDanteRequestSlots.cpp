@@ -91,7 +91,7 @@ int XDanteRequestSlots::XtakeSlot (const XDanteRecordRef& record, int kind, int 
     return index;
 }
 
-XDanteRecordRef XDanteRequestSlots::XclearOutstandingRequest (const void* id, bool& found)
+XDanteRecordRef XDanteRequestSlots::XclearOutstandingRequest (const void* id, bool& found, Outcome* outcome)
 {
     found = false;
 
@@ -103,6 +103,10 @@ XDanteRecordRef XDanteRequestSlots::XclearOutstandingRequest (const void* id, bo
             if (slots[i].id == id && slots[i].kind != 0)
             {
                 auto record = slots[i].record;
+
+                if (outcome != nullptr)
+                    *outcome = std::move (slots[i].outcome);
+
                 xfree (slots[i]);
 
                 if (i == highWater - 1)
@@ -133,7 +137,7 @@ std::vector<XDanteRequestSlots::Expired> XDanteRequestSlots::Xexpire()
         if (slot.remaining-- > 0)
             continue;
 
-        expired.push_back ({ slot.id, slot.record, slot.kind });
+        expired.push_back ({ slot.id, slot.record, slot.kind, std::move (slot.outcome) });
         xfree (slot);
     }
 
@@ -143,16 +147,38 @@ std::vector<XDanteRequestSlots::Expired> XDanteRequestSlots::Xexpire()
 
 void XDanteRequestSlots::Xpurge (const XDanteRecordRef& record)
 {
+    std::vector<Outcome> dropped;
+
+    {
+        const juce::ScopedLock sl (lock);
+
+        if (highWater == 0)
+            return;
+
+        for (int i = 0; i < highWater && i < C_numSlots; ++i)
+        {
+            if (slots[i].kind != 0 && slots[i].record == record)
+            {
+                if (slots[i].outcome)
+                    dropped.push_back (std::move (slots[i].outcome));
+
+                xfree (slots[i]);
+            }
+        }
+
+        xlowerHighWater();
+    }
+
+    for (auto& outcome : dropped)
+        outcome (false);
+}
+
+void XDanteRequestSlots::XsetOutcome (int index, Outcome outcome)
+{
     const juce::ScopedLock sl (lock);
 
-    if (highWater == 0)
-        return;
-
-    for (int i = 0; i < highWater && i < C_numSlots; ++i)
-        if (slots[i].kind != 0 && slots[i].record == record)
-            xfree (slots[i]);
-
-    xlowerHighWater();
+    if (index >= 0 && index < C_numSlots && slots[index].kind != 0)
+        slots[index].outcome = std::move (outcome);
 }
 
 void XDanteRequestSlots::XforgetRecord (int index)
@@ -199,6 +225,7 @@ void XDanteRequestSlots::xfree (Slot& slot)
     slot.record = {};
     slot.remaining = -1;
     slot.kind = 0;
+    slot.outcome = nullptr;
 }
 
 void XDanteRequestSlots::xlowerHighWater()
