@@ -67,9 +67,9 @@ namespace
         bool lettersHave (const juce::String& letter) const   { return letters.letters.contains (letter); }
 
         /** Devices found, reported and announced. */
-        void bringUp (int count, int channels)
+        void bringUp (int count, int channels, int profile = 0)
         {
-            addDevices (count, channels, true);
+            addDevices (count, channels, true, profile);
             ASSERT_TRUE (startStandIn());
             ASSERT_TRUE (startLayer());
             ASSERT_TRUE (pumpUntil ([&] { return records() == count; }, 20)) << records();
@@ -195,4 +195,23 @@ TEST_F (XDanteProxyRigTest, ChannelCommandsReachTheDeviceAndComeBackConfirmedOrR
     XLogCapture log (XLOG_DEBUG);
     desk->XconfigConnectDeviceReceiveChannel (128, "dante-02", source);
     EXPECT_TRUE (log.contains ("Channel number 128 is outside the 128 Dante channels. Refused"));
+}
+
+TEST_F (XDanteProxyRigTest, AnEmptyReceiveNameSendsTheChannelsDefaultName)
+{
+    bringUp (1, 128, 2);
+    auto* desk = manager->XfindDeviceProxy ("dante-01");
+    ASSERT_NE (desk, nullptr);
+    auto nameAt = [&] (int id) { return juce::String (sims[0]->with ([id] (XDevsimDanteRouter& r) { return r.rxName (id); })); };
+
+    struct Case { unsigned channel; const char* sent; };
+
+    for (auto c : { Case { 0, "01" }, Case { 59, "60" }, Case { 127, "128" } })
+    {
+        const auto given = "Talk" + juce::String (c.channel);
+        desk->XconfigSetDeviceReceiveChannelName (c.channel, given);
+        ASSERT_TRUE (pumpUntil ([&] { return nameAt ((int) c.channel + 1) == given; }, 10)) << c.channel;
+        desk->XconfigSetDeviceReceiveChannelName (c.channel, {});
+        EXPECT_TRUE (pumpUntil ([&] { return nameAt ((int) c.channel + 1) == c.sent; }, 10)) << c.channel << " " << nameAt ((int) c.channel + 1);
+    }
 }
