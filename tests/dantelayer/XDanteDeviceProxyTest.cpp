@@ -17,11 +17,7 @@ namespace
     protected:
         void SetUp() override
         {
-            juce::MessageManager::getInstance();
-            XDanteDeviceProxyManager::XdeleteInstance();
-            manager = XDanteDeviceProxyManager::XgetInstance();
-            manager->addedProxyListeners.XaddListener (&announcements);
-            manager->removedProxyListeners.XaddListener (&announcements);
+            manager = announcements.freshManager();
             XDanteDeviceProxy::XsetRequestPoster ([this] (std::function<void()> job) { posted.push_back (std::move (job)); return true; });
         }
 

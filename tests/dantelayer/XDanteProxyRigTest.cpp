@@ -15,11 +15,7 @@ namespace
     protected:
         void SetUp() override
         {
-            juce::MessageManager::getInstance();
-            XDanteDeviceProxyManager::XdeleteInstance();
-            manager = XDanteDeviceProxyManager::XgetInstance();
-            manager->addedProxyListeners.XaddListener (&announcements);
-            manager->removedProxyListeners.XaddListener (&announcements);
+            manager = announcements.freshManager();
             XDanteBase::XgetInstance()->XaddNetworkListener (manager);
         }
 

@@ -13,6 +13,16 @@ struct XDanteProxyTestAnnouncements : public XProxyListener
     void XproxyUpdatedHandler (XDeviceProxy*) override        {}
 
     juce::StringArray added, removed;
+
+    /** A fresh manager, with this on both of its lists. */
+    XDanteDeviceProxyManager* freshManager()
+    {
+        XDanteDeviceProxyManager::XdeleteInstance();
+        auto* manager = XDanteDeviceProxyManager::XgetInstance();
+        manager->addedProxyListeners.XaddListener (this);
+        manager->removedProxyListeners.XaddListener (this);
+        return manager;
+    }
 };
 
 /** The action letters of the proxies it follows, delivered on the message
