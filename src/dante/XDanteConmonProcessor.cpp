@@ -96,22 +96,114 @@ XDanteConmonProcessor* XDanteConmonProcessor::XgetExistingInstance() noexcept   
 void XDanteConmonProcessor::XdeleteInstance()                                    { xDanteConmonProcessorSingleton.XdeleteInstance(); }
 
 //==============================================================================
-void XDanteConmonProcessor::xsendConMonControlMessage (XDanteProcessDevice& record, const conmon_message_body_t& body,
-                                                       juce::uint16 size)
+bool XDanteConmonProcessor::xsendConMonControlMessage (XDanteProcessDevice& record, const conmon_message_body_t& body,
+                                                       juce::uint16 size, XDanteRequestSlots::Outcome outcome)
 {
     const int index = slots.XtakeSlot (XDanteProcessDeviceList::XrefOf (record), KAVREL_DANTE_REQUEST_CONMON, 10);
 
     if (index < 0 || index >= XDanteRequestSlots::C_numSlots)
     {
         XLogger::Xlog (XLOG_ERROR, "XDanteConmonProcessor->xsendConMonControlMessage: Too many outstanding requests! Abort!");
-        return;
+
+        if (outcome)
+            outcome (false);
+
+        return false;
     }
 
+    const auto follower = outcome;
+    slots.XsetOutcome (index, std::move (outcome));
+
     const auto name = record.name.toStdString();
-    conmon_client_send_control_message (client, XdanteConmonSendMessageResultHandler,
-                                        xDanteConmonProcessorPlace (slots, index),
-                                        name.c_str(), CONMON_HEAD_CODE_DEFAULT, CONMON_VENDOR_ID_AUDINATE, &body, size,
-                                        &xDanteConmonProcessorTimeout);
+    const auto result = conmon_client_send_control_message (client, XdanteConmonSendMessageResultHandler,
+                                                            xDanteConmonProcessorPlace (slots, index),
+                                                            name.c_str(), CONMON_HEAD_CODE_DEFAULT, CONMON_VENDOR_ID_AUDINATE, &body, size,
+                                                            &xDanteConmonProcessorTimeout);
+
+    // A follower must hear of a message that never left; the others keep the
+    // slot until it expires, as before.
+    if (result != AUD_SUCCESS && follower)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XDanteConmonProcessor->xsendConMonControlMessage: Error:" + xDanteConmonProcessorErrorText (result));
+        slots.XfreeSlot (index);
+        follower (false);
+        return false;
+    }
+
+    return true;
+}
+
+void XDanteConmonProcessor::XsendIfstatClearError (XDanteProcessDevice& record)
+{
+    conmon_message_body_t body {};
+    conmon_audinate_init_ifstats_control (&body, 0);
+    conmon_audinate_ifstats_control_set_clear_errors (&body);
+    xsendConMonControlMessage (record, body, conmon_audinate_ifstats_control_get_size (&body));
+}
+
+void XDanteConmonProcessor::XconfigClocking (XDanteProcessDevice& record, int preferred, int slaveOnly)
+{
+    conmon_message_body_t body {};
+    conmon_audinate_init_clocking_control (&body, 0);
+
+    if (preferred >= 0)
+        conmon_audinate_clocking_control_set_preferred (&body, (std::uint8_t) (preferred != 0 ? 1 : 0));
+
+    if (slaveOnly >= 0)
+        conmon_audinate_clocking_control_set_slave_only_enabled (&body, slaveOnly != 0 ? 1 : 0);
+
+    xsendConMonControlMessage (record, body, conmon_audinate_clocking_control_get_size (&body));
+}
+
+void XDanteConmonProcessor::XconfigSamplingRate (XDanteProcessDevice& record, juce::uint64 rate)
+{
+    conmon_message_body_t body {};
+    conmon_audinate_init_srate_control (&body, 0);
+    conmon_audinate_srate_control_set_rate (&body, (std::uint32_t) (rate & 0xFFFFFFFFu));
+    xsendConMonControlMessage (record, body, conmon_audinate_srate_control_get_size());
+}
+
+void XDanteConmonProcessor::XconfigEncodingFormat (XDanteProcessDevice& record, juce::uint64 encoding)
+{
+    conmon_message_body_t body {};
+    conmon_audinate_init_enc_control (&body, 0);
+    conmon_audinate_enc_control_set_encoding (&body, (std::uint32_t) (encoding & 0xFFFFu));
+    xsendConMonControlMessage (record, body, conmon_audinate_enc_control_get_size (&body));
+}
+
+void XDanteConmonProcessor::XconfigInterface (XDanteProcessDevice& record, int interfaceIndex, bool dynamic,
+                                              juce::uint32 address, juce::uint32 mask, juce::uint32 dns, juce::uint32 gateway)
+{
+    conmon_message_body_t body {};
+    conmon_audinate_init_interface_control (&body, 0);
+
+    if (dynamic)
+        conmon_audinate_interface_control_set_interface_address_dynamic (&body, (std::uint16_t) (interfaceIndex & 0xFFFF));
+    else
+        conmon_audinate_interface_control_set_interface_address_static (&body, (std::uint16_t) (interfaceIndex & 0xFFFF),
+                                                                        juce::ByteOrder::swapIfLittleEndian (address),
+                                                                        juce::ByteOrder::swapIfLittleEndian (mask),
+                                                                        juce::ByteOrder::swapIfLittleEndian (dns),
+                                                                        juce::ByteOrder::swapIfLittleEndian (gateway));
+
+    // The reset that makes the device take its new address follows only an
+    // accepted message: after a refusal it would only cut the audio.
+    const auto ref = XDanteProcessDeviceList::XrefOf (record);
+    xsendConMonControlMessage (record, body, conmon_audinate_interface_control_get_size (&body), [ref] (bool accepted)
+    {
+        if (! accepted)
+        {
+            XLogger::Xlog (XLOG_ERROR, "XDanteConmonProcessor->XconfigInterface: Interface message not accepted; no reset sent");
+            return;
+        }
+
+        auto* self = XgetExistingInstance();
+        auto* list = XDanteProcessDeviceList::XgetExistingInstance();
+
+        if (self != nullptr && list != nullptr)
+            if (auto* target = list->Xresolve (ref))
+                self->XsendDeviceSoftReset (*target);
+    });
 }
 
 void XDanteConmonProcessor::XsendQueryMessage (XDanteProcessDevice& record, juce::uint16 type)
@@ -206,6 +298,9 @@ void XDanteConmonProcessor::XexpireRequests()
 
         if (record != nullptr)
             XdanteTellListeners (listeners, [&] (XDanteProcessorListener& l) { l.XdanteDeviceRequestTimeOutHandler (record, slot.kind); });
+
+        if (slot.outcome)
+            slot.outcome (false);
     }
 }
 
@@ -213,9 +308,13 @@ void XDanteConmonProcessor::XexpireRequests()
 void XDanteConmonProcessor::XdanteConmonSendMessageResultHandler (conmon_client*, conmon_client_request_id_t id, aud_error_t result)
 {
     bool found = false;
+    XDanteRequestSlots::Outcome outcome;
 
     if (id != nullptr)
-        XgetInstance()->slots.XclearOutstandingRequest (id, found);
+        XgetInstance()->slots.XclearOutstandingRequest (id, found, &outcome);
+
+    if (outcome)
+        outcome (result == AUD_SUCCESS);
 
     if (! found)
     {

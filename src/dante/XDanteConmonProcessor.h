@@ -54,8 +54,23 @@ public:
     /** Sample rate, encoding and clocking controls after a channel refresh. */
     void XsendFormatQueries (XDanteProcessDevice& record);
 
-    /** Sends body to the record's device through a slot of kind 1. */
-    void xsendConMonControlMessage (XDanteProcessDevice& record, const conmon_message_body_t& body, juce::uint16 size);
+    /** The control commands of the proxies: clear the statistics errors,
+        clocking (a flag below 0 is left as it is), sample rate (low 32 bits),
+        encoding (low 16 bits), and an interface address, dynamic or static
+        (addresses with the first octet in the most significant byte), which
+        a soft reset follows once the device accepted it. */
+    void XsendIfstatClearError (XDanteProcessDevice& record);
+    void XconfigClocking (XDanteProcessDevice& record, int preferred, int slaveOnly);
+    void XconfigSamplingRate (XDanteProcessDevice& record, juce::uint64 rate);
+    void XconfigEncodingFormat (XDanteProcessDevice& record, juce::uint64 encoding);
+    void XconfigInterface (XDanteProcessDevice& record, int interfaceIndex, bool dynamic, juce::uint32 address = 0,
+                           juce::uint32 mask = 0, juce::uint32 dns = 0, juce::uint32 gateway = 0);
+
+    /** Sends body to the record's device through a slot of kind 1; outcome,
+        when given, hears whether the device took it. False when it could not
+        be sent. */
+    bool xsendConMonControlMessage (XDanteProcessDevice& record, const conmon_message_body_t& body, juce::uint16 size,
+                                    XDanteRequestSlots::Outcome outcome = {});
 
     void XexpireRequests();
 

@@ -98,7 +98,7 @@ int XDanteRequestSlots::XmsUntilPaced()
     return (int) juce::jlimit<juce::int64> (0, C_pacingMs, lastRequestTime + C_pacingMs - now);
 }
 
-XDanteRecordRef XDanteRequestSlots::XclearOutstandingRequest (const void* id, bool& found)
+XDanteRecordRef XDanteRequestSlots::XclearOutstandingRequest (const void* id, bool& found, Outcome* outcome)
 {
     found = false;
 
@@ -110,6 +110,10 @@ XDanteRecordRef XDanteRequestSlots::XclearOutstandingRequest (const void* id, bo
             if (slots[i].id == id && slots[i].kind != 0)
             {
                 auto record = slots[i].record;
+
+                if (outcome != nullptr)
+                    *outcome = std::move (slots[i].outcome);
+
                 xfree (slots[i]);
 
                 if (i == highWater - 1)
@@ -140,7 +144,7 @@ std::vector<XDanteRequestSlots::Expired> XDanteRequestSlots::Xexpire()
         if (slot.remaining-- > 0)
             continue;
 
-        expired.push_back ({ slot.id, slot.record, slot.kind });
+        expired.push_back ({ slot.id, slot.record, slot.kind, std::move (slot.outcome) });
         xfree (slot);
     }
 
@@ -150,16 +154,38 @@ std::vector<XDanteRequestSlots::Expired> XDanteRequestSlots::Xexpire()
 
 void XDanteRequestSlots::Xpurge (const XDanteRecordRef& record)
 {
+    std::vector<Outcome> dropped;
+
+    {
+        const juce::ScopedLock sl (lock);
+
+        if (highWater == 0)
+            return;
+
+        for (int i = 0; i < highWater && i < C_numSlots; ++i)
+        {
+            if (slots[i].kind != 0 && slots[i].record == record)
+            {
+                if (slots[i].outcome)
+                    dropped.push_back (std::move (slots[i].outcome));
+
+                xfree (slots[i]);
+            }
+        }
+
+        xlowerHighWater();
+    }
+
+    for (auto& outcome : dropped)
+        outcome (false);
+}
+
+void XDanteRequestSlots::XsetOutcome (int index, Outcome outcome)
+{
     const juce::ScopedLock sl (lock);
 
-    if (highWater == 0)
-        return;
-
-    for (int i = 0; i < highWater && i < C_numSlots; ++i)
-        if (slots[i].kind != 0 && slots[i].record == record)
-            xfree (slots[i]);
-
-    xlowerHighWater();
+    if (index >= 0 && index < C_numSlots && slots[index].kind != 0)
+        slots[index].outcome = std::move (outcome);
 }
 
 void XDanteRequestSlots::XforgetRecord (int index)
@@ -206,6 +232,7 @@ void XDanteRequestSlots::xfree (Slot& slot)
     slot.record = {};
     slot.remaining = -1;
     slot.kind = 0;
+    slot.outcome = nullptr;
 }
 
 void XDanteRequestSlots::xlowerHighWater()

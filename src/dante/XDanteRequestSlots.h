@@ -51,25 +51,36 @@ public:
     /** The slot index, or -1 when none came free. */
     int XtakeSlot (const XDanteRecordRef& record, int kind, int limit);
 
+    /** Told once whether the request of a slot was accepted: true for a
+        good result, false for a refusal, a time-out or a purge. Runs on the
+        thread that frees the slot, outside the slot lock. */
+    using Outcome = std::function<void (bool accepted)>;
+
+    /** Attaches outcome to the taken slot index. */
+    void XsetOutcome (int index, Outcome outcome);
+
     /** Where the kit writes the id of the request sent for slot index. */
     void** XidPlace (int index) noexcept   { return &slots[index].id; }
 
     /** Frees the slot holding id: found says whether one did; the record it
-        named (possibly null) comes back. */
-    XDanteRecordRef XclearOutstandingRequest (const void* id, bool& found);
+        named (possibly null) comes back, and its outcome into outcome when
+        given (dropped otherwise). */
+    XDanteRecordRef XclearOutstandingRequest (const void* id, bool& found, Outcome* outcome = nullptr);
 
     struct Expired
     {
         const void* id;
         XDanteRecordRef record;
         int kind;
+        Outcome outcome;
     };
 
     /** One periodic pass: slots whose passes ran out are freed and returned,
         in index order. */
     std::vector<Expired> Xexpire();
 
-    /** Frees every slot of the record without reporting. */
+    /** Frees every slot of the record without reporting to the listeners;
+        the outcomes attached hear false. */
     void Xpurge (const XDanteRecordRef& record);
 
     /** Lets the slot of id go on without naming a record (its result or
@@ -93,6 +104,7 @@ private:
         XDanteRecordRef record;
         int remaining = -1;
         int kind = 0;
+        Outcome outcome;
     };
 
     void xfree (Slot& slot);

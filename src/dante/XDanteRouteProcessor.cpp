@@ -205,66 +205,199 @@ void XDanteRouteProcessor::XupdateTransmitLabel (XDanteProcessDevice& r)        
 void XDanteRouteProcessor::XupdateReceiveChannelFlow (XDanteProcessDevice& r)   { xrequestComponent (r, 4, "XDanteRouteProcessor->XupdateReceiveChannelFlow:"); }
 void XDanteRouteProcessor::XupdatePropertyInfo (XDanteProcessDevice& r)         { xrequestComponent (r, 5, "XDanteRouteProcessor->XupdatePropertyInfo:"); }
 
-void XDanteRouteProcessor::XsetReceiveChannelName (XDanteProcessDevice& record, unsigned channel, const char* name)
+bool XDanteRouteProcessor::xchannelOperation (XDanteProcessDevice& record, const char* operation, bool receive,
+                                              unsigned channel, int kind, int limit,
+                                              const std::function<aud_error_t (void* handle, dr_request** place)>& call,
+                                              XDanteRequestSlots::Outcome outcome)
 {
-    if (channel >= record.numRx)
+    const juce::String prefix = juce::String ("XDanteRouteProcessor->") + operation + ": ";
+    const unsigned count = receive ? record.numRx : record.numTx;
+    const auto refuse = [&outcome] { if (outcome) outcome (false); return false; };
+
+    if (channel >= count)
     {
-        XLogger::Xlog (XLOG_ERROR, "XDanteRouteProcessor->XsetReceiveChannelName: Channel number :" + juce::String (channel)
-                                       + " over device max rx channels :" + juce::String (record.numRx));
-        return;
+        XLogger::Xlog (XLOG_ERROR, prefix + "Channel number :" + juce::String (channel)
+                                       + (receive ? " over device max rx channels :" : " over device max tx channels :")
+                                       + juce::String (count));
+        return refuse();
     }
 
+    const int index = slots.XtakeSlot (XDanteProcessDeviceList::XrefOf (record), kind, limit);
+
+    if (index < 0 || index >= XDanteRequestSlots::C_numSlots)
+    {
+        XLogger::Xlog (XLOG_ERROR, prefix + "Too many outstanding requests! Abort!");
+        return refuse();
+    }
+
+    void* handle = receive ? (void*) (record.rxHandles != nullptr ? record.rxHandles[channel] : nullptr)
+                           : (void*) (record.txHandles != nullptr ? record.txHandles[channel] : nullptr);
+
+    if (handle == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, prefix + (receive ? "Error Null channel name" : "Name is null"));
+        slots.XfreeSlot (index);
+        return refuse();
+    }
+
+    // The outcome is attached before the kit call: its completion cannot run
+    // before this returns (both on this thread), and a refusal frees it here.
+    slots.XsetOutcome (index, outcome);
+    const auto result = call (handle, reinterpret_cast<dr_request_id*> (slots.XidPlace (index)));
+
+    if (result != AUD_SUCCESS)
+    {
+        XLogger::Xlog (XLOG_ERROR, prefix + "Error:" + xDanteRouteProcessorRoutingErrorText (result));
+        slots.XfreeSlot (index);
+        return refuse();
+    }
+
+    return true;
+}
+
+void XDanteRouteProcessor::XsetReceiveChannelName (XDanteProcessDevice& record, unsigned channel, const char* name,
+                                                   XDanteRequestSlots::Outcome outcome)
+{
+    const std::string text (name != nullptr ? name : "");
+
+    xchannelOperation (record, "XsetReceiveChannelName", true, channel, KAVREL_DANTE_REQUEST_CHANNEL_OPERATION, 10,
+                       [&] (void* handle, dr_request_id* place)
+                       {
+                           return dr_rxchannel_set_name ((dr_rxchannel*) handle, XdanteRoutingChannelSubscribeResultHandler,
+                                                         place, text.c_str());
+                       }, std::move (outcome));
+}
+
+void XDanteRouteProcessor::XsubscribeReceiveChannel (XDanteProcessDevice& record, unsigned channel,
+                                                     const juce::String& txChannel, const juce::String& txDevice,
+                                                     XDanteRequestSlots::Outcome outcome)
+{
+    const auto device = txDevice.toStdString();
+    const auto source = txChannel.toStdString();
+    const bool clear = txChannel.isEmpty();
+
+    xchannelOperation (record, clear ? "XunSubscribeReceiveChannel" : "XsubscribeReceiveChannel", true, channel,
+                       KAVREL_DANTE_REQUEST_CHANNEL_SUBSCRIBE, 30,
+                       [&] (void* handle, dr_request_id* place)
+                       {
+                           return dr_rxchannel_subscribe ((dr_rxchannel*) handle, XdanteRoutingChannelSubscribeResultHandler, place,
+                                                          clear ? nullptr : device.c_str(), clear ? nullptr : source.c_str());
+                       }, std::move (outcome));
+}
+
+void XDanteRouteProcessor::XsetReceiveChannelMute (XDanteProcessDevice& record, unsigned channel, bool muted,
+                                                   XDanteRequestSlots::Outcome outcome)
+{
+    xchannelOperation (record, "XsetReceiveChannelMute", true, channel, KAVREL_DANTE_REQUEST_CHANNEL_OPERATION, 10,
+                       [&] (void* handle, dr_request_id* place)
+                       {
+                           return dr_rxchannel_set_muted ((dr_rxchannel*) handle, XdanteRoutingChannelSubscribeResultHandler,
+                                                          place, muted);
+                       }, std::move (outcome));
+}
+
+void XDanteRouteProcessor::XsetTransmitChannelMute (XDanteProcessDevice& record, unsigned channel, bool muted,
+                                                    XDanteRequestSlots::Outcome outcome)
+{
+    xchannelOperation (record, "XsetTransmitChannelMute", false, channel, KAVREL_DANTE_REQUEST_CHANNEL_OPERATION, 10,
+                       [&] (void* handle, dr_request_id* place)
+                       {
+                           return dr_txchannel_set_muted ((dr_txchannel*) handle, XdanteRoutingChannelSubscribeResultHandler,
+                                                          place, muted);
+                       }, std::move (outcome));
+}
+
+void XDanteRouteProcessor::XsetTransmitChannelEnable (XDanteProcessDevice& record, unsigned channel, bool enabled,
+                                                      XDanteRequestSlots::Outcome outcome)
+{
+    xchannelOperation (record, "XsetTransmitChannelEnable", false, channel, KAVREL_DANTE_REQUEST_CHANNEL_OPERATION, 10,
+                       [&] (void* handle, dr_request_id* place)
+                       {
+                           return dr_txchannel_set_enabled ((dr_txchannel*) handle, XdanteRoutingChannelSubscribeResultHandler,
+                                                            place, enabled);
+                       }, std::move (outcome));
+}
+
+void XDanteRouteProcessor::XsetTransmitChannelLabel (XDanteProcessDevice& record, unsigned channel, const juce::String& oldLabel,
+                                                     const juce::String& newLabel, XDanteRequestSlots::Outcome outcome)
+{
+    // The removal of the old label goes first; the outcome follows the last
+    // request made, the one that leaves the channel with its new label.
+    const auto oldText = oldLabel.toStdString();
+    const auto newText = newLabel.toStdString();
+
+    if (oldLabel.isNotEmpty())
+    {
+        const bool sent = xchannelOperation (record, "XsetTransmitChannelLabel", false, channel,
+                                             KAVREL_DANTE_REQUEST_CHANNEL_OPERATION, 10,
+                                             [&] (void* handle, dr_request_id* place)
+                                             {
+                                                 return dr_txchannel_remove_txlabel ((dr_txchannel*) handle,
+                                                                                     XdanteRoutingChannelSubscribeResultHandler,
+                                                                                     place, oldText.c_str());
+                                             }, newLabel.isEmpty() ? outcome : XDanteRequestSlots::Outcome());
+
+        if (! sent)
+        {
+            if (newLabel.isNotEmpty() && outcome)
+                outcome (false);
+
+            return;
+        }
+    }
+
+    if (newLabel.isNotEmpty())
+        xchannelOperation (record, "XsetTransmitChannelLabel", false, channel, KAVREL_DANTE_REQUEST_CHANNEL_OPERATION, 10,
+                           [&] (void* handle, dr_request_id* place)
+                           {
+                               return dr_txchannel_add_txlabel ((dr_txchannel*) handle, XdanteRoutingChannelSubscribeResultHandler,
+                                                                place, newText.c_str(), 1);
+                           }, std::move (outcome));
+}
+
+void XDanteRouteProcessor::XsetDanteUnicastPerformance (XDanteProcessDevice& record, juce::uint64 latencyUs, juce::uint64 framesPerPacket)
+{
     const int index = slots.XtakeSlot (XDanteProcessDeviceList::XrefOf (record), KAVREL_DANTE_REQUEST_CHANNEL_OPERATION, 10);
 
     if (index < 0 || index >= XDanteRequestSlots::C_numSlots)
     {
-        XLogger::Xlog (XLOG_ERROR, "XDanteRouteProcessor->XsetReceiveChannelName: Too many outstanding requests! Abort!");
+        XLogger::Xlog (XLOG_ERROR, "XDanteRouteProcessor->XsetDanteUnicastPerformance: Too many outstanding requests! Abort!");
         return;
     }
 
-    if (record.rxHandles == nullptr)
-    {
-        XLogger::Xlog (XLOG_ERROR, "XDanteRouteProcessor->XsetReceiveChannelName: Error Null channel name");
-        return;
-    }
-
-    const auto result = dr_rxchannel_set_name (record.rxHandles[channel], XdanteRoutingChannelSubscribeResultHandler,
-                                               reinterpret_cast<dr_request_id*> (slots.XidPlace (index)), name);
-
-    if (result != AUD_SUCCESS)
-        XLogger::Xlog (XLOG_ERROR, "XDanteRouteProcessor->XsetReceiveChannelName: Error:" + xDanteRouteProcessorRoutingErrorText (result));
-}
-
-void XDanteRouteProcessor::XsubscribeReceiveChannel (XDanteProcessDevice& record, unsigned channel,
-                                                     const juce::String& txChannel, const juce::String& txDevice)
-{
-    if (channel >= record.numRx || record.rxHandles == nullptr)
-    {
-        XLogger::Xlog (XLOG_ERROR, "XDanteRouteProcessor->XsubscribeReceiveChannel: Channel number :" + juce::String (channel)
-                                       + " over device max rx channels :" + juce::String (record.numRx));
-        return;
-    }
-
-    const int index = slots.XtakeSlot (XDanteProcessDeviceList::XrefOf (record), KAVREL_DANTE_REQUEST_CHANNEL_SUBSCRIBE, 30);
-
-    if (index < 0 || index >= XDanteRequestSlots::C_numSlots)
-    {
-        XLogger::Xlog (XLOG_ERROR, "XDanteRouteProcessor->XsubscribeReceiveChannel: Too many outstanding requests! Abort!");
-        return;
-    }
-
-    const auto device = txDevice.toStdString();
-    const auto source = txChannel.toStdString();
-    const bool clear = txChannel.isEmpty();
-    const auto result = dr_rxchannel_subscribe (record.rxHandles[channel], XdanteRoutingChannelSubscribeResultHandler,
-                                                reinterpret_cast<dr_request_id*> (slots.XidPlace (index)),
-                                                clear ? nullptr : device.c_str(), clear ? nullptr : source.c_str());
+    const auto result = record.routingHandle != nullptr
+                          ? dr_device_set_unicast_performance_us (record.routingHandle, (juce::uint32) juce::jmin (latencyUs, (juce::uint64) 0xFFFFFFFFu),
+                                                                  (juce::uint16) (framesPerPacket & 0xFFFF),
+                                                                  XdanteRoutingChannelOperationResultHandler,
+                                                                  reinterpret_cast<dr_request_id*> (slots.XidPlace (index)))
+                          : (aud_error_t) AUD_ERR_NOTINITIALISED;
 
     if (result != AUD_SUCCESS)
     {
-        XLogger::Xlog (XLOG_ERROR, "XDanteRouteProcessor->XsubscribeReceiveChannel: Error:" + xDanteRouteProcessorRoutingErrorText (result));
+        XLogger::Xlog (XLOG_ERROR, "XDanteRouteProcessor->XsetDanteUnicastPerformance: Error:" + xDanteRouteProcessorRoutingErrorText (result));
         slots.XfreeSlot (index);
     }
+}
+
+bool XDanteRouteProcessor::XsetDanteDeviceName (XDanteProcessDevice& record, const juce::String& newName)
+{
+    const auto text = newName.toStdString();
+    const auto result = record.routingHandle != nullptr ? dr_device_close_rename (record.routingHandle, text.c_str())
+                                                        : (aud_error_t) AUD_ERR_NOTINITIALISED;
+
+    // The kit closed the handle whatever the answer: the record must not use it again.
+    record.routingHandle = nullptr;
+    record.txHandles = nullptr;
+    record.rxHandles = nullptr;
+    record.routingReady = false;
+
+    if (result != AUD_SUCCESS)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XDanteRouteProcessor->XsetDanteDeviceName: Error:" + xDanteRouteProcessorRoutingErrorText (result));
+        return false;
+    }
+
+    return true;
 }
 
 //==============================================================================
@@ -391,16 +524,20 @@ void XDanteRouteProcessor::XexpireRequests()
         if (auto* record = xDanteRouteProcessorResolve (slot.record))
             XdanteTellListeners (listeners, [&] (XDanteProcessorListener& l) { l.XdanteDeviceRequestTimeOutHandler (record, slot.kind); });
     }
+
+    for (auto& slot : expired)
+        if (slot.outcome)
+            slot.outcome (false);
 }
 
 //==============================================================================
-XDanteProcessDevice* XDanteRouteProcessor::xclear (dr_request* id)
+XDanteProcessDevice* XDanteRouteProcessor::xclear (dr_request* id, XDanteRequestSlots::Outcome* outcome)
 {
     if (id == nullptr)
         return nullptr;
 
     bool found = false;
-    const auto ref = slots.XclearOutstandingRequest (id, found);
+    const auto ref = slots.XclearOutstandingRequest (id, found, outcome);
     auto* record = xDanteRouteProcessorResolve (ref);
 
     if (record != nullptr)
@@ -499,7 +636,11 @@ void XDanteRouteProcessor::XdanteRoutingPingResultHandler (dr_device*, dr_reques
 
 void XDanteRouteProcessor::XdanteRoutingChannelSubscribeResultHandler (dr_device*, dr_request* id, aud_error_t result)
 {
-    auto* record = XgetInstance()->xclear (id);
+    XDanteRequestSlots::Outcome outcome;
+    auto* record = XgetInstance()->xclear (id, &outcome);
+
+    if (outcome)
+        outcome (result == AUD_SUCCESS);
 
     if (record == nullptr)
     {
@@ -515,7 +656,11 @@ void XDanteRouteProcessor::XdanteRoutingChannelSubscribeResultHandler (dr_device
 
 void XDanteRouteProcessor::XdanteRoutingChannelOperationResultHandler (dr_device*, dr_request* id, aud_error_t result)
 {
-    auto* record = XgetInstance()->xclear (id);
+    XDanteRequestSlots::Outcome outcome;
+    auto* record = XgetInstance()->xclear (id, &outcome);
+
+    if (outcome)
+        outcome (result == AUD_SUCCESS);
 
     if (record == nullptr)
     {

@@ -54,12 +54,31 @@ public:
     void XupdateReceiveChannelFlow (XDanteProcessDevice& record);
     void XupdatePropertyInfo (XDanteProcessDevice& record);
 
-    void XsetReceiveChannelName (XDanteProcessDevice& record, unsigned channel, const char* name);
+    /** The channel operations of the proxies' commands: each checks the
+        channel against the record's count, takes a slot and hands the request
+        to the kit. outcome, when given, hears whether the device took it
+        (false too for every refusal here, before anything was sent). */
+    void XsetReceiveChannelName (XDanteProcessDevice& record, unsigned channel, const char* name,
+                                 XDanteRequestSlots::Outcome outcome = {});
 
     /** Subscribes receive channel index to txChannel@txDevice, or clears it
         when txChannel is empty. */
     void XsubscribeReceiveChannel (XDanteProcessDevice& record, unsigned channel, const juce::String& txChannel,
-                                   const juce::String& txDevice);
+                                   const juce::String& txDevice, XDanteRequestSlots::Outcome outcome = {});
+    void XsetReceiveChannelMute (XDanteProcessDevice& record, unsigned channel, bool muted, XDanteRequestSlots::Outcome outcome = {});
+    void XsetTransmitChannelMute (XDanteProcessDevice& record, unsigned channel, bool muted, XDanteRequestSlots::Outcome outcome = {});
+    void XsetTransmitChannelEnable (XDanteProcessDevice& record, unsigned channel, bool enabled, XDanteRequestSlots::Outcome outcome = {});
+
+    /** Removes oldLabel (when not empty), then adds newLabel (when not
+        empty), moving it from any other channel that holds it. */
+    void XsetTransmitChannelLabel (XDanteProcessDevice& record, unsigned channel, const juce::String& oldLabel,
+                                   const juce::String& newLabel, XDanteRequestSlots::Outcome outcome = {});
+
+    void XsetDanteUnicastPerformance (XDanteProcessDevice& record, juce::uint64 latencyUs, juce::uint64 framesPerPacket);
+
+    /** Sends the rename and closes the record's routing handle; false when
+        the kit refused it. */
+    bool XsetDanteDeviceName (XDanteProcessDevice& record, const juce::String& newName);
 
     /** The background refresh: at most one component request; false when the
         queue held nothing it could act on. */
@@ -86,7 +105,11 @@ public:
     void xcompareChannels (XDanteProcessDevice& record);
 
 private:
-    XDanteProcessDevice* xclear (dr_request* id);
+    bool xchannelOperation (XDanteProcessDevice& record, const char* operation, bool receive, unsigned channel, int kind,
+                            int limit, const std::function<aud_error_t (void* handle, dr_request** place)>& call,
+                            XDanteRequestSlots::Outcome outcome);
+
+    XDanteProcessDevice* xclear (dr_request* id, XDanteRequestSlots::Outcome* outcome = nullptr);
     void xrequestComponent (XDanteProcessDevice& record, unsigned component, const char* prefix);
 
     struct UpdateEntry

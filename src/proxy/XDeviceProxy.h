@@ -56,12 +56,12 @@ public:
 
     /** The six bytes of the MAC address and the four of the IPv4 address, the
         gateway and the subnet mask (zeros without an identity). */
-    const juce::uint8* XgetDeviceMacAddress() const noexcept;
-    const juce::uint8* XgetDeviceIPAddress() const noexcept;
+    virtual const juce::uint8* XgetDeviceMacAddress() const noexcept;
+    virtual const juce::uint8* XgetDeviceIPAddress() const noexcept;
     const juce::uint8* XgetDeviceSubnetMaskAddress() const noexcept;
     const juce::uint8* XgetDeviceGatewayAddress() const noexcept;
     juce::String XgetDeviceIPAddressString() const;
-    bool XgetDeviceDHCPEnableFlag() const noexcept;
+    virtual bool XgetDeviceDHCPEnableFlag() const noexcept;
 
     /** Sets the identity's addresses: six MAC bytes, four IPv4 bytes; a null
         pointer leaves that address as it was. */

@@ -254,85 +254,9 @@ int XDeviceProxyManager::XgetNumDeviceProxies() const
 //==============================================================================
 namespace
 {
-    XSingletonHolder<XDanteDeviceProxyManager> danteManager;
     XSingletonHolder<XHalvercottDeviceProxyManager> halvercottManager;
 }
 
 XHalvercottDeviceProxyManager* XHalvercottDeviceProxyManager::XgetInstance()  { return halvercottManager.XgetInstance(); }
 void XHalvercottDeviceProxyManager::XdeleteInstance()                          { halvercottManager.XdeleteInstance(); }
 
-XDanteDeviceProxyManager* XDanteDeviceProxyManager::XgetInstance()          { return danteManager.XgetInstance(); }
-void XDanteDeviceProxyManager::XdeleteInstance()                             { danteManager.XdeleteInstance(); }
-
-//==============================================================================
-void XDanteDeviceProxyManager::XdeviceIdentityUpdateHandler (const juce::String& name, const juce::String& vendor,
-                                                             juce::uint64 manufacturerId, const juce::String& productType,
-                                                             juce::uint64 modelId, const juce::String& productVersion)
-{
-    const juce::ScopedLock sl (pendingLock);
-    auto& identity = pendingIdentities[name];
-
-    if (identity == nullptr)
-        identity = std::make_unique<XDanteDeviceID>();
-
-    identity->deviceName = name;
-    identity->danteVendor = vendor;
-    identity->danteManufacturerID = manufacturerId;
-    identity->danteProductType = productType;
-    identity->danteModelID = modelId;
-    identity->danteProductVersion = productVersion;
-}
-
-void XDanteDeviceProxyManager::XdeviceNumberOfDanteIOUpdateHandler (const juce::String& name, int inputs, int outputs)
-{
-    const juce::ScopedLock sl (pendingLock);
-    auto found = pendingIdentities.find (name);
-
-    if (found == pendingIdentities.end())
-        return;
-
-    found->second->danteNumOfInput = inputs;
-    found->second->danteNumOfOutput = outputs;
-}
-
-void XDanteDeviceProxyManager::XdeviceInterfaceUpdateHandler (const juce::String& name, juce::uint64 deviceId, int interfaceCount,
-                                                              int index, const juce::uint8* mac, juce::uint32 ip)
-{
-    const juce::ScopedLock sl (pendingLock);
-    auto found = pendingIdentities.find (name);
-
-    // An interface outside the identity's two slots is a report this layer
-    // cannot hold; it is refused rather than written past the arrays.
-    if (found == pendingIdentities.end() || index < 0 || index >= XDanteDeviceID::C_maxInterfaces
-         || interfaceCount < 0 || interfaceCount > XDanteDeviceID::C_maxInterfaces)
-        return;
-
-    auto& identity = *found->second;
-    identity.deviceID = deviceId;
-    identity.danteNumOfInterface = interfaceCount;
-
-    if (mac != nullptr)
-        std::memcpy (identity.danteMac[index], mac, 6);
-
-    const juce::uint8 address[4] = { (juce::uint8) (ip >> 24), (juce::uint8) (ip >> 16),
-                                     (juce::uint8) (ip >> 8), (juce::uint8) ip };
-    std::memcpy (identity.danteIP[index], address, 4);
-}
-
-void XDanteDeviceProxyManager::XdeviceInterfaceOnlineStatusUpdateHandler (const juce::String& name, juce::uint64 deviceId,
-                                                                          int index, bool online, int)
-{
-    XDanteDeviceID identity;
-
-    {
-        const juce::ScopedLock sl (pendingLock);
-        auto found = pendingIdentities.find (name);
-
-        if (found == pendingIdentities.end() || index < 0 || index >= XDanteDeviceID::C_maxInterfaces)
-            return;
-
-        identity = *found->second;
-    }
-
-    xdeviceInfoReceived (deviceId, identity, online, [] { return new XDanteDeviceID(); });
-}

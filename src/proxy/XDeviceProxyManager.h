@@ -4,7 +4,6 @@
 #include "XProxyListener.h"
 
 #include <base/identities/XDanteDeviceID.h>
-#include <dante/XDanteNetworkListener.h>
 #include <base/core/XListenerList.h>
 #include <network/services/XHalvercottService.h>
 #include <network/services/XServiceListeners.h>
@@ -147,30 +146,7 @@ public:
     void XDeviceInfoReceived (juce::uint64 deviceId, XHalvercottDeviceID* info, bool online) override;
 };
 
-/** The Dante layer reports a device by name first and learns its id with its
-    interfaces, so the identity is gathered by name and becomes a proxy at the
-    first interface report. */
-class XDanteDeviceProxyManager : public XDeviceProxyManager,
-                                 public XDanteNetworkListener
-{
-public:
-    static XDanteDeviceProxyManager* XgetInstance();
-    static void XdeleteInstance();
-
-    void XdeviceIdentityUpdateHandler (const juce::String& name, const juce::String& vendor,
-                                       juce::uint64 manufacturerId, const juce::String& productType,
-                                       juce::uint64 modelId, const juce::String& productVersion) override;
-    void XdeviceNumberOfDanteIOUpdateHandler (const juce::String& name, int inputs, int outputs) override;
-    void XdeviceInterfaceUpdateHandler (const juce::String& name, juce::uint64 deviceId, int interfaceCount,
-                                        int index, const juce::uint8* mac, juce::uint32 ip) override;
-    void XdeviceInterfaceOnlineStatusUpdateHandler (const juce::String& name, juce::uint64 deviceId,
-                                                    int index, bool online, int value) override;
-
-private:
-    juce::CriticalSection pendingLock;
-    std::map<juce::String, std::unique_ptr<XDanteDeviceID>> pendingIdentities;   // by device name
-};
-
+#include "XDanteDeviceProxyManager.h"
 #include "XOstrevinDeviceProxyManager.h"
 #include "XPelmorDeviceProxyManager.h"
 #include "XQB770DeviceProxyManager.h"

@@ -1,4 +1,5 @@
 #include "XPelmorDeviceProxy.h"
+#include "XDanteDeviceProxy.h"
 #include "XDravoDeviceProxy.h"
 #include "XPelmorDSPDeviceProxy.h"
 #include "XHalvercottDSPDeviceProxy.h"
@@ -787,4 +788,5 @@ void XPelmorProxyRegistration::XregisterClasses()
     factory.XregisterClass ("XZNBQuiloDeviceProxy", &xPelmorDeviceProxyMake<XZNBQuiloDeviceProxy>);
     factory.XregisterClass ("XHalvercottDSPDeviceProxy", &xPelmorDeviceProxyMake<XHalvercottDSPDeviceProxy>);
     factory.XregisterClass ("XPelmorWanDeviceProxy", &xPelmorDeviceProxyMake<XPelmorWanDeviceProxy>);
+    factory.XregisterClass ("XDanteDeviceProxy", &xPelmorDeviceProxyMake<XDanteDeviceProxy>);
 }

@@ -310,7 +310,8 @@ public:
     using XPelmorDeviceProxy::XPelmorDeviceProxy;
 };
 
-/** Registers the Pelmor proxy classes with the object factory. */
+/** Registers the device proxy classes the factory makes by kind (the Pelmor
+    family and the Dante device proxy) with the object factory. */
 struct XPelmorProxyRegistration
 {
     static void XregisterClasses();

@@ -501,7 +501,7 @@ bool XPhysicalDeviceManager::XremoveOfflinePhysicalDevice (juce::uint64 deviceId
 
     return askPlain (*XOstrevinDeviceProxyManager::XgetInstance(), "XOstrevinDeviceProxyManager")
         || XPelmorDeviceProxyManager::XgetInstance()->XremoveOfflineProxy (deviceId)
-        || askPlain (*XDanteDeviceProxyManager::XgetInstance(), "XDanteDeviceProxyManager")
+        || XDanteDeviceProxyManager::XgetInstance()->XremoveOfflineProxy (deviceId)
         || askPlain (*XQB770DeviceProxyManager::XgetInstance(), "XQB770DeviceProxyManager");
 }
 

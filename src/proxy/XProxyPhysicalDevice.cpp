@@ -167,6 +167,9 @@ const juce::uint8* XProxyPhysicalDevice::XgetDeviceIPAddress() const
 
 int XProxyPhysicalDevice::XgetNumIOPoints (int kind, int behaviour) const
 {
+    if (auto* dante = dynamic_cast<XDanteDeviceProxy*> (proxy))
+        return dante->XgetNumIOPoints (kind, behaviour);
+
     auto* pelmor = dynamic_cast<XPelmorDeviceProxy*> (proxy);
     return pelmor != nullptr ? pelmor->XgetNumIOPoints (kind, behaviour) : 0;
 }
@@ -370,7 +373,10 @@ bool XProxyPhysicalDevice::xdispatchDante (const juce::String& message)
     if (message == "s")
     {
         for (int i = 0; i < interfaces; ++i)
-            xcallDante (danteStatusListeners, [i] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteInterfaceOnlineStatusChangedHandler (i, false); });
+        {
+            const bool up = XgetDanteProxy() != nullptr && XgetDanteProxy()->interfaceOnline[i];
+            xcallDante (danteStatusListeners, [i, up] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteInterfaceOnlineStatusChangedHandler (i, up); });
+        }
 
         sendChangeMessage();
         return true;
@@ -399,29 +405,33 @@ bool XProxyPhysicalDevice::xdispatchDante (const juce::String& message)
         return true;
     }
 
-    // The Dante proxy of this build keeps no channel tables: the listeners get
-    // the notification with the defaults the Dante getters give and re-read.
+    // The listeners get the value the proxy now holds; upper-case letters
+    // confirm a change this application asked for.
     auto list = [this] (auto&& fn) { xcallDante (danteStatusListeners, fn); };
     const bool upper = letter.length() == 1 && juce::CharacterFunctions::isUpperCase (letter[0]);
+    auto* d = XgetDanteProxy();
+    const bool inRange = channel >= 0 && channel < XDanteDeviceProxy::C_numChannels;
+    const auto c = (size_t) juce::jlimit (0, XDanteDeviceProxy::C_numChannels - 1, channel);
+    auto text = [&] (const juce::StringArray XDanteDeviceProxy::* table) { return d != nullptr && inRange ? (d->*table)[channel] : empty; };
 
     if (letter == "v" || letter == "E")
-        list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteTransmitNameChanged (upper, channel, empty); });
+        list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteTransmitNameChanged (upper, channel, text (&XDanteDeviceProxy::txName)); });
     else if (letter == "w" || letter == "F")
-        list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteTransmitLabelChanged (upper, channel, empty); });
+        list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteTransmitLabelChanged (upper, channel, text (&XDanteDeviceProxy::txLabel)); });
     else if (letter == "x")
-        list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteTransmitSamplingChanged (channel, 0); });
+        list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteTransmitSamplingChanged (channel, d != nullptr && inRange ? d->txSamplingRate[c] : 0); });
     else if (letter == "y" || letter == "G")
-        list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteTransmitMuteChanged (upper, channel, true); });
+        list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteTransmitMuteChanged (upper, channel, d == nullptr || ! inRange || d->txMuted[c]); });
     else if (letter == "z" || letter == "H")
-        list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteTransmitEnabledChanged (upper, channel, false); });
+        list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteTransmitEnabledChanged (upper, channel, d != nullptr && inRange && d->txEnabled[c]); });
     else if (letter == "A" || letter == "I")
-        list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteReceiveNameChanged (letter == "I", channel, empty); });
+        list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteReceiveNameChanged (letter == "I", channel, text (&XDanteDeviceProxy::rxName)); });
     else if (letter == "B")
-        list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteReceiveSamplingChanged (channel, 0); });
+        list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteReceiveSamplingChanged (channel, d != nullptr && inRange ? d->rxSamplingRate[c] : 0); });
     else if (letter == "C" || letter == "J")
-        list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteReceiveMuteChanged (letter == "J", channel, true); });
+        list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteReceiveMuteChanged (letter == "J", channel, d == nullptr || ! inRange || d->rxMuted[c]); });
     else if (letter == "D" || letter == "K")
-        list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteReceiveConnectionChanged (letter == "K", channel, empty); });
+        list ([&] (XPhysicalDanteDeviceStatusListener& l) { l.XdeviceDanteReceiveConnectionChanged (letter == "K", channel, text (&XDanteDeviceProxy::rxConnection)); });
     else
         return false;
 
@@ -429,6 +439,72 @@ bool XProxyPhysicalDevice::xdispatchDante (const juce::String& message)
 }
 
 //==============================================================================
+XDanteDeviceProxy* XProxyPhysicalDevice::XgetDanteProxy() const
+{
+    return dynamic_cast<XDanteDeviceProxy*> (XgetDanteSource());
+}
+
+const juce::StringArray* XProxyPhysicalDevice::XgetDanteReceiveChannelNames() const
+{
+    auto* d = XgetDanteProxy();
+    return d != nullptr ? &d->rxName : nullptr;
+}
+
+const juce::StringArray* XProxyPhysicalDevice::XgetDanteTransmitChannelNames() const
+{
+    auto* d = XgetDanteProxy();
+    return d != nullptr ? &d->txName : nullptr;
+}
+
+const juce::StringArray* XProxyPhysicalDevice::XgetDanteTransmitChannelLabels() const
+{
+    auto* d = XgetDanteProxy();
+    return d != nullptr ? &d->txLabel : nullptr;
+}
+
+const juce::StringArray* XProxyPhysicalDevice::XgetDanteReceiveConnectionNames() const
+{
+    auto* d = XgetDanteProxy();
+    return d != nullptr ? &d->rxConnection : nullptr;
+}
+
+void XProxyPhysicalDevice::XconfigSetDeviceTransmitChannelMute (int channel, bool mute)
+{
+    if (auto* d = XgetDanteProxy())
+        d->XconfigSetDeviceTransmitChannelMute ((unsigned) channel, mute);
+}
+
+void XProxyPhysicalDevice::XconfigSetDeviceTransmitChannelLabel (int channel, const juce::String& label)
+{
+    if (auto* d = XgetDanteProxy())
+        d->XconfigSetDeviceTransmitChannelLabel ((unsigned) channel, label);
+}
+
+void XProxyPhysicalDevice::XconfigSetDeviceReceiveChannelName (int channel, const juce::String& name)
+{
+    if (auto* d = XgetDanteProxy())
+        d->XconfigSetDeviceReceiveChannelName ((unsigned) channel, name);
+}
+
+void XProxyPhysicalDevice::XconfigConnectDeviceReceiveChannel (juce::uint32 channel, const juce::String& transmitChannel,
+                                                               const juce::String& transmitDevice)
+{
+    if (auto* d = XgetDanteProxy())
+        d->XconfigConnectDeviceReceiveChannel (channel, transmitDevice, transmitChannel);
+}
+
+void XProxyPhysicalDevice::XconfigClearDeviceReceiveChannel (int channel)
+{
+    if (auto* d = XgetDanteProxy())
+        d->XconfigClearDeviceReceiveChannel ((unsigned) channel);
+}
+
+void XProxyPhysicalDevice::XconfigDeviceUnicastPerformance (juce::uint64 latency, juce::uint64 framesPerPacket)
+{
+    if (auto* d = XgetDanteProxy())
+        d->XconfigDeviceUnicastPerformance (latency, framesPerPacket);
+}
+
 XDeviceProxy* XProxyPhysicalDevice::XgetDanteSource() const
 {
     if (objectID == xProxyPhysicalDeviceDanteClass)

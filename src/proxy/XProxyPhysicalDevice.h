@@ -1,6 +1,6 @@
 #pragma once
 
-#include "XDeviceProxy.h"
+#include "XDanteDeviceProxy.h"
 
 #include <base/identities/XDanteDeviceID.h>
 #include <model/component/XNamedComponent.h>
@@ -131,21 +131,27 @@ public:
     int XgetDanteNumOfInterface() const override;
     int XgetDanteNumOfInput() const override;
     int XgetDanteNumOfOutput() const override;
-    const juce::StringArray* XgetDanteReceiveChannelNames() const override     { return nullptr; }
-    const juce::StringArray* XgetDanteTransmitChannelNames() const override    { return nullptr; }
-    const juce::StringArray* XgetDanteTransmitChannelLabels() const override   { return nullptr; }
+    const juce::StringArray* XgetDanteReceiveChannelNames() const override;
+    const juce::StringArray* XgetDanteTransmitChannelNames() const override;
+    const juce::StringArray* XgetDanteTransmitChannelLabels() const override;
+    const juce::StringArray* XgetDanteReceiveConnectionNames() const override;
     const juce::uint8* XgetDanteDeviceIp (int interface) const override;
     const juce::uint8* XgetDanteDeviceSubnetMask (int interface) const override;
     const juce::uint8* XgetDanteDeviceGateway (int interface) const override;
     int XgetDanteDeviceDHCP (int interface) const override;
 
-    // The Dante layer of this build takes no commands: these reach nothing.
-    void XconfigSetDeviceTransmitChannelMute (int, bool) override {}
-    void XconfigSetDeviceTransmitChannelLabel (int, const juce::String&) override {}
-    void XconfigSetDeviceReceiveChannelName (int, const juce::String&) override {}
-    void XconfigConnectDeviceReceiveChannel (juce::uint32, const juce::String&, const juce::String&) override {}
-    void XconfigClearDeviceReceiveChannel (int) override {}
-    void XconfigDeviceUnicastPerformance (juce::uint64, juce::uint64) override {}
+    /** Handed to the Dante proxy, which checks the channel numbers; nothing
+        happens without one. */
+    void XconfigSetDeviceTransmitChannelMute (int channel, bool mute) override;
+    void XconfigSetDeviceTransmitChannelLabel (int channel, const juce::String& label) override;
+    void XconfigSetDeviceReceiveChannelName (int channel, const juce::String& name) override;
+    void XconfigConnectDeviceReceiveChannel (juce::uint32 channel, const juce::String& transmitChannel,
+                                             const juce::String& transmitDevice) override;
+    void XconfigClearDeviceReceiveChannel (int channel) override;
+    void XconfigDeviceUnicastPerformance (juce::uint64 latency, juce::uint64 framesPerPacket) override;
+
+    /** The Dante source as the Dante proxy it is, or null. */
+    XDanteDeviceProxy* XgetDanteProxy() const;
 
     /** The Dante source: the own proxy when this is a Dante device (320007),
         else the auxiliary proxy. */

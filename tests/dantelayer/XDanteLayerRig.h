@@ -32,12 +32,14 @@ public:
         return "dante-" + juce::String (i).paddedLeft ('0', 2).toStdString();
     }
 
-    void addDevices (int count, int channels, bool conmonService)
+    /** profile: the line of devsim's routing profiles the devices take (2
+        offers 128 channels each way, the others 64). */
+    void addDevices (int count, int channels, bool conmonService, int profile = 0)
     {
         for (int i = 1; i <= count; ++i)
         {
             const auto name = deviceName (i);
-            sims.push_back (std::make_unique<DanteRoutingSim> (name, channels));
+            sims.push_back (std::make_unique<DanteRoutingSim> (name, channels, "2.7.41", profile));
 
             DanteDnsSdFake::Instance arc;
             arc.type = "_netaudio-arc._udp.";

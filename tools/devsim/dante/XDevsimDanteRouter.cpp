@@ -382,6 +382,21 @@ std::vector<std::uint8_t> XDevsimDanteRouter::answer (const std::uint8_t* data, 
 
     const int txCount = (int) tx.size();
     const int rxCount = (int) rx.size();
+
+    switch (opcode)
+    {
+        case 0x2011: case 0x2020: case 0x2021: case 0x2030: case 0x2031:
+        case 0x3001: case 0x3010: case 0x3014: case 0x3030: case 0x3031:
+            if (knobs.refuse > 0)
+            {
+                --knobs.refuse;
+                return status (xDevsimStatusInvalid);
+            }
+            break;
+
+        default:
+            break;
+    }
     const std::size_t split = (std::size_t) std::max (0, knobs.split);
     const std::vector<std::uint16_t> propertyKeys { 0x8204, 0x8205, 0x0210, 0x0211, 0x8301, 0x8302, 0x8306, 0x8304,
                                                     0x0310, 0x0311, 0x0303, 0x8021, 0x00F0, 0x0022, 0x0201, 0x8060 };

@@ -55,6 +55,7 @@ public:
         int split = 0;              ///< most entries per list response (0: as many as fit)
         bool otherPort = false;     ///< read by the family: answer from another port
         int slowMs = 0;             ///< read by the family: delay before each answer
+        int refuse = 0;             ///< change requests answered with an error, counted down
     };
 
     Knobs knobs;

@@ -311,8 +311,8 @@ std::string XDevsimDanteRouting::control (const std::vector<std::string>& words)
             else if (name == "capchange" && xDevsimDanteRoutingFlag (value, flag))
                 d->router.changeCapabilities();
             else if (XDevsimText::number (value, n) && n >= 0 && n <= 100000
-                     && (name == "drop" || name == "split" || name == "slow"))
-                (name == "drop" ? k.drop : name == "split" ? k.split : k.slowMs) = (int) n;
+                     && (name == "drop" || name == "split" || name == "slow" || name == "refuse"))
+                (name == "drop" ? k.drop : name == "split" ? k.split : name == "refuse" ? k.refuse : k.slowMs) = (int) n;
             else
                 return "error bad knob";
         }

@@ -1,0 +1,289 @@
+#include "XDanteProxyTestRecorders.h"
+
+#include <KavrelTestSupport.h>
+
+#include <dante/XDanteBase.h>
+#include <dante/kit/conmon_audinate.h>
+#include <proxy/XDeviceProxyManager.h>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    /** A fresh manager on the message thread with a listener on both lists, and
+        the commands' requests caught instead of posted to a Dante thread. */
+    class XDanteDeviceProxyTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            manager = announcements.freshManager();
+            XDanteDeviceProxy::XsetRequestPoster ([this] (std::function<void()> job) { posted.push_back (std::move (job)); return true; });
+        }
+
+        void TearDown() override
+        {
+            XDanteDeviceProxy::XsetRequestPoster ({});
+
+            if (listened != nullptr)
+                listened->removeActionListener (&letters);
+
+            XDanteDeviceProxyManager::XdeleteInstance();
+        }
+
+        /** Identity, channel counts and interface 0 (online): an announced proxy. */
+        XDanteDeviceProxy* makeDevice (const juce::String& name, juce::uint64 id, int inputs = 8, int outputs = 8)
+        {
+            const juce::uint8 mac[6] = { 0x02, 0, 0, 0, 0, (juce::uint8) id };
+            manager->XdeviceIdentityUpdateHandler (name, "Kavrel", 7, "KV8", 9, "1.0");
+            manager->XdeviceNumberOfDanteIOUpdateHandler (name, inputs, outputs);
+            manager->XdeviceInterfaceUpdateHandler (name, id, 1, 0, mac, 0x0A000001);
+            manager->XdeviceInterfaceOnlineStatusUpdateHandler (name, id, 0, true, 1000);
+            auto* proxy = manager->XfindDeviceProxy (name);
+
+            if (proxy != nullptr && listened == nullptr)
+            {
+                listened = proxy;
+                proxy->addActionListener (&letters);
+            }
+
+            return proxy;
+        }
+
+        XDanteDeviceProxyManager* manager = nullptr;
+        XDanteDeviceProxy* listened = nullptr;
+        XDanteProxyTestLetters letters;
+        XDanteProxyTestAnnouncements announcements;
+        std::vector<std::function<void()>> posted;
+    };
+}
+
+//==============================================================================
+TEST_F (XDanteDeviceProxyTest, EveryHandlerSendsTheLetterOfItsActionType)
+{
+    for (int i = 0; i < XPROXY_ACTION_COUNT; ++i)
+        EXPECT_EQ (XBaseProxy::C_actionText[i], juce::String::charToString ((juce::juce_wchar) (i < 26 ? 'a' + i : 'A' + i - 26))) << i;
+
+    auto* proxy = makeDevice ("Stage-Box", 0x020000000005);
+    ASSERT_NE (proxy, nullptr);
+    letters.drain();
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> report;
+        juce::StringArray expected;
+    };
+
+    const juce::uint8 mac[6] = { 0x02, 0, 0, 0, 0, 6 };
+    const std::vector<Case> cases {
+        { "offline",   [&] { manager->XdeviceOnlineStatusUpdateHandler ("Stage-Box", false); }, { "q", "b" } },
+        { "identity",  [&] { manager->XdeviceIdentityUpdateHandler ("Stage-Box", "Kavrel", 7, "KV8", 9, "1.1"); }, { "p" } },
+        { "interface", [&] { manager->XdeviceInterfaceUpdateHandler ("Stage-Box", 0x020000000005, 2, 1, mac, 0x0A000002); }, { "r", "t" } },
+        { "link",      [&] { manager->XdeviceInterfaceOnlineStatusUpdateHandler ("Stage-Box", 0x020000000005, 1, true, 100); }, { "s", "q", "b" } },
+        { "detail",    [&] { manager->XdeviceInterfaceDetailUpdateHandler ("Stage-Box", 0, 0xFFFFFF00, 0x0A0000FE, 0x0A000001, true); }, { "t" } },
+        { "version",   [&] { manager->XdeviceVersionUpdateHandler ("Stage-Box", "Brooklyn", "4.1", "1.2", 3); }, { "t" } },
+        { "rate",      [&] { manager->XdeviceSamplingRateUpdateHandler ("Stage-Box", 48000, { 44100, 48000 }); }, { "t" } },
+        { "encoding",  [&] { manager->XdeviceEncodingUpdateHandler ("Stage-Box", 24, { 16, 24 }); }, { "t" } },
+        { "servo",     [&] { manager->XdeviceClockingDetailUpdateHandler ("Stage-Box", 2, true, 4, 9, 1); }, { "M" } },
+        { "port",      [&] { manager->XdeviceClockingStateUpdateHandler ("Stage-Box", 0, 4); }, { "M" } },
+        { "stats",     [&] { manager->XdeviceIfstatUpdateHandler ("Stage-Box", 1, ((juce::uint64) 64 << 32) | 2, 0, 1); }, { "N@1" } },
+        { "latency",   [&] { manager->XdeviceUnicastLatencyUpdateHandler ("Stage-Box", 1000, 16, 250); }, { "L" } },
+        { "io",        [&] { manager->XdeviceNumberOfDanteIOUpdateHandler ("Stage-Box", 16, 8); }, { "u" } },
+        { "txname",    [&] { manager->XdeviceDanteTransmitChannelNameChangedHandler ("Stage-Box", 2, "Out 3", "Vox"); }, { "v@2", "w@2" } },
+        { "txinfo",    [&] { manager->XdeviceDanteTransmitChannelInfoChangedHandler ("Stage-Box", 2, 48000, true, false); }, { "x@2", "z@2", "y@2" } },
+        { "rxname",    [&] { manager->XdeviceDanteReceiveChannelNameChangedHandler ("Stage-Box", 4, "In 5"); }, { "A@4" } },
+        { "rxsub",     [&] { manager->XdeviceDanteReceiveChannelConnectionChangedHandler ("Stage-Box", 4, "Out 3@Desk"); }, { "D@4" } },
+        { "rxinfo",    [&] { manager->XdeviceDanteReceiveChannelInfoChangedHandler ("Stage-Box", 4, 48000, false); }, { "B@4", "C@4" } },
+        { "repeat",    [&] { manager->XdeviceDanteReceiveChannelInfoChangedHandler ("Stage-Box", 4, 48000, false); }, {} },
+    };
+
+    for (auto& c : cases)
+    {
+        c.report();
+        EXPECT_EQ (letters.drain(), c.expected) << c.what;
+    }
+
+    EXPECT_EQ (proxy->XgetDanteReceiveConnectionName (4), "Out 3@Desk");
+    EXPECT_EQ (proxy->txUtilisation[1], 64u);
+    EXPECT_EQ (proxy->txErrors[1], 2u);
+    EXPECT_EQ (proxy->clockStateName[0], juce::String (conmon_audinate_port_state_string (4)));
+    EXPECT_EQ (proxy->XgetDanteIdentity()->danteSubnetMask[0][3], 0);
+    EXPECT_EQ (proxy->XgetDanteIdentity()->danteSubnetMask[0][2], 255);
+}
+
+TEST_F (XDanteDeviceProxyTest, AProxyIsAnnouncedOnceWithItsRealIdAndFoundByAnyCaseOfItsName)
+{
+    XLogCapture log (XLOG_DEBUG);
+
+    // Counts before the identity: nobody has the name yet, logged.
+    manager->XdeviceNumberOfDanteIOUpdateHandler ("Amp-1", 4, 4);
+    EXPECT_TRUE (log.contains ("XDanteDeviceProxyManager->XdeviceNumberOfDanteIOUpdateHandler: Cannot find device Proxy: Amp-1"));
+
+    manager->XdeviceOnlineStatusUpdateHandler ("Amp-1", true);
+    auto* proxy = manager->XfindDeviceProxy ("AMP-1");
+    ASSERT_NE (proxy, nullptr);
+    const auto provisionalId = proxy->XgetDeviceID()->deviceID;
+    EXPECT_GE (provisionalId, XDanteDeviceProxyManager::C_firstProvisionalID);
+    EXPECT_EQ (manager->XgetNumProvisionalProxies(), 1);
+
+    manager->XdeviceIdentityUpdateHandler ("Amp-1", "Kavrel", 7, "KV8", 9, "1.0");
+    manager->XdeviceNumberOfDanteIOUpdateHandler ("Amp-1", 4, 2);
+    EXPECT_TRUE (announcements.added.isEmpty()) << "not before the real id";
+
+    const juce::uint8 mac[6] = { 0x02, 0, 0, 0, 0, 9 };
+    manager->XdeviceInterfaceUpdateHandler ("amp-1", 0x020000000009, 1, 0, mac, 0xC0A80105);
+    EXPECT_EQ (announcements.added, juce::StringArray ({ "Amp-1" }));
+    EXPECT_EQ (manager->XgetDeviceProxy (0x020000000009), proxy);
+    EXPECT_EQ (manager->XgetNumProvisionalProxies(), 0);
+    EXPECT_EQ (proxy->XgetNumIOPoints (2, 0), 4);
+    EXPECT_EQ (proxy->XgetNumIOPoints (2, 1), 2);
+    EXPECT_EQ (proxy->XgetNumIOPoints (2, 2), 0);
+    EXPECT_EQ (proxy->XgetDeviceIPAddress()[0], 192);
+    EXPECT_EQ (proxy->XgetDeviceIPAddress()[3], 5);
+
+    manager->XdeviceOnlineStatusUpdateHandler ("Amp-1", true);
+    manager->XdeviceIdentityUpdateHandler ("Amp-1", "Kavrel", 7, "KV8", 9, "1.1");
+    EXPECT_EQ (announcements.added.size(), 1);
+
+    // The next provisional id is the one given back.
+    manager->XdeviceOnlineStatusUpdateHandler ("Amp-2", true);
+    EXPECT_EQ (manager->XfindDeviceProxy ("Amp-2")->XgetDeviceID()->deviceID, provisionalId);
+
+    // A rename keeps the proxy: the same id under another name.
+    manager->XdeviceInterfaceUpdateHandler ("Amp-Lobby", 0x020000000009, 1, 0, mac, 0xC0A80105);
+    EXPECT_EQ (manager->XfindDeviceProxy ("Amp-Lobby"), proxy);
+    EXPECT_EQ (manager->XfindDeviceProxy ("Amp-1"), nullptr);
+    EXPECT_EQ (proxy->XgetDeviceName(), "Amp-Lobby");
+
+    // Online proxies stay; offline ones go, told to the listeners.
+    EXPECT_FALSE (manager->XremoveOfflineProxy (0x020000000009));
+    EXPECT_TRUE (log.contains ("XDanteDeviceProxyManager::XremoveOfflineProxy: Device is ONLINE! Device ID:"));
+    manager->XdeviceOnlineStatusUpdateHandler ("Amp-Lobby", false);
+    EXPECT_TRUE (manager->XremoveOfflineProxy (0x020000000009));
+    EXPECT_EQ (announcements.removed, juce::StringArray ({ "Amp-Lobby" }));
+    EXPECT_EQ (manager->XfindDeviceProxy ("Amp-Lobby"), nullptr);
+}
+
+TEST_F (XDanteDeviceProxyTest, ReportsConfirmPendingValuesAndRefuseChannelsOutsideTheTables)
+{
+    XLogCapture log (XLOG_DEBUG);
+    auto* proxy = makeDevice ("Desk", 0x020000000001);
+    ASSERT_NE (proxy, nullptr);
+    letters.drain();
+
+    proxy->XconfigConnectDeviceReceiveChannel (3, "Stage", "Out 1");
+    EXPECT_EQ (proxy->XgetDanteReceiveConnectionName (3), "Out 1@Stage");
+    EXPECT_EQ (proxy->pending[3], XDanteDeviceProxy::pendingRxConnect);
+    EXPECT_EQ (posted.size(), 1u);
+
+    // The same source again sends nothing.
+    proxy->XconfigConnectDeviceReceiveChannel (3, "Stage", "Out 1");
+    EXPECT_EQ (posted.size(), 1u);
+
+    manager->XdeviceDanteReceiveChannelConnectionChangedHandler ("Desk", 3, "Out 1@Stage");
+    EXPECT_EQ (letters.drain(), juce::StringArray ({ "K@3" }));
+    EXPECT_EQ (proxy->pending[3], 0);
+    manager->XdeviceDanteReceiveChannelConnectionChangedHandler ("Desk", 3, "Out 1@Stage");
+    EXPECT_TRUE (letters.drain().isEmpty());
+
+    proxy->XconfigConnectDeviceReceiveChannel (5, "Stage", "Out 2");
+    manager->XdeviceDanteReceiveChannelConnectionChangedHandler ("Desk", 5, "Out 9@Stage");
+    EXPECT_EQ (letters.drain(), juce::StringArray ({ "D@5" }));
+    EXPECT_EQ (proxy->pending[5], XDanteDeviceProxy::pendingRxConnect) << "only the same value confirms";
+
+    // Outside the 128 channels: refused with the reason, no table touched.
+    const auto before = posted.size();
+
+    for (unsigned channel : { 128u, 1000u, 0xFFFFFFFFu })
+    {
+        proxy->XconfigConnectDeviceReceiveChannel (channel, "Stage", "Out 1");
+        proxy->XconfigSetDeviceReceiveChannelName (channel, "x");
+        proxy->XconfigSetDeviceTransmitChannelMute (channel, false);
+        proxy->XconfigSetDeviceTransmitChannelLabel (channel, "x");
+    }
+
+    EXPECT_EQ (posted.size(), before);
+    EXPECT_TRUE (log.contains ("XDanteDeviceProxy->XconfigConnectDeviceReceiveChannel: Channel number 128 is outside the 128 Dante channels. Refused"));
+
+    manager->XdeviceDanteReceiveChannelNameChangedHandler ("Desk", 128, "x");
+    EXPECT_TRUE (log.contains ("XDanteDeviceProxy->XdeviceDanteReceiveChannelNameChanged: Invalid Out Channel 128"));
+    manager->XdeviceDanteReceiveChannelNameChangedHandler ("Desk", 127, "Last");
+    EXPECT_EQ (proxy->rxName[127], "Last");
+
+    // Getters check against the device's own counts.
+    EXPECT_EQ (proxy->XgetDanteTransmitChannelName (8), juce::String());
+    EXPECT_TRUE (log.contains ("XDanteDeviceProxy->XgetDanteTransmitChannelName: Invalid Output Channel Number 8"));
+    EXPECT_TRUE (proxy->XgetDanteReceiveChannelMuteState (-1));
+    EXPECT_EQ (proxy->XgetDanteDeviceIp (2), nullptr);
+    EXPECT_TRUE (log.contains ("XDanteDeviceProxy->XgetDanteDeviceIp: Invalid interface Number 2"));
+}
+
+TEST_F (XDanteDeviceProxyTest, ARefusedRequestPutsThePreviousValueBackAndSendsItsLetterAgain)
+{
+    XLogCapture log (XLOG_DEBUG);
+    auto* proxy = makeDevice ("Desk", 0x020000000001);
+    ASSERT_NE (proxy, nullptr);
+    manager->XdeviceDanteReceiveChannelConnectionChangedHandler ("Desk", 2, "Out 1@Stage");
+    manager->XdeviceDanteTransmitChannelInfoChangedHandler ("Desk", 1, 48000, true, true);
+    letters.drain();
+
+    proxy->XconfigConnectDeviceReceiveChannel (2, "Stage", "Out 7");
+    proxy->XconfigSetDeviceTransmitChannelMute (1, false);
+    proxy->XconfigSetDeviceReceiveChannelName (0, "Talkback");
+    ASSERT_EQ (posted.size(), 3u);
+    EXPECT_FALSE (proxy->txMuted[1]);
+
+    // No Dante record of the name: each request is refused on the Dante side.
+    for (auto& job : posted)
+        job();
+
+    EXPECT_EQ (letters.drain(), juce::StringArray ({ "D@2", "y@1", "A@0" }));
+    EXPECT_EQ (proxy->XgetDanteReceiveConnectionName (2), "Out 1@Stage");
+    EXPECT_TRUE (proxy->txMuted[1]);
+    EXPECT_EQ (proxy->rxName[0], juce::String());
+    EXPECT_EQ (proxy->pending[2] | proxy->pending[1] | proxy->pending[0], 0);
+    EXPECT_TRUE (log.contains ("XDanteBase::XconfigConnectDeviceReceiveChannel: Cannot obtain destination device :Desk Or Channel Number:2"));
+}
+
+TEST_F (XDanteDeviceProxyTest, AnAddressThatWouldTakeTheDeviceOffTheNetworkIsRefusedBeforeSending)
+{
+    XLogCapture log (XLOG_DEBUG);
+    auto* proxy = makeDevice ("Desk", 0x020000000001);
+    ASSERT_NE (proxy, nullptr);
+
+    const auto ip = [] (int a, int b, int c, int d) { return (int) (((juce::uint32) a << 24) | ((juce::uint32) b << 16) | ((juce::uint32) c << 8) | (juce::uint32) d); };
+
+    struct Case { int address, mask; bool sent; };
+    const Case cases[] {
+        { ip (224, 0, 0, 5),    ip (255, 255, 255, 0), false },
+        { ip (10, 0, 0, 5),     ip (255, 0, 255, 0),   false },
+        { ip (0, 0, 0, 0),      ip (255, 255, 255, 0), false },
+        { ip (127, 0, 0, 1),    ip (255, 0, 0, 0),     false },
+        { ip (255, 255, 255, 255), ip (255, 255, 255, 0), false },
+        { ip (10, 0, 0, 255),   ip (255, 255, 255, 0), false },
+        { ip (10, 0, 0, 5),     ip (255, 255, 255, 0), true },
+        { ip (172, 16, 4, 20),  ip (255, 255, 252, 0), true },
+    };
+
+    for (auto& c : cases)
+    {
+        posted.clear();
+        proxy->XconfigDeviceInterfaceStatic (0, c.address, c.mask, ip (10, 0, 0, 1), ip (10, 0, 0, 1));
+        EXPECT_EQ (posted.size(), c.sent ? 1u : 0u) << juce::String::toHexString (c.address) << "/" << juce::String::toHexString (c.mask);
+    }
+
+    EXPECT_TRUE (log.contains ("XDanteDeviceProxy->XconfigDeviceInterfaceStatic: Address 224.0.0.5 with mask 255.255.255.0 is not a unicast host address"));
+    EXPECT_TRUE (log.contains ("with mask 255.0.255.0 is not"));
+    EXPECT_TRUE (log.contains ("XDanteDeviceProxy->XconfigDeviceInterfaceStatic: Gateway 10.0.0.1 is outside the subnet of 172.16.4.20/255.255.252.0"));
+
+    // Without an identity every command says so and does nothing.
+    XDanteDeviceProxy bare (nullptr);
+    posted.clear();
+    bare.XconfigDeviceSamplingRate (48000);
+    bare.XconfigConnectDeviceReceiveChannel (0, "a", "b");
+    EXPECT_TRUE (posted.empty());
+    EXPECT_TRUE (log.contains ("XDanteDeviceProxy->XconfigDeviceSamplingRate: Error getting Dante Device name."));
+    EXPECT_EQ (bare.XgetDanteNumOfInput(), 0);
+    EXPECT_EQ (bare.XgetDeviceMacAddress()[0], 0);
+}

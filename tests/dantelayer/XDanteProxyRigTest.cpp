@@ -1,0 +1,213 @@
+#include "XDanteLayerRig.h"
+#include "XDanteProxyTestRecorders.h"
+
+#include <KavrelTestSupport.h>
+#include <proxy/XDeviceProxyManager.h>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    /** The rig with the real proxy manager listening, on this thread as the
+        message thread. */
+    class XDanteProxyRigTest : public ::testing::Test, public XDanteLayerRig
+    {
+    protected:
+        void SetUp() override
+        {
+            manager = announcements.freshManager();
+            XDanteBase::XgetInstance()->XaddNetworkListener (manager);
+        }
+
+        void TearDown() override
+        {
+            for (auto& held : listened)
+                if (auto* p = manager->XfindDeviceProxy (held))
+                    p->removeActionListener (&letters);
+
+            stopLayer();
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+            XDanteDeviceProxyManager::XdeleteInstance();
+        }
+
+        /** Waits while the message loop runs. */
+        template <typename Condition>
+        static bool pumpUntil (Condition condition, double seconds)
+        {
+            const auto end = juce::Time::getMillisecondCounterHiRes() + seconds * 1000.0;
+
+            while (! condition())
+            {
+                if (juce::Time::getMillisecondCounterHiRes() > end)
+                    return false;
+
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+            }
+
+            return true;
+        }
+
+        XDanteDeviceProxy* follow (const juce::String& name)
+        {
+            auto* p = manager->XfindDeviceProxy (name);
+
+            if (p != nullptr)
+            {
+                p->addActionListener (&letters);
+                listened.add (name);
+            }
+
+            return p;
+        }
+
+        bool lettersHave (const juce::String& letter) const   { return letters.letters.contains (letter); }
+
+        /** Devices found, reported and announced. */
+        void bringUp (int count, int channels, int profile = 0)
+        {
+            addDevices (count, channels, true, profile);
+            ASSERT_TRUE (startStandIn());
+            ASSERT_TRUE (startLayer());
+            ASSERT_TRUE (pumpUntil ([&] { return records() == count; }, 20)) << records();
+            XLogCapture log (XLOG_DEBUG);
+            ASSERT_TRUE (pumpUntil ([&] { return log.contains ("Conmon Global status registration successful.")
+                                              || XDanteConmonProcessor::XgetInstance()->XisConnected(); }, 10));
+
+            for (int i = 1; i <= count; ++i)
+                sendStatus (i);
+
+            ASSERT_TRUE (pumpUntil ([&]
+            {
+                if (announcements.added.size() < count)
+                    return false;
+
+                for (int i = 1; i <= count; ++i)
+                {
+                    auto* p = manager->XfindDeviceProxy (deviceName (i));
+
+                    if (p == nullptr || p->XgetDanteReceiveChannelName (channels - 1).isEmpty() || ! p->XisOnline())
+                        return false;
+                }
+
+                return true;
+            }, 40)) << announcements.added.size() << " announced";
+        }
+
+        XDanteDeviceProxyManager* manager = nullptr;
+        XDanteProxyTestAnnouncements announcements;
+        XDanteProxyTestLetters letters;
+        juce::StringArray listened;
+    };
+}
+
+//==============================================================================
+TEST_F (XDanteProxyRigTest, EveryDeviceIsAnnouncedOnceWithItsStateAndLeavesOffline)
+{
+    constexpr int count = 8;
+    bringUp (count, 4);
+
+    for (int i = 1; i <= count; ++i)
+    {
+        const juce::String name (deviceName (i));
+        auto* p = manager->XfindDeviceProxy (name);
+        ASSERT_NE (p, nullptr) << name;
+        auto* id = p->XgetDanteIdentity();
+        EXPECT_EQ (id->deviceID, (juce::uint64) 0x020000000000LL + (juce::uint64) i) << name;
+        EXPECT_EQ (manager->XgetDeviceProxy (id->deviceID), p);
+        EXPECT_EQ (id->danteVendor, "Kavrel") << name;
+        EXPECT_EQ (p->XgetDanteNumOfInput(), 4);
+        EXPECT_EQ (p->XgetDanteNumOfOutput(), 4);
+        EXPECT_EQ (p->XgetDanteNumOfInterface(), 1);
+        EXPECT_EQ (p->XgetDeviceMacAddress()[5], (juce::uint8) i);
+        EXPECT_EQ (p->XgetDeviceIPAddress()[0], 127);
+        EXPECT_EQ (id->danteSRate, 48000u);
+        EXPECT_EQ (p->clockServoState, 4);
+        EXPECT_TRUE (p->XgetDanteTransmitChannelName (0).isNotEmpty());
+        EXPECT_EQ (p->deviceOnlineStatus, 1);
+    }
+
+    EXPECT_EQ (manager->XgetNumProvisionalProxies(), 0);
+    pumpUntil ([] { return false; }, 1.0);
+    EXPECT_EQ (announcements.added.size(), count) << "each device once";
+
+    // A goodbye takes the device offline; the user's removal then drops it.
+    dns.withdraw ("_netaudio-arc._udp.", deviceName (count), if_nametoindex ("lo"));
+    dns.withdraw ("_netaudio-cmc._udp.", deviceName (count), if_nametoindex ("lo"));
+    auto* leaving = manager->XfindDeviceProxy (deviceName (count));
+    ASSERT_TRUE (pumpUntil ([&] { return ! leaving->XisOnline(); }, 15));
+    const auto leavingId = leaving->XgetDeviceID()->deviceID;
+    EXPECT_TRUE (manager->XremoveOfflineProxy (leavingId));
+    EXPECT_EQ (announcements.removed, juce::StringArray ({ juce::String (deviceName (count)) }));
+}
+
+TEST_F (XDanteProxyRigTest, ChannelCommandsReachTheDeviceAndComeBackConfirmedOrReverted)
+{
+    bringUp (2, 4);
+    auto* desk = follow ("dante-01");
+    auto* stage = manager->XfindDeviceProxy ("dante-02");
+    ASSERT_NE (desk, nullptr);
+    ASSERT_NE (stage, nullptr);
+    const auto source = stage->XgetDanteTransmitChannelName (1);
+    const auto wanted = (source + "@dante-02").toStdString();
+    auto at = [&] (auto f) { return sims[0]->with (f); };
+
+    // Subscribe from the message thread: devsim holds it, the change notice
+    // brings it back, the proxy confirms it.
+    desk->XconfigConnectDeviceReceiveChannel (2, "dante-02", source);
+    ASSERT_TRUE (pumpUntil ([&] { return at ([] (XDevsimDanteRouter& r) { return r.subscription (3); }) == wanted; }, 10));
+    relay ("dante-01", XDanteStatusBody::change (0x0102));
+    EXPECT_TRUE (pumpUntil ([&] { return lettersHave ("K@2"); }, 10)) << letters.letters.joinIntoString (" ");
+    EXPECT_EQ (desk->pending[2], 0);
+
+    // Names: an empty name gives the channel its default.
+    desk->XconfigSetDeviceReceiveChannelName (0, "Talkback");
+    ASSERT_TRUE (pumpUntil ([&] { return at ([] (XDevsimDanteRouter& r) { return r.rxName (1); }) == "Talkback"; }, 10));
+    desk->XconfigSetDeviceReceiveChannelName (0, {});
+    EXPECT_TRUE (pumpUntil ([&] { return at ([] (XDevsimDanteRouter& r) { return r.rxName (1); }) == "01"; }, 10));
+
+    // Mutes, enable and labels.
+    desk->XconfigSetDeviceReceiveChannelMute (1, true);
+    desk->XconfigSetDeviceTransmitChannelMute (0, true);
+    desk->XconfigSetDeviceTransmitChannelLabel (3, "Vox");
+    EXPECT_TRUE (pumpUntil ([&] { return at ([] (XDevsimDanteRouter& r) { return r.rxMuted (2) && r.txMuted (1) && r.txLabels (4) == "Vox"; }); }, 10));
+    desk->XconfigSetDeviceTransmitChannelEnable (2, false);
+    EXPECT_TRUE (pumpUntil ([&] { return ! at ([] (XDevsimDanteRouter& r) { return r.txEnabled (3); }); }, 10));
+
+    // Clear.
+    desk->XconfigClearDeviceReceiveChannel (2);
+    EXPECT_TRUE (pumpUntil ([&] { return at ([] (XDevsimDanteRouter& r) { return r.subscription (3); }) == "-"; }, 10));
+
+    // A refusal at the device puts the old value back and sends its letter.
+    letters.letters.clear();
+    at ([] (XDevsimDanteRouter& r) { r.knobs.refuse = 1; return 0; });
+    desk->XconfigConnectDeviceReceiveChannel (3, "dante-02", source);
+    EXPECT_EQ (desk->XgetDanteReceiveConnectionName (3), juce::String (wanted));
+    ASSERT_TRUE (pumpUntil ([&] { return lettersHave ("D@3"); }, 10)) << letters.letters.joinIntoString (" ");
+    EXPECT_EQ (desk->XgetDanteReceiveConnectionName (3), juce::String());
+    EXPECT_EQ (desk->pending[3] & XDanteDeviceProxy::pendingRxConnect, 0);
+    EXPECT_EQ (at ([] (XDevsimDanteRouter& r) { return r.subscription (4); }), "-");
+
+    // Outside the tables nothing is sent.
+    XLogCapture log (XLOG_DEBUG);
+    desk->XconfigConnectDeviceReceiveChannel (128, "dante-02", source);
+    EXPECT_TRUE (log.contains ("Channel number 128 is outside the 128 Dante channels. Refused"));
+}
+
+TEST_F (XDanteProxyRigTest, AnEmptyReceiveNameSendsTheChannelsDefaultName)
+{
+    bringUp (1, 128, 2);
+    auto* desk = manager->XfindDeviceProxy ("dante-01");
+    ASSERT_NE (desk, nullptr);
+    auto nameAt = [&] (int id) { return juce::String (sims[0]->with ([id] (XDevsimDanteRouter& r) { return r.rxName (id); })); };
+
+    struct Case { unsigned channel; const char* sent; };
+
+    for (auto c : { Case { 0, "01" }, Case { 59, "60" }, Case { 127, "128" } })
+    {
+        const auto given = "Talk" + juce::String (c.channel);
+        desk->XconfigSetDeviceReceiveChannelName (c.channel, given);
+        ASSERT_TRUE (pumpUntil ([&] { return nameAt ((int) c.channel + 1) == given; }, 10)) << c.channel;
+        desk->XconfigSetDeviceReceiveChannelName (c.channel, {});
+        EXPECT_TRUE (pumpUntil ([&] { return nameAt ((int) c.channel + 1) == c.sent; }, 10)) << c.channel << " " << nameAt ((int) c.channel + 1);
+    }
+}

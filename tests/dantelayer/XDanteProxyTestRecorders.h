@@ -1,0 +1,44 @@
+#pragma once
+
+#include <proxy/XDeviceProxyManager.h>
+
+#include <juce_events/juce_events.h>
+
+//==============================================================================
+/** The names of the proxies a manager announced and removed. */
+struct XDanteProxyTestAnnouncements : public XProxyListener
+{
+    void XproxyAddedHandler (XDeviceProxy* proxy) override    { added.add (proxy->XgetDeviceName()); }
+    void XproxyRemovedHandler (XDeviceProxy* proxy) override  { removed.add (proxy->XgetDeviceName()); }
+    void XproxyUpdatedHandler (XDeviceProxy*) override        {}
+
+    juce::StringArray added, removed;
+
+    /** A fresh manager, with this on both of its lists. */
+    XDanteDeviceProxyManager* freshManager()
+    {
+        XDanteDeviceProxyManager::XdeleteInstance();
+        auto* manager = XDanteDeviceProxyManager::XgetInstance();
+        manager->addedProxyListeners.XaddListener (this);
+        manager->removedProxyListeners.XaddListener (this);
+        return manager;
+    }
+};
+
+/** The action letters of the proxies it follows, delivered on the message
+    thread (the test's own). */
+struct XDanteProxyTestLetters : public juce::ActionListener
+{
+    void actionListenerCallback (const juce::String& message) override  { letters.add (message); }
+
+    /** Runs the message loop a moment and hands over what arrived. */
+    juce::StringArray drain()
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        auto taken = letters;
+        letters.clear();
+        return taken;
+    }
+
+    juce::StringArray letters;
+};
