@@ -81,7 +81,8 @@ TEST (XDeviceProxyManager, ADeviceReportedOffTheMessageThreadIsAnnouncedUnderIts
     auto* dante = XDanteDeviceProxyManager::XgetInstance();
     dante->addedProxyListeners.XaddListener (&check);
 
-    // As the Dante thread reports a device: identity, interface, link up.
+    // As the Dante thread reports a device: identity, interface, link up,
+    // channel counts (a proxy is announced once it has identity and counts).
     std::atomic<bool> done { false };
     std::thread reporter ([&]
     {
@@ -89,10 +90,12 @@ TEST (XDeviceProxyManager, ADeviceReportedOffTheMessageThreadIsAnnouncedUnderIts
         dante->XdeviceIdentityUpdateHandler ("dante-01", "Kavrel", 1, "KV-Stagebox-16", 2, "1.2.0");
         dante->XdeviceInterfaceUpdateHandler ("dante-01", 0x021DC1100001, 1, 0, mac, 0xC612000A);
         dante->XdeviceInterfaceOnlineStatusUpdateHandler ("dante-01", 0x021DC1100001, 0, true, 1000);
+        dante->XdeviceNumberOfDanteIOUpdateHandler ("dante-01", 16, 16);
         done = true;
     });
 
-    for (int i = 0; i < 100 && ! done; ++i)
+    // The reports reach the proxies through the message thread's queue.
+    for (int i = 0; i < 100 && (! done || check.added == 0); ++i)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
 
     reporter.join();

@@ -91,12 +91,25 @@ TEST_F (XDravoDeviceProxyRigTest, RemoteProbeFillsItsIdentityAndTheRealIdReaches
     EXPECT_TRUE (XpumpMessagesUntil ([&] { return changes.count == 1; }));
     EXPECT_EQ (probe.XgetPelmorDeviceID()->deviceModelName, "PELMOR_BRASK");
     EXPECT_EQ (probe.XgetPelmorDeviceID()->deviceID, XPelmorDeviceProxy::C_probeDeviceID);
-    EXPECT_TRUE (devices.events ("info").empty());
+    // The device's own heartbeats may bring its local information at any
+    // time; only remote information counts here.
+    const auto remoteInfo = [this] (juce::uint64 device)
+    {
+        std::vector<XRecordingDeviceListener::XEvent> remote;
+
+        for (auto& event : devices.events ("info", device))
+            if (event.text.contains ("remote"))
+                remote.push_back (event);
+
+        return remote;
+    };
+
+    EXPECT_TRUE (remoteInfo (0).empty());
 
     // With the device's own id the listeners hear of it, online and remote.
     XPelmorWanDeviceProxy known (new XPelmorDeviceID (XDevsim::identity (0)));
     EXPECT_TRUE (offThread ([&] { return known.XperformRemoteCommand (XPROXY_CMD_REQUEST_WAN_INFO); }));
-    const auto heard = devices.events ("info", XDevsim::deviceID (0));
+    const auto heard = remoteInfo (XDevsim::deviceID (0));
     ASSERT_EQ (heard.size(), 1u);
     EXPECT_EQ (heard[0].text, "online remote");
 
