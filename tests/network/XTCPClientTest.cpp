@@ -2,6 +2,8 @@
 
 #include <network/tcp/XTCPClient.h>
 
+#include <atomic>
+
 namespace
 {
     constexpr int TcpClientC_port = 41001;
@@ -123,6 +125,40 @@ TEST_F (XNetworkTest, TCPClientExchangeWithoutReplyTimesOutAndTheTickRemovesTheC
 
     started.ticks (1);
     EXPECT_EQ (started.client.XgetConnectionCount(), 0);
+}
+
+TEST_F (XNetworkTest, TCPClientReconnectsForTheNextExchangeAfterATimeOut)
+{
+    XTestTCPPeer peer (TcpClientC_port);
+    std::atomic<int> asked { 0 };
+    peer.respond = [&asked] (const juce::MemoryBlock&) { return ++asked == 1 ? juce::MemoryBlock() : tcpClientText ("abc\r"); };
+
+    XStartedClient started;
+    char reply[8] = {};
+    EXPECT_EQ (started.exchange ("ask", reply, 4), 0u);
+
+    // No timer tick in between: the failed connection gives way at once.
+    EXPECT_EQ (started.exchange ("ask", reply, 4), 4u) << log.text();
+    EXPECT_EQ (juce::String (reply, 4), juce::String ("abc\r"));
+    EXPECT_FALSE (log.contains ("Failed to get connection"));
+    EXPECT_EQ (started.client.XgetConnectionCount(), 1);
+}
+
+TEST_F (XNetworkTest, TCPClientConnectsAnewWhenThePeerClosedAnIdleConnection)
+{
+    XTestTCPPeer peer (TcpClientC_port);
+    peer.respond = [] (const juce::MemoryBlock&) { return tcpClientText ("abc\r"); };
+
+    XStartedClient started;
+    char reply[8] = {};
+    ASSERT_EQ (started.exchange ("ask", reply, 4), 4u);
+
+    // The peer restarts while the connection lies in the pool.
+    peer.closeConnection();
+    juce::Thread::sleep (50);
+    EXPECT_EQ (started.exchange ("ask", reply, 4), 4u) << log.text();
+    EXPECT_EQ (peer.connectionCount(), 2);
+    EXPECT_FALSE (log.contains ("Timeout on waiting for remote reply"));
 }
 
 TEST_F (XNetworkTest, TCPClientEndsTheExchangeWhenThePeerHangsUp)

@@ -41,6 +41,12 @@ public:
 
     /** Closes everything; the loop then runs dry. */
     virtual void stop() = 0;
+
+    /** Where a family whose devices keep state (designs, settings) keeps
+        it, one folder per device, read at start and written as it changes;
+        called before start. Families that keep nothing ignore it. An error
+        text, empty on success. */
+    virtual std::string useStateDirectory (const std::string&)  { return {}; }
 };
 
 //==============================================================================

@@ -14,6 +14,7 @@
 #include "ostrevin/XDevsimOstrevinBootLoader.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <sstream>
 #include <iostream>
 #include <sys/resource.h>
@@ -21,7 +22,7 @@
 namespace
 {
     const char* const xDevsimMainUsageLine = "usage: devsim --devices FAMILY:COUNT[,FAMILY:COUNT...] --first-address A.B.C.D "
-                                             "--control A.B.C.D:PORT [--seconds N]\n";
+                                             "--control A.B.C.D:PORT [--seconds N] [--state DIR]\n";
 
     int usage()
     {
@@ -45,6 +46,8 @@ namespace
                      "  --first-address A.B.C.D      address of the first device; each next device takes the next address\n"
                      "  --control A.B.C.D:PORT       where the control channel listens (TCP, one command per line)\n"
                      "  --seconds N                  end after N seconds (0 or left out: run until quit)\n"
+                     "  --state DIR                  where devices that keep state (Ostrevin) keep it, one folder each;\n"
+                     "                               read at start, written as it changes (default: KAVREL_DEVSIM_STATE, or none)\n"
                      "  --help                       print this text\n"
                      "  devsim --serial-bootloader [--record-length N] [--seconds N]: an Ostrevin boot loader on a new\n"
                      "  pseudo-terminal (its path printed), for USB recovery without a device\n"
@@ -76,6 +79,7 @@ namespace
 int main (int argc, char** argv)
 {
     std::string devicesText, firstText, controlText;
+    std::string stateText = std::getenv ("KAVREL_DEVSIM_STATE") != nullptr ? std::getenv ("KAVREL_DEVSIM_STATE") : "";
     long long seconds = 0;
 
     for (int i = 1; i < argc; ++i)
@@ -106,6 +110,7 @@ int main (int argc, char** argv)
         if (option == "--devices")              devicesText = value;
         else if (option == "--first-address")   firstText = value;
         else if (option == "--control")         controlText = value;
+        else if (option == "--state")           stateText = value;
         else if (option == "--seconds")         XDevsimText::number (value, seconds);
         else                                    return usage();
     }
@@ -152,6 +157,12 @@ int main (int argc, char** argv)
 
         for (long long i = 0; i < count; ++i)
             addresses.emplace_back (next++);
+
+        if (const auto refused = family->useStateDirectory (stateText); ! refused.empty())
+        {
+            std::cerr << "devsim: " << refused << "\n";
+            return 1;
+        }
 
         if (! family->start (addresses))
             return 1;

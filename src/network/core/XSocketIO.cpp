@@ -8,6 +8,21 @@ bool XSocketIO::XsendWithRetries (std::unique_ptr<juce::StreamingSocket>& socket
     const auto prefix = juce::String (send.className) + "->XsendMessage: ";
     const auto remote = send.ip + ":" + juce::String (send.port);
 
+    // A peer that closed the connection while it lay idle (a device that
+    // restarted) would take the first write and answer nothing: the socket
+    // is connected anew before it.
+    if (socket != nullptr && XpeerHasClosed (*socket))
+    {
+        socket->close();
+
+        if (! socket->connect (send.ip, send.port, send.connectTimeoutMs))
+        {
+            XLogger::Xlog (XLOG_ERROR, prefix + "Cannot form connection to remote host " + remote + ". Abort message sent");
+            send.closeConnection();
+            return false;
+        }
+    }
+
     for (int left = 2; left >= 0; --left)
     {
         int last = 0;

@@ -35,3 +35,22 @@ int XwaitUntilWritable (const juce::StreamingSocket& socket, int timeoutMs)
 
     return (entry.revents & POLLOUT) != 0 ? 1 : 0;
 }
+
+bool XpeerHasClosed (const juce::StreamingSocket& socket)
+{
+    const int handle = socket.getRawSocketHandle();
+
+    if (handle < 0 || ! socket.isConnected())
+        return false;
+
+    char byte = 0;
+    ssize_t result;
+
+    do
+    {
+        result = ::recv (handle, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    }
+    while (result < 0 && errno == EINTR);
+
+    return result == 0;
+}

@@ -13,3 +13,8 @@
              or in error.
 */
 int XwaitUntilWritable (const juce::StreamingSocket& socket, int timeoutMs);
+
+/** True when the remote end of a connected stream socket has closed it and
+    nothing is left to read: the next write would only find that out. Does
+    not wait and reads nothing. */
+bool XpeerHasClosed (const juce::StreamingSocket& socket);

@@ -222,6 +222,9 @@ XTCPClientConnection* XTCPClient::xgetConnection (const juce::String& ip, int po
         return conn;
     };
 
+    // A failed connection replaced below; deleted outside the client lock.
+    std::unique_ptr<XTCPClientConnection> failed;
+
     {
         const juce::ScopedLock sl (lock);
 
@@ -234,7 +237,23 @@ XTCPClientConnection* XTCPClient::xgetConnection (const juce::String& ip, int po
         if (connections.contains (key))
         {
             auto* existing = connections[key];
-            return existing != nullptr && existing->XisActive() ? lend (existing) : nullptr;
+
+            if (existing != nullptr && existing->XisActive())
+                return lend (existing);
+
+            // One that failed (a time-out, a peer that hung up) and that
+            // nobody holds any more gives way to a new connection now: left
+            // for the timer, every exchange until its next tick would fail.
+            if (existing != nullptr)
+            {
+                const juce::ScopedLock ul (existing->useCountLock);
+
+                if (existing->useCount > 0)
+                    return nullptr;
+            }
+
+            connections.remove (key);
+            failed.reset (existing);
         }
 
         if (backOff.contains (key))

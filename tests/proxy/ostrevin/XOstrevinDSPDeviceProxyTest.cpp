@@ -1,4 +1,5 @@
 #include "XOstrevinProxyFixture.h"
+#include "XOstrevinTestDesign.h"
 
 #include <base/parameters/XDSPKavrelParameterID.h>
 #include <proxy/XDSPProxy.h>
@@ -8,73 +9,6 @@
 
 namespace
 {
-    using XTestNetlist = juce::ReferenceCountedObjectPtr<XDSPOstrevinNetlist>;
-    using XTestSchematic = juce::ReferenceCountedObjectPtr<XDSPKavrelSchematic>;
-    using XTestPreset = juce::ReferenceCountedObjectPtr<XDSPOstrevinPreset>;
-    using XTestConfig = juce::ReferenceCountedObjectPtr<XDSPOstrevin3rdPartyControlConfig>;
-
-    constexpr int xDSPTestParameters = 3;
-
-    /** A design of one module with three parameters, a schematic and presets
-        0 and 5. */
-    struct XTestDesign
-    {
-        explicit XTestDesign (juce::uint64 device, int presetValue = 11)
-        {
-            netlist->XinitializeNetlistHeader (device, 1);
-            netlist->XsetHeaderNumOfModule (0, 1);
-
-            for (int p = 0; p < xDSPTestParameters; ++p)
-            {
-                netlist->XwriteNextModuleNumber (5);
-                netlist->XwriteNextChannel (0);
-                netlist->XwriteNextAux (0);
-                netlist->XwriteNextParameterNumber ((juce::uint8) p);
-                netlist->XwriteNextModType (1);
-                netlist->XwriteNextDefaultValue (0);
-            }
-
-            netlist->XgenerateHash();
-
-            schematic->XsetDeviceID (device, "project", 1000);
-            auto* bytes = schematic->XcreateSchematicBuffer (3000);
-
-            for (int i = 0; i < 3000; ++i)
-                bytes[i] = (juce::uint8) (i * 7);
-
-            schematic->XgenerateHash();
-
-            presets->XinitializePresetHeader (device);
-            setPreset (*presets, 0, presetValue);
-            setPreset (*presets, 5, presetValue + 1);
-
-            config->XinitializeBuffer();
-        }
-
-        static void setPreset (XDSPOstrevinPreset& p, juce::uint16 slot, int value)
-        {
-            p.XclearPreset (slot);
-            p.XenablePreset (slot, "P" + juce::String (slot), false);
-
-            for (int i = 0; i < xDSPTestParameters; ++i)
-                p.XwriteNextPresetValue (slot, value + i);
-
-            p.XgenerateHash (slot);
-        }
-
-        bool push (XOstrevinDSPDeviceProxy& proxy, bool force = false)
-        {
-            return proxy.XprocessRemoteCommand (XPROXY_MODE_NOW, force ? XPROXY_FORCE_LOAD_DSP_DESIGN : XPROXY_LOAD_DSP_DESIGN,
-                                                juce::var (netlist.get()), juce::var (schematic.get()), juce::var (presets.get()),
-                                                juce::var (config.get()), juce::var ("Hall"));
-        }
-
-        XTestNetlist netlist { new XDSPOstrevinNetlist() };
-        XTestSchematic schematic { new XDSPKavrelSchematic() };
-        XTestPreset presets { new XDSPOstrevinPreset() };
-        XTestConfig config { new XDSPOstrevin3rdPartyControlConfig() };
-    };
-
     class XOstrevinDSPDeviceProxyTest : public XOstrevinProxyTest
     {
     protected:

@@ -1,6 +1,8 @@
 #include "XDevsimOstrevinFamily.h"
 #include "../XDevsimText.h"
 
+#include <cstdio>
+#include <ctime>
 #include <iostream>
 #include <sstream>
 
@@ -94,13 +96,21 @@ namespace
         return bytes[length + 1] == 0x05 ? (long long) length : -1;
     }
 
-    /** The load side of a transfer: its kind and step, or false. */
-    bool receiveStep (std::uint16_t command, int& kind, int& action)
+    /** The load side of a transfer: its kind and step, or false. The
+        firmware load ends with 37, the command that also ends its read. */
+    bool receiveStep (std::uint16_t command, bool firmwareLoading, int& kind, int& action)
     {
-        static const std::uint16_t rows[6][3] = { { 20, 22, 24 }, { 28, 30, 32 }, { 34, 36, 38 },
-                                                  { 44, 46, 48 }, { 61, 63, 65 }, { 57, 51, 59 } };
+        static const std::uint16_t rows[7][3] = { { 20, 22, 24 }, { 28, 30, 32 }, { 34, 36, 38 },
+                                                  { 44, 46, 48 }, { 61, 63, 65 }, { 57, 51, 59 }, { 81, 83, 85 } };
 
-        for (int k = 0; k < 6; ++k)
+        if (command == 37 && firmwareLoading)
+        {
+            kind = 2;
+            action = 2;
+            return true;
+        }
+
+        for (int k = 0; k < 7; ++k)
             for (int a = 0; a < 3; ++a)
                 if (rows[k][a] == command)
                 {
@@ -112,17 +122,80 @@ namespace
         return false;
     }
 
-    const char* kindNames[6] = { "netlist", "schematic", "firmware", "preset", "file", "minipanel" };
+    constexpr int xDevsimOstrevinKinds = 7;
+    const char* kindNames[xDevsimOstrevinKinds] = { "netlist", "schematic", "firmware", "preset", "file", "minipanel", "thirdparty" };
 
-    /** Data bytes per reply of an image read; 0 for other commands. */
-    std::size_t readCapacity (std::uint16_t command)
+    constexpr std::size_t xDevsimOstrevinPresetSize = 20992;
+    constexpr int xDevsimOstrevinCurrentValues = 70;
+
+    /** The image an image read answers from, with its data bytes per reply;
+        false for other commands. */
+    bool devsimOstrevinReadSource (std::uint16_t command, std::uint16_t parameter, std::string& image, std::size_t& capacity)
     {
         switch (command)
         {
-            case 21: case 52:                   return 1024;
-            case 29: case 45: case 84: case 35: return 512;
-            default:                            return 0;
+            case 21: image = "netlist";      capacity = 1024; return true;
+            case 52: image = "minipanel";    capacity = 1024; return true;
+            case 29: image = "schematic";    capacity = 512;  return true;
+            case 84: image = "thirdparty";   capacity = 512;  return true;
+            case 35: image = "firmware";     capacity = 0;    return true;   // the segment of its load
+            case 45: image = XDevsimOstrevinState::presetName (parameter); capacity = 512; return true;
+            default: return false;
         }
+    }
+
+    /** A fixed-width text field: up to its first zero byte, control
+        characters made '_'. */
+    std::string devsimOstrevinFamilyField (const Bytes& frame, std::size_t at, std::size_t width)
+    {
+        std::string text;
+
+        for (std::size_t i = at; i < at + width && i < frame.size() && frame[i] != 0; ++i)
+            text += frame[i] < 0x20 || frame[i] == 0x7F ? '_' : (char) frame[i];
+
+        return text;
+    }
+
+    std::string devsimOstrevinFamilyAddress (const Bytes& frame, std::size_t at)
+    {
+        std::string text;
+
+        for (int i = 0; i < 4; ++i)
+            text += (i > 0 ? "." : "") + std::to_string (at + (std::size_t) i < frame.size() ? frame[at + (std::size_t) i] : 0);
+
+        return text;
+    }
+
+    /** The device clock's text, "YYYY-MM-DD HH:MM:SS" in local time. */
+    std::string devsimOstrevinFamilyClock (long long offsetSeconds)
+    {
+        const auto t = (std::time_t) (std::time (nullptr) + offsetSeconds);
+        std::tm local {};
+        localtime_r (&t, &local);
+        char text[32];
+        std::strftime (text, sizeof (text), "%Y-%m-%d %H:%M:%S", &local);
+        return text;
+    }
+
+    /** Seconds from now to the local time text; false when it is none. */
+    bool devsimOstrevinFamilyClockOffset (const std::string& text, long long& offset)
+    {
+        std::tm local {};
+        local.tm_isdst = -1;
+
+        if (std::sscanf (text.c_str(), "%d-%d-%d %d:%d:%d", &local.tm_year, &local.tm_mon, &local.tm_mday,
+                         &local.tm_hour, &local.tm_min, &local.tm_sec) != 6)
+            return false;
+
+        local.tm_year -= 1900;
+        local.tm_mon -= 1;
+        const auto t = std::mktime (&local);
+
+        if (t == (std::time_t) -1)
+            return false;
+
+        offset = (long long) t - (long long) std::time (nullptr);
+        return true;
     }
 }
 
@@ -133,25 +206,34 @@ struct XDevsimOstrevinFamily::XDevice
     {
         const std::uint8_t m[6] = { 0x02, 0x4F, 0x53, 0x00, 0x00, (std::uint8_t) i };
         std::copy (m, m + 6, mac);
+        state.name = defaultName();
     }
 
     struct XSlot
     {
         bool receiving = false;
         std::uint16_t expected = 0;
-        Bytes data, last;
+        std::string target, path, hash;     // the image it fills; a file's path and MD5
+        Bytes data;
     };
+
+    std::string defaultName() const  { return "Simulated " + std::to_string (index); }
 
     const int index;
     const std::uint32_t address;
     std::uint8_t mac[6] {};
-    Bytes image;
+    XDevsimOstrevinState state;
     int busy = 0, badChecksum = 0, shortReplies = 0, wrongSequenceAt = -1, closeAt = 0;
+    int delayMs = 0, drop = 0;
+    long long reportedSize = -1, clockSkew = 0;
+    std::string flip;                   // the image whose reads come back with the last byte flipped
     bool emptyDesign = false;
     bool heartBeat = true;
     std::uint16_t status = 0;
     std::map<std::uint16_t, int> requests;
-    XSlot slots[6];
+    XSlot slots[xDevsimOstrevinKinds];
+    std::string lastLoaded[xDevsimOstrevinKinds];   // the image each kind's last load filled
+    std::size_t firmwareSegment = 512;
     Bytes lastDSP;      // the payload of the last parameter frame (type 0) received
     std::map<Bytes, std::uint32_t> values;     // by address (write bit clear)
 
@@ -163,15 +245,46 @@ struct XDevsimOstrevinFamily::XDevice
         body[1] = 1;
         devsimOstrevinFamilyText (body, 2, 32, "QEV-OSTREVIN-0808");
         devsimOstrevinFamilyText (body, 34, 16, "2.4.1");
+        devsimOstrevinFamilyText (body, 50, 8, state.password);
         std::copy (mac, mac + 6, body.begin() + 114);
         put32 (body, 120, address);
         put32 (body, 124, (address & 0xFFFFFF00u) | 1u);
         put32 (body, 128, 0xFFFFFF00u);
-        devsimOstrevinFamilyText (body, 132, 32, "Simulated " + std::to_string (index));
+        devsimOstrevinFamilyText (body, 132, 32, state.name);
         body[165] = 2;
         put16 (body, 167, (std::uint32_t) (0x100 + index));
         body[200] = 255;
         return cpu (0x800E, 0, 0, body);
+    }
+
+    /** An image as the device holds it: the current values read as all
+        zero and set until a preset is recalled. */
+    const Bytes* image (const std::string& name) const
+    {
+        static const Bytes currentValues = []
+        {
+            Bytes b (xDevsimOstrevinPresetSize, 0);
+            return b;
+        }();
+
+        const auto found = state.images.find (name);
+
+        if (found != state.images.end())
+            return &found->second;
+
+        return name == XDevsimOstrevinState::presetName (xDevsimOstrevinCurrentValues) ? &currentValues : nullptr;
+    }
+
+    void store (const std::string& name, Bytes bytes)
+    {
+        state.images[name] = std::move (bytes);
+        xsave (name);
+    }
+
+    void xsave (const std::string& item) const
+    {
+        if (! state.save (item))
+            std::cerr << "devsim: ostrevin device " << index << " cannot write " << item << " to " << state.directory << std::endl;
     }
 };
 
@@ -183,6 +296,8 @@ public:
         : family (f), socket (std::move (s)), deviceIndex (device) {}
 
     void start()  { xread(); }
+
+    int device() const noexcept  { return deviceIndex; }
 
     void close()
     {
@@ -217,8 +332,28 @@ private:
                     return;
                 }
 
+                // The knobs "drop" and "delay": a reply that never comes, or
+                // comes late (the device reads on meanwhile, as a busy one does).
+                if (device.drop > 0)
+                {
+                    --device.drop;
+                    continue;
+                }
+
                 auto shared = std::make_shared<Bytes> (std::move (answer));
-                asio::async_write (socket, asio::buffer (*shared), [shared, self] (asio::error_code, std::size_t) {});
+
+                if (device.delayMs <= 0)
+                {
+                    asio::async_write (socket, asio::buffer (*shared), [shared, self] (asio::error_code, std::size_t) {});
+                    continue;
+                }
+
+                auto timer = std::make_shared<asio::steady_timer> (family.loop, std::chrono::milliseconds (device.delayMs));
+                timer->async_wait ([this, timer, shared, self] (asio::error_code waited)
+                {
+                    if (! waited && socket.is_open())
+                        asio::async_write (socket, asio::buffer (*shared), [shared, self] (asio::error_code, std::size_t) {});
+                });
             }
 
             xread();
@@ -244,6 +379,12 @@ bool XDevsimOstrevinFamily::start (const std::vector<asio::ip::address_v4>& addr
         for (auto& address : addresses)
         {
             const int index = addDevice (address.to_uint());
+
+            if (auto error = xloadState (*devices[(std::size_t) index]); ! error.empty())
+            {
+                std::cerr << "devsim: ostrevin device " << index << " cannot read its state: " << error << std::endl;
+                return false;
+            }
 
             auto datagrams = std::make_unique<XDatagramSocket> (loop);
             datagrams->deviceIndex = index;
@@ -294,6 +435,31 @@ void XDevsimOstrevinFamily::stop()
         session->close();
 
     sessions.clear();
+}
+
+std::string XDevsimOstrevinFamily::useStateDirectory (const std::string& directory)
+{
+    stateDirectory = directory;
+    return {};
+}
+
+std::string XDevsimOstrevinFamily::xloadState (XDevice& device)
+{
+    for (auto& slot : device.slots)
+        slot = {};
+
+    device.firmwareSegment = 512;
+
+    if (stateDirectory.empty())
+    {
+        device.state = {};
+        device.state.name = device.defaultName();
+        return {};
+    }
+
+    std::string error;
+    const auto folder = stateDirectory + "/ostrevin-" + XDevsimText::hex (device.mac, 6);
+    return device.state.load (folder, device.defaultName(), error) ? std::string() : error;
 }
 
 int XDevsimOstrevinFamily::addDevice (std::uint32_t address)
@@ -438,6 +604,14 @@ Bytes XDevsimOstrevinFamily::xanswer (XDevice& device, const Bytes& request)
 
     if (type == 3)      // computer-panel data: acknowledged by the next command
     {
+        // Name (32) at 25, size at 57, the data from 61 (an extended frame).
+        if (request.size() > 62)
+        {
+            const auto size = std::min<std::size_t> (get32 (request, 57), request.size() - 62);
+            const auto name = "panel-" + XDevsimOstrevinState::safeName (devsimOstrevinFamilyField (request, 25, 32));
+            device.store (name, Bytes (request.begin() + 61, request.begin() + 61 + (std::ptrdiff_t) size));
+        }
+
         Bytes action = cpu ((std::uint16_t) (command + 1), 0, 0, Bytes (1, 0));
         return frame (1, device.mac, action, 0, 1);
     }
@@ -474,9 +648,10 @@ Bytes XDevsimOstrevinFamily::xanswer (XDevice& device, const Bytes& request)
         return frame (0, device.mac, answer, 0, 1);
     }
 
+    auto& state = device.state;
     int kind = 0, action = 0;
 
-    if (receiveStep (command, kind, action))
+    if (receiveStep (command, device.slots[2].receiving, kind, action))
     {
         auto& slot = device.slots[kind];
         std::uint8_t result = 0;
@@ -485,8 +660,21 @@ Bytes XDevsimOstrevinFamily::xanswer (XDevice& device, const Bytes& request)
         {
             if (slot.receiving)
                 result = 133;
+            else if (kindNames[kind] == std::string ("preset") && parameter >= xDevsimOstrevinCurrentValues)
+                result = 134;
             else
-                slot = { true, 0, {}, slot.last };
+                slot = { true, 0, kindNames[kind], {}, {}, {} };
+
+            if (result == 0 && kindNames[kind] == std::string ("preset"))
+                slot.target = XDevsimOstrevinState::presetName (parameter);
+
+            // A file's begin names it: path (120), MD5 text (32), size.
+            if (result == 0 && kindNames[kind] == std::string ("file"))
+            {
+                slot.path = devsimOstrevinFamilyField (request, 25, 120);
+                slot.hash = devsimOstrevinFamilyField (request, 145, 32);
+                slot.target = "file-" + XDevsimOstrevinState::safeName (slot.path);
+            }
         }
         else if (! slot.receiving)
         {
@@ -497,45 +685,168 @@ Bytes XDevsimOstrevinFamily::xanswer (XDevice& device, const Bytes& request)
             // The chunk runs from 25 to the end marker, whatever L claims.
             const std::size_t size = request.size() > 26 ? request.size() - 26 : 0;
 
-            if (sequence != slot.expected || size == 0)
+            if (sequence != slot.expected || size == 0 || slot.data.size() + size > (std::size_t) 64 * 1024 * 1024)
             {
                 result = 136;
             }
             else
             {
-                slot.data.insert (slot.data.end(), request.begin() + 25, request.begin() + 25 + size);
+                // An image goes in 512-byte segments, a zip package in 4096.
+                if (slot.expected == 0 && kind == 2)
+                    device.firmwareSegment = size > 512 ? 4096 : 512;
+
+                slot.data.insert (slot.data.end(), request.begin() + 25, request.begin() + 25 + (std::ptrdiff_t) size);
                 ++slot.expected;
             }
         }
         else
         {
-            slot.last = slot.data;
-            slot = { false, 0, {}, slot.last };
+            if (kindNames[kind] == std::string ("file"))
+            {
+                state.files[slot.path] = { (std::uint32_t) slot.data.size(), slot.hash };
+                device.xsave ("files.info");
+            }
+
+            device.lastLoaded[kind] = slot.target;
+            device.store (slot.target, std::move (slot.data));
+            slot = {};
         }
 
         return frame (1, device.mac, cpu (reply, parameter, sequence), result, 1);
     }
 
-    if (const auto capacity = readCapacity (command); capacity > 0)
-    {
-        const std::size_t start = (std::size_t) sequence * capacity;
-        Bytes data (capacity, 0);
+    std::string source;
+    std::size_t capacity = 0;
 
-        for (std::size_t i = 0; i < capacity && start + i < device.image.size(); ++i)
-            data[i] = device.image[start + i];
+    if (devsimOstrevinReadSource (command, parameter, source, capacity))
+    {
+        const auto* stored = device.image (source);
+        const Bytes empty;
+        const auto& image = stored != nullptr ? *stored : empty;
+        const bool exact = capacity == 0 && device.firmwareSegment == 4096;
+
+        if (capacity == 0)
+            capacity = device.firmwareSegment;
+
+        const std::size_t start = (std::size_t) sequence * capacity;
+        const std::size_t left = start < image.size() ? image.size() - start : 0;
+        Bytes data (exact ? std::min (capacity, left) : capacity, 0);
+
+        for (std::size_t i = 0; i < data.size() && start + i < image.size(); ++i)
+            data[i] = image[start + i];
+
+        // The knob "flip": the image's last byte reads back changed.
+        if (source == device.flip && ! image.empty() && start + data.size() >= image.size() && start < image.size())
+            data[image.size() - 1 - start] ^= 0xFF;
 
         const bool wrong = (int) sequence == device.wrongSequenceAt;
         return frame (1, device.mac, cpu (reply, parameter, wrong ? 0 : sequence, data), 0, 1);
     }
 
-    if (command == 17 || command == 25)
+    switch (command)
     {
-        Bytes body (36, 0);
-        put32 (body, 0, device.emptyDesign ? 0xFFFFFFFFu : (std::uint32_t) device.image.size());
-        auto hash = XDevsimText::fingerprintText (device.image);
-        hash.insert (0, 32 - std::min<std::size_t> (32, hash.size()), '0');
-        devsimOstrevinFamilyText (body, 4, 32, hash);
-        return frame (1, device.mac, cpu (reply, 0, 0, body), 0, 1);
+        case 17: case 25:       // netlist and schematic information: size (4), hash (32)
+        {
+            const auto& info = command == 17 ? state.netlistInfo : state.schematicInfo;
+            Bytes body (36, 0);
+            put32 (body, 0, device.emptyDesign ? 0xFFFFFFFFu
+                                               : device.reportedSize >= 0 ? (std::uint32_t) device.reportedSize : info.size);
+            devsimOstrevinFamilyText (body, 4, 32, info.hash);
+            return frame (1, device.mac, cpu (reply, 0, 0, body), 0, 1);
+        }
+
+        case 18: case 26:
+        {
+            auto& info = command == 18 ? state.netlistInfo : state.schematicInfo;
+            info = { request.size() > 29 ? get32 (request, 25) : 0xFFFFFFFFu, devsimOstrevinFamilyField (request, 29, 32) };
+            device.xsave (command == 18 ? "netlist.info" : "schematic.info");
+            break;
+        }
+
+        case 15:                // ten presets from the parameter: state, name, hash text
+        {
+            Bytes body;
+
+            for (int i = 0; i < 10; ++i)
+            {
+                const int number = parameter + i;
+                const auto* preset = number < xDevsimOstrevinCurrentValues ? device.image (XDevsimOstrevinState::presetName (number)) : nullptr;
+                const bool present = preset != nullptr && preset->size() > 65 && (*preset)[0] == 0x00;
+                Bytes entry = cpu (reply, (std::uint16_t) number, 0, Bytes (65, 0));
+                entry[6] = present ? 0x00 : 0xFF;
+
+                if (present)
+                    std::copy (preset->begin() + 1, preset->begin() + 65, entry.begin() + 7);
+
+                body.insert (body.end(), entry.begin() + (i == 0 ? 6 : 0), entry.end());
+            }
+
+            return frame (1, device.mac, cpu (reply, parameter, 0, body), 0, 1);
+        }
+
+        case 16:                // the preset enable mask: 70 bytes
+            state.presetMask.assign (request.begin() + (std::ptrdiff_t) std::min<std::size_t> (25, request.size() - 1),
+                                     request.begin() + (std::ptrdiff_t) std::min<std::size_t> (25 + 70, request.size() - 1));
+            device.xsave ("presetmask");
+            break;
+
+        case 49:                // a recall: the preset becomes the current values
+            if (const auto* preset = parameter < xDevsimOstrevinCurrentValues ? device.image (XDevsimOstrevinState::presetName (parameter)) : nullptr)
+                device.store (XDevsimOstrevinState::presetName (xDevsimOstrevinCurrentValues), Bytes (*preset));
+            break;
+
+        case 11:
+            state.name = devsimOstrevinFamilyField (request, 25, 32);
+            device.xsave ("name");
+            break;
+
+        case 3:
+            state.password = devsimOstrevinFamilyField (request, 25, 8);
+            device.xsave ("password");
+            break;
+
+        case 12:                // the device's own IPv4 settings lead the three interfaces
+            state.address = devsimOstrevinFamilyAddress (request, 25) + " " + devsimOstrevinFamilyAddress (request, 29) + " "
+                              + devsimOstrevinFamilyAddress (request, 33) + " " + std::to_string (request.size() > 38 ? request[37] : 0);
+            device.xsave ("address");
+            break;
+
+        case 69:
+            if (! devsimOstrevinFamilyClockOffset (devsimOstrevinFamilyField (request, 25, 19), state.clockOffset))
+                return frame (1, device.mac, cpu (reply, parameter, sequence), 5, 1);
+
+            device.xsave ("clock");
+            break;
+
+        case 70:
+        {
+            Bytes body (19, 0);
+            devsimOstrevinFamilyText (body, 0, 19, devsimOstrevinFamilyClock (state.clockOffset + device.clockSkew));
+            return frame (1, device.mac, cpu (reply, 0, 0, body), 0, 1);
+        }
+
+        case 67:                // file information by path: MD5 text (32), size
+        {
+            const auto found = state.files.find (devsimOstrevinFamilyField (request, 25, 120));
+            Bytes body (36, 0);
+
+            if (found != state.files.end())
+            {
+                devsimOstrevinFamilyText (body, 0, 32, found->second.hash);
+                put32 (body, 32, found->second.size);
+            }
+
+            return frame (1, device.mac, cpu (reply, 0, 0, body), 0, 1);
+        }
+
+        case 79:                // network time off, no zone, no DNS server
+            return frame (1, device.mac, cpu (reply, 0, 0, Bytes (1024, 0)), 0, 1);
+
+        case 41:                // the firmware runs: the device restarts and says nothing
+            return {};
+
+        default:
+            break;
     }
 
     return frame (1, device.mac, cpu (reply, parameter, sequence), 0, 1);
@@ -597,6 +908,18 @@ std::string XDevsimOstrevinFamily::xcommand (const std::vector<std::string>& wor
     if (what == "count")
         return "ok " + std::to_string (devices.size());
 
+    if (what == "state" && words.size() == 2)
+    {
+        // "-": memory only, as without a directory.
+        stateDirectory = words[1] == "-" ? std::string() : words[1];
+
+        for (auto& device : devices)
+            if (auto error = xloadState (*device); ! error.empty())
+                return "error " + error;
+
+        return "ok";
+    }
+
     if (words.size() < 2)
         return "error " + what + " needs a device";
 
@@ -625,24 +948,99 @@ std::string XDevsimOstrevinFamily::xcommand (const std::vector<std::string>& wor
 
     if (what == "received" && words.size() > 2)
     {
-        for (int k = 0; k < 6; ++k)
+        for (int k = 0; k < xDevsimOstrevinKinds; ++k)
             if (words[2] == kindNames[k])
-                return "ok " + std::to_string (first.slots[k].last.size()) + " " + XDevsimText::fingerprintText (first.slots[k].last);
+            {
+                const auto* image = first.lastLoaded[k].empty() ? nullptr : first.image (first.lastLoaded[k]);
+                const Bytes none;
+                const auto& bytes = image != nullptr ? *image : none;
+                return "ok " + std::to_string (bytes.size()) + " " + XDevsimText::fingerprintText (bytes);
+            }
 
         return "error no kind " + words[2];
     }
 
-    if (what == "image" && hasA)
+    // An image as the device holds it now, or one of its settings.
+    if (what == "stored" && words.size() > 2)
+    {
+        const auto& item = words[2];
+        const auto& state = first.state;
+
+        if (const auto* image = first.image (item))
+            return "ok " + std::to_string (image->size()) + " " + XDevsimText::fingerprintText (*image);
+
+        if (item == "netlist.info" || item == "schematic.info")
+        {
+            const auto& info = item == "netlist.info" ? state.netlistInfo : state.schematicInfo;
+            return "ok " + std::to_string (info.size) + " " + info.hash;
+        }
+
+        if (item == "presetmask")   return "ok " + XDevsimText::hex (state.presetMask);
+        if (item == "name")         return "ok " + state.name;
+        if (item == "password")     return "ok " + state.password;
+        if (item == "address")      return "ok " + state.address;
+        if (item == "clock")        return "ok " + std::to_string (state.clockOffset);
+        return "error nothing stored as " + item;
+    }
+
+    // A power cycle: what the device kept in its directory is all it has.
+    if (what == "restart")
     {
         for (auto* device : chosen)
         {
-            device->image.resize ((std::size_t) a);
+            for (auto& session : std::set<std::shared_ptr<XSession>> (sessions))
+                if (session->device() == device->index)
+                {
+                    session->close();
+                    sessions.erase (session);
+                }
 
-            for (std::size_t i = 0; i < device->image.size(); ++i)
-                device->image[i] = (std::uint8_t) (i * 7 + i / 256);
+            if (auto error = xloadState (*device); ! error.empty())
+                return "error " + error;
         }
 
-        return "ok " + XDevsimText::fingerprintText (first.image);
+        return "ok";
+    }
+
+    if (what == "knob" && words.size() > 3 && words[2] == "flip")
+    {
+        // netlist, schematic, firmware, thirdparty, minipanel, presetN; none
+        long long preset = 0;
+        auto image = words[3] == "none" ? std::string() : words[3];
+
+        if (image.rfind ("preset", 0) == 0 && XDevsimText::number (image.substr (6), preset) && preset >= 0 && preset <= 70)
+            image = XDevsimOstrevinState::presetName ((int) preset);
+
+        for (auto* device : chosen)
+            device->flip = image;
+
+        return "ok";
+    }
+
+    // A counting image of a bytes (the netlist unless named), with its information.
+    if (what == "image" && hasA && a >= 0 && a <= 16 * 1024 * 1024)
+    {
+        const auto kind = words.size() > 3 ? words[3] : std::string ("netlist");
+        Bytes bytes ((std::size_t) a);
+
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = (std::uint8_t) (i * 7 + i / 256);
+
+        auto hash = XDevsimText::fingerprintText (bytes);
+        hash.insert (0, 32 - std::min<std::size_t> (32, hash.size()), '0');
+
+        for (auto* device : chosen)
+        {
+            device->store (XDevsimOstrevinState::safeName (kind), bytes);
+
+            if (kind == "netlist" || kind == "schematic")
+            {
+                (kind == "netlist" ? device->state.netlistInfo : device->state.schematicInfo) = { (std::uint32_t) a, hash };
+                device->xsave (kind + ".info");
+            }
+        }
+
+        return "ok " + XDevsimText::fingerprintText (bytes);
     }
 
     if (what == "knob" && words.size() > 3 && hasB)
@@ -659,6 +1057,10 @@ std::string XDevsimOstrevinFamily::xcommand (const std::vector<std::string>& wor
             else if (knob == "status")          device->status = (std::uint16_t) b;
             else if (knob == "close")           device->closeAt = (int) b;
             else if (knob == "empty")           device->emptyDesign = b != 0;
+            else if (knob == "delay")           device->delayMs = (int) std::max (0ll, std::min (b, 120000ll));
+            else if (knob == "drop")            device->drop = (int) b;
+            else if (knob == "size")            device->reportedSize = b < 0 ? -1 : (long long) (std::uint32_t) b;
+            else if (knob == "clock")           device->clockSkew = b;
             else                                return "error no knob " + knob;
         }
 

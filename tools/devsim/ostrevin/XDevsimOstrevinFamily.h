@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../XDevsimFamily.h"
+#include "XDevsimOstrevinState.h"
 
 #include <array>
 #include <cstdint>
@@ -19,11 +20,13 @@
     and sends a heartbeat (0x8000, its status in the sequence field) to
     255.255.255.255:10002 every second. On TCP port 10001 it answers every
     request with one frame: a parameter read with its address and the value
-    last written there, image reads from its image with the sequence
-    echoed, netlist and schematic information, the load side of every
-    transfer into per-kind receive buffers (133 for a second begin, 134 for
-    data or end outside one, 136 for a chunk out of sequence), and an
-    acknowledgement for the rest.
+    last written there, image reads from what was loaded with the sequence
+    echoed, netlist, schematic, preset and file information, the load side
+    of every transfer (133 for a second begin, 134 for data or end outside
+    one, 136 for a chunk out of sequence), the settings it keeps, and an
+    acknowledgement for the rest; the firmware's run command gets no answer.
+    What a device keeps (XDevsimOstrevinState) is also written to its folder
+    of the state directory, when there is one, and read from it at start.
 
     Control commands ("ostrevin" then one of these; n is a device number or
     "all"): count; mac n; ip n; requests n command; received n kind (size and
@@ -33,10 +36,16 @@
     wrong checksum; wrongsequence: the read reply of that segment says 0, -1
     none; short: the next value answers are cut to half; close: the
     connection ends where the n-th answer from now was due; empty: 1 makes
-    the netlist and schematic information report 0xFFFFFFFF; heartbeat: 1 or 0;
-    status: the heartbeat's value); notice n preset|netlist; dsp n port module
-    value; multi n port count; lastdsp n (the payload of the last parameter
-    read or write received on TCP, in hex).
+    the netlist and schematic information report 0xFFFFFFFF; size: what they
+    report, -1 the loaded size; delay: milliseconds before each TCP answer;
+    drop: the next TCP answers are not sent; flip IMAGE|none: reads of the
+    image come back with the last byte changed; clock: seconds the clock
+    reads off; heartbeat: 1 or 0; status: the heartbeat's value); notice n
+    preset|netlist; dsp n port module value; multi n port count; lastdsp n
+    (the payload of the last parameter read or write received on TCP, in
+    hex); image n size [IMAGE]; stored n ITEM; restart n (reads the device's
+    folder again, closing its connections); state DIR (all devices take
+    their folders there).
 */
 class XDevsimOstrevinFamily : public XDevsimFamily
 {
@@ -48,6 +57,7 @@ public:
     bool start (const std::vector<asio::ip::address_v4>& addresses) override;
     void control (const std::vector<std::string>& words, XAnswer answer) override;
     void stop() override;
+    std::string useStateDirectory (const std::string& directory) override;
 
     static constexpr unsigned short C_mainPort = 10002;
     static constexpr unsigned short C_tcpPort = 10001;
@@ -89,6 +99,7 @@ private:
     Bytes xfinish (XDevice& device, Bytes frame);
     std::string xcommand (const std::vector<std::string>& words);
     std::vector<XDevice*> xselect (const std::string& n);
+    std::string xloadState (XDevice& device);
 
     asio::io_context& loop;
     std::vector<std::unique_ptr<XDevice>> devices;
@@ -98,5 +109,6 @@ private:
     std::unique_ptr<asio::ip::tcp::acceptor> acceptor;
     asio::steady_timer heartBeatTimer;
     std::set<std::shared_ptr<XSession>> sessions;
+    std::string stateDirectory;
     bool stopped = false;
 };

@@ -4,6 +4,8 @@
 // broadcasts on 10002 and the filtered 10006, and the TCP exchanges and
 // transfers on 10001 with the devices' fault knobs.
 
+#include "XOstrevinRigSupport.h"
+
 #include <KavrelTestSupport.h>
 #include <base/identities/XOstrevinDeviceID.h>
 #include <base/parameters/XDSPKavrelParameterID.h>
@@ -50,57 +52,6 @@ namespace
     };
 
     const auto* const ostrevinRigEnvironment = ::testing::AddGlobalTestEnvironment (new OstrevinRigXRigEnvironment());
-
-    bool waitUntil (const std::function<bool()>& condition, int timeoutMs = 5000)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-
-        while (! condition())
-        {
-            if (juce::Time::getMillisecondCounter() > end)
-                return false;
-
-            juce::Thread::sleep (5);
-        }
-
-        return true;
-    }
-
-    /** devsim's control channel: one line in, one line out. */
-    class XDevsim
-    {
-    public:
-        XDevsim()
-        {
-            const juce::String control (std::getenv ("KAVREL_DEVSIM_CONTROL") != nullptr ? std::getenv ("KAVREL_DEVSIM_CONTROL") : "");
-            connected = socket.connect (control.upToLastOccurrenceOf (":", false, false),
-                                        control.fromLastOccurrenceOf (":", false, false).getIntValue(), 5000);
-        }
-
-        std::string ok (const std::string& line)
-        {
-            const auto text = line + "\n";
-            socket.write (text.data(), (int) text.size());
-            std::string answer;
-            char c = 0;
-
-            while (socket.waitUntilReady (true, 10000) == 1 && socket.read (&c, 1, true) == 1 && c != '\n')
-                answer += c;
-
-            EXPECT_EQ (0u, answer.rfind ("ok", 0)) << line << " -> " << answer;
-            return answer.size() > 3 ? answer.substr (3) : std::string();
-        }
-
-        std::string ostrevin (const std::string& line)  { return ok ("ostrevin " + line); }
-
-        static juce::uint64 deviceID (int n)            { return 0x024F53000000ull + (juce::uint64) n; }
-        static juce::String ipText (int n)              { return "198.18.0." + juce::String (10 + n); }
-
-        bool connected = false;
-
-    private:
-        juce::StreamingSocket socket;
-    };
 
     std::string fingerprint (const std::vector<juce::uint8>& bytes)
     {
@@ -209,16 +160,7 @@ namespace
             devsim.ostrevin ("knob all wrongsequence -1");
         }
 
-        std::unique_ptr<XOstrevinDeviceID> target (int n)
-        {
-            auto identity = std::make_unique<XOstrevinDeviceID>();
-            const juce::uint8 mac[6] = { 0x02, 0x4F, 0x53, 0x00, 0x00, (juce::uint8) n };
-            std::copy (mac, mac + 6, identity->deviceMAC);
-            identity->deviceID = XDevsim::deviceID (n);
-            const juce::uint8 ip[4] = { 198, 18, 0, (juce::uint8) (10 + n) };
-            identity->XsetDeviceIP (ip);
-            return identity;
-        }
+        std::unique_ptr<XOstrevinDeviceID> target (int n)  { return XDevsim::identity (n); }
 
         XLogCapture log { XLOG_DEBUG };
         XDevsim devsim;
@@ -231,7 +173,7 @@ namespace
 TEST_F (XOstrevinRigTest, DiscoveryBroadcastBringsEveryDeviceInWithItsAddresses)
 {
     XOstrevinService::XsendDeviceInfoRequest();
-    ASSERT_TRUE (waitUntil ([&] { return listener.identityCount() == deviceCount; })) << log.text();
+    ASSERT_TRUE (XrigWaitUntil ([&] { return listener.identityCount() == deviceCount; })) << log.text();
 
     const juce::ScopedLock sl (listener.lock);
 
@@ -252,15 +194,15 @@ TEST_F (XOstrevinRigTest, DiscoveryBroadcastBringsEveryDeviceInWithItsAddresses)
 TEST_F (XOstrevinRigTest, HeartbeatsNoticesAndUDPTestsReachTheListeners)
 {
     devsim.ostrevin ("knob 2 status 7");
-    ASSERT_TRUE (waitUntil ([&] { return listener.has ("heartbeat " + std::to_string (XDevsim::deviceID (2)) + " 7"); }, 4000));
+    ASSERT_TRUE (XrigWaitUntil ([&] { return listener.has ("heartbeat " + std::to_string (XDevsim::deviceID (2)) + " 7"); }, 4000));
 
     for (int n = 0; n < deviceCount; ++n)
-        EXPECT_TRUE (waitUntil ([&] { return listener.countOf ("heartbeat " + std::to_string (XDevsim::deviceID (n))) > 0; }, 3000)) << n;
+        EXPECT_TRUE (XrigWaitUntil ([&] { return listener.countOf ("heartbeat " + std::to_string (XDevsim::deviceID (n))) > 0; }, 3000)) << n;
 
     devsim.ostrevin ("notice 1 preset");
     devsim.ostrevin ("notice 3 netlist");
-    EXPECT_TRUE (waitUntil ([&] { return listener.has ("preset " + std::to_string (XDevsim::deviceID (1)) + " 0"); }));
-    EXPECT_TRUE (waitUntil ([&] { return listener.has ("netlist " + std::to_string (XDevsim::deviceID (3)) + " 0"); }));
+    EXPECT_TRUE (XrigWaitUntil ([&] { return listener.has ("preset " + std::to_string (XDevsim::deviceID (1)) + " 0"); }));
+    EXPECT_TRUE (XrigWaitUntil ([&] { return listener.has ("netlist " + std::to_string (XDevsim::deviceID (3)) + " 0"); }));
 
     auto device = target (0);
     EXPECT_TRUE (service->XsendDeviceUDPTestResponse (device.get()));
@@ -276,7 +218,7 @@ TEST_F (XOstrevinRigTest, DSPBroadcastsPassTheFilterAndTheInterestOnlyWhenWanted
 
     XOstrevinService::XaddInterestedDSPBroadcastDeviceID ((long long) XDevsim::deviceID (1));
     devsim.ostrevin ("dsp 1 10006 4660 -1");
-    EXPECT_TRUE (waitUntil ([&] { return listener.has ("dsp 4660 " + id + " -1"); }));
+    EXPECT_TRUE (XrigWaitUntil ([&] { return listener.has ("dsp 4660 " + id + " -1"); }));
     XOstrevinService::XremoveInterestedDSPBroadcastDeviceID ((long long) XDevsim::deviceID (1));
 
     devsim.ostrevin ("multi 1 10002 3");
@@ -285,7 +227,7 @@ TEST_F (XOstrevinRigTest, DSPBroadcastsPassTheFilterAndTheInterestOnlyWhenWanted
 
     listener.interested = true;
     devsim.ostrevin ("multi 1 10002 3");
-    EXPECT_TRUE (waitUntil ([&] { return listener.countOf ("dsp") == 4; }));
+    EXPECT_TRUE (XrigWaitUntil ([&] { return listener.countOf ("dsp") == 4; }));
     EXPECT_TRUE (listener.has ("dsp 258 " + id + " 2"));
 }
 

@@ -1,0 +1,246 @@
+// The Ostrevin proxies against devsim's processors in the rig, each keeping
+// its design and settings in a state directory of the test's: what a push
+// loads lands there and is answered from after a restart; late, missing and
+// changed replies, a reported size of no design and an offset clock.
+
+#include "XOstrevinRigSupport.h"
+#include "XOstrevinTestDesign.h"
+
+#include <KavrelTestSupport.h>
+#include <base/firmware/XKavrelFirmware.h>
+#include <base/settings/XSystemSetting.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
+#include <network/ostrevin/XOstrevinService.h>
+#include <network/tcp/XTCPClient.h>
+#include <proxy/XDSPProxyManager.h>
+#include <proxy/XProxyProcessorPool.h>
+
+namespace
+{
+    class XOstrevinRigProxyTest : public ::testing::Test
+    {
+    protected:
+        static void SetUpTestSuite()
+        {
+            juce::String error;
+            XDefinitionLibraryManager::XloadLibraries (error);
+        }
+
+        static void TearDownTestSuite()
+        {
+            XDefinitionLibraryManager::XcleanupLibraries();
+        }
+
+        void SetUp() override
+        {
+            ASSERT_TRUE (devsim.connected);
+            ASSERT_TRUE (cache.createDirectory());
+            ASSERT_TRUE (state.createDirectory());
+            juce::Array<int> unbound;
+            ASSERT_TRUE (XOstrevinService::XgetInstance()->XstartService (unbound));
+            XOstrevinService::C_busyRetryPauseMs = 100;
+            XSystemSetting::XgetSettings().dataFolder = cache.getFullPathName();
+            devsim.ostrevin ("state " + state.getFullPathName().toStdString());
+        }
+
+        void TearDown() override
+        {
+            XProxyProcessorPool::XdeleteInstance();
+            proxies.clear();
+            XDSPProxyManager::XdeleteInstance();
+            XOstrevinService::XstopService();
+            XOstrevinService::XstopClients();
+            XOstrevinService::C_busyRetryPauseMs = 2000;
+
+            for (auto* knob : { "delay 0", "drop 0", "flip none", "size -1", "clock 0" })
+                devsim.ostrevin (std::string ("knob all ") + knob);
+
+            devsim.ostrevin ("state -");
+            cache.deleteRecursively();
+            state.deleteRecursively();
+        }
+
+        XOstrevinDSPDeviceProxy& makeProxy (int n)
+        {
+            auto made = std::make_unique<XOstrevinDSPDeviceProxy> (XDevsim::identity (n).release());
+            made->XobjectInitialize();
+            made->XsetDeviceDefinitionCache (XDefinitionLibraryManager::XgetDefinition ("QEV-OSTREVIN-0808"));
+            proxies.push_back (std::move (made));
+            return *proxies.back();
+        }
+
+        int requests (int n, int command)
+        {
+            return std::stoi (devsim.ostrevin ("requests " + std::to_string (n) + " " + std::to_string (command)));
+        }
+
+        juce::File stateOf (int n) const
+        {
+            return state.getChildFile ("ostrevin-024f530000" + juce::String::toHexString (n).paddedLeft ('0', 2));
+        }
+
+        static juce::File temporary (const char* name)
+        {
+            return juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile (name, "", false);
+        }
+
+        XLogCapture log { XLOG_DEBUG };
+        XDevsim devsim;
+        juce::File cache = temporary ("kavrel-rig-cache"), state = temporary ("kavrel-rig-state");
+        std::vector<std::unique_ptr<XOstrevinDSPDeviceProxy>> proxies;
+    };
+
+    std::vector<juce::uint8> ostrevinRigProxyBytes (const juce::File& file)
+    {
+        juce::MemoryBlock block;
+        file.loadFileAsData (block);
+        const auto* data = static_cast<const juce::uint8*> (block.getData());
+        return std::vector<juce::uint8> (data, data + block.getSize());
+    }
+}
+
+//==============================================================================
+TEST_F (XOstrevinRigProxyTest, APushLandsInTheDevicesStateAndIsAnsweredFromItAfterARestart)
+{
+    auto& proxy = makeProxy (0);
+    XTestDesign design (XDevsim::deviceID (0));
+    ASSERT_TRUE (design.push (proxy)) << log.text();
+    EXPECT_EQ (proxy.XgetReadyStatus(), 1);
+
+    const auto folder = stateOf (0);
+    EXPECT_EQ (folder.getChildFile ("netlist.bin").getSize(), 65536);
+    EXPECT_EQ (folder.getChildFile ("netlist.info").loadFileAsString().trim(), "4096 " + design.netlist->XgetHash());
+    EXPECT_EQ (folder.getChildFile ("schematic.info").loadFileAsString().trim(), "3000 " + design.schematic->XgetHash());
+    EXPECT_EQ (folder.getChildFile ("name").loadFileAsString().trim(), "Hall");
+    EXPECT_FALSE (folder.getChildFile ("preset-01.bin").exists());
+
+    juce::uint32 length = 0;
+    auto* preset5 = design.presets->XgetFilledPresetBuffer (5, length);
+    EXPECT_EQ (ostrevinRigProxyBytes (folder.getChildFile ("preset-05.bin")), std::vector<juce::uint8> (preset5, preset5 + length));
+
+    const auto mask = ostrevinRigProxyBytes (folder.getChildFile ("presetmask.bin"));
+    ASSERT_EQ (mask.size(), 70u);
+
+    for (size_t i = 0; i < mask.size(); ++i)
+        EXPECT_EQ (mask[i], (i == 0 || i == 5) ? 0x00 : 0xFF) << i;
+
+    // The same design again loads nothing: mask, name and start only.
+    const int netlistLoads = requests (0, 20), presetLoads = requests (0, 44), runs = requests (0, 39);
+    const int masks = requests (0, 16), names = requests (0, 11), starts = requests (0, 80);
+    ASSERT_TRUE (design.push (proxy));
+    EXPECT_TRUE (log.contains ("No need to load same netlist to device. Return."));
+    EXPECT_EQ (requests (0, 20), netlistLoads);
+    EXPECT_EQ (requests (0, 44), presetLoads);
+    EXPECT_EQ (requests (0, 39), runs);
+    EXPECT_EQ (requests (0, 16), masks + 1);
+    EXPECT_EQ (requests (0, 11), names + 1);
+    EXPECT_EQ (requests (0, 80), starts + 1);
+
+    // Restarted, the device answers from its directory; a proxy without cache
+    // files reads the whole design back from it.
+    devsim.ostrevin ("restart 0");
+    EXPECT_EQ (devsim.ostrevin ("stored 0 netlist.info"), ("4096 " + design.netlist->XgetHash()).toStdString());
+
+    for (const auto& file : cache.findChildFiles (juce::File::findFiles, true, "*"))
+        file.deleteFile();
+
+    auto& fresh = makeProxy (0);
+    ASSERT_TRUE (fresh.XprocessRemoteCommand (XPROXY_MODE_NOW, XPROXY_CMD_ONLINE_CHECK)) << log.text();
+    EXPECT_EQ (fresh.XgetReadyStatus(), 1);
+    EXPECT_EQ (fresh.XgetDevicePresets().XgetHash (5), design.presets->XgetHash (5));
+    EXPECT_EQ (fresh.XgetOstrevinIdentityCopy()->deviceSchematicHash, design.schematic->XgetHash());
+}
+
+TEST_F (XOstrevinRigProxyTest, AFlippedReadBackByteInPresetFiveFailsThePushBeforeTheStart)
+{
+    devsim.ostrevin ("knob 1 flip preset5");
+    auto& proxy = makeProxy (1);
+    XTestDesign design (XDevsim::deviceID (1));
+    const int runs = requests (1, 39), starts = requests (1, 80);
+
+    EXPECT_FALSE (design.push (proxy));
+    EXPECT_TRUE (log.contains ("XOstrevinDSPDeviceProxy->xloadDeviceNetlistPresetSchematic: Preset:5 verification error!"));
+    EXPECT_NE (proxy.XgetReadyStatus(), 1);
+    EXPECT_EQ (requests (1, 39), runs);
+    EXPECT_EQ (requests (1, 80), starts);
+}
+
+TEST_F (XOstrevinRigProxyTest, ALateReplyWithinTheTimeOutIsTakenAndAMissingOneFailsCleanly)
+{
+    auto client = XOstrevinService::XgetInstance()->xgetTCPClient();
+    ASSERT_NE (client, nullptr);
+    client->limits.replyPolls = 100;     // two seconds
+    auto device = XDevsim::identity (2);
+    devsim.ostrevin ("image 2 3000");
+    unsigned int size = 0;
+    juce::String hash;
+
+    devsim.ostrevin ("knob 2 delay 1200");
+    EXPECT_TRUE (XOstrevinService::XsendNetlistInfoRequest (device.get(), &size, hash)) << log.text();
+    EXPECT_EQ (size, 3000u);
+
+    devsim.ostrevin ("knob 2 delay 0");
+    devsim.ostrevin ("knob 2 drop 1");
+    const auto started = juce::Time::getMillisecondCounter();
+    EXPECT_FALSE (XOstrevinService::XsendNetlistInfoRequest (device.get(), &size, hash));
+    EXPECT_LT (juce::Time::getMillisecondCounter() - started, 4000u);
+    EXPECT_TRUE (log.contains ("Timeout on waiting for remote reply"));
+
+    // The next exchange reaches the device again.
+    size = 0;
+    EXPECT_TRUE (XOstrevinService::XsendNetlistInfoRequest (device.get(), &size, hash)) << log.text();
+    EXPECT_EQ (size, 3000u);
+}
+
+TEST_F (XOstrevinRigProxyTest, TheClockCheckFlagsADeviceClockOffByMoreThanThirtySeconds)
+{
+    struct Case { int seconds; bool notInTolerance; bool ahead; };
+    const Case cases[] = { { 29, false, false }, { 31, true, true }, { -31, true, false }, { 0, false, false } };
+    auto& proxy = makeProxy (3);
+
+    for (const auto& c : cases)
+    {
+        devsim.ostrevin ("knob 3 clock " + std::to_string (c.seconds));
+        ASSERT_TRUE (proxy.XprocessRemoteCommand (XPROXY_MODE_NOW, XPROXY_CMD_SYNC_CLOCK)) << c.seconds;
+        const auto flags = static_cast<XOstrevinDeviceID*> (proxy.XgetDeviceID())->deviceLocalStatusFlag;
+        EXPECT_EQ ((flags & 0x02) != 0, c.notInTolerance) << c.seconds;
+        EXPECT_EQ ((flags & 0x10) != 0, c.ahead) << c.seconds;
+    }
+
+    // The set clock is kept: within a second of the computer's.
+    EXPECT_LE (std::abs (std::stoi (devsim.ostrevin ("stored 3 clock"))), 1);
+    EXPECT_TRUE (stateOf (3).getChildFile ("clock").existsAsFile());
+}
+
+TEST_F (XOstrevinRigProxyTest, AReportedSizeOfNoDesignLeavesTheProcessorEmpty)
+{
+    auto& proxy = makeProxy (3);
+    devsim.ostrevin ("image 3 3000 schematic");
+    devsim.ostrevin ("knob 3 size 0xFFFFFFFF");
+    EXPECT_FALSE (proxy.XprocessRemoteCommand (XPROXY_MODE_NOW, XPROXY_CMD_ONLINE_CHECK));
+    EXPECT_EQ (proxy.XgetReadyStatus(), 3);
+    EXPECT_EQ (requests (3, 29), 0);
+}
+
+TEST_F (XOstrevinRigProxyTest, AFirmwareImageLandsInTheDeviceAndAFlippedLastByteStopsTheRun)
+{
+    XKavrelFirmware::Ptr firmware (new XKavrelFirmware());
+    firmware->firmwareType = XFIRMWARE_OSTREVIN_IMAGE;
+    firmware->firmwareSize = 1300;
+    firmware->firmwareData.malloc (1300);
+
+    for (int i = 0; i < 1300; ++i)
+        firmware->firmwareData[i] = (juce::uint8) (i * 13 + 1);
+
+    auto& proxy = makeProxy (2);
+    const int runs = requests (2, 41);
+    ASSERT_TRUE (proxy.XprocessRemoteCommand (XPROXY_MODE_NOW, XPROXY_CMD_LOAD_FIRMWARE, juce::var (firmware.get()))) << log.text();
+    EXPECT_TRUE (XrigWaitUntil ([&] { return requests (2, 41) == runs + 1; }));
+    EXPECT_EQ (ostrevinRigProxyBytes (stateOf (2).getChildFile ("firmware.bin")),
+               std::vector<juce::uint8> (firmware->firmwareData.get(), firmware->firmwareData.get() + 1300));
+
+    devsim.ostrevin ("knob 2 flip firmware");
+    EXPECT_FALSE (proxy.XprocessRemoteCommand (XPROXY_MODE_NOW, XPROXY_CMD_LOAD_FIRMWARE, juce::var (firmware.get())));
+    EXPECT_TRUE (log.contains ("XOstrevinDeviceProxy::xloadDeviceFirmware: Validation error at positoin :1299 value:"));
+    EXPECT_EQ (requests (2, 41), runs + 1);
+}
