@@ -543,8 +543,10 @@ bool XDevsimPelmorBootLoader::bootConsole()
     send (XDevsimSerialBytes (first.begin(), first.end()));
     std::this_thread::sleep_for (std::chrono::milliseconds (30));
     send (XDevsimSerialBytes (rest.begin(), rest.end()));
-    step ("prompt");
 
+    // The prompt's step is taken once its answer is in: the line's speed is
+    // then the one the other end answered at (the prompt itself may go out
+    // before the other end has set its speed).
     XDevsimSerialBytes got;
 
     if (diagnostic)
@@ -552,12 +554,15 @@ bool XDevsimPelmorBootLoader::bootConsole()
         if (! readExact (got, 2, devsimSerialWaitMs))
             return fail ("diagnostic answer");
 
+        step ("prompt");
         step (std::string (got.begin(), got.end()));
         return true;
     }
 
     if (! readExact (got, 5, devsimSerialWaitMs) || got != XDevsimSerialBytes (5, 0x0D))
         return fail ("five carriage returns");
+
+    step ("prompt");
 
     const std::string run = "run rcvboot\r";
 
