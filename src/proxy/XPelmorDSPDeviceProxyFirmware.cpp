@@ -86,28 +86,13 @@ bool XPelmorDSPDeviceProxy::xloadDeviceFirmware (XKavrelFirmware* firmware)
         images.push_back ({ C_ioFrontPanelFirmwarePath, bytes, length, caller + "Front Panel or IO card FW Validation error at positoin :" });
     }
 
-    XsetLocalProgressSteps (2 * (int) images.size());
-    progressPlanOwned = true;
-
     if (! xloadAndVerifyDeviceImages (images, caller + "error loading device firmware!"))
-    {
-        progressPlanOwned = false;
         return false;
-    }
-
-    auto* service = XPelmorService::XgetInstance();
-    const int upgradeType = withCPU && withMain ? XPELMOR_UPGRADE_CPU_MAIN : withCPU ? XPELMOR_UPGRADE_CPU : kind;
 
     if (newRequest)
-    {
-        if (service == nullptr || ! service->XsendDeviceFirmwareUpgradeSetRequest (pelmorID, upgradeType))
-        {
-            progressPlanOwned = false;
-            return refuse ("error sending upgrade SETSTR command!");
-        }
+        return xsendUpgradeType (caller, pelmorID, withCPU && withMain ? XPELMOR_UPGRADE_CPU_MAIN : withCPU ? XPELMOR_UPGRADE_CPU : kind);
 
-        return true;
-    }
+    auto* service = XPelmorService::XgetInstance();
 
     if (withCPU && (service == nullptr || ! service->XsendDeviceFirmwareUpgradeRunRequest (pelmorID)))
     {

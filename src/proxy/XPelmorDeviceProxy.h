@@ -259,12 +259,18 @@ protected:
         juce::String validationText;   ///< the log line's start when its read-back differs
     };
 
-    /** Uploads every image to its file and reads each back, in order, then
+    /** Plans two progress steps per image and marks the load as running;
+        uploads every image to its file and reads each back, in order, then
         compares them byte for byte in the same order. A failed request logs
         loadFailure; the first difference logs the image's validation text, the
         zero-based position, " value:", the image's byte and " device value:",
-        the device's. False at the first failure. Pool thread. */
+        the device's. False at the first failure, with the load marked as
+        ended. Pool thread. */
     bool xloadAndVerifyDeviceImages (const std::vector<XDeviceImage>& images, const juce::String& loadFailure);
+
+    /** Tells the device which upgrade follows; on failure logs caller + "error
+        sending upgrade SETSTR command!" and marks the load as ended. */
+    bool xsendUpgradeType (const juce::String& caller, XPelmorDeviceID* device, int upgradeType);
 
     /** The identity a board's firmware load needs: a Pelmor identity and a
         cached definition with a boot ID; otherwise caller + "Invalid Device ID

@@ -10,6 +10,16 @@
 
 bool XPelmorDeviceProxy::xloadAndVerifyDeviceImages (const std::vector<XDeviceImage>& images, const juce::String& loadFailure)
 {
+    XsetLocalProgressSteps (2 * (int) images.size());
+    progressPlanOwned = true;
+
+    auto fail = [this] (const juce::String& line)
+    {
+        XLogger::Xlog (XLOG_ERROR, line);
+        progressPlanOwned = false;
+        return false;
+    };
+
     auto* service = XPelmorService::XgetInstance();
     std::vector<juce::HeapBlock<juce::uint8>> readBacks (images.size());
 
@@ -20,10 +30,7 @@ bool XPelmorDeviceProxy::xloadAndVerifyDeviceImages (const std::vector<XDeviceIm
 
         if (service == nullptr || ! service->XloadDeviceFile (XgetDeviceID(), image.devicePath, image.bytes, image.length)
              || ! service->XreadDeviceFile (XgetDeviceID(), image.devicePath, readBacks[i].get(), image.length))
-        {
-            XLogger::Xlog (XLOG_ERROR, loadFailure);
-            return false;
-        }
+            return fail (loadFailure);
     }
 
     for (size_t i = 0; i < images.size(); ++i)
@@ -33,15 +40,24 @@ bool XPelmorDeviceProxy::xloadAndVerifyDeviceImages (const std::vector<XDeviceIm
         for (juce::uint32 at = 0; at < image.length; ++at)
         {
             if (image.bytes[at] != readBacks[i][at])
-            {
-                XLogger::Xlog (XLOG_ERROR, image.validationText + juce::String (at) + " value:" + juce::String ((int) image.bytes[at])
-                                             + " device value:" + juce::String ((int) readBacks[i][at]));
-                return false;
-            }
+                return fail (image.validationText + juce::String (at) + " value:" + juce::String ((int) image.bytes[at])
+                               + " device value:" + juce::String ((int) readBacks[i][at]));
         }
     }
 
     return true;
+}
+
+bool XPelmorDeviceProxy::xsendUpgradeType (const juce::String& caller, XPelmorDeviceID* device, int upgradeType)
+{
+    auto* service = XPelmorService::XgetInstance();
+
+    if (service != nullptr && service->XsendDeviceFirmwareUpgradeSetRequest (device, upgradeType))
+        return true;
+
+    XLogger::Xlog (XLOG_ERROR, caller + "error sending upgrade SETSTR command!");
+    progressPlanOwned = false;
+    return false;
 }
 
 XPelmorDeviceID* XPelmorDeviceProxy::xfirmwareLoadIdentity (const juce::String& caller, juce::uint16& bootID, juce::String& version,
@@ -86,16 +102,10 @@ bool XPelmorDeviceProxy::xloadDeviceFirmware (XKavrelFirmware* firmware)
     if (firmware->firmwareSize == 0 || firmware->firmwareData == nullptr)
         return refuse ("Invalid buffer size!");
 
-    XsetLocalProgressSteps (2);
-    progressPlanOwned = true;
-
     if (! xloadAndVerifyDeviceImages ({ { deviceFirmwarePath, firmware->firmwareData.get(), firmware->firmwareSize,
                                           caller + "Validation error at positoin :" } },
                                       caller + "error loading device firmware!"))
-    {
-        progressPlanOwned = false;
         return false;
-    }
 
     auto* service = XPelmorService::XgetInstance();
 

@@ -113,7 +113,8 @@ void XPelmorSerialDialogue::XreadAvailable()
 
 void XPelmorSerialDialogue::XdropInput()
 {
-    if (input != nullptr)
+    // Called before every block: the discard buffer is made only when there is input to drop.
+    if (input != nullptr && input->getTotalLength() > 0)
     {
         juce::HeapBlock<juce::uint8> discard (XSerialConsoleBuffer::C_capacity);
 

@@ -67,26 +67,10 @@ bool XPelmorZNBIODeviceProxy::xloadDeviceFirmware (XKavrelFirmware* firmware)
     // The device's upgrade types: 1 CPU, 2 with the main board, 4 with the
     // front panel, 6 with both.
     const int upgradeType = withFront ? (withMain ? 6 : 4) : (withMain ? 2 : 1);
-    XsetLocalProgressSteps (2 * (int) images.size());
-    progressPlanOwned = true;
 
-    if (! xloadAndVerifyDeviceImages (images, caller + "error loading device firmware!"))
-    {
-        progressPlanOwned = false;
-        return false;
-    }
-
-    auto* service = XPelmorService::XgetInstance();
-
-    if (service == nullptr || ! service->XsendDeviceFirmwareUpgradeSetRequest (pelmorID, upgradeType))
-    {
-        XLogger::Xlog (XLOG_ERROR, caller + "error sending upgrade SETSTR command!");
-        progressPlanOwned = false;
-        return false;
-    }
-
-    // The device now runs the upgrade; the flag stays set until it reports back.
-    return true;
+    // On success the device runs the upgrade; the flag stays set until it reports back.
+    return xloadAndVerifyDeviceImages (images, caller + "error loading device firmware!")
+        && xsendUpgradeType (caller, pelmorID, upgradeType);
 }
 
 bool XPelmorZNBIODeviceProxy::xloadDeviceUSBFirmware (XKavrelFirmware* firmware)

@@ -52,23 +52,11 @@ bool XZNBQuiloDeviceProxy::xloadDeviceFirmware (XKavrelFirmware* firmware)
                             caller + "Main board Validation error at positoin :" });
     }
 
-    XsetLocalProgressSteps (2 * (int) images.size());
-    progressPlanOwned = true;
-
     if (! xloadAndVerifyDeviceImages (images, caller + "error loading device firmware!"))
-    {
-        progressPlanOwned = false;
         return false;
-    }
 
-    auto* service = XPelmorService::XgetInstance();
-
-    if (service == nullptr || ! service->XsendDeviceFirmwareUpgradeSetRequest (pelmorID, withMainBoard ? 2 : 1))
-    {
-        XLogger::Xlog (XLOG_ERROR, caller + "error sending upgrade SETSTR command!");
-        progressPlanOwned = false;
+    if (! xsendUpgradeType (caller, pelmorID, withMainBoard ? 2 : 1))
         return false;
-    }
 
     // The plate now runs the upgrade; the flag stays set until it reports back.
     return true;

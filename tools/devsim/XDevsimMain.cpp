@@ -12,9 +12,12 @@
 #include "XDevsimFamily.h"
 #include "XDevsimText.h"
 #include "ostrevin/XDevsimOstrevinBootLoader.h"
+#include "serial/XDevsimPelmorBootLoader.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <thread>
 #include <sstream>
 #include <iostream>
 #include <sys/resource.h>
@@ -51,6 +54,9 @@ namespace
                      "  --help                       print this text\n"
                      "  devsim --serial-bootloader [--record-length N] [--seconds N]: an Ostrevin boot loader on a new\n"
                      "  pseudo-terminal (its path printed), for USB recovery without a device\n"
+                     "  devsim --serial-pelmor cpu|mainio|wallplate|boot|diagnostic [--fault none|bootid|lonebyte|erase|verify|crc|write|spi|silent]\n"
+                     "         [--block N] [--kind 2|4|5] [--blocks N] [--program BYTES] [--link FOLDER]: a Pelmor-line boot loader on a\n"
+                     "  new pseudo-terminal (linked into FOLDER as ttyUSB-devsim0), playing one procedure; prints its transcript\n"
                      "\nControl channel commands (answers are one line, \"ok ...\" or \"error ...\"):\n"
                      "  ping                                  answers \"ok pong\" once devsim is ready\n"
                      "  families                              the families running here\n"
@@ -60,6 +66,81 @@ namespace
                      "  FAMILY knob DEVICE|all NAME VALUE     change how a device behaves (knob names: tools/devsim/README.md)\n"
                      "  quit                                  end devsim\n";
         return 0;
+    }
+
+    /** The Pelmor-line boot loader on a pseudo-terminal, for one procedure;
+        its transcript on standard output when it ends. */
+    int runPelmorBootLoader (int argc, char** argv)
+    {
+        using Loader = XDevsimPelmorBootLoader;
+        Loader::Options o;
+        const std::string procedure (argv[2]);
+
+        if (procedure == "cpu")              o.procedure = Loader::Procedure::cpuBoard;
+        else if (procedure == "mainio")      o.procedure = Loader::Procedure::mainIO;
+        else if (procedure == "wallplate")   o.procedure = Loader::Procedure::wallPlate;
+        else if (procedure == "boot")        o.procedure = Loader::Procedure::bootRecovery;
+        else if (procedure == "diagnostic")  o.procedure = Loader::Procedure::bootDiagnostic;
+        else                                 return usage();
+
+        for (int i = 3; i + 1 < argc; i += 2)
+        {
+            const std::string option (argv[i]), value (argv[i + 1]);
+            long long n = 0;
+
+            if (option == "--fault")
+            {
+                static const std::pair<const char*, Loader::Fault> faults[] = {
+                    { "none", Loader::Fault::none }, { "bootid", Loader::Fault::bootID }, { "lonebyte", Loader::Fault::loneBootIDByte },
+                    { "erase", Loader::Fault::erase }, { "verify", Loader::Fault::verify }, { "crc", Loader::Fault::crc },
+                    { "write", Loader::Fault::write }, { "spi", Loader::Fault::spi }, { "silent", Loader::Fault::silent } };
+                bool known = false;
+
+                for (auto& f : faults)
+                    if (value == f.first)
+                        o.fault = f.second, known = true;
+
+                if (! known)
+                    return usage();
+            }
+            else if (option == "--link")                                     o.linkFolder = value;
+            else if (option == "--block" && XDevsimText::number (value, n))    o.faultBlock = (int) n;
+            else if (option == "--kind" && XDevsimText::number (value, n))     o.mainIOKind = (int) n;
+            else if (option == "--blocks" && XDevsimText::number (value, n))   o.mainIOBlocks = (int) n;
+            else if (option == "--program" && XDevsimText::number (value, n))  o.programLength = (std::uint32_t) n;
+            else                                                               return usage();
+        }
+
+        Loader loader;
+
+        if (! loader.start (o))
+        {
+            std::cerr << "devsim: no pseudo-terminal for the boot loader\n";
+            return 1;
+        }
+
+        std::cout << "devsim Pelmor boot loader on " << loader.path() << std::endl;
+
+        while (! loader.completed())
+            std::this_thread::sleep_for (std::chrono::milliseconds (50));
+
+        for (auto& e : loader.transcript())
+        {
+            std::cout << e.ms << " ms " << e.direction << " " << e.speed << " baud " << e.length << " bytes:";
+
+            for (auto b : e.bytes)
+                std::cout << " " << "0123456789ABCDEF"[b >> 4] << "0123456789ABCDEF"[b & 15];
+
+            std::cout << "\n";
+        }
+
+        for (auto& step : loader.steps())
+            std::cout << "step " << step << "\n";
+
+        const auto failure = loader.failure();
+        std::cout << (failure.empty() ? std::string ("devsim Pelmor boot loader: done") : "devsim Pelmor boot loader: " + failure) << std::endl;
+        loader.stop();
+        return failure.empty() ? 0 : 1;
     }
 
     /** Every device holds sockets of its own: the limit of open files is
@@ -102,6 +183,9 @@ int main (int argc, char** argv)
 
         return XDevsimOstrevinBootLoader::run (recordLength, limit);
     }
+
+    if (argc > 2 && std::string (argv[1]) == "--serial-pelmor")
+        return runPelmorBootLoader (argc, argv);
 
     for (int i = 1; i + 1 < argc; i += 2)
     {

@@ -7,23 +7,23 @@
 
 namespace
 {
-    using XFrameBytes = std::vector<juce::uint8>;
+    using XRecoveryFramesTestBytes = std::vector<juce::uint8>;
 }
 
 TEST (XPelmorRecoveryFramesTest, ADataBlockCarriesItsBigEndianCRCAndAnErasedBlockOnlyItsMarker)
 {
-    const XFrameBytes zeros (16384, 0x00);
+    const XRecoveryFramesTestBytes zeros (16384, 0x00);
     EXPECT_EQ (XPelmorRecoveryFrames::XcrcOf (zeros.data(), zeros.size()), 0xAB54D286u);
 
     const auto data = XPelmorRecoveryFrames::XmakeBlockFrame (zeros.data(), zeros.size());
     EXPECT_FALSE (data.erased);
-    EXPECT_EQ (XFrameBytes (data.check, data.check + 4), (XFrameBytes { 0xAB, 0x54, 0xD2, 0x86 }));
+    EXPECT_EQ (XRecoveryFramesTestBytes (data.check, data.check + 4), (XRecoveryFramesTestBytes { 0xAB, 0x54, 0xD2, 0x86 }));
 
     // The check value of "123456789", the CRC-32's standard test vector.
-    const XFrameBytes digits { '1', '2', '3', '4', '5', '6', '7', '8', '9' };
+    const XRecoveryFramesTestBytes digits { '1', '2', '3', '4', '5', '6', '7', '8', '9' };
     EXPECT_EQ (XPelmorRecoveryFrames::XcrcOf (digits.data(), digits.size()), 0xCBF43926u);
 
-    XFrameBytes erased (8192, 0xFF);
+    XRecoveryFramesTestBytes erased (8192, 0xFF);
     EXPECT_TRUE (XPelmorRecoveryFrames::XmakeBlockFrame (erased.data(), erased.size()).erased);
     erased[8191] = 0xFE;
     EXPECT_FALSE (XPelmorRecoveryFrames::XmakeBlockFrame (erased.data(), erased.size()).erased);

@@ -16,14 +16,14 @@
 
 namespace
 {
-    using XLoader = XDevsimPelmorBootLoader;
-    using XImage = std::vector<juce::uint8>;
+    using XSerialTestLoader = XDevsimPelmorBootLoader;
+    using XSerialTestImage = std::vector<juce::uint8>;
 
     /** A flash image of whole 0xFF blocks but every tenth, which holds a
         pattern (so about 10 % of the blocks carry data). */
-    XImage xSerialTestFlashImage (juce::uint32 blockSize)
+    XSerialTestImage xSerialTestFlashImage (juce::uint32 blockSize)
     {
-        XImage image (XPelmorRecoveryFrames::C_flashImageSize, 0xFF);
+        XSerialTestImage image (XPelmorRecoveryFrames::C_flashImageSize, 0xFF);
 
         for (size_t b = 0; b < image.size() / blockSize; b += 10)
             for (size_t i = 0; i < blockSize; ++i)
@@ -32,9 +32,9 @@ namespace
         return image;
     }
 
-    XImage xSerialTestPattern (size_t n, int seed)
+    XSerialTestImage xSerialTestPattern (size_t n, int seed)
     {
-        XImage bytes (n);
+        XSerialTestImage bytes (n);
 
         for (size_t i = 0; i < n; ++i)
             bytes[i] = (juce::uint8) ((i * 13 + (size_t) seed) & 0xFF);
@@ -112,7 +112,7 @@ namespace
             EXPECT_TRUE (xSerialTestPortFree (loader.path()));
         }
 
-        XLoader loader;
+        XSerialTestLoader loader;
         std::unique_ptr<XPelmorDeviceProxy> proxy;
         XSerialLetterCounter letters;
     };
@@ -124,8 +124,8 @@ TEST_F (XPelmorSerialConsoleTest, BootIntoRecoveryModeAnswersEitherPromptWithFiv
     for (bool enter : { false, true })
     {
         letters.letters.clear();
-        XLoader::Options o;
-        o.procedure = XLoader::Procedure::bootRecovery;
+        XSerialTestLoader::Options o;
+        o.procedure = XSerialTestLoader::Procedure::bootRecovery;
         o.enterPrompt = enter;
         ASSERT_TRUE (loader.start (o));
 
@@ -154,8 +154,8 @@ TEST_F (XPelmorSerialConsoleTest, DiagnosticBootsWriteTheirTwoBytesWithoutARetur
 {
     for (int kind : { 7, 8 })
     {
-        XLoader::Options o;
-        o.procedure = XLoader::Procedure::bootDiagnostic;
+        XSerialTestLoader::Options o;
+        o.procedure = XSerialTestLoader::Procedure::bootDiagnostic;
         ASSERT_TRUE (loader.start (o));
 
         EXPECT_TRUE (runDialogue ([&] { return proxy->xbootDeviceIntoRecoveryMode (loader.path(), kind); }));
@@ -192,9 +192,9 @@ TEST_F (XPelmorSerialConsoleTest, RefusedBootsEndWithTheirTextAndN)
 
 TEST_F (XPelmorSerialConsoleTest, AnAbortEndsTheEndlessWaitForTheBootLoader)
 {
-    XLoader::Options o;
-    o.procedure = XLoader::Procedure::bootRecovery;
-    o.fault = XLoader::Fault::silent;
+    XSerialTestLoader::Options o;
+    o.procedure = XSerialTestLoader::Procedure::bootRecovery;
+    o.fault = XSerialTestLoader::Fault::silent;
     ASSERT_TRUE (loader.start (o));
 
     EXPECT_FALSE (runDialogue ([&] { return proxy->xbootDeviceIntoRecoveryMode (loader.path(), 6); },
@@ -212,8 +212,8 @@ TEST_F (XPelmorSerialConsoleTest, TheCPUBoardProcedureLoadsProgramEraseAndEveryB
     const auto flash = xSerialTestFlashImage (XPelmorRecoveryFrames::C_cpuBlockSize);
     auto program = xSerialTestPattern (1024, 3);
 
-    XLoader::Options o;
-    o.procedure = XLoader::Procedure::cpuBoard;
+    XSerialTestLoader::Options o;
+    o.procedure = XSerialTestLoader::Procedure::cpuBoard;
     o.programLength = (std::uint32_t) program.size();
     ASSERT_TRUE (loader.start (o));
 
@@ -252,8 +252,8 @@ TEST_F (XPelmorSerialConsoleTest, TheMainBoardAndIOProcedureSendsTheBlocksTheBoa
         letters.letters.clear();
         auto image = xSerialTestPattern (256 + 4096 * (size_t) row.blocks + 200, row.kind);
 
-        XLoader::Options o;
-        o.procedure = XLoader::Procedure::mainIO;
+        XSerialTestLoader::Options o;
+        o.procedure = XSerialTestLoader::Procedure::mainIO;
         o.mainIOKind = row.kind;
         o.mainIOBlocks = row.blocks;
         ASSERT_TRUE (loader.start (o));
@@ -295,8 +295,8 @@ TEST_F (XPelmorSerialConsoleTest, TheWallPlateProcedureErasesAndWritesEveryBlock
 {
     const auto image = xSerialTestFlashImage (XPelmorRecoveryFrames::C_wallPlateBlockSize);
 
-    XLoader::Options o;
-    o.procedure = XLoader::Procedure::wallPlate;
+    XSerialTestLoader::Options o;
+    o.procedure = XSerialTestLoader::Procedure::wallPlate;
     ASSERT_TRUE (loader.start (o));
 
     EXPECT_TRUE (runDialogue ([&]
@@ -322,8 +322,8 @@ TEST_F (XPelmorSerialConsoleTest, EachFaultOfTheBootLoaderEndsWithItsTextProgres
     auto program = xSerialTestPattern (8, 1);
     auto board = xSerialTestPattern (256 + 4096 * 3, 2);
 
-    using P = XLoader::Procedure;
-    using F = XLoader::Fault;
+    using P = XSerialTestLoader::Procedure;
+    using F = XSerialTestLoader::Fault;
     struct Row { P procedure; F fault; int block; int row; };
 
     for (auto row : { Row { P::cpuBoard, F::bootID, 0, 301 }, Row { P::cpuBoard, F::loneBootIDByte, 0, 301 },
@@ -337,7 +337,7 @@ TEST_F (XPelmorSerialConsoleTest, EachFaultOfTheBootLoaderEndsWithItsTextProgres
         SCOPED_TRACE ((int) row.procedure * 100 + (int) row.fault);
         letters.letters.clear();
 
-        XLoader::Options o;
+        XSerialTestLoader::Options o;
         o.procedure = row.procedure;
         o.fault = row.fault;
         o.faultBlock = row.block;
@@ -366,12 +366,12 @@ TEST_F (XPelmorSerialConsoleTest, ImagesAndPortsThatCannotWorkAreRefusedBeforeAn
     XLogCapture log;
     auto program = xSerialTestPattern (8, 1);
     auto odd = xSerialTestPattern (6, 1);
-    XImage shortFlash (XPelmorRecoveryFrames::C_flashImageSize - 1, 0xFF), longFlash (XPelmorRecoveryFrames::C_flashImageSize + 1, 0xFF);
-    XImage flash (XPelmorRecoveryFrames::C_flashImageSize, 0xFF);
+    XSerialTestImage shortFlash (XPelmorRecoveryFrames::C_flashImageSize - 1, 0xFF), longFlash (XPelmorRecoveryFrames::C_flashImageSize + 1, 0xFF);
+    XSerialTestImage flash (XPelmorRecoveryFrames::C_flashImageSize, 0xFF);
     auto board = xSerialTestPattern (256 + 4096 * 129, 1);
 
-    XLoader::Options o;
-    o.fault = XLoader::Fault::silent;
+    XSerialTestLoader::Options o;
+    o.fault = XSerialTestLoader::Fault::silent;
     ASSERT_TRUE (loader.start (o));
 
     struct Row { std::function<bool()> run; int row; const char* logged; };

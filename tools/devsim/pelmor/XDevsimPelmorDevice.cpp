@@ -548,7 +548,13 @@ std::vector<DevsimPelmorDeviceBytes> XDevsimPelmorDevice::answer (const std::uin
             }
 
             const auto count = end - start - (knobs.shortChunks ? 1u : 0u);
-            answers.push_back (XFrame (PELMOR_COMMAND_OK, PELMOR_KIND_BINARY).add (first, found->second.data() + start, count).bytes());
+            DevsimPelmorDeviceBytes chunk (found->second.begin() + start, found->second.begin() + start + count);
+
+            // A read-back that differs from what was written, at the file's byte corruptByte.
+            if (knobs.corruptByte >= start && knobs.corruptByte < (long long) start + count)
+                chunk[(size_t) (knobs.corruptByte - start)] ^= 0x5A;
+
+            answers.push_back (XFrame (PELMOR_COMMAND_OK, PELMOR_KIND_BINARY).add (first, chunk.data(), chunk.size()).bytes());
             break;
         }
 

@@ -20,7 +20,7 @@ struct XDevsimPelmorKnobs
     bool answerNoReplyCommands = false; ///< answers the firmware-run commands, which expect no answer
     bool shortChunks = false;     ///< answers "DownloadFile" one byte short
     int failChunk = 0;            ///< the nth file chunk from now is answered "Error"
-    long long corruptByte = -1;   ///< this byte of every image read back ("Download") is flipped
+    long long corruptByte = -1;   ///< this byte of every image and file read back is flipped (xor 0x5A)
     bool unreadableSizes = false; ///< reports netlist and schematic sizes as 4294967295
     int replyDelayMs = 0;
 };
