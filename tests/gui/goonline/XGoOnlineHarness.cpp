@@ -198,8 +198,10 @@ namespace
             panel.XsetEditor (editor.get());
             addAndMakeVisible (panel);
 
+            setSize (1260, 760);
+
             // Three zones of the design open in child windows as the project
-            // editor asks: 30 px right of and below where each is seen.
+            // editor asks, once the panel has its size: 30 px right of and below where each is seen.
             const juce::Rectangle<int> places[] = { { 530, 30, 240, 160 }, { 10, 30, 240, 160 }, { 10, 270, 240, 160 } };
             unsigned short n = 0;
 
@@ -217,7 +219,6 @@ namespace
                 });
             }
 
-            setSize (1260, 760);
             juce::Desktop::getInstance().addGlobalMouseListener (&pressCounter);
             window.setUsingNativeTitleBar (true);
             window.setContentNonOwned (this, true);
