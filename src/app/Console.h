@@ -10,6 +10,7 @@
 #include <gui/panels/XNetworkViewPanelListener.h>
 #include <gui/panels/XPanelListener.h>
 #include <gui/panels/XTopLevelPanelResizeListener.h>
+#include <gui/editor/XProjectEditor.h>
 #include <gui/panels/XProjectEditorPanel.h>
 #include <model/container/XProjectContainer.h>
 #include <model/lua/XLuaDriverContainer.h>
@@ -128,6 +129,10 @@ public:
     /** Asks to save unsaved changes, closes the project and shows the network view.
         False when there is no project or the user refused. */
     bool xcloseProject();
+    /** Deletes the project panel, then the project editor it shows, then the
+        project, in that order (each points into the next). The palette lets
+        go of the presets first. */
+    void xdeleteProjectAndViews();
     /** Closes the Lua driver editor, offering to save; true when closed. */
     bool xcloseLuaDriverEditor();
     /** Saves the Lua driver being edited to its cache file and, for a custom
@@ -290,6 +295,7 @@ public:
     std::unique_ptr<XNetworkViewPanel> networkViewPanel;
     std::unique_ptr<XNetworkViewFeed> networkViewFeed;   ///< the display's rows from the physical devices
     std::unique_ptr<XProjectEditorPanel> projectEditorPanel;
+    std::unique_ptr<XProjectEditor> projectEditor;       ///< the project's canvas, shown by the project panel
     std::unique_ptr<XDanteConnectionViewPanel> danteViewPanel;
     std::unique_ptr<juce::TextButton> danteViewButton;
     int startupStep = XSTARTUP_IDLE;
@@ -355,6 +361,7 @@ private:
     /** A new project editor panel named panelName, sized between the side
         panels, which are opened; the save button shown or hidden. */
     void xshowProjectEditor (const juce::String& panelName, bool showSaveButton);
+
     /** A project container from the object factory; null when it gives none. */
     static std::unique_ptr<XProjectContainer> xcreateProjectContainer();
     void xpostDanteError (KavrelDanteErrorType type, const juce::String& text);

@@ -53,10 +53,18 @@ void Console::xshowProjectEditor (const juce::String& panelName, bool showSaveBu
         removeChildComponent (projectEditorPanel.get());
 
     projectEditorPanel = std::make_unique<XProjectEditorPanel>();
+    projectEditor.reset();
     projectEditorPanel->XaddPanelListener (this);
     addAndMakeVisible (*projectEditorPanel);
     projectEditorPanel->XsetPanelName (panelName);
     projectEditorPanel->XsetSizeAndPosition (leftPanelWidth, 0, getWidth() - leftPanelWidth - rightPanelWidth, getHeight());
+
+    // The panel goes online with the project its editor shows.
+    if (project != nullptr)
+    {
+        projectEditor = std::make_unique<XProjectEditor> (project.get());
+        projectEditorPanel->XsetEditor (projectEditor.get());
+    }
 
     if (showSaveButton)
         projectEditorPanel->XshowSaveButton();
@@ -180,17 +188,28 @@ bool Console::xcloseProject()
             projectEditorPanel->xgoOnline (false, true);
 
         projectEditorPanel->XremovePanelListener (this);
+    }
+
+    xdeleteProjectAndViews();
+    xnetworkViewSelected();
+    return true;
+}
+
+void Console::xdeleteProjectAndViews()
+{
+    if (projectEditorPanel != nullptr)
+    {
         removeChildComponent (projectEditorPanel.get());
         projectEditorPanel.reset();
     }
+
+    projectEditor.reset();
 
     // The palette lets go of the presets before they are deleted with the project.
     if (componentSelectionPanel != nullptr)
         componentSelectionPanel->XsetProjectPreset (nullptr);
 
     project.reset();
-    xnetworkViewSelected();
-    return true;
 }
 
 //==============================================================================

@@ -1,5 +1,6 @@
 #include "Console.h"
 #include "XLuaDriverApprovalPrompt.h"
+#include "XConsoleGoOnlineServices.h"
 #include "XNetworkStartup.h"
 #include "XNetworkViewFeed.h"
 
@@ -61,6 +62,9 @@ void Console::xshutdown()
     xrecordShutdownStep (C_stepStopDownloads);
 
     auto& settings = XSystemSetting::XgetSettings();
+
+    // Nothing online switches the services once they begin to go.
+    XConsoleGoOnlineServices::XinstallServices (false);
 
     // The Lua drivers stop, and leave the transports and the DSP proxy
     // manager, before any of those goes.
@@ -177,6 +181,7 @@ void Console::xshutdown()
 
     // The panels go before the project and the driver they show.
     projectEditorPanel.reset();
+    projectEditor.reset();
     luaDriverEditorPanel.reset();
     project.reset();
     luaDriverContainer.reset();

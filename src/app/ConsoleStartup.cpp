@@ -5,6 +5,7 @@
 
 #include "XConsoleTexts.h"
 #include "XNetworkInterfaceProvider.h"
+#include "XConsoleGoOnlineServices.h"
 #include "XNetworkStartup.h"
 #include "XPaletteURLDownloader.h"
 
@@ -283,6 +284,9 @@ void Console::xrunStartupBuild()
         XNetworkStartup::XconnectDeviceManagers();
         XNetworkStartup::XrestoreDevices();
         XNetworkStartup::XprepareDSPProxyManager();
+
+        // Going online switches these services from now on.
+        XConsoleGoOnlineServices::XinstallServices (true);
     }
 
     //==============================================================================

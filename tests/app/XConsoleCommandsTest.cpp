@@ -293,7 +293,7 @@ TEST_F (ConsoleFixture, NoticeEntryIsAPlainDisabledItem)
     // The project dialogs are not built yet: their entries stay disabled.
     EXPECT_EQ (menu (3).size(), 8);
     EXPECT_FALSE (menu (3).joinIntoString (";").contains ("|on"));
-    console.project.reset();
+    console.xdeleteProjectAndViews();
 }
 
 TEST_F (ConsoleFixture, PerformKnowsOnlyTheTable)

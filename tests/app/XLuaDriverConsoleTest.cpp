@@ -28,7 +28,7 @@ namespace
 
         ~LuaConsoleFixture() override
         {
-            console.project.reset();
+            console.xdeleteProjectAndViews();
             console.luaDriverContainer.reset();
 
             for (auto id : installed)

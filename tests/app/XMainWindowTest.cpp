@@ -105,5 +105,5 @@ TEST_F (MainWindowFixture, CancelledSaveQuestionKeepsTheWindowOpen)
     EXPECT_FALSE (window->XhandleQuitRequest());
     EXPECT_EQ (questions, 2);
 
-    console.project.reset();
+    console.xdeleteProjectAndViews();
 }

@@ -303,8 +303,7 @@ TEST_F (ProjectFixture, CloseAsksOnlyForAModifiedProject)
             EXPECT_EQ (console.currentView, Console::XVIEW_NETWORK);
         }
 
-        console.project.reset();
-        console.projectEditorPanel.reset();
+        console.xdeleteProjectAndViews();
     }
 
     // Unmodified: closed without a question.
@@ -434,8 +433,7 @@ TEST_F (ProjectFixture, NewProjectFromNetworkDevicesOpensInTheProjectView)
     for (auto& c : cases)
     {
         SCOPED_TRACE ((int) (&c - cases));
-        console.project.reset();
-        console.projectEditorPanel.reset();
+        console.xdeleteProjectAndViews();
         console.currentView = Console::XVIEW_NETWORK;
         XLogCapture log (XLOG_ERROR);
         juce::Array<long long> ids;
@@ -467,7 +465,7 @@ TEST_F (ProjectFixture, NewProjectFromNetworkDevicesOpensInTheProjectView)
     EXPECT_EQ (console.project.get(), open);
     ASSERT_EQ (presenter.boxes.size(), 1u);
     EXPECT_EQ (presenter.boxes[0].message, "A project file is currently open. Please save and close the current project before creating a new one.");
-    console.project.reset();
+    console.xdeleteProjectAndViews();
 }
 
 TEST_F (ProjectFixture, NewProjectOfThreeFoundProcessorsIsSavedWithTheirBindingsAndCards)
@@ -518,7 +516,7 @@ TEST_F (ProjectFixture, NewProjectOfThreeFoundProcessorsIsSavedWithTheirBindings
     EXPECT_EQ (mapped.joinIntoString ("\n"), "PELMOR_DSP_DEVICE Lobby " + juce::String ((juce::int64) 0x024B56000000ull)
                                             + "\nPELMOR_DSP_DEVICE Hall " + juce::String ((juce::int64) 0x024B56000001ull)
                                             + "\nPELMOR_DSP_DEVICE Foyer " + juce::String ((juce::int64) 0x024B56000002ull));
-    console.project.reset();
+    console.xdeleteProjectAndViews();
 }
 
 TEST_F (ProjectFixture, NewProjectOffersTheDesignTemplatesOfItsOneProcessor)
@@ -549,7 +547,7 @@ TEST_F (ProjectFixture, NewProjectOffersTheDesignTemplatesOfItsOneProcessor)
     for (auto& c : cases)
     {
         SCOPED_TRACE ((int) (&c - cases));
-        console.project.reset();
+        console.xdeleteProjectAndViews();
         presenter.dialogs.clear();
         juce::Array<long long> ids;
 
@@ -566,7 +564,7 @@ TEST_F (ProjectFixture, NewProjectOffersTheDesignTemplatesOfItsOneProcessor)
         XModalDialog::C_callbackListener.remove (&console);
     }
 
-    console.project.reset();
+    console.xdeleteProjectAndViews();
     XSystemSetting::C_Singleton.XgetDataFile ("DSPTemplateList.xml").deleteFile();
     XDSPDesignInfo::XloadDesignListFromFile();
 }
@@ -600,8 +598,7 @@ TEST_F (ProjectFixture, OpenChecksTheHeader)
     {
         SCOPED_TRACE (c.header);
         presenter.boxes.clear();
-        console.project.reset();
-        console.projectEditorPanel.reset();
+        console.xdeleteProjectAndViews();
         const auto file = fixture ("Gamma.pjxml", projectFileText (c.header, juce::String::fromUTF8 (c.project)));
 
         console.xopenProject (file.getFullPathName());
@@ -631,7 +628,7 @@ TEST_F (ProjectFixture, OpenChecksTheHeader)
 
     // Nothing to open: no message at all.
     presenter.boxes.clear();
-    console.project.reset();
+    console.xdeleteProjectAndViews();
     console.xopenProject (juce::String());
     console.xopenProject (files.file ("missing.pjxml").getFullPathName());
     console.xopenProject (files.folder().getFullPathName());
@@ -664,8 +661,7 @@ TEST_F (ProjectFixture, AFileOfAnotherVersionIsBackedUpBesideIt)
     for (auto& c : cases)
     {
         SCOPED_TRACE (c.attributes);
-        console.project.reset();
-        console.projectEditorPanel.reset();
+        console.xdeleteProjectAndViews();
 
         for (auto& f : files.folder().findChildFiles (juce::File::findFiles, false))
             f.deleteFile();
@@ -716,8 +712,7 @@ TEST_F (ProjectFixture, PasswordAndNameChecks)
     for (auto& c : cases)
     {
         SCOPED_TRACE (c.typed);
-        console.project.reset();
-        console.projectEditorPanel.reset();
+        console.xdeleteProjectAndViews();
         presenter.boxes.clear();
         presenter.boxAnswers = c.answers;
         presenter.typedText = c.typed;
@@ -889,8 +884,7 @@ TEST_F (ProjectFixture, ProjectContentOpensAndSavesUnchanged)
     for (auto& c : cases)
     {
         SCOPED_TRACE (c.typed);
-        console.project.reset();
-        console.projectEditorPanel.reset();
+        console.xdeleteProjectAndViews();
         presenter.boxAnswers = { true };
         presenter.typedText = c.typed;
         console.xopenProject (file.getFullPathName());

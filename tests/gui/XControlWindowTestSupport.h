@@ -37,6 +37,12 @@ struct XTestWindowControl : public XControlBaseComponent
 
     void XsynchronizeWithRemoteDSPValue() override      { ++remoteReads; }
 
+    void XsetDSPParameterDeviceProjectID (juce::uint16 id) override
+    {
+        deviceProjectID = id;
+        XControlBaseComponent::XsetDSPParameterDeviceProjectID (id);
+    }
+
     void note (const juce::String& what)
     {
         if (log != nullptr)
@@ -46,6 +52,7 @@ struct XTestWindowControl : public XControlBaseComponent
     juce::StringArray* log = nullptr;
     XControlDisplay* const* display = nullptr;
     int remoteReads = 0;
+    int deviceProjectID = -1;
 };
 
 inline XBaseObject* XmakeTestWidgetView (const void* extra)

@@ -3,7 +3,14 @@
 
 #include "XTitleBarTestSupport.h"
 
+#include "XControlWindowTestSupport.h"
+#include "XScriptedDialogPresenter.h"
+
+#include <base/core/XListenerList.h>
+#include <gui/editor/XBaseEditor.h>
 #include <gui/panels/XProjectEditorPanel.h>
+#include <model/container/XNamedContainer.h>
+#include <model/container/XUndoableContainer.h>
 
 #include "KavrelTestSupport.h"
 
@@ -89,12 +96,12 @@ TEST (XProjectEditorPanel, TileButtonAndTilingCountTheVisibleChildWindows)
     auto& untile = bar.XgetImageButton (TITLE_BUTTON_TILE_RESUME);
     auto onBar = [&bar] (juce::Component& button) { return button.getParentComponent() == &bar; };
 
-    std::vector<std::unique_ptr<XBaseTitleBarPanel>> windows;
+    std::vector<XEditorPanel*> windows;     // owned by the panel
     const juce::Point<int> places[] = { { 300, 10 }, { 10, 10 }, { 10, 200 }, { 500, 300 }, { 600, 400 } };
 
     for (auto place : places)
     {
-        auto& w = windows.emplace_back (std::make_unique<XBaseTitleBarPanel> (&panel));
+        auto* w = windows.emplace_back (new XEditorPanel (&panel));
         panel.addAndMakeVisible (*w);
         w->XsetSizeAndPosition (place.x, place.y, 200, 150);
     }
@@ -104,14 +111,17 @@ TEST (XProjectEditorPanel, TileButtonAndTilingCountTheVisibleChildWindows)
 
     for (int i = 0; i < 5; ++i)
     {
-        panel.XaddChildWindow (windows[(size_t) i].get());
+        panel.childEditorWindows.set (i, windows[(size_t) i]);
+        panel.childEditorContainers.set (i, nullptr);
+        ++panel.openChildWindowCount;
+        panel.XrefreshTileButtons();
         EXPECT_EQ (onBar (tile), shown[i]) << i + 1;
     }
 
     // A closed window no longer counts: 4 open.
-    panel.XpanelCloseHandler (windows[4].get());
+    panel.XpanelCloseHandler (windows[4]);
     EXPECT_TRUE (onBar (tile));
-    panel.XpanelCloseHandler (windows[3].get());
+    panel.XpanelCloseHandler (windows[3]);
     EXPECT_EQ (panel.XgetOpenChildWindowCount(), 3);
 
     // A maximised child hides it.
@@ -155,7 +165,81 @@ TEST (XProjectEditorPanel, TileButtonAndTilingCountTheVisibleChildWindows)
 
     EXPECT_TRUE (onBar (tile));
     EXPECT_FALSE (onBar (untile));
+}
 
-    for (auto& w : windows)
-        panel.XremoveChildWindow (w.get());
+//==============================================================================
+namespace
+{
+    /** A placed container that opens in a plain editor. */
+    struct XProjectPanelTestZone : public XNamedContainer
+    {
+        bool XcreateObjectEditor (XBaseObject*, KavrelEditingPanelType& panelType, juce::Array<XBaseObject*>& editors) override
+        {
+            panelType = XEDITING_PANEL_SINGLE;
+            editors.add (new XBaseEditor (this));
+            return true;
+        }
+    };
+}
+
+TEST (XProjectEditorPanel, TheEditRequestsReachTheEditorPanelAndThenTheTileButtons)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    XScopedSettings settings;
+    XControlWindowScope scope;
+    XScriptedDialogPresenter presenter;
+    XProjectEditorPanel panel;
+    panel.XsetSizeAndPosition (0, 0, 1000, 700);
+    XUndoableContainer sheet;
+    XBaseEditor editor (&sheet);
+    panel.XsetEditor (&editor);
+    auto& tile = panel.XgetProjectTitleBar().XgetImageButton (TITLE_BUTTON_TILE);
+
+    // The editor's own requests arrive here.
+    ASSERT_TRUE (editor.editorListeners.contains (&panel));
+
+    XProjectPanelTestZone first, second;
+    first.compX = 100;
+    second.compX = 400;
+    XcallListenersLastFirst (editor.editorListeners, [&] (XEditorListener& l) { l.XeditContainerRequest (1, XCONTAINER_EDITOR_OWN, &first, 0); });
+    EXPECT_EQ (tile.getParentComponent(), nullptr);
+    XcallListenersLastFirst (editor.editorListeners, [&] (XEditorListener& l) { l.XeditContainerRequest (2, XCONTAINER_EDITOR_OWN, &second, 0); });
+    EXPECT_EQ (panel.childEditorWindows.size(), 2);
+    EXPECT_EQ (tile.getParentComponent(), &panel.XgetProjectTitleBar());
+
+    // Each of the seven reaches the editor panel, which refuses the empty ones as it does anywhere.
+    juce::String name ("MicLinePre");
+    const std::function<void()> requests[] = {
+        [&] { panel.XeditContainerRequest (3, XCONTAINER_EDITOR_OWN, nullptr, 0); },
+        [&] { panel.XeditDSPParameterRequest (3, nullptr); },
+        [&] { panel.XeditAWDSPParameterRequest (3, nullptr); },
+        [&] { panel.XeditDSPMicPreParameterRequest (3, name, nullptr, nullptr, nullptr); },
+        [&] { panel.XeditCTLParameterRequest (3, nullptr); },
+        [&] { panel.XeditDeviceControlContainerRequest (3, nullptr); },
+        [&] { panel.XeditSimpleDSPDeviceParameterRequest (3, nullptr, name, nullptr); },
+    };
+    const char* const refusals[] = {
+        "XEditorPanel::XeditContainerRequest: Cannot edit child container component.",
+        "XEditorPanel::XeditDSPParameterRequest: Cannot edit DSP component.",
+        "XEditorPanel::XeditAWDSPParameterRequest: Cannot edit DSP component.",
+        "XEditorPanel::XeditDSPMicPreParameterRequest: Cannot edit DSP component.",
+        "XEditorPanel::XeditCTLParameterRequest: Cannot edit CTL component.",
+        "XEditorPanel::XeditDeviceControlContainerRequest: Cannot edit Device component.",
+        "XEditorPanel::XeditSimpleDSPDeviceParameterRequest: Cannot edit DSP component.",
+    };
+
+    for (int i = 0; i < 7; ++i)
+    {
+        XLogCapture log (XLOG_ERROR);
+        panel.XpanelCloseHandler (panel.childEditorWindows[1]);     // one left open: tile goes
+        panel.childEditorWindows[1]->XshowPanel();                   // shown again behind the panel's back
+        requests[i]();
+        EXPECT_TRUE (log.contains (refusals[i])) << i;
+        EXPECT_EQ (tile.getParentComponent(), &panel.XgetProjectTitleBar()) << i;
+    }
+
+    panel.XeditComponentRemoveRequest (1);
+    panel.XeditComponentRemoveRequest (2);
+    EXPECT_EQ (panel.childEditorWindows.size(), 0);
+    panel.XsetEditor (nullptr);
 }

@@ -160,6 +160,7 @@ public:
     bool XisDragging() const noexcept               { return dragging; }
     KavrelGUIOperatingMode XgetOperatingMode() const noexcept    { return operatingMode; }
     long long XgetAssociatedDeviceId() const noexcept            { return associatedDeviceId; }
+    XDeviceGenericParameterID* XgetGenericParameterId() const noexcept { return genericParameterId; }
 
     /** True when neither this panel nor any panel on its parent chain is hidden. */
     bool XisVisibleInTree() const noexcept;

@@ -6,9 +6,11 @@
 #include <gui/editor/XEditorListener.h>
 
 class XBaseEditor;
+class XSizableComponent;
 class XControlPanel;
 class XControlPanelContainer;
 class XMultiPageControlPanel;
+class XCompilableComponent;
 
 //==============================================================================
 /**
@@ -133,6 +135,22 @@ public:
         return (int) type * 65536 + (int) componentId;
     }
 
+    /** Builds and registers the single control window of id at (x, y) from
+        the template "Kavrel_" + templateName + "_xml", expanded for the first
+        module's channels; null when nothing could be built. */
+    XControlPanel* XcreateChildControlPanel (unsigned short id, int x, int y, const juce::String& templateName,
+                                             juce::Array<XCompilableComponent*>& modules, juce::String& unused);
+
+    /** Destroys the child editor window of key; false when there is none. */
+    bool XdeleteChildEditorPanel (unsigned int key);
+
+    /** Destroys the single control window of id and its container; false when there is none. */
+    bool XdeleteChildControlPanel (unsigned short id);
+
+    /** One axis of the drag auto-scroll: the view start after a pointer at
+        pointer (scaled content coordinates) near an edge, kept inside the content. */
+    static int XautoScrollAxis (int view, int visible, int content, int pointer) noexcept;
+
     static constexpr int C_mapSlots = 101;
 
     bool ownsEditor = true;                 ///< the destructor deletes the hosted editor
@@ -154,7 +172,38 @@ protected:
 
     XBaseEditor* editor = nullptr;
 
+    /** The title-bar zoom factor, 1.0 without a title bar. */
+    float xzoomFactor() const;
+
+    /** The top-left of the visible area of the scroll window; (0, 0) without one. */
+    juce::Point<int> xviewPosition() const;
+
+    /** Where a window for object opens on screen: 30 px right of and below a
+        placed object as it is seen, else (10, 10) for null. */
+    juce::Point<int> xplaceFor (const XSizableComponent* placed) const;
+
+    /** An on-screen window position in stored (unzoomed) form. */
+    juce::Point<int> xstoredPosition (juce::Point<int> onScreen) const;
+
 private:
+    struct ControlLayout;
+
+    XEditorPanel* xcreateChildEditorPanel (int key, XBaseContainer* container, juce::Point<int> place);
+    XControlPanel* xbuildControlWindow (unsigned short id, juce::Point<int> place, const juce::String& templateName,
+                                        const juce::Array<XCompilableComponent*>& modules,
+                                        const ControlLayout& layout, XBaseDevice* device);
+    void xreexpandControlWindow (XControlPanel& window, const juce::Array<XCompilableComponent*>& modules, const ControlLayout& layout);
+    XControlPanel* xopenModuleWindow (unsigned short id, juce::Point<int> place, const juce::String& templateName,
+                                      const juce::Array<XCompilableComponent*>& modules,
+                                      const ControlLayout& layout, XBaseDevice* device);
+    bool xshowModuleWindow (XControlPanel* window, const juce::String& title);
+    void xeditModuleRequest (unsigned short id, XCompilableComponent* module, const char* refusal);
+    void xshowChildWindow (XBaseTitleBarPanel& window, const juce::String& title);
+    void xhighlightProjectPreset (XBaseTitleBarPanel& window);
+    void xremoveChildWindow (juce::Component* window);
+    bool xhasControlWindowEntry (juce::int16 key) const;
+    bool xdeletePagedControlWindow (juce::int16 key);
+
     void xinitializeEditorPanel();
     void xcheckEditorSubscription (bool online);
 

@@ -10,8 +10,11 @@
 #include <gui/twins/XGUIConstant.h>
 
 XProjectEditorPanel::XProjectEditorPanel()
-    : XBaseTitleBarPanel (nullptr, TITLE_BAR_PROJECT)
+    : XEditorPanel (nullptr, TITLE_BAR_PROJECT)
 {
+    // The main controller owns the project editor.
+    ownsEditor = false;
+
     auto& bar = XgetProjectTitleBar();
     bar.XshowButton (TITLE_BUTTON_CLOSE);
     bar.XsetOnlineState (false);
@@ -56,6 +59,7 @@ XProjectEditorPanel::~XProjectEditorPanel()
     xleaveProject();
     xremovePreparationDisplay();
     progressBar.reset();
+    XclearEditor();
 }
 
 //==============================================================================
@@ -67,10 +71,10 @@ XProjectTitleBar& XProjectEditorPanel::XgetProjectTitleBar() const
 
 XProjectContainer* XProjectEditorPanel::XgetProjectContainer() const
 {
-    if (dynamic_cast<XProjectEditor*> (hostedEditor) == nullptr)
+    if (dynamic_cast<XProjectEditor*> (editor) == nullptr)
         return nullptr;
 
-    return dynamic_cast<XProjectContainer*> (hostedEditor->modelContainer);
+    return dynamic_cast<XProjectContainer*> (editor->modelContainer);
 }
 
 bool XProjectEditorPanel::XhasPanelListener (XPanelListener* listener) const
@@ -121,29 +125,22 @@ void XProjectEditorPanel::xleaveProject()
     followedProject = nullptr;
 }
 
-void XProjectEditorPanel::XsetEditor (XBaseEditor* editor)
+void XProjectEditorPanel::XsetEditor (XBaseEditor* newEditor)
 {
     xleaveProject();
 
-    auto* content = XgetContentComponent();
-
-    if (hostedEditor != nullptr && content != nullptr)
-        content->removeChildComponent (hostedEditor);
-
-    hostedEditor = editor;
-
-    if (editor != nullptr && content != nullptr)
+    if (newEditor == nullptr)
     {
-        editor->XinstantiateContainerGUIComponent();
-        content->addAndMakeVisible (editor);
-        content->setSize (juce::jmax (content->getWidth(), editor->getRight()),
-                          juce::jmax (content->getHeight(), editor->getBottom()));
-        editor->XsetEditingState (XgetOperatingMode() == XGUI_MODE_EDIT);
+        XclearEditor();
+        return;
     }
 
+    XEditorPanel::XsetEditor (newEditor);
+    newEditor->XsetEditingState (XgetOperatingMode() == XGUI_MODE_EDIT);
     XshowSaveButton();
+    XgetProjectTitleBar().resized();
 
-    if (dynamic_cast<XProjectEditor*> (editor) == nullptr)
+    if (dynamic_cast<XProjectEditor*> (newEditor) == nullptr)
         return;
 
     if (auto* project = XgetProjectContainer(); project != nullptr && project->presetContainer != nullptr)
@@ -152,11 +149,11 @@ void XProjectEditorPanel::XsetEditor (XBaseEditor* editor)
         project->XaddProject3rdPartyConfigListener (this);
         project->presetContainer->XaddPresetListener (this);
         XpresetModified (project->presetContainer.get());
-        editor->XsetEditorComponentPresetHighlightState (
+        newEditor->XsetEditorComponentPresetHighlightState (
             (unsigned short) juce::jmin<int> (project->presetContainer->lastOfflinePreset, 200));
     }
 
-    editor->XsetEditorComponent3rdPartyControlConfigHighlightState();
+    newEditor->XsetEditorComponent3rdPartyControlConfigHighlightState();
 }
 
 void XProjectEditorPanel::changeListenerCallback (juce::ChangeBroadcaster*)
@@ -176,17 +173,8 @@ void XProjectEditorPanel::resized()
         project->XresizeDocumentContainerBasedOnChild();
     }
 
-    XBaseTitleBarPanel::resized();
-
     // The child windows keep to the panel's new room; tiled ones fill it again.
-    for (auto& window : childWindows)
-    {
-        if (window == nullptr)
-            continue;
-
-        window->XupdateMaximumPanelSize();
-        window->XrepositionTilePanel();
-    }
+    XEditorPanel::resized();
 
     preparationLabel.setBounds (0, 33, w, juce::jmax (0, h - 33));
 
@@ -216,7 +204,7 @@ void XProjectEditorPanel::XtitleButtonActionHandler (int buttonId)
             return;
 
         default:
-            XBaseTitleBarPanel::XtitleButtonActionHandler (buttonId);
+            XEditorPanel::XtitleButtonActionHandler (buttonId);
             return;
     }
 
@@ -249,7 +237,7 @@ void XProjectEditorPanel::xhandOnTitleButton (int button)
     juce::MessageManager::callAsync ([self, button]
     {
         if (self != nullptr)
-            self->XBaseTitleBarPanel::XtitleButtonActionHandler (button);
+            self->XEditorPanel::XtitleButtonActionHandler (button);
     });
 }
 
@@ -295,9 +283,6 @@ void XProjectEditorPanel::XtitleComboBoxActionHandler (int itemId)
 
     XsetPanelComponentPresetHighlightState (index);
 
-    if (hostedEditor != nullptr)
-        hostedEditor->XsetEditorComponentPresetHighlightState (index);
-
     if (index < 200)
         XMessageBox::XshowInfoMessage (XLiteral::XgetText (onlineFlag ? XLITERAL_SUCCESSFULLY_APPLIED_PRESET_TO_ONLINE_DEVICE
                                                                        : XLITERAL_SUCCESSFULLY_APPLIED_PRESET_TO_DESIGN));
@@ -323,61 +308,64 @@ void XProjectEditorPanel::XpresetModified (XBaseObject* container)
 void XProjectEditorPanel::X3rdPartyConfigModified()
 {
     XsetPanelComponent3rdPartyControlConfigHighlightState();
-
-    if (hostedEditor != nullptr)
-        hostedEditor->XsetEditorComponent3rdPartyControlConfigHighlightState();
 }
 
 //==============================================================================
-void XProjectEditorPanel::XaddChildWindow (XBaseTitleBarPanel* window)
-{
-    if (window == nullptr)
-        return;
-
-    for (auto& known : childWindows)
-        if (known == window)
-            return;
-
-    childWindows.add (window);
-    window->XaddPanelListener (this);
-    ++openChildWindows;
-    XrefreshTileButtons();
-}
-
-void XProjectEditorPanel::XremoveChildWindow (XBaseTitleBarPanel* window)
-{
-    for (int i = childWindows.size(); --i >= 0;)
-        if (childWindows.getReference (i) == window || childWindows.getReference (i) == nullptr)
-            childWindows.remove (i);
-
-    XrefreshTileButtons();
-}
-
 void XProjectEditorPanel::XpanelCloseHandler (juce::Component* component)
 {
-    if (auto* panel = dynamic_cast<XBaseTitleBarPanel*> (component))
-    {
-        panel->XhidePanel();
-        openChildWindows = juce::jmax (0, openChildWindows - 1);
-    }
-
+    XEditorPanel::XpanelCloseHandler (component);
     XrefreshTileButtons();
 }
 
-bool XProjectEditorPanel::XisAnyChildPanelMaximized() const
+void XProjectEditorPanel::XeditContainerRequest (unsigned short id, KavrelContainerComponentType kind, XBaseContainer* container, int flag)
 {
-    for (auto& window : childWindows)
-        if (window != nullptr && window->XisMaximized())
-            return true;
+    XEditorPanel::XeditContainerRequest (id, kind, container, flag);
+    XrefreshTileButtons();
+}
 
-    return false;
+void XProjectEditorPanel::XeditDSPParameterRequest (unsigned short id, XDSPModuleComponent* module)
+{
+    XEditorPanel::XeditDSPParameterRequest (id, module);
+    XrefreshTileButtons();
+}
+
+void XProjectEditorPanel::XeditAWDSPParameterRequest (unsigned short id, XAWDSPModuleComponent* module)
+{
+    XEditorPanel::XeditAWDSPParameterRequest (id, module);
+    XrefreshTileButtons();
+}
+
+void XProjectEditorPanel::XeditDSPMicPreParameterRequest (unsigned short id, juce::String& name, XDSPModuleComponent* card,
+                                                          XDSPModuleComponent* first, XDSPModuleComponent* second)
+{
+    XEditorPanel::XeditDSPMicPreParameterRequest (id, name, card, first, second);
+    XrefreshTileButtons();
+}
+
+void XProjectEditorPanel::XeditCTLParameterRequest (unsigned short id, XCTLModuleComponent* module)
+{
+    XEditorPanel::XeditCTLParameterRequest (id, module);
+    XrefreshTileButtons();
+}
+
+void XProjectEditorPanel::XeditDeviceControlContainerRequest (unsigned short id, XBaseDevice* device)
+{
+    XEditorPanel::XeditDeviceControlContainerRequest (id, device);
+    XrefreshTileButtons();
+}
+
+void XProjectEditorPanel::XeditSimpleDSPDeviceParameterRequest (unsigned short id, XBaseDevice* device, juce::String& name,
+                                                                XDSPModuleComponent* module)
+{
+    XEditorPanel::XeditSimpleDSPDeviceParameterRequest (id, device, name, module);
+    XrefreshTileButtons();
 }
 
 void XProjectEditorPanel::XrefreshTileButtons()
 {
     auto& bar = XgetProjectTitleBar();
 
-    if (tiledPanel)
+    if (tileMode)
     {
         bar.XshowButton (TITLE_BUTTON_TILE_RESUME);
         return;
@@ -399,24 +387,21 @@ juce::Array<XBaseTitleBarPanel*> XProjectEditorPanel::xvisibleChildWindows (bool
 {
     juce::Array<XBaseTitleBarPanel*> found;
 
-    for (auto& window : childWindows)
+    xforEachChildWindow ([&] (XBaseTitleBarPanel& panel)
     {
-        auto* panel = window.getComponent();
-
-        if (panel != nullptr && panel->XisTiled() == tiledOnes && panel->isVisible() && ! panel->XisHidden()
-            && isParentOf (panel))
-            found.add (panel);
-    }
+        if (panel.XisTiled() == tiledOnes && panel.isVisible() && ! panel.XisHidden() && isParentOf (&panel))
+            found.add (&panel);
+    });
 
     return found;
 }
 
 void XProjectEditorPanel::xtile()
 {
-    if (tiledPanel)
+    if (tileMode)
         return;
 
-    tiledPanel = true;
+    tileMode = true;
 
     auto windows = xvisibleChildWindows (false);
 
@@ -438,10 +423,10 @@ void XProjectEditorPanel::xtile()
 
 void XProjectEditorPanel::xuntile()
 {
-    if (! tiledPanel)
+    if (! tileMode)
         return;
 
-    tiledPanel = false;
+    tileMode = false;
 
     for (auto* window : xvisibleChildWindows (true))
         window->XresumeTilePanel();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "XBaseTitleBarPanel.h"
+#include "XEditorPanel.h"
 
 #include <gui/dialogs/XConsoleGoOnlineDialog.h>
 #include <gui/modal/XModalDialog.h>
@@ -38,8 +38,7 @@ class XProjectEditor;
 
     Message thread only.
 */
-class XProjectEditorPanel : public XBaseTitleBarPanel,
-                            public XPanelListener,
+class XProjectEditorPanel : public XEditorPanel,
                             public XPhysicalDeviceStatusListener,
                             public XProjectPresetContainerListener,
                             public XProject3rdPartyConfigListener,
@@ -53,10 +52,10 @@ public:
 
     //==============================================================================
     /** Installs the project editor (not owned; null removes it): its canvas
-        fills the content, and the panel follows the project's presets and
-        third-party configuration. */
-    void XsetEditor (XBaseEditor* editor);
-    XBaseEditor* XgetEditor() const noexcept                    { return hostedEditor; }
+        fills the content, its requests for child windows reach this panel,
+        and the panel follows the project's presets and third-party
+        configuration. */
+    void XsetEditor (XBaseEditor* editor) override;
 
     /** The project the hosted editor shows, or null. */
     XProjectContainer* XgetProjectContainer() const;
@@ -75,16 +74,11 @@ public:
 
     //==============================================================================
     /** @name Child windows
-        The windows opened inside the panel for containers, modules and
-        devices; registered by whoever opens them. */
+        The windows the project editor opens (XEditorPanel), tiled side by side
+        and back by the title bar's tile and untile buttons. */
     /** @{ */
-    /** Adds window (not owned) to the child windows once and counts it open. */
-    void XaddChildWindow (XBaseTitleBarPanel* window);
-    /** Forgets window; the open count is left as it is. */
-    void XremoveChildWindow (XBaseTitleBarPanel* window);
-    int XgetOpenChildWindowCount() const noexcept               { return openChildWindows; }
-    bool XisChildWindowsTiled() const noexcept                  { return tiledPanel; }
-    bool XisAnyChildPanelMaximized() const;
+    int XgetOpenChildWindowCount() const noexcept               { return openChildWindowCount; }
+    bool XisChildWindowsTiled() const noexcept                  { return tileMode; }
 
     /** Shows tile (4) or untile (5) as the windows allow. */
     void XrefreshTileButtons();
@@ -139,9 +133,16 @@ public:
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
     /** A child window was closed: hidden, and counted closed. */
     void XpanelCloseHandler (juce::Component* component) override;
-    void XpanelSaveHandler (juce::Component*) override {}
-    void XpanelSelectedRequestHandler (juce::Component*) override {}
-    void XpanelPresetModifiedRequestHandler (unsigned short) override {}
+
+    /** The editor panel's answer, then the tile buttons follow the open windows. */
+    void XeditContainerRequest (unsigned short id, KavrelContainerComponentType kind, XBaseContainer* container, int flag) override;
+    void XeditDSPParameterRequest (unsigned short id, XDSPModuleComponent* module) override;
+    void XeditAWDSPParameterRequest (unsigned short id, XAWDSPModuleComponent* module) override;
+    void XeditDSPMicPreParameterRequest (unsigned short id, juce::String& name, XDSPModuleComponent* card,
+                                         XDSPModuleComponent* first, XDSPModuleComponent* second) override;
+    void XeditCTLParameterRequest (unsigned short id, XCTLModuleComponent* module) override;
+    void XeditDeviceControlContainerRequest (unsigned short id, XBaseDevice* device) override;
+    void XeditSimpleDSPDeviceParameterRequest (unsigned short id, XBaseDevice* device, juce::String& name, XDSPModuleComponent* module) override;
 
     void XdeviceReadyStatusChangedHandler (XPhysicalDevice*, int) override;
     void XdeviceLocalStatusFlagChangedHandler (XPhysicalDevice*) override;
@@ -171,11 +172,7 @@ private:
     void xhandOnTitleButton (int button);
     void xleaveProject();
 
-    XBaseEditor* hostedEditor = nullptr;            ///< not owned
     XProjectContainer* followedProject = nullptr;   ///< whose lists the panel joined
-    juce::Array<juce::Component::SafePointer<XBaseTitleBarPanel>> childWindows;
-    int openChildWindows = 0;
-    bool tiledPanel = false;
     juce::String panelName;
     bool saveButtonShown = false;
 

@@ -79,17 +79,8 @@ void XProjectEditorPanel::xremovePreparationDisplay()
 
 void XProjectEditorPanel::xsetPanelOperatingModeAll (KavrelGUIOperatingMode mode)
 {
+    // The editor and every child window follow, each with its own device.
     XsetPanelOperatingMode (mode, 0, nullptr);
-
-    if (hostedEditor != nullptr)
-    {
-        hostedEditor->XsetGUIContainerMode (mode);
-        hostedEditor->XsetEditingState (mode == XGUI_MODE_EDIT);
-    }
-
-    for (auto& window : childWindows)
-        if (window != nullptr)
-            window->XsetPanelOperatingMode (mode, window->XgetAssociatedDeviceId(), nullptr);
 
     // The project bar keeps the project's own colours.
     XgetProjectTitleBar().XsetTitleBarColour (onlineFlag ? XGUIConstant::C_editorProjectOnlineTitleBarColour
@@ -147,7 +138,7 @@ void XProjectEditorPanel::xgoOnline (bool online, bool ask)
         // A panel that hosts no editor has loaded nothing and has nothing to
         // read back: it just goes back. One whose editor shows no project
         // cannot tell.
-        if (project == nullptr && hostedEditor != nullptr)
+        if (project == nullptr && editor != nullptr)
         {
             xProjectEditorPanelShowOfflineError ("\n" + XLiteral::XgetText (XLITERAL_CANNOT_LOCATE_PROJECT_PLEASE_RETRY));
             return;
@@ -317,7 +308,7 @@ bool XProjectEditorPanel::xprojectGoOnline()
     juce::String error;
     KavrelResultStatus status = XRESULT_OK;
 
-    if (dynamic_cast<XProjectEditor*> (hostedEditor) == nullptr)
+    if (dynamic_cast<XProjectEditor*> (editor) == nullptr)
         return false;
 
     auto* project = XgetProjectContainer();

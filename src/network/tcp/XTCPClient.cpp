@@ -341,6 +341,14 @@ unsigned int XTCPClient::XsendMessageAndGetReply (const juce::String& ip, int po
 }
 
 //==============================================================================
+void XTCPClient::XinactivateAllConnections()
+{
+    const juce::ScopedLock sl (lock);
+
+    for (juce::HashMap<juce::String, XTCPClientConnection*>::Iterator i (connections); i.next();)
+        i.getValue()->active = false;
+}
+
 void XTCPClient::XtimerCallback()
 {
     juce::Array<XTCPClientConnection*> removed;

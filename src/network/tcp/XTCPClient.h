@@ -108,6 +108,10 @@ public:
                                           void* reply, unsigned int replyLength,
                                           bool flushFirst, bool untilTerminator, unsigned char terminator);
 
+    /** Marks every connection inactive: an exchange still running ends with
+        it, and the next tick drops each one once it is no longer in use. */
+    void XinactivateAllConnections();
+
     /** Closes idle connections, drops inactive ones and counts the back-offs
         down. Message thread; skips a tick that would wait. */
     void XtimerCallback() override;

@@ -8,7 +8,9 @@
 
 #include <base/core/XObjectFactory.h>
 #include <gui/dialogs/XConsoleGoOnlineDialog.h>
+#include <base/core/XListenerList.h>
 #include <gui/editor/XProjectEditor.h>
+#include <model/container/XNamedContainer.h>
 #include <gui/panels/XGoOnlineServices.h>
 #include <gui/panels/XProjectEditorPanel.h>
 #include <gui/panels/XTopLevelSidePanel.h>
@@ -135,6 +137,17 @@ namespace
     };
 
     //==============================================================================
+    /** A zone of the design that opens in a plain child editor window. */
+    struct XGoOnlineHarnessZone : public XNamedContainer
+    {
+        bool XcreateObjectEditor (XBaseObject*, KavrelEditingPanelType& panelType, juce::Array<XBaseObject*>& editors) override
+        {
+            panelType = XEDITING_PANEL_SINGLE;
+            editors.add (new XBaseEditor (this));
+            return true;
+        }
+    };
+
     class XGoOnlineHarness : public juce::Component,
                              public XPanelListener
     {
@@ -185,19 +198,27 @@ namespace
             panel.XsetEditor (editor.get());
             addAndMakeVisible (panel);
 
-            const juce::Rectangle<int> places[] = { { 560, 60, 260, 160 }, { 40, 60, 260, 160 }, { 40, 300, 260, 160 } };
-            int n = 0;
+            setSize (1260, 760);
+
+            // Three zones of the design open in child windows as the project
+            // editor asks, once the panel has its size: 30 px right of and below where each is seen.
+            const juce::Rectangle<int> places[] = { { 530, 30, 240, 160 }, { 10, 30, 240, 160 }, { 10, 270, 240, 160 } };
+            unsigned short n = 0;
 
             for (auto place : places)
             {
-                auto* child = children.add (new XBaseTitleBarPanel (&panel));
-                child->XsetPanelName ("Window " + juce::String (++n));
-                panel.addAndMakeVisible (child);
-                child->XsetSizeAndPosition (place.getX(), place.getY(), place.getWidth(), place.getHeight());
-                panel.XaddChildWindow (child);
+                auto* zone = zones.add (new XGoOnlineHarnessZone());
+                zone->compName = "Window " + juce::String (++n);
+                zone->compX = place.getX();
+                zone->compY = place.getY();
+                zone->containerWidth = place.getWidth();
+                zone->containerHeight = place.getHeight();
+                XcallListenersLastFirst (editor->editorListeners, [&] (XEditorListener& l)
+                {
+                    l.XeditContainerRequest (n, XCONTAINER_EDITOR_OWN, zone, 0);
+                });
             }
 
-            setSize (1260, 760);
             juce::Desktop::getInstance().addGlobalMouseListener (&pressCounter);
             window.setUsingNativeTitleBar (true);
             window.setContentNonOwned (this, true);
@@ -210,10 +231,6 @@ namespace
             juce::Desktop::getInstance().removeGlobalMouseListener (&pressCounter);
             window.clearContentComponent();
 
-            for (auto* child : children)
-                panel.XremoveChildWindow (child);
-
-            children.clear();
             panel.XsetEditor (nullptr);
             editor.reset();
             project.reset();
@@ -304,8 +321,9 @@ namespace
 
             juce::Array<juce::var> windows;
 
-            for (auto* child : children)
-                windows.add (XHarnessSupport::rect (child->getBounds()));
+            for (unsigned short n = 1; n <= 3; ++n)
+                if (auto* child = panel.childEditorWindows[XEditorPanel::XgetChildEditorKey (XCONTAINER_EDITOR_OWN, n)])
+                    windows.add (XHarnessSupport::rect (child->getBounds()));
 
             state->setProperty ("windows", windows);
 
@@ -390,8 +408,8 @@ namespace
         std::unique_ptr<XProjectEditor> editor;
         juce::OwnedArray<XGoOnlineHarnessBox> boxes;
         juce::Array<XGoOnlineHarnessDevice*> devices;      // owned by the project
+        juce::OwnedArray<XGoOnlineHarnessZone> zones;      // outlive the panel's windows
         XProjectEditorPanel panel;
-        juce::OwnedArray<XBaseTitleBarPanel> children;
         int saves = 0;
         XGoOnlineHarnessPressCounter pressCounter;
         XGoOnlineHarnessWindow window;

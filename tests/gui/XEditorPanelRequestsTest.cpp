@@ -1,0 +1,467 @@
+// The editor's requests to an editor panel: child editor windows for
+// containers, single control windows for modules, paged windows for devices,
+// their placement, reuse and removal, and the drag auto-scroll.
+
+#include "XControlWindowTestSupport.h"
+#include "XScriptedDialogPresenter.h"
+
+#include <base/settings/XSystemSetting.h>
+#include <gui/editor/XBaseEditor.h>
+#include <gui/editor/XSchematicEditor.h>
+#include <gui/panels/XEditorPanel.h>
+#include <gui/windows/XScrollWindow.h>
+#include <model/component/XComponentEditingAttributes.h>
+#include <model/container/XNamedContainer.h>
+#include <model/container/XUndoableContainer.h>
+#include <model/devices/XBaseDevice.h>
+#include <model/dsp/XDSPModuleComponent.h>
+#include <model/panel/XExpandableControlPanelContainer.h>
+#include <model/schematic/XSchematicContainer.h>
+
+namespace
+{
+    /** A placed container whose editor is a plain editor of itself. */
+    struct XRequestsTestContainer : public XNamedContainer
+    {
+        XRequestsTestContainer()
+        {
+            compName = "Zone A";
+            compX = 100;
+            compY = 50;
+            containerWidth = 1200;
+            containerHeight = 300;
+        }
+
+        bool XcreateObjectEditor (XBaseObject*, KavrelEditingPanelType& panelType, juce::Array<XBaseObject*>& editors) override
+        {
+            ++editorsMade;
+            panelType = XEDITING_PANEL_SINGLE;
+            editors.add (new XBaseEditor (this));
+            return true;
+        }
+
+        int editorsMade = 0;
+    };
+
+    /** A processor whose design opens in a schematic editor. */
+    struct XRequestsTestDevice : public XBaseDevice
+    {
+        XRequestsTestDevice() : XBaseDevice (nullptr)
+        {
+            design.reset (dynamic_cast<XSchematicContainer*> (XBaseObject::XcreateObject (XSchematicContainer::C_objectID, nullptr, nullptr)));
+        }
+
+        bool XcreateObjectEditor (XBaseObject*, KavrelEditingPanelType& panelType, juce::Array<XBaseObject*>& editors) override
+        {
+            panelType = XEDITING_PANEL_SINGLE;
+            editors.add (new XSchematicEditor (design.get()));
+            return true;
+        }
+
+        bool XisDeviceFixedArchitecture() override      { return fixed; }
+
+        std::unique_ptr<XSchematicContainer> design;
+        bool fixed = true;
+    };
+
+    /** A DSP module of a given definition, with a physical input connection. */
+    struct XRequestsTestModule : public XDSPModuleComponent
+    {
+        XRequestsTestModule (const juce::String& kind, int inputs, int physicalInputs, int dspType)
+            : definitionName (kind), physical (physicalInputs)
+        {
+            compName = kind + " module";
+            numInPoints = inputs;
+            numOutPoints = inputs;
+            dspDeviceType = dspType;
+            compX = 40;
+            compY = 70;
+        }
+
+        juce::String XgetModuleDefinitionName() override    { return definitionName; }
+        int XgetPhysicalInputConnection() override          { return physical; }
+
+        juce::String definitionName;
+        int physical;
+    };
+
+    struct XEditorPanelRequestsTest : public ::testing::Test
+    {
+        XEditorPanelRequestsTest()
+        {
+            sheet.containerWidth = 1000;
+            sheet.containerHeight = 800;
+            panel = std::make_unique<XEditorPanel> (nullptr, TITLE_BAR_PROJECT);
+            panel->setBounds (0, 0, 800, 600);
+            editor = new XBaseEditor (&sheet);
+            panel->XsetEditor (editor);
+            panel->resized();
+        }
+
+        ~XEditorPanelRequestsTest() override
+        {
+            panel.reset();
+        }
+
+        /** The single control window's page. */
+        XExpandableControlPanelContainer* pageOf (juce::int16 id)
+        {
+            auto* window = panel->childControlWindows[id];
+            return window != nullptr && window->XgetDisplay() != nullptr
+                       ? dynamic_cast<XExpandableControlPanelContainer*> (window->XgetDisplay()->modelContainer) : nullptr;
+        }
+
+        XControlWindowScope scope;
+        XScriptedDialogPresenter presenter;
+        XUndoableContainer sheet;
+        std::unique_ptr<XEditorPanel> panel;
+        XBaseEditor* editor = nullptr;
+    };
+}
+
+TEST_F (XEditorPanelRequestsTest, AContainerOpensOnceWhereItIsSeenAndReopensWhereItWasLeft)
+{
+    XRequestsTestContainer zone;
+    panel->XgetTitleBar()->XsetSliderScale (0.5);
+    const int key = XEditorPanel::XgetChildEditorKey (XCONTAINER_EDITOR_OWN, 12);
+
+    panel->XeditContainerRequest (12, XCONTAINER_EDITOR_OWN, &zone, 0);
+    panel->XeditContainerRequest (12, XCONTAINER_EDITOR_OWN, &zone, 0);
+
+    EXPECT_EQ (zone.editorsMade, 1);
+    auto* window = panel->childEditorWindows[key];
+    ASSERT_NE (window, nullptr);
+    EXPECT_EQ (panel->childEditorContainers[key], &zone);
+    EXPECT_EQ (panel->openChildWindowCount, 2);
+    EXPECT_EQ (window->getParentComponent(), panel.get());
+    EXPECT_EQ (window->XgetTitleBar()->XgetTitle(), "Zone A");
+
+    // 1200 x 300 at (100, 50), seen 30 px off, stored at zoom 0.5 below a 30 px title bar.
+    ASSERT_NE (zone.editingAttributes, nullptr);
+    EXPECT_EQ (zone.editingAttributes->editorX, 65);
+    EXPECT_EQ (zone.editingAttributes->editorY, 55);
+    EXPECT_EQ (zone.editingAttributes->editorWidth, 400);
+    EXPECT_EQ (zone.editingAttributes->editorHeight, 300);
+    EXPECT_DOUBLE_EQ (zone.editingAttributes->editorScale, 1.0);
+    EXPECT_EQ (window->getBounds(), juce::Rectangle<int> (65, 55, 400, 300));
+    EXPECT_EQ (window->XgetEditingAttributes(), zone.editingAttributes.get());
+    EXPECT_FALSE (zone.modified);
+
+    panel->XpanelCloseHandler (window);
+    EXPECT_EQ (panel->openChildWindowCount, 1);
+    EXPECT_TRUE (window->XisHidden());
+
+    // Once removed, the next open builds a window where the user left the last one.
+    zone.editingAttributes->editorX = 210;
+    panel->XeditComponentRemoveRequest (12);
+    EXPECT_FALSE (panel->childEditorWindows.contains (key));
+    EXPECT_EQ (panel->openChildWindowCount, 1);
+
+    panel->XeditContainerRequest (12, XCONTAINER_EDITOR_OWN, &zone, 0);
+    ASSERT_NE (panel->childEditorWindows[key], nullptr);
+    EXPECT_EQ (panel->childEditorWindows[key]->getBounds(), juce::Rectangle<int> (210, 55, 400, 300));
+    EXPECT_EQ (zone.editorsMade, 2);
+
+    XLogCapture log (XLOG_ERROR);
+    panel->XeditContainerRequest (13, XCONTAINER_EDITOR_OWN, nullptr, 0);
+    EXPECT_TRUE (log.contains ("XEditorPanel::XeditContainerRequest: Cannot edit child container component."));
+
+    // The windows go before the local objects they show.
+    panel.reset();
+}
+
+TEST_F (XEditorPanelRequestsTest, AFixedDesignOpensWithDragAndDropOnlyForTheSuperUser)
+{
+    struct Case { bool superUser; bool fixed; bool dragAndDrop; };
+    const Case cases[] = { { false, true, false }, { true, true, true }, { false, false, true }, { true, false, true } };
+    auto& settings = XSystemSetting::XgetSettings();
+    const bool before = settings.superUser;
+    EXPECT_FALSE (before);
+    unsigned short id = 20;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.superUser ? "super user, " : "user, ") + (c.fixed ? "fixed" : "open"));
+        settings.superUser = c.superUser;
+        XRequestsTestDevice device;
+        device.fixed = c.fixed;
+        panel->XeditContainerRequest (id, XCONTAINER_EDITOR_OWN, &device, 0);
+        auto* window = panel->childEditorWindows[XEditorPanel::XgetChildEditorKey (XCONTAINER_EDITOR_OWN, id)];
+        ASSERT_NE (window, nullptr);
+        auto* schematic = dynamic_cast<XSchematicEditor*> (window->XgetEditor());
+        ASSERT_NE (schematic, nullptr);
+        EXPECT_EQ (schematic->supportDragAndDrop, c.dragAndDrop);
+        panel->XdestroyContainerEditorRequest (id, &device);
+        EXPECT_EQ (panel->childEditorWindows[XEditorPanel::XgetChildEditorKey (XCONTAINER_EDITOR_OWN, id)], nullptr);
+        ++id;
+    }
+
+    settings.superUser = before;
+
+    // The windows go before the local objects they show.
+    panel.reset();
+}
+
+TEST_F (XEditorPanelRequestsTest, AModuleWindowShowsThePhysicalChannelsOnTheMainFamilyOnly)
+{
+    XRequestsTestModule plain ("Level__0", 8, 4, 0), pelmor ("Level__0", 8, 4, 1);
+    panel->XeditDSPParameterRequest (30, &plain);
+    panel->XeditDSPParameterRequest (31, &pelmor);
+
+    ASSERT_NE (pageOf (30), nullptr);
+    ASSERT_NE (pageOf (31), nullptr);
+    EXPECT_EQ (pageOf (30)->lastInputCount, 4);
+    EXPECT_EQ (pageOf (31)->lastInputCount, 8);
+    EXPECT_EQ (panel->childControlWindows[30]->XgetTitleBar()->XgetTitle(), "Level__0 module");
+    EXPECT_EQ (panel->openChildWindowCount, 2);
+
+    // A new window stores its geometry in the module: seen 30 px off its (40, 70).
+    auto* attributes = dynamic_cast<XComponentEditingAttributes*> (plain.editingAttributes.get());
+    ASSERT_NE (attributes, nullptr);
+    EXPECT_EQ (attributes->editorX, 70);
+    EXPECT_EQ (attributes->editorY, 100);
+    EXPECT_EQ (attributes->editorWidth, pageOf (30)->containerWidth + 4);
+    EXPECT_EQ (attributes->editorHeight, pageOf (30)->containerHeight + 27);
+
+    // A second request reuses the window and follows the module's channels.
+    auto* window = panel->childControlWindows[30];
+    plain.physical = 6;
+    panel->XeditDSPParameterRequest (30, &plain);
+    EXPECT_EQ (panel->childControlWindows[30], window);
+    EXPECT_EQ (pageOf (30)->lastInputCount, 6);
+    EXPECT_EQ (panel->openChildWindowCount, 3);
+
+    bool opened = false;
+    panel->XcheckDSPCTLParameterEditorOpenedRequest (30, opened);
+    EXPECT_TRUE (opened);
+    panel->XhidePanel();
+    panel->XcheckDSPCTLParameterEditorOpenedRequest (30, opened);
+    EXPECT_FALSE (opened);
+    panel->XshowPanel();
+
+    panel->XdestroyDSPCTLParameterEditorRequest (30);
+    EXPECT_FALSE (panel->childControlWindows.contains (30));
+    EXPECT_FALSE (panel->childControlContainers.contains (30));
+    panel->XcheckDSPCTLParameterEditorOpenedRequest (30, opened);
+    EXPECT_FALSE (opened);
+
+    // The windows go before the local objects they show.
+    panel.reset();
+}
+
+TEST_F (XEditorPanelRequestsTest, ResourceAndPreamplifierWindowsTakeTheirTemplatesAndTitles)
+{
+    XRequestsTestModule system ("SYS____0", 0, -1, 0), pelmorSystem ("PELSYS_0", 0, -1, 1), secondCore ("PELSYS20", 0, -1, 1);
+    panel->XeditSystemMIPsRequest (40, &system, nullptr);
+    panel->XeditSystemMIPsRequest (41, &pelmorSystem, &secondCore);
+
+    struct Case { juce::int16 id; int controls; };
+
+    for (const auto& c : { Case { 40, 4 }, Case { 41, 6 } })
+    {
+        SCOPED_TRACE (c.id);
+        ASSERT_NE (pageOf (c.id), nullptr);
+        EXPECT_EQ (panel->childControlWindows[c.id]->XgetTitleBar()->XgetTitle(), "Device Resource");
+        int controls = 0;
+
+        for (auto* child : pageOf (c.id)->children)
+            controls += dynamic_cast<XControlBaseComponent*> (child) != nullptr ? 1 : 0;
+
+        EXPECT_EQ (controls, c.controls);
+    }
+
+    // Two modules: no stored geometry.
+    EXPECT_EQ (pelmorSystem.editingAttributes, nullptr);
+
+    juce::String micPre ("MicLinePre");
+    XRequestsTestModule input ("OHW8___0", 8, 8, 0), cpu ("SYS____0", 0, -1, 0), hardware ("SYS____0", 0, -1, 0);
+    panel->XeditDSPMicPreParameterRequest (42, micPre, &input, &cpu, &hardware);
+    ASSERT_NE (panel->childControlWindows[42], nullptr);
+    EXPECT_EQ (panel->childControlWindows[42]->XgetTitleBar()->XgetTitle(), "Mic/Line Pre Control Panel");
+
+    // The same family reuses its window; the main processor family rebuilds it each time.
+    juce::Component::SafePointer<juce::Component> reused (panel->childControlWindows[42]);
+    panel->XeditDSPMicPreParameterRequest (42, micPre, &input, &cpu, &hardware);
+    EXPECT_NE (reused.getComponent(), nullptr);
+
+    input.dspDeviceType = 1;
+    panel->XeditDSPMicPreParameterRequest (42, micPre, &input, &cpu, &hardware);
+    EXPECT_EQ (reused.getComponent(), nullptr);
+    EXPECT_NE (panel->childControlWindows[42], nullptr);
+    EXPECT_TRUE (presenter.boxes.empty());
+
+    // The windows go before the local objects they show.
+    panel.reset();
+}
+
+TEST_F (XEditorPanelRequestsTest, RefusedModuleRequestsAreLoggedAndShown)
+{
+    XLogCapture log (XLOG_ERROR);
+    juce::String micPre ("MicLinePre");
+    XRequestsTestModule one ("Level__0", 2, -1, 0), broken ("BrokenTemplate", 2, -1, 0);
+
+    panel->XeditDSPParameterRequest (50, nullptr);
+    panel->XeditCTLParameterRequest (51, nullptr);
+    panel->XeditAWDSPParameterRequest (52, nullptr);
+    panel->XeditDSPMicPreParameterRequest (53, micPre, &one, nullptr, &one);
+    panel->XeditDSPParameterRequest (54, &broken);
+    panel->XeditDeviceControlContainerRequest (55, nullptr);
+
+    for (auto* text : { "XEditorPanel::XeditDSPParameterRequest: Cannot edit DSP component.",
+                        "XEditorPanel::XeditCTLParameterRequest: Cannot edit CTL component.",
+                        "XEditorPanel::XeditAWDSPParameterRequest: Cannot edit DSP component.",
+                        "XEditorPanel::XeditDSPMicPreParameterRequest: Cannot edit DSP component.",
+                        "XEditorPanel::XeditDeviceControlContainerRequest: Cannot edit Device component." })
+        EXPECT_TRUE (log.contains (text)) << text;
+
+    ASSERT_EQ (presenter.boxes.size(), 5u);
+
+    for (const auto& box : presenter.boxes)
+        EXPECT_EQ (box.message, "Cannot locate module for editing. Operation aborted.");
+
+    // The refused template leaves no window; its page waits for the next request.
+    EXPECT_EQ (panel->childControlWindows[54], nullptr);
+    EXPECT_EQ (panel->openChildWindowCount, 0);
+
+    // The windows go before the local objects they show.
+    panel.reset();
+}
+
+TEST_F (XEditorPanelRequestsTest, RemovalDestroysEveryWindowOfTheComponent)
+{
+    XRequestsTestContainer own, held;
+    panel->XeditContainerRequest (60, XCONTAINER_EDITOR_OWN, &own, 0);
+    panel->XeditContainerRequest (60, XCONTAINER_EDITOR_CHILD, &held, 0);
+    EXPECT_EQ (panel->childEditorWindows.size(), 2);
+
+    panel->XeditComponentRemoveRequest (60);
+    EXPECT_EQ (panel->childEditorWindows.size(), 0);
+    EXPECT_EQ (panel->childEditorContainers.size(), 0);
+
+    XRequestsTestModule module ("Level__0", 2, -1, 0);
+    panel->XeditDSPParameterRequest (61, &module);
+    ASSERT_NE (panel->childControlWindows[61], nullptr);
+    panel->XeditComponentRemoveRequest (61);
+    EXPECT_FALSE (panel->childControlWindows.contains (61));
+
+    XLogCapture log (XLOG_DEBUG);
+    panel->XeditComponentRemoveRequest (62);
+    EXPECT_TRUE (log.contains ("XEditorPanel::XeditComponentRemoveRequest: component editing panel not found. ID:62"));
+
+    // The windows go before the local objects they show.
+    panel.reset();
+}
+
+TEST_F (XEditorPanelRequestsTest, DraggingNearAnEdgeScrollsByTwentyWithinTheContent)
+{
+    struct Case { int view, visible, content, pointer, expected; };
+    const Case cases[] = {
+        { 0, 300, 1000, 10, 0 },        // already at the left end
+        { 15, 300, 1000, 25, 0 },       // 10 px from the left edge, limited to 0
+        { 100, 300, 1000, 119, 80 },    // 19 px in
+        { 100, 300, 1000, 120, 100 },   // 20 px in: no scroll
+        { 100, 300, 1000, 381, 120 },   // 19 px from the right edge
+        { 100, 300, 1000, 380, 100 },
+        { 690, 300, 1000, 985, 700 },   // limited to the right end
+        { 700, 300, 1000, 995, 700 },   // already at the right end
+        { 0, 300, 200, 290, 0 },        // content smaller than the view
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (XEditorPanel::XautoScrollAxis (c.view, c.visible, c.content, c.pointer), c.expected)
+            << c.view << " " << c.pointer;
+
+    auto* scroll = panel->XgetScrollWindow();
+    scroll->setViewPosition (15, 40);
+    panel->XeditorDragAndDropMousePosition (25, 200);
+    EXPECT_EQ (scroll->getViewPosition(), juce::Point<int> (0, 40));
+
+    // At zoom 0.5 the pointer is scaled first: (60, 200) is seen at (30, 100).
+    panel->XgetTitleBar()->XsetSliderScale (0.5);
+    scroll->setViewPosition (20, 0);
+    const auto before = scroll->getViewPosition();
+    panel->XeditorDragAndDropMousePosition (60, 200);
+    EXPECT_EQ (scroll->getViewPosition().x, before.x == 0 ? 0 : juce::jmax (0, before.x - 20));
+
+    // The same size again leaves the view where it is.
+    scroll->setViewPosition (0, 30);
+    const auto bounds = panel->XgetContentComponent()->getBounds();
+    panel->XeditorResized (bounds.getWidth(), bounds.getHeight());
+    EXPECT_EQ (scroll->getViewPosition(), juce::Point<int> (0, 30));
+
+    // The windows go before the local objects they show.
+    panel.reset();
+}
+
+namespace
+{
+    /** A device reached at a control address whose control pages open in a paged window. */
+    struct XRequestsTestPagedDevice : public XBaseDevice
+    {
+        XRequestsTestPagedDevice() : XBaseDevice (nullptr)
+        {
+            controlDeviceID = XBaseDevice::XcontrolDeviceIDOf ("192.168.0.33");
+
+            for (int i = 0; i < 2; ++i)
+            {
+                auto* page = pages.add (XControlWindowScope::makePage (300 + 20 * i, 200));
+                controls.add (XControlWindowScope::addControl (*page, 10));
+            }
+        }
+
+        bool XcreateObjectControlPanel (XBaseObject*, juce::Array<XBaseObject*>& panels, juce::StringArray& names) override
+        {
+            ++built;
+
+            for (auto* page : pages)
+            {
+                auto* display = XControlWindowScope::makeDisplay (*page);
+                display->setSize (page->containerWidth, page->containerHeight);
+                panels.add (display);
+                names.add ("Page " + juce::String (names.size() + 1));
+            }
+
+            return true;
+        }
+
+        uint16_t XgetDeviceProjectPermID() override     { return 77; }
+
+        juce::OwnedArray<XControlPanelContainer> pages;
+        juce::Array<XTestWindowControl*> controls;
+        int built = 0;
+    };
+}
+
+TEST_F (XEditorPanelRequestsTest, ADevicesControlPagesOpenOnceInAPagedWindowBoundToItsControlAddress)
+{
+    XRequestsTestPagedDevice device;
+    panel->XeditDeviceControlContainerRequest (70, &device);
+    panel->XeditDeviceControlContainerRequest (70, &device);
+
+    EXPECT_EQ (device.built, 1);
+    auto* window = panel->childPagedControlWindows[70];
+    ASSERT_NE (window, nullptr);
+    EXPECT_EQ (panel->childPagedControlDevices[70], &device);
+    EXPECT_EQ (window->XgetPageCount(), 2);
+    EXPECT_EQ (window->XgetCurrentPage(), 0);
+    EXPECT_EQ (window->XgetPageNames(), juce::StringArray ("Page 1", "Page 2"));
+    EXPECT_EQ (panel->openChildWindowCount, 2);
+
+    // Unplaced: (10, 10); the first page's size plus the frame.
+    ASSERT_NE (device.editingAttributes, nullptr);
+    EXPECT_EQ (device.editingAttributes->editorX, 10);
+    EXPECT_EQ (device.editingAttributes->editorY, 10);
+    EXPECT_EQ (device.editingAttributes->editorWidth, 304);
+    EXPECT_EQ (device.editingAttributes->editorHeight, 227);
+
+    for (auto* control : device.controls)
+        EXPECT_EQ (control->deviceProjectID, 77);
+
+    // Online, the window follows the device at its control address.
+    panel->XsetPanelOperatingMode (XGUI_MODE_OPERATE, 0x5, nullptr);
+    EXPECT_EQ (window->XgetAssociatedDeviceId(), (long long) device.controlDeviceID);
+
+    panel->XdestroyDeviceControlContainerRequest (70, &device);
+    EXPECT_FALSE (panel->childPagedControlWindows.contains (70));
+    panel.reset();
+}
