@@ -387,6 +387,7 @@ TEST_F (XSchematicDropTest, RateChangeWithAFixedDanteCardAsksAndReplacesIt)
 {
     auto& device = bindToCardDevice ("CARD_BOX");
     ASSERT_EQ (descOf (device.danteCard), "Dante 48k");
+    schematic->XclearUndoBuffer();
     const auto question = "Will modify the Dante card to support the new device sampling rate. The number of channels available will be modified.\n\n"
                           "\n\nDo you wish to proceed and remove the card(s)?";
 
@@ -400,11 +401,51 @@ TEST_F (XSchematicDropTest, RateChangeWithAFixedDanteCardAsksAndReplacesIt)
     EXPECT_EQ (schematic->samplingRate, 0);
     EXPECT_EQ (descOf (device.danteCard), "Dante 48k");
 
+    // The refusal left nothing to take back.
+    EXPECT_TRUE (schematic->XgetUndoRecords().empty());
+
     presenter.answers.push_back ({ true, {} });
     EXPECT_TRUE (changeRate (1));
     EXPECT_EQ (presenter.boxes.size(), 2u);
     EXPECT_EQ (schematic->samplingRate, 1);
     EXPECT_EQ (descOf (device.danteCard), "Dante 96k");
+    EXPECT_EQ (device.danteNumPoints, 8u);
+
+    // One Ctrl+Z: the rate and the Dante card together.
+    EXPECT_TRUE (editor->keyPressed (juce::KeyPress ('z', juce::ModifierKeys::commandModifier, 0)));
+    EXPECT_EQ (schematic->samplingRate, 0);
+    EXPECT_EQ (descOf (device.danteCard), "Dante 48k");
+    EXPECT_EQ (device.danteNumPoints, 0u);
+    EXPECT_EQ (presenter.boxes.size(), 2u);
+}
+
+TEST_F (XSchematicDropTest, OneUndoOfARateChangeBringsBackEveryRemovedCard)
+{
+    auto& device = bindToCardDevice ("CARD_BOX");
+    EXPECT_TRUE (choose (device, KPROP_CARD_SLOT_1, "Analog Out 2"));
+    EXPECT_TRUE (choose (device, (KavrelPropertyID) (KPROP_CARD_SLOT_1 + 1), "Analog Out 2"));
+    schematic->XclearUndoBuffer();
+    ASSERT_TRUE (drop (31, 10, 10));
+
+    // The sheet holds its own group open around the edit.
+    presenter.answers.push_back ({ true, {} });
+    schematic->XpushUndoBufferStart();
+    schematic->groupOpen = true;
+    EXPECT_TRUE (changeRate (1));
+    schematic->groupOpen = false;
+    EXPECT_EQ (descOf (device.slotCard[0]), "-");
+    EXPECT_EQ (descOf (device.slotCard[1]), "-");
+
+    schematic->XperformUndoAction();
+    EXPECT_EQ (schematic->samplingRate, 0);
+    EXPECT_EQ (descOf (device.slotCard[0]), "Analog Out 2");
+    EXPECT_EQ (descOf (device.slotCard[1]), "Analog Out 2");
+    EXPECT_EQ (descOf (device.danteCard), "Dante 48k");
+
+    // The module dropped before stays: it belongs to an older step.
+    EXPECT_EQ (schematic->children.size(), 1);
+    schematic->XperformUndoAction();
+    EXPECT_EQ (schematic->children.size(), 0);
 }
 
 TEST_F (XSchematicDropTest, RateChangeListsEveryCardThatCannotFollow)

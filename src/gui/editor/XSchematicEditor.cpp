@@ -19,6 +19,7 @@
 #include <model/dsp/XDSPCompilableComponent.h>
 #include <model/dsp/XDSPIOModuleComponent.h>
 #include <model/dsp/XDSPModuleComponent.h>
+#include <model/schematic/XSamplingRateUndoState.h>
 #include <model/schematic/XSchematicContainer.h>
 
 namespace
@@ -293,14 +294,36 @@ bool XSchematicEditor::XupdatePropertyAttributes (KavrelPropertyID id, juce::var
         }
     }
 
+    if (id != KPROP_SAMPLING_RATE || schematic == nullptr)
+        return XDocumentEditor::XupdatePropertyAttributes (id, value);
+
+    // The rate, the cards it takes out and their modules and wires are one
+    // step for undo; the property sheet may hold the group open already.
+    auto before = std::make_unique<XSamplingRateUndoState> (*schematic, processorModelName);
+    const bool openedGroup = ! schematic->groupOpen;
+
+    if (openedGroup)
+    {
+        schematic->XpushUndoBufferStart();
+        schematic->groupOpen = true;
+    }
+
     const bool result = XDocumentEditor::XupdatePropertyAttributes (id, value);
 
-    if (id != KPROP_SAMPLING_RATE || ! result || schematic == nullptr)
-        return result;
+    if (result)
+    {
+        schematic->XpushUndoState (std::move (before));
 
-    // The rate first: the cards go only once the design runs at the new rate.
-    if (replaceCards)
-        static_cast<XCardConnectivityComponent*> (schematic->owner)->XremoveReplaceInvalidIOCardConfig ((KavrelDSPSamplingRate) rate);
+        // The rate first: the cards go only once the design runs at the new rate.
+        if (replaceCards)
+            static_cast<XCardConnectivityComponent*> (schematic->owner)->XremoveReplaceInvalidIOCardConfig ((KavrelDSPSamplingRate) rate);
+    }
+
+    if (openedGroup)
+        schematic->groupOpen = false;
+
+    if (! result)
+        return false;
 
     juce::String warning;
 

@@ -300,6 +300,69 @@ void XCardConnectivityComponent::XremoveReplaceInvalidIOCardConfig (KavrelDSPSam
 }
 
 //==============================================================================
+XCardConnectivityComponent::XCardChoice XCardConnectivityComponent::XgetCardChoice() const
+{
+    auto boardOf = [] (const std::unique_ptr<XDeviceIOCard>& card)
+    {
+        return card != nullptr && card->cardDefinition != nullptr ? card->cardDefinition->XgetName() : juce::String();
+    };
+
+    XCardChoice choice;
+
+    for (int i = 0; i < C_numSlots; ++i)
+    {
+        choice.slotBoards[i] = boardOf (slotCard[i]);
+        choice.slotNames[i] = slotCardName[i];
+    }
+
+    choice.danteBoard = boardOf (danteCard);
+    choice.danteName = danteOptionName;
+    choice.danteCount = danteNumPoints;
+    choice.danteMinimum = danteMinPoints;
+    choice.danteMaximum = danteMaxPoints;
+    return choice;
+}
+
+void XCardConnectivityComponent::XrestoreCardChoice (const XCardChoice& choice)
+{
+    const auto now = XgetCardChoice();
+
+    // A board the library no longer has leaves its place empty rather than
+    // holding a card without a definition.
+    auto cardOf = [this] (const juce::String& boardName)
+    {
+        const auto* board = xfindBoard (boardName);
+        return board != nullptr ? xmakeCard (*board) : nullptr;
+    };
+
+    for (int i = 0; i < C_numSlots; ++i)
+    {
+        slotCardName[i] = choice.slotNames[i];
+
+        if (now.slotBoards[i] != choice.slotBoards[i])
+            slotCard[i] = cardOf (choice.slotBoards[i]);
+    }
+
+    const bool danteChanged = now.danteBoard != choice.danteBoard || now.danteCount != choice.danteCount;
+
+    if (now.danteBoard != choice.danteBoard)
+        danteCard = cardOf (choice.danteBoard);
+
+    danteOptionName = choice.danteName;
+    danteNumPoints = choice.danteCount;
+    danteMinPoints = choice.danteMinimum;
+    danteMaxPoints = choice.danteMaximum;
+
+    if (! XreConstructIOPointsFromDefinition())
+        XLogger::Xlog (XLOG_ERROR, "XCardConnectivityComponent::XrestoreCardChoice: the restored cards give no points");
+
+    if (danteChanged)
+        xpostDanteCardSlotChangedAction (cardConfigurationModuleOf (danteCard.get()), (int) danteNumPoints);
+
+    sendChangeMessage();
+}
+
+//==============================================================================
 bool XCardConnectivityComponent::XvalidatePointSizeChangedForComponent (KavrelIOCardAvailableType kind,
                                                                         KavrelIOBehavior direction, int count)
 {

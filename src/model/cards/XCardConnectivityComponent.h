@@ -171,6 +171,30 @@ public:
         does not; marks the device modified. */
     void XremoveReplaceInvalidIOCardConfig (KavrelDSPSamplingRate rate);
 
+    /** Which cards the slots and the Dante place hold, by board name, with the
+        Dante card's count and range: what a rate change may replace. */
+    struct XCardChoice
+    {
+        juce::String slotBoards[C_numSlots];    ///< empty: no card
+        juce::String slotNames[C_numSlots];
+        juce::String danteBoard;                ///< empty: no Dante card
+        juce::String danteName;
+        juce::uint32 danteCount = 0;
+        int danteMinimum = 0;
+        int danteMaximum = 0;
+    };
+
+    /** The slot and Dante cards as they are now. */
+    XCardChoice XgetCardChoice() const;
+
+    /** Puts the slot and Dante cards of choice back (an undo): the places
+        that differ get a new card of their board, or none; the points are
+        rebuilt once. The slot hooks are not called, as the undo brings the
+        slots' modules back itself; a changed Dante card calls its hook, which
+        gives the network modules their channels again. Does not mark the
+        device modified. */
+    void XrestoreCardChoice (const XCardChoice& choice);
+
     /** Adds the card-choice entries: slots (114 to 137), Dante card (162),
         Dante, network-logic and network-control counts (184 to 186). */
     void XloadIOCardConfigPropertyAttributes (XPropertyDataList& list, bool editing, bool dragAndDrop);

@@ -83,6 +83,15 @@ void XUndoableContainer::XpushUndoBufferStart()
     xappend (XUNDO_GROUP_START, nullptr, false);
 }
 
+void XUndoableContainer::XpushUndoState (std::unique_ptr<XUndoState> state)
+{
+    if (loading || replaying || state == nullptr)
+        return;
+
+    state->keptForUndo = true;
+    xappend (XUNDO_STATE, state.release(), true);
+}
+
 void XUndoableContainer::XpushUndoBuffer (KavrelUndoActionType action, XBaseObject* object)
 {
     if (loading || replaying)

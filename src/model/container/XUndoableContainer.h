@@ -3,6 +3,7 @@
 #include "XNamedContainer.h"
 
 #include <deque>
+#include <memory>
 
 /** What an undo entry records. */
 enum KavrelUndoActionType : int
@@ -10,7 +11,28 @@ enum KavrelUndoActionType : int
     XUNDO_ADD         = 1,   ///< the live child or link, not owned
     XUNDO_MODIFY      = 2,   ///< a snapshot taken before the change, owned
     XUNDO_DELETE      = 3,   ///< the removed object itself, kept alive, owned
-    XUNDO_GROUP_START = 4    ///< where one user action's entries begin; no object
+    XUNDO_GROUP_START = 4,   ///< where one user action's entries begin; no object
+    XUNDO_STATE       = 5    ///< a state that is no child of the container, an XUndoState, owned
+};
+
+class XUndoableContainer;
+
+//==============================================================================
+/**
+    What an edit changed outside the container's children (a setting of the
+    container itself, or of the device that owns it), taken before the edit
+    and put back by the undo of its group.
+
+    A group replays its states after the removed and modified children are
+    back and before its links are: a state may rebuild the points those
+    links end at.
+*/
+class XUndoState : public XBaseObject
+{
+public:
+    /** Puts the state back into container (the one that recorded it), with
+        its replay flag set: what the state changes there records nothing. */
+    virtual void XrestoreUndoState (XUndoableContainer& container) = 0;
 };
 
 /** One recorded action. Objects of owned entries carry the keep flag, so that
@@ -91,8 +113,14 @@ public:
         object or an action of another number is logged and ignored. */
     void XpushUndoBuffer (KavrelUndoActionType action, XBaseObject* object);
 
+    /** Records state in the current group (a state entry, owned by the
+        buffer). Nothing while loading or replaying: the state is dropped. A
+        null state is ignored. */
+    void XpushUndoState (std::unique_ptr<XUndoState> state);
+
     /** Takes back the newest group: removed children and links come back,
-        modified ones take their snapshots, added ones go again. The
+        modified ones take their snapshots, recorded states are put back,
+        added ones go again. The
         notification list is told when the replay starts and ends. */
     void XperformUndoAction();
 

@@ -1,6 +1,7 @@
 // The replay of the newest undo group. Its passes run in a fixed order:
 // removed components come back before links are put back (a link needs both
-// ends), and added components go only after the group's links were taken away.
+// ends), recorded states in between (they may rebuild the points the links
+// end at), and added components go only after the group's links were taken away.
 
 #include "XUndoableContainer.h"
 
@@ -11,6 +12,7 @@
 
 #include <base/core/XLogger.h>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -77,6 +79,7 @@ void XUndoableContainer::XperformUndoAction()
     // The group, newest entry first; the group start in front of it stays for
     // the next undo to drop.
     std::vector<Popped> components, links;
+    std::vector<std::unique_ptr<XUndoState>> states;
 
     while (! undoBuffer.empty() && (undoBuffer.back() == nullptr || undoBuffer.back()->action != XUNDO_GROUP_START))
     {
@@ -99,7 +102,11 @@ void XUndoableContainer::XperformUndoAction()
 
         object->keptForUndo = false;
 
-        if (dynamic_cast<XSizableComponent*> (object) != nullptr)
+        if (action == XUNDO_STATE && dynamic_cast<XUndoState*> (object) != nullptr)
+        {
+            states.emplace_back (static_cast<XUndoState*> (object));
+        }
+        else if (dynamic_cast<XSizableComponent*> (object) != nullptr)
         {
             components.emplace_back (action, object);
         }
@@ -154,6 +161,11 @@ void XUndoableContainer::XperformUndoAction()
                 break;
         }
     }
+
+    for (auto& state : states)
+        state->XrestoreUndoState (*this);
+
+    states.clear();
 
     for (const auto& [action, object] : links)
         xreplayLink (action, object);
