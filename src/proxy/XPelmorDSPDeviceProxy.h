@@ -91,6 +91,14 @@ public:
     /** Reads and applies every current value; true at once while another read runs. */
     virtual bool XupdateAllDSPValueFromNetwork();
 
+    /** Waits until a running current-value read has ended, at most timeoutMs;
+        true at once when none runs, false when it still ran at the limit. The
+        bound keeps a service thread from hanging on a read stuck in its own
+        exchanges. */
+    bool XwaitForValueRead (int timeoutMs);
+
+    bool XisValueReadRunning() const noexcept                            { return valueReadActive.load(); }
+
     /** Applies a current-value buffer to the DSP proxies of this device,
         making those that do not exist yet. Always true. */
     bool xapplyDeviceCurrentValueToDSPProxy (const juce::uint8* buffer, juce::uint32 length);
@@ -138,6 +146,9 @@ public:
     static const juce::Array<int> C_emptySamplingRateList;
 
     static constexpr int C_maxConcurrentPushes = 50;
+
+    /** Longest wait of a device's update for a running current-value read. */
+    static std::atomic<int> C_valueReadWaitLimitMs;
     static constexpr juce::uint32 C_currentValueCapacity = 1048576;
 
     /** The largest schematic a device may declare; a larger one is unreadable. */
@@ -163,6 +174,13 @@ protected:
         false (logged under operation) without an "Ok" reply. */
     bool xreadEnableFlag (const char* target, const char* operation, bool& enabled);
 
+    /** Reads the device's third-party configuration back: true when its
+        entry count is config's and, with entries, its bytes hash as config's. */
+    bool xverifyThirdPartyConfig (XDSPKavrel3rdPartyControlConfig& config);
+
+    /** Ends a progress plan (busy flag and step counters). */
+    void xclearProgressPlan();
+
     XDSPPelmorNetlist cachedNetlist;
     XDSPKavrelSchematic cachedSchematic;
     XDSPPelmorPreset cachedPresets;
@@ -182,7 +200,6 @@ private:
     bool xsendLocalFile (const juce::File& file, const char* devicePath);
     bool xpushDesignCommand (const juce::var* args, bool force);
     void xnotifyProgress (bool start, bool end, int labelRow, const char* english, double fraction);
-    void xclearProgressPlan();
 
     // Ordered commands: a ticket each, served one after the other.
     bool xisOrderedCommand (XProxyCommandType command) const noexcept;
@@ -190,7 +207,7 @@ private:
     void xendTurn (juce::uint64 ticket);
 
     std::atomic<bool> valueReadActive { false };
-    std::recursive_mutex valueReadLock;
+    std::recursive_timed_mutex valueReadLock;
     std::atomic<int> periodicReadCounter { 0 };
     std::atomic<bool> hasDiagnosticReport { false };
     std::atomic<bool> hasProjectBackup { false };
@@ -206,12 +223,4 @@ private:
     std::set<juce::uint64> abandonedTickets;            // guarded by turnLock
 
     friend struct XPelmorDSPDeviceProxyTurn;
-};
-
-//==============================================================================
-/** The wall-plate I/O processor: the DSP proxy until its own behaviour is built. */
-class XPelmorZNBIODeviceProxy : public XPelmorDSPDeviceProxy
-{
-public:
-    using XPelmorDSPDeviceProxy::XPelmorDSPDeviceProxy;
 };

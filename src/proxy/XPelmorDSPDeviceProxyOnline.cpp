@@ -372,7 +372,7 @@ bool XPelmorDSPDeviceProxy::XupdateAllDSPValueFromNetwork()
     if (valueReadActive.exchange (true))
         return true;
 
-    const std::lock_guard<std::recursive_mutex> lock (valueReadLock);
+    const std::lock_guard<std::recursive_timed_mutex> lock (valueReadLock);
     const auto deviceId = (juce::int64) (identity != nullptr ? identity->deviceID : 0);
 
     juce::Array<XDSPParameterID*> bound;
@@ -395,6 +395,15 @@ bool XPelmorDSPDeviceProxy::XupdateAllDSPValueFromNetwork()
     xclearProgressPlan();
     valueReadActive = false;
     return result;
+}
+
+bool XPelmorDSPDeviceProxy::XwaitForValueRead (int timeoutMs)
+{
+    if (! valueReadActive.load())
+        return true;
+
+    std::unique_lock<std::recursive_timed_mutex> lock (valueReadLock, std::defer_lock);
+    return lock.try_lock_for (std::chrono::milliseconds (juce::jmax (0, timeoutMs)));
 }
 
 void XPelmorDSPDeviceProxy::xclearProgressPlan()

@@ -1,6 +1,8 @@
 #include "XPelmorDeviceProxy.h"
 #include "XDravoDeviceProxy.h"
-#include "XPelmorDSPDeviceProxy.h"
+#include "XGlivenDeviceProxy.h"
+#include "XPelmorControlDeviceProxy.h"
+#include "XPelmorZNBIODeviceProxy.h"
 #include "XHalvercottDSPDeviceProxy.h"
 
 #include <base/core/XLogger.h>

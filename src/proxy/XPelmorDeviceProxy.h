@@ -209,20 +209,6 @@ private:
 };
 
 //==============================================================================
-/** The classes of the family whose own behaviour belongs to later work: each
-    is the Pelmor (or Pelmor DSP) device proxy until then. */
-class XGlivenDeviceProxy : public XPelmorDeviceProxy
-{
-public:
-    using XPelmorDeviceProxy::XPelmorDeviceProxy;
-};
-
-class XPelmorControlDeviceProxy : public XPelmorDeviceProxy
-{
-public:
-    using XPelmorDeviceProxy::XPelmorDeviceProxy;
-};
-
 /** Registers the Pelmor proxy classes with the object factory. */
 struct XPelmorProxyRegistration
 {

@@ -103,14 +103,7 @@ namespace
 
         /** Runs operation on a thread of its own, as the pool does, while this
             (message) thread serves the messages it posts. */
-        static bool offThread (const std::function<bool()>& operation)
-        {
-            std::atomic<int> result { -1 };
-            std::thread worker ([&] { result = operation() ? 1 : 0; });
-            XpumpMessagesUntil ([&] { return result.load() >= 0; }, 120000);
-            worker.join();
-            return result.load() == 1;
-        }
+        static bool offThread (const std::function<bool()>& operation)  { return XrunOffMessageThread (operation, 120000); }
 
         static bool push (XPelmorDSPDeviceProxy& proxy, const XPelmorDSPRigDesign& design, bool force = false,
                           const juce::String& backupTag = {}, bool touch = false)
@@ -370,4 +363,53 @@ TEST_F (XPelmorDSPDeviceProxyRigTest, FiftyOnePushesKeepAtMostFiftyInFlight)
     watcher.join();
     EXPECT_EQ (peak.load(), XPelmorDSPDeviceProxy::C_maxConcurrentPushes);
     EXPECT_EQ (XPelmorDSPDeviceProxy::XgetConcurrentPushes(), 0);
+}
+
+TEST_F (XPelmorDSPDeviceProxyRigTest, AnUpdateWaitsForARunningValueReadButOnlyForAWhile)
+{
+    XScopedObjectFactory factory;
+    XPelmorProxyRegistration::XregisterClasses();
+    auto* manager = XPelmorDeviceProxyManager::XgetInstance();
+    auto identity = XDevsim::identity (xPelmorDSPRigDevice);
+    identity.deviceModelName = "PELMOR_BRASK";
+    identity.deviceName = "Waiting";
+    manager->XDeviceInfoReceived (id, &identity, false, false);
+    auto* proxy = dynamic_cast<XPelmorDSPDeviceProxy*> (manager->XgetDeviceProxy (id));
+    ASSERT_NE (proxy, nullptr);
+
+    // No read running: at once.
+    auto started = juce::Time::getMillisecondCounterHiRes();
+    manager->XDeviceCheckDSPAllowUpdate (id);
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 200.0);
+
+    // A read the device answers slowly: the update waits for its end.
+    const auto measure = [&] (int delayMs, bool& readDone)
+    {
+        devsim.pelmor ("knob 1 delay " + std::to_string (delayMs));
+        std::atomic<bool> finished { false };
+        std::thread reader ([&] { proxy->XupdateAllDSPValueFromNetwork(); finished = true; });
+        EXPECT_TRUE (XrigWaitUntil ([&] { return proxy->XisValueReadRunning(); }, 5000));
+        const auto from = juce::Time::getMillisecondCounterHiRes();
+        manager->XDeviceCheckDSPAllowUpdate (id);
+        const auto waited = juce::Time::getMillisecondCounterHiRes() - from;
+        readDone = finished.load();
+        reader.join();
+        devsim.pelmor ("knob 1 delay 0");
+        return waited;
+    };
+
+    bool readDone = false;
+    EXPECT_GT (measure (800, readDone), 300.0);
+    EXPECT_TRUE (readDone);
+    EXPECT_FALSE (log.contains ("XPelmorDeviceProxyManager::XDeviceCheckDSPAllowUpdate"));
+
+    // A read stuck longer than the limit: the update goes ahead at the limit.
+    XPelmorDSPDeviceProxy::C_valueReadWaitLimitMs = 200;
+    const auto waited = measure (1500, readDone);
+    XPelmorDSPDeviceProxy::C_valueReadWaitLimitMs = 2000;
+    EXPECT_LT (waited, 1000.0);
+    EXPECT_FALSE (readDone);
+    EXPECT_TRUE (log.contains ("XPelmorDeviceProxyManager::XDeviceCheckDSPAllowUpdate: current value read of device"));
+
+    XPelmorDeviceProxyManager::XdeleteInstance();
 }
