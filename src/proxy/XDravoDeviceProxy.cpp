@@ -41,16 +41,10 @@ bool XDravoDeviceProxy::XperformRemoteCommand (XProxyCommandType command, juce::
     if (command != XPROXY_LOAD_CONTROL_PANEL_CONFIG)
         return XPelmorDeviceProxy::XperformRemoteCommand (command, a1, a2, a3);
 
-    if (dynamic_cast<XOstrevinPanelConfig*> (a1.getObject()) == nullptr)
-        return false;
-
-    const bool loaded = xloadDevicePanelConfig (a1, a2.toString(), a3.toString());
-    const int status = loaded ? XDEVICE_READY : XDEVICE_LOAD_FAILED;
-
-    if (readyStatus.exchange (status) != status)
-        XsendActionLetter (XPROXY_ACTION_READY_STATUS);
-
-    return loaded;
+    return XPelmorPanelConfigLoad::XrunPanelLoad (*this, a1, [&] (XOstrevinPanelConfig&)
+    {
+        return xloadDevicePanelConfig (a1, a2.toString(), a3.toString());
+    });
 }
 
 void XDravoDeviceProxy::xcheckDravoDeviceOnlineAction()

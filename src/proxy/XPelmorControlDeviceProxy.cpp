@@ -1,4 +1,5 @@
 #include "XPelmorControlDeviceProxy.h"
+#include "XPelmorPanelConfigLoad.h"
 
 #include <base/core/XLogger.h>
 #include <base/identities/XOstrevinDeviceID.h>
@@ -15,18 +16,7 @@ XPelmorControlDeviceProxy::~XPelmorControlDeviceProxy() = default;
 
 bool XPelmorControlDeviceProxy::XperformRemoteCommand (XProxyCommandType command)
 {
-    switch ((int) command)
-    {
-        case XPROXY_CMD_DEVICE_ONLINE:
-            XchangeReadyStatus (XDEVICE_READY);
-            return true;
-
-        case XPROXY_CMD_DEVICE_OFFLINE:
-            return true;
-
-        default:
-            return XOstrevinDeviceProxy::XperformRemoteCommand (command);
-    }
+    return XPelmorPanelConfigLoad::XperformQuietOnlineCommand (*this, command) || XOstrevinDeviceProxy::XperformRemoteCommand (command);
 }
 
 bool XPelmorControlDeviceProxy::XperformRemoteCommand (XProxyCommandType command, juce::var a1, juce::var a2)
@@ -34,15 +24,10 @@ bool XPelmorControlDeviceProxy::XperformRemoteCommand (XProxyCommandType command
     if (command != XPROXY_LOAD_CONTROL_PANEL_CONFIG)
         return XOstrevinDeviceProxy::XperformRemoteCommand (command, a1, a2);
 
-    // Anything but a panel configuration is no load at all: nothing changes.
-    auto* config = dynamic_cast<XOstrevinPanelConfig*> (a1.getObject());
-
-    if (config == nullptr)
-        return false;
-
-    const bool loaded = xloadDevicePanelConfig (*config, a2.toString());
-    XchangeReadyStatus (loaded ? XDEVICE_READY : XDEVICE_LOAD_FAILED);
-    return loaded;
+    return XPelmorPanelConfigLoad::XrunPanelLoad (*this, a1, [&] (XOstrevinPanelConfig& config)
+    {
+        return xloadDevicePanelConfig (config, a2.toString());
+    });
 }
 
 bool XPelmorControlDeviceProxy::xloadDevicePanelConfig (XOstrevinPanelConfig& config, const juce::String& deviceName)

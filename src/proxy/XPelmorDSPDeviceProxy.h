@@ -181,6 +181,10 @@ protected:
     /** Ends a progress plan (busy flag and step counters). */
     void xclearProgressPlan();
 
+    /** Runs check unless another online check of this proxy runs (then
+        logged, true at once); its result. */
+    bool xrunOnlineCheckOnce (const std::function<bool()>& check);
+
     XDSPPelmorNetlist cachedNetlist;
     XDSPKavrelSchematic cachedSchematic;
     XDSPPelmorPreset cachedPresets;

@@ -53,3 +53,25 @@ bool XPelmorPanelConfigLoad::Xload (XDeviceID* device, XOstrevinPanelConfig& con
 
     return true;
 }
+
+//==============================================================================
+bool XPelmorPanelConfigLoad::XperformQuietOnlineCommand (XOstrevinDeviceProxy& proxy, XProxyCommandType command)
+{
+    if (command == XPROXY_CMD_DEVICE_ONLINE)
+        proxy.XchangeReadyStatus (XDEVICE_READY);
+
+    return command == XPROXY_CMD_DEVICE_ONLINE || command == XPROXY_CMD_DEVICE_OFFLINE;
+}
+
+bool XPelmorPanelConfigLoad::XrunPanelLoad (XOstrevinDeviceProxy& proxy, const juce::var& first,
+                                            const std::function<bool (XOstrevinPanelConfig&)>& load)
+{
+    auto* config = dynamic_cast<XOstrevinPanelConfig*> (first.getObject());
+
+    if (config == nullptr)
+        return false;
+
+    const bool loaded = load (*config);
+    proxy.XchangeReadyStatus (loaded ? XDEVICE_READY : XDEVICE_LOAD_FAILED);
+    return loaded;
+}

@@ -141,24 +141,11 @@ void XPelmorZNBIODeviceProxy::XsetDeviceDefinitionCache (XPelmorDeviceDefinition
 //==============================================================================
 bool XPelmorZNBIODeviceProxy::xcheckDSPDeviceOnlineAction (bool forceNetlistRead, bool readCurrentValues, bool writeCache)
 {
+    return xrunOnlineCheckOnce ([&]
     {
-        const juce::ScopedLock sl (deviceMutex);
-
-        if (onlineCheckInProgress)
-        {
-            XLogger::Xlog (XLOG_WARNING, "XDeviceProxy->xstartOnlineCheckProcess: --- Online checking already in progress! Skip this one.");
-            return true;
-        }
-
-        onlineCheckInProgress = true;
-    }
-
-    bool changed = false;
-    const bool result = xonlineCheck (forceNetlistRead, readCurrentValues, writeCache, changed);
-
-    const juce::ScopedLock sl (deviceMutex);
-    onlineCheckInProgress = false;
-    return result;
+        bool changed = false;
+        return xonlineCheck (forceNetlistRead, readCurrentValues, writeCache, changed);
+    });
 }
 
 bool XPelmorZNBIODeviceProxy::xonlineCheck (bool forceNetlistRead, bool readCurrentValues, bool writeCache, bool& changed)

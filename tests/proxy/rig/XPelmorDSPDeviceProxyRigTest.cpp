@@ -1,19 +1,13 @@
-#include "XRigSupport.h"
+#include "XPelmorDSPRigFixture.h"
 
 #include <base/parameters/XDSPKavrelParameterID.h>
 #include <base/settings/XSystemSetting.h>
 #include <definitions/thirdparty/XLuaDeviceDriverDefinition.h>
-#include <proxy/XDSPProxyManager.h>
-#include <proxy/XProxyProcessorPool.h>
-
-#include <XPelmorProxyTestSupport.h>
 
 #include <thread>
 
 namespace
 {
-    constexpr int xPelmorDSPRigDevice = 1;
-
     /** A compiled design for one processor; variant changes the netlist's
         program and the presets' values. */
     struct XPelmorDSPRigDesign
@@ -61,37 +55,12 @@ namespace
 
     /** A Pelmor DSP proxy for devsim's device 1, made as the manager makes
         it but without the manager, so only the test drives it. */
-    class XPelmorDSPDeviceProxyRigTest : public XPelmorRigTest
+    class XPelmorDSPDeviceProxyRigTest : public XPelmorDSPRigFixture
     {
     protected:
-        void SetUp() override
-        {
-            XPelmorRigTest::SetUp();
-            XDefinitionLibraryManager::XcleanupLibraries();
-            ASSERT_TRUE (XDefinitionLibraryManager::XloadLibraryResources (XDefinitionLibraryManager::C_libraryResources, 19));
-            XPelmorDSPDeviceProxy::C_onlineRetryPauseMs = 20;
-            XPelmorDeviceProxy::C_pelmorDeviceProxyMode = 1;
-        }
-
-        void TearDown() override
-        {
-            // The pool's jobs use the service's clients and the service's
-            // threads call into the managers: the pool ends first, then the
-            // service, then the managers; the DSP proxy manager the proxies
-            // made must not outlive the services.
-            XProxyProcessorPool::XdeleteInstance();
-            service->XstopService();
-            service->XstopClient();
-            XProxyProcessorPool::XdeleteInstance();
-            XDSPProxyManager::XdeleteInstance();
-            XDefinitionLibraryManager::XcleanupLibraries();
-            XPelmorDeviceProxy::C_pelmorDeviceProxyMode = 0;
-            XPelmorRigTest::TearDown();
-        }
-
         std::unique_ptr<XPelmorDSPDeviceProxy> makeProxy (const XDeviceID* previous = nullptr)
         {
-            auto* identity = new XPelmorDeviceID (XDevsim::identity (xPelmorDSPRigDevice));
+            auto* identity = new XPelmorDeviceID (XDevsim::identity (C_device));
 
             if (previous != nullptr)
                 identity->XcopyFromIDObject (previous, false);
@@ -113,37 +82,12 @@ namespace
                                                                          a[0], a[1], a[2], a[3], a[4], a[5], a[6]); });
         }
 
-        std::vector<std::string> requests()
-        {
-            std::vector<std::string> entries;
-            const auto text = devsim.pelmor ("log " + std::to_string (xPelmorDSPRigDevice));
-
-            for (size_t start = 0, end = 0; (end = text.find (';', start)) != std::string::npos; start = end + 1)
-                entries.push_back (text.substr (start, end - start));
-
-            return entries;
-        }
-
-        int logged (const std::string& part)
-        {
-            int n = 0;
-
-            for (auto& entry : requests())
-                n += entry.find (part) != std::string::npos ? 1 : 0;
-
-            return n;
-        }
-
-        void clearLog()  { devsim.pelmor ("clearlog " + std::to_string (xPelmorDSPRigDevice)); }
-
         static void writeDataFile (const juce::String& name, const juce::String& content)
         {
             auto file = juce::File (XSystemSetting::XgetSettings().dataFolder).getChildFile (name);
             file.getParentDirectory().createDirectory();
             ASSERT_TRUE (file.replaceWithText (content));
         }
-
-        const juce::uint64 id = XDevsim::deviceID (xPelmorDSPRigDevice);
     };
 }
 
@@ -370,7 +314,7 @@ TEST_F (XPelmorDSPDeviceProxyRigTest, AnUpdateWaitsForARunningValueReadButOnlyFo
     XScopedObjectFactory factory;
     XPelmorProxyRegistration::XregisterClasses();
     auto* manager = XPelmorDeviceProxyManager::XgetInstance();
-    auto identity = XDevsim::identity (xPelmorDSPRigDevice);
+    auto identity = XDevsim::identity (C_device);
     identity.deviceModelName = "PELMOR_BRASK";
     identity.deviceName = "Waiting";
     manager->XDeviceInfoReceived (id, &identity, false, false);

@@ -1,61 +1,24 @@
-#include "XRigSupport.h"
+#include "XPelmorDSPRigFixture.h"
 
 #include <base/settings/XSystemSetting.h>
 #include <definitions/library/BinaryData.h>
-#include <proxy/XDSPProxyManager.h>
-#include <proxy/XProxyProcessorPool.h>
-
-#include <XPelmorProxyTestSupport.h>
 
 namespace
 {
-    constexpr int xZNBIORigDevice = 1;
-
     /** A wall-plate proxy of a model for devsim's device 1, made as the
         manager makes it but without the manager. */
-    class XPelmorZNBIODeviceProxyRigTest : public XPelmorRigTest
+    class XPelmorZNBIODeviceProxyRigTest : public XPelmorDSPRigFixture
     {
     protected:
-        void SetUp() override
-        {
-            XPelmorRigTest::SetUp();
-            XDefinitionLibraryManager::XcleanupLibraries();
-            ASSERT_TRUE (XDefinitionLibraryManager::XloadLibraryResources (XDefinitionLibraryManager::C_libraryResources, 19));
-            XPelmorDSPDeviceProxy::C_onlineRetryPauseMs = 20;
-            XPelmorDeviceProxy::C_pelmorDeviceProxyMode = 1;
-        }
-
-        void TearDown() override
-        {
-            XProxyProcessorPool::XdeleteInstance();
-            service->XstopService();
-            service->XstopClient();
-            XDSPProxyManager::XdeleteInstance();
-            XDefinitionLibraryManager::XcleanupLibraries();
-            XPelmorDeviceProxy::C_pelmorDeviceProxyMode = 0;
-            XPelmorRigTest::TearDown();
-        }
-
         std::unique_ptr<XPelmorZNBIODeviceProxy> makeProxy (const juce::String& model, bool thirdParty = false)
         {
-            auto* identity = new XPelmorDeviceID (XDevsim::identity (xZNBIORigDevice));
+            auto* identity = new XPelmorDeviceID (XDevsim::identity (C_device));
             identity->deviceModelName = model;
             identity->deviceThirdPartyControl = thirdParty;
             auto proxy = std::make_unique<XPelmorZNBIODeviceProxy> (identity);
             proxy->XsetDeviceDefinitionCache (dynamic_cast<XPelmorDeviceDefinition*> (XDefinitionLibraryManager::XgetDefinition (model)));
             proxy->addActionListener (&actions);
             return proxy;
-        }
-
-        std::vector<std::string> requests()
-        {
-            std::vector<std::string> entries;
-            const auto text = devsim.pelmor ("log " + std::to_string (xZNBIORigDevice));
-
-            for (size_t start = 0, end = 0; (end = text.find (';', start)) != std::string::npos; start = end + 1)
-                entries.push_back (text.substr (start, end - start));
-
-            return entries;
         }
 
         /** The requests that start with one of prefixes, in order. */
@@ -71,17 +34,6 @@ namespace
             return picked;
         }
 
-        int logged (const std::string& part)
-        {
-            int n = 0;
-
-            for (auto& entry : requests())
-                n += entry.find (part) != std::string::npos ? 1 : 0;
-
-            return n;
-        }
-
-        void clearLog()  { devsim.pelmor ("clearlog " + std::to_string (xZNBIORigDevice)); }
         void set (const std::string& path, const std::string& value)  { devsim.pelmor ("setvalue 1 " + path + " " + value); }
 
         /** The last request of a command word as devsim received it. */
@@ -105,7 +57,6 @@ namespace
         }
 
         XProxyActionRecorder actions;
-        const juce::uint64 id = XDevsim::deviceID (xZNBIORigDevice);
     };
 
     /** A project's netlist for a plate of coreCount cores; variant changes its program. */
