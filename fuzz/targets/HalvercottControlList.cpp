@@ -1,21 +1,24 @@
 // What a Halvercott DSP answers for its control list: a JSON array of modules,
 // each with "mod_name" and "ctrlList" (controls with "ctrl_name" and a
-// hexadecimal "size"). Checked: any body parses or is refused without a
-// crash, and no control yields more DSP proxies than the cap allows.
+// hexadecimal "size"). Checked: any body parses (through the HTTP client's
+// own reader) or is refused without a crash, and no control yields more DSP
+// proxies than the cap allows.
 
 #include "XFuzzTarget.h"
 
 #include <base/identities/XHalvercottDeviceID.h>
+#include <network/http/XHTTPBody.h>
 #include <proxy/XDSPProxyManager.h>
 #include <proxy/XHalvercottDSPDeviceProxy.h>
 
 KAVREL_FUZZ_TARGET (HalvercottControlList)
 {
     XFuzzScope scope;
-    const auto body = juce::String::fromUTF8 (reinterpret_cast<const char*> (data), (int) size);
+    // The body is read as the HTTP client reads every reply.
+    const auto body = XHTTPBody::XtextUpToZero (data, size);
     juce::var list;
 
-    if (juce::JSON::parse (body, list).failed())
+    if (! XHTTPBody::XparseJSONReply (body, list))
         return 0;
 
     auto* identity = new XHalvercottDeviceID();

@@ -16,7 +16,7 @@
 #include <network/serial/XSerialPort.h>
 #include <proxy/XOstrevinPhysicalDevice.h>
 #include <proxy/XDravoDeviceProxy.h>
-#include <proxy/XPelmorDSPDeviceProxy.h>
+#include <proxy/XPelmorZNBIODeviceProxy.h>
 
 using namespace XConsoleTexts;
 

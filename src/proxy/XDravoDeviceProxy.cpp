@@ -1,5 +1,6 @@
 #include "XDravoDeviceProxy.h"
 #include "XPelmorLuaDriverUpload.h"
+#include "XPelmorPanelConfigLoad.h"
 
 #include <base/core/XLogger.h>
 #include <base/images/XOstrevinPanelConfig.h>
@@ -40,16 +41,10 @@ bool XDravoDeviceProxy::XperformRemoteCommand (XProxyCommandType command, juce::
     if (command != XPROXY_LOAD_CONTROL_PANEL_CONFIG)
         return XPelmorDeviceProxy::XperformRemoteCommand (command, a1, a2, a3);
 
-    if (dynamic_cast<XOstrevinPanelConfig*> (a1.getObject()) == nullptr)
-        return false;
-
-    const bool loaded = xloadDevicePanelConfig (a1, a2.toString(), a3.toString());
-    const int status = loaded ? XDEVICE_READY : XDEVICE_LOAD_FAILED;
-
-    if (readyStatus.exchange (status) != status)
-        XsendActionLetter (XPROXY_ACTION_READY_STATUS);
-
-    return loaded;
+    return XPelmorPanelConfigLoad::XrunPanelLoad (*this, a1, [&] (XOstrevinPanelConfig&)
+    {
+        return xloadDevicePanelConfig (a1, a2.toString(), a3.toString());
+    });
 }
 
 void XDravoDeviceProxy::xcheckDravoDeviceOnlineAction()
@@ -70,41 +65,14 @@ void XDravoDeviceProxy::xcheckDravoDeviceOnlineAction()
 bool XDravoDeviceProxy::xloadDevicePanelConfig (const juce::var& configVar, const juce::String& driverList, const juce::String& deviceName)
 {
     auto* config = dynamic_cast<XOstrevinPanelConfig*> (configVar.getObject());
-    auto* pelmor = XgetPelmorDeviceID();
-    auto* service = XPelmorService::XgetInstance();
-    const auto fail = [] (const char* text)
+
+    if (config == nullptr)
     {
-        XLogger::Xlog (XLOG_ERROR, text);
+        XLogger::Xlog (XLOG_ERROR, "XDravoDeviceProxy::xloadDevicePanelConfig: Invalid Device ID object");
         return false;
-    };
-
-    if (config == nullptr || pelmor == nullptr)
-        return fail ("XDravoDeviceProxy::xloadDevicePanelConfig: Invalid Device ID object");
-
-    if (! service->XloadDeviceFile (pelmor, C_panelConfigFileName, config->XgetPanelConfig(), config->XgetPanelConfigSize()))
-        return fail ("XDravoDeviceProxy::xloadDevicePanelConfig: error updating device Panel Config!");
-
-    if (config->XgetGenericProtocolSize() != 0)
-    {
-        if (! service->XloadDeviceFile (pelmor, C_genericProtocolFileName, config->XgetGenericProtocol(), config->XgetGenericProtocolSize()))
-            return fail ("XDravoDeviceProxy::xloadDevicePanelConfig: error updating device generic protocol definition!");
-    }
-    else if (! service->XdeleteDeviceFile (pelmor, C_genericProtocolFileName))
-    {
-        return fail ("XDravoDeviceProxy::xloadDevicePanelConfig: error deleting device generic protocol definition!");
     }
 
-    XPelmorLuaDriverUpload::XuploadDrivers (pelmor, driverList, "XDravoDeviceProxy::xloadDevicePanelConfig");
-
-    if (! config->XwriteToCacheFile())
-        return fail ("XDravoDeviceProxy->xloadDevicePanelConfig: error writing Schematic to cache file!");
-
-    if (! XisSafePelmorValue (deviceName)
-        || ! service->XsendTCPStringCommand (pelmor, PELMOR_COMMAND_SET_STR, "/Dev/Name", deviceName))
-        return fail ("XDravoDeviceProxy::xloadDevicePanelConfig: error setting device name!");
-
-    if (! service->XsendTCPStringCommand (pelmor, PELMOR_COMMAND_RUN, "/Dev/NetlistRun", "1"))
-        return fail ("XDravoDeviceProxy::xloadDevicePanelConfig: error sending netwlist run command to device!");
-
-    return true;
+    const XPelmorPanelConfigLoad::XPaths paths { "XDravoDeviceProxy", C_panelConfigFileName, C_genericProtocolFileName,
+                                                 XPelmorLuaDriverUpload::C_dataFolder };
+    return XPelmorPanelConfigLoad::Xload (identity.get(), *config, driverList, deviceName, paths);
 }

@@ -5,6 +5,7 @@
 #include "XOstrevinPanelDeviceProxy.h"
 #include "XOstrevinSMDeviceProxy.h"
 #include "XOstrevinDeviceProxy.h"
+#include "XPelmorControlDeviceProxy.h"
 
 #include <base/core/XLogger.h>
 #include <base/core/XSingletonHolder.h>
@@ -88,6 +89,11 @@ std::unique_ptr<XOstrevinDeviceProxy> XOstrevinDeviceProxyManager::XcreateProxy 
 
         case 300008:
             proxy = std::make_unique<XOstrevinSMDeviceProxy> (identity);
+            break;
+
+        // The Pelmor line's control device speaks this line's protocol.
+        case 300009:
+            proxy = std::make_unique<XPelmorControlDeviceProxy> (identity);
             break;
 
         case 300001:

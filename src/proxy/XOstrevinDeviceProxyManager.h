@@ -77,8 +77,9 @@ public:
     /** The heartbeats counted from a device without a usable proxy. */
     int XgetMissedInfoCount (juce::uint64 deviceId) const;
 
-    /** The proxy of a PROXY_ID kind of this line, holding identity; null (and
-        identity freed) for any other kind. */
+    /** The proxy of a PROXY_ID kind of this line (the Pelmor control device,
+        300009, included), holding identity; null (and identity freed) for any
+        other kind. */
     static std::unique_ptr<XOstrevinDeviceProxy> XcreateProxy (int kind, XDeviceID* identity);
 
     /** The hash of a name in the name index: h := 31 h + code point, 32 bits. */

@@ -44,6 +44,7 @@ const char* const XPelmorDSPDeviceProxy::C_glivenConfigFileName = "/root/data/Gl
 const juce::Array<int> XPelmorDSPDeviceProxy::C_emptySamplingRateList;
 std::atomic<int> XPelmorDSPDeviceProxy::C_onlineRetryPauseMs { 5000 };
 std::atomic<int> XPelmorDSPDeviceProxy::C_samplingRatePauseMs { 3000 };
+std::atomic<int> XPelmorDSPDeviceProxy::C_valueReadWaitLimitMs { 2000 };
 
 //==============================================================================
 XPelmorDSPDeviceProxy::XPelmorDSPDeviceProxy (XDeviceID* id) : XPelmorDeviceProxy (id)

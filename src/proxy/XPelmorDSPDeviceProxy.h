@@ -102,6 +102,14 @@ public:
     /** Reads and applies every current value; true at once while another read runs. */
     virtual bool XupdateAllDSPValueFromNetwork();
 
+    /** Waits until a running current-value read has ended, at most timeoutMs;
+        true at once when none runs, false when it still ran at the limit. The
+        bound keeps a service thread from hanging on a read stuck in its own
+        exchanges. */
+    bool XwaitForValueRead (int timeoutMs);
+
+    bool XisValueReadRunning() const noexcept                            { return valueReadActive.load(); }
+
     /** Applies a current-value buffer to the DSP proxies of this device,
         making those that do not exist yet. Always true. */
     bool xapplyDeviceCurrentValueToDSPProxy (const juce::uint8* buffer, juce::uint32 length);
@@ -149,6 +157,9 @@ public:
     static const juce::Array<int> C_emptySamplingRateList;
 
     static constexpr int C_maxConcurrentPushes = 50;
+
+    /** Longest wait of a device's update for a running current-value read. */
+    static std::atomic<int> C_valueReadWaitLimitMs;
     static constexpr juce::uint32 C_currentValueCapacity = 1048576;
 
     /** The largest schematic a device may declare; a larger one is unreadable. */
@@ -174,6 +185,17 @@ protected:
         false (logged under operation) without an "Ok" reply. */
     bool xreadEnableFlag (const char* target, const char* operation, bool& enabled);
 
+    /** Reads the device's third-party configuration back: true when its
+        entry count is config's and, with entries, its bytes hash as config's. */
+    bool xverifyThirdPartyConfig (XDSPKavrel3rdPartyControlConfig& config);
+
+    /** Ends a progress plan (busy flag and step counters). */
+    void xclearProgressPlan();
+
+    /** Runs check unless another online check of this proxy runs (then
+        logged, true at once); its result. */
+    bool xrunOnlineCheckOnce (const std::function<bool()>& check);
+
     XDSPPelmorNetlist cachedNetlist;
     XDSPKavrelSchematic cachedSchematic;
     XDSPPelmorPreset cachedPresets;
@@ -193,7 +215,6 @@ private:
     bool xsendLocalFile (const juce::File& file, const char* devicePath);
     bool xpushDesignCommand (const juce::var* args, bool force);
     void xnotifyProgress (bool start, bool end, int labelRow, const char* english, double fraction);
-    void xclearProgressPlan();
 
     // Ordered commands: a ticket each, served one after the other.
     bool xisOrderedCommand (XProxyCommandType command) const noexcept;
@@ -201,7 +222,7 @@ private:
     void xendTurn (juce::uint64 ticket);
 
     std::atomic<bool> valueReadActive { false };
-    std::recursive_mutex valueReadLock;
+    std::recursive_timed_mutex valueReadLock;
     std::atomic<int> periodicReadCounter { 0 };
     std::atomic<bool> hasDiagnosticReport { false };
     std::atomic<bool> hasProjectBackup { false };
@@ -217,25 +238,4 @@ private:
     std::set<juce::uint64> abandonedTickets;            // guarded by turnLock
 
     friend struct XPelmorDSPDeviceProxyTurn;
-};
-
-//==============================================================================
-/** The wall-plate I/O processor: the DSP proxy until its own behaviour is built. */
-class XPelmorZNBIODeviceProxy : public XPelmorDSPDeviceProxy
-{
-public:
-    using XPelmorDSPDeviceProxy::XPelmorDSPDeviceProxy;
-
-    /** A ".xfw" package (kind 4): the CPU image, and the main-board and
-        front-panel images whose versions differ from the device's, each
-        uploaded and read back; then the upgrade type (1, 2, 4 or 6) is
-        selected. Other kinds: false, nothing logged. Pool thread. */
-    bool xloadDeviceFirmware (XKavrelFirmware* firmware) override;
-
-    /** Recovery kinds 10 to 13: the board's boot ID (0x6117 + kind) goes into
-        the image, then the wall-plate procedure runs. Pool thread. */
-    bool xloadDeviceUSBFirmware (XKavrelFirmware* firmware) override;
-
-    static const char* const C_mainBoardFirmwarePath;    ///< "/root/tmp/board/mainboard.xfw"
-    static const char* const C_frontPanelFirmwarePath;   ///< "/root/tmp/board/frontpanel.bin"
 };

@@ -6,6 +6,7 @@
 
 #include <base/core/XLogger.h>
 #include <base/parameters/XDSPKavrelParameterID.h>
+#include <base/utilities/XUTF8Text.h>
 #include <base/utilities/XUtility.h>
 #include <network/pelmor/service/XPelmorService.h>
 
@@ -22,7 +23,7 @@ namespace
 }
 
 //==============================================================================
-bool XPelmorDSPDeviceProxy::xcheckDSPDeviceOnlineAction (bool forceRead, bool readValues, bool commit)
+bool XPelmorDSPDeviceProxy::xrunOnlineCheckOnce (const std::function<bool()>& check)
 {
     {
         const juce::ScopedLock sl (deviceMutex);
@@ -36,15 +37,25 @@ bool XPelmorDSPDeviceProxy::xcheckDSPDeviceOnlineAction (bool forceRead, bool re
         onlineCheckInProgress = true;
     }
 
-    bool changed = false;
-    const bool result = xonlineCheck (forceRead, readValues, commit, changed);
-
-    if (changed)
-        XsendActionLetter (XPROXY_ACTION_DESIGN_INFO);
+    const bool result = check();
 
     const juce::ScopedLock sl (deviceMutex);
     onlineCheckInProgress = false;
     return result;
+}
+
+bool XPelmorDSPDeviceProxy::xcheckDSPDeviceOnlineAction (bool forceRead, bool readValues, bool commit)
+{
+    return xrunOnlineCheckOnce ([&]
+    {
+        bool changed = false;
+        const bool result = xonlineCheck (forceRead, readValues, commit, changed);
+
+        if (changed)
+            XsendActionLetter (XPROXY_ACTION_DESIGN_INFO);
+
+        return result;
+    });
 }
 
 bool XPelmorDSPDeviceProxy::xonlineCheck (bool forceRead, bool readValues, bool commit, bool& changed)
@@ -372,7 +383,7 @@ bool XPelmorDSPDeviceProxy::XupdateAllDSPValueFromNetwork()
     if (valueReadActive.exchange (true))
         return true;
 
-    const std::lock_guard<std::recursive_mutex> lock (valueReadLock);
+    const std::lock_guard<std::recursive_timed_mutex> lock (valueReadLock);
     const auto deviceId = (juce::int64) (identity != nullptr ? identity->deviceID : 0);
 
     juce::Array<XDSPParameterID*> bound;
@@ -395,6 +406,15 @@ bool XPelmorDSPDeviceProxy::XupdateAllDSPValueFromNetwork()
     xclearProgressPlan();
     valueReadActive = false;
     return result;
+}
+
+bool XPelmorDSPDeviceProxy::XwaitForValueRead (int timeoutMs)
+{
+    if (! valueReadActive.load())
+        return true;
+
+    std::unique_lock<std::recursive_timed_mutex> lock (valueReadLock, std::defer_lock);
+    return lock.try_lock_for (std::chrono::milliseconds (juce::jmax (0, timeoutMs)));
 }
 
 void XPelmorDSPDeviceProxy::xclearProgressPlan()
@@ -421,8 +441,10 @@ void XPelmorDSPDeviceProxy::XforEachCurrentValue (const juce::uint8* buffer, juc
         if (target == nullptr || targetLength == 0)
             continue;
 
-        take (juce::String::fromUTF8 ((const char*) target, (int) targetLength),
-              data != nullptr ? juce::String::fromUTF8 ((const char*) data, (int) dataLength) : juce::String());
+        // The device's bytes are repaired before they become text: a sequence
+        // cut short would otherwise be read beyond its end later.
+        take (XUTF8Text::XrepairedText (target, targetLength),
+              data != nullptr ? XUTF8Text::XrepairedText (data, dataLength) : juce::String());
     }
 }
 

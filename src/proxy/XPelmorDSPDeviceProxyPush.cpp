@@ -344,7 +344,8 @@ bool XPelmorDSPDeviceProxy::xpushFiles (XDSPPelmorNetlist* netlist, bool withGli
             return false;
         }
 
-        XPelmorLuaDriverUpload::XuploadDrivers (device, netlist->XgetLuaDriverList(), "XPelmorDSPDeviceProxy->xloadDeviceNetlistPresetSchematic");
+        XPelmorLuaDriverUpload::XuploadDrivers (device, netlist->XgetLuaDriverList(), XPelmorLuaDriverUpload::C_dataFolder,
+                                                "XPelmorDSPDeviceProxy->xloadDeviceNetlistPresetSchematic");
     }
 
     if (! service->XsendTCPCommand (device, "/Dev/Scheduler/Enable", scheduleOption ? "1" : "0")
@@ -411,17 +412,22 @@ bool XPelmorDSPDeviceProxy::xverifyPush (XDSPKavrelNetlist* netlist, XDSPKavrelP
         }
     }
 
-    const auto capacity = juce::jmax (cachedThirdPartyConfig.XgetBufferSize(), config->XgetBufferSize());
-    juce::HeapBlock<juce::uint8> readBack (capacity, true);
-    const auto count = config->XgetNumOfConfig();
-
-    if (! XPelmorService::XgetInstance()->XreadDevice3rdPartyConfig (identity.get(), readBack.get(), capacity)
-        || XCompiledImage::XgetBigEndian16 (readBack.get()) != count
-        || (count != 0 && config->XgenerateHash() != XCompiledImage::XhashText (readBack.get(), config->XgetBufferSize())))
+    if (! xverifyThirdPartyConfig (*config))
     {
         xPelmorDSPPushLog ("3rd party config verification error!");
         return false;
     }
 
     return true;
+}
+
+bool XPelmorDSPDeviceProxy::xverifyThirdPartyConfig (XDSPKavrel3rdPartyControlConfig& config)
+{
+    const auto capacity = juce::jmax (cachedThirdPartyConfig.XgetBufferSize(), config.XgetBufferSize());
+    juce::HeapBlock<juce::uint8> readBack (capacity, true);
+    const auto count = config.XgetNumOfConfig();
+
+    return XPelmorService::XgetInstance()->XreadDevice3rdPartyConfig (identity.get(), readBack.get(), capacity)
+        && XCompiledImage::XgetBigEndian16 (readBack.get()) == count
+        && (count == 0 || config.XgenerateHash() == XCompiledImage::XhashText (readBack.get(), config.XgetBufferSize()));
 }

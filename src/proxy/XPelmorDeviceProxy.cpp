@@ -1,7 +1,9 @@
 #include "XPelmorDeviceProxy.h"
 #include "XDanteDeviceProxy.h"
 #include "XDravoDeviceProxy.h"
-#include "XPelmorDSPDeviceProxy.h"
+#include "XGlivenDeviceProxy.h"
+#include "XPelmorControlDeviceProxy.h"
+#include "XPelmorZNBIODeviceProxy.h"
 #include "XHalvercottDSPDeviceProxy.h"
 
 #include <base/core/XLogger.h>

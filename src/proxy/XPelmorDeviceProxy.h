@@ -302,20 +302,6 @@ private:
 };
 
 //==============================================================================
-/** The classes of the family whose own behaviour belongs to later work: each
-    is the Pelmor (or Pelmor DSP) device proxy until then. */
-class XGlivenDeviceProxy : public XPelmorDeviceProxy
-{
-public:
-    using XPelmorDeviceProxy::XPelmorDeviceProxy;
-};
-
-class XPelmorControlDeviceProxy : public XPelmorDeviceProxy
-{
-public:
-    using XPelmorDeviceProxy::XPelmorDeviceProxy;
-};
-
 /** Registers the device proxy classes the factory makes by kind (the Pelmor
     family and the Dante device proxy) with the object factory. */
 struct XPelmorProxyRegistration

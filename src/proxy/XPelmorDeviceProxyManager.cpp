@@ -2,6 +2,7 @@
 
 #include "XDSPProxyManager.h"
 #include "XPelmorDeviceProxy.h"
+#include "XPelmorDSPDeviceProxy.h"
 
 #include <base/core/XLogger.h>
 #include <base/core/XSingletonHolder.h>
@@ -383,6 +384,11 @@ void XPelmorDeviceProxyManager::XDeviceInfoReceived (juce::uint64 id, XDeviceID*
         {
             XLogger::Xlog (XLOG_ERROR, "XPelmorDeviceProxyManager::XDeviceInfoReceived: proxy class " + juce::String (model->XgetProxyID())
                                          + " NOT created for device model \"" + info->deviceModelName + "\"");
+
+            // A proxy of another line took the identity over: it goes with it.
+            if (dynamic_cast<XDeviceProxy*> (made) != nullptr)
+                identity.release();
+
             delete made;
             return;
         }
@@ -441,6 +447,18 @@ void XPelmorDeviceProxyManager::XDeviceInfoReceived (juce::uint64 id, XDeviceID*
         proxy->XprocessRemoteCommand (XPROXY_MODE_POOL_THREAD, XPROXY_CMD_DEVICE_ONLINE);
 
     proxy->XsetDeviceOnlineStatus (online);
+}
+
+void XPelmorDeviceProxyManager::XDeviceCheckDSPAllowUpdate (juce::uint64 id)
+{
+    // The proxy is held by its use count, not by the manager's lock, while
+    // the service thread waits.
+    XPelmorDeviceProxyManagerUse use (*this, id);
+    auto* dsp = dynamic_cast<XPelmorDSPDeviceProxy*> (use.proxy);
+
+    if (dsp != nullptr && ! dsp->XwaitForValueRead (XPelmorDSPDeviceProxy::C_valueReadWaitLimitMs.load()))
+        XLogger::Xlog (XLOG_WARNING, "XPelmorDeviceProxyManager::XDeviceCheckDSPAllowUpdate: current value read of device "
+                                       + juce::String (id) + " still running; its updates go ahead");
 }
 
 void XPelmorDeviceProxyManager::xtellProxyListeners (XDeviceProxy* proxy, bool added)

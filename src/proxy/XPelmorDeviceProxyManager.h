@@ -62,8 +62,11 @@ public:
     void XDeviceFlashActionReceived (bool) override {}
     void XDeviceUDPTestResultReceived (juce::uint64 id) override;
 
-    /** The DSP proxies' value-read lock is not part of this build: returns at once. */
-    void XDeviceCheckDSPAllowUpdate (juce::uint64) override {}
+    /** Before a device's updates are applied: waits for a current-value read
+        of its DSP proxy to end, so the read cannot overwrite newer values,
+        but at most XPelmorDSPDeviceProxy::C_valueReadWaitLimitMs (logged when
+        the limit is reached). Other proxies, or none: at once. */
+    void XDeviceCheckDSPAllowUpdate (juce::uint64 id) override;
 
     /** The heartbeat classification at a given monotonic time in ms. */
     void XDeviceHeartBeatReceivedAt (juce::uint64 id, juce::int64 nowMs, bool& tooSoon, bool& unknownDevice, bool& refreshDue);

@@ -28,7 +28,9 @@ juce::Array<juce::uint32> XPelmorLuaDriverUpload::XparseDriverList (const juce::
     return numbers;
 }
 
-void XPelmorLuaDriverUpload::XuploadDrivers (XDeviceID* device, const juce::String& list, const char* caller)
+const char* const XPelmorLuaDriverUpload::C_dataFolder = "/root/data/LuaDriverCache/";
+
+void XPelmorLuaDriverUpload::XuploadDrivers (XDeviceID* device, const juce::String& list, const char* folder, const char* caller)
 {
     for (auto number : XparseDriverList (list, caller))
     {
@@ -39,7 +41,7 @@ void XPelmorLuaDriverUpload::XuploadDrivers (XDeviceID* device, const juce::Stri
             continue;
 
         const std::unique_ptr<unsigned char[]> owned (data);
-        const auto path = "/root/data/LuaDriverCache/" + XLuaDeviceDriverDefinition::XgetLuaDriverCachedFileName (number);
+        const auto path = juce::String (folder) + XLuaDeviceDriverDefinition::XgetLuaDriverCachedFileName (number);
 
         if (! XPelmorService::XgetInstance()->XloadDeviceFile (device, path, owned.get(), size))
             XLogger::Xlog (XLOG_ERROR, juce::String (caller) + ": error updating Lua device driver definition!");

@@ -1,6 +1,6 @@
 // Firmware loads of the wall-plate I/O devices: network package and USB recovery.
 
-#include "XPelmorDSPDeviceProxy.h"
+#include "XPelmorZNBIODeviceProxy.h"
 
 #include <base/core/XLogger.h>
 #include <base/firmware/XPelmorFirmware.h>

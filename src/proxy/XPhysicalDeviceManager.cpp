@@ -2,7 +2,9 @@
 
 #include "XDeviceProxyManager.h"
 #include "XDravoDeviceProxy.h"
-#include "XPelmorDSPDeviceProxy.h"
+#include "XGlivenDeviceProxy.h"
+#include "XPelmorControlDeviceProxy.h"
+#include "XPelmorZNBIODeviceProxy.h"
 
 #include <base/core/XLogger.h>
 #include <base/identities/XDanteDeviceID.h>

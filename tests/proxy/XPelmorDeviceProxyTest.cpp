@@ -1,6 +1,8 @@
 #include "XPelmorProxyTestSupport.h"
 
 #include <base/utilities/XUtility.h>
+#include <network/pelmor/service/XPelmorSegments.h>
+#include <network/pelmor/service/XPelmorService.h>
 #include <proxy/XPhysicalDeviceManager.h>
 
 #include <atomic>
@@ -9,21 +11,7 @@
 
 namespace
 {
-    /** Records the action letters a proxy posts, delivered on the message thread. */
-    struct XPelmorDeviceProxyTestLetters : public juce::ActionListener
-    {
-        void actionListenerCallback (const juce::String& message) override  { letters.add (message); }
-
-        juce::StringArray drain()
-        {
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
-            auto taken = letters;
-            letters.clear();
-            return taken;
-        }
-
-        juce::StringArray letters;
-    };
+    using XPelmorDeviceProxyTestLetters = XProxyActionRecorder;
 
     std::unique_ptr<XPelmorDeviceProxy> xPelmorDeviceProxyTestMake (const juce::String& devicePassword = {})
     {
@@ -389,4 +377,66 @@ TEST_F (XPelmorProxyTest, FailedRequestsAndUDPRepliesUpdateTheProxy)
     EXPECT_EQ (letters.drain(), juce::StringArray ({ "h", "h" }));
 
     proxy->removeActionListener (&letters);
+}
+
+TEST_F (XPelmorProxyTest, ModelsGetTheirOwnProxyClassesAndAnotherLinesClassIsRefusedWhole)
+{
+    XLogCapture log (XLOG_DEBUG);
+    auto* manager = XPelmorDeviceProxyManager::XgetInstance();
+
+    // A wall plate gets the wall-plate proxy with its model's features.
+    constexpr juce::uint64 plateId = 0x001A2B3C4D60;
+    auto plate = brask (plateId, "Plate 1");
+    plate.deviceModelName = "ZNB-IO-BT";
+    manager->XDeviceInfoReceived (plateId, &plate, false, false);
+    auto* wallPlate = dynamic_cast<XPelmorZNBIODeviceProxy*> (manager->XgetDeviceProxy (plateId));
+    ASSERT_NE (wallPlate, nullptr);
+    EXPECT_TRUE (wallPlate->XhasBluetooth());
+    EXPECT_EQ (wallPlate->XgetDefaultNetlistHash().length(), 32);
+
+    // The class a Halvercott model names is of no Pelmor line: refused, and
+    // the identity it was given goes with it once (no double release).
+    constexpr juce::uint64 otherId = 0x001A2B3C4D61;
+    auto other = brask (otherId, "DSP 1");
+    other.deviceModelName = "HALVERCOTT_DSP";
+    manager->XDeviceInfoReceived (otherId, &other, false, false);
+    EXPECT_TRUE (log.contains ("XPelmorDeviceProxyManager::XDeviceInfoReceived: proxy class 300016 NOT created for device model \"HALVERCOTT_DSP\""));
+    EXPECT_EQ (manager->XgetDeviceProxy (otherId), nullptr);
+}
+
+//==============================================================================
+TEST (XPelmorWallPlateState, RepliesAndValueTextsReadAsTheDeviceMeansThem)
+{
+    const juce::StringArray targets { "/CPU/BT/Enable", "/CPU/BT/LED", "/CPU/BT/PIN" };
+    XPelmorNumericMessage reply;
+    ASSERT_TRUE (reply.XinitializeMessage (PELMOR_COMMAND_OK));
+    ASSERT_TRUE (XPelmorSegments::XaddText (reply, PELMOR_COMMAND_OK, "/CPU/BT/Enable", "0"));
+    ASSERT_TRUE (XPelmorSegments::XaddText (reply, PELMOR_COMMAND_OK, "/Other", "5"));
+    ASSERT_TRUE (XPelmorSegments::XaddText (reply, PELMOR_COMMAND_OK, "/CPU/BT/Enable", "1"));
+    ASSERT_TRUE (XPelmorSegments::XaddText (reply, PELMOR_COMMAND_OK, "/CPU/BT/LED", "01"));
+    ASSERT_TRUE (XPelmorSegments::XaddEmpty (reply, PELMOR_COMMAND_OK, "/CPU/BT/PIN"));
+
+    // The last of a target counts, another target is skipped, no value is empty.
+    juce::StringArray values;
+    XPelmorService::XdecodeValueReply (reply.XgetMessageBuffer(), reply.XgetMessageLength(), PELMOR_COMMAND_GET, targets, values);
+    EXPECT_EQ (values, juce::StringArray ({ "1", "01", "" }));
+
+    // A reply that cannot be read leaves every value empty.
+    const unsigned char garbage[] = { 'O', 'k', ' ', ':' };
+    XPelmorService::XdecodeValueReply (garbage, sizeof (garbage), PELMOR_COMMAND_GET_STR, targets, values);
+    EXPECT_EQ (values, juce::StringArray ({ "", "", "" }));
+
+    struct Case { const char* text; bool flag; int number; bool nonZero; };
+    const Case cases[] = {
+        { "1", true, 1, true }, { "01", false, 1, true }, { "true", false, 0, false }, { "2", false, 2, true },
+        { "0", false, 0, false }, { "-12dB", false, -12, true }, { "+7", false, 7, true }, { "", false, 0, false },
+        { " 5", false, 0, false }, { "99999999999", false, 2147483647, true }, { "-99999999999", false, -2147483647 - 1, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (XPelmorZNBIODeviceProxy::XdecodeStateFlag (c.text), c.flag) << c.text;
+        EXPECT_EQ (XPelmorZNBIODeviceProxy::XdecodeStateNumber (c.text), c.number) << c.text;
+        EXPECT_EQ (XPelmorZNBIODeviceProxy::XdecodeStateNonZero (c.text), c.nonZero) << c.text;
+    }
 }

@@ -3,6 +3,7 @@
 #include <definitions/library/XDefinitionLibraryManager.h>
 #include <proxy/XDravoDeviceProxy.h>
 #include <proxy/XPelmorDSPDeviceProxy.h>
+#include <proxy/XPelmorZNBIODeviceProxy.h>
 #include <proxy/XPelmorDeviceProxyManager.h>
 #include <proxy/XPhysicalDeviceManager.h>
 
@@ -10,6 +11,9 @@
 #include <XScopedObjectFactory.h>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <thread>
 
 //==============================================================================
 /** The shipped definition libraries and the Pelmor proxy classes, for tests
@@ -68,3 +72,38 @@ inline bool XpumpMessagesUntil (const std::function<bool()>& condition, int time
 
     return condition();
 }
+
+/** Runs operation on a thread of its own, as the proxy pool does, while this
+    (message) thread serves the messages it posts; its result. */
+inline bool XrunOffMessageThread (const std::function<bool()>& operation, int timeoutMs = 120000)
+{
+    std::atomic<int> result { -1 };
+    std::thread worker ([&] { result = operation() ? 1 : 0; });
+    XpumpMessagesUntil ([&] { return result.load() >= 0; }, timeoutMs);
+    worker.join();
+    return result.load() == 1;
+}
+
+/** The action letters a proxy sent, as they reach the message thread. */
+struct XProxyActionRecorder : juce::ActionListener
+{
+    void actionListenerCallback (const juce::String& message) override  { letters.add (message); }
+
+    /** How often letter arrived, after the messages posted so far are served. */
+    int count (const juce::String& letter)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        return (int) std::count (letters.begin(), letters.end(), letter);
+    }
+
+    /** The letters that arrived, forgotten here. */
+    juce::StringArray drain()
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
+        auto taken = letters;
+        letters.clear();
+        return taken;
+    }
+
+    juce::StringArray letters;
+};

@@ -2,6 +2,7 @@
 
 #include <base/identities/XHalvercottDeviceID.h>
 #include <base/identities/XOstrevinDeviceID.h>
+#include <base/identities/XPelmorDeviceID.h>
 #include <base/images/XCompiledImage.h>
 #include <base/images/XOstrevinPanelConfig.h>
 #include <base/images/XOstrevinPanelImageConfig.h>
@@ -10,6 +11,8 @@
 #include <proxy/XOstrevinMiniDeviceProxy.h>
 #include <proxy/XOstrevinPanelDeviceProxy.h>
 #include <proxy/XOstrevinSMDeviceProxy.h>
+#include <proxy/XPelmorControlDeviceProxy.h>
+#include <proxy/XOstrevinDeviceProxyManager.h>
 #include <proxy/XProxyProcessorPool.h>
 
 namespace
@@ -314,4 +317,70 @@ TEST_F (XOstrevinPanelProxyTest, ASiteManagerComingOnlineChecksItsClockWhenItsDe
         EXPECT_EQ (sent (XOSTREVIN_CPU_READ_CLOCK), c.read) << c.model;
         EXPECT_EQ (proxy->XgetDeviceTimeZone(), c.read ? "Europe/Paris" : "") << c.model;
     }
+}
+
+//==============================================================================
+TEST_F (XOstrevinPanelProxyTest, APelmorControlDeviceGetsItsPanelFileNameAndAReset)
+{
+    auto proxy = xPanelTestProxy<XPelmorControlDeviceProxy> ("QEV-PELMOR-CONTROL");
+    juce::ReferenceCountedObjectPtr<XOstrevinPanelConfig> config (new XOstrevinPanelConfig());
+    config->XsetDeviceID ((juce::uint64) proxy->XgetDeviceID()->deviceID);
+    const auto xml = xPanelTestBytes (3000, 6);
+    std::copy (xml.begin(), xml.end(), config->XcreatePanelConfigBuffer (3000));
+
+    const auto load = [&] (const juce::var& first)
+    {
+        return proxy->XprocessRemoteCommand (XPROXY_MODE_NOW, XPROXY_LOAD_CONTROL_PANEL_CONFIG, first, juce::var ("Control-1"));
+    };
+
+    // Going online talks to nobody.
+    mark();
+    EXPECT_TRUE (proxy->XprocessRemoteCommand (XPROXY_MODE_NOW, XPROXY_CMD_DEVICE_ONLINE));
+    EXPECT_TRUE (proxy->XprocessRemoteCommand (XPROXY_MODE_NOW, XPROXY_CMD_DEVICE_OFFLINE));
+    EXPECT_EQ (proxy->XgetReadyStatus(), 1);
+    EXPECT_TRUE (commandsSinceMark().empty());
+
+    device.pcLoads.clear();
+    ASSERT_TRUE (load (juce::var (config.get())));
+    const std::vector<std::pair<juce::String, size_t>> expected { { "ControlPanelConfig.xml", 3000 } };
+    EXPECT_EQ (device.pcLoads, expected);
+    EXPECT_TRUE (sent (XOSTREVIN_CPU_CHANGE_DEVICE_NAME));
+    EXPECT_TRUE (sent (XOSTREVIN_CPU_REMOTE_RESET));
+    EXPECT_TRUE (folder.folder().getChildFile (juce::String (proxy->XgetDeviceID()->deviceID) + "_Panel.xml").existsAsFile());
+
+    // A refused reset fails the load after the file and the name went.
+    device.device.respond = [this] (const XSeenRequest& request)
+    {
+        if (request.command() != XOSTREVIN_CPU_REMOTE_RESET)
+            return device.answer (request);
+
+        device.device.failureResult = 5;
+        auto refused = device.device.deviceAnswer (request);
+        device.device.failureResult = 0;
+        return refused;
+    };
+
+    device.pcLoads.clear();
+    mark();
+    EXPECT_FALSE (load (juce::var (config.get())));
+    EXPECT_TRUE (log.contains ("XPelmorControlDeviceProxy::xloadDevicePanelConfig: error remote reset device!"));
+    EXPECT_EQ (device.pcLoads, expected);
+    EXPECT_TRUE (sent (XOSTREVIN_CPU_CHANGE_DEVICE_NAME));
+    EXPECT_EQ (proxy->XgetReadyStatus(), 2);
+
+    // Anything but a panel configuration: false, nothing sent, nothing changed.
+    mark();
+    EXPECT_FALSE (load (juce::var ("x")));
+    EXPECT_TRUE (commandsSinceMark().empty());
+    EXPECT_EQ (proxy->XgetReadyStatus(), 2);
+
+    // A Pelmor identity is not the control device's.
+    auto pelmor = xPanelTestProxy<XPelmorControlDeviceProxy> ("QEV-PELMOR-CONTROL", new XPelmorDeviceID());
+    EXPECT_FALSE (pelmor->XprocessRemoteCommand (XPROXY_MODE_NOW, XPROXY_LOAD_CONTROL_PANEL_CONFIG, juce::var (config.get()),
+                                                 juce::var ("Control-1")));
+    EXPECT_TRUE (log.contains ("XPelmorControlDeviceProxy::xloadDevicePanelConfig: Invalid Device ID object"));
+
+    // The Ostrevin line's manager makes it for the control device's model.
+    auto made = XOstrevinDeviceProxyManager::XcreateProxy (300009, new XOstrevinDeviceID());
+    EXPECT_NE (dynamic_cast<XPelmorControlDeviceProxy*> (made.get()), nullptr);
 }

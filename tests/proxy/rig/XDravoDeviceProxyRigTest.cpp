@@ -3,6 +3,7 @@
 #include <base/images/XOstrevinPanelConfig.h>
 #include <definitions/thirdparty/XLuaDeviceDriverDefinition.h>
 #include <proxy/XDravoDeviceProxy.h>
+#include <proxy/XGlivenDeviceProxy.h>
 
 #include <XPelmorProxyTestSupport.h>
 
@@ -14,14 +15,7 @@ namespace
     class XDravoDeviceProxyRigTest : public XPelmorRigTest
     {
     protected:
-        static bool offThread (const std::function<bool()>& operation)
-        {
-            std::atomic<int> result { -1 };
-            std::thread worker ([&] { result = operation() ? 1 : 0; });
-            XpumpMessagesUntil ([&] { return result.load() >= 0; }, 60000);
-            worker.join();
-            return result.load() == 1;
-        }
+        static bool offThread (const std::function<bool()>& operation)  { return XrunOffMessageThread (operation, 60000); }
 
         static XOstrevinPanelConfig::Ptr panel (const char* text, const char* protocol)
         {
@@ -126,4 +120,76 @@ TEST_F (XDravoDeviceProxyRigTest, RemoteProbeFillsItsIdentityAndTheRealIdReaches
 
     lost.removeChangeListener (&lostChanges);
     probe.removeChangeListener (&changes);
+}
+
+//==============================================================================
+TEST_F (XDravoDeviceProxyRigTest, TouchPanelGoesOnlineQuietlyAndLoadsItsOwnPathsAndDriversInListOrder)
+{
+    for (int driver : { 3, 4 })
+    {
+        const juce::File file (XLuaDeviceDriverDefinition::XgetLuaDriverCachedFileFullName ((unsigned int) driver));
+        file.getParentDirectory().createDirectory();
+        ASSERT_TRUE (file.replaceWithText ("-- driver " + juce::String (driver)));
+    }
+
+    // What the panel was sent, without the service's own information requests.
+    const auto sent = [this]
+    {
+        juce::StringArray entries;
+        entries.addTokens (juce::String (devsim.pelmor ("log 0")), ";", {});
+        entries.removeEmptyStrings();
+
+        for (int i = entries.size(); --i >= 0;)
+            if (entries[i].startsWith ("DevInfo"))
+                entries.remove (i);
+
+        return entries.joinIntoString (";");
+    };
+
+    XGlivenDeviceProxy proxy (new XPelmorDeviceID (XDevsim::identity (0)));
+    XProxyActionRecorder actions;
+    proxy.addActionListener (&actions);
+    EXPECT_EQ (proxy.deviceFirmwarePath, "/./Firmware.zip");
+
+    // Online twice: ready with one "b", and not a word to the device.
+    devsim.pelmor ("clearlog 0");
+    EXPECT_TRUE (offThread ([&] { return proxy.XperformRemoteCommand (XPROXY_CMD_DEVICE_ONLINE); }));
+    EXPECT_TRUE (offThread ([&] { return proxy.XperformRemoteCommand (XPROXY_CMD_DEVICE_ONLINE); }));
+    EXPECT_TRUE (offThread ([&] { return proxy.XperformRemoteCommand (XPROXY_CMD_DEVICE_OFFLINE); }));
+    EXPECT_EQ (proxy.XgetReadyStatus(), XDEVICE_READY);
+    EXPECT_EQ (actions.count ("b"), 1);
+    EXPECT_EQ (sent(), "");
+
+    // No protocol: its file goes. Drivers in list order; 5 has no cached file.
+    auto plain = panel ("<touch/>", "");
+    EXPECT_TRUE (offThread ([&] { return proxy.XperformRemoteCommand (XPROXY_LOAD_CONTROL_PANEL_CONFIG, juce::var (plain.get()),
+                                                                      juce::var ("4\n\t5 3"), juce::var ("Touch-1")); }));
+    EXPECT_EQ (sent(), "UploadFile /./ControlPanelConfig.xml[0 8 8];DeleteFile /./ConfigXML/CustomGenericProtocolConf.xml;"
+                       "UploadFile /./LuaDriverCache/Lua_4.xml[0 11 11];UploadFile /./LuaDriverCache/Lua_3.xml[0 11 11];"
+                       "SetStr /Dev/Name;Run /Dev/NetlistRun");
+    EXPECT_FALSE (log.contains ("Lua device driver"));
+    EXPECT_EQ (devsim.pelmor ("value 0 /Dev/Name"), "Touch-1");
+    EXPECT_EQ (proxy.XgetReadyStatus(), XDEVICE_READY);
+
+    // With a protocol it is written; an empty driver list sends no driver.
+    devsim.pelmor ("clearlog 0");
+    auto full = panel ("<touch/>", "proto");
+    EXPECT_TRUE (offThread ([&] { return proxy.XperformRemoteCommand (XPROXY_LOAD_CONTROL_PANEL_CONFIG, juce::var (full.get()),
+                                                                      juce::var (""), juce::var ("Touch-1")); }));
+    EXPECT_EQ (devsim.pelmor ("file 0 /./ConfigXML/CustomGenericProtocolConf.xml").substr (0, 2), "5 ");
+    EXPECT_FALSE (sent().contains ("LuaDriverCache"));
+
+    // A failed step: ready 2. Anything but a configuration: false, silent, unchanged.
+    devsim.pelmor ("knob 0 failword SetStr");
+    EXPECT_FALSE (offThread ([&] { return proxy.XperformRemoteCommand (XPROXY_LOAD_CONTROL_PANEL_CONFIG, juce::var (full.get()),
+                                                                       juce::var (""), juce::var ("Touch-1")); }));
+    EXPECT_TRUE (log.contains ("XGlivenDeviceProxy::xloadDevicePanelConfig: error setting device name!"));
+    EXPECT_EQ (proxy.XgetReadyStatus(), XDEVICE_LOAD_FAILED);
+
+    const auto lines = log.text().length();
+    EXPECT_FALSE (offThread ([&] { return proxy.XperformRemoteCommand (XPROXY_LOAD_CONTROL_PANEL_CONFIG, juce::var ("x"),
+                                                                       juce::var (""), juce::var ("Touch-1")); }));
+    EXPECT_FALSE (log.text().substring (lines).contains ("XGlivenDeviceProxy"));
+    EXPECT_EQ (proxy.XgetReadyStatus(), XDEVICE_LOAD_FAILED);
+    proxy.removeActionListener (&actions);
 }

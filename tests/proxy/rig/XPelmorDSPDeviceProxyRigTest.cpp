@@ -1,19 +1,13 @@
-#include "XRigSupport.h"
+#include "XPelmorDSPRigFixture.h"
 
 #include <base/parameters/XDSPKavrelParameterID.h>
 #include <base/settings/XSystemSetting.h>
 #include <definitions/thirdparty/XLuaDeviceDriverDefinition.h>
-#include <proxy/XDSPProxyManager.h>
-#include <proxy/XProxyProcessorPool.h>
-
-#include <XPelmorProxyTestSupport.h>
 
 #include <thread>
 
 namespace
 {
-    constexpr int xPelmorDSPRigDevice = 1;
-
     /** A compiled design for one processor; variant changes the netlist's
         program and the presets' values. */
     struct XPelmorDSPRigDesign
@@ -61,37 +55,12 @@ namespace
 
     /** A Pelmor DSP proxy for devsim's device 1, made as the manager makes
         it but without the manager, so only the test drives it. */
-    class XPelmorDSPDeviceProxyRigTest : public XPelmorRigTest
+    class XPelmorDSPDeviceProxyRigTest : public XPelmorDSPRigFixture
     {
     protected:
-        void SetUp() override
-        {
-            XPelmorRigTest::SetUp();
-            XDefinitionLibraryManager::XcleanupLibraries();
-            ASSERT_TRUE (XDefinitionLibraryManager::XloadLibraryResources (XDefinitionLibraryManager::C_libraryResources, 19));
-            XPelmorDSPDeviceProxy::C_onlineRetryPauseMs = 20;
-            XPelmorDeviceProxy::C_pelmorDeviceProxyMode = 1;
-        }
-
-        void TearDown() override
-        {
-            // The pool's jobs use the service's clients and the service's
-            // threads call into the managers: the pool ends first, then the
-            // service, then the managers; the DSP proxy manager the proxies
-            // made must not outlive the services.
-            XProxyProcessorPool::XdeleteInstance();
-            service->XstopService();
-            service->XstopClient();
-            XProxyProcessorPool::XdeleteInstance();
-            XDSPProxyManager::XdeleteInstance();
-            XDefinitionLibraryManager::XcleanupLibraries();
-            XPelmorDeviceProxy::C_pelmorDeviceProxyMode = 0;
-            XPelmorRigTest::TearDown();
-        }
-
         std::unique_ptr<XPelmorDSPDeviceProxy> makeProxy (const XDeviceID* previous = nullptr)
         {
-            auto* identity = new XPelmorDeviceID (XDevsim::identity (xPelmorDSPRigDevice));
+            auto* identity = new XPelmorDeviceID (XDevsim::identity (C_device));
 
             if (previous != nullptr)
                 identity->XcopyFromIDObject (previous, false);
@@ -103,14 +72,7 @@ namespace
 
         /** Runs operation on a thread of its own, as the pool does, while this
             (message) thread serves the messages it posts. */
-        static bool offThread (const std::function<bool()>& operation)
-        {
-            std::atomic<int> result { -1 };
-            std::thread worker ([&] { result = operation() ? 1 : 0; });
-            XpumpMessagesUntil ([&] { return result.load() >= 0; }, 120000);
-            worker.join();
-            return result.load() == 1;
-        }
+        static bool offThread (const std::function<bool()>& operation)  { return XrunOffMessageThread (operation, 120000); }
 
         static bool push (XPelmorDSPDeviceProxy& proxy, const XPelmorDSPRigDesign& design, bool force = false,
                           const juce::String& backupTag = {}, bool touch = false)
@@ -120,37 +82,12 @@ namespace
                                                                          a[0], a[1], a[2], a[3], a[4], a[5], a[6]); });
         }
 
-        std::vector<std::string> requests()
-        {
-            std::vector<std::string> entries;
-            const auto text = devsim.pelmor ("log " + std::to_string (xPelmorDSPRigDevice));
-
-            for (size_t start = 0, end = 0; (end = text.find (';', start)) != std::string::npos; start = end + 1)
-                entries.push_back (text.substr (start, end - start));
-
-            return entries;
-        }
-
-        int logged (const std::string& part)
-        {
-            int n = 0;
-
-            for (auto& entry : requests())
-                n += entry.find (part) != std::string::npos ? 1 : 0;
-
-            return n;
-        }
-
-        void clearLog()  { devsim.pelmor ("clearlog " + std::to_string (xPelmorDSPRigDevice)); }
-
         static void writeDataFile (const juce::String& name, const juce::String& content)
         {
             auto file = juce::File (XSystemSetting::XgetSettings().dataFolder).getChildFile (name);
             file.getParentDirectory().createDirectory();
             ASSERT_TRUE (file.replaceWithText (content));
         }
-
-        const juce::uint64 id = XDevsim::deviceID (xPelmorDSPRigDevice);
     };
 }
 
@@ -370,4 +307,53 @@ TEST_F (XPelmorDSPDeviceProxyRigTest, FiftyOnePushesKeepAtMostFiftyInFlight)
     watcher.join();
     EXPECT_EQ (peak.load(), XPelmorDSPDeviceProxy::C_maxConcurrentPushes);
     EXPECT_EQ (XPelmorDSPDeviceProxy::XgetConcurrentPushes(), 0);
+}
+
+TEST_F (XPelmorDSPDeviceProxyRigTest, AnUpdateWaitsForARunningValueReadButOnlyForAWhile)
+{
+    XScopedObjectFactory factory;
+    XPelmorProxyRegistration::XregisterClasses();
+    auto* manager = XPelmorDeviceProxyManager::XgetInstance();
+    auto identity = XDevsim::identity (C_device);
+    identity.deviceModelName = "PELMOR_BRASK";
+    identity.deviceName = "Waiting";
+    manager->XDeviceInfoReceived (id, &identity, false, false);
+    auto* proxy = dynamic_cast<XPelmorDSPDeviceProxy*> (manager->XgetDeviceProxy (id));
+    ASSERT_NE (proxy, nullptr);
+
+    // No read running: at once.
+    auto started = juce::Time::getMillisecondCounterHiRes();
+    manager->XDeviceCheckDSPAllowUpdate (id);
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 200.0);
+
+    // A read the device answers slowly: the update waits for its end.
+    const auto measure = [&] (int delayMs, bool& readDone)
+    {
+        devsim.pelmor ("knob 1 delay " + std::to_string (delayMs));
+        std::atomic<bool> finished { false };
+        std::thread reader ([&] { proxy->XupdateAllDSPValueFromNetwork(); finished = true; });
+        EXPECT_TRUE (XrigWaitUntil ([&] { return proxy->XisValueReadRunning(); }, 5000));
+        const auto from = juce::Time::getMillisecondCounterHiRes();
+        manager->XDeviceCheckDSPAllowUpdate (id);
+        const auto waited = juce::Time::getMillisecondCounterHiRes() - from;
+        readDone = finished.load();
+        reader.join();
+        devsim.pelmor ("knob 1 delay 0");
+        return waited;
+    };
+
+    bool readDone = false;
+    EXPECT_GT (measure (800, readDone), 300.0);
+    EXPECT_TRUE (readDone);
+    EXPECT_FALSE (log.contains ("XPelmorDeviceProxyManager::XDeviceCheckDSPAllowUpdate"));
+
+    // A read stuck longer than the limit: the update goes ahead at the limit.
+    XPelmorDSPDeviceProxy::C_valueReadWaitLimitMs = 200;
+    const auto waited = measure (1500, readDone);
+    XPelmorDSPDeviceProxy::C_valueReadWaitLimitMs = 2000;
+    EXPECT_LT (waited, 1000.0);
+    EXPECT_FALSE (readDone);
+    EXPECT_TRUE (log.contains ("XPelmorDeviceProxyManager::XDeviceCheckDSPAllowUpdate: current value read of device"));
+
+    XPelmorDeviceProxyManager::XdeleteInstance();
 }

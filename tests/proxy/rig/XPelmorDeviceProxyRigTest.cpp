@@ -68,14 +68,7 @@ namespace
         /** Runs a device operation on a thread of its own, as the pool does,
             while this (message) thread serves the manager's message-manager
             lock; its result. */
-        static bool offThread (const std::function<bool()>& operation)
-        {
-            std::atomic<int> result { -1 };
-            std::thread worker ([&] { result = operation() ? 1 : 0; });
-            XpumpMessagesUntil ([&] { return result.load() >= 0; }, 60000);
-            worker.join();
-            return result.load() == 1;
-        }
+        static bool offThread (const std::function<bool()>& operation)  { return XrunOffMessageThread (operation, 60000); }
 
         XScopedObjectFactory factory;
     };

@@ -6,6 +6,7 @@
 #include <definitions/library/XDefinitionLibraryManager.h>
 #include <proxy/XDravoDeviceProxy.h>
 #include <proxy/XPelmorDSPDeviceProxy.h>
+#include <proxy/XPelmorZNBIODeviceProxy.h>
 
 #include <XPelmorProxyTestSupport.h>
 

@@ -358,9 +358,13 @@ std::vector<DevsimPelmorDeviceBytes> XDevsimPelmorDevice::answer (const std::uin
         return answers;
     }
 
-    if (knobs.errorAnswers > 0)
+    if (knobs.errorAnswers > 0 || (! knobs.failWord.empty() && knobs.failWord == word))
     {
-        --knobs.errorAnswers;
+        if (knobs.errorAnswers > 0)
+            --knobs.errorAnswers;
+        else
+            knobs.failWord.clear();
+
         answers.push_back (error (knobs.errorCode));
         return answers;
     }

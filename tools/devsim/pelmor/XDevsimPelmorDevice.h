@@ -12,6 +12,7 @@ struct XDevsimPelmorKnobs
     int busyAnswers = 0;          ///< the next requests answered "Error" /Int/Error:10
     int errorAnswers = 0;         ///< the next requests answered "Error" with errorCode
     int errorCode = 3;
+    std::string failWord;         ///< the next request of this command word is answered with errorCode
     bool silent = false;          ///< answers nothing on TCP
     bool noiseBeforeFrames = false; ///< bytes that are no frame before every frame it writes
     bool splitFrames = false;     ///< writes each frame in two parts, 5 ms apart

@@ -387,7 +387,8 @@ std::string XDevsimPelmorFamily::xknob (XDevsimPelmorDevice& device, const std::
         return "ok";
     }
 
-    if (knob == "silent")             k.silent = on;
+    if (knob == "failword")           k.failWord = value;
+    else if (knob == "silent")        k.silent = on;
     else if (knob == "noise")         k.noiseBeforeFrames = on;
     else if (knob == "split")         k.splitFrames = on;
     else if (knob == "pair")          k.pairFrames = on;

@@ -23,7 +23,8 @@
     Control commands ("pelmor" then one of these; n is a device number or
     "all"): reset; count; connected; mac n; ip n; knob n name value (busy, error,
     errorcode, silent, noise, split, pair, wrongpath, answernoreply,
-    shortchunk, failchunk, delay, status, ctrlport, heartbeat, corrupt k (byte k
+    shortchunk, failchunk, failword w (the next request of command word w
+    fails), delay, status, ctrlport, heartbeat, corrupt k (byte k
     of every image read back flipped), hugesize (netlist and schematic sizes
     4294967295)); value n path; setvalue n path value; requests n word;
     last n word; log n (the "word target" of each control request, in order,

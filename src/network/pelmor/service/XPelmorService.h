@@ -148,12 +148,21 @@ public:
         0xFF, size, text, hash). */
     bool XreadDevicePresetInfo (XDeviceID* device, juce::uint8* present, int* sizes, juce::String* texts, juce::String* hashes);
 
-    /** One "Get" of every target (value "0") on the control connection; values
-        gets the text answered for each target, in order (empty when the reply
-        does not name it). False, logged under operation, without an "Ok" reply
-        or without a device of the family. */
+    /** One "Get" (or, with PELMOR_COMMAND_GET_STR, one "GetStr") of every
+        target (value "0") on the control connection; values gets the text
+        answered for each target, in order (empty when the reply does not name
+        it or cannot be read; a target named twice keeps the last). False,
+        logged under operation, without an "Ok" reply or without a device of
+        the family. */
     bool XreadDeviceValues (XDeviceID* device, const char* operation, const juce::StringArray& targets,
-                            juce::StringArray& values);
+                            juce::StringArray& values, KavrelPelmorCommandID command = PELMOR_COMMAND_GET);
+
+    /** The values a reply to such a request holds for targets, in order:
+        empty for a target it does not name, and all empty for a reply that
+        cannot be read; a target named twice keeps the last. Never reads
+        outside reply. */
+    static void XdecodeValueReply (const unsigned char* reply, juce::uint32 length, KavrelPelmorCommandID command,
+                                   const juce::StringArray& targets, juce::StringArray& values);
 
     /** "Download" of "/Dev/Schematic" into buffer of size bytes, with progress
         (label row 260). The reply must name it and fit; a shorter one leaves

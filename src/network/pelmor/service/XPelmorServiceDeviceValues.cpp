@@ -7,18 +7,21 @@
 #include <network/pelmor/XPelmorFrameRules.h>
 
 bool XPelmorService::XreadDeviceValues (XDeviceID* device, const char* operation, const juce::StringArray& targets,
-                                        juce::StringArray& values)
+                                        juce::StringArray& values, KavrelPelmorCommandID command)
 {
+    if (command != PELMOR_COMMAND_GET && command != PELMOR_COMMAND_GET_STR)
+        command = PELMOR_COMMAND_GET;
+
     values.clear();
 
     for (int i = 0; i < targets.size(); ++i)
         values.add ({});
 
-    auto request = XPelmorFrameRules::XmakeMessageFor (PELMOR_COMMAND_GET);
-    bool built = request->XinitializeMessage (PELMOR_COMMAND_GET);
+    auto request = XPelmorFrameRules::XmakeMessageFor (command);
+    bool built = request->XinitializeMessage (command);
 
     for (auto& target : targets)
-        built = built && XPelmorSegments::XaddText (*request, PELMOR_COMMAND_GET, target, "0");
+        built = built && XPelmorSegments::XaddText (*request, command, target, "0");
 
     if (! built)
         return false;
@@ -29,10 +32,25 @@ bool XPelmorService::XreadDeviceValues (XDeviceID* device, const char* operation
     if (length < 0)
         return false;
 
-    auto answer = XPelmorFrameRules::XmakeMessageFor (PELMOR_COMMAND_GET);
+    XdecodeValueReply (static_cast<const unsigned char*> (reply.getData()), (juce::uint32) length, command, targets, values);
+    return true;
+}
 
-    if (! answer->XinterpretMessageBuffer (static_cast<const unsigned char*> (reply.getData()), (juce::uint32) length))
-        return true;
+void XPelmorService::XdecodeValueReply (const unsigned char* reply, juce::uint32 length, KavrelPelmorCommandID command,
+                                        const juce::StringArray& targets, juce::StringArray& values)
+{
+    values.clear();
+
+    for (int i = 0; i < targets.size(); ++i)
+        values.add ({});
+
+    if (command != PELMOR_COMMAND_GET && command != PELMOR_COMMAND_GET_STR)
+        command = PELMOR_COMMAND_GET;
+
+    auto answer = XPelmorFrameRules::XmakeMessageFor (command);
+
+    if (reply == nullptr || ! answer->XinterpretMessageBuffer (reply, length))
+        return;
 
     const unsigned char* target = nullptr;
     const unsigned char* data = nullptr;
@@ -47,6 +65,4 @@ bool XPelmorService::XreadDeviceValues (XDeviceID* device, const char* operation
             if (XPelmorAddressing::Xequals (target, targetLength, targets[i].toRawUTF8()))
                 values.set (i, XPelmorAddressing::Xtext (data, dataLength));
     }
-
-    return true;
 }
