@@ -225,7 +225,7 @@ bool XOstrevinDeviceProxy::xsendUDPTestResponse()
 //==============================================================================
 bool XOstrevinDeviceProxy::xsyncDeviceRealTimeClock()
 {
-    const auto now = juce::Time::getCurrentTime().formatted (XUtility::C_timeFormat);
+    const auto now = XUtility::XformatTime (juce::Time::getCurrentTime());
 
     if (xostrevinIdentity() == nullptr)
         return false;

@@ -227,6 +227,11 @@ public:
     /** Local time text compared with a device's clock ("%Y-%m-%d %H:%M:%S"). */
     static const juce::String C_timeFormat;
 
+    /** time as C_timeFormat gives it. Safe from any thread: juce's formatter
+        keeps a converted copy inside the format string it is handed, so a
+        format string shared between threads must not go to it directly. */
+    static juce::String XformatTime (juce::Time time);
+
     /** True when name is the dashed MAC text under which the maker's devices
         appear on the Dante network: 17 UTF-8 bytes with '-' at byte positions
         2, 5, 8, 11 and 14. The other characters are not tested. */

@@ -132,11 +132,17 @@ bool XUtility::Xvalidate3rdPartyControlName (const juce::String& name, juce::Str
 }
 
 //==============================================================================
+juce::String XUtility::XformatTime (juce::Time time)
+{
+    // A string of its own for each call (a copy of C_timeFormat would share its buffer).
+    return time.formatted (juce::String (C_timeFormat.toRawUTF8()));
+}
+
 bool XUtility::XvalidateTimeWithSystemClock (const juce::String& time, bool& ahead)
 {
     const auto now = juce::Time::currentTimeMillis();
-    const auto upper = juce::Time (now + clockToleranceMs).formatted (C_timeFormat);
-    const auto lower = juce::Time (now - clockToleranceMs).formatted (C_timeFormat);
+    const auto upper = XformatTime (juce::Time (now + clockToleranceMs));
+    const auto lower = XformatTime (juce::Time (now - clockToleranceMs));
 
     ahead = time.compare (upper) > 0;
     return time.compare (lower) > 0 && time.compare (upper) < 0;
