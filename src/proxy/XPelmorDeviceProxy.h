@@ -12,6 +12,7 @@
 
 class XPelmorDeviceDefinition;
 class XPelmorSerialDialogue;
+class XPelmorFirmware;
 class XPelmorRecoveryFirmware;
 
 //==============================================================================
@@ -278,6 +279,14 @@ protected:
         the device mutex; bootID is the definition's. */
     XPelmorDeviceID* xfirmwareLoadIdentity (const juce::String& caller, juce::uint16& bootID, juce::String& version,
                                             juce::String& mainVersion, juce::String& frontVersion);
+
+    /** The start every board's network load shares: the identity (as
+        xfirmwareLoadIdentity gives it), the progress steps cleared and the
+        CPU image as the first of images. Null when the identity is missing
+        or the image is empty (caller + "Invalid CPU firmware buffer size!"). */
+    XPelmorDeviceID* xstartBoardFirmwareLoad (const juce::String& caller, XPelmorFirmware& image, juce::uint16& bootID,
+                                              juce::String& version, juce::String& mainVersion, juce::String& frontVersion,
+                                              std::vector<XDeviceImage>& images);
 
     /** The USB load of a wall plate: the image must reach past the boot-ID
         field at 0x42000 and carry the generic boot ID (or bootID already); it

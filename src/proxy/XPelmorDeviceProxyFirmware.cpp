@@ -4,6 +4,7 @@
 #include "XPelmorDeviceProxy.h"
 
 #include <base/core/XLogger.h>
+#include <base/firmware/XPelmorFirmware.h>
 #include <base/firmware/XPelmorRecoveryFirmware.h>
 #include <definitions/devices/XPelmorDeviceDefinition.h>
 #include <network/pelmor/service/XPelmorService.h>
@@ -77,6 +78,27 @@ XPelmorDeviceID* XPelmorDeviceProxy::xfirmwareLoadIdentity (const juce::String& 
     version = pelmorID->XgetDeviceVersion();
     mainVersion = pelmorID->XextractMainBoardVersionFromVersionString();
     frontVersion = pelmorID->XextractFrontPanelVersionFromVersionString();
+    return pelmorID;
+}
+
+XPelmorDeviceID* XPelmorDeviceProxy::xstartBoardFirmwareLoad (const juce::String& caller, XPelmorFirmware& image, juce::uint16& bootID,
+                                                                juce::String& version, juce::String& mainVersion,
+                                                                juce::String& frontVersion, std::vector<XDeviceImage>& images)
+{
+    auto* pelmorID = xfirmwareLoadIdentity (caller, bootID, version, mainVersion, frontVersion);
+
+    if (pelmorID == nullptr)
+        return nullptr;
+
+    XsetLocalProgressSteps (0);
+
+    if (image.firmwareData == nullptr || image.firmwareSize == 0)
+    {
+        XLogger::Xlog (XLOG_ERROR, caller + "Invalid CPU firmware buffer size!");
+        return nullptr;
+    }
+
+    images = { { deviceFirmwarePath, image.firmwareData.get(), image.firmwareSize, caller + "CPU FW Validation error at positoin :" } };
     return pelmorID;
 }
 

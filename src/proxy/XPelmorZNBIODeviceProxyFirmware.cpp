@@ -20,21 +20,12 @@ bool XPelmorZNBIODeviceProxy::xloadDeviceFirmware (XKavrelFirmware* firmware)
     const juce::String caller ("XPelmorZNBIODeviceProxy::xloadDeviceFirmware: ");
     juce::uint16 bootID = 0;
     juce::String version, deviceMain, deviceFront;
-    auto* pelmorID = xfirmwareLoadIdentity (caller, bootID, version, deviceMain, deviceFront);
+    std::vector<XDeviceImage> images;
+    auto* pelmorID = xstartBoardFirmwareLoad (caller, *image, bootID, version, deviceMain, deviceFront, images);
 
     if (pelmorID == nullptr)
         return false;
 
-    XsetLocalProgressSteps (0);
-
-    if (image->firmwareData == nullptr || image->firmwareSize == 0)
-    {
-        XLogger::Xlog (XLOG_ERROR, caller + "Invalid CPU firmware buffer size!");
-        return false;
-    }
-
-    std::vector<XDeviceImage> images { { deviceFirmwarePath, image->firmwareData.get(), image->firmwareSize,
-                                         caller + "CPU FW Validation error at positoin :" } };
     bool withMain = false, withFront = false;
 
     if (image->mainBoardVersion.isNotEmpty() && deviceMain.isNotEmpty() && image->mainBoardVersion != deviceMain)

@@ -23,21 +23,12 @@ bool XZNBQuiloDeviceProxy::xloadDeviceFirmware (XKavrelFirmware* firmware)
     const juce::String caller ("XZNBQuiloDeviceProxy::xloadDeviceFirmware: ");
     juce::uint16 bootID = 0;
     juce::String version, plateMainVersion, plateFrontVersion;
-    auto* pelmorID = xfirmwareLoadIdentity (caller, bootID, version, plateMainVersion, plateFrontVersion);
+    std::vector<XDeviceImage> images;
+    auto* pelmorID = xstartBoardFirmwareLoad (caller, *image, bootID, version, plateMainVersion, plateFrontVersion, images);
 
     if (pelmorID == nullptr)
         return false;
 
-    XsetLocalProgressSteps (0);
-
-    if (image->firmwareData == nullptr || image->firmwareSize == 0)
-    {
-        XLogger::Xlog (XLOG_ERROR, caller + "Invalid CPU firmware buffer size!");
-        return false;
-    }
-
-    std::vector<XDeviceImage> images { { deviceFirmwarePath, image->firmwareData.get(), image->firmwareSize,
-                                         caller + "CPU FW Validation error at positoin :" } };
     const bool withMainBoard = plateMainVersion != image->mainBoardVersion;
 
     if (withMainBoard)
