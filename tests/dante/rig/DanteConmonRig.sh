@@ -64,6 +64,9 @@ expect "$scratch/three" '^clocking servo=SYNC preferred=0 drift=15 max_drift=250
 "$probe" notices --count 2 --seconds 30 >"$scratch/notices" 2>&1 &
 watchPid=$!
 for _ in $(seq 1 100); do grep -q '^ready$' "$scratch/notices" && break; sleep 0.1; done
+# dante-02 sends its notices to the peers it heard from lately: the stand-in
+# is one once dante-02's first statuses have reached the watcher.
+for _ in $(seq 1 100); do grep -q '^status dante-02 ' "$scratch/notices" && break; sleep 0.1; done
 "$probe" subscribe dante-02 3 05@dante-01 --seconds 20 | grep -qx subscribed || fail "subscribe refused"
 wait "$watchPid" || fail "fewer than 2 notices"
 watchPid=""
