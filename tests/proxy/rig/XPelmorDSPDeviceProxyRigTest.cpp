@@ -336,7 +336,9 @@ TEST_F (XPelmorDSPDeviceProxyRigTest, AnUpdateWaitsForARunningValueReadButOnlyFo
         const auto from = juce::Time::getMillisecondCounterHiRes();
         manager->XDeviceCheckDSPAllowUpdate (id);
         const auto waited = juce::Time::getMillisecondCounterHiRes() - from;
-        readDone = finished.load();
+        // The reader notes its end only after the read has let go: a moment
+        // for that, far shorter than any read still running.
+        readDone = XrigWaitUntil ([&] { return finished.load(); }, 200);
         reader.join();
         devsim.pelmor ("knob 1 delay 0");
         return waited;
