@@ -100,20 +100,11 @@ int XDanteDeviceProxy::XgetNumIOPoints (int kind, int behaviour) const
 
 bool XDanteDeviceProxy::XsetProxyOnlineStatus (bool online)
 {
-    auto* timer = XNetworkTimerManager::XgetExistingInstance();
-
     if (! XBaseProxy::XsetProxyOnlineStatus (online))
         return false;
 
     XsendActionLetter (XPROXY_ACTION_DANTE_ONLINE);
-
-    if (timer != nullptr)
-    {
-        if (online)
-            timer->XaddTimerListener (this);
-        else
-            timer->XremoveTimerListener (this);
-    }
+    XNetworkTimerManager::XfollowTimer (this, online);
 
     return true;
 }

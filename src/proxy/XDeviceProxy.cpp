@@ -155,22 +155,15 @@ void XDeviceProxy::XsetDeviceOnlineStatus (bool online)
     XLogger::Xlog (XLOG_DEBUG, "XDeviceProxy->XsetDeviceOnlineStatus: Device " + juce::String (deviceId)
                                  + (online ? " Go ONLINE" : " Go OFFLINE"));
 
-    auto* timer = XNetworkTimerManager::XgetExistingInstance();
-
+    // The countdown is full before the first tick can see it, and stops only
+    // after the last.
     if (online)
-    {
         onlineCountdown = xfullCountdown();
 
-        if (timer != nullptr)
-            timer->XaddTimerListener (this);
-    }
-    else
-    {
-        if (timer != nullptr)
-            timer->XremoveTimerListener (this);
+    XNetworkTimerManager::XfollowTimer (this, online);
 
+    if (! online)
         onlineCountdown = -1;
-    }
 }
 
 void XDeviceProxy::XtimerCallback()

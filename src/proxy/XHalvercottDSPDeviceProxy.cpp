@@ -66,13 +66,7 @@ bool XHalvercottDSPDeviceProxy::XsetProxyOnlineStatus (bool online)
 
     XsendActionLetter (XPROXY_ACTION_ONLINE_STATUS);
 
-    if (auto* timer = XNetworkTimerManager::XgetExistingInstance())
-    {
-        if (online)
-            timer->XaddTimerListener (this);
-        else
-            timer->XremoveTimerListener (this);
-    }
+    XNetworkTimerManager::XfollowTimer (this, online);
 
     return true;
 }

@@ -42,13 +42,7 @@ bool XQB770DeviceProxy::XsetProxyOnlineStatus (bool online)
 
     XsendActionLetter (XPROXY_ACTION_QB770_ONLINE);
 
-    if (auto* timer = XNetworkTimerManager::XgetExistingInstance())
-    {
-        if (online)
-            timer->XaddTimerListener (this);
-        else
-            timer->XremoveTimerListener (this);
-    }
+    XNetworkTimerManager::XfollowTimer (this, online);
 
     return true;
 }

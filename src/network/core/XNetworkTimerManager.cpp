@@ -114,6 +114,17 @@ void XNetworkTimerManager::XremoveTimerListener (XNetworkTimerListener* listener
     listeners.removeFirstMatchingValue (listener);
 }
 
+void XNetworkTimerManager::XfollowTimer (XNetworkTimerListener* listener, bool listening)
+{
+    if (auto* timer = XgetExistingInstance())
+    {
+        if (listening)
+            timer->XaddTimerListener (listener);
+        else
+            timer->XremoveTimerListener (listener);
+    }
+}
+
 bool XNetworkTimerManager::XhasTimerListener (XNetworkTimerListener* listener) const
 {
     const juce::ScopedLock sl (listenerLock);

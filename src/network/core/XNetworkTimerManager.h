@@ -86,6 +86,10 @@ public:
 
     bool XhasTimerListener (XNetworkTimerListener* listener) const;
 
+    /** Adds listener to the running timer when listening, removes it
+        otherwise; nothing when no timer runs. */
+    static void XfollowTimer (XNetworkTimerListener* listener, bool listening);
+
     /** One tick: resets the watchdog's countdown and, unless the listeners are
         held, calls every listener from the last registered to the first. A
         listener may add or remove listeners, itself included; none is called
