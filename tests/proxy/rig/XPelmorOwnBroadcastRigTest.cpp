@@ -40,17 +40,19 @@ namespace
 
             // The pool's jobs use the service's clients and the service's
             // threads call into the managers: the pool ends first, then the
-            // service, then the managers (a job queued meanwhile gets a new
-            // pool, ended again below).
+            // service's threads, then the managers with their proxies (whose
+            // timer can still queue jobs until then: each gets a new pool,
+            // ended again), and only then the clients those jobs use.
             XProxyProcessorPool::XdeleteInstance();
             service->XstopService();
-            service->XstopClient();
 
             XPhysicalDeviceManager::XgetInstance()->XlistenToProxyManagers (false);
             XProxyProcessorPool::XdeleteInstance();
             XPhysicalDeviceManager::XdeleteInstance();
             XPelmorDeviceProxyManager::XdeleteInstance();
             XDSPProxyManager::XdeleteInstance();
+            XProxyProcessorPool::XdeleteInstance();
+            service->XstopClient();
             XDefinitionLibraryManager::XcleanupLibraries();
             XPelmorRigTest::TearDown();
         }
