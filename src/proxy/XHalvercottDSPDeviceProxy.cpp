@@ -1,14 +1,13 @@
 #include "XHalvercottDSPDeviceProxy.h"
 #include "XDSPProxy.h"
 #include "XDSPProxyManager.h"
+#include "XProxyProcessorPool.h"
 
 #include <base/core/XLogger.h>
 #include <base/identities/XHalvercottDeviceID.h>
 #include <base/parameters/XDSPHalvercottParameterID.h>
 #include <network/core/XNetworkTimerManager.h>
 #include <network/services/XHalvercottService.h>
-
-#include <thread>
 
 std::atomic<int> XHalvercottDSPDeviceProxy::C_onlineRetryPauseMs { 5000 };
 
@@ -52,7 +51,8 @@ bool XHalvercottDSPDeviceProxy::XperformRemoteCommand (XProxyCommandType command
             return true;
         }
 
-        std::this_thread::sleep_for (std::chrono::milliseconds (C_onlineRetryPauseMs.load()));
+        if (! XProxyProcessorPool::XpauseUnlessEnding (C_onlineRetryPauseMs.load()))
+            break;
     }
 
     XLogger::Xlog (XLOG_ERROR, "XHalvercottDSPDeviceProxy->XperformRemoteCommand: Online Full Read action failed after all retry.");

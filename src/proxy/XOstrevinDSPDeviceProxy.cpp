@@ -2,14 +2,13 @@
 #include "XDSPProxy.h"
 #include "XDSPProxyManager.h"
 #include "XOstrevinProxyRequests.h"
+#include "XProxyProcessorPool.h"
 
 #include <base/core/XLogger.h>
 #include <base/identities/XOstrevinDeviceID.h>
 #include <base/parameters/XDSPKavrelParameterID.h>
 #include <base/settings/XSystemSetting.h>
 #include <network/ostrevin/XOstrevinCPUDataLoad.h>
-
-#include <thread>
 
 namespace
 {
@@ -60,7 +59,8 @@ bool XOstrevinDSPDeviceProxy::XperformRemoteCommand (XProxyCommandType command)
                     return true;
                 }
 
-                std::this_thread::sleep_for (std::chrono::milliseconds (C_onlineRetryPauseMs.load()));
+                if (! XProxyProcessorPool::XpauseUnlessEnding (C_onlineRetryPauseMs.load()))
+                    break;
             }
 
             xOstrevinDSPLog (XLOG_ERROR, "XperformRemoteCommand: Online Full Read action failed after all retry.");

@@ -223,7 +223,8 @@ bool XPelmorDSPDeviceProxy::XperformRemoteCommand (XProxyCommandType command)
                     return true;
                 }
 
-                std::this_thread::sleep_for (std::chrono::milliseconds (C_onlineRetryPauseMs.load()));
+                if (! XProxyProcessorPool::XpauseUnlessEnding (C_onlineRetryPauseMs.load()))
+                    break;
             }
 
             xPelmorDSPProxyLog ("->XperformRemoteCommand: Online Full Read action failed after all retry.");

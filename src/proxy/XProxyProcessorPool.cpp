@@ -121,6 +121,24 @@ XProxyProcessorPool::~XProxyProcessorPool()
             job.proxy->XfinishProxyObjectForAsyncProcessing();
 }
 
+bool XProxyProcessorPool::XpauseUnlessEnding (int ms)
+{
+    auto* thread = juce::Thread::getCurrentThread();
+
+    if (thread == nullptr)
+    {
+        juce::Thread::sleep (ms);
+        return true;
+    }
+
+    if (thread->threadShouldExit())
+        return false;
+
+    // stopThread wakes the wait.
+    thread->wait (ms);
+    return ! thread->threadShouldExit();
+}
+
 //==============================================================================
 bool XProxyProcessorPool::Xsubmit (XBaseProxy* proxy, XProxyCommandType command, const juce::var* args, int count)
 {

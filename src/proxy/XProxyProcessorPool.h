@@ -54,6 +54,12 @@ public:
 
     ~XProxyProcessorPool() override;
 
+    /** Pauses the calling command for ms; false, at once or on waking, when
+        its worker is told to end (the pool is being deleted), so that retries
+        give up instead of holding up the shut-down. Off a worker it just
+        sleeps and gives true. */
+    static bool XpauseUnlessEnding (int ms);
+
     /** Queues one command with the first count (0 to 8) of args; false when
         the count is invalid or the pool is shutting down. */
     bool Xsubmit (XBaseProxy* proxy, XProxyCommandType command, const juce::var* args, int count);

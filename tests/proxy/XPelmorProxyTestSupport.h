@@ -6,6 +6,7 @@
 #include <proxy/XPelmorZNBIODeviceProxy.h>
 #include <proxy/XPelmorDeviceProxyManager.h>
 #include <proxy/XPhysicalDeviceManager.h>
+#include <proxy/XProxyShutdown.h>
 
 #include <KavrelTestSupport.h>
 #include <XScopedObjectFactory.h>
@@ -35,8 +36,7 @@ protected:
     void TearDown() override
     {
         XPhysicalDeviceManager::XgetInstance()->XlistenToProxyManagers (false);
-        XPhysicalDeviceManager::XdeleteInstance();
-        XPelmorDeviceProxyManager::XdeleteInstance();
+        XProxyShutdown::XdeleteManagers();
         XDefinitionLibraryManager::XcleanupLibraries();
     }
 

@@ -6,6 +6,10 @@
 #include <base/core/XLogger.h>
 #include <base/utilities/XUtility.h>
 
+#include <juce_events/juce_events.h>
+
+#include <atomic>
+
 namespace
 {
     constexpr int C_devices = 8;
@@ -199,6 +203,44 @@ TEST_F (XPelmorRigManualStartTest, StopLeavesNoThreadBehind)
 
     EXPECT_TRUE (XrigWaitUntil ([&] { return XrigThreadCount() <= before; })) << XrigThreadCount() << " threads, " << before << " before";
     EXPECT_TRUE (XrigWaitUntil ([&] { return everyDevice ([&] (int i) { return devsim.pelmor ("sessions " + std::to_string (i)) == "0 0"; }); }));
+}
+
+TEST_F (XPelmorRigManualStartTest, StoppingOnTheMessageThreadEndsAHeartBeatWaitingForIt)
+{
+    // A listener that needs the message thread (as the proxy managers do to
+    // announce a device) while the message thread stops the service: the stop
+    // must end the wait rather than wait for the listener.
+    struct XMessageThreadListener : public XRecordingDeviceListener
+    {
+        void XDeviceHeartBeatReceived (juce::uint64, bool& ignore, bool&, bool&) override
+        {
+            ignore = true;
+
+            if (entered.exchange (true))
+                return;
+
+            arrived.signal();
+            const juce::MessageManagerLock mml (juce::Thread::getCurrentThread());
+            gained = mml.lockWasGained();
+            left.signal();
+        }
+
+        std::atomic<bool> entered { false }, gained { false };
+        juce::WaitableEvent arrived, left;
+    };
+
+    XMessageThreadListener waiting;
+    startService();
+    service->deviceListeners.XaddListener (&waiting);
+    ASSERT_TRUE (waiting.arrived.wait (10000));
+
+    service->XstopService();
+    service->deviceListeners.XremoveListener (&waiting);
+    service->XstopClient();
+
+    EXPECT_TRUE (waiting.left.wait (10000));
+    EXPECT_FALSE (waiting.gained.load());
+    EXPECT_TRUE (XNetworkThreadCleanupManager::XgetInstance()->XwaitUntilIdle (15000));
 }
 
 TEST_F (XPelmorRigTest, UDPTestsAreAnsweredAtMostOncePerSecondPerSource)

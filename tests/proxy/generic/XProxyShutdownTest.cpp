@@ -69,3 +69,34 @@ TEST (XProxyShutdown, TheConsolesShutDownWithWorkInFlightLeavesNoThread)
     EXPECT_EQ (left.joinIntoString (", "), juce::String());
     XDefinitionLibraryManager::XcleanupLibraries();
 }
+
+TEST (XProxyShutdown, RetryPausesOfRunningCommandsEndWithThePool)
+{
+    // A command between retries (an online check of an unreachable device
+    // pauses for seconds) must not hold the pool's deletion for its pause.
+    std::atomic<int> paused { 0 };
+    std::atomic<int> cutShort { 0 };
+    auto* pool = XProxyProcessorPool::XgetInstance();
+
+    for (int i = 0; i < 3; ++i)
+        pool->XsubmitTask ([&]
+        {
+            ++paused;
+
+            if (! XProxyProcessorPool::XpauseUnlessEnding (60000))
+                ++cutShort;
+        });
+
+    for (int waited = 0; paused < 3 && waited < 5000; waited += 5)
+        juce::Thread::sleep (5);
+
+    ASSERT_EQ (paused.load(), 3);
+    const auto start = juce::Time::getMillisecondCounter();
+    XProxyProcessorPool::XdeleteInstance();
+
+    EXPECT_EQ (cutShort.load(), 3);
+    EXPECT_LT (juce::Time::getMillisecondCounter() - start, 30000u);
+
+    // Off a worker it is a plain pause.
+    EXPECT_TRUE (XProxyProcessorPool::XpauseUnlessEnding (1));
+}

@@ -6,8 +6,7 @@
 
 #include <proxy/XDeviceProxyManager.h>
 #include <proxy/XProxyProcessorPool.h>
-
-#include <proxy/XDSPProxyManager.h>
+#include <proxy/XProxyShutdown.h>
 
 #include <XPelmorProxyTestSupport.h>
 
@@ -49,10 +48,7 @@ namespace
             service->XstopClient();
 
             XPhysicalDeviceManager::XgetInstance()->XlistenToProxyManagers (false);
-            XProxyProcessorPool::XdeleteInstance();
-            XPhysicalDeviceManager::XdeleteInstance();
-            XPelmorDeviceProxyManager::XdeleteInstance();
-            XDSPProxyManager::XdeleteInstance();
+            XProxyShutdown::XdeleteManagers();
             XDefinitionLibraryManager::XcleanupLibraries();
             XPelmorRigTest::TearDown();
         }

@@ -8,8 +8,7 @@
 #include <base/settings/XSystemSetting.h>
 #include <base/utilities/XUtility.h>
 #include <proxy/XProxyProcessorPool.h>
-
-#include <proxy/XDSPProxyManager.h>
+#include <proxy/XProxyShutdown.h>
 
 #include <XPelmorProxyTestSupport.h>
 
@@ -25,6 +24,7 @@ namespace
         void SetUp() override
         {
             XPelmorRigTest::SetUp();
+            XPelmorDSPDeviceProxy::C_onlineRetryPauseMs = 20;
             XDefinitionLibraryManager::XcleanupLibraries();
             ASSERT_TRUE (XDefinitionLibraryManager::XloadLibraryResources (XDefinitionLibraryManager::C_libraryResources, 19));
             XPelmorProxyRegistration::XregisterClasses();
@@ -47,10 +47,7 @@ namespace
             service->XstopService();
 
             XPhysicalDeviceManager::XgetInstance()->XlistenToProxyManagers (false);
-            XProxyProcessorPool::XdeleteInstance();
-            XPhysicalDeviceManager::XdeleteInstance();
-            XPelmorDeviceProxyManager::XdeleteInstance();
-            XDSPProxyManager::XdeleteInstance();
+            XProxyShutdown::XdeleteManagers();
             XProxyProcessorPool::XdeleteInstance();
             service->XstopClient();
             XDefinitionLibraryManager::XcleanupLibraries();

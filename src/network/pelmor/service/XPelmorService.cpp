@@ -174,10 +174,13 @@ void XPelmorService::XstopService()
             if (server != nullptr)
                 server->XstopServer();
 
+    // The server first: its processors are told to end, which lets a
+    // delivery waiting for the message thread (this one, at shut-down) give up;
+    // the listener removal then waits only for deliveries that can finish.
     if (udpServer != nullptr)
     {
-        udpServer->XremoveServerListener (this);
         udpServer->XstopServer();
+        udpServer->XremoveServerListener (this);
     }
 
     if (deviceServerMode)
