@@ -5,6 +5,7 @@
 #include <gui/text/XLabelText.h>
 #include <gui/text/XLiteral.h>
 #include <gui/twins/XGUIConstant.h>
+#include <gui/windows/XBaseTableComponent.h>
 #include <model/container/XBaseContainer.h>
 #include <model/container/XProjectContainer.h>
 
@@ -16,7 +17,8 @@ void XListEditorFrame::XbuildFrame (juce::Component& screen, juce::Label& descri
     description.setBounds (0, 0, width, labelHeight);
     description.setColour (juce::Label::backgroundColourId, XGUIConstant::C_editorColour);
     description.setColour (juce::Label::textColourId, juce::Colours::black);
-    description.setFont (juce::Font (XLookAndFeel::C_fontSizeLarge));
+    // Three lines in the medium font clear the sort buttons below them.
+    description.setFont (juce::Font (XLookAndFeel::C_fontSizeMedium));
     description.setText (text, juce::dontSendNotification);
     description.setJustificationType (juce::Justification::centredLeft);
     screen.addAndMakeVisible (description);
@@ -34,6 +36,8 @@ void XListEditorFrame::XbuildFrame (juce::Component& screen, juce::Label& descri
 
     list.setModel (&model);
     list.setRowHeight (C_rowHeight);
+    // Even rows are left unfilled: the list's own background shows there.
+    list.setColour (juce::ListBox::backgroundColourId, juce::Colours::white);
     list.setColour (juce::ListBox::outlineColourId, juce::Colours::grey);
     list.setOutlineThickness (1);
     screen.addAndMakeVisible (list);
@@ -129,6 +133,13 @@ void XListEditorFrame::XpaintCellText (juce::Graphics& g, const juce::String& te
     g.setFont (juce::Font (XLookAndFeel::C_fontSizeLarge));
     g.drawText (text, 2, 0, width - 4, height,
                 centred ? juce::Justification::centred : juce::Justification::centredLeft, true);
+}
+
+void XListEditorFrame::XshowNameCell (XTextEditorTableComponent& cell, const juce::String& name)
+{
+    cell.editor.setColour (juce::TextEditor::textColourId, juce::Colours::black);
+    cell.lastAcceptedText = name;
+    cell.editor.setText (name, false);
 }
 
 XProjectContainer* XListEditorFrame::XfindProject (XBaseObject* object)

@@ -13,6 +13,7 @@ class XBaseContainer;
 class XBaseObject;
 class XProjectContainer;
 class XSizableComponent;
+class XTextEditorTableComponent;
 
 //==============================================================================
 /**
@@ -87,6 +88,9 @@ struct XListEditorFrame
     /** text in the cell (2 pixels in from each side), shortened with an
         ellipsis, vertically centred; left-aligned or centred. */
     static void XpaintCellText (juce::Graphics& g, const juce::String& text, int width, int height, bool centred);
+
+    /** A name cell showing name (black on the light rows) as its accepted text. */
+    static void XshowNameCell (XTextEditorTableComponent& cell, const juce::String& name);
 
     /** The first project among object and its owners, or null. */
     static XProjectContainer* XfindProject (XBaseObject* object);

@@ -191,8 +191,7 @@ juce::Component* XSM3rdPartyControlTable::refreshComponentForCell (int row, int 
         if (cell == nullptr)
             cell = new XTextEditorTableComponent (row, column, this);
 
-        cell->lastAcceptedText = entry->compName;
-        cell->editor.setText (entry->compName, false);
+        XListEditorFrame::XshowNameCell (*cell, entry->compName);
         return cell;
     }
 

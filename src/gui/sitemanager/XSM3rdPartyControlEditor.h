@@ -118,6 +118,10 @@ public:
     /** The entries have no views of their own: the table shows them. */
     void XinstantiateContainerGUIComponent() override {}
 
+    /** The plain editor colour, without the canvas's edit-mode tiles: a list
+        has no grid to place on. */
+    void paint (juce::Graphics& g) override     { g.fillAll (backgroundColour); }
+
     /** The container this editor lists, or null when it is of another kind. */
     XProjectThirdPartyControlContainer* XgetListContainer() const noexcept   { return table.container; }
 

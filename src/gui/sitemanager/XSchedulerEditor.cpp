@@ -241,8 +241,7 @@ juce::Component* XSchedulerTable::refreshComponentForCell (int row, int column, 
         if (cell == nullptr)
             cell = new XTextEditorTableComponent (row, column, this);
 
-        cell->lastAcceptedText = entry->compName;
-        cell->editor.setText (entry->compName, false);
+        XListEditorFrame::XshowNameCell (*cell, entry->compName);
         return cell;
     }
 

@@ -154,6 +154,10 @@ def names(table):
 def rename(h, table_key, name, new_name):
     state = h.dump()
     row = [r for r in state[table_key]["rows"] if r["name"] == name][0]
+    # Without a window manager a closed question leaves the keyboard focus
+    # nowhere: a click on the table's description takes it back.
+    screen = state[table_key]["screen"]
+    h.click(screen[0] + 600, screen[1] + 20)
     h.click(*centre(row["nameCell"]))
     h.key("ctrl+a")
     h.type(new_name)
