@@ -189,3 +189,70 @@ TEST_F (XTableCellTest, ControlIsInsetAndGridLinesAreDrawn)
     EXPECT_GT (image.getPixelAt (50, 10).getAlpha(), 0);
     EXPECT_EQ (image.getPixelAt (25, 10).getAlpha(), 0);
 }
+
+TEST_F (XTableCellTest, ACellTheAcceptingScreenRefreshedKeepsWhatTheScreenWrote)
+{
+    // A sorted table refreshes its cells while it accepts an edit: the row
+    // moved and the cell now shows another entry.
+    struct XRefreshingScreen : public XBaseTableScreen
+    {
+        bool XupdateStringValue (int, int, juce::String&) override
+        {
+            text->lastAcceptedText = "other";
+            text->editor.setText ("other", false);
+            return true;
+        }
+
+        bool XupdateComboBoxValue (int, int, int) override
+        {
+            combo->lastAcceptedId = 1;
+            combo->comboBox.setSelectedId (1, juce::dontSendNotification);
+            return true;
+        }
+
+        XTextEditorTableComponent* text = nullptr;
+        XComboBoxTableComponent* combo = nullptr;
+    } screen;
+
+    XTextEditorTableComponent text (0, 2, &screen);
+    XComboBoxTableComponent combo (0, 5, &screen);
+    screen.text = &text;
+    screen.combo = &combo;
+    XsetUpCombo (combo);
+
+    text.editor.setText ("typed", false);
+    text.textEditorReturnKeyPressed (text.editor);
+    EXPECT_EQ (text.lastAcceptedText, "other");
+    EXPECT_EQ (text.editor.getText(), "other");
+
+    // The screen showed 1 for the choice of 3: choosing 3 again later is a change.
+    XchooseId (combo, 3);
+    EXPECT_EQ (combo.lastAcceptedId, 1);
+    EXPECT_EQ (combo.comboBox.getSelectedId(), 1);
+}
+
+TEST_F (XTableCellTest, AFocusLossDuringARefusalCommitsNothingMore)
+{
+    // A refusing screen shows a modal warning, which takes the focus from the cell.
+    struct XWarningScreen : public XBaseTableScreen
+    {
+        bool XupdateStringValue (int, int, juce::String&) override
+        {
+            ++asked;
+            cell->textEditorFocusLost (cell->editor);
+            return false;
+        }
+
+        XTextEditorTableComponent* cell = nullptr;
+        int asked = 0;
+    } screen;
+
+    XTextEditorTableComponent cell (1, 2, &screen);
+    screen.cell = &cell;
+    cell.lastAcceptedText = "kept";
+    cell.editor.setText ("bad name", false);
+    cell.textEditorReturnKeyPressed (cell.editor);
+
+    EXPECT_EQ (screen.asked, 1);
+    EXPECT_EQ (cell.editor.getText(), "kept");
+}

@@ -6,6 +6,9 @@
 #include "XProjectEditor.h"
 #include "XSchematicEditor.h"
 
+#include <gui/sitemanager/XSM3rdPartyControlEditor.h>
+#include <gui/sitemanager/XSchedulerEditor.h>
+
 #include <base/core/XObjectFactory.h>
 #include <model/container/XBaseContainer.h>
 
@@ -30,4 +33,6 @@ void XEditorRegistration::XregisterClasses()
     factory.XregisterClass ("XControlSchematicEditor", &xEditorRegistrationMake<XControlSchematicEditor>);
     factory.XregisterClass ("XProjectEditor", &xEditorRegistrationMake<XProjectEditor>);
     factory.XregisterClass ("XSchematicEditor", &xEditorRegistrationMake<XSchematicEditor>);
+    factory.XregisterClass ("XSM3rdPartyControlEditor", &xEditorRegistrationMake<XSM3rdPartyControlEditor>);
+    factory.XregisterClass ("XSchedulerEditor", &xEditorRegistrationMake<XSchedulerEditor>);
 }

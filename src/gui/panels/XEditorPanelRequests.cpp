@@ -1,4 +1,5 @@
 #include "XEditorPanel.h"
+#include "XSiteManagerEditorPanel.h"
 
 #include "XControlPanel.h"
 
@@ -252,8 +253,16 @@ XEditorPanel* XEditorPanel::xcreateChildEditorPanel (int key, XBaseContainer* co
             break;
         }
 
-        case XEDITING_PANEL_PAGES:
         case XEDITING_PANEL_SITE_MANAGER:
+        {
+            // Shown even when the device's editors are incomplete: the panel logs that itself.
+            auto* siteManager = new XSiteManagerEditorPanel (this);
+            siteManager->XsetSiteManagerEditors (editor, editors, container);
+            window = siteManager;
+            break;
+        }
+
+        case XEDITING_PANEL_PAGES:
             // Paged containers have no window kind here yet: the editors made for them go.
             XLogger::Xlog (XLOG_ERROR, "XEditorPanel::XcreateChildEditorPanel: no paged editor panel for panelType " + juce::String ((int) panelType));
 

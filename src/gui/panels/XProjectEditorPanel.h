@@ -12,6 +12,7 @@
 
 class XBaseEditor;
 class XProjectEditor;
+class XPelmorControlDevice;
 
 //==============================================================================
 /**
@@ -107,6 +108,14 @@ public:
     const XGoOnlineRecord& XgetGoOnlineRecord() const noexcept  { return record; }
     juce::Label& XgetPreparationLabel() noexcept                { return preparationLabel; }
     juce::ProgressBar& XgetProgressBar() noexcept               { return *progressBar; }
+
+    /** Rebuilds what a Pelmor control device tells its box about the DSP
+        devices its controls drive: the physical id of every maker DSP
+        parameter bound to a control (kind 1) on its panels, once each in the
+        order met, and for each the netlist hash of the first Pelmor DSP device
+        of rows bound to a box of that id (an unbound device counts as id 0),
+        empty when none is or it has no compiled netlist. */
+    static void XrebuildAssociatedDSPLists (XPelmorControlDevice& control, const juce::Array<XBaseDevice*>& rows);
 
     /** The dialog id of the go-online dialog. */
     static constexpr int C_goOnlineDialogId = 1;

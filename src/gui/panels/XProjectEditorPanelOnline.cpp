@@ -13,6 +13,11 @@
 #include <gui/twins/XGUIConstant.h>
 #include <model/container/XControlSchematicContainer.h>
 #include <model/devices/XPelmorBaseDevice.h>
+#include <model/devices/pelmor/XPelmorControlDevice.h>
+#include <model/devices/pelmor/XPelmorDSPDevice.h>
+#include <model/controls/XControlBaseComponent.h>
+#include <model/panel/XControlPanelContainer.h>
+#include <base/parameters/XDSPKavrelParameterID.h>
 #include <model/devices/ostrevin/XOstrevinBaseDevice.h>
 #include <model/logic/XCTLCompilableComponent.h>
 
@@ -401,6 +406,58 @@ bool XProjectEditorPanel::XwriteBackupArchive (const juce::File& projectFile, co
     return temporary.overwriteTargetFileWithTemporary();
 }
 
+void XProjectEditorPanel::XrebuildAssociatedDSPLists (XPelmorControlDevice& control, const juce::Array<XBaseDevice*>& rows)
+{
+    control.dspDevices.clearQuick();
+    control.dspHashes.clearQuick();
+
+    for (auto* child : control.children)
+    {
+        auto* panel = dynamic_cast<XControlPanelContainer*> (child);
+
+        if (panel == nullptr)
+            continue;
+
+        for (auto* element : panel->children)
+        {
+            auto* widget = dynamic_cast<XControlBaseComponent*> (element);
+
+            if (widget == nullptr || widget->controlKind != 1)
+                continue;
+
+            for (auto* parameter : widget->parameterIDs)
+                if (auto* maker = dynamic_cast<XDSPKavrelParameterID*> (parameter))
+                    control.dspDevices.addIfNotAlreadyThere ((juce::int64) maker->XgetDevicePhysicalID());
+        }
+    }
+
+    for (auto id : control.dspDevices)
+    {
+        juce::String hash;
+
+        for (auto* row : rows)
+        {
+            auto* dsp = dynamic_cast<XPelmorDSPDevice*> (row);
+
+            if (dsp == nullptr)
+                continue;
+
+            const auto* box = dsp->mappedPhysicalDevice;
+            const juce::int64 boxID = box != nullptr ? box->XgetIdentityID() : 0;
+
+            if (boxID == id)
+            {
+                if (dsp->netlistImage != nullptr)
+                    hash = dsp->netlistImage->XgetHash();
+
+                break;
+            }
+        }
+
+        control.dspHashes.add (hash);
+    }
+}
+
 void XProjectEditorPanel::xloadDevices (XProjectContainer& project, juce::String& error, KavrelResultStatus& status,
                                         bool& failed)
 {
@@ -412,6 +469,10 @@ void XProjectEditorPanel::xloadDevices (XProjectContainer& project, juce::String
 
         if (device == nullptr)
             continue;
+
+        // The control boxes come first in the record: their lists go out with their own loads.
+        if (auto* control = dynamic_cast<XPelmorControlDevice*> (device))
+            XrebuildAssociatedDSPLists (*control, record.devices);
 
         const bool connect = record.connect[i];
         const bool online = record.online[i];

@@ -63,7 +63,10 @@ void XComboBoxTableComponent::comboBoxChanged (juce::ComboBox*)
         return;
     }
 
-    lastAcceptedId = id;
+    // An accepting screen may have shown another value in this cell meanwhile
+    // (a date the calendar carried over, a row that moved): that one stands.
+    if (comboBox.getSelectedId() == id)
+        lastAcceptedId = id;
 }
 
 //==============================================================================
@@ -118,10 +121,24 @@ void XTextEditorTableComponent::textEditorEscapeKeyPressed (juce::TextEditor&)
 
 void XTextEditorTableComponent::XcommitText()
 {
-    auto text = editor.getText();
+    // A screen that refuses shows a modal warning, which takes the focus from
+    // this cell: that focus loss must not commit the same text a second time.
+    if (committing)
+        return;
+
+    const juce::ScopedValueSetter<bool> guard (committing, true);
+    const auto typed = editor.getText();
+    auto text = typed;
 
     if (owningScreen == nullptr || owningScreen->XupdateStringValue (row, column, text))
-        lastAcceptedText = text;
+    {
+        // An accepting screen may have refreshed this cell for another entry
+        // meanwhile (a sorted list): what it wrote stands.
+        if (editor.getText() == typed)
+            lastAcceptedText = text;
+    }
     else
+    {
         editor.setText (lastAcceptedText, true);
+    }
 }

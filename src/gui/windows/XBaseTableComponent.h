@@ -116,5 +116,7 @@ public:
 private:
     void XcommitText();
 
+    bool committing = false;
+
     JUCE_DECLARE_NON_COPYABLE (XTextEditorTableComponent)
 };

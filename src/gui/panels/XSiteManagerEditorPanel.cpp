@@ -1,0 +1,173 @@
+#include "XSiteManagerEditorPanel.h"
+
+#include "XTopLevelSidePanel.h"
+
+#include <base/core/XLogger.h>
+#include <gui/editor/XControlPanelEditor.h>
+#include <gui/palette/XComponentSelectionDisplay.h>
+#include <gui/sitemanager/XListEditorFrame.h>
+#include <gui/sitemanager/XSM3rdPartyControlEditor.h>
+#include <gui/sitemanager/XSchedulerEditor.h>
+#include <gui/text/XLabelText.h>
+#include <gui/twins/XGUIConstant.h>
+#include <model/container/XProjectScheduleContainer.h>
+#include <model/container/XProjectThirdPartyControlContainer.h>
+#include <model/container/XProjectWebServerContainer.h>
+#include <model/devices/XOstrevinSMDevice.h>
+
+namespace
+{
+    enum XSiteManagerTab { xSiteManagerWebTab = 0, xSiteManagerScheduleTab, xSiteManagerThirdPartyTab };
+
+    /** The palette tree each tab shows in the component library. */
+    const KavrelSelectionPanelTreeItems xSiteManagerTabTree[] = { XSELECTION_CONTROL_PANEL, XSELECTION_SCHEDULE, XSELECTION_NONE };
+
+    /** A list editor laid out for the height the panel has and its rows: its
+        container at width by the larger of both, its table at its rows. */
+    template <class Editor>
+    void xSiteManagerFitListEditor (Editor& editor, XBaseContainer* container, int width, int available)
+    {
+        editor.viewHeight = available;
+
+        if (container == nullptr)
+            return;
+
+        const int rowsHeight = XListEditorFrame::XscreenHeight (container->children.size());
+        container->XsetContainerSize (width, juce::jmax (rowsHeight, available));
+        editor.table.setBounds (0, 0, width, rowsHeight);
+    }
+}
+
+XSiteManagerEditorPanel::XSiteManagerEditorPanel (XBaseTitleBarPanel* parent)
+    : XEditorPanel (parent)
+{
+    // The panel deletes its editors itself: the hosted one is one of them.
+    ownsEditor = false;
+    contentTopInset = C_tabRowHeight;
+
+    tabBackground.setColour (juce::Label::backgroundColourId, XGUIConstant::C_editorColour);
+    addAndMakeVisible (tabBackground);
+
+    juce::Array<juce::String> names { XLabelText::XgetText (XLABEL_WEB_SERVER_PAGE_EDITOR),
+                                      XLabelText::XgetText (XLABEL_SYSTEM_SCHEDULER_EDITOR),
+                                      XLabelText::XgetText (XLABEL_3RD_PARTY_CONTROL_ELEMENTS) };
+    tabBar = std::make_unique<XTabSelectionTitleBar> (names, XGUIConstant::C_editorColour);
+    addAndMakeVisible (*tabBar);
+    tabBar->XaddTabSelectionListener (this);
+}
+
+XSiteManagerEditorPanel::~XSiteManagerEditorPanel()
+{
+    XclearEditor();
+    delete scheduleEditor;
+    scheduleEditor = nullptr;
+    delete thirdPartyEditor;
+    thirdPartyEditor = nullptr;
+    tabBar->listeners.removeFirstMatchingValue (this);
+    tabBar.reset();
+    pageEditors.clear();
+}
+
+void XSiteManagerEditorPanel::XsetSiteManagerEditors (XBaseObject* owner, juce::Array<XBaseObject*>& editors, XBaseContainer* device)
+{
+    auto* siteManager = dynamic_cast<XOstrevinSMDevice*> (device);
+
+    if (siteManager == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XSiteManagerEditorPanel::XsetSiteManagerEditors. Invalid container object! Abort.");
+
+        for (auto* made : editors)
+            delete made;
+
+        editors.clearQuick();
+        return;
+    }
+
+    juce::ignoreUnused (owner);
+
+    for (auto* made : editors)
+    {
+        if (auto* page = dynamic_cast<XControlPanelEditor*> (made))
+            pageEditors.add (page);
+        else if (auto* schedule = dynamic_cast<XSchedulerEditor*> (made); schedule != nullptr && scheduleEditor == nullptr)
+            scheduleEditor = schedule;
+        else if (auto* list = dynamic_cast<XSM3rdPartyControlEditor*> (made); list != nullptr && thirdPartyEditor == nullptr)
+            thirdPartyEditor = list;
+        else
+            delete made;
+    }
+
+    editors.clearQuick();
+
+    pagedContainer = nullptr;
+
+    for (auto* child : siteManager->children)
+        if (auto* web = dynamic_cast<XProjectWebServerContainer*> (child); web != nullptr && pagedContainer == nullptr)
+            pagedContainer = web;
+
+    // Every editor builds its views once; switching tabs only re-hosts them.
+    for (auto* page : pageEditors)
+        page->XinstantiateContainerGUIComponent();
+
+    if (selectedTab == xSiteManagerWebTab && ! pageEditors.isEmpty())
+        xenableEditor (pageEditors.getFirst());
+
+    if (scheduleEditor == nullptr || thirdPartyEditor == nullptr)
+        XLogger::Xlog (XLOG_ERROR, "XSiteManagerEditorPanel::XsetSiteManagerEditors. Not all editors are available! Abort.");
+
+    resized();
+}
+
+void XSiteManagerEditorPanel::XtitleBarSelectionChanged (int index, const juce::String&)
+{
+    if (index < xSiteManagerWebTab || index > xSiteManagerThirdPartyTab)
+        return;
+
+    if (index != selectedTab)
+    {
+        selectedTab = index;
+
+        if (index == xSiteManagerWebTab)
+            xenableEditor (pageEditors.isEmpty() ? nullptr : pageEditors.getFirst());
+        else if (index == xSiteManagerScheduleTab)
+            xenableEditor (scheduleEditor);
+        else
+            xenableEditor (thirdPartyEditor);
+
+        contentLeftInset = 0;
+        resized();
+    }
+
+    xshowPaletteTree();
+}
+
+void XSiteManagerEditorPanel::xshowPaletteTree()
+{
+    if (auto* palette = XComponentSelectionPanel::XgetInstance()->XgetPalette())
+        palette->XsetSelectionTree (xSiteManagerTabTree[selectedTab]);
+}
+
+void XSiteManagerEditorPanel::resized()
+{
+    XEditorPanel::resized();
+
+    const int t = XgetTitleBarHeight (XgetTitleBarKind());
+    const int w = getWidth(), h = getHeight();
+
+    if (tabBar != nullptr)
+    {
+        tabBar->setBounds (2, t + 2, w - 4, C_tabRowHeight);
+        tabBackground.setBounds (2, t + 2, w - 4, C_tabRowHeight);
+    }
+
+    const int available = h - t - 29;
+    auto* hosted = XgetEditor();
+
+    if (hosted == nullptr)
+        return;
+
+    if (hosted == scheduleEditor)
+        xSiteManagerFitListEditor (*scheduleEditor, scheduleEditor->XgetListContainer(), C_scheduleWidth, available);
+    else if (hosted == thirdPartyEditor)
+        xSiteManagerFitListEditor (*thirdPartyEditor, thirdPartyEditor->XgetListContainer(), C_thirdPartyWidth, available);
+}

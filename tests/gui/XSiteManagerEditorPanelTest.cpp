@@ -1,0 +1,176 @@
+// The site-manager window: opened by the project's editor panel for a site
+// manager device, three tabs over the web page, schedule and third-party
+// editors, the palette tree following the tab, and the list editors sized to
+// the window.
+
+#include "XSiteManagerListTestSupport.h"
+
+#include <gui/palette/XComponentSelectionDisplay.h>
+#include <gui/panels/XSiteManagerEditorPanel.h>
+#include <gui/sitemanager/XSM3rdPartyControlEditor.h>
+#include <gui/sitemanager/XSchedulerEditor.h>
+#include <gui/windows/XScrollWindow.h>
+#include <model/container/XProjectWebServerContainer.h>
+#include <model/devices/XOstrevinSMDevice.h>
+
+namespace
+{
+    struct XSiteManagerEditorPanelTest : public ::testing::Test
+    {
+        XSiteManagerEditorPanelTest()
+        {
+            auto* made = new XOstrevinSMDevice (nullptr);
+            made->objectID = 701004;
+            made->XobjectInitialize();
+            made->compName = "Site";
+            EXPECT_NE (made->XcreateDefaultChild(), nullptr);
+            s.project->XaddChild (made);
+            device = made;
+
+            top = std::make_unique<XEditorPanel> (nullptr, TITLE_BAR_PROJECT);
+            top->setBounds (0, 0, 1400, 900);
+            top->XsetEditor (new XBaseEditor (s.project.get()));
+            top->resized();
+        }
+
+        ~XSiteManagerEditorPanelTest() override
+        {
+            top.reset();
+        }
+
+        /** Opens the device's window through the request an editor sends. */
+        XSiteManagerEditorPanel* open()
+        {
+            top->XeditContainerRequest (device->componentID, XCONTAINER_EDITOR_OWN, device, 0);
+            return dynamic_cast<XSiteManagerEditorPanel*> (top->childEditorWindows[XEditorPanel::XgetChildEditorKey (XCONTAINER_EDITOR_OWN, device->componentID)]);
+        }
+
+        KavrelSelectionPanelTreeItems paletteTree() const
+        {
+            return XComponentSelectionPanel::XgetInstance()->XgetPalette()->XgetCurrentTreeKind();
+        }
+
+        XSiteManagerListScope s;
+        XOstrevinSMDevice* device = nullptr;
+        std::unique_ptr<XEditorPanel> top;
+    };
+}
+
+//==============================================================================
+TEST_F (XSiteManagerEditorPanelTest, ThreeTabsSwitchTheEditorAndThePaletteTree)
+{
+    auto* panel = open();
+    ASSERT_NE (panel, nullptr);
+    EXPECT_EQ (panel->XgetTitleBarKind(), TITLE_BAR_PLAIN);
+    EXPECT_EQ (panel->tabBar->getTabNames(),
+               juce::StringArray ("Web Server Page Editor", "System Scheduler Editor", "3rd Party Control Elements"));
+    ASSERT_NE (panel->scheduleEditor, nullptr);
+    ASSERT_NE (panel->thirdPartyEditor, nullptr);
+    ASSERT_EQ (panel->pageEditors.size(), 1);
+    EXPECT_EQ (panel->pagedContainer, device->XgetWebServerContainer());
+    EXPECT_EQ (panel->XgetEditor(), panel->pageEditors[0]);
+    EXPECT_EQ (panel->scheduleEditor->XgetListContainer(), device->XgetScheduleContainer());
+    EXPECT_EQ (panel->thirdPartyEditor->XgetListContainer(), device->XgetThirdPartyControlContainer());
+
+    panel->tabBar->setCurrentTabIndex (1);
+    EXPECT_EQ (panel->selectedTab, 1);
+    EXPECT_EQ (panel->XgetEditor(), panel->scheduleEditor);
+    EXPECT_EQ (panel->scheduleEditor->getParentComponent(), panel->XgetContentComponent());
+    EXPECT_EQ (paletteTree(), XSELECTION_SCHEDULE);
+
+    panel->tabBar->setCurrentTabIndex (2);
+    EXPECT_EQ (panel->XgetEditor(), panel->thirdPartyEditor);
+    EXPECT_EQ (paletteTree(), XSELECTION_NONE);
+    EXPECT_EQ (panel->scheduleEditor->getParentComponent(), nullptr);
+
+    // The same tab again sets the tree again and changes nothing else.
+    XComponentSelectionPanel::XgetInstance()->XgetPalette()->XsetSelectionTree (XSELECTION_PROJECT);
+    const auto bounds = panel->XgetScrollWindow()->getBounds();
+    panel->XtitleBarSelectionChanged (2, "3rd Party Control Elements");
+    EXPECT_EQ (paletteTree(), XSELECTION_NONE);
+    EXPECT_EQ (panel->XgetEditor(), panel->thirdPartyEditor);
+    EXPECT_EQ (panel->XgetScrollWindow()->getBounds(), bounds);
+
+    panel->tabBar->setCurrentTabIndex (0);
+    EXPECT_EQ (panel->XgetEditor(), panel->pageEditors[0]);
+    EXPECT_EQ (paletteTree(), XSELECTION_CONTROL_PANEL);
+
+    panel->XtitleBarSelectionChanged (3, "none");
+    EXPECT_EQ (panel->selectedTab, 0);
+}
+
+TEST_F (XSiteManagerEditorPanelTest, TheTabRowSitsUnderTheTitleBarAndTheContentBelowIt)
+{
+    auto* panel = open();
+    ASSERT_NE (panel, nullptr);
+    panel->setBounds (10, 10, 700, 500);
+
+    EXPECT_EQ (panel->tabBar->getBounds(), juce::Rectangle<int> (2, 15 + 2, 696, 25));
+    EXPECT_EQ (panel->tabBackground.getBounds(), juce::Rectangle<int> (2, 15 + 2, 696, 25));
+    EXPECT_EQ (panel->XgetScrollWindow()->getY(), 15 + 25);
+
+    EXPECT_EQ (panel->tabBackground.findColour (juce::Label::backgroundColourId), XGUIConstant::C_editorColour);
+
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ (panel->tabBar->getTabBackgroundColour (i), XGUIConstant::C_editorColour);
+
+    EXPECT_EQ (panel->getIndexOfChildComponent (panel->tabBar.get()), panel->getIndexOfChildComponent (&panel->tabBackground) + 1);
+}
+
+TEST_F (XSiteManagerEditorPanelTest, ListEditorsAreSizedToTheirRowsAndTheWindow)
+{
+    for (int i = 0; i < 10; ++i)
+    {
+        auto* entry = dynamic_cast<XProjectScheduleComponent*> (XBaseObject::XcreateObject (78103, dynamic_cast<XBaseObject*> (device->XgetScheduleContainer()), nullptr));
+        entry->compName = "S" + juce::String (i);
+        device->XgetScheduleContainer()->XaddChild (entry);
+    }
+
+    auto* panel = open();
+    ASSERT_NE (panel, nullptr);
+    auto* schedule = device->XgetScheduleContainer();
+    panel->tabBar->setCurrentTabIndex (1);
+
+    struct Case { int height; int view; int containerHeight; };
+    const Case cases[] = {
+        { 300, 300 - 15 - 29, 330 },
+        { 700, 700 - 15 - 29, 700 - 15 - 29 },
+    };
+
+    for (const auto& c : cases)
+    {
+        panel->setSize (800, c.height);
+        EXPECT_EQ (panel->scheduleEditor->viewHeight, c.view);
+        EXPECT_EQ (schedule->containerWidth, 1050);
+        EXPECT_EQ (schedule->containerHeight, c.containerHeight);
+        EXPECT_EQ (panel->scheduleEditor->table.getBounds(), juce::Rectangle<int> (0, 0, 1050, 330));
+    }
+
+    panel->tabBar->setCurrentTabIndex (2);
+    EXPECT_EQ (device->XgetThirdPartyControlContainer()->containerWidth, 950);
+    EXPECT_EQ (device->XgetThirdPartyControlContainer()->containerHeight, 700 - 15 - 29);
+    EXPECT_EQ (panel->thirdPartyEditor->table.getBounds(), juce::Rectangle<int> (0, 0, 950, 110));
+}
+
+TEST_F (XSiteManagerEditorPanelTest, AContainerThatIsNoSiteManagerIsRefusedWithALogLine)
+{
+    XLogCapture log;
+    XSiteManagerEditorPanel panel (top.get());
+    juce::Array<XBaseObject*> editors;
+    editors.add (XBaseObject::XcreateObject (220015, nullptr, dynamic_cast<XBaseObject*> (s.schedule.get())));
+
+    panel.XsetSiteManagerEditors (nullptr, editors, s.schedule.get());
+    EXPECT_TRUE (log.contains ("XSiteManagerEditorPanel::XsetSiteManagerEditors. Invalid container object! Abort."));
+    EXPECT_EQ (panel.scheduleEditor, nullptr);
+    EXPECT_EQ (panel.XgetEditor(), nullptr);
+    EXPECT_TRUE (editors.isEmpty());
+
+    // A device that lacks a list: the panel still takes what there is.
+    device->XremoveChild (device->XgetThirdPartyControlContainer());
+    auto* opened = open();
+    ASSERT_NE (opened, nullptr);
+    EXPECT_EQ (opened->thirdPartyEditor, nullptr);
+    EXPECT_TRUE (log.contains ("XSiteManagerEditorPanel::XsetSiteManagerEditors. Not all editors are available! Abort."));
+    opened->tabBar->setCurrentTabIndex (2);
+    EXPECT_EQ (opened->XgetEditor(), opened->pageEditors[0]);      // nothing to show: the page stays
+}

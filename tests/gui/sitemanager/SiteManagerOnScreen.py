@@ -1,0 +1,281 @@
+#!/usr/bin/env python3
+"""A site manager's window in a real window, used as a person would use it.
+
+Starts the site-manager harness (kavrel_sitemanager --control), moves the X
+server's pointer and presses its keys with xdotool, and after each gesture
+compares the harness's state dump with what the gesture must have done:
+switching the three tabs (editor and palette tree), dragging a preset from the
+library onto the schedule, renaming in a cell, stepping an option box,
+deleting a row through its question, sorting and renaming on the third-party
+list. Pictures go as PNG into the output folder.
+
+Usage: SiteManagerOnScreen.py <kavrel_sitemanager> <output folder>
+"""
+
+import json
+import os
+import subprocess
+import sys
+import time
+
+STEP = 0.06
+SETTLE = 0.4
+
+failures = []
+
+
+def expect(what, actual, expected):
+    if actual != expected:
+        failures.append("%s: got %s, expected %s" % (what, actual, expected))
+        print("FAILED", what, "\n   got:     ", actual, "\n   expected:", expected)
+    else:
+        print("ok", what)
+
+
+def centre(rect):
+    return (rect[0] + rect[2] // 2, rect[1] + rect[3] // 2)
+
+
+class Harness:
+    def __init__(self, program, folder):
+        self.folder = folder
+        environment = dict(os.environ)
+        environment["ASAN_OPTIONS"] = "detect_leaks=0"
+        subprocess.run(["xdotool", "mousemove", "1390", "890"], check=True)
+        self.process = subprocess.Popen([program, "--control"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                        cwd=folder, text=True, env=environment)
+        deadline = time.time() + 60
+        while not (self.dump()["shown"] and self.window_shown()):
+            if time.time() > deadline:
+                raise AssertionError("the site-manager window did not show")
+            time.sleep(0.2)
+        time.sleep(SETTLE)
+
+        # A freshly started window may let its first press go by.
+        window = self.dump()["window"]
+        for attempt in range(20):
+            self.click(window[0] + 700, window[1] + 8)
+            time.sleep(SETTLE)
+            if self.dump()["presses"] > 0:
+                break
+        else:
+            raise AssertionError("the window hears no click")
+
+    def ask(self, command):
+        self.process.stdin.write(command + "\n")
+        self.process.stdin.flush()
+        answer = self.process.stdout.readline()
+        if not answer:
+            raise AssertionError("the harness ended while asked: " + command)
+        return answer.strip()
+
+    def dump(self):
+        return json.loads(self.ask("dump"))
+
+    def settled(self):
+        time.sleep(SETTLE)
+        state = self.dump()
+        deadline = time.time() + 10
+        while time.time() < deadline:
+            time.sleep(0.2)
+            again = self.dump()
+            if {**again, "presses": 0} == {**state, "presses": 0}:
+                return again
+            state = again
+        return state
+
+    def wait_for(self, what, test, timeout=10):
+        deadline = time.time() + timeout
+        while True:
+            state = self.dump()
+            if test(state):
+                return state
+            if time.time() > deadline:
+                failures.append("timed out waiting for " + what)
+                print("FAILED waiting for", what)
+                return state
+            time.sleep(0.1)
+
+    def shot(self, name, part=""):
+        time.sleep(SETTLE)
+        answer = self.ask(("shot %s %s" % (name, part)).strip())
+        if answer != "ok " + name:
+            raise AssertionError("no picture: " + answer)
+        print("picture:", os.path.join(self.folder, name))
+
+    def window_shown(self):
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Site Manager$"],
+                               capture_output=True, text=True)
+        return found.returncode == 0 and found.stdout.strip() != ""
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.stdin.write("quit\n")
+            self.process.stdin.flush()
+            try:
+                self.process.wait(timeout=30)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                raise AssertionError("the harness did not end when asked")
+        if self.process.returncode != 0:
+            raise AssertionError("the harness ended with %d" % self.process.returncode)
+
+    def xdo(self, *arguments):
+        subprocess.run(["xdotool", *arguments], check=True)
+        time.sleep(STEP)
+
+    def move(self, x, y):
+        self.xdo("mousemove", str(x), str(y))
+
+    def click(self, x, y):
+        self.move(x, y)
+        self.xdo("click", "1")
+
+    def key(self, name):
+        self.xdo("key", name)
+
+    def type(self, text):
+        self.xdo("type", "--delay", "40", text)
+
+    def answer_alert(self, button):
+        state = self.wait_for("a question", lambda s: s["alert"] != "")
+        buttons = {b[0]: b[1] for b in state["alertButtons"]}
+        if button not in buttons:
+            failures.append("no button %s in %s" % (button, list(buttons)))
+            return
+        self.click(*centre(buttons[button]))
+        self.wait_for("the question to close", lambda s: s["alert"] == "")
+
+
+def names(table):
+    return [row["name"] for row in table["rows"]]
+
+
+def rename(h, table_key, name, new_name):
+    state = h.dump()
+    row = [r for r in state[table_key]["rows"] if r["name"] == name][0]
+    # Without a window manager a closed question leaves the keyboard focus
+    # nowhere: a click on the table's description takes it back.
+    screen = state[table_key]["screen"]
+    h.click(screen[0] + 600, screen[1] + 20)
+    h.click(*centre(row["nameCell"]))
+    h.key("ctrl+a")
+    h.type(new_name)
+    h.key("Return")
+
+
+def schedule_walk(h):
+    state = h.dump()
+    h.click(*centre(state["tabs"][1]))
+    state = h.settled()
+    expect("tab 1 hosts the schedule", (state["tab"], state["hosted"]), (1, "schedule"))
+    expect("the library shows the presets", state["paletteTree"], 5)
+    expect("the schedule's rows, by name", names(state["schedule"]), ["Closing", "Opening"])
+    expect("one-time rows show N/A in the end boxes",
+           [b[:2] for b in state["schedule"]["rows"][1]["boxes"]],
+           [[2025, True], [6, True], [2, True], [9, True], [31, True], [1, True],
+            [9999, False], [9999, False], [9999, False], [9999, False], [9999, False]])
+    h.shot("schedule-tab.png", "window")
+
+    # A preset dragged from the library becomes an entry.
+    leaves = {leaf[0]: leaf[1:] for leaf in state["leaves"]}
+    expect("the library lists the presets", sorted(leaves), ["Morning", "Night"])
+    if "Night" in leaves:
+        start = centre(leaves["Night"])
+        screen = state["schedule"]["screen"]
+        target = (screen[0] + 400, screen[1] + screen[3] - 10)
+        h.move(*start)
+        h.xdo("mousedown", "1")
+        for k in range(1, 13):
+            h.move(start[0] + round((target[0] - start[0]) * k / 12), start[1] + round((target[1] - start[1]) * k / 12))
+        time.sleep(SETTLE)
+        h.xdo("mouseup", "1")
+        state = h.settled()
+        expect("the drop adds Schedule_1", names(state["schedule"]), ["Closing", "Opening", "Schedule_1"])
+        expect("the project is modified", state["modified"], True)
+
+    # Typed over and committed with Return.
+    rename(h, "schedule", "Schedule_1", "Lunch")
+    state = h.settled()
+    expect("Return renames", names(state["schedule"]), ["Closing", "Lunch", "Opening"])
+
+    # The recurrence box: Down steps from "One Time" to "Daily" and opens the end boxes.
+    opening = state["schedule"]["rows"][2]
+    h.click(*centre(opening["boxes"][5][2]))
+    h.key("Escape")
+    h.key("Down")
+    state = h.settled()
+    boxes = state["schedule"]["rows"][2]["boxes"]
+    expect("Daily opens the end boxes one day on", [b[:2] for b in boxes[5:]],
+           [[2, True], [2025, True], [6, True], [3, True], [9, True], [31, True]])
+    h.shot("schedule-daily.png", "window")
+
+    # Delete asks; "No" keeps the row, "Yes" removes it.
+    lunch = state["schedule"]["rows"][1]
+    h.click(*centre(lunch["delete"]))
+    h.wait_for("the delete question", lambda s: s["alert"] != "")
+    h.shot("schedule-delete-question.png", "alert")
+    h.answer_alert("No")
+    expect("No keeps the row", names(h.settled()["schedule"]), ["Closing", "Lunch", "Opening"])
+    h.click(*centre(lunch["delete"]))
+    h.answer_alert("Yes")
+    expect("Yes deletes the row", names(h.settled()["schedule"]), ["Closing", "Opening"])
+
+
+def third_party_walk(h):
+    state = h.dump()
+    h.click(*centre(state["tabs"][2]))
+    state = h.settled()
+    expect("tab 2 hosts the third-party list", (state["tab"], state["hosted"]), (2, "thirdParty"))
+    expect("no palette tree", state["paletteTree"], 0)
+    expect("rows by name", names(state["thirdParty"]), ["Delay_P2_256", "Gain_P7_1", "Mixer_P1_3"])
+    h.shot("third-party-tab.png", "window")
+
+    h.click(*centre(state["thirdParty"]["sortByDevice"]))
+    state = h.settled()
+    expect("rows by device", names(state["thirdParty"]), ["Gain_P7_1", "Mixer_P1_3", "Delay_P2_256"])
+
+    # A blank is refused with a warning and the cell shows the old name again.
+    rename(h, "thirdParty", "Gain_P7_1", "Hall Gain")
+    h.wait_for("the warning", lambda s: s["alert"] != "")
+    h.shot("third-party-refused-name.png", "alert")
+    h.answer_alert("Ok")
+    state = h.settled()
+    expect("the refused name is not taken", names(state["thirdParty"]), ["Gain_P7_1", "Mixer_P1_3", "Delay_P2_256"])
+
+    rename(h, "thirdParty", "Gain_P7_1", "HallGain")
+    state = h.settled()
+    expect("a good name is taken, the device order kept", names(state["thirdParty"]), ["HallGain", "Mixer_P1_3", "Delay_P2_256"])
+    h.shot("third-party-renamed.png", "window")
+
+
+def main():
+    if len(sys.argv) != 3:
+        print(__doc__)
+        return 2
+
+    program, folder = sys.argv[1], sys.argv[2]
+    os.makedirs(folder, exist_ok=True)
+    h = Harness(program, folder)
+    try:
+        state = h.dump()
+        expect("the window opens on the web pages", (state["tab"], state["hosted"], state["paletteTree"]), (0, "page", 4))
+        h.shot("web-page-tab.png", "window")
+        schedule_walk(h)
+        third_party_walk(h)
+        state = h.dump()
+        h.click(*centre(state["tabs"][0]))
+        state = h.settled()
+        expect("back on the web pages", (state["tab"], state["hosted"], state["paletteTree"]), (0, "page", 4))
+    finally:
+        h.close()
+
+    if failures:
+        print("%d failure(s)" % len(failures))
+        return 1
+    print("all passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
