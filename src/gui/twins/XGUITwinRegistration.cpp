@@ -5,6 +5,11 @@
 #include "XGUILink.h"
 
 #include <base/core/XObjectFactory.h>
+#include <gui/controls/XGUIControlButtonComponent.h>
+#include <gui/controls/XGUIControlDialComponent.h>
+#include <gui/controls/XGUIControlLedComponent.h>
+#include <gui/controls/XGUIControlMeterComponent.h>
+#include <gui/controls/XGUIControlPresetButtonComponent.h>
 #include <gui/controls/XGUIDrawingPageButtonComponent.h>
 #include <gui/schematic/XGUICTLModuleComponent.h>
 #include <gui/schematic/XGUIDSPModuleComponent.h>
@@ -41,6 +46,12 @@ void XGUITwinRegistration::XregisterClasses()
         { "XGUICTLFeedbackModuleComponent", &xGUITwinRegistrationMake<XGUICTLFeedbackModuleComponent> },
         { "XGUIDSPFeedbackModuleComponent", &xGUITwinRegistrationMake<XGUIDSPFeedbackModuleComponent> },
         { "XGUIAWDSPModuleComponent",       &xGUITwinRegistrationMake<XGUIAWDSPModuleComponent> },
+        { "XGUIControlDialComponent",               &xGUITwinRegistrationMake<XGUIControlDialComponent> },
+        { "XGUIControlMeterComponent",              &xGUITwinRegistrationMake<XGUIControlMeterComponent> },
+        { "XGUIControlButtonComponent",             &xGUITwinRegistrationMake<XGUIControlButtonComponent> },
+        { "XGUIControlLedComponent",                &xGUITwinRegistrationMake<XGUIControlLedComponent> },
+        { "XGUIControlPresetButtonComponent",       &xGUITwinRegistrationMake<XGUIControlPresetButtonComponent> },
+        { "XGUIControlPresetUpdateComponent",       &xGUITwinRegistrationMake<XGUIControlPresetUpdateComponent> },
         { "XGUIDrawingPageButtonComponent",         &xGUITwinRegistrationMake<XGUIDrawingPageButtonComponent> },
         { "XGUIDrawingPageLogoutButtonComponent",   &xGUITwinRegistrationMake<XGUIDrawingPageLogoutButtonComponent> },
         { "XGUIDrawingPanelLogoutButtonComponent",  &xGUITwinRegistrationMake<XGUIDrawingPanelLogoutButtonComponent> },

@@ -1,0 +1,127 @@
+#include "XConsoleControlDialogs.h"
+
+#include <base/parameters/XDSP3rdPartyParameterID.h>
+#include <base/parameters/XDSPGenericParameterID.h>
+#include <gui/text/XLabelText.h>
+#include <model/controls/XControlBaseComponent.h>
+
+namespace
+{
+    std::unique_ptr<XConsole3rdPartyControlConfigDialog> xConsoleControlDialogsConfig;
+    std::unique_ptr<XConsole3rdPartyDialog> xConsoleControlDialogsThirdParty;
+    std::unique_ptr<XConsoleGenericControlDialog> xConsoleControlDialogsGeneric;
+    std::unique_ptr<XConsoleNativeControlStringDialog> xConsoleControlDialogsNative;
+
+    template <class Dialog>
+    Dialog* xConsoleControlDialogsGet (std::unique_ptr<Dialog>& instance)
+    {
+        if (instance == nullptr)
+            instance = std::make_unique<Dialog>();
+
+        return instance.get();
+    }
+
+    juce::String xConsoleControlDialogsRange (XControlBaseComponent& model)
+    {
+        return "Range: " + juce::String (model.uiMin) + " .. " + juce::String (model.uiMax);
+    }
+}
+
+XConsoleControlDialogBase::XConsoleControlDialogBase()
+{
+    text.setJustificationType (juce::Justification::topLeft);
+    okButton.setButtonText (XLabelText::XgetText (XLABEL_OK_79));
+    cancelButton.setButtonText (XLabelText::XgetText (XLABEL_CANCEL_80));
+    okButton.onClick = [this] { if (xapply()) xend (0); };
+    cancelButton.onClick = [this] { xend (1); };
+    addAndMakeVisible (text);
+    addAndMakeVisible (okButton);
+    addAndMakeVisible (cancelButton);
+    setSize (420, 180);
+}
+
+void XConsoleControlDialogBase::resized()
+{
+    auto area = getLocalBounds().reduced (10);
+    auto buttons = area.removeFromBottom (28);
+    cancelButton.setBounds (buttons.removeFromRight (90));
+    buttons.removeFromRight (10);
+    okButton.setBounds (buttons.removeFromRight (90));
+    text.setBounds (area);
+}
+
+void XConsoleControlDialogBase::xend (int result)
+{
+    if (auto* window = findParentComponentOfClass<juce::DialogWindow>())
+        window->exitModalState (result);
+}
+
+//==============================================================================
+XConsole3rdPartyControlConfigDialog* XConsole3rdPartyControlConfigDialog::XgetInstance()  { return xConsoleControlDialogsGet (xConsoleControlDialogsConfig); }
+void XConsole3rdPartyControlConfigDialog::XdeleteInstance()                              { xConsoleControlDialogsConfig.reset(); }
+
+void XConsole3rdPartyControlConfigDialog::XsetupDialog (XControlBaseComponent* model)
+{
+    okButton.setVisible (false);
+
+    if (model == nullptr)
+    {
+        text.setText ({}, juce::dontSendNotification);
+        return;
+    }
+
+    juce::String name;
+    model->Xget3rdPartyConfigName (name);
+    text.setText ("Name: \"" + name + "\"\nData type: " + juce::String (model->Xget3rdPartyConfigDataType())
+                      + "\n" + xConsoleControlDialogsRange (*model),
+                  juce::dontSendNotification);
+}
+
+//==============================================================================
+XConsole3rdPartyDialog* XConsole3rdPartyDialog::XgetInstance()   { return xConsoleControlDialogsGet (xConsoleControlDialogsThirdParty); }
+void XConsole3rdPartyDialog::XdeleteInstance()                   { xConsoleControlDialogsThirdParty.reset(); }
+
+void XConsole3rdPartyDialog::XsetupDialog (XControlBaseComponent* newModel, XDSP3rdPartyParameterID* newParameter,
+                                           bool first, bool second, bool togglesValue)
+{
+    model = newModel;
+    parameter = newParameter;
+    firstSection = first;
+    secondSection = second;
+    toggles = togglesValue;
+    workingCopy = std::make_unique<XDSP3rdPartyParameterID>();
+    workingCopy->XcopyFromIDObject (parameter);
+    text.setText (model != nullptr ? xConsoleControlDialogsRange (*model) : juce::String(), juce::dontSendNotification);
+}
+
+bool XConsole3rdPartyDialog::xapply()
+{
+    if (parameter == nullptr || workingCopy == nullptr)
+        return true;
+
+    parameter->XcopyFromIDObject (workingCopy.get());
+    return true;
+}
+
+//==============================================================================
+XConsoleGenericControlDialog* XConsoleGenericControlDialog::XgetInstance()   { return xConsoleControlDialogsGet (xConsoleControlDialogsGeneric); }
+void XConsoleGenericControlDialog::XdeleteInstance()                         { xConsoleControlDialogsGeneric.reset(); }
+
+void XConsoleGenericControlDialog::XsetupDialog (XControlBaseComponent* model, XDSPGenericParameterID* parameter)
+{
+    okButton.setVisible (false);
+    text.setText (parameter != nullptr ? "Protocol: " + juce::String ((juce::int64) parameter->protocolID)
+                                             + (model != nullptr ? "\n" + xConsoleControlDialogsRange (*model) : juce::String())
+                                       : juce::String(),
+                  juce::dontSendNotification);
+}
+
+//==============================================================================
+XConsoleNativeControlStringDialog* XConsoleNativeControlStringDialog::XgetInstance()   { return xConsoleControlDialogsGet (xConsoleControlDialogsNative); }
+void XConsoleNativeControlStringDialog::XdeleteInstance()                              { xConsoleControlDialogsNative.reset(); }
+
+void XConsoleNativeControlStringDialog::XsetupDialog (XControlBaseComponent* model)
+{
+    okButton.setVisible (false);
+    text.setText (model != nullptr ? model->Xget3rdPartyPelmorControlTargetString() : juce::String(), juce::dontSendNotification);
+}

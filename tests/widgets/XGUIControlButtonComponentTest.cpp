@@ -1,0 +1,203 @@
+#include "XWidgetViewTestSupport.h"
+
+#include <base/core/KavrelPropertyID.h>
+
+namespace
+{
+    struct XGUIControlButtonComponentTest : public XWidgetViewFixture
+    {
+        XGUIControlButtonComponentTest()
+        {
+            XGUIControlButtonComponent::XsetClock (&clock);
+            seam.clock = &clock;
+        }
+
+        ~XGUIControlButtonComponentTest() override
+        {
+            // The views wait on the clock until they go.
+            views.clear (true);
+            XGUIControlButtonComponent::XsetClock (nullptr);
+        }
+
+        XControlButtonComponent& button (int type, int min = 0, int max = 1)
+        {
+            auto* b = makeModel<XControlButtonComponent> (112005, 80, 40);
+            b->buttonType = type;
+            b->uiMin = min;
+            b->uiMax = max;
+            bindWide (*b);
+            return *b;
+        }
+
+        void press (XGUIControlButtonComponent& v)    { v.xcontrolMouseDown (mouse (v, 5, 5, left())); }
+        void release (XGUIControlButtonComponent& v)  { v.xcontrolMouseUp (mouse (v, 5, 5, left())); }
+
+        XWidgetViewButtonClock clock;
+    };
+}
+
+TEST_F (XGUIControlButtonComponentTest, PushWritesItsValueOnRelease)
+{
+    auto& b = button (1, 0, 10);
+    b.actionValue = 7;
+    auto* view = makeView<XGUIControlButtonComponent> (b);
+    auto& log = goLive (*view);
+
+    press (*view);
+    EXPECT_TRUE (view->pressed);
+    EXPECT_TRUE (log.values.empty());
+    release (*view);
+    EXPECT_EQ (log.values, std::vector<int> ({ 7 }));
+    EXPECT_FALSE (view->pressed);
+}
+
+TEST_F (XGUIControlButtonComponentTest, ToggleFlipsBetweenTheEnds)
+{
+    struct Row { int current, written; };
+
+    for (const auto& row : { Row { 0, 10 }, Row { 10, 0 }, Row { 4, 0 } })
+    {
+        auto& b = button (4, 0, 10);
+        auto* view = makeView<XGUIControlButtonComponent> (b);
+        auto& log = goLive (*view, row.current);
+        press (*view);
+        release (*view);
+        EXPECT_EQ (log.values, std::vector<int> ({ row.written })) << row.current;
+    }
+
+    // REVERSE changes only what counts as on: the on text shows at the minimum.
+    auto& reversed = button (10, 0, 1);
+    reversed.reverse = true;
+    reversed.onText = "ON";
+    reversed.offText = "OFF";
+    auto* view = makeView<XGUIControlButtonComponent> (reversed);
+    goLive (*view, 0);
+    press (*view);
+    release (*view);
+    EXPECT_EQ (reversed.displayRawValue, 1);
+}
+
+TEST_F (XGUIControlButtonComponentTest, MomentaryRepeatsOnTheClock)
+{
+    struct Row { int hold, repeat; std::vector<int> values; std::vector<juce::int64> times; };
+    const Row rows[] =
+    {
+        { 100, 150, { 1, 0, 1, 0, 1 }, { 0, 100, 200, 300, 400 } },
+        { 100, 500, { 1, 0, 1, 0 },    { 0, 400, 500, 900 } },
+    };
+
+    for (const auto& row : rows)
+    {
+        auto& b = button (13, 0, 1);
+        b.minHoldTime = row.hold;
+        b.repeatTime = row.repeat;
+        auto* view = makeView<XGUIControlButtonComponent> (b);
+        auto& log = goLive (*view);
+        const auto start = clock.now;
+
+        press (*view);
+        clock.advanceTo (start + row.times.back());
+
+        ASSERT_EQ (log.values, row.values) << row.repeat;
+
+        for (size_t i = 0; i < row.times.size(); ++i)
+            EXPECT_EQ (log.times[i] - start, row.times[i]) << row.repeat << " #" << i;
+
+        release (*view);
+        clock.advanceTo (clock.now + 1000);
+        EXPECT_EQ (b.displayRawValue, 0);
+    }
+}
+
+TEST_F (XGUIControlButtonComponentTest, MomentaryHoldsTheMinimumTime)
+{
+    auto& b = button (11, 0, 1);
+    b.minHoldTime = 100;
+    auto* view = makeView<XGUIControlButtonComponent> (b);
+    auto& log = goLive (*view);
+    const auto start = clock.now;
+
+    press (*view);
+    clock.advanceTo (start + 20);
+    release (*view);
+    EXPECT_EQ (log.values, std::vector<int> ({ 1 }));
+    clock.advanceTo (start + 200);
+    ASSERT_EQ (log.values, std::vector<int> ({ 1, 0 }));
+    EXPECT_EQ (log.times[1] - start, 100);
+
+    // REVERSE: the minimum while pressed, the maximum released.
+    auto& reversed = button (12, 0, 1);
+    reversed.reverse = true;
+    auto* other = makeView<XGUIControlButtonComponent> (reversed);
+    goLive (*other, 1);
+    press (*other);
+    EXPECT_EQ (reversed.displayRawValue, 0);
+    clock.advanceTo (clock.now + 60);
+    release (*other);
+    EXPECT_EQ (reversed.displayRawValue, 1);
+}
+
+TEST_F (XGUIControlButtonComponentTest, AHeldValueIsReleasedWhenTheViewGoes)
+{
+    auto& b = button (13, 0, 1);
+    b.minHoldTime = 100;
+    auto* view = makeView<XGUIControlButtonComponent> (b);
+    goLive (*view);
+    press (*view);
+    EXPECT_EQ (b.displayRawValue, 1);
+    view->XsetGUIOperatingMode (XGUI_MODE_EDIT, true);
+    EXPECT_EQ (b.displayRawValue, 0);
+
+    auto& c = button (13, 0, 1);
+    auto* gone = makeView<XGUIControlButtonComponent> (c);
+    goLive (*gone);
+    press (*gone);
+    EXPECT_EQ (c.displayRawValue, 1);
+    views.removeObject (gone);
+    EXPECT_EQ (c.displayRawValue, 0);
+    EXPECT_TRUE (clock.waits.empty());
+}
+
+TEST_F (XGUIControlButtonComponentTest, InactiveButtonsIgnoreTheMouse)
+{
+    auto& b = button (4, 0, 1);
+    b.nonControllable = true;
+    auto* view = makeView<XGUIControlButtonComponent> (b);
+    auto& log = goLive (*view);
+    press (*view);
+    EXPECT_FALSE (view->pressed);
+    release (*view);
+    EXPECT_TRUE (log.values.empty());
+}
+
+TEST_F (XGUIControlButtonComponentTest, ImagesComeFromTheProjectOrTheBlankPicture)
+{
+    auto& b = button (7);
+    b.offImageName = "NoSuchPicture.png";
+    auto* view = makeView<XGUIControlButtonComponent> (b);
+    ASSERT_TRUE (view->offImage.isValid());              // the blank picture
+
+    // A named file is read only on a property edit, and only a decodable one.
+    const auto picture = juce::File::createTempFile (".png");
+    const auto text = juce::File::createTempFile (".png");
+    {
+        juce::Image image (juce::Image::ARGB, 30, 20, true);
+        juce::FileOutputStream out (picture);
+        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+    }
+    ASSERT_TRUE (text.replaceWithText ("not a picture"));
+
+    juce::var name (text.getFullPathName());
+    EXPECT_TRUE (view->XupdatePropertyAttributes (KPROP_OFF_IMAGE_NAME, name));
+    EXPECT_TRUE (b.XgetImageData().isEmpty());
+
+    name = picture.getFullPathName();
+    EXPECT_TRUE (view->XupdatePropertyAttributes (KPROP_OFF_IMAGE_NAME, name));
+    EXPECT_FALSE (b.XgetImageData().isEmpty());
+    EXPECT_FALSE (b.offImageChanged);
+    view->XobtainDataFromModel();
+    EXPECT_EQ (view->offImage.getWidth(), 30);
+
+    picture.deleteFile();
+    text.deleteFile();
+}

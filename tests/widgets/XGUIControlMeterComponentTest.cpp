@@ -1,0 +1,188 @@
+#include "XWidgetViewTestSupport.h"
+
+namespace
+{
+    /** A meter that writes down the areas it asks to repaint. */
+    struct XRecordingMeter : public XGUIControlMeterComponent
+    {
+        using XGUIControlMeterComponent::XGUIControlMeterComponent;
+
+        void xrepaintArea (juce::Rectangle<int> area) override
+        {
+            dirty.push_back (area);
+            XGUIControlMeterComponent::xrepaintArea (area);
+        }
+
+        bool xisShowing() const override    { return showing; }
+
+        std::vector<juce::Rectangle<int>> dirty;
+        bool showing = true;
+    };
+
+    struct XGUIControlMeterComponentTest : public XWidgetViewFixture
+    {
+        XControlMeterComponent& meter (int type, int w = 40, int h = 200)
+        {
+            auto* m = makeModel<XControlMeterComponent> (112003, w, h);
+            m->meterType = type;
+            m->numLED = 16;
+            m->uiMin = 0;
+            m->uiMax = 160;
+            m->valuePathMode = 0;
+            return *m;
+        }
+
+        /** A recording meter, placed and counted as showing. */
+        XRecordingMeter& recordingMeter (XControlMeterComponent& m)
+        {
+            auto* view = new XRecordingMeter (&m);
+            view->XobjectInitialize();
+            views.add (view);
+            view->XsetGUIOperatingMode (XGUI_MODE_OPERATE, false);
+            view->XinstantiateGUIChildObject();
+            return *view;
+        }
+    };
+}
+
+TEST_F (XGUIControlMeterComponentTest, LedThresholdLightsTheLamp)
+{
+    struct Row { bool reverse; int value; bool lit; };
+
+    for (const auto& row : { Row { false, 9, false }, Row { false, 10, true }, Row { true, 9, true }, Row { true, 10, false } })
+    {
+        auto* led = makeModel<XControlLedComponent> (112006, 80, 30);
+        led->threshold = 10;
+        led->reverse = row.reverse;
+        led->uiMin = 0;
+        led->uiMax = 100;
+        led->valuePathMode = 0;
+        auto* view = makeView<XGUIControlLedComponent> (*led);
+        led->XupdateNetworkDSPValue (row.value);
+        view->XcontrolComponentValueChangedHandler (led);
+        EXPECT_EQ (view->lit, row.lit) << row.value << row.reverse;
+
+        const auto image = paintView (*view);
+        const juce::Colour lamp (argbAt (image, 12, 15));
+
+        if (row.lit)
+        {
+            EXPECT_EQ (lamp.getARGB(), 0xFFFF0000u);
+        }
+        else
+        {
+            EXPECT_NE (lamp.getARGB(), 0xFFFF0000u);
+        }
+    }
+}
+
+TEST_F (XGUIControlMeterComponentTest, VerticalMeterLayoutAndLitCount)
+{
+    auto& m = meter (1);
+    auto* view = makeView<XGUIControlMeterComponent> (m);
+    EXPECT_EQ (view->ledCount, 16);
+    EXPECT_EQ (view->XgetLedBounds (0), juce::Rectangle<int> (5, 165, 30, 8));
+    EXPECT_EQ (view->XgetLedBounds (15), juce::Rectangle<int> (5, 15, 30, 8));
+
+    m.XupdateNetworkDSPValue (80);
+    EXPECT_EQ (view->XcomputeLitCount (80), 8);
+    auto image = paintView (*view);
+    EXPECT_EQ (argbAt (image, 20, 169 - 7 * 10), 0xFF00A0DCu);      // LED 7 lit
+    EXPECT_EQ (argbAt (image, 20, 169 - 8 * 10), 0xFF003232u);      // LED 8 not
+    EXPECT_EQ (view->litCount, 8);
+
+    EXPECT_EQ (view->XcomputeLitCount (500), 16);
+    EXPECT_EQ (view->XcomputeLitCount (-5), 0);
+
+    // An empty range lights nothing and divides by nothing.
+    m.uiMax = 0;
+    view->XobtainDataFromModel();
+    EXPECT_EQ (view->XcomputeLitCount (80), 0);
+
+    // Too small for 16 LEDs: 2-pixel LEDs in steps of 4.
+    auto& tiny = meter (1, 20, 60);
+    auto* small = makeView<XGUIControlMeterComponent> (tiny);
+    EXPECT_EQ (small->ledHeight, 2);
+    EXPECT_EQ (small->ledCount, (60 - 22 - 10) / 4);
+}
+
+TEST_F (XGUIControlMeterComponentTest, PeakHoldsForTwoSeconds)
+{
+    auto& m = meter (3);
+    auto& view = recordingMeter (m);
+    paintView (view);
+
+    m.XupdateNetworkDSPValue (120);
+    view.XcontrolComponentValueChangedHandler (&m);         // 12 LEDs
+    EXPECT_EQ (view.peak, 12);
+    EXPECT_TRUE (view.isTimerRunning());
+    EXPECT_EQ (view.getTimerInterval(), 2000);
+    paintView (view);
+
+    m.XupdateNetworkDSPValue (30);
+    view.XcontrolComponentValueChangedHandler (&m);          // 3 LEDs
+    auto image = paintView (view);
+    const auto peakLed = view.XgetLedBounds (11);
+    EXPECT_EQ (argbAt (image, peakLed.getCentreX(), peakLed.getCentreY()), 0xFFFF0000u);
+    const auto dark = view.XgetLedBounds (6);
+    EXPECT_EQ (argbAt (image, dark.getCentreX(), dark.getCentreY()), 0xFF003232u);
+
+    view.dirty.clear();
+    view.timerCallback();
+    EXPECT_EQ (view.peak, -1);
+    ASSERT_EQ (view.dirty.size(), 1u);
+    EXPECT_TRUE (view.dirty[0].contains (peakLed));
+    image = paintView (view);
+    EXPECT_EQ (argbAt (image, peakLed.getCentreX(), peakLed.getCentreY()), 0xFF003232u);
+
+    // Only the LEDs between the old and the new count are repainted.
+    view.dirty.clear();
+    m.XupdateNetworkDSPValue (50);
+    view.XcontrolComponentValueChangedHandler (&m);          // 3 -> 5
+    ASSERT_FALSE (view.dirty.empty());
+    const auto leds = view.dirty.back();
+    EXPECT_TRUE (leds.contains (view.XgetLedBounds (3)));
+    EXPECT_TRUE (leds.contains (view.XgetLedBounds (4)));
+    EXPECT_FALSE (leds.intersects (view.XgetLedBounds (6)));
+    EXPECT_FALSE (leds.intersects (view.XgetLedBounds (0)));
+
+    // A hidden meter ignores values.
+    view.showing = false;
+    view.dirty.clear();
+    m.XupdateNetworkDSPValue (150);
+    view.XcontrolComponentValueChangedHandler (&m);
+    EXPECT_TRUE (view.dirty.empty());
+}
+
+TEST_F (XGUIControlMeterComponentTest, PresetButtonRecallsItsPreset)
+{
+    auto* preset = makeModel<XControlPresetButtonComponent> (112012, 100, 40);
+    preset->presetID = 4;
+    preset->presetName = "Evening";
+    preset->valuePathMode = 0;
+    auto* view = makeView<XGUIControlPresetButtonComponent> (*preset);
+    view->xcontrolMouseDown (mouse (*view, 5, 5, left()));
+    EXPECT_TRUE (view->pressed);
+    view->xcontrolMouseUp (mouse (*view, 5, 5, left()));
+    EXPECT_EQ (preset->displayRawValue, 4);
+
+    // The current preset gets the red frame.
+    const auto image = paintView (*view);
+    EXPECT_EQ (argbAt (image, 1, 20), 0xFFFF0000u);
+
+    // No preset: nothing is written.
+    auto* none = makeModel<XControlPresetButtonComponent> (112012, 100, 40);
+    auto* noneView = makeView<XGUIControlPresetButtonComponent> (*none);
+    const int before = none->displayRawValue;
+    noneView->xcontrolMouseDown (mouse (*noneView, 5, 5, left()));
+    noneView->xcontrolMouseUp (mouse (*noneView, 5, 5, left()));
+    EXPECT_EQ (none->displayRawValue, before);
+
+    // The update control writes nothing.
+    auto* update = makeModel<XControlBaseComponent> (112015, 100, 40);
+    auto* updateView = makeView (*update);
+    const int untouched = update->displayRawValue;
+    updateView->mouseDown (mouse (*updateView, 5, 5, left()));
+    updateView->mouseUp (mouse (*updateView, 5, 5, left()));
+    EXPECT_EQ (update->displayRawValue, untouched);
+}
