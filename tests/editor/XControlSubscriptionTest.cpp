@@ -97,30 +97,21 @@ namespace
         int number = 0;
     };
 
-    /** The least widget view: it registers with its model as the real widget
-        views do, and writes down the online state its model tells it. */
-    struct XControlSubscriptionTestView : public XGUIControlComponent,
-                                          public XControlComponentListener
+    /** The least widget view: the view base registers it with its model, as
+        the real widget views are; it writes down the online state its model
+        tells it. */
+    struct XControlSubscriptionTestView : public XGUIControlComponent
     {
-        explicit XControlSubscriptionTestView (XComponent* model) : XGUIControlComponent (model)
-        {
-            if (auto* control = dynamic_cast<XControlBaseComponent*> (model))
-                control->XaddControlComponentListener (this);
-        }
+        explicit XControlSubscriptionTestView (XComponent* model) : XGUIControlComponent (model) {}
 
-        ~XControlSubscriptionTestView() override
+        void XcontrolComponentOnlineStatusChangedHandler (XBaseObject* widget, bool enabled) override
         {
-            if (auto* control = dynamic_cast<XControlBaseComponent*> (model))
-                control->XremoveControlComponentListener (this);
-        }
+            XGUIControlComponent::XcontrolComponentOnlineStatusChangedHandler (widget, enabled);
 
-        void XcontrolComponentOnlineStatusChangedHandler (XBaseObject*, bool enabled) override
-        {
             if (auto* control = dynamic_cast<XControlSubscriptionTestControl*> (model); control != nullptr && control->log != nullptr)
                 control->log->add ("view W" + juce::String (control->number) + (enabled ? " enabled" : " disabled"));
         }
 
-        void XcontrolComponentValueChangedHandler (XBaseObject*) override {}
     };
 
     XBaseObject* xControlSubscriptionTestMakeView (const void* extra)
@@ -261,14 +252,15 @@ TEST_F (XControlSubscriptionTest, GoingOnlineBindsBeforeSubscribingAndOfflineUns
         take();
 
         // Online: operate mode, the device (each widget leaves what it had and
-        // binds to it, its view told), then the pushed updates, widget by
-        // widget in child order.
+        // binds to it, its view told by the remap and again by the view's own
+        // switch to the live path), then the pushed updates, widget by widget
+        // in child order.
         kind.operate (c, true);
         take();
         kind.associate (c, 0x77);
-        EXPECT_EQ (take(), juce::String (kind.boundByMode ? "unbind W1 | " : "") + "bind W1@77 | view W1 enabled | "
-                               + (kind.boundByMode ? "unbind W2 | " : "") + "bind W2@77 | view W2 enabled | "
-                               + (kind.boundByMode ? "unbind W3 | " : "") + "bind W3@77 | view W3 enabled");
+        EXPECT_EQ (take(), juce::String (kind.boundByMode ? "unbind W1 | " : "") + "bind W1@77 | view W1 enabled | view W1 enabled | "
+                               + (kind.boundByMode ? "unbind W2 | " : "") + "bind W2@77 | view W2 enabled | view W2 enabled | "
+                               + (kind.boundByMode ? "unbind W3 | " : "") + "bind W3@77 | view W3 enabled | view W3 enabled");
         kind.check (c, true, true);
         EXPECT_EQ (take(), xControlSubscriptionTestLines ({ "subscribe W1@77", "subscribe W2@77", "subscribe W3@77" }));
 
@@ -288,7 +280,8 @@ TEST_F (XControlSubscriptionTest, GoingOnlineBindsBeforeSubscribingAndOfflineUns
         kind.check (c, true, false);
         EXPECT_EQ (take(), xControlSubscriptionTestLines ({ "unsubscribe W1@77", "unsubscribe W2@77", "unsubscribe W3@77" }));
         kind.associate (c, 0);
-        EXPECT_EQ (take(), xControlSubscriptionTestLines ({ "unbind W1", "unbind W2", "unbind W3" }));
+        EXPECT_EQ (take(), xControlSubscriptionTestLines ({ "unbind W1", "view W1 enabled", "unbind W2", "view W2 enabled",
+                                                            "unbind W3", "view W3 enabled" }));
 
         for (auto* child : page->children)
             EXPECT_TRUE (dynamic_cast<XControlBaseComponent*> (child)->proxies.isEmpty());
