@@ -117,8 +117,11 @@ TEST (XUtilityNumber, InPlaceReadersAgreeWithTheTextReaders)
             XUtility::XconvertStringToVarDataValue (fromText, type, asText);
             XUtilityUTF8::XconvertUTF8ToVarDataValue (fromBytes, type, inPlace);
 
-            if (type == XVALUE_TYPE_DOUBLE && std::isnan ((double) fromText))
-                EXPECT_TRUE (std::isnan ((double) fromBytes)) << text;
+            // The framework compares doubles with a tolerance, which infinity
+            // and NaN do not meet.
+            if (type == XVALUE_TYPE_DOUBLE)
+                EXPECT_TRUE (fromBytes.isDouble() && (((double) fromText == (double) fromBytes)
+                                                      || (std::isnan ((double) fromText) && std::isnan ((double) fromBytes)))) << text;
             else
                 EXPECT_TRUE (fromText.equalsWithSameType (fromBytes)) << text << " type " << (int) type;
         }
