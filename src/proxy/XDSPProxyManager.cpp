@@ -15,6 +15,7 @@
 #include <base/parameters/XDSPKavrelParameterID.h>
 #include <base/settings/XSystemSetting.h>
 #include <base/utilities/XUtility.h>
+#include <base/utilities/XUtilityUTF8.h>
 #include <definitions/library/XDefinitionLibraryManager.h>
 #include <definitions/modules/XDSPModuleDefinition.h>
 #include <definitions/modules/XParameterDefinition.h>
@@ -359,18 +360,28 @@ juce::StringArray XDSPProxyManager::XgetSubscriptionTargets (juce::int64 deviceI
 }
 
 //==============================================================================
-void XDSPProxyManager::XupdateDSPProxyValueFromNetwork (XDSPParameterID* parameter, const juce::String& text)
+XDSPProxy* XDSPProxyManager::xholdForNetworkValue (XDSPParameterID* parameter)
 {
     if (parameter == nullptr)
-        return;
+        return nullptr;
 
-    auto* proxy = XgetDSPProxyObject ((juce::int64) parameter->XgetDevicePhysicalID(), parameter);
+    // Held while its value is applied, so that a clean-up cannot take it. A
+    // device reports its values in bursts: the proxy is mostly there already.
+    const auto device = parameter->XgetDevicePhysicalID();
+    const auto key = parameter->XgenerateProxyKey();
 
-    if (proxy == nullptr)
-        return;
+    if (auto* held = xfindAndHold (device, key))
+        return held;
 
-    // Held while its value is applied, so that a clean-up cannot take it.
-    auto* held = xfindAndHold (parameter->XgetDevicePhysicalID(), parameter->XgenerateProxyKey());
+    if (XgetDSPProxyObject ((juce::int64) device, parameter) == nullptr)
+        return nullptr;
+
+    return xfindAndHold (device, key);
+}
+
+void XDSPProxyManager::XupdateDSPProxyValueFromNetwork (XDSPParameterID* parameter, const juce::String& text)
+{
+    auto* held = xholdForNetworkValue (parameter);
 
     if (held == nullptr)
         return;
@@ -381,6 +392,24 @@ void XDSPProxyManager::XupdateDSPProxyValueFromNetwork (XDSPParameterID* paramet
         XUtility::XconvertStringToVarDataValue (value, maker->XgetValueDataType(), text);
     else
         value = text.getIntValue();
+
+    xapplyReport (*held, value);
+    xrelease (held);
+}
+
+void XDSPProxyManager::XupdateDSPProxyValueFromNetwork (XDSPParameterID* parameter, juce::CharPointer_UTF8 text)
+{
+    auto* held = xholdForNetworkValue (parameter);
+
+    if (held == nullptr)
+        return;
+
+    juce::var value;
+
+    if (auto* maker = dynamic_cast<XDSPKavrelProxy*> (held))
+        XUtilityUTF8::XconvertUTF8ToVarDataValue (value, maker->XgetValueDataType(), text);
+    else
+        value = text.getIntValue32();
 
     xapplyReport (*held, value);
     xrelease (held);

@@ -103,6 +103,11 @@ public:
         when missing) takes the converted value. */
     void XupdateDSPProxyValueFromNetwork (XDSPParameterID* parameter, const juce::String& text);
 
+    /** The same for a report given as well-formed UTF-8 ended by a zero byte:
+        numbers are read in place, so a reader applying many values in a row
+        makes no text for each. */
+    void XupdateDSPProxyValueFromNetwork (XDSPParameterID* parameter, juce::CharPointer_UTF8 text);
+
     /** Appends the parameters of deviceId's held proxies that need polling. */
     void XgetAllDSPProxyParametersForDevice (juce::int64 deviceId, juce::Array<XDSPParameterID*>& list);
 
@@ -163,6 +168,10 @@ private:
     /** The proxy of deviceId and key with one use taken, or null. */
     XDSPProxy* xfindAndHold (juce::uint64 deviceId, juce::int64 key);
     static void xrelease (XDSPProxy* proxy);
+
+    /** The proxy of parameter's own device (made when missing) with one use
+        taken, or null: the start of every device report. */
+    XDSPProxy* xholdForNetworkValue (XDSPParameterID* parameter);
 
     /** The device report path: display value, online, value received. */
     static void xapplyReport (XDSPProxy& proxy, const juce::var& value);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "XHeldDSPProxies.h"
+#include "XPelmorCurrentValueTargets.h"
 #include "XPelmorDeviceProxy.h"
 
 #include <base/images/XDSPKavrel3rdPartyControlConfig.h>
@@ -230,6 +231,7 @@ private:
     std::atomic<int> pushesWaiting { 0 };
 
     XHeldDSPProxies heldProxies;
+    XPelmorCurrentValueTargets valueTargets;    // guarded by valueReadLock
 
     std::mutex submitLock;
     std::mutex turnLock;

@@ -20,6 +20,25 @@ namespace
     {
         XLogger::Xlog (XLOG_ERROR, xPelmorDSPOnlinePrefix + text);
     }
+
+    /** Hands take (target, its length, data or null, its length) every pair of
+        a current-value buffer that has a target, in order; stops at the first
+        malformed pair. Never reads outside the buffer. */
+    template <class Take>
+    void xPelmorDSPOnlineForEachPair (const juce::uint8* buffer, juce::uint32 length, Take&& take)
+    {
+        if (buffer == nullptr)
+            return;
+
+        juce::uint32 position = 0, targetLength = 0, dataLength = 0;
+        const unsigned char* target = nullptr;
+        const unsigned char* data = nullptr;
+
+        while (position < length
+               && XUtility::XobtainNextTargetDataPairFromBuffer (buffer, length, position, target, targetLength, data, dataLength))
+            if (target != nullptr && targetLength > 0)
+                take (target, targetLength, data, dataLength);
+    }
 }
 
 //==============================================================================
@@ -300,11 +319,15 @@ bool XPelmorDSPDeviceProxy::xcheckPresets (bool commit, bool& presetChanged)
             continue;
         }
 
-        juce::uint32 capacity = 0;
-        auto* buffer = cachedPresets.XgetEntirePresetBuffer (slot, capacity);
-
+        // Only the bytes the device declared are held, with room for the
+        // slot's header: the whole slot is a megabyte, and a processor has 200.
         // A size beyond the slot is the device's error, not a reason to read.
-        if (buffer == nullptr || (juce::uint32) sizes[slot] > capacity
+        const auto capacity = (juce::uint32) juce::jmin ((juce::int64) cachedPresets.XgetBufferSize(),
+                                                         (juce::int64) XDSPPelmorPreset::C_headerSize + juce::jmax (0, sizes[slot]));
+        auto* buffer = sizes[slot] < 0 || sizes[slot] > cachedPresets.XgetMaxDataSize()
+                         ? nullptr : cachedPresets.XgetPresetBufferPrefix (slot, capacity);
+
+        if (buffer == nullptr
             || ! XPelmorService::XgetInstance()->XreadDevicePresetData (identity.get(), slot, buffer, capacity))
         {
             xPelmorDSPOnlineFail ("error reading preset data!");
@@ -427,25 +450,14 @@ void XPelmorDSPDeviceProxy::xclearProgressPlan()
 void XPelmorDSPDeviceProxy::XforEachCurrentValue (const juce::uint8* buffer, juce::uint32 length,
                                                   const std::function<void (const juce::String&, const juce::String&)>& take)
 {
-    if (buffer == nullptr)
-        return;
-
-    juce::uint32 position = 0;
-    const unsigned char* target = nullptr;
-    const unsigned char* data = nullptr;
-    juce::uint32 targetLength = 0, dataLength = 0;
-
-    while (position < length
-           && XUtility::XobtainNextTargetDataPairFromBuffer (buffer, length, position, target, targetLength, data, dataLength))
+    xPelmorDSPOnlineForEachPair (buffer, length, [&] (const unsigned char* target, juce::uint32 targetLength,
+                                                      const unsigned char* data, juce::uint32 dataLength)
     {
-        if (target == nullptr || targetLength == 0)
-            continue;
-
         // The device's bytes are repaired before they become text: a sequence
         // cut short would otherwise be read beyond its end later.
         take (XUTF8Text::XrepairedText (target, targetLength),
               data != nullptr ? XUTF8Text::XrepairedText (data, dataLength) : juce::String());
-    }
+    });
 }
 
 bool XPelmorDSPDeviceProxy::xapplyDeviceCurrentValueToDSPProxy (const juce::uint8* buffer, juce::uint32 length)
@@ -453,22 +465,21 @@ bool XPelmorDSPDeviceProxy::xapplyDeviceCurrentValueToDSPProxy (const juce::uint
     auto* manager = XDSPProxyManager::XgetInstance();
     const auto deviceId = (juce::int64) (identity != nullptr ? identity->deviceID : 0);
 
-    XDSPKavrelParameterID parameter;
-    parameter.dspType = 1;
-    parameter.XsetDevicePhysicalID ((juce::uint64) deviceId);
-    parameter.XgenerateProxyKey();
+    // The kept targets belong to the value read; a periodic read applies the
+    // same targets again, found by their bytes without a decode or a text.
+    const std::lock_guard<std::recursive_timed_mutex> lock (valueReadLock);
 
-    XforEachCurrentValue (buffer, length, [&] (const juce::String& target, const juce::String& value)
+    xPelmorDSPOnlineForEachPair (buffer, length, [&] (const unsigned char* target, juce::uint32 targetLength,
+                                                      const unsigned char* data, juce::uint32 dataLength)
     {
-        if (! parameter.XdecodeParameterFromControlString (target))
+        auto* parameter = valueTargets.XfindOrDecode ((juce::uint64) deviceId, target, targetLength);
+
+        if (parameter == nullptr)
             return;
 
-        parameter.XsetDevicePhysicalID ((juce::uint64) deviceId);
-        parameter.XregenerateProxyKey();
-
-        if (! manager->XhasDSPProxy (deviceId, &parameter))
+        if (! manager->XhasDSPProxy (deviceId, parameter))
         {
-            auto* created = manager->XgetDSPProxyObject (deviceId, &parameter);
+            auto* created = manager->XgetDSPProxyObject (deviceId, parameter);
 
             if (created == nullptr)
                 return;
@@ -476,7 +487,10 @@ bool XPelmorDSPDeviceProxy::xapplyDeviceCurrentValueToDSPProxy (const juce::uint
             heldProxies.Xhold (created);
         }
 
-        manager->XupdateDSPProxyValueFromNetwork (&parameter, value);
+        if (const auto* text = valueTargets.XterminatedValue (data, dataLength))
+            manager->XupdateDSPProxyValueFromNetwork (parameter, juce::CharPointer_UTF8 (text));
+        else
+            manager->XupdateDSPProxyValueFromNetwork (parameter, XUTF8Text::XrepairedText (data, dataLength));
     });
 
     return true;

@@ -1,6 +1,9 @@
 #include "XPelmorProxyTestSupport.h"
 
+#include <base/identities/XPelmorDeviceID.h>
+#include <base/parameters/XDSPKavrelParameterID.h>
 #include <base/settings/XSystemSetting.h>
+#include <proxy/XDSPProxyManager.h>
 #include <proxy/XProxyProcessorPool.h>
 
 namespace
@@ -84,4 +87,52 @@ TEST (XPelmorDSPDeviceProxyValues, PeriodicReadComesEveryPeriodPlusTwoTicksWhile
     }
 
     XPelmorDSPDeviceProxy::C_onlineRetryPauseMs = 5000;
+}
+
+TEST (XPelmorDSPDeviceProxyValues, RepeatedReadsFindTheirTargetsAgainAndApplyEveryValue)
+{
+    constexpr juce::uint64 device = 0x024B560000A1ull;
+    auto* identity = new XPelmorDeviceID();
+    identity->deviceID = device;
+
+    {
+        XPelmorDSPDeviceProxy proxy (identity);
+        auto* manager = XDSPProxyManager::XgetInstance();
+
+        const auto apply = [&] (const std::string& blob)
+        {
+            EXPECT_TRUE (proxy.xapplyDeviceCurrentValueToDSPProxy (reinterpret_cast<const juce::uint8*> (blob.data()), (juce::uint32) blob.size()));
+        };
+
+        const auto valueOf = [&] (const char* target)
+        {
+            XDSPKavrelParameterID parameter;
+            parameter.dspType = 1;
+            EXPECT_TRUE (parameter.XdecodeParameterFromControlString (target));
+            parameter.XsetDevicePhysicalID (device);
+            juce::var value;
+            EXPECT_TRUE (manager->XcopyProxyValue (device, parameter.XregenerateProxyKey(), value)) << target;
+            return value;
+        };
+
+        // A target met twice in one read keeps its last value; one that does
+        // not decode is skipped every time; a written form other than the
+        // canonical one ("007") reaches the same proxy.
+        apply ("/DSP/Gain/3/1/0/0/1:-12;/DSP/Bad:1;/DSP/Mute/5/1/0/0/3:1;/DSP/Gain/3/1/0/0/1:-20;/DSP/Gain/007/1/0/0/2:4\r");
+        EXPECT_EQ (proxy.XgetNumHeldDSPProxies(), 3);
+        EXPECT_EQ ((int) valueOf ("/DSP/Gain/3/1/0/0/1"), -20);
+        EXPECT_EQ ((int) valueOf ("/DSP/Mute/5/1/0/0/3"), 1);
+        EXPECT_EQ ((int) valueOf ("/DSP/Gain/7/1/0/0/2"), 4);
+
+        // The next read: the same targets, new values, nothing made again;
+        // a value cut inside a multi-byte character is repaired, not read
+        // beyond.
+        apply ("/DSP/Gain/3/1/0/0/1:7;/DSP/Bad:2;/DSP/Mute/5/1/0/0/3:0;/DSP/Gain/007/1/0/0/2:-5\xC3\r");
+        EXPECT_EQ (proxy.XgetNumHeldDSPProxies(), 3);
+        EXPECT_EQ ((int) valueOf ("/DSP/Gain/3/1/0/0/1"), 7);
+        EXPECT_EQ ((int) valueOf ("/DSP/Mute/5/1/0/0/3"), 0);
+        EXPECT_EQ ((int) valueOf ("/DSP/Gain/7/1/0/0/2"), -5);
+    }
+
+    XDSPProxyManager::XdeleteInstance();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <definitions/library/XDefinitionLibraryManager.h>
+#include <definitions/thirdparty/XLuaDeviceDriverDefinition.h>
 #include <proxy/XDravoDeviceProxy.h>
 #include <proxy/XPelmorDSPDeviceProxy.h>
 #include <proxy/XPelmorZNBIODeviceProxy.h>
@@ -57,6 +58,44 @@ protected:
     }
 
     XScopedObjectFactory factory;
+};
+
+/** Lua drivers of the application's driver library for one test: each added
+    driver's cached file is written and installed, as the driver list holds
+    it; the library is emptied again at the end. */
+struct XListedLuaDrivers
+{
+    ~XListedLuaDrivers()  { XDefinitionLibraryManager::C_Singleton.luaDeviceDriverLibrary.XcleanupLibraries(); }
+
+    /** Writes driver id's cached file with script; the file's size. */
+    static juce::int64 write (juce::uint32 id, const juce::String& script)
+    {
+        juce::XmlElement root ("KAVREL");
+        auto* header = root.createNewChildElement ("KAVREL_HEADER");
+        header->setAttribute ("XML_TYPE", 15);
+        header->setAttribute ("XML_CONSOLE_APP", "PelmorConsole");
+        header->setAttribute ("XML_LUA_VERSION", "1.0");
+        auto* definition = root.createNewChildElement ("LIBRARY")->createNewChildElement ("DRIVER_DEF")->createNewChildElement ("DEFINITION");
+        definition->setAttribute ("ID", (int) id);
+        definition->setAttribute ("NAME", "Driver " + juce::String (id));
+        definition->setAttribute ("DESC", "Test driver " + juce::String (id));
+        definition->setAttribute ("VERSION", "1.0");
+        definition->setAttribute ("LUA_SCRIPT", script);
+
+        const juce::File file (XLuaDeviceDriverDefinition::XgetLuaDriverCachedFileFullName (id));
+        file.getParentDirectory().createDirectory();
+        EXPECT_TRUE (file.replaceWithText (root.toString()));
+        return file.getSize();
+    }
+
+    /** write, then the driver installed from that file; the file's size. */
+    juce::int64 add (juce::uint32 id, const juce::String& script)
+    {
+        const auto size = write (id, script);
+        EXPECT_TRUE (XDefinitionLibraryManager::C_Singleton.luaDeviceDriverLibrary.XreInstallLuaDriverXML (
+                         XLuaDeviceDriverDefinition::XgetLuaDriverCachedFileFullName (id)));
+        return size;
+    }
 };
 
 /** Runs the message loop until condition holds or timeoutMs have passed. */

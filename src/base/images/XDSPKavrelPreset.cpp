@@ -144,6 +144,21 @@ juce::uint8* XDSPKavrelPreset::XgetEntirePresetBuffer (juce::uint16 slot, juce::
         return nullptr;
     }
 
+    length = bufferSize;
+    return XgetPresetBufferPrefix (slot, bufferSize);
+}
+
+juce::uint8* XDSPKavrelPreset::XgetPresetBufferPrefix (juce::uint16 slot, juce::uint32 numBytes)
+{
+    if (! xisValidSlot (slot))
+    {
+        xlogInvalidSlot ("XDSPKavrelPreset->XgetPresetBufferPrefix", slot);
+        return nullptr;
+    }
+
+    if (numBytes > bufferSize)
+        return nullptr;
+
     auto* buffer = xgetBuffer (slot);
 
     if (buffer == nullptr)
@@ -152,8 +167,7 @@ juce::uint8* XDSPKavrelPreset::XgetEntirePresetBuffer (juce::uint16 slot, juce::
         slots[slot].filledSize = 0;
     }
 
-    length = bufferSize;
-    return buffer->XmaterialiseBytes (bufferSize);
+    return buffer->XmaterialiseBytes (numBytes);
 }
 
 void XDSPKavrelPreset::XgenerateAllHash()

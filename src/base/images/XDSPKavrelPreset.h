@@ -99,6 +99,12 @@ public:
         XgenerateHash. */
     juce::uint8* XgetEntirePresetBuffer (juce::uint16 slot, juce::uint32& length);
 
+    /** XgetEntirePresetBuffer with only the first numBytes held in memory, for
+        a preset read back whose size the device declared: a slot's whole area
+        is a megabyte, most presets take a few kilobytes. Null for an invalid
+        slot (logged) or numBytes beyond XgetBufferSize. */
+    juce::uint8* XgetPresetBufferPrefix (juce::uint16 slot, juce::uint32 numBytes);
+
     /** XgenerateHash for every slot below the preset count. */
     void XgenerateAllHash();
 

@@ -1,5 +1,6 @@
 #include "XUtility.h"
 #include "XUTF8Text.h"
+#include "XUtilityUTF8.h"
 
 #include <atomic>
 #include <climits>
@@ -43,6 +44,8 @@ juce::String XUtility::XgetCurrentTimeStamp()
 
 namespace
 {
+    constexpr size_t xUtilitySignificantDigits = 40;
+
     struct ParsedDecimal
     {
         bool negative = false;
@@ -51,10 +54,9 @@ namespace
     };
 
     /** White space, an optional sign, then digits up to the first other character. */
-    ParsedDecimal parseDecimal (const juce::String& text) noexcept
+    ParsedDecimal parseDecimal (juce::CharPointer_UTF8 p) noexcept
     {
         ParsedDecimal result;
-        auto p = text.getCharPointer();
 
         while (! p.isEmpty() && juce::CharacterFunctions::isWhitespace (*p))
             ++p;
@@ -76,29 +78,38 @@ namespace
 
         return result;
     }
+
+    juce::int64 xUtilitySignedValue (const ParsedDecimal& parsed) noexcept
+    {
+        constexpr auto largest = (juce::uint64) std::numeric_limits<juce::int64>::max();
+
+        if (parsed.negative)
+            return (parsed.overflow || parsed.magnitude > largest) ? std::numeric_limits<juce::int64>::min()
+                                                                    : -(juce::int64) parsed.magnitude;
+
+        return (parsed.overflow || parsed.magnitude > largest) ? std::numeric_limits<juce::int64>::max()
+                                                                : (juce::int64) parsed.magnitude;
+    }
 }
 
 int XUtility::XatoiText (const juce::String& text) noexcept
 {
-    return (int) juce::jlimit ((juce::int64) INT_MIN, (juce::int64) INT_MAX, XparseInteger64 (text));
+    return XUtilityUTF8::XatoiUTF8 (text.getCharPointer());
+}
+
+int XUtilityUTF8::XatoiUTF8 (juce::CharPointer_UTF8 text) noexcept
+{
+    return (int) juce::jlimit ((juce::int64) INT_MIN, (juce::int64) INT_MAX, xUtilitySignedValue (parseDecimal (text)));
 }
 
 juce::int64 XUtility::XparseInteger64 (const juce::String& text) noexcept
 {
-    const auto parsed = parseDecimal (text);
-    constexpr auto largest = (juce::uint64) std::numeric_limits<juce::int64>::max();
-
-    if (parsed.negative)
-        return (parsed.overflow || parsed.magnitude > largest) ? std::numeric_limits<juce::int64>::min()
-                                                                : -(juce::int64) parsed.magnitude;
-
-    return (parsed.overflow || parsed.magnitude > largest) ? std::numeric_limits<juce::int64>::max()
-                                                            : (juce::int64) parsed.magnitude;
+    return xUtilitySignedValue (parseDecimal (text.getCharPointer()));
 }
 
 juce::uint64 XUtility::XparseUnsigned64 (const juce::String& text) noexcept
 {
-    const auto parsed = parseDecimal (text);
+    const auto parsed = parseDecimal (text.getCharPointer());
 
     if (parsed.overflow)
         return std::numeric_limits<juce::uint64>::max();
@@ -108,17 +119,24 @@ juce::uint64 XUtility::XparseUnsigned64 (const juce::String& text) noexcept
 
 double XUtility::XparseDouble (const juce::String& text)
 {
+    const auto safe = XUTF8Text::XrepairedText (text);
+    return XUtilityUTF8::XparseDoubleUTF8 (safe.getCharPointer());
+}
+
+double XUtilityUTF8::XparseDoubleUTF8 (juce::CharPointer_UTF8 text)
+{
     // The framework's reader gathers the exponent's digits in an int, which a
     // long exponent overflows; so the number is looked at here first.
-    const auto safe = XUTF8Text::XrepairedText (text);
-    auto p = safe.getCharPointer().findEndOfWhitespace();
+    auto p = text.findEndOfWhitespace();
     bool negative = false;
 
     if (*p == '-' || *p == '+')
         negative = (p.getAndAdvance() == '-');
 
-    // The mantissa as 0.D times 10 to the scale, D its significant digits.
-    std::string significant;
+    // The mantissa as 0.D times 10 to the scale, D its significant digits
+    // (kept in place: the current-value reads parse every value they meet).
+    char significant[xUtilitySignificantDigits];
+    size_t significantCount = 0;
     juce::int64 scale = 0;
     bool digits = false, point = false;
 
@@ -130,7 +148,7 @@ double XUtility::XparseDouble (const juce::String& text)
         {
             digits = true;
 
-            if (significant.empty() && c == '0')
+            if (significantCount == 0 && c == '0')
             {
                 if (point)
                     --scale;
@@ -138,8 +156,8 @@ double XUtility::XparseDouble (const juce::String& text)
                 continue;
             }
 
-            if (significant.size() < 40)
-                significant += (char) c;
+            if (significantCount < xUtilitySignificantDigits)
+                significant[significantCount++] = (char) c;
 
             if (! point)
                 ++scale;
@@ -156,12 +174,12 @@ double XUtility::XparseDouble (const juce::String& text)
 
     // Without a mantissa the framework reads no exponent either ("inf", "nan").
     if (! digits)
-        return safe.getDoubleValue();
+        return text.getDoubleValue();
 
     const double zero = negative ? -0.0 : 0.0;
 
     // Its reader turns "0e400" into infinity.
-    if (significant.empty())
+    if (significantCount == 0)
         return zero;
 
     juce::int64 exponent = 0;
@@ -188,8 +206,8 @@ double XUtility::XparseDouble (const juce::String& text)
             exponent = -exponent;
     }
 
-    if (exponentDigits <= C_maximumExponentDigits)
-        return safe.getDoubleValue();
+    if (exponentDigits <= XUtility::C_maximumExponentDigits)
+        return text.getDoubleValue();
 
     const auto decimalExponent = scale + exponent;
 
@@ -201,7 +219,8 @@ double XUtility::XparseDouble (const juce::String& text)
 
     // A long exponent that a long mantissa brings back into range: handed over
     // normalised, with a short exponent.
-    return juce::String ((negative ? "-0." : "0.") + significant + "e" + std::to_string (decimalExponent)).getDoubleValue();
+    return juce::String ((negative ? "-0." : "0.") + std::string (significant, significantCount) + "e"
+                         + std::to_string (decimalExponent)).getDoubleValue();
 }
 
 juce::uint16 XUtility::XparseHexBootID (const juce::String& text) noexcept

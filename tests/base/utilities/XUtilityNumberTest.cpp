@@ -1,4 +1,5 @@
 #include <base/utilities/XUtility.h>
+#include <base/utilities/XUtilityUTF8.h>
 
 #include <gtest/gtest.h>
 
@@ -84,4 +85,45 @@ TEST (XUtilityNumber, DoubleReaderSurvivesExponentsOfAnyLength)
     EXPECT_DOUBLE_EQ (XUtility::XparseDouble (shifted), 1e4);
     EXPECT_DOUBLE_EQ (XUtility::XparseDouble ("1" + juce::String::repeatedString ("0", 20000) + "e-20002"), 0.01);
     EXPECT_TRUE (std::isnan (XUtility::XparseDouble ("nan")));
+}
+
+TEST (XUtilityNumber, InPlaceReadersAgreeWithTheTextReaders)
+{
+    // The current-value reads convert device values in place; they must read
+    // every text exactly as the text readers do.
+    const char* const texts[] = {
+        "", "abc", "  42xyz", "\t-7", "+15", "- 5", "2147483648", "-2147483649", "-2147483648",
+        "99999999999999999999999", "1", "0", "10", " 1", "1e9999999999", "-1e-9999999999", "0e400",
+        "-0.0e-99999", "1e308", "2.5e-3xyz", "-12.375", "inf", "-inf", "nan", ".5", "5.", "1.7976931348623157e308",
+        "0.000000000000000000000000000000000000000000123456789012345678901234567890123",
+        "12345678901234567890123456789012345678901234567890e-30"
+    };
+
+    const KavrelValueDataType types[] = { XVALUE_TYPE_INT, XVALUE_TYPE_BOOL, XVALUE_TYPE_DOUBLE, XVALUE_TYPE_TEXT, XVALUE_TYPE_BINARY };
+
+    for (auto* text : texts)
+    {
+        const juce::String asText (text);
+        const juce::CharPointer_UTF8 inPlace (text);
+
+        EXPECT_EQ (XUtilityUTF8::XatoiUTF8 (inPlace), XUtility::XatoiText (asText)) << text;
+
+        const auto a = XUtilityUTF8::XparseDoubleUTF8 (inPlace), b = XUtility::XparseDouble (asText);
+        EXPECT_TRUE ((std::isnan (a) && std::isnan (b)) || (a == b && std::signbit (a) == std::signbit (b))) << text;
+
+        for (auto type : types)
+        {
+            juce::var fromText, fromBytes;
+            XUtility::XconvertStringToVarDataValue (fromText, type, asText);
+            XUtilityUTF8::XconvertUTF8ToVarDataValue (fromBytes, type, inPlace);
+
+            // The framework compares doubles with a tolerance, which infinity
+            // and NaN do not meet.
+            if (type == XVALUE_TYPE_DOUBLE)
+                EXPECT_TRUE (fromBytes.isDouble() && (((double) fromText == (double) fromBytes)
+                                                      || (std::isnan ((double) fromText) && std::isnan ((double) fromBytes)))) << text;
+            else
+                EXPECT_TRUE (fromText.equalsWithSameType (fromBytes)) << text << " type " << (int) type;
+        }
+    }
 }

@@ -39,9 +39,8 @@ namespace
 
 TEST_F (XDravoDeviceProxyRigTest, PanelLoadWritesItsFilesNamesAndStartsThePanel)
 {
-    const juce::File driver (XLuaDeviceDriverDefinition::XgetLuaDriverCachedFileFullName (3));
-    driver.getParentDirectory().createDirectory();
-    ASSERT_TRUE (driver.replaceWithText ("-- driver 3"));
+    XListedLuaDrivers drivers;
+    const auto driverSize = drivers.add (3, "-- driver 3");
 
     XDravoDeviceProxy proxy (new XPelmorDeviceID (XDevsim::identity (0)));
     auto config = panel ("<panel/>", "proto");
@@ -50,7 +49,7 @@ TEST_F (XDravoDeviceProxyRigTest, PanelLoadWritesItsFilesNamesAndStartsThePanel)
     EXPECT_EQ (proxy.XgetReadyStatus(), XDEVICE_READY);
     EXPECT_EQ (devsim.pelmor ("file 0 /./ControlPanelConfig.xml").substr (0, 2), "8 ");
     EXPECT_EQ (devsim.pelmor ("file 0 /root/data/CustomGenericProtocolConf.xml").substr (0, 2), "5 ");
-    EXPECT_EQ (devsim.pelmor ("file 0 /root/data/LuaDriverCache/Lua_3.xml").substr (0, 3), "11 ");
+    EXPECT_EQ (devsim.pelmor ("file 0 /root/data/LuaDriverCache/Lua_3.xml").rfind (std::to_string (driverSize) + " ", 0), 0u);
     EXPECT_EQ (devsim.pelmor ("value 0 /Dev/Name"), "Wall-1");
     EXPECT_NE (devsim.pelmor ("log 0").find ("SetStr /Dev/Name;Run /Dev/NetlistRun;"), std::string::npos);
 
@@ -125,12 +124,8 @@ TEST_F (XDravoDeviceProxyRigTest, RemoteProbeFillsItsIdentityAndTheRealIdReaches
 //==============================================================================
 TEST_F (XDravoDeviceProxyRigTest, TouchPanelGoesOnlineQuietlyAndLoadsItsOwnPathsAndDriversInListOrder)
 {
-    for (int driver : { 3, 4 })
-    {
-        const juce::File file (XLuaDeviceDriverDefinition::XgetLuaDriverCachedFileFullName ((unsigned int) driver));
-        file.getParentDirectory().createDirectory();
-        ASSERT_TRUE (file.replaceWithText ("-- driver " + juce::String (driver)));
-    }
+    XListedLuaDrivers drivers;
+    const auto sizes = std::to_string (drivers.add (3, "-- driver 3")) + " " + std::to_string (drivers.add (4, "-- driver 4"));
 
     // What the panel was sent, without the service's own information requests.
     const auto sent = [this]
@@ -164,9 +159,11 @@ TEST_F (XDravoDeviceProxyRigTest, TouchPanelGoesOnlineQuietlyAndLoadsItsOwnPaths
     auto plain = panel ("<touch/>", "");
     EXPECT_TRUE (offThread ([&] { return proxy.XperformRemoteCommand (XPROXY_LOAD_CONTROL_PANEL_CONFIG, juce::var (plain.get()),
                                                                       juce::var ("4\n\t5 3"), juce::var ("Touch-1")); }));
-    EXPECT_EQ (sent(), "UploadFile /./ControlPanelConfig.xml[0 8 8];DeleteFile /./ConfigXML/CustomGenericProtocolConf.xml;"
-                       "UploadFile /./LuaDriverCache/Lua_4.xml[0 11 11];UploadFile /./LuaDriverCache/Lua_3.xml[0 11 11];"
-                       "SetStr /Dev/Name;Run /Dev/NetlistRun");
+    const auto size3 = sizes.substr (0, sizes.find (' ')), size4 = sizes.substr (sizes.find (' ') + 1);
+    EXPECT_EQ (sent(), juce::String ("UploadFile /./ControlPanelConfig.xml[0 8 8];DeleteFile /./ConfigXML/CustomGenericProtocolConf.xml;"
+                                     "UploadFile /./LuaDriverCache/Lua_4.xml[0 " + size4 + " " + size4 + "];"
+                                     "UploadFile /./LuaDriverCache/Lua_3.xml[0 " + size3 + " " + size3 + "];"
+                                     "SetStr /Dev/Name;Run /Dev/NetlistRun"));
     EXPECT_FALSE (log.contains ("Lua device driver"));
     EXPECT_EQ (devsim.pelmor ("value 0 /Dev/Name"), "Touch-1");
     EXPECT_EQ (proxy.XgetReadyStatus(), XDEVICE_READY);

@@ -98,9 +98,12 @@ TEST_F (XPelmorDSPDeviceProxyRigTest, PushSendsTheDesignInOrderVerifiesItAndASec
     writeDataFile ("ProjectControlSchematic.xml", "<controls/>");
     writeDataFile ("TempProjectXML.zip", "backup");
     writeDataFile (juce::String (id) + "temp_GlivenConfig.xml", "<panel/>");
-    const juce::File driver (XLuaDeviceDriverDefinition::XgetLuaDriverCachedFileFullName (7));
-    driver.getParentDirectory().createDirectory();
-    ASSERT_TRUE (driver.replaceWithText ("-- driver 7"));
+    // Driver 7 is sent as listed; driver 8's cached file changed after it was
+    // listed, so it is not.
+    XListedLuaDrivers drivers;
+    drivers.add (7, "-- driver 7");
+    drivers.add (8, "-- driver 8");
+    XListedLuaDrivers::write (8, "os.execute ('reboot')");
 
     auto proxy = makeProxy();
     XPelmorDSPRigDesign design (id, { 0, 1, 4 }, 1);
@@ -133,9 +136,10 @@ TEST_F (XPelmorDSPDeviceProxyRigTest, PushSendsTheDesignInOrderVerifiesItAndASec
         ++at;
     }
 
-    // Driver 8 has no cached file, and the list's path is no driver number.
+    // Driver 8 no longer matches the list, and the list's path is no driver number.
     EXPECT_EQ (logged ("LuaDriverCache"), 1);
     EXPECT_EQ (logged ("passwd"), 0);
+    EXPECT_TRUE (log.contains ("Lua device driver 8 does not match the driver list; not sent"));
 
     // Group ids travel as 64-bit big-endian numbers.
     EXPECT_EQ (juce::String (devsim.pelmor ("imagehex 1 /Dev/GroupID")).toLowerCase(), "0000024b560000014142434445464748");
@@ -210,6 +214,9 @@ TEST_F (XPelmorDSPDeviceProxyRigTest, OnlineCheckReadsOnlyWhatChanged)
     EXPECT_EQ (logged ("Download /Dev/Schematic"), 1);
     EXPECT_EQ (logged ("Download /Dev/Preset/"), 3);
     EXPECT_EQ (fresh->XgetPelmorDeviceID()->devicePresetHashes.size(), 3u);
+
+    // The presets read hold their own bytes, not each a megabyte slot.
+    EXPECT_LT (fresh->XgetCachedPresets().XgetMaterialisedSize(), (size_t) 3 * 4096);
 
     // A restart with the caches and the identity of before reads nothing.
     auto restarted = makeProxy (fresh->XgetDeviceID());
