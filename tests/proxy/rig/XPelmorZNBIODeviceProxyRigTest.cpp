@@ -340,9 +340,8 @@ TEST_F (XPelmorZNBIODeviceProxyRigTest, WallPlateSettersSendOneMessageEachAndRet
     const char command[] = { 1, 2, 3, 4, 5, 6, 7, 8 };
     device.XsetPhysicalDeviceAmpTestCmd (juce::MemoryBlock (command, sizeof (command)));
     EXPECT_EQ (logged ("PowerTest"), 1);
-    const auto upload = lastFrame ("Upload");
-    EXPECT_NE (upload.find (XrigHex ("/CPU/TARPA-AMP/PowerTest")), std::string::npos) << upload;
-    EXPECT_NE (upload.find ("0102030405060708"), std::string::npos) << upload;
+    // The eight bytes travel in the protocol's binary encoding (ten bytes with the end).
+    EXPECT_EQ (lastFrame ("Upload"), XrigHex ("\x1bUpload /CPU/TARPA-AMP/PowerTest:") + "040c0f0e09080b0a050d");
 
     // Each setter keeps what it sent and has been answered when it returns.
     device.XsetPhysicalDeviceAmpStartTest();
