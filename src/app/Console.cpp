@@ -56,6 +56,9 @@ Console::Console (const XConsoleEnvironment& env) : environment (env)
 
 Console::~Console()
 {
+    // The recovery device leaves its proxy's listener lists now; the proxy
+    // itself stays until the shut-down has ended the commands queued on it.
+    recoveryDevice.reset();
     xshutdown();
     XDSPLiveValueSource::XsetSource (nullptr);
 }

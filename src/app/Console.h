@@ -94,7 +94,10 @@ public:
         XDIALOG_PORT_PELMOR = 13,
         XDIALOG_PORT_WALL_PLATE = 14,
         XDIALOG_PORT_BOOT = 15,
-        XDIALOG_LUA_DRIVER_LIST = 18
+        XDIALOG_LUA_DRIVER_LIST = 18,
+        /** The USB upgrade dialog; nobody acts on its result, and an id of
+            its own keeps it from being taken for another dialog's. */
+        XDIALOG_USB_UPGRADE = 19
     };
 
     //==============================================================================

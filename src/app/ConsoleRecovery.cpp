@@ -12,9 +12,10 @@
 #include <definitions/library/XDefinitionLibraryManager.h>
 #include <definitions/devices/XDeviceModelDefinition.h>
 #include <gui/dialogs/XAsyncUserSelectionDialog.h>
+#include <gui/dialogs/XConsoleDeviceUSBUpgradeDialog.h>
 #include <gui/modal/XMessageBox.h>
 #include <network/serial/XSerialPort.h>
-#include <proxy/XOstrevinPhysicalDevice.h>
+#include <proxy/XPelmorZNBIOPhysicalDevice.h>
 #include <proxy/XDravoDeviceProxy.h>
 #include <proxy/XPelmorZNBIODeviceProxy.h>
 
@@ -295,7 +296,7 @@ void Console::xstartRecovery (const juce::String& portPath)
     juce::File firmware (recoveryFirmwarePath);
     juce::String errorText;
 
-    if (! recoveryDevice->XperformDeviceUSBFirmwareRecovery (recoveryKind, portPath, firmware, errorText))
+    if (! recoveryDevice->XperformDeviceUSBFirmwareRecovery ((KavrelPelmorRecoveryType) recoveryKind, portPath, firmware, errorText))
     {
         XMessageBox::XshowWarningMessage (errorText);
         return;
@@ -306,7 +307,7 @@ void Console::xstartRecovery (const juce::String& portPath)
 
 void Console::xshowUpgradeProgress()
 {
-    // The USB upgrade progress dialog arrives with the update dialogs; until
-    // then the recovery runs on the proxy without one.
-    XLogger::Xlog (XLOG_INFO, "Console: USB upgrade started");
+    auto* dialog = XConsoleDeviceUSBUpgradeDialog::XgetInstance();
+    dialog->XsetupDialog (recoveryDevice.get(), (KavrelPelmorRecoveryType) recoveryKind);
+    XModalDialog::XdisplayModalDialog (dialog, label (681), true, false, XDIALOG_USB_UPGRADE);
 }

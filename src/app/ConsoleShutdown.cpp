@@ -12,6 +12,7 @@
 #include <gui/widgets/XMouseMoveEventFilter.h>
 #include <gui/dialogs/XAboutDialog.h>
 #include <gui/dialogs/XAsyncUserSelectionDialog.h>
+#include <gui/dialogs/XConsoleDeviceUSBUpgradeDialog.h>
 #include <gui/dialogs/XConsoleSetupDialog.h>
 #include <gui/dialogs/XConsoleLuaDriverBuilderDialog.h>
 #include <gui/dialogs/XConsoleStartUpDialog.h>
@@ -140,6 +141,7 @@ void Console::xshutdown()
     XNetworkThreadCleanupManager::XdeleteInstance();
     xrecordShutdownStep (C_stepNetworkTimer);
 
+    XConsoleDeviceUSBUpgradeDialog::XdeleteInstance();
     XAsyncUserSelectionDialog::XdeleteInstance();
     XConsoleStartUpDialog::XdeleteInstance();
     XConsoleRegionSetupDialog::XdeleteInstance();

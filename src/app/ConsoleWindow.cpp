@@ -8,6 +8,7 @@
 #include <dante/XDanteBase.h>
 #include <gui/dialogs/XAboutDialog.h>
 #include <gui/dialogs/XAsyncUserSelectionDialog.h>
+#include <gui/dialogs/XConsoleDeviceUSBUpgradeDialog.h>
 #include <gui/dialogs/XConsoleSetupDialog.h>
 #include <gui/dialogs/XConsoleStartUpDialog.h>
 #include <gui/lookandfeel/XGUILookAndFeelFactory.h>
@@ -145,6 +146,7 @@ void XreleaseConsoleSingletons()
     XConsoleRegionSetupDialog::XdeleteInstance();
     XConsoleLanguageSetupDialog::XdeleteInstance();
     XConsoleStartUpDialog::XdeleteInstance();
+    XConsoleDeviceUSBUpgradeDialog::XdeleteInstance();
     XAsyncUserSelectionDialog::XdeleteInstance();
     XAboutDialog::XdeleteInstance();
     XComponentSelectionPanel::XdeleteInstance();

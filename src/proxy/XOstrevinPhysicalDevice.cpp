@@ -2,87 +2,373 @@
 
 #include "XOstrevinDeviceProxy.h"
 #include "XPelmorDeviceProxy.h"
+#include "XPhysicalDeviceManager.h"
 
 #include <base/core/XLogger.h>
-#include <base/firmware/XPelmorRecoveryFirmware.h>
+#include <base/identities/XOstrevinDeviceID.h>
+#include <base/identities/XPelmorDeviceID.h>
 #include <base/utilities/XUtility.h>
+#include <definitions/components/XDragableDefinition.h>
+#include <definitions/devices/XOstrevinDeviceDefinition.h>
 #include <definitions/devices/XPelmorDeviceDefinition.h>
+
+const juce::String XOstrevinPhysicalDevice::C_kavrelVendorName ("Kavrel");
 
 namespace
 {
-    // The boot ID a diagnostic image carries until it is given the device's own.
-    constexpr juce::uint16 diagnosticBootID = 0x4040;
+    // The boot ID a generic recovery image carries until it is given the model's.
+    constexpr juce::uint16 xOstrevinPhysicalDeviceGenericBootID = 0x4040;
+
+    XOstrevinDeviceProxy* xOstrevinPhysicalDeviceLine (XDeviceProxy* deviceProxy)
+    {
+        return dynamic_cast<XOstrevinDeviceProxy*> (deviceProxy);
+    }
+
+    void xOstrevinPhysicalDeviceCopy (juce::uint8* target, const juce::uint8* source)
+    {
+        if (source != nullptr)
+            std::memcpy (target, source, 4);
+    }
+
+    bool xOstrevinPhysicalDeviceQueue (XDeviceProxy* deviceProxy, XProxyCommandType command)
+    {
+        auto* line = xOstrevinPhysicalDeviceLine (deviceProxy);
+        return line != nullptr && line->XprocessRemoteCommand (XPROXY_MODE_POOL_THREAD, command);
+    }
 }
 
-bool XOstrevinPhysicalDevice::XperformDeviceUSBFirmwareRecovery (int kind, const juce::String& portPath,
-                                                                 juce::File& firmware, juce::String& errorText)
+//==============================================================================
+XOstrevinDeviceProxy* XOstrevinPhysicalDevice::XgetOstrevinProxy() const
 {
-    lastRecoveryRequest = { kind, portPath, firmware };
+    return xOstrevinPhysicalDeviceLine (XgetDeviceProxy());
+}
 
-    auto* definition = deviceProxy != nullptr
-                           ? dynamic_cast<XPelmorDeviceDefinition*> (deviceProxy->XgetDeviceDefinitionCache())
-                           : nullptr;
+juce::String XOstrevinPhysicalDevice::xmessage (int row, const char* english)
+{
+    return XUtility::XgetMessage (row, english);
+}
 
-    if ((kind != 0 && kind != 1) || definition == nullptr || definition->XgetBootID() == 0)
+void XOstrevinPhysicalDevice::actionListenerCallback (const juce::String& message)
+{
+    if (XgetOstrevinProxy() != nullptr && (message == "l" || message == "m" || message == "n"))
     {
-        XLogger::Xlog (XLOG_ERROR, "XOstrevinPhysicalDevice->XperformDeviceUSBFirmwareRecovery: refused (kind "
-                                     + juce::String (kind) + ", no device definition with a boot ID)");
+        xtellUSBStatus (message == "m", message == "n");
+        sendChangeMessage();
+        return;
+    }
+
+    XProxyPhysicalDevice::actionListenerCallback (message);
+}
+
+juce::String XOstrevinPhysicalDevice::XgetDeviceVendor() const
+{
+    auto* line = XgetOstrevinProxy();
+
+    if (line == nullptr)
+        return C_kavrelVendorName;
+
+    auto* maker = dynamic_cast<XManufacturerDefinition*> (line->XgetDeviceDefinitionCache());
+    return maker != nullptr && maker->XgetManufacturer().isNotEmpty() ? maker->XgetManufacturer() : C_kavrelVendorName;
+}
+
+juce::String XOstrevinPhysicalDevice::XgetDeviceImageName() const
+{
+    if (auto* line = XgetOstrevinProxy())
+        return line->XgetDeviceImageName();
+
+    if (auto* own = dynamic_cast<XPelmorDeviceDefinition*> (definition))
+        return own->XgetImage();
+
+    return C_deviceDefaultImageName;
+}
+
+//==============================================================================
+// Without an auxiliary Dante proxy the device's own Dante interface 1 answers.
+const juce::uint8* XOstrevinPhysicalDevice::xownDanteAddress (XDanteAddress which) const
+{
+    if (auto* pelmor = dynamic_cast<XPelmorDeviceProxy*> (XgetDeviceProxy()))
+        return which == XDanteAddress::ip ? pelmor->XgetDeviceDanteIPAddress (0)
+             : which == XDanteAddress::mask ? pelmor->XgetDeviceDanteSubnetMaskAddress (0)
+                                            : pelmor->XgetDeviceDanteGatewayAddress (0);
+
+    auto* id = XgetDeviceProxy() != nullptr ? dynamic_cast<const XOstrevinDeviceID*> (XgetDeviceProxy()->XgetDeviceID()) : nullptr;
+
+    if (id == nullptr)
+        return nullptr;
+
+    return which == XDanteAddress::ip ? id->deviceDanteIP1 : which == XDanteAddress::mask ? id->deviceDanteSubnetMask1 : id->deviceDanteGateway1;
+}
+
+const juce::uint8* XOstrevinPhysicalDevice::XgetDanteDeviceIp (int interface) const
+{
+    return XgetDanteAuxProxy() != nullptr ? XProxyPhysicalDevice::XgetDanteDeviceIp (interface) : xownDanteAddress (XDanteAddress::ip);
+}
+
+const juce::uint8* XOstrevinPhysicalDevice::XgetDanteDeviceSubnetMask (int interface) const
+{
+    return XgetDanteAuxProxy() != nullptr ? XProxyPhysicalDevice::XgetDanteDeviceSubnetMask (interface) : xownDanteAddress (XDanteAddress::mask);
+}
+
+const juce::uint8* XOstrevinPhysicalDevice::XgetDanteDeviceGateway (int interface) const
+{
+    return XgetDanteAuxProxy() != nullptr ? XProxyPhysicalDevice::XgetDanteDeviceGateway (interface) : xownDanteAddress (XDanteAddress::gateway);
+}
+
+int XOstrevinPhysicalDevice::XgetDanteDeviceDHCP (int interface) const
+{
+    if (XgetDanteAuxProxy() != nullptr)
+        return XProxyPhysicalDevice::XgetDanteDeviceDHCP (interface);
+
+    if (auto* pelmor = dynamic_cast<XPelmorDeviceProxy*> (XgetDeviceProxy()))
+        return pelmor->XgetDeviceDanteDHCPEnableFlag (0) ? 1 : 0;
+
+    auto* line = XgetOstrevinProxy();
+    return line != nullptr && line->XgetDeviceDante1DHCPEnableFlag() ? 1 : 0;
+}
+
+//==============================================================================
+bool XOstrevinPhysicalDevice::XsetDeviceEthernet (const juce::uint8* ip, const juce::uint8* mask, const juce::uint8* gateway,
+                                                  bool dhcp, const juce::uint8* dns)
+{
+    networkConfig = new XKavrelNetworkConfig();
+    xOstrevinPhysicalDeviceCopy (networkConfig->ipAddress, ip);
+    xOstrevinPhysicalDeviceCopy (networkConfig->subnetMask, mask);
+    xOstrevinPhysicalDeviceCopy (networkConfig->gateway, gateway);
+    networkConfig->dhcpOn = dhcp;
+    xOstrevinPhysicalDeviceCopy (networkConfig->dnsServerAddress, dns);
+
+    if (XgetDanteAuxProxy() != nullptr)
+    {
+        const int interfaces = juce::jlimit (0, (int) XKavrelNetworkConfig::C_danteInterfaceCount, XgetDanteNumOfInterface());
+
+        for (int i = 0; i < interfaces; ++i)
+        {
+            xOstrevinPhysicalDeviceCopy (networkConfig->danteIPAddress[i], XProxyPhysicalDevice::XgetDanteDeviceIp (i));
+            xOstrevinPhysicalDeviceCopy (networkConfig->danteSubnetMask[i], XProxyPhysicalDevice::XgetDanteDeviceSubnetMask (i));
+            xOstrevinPhysicalDeviceCopy (networkConfig->danteGateway[i], XProxyPhysicalDevice::XgetDanteDeviceGateway (i));
+            networkConfig->danteDHCP[i] = XProxyPhysicalDevice::XgetDanteDeviceDHCP (i) != 0;
+        }
+    }
+
+    auto* line = XgetOstrevinProxy();
+    return line != nullptr
+        && line->XprocessRemoteCommand (XPROXY_MODE_POOL_THREAD, XPROXY_CMD_SET_ETHERNET, juce::var (networkConfig.get()));
+}
+
+bool XOstrevinPhysicalDevice::XsetDeviceDanteEthernet (const juce::uint8* ip1, const juce::uint8* mask1, const juce::uint8* gateway1, bool dhcp1,
+                                                       const juce::uint8* ip2, const juce::uint8* mask2, const juce::uint8* gateway2, bool dhcp2)
+{
+    auto* line = XgetOstrevinProxy();
+
+    if (line == nullptr)
+        return false;
+
+    networkConfig = new XKavrelNetworkConfig();
+    xOstrevinPhysicalDeviceCopy (networkConfig->ipAddress, line->XgetDeviceIPAddress());
+    xOstrevinPhysicalDeviceCopy (networkConfig->subnetMask, line->XgetDeviceSubnetMaskAddress());
+    xOstrevinPhysicalDeviceCopy (networkConfig->gateway, line->XgetDeviceGatewayAddress());
+    networkConfig->dhcpOn = line->XgetDeviceDHCPEnableFlag();
+
+    xOstrevinPhysicalDeviceCopy (networkConfig->danteIPAddress[0], ip1);
+    xOstrevinPhysicalDeviceCopy (networkConfig->danteSubnetMask[0], mask1);
+    xOstrevinPhysicalDeviceCopy (networkConfig->danteGateway[0], gateway1);
+    networkConfig->danteDHCP[0] = dhcp1;
+    xOstrevinPhysicalDeviceCopy (networkConfig->danteIPAddress[1], ip2);
+    xOstrevinPhysicalDeviceCopy (networkConfig->danteSubnetMask[1], mask2);
+    xOstrevinPhysicalDeviceCopy (networkConfig->danteGateway[1], gateway2);
+    networkConfig->danteDHCP[1] = dhcp2;
+
+    return line->XprocessRemoteCommand (XPROXY_MODE_POOL_THREAD, XPROXY_CMD_SET_ETHERNET, juce::var (networkConfig.get()));
+}
+
+bool XOstrevinPhysicalDevice::XsetDeviceDNS (const juce::uint8* dns)
+{
+    auto* line = XgetOstrevinProxy();
+
+    if (line == nullptr)
+        return false;
+
+    const juce::uint32 address = dns == nullptr ? 0u
+                                                : ((juce::uint32) dns[0] << 24) | ((juce::uint32) dns[1] << 16)
+                                                      | ((juce::uint32) dns[2] << 8) | (juce::uint32) dns[3];
+    return line->XprocessRemoteCommand (XPROXY_MODE_POOL_THREAD, XPROXY_CMD_SET_DNS, juce::var ((int) address));
+}
+
+//==============================================================================
+bool XOstrevinPhysicalDevice::XreconnectWanDevice()
+{
+    return false;
+}
+
+bool XOstrevinPhysicalDevice::XperformDeviceFirmwareUpgrade (KavrelFirmwareType kind, KavrelPelmorFWUpgradeType,
+                                                             juce::File& file, juce::String& error)
+{
+    auto* line = XgetOstrevinProxy();
+
+    if (line == nullptr)
+        return false;
+
+    if (! line->XisDeviceOnline())
+    {
+        error = xmessage (210, "Device is NOT online. Aborting firmware upgrade");
         return false;
     }
 
     XKavrelFirmware::Ptr image (new XKavrelFirmware());
+    firmwareImage = image;
 
-    if (! image->XloadFirmwareFile (XFIRMWARE_OSTREVIN_IMAGE, firmware, errorText))
+    if (! image->XloadFirmwareFile (kind, file, error))
+    {
+        firmwareImage = nullptr;
         return false;
+    }
 
-    image->XsetSerialPortName (portPath);
+    if (kind == XFIRMWARE_OSTREVIN_IMAGE)
+    {
+        const auto bootID = XgetDeviceBootID (line);
 
-    if (kind == 0)
-        return image->XvalidateFirmwareData (definition->XgetBootID(), 0, errorText)
-                && deviceProxy->XloadUSBFirmwareFile (image, errorText);
+        if (bootID == 0 || ! image->XvalidateFirmwareData (bootID, 0, error))
+        {
+            firmwareImage = nullptr;
+            return false;
+        }
+    }
 
-    if (! image->XvalidateFirmwareData (diagnosticBootID, 0, errorText))
-        return false;
-
-    image->XreplaceFirmwareBootID (definition->XgetBootID());
-    return deviceProxy->XloadUSBFirmwareFile (image, errorText);
+    return line->XloadFirmwareFile (image.get(), error);
 }
 
-bool XPelmorPhysicalDevice::XperformDeviceUSBFirmwareRecovery (int kind, const juce::String& portPath,
-                                                               juce::File& firmware, juce::String& errorText)
+bool XOstrevinPhysicalDevice::XperformDeviceNetworkRecovery (KavrelFirmwareType, juce::File&, juce::String& error)
 {
-    lastRecoveryRequest = { kind, portPath, firmware };
-    auto* proxy = dynamic_cast<XPelmorDeviceProxy*> (XgetDeviceProxy());
+    error = xmessage (327, "Operation not supported by this device type.");
+    return false;
+}
 
-    if (proxy == nullptr)
+bool XOstrevinPhysicalDevice::XperformDeviceUSBFirmwareRecovery (KavrelPelmorRecoveryType kind, const juce::String& serialPort,
+                                                                 juce::File& file, juce::String& error)
+{
+    if (kind > XRECOVERY_OSTREVIN_DIAGNOSTIC || kind < 0)
         return false;
 
-    XPelmorRecoveryFirmware::Ptr image (new XPelmorRecoveryFirmware ((KavrelPelmorRecoveryType) kind));
-    firmwareImage = image.get();
+    auto* line = XgetOstrevinProxy();
 
-    auto* definition = dynamic_cast<XPelmorDeviceDefinition*> (proxy->XgetDeviceDefinitionCache());
-    const auto bootID = definition != nullptr ? definition->XgetBootID() : (juce::uint16) 0;
+    if (line == nullptr)
+        return false;
 
-    if (bootID == 0 || ! image->XloadDataFromFirmwareFile (XFIRMWARE_PELMOR, firmware))
+    XKavrelFirmware::Ptr image (new XKavrelFirmware());
+    firmwareImage = image;
+    const auto bootID = XgetDeviceBootID (line);
+
+    if (bootID == 0 || ! image->XloadFirmwareFile (XFIRMWARE_OSTREVIN_IMAGE, file, error))
     {
-        errorText = XUtility::XgetMessage (214, "Error loading in Firmware File. Abort.");
         firmwareImage = nullptr;
         return false;
     }
 
-    // The I/O, front-panel and wall-plate images name no board of their own.
-    const bool matchBootID = kind != XRECOVERY_PELMOR_IO_BOARD && kind != XRECOVERY_TOLK_FRONT_PANEL
-                              && (kind < XRECOVERY_QUILO_BIOS || kind > XRECOVERY_TARPA_BIOS);
+    image->XsetSerialPortName (serialPort);
 
-    if (matchBootID && (image->recoveryBootID[0] != (juce::uint8) (bootID >> 8) || image->recoveryBootID[1] != (juce::uint8) (bootID & 0xff)))
+    // A generic image is given the model's boot ID; only a generic one: an
+    // image built for another model stays refused.
+    const bool generic = kind == XRECOVERY_OSTREVIN_DIAGNOSTIC;
+
+    if (! image->XvalidateFirmwareData (generic ? xOstrevinPhysicalDeviceGenericBootID : bootID, 0, error))
     {
-        errorText = XUtility::XgetMessage (213, "Invalid Firmware File Type. (Expected->Actual) : ")
-                      + juce::String::toHexString ((int) bootID) + "->"
-                      + juce::String::formatted ("%2x%2x", (unsigned) image->recoveryBootID[0], (unsigned) image->recoveryBootID[1]);
         firmwareImage = nullptr;
         return false;
     }
 
-    image->XsetSerialPortName (portPath);
-    return proxy->XloadUSBFirmwareFile (image.get(), errorText);
+    if (generic)
+        image->XreplaceFirmwareBootID (bootID);
+
+    return line->XloadUSBFirmwareFile (image, error);
+}
+
+//==============================================================================
+bool XOstrevinPhysicalDevice::XloginToDevice (XDeviceProxy* deviceProxy, const juce::String& password, bool force)
+{
+    auto* line = xOstrevinPhysicalDeviceLine (deviceProxy);
+    const bool result = line != nullptr && line->XloginToDevice (password, force);
+
+    // The identity keeps the entered password, which the list carries: it is
+    // written whatever the login's outcome and whether saving is on or not.
+    XPhysicalDeviceManager::XgetInstance()->xupdateDeviceListXML();
+    return result;
+}
+
+juce::String XOstrevinPhysicalDevice::XgetDevicePassword (XDeviceProxy* deviceProxy)
+{
+    if (auto* pelmor = dynamic_cast<XPelmorDeviceProxy*> (deviceProxy))
+        return pelmor->XgetDevicePassword();
+
+    auto* line = xOstrevinPhysicalDeviceLine (deviceProxy);
+    return line != nullptr ? line->XgetDevicePassword() : juce::String();
+}
+
+bool XOstrevinPhysicalDevice::XsetDevicePassword (XDeviceProxy* deviceProxy, const juce::String& password)
+{
+    auto* line = xOstrevinPhysicalDeviceLine (deviceProxy);
+    return line != nullptr && line->XprocessRemoteCommand (XPROXY_MODE_POOL_THREAD, XPROXY_CMD_SET_PASSWORD, juce::var (password));
+}
+
+bool XOstrevinPhysicalDevice::XisDanteDefined (XDeviceProxy* deviceProxy)
+{
+    auto* line = xOstrevinPhysicalDeviceLine (deviceProxy);
+
+    if (line == nullptr || line->XgetDeviceDefinitionCache() == nullptr)
+        return false;
+
+    auto* definition = line->XgetDeviceDefinitionCache();
+    auto* cardBased = dynamic_cast<XCardBasedDeviceDefinition*> (definition);
+    bool dante = cardBased != nullptr && cardBased->XhasDante();
+
+    if (auto* ostrevin = dynamic_cast<XOstrevinDeviceDefinition*> (definition))
+        dante = ostrevin->XgetDeviceFlag (XOstrevinDeviceDefinition::XFLAG_DANTE);
+
+    if (auto* pelmor = dynamic_cast<const XPelmorDeviceID*> (line->XgetDeviceID()))
+        return dante && cardBased != nullptr && cardBased->XisDanteOptionAvailable() && pelmor->deviceDanteCardID != 0;
+
+    return dante;
+}
+
+juce::uint16 XOstrevinPhysicalDevice::XgetDeviceBootID (XDeviceProxy* deviceProxy)
+{
+    auto* line = xOstrevinPhysicalDeviceLine (deviceProxy);
+    auto* definition = line != nullptr ? line->XgetDeviceDefinitionCache() : nullptr;
+
+    if (auto* cardBased = dynamic_cast<XCardBasedDeviceDefinition*> (definition))
+        return cardBased->XgetBootID();
+
+    if (auto* ostrevin = dynamic_cast<XOstrevinDeviceDefinition*> (definition))
+        return ostrevin->XgetBootID();
+
+    return 0;
+}
+
+const juce::uint8* XOstrevinPhysicalDevice::XgetDeviceDNSIP (XDeviceProxy* deviceProxy)
+{
+    if (auto* pelmor = dynamic_cast<XPelmorDeviceProxy*> (deviceProxy))
+        return pelmor->XgetDeviceDNSIP();
+
+    auto* line = xOstrevinPhysicalDeviceLine (deviceProxy);
+    auto* id = line != nullptr ? dynamic_cast<const XOstrevinDeviceID*> (line->XgetDeviceID()) : nullptr;
+    return id != nullptr ? id->deviceDNSIP : nullptr;
+}
+
+void XOstrevinPhysicalDevice::XremoteResetDevice (XDeviceProxy* deviceProxy)        { xOstrevinPhysicalDeviceQueue (deviceProxy, XPROXY_CMD_RESET_DEVICE); }
+void XOstrevinPhysicalDevice::XperformClearAllUserData (XDeviceProxy* deviceProxy)  { xOstrevinPhysicalDeviceQueue (deviceProxy, XPROXY_CMD_CLEAR_USER_DATA); }
+void XOstrevinPhysicalDevice::XperformTCPTest (XDeviceProxy* deviceProxy)           { xOstrevinPhysicalDeviceQueue (deviceProxy, XPROXY_CMD_TCP_TEST); }
+void XOstrevinPhysicalDevice::XperformUDPTest (XDeviceProxy* deviceProxy)           { xOstrevinPhysicalDeviceQueue (deviceProxy, XPROXY_CMD_UDP_TEST); }
+void XOstrevinPhysicalDevice::XperformUDPLoopTestStop (XDeviceProxy* deviceProxy)   { xOstrevinPhysicalDeviceQueue (deviceProxy, XPROXY_CMD_UDP_TEST_STOP); }
+void XOstrevinPhysicalDevice::XsynchroniseDeviceClock (XDeviceProxy* deviceProxy)   { xOstrevinPhysicalDeviceQueue (deviceProxy, XPROXY_CMD_SYNC_CLOCK); }
+
+void XOstrevinPhysicalDevice::XperformUDPLoopTestStart (XDeviceProxy* deviceProxy, const juce::String& target)
+{
+    if (auto* line = xOstrevinPhysicalDeviceLine (deviceProxy))
+        line->XprocessRemoteCommand (XPROXY_MODE_POOL_THREAD, XPROXY_CMD_UDP_TEST_INTERFACE, juce::var (target));
+}
+
+bool XOstrevinPhysicalDevice::XsetTimeZone (XDeviceProxy* deviceProxy, bool networkTime, const juce::String& zone)
+{
+    auto* line = xOstrevinPhysicalDeviceLine (deviceProxy);
+    return line != nullptr
+        && line->XprocessRemoteCommand (XPROXY_MODE_POOL_THREAD, XPROXY_CMD_SET_TIME_ZONE, juce::var (networkTime), juce::var (zone));
 }

@@ -1,86 +1,171 @@
 #pragma once
 
-#include <base/firmware/XKavrelFirmware.h>
+#include "XProxyPhysicalDevice.h"
 
-#include <juce_core/juce_core.h>
+#include <base/firmware/KavrelFirmwareTypes.h>
+#include <base/firmware/XKavrelFirmware.h>
+#include <base/identities/XKavrelNetworkConfig.h>
 
 class XOstrevinDeviceProxy;
 
 //==============================================================================
 /**
-    The physical devices the USB recovery runs on: the Ostrevin device and its
-    Pelmor-family descendants, each on a proxy it does not own.
+    The physical device of every device whose proxy is an XOstrevinDeviceProxy:
+    the older processor line's devices and, through the classes derived from
+    it, the Pelmor line's. It adds the operations the setup dialogs and the
+    network view call: login and password, network and Dante network setup,
+    DNS and time zone, reset, clearing user data, the network tests, clock
+    synchronisation, firmware upgrade and USB recovery.
 
-    The Ostrevin device checks a USB recovery image against its definition's
-    boot ID before its proxy loads it; the Pelmor devices check a recovery file
-    against their model and hand it to the proxy's serial procedures. The last
-    request is kept (lastRecoveryRequest), so the caller can show and log what
-    was asked.
+    Each operation checks its preconditions, builds the command's arguments
+    and queues one remote command on the proxy's pool (mode 0); the outcome
+    arrives later as action messages. The device keeps what must outlive the
+    call: the last network configuration and the firmware image of the
+    upgrade or recovery under way (the proxy holds its own reference while it
+    loads it).
 
-    Message thread.
+    The operations taking an XDeviceProxy* are run on a proxy the caller took
+    from a physical device; they do nothing (false, 0, null, empty) unless it
+    is an XOstrevinDeviceProxy.
+
+    Message thread only.
 */
-class XOstrevinPhysicalDevice
+class XOstrevinPhysicalDevice : public XProxyPhysicalDevice
 {
 public:
-    explicit XOstrevinPhysicalDevice (XOstrevinDeviceProxy* proxy) noexcept : deviceProxy (proxy) {}
-    virtual ~XOstrevinPhysicalDevice() = default;
+    explicit XOstrevinPhysicalDevice (XDeviceProxy* deviceProxy) : XProxyPhysicalDevice (deviceProxy) {}
+    ~XOstrevinPhysicalDevice() override = default;
 
-    XOstrevinDeviceProxy* XgetDeviceProxy() const noexcept { return deviceProxy; }
+    static const juce::String C_kavrelVendorName;         ///< "Kavrel"
 
-    /** What the last recovery request asked for. */
-    struct XRecoveryRequest
-    {
-        int kind = -1;
-        juce::String portPath;
-        juce::File firmware;
-    };
+    /** The proxy as the line's proxy, or null. */
+    XOstrevinDeviceProxy* XgetOstrevinProxy() const;
 
-    XRecoveryRequest lastRecoveryRequest;
+    /** "l" (USB load running), "m" (finished), "n" (failed) become
+        XdeviceUSBStatusChangedHandler calls and a change message; everything
+        else goes to the base. */
+    void actionListenerCallback (const juce::String& message) override;
 
-    /** The image of the recovery under way; the proxy keeps its own reference
-        while it loads it. Null after a failed preparation. */
-    XKavrelFirmware::Ptr firmwareImage;
+    /** The manufacturer of the proxy's definition; C_kavrelVendorName
+        without a proxy of this line, a definition or a manufacturer. */
+    juce::String XgetDeviceVendor() const override;
 
-    /** Starts the USB firmware recovery of kind over portPath with firmware.
+    /** The proxy's image; without one the image of a Pelmor device
+        definition this device was made from, else the default image. */
+    juce::String XgetDeviceImageName() const override;
 
-        Only kinds 0 (recovery) and 1 (diagnostic firmware) on a proxy whose
-        definition is a Pelmor-style definition with a boot ID other than 0 are
-        accepted; otherwise false, errorText untouched. The file is loaded as an
-        older-line image and bound to portPath. Kind 0 needs the definition's
-        boot ID in the image; kind 1 needs boot ID 0x4040 and then gets the
-        definition's boot ID written into it. A failed load or check gives false
-        with errorText set; otherwise the proxy's USB load decides.
-    */
-    virtual bool XperformDeviceUSBFirmwareRecovery (int kind, const juce::String& portPath,
-                                                    juce::File& firmware, juce::String& errorText);
+    /** The Dante auxiliary proxy's settings; without one the own proxy's
+        Dante interface 1, whatever interface is. */
+    const juce::uint8* XgetDanteDeviceIp (int interface) const override;
+    const juce::uint8* XgetDanteDeviceSubnetMask (int interface) const override;
+    const juce::uint8* XgetDanteDeviceGateway (int interface) const override;
+    int XgetDanteDeviceDHCP (int interface) const override;
+
+    //==============================================================================
+    /** @name Network setup */
+    /** A new configuration with these settings (and the Dante auxiliary
+        proxy's current Dante settings, so they travel unchanged) sent as
+        command 5. Any argument may be null (zeros). */
+    bool XsetDeviceEthernet (const juce::uint8* ip, const juce::uint8* mask, const juce::uint8* gateway,
+                             bool dhcp, const juce::uint8* dns);
+
+    /** The proxy's current device settings with new Dante settings for both
+        interfaces, DNS zero, sent as command 5. */
+    bool XsetDeviceDanteEthernet (const juce::uint8* ip1, const juce::uint8* mask1, const juce::uint8* gateway1, bool dhcp1,
+                                  const juce::uint8* ip2, const juce::uint8* mask2, const juce::uint8* gateway2, bool dhcp2);
+
+    /** Command 26 with the address as a 32-bit number, first byte most
+        significant (0 for null). */
+    bool XsetDeviceDNS (const juce::uint8* dns);
+
+    /** The configuration last built (null before the first). */
+    XKavrelNetworkConfig* XgetNetworkConfig() const noexcept     { return networkConfig.get(); }
+
+    //==============================================================================
+    /** @name Firmware and recovery */
+    /** This line has no wide-area reconnection: false. */
+    virtual bool XreconnectWanDevice();
+
+    /** Loads file as kind (an older-line image must carry the model's boot
+        ID) and queues the network load (command 23). False with error set by
+        the loader, message 210 for an offline device, 214 when it cannot be
+        queued; false without text for a missing or foreign proxy. */
+    virtual bool XperformDeviceFirmwareUpgrade (KavrelFirmwareType kind, KavrelPelmorFWUpgradeType upgradeType,
+                                                juce::File& file, juce::String& error);
+
+    /** This line has no network recovery: message 327, false. */
+    virtual bool XperformDeviceNetworkRecovery (KavrelFirmwareType kind, juce::File& file, juce::String& error);
+
+    /** Kinds 0 (an image of this model) and 1 (a generic image, 0x4040, given
+        the model's boot ID) loaded as older-line images, bound to
+        serialPort and queued as command 24. */
+    virtual bool XperformDeviceUSBFirmwareRecovery (KavrelPelmorRecoveryType kind, const juce::String& serialPort,
+                                                    juce::File& file, juce::String& error);
+
+    /** The image of the upgrade or recovery under way; null after a failed
+        preparation. */
+    XKavrelFirmware* XgetFirmwareImage() const noexcept          { return firmwareImage.get(); }
+
+    //==============================================================================
+    /** @name Operations on a proxy */
+    /** The proxy's login; then the device list is written whatever the
+        outcome (the identity carries the entered password). */
+    static bool XloginToDevice (XDeviceProxy* deviceProxy, const juce::String& password, bool force);
+    static juce::String XgetDevicePassword (XDeviceProxy* deviceProxy);
+    static bool XsetDevicePassword (XDeviceProxy* deviceProxy, const juce::String& password);
+    static bool XisDanteDefined (XDeviceProxy* deviceProxy);
+    static juce::uint16 XgetDeviceBootID (XDeviceProxy* deviceProxy);
+    /** Four address bytes, or null. */
+    static const juce::uint8* XgetDeviceDNSIP (XDeviceProxy* deviceProxy);
+    static void XremoteResetDevice (XDeviceProxy* deviceProxy);
+    static void XperformClearAllUserData (XDeviceProxy* deviceProxy);
+    static void XperformTCPTest (XDeviceProxy* deviceProxy);
+    static void XperformUDPTest (XDeviceProxy* deviceProxy);
+    static void XperformUDPLoopTestStart (XDeviceProxy* deviceProxy, const juce::String& target);
+    static void XperformUDPLoopTestStop (XDeviceProxy* deviceProxy);
+    static void XsynchroniseDeviceClock (XDeviceProxy* deviceProxy);
+    static bool XsetTimeZone (XDeviceProxy* deviceProxy, bool networkTime, const juce::String& zone);
+
+protected:
+    /** The message-table text of row in the current language. */
+    static juce::String xmessage (int row, const char* english);
+
+    /** Puts image into the firmware slot (null empties it). */
+    void xsetFirmwareImage (XKavrelFirmware* image)                { firmwareImage = image; }
 
 private:
-    XOstrevinDeviceProxy* deviceProxy;
+    enum class XDanteAddress { ip, mask, gateway };
+    const juce::uint8* xownDanteAddress (XDanteAddress which) const;
+
+    XKavrelNetworkConfig::Ptr networkConfig;
+    XKavrelFirmware::Ptr firmwareImage;
+
+    JUCE_DECLARE_NON_COPYABLE (XOstrevinPhysicalDevice)
 };
 
-/** The Pelmor-line device of a USB recovery: the recovery file is checked
-    against the model's boot ID (except for the I/O, front-panel and wall-plate
-    kinds, whose images name no board) and handed with its port to the proxy's
-    serial procedures. False with errorText set: message 214 for a file that
-    cannot be read or a model without boot ID, 213 with the expected and the
-    found boot ID for another model's file. Message thread. */
-class XPelmorPhysicalDevice : public XOstrevinPhysicalDevice
+//==============================================================================
+/** The mini panel, computer panel, site manager and touch panel of the older
+    line: the line's device with the tile of their object id. */
+class XOstrevinMiniPhysicalDevice : public XOstrevinPhysicalDevice
 {
 public:
     using XOstrevinPhysicalDevice::XOstrevinPhysicalDevice;
-
-    bool XperformDeviceUSBFirmwareRecovery (int kind, const juce::String& portPath,
-                                            juce::File& firmware, juce::String& errorText) override;
 };
 
-class XPelmorZNBIOPhysicalDevice : public XPelmorPhysicalDevice
+class XOstrevinPCPhysicalDevice : public XOstrevinPhysicalDevice
 {
 public:
-    using XPelmorPhysicalDevice::XPelmorPhysicalDevice;
+    using XOstrevinPhysicalDevice::XOstrevinPhysicalDevice;
 };
 
-class XZNBQuiloPhysicalDevice : public XPelmorPhysicalDevice
+class XOstrevinSMPhysicalDevice : public XOstrevinPhysicalDevice
 {
 public:
-    using XPelmorPhysicalDevice::XPelmorPhysicalDevice;
+    using XOstrevinPhysicalDevice::XOstrevinPhysicalDevice;
+};
+
+class XOstrevinTouchPhysicalDevice : public XOstrevinPhysicalDevice
+{
+public:
+    using XOstrevinPhysicalDevice::XOstrevinPhysicalDevice;
 };

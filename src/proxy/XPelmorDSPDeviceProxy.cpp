@@ -509,8 +509,47 @@ bool XPelmorDSPDeviceProxy::xperformClearAllUserData()
     XchangeReadyStatus (XDEVICE_LOADING);
 
     if (cleared)
+    {
+        // A design export may be copying the presets on the message thread.
+        const juce::ScopedLock sl (deviceMutex);
+
         for (juce::uint16 slot = 0; slot < (juce::uint16) XDSPKavrelPreset::C_maxPresetCount; ++slot)
             cachedPresets.XclearPreset (slot);
+    }
 
     return cleared;
+}
+
+bool XPelmorDSPDeviceProxy::XcopyCachedDesign (XPelmorDesignCopy& copy)
+{
+    // Online checks rewrite the caches only after they have set their flag
+    // under this mutex, so none starts while the copy is taken.
+    const juce::ScopedLock sl (deviceMutex);
+
+    if (onlineCheckInProgress)
+        return false;
+
+    copy.schematic.reset();
+
+    if (cachedSchematic.XgetBuffer() != nullptr && cachedSchematic.XgetBufferSize() > 0)
+        copy.schematic.replaceAll (cachedSchematic.XgetBuffer(), cachedSchematic.XgetBufferSize());
+    copy.presetDeviceID = cachedPresets.XgetDevicePhysicalID();
+
+    for (int slot = 0; slot < XPelmorDesignCopy::C_presetCount; ++slot)
+    {
+        const auto s = (juce::uint16) slot;
+        copy.hasPreset[(size_t) slot] = slot < (int) cachedPresets.XgetPresetCount() && cachedPresets.XhasPreset (s);
+        copy.presetText[(size_t) slot].reset();
+
+        if (! copy.hasPreset[(size_t) slot] || cachedPresets.XgetDataSize (s) <= 0)
+            continue;
+
+        juce::uint32 length = 0;
+        const auto* bytes = cachedPresets.XgetFilledPresetBuffer (s, length);
+
+        if (bytes != nullptr && length > XDSPPelmorPreset::C_headerSize)
+            copy.presetText[(size_t) slot].replaceAll (bytes + XDSPPelmorPreset::C_headerSize, length - XDSPPelmorPreset::C_headerSize);
+    }
+
+    return true;
 }

@@ -9,12 +9,32 @@
 #include <base/images/XDSPPelmorNetlist.h>
 #include <base/images/XDSPPelmorPreset.h>
 
+#include <array>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <set>
 
 class XDSPProxy;
+
+//==============================================================================
+/**
+    The design running on a newer-family processor, copied out of its proxy's
+    caches: the schematic XML, each preset slot's value text (the target and
+    value pairs after the slot's header) and the device id the presets were
+    recorded for. A copy, so the export never reads caches an online check
+    may be rewriting.
+*/
+struct XPelmorDesignCopy
+{
+    static constexpr int C_presetCount = 200;
+
+    juce::MemoryBlock schematic;
+    std::array<juce::MemoryBlock, C_presetCount> presetText;
+    std::array<bool, C_presetCount> hasPreset {};
+    juce::uint64 presetDeviceID = 0;
+};
+
 
 //==============================================================================
 /**
@@ -142,6 +162,12 @@ public:
     const XDSPPelmorNetlist& XgetCachedNetlist() const noexcept          { return cachedNetlist; }
     const XDSPKavrelSchematic& XgetCachedSchematic() const noexcept      { return cachedSchematic; }
     XDSPPelmorPreset& XgetCachedPresets() noexcept                       { return cachedPresets; }
+    /** Copies the design read back from the device (schematic, each preset
+        slot's value text, the presets' device id) into copy under the device
+        mutex; false, copy untouched, while an online check may be rewriting
+        them. Any thread. */
+    bool XcopyCachedDesign (XPelmorDesignCopy& copy);
+
     int XgetPeriodicReadCounter() const noexcept                         { return periodicReadCounter.load(); }
     int XgetNumHeldDSPProxies() const;
     bool XhasDiagnosticReport() const noexcept                           { return hasDiagnosticReport.load(); }

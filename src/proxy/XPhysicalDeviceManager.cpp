@@ -4,7 +4,12 @@
 #include "XDravoDeviceProxy.h"
 #include "XGlivenDeviceProxy.h"
 #include "XPelmorControlDeviceProxy.h"
+#include "XOstrevinDSPDeviceProxy.h"
+#include "XOstrevinMiniDeviceProxy.h"
+#include "XOstrevinPanelDeviceProxy.h"
+#include "XOstrevinSMDeviceProxy.h"
 #include "XPelmorZNBIODeviceProxy.h"
+#include "XPelmorZNBIOPhysicalDevice.h"
 
 #include <base/core/XLogger.h>
 #include <base/identities/XDanteDeviceID.h>
@@ -38,40 +43,74 @@ namespace
         return dynamic_cast<const XDanteDeviceID*> (proxy->XgetDeviceID());
     }
 
+    using XPhysicalDeviceMaker = XProxyPhysicalDevice* (*) (XDeviceProxy*);
+
+    template <typename DeviceClass>
+    XProxyPhysicalDevice* xPhysicalDeviceManagerMake (XDeviceProxy* proxy)
+    {
+        return new DeviceClass (proxy);
+    }
+
     struct XPhysicalDeviceManagerRow
     {
         KavrelObjectID deviceClass;
         bool pairing;
         const char* missingDefinition;
+        XPhysicalDeviceMaker make;
+    };
+
+    template <typename ProxyClass>
+    bool xPhysicalDeviceManagerIs (XDeviceProxy* proxy)
+    {
+        return dynamic_cast<ProxyClass*> (proxy) != nullptr;
+    }
+
+    struct XPhysicalDeviceManagerProxyRow
+    {
+        bool (*matches) (XDeviceProxy*);
+        XPhysicalDeviceManagerRow row;
+    };
+
+    // Proxy classes in the order they are tried: subclasses before their bases.
+    const XPhysicalDeviceManagerProxyRow xPhysicalDeviceManagerRows[] =
+    {
+        { &xPhysicalDeviceManagerIs<XOstrevinDSPDeviceProxy>,   { 320002, true,  "Ostrevin DSP Device Definition is null",    &xPhysicalDeviceManagerMake<XOstrevinDSPPhysicalDevice> } },
+        { &xPhysicalDeviceManagerIs<XOstrevinMiniDeviceProxy>,  { 320003, false, "Ostrevin Mini Device Definition is null",   &xPhysicalDeviceManagerMake<XOstrevinMiniPhysicalDevice> } },
+        { &xPhysicalDeviceManagerIs<XOstrevinTouchDeviceProxy>, { 320004, false, "Ostrevin Touch Device Definition is null",  &xPhysicalDeviceManagerMake<XOstrevinTouchPhysicalDevice> } },
+        { &xPhysicalDeviceManagerIs<XOstrevinPCDeviceProxy>,    { 320005, false, "Ostrevin PC Device Definition is null",     &xPhysicalDeviceManagerMake<XOstrevinPCPhysicalDevice> } },
+        { &xPhysicalDeviceManagerIs<XOstrevinSMDeviceProxy>,    { 320006, false, "Ostrevin SM Device Definition is null",     &xPhysicalDeviceManagerMake<XOstrevinSMPhysicalDevice> } },
+        { &xPhysicalDeviceManagerIs<XPelmorZNBIODeviceProxy>,   { 320013, true,  "Pelmor ZNB_IO Device Definition is null",   &xPhysicalDeviceManagerMake<XPelmorZNBIOPhysicalDevice> } },
+        { &xPhysicalDeviceManagerIs<XPelmorDSPDeviceProxy>,     { 320008, true,  "Pelmor DSP Device Definition is null",      &xPhysicalDeviceManagerMake<XPelmorDSPPhysicalDevice> } },
+        { &xPhysicalDeviceManagerIs<XPelmorControlDeviceProxy>, { 320009, false, "Pelmor Control Device Definition is null",  &xPhysicalDeviceManagerMake<XPelmorControlPhysicalDevice> } },
+        { &xPhysicalDeviceManagerIs<XGlivenDeviceProxy>,        { 320011, false, "Gliven Device Definition is null",          &xPhysicalDeviceManagerMake<XGlivenPhysicalDevice> } },
+        { &xPhysicalDeviceManagerIs<XZNBQuiloDeviceProxy>,      { 320014, false, "ZNB Quilo Device Definition is null",       &xPhysicalDeviceManagerMake<XZNBQuiloPhysicalDevice> } },
+        { &xPhysicalDeviceManagerIs<XDravoDeviceProxy>,         { 320012, false, "Dravo Device Definition is null",           &xPhysicalDeviceManagerMake<XDravoPhysicalDevice> } },
+        // Any other proxy of the Pelmor line is taken as a processor.
+        { &xPhysicalDeviceManagerIs<XPelmorDeviceProxy>,        { 320008, true,  "Pelmor DSP Device Definition is null",      &xPhysicalDeviceManagerMake<XPelmorDSPPhysicalDevice> } }
     };
 
     /** The physical device of a proxy, by its class (subclasses first). */
     bool xPhysicalDeviceManagerRowFor (XDeviceProxy* proxy, XPhysicalDeviceManagerRow& row)
     {
-        if (dynamic_cast<XPelmorZNBIODeviceProxy*> (proxy) != nullptr)
-            row = { 320013, true, "Pelmor ZNB_IO Device Definition is null" };
-        else if (dynamic_cast<XPelmorDSPDeviceProxy*> (proxy) != nullptr)
-            row = { 320008, true, "Pelmor DSP Device Definition is null" };
-        else if (dynamic_cast<XPelmorControlDeviceProxy*> (proxy) != nullptr)
-            row = { 320009, false, "Pelmor Control Device Definition is null" };
-        else if (dynamic_cast<XGlivenDeviceProxy*> (proxy) != nullptr)
-            row = { 320011, false, "Gliven Device Definition is null" };
-        else if (dynamic_cast<XZNBQuiloDeviceProxy*> (proxy) != nullptr)
-            row = { 320014, false, "ZNB Quilo Device Definition is null" };
-        else if (dynamic_cast<XDravoDeviceProxy*> (proxy) != nullptr)
-            row = { 320012, false, "Dravo Device Definition is null" };
-        else if (dynamic_cast<XPelmorDeviceProxy*> (proxy) != nullptr)
-            row = { 320008, true, "Pelmor DSP Device Definition is null" };
-        // The Ostrevin and bridge families and the Halvercott DSP still run on
-        // the plain device proxy here: their identity tells them apart.
-        else if (dynamic_cast<XDanteDeviceID*> (proxy->XgetDeviceID()) != nullptr)
-            row = { 320007, false, nullptr };
+        for (auto& candidate : xPhysicalDeviceManagerRows)
+        {
+            if (candidate.matches (proxy))
+            {
+                row = candidate.row;
+                return true;
+            }
+        }
+
+        // The bridge, Dante devices and the Halvercott DSP run on device
+        // proxies their identity tells apart.
+        if (dynamic_cast<XDanteDeviceID*> (proxy->XgetDeviceID()) != nullptr)
+            row = { 320007, false, nullptr, &xPhysicalDeviceManagerMake<XProxyPhysicalDevice> };
         else if (dynamic_cast<XQB770DeviceID*> (proxy->XgetDeviceID()) != nullptr)
-            row = { 320010, false, nullptr };
-        else if (dynamic_cast<XOstrevinDeviceID*> (proxy->XgetDeviceID()) != nullptr)
-            row = { 320001, false, nullptr };
+            row = { 320010, false, nullptr, &xPhysicalDeviceManagerMake<XProxyPhysicalDevice> };
+        else if (dynamic_cast<XOstrevinDeviceProxy*> (proxy) != nullptr || dynamic_cast<XOstrevinDeviceID*> (proxy->XgetDeviceID()) != nullptr)
+            row = { 320001, false, nullptr, &xPhysicalDeviceManagerMake<XOstrevinPhysicalDevice> };
         else
-            row = { 320000, false, nullptr };
+            row = { 320000, false, nullptr, &xPhysicalDeviceManagerMake<XProxyPhysicalDevice> };
 
         return true;
     }
@@ -133,7 +172,7 @@ XProxyPhysicalDevice* XPhysicalDeviceManager::xcreateDevice (XDeviceProxy* proxy
     }
 
     // Built as the factory builds: object id and owner, then initialised.
-    auto* device = new XProxyPhysicalDevice (proxy);
+    auto* device = row.make (proxy);
     device->objectID = row.deviceClass;
     device->XobjectInitialize();
     pairing = row.pairing;

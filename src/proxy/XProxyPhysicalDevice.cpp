@@ -257,6 +257,11 @@ void XProxyPhysicalDevice::xcallDante (juce::Array<XPhysicalDanteDeviceStatusLis
     }
 }
 
+void XProxyPhysicalDevice::xtellUSBStatus (bool finished, bool failed)
+{
+    xcallDetail ([this, finished, failed] (XPhysicalDeviceStatusDetailListener& l) { l.XdeviceUSBStatusChangedHandler (this, finished, failed); });
+}
+
 void XProxyPhysicalDevice::actionListenerCallback (const juce::String& message)
 {
     if (proxy == nullptr)

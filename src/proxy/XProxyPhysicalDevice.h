@@ -18,6 +18,9 @@ public:
     virtual void XdeviceStatusFlagChangedHandler (XPhysicalDevice*) {}
     virtual void XdeviceLocalStatusFlagChangedHandler (XPhysicalDevice*) {}
     virtual void XdeviceNetworkTestResultChangedHandler (XPhysicalDevice*) {}
+    /** The proxy's USB load reported progress (both false), success
+        (finished) or failure (failed). */
+    virtual void XdeviceUSBStatusChangedHandler (XPhysicalDevice*, bool finished, bool failed) { juce::ignoreUnused (finished, failed); }
 };
 
 /** The Dante device's own online state, for the Dante listeners that follow it. */
@@ -77,10 +80,10 @@ public:
 
     /** The tile's object id: by this device's object id; the proxy's own
         without a row, 410000 without a proxy. */
-    int XgetNetworkViewGUIObjectID() const;
+    virtual int XgetNetworkViewGUIObjectID() const;
 
     /** "Unknown" for every device but the maker's ("Kavrel"). */
-    juce::String XgetDeviceVendor() const;
+    virtual juce::String XgetDeviceVendor() const;
 
     static const juce::String C_3rdPartyVendorName;      ///< "Unknown"
     static const juce::String C_deviceDefaultImageName;  ///< "device_default_png"
@@ -156,6 +159,11 @@ public:
     /** The Dante source: the own proxy when this is a Dante device (320007),
         else the auxiliary proxy. */
     XDeviceProxy* XgetDanteSource() const;
+
+protected:
+    /** Tells the detail listeners, last registered first, of the USB load's
+        progress, success or failure. */
+    void xtellUSBStatus (bool finished, bool failed);
 
 private:
     template <typename Fn> void xcallStatus (Fn&& fn);

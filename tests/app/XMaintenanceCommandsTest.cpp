@@ -14,6 +14,7 @@
 #include <network/serial/XSerialPort.h>
 #include <proxy/XPelmorDeviceProxy.h>
 #include <proxy/XOstrevinPhysicalDevice.h>
+#include <proxy/XPelmorPhysicalDevice.h>
 
 #include <KavrelTestSupport.h>
 
@@ -187,17 +188,19 @@ TEST_F (MaintenanceFixture, RecoveryOffersThisEditionsModelsAndKeepsThePortShown
 
     // The load was queued on the proxy: no warning follows the request.
     ASSERT_TRUE (XrunMessageLoopUntil ([&] { return console.recoveryDevice != nullptr
-                                                    && console.recoveryDevice->lastRecoveryRequest.portPath.isNotEmpty(); }));
+                                                    && console.recoveryDevice->XgetFirmwareImage() != nullptr
+                                                    && console.recoveryDevice->XgetFirmwareImage()->serialPortName.isNotEmpty(); }));
     const auto boxes = presenter.boxes.size();
     juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
     EXPECT_EQ (presenter.boxes.size(), boxes);
-    EXPECT_EQ (titles, juce::StringArray ({ "Device Model Selection", "Serial Port Selection" }));
+    // The queued load opens the USB upgrade dialog.
+    EXPECT_EQ (titles, juce::StringArray ({ "Device Model Selection", "Serial Port Selection", "Device USB Firmware Recovery" }));
     EXPECT_EQ (console.recoveryDefinitionName, "OS_B");
 
     auto* device = console.recoveryDevice.get();
     ASSERT_NE (device, nullptr);
-    EXPECT_EQ (device->lastRecoveryRequest.kind, 0);
-    EXPECT_EQ (device->lastRecoveryRequest.portPath, "/dev/cu.usb1");
+    EXPECT_EQ (console.recoveryKind, 0);
+    EXPECT_EQ (device->XgetFirmwareImage()->serialPortName, "/dev/cu.usb1");
     EXPECT_EQ (console.recoveryProxy->XgetDeviceDefinitionCache(),
                XDefinitionLibraryManager::XgetDefinition (juce::String ("OS_B")));
 }
@@ -298,7 +301,8 @@ TEST_F (MaintenanceFixture, DiagnosticOffersEveryModelAndChecksTheDiagnosticImag
     const auto refusal = XLiteral::XgetText (213) + "4040->0x0010";
     ASSERT_TRUE (XrunMessageLoopUntil ([&] { return presenter.boxShown (refusal); }));
     EXPECT_EQ (console.recoveryDefinitionName, "OS_D");
-    EXPECT_EQ (console.recoveryDevice->lastRecoveryRequest.kind, 1);
+    EXPECT_EQ (console.recoveryKind, 1);
+    EXPECT_EQ (console.recoveryDevice->XgetFirmwareImage(), nullptr);
     EXPECT_EQ (console.recoveryProxy->XgetDeviceDefinitionCache(),
                XDefinitionLibraryManager::XgetDefinition (juce::String ("OS_D-ND")));
 }
@@ -315,7 +319,8 @@ TEST_F (MaintenanceFixture, DiagnosticWithAProperImageReachesTheLoad)
 
     // The load was queued on the proxy: no warning follows the request.
     ASSERT_TRUE (XrunMessageLoopUntil ([&] { return console.recoveryDevice != nullptr
-                                                    && console.recoveryDevice->lastRecoveryRequest.portPath.isNotEmpty(); }));
+                                                    && console.recoveryDevice->XgetFirmwareImage() != nullptr
+                                                    && console.recoveryDevice->XgetFirmwareImage()->serialPortName.isNotEmpty(); }));
     const auto boxes = presenter.boxes.size();
     juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
     EXPECT_EQ (presenter.boxes.size(), boxes);
@@ -366,6 +371,9 @@ TEST_F (MaintenanceFixture, RecoveryBootRefusedShowsNothing)
     EXPECT_NE (dynamic_cast<XPelmorDeviceProxy*> (console.recoveryProxy.get()), nullptr);
     EXPECT_EQ (console.recoveryProxy->XgetDeviceDefinitionCache(),
                XDefinitionLibraryManager::XgetDefinition (juce::String ("PELMOR_BRASK")));
-    EXPECT_EQ (presenter.boxes.size(), 1u);
-    EXPECT_EQ (titles, juce::StringArray ({ "Serial Port Selection" }));
+
+    // The boot was queued: the USB upgrade dialog follows it and reports the
+    // refusal (a port that does not open) in its box.
+    ASSERT_TRUE (XrunMessageLoopUntil ([&] { return titles.size() == 2 && presenter.boxShown (XLiteral::XgetText (256)); }));
+    EXPECT_EQ (titles, juce::StringArray ({ "Serial Port Selection", "Device USB Firmware Recovery" }));
 }

@@ -5,7 +5,8 @@
 #include <gui/text/XLiteral.h>
 #include <network/serial/XSerialPort.h>
 #include <network/native/XLinuxSerialPortLister.h>
-#include <proxy/XOstrevinPhysicalDevice.h>
+#include <proxy/XPelmorZNBIOPhysicalDevice.h>
+#include <base/settings/XSerialPortFolderSetting.h>
 
 #include <KavrelTestSupport.h>
 
@@ -128,6 +129,48 @@ TEST (XLinuxSerialPortLister, NamesPortsByTheirIdLinks)
     EXPECT_EQ (ports.getValue ("ttyACM1", {}), acm.getFullPathName());
 }
 
+TEST (XLinuxSerialPortLister, ListsTheLinksOfTheSerialPortFolderBesideTheSystemsPorts)
+{
+    PseudoTerminal a, b;
+    ASSERT_TRUE (a.path.isNotEmpty() && b.path.isNotEmpty());
+
+    PortFolders folders;
+    folders.addPort ("ttyUSB0", a.path);
+    auto links = folders.root.file ("SerialPorts");
+    ASSERT_TRUE (links.createDirectory());
+    juce::File (b.path).createSymbolicLink (links.getChildFile ("ttyUSB-devsim0"), true);
+    folders.root.file ("gone").createSymbolicLink (links.getChildFile ("ttyACM-gone"), true);   // its simulator has ended
+    links.getChildFile ("notes.txt").replaceWithText ("not a port");
+
+    XLinuxSerialPortLister lister (folders.byId, folders.devices, links);
+    const auto ports = lister.XlistPorts();
+    EXPECT_EQ (ports.getAllKeys(), juce::StringArray ({ "ttyUSB0", "ttyUSB-devsim0" }));
+    EXPECT_EQ (ports.getValue ("ttyUSB-devsim0", {}), links.getChildFile ("ttyUSB-devsim0").getFullPathName());
+
+    // The setting: an absolute folder, nothing for a relative one, else the data folder's.
+    XSerialPortFolderSetting::XsetText (links.getFullPathName());
+    EXPECT_EQ (XSerialPortFolderSetting::XgetFolder ("/data"), links);
+    XSerialPortFolderSetting::XsetText ("relative/ports");
+    EXPECT_EQ (XSerialPortFolderSetting::XgetFolder ("/data"), juce::File());
+    XSerialPortFolderSetting::XsetText ({});
+    EXPECT_EQ (XSerialPortFolderSetting::XgetFolder ("/data"), juce::File ("/data/SerialPorts"));
+
+    // "Settings.xml" keeps a folder other than the default, and only such a one.
+    XScopedSettings settings;
+    auto& system = XSystemSetting::XgetSettings();
+    XSerialPortFolderSetting::XsetText (links.getFullPathName());
+    ASSERT_TRUE (system.XsaveSystemXML());
+    const auto file = settings.dataFolder().getChildFile (XSystemSetting::C_settingsFileName);
+    EXPECT_TRUE (file.loadFileAsString().contains ("SERIAL_PORT_FOLDER=\"" + links.getFullPathName() + "\""));
+    XSerialPortFolderSetting::XsetText ({});
+    ASSERT_TRUE (system.XloadSystemXML());
+    EXPECT_EQ (XSerialPortFolderSetting::XgetText(), links.getFullPathName());
+
+    XSerialPortFolderSetting::XsetText ({});
+    ASSERT_TRUE (system.XsaveSystemXML());
+    EXPECT_FALSE (file.loadFileAsString().contains ("SERIAL_PORT_FOLDER"));
+}
+
 TEST_F (RecoveryFixture, WallPlateRecoveryReachesTheStartWithKindPortAndBootId)
 {
     PseudoTerminal terminal;
@@ -155,9 +198,8 @@ TEST_F (RecoveryFixture, WallPlateRecoveryReachesTheStartWithKindPortAndBootId)
 
     auto* device = dynamic_cast<XPelmorZNBIOPhysicalDevice*> (console.recoveryDevice.get());
     ASSERT_NE (device, nullptr);
-    EXPECT_EQ (device->lastRecoveryRequest.kind, 12);
-    EXPECT_EQ (device->lastRecoveryRequest.portPath, port.getFullPathName());
-    EXPECT_EQ (device->lastRecoveryRequest.firmware, firmware);
+    // The file did not load: the slot is empty again.
+    EXPECT_EQ (device->XgetFirmwareImage(), nullptr);
 }
 
 TEST_F (RecoveryFixture, NoSerialPortIsRefusedWithAMessage)

@@ -1,4 +1,5 @@
 #include "XSystemSetting.h"
+#include "XSerialPortFolderSetting.h"
 
 #include <base/core/XLogger.h>
 #include <base/utilities/XUtility.h>
@@ -208,6 +209,7 @@ bool XSystemSetting::XupdateSystemSettingXMLAttribute (juce::OutputStream* strea
     w.integerIfNot (keyLuaDriverSleepLimit, luaDriverSleepLimitMs, C_defaultLuaDriverSleepLimitMs);
     w.integerIfNot (keyLuaDriverReplyLimit, luaDriverReplyLimitMB, C_defaultLuaDriverReplyLimitMB);
     w.textIfNotEmpty (keyAllowedLuaDriverScripts, allowedLuaDriverScripts.joinIntoString (" "));
+    w.textIfNotEmpty (XSerialPortFolderSetting::C_key, XSerialPortFolderSetting::XgetText());
 
     return w.ok;
 }
@@ -269,6 +271,7 @@ void XSystemSetting::XloadSystemSettingXMLAttribute (juce::XmlElement* element)
     s.luaDriverReplyLimitMB = r.limit (keyLuaDriverReplyLimit, C_defaultLuaDriverReplyLimitMB);
     s.allowedLuaDriverScripts = juce::StringArray::fromTokens (r.text (keyAllowedLuaDriverScripts), " \t\r\n", {});
     s.allowedLuaDriverScripts.removeEmptyStrings();
+    XSerialPortFolderSetting::XsetText (r.text (XSerialPortFolderSetting::C_key));
 }
 
 //==============================================================================

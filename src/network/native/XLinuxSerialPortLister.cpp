@@ -1,7 +1,7 @@
 #include "XLinuxSerialPortLister.h"
 
-XLinuxSerialPortLister::XLinuxSerialPortLister (juce::File byIdFolder, juce::File deviceFolder)
-    : byId (std::move (byIdFolder)), devices (std::move (deviceFolder))
+XLinuxSerialPortLister::XLinuxSerialPortLister (juce::File byIdFolder, juce::File deviceFolder, juce::File linkFolder)
+    : byId (std::move (byIdFolder)), devices (std::move (deviceFolder)), links (std::move (linkFolder))
 {
 }
 
@@ -41,6 +41,21 @@ juce::StringPairArray XLinuxSerialPortLister::XlistPorts()
             name = port.getFileName();
 
         result.set (name, port.getFullPathName());
+    }
+
+    if (links != juce::File() && links.isDirectory() && links != devices)
+    {
+        juce::Array<juce::File> linked;
+
+        for (auto* pattern : { "ttyUSB*", "ttyACM*" })
+            linked.addArray (links.findChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, false, pattern));
+
+        linked.sort (byName);
+
+        // A link whose target is gone is a simulator that has ended.
+        for (auto& port : linked)
+            if (! result.containsKey (port.getFileName()) && (! port.isSymbolicLink() || port.getLinkedTarget().exists()))
+                result.set (port.getFileName(), port.getFullPathName());
     }
 
     return result;

@@ -1,6 +1,8 @@
 #include "XSerialPort.h"
 
 #include <network/native/XLinuxSerialPortLister.h>
+#include <base/settings/XSerialPortFolderSetting.h>
+#include <base/settings/XSystemSetting.h>
 #include <network/native/XPosixSerialLine.h>
 
 #include <atomic>
@@ -42,7 +44,7 @@ juce::StringPairArray XSerialPort::getSerialPortPaths()
     if (auto* lister = installedLister.load())
         return lister->XlistPorts();
 
-    XLinuxSerialPortLister system;
+    XLinuxSerialPortLister system ({ "/dev/serial/by-id" }, { "/dev" }, XSerialPortFolderSetting::XgetFolder (XSystemSetting::XgetSettings().dataFolder));
     return system.XlistPorts();
 }
 

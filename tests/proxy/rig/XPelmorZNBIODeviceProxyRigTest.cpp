@@ -2,6 +2,7 @@
 
 #include <base/settings/XSystemSetting.h>
 #include <definitions/library/BinaryData.h>
+#include <proxy/XPelmorZNBIOPhysicalDevice.h>
 
 namespace
 {
@@ -320,4 +321,42 @@ TEST_F (XPelmorZNBIODeviceProxyRigTest, USBAndAmplifierReadersConvertAsTheDevice
     XPelmorZNBIODeviceProxy nobody (nullptr);
     EXPECT_FALSE (nobody.xreadDeviceAmpInfo());
     EXPECT_TRUE (log.contains ("XPelmorService::XreadDeviceAmpInfo: Null device to send to! Operation aborted!"));
+}
+
+TEST_F (XPelmorZNBIODeviceProxyRigTest, WallPlateSettersSendOneMessageEachAndReturnWhenAnswered)
+{
+    auto amp = makeProxy ("TARPA-AMP");
+    XPelmorZNBIOPhysicalDevice device (amp.get());
+
+    // The four output configurations and the apply travel in one message.
+    device.XsetPhysicalDeviceAmpChannelConfig (0, 1, 2, -1);
+    EXPECT_EQ (lastFrame ("Set"), XrigHex ("\x1bSet /CPU/TARPA-AMP/Out1Config:0;/CPU/TARPA-AMP/Out2Config:1;"
+                                           "/CPU/TARPA-AMP/Out3Config:2;/CPU/TARPA-AMP/Out4Config:-1;/CPU/TARPA-AMP/ConfigApply:1\r"));
+
+    // A test command is exactly 8 bytes; 7 or 9 send nothing.
+    device.XsetPhysicalDeviceAmpTestCmd (juce::MemoryBlock (7));
+    device.XsetPhysicalDeviceAmpTestCmd (juce::MemoryBlock (9));
+    EXPECT_EQ (logged ("PowerTest"), 0);
+    const char command[] = { 1, 2, 3, 4, 5, 6, 7, 8 };
+    device.XsetPhysicalDeviceAmpTestCmd (juce::MemoryBlock (command, sizeof (command)));
+    EXPECT_EQ (logged ("PowerTest"), 1);
+    // The eight bytes travel in the protocol's binary encoding (ten bytes with the end).
+    EXPECT_EQ (lastFrame ("Upload"), XrigHex ("\x1bUpload /CPU/TARPA-AMP/PowerTest:") + "040c0f0e09080b0a050d");
+
+    // Each setter keeps what it sent and has been answered when it returns.
+    device.XsetPhysicalDeviceAmpStartTest();
+    EXPECT_EQ (lastFrame ("Set"), XrigHex ("\x1bSet /CPU/TARPA-AMP/StartTest:1\r"));
+    device.XsetPhysicalDeviceAmpCh3Mute (true);
+    EXPECT_EQ (lastFrame ("Set"), XrigHex ("\x1bSet /CPU/TARPA-AMP/Ch3Mute:1\r"));
+    EXPECT_TRUE (amp->XgetPelmorDeviceID()->deviceAmpChannelMute[2]);
+    device.XsetPhysicalDeviceAmpCh2Name ("Stage");
+    EXPECT_EQ (lastFrame ("SetStr"), XrigHex (XrigBytes ("\x1bSetStr /CPU/TARPA-AMP/Ch2Name:Stage\0\r")));
+    EXPECT_EQ (amp->XgetPelmorDeviceID()->deviceAmpChannelName[1], "Stage");
+
+    auto plate = makeProxy ("ZNB-IO-BT");
+    XPelmorZNBIOPhysicalDevice bluetooth (plate.get());
+    bluetooth.XsetPhysicalDeviceBTPINEnable (false);
+    EXPECT_EQ (lastFrame ("Set"), XrigHex ("\x1bSet /CPU/BT/PIN:0\r"));
+    bluetooth.XsetPhysicalDeviceBTSupportedProfile (2);
+    EXPECT_EQ (lastFrame ("Set"), XrigHex ("\x1bSet /CPU/BT/SupportedProfile:2\r"));
 }

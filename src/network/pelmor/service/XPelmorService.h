@@ -107,6 +107,12 @@ public:
     bool XsendTCPBinaryCommandNoReply (XDeviceID* device, KavrelPelmorCommandID command, const juce::String& target,
                                        const unsigned char* data, int length);
 
+    /** One "Set" message with the four amplifier output configurations
+        ("/CPU/TARPA-AMP/Out1Config" to "Out4Config", decimal) and "1" to
+        "/CPU/TARPA-AMP/ConfigApply", sent on the control connection; true on
+        "Ok". Waits for the reply on the caller's thread. */
+    bool XsendDeviceAmpChannelConfig (XDeviceID* device, const int outputs[4]);
+
     /** A command without segments on the control connection; true on "Ok". */
     bool XsendSimpleTCPStringCommand (XDeviceID* device, KavrelPelmorCommandID command);
 

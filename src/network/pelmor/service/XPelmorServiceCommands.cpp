@@ -131,6 +131,25 @@ bool XPelmorService::XsendTCPCommand (XDeviceID* device, const juce::String& tar
         "XPelmorService->XsendTCPCommand: Error sending message");
 }
 
+bool XPelmorService::XsendDeviceAmpChannelConfig (XDeviceID* device, const int outputs[4])
+{
+    juce::MemoryBlock reply (PelmorServiceCommandsC_replyBlockSize);
+    unsigned int replyLength = 0;
+
+    return sendOneSegment<XPelmorNumericMessage> (PELMOR_COMMAND_SET,
+        [&] (XPelmorMessage& m)
+        {
+            for (int i = 0; i < 4; ++i)
+                if (! XPelmorSegments::XaddText (m, PELMOR_COMMAND_SET, "/CPU/TARPA-AMP/Out" + juce::String (i + 1) + "Config",
+                                                 juce::String (outputs[i])))
+                    return false;
+
+            return XPelmorSegments::XaddText (m, PELMOR_COMMAND_SET, "/CPU/TARPA-AMP/ConfigApply", "1");
+        },
+        [&] (XPelmorMessage& m) { return xtcpSendControlCommandAndGetReply (device, &m, reply, replyLength); },
+        "XPelmorService->XsendDeviceAmpChannelConfig: Error sending message");
+}
+
 bool XPelmorService::XsendSimpleTCPStringCommand (XDeviceID* device, KavrelPelmorCommandID command)
 {
     juce::MemoryBlock reply (PelmorServiceCommandsC_replyBlockSize);

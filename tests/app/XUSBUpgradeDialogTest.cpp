@@ -1,0 +1,305 @@
+// The USB upgrade dialog: headless against a device whose proxy reports
+// through its letters, and on screen following a main-board recovery from
+// the Troubleshooting menu to its end against devsim's boot loader.
+
+#include "XAppTestSupport.h"
+
+#include <XScreenCapture.h>
+
+#include <base/settings/XSerialPortFolderSetting.h>
+#include <base/settings/XSystemSetting.h>
+#include <base/utilities/XUtility.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
+#include <gui/dialogs/XConsoleDeviceUSBUpgradeDialog.h>
+#include <gui/modal/XJuceDialogPresenter.h>
+#include <gui/text/XLabelText.h>
+#include <gui/text/XLiteral.h>
+#include <gui/text/XTextTables.h>
+#include <network/serial/XSerialPort.h>
+#include <proxy/XPelmorDeviceProxy.h>
+#include <proxy/XPelmorPhysicalDevice.h>
+#include <serial/XDevsimPelmorBootLoader.h>
+
+#include <KavrelTestSupport.h>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    /** A Pelmor proxy whose USB state the test sets as a running load would. */
+    struct XUSBDialogTestProxy : public XPelmorDeviceProxy
+    {
+        XUSBDialogTestProxy() : XPelmorDeviceProxy (new XPelmorDeviceID()) {}
+
+        void report (const juce::String& text, double fraction)   { xsetUSBStatus (text, fraction, -1); }
+    };
+
+    struct XUSBDialogEndings : public XModalDialogResultListener
+    {
+        void XmodalDialogResultCallback (int dialogId, int result) override  { endings.add (juce::String (dialogId) + ":" + juce::String (result)); }
+        juce::StringArray endings;
+    };
+
+    juce::String xUSBDialogLabel (int row)    { return XLabelText::XgetText ((XLabelTextID) row); }
+
+    struct XUSBUpgradeDialogTest : public ::testing::Test
+    {
+        XUSBUpgradeDialogTest()
+        {
+            XTextTables::XsetCurrentLanguage (0);
+            dialog = XConsoleDeviceUSBUpgradeDialog::XgetInstance();
+            dialog->resultListeners.add (&endings);
+        }
+
+        ~XUSBUpgradeDialogTest() override
+        {
+            XConsoleDeviceUSBUpgradeDialog::XdeleteInstance();
+        }
+
+        XScopedSettings settings;
+        XScriptedPresenter presenter;
+        XUSBDialogTestProxy proxy, other;
+        XPelmorPhysicalDevice device { &proxy }, second { &other };
+        XConsoleDeviceUSBUpgradeDialog* dialog = nullptr;
+        XUSBDialogEndings endings;
+    };
+}
+
+//==============================================================================
+TEST_F (XUSBUpgradeDialogTest, FollowsTheLoadAndAsksBeforeAnAbort)
+{
+    proxy.report ("Erasing flash", 0.25);
+    proxy.usbUpgradeRunning = true;
+    dialog->XsetupDialog (&device, XRECOVERY_PELMOR_MAIN_BOARD);
+
+    EXPECT_EQ (dialog->titleLabel.getText(), "Pelmor Main Board " + xUSBDialogLabel (975));
+    EXPECT_EQ (dialog->statusLabel.getText(), "Erasing flash");
+    EXPECT_EQ (dialog->progress, 0.25);
+    EXPECT_EQ (dialog->button.getButtonText(), xUSBDialogLabel (80));
+    EXPECT_EQ (dialog->getWidth(), 500);
+
+    // Cancel in the question: nothing changes.
+    presenter.boxAnswers = { false };
+    dialog->button.triggerClick();
+    XrunMessageLoopUntil ([&] { return ! presenter.boxes.empty(); });
+    ASSERT_EQ (presenter.boxes.size(), 1u);
+    EXPECT_EQ (presenter.boxes[0].message, XLiteral::XgetText (246));
+    EXPECT_FALSE (proxy.usbUpgradeAbortRequest.load());
+    EXPECT_TRUE (endings.endings.isEmpty());
+
+    // Ok: the abort is asked for and the dialog stays until the load reports.
+    presenter.boxAnswers = { true };
+    dialog->buttonClicked (&dialog->button);
+    EXPECT_TRUE (proxy.usbUpgradeAbortRequest.load());
+    EXPECT_TRUE (endings.endings.isEmpty());
+
+    proxy.usbUpgradeRunning = false;
+    proxy.report ("Aborted", 0.0);
+    device.actionListenerCallback ("n");
+    EXPECT_EQ (dialog->button.getButtonText(), xUSBDialogLabel (79));
+    EXPECT_EQ (dialog->statusLabel.getText(), "Aborted");
+    EXPECT_TRUE (presenter.boxShown (XLiteral::XgetText (256)));
+
+    dialog->buttonClicked (&dialog->button);
+    EXPECT_EQ (endings.endings, juce::StringArray ({ juce::String (dialog->dialogId) + ":0" }));
+    EXPECT_EQ (dialog->XgetDevice(), nullptr);
+
+    // Forgotten: the device's later letters reach it no more.
+    const auto boxes = presenter.boxes.size();
+    device.actionListenerCallback ("m");
+    EXPECT_EQ (presenter.boxes.size(), boxes);
+}
+
+TEST_F (XUSBUpgradeDialogTest, EachOperationHasItsTitleAndSuccessText)
+{
+    struct Row { int type; juce::String title, success; };
+    const auto m319 = XLiteral::XgetText (319);
+    const Row rows[] = {
+        { 0,  xUSBDialogLabel (678), XLiteral::XgetText (255) },
+        { 1,  "Ostrevin Diagnostic firmware ", "Ostrevin Diagnostic " + m319 },
+        { 3,  "Pelmor CPU Board " + xUSBDialogLabel (678), XLiteral::XgetText (320) },
+        { 6,  "Booting recovery mode", "Recovery boot " + XLiteral::XgetText (332) },
+        { 8,  "Booting (Full Test) diagnostic mode", "Full Diagnostic boot " + XLiteral::XgetText (334) },
+        { 12, "Vek XLR " + xUSBDialogLabel (975), "Vek XLR " + m319 },
+        { 13, "Tarpa Amp " + xUSBDialogLabel (975), "Tarpa Amp " + m319 },
+        { 42, "Unknown component", "Unknown Component " + XLiteral::XgetText (334) },
+    };
+
+    for (auto& row : rows)
+    {
+        SCOPED_TRACE (row.type);
+        presenter.boxes.clear();
+        dialog->XsetupDialog (&device, (KavrelPelmorRecoveryType) row.type);
+        EXPECT_EQ (dialog->titleLabel.getText(), row.title);
+
+        device.actionListenerCallback ("m");
+        ASSERT_EQ (presenter.boxes.size(), 1u);
+        EXPECT_EQ (presenter.boxes[0].kind, XMessageBoxRequest::XINFO);
+        EXPECT_EQ (presenter.boxes[0].message, row.success);
+    }
+}
+
+TEST_F (XUSBUpgradeDialogTest, ANewDeviceTakesTheRegistrationAndNoDeviceClosesAtOnce)
+{
+    dialog->XsetupDialog (&device, XRECOVERY_PELMOR_CPU_BOARD);
+    dialog->XsetupDialog (&second, XRECOVERY_PELMOR_CPU_BOARD);
+
+    device.actionListenerCallback ("m");
+    EXPECT_TRUE (presenter.boxes.empty());
+    second.actionListenerCallback ("n");
+    EXPECT_TRUE (presenter.boxShown (XLiteral::XgetText (256)));
+
+    // A device that goes away is no longer followed.
+    {
+        XUSBDialogTestProxy gone;
+        auto leaving = std::make_unique<XPelmorPhysicalDevice> (&gone);
+        dialog->XsetupDialog (leaving.get(), XRECOVERY_PELMOR_IO_BOARD);
+        leaving.reset();
+        EXPECT_EQ (dialog->XgetDevice(), nullptr);
+    }
+
+    dialog->XsetupDialog (nullptr, XRECOVERY_TARPA_BIOS);
+    EXPECT_EQ (dialog->titleLabel.getText(), "Tarpa Amp " + xUSBDialogLabel (975));
+    dialog->buttonClicked (&dialog->button);
+    EXPECT_EQ (endings.endings.size(), 1);
+}
+
+//==============================================================================
+namespace
+{
+    /** Answers the questions and the port choice from the script, and puts the
+        upgrade dialog and the information boxes on the screen for real. */
+    struct XUSBRecoveryScreenPresenter : public XScriptedPresenter
+    {
+        void XpresentDialog (juce::Component& content, const juce::String& title, bool resizable, bool escapeKeyCloses,
+                             std::function<void (int)> onEnd) override
+        {
+            if (dynamic_cast<XConsoleDeviceUSBUpgradeDialog*> (&content) != nullptr)
+            {
+                dialogs.push_back ({ title, &content });
+                screen.XpresentDialog (content, title, resizable, escapeKeyCloses, std::move (onEnd));
+                return;
+            }
+
+            XScriptedPresenter::XpresentDialog (content, title, resizable, escapeKeyCloses, std::move (onEnd));
+        }
+
+        bool XpresentMessageBox (const XMessageBoxRequest& request, juce::String& text) override
+        {
+            if (request.kind == XMessageBoxRequest::XINFO)
+            {
+                boxes.push_back (request);
+                return screen.XpresentMessageBox (request, text);
+            }
+
+            return XScriptedPresenter::XpresentMessageBox (request, text);
+        }
+
+        XJuceDialogPresenter screen;
+    };
+
+    /** A main-board recovery file: CRC-32, boot ID 0x5020, an image of the
+        header and three 4096-byte blocks. */
+    juce::File xUSBRecoveryScreenFile (const juce::File& folder)
+    {
+        juce::MemoryBlock rest;
+        const juce::uint8 boot[] = { 0x50, 0x20 };
+        rest.append (boot, 2);
+
+        for (size_t i = 0; i < 256 + 3 * 4096 + 200; ++i)
+        {
+            const auto b = (juce::uint8) ((i * 13 + 2) & 0xFF);
+            rest.append (&b, 1);
+        }
+
+        const auto crc = ~XUtility::XcalculateCRC32 (0, static_cast<const unsigned char*> (rest.getData()), (int) rest.getSize());
+        const juce::uint8 word[] = { (juce::uint8) (crc >> 24), (juce::uint8) (crc >> 16), (juce::uint8) (crc >> 8), (juce::uint8) crc };
+        juce::MemoryBlock file (word, 4);
+        file.append (rest.getData(), rest.getSize());
+
+        auto target = folder.getChildFile ("mainboard.xfw");
+        target.replaceWithData (file.getData(), file.getSize());
+        return target;
+    }
+
+    struct USBRecoveryOnScreen : public ::testing::Test
+    {
+        USBRecoveryOnScreen()
+        {
+            XScreenCapture::XparkPointer();
+            XTextTables::XsetCurrentLanguage (0);
+            XDefinitionLibraryManager::XcleanupLibraries();
+            EXPECT_TRUE (XDefinitionLibraryManager::XloadLibraryResources (XDefinitionLibraryManager::C_libraryResources, 19));
+        }
+
+        ~USBRecoveryOnScreen() override
+        {
+            loader.stop();
+            XModalDialog::C_callbackListener.remove (&console);
+            XConsoleDeviceUSBUpgradeDialog::XdeleteInstance();
+            XDefinitionLibraryManager::XcleanupLibraries();
+            XSerialPortFolderSetting::XsetText ({});
+        }
+
+        XScopedSettings settings;
+        XUSBRecoveryScreenPresenter presenter;
+        XTestEnvironment test;
+        Console console { test.environment };
+        XDevsimPelmorBootLoader loader;
+    };
+}
+
+TEST_F (USBRecoveryOnScreen, MainBoardRecoveryEndsWithItsSuccessText)
+{
+    // The loader links its terminal into the serial-port folder of the data
+    // folder, where the port list finds it, as with serial:1 at start-up.
+    const auto ports = XSerialPortFolderSetting::XgetFolder (XSystemSetting::XgetSettings().dataFolder);
+    ASSERT_EQ (ports, settings.dataFolder().getChildFile ("SerialPorts"));
+    ASSERT_TRUE (ports.createDirectory());
+
+    XDevsimPelmorBootLoader::Options o;
+    o.procedure = XDevsimPelmorBootLoader::Procedure::mainIO;
+    o.mainIOKind = 2;
+    o.linkFolder = ports.getFullPathName().toStdString();
+    ASSERT_TRUE (loader.start (o));
+    ASSERT_EQ (XSerialPort::getSerialPortPaths().getValue ("ttyUSB-devsim0", {}), ports.getChildFile ("ttyUSB-devsim0").getFullPathName());
+
+    const auto firmware = xUSBRecoveryScreenFile (settings.dataFolder());
+    test.environment.chooseFile = [firmware] (const juce::String&, const juce::File&, const juce::String&) { return firmware; };
+    presenter.answerDialog = [] (juce::Component&, const juce::String& title) -> std::optional<int>
+    {
+        return title == "Serial Port Selection" ? std::optional<int> (0) : std::nullopt;
+    };
+
+    EXPECT_TRUE (console.perform (juce::ApplicationCommandTarget::InvocationInfo (0x2062)));
+
+    const auto success = "Pelmor Main Board " + XLiteral::XgetText (319);
+    auto* dialog = XConsoleDeviceUSBUpgradeDialog::XgetInstance();
+    const auto limit = juce::Time::getMillisecondCounter() + 60000;
+
+    while (! presenter.boxShown (success) && juce::Time::getMillisecondCounter() < limit)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+
+    ASSERT_TRUE (presenter.boxShown (success)) << loader.failure();
+    EXPECT_EQ (loader.failure(), "");
+    EXPECT_EQ (dialog->titleLabel.getText(), "Pelmor Main Board " + xUSBDialogLabel (975));
+    EXPECT_EQ (dialog->button.getButtonText(), xUSBDialogLabel (79));
+    EXPECT_EQ (console.recoveryKind, 2);
+
+    // Let both windows draw, then keep what the screen shows.
+    const auto end = juce::Time::getMillisecondCounter() + 600;
+
+    while (juce::Time::getMillisecondCounter() < end)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+
+    const auto shot = XScreenCapture::XcaptureScreen();
+    ASSERT_TRUE (shot.isValid());
+    EXPECT_TRUE (XScreenCapture::XwriteBesideTestProgram (shot, "USBMainBoardRecovery.png").existsAsFile());
+
+    // The dialog's Ok closes it and lets the device go.
+    dialog->buttonClicked (&dialog->button);
+    EXPECT_EQ (dialog->XgetDevice(), nullptr);
+
+    if (auto* box = dynamic_cast<juce::AlertWindow*> (juce::ModalComponentManager::getInstance()->getModalComponent (0)))
+        box->exitModalState (0);
+}
