@@ -32,20 +32,7 @@ namespace
 
         /** Waits while the message loop runs. */
         template <typename Condition>
-        static bool pumpUntil (Condition condition, double seconds)
-        {
-            const auto end = juce::Time::getMillisecondCounterHiRes() + seconds * 1000.0;
-
-            while (! condition())
-            {
-                if (juce::Time::getMillisecondCounterHiRes() > end)
-                    return false;
-
-                juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-            }
-
-            return true;
-        }
+        static bool pumpUntil (Condition condition, double seconds)   { return XdanteProxyPumpUntil (condition, seconds); }
 
         XDanteDeviceProxy* follow (const juce::String& name)
         {

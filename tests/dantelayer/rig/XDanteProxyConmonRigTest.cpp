@@ -7,6 +7,7 @@
 
 #include "DanteLocalProcess.h"
 #include "XDanteRigDevsim.h"
+#include "XDanteProxyTestRecorders.h"
 
 #include <KavrelTestSupport.h>
 #include <proxy/XDeviceProxyManager.h>
@@ -73,20 +74,7 @@ namespace
 
         /** Waits while the message loop runs. */
         template <typename Condition>
-        static bool pumpUntil (Condition condition, double seconds)
-        {
-            const auto end = juce::Time::getMillisecondCounterHiRes() + seconds * 1000.0;
-
-            while (! condition())
-            {
-                if (juce::Time::getMillisecondCounterHiRes() > end)
-                    return false;
-
-                juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-            }
-
-            return true;
-        }
+        static bool pumpUntil (Condition condition, double seconds)   { return XdanteProxyPumpUntil (condition, seconds); }
 
         /** "N HEX": the Audinate bodies of type devsim's device 1 was sent. */
         static std::string received (int type)
