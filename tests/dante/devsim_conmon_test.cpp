@@ -151,6 +151,16 @@ TEST_F (DevsimConmonTest, ControlsChangeWhatTheNextStatusSays)
     conmon_audinate_sys_reset_control_set_mode (&body, 1);
     const auto reset = message (&body, conmon_audinate_sys_reset_control_get_size (&body));
     EXPECT_TRUE (device.respond (reset.data(), reset.size()).empty());
+    EXPECT_EQ (device.received (0x0090), "1 0726009000000000" "00010001");
+
+    // Slave only is its own flag: a preferred-master body leaves it alone.
+    conmon_audinate_init_clocking_control (&body, 0);
+    conmon_audinate_clocking_control_set_slave_only_enabled (&body, 1);
+    const auto slave = message (&body, conmon_audinate_clocking_control_get_size (&body));
+    device.respond (slave.data(), slave.size());
+    EXPECT_EQ (device.state(), "rate 44100 encoding 24 preferred 1 slaveonly 1 txerrors 0 rxerrors 0 resets 1 identified 0");
+    EXPECT_EQ (device.received (0x0021).substr (0, 2), "2 ");
+    EXPECT_EQ (device.received (0x0013), "0 -");
 }
 
 TEST_F (DevsimConmonTest, KeepAlivesNoticesAndWhatIsNotRead)

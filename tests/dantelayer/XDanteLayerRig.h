@@ -11,9 +11,11 @@
 #include <dante/XDanteConmonProcessor.h>
 #include <dante/XDanteRouteProcessor.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <net/if.h>
+#include <thread>
 
 //==============================================================================
 /**
@@ -130,8 +132,10 @@ public:
         relay (device, XDanteStatusBody::ifstats ({ { 8192, 1024, 0, 0 } }));
     }
 
-    /** One conmon message (head and body) relayed by the stand-in from device. */
-    void relay (const std::string& device, const XDanteStatusBody& body)
+    /** One conmon message (head and body) relayed by the stand-in from
+        device. Messages of one sequence number after the first are dropped
+        as repeats: a device counts on. */
+    void relay (const std::string& device, const XDanteStatusBody& body, juce::uint16 sequence = 0)
     {
         static const char* const digits = "0123456789abcdef";
         std::string head (48, '0');
@@ -141,6 +145,10 @@ public:
         head[5] = digits[(total >> 8) & 15];
         head[6] = digits[(total >> 4) & 15];
         head[7] = digits[total & 15];
+
+        for (int k = 0; k < 4; ++k)
+            head[(size_t) (8 + k)] = digits[(sequence >> (12 - 4 * k)) & 15];
+
         head.replace (32, 16, "417564696e617465");   // "Audinate"
         standIn->command ("message 2 1 " + device + " " + head + body.hex());
     }
@@ -150,4 +158,61 @@ public:
     std::unique_ptr<DanteLocalProcess> standIn;
     XDanteNetworkRecorder recorder;
     XDanteLayerErrorRecorder errors;
+};
+
+//==============================================================================
+/**
+    devsim's part of the conmon link for one device of the rig: once a
+    request has changed the device's receive channels, their change notice
+    (0x0102) goes out through the stand-in, as the simulated device sends it
+    in the avahi rig. Watches from a thread of its own while it lives.
+*/
+class XDanteLayerRigNoticeRelay
+{
+public:
+    /** device counts from 1. */
+    XDanteLayerRigNoticeRelay (XDanteLayerRig& r, int device) : rig (r), index (device)
+    {
+        thread = std::thread ([this] { run(); });
+    }
+
+    ~XDanteLayerRigNoticeRelay()
+    {
+        running = false;
+        thread.join();
+    }
+
+    /** Notices sent so far. */
+    int sent() const   { return notices.load(); }
+
+private:
+    std::string receiveState()
+    {
+        return rig.sims[(size_t) index - 1]->with ([] (XDevsimDanteRouter& r) { return r.changeState()[1]; });
+    }
+
+    void run()
+    {
+        auto seen = receiveState();
+
+        while (running)
+        {
+            auto now = receiveState();
+
+            if (now != seen)
+            {
+                seen = std::move (now);
+                rig.relay (XDanteLayerRig::deviceName (index), XDanteStatusBody::change (0x0102));
+                ++notices;
+            }
+
+            std::this_thread::sleep_for (std::chrono::milliseconds (5));
+        }
+    }
+
+    XDanteLayerRig& rig;
+    const int index;
+    std::atomic<bool> running { true };
+    std::atomic<int> notices { 0 };
+    std::thread thread;
 };

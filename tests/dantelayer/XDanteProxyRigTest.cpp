@@ -32,20 +32,7 @@ namespace
 
         /** Waits while the message loop runs. */
         template <typename Condition>
-        static bool pumpUntil (Condition condition, double seconds)
-        {
-            const auto end = juce::Time::getMillisecondCounterHiRes() + seconds * 1000.0;
-
-            while (! condition())
-            {
-                if (juce::Time::getMillisecondCounterHiRes() > end)
-                    return false;
-
-                juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-            }
-
-            return true;
-        }
+        static bool pumpUntil (Condition condition, double seconds)   { return XdanteProxyPumpUntil (condition, seconds); }
 
         XDanteDeviceProxy* follow (const juce::String& name)
         {
@@ -209,5 +196,63 @@ TEST_F (XDanteProxyRigTest, AnEmptyReceiveNameSendsTheChannelsDefaultName)
         ASSERT_TRUE (pumpUntil ([&] { return nameAt ((int) c.channel + 1) == given; }, 10)) << c.channel;
         desk->XconfigSetDeviceReceiveChannelName (c.channel, {});
         EXPECT_TRUE (pumpUntil ([&] { return nameAt ((int) c.channel + 1) == c.sent; }, 10)) << c.channel << " " << nameAt ((int) c.channel + 1);
+    }
+}
+
+TEST_F (XDanteProxyRigTest, SixtyFourSubscriptionsFromTheMessageThreadWhileStatusesArrive)
+{
+    constexpr int channels = 64;
+    bringUp (2, channels);
+    auto* desk = follow ("dante-01");
+    auto* stage = manager->XfindDeviceProxy ("dante-02");
+    ASSERT_NE (desk, nullptr);
+    ASSERT_NE (stage, nullptr);
+    XDanteLayerRigNoticeRelay notices (*this, 1);
+
+    // Both devices keep reporting statistics and clocking meanwhile.
+    std::atomic<bool> reporting { true };
+    std::thread statuses ([&]
+    {
+        for (juce::uint32 k = 0; reporting; ++k)
+        {
+            const auto sequence = (juce::uint16) (1000 + 2 * k);
+
+            for (const char* device : { "dante-01", "dante-02" })
+            {
+                relay (device, XDanteStatusBody::ifstats ({ { 8192 + 128 * k, 1024 + 128 * k, 0, 0 } }), sequence);
+                relay (device, XDanteStatusBody::clocking ((juce::uint16) (3 + (k & 1)), { 9, 6 }), (juce::uint16) (sequence + 1));
+            }
+
+            juce::Thread::sleep (10);
+        }
+    });
+
+    for (int i = 0; i < channels; ++i)
+        desk->XconfigConnectDeviceReceiveChannel ((unsigned) i, "dante-02", stage->XgetDanteTransmitChannelName (i));
+
+    const auto confirmed = [&]
+    {
+        int n = 0;
+
+        for (int i = 0; i < channels; ++i)
+            n += lettersHave ("K@" + juce::String (i)) ? 1 : 0;
+
+        return n;
+    };
+
+    EXPECT_TRUE (pumpUntil ([&] { return confirmed() == channels; }, 90)) << confirmed() << " confirmed";
+    reporting = false;
+    statuses.join();
+
+    // Utilisation is reported in steps of 128 bytes a second: each report is a change.
+    EXPECT_TRUE (lettersHave ("N@0")) << "statistics arrived meanwhile";
+
+
+    for (int i = 0; i < channels; ++i)
+    {
+        const auto wanted = stage->XgetDanteTransmitChannelName (i) + "@dante-02";
+        EXPECT_EQ (desk->XgetDanteReceiveConnectionName (i), wanted) << i;
+        EXPECT_EQ (desk->pending[(size_t) i], 0) << i;
+        EXPECT_EQ (sims[0]->with ([i] (XDevsimDanteRouter& r) { return r.subscription (i + 1); }), wanted.toStdString()) << i;
     }
 }

@@ -42,3 +42,21 @@ struct XDanteProxyTestLetters : public juce::ActionListener
 
     juce::StringArray letters;
 };
+
+/** Waits while the message loop (this thread's) runs; whether condition
+    came to hold within seconds. */
+template <typename Condition>
+bool XdanteProxyPumpUntil (Condition condition, double seconds)
+{
+    const auto end = juce::Time::getMillisecondCounterHiRes() + seconds * 1000.0;
+
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounterHiRes() > end)
+            return false;
+
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    }
+
+    return true;
+}

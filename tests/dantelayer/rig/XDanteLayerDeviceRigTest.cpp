@@ -6,6 +6,7 @@
 #include "XDanteLayerTestSupport.h"
 
 #include "DanteLocalProcess.h"
+#include "XDanteRigDevsim.h"
 
 #include <KavrelTestSupport.h>
 
@@ -15,49 +16,12 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
 #include <chrono>
 #include <cstdlib>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace
 {
     constexpr int xDanteLayerDeviceRigCount = 8;
-
-    /** One line to the rig's devsim control channel; its answer line. */
-    std::string xDanteLayerDeviceRigAsk (const std::string& command)
-    {
-        const char* control = std::getenv ("KAVREL_DEVSIM_CONTROL");
-
-        if (control == nullptr)
-            return {};
-
-        const std::string text = control;
-        const auto colon = text.rfind (':');
-        sockaddr_in address {};
-        address.sin_family = AF_INET;
-        address.sin_port = htons ((std::uint16_t) std::atoi (text.c_str() + colon + 1));
-        inet_pton (AF_INET, text.substr (0, colon).c_str(), &address.sin_addr);
-        const int s = socket (AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        std::string answer;
-
-        if (connect (s, reinterpret_cast<sockaddr*> (&address), sizeof (address)) == 0)
-        {
-            const std::string line = command + "\n";
-
-            if (write (s, line.data(), line.size()) == (ssize_t) line.size())
-            {
-                char c = 0;
-
-                while (read (s, &c, 1) == 1 && c != '\n')
-                    answer += c;
-            }
-        }
-
-        close (s);
-        return answer;
-    }
 
     /** Receive-channel change notices as they reach the layer from conmon. */
     class XDanteLayerDeviceRigNotices : public XDanteProcessorListener
@@ -257,21 +221,21 @@ TEST_F (XDanteLayerDeviceRig, EveryDeviceIsReadFollowsChangesAndEnds)
     }));
 
     const auto wanted = txName + "@dante-02";
-    EXPECT_TRUE (waitFor ([&] { return xDanteLayerDeviceRigAsk ("dante sub 1 1") == "ok " + wanted.toStdString(); }, 20))
-        << xDanteLayerDeviceRigAsk ("dante sub 1 1");
+    EXPECT_TRUE (waitFor ([&] { return XdanteRigAskDevsim ("dante sub 1 1") == "ok " + wanted.toStdString(); }, 20))
+        << XdanteRigAskDevsim ("dante sub 1 1");
     EXPECT_TRUE (waitFor ([&] { return recorder.has ("rxconnection dante-01 0 " + wanted); }, 20)) << dump();
     EXPECT_GE (notices.receiveChannelChanges.load(), 1) << "the change notice came through conmon";
     ASSERT_TRUE (onDante ([&] { XDanteConmonProcessor::XgetInstance()->listeners.XremoveListener (&notices); }));
 
     // A goodbye ends its record; nothing refers to it afterwards.
-    ASSERT_EQ (xDanteLayerDeviceRigAsk ("dante goodbye 8"), "ok");
+    ASSERT_EQ (XdanteRigAskDevsim ("dante goodbye 8"), "ok");
     EXPECT_TRUE (waitFor ([&] { return recorder.has ("online dante-08 0"); }, 30));
     EXPECT_TRUE (waitFor ([&] { return records().first == count - 1; }, 10));
 
     // A device that stops answering (routing and conmon) goes offline after
     // its ping retries, and its record ends.
-    ASSERT_EQ (xDanteLayerDeviceRigAsk ("dante knob 7 drop 100000"), "ok");
-    ASSERT_EQ (xDanteLayerDeviceRigAsk ("dante conmon 7 silent on"), "ok");
+    ASSERT_EQ (XdanteRigAskDevsim ("dante knob 7 drop 100000"), "ok");
+    ASSERT_EQ (XdanteRigAskDevsim ("dante conmon 7 silent on"), "ok");
     ASSERT_TRUE (XDanteBase::XgetInstance()->XpostCommand ([]
     {
         if (auto* r = XDanteProcessDeviceList::XgetInstance()->XfindByName ("dante-07"))

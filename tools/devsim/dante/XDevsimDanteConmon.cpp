@@ -265,6 +265,8 @@ bool XDevsimDanteConmon::control (std::uint16_t type, const std::uint8_t* b, std
         case 0x0021:
             if (size >= 13 && (xDevsimDanteConmonGet16 (b + 8) & 0x0002) != 0)
                 preferredMaster = b[12] != 0;
+            if (size >= 36 && (xDevsimDanteConmonGet16 (b + 32) & 0x0004) != 0)
+                slaveOnly = (xDevsimDanteConmonGet16 (b + 34) & 0x0004) != 0;
             return true;
 
         case 0x0081:
@@ -293,6 +295,11 @@ bool XDevsimDanteConmon::control (std::uint16_t type, const std::uint8_t* b, std
         case 0x0013:
             return true;
 
+        case 0x0090:    // reset: the flag says the mode is meant
+            if (size >= 12 && (xDevsimDanteConmonGet16 (b + 8) & 1) != 0)
+                ++resetCount;
+            return true;
+
         default:
             return false;
     }
@@ -314,6 +321,9 @@ std::vector<std::vector<std::uint8_t>> XDevsimDanteConmon::respond (const std::u
         return {};
 
     const std::uint16_t type = xDevsimDanteConmonGet16 (b + 2);
+    auto& kept = bodies[type];
+    ++kept.first;
+    kept.second.assign (b, b + size);
 
     if (size == 8 && type == 0x0063)
     {
@@ -330,4 +340,31 @@ std::vector<std::vector<std::uint8_t>> XDevsimDanteConmon::respond (const std::u
         return {};
 
     return { status (answer) };
+}
+
+std::string XDevsimDanteConmon::state() const
+{
+    return "rate " + std::to_string (sampleRate) + " encoding " + std::to_string (encoding) + " preferred "
+         + (preferredMaster ? "1" : "0") + " slaveonly " + (slaveOnly ? "1" : "0") + " txerrors " + std::to_string (txErrors)
+         + " rxerrors " + std::to_string (rxErrors) + " resets " + std::to_string (resetCount) + " identified "
+         + std::to_string (identifyCount);
+}
+
+std::string XDevsimDanteConmon::received (std::uint16_t type) const
+{
+    const auto found = bodies.find (type);
+
+    if (found == bodies.end())
+        return "0 -";
+
+    static const char* const digits = "0123456789abcdef";
+    std::string hex;
+
+    for (auto byte : found->second.second)
+    {
+        hex += digits[byte >> 4];
+        hex += digits[byte & 15];
+    }
+
+    return std::to_string (found->second.first) + " " + hex;
 }

@@ -3,6 +3,7 @@
 #include "XDevsimDanteRouter.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,9 @@
     - A longer Audinate body is a control message: clocking, sample rate,
       encoding, interface statistics (clear errors), interface addressing
       (answered with the interfaces as they are) and reset (no answer); the
-      answer is the status that control touches.
+      answer is the status that control touches. The last body of each
+      Audinate type the device was sent, and how many came, are kept for the
+      tests to compare with what the application meant to send.
 
     Bodies are written from the protocol's layouts on their own, without the
     application's codec: big-endian fields, IPv4 addresses in network order.
@@ -51,6 +54,14 @@ public:
     std::uint32_t rate() const { return sampleRate; }
     bool preferred() const { return preferredMaster; }
 
+    /** "rate R encoding E preferred 0|1 slaveonly 0|1 txerrors N rxerrors N
+        resets N identified N". */
+    std::string state() const;
+
+    /** How many Audinate bodies of type came (queries and controls), and
+        the last one in hex ("-" when none). */
+    std::string received (std::uint16_t type) const;
+
     /** The notice types of XDevsimDanteRouter::changeState's kinds, in its order. */
     static const std::uint16_t noticeTypes[XDevsimDanteRouter::changeKinds];
 
@@ -65,7 +76,8 @@ private:
     std::uint16_t seqnum = 0;
     std::uint32_t sampleRate;
     std::uint16_t encoding;
-    bool preferredMaster = false;
+    bool preferredMaster = false, slaveOnly = false;
     std::uint32_t txErrors = 0, rxErrors = 0;
-    int identifyCount = 0;
+    int identifyCount = 0, resetCount = 0;
+    std::map<std::uint16_t, std::pair<int, std::vector<std::uint8_t>>> bodies;
 };

@@ -352,6 +352,12 @@ std::string XDevsimDanteRouting::control (const std::vector<std::string>& words)
         if (words[2] == "rate" && words.size() == 3)
             return "ok " + std::to_string (target.conmon.rate());
 
+        if (words[2] == "state" && words.size() == 3)
+            return "ok " + target.conmon.state();
+
+        if (words[2] == "received" && words.size() == 4 && XDevsimText::number (words[3], type) && type > 0 && type < 0x10000)
+            return "ok " + target.conmon.received ((std::uint16_t) type);
+
         if (words[2] == "peers" && words.size() == 3)
             return "ok " + std::to_string (target.peers.size());
 

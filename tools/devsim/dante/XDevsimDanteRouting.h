@@ -30,6 +30,10 @@
       mute I rx|tx N          "ok 1" or "ok 0"
       conmon I identified     "ok N": identify requests the device has had
       conmon I rate           "ok RATE": the device's sample rate
+      conmon I state          "ok rate R encoding E preferred 0|1 slaveonly 0|1
+                          txerrors N rxerrors N resets N identified N"
+      conmon I received TYPE  "ok N HEX": how many Audinate bodies of TYPE came,
+                          and the last one ("ok 0 -" when none)
       conmon I peers          "ok N": conmon peers it serves now
       conmon I silent on|off  the conmon link goes unanswered
       conmon I push TYPE      the status of TYPE to every conmon peer
