@@ -6,6 +6,7 @@
 
 #include <base/core/XObjectFactory.h>
 #include <gui/controls/XGUIDrawingPageButtonComponent.h>
+#include <gui/devices/XNVDeviceGUIComponent.h>
 #include <gui/schematic/XGUICTLModuleComponent.h>
 #include <gui/schematic/XGUIDSPModuleComponent.h>
 #include <gui/schematic/XGUIDSPPhysicalIOCardComponent.h>
@@ -71,4 +72,6 @@ void XGUITwinRegistration::XregisterClasses()
 
     for (const auto& row : rows)
         factory.XregisterClass (row.className, row.constructor);
+
+    XNVDeviceGUIComponent::XregisterClasses();
 }
