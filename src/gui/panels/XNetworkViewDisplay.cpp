@@ -6,6 +6,7 @@
 #include <gui/lookandfeel/XLookAndFeel.h>
 #include <gui/modal/XMessageBox.h>
 #include <gui/text/XTextTables.h>
+#include <model/container/XUnique16BitID.h>
 #include <proxy/XPhysicalDeviceManager.h>
 
 XNetworkViewDisplay::XNetworkViewDisplay() : XNetworkViewDisplay (XSystemSetting::XgetSettings().localAddressList) {}
@@ -78,6 +79,9 @@ void XNetworkViewDisplay::XaddChild (XBaseObject* child)
 
     tile->XaddGUIComponentListener (this);
     tile->XaddNVComponentListener (this);
+
+    // A twin carries its model's id; the devices' ids are not this container's.
+    static_cast<XBaseObject*> (tile)->componentID = XUnique16BitID::C_noID;
     XBaseContainer::XaddChild (tile);
     addAndMakeVisible (tile);
     xlayoutChild();
