@@ -221,6 +221,7 @@ TEST_F (XDanteViewTest, InterfaceReportsFromTheDanteThreadFillAndSelectWithoutAs
     EXPECT_EQ (panel.interfaceBox->getSelectedId(), 2);
     xDanteViewTestFromThread ([&] { panel.XdanteCMMCurrentPrimaryInterfaceUpdated ("eth9"); });
     EXPECT_EQ (panel.interfaceBox->getSelectedId(), 2) << "no such item: unchanged";
+    xDanteViewTestFromThread ([&] { panel.XdanteCMMCurrentPrimaryInterfaceUpdated ("eth1"); });
 
     // A new list clears the box; its notice puts the primary back, unasked.
     xDanteViewTestFromThread ([&] { panel.XdanteCMMAvailableNetworkInterfaceUpdated ({ "eth0", "eth1" }); });

@@ -115,7 +115,7 @@ TEST_F (XNetworkViewTest, DisplaySelectionTellsThePanelAsTheTableSays)
     struct Step { Op op; XBaseObject* target; juce::Array<bool> told; juce::Array<XNVDeviceGUIComponent*> selection; };
     const Step steps[] =
     {
-        { single,   a,       { true },        { a } },
+        { single,   a,       { false, true }, { a } },
         { single,   a,       { true },        { a } },          // already selected: only told
         { single,   b,       { false, true }, { b } },
         { toggle,   a,       { true },        { b, a } },
