@@ -43,7 +43,6 @@ class XObjectPropertyPanel;
     Message thread only, except the download, Dante error and version handlers,
     which say their thread.
 */
-class XNetworkViewFeed;
 
 class Console : public XNetworkViewPanelListener,
                 public XPanelListener,
@@ -296,7 +295,6 @@ public:
 
     juce::ApplicationCommandManager* commandManager = nullptr;
     std::unique_ptr<XNetworkViewPanel> networkViewPanel;
-    std::unique_ptr<XNetworkViewFeed> networkViewFeed;   ///< the display's rows from the physical devices
     std::unique_ptr<XProjectEditorPanel> projectEditorPanel;
     std::unique_ptr<XProjectEditor> projectEditor;       ///< the project's canvas, shown by the project panel
     std::unique_ptr<XDanteConnectionViewPanel> danteViewPanel;

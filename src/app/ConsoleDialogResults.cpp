@@ -10,6 +10,7 @@
 #include <gui/dialogs/XConsoleSetupDialog.h>
 #include <gui/dialogs/XConsoleStartUpDialog.h>
 #include <gui/palette/XComponentSelectionDisplay.h>
+#include <gui/panels/XNetworkViewPanel.h>
 #include <gui/panels/XTopLevelSidePanel.h>
 #include <gui/text/XTextTables.h>
 
@@ -23,6 +24,11 @@ void Console::XmodalDialogResultCallback (int dialogId, int result)
 
     switch (dialogId)
     {
+        case XNetworkViewPanel::C_remoteSearchDialogId:
+            // The device found is announced by its manager like any other.
+            XLogger::Xlog (XLOG_DEBUG, "Console::XmodalDialogResultCallback: remote device search closed with " + juce::String (result));
+            break;
+
         case XDIALOG_REGION:
         {
             // The answer is read from the list whatever ended the dialog.

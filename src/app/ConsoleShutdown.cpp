@@ -2,7 +2,6 @@
 #include "XLuaDriverApprovalPrompt.h"
 #include "XConsoleGoOnlineServices.h"
 #include "XNetworkStartup.h"
-#include "XNetworkViewFeed.h"
 
 #include <base/core/XLogger.h>
 #include <base/settings/XSystemSetting.h>
@@ -18,6 +17,7 @@
 #include <gui/dialogs/XConsoleStartUpDialog.h>
 #include <gui/dialogs/XConsoleDocumentDataDialog.h>
 #include <gui/twins/XGUIConstant.h>
+#include <gui/dialogs/XConsoleWanDeviceDialog.h>
 #include <gui/panels/XNetworkViewPanel.h>
 #include <gui/palette/XComponentSelectionDisplay.h>
 #include <gui/panels/XTopLevelSidePanel.h>
@@ -97,12 +97,10 @@ void Console::xshutdown()
         dante->XremoveSystemErrorListener (this);
     }
 
-    networkViewFeed.reset();
-
     if (networkViewPanel != nullptr)
     {
-        networkViewPanel->panelListeners.removeAllInstancesOf (this);
-        networkViewPanel->networkViewListeners.removeAllInstancesOf (this);
+        networkViewPanel->XremovePanelListener (this);
+        networkViewPanel->XremoveNetworkViewListener (this);
         removeChildComponent (networkViewPanel.get());
         networkViewPanel.reset();
     }
@@ -130,6 +128,7 @@ void Console::xshutdown()
     }
 
     XObjectPropertyPanel::XdeleteInstance();
+    XConsoleWanDeviceDialog::XdeleteInstance();
     xrecordShutdownStep (C_stepSidePanels);
 
     XProxyShutdown::XdeleteManagers();

@@ -23,8 +23,8 @@
 #include <gui/lookandfeel/XLookAndFeel.h>
 #include <gui/panels/XDanteConnectionViewPanel.h>
 #include <gui/panels/XNetworkViewDisplay.h>
-#include "XNetworkViewFeed.h"
 #include <gui/panels/XNetworkViewPanel.h>
+#include <proxy/XPhysicalDeviceManager.h>
 #include <gui/palette/XComponentSelectionDisplay.h>
 #include <gui/panels/XTopLevelSidePanel.h>
 
@@ -179,48 +179,19 @@ void Console::xrunStartupBuild()
     networkViewPanel = std::make_unique<XNetworkViewPanel>();
     {
         auto& panel = *networkViewPanel;
-        const int buttonRows[] = { 172, 347, 764, 929 };
-        const int tooltipRows[] = { 5, 6, 42, 218 };
-        juce::TextButton* buttons[] = { &panel.createProjectButton, &panel.removeOfflineButton,
-                                        &panel.syncClockButton, &panel.searchRemoteButton };
-
-        for (int i = 0; i < 4; ++i)
-        {
-            buttons[i]->setButtonText (label (buttonRows[i]));
-            buttons[i]->setTooltip (tooltip (tooltipRows[i]));
-            buttons[i]->addListener (&panel);
-            panel.addAndMakeVisible (buttons[i]);
-        }
-
-        panel.createProjectButton.setEnabled (false);
-        panel.removeOfflineButton.setColour (juce::TextButton::buttonColourId, juce::Colours::pink);
-
-        int size = 0;
-
-        if (auto* data = BinaryData::getNamedResource ("RefreshButton_png", size))
-        {
-            auto image = juce::ImageCache::getFromMemory (data, size);
-            panel.refreshButton.setImages (false, true, true,
-                                           image, 0.7f, juce::Colours::transparentBlack,
-                                           image, 1.0f, juce::Colours::transparentBlack,
-                                           image, 0.7f, juce::Colours::transparentBlack);
-            panel.refreshButton.setTooltip (tooltip (23));
-            panel.refreshButton.addListener (&panel);
-            panel.addAndMakeVisible (panel.refreshButton);
-        }
-
-        auto* display = new XNetworkViewDisplay();
-        display->interfaceLabel.setText (XNetworkViewDisplay::XbuildInterfaceText (label (176), setting.localAddressList),
-                                         juce::dontSendNotification);
-        display->interfaceLabel.setColour (juce::Label::textColourId, juce::Colours::grey);
-        display->interfaceLabel.setFont (juce::Font (clampedFontSize (XLookAndFeel::C_fontSizeLarge)));
-        display->addAndMakeVisible (display->interfaceLabel);
+        auto* display = new XNetworkViewDisplay (setting.localAddressList);
 
         panel.XaddPanelListener (this);
-        panel.networkViewListeners.addIfNotAlreadyThere (this);
+        panel.XaddNetworkViewListener (this);
+        panel.remoteSearchResultListener = this;
         panel.XsetDisplay (display);
-        networkViewFeed = std::make_unique<XNetworkViewFeed> (*display);
         addAndMakeVisible (panel);
+
+        // The devices restored or found before the display existed.
+        if (auto* devices = XPhysicalDeviceManager::XgetExistingInstance())
+            for (auto id : devices->XgetDeviceIds())
+                if (auto* device = devices->XgetDevice (id))
+                    display->XdeviceAddedHandler (device);
     }
 
     danteViewPanel = std::make_unique<XDanteConnectionViewPanel>();

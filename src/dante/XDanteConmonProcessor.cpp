@@ -821,3 +821,65 @@ void XDanteConmonProcessor::xhandleTX_PROPERTY_CHANGE (XDanteProcessDevice* r)
     xDanteConmonProcessorChange (r, "XDanteConmonProcessor->xhandleTX_PROPERTY_CHANGE: Route Device Not Connected :",
                                  [r] (XDanteProcessorListener& l) { l.XdanteConmonPropertyChangedHandler (r); });
 }
+
+//==============================================================================
+bool XDanteConmonProcessor::XsetConmonManagerInterface (const juce::String& name, juce::String& failure)
+{
+    const juce::String where ("XDanteConmonProcessor::XsetConmonManagerInterface: ");
+    auto fail = [&] (const juce::String& text)
+    {
+        failure = where + text;
+        XLogger::Xlog (XLOG_ERROR, failure);
+        return false;
+    };
+
+    if (cmmClient == nullptr)
+        return fail ("cmm not initialize yet. Aborted!");
+
+    const int index = availableInterfaces.indexOf (name);
+
+    if (index < 0)
+    {
+        fail ("invalid interface index : " + juce::String (index));
+        const auto reason = failure;
+
+        for (int j = 0; j < availableInterfaces.size(); ++j)
+            XLogger::Xlog (XLOG_ERROR, where + "interface index : " + juce::String (j) + " - name : " + availableInterfaces[j]);
+
+        failure = reason;
+        return false;
+    }
+
+    if (name == primaryInterface)
+        return fail ("interface name : " + name + " is already active. No need to set interface!");
+
+    const auto* options = cmm_client_get_system_options (cmmClient);
+    auto* config = cmm_client_get_temp_config (cmmClient);
+
+    if (config == nullptr)
+        return fail ("cmm not initialize yet. Aborted!");
+
+    cmm_config_reset (config);
+
+    // The service names interfaces in 32-bit characters, terminated by 0.
+    const auto wide = name.toUTF32();
+    const auto* entry = options != nullptr ? cmm_options_interface_with_name (options, reinterpret_cast<const std::uint32_t*> (wide.getAddress()))
+                                           : nullptr;
+
+    if (entry == nullptr)
+        return fail ("Invalid Interface : " + name);
+
+    if (cmm_config_add_interface (config, options, cmm_interface_get_mac_address (entry)) != AUD_SUCCESS)
+        return fail ("Invalid Interface : " + name);
+
+    if (cmm_info_max_dante_networks (cmm_client_get_system_info (cmmClient)) >= 2)
+        cmm_config_add_null_interface (config);
+
+    const cmm_system_config record { CMM_SYSTEM_CONFIG_FLAG_CONFIG, config, 0 };
+    const auto result = cmm_client_set_system_config (cmmClient, &record);
+
+    if (result != AUD_SUCCESS)
+        return fail ("request not sent for " + name + " (" + juce::String (aud_error_get_name (result)) + ")");
+
+    return true;
+}

@@ -74,6 +74,18 @@ public:
 
     void XexpireRequests();
 
+    /** Makes the interface named name the primary Dante interface of the
+        computer, through the configuration service (with an empty secondary
+        when the service runs two Dante networks). The service answers later
+        through the client's events; the change takes effect when the
+        application starts again.
+
+        False, with failure set to the logged line, when there is no client,
+        name is not among the available interfaces or the service does not
+        offer it, name already is the primary interface, or the request could
+        not be sent. Dante thread (or any thread while it is not running). */
+    bool XsetConmonManagerInterface (const juce::String& name, juce::String& failure);
+
     //==============================================================================
     /** One Audinate message for record, read only through the kit's accessors
         within size bytes. */

@@ -137,7 +137,7 @@ TEST (XApplicationWalk, FirstRunThenSecondRun)
         EXPECT_EQ (console->startupLabel, nullptr);
         EXPECT_TRUE (console->networkViewPanel->isVisible());
         EXPECT_FALSE (console->danteViewPanel->isVisible());
-        EXPECT_TRUE (console->networkViewPanel->XgetDisplay()->interfaceLabel.getText().endsWith ("No interface detected."));
+        EXPECT_TRUE (console->networkViewPanel->XgetDisplay()->headerLabel.getText().endsWith ("No interface detected."));
         EXPECT_TRUE (XSystemSetting::C_Singleton.offlineMode);
         EXPECT_TRUE (console->networkViewButton->isShowing());
         EXPECT_FALSE (console->projectViewButton->isVisible());
@@ -239,7 +239,7 @@ TEST (XApplicationWalk, OnlineStartReportsAMissingConmonServiceOnceAndGoesOn)
 
     auto* console = run.window->console;
     EXPECT_FALSE (XSystemSetting::C_Singleton.offlineMode);
-    EXPECT_TRUE (console->networkViewPanel->XgetDisplay()->interfaceLabel.getText().endsWith ("  [192.168.1.10]"));
+    EXPECT_TRUE (console->networkViewPanel->XgetDisplay()->headerLabel.getText().endsWith ("  [192.168.1.10]"));
 
     // Without the local conmon service Dante browsing and routing go on: the
     // console hears of it once, as a warning, and asks nothing.

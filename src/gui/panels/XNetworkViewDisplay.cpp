@@ -1,106 +1,330 @@
 #include "XNetworkViewDisplay.h"
 
-XNetworkViewDisplay::XNetworkViewDisplay()
+#include <base/core/XLogger.h>
+#include <base/settings/XSystemSetting.h>
+#include <gui/devices/XNVDeviceGUIComponent.h>
+#include <gui/lookandfeel/XLookAndFeel.h>
+#include <gui/modal/XMessageBox.h>
+#include <gui/text/XTextTables.h>
+#include <model/container/XUnique16BitID.h>
+#include <proxy/XPhysicalDeviceManager.h>
+
+XNetworkViewDisplay::XNetworkViewDisplay() : XNetworkViewDisplay (XSystemSetting::XgetSettings().localAddressList) {}
+
+XNetworkViewDisplay::XNetworkViewDisplay (const juce::StringArray& interfaces)
 {
-    deviceList.setModel (this);
-    deviceList.setMultipleSelectionEnabled (true);
-    deviceList.setClickingTogglesRowSelection (true);
-    deviceList.setRowHeight (24);
-    addAndMakeVisible (deviceList);
+    headerLabel.setText (XbuildInterfaceText (interfaces), juce::dontSendNotification);
+    headerLabel.setColour (juce::Label::textColourId, juce::Colours::grey);
+    headerLabel.setFont (juce::Font ((float) XLookAndFeel::C_fontSizeLarge));
+    addAndMakeVisible (headerLabel);
+
+    auto* manager = XPhysicalDeviceManager::XgetInstance();
+    manager->addedListeners.XaddListener (this);
+    manager->removedListeners.XaddListener (this);
 }
 
 XNetworkViewDisplay::~XNetworkViewDisplay()
 {
-    deviceList.setModel (nullptr);
+    // The manager outlives the views at shut-down but not always in tests:
+    // never make one just to leave it.
+    if (auto* manager = XPhysicalDeviceManager::XgetExistingInstance())
+    {
+        manager->addedListeners.XremoveListener (this);
+        manager->removedListeners.XremoveListener (this);
+    }
+
+    stopTimer();
+    selection.clear();
+    displayListeners.clear();
+
+    for (auto* tile : XgetTiles())
+    {
+        tile->XremoveGUIComponentListener (this);
+        tile->XremoveNVComponentListener (this);
+        removeChildComponent (tile);
+    }
 }
 
-juce::String XNetworkViewDisplay::XbuildInterfaceText (const juce::String& heading, const juce::StringArray& addresses)
+juce::String XNetworkViewDisplay::XbuildInterfaceText (const juce::StringArray& interfaces)
 {
-    auto text = heading;
+    auto text = XTextTables::XlookupLabel (176);
 
-    if (addresses.isEmpty())
+    if (interfaces.isEmpty())
         return text + "No interface detected.";
 
-    for (auto& address : addresses)
-        text << "  [" << address << "]";
+    for (auto& name : interfaces)
+        text << "  [" << name << "]";
 
     return text;
 }
 
-juce::String XNetworkViewDisplay::XbuildRowText (const XDeviceRow& row)
+//==============================================================================
+juce::Array<XNVDeviceGUIComponent*> XNetworkViewDisplay::XgetTiles() const
 {
-    return (row.name.isNotEmpty() ? row.name : juce::String ("(unnamed)")) + "    " + row.model + "    " + row.ip + "    "
-         + (row.online ? "online" : "offline");
+    juce::Array<XNVDeviceGUIComponent*> tiles;
+
+    for (auto* child : children)
+        if (auto* tile = dynamic_cast<XNVDeviceGUIComponent*> (child))
+            tiles.add (tile);
+
+    return tiles;
 }
 
-void XNetworkViewDisplay::XsetDeviceRows (const juce::Array<XDeviceRow>& rows)
+void XNetworkViewDisplay::XaddChild (XBaseObject* child)
 {
-    if (rows == deviceRows)
+    auto* tile = dynamic_cast<XNVDeviceGUIComponent*> (child);
+
+    if (tile == nullptr)
         return;
 
-    const auto selected = XgetSelectedDeviceIds();
-    deviceRows = rows;
+    tile->XaddGUIComponentListener (this);
+    tile->XaddNVComponentListener (this);
 
-    // Refilling keeps the user's choice; only a real change of it is told.
-    refilling = true;
-    deviceList.updateContent();
-    XselectDevices (selected);
-    refilling = false;
-    deviceList.repaint();
-
-    if (XgetSelectedDeviceIds() != selected && onSelectionChanged)
-        onSelectionChanged();
+    // A twin carries its model's id; the devices' ids are not this container's.
+    static_cast<XBaseObject*> (tile)->componentID = XUnique16BitID::C_noID;
+    XBaseContainer::XaddChild (tile);
+    addAndMakeVisible (tile);
+    xlayoutChild();
+    repaint();
 }
 
-juce::Array<long long> XNetworkViewDisplay::XgetSelectedDeviceIds() const
+void XNetworkViewDisplay::XremoveChild (XBaseObject* child)
 {
-    juce::Array<long long> ids;
+    auto* tile = dynamic_cast<XNVDeviceGUIComponent*> (child);
 
-    for (int i = 0; i < deviceRows.size(); ++i)
-        if (deviceList.isRowSelected (i))
-            ids.add ((long long) deviceRows.getReference (i).id);
-
-    return ids;
-}
-
-void XNetworkViewDisplay::XselectDevices (const juce::Array<long long>& ids)
-{
-    juce::SparseSet<int> rows;
-
-    for (int i = 0; i < deviceRows.size(); ++i)
-        if (ids.contains ((long long) deviceRows.getReference (i).id))
-            rows.addRange ({ i, i + 1 });
-
-    deviceList.setSelectedRows (rows, juce::sendNotification);
-}
-
-int XNetworkViewDisplay::getNumRows()
-{
-    return deviceRows.size();
-}
-
-void XNetworkViewDisplay::paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool selected)
-{
-    if (! juce::isPositiveAndBelow (row, deviceRows.size()))
+    if (tile == nullptr)
         return;
 
-    const auto& device = deviceRows.getReference (row);
-    g.fillAll (selected ? juce::Colour (0xffcfe3ff) : (row % 2 == 0 ? juce::Colours::white : juce::Colour (0xfff4f4f4)));
-    g.setColour (device.online ? juce::Colour (0xff2e9e44) : juce::Colours::grey);
-    g.fillEllipse (6.0f, (float) height * 0.5f - 5.0f, 10.0f, 10.0f);
-    g.setColour (device.online ? juce::Colours::black : juce::Colours::grey);
-    g.setFont ((float) height * 0.6f);
-    g.drawText (XbuildRowText (device), 24, 0, width - 28, height, juce::Justification::centredLeft, true);
+    tile->XsetSelectState (false);
+    selection.removeAllInstancesOf (tile);
+    tile->XremoveGUIComponentListener (this);
+    tile->XremoveNVComponentListener (this);
+
+    // Out of the component tree first: the container deletes the tile.
+    if (tile->getParentComponent() == this)
+        removeChildComponent (tile);
+
+    XBaseContainer::XremoveChild (tile);
+    xlayoutChild();
+    repaint();
 }
 
-void XNetworkViewDisplay::selectedRowsChanged (int)
+//==============================================================================
+void XNetworkViewDisplay::XdeviceAddedHandler (XProxyPhysicalDevice* device)
 {
-    if (! refilling && onSelectionChanged)
-        onSelectionChanged();
+    if (device == nullptr)
+        return;
+
+    auto* object = XBaseObject::XcreateObject ((KavrelObjectID) device->XgetNetworkViewGUIObjectID(), nullptr, device);
+    auto* tile = dynamic_cast<XNVDeviceGUIComponent*> (object);
+
+    if (tile == nullptr)
+    {
+        delete object;
+        return;
+    }
+
+    tile->XsetComponentSize (XNVDeviceGUIComponent::C_tileWidth, XNVDeviceGUIComponent::C_tileHeight);
+    XaddChild (tile);
 }
 
+void XNetworkViewDisplay::XdeviceRemovedHandler (XProxyPhysicalDevice* device)
+{
+    for (int i = 0; i < children.size();)
+    {
+        auto* tile = dynamic_cast<XNVDeviceGUIComponent*> (children.getUnchecked (i));
+
+        if (tile != nullptr && device != nullptr && tile->model == static_cast<XComponent*> (device))
+            XremoveChild (tile);
+        else
+            ++i;
+    }
+}
+
+void XNetworkViewDisplay::XdeviceDanteAddedHandler (XProxyPhysicalDevice*)
+{
+    // Any thread: only the timer is touched here.
+    startTimer (0);
+}
+
+void XNetworkViewDisplay::timerCallback()
+{
+    stopTimer();
+
+    for (auto* tile : XgetTiles())
+        tile->XrefreshGUIObject();
+}
+
+//==============================================================================
+void XNetworkViewDisplay::XaddDisplayListener (XNetworkViewDisplayListener* listener)
+{
+    if (listener != nullptr)
+        displayListeners.addIfNotAlreadyThere (listener);
+}
+
+void XNetworkViewDisplay::XremoveDisplayListener (XNetworkViewDisplayListener* listener)
+{
+    displayListeners.removeAllInstancesOf (listener);
+}
+
+void XNetworkViewDisplay::xtellListeners (const std::function<void (XNetworkViewDisplayListener&)>& call)
+{
+    const auto copy = displayListeners;
+
+    for (int i = copy.size(); --i >= 0;)
+        if (displayListeners.contains (copy.getUnchecked (i)))
+            call (*copy.getUnchecked (i));
+}
+
+void XNetworkViewDisplay::xtellSelection()
+{
+    const bool any = ! selection.isEmpty();
+    xtellListeners ([any] (XNetworkViewDisplayListener& l) { l.XupdateCreateButtonStateHandler (any); });
+}
+
+void XNetworkViewDisplay::XnvComponentOpenControlRequestHandler (XBaseObject* device, int x, int y)
+{
+    xtellListeners ([=] (XNetworkViewDisplayListener& l) { l.XopenDSPDeviceControlRequestHandler (device, x, y); });
+}
+
+void XNetworkViewDisplay::XnvComponentSimpleDeviceOpenControlRequestHandler (XBaseObject* device, int x, int y)
+{
+    xtellListeners ([=] (XNetworkViewDisplayListener& l) { l.XopenSimpleDSPDeviceControlRequestHandler (device, x, y); });
+}
+
+void XNetworkViewDisplay::XnvComponentLocateDeviceRequestHandler (XBaseObject* device)
+{
+    for (auto* tile : XgetTiles())
+        if (auto* physical = tile->XgetPhysicalDevice(); physical != nullptr && physical->XisProxyOnline())
+            tile->XsetDeviceFlashingState (device);
+}
+
+void XNetworkViewDisplay::XnvComponentDeleteRequestHandler (XBaseObject* object)
+{
+    if (auto* tile = dynamic_cast<XNVDeviceGUIComponent*> (object))
+    {
+        auto* device = tile->XgetPhysicalDevice();
+
+        if (device == nullptr || ! device->XisProxyOnline())
+        {
+            const auto id = device != nullptr && device->XhasProxy() ? (juce::uint64) device->XgetIdentityID() : (juce::uint64) 0;
+            // The name is read first: a removal that succeeds deletes the tile.
+            const auto name = tile->XgetComponentName();
+
+            if (! XPhysicalDeviceManager::XgetInstance()->XremoveOfflinePhysicalDevice (id))
+                XMessageBox::XshowWarningMessage (XTextTables::XlookupMessage (30) + name);
+        }
+    }
+
+    xtellSelection();
+}
+
+//==============================================================================
+void XNetworkViewDisplay::xclearSelection()
+{
+    for (auto* tile : selection)
+        tile->XsetSelectState (false);
+
+    selection.clear();
+}
+
+void XNetworkViewDisplay::XguiComponentSingleSelectRequestHandler (XBaseObject* twin)
+{
+    auto* tile = dynamic_cast<XNVDeviceGUIComponent*> (twin);
+
+    if (tile != nullptr && ! selection.contains (tile))
+    {
+        xclearSelection();
+        xtellSelection();
+        tile->XsetSelectState (true);
+        selection.add (tile);
+    }
+
+    xtellSelection();
+}
+
+void XNetworkViewDisplay::XguiComponentToggleSelectRequestHandler (XBaseObject* twin)
+{
+    xchangeSelection (twin, true, "XguiComponentToggleSelectRequestHandler");
+}
+
+void XNetworkViewDisplay::XguiComponentDeSelectRequestHandler (XBaseObject* twin)
+{
+    xchangeSelection (twin, false, "XguiComponentDeSelectRequestHandler");
+}
+
+void XNetworkViewDisplay::xchangeSelection (XBaseObject* twin, bool toggle, const char* handler)
+{
+    auto* tile = dynamic_cast<XNVDeviceGUIComponent*> (twin);
+
+    if (tile == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, juce::String ("XNetworkViewDisplay::") + handler + ": Trying to handle non-GUI object. Skipped!");
+        return;
+    }
+
+    if (selection.contains (tile))
+    {
+        tile->XsetSelectState (false);
+        selection.removeAllInstancesOf (tile);
+    }
+    else if (toggle)
+    {
+        tile->XsetSelectState (true);
+        selection.add (tile);
+    }
+
+    xtellSelection();
+}
+
+void XNetworkViewDisplay::XguiComponentClearSelectionHandler (XBaseObject*)
+{
+    xtellSelection();
+}
+
+void XNetworkViewDisplay::mouseDown (const juce::MouseEvent& e)
+{
+    if (! e.mods.isLeftButtonDown() || e.eventComponent != this)
+        return;
+
+    xclearSelection();
+    xtellSelection();
+}
+
+//==============================================================================
 void XNetworkViewDisplay::resized()
 {
-    interfaceLabel.setBounds (10, 5, juce::jmax (0, getWidth() - 20), 24);
-    deviceList.setBounds (10, 34, juce::jmax (0, getWidth() - 20), juce::jmax (0, getHeight() - 40));
+    headerLabel.setBounds (20, 2, getWidth() - 120, 15);
+}
+
+void XNetworkViewDisplay::xlayoutChild()
+{
+    const int W = availableWidth, H = availableHeight;
+    int x = 20, y = 35, bottom = 20;
+
+    for (auto* tile : XgetTiles())
+    {
+        const int w = tile->XgetComponentWidth();
+        const int h = tile->XgetComponentHeight();
+
+        if (x + w + 20 > W - 25)
+        {
+            tile->XsetComponentPosition (20, bottom);
+            y = bottom;
+            bottom = 0;
+            x = 20 + w + 15;
+        }
+        else
+        {
+            tile->XsetComponentPosition (x, y);
+            x += w + 15;
+        }
+
+        bottom = juce::jmax (bottom, y + h + 10);
+    }
+
+    if (bottom > H)
+        setBounds (0, 0, W - 25, bottom);
+    else
+        setBounds (0, 0, W - 5, H - 5);
 }

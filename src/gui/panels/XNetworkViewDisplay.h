@@ -1,74 +1,146 @@
 #pragma once
 
+#include "XNetworkViewDisplayListener.h"
+
+#include <gui/devices/XNVDeviceGUIComponentListener.h>
+#include <gui/twins/XGUIComponentListener.h>
+#include <model/container/XBaseContainer.h>
+#include <proxy/XProxyPhysicalDevice.h>
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <functional>
+class XNVDeviceGUIComponent;
 
 //==============================================================================
 /**
-    The device area of the network view: the interface line, then one plain
-    row per device found (name, model, IP address, online or offline), in
-    which the user selects the devices a new project is made from.
+    The scrolling canvas of the network view: one tile per device the
+    physical device manager knows, flowed left to right in rows, with the
+    selection the "Create New Project" button works on.
 
-    Filled from outside (the application follows the physical devices and
-    hands in the rows); keeps the selection by device id across refills.
+    The tiles are the container's children (owned), in the order they were
+    added, which is the layout order. The display carries out the tiles'
+    locate and delete requests itself and hands their requests for control
+    windows to its listeners (the network view panel).
 
-    Message thread.
+    Joins the manager's added and removed lists when made and leaves them
+    when destroyed. Message thread (a Dante-added report only starts the
+    one-shot timer, so a burst of them refreshes the tiles once).
 */
-class XNetworkViewDisplay : public juce::Component,
-                            private juce::ListBoxModel
+class XNetworkViewDisplay : public XBaseContainer,
+                            public XNVDeviceGUIComponentListener,
+                            public XPhysicalDeviceListener,
+                            public XGUIComponentListener,
+                            public juce::Component,
+                            private juce::Timer
 {
 public:
+    /** interfaces: the computer's network interfaces, as the settings keep them. */
+    explicit XNetworkViewDisplay (const juce::StringArray& interfaces);
     XNetworkViewDisplay();
     ~XNetworkViewDisplay() override;
 
-    /** The line naming the interfaces the devices are searched on. */
-    juce::Label interfaceLabel;
+    /** The header text for interfaces: label row 176, then "  [name]" each,
+        or "No interface detected." without any. */
+    static juce::String XbuildInterfaceText (const juce::StringArray& interfaces);
 
-    /** One device as the list shows it. */
-    struct XDeviceRow
-    {
-        juce::int64 id = 0;
-        juce::String name, model, ip;
-        bool online = false;
+    //==============================================================================
+    /** Only tiles are taken: registered with, added, shown, laid out. */
+    void XaddChild (XBaseObject* child) override;
 
-        bool operator== (const XDeviceRow& other) const
-        {
-            return id == other.id && name == other.name && model == other.model && ip == other.ip && online == other.online;
-        }
-    };
+    /** Only tiles: unselected, out of the selection (listeners not told),
+        deleted, laid out. */
+    void XremoveChild (XBaseObject* child) override;
+    using XBaseContainer::XremoveChild;
 
-    /** Replaces the rows; selected devices that are still listed stay selected. */
-    void XsetDeviceRows (const juce::Array<XDeviceRow>& rows);
-    const juce::Array<XDeviceRow>& XgetDeviceRows() const noexcept   { return deviceRows; }
+    //==============================================================================
+    /** @name Tile requests */
+    void XnvComponentDeleteRequestHandler (XBaseObject* tile) override;
+    void XnvComponentOpenControlRequestHandler (XBaseObject* device, int x, int y) override;
+    void XnvComponentLocateDeviceRequestHandler (XBaseObject* device) override;
+    void XnvComponentSimpleDeviceOpenControlRequestHandler (XBaseObject* device, int x, int y) override;
 
-    /** The ids of the selected rows, in list order. */
-    juce::Array<long long> XgetSelectedDeviceIds() const;
+    /** @name Physical device manager */
+    void XdeviceAddedHandler (XProxyPhysicalDevice* device) override;
+    void XdeviceRemovedHandler (XProxyPhysicalDevice* device) override;
+    void XdeviceDanteAddedHandler (XProxyPhysicalDevice* device) override;
 
-    /** Selects the rows of these ids (the others are deselected). */
-    void XselectDevices (const juce::Array<long long>& ids);
+    /** @name Twin requests (only selection acts; moving, deleting, copying are ignored) */
+    void XguiAutoSelectNewlyCreatedComponentRequestHandler (bool) override {}
+    void XguiContainerMultiObjectUndo (bool) override {}
+    void XguiStartSelectRequestHandler() override {}
+    void XguiEndSelectRequestHandler() override {}
+    void XguiComponentDeSelectRequestHandler (XBaseObject* twin) override;
+    void XguiComponentSingleSelectRequestHandler (XBaseObject* twin) override;
+    void XguiComponentMultipleSelectRequestHandler (XBaseObject*) override {}
+    void XguiComponentToggleSelectRequestHandler (XBaseObject* twin) override;
+    void XguiIODeSelectRequestHandler (XBaseObject*) override {}
+    void XguiIOSingleSelectRequestHandler (XBaseObject*) override {}
+    void XguiIOMultipleSelectRequestHandler (XBaseObject*) override {}
+    void XguiIOToggleSelectRequestHandler (XBaseObject*) override {}
+    void XguiLinkDeSelectRequestHandler (XBaseObject*) override {}
+    void XguiLinkSingleSelectRequestHandler (XBaseObject*) override {}
+    void XguiLinkMultipleSelectRequestHandler (XBaseObject*) override {}
+    void XguiLinkToggleSelectRequestHandler (XBaseObject*) override {}
+    void XguiLinkStartEndSelectRequestHandler (XBaseObject*) override {}
+    void XguiLinkStartEndDeSelectRequestHandler (XBaseObject*) override {}
+    void XguiComponentDoubleClickRequestHandler (XBaseObject*) override {}
+    void XguiComponentSpecialActionRequestHandler (XBaseObject*, KavrelGUIAction) override {}
+    void XguiComponentDestroyChildEditorRequestHandler (XBaseObject*) override {}
+    void XguiComponentCheckChildEditorOpenedHandler (XBaseObject*, bool& opened) override   { opened = false; }
+    void XguiComponentClearSelectionHandler (XBaseObject*) override;
+    void XguiComponentClearIOSelectionHandler (XBaseObject*) override {}
+    void XguiComponentClearLinkSelectionHandler (XBaseObject*) override {}
+    void XguiComponentDanteConnectionRequestHandler (XBaseObject*, int, int) override {}
+    void XguiComponentDanteLocateIOObjectRequestHandler (XBaseObject*, int, int, XBaseObject*& found) override { found = nullptr; }
+    void XguiComponentParentContainerRepaintRequestHandler() override   { repaint(); }
+    void XguiComponentParentSelectedComponentRequestHandler (juce::Array<XBaseObject*, juce::DummyCriticalSection, 0>&) override {}
+    void XguiComponentGainFocusRequestHandler() override {}
+    void XguiComponentStartMoveResizeRequestHandler() override {}
+    void XguiComponentEndMoveResizeRequestHandler() override {}
+    void XguiComponentDragRequestHandler (int, int, int, int) override {}
+    void XguiComponentDeleteRequestHandler() override {}
+    void XguiComponentCopyRequestHandler() override {}
+    void XguiComponentPasteRequestHandler() override {}
+    void XguiComponentMoveToTopRequestHandler() override {}
+    void XguiComponentMoveToBackRequestHandler() override {}
+    void XguiComponentCopyValueToPresetRequestHandler (unsigned short) override {}
+    void XguiComponentRemovePresetRequestHandler (unsigned short) override {}
 
-    /** Called when the selection changes. */
-    std::function<void()> onSelectionChanged;
-
-    /** The text of a row: name (or "(unnamed)"), model, address, state. */
-    static juce::String XbuildRowText (const XDeviceRow& row);
-
-    /** The interface line for addresses: the heading followed by "  [address]"
-        per address, or by "No interface detected." when there is none. */
-    static juce::String XbuildInterfaceText (const juce::String& heading, const juce::StringArray& addresses);
-
+    //==============================================================================
+    void paint (juce::Graphics&) override {}
     void resized() override;
+    void mouseDown (const juce::MouseEvent& e) override;
 
-    juce::ListBox deviceList;
+    /** Flows the tiles in rows within the available size and sizes the display. */
+    virtual void xlayoutChild();
+
+    //==============================================================================
+    void XaddDisplayListener (XNetworkViewDisplayListener* listener);
+    void XremoveDisplayListener (XNetworkViewDisplayListener* listener);
+
+    /** The tiles, in layout order. */
+    juce::Array<XNVDeviceGUIComponent*> XgetTiles() const;
+
+    /** The selected tiles, in order of selection. */
+    const juce::Array<XNVDeviceGUIComponent*>& XgetSelection() const noexcept  { return selection; }
+
+    /** The panel's size, set before each layout. */
+    int availableWidth = 0;
+    int availableHeight = 0;
+
+    juce::Label headerLabel;
 
 private:
-    int getNumRows() override;
-    void paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool selected) override;
-    void selectedRowsChanged (int lastRowSelected) override;
+    void timerCallback() override;
+    void xtellListeners (const std::function<void (XNetworkViewDisplayListener&)>& call);
+    void xtellSelection();
+    void xclearSelection();
 
-    juce::Array<XDeviceRow> deviceRows;
-    bool refilling = false;
+    /** Deselects a selected tile; with toggle, selects an unselected one. */
+    void xchangeSelection (XBaseObject* twin, bool toggle, const char* handler);
+
+    juce::Array<XNetworkViewDisplayListener*> displayListeners;
+    juce::Array<XNVDeviceGUIComponent*> selection;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XNetworkViewDisplay)
 };

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "XBaseTitleBarPanel.h"
+#include "XNetworkViewDisplayListener.h"
 #include "XNetworkViewPanelListener.h"
 #include "XPanelListener.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <gui/modal/XModalDialog.h>
 
 #include <memory>
 
@@ -11,44 +15,69 @@ class XNetworkViewDisplay;
 
 //==============================================================================
 /**
-    The network view: its command buttons above the device display.
+    The network view: the display of found devices in the panel's scroll
+    window, and five buttons along the top edge: create a project from the
+    selected devices, set the clock of every device, search a device on
+    another network segment, forget every offline device, and ask the
+    networks for devices again.
 
-    The create button is enabled while devices are selected in the display
-    and hands their ids to the network-view listeners. The remove-offline,
-    sync-clock and remote-search buttons, whose operations are not part of
-    this build, are disabled by the constructor.
+    The control windows the tiles ask for (a DSP schematic in operate mode,
+    or a device's expanded control page) are not opened yet: the requests
+    are logged and refused.
 
-    Message thread.
+    Message thread only.
 */
-class XNetworkViewPanel : public juce::Component,
+class XNetworkViewPanel : public XBaseTitleBarPanel,
+                          public XPanelListener,
+                          public XNetworkViewDisplayListener,
                           public juce::Button::Listener
 {
 public:
     XNetworkViewPanel();
     ~XNetworkViewPanel() override;
 
-    /** Appends listener unless it is null or already listed; not owned. */
-    void XaddPanelListener (XPanelListener* listener);
+    /** Leaves the previous display's listeners, shows display (the scroll
+        window owns it from now on) and joins its listeners. */
+    virtual void XsetDisplay (XNetworkViewDisplay* display);
 
-    /** Takes ownership of display and shows it below the buttons. */
-    void XsetDisplay (XNetworkViewDisplay* display);
+    XNetworkViewDisplay* XgetDisplay() const noexcept { return display; }
 
-    XNetworkViewDisplay* XgetDisplay() const noexcept { return display.get(); }
+    //==============================================================================
+    void XpanelSaveHandler (juce::Component*) override {}
+    void XpanelCloseHandler (juce::Component*) override {}
+    void XpanelSelectedRequestHandler (juce::Component*) override {}
+    void XpanelPresetModifiedRequestHandler (unsigned short) override {}
 
-    juce::TextButton createProjectButton, removeOfflineButton, syncClockButton, searchRemoteButton;
+    void XupdateCreateButtonStateHandler (bool anySelected) override;
+    void XopenDSPDeviceControlRequestHandler (XBaseObject* device, int x, int y) override;
+    void XopenSimpleDSPDeviceControlRequestHandler (XBaseObject* device, int x, int y) override;
+
+    void buttonClicked (juce::Button* button) override;
+    void resized() override;
+
+    //==============================================================================
+    /** Appends listener unless null or listed; not owned. */
+    void XaddNetworkViewListener (XNetworkViewPanelListener* listener);
+    void XremoveNetworkViewListener (XNetworkViewPanelListener* listener);
+
+    /** Told of the remote-device dialog's result (under
+        C_remoteSearchDialogId); registered right before each show. Not owned. */
+    XModalDialogResultListener* remoteSearchResultListener = nullptr;
+
+    /** The remote-device dialog's id: its own, as the first-run dialogs use 1 to 3. */
+    static constexpr int C_remoteSearchDialogId = 19;
+
+    juce::TextButton createButton, removeOfflineButton, syncClockButton, searchRemoteButton;
     juce::ImageButton refreshButton;
 
-    juce::Array<XPanelListener*> panelListeners;
+private:
+    void xcreateProject();
+    void xremoveOfflineDevices();
+    void xsyncClocks();
+    void xsearchRemoteDevice();
 
-    /** Told of the create button with the selected devices; not owned. */
+    XNetworkViewDisplay* display = nullptr;
     juce::Array<XNetworkViewPanelListener*> networkViewListeners;
 
-    void paint (juce::Graphics&) override;
-    void resized() override;
-    void buttonClicked (juce::Button*) override;
-
-private:
-    std::unique_ptr<XNetworkViewDisplay> display;
-
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XNetworkViewPanel)
+    JUCE_DECLARE_NON_COPYABLE (XNetworkViewPanel)
 };

@@ -1,5 +1,6 @@
 #include "XGUINamedComponent.h"
 
+#include <base/core/XLogger.h>
 #include <model/component/XNamedComponent.h>
 
 XGUINamedComponent::XGUINamedComponent (XComponent* m)
@@ -77,4 +78,13 @@ void XGUINamedComponent::paint (juce::Graphics& g)
         xdrawIcon (g, 18);
         paintOffset += iconImage.getHeight() + 3;
     }
+}
+
+juce::String XGUINamedComponent::XgetComponentName() const
+{
+    if (auto* named = dynamic_cast<XNamedComponent*> (model))
+        return named->compName;
+
+    XLogger::Xlog (XLOG_ERROR, "XGUINamedComponent::XgetComponentName : Null data model");
+    return {};
 }

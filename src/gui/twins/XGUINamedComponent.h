@@ -19,6 +19,9 @@ public:
 
     void paint (juce::Graphics& g) override;
 
+    /** The model's name; the empty text, logged, without a named model. */
+    juce::String XgetComponentName() const;
+
     int namePosition = 1;
 
 private:

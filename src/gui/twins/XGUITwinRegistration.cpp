@@ -11,6 +11,7 @@
 #include <gui/controls/XGUIControlMeterComponent.h>
 #include <gui/controls/XGUIControlPresetButtonComponent.h>
 #include <gui/controls/XGUIDrawingPageButtonComponent.h>
+#include <gui/devices/XNVDeviceGUIComponent.h>
 #include <gui/schematic/XGUICTLModuleComponent.h>
 #include <gui/schematic/XGUIDSPModuleComponent.h>
 #include <gui/schematic/XGUIDSPPhysicalIOCardComponent.h>
@@ -82,4 +83,6 @@ void XGUITwinRegistration::XregisterClasses()
 
     for (const auto& row : rows)
         factory.XregisterClass (row.className, row.constructor);
+
+    XNVDeviceGUIComponent::XregisterClasses();
 }

@@ -113,6 +113,7 @@ public:
 
     //==============================================================================
     juce::String danteDeviceName;       ///< the physical device's Dante name when made
+    juce::String headerLabel;           ///< what the Dante view's channel headers show for the device
 
     static constexpr KavrelObjectID C_objectID = 702000;
     static constexpr KavrelObjectID C_guiObjectID = 420001;

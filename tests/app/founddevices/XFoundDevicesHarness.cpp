@@ -26,7 +26,9 @@
 #include <gui/dialogs/XConsoleStartUpDialog.h>
 #include <gui/modal/XDialogPresenter.h>
 #include <gui/modal/XModalDialog.h>
+#include <gui/devices/XNVDeviceGUIComponent.h>
 #include <gui/panels/XNetworkViewDisplay.h>
+#include <gui/windows/XScrollWindow.h>
 #include <gui/panels/XNetworkViewPanel.h>
 #include <gui/panels/XProjectEditorPanel.h>
 #include <gui/titlebars/XProjectTitleBar.h>
@@ -106,28 +108,33 @@ namespace
 
             if (auto* panel = console != nullptr ? console->networkViewPanel.get() : nullptr)
             {
-                create = panel->isShowing() ? XHarnessSupport::screen (&panel->createProjectButton) : juce::var();
-                createEnabled = panel->createProjectButton.isEnabled();
+                create = panel->isShowing() ? XHarnessSupport::screen (&panel->createButton) : juce::var();
+                createEnabled = panel->createButton.isEnabled();
 
                 if (auto* display = panel->XgetDisplay())
                 {
-                    auto& list = display->deviceList;
-                    const auto selected = display->XgetSelectedDeviceIds();
+                    const auto selected = display->XgetSelection();
 
-                    for (int i = 0; i < display->XgetDeviceRows().size(); ++i)
+                    for (auto* tile : display->XgetTiles())
                     {
-                        const auto& row = display->XgetDeviceRows().getReference (i);
-                        auto* entry = new juce::DynamicObject();
-                        entry->setProperty ("id", juce::String (row.id));
-                        entry->setProperty ("name", row.name);
-                        entry->setProperty ("model", row.model);
-                        entry->setProperty ("ip", row.ip);
-                        entry->setProperty ("online", row.online);
-                        entry->setProperty ("selected", selected.contains ((long long) row.id));
+                        auto* device = tile->XgetPhysicalDevice();
 
-                        const auto place = list.getRowPosition (i, true);
-                        const bool visible = list.isShowing() && list.getViewport()->getViewArea().intersects (list.getRowPosition (i, false));
-                        entry->setProperty ("screen", visible ? XHarnessSupport::rect (place + list.getScreenPosition()) : juce::var());
+                        if (device == nullptr)
+                            continue;
+
+                        auto* entry = new juce::DynamicObject();
+                        entry->setProperty ("id", juce::String (device->XgetIdentityID()));
+                        entry->setProperty ("name", device->compName);
+                        entry->setProperty ("model", device->XgetIdentityModelName());
+                        entry->setProperty ("ip", device->XgetDeviceProxy() != nullptr ? device->XgetDeviceProxy()->XgetDeviceIPAddressString() : juce::String());
+                        entry->setProperty ("online", device->XisProxyOnline());
+                        entry->setProperty ("selected", selected.contains (tile));
+
+                        auto* viewport = panel->XgetScrollWindow();
+                        const auto area = viewport->getViewArea();
+                        const bool visible = tile->isShowing() && area.intersects (tile->getBounds());
+                        entry->setProperty ("screen", visible ? XHarnessSupport::rect (tile->getScreenBounds().getIntersection (viewport->getScreenBounds()))
+                                                              : juce::var());
                         rows.add (juce::var (entry));
                     }
                 }

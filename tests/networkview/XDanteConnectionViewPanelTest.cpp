@@ -1,0 +1,294 @@
+#include "XNetworkViewTestSupport.h"
+
+#include <base/identities/XDanteDeviceID.h>
+#include <dante/XDanteBase.h>
+#include <dante/XDanteConmonProcessor.h>
+#include <dante/kit/cmm_client.h>
+#include <dante/kit/dapi.h>
+#include <gui/dante/XDanteViewEditors.h>
+#include <gui/panels/XDanteConnectionViewPanel.h>
+#include <gui/widgets/XRotatableLabel.h>
+#include <model/system/XDanteConnectionDetailContainer.h>
+
+#include <thread>
+
+namespace
+{
+    /** Dante online state as the Dante proxy manager reports it. */
+    void xDanteViewTestOnline (XDeviceProxy& proxy, bool online)
+    {
+        proxy.XsetDeviceOnlineStatus (online);
+        proxy.XsendActionLetter (XPROXY_ACTION_DANTE_ONLINE);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
+    }
+
+    juce::MouseEvent xDanteViewTestDrag (juce::Component& target, juce::Point<float> down, juce::Point<float> now)
+    {
+        auto source = juce::Desktop::getInstance().getMainMouseSource();
+        const auto mods = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+        return { source, now, mods, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &target, &target,
+                 juce::Time::getCurrentTime(), down, juce::Time::getCurrentTime(), 1, down != now };
+    }
+
+    /** Runs report on a thread of its own while this thread serves the message loop. */
+    void xDanteViewTestFromThread (std::function<void()> report)
+    {
+        std::atomic<bool> done { false };
+        std::thread worker ([&] { report(); done = true; });
+
+        while (! done)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+
+        worker.join();
+    }
+
+    class XDanteViewTest : public XNetworkViewTest
+    {
+    protected:
+        void TearDown() override
+        {
+            auto* physical = XPhysicalDeviceManager::XgetInstance();
+
+            for (auto& proxy : proxies)
+                physical->XproxyRemovedHandler (proxy.get());
+
+            XNetworkViewTest::TearDown();
+        }
+
+        XDeviceProxy& add (std::unique_ptr<XDeviceProxy> proxy)
+        {
+            XPhysicalDeviceManager::XgetInstance()->XproxyAddedHandler (proxy.get());
+            pump();
+            proxies.push_back (std::move (proxy));
+            return *proxies.back();
+        }
+
+        static juce::StringArray names (XDanteConnectionViewPanel& panel)
+        {
+            juce::StringArray listed;
+
+            for (auto* device : panel.overviewEditor->XgetDevicesInDisplayOrder())
+                listed.add (device->compName + "@" + juce::String (device->displayOrder));
+
+            return listed;
+        }
+
+        std::vector<std::unique_ptr<XDeviceProxy>> proxies;
+    };
+}
+
+//==============================================================================
+TEST_F (XDanteViewTest, ListsOnlineDanteDevicesAtTheEndAndClosesUpWhenOneLeaves)
+{
+    XDanteConnectionViewPanel panel;
+    panel.setSize (1200, 700);
+    EXPECT_EQ (panel.overviewHint->getText(), "No Dante Device Detected.");
+    EXPECT_EQ (panel.detailHint->getText(), "No Dante Device Detected.");
+    EXPECT_EQ (panel.interfaceBox->getNumItems(), 0);
+
+    auto& a = add (XnetworkViewTestDanteDevice (0x001DC1000001, "Stage-A", 16, 8));
+    auto& b = add (XnetworkViewTestDanteDevice (0x001DC1000002, "Stage-B", 8, 8));
+    auto& c = add (XnetworkViewTestDanteDevice (0x001DC1000003, "Stage-C", 4, 2));
+    EXPECT_TRUE (names (panel).isEmpty()) << "announced offline";
+
+    xDanteViewTestOnline (c, true);
+    xDanteViewTestOnline (a, true);
+    xDanteViewTestOnline (a, true);
+    xDanteViewTestOnline (b, true);
+    EXPECT_EQ (names (panel), juce::StringArray ({ "Stage-C@0", "Stage-A@1", "Stage-B@2" }));
+    EXPECT_TRUE (panel.overviewHint->getText().startsWith ("Drag & Move Device to change display order."));
+    EXPECT_TRUE (panel.detailHint->getText().startsWith ("You can Drag & Drop single or multiple IO points"));
+    EXPECT_EQ (panel.XgetListedDevices()[1]->headerLabel, "Stage-A") << "another maker's device: its Dante name alone";
+
+    // The channel areas follow the container: 8 + 8 + 2 columns, 16 + 8 + 4 rows.
+    EXPECT_EQ (panel.gridEditor->getWidth(), 18 * 20 + 3 * 4);
+    EXPECT_EQ (panel.gridEditor->getHeight(), 28 * 20 + 3 * 4);
+
+    xDanteViewTestOnline (a, false);
+    EXPECT_EQ (names (panel), juce::StringArray ({ "Stage-C@0", "Stage-B@1" }));
+    EXPECT_TRUE (panel.overviewHint->getText().startsWith ("Drag & Move")) << "going offline keeps the usage texts";
+
+    auto* physical = XPhysicalDeviceManager::XgetInstance();
+    physical->XproxyRemovedHandler (&b);
+    physical->XproxyRemovedHandler (&c);
+    pump();
+    EXPECT_TRUE (names (panel).isEmpty());
+    EXPECT_EQ (panel.overviewHint->getText(), "No Dante Device Detected.");
+    EXPECT_EQ (panel.detailHint->getText(), "No Dante Device Detected.");
+}
+
+TEST_F (XDanteViewTest, ListsTheDevicesTheManagerHeldBeforeItAndAMakersDeviceOnceWithBothNames)
+{
+    auto& early = add (XnetworkViewTestDanteDevice (0x001DC1000010, "Early", 2, 2));
+    xDanteViewTestOnline (early, true);
+
+    // One of the maker's processors with its Dante module paired.
+    auto* pelmor = XPelmorDeviceProxyManager::XgetInstance();
+    constexpr juce::uint64 id = 0x001A2B3C4D60;
+    XPelmorDeviceID identity;
+    identity.deviceID = id;
+    identity.deviceName = "Brask 1";
+    identity.deviceModelName = "PELMOR_BRASK";
+    const juce::uint8 danteMac[6] = { 0x00, 0x1D, 0xC1, 0x0A, 0x0B, 0x0C };
+    std::memcpy (identity.deviceDanteMAC1, danteMac, 6);
+    pelmor->XDeviceInfoReceived (id, &identity, false, false);
+    auto module = XnetworkViewTestDanteDevice (id + 1000, "Brask-Dante", 4, 4);
+    dynamic_cast<XDanteDeviceID*> (module->XgetDeviceID())->danteProductType = "Pelmor Module";
+    std::memcpy (dynamic_cast<XDanteDeviceID*> (module->XgetDeviceID())->danteMac[0], danteMac, 6);
+    auto& paired = add (std::move (module));
+    ASSERT_EQ (XPhysicalDeviceManager::XgetInstance()->XgetDevice (id)->XgetDanteAuxProxy(), &paired);
+
+    // Held before the panel: listed as if announced now, so only while online.
+    XDanteConnectionViewPanel panel;
+    panel.setSize (1200, 700);
+    EXPECT_EQ (names (panel), juce::StringArray ({ "Early@0" }));
+
+    // A pairing reported is listed even offline, and once however often it comes.
+    auto* device = XPhysicalDeviceManager::XgetInstance()->XgetDevice (id);
+    panel.XdeviceDanteAddedHandler (device);
+    panel.XdeviceDanteAddedHandler (device);
+    EXPECT_EQ (names (panel), juce::StringArray ({ "Early@0", "Brask-Dante@1" }));
+    EXPECT_EQ (panel.XgetListedDevices()[1]->headerLabel, "Brask 1\n(Brask-Dante)");
+}
+
+TEST_F (XDanteViewTest, FoldsResizesWithinItsLimitsAndScrollsTheHeadersWithTheGrid)
+{
+    XDanteConnectionViewPanel panel;
+    panel.setSize (1200, 700);
+
+    for (int i = 0; i < 4; ++i)
+        xDanteViewTestOnline (add (XnetworkViewTestDanteDevice (0x001DC1000020 + (juce::uint64) i, "Box-" + juce::String (i), 32, 32)), true);
+
+    EXPECT_EQ (panel.gridWindow->getBounds(), juce::Rectangle<int> (485, 185, 715, 535));
+    EXPECT_EQ (panel.transmitterWindow->getBounds(), juce::Rectangle<int> (485, 35, 715, 150));
+    EXPECT_EQ (panel.receiverWindow->getBounds(), juce::Rectangle<int> (335, 185, 150, 535));
+    EXPECT_EQ (panel.interfaceBox->getBounds(), juce::Rectangle<int> (1047, 0, 150, 18));
+
+    panel.buttonClicked (panel.minimiseButton.get());
+    EXPECT_EQ (panel.overviewWindow->getWidth(), 20);
+    EXPECT_EQ (panel.gridWindow->getBounds(), juce::Rectangle<int> (185, 185, 1015, 535));
+    EXPECT_EQ (panel.transmitterWindow->getBounds(), juce::Rectangle<int> (185, 35, 1015, 150));
+    EXPECT_TRUE (panel.titleLabel->isVisible());
+    EXPECT_TRUE (panel.resumeButton->isVisible());
+    EXPECT_FALSE (panel.minimiseButton->isVisible());
+    EXPECT_FALSE (panel.overviewHint->isVisible());
+
+    panel.buttonClicked (panel.minimiseButton.get());   // already folded: nothing
+    EXPECT_TRUE (panel.minimised);
+    panel.buttonClicked (panel.resumeButton.get());
+    EXPECT_EQ (panel.overviewWindow->getWidth(), 320);
+    EXPECT_FALSE (panel.titleLabel->isVisible());
+
+    // The receiver area is dragged by its right edge, the transmitter area by its bottom.
+    juce::Component& rx = *panel.receiverResizer;
+    rx.mouseDown (xDanteViewTestDrag (rx, { 149.0f, 100.0f }, { 149.0f, 100.0f }));
+    rx.mouseDrag (xDanteViewTestDrag (rx, { 149.0f, 100.0f }, { 699.0f, 100.0f }));
+    rx.mouseUp (xDanteViewTestDrag (rx, { 149.0f, 100.0f }, { 699.0f, 100.0f }));
+    EXPECT_EQ (panel.receiverWidth, 600);
+    EXPECT_EQ (panel.gridWindow->getX(), 320 + 600 + 15);
+
+    juce::Component& tx = *panel.transmitterResizer;
+    tx.mouseDown (xDanteViewTestDrag (tx, { 100.0f, 149.0f }, { 100.0f, 149.0f }));
+    tx.mouseDrag (xDanteViewTestDrag (tx, { 100.0f, 149.0f }, { 100.0f, 9.0f }));
+    tx.mouseUp (xDanteViewTestDrag (tx, { 100.0f, 149.0f }, { 100.0f, 9.0f }));
+    EXPECT_EQ (panel.transmitterHeight, 50);
+    EXPECT_EQ (panel.gridWindow->getY(), 50 + 35);
+
+    // Scrolling the grid carries the headers along.
+    panel.gridWindow->setViewPosition (140, 260);
+    EXPECT_EQ (panel.transmitterEditor->getX(), -140);
+    EXPECT_EQ (panel.receiverEditor->getY(), -260);
+    EXPECT_FALSE (panel.transmitterWindow->isHorizontalScrollBarShown());
+    EXPECT_FALSE (panel.receiverWindow->isVerticalScrollBarShown());
+}
+
+//==============================================================================
+TEST_F (XDanteViewTest, InterfaceReportsFromTheDanteThreadFillAndSelectWithoutAsking)
+{
+    XDanteConnectionViewPanel panel;
+    XNetworkViewPresenter presenter;
+    XLogCapture log { XLOG_ERROR };
+
+    xDanteViewTestFromThread ([&] { panel.XdanteCMMAvailableNetworkInterfaceUpdated ({ "eth0", "eth1", "wlan0" }); });
+    ASSERT_EQ (panel.interfaceBox->getNumItems(), 3);
+
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ (panel.interfaceBox->getItemId (i), i + 1);
+
+    EXPECT_EQ (panel.interfaceBox->getItemText (2), "wlan0");
+
+    xDanteViewTestFromThread ([&] { panel.XdanteCMMCurrentPrimaryInterfaceUpdated ("eth1"); });
+    EXPECT_EQ (panel.interfaceBox->getSelectedId(), 2);
+    xDanteViewTestFromThread ([&] { panel.XdanteCMMCurrentPrimaryInterfaceUpdated ("eth9"); });
+    EXPECT_EQ (panel.interfaceBox->getSelectedId(), 2) << "no such item: unchanged";
+    xDanteViewTestFromThread ([&] { panel.XdanteCMMCurrentPrimaryInterfaceUpdated ("eth1"); });
+
+    // A new list clears the box; its notice puts the primary back, unasked.
+    xDanteViewTestFromThread ([&] { panel.XdanteCMMAvailableNetworkInterfaceUpdated ({ "eth0", "eth1" }); });
+    pump();
+    EXPECT_EQ (panel.interfaceBox->getSelectedId(), 2);
+
+    // "No" returns to the primary; nothing is logged or sent.
+    presenter.answers.push_back ({ false, {} });
+    panel.interfaceBox->setSelectedId (1, juce::sendNotificationSync);
+    ASSERT_EQ (presenter.boxes.size(), 1u);
+    EXPECT_EQ (presenter.boxes[0].kind, XMessageBoxRequest::XQUESTION);
+    EXPECT_EQ (presenter.boxes[0].message, "Trying to switch Dante network interface to \"eth0\"\n\nSwitching interface will require "
+                                           "application to resetart to take effect.\n\nDo you want to proceed?");
+    EXPECT_EQ (presenter.boxes[0].firstButton, "Yes");
+    EXPECT_EQ (presenter.boxes[0].secondButton, "No");
+    EXPECT_EQ (panel.interfaceBox->getSelectedId(), 2);
+    EXPECT_TRUE (log.text().isEmpty());
+    EXPECT_TRUE (presenter.boxes.size() == 1u);
+}
+
+TEST_F (XDanteViewTest, InterfaceChoiceFailuresAreShownAsFailures)
+{
+    XDanteConnectionViewPanel panel;
+    XNetworkViewPresenter presenter;
+    XLogCapture log { XLOG_ERROR };
+    auto* conmon = XDanteConmonProcessor::XgetInstance();
+    conmon->availableInterfaces = { "eth0", "eth1" };
+    conmon->primaryInterface = "eth1";
+    panel.XdanteCMMAvailableNetworkInterfaceUpdated ({ "eth0", "eth1" });
+    panel.XdanteCMMCurrentPrimaryInterfaceUpdated ("eth1");
+
+    // Without the configuration client.
+    presenter.answers.push_back ({ true, {} });
+    panel.interfaceBox->setSelectedId (1, juce::sendNotificationSync);
+    pump();
+    ASSERT_EQ (presenter.boxes.size(), 2u);
+    EXPECT_EQ (presenter.boxes[1].kind, XMessageBoxRequest::XWARNING);
+    EXPECT_EQ (presenter.boxes[1].message, "XDanteConmonProcessor::XsetConmonManagerInterface: cmm not initialize yet. Aborted!");
+    EXPECT_TRUE (log.contains ("XDanteConmonProcessor::XsetConmonManagerInterface: cmm not initialize yet. Aborted!"));
+
+    // With a client that has not heard from the service yet: the primary again.
+    dapi* api = nullptr;
+    ASSERT_EQ (dapi_new (&api), AUD_SUCCESS);
+    conmon->cmmClient = cmm_client_new_dapi (api);
+    ASSERT_NE (conmon->cmmClient, nullptr);
+
+    presenter.boxes.clear();
+    presenter.answers.push_back ({ true, {} });
+    panel.interfaceBox->setSelectedId (1, juce::dontSendNotification);
+    panel.interfaceBox->setSelectedId (2, juce::sendNotificationSync);
+    pump();
+    ASSERT_EQ (presenter.boxes.size(), 2u);
+    EXPECT_EQ (presenter.boxes[1].kind, XMessageBoxRequest::XWARNING);
+    EXPECT_TRUE (log.contains ("XDanteConmonProcessor::XsetConmonManagerInterface: interface name : eth1 is already active. No need to set interface!"));
+
+    // An interface the service does not offer (it has sent no options).
+    presenter.boxes.clear();
+    presenter.answers.push_back ({ true, {} });
+    panel.interfaceBox->setSelectedId (1, juce::sendNotificationSync);
+    pump();
+    ASSERT_EQ (presenter.boxes.size(), 2u);
+    EXPECT_TRUE (log.contains ("XDanteConmonProcessor::XsetConmonManagerInterface: Invalid Interface : eth0"));
+
+    for (auto& box : presenter.boxes)
+        EXPECT_NE (box.message, "Dante network interface switching completed. You can exit and restart application.");
+
+    cmm_client_delete (conmon->cmmClient);
+    conmon->cmmClient = nullptr;
+    dapi_delete (api);
+}

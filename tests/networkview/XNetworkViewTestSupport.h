@@ -1,0 +1,100 @@
+#pragma once
+
+#include <base/identities/XDanteDeviceID.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
+#include <gui/devices/XNVDeviceGUIComponent.h>
+#include <gui/modal/XModalDialog.h>
+#include <proxy/XPelmorDeviceProxy.h>
+#include <proxy/XPelmorDeviceProxyManager.h>
+#include <proxy/XPhysicalDeviceManager.h>
+
+#include <KavrelTestSupport.h>
+#include <XScopedObjectFactory.h>
+#include <XScriptedDialogPresenter.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+//==============================================================================
+/** The shipped definitions, the Pelmor proxy classes and the tile classes,
+    with the physical device manager following the Pelmor manager: devices
+    come from heartbeats as they do on a network. Torn down after each test. */
+class XNetworkViewTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        XDefinitionLibraryManager::XcleanupLibraries();
+        ASSERT_TRUE (XDefinitionLibraryManager::XloadLibraryResources (XDefinitionLibraryManager::C_libraryResources, 19));
+        XPelmorProxyRegistration::XregisterClasses();
+        XNVDeviceGUIComponent::XregisterClasses();
+
+        auto* pelmor = XPelmorDeviceProxyManager::XgetInstance();
+        pelmor->addedProxyListeners.XaddListener (XPhysicalDeviceManager::XgetInstance());
+        pelmor->removedProxyListeners.XaddListener (XPhysicalDeviceManager::XgetInstance());
+        XPhysicalDeviceManager::XgetInstance()->deviceListSaving = false;
+    }
+
+    void TearDown() override
+    {
+        pump();
+        XPhysicalDeviceManager::XgetInstance()->XlistenToProxyManagers (false);
+        XPhysicalDeviceManager::XdeleteInstance();
+        XPelmorDeviceProxyManager::XdeleteInstance();
+        XDefinitionLibraryManager::XcleanupLibraries();
+    }
+
+    static void pump (int ms = 30)    { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); }
+
+    /** A Brask processor heard from at 198.18.0.(10 + n), online or not; its id. */
+    static juce::uint64 brask (int n, bool online)
+    {
+        const juce::uint64 id = 0x001A2B3C4D00 + (juce::uint64) n;
+        auto* pelmor = XPelmorDeviceProxyManager::XgetInstance();
+        pelmor->XNewDeviceHeartBeatReceived (id, "PELMOR_BRASK", "198.18.0." + juce::String (10 + n), "198.18.0.1",
+                                             "255.255.255.0", false);
+
+        if (online)
+            pelmor->XupdateDeviceOnlineCount (id, 0);
+
+        pump();
+        return id;
+    }
+
+    XScopedSettings settings;
+    XScopedObjectFactory factory;
+};
+
+/** Answers from a script and runs a step before answering each box (a device
+    going away while the user reads, for instance). */
+class XNetworkViewPresenter : public XScriptedDialogPresenter
+{
+public:
+    bool XpresentMessageBox (const XMessageBoxRequest& request, juce::String& text) override
+    {
+        if (beforeAnswer)
+            beforeAnswer (request);
+
+        return XScriptedDialogPresenter::XpresentMessageBox (request, text);
+    }
+
+    std::function<void (const XMessageBoxRequest&)> beforeAnswer;
+};
+
+/** A Dante device of another maker, as the Dante proxy manager would hold it. */
+inline std::unique_ptr<XDeviceProxy> XnetworkViewTestDanteDevice (juce::uint64 id, const juce::String& name, int rx, int tx)
+{
+    auto* identity = new XDanteDeviceID();
+    identity->deviceID = id;
+    identity->deviceName = name;
+    identity->danteProductType = "SB-16";
+    identity->danteNumOfInput = rx;
+    identity->danteNumOfOutput = tx;
+    identity->danteNumOfInterface = 1;
+
+    for (int i = 0; i < 6; ++i)
+        identity->danteMac[0][i] = (juce::uint8) (id >> (8 * (5 - i)));
+
+    return std::make_unique<XDeviceProxy> (identity);
+}
