@@ -241,9 +241,9 @@ void Console::xapplyView (int view)
     show (networkViewPanel.get(), view == XVIEW_NETWORK);
     show (danteViewPanel.get(), view == XVIEW_DANTE);
     show (projectEditorPanel.get(), view == XVIEW_PROJECT);
-    show (luaDriverEditorPanel.get(), false);
-    show (componentSelectionPanel, view == XVIEW_PROJECT);
-    show (propertyPanel, view == XVIEW_PROJECT);
+    show (luaDriverEditorPanel.get(), view == XVIEW_LUA_EDITOR);
+    show (componentSelectionPanel, view == XVIEW_PROJECT || view == XVIEW_LUA_EDITOR);
+    show (propertyPanel, view == XVIEW_PROJECT || view == XVIEW_LUA_EDITOR);
     show (networkViewButton.get(), true);
     show (danteViewButton.get(), true);
     show (projectViewButton.get(), projectOpen);

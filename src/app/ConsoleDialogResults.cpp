@@ -2,6 +2,9 @@
 
 #include "Console.h"
 
+#include <app/XConsoleLuaDriverBuilderDialog.h>
+#include <app/XLuaDriverEditorPanel.h>
+
 #include "XConsoleTexts.h"
 
 #include <base/core/XLogger.h>
@@ -98,15 +101,39 @@ void Console::XmodalDialogResultCallback (int dialogId, int result)
             break;
 
         case XDIALOG_LUA_DRIVER_LIST:
-            // The Lua driver list and editor arrive with the Lua driver GUI;
-            // closing the list returns to the network view, the device tree
-            // showing the drivers as they are now.
+        {
+            // The list ends with the user's choice; any other ending returns
+            // to the network view, the device tree showing the drivers as
+            // they are now.
+            auto* list = XConsoleLuaDriverBuilderDialog::XgetInstance();
+            const int action = list->reportedAction;
+
+            if ((action == XLUA_EDIT_DRIVER || action == XLUA_COPY_DRIVER || action == XLUA_NEW_DRIVER)
+                && xopenLuaDriverContainer ((XLuaDriverEditAction) action, list->driverId))
+            {
+                // The new panel replaces the previous one.
+                if (luaDriverEditorPanel != nullptr)
+                    removeChildComponent (luaDriverEditorPanel.get());
+
+                auto panel = std::make_unique<XLuaDriverEditorPanel>();
+                panel->XaddPanelListener (this);
+                panel->XsetPanelName (luaDriverContainer->definition.XgetName());
+                panel->XsetupDriver (luaDriverContainer.get());
+
+                luaDriverEditorPanel = std::move (panel);
+                addChildComponent (luaDriverEditorPanel.get());
+                resized();
+                xapplyView (XVIEW_LUA_EDITOR);
+                break;
+            }
+
             if (componentSelectionPanel != nullptr)
                 if (auto* palette = componentSelectionPanel->XgetPalette())
                     palette->XreConstructDeviceTree (true);
 
             xnetworkViewSelected();
             break;
+        }
 
         default:
             break;

@@ -10,6 +10,7 @@
 #include <base/settings/XSystemSetting.h>
 #include <definitions/library/XDefinitionLibraryManager.h>
 #include <definitions/thirdparty/XLuaDeviceDriverDefinition.h>
+#include <app/XLuaDriverEditorPanel.h>
 #include <gui/panels/XTopLevelSidePanel.h>
 
 using namespace XConsoleTexts;
@@ -35,7 +36,14 @@ void Console::XpanelCloseHandler (juce::Component* panel)
             xcloseProject();
     }
     else if (panel != nullptr && panel == luaDriverEditorPanel.get())
-        XLogger::Xlog (XLOG_ERROR, "Console->XpanelCloseHandler: Lua Driver object does not exists!");
+    {
+        auto* luaPanel = dynamic_cast<XLuaDriverEditorPanel*> (luaDriverEditorPanel.get());
+
+        if (luaPanel != nullptr && luaPanel->XisTestMode())
+            XMessageBox::XshowWarningMessage (message (436));
+        else if (xcloseLuaDriverEditor())
+            xstartLuaDriverDialog();
+    }
 }
 
 void Console::XpanelSelectedRequestHandler (juce::Component*)

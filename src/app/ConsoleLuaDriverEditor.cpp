@@ -8,7 +8,9 @@
 #include <definitions/native/XUserFullName.h>
 #include <model/devices/XDanteLuaDevice.h>
 #include <gui/modal/XMessageBox.h>
-#include <gui/dialogs/XConsoleLuaDriverBuilderDialog.h>
+#include <app/XConsoleLuaDriverBuilderDialog.h>
+#include <app/XConsoleLuaDriverListScreen.h>
+#include <gui/windows/XScrollWindow.h>
 #include <lua/XLuaDriverTrust.h>
 
 using namespace XConsoleTexts;
@@ -148,6 +150,13 @@ void Console::xstartLuaDriverDialog()
     dialog->driverId = 0;
     dialog->editable = false;
     dialog->doneButton.setVisible (true);
+
+    if (auto* list = XConsoleLuaDriverBuilderDialog::C_driverList)
+    {
+        XConsoleLuaDriverBuilderDialog::C_driverScroll->setVisible (true);
+        list->xrefreshDriverDescList();
+        list->table.updateContent();
+    }
 
     XModalDialog::XaddDialogResultListener (this);
     XModalDialog::XdisplayModalDialog (dialog, label (891), true, false, XDIALOG_LUA_DRIVER_LIST);

@@ -13,7 +13,8 @@
 #include <gui/dialogs/XAsyncUserSelectionDialog.h>
 #include <gui/dialogs/XConsoleDeviceUSBUpgradeDialog.h>
 #include <gui/dialogs/XConsoleSetupDialog.h>
-#include <gui/dialogs/XConsoleLuaDriverBuilderDialog.h>
+#include <app/XConsoleLuaDriverBuilderDialog.h>
+#include <gui/dialogs/XConsoleDeviceIPMappingDialog.h>
 #include <gui/dialogs/XConsoleStartUpDialog.h>
 #include <gui/dialogs/XConsoleDocumentDataDialog.h>
 #include <gui/twins/XGUIConstant.h>
@@ -147,6 +148,7 @@ void Console::xshutdown()
     XConsoleLanguageSetupDialog::XdeleteInstance();
     XAboutDialog::XdeleteInstance();
     XConsoleLuaDriverBuilderDialog::XdeleteInstance();
+    XConsoleDeviceIPMappingDialog::XdeleteInstance();
     XConsoleDocumentDataDialog::XdeleteInstance();
     xrecordShutdownStep (C_stepDialogs);
 

@@ -1,5 +1,10 @@
 #include "XAppTestSupport.h"
 
+#include <app/XConsoleLuaDriverBuilderDialog.h>
+#include <app/XConsoleLuaDriverListScreen.h>
+#include <gui/editor/XLuaDriverEditor.h>
+#include <app/XLuaDriverEditorPanel.h>
+
 #include <base/settings/XSystemSetting.h>
 #include <definitions/library/XDefinitionLibraryManager.h>
 #include <gui/text/XTextTables.h>
@@ -208,4 +213,32 @@ TEST_F (LuaConsoleFixture, ADriverFileThatDoesNotReadIsReportedAndNotEdited)
     }
 
     EXPECT_FALSE (console.xsaveLuaDriver());
+}
+
+TEST_F (LuaConsoleFixture, CreateInTheDriverListOpensTheEditorPanelOnTheNextCustomId)
+{
+    XLuaDeviceDriverDefinition::C_maxCustomDriverID = XLuaDeviceDriverDefinition::C_firstCustomDriverID;
+    presenter.answerDialog = [] (juce::Component&, const juce::String& title) -> std::optional<int>
+    {
+        if (title != "Lua Device Driver List")
+            return std::nullopt;
+
+        auto* list = XConsoleLuaDriverBuilderDialog::C_driverList;
+        list->buttonClicked (&list->createButton);
+        return (int) XConsoleLuaDriverBuilderDialog::XgetInstance()->driverId;
+    };
+
+    EXPECT_TRUE (console.perform (juce::ApplicationCommandTarget::InvocationInfo (0x2110)));
+    ASSERT_TRUE (XrunMessageLoopUntil ([this] { return console.currentView == Console::XVIEW_LUA_EDITOR; }));
+    ASSERT_NE (console.luaDriverContainer, nullptr);
+    EXPECT_EQ (console.luaDriverContainer->definition.XgetDefinitionID(), 4500001u);
+
+    auto* panel = dynamic_cast<XLuaDriverEditorPanel*> (console.luaDriverEditorPanel.get());
+    ASSERT_NE (panel, nullptr);
+    EXPECT_TRUE (panel->isVisible());
+    EXPECT_NE (panel->XgetDriverEditor(), nullptr);
+    EXPECT_EQ (panel->XgetDriverEditor()->driverIDValue.getText(), "4500001");
+
+    console.luaDriverEditorPanel.reset();
+    XConsoleLuaDriverBuilderDialog::XdeleteInstance();
 }

@@ -3,7 +3,7 @@
 #include <base/settings/XSystemSetting.h>
 #include <dante/XDanteBase.h>
 #include <gui/text/XTextTables.h>
-#include <gui/dialogs/XConsoleLuaDriverBuilderDialog.h>
+#include <app/XConsoleLuaDriverBuilderDialog.h>
 #include <gui/panels/XDanteConnectionViewPanel.h>
 #include <gui/panels/XNetworkViewPanel.h>
 #include <gui/panels/XTopLevelSidePanel.h>

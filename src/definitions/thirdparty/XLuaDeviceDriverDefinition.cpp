@@ -11,7 +11,7 @@
 
 XUniqueName XLuaDeviceDriverDefinition::C_nameChecker;
 XUniqueName XLuaDeviceDriverDefinition::C_descriptionChecker;
-juce::uint32 XLuaDeviceDriverDefinition::C_maxCustomDriverID = XLuaDeviceDriverDefinition::C_firstCustomDriverID - 1;
+juce::uint32 XLuaDeviceDriverDefinition::C_maxCustomDriverID = XLuaDeviceDriverDefinition::C_firstCustomDriverID;
 const juce::String XLuaDeviceDriverDefinition::C_defaultKeyAttribute ("Default");
 
 const juce::String XLuaDeviceDriverDefinition::C_signTag ("SIGN");

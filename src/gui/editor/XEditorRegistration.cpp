@@ -3,6 +3,8 @@
 #include "XControlDisplay.h"
 #include "XControlPanelEditor.h"
 #include "XControlSchematicEditor.h"
+#include "XLuaDriverEditor.h"
+#include "XLuaDriverScriptEditor.h"
 #include "XProjectEditor.h"
 #include "XSchematicEditor.h"
 
@@ -31,6 +33,8 @@ void XEditorRegistration::XregisterClasses()
     factory.XregisterClass ("XMiniControlPanelEditor", &xEditorRegistrationMake<XMiniControlPanelEditor>);
     factory.XregisterClass ("DravoControlPanelEditor", &xEditorRegistrationMake<DravoControlPanelEditor>);
     factory.XregisterClass ("XControlSchematicEditor", &xEditorRegistrationMake<XControlSchematicEditor>);
+    factory.XregisterClass ("XLuaDriverEditor", &xEditorRegistrationMake<XLuaDriverEditor>);
+    factory.XregisterClass ("XLuaDriverScriptEditor", &xEditorRegistrationMake<XLuaDriverScriptEditor>);
     factory.XregisterClass ("XProjectEditor", &xEditorRegistrationMake<XProjectEditor>);
     factory.XregisterClass ("XSchematicEditor", &xEditorRegistrationMake<XSchematicEditor>);
     factory.XregisterClass ("XSM3rdPartyControlEditor", &xEditorRegistrationMake<XSM3rdPartyControlEditor>);

@@ -1,0 +1,97 @@
+#include "XConsoleLuaDriverBuilderDialog.h"
+
+#include "XConsoleLuaDriverListScreen.h"
+
+#include <base/core/XSingletonHolder.h>
+#include <definitions/thirdparty/XLuaDeviceDriverDefinition.h>
+#include <gui/text/XLabelText.h>
+#include <gui/twins/XGUIConstant.h>
+#include <gui/windows/XScrollWindow.h>
+
+namespace
+{
+    XSingletonHolder<XConsoleLuaDriverBuilderDialog> consoleLuaDriverBuilderDialogSingleton;
+}
+
+XConsoleLuaDriverListScreen* XConsoleLuaDriverBuilderDialog::C_driverList = nullptr;
+XScrollWindow* XConsoleLuaDriverBuilderDialog::C_driverScroll = nullptr;
+
+XConsoleLuaDriverBuilderDialog::XConsoleLuaDriverBuilderDialog()
+{
+    doneButton.setButtonText (XLabelText::XgetGuardedText ((XLabelTextID) 219));
+    doneButton.addListener (this);
+    addAndMakeVisible (doneButton);
+
+    C_driverList = new XConsoleLuaDriverListScreen();
+    C_driverList->setSize (940, 600);
+    C_driverList->XaddDialogListener (this);
+
+    C_driverScroll = new XScrollWindow();
+    C_driverScroll->setViewedComponent (C_driverList, false);
+    addAndMakeVisible (C_driverScroll);
+
+    setSize (1000, 700);
+}
+
+XConsoleLuaDriverBuilderDialog::~XConsoleLuaDriverBuilderDialog()
+{
+    if (C_driverList != nullptr)
+        C_driverList->XremoveDialogListener (this);
+
+    if (C_driverScroll != nullptr)
+        C_driverScroll->setViewedComponent (nullptr, false);
+
+    delete C_driverList;
+    C_driverList = nullptr;
+    delete C_driverScroll;
+    C_driverScroll = nullptr;
+}
+
+XConsoleLuaDriverBuilderDialog* XConsoleLuaDriverBuilderDialog::XgetInstance()                     { return consoleLuaDriverBuilderDialogSingleton.XgetInstance(); }
+XConsoleLuaDriverBuilderDialog* XConsoleLuaDriverBuilderDialog::XgetExistingInstance() noexcept    { return consoleLuaDriverBuilderDialogSingleton.XgetExistingInstance(); }
+void XConsoleLuaDriverBuilderDialog::XdeleteInstance()                                              { consoleLuaDriverBuilderDialogSingleton.XdeleteInstance(); }
+
+void XConsoleLuaDriverBuilderDialog::XdialogScreenActionHandler (int action)
+{
+    if (action == 7)
+    {
+        driverId = XLuaDeviceDriverDefinition::C_maxCustomDriverID + 1;
+    }
+    else if (action == 5 || action == 6)
+    {
+        const auto* selected = C_driverList != nullptr ? C_driverList->XgetSelectedDefinition() : nullptr;
+        driverId = selected != nullptr ? selected->XgetDefinitionID() : 0;
+    }
+    else
+    {
+        return;
+    }
+
+    reportedAction = action;
+    editable = action == 5;
+    XendDialog (*this, (int) driverId);
+}
+
+void XConsoleLuaDriverBuilderDialog::paint (juce::Graphics& g)
+{
+    g.fillAll (XGUIConstant::C_dialogScreenBackgroundColour);
+}
+
+void XConsoleLuaDriverBuilderDialog::resized()
+{
+    const int w = getWidth(), h = getHeight();
+
+    if (C_driverScroll != nullptr)
+        C_driverScroll->setSize (w - 4, h - 54);
+
+    if (C_driverList != nullptr)
+        C_driverList->setSize (w - 24, h - 74);
+
+    doneButton.setBounds ((w - 74) / 2, h - 39, 70, 30);
+}
+
+void XConsoleLuaDriverBuilderDialog::buttonClicked (juce::Button* button)
+{
+    if (button == &doneButton)
+        XendDialog (*this, 0);
+}

@@ -1,0 +1,299 @@
+#include "XConsoleDeviceIPMappingDialog.h"
+
+#include <base/core/XSingletonHolder.h>
+#include <base/utilities/XUtility.h>
+#include <gui/lookandfeel/XLookAndFeel.h>
+#include <gui/modal/XMessageBox.h>
+#include <gui/text/XTextTables.h>
+#include <gui/twins/XGUIConstant.h>
+#include <gui/windows/XScrollWindow.h>
+
+namespace
+{
+    XSingletonHolder<XConsoleDeviceIPMappingDialog> consoleDeviceIPMappingDialogSingleton;
+
+    void xDeviceIPMappingStyle (juce::Label& label)
+    {
+        label.setFont (juce::Font (XLookAndFeel::C_fontSizeLarge));
+        label.setColour (juce::Label::textColourId, XGUIConstant::C_dialogScreenTextColour);
+    }
+
+    void xDeviceIPMappingStyle (juce::TextEditor& editor)
+    {
+        editor.setFont (juce::Font (XLookAndFeel::C_fontSizeLarge));
+        editor.setColour (juce::TextEditor::backgroundColourId, XGUIConstant::C_dialogEditorBackgroundColour);
+        editor.setColour (juce::TextEditor::textColourId, juce::Colours::black);
+    }
+
+    juce::String xDeviceIPMappingShownValue (const XGenericAttributeBuffer& attributes, int index)
+    {
+        auto text = attributes.XgetValueText (index);
+
+        if (attributes.typeList[index] == 12)
+            text = text.replace ("&lt;", "<").replace ("&gt;", ">").replace ("&quot;", "\"").replace ("&apos;", "'").replace ("&amp;", "&");
+
+        return text;
+    }
+}
+
+XConsoleDeviceIPMappingScreen* XConsoleDeviceIPMappingDialog::C_genericScreen = nullptr;
+XScrollWindow* XConsoleDeviceIPMappingDialog::C_genericScroll = nullptr;
+
+//==============================================================================
+XConsoleDeviceIPMappingScreen::XConsoleDeviceIPMappingScreen()
+{
+    ipLabel.setText (XTextTables::XlookupLabel (429), juce::dontSendNotification);
+    xDeviceIPMappingStyle (ipLabel);
+    xDeviceIPMappingStyle (ipEditor);
+    ipEditor.addListener (this);
+    addAndMakeVisible (ipLabel);
+    addAndMakeVisible (ipEditor);
+    setSize (560, 150);
+}
+
+XConsoleDeviceIPMappingScreen::~XConsoleDeviceIPMappingScreen()
+{
+    deviceParameter = nullptr;
+    rows.clear();
+}
+
+void XConsoleDeviceIPMappingScreen::Xsetup (const juce::String& ip, XDeviceGenericParameterID* parameter,
+                                            const juce::Array<XDeviceIPMappingParameter>* list)
+{
+    workingIP = ip;
+    deviceParameter = parameter;
+    descriptions = list != nullptr ? *list : juce::Array<XDeviceIPMappingParameter>();
+
+    // Without the opener's buffer nothing of an earlier use may show or be written.
+    workingCopy.XclearData();
+
+    if (parameter != nullptr)
+        workingCopy.XcopyFromDeviceIDObject (parameter);
+
+    const int n = descriptions.size();
+
+    while ((int) rows.size() < n)
+    {
+        auto row = std::make_unique<XRow>();
+        xDeviceIPMappingStyle (row->name);
+        xDeviceIPMappingStyle (row->kind);
+        xDeviceIPMappingStyle (row->value);
+        row->value.addListener (this);
+        addAndMakeVisible (row->name);
+        addAndMakeVisible (row->kind);
+        addAndMakeVisible (row->value);
+        rows.push_back (std::move (row));
+    }
+
+    rows.resize ((size_t) n);
+
+    for (int i = 0; i < n; ++i)
+    {
+        const auto& description = descriptions.getReference (i);
+        rows[(size_t) i]->name.setText (description.name + " :", juce::dontSendNotification);
+        rows[(size_t) i]->kind.setText (juce::isPositiveAndBelow (description.kind, XDeviceGenericParameterID::C_paramTypeCount)
+                                            ? XDeviceGenericParameterID::C_paramTypeName[description.kind] : juce::String(),
+                                        juce::dontSendNotification);
+    }
+
+    resized();
+    repaint();
+    XreloadValues();
+
+    hasParameters = n > 0;
+    setSize (getWidth(), n == 0 ? 65 : 75 + 25 * n + 30);
+}
+
+void XConsoleDeviceIPMappingScreen::XreloadValues()
+{
+    ipEditor.setText (workingIP, juce::dontSendNotification);
+    const auto& attributes = workingCopy.deviceAttributes;
+
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i]->value.setText ((int) i < attributes.count ? xDeviceIPMappingShownValue (attributes, (int) i) : juce::String(),
+                                juce::dontSendNotification);
+}
+
+void XConsoleDeviceIPMappingScreen::XcommitTypedIP()
+{
+    if (ipEditor.getText() != workingIP)
+        xaccept (ipEditor);
+}
+
+void XConsoleDeviceIPMappingScreen::xaccept (juce::TextEditor& editor)
+{
+    const auto text = editor.getText();
+
+    if (&editor == &ipEditor)
+    {
+        if (text.isNotEmpty())
+        {
+            juce::uint8 bytes[4] {};
+
+            if (XUtility::XconvertStringToIPAddress (text, bytes) && XUtility::XconvertStringToIPAddress (text) != 0)
+                workingIP = text;
+            else
+                XMessageBox::XshowWarningMessage (XTextTables::XlookupMessage (53));
+        }
+    }
+    else
+    {
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (&editor == &rows[i]->value)
+                xstoreValue ((int) i, text);
+    }
+
+    XreloadValues();
+}
+
+void XConsoleDeviceIPMappingScreen::xstoreValue (int index, const juce::String& text)
+{
+    const auto& attributes = workingCopy.deviceAttributes;
+
+    if (index >= descriptions.size() || index >= attributes.count)
+        return;
+
+    const int kind = descriptions.getReference (index).kind;
+    const int stored = attributes.typeList[index];
+
+    // Texts and binary data take any new value; a fixed kind only its own.
+    if (kind == 1 && juce::StringArray::fromTokens (text, " \t\r\n", "").isEmpty())
+        return;
+
+    if (stored != kind && kind != 1 && kind != 12)
+        return;
+
+    XDeviceGenericParameterID rebuilt;
+    rebuilt.XclearData();
+
+    for (int i = 0; i < attributes.count; ++i)
+    {
+        if (i == index)
+            rebuilt.deviceAttributes.XappendDefaultValue (kind, text);
+        else
+            rebuilt.deviceAttributes.XappendAttribute (attributes.typeList[i], attributes.locationList[i], attributes.lengthList[i]);
+    }
+
+    workingCopy.XcopyFromDeviceIDObject (&rebuilt);
+}
+
+void XConsoleDeviceIPMappingScreen::paint (juce::Graphics& g)
+{
+    const int w = getWidth();
+    g.fillAll (XGUIConstant::C_dialogScreenBackgroundColour);
+
+    auto group = [&g, w] (int top, int height, int row, int titleWidth)
+    {
+        g.setColour (XGUIConstant::C_dialogScreenGroupBoxColour);
+        g.drawRoundedRectangle (50.0f, (float) top, (float) (w - 100), (float) height, 5.0f, 1.0f);
+        g.setColour (XGUIConstant::C_dialogScreenGroupTextColour);
+        g.setFont (juce::Font (XLookAndFeel::C_fontSizeMedium));
+        g.drawText (XTextTables::XlookupLabel (row), 55, top + 2, titleWidth, 15, juce::Justification::centredLeft, true);
+    };
+
+    group (groupTops[0], 55, 641, 500);
+
+    if (hasParameters)
+        group (groupTops[1], 25 * (int) rows.size() + 30, 913, 400);
+}
+
+void XConsoleDeviceIPMappingScreen::resized()
+{
+    const int w = getWidth();
+    ipLabel.setBounds (70, 30, 100, 20);
+    ipEditor.setBounds (175, 30, w - 245, 20);
+
+    for (size_t i = 0; i < rows.size(); ++i)
+    {
+        const int y = 95 + 25 * (int) i;
+        rows[i]->name.setBounds (70, y, 100, 20);
+        rows[i]->kind.setBounds (175, y, 150, 20);
+        rows[i]->value.setBounds (345, y, w - 415, 20);
+    }
+}
+
+//==============================================================================
+XConsoleDeviceIPMappingDialog::XConsoleDeviceIPMappingDialog()
+{
+    C_genericScreen = new XConsoleDeviceIPMappingScreen();
+    C_genericScroll = new XScrollWindow();
+    C_genericScroll->setViewedComponent (C_genericScreen, false);
+    addAndMakeVisible (C_genericScroll);
+
+    okButton.setButtonText (XTextTables::XlookupLabel (79));
+    cancelButton.setButtonText (XTextTables::XlookupLabel (80));
+
+    for (auto* button : { &okButton, &cancelButton })
+    {
+        button->addListener (this);
+        addAndMakeVisible (button);
+    }
+
+    setWantsKeyboardFocus (true);
+    setSize (640, 130);
+}
+
+XConsoleDeviceIPMappingDialog::~XConsoleDeviceIPMappingDialog()
+{
+    if (C_genericScroll != nullptr)
+        C_genericScroll->setViewedComponent (nullptr, false);
+
+    delete C_genericScreen;
+    C_genericScreen = nullptr;
+    delete C_genericScroll;
+    C_genericScroll = nullptr;
+}
+
+XConsoleDeviceIPMappingDialog* XConsoleDeviceIPMappingDialog::XgetInstance()  { return consoleDeviceIPMappingDialogSingleton.XgetInstance(); }
+void XConsoleDeviceIPMappingDialog::XdeleteInstance()                         { consoleDeviceIPMappingDialogSingleton.XdeleteInstance(); }
+
+void XConsoleDeviceIPMappingDialog::XsetupDialog (const juce::String& ip, XDeviceGenericParameterID* deviceParameter,
+                                                  const juce::Array<XDeviceIPMappingParameter>* descriptions)
+{
+    C_genericScreen->Xsetup (ip, deviceParameter, descriptions);
+}
+
+juce::Point<int> XConsoleDeviceIPMappingDialog::XgetContentSize (int descriptionCount) noexcept
+{
+    return { 640, descriptionCount > 0 ? 180 + 25 * descriptionCount : 130 };
+}
+
+void XConsoleDeviceIPMappingDialog::paint (juce::Graphics& g)
+{
+    g.fillAll (XGUIConstant::C_dialogScreenBackgroundColour);
+}
+
+void XConsoleDeviceIPMappingDialog::resized()
+{
+    const int w = getWidth(), h = getHeight();
+    C_genericScroll->setSize (w - 4, h - 54);
+    C_genericScreen->setSize (w < 644 ? 620 : w - 24, C_genericScreen->getHeight());
+    okButton.setBounds ((w - 4) / 2 - 110, h - 39, 70, 30);
+    cancelButton.setBounds ((w - 4) / 2 + 40, h - 39, 70, 30);
+}
+
+void XConsoleDeviceIPMappingDialog::focusGained (FocusChangeType)
+{
+    C_genericScreen->ipEditor.grabKeyboardFocus();
+}
+
+void XConsoleDeviceIPMappingDialog::buttonClicked (juce::Button* button)
+{
+    int result = 1;
+
+    if (button == &okButton)
+    {
+        C_genericScreen->XcommitTypedIP();
+
+        if (C_genericScreen->deviceParameter != nullptr)
+            C_genericScreen->deviceParameter->XcopyFromDeviceIDObject (&C_genericScreen->workingCopy);
+
+        result = 0;
+    }
+    else if (button != &cancelButton)
+    {
+        return;
+    }
+
+    XendDialog (*this, result);
+}
