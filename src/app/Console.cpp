@@ -21,7 +21,6 @@
 #include <proxy/XDSPProxyLiveValues.h>
 #include <proxy/XOstrevinPhysicalDevice.h>
 #include <proxy/XPelmorDeviceProxy.h>
-#include "XNetworkViewFeed.h"
 #include <proxy/XProxyDeviceSeam.h>
 #include <proxy/XProxyDSPSeam.h>
 #include "XLuaDriverApprovalPrompt.h"
