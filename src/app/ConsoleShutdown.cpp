@@ -16,6 +16,12 @@
 #include <gui/dialogs/XConsoleLuaDriverBuilderDialog.h>
 #include <gui/dialogs/XConsoleStartUpDialog.h>
 #include <gui/dialogs/XConsoleDocumentDataDialog.h>
+#include <gui/dialogs/XConsolePreferenceDialog.h>
+#include <gui/dialogs/XConsoleProjectPasswordDialog.h>
+#include <gui/dialogs/XAsyncUserInputDialog.h>
+#include <gui/dialogs/XAsyncControlPageSizeDialog.h>
+#include <gui/dialogs/XAsyncCANPanelConfigDialog.h>
+#include <gui/dialogs/XUserInfoDisplayDialog.h>
 #include <gui/twins/XGUIConstant.h>
 #include <gui/panels/XNetworkViewPanel.h>
 #include <gui/palette/XComponentSelectionDisplay.h>
@@ -147,6 +153,12 @@ void Console::xshutdown()
     XAboutDialog::XdeleteInstance();
     XConsoleLuaDriverBuilderDialog::XdeleteInstance();
     XConsoleDocumentDataDialog::XdeleteInstance();
+    XConsolePreferenceDialog::XdeleteInstance();
+    XConsoleProjectPasswordDialog::XdeleteInstance();
+    XAsyncUserInputDialog::XdeleteInstance();
+    XAsyncControlPageSizeDialog::XdeleteInstance();
+    XAsyncCANPanelConfigDialog::XdeleteInstance();
+    XUserInfoDisplayDialog::XdeleteInstance();
     xrecordShutdownStep (C_stepDialogs);
 
     settings.XsaveSystemXML();
