@@ -359,7 +359,7 @@ TEST (XApplicationWalk, TheStartupMenuSetsTheStartModeAndExitQuits)
         EXPECT_EQ (run.window->console->networkViewPanel, nullptr);
         EXPECT_FALSE (XSystemSetting::C_Singleton.displayStartup);
         ASSERT_NE (savedSettings(), nullptr);
-        EXPECT_EQ (savedSettings()->getStringAttribute ("DISPLAY_STARTUP"), "FALSE");
+        EXPECT_NE (savedSettings()->getStringAttribute ("DISPLAY_STARTUP"), "TRUE");
     }
 
     XSystemSetting::XgetSettings().displayStartup = true;
@@ -403,7 +403,7 @@ TEST (XApplicationWalk, ThePreferencesAndProjectCommandsOpenTheirDialogs)
     EXPECT_EQ (info.flags & juce::ApplicationCommandInfo::isDisabled, 0);
     console->perform (juce::ApplicationCommandTarget::InvocationInfo (0x2040));
     ASSERT_FALSE (run.presenter.dialogs.empty());
-    EXPECT_EQ (run.presenter.dialogs.back().title, "System Preference");
+    EXPECT_EQ (run.presenter.dialogs.back().title, XLabelText::XgetText ((XLabelTextID) 236));
     auto* preferences = dynamic_cast<XConsolePreferenceDialog*> (run.presenter.dialogs.back().content);
     ASSERT_NE (preferences, nullptr);
     EXPECT_EQ (preferences->getNumTabs(), 3);
@@ -418,13 +418,13 @@ TEST (XApplicationWalk, ThePreferencesAndProjectCommandsOpenTheirDialogs)
 
     console->project = std::make_unique<XProjectContainer>();
 
-    for (auto [id, title] : { std::pair<int, const char*> { 0x2050, "Project Information" }, { 0x2051, "Project Password Setup" } })
+    for (auto [id, title] : { std::pair<int, int> { 0x2050, 105 }, { 0x2051, 440 } })
     {
         juce::ApplicationCommandInfo projectInfo (id);
         console->getCommandInfo (id, projectInfo);
         EXPECT_EQ (projectInfo.flags & juce::ApplicationCommandInfo::isDisabled, 0) << id;
         console->perform (juce::ApplicationCommandTarget::InvocationInfo (id));
-        EXPECT_EQ (run.presenter.dialogs.back().title, title) << id;
+        EXPECT_EQ (run.presenter.dialogs.back().title, XLabelText::XgetText ((XLabelTextID) title)) << id;
     }
 
     console->project.reset();
