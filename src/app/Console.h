@@ -88,6 +88,9 @@ public:
         XDIALOG_REGION = 1,
         XDIALOG_LANGUAGE = 2,
         XDIALOG_STARTUP = 3,
+        XDIALOG_PREFERENCES = 4,         ///< no listener; nothing to do with the result
+        XDIALOG_PROJECT_INFO = 6,        ///< no listener
+        XDIALOG_PROJECT_PASSWORD = 7,    ///< no listener
         XDIALOG_MODEL_SELECTION = 11,
         XDIALOG_PORT_OSTREVIN = 12,
         XDIALOG_PORT_PELMOR = 13,

@@ -10,6 +10,9 @@
 #include <base/settings/XOem.h>
 #include <base/settings/XSystemSetting.h>
 #include <gui/dialogs/XAboutDialog.h>
+#include <gui/dialogs/XConsoleDocumentDataDialog.h>
+#include <gui/dialogs/XConsolePreferenceDialog.h>
+#include <gui/dialogs/XConsoleProjectPasswordDialog.h>
 #include <gui/modal/XMessageBox.h>
 #include <lua/XLuaDeviceDriverManager.h>
 
@@ -277,6 +280,32 @@ bool Console::perform (const InvocationInfo& info)
 
         case C::XCMD_ABOUT:
             XModalDialog::XdisplayModalDialog (XAboutDialog::XgetInstance(), label (204), true, false, 0);
+            break;
+
+        case C::XCMD_PREFERENCES:
+        {
+            auto* dialog = XConsolePreferenceDialog::XgetInstance();
+            dialog->XloadDialogData();
+            XModalDialog::XdisplayModalDialog (dialog, label (236), true, false, XDIALOG_PREFERENCES);
+            break;
+        }
+
+        case C::XCMD_PROJECT_INFO:
+            if (project != nullptr)
+            {
+                auto* dialog = XConsoleDocumentDataDialog::XgetInstance();
+                dialog->XsetupDialog (project.get(), nullptr);
+                XModalDialog::XdisplayModalDialog (dialog, label (105), true, false, XDIALOG_PROJECT_INFO);
+            }
+            break;
+
+        case C::XCMD_PROJECT_PASSWORD:
+            if (project != nullptr)
+            {
+                auto* dialog = XConsoleProjectPasswordDialog::XgetInstance();
+                dialog->XsetupDialog (project.get());
+                XModalDialog::XdisplayModalDialog (dialog, label (440), true, false, XDIALOG_PROJECT_PASSWORD);
+            }
             break;
 
         case C::XCMD_HELP_PELMOR:

@@ -17,6 +17,12 @@
 #include <gui/dialogs/XConsoleDeviceIPMappingDialog.h>
 #include <gui/dialogs/XConsoleStartUpDialog.h>
 #include <gui/dialogs/XConsoleDocumentDataDialog.h>
+#include <gui/dialogs/XConsolePreferenceDialog.h>
+#include <gui/dialogs/XConsoleProjectPasswordDialog.h>
+#include <gui/dialogs/XAsyncUserInputDialog.h>
+#include <gui/dialogs/XAsyncControlPageSizeDialog.h>
+#include <gui/dialogs/XAsyncCANPanelConfigDialog.h>
+#include <gui/dialogs/XUserInfoDisplayDialog.h>
 #include <gui/twins/XGUIConstant.h>
 #include <gui/dialogs/XConsoleWanDeviceDialog.h>
 #include <gui/panels/XNetworkViewPanel.h>
@@ -150,6 +156,12 @@ void Console::xshutdown()
     XConsoleLuaDriverBuilderDialog::XdeleteInstance();
     XConsoleDeviceIPMappingDialog::XdeleteInstance();
     XConsoleDocumentDataDialog::XdeleteInstance();
+    XConsolePreferenceDialog::XdeleteInstance();
+    XConsoleProjectPasswordDialog::XdeleteInstance();
+    XAsyncUserInputDialog::XdeleteInstance();
+    XAsyncControlPageSizeDialog::XdeleteInstance();
+    XAsyncCANPanelConfigDialog::XdeleteInstance();
+    XUserInfoDisplayDialog::XdeleteInstance();
     xrecordShutdownStep (C_stepDialogs);
 
     settings.XsaveSystemXML();

@@ -102,7 +102,7 @@ void Console::xrunNetworkCheck()
 
     setting.XinitializeSystemDevice (new XOstrevinDeviceID(), "00-00-00-00-00-65", addresses[0], addresses);
 
-    if (! setting.displayStartup)
+    if (! setting.displayStartup || environment.startProjectFile.isNotEmpty())
     {
         startupStep = XSTARTUP_BUILD;
         startTimer (100);
@@ -271,21 +271,31 @@ void Console::xrunStartupBuild()
         dante->XstartDanteProcessing();
     }
 
-    switch (currentView)
+    if (environment.startProjectFile.isNotEmpty())
     {
-        case 0:     xnetworkViewSelected(); break;
-        case 1:     xdanteViewSelected(); break;
-        case 2:     xnewProject(); break;
+        xopenProject (environment.startProjectFile);
 
-        case 3:
-            xopenProject();
+        if (project == nullptr)
+            xnetworkViewSelected();
+    }
+    else
+    {
+        switch (currentView)
+        {
+            case 0:     xnetworkViewSelected(); break;
+            case 1:     xdanteViewSelected(); break;
+            case 2:     xnewProject(); break;
 
-            if (project == nullptr)
-                xnetworkViewSelected();
-            break;
+            case 3:
+                xopenProject();
 
-        case 4:     xnetworkViewSelected(); break;
-        default:    break;
+                if (project == nullptr)
+                    xnetworkViewSelected();
+                break;
+
+            case 4:     xnetworkViewSelected(); break;
+            default:    break;
+        }
     }
 
     resized();

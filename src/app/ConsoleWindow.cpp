@@ -6,6 +6,13 @@
 #include <base/settings/XOem.h>
 #include <base/settings/XSystemSetting.h>
 #include <dante/XDanteBase.h>
+#include <gui/dialogs/XAsyncCANPanelConfigDialog.h>
+#include <gui/dialogs/XAsyncControlPageSizeDialog.h>
+#include <gui/dialogs/XAsyncUserInputDialog.h>
+#include <gui/dialogs/XConsoleDocumentDataDialog.h>
+#include <gui/dialogs/XConsolePreferenceDialog.h>
+#include <gui/dialogs/XConsoleProjectPasswordDialog.h>
+#include <gui/dialogs/XUserInfoDisplayDialog.h>
 #include <gui/dialogs/XAboutDialog.h>
 #include <gui/dialogs/XAsyncUserSelectionDialog.h>
 #include <gui/dialogs/XConsoleDeviceUSBUpgradeDialog.h>
@@ -149,6 +156,13 @@ void XreleaseConsoleSingletons()
     XConsoleDeviceUSBUpgradeDialog::XdeleteInstance();
     XAsyncUserSelectionDialog::XdeleteInstance();
     XAboutDialog::XdeleteInstance();
+    XConsolePreferenceDialog::XdeleteInstance();
+    XConsoleProjectPasswordDialog::XdeleteInstance();
+    XConsoleDocumentDataDialog::XdeleteInstance();
+    XAsyncUserInputDialog::XdeleteInstance();
+    XAsyncControlPageSizeDialog::XdeleteInstance();
+    XAsyncCANPanelConfigDialog::XdeleteInstance();
+    XUserInfoDisplayDialog::XdeleteInstance();
     XComponentSelectionPanel::XdeleteInstance();
     XObjectPropertyPanel::XdeleteInstance();
     XDanteBase::XdeleteInstance();

@@ -22,8 +22,15 @@ PelmorChinaApplication::~PelmorChinaApplication()
     mainWindow.reset();
 }
 
-void PelmorChinaApplication::initialise (const juce::String&)
+void PelmorChinaApplication::initialise (const juce::String& commandLine)
 {
+    // A project handed over by the system (an opened file) comes as the one
+    // argument; options are not ours to read.
+    const auto arguments = juce::StringArray::fromTokens (commandLine, true);
+
+    if (arguments.size() == 1 && ! arguments[0].unquoted().startsWithChar ('-'))
+        environment.startProjectFile = arguments[0].unquoted();
+
     mainWindow = XcreateConsoleApplication (environment);
 
     // For unattended checks only: KAVREL_SNAPSHOT_FILE names a PNG file that

@@ -4,7 +4,7 @@
 
 using CommandRule = XConsoleCommand::Rule;
 
-// The preferences, the project dialogs, the firmware manager and the help
+// The preset, third-party and print dialogs, the firmware manager and the help
 // update dialog arrive with their subsystems; until then their commands are
 // marked unavailable (the last column), so the menus show them disabled.
 const XConsoleCommand XConsoleCommandTable::C_commands[C_commandCount] =
@@ -25,9 +25,9 @@ const XConsoleCommand XConsoleCommandTable::C_commands[C_commandCount] =
     { 0x2022, "Save Project File As", "Save a Project as..", "File", CommandRule::XNEEDS_PROJECT },
     { 0x2023, "Close Project File", "Close a Project", "File", CommandRule::XNEEDS_PROJECT },
     { 0x2025, "Exit Application", "Exit", "File", CommandRule::XALWAYS_ENABLED },
-    { 0x2040, "System Preferences", "Preferences ...", "Settings", CommandRule::XALWAYS_ENABLED, false },
-    { 0x2050, "Set Project Info", "Set Project Information ...", "Project", CommandRule::XNEEDS_PROJECT, false },
-    { 0x2051, "Project Password", "Project Password ...", "Project", CommandRule::XNEEDS_PROJECT, false },
+    { 0x2040, "System Preferences", "Preferences ...", "Settings", CommandRule::XALWAYS_ENABLED },
+    { 0x2050, "Set Project Info", "Set Project Information ...", "Project", CommandRule::XNEEDS_PROJECT },
+    { 0x2051, "Project Password", "Project Password ...", "Project", CommandRule::XNEEDS_PROJECT },
     { 0x2052, "Manage Project Presets", "Manage Project Presets ...", "Project", CommandRule::XNEEDS_PROJECT, false },
     { 0x2053, "Manage Project 3rd Party Control Elements", "Manage Project 3rd Party Control Elements ...", "Project", CommandRule::XNEEDS_PROJECT, false },
     { 0x2054, "Print Project", "Print Project", "Project", CommandRule::XNEEDS_PROJECT, false },

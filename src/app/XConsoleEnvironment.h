@@ -44,4 +44,10 @@ struct XConsoleEnvironment
         given): 1 yes, 2 no, 0 cancel or closed. Unset, the framework's modal
         box is shown. */
     std::function<int (const juce::String& title, const juce::String& message)> askYesNoCancel;
+
+    /** The project file named when the application was started; empty for
+        none. When set, the start-up menu is skipped and the project is
+        opened at the end of start-up (the network view when it does not
+        open). */
+    juce::String startProjectFile;
 };

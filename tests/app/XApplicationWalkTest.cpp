@@ -8,6 +8,7 @@
 #include <base/settings/XSystemSetting.h>
 #include <dante/XDanteBase.h>
 #include <gui/dialogs/XConsoleSetupDialog.h>
+#include <gui/dialogs/XConsolePreferenceDialog.h>
 #include <gui/dialogs/XConsoleStartUpDialog.h>
 #include <gui/text/XLabelText.h>
 #include <gui/text/XLiteral.h>
@@ -15,6 +16,7 @@
 #include <gui/panels/XDanteConnectionViewPanel.h>
 #include <gui/panels/XNetworkViewDisplay.h>
 #include <gui/panels/XNetworkViewPanel.h>
+#include <model/container/XProjectContainer.h>
 
 #include <gtest/gtest.h>
 
@@ -22,9 +24,11 @@ namespace
 {
     struct AppRun
     {
-        explicit AppRun (std::function<std::optional<int> (juce::Component&, const juce::String&)> answers)
+        explicit AppRun (std::function<std::optional<int> (juce::Component&, const juce::String&)> answers,
+                         const juce::String& startProject = {})
         {
             presenter.answerDialog = std::move (answers);
+            test.environment.startProjectFile = startProject;
 
             // The application's quit path: the first request runs the exit
             // check, the window's confirmation is final.
@@ -299,4 +303,132 @@ TEST (XApplicationWalk, TheReasonOfADanteFailureLosesItsOwnQuestion)
 
     for (auto& c : cases)
         EXPECT_EQ (Console::XdanteFailureReason (c.report), juce::String (c.shown)) << c.report;
+}
+
+TEST (XApplicationWalk, TheStartupMenuSetsTheStartModeAndExitQuits)
+{
+    dataFolder().createDirectory();
+    XTextTables::XsetCurrentLanguage (0);
+
+    // (button pressed or -1 for a title-bar close, the view the start ends in)
+    struct Case { int row; int view; };
+    const Case cases[] = { { 3, 1 }, { 2, 0 }, { 1, 0 }, { -1, 0 } };
+
+    for (auto& c : cases)
+    {
+        XSystemSetting::XgetSettings().displayStartup = true;
+        XSystemSetting::XgetSettings().XsaveSystemXML();
+
+        AppRun run ([&c] (juce::Component& content, const juce::String&) -> std::optional<int>
+        {
+            if (auto* startup = dynamic_cast<XConsoleStartUpDialog*> (&content))
+            {
+                if (c.row < 0)
+                    return XModalDialog::C_dismissedResult;
+
+                startup->choiceButtons[c.row].triggerClick();
+                return c.row + 1;
+            }
+
+            return std::nullopt;
+        });
+
+        ASSERT_TRUE (run.started()) << c.row;
+        EXPECT_EQ (run.window->console->currentView, c.view) << c.row;
+        EXPECT_EQ (run.test.quitRequests, 0) << c.row;
+        EXPECT_TRUE (XSystemSetting::C_Singleton.displayStartup) << c.row;
+        EXPECT_TRUE (run.exit());
+    }
+
+    // Exit, with the tick box ticked: the setting is stored, the application
+    // asked to quit, and the second step never runs.
+    {
+        AppRun run ([] (juce::Component& content, const juce::String&) -> std::optional<int>
+        {
+            if (auto* startup = dynamic_cast<XConsoleStartUpDialog*> (&content))
+            {
+                startup->doNotShowBox.setToggleState (true, juce::dontSendNotification);
+                startup->exitButton.triggerClick();
+                return XConsoleStartUpDialog::C_exitResult;
+            }
+
+            return std::nullopt;
+        });
+
+        ASSERT_TRUE (XrunMessageLoopUntil ([&run] { return run.test.quitRequests > 0; }));
+        EXPECT_EQ (run.window->console->networkViewPanel, nullptr);
+        EXPECT_FALSE (XSystemSetting::C_Singleton.displayStartup);
+        ASSERT_NE (savedSettings(), nullptr);
+        EXPECT_NE (savedSettings()->getStringAttribute ("DISPLAY_STARTUP"), "TRUE");
+    }
+
+    XSystemSetting::XgetSettings().displayStartup = true;
+    XSystemSetting::XgetSettings().XsaveSystemXML();
+}
+
+TEST (XApplicationWalk, AProjectNamedAtStartSkipsTheMenu)
+{
+    dataFolder().createDirectory();
+    XSystemSetting::XgetSettings().displayStartup = true;
+    XSystemSetting::XgetSettings().XsaveSystemXML();
+
+    juce::StringArray titles;
+    AppRun run ([&titles] (juce::Component&, const juce::String& title) -> std::optional<int>
+    {
+        titles.add (title);
+        return std::nullopt;
+    }, dataFolder().getChildFile ("missing.kavrel").getFullPathName());
+
+    ASSERT_TRUE (run.started());
+    EXPECT_TRUE (titles.isEmpty()) << titles.joinIntoString ("|");
+
+    // The project does not open, so the network view shows.
+    EXPECT_EQ (run.window->console->project, nullptr);
+    EXPECT_EQ (run.window->console->currentView, 0);
+    EXPECT_TRUE (run.exit());
+}
+
+TEST (XApplicationWalk, ThePreferencesAndProjectCommandsOpenTheirDialogs)
+{
+    dataFolder().createDirectory();
+    XSystemSetting::XgetSettings().displayStartup = false;
+    XSystemSetting::XgetSettings().XsaveSystemXML();
+
+    AppRun run ([] (juce::Component&, const juce::String&) -> std::optional<int> { return std::nullopt; });
+    ASSERT_TRUE (run.started());
+    auto* console = run.window->console;
+
+    juce::ApplicationCommandInfo info (0x2040);
+    console->getCommandInfo (0x2040, info);
+    EXPECT_EQ (info.flags & juce::ApplicationCommandInfo::isDisabled, 0);
+    console->perform (juce::ApplicationCommandTarget::InvocationInfo (0x2040));
+    ASSERT_FALSE (run.presenter.dialogs.empty());
+    EXPECT_EQ (run.presenter.dialogs.back().title, XLabelText::XgetText ((XLabelTextID) 236));
+    auto* preferences = dynamic_cast<XConsolePreferenceDialog*> (run.presenter.dialogs.back().content);
+    ASSERT_NE (preferences, nullptr);
+    EXPECT_EQ (preferences->getNumTabs(), 3);
+
+    // Without a project the project's dialogs stay shut.
+    for (int id : { 0x2050, 0x2051 })
+    {
+        juce::ApplicationCommandInfo projectInfo (id);
+        console->getCommandInfo (id, projectInfo);
+        EXPECT_NE (projectInfo.flags & juce::ApplicationCommandInfo::isDisabled, 0) << id;
+    }
+
+    console->project = std::make_unique<XProjectContainer>();
+
+    for (auto [id, title] : { std::pair<int, int> { 0x2050, 105 }, { 0x2051, 440 } })
+    {
+        juce::ApplicationCommandInfo projectInfo (id);
+        console->getCommandInfo (id, projectInfo);
+        EXPECT_EQ (projectInfo.flags & juce::ApplicationCommandInfo::isDisabled, 0) << id;
+        console->perform (juce::ApplicationCommandTarget::InvocationInfo (id));
+        EXPECT_EQ (run.presenter.dialogs.back().title, XLabelText::XgetText ((XLabelTextID) title)) << id;
+    }
+
+    console->project.reset();
+    EXPECT_TRUE (run.exit());
+    XSystemSetting::XgetSettings().displayStartup = true;
+    XSystemSetting::XgetSettings().XsaveSystemXML();
 }

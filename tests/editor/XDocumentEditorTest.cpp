@@ -80,9 +80,9 @@ TEST_F (XDocumentEditorFixture, DoubleClickOpensTheDialogOnlyInsideTheBlock)
     // Another dialog's end is not this editor's; its own ends the registration.
     XModalDialog::XdialogExitCallback (0, 7);
     EXPECT_TRUE (XModalDialog::C_callbackListener.contains (document.get()));
-    auto* dialog = XConsoleDocumentDataDialog::XgetInstance();
-    dialog->documentTitle.setText ("Stage plan");
-    dialog->XapplyChanges();
+    auto& screen = *XConsoleDocumentDataDialog::C_documentScreen;
+    screen.documentTitle.setText ("Stage plan");
+    screen.XacceptScreen();
     presenter.XendLastDialog (1);
     EXPECT_FALSE (XModalDialog::C_callbackListener.contains (document.get()));
     EXPECT_EQ (project->documentTitle, "Stage plan");

@@ -133,7 +133,7 @@ TEST (XTextTerms, DanteTextsNameNoOtherCompanyOrProgram)
     EXPECT_TRUE (found.isEmpty()) << found.joinIntoString ("\n");
 
     EXPECT_TRUE (XLiteral::C_Literal.XgetText (112, 0).contains ("The Dante services of this computer"));
-    EXPECT_TRUE (XLiteral::C_Literal.XgetText (409, 0).contains ("another Dante controller"));
+    EXPECT_EQ (XLiteral::C_Literal.XgetText (409, 0), "Use a Dante routing tool to set up Dante connections");
     EXPECT_TRUE (XLiteral::C_Literal.XgetText (410, 0).contains ("another Dante controller"));
     EXPECT_TRUE (XTooltips::C_Tooltips.XgetText (169, 0).contains ("Dante controller"));
 }

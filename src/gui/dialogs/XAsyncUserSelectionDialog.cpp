@@ -1,8 +1,10 @@
 #include "XAsyncUserSelectionDialog.h"
+#include "XPromptDialogLayout.h"
 
 #include <base/core/XSingletonHolder.h>
 #include <gui/text/XLabelText.h>
 #include <gui/lookandfeel/XLookAndFeel.h>
+#include <gui/twins/XGUIConstant.h>
 
 namespace
 {
@@ -13,6 +15,7 @@ XAsyncUserSelectionDialog::XAsyncUserSelectionDialog()
 {
     promptLabel.setColour (juce::Label::textColourId, juce::Colours::darkgrey);
     promptLabel.setFont (juce::Font (XLookAndFeel::C_fontSizeTitle));
+    list.setColour (juce::ComboBox::backgroundColourId, XGUIConstant::C_dialogEditorBackgroundColour);
     okButton.setButtonText (XLabelText::XgetText ((XLabelTextID) 79));
     cancelButton.setButtonText (XLabelText::XgetText ((XLabelTextID) 80));
     okButton.addListener (this);
@@ -49,22 +52,12 @@ void XAsyncUserSelectionDialog::XsetOptionList (const juce::String& prompt, cons
 
 void XAsyncUserSelectionDialog::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colours::whitesmoke);
-    g.setColour (juce::Colours::darkgrey);
-    g.drawRect (getLocalBounds());
+    XPromptDialogLayout::XpaintBackground (g, *this);
 }
 
 void XAsyncUserSelectionDialog::resized()
 {
-    const int w = getWidth(), h = getHeight(), row = 25;
-    const int content = w < 460 ? w - 60 : 400;
-    const int left = (w - content) / 2;
-    const int y = (h - 3 * row - 40) / 2;
-
-    promptLabel.setBounds (left, y, content, row);
-    list.setBounds (left, y + 3 * row / 2, content, row);
-    okButton.setBounds (w / 2 - 110, h - 40, 70, 30);
-    cancelButton.setBounds (w / 2 + 40, h - 40, 70, 30);
+    XPromptDialogLayout::XlayOut (*this, promptLabel, list, okButton, cancelButton, 25);
 }
 
 void XAsyncUserSelectionDialog::buttonClicked (juce::Button* button)

@@ -7,6 +7,28 @@
 #include <memory>
 
 //==============================================================================
+/** What a dialog's screen reports to its dialog: 0 ends it with result 0
+    (accept), 3 with -1 (cancel); the others are for screens that need them. */
+enum KavrelDialogScreenAction : int
+{
+    XSCREEN_ACTION_ACCEPT = 0,
+    XSCREEN_ACTION_APPLY = 1,
+    XSCREEN_ACTION_REFRESH = 2,
+    XSCREEN_ACTION_CANCEL = 3
+};
+
+//==============================================================================
+/** Told by a dialog's screen of what the user did on it. Message thread. */
+class XDialogScreenListener
+{
+public:
+    virtual ~XDialogScreenListener() = default;
+
+    /** The screen asks its dialog to act; the default does nothing. */
+    virtual void XdialogScreenActionHandler (KavrelDialogScreenAction) {}
+};
+
+//==============================================================================
 /**
     The base of every dialog of the application's dialog set. A dialog only
     collects a choice and ends with a result code; whoever showed it acts on
@@ -19,11 +41,11 @@
 
     Message thread.
 */
-class XBaseDialog
+class XBaseDialog : public XDialogScreenListener
 {
 public:
     XBaseDialog();
-    virtual ~XBaseDialog();
+    ~XBaseDialog() override;
 
     /** The id the dialog was last shown under; -1 when created. */
     int dialogId = -1;

@@ -1,122 +1,253 @@
 #include "XConsoleDocumentDataDialog.h"
 
+#include <base/core/XSingletonHolder.h>
+#include <gui/lookandfeel/XLookAndFeel.h>
 #include <gui/text/XLabelText.h>
+#include <gui/twins/XGUIConstant.h>
 #include <model/container/XDocumentContainer.h>
 #include <model/container/XProjectContainer.h>
 
-#include <memory>
+std::unique_ptr<XConsoleDocumentDataScreen> XConsoleDocumentDataDialog::C_documentScreen;
+std::unique_ptr<XScrollWindow> XConsoleDocumentDataDialog::C_documentScroll;
 
 namespace
 {
-    std::unique_ptr<XConsoleDocumentDataDialog> xConsoleDocumentDataDialogInstance;
-    constexpr int xConsoleDocumentDataDialogRow = 26;
-    constexpr int xConsoleDocumentDataDialogLabelWidth = 130;
+    XSingletonHolder<XConsoleDocumentDataDialog> xConsoleDocumentDataDialogSingleton;
+
+    const juce::String& xDocumentDataLabel (int row)    { return XLabelText::XgetText ((XLabelTextID) row); }
+
+    constexpr int xDocumentDataLabelRows[8] = { 403, 404, 401, 405, 406, 407, 408, 409 };
+
+    // Where each row stands below its group's top, and how high it is.
+    constexpr int xDocumentDataRowOffsets[8] = { 20, 45, 120, 145, 170, 20, 45, 70 };
+    constexpr int xDocumentDataRowHeights[8] = { 20, 70, 20, 20, 100, 20, 20, 20 };
+
+    // A changed editor replaces its field; true when it did.
+    bool xDocumentDataTake (const juce::TextEditor& editor, juce::String& field)
+    {
+        const auto text = editor.getText();
+
+        if (text == field)
+            return false;
+
+        field = text;
+        return true;
+    }
 }
 
-XConsoleDocumentDataDialog::XConsoleDocumentDataDialog()
+//==============================================================================
+XConsoleDocumentDataScreen::XConsoleDocumentDataScreen()
 {
-    const XLabelTextID rows[] = { XLABEL_COMPANY_NAME, XLABEL_COMPANY_ADDRESS, XLABEL_AUTHOR,
-                                  XLABEL_TITLE_396, XLABEL_NUMBER_397, XLABEL_DATE_398 };
-    juce::TextEditor* fields[] = { &companyName, &companyAddress, &author, &documentTitle, &documentNumber, &documentDate };
+    XTextEditor* editors[8] = { &companyName, &companyAddress, &author, &description, &notes,
+                                &documentTitle, &documentNumber, &documentDate };
+    const juce::Font large (XLookAndFeel::C_fontSizeLarge);
 
-    for (size_t i = 0; i < std::size (rows); ++i)
+    for (int i = 0; i < 8; ++i)
     {
-        auto* label = labels.add (new juce::Label ({}, XLabelText::XgetText (rows[i])));
+        auto* label = labels.add (new juce::Label ({}, xDocumentDataLabel (xDocumentDataLabelRows[i])));
+        label->setFont (large);
+        label->setColour (juce::Label::textColourId, XGUIConstant::C_dialogScreenLabelColour);
+        label->setJustificationType (juce::Justification::centredRight);
         addAndMakeVisible (label);
-        addAndMakeVisible (fields[i]);
+
+        editors[i]->setFont (large);
+        editors[i]->setColour (juce::TextEditor::backgroundColourId, XGUIConstant::C_dialogEditorBackgroundColour);
+        addAndMakeVisible (editors[i]);
     }
 
-    companyAddress.setMultiLine (true, true);
-    companyAddress.setReturnKeyStartsNewLine (true);
+    for (auto* multi : { &companyAddress, &notes })
+    {
+        multi->setMultiLine (true, true);
+        multi->setReturnKeyStartsNewLine (true);
+    }
 
-    okButton.setButtonText (XLabelText::XgetText (XLABEL_OK_79));
-    cancelButton.setButtonText (XLabelText::XgetText (XLABEL_CANCEL_80));
-    okButton.onClick = [this] { XapplyChanges(); xend (1); };
-    cancelButton.onClick = [this] { xend (0); };
-    addAndMakeVisible (okButton);
-    addAndMakeVisible (cancelButton);
-    setSize (460, 8 * xConsoleDocumentDataDialogRow + 4 * xConsoleDocumentDataDialogRow);
+    setSize (500, 400);
 }
 
-XConsoleDocumentDataDialog::~XConsoleDocumentDataDialog() = default;
+XConsoleDocumentDataScreen::~XConsoleDocumentDataScreen() = default;
+
+void XConsoleDocumentDataScreen::XacceptScreen()
+{
+    bool projectChanged = false;
+
+    if (project != nullptr)
+    {
+        // Each field is compared on its own, so every change is taken.
+        projectChanged |= xDocumentDataTake (companyName, project->companyName);
+        projectChanged |= xDocumentDataTake (companyAddress, project->companyAddress);
+        projectChanged |= xDocumentDataTake (author, project->author);
+        projectChanged |= xDocumentDataTake (description, project->description);
+        projectChanged |= xDocumentDataTake (notes, project->note);
+
+        if (projectChanged)
+            project->XpropagateParentModifiedState (true);
+    }
+
+    if (document != nullptr)
+    {
+        bool documentChanged = false;
+        documentChanged |= xDocumentDataTake (documentTitle, document->documentTitle);
+        documentChanged |= xDocumentDataTake (documentNumber, document->documentNumber);
+        documentChanged |= xDocumentDataTake (documentDate, document->documentDate);
+
+        // A drawing shows the project's fields in its title block too.
+        if (documentChanged || projectChanged)
+            document->XpropagateParentModifiedState (true);
+    }
+}
+
+void XConsoleDocumentDataScreen::paint (juce::Graphics& g)
+{
+    const int w = getWidth();
+
+    g.fillAll (XGUIConstant::C_dialogScreenBackgroundColour);
+
+    const auto drawGroup = [&] (int top, int height, int captionRow)
+    {
+        g.setColour (XGUIConstant::C_dialogScreenGroupBoxColour);
+        g.drawRoundedRectangle (50.0f, (float) top, (float) (w - 100), (float) height, 5.0f, 1.0f);
+        g.setColour (XGUIConstant::C_dialogScreenGroupTextColour);
+        g.setFont (juce::Font (XLookAndFeel::C_fontSizeMedium));
+        g.drawText (xDocumentDataLabel (captionRow), 55, top + 2, 400, 15, juce::Justification::centredLeft);
+    };
+
+    if (project != nullptr)
+        drawGroup (projectTop, 275, 410);
+
+    if (document != nullptr)
+        drawGroup (documentTop, 105, 394);
+}
+
+void XConsoleDocumentDataScreen::resized()
+{
+    XTextEditor* editors[8] = { &companyName, &companyAddress, &author, &description, &notes,
+                                &documentTitle, &documentNumber, &documentDate };
+    const int editorWidth = juce::jmax (0, getWidth() - 265);
+
+    for (int i = 0; i < 8; ++i)
+    {
+        const int y = (i < 5 ? projectTop : documentTop) + xDocumentDataRowOffsets[i];
+        labels[i]->setBounds (70, y, 120, 20);
+        editors[i]->setBounds (195, y, editorWidth, xDocumentDataRowHeights[i]);
+    }
+}
+
+//==============================================================================
+XConsoleDocumentDataDialog::XConsoleDocumentDataDialog()
+{
+    if (C_documentScreen == nullptr)
+        C_documentScreen = std::make_unique<XConsoleDocumentDataScreen>();
+
+    if (C_documentScroll == nullptr)
+        C_documentScroll = std::make_unique<XScrollWindow>();
+
+    C_documentScroll->setViewedComponent (C_documentScreen.get(), false);
+    addAndMakeVisible (*C_documentScroll);
+
+    okButton.setButtonText (xDocumentDataLabel (79));
+    cancelButton.setButtonText (xDocumentDataLabel (80));
+    okButton.addListener (this);
+    cancelButton.addListener (this);
+    addAndMakeVisible (okButton);
+    addAndMakeVisible (cancelButton);
+    setSize (630, 490);
+}
+
+XConsoleDocumentDataDialog::~XConsoleDocumentDataDialog()
+{
+    if (C_documentScroll != nullptr)
+        removeChildComponent (C_documentScroll.get());
+}
 
 XConsoleDocumentDataDialog* XConsoleDocumentDataDialog::XgetInstance()
 {
-    if (xConsoleDocumentDataDialogInstance == nullptr)
-        xConsoleDocumentDataDialogInstance = std::make_unique<XConsoleDocumentDataDialog>();
-
-    return xConsoleDocumentDataDialogInstance.get();
+    return xConsoleDocumentDataDialogSingleton.XgetInstance();
 }
 
 void XConsoleDocumentDataDialog::XdeleteInstance()
 {
-    xConsoleDocumentDataDialogInstance.reset();
+    xConsoleDocumentDataDialogSingleton.XdeleteInstance();
+
+    if (C_documentScroll != nullptr)
+        C_documentScroll->setViewedComponent (nullptr, false);
+
+    C_documentScroll.reset();
+    C_documentScreen.reset();
 }
 
-void XConsoleDocumentDataDialog::XsetupDialog (XProjectContainer* p, XDocumentContainer* d)
+void XConsoleDocumentDataDialog::XsetupDialog (XProjectContainer* newProject, XDocumentContainer* newDocument)
 {
-    project = p;
-    document = d;
+    project = newProject;
+    document = newDocument;
 
-    companyName.setText (p != nullptr ? p->companyName : juce::String(), false);
-    companyAddress.setText (p != nullptr ? p->companyAddress : juce::String(), false);
-    author.setText (p != nullptr ? p->author : juce::String(), false);
-    documentTitle.setText (d != nullptr ? d->documentTitle : juce::String(), false);
-    documentNumber.setText (d != nullptr ? d->documentNumber : juce::String(), false);
-    documentDate.setText (d != nullptr ? d->documentDate : juce::String(), false);
+    auto& screen = *C_documentScreen;
+    screen.project = newProject;
+    screen.document = newDocument;
+    screen.projectTop = 10;
+    screen.documentTop = newProject != nullptr ? 295 : 10;
 
-    for (auto* field : { &companyName, &companyAddress, &author })
-        field->setEnabled (p != nullptr);
+    XTextEditor* projectEditors[5] = { &screen.companyName, &screen.companyAddress, &screen.author,
+                                       &screen.description, &screen.notes };
+    XTextEditor* documentEditors[3] = { &screen.documentTitle, &screen.documentNumber, &screen.documentDate };
 
-    for (auto* field : { &documentTitle, &documentNumber, &documentDate })
-        field->setEnabled (d != nullptr);
-}
-
-void XConsoleDocumentDataDialog::XapplyChanges()
-{
-    if (project != nullptr
-        && (project->companyName != companyName.getText() || project->companyAddress != companyAddress.getText()
-            || project->author != author.getText()))
+    for (int i = 0; i < 5; ++i)
     {
-        project->companyName = companyName.getText();
-        project->companyAddress = companyAddress.getText();
-        project->author = author.getText();
-        project->XpropagateParentModifiedState (true);
+        projectEditors[i]->setVisible (newProject != nullptr);
+        screen.labels[i]->setVisible (newProject != nullptr);
     }
 
-    if (document != nullptr
-        && (document->documentTitle != documentTitle.getText() || document->documentNumber != documentNumber.getText()
-            || document->documentDate != documentDate.getText()))
+    for (int i = 0; i < 3; ++i)
     {
-        document->documentTitle = documentTitle.getText();
-        document->documentNumber = documentNumber.getText();
-        document->documentDate = documentDate.getText();
-        document->XpropagateParentModifiedState (true);
+        documentEditors[i]->setVisible (newDocument != nullptr);
+        screen.labels[5 + i]->setVisible (newDocument != nullptr);
     }
+
+    if (newProject != nullptr)
+    {
+        screen.companyName.setText (newProject->companyName, false);
+        screen.companyAddress.setText (newProject->companyAddress, false);
+        screen.author.setText (newProject->author, false);
+        screen.description.setText (newProject->description, false);
+        screen.notes.setText (newProject->note, false);
+    }
+
+    if (newDocument != nullptr)
+    {
+        screen.documentTitle.setText (newDocument->documentTitle, false);
+        screen.documentNumber.setText (newDocument->documentNumber, false);
+        screen.documentDate.setText (newDocument->documentDate, false);
+    }
+
+    const int height = newProject != nullptr ? (newDocument != nullptr ? 410 : 285) : (newDocument != nullptr ? 125 : 0);
+    screen.setSize (screen.getWidth(), height);
+    screen.resized();
+    screen.repaint();
 }
 
-void XConsoleDocumentDataDialog::xend (int result)
+void XConsoleDocumentDataDialog::paint (juce::Graphics& g)
 {
-    if (auto* window = findParentComponentOfClass<juce::DialogWindow>())
-        window->exitModalState (result);
+    g.fillAll (XGUIConstant::C_dialogScreenBackgroundColour);
 }
 
 void XConsoleDocumentDataDialog::resized()
 {
-    auto area = getLocalBounds().reduced (8);
-    auto buttons = area.removeFromBottom (xConsoleDocumentDataDialogRow);
-    cancelButton.setBounds (buttons.removeFromRight (90));
-    buttons.removeFromRight (8);
-    okButton.setBounds (buttons.removeFromRight (90));
+    const int w = getWidth(), h = getHeight();
 
-    juce::TextEditor* fields[] = { &companyName, &companyAddress, &author, &documentTitle, &documentNumber, &documentDate };
+    C_documentScroll->setSize (w - 4, juce::jmax (0, h - 54));
+    C_documentScreen->setSize (juce::jmax (480, w - 24), C_documentScreen->getHeight());
+    okButton.setBounds ((w - 4) / 2 - 110, h - 39, 70, 30);
+    cancelButton.setBounds ((w - 4) / 2 + 40, h - 39, 70, 30);
+}
 
-    for (int i = 0; i < labels.size(); ++i)
+void XConsoleDocumentDataDialog::buttonClicked (juce::Button* button)
+{
+    if (button == &okButton)
     {
-        const int height = fields[i] == &companyAddress ? 4 * xConsoleDocumentDataDialogRow : xConsoleDocumentDataDialogRow;
-        auto row = area.removeFromTop (height);
-        area.removeFromTop (4);
-        labels[i]->setBounds (row.removeFromLeft (xConsoleDocumentDataDialogLabelWidth));
-        fields[i]->setBounds (row);
+        C_documentScreen->XacceptScreen();
+        XendDialog (*this, C_okResult);
+    }
+    else if (button == &cancelButton)
+    {
+        XendDialog (*this, C_cancelResult);
     }
 }

@@ -1,21 +1,66 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "XBaseDialog.h"
+
+#include <gui/widgets/XTextEditor.h>
+#include <gui/windows/XScrollWindow.h>
+
+#include <memory>
 
 class XProjectContainer;
 class XDocumentContainer;
 
 //==============================================================================
 /**
-    The document data dialog: the project's company name, address and author,
-    and the title, number and date of one document, edited together. "Ok"
-    writes the fields back (marking what changed modified) and ends the dialog
-    with 1; "Cancel" ends it with 0 and changes nothing.
+    The title-block data of a design, in two groups: the project's company
+    name and address, author, description and notes, and one document's
+    name, number and date. A group shows only when its container is given.
 
-    One instance, made by its first caller and kept until shut-down; shown
-    through XModalDialog. Message thread only.
+    Any text is taken, empty text included. Message thread only.
 */
-class XConsoleDocumentDataDialog : public juce::Component
+class XConsoleDocumentDataScreen : public juce::Component
+{
+public:
+    XConsoleDocumentDataScreen();
+    ~XConsoleDocumentDataScreen() override;
+
+    /** Writes each shown editor whose text differs (exactly) from its field
+        back to it. A project with a changed field is marked modified; the
+        document is marked modified when one of its fields or of the
+        project's changed. */
+    void XacceptScreen();
+
+    XProjectContainer* project = nullptr;
+    XDocumentContainer* document = nullptr;
+    int projectTop = 10, documentTop = 295;
+
+    XTextEditor companyName, companyAddress, author, description, notes;
+    XTextEditor documentTitle, documentNumber, documentDate;
+
+    /** The eight labels, in the editors' order. */
+    juce::OwnedArray<juce::Label> labels;
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE (XConsoleDocumentDataScreen)
+};
+
+//==============================================================================
+/**
+    The document data dialog: the screen in a scrolling view, "Ok" (writes
+    the screen back, result 1) and "Cancel" (writes nothing, result 0). A
+    window closed through its title bar writes nothing either.
+
+    Opened by the console for the project alone and by the document editor
+    for the project and the edited drawing. One per process, kept until
+    shut-down; message thread only. The containers are not owned and must
+    outlive the showing.
+*/
+class XConsoleDocumentDataDialog : public XBaseDialog,
+                                   public juce::Component,
+                                   public juce::Button::Listener
 {
 public:
     XConsoleDocumentDataDialog();
@@ -24,28 +69,29 @@ public:
     /** The dialog, made on first use. */
     static XConsoleDocumentDataDialog* XgetInstance();
 
-    /** Deletes the dialog (shut-down). */
+    /** Deletes the dialog, its screen and its view (shut-down). */
     static void XdeleteInstance();
 
-    /** Loads the fields of project and document (either may be null; its
-        fields are then empty and disabled). Neither is owned; both must
-        outlive the dialog's showing. */
+    /** Loads project, document or both (either may be null): shows the group
+        of each given container, fills its editors from its fields (a hidden
+        group's editors keep their text) and sizes the screen: 410 high with
+        both, 285 with the project, 125 with the document, 0 with neither. */
     void XsetupDialog (XProjectContainer* project, XDocumentContainer* document);
 
-    /** Writes the fields back; what "Ok" does before the dialog ends. */
-    void XapplyChanges();
+    static constexpr int C_okResult = 1;
+    static constexpr int C_cancelResult = 0;
 
-    void resized() override;
-
-    juce::TextEditor companyName, companyAddress, author, documentTitle, documentNumber, documentDate;
-
-private:
-    void xend (int result);
+    static std::unique_ptr<XConsoleDocumentDataScreen> C_documentScreen;
+    static std::unique_ptr<XScrollWindow> C_documentScroll;
 
     XProjectContainer* project = nullptr;
     XDocumentContainer* document = nullptr;
-    juce::OwnedArray<juce::Label> labels;
     juce::TextButton okButton, cancelButton;
 
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    void buttonClicked (juce::Button*) override;
+
+private:
     JUCE_DECLARE_NON_COPYABLE (XConsoleDocumentDataDialog)
 };

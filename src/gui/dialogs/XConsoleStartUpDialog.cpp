@@ -59,41 +59,68 @@ void XConsoleStartUpDialog::XloadDialogData (const juce::String& logoName, const
     XloadLogo (logoName, logo, logoWidth, logoHeight);
     titleLabel.setText (title, juce::dontSendNotification);
     exitChosen = false;
-
-    // The title's place depends on whether there is a logo.
-    resized();
     repaint();
 }
 
 juce::Rectangle<int> XConsoleStartUpDialog::XgetLogoArea() const
 {
-    return logo.isValid() && logoWidth > 0 && logoHeight > 0 ? juce::Rectangle<int> (20, 10, 120, 60)
-                                                             : juce::Rectangle<int>();
+    if (! logo.isValid() || logoWidth < 1 || logoHeight < 1)
+        return {};
+
+    // Fitted into 150 x 50 with its proportions kept; a smaller logo keeps
+    // its own size.
+    double w = logoWidth, h = logoHeight;
+
+    if (w > 150.0)
+    {
+        h = h * 150.0 / w;
+        w = 150.0;
+    }
+
+    if (h > 50.0)
+    {
+        w = w * 50.0 / h;
+        h = 50.0;
+    }
+
+    return { 50, 20, juce::roundToInt (w), juce::roundToInt (h) };
 }
 
 void XConsoleStartUpDialog::paint (juce::Graphics& g)
 {
+    const int w = getWidth();
+
     g.fillAll (juce::Colours::white);
 
-    if (! XgetLogoArea().isEmpty())
-        g.drawImage (logo, XgetLogoArea().toFloat(), juce::RectanglePlacement::centred);
+    if (const auto area = XgetLogoArea(); ! area.isEmpty())
+        g.drawImage (logo, area.toFloat(), juce::RectanglePlacement::stretchToFit);
+
+    g.setColour (juce::Colours::black);
+    g.drawHorizontalLine (80, 10.0f, (float) (w - 10));
+    g.drawHorizontalLine (385, 10.0f, (float) (w - 10));
+
+    g.setColour (juce::Colours::grey);
+
+    for (int y : { 145, 220, 295 })
+        g.drawHorizontalLine (y, 50.0f, (float) (w - 50));
 }
 
 void XConsoleStartUpDialog::resized()
 {
-    const int left = XgetLogoArea().isEmpty() ? 20 : XgetLogoArea().getRight() + 10;
-    titleLabel.setBounds (left, 10, getWidth() - left - 20, 60);
+    const int w = getWidth();
+
+    titleLabel.setBounds (220, 20, w - 270, 50);
 
     for (int i = 0; i < 4; ++i)
     {
-        const int y = 90 + i * 60;
-        choiceButtons[i].setBounds (20, y, 220, 40);
-        descriptions[i].setBounds (260, y, getWidth() - 280, 40);
+        const int y = 95 + 75 * i;
+        choiceButtons[i].setBounds (50, y, 150, 30);
+        descriptions[i].setBounds (220, y, w - 270, 30);
     }
 
-    doNotShowBox.setBounds (20, getHeight() - 50, 24, 24);
-    doNotShowLabel.setBounds (50, getHeight() - 50, 350, 24);
-    exitButton.setBounds (getWidth() - 110, getHeight() - 55, 90, 35);
+    doNotShowBox.setBounds (10, 395, 30, 30);
+    doNotShowLabel.setBounds (30, 395, juce::jmax (0, w - 130), 30);
+    exitButton.setBounds (w - 90, 395, 80, 25);
 }
 
 void XConsoleStartUpDialog::buttonClicked (juce::Button* button)
