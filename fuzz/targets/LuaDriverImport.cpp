@@ -29,8 +29,11 @@ KAVREL_FUZZ_TARGET (LuaDriverImport)
         XfuzzCheck (juce::File (XLuaDeviceDriverDefinition::XgetLuaDriverCachedFileFullName (result.id)).existsAsFile(),
                     "an installed import has no cached file");
 
-        // The same file again is the same driver.
-        const auto again = XConsoleLuaDriverListScreen::XimportDriverFile (file);
+        // The installed copy carries the signature the save gave it (the
+        // imported file's own may be anything): importing that copy again is
+        // the same driver.
+        const auto again = XConsoleLuaDriverListScreen::XimportDriverFile (
+            juce::File (XLuaDeviceDriverDefinition::XgetLuaDriverCachedFileFullName (result.id)));
         XfuzzCheck (again.kind != XConsoleLuaDriverListScreen::XImportResult::XINSTALLED || driver->XgetSignature().isEmpty(),
                     "a driver was imported twice");
     }

@@ -78,12 +78,14 @@ namespace
     };
 }
 
-TEST_F (ViewFixture, NetworkViewButtonsWithoutTheirServicesAreDisabled)
+TEST_F (ViewFixture, NetworkViewButtonsStartWithOnlyCreateDisabled)
 {
+    // Create waits for a selected tile; the others work on the whole view.
     auto& panel = *console.networkViewPanel;
-    EXPECT_FALSE (panel.removeOfflineButton.isEnabled());
-    EXPECT_FALSE (panel.syncClockButton.isEnabled());
-    EXPECT_FALSE (panel.searchRemoteButton.isEnabled());
+    EXPECT_FALSE (panel.createButton.isEnabled());
+    EXPECT_TRUE (panel.removeOfflineButton.isEnabled());
+    EXPECT_TRUE (panel.syncClockButton.isEnabled());
+    EXPECT_TRUE (panel.searchRemoteButton.isEnabled());
     EXPECT_TRUE (panel.refreshButton.isEnabled());
 }
 
