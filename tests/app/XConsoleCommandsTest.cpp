@@ -229,7 +229,7 @@ TEST_F (ConsoleFixture, MenusWithNoProjectOpen)
                                               existing.getFullPathName() + "|2002|on", ">",
                                               "Save Project|2021|off", "Save Project As|2022|off",
                                               "Close Project|2023|off", "-", "Exit|2025|on" })));
-    EXPECT_EQ (joined (menu (1)), "Preferences ...|2040|off");
+    EXPECT_EQ (joined (menu (1)), "Preferences ...|2040|on");
     EXPECT_EQ (joined (menu (2)), "Network View|206f|on|ticked;Dante View|2070|on;Project View|2071|off");
     EXPECT_EQ (menu (3).size(), 8);
     EXPECT_FALSE (menu (3).joinIntoString (";").contains ("|on"));
@@ -290,9 +290,17 @@ TEST_F (ConsoleFixture, NoticeEntryIsAPlainDisabledItem)
     EXPECT_TRUE (joined (menu (0)).find ("Save Project|2021|on") != std::string::npos);
     EXPECT_EQ (joined (menu (2)), "Network View|206f|on;Dante View|2070|on;Project View|2071|on|ticked");
 
-    // The project dialogs are not built yet: their entries stay disabled.
-    EXPECT_EQ (menu (3).size(), 8);
-    EXPECT_FALSE (menu (3).joinIntoString (";").contains ("|on"));
+    // With a project only its information and password dialogs open; the
+    // other project entries' dialogs are not built yet.
+    lines = menu (3);
+    EXPECT_EQ (lines.size(), 8);
+    juce::StringArray enabled;
+
+    for (const auto& line : lines)
+        if (line.endsWith ("|on"))
+            enabled.add (line);
+
+    EXPECT_EQ (enabled.joinIntoString (";"), juce::String ("Project Information ...|2050|on;Project Password ...|2051|on"));
     console.xdeleteProjectAndViews();
 }
 

@@ -281,7 +281,8 @@ def title_block(program, folder):
         if len(windows) == 2:
             name, x, y, w, hh = windows[1]
             h.shot("canvas-document-dialog.png")
-            h.xdo("mousemove", str(x + w - 8 - 45), str(y + hh - 8 - 13))
+            # Cancel sits right of the centre line, 39 px above the bottom.
+            h.xdo("mousemove", str(x + (w - 4) // 2 + 75), str(y + hh - 24))
             h.xdo("click", "1")
             expect("its Cancel closes it", len(settled(h)["windows"]), 1)
     finally:
