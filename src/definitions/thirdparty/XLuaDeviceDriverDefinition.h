@@ -141,7 +141,8 @@ public:
     static const juce::String C_defaultKeyAttribute; ///< "Default"
 
     /** The highest custom driver id in use; a new custom driver takes the next.
-        Starts just below the first custom id. Message thread. */
+        Starts at the first custom id, so the first new driver gets the one
+        after it. Message thread. */
     static juce::uint32 C_maxCustomDriverID;
 
 private:
