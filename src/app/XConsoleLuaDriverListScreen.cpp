@@ -16,6 +16,8 @@
 #include <gui/windows/XBaseTableComponent.h>
 #include <model/lua/XLuaDriverContainer.h>
 
+#include <cstring>
+
 namespace
 {
     /** Columns: id, label row, width, minimum width. */
@@ -45,6 +47,13 @@ namespace
     bool xLuaDriverListUnsafeEntry (const juce::ZipFile::ZipEntry& entry)
     {
         const auto& name = entry.filename;
+
+        // The archive's name bytes come as they are; juce's string operations
+        // below overrun on broken UTF-8.
+        const auto* raw = name.toRawUTF8();
+
+        if (! juce::CharPointer_UTF8::isValidString (raw, (int) std::strlen (raw)))
+            return true;
 
         if (entry.isSymbolicLink || name.isEmpty() || name.startsWithChar ('/') || name.startsWithChar ('\\')
             || name.startsWithChar ('~') || (name.length() > 1 && name[1] == ':'))
