@@ -168,7 +168,7 @@ bool XProxyProcessorPool::XsubmitTask (std::function<void()> task)
 
 bool XProxyProcessorPool::xqueue (XJob&& job)
 {
-    XProxyProcessor* started = nullptr;
+    bool started = false;
     auto* proxy = job.proxy;
 
     {
@@ -187,16 +187,17 @@ bool XProxyProcessorPool::xqueue (XJob&& job)
         // A waiting worker takes it; otherwise a new one, while the limit allows.
         if (waitingWorkers < (int) queue.size() && aliveWorkers < workerLimit)
         {
+            // Started under the lock: the destructor and the idle tick delete
+            // workers under it, and must not find one made but not yet running.
             workers.push_back (std::make_unique<XProxyProcessor> (*this));
-            started = workers.back().get();
+            workers.back()->startThread();
+            started = true;
             ++aliveWorkers;
             peakWorkers = juce::jmax (peakWorkers, aliveWorkers);
         }
     }
 
-    if (started != nullptr)
-        started->startThread();
-    else
+    if (! started)
         wake.notify_one();
 
     return true;
