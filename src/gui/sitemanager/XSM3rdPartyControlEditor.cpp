@@ -79,11 +79,6 @@ XSM3rdPartyControlTable::~XSM3rdPartyControlTable()
     XListEditorFrame::XreleaseFrame (sortByDevice, sortByName, *this, list);
 }
 
-void XSM3rdPartyControlTable::paint (juce::Graphics& g)
-{
-    g.setColour (juce::Colours::darkgrey);
-}
-
 void XSM3rdPartyControlTable::XupdateScreen()
 {
     rows.clearQuick();

@@ -27,7 +27,8 @@ public:
     XSM3rdPartyControlTable();
     ~XSM3rdPartyControlTable() override;
 
-    void paint (juce::Graphics& g) override;
+    // The list covers the table; nothing is painted behind it.
+    void paint (juce::Graphics&) override       {}
     void resized() override {}
 
     /** Renames the row's entry: true keeps the typed text, false (after a

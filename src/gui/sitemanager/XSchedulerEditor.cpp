@@ -142,11 +142,6 @@ XSchedulerTable::~XSchedulerTable()
     XListEditorFrame::XreleaseFrame (sortByDate, sortByName, *this, list);
 }
 
-void XSchedulerTable::paint (juce::Graphics& g)
-{
-    g.setColour (juce::Colours::darkgrey);
-}
-
 void XSchedulerTable::XupdateScreen()
 {
     rows.clearQuick();
