@@ -215,7 +215,11 @@ void XDSPDesignInfo::XgetAllDesignDescription (const juce::String& model, XDSPDe
 {
     XDSPDesignArray().swap (result);
 
-    for (auto& desc : *XgetSnapshot())
+    // Held in a local: a range-for over *XgetSnapshot() would let the temporary
+    // die before the loop, and a reload on another thread could free the list.
+    const auto snapshot = XgetSnapshot();
+
+    for (auto& desc : *snapshot)
         if (desc->XfitsModel (model))
             result.push_back (desc);
 }
