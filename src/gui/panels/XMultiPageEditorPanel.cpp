@@ -206,12 +206,9 @@ void XMultiPageEditorPanel::XpageAddRequest()
     if (controller == nullptr)
         return;
 
+    // The check warns the user itself when all sixteen bus ids are taken.
     if (! XAsyncCANPanelConfigDialog::XcheckFreeBusIDForNewPage (*controller))
-    {
-        XMessageBox::XshowWarningMessage (XLiteral::XgetText (XLITERAL_REACHED_MAXIMUM_NUMBER_OF_CAN_DEVICES)
-                                          + juce::String (C_maximumCANPanels));
         return;
-    }
 
     auto name = container->XobtainAvailableName (C_defaultCANPanelName);
     XModalDialog::XaddDialogResultListener (this);

@@ -94,7 +94,6 @@ public:
 
     static constexpr int C_defaultStripWidth = 140;
     static constexpr int C_minimisedStripWidth = 20;
-    static constexpr int C_maximumCANPanels = 16;
     static const juce::String C_defaultCANPanelName;    ///< "Panel 1"
 
 protected:
