@@ -146,8 +146,7 @@ TEST_F (XWidgetViewsOnScreen, RightClickSavesToAPreset)
     source.XsetSelectState (false);
 }
 
-// Not yet passing on the bare X server: the drag does not reach the edit page.
-TEST_F (XWidgetViewsOnScreen, DISABLED_CtrlDragOntoAnEditPageMerges)
+TEST_F (XWidgetViewsOnScreen, CtrlDragOntoAnEditPageMerges)
 {
     auto* offline = makeModel<XControlDialComponent> (112000, 80, 100);
     offline->dialType = 1;
@@ -167,7 +166,9 @@ TEST_F (XWidgetViewsOnScreen, DISABLED_CtrlDragOntoAnEditPageMerges)
     xdo ("mousemove " + at (page, 40, 50), 300);
     auto screen = XScreenCapture::XcaptureScreen();
     ASSERT_TRUE (screen.isValid());
-    const auto probe = page.localPointToGlobal (juce::Point<int> (70, 92));
+    // The drag's picture (opaque without a compositor) hangs from the pointer
+    // over the page's lower part: the cover shows above it.
+    const auto probe = page.localPointToGlobal (juce::Point<int> (40, 4));
     const auto colour = screen.getPixelAt (probe.x, probe.y);
     save (screen.getClippedImage (host.getScreenBounds()), "widget_drop_hover.png");
     EXPECT_GT (colour.getGreen(), colour.getRed() + 40) << colour.toDisplayString (true);
