@@ -3,6 +3,7 @@
 // dialogs (answered by a scripted presenter), CAN controllers with their bus
 // ids, and the strip's width and minimised form driving the layout.
 
+#include "XCANControllerTestSupport.h"
 #include "XSiteManagerListTestSupport.h"
 
 #include <gui/dialogs/XAsyncCANPanelConfigDialog.h>
@@ -22,13 +23,7 @@ namespace
     {
         XMultiPageEditorPanelTest()
         {
-            auto* made = new XOstrevinSMDevice (nullptr);
-            made->objectID = 701004;
-            made->XobjectInitialize();
-            made->compName = "Site";
-            EXPECT_NE (made->XcreateDefaultChild(), nullptr);
-            s.project->XaddChild (made);
-            web = made->XgetWebServerContainer();
+            web = s.addSiteManager()->XgetWebServerContainer();
 
             top = std::make_unique<XEditorPanel> (nullptr, TITLE_BAR_PROJECT);
             top->setBounds (0, 0, 1400, 900);
@@ -394,33 +389,9 @@ TEST_F (XMultiPageEditorPanelTest, TheStripsWidthAndMinimisedFormDriveTheLayout)
 }
 
 //==============================================================================
-namespace
-{
-    /** A CAN controller with a page on each of ids, as a device file holds it. */
-    std::unique_ptr<XCANControllerContainer> xMultiPageController (std::initializer_list<int> ids)
-    {
-        juce::String xml ("<ROOT><CAN_CONTROLLER DEF_ID=\"130025\">");
-
-        for (int id : ids)
-            xml << "<CAN_PANEL DEF_ID=\"130024\" NAME=\"Panel " << (id + 1) << " (ID:" << id << ")\" BUS_ID=\"" << id
-                << "\" RESOURCE=\"CAN_S4_xml\"/>";
-
-        xml << "</CAN_CONTROLLER></ROOT>";
-
-        std::unique_ptr<XCANControllerContainer> controller (
-            dynamic_cast<XCANControllerContainer*> (XBaseObject::XcreateObject (130025, nullptr, nullptr)));
-        auto document = juce::parseXML (xml);
-
-        if (controller == nullptr || document == nullptr || ! controller->XloadXML (document->getFirstChildElement()))
-            return nullptr;
-
-        return controller;
-    }
-}
-
 TEST_F (XMultiPageEditorPanelTest, ACANControllerRelabelsTheStripAndKeepsBusIdsFree)
 {
-    controller = xMultiPageController ({ 0, 2 });
+    controller = XmakeTestCANController ({ 0, 2 });
     ASSERT_NE (controller, nullptr);
     auto& p = open (controller.get());
     auto& strip = p.XgetPageStrip();
@@ -461,7 +432,7 @@ TEST_F (XMultiPageEditorPanelTest, ACANControllerRelabelsTheStripAndKeepsBusIdsF
 
 TEST_F (XMultiPageEditorPanelTest, SixteenCANPanelsRefuseANewOneWithoutADialog)
 {
-    controller = xMultiPageController ({ 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15 });
+    controller = XmakeTestCANController ({ 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15 });
     ASSERT_NE (controller, nullptr);
     auto& p = open (controller.get());
     XtakeBoxTexts (s.presenter);
@@ -474,7 +445,7 @@ TEST_F (XMultiPageEditorPanelTest, SixteenCANPanelsRefuseANewOneWithoutADialog)
 
 TEST_F (XMultiPageEditorPanelTest, APagedContainerOpensInAMultiPageWindow)
 {
-    controller = xMultiPageController ({ 3 });
+    controller = XmakeTestCANController ({ 3 });
     ASSERT_NE (controller, nullptr);
     auto* raw = controller.get();
 

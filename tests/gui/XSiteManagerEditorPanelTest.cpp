@@ -19,13 +19,7 @@ namespace
     {
         XSiteManagerEditorPanelTest()
         {
-            auto* made = new XOstrevinSMDevice (nullptr);
-            made->objectID = 701004;
-            made->XobjectInitialize();
-            made->compName = "Site";
-            EXPECT_NE (made->XcreateDefaultChild(), nullptr);
-            s.project->XaddChild (made);
-            device = made;
+            device = s.addSiteManager();
 
             top = std::make_unique<XEditorPanel> (nullptr, TITLE_BAR_PROJECT);
             top->setBounds (0, 0, 1400, 900);

@@ -29,6 +29,22 @@ namespace
         return name.endsWith (suffix) ? name.dropLastCharacters (suffix.length()) : name;
     }
 
+    /** The name (and, from the CAN panel dialog, its resource and bus id) the
+        user gave; an empty name is refused with a warning. */
+    bool xMultiPageReadAnswer (bool fromCANDialog, juce::String& name, juce::String& resource, juce::uint8& busId)
+    {
+        if (fromCANDialog)
+            XAsyncCANPanelConfigDialog::XgetInstance()->XgetResult (name, resource, busId);
+        else
+            name = XAsyncUserInputDialog::XgetInstance()->enteredText;
+
+        if (name.isNotEmpty())
+            return true;
+
+        XMessageBox::XshowWarningMessage (XLiteral::XgetText (XLITERAL_NEW_PAGE_NAME_CANNOT_BE_EMPTY));
+        return false;
+    }
+
     void xMultiPageMarkModified (XBaseObject* object)
     {
         if (auto* component = dynamic_cast<XComponent*> (object))
@@ -376,16 +392,8 @@ void XMultiPageEditorPanel::xrenamePage (bool canSettings)
     juce::String wanted, resource;
     juce::uint8 busId = 0;
 
-    if (canSettings)
-        XAsyncCANPanelConfigDialog::XgetInstance()->XgetResult (wanted, resource, busId);
-    else
-        wanted = XAsyncUserInputDialog::XgetInstance()->enteredText;
-
-    if (wanted.isEmpty())
-    {
-        XMessageBox::XshowWarningMessage (XLiteral::XgetText (XLITERAL_NEW_PAGE_NAME_CANNOT_BE_EMPTY));
+    if (! xMultiPageReadAnswer (canSettings, wanted, resource, busId))
         return;
-    }
 
     if (! canSettings && wanted == named->compName)
     {
@@ -430,16 +438,8 @@ void XMultiPageEditorPanel::xaddPage (bool canPanel)
     juce::String wanted, resource;
     juce::uint8 busId = 0;
 
-    if (canPanel)
-        XAsyncCANPanelConfigDialog::XgetInstance()->XgetResult (wanted, resource, busId);
-    else
-        wanted = XAsyncUserInputDialog::XgetInstance()->enteredText;
-
-    if (wanted.isEmpty())
-    {
-        XMessageBox::XshowWarningMessage (XLiteral::XgetText (XLITERAL_NEW_PAGE_NAME_CANNOT_BE_EMPTY));
+    if (! xMultiPageReadAnswer (canPanel, wanted, resource, busId))
         return;
-    }
 
     const auto name = xfreeNameFor (wanted);
 
