@@ -6,6 +6,8 @@
 #include "XCANControllerTestSupport.h"
 #include "XSiteManagerListTestSupport.h"
 
+#include "XScreenCapture.h"
+
 #include <gui/dialogs/XAsyncCANPanelConfigDialog.h>
 #include <gui/dialogs/XAsyncControlPageSizeDialog.h>
 #include <gui/dialogs/XAsyncUserInputDialog.h>
@@ -53,6 +55,13 @@ namespace
             panel->XsetMultiPageEditors (top->XgetEditor(), editors, container);
             EXPECT_TRUE (editors.isEmpty());
             return *panel;
+        }
+
+        /** The panel painted whole, written beside the test program for a person to look at. */
+        void picture (const juce::String& name) const
+        {
+            XpumpListMessages (20);
+            XScreenCapture::XwriteBesideTestProgram (panel->createComponentSnapshot (panel->getLocalBounds(), true, 1.0f), name);
         }
 
         /** The names the strip shows, top to bottom. */
@@ -176,6 +185,7 @@ TEST_F (XMultiPageEditorPanelTest, AddingPagesTakesTheTypedNameOrTheOfferedFreeO
     EXPECT_EQ (p.XgetEditor(), p.XgetPageEditors()[1]);
     EXPECT_EQ (stripNames(), juce::StringArray (first, "Lobby"));
     expectInStep (web);
+    picture ("MultiPage_pages.png");
 
     // The new page takes the current page's size.
     auto* lobby = dynamic_cast<XBaseContainer*> (web->children[1]);
@@ -402,6 +412,8 @@ TEST_F (XMultiPageEditorPanelTest, ACANControllerRelabelsTheStripAndKeepsBusIdsF
     EXPECT_EQ (strip.renameButton.getButtonText(), "Settings");
     EXPECT_FALSE (strip.resizeButton.isVisible());
     EXPECT_FALSE (strip.minimiseButton.isVisible());
+    ASSERT_EQ (p.XgetPageEditors().size(), 2);
+    EXPECT_EQ (p.XgetEditor(), p.XgetPageEditors()[0]);
 
     // "New Panel" proposes the free name based on "Panel 1"; the dialog offers bus id 1.
     click (strip.addButton);
@@ -419,7 +431,10 @@ TEST_F (XMultiPageEditorPanelTest, ACANControllerRelabelsTheStripAndKeepsBusIdsF
     ASSERT_NE (added, nullptr);
     EXPECT_EQ (added->busID, 1);
     EXPECT_EQ (p.XgetCurrentPage(), 2);
+    EXPECT_EQ (p.XgetEditor(), p.XgetPageEditors()[2]);
+    EXPECT_EQ (added->containerWidth, 400);
     expectInStep (controller.get());
+    picture ("MultiPage_CAN.png");
 
     // "Settings" renames and renumbers the current panel.
     click (strip.renameButton);
