@@ -370,6 +370,14 @@ TEST_F (XMultiPageEditorPanelTest, ReorderMovesTheCurrentPageAndItsEditor)
         EXPECT_EQ (p.XgetEditor(), p.XgetPageEditors()[c.selected]);
         expectInStep (web);
     }
+
+    // A page dragged without being selected first is the one that moves.
+    p.XgetPageStrip().XselectPageItem (0);
+    p.XpageReorder (0, web->children[3]);
+    EXPECT_EQ (pageNames (web), juce::StringArray ("C", "B", a, "D"));
+    EXPECT_EQ (p.XgetCurrentPage(), 0);
+    EXPECT_EQ (p.XgetEditor(), p.XgetPageEditors()[0]);
+    expectInStep (web);
 }
 
 TEST_F (XMultiPageEditorPanelTest, TheStripsWidthAndMinimisedFormDriveTheLayout)

@@ -315,11 +315,22 @@ void XMultiPageEditorPanel::XpageResizeRequest()
     XModalDialog::XdisplayModalDialog (dialog, XLabelText::XgetText (XLABEL_RESIZE_CONTROL_PAGE), false, true, C_resizeDialogId);
 }
 
-void XMultiPageEditorPanel::XpageReorder (int index, void*)
+void XMultiPageEditorPanel::XpageReorder (int index, void* page)
 {
-    // The strip selects a page before it lets it be dragged: the dropped page is the current one.
     if (container == nullptr || dynamic_cast<XComponent*> (container) == nullptr)
         return;
+
+    // The move below works on the current page: a page dragged without being
+    // selected first becomes the current one, so the dropped page is the one moved.
+    const int dropped = container->children.indexOf (static_cast<XBaseObject*> (page));
+
+    if (dropped >= 0 && dropped != currentPage)
+    {
+        pageStrip.XselectPageItem (dropped);
+
+        if (currentPage != dropped)
+            return;
+    }
 
     const int count = pageEditors.size();
 
