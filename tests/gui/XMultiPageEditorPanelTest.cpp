@@ -453,6 +453,25 @@ TEST_F (XMultiPageEditorPanelTest, ACANControllerRelabelsTheStripAndKeepsBusIdsF
     EXPECT_EQ (added->busID, 1);
 }
 
+TEST_F (XMultiPageEditorPanelTest, ANewCANPanelNeverTakesABusIdInUse)
+{
+    controller = XmakeTestCANController ({ 0, 2 });
+    ASSERT_NE (controller, nullptr);
+    auto& p = open (controller.get());
+
+    // The dialog offers id 1; a panel on id 1 appears before the answer.
+    click (p.XgetPageStrip().addButton);
+    ASSERT_EQ (s.presenter.dialogs.size(), 1u);
+    ASSERT_NE (controller->XcreateSpecificChild ("CAN_S4_xml", "Other", 1), nullptr);
+    answerDialog (0);
+
+    ASSERT_EQ (controller->children.size(), 4);
+    auto* added = dynamic_cast<XControlPanelCANContainer*> (controller->children[3]);
+    ASSERT_NE (added, nullptr);
+    EXPECT_EQ (added->busID, 3);
+    EXPECT_TRUE (added->compName.endsWith (" (ID:3)")) << added->compName;
+}
+
 TEST_F (XMultiPageEditorPanelTest, SixteenCANPanelsRefuseANewOneWithoutADialog)
 {
     controller = XmakeTestCANController ({ 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15 });

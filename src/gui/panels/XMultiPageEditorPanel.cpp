@@ -420,7 +420,13 @@ void XMultiPageEditorPanel::xrenamePage (bool canSettings)
     named->XreplaceName (name);
 
     if (canSettings)
+    {
+        // Another panel's id is never taken over; the page keeps its own then.
+        if (busId != canPage->busID && XAsyncCANPanelConfigDialog::XisBusIDUsed (*dynamic_cast<XCANControllerContainer*> (container), busId))
+            busId = canPage->busID;
+
         canPage->XsetCANBusID (busId);
+    }
 
     xMultiPageMarkModified (page);
     pageStrip.XreConstructPageItems (container);
@@ -460,9 +466,21 @@ void XMultiPageEditorPanel::xaddPage (bool canPanel)
         auto* controller = dynamic_cast<XCANControllerContainer*> (container);
 
         if (! canPanel)
+        {
             page = container->XcreateDefaultChild();
+        }
         else if (ownerObject != nullptr && controller != nullptr)
-            page = controller->XcreateSpecificChild (resource, name, busId);
+        {
+            // Two panels on one bus id would answer as one device: an id taken
+            // since the dialog offered it gives way to the lowest free one.
+            if (XAsyncCANPanelConfigDialog::XisBusIDUsed (*controller, busId))
+                busId = XAsyncCANPanelConfigDialog::XfindFreeBusID (*controller);
+
+            if (busId != XAsyncCANPanelConfigDialog::C_noFreeBusID)
+                page = controller->XcreateSpecificChild (resource, name, busId);
+            else
+                XAsyncCANPanelConfigDialog::XcheckFreeBusIDForNewPage (*controller);
+        }
 
         if (page != nullptr)
         {
