@@ -64,6 +64,16 @@ namespace
             XScreenCapture::XwriteBesideTestProgram (panel->createComponentSnapshot (panel->getLocalBounds(), true, 1.0f), name);
         }
 
+        /** A left-button mouse event on c at (x, y), pressed at down (or there). */
+        static juce::MouseEvent edgeMouse (juce::Component& c, float x, float y, juce::Point<float> down = { -1.0f, -1.0f })
+        {
+            const auto time = juce::Time::getCurrentTime();
+            const juce::Point<float> at (x, y);
+            return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at,
+                                     juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                                     &c, &c, time, down.x < 0.0f ? at : down, time, 1, down.x >= 0.0f);
+        }
+
         /** The names the strip shows, top to bottom. */
         juce::StringArray stripNames() const
         {
@@ -386,10 +396,24 @@ TEST_F (XMultiPageEditorPanelTest, TheStripsWidthAndMinimisedFormDriveTheLayout)
     auto& strip = p.XgetPageStrip();
     const int t = XBaseTitleBarPanel::XgetTitleBarHeight (p.XgetTitleBarKind());
 
-    // The user drags the strip's edge: the editor area follows.
-    strip.setSize (200, strip.getHeight());
+    // The user drags the strip's right edge 60 px out: the editor area follows.
+    juce::Component& edge = *strip.XgetBorder();     // its mouse handlers are public through Component
+    edge.mouseDown (edgeMouse (edge, 138, 100));
+    edge.mouseDrag (edgeMouse (edge, 198, 100, { 138.0f, 100.0f }));
+    edge.mouseUp (edgeMouse (edge, 198, 100, { 138.0f, 100.0f }));
     EXPECT_EQ (strip.getBounds(), juce::Rectangle<int> (2, t + 2, 200, 600 - t - 4));
     EXPECT_GE (p.XgetScrollWindow()->getX(), 200);
+
+    // Never wider than 250 px.
+    edge.mouseDown (edgeMouse (edge, 198, 100));
+    edge.mouseDrag (edgeMouse (edge, 398, 100, { 198.0f, 100.0f }));
+    edge.mouseUp (edgeMouse (edge, 398, 100, { 198.0f, 100.0f }));
+    EXPECT_EQ (strip.getWidth(), 250);
+    EXPECT_GE (p.XgetScrollWindow()->getX(), 250);
+    edge.mouseDown (edgeMouse (edge, 248, 100));
+    edge.mouseDrag (edgeMouse (edge, 198, 100, { 248.0f, 100.0f }));
+    edge.mouseUp (edgeMouse (edge, 198, 100, { 248.0f, 100.0f }));
+    ASSERT_EQ (strip.getWidth(), 200);
 
     // Minimised it keeps a 20 px column; restored it has its width again.
     click (strip.minimiseButton);
