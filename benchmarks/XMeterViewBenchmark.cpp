@@ -5,8 +5,8 @@
 //
 // BM_MeterPageFrame: time per frame (64 value changes and the painting of
 // their dirty areas); the counter "repainted_share" is the share of the
-// page's pixels repainted per frame. Run on an X server (xvfb-run): the
-// meters ignore values while they are not showing.
+// page's pixels repainted per frame. No window is needed: the page stands for
+// a showing one (the meters ignore values while they are not showing).
 
 #include <gui/controls/XGUIControlMeterComponent.h>
 #include <gui/twins/XGUIConstant.h>
@@ -26,27 +26,23 @@ namespace
     constexpr int meterViewBenchmarkWidth = 60;
     constexpr int meterViewBenchmarkHeight = 310;
 
-    /** A meter that keeps the areas it asks to repaint for the frame. */
+    /** A meter that keeps the areas it asks to repaint for the frame, and
+        counts as showing while it is visible on the page. */
     struct XMeterViewBenchmarkMeter : public XGUIControlMeterComponent
     {
         using XGUIControlMeterComponent::XGUIControlMeterComponent;
         void xrepaintArea (juce::Rectangle<int> area) override   { dirty.push_back (area); }
+        bool xisShowing() const override                           { return isVisible(); }
         std::vector<juce::Rectangle<int>> dirty;
     };
 }
 
 static void BM_MeterPageFrame (benchmark::State& state)
 {
-    juce::ScopedJuceInitialiser_GUI gui;
-    XModelRegistration::XregisterClasses();
-    XGUITwinRegistration::XregisterClasses();
-    XGUIConstant::XinitializeConstant();
-
     {
         juce::Component page;
         const int rows = meterViewBenchmarkMeters / meterViewBenchmarkColumns;
         page.setBounds (0, 0, meterViewBenchmarkColumns * meterViewBenchmarkWidth, rows * meterViewBenchmarkHeight);
-        page.addToDesktop (0);
         page.setVisible (true);
 
         std::vector<std::unique_ptr<XControlMeterComponent>> models;
@@ -84,8 +80,10 @@ static void BM_MeterPageFrame (benchmark::State& state)
             for (int i = 0; i < meterViewBenchmarkMeters; ++i)
             {
                 auto& m = *models[(size_t) i];
-                // A level that wanders like programme material.
+                // A level that wanders like programme material; the view is
+                // told as the device's value path tells it.
                 m.XupdateNetworkDSPValue (juce::jlimit (0, 1000, m.displayRawValue + random.nextInt (201) - 100));
+                views[(size_t) i]->XcontrolComponentValueChangedHandler (&m);
             }
 
             juce::Graphics g (picture);
@@ -110,10 +108,24 @@ static void BM_MeterPageFrame (benchmark::State& state)
         state.counters["repainted_share"] = repainted / ((double) frames * page.getWidth() * page.getHeight());
         views.clear();
         models.clear();
-        page.removeFromDesktop();
     }
-
-    XGUIConstant::XreleaseConstant();
 }
 
 BENCHMARK (BM_MeterPageFrame)->Unit (benchmark::kMillisecond);
+
+// JUCE and the registries are set up once: the benchmark body runs several
+// times, and JUCE's singletons must not be made again after their shut-down.
+int main (int argc, char** argv)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    XModelRegistration::XregisterClasses();
+    XGUITwinRegistration::XregisterClasses();
+    XGUIConstant::XinitializeConstant();
+
+    benchmark::Initialize (&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    XGUIConstant::XreleaseConstant();
+    return 0;
+}

@@ -42,9 +42,8 @@ namespace
 
 //==============================================================================
 XLuaDriverEditorPanel::XLuaDriverEditorPanel()
-    : XEditorPanel (nullptr, TITLE_BAR_LUA)
+    : XMultiPageEditorPanel (nullptr, TITLE_BAR_LUA)
 {
-    ownsEditor = false;
     contentTopInset = 25;
 
     if (auto* bar = xluaTitleBar())
@@ -95,7 +94,6 @@ XLuaDriverEditorPanel::~XLuaDriverEditorPanel()
 
     driverEditor.reset();
     scriptEditor.reset();
-    pageEditors.clear();
     tabBar.reset();
 }
 
@@ -110,7 +108,7 @@ void XLuaDriverEditorPanel::XsetupDriver (XBaseContainer* container)
         return;
 
     KavrelEditingPanelType panelType {};
-    juce::Array<XBaseObject*> editors;
+    juce::Array<XBaseObject*> editors, pages;
     container->XcreateObjectEditor (nullptr, panelType, editors);
 
     for (auto* made : editors)
@@ -126,7 +124,7 @@ void XLuaDriverEditorPanel::XsetupDriver (XBaseContainer* container)
         }
         else if (auto* page = dynamic_cast<XBaseEditor*> (made))
         {
-            pageEditors.add (page);
+            pages.add (page);
         }
         else
         {
@@ -134,8 +132,8 @@ void XLuaDriverEditorPanel::XsetupDriver (XBaseContainer* container)
         }
     }
 
-    for (auto* page : pageEditors)
-        page->XinstantiateContainerGUIComponent();
+    // A page added later gets its editor from the container with no owner.
+    XsetMultiPageEditors (nullptr, pages, container);
 
     driverContainer = dynamic_cast<XLuaDriverContainer*> (container);
 
@@ -150,7 +148,7 @@ void XLuaDriverEditorPanel::XtitleButtonActionHandler (int buttonId)
 {
     if (buttonId != C_testModeButton)
     {
-        XEditorPanel::XtitleButtonActionHandler (buttonId);
+        XMultiPageEditorPanel::XtitleButtonActionHandler (buttonId);
         return;
     }
 
@@ -200,9 +198,15 @@ void XLuaDriverEditorPanel::XshowDeviceAddressDialog()
 
 void XLuaDriverEditorPanel::XmodalDialogResultCallback (int dialogId, int result)
 {
+    if (dialogId != C_addressDialogID)
+    {
+        XMultiPageEditorPanel::XmodalDialogResultCallback (dialogId, result);
+        return;
+    }
+
     XModalDialog::C_callbackListener.remove (this);
 
-    if (dialogId != C_addressDialogID || result == 1 || result == XModalDialog::C_dismissedResult
+    if (result == 1 || result == XModalDialog::C_dismissedResult
         || driverID == C_noDriver || driverDefinition == nullptr)
         return;
 
@@ -327,7 +331,7 @@ void XLuaDriverEditorPanel::xleaveTestMode()
 void XLuaDriverEditorPanel::XsetPanelOperatingMode (KavrelGUIOperatingMode mode, long long deviceKey,
                                                     XDeviceGenericParameterID* parameterId)
 {
-    XEditorPanel::XsetPanelOperatingMode (mode, deviceKey, parameterId);
+    XMultiPageEditorPanel::XsetPanelOperatingMode (mode, deviceKey, parameterId);
 
     for (auto* shown : { (XBaseEditor*) driverEditor.get(), (XBaseEditor*) scriptEditor.get() })
     {
@@ -338,8 +342,13 @@ void XLuaDriverEditorPanel::XsetPanelOperatingMode (KavrelGUIOperatingMode mode,
         }
     }
 
-    for (auto* page : pageEditors)
+    for (auto* made : XgetPageEditors())
     {
+        auto* page = dynamic_cast<XBaseEditor*> (made);
+
+        if (page == nullptr)
+            continue;
+
         page->XsetGUIContainerMode (mode);
         page->XsetEditingState (mode == XGUI_MODE_EDIT);
 
@@ -413,12 +422,10 @@ void XLuaDriverEditorPanel::XtitleBarSelectionChanged (int index, const juce::St
         if (selectedTab != 2)
         {
             selectedTab = 2;
-
-            if (! pageEditors.isEmpty())
-            {
-                xenableEditor (pageEditors.getFirst());
-            }
-
+            stripShown = true;
+            xswitchEditor (currentPage);
+            contentLeftInset = xstripInset();
+            pageStrip.setVisible (true);
             resized();
         }
 
@@ -429,7 +436,10 @@ void XLuaDriverEditorPanel::XtitleBarSelectionChanged (int index, const juce::St
         if (selectedTab != index)
         {
             selectedTab = index;
+            stripShown = false;
             xenableEditor (index == 1 ? (XBaseEditor*) scriptEditor.get() : (XBaseEditor*) driverEditor.get());
+            contentLeftInset = 0;
+            pageStrip.setVisible (false);
             resized();
         }
     }
@@ -499,7 +509,7 @@ void XLuaDriverEditorPanel::XscriptApplied (juce::String& script)
 //==============================================================================
 void XLuaDriverEditorPanel::resized()
 {
-    XEditorPanel::resized();
+    XMultiPageEditorPanel::resized();
 
     const int t = XgetTitleBarHeight (XgetTitleBarKind());
     tabBar->setBounds (2, t + 2, getWidth() - 4, 25);

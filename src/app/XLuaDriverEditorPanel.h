@@ -1,6 +1,6 @@
 #pragma once
 
-#include <gui/panels/XEditorPanel.h>
+#include <gui/panels/XMultiPageEditorPanel.h>
 
 #include <base/parameters/XDeviceGenericParameterID.h>
 #include <gui/editor/XLuaDriverScriptEditor.h>
@@ -31,17 +31,16 @@ class XLuaEditorTitleBar;
     mode asks about a script changed meanwhile, stops and removes the host's
     processor for the address and returns to design mode.
 
-    The control pages: the tab shows the first page's editor (the page strip
-    of several pages is not part of this panel yet).
+    The control pages: the tab is the multi-page panel with its page strip;
+    the other two tabs hide the strip.
 
     Message thread only, except XLuaDeviceDriverConsoleLogUpdated, which the
     driver's thread may call.
 */
-class XLuaDriverEditorPanel : public XEditorPanel,
+class XLuaDriverEditorPanel : public XMultiPageEditorPanel,
                               public XTabSelectionTitleBarListener,
                               public XLuaDeviceDriverListener,
                               public XLuaDriverScriptEditorListener,
-                              public XModalDialogResultListener,
                               public juce::Timer
 {
 public:
@@ -105,7 +104,6 @@ private:
     std::unique_ptr<XTabSelectionTitleBar> tabBar;
     std::unique_ptr<XLuaDriverEditor> driverEditor;
     std::unique_ptr<XLuaDriverScriptEditor> scriptEditor;
-    juce::OwnedArray<XBaseEditor> pageEditors;
     XLuaDriverContainer* driverContainer = nullptr;
     unsigned int driverID = C_noDriver;
     juce::String deviceAddress;

@@ -2,6 +2,7 @@
 
 #include <base/settings/XSystemSetting.h>
 #include <definitions/library/XDefinitionLibraryManager.h>
+#include <gui/dialogs/XAsyncUserInputDialog.h>
 #include <gui/dialogs/XConsoleDeviceIPMappingDialog.h>
 #include <gui/editor/XEditorRegistration.h>
 #include <gui/editor/XLuaDriverEditor.h>
@@ -408,4 +409,52 @@ TEST_F (LuaDriverEditorFixture, TestModeRunsTheDriverAgainstTheDeviceAndRestarts
     XComponentSelectionPanel::XdeleteInstance();
     XObjectPropertyPanel::XdeleteInstance();
     XConsoleDeviceIPMappingDialog::XdeleteInstance();
+}
+
+TEST_F (LuaDriverEditorFixture, TheControlTabPagesThroughTheStripAndTheOtherTabsHideIt)
+{
+    ASSERT_NE (driver.XcreateDefaultChild(), nullptr);
+    ASSERT_NE (driver.XcreateDefaultChild(), nullptr);
+    ASSERT_EQ (driver.children.size(), 2);
+
+    XLuaDriverEditorPanel panel;
+    panel.setSize (900, 700);
+    panel.XsetupDriver (&driver);
+    ASSERT_EQ (panel.XgetPageEditors().size(), 2);
+    EXPECT_EQ (panel.XgetSelectedTab(), 0);
+    EXPECT_FALSE (panel.XgetPageStrip().isVisible());
+    EXPECT_EQ (panel.XgetEditor(), panel.XgetDriverEditor());
+
+    panel.XtitleBarSelectionChanged (2, {});
+    EXPECT_TRUE (panel.XgetPageStrip().isVisible());
+    EXPECT_EQ (panel.XgetPageStrip().XgetPageRoot().getNumSubItems(), 2);
+    EXPECT_EQ (panel.XgetEditor(), panel.XgetPageEditors()[0]);
+    EXPECT_GE (panel.XgetScrollWindow()->getX(), XMultiPageEditorPanel::C_defaultStripWidth);
+
+    panel.XgetPageStrip().XselectPageItem (1);
+    EXPECT_EQ (panel.XgetEditor(), panel.XgetPageEditors()[1]);
+
+    // A page added here gets its editor from the driver container itself.
+    presenter.answerDialog = [] (juce::Component&, const juce::String& title) -> std::optional<int>
+    {
+        EXPECT_EQ (title, "Rename Page");
+        XAsyncUserInputDialog::XgetInstance()->enteredText = "Remote";
+        return 0;
+    };
+    panel.XpageAddRequest();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    ASSERT_EQ (driver.children.size(), 3);
+    EXPECT_EQ (dynamic_cast<XNamedComponent*> (driver.children[2])->compName, "Remote");
+    EXPECT_EQ (panel.XgetEditor(), panel.XgetPageEditors()[2]);
+
+    // The script tab hides the strip and gives its column back; the pages keep their place.
+    panel.XtitleBarSelectionChanged (1, {});
+    EXPECT_FALSE (panel.XgetPageStrip().isVisible());
+    EXPECT_EQ (panel.XgetEditor(), panel.XgetScriptEditor());
+    EXPECT_LT (panel.XgetScrollWindow()->getX(), XMultiPageEditorPanel::C_defaultStripWidth);
+
+    panel.XtitleBarSelectionChanged (2, {});
+    EXPECT_EQ (panel.XgetCurrentPage(), 2);
+    EXPECT_EQ (panel.XgetEditor(), panel.XgetPageEditors()[2]);
+    XAsyncUserInputDialog::XdeleteInstance();
 }

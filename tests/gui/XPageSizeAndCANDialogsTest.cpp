@@ -1,6 +1,7 @@
 // The page size and CAN panel dialogs of the paged editor, driven without a
 // display.
 
+#include "XCANControllerTestSupport.h"
 #include "XScopedLanguage.h"
 #include "XScriptedDialogPresenter.h"
 #include "XWidgetTestSupport.h"
@@ -36,25 +37,9 @@ namespace
             XGUIConstant::XreleaseConstant();
         }
 
-        // A CAN controller with a page on each of the given ids.
         std::unique_ptr<XCANControllerContainer> controllerWith (std::initializer_list<int> ids)
         {
-            juce::String xml ("<ROOT><CAN_CONTROLLER DEF_ID=\"130025\">");
-
-            for (int id : ids)
-                xml << "<CAN_PANEL DEF_ID=\"130024\" NAME=\"Panel " << id << " (ID:" << id << ")\" BUS_ID=\"" << id
-                    << "\" RESOURCE=\"CAN_S4_xml\"/>";
-
-            xml << "</CAN_CONTROLLER></ROOT>";
-
-            std::unique_ptr<XCANControllerContainer> controller (
-                dynamic_cast<XCANControllerContainer*> (XBaseObject::XcreateObject (130025, nullptr, nullptr)));
-            auto document = juce::parseXML (xml);
-
-            if (controller == nullptr || document == nullptr || ! controller->XloadXML (document->getFirstChildElement()))
-                return nullptr;
-
-            return controller;
+            return XmakeTestCANController (ids);
         }
 
         juce::ScopedJuceInitialiser_GUI gui;

@@ -19,13 +19,7 @@ namespace
     {
         XSiteManagerEditorPanelTest()
         {
-            auto* made = new XOstrevinSMDevice (nullptr);
-            made->objectID = 701004;
-            made->XobjectInitialize();
-            made->compName = "Site";
-            EXPECT_NE (made->XcreateDefaultChild(), nullptr);
-            s.project->XaddChild (made);
-            device = made;
+            device = s.addSiteManager();
 
             top = std::make_unique<XEditorPanel> (nullptr, TITLE_BAR_PROJECT);
             top->setBounds (0, 0, 1400, 900);
@@ -66,9 +60,9 @@ TEST_F (XSiteManagerEditorPanelTest, ThreeTabsSwitchTheEditorAndThePaletteTree)
                juce::StringArray ("Web Server Page Editor", "System Scheduler Editor", "3rd Party Control Elements"));
     ASSERT_NE (panel->scheduleEditor, nullptr);
     ASSERT_NE (panel->thirdPartyEditor, nullptr);
-    ASSERT_EQ (panel->pageEditors.size(), 1);
-    EXPECT_EQ (panel->pagedContainer, device->XgetWebServerContainer());
-    EXPECT_EQ (panel->XgetEditor(), panel->pageEditors[0]);
+    ASSERT_EQ (panel->XgetPageEditors().size(), 1);
+    EXPECT_EQ (panel->XgetPagedContainer(), device->XgetWebServerContainer());
+    EXPECT_EQ (panel->XgetEditor(), panel->XgetPageEditors()[0]);
     EXPECT_EQ (panel->scheduleEditor->XgetListContainer(), device->XgetScheduleContainer());
     EXPECT_EQ (panel->thirdPartyEditor->XgetListContainer(), device->XgetThirdPartyControlContainer());
 
@@ -92,7 +86,7 @@ TEST_F (XSiteManagerEditorPanelTest, ThreeTabsSwitchTheEditorAndThePaletteTree)
     EXPECT_EQ (panel->XgetScrollWindow()->getBounds(), bounds);
 
     panel->tabBar->setCurrentTabIndex (0);
-    EXPECT_EQ (panel->XgetEditor(), panel->pageEditors[0]);
+    EXPECT_EQ (panel->XgetEditor(), panel->XgetPageEditors()[0]);
     EXPECT_EQ (paletteTree(), XSELECTION_CONTROL_PANEL);
 
     panel->XtitleBarSelectionChanged (3, "none");
@@ -172,5 +166,5 @@ TEST_F (XSiteManagerEditorPanelTest, AContainerThatIsNoSiteManagerIsRefusedWithA
     EXPECT_EQ (opened->thirdPartyEditor, nullptr);
     EXPECT_TRUE (log.contains ("XSiteManagerEditorPanel::XsetSiteManagerEditors. Not all editors are available! Abort."));
     opened->tabBar->setCurrentTabIndex (2);
-    EXPECT_EQ (opened->XgetEditor(), opened->pageEditors[0]);      // nothing to show: the page stays
+    EXPECT_EQ (opened->XgetEditor(), opened->XgetPageEditors()[0]);      // nothing to show: the page stays
 }

@@ -12,6 +12,7 @@
 #include <model/container/XProjectPresetContainer.h>
 #include <model/container/XProjectScheduleContainer.h>
 #include <model/container/XProjectThirdPartyControlContainer.h>
+#include <model/devices/XOstrevinSMDevice.h>
 #include <model/project/XProjectPreset.h>
 #include <model/project/XProjectScheduleComponent.h>
 #include <model/project/XProjectThirdPartyControlComponent.h>
@@ -42,6 +43,18 @@ struct XSiteManagerListScope
         device->modules = std::move (modules);
         project->XaddChild (device);
         return device;
+    }
+
+    /** A site manager named "Site" with its default documents, added to the project. */
+    XOstrevinSMDevice* addSiteManager()
+    {
+        auto* made = new XOstrevinSMDevice (nullptr);
+        made->objectID = 701004;
+        made->XobjectInitialize();
+        made->compName = "Site";
+        EXPECT_NE (made->XcreateDefaultChild(), nullptr);
+        project->XaddChild (made);
+        return made;
     }
 
     /** A parameter of device's module. */

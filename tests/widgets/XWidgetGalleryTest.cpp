@@ -31,6 +31,17 @@ namespace
             return image;
         }
 
+        /** view on the offline value path, as a design without devices has
+            it: no offline cover over the picture. */
+        template <class View>
+        static View* offline (View* view)
+        {
+            if (view != nullptr)
+                view->XconnectOfflineDataValueMode();
+
+            return view;
+        }
+
         static void put (juce::Image& target, const juce::Image& cell, int row, int column, int w, int h)
         {
             juce::Graphics g (target);
@@ -65,7 +76,7 @@ TEST_F (XWidgetGallery, DialsButtonsMetersAndCovers)
             dial->actionValue = 50;
             dial->compColourName = "slategrey";
             dial->compTextColourName = "white";
-            auto* view = makeView<XGUIControlDialComponent> (*dial);
+            auto* view = offline (makeView<XGUIControlDialComponent> (*dial));
 
             for (int column = 0; column < 3; ++column)
             {
@@ -94,7 +105,7 @@ TEST_F (XWidgetGallery, DialsButtonsMetersAndCovers)
             button->onText = "On";
             button->compColourName = "royalblue";
             button->offColour = "dimgrey";
-            auto* view = makeView<XGUIControlButtonComponent> (*button);
+            auto* view = offline (makeView<XGUIControlButtonComponent> (*button));
 
             for (int column = 0; column < 3; ++column)
             {
@@ -120,7 +131,7 @@ TEST_F (XWidgetGallery, DialsButtonsMetersAndCovers)
             meter->meterType = type;
             meter->uiMin = 0;
             meter->uiMax = 160;
-            auto* view = makeView<XGUIControlMeterComponent> (*meter);
+            auto* view = offline (makeView<XGUIControlMeterComponent> (*meter));
             meter->XupdateNetworkDSPValue (120);
             view->XcontrolComponentValueChangedHandler (meter);
             paintView (*view);
@@ -151,7 +162,7 @@ TEST_F (XWidgetGallery, DialsButtonsMetersAndCovers)
             led->threshold = 5;
             led->uiMin = 0;
             led->uiMax = 10;
-            auto* ledView = makeView<XGUIControlLedComponent> (*led);
+            auto* ledView = offline (makeView<XGUIControlLedComponent> (*led));
             led->XupdateNetworkDSPValue (lit * 10);
             ledView->XcontrolComponentValueChangedHandler (led);
             put (image, paintView (*ledView), 0, 1 + lit, 80, 100);

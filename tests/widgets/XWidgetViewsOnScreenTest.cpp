@@ -123,6 +123,37 @@ TEST_F (XWidgetViewsOnScreen, SliderDragsAndCtrlClicks)
     EXPECT_FALSE (label.isBeingEdited());
 }
 
+TEST_F (XWidgetViewsOnScreen, ADoubleClickDragIsEightTimesFiner)
+{
+    auto* model = makeModel<XControlDialComponent> (112000, 80, 300);
+    model->dialType = 2;
+    putOffline (*model, 1, 0);
+    auto& slider = place<XGUIControlDialComponent> (*model, XGUI_MODE_OPERATE, { 20, 10, 80, 300 });
+    show();
+
+    // 48 pixels down (from 0 of -1000 .. 100) after press: how far the value went.
+    auto drag = [&slider, model] (const juce::String& press)
+    {
+        const int before = model->displayRawValue;
+        auto& thumb = *slider.mainThumb;
+        xdo ("mousemove " + at (thumb, thumb.getWidth() / 2, thumb.getHeight() / 2) + " " + press, 100);
+
+        for (int step = 0; step < 4; ++step)
+            xdo ("mousemove_relative -- 0 12", 60);
+
+        pump (300);
+        xdo ("mouseup 1", 300);
+        return (double) (before - model->displayRawValue);
+    };
+
+    const double coarse = drag ("mousedown 1");
+    const double finer = drag ("click 1 mousedown 1");
+    ASSERT_GT (coarse, 80.0);
+
+    // The thumb starts from a whole pixel: one pixel's worth of value either way.
+    EXPECT_NEAR (finer, coarse / 8.0, coarse / 48.0 + 2.0) << coarse << " " << finer;
+}
+
 TEST_F (XWidgetViewsOnScreen, RightClickSavesToAPreset)
 {
     EXPECT_TRUE (project->presetContainer->XaddProjectPresetData (0, "Morning", false));
@@ -146,8 +177,7 @@ TEST_F (XWidgetViewsOnScreen, RightClickSavesToAPreset)
     source.XsetSelectState (false);
 }
 
-// Not yet passing on the bare X server: the drag does not reach the edit page.
-TEST_F (XWidgetViewsOnScreen, DISABLED_CtrlDragOntoAnEditPageMerges)
+TEST_F (XWidgetViewsOnScreen, CtrlDragOntoAnEditPageMerges)
 {
     auto* offline = makeModel<XControlDialComponent> (112000, 80, 100);
     offline->dialType = 1;
@@ -167,7 +197,9 @@ TEST_F (XWidgetViewsOnScreen, DISABLED_CtrlDragOntoAnEditPageMerges)
     xdo ("mousemove " + at (page, 40, 50), 300);
     auto screen = XScreenCapture::XcaptureScreen();
     ASSERT_TRUE (screen.isValid());
-    const auto probe = page.localPointToGlobal (juce::Point<int> (70, 92));
+    // The drag's picture (opaque without a compositor) hangs from the pointer
+    // over the page's lower part: the cover shows above it.
+    const auto probe = page.localPointToGlobal (juce::Point<int> (40, 4));
     const auto colour = screen.getPixelAt (probe.x, probe.y);
     save (screen.getClippedImage (host.getScreenBounds()), "widget_drop_hover.png");
     EXPECT_GT (colour.getGreen(), colour.getRed() + 40) << colour.toDisplayString (true);

@@ -1,4 +1,5 @@
 #include "XEditorPanel.h"
+#include "XMultiPageEditorPanel.h"
 #include "XSiteManagerEditorPanel.h"
 
 #include "XControlPanel.h"
@@ -263,13 +264,12 @@ XEditorPanel* XEditorPanel::xcreateChildEditorPanel (int key, XBaseContainer* co
         }
 
         case XEDITING_PANEL_PAGES:
-            // Paged containers have no window kind here yet: the editors made for them go.
-            XLogger::Xlog (XLOG_ERROR, "XEditorPanel::XcreateChildEditorPanel: no paged editor panel for panelType " + juce::String ((int) panelType));
-
-            for (auto* made : editors)
-                delete made;
-
-            return nullptr;
+        {
+            auto* paged = new XMultiPageEditorPanel (this);
+            paged->XsetMultiPageEditors (editor, editors, container);
+            window = paged;
+            break;
+        }
 
         default:
             XLogger::Xlog (XLOG_ERROR, "XEditorPanel::XcreateChildEditorPanel: Invalid panelType");

@@ -39,10 +39,8 @@ namespace
 }
 
 XSiteManagerEditorPanel::XSiteManagerEditorPanel (XBaseTitleBarPanel* parent)
-    : XEditorPanel (parent)
+    : XMultiPageEditorPanel (parent)
 {
-    // The panel deletes its editors itself: the hosted one is one of them.
-    ownsEditor = false;
     contentTopInset = C_tabRowHeight;
 
     tabBackground.setColour (juce::Label::backgroundColourId, XGUIConstant::C_editorColour);
@@ -65,7 +63,6 @@ XSiteManagerEditorPanel::~XSiteManagerEditorPanel()
     thirdPartyEditor = nullptr;
     tabBar->listeners.removeFirstMatchingValue (this);
     tabBar.reset();
-    pageEditors.clear();
 }
 
 void XSiteManagerEditorPanel::XsetSiteManagerEditors (XBaseObject* owner, juce::Array<XBaseObject*>& editors, XBaseContainer* device)
@@ -83,12 +80,12 @@ void XSiteManagerEditorPanel::XsetSiteManagerEditors (XBaseObject* owner, juce::
         return;
     }
 
-    juce::ignoreUnused (owner);
+    juce::Array<XBaseObject*> pages;
 
     for (auto* made : editors)
     {
         if (auto* page = dynamic_cast<XControlPanelEditor*> (made))
-            pageEditors.add (page);
+            pages.add (page);
         else if (auto* schedule = dynamic_cast<XSchedulerEditor*> (made); schedule != nullptr && scheduleEditor == nullptr)
             scheduleEditor = schedule;
         else if (auto* list = dynamic_cast<XSM3rdPartyControlEditor*> (made); list != nullptr && thirdPartyEditor == nullptr)
@@ -99,18 +96,19 @@ void XSiteManagerEditorPanel::XsetSiteManagerEditors (XBaseObject* owner, juce::
 
     editors.clearQuick();
 
-    pagedContainer = nullptr;
+    XBaseContainer* webPages = nullptr;
 
     for (auto* child : siteManager->children)
-        if (auto* web = dynamic_cast<XProjectWebServerContainer*> (child); web != nullptr && pagedContainer == nullptr)
-            pagedContainer = web;
+        if (auto* web = dynamic_cast<XProjectWebServerContainer*> (child); web != nullptr && webPages == nullptr)
+            webPages = web;
 
-    // Every editor builds its views once; switching tabs only re-hosts them.
-    for (auto* page : pageEditors)
-        page->XinstantiateContainerGUIComponent();
+    XsetMultiPageEditors (owner, pages, webPages);
 
-    if (selectedTab == xSiteManagerWebTab && ! pageEditors.isEmpty())
-        xenableEditor (pageEditors.getFirst());
+    // The pages took the panel's one editor slot; another tab shows its own again.
+    if (selectedTab == xSiteManagerScheduleTab)
+        xenableEditor (scheduleEditor);
+    else if (selectedTab == xSiteManagerThirdPartyTab)
+        xenableEditor (thirdPartyEditor);
 
     if (scheduleEditor == nullptr || thirdPartyEditor == nullptr)
         XLogger::Xlog (XLOG_ERROR, "XSiteManagerEditorPanel::XsetSiteManagerEditors. Not all editors are available! Abort.");
@@ -126,15 +124,20 @@ void XSiteManagerEditorPanel::XtitleBarSelectionChanged (int index, const juce::
     if (index != selectedTab)
     {
         selectedTab = index;
+        stripShown = index == xSiteManagerWebTab;
 
-        if (index == xSiteManagerWebTab)
-            xenableEditor (pageEditors.isEmpty() ? nullptr : pageEditors.getFirst());
-        else if (index == xSiteManagerScheduleTab)
-            xenableEditor (scheduleEditor);
+        if (stripShown)
+        {
+            xswitchEditor (currentPage);
+            contentLeftInset = xstripInset();
+        }
         else
-            xenableEditor (thirdPartyEditor);
+        {
+            xenableEditor (index == xSiteManagerScheduleTab ? (XBaseEditor*) scheduleEditor : (XBaseEditor*) thirdPartyEditor);
+            contentLeftInset = 0;
+        }
 
-        contentLeftInset = 0;
+        pageStrip.setVisible (stripShown);
         resized();
     }
 
@@ -149,7 +152,7 @@ void XSiteManagerEditorPanel::xshowPaletteTree()
 
 void XSiteManagerEditorPanel::resized()
 {
-    XEditorPanel::resized();
+    XMultiPageEditorPanel::resized();
 
     const int t = XgetTitleBarHeight (XgetTitleBarKind());
     const int w = getWidth(), h = getHeight();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "XEditorPanel.h"
+#include "XMultiPageEditorPanel.h"
 
 #include <gui/titlebars/XTabSelectionTitleBar.h>
 
@@ -16,14 +16,14 @@ class XSM3rdPartyControlEditor;
     and "3rd Party Control Elements", each showing its editor in the panel and
     its palette tree in the component library (control panel, schedule, none).
 
-    The web-server tab shows the first web page's editor; the page strip of
-    the paged panels does not exist here yet. The panel owns every editor it
-    was given: the page editors, the schedule editor and the third-party
+    The web-server tab is the multi-page panel with its page strip; the
+    other tabs hide the strip. The panel owns every editor it was given: the
+    page editors (through its base), the schedule editor and the third-party
     editor.
 
     Message thread only.
 */
-class XSiteManagerEditorPanel : public XEditorPanel,
+class XSiteManagerEditorPanel : public XMultiPageEditorPanel,
                                 public XTabSelectionTitleBarListener
 {
 public:
@@ -41,8 +41,8 @@ public:
     /** The tab bar's choice: shows that tab's editor and palette tree. */
     void XtitleBarSelectionChanged (int index, const juce::String& name) override;
 
-    /** The base's layout, the tab row under the title bar, and the hosted
-        list editor sized to the rows it shows. */
+    /** The base's layout with the strip, the tab row under the title bar,
+        and the hosted list editor sized to the rows it shows. */
     void resized() override;
 
     //==============================================================================
@@ -55,8 +55,6 @@ public:
     std::unique_ptr<XTabSelectionTitleBar> tabBar;
     XSchedulerEditor* scheduleEditor = nullptr;             ///< owned
     XSM3rdPartyControlEditor* thirdPartyEditor = nullptr;   ///< owned
-    juce::OwnedArray<XBaseEditor> pageEditors;              ///< owned; the web pages
-    XBaseContainer* pagedContainer = nullptr;               ///< not owned; the device's web-server container
 
 private:
     /** The component library shows the tree of the selected tab. */

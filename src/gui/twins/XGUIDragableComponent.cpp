@@ -126,5 +126,9 @@ void XGUIDragableComponent::xstartDraggingComponent()
 
     auto* data = new XDragAndDropData (DRAG_TYPE_COMPONENTS);
     data->payload = &C_draggingComponents;
-    startDragging (juce::var (data), this, juce::ScaledImage(), false, nullptr, nullptr);
+    // The drag starts from this view, so a drag kept inside it would find no
+    // target but the view itself: the image goes on the desktop, where the
+    // drop targets of every window of the application (an edit page in
+    // another child window) are found.
+    startDragging (juce::var (data), this, juce::ScaledImage(), true, nullptr, nullptr);
 }

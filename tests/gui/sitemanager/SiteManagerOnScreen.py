@@ -4,7 +4,8 @@
 Starts the site-manager harness (kavrel_sitemanager --control), moves the X
 server's pointer and presses its keys with xdotool, and after each gesture
 compares the harness's state dump with what the gesture must have done:
-switching the three tabs (editor and palette tree), dragging a preset from the
+switching the three tabs (editor and palette tree), adding, renaming and
+switching web pages on the page strip, dragging a preset from the
 library onto the schedule, renaming in a cell, stepping an option box,
 deleting a row through its question, sorting and renaming on the third-party
 list. Pictures go as PNG into the output folder.
@@ -222,6 +223,57 @@ def schedule_walk(h):
     expect("Yes deletes the row", names(h.settled()["schedule"]), ["Closing", "Opening"])
 
 
+def page_names(state):
+    return [item[0] for item in state["pages"]["items"]]
+
+
+def name_page(h, button, new_name):
+    state = h.dump()
+    h.click(*centre(state["pages"][button]))
+    state = h.wait_for("the page-name dialog", lambda s: s["pages"]["dialog"])
+    h.click(*centre(state["pages"]["dialogEditor"]))
+    h.key("ctrl+a")
+    h.type(new_name)
+    h.key("Return")
+    return h.wait_for("the dialog to close", lambda s: not s["pages"]["dialog"])
+
+
+def pages_walk(h):
+    state = h.dump()
+    first = page_names(state)
+    expect("one web page, shown", (len(first), state["pages"]["current"], state["pages"]["hostsCurrent"],
+                                   state["pages"]["stripShown"]), (1, 0, True, True))
+
+    # "Add" proposes a free name; the typed one is taken and shown.
+    h.click(*centre(state["pages"]["add"]))
+    state = h.wait_for("the page-name dialog", lambda s: s["pages"]["dialog"] and s["pages"]["dialogText"] != "")
+    expect("the proposal is the free name \"Page 1\"", state["pages"]["dialogText"], "Page 1")
+    h.shot("page-add-dialog.png")
+    h.key("Escape")
+    state = h.wait_for("the dialog to close", lambda s: not s["pages"]["dialog"])
+    expect("Escape adds no page", page_names(h.settled()), first)
+
+    name_page(h, "add", "Lobby")
+    state = h.settled()
+    expect("the new page is added and shown", (page_names(state), state["pages"]["current"], state["pages"]["hostsCurrent"]),
+           (first + ["Lobby"], 1, True))
+
+    # A click on the first page switches the editor.
+    h.click(*centre(state["pages"]["items"][0][1:]))
+    state = h.settled()
+    expect("the first page is shown again", (state["pages"]["current"], state["pages"]["hostsCurrent"]), (0, True))
+
+    name_page(h, "rename", "Entrance")
+    state = h.settled()
+    expect("the first page is renamed", (page_names(state), state["pages"]["current"]), (["Entrance", "Lobby"], 0))
+    expect("the project is modified", state["modified"], True)
+    h.shot("page-strip.png", "window")
+
+    h.click(*centre(state["pages"]["items"][1][1:]))
+    state = h.settled()
+    expect("the second page is shown", (state["pages"]["current"], state["pages"]["hostsCurrent"]), (1, True))
+
+
 def third_party_walk(h):
     state = h.dump()
     h.click(*centre(state["tabs"][2]))
@@ -261,12 +313,15 @@ def main():
         state = h.dump()
         expect("the window opens on the web pages", (state["tab"], state["hosted"], state["paletteTree"]), (0, "page", 4))
         h.shot("web-page-tab.png", "window")
+        pages_walk(h)
         schedule_walk(h)
         third_party_walk(h)
         state = h.dump()
         h.click(*centre(state["tabs"][0]))
         state = h.settled()
         expect("back on the web pages", (state["tab"], state["hosted"], state["paletteTree"]), (0, "page", 4))
+        expect("with the strip and the page left", (state["pages"]["stripShown"], state["pages"]["current"],
+                                                    state["pages"]["hostsCurrent"]), (True, 1, True))
     finally:
         h.close()
 

@@ -6,6 +6,7 @@
 
 #include <base/core/XObjectFactory.h>
 #include <base/settings/XSystemSetting.h>
+#include <gui/dialogs/XAsyncUserInputDialog.h>
 #include <gui/editor/XBaseEditor.h>
 #include <gui/editor/XEditorRegistration.h>
 #include <gui/palette/XComponentSelectionDisplay.h>
@@ -127,6 +128,7 @@ namespace
             removeChildComponent (library);
             library->XsetProjectPreset (nullptr);
             top.reset();
+            XAsyncUserInputDialog::XdeleteInstance();
             XComponentSelectionPanel::XdeleteInstance();
             XObjectPropertyPanel::XdeleteInstance();
             project.reset();
@@ -247,6 +249,36 @@ namespace
             return juce::var (state);
         }
 
+        /** The page strip: its names with their screen places, the current
+            page, the buttons, and the page-name dialog while it shows. */
+        juce::var pagesState() const
+        {
+            auto& strip = panel->XgetPageStrip();
+            auto& tree = strip.XgetTreeView();
+            juce::Array<juce::var> items;
+
+            for (int i = 0; i < strip.XgetPageRoot().getNumSubItems(); ++i)
+            {
+                auto* leaf = static_cast<XTreeLeafItem*> (strip.XgetPageRoot().getSubItem (i));
+                const auto r = leaf->getItemPosition (true) + tree.getScreenPosition();
+                items.add (juce::Array<juce::var> { leaf->name, r.getX(), r.getY(), r.getWidth(), r.getHeight() });
+            }
+
+            auto* state = new juce::DynamicObject();
+            state->setProperty ("items", items);
+            state->setProperty ("current", panel->XgetCurrentPage());
+            state->setProperty ("stripShown", strip.isShowing());
+            state->setProperty ("add", XHarnessSupport::screen (&strip.addButton));
+            state->setProperty ("rename", XHarnessSupport::screen (&strip.renameButton));
+            state->setProperty ("hostsCurrent", panel->XgetCurrentPage() >= 0
+                                                    && panel->XgetEditor() == panel->XgetPageEditors()[panel->XgetCurrentPage()]);
+            auto* dialog = XAsyncUserInputDialog::XgetInstance();
+            state->setProperty ("dialog", dialog->isShowing());
+            state->setProperty ("dialogEditor", XHarnessSupport::screen (&dialog->editor));
+            state->setProperty ("dialogText", dialog->editor.getText());
+            return juce::var (state);
+        }
+
         juce::String dump() const
         {
             auto* state = new juce::DynamicObject();
@@ -268,6 +300,8 @@ namespace
                 state->setProperty ("hosted", hosted == nullptr ? "none"
                                              : hosted == panel->scheduleEditor ? "schedule"
                                              : hosted == panel->thirdPartyEditor ? "thirdParty" : "page");
+
+                state->setProperty ("pages", pagesState());
 
                 if (panel->scheduleEditor != nullptr)
                     state->setProperty ("schedule", tableState (panel->scheduleEditor->table, 5, 15, 16));
