@@ -119,6 +119,32 @@ void XMSExcelBOMDocWriter::XaddBOMCableRow (int cableNumber, const juce::String&
     C_cableList.add (text + "</row>");
 }
 
+void XMSExcelBOMDocWriter::XaddBOMTableRows (const juce::Array<TableRow>& rows)
+{
+    const juce::String blank (" ");
+    auto orBlank = [&blank] (const juce::String& text) { return text.isEmpty() ? blank : text; };
+
+    for (int i = 0; i < rows.size(); ++i)
+    {
+        const auto& row = rows.getReference (i);
+        const auto* previous = i > 0 ? &rows.getReference (i - 1) : nullptr;
+        const bool newItem = previous == nullptr || previous->item != row.item;
+
+        XaddBOMEquipmentRow (newItem ? juce::String (row.item) : blank,
+                             newItem ? orBlank (row.name) : blank,
+                             newItem ? orBlank (row.manufacturer) : blank,
+                             newItem ? orBlank (row.model) : blank,
+                             newItem ? orBlank (row.options) : blank,
+                             orBlank (row.inputConnections),
+                             row.cableNumber > 0 ? "Cable " + juce::String (row.cableNumber) : blank);
+
+        // A cable that feeds several inputs in a row is listed once.
+        if (row.cableNumber >= 1 && (previous == nullptr || previous->cableNumber != row.cableNumber))
+            XaddBOMCableRow (row.cableNumber, orBlank (row.wireType), orBlank (row.cableID),
+                             orBlank (row.cableLength), orBlank (row.description));
+    }
+}
+
 bool XMSExcelBOMDocWriter::XgenerateBOMExcelFile (const juce::String& targetPath)
 {
     const auto equipment = bomEquipmentPieces();

@@ -50,6 +50,23 @@ public:
     static void XaddBOMCableRow (int cableNumber, const juce::String& wireType, const juce::String& cableID,
                                  const juce::String& cableLength, const juce::String& description);
 
+    /** One row of the bill-of-materials table: a device (or the next input
+        of the same item) and the cable on that input. */
+    struct TableRow
+    {
+        int item = 0;                       ///< item number; rows of one device share it
+        juce::String name, manufacturer, model, options;
+        juce::String inputConnections;      ///< shown on every row
+        int cableNumber = 0;                ///< 0 when the input has no cable
+        juce::String wireType, cableID, cableLength, description;
+    };
+
+    /** Adds the equipment rows and cable rows of a table: the device's
+        columns only on the row that starts an item, "Cable n" on a cabled
+        row, and a cable row when the cable number is 1 or more and differs
+        from the previous row's. Empty texts become " ". */
+    static void XaddBOMTableRows (const juce::Array<TableRow>& rows);
+
     /** Writes the shared strings and both worksheets and packs the workbook
         at targetPath. False, logged, on failure; the old target then stays. */
     static bool XgenerateBOMExcelFile (const juce::String& targetPath);
