@@ -104,8 +104,10 @@ def audit(path):
 
 
 def render(doc, png):
+    import logging
     import matplotlib
     matplotlib.use('Agg')
+    logging.getLogger('matplotlib').setLevel(logging.ERROR)   # the drawing's "txt" font is not installed
     import matplotlib.pyplot as plt
     from ezdxf.addons.drawing import RenderContext, Frontend
     from ezdxf.addons.drawing.matplotlib import MatplotlibBackend
@@ -163,7 +165,8 @@ def document(path, png=None):
     check('Level 2' in texts, 'title block %r' % texts)
     xs = sorted({round(p[0]) for e in msp.query('LWPOLYLINE') for p in e.get_points('xy')})
     check(xs[0] == 50, 'first drawing from x 50, %r' % xs[:3])
-    check(len(msp.query('ELLIPSE')) == 1, 'ellipse')
+    check(len(msp.query('ELLIPSE')) == 2 and len(msp.query('HATCH')) >= 4, 'an ellipse and its fill per document')
+    check('Annex' in texts, 'second title block %r' % texts)
     if png:
         render(doc, png)
 
