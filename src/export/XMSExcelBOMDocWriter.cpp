@@ -130,16 +130,19 @@ void XMSExcelBOMDocWriter::XaddBOMTableRows (const juce::Array<TableRow>& rows)
         const auto* previous = i > 0 ? &rows.getReference (i - 1) : nullptr;
         const bool newItem = previous == nullptr || previous->item != row.item;
 
+        // A row without a cable of its own carries the count reached so far,
+        // which equals the previous row's.
+        const bool newCable = row.cableNumber >= 1 && (previous == nullptr || previous->cableNumber != row.cableNumber);
+
         XaddBOMEquipmentRow (newItem ? juce::String (row.item) : blank,
                              newItem ? orBlank (row.name) : blank,
                              newItem ? orBlank (row.manufacturer) : blank,
                              newItem ? orBlank (row.model) : blank,
                              newItem ? orBlank (row.options) : blank,
                              orBlank (row.inputConnections),
-                             row.cableNumber > 0 ? "Cable " + juce::String (row.cableNumber) : blank);
+                             newCable ? "Cable " + juce::String (row.cableNumber) : blank);
 
-        // A cable that feeds several inputs in a row is listed once.
-        if (row.cableNumber >= 1 && (previous == nullptr || previous->cableNumber != row.cableNumber))
+        if (newCable)
             XaddBOMCableRow (row.cableNumber, orBlank (row.wireType), orBlank (row.cableID),
                              orBlank (row.cableLength), orBlank (row.description));
     }

@@ -62,9 +62,10 @@ public:
     };
 
     /** Adds the equipment rows and cable rows of a table: the device's
-        columns only on the row that starts an item, "Cable n" on a cabled
-        row, and a cable row when the cable number is 1 or more and differs
-        from the previous row's. Empty texts become " ". */
+        columns only on the row that starts an item; "Cable n" and a cable
+        row only when the cable number is 1 or more and differs from the
+        previous row's (a row without a cable carries the count reached so
+        far). Empty texts become " ". */
     static void XaddBOMTableRows (const juce::Array<TableRow>& rows);
 
     /** Writes the shared strings and both worksheets and packs the workbook

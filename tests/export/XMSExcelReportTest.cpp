@@ -155,7 +155,7 @@ TEST_F (XMSExcelReport, BillOfMaterialsWorkedCase)
     for (int input = 1; input <= 3; ++input)
         rows.add ({ 1, "Amp", "Maker", "PA-4", "", "In " + juce::String (input) + " <- Mixer", input, "Cat5e", "C" + juce::String (input), "", "" });
 
-    rows.add ({ 2, "Panel", "Maker", "WP-1", "", "None", 0 });
+    rows.add ({ 2, "Panel", "Maker", "WP-1", "", "None", 3 });   // carries the cable count so far
     XMSExcelBOMDocWriter::XaddBOMTableRows (rows);
 
     ASSERT_EQ (XMSExcelBOMDocWriter::C_equipmentList.size(), 4);
@@ -180,11 +180,12 @@ TEST_F (XMSExcelReport, BillOfMaterialsWorkedCase)
     EXPECT_EQ (cellText (equipment[3], "G11"), " ");
     EXPECT_TRUE (XMSExcelBOMDocWriter::C_cableList[2].startsWith ("<row r=\"10\" spans=\"1:5\" x14ac:dyDescent=\"0.45\"><c r=\"A10\"><v>3</v></c>"));
 
-    // One cable feeding two inputs in a row is listed once.
+    // A row repeating the previous row's cable number shows and adds no cable.
     ASSERT_TRUE (XMSExcelBOMDocWriter::XprepareBOMTempDocument());
     rows.getReference (1).cableNumber = 1;
     XMSExcelBOMDocWriter::XaddBOMTableRows (rows);
     EXPECT_EQ (XMSExcelBOMDocWriter::C_cableList.size(), 2);
+    EXPECT_EQ (cellText (XMSExcelBOMDocWriter::C_equipmentList[1], "G9"), " ");
 }
 
 TEST_F (XMSExcelReport, FailuresAreLoggedAndLeaveTheOldFile)

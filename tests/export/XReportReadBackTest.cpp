@@ -61,7 +61,7 @@ TEST_F (XReportReadBack, BillOfMaterialsOpensWithItsCells)
         rows.add ({ 1, "Amp", "Maker", "PA-4", "", "In " + juce::String (input) + " <- Mixer", input,
                     "Cat5e", "C" + juce::String (input), "10 m", "" });
 
-    rows.add ({ 2, "Panel", "Maker", "WP-1", "", "None", 0 });
+    rows.add ({ 2, "Panel", "Maker", "WP-1", "", "None", 3 });   // carries the cable count so far
     XMSExcelBOMDocWriter::XaddBOMTableRows (rows);
 
     const auto target = output.file ("bom.xlsx");
