@@ -57,6 +57,10 @@ XConsoleBOMScreen::XConsoleBOMScreen()
 
     table.setOutlineThickness (1);
     table.setColour (juce::ListBox::outlineColourId, bomGridColour);
+
+    // The rows draw black text and leave even rows unfilled: the list must
+    // be light whatever the look and feel's lists are.
+    table.setColour (juce::ListBox::backgroundColourId, juce::Colours::white);
     addAndMakeVisible (table);
 
     exportButton.setButtonText (XTextTables::XlookupLabel (565));
