@@ -66,7 +66,7 @@ TEST_F (XReportReadBack, BillOfMaterialsOpensWithItsCells)
 
     const auto target = output.file ("bom.xlsx");
     ASSERT_TRUE (XMSExcelBOMDocWriter::XgenerateBOMExcelFile (target.getFullPathName()));
-    EXPECT_EQ (readBack ("bom", target), "");
+    EXPECT_EQ (readBack ("bom", target, renderTarget ("bom.png")), "");
 }
 
 TEST_F (XReportReadBack, ControlListOpensWithItsCells)
@@ -83,7 +83,7 @@ TEST_F (XReportReadBack, ControlListOpensWithItsCells)
 
     const auto target = output.file ("controls.xlsx");
     ASSERT_TRUE (XMSExcel3rdPartyDocWriter::Xgenerate3rdPartyExcelFile (target.getFullPathName()));
-    EXPECT_EQ (readBack ("controls", target), "");
+    EXPECT_EQ (readBack ("controls", target, renderTarget ("controls.png")), "");
 }
 
 TEST_F (XReportReadBack, DrawingOpensWithItsEntities)

@@ -39,7 +39,44 @@ def check_header(sheet, company, project, author, title, titles):
     check(sheet.oddHeader.center.text is not None and sheet.oddFooter.right.text is not None, 'page header and footer')
 
 
-def bom(path):
+def office(path, png=None):
+    """The workbook as LibreOffice reads it: every sheet as CSV rows, by sheet
+    name; with png, its first printed page as a picture."""
+    import csv
+    import glob
+    import shutil
+    import subprocess
+    import tempfile
+    soffice = shutil.which('soffice')
+    if soffice is None:
+        failures.append('LibreOffice (soffice) is not installed')
+        return {}
+    work = tempfile.mkdtemp()
+    base = [soffice, '-env:UserInstallation=file://' + os.path.join(work, 'profile'), '--headless']
+    # UTF-8, comma, double quotes, every sheet to a file of its own.
+    subprocess.run(base + ['--convert-to', 'csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1',
+                           '--outdir', work, path],
+                   check=True, capture_output=True, timeout=180)
+    stem = os.path.splitext(os.path.basename(path))[0]
+    sheets = {}
+    for name in glob.glob(os.path.join(work, stem + '-*.csv')):
+        with open(name, newline='', encoding='utf-8') as handle:
+            sheets[os.path.basename(name)[len(stem) + 1:-4]] = list(csv.reader(handle))
+    if png:
+        subprocess.run(base + ['--convert-to', 'pdf', '--outdir', work, path], check=True, capture_output=True, timeout=180)
+        subprocess.run(['pdftoppm', '-png', '-r', '70', '-singlefile', os.path.join(work, stem + '.pdf'), png[:-4]],
+                       check=True, capture_output=True, timeout=60)
+    shutil.rmtree(work, ignore_errors=True)
+    return sheets
+
+
+def same_rows(sheet_rows, office_rows, name):
+    expected = [['' if v is None else str(v) for v in row] for row in sheet_rows]
+    got = [row + [''] * (len(expected[0]) - len(row)) for row in office_rows]
+    check(got == expected, '%s as LibreOffice reads it: %r' % (name, got))
+
+
+def bom(path, png=None):
     import openpyxl
     book = openpyxl.load_workbook(path)
     check(book.sheetnames == ['Equipment List', 'Cable List'], 'sheets %r' % book.sheetnames)
@@ -62,9 +99,14 @@ def bom(path):
     got = rows_of(cables)[7:]
     check(got == [[1, 'Cat5e', 'C1', '10 m', ' '], [2, 'Cat5e', 'C2', '10 m', ' '], [3, 'Cat5e', 'C3', '10 m', ' ']],
           'cable rows %r' % got)
+    sheets = office(path, png)
+    check(sorted(sheets) == ['Cable List', 'Equipment List'], 'LibreOffice sheets %r' % sorted(sheets))
+    for name, sheet in (('Equipment List', equipment), ('Cable List', cables)):
+        if name in sheets:
+            same_rows(rows_of(sheet), sheets[name], name)
 
 
-def controls(path):
+def controls(path, png=None):
     import openpyxl
     book = openpyxl.load_workbook(path)
     check(book.sheetnames == ['Control Elements'], 'sheets %r' % book.sheetnames)
@@ -77,6 +119,10 @@ def controls(path):
     check(got == [['Projector', '1', 'Lamp', '1', '1', ' ', 'Power', 'Boolean', 'Read and Write', '1', '0', '1', '0', 'Yes', 'No'],
                   [' ', '2', ' ', '1', '2', ' ', 'Input', 'Number', 'Read Only', '8', '1', '8', '1', 'No', 'Yes']],
           'rows %r' % got)
+    sheets = office(path, png)
+    check(list(sheets) == ['Control Elements'], 'LibreOffice sheets %r' % list(sheets))
+    if 'Control Elements' in sheets:
+        same_rows(rows_of(sheet), sheets['Control Elements'], 'Control Elements')
 
 
 def audit(path):
