@@ -117,10 +117,13 @@ int XMSExcelDocWriter::XaddUniqueStringIndex (const juce::String& text)
 
 void XMSExcelDocWriter::XwriteShareString (juce::OutputStream* stream)
 {
-    juce::String text;
-    text.preallocateBytes (256 + (size_t) C_stringArray.size() * 32);
-    text << C_shareStringHeading << "count=\"" << C_numOfString
-         << "\" uniqueCount=\"" << C_numUniqueString << "\">";
+    // Piece by piece into the (buffered) stream: one growing text of every
+    // entry would be copied over and over as it grows.
+    auto write = [stream] (const juce::String& text) { stream->write (text.toRawUTF8(), text.getNumBytesAsUTF8()); };
+    static const juce::String preservedBegin ("<si><t xml:space=\"preserve\">");
+
+    write (C_shareStringHeading + "count=\"" + juce::String (C_numOfString)
+           + "\" uniqueCount=\"" + juce::String (C_numUniqueString) + "\">");
 
     for (const auto& entry : C_stringArray)
     {
@@ -130,11 +133,12 @@ void XMSExcelDocWriter::XwriteShareString (juce::OutputStream* stream)
                             && (juce::CharacterFunctions::isWhitespace (entry[0])
                                 || juce::CharacterFunctions::isWhitespace (entry.getLastCharacter()));
 
-        text << (padded ? "<si><t xml:space=\"preserve\">" : C_stringBegin) << entry << C_stringEnd;
+        write (padded ? preservedBegin : C_stringBegin);
+        write (entry);
+        write (C_stringEnd);
     }
 
-    text << C_shareStringEnding;
-    stream->write (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    write (C_shareStringEnding);
 }
 
 bool XMSExcelDocWriter::XwriteShareStringFile (const juce::File& file)
