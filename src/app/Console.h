@@ -91,6 +91,8 @@ public:
         XDIALOG_PREFERENCES = 4,         ///< no listener; nothing to do with the result
         XDIALOG_PROJECT_INFO = 6,        ///< no listener
         XDIALOG_PROJECT_PASSWORD = 7,    ///< no listener
+        XDIALOG_BOM = 9,                 ///< no listener; nothing to do with the result
+        XDIALOG_PRINT = 10,              ///< no listener; nothing to do with the result
         XDIALOG_MODEL_SELECTION = 11,
         XDIALOG_PORT_OSTREVIN = 12,
         XDIALOG_PORT_PELMOR = 13,
@@ -129,6 +131,14 @@ public:
 
     /** Saves the project to its file, or asks for one when it has none. True when saved. */
     bool xsaveProject();
+
+    /** The reports need the project's file: a project never saved is saved
+        first when the user agrees. False when it still has no file. */
+    bool xprojectSavedForReport();
+
+    /** The print and bill-of-materials dialogs, shown for the open project. */
+    void xshowPrintDialog();
+    void xshowBOMDialog();
     /** Saves the project to a file the user chooses and makes it the project's file. */
     bool xsaveAsProject();
     /** Asks to save unsaved changes, closes the project and shows the network view.

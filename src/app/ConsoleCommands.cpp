@@ -299,6 +299,9 @@ bool Console::perform (const InvocationInfo& info)
             }
             break;
 
+        case C::XCMD_PRINT_PROJECT:     xshowPrintDialog(); break;
+        case C::XCMD_PRINT_BOM:         xshowBOMDialog(); break;
+
         case C::XCMD_PROJECT_PASSWORD:
             if (project != nullptr)
             {

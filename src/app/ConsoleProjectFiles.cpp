@@ -4,6 +4,8 @@
 
 #include <base/core/XLogger.h>
 #include <base/settings/XSystemSetting.h>
+#include <gui/dialogs/XConsoleBOMDialog.h>
+#include <gui/dialogs/XConsoleProjectPrintDialog.h>
 #include <gui/lookandfeel/XLookAndFeel.h>
 #include <gui/panels/XTopLevelSidePanel.h>
 
@@ -240,4 +242,39 @@ bool Console::XcheckAndPrepareToExitApplication()
     addAndMakeVisible (*shutdownLabel);
     shutdownLabel->toFront (false);
     return true;
+}
+
+//==============================================================================
+bool Console::xprojectSavedForReport()
+{
+    if (project == nullptr)
+        return false;
+
+    if (project->filePath.isNotEmpty())
+        return true;
+
+    return XMessageBox::XshowYesCancelMessage (message (10)) && xsaveAsProject() && project->filePath.isNotEmpty();
+}
+
+void Console::xshowPrintDialog()
+{
+    if (! xprojectSavedForReport())
+        return;
+
+    auto* dialog = XConsoleProjectPrintDialog::XgetInstance();
+    XConsoleProjectPrintDialog::C_PrintScreen->chooseSaveFile = environment.chooseSaveFile;
+    XConsoleProjectPrintDialog::C_PrintScreen->chooseFolder = environment.chooseFolder;
+    XConsoleProjectPrintDialog::XsetupDialog (project.get());
+    XModalDialog::XdisplayModalDialog (dialog, label (594), true, false, XDIALOG_PRINT);
+}
+
+void Console::xshowBOMDialog()
+{
+    if (! xprojectSavedForReport())
+        return;
+
+    auto* dialog = XConsoleBOMDialog::XgetInstance();
+    XConsoleBOMDialog::C_BOMScreen->chooseSaveFile = environment.chooseSaveFile;
+    XConsoleBOMDialog::XsetupDialog (project.get());
+    XModalDialog::XdisplayModalDialog (dialog, label (554), true, false, XDIALOG_BOM);
 }

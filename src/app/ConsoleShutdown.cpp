@@ -19,6 +19,8 @@
 #include <gui/dialogs/XConsoleDocumentDataDialog.h>
 #include <gui/dialogs/XConsolePreferenceDialog.h>
 #include <gui/dialogs/XConsoleProjectPasswordDialog.h>
+#include <gui/dialogs/XConsoleBOMDialog.h>
+#include <gui/dialogs/XConsoleProjectPrintDialog.h>
 #include <gui/dialogs/XAsyncUserInputDialog.h>
 #include <gui/dialogs/XAsyncControlPageSizeDialog.h>
 #include <gui/dialogs/XAsyncCANPanelConfigDialog.h>
@@ -158,6 +160,16 @@ void Console::xshutdown()
     XConsoleDocumentDataDialog::XdeleteInstance();
     XConsolePreferenceDialog::XdeleteInstance();
     XConsoleProjectPasswordDialog::XdeleteInstance();
+
+    // The report dialogs hold pointers into the project: emptied before they go.
+    if (XConsoleProjectPrintDialog::C_PrintScreen != nullptr)
+        XConsoleProjectPrintDialog::C_PrintScreen->XdeActivateScreen();
+
+    if (XConsoleBOMDialog::C_BOMScreen != nullptr)
+        XConsoleBOMDialog::C_BOMScreen->XclearScreen();
+
+    XConsoleProjectPrintDialog::XdeleteInstance();
+    XConsoleBOMDialog::XdeleteInstance();
     XAsyncUserInputDialog::XdeleteInstance();
     XAsyncControlPageSizeDialog::XdeleteInstance();
     XAsyncCANPanelConfigDialog::XdeleteInstance();

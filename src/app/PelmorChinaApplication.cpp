@@ -15,6 +15,11 @@ PelmorChinaApplication::PelmorChinaApplication()
         juce::FileChooser chooser (title, start, pattern);
         return chooser.browseForFileToSave (true) ? chooser.getResult() : juce::File();
     };
+    environment.chooseFolder = [] (const juce::String& title, const juce::File& start, const juce::String& pattern)
+    {
+        juce::FileChooser chooser (title, start, pattern);
+        return chooser.browseForDirectory() ? chooser.getResult() : juce::File();
+    };
 }
 
 PelmorChinaApplication::~PelmorChinaApplication()

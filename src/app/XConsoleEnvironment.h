@@ -40,6 +40,9 @@ struct XConsoleEnvironment
         replaced. */
     XFileChooser chooseSaveFile;
 
+    /** Asks the user for an existing folder (the pattern is ignored). */
+    XFileChooser chooseFolder;
+
     /** The three-way question "Yes" / "No" / "Cancel" (question icon, title
         given): 1 yes, 2 no, 0 cancel or closed. Unset, the framework's modal
         box is shown. */

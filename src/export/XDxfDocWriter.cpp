@@ -101,36 +101,92 @@ namespace
         writeIntGroup (stream, "93", edgeCount);
     }
 
-    /** Coordinates that may fall on half units (an ellipse's centre), with
-        enough digits for any drawing, in the classic locale. */
-    void writeDoubleGroup (juce::OutputStream* stream, const char* code, double value)
-    {
-        std::ostringstream text;
-        text.imbue (std::locale::classic());
-        text.precision (12);
-        text << value;
-        writeLine (stream, code);
-        writeLine (stream, juce::String (text.str()));
-    }
-
     /** The centre, major-axis end point (relative to the centre) and
-        minor-to-major ratio of the ellipse inscribed in a box. */
+        minor-to-major ratio of the ellipse inscribed in a box, each as the
+        float the file holds. */
     struct EllipseAxes
     {
-        double centreX, centreY, majorX, majorY, ratio;
+        float centreX, centreY, majorX, majorY, ratio;
     };
 
-    EllipseAxes ellipseInBox (juce::Point<int> topLeft, int width, int height)
+    /** The axes of the ellipse in the box; false for a box without width or
+        height, whose ratio would be 0 or not a number. */
+    bool ellipseInBox (juce::Point<int> topLeft, int width, int height, EllipseAxes& axes)
     {
-        const double halfWidth = std::abs (width) * 0.5, halfHeight = std::abs (height) * 0.5;
-        const bool wide = halfWidth >= halfHeight;
-        const double major = wide ? halfWidth : halfHeight, minor = wide ? halfHeight : halfWidth;
+        if (width == 0 || height == 0)
+            return false;
 
-        // A ratio of 0 is not a valid ellipse for readers; a box without
-        // height still gets a (flat) ellipse.
-        return { topLeft.x + width * 0.5, topLeft.y - height * 0.5,
-                 wide ? halfWidth : 0.0, wide ? 0.0 : halfHeight,
-                 major > 0.0 ? juce::jmax (minor / major, 1.0e-6) : 1.0 };
+        axes.centreX = (float) (topLeft.x + width * 0.5);
+        axes.centreY = (float) (topLeft.y - height * 0.5);
+
+        // The major axis lies along the longer side; a square counts as tall.
+        if (width > height)
+        {
+            axes.majorX = axes.centreX - (float) topLeft.x;
+            axes.majorY = 0.0f;
+            axes.ratio = (float) ((double) height / (double) width);
+        }
+        else
+        {
+            axes.majorX = 0.0f;
+            axes.majorY = (float) topLeft.y - axes.centreY;
+            axes.ratio = (float) ((double) width / (double) height);
+        }
+
+        return true;
+    }
+
+    /** The centre, major axis and ratio groups shared by ELLIPSE and the
+        elliptic hatch edge. */
+    void writeEllipseAxes (juce::OutputStream* stream, const EllipseAxes& axes, bool withZ)
+    {
+        writeFloatGroup (stream, "10", axes.centreX);
+        writeFloatGroup (stream, "20", axes.centreY);
+
+        if (withZ)
+            writeGroup (stream, "30", "0.0");
+
+        if (axes.majorX != 0.0f)
+        {
+            writeFloatGroup (stream, "11", axes.majorX);
+            writeGroup (stream, "21", "0.0");
+        }
+        else
+        {
+            writeGroup (stream, "11", "0.0");
+            writeFloatGroup (stream, "21", axes.majorY);
+        }
+
+        if (withZ)
+            writeGroup (stream, "31", "0.0");
+    }
+
+    /** The text of an MTEXT as escapes, each kept whole, so that the text can
+        be cut into chunks between them. */
+    juce::StringArray mtextEscapes (const juce::String& text)
+    {
+        juce::StringArray escapes;
+        escapes.ensureStorageAllocated (text.length());
+
+        for (auto p = text.getCharPointer(); ! p.isEmpty();)
+        {
+            const auto c = p.getAndAdvance();
+
+            if (c == '\r' || c == '\n')
+            {
+                // One break for a CR LF pair.
+                if (c == '\r' && *p == '\n')
+                    ++p;
+
+                escapes.add ("\\P");
+                continue;
+            }
+
+            const auto code = c > 0xFFFF ? (juce::juce_wchar) 0xFFFD : c;
+            escapes.add ("\\U+" + juce::String::toHexString ((int) code).toUpperCase().paddedLeft ('0', 4));
+        }
+
+        return escapes;
     }
 
     /** What follows the edges of a HATCH: the source boundary objects (none,
@@ -147,7 +203,7 @@ namespace
             writeGroup (stream, "97", "0");
         }
 
-        writeGroup (stream, "75", "0");
+        writeGroup (stream, "75", boundary != nullptr ? "1" : "0");
         writeGroup (stream, "76", "1");
         writeGroup (stream, "98", "1");
         writeGroup (stream, "10", "0.0");
@@ -156,7 +212,7 @@ namespace
         writeGroup (stream, "451", "0");
         writeGroup (stream, "460", "0.0");
         writeGroup (stream, "461", "0.0");
-        writeGroup (stream, "452", "1");
+        writeGroup (stream, "452", boundary != nullptr ? "0" : "1");
         writeGroup (stream, "462", "1.0");
         writeGroup (stream, "453", "2");
         writeGroup (stream, "463", "0.0");
@@ -193,36 +249,33 @@ void XDxfDocWriter::XwriteLine (juce::OutputStream* stream, unsigned int& handle
 void XDxfDocWriter::XwriteEllipse (juce::OutputStream* stream, unsigned int& handle,
                                    juce::Point<int> topLeft, int width, int height, unsigned int colour)
 {
-    const auto axes = ellipseInBox (topLeft, width, height);
+    EllipseAxes axes;
 
-    writeEntityHead (stream, handle, "ELLIPSE", "AcDbEllipse", colour != C_noColour, colour);
-    writeDoubleGroup (stream, "10", axes.centreX);
-    writeDoubleGroup (stream, "20", axes.centreY);
-    writeGroup (stream, "30", "0.0");
-    writeDoubleGroup (stream, "11", axes.majorX);
-    writeDoubleGroup (stream, "21", axes.majorY);
-    writeGroup (stream, "31", "0.0");
-    writeGroup (stream, "210", "0.0");
-    writeGroup (stream, "220", "0.0");
-    writeGroup (stream, "230", "1.0");
-    writeDoubleGroup (stream, "40", axes.ratio);
-    writeGroup (stream, "41", "0.0");
+    if (! ellipseInBox (topLeft, width, height, axes))
+        return;
+
+    writeEntityHead (stream, handle, "ELLIPSE", "AcDbEllipse", true, colour);
+    writeEllipseAxes (stream, axes, false);
+    writeFloatGroup (stream, "40", axes.ratio);
+    writeGroup (stream, "41", "0");
+
+    // A whole turn in radians, as readers compare it with 2 pi.
     writeGroup (stream, "42", "6.283185307179586");
 }
 
 void XDxfDocWriter::XwriteFillEllipse (juce::OutputStream* stream, unsigned int& handle, unsigned int boundary,
                                        juce::Point<int> topLeft, int width, int height, unsigned int colour)
 {
-    const auto axes = ellipseInBox (topLeft, width, height);
+    EllipseAxes axes;
 
-    writeHatchHead (stream, handle, colour != C_noColour, colour, 1);
+    if (! ellipseInBox (topLeft, width, height, axes))
+        return;
+
+    writeHatchHead (stream, handle, true, colour, 1);
     writeGroup (stream, "72", "3");
-    writeDoubleGroup (stream, "10", axes.centreX);
-    writeDoubleGroup (stream, "20", axes.centreY);
-    writeDoubleGroup (stream, "11", axes.majorX);
-    writeDoubleGroup (stream, "21", axes.majorY);
-    writeDoubleGroup (stream, "40", axes.ratio);
-    writeGroup (stream, "50", "0");
+    writeEllipseAxes (stream, axes, false);
+    writeFloatGroup (stream, "40", axes.ratio);
+    writeGroup (stream, "50", "0.0");
     writeGroup (stream, "51", "360");
     writeGroup (stream, "73", "1");
     writeHatchTail (stream, &boundary);
@@ -339,18 +392,34 @@ void XDxfDocWriter::XwriteString (juce::OutputStream* stream, unsigned int& hand
     writeIntGroup (stream, "71", (int) alignment);
     writeGroup (stream, "72", "1");
 
-    // Every character as a Unicode escape: names may hold line feeds, braces
-    // and backslashes, which MTEXT would otherwise read as formatting.
-    juce::String line;
-    line.preallocateBytes ((size_t) text.length() * 7);
+    // Every character as a Unicode escape: names may hold braces and
+    // backslashes, which MTEXT would otherwise read as formatting. Readers
+    // take at most 250 characters a line, so longer texts go out in "3"
+    // chunks before the last, "1", and an escape is never cut.
+    constexpr int chunkLimit = 250;
+    juce::String chunk;
 
-    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
-        line << "\\U+" << juce::String::toHexString ((int) (*p & 0xFFFF)).toUpperCase().paddedLeft ('0', 4);
+    for (const auto& escape : mtextEscapes (text))
+    {
+        if (chunk.length() + escape.length() > chunkLimit)
+        {
+            writeLine (stream, "3");
+            writeLine (stream, chunk);
+            chunk.clear();
+        }
+
+        chunk << escape;
+    }
 
     writeLine (stream, "1");
-    writeLine (stream, line);
+    writeLine (stream, chunk);
     writeGroup (stream, "73", "1");
     writeGroup (stream, "44", "1.0");
+}
+
+void XDxfDocWriter::XwriteEndsec (juce::OutputStream* stream)
+{
+    writeGroup (stream, "0", "ENDSEC");
 }
 
 //==============================================================================

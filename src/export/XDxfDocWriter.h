@@ -1,5 +1,7 @@
 #pragma once
 
+#include "XDxfDrawing.h"
+
 #include <juce_core/juce_core.h>
 #include <juce_graphics/juce_graphics.h>
 
@@ -22,12 +24,15 @@ enum KavrelDXFStringAlignment : int
 
 //==============================================================================
 /**
-    The DXF drawing writer's state. There is one object, C_SingletonDXF; its
-    members are public and read and assigned directly by the drawing export and
-    by the print methods of the objects being drawn.
+    The DXF drawing writer: XsaveDXF assembles one drawing file (AutoCAD 2004
+    text form) from the embedded section templates "HEADER_dxf",
+    "CLASSES_dxf", "TABLES_dxf", "BLOCKS_dxf" and "OBJECTS_dxf" and the
+    entities the drawings write through the entity writers below.
 
-    Starts empty, with the handle at 50; a save sets the handle back to 50.
-    Changed only during an export, on the message thread.
+    There is one state object, C_SingletonDXF; its members are public and read
+    and assigned directly by the save and by the print methods of the objects
+    being drawn. It starts empty with the x offset at 50; every save sets the
+    offset back to 50. Changed only during an export, on the message thread.
 */
 class XDxfDocWriter
 {
@@ -74,14 +79,16 @@ public:
                             juce::Point<int> start, juce::Point<int> end, unsigned int colour);
 
     /** One ELLIPSE inscribed in the box: centred in it, its major axis along
-        the box's longer side (horizontal for a square), a full turn. */
+        the box's longer side (vertical for a square), a full turn. A box
+        without width or height has no ellipse: nothing is written and the
+        handle does not move. */
     static void XwriteEllipse (juce::OutputStream* stream, unsigned int& handle,
                                juce::Point<int> topLeft, int width, int height, unsigned int colour);
 
     /** One solid HATCH filling the ellipse inscribed in the box, its one
         loop an ellipse edge. The hatch is associative: it names the entity
         whose handle is boundary (the outline ellipse, written by the caller)
-        as its source boundary. */
+        as its source boundary. Nothing for a box without width or height. */
     static void XwriteFillEllipse (juce::OutputStream* stream, unsigned int& handle, unsigned int boundary,
                                    juce::Point<int> topLeft, int width, int height, unsigned int colour);
 
@@ -105,8 +112,11 @@ public:
                                     bool pointsLeft, unsigned int colour);
 
     /** One MTEXT of text in the box, at half the box's height, placed by
-        alignment; every character is written as "\U+" and four hexadecimal
-        digits of its code point, so no text can break the file. */
+        alignment. Every character is written as "\U+" and four hexadecimal
+        digits of its code point, so no text can break the file; a line break
+        is "\P" and a character beyond U+FFFF is U+FFFD. A text of more than
+        250 characters of escapes is split into "3" chunks before the last,
+        "1", at escape boundaries. */
     static void XwriteString (juce::OutputStream* stream, unsigned int& handle,
                               const juce::String& text, juce::Point<int> topLeft,
                               int width, int height, float textHeight,
@@ -124,6 +134,25 @@ public:
     /** @} */
 
     //==============================================================================
+    /** Writes drawings side by side into the file target: the first at
+        x = 50, each next one 50 units right of the previous, all with their
+        lower edge at y = 50. Each registered image is written to the folder
+        target base name + "_images" beside the file, as its name reduced to
+        letters, digits, "_" and "-", plus ".png". The file is assembled as
+        "temp_DXFfile.dxf" in the data folder and moved over target only when
+        complete. False, logged, when nothing could be saved; a failed image
+        file only leaves that image out. */
+    static bool XsaveDXF (const juce::Array<XDxfDrawing*>& drawings, const juce::File& target);
+
+    /** The file name an image of that name gets in the images folder,
+        without the ".png": a trailing ".png" is dropped and every character
+        other than A-Z, a-z, 0-9, "_" and "-" becomes "_"; never empty. */
+    static juce::String XgetImageFileStem (const juce::String& imageName);
+
+    /** Writes the two lines "0" and "ENDSEC". */
+    static void XwriteEndsec (juce::OutputStream* stream);
+
+    //==============================================================================
     /** The image registered under name for the drawing being saved; the first
         request registers it and takes its definition handle from the
         caller's counter, later ones get the same record. Never null. */
@@ -132,10 +161,12 @@ public:
     //==============================================================================
     juce::String targetFolder;              ///< the target's folder, ending with "/"; empty without one
     juce::String targetBaseName;            ///< the target's file name without extension
-    int entityHandle = 50;                  ///< the running entity handle
+    int xOffset = 50;                       ///< x of the next drawing's origin
+    int drawingWidth = 0;                   ///< width of the drawing being written
     int originX = 0;                        ///< origin of the container being drawn; links add it
     int originY = 0;                        ///< to their coordinates
-    juce::String outputFolder;
+    bool oneFilePerDrawing = false;         ///< the export dialog's mode, kept for it; no writer reads it
+    juce::String outputFolder;              ///< the export dialog's folder, kept for it
     juce::OwnedArray<ImageInfo> imageList;  ///< images registered during the current save
 
     //==============================================================================

@@ -172,14 +172,15 @@ TEST (XDxfDocWriter, StringGoldenAndAlignments)
     }
 }
 
-TEST (XDxfDocWriter, StringEscapesEveryCharacter)
+TEST (XDxfDocWriter, StringEscapesEveryCharacterAndBreaksLines)
 {
     struct Case { juce::String text; const char* line; };
     const Case cases[] = {
         { "", "" },
         { "A b", "\\U+0041\\U+0020\\U+0062" },
-        { juce::String::fromUTF8 ("\xc3\xa9\n{"), "\\U+00E9\\U+000A\\U+007B" },
-        { juce::String::charToString ((juce::juce_wchar) 0x1F600), "\\U+F600" },   // low 16 bits only
+        { juce::String::fromUTF8 ("\xc3\xa9\n{"), "\\U+00E9\\P\\U+007B" },
+        { "a\r\nb\rc", "\\U+0061\\P\\U+0062\\P\\U+0063" },
+        { juce::String::charToString ((juce::juce_wchar) 0x1F600), "\\U+FFFD" },   // no surrogate pairs in MTEXT
     };
 
     for (const auto& c : cases)
@@ -189,4 +190,52 @@ TEST (XDxfDocWriter, StringEscapesEveryCharacter)
                                                                   XDXF_ALIGN_MIDDLE_CENTRE, 0xFF000000u); });
         EXPECT_TRUE (text.contains ("\n1\n" + juce::String (c.line) + "\n73\n1\n44\n1.0")) << text;
     }
+}
+
+TEST (XDxfDocWriter, LongStringGoesOutInChunksCutBetweenEscapes)
+{
+    // 40 characters of 7-character escapes: 35 fit in the first 250-character
+    // chunk (245), the remaining 5 form the last "1" line.
+    const auto text = written ([] (juce::OutputStream* s, unsigned int& h)
+                               { XDxfDocWriter::XwriteString (s, h, juce::String::repeatedString ("x", 40), { 0, 0 },
+                                                              10, 10, 5.0f, XDXF_ALIGN_MIDDLE_LEFT, 0xFF000000u); });
+    const auto chunk = juce::String::repeatedString ("\\U+0078", 35);
+    const auto last = juce::String::repeatedString ("\\U+0078", 5);
+    EXPECT_TRUE (text.contains ("\n3\n" + chunk + "\n1\n" + last + "\n73\n1")) << text;
+}
+
+TEST (XDxfDocWriter, EllipseGoldenAxesAndEmptyBoxes)
+{
+    unsigned int after = 0;
+    EXPECT_EQ (written ([] (juce::OutputStream* s, unsigned int& h)
+                        { XDxfDocWriter::XwriteEllipse (s, h, { 100, 200 }, 51, 20, 0xFF0000); }, 1000, &after),
+               lines ({ "0", "ELLIPSE", "5", "1000", "100", "AcDbEntity", "420", "16711680", "100", "AcDbEllipse",
+                        "10", "125.5", "20", "190", "11", "25.5", "21", "0.0", "40", "0.392157",
+                        "41", "0", "42", "6.283185307179586" }));
+    EXPECT_EQ (after, 1001u);
+
+    // A square is tall: its major axis is vertical, ratio 1.
+    EXPECT_TRUE (written ([] (juce::OutputStream* s, unsigned int& h)
+                          { XDxfDocWriter::XwriteEllipse (s, h, { 0, 0 }, 10, 10, 0); })
+                     .contains (lines ({ "10", "5", "20", "-5", "11", "0.0", "21", "5", "40", "1", "41" })));
+
+    // No width or no height: no entity at all (a ratio of 0 or NaN breaks readers).
+    for (auto size : { juce::Point<int> (0, 10), juce::Point<int> (10, 0), juce::Point<int> (0, 0) })
+    {
+        EXPECT_EQ (written ([&] (juce::OutputStream* s, unsigned int& h)
+                            { XDxfDocWriter::XwriteEllipse (s, h, { 0, 0 }, size.x, size.y, 0);
+                              XDxfDocWriter::XwriteFillEllipse (s, h, 7, { 0, 0 }, size.x, size.y, 0); }, 1000, &after),
+                   juce::String());
+        EXPECT_EQ (after, 1000u);
+    }
+}
+
+TEST (XDxfDocWriter, FillEllipseNamesItsBoundary)
+{
+    const auto text = written ([] (juce::OutputStream* s, unsigned int& h)
+                               { XDxfDocWriter::XwriteFillEllipse (s, h, 1000, { 0, 10 }, 20, 10, 0); }, 1001);
+    EXPECT_TRUE (text.startsWith (lines ({ "0", "HATCH", "5", "1001", "100", "AcDbEntity", "420", "0", "100", "AcDbHatch" })));
+    EXPECT_TRUE (text.contains (lines ({ "93", "1", "72", "3", "10", "10", "20", "5", "11", "10", "21", "0.0", "40", "0.5",
+                                         "50", "0.0", "51", "360", "73", "1", "97", "1", "330", "1000", "75", "1" })));
+    EXPECT_TRUE (text.contains (lines ({ "452", "0", "462" })));
 }

@@ -18,8 +18,7 @@ TEST (XMSExcelDocWriter, SharedStringTextsAreExactAndStateStartsEmpty)
     EXPECT_EQ (XMSExcelDocWriter::C_stringBegin, "<si><t>");
     EXPECT_EQ (XMSExcelDocWriter::C_stringEnd, "</t></si>");
 
-    EXPECT_EQ (XMSExcelDocWriter::C_stringIndexMap.size(), 0);
-    EXPECT_EQ (XMSExcelDocWriter::C_stringIndexMap.getNumSlots(), 101);
+    EXPECT_TRUE (XMSExcelDocWriter::C_stringIndexMap.empty());
     EXPECT_TRUE (XMSExcelDocWriter::C_stringArray.isEmpty());
     EXPECT_EQ (XMSExcelDocWriter::C_numOfString, 0);
     EXPECT_EQ (XMSExcelDocWriter::C_numUniqueString, 0);
@@ -59,13 +58,13 @@ TEST (XMSExcelBOMDocWriter, SheetMarkersAreExactAndPartsStartEmpty)
     EXPECT_EQ (XMSExcelBOMDocWriter::C_cableRow, 0);
 }
 
-TEST (XDxfDocWriter, SingletonStartsEmptyWithHandleAtFifty)
+TEST (XDxfDocWriter, SingletonStartsEmptyWithOffsetAtFifty)
 {
     const auto& dxf = XDxfDocWriter::C_SingletonDXF;
 
     EXPECT_TRUE (dxf.targetFolder.isEmpty());
     EXPECT_TRUE (dxf.targetBaseName.isEmpty());
-    EXPECT_EQ (dxf.entityHandle, 50);
+    EXPECT_EQ (dxf.xOffset, 50);
     EXPECT_EQ (dxf.originX, 0);
     EXPECT_EQ (dxf.originY, 0);
     EXPECT_TRUE (dxf.outputFolder.isEmpty());

@@ -2,6 +2,8 @@
 
 #include "XUndoableContainer.h"
 
+#include <export/XDxfDrawing.h>
+
 //==============================================================================
 /**
     An undoable container that is a document of its own: the project, each DSP
@@ -15,7 +17,8 @@
 
     Message thread only.
 */
-class XDocumentContainer : public XUndoableContainer
+class XDocumentContainer : public XUndoableContainer,
+                           public XDxfDrawing
 {
 public:
     XDocumentContainer();
@@ -39,6 +42,9 @@ public:
 
     /** The named attributes, then each text that is not empty, escaped. */
     bool XupdateXMLAttribute (juce::OutputStream* stream, bool second, bool third) override;
+
+    /** The container's width and height: the size of its drawing. */
+    juce::Point<int> XgetDxfDrawingSize() const override { return { containerWidth, containerHeight }; }
 
     /** The frame and title block, then (for a printable document) the
         children from the origin the frame moved. */

@@ -1,0 +1,216 @@
+#include <export/XMSExcel3rdPartyDocWriter.h>
+#include <export/XMSExcelBOMDocWriter.h>
+#include <export/XMSExcelDocWriter.h>
+
+#include <base/settings/XSystemSetting.h>
+#include <base/utilities/XUtility.h>
+
+#include "KavrelTestSupport.h"
+#include "XReportTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    juce::String sharedStrings()
+    {
+        juce::MemoryOutputStream out;
+        XMSExcelDocWriter::XwriteShareString (&out);
+        return out.toUTF8();
+    }
+
+    juce::String tempSheet (const juce::String& folder, int sheet)
+    {
+        return XMSExcelDocWriter::XgetTempFolder (folder)
+                   .getChildFile ("xl/worksheets/sheet" + juce::String (sheet) + ".xml").loadFileAsString();
+    }
+
+    XMSExcelBOMDocWriter::HeaderLabels bomLabels()
+    {
+        return { "Equipment List", "Items", "Device Name", "Manufacturer", "Model/Part", "Input Connections",
+                 "Related Cable Item", "Cable List", "Cable #", "Wire Type", "Cable ID", "Cable Length",
+                 "Description", "Project: ", "Company :", "Author :", "Device Options" };
+    }
+
+    /** A settings singleton on a fresh data folder, and the writers' state
+        back at its load-time values afterwards. */
+    class XMSExcelReport : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            XSystemSetting::XgetSettings().dataFolder = settings.dataFolder().getFullPathName();
+        }
+
+        void TearDown() override { XresetReportWriters(); }
+
+        XScopedSettings settings;
+        XTestFolder output;
+    };
+}
+
+TEST_F (XMSExcelReport, SharedStringsGolden)
+{
+    ASSERT_TRUE (XMSExcelDocWriter::XprepareTempDocument ("BOM_Excel_xlsx", "BOM_Excel_temp"));
+    EXPECT_EQ (sharedStrings(), "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                                "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                                "count=\"0\" uniqueCount=\"0\"></sst>");
+
+    EXPECT_EQ (XMSExcelDocWriter::XaddStringIndex ("A"), 0);
+    EXPECT_EQ (XMSExcelDocWriter::XaddStringIndex ("B"), 1);
+    EXPECT_EQ (XMSExcelDocWriter::XaddStringIndex ("A"), 0);
+    EXPECT_EQ (sharedStrings(), "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                                "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                                "count=\"3\" uniqueCount=\"2\"><si><t>A</t></si><si><t>B</t></si></sst>");
+
+    // Preparing again starts a new table.
+    ASSERT_TRUE (XMSExcelDocWriter::XprepareTempDocument ("BOM_Excel_xlsx", "BOM_Excel_temp"));
+    EXPECT_EQ (XMSExcelDocWriter::C_numOfString, 0);
+    EXPECT_TRUE (XMSExcelDocWriter::C_stringArray.isEmpty());
+}
+
+TEST_F (XMSExcelReport, SharedStringEntriesKeepBlanksAndTellEqualHashesApart)
+{
+    ASSERT_TRUE (XMSExcelDocWriter::XprepareTempDocument ("BOM_Excel_xlsx", "BOM_Excel_temp"));
+
+    // "Bf" and "A" U+00CB share the hash 66 * 101 + 102 = 65 * 101 + 203.
+    const auto collision = juce::String ("A") + juce::String::charToString ((juce::juce_wchar) 0xCB);
+    EXPECT_EQ (XMSExcelDocWriter::XaddStringIndex ("Bf"), 0);
+    EXPECT_EQ (XMSExcelDocWriter::XaddStringIndex (collision), 1);
+    EXPECT_EQ (XMSExcelDocWriter::XaddStringIndex ("Bf"), 0);
+    EXPECT_EQ (XMSExcelDocWriter::XaddStringIndex (collision), 1);
+
+    EXPECT_EQ (XMSExcelDocWriter::XaddStringIndex (""), 2);
+    EXPECT_EQ (XMSExcelDocWriter::XaddStringIndex (" "), 3);
+    EXPECT_EQ (XMSExcelDocWriter::XaddStringIndex ("  "), 4);
+    EXPECT_EQ (XMSExcelDocWriter::XaddUniqueStringIndex ("Bf"), 5);   // a header keeps its own place
+
+    EXPECT_TRUE (sharedStrings().endsWith ("count=\"8\" uniqueCount=\"6\"><si><t>Bf</t></si><si><t>A\xc3\x8b</t></si>"
+                                           "<si><t></t></si><si><t xml:space=\"preserve\"> </t></si>"
+                                           "<si><t xml:space=\"preserve\">  </t></si><si><t>Bf</t></si></sst>"));
+}
+
+TEST_F (XMSExcelReport, RowsGolden)
+{
+    ASSERT_TRUE (XMSExcelBOMDocWriter::XprepareBOMTempDocument());
+    XMSExcelBOMDocWriter::XaddBOMEquipmentRow ("1", "Amp", "Maker", "M1", " ", "In 1", "Cable 1");
+    XMSExcelBOMDocWriter::XaddBOMCableRow (1, "Cat5e", "C-1", "10 m", "a<b");
+
+    EXPECT_EQ (XMSExcelBOMDocWriter::C_equipmentList[0],
+               "<row r=\"8\" spans=\"1:7\" x14ac:dyDescent=\"0.45\"><c r=\"A8\" t=\"s\"><v>0</v></c>"
+               "<c r=\"B8\" t=\"s\"><v>1</v></c><c r=\"C8\" t=\"s\"><v>2</v></c><c r=\"D8\" t=\"s\"><v>3</v></c>"
+               "<c r=\"E8\" t=\"s\"><v>4</v></c><c r=\"F8\" t=\"s\"><v>5</v></c><c r=\"G8\" t=\"s\"><v>6</v></c></row>");
+    EXPECT_EQ (XMSExcelBOMDocWriter::C_cableList[0],
+               "<row r=\"8\" spans=\"1:5\" x14ac:dyDescent=\"0.45\"><c r=\"A8\"><v>1</v></c>"
+               "<c r=\"B8\" t=\"s\"><v>7</v></c><c r=\"C8\" t=\"s\"><v>8</v></c><c r=\"D8\" t=\"s\"><v>9</v></c>"
+               "<c r=\"E8\" t=\"s\"><v>10</v></c></row>");
+    EXPECT_EQ (XMSExcelDocWriter::C_stringArray[10], "a&lt;b");
+
+    ASSERT_TRUE (XMSExcel3rdPartyDocWriter::Xprepare3rdPartyTempDocument());
+    XMSExcel3rdPartyDocWriter::Xadd3rdPartyRow ("D", "1", "M", "1", "1", "P", "C", "Number", "Read Only",
+                                                "10", "0", "100", "0", "Yes", "No");
+    const auto row = XMSExcel3rdPartyDocWriter::C_dataList[0];
+    EXPECT_TRUE (row.startsWith ("<row r=\"8\" spans=\"1:15\" x14ac:dyDescent=\"0.45\"><c r=\"A8\" t=\"s\"><v>0</v></c>"));
+    EXPECT_TRUE (row.endsWith ("<c r=\"N8\" t=\"s\"><v>10</v></c><c r=\"O8\" t=\"s\"><v>11</v></c></row>"));
+}
+
+TEST_F (XMSExcelReport, WorksheetDimensionsFollowTheRows)
+{
+    const auto target = output.file ("bom.xlsx").getFullPathName();
+
+    ASSERT_TRUE (XMSExcelBOMDocWriter::XprepareBOMTempDocument());
+    XMSExcelBOMDocWriter::XregisterBOMHeaders (bomLabels(), "P", "C", "A");
+    ASSERT_TRUE (XMSExcelBOMDocWriter::XgenerateBOMExcelFile (target));
+    EXPECT_TRUE (tempSheet ("BOM_Excel_temp", 1).contains ("<dimension ref=\"A1:G7\"/><sheetViews>"));
+    EXPECT_TRUE (tempSheet ("BOM_Excel_temp", 2).contains ("<dimension ref=\"A1:E7\"/><sheetViews>"));
+
+    ASSERT_TRUE (XMSExcelBOMDocWriter::XprepareBOMTempDocument());
+    XMSExcelBOMDocWriter::XregisterBOMHeaders (bomLabels(), "P", "C", "A");
+
+    for (int i = 0; i < 3; ++i)
+        XMSExcelBOMDocWriter::XaddBOMEquipmentRow (juce::String (i + 1), "D", " ", " ", " ", "None", " ");
+
+    ASSERT_TRUE (XMSExcelBOMDocWriter::XgenerateBOMExcelFile (target));
+    const auto sheet = tempSheet ("BOM_Excel_temp", 1);
+    EXPECT_TRUE (sheet.contains ("<dimension ref=\"A1:G10\"/><sheetViews>"));
+    EXPECT_TRUE (sheet.contains ("<row r=\"10\" spans=\"1:7\""));
+    EXPECT_EQ (sheet.indexOf ("<dimension"), sheet.lastIndexOf ("<dimension"));
+    EXPECT_EQ (XUtility::XgetZipFileNames (juce::File (target))[0], "[Content_Types].xml");
+
+    ASSERT_TRUE (XMSExcel3rdPartyDocWriter::Xprepare3rdPartyTempDocument());
+    ASSERT_TRUE (XMSExcel3rdPartyDocWriter::Xgenerate3rdPartyExcelFile (output.file ("list.xlsx").getFullPathName()));
+    EXPECT_TRUE (tempSheet ("ThirdParty_Excel_temp", 1).contains ("<dimension ref=\"A1:O7\"/><sheetViews>"));
+}
+
+TEST_F (XMSExcelReport, BillOfMaterialsWorkedCase)
+{
+    ASSERT_TRUE (XMSExcelBOMDocWriter::XprepareBOMTempDocument());
+    XMSExcelBOMDocWriter::XregisterBOMHeaders (bomLabels(), "A&B", "", "");
+    EXPECT_EQ (XMSExcelDocWriter::C_stringArray[15], "A&amp;B");
+    EXPECT_EQ (XMSExcelDocWriter::C_stringArray[16], "  ");
+    EXPECT_EQ (XMSExcelDocWriter::C_stringArray[18], "   ");
+
+    juce::Array<XMSExcelBOMDocWriter::TableRow> rows;
+
+    for (int input = 1; input <= 3; ++input)
+        rows.add ({ 1, "Amp", "Maker", "PA-4", "", "In " + juce::String (input) + " <- Mixer", input, "Cat5e", "C" + juce::String (input), "", "" });
+
+    rows.add ({ 2, "Panel", "Maker", "WP-1", "", "None", 3 });   // carries the cable count so far
+    XMSExcelBOMDocWriter::XaddBOMTableRows (rows);
+
+    ASSERT_EQ (XMSExcelBOMDocWriter::C_equipmentList.size(), 4);
+    ASSERT_EQ (XMSExcelBOMDocWriter::C_cableList.size(), 3);
+
+    auto cellText = [] (const juce::String& row, const juce::String& ref)
+    {
+        const auto value = row.fromFirstOccurrenceOf ("<c r=\"" + ref + "\" t=\"s\"><v>", false, false).upToFirstOccurrenceOf ("<", false, false);
+        return XMSExcelDocWriter::C_stringArray[value.getIntValue()];
+    };
+
+    const auto& equipment = XMSExcelBOMDocWriter::C_equipmentList;
+    EXPECT_EQ (cellText (equipment[0], "A8"), "1");
+    EXPECT_EQ (cellText (equipment[0], "B8"), "Amp");
+    EXPECT_EQ (cellText (equipment[1], "A9"), " ");
+    EXPECT_EQ (cellText (equipment[1], "B9"), " ");
+    EXPECT_EQ (cellText (equipment[2], "A10"), " ");
+    EXPECT_EQ (cellText (equipment[2], "F10"), "In 3 &lt;- Mixer");
+    EXPECT_EQ (cellText (equipment[2], "G10"), "Cable 3");
+    EXPECT_EQ (cellText (equipment[3], "A11"), "2");
+    EXPECT_EQ (cellText (equipment[3], "F11"), "None");
+    EXPECT_EQ (cellText (equipment[3], "G11"), " ");
+    EXPECT_TRUE (XMSExcelBOMDocWriter::C_cableList[2].startsWith ("<row r=\"10\" spans=\"1:5\" x14ac:dyDescent=\"0.45\"><c r=\"A10\"><v>3</v></c>"));
+
+    // A row repeating the previous row's cable number shows and adds no cable.
+    ASSERT_TRUE (XMSExcelBOMDocWriter::XprepareBOMTempDocument());
+    rows.getReference (1).cableNumber = 1;
+    XMSExcelBOMDocWriter::XaddBOMTableRows (rows);
+    EXPECT_EQ (XMSExcelBOMDocWriter::C_cableList.size(), 2);
+    EXPECT_EQ (cellText (XMSExcelBOMDocWriter::C_equipmentList[1], "G9"), " ");
+}
+
+TEST_F (XMSExcelReport, FailuresAreLoggedAndLeaveTheOldFile)
+{
+    XLogCapture log (XLOG_ERROR);
+    EXPECT_FALSE (XMSExcelDocWriter::XprepareTempDocument ("No_Such_xlsx", "Nothing_temp"));
+    EXPECT_TRUE (log.text().contains ("XMSExcelDocWriter::XprepareTempDocument: Error unzip resource: No_Such_xlsx"));
+
+    const auto target = output.file ("kept.xlsx");
+    target.replaceWithText ("old");
+    EXPECT_FALSE (XMSExcelDocWriter::XgenerateExcelFile (target.getFullPathName(), "Missing_temp"));
+    EXPECT_TRUE (log.text().contains ("XMSExcelDocWriter::XgenerateExcelFile: directory does not exists: Missing_temp"));
+    EXPECT_EQ (target.loadFileAsString(), "old");
+
+    // A worksheet without its markers is refused while preparing.
+    ASSERT_TRUE (XMSExcel3rdPartyDocWriter::Xprepare3rdPartyTempDocument());
+    XMSExcelDocWriter::SheetPieces pieces;
+    EXPECT_EQ (XMSExcelDocWriter::XcutSheet ("<worksheet><sheetViews/></worksheet>", "<dimension ref=\"A1:O", pieces)
+                   .getErrorMessage(), "dimension");
+    EXPECT_EQ (XMSExcelDocWriter::XcutSheet ("<dimension ref=\"A1:O7\"/></sheetData><sheetViews>", "<dimension ref=\"A1:O", pieces)
+                   .getErrorMessage(), "data");
+
+    XMSExcelDocWriter::XgetTempFolder ("ThirdParty_Excel_temp").getChildFile ("xl/worksheets/sheet1.xml").replaceWithText ("<x/>");
+    XMSExcelDocWriter::SheetPieces cut;
+    EXPECT_FALSE (XMSExcelDocWriter::XcutSheetFile ("ThirdParty_Excel_temp", "xl/worksheets/sheet1.xml",
+                                                    "<dimension ref=\"A1:O", cut, "Prefix: ", "Cannot locate sheet dimension"));
+    EXPECT_TRUE (log.text().contains ("Prefix: Cannot locate sheet dimension"));
+}

@@ -1,0 +1,293 @@
+// The bill-of-materials and print dialogs, headless: a scripted presenter
+// answers their boxes and fake choosers their file questions.
+
+#include "XScopedLanguage.h"
+#include "XScriptedDialogPresenter.h"
+#include "XWidgetTestSupport.h"
+
+#include "KavrelTestSupport.h"
+
+#include <base/settings/XSystemSetting.h>
+#include <base/utilities/XUtility.h>
+#include <gui/dialogs/XConsoleBOMDialog.h>
+#include <gui/dialogs/XConsoleProjectPrintDialog.h>
+#include <gui/panels/XTopLevelSidePanel.h>
+#include <gui/widgets/XMouseMoveEventFilter.h>
+#include <gui/text/XTextTables.h>
+#include <gui/twins/XGUIConstant.h>
+#include <model/component/XBOMData.h>
+#include <model/container/XDocumentContainer.h>
+#include <model/container/XProjectContainer.h>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    /** Where the tests keep their pictures of the dialogs, to be looked at;
+        nothing is kept when KAVREL_REPORT_PNG is not set. */
+    void xReportDialogsKeep (juce::Component& component, const char* name)
+    {
+        const auto folder = juce::SystemStats::getEnvironmentVariable ("KAVREL_REPORT_PNG", {});
+
+        if (folder.isEmpty())
+            return;
+
+        const auto image = component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f);
+        juce::FileOutputStream out (juce::File (folder).getChildFile (name));
+        out.setPosition (0);
+        out.truncate();
+        juce::PNGImageFormat().writeImageToStream (image, out);
+    }
+
+    struct XReportDialogs : public ::testing::Test
+    {
+        XReportDialogs()
+        {
+            XGUIConstant::XinitializeConstant();
+            project.compName = "Hall";
+            project.author = "R. Quill";
+        }
+
+        ~XReportDialogs() override
+        {
+            XConsoleBOMDialog::XdeleteInstance();
+            XConsoleProjectPrintDialog::XdeleteInstance();
+            XGUIConstant::XreleaseConstant();
+
+            // The off-screen editor of a JPEG export feeds the side panels,
+            // which it makes on first use, as the application's editors do.
+            XObjectPropertyPanel::XdeleteInstance();
+            XComponentSelectionPanel::XdeleteInstance();
+            delete XMouseMoveEventFilter::C_Singleton;
+            XMouseMoveEventFilter::C_Singleton = nullptr;
+        }
+
+        /** A chooser that answers with file and records its question. */
+        std::function<juce::File (const juce::String&, const juce::File&, const juce::String&)> answering (juce::File file)
+        {
+            return [this, file] (const juce::String& title, const juce::File&, const juce::String& pattern)
+            {
+                asked.add (title + "|" + pattern);
+                return file;
+            };
+        }
+
+        juce::StringArray messages() const
+        {
+            juce::StringArray shown;
+
+            for (auto& box : presenter.boxes)
+                shown.add (box.message);
+
+            return shown;
+        }
+
+        juce::ScopedJuceInitialiser_GUI gui;
+        XScopedLanguage language { 0 };
+        XScopedSettings settings;
+        XTestFolder output;
+        XScriptedDialogPresenter presenter;
+        XProjectContainer project;
+        juce::StringArray asked;
+    };
+
+    /** One table row as the devices fill them. */
+    XBOMData* xReportDialogsRow (int item, int cable, const juce::String& name, const juce::String& input)
+    {
+        static juce::StringArray names;
+        names.add (name);
+
+        auto* row = new XBOMData();
+        row->itemNumber = item;
+        row->relatedItemNumber = cable;
+        row->XsetEquipmentName (names.getReference (names.size() - 1));
+        row->manufacturer = "Maker";
+        row->model = "PA-4";
+        row->inputConnections = input;
+        return row;
+    }
+
+    /** A document of the project with a name, a size and a printable flag. */
+    XDocumentContainer* xReportDialogsSheet (XProjectContainer& project, const juce::String& name, int w, int h)
+    {
+        auto* sheet = new XDocumentContainer();
+        sheet->compName = name;
+        sheet->childDrawing = true;
+        sheet->containerWidth = w;
+        sheet->containerHeight = h;
+        project.children.add (sheet);
+        return sheet;
+    }
+}
+
+//==============================================================================
+TEST_F (XReportDialogs, BOMTableShowsItemColumnsOnceAndExportsTheWorkbook)
+{
+    auto* dialog = XConsoleBOMDialog::XgetInstance();
+    auto& screen = *XConsoleBOMDialog::C_BOMScreen;
+    EXPECT_EQ (dialog->getWidth(), 900);
+    EXPECT_EQ (screen.table.getHeader().getNumColumns (true), 11);
+
+    XConsoleBOMDialog::XsetupDialog (&project);
+    EXPECT_EQ (screen.getNumRows(), 0);
+    EXPECT_FALSE (screen.exportButton.isEnabled());
+
+    // A device with three cabled inputs, then one without inputs.
+    for (int input = 1; input <= 3; ++input)
+        screen.rows.add (xReportDialogsRow (1, input, "Amp", "Input " + juce::String (input) + "(Analog)"));
+
+    screen.rows.add (xReportDialogsRow (2, 3, "Panel", "None"));
+    screen.exportButton.setEnabled (true);
+    screen.table.updateContent();
+
+    dialog->setSize (900, 580);
+    juce::Image image (juce::Image::ARGB, 200, 20, true);
+    {
+        juce::Graphics g (image);
+        screen.paintRowBackground (g, 1, 200, 20, false);
+    }
+    EXPECT_EQ (image.getPixelAt (100, 10).getARGB(), 0xFFEEEEEEu);
+
+    auto cellPixels = [&screen] (int row, int column)
+    {
+        juce::Image cell (juce::Image::ARGB, 60, 20, true);
+        juce::Graphics g (cell);
+        screen.paintCell (g, row, column, 60, 20, false);
+        int dark = 0;
+
+        for (int y = 0; y < 18; ++y)
+            for (int x = 2; x < 58; ++x)
+                dark += cell.getPixelAt (x, y).getBrightness() < 0.5f && cell.getPixelAt (x, y).getAlpha() > 0 ? 1 : 0;
+
+        return dark;
+    };
+
+    EXPECT_GT (cellPixels (0, 1), 0);     // the item number on the item's first row
+    EXPECT_EQ (cellPixels (1, 1), 0);     // and not on the others
+    EXPECT_EQ (cellPixels (1, 2), 0);
+    EXPECT_GT (cellPixels (1, 6), 0);     // the input on every row
+    EXPECT_GT (cellPixels (2, 7), 0);     // a new cable number
+    EXPECT_EQ (cellPixels (3, 7), 0);     // the count carried by a row without a cable
+
+    xReportDialogsKeep (*dialog, "bom-dialog.png");
+
+    // Cancelled chooser: nothing written, nothing said.
+    screen.chooseSaveFile = answering (juce::File());
+    screen.exportButton.triggerClick();
+    XpumpMessages();
+    EXPECT_TRUE (presenter.boxes.empty());
+    EXPECT_EQ (asked[0], XTextTables::XlookupMessage (186) + "|*.xlsx");
+
+    const auto target = output.file ("bom.xlsx");
+    screen.chooseSaveFile = answering (target);
+    screen.exportButton.triggerClick();
+    XpumpMessages();
+    ASSERT_TRUE (target.existsAsFile());
+    EXPECT_EQ (messages()[0], XTextTables::XlookupMessage (187) + target.getFullPathName());
+    EXPECT_EQ (XSystemSetting::XgetSettings().lastBrowseFolder, output.folder());
+    EXPECT_TRUE (XUtility::XgetZipFileNames (target).contains ("xl/worksheets/sheet2.xml"));
+
+    // A target that cannot be written: the failure message, not the success one.
+    presenter.boxes.clear();
+    screen.chooseSaveFile = answering (output.file ("no/such/folder/bom.xlsx"));
+    screen.exportButton.triggerClick();
+    XpumpMessages();
+    EXPECT_EQ (messages()[0], XTextTables::XlookupMessage (188));
+
+    XConsoleBOMDialog::C_BOMScreen->XclearScreen();
+}
+
+TEST_F (XReportDialogs, PrintDialogListsDrawingsAndFollowsTheFormat)
+{
+    auto* dialog = XConsoleProjectPrintDialog::XgetInstance();
+    auto& screen = *XConsoleProjectPrintDialog::C_PrintScreen;
+    XpumpMessages();   // the asynchronous first selections
+
+    xReportDialogsSheet (project, "Main/Left", 800, 600);
+    XConsoleProjectPrintDialog::XsetupDialog (&project);
+    dialog->setSize (700, 580);
+
+    ASSERT_EQ (screen.checkBoxes.size(), 2);
+    EXPECT_EQ (screen.checkBoxes[0]->getButtonText(), "Hall" + XTextTables::XlookupLabel (621));
+    EXPECT_EQ (screen.checkBoxes[1]->getButtonText(), "Main/Left");   // a container of no device: its own name
+    EXPECT_EQ (screen.getHeight(), 150 + 45 + 40 + 50);
+    EXPECT_FALSE (screen.saveModeBox.isVisible());
+    EXPECT_EQ (screen.exportButton.getButtonText(), XTextTables::XlookupLabel (618));
+    EXPECT_TRUE (screen.exportButton.isEnabled());
+
+    for (auto* box : screen.checkBoxes)
+        box->triggerClick();
+
+    XpumpMessages();
+    EXPECT_FALSE (screen.exportButton.isEnabled());
+    screen.checkBoxes[1]->triggerClick();
+    XpumpMessages();
+    EXPECT_TRUE (screen.exportButton.isEnabled());
+
+    screen.formatBox.setSelectedId (XConsoleProjectPrintScreen::C_formatDXF, juce::sendNotificationSync);
+    EXPECT_TRUE (screen.saveModeBox.isVisible());
+    EXPECT_EQ (screen.exportButton.getButtonText(), XTextTables::XlookupLabel (591));
+    EXPECT_EQ (screen.note.getText(), XTextTables::XlookupLabel (620));
+    screen.saveModeBox.setSelectedId (XConsoleProjectPrintScreen::C_singleFile, juce::sendNotificationSync);
+    EXPECT_EQ (screen.note.getText(), XTextTables::XlookupLabel (619));
+
+    screen.checkBoxes[0]->triggerClick();
+    XpumpMessages();
+    xReportDialogsKeep (*dialog, "print-dialog.png");
+
+    // One file with both drawings.
+    const auto single = output.file ("all.dxf");
+    screen.chooseSaveFile = answering (single);
+    screen.exportButton.triggerClick();
+    XpumpMessages();
+    ASSERT_TRUE (single.existsAsFile());
+    EXPECT_EQ (messages()[0], XTextTables::XlookupMessage (198) + single.getFullPathName());
+    // The second drawing's frame starts 50 right of the first.
+    EXPECT_TRUE (single.loadFileAsString().contains ("\n10\n" + juce::String (project.containerWidth + 100) + "\n"));
+
+    // One file per drawing, "/" turned into ":"; existing files are asked about.
+    screen.saveModeBox.setSelectedId (XConsoleProjectPrintScreen::C_filePerDrawing, juce::sendNotificationSync);
+    screen.chooseFolder = answering (output.folder());
+    presenter.boxes.clear();
+    screen.exportButton.triggerClick();
+    XpumpMessages();
+    EXPECT_TRUE (output.file ("Hall.dxf").existsAsFile());
+    EXPECT_TRUE (output.file ("Main:Left.dxf").existsAsFile());
+    EXPECT_EQ (messages()[0], XTextTables::XlookupMessage (200) + output.folder().getFullPathName());
+
+    output.file ("Hall.dxf").replaceWithText ("old");
+    presenter.boxes.clear();
+    presenter.answers.push_back ({ false, {} });   // "No"
+    screen.exportButton.triggerClick();
+    XpumpMessages();
+    ASSERT_EQ (presenter.boxes.size(), 1u);
+    EXPECT_EQ (messages()[0], XTextTables::XlookupMessage (208) + "\"Hall.dxf\"\n\"Main:Left.dxf\"\n" + XTextTables::XlookupMessage (199));
+    EXPECT_EQ (output.file ("Hall.dxf").loadFileAsString(), "old");
+
+    dialog->okButton.triggerClick();
+    XpumpMessages();
+    EXPECT_TRUE (screen.checkBoxes.isEmpty());
+    EXPECT_EQ (screen.project, nullptr);
+}
+
+TEST_F (XReportDialogs, JpegHasTheDrawingsSize)
+{
+    XConsoleProjectPrintDialog::XgetInstance();
+    auto& screen = *XConsoleProjectPrintDialog::C_PrintScreen;
+    XpumpMessages();
+
+    project.containerWidth = 2000;
+    project.containerHeight = 1500;
+    XConsoleProjectPrintDialog::XsetupDialog (&project);
+    screen.formatBox.setSelectedId (XConsoleProjectPrintScreen::C_formatJPEG, juce::sendNotificationSync);
+    screen.chooseFolder = answering (output.folder());
+    screen.exportButton.triggerClick();
+    XpumpMessages();
+
+    const auto written = juce::ImageFileFormat::loadFrom (output.file ("Hall.jpg"));
+    ASSERT_TRUE (written.isValid());
+    EXPECT_EQ (written.getWidth(), 2000);
+    EXPECT_EQ (written.getHeight(), 1500);
+    EXPECT_EQ (messages()[0], XTextTables::XlookupMessage (194) + output.folder().getFullPathName());
+    screen.XdeActivateScreen();
+}

@@ -1,0 +1,81 @@
+#include "XContainerTestSupport.h"
+
+#include <model/container/XDocumentContainer.h>
+#include <model/drawing/XDrawingEllipseComponent.h>
+#include <model/drawing/XDrawingLabelComponent.h>
+#include <model/drawing/XDrawingRectangleComponent.h>
+
+#include <export/XDxfDocWriter.h>
+
+/* Two documents of a project saved as one DXF file, opened by ezdxf (Debian's
+   python3, see scripts/deps). With KAVREL_REPORT_PNG set to a folder the file
+   is also rendered there. */
+
+namespace
+{
+    std::unique_ptr<XDocumentContainer> xDocumentReadBackSheet (XTestProject& project, const char* title)
+    {
+        auto document = XmakeComponent<XDocumentContainer> (&project.component());
+        document->documentTitle = title;
+        document->documentNumber = "D-1";
+        document->childDrawing = true;
+
+        auto box = XmakeComponent<XDrawingRectangleComponent> (document.get());
+        box->compX = 40;
+        box->compY = 40;
+        box->compWidth = 200;
+        box->compHeight = 100;
+        box->fillArea = true;
+        box->compColourName = "lightyellow";
+        box->compBorderColourName = "navy";
+        box->displayOrder = 0;
+
+        auto ellipse = XmakeComponent<XDrawingEllipseComponent> (document.get());
+        ellipse->compX = 300;
+        ellipse->compY = 60;
+        ellipse->compWidth = 120;
+        ellipse->compHeight = 60;
+        ellipse->fillArea = true;
+        ellipse->compColourName = "skyblue";
+        ellipse->displayOrder = 1;
+
+        auto label = XmakeComponent<XDrawingLabelComponent> (document.get());
+        label->compX = 60;
+        label->compY = 200;
+        label->compWidth = 120;
+        label->compHeight = 30;
+        label->labelText = "AB";
+        label->displayOrder = 2;
+
+        document->XaddChild (box.release());
+        document->XaddChild (ellipse.release());
+        document->XaddChild (label.release());
+        return document;
+    }
+}
+
+TEST (XDocumentDxfReadBack, ProjectDocumentsOpenInAnotherProgram)
+{
+    juce::ScopedJuceInitialiser_GUI messageThread;
+    XScopedSettings settings;
+    XTestFolder output;
+    XTestProject project;
+    project.compName = "Hall";
+
+    auto main = xDocumentReadBackSheet (project, "Level 2");
+    auto annex = xDocumentReadBackSheet (project, "Annex");
+    const auto target = output.file ("project.dxf");
+    ASSERT_TRUE (XDxfDocWriter::XsaveDXF ({ main.get(), annex.get() }, target));
+
+    juce::StringArray command { "/usr/bin/python3", KAVREL_REPORT_READER, "document", target.getFullPathName() };
+    const auto folder = juce::SystemStats::getEnvironmentVariable ("KAVREL_REPORT_PNG", {});
+
+    if (folder.isNotEmpty())
+        command.add (juce::File (folder).getChildFile ("project.png").getFullPathName());
+
+    juce::ChildProcess reader;
+    ASSERT_TRUE (reader.start (command));
+    const auto report = reader.readAllProcessOutput();
+    reader.waitForProcessToFinish (60000);
+    EXPECT_EQ (reader.getExitCode(), 0u) << report;
+}
