@@ -232,7 +232,8 @@ bool XDxfDocWriter::XsaveDXF (const juce::Array<XDxfDrawing*>& drawings, const j
         return false;
     }
 
-    if (! temp.moveFileTo (target))
+    // A folder of the target's name is never replaced, empty or not.
+    if (target.isDirectory() || ! temp.moveFileTo (target))
     {
         XLogger::Xlog (XLOG_ERROR, "XProjectContainer::XsaveDXF: Error copying temp file");
         return false;
