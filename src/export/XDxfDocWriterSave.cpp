@@ -102,6 +102,14 @@ bool XDxfDocWriter::XsaveDXF (const juce::Array<XDxfDrawing*>& drawings, const j
     if (drawings.isEmpty())
         return false;
 
+    // Checked first, so that no image folder is made beside a file that
+    // cannot be written.
+    if (! target.getParentDirectory().isDirectory())
+    {
+        XLogger::Xlog (XLOG_ERROR, "XDxfDocWriter::XsaveDXF: no folder " + target.getParentDirectory().getFullPathName());
+        return false;
+    }
+
     for (auto* name : { "HEADER_dxf", "CLASSES_dxf", "TABLES_dxf", "BLOCKS_dxf", "OBJECTS_dxf" })
     {
         if (dxfResource (name).isEmpty())
@@ -224,7 +232,8 @@ bool XDxfDocWriter::XsaveDXF (const juce::Array<XDxfDrawing*>& drawings, const j
         return false;
     }
 
-    if (! temp.moveFileTo (target))
+    // A folder of the target's name is never replaced, empty or not.
+    if (target.isDirectory() || ! temp.moveFileTo (target))
     {
         XLogger::Xlog (XLOG_ERROR, "XProjectContainer::XsaveDXF: Error copying temp file");
         return false;

@@ -210,7 +210,8 @@ bool XMSExcelDocWriter::XgenerateExcelFile (const juce::String& targetPath, cons
 
     const juce::File target (targetPath);
 
-    if (! assembled.moveFileTo (target))
+    // A folder of the target's name is never replaced, empty or not.
+    if (target.isDirectory() || ! assembled.moveFileTo (target))
     {
         assembled.deleteFile();
         XLogger::Xlog (XLOG_ERROR, xlsxLogPrefix ("XgenerateExcelFile") + "cannot replace " + targetPath);

@@ -113,7 +113,14 @@ TEST_F (XDxfSave, NothingToSaveOrMissingFolderFails)
 
     XFakeDxfDrawing drawing (100, 100, nullptr);
     EXPECT_FALSE (XDxfDocWriter::XsaveDXF ({ &drawing }, output.file ("missing/folder/a.dxf")));
+    EXPECT_TRUE (log.contains ("XDxfDocWriter::XsaveDXF: no folder "));
+    EXPECT_FALSE (output.file ("missing").exists());
+
+    // A target that is a folder cannot be replaced; the folder stays.
+    output.file ("taken.dxf").createDirectory();
+    EXPECT_FALSE (XDxfDocWriter::XsaveDXF ({ &drawing }, output.file ("taken.dxf")));
     EXPECT_TRUE (log.contains ("XProjectContainer::XsaveDXF: Error copying temp file"));
+    EXPECT_TRUE (output.file ("taken.dxf").isDirectory());
 }
 
 TEST (XDxfDocWriterNames, ImageFileStems)

@@ -200,6 +200,11 @@ TEST_F (XMSExcelReport, FailuresAreLoggedAndLeaveTheOldFile)
     EXPECT_TRUE (log.text().contains ("XMSExcelDocWriter::XgenerateExcelFile: directory does not exists: Missing_temp"));
     EXPECT_EQ (target.loadFileAsString(), "old");
 
+    ASSERT_TRUE (XMSExcelBOMDocWriter::XprepareBOMTempDocument());
+    output.file ("folder.xlsx").createDirectory();
+    EXPECT_FALSE (XMSExcelBOMDocWriter::XgenerateBOMExcelFile (output.file ("folder.xlsx").getFullPathName()));
+    EXPECT_TRUE (output.file ("folder.xlsx").isDirectory());
+
     // A worksheet without its markers is refused while preparing.
     ASSERT_TRUE (XMSExcel3rdPartyDocWriter::Xprepare3rdPartyTempDocument());
     XMSExcelDocWriter::SheetPieces pieces;

@@ -293,6 +293,11 @@ void XConsoleProjectPrintScreen::XexportDrawings()
         settings.lastBrowseFolder = folder;
     }
 
+    // Kept for the writer's state as the export modes are chosen; no
+    // writer reads them.
+    XDxfDocWriter::C_SingletonDXF.oneFilePerDrawing = dxf && ! singleFile;
+    XDxfDocWriter::C_SingletonDXF.outputFolder = folder.getFullPathName();
+
     juce::Array<XBaseContainer*> selection;
     juce::StringArray fileNames;
 

@@ -13,6 +13,18 @@
 
 namespace
 {
+    template <class Kind>
+    std::unique_ptr<Kind> xDocumentReadBackPlace (XDocumentContainer& document, juce::Rectangle<int> area, int order)
+    {
+        auto object = XmakeComponent<Kind> (&document);
+        object->compX = area.getX();
+        object->compY = area.getY();
+        object->compWidth = area.getWidth();
+        object->compHeight = area.getHeight();
+        object->displayOrder = order;
+        return object;
+    }
+
     std::unique_ptr<XDocumentContainer> xDocumentReadBackSheet (XTestProject& project, const char* title)
     {
         auto document = XmakeComponent<XDocumentContainer> (&project.component());
@@ -20,32 +32,17 @@ namespace
         document->documentNumber = "D-1";
         document->childDrawing = true;
 
-        auto box = XmakeComponent<XDrawingRectangleComponent> (document.get());
-        box->compX = 40;
-        box->compY = 40;
-        box->compWidth = 200;
-        box->compHeight = 100;
+        auto box = xDocumentReadBackPlace<XDrawingRectangleComponent> (*document, { 40, 40, 200, 100 }, 0);
         box->fillArea = true;
         box->compColourName = "lightyellow";
         box->compBorderColourName = "navy";
-        box->displayOrder = 0;
 
-        auto ellipse = XmakeComponent<XDrawingEllipseComponent> (document.get());
-        ellipse->compX = 300;
-        ellipse->compY = 60;
-        ellipse->compWidth = 120;
-        ellipse->compHeight = 60;
+        auto ellipse = xDocumentReadBackPlace<XDrawingEllipseComponent> (*document, { 300, 60, 120, 60 }, 1);
         ellipse->fillArea = true;
         ellipse->compColourName = "skyblue";
-        ellipse->displayOrder = 1;
 
-        auto label = XmakeComponent<XDrawingLabelComponent> (document.get());
-        label->compX = 60;
-        label->compY = 200;
-        label->compWidth = 120;
-        label->compHeight = 30;
+        auto label = xDocumentReadBackPlace<XDrawingLabelComponent> (*document, { 60, 200, 120, 30 }, 2);
         label->labelText = "AB";
-        label->displayOrder = 2;
 
         document->XaddChild (box.release());
         document->XaddChild (ellipse.release());

@@ -76,8 +76,8 @@ TEST (XDrawingDxf, FilledEllipseOutlineKeepsTheFirstHandleAndComesLast)
     EXPECT_EQ (outline.value ("10"), "40");
     EXPECT_EQ (outline.value ("20"), "460");
     EXPECT_EQ (outline.value ("11"), "30");
-    EXPECT_EQ (outline.value ("21"), "0");
-    EXPECT_EQ (outline.value ("40"), "0.666666666667");
+    EXPECT_EQ (outline.value ("21"), "0.0");
+    EXPECT_EQ (outline.value ("40"), "0.666667");   // six significant digits, as every DXF float
 
     ellipse->fillArea = false;
     const XDrawnEntities plain (*ellipse, { 0, 500 });
@@ -91,7 +91,7 @@ TEST (XDrawingDxf, FilledEllipseOutlineKeepsTheFirstHandleAndComesLast)
     const XDrawnEntities tall (*ellipse, { 0, 500 });
     EXPECT_EQ (tall.entities[0].value ("10"), "17.5");
     EXPECT_EQ (tall.entities[0].value ("20"), "457.5");
-    EXPECT_EQ (tall.entities[0].value ("11"), "0");
+    EXPECT_EQ (tall.entities[0].value ("11"), "0.0");
     EXPECT_EQ (tall.entities[0].value ("21"), "22.5");
 }
 
