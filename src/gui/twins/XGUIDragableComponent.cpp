@@ -126,5 +126,8 @@ void XGUIDragableComponent::xstartDraggingComponent()
 
     auto* data = new XDragAndDropData (DRAG_TYPE_COMPONENTS);
     data->payload = &C_draggingComponents;
-    startDragging (juce::var (data), this, juce::ScaledImage(), false, nullptr, nullptr);
+    // The view is its own drag container, and a drag held inside its
+    // container only finds targets within the view: the drop targets are on
+    // other pages and in other windows, so the drag image goes on the desktop.
+    startDragging (juce::var (data), this, juce::ScaledImage(), true, nullptr, nullptr);
 }
