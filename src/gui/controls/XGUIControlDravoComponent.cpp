@@ -10,7 +10,6 @@
 #include <gui/drawing/XGUIDrawingPicture.h>
 #include <gui/lookandfeel/XLookAndFeel.h>
 #include <gui/modal/XMessageBox.h>
-#include <gui/text/XLabelText.h>
 #include <gui/widgets/XDragAndDropData.h>
 #include <model/drawing/XDrawingPicture.h>
 #include <model/project/XProjectPreset.h>
@@ -179,15 +178,8 @@ bool XGUIControlDravoComponent::xeditBitmapFile (const juce::String& name)
 //==============================================================================
 bool XGUIControlDravoComponent::XpreparePopup (juce::PopupMenu* menu)
 {
-    auto* control = xgetControlModel();
-
-    if (menu != nullptr && operatingMode == XGUI_MODE_EDIT)
-    {
-        menu->addSeparator();
-        menu->addItem (C_menuClearControl, XLabelText::XgetText (XLABEL_CLEAR_CONTROL),
-                       control != nullptr && ! control->parameterIDs.isEmpty());
-        menu->addSeparator();
-    }
+    if (menu != nullptr)
+        XGUIControlPanelItem::XaddClearControlEntry (*menu, operatingMode, xgetControlModel());
 
     XGUIControlComponent::XpreparePopup (menu);
     return true;
@@ -358,9 +350,9 @@ bool XGUIControlDravoComponent::xperformDrop (XDragAndDropData* data)
 
     if (data->kind == DRAG_TYPE_PRESET)
     {
-        auto* preset = XGUIControlPresetDrop::XpresetOf (data);
+        auto* preset = XGUIControlPanelItem::XpresetOf (data);
 
-        if (preset == nullptr || ! XGUIControlPresetDrop::XaddPresetParameter (*item))
+        if (preset == nullptr || ! XGUIControlPanelItem::XaddPresetParameter (*item))
             return false;
 
         item->toAllDevices = true;
@@ -405,7 +397,7 @@ bool XGUIControlDravoComponent::xperformDrop (XDragAndDropData* data)
 
         if (auto* button = dynamic_cast<XControlButtonComponent*> (source))
         {
-            if (XGUIControlPresetDrop::XisToggleButtonType (button->buttonType))
+            if (XGUIControlPanelItem::XisToggleButtonType (button->buttonType))
             {
                 item->controlType = 1;
                 item->actionValue = -1;

@@ -18,7 +18,7 @@ namespace
 }
 
 //==============================================================================
-XProjectPreset* XGUIControlPresetDrop::XpresetOf (XDragAndDropData* data)
+XProjectPreset* XGUIControlPanelItem::XpresetOf (XDragAndDropData* data)
 {
     if (data == nullptr || data->kind != DRAG_TYPE_PRESET)
         return nullptr;
@@ -26,7 +26,7 @@ XProjectPreset* XGUIControlPresetDrop::XpresetOf (XDragAndDropData* data)
     return static_cast<XProjectPreset*> (data->payload);
 }
 
-bool XGUIControlPresetDrop::XaddPresetParameter (XControlBaseComponent& control)
+bool XGUIControlPanelItem::XaddPresetParameter (XControlBaseComponent& control)
 {
     auto id = std::make_unique<XDSPKavrelParameterID>();
     id->XsetDeviceProjectPermID (0);
@@ -46,7 +46,19 @@ bool XGUIControlPresetDrop::XaddPresetParameter (XControlBaseComponent& control)
     return true;
 }
 
-bool XGUIControlPresetDrop::XisToggleButtonType (int buttonType) noexcept
+void XGUIControlPanelItem::XaddClearControlEntry (juce::PopupMenu& menu, KavrelGUIOperatingMode mode,
+                                                  const XControlBaseComponent* control)
+{
+    if (mode != XGUI_MODE_EDIT)
+        return;
+
+    menu.addSeparator();
+    menu.addItem (XGUIControlHardwareSlotComponent::C_menuClearControl, XLabelText::XgetText (XLABEL_CLEAR_CONTROL),
+                  control != nullptr && ! control->parameterIDs.isEmpty());
+    menu.addSeparator();
+}
+
+bool XGUIControlPanelItem::XisToggleButtonType (int buttonType) noexcept
 {
     switch (buttonType)
     {
@@ -60,15 +72,8 @@ bool XGUIControlPresetDrop::XisToggleButtonType (int buttonType) noexcept
 //==============================================================================
 bool XGUIControlHardwareSlotComponent::XpreparePopup (juce::PopupMenu* menu)
 {
-    auto* control = xgetControlModel();
-
-    if (menu != nullptr && operatingMode != XGUI_MODE_OPERATE)
-    {
-        menu->addSeparator();
-        menu->addItem (C_menuClearControl, XLabelText::XgetText (XLABEL_CLEAR_CONTROL),
-                       control != nullptr && ! control->parameterIDs.isEmpty());
-        menu->addSeparator();
-    }
+    if (menu != nullptr)
+        XGUIControlPanelItem::XaddClearControlEntry (*menu, operatingMode, xgetControlModel());
 
     XGUIControlComponent::XpreparePopup (menu);
     return true;
@@ -162,9 +167,9 @@ bool XGUIControlMiniButtonComponent::xperformDrop (XDragAndDropData* data)
     if (key == nullptr || data == nullptr)
         return false;
 
-    if (auto* preset = XGUIControlPresetDrop::XpresetOf (data))
+    if (auto* preset = XGUIControlPanelItem::XpresetOf (data))
     {
-        if (! XGUIControlPresetDrop::XaddPresetParameter (*key))
+        if (! XGUIControlPanelItem::XaddPresetParameter (*key))
             return false;
 
         key->toAllDevices = true;
@@ -183,7 +188,7 @@ bool XGUIControlMiniButtonComponent::xperformDrop (XDragAndDropData* data)
         {
             auto* button = dynamic_cast<XControlButtonComponent*> (source);
 
-            if (button != nullptr && XGUIControlPresetDrop::XisToggleButtonType (button->buttonType))
+            if (button != nullptr && XGUIControlPanelItem::XisToggleButtonType (button->buttonType))
             {
                 key->asAction = false;
                 key->actionValue = -1;

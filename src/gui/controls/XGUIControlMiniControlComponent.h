@@ -121,8 +121,12 @@ protected:
 
 //==============================================================================
 /** What the hardware slots and the wall-controller items share. */
-struct XGUIControlPresetDrop
+struct XGUIControlPanelItem
 {
+    /** In edit mode: a separator, "Clear Control" (90, enabled only while
+        control has a parameter) and another separator. */
+    static void XaddClearControlEntry (juce::PopupMenu& menu, KavrelGUIOperatingMode mode, const XControlBaseComponent* control);
+
     /** The preset a drag of kind 14 carries, or null. */
     static class XProjectPreset* XpresetOf (XDragAndDropData* data);
 
