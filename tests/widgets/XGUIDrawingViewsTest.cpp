@@ -338,6 +338,20 @@ TEST_F (XGUIDrawingViewsTest, ANameEditedInThePropertySheetReadsItsFileUpToTwoMe
         EXPECT_EQ (view->pictureWidth, row.loads ? 5 : XGUIDrawingPicture::XdecodeResource ("BlankImage_png").getWidth());
     }
 
+    // A failed reload shows the placeholder but keeps the project's bytes.
+    auto& kept = drawing<XDrawingImageComponent> (112101, 40, 40);
+    kept.XsetImageData (png);
+    auto* keptView = makeView<XGUIDrawingImageComponent> (kept);
+    const auto* decoded = keptView->picture.getPixelData();
+    keptView->XobtainDataFromModel();
+    EXPECT_EQ (keptView->picture.getPixelData(), decoded);     // the same bytes are not decoded again
+    juce::var missing (scratch.getChildFile ("missing.png").getFullPathName());
+    ASSERT_TRUE (keptView->XupdatePropertyAttributes (KPROP_IMAGE_FILE_NAME, missing));
+    keptView->XobtainDataFromModel();
+    EXPECT_EQ (kept.XgetImageData(), png);
+    EXPECT_TRUE (kept.imageReloadPending);
+    EXPECT_EQ (keptView->pictureWidth, XGUIDrawingPicture::XdecodeResource ("BlankImage_png").getWidth());
+
     // A file that is no picture is not taken either.
     auto junk = scratch.getChildFile ("junk.png");
     ASSERT_TRUE (junk.replaceWithText ("not a picture"));

@@ -36,7 +36,7 @@ void XGUIDrawingPageButtonComponent::xprepareImageCache()
 {
     if (auto* button = xgetPageButton())
     {
-        XGUIDrawingPicture::Xrefresh (*button, picture);
+        XGUIDrawingPicture::Xrefresh (*button, picture, pictureSource);
 
         if (picture.isValid())
         {

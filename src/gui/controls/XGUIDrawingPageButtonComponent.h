@@ -53,6 +53,7 @@ public:
     int buttonType = 0;
     juce::Image picture;
     int pictureWidth = 0, pictureHeight = 0;
+    std::shared_ptr<const juce::MemoryBlock> pictureSource;    ///< the model's bytes picture shows
 
 protected:
     XDrawingPageButtonComponent* xgetPageButton() const;

@@ -49,7 +49,7 @@ void XGUIDrawingImageComponent::XobtainDataFromModel()
 
     if (auto* image = dynamic_cast<XDrawingImageComponent*> (model))
     {
-        XGUIDrawingPicture::Xrefresh (*image, picture);
+        XGUIDrawingPicture::Xrefresh (*image, picture, pictureSource);
         xnoteSize();
         repaint();
     }

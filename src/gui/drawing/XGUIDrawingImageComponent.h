@@ -24,6 +24,7 @@ public:
 
     juce::Image picture;
     int pictureWidth = 0, pictureHeight = 0;
+    std::shared_ptr<const juce::MemoryBlock> pictureSource;    ///< the model's bytes picture shows
 
 private:
     void xnoteSize();

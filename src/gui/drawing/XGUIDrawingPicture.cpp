@@ -109,31 +109,32 @@ namespace
     }
 }
 
-void XGUIDrawingPicture::Xrefresh (XDrawingPicture& picture, juce::Image& image)
+void XGUIDrawingPicture::Xrefresh (XDrawingPicture& picture, juce::Image& image,
+                                   std::shared_ptr<const juce::MemoryBlock>& decodedFrom)
 {
-    bool found = ! picture.XgetImageData().isEmpty() && ! picture.imageReloadPending;
-
-    if (! found)
+    if (picture.XgetImageData().isEmpty() || picture.imageReloadPending)
     {
-        found = (picture.imageReloadPending && xGUIDrawingPictureReload (picture))
-             || (picture.XgetImageData().isEmpty() && xGUIDrawingPictureFromResource (picture));
+        const bool found = (picture.imageReloadPending && xGUIDrawingPictureReload (picture))
+                        || xGUIDrawingPictureFromResource (picture);
 
-        // A failed reload keeps the bytes the project already had.
-        if (! found && ! picture.XgetImageData().isEmpty())
-            found = true;
-        else if (found)
-            picture.imageReloadPending = false;
+        // Nothing found: the placeholder, and the model keeps its bytes and
+        // its pending reload for the next refresh.
+        if (! found)
+        {
+            decodedFrom.reset();
+
+            if (auto blank = XdecodeResource (C_blankImageName); blank.isValid())
+                image = blank;
+
+            return;
+        }
+
+        picture.imageReloadPending = false;
     }
 
-    if (found)
+    if (decodedFrom != picture.imageData)
     {
-        const auto& data = picture.XgetImageData();
-        image = Xdecode (data.getData(), data.getSize());
-        return;
+        decodedFrom = picture.imageData;
+        image = Xdecode (decodedFrom->getData(), decodedFrom->getSize());
     }
-
-    auto blank = XdecodeResource (C_blankImageName);
-
-    if (blank.isValid())
-        image = blank;
 }

@@ -2,6 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <memory>
+
 class XDrawingPicture;
 
 //==============================================================================
@@ -28,15 +30,20 @@ struct XGUIDrawingPicture
     /** The embedded resource of that name, decoded; invalid when missing. */
     static juce::Image XdecodeResource (const juce::String& resourceName);
 
-    /** Brings picture's bytes up to date and decodes them into image:
-        a pending reload reads the named file (at most 2,097,152 bytes, and
-        only one that decodes; a relative name from the working directory,
-        then from the data folder); without bytes, the resource named after
-        the image name is copied in; with none of these the placeholder
-        "BlankImage_png" is shown and the model is left as it was. A found
-        source lowers the reload flag. image keeps its old picture when even
-        the placeholder is missing. */
-    static void Xrefresh (XDrawingPicture& picture, juce::Image& image);
+    /** Brings picture's bytes up to date and decodes them into image. With
+        no bytes or a pending reload, new bytes are fetched: a pending reload
+        reads the named file (at most 2,097,152 bytes, and only one that
+        decodes; a relative name from the working directory, then from the
+        data folder), else the resource named after the image name is copied
+        in. A found source lowers the reload flag; with none, the placeholder
+        "BlankImage_png" is shown and the model is left as it was (image keeps
+        its old picture when even the placeholder is missing).
+
+        decodedFrom is the caller's note of the bytes image was decoded from:
+        the model replaces its bytes rather than changing them, so the same
+        block is never decoded twice. */
+    static void Xrefresh (XDrawingPicture& picture, juce::Image& image,
+                          std::shared_ptr<const juce::MemoryBlock>& decodedFrom);
 
     /** Reads file into bytes when it is a file of at most 2,097,152 bytes
         holding a picture Xdecode accepts. */
