@@ -1,6 +1,7 @@
 #include "XGUIDrawingPicture.h"
 
 #include <base/core/XLogger.h>
+#include <base/images/XImageReader.h>
 #include <base/settings/XSystemSetting.h>
 #include <base/utilities/XUtility.h>
 #include <definitions/library/BinaryData.h>
@@ -31,7 +32,15 @@ juce::Image XGUIDrawingPicture::Xdecode (const void* data, size_t size)
         return {};
     }
 
-    return juce::ImageFileFormat::loadFrom (data, size);
+    // The project's own reader, not the framework's decoders, which do not
+    // survive damaged files (and whose GIF decoder reads outside its buffer).
+    auto picture = XImageReader::XreadImage (data, size);
+
+    if (! picture.isValid())
+        XLogger::Xlog (XLOG_ERROR, "XGUIDrawingPicture::Xdecode: the picture (" + juce::String (XPictureHeader::XextensionOf (header.format))
+                                   + ", " + juce::String ((juce::int64) size) + " bytes) does not decode.");
+
+    return picture;
 }
 
 juce::Image XGUIDrawingPicture::XdecodeResource (const juce::String& resourceName)

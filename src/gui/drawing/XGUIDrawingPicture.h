@@ -22,9 +22,11 @@ class XDrawingPicture;
 */
 struct XGUIDrawingPicture
 {
-    /** Decodes picture file bytes. The header is checked before JUCE's
-        decoders see the bytes: an unknown format, or a picture of more than
-        C_maximumPixels, gives an invalid image and a logged error. */
+    /** Decodes picture file bytes (PNG or JPEG) with XImageReader, after a
+        look at the header: an unknown format, a picture of more than
+        C_maximumPixels, or bytes that do not decode give an invalid image
+        and a logged error. GIF pictures are refused: the framework's GIF
+        decoder reads outside its buffer. */
     static juce::Image Xdecode (const void* data, size_t size);
 
     /** The embedded resource of that name, decoded; invalid when missing. */
