@@ -1,33 +1,33 @@
 #include "XGUIDrawingShapeComponents.h"
 
-#include <model/drawing/XDrawingEllipseComponent.h>
 #include <model/drawing/XDrawingLineComponent.h>
-#include <model/drawing/XDrawingRectangleComponent.h>
+#include <model/drawing/XDrawingShapeComponent.h>
 
 #include <cmath>
 
 //==============================================================================
-XGUIDrawingEllipseComponent::XGUIDrawingEllipseComponent (XComponent* ellipseModel)
-    : XGUIDrawingInactiveComponent (ellipseModel)
+XGUIDrawingClosedShapeComponent::XGUIDrawingClosedShapeComponent (XComponent* shapeModel)
+    : XGUIDrawingInactiveComponent (shapeModel)
 {
     xcopyFromModel();
 }
 
-void XGUIDrawingEllipseComponent::xcopyFromModel()
+void XGUIDrawingClosedShapeComponent::xcopyFromModel()
 {
-    if (auto* ellipse = dynamic_cast<XDrawingEllipseComponent*> (model))
+    if (auto* shape = dynamic_cast<XDrawingShapeComponent*> (model))
     {
-        lineThickness = ellipse->lineThickness;
-        fillArea = ellipse->fillArea;
+        lineThickness = shape->lineThickness;
+        fillArea = shape->fillArea;
     }
 }
 
-void XGUIDrawingEllipseComponent::XobtainDataFromModel()
+void XGUIDrawingClosedShapeComponent::XobtainDataFromModel()
 {
     XGUIDrawingInactiveComponent::XobtainDataFromModel();
     xcopyFromModel();
 }
 
+//==============================================================================
 void XGUIDrawingEllipseComponent::paint (juce::Graphics& g)
 {
     const int w = getWidth(), h = getHeight(), t = lineThickness;
@@ -78,27 +78,6 @@ bool XGUIDrawingEllipseComponent::hitTest (int x, int y)
 }
 
 //==============================================================================
-XGUIDrawingRectangleComponent::XGUIDrawingRectangleComponent (XComponent* rectangleModel)
-    : XGUIDrawingInactiveComponent (rectangleModel)
-{
-    xcopyFromModel();
-}
-
-void XGUIDrawingRectangleComponent::xcopyFromModel()
-{
-    if (auto* rectangle = dynamic_cast<XDrawingRectangleComponent*> (model))
-    {
-        lineThickness = rectangle->lineThickness;
-        fillArea = rectangle->fillArea;
-    }
-}
-
-void XGUIDrawingRectangleComponent::XobtainDataFromModel()
-{
-    XGUIDrawingInactiveComponent::XobtainDataFromModel();
-    xcopyFromModel();
-}
-
 void XGUIDrawingRectangleComponent::paint (juce::Graphics& g)
 {
     const auto clip = g.getClipBounds();

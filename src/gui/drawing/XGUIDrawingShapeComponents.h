@@ -15,15 +15,16 @@
 
     Message thread only.
 */
-class XGUIDrawingEllipseComponent : public XGUIDrawingInactiveComponent
+
+/** What the ellipse and the rectangle share: the outline thickness and the
+    fill flag of their XDrawingShapeComponent. */
+class XGUIDrawingClosedShapeComponent : public XGUIDrawingInactiveComponent
 {
 public:
-    explicit XGUIDrawingEllipseComponent (XComponent* model);
-    ~XGUIDrawingEllipseComponent() override = default;
+    /** Copies the line thickness and fill flag of an XDrawingShapeComponent. */
+    explicit XGUIDrawingClosedShapeComponent (XComponent* model);
 
     void XobtainDataFromModel() override;
-    void paint (juce::Graphics& g) override;
-    bool hitTest (int x, int y) override;
 
     int lineThickness = 1;
     bool fillArea = false;
@@ -31,30 +32,29 @@ public:
 private:
     void xcopyFromModel();
 
-    JUCE_DECLARE_NON_COPYABLE (XGUIDrawingEllipseComponent)
+    JUCE_DECLARE_NON_COPYABLE (XGUIDrawingClosedShapeComponent)
 };
 
 //==============================================================================
-class XGUIDrawingRectangleComponent : public XGUIDrawingInactiveComponent
+class XGUIDrawingEllipseComponent : public XGUIDrawingClosedShapeComponent
 {
 public:
-    explicit XGUIDrawingRectangleComponent (XComponent* model);
-    ~XGUIDrawingRectangleComponent() override = default;
+    using XGUIDrawingClosedShapeComponent::XGUIDrawingClosedShapeComponent;
 
-    void XobtainDataFromModel() override;
+    void paint (juce::Graphics& g) override;
+    bool hitTest (int x, int y) override;
+};
+
+//==============================================================================
+class XGUIDrawingRectangleComponent : public XGUIDrawingClosedShapeComponent
+{
+public:
+    using XGUIDrawingClosedShapeComponent::XGUIDrawingClosedShapeComponent;
 
     /** Fills the clip region when filled; outlines only when the clip reaches
         into the border band. */
     void paint (juce::Graphics& g) override;
     bool hitTest (int x, int y) override;
-
-    int lineThickness = 1;
-    bool fillArea = false;
-
-private:
-    void xcopyFromModel();
-
-    JUCE_DECLARE_NON_COPYABLE (XGUIDrawingRectangleComponent)
 };
 
 //==============================================================================
