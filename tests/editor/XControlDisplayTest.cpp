@@ -182,7 +182,7 @@ TEST_F (XControlDisplayTest, PageButtonsReachTheHostsLastAddedFirst)
     EXPECT_EQ (log.joinIntoString ("|"), "second:page Mixer|first:page Mixer|second:page logout|first:page logout"
                                          "|second:panel logout|first:panel logout");
 
-    // A press dragged off the button asks for nothing.
+    // The release asks wherever the pointer then is.
     log.clear();
     d.XremovePageChangeListener (&second);
     auto& button = twinOf (toNext);
@@ -192,9 +192,6 @@ TEST_F (XControlDisplayTest, PageButtonsReachTheHostsLastAddedFirst)
                                 0.0f, 0.0f, 0.0f, &button, &button, now, { 5.0f, 5.0f }, now, 1, true);
     button.mouseDown (off.withNewPosition (juce::Point<float> (5.0f, 5.0f)));
     button.mouseUp (off);
-    EXPECT_TRUE (log.isEmpty());
-
-    click (button);
     EXPECT_EQ (log.joinIntoString ("|"), "first:page Mixer");
 }
 

@@ -1,7 +1,19 @@
 #include "XGUIDrawingPageButtonComponent.h"
 
 #include <base/core/XListenerList.h>
+#include <gui/drawing/XGUIDrawingPicture.h>
+#include <gui/twins/XGUIConstant.h>
 #include <model/drawing/XDrawingPageButtonComponent.h>
+
+XGUIDrawingPageButtonComponent::XGUIDrawingPageButtonComponent (XComponent* buttonModel)
+    : XGUIDrawingComponent (buttonModel)
+{
+}
+
+XGUIDrawingPageButtonComponent::~XGUIDrawingPageButtonComponent()
+{
+    pageButtonListeners.clear();
+}
 
 void XGUIDrawingPageButtonComponent::XaddPageButtonListener (XGUIDrawingPageButtonListener* listener)
 {
@@ -19,6 +31,55 @@ XDrawingPageButtonComponent* XGUIDrawingPageButtonComponent::xgetPageButton() co
     return dynamic_cast<XDrawingPageButtonComponent*> (model);
 }
 
+//==============================================================================
+void XGUIDrawingPageButtonComponent::xprepareImageCache()
+{
+    if (auto* button = xgetPageButton())
+    {
+        XGUIDrawingPicture::Xrefresh (*button, picture, pictureSource);
+
+        if (picture.isValid())
+        {
+            pictureWidth = picture.getWidth();
+            pictureHeight = picture.getHeight();
+        }
+    }
+}
+
+void XGUIDrawingPageButtonComponent::XobjectInitialize()
+{
+    pressed = false;
+    XGUIDrawingComponent::XobjectInitialize();
+
+    if (auto* button = xgetPageButton())
+    {
+        buttonType = button->buttonType;
+        xprepareImageCache();
+    }
+}
+
+void XGUIDrawingPageButtonComponent::XobtainDataFromModel()
+{
+    XGUIDrawingComponent::XobtainDataFromModel();
+
+    auto* button = xgetPageButton();
+
+    if (button == nullptr)
+        return;
+
+    xprepareImageCache();
+
+    if (button->buttonType != buttonType)
+    {
+        buttonType = button->buttonType;
+        xprepareImageCache();
+        resized();
+    }
+
+    repaint();
+}
+
+//==============================================================================
 void XGUIDrawingPageButtonComponent::XnotifyPressed()
 {
     auto* button = xgetPageButton();
@@ -32,46 +93,55 @@ void XGUIDrawingPageButtonComponent::XnotifyPressed()
 
 void XGUIDrawingPageLogoutButtonComponent::XnotifyPressed()
 {
-    XcallListenersLastFirst (pageButtonListeners, [] (XGUIDrawingPageButtonListener& l) { l.XpageLogoutPressedHandler(); });
+    if (dynamic_cast<XDrawingPageLogoutButtonComponent*> (model) != nullptr)
+        XcallListenersLastFirst (pageButtonListeners, [] (XGUIDrawingPageButtonListener& l) { l.XpageLogoutPressedHandler(); });
 }
 
 void XGUIDrawingPanelLogoutButtonComponent::XnotifyPressed()
 {
-    XcallListenersLastFirst (pageButtonListeners, [] (XGUIDrawingPageButtonListener& l) { l.XpanelLogoutPressedHandler(); });
+    if (dynamic_cast<XDrawingPanelLogoutButtonComponent*> (model) != nullptr)
+        XcallListenersLastFirst (pageButtonListeners, [] (XGUIDrawingPageButtonListener& l) { l.XpanelLogoutPressedHandler(); });
 }
 
-void XGUIDrawingPageButtonComponent::xcontrolMouseDown (const juce::MouseEvent& e)
+void XGUIDrawingPageButtonComponent::xcontrolMouseDown (const juce::MouseEvent&)
 {
-    pressed = e.mods.isLeftButtonDown();
+    pressed = true;
     repaint();
 }
 
-void XGUIDrawingPageButtonComponent::xcontrolMouseUp (const juce::MouseEvent& e)
+void XGUIDrawingPageButtonComponent::xcontrolMouseUp (const juce::MouseEvent&)
 {
-    const bool wasPressed = pressed;
     pressed = false;
+    XnotifyPressed();
     repaint();
-
-    // A press dragged off the button is the operator changing their mind.
-    if (wasPressed && getLocalBounds().contains (e.getPosition()))
-        XnotifyPressed();
 }
 
+//==============================================================================
 void XGUIDrawingPageButtonComponent::paint (juce::Graphics& g)
 {
-    XGUIDragableComponent::paint (g);
+    baseColour = buttonType == XDrawingPageButtonComponent::XTEXT_LABEL_BUTTON ? bodyColour : juce::Colours::transparentBlack;
+    xpaintFrame (g);
 
-    auto* button = xgetPageButton();
-    const auto face = getLocalBounds().toFloat().reduced (1.0f);
+    const int w = getWidth(), h = getHeight();
 
-    g.setColour (pressed ? juce::Colours::darkgrey : juce::Colours::lightgrey);
-    g.fillRoundedRectangle (face, 4.0f);
-    g.setColour (juce::Colours::black);
-    g.drawRoundedRectangle (face, 4.0f, 1.0f);
-
-    if (button != nullptr)
+    if (auto* button = xgetPageButton())
     {
-        const auto text = button->buttonLabel.isNotEmpty() ? button->buttonLabel : button->pageName;
-        g.drawFittedText (text, getLocalBounds().reduced (4), juce::Justification::centred, 2);
+        if (buttonType == XDrawingPageButtonComponent::XIMAGE_BUTTON && picture.isValid())
+        {
+            g.drawImage (picture, 0, 0, w, h, 0, 0, picture.getWidth(), picture.getHeight());
+        }
+        else if (buttonType == XDrawingPageButtonComponent::XTEXT_LABEL_BUTTON)
+        {
+            const auto& caption = button->buttonLabel.isNotEmpty() ? button->buttonLabel : button->pageName;
+            g.setColour (textColour);
+            g.setFont (juce::Font ((float) button->compFontSize, juce::Font::plain));
+            g.drawFittedText (caption, 0, 0, w, h, juce::Justification::centred, 5);
+        }
+    }
+
+    if (pressed)
+    {
+        g.setColour (XGUIConstant::C_controlButtonPressedCoverColour);
+        g.fillRoundedRectangle (0.0f, 0.0f, (float) w, (float) h, 5.0f);
     }
 }

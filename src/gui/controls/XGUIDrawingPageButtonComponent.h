@@ -2,7 +2,7 @@
 
 #include "XGUIDrawingPageButtonListener.h"
 
-#include <gui/twins/XGUIDragableComponent.h>
+#include <gui/drawing/XGUIDrawingComponent.h>
 
 class XDrawingPageButtonComponent;
 
@@ -11,19 +11,22 @@ class XDrawingPageButtonComponent;
     The view of a page button (XDrawingPageButtonComponent) on a control panel
     page, and of the page-logout and panel-logout buttons derived from it.
 
-    It draws the button's label (or its page name) on a plain button face. In
-    operate mode a release over the button tells every listener, last added
-    first: a page button XpageButtonPressedHandler with its page name, a
-    page-logout button XpageLogoutPressedHandler, a panel-logout button
-    XpanelLogoutPressedHandler. In edit mode it is a plain dragable twin.
+    A text button (type 1) shows its caption, or its page name when the
+    caption is empty, on its body colour; an image button (type 2) shows its
+    picture stretched over the view. In operate mode a press shows the button
+    pressed, and the release, wherever the pointer then is, tells every
+    listener, last added first: a page button XpageButtonPressedHandler with
+    its page name, a page-logout button XpageLogoutPressedHandler, a
+    panel-logout button XpanelLogoutPressedHandler. In edit mode the editing
+    cover takes every click.
 
     Message thread only.
 */
-class XGUIDrawingPageButtonComponent : public XGUIDragableComponent
+class XGUIDrawingPageButtonComponent : public XGUIDrawingComponent
 {
 public:
-    using XGUIDragableComponent::XGUIDragableComponent;
-    ~XGUIDrawingPageButtonComponent() override = default;
+    explicit XGUIDrawingPageButtonComponent (XComponent* model);
+    ~XGUIDrawingPageButtonComponent() override;
 
     /** Appends listener (not owned) unless null or listed already. */
     void XaddPageButtonListener (XGUIDrawingPageButtonListener* listener);
@@ -34,17 +37,31 @@ public:
     /** Tells the listeners what this kind of button asks for. */
     virtual void XnotifyPressed();
 
+    void XobjectInitialize() override;
+    void XobtainDataFromModel() override;
+    void paint (juce::Graphics& g) override;
     void xcontrolMouseDown (const juce::MouseEvent& e) override;
     void xcontrolMouseUp (const juce::MouseEvent& e) override;
-    void paint (juce::Graphics& g) override;
+
+    /** Brings the picture up to date from the model (see XGUIDrawingPicture). */
+    void xprepareImageCache();
+
+    /** True between a press and the next release in operate mode. */
+    bool XisPressed() const noexcept    { return pressed; }
 
     juce::Array<XGUIDrawingPageButtonListener*> pageButtonListeners;    ///< not owned
+    int buttonType = 0;
+    juce::Image picture;
+    int pictureWidth = 0, pictureHeight = 0;
+    std::shared_ptr<const juce::MemoryBlock> pictureSource;    ///< the model's bytes picture shows
 
 protected:
     XDrawingPageButtonComponent* xgetPageButton() const;
 
 private:
     bool pressed = false;
+
+    JUCE_DECLARE_NON_COPYABLE (XGUIDrawingPageButtonComponent)
 };
 
 //==============================================================================

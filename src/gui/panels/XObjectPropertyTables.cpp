@@ -389,11 +389,11 @@ void XObjectPropertyDisplay::XinitializeTables()
           { "Custom Toggle Button", 10 }, { "Round Colour Momentary ON/OFF Button", 11 },
           { "Image Momentary ON/OFF Button", 12 }, { "Custom Momentary ON/OFF Button", 13 } });
     xObjectPropertyTablesFill (C_controlLineTypeString, C_controlLineTypeID,
-        { { "Horizontal line", 1 }, { "Horizontal with left arrow", 2 }, { "Horizontal with right arrow", 3 },
+        { { "Horizontal line", 1 }, { "Horizontal with right arrow", 2 }, { "Horizontal with left arrow", 3 },
           { "Horizontal with arrows", 4 }, { "Vertical line", 5 }, { "Vertical with up arrow", 6 },
           { "Vertical with down arrow", 7 }, { "Vertical with arrows", 8 }, { "Upward line", 9 },
-          { "Upward with left arrow", 10 }, { "Upward with right arrow", 11 }, { "Upward with arrows", 12 },
-          { "Downward line", 13 }, { "Downward with left arrow", 14 }, { "Downward with right arrow", 15 },
+          { "Upward with right arrow", 10 }, { "Upward with left arrow", 11 }, { "Upward with arrows", 12 },
+          { "Downward line", 13 }, { "Downward with right arrow", 14 }, { "Downward with left arrow", 15 },
           { "Downward with arrows", 16 } });
     xObjectPropertyTablesFillCount (C_deviceEthernetIOString, C_deviceEthernetIOID, 8);
     xObjectPropertyTablesFillCount (C_device64IOString, C_device64IOID, 64);

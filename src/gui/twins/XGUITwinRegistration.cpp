@@ -12,6 +12,7 @@
 #include <gui/controls/XGUIControlPresetButtonComponent.h>
 #include <gui/controls/XGUIDrawingPageButtonComponent.h>
 #include <gui/devices/XNVDeviceGUIComponent.h>
+#include <gui/drawing/XGUIDrawingRegistration.h>
 #include <gui/schematic/XGUICTLModuleComponent.h>
 #include <gui/schematic/XGUIDSPModuleComponent.h>
 #include <gui/schematic/XGUIDSPPhysicalIOCardComponent.h>
@@ -85,4 +86,5 @@ void XGUITwinRegistration::XregisterClasses()
         factory.XregisterClass (row.className, row.constructor);
 
     XNVDeviceGUIComponent::XregisterClasses();
+    XGUIDrawingRegistration::XregisterClasses();
 }

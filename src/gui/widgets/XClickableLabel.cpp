@@ -26,3 +26,16 @@ void XClickableLabel::mouseUp (const juce::MouseEvent& event)
     // on a single click, and the label's owners use the click themselves.
     XcallEachListener (clickListeners, [&event] (XClickableLabelListener& l) { l.XclickableLabelMouseUp (event); });
 }
+
+juce::TextEditor* XClickableLabel::createEditorComponent()
+{
+    auto* editor = juce::Label::createEditorComponent();
+
+    if (editor != nullptr && multiLineEditor)
+    {
+        editor->setMultiLine (true, true);
+        editor->setReturnKeyStartsNewLine (true);
+    }
+
+    return editor;
+}

@@ -38,7 +38,17 @@ public:
     void mouseDown (const juce::MouseEvent& event) override;
     void mouseUp (const juce::MouseEvent& event) override;
 
+    /** With multiLine set, the in-place editor wraps its lines and Return
+        starts a new line instead of ending the edit. */
+    void XsetMultiLine (bool multiLine) noexcept     { multiLineEditor = multiLine; }
+    bool XisMultiLine() const noexcept               { return multiLineEditor; }
+
+protected:
+    juce::TextEditor* createEditorComponent() override;
+
 private:
+    bool multiLineEditor = false;
+
     juce::ListenerList<XClickableLabelListener> clickListeners;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XClickableLabel)

@@ -12,10 +12,10 @@ const juce::String XDrawingLineComponent::C_lineThicknessTag (XComponentXML::Xma
 const juce::String XDrawingLineComponent::C_lineTypeTag (XComponentXML::XmakeTag ("LINE_TYPE"));
 
 const juce::StringArray XDrawingLineComponent::C_lineTypeNames {
-    "Horizontal line", "Horizontal with left arrow", "Horizontal with right arrow", "Horizontal with arrows",
+    "Horizontal line", "Horizontal with right arrow", "Horizontal with left arrow", "Horizontal with arrows",
     "Vertical line", "Vertical with up arrow", "Vertical with down arrow", "Vertical with arrows",
-    "Upward line", "Upward with left arrow", "Upward with right arrow", "Upward with arrows",
-    "Downward line", "Downward with left arrow", "Downward with right arrow", "Downward with arrows"
+    "Upward line", "Upward with right arrow", "Upward with left arrow", "Upward with arrows",
+    "Downward line", "Downward with right arrow", "Downward with left arrow", "Downward with arrows"
 };
 
 void XDrawingLineComponent::XobjectInitialize()

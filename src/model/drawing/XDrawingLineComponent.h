@@ -7,8 +7,9 @@
     A straight line across its box, in the border colour: horizontal through
     the middle (types 1 to 4), vertical through the middle (5 to 8), rising
     from the bottom-left corner (9 to 12) or falling from the top-left corner
-    (13 to 16); within each group the arrows are none, at the start, at the
-    end, at both ends.
+    (13 to 16); within each group no arrow, one head, the other head, heads
+    at both ends. The single head of 2, 10 and 14 is at the right-hand end,
+    that of 3, 11 and 15 at the left-hand end, and the type names say so.
 
     Object ids 70016 (sheets and schematics) and 112103 (panels); 60 x 20 when
     new. Attributes after the base: LINE_THICKNESS and LINE_TYPE, always. Rows

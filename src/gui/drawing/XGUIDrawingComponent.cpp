@@ -1,0 +1,141 @@
+#include "XGUIDrawingComponent.h"
+
+#include <base/core/XListenerList.h>
+#include <gui/text/XLabelText.h>
+#include <model/component/XDrawingComponent.h>
+
+XGUIDrawingComponent::XGUIDrawingComponent (XComponent* drawingModel)
+    : XGUIDragableComponent (drawingModel)
+{
+    positionFollowsModel = true;
+    sizeFollowsModel = true;
+}
+
+XGUIDrawingComponent::~XGUIDrawingComponent()
+{
+    selectionCover.reset();
+    editingCover.reset();
+}
+
+XDrawingComponent* XGUIDrawingComponent::xgetDrawingModel() const
+{
+    return dynamic_cast<XDrawingComponent*> (model);
+}
+
+//==============================================================================
+void XGUIDrawingComponent::xshowCover (std::unique_ptr<XControlSelectThumb>& cover, KavrelControlThumbType kind)
+{
+    if (cover == nullptr)
+        cover = std::make_unique<XControlSelectThumb> (kind, this);
+
+    cover->XsetSize (getWidth(), getHeight());
+    cover->setVisible (true);
+
+    if (cover->getParentComponent() != this)
+        addAndMakeVisible (*cover);
+
+    cover->toFront (false);
+}
+
+void XGUIDrawingComponent::XinstantiateGUIChildObject()
+{
+    if (xgetDrawingModel() == nullptr)
+        return;
+
+    if (operatingMode == XGUI_MODE_EDIT)
+        xshowCover (editingCover, XCONTROL_COVER_EDITING);
+
+    XobtainDataFromModel();
+    setBounds (compX, compY, compWidth, compHeight);
+}
+
+void XGUIDrawingComponent::XsetGUIOperatingMode (KavrelGUIOperatingMode mode, bool editing)
+{
+    if (mode == operatingMode)
+        return;
+
+    XGUIDragableComponent::XsetGUIOperatingMode (mode, editing);
+
+    if (mode == XGUI_MODE_OPERATE)
+    {
+        // Kept for the next switch back to edit mode.
+        if (editingCover != nullptr && editingCover->getParentComponent() == this)
+            removeChildComponent (editingCover.get());
+    }
+    else if (mode == XGUI_MODE_EDIT)
+    {
+        xshowCover (editingCover, XCONTROL_COVER_EDITING);
+    }
+}
+
+void XGUIDrawingComponent::XsetSelectState (bool state)
+{
+    const bool changed = state != selected;
+    XGUIDragableComponent::XsetSelectState (state);
+
+    if (! changed)
+        return;
+
+    if (state)
+        xshowCover (selectionCover, XCONTROL_COVER_SELECTION);
+    else if (selectionCover != nullptr && selectionCover->getParentComponent() == this)
+        removeChildComponent (selectionCover.get());
+}
+
+void XGUIDrawingComponent::resized()
+{
+    for (auto* cover : { editingCover.get(), selectionCover.get() })
+        if (cover != nullptr)
+            cover->XsetSize (getWidth(), getHeight());
+}
+
+//==============================================================================
+bool XGUIDrawingComponent::XpreparePopup (juce::PopupMenu* menu)
+{
+    auto* drawing = xgetDrawingModel();
+
+    if (menu == nullptr || drawing == nullptr || operatingMode == XGUI_MODE_OPERATE || ! editingEnabled
+         || drawing->nonEditable)
+        return true;
+
+    menu->addSeparator();
+    menu->addItem (C_menuCopy, XLabelText::XgetText (XLABEL_COPY));
+    menu->addItem (C_menuDelete, XLabelText::XgetText (XLABEL_DELETE));
+    menu->addSeparator();
+    menu->addItem (C_menuMoveToTop, XLabelText::XgetText (XLABEL_MOVE_TO_TOP));
+    menu->addItem (C_menuMoveToBack, XLabelText::XgetText (XLABEL_MOVE_TO_BACK));
+    return true;
+}
+
+void XGUIDrawingComponent::XperformPopupAction (int id)
+{
+    switch (id)
+    {
+        case C_menuDelete:      XcallListenersLastFirst (listeners, [] (XGUIComponentListener& l) { l.XguiComponentDeleteRequestHandler(); }); return;
+        case C_menuCopy:        XcallListenersLastFirst (listeners, [] (XGUIComponentListener& l) { l.XguiComponentCopyRequestHandler(); }); return;
+        case C_menuMoveToTop:   XcallListenersLastFirst (listeners, [] (XGUIComponentListener& l) { l.XguiComponentMoveToTopRequestHandler(); }); return;
+        case C_menuMoveToBack:  XcallListenersLastFirst (listeners, [] (XGUIComponentListener& l) { l.XguiComponentMoveToBackRequestHandler(); }); return;
+        default:                XGUIComponent::XperformPopupAction (id); return;
+    }
+}
+
+//==============================================================================
+void XGUIDrawingComponent::xpaintOperateSelection (juce::Graphics& g)
+{
+    if (operatingMode == XGUI_MODE_OPERATE && selected)
+    {
+        g.setColour (XoperateSelectionColour());
+        g.fillRect (getLocalBounds());
+    }
+}
+
+void XGUIDrawingComponent::xpaintFrame (juce::Graphics& g)
+{
+    XGUIDragableComponent::paint (g);
+    xpaintOperateSelection (g);
+}
+
+void XGUIDrawingComponent::paint (juce::Graphics& g)
+{
+    xpaintFrame (g);
+}
