@@ -7,6 +7,7 @@
 #include <base/core/XObjectFactory.h>
 #include <gui/controls/XGUIControlButtonComponent.h>
 #include <gui/controls/XGUIControlDialComponent.h>
+#include <gui/controls/XGUIControlGraphComponent.h>
 #include <gui/controls/XGUIControlLedComponent.h>
 #include <gui/controls/XGUIControlMeterComponent.h>
 #include <gui/controls/XGUIControlPresetButtonComponent.h>
@@ -48,6 +49,7 @@ void XGUITwinRegistration::XregisterClasses()
         { "XGUIDSPFeedbackModuleComponent", &xGUITwinRegistrationMake<XGUIDSPFeedbackModuleComponent> },
         { "XGUIAWDSPModuleComponent",       &xGUITwinRegistrationMake<XGUIAWDSPModuleComponent> },
         { "XGUIControlDialComponent",               &xGUITwinRegistrationMake<XGUIControlDialComponent> },
+        { "XGUIControlGraphComponent",              &xGUITwinRegistrationMake<XGUIControlGraphComponent> },
         { "XGUIControlMeterComponent",              &xGUITwinRegistrationMake<XGUIControlMeterComponent> },
         { "XGUIControlButtonComponent",             &xGUITwinRegistrationMake<XGUIControlButtonComponent> },
         { "XGUIControlLedComponent",                &xGUITwinRegistrationMake<XGUIControlLedComponent> },

@@ -1,0 +1,409 @@
+#include "XWidgetViewTestSupport.h"
+
+#include <gui/controls/XGUIControlGraphComponent.h>
+#include <model/compilable/XDSPComponentEditingAttributes.h>
+#include <model/widgets/XControlGraphComponent.h>
+
+#include <cmath>
+
+namespace
+{
+    const char* const graphViewTestLibrary =
+        "<KAVREL><LIBRARY>"
+        "<DEFINITION ID=\"832\" NAME=\"CTLW_GRAPH\" DESC=\"Graph fixtures\">"
+        "<IO G_1_T_0_IN=\"1\" IN_1=\"TRUE\"/>"
+        "<DSP_PARAMETER ID=\"1\" NAME=\"Gain\" VT=\"0\" DEFAULT=\"0\" D_MAX=\"150\" D_MIN=\"-800\" PRECISION=\"1\" UNIT=\"dB\" MODTYPE=\"0\" DUPLICATE_POLICY=\"AUX\"/>"
+        "<DSP_PARAMETER ID=\"2\" NAME=\"Freq\" VT=\"0\" DEFAULT=\"1000\" D_MAX=\"20000\" D_MIN=\"20\" UNIT=\"Hz\" MODTYPE=\"0\" DUPLICATE_POLICY=\"AUX\"/>"
+        "<DSP_PARAMETER ID=\"3\" NAME=\"Band\" VT=\"0\" DEFAULT=\"100\" D_MAX=\"400\" D_MIN=\"1\" PRECISION=\"2\" MODTYPE=\"0\" DUPLICATE_POLICY=\"AUX\"/>"
+        "<DSP_PARAMETER ID=\"4\" NAME=\"Bypass\" VT=\"0\" DEFAULT=\"0\" D_MAX=\"1\" D_MIN=\"0\" MODTYPE=\"0\" DUPLICATE_POLICY=\"AUX\"/>"
+        "<DSP_PARAMETER ID=\"5\" NAME=\"Slope\" VT=\"0\" DEFAULT=\"1\" D_MAX=\"7\" D_MIN=\"0\" MODTYPE=\"0\" DUPLICATE_POLICY=\"AUX\"/>"
+        "<DSP_PARAMETER ID=\"6\" NAME=\"Type\" VT=\"0\" DEFAULT=\"1\" D_MAX=\"3\" D_MIN=\"0\" MODTYPE=\"0\" DUPLICATE_POLICY=\"AUX\"/>"
+        "<DSP_PARAMETER ID=\"7\" NAME=\"Angle\" VT=\"0\" DEFAULT=\"900\" D_MAX=\"1799\" D_MIN=\"0\" PRECISION=\"1\" MODTYPE=\"0\" DUPLICATE_POLICY=\"AUX\"/>"
+        "<DSP_PARAMETER ID=\"8\" NAME=\"HPOn\" VT=\"0\" DEFAULT=\"0\" D_MAX=\"1\" D_MIN=\"0\" MODTYPE=\"0\" DUPLICATE_POLICY=\"MODULE\"/>"
+        "<DSP_PARAMETER ID=\"9\" NAME=\"LPOn\" VT=\"0\" DEFAULT=\"0\" D_MAX=\"1\" D_MIN=\"0\" MODTYPE=\"0\" DUPLICATE_POLICY=\"MODULE\"/>"
+        "<DSP_PARAMETER ID=\"10\" NAME=\"HPFreq\" VT=\"0\" DEFAULT=\"20\" D_MAX=\"20000\" D_MIN=\"20\" MODTYPE=\"0\" DUPLICATE_POLICY=\"MODULE\"/>"
+        "<DSP_PARAMETER ID=\"12\" NAME=\"HPCorner\" VT=\"0\" DEFAULT=\"100\" D_MAX=\"20000\" D_MIN=\"20\" UNIT=\"Hz\" MODTYPE=\"0\" DUPLICATE_POLICY=\"AUX\"/>"
+        "<DSP_PARAMETER ID=\"13\" NAME=\"LPCorner\" VT=\"0\" DEFAULT=\"10000\" D_MAX=\"20000\" D_MIN=\"20\" UNIT=\"Hz\" MODTYPE=\"0\" DUPLICATE_POLICY=\"AUX\"/>"
+        "<DSP_PARAMETER ID=\"11\" NAME=\"LPFreq\" VT=\"0\" DEFAULT=\"20000\" D_MAX=\"20000\" D_MIN=\"20\" MODTYPE=\"0\" DUPLICATE_POLICY=\"MODULE\"/>"
+        "</DEFINITION>"
+        "</LIBRARY></KAVREL>";
+
+    enum GraphViewTestParam { pGain = 1, pFreq, pBand, pBypass, pSlope, pType, pAngle, pHPOn, pLPOn, pHPFreq, pLPFreq, pHPCorner, pLPCorner };
+
+    std::unique_ptr<XControlGraphID> graphViewTestLink (int type)
+    {
+        auto l = std::make_unique<XControlGraphID>();
+        l->graphType = type;
+        l->moduleID = 7;
+        l->moduleDefinitionName = "CTLW_GRAPH";
+        l->numOfBand = 1;
+        auto& ids = l->paramIDs;
+        ids[XControlGraphID::XGRAPH_PARAM_GAIN] = pGain;
+        // The filters keep their corners apart from the bands' frequencies.
+        ids[XControlGraphID::XGRAPH_PARAM_FREQUENCY] = type == 5 ? pHPCorner : (type == 6 ? pLPCorner : pFreq);
+        ids[XControlGraphID::XGRAPH_PARAM_BAND] = pBand;
+        ids[XControlGraphID::XGRAPH_PARAM_SLOPE] = pSlope;
+        ids[XControlGraphID::XGRAPH_PARAM_ANGLE] = pAngle;
+        ids[XControlGraphID::XGRAPH_PARAM_BYPASS] = pBypass;
+        ids[XControlGraphID::XGRAPH_PARAM_FILTER_TYPE] = pType;
+        ids[XControlGraphID::XGRAPH_PARAM_FIXED_1] = pHPOn;
+        ids[XControlGraphID::XGRAPH_PARAM_FIXED_2] = pLPOn;
+        ids[XControlGraphID::XGRAPH_PARAM_FIXED_3] = pHPFreq;
+        ids[XControlGraphID::XGRAPH_PARAM_FIXED_4] = pLPFreq;
+        return l;
+    }
+}
+
+//==============================================================================
+/** A graph model on the offline path through the fixture module, with the
+    graph parameters of CTLW_GRAPH. */
+struct XGUIControlGraphComponentTest : public XWidgetViewFixture
+{
+    XGUIControlGraphComponentTest()
+    {
+        EXPECT_TRUE (scope.libraries.manager.dspLibrary.XloadLibraryText (graphViewTestLibrary));
+    }
+
+    /** A graph with links of types, bandCount bands, not yet offline. */
+    XControlGraphComponent& graph (std::initializer_list<int> types, int bandCount, int w = 600, int h = 300)
+    {
+        auto* g = makeModel<XControlGraphComponent> (112010, w, h);
+        auto* anchor = new XDSPKavrelParameterID();
+        anchor->XsetModuleDefinitionName (juce::String ("CTLW_GRAPH"));
+        anchor->XsetModulePermID (7);
+        anchor->XsetDeviceProjectPermID (2);
+        anchor->XsetDSPParamID (pGain);
+        anchor->XregenerateProxyKey();
+        anchor->XregenerateParamKey();
+        EXPECT_TRUE (g->XaddDSPParameter (anchor));
+
+        for (int t : types)
+            g->graphIDs[(size_t) t] = graphViewTestLink (t);
+
+        g->XsetNumberOfFrequencyBand ((juce::uint8) bandCount);
+        return *g;
+    }
+
+    /** Stores raw for (type, role, band) in the module. */
+    void set (XControlGraphComponent& g, int type, int role, int band, int raw)
+    {
+        const auto& bindings = g.XgetGraphRole (type, role).bindings;
+        ASSERT_LT (band, bindings.size());
+        module->currentValues->XsetValue (bindings[band]->XgenerateParamKey(), juce::var (raw));
+    }
+
+    /** A parametric band: gain dB, frequency Hz, bandwidth octaves. */
+    void peq (XControlGraphComponent& g, int band, double gain, int frequency, double octaves)
+    {
+        set (g, 0, XControlGraphID::XGRAPH_PARAM_GAIN, band, juce::roundToInt (gain * 10.0));
+        set (g, 0, XControlGraphID::XGRAPH_PARAM_FREQUENCY, band, frequency);
+        set (g, 0, XControlGraphID::XGRAPH_PARAM_BAND, band, juce::roundToInt (octaves * 100.0));
+    }
+
+    void pass (XControlGraphComponent& g, int type, int frequency, int slope, int filterType)
+    {
+        set (g, type, XControlGraphID::XGRAPH_PARAM_FREQUENCY, 0, frequency);
+        set (g, type, XControlGraphID::XGRAPH_PARAM_SLOPE, 0, slope);
+        set (g, type, XControlGraphID::XGRAPH_PARAM_FILTER_TYPE, 0, filterType);
+    }
+
+    void offline (XControlGraphComponent& g)
+    {
+        g.valuePathMode = 0;
+        g.xattachOfflineDSPModule (module.get());
+        g.XcurrentValueUpdatedHandler (0, true);
+    }
+
+    XDSPComponentEditingAttributes& attributes()
+    {
+        auto* a = dynamic_cast<XDSPComponentEditingAttributes*> (module->XcreateEditingAttributes());
+        EXPECT_NE (a, nullptr);
+        return *a;
+    }
+
+    int raw (XControlGraphComponent& g, int type, int role, int band)
+    {
+        return g.XgetGraphRole (type, role).bands[(size_t) band].value;
+    }
+
+    XGUIControlGraphComponent* view (XControlGraphComponent& g)
+    {
+        auto* v = makeView<XGUIControlGraphComponent> (g);
+        project->modified = false;
+        return v;
+    }
+};
+
+//==============================================================================
+TEST_F (XGUIControlGraphComponentTest, LayoutScalesAndGainItems)
+{
+    auto& g = graph ({ 0 }, 1);
+    peq (g, 0, 0.0, 1000, 1.0);
+    offline (g);
+    auto& a = attributes();
+    a.graphMaximum = 45.0;
+    a.graphMinimum = -5.0;
+    project->modified = false;
+    auto* v = makeView<XGUIControlGraphComponent> (g);
+
+    EXPECT_EQ (v->plotWidth, 450);
+    EXPECT_EQ (v->plotHeight, 250);
+    EXPECT_EQ (v->xfrequencyToX (1000.0), 284);
+    EXPECT_EQ (v->xgetMagnitudeToggle().getBounds(), juce::Rectangle<int> (520, 30, 70, 20));
+    EXPECT_EQ (v->xgetMaximumGainBox().getBounds(), juce::Rectangle<int> (520, 70, 70, 20));
+    EXPECT_EQ (v->xgetMinimumGainBox().getBounds(), juce::Rectangle<int> (520, 110, 70, 20));
+    EXPECT_EQ (v->xgetPhaseToggle().getBounds(), juce::Rectangle<int> (520, 145, 70, 20));
+
+    auto& maxBox = v->xgetMaximumGainBox();
+    auto& minBox = v->xgetMinimumGainBox();
+    ASSERT_EQ (maxBox.getNumItems(), 9);
+    ASSERT_EQ (minBox.getNumItems(), 8);
+    EXPECT_EQ (maxBox.getItemText (0), "+80dB");
+    EXPECT_EQ (maxBox.getItemText (8), "  0dB");
+    EXPECT_EQ (minBox.getItemText (0), "-10dB");
+    EXPECT_EQ (minBox.getItemText (7), "-80dB");
+
+    // 45 dB shows as +50dB, -5 dB as -30dB; nothing is written by opening.
+    EXPECT_EQ (maxBox.getText(), "+50dB");
+    EXPECT_EQ (minBox.getText(), "-30dB");
+    EXPECT_EQ (v->gainMaximum, 50.0);
+    EXPECT_EQ (v->gainMinimum, -30.0);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_FALSE (project->modified);
+    EXPECT_EQ (a.graphMaximum, 45.0);
+
+    // The user's choice is written, with the switches.
+    maxBox.setSelectedId (2, juce::sendNotificationSync);
+    EXPECT_EQ (v->gainMaximum, 70.0);
+    EXPECT_EQ (a.graphMaximum, 70.0);
+    EXPECT_EQ (a.graphMinimum, -30.0);
+    EXPECT_EQ (a.showMagnitude, 2);
+    EXPECT_EQ (a.showPhase, 1);
+    EXPECT_TRUE (project->modified);
+
+    struct Case { double gain; int maxID; int minID; };
+
+    for (const auto& c : { Case { 0.0, 9, 1 }, Case { 10.0, 8, 1 }, Case { 80.0, 1, 1 }, Case { 81.0, 4, 1 },
+                           Case { -10.0, 9, 1 }, Case { -75.0, 9, 7 }, Case { -80.0, 9, 8 }, Case { -200.0, 9, 8 }, Case { -1.0, 9, 3 } })
+    {
+        if (c.gain >= 0.0)
+            EXPECT_EQ (XGUIControlGraphComponent::XmaximumGainItemID (c.gain), c.maxID) << c.gain;
+        else
+            EXPECT_EQ (XGUIControlGraphComponent::XminimumGainItemID (c.gain), c.minID) << c.gain;
+    }
+}
+
+TEST_F (XGUIControlGraphComponentTest, PeakIsFilledPinkAndStrokedRed)
+{
+    auto& g = graph ({ 0 }, 1);
+    peq (g, 0, 12.0, 1000, 1.0);
+    offline (g);
+    auto* v = view (g);
+
+    // The final curve peaks at +12 dB at 1 kHz.
+    const int column = 284 - 30;
+    EXPECT_NEAR (v->xgetFinalMagnitude()[(size_t) column], 12.0, 0.1);
+
+    const auto image = paintView (*v);
+    const double peakY = v->xgainToY (v->xgetFinalMagnitude()[(size_t) column]);
+    const double zeroY = v->xgainToY (0.0);
+
+    // Inside the fill: pink at alpha 0x80 over the plain view.
+    v->showMagnitude = false;
+    const auto plain = paintView (*v);
+    v->showMagnitude = true;
+    // Below the band's thumb and off the scale lines.
+    const int inside = (int) zeroY - 5;
+    const auto expected = plain.getPixelAt (284, inside).overlaidWith (juce::Colour (0x80FFC0CB));
+    const auto got = image.getPixelAt (284, inside);
+    EXPECT_NEAR (got.getRed(), expected.getRed(), 2);
+    EXPECT_NEAR (got.getGreen(), expected.getGreen(), 2);
+    EXPECT_NEAR (got.getBlue(), expected.getBlue(), 2);
+
+    // The stroke: a red-dominated pixel on the curve at the peak.
+    bool red = false;
+
+    for (int y = (int) peakY - 1; y <= (int) peakY + 1; ++y)
+    {
+        const auto c = image.getPixelAt (284, y);
+        red = red || (c.getRed() > 200 && c.getGreen() < 150);
+    }
+
+    EXPECT_TRUE (red);
+
+    // Above the curve there is no fill.
+    EXPECT_EQ (image.getPixelAt (284, (int) peakY - 8), plain.getPixelAt (284, (int) peakY - 8));
+}
+
+TEST_F (XGUIControlGraphComponentTest, ShowDefaultsFollowThePresentTypes)
+{
+    struct Case { std::initializer_list<int> types; bool magnitude; bool phase; };
+
+    for (const auto& c : { Case { { 3 }, false, true }, Case { { 4 }, false, true }, Case { { 6 }, true, true },
+                           Case { { 0 }, true, false }, Case { { 8 }, true, false } })
+    {
+        auto& g = graph (c.types, 1);
+        offline (g);
+        auto* v = view (g);
+        EXPECT_EQ (v->showMagnitude, c.magnitude);
+        EXPECT_EQ (v->showPhase, c.phase);
+    }
+
+    // A narrow view has no plot and no curve.
+    auto& narrow = graph ({ 0 }, 1, 200, 200);
+    offline (narrow);
+    auto* v = view (narrow);
+    v->setSize (140, 200);
+    EXPECT_LE (v->plotWidth, 0);
+    const auto image = paintView (*v);
+    EXPECT_EQ (image.getWidth(), 140);
+}
+
+TEST_F (XGUIControlGraphComponentTest, ThumbsFollowBandsAndNeverExistForFIR)
+{
+    auto& g = graph ({ 0, 5, 8 }, 3);
+    peq (g, 0, 6.0, 100, 1.0);
+    peq (g, 1, -6.0, 1000, 1.0);
+    peq (g, 2, 0.0, 20000, 1.0);
+    pass (g, 5, 100, 3, 1);
+    offline (g);
+    auto* v = view (g);
+
+    for (int b = 0; b < 3; ++b)
+    {
+        auto* t = v->xgetThumb (0, b);
+        ASSERT_NE (t, nullptr) << b;
+        EXPECT_EQ (t->getWidth(), 40);
+        EXPECT_EQ (t->getHeight(), 40);
+        EXPECT_EQ (t->label, juce::String (b + 1));
+    }
+
+    EXPECT_EQ (v->xgetThumb (0, 3), nullptr);
+    ASSERT_NE (v->xgetThumb (5, 0), nullptr);
+    EXPECT_EQ (v->xgetThumb (5, 0)->label, "HP");
+    EXPECT_EQ (v->xgetThumb (8, 0), nullptr);
+
+    EXPECT_EQ (v->xgetThumb (0, 1)->posX, 284);
+    EXPECT_EQ (v->xgetThumb (0, 1)->posY, (int) v->xgainToY (-6.0));
+    // 20 kHz sits on the plot's right edge, inside it.
+    EXPECT_EQ (v->xgetThumb (0, 2)->posX, 30 + 450);
+    // A frequency-only thumb sits on the zero line.
+    EXPECT_EQ (v->xgetThumb (5, 0)->posY, v->zeroLine + 20);
+
+    // Fewer bands: the surplus thumbs go at the next refresh.
+    g.XsetNumberOfFrequencyBand (1);
+    offline (g);
+    v->XobtainDataFromModel();
+    EXPECT_NE (v->xgetThumb (0, 0), nullptr);
+    EXPECT_EQ (v->xgetThumb (0, 1), nullptr);
+}
+
+TEST_F (XGUIControlGraphComponentTest, DraggingAThumbWritesTheBandAndTheCurveFollows)
+{
+    XWidgetViewFilterClock clock;
+    XMouseMoveEventFilter::XgetInstance()->XsetClock (&clock);
+
+    auto& g = graph ({ 0 }, 1);
+    peq (g, 0, 0.0, 1000, 1.0);
+    offline (g);
+    auto* v = view (g);
+    auto* t = v->xgetThumb (0, 0);
+    ASSERT_NE (t, nullptr);
+    const double flatAtPeak = v->xgetFinalMagnitude()[254];
+    EXPECT_EQ (flatAtPeak, 0.0);
+
+    // Press selects and widens; a drag up by 30 pixels raises the gain and
+    // writes the frequency of the unmoved x (the pixel grid's 987 Hz).
+    t->mouseDown (mouse (*t, 20, 20, left()));
+    EXPECT_TRUE (t->selected);
+    EXPECT_EQ (t->getWidth(), 200);
+    t->mouseDrag (mouse (*t, 20, -10, left(), 1, { 20, 20 }));
+    const double expectedGain = 40.0 - 80.0 * (std::floor (v->xgainToY (0.0)) - 30.0 - 20.0) / 250.0;
+    EXPECT_EQ (raw (g, 0, XControlGraphID::XGRAPH_PARAM_GAIN, 0), (int) std::floor (expectedGain * 10.0 + 0.5));
+    EXPECT_EQ (raw (g, 0, XControlGraphID::XGRAPH_PARAM_FREQUENCY, 0), 987);
+    EXPECT_GT (v->xgetFinalMagnitude()[254], 9.0);
+
+    // Far above the plot: the range's top, then the parameter's raw maximum (15 dB).
+    t->mouseDrag (mouse (*t, 20, -400, left(), 1, { 20, 20 }));
+    clock.fire();
+    EXPECT_EQ (raw (g, 0, XControlGraphID::XGRAPH_PARAM_GAIN, 0), 150);
+    t->mouseDrag (mouse (*t, 20, -10, left(), 1, { 20, 20 }));
+    clock.fire();
+    EXPECT_EQ (t->posY, (int) v->xgainToY (raw (g, 0, XControlGraphID::XGRAPH_PARAM_GAIN, 0) / 10.0));
+
+    // Later drags pass the filter, and only the last one counts.
+    t->mouseDrag (mouse (*t, 120, -30, left(), 1, { 20, 20 }));
+    t->mouseDrag (mouse (*t, 170, -30, left(), 1, { 20, 20 }));
+    EXPECT_EQ (raw (g, 0, XControlGraphID::XGRAPH_PARAM_FREQUENCY, 0), 987);
+    clock.fire();
+    const double expectedFrequency = std::pow (10.0, (284.0 + 150.0 - 30.0) * 3.0 / 450.0 + std::log10 (20.0));
+    EXPECT_EQ (raw (g, 0, XControlGraphID::XGRAPH_PARAM_FREQUENCY, 0), (int) std::floor (expectedFrequency + 0.5));
+    t->mouseUp (mouse (*t, 170, -30, left(), 1, { 20, 20 }));
+    EXPECT_TRUE (t->selected);
+    EXPECT_EQ (v->dragOriginX, 0.0);
+
+    // The right handle dragged outwards widens the band; a double click is 8 times finer.
+    const int bandBefore = raw (g, 0, XControlGraphID::XGRAPH_PARAM_BAND, 0);
+    const int handle = 100 + t->sliderOffset;
+    t->mouseDown (mouse (*t, (float) handle, 20, left()));
+    EXPECT_TRUE (t->sliderDrag);
+    t->mouseDrag (mouse (*t, (float) handle + 11, 20, left(), 1, { (float) handle, 20 }));
+    t->mouseUp (mouse (*t, (float) handle + 11, 20, left(), 1, { (float) handle, 20 }));
+    const int coarse = raw (g, 0, XControlGraphID::XGRAPH_PARAM_BAND, 0) - bandBefore;
+    EXPECT_GT (coarse, 0);
+
+    const int bandMiddle = raw (g, 0, XControlGraphID::XGRAPH_PARAM_BAND, 0);
+    const int handle2 = 100 + t->sliderOffset;
+    t->mouseDown (mouse (*t, (float) handle2, 20, left(), 2));
+    EXPECT_EQ (t->fineFactor, 8);
+    t->mouseDrag (mouse (*t, (float) handle2 + 88, 20, left(), 2, { (float) handle2, 20 }));
+    t->mouseUp (mouse (*t, (float) handle2 + 88, 20, left(), 2, { (float) handle2, 20 }));
+    EXPECT_NEAR (raw (g, 0, XControlGraphID::XGRAPH_PARAM_BAND, 0) - bandMiddle, coarse, 2);
+
+    // A click on the empty plot deselects.
+    v->mouseDown (mouse (*v, 60, 200, left()));
+    EXPECT_FALSE (t->selected);
+    EXPECT_EQ (t->getWidth(), 40);
+}
+
+TEST_F (XGUIControlGraphComponentTest, InactiveThumbsIgnorePresses)
+{
+    auto& g = graph ({ 0 }, 1);
+    g.nonControllable = true;
+    peq (g, 0, 3.0, 1000, 1.0);
+    offline (g);
+    auto* v = view (g);
+    auto* t = v->xgetThumb (0, 0);
+    ASSERT_NE (t, nullptr);
+    EXPECT_TRUE (t->inactive);
+
+    t->mouseDown (mouse (*t, 20, 20, left()));
+    t->mouseDrag (mouse (*t, 20, -60, left(), 1, { 20, 20 }));
+    EXPECT_FALSE (t->selected);
+    EXPECT_EQ (raw (g, 0, XControlGraphID::XGRAPH_PARAM_GAIN, 0), 30);
+}
+
+TEST_F (XGUIControlGraphComponentTest, FIRCurveAndSumsOfTypes)
+{
+    auto& g = graph ({ 0, 6 }, 1);
+    peq (g, 0, 12.0, 1000, 1.0);
+    pass (g, 6, 5000, 1, 1);
+    offline (g);
+    auto* v = view (g);
+
+    // The sum: the peak plus the low pass, which is about -3 dB at 5 kHz.
+    const int at5k = (int) std::ceil (150.0 * std::log10 (5000.0 / 20.0));
+    XGraphFilterResponse peak, lowPass;
+    XGraphFilterResponse::XBandValues b;
+    b.gain = 12.0; b.frequency = 1000.0; b.bandwidth = 1.0;
+    peak.xdesign (0, &b, 1);
+    XGraphFilterResponse::XBandValues p;
+    p.frequency = 5000.0; p.slope = 1; p.filterType = 1;
+    lowPass.xdesign (6, &p, 1);
+    double m1, ph1, m2, ph2;
+    const double f = XGraphFilterResponse::xplotFrequency (at5k, 450);
+    peak.xresponseAt (f, m1, ph1);
+    lowPass.xresponseAt (f, m2, ph2);
+    EXPECT_NEAR (v->xgetFinalMagnitude()[(size_t) at5k], m1 + m2, 1e-9);
+    EXPECT_NEAR (v->xgetFinalPhase()[(size_t) at5k], ph1 + ph2, 1e-9);
+}
