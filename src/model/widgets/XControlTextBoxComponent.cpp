@@ -420,6 +420,13 @@ bool XControlCTLTextEditorComponent::XloadScriptFile (const juce::File& file, ju
     if ((juce::int64) bytes.getSize() > C_maximumScriptBytes)
         return refuse ("Script file larger than 1 MB: ");
 
+    // An empty block has no data pointer at all, and memchr must not see null.
+    if (bytes.isEmpty())
+    {
+        text.clear();
+        return true;
+    }
+
     const auto* data = static_cast<const char*> (bytes.getData());
 
     if (std::memchr (data, 0, bytes.getSize()) != nullptr || ! juce::CharPointer_UTF8::isValidString (data, (int) bytes.getSize()))
