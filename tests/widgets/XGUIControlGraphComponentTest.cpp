@@ -1,137 +1,9 @@
-#include "XWidgetViewTestSupport.h"
-
-#include <gui/controls/XGUIControlGraphComponent.h>
-#include <model/compilable/XDSPComponentEditingAttributes.h>
-#include <model/widgets/XControlGraphComponent.h>
+#include "XGraphViewTestSupport.h"
 
 #include <cmath>
 
-namespace
+struct XGUIControlGraphComponentTest : public XGraphViewFixture
 {
-    const char* const graphViewTestLibrary =
-        "<KAVREL><LIBRARY>"
-        "<DEFINITION ID=\"832\" NAME=\"CTLW_GRAPH\" DESC=\"Graph fixtures\">"
-        "<IO G_1_T_0_IN=\"1\" IN_1=\"TRUE\"/>"
-        "<DSP_PARAMETER ID=\"1\" NAME=\"Gain\" VT=\"0\" DEFAULT=\"0\" D_MAX=\"150\" D_MIN=\"-800\" PRECISION=\"1\" UNIT=\"dB\" MODTYPE=\"0\" DUPLICATE_POLICY=\"AUX\"/>"
-        "<DSP_PARAMETER ID=\"2\" NAME=\"Freq\" VT=\"0\" DEFAULT=\"1000\" D_MAX=\"20000\" D_MIN=\"20\" UNIT=\"Hz\" MODTYPE=\"0\" DUPLICATE_POLICY=\"AUX\"/>"
-        "<DSP_PARAMETER ID=\"3\" NAME=\"Band\" VT=\"0\" DEFAULT=\"100\" D_MAX=\"400\" D_MIN=\"1\" PRECISION=\"2\" MODTYPE=\"0\" DUPLICATE_POLICY=\"AUX\"/>"
-        "<DSP_PARAMETER ID=\"4\" NAME=\"Bypass\" VT=\"0\" DEFAULT=\"0\" D_MAX=\"1\" D_MIN=\"0\" MODTYPE=\"0\" DUPLICATE_POLICY=\"AUX\"/>"
-        "<DSP_PARAMETER ID=\"5\" NAME=\"Slope\" VT=\"0\" DEFAULT=\"1\" D_MAX=\"7\" D_MIN=\"0\" MODTYPE=\"0\" DUPLICATE_POLICY=\"AUX\"/>"
-        "<DSP_PARAMETER ID=\"6\" NAME=\"Type\" VT=\"0\" DEFAULT=\"1\" D_MAX=\"3\" D_MIN=\"0\" MODTYPE=\"0\" DUPLICATE_POLICY=\"AUX\"/>"
-        "<DSP_PARAMETER ID=\"7\" NAME=\"Angle\" VT=\"0\" DEFAULT=\"900\" D_MAX=\"1799\" D_MIN=\"0\" PRECISION=\"1\" MODTYPE=\"0\" DUPLICATE_POLICY=\"AUX\"/>"
-        "<DSP_PARAMETER ID=\"8\" NAME=\"HPOn\" VT=\"0\" DEFAULT=\"0\" D_MAX=\"1\" D_MIN=\"0\" MODTYPE=\"0\" DUPLICATE_POLICY=\"MODULE\"/>"
-        "<DSP_PARAMETER ID=\"9\" NAME=\"LPOn\" VT=\"0\" DEFAULT=\"0\" D_MAX=\"1\" D_MIN=\"0\" MODTYPE=\"0\" DUPLICATE_POLICY=\"MODULE\"/>"
-        "<DSP_PARAMETER ID=\"10\" NAME=\"HPFreq\" VT=\"0\" DEFAULT=\"20\" D_MAX=\"20000\" D_MIN=\"20\" MODTYPE=\"0\" DUPLICATE_POLICY=\"MODULE\"/>"
-        "<DSP_PARAMETER ID=\"12\" NAME=\"HPCorner\" VT=\"0\" DEFAULT=\"100\" D_MAX=\"20000\" D_MIN=\"20\" UNIT=\"Hz\" MODTYPE=\"0\" DUPLICATE_POLICY=\"AUX\"/>"
-        "<DSP_PARAMETER ID=\"13\" NAME=\"LPCorner\" VT=\"0\" DEFAULT=\"10000\" D_MAX=\"20000\" D_MIN=\"20\" UNIT=\"Hz\" MODTYPE=\"0\" DUPLICATE_POLICY=\"AUX\"/>"
-        "<DSP_PARAMETER ID=\"11\" NAME=\"LPFreq\" VT=\"0\" DEFAULT=\"20000\" D_MAX=\"20000\" D_MIN=\"20\" MODTYPE=\"0\" DUPLICATE_POLICY=\"MODULE\"/>"
-        "</DEFINITION>"
-        "</LIBRARY></KAVREL>";
-
-    enum GraphViewTestParam { pGain = 1, pFreq, pBand, pBypass, pSlope, pType, pAngle, pHPOn, pLPOn, pHPFreq, pLPFreq, pHPCorner, pLPCorner };
-
-    std::unique_ptr<XControlGraphID> graphViewTestLink (int type)
-    {
-        auto l = std::make_unique<XControlGraphID>();
-        l->graphType = type;
-        l->moduleID = 7;
-        l->moduleDefinitionName = "CTLW_GRAPH";
-        l->numOfBand = 1;
-        auto& ids = l->paramIDs;
-        ids[XControlGraphID::XGRAPH_PARAM_GAIN] = pGain;
-        // The filters keep their corners apart from the bands' frequencies.
-        ids[XControlGraphID::XGRAPH_PARAM_FREQUENCY] = type == 5 ? pHPCorner : (type == 6 ? pLPCorner : pFreq);
-        ids[XControlGraphID::XGRAPH_PARAM_BAND] = pBand;
-        ids[XControlGraphID::XGRAPH_PARAM_SLOPE] = pSlope;
-        ids[XControlGraphID::XGRAPH_PARAM_ANGLE] = pAngle;
-        ids[XControlGraphID::XGRAPH_PARAM_BYPASS] = pBypass;
-        ids[XControlGraphID::XGRAPH_PARAM_FILTER_TYPE] = pType;
-        ids[XControlGraphID::XGRAPH_PARAM_FIXED_1] = pHPOn;
-        ids[XControlGraphID::XGRAPH_PARAM_FIXED_2] = pLPOn;
-        ids[XControlGraphID::XGRAPH_PARAM_FIXED_3] = pHPFreq;
-        ids[XControlGraphID::XGRAPH_PARAM_FIXED_4] = pLPFreq;
-        return l;
-    }
-}
-
-//==============================================================================
-/** A graph model on the offline path through the fixture module, with the
-    graph parameters of CTLW_GRAPH. */
-struct XGUIControlGraphComponentTest : public XWidgetViewFixture
-{
-    XGUIControlGraphComponentTest()
-    {
-        EXPECT_TRUE (scope.libraries.manager.dspLibrary.XloadLibraryText (graphViewTestLibrary));
-    }
-
-    /** A graph with links of types, bandCount bands, not yet offline. */
-    XControlGraphComponent& graph (std::initializer_list<int> types, int bandCount, int w = 600, int h = 300)
-    {
-        auto* g = makeModel<XControlGraphComponent> (112010, w, h);
-        auto* anchor = new XDSPKavrelParameterID();
-        anchor->XsetModuleDefinitionName (juce::String ("CTLW_GRAPH"));
-        anchor->XsetModulePermID (7);
-        anchor->XsetDeviceProjectPermID (2);
-        anchor->XsetDSPParamID (pGain);
-        anchor->XregenerateProxyKey();
-        anchor->XregenerateParamKey();
-        EXPECT_TRUE (g->XaddDSPParameter (anchor));
-
-        for (int t : types)
-            g->graphIDs[(size_t) t] = graphViewTestLink (t);
-
-        g->XsetNumberOfFrequencyBand ((juce::uint8) bandCount);
-        return *g;
-    }
-
-    /** Stores raw for (type, role, band) in the module. */
-    void set (XControlGraphComponent& g, int type, int role, int band, int raw)
-    {
-        const auto& bindings = g.XgetGraphRole (type, role).bindings;
-        ASSERT_LT (band, bindings.size());
-        module->currentValues->XsetValue (bindings[band]->XgenerateParamKey(), juce::var (raw));
-    }
-
-    /** A parametric band: gain dB, frequency Hz, bandwidth octaves. */
-    void peq (XControlGraphComponent& g, int band, double gain, int frequency, double octaves)
-    {
-        set (g, 0, XControlGraphID::XGRAPH_PARAM_GAIN, band, juce::roundToInt (gain * 10.0));
-        set (g, 0, XControlGraphID::XGRAPH_PARAM_FREQUENCY, band, frequency);
-        set (g, 0, XControlGraphID::XGRAPH_PARAM_BAND, band, juce::roundToInt (octaves * 100.0));
-    }
-
-    void pass (XControlGraphComponent& g, int type, int frequency, int slope, int filterType)
-    {
-        set (g, type, XControlGraphID::XGRAPH_PARAM_FREQUENCY, 0, frequency);
-        set (g, type, XControlGraphID::XGRAPH_PARAM_SLOPE, 0, slope);
-        set (g, type, XControlGraphID::XGRAPH_PARAM_FILTER_TYPE, 0, filterType);
-    }
-
-    void offline (XControlGraphComponent& g)
-    {
-        g.valuePathMode = 0;
-        g.xattachOfflineDSPModule (module.get());
-        g.XcurrentValueUpdatedHandler (0, true);
-    }
-
-    XDSPComponentEditingAttributes& attributes()
-    {
-        auto* a = dynamic_cast<XDSPComponentEditingAttributes*> (module->XcreateEditingAttributes());
-        EXPECT_NE (a, nullptr);
-        return *a;
-    }
-
-    int raw (XControlGraphComponent& g, int type, int role, int band)
-    {
-        return g.XgetGraphRole (type, role).bands[(size_t) band].value;
-    }
-
-    XGUIControlGraphComponent* view (XControlGraphComponent& g)
-    {
-        auto* v = makeView<XGUIControlGraphComponent> (g);
-        project->modified = false;
-        return v;
-    }
 };
 
 //==============================================================================
@@ -289,6 +161,13 @@ TEST_F (XGUIControlGraphComponentTest, ThumbsFollowBandsAndNeverExistForFIR)
     EXPECT_EQ (v->xgetThumb (0, 2)->posX, 30 + 450);
     // A frequency-only thumb sits on the zero line.
     EXPECT_EQ (v->xgetThumb (5, 0)->posY, v->zeroLine + 20);
+
+    // Joining a window does not shrink a thumb to its (empty) drawable shape.
+    juce::Component window;
+    const auto placed = v->xgetThumb (0, 1)->getBounds();
+    window.addChildComponent (v);
+    EXPECT_EQ (v->xgetThumb (0, 1)->getBounds(), placed);
+    window.removeChildComponent (v);
 
     // Fewer bands: the surplus thumbs go at the next refresh.
     g.XsetNumberOfFrequencyBand (1);

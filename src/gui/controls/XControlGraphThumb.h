@@ -49,6 +49,9 @@ public:
     void mouseDrag (const juce::MouseEvent& e) override;
     void mouseUp (const juce::MouseEvent& e) override;
     void paint (juce::Graphics& g) override;
+    /** Keeps the bounds the view gave: a drawable would shrink itself to its
+        (empty) shape whenever it joins a window. */
+    void parentHierarchyChanged() override {}
 
     /** Applies the drag offset (dx, dy) in pixels from the press; the first
         drag directly, later ones from the filter. Message thread. */
