@@ -214,7 +214,8 @@ void XGUIControlGraphComponent::xreadPresence()
 void XGUIControlGraphComponent::xreadEditingAttributes()
 {
     auto* graph = xgetGraphModel();
-    auto* module = graph != nullptr ? graph->offlineModule : nullptr;
+    // Online the module is detached but still holds the user's range.
+    auto* module = graph == nullptr ? nullptr : (graph->offlineModule != nullptr ? graph->offlineModule : graph->lastOfflineModule);
     auto* attributes = module != nullptr ? dynamic_cast<XDSPComponentEditingAttributes*> (module->editingAttributes.get()) : nullptr;
 
     auto anyPresent = [this] (std::initializer_list<int> types)

@@ -260,4 +260,10 @@ TEST (XCTLTextEditor, LoadFlagAndScriptFiles)
     EXPECT_FALSE (XControlCTLTextEditorComponent::XloadScriptFile (large, text, error));
     EXPECT_FALSE (XControlCTLTextEditorComponent::XloadScriptFile (folder.file ("none.lua"), text, error));
     EXPECT_EQ (text, "print('hi')");
+
+    // An empty file is an empty script.
+    const auto empty = folder.file ("e.lua");
+    ASSERT_TRUE (empty.replaceWithText (""));
+    EXPECT_TRUE (XControlCTLTextEditorComponent::XloadScriptFile (empty, text, error));
+    EXPECT_TRUE (text.isEmpty());
 }
