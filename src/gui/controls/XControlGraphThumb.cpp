@@ -12,11 +12,6 @@
 
 namespace
 {
-    const juce::Colour xControlGraphThumbLime (0xFF00FF00);
-    const juce::Colour xControlGraphThumbLightGrey (0xFFD3D3D3);
-    const juce::Colour xControlGraphThumbDarkGreen (0xFF006400);
-    const juce::Colour xControlGraphThumbRed (0xFFFF0000);
-
     constexpr int xControlGraphThumbGrabRadius = 20;
 
     bool xControlGraphThumbWithin (juce::Point<int> p, int cx, int cy, int radius) noexcept
@@ -247,12 +242,12 @@ void XControlGraphThumb::paint (juce::Graphics& g)
     {
         g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0x33));
         xControlGraphThumbDisc (g, cx, cy, 40);
-        g.setColour (xControlGraphThumbLightGrey);
+        g.setColour (XGUIControlGraphComponent::C_lightGrey);
         xControlGraphThumbDisc (g, cx, cy, 16);
     }
     else
     {
-        const auto lime = xControlGraphThumbLime.withAlpha ((juce::uint8) 0xB2);
+        const auto lime = XGUIControlGraphComponent::C_lime.withAlpha ((juce::uint8) 0xB2);
         g.setColour (pressed && ! sliderDrag ? xpressedColour() : lime);
         xControlGraphThumbDisc (g, cx, cy, 40);
 
@@ -272,7 +267,7 @@ void XControlGraphThumb::paint (juce::Graphics& g)
             }
         }
 
-        g.setColour (xControlGraphThumbDarkGreen);
+        g.setColour (XGUIControlGraphComponent::C_darkGreen);
         auto line = [&g, cx, cy] (int x1, int y1, int x2, int y2)
         {
             g.drawLine ((float) (cx + x1), (float) (cy + y1), (float) (cx + x2), (float) (cy + y2), 1.0f);
@@ -292,7 +287,7 @@ void XControlGraphThumb::paint (juce::Graphics& g)
 
         if (XhasSlider (kind))
         {
-            g.setColour (xControlGraphThumbLightGrey);
+            g.setColour (XGUIControlGraphComponent::C_lightGrey);
             g.setFont (juce::Font (XLookAndFeel::C_fontSizeTinny));
             const juce::String caption = kind == 4 ? "Angle" : "Bandwidth";
             g.drawText (caption, cx - 20 - sliderOffset, cy + 10, 40, 10, juce::Justification::centred, false);
@@ -300,7 +295,7 @@ void XControlGraphThumb::paint (juce::Graphics& g)
         }
     }
 
-    g.setColour (xControlGraphThumbRed);
+    g.setColour (XGUIControlGraphComponent::C_red);
     g.setFont (juce::Font (XLookAndFeel::C_fontSizeLarge));
     g.drawText (label, cx - 15, cy - 10, 30, 20, juce::Justification::centred, false);
 }

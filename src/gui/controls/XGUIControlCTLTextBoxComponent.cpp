@@ -59,11 +59,7 @@ void XGUIControlCTLTextBoxComponent::XobjectInitialize()
 
 void XGUIControlCTLTextBoxComponent::XinstantiateGUIChildObject()
 {
-    XGUIControlTextBoxComponent::XstyleTextField (textField, textColour, 0, true);
-    textField.removeListener (this);
-    textField.addListener (this);
-    textField.XaddClickListener (this);
-    addAndMakeVisible (textField);
+    XGUIControlTextBoxComponent::XattachTextField (*this, textField);
 
     if (auto* box = xgetCTLTextBoxModel())
         hexMode = box->hexOption != xCTLStartASCII && box->hexOption != xCTLASCIIOnly;

@@ -16,16 +16,17 @@ const double XGUIControlGraphComponent::C_maxGainValues[9] = { 80.0, 70.0, 60.0,
 const double XGUIControlGraphComponent::C_minGainValues[8] = { -10.0, -20.0, -30.0, -40.0, -50.0, -60.0, -70.0, -80.0 };
 const char* const XGUIControlGraphComponent::C_maxGainString[9] =
     { "+80dB", "+70dB", "+60dB", "+50dB", "+40dB", "+30dB", "+20dB", "+10dB", "  0dB" };
+const juce::Colour XGUIControlGraphComponent::C_pink (0xFFFFC0CB);
+const juce::Colour XGUIControlGraphComponent::C_yellow (0xFFFFFF00);
+const juce::Colour XGUIControlGraphComponent::C_lightGrey (0xFFD3D3D3);
+const juce::Colour XGUIControlGraphComponent::C_lime (0xFF00FF00);
+const juce::Colour XGUIControlGraphComponent::C_red (0xFFFF0000);
+const juce::Colour XGUIControlGraphComponent::C_darkGreen (0xFF006400);
 const char* const XGUIControlGraphComponent::C_minGainString[8] =
     { "-10dB", "-20dB", "-30dB", "-40dB", "-50dB", "-60dB", "-70dB", "-80dB" };
 
 namespace
 {
-    const juce::Colour xGUIControlGraphPink (0xFFFFC0CB);
-    const juce::Colour xGUIControlGraphYellow (0xFFFFFF00);
-    const juce::Colour xGUIControlGraphLightGrey (0xFFD3D3D3);
-    const juce::Colour xGUIControlGraphRed (0xFFFF0000);
-
     // Editing attribute values of the two switches: 0 not set, 1 off, 2 on.
     constexpr int xGUIControlGraphSwitchOff = 1;
     constexpr int xGUIControlGraphSwitchOn = 2;
@@ -155,9 +156,9 @@ void XGUIControlGraphComponent::XinstantiateGUIChildObject()
     maxGainBox.addListener (this);
     minGainBox.addListener (this);
 
-    magnitudeToggle.setColour (juce::ToggleButton::textColourId, xGUIControlGraphPink);
+    magnitudeToggle.setColour (juce::ToggleButton::textColourId, C_pink);
     magnitudeToggle.setButtonText (XLabelText::XgetText (XLABEL_MAGNITUDE));
-    phaseToggle.setColour (juce::ToggleButton::textColourId, xGUIControlGraphYellow);
+    phaseToggle.setColour (juce::ToggleButton::textColourId, C_yellow);
     phaseToggle.setButtonText (XLabelText::XgetText (XLABEL_PHASE));
     magnitudeToggle.addListener (this);
     phaseToggle.addListener (this);
@@ -422,28 +423,28 @@ void XGUIControlGraphComponent::mouseDown (const juce::MouseEvent& e)
 }
 
 //==============================================================================
-double XGUIControlGraphComponent::xdisplayValue (int graphType, int valueIndex, int band) const
+const XControlGraphComponent::XGraphBand* XGUIControlGraphComponent::xgetBand (int graphType, int valueIndex, int band) const
 {
     auto* graph = xgetGraphModel();
 
     if (graph == nullptr || graphType < 0 || graphType >= C_numGraphTypes || valueIndex < 0
         || valueIndex >= XControlGraphComponent::C_numRoles || band < 0)
-        return 0.0;
+        return nullptr;
 
     const auto& bands = graph->XgetGraphRole (graphType, valueIndex).bands;
-    return band < (int) bands.size() ? bands[(size_t) band].displayValue : 0.0;
+    return band < (int) bands.size() ? &bands[(size_t) band] : nullptr;
+}
+
+double XGUIControlGraphComponent::xdisplayValue (int graphType, int valueIndex, int band) const
+{
+    const auto* b = xgetBand (graphType, valueIndex, band);
+    return b != nullptr ? b->displayValue : 0.0;
 }
 
 int XGUIControlGraphComponent::xrawValue (int graphType, int valueIndex, int band) const
 {
-    auto* graph = xgetGraphModel();
-
-    if (graph == nullptr || graphType < 0 || graphType >= C_numGraphTypes || valueIndex < 0
-        || valueIndex >= XControlGraphComponent::C_numRoles || band < 0)
-        return 0;
-
-    const auto& bands = graph->XgetGraphRole (graphType, valueIndex).bands;
-    return band < (int) bands.size() ? bands[(size_t) band].value : 0;
+    const auto* b = xgetBand (graphType, valueIndex, band);
+    return b != nullptr ? b->value : 0;
 }
 
 double XGUIControlGraphComponent::xbandFrequency (int graphType, int band, int bandCount) const
@@ -581,11 +582,11 @@ void XGUIControlGraphComponent::paint (juce::Graphics& g)
     const int W = plotWidth;
     const int H = plotHeight;
 
-    g.setColour (xGUIControlGraphPink);
+    g.setColour (C_pink);
     g.drawRoundedRectangle ((float) (W + 65), 25.0f, 80.0f, 110.0f, 5.0f, 1.0f);
-    g.setColour (xGUIControlGraphYellow);
+    g.setColour (C_yellow);
     g.drawRoundedRectangle ((float) (W + 65), 140.0f, 80.0f, 30.0f, 5.0f, 1.0f);
-    g.setColour (xGUIControlGraphLightGrey);
+    g.setColour (C_lightGrey);
     g.setFont (juce::Font (XLookAndFeel::C_fontSizeLarge));
     g.drawText (XLabelText::XgetText (XLABEL_MAX_GAIN), W + 70, 50, 70, 20, juce::Justification::centredLeft, true);
     g.drawText (XLabelText::XgetText (XLABEL_MIN_GAIN), W + 70, 90, 70, 20, juce::Justification::centredLeft, true);
@@ -609,7 +610,7 @@ void XGUIControlGraphComponent::xpaintScales (juce::Graphics& g)
 
     if (showMagnitude && gainMaximum > gainMinimum)
     {
-        g.setColour (xGUIControlGraphPink);
+        g.setColour (C_pink);
         const int step = (int) (10.0 * H / (gainMaximum - gainMinimum));
         int gain = (int) gainMaximum;
 
@@ -622,7 +623,7 @@ void XGUIControlGraphComponent::xpaintScales (juce::Graphics& g)
 
     if (showPhase)
     {
-        g.setColour (xGUIControlGraphYellow);
+        g.setColour (C_yellow);
         const int q = H / 4;
 
         for (int k = 0; k < 5; ++k)
@@ -675,16 +676,16 @@ void XGUIControlGraphComponent::xpaintCurves (juce::Graphics& g)
     if (showMagnitude)
     {
         const auto path = curve ((float) (zeroLine + C_plotTop), [this] (int x) { return xgainToY (finalMagnitude[(size_t) x]); });
-        g.setColour (xGUIControlGraphPink.withAlpha ((juce::uint8) 0x80));
+        g.setColour (C_pink.withAlpha ((juce::uint8) 0x80));
         g.fillPath (path);
-        g.setColour (xGUIControlGraphRed);
+        g.setColour (C_red);
         g.strokePath (path, juce::PathStrokeType (1.0f));
     }
 
     if (showPhase)
     {
         const auto path = curve ((float) (H / 2 + C_plotTop), [this] (int x) { return xphaseToY (finalPhase[(size_t) x]); });
-        g.setColour (xGUIControlGraphYellow.withAlpha ((juce::uint8) 0x80));
+        g.setColour (C_yellow.withAlpha ((juce::uint8) 0x80));
         g.fillPath (path);
         g.setColour (juce::Colours::white);
         g.strokePath (path, juce::PathStrokeType (1.0f));

@@ -84,6 +84,9 @@ public:
     /** The graph model, or null. */
     XControlGraphComponent* xgetGraphModel() const;
 
+    /** The model's band of (graphType, value index, band), or null. */
+    const XControlGraphComponent::XGraphBand* xgetBand (int graphType, int valueIndex, int band) const;
+
     /** The display value of (graphType, value index, band); 0 when the model
         has none. */
     double xdisplayValue (int graphType, int valueIndex, int band) const;
@@ -125,6 +128,8 @@ public:
     static const double C_minGainValues[8];
     static const char* const C_maxGainString[9];
     static const char* const C_minGainString[8];
+    /** The named colours of the graph and its thumbs. */
+    static const juce::Colour C_pink, C_yellow, C_lightGrey, C_lime, C_red, C_darkGreen;
     static constexpr double C_freqLowLog10 = XGraphFilterResponse::C_freqLowLog10;
     static constexpr double C_freqRangeLog10 = XGraphFilterResponse::C_freqRangeLog10;
 

@@ -85,11 +85,7 @@ bool XGUIControlTextBoxComponent::XupdatePropertyAttributes (KavrelPropertyID id
 //==============================================================================
 void XGUIControlTextBoxComponent::XinstantiateGUIChildObject()
 {
-    XstyleTextField (textField, textColour, 0, true);
-    textField.removeListener (this);
-    textField.addListener (this);
-    textField.XaddClickListener (this);
-    addAndMakeVisible (textField);
+    XattachTextField (*this, textField);
 
     XGUIControlComponent::XinstantiateGUIChildObject();
 }

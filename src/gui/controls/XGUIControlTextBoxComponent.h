@@ -61,6 +61,18 @@ public:
         in textColour, the caret in view. */
     static void XstyleEditor (juce::TextEditor& editor, juce::Colour textColour, int fontSize);
 
+    /** Styles field for view (editable until the model says otherwise),
+        makes view its text and click listener (once) and shows it. */
+    template <class View>
+    static void XattachTextField (View& view, XClickableLabel& field)
+    {
+        XstyleTextField (field, view.textColour, 0, true);
+        field.removeListener (&view);
+        field.addListener (&view);
+        field.XaddClickListener (&view);
+        view.addAndMakeVisible (field);
+    }
+
     /** Whether a click carries Control or Command. */
     static bool XhasSelectModifier (const juce::MouseEvent& e) noexcept;
     /** @} */
