@@ -334,22 +334,17 @@ void XGUIControlGraphComponent::XcontrolGraphComponentValueChangedHandler (XBase
             bandCounts[(size_t) t] = graph->XgetNumberOfBands (t);
 
         xcomputeAllPresent();
-    }
-    else if (graphType >= 0 && graphType < C_numGraphTypes && present[(size_t) graphType] && plotWidth >= 1)
-    {
-        xensureCurveArrays (graphType);
-        xplotIndividualGraph (graphType, bandCounts[(size_t) graphType],
-                              magnitudes[(size_t) graphType].data(), phases[(size_t) graphType].data());
-        xplotFinalGraph();
+        xdrawControlThumb();
+        repaint();
+        return;
     }
 
-    xdrawControlThumb();
-    repaint();
+    xrecomputeGraphType (graphType);
 }
 
 void XGUIControlGraphComponent::xrecomputeGraphType (KavrelControlGraphType graphType)
 {
-    if (graphType >= 0 && graphType < C_numGraphTypes && plotWidth >= 1)
+    if (graphType >= 0 && graphType < C_numGraphTypes && present[(size_t) graphType] && plotWidth >= 1)
     {
         xensureCurveArrays (graphType);
         xplotIndividualGraph (graphType, bandCounts[(size_t) graphType],
