@@ -86,6 +86,9 @@ namespace
 
         static void save (const juce::Image& image, const juce::String& name)
         {
+            if (! image.isValid())
+                return;
+
             const auto file = pictures().getChildFile (name);
             file.deleteFile();
             juce::FileOutputStream out (file);
