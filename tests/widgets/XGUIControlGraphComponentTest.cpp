@@ -107,6 +107,37 @@ TEST_F (XGUIControlGraphComponentTest, PeakIsFilledPinkAndStrokedRed)
     EXPECT_EQ (image.getPixelAt (284, (int) peakY - 8), plain.getPixelAt (284, (int) peakY - 8));
 }
 
+TEST_F (XGUIControlGraphComponentTest, PlotFrameScalesGridAndThumbsInTheirColours)
+{
+    auto& g = graph ({ 0 }, 1);
+    peq (g, 0, 0.0, 1000, 1.0);
+    offline (g);
+    auto* v = view (g);
+    const auto image = paintView (*v);
+
+    struct Case { int x, y; juce::uint32 argb; const char* what; };
+
+    const Case cases[] =
+    {
+        { 100, 20, 0xFFFFC0CB, "the +40 line over the frame's top" },
+        { 30, 100, 0xFFFFFFFF, "plot frame, left" },
+        { 100, 51, 0xFFFFC0CB, "gain line +30 (step 31)" },
+        { 100, 237, 0xFFFFC0CB, "gain line -30" },
+        { 180, 60, 0xFFFFFFFF, "200 Hz grid line" },
+        { 480, 200, 0xFFFFFFFF, "20 kHz grid line" },
+        { 101, 200, 0xFFFFFFFF, "60 Hz grid line" },
+        { 100, 200, 0xFF000000, "the plot beside it" },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (argbAt (image, c.x, c.y), c.argb) << c.what;
+
+    // An idle thumb: a light grey disc of 16 under its label.
+    auto* thumb = v->xgetThumb (0, 0);
+    ASSERT_NE (thumb, nullptr);
+    EXPECT_EQ (argbAt (paintView (*thumb), 14, 22), 0xFFD3D3D3u);
+}
+
 TEST_F (XGUIControlGraphComponentTest, ShowDefaultsFollowThePresentTypes)
 {
     struct Case { std::initializer_list<int> types; bool magnitude; bool phase; };

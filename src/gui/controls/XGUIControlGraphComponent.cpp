@@ -639,11 +639,10 @@ void XGUIControlGraphComponent::xpaintScales (juce::Graphics& g)
         if (f == 20000)
             continue;
 
+        // Whole columns, as the decade lines: a line centred on a pixel edge
+        // would smear into two half-grey columns.
         for (int k = 1; k <= 8; ++k)
-        {
-            const float xk = (float) xfrequencyToX (f + k * f / 2.0);
-            g.drawLine (xk, (float) C_plotTop, xk, (float) (H + C_plotTop), 1.0f);
-        }
+            g.fillRect (xfrequencyToX (f + k * f / 2.0), C_plotTop, 1, H);
     }
 }
 
