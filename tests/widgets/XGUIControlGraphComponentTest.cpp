@@ -200,6 +200,11 @@ TEST_F (XGUIControlGraphComponentTest, ThumbsFollowBandsAndNeverExistForFIR)
     EXPECT_EQ (v->xgetThumb (0, 1)->getBounds(), placed);
     window.removeChildComponent (v);
 
+    // A gain below the range's bottom puts the thumb on the plot's bottom edge.
+    set (g, 0, XControlGraphID::XGRAPH_PARAM_GAIN, 0, -600);
+    offline (g);
+    EXPECT_EQ (v->xgetThumb (0, 0)->posY, 20 + 250);
+
     // Fewer bands: the surplus thumbs go at the next refresh.
     g.XsetNumberOfFrequencyBand (1);
     offline (g);
