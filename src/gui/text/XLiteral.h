@@ -20,9 +20,9 @@
 class XLiteral
 {
 public:
-    static constexpr int C_rowCount = 498;
+    static constexpr int C_rowCount = 500;
 
-    /** The cells, 498 rows of 7; cell (r, c) is C_Literal[r * 7 + c]. */
+    /** The cells, 500 rows of 7; cell (r, c) is C_Literal[r * 7 + c]. */
     static const XTextTable C_Literal;
 
     /** The column every lookup reads: 0 English ... 6 Spanish; 0 until set. */
@@ -35,7 +35,7 @@ public:
         return C_Literal.XgetText (row, C_CurrentLanguage.load (std::memory_order_relaxed));
     }
 
-    /** As XgetText, for a row id taken from data: an id outside 0 to 497 gives
+    /** As XgetText, for a row id taken from data: an id outside 0 to 499 gives
         d_LiteralUnknownMessage. */
     static const juce::String& XgetGuardedText (int row);
 

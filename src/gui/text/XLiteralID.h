@@ -2,7 +2,7 @@
 
 //==============================================================================
 /**
-    The row ids of the message table (XLiteral), 0 to 497. Each name is formed
+    The row ids of the message table (XLiteral), 0 to 499. Each name is formed
     from the first words of the row's English text; rows with no text in any
     language are named UNUSED.
 */
@@ -505,5 +505,7 @@ enum XLiteralID : int
     XLITERAL_CONTROL_PANEL_UPDATE_IS_REQUIRED_FOR                = 494,
     XLITERAL_NOTE_THAT_THE_MAXIMUM_PHANTOM_POWER                 = 495,
     XLITERAL_THIS_LUA_DEVICE_DRIVER_WAS                          = 496,
-    XLITERAL_PASSWORD_CANNOT_BE_EMPTY                            = 497
+    XLITERAL_PASSWORD_CANNOT_BE_EMPTY                            = 497,
+    XLITERAL_HEX_DATA_MAY_HOLD_ONLY_THE                          = 498,
+    XLITERAL_CANNOT_SAVE_THE_SCRIPT_TO                           = 499
 };

@@ -6,10 +6,14 @@
 
 #include <base/core/XObjectFactory.h>
 #include <gui/controls/XGUIControlButtonComponent.h>
+#include <gui/controls/XGUIControlCTLTextBoxComponent.h>
+#include <gui/controls/XGUIControlCTLTextEditorComponent.h>
 #include <gui/controls/XGUIControlDialComponent.h>
+#include <gui/controls/XGUIControlGraphComponent.h>
 #include <gui/controls/XGUIControlLedComponent.h>
 #include <gui/controls/XGUIControlMeterComponent.h>
 #include <gui/controls/XGUIControlPresetButtonComponent.h>
+#include <gui/controls/XGUIControlTextBoxComponent.h>
 #include <gui/controls/XGUIDrawingPageButtonComponent.h>
 #include <gui/devices/XNVDeviceGUIComponent.h>
 #include <gui/drawing/XGUIDrawingRegistration.h>
@@ -49,6 +53,10 @@ void XGUITwinRegistration::XregisterClasses()
         { "XGUIDSPFeedbackModuleComponent", &xGUITwinRegistrationMake<XGUIDSPFeedbackModuleComponent> },
         { "XGUIAWDSPModuleComponent",       &xGUITwinRegistrationMake<XGUIAWDSPModuleComponent> },
         { "XGUIControlDialComponent",               &xGUITwinRegistrationMake<XGUIControlDialComponent> },
+        { "XGUIControlGraphComponent",              &xGUITwinRegistrationMake<XGUIControlGraphComponent> },
+        { "XGUIControlTextBoxComponent",            &xGUITwinRegistrationMake<XGUIControlTextBoxComponent> },
+        { "XGUIControlCTLTextBoxComponent",         &xGUITwinRegistrationMake<XGUIControlCTLTextBoxComponent> },
+        { "XGUIControlCTLTextEditorComponent",      &xGUITwinRegistrationMake<XGUIControlCTLTextEditorComponent> },
         { "XGUIControlMeterComponent",              &xGUITwinRegistrationMake<XGUIControlMeterComponent> },
         { "XGUIControlButtonComponent",             &xGUITwinRegistrationMake<XGUIControlButtonComponent> },
         { "XGUIControlLedComponent",                &xGUITwinRegistrationMake<XGUIControlLedComponent> },

@@ -23,6 +23,7 @@ namespace
     constexpr int percentageMessageRow = 393;
     constexpr int controlTextBoxComponentInvalidIPMessageRow = 394;
     constexpr int tooLongMessageRow = 492;
+    constexpr int notHexMessageRow = 498;
 
     enum ValueType
     {
@@ -33,6 +34,30 @@ namespace
         valueBytes = 4,
         valueIPAddress = 5
     };
+
+    /** The bytes of a hex entry. Letters beyond f (as in "0x1B") are refused
+        with message 498, since skipping them would send other bytes than
+        meant; every other character that is not a hex digit separates bytes. */
+    bool controlTextBoxHexBytes (const juce::String& typed, juce::MemoryBlock& bytes, juce::String& refusal)
+    {
+        juce::String spaced;
+
+        for (auto p = typed.getCharPointer(); ! p.isEmpty(); ++p)
+        {
+            const auto c = *p;
+
+            if (juce::CharacterFunctions::isLetter (c) && juce::CharacterFunctions::getHexDigitValue (c) < 0)
+            {
+                refusal = XUtility::XgetMessage (notHexMessageRow,
+                                                 "Hex data may hold only the digits 0-9 and the letters a-f, with blanks or punctuation between the bytes.");
+                return false;
+            }
+
+            spaced << (juce::CharacterFunctions::getHexDigitValue (c) >= 0 ? juce::String::charToString (c) : juce::String (" "));
+        }
+
+        return XUtility::XloadMemoryBlockWithHexString (spaced.trim(), bytes);
+    }
 
     /** x cut toward zero to one decimal; the product is rounded at the sixth
         decimal first so that 2.3 is not cut to 2.2 by its binary form. */
@@ -150,7 +175,10 @@ XControlTextEntry XControlCTLTextBoxComponent::XconvertEntry (const juce::String
             {
                 juce::MemoryBlock bytes;
 
-                if (! XUtility::XloadMemoryBlockWithHexString (typed, bytes) || ! bytesAreASCII (bytes))
+                if (! controlTextBoxHexBytes (typed, bytes, entry.refusal))
+                    return entry;
+
+                if (! bytesAreASCII (bytes))
                 {
                     entry.refusal = XUtility::XgetMessage (notASCIIMessageRow,
                                                            "Hex data contains non ASCII data, cannot switch to ASCII display mode.");
@@ -206,7 +234,7 @@ XControlTextEntry XControlCTLTextBoxComponent::XconvertEntry (const juce::String
 
             if (hexDisplay)
             {
-                if (! XUtility::XloadMemoryBlockWithHexString (typed, bytes))
+                if (! controlTextBoxHexBytes (typed, bytes, entry.refusal))
                     return entry;
             }
             else
@@ -391,6 +419,13 @@ bool XControlCTLTextEditorComponent::XloadScriptFile (const juce::File& file, ju
 
     if ((juce::int64) bytes.getSize() > C_maximumScriptBytes)
         return refuse ("Script file larger than 1 MB: ");
+
+    // An empty block has no data pointer at all, and memchr must not see null.
+    if (bytes.isEmpty())
+    {
+        text.clear();
+        return true;
+    }
 
     const auto* data = static_cast<const char*> (bytes.getData());
 

@@ -151,6 +151,12 @@ TEST (XCTLTextBox, EntriesFollowTheValueType)
         { 3, -1, false, "-0.5", XControlTextEntry::XNONE, {}, "Percentage value need to be within 0.0 and 100.0" },
         { 4, 3, false, "abcd", XControlTextEntry::XNONE, {}, "Text cannot be longer than 3 Characters" },
         { 4, 3, true, "61 62 63 64", XControlTextEntry::XBYTES, juce::var (juce::MemoryBlock ("abcd", 4)), "" },
+        { 4, -1, true, "0A:1B ff", XControlTextEntry::XBYTES, juce::var (juce::MemoryBlock ("\x0a\x1b\xff", 3)), "" },
+        { 4, -1, true, "0a1bff", XControlTextEntry::XBYTES, juce::var (juce::MemoryBlock ("\x0a\x1b\xff", 3)), "" },
+        { 4, -1, true, "0a-1b,f", XControlTextEntry::XBYTES, juce::var (juce::MemoryBlock ("\x0a\x1b", 2)), "" },
+        { 4, -1, true, "0x1B", XControlTextEntry::XNONE, {},
+          "Hex data may hold only the digits 0-9 and the letters a-f, with blanks or punctuation between the bytes." },
+        { 4, -1, true, " : ", XControlTextEntry::XNONE, {}, "" },
         { 5, -1, false, "192.168.1.20", XControlTextEntry::XTEXT, "192.168.1.20", "" },
         { 5, -1, false, "192.168.1", XControlTextEntry::XNONE, {}, "Invalid IP address." },
         { 9, -1, false, "1", XControlTextEntry::XNONE, {}, "" },
@@ -254,4 +260,10 @@ TEST (XCTLTextEditor, LoadFlagAndScriptFiles)
     EXPECT_FALSE (XControlCTLTextEditorComponent::XloadScriptFile (large, text, error));
     EXPECT_FALSE (XControlCTLTextEditorComponent::XloadScriptFile (folder.file ("none.lua"), text, error));
     EXPECT_EQ (text, "print('hi')");
+
+    // An empty file is an empty script.
+    const auto empty = folder.file ("e.lua");
+    ASSERT_TRUE (empty.replaceWithText (""));
+    EXPECT_TRUE (XControlCTLTextEditorComponent::XloadScriptFile (empty, text, error));
+    EXPECT_TRUE (text.isEmpty());
 }

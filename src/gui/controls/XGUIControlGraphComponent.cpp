@@ -1,0 +1,855 @@
+#include "XGUIControlGraphComponent.h"
+
+#include <base/core/XLogger.h>
+#include <base/parameters/XControlGraphID.h>
+#include <gui/lookandfeel/XLookAndFeel.h>
+#include <gui/text/XLabelText.h>
+#include <gui/twins/XGUIConstant.h>
+#include <model/compilable/XDSPComponentEditingAttributes.h>
+#include <model/dsp/XCompilableComponent.h>
+#include <model/dsp/XDSPModuleComponent.h>
+
+#include <cmath>
+
+const int XGUIControlGraphComponent::C_graphThumbType[C_numGraphTypes] = { 3, 3, 3, 4, 5, 1, 1, 0, 1, 1 };
+const double XGUIControlGraphComponent::C_maxGainValues[9] = { 80.0, 70.0, 60.0, 50.0, 40.0, 30.0, 20.0, 10.0, 0.0 };
+const double XGUIControlGraphComponent::C_minGainValues[8] = { -10.0, -20.0, -30.0, -40.0, -50.0, -60.0, -70.0, -80.0 };
+const char* const XGUIControlGraphComponent::C_maxGainString[9] =
+    { "+80dB", "+70dB", "+60dB", "+50dB", "+40dB", "+30dB", "+20dB", "+10dB", "  0dB" };
+const juce::Colour XGUIControlGraphComponent::C_pink (0xFFFFC0CB);
+const juce::Colour XGUIControlGraphComponent::C_yellow (0xFFFFFF00);
+const juce::Colour XGUIControlGraphComponent::C_lightGrey (0xFFD3D3D3);
+const juce::Colour XGUIControlGraphComponent::C_lime (0xFF00FF00);
+const juce::Colour XGUIControlGraphComponent::C_red (0xFFFF0000);
+const juce::Colour XGUIControlGraphComponent::C_darkGreen (0xFF006400);
+const char* const XGUIControlGraphComponent::C_minGainString[8] =
+    { "-10dB", "-20dB", "-30dB", "-40dB", "-50dB", "-60dB", "-70dB", "-80dB" };
+
+namespace
+{
+    // Editing attribute values of the two switches: 0 not set, 1 off, 2 on.
+    constexpr int xGUIControlGraphSwitchOff = 1;
+    constexpr int xGUIControlGraphSwitchOn = 2;
+
+    const char* const xGUIControlGraphPhaseTexts[5] = { "-180", "-90", "0", "90", "180" };
+}
+
+//==============================================================================
+XGUIControlGraphComponent::XGUIControlGraphComponent (XComponent* graphModel)
+    : XGUIControlComponent (graphModel)
+{
+    if (auto* graph = xgetGraphModel())
+        graph->XaddGraphListener (this);
+
+    minimumWidth = baseMinimumWidth = 200;
+    minimumHeight = baseMinimumHeight = 150;
+}
+
+XGUIControlGraphComponent::~XGUIControlGraphComponent()
+{
+    if (auto* graph = xgetGraphModel())
+        graph->XremoveGraphListener (this);
+
+    xfreeAllDataBuffer();
+
+    for (int t = 0; t < C_numGraphTypes; ++t)
+        for (int b = 0; b < C_maxThumbBands; ++b)
+            xdeleteThumb (t, b);
+}
+
+XControlGraphComponent* XGUIControlGraphComponent::xgetGraphModel() const
+{
+    return dynamic_cast<XControlGraphComponent*> (model);
+}
+
+XControlGraphThumb* XGUIControlGraphComponent::xgetThumb (int graphType, int band) const
+{
+    if (graphType < 0 || graphType >= C_numGraphTypes || band < 0 || band >= C_maxThumbBands)
+        return nullptr;
+
+    return thumbs[(size_t) graphType][(size_t) band].get();
+}
+
+//==============================================================================
+void XGUIControlGraphComponent::XobjectInitialize()
+{
+    plotWidth = plotHeight = 0;
+    gainMaximum = XDSPComponentEditingAttributes::C_defaultGraphMaximum;
+    gainMinimum = XDSPComponentEditingAttributes::C_defaultGraphMinimum;
+    showMagnitude = showPhase = true;
+    present.fill (false);
+    allocated.fill (false);
+    xfreeAllDataBuffer();
+    XGUIControlComponent::XobjectInitialize();
+}
+
+void XGUIControlGraphComponent::xfreeAllDataBuffer()
+{
+    for (int t = 0; t < C_numGraphTypes; ++t)
+    {
+        std::vector<double>().swap (magnitudes[(size_t) t]);
+        std::vector<double>().swap (phases[(size_t) t]);
+        allocated[(size_t) t] = false;
+    }
+
+    std::vector<double>().swap (finalMagnitude);
+    std::vector<double>().swap (finalPhase);
+}
+
+void XGUIControlGraphComponent::xensureCurveArrays (int graphType)
+{
+    if (plotWidth < 1)
+        return;
+
+    auto& m = magnitudes[(size_t) graphType];
+    auto& p = phases[(size_t) graphType];
+
+    // Zero-filled, so a type never sums memory it has not computed.
+    if ((int) m.size() != plotWidth)
+        m.assign ((size_t) plotWidth, 0.0);
+
+    if ((int) p.size() != plotWidth)
+        p.assign ((size_t) plotWidth, 0.0);
+
+    allocated[(size_t) graphType] = true;
+}
+
+//==============================================================================
+int XGUIControlGraphComponent::XmaximumGainItemID (double gain) noexcept
+{
+    if (gain > C_maxGainValues[0])
+        return 4;
+
+    // The item with the smallest value not below the maximum.
+    for (int id = 9; id >= 1; --id)
+        if (C_maxGainValues[id - 1] >= gain)
+            return id;
+
+    return 1;
+}
+
+int XGUIControlGraphComponent::XminimumGainItemID (double gain) noexcept
+{
+    if (gain > C_minGainValues[0])
+        return 3;
+
+    for (int id = 1; id <= 8; ++id)
+        if (C_minGainValues[id - 1] >= gain && (id == 8 || C_minGainValues[id] < gain))
+            return id;
+
+    return 8;
+}
+
+void XGUIControlGraphComponent::XinstantiateGUIChildObject()
+{
+    XGUIControlComponent::XinstantiateGUIChildObject();
+
+    maxGainBox.clear (juce::dontSendNotification);
+    minGainBox.clear (juce::dontSendNotification);
+
+    for (int i = 0; i < 9; ++i)
+        maxGainBox.addItem (C_maxGainString[i], i + 1);
+
+    for (int i = 0; i < 8; ++i)
+        minGainBox.addItem (C_minGainString[i], i + 1);
+
+    maxGainBox.addListener (this);
+    minGainBox.addListener (this);
+
+    magnitudeToggle.setColour (juce::ToggleButton::textColourId, C_pink);
+    magnitudeToggle.setButtonText (XLabelText::XgetText (XLABEL_MAGNITUDE));
+    phaseToggle.setColour (juce::ToggleButton::textColourId, C_yellow);
+    phaseToggle.setButtonText (XLabelText::XgetText (XLABEL_PHASE));
+    magnitudeToggle.addListener (this);
+    phaseToggle.addListener (this);
+
+    xsyncGainControls();
+
+    for (auto* c : std::initializer_list<juce::Component*> { &maxGainBox, &minGainBox, &magnitudeToggle, &phaseToggle })
+        addAndMakeVisible (c);
+
+    // Covers stay above the controls.
+    XGUIControlComponent::xregenerateControlThumb();
+
+    if (xgetGraphModel() != nullptr)
+        xcomputeAllPresent();
+}
+
+void XGUIControlGraphComponent::xsyncGainControls()
+{
+    // The view snaps an odd stored range to the nearest item, but writes it
+    // back only when the user picks one: opening a graph changes no project.
+    if (maxGainBox.getNumItems() > 0)
+    {
+        const int maxID = XmaximumGainItemID (gainMaximum);
+        maxGainBox.setSelectedId (maxID, juce::dontSendNotification);
+        gainMaximum = C_maxGainValues[maxID - 1];
+    }
+
+    if (minGainBox.getNumItems() > 0)
+    {
+        const int minID = XminimumGainItemID (gainMinimum);
+        minGainBox.setSelectedId (minID, juce::dontSendNotification);
+        gainMinimum = C_minGainValues[minID - 1];
+    }
+
+    magnitudeToggle.setToggleState (showMagnitude, juce::dontSendNotification);
+    phaseToggle.setToggleState (showPhase, juce::dontSendNotification);
+}
+
+//==============================================================================
+void XGUIControlGraphComponent::xreadPresence()
+{
+    auto* graph = xgetGraphModel();
+
+    if (graph == nullptr)
+        return;
+
+    for (int t = 0; t < C_numGraphTypes; ++t)
+    {
+        present[(size_t) t] = graph->graphIDs[(size_t) t] != nullptr;
+        bandCounts[(size_t) t] = graph->XgetNumberOfBands (t);
+    }
+}
+
+void XGUIControlGraphComponent::xreadEditingAttributes()
+{
+    auto* graph = xgetGraphModel();
+    // Online the module is detached but still holds the user's range.
+    auto* module = graph == nullptr ? nullptr : (graph->offlineModule != nullptr ? graph->offlineModule : graph->lastOfflineModule);
+    auto* attributes = module != nullptr ? dynamic_cast<XDSPComponentEditingAttributes*> (module->editingAttributes.get()) : nullptr;
+
+    auto anyPresent = [this] (std::initializer_list<int> types)
+    {
+        for (int t : types)
+            if (present[(size_t) t])
+                return true;
+
+        return false;
+    };
+
+    const bool magnitudeDefault = anyPresent ({ 0, 1, 2, 5, 6, 7, 8, 9 });
+    const bool phaseDefault = anyPresent ({ 3, 4, 5, 6 });
+    showMagnitude = magnitudeDefault;
+    showPhase = phaseDefault;
+
+    if (attributes == nullptr)
+        return;
+
+    gainMaximum = attributes->graphMaximum;
+    gainMinimum = attributes->graphMinimum;
+
+    auto flag = [] (int stored, bool fallback)
+    {
+        return stored == xGUIControlGraphSwitchOn ? true : (stored == xGUIControlGraphSwitchOff ? false : fallback);
+    };
+
+    showMagnitude = flag (attributes->showMagnitude, magnitudeDefault);
+    showPhase = flag (attributes->showPhase, phaseDefault);
+}
+
+void XGUIControlGraphComponent::XobtainDataFromModel()
+{
+    xreadPresence();
+    xreadEditingAttributes();
+    XGUIControlComponent::XobtainDataFromModel();
+    xsyncGainControls();
+    xcomputeAllPresent();
+    xregenerateControlThumb (inactive);
+    xdrawControlThumb();
+    repaint();
+}
+
+void XGUIControlGraphComponent::xcomputeAllPresent()
+{
+    if (plotWidth < 1 || xgetGraphModel() == nullptr)
+        return;
+
+    for (int t = 0; t < C_numGraphTypes; ++t)
+    {
+        if (! present[(size_t) t])
+            continue;
+
+        xensureCurveArrays (t);
+        xplotIndividualGraph (t, bandCounts[(size_t) t], magnitudes[(size_t) t].data(), phases[(size_t) t].data());
+    }
+
+    xplotFinalGraph();
+}
+
+//==============================================================================
+void XGUIControlGraphComponent::resized()
+{
+    const int w = getWidth();
+    const int h = getHeight();
+
+    if (w - C_sidePanelWidth != plotWidth)
+    {
+        plotWidth = w - C_sidePanelWidth;
+
+        if (w > C_sidePanelWidth)
+        {
+            xfreeAllDataBuffer();
+
+            for (int t = 0; t < C_numGraphTypes; ++t)
+                if (present[(size_t) t])
+                    xensureCurveArrays (t);
+
+            finalMagnitude.assign ((size_t) plotWidth, 0.0);
+            finalPhase.assign ((size_t) plotWidth, 0.0);
+            xregenerateControlThumb (inactive);
+
+            // New arrays hold nothing yet; without this a graph just opened
+            // would stay flat until its first value change.
+            xcomputeAllPresent();
+        }
+    }
+
+    if (h - 50 != plotHeight)
+        plotHeight = h - 50;
+
+    XGUIControlComponent::resized();
+
+    const int x = plotWidth + 70;
+    magnitudeToggle.setBounds (x, 30, 70, 20);
+    maxGainBox.setBounds (x, 70, 70, 20);
+    minGainBox.setBounds (x, 110, 70, 20);
+    phaseToggle.setBounds (x, 145, 70, 20);
+
+    xdrawControlThumb();
+    repaint();
+}
+
+//==============================================================================
+void XGUIControlGraphComponent::XcontrolGraphComponentValueChangedHandler (XBaseObject*, KavrelControlGraphType graphType)
+{
+    auto* graph = xgetGraphModel();
+
+    if (graph == nullptr)
+        return;
+
+    if (graphType == XControlGraphComponent::C_allGraphTypes)
+    {
+        for (int t = 0; t < C_numGraphTypes; ++t)
+            bandCounts[(size_t) t] = graph->XgetNumberOfBands (t);
+
+        xcomputeAllPresent();
+        xdrawControlThumb();
+        repaint();
+        return;
+    }
+
+    xrecomputeGraphType (graphType);
+}
+
+void XGUIControlGraphComponent::xrecomputeGraphType (KavrelControlGraphType graphType)
+{
+    if (graphType >= 0 && graphType < C_numGraphTypes && present[(size_t) graphType] && plotWidth >= 1)
+    {
+        xensureCurveArrays (graphType);
+        xplotIndividualGraph (graphType, bandCounts[(size_t) graphType],
+                              magnitudes[(size_t) graphType].data(), phases[(size_t) graphType].data());
+        xplotFinalGraph();
+    }
+
+    xdrawControlThumb();
+    repaint();
+}
+
+void XGUIControlGraphComponent::xwriteEditingAttributes()
+{
+    if (auto* graph = xgetGraphModel())
+        graph->XsetGraphEditingAttributes (gainMaximum, gainMinimum,
+                                           showMagnitude ? xGUIControlGraphSwitchOn : xGUIControlGraphSwitchOff,
+                                           showPhase ? xGUIControlGraphSwitchOn : xGUIControlGraphSwitchOff);
+}
+
+void XGUIControlGraphComponent::comboBoxChanged (juce::ComboBox* box)
+{
+    const int id = box != nullptr ? box->getSelectedId() : 0;
+    bool changed = false;
+
+    if (box == &maxGainBox && id >= 1 && id <= 9)
+    {
+        gainMaximum = C_maxGainValues[id - 1];
+        changed = true;
+    }
+    else if (box == &minGainBox && id >= 1 && id <= 8)
+    {
+        gainMinimum = C_minGainValues[id - 1];
+        changed = true;
+    }
+
+    if (changed)
+    {
+        // The stored per-type curves are unlimited; only their sum is limited
+        // to the range, so a wider range shows what the narrower one cut off.
+        xplotFinalGraph();
+        xdrawControlThumb();
+        repaint();
+    }
+
+    xwriteEditingAttributes();
+}
+
+void XGUIControlGraphComponent::buttonClicked (juce::Button* button)
+{
+    if (button == &magnitudeToggle)
+    {
+        showMagnitude = magnitudeToggle.getToggleState();
+        xwriteEditingAttributes();
+    }
+    else if (button == &phaseToggle)
+    {
+        showPhase = phaseToggle.getToggleState();
+        xwriteEditingAttributes();
+    }
+
+    xdrawControlThumb();
+    repaint();
+}
+
+void XGUIControlGraphComponent::mouseDown (const juce::MouseEvent& e)
+{
+    if (e.mods.isLeftButtonDown())
+        xselectControlThumb (XControlGraphComponent::C_allGraphTypes, 0);
+
+    XGUIControlComponent::mouseDown (e);
+}
+
+//==============================================================================
+const XControlGraphComponent::XGraphBand* XGUIControlGraphComponent::xgetBand (int graphType, int valueIndex, int band) const
+{
+    auto* graph = xgetGraphModel();
+
+    if (graph == nullptr || graphType < 0 || graphType >= C_numGraphTypes || valueIndex < 0
+        || valueIndex >= XControlGraphComponent::C_numRoles || band < 0)
+        return nullptr;
+
+    const auto& bands = graph->XgetGraphRole (graphType, valueIndex).bands;
+    return band < (int) bands.size() ? &bands[(size_t) band] : nullptr;
+}
+
+double XGUIControlGraphComponent::xdisplayValue (int graphType, int valueIndex, int band) const
+{
+    const auto* b = xgetBand (graphType, valueIndex, band);
+    return b != nullptr ? b->displayValue : 0.0;
+}
+
+int XGUIControlGraphComponent::xrawValue (int graphType, int valueIndex, int band) const
+{
+    const auto* b = xgetBand (graphType, valueIndex, band);
+    return b != nullptr ? b->value : 0;
+}
+
+double XGUIControlGraphComponent::xbandFrequency (int graphType, int band, int bandCount) const
+{
+    if (graphType == 7)
+    {
+        const int index = XControlGraphID::XgetGEQFrequencyIndex (bandCount, band);
+
+        if (index >= 0)
+            return XControlGraphID::C_GEQFreqValue[index];
+
+        // Other band counts have no standard frequencies: the module's own, if it has them.
+        auto* graph = xgetGraphModel();
+
+        if (graph != nullptr && band < (int) graph->XgetGraphRole (7, XControlGraphID::XGRAPH_PARAM_FREQUENCY).bands.size())
+            return xdisplayValue (7, XControlGraphID::XGRAPH_PARAM_FREQUENCY, band);
+
+        return XControlGraphID::C_GEQFreqValue[0];
+    }
+
+    return xdisplayValue (graphType, XControlGraphID::XGRAPH_PARAM_FREQUENCY, band);
+}
+
+void XGUIControlGraphComponent::xplotIndividualGraph (KavrelControlGraphType t, unsigned char bandCount, double* magnitude, double* phase)
+{
+    if (plotWidth < 1 || xgetGraphModel() == nullptr || t < 0 || t >= C_numGraphTypes)
+        return;
+
+    const int n = juce::jlimit ((int) XControlGraphID::C_minNumOfBand[t], (int) XControlGraphID::C_maxNumOfBand[t], (int) bandCount);
+
+    if (t == 8 || t == 9)
+    {
+        XGraphFilterResponse::XFIRValues fir;
+        const int lengthIndex = juce::jlimit (1, 10, n);
+        fir.designedTaps = XDSPModuleComponent::C_firTapTable[lengthIndex - 1];
+        fir.highPassEnable = xrawValue (t, XControlGraphID::XGRAPH_PARAM_FIXED_1, 0) != 0;
+        fir.lowPassEnable = xrawValue (t, XControlGraphID::XGRAPH_PARAM_FIXED_2, 0) != 0;
+        fir.highPassFrequency = xdisplayValue (t, XControlGraphID::XGRAPH_PARAM_FIXED_3, 0);
+        fir.lowPassFrequency = xdisplayValue (t, XControlGraphID::XGRAPH_PARAM_FIXED_4, 0);
+
+        const auto& coefficients = xgetGraphModel()->XgetGraphRole (t, XControlGraphComponent::C_binaryRole).bands;
+
+        if (! coefficients.empty())
+        {
+            fir.coefficientData = static_cast<const unsigned char*> (coefficients[0].binaryValue.getData());
+            fir.coefficientSize = coefficients[0].binaryValue.getSize();
+        }
+
+        response.xdesignFIR (t, fir);
+    }
+    else
+    {
+        std::array<XGraphFilterResponse::XBandValues, C_maxThumbBands> bands;
+        const int count = juce::jmin (n, (int) C_maxThumbBands);
+
+        for (int i = 0; i < count; ++i)
+        {
+            auto& b = bands[(size_t) i];
+            b.gain = xdisplayValue (t, XControlGraphID::XGRAPH_PARAM_GAIN, i);
+            b.frequency = xbandFrequency (t, i, n);
+            b.bandwidth = xdisplayValue (t, XControlGraphID::XGRAPH_PARAM_BAND, i);
+            b.angle = xdisplayValue (t, XControlGraphID::XGRAPH_PARAM_ANGLE, i);
+            b.bypass = xrawValue (t, XControlGraphID::XGRAPH_PARAM_BYPASS, i);
+            b.slope = xrawValue (t, XControlGraphID::XGRAPH_PARAM_SLOPE, 0);
+            b.filterType = xrawValue (t, XControlGraphID::XGRAPH_PARAM_FILTER_TYPE, 0);
+        }
+
+        response.xdesign (t, bands.data(), count);
+    }
+
+    response.xplot (plotWidth, magnitude, phase);
+}
+
+void XGUIControlGraphComponent::xplotFinalGraph()
+{
+    if (plotWidth < 1)
+        return;
+
+    if ((int) finalMagnitude.size() != plotWidth)
+        finalMagnitude.assign ((size_t) plotWidth, 0.0);
+
+    if ((int) finalPhase.size() != plotWidth)
+        finalPhase.assign ((size_t) plotWidth, 0.0);
+
+    std::array<const double*, C_numGraphTypes> m {}, p {};
+    int count = 0;
+
+    for (int t = 0; t < C_numGraphTypes; ++t)
+    {
+        if (! present[(size_t) t] || (int) magnitudes[(size_t) t].size() < plotWidth || (int) phases[(size_t) t].size() < plotWidth)
+            continue;
+
+        m[(size_t) count] = magnitudes[(size_t) t].data();
+        p[(size_t) count] = phases[(size_t) t].data();
+        ++count;
+    }
+
+    XGraphFilterResponse::xcombine (m.data(), p.data(), count, plotWidth, gainMaximum, gainMinimum,
+                                    finalMagnitude.data(), finalPhase.data());
+}
+
+//==============================================================================
+int XGUIControlGraphComponent::xfrequencyToX (double frequency) const
+{
+    return (int) (plotWidth * (std::log10 (frequency) - C_freqLowLog10) / C_freqRangeLog10 + C_plotLeft);
+}
+
+double XGUIControlGraphComponent::xgainToY (double gain) const
+{
+    const double range = gainMaximum - gainMinimum;
+    return range > 0.0 ? plotHeight * (gainMaximum - gain) / range + C_plotTop : (double) C_plotTop;
+}
+
+double XGUIControlGraphComponent::xphaseToY (double phase) const
+{
+    return plotHeight * (XGraphFilterResponse::C_phaseLimit - phase) / 6.283199787139893 + C_plotTop;
+}
+
+void XGUIControlGraphComponent::xupdateZeroLine()
+{
+    const double range = gainMaximum - gainMinimum;
+
+    if (showMagnitude && range > 0.0)
+        zeroLine = (int) (plotHeight - (0.0 - gainMinimum) * plotHeight / range);
+    else
+        zeroLine = showPhase ? plotHeight - plotHeight / 2 : plotHeight / 2;
+}
+
+//==============================================================================
+void XGUIControlGraphComponent::paint (juce::Graphics& g)
+{
+    baseColour = bodyColour;
+    XGUIControlComponent::paint (g);
+
+    const int W = plotWidth;
+    const int H = plotHeight;
+
+    g.setColour (C_pink);
+    g.drawRoundedRectangle ((float) (W + 65), 25.0f, 80.0f, 110.0f, 5.0f, 1.0f);
+    g.setColour (C_yellow);
+    g.drawRoundedRectangle ((float) (W + 65), 140.0f, 80.0f, 30.0f, 5.0f, 1.0f);
+    g.setColour (C_lightGrey);
+    g.setFont (juce::Font (XLookAndFeel::C_fontSizeLarge));
+    g.drawText (XLabelText::XgetText (XLABEL_MAX_GAIN), W + 70, 50, 70, 20, juce::Justification::centredLeft, true);
+    g.drawText (XLabelText::XgetText (XLABEL_MIN_GAIN), W + 70, 90, 70, 20, juce::Justification::centredLeft, true);
+
+    xupdateZeroLine();
+
+    if (W > 0 && H > 0)
+    {
+        g.setColour (juce::Colours::white);
+        g.drawRect (C_plotLeft, C_plotTop, W, H, 1);
+        xpaintScales (g);
+        xpaintCurves (g);
+    }
+}
+
+void XGUIControlGraphComponent::xpaintScales (juce::Graphics& g)
+{
+    const int W = plotWidth;
+    const int H = plotHeight;
+    g.setFont (juce::Font (XLookAndFeel::C_fontSizeLarge));
+
+    if (showMagnitude && gainMaximum > gainMinimum)
+    {
+        g.setColour (C_pink);
+        const int step = (int) (10.0 * H / (gainMaximum - gainMinimum));
+        int gain = (int) gainMaximum;
+
+        for (int k = 0; gain >= gainMinimum; ++k, gain -= 10)
+        {
+            g.fillRect (C_plotLeft, C_plotTop + k * step, W, 1);
+            g.drawText (juce::String (gain), 5, 10 + k * step, 23, 20, juce::Justification::centredRight, false);
+        }
+    }
+
+    if (showPhase)
+    {
+        g.setColour (C_yellow);
+        const int q = H / 4;
+
+        for (int k = 0; k < 5; ++k)
+        {
+            g.fillRect (C_plotLeft, C_plotTop + k * q, W, 1);
+            g.drawText (xGUIControlGraphPhaseTexts[k], W + 35, 10 + k * q, 30, 20, juce::Justification::centredLeft, false);
+        }
+    }
+
+    g.setColour (juce::Colours::white);
+
+    for (int f : { 20, 200, 2000, 20000 })
+    {
+        const int x = xfrequencyToX (f);
+        g.fillRect (x, C_plotTop, 1, H);
+        g.drawText (juce::String (f), x - 20, H + 20, 40, 20, juce::Justification::centred, false);
+
+        if (f == 20000)
+            continue;
+
+        // Whole columns, as the decade lines: a line centred on a pixel edge
+        // would smear into two half-grey columns.
+        for (int k = 1; k <= 8; ++k)
+            g.fillRect (xfrequencyToX (f + k * f / 2.0), C_plotTop, 1, H);
+    }
+}
+
+void XGUIControlGraphComponent::xpaintCurves (juce::Graphics& g)
+{
+    const int W = plotWidth;
+    const int H = plotHeight;
+
+    if ((int) finalMagnitude.size() < W || (int) finalPhase.size() < W)
+        return;
+
+    auto curve = [W] (float baseline, auto&& yOf)
+    {
+        juce::Path path;
+        path.startNewSubPath ((float) C_plotLeft, baseline);
+
+        for (int x = 0; x < W; ++x)
+            path.lineTo ((float) (x + C_plotLeft), (float) yOf (x));
+
+        path.lineTo ((float) (W + C_plotLeft - 1), baseline);
+        path.closeSubPath();
+        return path;
+    };
+
+    if (showMagnitude)
+    {
+        const auto path = curve ((float) (zeroLine + C_plotTop), [this] (int x) { return xgainToY (finalMagnitude[(size_t) x]); });
+        g.setColour (C_pink.withAlpha ((juce::uint8) 0x80));
+        g.fillPath (path);
+        g.setColour (C_red);
+        g.strokePath (path, juce::PathStrokeType (1.0f));
+    }
+
+    if (showPhase)
+    {
+        const auto path = curve ((float) (H / 2 + C_plotTop), [this] (int x) { return xphaseToY (finalPhase[(size_t) x]); });
+        g.setColour (C_yellow.withAlpha ((juce::uint8) 0x80));
+        g.fillPath (path);
+        g.setColour (juce::Colours::white);
+        g.strokePath (path, juce::PathStrokeType (1.0f));
+    }
+}
+
+//==============================================================================
+void XGUIControlGraphComponent::xdeleteThumb (int graphType, int band)
+{
+    auto& slot = thumbs[(size_t) graphType][(size_t) band];
+
+    if (slot == nullptr)
+        return;
+
+    removeChildComponent (slot.get());
+    slot.reset();
+}
+
+void XGUIControlGraphComponent::xregenerateControlThumb (bool inactiveThumbs)
+{
+    for (int t = 0; t < C_numGraphTypes; ++t)
+    {
+        const bool withThumbs = present[(size_t) t] && t != 8 && t != 9;
+
+        for (int j = 0; j < C_maxThumbBands; ++j)
+        {
+            auto& slot = thumbs[(size_t) t][(size_t) j];
+
+            if (! withThumbs || j >= (int) bandCounts[(size_t) t])
+            {
+                xdeleteThumb (t, j);
+                continue;
+            }
+
+            if (slot != nullptr)
+                continue;
+
+            const int kind = C_graphThumbType[t];
+            const juce::String label = t == 5 ? "HP" : (t == 6 ? "LP" : juce::String (j + 1));
+            slot = std::make_unique<XControlGraphThumb> (kind, t, (juce::uint8) j, label, this, inactiveThumbs);
+            slot->setBufferedToImage (true);
+            slot->setInterceptsMouseClicks (true, true);
+
+            if (inactiveThumbs && XGUIConstant::C_customStopCursorPtr != nullptr)
+                slot->setMouseCursor (*XGUIConstant::C_customStopCursorPtr);
+            else if (kind == 1 || kind == 4 || kind == 5)
+                slot->setMouseCursor (juce::MouseCursor::LeftRightResizeCursor);
+            else if (kind == 2 || kind == 3)
+                slot->setMouseCursor (juce::MouseCursor::UpDownLeftRightResizeCursor);
+            else if (kind == 0)
+                slot->setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
+            else
+                XLogger::Xlog (XLOG_ERROR, "XControlGraphThumb->XControlGraphThumb: Invalid thumb type!");
+
+            addAndMakeVisible (slot.get());
+        }
+    }
+
+    // Covers stay above the thumbs.
+    XGUIControlComponent::xregenerateControlThumb();
+}
+
+void XGUIControlGraphComponent::xrefreshSliderValue (XControlGraphThumb& thumb)
+{
+    double v;
+
+    if (thumb.kind == 3 || thumb.kind == 5)
+        v = (xdisplayValue (thumb.graphType, XControlGraphID::XGRAPH_PARAM_BAND, thumb.band) - 0.009999999776482582) / 3.990000009536743;
+    else if (thumb.kind == 4)
+        v = xdisplayValue (thumb.graphType, XControlGraphID::XGRAPH_PARAM_ANGLE, thumb.band) / XGraphFilterResponse::C_maxAllPassAngle;
+    else
+        return;
+
+    if (v == thumb.sliderValue)
+        return;
+
+    thumb.sliderValue = v;
+    thumb.sliderOffset = (int) (55.0 * v + 30.0);
+    thumb.repaint();
+}
+
+void XGUIControlGraphComponent::xdrawControlThumb()
+{
+    if (xgetGraphModel() == nullptr)
+        return;
+
+    xupdateZeroLine();
+
+    for (int t = 0; t < C_numGraphTypes; ++t)
+    {
+        const int count = bandCounts[(size_t) t];
+
+        if (! present[(size_t) t] || count == 0)
+            continue;
+
+        const int kind = C_graphThumbType[t];
+
+        for (int i = 0; i < juce::jmin (count, (int) C_maxThumbBands); ++i)
+        {
+            auto* thumb = thumbs[(size_t) t][(size_t) i].get();
+
+            if (thumb == nullptr)
+                continue;
+
+            // A band below 20 Hz is drawn at 20 Hz; the model keeps its value.
+            const double f = juce::jmax (20.0, xbandFrequency (t, i, count));
+            int y;
+
+            if (kind == 0 || kind == 2 || kind == 3)
+                y = (int) xgainToY (xdisplayValue (t, XControlGraphID::XGRAPH_PARAM_GAIN, i));
+            else
+                y = zeroLine + C_plotTop;
+
+            int x = xfrequencyToX (f);
+
+            if (thumb->selected && XControlGraphThumb::XhasSlider (kind))
+                xrefreshSliderValue (*thumb);
+
+            x = juce::jlimit (C_plotLeft, C_plotLeft + juce::jmax (0, plotWidth), x);
+            y = juce::jlimit (C_plotTop, C_plotTop + juce::jmax (0, plotHeight), y);
+
+            if (x != thumb->posX || y != thumb->posY || thumb->markedForUpdate)
+            {
+                thumb->posX = x;
+                thumb->posY = y;
+                thumb->xplaceOnPosition();
+                thumb->markedForUpdate = false;
+            }
+        }
+    }
+}
+
+void XGUIControlGraphComponent::xselectControlThumb (KavrelControlGraphType graphType, unsigned char band)
+{
+    if (xgetGraphModel() == nullptr)
+        return;
+
+    for (int t = 0; t < C_numGraphTypes; ++t)
+    {
+        if (! present[(size_t) t] || bandCounts[(size_t) t] == 0)
+            continue;
+
+        for (int i = 0; i < C_maxThumbBands; ++i)
+        {
+            auto* thumb = thumbs[(size_t) t][(size_t) i].get();
+
+            if (thumb == nullptr)
+                continue;
+
+            if (t == graphType && i == band)
+            {
+                if (XControlGraphThumb::XhasSlider (thumb->kind))
+                    xrefreshSliderValue (*thumb);
+
+                if (! thumb->selected)
+                {
+                    thumb->selected = true;
+                    thumb->thumbWidth = XControlGraphThumb::XhasSlider (thumb->kind) ? XControlGraphThumb::C_selectedSliderWidth
+                                                                                     : XControlGraphThumb::C_selectedWidth;
+                    thumb->xplaceOnPosition();
+                    thumb->repaint();
+                }
+            }
+            else if (thumb->selected)
+            {
+                thumb->selected = false;
+                thumb->thumbWidth = XControlGraphThumb::C_size;
+                thumb->xplaceOnPosition();
+                thumb->repaint();
+            }
+        }
+    }
+}

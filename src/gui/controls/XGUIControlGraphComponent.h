@@ -1,0 +1,167 @@
+#pragma once
+
+#include "XControlGraphThumb.h"
+#include "XGUIControlComponent.h"
+
+#include <gui/controls/graph/XGraphFilterResponse.h>
+#include <model/widgets/XControlGraphComponent.h>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+//==============================================================================
+/**
+    The view of a graph control (XControlGraphComponent): the combined
+    magnitude (dB) and phase (radians) response of the filter modules the
+    control is bound to, over a logarithmic axis from 20 Hz to 20 kHz, with a
+    draggable thumb per band of the IIR graph types, two combo boxes for the
+    top and bottom of the gain axis and two toggles for the two curves.
+
+    Layout: the plot is (30, 20, W, H) with W = width - 150 and H = height - 50;
+    the controls sit at x = W + 70. The gain range and the toggles live in the
+    bound module's editing attributes and are written there only when the user
+    changes them, so opening a graph never marks a project modified.
+
+    A value change recomputes only its graph type and the final sum; a full
+    refresh recomputes every present type. Painting draws only the stored final
+    arrays. Nothing here writes the model while plotting or placing thumbs.
+
+    Message thread only.
+*/
+class XGUIControlGraphComponent : public XGUIControlComponent,
+                                  public XControlGraphComponentListener,
+                                  public juce::Button::Listener,
+                                  public juce::ComboBox::Listener
+{
+public:
+    explicit XGUIControlGraphComponent (XComponent* model);
+
+    /** Leaves the model's graph listeners, frees the curves and deletes the thumbs. */
+    ~XGUIControlGraphComponent() override;
+
+    //==============================================================================
+    void XobjectInitialize() override;
+    void XinstantiateGUIChildObject() override;
+    void XobtainDataFromModel() override;
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    void mouseDown (const juce::MouseEvent& e) override;
+
+    /** The model's values of graphType (10: all) changed; message thread. */
+    void XcontrolGraphComponentValueChangedHandler (XBaseObject* model, KavrelControlGraphType graphType) override;
+    void buttonClicked (juce::Button* button) override;
+    void comboBoxChanged (juce::ComboBox* box) override;
+
+    //==============================================================================
+    /** Selects the thumb of (graphType, band) and deselects every other; 10
+        deselects all. */
+    void xselectControlThumb (KavrelControlGraphType graphType, unsigned char band);
+
+    /** Computes the curves of graphType into magnitude and phase (either may be
+        null), W entries each. */
+    void xplotIndividualGraph (KavrelControlGraphType graphType, unsigned char bandCount, double* magnitude, double* phase);
+
+    /** Sums the present types' curves into the final ones, limited to the gain
+        range and to half a turn. */
+    void xplotFinalGraph();
+
+    /** Moves every thumb to its band's current values. */
+    void xdrawControlThumb();
+
+    void xfreeAllDataBuffer();
+
+    /** Makes the thumbs match the present graph types and band counts, then
+        brings the covers to the front. */
+    void xregenerateControlThumb (bool inactiveThumbs);
+    using XGUIControlComponent::xregenerateControlThumb;
+
+    /** Recomputes graphType's curve and the final curves, moves the thumbs and
+        repaints: what a thumb's edit asks for. */
+    void xrecomputeGraphType (KavrelControlGraphType graphType);
+
+    //==============================================================================
+    /** The graph model, or null. */
+    XControlGraphComponent* xgetGraphModel() const;
+
+    /** The model's band of (graphType, value index, band), or null. */
+    const XControlGraphComponent::XGraphBand* xgetBand (int graphType, int valueIndex, int band) const;
+
+    /** The display value of (graphType, value index, band); 0 when the model
+        has none. */
+    double xdisplayValue (int graphType, int valueIndex, int band) const;
+
+    /** The raw value of (graphType, value index, band); 0 when the model has none. */
+    int xrawValue (int graphType, int valueIndex, int band) const;
+
+    /** Where the band's thumb and curve sit: the display frequency, for a
+        graphic equaliser of 31, 15 or 10 bands its standard frequency. */
+    double xbandFrequency (int graphType, int band, int bandCount) const;
+
+    /** x of frequency (truncated) and y of a gain or a phase, in the view. */
+    int xfrequencyToX (double frequency) const;
+    double xgainToY (double gain) const;
+    double xphaseToY (double phase) const;
+
+    juce::ComboBox& xgetMaximumGainBox() noexcept       { return maxGainBox; }
+    juce::ComboBox& xgetMinimumGainBox() noexcept       { return minGainBox; }
+    juce::ToggleButton& xgetMagnitudeToggle() noexcept  { return magnitudeToggle; }
+    juce::ToggleButton& xgetPhaseToggle() noexcept      { return phaseToggle; }
+    XControlGraphThumb* xgetThumb (int graphType, int band) const;
+    const std::vector<double>& xgetFinalMagnitude() const noexcept  { return finalMagnitude; }
+    const std::vector<double>& xgetFinalPhase() const noexcept      { return finalPhase; }
+
+    /** The maximum-gain combo's id for a gain maximum, and the minimum's. */
+    static int XmaximumGainItemID (double gainMaximum) noexcept;
+    static int XminimumGainItemID (double gainMinimum) noexcept;
+
+    //==============================================================================
+    static constexpr int C_numGraphTypes = XCONTROL_GRAPH_TYPE_COUNT;
+    static constexpr int C_maxThumbBands = 32;
+    static constexpr int C_sidePanelWidth = 150;
+    static constexpr int C_plotLeft = 30;
+    static constexpr int C_plotTop = 20;
+
+    /** The thumb kind of each graph type 0-9. */
+    static const int C_graphThumbType[C_numGraphTypes];
+    static const double C_maxGainValues[9];
+    static const double C_minGainValues[8];
+    static const char* const C_maxGainString[9];
+    static const char* const C_minGainString[8];
+    /** The named colours of the graph and its thumbs. */
+    static const juce::Colour C_pink, C_yellow, C_lightGrey, C_lime, C_red, C_darkGreen;
+    static constexpr double C_freqLowLog10 = XGraphFilterResponse::C_freqLowLog10;
+    static constexpr double C_freqRangeLog10 = XGraphFilterResponse::C_freqRangeLog10;
+
+    //==============================================================================
+    int plotWidth = 0, plotHeight = 0;          ///< W and H
+    double gainMaximum = 40.0, gainMinimum = -40.0;
+    int zeroLine = 0;                           ///< pixels below the plot top
+    bool showMagnitude = true, showPhase = true;
+    std::array<bool, C_numGraphTypes> present {};
+    std::array<bool, C_numGraphTypes> allocated {};
+    std::array<juce::uint8, C_numGraphTypes> bandCounts {};
+    double dragOriginX = 0.0, dragOriginY = 0.0;   ///< the dragged thumb's position at its press
+
+private:
+    void xreadPresence();
+    void xreadEditingAttributes();
+    void xsyncGainControls();
+    void xcomputeAllPresent();
+    void xensureCurveArrays (int graphType);
+    void xwriteEditingAttributes();
+    void xupdateZeroLine();
+    void xrefreshSliderValue (XControlGraphThumb& thumb);
+    void xpaintScales (juce::Graphics& g);
+    void xpaintCurves (juce::Graphics& g);
+    void xdeleteThumb (int graphType, int band);
+
+    juce::ComboBox maxGainBox, minGainBox;
+    juce::ToggleButton magnitudeToggle, phaseToggle;
+    std::array<std::vector<double>, C_numGraphTypes> magnitudes, phases;
+    std::vector<double> finalMagnitude, finalPhase;
+    std::array<std::array<std::unique_ptr<XControlGraphThumb>, C_maxThumbBands>, C_numGraphTypes> thumbs;
+    XGraphFilterResponse response;
+
+    JUCE_DECLARE_NON_COPYABLE (XGUIControlGraphComponent)
+};
