@@ -181,3 +181,41 @@ TEST_F (XNetworkViewControlTest, FixedDesignHalvercottGetsTheSimpleWindowFromEit
     panel.XopenSimpleDSPDeviceControlRequestHandler (fixed.device.get(), 0, 0);
     EXPECT_EQ (panel.XgetNumControlWindows(), 1);
 }
+
+TEST_F (XNetworkViewControlTest, ATilesRequestReachesThePanelWhichOpensTheWindowAtTheTile)
+{
+    XNetworkViewPanel panel;
+    auto* display = new XNetworkViewDisplay (juce::StringArray {});
+    panel.XsetDisplay (display);
+    panel.setSize (1100, 700);
+
+    const auto id = brask (1, false);
+    ASSERT_EQ (display->XgetTiles().size(), 1);
+    auto* tile = display->XgetTiles()[0];
+    auto* dsp = dynamic_cast<XPelmorDSPPhysicalDevice*> (tile->XgetPhysicalDevice());
+    ASSERT_NE (dsp, nullptr);
+    xNetworkViewControlGiveDesign (*dynamic_cast<XPelmorDSPDeviceProxy*> (dsp->XgetDeviceProxy()));
+
+    // The processor's tile carries the foot button; it waits for the device.
+    EXPECT_EQ (tile->openButton.getParentComponent(), tile);
+    EXPECT_EQ (tile->openButton.getButtonText(), "Open Device Configuration");
+    EXPECT_EQ (tile->openButton.getBounds(), juce::Rectangle<int> (70, 130, 180, 20));
+    EXPECT_FALSE (tile->openButton.isEnabled());
+    EXPECT_EQ (tile->openButton.getTooltip(), "Device not Online.");
+
+    tile->XperformPopupAction (XNVDeviceGUIComponent::XMENU_OPEN_CONTROL);
+    auto* window = panel.XgetDSPControlWindow (id);
+    ASSERT_NE (window, nullptr);
+    EXPECT_EQ (window->getPosition(), tile->getPosition());
+
+    // A tile without a control window has no button.
+    XProxyPhysicalDevice plain (nullptr);
+    plain.XobjectInitialize();
+    std::unique_ptr<XBaseObject> made (XBaseObject::XcreateObject (410000, nullptr, &plain));
+    auto* plainTile = dynamic_cast<XNVDeviceGUIComponent*> (made.get());
+    ASSERT_NE (plainTile, nullptr);
+    juce::Component holder;
+    holder.addAndMakeVisible (plainTile);
+    EXPECT_EQ (plainTile->openButton.getParentComponent(), nullptr);
+    holder.removeChildComponent (plainTile);
+}
