@@ -1,5 +1,7 @@
 #include "XNVDeviceGUIComponent.h"
 
+#include "XNVDanteDeviceGUIComponent.h"
+
 #include <base/core/XLogger.h>
 #include <base/core/XObjectFactory.h>
 #include <gui/text/XTextTables.h>
@@ -20,7 +22,7 @@ namespace
     {
         "XNVDeviceGUIComponent", "XNVOstrevinDeviceGUIComponent", "XNVOstrevinDSPDeviceGUIComponent",
         "XNVOstrevinMiniDeviceGUIComponent", "XNVOstrevinTouchDeviceGUIComponent", "XNVOstrevinPCDeviceGUIComponent",
-        "XNVOstrevinSMDeviceGUIComponent", "XNVDanteDeviceGUIComponent", "XNVPelmorDSPDeviceGUIComponent",
+        "XNVOstrevinSMDeviceGUIComponent", "XNVPelmorDSPDeviceGUIComponent",
         "XNVPelmorControlDeviceGUIComponent", "XNVQB770DeviceGUIComponent", "XNVDravoDeviceGUIComponent",
         "XNVPelmorZNBIODeviceGUIComponent", "XNVHalvercottDSPDeviceGUIComponent",
     };
@@ -105,6 +107,8 @@ void XNVDeviceGUIComponent::XregisterClasses()
 
     for (auto* name : xNVDeviceGUIComponentNames)
         factory.XregisterClass (name, &xNVDeviceGUIComponentMake);
+
+    XNVDanteDeviceGUIComponent::XregisterClass();
 }
 
 XProxyPhysicalDevice* XNVDeviceGUIComponent::XgetPhysicalDevice() const

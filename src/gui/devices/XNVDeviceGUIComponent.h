@@ -16,9 +16,9 @@ class XProxyPhysicalDevice;
     The tiles of processors, wall-plate I/O devices and the Halvercott DSP
     carry an "Open Device Configuration" button along their foot, enabled
     while the device is online and ready, that asks for the device's control
-    window. Every tile kind of the network view (410000 to 410013) is served
-    by this class for now; the kinds differ only in which control window
-    they ask for.
+    window. Every tile kind of the network view (410000 to 410013) but the
+    Dante tile (XNVDanteDeviceGUIComponent) is served by this class for now;
+    the kinds differ only in which control window they ask for.
 
     Message thread only.
 */
@@ -68,7 +68,8 @@ public:
     /** The menu item ids. */
     enum { XMENU_LOCATE = 1, XMENU_OPEN_CONTROL = 2, XMENU_DELETE = 3 };
 
-    /** Registers the class under every tile name of the factory. */
+    /** Registers the class under every tile name of the factory, and the
+        Dante tile under its own. */
     static void XregisterClasses();
 
 private:
