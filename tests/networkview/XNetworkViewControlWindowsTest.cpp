@@ -14,11 +14,14 @@
 #include <gui/panels/XNetworkViewPanel.h>
 #include <gui/panels/XTopLevelSidePanel.h>
 #include <gui/titlebars/XTitleBar.h>
+#include <gui/twins/XGUIConstant.h>
 #include <model/panel/XExpandableControlPanelContainer.h>
 #include <model/schematic/XSchematicContainer.h>
 #include <proxy/XDSPPhysicalDevice.h>
 #include <proxy/XHalvercottDSPDeviceProxy.h>
 #include <proxy/XPelmorDSPDeviceProxy.h>
+
+#include <XScreenCapture.h>
 
 namespace
 {
@@ -27,7 +30,7 @@ namespace
     void xNetworkViewControlGiveDesign (XPelmorDSPDeviceProxy& proxy)
     {
         int size = 0;
-        const auto* text = BinaryData::getNamedResource ("Pelmor_Brask1_Schematic_xml", size);
+        const auto* text = BinaryData::getNamedResource ("Pelmor_Brask1_Matrix_Schematic_xml", size);
         ASSERT_NE (text, nullptr);
         auto& image = const_cast<XDSPKavrelSchematic&> (proxy.XgetCachedSchematic());
         std::memcpy (image.XcreateSchematicBuffer ((juce::uint32) size), text, (size_t) size);
@@ -62,6 +65,7 @@ protected:
     void SetUp() override
     {
         XNetworkViewTest::SetUp();
+        XGUIConstant::XinitializeConstant();
         XModelRegistration::XregisterClasses();
         XGUITwinRegistration::XregisterClasses();
         XEditorRegistration::XregisterClasses();
@@ -74,6 +78,7 @@ protected:
         // the message manager runs.
         XObjectPropertyPanel::XdeleteInstance();
         XComponentSelectionPanel::XdeleteInstance();
+        XGUIConstant::XreleaseConstant();
         XNetworkViewTest::TearDown();
     }
 };
@@ -117,6 +122,8 @@ TEST_F (XNetworkViewControlTest, ControlWindowOfAProcessorOpensOnceOnItsDesignAn
     auto* schematic = dynamic_cast<XSchematicContainer*> (editor->modelContainer);
     ASSERT_NE (schematic, nullptr);
     EXPECT_EQ (schematic->dspType, 1);
+
+    XScreenCapture::XwriteBesideTestProgram (panel.createComponentSnapshot (panel.getLocalBounds()), "network-view-dsp-window.png");
 
     panel.XopenDSPDeviceControlRequestHandler (dsp, 300, 300);
     EXPECT_EQ (panel.XgetNumControlWindows(), 1);
@@ -162,6 +169,8 @@ TEST_F (XNetworkViewControlTest, FixedDesignHalvercottGetsTheSimpleWindowFromEit
     EXPECT_EQ (window->getWidth(), page->containerWidth + 4);
     EXPECT_EQ (window->getHeight(), page->containerHeight + 27);
     EXPECT_EQ (window->XgetTitleBar()->XgetTitle(), "Hall DSP");
+
+    XScreenCapture::XwriteBesideTestProgram (panel.createComponentSnapshot (panel.getLocalBounds()), "network-view-simple-window.png");
 
     panel.XopenSimpleDSPDeviceControlRequestHandler (fixed.device.get(), 400, 400);
     EXPECT_EQ (panel.XgetNumControlWindows(), 1);
