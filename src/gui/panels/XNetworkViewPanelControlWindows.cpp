@@ -9,7 +9,6 @@
 
 #include <base/identities/XDeviceID.h>
 #include <definitions/devices/XPelmorDeviceDefinition.h>
-#include <definitions/devices/XDeviceProcessorDefinition.h>
 #include <gui/editor/XControlDisplay.h>
 #include <gui/editor/XSchematicEditor.h>
 #include <gui/titlebars/XTitleBar.h>
@@ -51,34 +50,6 @@ namespace
             return halvercott->XgetDeviceDefinitionCache();
 
         return nullptr;
-    }
-
-    /** The definition's hardware figures; the IO counts are filled by the caller. */
-    XSchematicHardware xNetworkViewControlHardware (const XPelmorDeviceDefinition& definition)
-    {
-        using Def = XPelmorDeviceDefinition;
-        XSchematicHardware hardware;
-        hardware.panelName = definition.XgetHardwarePanelName();
-        hardware.hardwareChannels = definition.XgetCount (Def::XCOUNT_MAX_HW);
-        hardware.firstChannelLimit = definition.XgetCount (Def::XCOUNT_MAX_HW_MIC_PRE);
-        hardware.secondChannelLimit = definition.XgetCount (Def::XCOUNT_MAX_HW_LOGIC_OUT);
-        hardware.systemChannels = definition.XgetCount (Def::XCOUNT_MAX_SYS);
-        hardware.cpuChannels = definition.XgetCount (Def::XCOUNT_MAX_CPU);
-        hardware.dspType = definition.XgetDSPDeviceType();
-
-        if (const auto* processor = definition.XgetProcessorDefinition())
-        {
-            hardware.numCores = (juce::uint32) juce::jmax (1, processor->XgetNumDSPCores());
-            hardware.mips = (juce::uint32) processor->XgetMaxMIPS();
-            hardware.maxAudio = processor->XgetMaxAudioIO();
-            hardware.maxNetwork = processor->XgetMaxNetworkIO();
-            hardware.samplingRates = processor->XgetSamplingRates();
-
-            for (int kind = 0; kind < XSchematicContainer::C_numMemoryKinds; ++kind)
-                hardware.memory.add ((juce::uint32) processor->XgetMaxMemory (kind));
-        }
-
-        return hardware;
     }
 
     void xNetworkViewControlTakeIdentity (XDeviceProxy& proxy, XNetworkViewControlSource& source)
@@ -123,13 +94,7 @@ namespace
                 dsp->XreleaseDevice();
             }
 
-            source.hardware = xNetworkViewControlHardware (*definition);
-            source.hardware.audioInputs = definition->XgetCount (Def::XCOUNT_IN);
-            source.hardware.audioOutputs = definition->XgetCount (Def::XCOUNT_OUT);
-            source.hardware.networkInputs = definition->XgetCount (Def::XCOUNT_NET_IN);
-            source.hardware.networkOutputs = definition->XgetCount (Def::XCOUNT_NET_OUT);
-            source.hardware.logicInputs = definition->XgetCount (Def::XCOUNT_LOG_IN);
-            source.hardware.logicOutputs = definition->XgetCount (Def::XCOUNT_LOG_OUT);
+            source.hardware = XSchematicHardware::XofDefinition (*definition);
             source.fitToHardware = true;
         }
         else if (auto* pelmor = dynamic_cast<XPelmorDSPPhysicalDevice*> (device))
@@ -144,7 +109,8 @@ namespace
                 source.design = std::move (copy.schematic);
 
             auto count = [pelmor] (int kind, int behaviour) { return (juce::uint32) juce::jmax (0, pelmor->XgetNumIOPoints (kind, behaviour)); };
-            source.hardware = xNetworkViewControlHardware (*definition);
+            // This family's processors report the IO their cards give.
+            source.hardware = XSchematicHardware::XofDefinition (*definition);
             source.hardware.audioInputs = count (XIOTYPE_SYSTEM_AUDIO, 0);
             source.hardware.audioOutputs = count (XIOTYPE_SYSTEM_AUDIO, 1);
             source.hardware.networkInputs = count (XIOTYPE_NETWORK_AUDIO, 0);
