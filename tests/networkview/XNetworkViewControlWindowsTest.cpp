@@ -20,6 +20,7 @@
 #include <proxy/XDSPPhysicalDevice.h>
 #include <proxy/XHalvercottDSPDeviceProxy.h>
 #include <proxy/XPelmorDSPDeviceProxy.h>
+#include <proxy/XPelmorZNBIOPhysicalDevice.h>
 
 #include <XScreenCapture.h>
 
@@ -227,4 +228,30 @@ TEST_F (XNetworkViewControlTest, ATilesRequestReachesThePanelWhichOpensTheWindow
     holder.addAndMakeVisible (plainTile);
     EXPECT_EQ (plainTile->openButton.getParentComponent(), nullptr);
     holder.removeChildComponent (plainTile);
+}
+
+TEST_F (XNetworkViewControlTest, AWallPlateGetsTheControlPageOfItsFixedDesignsHardwareModule)
+{
+    XNetworkViewPanel panel;
+    panel.XsetDisplay (new XNetworkViewDisplay (juce::StringArray {}));
+    panel.setSize (1100, 900);
+
+    const juce::uint64 id = 0x001A2B3C4E01;
+    XPelmorDeviceProxyManager::XgetInstance()->XNewDeviceHeartBeatReceived (id, "ZNB-IO-USB", "198.18.0.40", "198.18.0.1",
+                                                                           "255.255.255.0", false);
+    pump();
+    auto* plate = dynamic_cast<XPelmorZNBIOPhysicalDevice*> (XPhysicalDeviceManager::XgetInstance()->XgetDevice (id));
+    ASSERT_NE (plate, nullptr);
+
+    XLogCapture log;
+    panel.XopenSimpleDSPDeviceControlRequestHandler (plate, 30, 40);
+    auto* window = panel.XgetSimpleControlWindow (id);
+    ASSERT_NE (window, nullptr) << log.text();
+    ASSERT_NE (window->XgetDisplay(), nullptr);
+    EXPECT_EQ (window->getPosition(), juce::Point<int> (30, 40));
+    EXPECT_GT (window->XgetDisplay()->children.size(), 0) << "the page's controls";
+    XScreenCapture::XwriteBesideTestProgram (panel.createComponentSnapshot (panel.getLocalBounds()), "network-view-wall-plate-window.png");
+
+    panel.XopenSimpleDSPDeviceControlRequestHandler (plate, 0, 0);
+    EXPECT_EQ (panel.XgetNumControlWindows(), 1);
 }
