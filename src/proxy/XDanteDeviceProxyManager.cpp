@@ -132,9 +132,52 @@ XDanteDeviceProxy* XDanteDeviceProxyManager::xcreate (const juce::String& name)
     if (name.isNotEmpty())
         byName[xkey (name)] = id;
 
+    xtakeEarlyReport (name, *made);
     XLogger::Xlog (XLOG_DEBUG, "XDanteDeviceProxyManager->xaddDeviceProxy: Add in Name list device ID \"" + juce::String (id)
                                  + "\" device Name \"" + XdanteEscapeForLog (name) + "\"");
     return made;
+}
+
+XDanteDeviceProxyManager::XEarlyClockReport* XDanteDeviceProxyManager::xearlyReportFor (const juce::String& name)
+{
+    const auto key = xkey (name);
+
+    if (key.isEmpty())
+        return nullptr;
+
+    if (earlyClockReports.count (key) == 0 && earlyClockReports.size() >= C_maxEarlyReports)
+    {
+        XLogger::Xlog (XLOG_WARNING, "XDanteDeviceProxyManager: too many unknown devices reporting their clock format; \""
+                                       + XdanteEscapeForLog (name) + "\" not kept");
+        return nullptr;
+    }
+
+    return &earlyClockReports[key];
+}
+
+void XDanteDeviceProxyManager::xtakeEarlyReport (const juce::String& name, XDanteDeviceProxy& proxy)
+{
+    auto found = earlyClockReports.find (xkey (name));
+    auto* dante = proxy.XgetDanteIdentity();
+
+    if (found == earlyClockReports.end() || dante == nullptr)
+        return;
+
+    const auto& early = found->second;
+
+    if (early.hasRate)
+    {
+        dante->XsetDanteDeviceAvailableSRate (early.rates);
+        dante->danteSRate = early.rate;
+    }
+
+    if (early.hasEncoding)
+    {
+        dante->XsetDanteDeviceAvailableEnc (early.encodings);
+        dante->danteEnc = early.encoding;
+    }
+
+    earlyClockReports.erase (found);
 }
 
 void XDanteDeviceProxyManager::xadoptRealId (XDanteDeviceProxy& proxy, juce::uint64 id)
@@ -446,7 +489,18 @@ void XDanteDeviceProxyManager::XdeviceSamplingRateUpdateHandler (const juce::Str
         auto* dante = proxy != nullptr ? proxy->XgetDanteIdentity() : nullptr;
 
         if (dante == nullptr)
+        {
+            // Kept for the proxy the device's identity makes: no later report
+            // repeats an unchanged rate.
+            if (auto* early = proxy == nullptr ? m.xearlyReportFor (name) : nullptr)
+            {
+                early->hasRate = true;
+                early->rate = rate;
+                early->rates = rates;
+            }
+
             return;
+        }
 
         dante->XsetDanteDeviceAvailableSRate (rates);
 
@@ -463,7 +517,16 @@ void XDanteDeviceProxyManager::XdeviceEncodingUpdateHandler (const juce::String&
         auto* dante = proxy != nullptr ? proxy->XgetDanteIdentity() : nullptr;
 
         if (dante == nullptr)
+        {
+            if (auto* early = proxy == nullptr ? m.xearlyReportFor (name) : nullptr)
+            {
+                early->hasEncoding = true;
+                early->encoding = encoding;
+                early->encodings = encodings;
+            }
+
             return;
+        }
 
         dante->XsetDanteDeviceAvailableEnc (encodings);
 

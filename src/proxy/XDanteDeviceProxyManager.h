@@ -112,7 +112,27 @@ private:
     void xhandleInterfaceOnline (const juce::String& name, juce::uint64 deviceId, int index, bool online, int speed);
     void xhandleIO (const juce::String& name, int inputs, int outputs);
 
+    /** The clock format a device reported before it had a proxy: the Dante
+        layer reports a rate or encoding only when it changes, and a device
+        often reports them before its identity. */
+    struct XEarlyClockReport
+    {
+        bool hasRate = false, hasEncoding = false;
+        juce::uint64 rate = 0, encoding = 0;
+        juce::Array<juce::uint64> rates, encodings;
+    };
+
+    /** The report kept for name, or null when name is empty or too many
+        unknown names are kept already. */
+    XEarlyClockReport* xearlyReportFor (const juce::String& name);
+
+    /** Hands a kept report to a new proxy's identity. */
+    void xtakeEarlyReport (const juce::String& name, XDanteDeviceProxy& proxy);
+
+    static constexpr size_t C_maxEarlyReports = 1024;
+
     std::map<juce::String, juce::uint64> byName;                               // lower-case name to id
+    std::map<juce::String, XEarlyClockReport> earlyClockReports;                // lower-case name, no proxy yet
     std::map<juce::uint64, std::unique_ptr<XDanteDeviceProxy>> provisional;    // provisional id to proxy
     XUnique64BitID provisionalIds { C_firstProvisionalID };
     std::shared_ptr<XDanteDeviceProxyManager*> self;

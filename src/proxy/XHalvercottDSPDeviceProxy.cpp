@@ -94,15 +94,18 @@ bool XHalvercottDSPDeviceProxy::xcheckDSPDeviceOnlineAction()
 
     XinterpretDSPControlList (list);
 
-    const auto deviceId = identity->deviceID;
-    controlListImage.XsetDeviceID (deviceId, {}, XDSPKavrelSchematic::C_defaultPowerOnPreset);
-    const auto bytes = (juce::uint32) body.getNumBytesAsUTF8();
+    {
+        const std::lock_guard<std::mutex> lock (imageLock);
+        const auto deviceId = identity->deviceID;
+        controlListImage.XsetDeviceID (deviceId, {}, XDSPKavrelSchematic::C_defaultPowerOnPreset);
+        const auto bytes = (juce::uint32) body.getNumBytesAsUTF8();
 
-    if (auto* buffer = controlListImage.XcreateSchematicBuffer (bytes))
-        std::memcpy (buffer, body.toRawUTF8(), bytes);
+        if (auto* buffer = controlListImage.XcreateSchematicBuffer (bytes))
+            std::memcpy (buffer, body.toRawUTF8(), bytes);
 
-    controlListImage.XgenerateHash();
-    controlListImage.XwriteToCacheFile();
+        controlListImage.XgenerateHash();
+        controlListImage.XwriteToCacheFile();
+    }
 
     if (! XupdateAllDSPValueFromNetwork())
     {
@@ -181,6 +184,16 @@ void XHalvercottDSPDeviceProxy::XinterpretDSPControlList (const juce::var& list)
             }
         }
     }
+}
+
+void XHalvercottDSPDeviceProxy::XcopyControlListImage (juce::MemoryBlock& copy) const
+{
+    const std::lock_guard<std::mutex> lock (imageLock);
+
+    if (controlListImage.XgetBuffer() != nullptr && controlListImage.XgetBufferSize() > 0)
+        copy.replaceAll (controlListImage.XgetBuffer(), controlListImage.XgetBufferSize());
+    else
+        copy.reset();
 }
 
 bool XHalvercottDSPDeviceProxy::XupdateAllDSPValueFromNetwork()

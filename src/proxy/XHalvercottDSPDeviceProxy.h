@@ -74,6 +74,11 @@ public:
     int XgetNumHeldDSPProxies() const;
     const XDSPKavrelSchematic& XgetControlListImage() const noexcept   { return controlListImage; }
 
+    /** Copies the control list last read from the device (JSON text) into
+        copy; empty before the first read. Any thread: the online check
+        rewrites the image on a pool thread. */
+    void XcopyControlListImage (juce::MemoryBlock& copy) const;
+
     /** The number of values of a control's "size": its text read as
         hexadecimal digits (up to the first that is none, at most 0xFFFFFFF);
         0 without any. */
@@ -87,6 +92,7 @@ public:
 private:
     std::atomic<bool> refreshBusy { false };
     std::recursive_mutex refreshLock;
+    mutable std::mutex imageLock;      // guards controlListImage
     XDSPKavrelSchematic controlListImage;
     XHeldDSPProxies heldProxies;
 };

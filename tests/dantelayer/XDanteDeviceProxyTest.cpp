@@ -287,3 +287,25 @@ TEST_F (XDanteDeviceProxyTest, AnAddressThatWouldTakeTheDeviceOffTheNetworkIsRef
     EXPECT_EQ (bare.XgetDanteNumOfInput(), 0);
     EXPECT_EQ (bare.XgetDeviceMacAddress()[0], 0);
 }
+
+TEST_F (XDanteDeviceProxyTest, AClockFormatReportedBeforeTheProxyIsHandedToTheNewProxy)
+{
+    // The layer reports a rate or an encoding only when it changes, and a
+    // device's first reports may come before its identity.
+    manager->XdeviceSamplingRateUpdateHandler ("Late-Box", 96000, { 48000, 96000 });
+    manager->XdeviceEncodingUpdateHandler ("LATE-BOX", 32, { 24, 32 });
+    manager->XdeviceSamplingRateUpdateHandler ("Other-Box", 44100, { 44100 });
+
+    auto* proxy = makeDevice ("late-box", 0x02000000000A);
+    ASSERT_NE (proxy, nullptr);
+    auto* dante = proxy->XgetDanteIdentity();
+    ASSERT_NE (dante, nullptr);
+    EXPECT_EQ (dante->danteSRate, 96000u);
+    EXPECT_EQ (dante->danteAvailableSRate, (juce::Array<juce::uint64> { 48000, 96000 }));
+    EXPECT_EQ (dante->danteEnc, 32u);
+    EXPECT_EQ (dante->danteAvailableEnc, (juce::Array<juce::uint64> { 24, 32 }));
+
+    auto* other = makeDevice ("Other-Box", 0x02000000000C);
+    ASSERT_NE (other, nullptr);
+    EXPECT_EQ (other->XgetDanteIdentity()->danteSRate, 44100u);
+}

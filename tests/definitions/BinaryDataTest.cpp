@@ -80,7 +80,7 @@ TEST (BinaryData, MissesGiveNullAndLengthZero)
         "systemDevice_xml",         // names are case-sensitive
         "SystemDevice.xml",         // a file name must be turned into a resource name first
         "TZstemDevice_xml",         // same hash as SystemDevice_xml, another name
-        "Kavrel_HALVERCOTT_xml",
+        "Kavrel_HALVERCOTX_xml",
         "Kavrel_EQ_Param_xml",
     };
 

@@ -42,6 +42,15 @@ namespace
         worker.join();
     }
 
+    /** Equal within the rounding the renderer applies to shapes cut by a clip
+        edge (one or two steps of a channel). */
+    bool xDanteViewTestSamePixel (juce::Colour a, juce::Colour b)
+    {
+        auto near = [] (juce::uint8 p, juce::uint8 q) { return std::abs ((int) p - (int) q) <= 2; };
+        return near (a.getAlpha(), b.getAlpha()) && near (a.getRed(), b.getRed())
+            && near (a.getGreen(), b.getGreen()) && near (a.getBlue(), b.getBlue());
+    }
+
     class XDanteViewTest : public XNetworkViewTest
     {
     protected:
@@ -291,4 +300,59 @@ TEST_F (XDanteViewTest, InterfaceChoiceFailuresAreShownAsFailures)
     cmm_client_delete (conmon->cmmClient);
     conmon->cmmClient = nullptr;
     dapi_delete (api);
+}
+
+TEST_F (XDanteViewTest, EachAreaPaintedWithinAnyClipGivesThePixelsOfItsFullPaint)
+{
+    XDanteConnectionViewPanel panel;
+    panel.setSize (1200, 700);
+    const int counts[][2] = { { 16, 8 }, { 8, 32 }, { 4, 2 }, { 32, 32 }, { 1, 5 } };
+
+    for (int i = 0; i < 5; ++i)
+        xDanteViewTestOnline (add (XnetworkViewTestDanteDevice (0x001DC1000010 + (juce::uint64) i, "Block-" + juce::String (i),
+                                                                counts[i][0], counts[i][1])), true);
+
+    ASSERT_EQ (panel.XgetListedDevices().size(), 5);
+
+    auto paintArea = [] (juce::Component& area, juce::Rectangle<int> clip)
+    {
+        juce::Image image (juce::Image::ARGB, area.getWidth(), area.getHeight(), true);
+        juce::Graphics g (image);
+        g.reduceClipRegion (clip);
+        area.paintEntireComponent (g, false);
+        return image;
+    };
+
+    juce::Component* areas[] = { panel.overviewEditor.get(), panel.transmitterEditor.get(),
+                                 panel.receiverEditor.get(), panel.gridEditor.get() };
+
+    for (auto* area : areas)
+    {
+        const auto whole = area->getLocalBounds();
+        const auto full = paintArea (*area, whole);
+
+        // Clips starting and ending inside cells, on cell edges, in the gaps
+        // between devices and past the last device.
+        const juce::Rectangle<int> clips[] = {
+            { 0, 0, 37, 53 }, { 23, 17, 161, 97 }, { 160, 160, 200, 200 }, { 318, 300, 9, 400 },
+            { 655, 0, 300, 700 }, { whole.getRight() - 50, whole.getBottom() - 50, 50, 50 },
+        };
+
+        for (auto clip : clips)
+        {
+            clip = clip.getIntersection (whole);
+
+            if (clip.isEmpty())
+                continue;
+
+            const auto part = paintArea (*area, clip);
+            int differing = 0;
+
+            for (int y = clip.getY(); y < clip.getBottom(); ++y)
+                for (int x = clip.getX(); x < clip.getRight(); ++x)
+                    differing += xDanteViewTestSamePixel (part.getPixelAt (x, y), full.getPixelAt (x, y)) ? 0 : 1;
+
+            EXPECT_EQ (differing, 0) << typeid (*area).name() << " clip " << clip.toString();
+        }
+    }
 }

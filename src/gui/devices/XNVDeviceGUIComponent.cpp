@@ -1,8 +1,11 @@
 #include "XNVDeviceGUIComponent.h"
 
+#include "XNVDanteDeviceGUIComponent.h"
+
 #include <base/core/XLogger.h>
 #include <base/core/XObjectFactory.h>
 #include <gui/text/XTextTables.h>
+#include <gui/text/XTooltips.h>
 #include <gui/twins/XGUIConstant.h>
 #include <proxy/XProxyPhysicalDevice.h>
 
@@ -19,7 +22,7 @@ namespace
     {
         "XNVDeviceGUIComponent", "XNVOstrevinDeviceGUIComponent", "XNVOstrevinDSPDeviceGUIComponent",
         "XNVOstrevinMiniDeviceGUIComponent", "XNVOstrevinTouchDeviceGUIComponent", "XNVOstrevinPCDeviceGUIComponent",
-        "XNVOstrevinSMDeviceGUIComponent", "XNVDanteDeviceGUIComponent", "XNVPelmorDSPDeviceGUIComponent",
+        "XNVOstrevinSMDeviceGUIComponent", "XNVPelmorDSPDeviceGUIComponent",
         "XNVPelmorControlDeviceGUIComponent", "XNVQB770DeviceGUIComponent", "XNVDravoDeviceGUIComponent",
         "XNVPelmorZNBIODeviceGUIComponent", "XNVHalvercottDSPDeviceGUIComponent",
     };
@@ -41,12 +44,71 @@ XNVDeviceGUIComponent::XNVDeviceGUIComponent (XComponent* m) : XGUINamedComponen
 
 XNVDeviceGUIComponent::~XNVDeviceGUIComponent() = default;
 
+void XNVDeviceGUIComponent::XobtainDataFromModel()
+{
+    XGUINamedComponent::XobtainDataFromModel();
+    xupdateOpenButtonState();
+}
+
+void XNVDeviceGUIComponent::parentHierarchyChanged()
+{
+    XGUINamedComponent::parentHierarchyChanged();
+    xupdateOpenButtonState();
+}
+
+void XNVDeviceGUIComponent::resized()
+{
+    XGUINamedComponent::resized();
+    openButton.setBounds (70, getHeight() - 30, getWidth() - 140, 20);
+}
+
+void XNVDeviceGUIComponent::xupdateOpenButtonState()
+{
+    // The tile kind is known only once the factory has made the tile.
+    if (XgetControlKind() != 0 && openButton.getParentComponent() == nullptr)
+    {
+        openButton.setButtonText (XTextTables::XlookupLabel (570));
+        openButton.addListener (this);
+        addAndMakeVisible (openButton);
+        resized();
+    }
+
+    auto* device = XgetPhysicalDevice();
+    const bool online = device != nullptr && device->XisProxyOnline();
+    const bool ready = device != nullptr && device->XgetProxyReadyStatus() == (int) XDEVICE_READY;
+
+    openButton.setEnabled (online && ready);
+    openButton.setTooltip (XTooltips::XgetText (! online ? 0 : (! ready ? 1 : 4)));
+}
+
+void XNVDeviceGUIComponent::buttonClicked (juce::Button* button)
+{
+    if (button == &openButton)
+        xrequestControlWindow();
+}
+
+void XNVDeviceGUIComponent::xrequestControlWindow()
+{
+    auto* device = XgetPhysicalDevice();
+    const int x = getX(), y = getY();
+
+    if (device == nullptr)
+        return;
+
+    if (XgetControlKind() == 2)
+        xcallNV ([device, x, y] (XNVDeviceGUIComponentListener& l) { l.XnvComponentSimpleDeviceOpenControlRequestHandler (device, x, y); });
+    else
+        xcallNV ([device, x, y] (XNVDeviceGUIComponentListener& l) { l.XnvComponentOpenControlRequestHandler (device, x, y); });
+}
+
 void XNVDeviceGUIComponent::XregisterClasses()
 {
     auto& factory = XObjectFactory::XgetInstance();
 
     for (auto* name : xNVDeviceGUIComponentNames)
         factory.XregisterClass (name, &xNVDeviceGUIComponentMake);
+
+    XNVDanteDeviceGUIComponent::XregisterClass();
 }
 
 XProxyPhysicalDevice* XNVDeviceGUIComponent::XgetPhysicalDevice() const
@@ -128,7 +190,6 @@ bool XNVDeviceGUIComponent::XpreparePopup (juce::PopupMenu* menu)
 void XNVDeviceGUIComponent::XperformPopupAction (int id)
 {
     auto* device = XgetPhysicalDevice();
-    const int x = getX(), y = getY();
 
     switch (id)
     {
@@ -143,10 +204,7 @@ void XNVDeviceGUIComponent::XperformPopupAction (int id)
             break;
 
         case XMENU_OPEN_CONTROL:
-            if (XgetControlKind() == 2)
-                xcallNV ([device, x, y] (XNVDeviceGUIComponentListener& l) { l.XnvComponentSimpleDeviceOpenControlRequestHandler (device, x, y); });
-            else
-                xcallNV ([device, x, y] (XNVDeviceGUIComponentListener& l) { l.XnvComponentOpenControlRequestHandler (device, x, y); });
+            xrequestControlWindow();
             break;
 
         case XMENU_DELETE:

@@ -1,5 +1,7 @@
 #include "XNetworkViewPanel.h"
 
+#include "XControlPanel.h"
+#include "XEditorPanel.h"
 #include "XNetworkViewDisplay.h"
 
 #include <base/core/XLogger.h>
@@ -77,6 +79,7 @@ XNetworkViewPanel::XNetworkViewPanel() : XBaseTitleBarPanel (nullptr, TITLE_BAR_
 
 XNetworkViewPanel::~XNetworkViewPanel()
 {
+    xcloseAllControlWindows();
     networkViewListeners.clear();
 
     if (display != nullptr)
@@ -127,6 +130,8 @@ void XNetworkViewPanel::resized()
     removeOfflineButton.setBounds (w - 132, 2, 100, 30);
     refreshButton.setBounds (w - 32, 2, 30, 30);
 
+    for (auto& window : dspWindows)
+        window.second->XupdateMaximumPanelSize();
 }
 
 void XNetworkViewPanel::XupdateCreateButtonStateHandler (bool anySelected)
@@ -288,15 +293,4 @@ void XNetworkViewPanel::xsearchRemoteDevice()
         XModalDialog::XaddDialogResultListener (remoteSearchResultListener);
 
     XModalDialog::XdisplayModalDialog (dialog, XTextTables::XlookupLabel (929), true, false, C_remoteSearchDialogId);
-}
-
-//==============================================================================
-void XNetworkViewPanel::XopenDSPDeviceControlRequestHandler (XBaseObject*, int, int)
-{
-    XLogger::Xlog (XLOG_ERROR, "XNetworkViewPanel::XopenDSPDeviceControlRequestHandler: device control windows are not available. Skipped!");
-}
-
-void XNetworkViewPanel::XopenSimpleDSPDeviceControlRequestHandler (XBaseObject*, int, int)
-{
-    XLogger::Xlog (XLOG_ERROR, "XNetworkViewPanel::XopenSimpleDSPDeviceControlRequestHandler: device control windows are not available. Skipped!");
 }

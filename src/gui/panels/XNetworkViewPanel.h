@@ -9,9 +9,16 @@
 
 #include <gui/modal/XModalDialog.h>
 
+#include <map>
 #include <memory>
 
+class XBaseDevice;
+class XControlPanel;
+class XEditorPanel;
+class XExpandableControlPanelContainer;
 class XNetworkViewDisplay;
+class XSchematicContainer;
+class XCompilableComponent;
 
 //==============================================================================
 /**
@@ -21,9 +28,11 @@ class XNetworkViewDisplay;
     another network segment, forget every offline device, and ask the
     networks for devices again.
 
-    The control windows the tiles ask for (a DSP schematic in operate mode,
-    or a device's expanded control page) are not opened yet: the requests
-    are logged and refused.
+    It also opens and owns the live control windows the tiles ask for: a
+    DSP processor's design in operate mode, or an expanded control page for
+    the wall-plate I/O devices and the fixed-design Halvercott DSP. One
+    window of each kind per device; the window's close button deletes it
+    with what it shows.
 
     Message thread only.
 */
@@ -44,12 +53,21 @@ public:
 
     //==============================================================================
     void XpanelSaveHandler (juce::Component*) override {}
-    void XpanelCloseHandler (juce::Component*) override {}
+    /** Closes a control window this panel opened; other components are ignored. */
+    void XpanelCloseHandler (juce::Component* window) override;
     void XpanelSelectedRequestHandler (juce::Component*) override {}
     void XpanelPresetModifiedRequestHandler (unsigned short) override {}
 
     void XupdateCreateButtonStateHandler (bool anySelected) override;
+    /** Opens the DSP control window of a processor's physical device at the
+        tile's position (x, y): its design as read from the device, in operate
+        mode. A fixed-design Halvercott device gets the simple window instead.
+        Nothing for a device already shown, without a design, or of another kind. */
     void XopenDSPDeviceControlRequestHandler (XBaseObject* device, int x, int y) override;
+
+    /** Opens the simple control window (the device's expanded control page)
+        of a wall-plate I/O device or a Halvercott DSP at (x, y); nothing for a
+        device already shown or of another kind. */
     void XopenSimpleDSPDeviceControlRequestHandler (XBaseObject* device, int x, int y) override;
 
     void buttonClicked (juce::Button* button) override;
@@ -70,14 +88,42 @@ public:
     juce::TextButton createButton, removeOfflineButton, syncClockButton, searchRemoteButton;
     juce::ImageButton refreshButton;
 
+    /** The open control windows, by device id (null when none). */
+    XEditorPanel* XgetDSPControlWindow (juce::uint64 deviceId) const;
+    XControlPanel* XgetSimpleControlWindow (juce::uint64 deviceId) const;
+    int XgetNumControlWindows() const noexcept   { return (int) (dspWindows.size() + simpleWindows.size()); }
+
+    /** The page template of the Halvercott DSP's simple window. */
+    static const juce::String C_halvercottTemplateName;     ///< "HALVERCOTT"
+
 private:
     void xcreateProject();
     void xremoveOfflineDevices();
     void xsyncClocks();
     void xsearchRemoteDevice();
 
+    /** The DSP window on schematic, titled title, at (x, y); null without a
+        schematic. The caller registers both. */
+    XEditorPanel* xcreateDSPDeviceControlPanel (const juce::String& title, juce::uint64 key, const juce::String& modelName,
+                                                const juce::String& processor, int x, int y, XSchematicContainer* schematic);
+
+    /** The simple window on the page made from module's template (the
+        Halvercott template without a module); page receives the page made,
+        for the caller to own, even when no window results. */
+    XControlPanel* xcreateSimpleDSPDeviceControlPanel (const juce::String& title, juce::uint64 key, XCompilableComponent* module,
+                                                       int x, int y, std::unique_ptr<XExpandableControlPanelContainer>& page);
+
+    void xcloseAllControlWindows();
+
     XNetworkViewDisplay* display = nullptr;
     juce::Array<XNetworkViewPanelListener*> networkViewListeners;
+
+    // Windows are deleted before what they show (see xcloseAllControlWindows).
+    std::map<juce::uint64, std::unique_ptr<XEditorPanel>> dspWindows;
+    std::map<juce::uint64, std::unique_ptr<XSchematicContainer>> dspSchematics;
+    std::map<juce::uint64, std::unique_ptr<XControlPanel>> simpleWindows;
+    std::map<juce::uint64, std::unique_ptr<XExpandableControlPanelContainer>> simplePages;
+    std::map<juce::uint64, std::unique_ptr<XBaseDevice>> simpleDevices;
 
     JUCE_DECLARE_NON_COPYABLE (XNetworkViewPanel)
 };

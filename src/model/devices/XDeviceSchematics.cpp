@@ -5,6 +5,8 @@
 #include <model/dsp/XDSPModuleComponent.h>
 #include <model/schematic/XSchematicContainer.h>
 
+#include <definitions/devices/XDeviceProcessorDefinition.h>
+#include <definitions/devices/XPelmorDeviceDefinition.h>
 #include <definitions/modules/XDSPModuleDefinition.h>
 #include <definitions/modules/XParameterDefinition.h>
 
@@ -54,6 +56,39 @@ juce::Array<XSchematicContainer*> XDeviceSchematics::XgetAll() const
     juce::Array<XSchematicContainer*> found;
     deviceSchematicsForEachSchematic (children, [&] (XSchematicContainer& s) { found.add (&s); });
     return found;
+}
+
+XSchematicHardware XSchematicHardware::XofDefinition (const XPelmorDeviceDefinition& device)
+{
+    using Def = XPelmorDeviceDefinition;
+    XSchematicHardware hardware;
+    hardware.panelName = device.XgetHardwarePanelName();
+    hardware.hardwareChannels = device.XgetCount (Def::XCOUNT_MAX_HW);
+    hardware.firstChannelLimit = device.XgetCount (Def::XCOUNT_MAX_HW_MIC_PRE);
+    hardware.secondChannelLimit = device.XgetCount (Def::XCOUNT_MAX_HW_LOGIC_OUT);
+    hardware.systemChannels = device.XgetCount (Def::XCOUNT_MAX_SYS);
+    hardware.cpuChannels = device.XgetCount (Def::XCOUNT_MAX_CPU);
+    hardware.dspType = device.XgetDSPDeviceType();
+    hardware.audioInputs = device.XgetCount (Def::XCOUNT_IN);
+    hardware.audioOutputs = device.XgetCount (Def::XCOUNT_OUT);
+    hardware.networkInputs = device.XgetCount (Def::XCOUNT_NET_IN);
+    hardware.networkOutputs = device.XgetCount (Def::XCOUNT_NET_OUT);
+    hardware.logicInputs = device.XgetCount (Def::XCOUNT_LOG_IN);
+    hardware.logicOutputs = device.XgetCount (Def::XCOUNT_LOG_OUT);
+
+    if (const auto* processor = device.XgetProcessorDefinition())
+    {
+        hardware.numCores = (juce::uint32) processor->XgetNumDSPCores();
+        hardware.mips = (juce::uint32) processor->XgetMaxMIPS();
+        hardware.maxAudio = processor->XgetMaxAudioIO();
+        hardware.maxNetwork = processor->XgetMaxNetworkIO();
+        hardware.samplingRates = processor->XgetSamplingRates();
+
+        for (int kind = 0; kind < XSchematicContainer::C_numMemoryKinds; ++kind)
+            hardware.memory.add ((juce::uint32) processor->XgetMaxMemory (kind));
+    }
+
+    return hardware;
 }
 
 void XDeviceSchematics::XfitToHardware (const XSchematicHardware& hardware) const

@@ -8,6 +8,7 @@
 
 class XBaseContainer;
 class XBaseObject;
+class XPelmorDeviceDefinition;
 struct XDSP3rdPartyConfigData;
 struct XModuleValue;
 class XSchematicContainer;
@@ -29,6 +30,11 @@ struct XSchematicHardware
     juce::uint32 mips = 0, maxAudio = 0, maxNetwork = 0;
     juce::Array<juce::uint32> memory;       ///< by memory kind; missing kinds are 0
     juce::Array<int> samplingRates;
+
+    /** What a processor definition gives: its counts, panel, DSP type, its
+        processor's cores and resources, and its own audio, network and
+        logic IO counts. */
+    static XSchematicHardware XofDefinition (const XPelmorDeviceDefinition& device);
 };
 
 //==============================================================================

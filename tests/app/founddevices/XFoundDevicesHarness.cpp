@@ -7,9 +7,16 @@
 //
 // Commands on standard input, one a line, each answered with one line:
 //   dump          the state as JSON: the network view's rows with their
-//                 screen places, the create button, the open project and its
-//                 save button, the message boxes shown so far
+//                 screen places (Dante devices with the channel counts, the
+//                 sample rate and the lines their tile shows), the create button, the open
+//                 project and its save button, the message boxes shown so far
 //   shot FILE     a PNG of the main window as the X server shows it
+//   route RX N TXCHANNEL TX
+//                 subscribes receive channel N (from 0) of Dante device RX
+//                 to TXCHANNEL of TX through RX's device proxy
+//   connection RX N
+//                 the connection RX's proxy holds for receive channel N
+//   txname TX N   the name of Dante device TX's transmit channel N (from 0)
 //   quit          ends the run
 // The first run's questions (region, language, what to start with) are
 // answered as a user going to the network view would; message boxes are
@@ -26,6 +33,8 @@
 #include <gui/dialogs/XConsoleStartUpDialog.h>
 #include <gui/modal/XDialogPresenter.h>
 #include <gui/modal/XModalDialog.h>
+#include <base/identities/XDanteDeviceID.h>
+#include <gui/devices/XNVDanteDeviceGUIComponent.h>
 #include <gui/devices/XNVDeviceGUIComponent.h>
 #include <gui/panels/XNetworkViewDisplay.h>
 #include <gui/windows/XScrollWindow.h>
@@ -33,6 +42,8 @@
 #include <gui/panels/XProjectEditorPanel.h>
 #include <gui/titlebars/XProjectTitleBar.h>
 #include <model/container/XProjectContainer.h>
+#include <proxy/XDanteDeviceProxy.h>
+#include <proxy/XDanteDeviceProxyManager.h>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -130,6 +141,23 @@ namespace
                         entry->setProperty ("online", device->XisProxyOnline());
                         entry->setProperty ("selected", selected.contains (tile));
 
+                        if (auto* dante = device->XgetDeviceProxy() != nullptr ? dynamic_cast<XDanteDeviceID*> (device->XgetDeviceProxy()->XgetDeviceID()) : nullptr)
+                        {
+                            entry->setProperty ("rx", dante->danteNumOfInput);
+                            entry->setProperty ("tx", dante->danteNumOfOutput);
+                            entry->setProperty ("rate", (juce::int64) dante->danteSRate);
+                        }
+
+                        if (auto* danteTile = dynamic_cast<XNVDanteDeviceGUIComponent*> (tile))
+                        {
+                            juce::StringArray lines;
+
+                            for (const auto& line : danteTile->XgetIdentityLines())
+                                lines.add (line.caption + " " + line.value);
+
+                            entry->setProperty ("tileLines", lines);
+                        }
+
                         auto* viewport = panel->XgetScrollWindow();
                         const auto area = viewport->getViewArea();
                         const bool visible = tile->isShowing() && area.intersects (tile->getBounds());
@@ -175,6 +203,8 @@ namespace
                 XHarnessSupport::answer (dump());
             else if (command == "shot")
                 XHarnessSupport::answer ((XHarnessSupport::savePicture (window, argument) ? "ok " : "failed ") + argument);
+            else if (command == "route" || command == "connection" || command == "txname")
+                XHarnessSupport::answer (dante (command, juce::StringArray::fromTokens (argument, " ", "")));
             else if (command == "quit")
                 return false;
             else
@@ -184,6 +214,30 @@ namespace
         }
 
     private:
+        /** A Dante device proxy's channel: a receive channel subscribed or its
+            connection read, a transmit channel's name read. */
+        static juce::String dante (const juce::String& command, const juce::StringArray& words)
+        {
+            auto* manager = XDanteDeviceProxyManager::XgetInstance();
+            auto* proxy = words.size() >= 2 ? manager->XfindDeviceProxy (words[0]) : nullptr;
+            const int channel = words[1].getIntValue();
+
+            if (proxy == nullptr || ! juce::isPositiveAndBelow (channel, XDanteDeviceProxy::C_numChannels))
+                return "no such receive channel";
+
+            if (command == "connection")
+                return "ok " + proxy->XgetDanteReceiveConnectionName (channel);
+
+            if (command == "txname")
+                return "ok " + proxy->XgetDanteTransmitChannelName (channel);
+
+            if (words.size() != 4)
+                return "route RX N TXCHANNEL TX";
+
+            proxy->XconfigConnectDeviceReceiveChannel ((unsigned) channel, words[3], words[2]);
+            return "ok";
+        }
+
         ConsoleWindow& window;
         XFoundDevicesHarnessPresenter& presenter;
     };

@@ -40,35 +40,7 @@ void XOstrevinDSPDevice::xupdateSchematicPhysicalIO()
     if (device == nullptr)
         return;
 
-    using Def = XPelmorDeviceDefinition;
-    XSchematicHardware hardware;
-    hardware.panelName = device->XgetHardwarePanelName();
-    hardware.hardwareChannels = device->XgetCount (Def::XCOUNT_MAX_HW);
-    hardware.firstChannelLimit = device->XgetCount (Def::XCOUNT_MAX_HW_MIC_PRE);
-    hardware.secondChannelLimit = device->XgetCount (Def::XCOUNT_MAX_HW_LOGIC_OUT);
-    hardware.systemChannels = device->XgetCount (Def::XCOUNT_MAX_SYS);
-    hardware.cpuChannels = device->XgetCount (Def::XCOUNT_MAX_CPU);
-    hardware.dspType = device->XgetDSPDeviceType();
-    hardware.audioInputs = device->XgetCount (Def::XCOUNT_IN);
-    hardware.audioOutputs = device->XgetCount (Def::XCOUNT_OUT);
-    hardware.networkInputs = device->XgetCount (Def::XCOUNT_NET_IN);
-    hardware.networkOutputs = device->XgetCount (Def::XCOUNT_NET_OUT);
-    hardware.logicInputs = device->XgetCount (Def::XCOUNT_LOG_IN);
-    hardware.logicOutputs = device->XgetCount (Def::XCOUNT_LOG_OUT);
-
-    if (const auto* processor = device->XgetProcessorDefinition())
-    {
-        hardware.numCores = (juce::uint32) processor->XgetNumDSPCores();
-        hardware.mips = (juce::uint32) processor->XgetMaxMIPS();
-        hardware.maxAudio = processor->XgetMaxAudioIO();
-        hardware.maxNetwork = processor->XgetMaxNetworkIO();
-        hardware.samplingRates = processor->XgetSamplingRates();
-
-        for (int kind = 0; kind < XSchematicContainer::C_numMemoryKinds; ++kind)
-            hardware.memory.add ((juce::uint32) processor->XgetMaxMemory (kind));
-    }
-
-    XDeviceSchematics (children).XfitToHardware (hardware);
+    XDeviceSchematics (children).XfitToHardware (XSchematicHardware::XofDefinition (*device));
 }
 
 //==============================================================================

@@ -1,0 +1,113 @@
+#!/usr/bin/env python3
+"""Dante devices in the real console, used as a person would use it.
+
+Runs in the device rig beside devsim's 16 Dante devices, with the stand-in
+for the local Dante services in the console's namespace. Starts the console
+harness (kavrel_founddevices --control) with a home of its own, and checks
+through its state dumps and the X server: the 16 devices listed online in the
+network view on Dante tiles that show their receive and transmit channel
+counts; each device's sample rate held by its proxy; a receive channel of
+one device subscribed through its device proxy
+to a transmit channel of another, which devsim then holds and the proxy
+reports back. Pictures go as PNG into the output folder.
+
+Usage: DanteDevicesOnScreen.py <kavrel_founddevices> <output folder>
+Runs inside RunInDeviceRig.sh (KAVREL_DEVSIM_CONTROL) beside dantelocal;
+without a display it runs itself under xvfb-run.
+"""
+
+import os
+import shutil
+import sys
+import tempfile
+import time
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import FoundDevicesOnScreen as found  # noqa: E402
+
+DEVICES = 16
+expect = found.expect
+failures = found.failures
+
+
+def wait_until(what, test, timeout):
+    """Polls test until it holds; after timeout seconds the step counts as failed."""
+    deadline = time.time() + timeout
+    while not test():
+        if time.time() > deadline:
+            failures.append("timed out waiting for " + what)
+            print("FAILED waiting for", what)
+            return False
+        time.sleep(0.2)
+    return True
+
+
+def counted(row):
+    return row["online"] and row.get("rx", 0) > 0 and row.get("tx", 0) > 0
+
+
+def dante_devices_walk(h):
+    state = h.wait_for("%d Dante devices online with their channel counts" % DEVICES,
+                       lambda s: len([r for r in s["rows"] if counted(r)]) == DEVICES, 120)
+    rows = sorted(state["rows"], key=lambda r: r["name"])
+    expect("rows listed", len(rows), DEVICES)
+    expect("the devices' names", [r["name"] for r in rows], ["dante-%02d" % n for n in range(1, DEVICES + 1)])
+
+    for row in rows:
+        lines = row.get("tileLines", [])
+        expect(row["name"] + " on a Dante tile", len(lines), 7)
+        expect(row["name"] + " tile shows its receive channels",
+               "Receive Channels : %d" % row["rx"] in lines, True)
+        expect(row["name"] + " tile shows its transmit channels",
+               "Transmit Channels : %d" % row["tx"] in lines, True)
+    h.shot("dante-devices-online.png")
+
+    # Each device's sample rate reached its proxy, though devsim reports it
+    # before the device's identity makes the proxy and never again unchanged.
+    rate = found.devsim("dante conmon 1 rate")
+    expect("devsim reports a rate", rate.startswith("ok "), True)
+    expect("every proxy holds the devices' rate", sorted({str(r.get("rate")) for r in rows}), [rate[3:]])
+
+    # dante-01's first receive channel from dante-02's first transmit channel,
+    # through dante-01's device proxy.
+    tx_name = h.ask("txname dante-02 0")
+    expect("dante-02 names its first transmit channel", tx_name.startswith("ok ") and len(tx_name) > 3, True)
+    tx_name = tx_name[3:]
+    wanted = tx_name + "@dante-02"
+    expect("the subscription is sent", h.ask("route dante-01 0 %s dante-02" % tx_name), "ok")
+    wait_until("devsim holds the subscription", lambda: found.devsim("dante sub 1 1") == "ok " + wanted, 30)
+    wait_until("the proxy reports it back", lambda: h.ask("connection dante-01 0") == "ok " + wanted, 30)
+    h.shot("dante-subscription-made.png")
+
+
+def main():
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+
+    program, folder = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+
+    if shutil.which("xdotool") is None:
+        sys.exit("xdotool is missing (scripts/deps installs it)")
+
+    if "KAVREL_DEVSIM_CONTROL" not in os.environ:
+        sys.exit("needs the device rig (RunInDanteDevicesRig.sh)")
+
+    if not os.environ.get("DISPLAY"):
+        os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1400x900x24", sys.executable, *sys.argv])
+
+    home = tempfile.mkdtemp(prefix="dantedevices-")
+    h = found.Harness(program, folder, home)
+    try:
+        dante_devices_walk(h)
+    finally:
+        h.close()
+        shutil.rmtree(home, ignore_errors=True)
+
+    if failures:
+        sys.exit("Dante devices on screen: %d steps not as expected" % len(failures))
+    print("Dante devices on screen: all steps as expected")
+
+
+if __name__ == "__main__":
+    main()

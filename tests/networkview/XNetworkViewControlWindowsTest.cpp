@@ -1,0 +1,257 @@
+#include "XNetworkViewTestSupport.h"
+
+#include <base/identities/XHalvercottDeviceID.h>
+#include <definitions/devices/XPelmorDeviceDefinition.h>
+#include <definitions/library/BinaryData.h>
+#include <gui/editor/XControlDisplay.h>
+#include <gui/editor/XEditorRegistration.h>
+#include <gui/editor/XSchematicEditor.h>
+#include <gui/twins/XGUITwinRegistration.h>
+#include <model/container/XModelRegistration.h>
+#include <gui/panels/XControlPanel.h>
+#include <gui/panels/XEditorPanel.h>
+#include <gui/panels/XNetworkViewDisplay.h>
+#include <gui/panels/XNetworkViewPanel.h>
+#include <gui/panels/XTopLevelSidePanel.h>
+#include <gui/titlebars/XTitleBar.h>
+#include <gui/twins/XGUIConstant.h>
+#include <model/panel/XExpandableControlPanelContainer.h>
+#include <model/schematic/XSchematicContainer.h>
+#include <proxy/XDSPPhysicalDevice.h>
+#include <proxy/XHalvercottDSPDeviceProxy.h>
+#include <proxy/XPelmorDSPDeviceProxy.h>
+#include <proxy/XPelmorZNBIOPhysicalDevice.h>
+
+#include <XScreenCapture.h>
+
+namespace
+{
+    /** Puts the shipped Brask design into the proxy's copy of what the
+        device holds, as an online check leaves it. */
+    void xNetworkViewControlGiveDesign (XPelmorDSPDeviceProxy& proxy)
+    {
+        int size = 0;
+        const auto* text = BinaryData::getNamedResource ("Pelmor_Brask1_Matrix_Schematic_xml", size);
+        ASSERT_NE (text, nullptr);
+        auto& image = const_cast<XDSPKavrelSchematic&> (proxy.XgetCachedSchematic());
+        std::memcpy (image.XcreateSchematicBuffer ((juce::uint32) size), text, (size_t) size);
+    }
+
+    /** A Halvercott DSP of the given model, as the physical-device manager holds it. */
+    struct XNetworkViewControlHalvercott
+    {
+        explicit XNetworkViewControlHalvercott (const juce::String& model)
+        {
+            auto* identity = new XHalvercottDeviceID();
+            identity->deviceID = 0x00C0FFEE0001;
+            identity->deviceName = "Hall DSP";
+            proxy = std::make_unique<XHalvercottDSPDeviceProxy> (identity);
+            proxy->XsetDeviceDefinitionCache (dynamic_cast<XPelmorDeviceDefinition*> (XDefinitionLibraryManager::XgetDefinition (model)));
+            device = std::make_unique<XProxyPhysicalDevice> (proxy.get());
+            device->XobjectInitialize();
+        }
+
+        ~XNetworkViewControlHalvercott()   { device.reset(); }
+
+        std::unique_ptr<XHalvercottDSPDeviceProxy> proxy;
+        std::unique_ptr<XProxyPhysicalDevice> device;
+    };
+}
+
+/** The network view with the design model, its twins and editors, as the
+    console registers them at start-up. */
+class XNetworkViewControlTest : public XNetworkViewTest
+{
+protected:
+    void SetUp() override
+    {
+        XNetworkViewTest::SetUp();
+        XGUIConstant::XinitializeConstant();
+        XModelRegistration::XregisterClasses();
+        XGUITwinRegistration::XregisterClasses();
+        XEditorRegistration::XregisterClasses();
+        XNVDeviceGUIComponent::XregisterClasses();
+    }
+
+    void TearDown() override
+    {
+        // The editor windows' side panels outlive them; they must go while
+        // the message manager runs.
+        XObjectPropertyPanel::XdeleteInstance();
+        XComponentSelectionPanel::XdeleteInstance();
+        XGUIConstant::XreleaseConstant();
+        XNetworkViewTest::TearDown();
+    }
+};
+
+//==============================================================================
+TEST_F (XNetworkViewControlTest, ControlWindowOfAProcessorOpensOnceOnItsDesignAndClosesWithIt)
+{
+    XNetworkViewPanel panel;
+    panel.XsetDisplay (new XNetworkViewDisplay (juce::StringArray {}));
+    panel.setSize (1100, 700);
+
+    const auto id = brask (1, false);
+    auto* physical = XPhysicalDeviceManager::XgetInstance()->XgetDevice (id);
+    auto* dsp = dynamic_cast<XPelmorDSPPhysicalDevice*> (physical);
+    ASSERT_NE (dsp, nullptr);
+    auto* proxy = dynamic_cast<XPelmorDSPDeviceProxy*> (dsp->XgetDeviceProxy());
+    ASSERT_NE (proxy, nullptr);
+
+    // No design read from the device yet: nothing opens.
+    panel.XopenDSPDeviceControlRequestHandler (dsp, 40, 50);
+    EXPECT_EQ (panel.XgetNumControlWindows(), 0);
+
+    xNetworkViewControlGiveDesign (*proxy);
+    panel.XopenDSPDeviceControlRequestHandler (dsp, 40, 50);
+    auto* window = panel.XgetDSPControlWindow (id);
+    ASSERT_NE (window, nullptr);
+    EXPECT_EQ (window->getParentComponent(), &panel);
+    EXPECT_EQ (window->getPosition(), juce::Point<int> (40, 50));
+    EXPECT_EQ (window->getWidth(), 500);
+    EXPECT_EQ (window->getHeight(), 400);
+    EXPECT_EQ (window->XgetTitleBar()->XgetTitle(), proxy->XgetDeviceID()->deviceName);
+
+    auto* editor = dynamic_cast<XSchematicEditor*> (window->XgetEditor());
+    ASSERT_NE (editor, nullptr);
+    EXPECT_EQ (editor->operatingMode, XGUI_MODE_OPERATE);
+    EXPECT_FALSE (editor->titleBlockShown);
+    EXPECT_EQ (editor->deviceModelName, "PELMOR_BRASK");
+    EXPECT_EQ (editor->processorModelName, "PELMOR_DSP");
+
+    // The design is fitted to the device's definition.
+    auto* schematic = dynamic_cast<XSchematicContainer*> (editor->modelContainer);
+    ASSERT_NE (schematic, nullptr);
+    EXPECT_EQ (schematic->dspType, 1);
+
+    XScreenCapture::XwriteBesideTestProgram (panel.createComponentSnapshot (panel.getLocalBounds()), "network-view-dsp-window.png");
+
+    panel.XopenDSPDeviceControlRequestHandler (dsp, 300, 300);
+    EXPECT_EQ (panel.XgetNumControlWindows(), 1);
+    EXPECT_EQ (panel.XgetDSPControlWindow (id), window);
+
+    // Closing through the window's own close button deletes it; asking again
+    // opens a new window.
+    juce::Component::SafePointer<juce::Component> closed (window);
+    window->XtitleButtonActionHandler (TITLE_BUTTON_CLOSE);
+    EXPECT_EQ (closed.getComponent(), nullptr);
+    EXPECT_EQ (panel.XgetNumControlWindows(), 0);
+
+    panel.XopenDSPDeviceControlRequestHandler (dsp, 60, 70);
+    ASSERT_NE (panel.XgetDSPControlWindow (id), nullptr);
+    EXPECT_EQ (panel.XgetDSPControlWindow (id)->getPosition(), juce::Point<int> (60, 70));
+
+    // Other objects and other panels' windows are ignored.
+    panel.XopenDSPDeviceControlRequestHandler (nullptr, 0, 0);
+    juce::Component stranger;
+    panel.XpanelCloseHandler (&stranger);
+    EXPECT_EQ (panel.XgetNumControlWindows(), 1);
+}
+
+TEST_F (XNetworkViewControlTest, FixedDesignHalvercottGetsTheSimpleWindowFromEitherRequest)
+{
+    XNetworkViewPanel panel;
+    panel.XsetDisplay (new XNetworkViewDisplay (juce::StringArray {}));
+    panel.setSize (1100, 700);
+
+    XNetworkViewControlHalvercott fixed ("HALVERCOTT_1");
+    ASSERT_NE (fixed.proxy->XgetDeviceDefinitionCache(), nullptr);
+    const juce::uint64 id = 0x00C0FFEE0001;
+
+    panel.XopenDSPDeviceControlRequestHandler (fixed.device.get(), 20, 30);
+    EXPECT_EQ (panel.XgetDSPControlWindow (id), nullptr);
+    auto* window = panel.XgetSimpleControlWindow (id);
+    ASSERT_NE (window, nullptr);
+    ASSERT_NE (window->XgetDisplay(), nullptr);
+    EXPECT_EQ (window->getPosition(), juce::Point<int> (20, 30));
+    auto* page = dynamic_cast<XExpandableControlPanelContainer*> (window->XgetDisplay()->modelContainer);
+    ASSERT_NE (page, nullptr);
+    EXPECT_GT (page->containerWidth, 0);
+    EXPECT_EQ (window->getWidth(), page->containerWidth + 4);
+    EXPECT_EQ (window->getHeight(), page->containerHeight + 27);
+    EXPECT_EQ (window->XgetTitleBar()->XgetTitle(), "Hall DSP");
+
+    XScreenCapture::XwriteBesideTestProgram (panel.createComponentSnapshot (panel.getLocalBounds()), "network-view-simple-window.png");
+
+    panel.XopenSimpleDSPDeviceControlRequestHandler (fixed.device.get(), 400, 400);
+    EXPECT_EQ (panel.XgetNumControlWindows(), 1);
+
+    juce::Component::SafePointer<juce::Component> closed (window);
+    panel.XpanelCloseHandler (window);
+    EXPECT_EQ (closed.getComponent(), nullptr);
+    EXPECT_EQ (panel.XgetNumControlWindows(), 0);
+
+    // A Halvercott DSP whose design can change, with no control list read yet,
+    // has nothing to show.
+    XNetworkViewControlHalvercott open ("HALVERCOTT_DSP");
+    panel.XopenDSPDeviceControlRequestHandler (open.device.get(), 20, 30);
+    EXPECT_EQ (panel.XgetNumControlWindows(), 0);
+
+    // Windows left open go with the panel.
+    panel.XopenSimpleDSPDeviceControlRequestHandler (fixed.device.get(), 0, 0);
+    EXPECT_EQ (panel.XgetNumControlWindows(), 1);
+}
+
+TEST_F (XNetworkViewControlTest, ATilesRequestReachesThePanelWhichOpensTheWindowAtTheTile)
+{
+    XNetworkViewPanel panel;
+    auto* display = new XNetworkViewDisplay (juce::StringArray {});
+    panel.XsetDisplay (display);
+    panel.setSize (1100, 700);
+
+    const auto id = brask (1, false);
+    ASSERT_EQ (display->XgetTiles().size(), 1);
+    auto* tile = display->XgetTiles()[0];
+    auto* dsp = dynamic_cast<XPelmorDSPPhysicalDevice*> (tile->XgetPhysicalDevice());
+    ASSERT_NE (dsp, nullptr);
+    xNetworkViewControlGiveDesign (*dynamic_cast<XPelmorDSPDeviceProxy*> (dsp->XgetDeviceProxy()));
+
+    // The processor's tile carries the foot button; it waits for the device.
+    EXPECT_EQ (tile->openButton.getParentComponent(), tile);
+    EXPECT_EQ (tile->openButton.getButtonText(), "Open Device Configuration");
+    EXPECT_EQ (tile->openButton.getBounds(), juce::Rectangle<int> (70, 130, 180, 20));
+    EXPECT_FALSE (tile->openButton.isEnabled());
+    EXPECT_EQ (tile->openButton.getTooltip(), "Device not Online.");
+
+    tile->XperformPopupAction (XNVDeviceGUIComponent::XMENU_OPEN_CONTROL);
+    auto* window = panel.XgetDSPControlWindow (id);
+    ASSERT_NE (window, nullptr);
+    EXPECT_EQ (window->getPosition(), tile->getPosition());
+
+    // A tile without a control window has no button.
+    XProxyPhysicalDevice plain (nullptr);
+    plain.XobjectInitialize();
+    std::unique_ptr<XBaseObject> made (XBaseObject::XcreateObject (410000, nullptr, &plain));
+    auto* plainTile = dynamic_cast<XNVDeviceGUIComponent*> (made.get());
+    ASSERT_NE (plainTile, nullptr);
+    juce::Component holder;
+    holder.addAndMakeVisible (plainTile);
+    EXPECT_EQ (plainTile->openButton.getParentComponent(), nullptr);
+    holder.removeChildComponent (plainTile);
+}
+
+TEST_F (XNetworkViewControlTest, AWallPlateGetsTheControlPageOfItsFixedDesignsHardwareModule)
+{
+    XNetworkViewPanel panel;
+    panel.XsetDisplay (new XNetworkViewDisplay (juce::StringArray {}));
+    panel.setSize (1100, 900);
+
+    const juce::uint64 id = 0x001A2B3C4E01;
+    XPelmorDeviceProxyManager::XgetInstance()->XNewDeviceHeartBeatReceived (id, "ZNB-IO-USB", "198.18.0.40", "198.18.0.1",
+                                                                           "255.255.255.0", false);
+    pump();
+    auto* plate = dynamic_cast<XPelmorZNBIOPhysicalDevice*> (XPhysicalDeviceManager::XgetInstance()->XgetDevice (id));
+    ASSERT_NE (plate, nullptr);
+
+    XLogCapture log;
+    panel.XopenSimpleDSPDeviceControlRequestHandler (plate, 30, 40);
+    auto* window = panel.XgetSimpleControlWindow (id);
+    ASSERT_NE (window, nullptr) << log.text();
+    ASSERT_NE (window->XgetDisplay(), nullptr);
+    EXPECT_EQ (window->getPosition(), juce::Point<int> (30, 40));
+    EXPECT_GT (window->XgetDisplay()->children.size(), 0) << "the page's controls";
+    XScreenCapture::XwriteBesideTestProgram (panel.createComponentSnapshot (panel.getLocalBounds()), "network-view-wall-plate-window.png");
+
+    panel.XopenSimpleDSPDeviceControlRequestHandler (plate, 0, 0);
+    EXPECT_EQ (panel.XgetNumControlWindows(), 1);
+}
