@@ -38,11 +38,11 @@ namespace
     /** Binds widget to parameter p of module 9 of project device 2, with the
         library's definition as the editor would find it. */
     template <class T>
-    T& webRuntimeBind (T& widget, int p)
+    T& webRuntimeBind (T& widget, int p, int module = 9)
     {
         auto* id = new XDSPKavrelParameterID();
         id->XsetModuleDefinitionName (juce::String (webRuntimeModule));
-        id->XsetModulePermID (9);
+        id->XsetModulePermID ((unsigned short) module);
         id->XsetDeviceProjectPermID (2);
         id->XsetDSPChannelID (0);
         id->XsetDSPAuxID (0);
@@ -235,6 +235,7 @@ TEST (XWebRuntimeInBrowser, CompiledSiteWorksAgainstAStandInBox)
     auto& main = site.page ("Main Room", "pw");
     auto& lobby = site.page ("Lobby");
     auto& all = site.page ("All Kinds");
+    auto& load = site.page ("Load");
 
     auto& trim = webRuntimeBind (site.add (main, XmakeWidget<XControlDialComponent> (112000)), 5);
     trim.dialType = 2;
@@ -276,6 +277,22 @@ TEST (XWebRuntimeInBrowser, CompiledSiteWorksAgainstAStandInBox)
         }
 
     ASSERT_NE (allKindsLed, nullptr);
+
+    // The load page of the runtime benchmark (benchmarks/web): 500 widgets
+    // of five kinds over 100 modules.
+    for (int i = 0; i < 500; ++i)
+    {
+        const int x = 10 + (i % 25) * 50, y = 10 + (i / 25) * 50, module = 10 + i % 100;
+
+        switch (i % 5)
+        {
+            case 0:  webRuntimePlace (webRuntimeBind (site.add (load, XmakeWidget<XControlDialComponent> (112000)), 1, module), x, y, 48, 48).dialType = 2; break;
+            case 1:  webRuntimePlace (webRuntimeBind (site.add (load, XmakeWidget<XControlDialComponent> (112000)), 1, module), x, y, 48, 48).dialType = 1; break;
+            case 2:  webRuntimePlace (webRuntimeBind (site.add (load, XmakeWidget<XControlMeterComponent> (112003)), 4, module), x, y, 48, 48).meterType = 3; break;
+            case 3:  webRuntimePlace (webRuntimeBind (site.add (load, XmakeWidget<XControlLedComponent> (112006)), 2, module), x, y, 48, 48); break;
+            default: webRuntimePlace (webRuntimeBind (site.add (load, XmakeWidget<XControlButtonComponent> (112005)), 2, module), x, y, 48, 48).buttonType = 4; break;
+        }
+    }
     ASSERT_TRUE (site.compile()) << site.message;
 
     const auto here = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory();

@@ -538,9 +538,7 @@ function XprepareEntry(entry)
     entry.pending = false;
     entry.position = { x: entry.x, y: entry.y };
     entry.started = false;
-
-    if (!XhasNetworkPart(entry))
-        return;
+    entry.deviceKeys = [];
 
     // Without raw limits the offered range stands in for them.
     if (typeof entry.min !== "number")
@@ -553,8 +551,15 @@ function XprepareEntry(entry)
         entry.step = 1;
 
     entry.decimals = XdecimalsShown(entry);
+
+    // Objects with parameters start at min; the others show a neutral 0.
+    if (!XhasNetworkPart(entry))
+    {
+        entry.value = typeof entry.uimin === "number" ? Xclamp(0, entry.uimin, entry.uimax) : 0;
+        return;
+    }
+
     entry.value = typeof entry.min === "number" ? entry.min : 0;
-    entry.deviceKeys = [];
 
     for (var i = 0; i < entry.numParam; i++)
     {
@@ -635,7 +640,7 @@ function XobjectListInit()
         // Overlays show only for objects with parameters, while a device is offline.
         XsetVisible(entry.offElement, XhasNetworkPart(entry) && entry.deviceKeys.length > 0);
 
-        if (XhasNetworkPart(entry) && typeof entry.display === "function")
+        if (typeof entry.display === "function")
             entry.display(entry.value);
     }
 

@@ -6,6 +6,7 @@
 import { spawn, execFileSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
+import { Cdp, startChromium } from "../../../support/XDevToolsPipe.mjs";
 
 const [root, port, shots, websim, planFile] = process.argv.slice(2);
 const plan = JSON.parse(fs.readFileSync(planFile, "utf8"));
@@ -37,44 +38,6 @@ function readPageCalls(page) {
 function stateValue(param) {
     const v = JSON.parse(fs.readFileSync(path.join(root, "state", "values.json"), "utf8"));
     return v[`0x0012345678AB|${plan.module}|0|9|0|0|${param}`];
-}
-
-//==============================================================================
-// The DevTools protocol over Chromium's pipe: NUL-terminated JSON messages.
-class Cdp {
-    constructor(proc) {
-        this.out = proc.stdio[3];
-        this.nextId = 1;
-        this.pending = new Map();
-        this.listeners = [];
-        let buffer = "";
-        proc.stdio[4].on("data", (chunk) => {
-            buffer += chunk.toString("utf8");
-            let end;
-            while ((end = buffer.indexOf("\0")) >= 0) {
-                const message = JSON.parse(buffer.slice(0, end));
-                buffer = buffer.slice(end + 1);
-                if (message.id && this.pending.has(message.id)) {
-                    const { resolve, reject } = this.pending.get(message.id);
-                    this.pending.delete(message.id);
-                    message.error ? reject(new Error(JSON.stringify(message.error))) : resolve(message.result);
-                } else
-                    for (const l of this.listeners.slice()) l(message);
-            }
-        });
-    }
-    send(method, params = {}, sessionId = undefined) {
-        const id = this.nextId++;
-        this.out.write(JSON.stringify({ id, method, params, sessionId }) + "\0");
-        return new Promise((resolve, reject) => this.pending.set(id, { resolve, reject }));
-    }
-    once(method, timeoutMs = 15000) {
-        return new Promise((resolve, reject) => {
-            const timer = setTimeout(() => { this.listeners = this.listeners.filter((x) => x !== l); reject(new Error("no " + method)); }, timeoutMs);
-            const l = (m) => { if (m.method === method) { clearTimeout(timer); this.listeners = this.listeners.filter((x) => x !== l); resolve(m.params); } };
-            this.listeners.push(l);
-        });
-    }
 }
 
 let cdp, session;
@@ -138,30 +101,22 @@ async function main() {
         await sleep(100);
     }
 
-    const profile = fs.mkdtempSync(path.join(root, "profile-"));
-    const chrome = spawn("chromium", ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-                                      "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                                      "--user-data-dir=" + profile, "--remote-debugging-pipe", "about:blank"],
-                         { stdio: ["ignore", "ignore", "ignore", "pipe", "pipe"] });
+    const chrome = startChromium(root);
     children.push(chrome);
     cdp = new Cdp(chrome);
 
-    const { targetId } = await cdp.send("Target.createTarget", { url: "about:blank" });
-    ({ sessionId: session } = await cdp.send("Target.attachToTarget", { targetId, flatten: true }));
+    session = await cdp.openPage();
     cdp.listeners.push((m) => {
         if (m.method === "Page.javascriptDialogOpening" && m.sessionId === session) {
             alerts.push(m.params.message);
             page("Page.handleJavaScriptDialog", { accept: true });
         }
     });
-    await page("Page.enable");
-    await page("Runtime.enable");
-    await page("Emulation.setDeviceMetricsOverride", { width: 1280, height: 900, deviceScaleFactor: 1, mobile: false });
 
     // Home page and login.
     await navigate(base + "/index.html");
     const buttons = await evaluate(`[...document.querySelectorAll(".XPageButton")].map(b => b.value)`);
-    check(JSON.stringify(buttons) === JSON.stringify(["Main Room", "Lobby", "All Kinds"]), "the home page lists the three pages: " + buttons);
+    check(JSON.stringify(buttons) === JSON.stringify(["Main Room", "Lobby", "All Kinds", "Load"]), "the home page lists the pages: " + buttons);
     await screenshot("home.png");
 
     await navigateBy(`[...document.querySelectorAll(".XPageButton")].find(b => b.value === "Lobby").click()`);
@@ -185,6 +140,7 @@ async function main() {
     await navigate(base + "/Lobby.html");
     check(await waitFor(`${text(plan.gainDial + "_Value")} === "12.3dB"`), "raw 123 with precision 1 shows \"12.3dB\"");
     check(await waitFor(`${text(plan.modeDial + "_Value")} === "Mid"`), "a mapped value shows its text \"Mid\"");
+    await screenshot("lobby.png");
     await waitFor(`!(${visible(plan.led + "_Off")})`, 4000);
     sim("set", "0x0012345678AB", plan.module, "0", "9", "0", "0", "1", "-45");
     check(await waitFor(`${text(plan.gainDial + "_Value")} === "-4.5dB" && ${text(plan.gainSlider + "_Value")} === "-4.5dB"`),
