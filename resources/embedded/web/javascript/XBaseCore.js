@@ -11,12 +11,16 @@ var G_writeQueue = [];           // entries waiting to be sent, oldest first
 var G_peakMeters = [];           // started peak meters, aged by the peak timer
 var G_pollingMode = false;       // true when the browser has no server-sent events
 var G_alerted = {};              // alerts shown at most once per page
+var G_dirtyEntries = [];         // entries with a received value not drawn yet
+var G_displayTimer = null;
+var G_lastDisplay = 0;
 
 var C_writeDelayMs = 150;
 var C_statusPeriodMs = 1000;
 var C_peakPeriodMs = 2000;
 var C_heartbeatCount = 3;
-var C_maxOptionCount = 4096;     // an option list longer than this would stall the page
+var C_maxOptionCount = 4096;
+var C_displayPeriodMs = 100;     // received values are drawn at most ten times a second     // an option list longer than this would stall the page
 
 //==============================================================================
 function XalertOnce(key, text)
@@ -59,10 +63,15 @@ function XfindElements(entry, required, optional)
     return found;
 }
 
+/** Shows or hides an element; hidden ones leave the page's painting
+    entirely, which keeps pages of hundreds of objects cheap to update. */
 function XsetVisible(element, visible)
 {
     if (element)
+    {
         element.style.visibility = visible ? "visible" : "hidden";
+        element.style.display = visible ? "block" : "none";
+    }
 }
 
 /** Places the outer element and gives it the entry's colours; its 1 px border
@@ -211,13 +220,50 @@ function XvalueAtFraction(entry, fraction)
     return XclampToUi(entry, Math.round(entry.uimin + Xclamp(fraction, 0, 1) * (entry.uimax - entry.uimin)));
 }
 
-/** Shows a value on an entry through its kind's display function. */
+/** Takes a received value: it counts at once (writes, peaks), and is drawn
+    with the other changes of the next display round. Drawing each of 50
+    values a second on its own would redraw a large page 50 times a second. */
 function XshowValue(entry, value)
 {
     entry.value = value;
 
+    if (typeof entry.receive === "function")
+        entry.receive(value);
+
+    if (!entry.started || typeof entry.display !== "function" || entry.dirty)
+        return;
+
+    entry.dirty = true;
+    G_dirtyEntries.push(entry);
+
+    if (G_displayTimer === null)
+        G_displayTimer = setTimeout(XflushDisplays, Math.max(0, G_lastDisplay + C_displayPeriodMs - new Date().getTime()));
+}
+
+/** Shows the user's own change at once. */
+function XshowValueNow(entry, value)
+{
+    entry.value = value;
+
+    if (typeof entry.receive === "function")
+        entry.receive(value);
+
     if (entry.started && typeof entry.display === "function")
         entry.display(value);
+}
+
+function XflushDisplays()
+{
+    var entries = G_dirtyEntries;
+    G_dirtyEntries = [];
+    G_displayTimer = null;
+    G_lastDisplay = new Date().getTime();
+
+    for (var i = 0; i < entries.length; i++)
+    {
+        entries[i].dirty = false;
+        entries[i].display(entries[i].value);
+    }
 }
 
 /** Wires a value text field: Enter or a change takes the typed value, text
@@ -289,7 +335,7 @@ function XuserChange(entry, value)
     if (entry.nonControl === true)
         return;
 
-    XshowValue(entry, value);
+    XshowValueNow(entry, value);
 
     if (!XhasNetworkPart(entry) || entry.pending)
         return;

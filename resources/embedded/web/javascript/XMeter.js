@@ -71,16 +71,24 @@ function XmeterInit(entry)
     entry.peakValue = null;
     entry.peakAge = 0;
 
+    // Every value counts for the peak, drawn or not.
+    entry.receive = function (value)
+    {
+        if (peak && (entry.peakValue === null || value >= entry.peakValue))
+        {
+            entry.peakValue = value;
+            entry.peakAge = 0;
+        }
+    };
+
     entry.display = function (value)
     {
         place(parts.Scale, lit(value));
         parts.Value.value = XdisplayText(entry, value);
 
-        if (peak && (entry.peakValue === null || value >= entry.peakValue))
+        if (peak && entry.peakValue !== null)
         {
-            entry.peakValue = value;
-            entry.peakAge = 0;
-            place(parts.Peak, lit(value), 3);
+            place(parts.Peak, lit(entry.peakValue), 3);
             XsetVisible(parts.Peak, true);
         }
     };

@@ -26,7 +26,7 @@ function XpresetButtonInit(entry)
             if (!XhasNetworkPart(entry))
                 return;
 
-            XshowValue(entry, entry.presetID);
+            XshowValueNow(entry, entry.presetID);
 
             if (entry.toAllDevice === true && entry.deviceList instanceof Array)
             {
