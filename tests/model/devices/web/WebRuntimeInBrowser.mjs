@@ -228,6 +228,23 @@ async function main() {
     const reply = await fetch(base + "/cgi/XLogin.php?PAGE=..%2Fconf%2Fpassword.conf").then((r) => r.text());
     check(!reply.includes("<PASSWORD>"), "the login page takes page names only");
 
+    // The session cookie stays away from scripts and other sites.
+    const cookie = (await fetch(base + "/cgi/XLogin.php?PAGE=Main_Room.html")).headers.get("set-cookie") || "";
+    check(/HttpOnly/i.test(cookie) && /SameSite=Strict/i.test(cookie), "the session cookie is HttpOnly and SameSite=Strict: " + cookie);
+
+    // Two blocks of one page in password.conf: the last one counts.
+    const passwords = path.join(root, "conf", "password.conf");
+    const kept = fs.readFileSync(passwords, "utf8");
+    fs.writeFileSync(passwords, "<KAVREL>\n<PAGE>\n  <PAGE_NAME>Lobby.html</PAGE_NAME>\n  <PASSWORD>first</PASSWORD>\n</PAGE>\n"
+                              + "<PAGE>\n  <PAGE_NAME>Lobby.html</PAGE_NAME>\n  <PASSWORD>last</PASSWORD>\n</PAGE>\n</KAVREL>");
+    const login = (password) => fetch(base + "/cgi/XLogin.php?PAGE=Lobby.html",
+                                      { method: "POST", redirect: "manual", body: new URLSearchParams({ password }) });
+    const first = await login("first");
+    const last = await login("last");
+    check(first.status === 200 && (await first.text()).includes("Incorrect Password") && last.status === 303
+          && last.headers.get("location") === "../Lobby.html", "of two blocks for one page the last password counts");
+    fs.writeFileSync(passwords, kept);
+
     check(alerts.length === 0, "no alert was shown" + (alerts.length ? ": " + JSON.stringify(alerts) : ""));
 }
 
