@@ -35,24 +35,16 @@ namespace
         "</DEFINITION>"
         "</LIBRARY></KAVREL>";
 
-    /** Binds widget to parameter p of module 9 of project device 2, with the
-        library's definition as the editor would find it. */
+    /** Binds widget to parameter p of module id module (9 unless given) of
+        project device 2, with the library's definition as the editor would
+        find it. */
     template <class T>
     T& webRuntimeBind (T& widget, int p, int module = 9)
     {
-        auto* id = new XDSPKavrelParameterID();
-        id->XsetModuleDefinitionName (juce::String (webRuntimeModule));
-        id->XsetModulePermID ((unsigned short) module);
-        id->XsetDeviceProjectPermID (2);
-        id->XsetDSPChannelID (0);
-        id->XsetDSPAuxID (0);
-        id->XsetDSPParamID ((unsigned char) p);
-        id->XregenerateProxyKey();
-        id->XregenerateParamKey();
-        widget.parameterIDs.add (id);
+        widget.parameterIDs.add (XmakeWidgetBinding (p, webRuntimeModule, module));
 
-        if (auto* module = dynamic_cast<XDSPModuleDefinition*> (XDefinitionLibraryManager::XgetDefinition (juce::String (webRuntimeModule))))
-            widget.parameterDefinition = module->XgetParameter (p);
+        if (auto* definition = dynamic_cast<XDSPModuleDefinition*> (XDefinitionLibraryManager::XgetDefinition (juce::String (webRuntimeModule))))
+            widget.parameterDefinition = definition->XgetParameter (p);
 
         return widget;
     }
