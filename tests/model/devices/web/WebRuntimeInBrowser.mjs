@@ -140,8 +140,8 @@ async function main() {
     await navigate(base + "/Lobby.html");
     check(await waitFor(`${text(plan.gainDial + "_Value")} === "12.3dB"`), "raw 123 with precision 1 shows \"12.3dB\"");
     check(await waitFor(`${text(plan.modeDial + "_Value")} === "Mid"`), "a mapped value shows its text \"Mid\"");
+    check(await waitFor(`!(${visible(plan.led + "_Off")})`, 4000), "the Lobby's objects come online with the heartbeats");
     await screenshot("lobby.png");
-    await waitFor(`!(${visible(plan.led + "_Off")})`, 4000);
     sim("set", "0x0012345678AB", plan.module, "0", "9", "0", "0", "1", "-45");
     check(await waitFor(`${text(plan.gainDial + "_Value")} === "-4.5dB" && ${text(plan.gainSlider + "_Value")} === "-4.5dB"`),
           "a change on the box reaches both objects of the parameter through the event stream");
