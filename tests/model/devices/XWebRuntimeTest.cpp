@@ -196,6 +196,13 @@ TEST (XWebRuntimeFiles, EveryListedFileIsEmbeddedAndWellFormed)
             EXPECT_EQ (XwebSiteRun ({ "node", "--check", file.getFullPathName() }, output), 0) << name << output;
     }
 
+    if (webRuntimeHas ("node"))
+    {
+        const auto values = juce::File (KAVREL_MODEL_FIXTURE_DIR).getSiblingFile ("devices").getChildFile ("web/WebRuntimeValues.mjs");
+        juce::String output;
+        EXPECT_EQ (XwebSiteRun ({ "node", values.getFullPathName(), folder.getChildFile ("XBaseCore.js").getFullPathName() }, output), 0) << output;
+    }
+
     for (const auto& name : XOstrevinSMDevice::C_cgiFileList)
     {
         const auto data = webRuntimeResource (name);

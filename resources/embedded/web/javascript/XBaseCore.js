@@ -141,7 +141,7 @@ function XparameterKey(device, modName, modType, modNum, channel, aux, param)
 
 function XhasNetworkPart(entry)
 {
-    return typeof entry.numParam === "number" && entry.numParam > 0 && entry.device instanceof Array;
+    return typeof entry.numParam === "number" && entry.numParam > 0 && Array.isArray(entry.device);
 }
 
 //==============================================================================
@@ -170,7 +170,7 @@ function XdisplayText(entry, raw)
     var shown = raw / Math.pow(10, p);
     var text = shown.toFixed(entry.decimals || 0);
 
-    if (entry.mapStr === true && entry.str instanceof Array && shown === Math.floor(shown)
+    if (entry.mapStr === true && Array.isArray(entry.str) && shown === Math.floor(shown)
         && shown >= 0 && shown < entry.str.length)
         text = String(entry.str[shown]);
 
@@ -363,7 +363,22 @@ function XwriteAddresses(entry, value, device)
     for (var i = 0; i < entry.numParam; i++)
     {
         var dev = (i === 0 && device !== null && device !== undefined) ? device : entry.device[i];
-        var query = "DEV=0x" + XdeviceHex(dev)
+        var hex;
+
+        // An address the object list left incomplete is not sent.
+        try
+        {
+            hex = XdeviceHex(dev);
+        }
+        catch (e)
+        {
+            continue;
+        }
+
+        if (!Array.isArray(entry.modName) || entry.modName[i] === undefined)
+            continue;
+
+        var query = "DEV=0x" + hex
                   + "&NAME=" + encodeURIComponent(entry.modName[i])
                   + "&MT=" + encodeURIComponent(entry.modType[i])
                   + "&MOD=" + encodeURIComponent(entry.modNum[i])
@@ -647,7 +662,7 @@ function XobjectListInit()
         return;
     }
 
-    var list = (typeof G_objectList !== "undefined" && G_objectList instanceof Array) ? G_objectList : [];
+    var list = (typeof G_objectList !== "undefined" && Array.isArray(G_objectList)) ? G_objectList : [];
     var i, entry;
 
     for (i = 0; i < list.length; i++)

@@ -28,7 +28,7 @@ function XpresetButtonInit(entry)
 
             XshowValueNow(entry, entry.presetID);
 
-            if (entry.toAllDevice === true && entry.deviceList instanceof Array)
+            if (entry.toAllDevice === true && Array.isArray(entry.deviceList))
             {
                 for (var i = 0; i < entry.deviceList.length; i++)
                     XwriteAddresses(entry, entry.presetID, entry.deviceList[i]);

@@ -182,6 +182,15 @@ async function main() {
     check(JSON.stringify(pending) === "[50,77]", "a value received during a pending write skips only that object: " + pending);
     await waitFor("false", 500);
 
+    // Touch works as the mouse: one tap on the dial's up button is one step.
+    const dialValue = `G_objectList.find(e => e && e.objName === ${JSON.stringify(plan.gainDial)}).value`;
+    const beforeTap = await evaluate(dialValue);
+    const up = await centreOf(plan.gainDial + "_Up");
+    await page("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: up.x, y: up.y }] });
+    await page("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+    await waitFor("false", 300);
+    check(await evaluate(dialValue) === beforeTap + 1, `a tap on the dial's up button steps once: ${beforeTap} to ${await evaluate(dialValue)}`);
+
     // Every object of "All Kinds" starts where its entry says.
     await navigate(base + "/All_Kinds.html");
     const misplaced = await evaluate(`G_objectList.filter(e => e && e.objType).filter(e => {
