@@ -5,12 +5,14 @@ import { spawn } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
 
-/** Headless Chromium with a new empty profile under folder. */
+/** Headless Chromium with a new empty profile under folder. A page left is
+    closed, not kept in the back-forward cache, so its connections end as a
+    closed tab's do. */
 export function startChromium(folder) {
     const profile = fs.mkdtempSync(path.join(folder, "profile-"));
     return spawn("chromium", ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
                               "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                              "--user-data-dir=" + profile, "--remote-debugging-pipe", "about:blank"],
+                              "--disable-features=BackForwardCache", "--user-data-dir=" + profile, "--remote-debugging-pipe", "about:blank"],
                  { stdio: ["ignore", "ignore", "ignore", "pipe", "pipe"] });
 }
 

@@ -254,6 +254,14 @@ async function main() {
           && last.headers.get("location") === "../Lobby.html", "of two blocks for one page the last password counts");
     fs.writeFileSync(passwords, kept);
 
+    // The page now polls: the event streams of the earlier pages have ended
+    // and their pipes are gone.
+    const pipes = () => fs.readdirSync(path.join(root, "tmp", "pipe")).filter((f) => /^pipe\d+$/.test(f));
+    const pipeEnd = Date.now() + 9000;
+    while (pipes().length > 0 && Date.now() < pipeEnd)
+        await sleep(200);
+    check(pipes().length === 0, "a closed page's event pipe is removed: " + pipes());
+
     check(alerts.length === 0, "no alert was shown" + (alerts.length ? ": " + JSON.stringify(alerts) : ""));
 }
 
