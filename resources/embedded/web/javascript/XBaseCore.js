@@ -281,6 +281,10 @@ function XwireValueField(entry, field)
         }
 
         XuserChange(entry, XclampToUi(entry, raw));
+
+        // The field has the focus, so the display left it alone: it shows
+        // what was taken, clamped and formatted.
+        field.value = XdisplayText(entry, entry.value);
     };
 
     if (entry.nonControl === true)

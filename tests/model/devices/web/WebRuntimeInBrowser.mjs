@@ -182,14 +182,27 @@ async function main() {
     check(JSON.stringify(pending) === "[50,77]", "a value received during a pending write skips only that object: " + pending);
     await waitFor("false", 500);
 
-    // Touch works as the mouse: one tap on the dial's up button is one step.
+    // Typed values: clamped to the offered range; a text that is no number
+    // puts the shown value back.
+    const typeInto = (id, typed) => evaluate(`(() => { const f = document.getElementById(${JSON.stringify(id)});
+        f.focus(); f.value = ${JSON.stringify(typed)};
+        f.dispatchEvent(new KeyboardEvent("keydown", { key: "Enter", keyCode: 13, bubbles: true }));
+        return [f.value, G_objectList.find(e => e && e.objName === ${JSON.stringify(id.replace("_Value", ""))}).value]; })()`);
+    const clamped = await typeInto(plan.gainSlider + "_Value", "999");
+    const restored = await typeInto(plan.gainSlider + "_Value", "loud");
+    check(JSON.stringify(clamped) === '["20.0dB",200]' && JSON.stringify(restored) === '["20.0dB",200]',
+          "a typed 999 is clamped to 20.0dB and a typed word puts it back: " + clamped + " / " + restored);
+    await waitFor("false", 400);
+    check(stateValue(1) === 200, "the clamped value reaches the box");
+
+    // Touch works as the mouse: one tap on the dial's down button is one step.
     const dialValue = `G_objectList.find(e => e && e.objName === ${JSON.stringify(plan.gainDial)}).value`;
     const beforeTap = await evaluate(dialValue);
-    const up = await centreOf(plan.gainDial + "_Up");
-    await page("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: up.x, y: up.y }] });
+    const down = await centreOf(plan.gainDial + "_Down");
+    await page("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: down.x, y: down.y }] });
     await page("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
     await waitFor("false", 300);
-    check(await evaluate(dialValue) === beforeTap + 1, `a tap on the dial's up button steps once: ${beforeTap} to ${await evaluate(dialValue)}`);
+    check(await evaluate(dialValue) === beforeTap - 1, `a tap on the dial's down button steps once: ${beforeTap} to ${await evaluate(dialValue)}`);
 
     // Every object of "All Kinds" starts where its entry says.
     await navigate(base + "/All_Kinds.html");
