@@ -10,6 +10,7 @@
 #include <model/widgets/XControlDialComponent.h>
 #include <model/widgets/XControlLedComponent.h>
 #include <model/widgets/XControlMeterComponent.h>
+#include <model/widgets/XControlPresetButtonComponent.h>
 
 #include <base/settings/XSystemSetting.h>
 #include <base/utilities/XUtility.h>
@@ -263,6 +264,7 @@ TEST (XWebRuntimeInBrowser, CompiledSiteWorksAgainstAStandInBox)
     int n = 0;
     XwebSiteEveryKind (site, all, [&n] { return "c" + juce::String (n++); });
     XControlLedComponent* allKindsLed = nullptr;
+    XControlPresetButtonComponent* allKindsPreset = nullptr;
 
     // Spread the kinds over a grid so each can be seen and found.
     for (int i = 0; i < all.children.size(); ++i)
@@ -273,9 +275,13 @@ TEST (XWebRuntimeInBrowser, CompiledSiteWorksAgainstAStandInBox)
             if (auto* found = dynamic_cast<XControlLedComponent*> (object))
                 if (found->parameterIDs.size() > 0)
                     allKindsLed = found;
+
+            if (auto* found = dynamic_cast<XControlPresetButtonComponent*> (object))
+                allKindsPreset = found;
         }
 
     ASSERT_NE (allKindsLed, nullptr);
+    ASSERT_NE (allKindsPreset, nullptr);
 
     // The load page of the runtime benchmark (benchmarks/web): 500 widgets
     // of five kinds over 100 modules.
@@ -310,6 +316,7 @@ TEST (XWebRuntimeInBrowser, CompiledSiteWorksAgainstAStandInBox)
     plan->setProperty ("gainSlider", webRuntimeName (gainSlider));
     plan->setProperty ("modeDial", webRuntimeName (modeDial));
     plan->setProperty ("allKindsLed", webRuntimeName (*allKindsLed));
+    plan->setProperty ("allKindsPreset", webRuntimeName (*allKindsPreset));
     const auto planFile = root.getChildFile ("plan.json");
     ASSERT_TRUE (planFile.replaceWithText (juce::JSON::toString (juce::var (plan))));
 

@@ -214,6 +214,17 @@ async function main() {
     check(await waitFor(`!(${visible(plan.allKindsLed + "_Off")})`, 4000), "the bound LED of All Kinds is online");
     await screenshot("allkinds-online.png");
 
+    // A preset button without a device list writes its preset through its own
+    // address and is framed while the box reports that preset.
+    const presetStart = tcpLog().length;
+    await click(plan.allKindsPreset + "_Action");
+    await waitFor("false", 300);
+    const preset = tcpLog().slice(presetStart);
+    check(preset.length === 1 && preset[0][2] === "CTLW_WIDGET" && preset[0][8] === "1" && preset[0][9] === "1000",
+          "the preset button writes preset 1000 once: " + JSON.stringify(preset));
+    check(await waitFor(`getComputedStyle(document.getElementById(${JSON.stringify(plan.allKindsPreset + "_Action")})).borderTopColor === "rgb(0, 255, 0)"`, 2000),
+          "the current preset's button is framed lime");
+
     sim("heartbeats", "off");
     const stopped = Date.now();
     const off = await waitFor(visible(plan.allKindsLed + "_Off"), 7000);
