@@ -2,7 +2,7 @@
 // The gate of the control pages: a page listed with a password in
 // password.conf opens after the password was given once in this browser
 // session. The password travels as plain HTTP: it keeps casual visitors out,
-// nothing more. XDSPWrite.php includes this file for the same checks.
+// nothing more. The other server pages include this file for its checks.
 
 function XloginWebRoot()
 {
@@ -18,6 +18,29 @@ function XloginEscape($text)
 {
     return htmlspecialchars((string) $text, ENT_QUOTES | ENT_SUBSTITUTE, 'UTF-8');
 }
+
+/** Ends a refused request with an XML ERROR reply (the page's runtime
+    alerts on it); nothing has run. */
+function XcgiRefuse($reason)
+{
+    header('Content-Type: text/xml; charset=utf-8');
+    header('Cache-Control: no-cache');
+    echo "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<ERROR>" . XloginEscape($reason) . "</ERROR>\n";
+    exit(0);
+}
+
+/** A query value that matches pattern whole, or the request is refused. */
+function XcgiField($name, $pattern)
+{
+    if (!isset($_GET[$name]) || !is_string($_GET[$name]) || !preg_match($pattern, $_GET[$name]))
+        XcgiRefuse('bad ' . $name);
+
+    return $_GET[$name];
+}
+
+const C_cgiInteger = '/^-?\d{1,10}$/';
+const C_cgiDevice = '/^0x[0-9A-Fa-f]{12}$/';
+const C_cgiName = '/^[A-Za-z0-9 _.()#+-]{1,64}$/';
 
 function XloginStartSession()
 {

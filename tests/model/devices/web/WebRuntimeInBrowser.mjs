@@ -258,6 +258,11 @@ async function main() {
     check(tcpLog().length === refusedStart, "nothing ran for the refused writes");
     check((await write(good, { "X-Requested-With": "XMLHttpRequest" })).startsWith("Success"), "the same write from a page runs");
 
+    const read = (query) => fetch(base + "/cgi/XDSPRead.php?" + query).then((r) => r.text());
+    const readQuery = `DEV=0x0012345678AB&NAME=${plan.module}&MOD=9&CH=0&AUX=0&PARAM=2`;
+    check((await read(readQuery)).includes(`PARAM="2" V="0"`), "XDSPRead.php reads one parameter");
+    check((await read(readQuery.replace("MOD=9", "MOD=9%3Bls"))).includes("ERROR"), "XDSPRead.php refuses a MOD that is no number");
+
     const reply = await fetch(base + "/cgi/XLogin.php?PAGE=..%2Fconf%2Fpassword.conf").then((r) => r.text());
     check(!reply.includes("<PASSWORD>"), "the login page takes page names only");
 
