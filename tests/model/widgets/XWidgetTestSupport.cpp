@@ -24,11 +24,11 @@ XWidgetScope::XWidgetScope()
     EXPECT_TRUE (libraries.manager.dspLibrary.XloadLibraryText (widgetLibrary));
 }
 
-XDSPKavrelParameterID* XmakeWidgetBinding (int p)
+XDSPKavrelParameterID* XmakeWidgetBinding (int p, const juce::String& module, int modulePermID)
 {
     auto* id = new XDSPKavrelParameterID();
-    id->XsetModuleDefinitionName (juce::String ("CTLW_WIDGET"));
-    id->XsetModulePermID (9);
+    id->XsetModuleDefinitionName (module);
+    id->XsetModulePermID ((unsigned short) modulePermID);
     id->XsetDeviceProjectPermID (2);
     id->XsetDSPChannelID (0);
     id->XsetDSPAuxID (0);

@@ -24,8 +24,9 @@ std::unique_ptr<T> XmakeWidget (KavrelObjectID id, XBaseObject* owner = nullptr)
     return XmakeComponent<T> (owner, id);
 }
 
-/** A maker-DSP binding of CTLW_WIDGET parameter p on module 9. */
-XDSPKavrelParameterID* XmakeWidgetBinding (int p);
+/** A maker-DSP binding of parameter p of module (CTLW_WIDGET unless named)
+    with id modulePermID of project device 2. */
+XDSPKavrelParameterID* XmakeWidgetBinding (int p, const juce::String& module = "CTLW_WIDGET", int modulePermID = 9);
 
 /** The attribute text a widget writes with the older-panel flag. */
 juce::String XolderAttributesOf (XBaseObject& object);

@@ -1,0 +1,100 @@
+// Main-thread load of a control page under a stream of values: the "Load"
+// page (500 widgets) of the site the browser test lays out, fed N events a
+// second through the real event stream (XDSPUpdate.php and its pipe) for D
+// seconds. Reports the page's main-thread busy share from Chromium's
+// Performance metrics (TaskDuration) and the time spent in the runtime's
+// event handler (performance.now() around it). Goal: busy under 20 %.
+//
+// Run through RunWebRuntimeLoad.sh (a network namespace of its own).
+// Usage: node WebRuntimeLoad.mjs ROOT [SECONDS=60] [EVENTS_PER_SECOND=50]
+import { spawn } from "node:child_process";
+import fs from "node:fs";
+import path from "node:path";
+import { Cdp, startChromium } from "../../tests/support/XDevToolsPipe.mjs";
+
+const [root, secondsArg, rateArg] = process.argv.slice(2);
+const seconds = Number(secondsArg || 60);
+const rate = Number(rateArg || 50);
+const port = 8081;
+const children = [];
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const finish = (code) => { for (const c of children) { try { c.kill("SIGKILL"); } catch (e) {} } process.exit(code); };
+
+/** Writes one line into every open event pipe of the box. */
+function toPipes(line) {
+    const folder = path.join(root, "tmp", "pipe");
+    for (const name of fs.readdirSync(folder)) {
+        if (!/^pipe\d+$/.test(name)) continue;
+        let fd;
+        try { fd = fs.openSync(path.join(folder, name), fs.constants.O_WRONLY | fs.constants.O_NONBLOCK); }
+        catch (e) { continue; }
+        try { fs.writeSync(fd, line + "\n"); } catch (e) {}
+        fs.closeSync(fd);
+    }
+}
+
+async function main() {
+    const web = path.join(root, "www");
+    const pageFile = fs.readdirSync(web).find((f) => f === "Load.html");
+    if (!pageFile) throw new Error("no Load.html under " + web + ": run XWebRuntimeInBrowser once first");
+
+    // The values the page shows: the DSP lines of its page in webserver.conf.
+    const conf = fs.readFileSync(path.join(root, "conf", "webserver.conf"), "utf8");
+    const index = Number(/XObjectList_(\d+)\.js/.exec(fs.readFileSync(path.join(web, pageFile), "utf8"))[1]);
+    const lines = [...conf.matchAll(/<DSP ([^>]*)>/g)].map((m) => Object.fromEntries([...m[1].matchAll(/(\w+)="([^"]*)"/g)].map((a) => [a[1], a[2]])))
+                                                     .filter((a) => a.PAGE.split(",").map((p) => Number(p.trim())).includes(index));
+
+    const php = spawn("php", ["-S", `127.0.0.1:${port}`, "-t", web], { env: { ...process.env, PHP_CLI_SERVER_WORKERS: "4" }, stdio: "ignore" });
+    children.push(php);
+    for (let i = 0; i < 100; i++) { try { if ((await fetch(`http://127.0.0.1:${port}/index.html`)).ok) break; } catch (e) {} await sleep(100); }
+
+    const chrome = startChromium(root);
+    children.push(chrome);
+    const cdp = new Cdp(chrome);
+    const session = await cdp.openPage(1300, 1100);
+    const page = (m, p) => cdp.send(m, p, session);
+    let alerts = 0;
+    cdp.listeners.push((m) => { if (m.method === "Page.javascriptDialogOpening") { alerts++; page("Page.handleJavaScriptDialog", { accept: true }); } });
+    await page("Performance.enable", { timeDomain: "timeTicks" });
+
+    const loaded = cdp.once("Page.loadEventFired");
+    await page("Page.navigate", { url: `http://127.0.0.1:${port}/${pageFile}` });
+    await loaded;
+
+    // Time spent in the runtime's event handler, measured in the page.
+    await page("Runtime.evaluate", { expression: `
+        window.XbenchHandler = { ms: 0, events: 0 };
+        const XbenchOriginal = XprocessServerEvent;
+        XprocessServerEvent = function (e) { const t = performance.now(); XbenchOriginal(e); XbenchHandler.ms += performance.now() - t; XbenchHandler.events++; };` });
+    await sleep(2500); // the event source opens 1 s after the load
+
+    const metric = async (name) => (await page("Performance.getMetrics")).metrics.find((m) => m.name === name).value;
+    const busyStart = await metric("TaskDuration");
+    const started = Date.now();
+    let sent = 0, lastBeat = 0;
+
+    while (Date.now() - started < seconds * 1000) {
+        const due = Math.floor((Date.now() - started) / 1000 * rate);
+        for (; sent < due; sent++) {
+            const a = lines[(sent * 7919) % lines.length];
+            const v = Math.floor(Math.random() * 100);
+            toPipes(`<DSP DEV="${a.DEV}" NAME="${a.NAME}" MT="${a.MT}" MOD="${a.MOD}" CH="${a.CH}" AUX="${a.AUX}" PARAM="${a.PARAM}" V="${v}"/>`);
+        }
+        if (Date.now() - lastBeat >= 1000) { toPipes(`<HEARTBEAT DEV="${lines[0].DEV}"/>`); lastBeat = Date.now(); }
+        await sleep(5);
+    }
+
+    const wall = (Date.now() - started) / 1000;
+    const busy = (await metric("TaskDuration")) - busyStart;
+    const handler = (await page("Runtime.evaluate", { expression: "XbenchHandler", returnByValue: true })).result.value;
+    const widgets = (await page("Runtime.evaluate", { expression: "G_objectList.filter(e => e && e.started).length", returnByValue: true })).result.value;
+    const result = { widgets, seconds: Number(wall.toFixed(1)), eventsSent: sent, eventsHandled: handler.events,
+                     mainThreadBusyPercent: Number((100 * busy / wall).toFixed(2)),
+                     handlerPercent: Number((100 * handler.ms / 1000 / wall).toFixed(2)),
+                     handlerMsPerEvent: Number((handler.ms / Math.max(1, handler.events)).toFixed(3)), alerts };
+    console.log(JSON.stringify(result));
+    finish(result.mainThreadBusyPercent < 20 && alerts === 0 ? 0 : 1);
+}
+
+setTimeout(() => { console.log("timed out"); finish(3); }, (seconds + 60) * 1000).unref();
+main().catch((e) => { console.log(e.stack || String(e)); finish(2); });

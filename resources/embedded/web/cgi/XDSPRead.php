@@ -1,0 +1,26 @@
+<?php
+// One parameter's value, read from the device (for tools; the pages read
+// whole pages through XDSPReadPage.php).
+require_once __DIR__ . '/XLogin.php';
+
+$dev = XcgiField('DEV', C_cgiDevice);
+$name = XcgiField('NAME', C_cgiName);
+$mod = XcgiField('MOD', C_cgiInteger);
+$ch = XcgiField('CH', C_cgiInteger);
+$aux = XcgiField('AUX', C_cgiInteger);
+$param = XcgiField('PARAM', C_cgiInteger);
+
+$command = [__DIR__ . '/../../bin/php_interface', 'read', substr($dev, -12), $name, $mod, $ch, $aux, $param];
+$process = proc_open($command, [0 => ['file', '/dev/null', 'r'], 1 => ['pipe', 'w'], 2 => ['file', '/dev/null', 'w']], $pipes);
+
+if (!is_resource($process))
+    XcgiRefuse('cannot run the device interface');
+
+header('Content-Type: text/xml; charset=utf-8');
+header('Cache-Control: no-cache');
+
+while (($line = fgets($pipes[1])) !== false)
+    echo $line;
+
+fclose($pipes[1]);
+proc_close($process);

@@ -1,0 +1,732 @@
+// The core of a control page: starts the page's objects from its object list,
+// reads and shows the device's values, sends the user's changes and follows
+// which devices are online. The kind scripts register their start-up functions
+// in G_kindInit; the page's object list (XObjectList_<i>.js) calls
+// XobjectListInit() when it has filled G_objectList.
+
+var G_kindInit = {};             // objType -> function (entry), true when started
+var G_keyMap = {};               // parameter key -> entries showing it, in list order
+var G_deviceList = {};           // device id (decimal text) -> { online, count, entries }
+var G_writeQueue = [];           // entries waiting to be sent, oldest first
+var G_peakMeters = [];           // started peak meters, aged by the peak timer
+var G_pollingMode = false;       // true when the browser has no server-sent events
+var G_alerted = {};              // alerts shown at most once per page
+var G_dirtyEntries = [];         // entries with a received value not drawn yet
+var G_displayTimer = null;
+var G_lastDisplay = 0;
+
+var C_writeDelayMs = 150;
+var C_statusPeriodMs = 1000;
+var C_peakPeriodMs = 2000;
+var C_heartbeatCount = 3;
+var C_maxOptionCount = 4096;
+var C_displayPeriodMs = 100;     // received values are drawn at most ten times a second     // an option list longer than this would stall the page
+
+//==============================================================================
+function XalertOnce(key, text)
+{
+    if (G_alerted[key])
+        return;
+
+    G_alerted[key] = true;
+    alert(text);
+}
+
+function XGetElementById(id)
+{
+    if (!document.getElementById)
+    {
+        XalertOnce("getElement", "XBaseCore->XGetElementById: Browser does not support getElement. Abort!");
+        return null;
+    }
+
+    return document.getElementById(id);
+}
+
+/** The elements of an entry, by suffix; null when a required one is missing. */
+function XfindElements(entry, required, optional)
+{
+    var found = {};
+    var i;
+
+    for (i = 0; i < required.length; i++)
+    {
+        found[required[i]] = XGetElementById(entry.objName + "_" + required[i]);
+
+        if (!found[required[i]])
+            return null;
+    }
+
+    for (i = 0; optional && i < optional.length; i++)
+        found[optional[i]] = XGetElementById(entry.objName + "_" + optional[i]);
+
+    return found;
+}
+
+/** Shows or hides an element; hidden ones leave the page's painting
+    entirely, which keeps pages of hundreds of objects cheap to update. */
+function XsetVisible(element, visible)
+{
+    if (element)
+    {
+        element.style.visibility = visible ? "visible" : "hidden";
+        element.style.display = visible ? "block" : "none";
+    }
+}
+
+/** Places the outer element and gives it the entry's colours; its 1 px border
+    takes 2 px of the size each way. */
+function XplaceObject(entry, element)
+{
+    var s = element.style;
+    s.position = "absolute";
+    s.left = entry.x + "px";
+    s.top = entry.y + "px";
+    s.width = Math.max(0, entry.width - 2) + "px";
+    s.height = Math.max(0, entry.height - 2) + "px";
+
+    if (entry.objColor !== undefined)
+        s.backgroundColor = entry.objColor;
+
+    if (entry.borderColor !== undefined)
+        s.borderColor = entry.borderColor;
+
+    if (entry.textColor !== undefined)
+        s.color = entry.textColor;
+
+    if (typeof entry.fontSize === "number" && entry.fontSize > 0)
+        s.fontSize = entry.fontSize + "px";
+}
+
+//==============================================================================
+// Device ids arrive as numbers or, past 2^53, as "0x..." texts; both become
+// the same exact decimal text.
+function XdeviceKey(id)
+{
+    try
+    {
+        if (typeof BigInt === "function")
+            return BigInt(typeof id === "string" ? id.trim() : id).toString();
+    }
+    catch (e)
+    {
+        return String(id);
+    }
+
+    return String(typeof id === "string" ? parseInt(id, 16) : id);
+}
+
+/** The 12 hexadecimal digits the device's programs expect, upper case. */
+function XdeviceHex(id)
+{
+    var hex;
+
+    if (typeof BigInt === "function")
+        hex = BigInt(XdeviceKey(id)).toString(16);
+    else
+        hex = Number(id).toString(16);
+
+    hex = hex.toUpperCase();
+
+    while (hex.length < 12)
+        hex = "0" + hex;
+
+    return hex;
+}
+
+function XparameterKey(device, modName, modType, modNum, channel, aux, param)
+{
+    return [XdeviceKey(device), modName, modType, modNum, channel, aux, param].join("|");
+}
+
+function XhasNetworkPart(entry)
+{
+    return typeof entry.numParam === "number" && entry.numParam > 0 && Array.isArray(entry.device);
+}
+
+//==============================================================================
+// Values. Every value of an entry and on the wire is a raw integer; the page
+// shows raw / 10^precision.
+function XprecisionOf(entry)
+{
+    return typeof entry.precision === "number" && entry.precision > 0 ? Math.floor(entry.precision) : 0;
+}
+
+function XdecimalsShown(entry)
+{
+    var p = XprecisionOf(entry);
+    var step = typeof entry.step === "number" ? entry.step : 1;
+
+    for (var k = 0; k <= p && p > 0; k++)
+        if (step < Math.pow(10, k))
+            return Math.min(p, p - k + 1);
+
+    return 0;
+}
+
+function XdisplayText(entry, raw)
+{
+    var p = XprecisionOf(entry);
+    var shown = raw / Math.pow(10, p);
+    var text = shown.toFixed(entry.decimals || 0);
+
+    if (entry.mapStr === true && Array.isArray(entry.str) && shown === Math.floor(shown)
+        && shown >= 0 && shown < entry.str.length)
+        text = String(entry.str[shown]);
+
+    return text + (entry.unit !== undefined ? String(entry.unit) : "");
+}
+
+/** The raw value of a typed display text, or null when it is no number. */
+function XparseDisplayText(entry, text)
+{
+    var t = String(text).trim();
+    var unit = entry.unit !== undefined ? String(entry.unit) : "";
+
+    if (unit.length > 0 && t.length > unit.length && t.substr(t.length - unit.length) === unit)
+        t = t.substr(0, t.length - unit.length).trim();
+
+    if (!/^[-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?$/.test(t))
+        return null;
+
+    return Math.round(parseFloat(t) * Math.pow(10, XprecisionOf(entry)));
+}
+
+function Xclamp(value, low, high)
+{
+    if (typeof low === "number" && value < low)
+        value = low;
+
+    if (typeof high === "number" && value > high)
+        value = high;
+
+    return value;
+}
+
+function XclampToUi(entry, value)
+{
+    return Xclamp(value, entry.uimin, entry.uimax);
+}
+
+/** The fraction 0..1 of value within the offered range. */
+function XuiFraction(entry, value)
+{
+    var span = entry.uimax - entry.uimin;
+    return span > 0 ? Xclamp((value - entry.uimin) / span, 0, 1) : 0;
+}
+
+function XvalueAtFraction(entry, fraction)
+{
+    return XclampToUi(entry, Math.round(entry.uimin + Xclamp(fraction, 0, 1) * (entry.uimax - entry.uimin)));
+}
+
+/** Takes a received value: it counts at once (writes, peaks), and is drawn
+    with the other changes of the next display round. Drawing each of 50
+    values a second on its own would redraw a large page 50 times a second. */
+function XshowValue(entry, value)
+{
+    entry.value = value;
+
+    if (typeof entry.receive === "function")
+        entry.receive(value);
+
+    if (!entry.started || typeof entry.display !== "function" || entry.dirty)
+        return;
+
+    entry.dirty = true;
+    G_dirtyEntries.push(entry);
+
+    if (G_displayTimer === null)
+        G_displayTimer = setTimeout(XflushDisplays, Math.max(0, G_lastDisplay + C_displayPeriodMs - new Date().getTime()));
+}
+
+/** Shows the user's own change at once. */
+function XshowValueNow(entry, value)
+{
+    entry.value = value;
+
+    if (typeof entry.receive === "function")
+        entry.receive(value);
+
+    if (entry.started && typeof entry.display === "function")
+        entry.display(value);
+}
+
+function XflushDisplays()
+{
+    var entries = G_dirtyEntries;
+    G_dirtyEntries = [];
+    G_displayTimer = null;
+    G_lastDisplay = new Date().getTime();
+
+    for (var i = 0; i < entries.length; i++)
+    {
+        entries[i].dirty = false;
+        entries[i].display(entries[i].value);
+    }
+}
+
+/** Wires a value text field: Enter or a change takes the typed value, text
+    that is no number puts the shown value back. */
+function XwireValueField(entry, field)
+{
+    var take = function ()
+    {
+        var raw = XparseDisplayText(entry, field.value);
+
+        if (raw === null)
+        {
+            field.value = XdisplayText(entry, entry.value);
+            return;
+        }
+
+        XuserChange(entry, XclampToUi(entry, raw));
+
+        // The field has the focus, so the display left it alone: it shows
+        // what was taken, clamped and formatted.
+        field.value = XdisplayText(entry, entry.value);
+    };
+
+    if (entry.nonControl === true)
+    {
+        field.readOnly = true;
+        return;
+    }
+
+    field.addEventListener("change", take);
+    field.addEventListener("keydown", function (e)
+    {
+        if (e.key === "Enter" || e.keyCode === 13)
+        {
+            take();
+            field.blur();
+        }
+    });
+}
+
+/** Follows a drag that starts on element: move(event, start) for every move
+    until the button goes up. The page does not scroll meanwhile. */
+function XwireDrag(entry, element, start, move)
+{
+    if (entry.nonControl === true)
+        return;
+
+    element.addEventListener("mousedown", function (e)
+    {
+        e.preventDefault();
+        var origin = start(e);
+        var onMove = function (m)
+        {
+            m.preventDefault();
+            move(m, origin);
+        };
+        var onUp = function ()
+        {
+            document.removeEventListener("mousemove", onMove);
+            document.removeEventListener("mouseup", onUp);
+        };
+        document.addEventListener("mousemove", onMove);
+        document.addEventListener("mouseup", onUp);
+        move(e, origin);
+    });
+}
+
+//==============================================================================
+// Writing. A change shows at once; the entry waits 150 ms in the queue and is
+// sent with the value it has then, so a burst of moves sends the last value.
+function XuserChange(entry, value)
+{
+    if (entry.nonControl === true)
+        return;
+
+    XshowValueNow(entry, value);
+
+    if (!XhasNetworkPart(entry) || entry.pending)
+        return;
+
+    entry.pending = true;
+    G_writeQueue.push(entry);
+    setTimeout(XsendNextWrite, C_writeDelayMs);
+}
+
+function XsendNextWrite()
+{
+    var entry = G_writeQueue.shift();
+
+    if (!entry)
+        return;
+
+    XwriteAddresses(entry, entry.value, null);
+    entry.pending = false;
+}
+
+/** One write per address; device, when given, replaces the first address's
+    device (a preset sent to many devices). */
+function XwriteAddresses(entry, value, device)
+{
+    for (var i = 0; i < entry.numParam; i++)
+    {
+        var dev = (i === 0 && device !== null && device !== undefined) ? device : entry.device[i];
+        var hex;
+
+        // An address the object list left incomplete is not sent.
+        try
+        {
+            hex = XdeviceHex(dev);
+        }
+        catch (e)
+        {
+            continue;
+        }
+
+        if (!Array.isArray(entry.modName) || entry.modName[i] === undefined)
+            continue;
+
+        var query = "DEV=0x" + hex
+                  + "&NAME=" + encodeURIComponent(entry.modName[i])
+                  + "&MT=" + encodeURIComponent(entry.modType[i])
+                  + "&MOD=" + encodeURIComponent(entry.modNum[i])
+                  + "&CH=" + encodeURIComponent(entry.channel[i])
+                  + "&AUX=" + encodeURIComponent(entry.aux[i])
+                  + "&PARAM=" + encodeURIComponent(entry.param[i])
+                  + "&V=" + encodeURIComponent(value)
+                  + "&TIME=" + new Date().getTime();
+        XrequestGet("cgi/XDSPWrite.php?" + query, XwriteReply);
+    }
+}
+
+function XwriteReply(request)
+{
+    var xml = request.responseXML;
+
+    if (xml && xml.getElementsByTagName("ERROR").length > 0)
+        alert("Failed to update DSP parameter!");
+}
+
+function XrequestGet(url, done)
+{
+    var request = new XMLHttpRequest();
+    request.onreadystatechange = function ()
+    {
+        if (request.readyState === 4 && request.status === 200 && done)
+            done(request);
+    };
+    request.open("GET", url, true);
+    // The server pages take writes only from this page's own requests.
+    request.setRequestHeader("X-Requested-With", "XMLHttpRequest");
+    request.send(null);
+}
+
+//==============================================================================
+// Receiving.
+function XparseXml(text)
+{
+    if (typeof DOMParser === "undefined")
+    {
+        XalertOnce("xml", "XBaseCore->XprocessServerEvent: Browser does not support XML parsing. Cannot process server side event!");
+        return null;
+    }
+
+    var body = String(text).replace(/<\?xml[^>]*\?>/g, "");
+    var doc = new DOMParser().parseFromString("<XEVENT>" + body + "</XEVENT>", "text/xml");
+
+    if (doc.getElementsByTagName("parsererror").length > 0)
+        return null;
+
+    return doc;
+}
+
+function XprocessXml(doc)
+{
+    if (!doc || doc.getElementsByTagName("ERROR").length > 0)
+        return;
+
+    var i;
+    var beats = doc.getElementsByTagName("HEARTBEAT");
+
+    for (i = 0; i < beats.length; i++)
+        XdeviceAlive(beats[i].getAttribute("DEV"));
+
+    var values = doc.getElementsByTagName("DSP");
+
+    for (i = 0; i < values.length; i++)
+        XprocessDspElement(values[i]);
+}
+
+function XprocessDspElement(element)
+{
+    var a = function (name) { var v = element.getAttribute(name); return v === null ? "" : v; };
+    var dev = a("DEV");
+    var text = a("V");
+    var value = text.trim() === "" ? NaN : Number(text);
+
+    if (isNaN(value))
+    {
+        alert("Error in processing XML data value is Null\n" + " Device : " + dev + " NAME : " + a("NAME")
+              + " MT : " + a("MT") + " MOD : " + a("MOD") + " CH : " + a("CH") + " AUX : " + a("AUX")
+              + " PARAM : " + a("PARAM") + " V : " + text + "\n");
+        return;
+    }
+
+    if (G_pollingMode)
+        XdeviceAlive(dev);
+
+    var key;
+
+    try
+    {
+        key = XparameterKey(dev, a("NAME"), a("MT"), a("MOD"), a("CH"), a("AUX"), a("PARAM"));
+    }
+    catch (e)
+    {
+        return;
+    }
+
+    var entries = G_keyMap[key];
+
+    for (var i = 0; entries && i < entries.length; i++)
+        if (!entries[i].pending)
+            XshowValue(entries[i], Xclamp(value, entries[i].min, entries[i].max));
+}
+
+function XreadPage()
+{
+    XrequestGet("cgi/XDSPReadPage.php?" + "PAGE=" + G_pageIndex, function (request)
+    {
+        XprocessXml(XparseXml(request.responseText));
+    });
+}
+
+function XprocessServerEvent(event)
+{
+    XprocessXml(XparseXml(event.data));
+}
+
+function XopenEventSource()
+{
+    var source = new EventSource("cgi/XDSPUpdate.php");
+    source.onmessage = XprocessServerEvent;
+}
+
+//==============================================================================
+// Device status.
+function XdeviceAlive(dev)
+{
+    var device;
+
+    try
+    {
+        device = G_deviceList[XdeviceKey(dev)];
+    }
+    catch (e)
+    {
+        return;
+    }
+
+    if (!device)
+        return;
+
+    device.count = C_heartbeatCount;
+
+    if (!device.online)
+    {
+        device.online = true;
+        XupdateOverlays(device);
+    }
+}
+
+function XcheckDeviceStatus()
+{
+    for (var key in G_deviceList)
+    {
+        var device = G_deviceList[key];
+
+        if (device.online && --device.count < 0)
+        {
+            device.online = false;
+            XupdateOverlays(device);
+        }
+    }
+}
+
+/** Shows the offline overlay of every entry of device while any of its
+    addresses' devices is offline. */
+function XupdateOverlays(device)
+{
+    for (var i = 0; i < device.entries.length; i++)
+    {
+        var entry = device.entries[i];
+        var offline = false;
+
+        for (var k = 0; k < entry.deviceKeys.length; k++)
+            if (!G_deviceList[entry.deviceKeys[k]].online)
+                offline = true;
+
+        XsetVisible(entry.offElement, offline);
+    }
+}
+
+//==============================================================================
+// Touch: touch start, move and end become mouse down, move and up on the
+// touched element, so every control works by touch.
+function XenableTouchEvent()
+{
+    if (!document.addEventListener)
+    {
+        XalertOnce("listener", "XBaseCore->xenableTouchEvent: Browser does not support add event listener. Abort!");
+        return;
+    }
+
+    var map = { touchstart: "mousedown", touchmove: "mousemove", touchend: "mouseup" };
+    var handler = function (e)
+    {
+        if (!e.changedTouches || e.changedTouches.length < 1)
+            return;
+
+        var touch = e.changedTouches[0];
+        var target = e.type === "touchstart" ? touch.target : (document.elementFromPoint(touch.clientX, touch.clientY) || touch.target);
+        var mouse = new MouseEvent(map[e.type], { bubbles: true, cancelable: true, view: window, button: 0,
+                                                  screenX: touch.screenX, screenY: touch.screenY,
+                                                  clientX: touch.clientX, clientY: touch.clientY });
+
+        if (!target.dispatchEvent(mouse) && e.cancelable)
+            e.preventDefault();   // a control took it: the page does not scroll
+    };
+
+    for (var type in map)
+        document.addEventListener(type, handler, { passive: false });
+}
+
+//==============================================================================
+function XprepareEntry(entry)
+{
+    entry.pending = false;
+    entry.position = { x: entry.x, y: entry.y };
+    entry.started = false;
+    entry.deviceKeys = [];
+
+    // Without raw limits the offered range stands in for them.
+    if (typeof entry.min !== "number")
+        entry.min = entry.uimin;
+
+    if (typeof entry.max !== "number")
+        entry.max = entry.uimax;
+
+    if (typeof entry.step !== "number")
+        entry.step = 1;
+
+    entry.decimals = XdecimalsShown(entry);
+
+    // Objects with parameters start at min; the others show a neutral 0.
+    if (!XhasNetworkPart(entry))
+    {
+        entry.value = typeof entry.uimin === "number" ? Xclamp(0, entry.uimin, entry.uimax) : 0;
+        return;
+    }
+
+    entry.value = typeof entry.min === "number" ? entry.min : 0;
+
+    for (var i = 0; i < entry.numParam; i++)
+    {
+        var deviceKey, key;
+
+        try
+        {
+            deviceKey = XdeviceKey(entry.device[i]);
+            key = XparameterKey(entry.device[i], entry.modName[i], entry.modType[i], entry.modNum[i],
+                                entry.channel[i], entry.aux[i], entry.param[i]);
+        }
+        catch (e)
+        {
+            continue;
+        }
+
+        if (!G_keyMap[key])
+            G_keyMap[key] = [];
+
+        if (G_keyMap[key].indexOf(entry) < 0)
+            G_keyMap[key].push(entry);
+
+        if (!G_deviceList[deviceKey])
+            G_deviceList[deviceKey] = { online: false, count: 0, entries: [] };
+
+        if (G_deviceList[deviceKey].entries.indexOf(entry) < 0)
+            G_deviceList[deviceKey].entries.push(entry);
+
+        if (entry.deviceKeys.indexOf(deviceKey) < 0)
+            entry.deviceKeys.push(deviceKey);
+    }
+}
+
+function XobjectListInit()
+{
+    if (!document.getElementById)
+    {
+        XGetElementById("");
+        return;
+    }
+
+    var list = (typeof G_objectList !== "undefined" && Array.isArray(G_objectList)) ? G_objectList : [];
+    var i, entry;
+
+    for (i = 0; i < list.length; i++)
+    {
+        entry = list[i];
+
+        // Objects that write no entry leave empty slots: skipped, not fatal.
+        if (!entry || !entry.objType)
+            continue;
+
+        XprepareEntry(entry);
+    }
+
+    for (i = 0; i < list.length; i++)
+    {
+        entry = list[i];
+
+        if (!entry || !entry.objType)
+            continue;
+
+        var init = G_kindInit.hasOwnProperty(entry.objType) ? G_kindInit[entry.objType] : null;
+
+        if (!init)
+        {
+            alert("XobjectListInit: Invalid Object type: " + entry.objType);
+            continue;
+        }
+
+        entry.started = init(entry) === true;
+
+        if (!entry.started)
+            continue;
+
+        entry.offElement = XGetElementById(entry.objName + "_Off");
+
+        // Overlays show only for objects with parameters, while a device is offline.
+        XsetVisible(entry.offElement, XhasNetworkPart(entry) && entry.deviceKeys.length > 0);
+
+        if (typeof entry.display === "function")
+            entry.display(entry.value);
+    }
+
+    XenableTouchEvent();
+    setInterval(XagePeaks, C_peakPeriodMs);
+    setInterval(XcheckDeviceStatus, C_statusPeriodMs);
+
+    if (typeof window.EventSource !== "undefined")
+        setTimeout(XopenEventSource, 1000);
+    else
+    {
+        G_pollingMode = true;
+        setInterval(XreadPage, 1000);
+    }
+
+    XreadPage();
+}
+
+function XagePeaks()
+{
+    for (var i = 0; i < G_peakMeters.length; i++)
+        if (typeof G_peakMeters[i].agePeak === "function")
+            G_peakMeters[i].agePeak();
+}

@@ -1,0 +1,343 @@
+// The fixed files of the site manager's web site: what the push sends, and a
+// compiled site working in a real browser against a stand-in box.
+#include "XWebSiteTestSupport.h"
+
+#include <definitions/library/BinaryData.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
+#include <definitions/modules/XDSPModuleDefinition.h>
+#include <model/devices/XOstrevinSMDevice.h>
+#include <model/widgets/XControlButtonComponent.h>
+#include <model/widgets/XControlDialComponent.h>
+#include <model/widgets/XControlLedComponent.h>
+#include <model/widgets/XControlMeterComponent.h>
+#include <model/widgets/XControlPresetButtonComponent.h>
+
+#include <base/settings/XSystemSetting.h>
+#include <base/utilities/XUtility.h>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    const char* const webRuntimeModule = "CTLW_WEBPAGE";
+
+    // Gain with a decimal and a unit, a switch, a mapped mode, a level, and a
+    // trim that only the protected page shows.
+    const char* const webRuntimeLibrary =
+        "<KAVREL><LIBRARY>"
+        "<DEFINITION ID=\"832\" NAME=\"CTLW_WEBPAGE\" DESC=\"Web page widgets\">"
+        "<IO G_1_T_0_IN=\"1\" IN_1=\"TRUE\"/>"
+        "<DSP_PARAMETER ID=\"1\" NAME=\"Gain\" VT=\"0\" DEFAULT=\"0\" D_MAX=\"200\" D_MIN=\"-800\" PRECISION=\"1\" UNIT=\"dB\" MODTYPE=\"0\" DUPLICATE_POLICY=\"MODULE\"/>"
+        "<DSP_PARAMETER ID=\"2\" NAME=\"Mute\" VT=\"0\" DEFAULT=\"0\" D_MAX=\"1\" D_MIN=\"0\" MODTYPE=\"0\" DUPLICATE_POLICY=\"MODULE\"/>"
+        "<DSP_PARAMETER ID=\"3\" NAME=\"Mode\" VT=\"0\" DEFAULT=\"0\" D_MAX=\"3\" D_MIN=\"0\" D_STEP=\"1\" MODTYPE=\"0\" DUPLICATE_POLICY=\"MODULE\""
+        " MAP_STR=\"TRUE\" STR_0=\"Off\" STR_1=\"Low\" STR_2=\"Mid\" STR_3=\"High\"/>"
+        "<DSP_PARAMETER ID=\"4\" NAME=\"Level\" VT=\"0\" DEFAULT=\"0\" D_MAX=\"100\" D_MIN=\"0\" UNIT=\"%\" MODTYPE=\"0\" DUPLICATE_POLICY=\"MODULE\"/>"
+        "<DSP_PARAMETER ID=\"5\" NAME=\"Trim\" VT=\"0\" DEFAULT=\"0\" D_MAX=\"100\" D_MIN=\"-100\" PRECISION=\"1\" UNIT=\"dB\" MODTYPE=\"0\" DUPLICATE_POLICY=\"MODULE\"/>"
+        "</DEFINITION>"
+        "</LIBRARY></KAVREL>";
+
+    /** Binds widget to parameter p of module id module (9 unless given) of
+        project device 2, with the library's definition as the editor would
+        find it. */
+    template <class T>
+    T& webRuntimeBind (T& widget, int p, int module = 9)
+    {
+        widget.parameterIDs.add (XmakeWidgetBinding (p, webRuntimeModule, module));
+
+        if (auto* definition = dynamic_cast<XDSPModuleDefinition*> (XDefinitionLibraryManager::XgetDefinition (juce::String (webRuntimeModule))))
+            widget.parameterDefinition = definition->XgetParameter (p);
+
+        return widget;
+    }
+
+    template <class T>
+    T& webRuntimePlace (T& object, int x, int y, int w, int h)
+    {
+        object.compX = x;
+        object.compY = y;
+        object.compWidth = w;
+        object.compHeight = h;
+        return object;
+    }
+
+    juce::String webRuntimeName (XBaseObject& object)
+    {
+        return "X_" + juce::String ((int) object.componentID);
+    }
+
+    juce::MemoryBlock webRuntimeResource (const juce::String& fileName)
+    {
+        int size = 0;
+        const auto* data = BinaryData::getNamedResource (XUtility::XconvertFileNameToResourceName (fileName).toRawUTF8(), size);
+        return data != nullptr ? juce::MemoryBlock (data, (size_t) size) : juce::MemoryBlock();
+    }
+
+    /** Width and height from a PNG's header, or 0 x 0. */
+    std::pair<int, int> webRuntimePngSize (const juce::MemoryBlock& png)
+    {
+        const auto* b = static_cast<const juce::uint8*> (png.getData());
+
+        if (png.getSize() < 24 || std::memcmp (b, "\x89PNG\r\n\x1a\n", 8) != 0 || std::memcmp (b + 12, "IHDR", 4) != 0)
+            return { 0, 0 };
+
+        return { (int) juce::ByteOrder::bigEndianInt (b + 16), (int) juce::ByteOrder::bigEndianInt (b + 20) };
+    }
+
+    bool webRuntimeHas (const char* program)
+    {
+        juce::String output;
+        return XwebSiteRun ({ "sh", "-c", juce::String ("command -v ") + program }, output) == 0;
+    }
+
+    /** Lays the compiled site and the fixed files out as the box keeps them:
+        www/ with javascript/, styles/, cgi/ and images/, and conf/. */
+    void webRuntimeLayOut (const juce::File& root)
+    {
+        const auto web = XSystemSetting::XgetSettings().XgetDataFile ("web");
+        const auto www = root.getChildFile ("www");
+        const auto conf = root.getChildFile ("conf");
+
+        for (auto* folder : { "javascript", "styles", "cgi", "images" })
+            ASSERT_TRUE (www.getChildFile (folder).createDirectory().wasOk());
+
+        ASSERT_TRUE (conf.createDirectory().wasOk());
+
+        for (const auto& entry : juce::RangedDirectoryIterator (web, false, "*.html", juce::File::findFiles))
+            ASSERT_TRUE (entry.getFile().copyFileTo (www.getChildFile (entry.getFile().getFileName())));
+
+        for (const auto& entry : juce::RangedDirectoryIterator (web.getChildFile ("javascript"), false, "*.js", juce::File::findFiles))
+            ASSERT_TRUE (entry.getFile().copyFileTo (www.getChildFile ("javascript").getChildFile (entry.getFile().getFileName())));
+
+        for (auto* file : { "webserver.conf", "password.conf" })
+            ASSERT_TRUE (web.getChildFile (file).copyFileTo (conf.getChildFile (file)));
+
+        const struct { const juce::String* names; int count; const char* folder; } lists[] = {
+            { XOstrevinSMDevice::C_styleFileList, XOstrevinSMDevice::C_numStyleFiles, "styles" },
+            { XOstrevinSMDevice::C_javascriptFileList, XOstrevinSMDevice::C_numJavascriptFiles, "javascript" },
+            { XOstrevinSMDevice::C_cgiFileList, XOstrevinSMDevice::C_numCgiFiles, "cgi" },
+        };
+
+        for (const auto& list : lists)
+            for (int i = 0; i < list.count; ++i)
+            {
+                const auto data = webRuntimeResource (list.names[i]);
+                ASSERT_GT (data.getSize(), 0u) << list.names[i];
+                ASSERT_TRUE (www.getChildFile (list.folder).getChildFile (list.names[i]).replaceWithData (data.getData(), data.getSize()));
+            }
+    }
+}
+
+//==============================================================================
+TEST (XWebRuntimeFiles, EveryListedFileIsEmbeddedAndWellFormed)
+{
+    const struct { const char* name; int width, height; } images[] = {
+        { "Dial10X.png", 200, 100 }, { "Dial1X.png", 200, 100 }, { "Dial5X.png", 200, 100 }, { "DialDown.png", 100, 100 },
+        { "DialUp.png", 100, 100 }, { "HMeterMask.png", 223, 101 }, { "HorizontalThumb.png", 30, 30 }, { "Image.png", 35, 34 },
+        { "RotateThumb.png", 200, 200 }, { "ToggleButtonOff.png", 60, 40 }, { "ToggleButtonOn.png", 60, 40 },
+        { "VerticalThumb.png", 30, 30 }, { "VMeterMask.png", 101, 225 },
+    };
+
+    for (const auto& image : images)
+    {
+        const auto size = webRuntimePngSize (webRuntimeResource (image.name));
+        EXPECT_EQ (size, std::make_pair (image.width, image.height)) << image.name;
+        EXPECT_TRUE (juce::ImageFileFormat::loadFrom (webRuntimeResource (image.name).getData(), webRuntimeResource (image.name).getSize()).isValid()) << image.name;
+    }
+
+    for (const auto& name : XOstrevinSMDevice::C_styleFileList)
+        EXPECT_GT (webRuntimeResource (name).getSize(), 0u) << name;
+
+    // The classes the generated pages use, per sheet, and the looks that matter.
+    const struct { const char* sheet; const char* wanted; } sheets[] = {
+        { "XHome.css", ".XHeader .XLoginHeader .XMessage .XPageHeader .XButtonList .XPageButton .XHomeButton .XControlOff" },
+        { "XButton.css", ".XButtonObject .XButtonOffMask .XButtonName .XButtonAction ToggleButtonOn.png" },
+        { "XLabel.css", ".XLabelObject .XLabelName" },
+        { "XImage.css", ".XImageObject Image.png" },
+        { "XLed.css", ".XLedObject .XLedOnMask .XLedOffMask .XLedValueHolder .XLedValue" },
+        { "XMeter.css", ".XVerticalMeterObject .XVerticalMeterMask .XVerticalMeterOffMask .XVerticalMeterScale .XVerticalMeterPeak "
+                        ".XVerticalMeterValueHolder .XVerticalMeterValue .XHorizontalMeterObject .XHorizontalMeterMask "
+                        ".XHorizontalMeterOffMask .XHorizontalMeterScale .XHorizontalMeterPeak .XHorizontalMeterValueHolder "
+                        ".XHorizontalMeterValue #00A0DC #003F57 VMeterMask.png HMeterMask.png" },
+        { "XOption.css", ".XOptionObject .XOptionSelect" },
+        { "XPresetButton.css", ".XPresetObject .XPresetNumber .XPresetName .XPresetAction" },
+        { "XRectangle.css", ".XRectangleObject .XEllipseObject" },
+        { "XSlider.css", ".XVerticalSliderObject .XVerticalSliderThumb .XVerticalSimpleSliderThumb .XVerticalSliderSlit "
+                         ".XVerticalSliderValueHolder .XVerticalSliderValue .XHorizontalSliderObject .XHorizontalSliderThumb "
+                         ".XHorizontalSimpleSliderThumb .XHorizontalSliderSlit .XHorizontalSliderValueHolder .XHorizontalSliderValue" },
+        { "XTextDial.css", ".XDialObject .XDialThumb .XDialIndicator .XDialRotateThumb .XDialSimpleRotateThumb .XDialSimpleRotateMark "
+                           ".XDialUp .XDialDown .XDial1X .XDial5X .XDial10X .XDialValueHolder .XDialValue RotateThumb.png" },
+    };
+
+    for (const auto& sheet : sheets)
+    {
+        const auto css = webRuntimeResource (sheet.sheet).toString();
+
+        for (const auto& wanted : juce::StringArray::fromTokens (sheet.wanted, " ", ""))
+            EXPECT_TRUE (css.contains (wanted)) << sheet.sheet << " lacks " << wanted;
+    }
+
+    const auto home = webRuntimeResource ("XHome.css").toString();
+    const auto off = home.fromFirstOccurrenceOf (".XControlOff", false, false).upToFirstOccurrenceOf ("}", false, false);
+    EXPECT_TRUE (off.contains ("background-color: white;") && off.contains ("opacity: 0.6;")) << off;
+    EXPECT_TRUE (home.fromFirstOccurrenceOf (".XHeader", false, false).upToFirstOccurrenceOf ("}", false, false).contains ("color: lime;"));
+
+    // Scripts and server pages parse, where their tools are installed.
+    const auto folder = juce::File::createTempFile ("web-runtime-files");
+    ASSERT_TRUE (folder.createDirectory().wasOk());
+
+    for (const auto& name : XOstrevinSMDevice::C_javascriptFileList)
+    {
+        const auto data = webRuntimeResource (name);
+        ASSERT_GT (data.getSize(), 0u) << name;
+        const auto file = folder.getChildFile (name);
+        ASSERT_TRUE (file.replaceWithData (data.getData(), data.getSize()));
+        juce::String output;
+
+        if (webRuntimeHas ("node"))
+            EXPECT_EQ (XwebSiteRun ({ "node", "--check", file.getFullPathName() }, output), 0) << name << output;
+    }
+
+    if (webRuntimeHas ("node"))
+    {
+        const auto values = juce::File (KAVREL_MODEL_FIXTURE_DIR).getSiblingFile ("devices").getChildFile ("web/WebRuntimeValues.mjs");
+        juce::String output;
+        EXPECT_EQ (XwebSiteRun ({ "node", values.getFullPathName(), folder.getChildFile ("XBaseCore.js").getFullPathName() }, output), 0) << output;
+    }
+
+    for (const auto& name : XOstrevinSMDevice::C_cgiFileList)
+    {
+        const auto data = webRuntimeResource (name);
+        ASSERT_GT (data.getSize(), 0u) << name;
+        const auto file = folder.getChildFile (name);
+        ASSERT_TRUE (file.replaceWithData (data.getData(), data.getSize()));
+        juce::String output;
+
+        if (webRuntimeHas ("php"))
+            EXPECT_EQ (XwebSiteRun ({ "php", "-l", file.getFullPathName() }, output), 0) << name << output;
+    }
+
+    folder.deleteRecursively();
+}
+
+//==============================================================================
+TEST (XWebRuntimeInBrowser, CompiledSiteWorksAgainstAStandInBox)
+{
+    for (auto* program : { "chromium", "node", "php", "python3", "unshare" })
+        if (! webRuntimeHas (program))
+            GTEST_SKIP() << program << " is not installed (scripts/deps installs chromium and node; "
+                                       "the browser check also needs php8.2-cli and php8.2-xml)";
+
+    XWidgetScope scope;
+    ASSERT_TRUE (scope.libraries.manager.dspLibrary.XloadLibraryText (webRuntimeLibrary));
+    XScopedSettings settings;
+    XWebSiteFixture site;
+
+    auto& main = site.page ("Main Room", "pw");
+    auto& lobby = site.page ("Lobby");
+    auto& all = site.page ("All Kinds");
+    auto& load = site.page ("Load");
+
+    auto& trim = webRuntimeBind (site.add (main, XmakeWidget<XControlDialComponent> (112000)), 5);
+    trim.dialType = 2;
+    webRuntimePlace (trim, 40, 20, 80, 300);
+
+    auto& toggle = webRuntimeBind (site.add (lobby, XmakeWidget<XControlButtonComponent> (112005)), 2);
+    toggle.buttonType = 4;
+    toggle.offText = "Mute";
+    toggle.onText = "Muted";
+    webRuntimePlace (toggle, 20, 20, 120, 50);
+    auto& led = webRuntimeBind (site.add (lobby, XmakeWidget<XControlLedComponent> (112006)), 2);
+    webRuntimePlace (led, 160, 20, 120, 40);
+    auto& gainDial = webRuntimeBind (site.add (lobby, XmakeWidget<XControlDialComponent> (112000)), 1);
+    gainDial.dialType = 1;
+    webRuntimePlace (gainDial, 20, 100, 160, 140);
+    auto& gainSlider = webRuntimeBind (site.add (lobby, XmakeWidget<XControlDialComponent> (112000)), 1);
+    gainSlider.dialType = 3;
+    webRuntimePlace (gainSlider, 200, 100, 420, 80);
+    auto& modeDial = webRuntimeBind (site.add (lobby, XmakeWidget<XControlDialComponent> (112000)), 3);
+    modeDial.dialType = 4;
+    webRuntimePlace (modeDial, 640, 100, 120, 120);
+    auto& meter = webRuntimeBind (site.add (lobby, XmakeWidget<XControlMeterComponent> (112003)), 4);
+    meter.meterType = 1;
+    webRuntimePlace (meter, 780, 20, 60, 260);
+
+    int n = 0;
+    XwebSiteEveryKind (site, all, [&n] { return "c" + juce::String (n++); });
+    XControlLedComponent* allKindsLed = nullptr;
+    XControlPresetButtonComponent* allKindsPreset = nullptr;
+
+    // Spread the kinds over a grid so each can be seen and found.
+    for (int i = 0; i < all.children.size(); ++i)
+        if (auto* object = dynamic_cast<XSizableComponent*> (all.children[i]))
+        {
+            webRuntimePlace (*object, 10 + (i % 7) * 180, 10 + (i / 7) * 150, 170, 140);
+
+            if (auto* found = dynamic_cast<XControlLedComponent*> (object))
+                if (found->parameterIDs.size() > 0)
+                    allKindsLed = found;
+
+            if (auto* found = dynamic_cast<XControlPresetButtonComponent*> (object))
+                allKindsPreset = found;
+        }
+
+    ASSERT_NE (allKindsLed, nullptr);
+    ASSERT_NE (allKindsPreset, nullptr);
+
+    // The load page of the runtime benchmark (benchmarks/web): 500 widgets
+    // of five kinds over 100 modules.
+    for (int i = 0; i < 500; ++i)
+    {
+        const int x = 10 + (i % 25) * 50, y = 10 + (i / 25) * 50, module = 10 + i % 100;
+
+        switch (i % 5)
+        {
+            case 0:  webRuntimePlace (webRuntimeBind (site.add (load, XmakeWidget<XControlDialComponent> (112000)), 1, module), x, y, 48, 48).dialType = 2; break;
+            case 1:  webRuntimePlace (webRuntimeBind (site.add (load, XmakeWidget<XControlDialComponent> (112000)), 1, module), x, y, 48, 48).dialType = 1; break;
+            case 2:  webRuntimePlace (webRuntimeBind (site.add (load, XmakeWidget<XControlMeterComponent> (112003)), 4, module), x, y, 48, 48).meterType = 3; break;
+            case 3:  webRuntimePlace (webRuntimeBind (site.add (load, XmakeWidget<XControlLedComponent> (112006)), 2, module), x, y, 48, 48); break;
+            default: webRuntimePlace (webRuntimeBind (site.add (load, XmakeWidget<XControlButtonComponent> (112005)), 2, module), x, y, 48, 48).buttonType = 4; break;
+        }
+    }
+    ASSERT_TRUE (site.compile()) << site.message;
+
+    const auto here = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory();
+    const auto root = here.getChildFile ("web_runtime");
+    const auto shots = here.getChildFile ("web_runtime_screenshots");
+    root.deleteRecursively();
+    ASSERT_TRUE (root.createDirectory().wasOk());
+    ASSERT_TRUE (shots.createDirectory().wasOk());
+    webRuntimeLayOut (root);
+
+    auto* plan = new juce::DynamicObject();
+    plan->setProperty ("module", webRuntimeModule);
+    plan->setProperty ("toggle", webRuntimeName (toggle));
+    plan->setProperty ("led", webRuntimeName (led));
+    plan->setProperty ("gainDial", webRuntimeName (gainDial));
+    plan->setProperty ("gainSlider", webRuntimeName (gainSlider));
+    plan->setProperty ("modeDial", webRuntimeName (modeDial));
+    plan->setProperty ("allKindsLed", webRuntimeName (*allKindsLed));
+    plan->setProperty ("allKindsPreset", webRuntimeName (*allKindsPreset));
+    const auto planFile = root.getChildFile ("plan.json");
+    ASSERT_TRUE (planFile.replaceWithText (juce::JSON::toString (juce::var (plan))));
+
+    const juce::File source (KAVREL_MODEL_FIXTURE_DIR);
+    const auto driver = source.getSiblingFile ("devices").getChildFile ("web/WebRuntimeInBrowser.mjs");
+    const auto websim = source.getParentDirectory().getParentDirectory().getParentDirectory().getChildFile ("tools/websim/websim.py");
+    ASSERT_TRUE (driver.existsAsFile());
+    ASSERT_TRUE (websim.existsAsFile());
+
+    // In a network namespace of its own: loopback only, nothing leaves.
+    const auto script = "ip link set lo up && exec node '" + driver.getFullPathName() + "' '" + root.getFullPathName() + "' 8080 '"
+                      + shots.getFullPathName() + "' '" + websim.getFullPathName() + "' '" + planFile.getFullPathName() + "'";
+    juce::ChildProcess process;
+    ASSERT_TRUE (process.start (juce::StringArray { "unshare", "-rn", "sh", "-c", script }));
+    const auto output = process.readAllProcessOutput();
+    ASSERT_TRUE (process.waitForProcessToFinish (30000));
+    EXPECT_EQ (process.getExitCode(), 0u) << output;
+
+    if (process.getExitCode() == 0)
+        std::cout << output;
+
+    for (auto* shot : { "home.png", "login.png", "allkinds-online.png", "allkinds-offline.png" })
+        EXPECT_TRUE (shots.getChildFile (shot).existsAsFile()) << shot;
+}

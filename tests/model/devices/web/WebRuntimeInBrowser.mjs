@@ -1,0 +1,297 @@
+// Drives a compiled site in headless Chromium over the DevTools protocol (a
+// pipe, no downloads) against PHP's built-in server and the websim stand-in
+// box. Usage: node WebRuntimeInBrowser.mjs ROOT PORT SHOTS WEBSIM PLAN.json
+// ROOT holds www/, conf/, bin/, tmp/pipe and state/; PLAN names the objects.
+// Prints one line per check; exits 0 when all pass.
+import { spawn, execFileSync } from "node:child_process";
+import fs from "node:fs";
+import path from "node:path";
+import { Cdp, startChromium } from "../../../support/XDevToolsPipe.mjs";
+
+const [root, port, shots, websim, planFile] = process.argv.slice(2);
+const plan = JSON.parse(fs.readFileSync(planFile, "utf8"));
+const base = `http://127.0.0.1:${port}`;
+const children = [];
+const failures = [];
+const alerts = [];
+
+function log(text) { process.stdout.write(text + "\n"); }
+function check(ok, what) { log((ok ? "ok   " : "FAIL ") + what); if (!ok) failures.push(what); return ok; }
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+function finish(code) {
+    for (const c of children.reverse()) { try { c.kill("SIGKILL"); } catch (e) {} }
+    process.exit(code);
+}
+
+setTimeout(() => { log("FAIL the browser check ran past its time limit"); finish(3); }, 150000).unref();
+
+function sim(...args) { return execFileSync("python3", [websim, "--root", root, ...args], { encoding: "utf8" }); }
+function tcpLog() {
+    const f = path.join(root, "state", "tcpclient.log");
+    return fs.existsSync(f) ? fs.readFileSync(f, "utf8").split("\n").filter(Boolean).map((l) => JSON.parse(l).args) : [];
+}
+function readPageCalls(page) {
+    const f = path.join(root, "state", "readpage.log");
+    return fs.existsSync(f) ? fs.readFileSync(f, "utf8").split("\n").filter(Boolean).map((l) => JSON.parse(l)).filter((r) => r.page === page).length : 0;
+}
+function stateValue(param) {
+    const v = JSON.parse(fs.readFileSync(path.join(root, "state", "values.json"), "utf8"));
+    return v[`0x0012345678AB|${plan.module}|0|9|0|0|${param}`];
+}
+
+let cdp, session;
+const page = (method, params) => cdp.send(method, params, session);
+
+async function evaluate(expression) {
+    const r = await page("Runtime.evaluate", { expression, returnByValue: true, awaitPromise: true });
+    if (r.exceptionDetails) throw new Error("evaluate: " + JSON.stringify(r.exceptionDetails).slice(0, 400));
+    return r.result.value;
+}
+async function waitFor(expression, timeoutMs = 5000) {
+    const end = Date.now() + timeoutMs;
+    for (;;) {
+        let v;
+        try { v = await evaluate(expression); } catch (e) { v = undefined; }
+        if (v) return v;
+        if (Date.now() > end) return v;
+        await sleep(100);
+    }
+}
+async function navigate(url) {
+    const loaded = cdp.once("Page.loadEventFired");
+    await page("Page.navigate", { url });
+    await loaded;
+}
+async function navigateBy(expression) {
+    const loaded = cdp.once("Page.loadEventFired");
+    await evaluate(expression);
+    await loaded;
+}
+async function screenshot(name) {
+    const r = await page("Page.captureScreenshot", { format: "png" });
+    fs.writeFileSync(path.join(shots, name), Buffer.from(r.data, "base64"));
+}
+async function centreOf(id) {
+    return evaluate(`(() => { const r = document.getElementById(${JSON.stringify(id)}).getBoundingClientRect();
+                              return { x: r.left + r.width / 2, y: r.top + r.height / 2, w: r.width, h: r.height }; })()`);
+}
+async function mouse(type, x, y) {
+    await page("Input.dispatchMouseEvent", { type, x, y, button: "left", buttons: type === "mouseReleased" ? 0 : 1, clickCount: 1 });
+}
+async function click(id) {
+    const c = await centreOf(id);
+    await mouse("mousePressed", c.x, c.y);
+    await mouse("mouseReleased", c.x, c.y);
+}
+const text = (id) => `document.getElementById(${JSON.stringify(id)}).value`;
+const visible = (id) => `getComputedStyle(document.getElementById(${JSON.stringify(id)})).visibility === "visible"`;
+
+//==============================================================================
+async function main() {
+    sim("install");
+
+    const php = spawn("php", ["-S", `127.0.0.1:${port}`, "-t", path.join(root, "www")],
+                      { env: { ...process.env, PHP_CLI_SERVER_WORKERS: "6" }, stdio: ["ignore", "ignore", "ignore"] });
+    children.push(php);
+    children.push(spawn("python3", [websim, "--root", root, "writer"], { stdio: "ignore" }));
+
+    for (let i = 0; i < 100; i++) {
+        try { if ((await fetch(base + "/index.html")).ok) break; } catch (e) {}
+        await sleep(100);
+    }
+
+    const chrome = startChromium(root);
+    children.push(chrome);
+    cdp = new Cdp(chrome);
+
+    session = await cdp.openPage();
+    cdp.listeners.push((m) => {
+        if (m.method === "Page.javascriptDialogOpening" && m.sessionId === session) {
+            alerts.push(m.params.message);
+            page("Page.handleJavaScriptDialog", { accept: true });
+        }
+    });
+
+    // Home page and login.
+    await navigate(base + "/index.html");
+    const buttons = await evaluate(`[...document.querySelectorAll(".XPageButton")].map(b => b.value)`);
+    check(JSON.stringify(buttons) === JSON.stringify(["Main Room", "Lobby", "All Kinds", "Load"]), "the home page lists the pages: " + buttons);
+    await screenshot("home.png");
+
+    await navigateBy(`[...document.querySelectorAll(".XPageButton")].find(b => b.value === "Lobby").click()`);
+    check(await evaluate("location.pathname") === "/Lobby.html", "Lobby opens without a login");
+
+    await navigate(base + "/cgi/XLogin.php?PAGE=Main_Room.html");
+    check((await evaluate("document.body.innerText")).includes("Please enter password for control page"), "Main Room asks for its password");
+    await screenshot("login.png");
+    await navigateBy(`document.querySelector("input[name=password]").value = "nope"; document.forms[0].submit()`);
+    check((await evaluate("document.body.innerText")).includes("Incorrect Password"), "a wrong password gives \"Incorrect Password\"");
+    await navigate(base + "/cgi/XLogin.php?PAGE=Main_Room.html");
+    await navigateBy(`document.querySelector("input[name=password]").value = "pw"; document.forms[0].submit()`);
+    check(await evaluate("location.pathname") === "/Main_Room.html", "the right password opens Main Room");
+    await navigate(base + "/cgi/XLogin.php?PAGE=Main_Room.html");
+    check(await evaluate("location.pathname") === "/Main_Room.html", "a second visit does not ask again");
+
+    // Live values with decimals, units and mapped texts.
+    sim("set", "0x0012345678AB", plan.module, "0", "9", "0", "0", "1", "123");
+    sim("set", "0x0012345678AB", plan.module, "0", "9", "0", "0", "3", "2");
+    sim("set", "0x0012345678AB", plan.module, "0", "9", "0", "0", "2", "0");
+    await navigate(base + "/Lobby.html");
+    check(await waitFor(`${text(plan.gainDial + "_Value")} === "12.3dB"`), "raw 123 with precision 1 shows \"12.3dB\"");
+    check(await waitFor(`${text(plan.modeDial + "_Value")} === "Mid"`), "a mapped value shows its text \"Mid\"");
+    check(await waitFor(`!(${visible(plan.led + "_Off")})`, 4000), "the Lobby's objects come online with the heartbeats");
+    await screenshot("lobby.png");
+    sim("set", "0x0012345678AB", plan.module, "0", "9", "0", "0", "1", "-45");
+    check(await waitFor(`${text(plan.gainDial + "_Value")} === "-4.5dB" && ${text(plan.gainSlider + "_Value")} === "-4.5dB"`),
+          "a change on the box reaches both objects of the parameter through the event stream");
+
+    // A toggle press writes through tcpclient and comes back as an event.
+    const before = tcpLog().length;
+    check(stateValue(2) === 0, "the box's Mute starts at 0");
+    await click(plan.toggle + "_Action");
+    await waitFor(`false`, 600);
+    const writes = tcpLog().slice(before);
+    check(JSON.stringify(writes[0]) === JSON.stringify(["0012345678AB", "0", plan.module, "0", "W", "9", "0", "0", "2", "1"]),
+          "tcpclient receives the id, 0, NAME, MT, W, MOD, CH, AUX, PARAM and 1: " + JSON.stringify(writes[0]));
+    check(stateValue(2) === 1, "the box's Mute is now 1");
+    check(await waitFor(visible(plan.led + "_OnMask"), 3000), "the LED on the same parameter lights from the event stream");
+
+    // A burst of slider moves sends fewer writes, the last one carrying the last value.
+    const burstStart = tcpLog().length;
+    const slit = await centreOf(plan.gainSlider + "_Slit");
+    await mouse("mousePressed", slit.x - slit.w / 2 + 2, slit.y);
+    for (let i = 0; i <= 20; i++)
+        await page("Input.dispatchMouseEvent", { type: "mouseMoved", x: slit.x - slit.w / 2 + 2 + (slit.w - 4) * i / 20, y: slit.y, button: "left", buttons: 1 });
+    await mouse("mouseReleased", slit.x + slit.w / 2 - 2, slit.y);
+    await waitFor("false", 800);
+    const burst = tcpLog().slice(burstStart).filter((a) => a[8] === "1");
+    const shown = await evaluate(`G_objectList.find(e => e && e.objName === ${JSON.stringify(plan.gainSlider)}).value`);
+    check(burst.length >= 1 && burst.length < 21 && burst[burst.length - 1][9] === String(shown),
+          `21 moves sent ${burst.length} writes, the last with the shown value ${shown}`);
+    check(stateValue(1) === shown, "the box holds the slider's last value");
+
+    // A value arriving while a write is pending is not shown on that object only.
+    const pending = await evaluate(`(() => {
+        const dial = G_objectList.find(e => e && e.objName === ${JSON.stringify(plan.gainDial)});
+        const slider = G_objectList.find(e => e && e.objName === ${JSON.stringify(plan.gainSlider)});
+        XuserChange(dial, 50);
+        XprocessXml(XparseXml('<DSP DEV="0x0012345678AB" NAME=${JSON.stringify(plan.module)} MT="0" MOD="9" CH="0" AUX="0" PARAM="1" V="77"/>'));
+        return [dial.value, slider.value];
+    })()`);
+    check(JSON.stringify(pending) === "[50,77]", "a value received during a pending write skips only that object: " + pending);
+    await waitFor("false", 500);
+
+    // Typed values: clamped to the offered range; a text that is no number
+    // puts the shown value back.
+    const typeInto = (id, typed) => evaluate(`(() => { const f = document.getElementById(${JSON.stringify(id)});
+        f.focus(); f.value = ${JSON.stringify(typed)};
+        f.dispatchEvent(new KeyboardEvent("keydown", { key: "Enter", keyCode: 13, bubbles: true }));
+        return [f.value, G_objectList.find(e => e && e.objName === ${JSON.stringify(id.replace("_Value", ""))}).value]; })()`);
+    const clamped = await typeInto(plan.gainSlider + "_Value", "999");
+    const restored = await typeInto(plan.gainSlider + "_Value", "loud");
+    check(JSON.stringify(clamped) === '["20.0dB",200]' && JSON.stringify(restored) === '["20.0dB",200]',
+          "a typed 999 is clamped to 20.0dB and a typed word puts it back: " + clamped + " / " + restored);
+    await waitFor("false", 400);
+    check(stateValue(1) === 200, "the clamped value reaches the box");
+
+    // Touch works as the mouse: one tap on the dial's down button is one step.
+    const dialValue = `G_objectList.find(e => e && e.objName === ${JSON.stringify(plan.gainDial)}).value`;
+    const beforeTap = await evaluate(dialValue);
+    const down = await centreOf(plan.gainDial + "_Down");
+    await page("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: down.x, y: down.y }] });
+    await page("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+    await waitFor("false", 300);
+    check(await evaluate(dialValue) === beforeTap - 1, `a tap on the dial's down button steps once: ${beforeTap} to ${await evaluate(dialValue)}`);
+
+    // Every object of "All Kinds" starts where its entry says.
+    await navigate(base + "/All_Kinds.html");
+    const misplaced = await evaluate(`G_objectList.filter(e => e && e.objType).filter(e => {
+        const o = document.getElementById(e.objName + "_Obj");
+        return !e.started || !o || o.offsetLeft !== e.x || o.offsetTop !== e.y; }).map(e => e.objName + ":" + e.objType)`);
+    const started = await evaluate(`G_objectList.filter(e => e && e.objType).length`);
+    check(misplaced.length === 0 && started >= 30, `all ${started} objects start at their x and y` + (misplaced.length ? ": " + misplaced : ""));
+    check(await waitFor(`!(${visible(plan.allKindsLed + "_Off")})`, 4000), "the bound LED of All Kinds is online");
+    await screenshot("allkinds-online.png");
+
+    // A preset button without a device list writes its preset through its own
+    // address and is framed while the box reports that preset.
+    const presetStart = tcpLog().length;
+    await click(plan.allKindsPreset + "_Action");
+    await waitFor("false", 300);
+    const preset = tcpLog().slice(presetStart);
+    check(preset.length === 1 && preset[0][2] === "CTLW_WIDGET" && preset[0][8] === "1" && preset[0][9] === "1000",
+          "the preset button writes preset 1000 once: " + JSON.stringify(preset));
+    check(await waitFor(`getComputedStyle(document.getElementById(${JSON.stringify(plan.allKindsPreset + "_Action")})).borderTopColor === "rgb(0, 255, 0)"`, 2000),
+          "the current preset's button is framed lime");
+
+    sim("heartbeats", "off");
+    const stopped = Date.now();
+    const off = await waitFor(visible(plan.allKindsLed + "_Off"), 7000);
+    const offAfter = (Date.now() - stopped) / 1000;
+    check(off && offAfter >= 2.0 && offAfter <= 5.5, `without heartbeats the overlay shows after ${offAfter.toFixed(1)} s (the fourth check)`);
+    await screenshot("allkinds-offline.png");
+    sim("heartbeats", "on");
+    const back = Date.now();
+    check(await waitFor(`!(${visible(plan.allKindsLed + "_Off")})`, 3000) && Date.now() - back < 2500, "the next heartbeat takes the overlay away");
+
+    // Without server-sent events the page reads itself once a second.
+    const { identifier } = await page("Page.addScriptToEvaluateOnNewDocument", { source: "window.EventSource = undefined;" });
+    const readsBefore = readPageCalls(1);
+    await navigate(base + "/Lobby.html");
+    await waitFor("false", 3600);
+    const reads = readPageCalls(1) - readsBefore;
+    check(reads >= 3 && reads <= 6, `without EventSource the page read itself ${reads} times in 3.6 s`);
+    await page("Page.removeScriptToEvaluateOnNewDocument", { identifier });
+
+    // Writes the server pages refuse; nothing runs for them.
+    const refusedStart = tcpLog().length;
+    const write = (query, headers) => fetch(base + "/cgi/XDSPWrite.php?" + query, { headers }).then((r) => r.text());
+    const good = `DEV=0x0012345678AB&NAME=${plan.module}&MT=0&MOD=9&CH=0&AUX=0&PARAM=2&V=0`;
+    check((await write(good, {})).includes("ERROR"), "a write without the page's request header (another origin) is refused");
+    check((await write(good.replace(plan.module, plan.module + "%3Bid"), { "X-Requested-With": "XMLHttpRequest" })).includes("ERROR"),
+          "a NAME with \";\" is refused");
+    check((await write(good.replace("DEV=0x0012345678AB", "DEV=0x10012345678AB"), { "X-Requested-With": "XMLHttpRequest" })).includes("ERROR"),
+          "a wider device id is refused, not cut");
+    check((await write(good.replace("PARAM=2", "PARAM=5"), { "X-Requested-With": "XMLHttpRequest" })).includes("ERROR"),
+          "a parameter shown only on a locked page is refused without its session");
+    check(tcpLog().length === refusedStart, "nothing ran for the refused writes");
+    check((await write(good, { "X-Requested-With": "XMLHttpRequest" })).startsWith("Success"), "the same write from a page runs");
+
+    const read = (query) => fetch(base + "/cgi/XDSPRead.php?" + query).then((r) => r.text());
+    const readQuery = `DEV=0x0012345678AB&NAME=${plan.module}&MOD=9&CH=0&AUX=0&PARAM=2`;
+    check((await read(readQuery)).includes(`PARAM="2" V="0"`), "XDSPRead.php reads one parameter");
+    check((await read(readQuery.replace("MOD=9", "MOD=9%3Bls"))).includes("ERROR"), "XDSPRead.php refuses a MOD that is no number");
+
+    const reply = await fetch(base + "/cgi/XLogin.php?PAGE=..%2Fconf%2Fpassword.conf").then((r) => r.text());
+    check(!reply.includes("<PASSWORD>"), "the login page takes page names only");
+
+    // The session cookie stays away from scripts and other sites.
+    const cookie = (await fetch(base + "/cgi/XLogin.php?PAGE=Main_Room.html")).headers.get("set-cookie") || "";
+    check(/HttpOnly/i.test(cookie) && /SameSite=Strict/i.test(cookie), "the session cookie is HttpOnly and SameSite=Strict: " + cookie);
+
+    // Two blocks of one page in password.conf: the last one counts.
+    const passwords = path.join(root, "conf", "password.conf");
+    const kept = fs.readFileSync(passwords, "utf8");
+    fs.writeFileSync(passwords, "<KAVREL>\n<PAGE>\n  <PAGE_NAME>Lobby.html</PAGE_NAME>\n  <PASSWORD>first</PASSWORD>\n</PAGE>\n"
+                              + "<PAGE>\n  <PAGE_NAME>Lobby.html</PAGE_NAME>\n  <PASSWORD>last</PASSWORD>\n</PAGE>\n</KAVREL>");
+    const login = (password) => fetch(base + "/cgi/XLogin.php?PAGE=Lobby.html",
+                                      { method: "POST", redirect: "manual", body: new URLSearchParams({ password }) });
+    const first = await login("first");
+    const last = await login("last");
+    check(first.status === 200 && (await first.text()).includes("Incorrect Password") && last.status === 303
+          && last.headers.get("location") === "../Lobby.html", "of two blocks for one page the last password counts");
+    fs.writeFileSync(passwords, kept);
+
+    // The page now polls: the event streams of the earlier pages have ended
+    // and their pipes are gone.
+    const pipes = () => fs.readdirSync(path.join(root, "tmp", "pipe")).filter((f) => /^pipe\d+$/.test(f));
+    const pipeEnd = Date.now() + 9000;
+    while (pipes().length > 0 && Date.now() < pipeEnd)
+        await sleep(200);
+    check(pipes().length === 0, "a closed page's event pipe is removed: " + pipes());
+
+    check(alerts.length === 0, "no alert was shown" + (alerts.length ? ": " + JSON.stringify(alerts) : ""));
+}
+
+main().then(() => finish(failures.length === 0 ? 0 : 1), (e) => { log("FAIL " + (e && e.stack || e)); finish(2); });

@@ -1,0 +1,57 @@
+// The runtime's value arithmetic, run in Node on the embedded XBaseCore.js:
+// decimals shown, display texts, typed texts and device ids.
+// Usage: node WebRuntimeValues.mjs PATH/XBaseCore.js ; exits 0 when all pass.
+import fs from "node:fs";
+import vm from "node:vm";
+
+const context = vm.createContext({ alert: (t) => { throw new Error("alert: " + t); }, document: {}, window: {} });
+vm.runInContext(fs.readFileSync(process.argv[2], "utf8"), context);
+const run = (expression) => vm.runInContext(expression, context);
+
+const entry = (fields) => { const e = Object.assign({ unit: "dB" }, fields); e.decimals = context.XdecimalsShown(e); return e; };
+const cases = [
+    // [entry fields, raw value, shown text]
+    [{ precision: 0, step: 1 }, 123, "123dB"],
+    [{ precision: 1, step: 1 }, 123, "12.3dB"],
+    [{ precision: 1, step: 0 }, 123, "12.3dB"],
+    [{ precision: 1, step: 1 }, -45, "-4.5dB"],
+    [{ precision: 2, step: 1 }, 123, "1.23dB"],
+    [{ precision: 2, step: 10 }, 123, "1.2dB"],
+    [{ precision: 2, step: 100 }, 150, "2dB"],
+    [{ precision: 3, step: 5 }, 1500, "1.500dB"],
+    [{ mapStr: true, str: ["Off", "Low", "Mid"] }, 2, "MiddB"],
+    [{ mapStr: true, str: ["Off", "Low", "Mid"] }, 3, "3dB"],
+    [{ mapStr: true, str: ["Off", "Low"], precision: 1, step: 1 }, 5, "0.5dB"],
+    [{ mapStr: true, str: ["Off", "Low"], precision: 1, step: 1 }, 10, "LowdB"],
+];
+let failed = 0;
+
+for (const [fields, raw, expected] of cases) {
+    const shown = context.XdisplayText(entry(fields), raw);
+    if (shown !== expected) { failed++; console.log(`FAIL ${JSON.stringify(fields)} raw ${raw}: "${shown}", expected "${expected}"`); }
+}
+
+const typed = [["12.3", 123], ["12.3dB", 123], [" -4.56 ", -46], ["1e1", 100], ["abc", null], ["", null], ["12.3.4", null], ["0x10", null]];
+
+for (const [text, expected] of typed) {
+    const raw = context.XparseDisplayText(entry({ precision: 1, step: 1 }), text);
+    if (raw !== expected) { failed++; console.log(`FAIL typed "${text}": ${raw}, expected ${expected}`); }
+}
+
+const ids = [
+    ["XdeviceKey(0x0012345678AB)", "78187493547"],
+    ["XdeviceKey('0x0012345678AB')", "78187493547"],
+    ["XdeviceKey('0x123456789ABCDEF')", "81985529216486895"],
+    ["XdeviceHex(0x0012345678AB)", "0012345678AB"],
+    ["XdeviceHex(5)", "000000000005"],
+    ["XdeviceHex('0x123456789ABCDEF')", "123456789ABCDEF"],
+    ["XparameterKey(0x0012345678AB, 'Gain', 3, 12, 0, 0, 1) === XparameterKey('0x0012345678AB', 'Gain', '3', '12', '0', '0', '1')", true],
+];
+
+for (const [expression, expected] of ids) {
+    const value = run(expression);
+    if (value !== expected) { failed++; console.log(`FAIL ${expression}: ${value}, expected ${expected}`); }
+}
+
+console.log(failed === 0 ? "all value cases pass" : failed + " value cases fail");
+process.exit(failed === 0 ? 0 : 1);
