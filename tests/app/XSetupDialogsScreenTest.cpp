@@ -253,6 +253,15 @@ namespace
             return setupScreenXdotool (arguments);
         }
 
+        /** Erases shown, types next and goes on with then. */
+        void retype (const juce::String& shown, const juce::String& next, Step then)
+        {
+            if (! erase (shown.length()) || ! typeText (next))
+                failure = "xdotool could not retype";
+
+            step = then;
+        }
+
         void timerCallback() override
         {
             auto* prompt = frontPrompt();
@@ -302,9 +311,7 @@ namespace
 
                     withPassword = XScreenCapture::XcaptureScreen();
                     XScreenCapture::XwriteBesideTestProgram (withPassword, "Password_typed.png");
-                    erase (password.length());
-                    typeText (other);
-                    step = checkOther;
+                    retype (password, other, checkOther);
                     return;
 
                 case checkOther:
@@ -312,9 +319,7 @@ namespace
                         return;
 
                     withOther = XScreenCapture::XcaptureScreen();
-                    erase (other.length());
-                    typeText (password);
-                    step = retypePassword;
+                    retype (other, password, retypePassword);
                     return;
 
                 case retypePassword:
