@@ -20,7 +20,8 @@
 namespace
 {
     /** Columns: id, label row, width, minimum width. The id column holds
-        seven digits (custom ids run from 4500001). */
+        seven digits (custom ids run from 4500001); the description gives up
+        the width, so every row button still fits the dialog's first size. */
     struct XLuaDriverListColumn
     {
         int id, label, width, minimum;
@@ -28,7 +29,7 @@ namespace
 
     const XLuaDriverListColumn xLuaDriverListColumns[] =
     {
-        { 1, 113, 70, 70 },  { 2, 114, 140, 40 },  { 3, 559, 200, 40 }, { 4, 896, 60, 40 },
+        { 1, 113, 66, 60 },  { 2, 114, 140, 40 },  { 3, 559, 184, 40 }, { 4, 896, 60, 40 },
         { 5, 111, 120, 40 }, { 6, 897, 80, 40 },   { 7, 115, 50, 50 },  { 8, 898, 70, 70 },
         { 9, 903, 40, 40 },  { 10, 899, 60, 60 },  { 11, 928, 40, 40 }, { 12, 89, 40, 40 }
     };

@@ -345,6 +345,9 @@ TEST_F (LuaDriverListFixture, DoneLeavesTheConsolesActionAndTheLayoutFollowsTheD
     EXPECT_EQ (screen->importButton.getBounds(), juce::Rectangle<int> (766, 20, 100, 30));
     EXPECT_EQ (screen->table.getBounds(), juce::Rectangle<int> (10, 60, 956, 556));
 
+    // Every column, the row buttons' included, fits the table at this size.
+    EXPECT_LE (screen->table.getHeader().getTotalWidth(), screen->table.getWidth() - 2 * screen->table.getOutlineThickness());
+
     // Rows alternate: odd rows light grey, even rows unfilled.
     juce::Image rows (juce::Image::ARGB, 10, 10, true);
     {
