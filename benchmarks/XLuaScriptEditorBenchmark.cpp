@@ -22,18 +22,13 @@ namespace
         return text;
     }
 
-    void LuaScriptEditorKeystrokes (benchmark::State& state)
+    void luaScriptEditorType (benchmark::State& state, int keystrokes)
     {
-        juce::ScopedJuceInitialiser_GUI gui;
-        XGUIConstant::XinitializeConstant();
-
         XLuaDriverContainer driver;
         driver.definition.XsetScript (luaScriptEditorBenchmarkScript());
         XLuaDriverScriptEditor editor (&driver);
         editor.setSize (900, 700);
         editor.scriptPane->moveCaretTo (juce::CodeDocument::Position (editor.scriptDocument, 100 * 1024), false);
-
-        constexpr int keystrokes = 1000;
 
         for (auto _ : state)
         {
@@ -48,6 +43,18 @@ namespace
 
         if (driver.definition.XgetScript() != editor.scriptDocument.getAllContent())
             state.SkipWithError ("the container does not hold the typed text");
+    }
+
+    void LuaScriptEditorKeystrokes (benchmark::State& state)
+    {
+        juce::ScopedJuceInitialiser_GUI gui;
+        XGUIConstant::XinitializeConstant();
+
+        constexpr int keystrokes = 1000;
+        luaScriptEditorType (state, keystrokes);
+
+        // The shapes and images go before the framework's leak check at exit.
+        XGUIConstant::XreleaseConstant();
 
         // Seconds per keystroke.
         state.counters["per_keystroke"] = benchmark::Counter ((double) keystrokes * (double) state.iterations(),

@@ -5,7 +5,6 @@
 #include <base/core/XListenerList.h>
 #include <base/core/XLogger.h>
 #include <base/settings/XSystemSetting.h>
-#include <base/settings/XXMLUtility.h>
 #include <base/utilities/XUtility.h>
 #include <definitions/library/XDefinitionLibraryManager.h>
 #include <gui/lookandfeel/XLookAndFeel.h>
@@ -20,7 +19,9 @@
 
 namespace
 {
-    /** Columns: id, label row, width, minimum width. */
+    /** Columns: id, label row, width, minimum width. The id column holds
+        seven digits (custom ids run from 4500001); the description gives up
+        the width, so every row button still fits the dialog's first size. */
     struct XLuaDriverListColumn
     {
         int id, label, width, minimum;
@@ -28,7 +29,7 @@ namespace
 
     const XLuaDriverListColumn xLuaDriverListColumns[] =
     {
-        { 1, 113, 50, 50 },  { 2, 114, 140, 40 },  { 3, 559, 200, 40 }, { 4, 896, 60, 40 },
+        { 1, 113, 66, 60 },  { 2, 114, 140, 40 },  { 3, 559, 184, 40 }, { 4, 896, 60, 40 },
         { 5, 111, 120, 40 }, { 6, 897, 80, 40 },   { 7, 115, 50, 50 },  { 8, 898, 70, 70 },
         { 9, 903, 40, 40 },  { 10, 899, 60, 60 },  { 11, 928, 40, 40 }, { 12, 89, 40, 40 }
     };
@@ -88,6 +89,9 @@ XConsoleLuaDriverListScreen::XConsoleLuaDriverListScreen()
     table.setModel (this);
     table.setOutlineThickness (1);
     table.setColour (juce::ListBox::outlineColourId, juce::Colours::grey);
+    // Even rows are left unfilled and show the list's own background: the look
+    // and feel's is dark, under grey text.
+    table.setColour (juce::ListBox::backgroundColourId, juce::Colours::white);
 
     for (auto& column : xLuaDriverListColumns)
     {
@@ -289,7 +293,12 @@ juce::Component* XConsoleLuaDriverListScreen::refreshComponentForCell (int row, 
     cell->button.setEnabled (enabled);
 
     if (column == 12)
+    {
+        // The look and feel's white caption cannot be read on pink.
         cell->button.setColour (juce::TextButton::buttonColourId, juce::Colours::pink);
+        cell->button.setColour (juce::TextButton::textColourOffId, juce::Colours::black);
+        cell->button.setColour (juce::TextButton::textColourOnId, juce::Colours::black);
+    }
 
     return cell;
 }
@@ -477,9 +486,6 @@ XConsoleLuaDriverListScreen::XImportResult XConsoleLuaDriverListScreen::XimportD
 {
     XImportResult result;
     const auto path = chosen.getFullPathName();
-    juce::String application, version;
-    KavrelOemID edition {};
-    auto file = chosen;
 
     auto refuse = [&path, &result]
     {
@@ -488,7 +494,7 @@ XConsoleLuaDriverListScreen::XImportResult XConsoleLuaDriverListScreen::XimportD
         return result;
     };
 
-    if (path.isEmpty() || ! chosen.existsAsFile() || XXMLUtility::XretrieverKavrelXMLType (file, application, version, edition) != 15)
+    if (path.isEmpty() || ! XLuaDeviceDriverDefinition::XisLuaDriverFile (chosen))
         return refuse();
 
     std::unique_ptr<XBaseObject> made (XBaseObject::XcreateObject (XLuaDriverContainer::C_objectID, nullptr, nullptr));
@@ -599,12 +605,10 @@ bool XConsoleLuaDriverListScreen::XinstallDownloadedDriver (const juce::File& zi
 
     const juce::File target (XLuaDeviceDriverDefinition::XgetLuaDriverCachedFileFullName (id));
     const auto temporary = target.getSiblingFile ("temp_" + target.getFileName());
-    juce::String application, version;
-    KavrelOemID edition {};
-
-    auto written = temporary;
+    // The driver's own status test decides: whatever is installed here must
+    // then show as installed.
     const bool ok = temporary.replaceWithData (driver.getData(), driver.getSize())
-                    && XXMLUtility::XretrieverKavrelXMLType (written, application, version, edition) == 15
+                    && XLuaDeviceDriverDefinition::XisLuaDriverFile (temporary)
                     && temporary.moveFileTo (target);
 
     if (! ok)

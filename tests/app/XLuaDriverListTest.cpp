@@ -4,6 +4,7 @@
 #include <app/XConsoleLuaDriverListScreen.h>
 #include <base/core/XLogger.h>
 #include <base/settings/XSystemSetting.h>
+#include <base/settings/XXMLUtility.h>
 #include <definitions/library/XDefinitionLibraryManager.h>
 #include <gui/text/XTextTables.h>
 #include <gui/widgets/XFileSelectionBox.h>
@@ -210,6 +211,42 @@ TEST_F (LuaDriverListFixture, LoadDriverDownloadsOnlyTheDriverEntryAndRefusesUns
     EXPECT_EQ (ending.results, juce::Array<int> (4000001));
 }
 
+TEST_F (LuaDriverListFixture, ADownloadedDriverIsInstalledExactlyWhenItsStatusCountsIt)
+{
+    const auto header = juce::String ("<?xml version=\"1.0\"?>\n<KAVREL>\n<KAVREL_HEADER XML_TYPE=\"15\" XML_CONSOLE_APP=\"")
+                      + XXMLUtility::C_applicationName + "\" XML_LUA_VERSION=\"1.0\"></KAVREL_HEADER>\n";
+
+    struct Case { const char* what; juce::String entry; bool installed; };
+    const Case cases[] = {
+        { "a whole driver file",                   driverFile (4000001, "Official projector").loadFileAsString(), true },
+        { "a sound header over a cut-off body",    header + "<LIBRARY>\n<DRIVER_DEF>\n", false },
+        { "a sound header over broken markup",     header + "<LIBRARY><</LIBRARY>\n</KAVREL>\n", false },
+        { "type 15 written by another program",    header.replace (XXMLUtility::C_applicationName, "Elsewhere") + "</KAVREL>\n", false },
+        { "another file type",                     header.replace ("\"15\"", "\"14\"") + "</KAVREL>\n", false },
+    };
+
+    const juce::File target (XLuaDeviceDriverDefinition::XgetLuaDriverCachedFileFullName (4000001));
+
+    for (const auto& c : cases)
+    {
+        target.deleteFile();
+        juce::StringPairArray entries;
+        entries.set ("Lua_4000001.xml", c.entry);
+        const auto archive = files.file ("Lua_4000001.zip");
+        const auto zip = XmakeZipArchive (entries);
+        ASSERT_TRUE (archive.replaceWithData (zip.getData(), zip.getSize()));
+
+        EXPECT_EQ (XConsoleLuaDriverListScreen::XinstallDownloadedDriver (archive, 4000001), c.installed) << c.what;
+        EXPECT_EQ (target.existsAsFile(), c.installed) << c.what;
+
+        XLuaDeviceDriverDefinition driver;
+        driver.XsetDefinitionID (4000001);
+        driver.XupdateDriverDefinitionStatus();
+        EXPECT_EQ (driver.XisInstalled(), c.installed) << c.what;
+        EXPECT_FALSE (target.getSiblingFile ("temp_" + target.getFileName()).exists()) << c.what;
+    }
+}
+
 TEST_F (LuaDriverListFixture, ImportCreateExportAndDeleteKeepTheCustomIds)
 {
     // Create on a fresh cache: one above 4500000.
@@ -253,6 +290,10 @@ TEST_F (LuaDriverListFixture, ImportCreateExportAndDeleteKeepTheCustomIds)
     EXPECT_EQ (caption (0, 9), "Edit");
     EXPECT_EQ (caption (0, 11), "Export");
     EXPECT_EQ (button (0, 12)->button.findColour (juce::TextButton::buttonColourId), juce::Colours::pink);
+    EXPECT_EQ (button (0, 12)->button.findColour (juce::TextButton::textColourOffId), juce::Colours::black);
+
+    // The whole seven-digit id fits its column.
+    EXPECT_GE (screen->table.getHeader().getColumnWidth (1), juce::roundToInt (juce::Font().getStringWidthFloat ("4500001")) + 4);
 
     juce::Image cell (juce::Image::ARGB, 50, 20, true);
     {
@@ -304,6 +345,9 @@ TEST_F (LuaDriverListFixture, DoneLeavesTheConsolesActionAndTheLayoutFollowsTheD
     EXPECT_EQ (screen->importButton.getBounds(), juce::Rectangle<int> (766, 20, 100, 30));
     EXPECT_EQ (screen->table.getBounds(), juce::Rectangle<int> (10, 60, 956, 556));
 
+    // Every column, the row buttons' included, fits the table at this size.
+    EXPECT_LE (screen->table.getHeader().getTotalWidth(), screen->table.getWidth() - 2 * screen->table.getOutlineThickness());
+
     // Rows alternate: odd rows light grey, even rows unfilled.
     juce::Image rows (juce::Image::ARGB, 10, 10, true);
     {
@@ -311,4 +355,14 @@ TEST_F (LuaDriverListFixture, DoneLeavesTheConsolesActionAndTheLayoutFollowsTheD
         screen->paintRowBackground (g, 1, 10, 10, false);
     }
     EXPECT_EQ (rows.getPixelAt (5, 5), juce::Colour (0xffeeeeeeu));
+
+    // An even row shows the list's background: white under the grey text, not
+    // the look and feel's dark one.
+    installOfficialList (server.url ("/drivers/Lua_4000001.zip"));
+    show();
+    ASSERT_EQ (screen->getNumRows(), 1);
+    const auto table = screen->table.createComponentSnapshot (screen->table.getLocalBounds());
+    const auto rowY = screen->table.getHeader().getHeight() + screen->table.getRowHeight() / 2;
+    const auto nameEnd = screen->table.getHeader().getColumnPosition (1).getRight() - 5;     // right of "Projector"
+    EXPECT_EQ (table.getPixelAt (nameEnd, rowY), juce::Colours::white);
 }

@@ -118,3 +118,31 @@ TEST_F (XDocumentDataFixture, ACompanyChangeFromASchematicMarksBoth)
     EXPECT_EQ (screen->documentTitle.getY(), 10 + 20);
     EXPECT_FALSE (screen->companyName.isVisible());
 }
+
+TEST_F (XDocumentDataFixture, FieldTextIsDarkOnItsLightBoxWhateverTheLookAndFeel)
+{
+    juce::LookAndFeel_V4 frameworkDark;
+    juce::LookAndFeel_V4 frameworkLight (juce::LookAndFeel_V4::getLightColourScheme());
+    juce::LookAndFeel_V3 older;
+
+    for (auto* look : std::initializer_list<juce::LookAndFeel*> { &frameworkDark, &frameworkLight, &older })
+    {
+        screen->setLookAndFeel (look);
+        dialog->XsetupDialog (&project, nullptr);
+        auto& field = screen->companyName;
+        ASSERT_GT (field.getWidth(), 100);
+        const auto picture = field.createComponentSnapshot (field.getLocalBounds());
+
+        EXPECT_EQ (picture.getPixelAt (field.getWidth() - 4, field.getHeight() / 2), XGUIConstant::C_dialogEditorBackgroundColour);
+
+        // "Kavrel" is drawn near black.
+        float darkest = 1.0f;
+
+        for (int y = 0; y < field.getHeight(); ++y)
+            for (int x = 0; x < 80; ++x)
+                darkest = juce::jmin (darkest, picture.getPixelAt (x, y).getPerceivedBrightness());
+
+        EXPECT_LT (darkest, 0.25f);
+        screen->setLookAndFeel (nullptr);
+    }
+}

@@ -13,6 +13,7 @@ XUniqueName XLuaDeviceDriverDefinition::C_nameChecker;
 XUniqueName XLuaDeviceDriverDefinition::C_descriptionChecker;
 juce::uint32 XLuaDeviceDriverDefinition::C_maxCustomDriverID = XLuaDeviceDriverDefinition::C_firstCustomDriverID;
 const juce::String XLuaDeviceDriverDefinition::C_defaultKeyAttribute ("Default");
+const juce::String XLuaDeviceDriverDefinition::C_luaVersionAttribute ("XML_LUA_VERSION");
 
 const juce::String XLuaDeviceDriverDefinition::C_signTag ("SIGN");
 const juce::String XLuaDeviceDriverDefinition::C_versionTag ("VERSION");
@@ -278,24 +279,31 @@ void XLuaDeviceDriverDefinition::XupdateDriverDefinitionStatus()
     if (path.isEmpty() || ! juce::File::isAbsolutePath (path))
         return;
 
-    const juce::File file (path);
-
-    if (! file.existsAsFile())
-        return;
-
-    int fileType = 0;
     juce::String cachedVersion;
-
-    const auto root = XXMLReader::XparseFile (file);
-
-    if (const auto* header = XXMLUtility::XfindHeader (root.get()))
-    {
-        fileType = XUtility::XatoiText (header->getStringAttribute (XXMLUtility::C_typeAttribute));
-        cachedVersion = header->getStringAttribute ("XML_LUA_VERSION");
-    }
-
-    installed = fileType == XML_TYPE_LUA_DRIVER;
+    installed = XisLuaDriverFile (juce::File (path), &cachedVersion);
     cachedVersionDiffers = installed && cachedVersion != version;
+}
+
+bool XLuaDeviceDriverDefinition::XisLuaDriverFile (const juce::File& file, juce::String* luaVersion)
+{
+    if (! file.existsAsFile())
+        return false;
+
+    // The whole document, not just its start up to the header: a file whose
+    // header is sound but whose body is cut or broken cannot be loaded as a
+    // driver, so it is neither installed nor counted as installed.
+    const auto root = XXMLReader::XparseFile (file);
+    juce::String application, xmlVersion;
+    KavrelOemID edition = OEM_KAVREL;
+
+    if (XXMLUtility::XretrieverKavrelXMLType (root.get(), application, xmlVersion, edition) != XML_TYPE_LUA_DRIVER)
+        return false;
+
+    if (luaVersion != nullptr)
+        if (const auto* header = XXMLUtility::XfindHeader (root.get()))
+            *luaVersion = header->getStringAttribute (C_luaVersionAttribute);
+
+    return true;
 }
 
 //==============================================================================

@@ -64,8 +64,17 @@ public:
     void XinitDefinitionForLuaDriver() override;
 
     /** Refreshes installed / downloading / cached-version-differs from the
-        cached file of this definition's id. */
+        cached file of this definition's id: installed exactly when
+        XisLuaDriverFile accepts that file. */
     void XupdateDriverDefinitionStatus();
+
+    /** Whether file is a Lua driver file: the whole document parses, its root
+        is KAVREL and its header carries XML type 15 written by this
+        application. luaVersion, when given, receives the header's
+        "XML_LUA_VERSION" of an accepted file. The one test of what may be
+        installed into the cache and of what counts there as installed, so a
+        file cannot be taken in and then shown as missing. */
+    static bool XisLuaDriverFile (const juce::File& file, juce::String* luaVersion = nullptr);
 
     //==============================================================================
     /** The driver cache folder: the data folder, "/LuaDriverCache/". */
@@ -139,6 +148,7 @@ public:
     static const juce::String C_newDriverDescription;///< "Custom Lua Driver"
     static constexpr juce::uint32 C_firstCustomDriverID = 4500000;
     static const juce::String C_defaultKeyAttribute; ///< "Default"
+    static const juce::String C_luaVersionAttribute; ///< "XML_LUA_VERSION", of a driver file's header
 
     /** The highest custom driver id in use; a new custom driver takes the next.
         Starts at the first custom id, so the first new driver gets the one

@@ -22,7 +22,7 @@ const char* const XAsyncCANPanelConfigDialog::C_PanelTypeResourceName[C_panelTyp
 XAsyncCANPanelConfigDialog::XAsyncCANPanelConfigDialog()
 {
     nameEditor.setFont (juce::Font (XLookAndFeel::C_fontSizeLarge));
-    nameEditor.setColour (juce::TextEditor::backgroundColourId, XGUIConstant::C_dialogEditorBackgroundColour);
+    XsetFieldColours (nameEditor);
     nameEditor.addListener (this);
     addAndMakeVisible (nameEditor);
 
@@ -34,7 +34,7 @@ XAsyncCANPanelConfigDialog::XAsyncCANPanelConfigDialog()
 
     for (auto* list : { &typeList, &idList })
     {
-        list->setColour (juce::ComboBox::backgroundColourId, XGUIConstant::C_dialogEditorBackgroundColour);
+        XsetFieldColours (*list);
         list->addListener (this);
         addAndMakeVisible (list);
     }

@@ -31,12 +31,13 @@ XAsyncControlPageSizeDialog::XAsyncControlPageSizeDialog()
     widthLabel.setJustificationType (juce::Justification::centredRight);
     heightLabel.setJustificationType (juce::Justification::centredRight);
 
-    sizeList.setColour (juce::ComboBox::backgroundColourId, XGUIConstant::C_dialogEditorBackgroundColour);
+    XsetFieldColours (sizeList);
     sizeList.addListener (this);
     addAndMakeVisible (sizeList);
 
     for (auto* editor : { &widthEditor, &heightEditor })
     {
+        XsetFieldColours (*editor);
         editor->setFont (large);
         editor->addListener (this);
         addAndMakeVisible (editor);

@@ -4,7 +4,6 @@
 #include <base/core/XSingletonHolder.h>
 #include <gui/lookandfeel/XLookAndFeel.h>
 #include <gui/text/XLabelText.h>
-#include <gui/twins/XGUIConstant.h>
 
 namespace
 {
@@ -17,7 +16,7 @@ XAsyncUserInputDialog::XAsyncUserInputDialog()
     promptLabel.setColour (juce::Label::textColourId, juce::Colours::darkgrey);
     promptLabel.setFont (juce::Font ((float) fontSize));
     editor.setFont (juce::Font ((float) fontSize));
-    editor.setColour (juce::TextEditor::backgroundColourId, XGUIConstant::C_dialogEditorBackgroundColour);
+    XsetFieldColours (editor);
     editor.addListener (this);
 
     okButton.setButtonText (XLabelText::XgetText ((XLabelTextID) 79));

@@ -4,7 +4,6 @@
 #include <base/core/XSingletonHolder.h>
 #include <gui/text/XLabelText.h>
 #include <gui/lookandfeel/XLookAndFeel.h>
-#include <gui/twins/XGUIConstant.h>
 
 namespace
 {
@@ -15,7 +14,7 @@ XAsyncUserSelectionDialog::XAsyncUserSelectionDialog()
 {
     promptLabel.setColour (juce::Label::textColourId, juce::Colours::darkgrey);
     promptLabel.setFont (juce::Font (XLookAndFeel::C_fontSizeTitle));
-    list.setColour (juce::ComboBox::backgroundColourId, XGUIConstant::C_dialogEditorBackgroundColour);
+    XsetFieldColours (list);
     okButton.setButtonText (XLabelText::XgetText ((XLabelTextID) 79));
     cancelButton.setButtonText (XLabelText::XgetText ((XLabelTextID) 80));
     okButton.addListener (this);

@@ -1,6 +1,7 @@
 #include "XBaseDialog.h"
 
 #include <definitions/library/BinaryData.h>
+#include <gui/twins/XGUIConstant.h>
 
 //==============================================================================
 class XBaseDialog::XDialogKeys : public juce::KeyListener
@@ -62,6 +63,27 @@ void XBaseDialog::XsetDialogKeys (juce::Component& component, juce::Button* defa
     };
 
     visit (component);
+}
+
+void XBaseDialog::XsetFieldColours (juce::TextEditor& field)
+{
+    const auto text = juce::Colours::black;
+
+    field.setColour (juce::TextEditor::backgroundColourId, XGUIConstant::C_dialogEditorBackgroundColour);
+    field.setColour (juce::TextEditor::textColourId, text);
+    field.setColour (juce::TextEditor::highlightColourId, juce::Colour (0x401111eeu));
+    field.setColour (juce::TextEditor::highlightedTextColourId, text);
+    field.setColour (juce::CaretComponent::caretColourId, text);
+
+    // Text keeps the colour it was typed or set in.
+    field.applyColourToAllText (text, true);
+}
+
+void XBaseDialog::XsetFieldColours (juce::ComboBox& field)
+{
+    field.setColour (juce::ComboBox::backgroundColourId, XGUIConstant::C_dialogEditorBackgroundColour);
+    field.setColour (juce::ComboBox::textColourId, juce::Colours::black);
+    field.setColour (juce::ComboBox::arrowColourId, juce::Colour (0x99000000u));
 }
 
 void XBaseDialog::XloadLogo (const juce::String& imageName, juce::Image& logo, int& logoWidth, int& logoHeight)

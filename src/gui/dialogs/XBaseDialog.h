@@ -59,6 +59,16 @@ public:
         one that is no image keeps the previous logo. */
     static void XloadLogo (const juce::String& imageName, juce::Image& logo, int& logoWidth, int& logoHeight);
 
+    /** Gives a text field of a dialog the dialog colours: the light field
+        background (XGUIConstant::C_dialogEditorBackgroundColour) and, with it,
+        black text, caret and selected text, so the field reads the same
+        whichever look and feel is in force (the framework's own draws white
+        text); text already in the field is recoloured. */
+    static void XsetFieldColours (juce::TextEditor& field);
+
+    /** The same for a combo box: the light background, black text and a dark arrow. */
+    static void XsetFieldColours (juce::ComboBox& field);
+
 protected:
     /** Ends the dialog shown in component with code. */
     void XendDialog (juce::Component& component, int code);

@@ -21,8 +21,7 @@ namespace
     void xDeviceIPMappingStyle (juce::TextEditor& editor)
     {
         editor.setFont (juce::Font (XLookAndFeel::C_fontSizeLarge));
-        editor.setColour (juce::TextEditor::backgroundColourId, XGUIConstant::C_dialogEditorBackgroundColour);
-        editor.setColour (juce::TextEditor::textColourId, juce::Colours::black);
+        XBaseDialog::XsetFieldColours (editor);
     }
 
     juce::String xDeviceIPMappingShownValue (const XGenericAttributeBuffer& attributes, int index)

@@ -51,7 +51,7 @@ XConsoleDocumentDataScreen::XConsoleDocumentDataScreen()
         addAndMakeVisible (label);
 
         editors[i]->setFont (large);
-        editors[i]->setColour (juce::TextEditor::backgroundColourId, XGUIConstant::C_dialogEditorBackgroundColour);
+        XBaseDialog::XsetFieldColours (*editors[i]);
         addAndMakeVisible (editors[i]);
     }
 

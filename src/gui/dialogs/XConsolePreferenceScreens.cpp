@@ -1,4 +1,5 @@
 #include "XConsolePreferenceScreens.h"
+#include "XBaseDialog.h"
 
 #include <base/core/XLogger.h>
 #include <base/settings/XOem.h>
@@ -97,7 +98,7 @@ XConsolePreferenceGeneralScreen::XConsolePreferenceGeneralScreen()
 
     for (auto* box : { &regionBox, &languageBox, &offlineBox, &pollingBox })
     {
-        box->setColour (juce::ComboBox::backgroundColourId, XGUIConstant::C_dialogEditorBackgroundColour);
+        XBaseDialog::XsetFieldColours (*box);
         box->addListener (this);
         addAndMakeVisible (box);
     }
@@ -307,7 +308,7 @@ XConsolePreferenceEditingScreen::XConsolePreferenceEditingScreen()
 
     for (auto* box : { &simplifyBox, &fontBox, &sizeBox })
     {
-        box->setColour (juce::ComboBox::backgroundColourId, XGUIConstant::C_dialogEditorBackgroundColour);
+        XBaseDialog::XsetFieldColours (*box);
         box->addListener (this);
         addAndMakeVisible (box);
     }
@@ -484,7 +485,7 @@ const int XConsolePreferenceDebugScreen::C_debugLevelName[C_debugLevelCount] = {
 XConsolePreferenceDebugScreen::XConsolePreferenceDebugScreen()
 {
     xPreferenceFill (levelBox, C_debugLevelName, C_debugLevelCount);
-    levelBox.setColour (juce::ComboBox::backgroundColourId, XGUIConstant::C_dialogEditorBackgroundColour);
+    XBaseDialog::XsetFieldColours (levelBox);
     levelBox.addListener (this);
     addAndMakeVisible (levelBox);
 

@@ -16,39 +16,48 @@ constexpr int XConsoleStartUpDialog::C_choiceResults[4];
 
 XConsoleStartUpDialog::XConsoleStartUpDialog()
 {
-    static constexpr int buttonRows[4] = { 515, 516, 517, 518 };
-    static constexpr int descriptionRows[4] = { 520, 521, 522, 523 };
-
     titleLabel.setFont (juce::Font (XLookAndFeel::C_fontSizeHuge));
     titleLabel.setJustificationType (juce::Justification::centredLeft);
     addAndMakeVisible (titleLabel);
 
     for (int i = 0; i < 4; ++i)
     {
-        choiceButtons[i].setButtonText (label (buttonRows[i]));
         choiceButtons[i].addListener (this);
         addAndMakeVisible (choiceButtons[i]);
 
-        descriptions[i].setText (label (descriptionRows[i]), juce::dontSendNotification);
         descriptions[i].setFont (juce::Font (XLookAndFeel::C_fontSizeTitle));
         addAndMakeVisible (descriptions[i]);
     }
 
     doNotShowBox.setToggleState (false, juce::dontSendNotification);
     addAndMakeVisible (doNotShowBox);
-    doNotShowLabel.setText (label (519), juce::dontSendNotification);
     doNotShowLabel.setFont (juce::Font (XLookAndFeel::C_fontSizeLarge));
     addAndMakeVisible (doNotShowLabel);
 
-    exitButton.setButtonText (label (14));
     exitButton.addListener (this);
     addAndMakeVisible (exitButton);
 
+    xloadTexts();
     setSize (650, 430);
 
     // Return starts a new project; Escape closes the menu, which shows the
     // network view (Exit stays a button of its own).
     XsetDialogKeys (*this, &choiceButtons[0], nullptr);
+}
+
+void XConsoleStartUpDialog::xloadTexts()
+{
+    static constexpr int buttonRows[4] = { 515, 516, 517, 518 };
+    static constexpr int descriptionRows[4] = { 520, 521, 522, 523 };
+
+    for (int i = 0; i < 4; ++i)
+    {
+        choiceButtons[i].setButtonText (label (buttonRows[i]));
+        descriptions[i].setText (label (descriptionRows[i]), juce::dontSendNotification);
+    }
+
+    doNotShowLabel.setText (label (519), juce::dontSendNotification);
+    exitButton.setButtonText (label (14));
 }
 
 XConsoleStartUpDialog* XConsoleStartUpDialog::XgetInstance()  { return consoleStartUpDialogSingleton.XgetInstance(); }
@@ -58,6 +67,10 @@ void XConsoleStartUpDialog::XloadDialogData (const juce::String& logoName, const
 {
     XloadLogo (logoName, logo, logoWidth, logoHeight);
     titleLabel.setText (title, juce::dontSendNotification);
+
+    // The first run builds the menu before the user picks the language it
+    // is then shown in.
+    xloadTexts();
     exitChosen = false;
     repaint();
 }

@@ -28,7 +28,8 @@ public:
 
     /** Takes the logo from the embedded image resource named logoName (an
         unknown name keeps the previous logo, an empty one drops it) and shows
-        title as the heading, right of the logo. */
+        title as the heading, right of the logo; every other text is taken
+        again in the current language. */
     void XloadDialogData (const juce::String& logoName, const juce::String& title);
 
     /** True when the dialog last ended through its Exit button. A window closed
@@ -57,6 +58,8 @@ public:
     void buttonClicked (juce::Button*) override;
 
 private:
+    /** Button, description, tick-box and Exit texts in the current language. */
+    void xloadTexts();
     void xfinish (int code);
 
     bool exitChosen = false;

@@ -1,0 +1,468 @@
+// The first run and the project password in real windows under the test's own
+// X server, answered through the server with xdotool as a user would answer
+// them: the region and language questions, the start-up menu, and a password
+// typed into the masked prompt. Pictures are written beside the test program.
+
+#include "XAppTestSupport.h"
+
+#include <XScreenCapture.h>
+
+#include <app/ConsoleWindow.h>
+#include <base/settings/XSystemSetting.h>
+#include <gui/dialogs/XConsolePreferenceDialog.h>
+#include <gui/dialogs/XConsoleProjectPasswordDialog.h>
+#include <gui/dialogs/XConsoleSetupDialog.h>
+#include <gui/dialogs/XConsoleStartUpDialog.h>
+#include <gui/modal/XModalDialog.h>
+#include <gui/text/XLabelText.h>
+#include <gui/text/XTextTables.h>
+#include <model/container/XProjectContainer.h>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    /** Runs xdotool with arguments; true when it succeeded. */
+    bool setupScreenXdotool (const juce::StringArray& arguments)
+    {
+        juce::ChildProcess process;
+        juce::StringArray command ("xdotool");
+        command.addArray (arguments);
+        return process.start (command) && process.waitForProcessToFinish (10000) && process.getExitCode() == 0;
+    }
+
+    bool setupScreenClick (const juce::Component& target)
+    {
+        const auto where = target.getScreenBounds().getCentre();
+        return setupScreenXdotool ({ "mousemove", juce::String (where.x), juce::String (where.y) })
+            && setupScreenXdotool ({ "click", "1" });
+    }
+
+    void setupScreenRunFor (int milliseconds)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+
+        while (juce::Time::getMillisecondCounter() < end)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    }
+
+    /** True when component is on screen in a window that has the keyboard. */
+    bool setupScreenReady (const juce::Component& component)
+    {
+        auto* peer = component.isShowing() ? component.getPeer() : nullptr;
+        return peer != nullptr && peer->isFocused();
+    }
+
+    /** How many pixels of area are not the area's most common colour: what
+        is drawn on a plain box. */
+    int setupScreenInk (const juce::Image& image, juce::Rectangle<int> area)
+    {
+        area = area.getIntersection (image.getBounds());
+        std::map<juce::uint32, int> counts;
+
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                ++counts[image.getPixelAt (x, y).getARGB()];
+
+        int most = 0;
+
+        for (auto& entry : counts)
+            most = juce::jmax (most, entry.second);
+
+        return area.getWidth() * area.getHeight() - most;
+    }
+
+    bool setupScreenSameArea (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
+    {
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    return false;
+
+        return ! area.isEmpty();
+    }
+
+    /** Every file under folder whose bytes hold text. */
+    juce::StringArray setupScreenFilesHolding (const juce::File& folder, const juce::String& text)
+    {
+        juce::StringArray found;
+
+        for (auto& file : folder.findChildFiles (juce::File::findFiles, true))
+        {
+            juce::MemoryBlock bytes;
+
+            if (file.loadFileAsData (bytes) && bytes.toString().contains (text))
+                found.add (file.getFullPathName());
+        }
+
+        return found;
+    }
+
+    struct SetupDialogsOnScreen : public ::testing::Test
+    {
+        static void SetUpTestSuite()
+        {
+            atoms = std::make_unique<XScreenCapture::XWindowManagerAtoms>();
+        }
+
+        static void TearDownTestSuite()
+        {
+            atoms.reset();
+        }
+
+        SetupDialogsOnScreen()
+        {
+            XScreenCapture::XparkPointer();
+            dataFolder().deleteRecursively();
+            XTextTables::XsetCurrentLanguage (0);
+
+            // A network to start on; nothing is sent: the tests' environment
+            // opens no device service.
+            test.interfaces.addresses = { juce::IPAddress ("192.168.1.10") };
+        }
+
+        ~SetupDialogsOnScreen() override
+        {
+            window.reset();
+            XreleaseConsoleSingletons();
+            XModalDialog::XsetPresenter (nullptr);
+
+            // The next test starts in English again.
+            XSystemSetting::XgetSettings().language = 0;
+            XTextTables::XsetCurrentLanguage (0);
+        }
+
+        static juce::File dataFolder()
+        {
+            return XSystemSetting::XgetApplicationSupportFolder().getChildFile ("Pelmor (China)");
+        }
+
+        bool started()
+        {
+            return XrunMessageLoopUntil ([this]
+            {
+                auto* c = window->console;
+                return c->startupStep == 0 && ! c->startupRunning && c->networkViewPanel != nullptr;
+            });
+        }
+
+        /** Starts the application with the first run and the start's own
+            boxes (no Dante service on the test machine) answered without
+            windows; the dialogs are on screen from then on. */
+        bool startWithoutWindows()
+        {
+            {
+                XScriptedPresenter presenter;
+                presenter.answerDialog = [] (juce::Component& content, const juce::String&) -> std::optional<int>
+                {
+                    if (auto* setup = dynamic_cast<XConsoleSetupDialog*> (&content))
+                        return setup->choices.getSelectedId() - 1;
+
+                    if (dynamic_cast<XConsoleStartUpDialog*> (&content) != nullptr)
+                        return 3;
+
+                    return std::nullopt;
+                };
+
+                window = XcreateConsoleApplication (test.environment);
+
+                if (! started())
+                    return false;
+
+                setupScreenRunFor (1000);
+            }
+
+            XModalDialog::XsetPresenter (nullptr);
+            window->setBounds (0, 0, 900, 650);
+            return true;
+        }
+
+        /** Waits until dialog shows in a window holding the keyboard, then
+            leaves the window time to draw. */
+        static bool shownOnScreen (juce::Component& dialog)
+        {
+            if (! XrunMessageLoopUntil ([&dialog] { return setupScreenReady (dialog); }))
+                return false;
+
+            setupScreenRunFor (400);
+            return true;
+        }
+
+        static juce::Image capture (const juce::String& name)
+        {
+            auto shown = XScreenCapture::XcaptureScreen();
+            XScreenCapture::XwriteBesideTestProgram (shown, name);
+            return shown;
+        }
+
+        static std::unique_ptr<XScreenCapture::XWindowManagerAtoms> atoms;
+        XTestEnvironment test;
+        std::unique_ptr<ConsoleWindow> window;
+    };
+
+    std::unique_ptr<XScreenCapture::XWindowManagerAtoms> SetupDialogsOnScreen::atoms;
+
+    //==============================================================================
+    /**
+        Answers the masked text prompts of the password dialog from the
+        message loop, which the prompts keep running while they wait: each
+        step acts once the step before has reached the screen. The prompt
+        holds the message thread, so this cannot be done from the test body.
+    */
+    class XPasswordPromptScript : private juce::Timer
+    {
+    public:
+        explicit XPasswordPromptScript (juce::String passwordToType, juce::String otherText)
+            : password (std::move (passwordToType)), other (std::move (otherText))
+        {
+            startTimer (100);
+        }
+
+        ~XPasswordPromptScript() override    { stopTimer(); }
+
+        /** The prompts answered so far. */
+        int answered = 0;
+        /** What the editor of each prompt held when it was answered. */
+        juce::StringArray entries;
+        juce::uint32 maskCharacter = 0;
+        /** The editor's area on screen empty, with the password and with the other text. */
+        juce::Image empty, withPassword, withOther;
+        juce::Rectangle<int> editorArea;
+        juce::String failure;
+
+    private:
+        enum Step { waitForPrompt, checkPassword, checkOther, retypePassword };
+
+        static juce::AlertWindow* frontPrompt()
+        {
+            return dynamic_cast<juce::AlertWindow*> (juce::ModalComponentManager::getInstance()->getModalComponent (0));
+        }
+
+        bool typeText (const juce::String& text)
+        {
+            return setupScreenXdotool ({ "type", "--delay", "30", text });
+        }
+
+        bool erase (int characters)
+        {
+            juce::StringArray arguments ({ "key", "--delay", "30" });
+
+            for (int i = 0; i < characters; ++i)
+                arguments.add ("BackSpace");
+
+            return setupScreenXdotool (arguments);
+        }
+
+        /** Erases shown, types next and goes on with then. */
+        void retype (const juce::String& shown, const juce::String& next, Step then)
+        {
+            if (! erase (shown.length()) || ! typeText (next))
+                failure = "xdotool could not retype";
+
+            step = then;
+        }
+
+        void timerCallback() override
+        {
+            auto* prompt = frontPrompt();
+            auto* editor = prompt != nullptr ? prompt->getTextEditor ("UserInput") : nullptr;
+
+            if (editor == nullptr || ! editor->isShowing())
+                return;
+
+            // A user clicks into the field before typing, whoever holds the keyboard.
+            if (! editor->hasKeyboardFocus (false))
+            {
+                setupScreenClick (*editor);
+                return;
+            }
+
+            switch (step)
+            {
+                case waitForPrompt:
+                    if (editor->getText().isNotEmpty() || editor == lastEditor)
+                        return;
+
+                    lastEditor = editor;
+                    maskCharacter = (juce::uint32) editor->getPasswordCharacter();
+
+                    if (answered == 0)
+                    {
+                        // A blinking caret would make two pictures of one text differ.
+                        editor->setColour (juce::CaretComponent::caretColourId, juce::Colours::transparentBlack);
+                        editorArea = editor->getScreenBounds().reduced (3);
+                        empty = XScreenCapture::XcaptureScreen();
+                        XScreenCapture::XwriteBesideTestProgram (empty, "Password_prompt.png");
+                        step = checkPassword;
+                    }
+                    else
+                    {
+                        step = retypePassword;
+                    }
+
+                    if (! typeText (password))
+                        failure = "xdotool could not type";
+
+                    return;
+
+                case checkPassword:
+                    if (editor->getText() != password)
+                        return;
+
+                    withPassword = XScreenCapture::XcaptureScreen();
+                    XScreenCapture::XwriteBesideTestProgram (withPassword, "Password_typed.png");
+                    retype (password, other, checkOther);
+                    return;
+
+                case checkOther:
+                    if (editor->getText() != other)
+                        return;
+
+                    withOther = XScreenCapture::XcaptureScreen();
+                    retype (other, password, retypePassword);
+                    return;
+
+                case retypePassword:
+                    if (editor->getText() != password)
+                        return;
+
+                    entries.add (editor->getText());
+                    ++answered;
+                    step = waitForPrompt;
+                    setupScreenXdotool ({ "key", "Return" });
+                    return;
+            }
+        }
+
+        const juce::String password, other;
+        Step step = waitForPrompt;
+        juce::TextEditor* lastEditor = nullptr;
+    };
+}
+
+//==============================================================================
+TEST_F (SetupDialogsOnScreen, AFirstRunAsksRegionThenLanguageThenShowsTheStartUpMenu)
+{
+    window = XcreateConsoleApplication (test.environment);
+
+    // The region question, answered with a click on Ok.
+    auto* region = XConsoleRegionSetupDialog::XgetInstance();
+    ASSERT_TRUE (shownOnScreen (*region));
+    EXPECT_GT (setupScreenInk (capture ("FirstRun_region.png"), region->getScreenBounds()), 200);
+    const int chosenRegion = region->choices.getSelectedId() - 1;
+    ASSERT_GE (chosenRegion, 0);
+    ASSERT_TRUE (setupScreenClick (region->okButton));
+
+    // The language question, answered from the keyboard: the next language
+    // (Simplified Chinese), then Return.
+    auto* language = XConsoleLanguageSetupDialog::XgetInstance();
+    ASSERT_TRUE (shownOnScreen (*language));
+    EXPECT_FALSE (region->isShowing());
+    EXPECT_EQ (XSystemSetting::XgetSettings().region, chosenRegion);
+    EXPECT_GT (setupScreenInk (capture ("FirstRun_language.png"), language->getScreenBounds()), 200);
+    EXPECT_EQ (language->choices.getSelectedId(), 1);
+    ASSERT_TRUE (setupScreenXdotool ({ "key", "Down" }));
+    setupScreenRunFor (300);
+    ASSERT_EQ (language->choices.getSelectedId(), 2);
+    ASSERT_TRUE (setupScreenXdotool ({ "key", "Return" }));
+
+    // The start-up menu, in the language chosen; its third choice opens the
+    // network view.
+    auto* startUp = XConsoleStartUpDialog::XgetInstance();
+    ASSERT_TRUE (shownOnScreen (*startUp));
+    EXPECT_EQ (XSystemSetting::XgetSettings().language, 1);
+    EXPECT_EQ (startUp->choiceButtons[2].getButtonText(), XLabelText::XgetText ((XLabelTextID) 517));
+    EXPECT_GT (setupScreenInk (capture ("FirstRun_startUp.png"), startUp->getScreenBounds()), 500);
+    ASSERT_TRUE (setupScreenClick (startUp->choiceButtons[2]));
+
+    // The boxes of the start itself (no Dante service on the test machine)
+    // are not this test's.
+    XScriptedPresenter quiet;
+    ASSERT_TRUE (started());
+    EXPECT_EQ (window->console->currentView, 0);
+    EXPECT_FALSE (startUp->isShowing());
+
+    // Both answers were stored for the next start.
+    const auto stored = juce::XmlDocument::parse (dataFolder().getChildFile ("Settings.xml"));
+    ASSERT_NE (stored, nullptr);
+    const auto* system = stored->getChildByName ("SYSTEM_SETTINGS");
+    ASSERT_NE (system, nullptr);
+    EXPECT_EQ (system->getIntAttribute ("REGION", -1), chosenRegion);
+    EXPECT_EQ (system->getIntAttribute ("LANGUAGE", -1), 1);
+    setupScreenRunFor (1000);
+    capture ("FirstRun_networkView.png");
+}
+
+TEST_F (SetupDialogsOnScreen, APasswordTypedIntoTheMaskedPromptIsNeverShownOrLogged)
+{
+    ASSERT_TRUE (startWithoutWindows());
+    auto* console = window->console;
+    console->project = std::make_unique<XProjectContainer>();
+    console->perform (juce::ApplicationCommandTarget::InvocationInfo (0x2051));
+
+    auto* screen = XConsoleProjectPasswordDialog::C_passwordScreen.get();
+    ASSERT_NE (screen, nullptr);
+    ASSERT_TRUE (shownOnScreen (*screen));
+    capture ("Password_dialog.png");
+
+    const juce::String password ("Qz7xK"), other ("Wm3pL");
+    XPasswordPromptScript script (password, other);
+    ASSERT_TRUE (setupScreenClick (screen->changeButton));
+
+    // The new password and its repetition, both typed.
+    auto* project = console->project.get();
+    ASSERT_TRUE (XrunMessageLoopUntil ([&] { return project->key.isNotEmpty() || script.failure.isNotEmpty(); }));
+    EXPECT_TRUE (script.failure.isEmpty()) << script.failure;
+    EXPECT_EQ (script.answered, 2);
+    EXPECT_EQ (script.entries, juce::StringArray (password, password));
+    EXPECT_EQ (project->key, XProjectContainer::XpasswordKey (password));
+    EXPECT_TRUE (project->modified);
+
+    // Masked on screen: the prompt shows something for the text, and the
+    // same thing for any other text of its length.
+    EXPECT_NE (script.maskCharacter, 0u);
+    ASSERT_TRUE (script.withPassword.isValid() && script.withOther.isValid());
+    EXPECT_GT (setupScreenInk (script.withPassword, script.editorArea), setupScreenInk (script.empty, script.editorArea));
+    EXPECT_TRUE (setupScreenSameArea (script.withPassword, script.withOther, script.editorArea));
+
+    // The dialog says so at once; the confirmation box goes with Return.
+    setupScreenRunFor (500);
+    capture ("Password_set.png");
+    EXPECT_EQ (screen->changeButton.getButtonText(), XLabelText::XgetText ((XLabelTextID) 223));
+    setupScreenXdotool ({ "key", "Return" });
+    setupScreenRunFor (300);
+
+    // Nothing the application wrote holds the text.
+    EXPECT_EQ (setupScreenFilesHolding (dataFolder(), password), juce::StringArray());
+    console->project.reset();
+}
+
+TEST_F (SetupDialogsOnScreen, ThePreferencesCommandOpensItsThreeTabs)
+{
+    ASSERT_TRUE (startWithoutWindows());
+    auto* console = window->console;
+
+    juce::ApplicationCommandInfo info (0x2040);
+    console->getCommandInfo (0x2040, info);
+    EXPECT_EQ (info.flags & juce::ApplicationCommandInfo::isDisabled, 0);
+    console->perform (juce::ApplicationCommandTarget::InvocationInfo (0x2040));
+
+    auto* preferences = XConsolePreferenceDialog::XgetInstance();
+    ASSERT_TRUE (shownOnScreen (*preferences));
+    ASSERT_EQ (preferences->getNumTabs(), 3);
+
+    // Each tab, clicked, shows its own screen.
+    for (int tab : { 1, 2, 0 })
+    {
+        SCOPED_TRACE (tab);
+        ASSERT_TRUE (setupScreenClick (*preferences->getTabbedButtonBar().getTabButton (tab)));
+        setupScreenRunFor (400);
+        EXPECT_EQ (preferences->getCurrentTabIndex(), tab);
+        EXPECT_TRUE (preferences->getCurrentContentComponent()->isShowing());
+        const auto shown = capture ("Preferences_tab" + juce::String (tab) + ".png");
+        EXPECT_GT (setupScreenInk (shown, preferences->getCurrentContentComponent()->getScreenBounds()), 500);
+    }
+
+    ASSERT_TRUE (setupScreenClick (preferences->doneButton));
+    ASSERT_TRUE (XrunMessageLoopUntil ([preferences] { return ! preferences->isShowing(); }));
+}
