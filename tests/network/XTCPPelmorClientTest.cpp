@@ -235,6 +235,21 @@ TEST_F (XNetworkTest, PelmorClientGivesUpASilentDeviceAndTheTickReapsTheConnecti
     EXPECT_EQ (client.pool.XgetConnectionCount(), 0);
 }
 
+TEST_F (XNetworkTest, PelmorClientReplacesAClosedConnectionAtTheNextRequestWithoutWaitingForTheTick)
+{
+    XTestTCPPeer device (TcpPelmorClientC_port);
+    XPool client;
+    std::string reply;
+
+    EXPECT_EQ (client.exchange ("\x1bSet /A:1\r", reply), -1);
+    EXPECT_EQ (client.pool.XgetConnectionCount(), 1);
+
+    device.respond = [] (const juce::MemoryBlock&) { return bytes (ok); };
+    EXPECT_EQ (client.exchange ("\x1bSet /A:1\r", reply), (int) ok.size());
+    EXPECT_EQ (device.connectionCount(), 2);
+    EXPECT_EQ (client.pool.XgetConnectionCount(), 1);
+}
+
 TEST_F (XNetworkTest, PelmorUpdateConnectionDeliversSplitAndPairedFramesAndRefusesRequests)
 {
     XTestTCPPeer device (TcpPelmorClientC_port);

@@ -110,8 +110,20 @@ XTCPPelmorClientConnection* XTCPPelmorClient::xgetConnection (juce::uint64 devic
         }
 
         if (connections.contains (key))
+        {
             connection = connections[key];
-        else if (backOff.contains (key) || ! create)
+
+            // A connection whose device closed it (noticed by its keep-alive
+            // or an earlier request) would stay until the next tick and fail
+            // every request meanwhile: unheld, it goes now and a fresh one is made.
+            if (create && ! connection->XisActive() && xisUnheld (*connection))
+            {
+                xreap (connection);
+                connection = nullptr;
+            }
+        }
+
+        if (connection == nullptr && (backOff.contains (key) || ! create))
             return nullptr;
 
         keepAlive = keepAliveFrame;
@@ -349,6 +361,12 @@ void XTCPPelmorClient::XstopClient()
 
         juce::Thread::sleep (limits.stopPauseMs);
     }
+}
+
+bool XTCPPelmorClient::xisUnheld (XTCPPelmorClientConnection& connection)
+{
+    const juce::ScopedLock cl (connection.countLock);
+    return connection.usageCount == 0;
 }
 
 void XTCPPelmorClient::xreap (XTCPPelmorClientConnection* connection)

@@ -94,6 +94,7 @@ public:
 
 private:
     void xreap (XTCPPelmorClientConnection* connection);   // under lock
+    static bool xisUnheld (XTCPPelmorClientConnection& connection);
 
     /** Marks a connection this caller holds inactive, gives up the hold and
         reaps it when nobody else holds it. */
