@@ -9,6 +9,10 @@
 #include <model/dsp/XModulePreset.h>
 #include <model/schematic/XSchematicContainer.h>
 #include <proxy/XDSPPhysicalDevice.h>
+#include <proxy/XPelmorDSPDeviceProxy.h>
+#include <base/images/XDSPKavrelSchematic.h>
+#include <base/images/XDSPPelmorPreset.h>
+#include <definitions/devices/XPelmorDeviceDefinition.h>
 
 namespace
 {
@@ -23,19 +27,20 @@ namespace
         return juce::MemoryBlock (data, (size_t) juce::jmax (0, size));
     }
 
-    /** Preset p as the processor holds it: value pairs read by their
-        lengths (no closing zero byte). Slot 5 starts with a target nothing
-        decodes; slot 7 is cut before its last separator, so its last value
-        (which may be cut short) is not taken; slot 9 is empty on the device. */
+    /** Preset p as the processor holds it: pairs separated by ";", the list
+        closed by a carriage return, no zero byte. Slot 5 starts with a target
+        nothing decodes; slot 7 is cut before its closing carriage return, so
+        its last value (which may be cut short) is not taken; slot 9 is empty
+        on the device. */
     std::string xDesignExportPresetText (int p)
     {
         const auto text = "/DSP/PelmorAnalog/2/0/" + std::to_string (p % 2) + "/0/2:" + std::to_string (p - 100) + ";"
                         + "/DSP/PelmorCPU/1/3/0/0/5:" + std::to_string (p * 3);
 
         if (p == 5)
-            return "/XYZ/Bad/1:4;" + text + ";";
+            return "/XYZ/Bad/1:4;" + text + "\r";
 
-        return p == 7 ? text : text + ";";
+        return p == 7 ? text : text + "\r";
     }
 
     XPelmorDesignCopy xDesignExportCopy()
@@ -162,4 +167,65 @@ TEST_F (XPelmorDesignExportTest, TheFileReloadsWithAllItsPresets)
     }
 
     EXPECT_EQ (slots, 199);
+}
+
+TEST_F (XPelmorDesignExportTest, AProcessorExportsTheDesignItsProxyLastReadByThePresetsLengths)
+{
+    // What an online check left in the proxy's cache files: the design and
+    // every slot but 9, written as the device holds them.
+    {
+        XDSPKavrelSchematic schematic;
+        schematic.XsetDeviceID (xDesignExportDevice, "Hall", XDSPKavrelSchematic::C_defaultPowerOnPreset);
+        const auto bytes = xDesignExportSchematic();
+        std::memcpy (schematic.XcreateSchematicBuffer ((juce::uint32) bytes.getSize()), bytes.getData(), bytes.getSize());
+        schematic.XgenerateHash();
+        ASSERT_TRUE (schematic.XwriteToCacheFile());
+
+        XDSPPelmorPreset presets;
+        presets.XinitializePresetHeader (xDesignExportDevice);
+
+        for (int p = 0; p < XPelmorDesignCopy::C_presetCount; ++p)
+        {
+            if (p == 9)
+                continue;
+
+            const auto slot = (juce::uint16) p;
+            ASSERT_TRUE (presets.XenablePreset (slot, "Preset " + juce::String (p), false));
+            ASSERT_TRUE (presets.XwriteNextPresetValue (slot, "/DSP/PelmorAnalog/2/0/" + juce::String (p % 2) + "/0/2", p - 100));
+            ASSERT_TRUE (presets.XwriteNextPresetValue (slot, "/DSP/PelmorCPU/1/3/0/0/5", p * 3));
+        }
+
+        presets.XgenerateAllHash();
+        ASSERT_TRUE (presets.XwriteToCacheFile());
+    }
+
+    auto* identity = new XPelmorDeviceID (brask (xDesignExportDevice));
+    identity->deviceModelName = "PELMOR_BRASK";
+    XPelmorDSPDeviceProxy proxy (identity);
+    proxy.XsetDeviceDefinitionCache (dynamic_cast<XPelmorDeviceDefinition*> (XDefinitionLibraryManager::XgetDefinition ("PELMOR_BRASK")));
+
+    // The copy holds each slot's pairs by the lengths the slot declares.
+    XPelmorDesignCopy copy;
+    ASSERT_TRUE (proxy.XcopyCachedDesign (copy));
+    EXPECT_EQ (copy.schematic, xDesignExportSchematic());
+    EXPECT_EQ (copy.presetDeviceID, xDesignExportDevice);
+    EXPECT_FALSE (copy.hasPreset[9]);
+    EXPECT_TRUE (copy.hasPreset[199]);
+    EXPECT_EQ (copy.presetText[0].toString(), juce::String ("/DSP/PelmorAnalog/2/0/0/0/2:-100;/DSP/PelmorCPU/1/3/0/0/5:0\r"));
+    EXPECT_EQ (copy.presetText[199].toString(), juce::String ("/DSP/PelmorAnalog/2/0/1/0/2:99;/DSP/PelmorCPU/1/3/0/0/5:597\r"));
+
+    XPelmorDSPPhysicalDevice device (&proxy);
+    auto file = folder.file ("read back.sxml");
+    ASSERT_TRUE (device.XexportDeviceSchamaticAndPresetToFile (file));
+    const auto text = file.loadFileAsString();
+    EXPECT_TRUE (text.contains ("<PRESET DEF_ID=\"230000\" ID=\"198\">\n<DSP_V MT=\"3\" C=\"0\" A=\"0\" P=\"5\" V=\"594\"></DSP_V>\n</PRESET>\n"));
+    EXPECT_TRUE (text.contains ("<PRESET DEF_ID=\"230000\" ID=\"199\">\n<DSP_V MT=\"0\" C=\"1\" A=\"0\" P=\"2\" V=\"99\"></DSP_V>\n</PRESET>\n"));
+    EXPECT_FALSE (text.contains ("ID=\"9\">"));
+
+    int presets = 0;
+
+    for (auto& line : juce::StringArray::fromLines (text))
+        presets += line.startsWith ("<PRESET DEF_ID=\"230000\" ID=\"") ? 1 : 0;
+
+    EXPECT_EQ (presets, 2 * 199 + 4);
 }
