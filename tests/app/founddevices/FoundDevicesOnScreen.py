@@ -207,8 +207,10 @@ def main():
     try:
         found_devices_walk(h, home)
     finally:
-        h.close()
-        shutil.rmtree(home, ignore_errors=True)
+        try:
+            h.close()
+        finally:
+            shutil.rmtree(home, ignore_errors=True)
 
     if failures:
         sys.exit("found devices on screen: %d steps not as expected" % len(failures))

@@ -61,6 +61,17 @@ namespace
         return copy;
     }
 
+    /** The module presets a written file holds. */
+    int xDesignExportPresetCount (const juce::String& text)
+    {
+        int presets = 0;
+
+        for (auto& line : juce::StringArray::fromLines (text))
+            presets += line.startsWith ("<PRESET DEF_ID=\"230000\" ID=\"") ? 1 : 0;
+
+        return presets;
+    }
+
     class XPelmorDesignExportTest : public XPelmorProxyTest
     {
     protected:
@@ -108,12 +119,7 @@ TEST_F (XPelmorDesignExportTest, TheFileHoldsTheDesignWithEveryPresetTheDeviceHo
 
     // Two modules in 199 slots but for slot 7's cut value, and the current
     // values of four modules.
-    int presets = 0;
-
-    for (auto& line : juce::StringArray::fromLines (text))
-        presets += line.startsWith ("<PRESET DEF_ID=\"230000\" ID=\"") ? 1 : 0;
-
-    EXPECT_EQ (presets, 2 * 199 - 1 + 4);
+    EXPECT_EQ (xDesignExportPresetCount (text), 2 * 199 - 1 + 4);
     EXPECT_FALSE (text.contains ("ID=\"9\">"));
     EXPECT_TRUE (log.contains ("Cannot decode target : /XYZ/Bad/1"));
 }
@@ -222,10 +228,5 @@ TEST_F (XPelmorDesignExportTest, AProcessorExportsTheDesignItsProxyLastReadByThe
     EXPECT_TRUE (text.contains ("<PRESET DEF_ID=\"230000\" ID=\"199\">\n<DSP_V MT=\"0\" C=\"1\" A=\"0\" P=\"2\" V=\"99\"></DSP_V>\n</PRESET>\n"));
     EXPECT_FALSE (text.contains ("ID=\"9\">"));
 
-    int presets = 0;
-
-    for (auto& line : juce::StringArray::fromLines (text))
-        presets += line.startsWith ("<PRESET DEF_ID=\"230000\" ID=\"") ? 1 : 0;
-
-    EXPECT_EQ (presets, 2 * 199 + 4);
+    EXPECT_EQ (xDesignExportPresetCount (text), 2 * 199 + 4);
 }
