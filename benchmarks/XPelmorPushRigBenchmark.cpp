@@ -170,6 +170,12 @@ namespace
         {
             proxies.clear();
 
+            // The earlier round's cache files would tell the new proxies the
+            // reset devices still hold its design; only the log stays.
+            for (auto& file : dataFolder.findChildFiles (juce::File::findFiles, false))
+                if (file.getFileName() != XLogger::C_logFileName)
+                    file.deleteFile();
+
             for (int i = 0; i < xPelmorPushBenchDevices; ++i)
             {
                 proxies.push_back (std::make_unique<XPelmorDSPDeviceProxy> (xPelmorPushBenchIdentity (i)));

@@ -12,6 +12,7 @@
 #include <gui/dialogs/XAboutDialog.h>
 #include <gui/dialogs/XAsyncUserSelectionDialog.h>
 #include <gui/dialogs/XConsoleDeviceUSBUpgradeDialog.h>
+#include <gui/dialogs/XConsoleGoOnlineDialog.h>
 #include <gui/dialogs/XConsoleSetupDialog.h>
 #include <app/XConsoleLuaDriverBuilderDialog.h>
 #include <gui/dialogs/XConsoleDeviceIPMappingDialog.h>
@@ -150,6 +151,7 @@ void Console::xshutdown()
     xrecordShutdownStep (C_stepNetworkTimer);
 
     XConsoleDeviceUSBUpgradeDialog::XdeleteInstance();
+    XConsoleGoOnlineDialog::XdeleteInstance();
     XAsyncUserSelectionDialog::XdeleteInstance();
     XConsoleStartUpDialog::XdeleteInstance();
     XConsoleRegionSetupDialog::XdeleteInstance();

@@ -16,6 +16,7 @@
 #include <gui/dialogs/XAboutDialog.h>
 #include <gui/dialogs/XAsyncUserSelectionDialog.h>
 #include <gui/dialogs/XConsoleDeviceUSBUpgradeDialog.h>
+#include <gui/dialogs/XConsoleGoOnlineDialog.h>
 #include <gui/dialogs/XConsoleSetupDialog.h>
 #include <gui/dialogs/XConsoleStartUpDialog.h>
 #include <gui/lookandfeel/XGUILookAndFeelFactory.h>
@@ -154,6 +155,7 @@ void XreleaseConsoleSingletons()
     XConsoleLanguageSetupDialog::XdeleteInstance();
     XConsoleStartUpDialog::XdeleteInstance();
     XConsoleDeviceUSBUpgradeDialog::XdeleteInstance();
+    XConsoleGoOnlineDialog::XdeleteInstance();
     XAsyncUserSelectionDialog::XdeleteInstance();
     XAboutDialog::XdeleteInstance();
     XConsolePreferenceDialog::XdeleteInstance();

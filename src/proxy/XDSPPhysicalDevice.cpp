@@ -236,6 +236,21 @@ juce::String XPelmorDSPPhysicalDevice::XgetPhysicalGlivenConfigFileHash() const
     return id != nullptr ? id->deviceGlivenConfigHash : juce::String();
 }
 
+bool XPelmorDSPPhysicalDevice::XgetReportedProjectRoles (XReportedProjectRoles& roles) const
+{
+    roles = {};
+
+    if (auto* id = xDSPPhysicalDevicePelmorID (XgetDeviceProxy()))
+    {
+        roles.scheduler = id->deviceSchedulerEnabled;
+        roles.controller = id->deviceControllerEnabled;
+        roles.schedulerHash = id->deviceSchedulerHash;
+        roles.controllerHash = id->deviceControllerHash;
+    }
+
+    return true;
+}
+
 int XPelmorDSPPhysicalDevice::XgetPhysicalDeviceSamplingRate() const
 {
     auto* id = xDSPPhysicalDevicePelmorID (XgetDeviceProxy());

@@ -16,6 +16,8 @@ class XOstrevinDSPPhysicalDevice : public XOstrevinPhysicalDevice
 public:
     using XOstrevinPhysicalDevice::XOstrevinPhysicalDevice;
 
+    KavrelPhysicalDeviceClass XgetPhysicalDeviceClass() const override  { return KavrelPhysicalDeviceClass::ostrevinDSP; }
+
     /** The identity's hashes; empty without a processor proxy of this family. */
     juce::String XgetPhysicalDeviceNetlistHash() const override;
     juce::String XgetPhysicalDeviceSchematicHash() const override;
@@ -41,6 +43,13 @@ class XPelmorDSPPhysicalDevice : public XPelmorPhysicalDevice
 {
 public:
     using XPelmorPhysicalDevice::XPelmorPhysicalDevice;
+
+    /** The wall-plate I/O device, a processor of its own fixed design, answers the same. */
+    KavrelPhysicalDeviceClass XgetPhysicalDeviceClass() const override  { return KavrelPhysicalDeviceClass::pelmorDSP; }
+
+    /** Always true: the scheduler and controller roles and file hashes the
+        processor reported, all false and empty without a Pelmor identity. */
+    bool XgetReportedProjectRoles (XReportedProjectRoles& roles) const override;
 
     /** Firmware kind 4 on an online processor: by upgrade type, a whole
         ".xfw" (0, 3: only when the CPU firmware is at least 4.1.0 and the

@@ -150,22 +150,30 @@ class XOstrevinMiniPhysicalDevice : public XOstrevinPhysicalDevice
 {
 public:
     using XOstrevinPhysicalDevice::XOstrevinPhysicalDevice;
+
+    KavrelPhysicalDeviceClass XgetPhysicalDeviceClass() const override  { return KavrelPhysicalDeviceClass::ostrevinMini; }
 };
 
 class XOstrevinPCPhysicalDevice : public XOstrevinPhysicalDevice
 {
 public:
     using XOstrevinPhysicalDevice::XOstrevinPhysicalDevice;
+
+    KavrelPhysicalDeviceClass XgetPhysicalDeviceClass() const override  { return KavrelPhysicalDeviceClass::ostrevinPC; }
 };
 
 class XOstrevinSMPhysicalDevice : public XOstrevinPhysicalDevice
 {
 public:
     using XOstrevinPhysicalDevice::XOstrevinPhysicalDevice;
+
+    KavrelPhysicalDeviceClass XgetPhysicalDeviceClass() const override  { return KavrelPhysicalDeviceClass::ostrevinSiteManager; }
 };
 
 class XOstrevinTouchPhysicalDevice : public XOstrevinPhysicalDevice
 {
 public:
     using XOstrevinPhysicalDevice::XOstrevinPhysicalDevice;
+
+    KavrelPhysicalDeviceClass XgetPhysicalDeviceClass() const override  { return KavrelPhysicalDeviceClass::ostrevinTouch; }
 };

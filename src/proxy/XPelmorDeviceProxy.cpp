@@ -309,6 +309,14 @@ void XPelmorDeviceProxy::XsetDeviceDefinitionCache (XPelmorDeviceDefinition* def
     XreconstructCachedIOPoints();
 }
 
+void XPelmorDeviceProxy::XsetDeviceDefinitionCache (XObjectDefinition* definition)
+{
+    if (auto* pelmor = dynamic_cast<XPelmorDeviceDefinition*> (definition))
+        XsetDeviceDefinitionCache (pelmor);
+    else
+        XOstrevinDeviceProxy::XsetDeviceDefinitionCache (definition);
+}
+
 void XPelmorDeviceProxy::XreconstructCachedIOPoints()
 {
     if (pelmorDefinition == nullptr || ! pelmorDefinition->XisIOCardConfigurable())

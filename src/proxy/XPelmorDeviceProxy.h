@@ -86,7 +86,10 @@ public:
 
     /** Keeps definition, then rebuilds the IO counts. */
     virtual void XsetDeviceDefinitionCache (XPelmorDeviceDefinition* definition);
-    using XOstrevinDeviceProxy::XsetDeviceDefinitionCache;
+
+    /** A Pelmor definition takes the Pelmor path above (the subclass's, when it
+        has one), whatever the caller's pointer types; any other the base's. */
+    void XsetDeviceDefinitionCache (XObjectDefinition* definition) override;
 
     /** Recounts the IO points from the cards the identity reports. */
     void XreconstructCachedIOPoints();

@@ -85,6 +85,8 @@ class XDravoPhysicalDevice : public XPelmorPhysicalDevice
 {
 public:
     using XPelmorPhysicalDevice::XPelmorPhysicalDevice;
+
+    KavrelPhysicalDeviceClass XgetPhysicalDeviceClass() const override  { return KavrelPhysicalDeviceClass::dravo; }
 };
 
 /** The Quilo wall plate: its firmware upgrade is the wall plate's (a package
@@ -105,6 +107,8 @@ class XGlivenPhysicalDevice : public XPelmorPhysicalDevice
 public:
     using XPelmorPhysicalDevice::XPelmorPhysicalDevice;
 
+    KavrelPhysicalDeviceClass XgetPhysicalDeviceClass() const override  { return KavrelPhysicalDeviceClass::gliven; }
+
     bool XperformDeviceFirmwareUpgrade (KavrelFirmwareType kind, KavrelPelmorFWUpgradeType upgradeType,
                                         juce::File& file, juce::String& error) override;
 };
@@ -114,4 +118,6 @@ class XPelmorControlPhysicalDevice : public XOstrevinPhysicalDevice
 {
 public:
     using XOstrevinPhysicalDevice::XOstrevinPhysicalDevice;
+
+    KavrelPhysicalDeviceClass XgetPhysicalDeviceClass() const override  { return KavrelPhysicalDeviceClass::pelmorControl; }
 };

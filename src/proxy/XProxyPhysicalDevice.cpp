@@ -1,5 +1,13 @@
 #include "XProxyPhysicalDevice.h"
 
+#include "XDravoDeviceProxy.h"
+#include "XGlivenDeviceProxy.h"
+#include "XOstrevinDSPDeviceProxy.h"
+#include "XOstrevinMiniDeviceProxy.h"
+#include "XOstrevinPanelDeviceProxy.h"
+#include "XOstrevinSMDeviceProxy.h"
+#include "XPelmorControlDeviceProxy.h"
+#include "XPelmorDSPDeviceProxy.h"
 #include "XPelmorDeviceProxy.h"
 
 #include <base/core/XLogger.h>
@@ -592,6 +600,25 @@ int XProxyPhysicalDevice::XgetDanteDeviceDHCP (int interface) const
 bool XProxyPhysicalDevice::XisMakerFamilyDevice() const
 {
     return dynamic_cast<XOstrevinDeviceProxy*> (proxy) != nullptr;
+}
+
+KavrelProxyClass XProxyPhysicalDevice::XgetProxyClass() const
+{
+    if (proxy == nullptr)
+        return KavrelProxyClass::none;
+
+    // Subclasses before the classes they derive from.
+    if (dynamic_cast<XPelmorDSPDeviceProxy*> (proxy) != nullptr)       return KavrelProxyClass::pelmorDSP;
+    if (dynamic_cast<XDravoDeviceProxy*> (proxy) != nullptr)           return KavrelProxyClass::dravo;
+    if (dynamic_cast<XGlivenDeviceProxy*> (proxy) != nullptr)          return KavrelProxyClass::gliven;
+    if (dynamic_cast<XPelmorControlDeviceProxy*> (proxy) != nullptr)   return KavrelProxyClass::pelmorControl;
+    if (dynamic_cast<XOstrevinDSPDeviceProxy*> (proxy) != nullptr)     return KavrelProxyClass::ostrevinDSP;
+    if (dynamic_cast<XOstrevinMiniDeviceProxy*> (proxy) != nullptr)    return KavrelProxyClass::ostrevinMini;
+    if (dynamic_cast<XOstrevinPCDeviceProxy*> (proxy) != nullptr)      return KavrelProxyClass::ostrevinPC;
+    if (dynamic_cast<XOstrevinTouchDeviceProxy*> (proxy) != nullptr)   return KavrelProxyClass::ostrevinTouch;
+    if (dynamic_cast<XOstrevinSMDeviceProxy*> (proxy) != nullptr)      return KavrelProxyClass::ostrevinSiteManager;
+
+    return KavrelProxyClass::other;
 }
 
 bool XProxyPhysicalDevice::XisDantePhysicalDevice() const

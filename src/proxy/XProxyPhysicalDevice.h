@@ -119,6 +119,12 @@ public:
 
     /** Of the maker when the proxy is one of the maker's (either line). */
     bool XisMakerFamilyDevice() const override;
+
+    /** The load commands' class of the proxy, by its C++ class (subclasses
+        answer as the class they derive from: a wall plate as a processor, a
+        Quilo plate as a wall controller); other for any other proxy, none
+        without one. */
+    KavrelProxyClass XgetProxyClass() const override;
     bool XisDantePhysicalDevice() const override;
     bool XhasDeviceIdentity() const override;
     juce::uint32 XgetIdentityStatusFlags() const override;

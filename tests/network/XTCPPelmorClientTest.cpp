@@ -158,6 +158,33 @@ TEST_F (XNetworkTest, PelmorClientTakesTheFrameThatAnswersAndDropsTheOthers)
     EXPECT_EQ (reply, "\x1bOk /Dsp/A:5\r");
 }
 
+TEST_F (XNetworkTest, PelmorClientConnectsAgainToADeviceThatClosedAnIdleConnection)
+{
+    XTestTCPPeer device (TcpPelmorClientC_port);
+    device.respond = [] (const juce::MemoryBlock&) { return bytes (ok); };
+    XPool client;
+    std::string reply;
+
+    // A device that restarts between two requests closes the pooled
+    // connection; the next request and the next plain send both go through
+    // a fresh one instead of failing on the dead one.
+    for (const int round : { 1, 2 })
+    {
+        ASSERT_EQ (client.exchange ("\x1bSet /A:1\r", reply), (int) ok.size()) << round;
+        device.closeConnection();
+        juce::Thread::sleep (50);
+        EXPECT_TRUE (client.send ("\x1bSet /B:1\r")) << round;
+        EXPECT_TRUE (XwaitUntil ([&] { return device.connectionCount() == 2 * round; }, 2000)) << round;
+        device.closeConnection();
+        juce::Thread::sleep (50);
+    }
+
+    EXPECT_EQ (client.exchange ("\x1bSet /A:1\r", reply), (int) ok.size());
+    EXPECT_EQ (device.connectionCount(), 5);
+    EXPECT_EQ (XlinesContaining (log.text(), "closed the connection while it was idle").size(), 4);
+    EXPECT_FALSE (log.contains ("already inactive"));
+}
+
 TEST_F (XNetworkTest, PelmorClientRepeatsARequestWhileTheDeviceIsBusy)
 {
     struct Case { const char* name; int busyAnswers; int tries; int sends; bool answeredOk; };
@@ -206,6 +233,21 @@ TEST_F (XNetworkTest, PelmorClientGivesUpASilentDeviceAndTheTickReapsTheConnecti
     EXPECT_EQ (client.pool.XgetConnectionCount(), 1);
     client.ticks (1);
     EXPECT_EQ (client.pool.XgetConnectionCount(), 0);
+}
+
+TEST_F (XNetworkTest, PelmorClientReplacesAClosedConnectionAtTheNextRequestWithoutWaitingForTheTick)
+{
+    XTestTCPPeer device (TcpPelmorClientC_port);
+    XPool client;
+    std::string reply;
+
+    EXPECT_EQ (client.exchange ("\x1bSet /A:1\r", reply), -1);
+    EXPECT_EQ (client.pool.XgetConnectionCount(), 1);
+
+    device.respond = [] (const juce::MemoryBlock&) { return bytes (ok); };
+    EXPECT_EQ (client.exchange ("\x1bSet /A:1\r", reply), (int) ok.size());
+    EXPECT_EQ (device.connectionCount(), 2);
+    EXPECT_EQ (client.pool.XgetConnectionCount(), 1);
 }
 
 TEST_F (XNetworkTest, PelmorUpdateConnectionDeliversSplitAndPairedFramesAndRefusesRequests)

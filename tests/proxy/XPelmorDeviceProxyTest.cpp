@@ -379,6 +379,31 @@ TEST_F (XPelmorProxyTest, FailedRequestsAndUDPRepliesUpdateTheProxy)
     proxy->removeActionListener (&letters);
 }
 
+TEST_F (XPelmorProxyTest, APelmorDefinitionTakesThePelmorPathWhateverTheCallersTypes)
+{
+    // The recovery and the Ostrevin manager hand definitions over as plain
+    // object definitions through the base class: the wall plate must still
+    // learn its model's features and default design.
+    auto* identity = new XPelmorDeviceID();
+    identity->deviceID = 0x001A2B3C4D70;
+    identity->deviceModelName = "ZNB-IO-BT";
+    XPelmorZNBIODeviceProxy plate (identity);
+    XOstrevinDeviceProxy& asBase = plate;
+    auto* definition = const_cast<XObjectDefinition*> (XDefinitionLibraryManager::XgetDefinition ("ZNB-IO-BT"));
+    ASSERT_NE (dynamic_cast<XPelmorDeviceDefinition*> (definition), nullptr);
+
+    asBase.XsetDeviceDefinitionCache (definition);
+    EXPECT_TRUE (plate.XhasBluetooth());
+    EXPECT_EQ (plate.XgetDefaultNetlistHash().length(), 32);
+    EXPECT_EQ (asBase.XgetDeviceDefinitionCache(), definition);
+
+    // Any other definition still reaches the base unchanged.
+    auto* ostrevin = const_cast<XObjectDefinition*> (XDefinitionLibraryManager::XgetDefinition ("QEV-OSTREVIN-0808"));
+    ASSERT_NE (ostrevin, nullptr);
+    asBase.XsetDeviceDefinitionCache (ostrevin);
+    EXPECT_EQ (asBase.XgetDeviceDefinitionCache(), ostrevin);
+}
+
 TEST_F (XPelmorProxyTest, ModelsGetTheirOwnProxyClassesAndAnotherLinesClassIsRefusedWhole)
 {
     XLogCapture log (XLOG_DEBUG);

@@ -110,8 +110,20 @@ XTCPPelmorClientConnection* XTCPPelmorClient::xgetConnection (juce::uint64 devic
         }
 
         if (connections.contains (key))
+        {
             connection = connections[key];
-        else if (backOff.contains (key) || ! create)
+
+            // A connection whose device closed it (noticed by its keep-alive
+            // or an earlier request) would stay until the next tick and fail
+            // every request meanwhile: unheld, it goes now and a fresh one is made.
+            if (create && ! connection->XisActive() && xisUnheld (*connection))
+            {
+                xreap (connection);
+                connection = nullptr;
+            }
+        }
+
+        if (connection == nullptr && (backOff.contains (key) || ! create))
             return nullptr;
 
         keepAlive = keepAliveFrame;
@@ -198,29 +210,45 @@ void XTCPPelmorClient::XreleaseConnection (juce::uint64 deviceID, juce::String& 
     bool created = false;
 
     if (auto* connection = xgetConnection (deviceID, ip, port, true, false, created))
+        xretire (connection);
+}
+
+void XTCPPelmorClient::xretire (XTCPPelmorClientConnection* connection)
+{
+    connection->active = false;
+
+    const juce::ScopedLock sl (lock);
+    bool unused = false;
+
     {
-        connection->active = false;
-
-        const juce::ScopedLock sl (lock);
-        bool unused = false;
-
-        {
-            const juce::ScopedLock cl (connection->countLock);
-            unused = --connection->usageCount == 0;
-        }
-
-        // Reaped at once when nobody else holds it, so that the address can
-        // be connected again right away.
-        if (unused)
-            xreap (connection);
+        const juce::ScopedLock cl (connection->countLock);
+        unused = --connection->usageCount == 0;
     }
+
+    // Reaped at once when nobody else holds it, so that the address can
+    // be connected again right away.
+    if (unused)
+        xreap (connection);
+}
+
+XTCPPelmorClientConnection* XTCPPelmorClient::xgetLiveConnection (juce::uint64 deviceID, juce::String& ip, int port)
+{
+    bool created = false;
+    auto* connection = xgetConnection (deviceID, ip, port, false, true, created);
+
+    if (connection == nullptr || created || connection->xpeerStillThere())
+        return connection;
+
+    XLogger::Xlog (XLOG_WARNING, "XTCPPelmorClient->xgetLiveConnection: " + ip + ":" + juce::String (port)
+                                     + " closed the connection while it was idle. Connecting again");
+    xretire (connection);
+    return xgetConnection (deviceID, ip, port, false, true, created);
 }
 
 //==============================================================================
 bool XTCPPelmorClient::XsendMessage (juce::uint64 deviceID, juce::String& ip, int port, const void* frame, unsigned int length)
 {
-    bool created = false;
-    auto* connection = xgetConnection (deviceID, ip, port, false, true, created);
+    auto* connection = xgetLiveConnection (deviceID, ip, port);
 
     if (connection == nullptr)
     {
@@ -236,8 +264,7 @@ bool XTCPPelmorClient::XsendMessage (juce::uint64 deviceID, juce::String& ip, in
 int XTCPPelmorClient::XsendMessageAndGetReply (juce::uint64 deviceID, juce::String& ip, int port, const void* frame,
                                                unsigned int length, juce::MemoryBlock& reply, unsigned int& replyLength)
 {
-    bool created = false;
-    auto* connection = xgetConnection (deviceID, ip, port, false, true, created);
+    auto* connection = xgetLiveConnection (deviceID, ip, port);
 
     if (connection == nullptr)
     {
@@ -334,6 +361,12 @@ void XTCPPelmorClient::XstopClient()
 
         juce::Thread::sleep (limits.stopPauseMs);
     }
+}
+
+bool XTCPPelmorClient::xisUnheld (XTCPPelmorClientConnection& connection)
+{
+    const juce::ScopedLock cl (connection.countLock);
+    return connection.usageCount == 0;
 }
 
 void XTCPPelmorClient::xreap (XTCPPelmorClientConnection* connection)

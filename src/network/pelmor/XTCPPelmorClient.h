@@ -94,6 +94,16 @@ public:
 
 private:
     void xreap (XTCPPelmorClientConnection* connection);   // under lock
+    static bool xisUnheld (XTCPPelmorClientConnection& connection);
+
+    /** Marks a connection this caller holds inactive, gives up the hold and
+        reaps it when nobody else holds it. */
+    void xretire (XTCPPelmorClientConnection* connection);
+
+    /** A held connection for a request: a pooled one the device closed while
+        it lay idle (a restart, a reset) is retired and one fresh connect is
+        tried in its place. nullptr when none. */
+    XTCPPelmorClientConnection* xgetLiveConnection (juce::uint64 deviceID, juce::String& ip, int port);
 
     mutable juce::CriticalSection lock;
     juce::HashMap<int, XTCPPelmorClientConnection*> connections { 101 };

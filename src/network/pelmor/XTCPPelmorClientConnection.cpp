@@ -253,6 +253,22 @@ void XTCPPelmorClientConnection::xdropStaleAnswers()
     strayAnswerUntil = 0;
 }
 
+bool XTCPPelmorClientConnection::xpeerStillThere()
+{
+    const juce::ScopedLock sl (socketLock);
+
+    if (! active || closed)
+        return false;
+
+    // An asynchronous connection's own thread reads every frame and notices a
+    // closed peer itself; reading here would take frames from its listeners.
+    if (asynchronous)
+        return true;
+
+    xdropStaleAnswers();
+    return active && ! closed;
+}
+
 bool XTCPPelmorClientConnection::xreadSome (int waitMs, bool& lostPeer)
 {
     lostPeer = false;

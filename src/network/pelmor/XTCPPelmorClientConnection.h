@@ -88,6 +88,10 @@ private:
         sent without reading their reply. Under the socket lock. */
     void xdropStaleAnswers();
 
+    /** Drops stale answers and tells whether the device still holds the
+        connection open; false when it closed it while the connection lay idle. */
+    bool xpeerStillThere();
+
     void xraiseUsage();
     void xlowerUsage();
     void xdeliver (juce::MemoryBlock& frame, unsigned int length);

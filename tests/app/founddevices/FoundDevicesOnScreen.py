@@ -8,8 +8,11 @@ network view; one device's heartbeat stopped at devsim turning it offline;
 three online rows selected with the mouse (click, Ctrl+click), which enables
 Create; Create making a project of the three; the title bar's save
 button writing a project file that holds the three as PELMOR_DSP_DEVICE
-elements with their MAPPED_DEVICE_ID; "Devices.xml" listing all 20. Pictures
-go as PNG into the output folder.
+elements with their MAPPED_DEVICE_ID; "Devices.xml" listing all 20; the
+title bar's online button opening the go-online dialog with the three, whose
+Ok pushes the design: the three rows ready, the project online, and each
+device's requests at devsim ending in the design's start. Pictures go as PNG
+into the output folder.
 
 Usage: FoundDevicesOnScreen.py <kavrel_founddevices> <output folder>
 Runs inside RunInDeviceRig.sh (KAVREL_DEVSIM_CONTROL); without a display it
@@ -131,12 +134,52 @@ def found_devices_walk(h, home):
     expect("the saved project holds the three devices",
            mapped, sorted(("PELMOR_DSP_DEVICE", r["id"]) for r in chosen))
 
+    going_online(h, chosen)
+
     # The device list was rewritten with all of them.
     lists = [os.path.join(root, "Devices.xml") for root, _, files in os.walk(home) if "Devices.xml" in files]
     expect("one device list", len(lists), 1)
     if lists:
         listed = ElementTree.parse(lists[0]).getroot().find("DEVICES")
         expect("the device list holds every device", len(listed) if listed is not None else 0, DEVICES)
+
+
+def going_online(h, chosen):
+    state = h.dump()
+    h.click(*centre(state["project"]["onlineButton"]))
+    state = h.wait_for("the go-online dialog", lambda s: s["goOnline"] is not None, 60)
+    if state["goOnline"] is None:
+        print("   project:", state["project"], "\n   boxes:", state["boxes"], "\n   dialogs:", state["dialogs"])
+        h.shot("no-go-online-dialog.png")
+        return
+    expect("the dialog lists the three devices", state["goOnline"]["rows"], 3)
+    expect("no message box on the way but the Dante warning",
+           [b for b in state["boxes"] if not b.startswith("Detected Dante System Warning")], [])
+    h.shot("go-online-dialog.png")
+
+    ids = sorted(r["id"] for r in chosen)
+
+    def pushed(s):
+        rows = [r for r in s["rows"] if r["id"] in ids]
+        return s["goOnline"] is None and s["project"]["onlineReady"] and len(rows) == 3 and all(r["ready"] == 1 for r in rows)
+
+    h.click(*centre(state["goOnline"]["ok"]))
+    state = h.wait_for("the three devices loaded and the project online", pushed, 180)
+    expect("the project is online", state["project"]["online"], True)
+    expect("no message box after Ok but the Dante warning",
+           [b for b in state["boxes"] if not b.startswith("Detected Dante System Warning")], [])
+    h.shot("project-online.png")
+
+    # What each device got, as devsim logged its requests: a design loaded
+    # from scratch and started, in this order among the others.
+    wanted = ["Run /Dev/NetlistInit", "Upload /Dev/Netlist", "Upload /Dev/Schematic", "SetStr /Dev/Name", "Run /Dev/NetlistRun"]
+    for row in chosen:
+        number = int(row["ip"].rsplit(".", 1)[-1]) - 10
+        answer = devsim("pelmor log %d" % number)
+        requests = [entry for entry in answer[len("ok "):].split(";") if entry]
+        remaining = iter(requests)
+        expect("device %s got the design and started it" % row["ip"],
+               [w for w in wanted if any(entry == w for entry in remaining)], wanted)
 
 
 def main():
@@ -154,13 +197,20 @@ def main():
     if not os.environ.get("DISPLAY"):
         os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1400x900x24", sys.executable, *sys.argv])
 
+    # The devices report no password: the console offers no login yet, and a
+    # password-protected device is refused going online until its user logs in.
+    for number in range(DEVICES):
+        expect("device %d without a password" % number, devsim("pelmor setvalue %d /Dev/Password" % number), "ok")
+
     home = tempfile.mkdtemp(prefix="founddevices-")
     h = Harness(program, folder, home)
     try:
         found_devices_walk(h, home)
     finally:
-        h.close()
-        shutil.rmtree(home, ignore_errors=True)
+        try:
+            h.close()
+        finally:
+            shutil.rmtree(home, ignore_errors=True)
 
     if failures:
         sys.exit("found devices on screen: %d steps not as expected" % len(failures))

@@ -7,9 +7,12 @@
 //
 // Commands on standard input, one a line, each answered with one line:
 //   dump          the state as JSON: the network view's rows with their
-//                 screen places (Dante devices with the channel counts, the
-//                 sample rate and the lines their tile shows), the create button, the open
-//                 project and its save button, the message boxes shown so far
+//                 screen places and ready states (Dante devices with the
+//                 channel counts, the sample rate and the lines their tile
+//                 shows), the create button, the open project with its save
+//                 and online buttons and online state, the go-online dialog's
+//                 Ok button while it is on screen, the message boxes and
+//                 dialogs shown so far
 //   shot FILE     a PNG of the main window as the X server shows it
 //   route RX N TXCHANNEL TX
 //                 subscribes receive channel N (from 0) of Dante device RX
@@ -20,7 +23,8 @@
 //   quit          ends the run
 // The first run's questions (region, language, what to start with) are
 // answered as a user going to the network view would; message boxes are
-// recorded and answered with their first button. A project is saved to
+// recorded and answered with their first button; every other dialog is shown
+// on screen, as the application shows it, for the script to work. A project is saved to
 // "FoundDevices.pjxml" in the working folder.
 
 #include <XHarnessControlReader.h>
@@ -30,7 +34,9 @@
 #include <app/ConsoleWindow.h>
 #include <app/XNetworkInterfaceProvider.h>
 #include <gui/dialogs/XConsoleSetupDialog.h>
+#include <gui/dialogs/XConsoleGoOnlineDialog.h>
 #include <gui/dialogs/XConsoleStartUpDialog.h>
+#include <gui/modal/XJuceDialogPresenter.h>
 #include <gui/modal/XDialogPresenter.h>
 #include <gui/modal/XModalDialog.h>
 #include <base/identities/XDanteDeviceID.h>
@@ -64,7 +70,7 @@ namespace
         XFoundDevicesHarnessPresenter()             { XModalDialog::XsetPresenter (this); }
         ~XFoundDevicesHarnessPresenter() override   { XModalDialog::XsetPresenter (nullptr); }
 
-        void XpresentDialog (juce::Component& content, const juce::String& title, bool, bool,
+        void XpresentDialog (juce::Component& content, const juce::String& title, bool resizable, bool escapeKeyCloses,
                              std::function<void (int)> onEnd) override
         {
             int result = 0;
@@ -84,7 +90,9 @@ namespace
             }
             else
             {
-                unanswered.add (title);
+                // The rest are the user's to answer, on screen.
+                shown.add (title);
+                onScreen.XpresentDialog (content, title, resizable, escapeKeyCloses, std::move (onEnd));
                 return;
             }
 
@@ -98,7 +106,10 @@ namespace
             return true;
         }
 
-        juce::StringArray boxes, unanswered;
+        juce::StringArray boxes, shown;
+
+    private:
+        XJuceDialogPresenter onScreen;
     };
 
     class XFoundDevicesHarness
@@ -139,6 +150,7 @@ namespace
                         entry->setProperty ("model", device->XgetIdentityModelName());
                         entry->setProperty ("ip", device->XgetDeviceProxy() != nullptr ? device->XgetDeviceProxy()->XgetDeviceIPAddressString() : juce::String());
                         entry->setProperty ("online", device->XisProxyOnline());
+                        entry->setProperty ("ready", device->XgetProxyReadyStatus());
                         entry->setProperty ("selected", selected.contains (tile));
 
                         if (auto* dante = device->XgetDeviceProxy() != nullptr ? dynamic_cast<XDanteDeviceID*> (device->XgetDeviceProxy()->XgetDeviceID()) : nullptr)
@@ -181,16 +193,34 @@ namespace
                 entry->setProperty ("modified", console->project->modified);
 
                 if (auto* panel = console->projectEditorPanel.get())
+                {
                     entry->setProperty ("save", panel->XisSaveButtonShown()
                                                     ? XHarnessSupport::screen (&panel->XgetProjectTitleBar().XgetImageButton (TITLE_BUTTON_SAVE))
                                                     : juce::var());
+                    auto& onlineButton = panel->XgetProjectTitleBar().XgetOnlineButton();
+                    entry->setProperty ("onlineButton", onlineButton.isShowing() ? XHarnessSupport::screen (&onlineButton) : juce::var());
+                    entry->setProperty ("online", panel->XisOnline());
+                    entry->setProperty ("onlineReady", panel->XisOnlineReady());
+                }
 
                 project = juce::var (entry);
             }
 
             state->setProperty ("project", project);
+
+            juce::var goOnline;
+
+            if (auto* dialog = XConsoleGoOnlineDialog::C_Singleton; dialog != nullptr && dialog->isShowing())
+            {
+                auto* entry = new juce::DynamicObject();
+                entry->setProperty ("ok", XHarnessSupport::screen (&dialog->XgetOkButton()));
+                entry->setProperty ("rows", XConsoleGoOnlineDialog::C_onlineScreen != nullptr ? XConsoleGoOnlineDialog::C_onlineScreen->XgetRowCount() : 0);
+                goOnline = juce::var (entry);
+            }
+
+            state->setProperty ("goOnline", goOnline);
             state->setProperty ("boxes", presenter.boxes);
-            state->setProperty ("unanswered", presenter.unanswered);
+            state->setProperty ("dialogs", presenter.shown);
             return juce::JSON::toString (juce::var (state), true);
         }
 

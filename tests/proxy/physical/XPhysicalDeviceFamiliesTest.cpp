@@ -8,6 +8,7 @@
 #include <base/settings/XSystemSetting.h>
 #include <base/utilities/XUtility.h>
 #include <proxy/XGlivenDeviceProxy.h>
+#include <proxy/XPelmorControlDeviceProxy.h>
 #include <proxy/XOstrevinDSPDeviceProxy.h>
 #include <proxy/XOstrevinMiniDeviceProxy.h>
 #include <proxy/XOstrevinPanelDeviceProxy.h>
@@ -120,13 +121,18 @@ TEST_F (XPhysicalDeviceFamiliesTest, TheManagerMakesTheClassOfEachProxyWithItsTi
     pelmor->removedProxyListeners.XaddListener (physical);
 
     // Pelmor-line models arrive by heartbeat and get the proxy class their model names.
-    struct PelmorRow { const char* model; KavrelObjectID id; int tile; const std::type_info& type; };
+    // The classes are what the project devices' pushes check before they
+    // hand a load to the box: a wall plate loads as a processor, a Quilo
+    // plate as a wall controller.
+    using P = KavrelPhysicalDeviceClass;
+    using C = KavrelProxyClass;
+    struct PelmorRow { const char* model; KavrelObjectID id; int tile; const std::type_info& type; P physicalClass; C proxyClass; };
     const PelmorRow pelmorRows[] = {
-        { "PELMOR_BRASK",    320008, 410008, typeid (XPelmorDSPPhysicalDevice) },
-        { "ZNB-IO-XLR",      320013, 410012, typeid (XPelmorZNBIOPhysicalDevice) },
-        { "PELMOR_GLIVEN50", 320011, 410009, typeid (XGlivenPhysicalDevice) },
-        { "PELMOR_DRAVO",    320012, 410011, typeid (XDravoPhysicalDevice) },
-        { "ZNB-QUILO",       320014, 410011, typeid (XZNBQuiloPhysicalDevice) },
+        { "PELMOR_BRASK",    320008, 410008, typeid (XPelmorDSPPhysicalDevice),   P::pelmorDSP, C::pelmorDSP },
+        { "ZNB-IO-XLR",      320013, 410012, typeid (XPelmorZNBIOPhysicalDevice), P::pelmorDSP, C::pelmorDSP },
+        { "PELMOR_GLIVEN50", 320011, 410009, typeid (XGlivenPhysicalDevice),      P::gliven,    C::gliven },
+        { "PELMOR_DRAVO",    320012, 410011, typeid (XDravoPhysicalDevice),       P::dravo,     C::dravo },
+        { "ZNB-QUILO",       320014, 410011, typeid (XZNBQuiloPhysicalDevice),    P::dravo,     C::dravo },
     };
     juce::uint64 id = 0x001A2B3C4E00;
 
@@ -142,19 +148,29 @@ TEST_F (XPhysicalDeviceFamiliesTest, TheManagerMakesTheClassOfEachProxyWithItsTi
         EXPECT_EQ (typeid (*device), row.type);
         EXPECT_EQ (device->compWidth, 250);
         EXPECT_EQ (device->compHeight, 120);
+        EXPECT_EQ (device->XgetPhysicalDeviceClass(), row.physicalClass);
+        EXPECT_EQ (device->XgetProxyClass(), row.proxyClass);
     }
 
     // The older line's proxies, as its manager announces them.
     auto* definition = XDefinitionLibraryManager::XgetDefinition (juce::String ("QEV-OSTREVIN-0808"));
     ASSERT_NE (definition, nullptr);
 
-    struct OstrevinRow { std::function<XOstrevinDeviceProxy*()> make; KavrelObjectID id; int tile; const std::type_info& type; const char* missing; };
+    struct OstrevinRow { std::function<XOstrevinDeviceProxy*()> make; KavrelObjectID id; int tile; const std::type_info& type; const char* missing;
+                         P physicalClass; C proxyClass; };
     const OstrevinRow ostrevinRows[] = {
-        { [] { return new XOstrevinDSPDeviceProxy (new XOstrevinDeviceID()); },   320002, 410002, typeid (XOstrevinDSPPhysicalDevice),   "Ostrevin DSP Device Definition is null" },
-        { [] { return new XOstrevinMiniDeviceProxy (new XOstrevinDeviceID()); },  320003, 410003, typeid (XOstrevinMiniPhysicalDevice),  "Ostrevin Mini Device Definition is null" },
-        { [] { return new XOstrevinTouchDeviceProxy (new XOstrevinDeviceID()); }, 320004, 410004, typeid (XOstrevinTouchPhysicalDevice), "Ostrevin Touch Device Definition is null" },
-        { [] { return new XOstrevinPCDeviceProxy (new XOstrevinDeviceID()); },    320005, 410005, typeid (XOstrevinPCPhysicalDevice),    "Ostrevin PC Device Definition is null" },
-        { [] { return new XOstrevinSMDeviceProxy (new XOstrevinDeviceID()); },    320006, 410006, typeid (XOstrevinSMPhysicalDevice),    "Ostrevin SM Device Definition is null" },
+        { [] { return new XOstrevinDSPDeviceProxy (new XOstrevinDeviceID()); },   320002, 410002, typeid (XOstrevinDSPPhysicalDevice),   "Ostrevin DSP Device Definition is null",
+          P::ostrevinDSP, C::ostrevinDSP },
+        { [] { return new XOstrevinMiniDeviceProxy (new XOstrevinDeviceID()); },  320003, 410003, typeid (XOstrevinMiniPhysicalDevice),  "Ostrevin Mini Device Definition is null",
+          P::ostrevinMini, C::ostrevinMini },
+        { [] { return new XOstrevinTouchDeviceProxy (new XOstrevinDeviceID()); }, 320004, 410004, typeid (XOstrevinTouchPhysicalDevice), "Ostrevin Touch Device Definition is null",
+          P::ostrevinTouch, C::ostrevinTouch },
+        { [] { return new XOstrevinPCDeviceProxy (new XOstrevinDeviceID()); },    320005, 410005, typeid (XOstrevinPCPhysicalDevice),    "Ostrevin PC Device Definition is null",
+          P::ostrevinPC, C::ostrevinPC },
+        { [] { return new XOstrevinSMDeviceProxy (new XOstrevinDeviceID()); },    320006, 410006, typeid (XOstrevinSMPhysicalDevice),    "Ostrevin SM Device Definition is null",
+          P::ostrevinSiteManager, C::ostrevinSiteManager },
+        { [] { return new XPelmorControlDeviceProxy (new XOstrevinDeviceID()); }, 320009, 410009, typeid (XPelmorControlPhysicalDevice), "Pelmor Control Device Definition is null",
+          P::pelmorControl, C::pelmorControl },
     };
     std::vector<std::unique_ptr<XOstrevinDeviceProxy>> proxies;
 
@@ -177,7 +193,15 @@ TEST_F (XPhysicalDeviceFamiliesTest, TheManagerMakesTheClassOfEachProxyWithItsTi
         EXPECT_EQ (device->objectID, row.id);
         EXPECT_EQ (device->XgetNetworkViewGUIObjectID(), row.tile);
         EXPECT_EQ (typeid (*device), row.type);
+        EXPECT_EQ (device->XgetPhysicalDeviceClass(), row.physicalClass);
+        EXPECT_EQ (device->XgetProxyClass(), row.proxyClass);
     }
+
+    // The bases, made outside the manager, load nothing.
+    XOstrevinPhysicalDevice bare (proxies.front().get());
+    EXPECT_EQ (bare.XgetPhysicalDeviceClass(), P::other);
+    XOstrevinPhysicalDevice none (nullptr);
+    EXPECT_EQ (none.XgetProxyClass(), C::none);
 
     // The physical devices go before the proxies they borrow.
     XPhysicalDeviceManager::XdeleteInstance();

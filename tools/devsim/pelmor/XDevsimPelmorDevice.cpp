@@ -111,6 +111,14 @@ namespace
         return std::string (data.begin(), end);
     }
 
+    /** The password the device reports: "secret" unless the control
+        channel set "/Dev/Password" (empty: a device without one). */
+    std::string devsimPelmorDevicePassword (const std::map<std::string, std::string>& values)
+    {
+        auto found = values.find ("/Dev/Password");
+        return found != values.end() ? found->second : std::string ("secret");
+    }
+
     std::string dotted (std::uint32_t address)
     {
         char buffer[16];
@@ -393,7 +401,8 @@ std::vector<DevsimPelmorDeviceBytes> XDevsimPelmorDevice::answer (const std::uin
                 .add ("/Dev/Model", model).add ("/Dev/Name", name)
                 .add ("/Sys/CtrlPort", std::to_string (controlPort)).add ("/Sys/UpdatePort", std::to_string (updatePort))
                 .add ("/Sys/Version", version).add ("/Dev/SerialNumber", "SN" + std::to_string (100000 + index))
-                .add ("/Dev/MainBoardVersion", "2.3").add ("/Dev/Password", "secret").add ("/Dev/CardID/1", "7");
+                .add ("/Dev/MainBoardVersion", "2.3").add ("/Dev/Password", devsimPelmorDevicePassword (values))
+                .add ("/Dev/CardID/1", "7");
             answers.push_back (info.bytes());
             break;
         }

@@ -26,7 +26,8 @@
     shortchunk, failchunk, failword w (the next request of command word w
     fails), delay, status, ctrlport, heartbeat, corrupt k (byte k
     of every image read back flipped), hugesize (netlist and schematic sizes
-    4294967295)); value n path; setvalue n path value; requests n word;
+    4294967295)); value n path; setvalue n path value ("/Dev/Password" with no value:
+    a device that reports no password); requests n word;
     last n word; log n (the "word target" of each control request, in order,
     each followed by ";"); clearlog n; heximage n target hex; imagehex n target (an image, a
     project group included, as hex); hexfile n path hex;
