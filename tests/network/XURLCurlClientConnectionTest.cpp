@@ -164,7 +164,9 @@ TEST_F (XURLCurlClientConnectionTest, RefusesASelfSignedServerUnlessItsHostIsExc
     EXPECT_EQ (connection.XsendRequest (secure.url ("/object"), {}, {}, {}, status), juce::String());
     EXPECT_EQ (status, 0);
     EXPECT_EQ (secure.requestCount ("/object"), 0);
-    EXPECT_GE (secure.failedHandshakes(), 1);
+    // The client gives up as soon as it refuses the certificate; the server's
+    // thread counts its failed handshake a moment later.
+    EXPECT_TRUE (XwaitUntil ([&secure] { return secure.failedHandshakes() >= 1; }, 2000));
     EXPECT_TRUE (log.contains ("XURLCurlClientConnection::XsendRequest: https://127.0.0.1: "));
 
     XSystemSetting::XgetSettings().tlsExceptionHosts = { "example.invalid", "127.0.0.1" };
