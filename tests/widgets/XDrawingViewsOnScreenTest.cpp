@@ -5,6 +5,7 @@
 
 #include "XWidgetViewTestSupport.h"
 
+#include "XOnScreenSteps.h"
 #include "XScreenCapture.h"
 
 #include <gui/controls/XGUIControlDravoComponent.h>
@@ -62,12 +63,11 @@ namespace
         XProjectPreset* preset = nullptr;
     };
 
-    struct XDrawingViewsOnScreen : public XWidgetViewFixture
+    struct XDrawingViewsOnScreen : public XWidgetViewFixture, public XOnScreenSteps
     {
         static void SetUpTestSuite()
         {
-            if (juce::JUCEApplicationBase::createInstance == nullptr)
-                juce::JUCEApplicationBase::createInstance = [] () -> juce::JUCEApplicationBase* { return nullptr; };
+            XignoreXErrorsAsAnApplication();
         }
 
         XDrawingViewsOnScreen()
@@ -88,24 +88,6 @@ namespace
         {
             void paint (juce::Graphics& g) override     { g.fillAll (juce::Colours::lightgrey); }
         };
-
-        static void xdo (const juce::String& args, int settleMs = 200)
-        {
-            const auto command = "xdotool " + args;
-            EXPECT_EQ (std::system (command.toRawUTF8()), 0) << command;
-            pump (settleMs);
-        }
-
-        static void pump (int ms)
-        {
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
-        }
-
-        static juce::String at (juce::Component& c, int x, int y)
-        {
-            const auto p = c.localPointToGlobal (juce::Point<int> (x, y));
-            return juce::String (p.x) + " " + juce::String (p.y);
-        }
 
         template <class View>
         View& place (XBaseObject& model, KavrelGUIOperatingMode mode, juce::Rectangle<int> bounds)

@@ -7,6 +7,7 @@
 
 #include "XGraphViewTestSupport.h"
 
+#include "XOnScreenSteps.h"
 #include "XScreenCapture.h"
 
 #include <gui/controls/XGUIControlCTLTextBoxComponent.h>
@@ -18,14 +19,11 @@
 
 namespace
 {
-    struct XGraphAndTextViewsOnScreen : public XGraphViewFixture
+    struct XGraphAndTextViewsOnScreen : public XGraphViewFixture, public XOnScreenSteps
     {
         static void SetUpTestSuite()
         {
-            // Without a window manager some window properties are refused; JUCE
-            // ignores such X errors only in a standalone application.
-            if (juce::JUCEApplicationBase::createInstance == nullptr)
-                juce::JUCEApplicationBase::createInstance = [] () -> juce::JUCEApplicationBase* { return nullptr; };
+            XignoreXErrorsAsAnApplication();
         }
 
         XGraphAndTextViewsOnScreen()
@@ -44,19 +42,6 @@ namespace
         {
             void paint (juce::Graphics& g) override     { g.fillAll (juce::Colours::darkslategrey); }
         };
-
-        static void xdo (const juce::String& args, int settleMs = 200)
-        {
-            const auto command = "xdotool " + args;
-            EXPECT_EQ (std::system (command.toRawUTF8()), 0) << command;
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (settleMs);
-        }
-
-        static juce::String at (juce::Component& c, int x, int y)
-        {
-            const auto p = c.localPointToGlobal (juce::Point<int> (x, y));
-            return juce::String (p.x) + " " + juce::String (p.y);
-        }
 
         template <class View>
         View& place (XBaseObject& model, juce::Rectangle<int> bounds)

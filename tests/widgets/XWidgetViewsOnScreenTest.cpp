@@ -5,20 +5,18 @@
 
 #include "XWidgetViewTestSupport.h"
 
+#include "XOnScreenSteps.h"
 #include "XScreenCapture.h"
 
 #include <cstdlib>
 
 namespace
 {
-    struct XWidgetViewsOnScreen : public XWidgetViewFixture
+    struct XWidgetViewsOnScreen : public XWidgetViewFixture, public XOnScreenSteps
     {
         static void SetUpTestSuite()
         {
-            // Without a window manager some window properties are refused; JUCE
-            // ignores such X errors only in a standalone application.
-            if (juce::JUCEApplicationBase::createInstance == nullptr)
-                juce::JUCEApplicationBase::createInstance = [] () -> juce::JUCEApplicationBase* { return nullptr; };
+            XignoreXErrorsAsAnApplication();
         }
 
         XWidgetViewsOnScreen()
@@ -37,26 +35,6 @@ namespace
         {
             void paint (juce::Graphics& g) override     { g.fillAll (juce::Colours::lightgrey); }
         };
-
-        /** Runs xdotool with args, then lets the window handle what it sent. */
-        static void xdo (const juce::String& args, int settleMs = 200)
-        {
-            const auto command = "xdotool " + args;
-            EXPECT_EQ (std::system (command.toRawUTF8()), 0) << command;
-            pump (settleMs);
-        }
-
-        static void pump (int ms)
-        {
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
-        }
-
-        /** Where (x, y) of c is on the screen. */
-        static juce::String at (juce::Component& c, int x, int y)
-        {
-            const auto p = c.localPointToGlobal (juce::Point<int> (x, y));
-            return juce::String (p.x) + " " + juce::String (p.y);
-        }
 
         /** view placed on the host (which takes it over). */
         template <class View>
