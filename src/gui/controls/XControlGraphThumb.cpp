@@ -140,17 +140,7 @@ void XControlGraphThumb::mouseDrag (const juce::MouseEvent& e)
     if (inactive || owner == nullptr || ! e.mods.isLeftButtonDown() || ! pressed)
         return;
 
-    const int dx = juce::roundToInt (e.position.x - e.mouseDownPosition.x);
-    const int dy = juce::roundToInt (e.position.y - e.mouseDownPosition.y);
-
-    if (firstDragPending)
-    {
-        firstDragPending = false;
-        XmouseFilterEventHandler (MOUSE_EVENT_THUMB_DRAG, dx, dy, 0, 0);
-        return;
-    }
-
-    XMouseMoveEventFilter::XgetInstance()->XpostMouseEvent (MOUSE_EVENT_THUMB_DRAG, dx, dy, 0, 0);
+    XMouseMoveEventFilter::XpostThumbDrag (*this, e, firstDragPending);
 }
 
 void XControlGraphThumb::mouseUp (const juce::MouseEvent& e)

@@ -206,17 +206,7 @@ void XControlSliderThumb::mouseDrag (const juce::MouseEvent& e)
     if (nonControllable || ! e.mods.isLeftButtonDown() || ! pressed)
         return;
 
-    const int dx = juce::roundToInt (e.position.x - e.mouseDownPosition.x);
-    const int dy = juce::roundToInt (e.position.y - e.mouseDownPosition.y);
-
-    if (firstDragPending)
-    {
-        firstDragPending = false;
-        XmouseFilterEventHandler (MOUSE_EVENT_THUMB_DRAG, dx, dy, 0, 0);
-        return;
-    }
-
-    XMouseMoveEventFilter::XgetInstance()->XpostMouseEvent (MOUSE_EVENT_THUMB_DRAG, dx, dy, 0, 0);
+    XMouseMoveEventFilter::XpostThumbDrag (*this, e, firstDragPending);
 }
 
 void XControlSliderThumb::mouseUp (const juce::MouseEvent& e)

@@ -42,6 +42,21 @@ void XMouseMoveEventFilter::XstopWait()
         stopTimer();
 }
 
+void XMouseMoveEventFilter::XpostThumbDrag (XMouseFilterEventListener& thumb, const juce::MouseEvent& e, bool& firstDragPending)
+{
+    const int dx = juce::roundToInt (e.position.x - e.mouseDownPosition.x);
+    const int dy = juce::roundToInt (e.position.y - e.mouseDownPosition.y);
+
+    if (firstDragPending)
+    {
+        firstDragPending = false;
+        thumb.XmouseFilterEventHandler (MOUSE_EVENT_THUMB_DRAG, dx, dy, 0, 0);
+        return;
+    }
+
+    XgetInstance()->XpostMouseEvent (MOUSE_EVENT_THUMB_DRAG, dx, dy, 0, 0);
+}
+
 void XMouseMoveEventFilter::XpostMouseEvent (KavrelMouseEventType type, int a, int b, int c, int d)
 {
     const juce::ScopedLock sl (lock);

@@ -73,6 +73,11 @@ public:
     /** Posts a gesture step, replacing any step still pending. */
     void XpostMouseEvent (KavrelMouseEventType type, int a, int b, int c, int d);
 
+    /** A thumb's drag step from its press: the first step of a press goes to
+        the thumb at once, so the control answers the grab without the
+        filter's wait, and clears firstDragPending; later ones are posted. */
+    static void XpostThumbDrag (XMouseFilterEventListener& thumb, const juce::MouseEvent& e, bool& firstDragPending);
+
     /** Drops the pending step, if any; the kind becomes MOUSE_EVENT_NONE. */
     void XcancelMouseEvent();
 
