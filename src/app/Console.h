@@ -89,6 +89,7 @@ public:
         XDIALOG_LANGUAGE = 2,
         XDIALOG_STARTUP = 3,
         XDIALOG_PREFERENCES = 4,         ///< no listener; nothing to do with the result
+        XDIALOG_PRESET_MANAGER = 5,      ///< no listener; the presets change while it is open
         XDIALOG_PROJECT_INFO = 6,        ///< no listener
         XDIALOG_PROJECT_PASSWORD = 7,    ///< no listener
         XDIALOG_BOM = 9,                 ///< no listener; nothing to do with the result

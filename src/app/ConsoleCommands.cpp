@@ -11,6 +11,7 @@
 #include <base/settings/XSystemSetting.h>
 #include <gui/dialogs/XAboutDialog.h>
 #include <gui/dialogs/XConsoleDocumentDataDialog.h>
+#include <gui/dialogs/XConsolePresetManagerDialog.h>
 #include <gui/dialogs/XConsolePreferenceDialog.h>
 #include <gui/dialogs/XConsoleProjectPasswordDialog.h>
 #include <gui/modal/XMessageBox.h>
@@ -296,6 +297,15 @@ bool Console::perform (const InvocationInfo& info)
                 auto* dialog = XConsoleDocumentDataDialog::XgetInstance();
                 dialog->XsetupDialog (project.get(), nullptr);
                 XModalDialog::XdisplayModalDialog (dialog, label (105), true, false, XDIALOG_PROJECT_INFO);
+            }
+            break;
+
+        case C::XCMD_PROJECT_PRESETS:
+            if (project != nullptr)
+            {
+                auto* dialog = XConsolePresetManagerDialog::XgetInstance();
+                dialog->XsetupDialog (project.get(), project->presetContainer.get());
+                XModalDialog::XdisplayModalDialog (dialog, label (237), true, false, XDIALOG_PRESET_MANAGER);
             }
             break;
 

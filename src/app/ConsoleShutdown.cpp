@@ -17,6 +17,9 @@
 #include <gui/dialogs/XConsoleDeviceIPMappingDialog.h>
 #include <gui/dialogs/XConsoleStartUpDialog.h>
 #include <gui/dialogs/XConsoleDocumentDataDialog.h>
+#include <gui/dialogs/XConsoleNewPresetDialog.h>
+#include <gui/dialogs/XConsolePresetDetailDialog.h>
+#include <gui/dialogs/XConsolePresetManagerDialog.h>
 #include <gui/dialogs/XConsolePreferenceDialog.h>
 #include <gui/dialogs/XConsoleProjectPasswordDialog.h>
 #include <gui/dialogs/XConsoleBOMDialog.h>
@@ -158,6 +161,9 @@ void Console::xshutdown()
     XConsoleLuaDriverBuilderDialog::XdeleteInstance();
     XConsoleDeviceIPMappingDialog::XdeleteInstance();
     XConsoleDocumentDataDialog::XdeleteInstance();
+    XConsolePresetManagerDialog::XdeleteInstance();
+    XConsolePresetDetailDialog::XdeleteInstance();
+    XConsoleNewPresetDialog::XdeleteInstance();
     XConsolePreferenceDialog::XdeleteInstance();
     XConsoleProjectPasswordDialog::XdeleteInstance();
 
