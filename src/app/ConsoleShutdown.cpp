@@ -16,6 +16,7 @@
 #include <app/XConsoleLuaDriverBuilderDialog.h>
 #include <gui/dialogs/XConsoleDeviceIPMappingDialog.h>
 #include <gui/dialogs/XConsoleStartUpDialog.h>
+#include <gui/dialogs/XConsoleDesignTemplateSelectionDialog.h>
 #include <gui/dialogs/XConsoleDocumentDataDialog.h>
 #include <gui/dialogs/XConsoleNewPresetDialog.h>
 #include <gui/dialogs/XConsolePresetDetailDialog.h>
@@ -72,6 +73,11 @@ void Console::xshutdown()
         XLogger::Xlog (XLOG_ERROR, "Console->~Console: URL loader did not stop in time");
 
     urlLoader.XremoveDownloadListener (this);
+
+    if (auto* templates = XConsoleDesignTemplateSelectionDialog::C_designScreen.get())
+        templates->XcleanupList();
+
+    XConsoleDesignTemplateSelectionDialog::XdeleteInstance();
     xrecordShutdownStep (C_stepStopDownloads);
 
     auto& settings = XSystemSetting::XgetSettings();
@@ -82,6 +88,7 @@ void Console::xshutdown()
     // The Lua drivers stop, and leave the transports and the DSP proxy
     // manager, before any of those goes.
     XLuaDriverApprovalPrompt::XremoveSeam();
+    XDownloadQueue::XsetFactory ({});
     XLuaDeviceDriverManager::XdeleteInstance();
     xrecordShutdownStep (C_stepLuaDrivers);
 
