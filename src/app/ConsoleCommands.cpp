@@ -10,6 +10,7 @@
 #include <base/settings/XOem.h>
 #include <base/settings/XSystemSetting.h>
 #include <gui/dialogs/XAboutDialog.h>
+#include <gui/dialogs/XConsoleDeviceFirmwareManagerDialog.h>
 #include <gui/dialogs/XConsoleDocumentDataDialog.h>
 #include <gui/dialogs/XConsolePresetManagerDialog.h>
 #include <gui/dialogs/XConsolePreferenceDialog.h>
@@ -308,6 +309,14 @@ bool Console::perform (const InvocationInfo& info)
                 XModalDialog::XdisplayModalDialog (dialog, label (237), true, false, XDIALOG_PRESET_MANAGER);
             }
             break;
+
+        case C::XCMD_FIRMWARE_MANAGER:
+        {
+            auto* dialog = XConsoleDeviceFirmwareManagerDialog::XgetInstance();
+            XConsoleDeviceFirmwareManagerDialog::C_fwScreen->XactivateScreen();
+            XModalDialog::XdisplayModalDialog (dialog, label (701), true, false, 0);
+            break;
+        }
 
         case C::XCMD_PRINT_PROJECT:     xshowPrintDialog(); break;
         case C::XCMD_PRINT_BOM:         xshowBOMDialog(); break;

@@ -17,6 +17,7 @@
 #include <gui/dialogs/XConsoleDeviceIPMappingDialog.h>
 #include <gui/dialogs/XConsoleStartUpDialog.h>
 #include <gui/dialogs/XConsoleDesignTemplateSelectionDialog.h>
+#include <gui/dialogs/XConsoleDeviceFirmwareManagerDialog.h>
 #include <gui/dialogs/XConsoleDocumentDataDialog.h>
 #include <gui/dialogs/XConsoleNewPresetDialog.h>
 #include <gui/dialogs/XConsolePresetDetailDialog.h>
@@ -78,6 +79,11 @@ void Console::xshutdown()
         templates->XcleanupList();
 
     XConsoleDesignTemplateSelectionDialog::XdeleteInstance();
+
+    if (auto* firmware = XConsoleDeviceFirmwareManagerDialog::C_fwScreen.get())
+        firmware->XcleanupList();
+
+    XConsoleDeviceFirmwareManagerDialog::XdeleteInstance();
     xrecordShutdownStep (C_stepStopDownloads);
 
     auto& settings = XSystemSetting::XgetSettings();
