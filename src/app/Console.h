@@ -264,6 +264,9 @@ public:
     static juce::String C_version, C_helpVersion, C_versionNote, C_downloadURL;
     static bool C_swChanged, C_fwChanged, C_helpChanged;
 
+    /** Shows the new-software dialog with the rows flagged (message thread). */
+    void xshowNewSoftwareDialog (bool software, bool firmware, bool help, const juce::String& helpVersion);
+
     //==============================================================================
     /** The USB recovery starters: board recovery (kinds 2 to 5), wall-plate and
         amplifier recovery (kinds 9 to 13), the recovery boot (kind 6) and the

@@ -310,6 +310,16 @@ bool Console::perform (const InvocationInfo& info)
             }
             break;
 
+        case C::XCMD_UPDATE_HELP:
+        {
+            // The version offered is the one the menu item names.
+            auto& settings = XSystemSetting::XgetSettings();
+            const int language = juce::jlimit (0, XLANGUAGE_COUNT - 1, settings.language);
+            xshowNewSoftwareDialog (false, false, true, settings.newHelpAvailable ? settings.newHelpVersion
+                                                                                 : settings.lastDetectedHelpVersion[language]);
+            break;
+        }
+
         case C::XCMD_FIRMWARE_MANAGER:
         {
             auto* dialog = XConsoleDeviceFirmwareManagerDialog::XgetInstance();

@@ -1,4 +1,5 @@
 #include "Console.h"
+#include "XConsoleNewSWDetectedDialog.h"
 #include "XLuaDriverApprovalPrompt.h"
 #include "XConsoleGoOnlineServices.h"
 #include "XNetworkStartup.h"
@@ -84,6 +85,7 @@ void Console::xshutdown()
         firmware->XcleanupList();
 
     XConsoleDeviceFirmwareManagerDialog::XdeleteInstance();
+    XConsoleNewSWDetectedDialog::XdeleteInstance();
     xrecordShutdownStep (C_stepStopDownloads);
 
     auto& settings = XSystemSetting::XgetSettings();

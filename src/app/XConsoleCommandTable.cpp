@@ -58,7 +58,7 @@ const XConsoleCommand XConsoleCommandTable::C_commands[C_commandCount] =
     { 0x2130, "About", "About", "Abort", CommandRule::XALWAYS_ENABLED },
     { 0x2140, "Help Pelmor", "Help Pelmor", "Help", CommandRule::XALWAYS_ENABLED },
     { 0x2142, "Help Ostrevin", "Help Ostrevin", "Help", CommandRule::XALWAYS_ENABLED },
-    { 0x2144, "Update Help File", "Update Help File", "Help", CommandRule::XALWAYS_ENABLED, false }
+    { 0x2144, "Update Help File", "Update Help File", "Help", CommandRule::XALWAYS_ENABLED, true }
 };
 
 const XConsoleCommand* XConsoleCommandTable::XfindCommand (int id) noexcept
