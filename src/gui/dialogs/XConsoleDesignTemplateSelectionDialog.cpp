@@ -387,14 +387,7 @@ XConsoleDesignTemplateSelectionDialog::XConsoleDesignTemplateSelectionDialog()
 {
     C_Singleton = this;
 
-    if (C_designScreen == nullptr)
-        C_designScreen = std::make_unique<XConsoleDesignTemplateSelectionScreen>();
-
-    if (C_designScroll == nullptr)
-        C_designScroll = std::make_unique<XScrollWindow>();
-
-    C_designScroll->setViewedComponent (C_designScreen.get(), false);
-    addAndMakeVisible (*C_designScroll);
+    XbuildScrollingScreen (*this, C_designScreen, C_designScroll);
 
     okButton.setButtonText (xTemplateLabel (79));
     okButton.addListener (this);
@@ -404,14 +397,7 @@ XConsoleDesignTemplateSelectionDialog::XConsoleDesignTemplateSelectionDialog()
 
 XConsoleDesignTemplateSelectionDialog::~XConsoleDesignTemplateSelectionDialog()
 {
-    if (C_designScroll != nullptr)
-    {
-        removeChildComponent (C_designScroll.get());
-        C_designScroll->setViewedComponent (nullptr, false);
-    }
-
-    C_designScroll.reset();
-    C_designScreen.reset();
+    XdropScrollingScreen (*this, C_designScreen, C_designScroll);
 
     if (C_Singleton == this)
         C_Singleton = nullptr;

@@ -306,14 +306,7 @@ XConsoleDeviceFirmwareManagerDialog::XConsoleDeviceFirmwareManagerDialog()
 {
     C_Singleton = this;
 
-    if (C_fwScreen == nullptr)
-        C_fwScreen = std::make_unique<XConsoleDeviceFirmwareManagerScreen>();
-
-    if (C_fwScroll == nullptr)
-        C_fwScroll = std::make_unique<XScrollWindow>();
-
-    C_fwScroll->setViewedComponent (C_fwScreen.get(), false);
-    addAndMakeVisible (*C_fwScroll);
+    XbuildScrollingScreen (*this, C_fwScreen, C_fwScroll);
 
     doneButton.setButtonText (xFirmwareLabel (219));
     doneButton.addListener (this);
@@ -323,14 +316,7 @@ XConsoleDeviceFirmwareManagerDialog::XConsoleDeviceFirmwareManagerDialog()
 
 XConsoleDeviceFirmwareManagerDialog::~XConsoleDeviceFirmwareManagerDialog()
 {
-    if (C_fwScroll != nullptr)
-    {
-        removeChildComponent (C_fwScroll.get());
-        C_fwScroll->setViewedComponent (nullptr, false);
-    }
-
-    C_fwScroll.reset();
-    C_fwScreen.reset();
+    XdropScrollingScreen (*this, C_fwScreen, C_fwScroll);
 
     if (C_Singleton == this)
         C_Singleton = nullptr;

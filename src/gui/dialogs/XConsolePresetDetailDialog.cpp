@@ -160,14 +160,7 @@ XConsolePresetDetailDialog::XConsolePresetDetailDialog()
 {
     C_Singleton = this;
 
-    if (C_presetDetailScreen == nullptr)
-        C_presetDetailScreen = std::make_unique<XConsolePresetDetailScreen>();
-
-    if (C_presetDetailScroll == nullptr)
-        C_presetDetailScroll = std::make_unique<XScrollWindow>();
-
-    C_presetDetailScroll->setViewedComponent (C_presetDetailScreen.get(), false);
-    addAndMakeVisible (*C_presetDetailScroll);
+    XbuildScrollingScreen (*this, C_presetDetailScreen, C_presetDetailScroll);
 
     okButton.setButtonText (xPresetDetailLabel (79));
     okButton.addListener (this);
@@ -177,14 +170,7 @@ XConsolePresetDetailDialog::XConsolePresetDetailDialog()
 
 XConsolePresetDetailDialog::~XConsolePresetDetailDialog()
 {
-    if (C_presetDetailScroll != nullptr)
-    {
-        removeChildComponent (C_presetDetailScroll.get());
-        C_presetDetailScroll->setViewedComponent (nullptr, false);
-    }
-
-    C_presetDetailScroll.reset();
-    C_presetDetailScreen.reset();
+    XdropScrollingScreen (*this, C_presetDetailScreen, C_presetDetailScroll);
 
     if (C_Singleton == this)
         C_Singleton = nullptr;

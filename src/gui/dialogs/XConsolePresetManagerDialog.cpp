@@ -455,14 +455,7 @@ void XConsolePresetManagerScreen::textEditorFocusLost (juce::TextEditor& editor)
 //==============================================================================
 XConsolePresetManagerDialog::XConsolePresetManagerDialog()
 {
-    if (C_managerScreen == nullptr)
-        C_managerScreen = std::make_unique<XConsolePresetManagerScreen>();
-
-    if (C_managerScroll == nullptr)
-        C_managerScroll = std::make_unique<XScrollWindow>();
-
-    C_managerScroll->setViewedComponent (C_managerScreen.get(), false);
-    addAndMakeVisible (*C_managerScroll);
+    XbuildScrollingScreen (*this, C_managerScreen, C_managerScroll);
 
     doneButton.setButtonText (xPresetManagerLabel (219));
     doneButton.addListener (this);
@@ -472,14 +465,7 @@ XConsolePresetManagerDialog::XConsolePresetManagerDialog()
 
 XConsolePresetManagerDialog::~XConsolePresetManagerDialog()
 {
-    if (C_managerScroll != nullptr)
-    {
-        removeChildComponent (C_managerScroll.get());
-        C_managerScroll->setViewedComponent (nullptr, false);
-    }
-
-    C_managerScroll.reset();
-    C_managerScreen.reset();
+    XdropScrollingScreen (*this, C_managerScreen, C_managerScroll);
 
     if (C_Singleton == this)
         C_Singleton = nullptr;
