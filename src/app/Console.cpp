@@ -51,6 +51,8 @@ Console::Console (const XConsoleEnvironment& env) : environment (env)
     // The model builds its message texts (the driver check at opening among
     // them) through this seam, with or without a window.
     XModelPrompt::XinstallSeam();
+    // The views' download queues (design templates) are this layer's loaders.
+    XDownloadQueue::XsetFactory ([] { return std::make_unique<XURLFileLoader>(); });
 }
 
 Console::~Console()

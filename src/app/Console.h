@@ -89,6 +89,7 @@ public:
         XDIALOG_LANGUAGE = 2,
         XDIALOG_STARTUP = 3,
         XDIALOG_PREFERENCES = 4,         ///< no listener; nothing to do with the result
+        XDIALOG_PRESET_MANAGER = 5,      ///< no listener; the presets change while it is open
         XDIALOG_PROJECT_INFO = 6,        ///< no listener
         XDIALOG_PROJECT_PASSWORD = 7,    ///< no listener
         XDIALOG_BOM = 9,                 ///< no listener; nothing to do with the result
@@ -262,6 +263,9 @@ public:
         message thread; read on the message thread. */
     static juce::String C_version, C_helpVersion, C_versionNote, C_downloadURL;
     static bool C_swChanged, C_fwChanged, C_helpChanged;
+
+    /** Shows the new-software dialog with the rows flagged (message thread). */
+    void xshowNewSoftwareDialog (bool software, bool firmware, bool help, const juce::String& helpVersion);
 
     //==============================================================================
     /** The USB recovery starters: board recovery (kinds 2 to 5), wall-plate and

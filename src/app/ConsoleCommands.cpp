@@ -10,7 +10,9 @@
 #include <base/settings/XOem.h>
 #include <base/settings/XSystemSetting.h>
 #include <gui/dialogs/XAboutDialog.h>
+#include <gui/dialogs/XConsoleDeviceFirmwareManagerDialog.h>
 #include <gui/dialogs/XConsoleDocumentDataDialog.h>
+#include <gui/dialogs/XConsolePresetManagerDialog.h>
 #include <gui/dialogs/XConsolePreferenceDialog.h>
 #include <gui/dialogs/XConsoleProjectPasswordDialog.h>
 #include <gui/modal/XMessageBox.h>
@@ -298,6 +300,33 @@ bool Console::perform (const InvocationInfo& info)
                 XModalDialog::XdisplayModalDialog (dialog, label (105), true, false, XDIALOG_PROJECT_INFO);
             }
             break;
+
+        case C::XCMD_PROJECT_PRESETS:
+            if (project != nullptr)
+            {
+                auto* dialog = XConsolePresetManagerDialog::XgetInstance();
+                dialog->XsetupDialog (project.get(), project->presetContainer.get());
+                XModalDialog::XdisplayModalDialog (dialog, label (237), true, false, XDIALOG_PRESET_MANAGER);
+            }
+            break;
+
+        case C::XCMD_UPDATE_HELP:
+        {
+            // The version offered is the one the menu item names.
+            auto& settings = XSystemSetting::XgetSettings();
+            const int language = juce::jlimit (0, XLANGUAGE_COUNT - 1, settings.language);
+            xshowNewSoftwareDialog (false, false, true, settings.newHelpAvailable ? settings.newHelpVersion
+                                                                                 : settings.lastDetectedHelpVersion[language]);
+            break;
+        }
+
+        case C::XCMD_FIRMWARE_MANAGER:
+        {
+            auto* dialog = XConsoleDeviceFirmwareManagerDialog::XgetInstance();
+            XConsoleDeviceFirmwareManagerDialog::C_fwScreen->XactivateScreen();
+            XModalDialog::XdisplayModalDialog (dialog, label (701), true, false, 0);
+            break;
+        }
 
         case C::XCMD_PRINT_PROJECT:     xshowPrintDialog(); break;
         case C::XCMD_PRINT_BOM:         xshowBOMDialog(); break;

@@ -2,10 +2,13 @@
 // list.
 
 #include "Console.h"
+#include "XConsoleNewSWDetectedDialog.h"
 
 #include <base/core/XLogger.h>
 #include <base/settings/XOem.h>
 #include <base/settings/XSystemSetting.h>
+#include <gui/modal/XModalDialog.h>
+#include <gui/text/XLabelText.h>
 #include <definitions/library/XDefinitionLibraryManager.h>
 
 #include <memory>
@@ -89,9 +92,8 @@ void Console::XsoftwareVersionModifiedHandler (bool softwareChanged, bool firmwa
             C_fwChanged = firmwareListChanged;
             C_helpChanged = helpChanged;
 
-            // The version dialog belongs to the update dialogs, which this
-            // build does not have yet; the result waits in the statics above.
             XLogger::Xlog (XLOG_INFO, "Console->XsoftwareVersionModifiedHandler: new version information: " + version);
+            self->xshowNewSoftwareDialog (softwareChanged, firmwareListChanged, helpChanged, help);
         }
 
         if (newVersion)
@@ -101,4 +103,12 @@ void Console::XsoftwareVersionModifiedHandler (bool softwareChanged, bool firmwa
             settings.XsaveSystemXML();
         }
     });
+}
+
+void Console::xshowNewSoftwareDialog (bool software, bool firmware, bool help, const juce::String& helpVersion)
+{
+    auto* dialog = XConsoleNewSWDetectedDialog::XgetInstance();
+    dialog->chooseFolder = environment.chooseFolder;
+    dialog->XsetUpDialog (software, firmware, help, helpVersion);
+    XModalDialog::XdisplayModalDialog (dialog, XLabelText::XgetText ((XLabelTextID) 739), true, false, 0);
 }

@@ -1,4 +1,5 @@
 #include "Console.h"
+#include "XConsoleNewSWDetectedDialog.h"
 #include "XLuaDriverApprovalPrompt.h"
 #include "XConsoleGoOnlineServices.h"
 #include "XNetworkStartup.h"
@@ -17,7 +18,12 @@
 #include <app/XConsoleLuaDriverBuilderDialog.h>
 #include <gui/dialogs/XConsoleDeviceIPMappingDialog.h>
 #include <gui/dialogs/XConsoleStartUpDialog.h>
+#include <gui/dialogs/XConsoleDesignTemplateSelectionDialog.h>
+#include <gui/dialogs/XConsoleDeviceFirmwareManagerDialog.h>
 #include <gui/dialogs/XConsoleDocumentDataDialog.h>
+#include <gui/dialogs/XConsoleNewPresetDialog.h>
+#include <gui/dialogs/XConsolePresetDetailDialog.h>
+#include <gui/dialogs/XConsolePresetManagerDialog.h>
 #include <gui/dialogs/XConsolePreferenceDialog.h>
 #include <gui/dialogs/XConsoleProjectPasswordDialog.h>
 #include <gui/dialogs/XConsoleBOMDialog.h>
@@ -70,6 +76,17 @@ void Console::xshutdown()
         XLogger::Xlog (XLOG_ERROR, "Console->~Console: URL loader did not stop in time");
 
     urlLoader.XremoveDownloadListener (this);
+
+    if (auto* templates = XConsoleDesignTemplateSelectionDialog::C_designScreen.get())
+        templates->XcleanupList();
+
+    XConsoleDesignTemplateSelectionDialog::XdeleteInstance();
+
+    if (auto* firmware = XConsoleDeviceFirmwareManagerDialog::C_fwScreen.get())
+        firmware->XcleanupList();
+
+    XConsoleDeviceFirmwareManagerDialog::XdeleteInstance();
+    XConsoleNewSWDetectedDialog::XdeleteInstance();
     xrecordShutdownStep (C_stepStopDownloads);
 
     auto& settings = XSystemSetting::XgetSettings();
@@ -80,6 +97,7 @@ void Console::xshutdown()
     // The Lua drivers stop, and leave the transports and the DSP proxy
     // manager, before any of those goes.
     XLuaDriverApprovalPrompt::XremoveSeam();
+    XDownloadQueue::XsetFactory ({});
     XLuaDeviceDriverManager::XdeleteInstance();
     xrecordShutdownStep (C_stepLuaDrivers);
 
@@ -160,6 +178,9 @@ void Console::xshutdown()
     XConsoleLuaDriverBuilderDialog::XdeleteInstance();
     XConsoleDeviceIPMappingDialog::XdeleteInstance();
     XConsoleDocumentDataDialog::XdeleteInstance();
+    XConsolePresetManagerDialog::XdeleteInstance();
+    XConsolePresetDetailDialog::XdeleteInstance();
+    XConsoleNewPresetDialog::XdeleteInstance();
     XConsolePreferenceDialog::XdeleteInstance();
     XConsoleProjectPasswordDialog::XdeleteInstance();
 

@@ -28,7 +28,7 @@ const XConsoleCommand XConsoleCommandTable::C_commands[C_commandCount] =
     { 0x2040, "System Preferences", "Preferences ...", "Settings", CommandRule::XALWAYS_ENABLED },
     { 0x2050, "Set Project Info", "Set Project Information ...", "Project", CommandRule::XNEEDS_PROJECT },
     { 0x2051, "Project Password", "Project Password ...", "Project", CommandRule::XNEEDS_PROJECT },
-    { 0x2052, "Manage Project Presets", "Manage Project Presets ...", "Project", CommandRule::XNEEDS_PROJECT, false },
+    { 0x2052, "Manage Project Presets", "Manage Project Presets ...", "Project", CommandRule::XNEEDS_PROJECT, true },
     { 0x2053, "Manage Project 3rd Party Control Elements", "Manage Project 3rd Party Control Elements ...", "Project", CommandRule::XNEEDS_PROJECT, false },
     { 0x2054, "Print Project", "Print Project", "Project", CommandRule::XNEEDS_PROJECT, false },
     { 0x2055, "Print Bill Of Material", "Print Bill Of Material", "Project", CommandRule::XNEEDS_PROJECT, false },
@@ -47,7 +47,7 @@ const XConsoleCommand XConsoleCommandTable::C_commands[C_commandCount] =
     { 0x206B, "Pelmor recovery boot", "Pelmor recovery boot", "Device Management", CommandRule::XNO_PROJECT },
     { 0x206C, "Pelmor quick diagnostic boot", "Pelmor quick diagnostic boot", "Device Management", CommandRule::XNO_PROJECT },
     { 0x206D, "Pelmor full diagnostic boot", "Pelmor full diagnostic boot", "Device Management", CommandRule::XNO_PROJECT },
-    { 0x206E, "Device firmware upgrade manager", "Device firmware upgrade manager", "Device Management", CommandRule::XNO_PROJECT, false },
+    { 0x206E, "Device firmware upgrade manager", "Device firmware upgrade manager", "Device Management", CommandRule::XNO_PROJECT, true },
     { 0x206F, "Network View", "Network View", "View", CommandRule::XNETWORK_VIEW_TICK },
     { 0x2070, "Dante View", "Dante View", "View", CommandRule::XDANTE_VIEW_TICK },
     { 0x2071, "Project View", "Project View", "View", CommandRule::XPROJECT_VIEW_TICK },
@@ -58,7 +58,7 @@ const XConsoleCommand XConsoleCommandTable::C_commands[C_commandCount] =
     { 0x2130, "About", "About", "Abort", CommandRule::XALWAYS_ENABLED },
     { 0x2140, "Help Pelmor", "Help Pelmor", "Help", CommandRule::XALWAYS_ENABLED },
     { 0x2142, "Help Ostrevin", "Help Ostrevin", "Help", CommandRule::XALWAYS_ENABLED },
-    { 0x2144, "Update Help File", "Update Help File", "Help", CommandRule::XALWAYS_ENABLED, false }
+    { 0x2144, "Update Help File", "Update Help File", "Help", CommandRule::XALWAYS_ENABLED, true }
 };
 
 const XConsoleCommand* XConsoleCommandTable::XfindCommand (int id) noexcept

@@ -54,6 +54,12 @@ bool XURLFileLoader::XaddFileToLoader (const juce::String& target, const juce::S
     return true;
 }
 
+void XURLFileLoader::XstartDownloads()
+{
+    if (! isThreadRunning())
+        startThread();
+}
+
 int XURLFileLoader::XgetQueueSize() const
 {
     const juce::ScopedLock sl (lock);

@@ -3,20 +3,9 @@
 #include "XDownloadFetch.h"
 
 #include <base/core/XListenerList.h>
+#include <base/utilities/XDownloadQueue.h>
 
 #include <juce_core/juce_core.h>
-
-//==============================================================================
-/** Told of each request the loader took, on the loader's own thread. */
-class XURLFileLoaderListener
-{
-public:
-    virtual ~XURLFileLoaderListener() = default;
-
-    /** target: the target the request was queued under; success: true when the
-        body was stored or unpacked. Called on the "URL Loader Thread". */
-    virtual void XfileDownloadCompleted (juce::String target, bool success) = 0;
-};
 
 //==============================================================================
 /**
@@ -35,7 +24,8 @@ public:
     Owners queue and add listeners on the message thread, then call
     startThread(); the thread ends by itself when nothing is pending.
 */
-class XURLFileLoader : public juce::Thread
+class XURLFileLoader : public juce::Thread,
+                       public XDownloadQueue
 {
 public:
     XURLFileLoader();
@@ -45,18 +35,18 @@ public:
     ~XURLFileLoader() override;
 
     /** Appends listener unless null or already listed; not owned. */
-    void XaddDownloadListener (XURLFileLoaderListener* listener);
+    void XaddDownloadListener (XURLFileLoaderListener* listener) override;
 
     /** Removes listener when listed. A listener being freed must be removed
         after the thread has been stopped (XstopAndJoin), since a call already
         under way is not waited for here. */
-    void XremoveDownloadListener (XURLFileLoaderListener* listener);
+    void XremoveDownloadListener (XURLFileLoaderListener* listener) override;
 
     /** Queues a request under the 64-bit hash of target. False, and nothing
         changed, when a request with that key is pending (not yet taken by the
         thread). Does not start the thread: call startThread() afterwards. */
     bool XaddFileToLoader (const juce::String& target, const juce::String& folder,
-                           const juce::String& location, bool unzip);
+                           const juce::String& location, bool unzip) override;
 
     /** The number of pending requests. */
     int XgetQueueSize() const;
@@ -67,7 +57,10 @@ public:
     /** Shut-down: drops pending requests, cuts a running download short and
         waits up to timeoutMs for the thread to end. True when it has ended.
         Message thread; never from a listener. */
-    bool XstopAndJoin (int timeoutMs);
+    bool XstopAndJoin (int timeoutMs) override;
+
+    /** startThread() unless the thread runs. */
+    void XstartDownloads() override;
 
     void run() override;
 

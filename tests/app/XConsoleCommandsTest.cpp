@@ -176,7 +176,7 @@ TEST (XConsoleCommandTable, FlagsFollowTheProjectAndTheView)
 TEST (XConsoleCommandTable, CommandsWithoutTheirSubsystemAreDisabled)
 {
     // Until their dialogs exist these would do nothing when chosen.
-    const int unavailable[] = { 0x2052, 0x2053, 0x2054, 0x2055, 0x206E, 0x2144 };
+    const int unavailable[] = { 0x2053, 0x2054, 0x2055 };
 
     for (int id : unavailable)
     {
@@ -205,7 +205,7 @@ TEST (XConsoleCommandTable, CommandsWithoutTheirSubsystemAreDisabled)
                     << std::hex << command.id;
     }
 
-    EXPECT_EQ (available, 44);
+    EXPECT_EQ (available, 47);
 }
 
 //==============================================================================
@@ -240,10 +240,10 @@ TEST_F (ConsoleFixture, DeviceManagementMenuByPrivilege)
 {
     struct Case { bool superUser, advance; juce::StringArray entries; };
 
-    const juce::StringArray plain { "Device Firmware Manager ...|206e|off", "-", "<Pelmor System (BIOS) Update",
+    const juce::StringArray plain { "Device Firmware Manager ...|206e|on", "-", "<Pelmor System (BIOS) Update",
                                     "Main Board Update|2062|on", ">" };
 
-    const juce::StringArray advanced { "Device Firmware Manager ...|206e|off", "-", "<Pelmor System (BIOS) Update",
+    const juce::StringArray advanced { "Device Firmware Manager ...|206e|on", "-", "<Pelmor System (BIOS) Update",
                                        "Main Board Update|2062|on", ">", "<Advanced (Recovery/Diagnostics)", "<Pelmor",
                                        "Firmware Recovery|2063|on", "-", "Boot device into Recovery mode|206b|on",
                                        "Boot device into Diagnostic mode (Quick Test)|206c|on",
@@ -290,7 +290,7 @@ TEST_F (ConsoleFixture, NoticeEntryIsAPlainDisabledItem)
     EXPECT_TRUE (joined (menu (0)).find ("Save Project|2021|on") != std::string::npos);
     EXPECT_EQ (joined (menu (2)), "Network View|206f|on;Dante View|2070|on;Project View|2071|on|ticked");
 
-    // With a project only its information and password dialogs open; the
+    // With a project its information, password and preset dialogs open; the
     // other project entries' dialogs are not built yet.
     lines = menu (3);
     EXPECT_EQ (lines.size(), 8);
@@ -300,7 +300,7 @@ TEST_F (ConsoleFixture, NoticeEntryIsAPlainDisabledItem)
         if (line.endsWith ("|on"))
             enabled.add (line);
 
-    EXPECT_EQ (enabled.joinIntoString (";"), juce::String ("Project Information ...|2050|on;Project Password ...|2051|on"));
+    EXPECT_EQ (enabled.joinIntoString (";"), juce::String ("Project Information ...|2050|on;Project Password ...|2051|on;Project Presets ...|2052|on"));
     console.xdeleteProjectAndViews();
 }
 

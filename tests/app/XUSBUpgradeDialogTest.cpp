@@ -87,6 +87,13 @@ TEST_F (XUSBUpgradeDialogTest, FollowsTheLoadAndAsksBeforeAnAbort)
     EXPECT_FALSE (proxy.usbUpgradeAbortRequest.load());
     EXPECT_TRUE (endings.endings.isEmpty());
 
+    // The window's close button while the load runs asks the same question.
+    presenter.boxAnswers = { false, false };
+    EXPECT_FALSE (dialog->XcloseRequested());
+    ASSERT_EQ (presenter.boxes.size(), 2u);
+    EXPECT_EQ (presenter.boxes[1].message, XLiteral::XgetText (246));
+    EXPECT_EQ (dialog->XgetDevice(), &device);
+
     // Ok: the abort is asked for and the dialog stays until the load reports.
     presenter.boxAnswers = { true };
     dialog->buttonClicked (&dialog->button);

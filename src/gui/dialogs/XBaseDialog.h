@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gui/modal/XModalDialog.h>
+#include <gui/windows/XScrollWindow.h>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -70,6 +71,37 @@ public:
     static void XsetFieldColours (juce::ComboBox& field);
 
 protected:
+    /** Makes screen and scroll when missing, lets scroll show screen and adds
+        scroll to dialog: the shape of every dialog whose screen scrolls. */
+    template <class Screen>
+    static void XbuildScrollingScreen (juce::Component& dialog, std::unique_ptr<Screen>& screen,
+                                       std::unique_ptr<XScrollWindow>& scroll)
+    {
+        if (screen == nullptr)
+            screen = std::make_unique<Screen>();
+
+        if (scroll == nullptr)
+            scroll = std::make_unique<XScrollWindow>();
+
+        scroll->setViewedComponent (screen.get(), false);
+        dialog.addAndMakeVisible (*scroll);
+    }
+
+    /** Takes scroll out of dialog and deletes scroll and screen. */
+    template <class Screen>
+    static void XdropScrollingScreen (juce::Component& dialog, std::unique_ptr<Screen>& screen,
+                                      std::unique_ptr<XScrollWindow>& scroll)
+    {
+        if (scroll != nullptr)
+        {
+            dialog.removeChildComponent (scroll.get());
+            scroll->setViewedComponent (nullptr, false);
+        }
+
+        scroll.reset();
+        screen.reset();
+    }
+
     /** Ends the dialog shown in component with code. */
     void XendDialog (juce::Component& component, int code);
 

@@ -165,7 +165,7 @@ void XConsoleDeviceUSBUpgradeDialog::resized()
     button.setBounds ((w - 74) / 2, h - 44, 70, 30);
 }
 
-void XConsoleDeviceUSBUpgradeDialog::buttonClicked (juce::Button*)
+bool XConsoleDeviceUSBUpgradeDialog::XcloseRequested()
 {
     auto* proxy = device != nullptr ? dynamic_cast<XOstrevinDeviceProxy*> (device->XgetDeviceProxy()) : nullptr;
 
@@ -175,9 +175,15 @@ void XConsoleDeviceUSBUpgradeDialog::buttonClicked (juce::Button*)
         if (XMessageBox::XshowOkCancelMessage (xUSBUpgradeDialogMessage (246)) && proxy->usbUpgradeRunning.load())
             proxy->usbUpgradeAbortRequest = true;
 
-        return;
+        return false;
     }
 
     xforgetDevice();
-    XendDialog (*this, 0);
+    return true;
+}
+
+void XConsoleDeviceUSBUpgradeDialog::buttonClicked (juce::Button*)
+{
+    if (XcloseRequested())
+        XendDialog (*this, 0);
 }

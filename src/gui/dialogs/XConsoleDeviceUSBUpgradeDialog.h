@@ -32,7 +32,8 @@ class XOstrevinPhysicalDevice;
 class XConsoleDeviceUSBUpgradeDialog : public XBaseDialog,
                                        public XPhysicalDeviceStatusDetailListener,
                                        public juce::Component,
-                                       public juce::Button::Listener
+                                       public juce::Button::Listener,
+                                       public XDialogCloseGuard
 {
 public:
     XConsoleDeviceUSBUpgradeDialog();
@@ -68,6 +69,11 @@ public:
     void paint (juce::Graphics&) override {}
     void resized() override;
     void buttonClicked (juce::Button*) override;
+
+    /** While the operation runs the close button acts as the Cancel button
+        (it asks, and the dialog stays open); afterwards it closes the dialog
+        and forgets the device. */
+    bool XcloseRequested() override;
 
 private:
     void xforgetDevice();

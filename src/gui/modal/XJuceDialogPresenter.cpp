@@ -34,6 +34,10 @@ namespace
 
         void closeButtonPressed() override
         {
+            if (auto* guard = dynamic_cast<XDialogCloseGuard*> (getContentComponent());
+                guard != nullptr && ! guard->XcloseRequested())
+                return;
+
             dismiss();
         }
 

@@ -26,6 +26,19 @@ public:
 };
 
 //==============================================================================
+/** A dialog content that decides what the close button of its window does. */
+class XDialogCloseGuard
+{
+public:
+    virtual ~XDialogCloseGuard() = default;
+
+    /** The window's close button was pressed: true lets the window close as a
+        dismissal; false keeps it open, the content having answered the press
+        itself. Message thread. */
+    virtual bool XcloseRequested() = 0;
+};
+
+//==============================================================================
 /**
     Shows any component as an asynchronous modal dialog and hands the pair
     (dialog id, result) to every registered listener when it ends.

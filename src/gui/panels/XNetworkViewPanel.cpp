@@ -278,16 +278,7 @@ void XNetworkViewPanel::xsearchRemoteDevice()
     auto* dialog = XConsoleWanDeviceDialog::XgetInstance();
 
     if (auto* screen = dialog->C_wanScreen.get())
-    {
-        screen->ipAddressEntry.clear();
-        screen->promptLabel.setText ("Please enter the IP address of remote device.", juce::dontSendNotification);
-
-        for (auto& label : screen->resultLabels)
-            label.setText ({}, juce::dontSendNotification);
-
-        screen->searchButton.setEnabled (true);
-        screen->acceptButton.setEnabled (false);
-    }
+        screen->XprepareScreen();
 
     if (remoteSearchResultListener != nullptr)
         XModalDialog::XaddDialogResultListener (remoteSearchResultListener);

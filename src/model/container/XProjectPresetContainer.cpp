@@ -121,6 +121,34 @@ bool XProjectPresetContainer::XupdateXMLAttribute (juce::OutputStream* stream, b
 }
 
 //==============================================================================
+bool XProjectPresetContainer::XmodifyProjectPresetName (uint16_t id, const juce::String& name)
+{
+    auto* preset = XgetProjectPreset (id);
+
+    if (preset == nullptr || name.isEmpty())
+        return false;
+
+    // The name table points at the preset's own string, so it follows the rename.
+    preset->presetName = name;
+    xregeneratePresetOptionNameIDList();
+    xnotifyPresetListeners();
+    return true;
+}
+
+bool XProjectPresetContainer::XremoveProjectPresetData (uint16_t id)
+{
+    auto* preset = XgetProjectPreset (id);
+
+    if (preset == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XProjectPresetContainer::XremoveProjectPresetData: Cannot locate preset:" + juce::String ((unsigned int) id));
+        return false;
+    }
+
+    XremoveChild (preset);
+    return true;
+}
+
 XProjectPreset* XProjectPresetContainer::XgetProjectPreset (uint16_t id) const
 {
     for (auto* child : children)

@@ -78,6 +78,15 @@ public:
         listeners, last first. */
     bool XaddProjectPresetData (uint16_t id, const juce::String& name, bool noMute);
 
+    /** Gives the first preset of number id the name: refused (false) when
+        there is none or the name is empty. The choices are rebuilt and the
+        listeners told, also when the name did not change. */
+    bool XmodifyProjectPresetName (uint16_t id, const juce::String& name);
+
+    /** Removes (and deletes) the first preset of number id; false, logged,
+        when there is none. */
+    bool XremoveProjectPresetData (uint16_t id);
+
     /** The first preset of that number, or null. */
     XProjectPreset* XgetProjectPreset (uint16_t id) const;
 

@@ -136,6 +136,31 @@ TEST (XProjectPresetContainer, OptionsNamesAndRefusals)
     container->XremovePresetListener (&listener);
 }
 
+TEST (XProjectPresetContainer, RenameAndRemoveByNumberUpdateTheChoicesAndTheTable)
+{
+    XLogCapture log;
+    auto container = XmakeByFactory<XProjectPresetContainer> (78100);
+    XPresetListener listener;
+    ASSERT_TRUE (container->XaddProjectPresetData (3, "Evening", true));
+    container->XaddPresetListener (&listener);
+
+    EXPECT_FALSE (container->XmodifyProjectPresetName (4, "Night"));
+    EXPECT_FALSE (container->XmodifyProjectPresetName (3, ""));
+    EXPECT_TRUE (container->XmodifyProjectPresetName (3, "Night"));
+    EXPECT_EQ (*container->XgetPresetNameEntry (3), "Night");
+    EXPECT_EQ (container->optionNames, juce::StringArray ({ "Last Power Off Value", "Night" }));
+    EXPECT_EQ (listener.senders.size(), 1);
+
+    EXPECT_FALSE (container->XremoveProjectPresetData (7));
+    EXPECT_TRUE (log.contains ("*ERROR  * XProjectPresetContainer::XremoveProjectPresetData: Cannot locate preset:7"));
+    EXPECT_TRUE (container->XremoveProjectPresetData (3));
+    EXPECT_EQ (container->XgetPresetNameEntry (3), nullptr);
+    EXPECT_TRUE (container->children.isEmpty());
+    EXPECT_EQ (container->optionValues, juce::Array<int> ({ 201 }));
+    EXPECT_EQ (listener.senders.size(), 2);
+    container->XremovePresetListener (&listener);
+}
+
 TEST (XProjectPresetContainer, PresetsWithoutATableEntryStayChildrenAndCanGo)
 {
     XLogCapture log;
