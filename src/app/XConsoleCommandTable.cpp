@@ -4,9 +4,8 @@
 
 using CommandRule = XConsoleCommand::Rule;
 
-// The preset, third-party and print dialogs, the firmware manager and the help
-// update dialog arrive with their subsystems; until then their commands are
-// marked unavailable (the last column), so the menus show them disabled.
+// Commands whose dialogs have not arrived yet are marked unavailable (the
+// last column), so the menus show them disabled.
 const XConsoleCommand XConsoleCommandTable::C_commands[C_commandCount] =
 {
     { 0x2000, "Create New Project File", "Create a project", "File", CommandRule::XALWAYS_ENABLED },
@@ -30,8 +29,8 @@ const XConsoleCommand XConsoleCommandTable::C_commands[C_commandCount] =
     { 0x2051, "Project Password", "Project Password ...", "Project", CommandRule::XNEEDS_PROJECT },
     { 0x2052, "Manage Project Presets", "Manage Project Presets ...", "Project", CommandRule::XNEEDS_PROJECT, true },
     { 0x2053, "Manage Project 3rd Party Control Elements", "Manage Project 3rd Party Control Elements ...", "Project", CommandRule::XNEEDS_PROJECT, false },
-    { 0x2054, "Print Project", "Print Project", "Project", CommandRule::XNEEDS_PROJECT, false },
-    { 0x2055, "Print Bill Of Material", "Print Bill Of Material", "Project", CommandRule::XNEEDS_PROJECT, false },
+    { 0x2054, "Print Project", "Print Project", "Project", CommandRule::XNEEDS_PROJECT, true },
+    { 0x2055, "Print Bill Of Material", "Print Bill Of Material", "Project", CommandRule::XNEEDS_PROJECT, true },
     { 0x2056, "Backup Project to Site Manager", "Backup Project to Site Manager ...", "Project", CommandRule::XALWAYS_DISABLED },
     { 0x2060, "Ostrevin USB firmware recovery", "Ostrevin USB firmware recovery", "Device Management", CommandRule::XNO_PROJECT },
     { 0x2061, "Ostrevin USB firmware diagnostic", "Ostrevin USB firmware diagnostic", "Device Management", CommandRule::XNO_PROJECT },

@@ -176,7 +176,7 @@ TEST (XConsoleCommandTable, FlagsFollowTheProjectAndTheView)
 TEST (XConsoleCommandTable, CommandsWithoutTheirSubsystemAreDisabled)
 {
     // Until their dialogs exist these would do nothing when chosen.
-    const int unavailable[] = { 0x2053, 0x2054, 0x2055 };
+    const int unavailable[] = { 0x2053 };
 
     for (int id : unavailable)
     {
@@ -205,7 +205,7 @@ TEST (XConsoleCommandTable, CommandsWithoutTheirSubsystemAreDisabled)
                     << std::hex << command.id;
     }
 
-    EXPECT_EQ (available, 47);
+    EXPECT_EQ (available, 49);
 }
 
 //==============================================================================
