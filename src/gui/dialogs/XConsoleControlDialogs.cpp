@@ -7,7 +7,6 @@
 
 namespace
 {
-    std::unique_ptr<XConsole3rdPartyControlConfigDialog> xConsoleControlDialogsConfig;
     std::unique_ptr<XConsole3rdPartyDialog> xConsoleControlDialogsThirdParty;
     std::unique_ptr<XConsoleGenericControlDialog> xConsoleControlDialogsGeneric;
     std::unique_ptr<XConsoleNativeControlStringDialog> xConsoleControlDialogsNative;
@@ -57,26 +56,6 @@ void XConsoleControlDialogBase::xend (int result)
 }
 
 //==============================================================================
-XConsole3rdPartyControlConfigDialog* XConsole3rdPartyControlConfigDialog::XgetInstance()  { return xConsoleControlDialogsGet (xConsoleControlDialogsConfig); }
-void XConsole3rdPartyControlConfigDialog::XdeleteInstance()                              { xConsoleControlDialogsConfig.reset(); }
-
-void XConsole3rdPartyControlConfigDialog::XsetupDialog (XControlBaseComponent* model)
-{
-    okButton.setVisible (false);
-
-    if (model == nullptr)
-    {
-        text.setText ({}, juce::dontSendNotification);
-        return;
-    }
-
-    juce::String name;
-    model->Xget3rdPartyConfigName (name);
-    text.setText ("Name: \"" + name + "\"\nData type: " + juce::String (model->Xget3rdPartyConfigDataType())
-                      + "\n" + xConsoleControlDialogsRange (*model),
-                  juce::dontSendNotification);
-}
-
 //==============================================================================
 XConsole3rdPartyDialog* XConsole3rdPartyDialog::XgetInstance()   { return xConsoleControlDialogsGet (xConsoleControlDialogsThirdParty); }
 void XConsole3rdPartyDialog::XdeleteInstance()                   { xConsoleControlDialogsThirdParty.reset(); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "XConsole3rdPartyControlConfigDialog.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class XControlBaseComponent;
@@ -36,20 +38,6 @@ public:
 
 private:
     JUCE_DECLARE_NON_COPYABLE (XConsoleControlDialogBase)
-};
-
-//==============================================================================
-/** The third-party control object name of a control bound to one DSP
-    parameter: shows the current name; creating or changing it is not offered
-    yet, so both buttons end with 1. */
-class XConsole3rdPartyControlConfigDialog : public XConsoleControlDialogBase
-{
-public:
-    static XConsole3rdPartyControlConfigDialog* XgetInstance();
-    static void XdeleteInstance();
-
-    /** Shows the name, data type and range of model's parameter. */
-    void XsetupDialog (XControlBaseComponent* model);
 };
 
 //==============================================================================
