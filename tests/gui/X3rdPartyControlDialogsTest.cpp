@@ -2,6 +2,7 @@
 // by a scripted presenter, on a module and devices that keep their names as
 // processors do (unique within a device, letter case ignored).
 
+#include "KavrelTestSupport.h"
 #include "XScopedLanguage.h"
 #include "XScriptedDialogPresenter.h"
 #include "XWidgetTestSupport.h"
@@ -559,4 +560,45 @@ TEST_F (X3rdPartyManagerFixture, DeletingAsksAndRefills)
 
     auto* cell = screen->refreshComponentForCell (5, 8, false, nullptr);
     EXPECT_EQ (cell, nullptr);
+}
+
+TEST_F (X3rdPartyManagerFixture, TheExportIsReadBackAsTheTableShowsIt)
+{
+    XScopedSettings settings;
+    XTestFolder output;
+    project->compName = "Hall & <Annex>";
+    auto* hall = addDevice ("Hall");
+    auto* foyer = addDevice ("Foyer");
+    hall->add ("Main", &mixer, 3, 0, -1, 1);
+    hall->add ("Trim", &mixer, 3, 255, 2, 2);
+    foyer->add ("Level", &gain, 4, 1, 0, 1);
+    XConsole3rdPartyControlManagerDialog::XsetupDialog (project.get());
+    ASSERT_EQ (screen->getNumRows(), 3);
+    EXPECT_EQ (screen->XgetExportRow (2).joinIntoString ("|"), "|2||N/A|3|Gain|Trim|Number|Read and Write|10.0|-10.5|100|-105|No|No");
+
+    juce::StringArray asked;
+    juce::File target;
+    screen->chooseSaveFile = [&] (const juce::String& title, const juce::File&, const juce::String& filter)
+    {
+        asked.add (title + " " + filter);
+        return target;
+    };
+
+    screen->exportButton.triggerClick();
+    XpumpMessages();
+    EXPECT_EQ (asked.joinIntoString ("|"), "Please select the file to save the 3rd party control configuration *.xlsx");
+    EXPECT_TRUE (presenter.boxes.empty()) << "a cancelled choice says nothing";
+
+    target = output.file ("controls.xlsx");
+    screen->exportButton.triggerClick();
+    XpumpMessages();
+    ASSERT_TRUE (target.existsAsFile());
+    ASSERT_EQ (presenter.boxes.size(), 1u);
+    EXPECT_EQ (presenter.boxes[0].message, "Successfully saved 3rd Party Control Configuration to file:\n\n" + target.getFullPathName());
+
+    juce::ChildProcess reader;
+    ASSERT_TRUE (reader.start (juce::StringArray { "/usr/bin/python3", KAVREL_REPORT_READER, "manager", target.getFullPathName() }));
+    const auto report = reader.readAllProcessOutput();
+    reader.waitForProcessToFinish (120000);
+    EXPECT_EQ (reader.getExitCode(), 0u) << report;
 }

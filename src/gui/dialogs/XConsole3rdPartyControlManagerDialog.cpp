@@ -2,6 +2,8 @@
 
 #include <base/core/XLogger.h>
 #include <base/core/XSingletonHolder.h>
+#include <base/settings/XSystemSetting.h>
+#include <export/XMSExcel3rdPartyDocWriter.h>
 #include <base/utilities/XUtility.h>
 #include <gui/modal/XMessageBox.h>
 #include <gui/text/XTextTables.h>
@@ -38,7 +40,6 @@ namespace
 
 XConsole3rdPartyControlManagerScreen* XConsole3rdPartyControlManagerDialog::C_3rdPartyScreen = nullptr;
 XScrollWindow* XConsole3rdPartyControlManagerDialog::C_3rdPartyScroll = nullptr;
-std::function<void (XProjectContainer&, const juce::Array<XDSP3rdPartyConfigData*>&)> XConsole3rdPartyControlManagerScreen::C_exportHandler;
 
 //==============================================================================
 XConsole3rdPartyControlManagerScreen::XConsole3rdPartyControlManagerScreen()
@@ -138,6 +139,78 @@ juce::String XConsole3rdPartyControlManagerScreen::XgetCellText (int row, int co
         case 16: return xManagerYesNo (entry->thirdPartyIncrement);
         default: return {};
     }
+}
+
+juce::StringArray XConsole3rdPartyControlManagerScreen::XgetExportRow (int row) const
+{
+    auto* entry = xentry (row);
+
+    if (entry == nullptr)
+        return {};
+
+    // Unlike the table, the workbook compares the objects, not their names.
+    auto* previous = row > 0 ? xentry (row - 1) : nullptr;
+    const bool newDevice = previous == nullptr || previous->deviceProjectID != entry->deviceProjectID
+                        || previous->deviceName != entry->deviceName;
+    const bool newModule = newDevice || previous->moduleComponentID != entry->moduleComponentID;
+
+    juce::StringArray texts;
+    texts.add (newDevice ? xManagerText (entry->deviceName) : juce::String());
+    texts.add (juce::String (entry->listPosition));
+    texts.add (newModule ? xManagerText (entry->moduleName) : juce::String());
+
+    for (int column = 4; column <= 16; ++column)
+        if (column != xManagerNameColumn && column != xManagerDeleteColumn)
+            texts.add (XgetCellText (row, column));
+        else if (column == xManagerNameColumn)
+            texts.add (entry->name);
+
+    return texts;
+}
+
+void XConsole3rdPartyControlManagerScreen::XexportList()
+{
+    if (project == nullptr || ! XMSExcel3rdPartyDocWriter::Xprepare3rdPartyTempDocument())
+        return;
+
+    XMSExcel3rdPartyDocWriter::HeaderLabels labels;
+    labels.project = XTextTables::XlookupLabel (298);
+    labels.company = XTextTables::XlookupLabel (569);
+    labels.author = XTextTables::XlookupLabel (401);
+    labels.controlElementList = XTextTables::XlookupLabel (564);
+    labels.columnTitles.add (XTextTables::XlookupLabel (131));
+
+    for (int column = 2; column <= C_columnCount; ++column)
+        if (column != xManagerDeleteColumn)
+            labels.columnTitles.add (XTextTables::XlookupLabel (xManagerColumns[column - 1].label));
+
+    XMSExcel3rdPartyDocWriter::Xregister3rdPartyHeaders (labels, project->compName, project->companyName, project->author);
+
+    for (int row = 0; row < rows.size(); ++row)
+    {
+        const auto t = XgetExportRow (row);
+
+        if (t.size() == 15)
+            XMSExcel3rdPartyDocWriter::Xadd3rdPartyRow (t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8], t[9],
+                                                        t[10], t[11], t[12], t[13], t[14]);
+    }
+
+    if (chooseSaveFile == nullptr)
+        return;
+
+    auto& settings = XSystemSetting::XgetSettings();
+    const auto chosen = chooseSaveFile (XTextTables::XlookupMessage (189), settings.lastBrowseFolder, "*.xlsx");
+
+    if (chosen == juce::File())
+        return;
+
+    settings.lastBrowseFolder = chosen.getParentDirectory();
+    const auto target = chosen.getFullPathName();
+
+    if (target.isNotEmpty() && XMSExcel3rdPartyDocWriter::Xgenerate3rdPartyExcelFile (target))
+        XMessageBox::XshowInfoMessage (XTextTables::XlookupMessage (190) + target);
+    else
+        XMessageBox::XshowInfoMessage (XTextTables::XlookupMessage (191));
 }
 
 //==============================================================================
@@ -305,8 +378,8 @@ void XConsole3rdPartyControlManagerScreen::resized()
 
 void XConsole3rdPartyControlManagerScreen::buttonClicked (juce::Button* button)
 {
-    if (button == &exportButton && project != nullptr && C_exportHandler != nullptr)
-        C_exportHandler (*project, rows);
+    if (button == &exportButton)
+        XexportList();
 }
 
 //==============================================================================

@@ -46,10 +46,17 @@ public:
     void resized() override;
     void buttonClicked (juce::Button* button) override;
 
-    /** Writes the list as a workbook; installed by the application, which owns
-        the workbook writers. Called on the message thread with the project
-        and the rows shown. */
-    static std::function<void (XProjectContainer&, const juce::Array<XDSP3rdPartyConfigData*>&)> C_exportHandler;
+    /** The export: template, header texts, one row per table row, target
+        file, workbook, and a message saying how it went. Does nothing
+        without a project. */
+    void XexportList();
+
+    /** The fifteen texts the workbook shows for row, A to O. */
+    juce::StringArray XgetExportRow (int row) const;
+
+    /** Asks for the workbook to write (title, start folder, filter); an
+        empty file means cancelled. Installed by the application. */
+    std::function<juce::File (const juce::String&, const juce::File&, const juce::String&)> chooseSaveFile;
 
     static constexpr int C_columnCount = 16;
 
