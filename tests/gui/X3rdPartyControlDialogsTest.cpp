@@ -12,6 +12,7 @@
 #include <definitions/modules/XParameterDefinition.h>
 #include <gui/dialogs/XConsole3rdPartyControlConfigDialog.h>
 #include <gui/dialogs/XConsole3rdPartyControlManagerDialog.h>
+#include <gui/dialogs/XConsoleNativeControlStringDialog.h>
 #include <gui/twins/XGUIConstant.h>
 #include <gui/windows/XBaseTableComponent.h>
 #include <model/compilable/XDSP3rdPartyControlList.h>
@@ -20,6 +21,7 @@
 #include <model/devices/XDSPBaseDevice.h>
 #include <model/devices/XGenericDevice.h>
 #include <model/dsp/XDSPModuleComponent.h>
+#include <proxy/XDSPProxy.h>
 
 #include <gtest/gtest.h>
 
@@ -601,4 +603,99 @@ TEST_F (X3rdPartyManagerFixture, TheExportIsReadBackAsTheTableShowsIt)
     const auto report = reader.readAllProcessOutput();
     reader.waitForProcessToFinish (120000);
     EXPECT_EQ (reader.getExitCode(), 0u) << report;
+}
+
+//==============================================================================
+namespace
+{
+    /** A proxy whose native commands spell the value it was asked to write. */
+    class XNativeStringProxy : public XDSPProxy
+    {
+    public:
+        XDeviceID* XgetDeviceIDCache() override    { return nullptr; }
+        void XclearDeviceIDCache() override        {}
+
+        void XobtainDSPWriteCommandString (juce::var value, juce::String& text) override   { text = "02 10 " + value.toString() + " 0d "; }
+        void XobtainDSPReadCommandString (juce::String& text) override                     { text = "02 11 0d "; }
+
+    protected:
+        bool xDSPWrite() override   { return true; }
+        bool xDSPRead() override    { return true; }
+    };
+}
+
+TEST (X3rdPartyNativeStrings, GroupsFollowTheControlAndItsProxy)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    XScopedLanguage language { 0 };
+    XGUIConstant::XinitializeConstant();
+    auto* dialog = XConsoleNativeControlStringDialog::XgetInstance();
+    auto* screen = XConsoleNativeControlStringDialog::C_nativeScreen;
+    XResultRecorder recorder;
+    dialog->resultListeners.add (&recorder);
+    dialog->dialogId = 6;
+
+    XNativeStringProxy proxy;
+    XControlBaseComponent control;
+    control.dspValue = 42;
+    control.proxies.add (&proxy);
+
+    struct Case { bool broadcast; bool withProxy; bool withControl; int height; juce::String write, read; int readTop; };
+    const Case cases[] = {
+        { false, true, true, 270, "02 10 42 0d ", "02 11 0d ", 180 },
+        { true, true, true, 180, "", "02 11 0d ", 90 },
+        { false, false, true, 270, "", "", 180 },
+        { false, true, false, 90, "", "", -1 },
+    };
+
+    for (auto& c : cases)
+    {
+        control.periodicBroadcast = c.broadcast;
+
+        if (! c.withProxy)
+            control.proxies.clear();
+
+        XConsoleNativeControlStringDialog::XsetupDialog (c.withControl ? &control : nullptr);
+        EXPECT_EQ (screen->getHeight(), c.height);
+        EXPECT_EQ (screen->writeBox.isShowing() || screen->writeBox.isVisible(), c.withControl && ! c.broadcast);
+        EXPECT_EQ (screen->readBox.isVisible(), c.withControl);
+        EXPECT_EQ (screen->writeBox.getParentComponent() == screen, c.withControl && ! c.broadcast);
+
+        if (c.withControl && ! c.broadcast)
+        {
+            EXPECT_EQ (screen->writeBox.getText(), c.write);
+            EXPECT_EQ (screen->writeBox.getBounds(), juce::Rectangle<int> (75, 110, 580 - 145, 40));
+        }
+
+        if (c.withControl)
+        {
+            EXPECT_EQ (screen->readBox.getText(), c.read);
+            EXPECT_EQ (screen->readTop, c.readTop);
+            EXPECT_TRUE (screen->readBox.isReadOnly());
+            EXPECT_TRUE (screen->readBox.isEnabled()) << "selectable, so it can be copied";
+        }
+    }
+
+    control.proxies.clear();
+    control.periodicBroadcast = false;
+    control.proxies.add (&proxy);
+    XConsoleNativeControlStringDialog::XsetupDialog (&control);
+    dialog->setSize (600, 340);
+    EXPECT_EQ (dialog->okButton.getBounds(), juce::Rectangle<int> (263, 301, 70, 30));
+
+    auto image = dialog->createComponentSnapshot (dialog->getLocalBounds(), true, 1.0f);
+    const auto file = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("kavrel-native-strings-dialog.png");
+    file.deleteFile();
+    juce::FileOutputStream stream (file);
+    EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (image, stream));
+    EXPECT_EQ (image.getPixelAt (80, 90 + 20 + 30).getARGB(), juce::Colour::fromRGB (154, 154, 154).getARGB());
+
+    dialog->okButton.triggerClick();
+    XpumpMessages();
+    ASSERT_EQ (recorder.results.size(), 1u);
+    EXPECT_EQ (recorder.results[0], std::make_pair (6, 1));
+
+    control.proxies.clear();
+    XConsoleNativeControlStringDialog::XdeleteInstance();
+    XGUIConstant::XreleaseConstant();
 }

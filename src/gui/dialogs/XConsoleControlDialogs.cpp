@@ -9,7 +9,6 @@ namespace
 {
     std::unique_ptr<XConsole3rdPartyDialog> xConsoleControlDialogsThirdParty;
     std::unique_ptr<XConsoleGenericControlDialog> xConsoleControlDialogsGeneric;
-    std::unique_ptr<XConsoleNativeControlStringDialog> xConsoleControlDialogsNative;
 
     template <class Dialog>
     Dialog* xConsoleControlDialogsGet (std::unique_ptr<Dialog>& instance)
@@ -93,14 +92,4 @@ void XConsoleGenericControlDialog::XsetupDialog (XControlBaseComponent* model, X
                                              + (model != nullptr ? "\n" + xConsoleControlDialogsRange (*model) : juce::String())
                                        : juce::String(),
                   juce::dontSendNotification);
-}
-
-//==============================================================================
-XConsoleNativeControlStringDialog* XConsoleNativeControlStringDialog::XgetInstance()   { return xConsoleControlDialogsGet (xConsoleControlDialogsNative); }
-void XConsoleNativeControlStringDialog::XdeleteInstance()                              { xConsoleControlDialogsNative.reset(); }
-
-void XConsoleNativeControlStringDialog::XsetupDialog (XControlBaseComponent* model)
-{
-    okButton.setVisible (false);
-    text.setText (model != nullptr ? model->Xget3rdPartyPelmorControlTargetString() : juce::String(), juce::dontSendNotification);
 }

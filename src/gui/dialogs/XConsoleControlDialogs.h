@@ -1,6 +1,7 @@
 #pragma once
 
 #include "XConsole3rdPartyControlConfigDialog.h"
+#include "XConsoleNativeControlStringDialog.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -72,16 +73,4 @@ public:
     static void XdeleteInstance();
 
     void XsetupDialog (XControlBaseComponent* model, XDSPGenericParameterID* parameter);
-};
-
-//==============================================================================
-/** Shows, read-only, the native control string of an online control's
-    parameter; one button. */
-class XConsoleNativeControlStringDialog : public XConsoleControlDialogBase
-{
-public:
-    static XConsoleNativeControlStringDialog* XgetInstance();
-    static void XdeleteInstance();
-
-    void XsetupDialog (XControlBaseComponent* model);
 };
