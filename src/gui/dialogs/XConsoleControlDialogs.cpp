@@ -7,7 +7,6 @@
 
 namespace
 {
-    std::unique_ptr<XConsole3rdPartyDialog> xConsoleControlDialogsThirdParty;
     std::unique_ptr<XConsoleGenericControlDialog> xConsoleControlDialogsGeneric;
 
     template <class Dialog>
@@ -55,32 +54,6 @@ void XConsoleControlDialogBase::xend (int result)
 }
 
 //==============================================================================
-//==============================================================================
-XConsole3rdPartyDialog* XConsole3rdPartyDialog::XgetInstance()   { return xConsoleControlDialogsGet (xConsoleControlDialogsThirdParty); }
-void XConsole3rdPartyDialog::XdeleteInstance()                   { xConsoleControlDialogsThirdParty.reset(); }
-
-void XConsole3rdPartyDialog::XsetupDialog (XControlBaseComponent* newModel, XDSP3rdPartyParameterID* newParameter,
-                                           bool first, bool second, bool togglesValue)
-{
-    model = newModel;
-    parameter = newParameter;
-    firstSection = first;
-    secondSection = second;
-    toggles = togglesValue;
-    workingCopy = std::make_unique<XDSP3rdPartyParameterID>();
-    workingCopy->XcopyFromIDObject (parameter);
-    text.setText (model != nullptr ? xConsoleControlDialogsRange (*model) : juce::String(), juce::dontSendNotification);
-}
-
-bool XConsole3rdPartyDialog::xapply()
-{
-    if (parameter == nullptr || workingCopy == nullptr)
-        return true;
-
-    parameter->XcopyFromIDObject (workingCopy.get());
-    return true;
-}
-
 //==============================================================================
 XConsoleGenericControlDialog* XConsoleGenericControlDialog::XgetInstance()   { return xConsoleControlDialogsGet (xConsoleControlDialogsGeneric); }
 void XConsoleGenericControlDialog::XdeleteInstance()                         { xConsoleControlDialogsGeneric.reset(); }

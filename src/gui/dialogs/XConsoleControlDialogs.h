@@ -1,6 +1,7 @@
 #pragma once
 
 #include "XConsole3rdPartyControlConfigDialog.h"
+#include "XConsole3rdPartyDialog.h"
 #include "XConsoleNativeControlStringDialog.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -39,28 +40,6 @@ public:
 
 private:
     JUCE_DECLARE_NON_COPYABLE (XConsoleControlDialogBase)
-};
-
-//==============================================================================
-/** The set-up of a third-party device binding: works on a copy of the bound
-    parameter id; "Ok" writes the copy back into it and ends with 0. */
-class XConsole3rdPartyDialog : public XConsoleControlDialogBase
-{
-public:
-    static XConsole3rdPartyDialog* XgetInstance();
-    static void XdeleteInstance();
-
-    /** Takes model and its first parameter, the screen's two section
-        switches and whether the control toggles. */
-    void XsetupDialog (XControlBaseComponent* model, XDSP3rdPartyParameterID* parameter,
-                       bool firstSection, bool secondSection, bool toggles);
-
-    bool xapply() override;
-
-    XControlBaseComponent* model = nullptr;
-    XDSP3rdPartyParameterID* parameter = nullptr;
-    std::unique_ptr<XDSP3rdPartyParameterID> workingCopy;
-    bool firstSection = false, secondSection = false, toggles = false;
 };
 
 //==============================================================================
