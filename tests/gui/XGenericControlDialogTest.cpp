@@ -161,3 +161,54 @@ TEST_F (XGenericControlFixture, OkWritesBackAndCancelDoesNot)
     juce::FileOutputStream stream (file);
     EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (image, stream));
 }
+
+//==============================================================================
+#include <gui/dialogs/XConsoleDeviceIPMappingDialog.h>
+
+TEST (XDeviceIPMappingKinds, ValuesOutOfTheirRangeAreRefused)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    XScopedLanguage language { 0 };
+    XGUIConstant::XinitializeConstant();
+    XScriptedDialogPresenter presenter;
+
+    XDeviceGenericParameterID device;
+    device.XclearData();
+    device.deviceAttributes.XaddAttr ((unsigned char) 7);
+    device.deviceAttributes.XaddAttr ((unsigned long long) 1);
+    device.deviceAttributes.XaddAttr (true);
+    juce::Array<XDeviceIPMappingParameter> descriptions;
+    descriptions.add ({ "Zone", 2 });
+    descriptions.add ({ "Serial", 5 });
+    descriptions.add ({ "Enabled", 11 });
+
+    XConsoleDeviceIPMappingDialog::XgetInstance();
+    auto* screen = XConsoleDeviceIPMappingDialog::C_genericScreen;
+    XConsoleDeviceIPMappingDialog::XgetInstance()->XsetupDialog ("10.0.0.9", &device, nullptr);
+    EXPECT_EQ (screen->getHeight(), 65);
+    XConsoleDeviceIPMappingDialog::XgetInstance()->XsetupDialog ("10.0.0.9", &device, &descriptions);
+    EXPECT_EQ (screen->getHeight(), 180);
+    ASSERT_EQ (screen->rows.size(), 3u);
+    EXPECT_EQ (screen->rows[2]->value.getText(), "1");
+
+    struct Case { int row; const char* typed; const char* shown; size_t warnings; };
+    const Case cases[] = {
+        { 0, "300", "7", 1 },
+        { 0, "200", "200", 0 },
+        { 1, "18446744073709551615", "18446744073709551615", 0 },
+        { 2, "0", "0", 0 },
+    };
+
+    for (auto& c : cases)
+    {
+        presenter.boxes.clear();
+        auto& editor = screen->rows[(size_t) c.row]->value;
+        editor.setText (c.typed, false);
+        screen->textEditorReturnKeyPressed (editor);
+        EXPECT_EQ (editor.getText(), c.shown) << c.typed;
+        EXPECT_EQ (presenter.boxes.size(), c.warnings) << c.typed;
+    }
+
+    XConsoleDeviceIPMappingDialog::XdeleteInstance();
+    XGUIConstant::XreleaseConstant();
+}
