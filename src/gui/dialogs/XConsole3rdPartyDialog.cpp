@@ -17,7 +17,6 @@ namespace
     XSingletonHolder<XConsole3rdPartyDialog> console3rdPartyDialogSingleton;
 
     constexpr int x3rdPartyNoEndItem = 1000;
-    constexpr int x3rdPartyUnsetMax = 2147483647, x3rdPartyUnsetMin = -2147483647;
 
     void x3rdPartyStyle (juce::Label& label, bool right = true, bool medium = false)
     {
@@ -805,31 +804,12 @@ void XConsole3rdPartyScreen::xpaintPreview (juce::Graphics& g, int top, juce::Me
     for (int i = 0; i < size; ++i)
     {
         const int position = i + 1;
-        const int rowIndex = (i + (S > 0 ? 0 : 0)) / 15;
-        int column = i % 15;
-        int x = 262 + column * 30;
 
         // The start byte stands before the 15 cells of the first row.
-        if (S > 0)
-        {
-            column = (i - 1 + 15) % 15;
-            x = i == 0 ? 232 : 262 + ((i - 1) % 15) * 30;
-        }
-
-        const int row = S > 0 ? (i == 0 ? 0 : (i - 1) / 15) : rowIndex;
-        const int y = top + row * 30;
-        juce::Colour background;
-
-        if ((i == 0 && S > 0) || (i == size - 1 && w.endByteCount > 0))
-            background = XGUIConstant::C_3rdPartyStartByteColour;
-        else if ((w.checkSumType == THIRD_PARTY_CHECKSUM_INCLUDE_START || w.checkSumType == THIRD_PARTY_CHECKSUM_EXCLUDE_START)
-                 && position >= w.checkSumStart && position < w.checkSumStart + w.checkSumLength)
-            background = XGUIConstant::C_3rdPartyCheckSumColour;
-        else if (w.checkSumType == THIRD_PARTY_CHECKSUM_TOVRIN && position == size - (w.endByteCount > 0 ? 1 : 0))
-            background = XGUIConstant::C_3rdPartyCheckSumColour;
-        else if (dataColour && w.valueFormat != THIRD_PARTY_VALUE_NONE && valueStart > 0
-                 && position >= valueStart && position < valueStart + valueLength)
-            background = XGUIConstant::C_3rdPartyDataColour;
+        const int cell = S > 0 ? i - 1 : i;
+        const int x = cell < 0 ? 232 : 262 + (cell % 15) * 30;
+        const int y = top + (cell < 0 ? 0 : cell / 15) * 30;
+        const auto background = XConsole3rdPartyTestScreen::XgetCellColour (w, position, size, valueStart, valueLength, dataColour);
 
         if (! background.isTransparent())
         {
@@ -845,7 +825,6 @@ void XConsole3rdPartyScreen::xpaintPreview (juce::Graphics& g, int top, juce::Me
 
         g.setColour (juce::Colours::black);
         g.drawText (juce::String::toHexString ((int) bytes[i]).paddedLeft ('0', 2), x, y + 14, 30, 14, juce::Justification::centred, false);
-        juce::ignoreUnused (column);
     }
 }
 
@@ -1087,14 +1066,7 @@ void XConsole3rdPartyDialog::buttonClicked (juce::Button* button)
     {
         if (auto* binding = dynamic_cast<XDSP3rdPartyParameterID*> (control->parameterIDs.getFirst()))
         {
-            bool filled = false;
-
-            if (control->uiMax == x3rdPartyUnsetMax) { control->uiMax = binding->dspMax; filled = true; }
-            if (control->uiMin == x3rdPartyUnsetMin) { control->uiMin = binding->dspMin; filled = true; }
-            if (control->uiStep == x3rdPartyUnsetMax) { control->uiStep = 1; filled = true; }
-
-            if (filled)
-                control->XpropagateParentModifiedState (true);
+            control->XfillUnsetRange (binding->dspMax, binding->dspMin);
         }
     }
 

@@ -141,6 +141,25 @@ void XConsole3rdPartyTestScreen::timerCallback()
     repaint();
 }
 
+juce::Colour XConsole3rdPartyTestScreen::XgetCellColour (const XDSP3rdPartyParameterID& b, int position, int size,
+                                                         int valueStart, int valueLength, bool dataColour)
+{
+    const bool summed = b.checkSumType == THIRD_PARTY_CHECKSUM_INCLUDE_START || b.checkSumType == THIRD_PARTY_CHECKSUM_EXCLUDE_START;
+    const int endFlag = b.endType != THIRD_PARTY_END_NONE ? 1 : 0;
+
+    if ((position == 1 && b.startType != THIRD_PARTY_START_NONE) || (position == size && endFlag > 0))
+        return XGUIConstant::C_3rdPartyStartByteColour;
+
+    if ((summed && position >= b.checkSumStart && position < b.checkSumStart + b.checkSumLength)
+        || (b.checkSumType == THIRD_PARTY_CHECKSUM_TOVRIN && position == size - endFlag))
+        return XGUIConstant::C_3rdPartyCheckSumColour;
+
+    if (dataColour && b.valueFormat != THIRD_PARTY_VALUE_NONE && valueStart > 0 && position >= valueStart && position < valueStart + valueLength)
+        return XGUIConstant::C_3rdPartyDataColour;
+
+    return {};
+}
+
 void XConsole3rdPartyTestScreen::xpaintBytes (juce::Graphics& g, const juce::MemoryBlock& bytes, int top, int valueStart, int valueLength) const
 {
     if (binding == nullptr)
@@ -156,17 +175,7 @@ void XConsole3rdPartyTestScreen::xpaintBytes (juce::Graphics& g, const juce::Mem
         const int position = i + 1;
         const int x = 180 + (i % x3rdPartyTestCellsPerRow) * 30;
         const int y = top + (i / x3rdPartyTestCellsPerRow) * 30;
-        juce::Colour background;
-
-        if ((i == 0 && b.startType != THIRD_PARTY_START_NONE) || (i == size - 1 && b.endType != THIRD_PARTY_END_NONE))
-            background = XGUIConstant::C_3rdPartyStartByteColour;
-        else if ((b.checkSumType == THIRD_PARTY_CHECKSUM_INCLUDE_START || b.checkSumType == THIRD_PARTY_CHECKSUM_EXCLUDE_START)
-                 && position >= b.checkSumStart && position < b.checkSumStart + b.checkSumLength)
-            background = XGUIConstant::C_3rdPartyCheckSumColour;
-        else if (b.checkSumType == THIRD_PARTY_CHECKSUM_TOVRIN && position == size - (b.endType != THIRD_PARTY_END_NONE ? 1 : 0))
-            background = XGUIConstant::C_3rdPartyCheckSumColour;
-        else if (b.valueFormat != THIRD_PARTY_VALUE_NONE && valueStart > 0 && position >= valueStart && position < valueStart + valueLength)
-            background = XGUIConstant::C_3rdPartyDataColour;
+        const auto background = XgetCellColour (b, position, size, valueStart, valueLength, true);
 
         if (! background.isTransparent())
         {

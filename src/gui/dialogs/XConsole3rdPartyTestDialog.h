@@ -30,6 +30,12 @@ public:
     /** The result line for what was received so far. */
     juce::String XgetResultText() const;
 
+    /** The background of the hex cell of byte position (from 1) in a message
+        of size bytes: start and end bytes, the checksum, then the value range
+        (valueStart and valueLength, when dataColour); transparent for none. */
+    static juce::Colour XgetCellColour (const XDSP3rdPartyParameterID& binding, int position, int size,
+                                        int valueStart, int valueLength, bool dataColour);
+
     /** Top of the reply rows and of the result line for the bytes so far. */
     int XgetReplyTop() const;
     int XgetResultTop() const;

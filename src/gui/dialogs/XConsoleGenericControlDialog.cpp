@@ -20,7 +20,6 @@ namespace
     XSingletonHolder<XConsoleGenericControlDialog> consoleGenericControlDialogSingleton;
 
     constexpr int xGenericNoMessage = -1;
-    constexpr int xGenericUnsetMax = 2147483647, xGenericUnsetMin = -2147483647;
 
     void xGenericStyle (juce::Label& label)
     {
@@ -500,14 +499,7 @@ void XConsoleGenericControlDialog::buttonClicked (juce::Button* button)
     {
         if (auto* p = dynamic_cast<XDSPGenericParameterID*> (control->parameterIDs.getFirst()))
         {
-            bool filled = false;
-
-            if (control->uiMax == xGenericUnsetMax) { control->uiMax = p->dspMax; filled = true; }
-            if (control->uiMin == xGenericUnsetMin) { control->uiMin = p->dspMin; filled = true; }
-            if (control->uiStep == xGenericUnsetMax) { control->uiStep = 1; filled = true; }
-
-            if (filled)
-                control->XpropagateParentModifiedState (true);
+            control->XfillUnsetRange (p->dspMax, p->dspMin);
         }
     }
 
