@@ -17,6 +17,11 @@
 
 #include <atomic>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace
 {
     //==============================================================================
@@ -83,6 +88,45 @@ namespace
         juce::MemoryBlock reply;
         mutable juce::CriticalSection lock;
         juce::MemoryBlock received;
+    };
+
+    /** A listener with a backlog of 0 whose one slot is taken by a connection
+        nobody accepts: further connections get no answer at all. */
+    struct XBlackholeListener
+    {
+        XBlackholeListener()
+        {
+            sockaddr_in address {};
+            address.sin_family = AF_INET;
+            address.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+            listener = ::socket (AF_INET, SOCK_STREAM, 0);
+            socklen_t length = sizeof (address);
+
+            if (::bind (listener, (sockaddr*) &address, sizeof (address)) == 0 && ::listen (listener, 0) == 0
+                && ::getsockname (listener, (sockaddr*) &address, &length) == 0)
+            {
+                port = ntohs (address.sin_port);
+
+                for (auto& filler : fillers)
+                {
+                    filler = ::socket (AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+                    ::connect (filler, (sockaddr*) &address, sizeof (address));
+                }
+
+                juce::Thread::sleep (200);
+            }
+        }
+
+        ~XBlackholeListener()
+        {
+            for (auto filler : fillers)
+                ::close (filler);
+
+            ::close (listener);
+        }
+
+        int listener = -1, port = 0;
+        int fillers[2] = { -1, -1 };
     };
 
     juce::MemoryBlock xBytes (std::initializer_list<int> values)
@@ -291,6 +335,26 @@ TEST_F (X3rdPartyStringFixture, TheConnectionTestFollowsThePeer)
     commit (screen->portEditor, juce::String (closedPort));
     screen->buttonClicked (&screen->connectionTestButton);
     EXPECT_TRUE (xWaitFor ([&] { return screen->statusLabel.getText() == "Failed. Please check IP or port."; }));
+}
+
+TEST_F (X3rdPartyStringFixture, AnUnansweredConnectionFailsAfterItsTimeOutAndBlocksASecondTest)
+{
+    XBlackholeListener blackhole;
+    ASSERT_GT (blackhole.port, 0);
+    open();
+    commit (screen->portEditor, juce::String (blackhole.port));
+    const auto start = juce::Time::getMillisecondCounter();
+    screen->buttonClicked (&screen->connectionTestButton);
+    EXPECT_EQ (screen->workingCopy.testStatus, 1);
+
+    screen->buttonClicked (&screen->connectionTestButton);
+    ASSERT_EQ (presenter.boxes.size(), 1u);
+    EXPECT_EQ (presenter.boxes[0].message, "Previous network test running. Please wait a while before retry.");
+
+    EXPECT_TRUE (xWaitFor ([&] { return screen->statusLabel.getText() == "Failed. Please check IP or port."; }, 8000));
+    const auto elapsed = juce::Time::getMillisecondCounter() - start;
+    EXPECT_GE (elapsed, 2500u);
+    EXPECT_LE (elapsed, 6000u);
 }
 
 TEST_F (X3rdPartyStringFixture, AReadTestShowsTheValueReadBack)
