@@ -54,10 +54,6 @@ public:
     /** The text the connection-test status shows for state. */
     static juce::String XgetTestStatusText (int state);
 
-    /** Where the preview of message starts (x of its first cell, y of its
-        upper row); the first row moves one cell left for a start byte. */
-    juce::Point<int> XgetPreviewOrigin (int top) const;
-
     XControlBaseComponent* control = nullptr;        ///< not owned
     XDSP3rdPartyParameterID* target = nullptr;       ///< not owned; null: every handler does nothing
     XDSP3rdPartyParameterID workingCopy;
