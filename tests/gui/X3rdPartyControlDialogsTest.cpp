@@ -699,3 +699,75 @@ TEST (X3rdPartyNativeStrings, GroupsFollowTheControlAndItsProxy)
     XConsoleNativeControlStringDialog::XdeleteInstance();
     XGUIConstant::XreleaseConstant();
 }
+
+//==============================================================================
+#include <XScreenCapture.h>
+
+namespace
+{
+    class XNativeStringsOnScreenWindow : public juce::DocumentWindow
+    {
+    public:
+        explicit XNativeStringsOnScreenWindow (juce::Component& content)
+            : juce::DocumentWindow ("Native", juce::Colours::lightgrey, 0, true)
+        {
+            const auto size = content.getBounds();
+            setUsingNativeTitleBar (true);
+            setContentNonOwned (&content, false);
+            setBounds (0, 0, size.getWidth(), size.getHeight());
+            setVisible (true);
+        }
+    };
+
+    bool xNativeStringsRun (const juce::StringArray& command)
+    {
+        juce::ChildProcess process;
+        return process.start (command) && process.waitForProcessToFinish (10000) && process.getExitCode() == 0;
+    }
+}
+
+// A native string is copied with the keyboard, as a user copies it into a
+// program of their own, and read back from the X clipboard by xclip.
+TEST (X3rdPartyNativeStringsOnScreen, AStringCopiedWithTheKeyboardReachesTheClipboard)
+{
+    if (juce::JUCEApplicationBase::createInstance == nullptr)
+        juce::JUCEApplicationBase::createInstance = [] () -> juce::JUCEApplicationBase* { return nullptr; };
+
+    XScreenCapture::XWindowManagerAtoms atoms;
+    juce::ScopedJuceInitialiser_GUI gui;
+    XScopedLanguage language { 0 };
+    XGUIConstant::XinitializeConstant();
+
+    XNativeStringProxy proxy;
+    XControlBaseComponent control;
+    control.dspValue = 7;
+    control.proxies.add (&proxy);
+
+    auto* dialog = XConsoleNativeControlStringDialog::XgetInstance();
+    XConsoleNativeControlStringDialog::XsetupDialog (&control);
+
+    {
+        XNativeStringsOnScreenWindow window (*dialog);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (600);
+
+        const auto box = XConsoleNativeControlStringDialog::C_nativeScreen->readBox.getScreenBounds().getCentre();
+        ASSERT_TRUE (xNativeStringsRun ({ "xdotool", "mousemove", juce::String (box.x), juce::String (box.y), "click", "1" }));
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+        ASSERT_TRUE (xNativeStringsRun ({ "xdotool", "key", "ctrl+a", "ctrl+c" }));
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+        XScreenCapture::XwriteBesideTestProgram (XScreenCapture::XcaptureScreen(), "NativeStrings_copied.png");
+
+        // The application owns the selection: it answers xclip from its message loop.
+        juce::ChildProcess xclip;
+        ASSERT_TRUE (xclip.start (juce::StringArray { "xclip", "-o", "-selection", "clipboard", "-t", "UTF8_STRING" }));
+
+        for (int i = 0; i < 100 && xclip.isRunning(); ++i)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+
+        EXPECT_EQ (xclip.readAllProcessOutput(), "02 11 0d ");
+    }
+
+    control.proxies.clear();
+    XConsoleNativeControlStringDialog::XdeleteInstance();
+    XGUIConstant::XreleaseConstant();
+}
