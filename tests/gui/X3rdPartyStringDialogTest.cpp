@@ -391,6 +391,27 @@ TEST_F (X3rdPartyStringFixture, AReadTestShowsTheValueReadBack)
     EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (image, stream));
 }
 
+TEST_F (X3rdPartyStringFixture, ATcpWriteSendsExactlyTheFramedBytes)
+{
+    XLoopbackPeer peer ({});
+    binding->port = peer.port();
+    open();
+    choose (screen->startByteBox, 2);
+    choose (screen->sourceFormatBox, 2);
+    choose (screen->endByteBox, 1001);
+    screen->writeEditor.setText ("10 20 30", true);
+    XpumpMessages();
+    ASSERT_TRUE (screen->testWriteButton.isVisible());
+    screen->testWriteButton.triggerClick();
+    XpumpMessages();
+
+    const auto expected = xBytes ({ 0x02, 0x10, 0x20, 0x30, 0x0d });
+    EXPECT_TRUE (xWaitFor ([&] { return peer.receivedBytes() == expected; }));
+    auto* testScreen = XConsole3rdPartyTestDialog::C_3rdPartyScreen;
+    EXPECT_TRUE (xWaitFor ([&] { testScreen->timerCallback(); return testScreen->sent == expected; }));
+    EXPECT_TRUE (testScreen->replyLabel.isVisible());
+}
+
 TEST_F (X3rdPartyStringFixture, AUdpWriteShowsNoReplyArea)
 {
     juce::DatagramSocket receiver;
