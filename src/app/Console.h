@@ -92,6 +92,7 @@ public:
         XDIALOG_PRESET_MANAGER = 5,      ///< no listener; the presets change while it is open
         XDIALOG_PROJECT_INFO = 6,        ///< no listener
         XDIALOG_PROJECT_PASSWORD = 7,    ///< no listener
+        XDIALOG_3RD_PARTY_MANAGER = 8,   ///< no listener; nothing to do with the result
         XDIALOG_BOM = 9,                 ///< no listener; nothing to do with the result
         XDIALOG_PRINT = 10,              ///< no listener; nothing to do with the result
         XDIALOG_MODEL_SELECTION = 11,
@@ -140,6 +141,7 @@ public:
     /** The print and bill-of-materials dialogs, shown for the open project. */
     void xshowPrintDialog();
     void xshowBOMDialog();
+    void xshow3rdPartyManagerDialog();
     /** Saves the project to a file the user chooses and makes it the project's file. */
     bool xsaveAsProject();
     /** Asks to save unsaved changes, closes the project and shows the network view.

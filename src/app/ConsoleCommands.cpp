@@ -330,6 +330,7 @@ bool Console::perform (const InvocationInfo& info)
 
         case C::XCMD_PRINT_PROJECT:     xshowPrintDialog(); break;
         case C::XCMD_PRINT_BOM:         xshowBOMDialog(); break;
+        case C::XCMD_3RD_PARTY_CONTROL: xshow3rdPartyManagerDialog(); break;
 
         case C::XCMD_PROJECT_PASSWORD:
             if (project != nullptr)

@@ -4,6 +4,7 @@
 
 #include <base/core/XLogger.h>
 #include <base/settings/XSystemSetting.h>
+#include <gui/dialogs/XConsole3rdPartyControlManagerDialog.h>
 #include <gui/dialogs/XConsoleBOMDialog.h>
 #include <gui/dialogs/XConsoleProjectPrintDialog.h>
 #include <gui/lookandfeel/XLookAndFeel.h>
@@ -277,4 +278,15 @@ void Console::xshowBOMDialog()
     XConsoleBOMDialog::C_BOMScreen->chooseSaveFile = environment.chooseSaveFile;
     XConsoleBOMDialog::XsetupDialog (project.get());
     XModalDialog::XdisplayModalDialog (dialog, label (554), true, false, XDIALOG_BOM);
+}
+
+void Console::xshow3rdPartyManagerDialog()
+{
+    if (project == nullptr)
+        return;
+
+    auto* dialog = XConsole3rdPartyControlManagerDialog::XgetInstance();
+    XConsole3rdPartyControlManagerDialog::C_3rdPartyScreen->chooseSaveFile = environment.chooseSaveFile;
+    XConsole3rdPartyControlManagerDialog::XsetupDialog (project.get());
+    XModalDialog::XdisplayModalDialog (dialog, label (545), true, false, XDIALOG_3RD_PARTY_MANAGER);
 }

@@ -26,6 +26,8 @@
 #include <gui/dialogs/XConsolePresetManagerDialog.h>
 #include <gui/dialogs/XConsolePreferenceDialog.h>
 #include <gui/dialogs/XConsoleProjectPasswordDialog.h>
+#include <gui/dialogs/XConsole3rdPartyControlConfigDialog.h>
+#include <gui/dialogs/XConsole3rdPartyControlManagerDialog.h>
 #include <gui/dialogs/XConsoleBOMDialog.h>
 #include <gui/dialogs/XConsoleProjectPrintDialog.h>
 #include <gui/dialogs/XAsyncUserInputDialog.h>
@@ -193,6 +195,8 @@ void Console::xshutdown()
 
     XConsoleProjectPrintDialog::XdeleteInstance();
     XConsoleBOMDialog::XdeleteInstance();
+    XConsole3rdPartyControlManagerDialog::XdeleteInstance();
+    XConsole3rdPartyControlConfigDialog::XdeleteInstance();
     XAsyncUserInputDialog::XdeleteInstance();
     XAsyncControlPageSizeDialog::XdeleteInstance();
     XAsyncCANPanelConfigDialog::XdeleteInstance();

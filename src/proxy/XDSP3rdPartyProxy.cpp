@@ -36,6 +36,32 @@ namespace
     {
         reply.setSize (parameter.readResultRawString.isNotEmpty() ? parameter.readResultBytes.getSize() : 0, true);
     }
+
+    // A test goes to the user's one device: never to "any", a broadcast or a
+    // multicast group, and never more than a device message's worth of bytes.
+    constexpr size_t xDSP3rdPartyProxyTestMaximum = 1024;
+
+    bool xDSP3rdPartyProxyTestAllowed (const XDSP3rdPartyParameterID& parameter, const juce::MemoryBlock& data)
+    {
+        juce::uint8 a[4] = {};
+
+        if (! XUtility::XconvertStringToIPAddress (parameter.ipAddress, a)
+            || (a[0] | a[1] | a[2] | a[3]) == 0 || (a[0] & a[1] & a[2] & a[3]) == 0xff || (a[0] >= 224 && a[0] <= 239))
+        {
+            XLogger::Xlog (XLOG_ERROR, "XDSP3rdPartyTestProcessor::run: refused destination " + parameter.ipAddress);
+            return false;
+        }
+
+        if (data.getSize() > xDSP3rdPartyProxyTestMaximum)
+        {
+            XLogger::Xlog (XLOG_ERROR, "XDSP3rdPartyTestProcessor::run: message of " + juce::String ((int) data.getSize()) + " bytes not sent");
+            return false;
+        }
+
+        XLogger::Xlog (XLOG_DEBUG, "XDSP3rdPartyTestProcessor::run: to " + parameter.ipAddress + ":" + juce::String (parameter.port)
+                                       + ": " + juce::String::toHexString (data.getData(), (int) data.getSize()));
+        return true;
+    }
 }
 
 XDSP3rdPartyProxy::XDSP3rdPartyProxy()
@@ -330,6 +356,9 @@ void XDSP3rdPartyTestProcessor::xwriteTest()
     if (parameter->checkSumType != THIRD_PARTY_CHECKSUM_NONE)
         parameter->xgenerateCheckSum (data);
 
+    if (! xDSP3rdPartyProxyTestAllowed (*parameter, data))
+        return;
+
     auto* service = X3rdPartyService::XgetInstance();
 
     if (parameter->transport == X_TRANSPORT_UDP)
@@ -407,6 +436,9 @@ void XDSP3rdPartyTestProcessor::xreadTest()
         return;
     }
 
+    if (! xDSP3rdPartyProxyTestAllowed (*parameter, data))
+        return;
+
     auto tcp = X3rdPartyService::XgetInstance()->XgetTCPClient();
 
     if (tcp == nullptr)
@@ -445,7 +477,7 @@ void XDSP3rdPartyTestProcessor::xconnectionTest()
     int status = 3;
     const bool validAddress = parameter->ipAddress.isNotEmpty()
                               && XUtility::XconvertStringToIPAddress (parameter->ipAddress, address)
-                              && (address[0] | address[1] | address[2] | address[3]) != 0;
+                              && xDSP3rdPartyProxyTestAllowed (*parameter, {});
 
     if (validAddress && parameter->port >= 1 && parameter->port <= 65535
         && X3rdPartyService::XgetInstance()->XgetTCPClient() != nullptr)

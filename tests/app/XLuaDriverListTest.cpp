@@ -273,7 +273,7 @@ TEST_F (LuaDriverListFixture, ImportCreateExportAndDeleteKeepTheCustomIds)
     EXPECT_EQ (presenter.boxes[0].message,
                "Detected same driver signature has been installed.\n\nCustom driver ID : 4500001\n"
                "      - Description :Imported 1\n      - Manufacturer :Acme\n      - Author :Ann\n"
-               "      - Create Date :2026-03-04 05:06:07\n\n\nIf you are importing a newer verison of the driver,"
+               "      - Create Date :2026-03-04 05:06:07\n\n\nIf you are importing a newer version of the driver,"
                " you can delete the existing one before importing.");
     EXPECT_EQ (XLuaDeviceDriverDefinition::C_maxCustomDriverID, 4500001u);
 

@@ -4,6 +4,7 @@ their own (openpyxl, ezdxf), and checks what a user of those files sees.
 
     read_reports.py bom <file.xlsx>
     read_reports.py controls <file.xlsx>
+    read_reports.py manager <file.xlsx>
     read_reports.py drawing <file.dxf> [<render.png>]
     read_reports.py document <file.dxf> [<render.png>]
 
@@ -125,6 +126,28 @@ def controls(path, png=None):
         same_rows(rows_of(sheet), sheets['Control Elements'], 'Control Elements')
 
 
+def manager(path, png=None):
+    """The list the third-party control manager exports: devices Foyer and
+    Hall, names of a device or module only where they change."""
+    import openpyxl
+    book = openpyxl.load_workbook(path)
+    check(book.sheetnames == ['Control Elements'], 'sheets %r' % book.sheetnames)
+    sheet = book['Control Elements']
+    titles = ['Device Name', 'Items', 'Module', 'In Ch.', 'Ch./Band', 'Parameter', 'Control Name', 'Data Type',
+              'Capability', 'Control Max', 'Control Min', 'Max (Raw)', 'Min (Raw)', 'Support Toggle', 'Support Increment']
+    check_header(sheet, 'N/A', 'Hall & <Annex>', 'Unknown', 'Control Element List:', titles)
+    check(sheet.dimensions == 'A1:O10', 'dimensions %s' % sheet.dimensions)
+    got = [[(c or ' ').strip() for c in row] for row in rows_of(sheet)[7:]]
+    check(got == [['Foyer', '1', 'Gain', '2', '1', 'Gain', 'Level', 'Number', 'Read and Write', '10.0', '-10.5', '100', '-105', 'No', 'No'],
+                  ['Hall', '1', 'Mixer', '1', 'N/A', 'Gain', 'Main', 'Number', 'Read and Write', '10.0', '-10.5', '100', '-105', 'No', 'No'],
+                  ['', '2', '', 'N/A', '3', 'Gain', 'Trim', 'Number', 'Read and Write', '10.0', '-10.5', '100', '-105', 'No', 'No']],
+          'rows %r' % got)
+    sheets = office(path, png)
+    check(list(sheets) == ['Control Elements'], 'LibreOffice sheets %r' % list(sheets))
+    if 'Control Elements' in sheets:
+        same_rows(rows_of(sheet), sheets['Control Elements'], 'Control Elements')
+
+
 def audit(path):
     import ezdxf
     from ezdxf import recover
@@ -219,7 +242,7 @@ def document(path, png=None):
 
 if __name__ == '__main__':
     mode, path = sys.argv[1], sys.argv[2]
-    {'bom': bom, 'controls': controls, 'drawing': drawing, 'document': document}[mode](path, *sys.argv[3:])
+    {'bom': bom, 'controls': controls, 'manager': manager, 'drawing': drawing, 'document': document}[mode](path, *sys.argv[3:])
     for failure in failures:
         print('FAIL', failure)
     sys.exit(1 if failures else 0)

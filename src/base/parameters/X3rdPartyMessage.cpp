@@ -11,7 +11,7 @@
 namespace
 {
     constexpr unsigned char carriageReturn = 0x0D;
-    constexpr unsigned char deviceLineFeed = 0x0F;
+    constexpr unsigned char lineFeed = 0x0A;
 
     double x3rdPartyMessagePowerOfTen (int exponent) noexcept
     {
@@ -128,8 +128,8 @@ int X3rdPartyFraming::getEndBytes (unsigned char (&bytes)[2]) const noexcept
     switch (endType)
     {
         case THIRD_PARTY_END_CR:      bytes[0] = carriageReturn; return 1;
-        case THIRD_PARTY_END_LF:      bytes[0] = deviceLineFeed; return 1;
-        case THIRD_PARTY_END_CRLF:    bytes[0] = carriageReturn; bytes[1] = deviceLineFeed; return 2;
+        case THIRD_PARTY_END_LF:      bytes[0] = lineFeed; return 1;
+        case THIRD_PARTY_END_CRLF:    bytes[0] = carriageReturn; bytes[1] = lineFeed; return 2;
         case THIRD_PARTY_END_CUSTOM:  bytes[0] = customEndByte; return 1;
         case THIRD_PARTY_END_NONE:
         default:                      return 0;

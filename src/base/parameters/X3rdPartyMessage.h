@@ -24,8 +24,8 @@ enum Kavrel3rdPartyStringEnd : int
 {
     THIRD_PARTY_END_NONE   = 0,
     THIRD_PARTY_END_CR     = 1,   ///< 0x0D
-    THIRD_PARTY_END_LF     = 2,   ///< 0x0F (the devices' "LF" is 0x0F, not 0x0A)
-    THIRD_PARTY_END_CRLF   = 3,   ///< 0x0D 0x0F
+    THIRD_PARTY_END_LF     = 2,   ///< 0x0A
+    THIRD_PARTY_END_CRLF   = 3,   ///< 0x0D 0x0A
     THIRD_PARTY_END_CUSTOM = 4
 };
 

@@ -77,7 +77,7 @@ const juce::String XDSP3rdPartyParameterID::C_elementName ("THIRD_PARTY_CONTROL"
 const juce::String XDSP3rdPartyParameterID::C_alternateElementName ("3RD_PARTY_CONTROL");
 
 const juce::String XDSP3rdPartyParameterID::C_CR (juce::String::charToString (0x0D));
-const juce::String XDSP3rdPartyParameterID::C_LF (juce::String::charToString (0x0F));
+const juce::String XDSP3rdPartyParameterID::C_LF (juce::String::charToString (0x0A));
 const juce::String XDSP3rdPartyParameterID::C_space_separator (" ");
 const juce::String XDSP3rdPartyParameterID::C_comma_separator (",");
 

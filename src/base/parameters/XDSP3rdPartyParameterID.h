@@ -150,7 +150,7 @@ public:
     static const juce::String C_alternateElementName;   ///< "3RD_PARTY_CONTROL", read only
 
     static const juce::String C_CR;                     ///< 0x0D
-    static const juce::String C_LF;                     ///< 0x0F, the devices' line end
+    static const juce::String C_LF;                     ///< 0x0A
     static const juce::String C_space_separator;        ///< " "
     static const juce::String C_comma_separator;        ///< ","
 

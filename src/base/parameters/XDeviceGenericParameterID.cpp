@@ -582,7 +582,7 @@ const juce::String XDeviceGenericParameterID::C_paramTypeName[C_paramTypeCount] 
     "Unknown",
     "Binary Data (Hex)",
     "Unsigned 8 bit Integer",
-    "Unsigend 16 bit Integer",
+    "Unsigned 16 bit Integer",
     "Unsigned 32 bit Integer",
     "Unsigned 64 bit Integer",
     "Signed 8 bit Integer",

@@ -8,6 +8,8 @@ XGUIControlLedComponent::XGUIControlLedComponent (XComponent* ledModel)
     : XGUIControlComponent (ledModel)
 {
     offersDetailConfig = true;
+    detailFirstSection = false;
+    detailSecondSection = true;
 }
 
 void XGUIControlLedComponent::xtakeColours()

@@ -18,6 +18,8 @@ XGUIControlMeterComponent::XGUIControlMeterComponent (XComponent* meterModel)
     minimumWidth = baseMinimumWidth = 20;
     minimumHeight = baseMinimumHeight = 40;
     offersDetailConfig = true;
+    detailFirstSection = false;
+    detailSecondSection = true;
 }
 
 XGUIControlMeterComponent::~XGUIControlMeterComponent()

@@ -1,6 +1,7 @@
 #include "XConsoleDeviceIPMappingDialog.h"
 
 #include <base/core/XSingletonHolder.h>
+#include <base/parameters/XGenericAttributeText.h>
 #include <base/utilities/XUtility.h>
 #include <gui/lookandfeel/XLookAndFeel.h>
 #include <gui/modal/XMessageBox.h>
@@ -26,12 +27,7 @@ namespace
 
     juce::String xDeviceIPMappingShownValue (const XGenericAttributeBuffer& attributes, int index)
     {
-        auto text = attributes.XgetValueText (index);
-
-        if (attributes.typeList[index] == 12)
-            text = text.replace ("&lt;", "<").replace ("&gt;", ">").replace ("&quot;", "\"").replace ("&apos;", "'").replace ("&amp;", "&");
-
-        return text;
+        return XGenericAttributeText::Xformat (attributes.typeList[index], attributes.locationList[index], attributes.lengthList[index]);
     }
 }
 
@@ -156,10 +152,20 @@ void XConsoleDeviceIPMappingScreen::xstoreValue (int index, const juce::String& 
     const int stored = attributes.typeList[index];
 
     // Texts and binary data take any new value; a fixed kind only its own.
-    if (kind == 1 && juce::StringArray::fromTokens (text, " \t\r\n", "").isEmpty())
+    if (stored != kind && kind != 1 && kind != 12)
         return;
 
-    if (stored != kind && kind != 1 && kind != 12)
+    juce::MemoryBlock bytes;
+    const auto outcome = XGenericAttributeText::Xparse (kind, text, bytes);
+
+    if (outcome == XGenericAttributeText::XOUT_OF_RANGE)
+    {
+        XMessageBox::XshowWarningMessage (descriptions.getReference (index).name + ": " + text.trim() + " - "
+                                          + XDeviceGenericParameterID::C_paramTypeName[kind]);
+        return;
+    }
+
+    if (outcome != XGenericAttributeText::XSTORED)
         return;
 
     XDeviceGenericParameterID rebuilt;
@@ -168,7 +174,7 @@ void XConsoleDeviceIPMappingScreen::xstoreValue (int index, const juce::String& 
     for (int i = 0; i < attributes.count; ++i)
     {
         if (i == index)
-            rebuilt.deviceAttributes.XappendDefaultValue (kind, text);
+            rebuilt.deviceAttributes.XappendAttribute (kind, bytes.getData(), (juce::uint32) bytes.getSize());
         else
             rebuilt.deviceAttributes.XappendAttribute (attributes.typeList[i], attributes.locationList[i], attributes.lengthList[i]);
     }

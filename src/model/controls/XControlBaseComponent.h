@@ -230,6 +230,11 @@ public:
     juce::String Xget3rdPartyPelmorControlTargetString();
     juce::String Xget3rdPartyPelmorControlPrecision();
     bool Xremove3rdPartyConfigRequest();
+
+    /** Takes maximum and minimum for a MAX or MIN that is not set, and 1 for
+        an unset STEP, as a new binding's range; marks the control modified
+        when any was filled. True when any was filled. */
+    bool XfillUnsetRange (int maximum, int minimum);
     void XdetermineGenericProtocol (juce::Array<KavrelObjectID>& ids);
     void XdetermineLuaDriverProtocol (juce::Array<KavrelObjectID>& ids);
 

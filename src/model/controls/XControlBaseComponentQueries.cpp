@@ -163,6 +163,21 @@ bool XControlBaseComponent::Xremove3rdPartyConfigRequest()
                                                                        module->componentID);
 }
 
+bool XControlBaseComponent::XfillUnsetRange (int maximum, int minimum)
+{
+    constexpr int unsetMaximum = 2147483647, unsetMinimum = -2147483647;
+    bool filled = false;
+
+    if (uiMax == unsetMaximum)  { uiMax = maximum; filled = true; }
+    if (uiMin == unsetMinimum)  { uiMin = minimum; filled = true; }
+    if (uiStep == unsetMaximum) { uiStep = 1; filled = true; }
+
+    if (filled)
+        XpropagateParentModifiedState (true);
+
+    return filled;
+}
+
 void XControlBaseComponent::XdetermineGenericProtocol (juce::Array<KavrelObjectID>& ids)
 {
     auto* binding = controlKind == 3 && ! parameterIDs.isEmpty() ? dynamic_cast<XDSPGenericParameterID*> (parameterIDs.getFirst()) : nullptr;

@@ -397,7 +397,8 @@ bool XDSPModuleComponent::Xset3rdPartyConfig (int key, const juce::String& name,
     {
         if (config->name != name)
         {
-            if (names.XisNameUsed (name))
+            // Its own name does not stand in the way of a change of letter case.
+            if (! config->name.equalsIgnoreCase (name) && names.XisNameUsed (name))
                 return false;
 
             names.XreleaseName (config->name);

@@ -115,8 +115,8 @@ TEST (X3rdPartyMessage, FramesTheDataWithStartAndEndBytes)
     const struct { Kavrel3rdPartyStringStart start; Kavrel3rdPartyStringEnd end; X3rdPartyMessageBytes bytes; int endCount; int endByte; } cases[] = {
         { THIRD_PARTY_START_NONE,   THIRD_PARTY_END_NONE,   { 0x41 },                   0, 0x00 },
         { THIRD_PARTY_START_CUSTOM, THIRD_PARTY_END_CR,     { 0xAA, 0x41, 0x0D },       1, 0x0D },
-        { THIRD_PARTY_START_NONE,   THIRD_PARTY_END_LF,     { 0x41, 0x0F },             1, 0x0F },
-        { THIRD_PARTY_START_NONE,   THIRD_PARTY_END_CRLF,   { 0x41, 0x0D, 0x0F },       2, 0x0F },
+        { THIRD_PARTY_START_NONE,   THIRD_PARTY_END_LF,     { 0x41, 0x0A },             1, 0x0A },
+        { THIRD_PARTY_START_NONE,   THIRD_PARTY_END_CRLF,   { 0x41, 0x0D, 0x0A },       2, 0x0A },
         { THIRD_PARTY_START_CUSTOM, THIRD_PARTY_END_CUSTOM, { 0xAA, 0x41, 0xBB },       1, 0xBB },
         { THIRD_PARTY_START_NONE,   (Kavrel3rdPartyStringEnd) 9, { 0x41 },              0, 0x00 },
     };

@@ -218,10 +218,10 @@ TEST (XDSP3rdPartyParameterID, EndTypeThreeAppendsTwoEndBytes)
 
     EXPECT_TRUE (changed);
     EXPECT_EQ (id.endByteCount, 2);
-    EXPECT_EQ (id.endByte, 0x0F);
-    EXPECT_EQ (dSP3rdPartyParameterIDBytesOf (id.writeBytes), (DSP3rdPartyParameterIDDSP3rdPartyParameterIDBytes { 0x41, 0x0D, 0x0F }));
+    EXPECT_EQ (id.endByte, 0x0A);
+    EXPECT_EQ (dSP3rdPartyParameterIDBytesOf (id.writeBytes), (DSP3rdPartyParameterIDDSP3rdPartyParameterIDBytes { 0x41, 0x0D, 0x0A }));
     EXPECT_EQ (XDSP3rdPartyParameterID::C_CR, juce::String::charToString (0x0D));
-    EXPECT_EQ (XDSP3rdPartyParameterID::C_LF, juce::String::charToString (0x0F));
+    EXPECT_EQ (XDSP3rdPartyParameterID::C_LF, juce::String::charToString (0x0A));
 }
 
 TEST (XDSP3rdPartyParameterID, ChecksumTypeSetterFixesTheLength)

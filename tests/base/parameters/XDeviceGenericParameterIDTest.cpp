@@ -98,7 +98,7 @@ TEST (XDeviceGenericParameterID, StartsEmptyAndWritesNothing)
 TEST (XDeviceGenericParameterID, TypeNamesAreIndexedByCode)
 {
     EXPECT_EQ (XDeviceGenericParameterID::C_paramTypeName[0], "Unknown");
-    EXPECT_EQ (XDeviceGenericParameterID::C_paramTypeName[3], "Unsigend 16 bit Integer");
+    EXPECT_EQ (XDeviceGenericParameterID::C_paramTypeName[3], "Unsigned 16 bit Integer");
     EXPECT_EQ (XDeviceGenericParameterID::C_paramTypeName[11], "Boolean (0/1)");
     EXPECT_EQ (XDeviceGenericParameterID::C_paramTypeName[13], "Float 32 bit");
     EXPECT_EQ (XDeviceGenericParameterID::C_attrTypeTag, " T=\"");
