@@ -28,7 +28,7 @@ const XConsoleCommand XConsoleCommandTable::C_commands[C_commandCount] =
     { 0x2050, "Set Project Info", "Set Project Information ...", "Project", CommandRule::XNEEDS_PROJECT },
     { 0x2051, "Project Password", "Project Password ...", "Project", CommandRule::XNEEDS_PROJECT },
     { 0x2052, "Manage Project Presets", "Manage Project Presets ...", "Project", CommandRule::XNEEDS_PROJECT, true },
-    { 0x2053, "Manage Project 3rd Party Control Elements", "Manage Project 3rd Party Control Elements ...", "Project", CommandRule::XNEEDS_PROJECT, false },
+    { 0x2053, "Manage Project 3rd Party Control Elements", "Manage Project 3rd Party Control Elements ...", "Project", CommandRule::XNEEDS_PROJECT, true },
     { 0x2054, "Print Project", "Print Project", "Project", CommandRule::XNEEDS_PROJECT, true },
     { 0x2055, "Print Bill Of Material", "Print Bill Of Material", "Project", CommandRule::XNEEDS_PROJECT, true },
     { 0x2056, "Backup Project to Site Manager", "Backup Project to Site Manager ...", "Project", CommandRule::XALWAYS_DISABLED },

@@ -173,30 +173,14 @@ TEST (XConsoleCommandTable, FlagsFollowTheProjectAndTheView)
             << std::hex << c.id << " project " << c.projectOpen << " view " << c.view;
 }
 
-TEST (XConsoleCommandTable, CommandsWithoutTheirSubsystemAreDisabled)
+TEST (XConsoleCommandTable, EveryCommandFollowsItsRule)
 {
-    // Until their dialogs exist these would do nothing when chosen.
-    const int unavailable[] = { 0x2053 };
-
-    for (int id : unavailable)
-    {
-        auto* command = C::XfindCommand (id);
-        ASSERT_NE (command, nullptr);
-        EXPECT_FALSE (command->available) << std::hex << id;
-
-        for (bool projectOpen : { false, true })
-            EXPECT_EQ (C::XgetFlags (*command, projectOpen, projectOpen ? 2 : 0) & disabled, disabled)
-                << std::hex << id << " project " << projectOpen;
-    }
-
-    // Every other command follows its rule alone.
+    // Every command's dialog exists now, so none is held disabled.
     int available = 0;
 
     for (auto& command : C::C_commands)
     {
-        if (std::find (std::begin (unavailable), std::end (unavailable), command.id) != std::end (unavailable))
-            continue;
-
+        EXPECT_TRUE (command.available) << std::hex << command.id;
         ++available;
 
         for (int view : { 0, 1, 2, 4 })
@@ -205,7 +189,7 @@ TEST (XConsoleCommandTable, CommandsWithoutTheirSubsystemAreDisabled)
                     << std::hex << command.id;
     }
 
-    EXPECT_EQ (available, 49);
+    EXPECT_EQ (available, 50);
 }
 
 //==============================================================================
