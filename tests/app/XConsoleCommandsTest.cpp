@@ -274,8 +274,7 @@ TEST_F (ConsoleFixture, NoticeEntryIsAPlainDisabledItem)
     EXPECT_TRUE (joined (menu (0)).find ("Save Project|2021|on") != std::string::npos);
     EXPECT_EQ (joined (menu (2)), "Network View|206f|on;Dante View|2070|on;Project View|2071|on|ticked");
 
-    // With a project its information, password and preset dialogs open; the
-    // other project entries' dialogs are not built yet.
+    // With a project every dialog of the project menu opens.
     lines = menu (3);
     EXPECT_EQ (lines.size(), 8);
     juce::StringArray enabled;
@@ -284,7 +283,9 @@ TEST_F (ConsoleFixture, NoticeEntryIsAPlainDisabledItem)
         if (line.endsWith ("|on"))
             enabled.add (line);
 
-    EXPECT_EQ (enabled.joinIntoString (";"), juce::String ("Project Information ...|2050|on;Project Password ...|2051|on;Project Presets ...|2052|on"));
+    EXPECT_EQ (enabled.joinIntoString (";"), juce::String ("Project Information ...|2050|on;Project Password ...|2051|on;Project Presets ...|2052|on;"
+                                                           "Device 3rd Party Control Elements...|2053|on;Export Project Design Drawings ...|2054|on;"
+                                                           "Export Bill Of Materials ...|2055|on"));
     console.xdeleteProjectAndViews();
 }
 
