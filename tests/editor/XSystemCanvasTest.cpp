@@ -1,0 +1,521 @@
+#include "XWireTestSupport.h"
+
+#include <gui/devices/XDeviceGUIComponent.h>
+#include <gui/devices/XOtherDeviceGUIComponents.h>
+#include <gui/devices/XPelmorDeviceGUIComponent.h>
+#include <gui/system/XGUISystemComponent.h>
+#include <gui/system/XGUISystemIO.h>
+#include <gui/system/XGUISystemLink.h>
+#include <model/devices/XGenericDevice.h>
+#include <model/system/XSystemComponent.h>
+#include <model/system/XSystemIO.h>
+#include <model/system/XSystemLink.h>
+
+namespace
+{
+    /** A project device whose mapping abilities the test chooses. */
+    class XSystemCanvasTestDevice : public XGenericDevice
+    {
+    public:
+        XSystemCanvasTestDevice() : XGenericDevice (nullptr) {}
+
+        bool XisSupportConfigMapping() override    { return configMapping; }
+        bool XisSupportControlMapping() override   { return controlMapping; }
+
+        bool configMapping = false;
+        bool controlMapping = false;
+    };
+
+    struct XSystemCanvasTest : public XWireFixture
+    {
+        XSystemCanvasTest()
+        {
+            int size = 0;
+            const char* shipped = BinaryData::getNamedResource ("KavrelSystemComponentConf_xml", size);
+            EXPECT_TRUE (shipped != nullptr
+                         && libraries.manager.systemComponentLibrary.XloadLibraryText (juce::String::fromUTF8 (shipped, size)));
+        }
+
+        /** A system component of kind id at (x, y, w, h) on the sheet. */
+        XSystemComponent& addComponent (KavrelObjectID id, int x, int y, int w = 100, int h = 80, int groups = 0)
+        {
+            auto* component = dynamic_cast<XSystemComponent*> (XBaseObject::XcreateObject (id, &sheet, nullptr));
+            EXPECT_NE (component, nullptr);
+
+            if (groups > 0)
+                component->numInGroups = component->numOutGroups = groups;
+
+            component->XreConstructIOPointsFromDefinition();
+            component->compX = x;
+            component->compY = y;
+            component->compWidth = w;
+            component->compHeight = h;
+            sheet.XaddChild (component);
+            return *component;
+        }
+
+        XSystemCanvasTestDevice& addDevice (int x, int y, int w = 160, int h = 120)
+        {
+            auto* device = new XSystemCanvasTestDevice();
+            device->XobjectInitialize();
+            device->guiObjectID = 400012;
+            device->compName = "Rack 1";
+            device->compX = x;
+            device->compY = y;
+            device->compWidth = w;
+            device->compHeight = h;
+            sheet.XaddChild (device);
+            return *device;
+        }
+
+        /** What the block alone paints (no children), on a transparent image. */
+        static juce::Image paintAlone (juce::Component& c)
+        {
+            juce::Image image (juce::Image::ARGB, c.getWidth(), c.getHeight(), true);
+            juce::Graphics g (image);
+            c.paint (g);
+            return image;
+        }
+
+        static int countPixels (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour)
+        {
+            int n = 0;
+
+            for (int y = area.getY(); y < area.getBottom(); ++y)
+                for (int x = area.getX(); x < area.getRight(); ++x)
+                    n += image.getPixelAt (x, y) == colour ? 1 : 0;
+
+            return n;
+        }
+
+        /** Pixels of reddish text (the brown lines) or of neutral text darker
+            than the body (the grey lines) in area. */
+        static int countText (const juce::Image& image, juce::Rectangle<int> area, bool brown)
+        {
+            int n = 0;
+
+            for (int y = area.getY(); y < area.getBottom(); ++y)
+            {
+                for (int x = area.getX(); x < area.getRight(); ++x)
+                {
+                    const auto p = image.getPixelAt (x, y);
+                    const int r = p.getRed(), g = p.getGreen(), b = p.getBlue();
+
+                    if (brown ? (r > g + 30 && r > b + 30) : (std::abs (r - g) < 6 && std::abs (r - b) < 6 && r < 0x98 && p.getAlpha() > 0))
+                        ++n;
+                }
+            }
+
+            return n;
+        }
+
+        /** Selects from alone (unless it is selected) and drops it on to. */
+        bool connect (XGUIIO& from, XGUIIO& to)
+        {
+            if (! from.selected)
+                editor->XguiIOSingleSelectRequestHandler (&from);
+
+            return XdropWire (from, to);
+        }
+
+        static juce::Array<int> menuIds (juce::PopupMenu& menu)
+        {
+            juce::Array<int> ids;
+
+            for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+                ids.add (it.getItem().isSeparator ? -1 : it.getItem().itemID);
+
+            return ids;
+        }
+    };
+}
+
+//==============================================================================
+TEST_F (XSystemCanvasTest, TheFactoryBuildsAViewForEverySystemCanvasKind)
+{
+    struct Row { KavrelObjectID id; std::function<bool (XBaseObject*)> kind; };
+
+    const auto is = [] (auto* typed) { return typed != nullptr; };
+    const Row rows[] =
+    {
+        { 400000, [&] (XBaseObject* o) { return is (dynamic_cast<XDeviceGUIComponent*> (o)); } },
+        { 400001, [&] (XBaseObject* o) { return is (dynamic_cast<XOstrevinDeviceGUIComponent*> (o)); } },
+        { 400002, [&] (XBaseObject* o) { return is (dynamic_cast<XOstrevinDSPDeviceGUIComponent*> (o)); } },
+        { 400003, [&] (XBaseObject* o) { return is (dynamic_cast<XOstrevinMiniDeviceGUIComponent*> (o)); } },
+        { 400004, [&] (XBaseObject* o) { return is (dynamic_cast<XOstrevinTouchDeviceGUIComponent*> (o)); } },
+        { 400005, [&] (XBaseObject* o) { return is (dynamic_cast<XOstrevinPCDeviceGUIComponent*> (o)); } },
+        { 400006, [&] (XBaseObject* o) { return is (dynamic_cast<XOstrevinSMDeviceGUIComponent*> (o)); } },
+        { 400007, [&] (XBaseObject* o) { return is (dynamic_cast<XDanteDeviceGUIComponent*> (o)); } },
+        { 400008, [&] (XBaseObject* o) { return is (dynamic_cast<XPelmorDSPDeviceGUIComponent*> (o)); } },
+        { 400009, [&] (XBaseObject* o) { return is (dynamic_cast<XPelmorControlDeviceGUIComponent*> (o)); } },
+        { 400010, [&] (XBaseObject* o) { return is (dynamic_cast<X3rdPartyDeviceGUIComponent*> (o)); } },
+        { 400011, [&] (XBaseObject* o) { return is (dynamic_cast<XQB770DeviceGUIComponent*> (o)); } },
+        { 400012, [&] (XBaseObject* o) { return is (dynamic_cast<XGenericDeviceGUIComponent*> (o)); } },
+        { 400013, [&] (XBaseObject* o) { return is (dynamic_cast<XDravoDeviceGUIComponent*> (o)); } },
+        { 400014, [&] (XBaseObject* o) { return is (dynamic_cast<XPelmorDSPDeviceGUIComponent*> (o)); } },
+        { 400015, [&] (XBaseObject* o) { return is (dynamic_cast<XHalvercottDSPDeviceGUIComponent*> (o)); } },
+        { 501000, [&] (XBaseObject* o) { return is (dynamic_cast<XGUISystemComponent*> (o)); } },
+        { 501101, [&] (XBaseObject* o) { return is (dynamic_cast<XGUISystemIO*> (o)); } },
+        { 501102, [&] (XBaseObject* o) { return is (dynamic_cast<XGUISystemAudioIO*> (o)); } },
+        { 501103, [&] (XBaseObject* o) { return is (dynamic_cast<XGUISystemLogicIO*> (o)); } },
+        { 501104, [&] (XBaseObject* o) { return is (dynamic_cast<XGUISystemControlIO*> (o)); } },
+        { 501105, [&] (XBaseObject* o) { return is (dynamic_cast<XGUISystemNetworkAudioIO*> (o)); } },
+        { 501106, [&] (XBaseObject* o) { return is (dynamic_cast<XGUISystemNetworkLogicIO*> (o)); } },
+        { 501107, [&] (XBaseObject* o) { return is (dynamic_cast<XGUISystemNetworkControlIO*> (o)); } },
+        { 501108, [&] (XBaseObject* o) { return is (dynamic_cast<XGUISystemRS232IO*> (o)); } },
+        { 501109, [&] (XBaseObject* o) { return is (dynamic_cast<XGUISystemRS485IO*> (o)); } },
+        { 501110, [&] (XBaseObject* o) { return is (dynamic_cast<XGUISystemPotIO*> (o)); } },
+        { 501111, [&] (XBaseObject* o) { return is (dynamic_cast<XGUISystemEthernetIO*> (o)); } },
+        { 501116, [&] (XBaseObject* o) { return is (dynamic_cast<XGUISystemUSBIO*> (o)); } },
+    };
+
+    for (const auto& row : rows)
+    {
+        std::unique_ptr<XBaseObject> made (XBaseObject::XcreateObject (row.id, nullptr, nullptr));
+        EXPECT_TRUE (made != nullptr && row.kind (made.get())) << row.id;
+    }
+
+    for (KavrelObjectID id = 501201; id <= 501213; ++id)
+    {
+        if (id == 501212)
+            continue;
+
+        std::unique_ptr<XBaseObject> made (XBaseObject::XcreateObject (id, nullptr, nullptr));
+        auto* cable = dynamic_cast<XGUISystemLink*> (made.get());
+        ASSERT_NE (cable, nullptr) << id;
+        const bool network = id >= 501205 && id <= 501207;
+        EXPECT_EQ (network, dynamic_cast<XGUISystemNetworkLink*> (cable) != nullptr) << id;
+        EXPECT_EQ (cable->cableColour, network ? juce::Colour (0xFF202020u) : juce::Colour (0xFF2020A0u)) << id;
+    }
+}
+
+TEST_F (XSystemCanvasTest, ASavedSystemShowsItsBlocksWithPicturesLimitsAndColours)
+{
+    auto& speaker = addComponent (70001, 400, 100);
+    auto& player = addComponent (70003, 100, 100);
+    auto& device = addDevice (100, 300);
+    makeEditor();
+
+    auto* speakerBlock = dynamic_cast<XGUISystemComponent*> (block (speaker));
+    auto* playerBlock = dynamic_cast<XGUISystemComponent*> (block (player));
+    auto* deviceBlock = dynamic_cast<XGenericDeviceGUIComponent*> (block (device));
+    ASSERT_NE (speakerBlock, nullptr);
+    ASSERT_NE (playerBlock, nullptr);
+    ASSERT_NE (deviceBlock, nullptr);
+
+    // The speaker's definition names its picture; colours and limits of a system block.
+    EXPECT_TRUE (speakerBlock->iconImage.isValid());
+    EXPECT_EQ (speakerBlock->baseColour, juce::Colour (0xFF808080u));
+    EXPECT_EQ (speakerBlock->labelColour, juce::Colours::white);
+    EXPECT_EQ (speakerBlock->baseMinimumWidth, 80);
+    EXPECT_EQ (speakerBlock->baseMinimumHeight, 60);
+    EXPECT_EQ (speakerBlock->maximumWidth, 300);
+    EXPECT_EQ (speakerBlock->maximumHeight, 500);
+
+    // Device blocks: 100 x 70 to 300 x 800, light grey, black labels.
+    EXPECT_EQ (deviceBlock->baseMinimumWidth, 100);
+    EXPECT_EQ (deviceBlock->baseMinimumHeight, 70);
+    EXPECT_EQ (deviceBlock->maximumWidth, 300);
+    EXPECT_EQ (deviceBlock->maximumHeight, 800);
+    EXPECT_EQ (deviceBlock->baseColour, juce::Colour (0xFFC0C0C0u));
+    EXPECT_EQ (deviceBlock->labelColour, juce::Colours::black);
+    EXPECT_TRUE (deviceBlock->mappableHighlight);
+
+    // The player's two outputs are audio ports on its right edge.
+    ASSERT_EQ (playerBlock->outputCount, 2);
+    EXPECT_NE (dynamic_cast<XGUISystemAudioIO*> (playerBlock->XgetOutputPoint (0)), nullptr);
+    EXPECT_NE (dynamic_cast<XGUISystemAudioIO*> (speakerBlock->XgetInputPoint (0)), nullptr);
+
+    // An unknown picture name leaves the block without a picture.
+    XGUISystemComponent stray (nullptr);
+    EXPECT_FALSE (XGUISystemComponent::XloadBlockPicture (stray, "No_Such_Picture_png"));
+    EXPECT_FALSE (stray.iconImage.isValid());
+
+    XsaveTestSnapshot (*editor, "SystemCanvasBlocks.png");
+}
+
+TEST_F (XSystemCanvasTest, StatusLinesAndTheMappableHighlightFollowTheDevice)
+{
+    auto& device = addDevice (100, 100, 180, 140);
+    makeEditor();
+    auto* twin = dynamic_cast<XDeviceGUIComponent*> (block (device));
+    ASSERT_NE (twin, nullptr);
+    const juce::Colour unbound (0x99A0A0A0u);
+    const auto middle = juce::Point<int> (twin->getWidth() - 8, twin->getHeight() / 2);
+
+    struct Case { bool config, control; int extraHeight; bool translucent; int brownRows; };
+    const Case cases[] =
+    {
+        { false, false, 0,  false, 0 },     // no lines, normal fill
+        { true,  false, 0,  true,  1 },     // "Mac : Not Mapped"
+        { false, true,  0,  false, 1 },     // "Control IP : Not Defined"
+        { true,  true,  10, true,  2 },     // both, 10 pixels more room
+    };
+
+    for (const auto& c : cases)
+    {
+        device.configMapping = c.config;
+        device.controlMapping = c.control;
+        twin->XobtainDataFromModel();
+        EXPECT_EQ (twin->extraMinimumHeight, c.extraHeight);
+
+        const auto image = paintAlone (*twin);
+        EXPECT_EQ (image.getPixelAt (middle.x, middle.y), c.translucent ? unbound : juce::Colour (0xFFC0C0C0u));
+
+        const int h = twin->getHeight();
+        const bool lowLine = countText (image, { 0, h - 15, twin->getWidth(), 15 }, true) > 0;
+        const bool highLine = countText (image, { 0, h - 25, twin->getWidth(), 10 }, true) > 0;
+        EXPECT_EQ ((lowLine ? 1 : 0) + (highLine ? 1 : 0), c.brownRows) << c.config << c.control;
+    }
+
+    // A defined control IP is grey, not brown; while moving, no lines at all.
+    device.controlDeviceIP = "192.168.10.20";
+    auto image = paintAlone (*twin);
+    EXPECT_EQ (countText (image, { 0, twin->getHeight() - 25, twin->getWidth(), 10 }, true), 0);
+    EXPECT_GT (countText (image, { 0, twin->getHeight() - 25, twin->getWidth(), 10 }, false), 0);
+
+    twin->moveInProgress = true;
+    image = paintAlone (*twin);
+    EXPECT_EQ (countText (image, { 0, twin->getHeight() - 25, twin->getWidth(), 25 }, true), 0);
+    EXPECT_EQ (image.getPixelAt (middle.x, middle.y), juce::Colour (0xFFC0C0C0u));
+    twin->moveInProgress = false;
+
+    // A tile that paints its own way clears the highlight.
+    twin->mappableHighlight = false;
+    EXPECT_EQ (paintAlone (*twin).getPixelAt (middle.x, middle.y), juce::Colour (0xFFC0C0C0u));
+    twin->mappableHighlight = true;
+
+    XsaveTestSnapshot (*twin, "SystemCanvasDeviceUnmapped.png");
+}
+
+TEST_F (XSystemCanvasTest, CommonMenuEntriesOnlyWhileEditing)
+{
+    auto& speaker = addComponent (70001, 400, 100);
+    auto& device = addDevice (100, 100);
+    makeEditor();
+    auto* speakerBlock = block (speaker);
+    auto* deviceBlock = block (device);
+
+    juce::PopupMenu deviceMenu, speakerMenu;
+    EXPECT_TRUE (deviceBlock->XpreparePopup (&deviceMenu));
+    EXPECT_TRUE (speakerBlock->XpreparePopup (&speakerMenu));
+    EXPECT_EQ (menuIds (deviceMenu), juce::Array<int> ({ 41, 40, -1, 42, 43 }));
+    // The system block opens with a separator, which an empty menu drops.
+    EXPECT_EQ (menuIds (speakerMenu), juce::Array<int> ({ 41, 40, -1, 42, 43 }));
+
+    for (auto* twin : { deviceBlock, speakerBlock })
+    {
+        for (const auto& [mode, editing] : { std::pair { XGUI_MODE_OPERATE, true }, std::pair { XGUI_MODE_EDIT, false } })
+        {
+            twin->XsetGUIOperatingMode (mode, editing);
+            juce::PopupMenu menu;
+            EXPECT_TRUE (twin->XpreparePopup (&menu));
+            EXPECT_EQ (menu.getNumItems(), 0);
+        }
+    }
+
+    // The entries reach the display, which acts on its selection; other ids change nothing.
+    deviceBlock->XsetGUIOperatingMode (XGUI_MODE_EDIT, true);
+    editor->XguiComponentSingleSelectRequestHandler (deviceBlock);
+    const int before = sheet.children.size();
+    deviceBlock->XperformPopupAction (44);
+    deviceBlock->XperformPopupAction (0);
+    EXPECT_EQ (sheet.children.size(), before);
+    deviceBlock->XperformPopupAction (40);
+    EXPECT_EQ (sheet.children.size(), before - 1);
+}
+
+TEST_F (XSystemCanvasTest, PortsAreColouredByKindAndState)
+{
+    auto& player = addComponent (70003, 100, 100);
+    auto& speaker = addComponent (70001, 400, 100);
+    makeEditor();
+    auto* output = block (player)->XgetOutputPoint (0);
+    auto* input = block (speaker)->XgetInputPoint (0);
+    ASSERT_NE (output, nullptr);
+    ASSERT_NE (input, nullptr);
+
+    const auto colourAt = [] (XGUIIO& point, int x, int y) { return paintAlone (point).getPixelAt (x, y); };
+
+    // The output is rounded on the left, flat on the right.
+    EXPECT_EQ (colourAt (*output, 10, 4), juce::Colour (0x662020A0u));
+    EXPECT_EQ (colourAt (*output, 0, 0).getAlpha(), 0);
+    output->XsetSelectState (true);
+    EXPECT_EQ (colourAt (*output, 10, 4), juce::Colour (0xFFC6802Fu));
+    output->XsetSelectState (false);
+    output->dropHighlight = true;
+    EXPECT_EQ (colourAt (*output, 10, 4), juce::Colour (0xFFFF0000u));
+    output->dropHighlight = false;
+
+    // Wired, both ends turn solid.
+    ASSERT_TRUE (connect (*output, *input));
+    output->XsetSelectState (false);
+    EXPECT_EQ (colourAt (*output, 10, 4), juce::Colour (0xFF2020A0u));
+    EXPECT_EQ (colourAt (*input, 4, 4), juce::Colour (0xFF2020A0u));
+
+    // The plate kinds and the plain point, on a free-standing view per model kind.
+    struct PlateCase { KavrelObjectID model; juce::uint32 plain; int x, y; };
+    for (const auto& c : { PlateCase { 280009, 0x66FFC0CBu, 1, 5 }, PlateCase { 280002, 0x66202020u, 10, 4 } })
+    {
+        std::unique_ptr<XBaseObject> port (XBaseObject::XcreateObject (c.model, nullptr, nullptr));
+        auto* io = dynamic_cast<XIO*> (port.get());
+        ASSERT_NE (io, nullptr);
+        io->ioInOut = XIO_OUTPUT;
+        std::unique_ptr<XBaseObject> view (XBaseObject::XcreateObject (port->guiObjectID, nullptr, port.get()));
+        auto* point = dynamic_cast<XGUISystemIO*> (view.get());
+        ASSERT_NE (point, nullptr);
+        point->setSize (15, 10);
+        // Translucent pixels come back from premultiplied storage, a step or two off.
+        const auto seen = colourAt (*point, c.x, c.y);
+        const juce::Colour wanted (c.plain);
+        EXPECT_EQ (seen.getAlpha(), wanted.getAlpha()) << c.model;
+        EXPECT_LE (std::abs (seen.getRed() - wanted.getRed()) + std::abs (seen.getGreen() - wanted.getGreen())
+                   + std::abs (seen.getBlue() - wanted.getBlue()), 6) << c.model;
+    }
+
+    XGUISystemIO plain (nullptr);
+    plain.setSize (15, 10);
+    EXPECT_EQ (colourAt (plain, 7, 5), juce::Colours::white);
+    plain.selected = true;
+    EXPECT_EQ (colourAt (plain, 7, 5), juce::Colour (0xFFFF0000u));
+}
+
+TEST_F (XSystemCanvasTest, TwoSelectedOutputsDroppedOnAnInputWireBoth)
+{
+    auto& player = addComponent (70003, 100, 100);
+    auto& amp = addComponent (70002, 400, 100);
+    auto& speaker = addComponent (70001, 400, 300);
+    makeEditor();
+
+    // The amplifier has one input: two outputs cannot land on it.
+    auto* a = block (player)->XgetOutputPoint (0);
+    auto* b = block (player)->XgetOutputPoint (1);
+    editor->XguiIOSingleSelectRequestHandler (a);
+    editor->XguiIOToggleSelectRequestHandler (b);
+    EXPECT_FALSE (XdropWire (*a, *block (amp)->XgetInputPoint (0)));
+
+    // One at a time they go, and an input takes only one cable.
+    editor->XguiIOToggleSelectRequestHandler (b);
+    EXPECT_TRUE (XdropWire (*a, *block (amp)->XgetInputPoint (0)));
+    EXPECT_FALSE (connect (*b, *block (amp)->XgetInputPoint (0)));
+    EXPECT_TRUE (connect (*b, *block (speaker)->XgetInputPoint (0)));
+
+    auto* cable = dynamic_cast<XGUISystemLink*> (wireView (player, 0));
+    ASSERT_NE (cable, nullptr);
+    EXPECT_NE (dynamic_cast<XSystemLink*> (cable->model), nullptr);
+
+    // A block with four inputs takes both, on inputs 3 and 4, in one drop.
+    auto& player2 = addComponent (70003, 100, 500);
+    auto& mixer = addComponent (70000, 400, 500, 100, 120, 4);
+    editor->XinstantiateContainerGUIComponent();
+    ASSERT_EQ (block (mixer)->inputCount, 4);
+    auto* c = block (player2)->XgetOutputPoint (0);
+    auto* d = block (player2)->XgetOutputPoint (1);
+    editor->XguiIOSingleSelectRequestHandler (c);
+    editor->XguiIOToggleSelectRequestHandler (d);
+    EXPECT_TRUE (XdropWire (*c, *block (mixer)->XgetInputPoint (2)));
+    EXPECT_TRUE (block (mixer)->XgetInputPoint (2)->XgetIOModel()->ioConnected);
+    EXPECT_TRUE (block (mixer)->XgetInputPoint (3)->XgetIOModel()->ioConnected);
+    EXPECT_FALSE (block (mixer)->XgetInputPoint (1)->XgetIOModel()->ioConnected);
+}
+
+TEST_F (XSystemCanvasTest, CableLabelsTextWidthAndPlace)
+{
+    struct TextCase { const char* type; const char* id; const char* text; };
+    for (const auto& c : { TextCase { "XLR", "12", "XLR ID:12" }, TextCase { "XLR", "", "XLR" },
+                           TextCase { "", "7", "ID:7" }, TextCase { "", "", "" } })
+        EXPECT_EQ (XGUISystemLink::XcableLabelText (c.type, c.id), juce::String (c.text));
+
+    EXPECT_EQ (XGUISystemLink::XcableLabelWidth ("CAT6 ID:12"), 58);
+    EXPECT_EQ (XGUISystemLink::XcableLabelWidth (juce::String::fromUTF8 ("\xc3\xa9")), 18);
+
+    struct PlaceCase { int start, width; bool corner; int cornerX, x; };
+    for (const auto& c : { PlaceCase { 100, 58, false, 0, 103 }, PlaceCase { 100, 58, true, 150, 103 },
+                           PlaceCase { 100, 58, true, 100, 39 }, PlaceCase { 100, 58, true, 40, 39 },
+                           PlaceCase { 40, 58, true, 20, 0 } })
+        EXPECT_EQ (XGUISystemLink::XcableLabelX (c.start, c.width, c.corner, c.cornerX), c.x);
+}
+
+TEST_F (XSystemCanvasTest, ACableShowsItsLabelColourAndSelection)
+{
+    auto& player = addComponent (70003, 100, 100);
+    auto& speaker = addComponent (70001, 400, 300);
+    makeEditor();
+    ASSERT_TRUE (connect (*block (player)->XgetOutputPoint (0), *block (speaker)->XgetInputPoint (0)));
+    auto* cable = dynamic_cast<XGUISystemLink*> (wireView (player, 0));
+    ASSERT_NE (cable, nullptr);
+    auto* model = dynamic_cast<XSystemLink*> (cable->model);
+    ASSERT_NE (model, nullptr);
+    EXPECT_EQ (cable->cableLabel, nullptr);
+
+    model->cableType = "CAT6";
+    model->cableID = "12";
+    cable->XobtainDataFromModel();
+    cable->XupdatePathPosition();
+    ASSERT_NE (cable->cableLabel, nullptr);
+    EXPECT_EQ (cable->cableLabel->getParentComponent(), editor.get());
+    EXPECT_EQ (cable->cableLabel->getText(), "CAT6 ID:12");
+    EXPECT_EQ (cable->cableLabel->getWidth(), 58);
+    EXPECT_EQ (cable->cableLabel->getHeight(), 9);
+    EXPECT_EQ (cable->cableLabel->getY(), cable->startY);
+    EXPECT_EQ (cable->cableLabel->findColour (juce::Label::backgroundColourId), juce::Colours::yellow);
+
+    // A named colour; an unknown name keeps the cable visible in its kind's colour.
+    model->cableColour = "green";
+    cable->XobtainDataFromModel();
+    EXPECT_EQ (cable->cableColour, juce::Colours::green);
+    model->cableColour = "no such colour";
+    cable->XobtainDataFromModel();
+    EXPECT_EQ (cable->cableColour, juce::Colour (0xFF2020A0u));
+
+    // Selected: orange and 4 pixels, through a refresh too; deselected: its own colour, 1 pixel.
+    cable->XsetSelectState (true);
+    EXPECT_EQ (cable->getStrokeFill().colour, juce::Colours::orange);
+    EXPECT_EQ (cable->getStrokeType().getStrokeThickness(), 4.0f);
+    cable->XobtainDataFromModel();
+    EXPECT_EQ (cable->getStrokeFill().colour, juce::Colours::orange);
+    cable->XsetSelectState (false);
+    EXPECT_EQ (cable->getStrokeFill().colour, juce::Colour (0xFF2020A0u));
+    EXPECT_EQ (cable->getStrokeType().getStrokeThickness(), 1.0f);
+    cable->XshowLinkLoop (true);
+    EXPECT_EQ (cable->getStrokeFill().colour, juce::Colour (0xFFFF0000u));
+    cable->XshowLinkLoop (false);
+
+    XsaveTestSnapshot (*editor, "SystemCanvasCable.png");
+
+    // Both texts cleared: the label leaves the canvas.
+    model->cableType = model->cableID = {};
+    cable->XobtainDataFromModel();
+    cable->XupdatePathPosition();
+    EXPECT_EQ (cable->cableLabel, nullptr);
+}
+
+TEST_F (XSystemCanvasTest, DraggingABlockMovesItAndItsCable)
+{
+    auto& player = addComponent (70003, 100, 100);
+    auto& speaker = addComponent (70001, 400, 300);
+    makeEditor();
+    ASSERT_TRUE (connect (*block (player)->XgetOutputPoint (0), *block (speaker)->XgetInputPoint (0)));
+    auto* twin = block (player);
+    auto* cable = wireView (player, 0);
+    ASSERT_NE (cable, nullptr);
+    const int startBefore = cable->startX;
+
+    const auto event = [&] (juce::Point<float> at, int mods, bool dragged)
+    {
+        auto source = juce::Desktop::getInstance().getMainMouseSource();
+        const auto time = juce::Time::getCurrentTime();
+        return juce::MouseEvent (source, at, juce::ModifierKeys (mods), 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                                 twin, twin, time, { 50.0f, 40.0f }, time, 1, dragged);
+    };
+
+    twin->mouseDown (event ({ 50.0f, 40.0f }, juce::ModifierKeys::leftButtonModifier, false));
+    twin->mouseDrag (event ({ 110.0f, 60.0f }, juce::ModifierKeys::leftButtonModifier, true));
+    pump();
+    twin->mouseUp (event ({ 110.0f, 60.0f }, 0, true));
+    pump();
+
+    EXPECT_EQ (player.compX, 160);
+    EXPECT_EQ (player.compY, 120);
+    EXPECT_EQ (cable->startX, startBefore + 60);
+}
