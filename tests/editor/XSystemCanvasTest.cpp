@@ -1,12 +1,18 @@
 #include "XWireTestSupport.h"
 
 #include <gui/devices/XDeviceGUIComponent.h>
+#include <gui/devices/XDanteDeviceGUIComponent.h>
 #include <gui/devices/XOtherDeviceGUIComponents.h>
 #include <gui/devices/XPelmorDeviceGUIComponent.h>
 #include <gui/system/XGUISystemComponent.h>
 #include <gui/system/XGUISystemIO.h>
 #include <gui/system/XGUISystemLink.h>
+#include <base/identities/XDanteDeviceID.h>
+#include <gui/dialogs/XConsoleDeviceIPMappingDialog.h>
 #include <model/devices/XGenericDevice.h>
+#include <proxy/XDeviceProxy.h>
+#include <proxy/XPhysicalDeviceManager.h>
+#include <proxy/XProxyDeviceSeam.h>
 #include <model/system/XSystemComponent.h>
 #include <model/system/XSystemIO.h>
 #include <model/system/XSystemLink.h>
@@ -21,9 +27,16 @@ namespace
 
         bool XisSupportConfigMapping() override    { return configMapping; }
         bool XisSupportControlMapping() override   { return controlMapping; }
+        juce::String XgetDevicePhysicalModelName() override     { return physicalModel; }
+        int XgetNumIOPoints (int kind, int behaviour) override
+        {
+            return kind == XIOTYPE_NETWORK_AUDIO ? (behaviour == XIO_INPUT ? danteInputs : danteOutputs) : 0;
+        }
 
         bool configMapping = false;
         bool controlMapping = false;
+        juce::String physicalModel;
+        int danteInputs = 0, danteOutputs = 0;
     };
 
     struct XSystemCanvasTest : public XWireFixture
@@ -126,6 +139,94 @@ namespace
                 ids.add (it.getItem().isSeparator ? -1 : it.getItem().itemID);
 
             return ids;
+        }
+    };
+
+    /** The system canvas with discovered devices in the physical device
+        manager, found by the project devices through the proxy seam. */
+    struct XSystemCanvasMappingTest : public XSystemCanvasTest
+    {
+        XSystemCanvasMappingTest()
+        {
+            XProxyDeviceSeam::XinstallSeam();
+            XPhysicalDeviceManager::XgetInstance()->deviceListSaving = false;
+        }
+
+        ~XSystemCanvasMappingTest() override
+        {
+            editor.reset();
+
+            for (auto& proxy : proxies)
+                XPhysicalDeviceManager::XgetInstance()->XproxyRemovedHandler (proxy.get());
+
+            pump (30);
+            XPhysicalDeviceManager::XdeleteInstance();
+            XDeviceSeam::XsetSeam (nullptr);
+            XConsoleDeviceIPMappingDialog::XdeleteInstance();
+        }
+
+        /** A discovered box of model with the MAC 00-1D-C1-00-00-n. */
+        juce::int64 discover (int n, const juce::String& model, bool online)
+        {
+            auto* identity = new XDeviceID();
+            identity->deviceID = 0x001DC1000000ull + (juce::uint64) n;
+            identity->deviceName = "Box-" + juce::String (n);
+            identity->deviceModelName = model;
+            return xadd (std::make_unique<XDeviceProxy> (identity), n, online);
+        }
+
+        /** A discovered Dante device with rx inputs and tx outputs. */
+        juce::int64 discoverDante (int n, int rx, int tx)
+        {
+            auto* identity = new XDanteDeviceID();
+            identity->deviceID = 0x001DC1000000ull + (juce::uint64) n;
+            identity->deviceName = "Stage-" + juce::String (n);
+            identity->danteProductType = "SB-16";
+            identity->danteNumOfInput = rx;
+            identity->danteNumOfOutput = tx;
+            identity->danteNumOfInterface = 1;
+            return xadd (std::make_unique<XDeviceProxy> (identity), n, true);
+        }
+
+        /** Item texts and ticks of the first submenu found by text at any depth. */
+        static juce::PopupMenu* submenu (juce::PopupMenu& menu, const juce::String& text)
+        {
+            for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
+                if (it.getItem().text == text && it.getItem().subMenu != nullptr)
+                    return it.getItem().subMenu.get();
+
+            return nullptr;
+        }
+
+        struct Entry { int id; juce::String text; bool enabled, ticked; };
+
+        static std::vector<Entry> entries (juce::PopupMenu* menu)
+        {
+            std::vector<Entry> list;
+
+            for (juce::PopupMenu::MenuItemIterator it (*menu); menu != nullptr && it.next();)
+                if (! it.getItem().isSeparator)
+                    list.push_back ({ it.getItem().itemID, it.getItem().text, it.getItem().isEnabled, it.getItem().isTicked });
+
+            return list;
+        }
+
+        std::vector<std::unique_ptr<XDeviceProxy>> proxies;
+        XScriptedDialogPresenter presenter;
+
+    private:
+        juce::int64 xadd (std::unique_ptr<XDeviceProxy> proxy, int n, bool online)
+        {
+            const juce::uint8 mac[6] { 0x00, 0x1D, 0xC1, 0x00, 0x00, (juce::uint8) n };
+            proxy->XsetDeviceAddresses (mac, nullptr);
+
+            if (online)
+                proxy->XsetDeviceOnlineStatus (true);
+
+            const auto id = (juce::int64) proxy->XgetDeviceID()->deviceID;
+            XPhysicalDeviceManager::XgetInstance()->XproxyAddedHandler (proxy.get());
+            proxies.push_back (std::move (proxy));
+            return id;
         }
     };
 }
@@ -518,4 +619,142 @@ TEST_F (XSystemCanvasTest, DraggingABlockMovesItAndItsCable)
     EXPECT_EQ (player.compX, 160);
     EXPECT_EQ (player.compY, 120);
     EXPECT_EQ (cable->startX, startBefore + 60);
+}
+
+//==============================================================================
+TEST_F (XSystemCanvasMappingTest, AHalvercottBlockMapsToABoxOfItsModel)
+{
+    auto& device = addDevice (100, 100);
+    device.guiObjectID = 400015;
+    device.configMapping = true;
+    device.physicalModel = "HALV-8";
+    makeEditor();
+    auto* twin = dynamic_cast<XHalvercottDSPDeviceGUIComponent*> (block (device));
+    ASSERT_NE (twin, nullptr);
+
+    // Nothing discovered: the disabled placeholder.
+    juce::PopupMenu empty;
+    twin->XpreparePopup (&empty);
+    auto none = entries (submenu (empty, "Map Physical Device ..."));
+    ASSERT_EQ (none.size(), 1u);
+    EXPECT_EQ (none[0].id, 1000);
+    EXPECT_EQ (none[0].text, "No Device Available.");
+    EXPECT_FALSE (none[0].enabled);
+
+    const auto first = discover (1, "HALV-8", true);
+    discover (2, "OTHER", true);
+    const auto third = discover (3, "HALV-8", false);
+
+    juce::PopupMenu menu;
+    twin->XpreparePopup (&menu);
+    auto listed = entries (submenu (menu, "Map Physical Device ..."));
+    ASSERT_EQ (listed.size(), 2u);
+    EXPECT_EQ (listed[0].id, 1000001);
+    EXPECT_EQ (listed[0].text, "Box-1 <00-1D-C1-00-00-01>");
+    EXPECT_EQ (listed[1].id, 1000002);
+    EXPECT_EQ (listed[1].text, "Box-3 <00-1D-C1-00-00-03> [OFF]");
+    EXPECT_FALSE (listed[0].ticked);
+    EXPECT_EQ (twin->mapCandidates, juce::Array<juce::int64> ({ first, third }));
+    // The common entries follow the submenu.
+    EXPECT_EQ (menuIds (menu).getLast(), 43);
+
+    // Choosing binds; the bound one is ticked, and choosing it again unbinds.
+    twin->XperformPopupAction (1000002);
+    EXPECT_EQ (device.mappedDeviceID, third);
+    EXPECT_TRUE (XDeviceGUIComponent::XisDeviceBound (device));
+    EXPECT_EQ (XDeviceGUIComponent::XgetBoundMacText (device), "00-1D-C1-00-00-03");
+
+    juce::PopupMenu again;
+    twin->XpreparePopup (&again);
+    listed = entries (submenu (again, "Map Physical Device ..."));
+    EXPECT_FALSE (listed[0].ticked);
+    EXPECT_TRUE (listed[1].ticked);
+
+    twin->XperformPopupAction (1000002);
+    EXPECT_EQ (device.mappedDeviceID, 0);
+
+    // Ids that name no candidate change nothing.
+    twin->XperformPopupAction (1000009);
+    twin->XperformPopupAction (1000);
+    EXPECT_EQ (device.mappedDeviceID, 0);
+
+    // Bound, the block shows the MAC in grey on the normal fill.
+    twin->XperformPopupAction (1000001);
+    const auto image = paintAlone (*twin);
+    EXPECT_EQ (image.getPixelAt (twin->getWidth() - 8, twin->getHeight() / 2), juce::Colour (0xFFC0C0C0u));
+    EXPECT_EQ (countText (image, { 0, twin->getHeight() - 15, twin->getWidth(), 15 }, true), 0);
+    EXPECT_GT (countText (image, { 0, twin->getHeight() - 15, twin->getWidth(), 15 }, false), 0);
+    XsaveTestSnapshot (*twin, "SystemCanvasDeviceMapped.png");
+
+    // In operate mode the menu is empty.
+    twin->XsetGUIOperatingMode (XGUI_MODE_OPERATE, false);
+    juce::PopupMenu operate;
+    twin->XpreparePopup (&operate);
+    EXPECT_EQ (operate.getNumItems(), 0);
+}
+
+TEST_F (XSystemCanvasMappingTest, ADanteBlockOffersDevicesWithItsChannelCountsAndAControlIP)
+{
+    auto& device = addDevice (100, 100);
+    device.guiObjectID = 400007;
+    device.configMapping = device.controlMapping = true;
+    device.danteInputs = device.danteOutputs = 8;
+    makeEditor();
+    auto* twin = dynamic_cast<XDanteDeviceGUIComponent*> (block (device));
+    ASSERT_NE (twin, nullptr);
+
+    const auto eight = discoverDante (1, 8, 8);
+    discoverDante (2, 16, 16);
+
+    juce::PopupMenu menu;
+    twin->XpreparePopup (&menu);
+    auto* map = submenu (menu, "Map Physical Device ...");
+    ASSERT_NE (map, nullptr);
+    auto devices = entries (submenu (*map, "Dante Device Mapping"));
+    ASSERT_EQ (devices.size(), 1u);
+    EXPECT_EQ (devices[0].text, "Stage-1 <00-1D-C1-00-00-01>");
+    auto ip = entries (submenu (*map, "Universal Control IP setting"));
+    ASSERT_EQ (ip.size(), 1u);
+    EXPECT_EQ (ip[0].id, 999);
+    EXPECT_EQ (ip[0].text, "Setup IP Address ...");
+    EXPECT_FALSE (ip[0].ticked);
+
+    twin->XperformPopupAction (1000001);
+    EXPECT_EQ (device.mappedDeviceID, eight);
+
+    // The IP dialog: a good address is taken, an empty one clears it, a
+    // short one warns and shows the dialog again; a close does nothing.
+    auto apply = [&] (const juce::String& typed, int result)
+    {
+        twin->XperformPopupAction (999);
+        EXPECT_TRUE (XModalDialog::C_callbackListener.contains (twin));
+        XConsoleDeviceIPMappingDialog::C_genericScreen->workingIP = typed;
+        presenter.XendLastDialog (result);
+    };
+
+    apply ("192.168.1.20", 0);
+    EXPECT_EQ (device.controlDeviceIP, "192.168.1.20");
+    EXPECT_FALSE (XModalDialog::C_callbackListener.contains (twin));
+
+    juce::PopupMenu withIP;
+    twin->XpreparePopup (&withIP);
+    ip = entries (submenu (*submenu (withIP, "Map Physical Device ..."), "Universal Control IP setting"));
+    EXPECT_EQ (ip[0].text, "(192.168.1.20) - Change IP setting ...");
+    EXPECT_TRUE (ip[0].ticked);
+
+    apply ("10.0.0.1", XModalDialog::C_dismissedResult);
+    EXPECT_EQ (device.controlDeviceIP, "192.168.1.20");
+
+    const auto boxes = presenter.boxes.size();
+    const auto dialogs = presenter.dialogs.size();
+    apply ("192.168.1", 0);
+    EXPECT_EQ (device.controlDeviceIP, "192.168.1.20");
+    ASSERT_EQ (presenter.boxes.size(), boxes + 1);
+    EXPECT_EQ (presenter.boxes.back().message, "Invalid IP address format. Please retry.");
+    EXPECT_EQ (presenter.dialogs.size(), dialogs + 2);
+    EXPECT_TRUE (XModalDialog::C_callbackListener.contains (twin));
+    presenter.XendLastDialog (1);
+
+    apply ("", 0);
+    EXPECT_TRUE (device.controlDeviceIP.isEmpty());
 }

@@ -1,4 +1,5 @@
 #include "XDeviceGUIComponent.h"
+#include "XDanteDeviceGUIComponent.h"
 #include "XOtherDeviceGUIComponents.h"
 #include "XPelmorDeviceGUIComponent.h"
 

@@ -4,7 +4,7 @@
 
 //==============================================================================
 /**
-    The blocks of third-party, generic-protocol, Dante, bridge and Halvercott
+    The blocks of third-party, generic-protocol, bridge and Halvercott
     devices. All but the Halvercott block show only what the device block
     shows; the Halvercott block maps to a discovered device of its model.
 
@@ -23,12 +23,6 @@ public:
 };
 
 class XQB770DeviceGUIComponent : public XDeviceGUIComponent
-{
-public:
-    using XDeviceGUIComponent::XDeviceGUIComponent;
-};
-
-class XDanteDeviceGUIComponent : public XDeviceGUIComponent
 {
 public:
     using XDeviceGUIComponent::XDeviceGUIComponent;
