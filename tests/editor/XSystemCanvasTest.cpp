@@ -8,7 +8,11 @@
 #include <gui/system/XGUISystemIO.h>
 #include <gui/system/XGUISystemLink.h>
 #include <base/identities/XDanteDeviceID.h>
+#include <gui/dialogs/XAsyncUserSelectionDialog.h>
 #include <gui/dialogs/XConsoleDeviceIPMappingDialog.h>
+#include <gui/text/XTextTables.h>
+#include <gui/widgets/XFileSelectionBox.h>
+#include <model/devices/pelmor/XPelmorDSPDevice.h>
 #include <model/devices/XGenericDevice.h>
 #include <proxy/XDeviceProxy.h>
 #include <proxy/XPhysicalDeviceManager.h>
@@ -757,4 +761,131 @@ TEST_F (XSystemCanvasMappingTest, ADanteBlockOffersDevicesWithItsChannelCountsAn
 
     apply ("", 0);
     EXPECT_TRUE (device.controlDeviceIP.isEmpty());
+}
+
+//==============================================================================
+namespace
+{
+    /** A file chooser that answers from the test's script and counts the asks. */
+    struct XSystemCanvasChooser : public XFileChooserSeam
+    {
+        XSystemCanvasChooser()  { XFileSelectionBox::XsetFileChooser (this); }
+        ~XSystemCanvasChooser() override { XFileSelectionBox::XsetFileChooser (nullptr); }
+
+        bool XbrowseForFileToOpen (const juce::String& title, const juce::File&, const juce::String& pattern, juce::File& chosen) override
+        {
+            return xanswer (title, pattern, chosen);
+        }
+
+        bool XbrowseForFileToSave (const juce::String& title, const juce::File&, const juce::String& pattern, juce::File& chosen) override
+        {
+            return xanswer (title, pattern, chosen);
+        }
+
+        bool xanswer (const juce::String& title, const juce::String& pattern, juce::File& chosen)
+        {
+            ++asks;
+            titles.add (title);
+            EXPECT_EQ (pattern, "*.sxml");
+
+            if (next == juce::File())
+                return false;
+
+            chosen = next;
+            return true;
+        }
+
+        juce::File next;
+        int asks = 0;
+        juce::StringArray titles;
+    };
+}
+
+TEST_F (XSystemCanvasMappingTest, DesignFilesAreCheckedImportedAndExportedAndReadBackLeavesNoFile)
+{
+    auto* device = dynamic_cast<XBaseDevice*> (XBaseObject::XcreateObject (700000, &sheet, nullptr));
+    ASSERT_NE (device, nullptr);
+    auto* sizable = dynamic_cast<XSizableComponent*> (device);
+    sizable->compX = sizable->compY = 100;
+    sizable->compWidth = 160;
+    sizable->compHeight = 120;
+    sheet.XaddChild (dynamic_cast<XBaseObject*> (device));
+    makeEditor();
+    auto* twin = dynamic_cast<XOstrevinDSPDeviceGUIComponent*> (block (*dynamic_cast<XBaseObject*> (device)));
+    ASSERT_NE (twin, nullptr);
+
+    XSystemCanvasChooser chooser;
+    const auto message = [] (int row) { return XTextTables::XlookupMessage (row); };
+    const auto lastBox = [this] { return presenter.boxes.empty() ? juce::String() : presenter.boxes.back().message; };
+    juce::TemporaryFile folder;
+    ASSERT_TRUE (folder.getFile().createDirectory());
+    const auto dir = folder.getFile();
+
+    // No to the overwrite question: no chooser, nothing else.
+    presenter.answers.push_back ({ false });
+    twin->XperformPopupAction (53);
+    EXPECT_EQ (chooser.asks, 0);
+    EXPECT_EQ (lastBox(), message (138));
+
+    // A missing file and a file without a signature are refused on a fixed-architecture device.
+    ASSERT_TRUE (device->XisDeviceFixedArchitecture());
+    presenter.answers.push_back ({ true });
+    chooser.next = dir.getChildFile ("missing.sxml");
+    twin->XperformPopupAction (53);
+    EXPECT_EQ (lastBox(), message (395));
+    EXPECT_EQ (XSystemSetting::XgetSettings().lastBrowseFolder, dir);
+
+    const auto unsigned_ = dir.getChildFile ("plain.sxml");
+    ASSERT_TRUE (unsigned_.replaceWithText ("<DESIGN/>"));
+    presenter.answers.push_back ({ true });
+    chooser.next = unsigned_;
+    twin->XperformPopupAction (53);
+    EXPECT_EQ (lastBox(), message (142));
+
+    // A cancelled chooser changes nothing.
+    presenter.answers.push_back ({ true });
+    const auto boxes = presenter.boxes.size();
+    chooser.next = juce::File();
+    twin->XperformPopupAction (53);
+    EXPECT_EQ (presenter.boxes.size(), boxes + 1);      // the question only
+
+    // Export: the device's answer decides between 137 and 136.
+    const auto target = dir.getChildFile ("out.sxml");
+    chooser.next = target;
+    twin->XperformPopupAction (55);
+    EXPECT_TRUE (lastBox() == message (137) ? target.existsAsFile() : lastBox() == message (136)) << lastBox();
+
+    // Read-back from a discovered device that is offline: warning 284, no temporary file.
+    const auto box = discover (5, "OST-DSP", false);
+    twin->readBackCandidates = { box };
+    presenter.answers.push_back ({ true });
+    twin->XperformPopupAction (54);
+    ASSERT_FALSE (presenter.dialogs.empty());
+    EXPECT_EQ (XAsyncUserSelectionDialog::XgetInstance()->list.getItemText (0), "Box-5 <00-1D-C1-00-00-05>");
+    presenter.XendLastDialog (0);
+    EXPECT_EQ (lastBox(), message (284));
+    EXPECT_FALSE (XOstrevinDeviceGUIComponent::XgetReadBackFile (box).exists());
+    EXPECT_FALSE (XModalDialog::C_callbackListener.contains (twin));
+
+    // Cancel and a close of the device choice do nothing.
+    for (int result : { 1, XModalDialog::C_dismissedResult })
+    {
+        presenter.answers.push_back ({ true });
+        twin->XperformPopupAction (54);
+        const auto before = presenter.boxes.size();
+        presenter.XendLastDialog (result);
+        EXPECT_EQ (presenter.boxes.size(), before);
+    }
+
+    // The template dialog's close or plain Ok shows no success note.
+    EXPECT_EQ (dynamic_cast<XPelmorDSPDevice*> (twin->model), nullptr);
+    const auto dialogs = presenter.dialogs.size();
+    twin->XperformPopupAction (52);     // not a main-family device: nothing
+    EXPECT_EQ (presenter.dialogs.size(), dialogs);
+    twin->XmodalDialogResultCallback (3, XModalDialog::C_dismissedResult);
+    twin->XmodalDialogResultCallback (3, 1);
+    EXPECT_NE (lastBox(), message (141));
+
+    XAsyncUserSelectionDialog::XdeleteInstance();
+    dir.deleteRecursively();
 }

@@ -29,6 +29,11 @@ public:
 
     juce::StringArray templateNames;    ///< what the list shows
 
+    /** The result of an accept that imported the chosen template into the
+        device; "Ok" (1) and "Cancel" (0) imported nothing. Nothing ends with
+        it while loading templates is not built. */
+    static constexpr int C_importedResult = 2;
+
 private:
     juce::TextEditor list;
     juce::TextButton okButton, cancelButton;
