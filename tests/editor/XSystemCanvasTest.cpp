@@ -13,6 +13,7 @@
 #include <gui/text/XTextTables.h>
 #include <gui/widgets/XFileSelectionBox.h>
 #include <model/devices/pelmor/XPelmorDSPDevice.h>
+#include <model/container/XProjectContainer.h>
 #include <model/devices/XGenericDevice.h>
 #include <proxy/XDeviceProxy.h>
 #include <proxy/XPhysicalDeviceManager.h>
@@ -888,4 +889,67 @@ TEST_F (XSystemCanvasMappingTest, DesignFilesAreCheckedImportedAndExportedAndRea
 
     XAsyncUserSelectionDialog::XdeleteInstance();
     dir.deleteRecursively();
+}
+
+//==============================================================================
+TEST_F (XSystemCanvasTest, ASavedProjectOpensWithItsBlocksAndCables)
+{
+    std::unique_ptr<XProjectContainer> project (dynamic_cast<XProjectContainer*> (XBaseObject::XcreateObject (130001, nullptr, nullptr)));
+    ASSERT_NE (project, nullptr);
+    project->containerWidth = 1200;
+    project->containerHeight = 700;
+
+    const auto place = [&] (KavrelObjectID id, int x, int y, int w, int h) -> XConnectivityComponent&
+    {
+        auto* child = dynamic_cast<XConnectivityComponent*> (XBaseObject::XcreateObject (id, project.get(), nullptr));
+        EXPECT_NE (child, nullptr);
+        child->XreConstructIOPointsFromDefinition();
+        child->compX = x;
+        child->compY = y;
+        child->compWidth = w;
+        child->compHeight = h;
+        project->XaddChild (child);
+        return *child;
+    };
+
+    auto& player = place (70003, 80, 120, 100, 80);
+    auto& amp = place (70002, 360, 100, 120, 90);
+    auto& speaker = place (70001, 640, 100, 100, 80);
+    place (700000, 360, 320, 200, 140);         // a processor of the second family
+    auto* cable = dynamic_cast<XSystemLink*> (wire (player, 0, amp, 0));
+    ASSERT_NE (cable, nullptr);
+    cable->cableType = "XLR";
+    cable->cableID = "1";
+    ASSERT_NE (wire (amp, 0, speaker, 0), nullptr);
+
+    const auto file = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
+                          .getParentDirectory().getChildFile ("SystemCanvasProject.pjxml");
+    ASSERT_TRUE (project->XsaveProjectXML (file));
+
+    // Read back into a new project: every block and both cables come back as views.
+    std::unique_ptr<XProjectContainer> reopened (dynamic_cast<XProjectContainer*> (XBaseObject::XcreateObject (130001, nullptr, nullptr)));
+    ASSERT_TRUE (reopened->XloadProjectXML (file));
+    XBaseEditor view (reopened.get());
+    view.setBounds (0, 0, 1200, 700);
+    view.XinstantiateContainerGUIComponent();
+
+    int blocks = 0, devices = 0, cables = 0;
+
+    for (auto* child : reopened->children)
+    {
+        auto* twin = view.XgetTwinOf (child->componentID);
+        blocks += dynamic_cast<XGUISystemComponent*> (twin) != nullptr ? 1 : 0;
+        devices += dynamic_cast<XOstrevinDSPDeviceGUIComponent*> (twin) != nullptr ? 1 : 0;
+
+        if (auto* connectivity = dynamic_cast<XGUIConnectivityComponent*> (twin))
+            for (auto* point : connectivity->outputPoints)
+                for (auto* link : point != nullptr ? point->outputLinks : juce::Array<XGUIComponent*>())
+                    if (auto* shown = dynamic_cast<XGUISystemLink*> (link); shown != nullptr && shown->isVisible())
+                        ++cables;
+    }
+
+    EXPECT_EQ (blocks, 3);
+    EXPECT_EQ (devices, 1);
+    EXPECT_EQ (cables, 2);
+    XsaveTestSnapshot (view, "SystemCanvasReopened.png");
 }
