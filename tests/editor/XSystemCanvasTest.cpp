@@ -953,3 +953,63 @@ TEST_F (XSystemCanvasTest, ASavedProjectOpensWithItsBlocksAndCables)
     EXPECT_EQ (cables, 2);
     XsaveTestSnapshot (view, "SystemCanvasReopened.png");
 }
+
+//==============================================================================
+TEST_F (XSystemCanvasTest, MainFamilyProcessorButtonsStackUpFromTheBottom)
+{
+    ASSERT_TRUE (libraries.manager.pelmorDeviceLibrary.XloadLibraryText (
+        "<KAVREL><LIBRARY><DEFINITION ID=\"701001\" NAME=\"CAN_DSP\" DESC=\"Processor with CAN\" CAN=\"TRUE\"/></LIBRARY></KAVREL>"));
+    auto* device = dynamic_cast<XPelmorDSPDevice*> (XBaseObject::XcreateObject (701001, &sheet, nullptr));
+    ASSERT_NE (device, nullptr);
+    device->compX = device->compY = 100;
+    device->compWidth = 200;
+    device->compHeight = 200;
+    sheet.XaddChild (device);
+    makeEditor();
+    auto* twin = dynamic_cast<XPelmorDSPDeviceGUIComponent*> (block (*device));
+    ASSERT_NE (twin, nullptr);
+    using B = XPelmorDSPDeviceGUIComponent;
+
+    // The CAN bus of the model: one button, its top 32 above the bottom, centred.
+    const int h = twin->getHeight();
+    EXPECT_TRUE (twin->shown[B::canButton]);
+    EXPECT_FALSE (twin->shown[B::schedulerButton]);
+    EXPECT_EQ (twin->reservedHeight, 20);
+    EXPECT_EQ (twin->buttons[B::canButton].getBounds(), juce::Rectangle<int> ((200 - 90) / 2, h - 32, 90, 20));
+    EXPECT_EQ (twin->buttons[B::canButton].getButtonText(), "CAN Bus Controller");
+    EXPECT_EQ (twin->buttons[B::canButton].findColour (juce::TextButton::buttonColourId), juce::Colour (0xFFBFC6CDu));
+    EXPECT_EQ (twin->buttons[B::schedulerButton].getParentComponent(), nullptr);
+
+    // Both roles: controller lowest, then scheduler, then CAN; 20 more per button.
+    const int minimumBefore = twin->minimumHeight;
+    device->XsetProjectRole (XPROJECT_OPTION_SCHEDULER, true);
+    device->XsetProjectRole (XPROJECT_OPTION_CONTROLLER, true);
+    twin->XobtainDataFromModel();
+    EXPECT_EQ (twin->reservedHeight, 60);
+    EXPECT_EQ (twin->minimumHeight, minimumBefore + 40);
+    EXPECT_EQ (twin->buttons[B::controllerButton].getY(), h - 32);
+    EXPECT_EQ (twin->buttons[B::schedulerButton].getY(), h - 52);
+    EXPECT_EQ (twin->buttons[B::canButton].getY(), h - 72);
+    EXPECT_EQ (twin->buttons[B::schedulerButton].getParentComponent(), twin);
+
+    // The role editors lead the menu, in operate mode too.
+    for (auto mode : { XGUI_MODE_EDIT, XGUI_MODE_OPERATE })
+    {
+        twin->XsetGUIOperatingMode (mode, mode == XGUI_MODE_EDIT);
+        juce::PopupMenu menu;
+        twin->XpreparePopup (&menu);
+        const auto ids = menuIds (menu);
+        ASSERT_GE (ids.size(), 3);
+        EXPECT_EQ (ids[0], 57);
+        EXPECT_EQ (ids[1], 58);
+        EXPECT_EQ (ids[2], -1);
+    }
+
+    // A role switched off takes its button away at the next model change.
+    device->XsetProjectRole (XPROJECT_OPTION_SCHEDULER, false);
+    twin->XobtainDataFromModel();
+    EXPECT_EQ (twin->buttons[B::schedulerButton].getParentComponent(), nullptr);
+    EXPECT_EQ (twin->buttons[B::canButton].getY(), h - 52);
+
+    XsaveTestSnapshot (*twin, "SystemCanvasPelmorButtons.png");
+}
