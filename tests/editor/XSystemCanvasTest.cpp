@@ -2,6 +2,7 @@
 
 #include <gui/devices/XDeviceGUIComponent.h>
 #include <gui/devices/XDanteDeviceGUIComponent.h>
+#include <gui/devices/XDravoDeviceGUIComponent.h>
 #include <gui/devices/XOtherDeviceGUIComponents.h>
 #include <gui/devices/XPelmorDeviceGUIComponent.h>
 #include <gui/system/XGUISystemComponent.h>
@@ -12,6 +13,7 @@
 #include <gui/dialogs/XConsoleDeviceIPMappingDialog.h>
 #include <gui/text/XTextTables.h>
 #include <gui/widgets/XFileSelectionBox.h>
+#include <model/devices/pelmor/XDravoDevice.h>
 #include <model/devices/pelmor/XPelmorDSPDevice.h>
 #include <model/container/XProjectContainer.h>
 #include <model/devices/XGenericDevice.h>
@@ -1012,4 +1014,109 @@ TEST_F (XSystemCanvasTest, MainFamilyProcessorButtonsStackUpFromTheBottom)
     EXPECT_EQ (twin->buttons[B::canButton].getY(), h - 52);
 
     XsaveTestSnapshot (*twin, "SystemCanvasPelmorButtons.png");
+}
+
+//==============================================================================
+TEST_F (XSystemCanvasTest, WallControllerLogosBecomeTheOneBitBitmap)
+{
+    using D = XDravoDeviceGUIComponent;
+    const auto bit = [] (const juce::MemoryBlock& b, int column, int row)
+    {
+        return (static_cast<const juce::uint8*> (b.getData())[row * 14 + column / 8] & (0x80 >> (column % 8))) != 0;
+    };
+
+    // A full dark picture fills every byte; a white one leaves all zero.
+    juce::Image full (juce::Image::RGB, 112, 112, false);
+    full.clear (full.getBounds(), juce::Colours::black);
+    auto bitmap = D::XmakeLogoBitmap (full);
+    ASSERT_EQ (bitmap.getSize(), 1568u);
+    EXPECT_EQ (static_cast<const juce::uint8*> (bitmap.getData())[0], 0xFF);
+    EXPECT_EQ (static_cast<const juce::uint8*> (bitmap.getData())[1567], 0xFF);
+    full.clear (full.getBounds(), juce::Colours::white);
+    bitmap = D::XmakeLogoBitmap (full);
+    EXPECT_EQ (bitmap, juce::MemoryBlock (1568, true));
+
+    // 56 x 20 lands at column 28, row 46; grey 127 is dark, 128 light; transparent black dark.
+    juce::Image small (juce::Image::ARGB, 56, 20, true);
+    small.clear (small.getBounds(), juce::Colours::white);
+    small.setPixelAt (0, 0, juce::Colour (127, 127, 127));
+    small.setPixelAt (1, 0, juce::Colour (128, 128, 128));
+    small.setPixelAt (55, 19, juce::Colour (0x00000000u));
+    small.setPixelAt (2, 0, juce::Colour (0xFFFFFFFFu));
+    bitmap = D::XmakeLogoBitmap (small);
+    EXPECT_TRUE (bit (bitmap, 28, 46));
+    EXPECT_FALSE (bit (bitmap, 29, 46));
+    EXPECT_FALSE (bit (bitmap, 30, 46));
+    EXPECT_TRUE (bit (bitmap, 28 + 55, 46 + 19));
+    EXPECT_FALSE (bit (bitmap, 27, 46));
+    // Byte 46 * 14 + 3 holds columns 24-31: only column 28, the fifth bit from the top.
+    EXPECT_EQ (static_cast<const juce::uint8*> (bitmap.getData())[46 * 14 + 3], 0x08);
+
+    // Files: missing, too wide, undecodable, oversized; each refused with its message.
+    juce::TemporaryFile folder;
+    ASSERT_TRUE (folder.getFile().createDirectory());
+    const auto dir = folder.getFile();
+    juce::String error;
+    juce::MemoryBlock out;
+    EXPECT_FALSE (D::XreadLogoFile (dir.getChildFile ("none.png").getFullPathName(), out, error));
+    EXPECT_TRUE (error.startsWith (XTextTables::XlookupMessage (80)));
+
+    const auto wide = dir.getChildFile ("wide.png");
+    {
+        juce::Image picture (juce::Image::RGB, 113, 10, true);
+        juce::FileOutputStream stream (wide);
+        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (picture, stream));
+    }
+    EXPECT_FALSE (D::XreadLogoFile (wide.getFullPathName(), out, error));
+    EXPECT_EQ (error, XTextTables::XlookupMessage (476) + "112 X 112");
+
+    const auto junk = dir.getChildFile ("junk.png");
+    ASSERT_TRUE (junk.replaceWithText ("not a picture"));
+    EXPECT_FALSE (D::XreadLogoFile (junk.getFullPathName(), out, error));
+    EXPECT_TRUE (error.startsWith (XTextTables::XlookupMessage (82)));
+
+    const auto huge = dir.getChildFile ("huge.png");
+    {
+        juce::FileOutputStream stream (huge);
+        juce::MemoryBlock zeros (2097153, true);
+        stream.write (zeros.getData(), zeros.getSize());
+    }
+    EXPECT_FALSE (D::XreadLogoFile (huge.getFullPathName(), out, error));
+    EXPECT_EQ (error, XTextTables::XlookupMessage (81) + "2097153");
+
+    // A good picture through the block: stored, previewed; cleared again.
+    const auto logo = dir.getChildFile ("logo.png");
+    {
+        juce::Image picture (juce::Image::RGB, 56, 20, false);
+        picture.clear (picture.getBounds(), juce::Colours::white);
+        picture.clear ({ 0, 0, 28, 20 }, juce::Colours::black);
+        juce::FileOutputStream stream (logo);
+        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (picture, stream));
+    }
+
+    auto* device = dynamic_cast<XDravoDevice*> (XBaseObject::XcreateObject (701021, &sheet, nullptr));
+
+    if (device == nullptr)
+        GTEST_SKIP() << "no wall controller model in this catalogue";
+
+    device->compX = device->compY = 100;
+    device->compWidth = 160;
+    device->compHeight = 180;
+    sheet.XaddChild (device);
+    makeEditor();
+    auto* twin = dynamic_cast<XDravoDeviceGUIComponent*> (block (*device));
+    ASSERT_NE (twin, nullptr);
+
+    juce::var path (logo.getFullPathName());
+    EXPECT_TRUE (twin->XupdatePropertyAttributes (D::C_logoProperty, path));
+    EXPECT_EQ (device->logoName, logo.getFullPathName());
+    ASSERT_EQ (device->logoData.getSize(), 1568u);
+    const auto image = paintAlone (*twin);
+    EXPECT_EQ (image.getPixelAt ((160 - 112) / 2 + 28, 18 + 46), juce::Colours::black);
+    XsaveTestSnapshot (*twin, "SystemCanvasWallControllerLogo.png");
+
+    juce::var none ("");
+    EXPECT_TRUE (twin->XupdatePropertyAttributes (D::C_logoProperty, none));
+    EXPECT_EQ (device->logoData.getSize(), 0u);
+    dir.deleteRecursively();
 }

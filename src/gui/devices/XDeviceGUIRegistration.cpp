@@ -1,5 +1,6 @@
 #include "XDeviceGUIComponent.h"
 #include "XDanteDeviceGUIComponent.h"
+#include "XDravoDeviceGUIComponent.h"
 #include "XOtherDeviceGUIComponents.h"
 #include "XPelmorDeviceGUIComponent.h"
 

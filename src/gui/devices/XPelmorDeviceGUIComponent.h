@@ -73,10 +73,3 @@ class XPelmorControlDeviceGUIComponent : public XDeviceGUIComponent
 public:
     using XDeviceGUIComponent::XDeviceGUIComponent;
 };
-
-/** The wall controller's block. */
-class XDravoDeviceGUIComponent : public XDeviceGUIComponent
-{
-public:
-    using XDeviceGUIComponent::XDeviceGUIComponent;
-};

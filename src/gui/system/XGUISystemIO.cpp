@@ -59,18 +59,10 @@ XGUISystemShapedIO::XGUISystemShapedIO (XComponent* m, const XShapes& s)
 
 void XGUISystemShapedIO::paint (juce::Graphics& g)
 {
-    auto* point = XgetIOModel();
-    const juce::Path* shape = nullptr;
-
-    if (point != nullptr)
-    {
-        if (point->ioInOut == XIO_INPUT)        shape = *shapes.in;
-        else if (point->ioInOut == XIO_OUTPUT)  shape = *shapes.out;
-        else if (point->ioInOut == XIO_INOUT)   shape = *shapes.inOut;
-    }
-
     // Shapes are made when the shared constants are; before that (or for a
     // point of no known direction) the port still shows where it is.
+    const auto* shape = XGUIShapedIO::XshapeFor (shapes, XgetIOModel());
+
     if (shape == nullptr)
         return xpaintDefaultRectangle (g, xdefaultColour());
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <gui/twins/XGUIIO.h>
+#include <gui/schematic/XGUISchematicPoints.h>
 
 //==============================================================================
 /**
@@ -41,14 +41,8 @@ public:
 class XGUISystemShapedIO : public XGUISystemIO
 {
 public:
-    struct XShapes
-    {
-        juce::Path** in;
-        juce::Path** out;
-        juce::Path** inOut;
-        const juce::Colour* connected;
-        const juce::Colour* plain;
-    };
+    /** The three shapes and two colours of a kind, as the schematic points have them. */
+    using XShapes = XGUIShapedIO::XShapes;
 
     XGUISystemShapedIO (XComponent* model, const XShapes& shapes);
 
