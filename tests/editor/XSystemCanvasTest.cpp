@@ -13,6 +13,7 @@
 #include <gui/dialogs/XConsoleDeviceIPMappingDialog.h>
 #include <gui/text/XTextTables.h>
 #include <gui/widgets/XFileSelectionBox.h>
+#include <model/devices/XPelmorControlDevice.h>
 #include <model/devices/pelmor/XDravoDevice.h>
 #include <model/devices/pelmor/XPelmorDSPDevice.h>
 #include <model/container/XProjectContainer.h>
@@ -1119,4 +1120,73 @@ TEST_F (XSystemCanvasTest, WallControllerLogosBecomeTheOneBitBitmap)
     EXPECT_TRUE (twin->XupdatePropertyAttributes (D::C_logoProperty, none));
     EXPECT_EQ (device->logoData.getSize(), 0u);
     dir.deleteRecursively();
+}
+
+//==============================================================================
+TEST_F (XSystemCanvasMappingTest, ATouchPanelBlockMapsByItsSeriesAndAssociatesWithProcessors)
+{
+    ASSERT_TRUE (libraries.manager.pelmorDeviceLibrary.XloadLibraryText (
+        "<KAVREL><LIBRARY>"
+        "<DEFINITION ID=\"701001\" NAME=\"P8\" DESC=\"Processor\"/>"
+        "<DEFINITION ID=\"701003\" NAME=\"G7\" DESC=\"Touch panel\" CONF_MAP=\"TRUE\" PHYSICAL_MODEL=\"G7\" SERIES_MODEL=\"G7 G7W\"/>"
+        "</LIBRARY></KAVREL>"));
+    std::unique_ptr<XProjectContainer> project (dynamic_cast<XProjectContainer*> (XBaseObject::XcreateObject (130001, nullptr, nullptr)));
+    auto* panel = dynamic_cast<XPelmorControlDevice*> (XBaseObject::XcreateObject (701003, project.get(), nullptr));
+    ASSERT_NE (panel, nullptr);
+    panel->compWidth = 160;
+    panel->compHeight = 120;
+    project->XaddChild (panel);
+    XBaseEditor view (project.get());
+    view.setBounds (0, 0, 1000, 700);
+    view.XinstantiateContainerGUIComponent();
+    auto* twin = dynamic_cast<XPelmorControlDeviceGUIComponent*> (view.XgetTwinOf (panel->componentID));
+    ASSERT_NE (twin, nullptr);
+    ASSERT_TRUE (panel->XisSupportConfigMapping());
+
+    // Nothing discovered, no processor: the placeholder only.
+    juce::PopupMenu empty;
+    twin->XpreparePopup (&empty);
+    auto none = entries (submenu (empty, "Map Physical Device ..."));
+    ASSERT_EQ (none.size(), 1u);
+    EXPECT_EQ (none[0].id, 1000);
+
+    // A processor but no discovered panel: the association stands in the menu itself.
+    auto* processor = dynamic_cast<XPelmorDSPDevice*> (XBaseObject::XcreateObject (701001, project.get(), nullptr));
+    ASSERT_NE (processor, nullptr);
+    processor->compName = "Main DSP";
+    project->XaddChild (processor);
+    juce::PopupMenu associate;
+    twin->XpreparePopup (&associate);
+    EXPECT_EQ (submenu (associate, "Map Physical Device ..."), nullptr);
+    auto processors = entries (submenu (associate, "Associate Gliven design with Pelmor DSP Devices ..."));
+    ASSERT_EQ (processors.size(), 1u);
+    EXPECT_EQ (processors[0].id, 2000001);
+    EXPECT_EQ (processors[0].text, "Main DSP (P8)");
+    EXPECT_FALSE (processors[0].ticked);
+    twin->XperformPopupAction (2000001);
+    EXPECT_TRUE (processor->XgetAssociatedControlDeviceList().contains (panel));
+
+    // Both: panels of either model of the series under "Physical Devices ...".
+    discover (7, "G7W", true);
+    discover (8, "OTHER", true);
+    juce::PopupMenu both;
+    twin->XpreparePopup (&both);
+    auto* map = submenu (both, "Map Physical Device ...");
+    ASSERT_NE (map, nullptr);
+    const auto devices = entries (submenu (*map, "Physical Devices ..."));
+    ASSERT_EQ (devices.size(), 1u);
+    EXPECT_TRUE (devices[0].text.startsWith ("Box-7 ("));
+    EXPECT_TRUE (devices[0].text.endsWith ("<00-1D-C1-00-00-07>"));
+    processors = entries (submenu (*map, "Associate Gliven design with Pelmor DSP Devices ..."));
+    EXPECT_TRUE (processors[0].ticked);
+    twin->XperformPopupAction (2000001);
+    EXPECT_FALSE (processor->XgetAssociatedControlDeviceList().contains (panel));
+
+    // The export is for super users only.
+    EXPECT_FALSE (menuIds (both).contains (61));
+    XSystemSetting::XgetSettings().superUser = true;
+    juce::PopupMenu super;
+    twin->XpreparePopup (&super);
+    EXPECT_TRUE (menuIds (super).contains (61));
+    XSystemSetting::XgetSettings().superUser = false;
 }

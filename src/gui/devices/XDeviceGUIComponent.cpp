@@ -6,6 +6,8 @@
 #include <gui/system/XGUISystemComponent.h>
 #include <gui/text/XTextTables.h>
 #include <gui/twins/XGUIConstant.h>
+#include <definitions/devices/XPelmorDeviceDefinition.h>
+#include <model/cards/XCardConnectivityComponent.h>
 #include <model/devices/XBaseDevice.h>
 #include <proxy/XDeviceProxy.h>
 #include <proxy/XPhysicalDeviceManager.h>
@@ -175,18 +177,23 @@ XDeviceGUIComponent::XCandidate XDeviceGUIComponent::XlookupCandidate (juce::int
         candidate.found = true;
         candidate.name = device->XgetIdentityName();
         candidate.mac = xDeviceGUIMacOf (*device);
+
+        if (auto* proxy = device->XgetDeviceProxy())
+            candidate.modelDescription = proxy->XgetDeviceModelDescription();
+
         candidate.online = device->XhasProxy() ? device->XisProxyOnline() : device->XisDeviceOnline();
     }
 
     return candidate;
 }
 
-juce::String XDeviceGUIComponent::XcandidateText (const XCandidate& candidate)
+juce::String XDeviceGUIComponent::XcandidateText (const XCandidate& candidate, bool withModel)
 {
-    return candidate.name + " <" + candidate.mac + ">" + (candidate.online ? juce::String() : juce::String (" [OFF]"));
+    return candidate.name + (withModel ? " (" + candidate.modelDescription + ")" : juce::String()) + " <" + candidate.mac + ">"
+         + (candidate.online ? juce::String() : juce::String (" [OFF]"));
 }
 
-void XDeviceGUIComponent::xfillMapSubmenu (juce::PopupMenu& sub, const XBaseDevice& device, bool recordFound)
+void XDeviceGUIComponent::xfillMapSubmenu (juce::PopupMenu& sub, const XBaseDevice& device, bool recordFound, bool withModel)
 {
     const bool bound = XisDeviceBound (device);
     int listed = 0;
@@ -201,13 +208,35 @@ void XDeviceGUIComponent::xfillMapSubmenu (juce::PopupMenu& sub, const XBaseDevi
         if (! candidate.found)
             continue;
 
-        sub.addItem (C_firstCandidateMenuID + i, XcandidateText (candidate), true,
+        sub.addItem (C_firstCandidateMenuID + i, XcandidateText (candidate, withModel), true,
                      bound && candidate.id == device.mappedDeviceID);
         ++listed;
     }
 
     if (listed == 0)
         sub.addItem (C_noDeviceMenuID, XTextTables::XlookupLabel (C_noDeviceLabel), false, false);
+}
+
+bool XDeviceGUIComponent::xcollectSeriesCandidates (XBaseDevice& device)
+{
+    mapCandidates.clearQuick();
+    cardMatchFlags.clearQuick();
+    juce::StringArray models;
+
+    if (auto* cards = dynamic_cast<XCardConnectivityComponent*> (&device))
+        if (const auto* definition = cards->XgetDeviceDefinition())
+            models = definition->XgetSeriesModels();
+
+    if (models.isEmpty())
+        models.add (device.XgetDevicePhysicalModelName());
+
+    auto* manager = XPhysicalDeviceManager::XgetExistingInstance();
+    bool found = false;
+
+    for (const auto& name : models)
+        found = manager != nullptr && manager->XgetDeviceListForModel (name, mapCandidates) || found;
+
+    return found;
 }
 
 bool XDeviceGUIComponent::xmapCandidate (int id, bool needFlag)

@@ -69,19 +69,26 @@ public:
         bool found = false;
         juce::String name;
         juce::String mac;
+        juce::String modelDescription;
         bool online = false;
     };
 
     /** Looks id up in the physical device manager under its lock. */
     static XCandidate XlookupCandidate (juce::int64 id);
 
-    /** The item text: name, " <", MAC, ">", and " [OFF]" when offline. */
-    static juce::String XcandidateText (const XCandidate& candidate);
+    /** The item text: name, (with the model: " (", model description, ")"),
+        " <", MAC, ">", and " [OFF]" when offline. */
+    static juce::String XcandidateText (const XCandidate& candidate, bool withModel = false);
 
     /** Fills sub from mapCandidates: one item per candidate still found
         (ticked when bound to it), the flag of each in cardMatchFlags when
         recordFound; the disabled placeholder when nothing was listed. */
-    void xfillMapSubmenu (juce::PopupMenu& sub, const XBaseDevice& device, bool recordFound);
+    void xfillMapSubmenu (juce::PopupMenu& sub, const XBaseDevice& device, bool recordFound, bool withModel = false);
+
+    /** Fills mapCandidates with the discovered devices of every model of the
+        device's series (its definition's SERIES_MODEL), or of its physical
+        model when it names no series; true when any was found. */
+    bool xcollectSeriesCandidates (XBaseDevice& device);
 
     /** Binds to candidate id - 1000001, or unbinds when it is the bound one;
         false for an id that names no candidate. */

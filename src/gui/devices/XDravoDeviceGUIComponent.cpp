@@ -162,11 +162,9 @@ bool XDravoDeviceGUIComponent::XpreparePopup (juce::PopupMenu* menu)
         mapCandidates.clearQuick();
         cardMatchFlags.clearQuick();
 
-        if (auto* manager = XPhysicalDeviceManager::XgetExistingInstance())
-            manager->XgetDeviceListForModel (device->XgetDevicePhysicalModelName(), mapCandidates);
-
+        xcollectSeriesCandidates (*device);
         juce::PopupMenu sub;
-        xfillMapSubmenu (sub, *device, false);
+        xfillMapSubmenu (sub, *device, false, true);
         menu->addSubMenu (XTextTables::XlookupLabel (C_mapMenuLabel), sub);
         menu->addSeparator();
     }

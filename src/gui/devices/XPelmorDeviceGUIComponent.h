@@ -67,9 +67,26 @@ private:
 };
 
 //==============================================================================
-/** The block of a main-family control device (a touch panel). */
+/**
+    The block of a main-family control device (a touch panel). Its menu maps
+    it to a discovered device of its series, associates its touch-panel design
+    with the project's main-family processors (2000001 + j, ticked while
+    associated; choosing toggles), and for super users exports its design as a
+    universal control panel file (61).
+
+    Message thread only.
+*/
 class XPelmorControlDeviceGUIComponent : public XDeviceGUIComponent
 {
 public:
     using XDeviceGUIComponent::XDeviceGUIComponent;
+
+    bool XpreparePopup (juce::PopupMenu* menu) override;
+    void XperformPopupAction (int id) override;
+
+    static constexpr int C_exportMenuID = 61;
+    static constexpr int C_firstProcessorMenuID = 2000001;
+
+private:
+    void xexportUniversalControlPanel();
 };
