@@ -2,7 +2,15 @@
 
 #include <base/core/XLogger.h>
 #include <base/settings/XDSPDesignInfo.h>
+#include <base/identities/XPelmorDeviceID.h>
+#include <definitions/devices/XIOBoardDefinition.h>
+#include <definitions/devices/XPelmorDeviceDefinition.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
 #include <gui/dialogs/XConsoleNewPresetDialog.h>
+#include <gui/dialogs/XDeviceCardConfigWarningDialog.h>
+#include <model/cards/XDeviceIOCard.h>
+#include <proxy/XPelmorDeviceProxy.h>
+#include <proxy/XPelmorPhysicalDevice.h>
 #include <gui/text/XTextTables.h>
 #include <model/container/XProjectContainer.h>
 #include <model/container/XProjectPresetContainer.h>
@@ -24,6 +32,9 @@ namespace
     constexpr int xOstrevinBlockExportFileLabel = 250;      // "Export Device Design to File ..."
     constexpr int xOstrevinBlockNewPresetPromptLabel = 309; // "Create a New Preset for the Project"
     constexpr int xOstrevinBlockNewPresetTitleLabel = 307;  // "Create New Preset"
+    constexpr int xOstrevinBlockCardWarningLabel = 675;     // "    WARNING       Device Physical card configuration ..."
+    constexpr int xOstrevinBlockCardDialogTitle = 700;      // "Device I/O Config Conflict Warning"
+    constexpr juce::int64 xOstrevinBlockNoCard = 9999999;
     constexpr int xOstrevinBlockSmallCapacity = 70;
     constexpr int xOstrevinBlockLargeCapacity = 200;
 }
@@ -109,6 +120,55 @@ void XOstrevinDeviceGUIComponent::xaddPresetGroup (juce::PopupMenu& menu, XDSPBa
                   current != XProjectPresetContainer::C_noPresetID && dsp.XhasPresetDefined (current), false);
 }
 
+bool XOstrevinDeviceGUIComponent::XhasCardConflict (XComponent* design, juce::int64 candidateId)
+{
+    auto* device = dynamic_cast<XOstrevinDevice*> (design);
+    auto* manager = XPhysicalDeviceManager::XgetExistingInstance();
+
+    if (device == nullptr || manager == nullptr)
+        return false;
+
+    const XPelmorDeviceID* reported = nullptr;
+    bool configurable = false;
+
+    {
+        const juce::ScopedLock sl (manager->deviceLock);
+        auto* physical = dynamic_cast<XPelmorPhysicalDevice*> (manager->XgetDevice ((juce::uint64) candidateId));
+        auto* proxy = physical != nullptr ? physical->XgetPelmorProxy() : nullptr;
+        auto* model = proxy != nullptr ? dynamic_cast<XCardBasedDeviceDefinition*> (proxy->XgetDeviceDefinitionCache()) : nullptr;
+        configurable = model != nullptr && model->XisIOCardConfigurable();
+        reported = proxy != nullptr ? dynamic_cast<const XPelmorDeviceID*> (proxy->XgetDeviceID()) : nullptr;
+    }
+
+    if (! configurable)
+        return false;
+
+    const auto designID = [] (const std::unique_ptr<XDeviceIOCard>& card)
+    {
+        const auto id = card != nullptr ? (juce::int64) card->objectID : 0;
+        return id == xOstrevinBlockNoCard ? 0 : id;
+    };
+
+    const auto conflicts = [] (juce::int64 found, juce::int64 designed)
+    {
+        if (found == 0 || found == designed)
+            return false;
+
+        auto* board = dynamic_cast<XIOBoardDefinition*> (XDefinitionLibraryManager::XgetDefinition ((juce::uint32) found));
+        return board != nullptr && ! board->XgetAffiliatedCards().contains ((int) designed);
+    };
+
+    const auto* definition = device->XgetDeviceDefinition();
+    const int slots = definition != nullptr && definition->XisIOCardConfigurable()
+                    ? juce::jmin (definition->XgetIOCardMax(), (int) XCardConnectivityComponent::C_numSlots) : 0;
+
+    for (int s = 0; s < slots; ++s)
+        if (conflicts (reported != nullptr ? reported->deviceCardID[s] : 0, designID (device->slotCard[s])))
+            return true;
+
+    return conflicts (reported != nullptr ? reported->deviceDanteCardID : 0, designID (device->masterCard));
+}
+
 void XOstrevinDeviceGUIComponent::xaddModelMapGroup (juce::PopupMenu& menu, const char* logName)
 {
     auto* device = XgetDevice();
@@ -123,7 +183,29 @@ void XOstrevinDeviceGUIComponent::xaddModelMapGroup (juce::PopupMenu& menu, cons
         manager->XgetDeviceListForModel (device->XgetDevicePhysicalModelName(), mapCandidates);
 
     juce::PopupMenu sub;
-    xfillMapSubmenu (sub, *device, true);
+    const bool bound = XisDeviceBound (*device);
+
+    for (int i = 0; i < mapCandidates.size(); ++i)
+    {
+        const auto candidate = XlookupCandidate (mapCandidates.getUnchecked (i));
+
+        if (! candidate.found)
+        {
+            cardMatchFlags.add (0);
+            continue;
+        }
+
+        const bool conflict = XhasCardConflict (model, candidate.id);
+        cardMatchFlags.add (conflict ? 0 : 1);
+        const auto text = conflict ? candidate.name + " <" + candidate.mac + "> " + (candidate.online ? "" : "[OFF] ")
+                                         + XTextTables::XlookupLabel (xOstrevinBlockCardWarningLabel)
+                                   : XcandidateText (candidate);
+        sub.addItem (C_firstCandidateMenuID + i, text, true, bound && candidate.id == device->mappedDeviceID);
+    }
+
+    if (sub.getNumItems() == 0)
+        sub.addItem (C_noDeviceMenuID, XTextTables::XlookupLabel (C_noDeviceLabel), false, false);
+
     XLogger::Xlog (XLOG_DEBUG, juce::String (logName) + "->XpreparePopup map candidates : " + juce::String (mapCandidates.size()));
     menu.addSubMenu (XTextTables::XlookupLabel (C_mapMenuLabel), sub);
     menu.addSeparator();
@@ -195,8 +277,32 @@ bool XOstrevinDeviceGUIComponent::xperformModelMapAction (int id, const char* lo
     if (id < C_noDeviceMenuID + 1 || XgetDevice() == nullptr)
         return false;
 
+    const int index = id - C_firstCandidateMenuID;
+    const bool warn = index >= 0 && index < cardMatchFlags.size() && index < mapCandidates.size()
+                   && cardMatchFlags.getUnchecked (index) == 0;
+
     if (! xmapCandidate (id, true))
+    {
         XLogger::Xlog (XLOG_DEBUG, juce::String (logName) + "->XperformPopupAction Unable to map device : ");
+        return true;
+    }
+
+    // The mapping stands; the warning only shows what differs.
+    auto* manager = XPhysicalDeviceManager::XgetExistingInstance();
+    XPelmorPhysicalDevice* physical = nullptr;
+
+    if (warn && manager != nullptr && dynamic_cast<XOstrevinDevice*> (model) != nullptr)
+    {
+        const juce::ScopedLock sl (manager->deviceLock);
+        physical = dynamic_cast<XPelmorPhysicalDevice*> (manager->XgetDevice ((juce::uint64) mapCandidates.getUnchecked (index)));
+    }
+
+    if (physical != nullptr)
+    {
+        auto* dialog = XDeviceCardConfigWarningDialog::XgetInstance();
+        dialog->screen.XactivateScreen (dynamic_cast<XCardConnectivityComponent*> (model), physical);
+        XModalDialog::XdisplayModalDialog (dialog, XTextTables::XlookupLabel (xOstrevinBlockCardDialogTitle), true, true, 0);
+    }
 
     return true;
 }

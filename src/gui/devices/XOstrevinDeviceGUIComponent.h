@@ -52,6 +52,12 @@ public:
     /** The action of the map group's ids (1000 and up); false for other ids. */
     bool xperformModelMapAction (int id, const char* logName);
 
+    /** Whether a discovered main-family processor reports option cards that do
+        not fit design: slot by slot, then the master card, a reported card
+        (not 0) other than the design's, with an IO-board definition whose
+        affiliated cards do not hold the design's. Any other device: none. */
+    static bool XhasCardConflict (XComponent* design, juce::int64 candidateId);
+
     /** The model as a DSP device (XisDSPDevice), or null. */
     XDSPBaseDevice* XgetDSPDevice() const;
 
