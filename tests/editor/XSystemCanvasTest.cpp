@@ -11,12 +11,14 @@
 #include <base/identities/XDanteDeviceID.h>
 #include <gui/dialogs/XAsyncUserSelectionDialog.h>
 #include <gui/dialogs/XConsoleDeviceIPMappingDialog.h>
+#include <gui/dialogs/XConsoleNewPresetDialog.h>
 #include <gui/text/XTextTables.h>
 #include <gui/widgets/XFileSelectionBox.h>
 #include <model/devices/XPelmorControlDevice.h>
 #include <model/devices/pelmor/XDravoDevice.h>
 #include <model/devices/pelmor/XPelmorDSPDevice.h>
 #include <model/container/XProjectContainer.h>
+#include <model/container/XProjectPresetContainer.h>
 #include <model/devices/XGenericDevice.h>
 #include <proxy/XDeviceProxy.h>
 #include <proxy/XPhysicalDeviceManager.h>
@@ -170,7 +172,10 @@ namespace
             pump (30);
             XPhysicalDeviceManager::XdeleteInstance();
             XDeviceSeam::XsetSeam (nullptr);
+            // The dialogs are kept for the run; here they go with the test.
             XConsoleDeviceIPMappingDialog::XdeleteInstance();
+            XConsoleNewPresetDialog::XdeleteInstance();
+            XAsyncUserSelectionDialog::XdeleteInstance();
         }
 
         /** A discovered box of model with the MAC 00-1D-C1-00-00-n. */
@@ -1189,4 +1194,57 @@ TEST_F (XSystemCanvasMappingTest, ATouchPanelBlockMapsByItsSeriesAndAssociatesWi
     twin->XpreparePopup (&super);
     EXPECT_TRUE (menuIds (super).contains (61));
     XSystemSetting::XgetSettings().superUser = false;
+}
+
+//==============================================================================
+TEST_F (XSystemCanvasMappingTest, ProcessorMenusOfferTheProjectsPresets)
+{
+    std::unique_ptr<XProjectContainer> project (dynamic_cast<XProjectContainer*> (XBaseObject::XcreateObject (130001, nullptr, nullptr)));
+    ASSERT_NE (project->presetContainer, nullptr);
+    ASSERT_TRUE (project->presetContainer->XaddProjectPresetData (0, "Morning", false));
+    ASSERT_TRUE (project->presetContainer->XaddProjectPresetData (2, "Evening", false));
+    auto* device = dynamic_cast<XBaseDevice*> (XBaseObject::XcreateObject (700000, project.get(), nullptr));
+    ASSERT_NE (device, nullptr);
+    ASSERT_TRUE (device->XisDSPDevice());
+    auto* child = dynamic_cast<XSizableComponent*> (device);
+    child->compWidth = 160;
+    child->compHeight = 120;
+    project->XaddChild (child);
+    XBaseEditor view (project.get());
+    view.setBounds (0, 0, 1000, 700);
+    view.XinstantiateContainerGUIComponent();
+    auto* twin = dynamic_cast<XOstrevinDeviceGUIComponent*> (view.XgetTwinOf (child->componentID));
+    ASSERT_NE (twin, nullptr);
+
+    juce::PopupMenu menu;
+    twin->XpreparePopup (&menu);
+    const auto copy = entries (submenu (menu, "Copy Device Values to Preset ..."));
+    ASSERT_EQ (copy.size(), 3u);
+    EXPECT_EQ (copy[0].id, 200);
+    EXPECT_EQ (copy[0].text, "(1) - Morning");
+    EXPECT_EQ (copy[1].id, 202);
+    EXPECT_EQ (copy[1].text, "(3) - Evening");
+    EXPECT_EQ (copy[2].id, 401);
+    EXPECT_EQ (copy[2].text, "Create New Preset ...");
+
+    // No current preset: "Remove from Current Preset" is there but off.
+    bool removeSeen = false;
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        if (it.getItem().itemID == 50)
+            removeSeen = ! it.getItem().isEnabled;
+    EXPECT_TRUE (removeSeen);
+
+    // The new-preset dialog: Cancel or a close copies nothing and lets the block go.
+    twin->XperformPopupAction (401);
+    ASSERT_FALSE (presenter.dialogs.empty());
+    EXPECT_EQ (presenter.dialogs.back().title, "Create New Preset");
+    EXPECT_TRUE (XModalDialog::C_callbackListener.contains (twin));
+    presenter.XendLastDialog (XModalDialog::C_dismissedResult);
+    EXPECT_FALSE (XModalDialog::C_callbackListener.contains (twin));
+
+    // The operate mode shows none of the block's own entries.
+    twin->XsetGUIOperatingMode (XGUI_MODE_OPERATE, false);
+    juce::PopupMenu operate;
+    twin->XpreparePopup (&operate);
+    EXPECT_EQ (operate.getNumItems(), 0);
 }
