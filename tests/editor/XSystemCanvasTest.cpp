@@ -1248,3 +1248,56 @@ TEST_F (XSystemCanvasMappingTest, ProcessorMenusOfferTheProjectsPresets)
     twin->XpreparePopup (&operate);
     EXPECT_EQ (operate.getNumItems(), 0);
 }
+
+//==============================================================================
+TEST_F (XSystemCanvasTest, GalleryOfPortsInEveryState)
+{
+    // Rows: port kinds; columns: input, output, in-out, each plain, wired, selected, drop target.
+    const KavrelObjectID kinds[] = { 280004, 280005, 280008, 280002, 280003, 280007, 280009, 280010, 280011, 280012, 280020 };
+    constexpr int cell = 24;
+    juce::Image gallery (juce::Image::ARGB, 12 * cell + 8, (int) std::size (kinds) * cell + 8, true);
+    gallery.clear (gallery.getBounds(), juce::Colour (0xFFC0C0C0u));
+    juce::Graphics g (gallery);
+    int row = 0;
+
+    for (auto kind : kinds)
+    {
+        for (int direction = 0; direction < 3; ++direction)
+        {
+            for (int state = 0; state < 4; ++state)
+            {
+                std::unique_ptr<XBaseObject> port (XBaseObject::XcreateObject (kind, nullptr, nullptr));
+                auto* io = dynamic_cast<XIO*> (port.get());
+                ASSERT_NE (io, nullptr) << kind;
+                io->ioInOut = direction;
+                io->ioConnected = state == 1;
+                std::unique_ptr<XBaseObject> made (XBaseObject::XcreateObject (port->guiObjectID, nullptr, port.get()));
+                auto* view = dynamic_cast<XGUISystemIO*> (made.get());
+                ASSERT_NE (view, nullptr) << kind;
+                view->setSize (15, 10);
+                view->selected = state == 2;
+                view->dropHighlight = state == 3;
+
+                juce::Graphics::ScopedSaveState saved (g);
+                g.setOrigin (4 + (direction * 4 + state) * cell, 4 + row * cell);
+                view->paint (g);
+
+                // Every state of every kind draws something in its 15 x 10 box.
+                const auto alone = paintAlone (*view);
+                int drawn = 0;
+                for (int y = 0; y < 10; ++y)
+                    for (int x = 0; x < 15; ++x)
+                        drawn += alone.getPixelAt (x, y).getAlpha() > 0 ? 1 : 0;
+                EXPECT_GT (drawn, 20) << kind << " " << direction << " " << state;
+            }
+        }
+
+        ++row;
+    }
+
+    auto file = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory().getChildFile ("SystemCanvasPortGallery.png");
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (gallery.rescaled (gallery.getWidth() * 3, gallery.getHeight() * 3,
+                                                                              juce::Graphics::lowResamplingQuality), out));
+}

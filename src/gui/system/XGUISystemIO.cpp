@@ -81,8 +81,12 @@ void XGUISystemPlateIO::paint (juce::Graphics& g)
     if (XgetIOModel() != nullptr)
         xpaintDefaultRectangle (g, xpointColour (XGUIConstant::C_ethernetIOConnectedColour, XGUIConstant::C_ethernetIOColour));
 
+    // Images take the context's opacity, which the translucent plate colour set.
     if (picture != nullptr && picture->isValid())
+    {
+        g.setOpacity (1.0f);
         g.drawImageAt (*picture, 2, 0);
+    }
 }
 
 //==============================================================================
