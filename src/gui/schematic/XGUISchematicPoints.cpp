@@ -53,17 +53,21 @@ XGUIShapedIO::XGUIShapedIO (XComponent* m, const XShapes& s)
     xGUISchematicSize (*this);
 }
 
+const juce::Path* XGUIShapedIO::XshapeFor (const XShapes& shapes, const XIO* point)
+{
+    if (point == nullptr)
+        return nullptr;
+
+    if (point->ioInOut == XIO_INPUT)        return *shapes.in;
+    if (point->ioInOut == XIO_OUTPUT)       return *shapes.out;
+    if (point->ioInOut == XIO_INOUT)        return *shapes.inOut;
+
+    return nullptr;
+}
+
 void XGUIShapedIO::paint (juce::Graphics& g)
 {
-    auto* point = XgetIOModel();
-    const juce::Path* shape = nullptr;
-
-    if (point != nullptr)
-    {
-        if (point->ioInOut == XIO_INPUT)        shape = *shapes.in;
-        else if (point->ioInOut == XIO_OUTPUT)  shape = *shapes.out;
-        else if (point->ioInOut == XIO_INOUT)   shape = *shapes.inOut;
-    }
+    const auto* shape = XshapeFor (shapes, XgetIOModel());
 
     if (shape == nullptr)
         return xGUISchematicRedBox (g, *this);

@@ -32,6 +32,10 @@ public:
 
     void paint (juce::Graphics& g) override;
 
+    /** The shape of point's direction among shapes; null without a point,
+        for a direction none of the three, or before the shapes are made. */
+    static const juce::Path* XshapeFor (const XShapes& shapes, const XIO* point);
+
 private:
     const XShapes shapes;
 };

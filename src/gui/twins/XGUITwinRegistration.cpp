@@ -15,6 +15,7 @@
 #include <gui/controls/XGUIControlPresetButtonComponent.h>
 #include <gui/controls/XGUIControlTextBoxComponent.h>
 #include <gui/controls/XGUIDrawingPageButtonComponent.h>
+#include <gui/devices/XDeviceGUIComponent.h>
 #include <gui/devices/XNVDeviceGUIComponent.h>
 #include <gui/drawing/XGUIDrawingRegistration.h>
 #include <gui/schematic/XGUICTLModuleComponent.h>
@@ -94,5 +95,6 @@ void XGUITwinRegistration::XregisterClasses()
         factory.XregisterClass (row.className, row.constructor);
 
     XNVDeviceGUIComponent::XregisterClasses();
+    XDeviceGUIComponent::XregisterClasses();
     XGUIDrawingRegistration::XregisterClasses();
 }

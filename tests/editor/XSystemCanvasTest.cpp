@@ -1,0 +1,1303 @@
+#include "XWireTestSupport.h"
+
+#include <gui/devices/XDeviceGUIComponent.h>
+#include <gui/devices/XDanteDeviceGUIComponent.h>
+#include <gui/devices/XDravoDeviceGUIComponent.h>
+#include <gui/devices/XOtherDeviceGUIComponents.h>
+#include <gui/devices/XPelmorDeviceGUIComponent.h>
+#include <gui/system/XGUISystemComponent.h>
+#include <gui/system/XGUISystemIO.h>
+#include <gui/system/XGUISystemLink.h>
+#include <base/identities/XDanteDeviceID.h>
+#include <gui/dialogs/XAsyncUserSelectionDialog.h>
+#include <gui/dialogs/XConsoleDeviceIPMappingDialog.h>
+#include <gui/dialogs/XConsoleNewPresetDialog.h>
+#include <gui/text/XTextTables.h>
+#include <gui/widgets/XFileSelectionBox.h>
+#include <model/devices/XPelmorControlDevice.h>
+#include <model/devices/pelmor/XDravoDevice.h>
+#include <model/devices/pelmor/XPelmorDSPDevice.h>
+#include <model/container/XProjectContainer.h>
+#include <model/container/XProjectPresetContainer.h>
+#include <model/devices/XGenericDevice.h>
+#include <proxy/XDeviceProxy.h>
+#include <proxy/XPhysicalDeviceManager.h>
+#include <proxy/XProxyDeviceSeam.h>
+#include <model/system/XSystemComponent.h>
+#include <model/system/XSystemIO.h>
+#include <model/system/XSystemLink.h>
+
+namespace
+{
+    /** A project device whose mapping abilities the test chooses. */
+    class XSystemCanvasTestDevice : public XGenericDevice
+    {
+    public:
+        XSystemCanvasTestDevice() : XGenericDevice (nullptr) {}
+
+        bool XisSupportConfigMapping() override    { return configMapping; }
+        bool XisSupportControlMapping() override   { return controlMapping; }
+        juce::String XgetDevicePhysicalModelName() override     { return physicalModel; }
+        int XgetNumIOPoints (int kind, int behaviour) override
+        {
+            return kind == XIOTYPE_NETWORK_AUDIO ? (behaviour == XIO_INPUT ? danteInputs : danteOutputs) : 0;
+        }
+
+        bool configMapping = false;
+        bool controlMapping = false;
+        juce::String physicalModel;
+        int danteInputs = 0, danteOutputs = 0;
+    };
+
+    struct XSystemCanvasTest : public XWireFixture
+    {
+        XSystemCanvasTest()
+        {
+            int size = 0;
+            const char* shipped = BinaryData::getNamedResource ("KavrelSystemComponentConf_xml", size);
+            EXPECT_TRUE (shipped != nullptr
+                         && libraries.manager.systemComponentLibrary.XloadLibraryText (juce::String::fromUTF8 (shipped, size)));
+        }
+
+        /** A system component of kind id at (x, y, w, h) on the sheet. */
+        XSystemComponent& addComponent (KavrelObjectID id, int x, int y, int w = 100, int h = 80, int groups = 0)
+        {
+            auto* component = dynamic_cast<XSystemComponent*> (XBaseObject::XcreateObject (id, &sheet, nullptr));
+            EXPECT_NE (component, nullptr);
+
+            if (groups > 0)
+                component->numInGroups = component->numOutGroups = groups;
+
+            component->XreConstructIOPointsFromDefinition();
+            component->compX = x;
+            component->compY = y;
+            component->compWidth = w;
+            component->compHeight = h;
+            sheet.XaddChild (component);
+            return *component;
+        }
+
+        XSystemCanvasTestDevice& addDevice (int x, int y, int w = 160, int h = 120)
+        {
+            auto* device = new XSystemCanvasTestDevice();
+            device->XobjectInitialize();
+            device->guiObjectID = 400012;
+            device->compName = "Rack 1";
+            device->compX = x;
+            device->compY = y;
+            device->compWidth = w;
+            device->compHeight = h;
+            sheet.XaddChild (device);
+            return *device;
+        }
+
+        /** What the block alone paints (no children), on a transparent image. */
+        static juce::Image paintAlone (juce::Component& c)
+        {
+            juce::Image image (juce::Image::ARGB, c.getWidth(), c.getHeight(), true);
+            juce::Graphics g (image);
+            c.paint (g);
+            return image;
+        }
+
+        static int countPixels (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour)
+        {
+            int n = 0;
+
+            for (int y = area.getY(); y < area.getBottom(); ++y)
+                for (int x = area.getX(); x < area.getRight(); ++x)
+                    n += image.getPixelAt (x, y) == colour ? 1 : 0;
+
+            return n;
+        }
+
+        /** Pixels of reddish text (the brown lines) or of neutral text darker
+            than the body (the grey lines) in area. */
+        static int countText (const juce::Image& image, juce::Rectangle<int> area, bool brown)
+        {
+            int n = 0;
+
+            for (int y = area.getY(); y < area.getBottom(); ++y)
+            {
+                for (int x = area.getX(); x < area.getRight(); ++x)
+                {
+                    const auto p = image.getPixelAt (x, y);
+                    const int r = p.getRed(), g = p.getGreen(), b = p.getBlue();
+
+                    if (brown ? (r > g + 30 && r > b + 30) : (std::abs (r - g) < 6 && std::abs (r - b) < 6 && r < 0x98 && p.getAlpha() > 0))
+                        ++n;
+                }
+            }
+
+            return n;
+        }
+
+        /** Selects from alone (unless it is selected) and drops it on to. */
+        bool connect (XGUIIO& from, XGUIIO& to)
+        {
+            if (! from.selected)
+                editor->XguiIOSingleSelectRequestHandler (&from);
+
+            return XdropWire (from, to);
+        }
+
+        static juce::Array<int> menuIds (juce::PopupMenu& menu)
+        {
+            juce::Array<int> ids;
+
+            for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+                ids.add (it.getItem().isSeparator ? -1 : it.getItem().itemID);
+
+            return ids;
+        }
+    };
+
+    /** The system canvas with discovered devices in the physical device
+        manager, found by the project devices through the proxy seam. */
+    struct XSystemCanvasMappingTest : public XSystemCanvasTest
+    {
+        XSystemCanvasMappingTest()
+        {
+            XProxyDeviceSeam::XinstallSeam();
+            XPhysicalDeviceManager::XgetInstance()->deviceListSaving = false;
+        }
+
+        ~XSystemCanvasMappingTest() override
+        {
+            editor.reset();
+
+            for (auto& proxy : proxies)
+                XPhysicalDeviceManager::XgetInstance()->XproxyRemovedHandler (proxy.get());
+
+            pump (30);
+            XPhysicalDeviceManager::XdeleteInstance();
+            XDeviceSeam::XsetSeam (nullptr);
+            // The dialogs are kept for the run; here they go with the test.
+            XConsoleDeviceIPMappingDialog::XdeleteInstance();
+            XConsoleNewPresetDialog::XdeleteInstance();
+            XAsyncUserSelectionDialog::XdeleteInstance();
+        }
+
+        /** A discovered box of model with the MAC 00-1D-C1-00-00-n. */
+        juce::int64 discover (int n, const juce::String& model, bool online)
+        {
+            auto* identity = new XDeviceID();
+            identity->deviceID = 0x001DC1000000ull + (juce::uint64) n;
+            identity->deviceName = "Box-" + juce::String (n);
+            identity->deviceModelName = model;
+            return xadd (std::make_unique<XDeviceProxy> (identity), n, online);
+        }
+
+        /** A discovered Dante device with rx inputs and tx outputs. */
+        juce::int64 discoverDante (int n, int rx, int tx)
+        {
+            auto* identity = new XDanteDeviceID();
+            identity->deviceID = 0x001DC1000000ull + (juce::uint64) n;
+            identity->deviceName = "Stage-" + juce::String (n);
+            identity->danteProductType = "SB-16";
+            identity->danteNumOfInput = rx;
+            identity->danteNumOfOutput = tx;
+            identity->danteNumOfInterface = 1;
+            return xadd (std::make_unique<XDeviceProxy> (identity), n, true);
+        }
+
+        /** Item texts and ticks of the first submenu found by text at any depth. */
+        static juce::PopupMenu* submenu (juce::PopupMenu& menu, const juce::String& text)
+        {
+            for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
+                if (it.getItem().text == text && it.getItem().subMenu != nullptr)
+                    return it.getItem().subMenu.get();
+
+            return nullptr;
+        }
+
+        struct Entry { int id; juce::String text; bool enabled, ticked; };
+
+        static std::vector<Entry> entries (juce::PopupMenu* menu)
+        {
+            std::vector<Entry> list;
+
+            for (juce::PopupMenu::MenuItemIterator it (*menu); menu != nullptr && it.next();)
+                if (! it.getItem().isSeparator)
+                    list.push_back ({ it.getItem().itemID, it.getItem().text, it.getItem().isEnabled, it.getItem().isTicked });
+
+            return list;
+        }
+
+        std::vector<std::unique_ptr<XDeviceProxy>> proxies;
+        XScriptedDialogPresenter presenter;
+
+    private:
+        juce::int64 xadd (std::unique_ptr<XDeviceProxy> proxy, int n, bool online)
+        {
+            const juce::uint8 mac[6] { 0x00, 0x1D, 0xC1, 0x00, 0x00, (juce::uint8) n };
+            proxy->XsetDeviceAddresses (mac, nullptr);
+
+            if (online)
+                proxy->XsetDeviceOnlineStatus (true);
+
+            const auto id = (juce::int64) proxy->XgetDeviceID()->deviceID;
+            XPhysicalDeviceManager::XgetInstance()->XproxyAddedHandler (proxy.get());
+            proxies.push_back (std::move (proxy));
+            return id;
+        }
+    };
+}
+
+//==============================================================================
+TEST_F (XSystemCanvasTest, TheFactoryBuildsAViewForEverySystemCanvasKind)
+{
+    struct Row { KavrelObjectID id; std::function<bool (XBaseObject*)> kind; };
+
+    const auto is = [] (auto* typed) { return typed != nullptr; };
+    const Row rows[] =
+    {
+        { 400000, [&] (XBaseObject* o) { return is (dynamic_cast<XDeviceGUIComponent*> (o)); } },
+        { 400001, [&] (XBaseObject* o) { return is (dynamic_cast<XOstrevinDeviceGUIComponent*> (o)); } },
+        { 400002, [&] (XBaseObject* o) { return is (dynamic_cast<XOstrevinDSPDeviceGUIComponent*> (o)); } },
+        { 400003, [&] (XBaseObject* o) { return is (dynamic_cast<XOstrevinMiniDeviceGUIComponent*> (o)); } },
+        { 400004, [&] (XBaseObject* o) { return is (dynamic_cast<XOstrevinTouchDeviceGUIComponent*> (o)); } },
+        { 400005, [&] (XBaseObject* o) { return is (dynamic_cast<XOstrevinPCDeviceGUIComponent*> (o)); } },
+        { 400006, [&] (XBaseObject* o) { return is (dynamic_cast<XOstrevinSMDeviceGUIComponent*> (o)); } },
+        { 400007, [&] (XBaseObject* o) { return is (dynamic_cast<XDanteDeviceGUIComponent*> (o)); } },
+        { 400008, [&] (XBaseObject* o) { return is (dynamic_cast<XPelmorDSPDeviceGUIComponent*> (o)); } },
+        { 400009, [&] (XBaseObject* o) { return is (dynamic_cast<XPelmorControlDeviceGUIComponent*> (o)); } },
+        { 400010, [&] (XBaseObject* o) { return is (dynamic_cast<X3rdPartyDeviceGUIComponent*> (o)); } },
+        { 400011, [&] (XBaseObject* o) { return is (dynamic_cast<XQB770DeviceGUIComponent*> (o)); } },
+        { 400012, [&] (XBaseObject* o) { return is (dynamic_cast<XGenericDeviceGUIComponent*> (o)); } },
+        { 400013, [&] (XBaseObject* o) { return is (dynamic_cast<XDravoDeviceGUIComponent*> (o)); } },
+        { 400014, [&] (XBaseObject* o) { return is (dynamic_cast<XPelmorDSPDeviceGUIComponent*> (o)); } },
+        { 400015, [&] (XBaseObject* o) { return is (dynamic_cast<XHalvercottDSPDeviceGUIComponent*> (o)); } },
+        { 501000, [&] (XBaseObject* o) { return is (dynamic_cast<XGUISystemComponent*> (o)); } },
+        { 501101, [&] (XBaseObject* o) { return is (dynamic_cast<XGUISystemIO*> (o)); } },
+        { 501102, [&] (XBaseObject* o) { return is (dynamic_cast<XGUISystemAudioIO*> (o)); } },
+        { 501103, [&] (XBaseObject* o) { return is (dynamic_cast<XGUISystemLogicIO*> (o)); } },
+        { 501104, [&] (XBaseObject* o) { return is (dynamic_cast<XGUISystemControlIO*> (o)); } },
+        { 501105, [&] (XBaseObject* o) { return is (dynamic_cast<XGUISystemNetworkAudioIO*> (o)); } },
+        { 501106, [&] (XBaseObject* o) { return is (dynamic_cast<XGUISystemNetworkLogicIO*> (o)); } },
+        { 501107, [&] (XBaseObject* o) { return is (dynamic_cast<XGUISystemNetworkControlIO*> (o)); } },
+        { 501108, [&] (XBaseObject* o) { return is (dynamic_cast<XGUISystemRS232IO*> (o)); } },
+        { 501109, [&] (XBaseObject* o) { return is (dynamic_cast<XGUISystemRS485IO*> (o)); } },
+        { 501110, [&] (XBaseObject* o) { return is (dynamic_cast<XGUISystemPotIO*> (o)); } },
+        { 501111, [&] (XBaseObject* o) { return is (dynamic_cast<XGUISystemEthernetIO*> (o)); } },
+        { 501116, [&] (XBaseObject* o) { return is (dynamic_cast<XGUISystemUSBIO*> (o)); } },
+    };
+
+    for (const auto& row : rows)
+    {
+        std::unique_ptr<XBaseObject> made (XBaseObject::XcreateObject (row.id, nullptr, nullptr));
+        EXPECT_TRUE (made != nullptr && row.kind (made.get())) << row.id;
+    }
+
+    for (KavrelObjectID id = 501201; id <= 501213; ++id)
+    {
+        if (id == 501212)
+            continue;
+
+        std::unique_ptr<XBaseObject> made (XBaseObject::XcreateObject (id, nullptr, nullptr));
+        auto* cable = dynamic_cast<XGUISystemLink*> (made.get());
+        ASSERT_NE (cable, nullptr) << id;
+        const bool network = id >= 501205 && id <= 501207;
+        EXPECT_EQ (network, dynamic_cast<XGUISystemNetworkLink*> (cable) != nullptr) << id;
+        EXPECT_EQ (cable->cableColour, network ? juce::Colour (0xFF202020u) : juce::Colour (0xFF2020A0u)) << id;
+    }
+}
+
+TEST_F (XSystemCanvasTest, ASavedSystemShowsItsBlocksWithPicturesLimitsAndColours)
+{
+    auto& speaker = addComponent (70001, 400, 100);
+    auto& player = addComponent (70003, 100, 100);
+    auto& device = addDevice (100, 300);
+    makeEditor();
+
+    auto* speakerBlock = dynamic_cast<XGUISystemComponent*> (block (speaker));
+    auto* playerBlock = dynamic_cast<XGUISystemComponent*> (block (player));
+    auto* deviceBlock = dynamic_cast<XGenericDeviceGUIComponent*> (block (device));
+    ASSERT_NE (speakerBlock, nullptr);
+    ASSERT_NE (playerBlock, nullptr);
+    ASSERT_NE (deviceBlock, nullptr);
+
+    // The speaker's definition names its picture; colours and limits of a system block.
+    EXPECT_TRUE (speakerBlock->iconImage.isValid());
+    EXPECT_EQ (speakerBlock->baseColour, juce::Colour (0xFF808080u));
+    EXPECT_EQ (speakerBlock->labelColour, juce::Colours::white);
+    EXPECT_EQ (speakerBlock->baseMinimumWidth, 80);
+    EXPECT_EQ (speakerBlock->baseMinimumHeight, 60);
+    EXPECT_EQ (speakerBlock->maximumWidth, 300);
+    EXPECT_EQ (speakerBlock->maximumHeight, 500);
+
+    // Device blocks: 100 x 70 to 300 x 800, light grey, black labels.
+    EXPECT_EQ (deviceBlock->baseMinimumWidth, 100);
+    EXPECT_EQ (deviceBlock->baseMinimumHeight, 70);
+    EXPECT_EQ (deviceBlock->maximumWidth, 300);
+    EXPECT_EQ (deviceBlock->maximumHeight, 800);
+    EXPECT_EQ (deviceBlock->baseColour, juce::Colour (0xFFC0C0C0u));
+    EXPECT_EQ (deviceBlock->labelColour, juce::Colours::black);
+    EXPECT_TRUE (deviceBlock->mappableHighlight);
+
+    // The player's two outputs are audio ports on its right edge.
+    ASSERT_EQ (playerBlock->outputCount, 2);
+    EXPECT_NE (dynamic_cast<XGUISystemAudioIO*> (playerBlock->XgetOutputPoint (0)), nullptr);
+    EXPECT_NE (dynamic_cast<XGUISystemAudioIO*> (speakerBlock->XgetInputPoint (0)), nullptr);
+
+    // An unknown picture name leaves the block without a picture.
+    XGUISystemComponent stray (nullptr);
+    EXPECT_FALSE (XGUISystemComponent::XloadBlockPicture (stray, "No_Such_Picture_png"));
+    EXPECT_FALSE (stray.iconImage.isValid());
+
+    XsaveTestSnapshot (*editor, "SystemCanvasBlocks.png");
+}
+
+TEST_F (XSystemCanvasTest, StatusLinesAndTheMappableHighlightFollowTheDevice)
+{
+    auto& device = addDevice (100, 100, 180, 140);
+    makeEditor();
+    auto* twin = dynamic_cast<XDeviceGUIComponent*> (block (device));
+    ASSERT_NE (twin, nullptr);
+    const juce::Colour unbound (0x99A0A0A0u);
+    const auto middle = juce::Point<int> (twin->getWidth() - 8, twin->getHeight() / 2);
+
+    struct Case { bool config, control; int extraHeight; bool translucent; int brownRows; };
+    const Case cases[] =
+    {
+        { false, false, 0,  false, 0 },     // no lines, normal fill
+        { true,  false, 0,  true,  1 },     // "Mac : Not Mapped"
+        { false, true,  0,  false, 1 },     // "Control IP : Not Defined"
+        { true,  true,  10, true,  2 },     // both, 10 pixels more room
+    };
+
+    for (const auto& c : cases)
+    {
+        device.configMapping = c.config;
+        device.controlMapping = c.control;
+        twin->XobtainDataFromModel();
+        EXPECT_EQ (twin->extraMinimumHeight, c.extraHeight);
+
+        const auto image = paintAlone (*twin);
+        EXPECT_EQ (image.getPixelAt (middle.x, middle.y), c.translucent ? unbound : juce::Colour (0xFFC0C0C0u));
+
+        const int h = twin->getHeight();
+        const bool lowLine = countText (image, { 0, h - 15, twin->getWidth(), 15 }, true) > 0;
+        const bool highLine = countText (image, { 0, h - 25, twin->getWidth(), 10 }, true) > 0;
+        EXPECT_EQ ((lowLine ? 1 : 0) + (highLine ? 1 : 0), c.brownRows) << c.config << c.control;
+    }
+
+    // A defined control IP is grey, not brown; while moving, no lines at all.
+    device.controlDeviceIP = "192.168.10.20";
+    auto image = paintAlone (*twin);
+    EXPECT_EQ (countText (image, { 0, twin->getHeight() - 25, twin->getWidth(), 10 }, true), 0);
+    EXPECT_GT (countText (image, { 0, twin->getHeight() - 25, twin->getWidth(), 10 }, false), 0);
+
+    twin->moveInProgress = true;
+    image = paintAlone (*twin);
+    EXPECT_EQ (countText (image, { 0, twin->getHeight() - 25, twin->getWidth(), 25 }, true), 0);
+    EXPECT_EQ (image.getPixelAt (middle.x, middle.y), juce::Colour (0xFFC0C0C0u));
+    twin->moveInProgress = false;
+
+    // A tile that paints its own way clears the highlight.
+    twin->mappableHighlight = false;
+    EXPECT_EQ (paintAlone (*twin).getPixelAt (middle.x, middle.y), juce::Colour (0xFFC0C0C0u));
+    twin->mappableHighlight = true;
+
+    XsaveTestSnapshot (*twin, "SystemCanvasDeviceUnmapped.png");
+}
+
+TEST_F (XSystemCanvasTest, CommonMenuEntriesOnlyWhileEditing)
+{
+    auto& speaker = addComponent (70001, 400, 100);
+    auto& device = addDevice (100, 100);
+    makeEditor();
+    auto* speakerBlock = block (speaker);
+    auto* deviceBlock = block (device);
+
+    juce::PopupMenu deviceMenu, speakerMenu;
+    EXPECT_TRUE (deviceBlock->XpreparePopup (&deviceMenu));
+    EXPECT_TRUE (speakerBlock->XpreparePopup (&speakerMenu));
+    EXPECT_EQ (menuIds (deviceMenu), juce::Array<int> ({ 41, 40, -1, 42, 43 }));
+    // The system block opens with a separator, which an empty menu drops.
+    EXPECT_EQ (menuIds (speakerMenu), juce::Array<int> ({ 41, 40, -1, 42, 43 }));
+
+    for (auto* twin : { deviceBlock, speakerBlock })
+    {
+        for (const auto& [mode, editing] : { std::pair { XGUI_MODE_OPERATE, true }, std::pair { XGUI_MODE_EDIT, false } })
+        {
+            twin->XsetGUIOperatingMode (mode, editing);
+            juce::PopupMenu menu;
+            EXPECT_TRUE (twin->XpreparePopup (&menu));
+            EXPECT_EQ (menu.getNumItems(), 0);
+        }
+    }
+
+    // The entries reach the display, which acts on its selection; other ids change nothing.
+    deviceBlock->XsetGUIOperatingMode (XGUI_MODE_EDIT, true);
+    editor->XguiComponentSingleSelectRequestHandler (deviceBlock);
+    const int before = sheet.children.size();
+    deviceBlock->XperformPopupAction (44);
+    deviceBlock->XperformPopupAction (0);
+    EXPECT_EQ (sheet.children.size(), before);
+    deviceBlock->XperformPopupAction (40);
+    EXPECT_EQ (sheet.children.size(), before - 1);
+}
+
+TEST_F (XSystemCanvasTest, PortsAreColouredByKindAndState)
+{
+    auto& player = addComponent (70003, 100, 100);
+    auto& speaker = addComponent (70001, 400, 100);
+    makeEditor();
+    auto* output = block (player)->XgetOutputPoint (0);
+    auto* input = block (speaker)->XgetInputPoint (0);
+    ASSERT_NE (output, nullptr);
+    ASSERT_NE (input, nullptr);
+
+    const auto colourAt = [] (XGUIIO& point, int x, int y) { return paintAlone (point).getPixelAt (x, y); };
+
+    // The output is rounded on the left, flat on the right.
+    EXPECT_EQ (colourAt (*output, 10, 4), juce::Colour (0x662020A0u));
+    EXPECT_EQ (colourAt (*output, 0, 0).getAlpha(), 0);
+    output->XsetSelectState (true);
+    EXPECT_EQ (colourAt (*output, 10, 4), juce::Colour (0xFFC6802Fu));
+    output->XsetSelectState (false);
+    output->dropHighlight = true;
+    EXPECT_EQ (colourAt (*output, 10, 4), juce::Colour (0xFFFF0000u));
+    output->dropHighlight = false;
+
+    // Wired, both ends turn solid.
+    ASSERT_TRUE (connect (*output, *input));
+    output->XsetSelectState (false);
+    EXPECT_EQ (colourAt (*output, 10, 4), juce::Colour (0xFF2020A0u));
+    EXPECT_EQ (colourAt (*input, 4, 4), juce::Colour (0xFF2020A0u));
+
+    // The plate kinds and the plain point, on a free-standing view per model kind.
+    struct PlateCase { KavrelObjectID model; juce::uint32 plain; int x, y; };
+    for (const auto& c : { PlateCase { 280009, 0x66FFC0CBu, 1, 5 }, PlateCase { 280002, 0x66202020u, 10, 4 } })
+    {
+        std::unique_ptr<XBaseObject> port (XBaseObject::XcreateObject (c.model, nullptr, nullptr));
+        auto* io = dynamic_cast<XIO*> (port.get());
+        ASSERT_NE (io, nullptr);
+        io->ioInOut = XIO_OUTPUT;
+        std::unique_ptr<XBaseObject> view (XBaseObject::XcreateObject (port->guiObjectID, nullptr, port.get()));
+        auto* point = dynamic_cast<XGUISystemIO*> (view.get());
+        ASSERT_NE (point, nullptr);
+        point->setSize (15, 10);
+        // Translucent pixels come back from premultiplied storage, a step or two off.
+        const auto seen = colourAt (*point, c.x, c.y);
+        const juce::Colour wanted (c.plain);
+        EXPECT_EQ (seen.getAlpha(), wanted.getAlpha()) << c.model;
+        EXPECT_LE (std::abs (seen.getRed() - wanted.getRed()) + std::abs (seen.getGreen() - wanted.getGreen())
+                   + std::abs (seen.getBlue() - wanted.getBlue()), 6) << c.model;
+    }
+
+    XGUISystemIO plain (nullptr);
+    plain.setSize (15, 10);
+    EXPECT_EQ (colourAt (plain, 7, 5), juce::Colours::white);
+    plain.selected = true;
+    EXPECT_EQ (colourAt (plain, 7, 5), juce::Colour (0xFFFF0000u));
+}
+
+TEST_F (XSystemCanvasTest, TwoSelectedOutputsDroppedOnAnInputWireBoth)
+{
+    auto& player = addComponent (70003, 100, 100);
+    auto& amp = addComponent (70002, 400, 100);
+    auto& speaker = addComponent (70001, 400, 300);
+    makeEditor();
+
+    // The amplifier has one input: two outputs cannot land on it.
+    auto* a = block (player)->XgetOutputPoint (0);
+    auto* b = block (player)->XgetOutputPoint (1);
+    editor->XguiIOSingleSelectRequestHandler (a);
+    editor->XguiIOToggleSelectRequestHandler (b);
+    EXPECT_FALSE (XdropWire (*a, *block (amp)->XgetInputPoint (0)));
+
+    // One at a time they go, and an input takes only one cable.
+    editor->XguiIOToggleSelectRequestHandler (b);
+    EXPECT_TRUE (XdropWire (*a, *block (amp)->XgetInputPoint (0)));
+    EXPECT_FALSE (connect (*b, *block (amp)->XgetInputPoint (0)));
+    EXPECT_TRUE (connect (*b, *block (speaker)->XgetInputPoint (0)));
+
+    auto* cable = dynamic_cast<XGUISystemLink*> (wireView (player, 0));
+    ASSERT_NE (cable, nullptr);
+    EXPECT_NE (dynamic_cast<XSystemLink*> (cable->model), nullptr);
+
+    // A block with four inputs takes both, on inputs 3 and 4, in one drop.
+    auto& player2 = addComponent (70003, 100, 500);
+    auto& mixer = addComponent (70000, 400, 500, 100, 120, 4);
+    editor->XinstantiateContainerGUIComponent();
+    ASSERT_EQ (block (mixer)->inputCount, 4);
+    auto* c = block (player2)->XgetOutputPoint (0);
+    auto* d = block (player2)->XgetOutputPoint (1);
+    editor->XguiIOSingleSelectRequestHandler (c);
+    editor->XguiIOToggleSelectRequestHandler (d);
+    EXPECT_TRUE (XdropWire (*c, *block (mixer)->XgetInputPoint (2)));
+    EXPECT_TRUE (block (mixer)->XgetInputPoint (2)->XgetIOModel()->ioConnected);
+    EXPECT_TRUE (block (mixer)->XgetInputPoint (3)->XgetIOModel()->ioConnected);
+    EXPECT_FALSE (block (mixer)->XgetInputPoint (1)->XgetIOModel()->ioConnected);
+}
+
+TEST_F (XSystemCanvasTest, CableLabelsTextWidthAndPlace)
+{
+    struct TextCase { const char* type; const char* id; const char* text; };
+    for (const auto& c : { TextCase { "XLR", "12", "XLR ID:12" }, TextCase { "XLR", "", "XLR" },
+                           TextCase { "", "7", "ID:7" }, TextCase { "", "", "" } })
+        EXPECT_EQ (XGUISystemLink::XcableLabelText (c.type, c.id), juce::String (c.text));
+
+    EXPECT_EQ (XGUISystemLink::XcableLabelWidth ("CAT6 ID:12"), 58);
+    EXPECT_EQ (XGUISystemLink::XcableLabelWidth (juce::String::fromUTF8 ("\xc3\xa9")), 18);
+
+    struct PlaceCase { int start, width; bool corner; int cornerX, x; };
+    for (const auto& c : { PlaceCase { 100, 58, false, 0, 103 }, PlaceCase { 100, 58, true, 150, 103 },
+                           PlaceCase { 100, 58, true, 100, 39 }, PlaceCase { 100, 58, true, 40, 39 },
+                           PlaceCase { 40, 58, true, 20, 0 } })
+        EXPECT_EQ (XGUISystemLink::XcableLabelX (c.start, c.width, c.corner, c.cornerX), c.x);
+}
+
+TEST_F (XSystemCanvasTest, ACableShowsItsLabelColourAndSelection)
+{
+    auto& player = addComponent (70003, 100, 100);
+    auto& speaker = addComponent (70001, 400, 300);
+    makeEditor();
+    ASSERT_TRUE (connect (*block (player)->XgetOutputPoint (0), *block (speaker)->XgetInputPoint (0)));
+    auto* cable = dynamic_cast<XGUISystemLink*> (wireView (player, 0));
+    ASSERT_NE (cable, nullptr);
+    auto* model = dynamic_cast<XSystemLink*> (cable->model);
+    ASSERT_NE (model, nullptr);
+    EXPECT_EQ (cable->cableLabel, nullptr);
+
+    model->cableType = "CAT6";
+    model->cableID = "12";
+    cable->XobtainDataFromModel();
+    cable->XupdatePathPosition();
+    ASSERT_NE (cable->cableLabel, nullptr);
+    EXPECT_EQ (cable->cableLabel->getParentComponent(), editor.get());
+    EXPECT_EQ (cable->cableLabel->getText(), "CAT6 ID:12");
+    EXPECT_EQ (cable->cableLabel->getWidth(), 58);
+    EXPECT_EQ (cable->cableLabel->getHeight(), 9);
+    EXPECT_EQ (cable->cableLabel->getY(), cable->startY);
+    EXPECT_EQ (cable->cableLabel->findColour (juce::Label::backgroundColourId), juce::Colours::yellow);
+
+    // A named colour; an unknown name keeps the cable visible in its kind's colour.
+    model->cableColour = "green";
+    cable->XobtainDataFromModel();
+    EXPECT_EQ (cable->cableColour, juce::Colours::green);
+    model->cableColour = "no such colour";
+    cable->XobtainDataFromModel();
+    EXPECT_EQ (cable->cableColour, juce::Colour (0xFF2020A0u));
+
+    // Selected: orange and 4 pixels, through a refresh too; deselected: its own colour, 1 pixel.
+    cable->XsetSelectState (true);
+    EXPECT_EQ (cable->getStrokeFill().colour, juce::Colours::orange);
+    EXPECT_EQ (cable->getStrokeType().getStrokeThickness(), 4.0f);
+    cable->XobtainDataFromModel();
+    EXPECT_EQ (cable->getStrokeFill().colour, juce::Colours::orange);
+    cable->XsetSelectState (false);
+    EXPECT_EQ (cable->getStrokeFill().colour, juce::Colour (0xFF2020A0u));
+    EXPECT_EQ (cable->getStrokeType().getStrokeThickness(), 1.0f);
+    cable->XshowLinkLoop (true);
+    EXPECT_EQ (cable->getStrokeFill().colour, juce::Colour (0xFFFF0000u));
+    cable->XshowLinkLoop (false);
+
+    XsaveTestSnapshot (*editor, "SystemCanvasCable.png");
+
+    // Both texts cleared: the label leaves the canvas.
+    model->cableType = model->cableID = {};
+    cable->XobtainDataFromModel();
+    cable->XupdatePathPosition();
+    EXPECT_EQ (cable->cableLabel, nullptr);
+}
+
+TEST_F (XSystemCanvasTest, DraggingABlockMovesItAndItsCable)
+{
+    auto& player = addComponent (70003, 100, 100);
+    auto& speaker = addComponent (70001, 400, 300);
+    makeEditor();
+    ASSERT_TRUE (connect (*block (player)->XgetOutputPoint (0), *block (speaker)->XgetInputPoint (0)));
+    auto* twin = block (player);
+    auto* cable = wireView (player, 0);
+    ASSERT_NE (cable, nullptr);
+    const int startBefore = cable->startX;
+
+    const auto event = [&] (juce::Point<float> at, int mods, bool dragged)
+    {
+        auto source = juce::Desktop::getInstance().getMainMouseSource();
+        const auto time = juce::Time::getCurrentTime();
+        return juce::MouseEvent (source, at, juce::ModifierKeys (mods), 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                                 twin, twin, time, { 50.0f, 40.0f }, time, 1, dragged);
+    };
+
+    twin->mouseDown (event ({ 50.0f, 40.0f }, juce::ModifierKeys::leftButtonModifier, false));
+    twin->mouseDrag (event ({ 110.0f, 60.0f }, juce::ModifierKeys::leftButtonModifier, true));
+    pump();
+    twin->mouseUp (event ({ 110.0f, 60.0f }, 0, true));
+    pump();
+
+    EXPECT_EQ (player.compX, 160);
+    EXPECT_EQ (player.compY, 120);
+    EXPECT_EQ (cable->startX, startBefore + 60);
+}
+
+//==============================================================================
+TEST_F (XSystemCanvasMappingTest, AHalvercottBlockMapsToABoxOfItsModel)
+{
+    auto& device = addDevice (100, 100);
+    device.guiObjectID = 400015;
+    device.configMapping = true;
+    device.physicalModel = "HALV-8";
+    makeEditor();
+    auto* twin = dynamic_cast<XHalvercottDSPDeviceGUIComponent*> (block (device));
+    ASSERT_NE (twin, nullptr);
+
+    // Nothing discovered: the disabled placeholder.
+    juce::PopupMenu empty;
+    twin->XpreparePopup (&empty);
+    auto none = entries (submenu (empty, "Map Physical Device ..."));
+    ASSERT_EQ (none.size(), 1u);
+    EXPECT_EQ (none[0].id, 1000);
+    EXPECT_EQ (none[0].text, "No Device Available.");
+    EXPECT_FALSE (none[0].enabled);
+
+    const auto first = discover (1, "HALV-8", true);
+    discover (2, "OTHER", true);
+    const auto third = discover (3, "HALV-8", false);
+
+    juce::PopupMenu menu;
+    twin->XpreparePopup (&menu);
+    auto listed = entries (submenu (menu, "Map Physical Device ..."));
+    ASSERT_EQ (listed.size(), 2u);
+    EXPECT_EQ (listed[0].id, 1000001);
+    EXPECT_EQ (listed[0].text, "Box-1 <00-1D-C1-00-00-01>");
+    EXPECT_EQ (listed[1].id, 1000002);
+    EXPECT_EQ (listed[1].text, "Box-3 <00-1D-C1-00-00-03> [OFF]");
+    EXPECT_FALSE (listed[0].ticked);
+    EXPECT_EQ (twin->mapCandidates, juce::Array<juce::int64> ({ first, third }));
+    // The common entries follow the submenu.
+    EXPECT_EQ (menuIds (menu).getLast(), 43);
+
+    // Choosing binds; the bound one is ticked, and choosing it again unbinds.
+    twin->XperformPopupAction (1000002);
+    EXPECT_EQ (device.mappedDeviceID, third);
+    EXPECT_TRUE (XDeviceGUIComponent::XisDeviceBound (device));
+    EXPECT_EQ (XDeviceGUIComponent::XgetBoundMacText (device), "00-1D-C1-00-00-03");
+
+    juce::PopupMenu again;
+    twin->XpreparePopup (&again);
+    listed = entries (submenu (again, "Map Physical Device ..."));
+    EXPECT_FALSE (listed[0].ticked);
+    EXPECT_TRUE (listed[1].ticked);
+
+    twin->XperformPopupAction (1000002);
+    EXPECT_EQ (device.mappedDeviceID, 0);
+
+    // Ids that name no candidate change nothing.
+    twin->XperformPopupAction (1000009);
+    twin->XperformPopupAction (1000);
+    EXPECT_EQ (device.mappedDeviceID, 0);
+
+    // Bound, the block shows the MAC in grey on the normal fill.
+    twin->XperformPopupAction (1000001);
+    const auto image = paintAlone (*twin);
+    EXPECT_EQ (image.getPixelAt (twin->getWidth() - 8, twin->getHeight() / 2), juce::Colour (0xFFC0C0C0u));
+    EXPECT_EQ (countText (image, { 0, twin->getHeight() - 15, twin->getWidth(), 15 }, true), 0);
+    EXPECT_GT (countText (image, { 0, twin->getHeight() - 15, twin->getWidth(), 15 }, false), 0);
+    XsaveTestSnapshot (*twin, "SystemCanvasDeviceMapped.png");
+
+    // In operate mode the menu is empty.
+    twin->XsetGUIOperatingMode (XGUI_MODE_OPERATE, false);
+    juce::PopupMenu operate;
+    twin->XpreparePopup (&operate);
+    EXPECT_EQ (operate.getNumItems(), 0);
+}
+
+TEST_F (XSystemCanvasMappingTest, ADanteBlockOffersDevicesWithItsChannelCountsAndAControlIP)
+{
+    auto& device = addDevice (100, 100);
+    device.guiObjectID = 400007;
+    device.configMapping = device.controlMapping = true;
+    device.danteInputs = device.danteOutputs = 8;
+    makeEditor();
+    auto* twin = dynamic_cast<XDanteDeviceGUIComponent*> (block (device));
+    ASSERT_NE (twin, nullptr);
+
+    const auto eight = discoverDante (1, 8, 8);
+    discoverDante (2, 16, 16);
+
+    juce::PopupMenu menu;
+    twin->XpreparePopup (&menu);
+    auto* map = submenu (menu, "Map Physical Device ...");
+    ASSERT_NE (map, nullptr);
+    auto devices = entries (submenu (*map, "Dante Device Mapping"));
+    ASSERT_EQ (devices.size(), 1u);
+    EXPECT_EQ (devices[0].text, "Stage-1 <00-1D-C1-00-00-01>");
+    auto ip = entries (submenu (*map, "Universal Control IP setting"));
+    ASSERT_EQ (ip.size(), 1u);
+    EXPECT_EQ (ip[0].id, 999);
+    EXPECT_EQ (ip[0].text, "Setup IP Address ...");
+    EXPECT_FALSE (ip[0].ticked);
+
+    twin->XperformPopupAction (1000001);
+    EXPECT_EQ (device.mappedDeviceID, eight);
+
+    // The IP dialog: a good address is taken, an empty one clears it, a
+    // short one warns and shows the dialog again; a close does nothing.
+    auto apply = [&] (const juce::String& typed, int result)
+    {
+        twin->XperformPopupAction (999);
+        EXPECT_TRUE (XModalDialog::C_callbackListener.contains (twin));
+        XConsoleDeviceIPMappingDialog::C_genericScreen->workingIP = typed;
+        presenter.XendLastDialog (result);
+    };
+
+    apply ("192.168.1.20", 0);
+    EXPECT_EQ (device.controlDeviceIP, "192.168.1.20");
+    EXPECT_FALSE (XModalDialog::C_callbackListener.contains (twin));
+
+    juce::PopupMenu withIP;
+    twin->XpreparePopup (&withIP);
+    ip = entries (submenu (*submenu (withIP, "Map Physical Device ..."), "Universal Control IP setting"));
+    EXPECT_EQ (ip[0].text, "(192.168.1.20) - Change IP setting ...");
+    EXPECT_TRUE (ip[0].ticked);
+
+    apply ("10.0.0.1", XModalDialog::C_dismissedResult);
+    EXPECT_EQ (device.controlDeviceIP, "192.168.1.20");
+
+    const auto boxes = presenter.boxes.size();
+    const auto dialogs = presenter.dialogs.size();
+    apply ("192.168.1", 0);
+    EXPECT_EQ (device.controlDeviceIP, "192.168.1.20");
+    ASSERT_EQ (presenter.boxes.size(), boxes + 1);
+    EXPECT_EQ (presenter.boxes.back().message, "Invalid IP address format. Please retry.");
+    EXPECT_EQ (presenter.dialogs.size(), dialogs + 2);
+    EXPECT_TRUE (XModalDialog::C_callbackListener.contains (twin));
+    presenter.XendLastDialog (1);
+
+    apply ("", 0);
+    EXPECT_TRUE (device.controlDeviceIP.isEmpty());
+}
+
+//==============================================================================
+namespace
+{
+    /** A file chooser that answers from the test's script and counts the asks. */
+    struct XSystemCanvasChooser : public XFileChooserSeam
+    {
+        XSystemCanvasChooser()  { XFileSelectionBox::XsetFileChooser (this); }
+        ~XSystemCanvasChooser() override { XFileSelectionBox::XsetFileChooser (nullptr); }
+
+        bool XbrowseForFileToOpen (const juce::String& title, const juce::File&, const juce::String& pattern, juce::File& chosen) override
+        {
+            return xanswer (title, pattern, chosen);
+        }
+
+        bool XbrowseForFileToSave (const juce::String& title, const juce::File&, const juce::String& pattern, juce::File& chosen) override
+        {
+            return xanswer (title, pattern, chosen);
+        }
+
+        bool xanswer (const juce::String& title, const juce::String& pattern, juce::File& chosen)
+        {
+            ++asks;
+            titles.add (title);
+            EXPECT_EQ (pattern, "*.sxml");
+
+            if (next == juce::File())
+                return false;
+
+            chosen = next;
+            return true;
+        }
+
+        juce::File next;
+        int asks = 0;
+        juce::StringArray titles;
+    };
+}
+
+TEST_F (XSystemCanvasMappingTest, DesignFilesAreCheckedImportedAndExportedAndReadBackLeavesNoFile)
+{
+    auto* device = dynamic_cast<XBaseDevice*> (XBaseObject::XcreateObject (700000, &sheet, nullptr));
+    ASSERT_NE (device, nullptr);
+    auto* sizable = dynamic_cast<XSizableComponent*> (device);
+    sizable->compX = sizable->compY = 100;
+    sizable->compWidth = 160;
+    sizable->compHeight = 120;
+    sheet.XaddChild (dynamic_cast<XBaseObject*> (device));
+    makeEditor();
+    auto* twin = dynamic_cast<XOstrevinDSPDeviceGUIComponent*> (block (*dynamic_cast<XBaseObject*> (device)));
+    ASSERT_NE (twin, nullptr);
+
+    XSystemCanvasChooser chooser;
+    const auto message = [] (int row) { return XTextTables::XlookupMessage (row); };
+    const auto lastBox = [this] { return presenter.boxes.empty() ? juce::String() : presenter.boxes.back().message; };
+    juce::TemporaryFile folder;
+    ASSERT_TRUE (folder.getFile().createDirectory());
+    const auto dir = folder.getFile();
+
+    // No to the overwrite question: no chooser, nothing else.
+    presenter.answers.push_back ({ false });
+    twin->XperformPopupAction (53);
+    EXPECT_EQ (chooser.asks, 0);
+    EXPECT_EQ (lastBox(), message (138));
+
+    // A missing file and a file without a signature are refused on a fixed-architecture device.
+    ASSERT_TRUE (device->XisDeviceFixedArchitecture());
+    presenter.answers.push_back ({ true });
+    chooser.next = dir.getChildFile ("missing.sxml");
+    twin->XperformPopupAction (53);
+    EXPECT_EQ (lastBox(), message (395));
+    EXPECT_EQ (XSystemSetting::XgetSettings().lastBrowseFolder, dir);
+
+    const auto unsigned_ = dir.getChildFile ("plain.sxml");
+    ASSERT_TRUE (unsigned_.replaceWithText ("<DESIGN/>"));
+    presenter.answers.push_back ({ true });
+    chooser.next = unsigned_;
+    twin->XperformPopupAction (53);
+    EXPECT_EQ (lastBox(), message (142));
+
+    // A cancelled chooser changes nothing.
+    presenter.answers.push_back ({ true });
+    const auto boxes = presenter.boxes.size();
+    chooser.next = juce::File();
+    twin->XperformPopupAction (53);
+    EXPECT_EQ (presenter.boxes.size(), boxes + 1);      // the question only
+
+    // Export: the device's answer decides between 137 and 136.
+    const auto target = dir.getChildFile ("out.sxml");
+    chooser.next = target;
+    twin->XperformPopupAction (55);
+    EXPECT_TRUE (lastBox() == message (137) ? target.existsAsFile() : lastBox() == message (136)) << lastBox();
+
+    // Read-back from a discovered device that is offline: warning 284, no temporary file.
+    const auto box = discover (5, "OST-DSP", false);
+    twin->readBackCandidates = { box };
+    presenter.answers.push_back ({ true });
+    twin->XperformPopupAction (54);
+    ASSERT_FALSE (presenter.dialogs.empty());
+    EXPECT_EQ (XAsyncUserSelectionDialog::XgetInstance()->list.getItemText (0), "Box-5 <00-1D-C1-00-00-05>");
+    presenter.XendLastDialog (0);
+    EXPECT_EQ (lastBox(), message (284));
+    EXPECT_FALSE (XOstrevinDeviceGUIComponent::XgetReadBackFile (box).exists());
+    EXPECT_FALSE (XModalDialog::C_callbackListener.contains (twin));
+
+    // Cancel and a close of the device choice do nothing.
+    for (int result : { 1, XModalDialog::C_dismissedResult })
+    {
+        presenter.answers.push_back ({ true });
+        twin->XperformPopupAction (54);
+        const auto before = presenter.boxes.size();
+        presenter.XendLastDialog (result);
+        EXPECT_EQ (presenter.boxes.size(), before);
+    }
+
+    // The template dialog's close or plain Ok shows no success note.
+    EXPECT_EQ (dynamic_cast<XPelmorDSPDevice*> (twin->model), nullptr);
+    const auto dialogs = presenter.dialogs.size();
+    twin->XperformPopupAction (52);     // not a main-family device: nothing
+    EXPECT_EQ (presenter.dialogs.size(), dialogs);
+    twin->XmodalDialogResultCallback (3, XModalDialog::C_dismissedResult);
+    twin->XmodalDialogResultCallback (3, 1);
+    EXPECT_NE (lastBox(), message (141));
+
+    XAsyncUserSelectionDialog::XdeleteInstance();
+    dir.deleteRecursively();
+}
+
+//==============================================================================
+TEST_F (XSystemCanvasTest, ASavedProjectOpensWithItsBlocksAndCables)
+{
+    std::unique_ptr<XProjectContainer> project (dynamic_cast<XProjectContainer*> (XBaseObject::XcreateObject (130001, nullptr, nullptr)));
+    ASSERT_NE (project, nullptr);
+    project->containerWidth = 1200;
+    project->containerHeight = 700;
+
+    const auto place = [&] (KavrelObjectID id, int x, int y, int w, int h) -> XConnectivityComponent&
+    {
+        auto* child = dynamic_cast<XConnectivityComponent*> (XBaseObject::XcreateObject (id, project.get(), nullptr));
+        EXPECT_NE (child, nullptr);
+        child->XreConstructIOPointsFromDefinition();
+        child->compX = x;
+        child->compY = y;
+        child->compWidth = w;
+        child->compHeight = h;
+        project->XaddChild (child);
+        return *child;
+    };
+
+    auto& player = place (70003, 80, 120, 100, 80);
+    auto& amp = place (70002, 360, 100, 120, 90);
+    auto& speaker = place (70001, 640, 100, 100, 80);
+    place (700000, 360, 320, 200, 140);         // a processor of the second family
+    auto* cable = dynamic_cast<XSystemLink*> (wire (player, 0, amp, 0));
+    ASSERT_NE (cable, nullptr);
+    cable->cableType = "XLR";
+    cable->cableID = "1";
+    ASSERT_NE (wire (amp, 0, speaker, 0), nullptr);
+
+    const auto file = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
+                          .getParentDirectory().getChildFile ("SystemCanvasProject.pjxml");
+    ASSERT_TRUE (project->XsaveProjectXML (file));
+
+    // Read back into a new project: every block and both cables come back as views.
+    std::unique_ptr<XProjectContainer> reopened (dynamic_cast<XProjectContainer*> (XBaseObject::XcreateObject (130001, nullptr, nullptr)));
+    ASSERT_TRUE (reopened->XloadProjectXML (file));
+    XBaseEditor view (reopened.get());
+    view.setBounds (0, 0, 1200, 700);
+    view.XinstantiateContainerGUIComponent();
+
+    int blocks = 0, devices = 0, cables = 0;
+
+    for (auto* child : reopened->children)
+    {
+        auto* twin = view.XgetTwinOf (child->componentID);
+        blocks += dynamic_cast<XGUISystemComponent*> (twin) != nullptr ? 1 : 0;
+        devices += dynamic_cast<XOstrevinDSPDeviceGUIComponent*> (twin) != nullptr ? 1 : 0;
+
+        if (auto* connectivity = dynamic_cast<XGUIConnectivityComponent*> (twin))
+            for (auto* point : connectivity->outputPoints)
+                for (auto* link : point != nullptr ? point->outputLinks : juce::Array<XGUIComponent*>())
+                    if (auto* shown = dynamic_cast<XGUISystemLink*> (link); shown != nullptr && shown->isVisible())
+                        ++cables;
+    }
+
+    EXPECT_EQ (blocks, 3);
+    EXPECT_EQ (devices, 1);
+    EXPECT_EQ (cables, 2);
+    XsaveTestSnapshot (view, "SystemCanvasReopened.png");
+}
+
+//==============================================================================
+TEST_F (XSystemCanvasTest, MainFamilyProcessorButtonsStackUpFromTheBottom)
+{
+    ASSERT_TRUE (libraries.manager.pelmorDeviceLibrary.XloadLibraryText (
+        "<KAVREL><LIBRARY><DEFINITION ID=\"701001\" NAME=\"CAN_DSP\" DESC=\"Processor with CAN\" CAN=\"TRUE\"/></LIBRARY></KAVREL>"));
+    auto* device = dynamic_cast<XPelmorDSPDevice*> (XBaseObject::XcreateObject (701001, &sheet, nullptr));
+    ASSERT_NE (device, nullptr);
+    device->compX = device->compY = 100;
+    device->compWidth = 200;
+    device->compHeight = 200;
+    sheet.XaddChild (device);
+    makeEditor();
+    auto* twin = dynamic_cast<XPelmorDSPDeviceGUIComponent*> (block (*device));
+    ASSERT_NE (twin, nullptr);
+    using B = XPelmorDSPDeviceGUIComponent;
+
+    // The CAN bus of the model: one button, its top 32 above the bottom, centred.
+    const int h = twin->getHeight();
+    EXPECT_TRUE (twin->shown[B::canButton]);
+    EXPECT_FALSE (twin->shown[B::schedulerButton]);
+    EXPECT_EQ (twin->reservedHeight, 20);
+    EXPECT_EQ (twin->buttons[B::canButton].getBounds(), juce::Rectangle<int> ((200 - 90) / 2, h - 32, 90, 20));
+    EXPECT_EQ (twin->buttons[B::canButton].getButtonText(), "CAN Bus Controller");
+    EXPECT_EQ (twin->buttons[B::canButton].findColour (juce::TextButton::buttonColourId), juce::Colour (0xFFBFC6CDu));
+    EXPECT_EQ (twin->buttons[B::schedulerButton].getParentComponent(), nullptr);
+
+    // Both roles: controller lowest, then scheduler, then CAN; 20 more per button.
+    const int minimumBefore = twin->minimumHeight;
+    device->XsetProjectRole (XPROJECT_OPTION_SCHEDULER, true);
+    device->XsetProjectRole (XPROJECT_OPTION_CONTROLLER, true);
+    twin->XobtainDataFromModel();
+    EXPECT_EQ (twin->reservedHeight, 60);
+    EXPECT_EQ (twin->minimumHeight, minimumBefore + 40);
+    EXPECT_EQ (twin->buttons[B::controllerButton].getY(), h - 32);
+    EXPECT_EQ (twin->buttons[B::schedulerButton].getY(), h - 52);
+    EXPECT_EQ (twin->buttons[B::canButton].getY(), h - 72);
+    EXPECT_EQ (twin->buttons[B::schedulerButton].getParentComponent(), twin);
+
+    // The role editors lead the menu, in operate mode too.
+    for (auto mode : { XGUI_MODE_EDIT, XGUI_MODE_OPERATE })
+    {
+        twin->XsetGUIOperatingMode (mode, mode == XGUI_MODE_EDIT);
+        juce::PopupMenu menu;
+        twin->XpreparePopup (&menu);
+        const auto ids = menuIds (menu);
+        ASSERT_GE (ids.size(), 3);
+        EXPECT_EQ (ids[0], 57);
+        EXPECT_EQ (ids[1], 58);
+        EXPECT_EQ (ids[2], -1);
+    }
+
+    // A role switched off takes its button away at the next model change.
+    device->XsetProjectRole (XPROJECT_OPTION_SCHEDULER, false);
+    twin->XobtainDataFromModel();
+    EXPECT_EQ (twin->buttons[B::schedulerButton].getParentComponent(), nullptr);
+    EXPECT_EQ (twin->buttons[B::canButton].getY(), h - 52);
+
+    XsaveTestSnapshot (*twin, "SystemCanvasPelmorButtons.png");
+}
+
+//==============================================================================
+TEST_F (XSystemCanvasTest, WallControllerLogosBecomeTheOneBitBitmap)
+{
+    using D = XDravoDeviceGUIComponent;
+    const auto bit = [] (const juce::MemoryBlock& b, int column, int row)
+    {
+        return (static_cast<const juce::uint8*> (b.getData())[row * 14 + column / 8] & (0x80 >> (column % 8))) != 0;
+    };
+
+    // A full dark picture fills every byte; a white one leaves all zero.
+    juce::Image full (juce::Image::RGB, 112, 112, false);
+    full.clear (full.getBounds(), juce::Colours::black);
+    auto bitmap = D::XmakeLogoBitmap (full);
+    ASSERT_EQ (bitmap.getSize(), 1568u);
+    EXPECT_EQ (static_cast<const juce::uint8*> (bitmap.getData())[0], 0xFF);
+    EXPECT_EQ (static_cast<const juce::uint8*> (bitmap.getData())[1567], 0xFF);
+    full.clear (full.getBounds(), juce::Colours::white);
+    bitmap = D::XmakeLogoBitmap (full);
+    EXPECT_EQ (bitmap, juce::MemoryBlock (1568, true));
+
+    // 56 x 20 lands at column 28, row 46; grey 127 is dark, 128 light; transparent black dark.
+    juce::Image small (juce::Image::ARGB, 56, 20, true);
+    small.clear (small.getBounds(), juce::Colours::white);
+    small.setPixelAt (0, 0, juce::Colour (127, 127, 127));
+    small.setPixelAt (1, 0, juce::Colour (128, 128, 128));
+    small.setPixelAt (55, 19, juce::Colour (0x00000000u));
+    small.setPixelAt (2, 0, juce::Colour (0xFFFFFFFFu));
+    bitmap = D::XmakeLogoBitmap (small);
+    EXPECT_TRUE (bit (bitmap, 28, 46));
+    EXPECT_FALSE (bit (bitmap, 29, 46));
+    EXPECT_FALSE (bit (bitmap, 30, 46));
+    EXPECT_TRUE (bit (bitmap, 28 + 55, 46 + 19));
+    EXPECT_FALSE (bit (bitmap, 27, 46));
+    // Byte 46 * 14 + 3 holds columns 24-31: only column 28, the fifth bit from the top.
+    EXPECT_EQ (static_cast<const juce::uint8*> (bitmap.getData())[46 * 14 + 3], 0x08);
+
+    // Files: missing, too wide, undecodable, oversized; each refused with its message.
+    juce::TemporaryFile folder;
+    ASSERT_TRUE (folder.getFile().createDirectory());
+    const auto dir = folder.getFile();
+    juce::String error;
+    juce::MemoryBlock out;
+    EXPECT_FALSE (D::XreadLogoFile (dir.getChildFile ("none.png").getFullPathName(), out, error));
+    EXPECT_TRUE (error.startsWith (XTextTables::XlookupMessage (80)));
+
+    const auto wide = dir.getChildFile ("wide.png");
+    {
+        juce::Image picture (juce::Image::RGB, 113, 10, true);
+        juce::FileOutputStream stream (wide);
+        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (picture, stream));
+    }
+    EXPECT_FALSE (D::XreadLogoFile (wide.getFullPathName(), out, error));
+    EXPECT_EQ (error, XTextTables::XlookupMessage (476) + "112 X 112");
+
+    const auto junk = dir.getChildFile ("junk.png");
+    ASSERT_TRUE (junk.replaceWithText ("not a picture"));
+    EXPECT_FALSE (D::XreadLogoFile (junk.getFullPathName(), out, error));
+    EXPECT_TRUE (error.startsWith (XTextTables::XlookupMessage (82)));
+
+    const auto huge = dir.getChildFile ("huge.png");
+    {
+        juce::FileOutputStream stream (huge);
+        juce::MemoryBlock zeros (2097153, true);
+        stream.write (zeros.getData(), zeros.getSize());
+    }
+    EXPECT_FALSE (D::XreadLogoFile (huge.getFullPathName(), out, error));
+    EXPECT_EQ (error, XTextTables::XlookupMessage (81) + "2097153");
+
+    // A good picture through the block: stored, previewed; cleared again.
+    const auto logo = dir.getChildFile ("logo.png");
+    {
+        juce::Image picture (juce::Image::RGB, 56, 20, false);
+        picture.clear (picture.getBounds(), juce::Colours::white);
+        picture.clear ({ 0, 0, 28, 20 }, juce::Colours::black);
+        juce::FileOutputStream stream (logo);
+        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (picture, stream));
+    }
+
+    auto* device = dynamic_cast<XDravoDevice*> (XBaseObject::XcreateObject (701021, &sheet, nullptr));
+
+    if (device == nullptr)
+        GTEST_SKIP() << "no wall controller model in this catalogue";
+
+    device->compX = device->compY = 100;
+    device->compWidth = 160;
+    device->compHeight = 180;
+    sheet.XaddChild (device);
+    makeEditor();
+    auto* twin = dynamic_cast<XDravoDeviceGUIComponent*> (block (*device));
+    ASSERT_NE (twin, nullptr);
+
+    juce::var path (logo.getFullPathName());
+    EXPECT_TRUE (twin->XupdatePropertyAttributes (D::C_logoProperty, path));
+    EXPECT_EQ (device->logoName, logo.getFullPathName());
+    ASSERT_EQ (device->logoData.getSize(), 1568u);
+    const auto image = paintAlone (*twin);
+    EXPECT_EQ (image.getPixelAt ((160 - 112) / 2 + 28, 18 + 46), juce::Colours::black);
+    XsaveTestSnapshot (*twin, "SystemCanvasWallControllerLogo.png");
+
+    juce::var none ("");
+    EXPECT_TRUE (twin->XupdatePropertyAttributes (D::C_logoProperty, none));
+    EXPECT_EQ (device->logoData.getSize(), 0u);
+    dir.deleteRecursively();
+}
+
+//==============================================================================
+TEST_F (XSystemCanvasMappingTest, ATouchPanelBlockMapsByItsSeriesAndAssociatesWithProcessors)
+{
+    ASSERT_TRUE (libraries.manager.pelmorDeviceLibrary.XloadLibraryText (
+        "<KAVREL><LIBRARY>"
+        "<DEFINITION ID=\"701001\" NAME=\"P8\" DESC=\"Processor\"/>"
+        "<DEFINITION ID=\"701003\" NAME=\"G7\" DESC=\"Touch panel\" CONF_MAP=\"TRUE\" PHYSICAL_MODEL=\"G7\" SERIES_MODEL=\"G7 G7W\"/>"
+        "</LIBRARY></KAVREL>"));
+    std::unique_ptr<XProjectContainer> project (dynamic_cast<XProjectContainer*> (XBaseObject::XcreateObject (130001, nullptr, nullptr)));
+    auto* panel = dynamic_cast<XPelmorControlDevice*> (XBaseObject::XcreateObject (701003, project.get(), nullptr));
+    ASSERT_NE (panel, nullptr);
+    panel->compWidth = 160;
+    panel->compHeight = 120;
+    project->XaddChild (panel);
+    XBaseEditor view (project.get());
+    view.setBounds (0, 0, 1000, 700);
+    view.XinstantiateContainerGUIComponent();
+    auto* twin = dynamic_cast<XPelmorControlDeviceGUIComponent*> (view.XgetTwinOf (panel->componentID));
+    ASSERT_NE (twin, nullptr);
+    ASSERT_TRUE (panel->XisSupportConfigMapping());
+
+    // Nothing discovered, no processor: the placeholder only.
+    juce::PopupMenu empty;
+    twin->XpreparePopup (&empty);
+    auto none = entries (submenu (empty, "Map Physical Device ..."));
+    ASSERT_EQ (none.size(), 1u);
+    EXPECT_EQ (none[0].id, 1000);
+
+    // A processor but no discovered panel: the association stands in the menu itself.
+    auto* processor = dynamic_cast<XPelmorDSPDevice*> (XBaseObject::XcreateObject (701001, project.get(), nullptr));
+    ASSERT_NE (processor, nullptr);
+    processor->compName = "Main DSP";
+    project->XaddChild (processor);
+    juce::PopupMenu associate;
+    twin->XpreparePopup (&associate);
+    EXPECT_EQ (submenu (associate, "Map Physical Device ..."), nullptr);
+    auto processors = entries (submenu (associate, "Associate Gliven design with Pelmor DSP Devices ..."));
+    ASSERT_EQ (processors.size(), 1u);
+    EXPECT_EQ (processors[0].id, 2000001);
+    EXPECT_EQ (processors[0].text, "Main DSP (P8)");
+    EXPECT_FALSE (processors[0].ticked);
+    twin->XperformPopupAction (2000001);
+    EXPECT_TRUE (processor->XgetAssociatedControlDeviceList().contains (panel));
+
+    // Both: panels of either model of the series under "Physical Devices ...".
+    discover (7, "G7W", true);
+    discover (8, "OTHER", true);
+    juce::PopupMenu both;
+    twin->XpreparePopup (&both);
+    auto* map = submenu (both, "Map Physical Device ...");
+    ASSERT_NE (map, nullptr);
+    const auto devices = entries (submenu (*map, "Physical Devices ..."));
+    ASSERT_EQ (devices.size(), 1u);
+    EXPECT_TRUE (devices[0].text.startsWith ("Box-7 ("));
+    EXPECT_TRUE (devices[0].text.endsWith ("<00-1D-C1-00-00-07>"));
+    processors = entries (submenu (*map, "Associate Gliven design with Pelmor DSP Devices ..."));
+    EXPECT_TRUE (processors[0].ticked);
+    twin->XperformPopupAction (2000001);
+    EXPECT_FALSE (processor->XgetAssociatedControlDeviceList().contains (panel));
+
+    // The export is for super users only.
+    EXPECT_FALSE (menuIds (both).contains (61));
+    XSystemSetting::XgetSettings().superUser = true;
+    juce::PopupMenu super;
+    twin->XpreparePopup (&super);
+    EXPECT_TRUE (menuIds (super).contains (61));
+    XSystemSetting::XgetSettings().superUser = false;
+}
+
+//==============================================================================
+TEST_F (XSystemCanvasMappingTest, ProcessorMenusOfferTheProjectsPresets)
+{
+    std::unique_ptr<XProjectContainer> project (dynamic_cast<XProjectContainer*> (XBaseObject::XcreateObject (130001, nullptr, nullptr)));
+    ASSERT_NE (project->presetContainer, nullptr);
+    ASSERT_TRUE (project->presetContainer->XaddProjectPresetData (0, "Morning", false));
+    ASSERT_TRUE (project->presetContainer->XaddProjectPresetData (2, "Evening", false));
+    auto* device = dynamic_cast<XBaseDevice*> (XBaseObject::XcreateObject (700000, project.get(), nullptr));
+    ASSERT_NE (device, nullptr);
+    ASSERT_TRUE (device->XisDSPDevice());
+    auto* child = dynamic_cast<XSizableComponent*> (device);
+    child->compWidth = 160;
+    child->compHeight = 120;
+    project->XaddChild (child);
+    XBaseEditor view (project.get());
+    view.setBounds (0, 0, 1000, 700);
+    view.XinstantiateContainerGUIComponent();
+    auto* twin = dynamic_cast<XOstrevinDeviceGUIComponent*> (view.XgetTwinOf (child->componentID));
+    ASSERT_NE (twin, nullptr);
+
+    juce::PopupMenu menu;
+    twin->XpreparePopup (&menu);
+    const auto copy = entries (submenu (menu, "Copy Device Values to Preset ..."));
+    ASSERT_EQ (copy.size(), 3u);
+    EXPECT_EQ (copy[0].id, 200);
+    EXPECT_EQ (copy[0].text, "(1) - Morning");
+    EXPECT_EQ (copy[1].id, 202);
+    EXPECT_EQ (copy[1].text, "(3) - Evening");
+    EXPECT_EQ (copy[2].id, 401);
+    EXPECT_EQ (copy[2].text, "Create New Preset ...");
+
+    // No current preset: "Remove from Current Preset" is there but off.
+    bool removeSeen = false;
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        if (it.getItem().itemID == 50)
+            removeSeen = ! it.getItem().isEnabled;
+    EXPECT_TRUE (removeSeen);
+
+    // The new-preset dialog: Cancel or a close copies nothing and lets the block go.
+    twin->XperformPopupAction (401);
+    ASSERT_FALSE (presenter.dialogs.empty());
+    EXPECT_EQ (presenter.dialogs.back().title, "Create New Preset");
+    EXPECT_TRUE (XModalDialog::C_callbackListener.contains (twin));
+    presenter.XendLastDialog (XModalDialog::C_dismissedResult);
+    EXPECT_FALSE (XModalDialog::C_callbackListener.contains (twin));
+
+    // The operate mode shows none of the block's own entries.
+    twin->XsetGUIOperatingMode (XGUI_MODE_OPERATE, false);
+    juce::PopupMenu operate;
+    twin->XpreparePopup (&operate);
+    EXPECT_EQ (operate.getNumItems(), 0);
+}
+
+//==============================================================================
+TEST_F (XSystemCanvasTest, GalleryOfPortsInEveryState)
+{
+    // Rows: port kinds; columns: input, output, in-out, each plain, wired, selected, drop target.
+    const KavrelObjectID kinds[] = { 280004, 280005, 280008, 280002, 280003, 280007, 280009, 280010, 280011, 280012, 280020 };
+    constexpr int cell = 24;
+    juce::Image gallery (juce::Image::ARGB, 12 * cell + 8, (int) std::size (kinds) * cell + 8, true);
+    gallery.clear (gallery.getBounds(), juce::Colour (0xFFC0C0C0u));
+    juce::Graphics g (gallery);
+    int row = 0;
+
+    for (auto kind : kinds)
+    {
+        for (int direction = 0; direction < 3; ++direction)
+        {
+            for (int state = 0; state < 4; ++state)
+            {
+                std::unique_ptr<XBaseObject> port (XBaseObject::XcreateObject (kind, nullptr, nullptr));
+                auto* io = dynamic_cast<XIO*> (port.get());
+                ASSERT_NE (io, nullptr) << kind;
+                io->ioInOut = direction;
+                io->ioConnected = state == 1;
+                std::unique_ptr<XBaseObject> made (XBaseObject::XcreateObject (port->guiObjectID, nullptr, port.get()));
+                auto* view = dynamic_cast<XGUISystemIO*> (made.get());
+                ASSERT_NE (view, nullptr) << kind;
+                view->setSize (15, 10);
+                view->selected = state == 2;
+                view->dropHighlight = state == 3;
+
+                juce::Graphics::ScopedSaveState saved (g);
+                g.setOrigin (4 + (direction * 4 + state) * cell, 4 + row * cell);
+                view->paint (g);
+
+                // Every state of every kind draws something in its 15 x 10 box.
+                const auto alone = paintAlone (*view);
+                int drawn = 0;
+                for (int y = 0; y < 10; ++y)
+                    for (int x = 0; x < 15; ++x)
+                        drawn += alone.getPixelAt (x, y).getAlpha() > 0 ? 1 : 0;
+                EXPECT_GT (drawn, 20) << kind << " " << direction << " " << state;
+            }
+        }
+
+        ++row;
+    }
+
+    auto file = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory().getChildFile ("SystemCanvasPortGallery.png");
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (gallery.rescaled (gallery.getWidth() * 3, gallery.getHeight() * 3,
+                                                                              juce::Graphics::lowResamplingQuality), out));
+}
