@@ -115,7 +115,8 @@ void XOstrevinDeviceGUIComponent::ximportFromTemplate()
 void XOstrevinDeviceGUIComponent::xtemplateDialogEnded (int result)
 {
     // Only an accept that imported says so; a close, Cancel or a failed import does not.
-    if (result == XConsoleDesignTemplateSelectionDialog::C_importedResult)
+    if (result == XConsoleDesignTemplateSelectionDialog::C_okResult
+        && XConsoleDesignTemplateSelectionDialog::XgetInstance()->imported)
         XMessageBox::XshowInfoMessage (XTextTables::XlookupMessage (xOstrevinDesignImportedMessage));
 }
 

@@ -137,11 +137,6 @@ public:
     void resized() override;
     void buttonClicked (juce::Button*) override;
 
-    /** The result of an accept that imported the chosen template into the
-        device; "Ok" (1) and "Cancel" (0) imported nothing. Nothing ends with
-        it while loading templates is not built. */
-    static constexpr int C_importedResult = 2;
-
 private:
     JUCE_DECLARE_NON_COPYABLE (XConsoleDesignTemplateSelectionDialog)
 };
