@@ -14,6 +14,7 @@
 #include <gui/dialogs/XConsoleDeviceUSBUpgradeDialog.h>
 #include <gui/dialogs/XConsoleSetupDialog.h>
 #include <app/XConsoleLuaDriverBuilderDialog.h>
+#include <gui/dialogs/XConsoleDesignTemplateSelectionDialog.h>
 #include <gui/dialogs/XConsoleDeviceIPMappingDialog.h>
 #include <gui/dialogs/XConsoleStartUpDialog.h>
 #include <gui/dialogs/XConsoleDocumentDataDialog.h>
@@ -160,6 +161,7 @@ void Console::xshutdown()
     XConsoleDocumentDataDialog::XdeleteInstance();
     XConsolePreferenceDialog::XdeleteInstance();
     XConsoleProjectPasswordDialog::XdeleteInstance();
+    XConsoleDesignTemplateSelectionDialog::XdeleteInstance();
 
     // The report dialogs hold pointers into the project: emptied before they go.
     if (XConsoleProjectPrintDialog::C_PrintScreen != nullptr)
