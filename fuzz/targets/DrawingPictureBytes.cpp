@@ -1,9 +1,10 @@
-// The picture bytes a project file carries for image elements and image page
-// buttons, decoded by the page views, and the label bitmap of a
+// The picture bytes a project file carries for image elements, image page
+// buttons and image control buttons, decoded by the page views, and the label bitmap of a
 // wall-controller item, drawn by its view whatever its stored length.
 
 #include "XFuzzTarget.h"
 
+#include <gui/controls/XGUIControlButtonComponent.h>
 #include <gui/controls/XGUIDravoLabelBitmap.h>
 #include <gui/drawing/XGUIDrawingPicture.h>
 
@@ -23,6 +24,10 @@ KAVREL_FUZZ_TARGET (DrawingPictureBytes)
         const auto bits = XGUIDravoLabelBitmap::XfromPicture (picture);
         XfuzzCheck (bits.isEmpty() || bits.getSize() == (size_t) XGUIDravoLabelBitmap::C_size, "a label bitmap of the wrong size");
     }
+
+    // Whatever the bytes, a button falls back to its blank picture.
+    const auto buttonPicture = XGUIControlButtonComponent::XdecodeButtonPicture (juce::MemoryBlock (data, size), {});
+    XfuzzCheck (buttonPicture.isValid(), "a button has no picture");
 
     const auto preview = XGUIDravoLabelBitmap::XtoImage (juce::MemoryBlock (data, size), juce::Colours::black);
     XfuzzCheck (preview.getWidth() == XGUIDravoLabelBitmap::C_width && preview.getHeight() == XGUIDravoLabelBitmap::C_height,

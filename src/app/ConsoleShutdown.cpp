@@ -16,6 +16,7 @@
 #include <gui/dialogs/XConsoleGoOnlineDialog.h>
 #include <gui/dialogs/XConsoleSetupDialog.h>
 #include <app/XConsoleLuaDriverBuilderDialog.h>
+#include <gui/dialogs/XConsoleDesignTemplateSelectionDialog.h>
 #include <gui/dialogs/XConsoleDeviceIPMappingDialog.h>
 #include <gui/dialogs/XConsoleStartUpDialog.h>
 #include <gui/dialogs/XConsoleDesignTemplateSelectionDialog.h>
@@ -185,6 +186,7 @@ void Console::xshutdown()
     XConsoleNewPresetDialog::XdeleteInstance();
     XConsolePreferenceDialog::XdeleteInstance();
     XConsoleProjectPasswordDialog::XdeleteInstance();
+    XConsoleDesignTemplateSelectionDialog::XdeleteInstance();
 
     // The report dialogs hold pointers into the project: emptied before they go.
     if (XConsoleProjectPrintDialog::C_PrintScreen != nullptr)

@@ -1,6 +1,7 @@
 #include "XDxfDocWriter.h"
 
 #include <base/core/XLogger.h>
+#include <base/images/XImageReader.h>
 #include <base/settings/XSystemSetting.h>
 #include <base/utilities/XUtility.h>
 #include <definitions/library/BinaryData.h>
@@ -165,9 +166,10 @@ bool XDxfDocWriter::XsaveDXF (const juce::Array<XDxfDrawing*>& drawings, const j
 
         stems.add (stem);
 
-        // An image that does not decode keeps a size of one pixel, so readers
-        // that scale by it never divide by zero.
-        const auto decoded = juce::ImageFileFormat::loadFrom (bytes.getData(), bytes.getSize());
+        // The bytes are a project's: the framework's decoders do not survive
+        // damaged (or any GIF) files. An image that does not decode keeps a
+        // size of one pixel, so readers that scale by it never divide by zero.
+        const auto decoded = XImageReader::XreadImage (bytes.getData(), bytes.getSize());
         const int width = decoded.isValid() ? decoded.getWidth() : 1;
         const int height = decoded.isValid() ? decoded.getHeight() : 1;
 

@@ -2,6 +2,9 @@
 
 #include <app/ConsoleWindow.h>
 #include <gui/modal/XModalDialog.h>
+#include <gui/twins/XGUIConstant.h>
+#include <network/core/XNetworkThreadCleanupManager.h>
+#include <network/core/XNetworkTimerManager.h>
 
 #include <gtest/gtest.h>
 
@@ -45,6 +48,13 @@ namespace
         void TearDown() override
         {
             XreleaseConsoleSingletons();
+
+            // Tests that work without a console make what only the console's
+            // shut-down deletes: the network timer (by starting network
+            // clients) and the shared pictures, paths and cursor of the views.
+            XNetworkTimerManager::XdeleteInstance();
+            XNetworkThreadCleanupManager::XdeleteInstance();
+            XGUIConstant::XreleaseConstant();
             initialiser.reset();
 
             if (xvfb != nullptr)

@@ -123,6 +123,15 @@ namespace
 
         ~SetupDialogsOnScreen() override
         {
+            // A dialog a test leaves open stays modal and would take the next
+            // tests' clicks and keys: it is closed as its close button would.
+            auto& modal = *juce::ModalComponentManager::getInstance();
+
+            for (int i = modal.getNumModalComponents(); --i >= 0;)
+                if (auto* left = dynamic_cast<juce::DocumentWindow*> (modal.getModalComponent (i)))
+                    left->closeButtonPressed();
+
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
             window.reset();
             XreleaseConsoleSingletons();
             XModalDialog::XsetPresenter (nullptr);

@@ -241,6 +241,10 @@ namespace
 
         ~USBRecoveryOnScreen() override
         {
+            // The closed windows report their ends asynchronously; delivered
+            // later, the upgrade dialog's end would reach the next test's
+            // console as the answer to its own dialog.
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
             loader.stop();
             XModalDialog::C_callbackListener.remove (&console);
             XConsoleDeviceUSBUpgradeDialog::XdeleteInstance();

@@ -128,6 +128,17 @@ TEST_F (XWireViewTest, TagLabelsSitAtBothEndsAndRenamesStayUniqueAcrossOneOutput
     EXPECT_EQ (presenter.boxes[0].message, "\"T2\" " + XTextTables::XlookupMessage (432));
     EXPECT_EQ (ab->linkTagName, "T1");
 
+    // A blank name is refused with its own warning.
+    for (const auto* blank : { "", "   " })
+    {
+        presenter.boxes.clear();
+        juce::var name (blank);
+        EXPECT_FALSE (view->XupdatePropertyAttributes ((KavrelPropertyID) 199, name)) << "\"" << blank << "\"";
+        ASSERT_EQ (presenter.boxes.size(), 1u);
+        EXPECT_EQ (presenter.boxes[0].message, XTextTables::XlookupMessage (490));
+        EXPECT_EQ (ab->linkTagName, "T1");
+    }
+
     // A free name goes to every tagged wire of the output, and to both labels of each.
     juce::var fresh ("T3");
     EXPECT_TRUE (view->XupdatePropertyAttributes ((KavrelPropertyID) 199, fresh));
@@ -142,6 +153,31 @@ TEST_F (XWireViewTest, TagLabelsSitAtBothEndsAndRenamesStayUniqueAcrossOneOutput
     const auto origin = view->getPosition();
     EXPECT_TRUE (view->hitTest (view->startX + 30 - origin.x, view->startY - origin.y));
     EXPECT_FALSE (view->hitTest (view->startX + 70 - origin.x, view->startY - origin.y));
+}
+
+TEST_F (XWireViewTest, BreakingAWireIntoATagRefusesABlankName)
+{
+    auto& a = addModule (100, 100, 1);
+    auto& b = addModule (400, 200, 1);
+    auto* ab = wire (a, 0, b, 0);
+    ASSERT_NE (ab, nullptr);
+    makeEditor();
+    auto* view = wireView (a, 0);
+    ASSERT_NE (view, nullptr);
+
+    XScriptedDialogPresenter presenter;
+    presenter.answers.push_back ({ true, "" });
+    view->XperformPopupAction (110);
+    ASSERT_EQ (presenter.boxes.size(), 2u);                     // the entry, then the warning
+    EXPECT_EQ (presenter.boxes[1].message, XTextTables::XlookupMessage (490));
+    EXPECT_FALSE (ab->linkIsTag);
+
+    presenter.boxes.clear();
+    presenter.answers.push_back ({ true, "Feed" });
+    view->XperformPopupAction (110);
+    EXPECT_EQ (presenter.boxes.size(), 1u);
+    EXPECT_TRUE (ab->linkIsTag);
+    EXPECT_EQ (ab->linkTagName, "Feed");
 }
 
 TEST_F (XWireViewTest, BendingAStraightWireMakesFourCornersAndCleanUpMergesThem)

@@ -1,3 +1,4 @@
+#include <lua/XLuaDeviceDriverManager.h>
 #include <network/core/XNetworkThreadCleanupManager.h>
 #include <network/core/XNetworkTimerManager.h>
 #include <proxy/XDSPProxyManager.h>
@@ -21,6 +22,9 @@ namespace
 
         void TearDown() override
         {
+            // The Lua drivers leave the DSP proxy manager before it goes, as
+            // at the application's shut-down.
+            XLuaDeviceDriverManager::XdeleteInstance();
             XProxyProcessorPool::XdeleteInstance();
             XDSPProxyManager::XdeleteInstance();
             XNetworkTimerManager::XdeleteInstance();

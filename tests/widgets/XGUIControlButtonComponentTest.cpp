@@ -201,3 +201,19 @@ TEST_F (XGUIControlButtonComponentTest, ImagesComeFromTheProjectOrTheBlankPictur
     picture.deleteFile();
     text.deleteFile();
 }
+
+TEST_F (XGUIControlButtonComponentTest, AProjectGifIsNeverDecodedAndGivesTheBlankPicture)
+{
+    // A one-pixel GIF: the framework's GIF decoder reads before its buffer on it.
+    static const unsigned char gif[] = {
+        0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01, 0x00, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00,
+        0xff, 0xff, 0xff, 0x21, 0xf9, 0x04, 0x01, 0x00, 0x00, 0x00, 0x00, 0x2c, 0x00, 0x00, 0x00, 0x00,
+        0x01, 0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3b };
+
+    const auto blank = XGUIControlButtonComponent::XdecodeButtonPicture ({}, {});
+    ASSERT_TRUE (blank.isValid());
+    ASSERT_GT (blank.getWidth(), 1);
+
+    const auto shown = XGUIControlButtonComponent::XdecodeButtonPicture (juce::MemoryBlock (gif, sizeof (gif)), "Picture.gif");
+    EXPECT_EQ (shown.getBounds(), blank.getBounds());
+}

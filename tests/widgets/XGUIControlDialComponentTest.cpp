@@ -243,6 +243,37 @@ TEST_F (XGUIControlDialComponentTest, ThumbDragsPassTheFilter)
     EXPECT_FALSE (XMouseMoveEventFilter::XgetInstance()->listeners.contains (&held));
 }
 
+TEST_F (XGUIControlDialComponentTest, CompactDialShowsItsValueBarOnlyWhilePressed)
+{
+    XDialTestOwner owner;
+    XControlSliderThumb thumb (XControlSliderThumb::C_compactDial, &owner, false);
+    thumb.XsetSize (100, 20);
+    thumb.setBounds (0, 0, 100, 20);
+    thumb.XsetFraction (0.3f);
+
+    // At rest the value label under it shows the value; the thumb itself draws nothing.
+    const auto resting = paintView (thumb);
+
+    for (int x : { 1, 29, 31, 99 })
+        EXPECT_EQ (argbAt (resting, x, 10), 0u) << x;
+
+    thumb.mouseDown (mouse (thumb, 5, 5, left()));
+    const auto pressed = paintView (thumb);
+    // Pink at alpha 0x66, give or take the rounding of premultiplied pixels.
+    for (int x : { 1, 29 })
+    {
+        const auto c = juce::Colour (argbAt (pressed, x, 10));
+        EXPECT_EQ (c.getAlpha(), 0x66) << x;
+        EXPECT_NEAR (c.getRed(), 0xFF, 2) << x;
+        EXPECT_NEAR (c.getGreen(), 0xC0, 2) << x;
+        EXPECT_NEAR (c.getBlue(), 0xCB, 2) << x;
+    }
+
+    EXPECT_EQ (argbAt (pressed, 30, 10), 0u);
+    EXPECT_EQ (argbAt (pressed, 99, 10), 0u);
+    thumb.mouseUp (mouse (thumb, 5, 5, left()));
+}
+
 TEST_F (XGUIControlDialComponentTest, UpDownButtonsStepByTheScale)
 {
     auto& dial = rangeDial (6, 0, 100, 2, 120, 60);

@@ -76,6 +76,12 @@ TEST_F (XWidgetGallery, DialsButtonsMetersAndCovers)
             dial->actionValue = 50;
             dial->compColourName = "slategrey";
             dial->compTextColourName = "white";
+
+            // Bound as in a design, so the value labels have texts to show
+            // (the compact dial shows nothing else while not pressed).
+            if (type != 12)
+                bindWide (*dial);
+
             auto* view = offline (makeView<XGUIControlDialComponent> (*dial));
 
             for (int column = 0; column < 3; ++column)

@@ -4,6 +4,7 @@
 #include <base/core/XLogger.h>
 #include <base/utilities/XUtility.h>
 #include <definitions/library/BinaryData.h>
+#include <gui/drawing/XGUIDrawingPicture.h>
 #include <gui/twins/XGUIConstant.h>
 #include <model/controls/XControlBaseComponent.h>
 #include <model/widgets/XControlButtonComponent.h>
@@ -179,12 +180,13 @@ void XGUIControlButtonComponent::XobtainDataFromModel()
 }
 
 //==============================================================================
-juce::Image XGUIControlButtonComponent::xdecode (const juce::MemoryBlock& data, const juce::String& name) const
+juce::Image XGUIControlButtonComponent::XdecodeButtonPicture (const juce::MemoryBlock& data, const juce::String& name)
 {
     juce::Image image;
 
+    // The bytes come from a project file: never the framework's decoders.
     if (! data.isEmpty())
-        image = juce::ImageFileFormat::loadFrom (data.getData(), data.getSize());
+        image = XGUIDrawingPicture::Xdecode (data.getData(), data.getSize());
 
     if (! image.isValid() && name.isNotEmpty())
     {
@@ -192,7 +194,7 @@ juce::Image XGUIControlButtonComponent::xdecode (const juce::MemoryBlock& data, 
         const auto resourceName = XUtility::XconvertFileNameToResourceName (juce::File::createFileWithoutCheckingPath (name).getFileName());
 
         if (const char* bytes = BinaryData::getNamedResource (resourceName.toRawUTF8(), size))
-            image = juce::ImageFileFormat::loadFrom (bytes, (size_t) size);
+            image = XGUIDrawingPicture::Xdecode (bytes, (size_t) size);
     }
 
     if (! image.isValid())
@@ -200,7 +202,7 @@ juce::Image XGUIControlButtonComponent::xdecode (const juce::MemoryBlock& data, 
         int size = 0;
 
         if (const char* bytes = BinaryData::getNamedResource (xGUIControlButtonComponentBlank, size))
-            image = juce::ImageFileFormat::loadFrom (bytes, (size_t) size);
+            image = XGUIDrawingPicture::Xdecode (bytes, (size_t) size);
     }
 
     return image;
@@ -214,13 +216,13 @@ void XGUIControlButtonComponent::xprepareImageCache()
         return;
 
     // The bytes are the project's own: nothing is read from a file here.
-    offImage = xdecode (button->XgetImageData(), button->offImageName);
+    offImage = XdecodeButtonPicture (button->XgetImageData(), button->offImageName);
     iconImage = offImage;
     iconWidth = offImage.getWidth();
     iconHeight = offImage.getHeight();
 
     if (XControlButtonComponent::XhasOnImage (buttonType))
-        onImage = xdecode (button->XgetOnImageData(), button->onImageName);
+        onImage = XdecodeButtonPicture (button->XgetOnImageData(), button->onImageName);
 }
 
 bool XGUIControlButtonComponent::xreadImageFile (bool onPicture)
@@ -237,13 +239,9 @@ bool XGUIControlButtonComponent::xreadImageFile (bool onPicture)
 
     const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (name);
 
-    if (! file.existsAsFile() || file.getSize() > C_maxImageBytes)
-        return false;
-
     juce::MemoryBlock bytes;
 
-    if (! file.loadFileAsData (bytes) || (juce::int64) bytes.getSize() > C_maxImageBytes
-         || ! juce::ImageFileFormat::loadFrom (bytes.getData(), bytes.getSize()).isValid())
+    if (! XGUIDrawingPicture::XreadPictureFile (file, bytes))
         return false;
 
     juce::String error;

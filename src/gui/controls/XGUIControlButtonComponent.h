@@ -82,6 +82,12 @@ public:
     /** The largest picture file a button takes. */
     static constexpr juce::int64 C_maxImageBytes = 2097152;
 
+    /** The picture a button shows for the picture bytes data of a project
+        (decoded as a page's pictures are, see XGUIDrawingPicture::Xdecode),
+        else for the embedded resource named after the file name, else the
+        blank picture. */
+    static juce::Image XdecodeButtonPicture (const juce::MemoryBlock& data, const juce::String& name);
+
     //==============================================================================
     int buttonType = 0;
     bool pressed = false;
@@ -105,7 +111,6 @@ private:
     void xschedule (juce::int64 now);
     void xreleaseHeld();
     void xprepareImageCache();
-    juce::Image xdecode (const juce::MemoryBlock& data, const juce::String& name) const;
     bool xreadImageFile (bool onPicture);
     juce::Rectangle<float> xdrawingArea() const;
     void xtakeModelSettings();

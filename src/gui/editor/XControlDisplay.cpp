@@ -4,6 +4,7 @@
 #include <base/core/XLogger.h>
 #include <gui/controls/XGUIControlComponent.h>
 #include <gui/controls/XGUIDrawingPageButtonComponent.h>
+#include <gui/drawing/XGUIDrawingPicture.h>
 #include <model/panel/XControlPanelContainer.h>
 
 XControlDisplay::XControlDisplay (XBaseContainer* container)
@@ -73,10 +74,11 @@ void XControlDisplay::xloadBackgroundImage()
 
     backgroundImage = {};
     backgroundImageWidth = backgroundImageHeight = 0;
-    juce::ImageCache::releaseUnusedImages();
 
-    const auto decoded = juce::ImageCache::getFromMemory (page->backgroundImageData.getData(),
-                                                         (int) page->backgroundImageData.getSize());
+    // Not juce::ImageCache: the bytes are a project's, and its decoders do
+    // not survive damaged (or any GIF) files.
+    const auto decoded = XGUIDrawingPicture::Xdecode (page->backgroundImageData.getData(),
+                                                      page->backgroundImageData.getSize());
 
     // An undecodable picture or an empty page leaves the page without one.
     if (! decoded.isValid() || containerWidth <= 0 || containerHeight <= 0)

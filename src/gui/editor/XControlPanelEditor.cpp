@@ -8,6 +8,7 @@
 #include <base/parameters/XDSPKavrelParameterID.h>
 #include <definitions/components/XControlDefinition.h>
 #include <gui/controls/XGUIControlComponent.h>
+#include <gui/drawing/XGUIDrawingPicture.h>
 #include <gui/lookandfeel/XLookAndFeel.h>
 #include <gui/modal/XMessageBox.h>
 #include <gui/text/XLiteral.h>
@@ -181,8 +182,8 @@ void XControlPanelEditor::XcontainerBackgroundChangedHandler (juce::String& colo
 
             if (loaded)
             {
-                backgroundImage = juce::ImageCache::getFromMemory (page->backgroundImageData.getData(),
-                                                                   (int) page->backgroundImageData.getSize());
+                backgroundImage = XGUIDrawingPicture::Xdecode (page->backgroundImageData.getData(),
+                                                               page->backgroundImageData.getSize());
                 backgroundImageWidth = backgroundImage.getWidth();
                 backgroundImageHeight = backgroundImage.getHeight();
             }

@@ -8,6 +8,7 @@
 #include <gui/editor/XBaseEditor.h>
 #include <gui/modal/XMessageBox.h>
 #include <gui/text/XLabelText.h>
+#include <gui/text/XLiteral.h>
 #include <gui/text/XTextTables.h>
 #include <model/connectivity/XConnectivityComponent.h>
 #include <model/connectivity/XIO.h>
@@ -30,7 +31,18 @@ namespace
 
     juce::String xGUILinkTagRefusal (const juce::String& name)
     {
+        // A blank tag could not be saved (an empty name is not written) nor
+        // told apart on the page, so it is refused like a name in use.
+        if (name.trim().isEmpty())
+            return XLiteral::XgetText (XLITERAL_NAME_CANNOT_BE_EMPTY);
+
         return "\"" + name + "\" " + XTextTables::XlookupMessage (xGUILinkTagUsed);
+    }
+
+    bool xGUILinkTagAccepted (XLink& link, const juce::String& name)
+    {
+        auto checked = name;
+        return name.trim().isNotEmpty() && link.XcheckLinkTagName (checked);
     }
 }
 
@@ -461,9 +473,7 @@ bool XGUILink::xapplyTagName (const juce::String& name)
         return false;
     }
 
-    auto checked = name;
-
-    if (! link->XcheckLinkTagName (checked))
+    if (! xGUILinkTagAccepted (*link, name))
         return false;
 
     for (auto* entry : source->ioOutputLinks)
@@ -534,9 +544,7 @@ void XGUILink::XperformPopupAction (int id)
                                                 XTextTables::XlookupMessage (xGUILinkTagPrompt), name, false))
             return;
 
-        auto checked = name;
-
-        if (link->XcheckLinkTagName (checked))
+        if (xGUILinkTagAccepted (*link, name))
             apply (name);
         else
             XMessageBox::XshowWarningMessage (xGUILinkTagRefusal (name));

@@ -10,6 +10,9 @@ $ch = XcgiField('CH', C_cgiInteger);
 $aux = XcgiField('AUX', C_cgiInteger);
 $param = XcgiField('PARAM', C_cgiInteger);
 
+// Values of a protected page stay behind its login, as its writes do.
+XloginRefuseLockedParameter($dev, $name, null, $mod, $ch, $aux, $param);
+
 $command = [__DIR__ . '/../../bin/php_interface', 'read', substr($dev, -12), $name, $mod, $ch, $aux, $param];
 $process = proc_open($command, [0 => ['file', '/dev/null', 'r'], 1 => ['pipe', 'w'], 2 => ['file', '/dev/null', 'w']], $pipes);
 

@@ -1,5 +1,6 @@
 <?php
 // The current values of one page's parameters, read from the device.
+require_once __DIR__ . '/XLogin.php';
 
 function XreadPageReply($elements)
 {
@@ -21,6 +22,9 @@ if (!preg_match('/^\d{1,6}$/', $page))
     echo "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<DSP_DATA><ERROR>bad PAGE</ERROR></DSP_DATA>\n";
     exit(0);
 }
+
+// A protected page's values stay behind its login, as its writes do.
+XloginRefuseLockedPage($page);
 
 $command = [__DIR__ . '/../../bin/php_interface', 'readpage', $page];
 $process = proc_open($command, [0 => ['file', '/dev/null', 'r'], 1 => ['pipe', 'w'], 2 => ['file', '/dev/null', 'w']], $pipes);

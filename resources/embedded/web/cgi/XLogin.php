@@ -121,6 +121,78 @@ function XloginLockedPageIndices()
     return $locked;
 }
 
+/** The pages that show this parameter, from webserver.conf; empty when it is
+    not listed there. A null mt matches any module type. */
+function XloginPagesOf($dev, $name, $mt, $mod, $ch, $aux, $param)
+{
+    $text = @file_get_contents(XloginConfFolder() . '/webserver.conf');
+
+    if ($text === false)
+        return [];
+
+    $previous = libxml_use_internal_errors(true);
+    $xml = simplexml_load_string($text, 'SimpleXMLElement', LIBXML_NONET);
+    libxml_clear_errors();
+    libxml_use_internal_errors($previous);
+
+    if ($xml === false || !isset($xml->DSP_DATA))
+        return [];
+
+    $pages = [];
+
+    foreach ($xml->DSP_DATA->DSP as $line)
+    {
+        if (strcasecmp((string) $line['DEV'], $dev) === 0 && (string) $line['NAME'] === $name
+            && ($mt === null || (string) $line['MT'] === $mt) && (string) $line['MOD'] === $mod && (string) $line['CH'] === $ch
+            && (string) $line['AUX'] === $aux && (string) $line['PARAM'] === $param)
+        {
+            foreach (explode(',', (string) $line['PAGE']) as $page)
+                if (preg_match('/^\s*(\d+)\s*$/', $page, $match))
+                    $pages[(int) $match[1]] = true;
+        }
+    }
+
+    return array_keys($pages);
+}
+
+/** Refuses the request when every page that shows this parameter is
+    protected and not unlocked in this session (a null mt matches any module
+    type). A parameter no page lists stays open, as the pages cannot say. */
+function XloginRefuseLockedParameter($dev, $name, $mt, $mod, $ch, $aux, $param)
+{
+    XloginStartSession();
+    $locked = XloginLockedPageIndices();
+    $pages = XloginPagesOf($dev, $name, $mt, $mod, $ch, $aux, $param);
+    session_write_close();
+
+    if ($locked === false)
+        XcgiRefuse('cannot read the page passwords');
+
+    if (count($pages) === 0)
+        return;
+
+    foreach ($pages as $page)
+        if (!isset($locked[$page]))
+            return;
+
+    XcgiRefuse('locked page');
+}
+
+/** Refuses the request when page index is a protected page this session
+    has not unlocked. */
+function XloginRefuseLockedPage($page)
+{
+    XloginStartSession();
+    $locked = XloginLockedPageIndices();
+    session_write_close();
+
+    if ($locked === false)
+        XcgiRefuse('cannot read the page passwords');
+
+    if (isset($locked[(int) $page]))
+        XcgiRefuse('locked page');
+}
+
 function XloginHead($title)
 {
     header('Content-Type: text/html; charset=utf-8');

@@ -170,9 +170,14 @@ function XdisplayText(entry, raw)
     var shown = raw / Math.pow(10, p);
     var text = shown.toFixed(entry.decimals || 0);
 
-    if (entry.mapStr === true && Array.isArray(entry.str) && shown === Math.floor(shown)
-        && shown >= 0 && shown < entry.str.length)
-        text = String(entry.str[shown]);
+    // The page lists one text per raw value from the parameter's minimum up,
+    // so a range below 0 keeps its texts; without a minimum, the display value
+    // is the position.
+    var position = typeof entry.min === "number" ? raw - entry.min : shown;
+
+    if (entry.mapStr === true && Array.isArray(entry.str) && position === Math.floor(position)
+        && position >= 0 && position < entry.str.length)
+        text = String(entry.str[position]);
 
     return text + (entry.unit !== undefined ? String(entry.unit) : "");
 }

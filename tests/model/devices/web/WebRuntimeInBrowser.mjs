@@ -132,6 +132,8 @@ async function main() {
     check(await evaluate("location.pathname") === "/Main_Room.html", "the right password opens Main Room");
     await navigate(base + "/cgi/XLogin.php?PAGE=Main_Room.html");
     check(await evaluate("location.pathname") === "/Main_Room.html", "a second visit does not ask again");
+    check(await evaluate(`fetch("/cgi/XDSPReadPage.php?PAGE=0").then((r) => r.text()).then((t) => t.includes("<DSP_DATA>") && !t.includes("ERROR"))`),
+          "the unlocked session reads Main Room's values");
 
     // Live values with decimals, units and mapped texts.
     sim("set", "0x0012345678AB", plan.module, "0", "9", "0", "0", "1", "123");
@@ -262,6 +264,16 @@ async function main() {
     const readQuery = `DEV=0x0012345678AB&NAME=${plan.module}&MOD=9&CH=0&AUX=0&PARAM=2`;
     check((await read(readQuery)).includes(`PARAM="2" V="0"`), "XDSPRead.php reads one parameter");
     check((await read(readQuery.replace("MOD=9", "MOD=9%3Bls"))).includes("ERROR"), "XDSPRead.php refuses a MOD that is no number");
+
+    // Reads of a locked page's values need its session, as writes do.
+    const lockedReadsBefore = readPageCalls(0);
+    check((await fetch(base + "/cgi/XDSPReadPage.php?PAGE=0").then((r) => r.text())).includes("ERROR"),
+          "XDSPReadPage.php refuses the locked page without its session");
+    check(readPageCalls(0) === lockedReadsBefore, "nothing ran for the refused page read");
+    check(!(await fetch(base + "/cgi/XDSPReadPage.php?PAGE=1").then((r) => r.text())).includes("ERROR"),
+          "XDSPReadPage.php reads an open page without a session");
+    check((await read(readQuery.replace("PARAM=2", "PARAM=5"))).includes("ERROR"),
+          "XDSPRead.php refuses a parameter shown only on a locked page without its session");
 
     const reply = await fetch(base + "/cgi/XLogin.php?PAGE=..%2Fconf%2Fpassword.conf").then((r) => r.text());
     check(!reply.includes("<PASSWORD>"), "the login page takes page names only");

@@ -9,6 +9,8 @@ vm.runInContext(fs.readFileSync(process.argv[2], "utf8"), context);
 const run = (expression) => vm.runInContext(expression, context);
 
 const entry = (fields) => { const e = Object.assign({ unit: "dB" }, fields); e.decimals = context.XdecimalsShown(e); return e; };
+// A mapped parameter's texts as the page lists them ("Names", -10 to 3).
+const names = ["N-10", "N-9", "N-8", "N-7", "N-6", "N-5", "N-4", "N-3", "N-2", "N-1", "N0", "N1", "N2", "N3"];
 const cases = [
     // [entry fields, raw value, shown text]
     [{ precision: 0, step: 1 }, 123, "123dB"],
@@ -23,6 +25,14 @@ const cases = [
     [{ mapStr: true, str: ["Off", "Low", "Mid"] }, 3, "3dB"],
     [{ mapStr: true, str: ["Off", "Low"], precision: 1, step: 1 }, 5, "0.5dB"],
     [{ mapStr: true, str: ["Off", "Low"], precision: 1, step: 1 }, 10, "LowdB"],
+    // The texts run from the parameter's minimum up, not from display value 0.
+    [{ mapStr: true, str: names, min: -10, max: 3 }, -10, "N-10dB"],
+    [{ mapStr: true, str: names, min: -10, max: 3 }, 0, "N0dB"],
+    [{ mapStr: true, str: names, min: -10, max: 3 }, 3, "N3dB"],
+    [{ mapStr: true, str: names, min: -10, max: 3 }, 4, "4dB"],
+    [{ mapStr: true, str: ["Two", "Three"], min: 2, max: 3 }, 2, "TwodB"],
+    [{ mapStr: true, str: ["Two", "Three"], min: 2, max: 3 }, 0, "0dB"],
+    [{ mapStr: true, str: ["Off", "On"], min: 0, precision: 1, step: 10 }, 1, "OndB"],
 ];
 let failed = 0;
 
