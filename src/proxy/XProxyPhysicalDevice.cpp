@@ -573,6 +573,48 @@ const juce::uint8* XProxyPhysicalDevice::XgetDanteDeviceIp (int interface) const
     return xinterfaceValid (interface, "XgetDanteDeviceIp") ? xdanteIdentity()->danteIP[interface] : nullptr;
 }
 
+bool XProxyPhysicalDevice::XgetDanteInterfaceOnline (int interface) const
+{
+    auto* d = XgetDanteProxy();
+    return xinterfaceValid (interface, "XgetDanteInterfaceOnline") && d != nullptr && d->interfaceOnline[interface];
+}
+
+int XProxyPhysicalDevice::XgetDanteInterfaceSpeed (int interface) const
+{
+    auto* d = XgetDanteProxy();
+    return xinterfaceValid (interface, "XgetDanteInterfaceSpeed") && d != nullptr ? (int) d->interfaceSpeed[interface] : 0;
+}
+
+int XProxyPhysicalDevice::XgetDanteDeviceClockState (int interface) const
+{
+    auto* d = XgetDanteProxy();
+    return xinterfaceValid (interface, "XgetDanteDeviceClockState") && d != nullptr ? (int) d->clockState[interface] : 0;
+}
+
+juce::String XProxyPhysicalDevice::XgetDanteDeviceClockStateName (int interface) const
+{
+    auto* d = XgetDanteProxy();
+    return xinterfaceValid (interface, "XgetDanteDeviceClockStateName") && d != nullptr ? d->clockStateName[interface] : juce::String();
+}
+
+int XProxyPhysicalDevice::XgetDanteDeviceClockServoState() const
+{
+    auto* d = XgetDanteProxy();
+    return d != nullptr ? (int) d->clockServoState : -1;
+}
+
+juce::String XProxyPhysicalDevice::XgetDanteDeviceClockServoStateName() const
+{
+    auto* d = XgetDanteProxy();
+    return d != nullptr ? d->clockServoStateName : juce::String();
+}
+
+bool XProxyPhysicalDevice::XgetDanteDeviceClockPreferredMaster() const
+{
+    auto* dante = xdanteIdentity();
+    return dante != nullptr && dante->danteClockPreferredMaster;
+}
+
 const juce::uint8* XProxyPhysicalDevice::XgetDanteDeviceSubnetMask (int interface) const
 {
     return xinterfaceValid (interface, "XgetDanteDeviceSubnetMask") ? xdanteIdentity()->danteSubnetMask[interface] : nullptr;

@@ -142,6 +142,13 @@ public:
     const juce::uint8* XgetDanteDeviceSubnetMask (int interface) const override;
     const juce::uint8* XgetDanteDeviceGateway (int interface) const override;
     int XgetDanteDeviceDHCP (int interface) const override;
+    bool XgetDanteInterfaceOnline (int interface) const override;
+    int XgetDanteInterfaceSpeed (int interface) const override;
+    int XgetDanteDeviceClockState (int interface) const override;
+    juce::String XgetDanteDeviceClockStateName (int interface) const override;
+    int XgetDanteDeviceClockServoState() const override;
+    juce::String XgetDanteDeviceClockServoStateName() const override;
+    bool XgetDanteDeviceClockPreferredMaster() const override;
 
     /** Handed to the Dante proxy, which checks the channel numbers; nothing
         happens without one. */

@@ -320,6 +320,20 @@ public:
     virtual const juce::uint8* XgetDanteDeviceGateway (int interface) const = 0;
     virtual int XgetDanteDeviceDHCP (int interface) const = 0;
 
+    /** Interface 0 or 1: the link is up, and its speed in Mbps; false and 0
+        for any other interface or without a report. */
+    virtual bool XgetDanteInterfaceOnline (int interface) const     { juce::ignoreUnused (interface); return false; }
+    virtual int XgetDanteInterfaceSpeed (int interface) const       { juce::ignoreUnused (interface); return 0; }
+
+    /** Clocking as last reported: each interface's port state (6 is the
+        clock master) and its name, the servo state (3 is locked) and its
+        name, and the preferred-master setting. */
+    virtual int XgetDanteDeviceClockState (int interface) const             { juce::ignoreUnused (interface); return 0; }
+    virtual juce::String XgetDanteDeviceClockStateName (int interface) const { juce::ignoreUnused (interface); return {}; }
+    virtual int XgetDanteDeviceClockServoState() const                      { return -1; }
+    virtual juce::String XgetDanteDeviceClockServoStateName() const         { return {}; }
+    virtual bool XgetDanteDeviceClockPreferredMaster() const                { return false; }
+
     /** Commands handed to the Dante proxy, which checks the channel numbers. */
     virtual void XconfigSetDeviceTransmitChannelMute (int channel, bool mute) = 0;
     virtual void XconfigSetDeviceTransmitChannelLabel (int channel, const juce::String& label) = 0;
