@@ -563,10 +563,11 @@ void XDanteOverviewEditor::paint (juce::Graphics& g)
 
         const auto to = XgetTileBounds (t).getPosition();
         juce::Path bracket;
-        bracket.startNewSubPath ((float) from.x + 266.0f, (float) from.y + 50.0f);
-        bracket.lineTo ((float) from.x + 285.0f, (float) from.y + 50.0f);
-        bracket.lineTo ((float) to.x + 285.0f, (float) to.y + 50.0f);
-        bracket.lineTo ((float) to.x + 266.0f, (float) to.y + 50.0f);
+        // On pixel centres, so that the 1-pixel line stays crisp.
+        bracket.startNewSubPath ((float) from.x + 266.5f, (float) from.y + 50.5f);
+        bracket.lineTo ((float) from.x + 285.5f, (float) from.y + 50.5f);
+        bracket.lineTo ((float) to.x + 285.5f, (float) to.y + 50.5f);
+        bracket.lineTo ((float) to.x + 266.5f, (float) to.y + 50.5f);
         g.strokePath (bracket.createPathWithRoundedCorners (10.0f), juce::PathStrokeType (1.0f));
     }
 }
@@ -1102,12 +1103,12 @@ void XDanteDetailConnectionEditor::paint (juce::Graphics& g)
 
                 if (xmarkBounds (x, y).expanded (1).intersects (clip))
                 {
-                    const auto mark = xDanteViewEditorsRoundedSquare (x, y);
                     g.setColour (route->inProgress != 0 ? XGUIConstant::C_danteConnectionLinkInProgressColour
                                                         : XGUIConstant::C_danteConnectionLinkColour);
-                    g.fillPath (mark);
+                    g.fillPath (xDanteViewEditorsRoundedSquare (x, y));
+                    // The outline inside the 12 x 12 square, on pixel centres.
                     g.setColour (XGUIConstant::C_systemLinkColour);
-                    g.strokePath (mark, juce::PathStrokeType (1.0f));
+                    g.drawRoundedRectangle (xmarkBounds (x, y).toFloat().reduced (0.5f), 4.0f, 1.0f);
                 }
 
                 break;
