@@ -9,7 +9,8 @@ network view on Dante tiles that show their receive and transmit channel
 counts; each device's sample rate held by its proxy; a receive channel of
 one device subscribed through its device proxy
 to a transmit channel of another, which devsim then holds and the proxy
-reports back. Pictures go as PNG into the output folder.
+reports back; a route made and dropped by clicks on the Dante view's grid.
+Pictures go as PNG into the output folder.
 
 Usage: DanteDevicesOnScreen.py <kavrel_founddevices> <output folder>
 Runs inside RunInDeviceRig.sh (KAVREL_DEVSIM_CONTROL) beside dantelocal;
@@ -79,6 +80,37 @@ def dante_devices_walk(h):
     wait_until("devsim holds the subscription", lambda: found.devsim("dante sub 1 1") == "ok " + wanted, 30)
     wait_until("the proxy reports it back", lambda: h.ask("connection dante-01 0") == "ok " + wanted, 30)
     h.shot("dante-subscription-made.png")
+
+    # The Dante view: a click on the grid's crossing of dante-03's first
+    # transmit channel and dante-04's second receive channel subscribes
+    # dante-04 on devsim, and the route mark stands once the device reports it.
+    button = h.dump()["danteButton"]
+    expect("the Dante view button shows", button is not None, True)
+    if button is None:
+        return
+    h.click(*found.centre(button))
+    time.sleep(1)
+    tx_name = h.ask("txname dante-03 0")[3:]
+    where = h.ask("crossing dante-03 0 dante-04 1")
+    expect("the grid shows the crossing", where.startswith("ok "), True)
+    if not where.startswith("ok "):
+        return
+    time.sleep(0.5)
+    x, y = (int(v) for v in where[3:].split())
+    h.click(x, y)
+    wanted = tx_name + "@dante-03"
+    wait_until("devsim holds the grid's subscription", lambda: found.devsim("dante sub 4 2") == "ok " + wanted, 30)
+    wait_until("the route mark stands", lambda: h.ask("routed dante-04 1") == "ok dante-03 0", 30)
+    h.ask("crossing dante-03 0 dante-04 1")
+    h.move(x + 40, y + 40)
+    time.sleep(0.5)
+    h.shot("dante-view-route-made.png")
+
+    # A click on the route mark asks the device to drop it.
+    h.click(x, y)
+    wait_until("devsim drops the subscription", lambda: found.devsim("dante sub 4 2") == "ok -", 30)
+    wait_until("the route mark goes", lambda: h.ask("routed dante-04 1") == "ok none", 30)
+    h.shot("dante-view-route-removed.png")
 
 
 def main():

@@ -17,6 +17,12 @@
 //   connection RX N
 //                 the connection RX's proxy holds for receive channel N
 //   txname TX N   the name of Dante device TX's transmit channel N (from 0)
+//   crossing TX J RX K
+//                 the Dante view's routing grid scrolled to the crossing of
+//                 TX's transmit channel J and RX's receive channel K (from 0),
+//                 and the crossing's centre on screen as "ok X Y"
+//   routed RX K   the route the Dante view shows at RX's receive channel K:
+//                 "ok TX J", "ok pending" or "ok none"
 //   quit          ends the run
 // The first run's questions (region, language, what to start with) are
 // answered as a user going to the network view would; message boxes are
@@ -34,7 +40,11 @@
 #include <gui/modal/XDialogPresenter.h>
 #include <gui/modal/XModalDialog.h>
 #include <base/identities/XDanteDeviceID.h>
+#include <gui/dante/XDanteViewEditors.h>
 #include <gui/devices/XNVDanteDeviceGUIComponent.h>
+#include <gui/panels/XDanteConnectionViewPanel.h>
+#include <model/system/XSystemIO.h>
+#include <model/system/XSystemLink.h>
 #include <gui/devices/XNVDeviceGUIComponent.h>
 #include <gui/panels/XNetworkViewDisplay.h>
 #include <gui/windows/XScrollWindow.h>
@@ -169,6 +179,7 @@ namespace
             }
 
             state->setProperty ("rows", rows);
+            state->setProperty ("danteButton", console != nullptr ? XHarnessSupport::screen (console->danteViewButton.get()) : juce::var());
             state->setProperty ("create", create);
             state->setProperty ("createEnabled", createEnabled);
 
@@ -205,6 +216,8 @@ namespace
                 XHarnessSupport::answer ((XHarnessSupport::savePicture (window, argument) ? "ok " : "failed ") + argument);
             else if (command == "route" || command == "connection" || command == "txname")
                 XHarnessSupport::answer (dante (command, juce::StringArray::fromTokens (argument, " ", "")));
+            else if (command == "crossing" || command == "routed")
+                XHarnessSupport::answer (danteView (command, juce::StringArray::fromTokens (argument, " ", "")));
             else if (command == "quit")
                 return false;
             else
@@ -214,6 +227,55 @@ namespace
         }
 
     private:
+        /** The Dante view's grid: where a crossing shows, what a row holds. */
+        juce::String danteView (const juce::String& command, const juce::StringArray& words) const
+        {
+            auto* panel = window.console != nullptr ? window.console->danteViewPanel.get() : nullptr;
+
+            if (panel == nullptr || panel->gridEditor == nullptr)
+                return "no Dante view";
+
+            auto* grid = panel->gridEditor.get();
+            const auto blocks = grid->XgetBlocks();
+            auto find = [&] (const juce::String& name) -> const XDanteViewBlock*
+            {
+                for (const auto& block : blocks)
+                    if (block.device->mappedPhysicalDevice != nullptr && block.device->mappedPhysicalDevice->XgetDanteDeviceName() == name)
+                        return &block;
+
+                return nullptr;
+            };
+
+            if (command == "routed")
+            {
+                const auto* rx = words.size() == 2 ? find (words[0]) : nullptr;
+
+                if (rx == nullptr)
+                    return "routed RX K";
+
+                const int k = words[1].getIntValue();
+
+                if (auto* route = XDanteViewEditor::XgetRoute (*rx->device, k))
+                    if (auto* from = dynamic_cast<XDanteConnectionDetailDevice*> (route->sourceComponent); from != nullptr && from->mappedPhysicalDevice != nullptr)
+                        return "ok " + from->mappedPhysicalDevice->XgetDanteDeviceName() + " " + juce::String (route->linkSourceOutIndex);
+
+                auto* point = XDanteViewEditor::XgetReceivePoint (*rx->device, k);
+                return point != nullptr && point->pendingLinkX > 0 ? "ok pending" : "ok none";
+            }
+
+            const auto* tx = words.size() == 4 ? find (words[0]) : nullptr;
+            const auto* rx = words.size() == 4 ? find (words[2]) : nullptr;
+
+            if (tx == nullptr || rx == nullptr)
+                return "crossing TX J RX K";
+
+            const juce::Point<int> at (tx->XgetTransmitPosition (words[1].getIntValue()) + 6, rx->XgetReceivePosition (words[3].getIntValue()) + 6);
+            auto* window = panel->gridWindow.get();
+            window->setViewPosition (juce::jmax (0, at.x - window->getViewWidth() / 2), juce::jmax (0, at.y - window->getViewHeight() / 2));
+            const auto onScreen = grid->localPointToGlobal (at);
+            return "ok " + juce::String (onScreen.x) + " " + juce::String (onScreen.y);
+        }
+
         /** A Dante device proxy's channel: a receive channel subscribed or its
             connection read, a transmit channel's name read. */
         static juce::String dante (const juce::String& command, const juce::StringArray& words)
