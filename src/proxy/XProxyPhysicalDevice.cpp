@@ -615,6 +615,66 @@ bool XProxyPhysicalDevice::XgetDanteDeviceClockPreferredMaster() const
     return dante != nullptr && dante->danteClockPreferredMaster;
 }
 
+juce::String XProxyPhysicalDevice::XgetDanteDeviceVendor() const
+{
+    auto* dante = xdanteIdentity();
+    return dante != nullptr ? dante->danteVendor : juce::String();
+}
+
+juce::String XProxyPhysicalDevice::XgetDanteDeviceProductType() const
+{
+    auto* dante = xdanteIdentity();
+    return dante != nullptr ? dante->danteProductType : juce::String();
+}
+
+juce::String XProxyPhysicalDevice::XgetDanteDeviceProductVersion() const
+{
+    auto* dante = xdanteIdentity();
+    return dante != nullptr ? dante->danteProductVersion : juce::String();
+}
+
+juce::String XProxyPhysicalDevice::XgetDanteDeviceModelName() const
+{
+    auto* dante = xdanteIdentity();
+    return dante != nullptr ? dante->danteModelName : juce::String();
+}
+
+juce::String XProxyPhysicalDevice::XgetDanteDeviceSWVersion() const
+{
+    auto* dante = xdanteIdentity();
+    return dante != nullptr ? dante->danteSWVersion : juce::String();
+}
+
+juce::String XProxyPhysicalDevice::XgetDanteDeviceFWVersion() const
+{
+    auto* dante = xdanteIdentity();
+    return dante != nullptr ? dante->danteFWVersion : juce::String();
+}
+
+juce::uint32 XProxyPhysicalDevice::XgetDanteDeviceCapability() const
+{
+    auto* dante = xdanteIdentity();
+    return dante != nullptr ? dante->danteCapability : 0;
+}
+
+void XProxyPhysicalDevice::XsendDeviceIdentify()
+{
+    if (auto* d = XgetDanteProxy())
+        d->XsendDeviceIdentify();
+}
+
+void XProxyPhysicalDevice::XsendDeviceSoftReset()
+{
+    if (auto* d = XgetDanteProxy())
+        d->XsendDeviceSoftReset();
+}
+
+void XProxyPhysicalDevice::XconfigSetDeviceName (const juce::String& name)
+{
+    if (auto* d = XgetDanteProxy())
+        d->XconfigSetDeviceName (name);
+}
+
 const juce::uint8* XProxyPhysicalDevice::XgetDanteDeviceSubnetMask (int interface) const
 {
     return xinterfaceValid (interface, "XgetDanteDeviceSubnetMask") ? xdanteIdentity()->danteSubnetMask[interface] : nullptr;

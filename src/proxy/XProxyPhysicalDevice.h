@@ -149,6 +149,16 @@ public:
     int XgetDanteDeviceClockServoState() const override;
     juce::String XgetDanteDeviceClockServoStateName() const override;
     bool XgetDanteDeviceClockPreferredMaster() const override;
+    juce::String XgetDanteDeviceVendor() const override;
+    juce::String XgetDanteDeviceProductType() const override;
+    juce::String XgetDanteDeviceProductVersion() const override;
+    juce::String XgetDanteDeviceModelName() const override;
+    juce::String XgetDanteDeviceSWVersion() const override;
+    juce::String XgetDanteDeviceFWVersion() const override;
+    juce::uint32 XgetDanteDeviceCapability() const override;
+    void XsendDeviceIdentify() override;
+    void XsendDeviceSoftReset() override;
+    void XconfigSetDeviceName (const juce::String& name) override;
 
     /** Handed to the Dante proxy, which checks the channel numbers; nothing
         happens without one. */

@@ -61,6 +61,12 @@ public:
     int XgetDanteDeviceClockServoState() const override                 { return servoState; }
     juce::String XgetDanteDeviceClockServoStateName() const override    { return servoStateName; }
     bool XgetDanteDeviceClockPreferredMaster() const override           { return preferredMaster; }
+    juce::String XgetDanteDeviceVendor() const override                 { return vendor; }
+    juce::String XgetDanteDeviceModelName() const override              { return modelName; }
+    juce::uint32 XgetDanteDeviceCapability() const override             { return capability; }
+    void XsendDeviceIdentify() override                                 { calls.add ("identify"); }
+    void XsendDeviceSoftReset() override                                { calls.add ("softreset"); }
+    void XconfigSetDeviceName (const juce::String& n) override          { calls.add ("name '" + n + "'"); }
 
     void XconfigSetDeviceTransmitChannelMute (int c, bool m) override
     { calls.add ("txmute " + juce::String (c) + " " + (m ? "1" : "0")); }
@@ -124,6 +130,8 @@ public:
     bool linkUp = false, preferredMaster = false;
     int clockState = 0, servoState = -1;
     juce::String clockStateName, servoStateName;
+    juce::String vendor;
+    juce::uint32 capability = 0;
     juce::uint8 ip[4] { 10, 0, 0, 9 };
     juce::StringArray receiveNames, transmitNames, transmitLabels;
     juce::StringArray receiveConnections;      ///< "channel@device" per receive channel, empty: none

@@ -3,7 +3,9 @@
 #include <base/core/XLogger.h>
 #include <base/utilities/XUtility.h>
 #include <gui/lookandfeel/XLookAndFeel.h>
+#include <gui/dante/XDanteDeviceSetupDialog.h>
 #include <gui/modal/XMessageBox.h>
+#include <gui/modal/XModalDialog.h>
 #include <gui/text/XTextTables.h>
 #include <gui/twins/XGUIConstant.h>
 #include <model/system/XDanteConnectionDetailContainer.h>
@@ -361,15 +363,44 @@ int XDanteOverviewEditor::xtileAt (juce::Point<int> p, const juce::Array<XDanteC
     return p.y >= 10 && juce::isPositiveAndBelow (i, devices.size()) && XgetTileBounds (i).contains (p) ? i : -1;
 }
 
+void XDanteOverviewEditor::XopenSetupDialog (XDanteConnectionDetailDevice* device)
+{
+    if (device == nullptr)
+        return;
+
+    auto* dialog = XDanteDeviceSetupDialog::XgetInstance();
+    dialog->XsetupConnectionDetailDevice (device);
+    XModalDialog::XdisplayModalDialog (dialog, XTextTables::XlookupLabel (185), true, true, 0);
+}
+
 void XDanteOverviewEditor::mouseDown (const juce::MouseEvent& e)
 {
     dragged = dropTarget = nullptr;
+    const auto devices = XgetDevicesInDisplayOrder();
+    const int i = xtileAt (e.getPosition(), devices);
+
+    if (e.mods.isPopupMenu())
+    {
+        if (i < 0)
+            return;
+
+        juce::PopupMenu menu;
+        menu.addItem (C_setupMenuItem, XTextTables::XlookupLabel (185));
+        juce::Component::SafePointer<XDanteOverviewEditor> self (this);
+        auto* device = devices.getUnchecked (i);
+        menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this).withTargetScreenArea (
+                                juce::Rectangle<int> (1, 1).withPosition (e.getScreenPosition())),
+                            [self, device] (int chosen)
+                            {
+                                // The device may have left while the menu was open.
+                                if (chosen == C_setupMenuItem && self != nullptr && self->XgetDevicesInDisplayOrder().contains (device))
+                                    XopenSetupDialog (device);
+                            });
+        return;
+    }
 
     if (! e.mods.isLeftButtonDown())
         return;
-
-    const auto devices = XgetDevicesInDisplayOrder();
-    const int i = xtileAt (e.getPosition(), devices);
 
     if (i >= 0)
     {

@@ -158,6 +158,13 @@ public:
         display orders 0 to n-1 and tells the reorder listeners. */
     void XmoveDevice (XDanteConnectionDetailDevice* moved, XDanteConnectionDetailDevice* target, bool after);
 
+    /** Opens the Dante device setup dialog on device (the tile popup's
+        "Dante Device Setup"). */
+    static void XopenSetupDialog (XDanteConnectionDetailDevice* device);
+
+    /** The tile popup's entry. */
+    static constexpr int C_setupMenuItem = 30;
+
     /** The tile of the device at display position i. */
     static juce::Rectangle<int> XgetTileBounds (int i) noexcept;
 

@@ -334,6 +334,22 @@ public:
     virtual juce::String XgetDanteDeviceClockServoStateName() const         { return {}; }
     virtual bool XgetDanteDeviceClockPreferredMaster() const                { return false; }
 
+    /** The identity the box's Dante module reports; empty and 0 without a report. */
+    virtual juce::String XgetDanteDeviceVendor() const          { return {}; }
+    virtual juce::String XgetDanteDeviceProductType() const     { return {}; }
+    virtual juce::String XgetDanteDeviceProductVersion() const  { return {}; }
+    virtual juce::String XgetDanteDeviceModelName() const       { return {}; }
+    virtual juce::String XgetDanteDeviceSWVersion() const       { return {}; }
+    virtual juce::String XgetDanteDeviceFWVersion() const       { return {}; }
+    /** Capability bits (2: the module reboots on its own). */
+    virtual juce::uint32 XgetDanteDeviceCapability() const      { return 0; }
+
+    /** Dante module commands, handed to the Dante layer; nothing happens
+        on a box without one. */
+    virtual void XsendDeviceIdentify() {}
+    virtual void XsendDeviceSoftReset() {}
+    virtual void XconfigSetDeviceName (const juce::String& name)    { juce::ignoreUnused (name); }
+
     /** Commands handed to the Dante proxy, which checks the channel numbers. */
     virtual void XconfigSetDeviceTransmitChannelMute (int channel, bool mute) = 0;
     virtual void XconfigSetDeviceTransmitChannelLabel (int channel, const juce::String& label) = 0;
