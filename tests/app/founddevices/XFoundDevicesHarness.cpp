@@ -40,6 +40,7 @@
 #include <gui/modal/XDialogPresenter.h>
 #include <gui/modal/XModalDialog.h>
 #include <base/identities/XDanteDeviceID.h>
+#include <gui/dante/XDanteDeviceSetupDialog.h>
 #include <gui/dante/XDanteViewEditors.h>
 #include <gui/devices/XNVDanteDeviceGUIComponent.h>
 #include <gui/panels/XDanteConnectionViewPanel.h>
@@ -92,6 +93,17 @@ namespace
                 startup->buttonClicked (&startup->choiceButtons[2]);
                 result = 3;
             }
+            else if (auto* setup = dynamic_cast<XDanteDeviceSetupDialog*> (&content))
+            {
+                // Shown for real, so that the script works it as a user would.
+                juce::DialogWindow::LaunchOptions options;
+                options.content.setNonOwned (setup);
+                options.dialogTitle = title;
+                options.resizable = true;
+                options.escapeKeyTriggersCloseButton = true;
+                setupWindow = options.launchAsync();
+                return;
+            }
             else
             {
                 unanswered.add (title);
@@ -109,6 +121,7 @@ namespace
         }
 
         juce::StringArray boxes, unanswered;
+        juce::Component::SafePointer<juce::DialogWindow> setupWindow;
     };
 
     class XFoundDevicesHarness
@@ -179,6 +192,24 @@ namespace
             }
 
             state->setProperty ("rows", rows);
+            juce::DynamicObject::Ptr danteTiles (new juce::DynamicObject());
+
+            if (auto* dantePanel = console != nullptr ? console->danteViewPanel.get() : nullptr; dantePanel != nullptr && dantePanel->isShowing())
+            {
+                auto* overview = dantePanel->overviewEditor.get();
+                const auto devices = overview->XgetDevicesInDisplayOrder();
+
+                for (int i = 0; i < devices.size(); ++i)
+                    if (auto* physical = devices[i]->mappedPhysicalDevice)
+                        danteTiles->setProperty (physical->XgetDanteDeviceName(),
+                                                 XHarnessSupport::rect (XDanteOverviewEditor::XgetTileBounds (i) + overview->getScreenPosition()));
+            }
+
+            state->setProperty ("danteTiles", juce::var (danteTiles.get()));
+            auto* setup = presenter.setupWindow != nullptr ? XDanteDeviceSetupDialog::XgetInstance() : nullptr;
+            auto* general = setup != nullptr ? dynamic_cast<XDanteDeviceSetupGeneralScreen*> (setup->XgetScreen (0)) : nullptr;
+            state->setProperty ("setupModify", general != nullptr ? XHarnessSupport::screen (&general->modifyButton) : juce::var());
+            state->setProperty ("setupDone", setup != nullptr ? XHarnessSupport::screen (&setup->doneButton) : juce::var());
             state->setProperty ("danteButton", console != nullptr ? XHarnessSupport::screen (console->danteViewButton.get()) : juce::var());
             state->setProperty ("create", create);
             state->setProperty ("createEnabled", createEnabled);
