@@ -1,42 +1,25 @@
-#include "XNetworkViewTestSupport.h"
+#include "XDanteViewTestSupport.h"
 
 #include <gui/dante/XDanteDeviceSetupDialog.h>
-#include <gui/twins/XGUIConstant.h>
-#include <model/cards/XDeviceIOCard.h>
-#include <model/system/XSystemIO.h>
-
-#include <XFakeDeviceSeam.h>
 
 namespace
 {
-    class XDanteSetupTest : public XNetworkViewTest
+    class XDanteSetupTest : public XDanteDetailTest
     {
     protected:
         void SetUp() override
         {
-            XNetworkViewTest::SetUp();
-            XDeviceIOCard::XregisterClasses();
-            XSystemIO::XregisterClasses();
-            XGUIConstant::XinitializeConstant();
+            XDanteDetailTest::SetUp();
             box.danteName = "Amp-01";
             box.vendor = "Acme Audio";
-            device = makeDevice (box);
+            device = XmakeDetailDevice (box);
         }
 
         void TearDown() override
         {
             XDanteDeviceSetupDialog::XdeleteInstance();
             device.reset();
-            XGUIConstant::XreleaseConstant();
-            XNetworkViewTest::TearDown();
-        }
-
-        static std::unique_ptr<XDanteConnectionDetailDevice> makeDevice (XFakePhysicalDevice& physical)
-        {
-            auto made = std::make_unique<XDanteConnectionDetailDevice> (&physical);
-            made->objectID = XDanteConnectionDetailDevice::C_objectID;
-            made->XobjectInitialize();
-            return made;
+            XDanteDetailTest::TearDown();
         }
 
         /** Types name into the screen's editor and presses Return while renaming. */

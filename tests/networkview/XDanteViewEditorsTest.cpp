@@ -1,13 +1,8 @@
-#include "XNetworkViewTestSupport.h"
+#include "XDanteViewTestSupport.h"
 
 #include <gui/dante/XDanteViewEditors.h>
-#include <gui/twins/XGUIConstant.h>
-#include <model/cards/XDeviceIOCard.h>
 #include <model/system/XDanteConnectionDetailContainer.h>
-#include <model/system/XSystemIO.h>
 #include <model/system/XSystemLink.h>
-
-#include <XFakeDeviceSeam.h>
 
 #include <deque>
 
@@ -15,15 +10,12 @@ namespace
 {
     /** The four devices of the routing tests over recording fake boxes, in
         one container with the four editors of the view. */
-    class XDanteEditorsTest : public XNetworkViewTest
+    class XDanteEditorsTest : public XDanteDetailTest
     {
     protected:
         void SetUp() override
         {
-            XNetworkViewTest::SetUp();
-            XDeviceIOCard::XregisterClasses();
-            XSystemIO::XregisterClasses();
-            XGUIConstant::XinitializeConstant();
+            XDanteDetailTest::SetUp();
             container = std::make_unique<XDanteConnectionDetailContainer>();
             container->XobjectInitialize();
             overview = std::make_unique<XDanteOverviewEditor> (container.get());
@@ -55,8 +47,7 @@ namespace
                 container->XremoveChild (container->children.getLast());
 
             container.reset();
-            XGUIConstant::XreleaseConstant();
-            XNetworkViewTest::TearDown();
+            XDanteDetailTest::TearDown();
         }
 
         XFakePhysicalDevice& add (const juce::String& name, int receive, int transmit, juce::uint64 rate)
@@ -78,13 +69,7 @@ namespace
                 box.transmitLabels.add ({});
             }
 
-            auto* device = new XDanteConnectionDetailDevice (&box);
-            device->objectID = XDanteConnectionDetailDevice::C_objectID;
-            device->XobjectInitialize();
-            device->XsetNumOfDanteInputOutput (-1, receive, transmit);
-            device->XsetName (name);
-            device->danteDeviceName = name;
-            device->headerLabel = name;
+            auto* device = XmakeDetailDevice (box).release();
             container->XaddChild (device);
             devices.add (device);
             return box;

@@ -277,7 +277,7 @@ void XDanteOverviewEditor::XchildRemovedHandler (XBaseObject* child)
     if (child == selected)
         selected = nullptr;
 
-    partners.removeAllInstancesOf (static_cast<XDanteConnectionDetailDevice*> (child));
+    partners.removeAllInstancesOf (dynamic_cast<XDanteConnectionDetailDevice*> (child));
 
     if (child == dragged || child == dropTarget)
         dragged = dropTarget = nullptr;
