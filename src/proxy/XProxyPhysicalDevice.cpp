@@ -657,6 +657,12 @@ juce::uint32 XProxyPhysicalDevice::XgetDanteDeviceCapability() const
     return dante != nullptr ? dante->danteCapability : 0;
 }
 
+bool XProxyPhysicalDevice::XgetDanteTransmitChannelMuteState (int channel) const
+{
+    auto* d = XgetDanteProxy();
+    return d != nullptr && d->XgetDanteTransmitChannelMuteState (channel);
+}
+
 void XProxyPhysicalDevice::XsendDeviceIdentify()
 {
     if (auto* d = XgetDanteProxy())

@@ -156,6 +156,7 @@ public:
     juce::String XgetDanteDeviceSWVersion() const override;
     juce::String XgetDanteDeviceFWVersion() const override;
     juce::uint32 XgetDanteDeviceCapability() const override;
+    bool XgetDanteTransmitChannelMuteState (int channel) const override;
     void XsendDeviceIdentify() override;
     void XsendDeviceSoftReset() override;
     void XconfigSetDeviceName (const juce::String& name) override;

@@ -154,3 +154,54 @@ TEST_F (XDanteSetupTest, TheDialogForgetsDevicesThatGoAndUnbindsOnDone)
     EXPECT_EQ (screen->XgetDevice(), nullptr);
     EXPECT_EQ (dialog->activeScreenIndex, -1);
 }
+
+TEST_F (XDanteSetupTest, ChannelTabSendsOneCommandPerChannelAndFollowsTheReports)
+{
+    for (int k = 0; k < 16; ++k)
+        box.receiveNames.add ("In " + juce::String (k + 1));
+
+    for (int k = 0; k < 8; ++k)
+    {
+        box.transmitNames.add ("0" + juce::String (k + 1));
+        box.transmitLabels.add ({});
+        box.transmitMuted.add (false);
+    }
+
+    device = XmakeDetailDevice (box);
+    auto* dialog = XDanteDeviceSetupDialog::XgetInstance();
+    dialog->XsetupConnectionDetailDevice (device.get());
+    dialog->setCurrentTabIndex (1);
+    auto& screen = dynamic_cast<XDanteDeviceSetupChannelScreen&> (*dialog->XgetScreen (1));
+    EXPECT_EQ (screen.XgetDevice(), device.get());
+    EXPECT_EQ (dialog->XgetScreen (0)->XgetDevice(), nullptr) << "one screen bound at a time";
+    EXPECT_EQ (screen.getHeight(), 483);
+    EXPECT_EQ (screen.receiveRows, 16);
+    EXPECT_EQ (screen.transmitRows, 8);
+    EXPECT_EQ (screen.muteButtons[4]->getButtonText(), "Mute");
+
+    screen.muteButtons[4]->triggerClick();
+    pump();
+    EXPECT_EQ (box.calls, juce::StringArray ({ "txmute 4 1" }));
+    EXPECT_EQ (screen.muteButtons[4]->getButtonText(), "Mute") << "until the device reports it";
+    box.transmitMuted.set (4, true);
+    screen.XdanteConnectionOutputModifiedHandler (XDANTE_TX_MUTE_CONFIRMED, device.get(), 4);
+    EXPECT_EQ (screen.muteButtons[4]->getButtonText(), "UnMute");
+
+    box.calls.clear();
+    screen.muteAllButton.triggerClick();
+    pump();
+    EXPECT_EQ (box.calls, juce::StringArray ({ "txmute 0 1", "txmute 1 1", "txmute 2 1", "txmute 3 1",
+                                               "txmute 4 1", "txmute 5 1", "txmute 6 1", "txmute 7 1" }));
+
+    box.calls.clear();
+    juce::var name ("Vocal L"), label ("Main L"), tooLong (juce::String::repeatedString ("x", 32));
+    screen.XpropertyDataChangedHandler (1003, name);
+    screen.XpropertyDataChangedHandler (2001, label);
+    screen.XpropertyDataChangedHandler (2002, tooLong);
+    EXPECT_EQ (box.calls, juce::StringArray ({ "rxname 2 'Vocal L'", "txlabel 0 'Main L'" }));
+    EXPECT_EQ (presenter.boxes.size(), 1u) << "32 characters refused";
+
+    // Reports beyond the rows are ignored.
+    screen.XdanteConnectionOutputModifiedHandler (XDANTE_TX_MUTE_CHANGED, device.get(), 128);
+    screen.XdanteConnectionInputModifiedHandler (XDANTE_RX_NAME_CHANGED, device.get(), 200);
+}

@@ -64,6 +64,7 @@ public:
     juce::String XgetDanteDeviceVendor() const override                 { return vendor; }
     juce::String XgetDanteDeviceModelName() const override              { return modelName; }
     juce::uint32 XgetDanteDeviceCapability() const override             { return capability; }
+    bool XgetDanteTransmitChannelMuteState (int c) const override       { return transmitMuted[c]; }
     void XsendDeviceIdentify() override                                 { calls.add ("identify"); }
     void XsendDeviceSoftReset() override                                { calls.add ("softreset"); }
     void XconfigSetDeviceName (const juce::String& n) override          { calls.add ("name '" + n + "'"); }
@@ -132,6 +133,7 @@ public:
     juce::String clockStateName, servoStateName;
     juce::String vendor;
     juce::uint32 capability = 0;
+    juce::Array<bool> transmitMuted;            ///< by transmit channel; missing ones read unmuted
     juce::uint8 ip[4] { 10, 0, 0, 9 };
     juce::StringArray receiveNames, transmitNames, transmitLabels;
     juce::StringArray receiveConnections;      ///< "channel@device" per receive channel, empty: none

@@ -31,9 +31,14 @@ XDanteDeviceSetupDialog::XDanteDeviceSetupDialog()
     generalScroll = std::make_unique<XScrollWindow>();
     generalScroll->setViewedComponent (generalScreen.get(), false);
 
-    // The network, audio configuration and channel tabs join here as their
-    // screens are built; the tab indexes of XgetScreen follow this order.
+    channelScreen = std::make_unique<XDanteDeviceSetupChannelScreen>();
+    channelScroll = std::make_unique<XScrollWindow>();
+    channelScroll->setViewedComponent (channelScreen.get(), false);
+
+    // The network and audio configuration tabs join between these two as
+    // their screens are built; XgetScreen follows the tab order.
     addTab (XTextTables::XlookupLabel (186), XGUIConstant::C_dialogScreenBackgroundColour, generalScroll.get(), false);
+    addTab (XTextTables::XlookupLabel (190), XGUIConstant::C_dialogScreenBackgroundColour, channelScroll.get(), false);
     setTabBarDepth (25);
     setBounds (0, 0, 600, 460);
 }
@@ -46,11 +51,18 @@ XDanteDeviceSetupDialog::~XDanteDeviceSetupDialog()
     clearTabs();
     generalScroll.reset();
     generalScreen.reset();
+    channelScroll.reset();
+    channelScreen.reset();
 }
 
 XDanteDeviceSetupScreen* XDanteDeviceSetupDialog::XgetScreen (int index) const
 {
-    return index == 0 ? generalScreen.get() : nullptr;
+    switch (index)
+    {
+        case 0:     return generalScreen.get();
+        case 1:     return channelScreen.get();
+        default:    return nullptr;
+    }
 }
 
 void XDanteDeviceSetupDialog::xdeactivateActive()
@@ -143,8 +155,9 @@ void XDanteDeviceSetupDialog::resized()
     const int W = getWidth(), H = getHeight();
     doneButton.setBounds ((W - 74) / 2, H - 44, 70, 30);
 
-    if (generalScroll != nullptr)
-        generalScroll->setSize (W - 4, H - 79);
+    for (auto* scroll : { generalScroll.get(), channelScroll.get() })
+        if (scroll != nullptr)
+            scroll->setSize (W - 4, H - 79);
 
     for (int i = 0; i < getNumTabs(); ++i)
         if (auto* screen = XgetScreen (i))

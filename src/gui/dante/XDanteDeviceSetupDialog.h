@@ -1,5 +1,6 @@
 #pragma once
 
+#include "XDanteDeviceSetupChannelScreen.h"
 #include "XDanteDeviceSetupGeneralScreen.h"
 
 #include <gui/dialogs/XBaseDialog.h>
@@ -52,7 +53,7 @@ public:
     void resized() override;
     void buttonClicked (juce::Button* button) override;
 
-    /** The screen of tab index, or null. */
+    /** The screen of tab index (0 "Dante", 1 "Dante Channel Setup"), or null. */
     XDanteDeviceSetupScreen* XgetScreen (int index) const;
 
     juce::TextButton doneButton;
@@ -71,6 +72,8 @@ private:
 
     std::unique_ptr<XDanteDeviceSetupGeneralScreen> generalScreen;
     std::unique_ptr<XScrollWindow> generalScroll;
+    std::unique_ptr<XDanteDeviceSetupChannelScreen> channelScreen;
+    std::unique_ptr<XScrollWindow> channelScroll;
 
     static XDanteDeviceSetupDialog* C_Singleton;
 

@@ -344,6 +344,9 @@ public:
     /** Capability bits (2: the module reboots on its own). */
     virtual juce::uint32 XgetDanteDeviceCapability() const      { return 0; }
 
+    /** Transmit channel channel is muted; false while unreported. */
+    virtual bool XgetDanteTransmitChannelMuteState (int channel) const  { juce::ignoreUnused (channel); return false; }
+
     /** Dante module commands, handed to the Dante layer; nothing happens
         on a box without one. */
     virtual void XsendDeviceIdentify() {}
