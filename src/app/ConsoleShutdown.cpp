@@ -10,6 +10,7 @@
 #include <definitions/library/XDefinitionLibraryManager.h>
 #include <definitions/thirdparty/XLuaDeviceDriverDefinition.h>
 #include <gui/widgets/XMouseMoveEventFilter.h>
+#include <gui/dante/XDanteDeviceSetupDialog.h>
 #include <gui/dialogs/XAboutDialog.h>
 #include <gui/dialogs/XAsyncUserSelectionDialog.h>
 #include <gui/dialogs/XConsoleDeviceUSBUpgradeDialog.h>
@@ -160,6 +161,7 @@ void Console::xshutdown()
 
     XObjectPropertyPanel::XdeleteInstance();
     XConsoleWanDeviceDialog::XdeleteInstance();
+    XDanteDeviceSetupDialog::XdeleteInstance();
     xrecordShutdownStep (C_stepSidePanels);
 
     XProxyShutdown::XdeleteManagers();

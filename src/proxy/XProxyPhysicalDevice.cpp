@@ -581,6 +581,114 @@ const juce::uint8* XProxyPhysicalDevice::XgetDanteDeviceIp (int interface) const
     return xinterfaceValid (interface, "XgetDanteDeviceIp") ? xdanteIdentity()->danteIP[interface] : nullptr;
 }
 
+bool XProxyPhysicalDevice::XgetDanteInterfaceOnline (int interface) const
+{
+    auto* d = XgetDanteProxy();
+    return xinterfaceValid (interface, "XgetDanteInterfaceOnline") && d != nullptr && d->interfaceOnline[interface];
+}
+
+int XProxyPhysicalDevice::XgetDanteInterfaceSpeed (int interface) const
+{
+    auto* d = XgetDanteProxy();
+    return xinterfaceValid (interface, "XgetDanteInterfaceSpeed") && d != nullptr ? (int) d->interfaceSpeed[interface] : 0;
+}
+
+int XProxyPhysicalDevice::XgetDanteDeviceClockState (int interface) const
+{
+    auto* d = XgetDanteProxy();
+    return xinterfaceValid (interface, "XgetDanteDeviceClockState") && d != nullptr ? (int) d->clockState[interface] : 0;
+}
+
+juce::String XProxyPhysicalDevice::XgetDanteDeviceClockStateName (int interface) const
+{
+    auto* d = XgetDanteProxy();
+    return xinterfaceValid (interface, "XgetDanteDeviceClockStateName") && d != nullptr ? d->clockStateName[interface] : juce::String();
+}
+
+int XProxyPhysicalDevice::XgetDanteDeviceClockServoState() const
+{
+    auto* d = XgetDanteProxy();
+    return d != nullptr ? (int) d->clockServoState : -1;
+}
+
+juce::String XProxyPhysicalDevice::XgetDanteDeviceClockServoStateName() const
+{
+    auto* d = XgetDanteProxy();
+    return d != nullptr ? d->clockServoStateName : juce::String();
+}
+
+bool XProxyPhysicalDevice::XgetDanteDeviceClockPreferredMaster() const
+{
+    auto* dante = xdanteIdentity();
+    return dante != nullptr && dante->danteClockPreferredMaster;
+}
+
+juce::String XProxyPhysicalDevice::XgetDanteDeviceVendor() const
+{
+    auto* dante = xdanteIdentity();
+    return dante != nullptr ? dante->danteVendor : juce::String();
+}
+
+juce::String XProxyPhysicalDevice::XgetDanteDeviceProductType() const
+{
+    auto* dante = xdanteIdentity();
+    return dante != nullptr ? dante->danteProductType : juce::String();
+}
+
+juce::String XProxyPhysicalDevice::XgetDanteDeviceProductVersion() const
+{
+    auto* dante = xdanteIdentity();
+    return dante != nullptr ? dante->danteProductVersion : juce::String();
+}
+
+juce::String XProxyPhysicalDevice::XgetDanteDeviceModelName() const
+{
+    auto* dante = xdanteIdentity();
+    return dante != nullptr ? dante->danteModelName : juce::String();
+}
+
+juce::String XProxyPhysicalDevice::XgetDanteDeviceSWVersion() const
+{
+    auto* dante = xdanteIdentity();
+    return dante != nullptr ? dante->danteSWVersion : juce::String();
+}
+
+juce::String XProxyPhysicalDevice::XgetDanteDeviceFWVersion() const
+{
+    auto* dante = xdanteIdentity();
+    return dante != nullptr ? dante->danteFWVersion : juce::String();
+}
+
+juce::uint32 XProxyPhysicalDevice::XgetDanteDeviceCapability() const
+{
+    auto* dante = xdanteIdentity();
+    return dante != nullptr ? dante->danteCapability : 0;
+}
+
+bool XProxyPhysicalDevice::XgetDanteTransmitChannelMuteState (int channel) const
+{
+    auto* d = XgetDanteProxy();
+    return d != nullptr && d->XgetDanteTransmitChannelMuteState (channel);
+}
+
+void XProxyPhysicalDevice::XsendDeviceIdentify()
+{
+    if (auto* d = XgetDanteProxy())
+        d->XsendDeviceIdentify();
+}
+
+void XProxyPhysicalDevice::XsendDeviceSoftReset()
+{
+    if (auto* d = XgetDanteProxy())
+        d->XsendDeviceSoftReset();
+}
+
+void XProxyPhysicalDevice::XconfigSetDeviceName (const juce::String& name)
+{
+    if (auto* d = XgetDanteProxy())
+        d->XconfigSetDeviceName (name);
+}
+
 const juce::uint8* XProxyPhysicalDevice::XgetDanteDeviceSubnetMask (int interface) const
 {
     return xinterfaceValid (interface, "XgetDanteDeviceSubnetMask") ? xdanteIdentity()->danteSubnetMask[interface] : nullptr;

@@ -148,6 +148,24 @@ public:
     const juce::uint8* XgetDanteDeviceSubnetMask (int interface) const override;
     const juce::uint8* XgetDanteDeviceGateway (int interface) const override;
     int XgetDanteDeviceDHCP (int interface) const override;
+    bool XgetDanteInterfaceOnline (int interface) const override;
+    int XgetDanteInterfaceSpeed (int interface) const override;
+    int XgetDanteDeviceClockState (int interface) const override;
+    juce::String XgetDanteDeviceClockStateName (int interface) const override;
+    int XgetDanteDeviceClockServoState() const override;
+    juce::String XgetDanteDeviceClockServoStateName() const override;
+    bool XgetDanteDeviceClockPreferredMaster() const override;
+    juce::String XgetDanteDeviceVendor() const override;
+    juce::String XgetDanteDeviceProductType() const override;
+    juce::String XgetDanteDeviceProductVersion() const override;
+    juce::String XgetDanteDeviceModelName() const override;
+    juce::String XgetDanteDeviceSWVersion() const override;
+    juce::String XgetDanteDeviceFWVersion() const override;
+    juce::uint32 XgetDanteDeviceCapability() const override;
+    bool XgetDanteTransmitChannelMuteState (int channel) const override;
+    void XsendDeviceIdentify() override;
+    void XsendDeviceSoftReset() override;
+    void XconfigSetDeviceName (const juce::String& name) override;
 
     /** Handed to the Dante proxy, which checks the channel numbers; nothing
         happens without one. */

@@ -109,9 +109,10 @@ TEST_F (XDanteViewTest, ListsOnlineDanteDevicesAtTheEndAndClosesUpWhenOneLeaves)
     EXPECT_TRUE (panel.detailHint->getText().startsWith ("You can Drag & Drop single or multiple IO points"));
     EXPECT_EQ (panel.XgetListedDevices()[1]->headerLabel, "Stage-A") << "another maker's device: its Dante name alone";
 
-    // The channel areas follow the container: 8 + 8 + 2 columns, 16 + 8 + 4 rows.
-    EXPECT_EQ (panel.gridEditor->getWidth(), 18 * 20 + 3 * 4);
-    EXPECT_EQ (panel.gridEditor->getHeight(), 28 * 20 + 3 * 4);
+    // The channel areas follow the container: blocks of 8, 8 and 2 columns
+    // (130, 130, 50), of 16, 8 and 4 rows (240, 130, 80).
+    EXPECT_EQ (panel.gridEditor->getWidth(), 130 + 130 + 50);
+    EXPECT_EQ (panel.gridEditor->getHeight(), 240 + 130 + 80);
 
     xDanteViewTestOnline (a, false);
     EXPECT_EQ (names (panel), juce::StringArray ({ "Stage-C@0", "Stage-B@1" }));

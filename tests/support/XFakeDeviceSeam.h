@@ -53,6 +53,21 @@ public:
     const juce::uint8* XgetDanteDeviceSubnetMask (int) const override  { return ip; }
     const juce::uint8* XgetDanteDeviceGateway (int) const override     { return ip; }
     int XgetDanteDeviceDHCP (int) const override                        { return 1; }
+    juce::uint64 XgetDanteDeviceSRate() const override                  { return danteRate; }
+    bool XgetDanteInterfaceOnline (int i) const override                { return i == 0 && linkUp; }
+    int XgetDanteInterfaceSpeed (int i) const override                  { return i == 0 && linkUp ? 1000 : 0; }
+    int XgetDanteDeviceClockState (int i) const override                { return i == 0 ? clockState : 0; }
+    juce::String XgetDanteDeviceClockStateName (int i) const override   { return i == 0 ? clockStateName : juce::String(); }
+    int XgetDanteDeviceClockServoState() const override                 { return servoState; }
+    juce::String XgetDanteDeviceClockServoStateName() const override    { return servoStateName; }
+    bool XgetDanteDeviceClockPreferredMaster() const override           { return preferredMaster; }
+    juce::String XgetDanteDeviceVendor() const override                 { return vendor; }
+    juce::String XgetDanteDeviceModelName() const override              { return modelName; }
+    juce::uint32 XgetDanteDeviceCapability() const override             { return capability; }
+    bool XgetDanteTransmitChannelMuteState (int c) const override       { return transmitMuted[c]; }
+    void XsendDeviceIdentify() override                                 { calls.add ("identify"); }
+    void XsendDeviceSoftReset() override                                { calls.add ("softreset"); }
+    void XconfigSetDeviceName (const juce::String& n) override          { calls.add ("name '" + n + "'"); }
 
     void XconfigSetDeviceTransmitChannelMute (int c, bool m) override
     { calls.add ("txmute " + juce::String (c) + " " + (m ? "1" : "0")); }
@@ -112,6 +127,13 @@ public:
     XReportedProjectRoles reportedRoles;
     juce::String name { "Box" }, modelName { "BOX-1" }, danteName { "box-dante" };
     int interfaces = 2;
+    juce::uint64 danteRate = 0;                 ///< Dante sampling rate; 0: none reported
+    bool linkUp = false, preferredMaster = false;
+    int clockState = 0, servoState = -1;
+    juce::String clockStateName, servoStateName;
+    juce::String vendor;
+    juce::uint32 capability = 0;
+    juce::Array<bool> transmitMuted;            ///< by transmit channel; missing ones read unmuted
     juce::uint8 ip[4] { 10, 0, 0, 9 };
     juce::StringArray receiveNames, transmitNames, transmitLabels;
     juce::StringArray receiveConnections;      ///< "channel@device" per receive channel, empty: none

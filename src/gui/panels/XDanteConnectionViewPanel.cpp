@@ -88,6 +88,7 @@ XDanteConnectionViewPanel::XDanteConnectionViewPanel()
 
     gridEditor = std::make_unique<XDanteDetailConnectionEditor> (deviceContainer.get());
     gridEditor->XinstantiateContainerGUIComponent();
+    gridEditor->XsetHeaderEditors (transmitterEditor.get(), receiverEditor.get());
 
     gridWindow = xmakeScrollWindow (*gridEditor, true);
 

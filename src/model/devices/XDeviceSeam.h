@@ -320,6 +320,39 @@ public:
     virtual const juce::uint8* XgetDanteDeviceGateway (int interface) const = 0;
     virtual int XgetDanteDeviceDHCP (int interface) const = 0;
 
+    /** Interface 0 or 1: the link is up, and its speed in Mbps; false and 0
+        for any other interface or without a report. */
+    virtual bool XgetDanteInterfaceOnline (int interface) const     { juce::ignoreUnused (interface); return false; }
+    virtual int XgetDanteInterfaceSpeed (int interface) const       { juce::ignoreUnused (interface); return 0; }
+
+    /** Clocking as last reported: each interface's port state (6 is the
+        clock master) and its name, the servo state (3 is locked) and its
+        name, and the preferred-master setting. */
+    virtual int XgetDanteDeviceClockState (int interface) const             { juce::ignoreUnused (interface); return 0; }
+    virtual juce::String XgetDanteDeviceClockStateName (int interface) const { juce::ignoreUnused (interface); return {}; }
+    virtual int XgetDanteDeviceClockServoState() const                      { return -1; }
+    virtual juce::String XgetDanteDeviceClockServoStateName() const         { return {}; }
+    virtual bool XgetDanteDeviceClockPreferredMaster() const                { return false; }
+
+    /** The identity the box's Dante module reports; empty and 0 without a report. */
+    virtual juce::String XgetDanteDeviceVendor() const          { return {}; }
+    virtual juce::String XgetDanteDeviceProductType() const     { return {}; }
+    virtual juce::String XgetDanteDeviceProductVersion() const  { return {}; }
+    virtual juce::String XgetDanteDeviceModelName() const       { return {}; }
+    virtual juce::String XgetDanteDeviceSWVersion() const       { return {}; }
+    virtual juce::String XgetDanteDeviceFWVersion() const       { return {}; }
+    /** Capability bits (2: the module reboots on its own). */
+    virtual juce::uint32 XgetDanteDeviceCapability() const      { return 0; }
+
+    /** Transmit channel channel is muted; false while unreported. */
+    virtual bool XgetDanteTransmitChannelMuteState (int channel) const  { juce::ignoreUnused (channel); return false; }
+
+    /** Dante module commands, handed to the Dante layer; nothing happens
+        on a box without one. */
+    virtual void XsendDeviceIdentify() {}
+    virtual void XsendDeviceSoftReset() {}
+    virtual void XconfigSetDeviceName (const juce::String& name)    { juce::ignoreUnused (name); }
+
     /** Commands handed to the Dante proxy, which checks the channel numbers. */
     virtual void XconfigSetDeviceTransmitChannelMute (int channel, bool mute) = 0;
     virtual void XconfigSetDeviceTransmitChannelLabel (int channel, const juce::String& label) = 0;

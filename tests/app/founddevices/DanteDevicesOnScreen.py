@@ -9,7 +9,9 @@ network view on Dante tiles that show their receive and transmit channel
 counts; each device's sample rate held by its proxy; a receive channel of
 one device subscribed through its device proxy
 to a transmit channel of another, which devsim then holds and the proxy
-reports back. Pictures go as PNG into the output folder.
+reports back; a route made and dropped by clicks on the Dante view's grid;
+a device renamed through its overview tile's setup dialog.
+Pictures go as PNG into the output folder.
 
 Usage: DanteDevicesOnScreen.py <kavrel_founddevices> <output folder>
 Runs inside RunInDeviceRig.sh (KAVREL_DEVSIM_CONTROL) beside dantelocal;
@@ -79,6 +81,63 @@ def dante_devices_walk(h):
     wait_until("devsim holds the subscription", lambda: found.devsim("dante sub 1 1") == "ok " + wanted, 30)
     wait_until("the proxy reports it back", lambda: h.ask("connection dante-01 0") == "ok " + wanted, 30)
     h.shot("dante-subscription-made.png")
+
+    # The Dante view: a click on the grid's crossing of dante-03's first
+    # transmit channel and dante-04's second receive channel subscribes
+    # dante-04 on devsim, and the route mark stands once the device reports it.
+    button = h.dump()["danteButton"]
+    expect("the Dante view button shows", button is not None, True)
+    if button is None:
+        return
+    h.click(*found.centre(button))
+    time.sleep(1)
+    tx_name = h.ask("txname dante-03 0")[3:]
+    where = h.ask("crossing dante-03 0 dante-04 1")
+    expect("the grid shows the crossing", where.startswith("ok "), True)
+    if not where.startswith("ok "):
+        return
+    time.sleep(0.5)
+    x, y = (int(v) for v in where[3:].split())
+    h.click(x, y)
+    wanted = tx_name + "@dante-03"
+    wait_until("devsim holds the grid's subscription", lambda: found.devsim("dante sub 4 2") == "ok " + wanted, 30)
+    wait_until("the route mark stands", lambda: h.ask("routed dante-04 1") == "ok dante-03 0", 30)
+    h.ask("crossing dante-03 0 dante-04 1")
+    h.move(x + 40, y + 40)
+    time.sleep(0.5)
+    h.shot("dante-view-route-made.png")
+
+    # A click on the route mark asks the device to drop it.
+    h.click(x, y)
+    wait_until("devsim drops the subscription", lambda: found.devsim("dante sub 4 2") == "ok -", 30)
+    wait_until("the route mark goes", lambda: h.ask("routed dante-04 1") == "ok none", 30)
+    h.shot("dante-view-route-removed.png")
+
+    # The top overview tile's popup opens the device's setup, whose rename
+    # (confirmed by the harness's first button) reaches devsim.
+    tiles = h.dump()["danteTiles"]
+    expect("the overview lists every device", len(tiles), DEVICES)
+    if not tiles:
+        return
+    name = min(tiles, key=lambda n: tiles[n][1])
+    tile = tiles[name]
+    h.move(*found.centre(tile))
+    h.xdo("click", "3")
+    time.sleep(0.8)
+    h.key("Down")
+    h.key("Return")
+    if not wait_until("the setup dialog", lambda: h.dump()["setupModify"] is not None, 15):
+        return
+    time.sleep(0.5)
+    h.shot("dante-setup-general.png")
+    h.click(*found.centre(h.dump()["setupModify"]))
+    time.sleep(0.3)
+    h.key("ctrl+a")
+    h.type("Renamed-" + name[-2:])
+    h.key("Return")
+    wait_until("devsim takes the new name", lambda: "Renamed-" + name[-2:] in found.devsim("dante list").split(), 30)
+    h.click(*found.centre(h.dump()["setupDone"]))
+    time.sleep(0.5)
 
 
 def main():

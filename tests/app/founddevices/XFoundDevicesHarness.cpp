@@ -20,6 +20,12 @@
 //   connection RX N
 //                 the connection RX's proxy holds for receive channel N
 //   txname TX N   the name of Dante device TX's transmit channel N (from 0)
+//   crossing TX J RX K
+//                 the Dante view's routing grid scrolled to the crossing of
+//                 TX's transmit channel J and RX's receive channel K (from 0),
+//                 and the crossing's centre on screen as "ok X Y"
+//   routed RX K   the route the Dante view shows at RX's receive channel K:
+//                 "ok TX J", "ok pending" or "ok none"
 //   quit          ends the run
 // The first run's questions (region, language, what to start with) are
 // answered as a user going to the network view would; message boxes are
@@ -40,7 +46,12 @@
 #include <gui/modal/XDialogPresenter.h>
 #include <gui/modal/XModalDialog.h>
 #include <base/identities/XDanteDeviceID.h>
+#include <gui/dante/XDanteDeviceSetupDialog.h>
+#include <gui/dante/XDanteViewEditors.h>
 #include <gui/devices/XNVDanteDeviceGUIComponent.h>
+#include <gui/panels/XDanteConnectionViewPanel.h>
+#include <model/system/XSystemIO.h>
+#include <model/system/XSystemLink.h>
 #include <gui/devices/XNVDeviceGUIComponent.h>
 #include <gui/panels/XNetworkViewDisplay.h>
 #include <gui/windows/XScrollWindow.h>
@@ -88,6 +99,17 @@ namespace
                 startup->buttonClicked (&startup->choiceButtons[2]);
                 result = 3;
             }
+            else if (auto* setup = dynamic_cast<XDanteDeviceSetupDialog*> (&content))
+            {
+                // Shown for real, so that the script works it as a user would.
+                juce::DialogWindow::LaunchOptions options;
+                options.content.setNonOwned (setup);
+                options.dialogTitle = title;
+                options.resizable = true;
+                options.escapeKeyTriggersCloseButton = true;
+                setupWindow = options.launchAsync();
+                return;
+            }
             else
             {
                 // The rest are the user's to answer, on screen.
@@ -107,6 +129,7 @@ namespace
         }
 
         juce::StringArray boxes, shown;
+        juce::Component::SafePointer<juce::DialogWindow> setupWindow;
 
     private:
         XJuceDialogPresenter onScreen;
@@ -181,6 +204,25 @@ namespace
             }
 
             state->setProperty ("rows", rows);
+            juce::DynamicObject::Ptr danteTiles (new juce::DynamicObject());
+
+            if (auto* dantePanel = console != nullptr ? console->danteViewPanel.get() : nullptr; dantePanel != nullptr && dantePanel->isShowing())
+            {
+                auto* overview = dantePanel->overviewEditor.get();
+                const auto devices = overview->XgetDevicesInDisplayOrder();
+
+                for (int i = 0; i < devices.size(); ++i)
+                    if (auto* physical = devices[i]->mappedPhysicalDevice)
+                        danteTiles->setProperty (physical->XgetDanteDeviceName(),
+                                                 XHarnessSupport::rect (XDanteOverviewEditor::XgetTileBounds (i) + overview->getScreenPosition()));
+            }
+
+            state->setProperty ("danteTiles", juce::var (danteTiles.get()));
+            auto* setup = presenter.setupWindow != nullptr ? XDanteDeviceSetupDialog::XgetInstance() : nullptr;
+            auto* general = setup != nullptr ? dynamic_cast<XDanteDeviceSetupGeneralScreen*> (setup->XgetScreen (0)) : nullptr;
+            state->setProperty ("setupModify", general != nullptr ? XHarnessSupport::screen (&general->modifyButton) : juce::var());
+            state->setProperty ("setupDone", setup != nullptr ? XHarnessSupport::screen (&setup->doneButton) : juce::var());
+            state->setProperty ("danteButton", console != nullptr ? XHarnessSupport::screen (console->danteViewButton.get()) : juce::var());
             state->setProperty ("create", create);
             state->setProperty ("createEnabled", createEnabled);
 
@@ -235,6 +277,8 @@ namespace
                 XHarnessSupport::answer ((XHarnessSupport::savePicture (window, argument) ? "ok " : "failed ") + argument);
             else if (command == "route" || command == "connection" || command == "txname")
                 XHarnessSupport::answer (dante (command, juce::StringArray::fromTokens (argument, " ", "")));
+            else if (command == "crossing" || command == "routed")
+                XHarnessSupport::answer (danteView (command, juce::StringArray::fromTokens (argument, " ", "")));
             else if (command == "quit")
                 return false;
             else
@@ -244,6 +288,55 @@ namespace
         }
 
     private:
+        /** The Dante view's grid: where a crossing shows, what a row holds. */
+        juce::String danteView (const juce::String& command, const juce::StringArray& words) const
+        {
+            auto* panel = window.console != nullptr ? window.console->danteViewPanel.get() : nullptr;
+
+            if (panel == nullptr || panel->gridEditor == nullptr)
+                return "no Dante view";
+
+            auto* grid = panel->gridEditor.get();
+            const auto blocks = grid->XgetBlocks();
+            auto find = [&] (const juce::String& name) -> const XDanteViewBlock*
+            {
+                for (const auto& block : blocks)
+                    if (block.device->mappedPhysicalDevice != nullptr && block.device->mappedPhysicalDevice->XgetDanteDeviceName() == name)
+                        return &block;
+
+                return nullptr;
+            };
+
+            if (command == "routed")
+            {
+                const auto* rx = words.size() == 2 ? find (words[0]) : nullptr;
+
+                if (rx == nullptr)
+                    return "routed RX K";
+
+                const int k = words[1].getIntValue();
+
+                if (auto* route = XDanteViewEditor::XgetRoute (*rx->device, k))
+                    if (auto* from = dynamic_cast<XDanteConnectionDetailDevice*> (route->sourceComponent); from != nullptr && from->mappedPhysicalDevice != nullptr)
+                        return "ok " + from->mappedPhysicalDevice->XgetDanteDeviceName() + " " + juce::String (route->linkSourceOutIndex);
+
+                auto* point = XDanteViewEditor::XgetReceivePoint (*rx->device, k);
+                return point != nullptr && point->pendingLinkX > 0 ? "ok pending" : "ok none";
+            }
+
+            const auto* tx = words.size() == 4 ? find (words[0]) : nullptr;
+            const auto* rx = words.size() == 4 ? find (words[2]) : nullptr;
+
+            if (tx == nullptr || rx == nullptr)
+                return "crossing TX J RX K";
+
+            const juce::Point<int> at (tx->XgetTransmitPosition (words[1].getIntValue()) + 6, rx->XgetReceivePosition (words[3].getIntValue()) + 6);
+            auto* window = panel->gridWindow.get();
+            window->setViewPosition (juce::jmax (0, at.x - window->getViewWidth() / 2), juce::jmax (0, at.y - window->getViewHeight() / 2));
+            const auto onScreen = grid->localPointToGlobal (at);
+            return "ok " + juce::String (onScreen.x) + " " + juce::String (onScreen.y);
+        }
+
         /** A Dante device proxy's channel: a receive channel subscribed or its
             connection read, a transmit channel's name read. */
         static juce::String dante (const juce::String& command, const juce::StringArray& words)

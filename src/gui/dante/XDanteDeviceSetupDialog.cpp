@@ -1,0 +1,172 @@
+#include "XDanteDeviceSetupDialog.h"
+
+#include <gui/text/XTextTables.h>
+#include <gui/twins/XGUIConstant.h>
+#include <gui/windows/XScrollWindow.h>
+
+XDanteDeviceSetupDialog* XDanteDeviceSetupDialog::C_Singleton = nullptr;
+
+XDanteDeviceSetupDialog* XDanteDeviceSetupDialog::XgetInstance()
+{
+    if (C_Singleton == nullptr)
+        C_Singleton = new XDanteDeviceSetupDialog();
+
+    return C_Singleton;
+}
+
+void XDanteDeviceSetupDialog::XdeleteInstance()
+{
+    delete C_Singleton;
+    C_Singleton = nullptr;
+}
+
+XDanteDeviceSetupDialog::XDanteDeviceSetupDialog()
+    : juce::TabbedComponent (juce::TabbedButtonBar::TabsAtTop)
+{
+    doneButton.setButtonText (XTextTables::XlookupLabel (219));
+    doneButton.addListener (this);
+    addAndMakeVisible (doneButton);
+
+    generalScreen = std::make_unique<XDanteDeviceSetupGeneralScreen>();
+    generalScroll = std::make_unique<XScrollWindow>();
+    generalScroll->setViewedComponent (generalScreen.get(), false);
+
+    channelScreen = std::make_unique<XDanteDeviceSetupChannelScreen>();
+    channelScroll = std::make_unique<XScrollWindow>();
+    channelScroll->setViewedComponent (channelScreen.get(), false);
+
+    // The network and audio configuration tabs join between these two as
+    // their screens are built; XgetScreen follows the tab order.
+    addTab (XTextTables::XlookupLabel (186), XGUIConstant::C_dialogScreenBackgroundColour, generalScroll.get(), false);
+    addTab (XTextTables::XlookupLabel (190), XGUIConstant::C_dialogScreenBackgroundColour, channelScroll.get(), false);
+    setTabBarDepth (25);
+    setBounds (0, 0, 600, 460);
+}
+
+XDanteDeviceSetupDialog::~XDanteDeviceSetupDialog()
+{
+    xdeactivateActive();
+    xsetBorrowed (nullptr);
+    ownDevice.reset();
+    clearTabs();
+    generalScroll.reset();
+    generalScreen.reset();
+    channelScroll.reset();
+    channelScreen.reset();
+}
+
+XDanteDeviceSetupScreen* XDanteDeviceSetupDialog::XgetScreen (int index) const
+{
+    switch (index)
+    {
+        case 0:     return generalScreen.get();
+        case 1:     return channelScreen.get();
+        default:    return nullptr;
+    }
+}
+
+void XDanteDeviceSetupDialog::xdeactivateActive()
+{
+    if (auto* screen = XgetScreen (activeScreenIndex))
+        screen->XdeActivateScreen();
+}
+
+void XDanteDeviceSetupDialog::xactivateCurrent()
+{
+    activeScreenIndex = getCurrentTabIndex();
+
+    if (auto* screen = XgetScreen (activeScreenIndex))
+        screen->XactivateScreen (XgetDevice(), true);
+}
+
+void XDanteDeviceSetupDialog::xsetBorrowed (XDanteConnectionDetailDevice* device)
+{
+    if (borrowedDevice != nullptr)
+        borrowedDevice->XremoveDestroyedListener (this);
+
+    borrowedDevice = device;
+
+    if (borrowedDevice != nullptr)
+        borrowedDevice->XaddDestroyedListener (this);
+}
+
+void XDanteDeviceSetupDialog::XcomponentDestroyedHandler (XBaseObject* destroyed)
+{
+    // The Dante view let go of the device while the dialog held it; its
+    // screen, told first, has already forgotten it.
+    if (destroyed == borrowedDevice)
+        borrowedDevice = nullptr;
+}
+
+void XDanteDeviceSetupDialog::XsetupPhysicalDevice (XPhysicalDevice* physical)
+{
+    xsetBorrowed (nullptr);
+    physicalDevice = physical;
+
+    auto wrapper = std::make_unique<XDanteConnectionDetailDevice> (physical);
+    wrapper->objectID = XDanteConnectionDetailDevice::C_objectID;
+    wrapper->owner = nullptr;
+    wrapper->XobjectInitialize();
+    wrapper->guiObjectID = XDanteConnectionDetailDevice::C_guiObjectID;
+
+    // The old wrapper's screen deactivates itself as it goes.
+    ownDevice = std::move (wrapper);
+    xactivateCurrent();
+}
+
+void XDanteDeviceSetupDialog::XsetupConnectionDetailDevice (XDanteConnectionDetailDevice* device)
+{
+    xsetBorrowed (device);
+    physicalDevice = nullptr;
+    ownDevice.reset();
+    xactivateCurrent();
+}
+
+void XDanteDeviceSetupDialog::currentTabChanged (int index, const juce::String&)
+{
+    if (XgetDevice() == nullptr)
+        return;
+
+    xdeactivateActive();
+    activeScreenIndex = index;
+
+    if (auto* screen = XgetScreen (index))
+        screen->XactivateScreen (XgetDevice(), true);
+}
+
+void XDanteDeviceSetupDialog::buttonClicked (juce::Button* button)
+{
+    if (button != &doneButton)
+        return;
+
+    if (auto* screen = XgetScreen (getCurrentTabIndex()))
+        screen->XdeActivateScreen();
+
+    activeScreenIndex = -1;
+    xsetBorrowed (nullptr);
+    physicalDevice = nullptr;
+    ownDevice.reset();
+    XendDialog (*this, 0);
+}
+
+void XDanteDeviceSetupDialog::resized()
+{
+    juce::TabbedComponent::resized();
+    const int W = getWidth(), H = getHeight();
+    doneButton.setBounds ((W - 74) / 2, H - 44, 70, 30);
+
+    for (auto* scroll : { generalScroll.get(), channelScroll.get() })
+        if (scroll != nullptr)
+            scroll->setSize (W - 4, H - 79);
+
+    for (int i = 0; i < getNumTabs(); ++i)
+        if (auto* screen = XgetScreen (i))
+            screen->setSize (W < 504 ? 480 : W - 24, screen->getHeight());
+}
+
+void XDanteDeviceSetupDialog::paint (juce::Graphics& g)
+{
+    juce::TabbedComponent::paint (g);
+    g.setColour (juce::Colours::grey);
+    g.drawRect (getLocalBounds(), 1);
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "XDanteDeviceSetupChannelScreen.h"
+#include "XDanteDeviceSetupGeneralScreen.h"
+
+#include <gui/dialogs/XBaseDialog.h>
+
+#include <memory>
+
+class XScrollWindow;
+
+//==============================================================================
+/**
+    The Dante device setup dialog: one Dante device set up in tabs, each a
+    screen that sends every change to the device at once.
+
+    A process-wide singleton (XgetInstance), kept until XdeleteInstance. It
+    is bound either to a physical device, which it wraps in a detail device
+    of its own, or to a detail device the Dante view holds (borrowed; the
+    dialog forgets it when it is destroyed). Exactly the screen of the
+    current tab is bound to the device.
+
+    Open it as: XgetInstance(), bind, then XModalDialog::XdisplayModalDialog
+    with title label 185, resizable, Escape closes, dialog id 0.
+
+    Message thread only.
+*/
+class XDanteDeviceSetupDialog : public XBaseDialog,
+                                public juce::TabbedComponent,
+                                public juce::Button::Listener,
+                                private XComponentDestroyedListener
+{
+public:
+    static XDanteDeviceSetupDialog* XgetInstance();
+    static void XdeleteInstance();
+
+    ~XDanteDeviceSetupDialog() override;
+
+    /** Wraps physical (may be null) in a detail device of the dialog's own. */
+    void XsetupPhysicalDevice (XPhysicalDevice* physical);
+
+    /** Borrows device, which its owner keeps. */
+    void XsetupConnectionDetailDevice (XDanteConnectionDetailDevice* device);
+
+    /** The device the screens are bound to, or null. */
+    XDanteConnectionDetailDevice* XgetDevice() const noexcept
+    {
+        return borrowedDevice != nullptr ? borrowedDevice : ownDevice.get();
+    }
+
+    void currentTabChanged (int index, const juce::String& name) override;
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    void buttonClicked (juce::Button* button) override;
+
+    /** The screen of tab index (0 "Dante", 1 "Dante Channel Setup"), or null. */
+    XDanteDeviceSetupScreen* XgetScreen (int index) const;
+
+    juce::TextButton doneButton;
+    int activeScreenIndex = -1;
+
+private:
+    XDanteDeviceSetupDialog();
+    void xactivateCurrent();
+    void xdeactivateActive();
+    void xsetBorrowed (XDanteConnectionDetailDevice* device);
+    void XcomponentDestroyedHandler (XBaseObject* destroyed) override;
+
+    XDanteConnectionDetailDevice* borrowedDevice = nullptr;     ///< not owned
+    XPhysicalDevice* physicalDevice = nullptr;                  ///< not owned
+    std::unique_ptr<XDanteConnectionDetailDevice> ownDevice;
+
+    std::unique_ptr<XDanteDeviceSetupGeneralScreen> generalScreen;
+    std::unique_ptr<XScrollWindow> generalScroll;
+    std::unique_ptr<XDanteDeviceSetupChannelScreen> channelScreen;
+    std::unique_ptr<XScrollWindow> channelScroll;
+
+    static XDanteDeviceSetupDialog* C_Singleton;
+
+    JUCE_DECLARE_NON_COPYABLE (XDanteDeviceSetupDialog)
+};

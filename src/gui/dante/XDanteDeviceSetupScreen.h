@@ -1,0 +1,66 @@
+#pragma once
+
+#include <model/component/XComponentDestroyedListener.h>
+#include <model/devices/XDanteConnectionDetailDevice.h>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+//==============================================================================
+/**
+    The base of the Dante device setup tabs: how a host binds a tab to one
+    Dante device and lets go of it again.
+
+    A host keeps at most one screen active: it deactivates the screen it
+    leaves and activates the one it shows; activation itself lets go of the
+    previous device. A device destroyed while bound deactivates the screen.
+    The destructor does not unregister: the host deactivates first.
+
+    Message thread only.
+*/
+class XDanteDeviceSetupScreen : public XComponentDestroyedListener,
+                                public juce::Component,
+                                public juce::ChangeListener,
+                                public juce::Button::Listener
+{
+public:
+    XDanteDeviceSetupScreen() = default;
+    ~XDanteDeviceSetupScreen() override = default;
+
+    /** The bound device is going: its lists go with it, so the screen only
+        forgets it, then deactivates. */
+    void XcomponentDestroyedHandler (XBaseObject*) override
+    {
+        device = nullptr;
+        XdeActivateScreen();
+    }
+
+    /** Binds device (may be null); standalone is true when the screen is
+        shown by the Dante setup dialog itself. */
+    virtual void XactivateScreen (XDanteConnectionDetailDevice* device, bool standalone) = 0;
+
+    /** Leaves the device's lists and forgets it. */
+    virtual void XdeActivateScreen()        { xunbind(); }
+
+    XDanteConnectionDetailDevice* XgetDevice() const noexcept     { return device; }
+
+    /** The bound device's physical device, or null. */
+    XPhysicalDevice* XgetPhysicalDevice() const noexcept
+    {
+        return device != nullptr ? device->mappedPhysicalDevice : nullptr;
+    }
+
+protected:
+    /** Activation begins: leaves the previous device, joins the new one's
+        destroyed listeners and change broadcaster. */
+    void xbind (XDanteConnectionDetailDevice* newDevice);
+
+    /** Activation ends: joins the device's Dante-detail listeners when the
+        screen is one. */
+    void xfinishBinding();
+
+    void xunbind();
+
+    XDanteConnectionDetailDevice* device = nullptr;    ///< not owned
+
+    JUCE_DECLARE_NON_COPYABLE (XDanteDeviceSetupScreen)
+};
