@@ -1,5 +1,6 @@
 #include "XPelmorDeviceGUIComponent.h"
 
+#include <definitions/devices/XPelmorDeviceDefinition.h>
 #include <base/core/XLogger.h>
 #include <base/settings/XSystemSetting.h>
 #include <gui/modal/XMessageBox.h>
