@@ -189,3 +189,28 @@ TEST_F (XIOPointTest, ALoopIsShownWhileTheWarningIsOpenAndNotMade)
         EXPECT_EQ (view->getStrokeType().getStrokeThickness(), 1.0f);
     }
 }
+
+TEST_F (XIOPointTest, ALoopIsRefusedOnEveryTryHoweverQuicklyTheyFollow)
+{
+    // Each refusal's walks leave marks on the blocks; a later try must never
+    // take them for its own, whether it comes in the same millisecond or the next.
+    auto& a = addModule (100, 100, 1);
+    auto& b = addModule (400, 100, 1);
+    auto& c = addModule (700, 100, 1);
+    ASSERT_NE (wire (a, 0, b, 0), nullptr);
+    ASSERT_NE (wire (b, 0, c, 0), nullptr);
+    makeEditor();
+
+    XProbingPresenter presenter;
+    constexpr int tries = 200;
+
+    for (int i = 0; i < tries; ++i)
+    {
+        SCOPED_TRACE (i);
+        editor->XguiIOSingleSelectRequestHandler (block (c)->XgetOutputPoint (0));
+        XdropWire (*block (c)->XgetOutputPoint (0), *block (a)->XgetInputPoint (0));
+        ASSERT_TRUE (c.outputPoints[0]->ioOutputLinks.isEmpty());
+    }
+
+    EXPECT_EQ (presenter.boxes.size(), (size_t) tries);
+}
