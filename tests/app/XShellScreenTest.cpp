@@ -120,6 +120,25 @@ namespace
             return last;
         }
 
+        /** The screen once shows(capture) holds, or after 10 s the last
+            capture. Where the window below is to repaint what a closed window
+            uncovered, that repaint can come seconds late on a loaded machine,
+            well after the screen has looked still for a while; a picture
+            that stays behind still fails the check that follows. */
+        static juce::Image screenOnce (const std::function<bool (const juce::Image&)>& shows)
+        {
+            auto last = XcaptureScreen();
+            const auto end = juce::Time::getMillisecondCounter() + 10000;
+
+            while (! shows (last) && juce::Time::getMillisecondCounter() < end)
+            {
+                runFor (100);
+                last = XcaptureScreen();
+            }
+
+            return last;
+        }
+
         /** The window at (0, 0) with the given size, drawn. */
         void place (int width, int height)
         {
@@ -318,7 +337,7 @@ TEST_F (ShellOnScreen, AboutKeepsItsSizeShowsTheLogoAndLeavesNoPicture)
         ASSERT_TRUE (XrunMessageLoopUntil ([&] { return dialogWindow() == nullptr; }));
 
         // Closed with nobody touching the mouse, it has gone from the screen too.
-        const auto closed = settledScreen();
+        const auto closed = screenOnce ([&] (const juce::Image& shot) { return sameShare (before, shot, bounds) > 0.99f; });
 
         if (opening == 5)
             XwriteBesideTestProgram (closed, "About_closed.png");
@@ -349,7 +368,7 @@ TEST_F (ShellOnScreen, AMenuClosedByChoosingAnItemLeavesNoPicture)
     menu->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
     ASSERT_TRUE (XrunMessageLoopUntil ([&] { return desktop.getNumComponents() == windows; }));
 
-    const auto closed = settledScreen();
+    const auto closed = screenOnce ([&] (const juce::Image& shot) { return sameShare (before, shot, area) > 0.99f; });
     XwriteBesideTestProgram (closed, "ViewMenu_closed.png");
     EXPECT_GT (sameShare (before, closed, area), 0.99f);
     EXPECT_EQ (window->console->currentView, 0);
