@@ -22,6 +22,8 @@ set(content "")
 
 set(own_display "${CMAKE_CURRENT_LIST_DIR}/../tests/support/RunOnOwnDisplay.sh")
 get_filename_component(own_display "${own_display}" ABSOLUTE)
+set(any_display "${CMAKE_CURRENT_LIST_DIR}/../tests/support/RunWithDisplay.sh")
+get_filename_component(any_display "${any_display}" ABSOLUTE)
 
 set(command "\"${EXE}\"")
 if(LAUNCHER)
@@ -45,7 +47,9 @@ else()
             # Suites named ...OnScreen read the screen back: another test's
             # windows on a shared display would be in their pictures, so each
             # gets an X server of its own.
-            set(suite_command "${command}")
+            # The others share the display of the run (DISPLAY); without
+            # one, JUCE would open ":0", which may be such a test's own server.
+            set(suite_command "\"${any_display}\" ${command}")
             if(suite MATCHES "OnScreen$")
                 set(suite_command "\"${own_display}\" ${command}")
             endif()

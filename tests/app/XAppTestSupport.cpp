@@ -1,5 +1,7 @@
 #include "XAppTestSupport.h"
 
+#include <XMessagePump.h>
+
 #include <app/ConsoleWindow.h>
 #include <gui/modal/XModalDialog.h>
 #include <gui/twins/XGUIConstant.h>
@@ -152,15 +154,7 @@ bool XScriptedPresenter::boxShown (const juce::String& message) const
 //==============================================================================
 bool XrunMessageLoopUntil (const std::function<bool()>& done)
 {
-    for (int round = 0; round < 500; ++round)
-    {
-        if (done())
-            return true;
-
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-    }
-
-    return done();
+    return XrunMessagesUntil (done);
 }
 
 XConsoleEnvironment::XFileChooser XrecordingChooser (juce::StringArray& calls, std::function<juce::File()> answer)

@@ -47,8 +47,8 @@ public:
 };
 
 //==============================================================================
-/** Runs the message loop until done() holds or many rounds have passed;
-    true when it held. */
+/** Runs the message loop until done() holds or 20 s have passed (a start-up
+    of the whole shell on a loaded machine takes seconds); true when it held. */
 bool XrunMessageLoopUntil (const std::function<bool()>& done);
 
 /** A chooser that adds "title|start folder|pattern" to calls and answers

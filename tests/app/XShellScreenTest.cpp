@@ -19,10 +19,29 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace
 {
     using XScreenCapture::XcaptureScreen;
     using XScreenCapture::XwriteBesideTestProgram;
+
+    /** True when a and b hold the same pixels. */
+    bool xShellScreensAgree (const juce::Image& a, const juce::Image& b)
+    {
+        if (a.getBounds() != b.getBounds() || a.getFormat() != b.getFormat())
+            return false;
+
+        const juce::Image::BitmapData da (a, juce::Image::BitmapData::readOnly);
+        const juce::Image::BitmapData db (b, juce::Image::BitmapData::readOnly);
+        const auto rowBytes = (size_t) (da.width * da.pixelStride);
+
+        for (int y = 0; y < da.height; ++y)
+            if (std::memcmp (da.getLinePointer (y), db.getLinePointer (y), rowBytes) != 0)
+                return false;
+
+        return true;
+    }
 
     struct ShellOnScreen : public ::testing::Test
     {
@@ -77,11 +96,54 @@ namespace
                 juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
         }
 
+        /** The screen once it has stopped changing: two captures 200 ms of
+            message loop apart that agree. A fixed wait before one capture is
+            too short on a loaded machine, where the repaint timer, this
+            program or the X server can go without a processor for longer;
+            after 5 s of change the last capture is taken as it is. */
+        static juce::Image settledScreen()
+        {
+            auto last = XcaptureScreen();
+            const auto end = juce::Time::getMillisecondCounter() + 5000;
+
+            while (juce::Time::getMillisecondCounter() < end)
+            {
+                runFor (200);
+                auto next = XcaptureScreen();
+
+                if (xShellScreensAgree (last, next))
+                    return next;
+
+                last = next;
+            }
+
+            return last;
+        }
+
+        /** The screen once shows(capture) holds, or after 10 s the last
+            capture. Where the window below is to repaint what a closed window
+            uncovered, that repaint can come seconds late on a loaded machine,
+            well after the screen has looked still for a while; a picture
+            that stays behind still fails the check that follows. */
+        static juce::Image screenOnce (const std::function<bool (const juce::Image&)>& shows)
+        {
+            auto last = XcaptureScreen();
+            const auto end = juce::Time::getMillisecondCounter() + 10000;
+
+            while (! shows (last) && juce::Time::getMillisecondCounter() < end)
+            {
+                runFor (100);
+                last = XcaptureScreen();
+            }
+
+            return last;
+        }
+
         /** The window at (0, 0) with the given size, drawn. */
         void place (int width, int height)
         {
             window->setBounds (0, 0, width, height);
-            runFor (400);
+            settledScreen();
         }
 
         /** Where the menu bar's names end, in its own pixels. */
@@ -177,7 +239,7 @@ TEST_F (ShellOnScreen, NothingCoversTheMenuNames)
         place (width, 600);
         const int namesEnd = menuNamesEnd();
         const auto names = window->getMenuBarComponent()->getScreenBounds().withWidth (namesEnd);
-        const auto withItems = XcaptureScreen();
+        const auto withItems = settledScreen();
         XwriteBesideTestProgram (withItems, "MainWindow_" + juce::String (width) + ".png");
 
         for (auto* item : items)
@@ -207,8 +269,7 @@ TEST_F (ShellOnScreen, NothingCoversTheMenuNames)
             }
         }
 
-        runFor (300);
-        const auto withoutItems = XcaptureScreen();
+        const auto withoutItems = settledScreen();
 
         for (auto* item : hidden)
             item->setVisible (true);
@@ -231,11 +292,10 @@ TEST_F (ShellOnScreen, TheNetworkViewShowsItsRefreshButton)
     const auto area = button.getScreenBounds();
     ASSERT_FALSE (area.isEmpty());
 
-    const auto shown = XcaptureScreen();
+    const auto shown = settledScreen();
     XwriteBesideTestProgram (shown, "NetworkView.png");
     button.setVisible (false);
-    runFor (300);
-    const auto without = XcaptureScreen();
+    const auto without = settledScreen();
     button.setVisible (true);
 
     // The picture changes a good part of the button's area.
@@ -250,20 +310,18 @@ TEST_F (ShellOnScreen, AboutKeepsItsSizeShowsTheLogoAndLeavesNoPicture)
 
     auto* about = XAboutDialog::XgetInstance();
     auto dialogWindow = [about] { return about->findParentComponentOfClass<juce::DialogWindow>(); };
-    const auto before = XcaptureScreen();
+    const auto before = settledScreen();
 
     for (int opening = 1; opening <= 5; ++opening)
     {
         SCOPED_TRACE (opening);
         window->console->perform (juce::ApplicationCommandTarget::InvocationInfo (0x2130));
         ASSERT_TRUE (XrunMessageLoopUntil ([&] { return dialogWindow() != nullptr && dialogWindow()->isShowing(); }));
-        runFor (300);
-
         const auto bounds = dialogWindow()->getScreenBounds();
         EXPECT_EQ (bounds.getWidth(), 250);
         EXPECT_EQ (bounds.getHeight(), 300);
 
-        const auto shown = XcaptureScreen();
+        const auto shown = settledScreen();
         XwriteBesideTestProgram (shown, "About_" + juce::String (opening) + ".png");
 
         // The logo: a light word mark on the black screen, where the screen draws it.
@@ -277,10 +335,9 @@ TEST_F (ShellOnScreen, AboutKeepsItsSizeShowsTheLogoAndLeavesNoPicture)
 
         about->okButton.triggerClick();
         ASSERT_TRUE (XrunMessageLoopUntil ([&] { return dialogWindow() == nullptr; }));
-        runFor (300);
 
         // Closed with nobody touching the mouse, it has gone from the screen too.
-        const auto closed = XcaptureScreen();
+        const auto closed = screenOnce ([&] (const juce::Image& shot) { return sameShare (before, shot, bounds) > 0.99f; });
 
         if (opening == 5)
             XwriteBesideTestProgram (closed, "About_closed.png");
@@ -293,18 +350,16 @@ TEST_F (ShellOnScreen, AMenuClosedByChoosingAnItemLeavesNoPicture)
 {
     ASSERT_TRUE (started());
     place (800, 600);
-    const auto before = XcaptureScreen();
+    const auto before = settledScreen();
     auto& desktop = juce::Desktop::getInstance();
     const int windows = desktop.getNumComponents();
 
     // The View menu; its first entry shows the network view, which is shown already.
     dynamic_cast<juce::MenuBarComponent*> (window->getMenuBarComponent())->showMenu (2);
     ASSERT_TRUE (XrunMessageLoopUntil ([&] { return desktop.getNumComponents() > windows; }));
-    runFor (300);
-
     auto* menu = desktop.getComponent (desktop.getNumComponents() - 1);
     const auto area = menu->getScreenBounds();
-    const auto shown = XcaptureScreen();
+    const auto shown = settledScreen();
     XwriteBesideTestProgram (shown, "ViewMenu_shown.png");
     EXPECT_LT (sameShare (before, shown, area), 0.9f);
 
@@ -312,9 +367,8 @@ TEST_F (ShellOnScreen, AMenuClosedByChoosingAnItemLeavesNoPicture)
     menu->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
     menu->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
     ASSERT_TRUE (XrunMessageLoopUntil ([&] { return desktop.getNumComponents() == windows; }));
-    runFor (300);
 
-    const auto closed = XcaptureScreen();
+    const auto closed = screenOnce ([&] (const juce::Image& shot) { return sameShare (before, shot, area) > 0.99f; });
     XwriteBesideTestProgram (closed, "ViewMenu_closed.png");
     EXPECT_GT (sameShare (before, closed, area), 0.99f);
     EXPECT_EQ (window->console->currentView, 0);

@@ -4,14 +4,32 @@
 #include <gui/panels/XTopLevelSidePanel.h>
 #include <gui/twins/XGUIConstant.h>
 #include <gui/twins/XGUISizableComponent.h>
+#include <gui/widgets/XMouseMoveEventFilter.h>
 #include <model/component/XSizableComponent.h>
 #include <model/container/XModelRegistration.h>
 #include <model/container/XUndoableContainer.h>
 
 #include "KavrelTestSupport.h"
+#include "XMessagePump.h"
 #include "XScopedObjectFactory.h"
 
 #include <gtest/gtest.h>
+
+/** Runs the message loop for at least ms, then on until the drag-event filter
+    has handed out the step it holds and the messages posted so far (change
+    messages among them) are delivered. The filter's timer comes late on a
+    loaded machine, so no fixed time is enough on its own. */
+inline void XpumpPastMouseFilter (int ms = XMouseMoveEventFilter::C_filterIntervalMs + 30)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
+
+    EXPECT_TRUE (XrunMessagesUntil ([]
+                 {
+                     auto* filter = XMouseMoveEventFilter::C_Singleton;
+                     return filter == nullptr || ! filter->XisPending();
+                 })) << "the drag-event filter never delivered its step";
+    EXPECT_TRUE (XdeliverPostedMessages()) << "posted messages were not delivered";
+}
 
 //==============================================================================
 /** The drawing rectangle's twin kind stands for any block twin here: a plain
@@ -100,7 +118,7 @@ struct XCanvasFixture : public ::testing::Test
     /** Lets the drag-event filter deliver what it holds. */
     static void pumpPastFilter()
     {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (XMouseMoveEventFilter::C_filterIntervalMs + 30);
+        XpumpPastMouseFilter();
     }
 
     /** Runs a whole drag of the selection: start, steps, end. */

@@ -220,10 +220,14 @@ namespace
         void toggleAndPrepare()
         {
             panel->XtitleButtonActionHandler (TITLE_BUTTON_ONLINE);
-            pump();
+            finishPreparing();
+        }
 
-            for (int i = 0; i < 100 && panel->XisPreparing(); ++i)
-                pump (50);
+        /** Runs the message loop for 250 ms and on until the 200 ms step has run. */
+        void finishPreparing()
+        {
+            pump();
+            EXPECT_TRUE (XrunMessagesUntil ([this] { return ! panel->XisPreparing(); })) << "the preparation step never ran";
         }
 
         XConsoleGoOnlineScreen& screen()   { return *XConsoleGoOnlineDialog::C_onlineScreen; }
@@ -290,10 +294,7 @@ TEST_F (XGoOnlineTest, EveryStateOfTheRoadAndEachWayBack)
     EXPECT_TRUE (panel->XisOnline());
 
     // Choosing: the dialog, titled "Load Design to Device(s)", Escape not closing it.
-    pump();
-
-    for (int i = 0; i < 100 && panel->XisPreparing(); ++i)
-        pump (50);
+    finishPreparing();
 
     ASSERT_EQ (presenter.dialogs.size(), 1u) << lastBoxMessage() << " online " << panel->XisOnline();
     EXPECT_EQ (presenter.dialogs[0].title, "Load Design to Device(s)");

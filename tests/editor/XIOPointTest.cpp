@@ -5,9 +5,25 @@
 #include <model/connectivity/XConnectivityComponent.h>
 #include <model/dsp/XDSPPhysicalIOCardComponent.h>
 
+#include <array>
+
 namespace
 {
-    using XIOPointTest = XWireFixture;
+    struct XIOPointTest : public XWireFixture
+    {
+        /** Three blocks a -> b -> c in a row, wired and shown: a wire from c
+            back to a would close a loop. */
+        std::array<XDSPCompilableComponent*, 3> wiredChain()
+        {
+            auto& a = addModule (100, 100, 1);
+            auto& b = addModule (400, 100, 1);
+            auto& c = addModule (700, 100, 1);
+            EXPECT_NE (wire (a, 0, b, 0), nullptr);
+            EXPECT_NE (wire (b, 0, c, 0), nullptr);
+            makeEditor();
+            return { &a, &b, &c };
+        }
+    };
 
     /** A point model of type and direction, not owned by a block. */
     std::unique_ptr<XIO> xpoint (int type, int direction)
@@ -152,12 +168,10 @@ TEST_F (XIOPointTest, PhysicalCardsAreNeverWiredToEachOther)
 
 TEST_F (XIOPointTest, ALoopIsShownWhileTheWarningIsOpenAndNotMade)
 {
-    auto& a = addModule (100, 100, 1);
-    auto& b = addModule (400, 100, 1);
-    auto& c = addModule (700, 100, 1);
-    ASSERT_NE (wire (a, 0, b, 0), nullptr);
-    ASSERT_NE (wire (b, 0, c, 0), nullptr);
-    makeEditor();
+    auto [pa, pb, pc] = wiredChain();
+    auto& a = *pa;
+    auto& b = *pb;
+    auto& c = *pc;
     auto* ab = wireView (a, 0);
     auto* bc = wireView (b, 0);
     ASSERT_NE (ab, nullptr);
@@ -188,4 +202,26 @@ TEST_F (XIOPointTest, ALoopIsShownWhileTheWarningIsOpenAndNotMade)
         EXPECT_EQ (view->getStrokeFill().colour, XGUIConstant::C_localLinkColour);
         EXPECT_EQ (view->getStrokeType().getStrokeThickness(), 1.0f);
     }
+}
+
+TEST_F (XIOPointTest, ALoopIsRefusedOnEveryTryHoweverQuicklyTheyFollow)
+{
+    // Each refusal's walks leave marks on the blocks; a later try must never
+    // take them for its own, whether it comes in the same millisecond or the next.
+    auto [pa, pb, pc] = wiredChain();
+    auto& a = *pa;
+    auto& c = *pc;
+
+    XProbingPresenter presenter;
+    constexpr int tries = 200;
+
+    for (int i = 0; i < tries; ++i)
+    {
+        SCOPED_TRACE (i);
+        editor->XguiIOSingleSelectRequestHandler (block (c)->XgetOutputPoint (0));
+        XdropWire (*block (c)->XgetOutputPoint (0), *block (a)->XgetInputPoint (0));
+        ASSERT_TRUE (c.outputPoints[0]->ioOutputLinks.isEmpty());
+    }
+
+    EXPECT_EQ (presenter.boxes.size(), (size_t) tries);
 }

@@ -122,7 +122,7 @@ struct XWireFixture : public ::testing::Test
     /** Lets change messages and the drag-event filter deliver. */
     static void pump (int ms = XMouseMoveEventFilter::C_filterIntervalMs + 30)
     {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
+        XpumpPastMouseFilter (ms);
     }
 
     juce::ScopedJuceInitialiser_GUI gui;

@@ -4,14 +4,20 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <XMessagePump.h>
+
+#include <gtest/gtest.h>
+
 #include <utility>
 #include <vector>
 
-/** Delivers the messages JUCE has posted so far (the widgets' asynchronous
-    notifications); the loop returns as soon as the queue is empty long enough. */
+/** Runs the message loop for 20 ms and then on until the messages posted
+    before the call (the widgets' asynchronous notifications) are delivered:
+    on a loaded machine 20 ms can pass before the first of them is. */
 inline void XpumpMessages()
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_TRUE (XdeliverPostedMessages()) << "posted messages were not delivered";
 }
 
 /** Records every report of a property widget. */

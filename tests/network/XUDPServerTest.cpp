@@ -1,7 +1,11 @@
 #include "XNetworkTestSupport.h"
 
+#include <network/native/XUDPSocket.h>
 #include <network/udp/XUDPClient.h>
 #include <network/udp/XUDPControllerServer.h>
+
+#include <atomic>
+#include <thread>
 
 namespace
 {
@@ -247,4 +251,33 @@ TEST_F (XNetworkTest, RepliesToAPortAClientSendsFromAllReachItsServer)
     juce::Thread::sleep (50);
     EXPECT_EQ (running.listener.received.count(), total);
     client.XstopClient();
+}
+
+TEST (XUDPSocketClose, ThePortIsFreeWhenCloseReturnsThoughAThreadWasWaitingOnIt)
+{
+    // A service stopped and started again binds its ports anew at once; the
+    // port's reader may still sit in its wait when the close comes.
+    for (int round = 0; round < 50; ++round)
+    {
+        SCOPED_TRACE (round);
+        XUDPSocket first;
+        ASSERT_TRUE (first.Xbind (0));
+        const int port = first.XgetBoundPort();
+        std::atomic<bool> started { false };
+        std::thread reader ([&]
+        {
+            started = true;
+            first.XwaitUntilReady (true, 5000);
+        });
+
+        while (! started)
+            std::this_thread::yield();
+
+        juce::Thread::sleep (2);
+        first.Xclose();
+
+        XUDPSocket second;
+        EXPECT_TRUE (second.Xbind (port));
+        reader.join();
+    }
 }

@@ -21,6 +21,23 @@ namespace
 {
     constexpr int xGUIIOLoopMessage = 163;
     constexpr int xGUIIODragRepeatMs = 50;
+
+    /** A number no earlier link-loop walk used. The walks mark what they
+        visited with it, so two walks must never share one: a clock reading
+        does not do, as two drops (or a drop and the clearing walk after it)
+        can fall in the same millisecond and the second walk then takes every
+        block the first marked for one it has seen, missing the loop.
+        Message thread only. */
+    unsigned int xGUIIONextLinkLoopPass()
+    {
+        static unsigned int last = 0;
+
+        // 0 is what an unwalked block holds.
+        if (++last == 0)
+            ++last;
+
+        return last;
+    }
 }
 
 XGUIIO::XGUIIO (XComponent* m)
@@ -835,7 +852,7 @@ void XGUIIO::itemDropped (const SourceDetails& details)
             auto* destination = behaviour == XIO_INPUT ? block : otherBlock;
             auto* source = behaviour == XIO_INPUT ? otherBlock : block;
             auto* destinationModel = destination != nullptr ? dynamic_cast<XConnectivityComponent*> (destination->model) : nullptr;
-            const auto pass = juce::Time::getMillisecondCounter();
+            const auto pass = xGUIIONextLinkLoopPass();
 
             if (destinationModel != nullptr && source != nullptr
                 && ! destinationModel->XcheckLinkLoop (source->model, true, pass))
@@ -853,8 +870,7 @@ void XGUIIO::itemDropped (const SourceDetails& details)
                 }
 
                 XMessageBox::XshowWarningMessage (XTextTables::XlookupMessage (xGUIIOLoopMessage));
-                // A pass number the walks above cannot have left behind.
-                destination->XcheckLinkLoop (source, false, juce::Time::getMillisecondCounter() + 1u);
+                destination->XcheckLinkLoop (source, false, xGUIIONextLinkLoopPass());
             }
         }
 

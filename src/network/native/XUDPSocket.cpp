@@ -98,18 +98,35 @@ void XUDPSocket::Xclose()
     const juce::ScopedLock sl (ioLock);
     const int h = handle.exchange (-1);
 
-    if (h >= 0)
-    {
-        ::shutdown (h, SHUT_RDWR);
-        ::close (h);
-    }
+    if (h < 0)
+        return;
+
+    ::shutdown (h, SHUT_RDWR);
+    ::close (h);
+
+    // A thread still in poll() holds the socket, and with it the port, until
+    // its poll returns: the shutdown wakes it, but on a loaded machine it may
+    // run only much later, and a bind of the port meanwhile fails. Bounded,
+    // in case a wait began on a number the system has handed out again.
+    const auto end = juce::Time::getMillisecondCounter() + 2000;
+
+    while (waits.load() > 0 && juce::Time::getMillisecondCounter() < end)
+        juce::Thread::sleep (1);
 }
 
 int XUDPSocket::XwaitUntilReady (bool forReading, int timeoutMs) const
 {
-    // Waits without the lock, so Xclose never waits for a wait. A handle
-    // closed meanwhile only ends this wait; no read or write follows on it,
-    // because those check the handle under the lock.
+    // Waits without the lock, so Xclose never waits for the whole wait. A
+    // handle closed meanwhile only ends this wait; no read or write follows
+    // on it, because those check the handle under the lock. Counted before
+    // the handle is read, so that a close after the read waits for the poll.
+    struct Counted
+    {
+        explicit Counted (std::atomic<int>& c) : count (c)  { ++count; }
+        ~Counted()                                          { --count; }
+        std::atomic<int>& count;
+    } counted (waits);
+
     const int h = handle.load();
 
     if (h < 0)

@@ -31,7 +31,8 @@ public:
     /** The bound port, or -1. */
     int XgetBoundPort() const;
 
-    /** Releases the port at once. */
+    /** Releases the port at once: it returns once no other thread's wait
+        still holds the socket, so the port can be bound again right away. */
     void Xclose();
 
     /** 1 when ready, 0 after timeoutMs, -1 when closed or on an error. */
@@ -62,6 +63,7 @@ public:
 
 private:
     std::atomic<int> handle { -1 };
+    mutable std::atomic<int> waits { 0 };     ///< threads inside XwaitUntilReady
     juce::CriticalSection ioLock;
 
     JUCE_DECLARE_NON_COPYABLE (XUDPSocket)
