@@ -9,7 +9,14 @@ network view on Dante tiles that show their receive and transmit channel
 counts; each device's sample rate held by its proxy; a receive channel of
 one device subscribed through its device proxy
 to a transmit channel of another, which devsim then holds and the proxy
-reports back. Pictures go as PNG into the output folder.
+reports back; two other rows selected with the mouse (click, Ctrl+click)
+and Create making a project of the two Dante devices; a cable from the
+first one's transmit channel to the second one's receive channel, made as
+the canvas makes it, saved through the title bar with the two devices and
+the cable; the title bar's online button opening the go-online dialog with
+the two, whose Ok pushes the project: devsim then holds the cable as the
+second device's subscription, and its proxy reports it back. Pictures go
+as PNG into the output folder.
 
 Usage: DanteDevicesOnScreen.py <kavrel_founddevices> <output folder>
 Runs inside RunInDeviceRig.sh (KAVREL_DEVSIM_CONTROL) beside dantelocal;
@@ -21,6 +28,7 @@ import shutil
 import sys
 import tempfile
 import time
+import xml.etree.ElementTree as ElementTree
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -79,6 +87,77 @@ def dante_devices_walk(h):
     wait_until("devsim holds the subscription", lambda: found.devsim("dante sub 1 1") == "ok " + wanted, 30)
     wait_until("the proxy reports it back", lambda: h.ask("connection dante-01 0") == "ok " + wanted, 30)
     h.shot("dante-subscription-made.png")
+
+    project_of_two(h, [r for r in rows if r["name"] != "dante-01"])
+
+
+def project_of_two(h, rows):
+    """Two Dante rows chosen with the mouse become a project; a cable from
+    the first device's transmit channel to the second's receive channel,
+    saved and pushed, ends as a subscription at devsim."""
+    chosen = [r for r in rows if r["screen"] is not None][:2]
+    expect("two Dante rows on screen", len(chosen), 2)
+    if len(chosen) != 2:
+        return
+    transmitter, receiver = chosen
+    h.click(*found.centre(transmitter["screen"]))
+    h.click(*found.centre(receiver["screen"]), "ctrl")
+    state = h.wait_for("two rows selected", lambda s: sum(r["selected"] for r in s["rows"]) == 2, 10)
+    expect("the clicked rows are selected", sorted(r["name"] for r in state["rows"] if r["selected"]),
+           sorted(r["name"] for r in chosen))
+    expect("Create enabled", state["createEnabled"], True)
+    h.shot("two-dante-rows-selected.png")
+
+    h.click(*found.centre(state["create"]))
+    state = h.wait_for("the new project", lambda s: s["project"] is not None and s["project"]["save"] is not None, 20)
+    expect("the project holds the two Dante devices", sorted(state["project"]["danteDevices"]),
+           sorted(r["name"] for r in chosen))
+    expect("no message box on the way", state["boxes"], [])
+
+    # The cable as the canvas makes it, between the project's two devices.
+    expect("the cable is made", h.ask("cable %s 0 %s 0" % (transmitter["name"], receiver["name"])), "ok")
+    state = h.wait_for("the project modified", lambda s: s["project"]["modified"], 10)
+    h.shot("dante-project-of-two.png")
+
+    target = os.path.join(h.folder, "FoundDevices.pjxml")
+    if os.path.exists(target):
+        os.remove(target)
+    h.click(*found.centre(state["project"]["save"]))
+    h.wait_for("the project saved", lambda s: os.path.exists(target) and not s["project"]["modified"], 20)
+    saved = ElementTree.parse(target).getroot().find("PROJECT")
+    devices = {child.get("MAPPED_DEVICE_ID"): child for child in (saved if saved is not None else [])
+               if child.tag == "DANTE_DEVICE"}
+    expect("the saved project holds the two as DANTE_DEVICE elements", sorted(devices),
+           sorted(r["id"] for r in chosen))
+    source = devices.get(transmitter["id"])
+    cables = [link for link in (source.iter() if source is not None else []) if link.get("DSTID") is not None]
+    expect("the transmitter's saved points hold the cable", len(cables), 1)
+    if cables and receiver["id"] in devices:
+        expect("the cable ends at the receiver", cables[0].get("DSTID"), devices[receiver["id"]].get("COMP_ID"))
+
+    # Online: the go-online dialog lists the two; its Ok pushes the project.
+    tx_name = h.ask("txname %s 0" % transmitter["name"])[len("ok "):]
+    wanted = tx_name + "@" + transmitter["name"]
+    number = int(receiver["name"].rsplit("-", 1)[-1])
+    expect("devsim's receive channel starts free", found.devsim("dante sub %d 1" % number) == "ok " + wanted, False)
+
+    h.click(*found.centre(h.dump()["project"]["onlineButton"]))
+    state = h.wait_for("the go-online dialog", lambda s: s["goOnline"] is not None, 60)
+    if state["goOnline"] is None:
+        print("   project:", state["project"], "\n   boxes:", state["boxes"], "\n   dialogs:", state["dialogs"])
+        h.shot("no-dante-go-online-dialog.png")
+        return
+    expect("the dialog lists the two devices", state["goOnline"]["rows"], 2)
+    h.shot("dante-go-online-dialog.png")
+    h.click(*found.centre(state["goOnline"]["ok"]))
+    state = h.wait_for("the project online", lambda s: s["goOnline"] is None and s["project"]["online"], 120)
+    expect("no message box after Ok", state["boxes"], [])
+
+    wait_until("devsim holds the pushed subscription",
+               lambda: found.devsim("dante sub %d 1" % number) == "ok " + wanted, 30)
+    wait_until("the receiver's proxy reports it back",
+               lambda: h.ask("connection %s 0" % receiver["name"]) == "ok " + wanted, 30)
+    h.shot("dante-project-online.png")
 
 
 def main():
