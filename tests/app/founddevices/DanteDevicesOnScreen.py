@@ -28,7 +28,6 @@ import shutil
 import sys
 import tempfile
 import time
-import xml.etree.ElementTree as ElementTree
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -119,12 +118,7 @@ def project_of_two(h, rows):
     state = h.wait_for("the project modified", lambda s: s["project"]["modified"], 10)
     h.shot("dante-project-of-two.png")
 
-    target = os.path.join(h.folder, "FoundDevices.pjxml")
-    if os.path.exists(target):
-        os.remove(target)
-    h.click(*found.centre(state["project"]["save"]))
-    h.wait_for("the project saved", lambda s: os.path.exists(target) and not s["project"]["modified"], 20)
-    saved = ElementTree.parse(target).getroot().find("PROJECT")
+    saved = found.save_project(h, state)
     devices = {child.get("MAPPED_DEVICE_ID"): child for child in (saved if saved is not None else [])
                if child.tag == "DANTE_DEVICE"}
     expect("the saved project holds the two as DANTE_DEVICE elements", sorted(devices),
@@ -141,13 +135,9 @@ def project_of_two(h, rows):
     number = int(receiver["name"].rsplit("-", 1)[-1])
     expect("devsim's receive channel starts free", found.devsim("dante sub %d 1" % number) == "ok " + wanted, False)
 
-    h.click(*found.centre(h.dump()["project"]["onlineButton"]))
-    state = h.wait_for("the go-online dialog", lambda s: s["goOnline"] is not None, 60)
-    if state["goOnline"] is None:
-        print("   project:", state["project"], "\n   boxes:", state["boxes"], "\n   dialogs:", state["dialogs"])
-        h.shot("no-dante-go-online-dialog.png")
+    state = found.open_go_online(h, 2)
+    if state is None:
         return
-    expect("the dialog lists the two devices", state["goOnline"]["rows"], 2)
     h.shot("dante-go-online-dialog.png")
     h.click(*found.centre(state["goOnline"]["ok"]))
     state = h.wait_for("the project online", lambda s: s["goOnline"] is None and s["project"]["online"], 120)
