@@ -10,8 +10,15 @@ counts; each device's sample rate held by its proxy; a receive channel of
 one device subscribed through its device proxy
 to a transmit channel of another, which devsim then holds and the proxy
 reports back; a route made and dropped by clicks on the Dante view's grid;
-a device renamed through its overview tile's setup dialog.
-Pictures go as PNG into the output folder.
+a device renamed through its overview tile's setup dialog; back on the
+network view, two other rows selected with the mouse (click, Ctrl+click)
+and Create making a project of the two Dante devices; a cable from the
+first one's transmit channel to the second one's receive channel, made as
+the canvas makes it, saved through the title bar with the two devices and
+the cable; the title bar's online button opening the go-online dialog with
+the two, whose Ok pushes the project: devsim then holds the cable as the
+second device's subscription, and its proxy reports it back. Pictures go
+as PNG into the output folder.
 
 Usage: DanteDevicesOnScreen.py <kavrel_founddevices> <output folder>
 Runs inside RunInDeviceRig.sh (KAVREL_DEVSIM_CONTROL) beside dantelocal;
@@ -138,6 +145,79 @@ def dante_devices_walk(h):
     wait_until("devsim takes the new name", lambda: "Renamed-" + name[-2:] in found.devsim("dante list").split(), 30)
     h.click(*found.centre(h.dump()["setupDone"]))
     time.sleep(0.5)
+
+    # Back on the network view, two rows the steps above left alone (not the
+    # directly subscribed dante-01, the routed dante-03 and dante-04, nor the
+    # renamed device) become a project.
+    button = h.dump()["networkButton"]
+    expect("the network view button shows", button is not None, True)
+    if button is None:
+        return
+    h.click(*found.centre(button))
+    time.sleep(1)
+    spared = ("dante-01", "dante-03", "dante-04", name)
+    rows = sorted(h.dump()["rows"], key=lambda r: r["name"])
+    project_of_two(h, [r for r in rows if r["name"] not in spared and r["name"].startswith("dante-")])
+
+
+def project_of_two(h, rows):
+    """Two Dante rows chosen with the mouse become a project; a cable from
+    the first device's transmit channel to the second's receive channel,
+    saved and pushed, ends as a subscription at devsim."""
+    chosen = [r for r in rows if r["screen"] is not None][:2]
+    expect("two Dante rows on screen", len(chosen), 2)
+    if len(chosen) != 2:
+        return
+    transmitter, receiver = chosen
+    h.click(*found.centre(transmitter["screen"]))
+    h.click(*found.centre(receiver["screen"]), "ctrl")
+    state = h.wait_for("two rows selected", lambda s: sum(r["selected"] for r in s["rows"]) == 2, 10)
+    expect("the clicked rows are selected", sorted(r["name"] for r in state["rows"] if r["selected"]),
+           sorted(r["name"] for r in chosen))
+    expect("Create enabled", state["createEnabled"], True)
+    h.shot("two-dante-rows-selected.png")
+
+    h.click(*found.centre(state["create"]))
+    state = h.wait_for("the new project", lambda s: s["project"] is not None and s["project"]["save"] is not None, 20)
+    expect("the project holds the two Dante devices", sorted(state["project"]["danteDevices"]),
+           sorted(r["name"] for r in chosen))
+    expect("no message box on the way", state["boxes"], [])
+
+    # The cable as the canvas makes it, between the project's two devices.
+    expect("the cable is made", h.ask("cable %s 0 %s 0" % (transmitter["name"], receiver["name"])), "ok")
+    state = h.wait_for("the project modified", lambda s: s["project"]["modified"], 10)
+    h.shot("dante-project-of-two.png")
+
+    saved = found.save_project(h, state)
+    devices = {child.get("MAPPED_DEVICE_ID"): child for child in (saved if saved is not None else [])
+               if child.tag == "DANTE_DEVICE"}
+    expect("the saved project holds the two as DANTE_DEVICE elements", sorted(devices),
+           sorted(r["id"] for r in chosen))
+    source = devices.get(transmitter["id"])
+    cables = [link for link in (source.iter() if source is not None else []) if link.get("DSTID") is not None]
+    expect("the transmitter's saved points hold the cable", len(cables), 1)
+    if cables and receiver["id"] in devices:
+        expect("the cable ends at the receiver", cables[0].get("DSTID"), devices[receiver["id"]].get("COMP_ID"))
+
+    # Online: the go-online dialog lists the two; its Ok pushes the project.
+    tx_name = h.ask("txname %s 0" % transmitter["name"])[len("ok "):]
+    wanted = tx_name + "@" + transmitter["name"]
+    number = int(receiver["name"].rsplit("-", 1)[-1])
+    expect("devsim's receive channel starts free", found.devsim("dante sub %d 1" % number) == "ok " + wanted, False)
+
+    state = found.open_go_online(h, 2)
+    if state is None:
+        return
+    h.shot("dante-go-online-dialog.png")
+    h.click(*found.centre(state["goOnline"]["ok"]))
+    state = h.wait_for("the project online", lambda s: s["goOnline"] is None and s["project"]["online"], 120)
+    expect("no message box after Ok", state["boxes"], [])
+
+    wait_until("devsim holds the pushed subscription",
+               lambda: found.devsim("dante sub %d 1" % number) == "ok " + wanted, 30)
+    wait_until("the receiver's proxy reports it back",
+               lambda: h.ask("connection %s 0" % receiver["name"]) == "ok " + wanted, 30)
+    h.shot("dante-project-online.png")
 
 
 def main():

@@ -122,13 +122,7 @@ def found_devices_walk(h, home):
     expect("no message box but the Dante warning",
            [b for b in state["boxes"] if not b.startswith("Detected Dante System Warning")], [])
     h.shot("new-project-of-three.png")
-    target = os.path.join(h.folder, "FoundDevices.pjxml")
-    if os.path.exists(target):
-        os.remove(target)
-    h.click(*centre(state["project"]["save"]))
-    h.wait_for("the project saved", lambda s: os.path.exists(target) and not s["project"]["modified"], 20)
-
-    saved = ElementTree.parse(target).getroot().find("PROJECT")
+    saved = save_project(h, state)
     mapped = sorted((child.tag, child.get("MAPPED_DEVICE_ID")) for child in (saved if saved is not None else [])
                     if child.get("MAPPED_DEVICE_ID") is not None)
     expect("the saved project holds the three devices",
@@ -144,15 +138,35 @@ def found_devices_walk(h, home):
         expect("the device list holds every device", len(listed) if listed is not None else 0, DEVICES)
 
 
-def going_online(h, chosen):
-    state = h.dump()
-    h.click(*centre(state["project"]["onlineButton"]))
+def save_project(h, state):
+    """The title bar's save button pressed; the saved file's PROJECT element
+    (None when the file holds none)."""
+    target = os.path.join(h.folder, "FoundDevices.pjxml")
+    if os.path.exists(target):
+        os.remove(target)
+    h.click(*centre(state["project"]["save"]))
+    h.wait_for("the project saved", lambda s: os.path.exists(target) and not s["project"]["modified"], 20)
+    return ElementTree.parse(target).getroot().find("PROJECT") if os.path.exists(target) else None
+
+
+def open_go_online(h, devices):
+    """The title bar's online button pressed; the state with the go-online
+    dialog on screen listing the devices, or None (with a picture) when the
+    dialog did not come."""
+    h.click(*centre(h.dump()["project"]["onlineButton"]))
     state = h.wait_for("the go-online dialog", lambda s: s["goOnline"] is not None, 60)
     if state["goOnline"] is None:
         print("   project:", state["project"], "\n   boxes:", state["boxes"], "\n   dialogs:", state["dialogs"])
         h.shot("no-go-online-dialog.png")
+        return None
+    expect("the dialog lists the %d devices" % devices, state["goOnline"]["rows"], devices)
+    return state
+
+
+def going_online(h, chosen):
+    state = open_go_online(h, 3)
+    if state is None:
         return
-    expect("the dialog lists the three devices", state["goOnline"]["rows"], 3)
     expect("no message box on the way but the Dante warning",
            [b for b in state["boxes"] if not b.startswith("Detected Dante System Warning")], [])
     h.shot("go-online-dialog.png")

@@ -10,9 +10,9 @@
 //                 screen places and ready states (Dante devices with the
 //                 channel counts, the sample rate and the lines their tile
 //                 shows), the create button, the open project with its save
-//                 and online buttons and online state, the go-online dialog's
-//                 Ok button while it is on screen, the message boxes and
-//                 dialogs shown so far
+//                 and online buttons, online state and Dante devices' names,
+//                 the go-online dialog's Ok button while it is on screen,
+//                 the message boxes and dialogs shown so far
 //   shot FILE     a PNG of the main window as the X server shows it
 //   route RX N TXCHANNEL TX
 //                 subscribes receive channel N (from 0) of Dante device RX
@@ -26,6 +26,10 @@
 //                 and the crossing's centre on screen as "ok X Y"
 //   routed RX K   the route the Dante view shows at RX's receive channel K:
 //                 "ok TX J", "ok pending" or "ok none"
+//   cable TX N RX M
+//                 in the open project, a network audio cable from transmit
+//                 channel N of the project device named TX to receive
+//                 channel M of the one named RX, made as the canvas makes it
 //   quit          ends the run
 // The first run's questions (region, language, what to start with) are
 // answered as a user going to the network view would; message boxes are
@@ -59,6 +63,9 @@
 #include <gui/panels/XProjectEditorPanel.h>
 #include <gui/titlebars/XProjectTitleBar.h>
 #include <model/container/XProjectContainer.h>
+#include <model/devices/XDanteDevice.h>
+#include <model/devices/XDeviceBinding.h>
+#include <model/system/XSystemIO.h>
 #include <proxy/XDanteDeviceProxy.h>
 #include <proxy/XDanteDeviceProxyManager.h>
 
@@ -223,6 +230,7 @@ namespace
             state->setProperty ("setupModify", general != nullptr ? XHarnessSupport::screen (&general->modifyButton) : juce::var());
             state->setProperty ("setupDone", setup != nullptr ? XHarnessSupport::screen (&setup->doneButton) : juce::var());
             state->setProperty ("danteButton", console != nullptr ? XHarnessSupport::screen (console->danteViewButton.get()) : juce::var());
+            state->setProperty ("networkButton", console != nullptr ? XHarnessSupport::screen (console->networkViewButton.get()) : juce::var());
             state->setProperty ("create", create);
             state->setProperty ("createEnabled", createEnabled);
 
@@ -233,6 +241,14 @@ namespace
                 auto* entry = new juce::DynamicObject();
                 entry->setProperty ("children", console->project->children.size());
                 entry->setProperty ("modified", console->project->modified);
+
+                juce::StringArray danteDevices;
+
+                for (auto* child : console->project->children)
+                    if (auto* device = dynamic_cast<XDanteDevice*> (child))
+                        danteDevices.add (device->compName);
+
+                entry->setProperty ("danteDevices", danteDevices);
 
                 if (auto* panel = console->projectEditorPanel.get())
                 {
@@ -279,6 +295,8 @@ namespace
                 XHarnessSupport::answer (dante (command, juce::StringArray::fromTokens (argument, " ", "")));
             else if (command == "crossing" || command == "routed")
                 XHarnessSupport::answer (danteView (command, juce::StringArray::fromTokens (argument, " ", "")));
+            else if (command == "cable")
+                XHarnessSupport::answer (cable (juce::StringArray::fromTokens (argument, " ", "")));
             else if (command == "quit")
                 return false;
             else
@@ -359,6 +377,55 @@ namespace
 
             proxy->XconfigConnectDeviceReceiveChannel ((unsigned) channel, words[3], words[2]);
             return "ok";
+        }
+
+        /** The open project's Dante device called name, or null. */
+        XDanteDevice* projectDanteDevice (const juce::String& name) const
+        {
+            auto* console = window.console;
+
+            if (console == nullptr || console->project == nullptr)
+                return nullptr;
+
+            for (auto* child : console->project->children)
+                if (auto* device = dynamic_cast<XDanteDevice*> (child); device != nullptr && device->compName == name)
+                    return device;
+
+            return nullptr;
+        }
+
+        /** A cable between two project devices' network audio points, made
+            from the source point as a drag on the canvas ends: the link is
+            owned by the transmit point and attached at the receive point,
+            which is what the push reads the subscription from. */
+        juce::String cable (const juce::StringArray& words) const
+        {
+            if (words.size() != 4)
+                return "cable TX N RX M";
+
+            auto* transmitter = projectDanteDevice (words[0]);
+            auto* receiver = projectDanteDevice (words[2]);
+
+            if (transmitter == nullptr || receiver == nullptr)
+                return "no such project device";
+
+            const auto sources = XDeviceBinding::XgetNetworkAudioPoints (transmitter->outputPoints);
+            const auto destinations = XDeviceBinding::XgetNetworkAudioPoints (receiver->inputPoints);
+            auto* source = sources[words[1].getIntValue()];
+            auto* destination = destinations[words[3].getIntValue()];
+
+            if (source == nullptr || destination == nullptr)
+                return "no such channel";
+
+            const auto sourceID = transmitter->componentID;
+            const auto destinationID = receiver->componentID;
+            const int destinationIndex = receiver->inputPoints.indexOf (destination);
+
+            if (source->XcheckLinkAlreadyExists (sourceID, source->ioPointNum, destinationID, destinationIndex))
+                return "ok";
+
+            return source->XcreateNewOutputLink (sourceID, source->ioPointNum, destinationID, destinationIndex) != nullptr
+                       ? "ok" : "refused";
         }
 
         ConsoleWindow& window;
