@@ -169,6 +169,8 @@ def project_of_two(h, rows):
     if len(chosen) != 2:
         return
     transmitter, receiver = chosen
+    # Boxes answered by the earlier steps (the rename's question) stay listed.
+    earlier = len(h.dump()["boxes"])
     h.click(*found.centre(transmitter["screen"]))
     h.click(*found.centre(receiver["screen"]), "ctrl")
     state = h.wait_for("two rows selected", lambda s: sum(r["selected"] for r in s["rows"]) == 2, 10)
@@ -181,7 +183,7 @@ def project_of_two(h, rows):
     state = h.wait_for("the new project", lambda s: s["project"] is not None and s["project"]["save"] is not None, 20)
     expect("the project holds the two Dante devices", sorted(state["project"]["danteDevices"]),
            sorted(r["name"] for r in chosen))
-    expect("no message box on the way", state["boxes"], [])
+    expect("no message box on the way", state["boxes"][earlier:], [])
 
     # The cable as the canvas makes it, between the project's two devices.
     expect("the cable is made", h.ask("cable %s 0 %s 0" % (transmitter["name"], receiver["name"])), "ok")
@@ -211,7 +213,7 @@ def project_of_two(h, rows):
     h.shot("dante-go-online-dialog.png")
     h.click(*found.centre(state["goOnline"]["ok"]))
     state = h.wait_for("the project online", lambda s: s["goOnline"] is None and s["project"]["online"], 120)
-    expect("no message box after Ok", state["boxes"], [])
+    expect("no message box after Ok", state["boxes"][earlier:], [])
 
     wait_until("devsim holds the pushed subscription",
                lambda: found.devsim("dante sub %d 1" % number) == "ok " + wanted, 30)
