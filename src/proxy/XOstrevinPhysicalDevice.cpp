@@ -3,6 +3,7 @@
 #include "XOstrevinDeviceProxy.h"
 #include "XPelmorDeviceProxy.h"
 #include "XPhysicalDeviceManager.h"
+#include "XProxyProcessorPool.h"
 
 #include <base/core/XLogger.h>
 #include <base/identities/XOstrevinDeviceID.h>
@@ -359,6 +360,34 @@ void XOstrevinPhysicalDevice::XperformTCPTest (XDeviceProxy* deviceProxy)       
 void XOstrevinPhysicalDevice::XperformUDPTest (XDeviceProxy* deviceProxy)           { xOstrevinPhysicalDeviceQueue (deviceProxy, XPROXY_CMD_UDP_TEST); }
 void XOstrevinPhysicalDevice::XperformUDPLoopTestStop (XDeviceProxy* deviceProxy)   { xOstrevinPhysicalDeviceQueue (deviceProxy, XPROXY_CMD_UDP_TEST_STOP); }
 void XOstrevinPhysicalDevice::XsynchroniseDeviceClock (XDeviceProxy* deviceProxy)   { xOstrevinPhysicalDeviceQueue (deviceProxy, XPROXY_CMD_SYNC_CLOCK); }
+
+bool XOstrevinPhysicalDevice::XsynchroniseDeviceClockAndReset (XDeviceProxy* deviceProxy)
+{
+    auto* line = xOstrevinPhysicalDeviceLine (deviceProxy);
+
+    if (line == nullptr)
+        return false;
+
+    // Two separate pool jobs could run out of order: the reset would reboot
+    // the device before its clock was set.
+    line->XpreppareProxyObjectForAsyncProcessing();
+
+    const bool queued = XProxyProcessorPool::XgetInstance()->XsubmitTask ([line]
+    {
+        if (line->XperformRemoteCommand (XPROXY_CMD_SYNC_CLOCK))
+            line->XperformRemoteCommand (XPROXY_CMD_RESET_DEVICE);
+        else
+            XLogger::Xlog (XLOG_ERROR, "XOstrevinPhysicalDevice::XsynchroniseDeviceClockAndReset: clock not set on "
+                                           + line->XgetDeviceName() + "; the device is not reset");
+
+        line->XfinishProxyObjectForAsyncProcessing();
+    });
+
+    if (! queued)
+        line->XfinishProxyObjectForAsyncProcessing();
+
+    return queued;
+}
 
 void XOstrevinPhysicalDevice::XperformUDPLoopTestStart (XDeviceProxy* deviceProxy, const juce::String& target)
 {

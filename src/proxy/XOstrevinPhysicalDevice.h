@@ -124,6 +124,10 @@ public:
     static void XperformUDPLoopTestStart (XDeviceProxy* deviceProxy, const juce::String& target);
     static void XperformUDPLoopTestStop (XDeviceProxy* deviceProxy);
     static void XsynchroniseDeviceClock (XDeviceProxy* deviceProxy);
+    /** One pool job that sets the clock and, only once that succeeded,
+        reboots the device (the device takes the new time on its restart);
+        the proxy is held for the job's length. False when it was not queued. */
+    static bool XsynchroniseDeviceClockAndReset (XDeviceProxy* deviceProxy);
     static bool XsetTimeZone (XDeviceProxy* deviceProxy, bool networkTime, const juce::String& zone);
 
 protected:

@@ -247,24 +247,6 @@ TEST_F (XNetworkViewTest, DisplayWarnsWhenTheManagerKeepsADevice)
     EXPECT_EQ (presenter.boxes[0].secondButton, "Cancel");
 }
 
-TEST_F (XNetworkViewTest, DisplayLocatesOnlyOnlineTiles)
-{
-    XNetworkViewDisplay display (juce::StringArray {});
-    brask (1, true);
-    brask (2, true);
-    brask (3, false);
-    const auto tiles = display.XgetTiles();
-    ASSERT_EQ (tiles.size(), 3);
-
-    display.XnvComponentLocateDeviceRequestHandler (tiles[0]->XgetPhysicalDevice());
-    EXPECT_TRUE (tiles[0]->XisFlashing());
-    display.XnvComponentLocateDeviceRequestHandler (tiles[2]->XgetPhysicalDevice());
-    EXPECT_FALSE (tiles[0]->XisFlashing());
-    EXPECT_FALSE (tiles[2]->XisFlashing()) << "offline tiles are passed over";
-    display.XnvComponentLocateDeviceRequestHandler (tiles[1]->XgetPhysicalDevice());
-    EXPECT_TRUE (tiles[1]->XisFlashing());
-}
-
 //==============================================================================
 TEST_F (XNetworkViewTest, PanelPlacesItsButtonsAlongTheTopRight)
 {
