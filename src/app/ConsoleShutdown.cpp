@@ -18,6 +18,7 @@
 #include <gui/dialogs/XConsoleStartUpDialog.h>
 #include <gui/dialogs/XConsoleDocumentDataDialog.h>
 #include <gui/dialogs/XConsolePreferenceDialog.h>
+#include <gui/setup/XDeviceSetupDialog.h>
 #include <gui/dialogs/XConsoleProjectPasswordDialog.h>
 #include <gui/dialogs/XConsoleBOMDialog.h>
 #include <gui/dialogs/XConsoleProjectPrintDialog.h>
@@ -159,6 +160,7 @@ void Console::xshutdown()
     XConsoleDeviceIPMappingDialog::XdeleteInstance();
     XConsoleDocumentDataDialog::XdeleteInstance();
     XConsolePreferenceDialog::XdeleteInstance();
+    XDeviceSetupDialog::XdeleteInstance();
     XConsoleProjectPasswordDialog::XdeleteInstance();
 
     // The report dialogs hold pointers into the project: emptied before they go.

@@ -361,6 +361,30 @@ void XOstrevinPhysicalDevice::XperformUDPTest (XDeviceProxy* deviceProxy)       
 void XOstrevinPhysicalDevice::XperformUDPLoopTestStop (XDeviceProxy* deviceProxy)   { xOstrevinPhysicalDeviceQueue (deviceProxy, XPROXY_CMD_UDP_TEST_STOP); }
 void XOstrevinPhysicalDevice::XsynchroniseDeviceClock (XDeviceProxy* deviceProxy)   { xOstrevinPhysicalDeviceQueue (deviceProxy, XPROXY_CMD_SYNC_CLOCK); }
 
+bool XOstrevinPhysicalDevice::XgetModelFlag (const juce::String& attribute) const
+{
+    auto* line = XgetOstrevinProxy();
+    auto* definition = line != nullptr ? line->XgetDeviceDefinitionCache() : nullptr;
+
+    // The two lines keep their model flags in different definition classes.
+    if (auto* pelmor = dynamic_cast<XPelmorDeviceDefinition*> (definition))
+    {
+        if (attribute == "CHECK_CLOCK")
+            return pelmor->XgetCheckFlag (XPelmorDeviceDefinition::XCHECK_CLOCK);
+
+        for (int i = 0; i < XPelmorDeviceDefinition::XCAP_NUM; ++i)
+            if (XPelmorDeviceDefinition::XgetCapabilityTag ((XPelmorDeviceDefinition::XCapability) i) == attribute)
+                return pelmor->XhasCapability ((XPelmorDeviceDefinition::XCapability) i);
+
+        return false;
+    }
+
+    if (auto* ostrevin = dynamic_cast<XOstrevinDeviceDefinition*> (definition))
+        return ostrevin->XgetFlagByName (attribute);
+
+    return false;
+}
+
 bool XOstrevinPhysicalDevice::XsynchroniseDeviceClockAndReset (XDeviceProxy* deviceProxy)
 {
     auto* line = xOstrevinPhysicalDeviceLine (deviceProxy);

@@ -41,6 +41,11 @@ public:
     /** The proxy as the line's proxy, or null. */
     XOstrevinDeviceProxy* XgetOstrevinProxy() const;
 
+    /** A boolean attribute ("FLASH", "MUTE", "SET_PASS", "REMOTE_RST",
+        "CHECK_CLOCK"...) of the model definition the proxy caches, of either
+        line; false without a proxy of this line or a definition. */
+    bool XgetModelFlag (const juce::String& attribute) const;
+
     /** "l" (USB load running), "m" (finished), "n" (failed) become
         XdeviceUSBStatusChangedHandler calls and a change message; everything
         else goes to the base. */

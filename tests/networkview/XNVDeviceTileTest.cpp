@@ -8,54 +8,8 @@
 #include <proxy/XOstrevinDeviceProxy.h>
 #include <proxy/XOstrevinPhysicalDevice.h>
 
-#include <mutex>
-
 namespace
 {
-    /** An older-line proxy that records its remote commands instead of
-        running them (any thread). */
-    class XRecordingOstrevinProxy : public XOstrevinDeviceProxy
-    {
-    public:
-        using XOstrevinDeviceProxy::XOstrevinDeviceProxy;
-
-        struct Call
-        {
-            int mode, command;
-            juce::Array<juce::var> args;
-        };
-
-        std::vector<Call> calls()
-        {
-            const std::lock_guard<std::mutex> lock (callLock);
-            return recorded;
-        }
-
-        /** The recorded calls of one command, as their first argument. */
-        juce::Array<juce::var> argsOf (int command)
-        {
-            juce::Array<juce::var> result;
-
-            for (const auto& call : calls())
-                if (call.command == command)
-                    result.add (call.args.isEmpty() ? juce::var() : call.args[0]);
-
-            return result;
-        }
-
-    protected:
-        bool xprocessRemoteCommand (XProxyProcessingMode mode, XProxyCommandType command, const juce::var* args, int count) override
-        {
-            const std::lock_guard<std::mutex> lock (callLock);
-            recorded.push_back ({ (int) mode, (int) command, juce::Array<juce::var> (args, count) });
-            return true;
-        }
-
-    private:
-        std::mutex callLock;
-        std::vector<Call> recorded;
-    };
-
     /** Older-line processors (QEV-OSTREVIN-0808: mute, flash, clear data,
         firmware, reboot) handed to the physical-device manager, shown by a
         network-view display. */
@@ -353,6 +307,7 @@ TEST_F (XNVDeviceTileTest, OlderLineMenuFollowsOnlineFlagsAndState)
 
     const juce::StringArray expectedOnline
     {
+        "3 Device Setup...", "--",
         "8 Mute Device (off)", "9 UnMute Device", "--",
         "10 Flash Front Panel (off)", "11 Stop Front Panel Flashing", "--",
         "13 Clear All User Data", "--",
@@ -361,6 +316,7 @@ TEST_F (XNVDeviceTileTest, OlderLineMenuFollowsOnlineFlagsAndState)
 
     const juce::StringArray expectedOffline
     {
+        "3 Device Setup...", "--",
         "8 Mute Device (off)", "9 UnMute Device (off)", "--",
         "10 Flash Front Panel (off)", "11 Stop Front Panel Flashing (off)", "--",
         "13 Clear All User Data (off)", "--",
@@ -383,6 +339,7 @@ TEST_F (XNVDeviceTileTest, OlderLineMenuFollowsOnlineFlagsAndState)
     tile (0).XpreparePopup (&locked);
     EXPECT_EQ (xNVDeviceTileTestMenu (locked)[0], "1 Login to Device");
     EXPECT_EQ (xNVDeviceTileTestMenu (locked)[1], "2 Logout from Device (off)");
+    EXPECT_EQ (xNVDeviceTileTestMenu (locked)[3], "3 Device Setup...");
 
     XNetworkViewPresenter presenter;
     presenter.answers.push_back ({ true, "abc" });

@@ -7,8 +7,6 @@
 #include <base/core/XObjectFactory.h>
 #include <base/settings/XSystemSetting.h>
 #include <base/utilities/XUtility.h>
-#include <definitions/devices/XOstrevinDeviceDefinition.h>
-#include <definitions/devices/XPelmorDeviceDefinition.h>
 #include <definitions/library/BinaryData.h>
 #include <gui/lookandfeel/XLookAndFeel.h>
 #include <gui/text/XTextTables.h>
@@ -173,26 +171,7 @@ void XNVDeviceGUIComponent::xupdateIdentifyButton()
 bool XNVDeviceGUIComponent::XhasModelFlag (const juce::String& name) const
 {
     auto* device = dynamic_cast<XOstrevinPhysicalDevice*> (model);
-    auto* proxy = device != nullptr ? dynamic_cast<XOstrevinDeviceProxy*> (device->XgetDeviceProxy()) : nullptr;
-    auto* definition = proxy != nullptr ? proxy->XgetDeviceDefinitionCache() : nullptr;
-
-    // The two lines keep their model flags in different definition classes.
-    if (auto* pelmor = dynamic_cast<XPelmorDeviceDefinition*> (definition))
-    {
-        if (name == "CHECK_CLOCK")
-            return pelmor->XgetCheckFlag (XPelmorDeviceDefinition::XCHECK_CLOCK);
-
-        for (int i = 0; i < XPelmorDeviceDefinition::XCAP_NUM; ++i)
-            if (XPelmorDeviceDefinition::XgetCapabilityTag ((XPelmorDeviceDefinition::XCapability) i) == name)
-                return pelmor->XhasCapability ((XPelmorDeviceDefinition::XCapability) i);
-
-        return false;
-    }
-
-    if (auto* ostrevin = dynamic_cast<XOstrevinDeviceDefinition*> (definition))
-        return ostrevin->XgetFlagByName (name);
-
-    return false;
+    return device != nullptr && device->XgetModelFlag (name);
 }
 
 void XNVDeviceGUIComponent::xshow (juce::Component& c, bool show)

@@ -7,6 +7,8 @@
 #include <base/utilities/XUtility.h>
 #include <gui/lookandfeel/XLookAndFeel.h>
 #include <gui/modal/XMessageBox.h>
+#include <gui/modal/XModalDialog.h>
+#include <gui/setup/XDeviceSetupDialog.h>
 #include <gui/text/XTextTables.h>
 #include <gui/text/XTooltips.h>
 #include <gui/twins/XGUIConstant.h>
@@ -73,8 +75,14 @@ bool XNVOstrevinDeviceGUIComponent::XpreparePopup (juce::PopupMenu* menu)
     auto* device = XgetPhysicalDevice();
     auto* anyProxy = device != nullptr ? device->XgetDeviceProxy() : nullptr;
 
+    auto tx = [] (int label) { return XTextTables::XlookupLabel (label); };
+
     if (anyProxy == nullptr)
+    {
+        menu->addItem (XMENU_SETUP, tx (29), true);
+        menu->addSeparator();
         return XNVDeviceGUIComponent::XpreparePopup (menu);
+    }
 
     auto* proxy = xgetOstrevinProxy();
     auto flag = [this] (const char* name) { return XhasModelFlag (name); };
@@ -87,7 +95,6 @@ bool XNVOstrevinDeviceGUIComponent::XpreparePopup (juce::PopupMenu* menu)
     const juce::uint32 local = identity != nullptr ? identity->deviceLocalStatusFlag : 0;
     const bool flashing = (status & XSTATUS_FLASHING) != 0;
     const bool muted = (status & XSTATUS_MUTED) != 0;
-    auto tx = [] (int label) { return XTextTables::XlookupLabel (label); };
 
     if (password)
     {
@@ -95,6 +102,9 @@ bool XNVOstrevinDeviceGUIComponent::XpreparePopup (juce::PopupMenu* menu)
         menu->addItem (XMENU_LOGOUT, tx (28), online && loggedIn);
         menu->addSeparator();
     }
+
+    menu->addItem (XMENU_SETUP, tx (29), true);
+    menu->addSeparator();
 
     if (flag ("MUTE"))
     {
@@ -202,6 +212,14 @@ void XNVOstrevinDeviceGUIComponent::XperformPopupAction (int id)
             xupdateUIButtonState();
             repaint();
             break;
+
+        case XMENU_SETUP:
+        {
+            auto* dialog = XDeviceSetupDialog::XgetInstance();
+            dialog->XsetupDevice (device);
+            XModalDialog::XdisplayModalDialog (dialog, XTextTables::XlookupLabel (216), true, true, 0);
+            break;
+        }
 
         case XMENU_FLASH:
         case XMENU_STOP_FLASH:
