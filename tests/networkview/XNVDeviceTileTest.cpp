@@ -4,7 +4,9 @@
 #include <base/settings/XSystemSetting.h>
 #include <gui/devices/XNVOstrevinDeviceGUIComponent.h>
 #include <gui/panels/XNetworkViewDisplay.h>
+#include <gui/text/XTextTables.h>
 #include <gui/twins/XGUIConstant.h>
+#include <gui/widgets/XFileSelectionBox.h>
 #include <proxy/XOstrevinDeviceProxy.h>
 #include <proxy/XOstrevinPhysicalDevice.h>
 
@@ -311,6 +313,7 @@ TEST_F (XNVDeviceTileTest, OlderLineMenuFollowsOnlineFlagsAndState)
         "8 Mute Device (off)", "9 UnMute Device", "--",
         "10 Flash Front Panel (off)", "11 Stop Front Panel Flashing", "--",
         "13 Clear All User Data", "--",
+        "4 Firmware update", "--",
         "14 Reboot Device", "--",
     };
 
@@ -320,6 +323,7 @@ TEST_F (XNVDeviceTileTest, OlderLineMenuFollowsOnlineFlagsAndState)
         "8 Mute Device (off)", "9 UnMute Device (off)", "--",
         "10 Flash Front Panel (off)", "11 Stop Front Panel Flashing (off)", "--",
         "13 Clear All User Data (off)", "--",
+        "4 Firmware update (off)", "16 USB Firmware Recovery", "--",
         "14 Reboot Device (off)", "--",     // juce folds the base's separator into this one
         "15 Remove Device From Designer",
     };
@@ -379,4 +383,82 @@ TEST_F (XNVDeviceTileTest, MenuActionsQueueTheirCommandsOnlyAfterOk)
     const auto before = proxy.calls().size();
     tile (0).XperformPopupAction (XNVDeviceGUIComponent::XMENU_SYNC_CLOCK);
     EXPECT_EQ (proxy.calls().size(), before);
+}
+
+namespace
+{
+    /** Answers file choosers from a script and keeps what they asked. */
+    struct XNVDeviceTileTestChooser : XFileChooserSeam
+    {
+        XNVDeviceTileTestChooser()  { XFileSelectionBox::XsetFileChooser (this); }
+        ~XNVDeviceTileTestChooser() override { XFileSelectionBox::XsetFileChooser (nullptr); }
+
+        bool XbrowseForFileToOpen (const juce::String& title, const juce::File&, const juce::String& pattern, juce::File& chosen) override
+        {
+            asked.add (title + " " + pattern);
+            chosen = answer;
+            return answer != juce::File();
+        }
+
+        juce::StringArray asked;
+        juce::File answer;
+    };
+}
+
+TEST_F (XNVDeviceTileTest, FirmwareUpdateWithoutAVersionListGoesStraightToTheFileChooser)
+{
+    add (1, true);
+    XNetworkViewPresenter presenter;
+    XNVDeviceTileTestChooser chooser;
+    juce::TemporaryFile image ("firmware.img");
+
+    // A chosen file that is not there: a warning, not only a log line.
+    chooser.answer = image.getFile();
+    presenter.answers.push_back ({ true });
+    tile (0).XperformPopupAction (XNVDeviceGUIComponent::XMENU_FIRMWARE);
+
+    ASSERT_EQ (chooser.asked, juce::StringArray (XTextTables::XlookupMessage (215) + " *.img"));
+    ASSERT_EQ (presenter.boxes.size(), 2u);
+    EXPECT_EQ (presenter.boxes[0].message, XTextTables::XlookupMessage (207));
+    EXPECT_EQ (presenter.boxes[1].kind, XMessageBoxRequest::XWARNING);
+    EXPECT_TRUE (presenter.boxes[1].message.startsWith ("Cannot locate firmware file: "));
+
+    // A file that is no image of this model: the device's refusal is shown.
+    ASSERT_TRUE (image.getFile().replaceWithText ("not an image"));
+    presenter.boxes.clear();
+    presenter.answers.push_back ({ true });
+    tile (0).XperformPopupAction (XNVDeviceGUIComponent::XMENU_FIRMWARE);
+    ASSERT_EQ (presenter.boxes.size(), 2u);
+    EXPECT_EQ (presenter.boxes[1].kind, XMessageBoxRequest::XWARNING);
+    EXPECT_TRUE (presenter.boxes[1].message.isNotEmpty());
+
+    // Cancel at the confirmation: no chooser.
+    chooser.asked.clear();
+    presenter.answers.push_back ({ false });
+    tile (0).XperformPopupAction (XNVDeviceGUIComponent::XMENU_FIRMWARE);
+    EXPECT_TRUE (chooser.asked.isEmpty());
+}
+
+TEST_F (XNVDeviceTileTest, LocalStatusShowsFirmwareIconsAndTheProgressBar)
+{
+    auto& proxy = add (1, true);
+    auto* ostrevin = dynamic_cast<XNVOstrevinDeviceGUIComponent*> (&tile (0));
+    ASSERT_NE (ostrevin, nullptr);
+    using I = XNVDeviceGUIComponent;
+
+    proxy.XgetDeviceID()->deviceLocalProgress = 0.25;
+    proxy.XgetDeviceID()->deviceLocalProgressText = "Loading design";
+    report (proxy, 0, 0x4 | 0x8 | 0x1);
+
+    EXPECT_TRUE (ostrevin->XisShown (ostrevin->XgetIcon (I::XICON_FW_OUTDATED)));
+    EXPECT_TRUE (ostrevin->XisShown (ostrevin->XgetIcon (I::XICON_FW_INCOMPATIBLE)));
+    EXPECT_FALSE (ostrevin->XisShown (ostrevin->XgetIcon (I::XICON_CLOCK_OK))) << "no clock check on this model";
+    EXPECT_EQ (ostrevin->XgetIcon (I::XICON_FW_OUTDATED).getX(), 8);
+    ASSERT_NE (ostrevin->XgetProgressBar(), nullptr);
+    EXPECT_TRUE (ostrevin->XisShown (*ostrevin->XgetProgressBar()));
+    EXPECT_EQ (ostrevin->XgetProgressBar()->getBounds(), juce::Rectangle<int> (37, 2, 320 - 40, 15));
+
+    report (proxy, 0, 0);
+    EXPECT_FALSE (ostrevin->XisShown (ostrevin->XgetIcon (I::XICON_FW_OUTDATED)));
+    EXPECT_FALSE (ostrevin->XisShown (*ostrevin->XgetProgressBar()));
 }

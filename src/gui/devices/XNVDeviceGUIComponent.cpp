@@ -210,7 +210,7 @@ void XNVDeviceGUIComponent::xstyleLabel (juce::Label& label, const juce::String&
     label.setColour (juce::Label::textColourId, foreground);
 }
 
-void XNVDeviceGUIComponent::xsetIcon (XIcon which, bool show, const juce::Image& image, const juce::String& tooltip)
+void XNVDeviceGUIComponent::xshowIcon (XIcon which, bool show, const juce::Image& image, const juce::String& tooltip)
 {
     auto& icon = icons[which];
 
@@ -240,7 +240,7 @@ void XNVDeviceGUIComponent::xupdateDeviceStatusFlag (unsigned int word)
     }
 
     xshow (busyPicture, (word & XSTATUS_BUSY) != 0);
-    xsetIcon (XICON_MUTED, (word & XSTATUS_MUTED) != 0, C::C_deviceMuteImageData, XTooltips::XgetText (28));
+    xshowIcon (XICON_MUTED, (word & XSTATUS_MUTED) != 0, C::C_deviceMuteImageData, XTooltips::XgetText (28));
 
     if ((word & XSTATUS_FLASHING) != 0)
         xstyleOverlay (flashingOverlay, "Flashing");
@@ -258,7 +258,7 @@ void XNVDeviceGUIComponent::xupdateDeviceStatusFlag (unsigned int word)
                      juce::Colours::red, juce::Colours::white);
 
     xshow (topRightLabel, (word & XSTATUS_SAMPLING_ERROR) != 0);
-    xsetIcon (XICON_UPGRADE_FAILED, (word & XSTATUS_UPGRADE_FAILED) != 0, C::C_warningIconImageData, XTooltips::XgetText (217));
+    xshowIcon (XICON_UPGRADE_FAILED, (word & XSTATUS_UPGRADE_FAILED) != 0, C::C_warningIconImageData, XTooltips::XgetText (217));
 
     juce::String amp;
 
@@ -268,17 +268,17 @@ void XNVDeviceGUIComponent::xupdateDeviceStatusFlag (unsigned int word)
     if ((word & 0x20000) != 0)  amp << "Amp under voltage fault\n";
     if ((word & 0x80000) != 0)  amp << "Amp over temp warning\n";
 
-    xsetIcon (XICON_AMP_WARNING, (word & XSTATUS_AMP_WARNING) != 0, C::C_warningIconImageData, amp);
-    xsetIcon (XICON_TEMP_INFO, (word & XSTATUS_TEMP_INFO) != 0, C::C_heatInfoIconImageData, XTooltips::XgetText (231));
-    xsetIcon (XICON_TEMP_WARNING, (word & XSTATUS_TEMP_WARNING) != 0, C::C_heatWarningIconImageData, XTooltips::XgetText (232));
-    xsetIcon (XICON_TEMP_CRITICAL, (word & XSTATUS_TEMP_CRITICAL) != 0, C::C_heatErrorIconImageData, XTooltips::XgetText (233));
+    xshowIcon (XICON_AMP_WARNING, (word & XSTATUS_AMP_WARNING) != 0, C::C_warningIconImageData, amp);
+    xshowIcon (XICON_TEMP_INFO, (word & XSTATUS_TEMP_INFO) != 0, C::C_heatInfoIconImageData, XTooltips::XgetText (231));
+    xshowIcon (XICON_TEMP_WARNING, (word & XSTATUS_TEMP_WARNING) != 0, C::C_heatWarningIconImageData, XTooltips::XgetText (232));
+    xshowIcon (XICON_TEMP_CRITICAL, (word & XSTATUS_TEMP_CRITICAL) != 0, C::C_heatErrorIconImageData, XTooltips::XgetText (233));
 
     juce::String shutdown;
 
     if ((word & XSTATUS_AMP_TEMP_SHUTDOWN) != 0)   shutdown << "Amp over temp fault. Shutdown!\n";
     if ((word & XSTATUS_AMP_FAULT_SHUTDOWN) != 0)  shutdown << "Amp fault shutdown\n";
 
-    xsetIcon (XICON_AMP_SHUTDOWN, shutdown.isNotEmpty(), C::C_errorIconImageData, shutdown);
+    xshowIcon (XICON_AMP_SHUTDOWN, shutdown.isNotEmpty(), C::C_errorIconImageData, shutdown);
 
     // The status label is shared with "Config. Load Error": a word that does
     // not report loading must not take a showing load error away.

@@ -195,6 +195,9 @@ protected:
     /** Makes c visible as a child (on first use too) or takes it out. */
     void xshow (juce::Component& c, bool show);
 
+    /** Shows the icon with image (set on first use) and tooltip, or removes it. */
+    void xshowIcon (XIcon which, bool show, const juce::Image& image, const juce::String& tooltip);
+
     /** Sends fn to every tile listener, the last added first. */
     template <typename Fn> void xcallNV (Fn&& fn)
     {
@@ -216,7 +219,6 @@ private:
     void xupdateOpenButtonState();
     void xupdateIdentifyButton();
     void xrequestControlWindow();
-    void xsetIcon (XIcon which, bool show, const juce::Image& image, const juce::String& tooltip);
     static void xstyleOverlay (juce::Label& overlay, const juce::String& text);
     static void xstyleLabel (juce::Label& label, const juce::String& text, const juce::String& tooltip,
                              juce::Colour background, juce::Colour foreground);

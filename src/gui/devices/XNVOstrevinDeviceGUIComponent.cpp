@@ -2,11 +2,18 @@
 
 #include <base/core/XLogger.h>
 #include <base/core/XObjectFactory.h>
+#include <base/identities/XDeviceFirmwareInfo.h>
 #include <base/identities/XPelmorDeviceID.h>
 #include <base/settings/XSystemSetting.h>
 #include <base/utilities/XUtility.h>
 #include <gui/lookandfeel/XLookAndFeel.h>
+#include <definitions/devices/XOstrevinDeviceDefinition.h>
+#include <definitions/devices/XPelmorDeviceDefinition.h>
+#include <gui/dialogs/XAsyncUserSelectionDialog.h>
+#include <gui/dialogs/XConsoleDeviceUSBUpgradeDialog.h>
 #include <gui/modal/XMessageBox.h>
+#include <gui/widgets/XFileSelectionBox.h>
+#include <network/serial/XSerialPort.h>
 #include <gui/modal/XModalDialog.h>
 #include <gui/setup/XDeviceSetupDialog.h>
 #include <gui/text/XTextTables.h>
@@ -29,6 +36,39 @@ namespace
 //==============================================================================
 XNVOstrevinDeviceGUIComponent::XNVOstrevinDeviceGUIComponent (XComponent* m) : XNVDeviceGUIComponent (m)
 {
+}
+
+XNVOstrevinDeviceGUIComponent::~XNVOstrevinDeviceGUIComponent()
+{
+    XModalDialog::C_callbackListener.remove (this);
+}
+
+int XNVOstrevinDeviceGUIComponent::xgetFirmwareType() const
+{
+    auto* proxy = xgetOstrevinProxy();
+    auto* definition = proxy != nullptr ? proxy->XgetDeviceDefinitionCache() : nullptr;
+
+    if (auto* pelmor = dynamic_cast<XPelmorDeviceDefinition*> (definition))
+        return (int) pelmor->XgetFirmwareType();
+
+    if (auto* ostrevin = dynamic_cast<XOstrevinDeviceDefinition*> (definition))
+        return (int) ostrevin->XgetFirmwareType();
+
+    return 0;
+}
+
+juce::uint16 XNVOstrevinDeviceGUIComponent::xgetBootID() const
+{
+    auto* proxy = xgetOstrevinProxy();
+    auto* definition = proxy != nullptr ? proxy->XgetDeviceDefinitionCache() : nullptr;
+
+    if (auto* pelmor = dynamic_cast<XPelmorDeviceDefinition*> (definition))
+        return pelmor->XgetBootID();
+
+    if (auto* ostrevin = dynamic_cast<XOstrevinDeviceDefinition*> (definition))
+        return ostrevin->XgetBootID();
+
+    return 0;
 }
 
 void XNVOstrevinDeviceGUIComponent::XregisterClass()
@@ -126,6 +166,12 @@ bool XNVOstrevinDeviceGUIComponent::XpreparePopup (juce::PopupMenu* menu)
     if (flag ("CHECK_CLOCK") && (local & 0x2) != 0)
         menu->addItem (XMENU_SYNC_CLOCK, tx (684), online);
 
+    if (flag ("FWUPGRADE"))
+    {
+        menu->addSeparator();
+        menu->addItem (XMENU_FIRMWARE, tx (30), online);
+    }
+
     if (flag ("FPFWUPGRADE"))
         menu->addItem (XMENU_FRONT_PANEL_FW, "Front Panel BIOS Upgrade", online);
 
@@ -143,6 +189,9 @@ bool XNVOstrevinDeviceGUIComponent::XpreparePopup (juce::PopupMenu* menu)
         menu->addSeparator();
         menu->addItem (XMENU_RECOVERY_BOOT, tx (765), online);
     }
+
+    if (flag ("FWUPGRADE") && ! online && xgetFirmwareType() == XFIRMWARE_OSTREVIN_IMAGE)
+        menu->addItem (XMENU_USB_RECOVERY, tx (678), true);
 
     if (flag ("CLEAR_DATA") || flag ("FWUPGRADE"))
         menu->addSeparator();
@@ -220,6 +269,14 @@ void XNVOstrevinDeviceGUIComponent::XperformPopupAction (int id)
             XModalDialog::XdisplayModalDialog (dialog, XTextTables::XlookupLabel (216), true, true, 0);
             break;
         }
+
+        case XMENU_FIRMWARE:
+            xstartFirmwareUpdate();
+            break;
+
+        case XMENU_USB_RECOVERY:
+            xstartUSBRecovery();
+            break;
 
         case XMENU_FLASH:
         case XMENU_STOP_FLASH:
@@ -314,5 +371,216 @@ void XNVOstrevinDeviceGUIComponent::paint (juce::Graphics& g)
         g.setColour (juce::Colours::red);
         g.setFont (juce::Font (XLookAndFeel::C_fontSizeTitle));
         g.drawFittedText (XTextTables::XlookupLabel (624), getLocalBounds(), juce::Justification::centred, 10);
+    }
+}
+
+//==============================================================================
+void XNVOstrevinDeviceGUIComponent::xupdateDeviceLocalStatusFlag (unsigned int word)
+{
+    if (word == lastLocalStatusWord)
+        return;
+
+    XNVDeviceGUIComponent::xupdateDeviceLocalStatusFlag (word);
+    auto* device = xgetOstrevinDevice();
+
+    if (device == nullptr)
+        return;
+
+    using C = XGUIConstant;
+
+    if (xgetOstrevinProxy() != nullptr && device->XgetModelFlag ("CHECK_CLOCK"))
+    {
+        const bool clockError = (word & 0x2) != 0;
+        xshowIcon (XICON_CLOCK_ERROR, clockError, C::C_deviceClockErrorImageData, XTooltips::XgetText (31));
+        xshowIcon (XICON_CLOCK_OK, ! clockError, C::C_deviceClockOKImageData, XTooltips::XgetText (30));
+    }
+
+    xshowIcon (XICON_FW_OUTDATED, (word & 0x4) != 0, C::C_warningIconImageData, XTooltips::XgetText (24));
+    xshowIcon (XICON_FW_INCOMPATIBLE, (word & 0x8) != 0, C::C_errorIconImageData, XTooltips::XgetText (25));
+    resized();
+}
+
+void XNVOstrevinDeviceGUIComponent::XmodalDialogResultCallback (int dialogId, int result)
+{
+    XModalDialog::C_callbackListener.remove (this);
+
+    // Only Ok goes on: a dismissed window (-1) is a Cancel.
+    if (dialogId == 1 && result == 0)
+        xcontinueUSBRecovery();
+    else if (dialogId == 3 && result == 0)
+        xcontinueFirmwareUpdate (result);
+}
+
+void XNVOstrevinDeviceGUIComponent::xstartFirmwareUpdate()
+{
+    if (xgetOstrevinDevice() == nullptr || ! XMessageBox::XshowOkCancelMessage (XTextTables::XlookupMessage (207)))
+        return;
+
+    juce::StringArray rows { XTextTables::XlookupLabel (747) };
+    firmwareListKey = (short) xgetBootID();
+    auto* dialog = XAsyncUserSelectionDialog::XgetInstance();
+
+    if (firmwareListKey != 0)
+    {
+        if (auto versions = XDeviceFirmwareInfo::XgetFirmwareList (firmwareListKey))
+        {
+            for (const auto& entry : *versions)
+                rows.add (XTextTables::XlookupLabel (381) + entry->firmwareVersion
+                          + (entry->cached.load() ? juce::String() : XTextTables::XlookupLabel (748)));
+
+            dialog->XsetOptionList (XTextTables::XlookupLabel (750), rows);
+            XModalDialog::XaddDialogResultListener (this);
+            XModalDialog::XdisplayModalDialog (dialog, XTextTables::XlookupLabel (749), true, false, 3);
+            return;
+        }
+    }
+
+    dialog->XsetOptionList (XTextTables::XlookupLabel (750), rows);
+    XmodalDialogResultCallback (3, 0);
+}
+
+void XNVOstrevinDeviceGUIComponent::xcontinueFirmwareUpdate (int result)
+{
+    auto* device = xgetOstrevinDevice();
+
+    if (device == nullptr)
+        return;
+
+    const int type = xgetFirmwareType();
+    const char* const prefix = "XNVOstrevinDeviceGUIComponent->XmodalDialogResultCallback ";
+
+    if (type == XFIRMWARE_NONE || type == XFIRMWARE_PELMOR || type > XFIRMWARE_PELMOR)
+    {
+        XLogger::Xlog (XLOG_DEBUG, juce::String (prefix) + (type == XFIRMWARE_NONE ? "FW Type NONE. Skip operation"
+                                                            : type == XFIRMWARE_PELMOR ? "Invalid firmware type. Skip operation"
+                                                            : "Unknow fw type : " + juce::String (type)));
+        return;
+    }
+
+    const juce::String pattern = type == XFIRMWARE_OSTREVIN_IMAGE ? "*.img" : "*.zip";
+    const int row = XAsyncUserSelectionDialog::XgetInstance()->selectedIndex;
+    juce::File file;
+    bool fromList = false;
+
+    if (result == 0 && firmwareListKey != 0 && row >= 1)
+    {
+        if (auto versions = XDeviceFirmwareInfo::XgetFirmwareList (firmwareListKey); versions != nullptr && row <= (int) versions->size())
+        {
+            const auto& entry = (*versions)[(size_t) row - 1];
+
+            if (! entry->cached.load())
+            {
+                XMessageBox::XshowInfoMessage (XTextTables::XlookupMessage (296));
+                return;
+            }
+
+            file = juce::File (entry->cacheFile);
+            fromList = true;
+        }
+    }
+
+    if (! fromList)
+    {
+        auto& settings = XSystemSetting::XgetSettings();
+        const auto start = settings.lastBrowseFolder.isDirectory() ? settings.lastBrowseFolder
+                                                                   : juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+
+        if (! XFileSelectionBox::XgetFileChooser().XbrowseForFileToOpen (XTextTables::XlookupMessage (215), start, pattern, file))
+            return;
+
+        settings.lastBrowseFolder = file.getParentDirectory();
+    }
+
+    if (file.getFullPathName().isEmpty() || ! file.existsAsFile())
+    {
+        XLogger::Xlog (XLOG_DEBUG, juce::String (prefix) + "Cannot locate firmware file: " + file.getFileName());
+        XMessageBox::XshowWarningMessage ("Cannot locate firmware file: " + file.getFullPathName());
+        return;
+    }
+
+    // The chooser may have run a modal loop: read the device again.
+    device = xgetOstrevinDevice();
+    juce::String error;
+
+    if (device == nullptr)
+        return;
+
+    if (device->XperformDeviceFirmwareUpgrade ((KavrelFirmwareType) type, XPELMOR_UPGRADE_CPU, file, error))
+    {
+        if (type == XFIRMWARE_ANDROID_ZIP)
+            XMessageBox::XshowInfoMessage (XTextTables::XlookupMessage (209));
+    }
+    else
+    {
+        XMessageBox::XshowWarningMessage (error);
+    }
+}
+
+void XNVOstrevinDeviceGUIComponent::xstartUSBRecovery()
+{
+    if (xgetOstrevinDevice() == nullptr || xgetOstrevinProxy() == nullptr || xgetFirmwareType() != XFIRMWARE_OSTREVIN_IMAGE)
+        return;
+
+    if (! XMessageBox::XshowOkCancelMessage (XTextTables::XlookupMessage (244))
+         || ! XMessageBox::XshowOkCancelMessage (XTextTables::XlookupMessage (215)))
+        return;
+
+    auto& settings = XSystemSetting::XgetSettings();
+    const auto start = settings.lastBrowseFolder.isDirectory() ? settings.lastBrowseFolder
+                                                               : juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    juce::File file;
+
+    if (! XFileSelectionBox::XgetFileChooser().XbrowseForFileToOpen (XTextTables::XlookupMessage (215), start, "*.img", file))
+        return;
+
+    settings.lastBrowseFolder = file.getParentDirectory();
+    recoveryFirmwarePath = file.getFullPathName();
+
+    const auto ports = XSerialPort::getSerialPortPaths();
+
+    if (ports.size() == 0)
+    {
+        // Nothing to choose from: say so rather than offer an empty list.
+        XMessageBox::XshowWarningMessage ("No serial port found. Connect the device to this computer's USB port and retry.");
+        return;
+    }
+
+    XAsyncUserSelectionDialog::XgetInstance()->XsetOptionList (XTextTables::XlookupMessage (245), ports.getAllKeys());
+    XModalDialog::XaddDialogResultListener (this);
+    XModalDialog::XdisplayModalDialog (XAsyncUserSelectionDialog::XgetInstance(), XTextTables::XlookupLabel (679), true, false, 1);
+}
+
+void XNVOstrevinDeviceGUIComponent::xcontinueUSBRecovery()
+{
+    auto* device = xgetOstrevinDevice();
+
+    if (device == nullptr)
+        return;
+
+    const int row = XAsyncUserSelectionDialog::XgetInstance()->selectedIndex;
+    const auto ports = XSerialPort::getSerialPortPaths();
+    const auto port = row >= 0 && row < ports.size() ? ports.getAllValues()[row] : juce::String();
+    juce::File file (recoveryFirmwarePath.isNotEmpty() && juce::File::isAbsolutePath (recoveryFirmwarePath)
+                         ? juce::File (recoveryFirmwarePath) : juce::File());
+
+    if (recoveryFirmwarePath.isEmpty() || ! file.existsAsFile())
+    {
+        XLogger::Xlog (XLOG_DEBUG, "XNVOstrevinDeviceGUIComponent->XmodalDialogResultCallback Cannot locate firmware file: "
+                                       + recoveryFirmwarePath);
+        XMessageBox::XshowWarningMessage ("Cannot locate firmware file: " + recoveryFirmwarePath);
+        return;
+    }
+
+    juce::String error;
+
+    if (device->XperformDeviceUSBFirmwareRecovery (XRECOVERY_OSTREVIN_FIRMWARE, port, file, error))
+    {
+        auto* progress = XConsoleDeviceUSBUpgradeDialog::XgetInstance();
+        progress->XsetupDialog (device, XRECOVERY_OSTREVIN_FIRMWARE);
+        XModalDialog::XdisplayModalDialog (progress, XTextTables::XlookupLabel (681), true, false, 2);
+    }
+    else
+    {
+        XMessageBox::XshowWarningMessage (error);
     }
 }
