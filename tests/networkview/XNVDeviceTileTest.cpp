@@ -3,6 +3,7 @@
 #include <base/identities/XOstrevinDeviceID.h>
 #include <base/settings/XSystemSetting.h>
 #include <gui/devices/XNVOstrevinDeviceGUIComponent.h>
+#include <gui/dialogs/XAsyncUserSelectionDialog.h>
 #include <gui/panels/XNetworkViewDisplay.h>
 #include <gui/text/XTextTables.h>
 #include <gui/twins/XGUIConstant.h>
@@ -31,6 +32,7 @@ namespace
 
             pump();
             proxies.clear();
+            XAsyncUserSelectionDialog::XdeleteInstance();
             XGUIConstant::XreleaseConstant();
             XNetworkViewTest::TearDown();
         }

@@ -247,6 +247,29 @@ TEST_F (XNetworkViewTest, DisplayWarnsWhenTheManagerKeepsADevice)
     EXPECT_EQ (presenter.boxes[0].secondButton, "Cancel");
 }
 
+TEST_F (XNetworkViewTest, DisplayLocatesOnlyOnlineTilesWhichFollowTheDevicesReport)
+{
+    XNetworkViewDisplay display (juce::StringArray {});
+    brask (1, true);
+    brask (2, false);
+    const auto tiles = display.XgetTiles();
+    ASSERT_EQ (tiles.size(), 2);
+
+    // The flashing is asked of the device; the tile shows it once reported.
+    display.XnvComponentLocateDeviceRequestHandler (tiles[0]->XgetPhysicalDevice());
+    EXPECT_FALSE (tiles[0]->XisFlashing());
+
+    auto* identity = tiles[0]->XgetPhysicalDevice()->XgetDeviceProxy()->XgetDeviceID();
+    identity->deviceStatusFlag = 0x2;
+    tiles[0]->XgetPhysicalDevice()->XgetDeviceProxy()->XsendActionLetter (XPROXY_ACTION_STATUS_FLAGS);
+    pump();
+    EXPECT_TRUE (tiles[0]->XisFlashing());
+    EXPECT_FALSE (tiles[0]->XisShown (tiles[0]->XgetFlashingOverlay()) == false);
+
+    display.XnvComponentLocateDeviceRequestHandler (tiles[1]->XgetPhysicalDevice());
+    EXPECT_FALSE (tiles[1]->XisFlashing()) << "offline tiles are passed over";
+}
+
 //==============================================================================
 TEST_F (XNetworkViewTest, PanelPlacesItsButtonsAlongTheTopRight)
 {
