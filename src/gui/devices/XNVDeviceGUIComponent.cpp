@@ -27,11 +27,8 @@ namespace
     // The kinds without a class of their own yet show the generic tile.
     constexpr const char* xNVDeviceGUIComponentNames[] =
     {
-        "XNVDeviceGUIComponent", "XNVOstrevinDSPDeviceGUIComponent",
-        "XNVOstrevinMiniDeviceGUIComponent", "XNVOstrevinTouchDeviceGUIComponent", "XNVOstrevinPCDeviceGUIComponent",
-        "XNVOstrevinSMDeviceGUIComponent", "XNVPelmorDSPDeviceGUIComponent",
-        "XNVPelmorControlDeviceGUIComponent", "XNVQB770DeviceGUIComponent", "XNVDravoDeviceGUIComponent",
-        "XNVPelmorZNBIODeviceGUIComponent", "XNVHalvercottDSPDeviceGUIComponent",
+        "XNVDeviceGUIComponent", "XNVPelmorControlDeviceGUIComponent", "XNVQB770DeviceGUIComponent",
+        "XNVDravoDeviceGUIComponent", "XNVPelmorZNBIODeviceGUIComponent", "XNVHalvercottDSPDeviceGUIComponent",
     };
 
     XBaseObject* xNVDeviceGUIComponentMake (const void* extra)

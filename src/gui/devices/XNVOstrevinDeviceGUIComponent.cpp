@@ -73,7 +73,13 @@ juce::uint16 XNVOstrevinDeviceGUIComponent::xgetBootID() const
 
 void XNVOstrevinDeviceGUIComponent::XregisterClass()
 {
-    XObjectFactory::XgetInstance().XregisterClass ("XNVOstrevinDeviceGUIComponent", &xNVOstrevinDeviceGUIComponentMake);
+    // The processors of both lines derive their tiles from this one; until
+    // their own classes come they get its menu (and the configuration button
+    // of their kind).
+    for (auto* name : { "XNVOstrevinDeviceGUIComponent", "XNVOstrevinDSPDeviceGUIComponent", "XNVOstrevinMiniDeviceGUIComponent",
+                        "XNVOstrevinTouchDeviceGUIComponent", "XNVOstrevinPCDeviceGUIComponent", "XNVOstrevinSMDeviceGUIComponent",
+                        "XNVPelmorDSPDeviceGUIComponent" })
+        XObjectFactory::XgetInstance().XregisterClass (name, &xNVOstrevinDeviceGUIComponentMake);
 }
 
 XOstrevinPhysicalDevice* XNVOstrevinDeviceGUIComponent::xgetOstrevinDevice() const

@@ -62,6 +62,8 @@ public:
 
     bool XisFirmwareUpgrading() const noexcept     { return firmwareUpgrading; }
 
+    /** Registers the class for the older line's tiles and, until their own
+        classes come, the processors of both lines. */
     static void XregisterClass();
 
 protected:

@@ -28,6 +28,9 @@
 
 #include <app/Console.h>
 #include <app/ConsoleWindow.h>
+#include <gui/modal/XJuceDialogPresenter.h>
+#include <gui/setup/XDeviceSetupDialog.h>
+#include <gui/setup/XDeviceSetupGeneralScreen.h>
 #include <app/XNetworkInterfaceProvider.h>
 #include <gui/dialogs/XConsoleSetupDialog.h>
 #include <gui/dialogs/XConsoleStartUpDialog.h>
@@ -64,7 +67,7 @@ namespace
         XFoundDevicesHarnessPresenter()             { XModalDialog::XsetPresenter (this); }
         ~XFoundDevicesHarnessPresenter() override   { XModalDialog::XsetPresenter (nullptr); }
 
-        void XpresentDialog (juce::Component& content, const juce::String& title, bool, bool,
+        void XpresentDialog (juce::Component& content, const juce::String& title, bool resizable, bool escapeKeyCloses,
                              std::function<void (int)> onEnd) override
         {
             int result = 0;
@@ -81,6 +84,12 @@ namespace
             {
                 startup->buttonClicked (&startup->choiceButtons[2]);
                 result = 3;
+            }
+            else if (dynamic_cast<XDeviceSetupDialog*> (&content) != nullptr)
+            {
+                // Shown as the console shows it, for the mouse and keys to drive.
+                onScreen.XpresentDialog (content, title, resizable, escapeKeyCloses, std::move (onEnd));
+                return;
             }
             else
             {
@@ -99,6 +108,7 @@ namespace
         }
 
         juce::StringArray boxes, unanswered;
+        XJuceDialogPresenter onScreen;
     };
 
     class XFoundDevicesHarness
@@ -189,6 +199,23 @@ namespace
             }
 
             state->setProperty ("project", project);
+
+            juce::var setup;
+
+            if (auto* dialog = XDeviceSetupDialog::C_Singleton; dialog != nullptr && dialog->isShowing())
+            {
+                auto* entry = new juce::DynamicObject();
+                auto& general = *XDeviceSetupDialog::C_generalScreen;
+                entry->setProperty ("tabs", dialog->getTabNames());
+                entry->setProperty ("device", dialog->XgetDevice() != nullptr ? dialog->XgetDevice()->compName : juce::String());
+                entry->setProperty ("name", general.nameEditor.getText());
+                entry->setProperty ("modify", general.modifyButton.isShowing() ? XHarnessSupport::screen (&general.modifyButton) : juce::var());
+                entry->setProperty ("modifyText", general.modifyButton.getButtonText());
+                entry->setProperty ("done", XHarnessSupport::screen (&dialog->doneButton));
+                setup = juce::var (entry);
+            }
+
+            state->setProperty ("setup", setup);
             state->setProperty ("boxes", presenter.boxes);
             state->setProperty ("unanswered", presenter.unanswered);
             return juce::JSON::toString (juce::var (state), true);
@@ -201,6 +228,9 @@ namespace
 
             if (command == "dump")
                 XHarnessSupport::answer (dump());
+            else if (command == "screen")
+                XHarnessSupport::answer ((XHarnessSupport::savePicture (juce::Desktop::getInstance().getDisplays().getTotalBounds (true).getSmallestIntegerContainer(), argument)
+                                              ? "ok " : "failed ") + argument);
             else if (command == "shot")
                 XHarnessSupport::answer ((XHarnessSupport::savePicture (window, argument) ? "ok " : "failed ") + argument);
             else if (command == "route" || command == "connection" || command == "txname")
