@@ -32,7 +32,6 @@ namespace
 
             pump();
             proxies.clear();
-            XAsyncUserSelectionDialog::XdeleteInstance();
             XGUIConstant::XreleaseConstant();
             XNetworkViewTest::TearDown();
         }

@@ -139,6 +139,37 @@ def found_devices_walk(h, home):
         expect("the device list holds every device", len(listed) if listed is not None else 0, DEVICES)
 
 
+def run_walk(doc, rig, prefix, title, walk):
+    """The common frame of the rig walks: checks the tools and the rig, runs
+    under xvfb-run without a display, starts the harness with a home of its
+    own, runs walk(h, home), and ends with the count of unexpected steps."""
+    if len(sys.argv) != 3:
+        sys.exit(doc)
+
+    program, folder = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+
+    if shutil.which("xdotool") is None:
+        sys.exit("xdotool is missing (scripts/deps installs it)")
+
+    if "KAVREL_DEVSIM_CONTROL" not in os.environ:
+        sys.exit("needs the device rig (%s)" % rig)
+
+    if not os.environ.get("DISPLAY"):
+        os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1400x900x24", sys.executable, *sys.argv])
+
+    home = tempfile.mkdtemp(prefix=prefix)
+    h = Harness(program, folder, home)
+    try:
+        walk(h, home)
+    finally:
+        h.close()
+        shutil.rmtree(home, ignore_errors=True)
+
+    if failures:
+        sys.exit("%s: %d steps not as expected" % (title, len(failures)))
+    print("%s: all steps as expected" % title)
+
+
 def main():
     if len(sys.argv) != 3:
         sys.exit(__doc__)

@@ -15,9 +15,7 @@ runs itself under xvfb-run.
 """
 
 import os
-import shutil
 import sys
-import tempfile
 import time
 
 sys.dont_write_bytecode = True
@@ -81,33 +79,6 @@ def ostrevin_walk(h):
     h.shot("ostrevin-tile-renamed.png")
 
 
-def main():
-    if len(sys.argv) != 3:
-        sys.exit(__doc__)
-
-    program, folder = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-
-    if shutil.which("xdotool") is None:
-        sys.exit("xdotool is missing (scripts/deps installs it)")
-
-    if "KAVREL_DEVSIM_CONTROL" not in os.environ:
-        sys.exit("needs the device rig (RunInOstrevinDevicesRig.sh)")
-
-    if not os.environ.get("DISPLAY"):
-        os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1400x900x24", sys.executable, *sys.argv])
-
-    home = tempfile.mkdtemp(prefix="ostrevintiles-")
-    h = found.Harness(program, folder, home)
-    try:
-        ostrevin_walk(h)
-    finally:
-        h.close()
-        shutil.rmtree(home, ignore_errors=True)
-
-    if failures:
-        sys.exit("Ostrevin tiles on screen: %d steps not as expected" % len(failures))
-    print("Ostrevin tiles on screen: all steps as expected")
-
-
 if __name__ == "__main__":
-    main()
+    found.run_walk(__doc__, "RunInOstrevinDevicesRig.sh", "ostrevintiles-", "Ostrevin tiles on screen",
+                   lambda h, home: ostrevin_walk(h))
