@@ -463,3 +463,41 @@ TEST_F (XNVDeviceTileTest, LocalStatusShowsFirmwareIconsAndTheProgressBar)
     EXPECT_FALSE (ostrevin->XisShown (ostrevin->XgetIcon (I::XICON_FW_OUTDATED)));
     EXPECT_FALSE (ostrevin->XisShown (*ostrevin->XgetProgressBar()));
 }
+
+TEST_F (XNVDeviceTileTest, GalleryOfTileStatesPaintsEveryOverlayIconAndLabel)
+{
+    // One picture per state, side by side, for a person to look at; the
+    // test checks that each state paints something of its own.
+    struct State { juce::uint32 word, local; int ready; };
+    const State states[] =
+    {
+        { 0, 0, 1 }, { 0x2, 0, 1 }, { 0x800, 0, 1 }, { 0x1 | 0x1000, 0, 3 }, { 0x4 | 0x2000 | 0x4000 | 0x80000, 0x4, 2 },
+        { 0x40000 | 0x100000 | 0x8 | 0x400000 | 0x800000, 0x8, 1 }, { 0x20, 0, 1 }, { 0, 0x40, 1 },
+    };
+
+    auto& proxy = add (1, true);
+    auto& t = tile (0);
+    XSystemSetting::XgetSettings().localAddressList = { "10.0.0.5" };
+    juce::Image gallery (juce::Image::ARGB, 4 * 330, 2 * 170, true);
+    juce::StringArray hashes;
+
+    for (int i = 0; i < (int) std::size (states); ++i)
+    {
+        report (proxy, states[i].word, states[i].local);
+        t.XdeviceReadyStatusChangedHandler (t.XgetPhysicalDevice(), states[i].ready);
+        const auto image = snapshot (t);
+        juce::Graphics g (gallery);
+        g.drawImageAt (image, (i % 4) * 330, (i / 4) * 170);
+
+        juce::MemoryOutputStream bytes;
+        juce::PNGImageFormat().writeImageToStream (image, bytes);
+        hashes.addIfNotAlreadyThere (juce::MD5 (bytes.getMemoryBlock()).toHexString());
+    }
+
+    EXPECT_EQ (hashes.size(), (int) std::size (states)) << "every state looks different";
+    auto file = juce::File::getCurrentWorkingDirectory().getChildFile ("networkview-tile-gallery.png");
+    file.deleteFile();
+    juce::FileOutputStream stream (file);
+    ASSERT_TRUE (stream.openedOk());
+    juce::PNGImageFormat().writeImageToStream (gallery, stream);
+}
