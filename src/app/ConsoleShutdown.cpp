@@ -27,6 +27,7 @@
 #include <gui/dialogs/XConsolePresetDetailDialog.h>
 #include <gui/dialogs/XConsolePresetManagerDialog.h>
 #include <gui/dialogs/XConsolePreferenceDialog.h>
+#include <gui/setup/XDeviceSetupDialog.h>
 #include <gui/dialogs/XConsoleProjectPasswordDialog.h>
 #include <gui/dialogs/XConsole3rdPartyControlConfigDialog.h>
 #include <gui/dialogs/XConsole3rdPartyControlManagerDialog.h>
@@ -187,6 +188,7 @@ void Console::xshutdown()
     XConsolePresetDetailDialog::XdeleteInstance();
     XConsoleNewPresetDialog::XdeleteInstance();
     XConsolePreferenceDialog::XdeleteInstance();
+    XDeviceSetupDialog::XdeleteInstance();
     XConsoleProjectPasswordDialog::XdeleteInstance();
     XConsoleDesignTemplateSelectionDialog::XdeleteInstance();
 

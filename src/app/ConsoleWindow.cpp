@@ -11,6 +11,7 @@
 #include <gui/dialogs/XAsyncUserInputDialog.h>
 #include <gui/dialogs/XConsoleDocumentDataDialog.h>
 #include <gui/dialogs/XConsolePreferenceDialog.h>
+#include <gui/setup/XDeviceSetupDialog.h>
 #include <gui/dialogs/XConsoleProjectPasswordDialog.h>
 #include <gui/dialogs/XUserInfoDisplayDialog.h>
 #include <gui/dialogs/XAboutDialog.h>
@@ -159,6 +160,7 @@ void XreleaseConsoleSingletons()
     XAsyncUserSelectionDialog::XdeleteInstance();
     XAboutDialog::XdeleteInstance();
     XConsolePreferenceDialog::XdeleteInstance();
+    XDeviceSetupDialog::XdeleteInstance();
     XConsoleProjectPasswordDialog::XdeleteInstance();
     XConsoleDocumentDataDialog::XdeleteInstance();
     XAsyncUserInputDialog::XdeleteInstance();

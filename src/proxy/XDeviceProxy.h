@@ -51,7 +51,7 @@ public:
         64-bit id changed, then "d" when the name changed. True when taken. */
     virtual bool XcheckAndUpdateDeviceID (XDeviceID* reported);
 
-    juce::String XgetDeviceModelDescription() const;
+    virtual juce::String XgetDeviceModelDescription() const;
     virtual bool XisWanBasedDevice() const                           { return false; }
 
     /** The six bytes of the MAC address and the four of the IPv4 address, the

@@ -487,7 +487,14 @@ bool XOstrevinDeviceProxy::xsendSimpleCommand (juce::uint16 command, juce::uint1
 
 bool XOstrevinDeviceProxy::xsetDeviceName (const juce::String& name)
 {
-    return identity != nullptr && XOstrevinService::XsendDeviceNameChangeRequest (identity.get(), name);
+    if (identity == nullptr || ! XOstrevinService::XsendDeviceNameChangeRequest (identity.get(), name))
+        return false;
+
+    // The name is taken as set only once the device reports it: ask the
+    // devices to describe themselves again rather than wait for the next
+    // discovery.
+    XOstrevinService::XsendDeviceInfoRequest();
+    return true;
 }
 
 bool XOstrevinDeviceProxy::xsetDevicePassword (const juce::String& password)

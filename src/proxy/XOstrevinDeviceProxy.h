@@ -70,7 +70,7 @@ public:
     bool XcheckAndUpdateDeviceID (XDeviceID* received) override;
 
     /** The definition's description, else the identity's model name. */
-    juce::String XgetDeviceModelDescription() const;
+    juce::String XgetDeviceModelDescription() const override;
     int XgetNetworkViewGUIObjectID() const override;
     juce::String XgetDeviceImageName() const override;
 

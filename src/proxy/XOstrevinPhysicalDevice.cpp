@@ -3,6 +3,7 @@
 #include "XOstrevinDeviceProxy.h"
 #include "XPelmorDeviceProxy.h"
 #include "XPhysicalDeviceManager.h"
+#include "XProxyProcessorPool.h"
 
 #include <base/core/XLogger.h>
 #include <base/identities/XOstrevinDeviceID.h>
@@ -359,6 +360,58 @@ void XOstrevinPhysicalDevice::XperformTCPTest (XDeviceProxy* deviceProxy)       
 void XOstrevinPhysicalDevice::XperformUDPTest (XDeviceProxy* deviceProxy)           { xOstrevinPhysicalDeviceQueue (deviceProxy, XPROXY_CMD_UDP_TEST); }
 void XOstrevinPhysicalDevice::XperformUDPLoopTestStop (XDeviceProxy* deviceProxy)   { xOstrevinPhysicalDeviceQueue (deviceProxy, XPROXY_CMD_UDP_TEST_STOP); }
 void XOstrevinPhysicalDevice::XsynchroniseDeviceClock (XDeviceProxy* deviceProxy)   { xOstrevinPhysicalDeviceQueue (deviceProxy, XPROXY_CMD_SYNC_CLOCK); }
+
+bool XOstrevinPhysicalDevice::XgetModelFlag (const juce::String& attribute) const
+{
+    auto* line = XgetOstrevinProxy();
+    auto* definition = line != nullptr ? line->XgetDeviceDefinitionCache() : nullptr;
+
+    // The two lines keep their model flags in different definition classes.
+    if (auto* pelmor = dynamic_cast<XPelmorDeviceDefinition*> (definition))
+    {
+        if (attribute == "CHECK_CLOCK")
+            return pelmor->XgetCheckFlag (XPelmorDeviceDefinition::XCHECK_CLOCK);
+
+        for (int i = 0; i < XPelmorDeviceDefinition::XCAP_NUM; ++i)
+            if (XPelmorDeviceDefinition::XgetCapabilityTag ((XPelmorDeviceDefinition::XCapability) i) == attribute)
+                return pelmor->XhasCapability ((XPelmorDeviceDefinition::XCapability) i);
+
+        return false;
+    }
+
+    if (auto* ostrevin = dynamic_cast<XOstrevinDeviceDefinition*> (definition))
+        return ostrevin->XgetFlagByName (attribute);
+
+    return false;
+}
+
+bool XOstrevinPhysicalDevice::XsynchroniseDeviceClockAndReset (XDeviceProxy* deviceProxy)
+{
+    auto* line = xOstrevinPhysicalDeviceLine (deviceProxy);
+
+    if (line == nullptr)
+        return false;
+
+    // Two separate pool jobs could run out of order: the reset would reboot
+    // the device before its clock was set.
+    line->XpreppareProxyObjectForAsyncProcessing();
+
+    const bool queued = XProxyProcessorPool::XgetInstance()->XsubmitTask ([line]
+    {
+        if (line->XperformRemoteCommand (XPROXY_CMD_SYNC_CLOCK))
+            line->XperformRemoteCommand (XPROXY_CMD_RESET_DEVICE);
+        else
+            XLogger::Xlog (XLOG_ERROR, "XOstrevinPhysicalDevice::XsynchroniseDeviceClockAndReset: clock not set on "
+                                           + line->XgetDeviceName() + "; the device is not reset");
+
+        line->XfinishProxyObjectForAsyncProcessing();
+    });
+
+    if (! queued)
+        line->XfinishProxyObjectForAsyncProcessing();
+
+    return queued;
+}
 
 void XOstrevinPhysicalDevice::XperformUDPLoopTestStart (XDeviceProxy* deviceProxy, const juce::String& target)
 {

@@ -41,6 +41,11 @@ public:
     /** The proxy as the line's proxy, or null. */
     XOstrevinDeviceProxy* XgetOstrevinProxy() const;
 
+    /** A boolean attribute ("FLASH", "MUTE", "SET_PASS", "REMOTE_RST",
+        "CHECK_CLOCK"...) of the model definition the proxy caches, of either
+        line; false without a proxy of this line or a definition. */
+    bool XgetModelFlag (const juce::String& attribute) const;
+
     /** "l" (USB load running), "m" (finished), "n" (failed) become
         XdeviceUSBStatusChangedHandler calls and a change message; everything
         else goes to the base. */
@@ -124,6 +129,10 @@ public:
     static void XperformUDPLoopTestStart (XDeviceProxy* deviceProxy, const juce::String& target);
     static void XperformUDPLoopTestStop (XDeviceProxy* deviceProxy);
     static void XsynchroniseDeviceClock (XDeviceProxy* deviceProxy);
+    /** One pool job that sets the clock and, only once that succeeded,
+        reboots the device (the device takes the new time on its restart);
+        the proxy is held for the job's length. False when it was not queued. */
+    static bool XsynchroniseDeviceClockAndReset (XDeviceProxy* deviceProxy);
     static bool XsetTimeZone (XDeviceProxy* deviceProxy, bool networkTime, const juce::String& zone);
 
 protected:

@@ -247,22 +247,27 @@ TEST_F (XNetworkViewTest, DisplayWarnsWhenTheManagerKeepsADevice)
     EXPECT_EQ (presenter.boxes[0].secondButton, "Cancel");
 }
 
-TEST_F (XNetworkViewTest, DisplayLocatesOnlyOnlineTiles)
+TEST_F (XNetworkViewTest, DisplayLocatesOnlyOnlineTilesWhichFollowTheDevicesReport)
 {
     XNetworkViewDisplay display (juce::StringArray {});
     brask (1, true);
-    brask (2, true);
-    brask (3, false);
+    brask (2, false);
     const auto tiles = display.XgetTiles();
-    ASSERT_EQ (tiles.size(), 3);
+    ASSERT_EQ (tiles.size(), 2);
 
+    // The flashing is asked of the device; the tile shows it once reported.
     display.XnvComponentLocateDeviceRequestHandler (tiles[0]->XgetPhysicalDevice());
-    EXPECT_TRUE (tiles[0]->XisFlashing());
-    display.XnvComponentLocateDeviceRequestHandler (tiles[2]->XgetPhysicalDevice());
     EXPECT_FALSE (tiles[0]->XisFlashing());
-    EXPECT_FALSE (tiles[2]->XisFlashing()) << "offline tiles are passed over";
+
+    auto* identity = tiles[0]->XgetPhysicalDevice()->XgetDeviceProxy()->XgetDeviceID();
+    identity->deviceStatusFlag = 0x2;
+    tiles[0]->XgetPhysicalDevice()->XgetDeviceProxy()->XsendActionLetter (XPROXY_ACTION_STATUS_FLAGS);
+    pump();
+    EXPECT_TRUE (tiles[0]->XisFlashing());
+    EXPECT_FALSE (tiles[0]->XisShown (tiles[0]->XgetFlashingOverlay()) == false);
+
     display.XnvComponentLocateDeviceRequestHandler (tiles[1]->XgetPhysicalDevice());
-    EXPECT_TRUE (tiles[1]->XisFlashing());
+    EXPECT_FALSE (tiles[1]->XisFlashing()) << "offline tiles are passed over";
 }
 
 //==============================================================================

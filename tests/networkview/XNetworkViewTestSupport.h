@@ -4,6 +4,7 @@
 #include <definitions/library/XDefinitionLibraryManager.h>
 #include <gui/devices/XNVDeviceGUIComponent.h>
 #include <gui/modal/XModalDialog.h>
+#include <proxy/XOstrevinDeviceProxy.h>
 #include <proxy/XPelmorDeviceProxy.h>
 #include <proxy/XPelmorDeviceProxyManager.h>
 #include <proxy/XPhysicalDeviceManager.h>
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <mutex>
 
 //==============================================================================
 /** The shipped definitions, the Pelmor proxy classes and the tile classes,
@@ -98,3 +100,48 @@ inline std::unique_ptr<XDeviceProxy> XnetworkViewTestDanteDevice (juce::uint64 i
 
     return std::make_unique<XDeviceProxy> (identity);
 }
+
+//==============================================================================
+/** An older-line proxy that records its remote commands instead of
+    running them (any thread). */
+class XRecordingOstrevinProxy : public XOstrevinDeviceProxy
+{
+public:
+    using XOstrevinDeviceProxy::XOstrevinDeviceProxy;
+
+    struct Call
+    {
+        int mode, command;
+        juce::Array<juce::var> args;
+    };
+
+    std::vector<Call> calls()
+    {
+        const std::lock_guard<std::mutex> lock (callLock);
+        return recorded;
+    }
+
+    /** The recorded calls of one command, as their first argument. */
+    juce::Array<juce::var> argsOf (int command)
+    {
+        juce::Array<juce::var> result;
+
+        for (const auto& call : calls())
+            if (call.command == command)
+                result.add (call.args.isEmpty() ? juce::var() : call.args[0]);
+
+        return result;
+    }
+
+protected:
+    bool xprocessRemoteCommand (XProxyProcessingMode mode, XProxyCommandType command, const juce::var* args, int count) override
+    {
+        const std::lock_guard<std::mutex> lock (callLock);
+        recorded.push_back ({ (int) mode, (int) command, juce::Array<juce::var> (args, count) });
+        return true;
+    }
+
+private:
+    std::mutex callLock;
+    std::vector<Call> recorded;
+};

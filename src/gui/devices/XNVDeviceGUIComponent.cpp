@@ -1,13 +1,19 @@
 #include "XNVDeviceGUIComponent.h"
 
 #include "XNVDanteDeviceGUIComponent.h"
+#include "XNVOstrevinDeviceGUIComponent.h"
 
 #include <base/core/XLogger.h>
 #include <base/core/XObjectFactory.h>
+#include <base/settings/XSystemSetting.h>
+#include <base/utilities/XUtility.h>
+#include <definitions/library/BinaryData.h>
+#include <gui/lookandfeel/XLookAndFeel.h>
 #include <gui/text/XTextTables.h>
 #include <gui/text/XTooltips.h>
 #include <gui/twins/XGUIConstant.h>
-#include <proxy/XProxyPhysicalDevice.h>
+#include <proxy/XOstrevinDeviceProxy.h>
+#include <proxy/XOstrevinPhysicalDevice.h>
 
 namespace
 {
@@ -18,13 +24,11 @@ namespace
         return id == 410002 || id == 410008 || id == 410013;
     }
 
+    // The kinds without a class of their own yet show the generic tile.
     constexpr const char* xNVDeviceGUIComponentNames[] =
     {
-        "XNVDeviceGUIComponent", "XNVOstrevinDeviceGUIComponent", "XNVOstrevinDSPDeviceGUIComponent",
-        "XNVOstrevinMiniDeviceGUIComponent", "XNVOstrevinTouchDeviceGUIComponent", "XNVOstrevinPCDeviceGUIComponent",
-        "XNVOstrevinSMDeviceGUIComponent", "XNVPelmorDSPDeviceGUIComponent",
-        "XNVPelmorControlDeviceGUIComponent", "XNVQB770DeviceGUIComponent", "XNVDravoDeviceGUIComponent",
-        "XNVPelmorZNBIODeviceGUIComponent", "XNVHalvercottDSPDeviceGUIComponent",
+        "XNVDeviceGUIComponent", "XNVPelmorControlDeviceGUIComponent", "XNVQB770DeviceGUIComponent",
+        "XNVDravoDeviceGUIComponent", "XNVPelmorZNBIODeviceGUIComponent", "XNVHalvercottDSPDeviceGUIComponent",
     };
 
     XBaseObject* xNVDeviceGUIComponentMake (const void* extra)
@@ -32,20 +36,118 @@ namespace
         auto* model = static_cast<XBaseObject*> (const_cast<void*> (extra));
         return new XNVDeviceGUIComponent (dynamic_cast<XComponent*> (model));
     }
+
+    // The icon row's pictures in row order, with their sizes.
+    struct XNVDeviceGUIComponentIconPicture
+    {
+        const juce::Image* image;
+        const int* width;
+        const int* height;
+    };
+
+    XNVDeviceGUIComponentIconPicture xNVDeviceGUIComponentIconPicture (int icon)
+    {
+        using C = XGUIConstant;
+        static const XNVDeviceGUIComponentIconPicture pictures[XNVDeviceGUIComponent::XICON_COUNT] =
+        {
+            { &C::C_deviceMuteImageData,       &C::C_deviceMuteImageWidth,       &C::C_deviceMuteImageHeight },
+            { &C::C_deviceClockOKImageData,    &C::C_deviceClockOKImageWidth,    &C::C_deviceClockOKImageHeight },
+            { &C::C_deviceClockErrorImageData, &C::C_deviceClockErrorImageWidth, &C::C_deviceClockErrorImageHeight },
+            { &C::C_warningIconImageData,      &C::C_warningIconImageWidth,      &C::C_warningIconImageHeight },
+            { &C::C_warningIconImageData,      &C::C_warningIconImageWidth,      &C::C_warningIconImageHeight },
+            { &C::C_errorIconImageData,        &C::C_errorIconImageWidth,        &C::C_errorIconImageHeight },
+            { &C::C_warningIconImageData,      &C::C_warningIconImageWidth,      &C::C_warningIconImageHeight },
+            { &C::C_errorIconImageData,        &C::C_errorIconImageWidth,        &C::C_errorIconImageHeight },
+            { &C::C_heatInfoIconImageData,     &C::C_heatInfoIconImageWidth,     &C::C_heatInfoIconImageHeight },
+            { &C::C_heatWarningIconImageData,  &C::C_heatWarningIconImageWidth,  &C::C_heatWarningIconImageHeight },
+            { &C::C_heatErrorIconImageData,    &C::C_heatErrorIconImageWidth,    &C::C_heatErrorIconImageHeight },
+        };
+
+        return pictures[icon];
+    }
+
 }
 
+//==============================================================================
 XNVDeviceGUIComponent::XNVDeviceGUIComponent (XComponent* m) : XGUINamedComponent (m)
 {
-    namePosition = 0;
+    namePosition = 1;
     showIcon = false;
-    // The tile's place is the display's; only its size is the device's.
+    // The display places and sizes the tile; the device does not.
     positionFollowsModel = false;
+    sizeFollowsModel = false;
+
+    identifyButton.setButtonText (XTextTables::XlookupLabel (958));
+    identifyButton.setTooltip (XTooltips::XgetText (221));
+    identifyButton.addListener (this);
+
+    if (auto* device = XgetPhysicalDevice())
+    {
+        statusDevice = device;
+        device->XaddStatusListener (this);
+
+        const auto name = device->XgetDeviceImageName();
+        int size = 0;
+
+        if (name.isNotEmpty())
+            if (const char* data = BinaryData::getNamedResource (name.toRawUTF8(), size))
+                devicePicture = juce::ImageCache::getFromMemory (data, size);
+    }
 }
 
-XNVDeviceGUIComponent::~XNVDeviceGUIComponent() = default;
+XNVDeviceGUIComponent::~XNVDeviceGUIComponent()
+{
+    if (statusDevice != nullptr)
+        statusDevice->XremoveStatusListener (this);
+
+    identifyButton.removeListener (this);
+    openButton.removeListener (this);
+}
+
+void XNVDeviceGUIComponent::XobjectInitialize()
+{
+    XGUINamedComponent::XobjectInitialize();
+    positionFollowsModel = false;
+    sizeFollowsModel = false;
+    lastStatusWord = 0xFFFFFFFFu;
+    lastLocalStatusWord = 0xFFFFFFFFu;
+
+    // A new tile shows what its device reports at once, not at its next change.
+    if (XgetPhysicalDevice() != nullptr)
+        XobtainDataFromModel();
+}
+
+XProxyPhysicalDevice* XNVDeviceGUIComponent::XgetPhysicalDevice() const
+{
+    return dynamic_cast<XProxyPhysicalDevice*> (model);
+}
+
+//==============================================================================
+juce::uint32 XNVDeviceGUIComponent::xreadStatusWord() const
+{
+    auto* device = XgetPhysicalDevice();
+    return device != nullptr ? device->XgetIdentityStatusFlags() : 0;
+}
+
+juce::uint32 XNVDeviceGUIComponent::xreadLocalStatusWord() const
+{
+    auto* device = XgetPhysicalDevice();
+    return device != nullptr ? device->XgetIdentityLocalStatusFlags() : 0;
+}
 
 void XNVDeviceGUIComponent::XobtainDataFromModel()
 {
+    if (XgetPhysicalDevice() != nullptr)
+    {
+        if (const auto word = xreadStatusWord(); word != lastStatusWord)
+            xupdateDeviceStatusFlag (word);
+
+        if (const auto word = xreadLocalStatusWord(); word != lastLocalStatusWord)
+            xupdateDeviceLocalStatusFlag (word);
+
+        xupdateIdentifyButton();
+    }
+
     XGUINamedComponent::XobtainDataFromModel();
     xupdateOpenButtonState();
 }
@@ -56,10 +158,457 @@ void XNVDeviceGUIComponent::parentHierarchyChanged()
     xupdateOpenButtonState();
 }
 
+void XNVDeviceGUIComponent::xupdateIdentifyButton()
+{
+    const bool canFlash = XhasModelFlag ("FLASH");
+
+    xshow (identifyButton, canFlash && (lastStatusWord & XSTATUS_FLASHING) == 0);
+}
+
+bool XNVDeviceGUIComponent::XhasModelFlag (const juce::String& name) const
+{
+    auto* device = dynamic_cast<XOstrevinPhysicalDevice*> (model);
+    return device != nullptr && device->XgetModelFlag (name);
+}
+
+void XNVDeviceGUIComponent::xshow (juce::Component& c, bool show)
+{
+    if (show)
+    {
+        if (c.getParentComponent() != this)
+            addChildComponent (c);
+
+        c.setVisible (true);
+    }
+    else if (c.getParentComponent() == this)
+    {
+        removeChildComponent (&c);
+    }
+}
+
+//==============================================================================
+void XNVDeviceGUIComponent::xstyleOverlay (juce::Label& overlay, const juce::String& text)
+{
+    overlay.setText (text, juce::dontSendNotification);
+    overlay.setFont (juce::Font (25.0f));
+    overlay.setJustificationType (juce::Justification::centred);
+    overlay.setColour (juce::Label::textColourId, juce::Colours::lime);
+    overlay.setColour (juce::Label::backgroundColourId, juce::Colours::black.withAlpha ((juce::uint8) 0x80));
+    // Clicks reach the tile under the overlay, so its menu still opens.
+    overlay.setInterceptsMouseClicks (false, false);
+}
+
+void XNVDeviceGUIComponent::xstyleLabel (juce::Label& label, const juce::String& text, const juce::String& tooltip,
+                                         juce::Colour background, juce::Colour foreground)
+{
+    label.setText (text, juce::dontSendNotification);
+    label.setTooltip (tooltip);
+    label.setColour (juce::Label::backgroundColourId, background);
+    label.setColour (juce::Label::textColourId, foreground);
+}
+
+void XNVDeviceGUIComponent::xshowIcon (XIcon which, bool show, const juce::Image& image, const juce::String& tooltip)
+{
+    auto& icon = icons[which];
+
+    if (show)
+    {
+        if (! icon.getImage().isValid())
+            icon.setImage (image);
+
+        icon.setTooltip (tooltip);
+    }
+
+    xshow (icon, show);
+}
+
+void XNVDeviceGUIComponent::xupdateDeviceStatusFlag (unsigned int word)
+{
+    if (word == lastStatusWord)
+        return;
+
+    lastStatusWord = word;
+    using C = XGUIConstant;
+
+    if ((word & XSTATUS_BUSY) != 0 && ! busyPicture.getImage().isValid())
+    {
+        busyPicture.setImage (C::C_deviceBusyImageData);
+        busyPicture.setTooltip (XTooltips::XgetText (27));
+    }
+
+    xshow (busyPicture, (word & XSTATUS_BUSY) != 0);
+    xshowIcon (XICON_MUTED, (word & XSTATUS_MUTED) != 0, C::C_deviceMuteImageData, XTooltips::XgetText (28));
+
+    if ((word & XSTATUS_FLASHING) != 0)
+        xstyleOverlay (flashingOverlay, "Flashing");
+
+    xshow (flashingOverlay, (word & XSTATUS_FLASHING) != 0);
+    xupdateIdentifyButton();
+
+    if ((word & XSTATUS_FW_RECOVERY) != 0)
+        xstyleOverlay (recoveryOverlay, "FW Recovery");
+
+    xshow (recoveryOverlay, (word & XSTATUS_FW_RECOVERY) != 0);
+
+    if ((word & XSTATUS_SAMPLING_ERROR) != 0)
+        xstyleLabel (topRightLabel, XTextTables::XlookupLabel (806), XTooltips::XgetText (185),
+                     juce::Colours::red, juce::Colours::white);
+
+    xshow (topRightLabel, (word & XSTATUS_SAMPLING_ERROR) != 0);
+    xshowIcon (XICON_UPGRADE_FAILED, (word & XSTATUS_UPGRADE_FAILED) != 0, C::C_warningIconImageData, XTooltips::XgetText (217));
+
+    juce::String amp;
+
+    if ((word & 0x4000) != 0)   amp << "Amp DC voltage fault\n";
+    if ((word & 0x8000) != 0)   amp << "Amp over current fault\n";
+    if ((word & 0x10000) != 0)  amp << "Amp over voltage fault\n";
+    if ((word & 0x20000) != 0)  amp << "Amp under voltage fault\n";
+    if ((word & 0x80000) != 0)  amp << "Amp over temp warning\n";
+
+    xshowIcon (XICON_AMP_WARNING, (word & XSTATUS_AMP_WARNING) != 0, C::C_warningIconImageData, amp);
+    xshowIcon (XICON_TEMP_INFO, (word & XSTATUS_TEMP_INFO) != 0, C::C_heatInfoIconImageData, XTooltips::XgetText (231));
+    xshowIcon (XICON_TEMP_WARNING, (word & XSTATUS_TEMP_WARNING) != 0, C::C_heatWarningIconImageData, XTooltips::XgetText (232));
+    xshowIcon (XICON_TEMP_CRITICAL, (word & XSTATUS_TEMP_CRITICAL) != 0, C::C_heatErrorIconImageData, XTooltips::XgetText (233));
+
+    juce::String shutdown;
+
+    if ((word & XSTATUS_AMP_TEMP_SHUTDOWN) != 0)   shutdown << "Amp over temp fault. Shutdown!\n";
+    if ((word & XSTATUS_AMP_FAULT_SHUTDOWN) != 0)  shutdown << "Amp fault shutdown\n";
+
+    xshowIcon (XICON_AMP_SHUTDOWN, shutdown.isNotEmpty(), C::C_errorIconImageData, shutdown);
+
+    // The status label is shared with "Config. Load Error": a word that does
+    // not report loading must not take a showing load error away.
+    const bool configError = lastLocalStatusWord != 0xFFFFFFFFu && (lastLocalStatusWord & XLOCAL_CONFIG_ERROR) != 0;
+
+    if ((word & XSTATUS_LOADING) != 0 && ! configError)
+    {
+        xstyleLabel (statusLabel, XTextTables::XlookupLabel (932), XTooltips::XgetText (219),
+                     juce::Colours::white, juce::Colours::grey);
+        xshow (statusLabel, true);
+    }
+    else if (! configError)
+    {
+        xshow (statusLabel, false);
+    }
+
+    resized();
+}
+
+void XNVDeviceGUIComponent::xupdateDeviceLocalStatusFlag (unsigned int word)
+{
+    if (word == lastLocalStatusWord)
+        return;
+
+    lastLocalStatusWord = word;
+    auto* device = XgetPhysicalDevice();
+    auto* proxy = device != nullptr ? device->XgetDeviceProxy() : nullptr;
+    auto* identity = proxy != nullptr ? proxy->XgetDeviceID() : nullptr;
+
+    if ((word & XLOCAL_PROGRESS) != 0 && identity != nullptr)
+    {
+        if (progressBar == nullptr)
+        {
+            progressBar = std::make_unique<juce::ProgressBar> (progressValue);
+            progressBar->setPercentageDisplay (false);
+        }
+
+        progressValue = juce::jlimit (0.0, 1.0, identity->deviceLocalProgress);
+        progressBar->setTextToDisplay (identity->deviceLocalProgressText);
+        xshow (*progressBar, true);
+    }
+    else if (progressBar != nullptr)
+    {
+        xshow (*progressBar, false);
+    }
+
+    if ((word & XLOCAL_CONFIG_ERROR) != 0)
+    {
+        xstyleLabel (statusLabel, XTextTables::XlookupLabel (933), XTooltips::XgetText (220),
+                     juce::Colours::red, juce::Colours::white);
+        xshow (statusLabel, true);
+    }
+    else if ((lastStatusWord & XSTATUS_LOADING) != 0 && lastStatusWord != 0xFFFFFFFFu)
+    {
+        // Loading is still reported: the shared label goes back to it.
+        xstyleLabel (statusLabel, XTextTables::XlookupLabel (932), XTooltips::XgetText (219),
+                     juce::Colours::white, juce::Colours::grey);
+        xshow (statusLabel, true);
+    }
+    else
+    {
+        xshow (statusLabel, false);
+    }
+
+    resized();
+}
+
+//==============================================================================
+void XNVDeviceGUIComponent::XdeviceOnlineStatusChangedHandler (XPhysicalDevice*, bool)
+{
+    repaint();
+    xupdateOpenButtonState();
+}
+
+void XNVDeviceGUIComponent::XdeviceNetworkTestResultChangedHandler (XPhysicalDevice*)
+{
+    repaint();
+}
+
+void XNVDeviceGUIComponent::XdeviceStatusFlagChangedHandler (XPhysicalDevice*)
+{
+    if (const auto word = xreadStatusWord(); word != lastStatusWord)
+    {
+        xupdateDeviceStatusFlag (word);
+        // The Dante error picture is painted, not a child.
+        repaint();
+    }
+}
+
+void XNVDeviceGUIComponent::XdeviceLocalStatusFlagChangedHandler (XPhysicalDevice*)
+{
+    const auto word = xreadLocalStatusWord();
+
+    if (word != lastLocalStatusWord)
+    {
+        xupdateDeviceLocalStatusFlag (word);
+        repaint();
+    }
+    else if (progressBar != nullptr && (word & XLOCAL_PROGRESS) != 0)
+    {
+        // The same word with new progress: only the bar moves.
+        auto* device = XgetPhysicalDevice();
+        auto* proxy = device != nullptr ? device->XgetDeviceProxy() : nullptr;
+
+        if (auto* identity = proxy != nullptr ? proxy->XgetDeviceID() : nullptr)
+        {
+            progressValue = juce::jlimit (0.0, 1.0, identity->deviceLocalProgress);
+            progressBar->setTextToDisplay (identity->deviceLocalProgressText);
+        }
+    }
+}
+
+bool XNVDeviceGUIComponent::xisOnDeviceSubnet (XPhysicalDevice* device) const
+{
+    auto* physical = dynamic_cast<XProxyPhysicalDevice*> (device);
+    auto* proxy = physical != nullptr ? physical->XgetDeviceProxy() : nullptr;
+
+    if (proxy == nullptr)
+        return true;
+
+    const juce::uint8* ip = proxy->XgetDeviceIPAddress();
+    const juce::uint8* mask = proxy->XgetDeviceSubnetMaskAddress();
+
+    if (ip == nullptr || mask == nullptr)
+        return true;
+
+    for (const auto& text : XSystemSetting::XgetSettings().localAddressList)
+    {
+        juce::uint8 local[4] {};
+
+        if (! XUtility::XconvertStringToIPAddress (text, local))
+            continue;
+
+        bool same = true;
+
+        for (int i = 0; i < 4; ++i)
+            same = same && ((local[i] ^ ip[i]) & mask[i]) == 0;
+
+        if (same)
+            return true;
+    }
+
+    return false;
+}
+
+void XNVDeviceGUIComponent::XdeviceReadyStatusChangedHandler (XPhysicalDevice* device, int status)
+{
+    if (! readyLabelMade)
+    {
+        readyLabelMade = true;
+        readyLabel.setName ({});
+        readyLabel.setFont (juce::Font (XLookAndFeel::C_fontSizeLarge));
+        xstyleLabel (readyLabel, XTextTables::XlookupLabel (784), {}, juce::Colours::yellow, juce::Colours::black);
+    }
+
+    if (status == 3)
+    {
+        xstyleLabel (readyLabel, XTextTables::XlookupLabel (784), XTooltips::XgetText (175),
+                     juce::Colours::yellow, juce::Colours::black);
+        xshow (readyLabel, true);
+    }
+    else if (status == 2)
+    {
+        if (xisOnDeviceSubnet (device))
+            xstyleLabel (readyLabel, XTextTables::XlookupLabel (782), XTooltips::XgetText (174),
+                         juce::Colours::red, juce::Colours::white);
+        else
+            xstyleLabel (readyLabel, XTextTables::XlookupLabel (785), XTooltips::XgetText (176),
+                         juce::Colours::red, juce::Colours::white);
+
+        xshow (readyLabel, true);
+    }
+    else
+    {
+        xshow (readyLabel, false);
+    }
+
+    resized();
+    xupdateOpenButtonState();
+}
+
+void XNVDeviceGUIComponent::XdeviceDestroyedHandler (XPhysicalDevice* device)
+{
+    if (statusDevice != nullptr && static_cast<XPhysicalDevice*> (statusDevice) == device)
+        statusDevice = nullptr;
+}
+
+//==============================================================================
 void XNVDeviceGUIComponent::resized()
 {
     XGUINamedComponent::resized();
-    openButton.setBounds (70, getHeight() - 30, getWidth() - 140, 20);
+    const int w = getWidth(), h = getHeight();
+
+    if (flashingOverlay.isVisible())
+        flashingOverlay.setBounds (0, 0, w, h);
+
+    if (recoveryOverlay.isVisible())
+        recoveryOverlay.setBounds (0, 0, w, h);
+
+    const juce::Rectangle<int> topRight (w - XGUIConstant::C_danteIconImageWidth - 100, 19, 96, 13);
+
+    if (topRightLabel.isVisible())
+        topRightLabel.setBounds (topRight);
+
+    if (statusLabel.isVisible())
+        statusLabel.setBounds (topRight);
+
+    if (busyPicture.isVisible())
+        busyPicture.setBounds ((w - XGUIConstant::C_deviceBusyImageWidth) / 2, (h - XGUIConstant::C_deviceBusyImageHeight) / 2,
+                               XGUIConstant::C_deviceBusyImageWidth, XGUIConstant::C_deviceBusyImageHeight);
+
+    int x = 8;
+    const int y = h - XGUIConstant::C_deviceMuteImageHeight - 7;
+
+    for (int i = 0; i < XICON_COUNT; ++i)
+    {
+        if (! XisShown (icons[i]))
+            continue;
+
+        const auto picture = xNVDeviceGUIComponentIconPicture (i);
+        icons[i].setBounds (x, y, *picture.width, *picture.height);
+        x += *picture.width;
+    }
+
+    if (readyLabel.isVisible())
+        readyLabel.setBounds (6, 19, 61, 13);
+
+    if (progressBar != nullptr)
+        progressBar->setBounds (37, 2, w - 40, 15);
+
+    identifyButton.setBounds (w - 50, h - 30, 40, 20);
+    openButton.setBounds (70, h - 30, w - 140, 20);
+}
+
+juce::StringArray XNVDeviceGUIComponent::XgetIdentityLine (int index) const
+{
+    auto* device = XgetPhysicalDevice();
+    auto* proxy = device != nullptr ? device->XgetDeviceProxy() : nullptr;
+    static const int captions[] = { 21, 22, 23, 24, 381 };
+
+    if (device == nullptr || index < 0 || index >= 5)
+        return {};
+
+    juce::String value;
+
+    switch (index)
+    {
+        case 0:
+            if (proxy != nullptr)
+                value = XUtility::XconvertMacAddressToString (proxy->XgetDeviceMacAddress());
+            break;
+
+        case 1:
+            if (proxy != nullptr)
+                value = XUtility::XconvertIpAddressToString (proxy->XgetDeviceIPAddress())
+                          + (proxy->XgetDeviceDHCPEnableFlag() ? " (DHCP)" : " (FIXED IP)")
+                          + (proxy->XisWanBasedDevice() ? " (Remote)" : "");
+            break;
+
+        case 2:
+            if (proxy != nullptr)
+                value = proxy->XgetDeviceModelDescription();
+            break;
+
+        case 3:
+            value = device->XgetDeviceVendor();
+            break;
+
+        default:
+            if (proxy != nullptr)
+                value = proxy->XgetDeviceVersionString();
+            break;
+    }
+
+    return { XTextTables::XlookupLabel (captions[index]), value };
+}
+
+void XNVDeviceGUIComponent::paint (juce::Graphics& g)
+{
+    auto* device = XgetPhysicalDevice();
+
+    if (device == nullptr)
+        return;
+
+    const int w = getWidth(), h = getHeight();
+    borderColour = juce::Colours::transparentBlack;
+    XGUINamedComponent::paint (g);
+    int top = paintOffset;
+    bodyTop = top;
+
+    g.setColour (XGUIConstant::C_networkViewDeviceColour);
+    g.fillRoundedRectangle (3.0f, (float) top, (float) (w - 6), (float) (h - top - 2), 5.0f);
+
+    if (devicePicture.isValid())
+    {
+        g.drawImageAt (devicePicture, (w - 6 - devicePicture.getWidth()) / 2, top + 3);
+
+        const bool dante = device->XgetDanteAuxProxy() != nullptr || device->XisDantePhysicalDevice();
+
+        if (dante && XGUIConstant::C_danteIconImageData.isValid())
+            g.drawImageAt (XGUIConstant::C_danteIconImageData, w - XGUIConstant::C_danteIconImageData.getWidth() - 3, top + 3);
+
+        if ((xreadStatusWord() & XSTATUS_DANTE_ERROR) != 0 && XGUIConstant::C_danteErrorIconImageData.isValid())
+            g.drawImageAt (XGUIConstant::C_danteErrorIconImageData, w - XGUIConstant::C_danteErrorIconImageData.getWidth() - 3, top + 3);
+
+        top += devicePicture.getHeight() + 6;
+    }
+
+    g.setFont (juce::Font (XLookAndFeel::C_fontSizeLarge));
+
+    for (int k = 0; k < 5; ++k)
+    {
+        const auto line = XgetIdentityLine (k);
+        const int y = top + 15 * k;
+        g.setColour (juce::Colours::lightgrey);
+        g.drawText (line[0], 3, y, 90, 15, juce::Justification::centredRight, true);
+        g.setColour (juce::Colours::white);
+        g.drawText (line[1], 98, y, w - 97, 15, juce::Justification::centredLeft, true);
+    }
+
+    const bool online = device->XisProxyOnline();
+    g.setColour (online ? juce::Colours::green : juce::Colours::red);
+    g.fillRoundedRectangle (5.0f, 3.0f, 30.0f, 13.0f, 5.0f);
+    g.setColour (juce::Colours::white);
+    g.setFont (juce::Font (11.0f, juce::Font::bold));
+    g.drawText (XTextTables::XlookupLabel (online ? 25 : 26), 6, 3, 26, 13, juce::Justification::centred, false);
+}
+
+//==============================================================================
+void XNVDeviceGUIComponent::mouseDoubleClick (const juce::MouseEvent& e)
+{
+    XperformPopupAction (XMENU_SETUP);
+    XGUINamedComponent::mouseDoubleClick (e);
 }
 
 void XNVDeviceGUIComponent::xupdateOpenButtonState()
@@ -84,7 +633,14 @@ void XNVDeviceGUIComponent::xupdateOpenButtonState()
 void XNVDeviceGUIComponent::buttonClicked (juce::Button* button)
 {
     if (button == &openButton)
+    {
         xrequestControlWindow();
+    }
+    else if (button == &identifyButton)
+    {
+        if (auto* device = XgetPhysicalDevice())
+            xcallNV ([device] (XNVDeviceGUIComponentListener& l) { l.XnvComponentLocateDeviceRequestHandler (device); });
+    }
 }
 
 void XNVDeviceGUIComponent::xrequestControlWindow()
@@ -108,12 +664,8 @@ void XNVDeviceGUIComponent::XregisterClasses()
     for (auto* name : xNVDeviceGUIComponentNames)
         factory.XregisterClass (name, &xNVDeviceGUIComponentMake);
 
+    XNVOstrevinDeviceGUIComponent::XregisterClass();
     XNVDanteDeviceGUIComponent::XregisterClass();
-}
-
-XProxyPhysicalDevice* XNVDeviceGUIComponent::XgetPhysicalDevice() const
-{
-    return dynamic_cast<XProxyPhysicalDevice*> (model);
 }
 
 void XNVDeviceGUIComponent::XaddNVComponentListener (XNVDeviceGUIComponentListener* listener)
@@ -127,41 +679,21 @@ void XNVDeviceGUIComponent::XremoveNVComponentListener (XNVDeviceGUIComponentLis
     nvListeners.removeAllInstancesOf (listener);
 }
 
-template <typename Fn>
-void XNVDeviceGUIComponent::xcallNV (Fn&& fn)
+void XNVDeviceGUIComponent::XsetDeviceFlashingState (XBaseObject* target)
 {
-    const auto copy = nvListeners;
+    auto* device = dynamic_cast<XOstrevinPhysicalDevice*> (model);
+    auto* proxy = device != nullptr ? dynamic_cast<XOstrevinDeviceProxy*> (device->XgetDeviceProxy()) : nullptr;
 
-    for (int i = copy.size(); --i >= 0;)
-        if (nvListeners.contains (copy.getUnchecked (i)))
-            fn (*copy.getUnchecked (i));
-}
-
-void XNVDeviceGUIComponent::XsetDeviceFlashingState (XBaseObject* device)
-{
-    auto* own = XgetPhysicalDevice();
-    auto* proxy = own != nullptr ? own->XgetDeviceProxy() : nullptr;
-
-    if (own != nullptr && device == static_cast<XBaseObject*> (own))
-    {
-        if (flashing)
-            return;
-
-        flashing = proxy != nullptr && proxy->XprocessRemoteCommand (XPROXY_MODE_POOL_THREAD, XPROXY_CMD_FLASH_PANEL, juce::var (true));
-    }
-    else if (flashing)
-    {
-        if (proxy != nullptr)
-            proxy->XprocessRemoteCommand (XPROXY_MODE_POOL_THREAD, XPROXY_CMD_FLASH_PANEL, juce::var (false));
-
-        flashing = false;
-    }
-    else
-    {
+    if (proxy == nullptr)
         return;
-    }
 
-    repaint();
+    const bool flashing = XisFlashing();
+    const bool own = target == static_cast<XBaseObject*> (static_cast<XNamedComponent*> (device));
+
+    if (own && ! flashing)
+        proxy->XprocessRemoteCommand (XPROXY_MODE_POOL_THREAD, XPROXY_CMD_FLASH_PANEL, juce::var (true));
+    else if (! own && flashing)
+        proxy->XprocessRemoteCommand (XPROXY_MODE_POOL_THREAD, XPROXY_CMD_FLASH_PANEL, juce::var (false));
 }
 
 int XNVDeviceGUIComponent::XgetControlKind() const
@@ -174,33 +706,25 @@ int XNVDeviceGUIComponent::XgetControlKind() const
 
 bool XNVDeviceGUIComponent::XpreparePopup (juce::PopupMenu* menu)
 {
-    auto* device = XgetPhysicalDevice();
-
-    if (menu == nullptr || device == nullptr)
+    if (menu == nullptr)
         return false;
 
-    const bool online = device->XisProxyOnline();
-    menu->addItem (XMENU_LOCATE, XTextTables::XlookupLabel (flashing ? 34 : 33), online);
+    auto* device = XgetPhysicalDevice();
 
-    menu->addSeparator();
-    menu->addItem (XMENU_DELETE, XTextTables::XlookupLabel (38), ! online);
+    if (device == nullptr || ! device->XisProxyOnline())
+    {
+        menu->addSeparator();
+        menu->addItem (XMENU_DELETE, XTextTables::XlookupLabel (38), true);
+    }
+
     return true;
 }
 
 void XNVDeviceGUIComponent::XperformPopupAction (int id)
 {
-    auto* device = XgetPhysicalDevice();
-
     switch (id)
     {
         case 0:
-            break;
-
-        case XMENU_LOCATE:
-            // A second choice while flashing stops it: the display tells every
-            // flashing tile of another device to stop.
-            xcallNV ([device, this] (XNVDeviceGUIComponentListener& l)
-                     { l.XnvComponentLocateDeviceRequestHandler (flashing ? nullptr : device); });
             break;
 
         case XMENU_OPEN_CONTROL:
@@ -212,45 +736,7 @@ void XNVDeviceGUIComponent::XperformPopupAction (int id)
             break;
 
         default:
-            XLogger::Xlog (XLOG_ERROR, "XNVDeviceGUIComponent::XperformPopupAction: invalid menu id " + juce::String (id));
+            XGUINamedComponent::XperformPopupAction (id);
             break;
     }
-}
-
-void XNVDeviceGUIComponent::paint (juce::Graphics& g)
-{
-    auto* device = XgetPhysicalDevice();
-    const bool online = device != nullptr && device->XisProxyOnline();
-    auto area = getLocalBounds().toFloat().reduced (1.5f);
-
-    g.setColour (online ? juce::Colour (0xfff7f9fc) : juce::Colour (0xffe6e6e6));
-    g.fillRoundedRectangle (area, 8.0f);
-    g.setColour (selected ? juce::Colour (0xff2f6fd6) : juce::Colour (0xff9a9a9a));
-    g.drawRoundedRectangle (area, 8.0f, selected ? 3.0f : 1.0f);
-
-    g.setColour (online ? juce::Colour (0xff2e9e44) : juce::Colour (0xff9a9a9a));
-    g.fillEllipse (14.0f, 16.0f, 12.0f, 12.0f);
-
-    if (flashing)
-    {
-        g.setColour (juce::Colour (0xffe0a000));
-        g.drawEllipse (10.0f, 12.0f, 20.0f, 20.0f, 2.0f);
-    }
-
-    if (device == nullptr)
-        return;
-
-    juce::String address;
-
-    if (auto* proxy = device->XgetDeviceProxy())
-        address = proxy->XgetDeviceIPAddressString();
-
-    g.setColour (online ? juce::Colours::black : juce::Colour (0xff707070));
-    g.setFont (juce::Font (17.0f, juce::Font::bold));
-    g.drawText (device->compName, 36, 10, getWidth() - 46, 24, juce::Justification::centredLeft, true);
-    g.setFont (juce::Font (14.0f));
-    g.drawText (device->XgetIdentityModelName(), 16, 48, getWidth() - 32, 20, juce::Justification::centredLeft, true);
-    g.drawText (address, 16, 72, getWidth() - 32, 20, juce::Justification::centredLeft, true);
-    g.drawText (juce::String::toHexString ((juce::int64) device->XgetIdentityID()).paddedLeft ('0', 16).toUpperCase(),
-                16, 96, getWidth() - 32, 20, juce::Justification::centredLeft, true);
 }

@@ -3,33 +3,92 @@
 #include "XNVDeviceGUIComponentListener.h"
 
 #include <gui/twins/XGUINamedComponent.h>
-
-class XProxyPhysicalDevice;
+#include <proxy/XProxyPhysicalDevice.h>
 
 //==============================================================================
 /**
-    The network-view tile of one physical device (its model): 320 by 160
-    pixels, showing the device's name, model, address and online state.
+    The network-view tile of one physical device (its model), 320 by 160
+    pixels: the device's name in a bar with the online lamp over its left end,
+    the device picture, five identity lines (MAC, IP, model, maker, version),
+    and what the device reports about itself: busy, muted, flashing, firmware
+    recovery, sampling-rate conflict, failed upgrade, amplifier faults,
+    temperature, configuration loading and load errors, and its ready state.
 
-    Selection follows the sizable twin (a click selects, Ctrl+click toggles);
-    the context menu asks the display to locate the device or to forget it.
-    The tiles of processors, wall-plate I/O devices and the Halvercott DSP
-    carry an "Open Device Configuration" button along their foot, enabled
-    while the device is online and ready, that asks for the device's control
-    window. Every tile kind of the network view (410000 to 410013) but the
-    Dante tile (XNVDanteDeviceGUIComponent) is served by this class for now;
-    the kinds differ only in which control window they ask for.
+    The tile follows the device as one of its status listeners from
+    construction to destruction. Both status words are applied only when they
+    differ from the word applied last, so an unchanged report costs nothing.
+    Child components are made once and only shown or removed afterwards.
+
+    The Identify button asks the display to locate the device (its front
+    panel flashes, every other device's stops). The tiles of processors,
+    wall-plate I/O devices and the Halvercott DSP also carry an "Open Device
+    Configuration" button asking for the device's control window.
+
+    The base menu offers only the removal of an offline device; the family
+    tiles append their items first (XNVOstrevinDeviceGUIComponent).
 
     Message thread only.
 */
 class XNVDeviceGUIComponent : public XGUINamedComponent,
-                              private juce::Button::Listener
+                              public XPhysicalDeviceStatusDetailListener,
+                              public juce::Button::Listener
 {
 public:
     static constexpr int C_tileWidth = 320;
     static constexpr int C_tileHeight = 160;
 
+    /** The status-word bits the tile shows. */
+    enum XStatusBit : juce::uint32
+    {
+        XSTATUS_BUSY            = 0x1,
+        XSTATUS_FLASHING        = 0x2,
+        XSTATUS_MUTED           = 0x4,
+        XSTATUS_TEMP_CRITICAL   = 0x8,
+        XSTATUS_LOADING         = 0x20,
+        XSTATUS_FW_RECOVERY     = 0x800,
+        XSTATUS_SAMPLING_ERROR  = 0x1000,
+        XSTATUS_UPGRADE_FAILED  = 0x2000,
+        XSTATUS_AMP_WARNING     = 0xBC000,
+        XSTATUS_AMP_TEMP_SHUTDOWN = 0x40000,
+        XSTATUS_AMP_FAULT_SHUTDOWN = 0x100000,
+        XSTATUS_DANTE_ERROR     = 0x200000,
+        XSTATUS_TEMP_INFO       = 0x400000,
+        XSTATUS_TEMP_WARNING    = 0x800000
+    };
+
+    /** The local status-word bits the tile shows. */
+    enum XLocalStatusBit : juce::uint32
+    {
+        XLOCAL_PROGRESS         = 0x1,
+        XLOCAL_CONFIG_ERROR     = 0x40
+    };
+
+    /** The icon row, left to right. */
+    enum XIcon
+    {
+        XICON_MUTED = 0, XICON_CLOCK_OK, XICON_CLOCK_ERROR, XICON_FW_OUTDATED, XICON_UPGRADE_FAILED,
+        XICON_FW_INCOMPATIBLE, XICON_AMP_WARNING, XICON_AMP_SHUTDOWN, XICON_TEMP_INFO,
+        XICON_TEMP_WARNING, XICON_TEMP_CRITICAL,
+        XICON_COUNT
+    };
+
+    /** The menu item ids, the same in every tile. XMENU_OPEN_CONTROL is the
+        configuration button's request, not a menu item. */
+    enum
+    {
+        XMENU_LOGIN = 1, XMENU_LOGOUT = 2, XMENU_SETUP = 3, XMENU_FIRMWARE = 4, XMENU_IO_CARDS_ALL = 5,
+        XMENU_IO_CARD_SINGLE = 6, XMENU_FRONT_PANEL_FW = 7, XMENU_MUTE = 8, XMENU_UNMUTE = 9,
+        XMENU_FLASH = 10, XMENU_STOP_FLASH = 11, XMENU_EXPORT_DESIGN = 12, XMENU_CLEAR_DATA = 13,
+        XMENU_REBOOT = 14, XMENU_DELETE = 15, XMENU_USB_RECOVERY = 16, XMENU_SYNC_CLOCK = 17,
+        XMENU_FW_RECOVERY = 18, XMENU_RESYNC = 21, XMENU_RECONNECT_WAN = 22, XMENU_RECOVERY_BOOT = 23,
+        XMENU_OPEN_CONTROL = 1000
+    };
+
+    /** Joins the device's status listeners and loads its picture when model
+        is a physical device. */
     explicit XNVDeviceGUIComponent (XComponent* model);
+
+    /** Leaves the device's status listeners (when it still lives). */
     ~XNVDeviceGUIComponent() override;
 
     /** The tile's device, or null (no model, or the model went). */
@@ -40,46 +99,144 @@ public:
     void XremoveNVComponentListener (XNVDeviceGUIComponentListener* listener);
     bool XhasNVComponentListener (XNVDeviceGUIComponentListener* listener) const { return nvListeners.contains (listener); }
 
-    /** For the tile's own device: starts the front-panel flashing through the
-        proxy unless it flashes already. For any other device: stops the
-        flashing when it flashes. */
-    void XsetDeviceFlashingState (XBaseObject* device);
+    /** Locating: on the target's own tile starts its front-panel flashing
+        unless it flashes already; on any other tile stops its device's
+        flashing when it flashes. Only for devices of the maker's lines with
+        their own proxy; the tile's state follows the device's next report. */
+    void XsetDeviceFlashingState (XBaseObject* target);
 
-    bool XisFlashing() const noexcept    { return flashing; }
+    /** Bit 1 of the status word last applied. */
+    bool XisFlashing() const noexcept    { return lastStatusWord != 0xFFFFFFFFu && (lastStatusWord & XSTATUS_FLASHING) != 0; }
+
+    juce::uint32 XgetLastStatusWord() const noexcept        { return lastStatusWord; }
+    juce::uint32 XgetLastLocalStatusWord() const noexcept   { return lastLocalStatusWord; }
 
     /** Which control window the tile's kind asks for: 1 the DSP window, 2 the
         simple window, 0 none. */
     int XgetControlKind() const;
 
+    //==============================================================================
+    /** The named twin's initialisation; the display places and sizes the
+        tile, and the first refresh applies the device's words whatever
+        they are. */
+    void XobjectInitialize() override;
+
+    /** Appends a separator and "Remove Device From Designer" unless the
+        device is online. */
     bool XpreparePopup (juce::PopupMenu* menu) override;
     void XperformPopupAction (int id) override;
+
+    /** Applies changed status words, the Identify rule, then the named twin's
+        refresh. */
+    void XobtainDataFromModel() override;
+    void parentHierarchyChanged() override;
 
     void paint (juce::Graphics& g) override;
     void resized() override;
 
-    /** Follows the device's online and ready state into the open button. */
-    void XobtainDataFromModel() override;
-    void parentHierarchyChanged() override;
+    /** Item 3 first (the family tiles open the setup dialog), then the
+        display's double-click request. */
+    void mouseDoubleClick (const juce::MouseEvent& e) override;
+
+    //==============================================================================
+    /** @name Device status (message thread) */
+    void XdeviceOnlineStatusChangedHandler (XPhysicalDevice*, bool) override;
+    void XdeviceReadyStatusChangedHandler (XPhysicalDevice* device, int status) override;
+    void XdeviceStatusFlagChangedHandler (XPhysicalDevice*) override;
+    void XdeviceLocalStatusFlagChangedHandler (XPhysicalDevice*) override;
+    void XdeviceNetworkTestResultChangedHandler (XPhysicalDevice*) override;
+    /** The tile forgets the device; the display removes the tile. */
+    void XdeviceDestroyedHandler (XPhysicalDevice* device) override;
+
+    /** Shows what word says (overlays, icons, labels and their tooltips);
+        nothing when word is the word applied last. */
+    virtual void xupdateDeviceStatusFlag (unsigned int word);
+
+    /** The progress bar (bit 0) and "Config. Load Error" (bit 6); nothing
+        when word is the word applied last. */
+    virtual void xupdateDeviceLocalStatusFlag (unsigned int word);
+
+    //==============================================================================
+    /** @name What the tile shows, for its owner and tests */
+    /** The icon's component; shown while it is a child of the tile. */
+    juce::ImageComponent& XgetIcon (XIcon which)     { return icons[which]; }
+    juce::ImageComponent& XgetBusyPicture()          { return busyPicture; }
+    juce::Label& XgetReadyLabel()                    { return readyLabel; }
+    juce::Label& XgetTopRightLabel()                 { return topRightLabel; }
+    juce::Label& XgetStatusLabel()                   { return statusLabel; }
+    juce::Label& XgetFlashingOverlay()               { return flashingOverlay; }
+    juce::Label& XgetRecoveryOverlay()               { return recoveryOverlay; }
+    juce::TextButton& XgetIdentifyButton()           { return identifyButton; }
+    /** Null until local status bit 0 was first seen. */
+    juce::ProgressBar* XgetProgressBar() const       { return progressBar.get(); }
+
+    /** True when the component is shown on the tile. */
+    bool XisShown (const juce::Component& c) const   { return c.getParentComponent() == this && c.isVisible(); }
+
+    /** The five identity lines as painted, caption and value. */
+    juce::StringArray XgetIdentityLine (int index) const;
+
+    /** A boolean attribute ("FLASH", "MUTE", "CHECK_CLOCK"...) of the model
+        definition the device's proxy caches; false without one, or for a
+        device not of the maker's lines. */
+    bool XhasModelFlag (const juce::String& name) const;
+
+    /** The first y below the name bar, as last painted. */
+    int XgetBodyTop() const noexcept                 { return bodyTop; }
 
     /** The foot button asking for the control window; shown on the tiles
         that have one (XgetControlKind). */
     juce::TextButton openButton;
 
-    /** The menu item ids. */
-    enum { XMENU_LOCATE = 1, XMENU_OPEN_CONTROL = 2, XMENU_DELETE = 3 };
-
-    /** Registers the class under every tile name of the factory, and the
-        Dante tile under its own. */
+    /** Registers every tile class of the network view under its name. */
     static void XregisterClasses();
 
+protected:
+    /** Makes c visible as a child (on first use too) or takes it out. */
+    void xshow (juce::Component& c, bool show);
+
+    /** Shows the icon with image (set on first use) and tooltip, or removes it. */
+    void xshowIcon (XIcon which, bool show, const juce::Image& image, const juce::String& tooltip);
+
+    /** Sends fn to every tile listener, the last added first. */
+    template <typename Fn> void xcallNV (Fn&& fn)
+    {
+        const auto copy = nvListeners;
+
+        for (int i = copy.size(); --i >= 0;)
+            if (nvListeners.contains (copy.getUnchecked (i)))
+                fn (*copy.getUnchecked (i));
+    }
+
+    /** The device picture (invalid when the device has none). */
+    juce::Image devicePicture;
+
+    juce::uint32 lastStatusWord = 0xFFFFFFFFu;
+    juce::uint32 lastLocalStatusWord = 0xFFFFFFFFu;
+
 private:
-    template <typename Fn> void xcallNV (Fn&& fn);
     void buttonClicked (juce::Button* button) override;
     void xupdateOpenButtonState();
+    void xupdateIdentifyButton();
     void xrequestControlWindow();
+    static void xstyleOverlay (juce::Label& overlay, const juce::String& text);
+    static void xstyleLabel (juce::Label& label, const juce::String& text, const juce::String& tooltip,
+                             juce::Colour background, juce::Colour foreground);
+    bool xisOnDeviceSubnet (XPhysicalDevice* device) const;
+    juce::uint32 xreadStatusWord() const;
+    juce::uint32 xreadLocalStatusWord() const;
 
     juce::Array<XNVDeviceGUIComponentListener*> nvListeners;
-    bool flashing = false;
+    XProxyPhysicalDevice* statusDevice = nullptr;   ///< the device whose list holds the tile
+    int bodyTop = 0;
+
+    juce::ImageComponent busyPicture;
+    juce::ImageComponent icons[XICON_COUNT];
+    juce::Label readyLabel, topRightLabel, statusLabel, flashingOverlay, recoveryOverlay;
+    std::unique_ptr<juce::ProgressBar> progressBar;
+    double progressValue = 0.0;     ///< the bar's value; a copy, so the bar never reads a replaced identity
+    juce::TextButton identifyButton;
+    bool readyLabelMade = false;
 
     JUCE_DECLARE_NON_COPYABLE (XNVDeviceGUIComponent)
 };

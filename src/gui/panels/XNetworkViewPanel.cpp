@@ -18,6 +18,7 @@
 #include <gui/windows/XScrollWindow.h>
 #include <network/ostrevin/XOstrevinService.h>
 #include <proxy/XOstrevinDeviceProxy.h>
+#include <proxy/XOstrevinPhysicalDevice.h>
 #include <proxy/XPhysicalDeviceManager.h>
 #include <proxy/XProxyProcessorPool.h>
 
@@ -253,23 +254,7 @@ void XNetworkViewPanel::xsyncClocks()
         if (proxy == nullptr)
             continue;
 
-        // One pool job, in order: the reset reboots the device, so it goes only
-        // after the clock was set. The proxy is held for the job's length.
-        proxy->XpreppareProxyObjectForAsyncProcessing();
-
-        const bool queued = XProxyProcessorPool::XgetInstance()->XsubmitTask ([proxy]
-        {
-            if (proxy->XperformRemoteCommand (XPROXY_CMD_SYNC_CLOCK))
-                proxy->XperformRemoteCommand (XPROXY_CMD_RESET_DEVICE);
-            else
-                XLogger::Xlog (XLOG_ERROR, "XNetworkViewPanel::xsyncClocks: clock not set on " + proxy->XgetDeviceName()
-                                               + "; the device is not reset");
-
-            proxy->XfinishProxyObjectForAsyncProcessing();
-        });
-
-        if (! queued)
-            proxy->XfinishProxyObjectForAsyncProcessing();
+        XOstrevinPhysicalDevice::XsynchroniseDeviceClockAndReset (proxy);
     }
 }
 

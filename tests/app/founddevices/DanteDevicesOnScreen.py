@@ -26,9 +26,7 @@ without a display it runs itself under xvfb-run.
 """
 
 import os
-import shutil
 import sys
-import tempfile
 import time
 
 sys.dont_write_bytecode = True
@@ -223,31 +221,8 @@ def project_of_two(h, rows):
 
 
 def main():
-    if len(sys.argv) != 3:
-        sys.exit(__doc__)
-
-    program, folder = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-
-    if shutil.which("xdotool") is None:
-        sys.exit("xdotool is missing (scripts/deps installs it)")
-
-    if "KAVREL_DEVSIM_CONTROL" not in os.environ:
-        sys.exit("needs the device rig (RunInDanteDevicesRig.sh)")
-
-    if not os.environ.get("DISPLAY"):
-        os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1400x900x24", sys.executable, *sys.argv])
-
-    home = tempfile.mkdtemp(prefix="dantedevices-")
-    h = found.Harness(program, folder, home)
-    try:
-        dante_devices_walk(h)
-    finally:
-        h.close()
-        shutil.rmtree(home, ignore_errors=True)
-
-    if failures:
-        sys.exit("Dante devices on screen: %d steps not as expected" % len(failures))
-    print("Dante devices on screen: all steps as expected")
+    found.run_walk(__doc__, "RunInDanteDevicesRig.sh", "dantedevices-", "Dante devices on screen",
+                   lambda h, home: dante_devices_walk(h))
 
 
 if __name__ == "__main__":

@@ -196,9 +196,12 @@ def going_online(h, chosen):
                [w for w in wanted if any(entry == w for entry in remaining)], wanted)
 
 
-def main():
+def run_walk(doc, rig, prefix, title, walk):
+    """The common frame of the rig walks: checks the tools and the rig, runs
+    under xvfb-run without a display, starts the harness with a home of its
+    own, runs walk(h, home), and ends with the count of unexpected steps."""
     if len(sys.argv) != 3:
-        sys.exit(__doc__)
+        sys.exit(doc)
 
     program, folder = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
 
@@ -206,29 +209,33 @@ def main():
         sys.exit("xdotool is missing (scripts/deps installs it)")
 
     if "KAVREL_DEVSIM_CONTROL" not in os.environ:
-        sys.exit("needs the device rig (RunInFoundDevicesRig.sh)")
+        sys.exit("needs the device rig (%s)" % rig)
 
     if not os.environ.get("DISPLAY"):
         os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1400x900x24", sys.executable, *sys.argv])
 
-    # The devices report no password: the console offers no login yet, and a
-    # password-protected device is refused going online until its user logs in.
-    for number in range(DEVICES):
-        expect("device %d without a password" % number, devsim("pelmor setvalue %d /Dev/Password" % number), "ok")
-
-    home = tempfile.mkdtemp(prefix="founddevices-")
+    home = tempfile.mkdtemp(prefix=prefix)
     h = Harness(program, folder, home)
     try:
-        found_devices_walk(h, home)
+        walk(h, home)
     finally:
-        try:
-            h.close()
-        finally:
-            shutil.rmtree(home, ignore_errors=True)
+        h.close()
+        shutil.rmtree(home, ignore_errors=True)
 
     if failures:
-        sys.exit("found devices on screen: %d steps not as expected" % len(failures))
-    print("found devices on screen: all steps as expected")
+        sys.exit("%s: %d steps not as expected" % (title, len(failures)))
+    print("%s: all steps as expected" % title)
+
+
+def main():
+    def walk(h, home):
+        # The devices report no password: the console offers no login yet, and a
+        # password-protected device is refused going online until its user logs in.
+        for number in range(DEVICES):
+            expect("device %d without a password" % number, devsim("pelmor setvalue %d /Dev/Password" % number), "ok")
+        found_devices_walk(h, home)
+
+    run_walk(__doc__, "RunInFoundDevicesRig.sh", "founddevices-", "found devices on screen", walk)
 
 
 if __name__ == "__main__":

@@ -42,6 +42,8 @@
 
 #include <app/Console.h>
 #include <app/ConsoleWindow.h>
+#include <gui/setup/XDeviceSetupDialog.h>
+#include <gui/setup/XDeviceSetupGeneralScreen.h>
 #include <app/XNetworkInterfaceProvider.h>
 #include <gui/dialogs/XConsoleSetupDialog.h>
 #include <gui/dialogs/XConsoleGoOnlineDialog.h>
@@ -277,6 +279,23 @@ namespace
             }
 
             state->setProperty ("goOnline", goOnline);
+
+            juce::var setup;
+
+            if (auto* dialog = XDeviceSetupDialog::C_Singleton; dialog != nullptr && dialog->isShowing())
+            {
+                auto* entry = new juce::DynamicObject();
+                auto& general = *XDeviceSetupDialog::C_generalScreen;
+                entry->setProperty ("tabs", dialog->getTabNames());
+                entry->setProperty ("device", dialog->XgetDevice() != nullptr ? dialog->XgetDevice()->compName : juce::String());
+                entry->setProperty ("name", general.nameEditor.getText());
+                entry->setProperty ("modify", general.modifyButton.isShowing() ? XHarnessSupport::screen (&general.modifyButton) : juce::var());
+                entry->setProperty ("modifyText", general.modifyButton.getButtonText());
+                entry->setProperty ("done", XHarnessSupport::screen (&dialog->doneButton));
+                setup = juce::var (entry);
+            }
+
+            state->setProperty ("setup", setup);
             state->setProperty ("boxes", presenter.boxes);
             state->setProperty ("dialogs", presenter.shown);
             return juce::JSON::toString (juce::var (state), true);
@@ -289,6 +308,9 @@ namespace
 
             if (command == "dump")
                 XHarnessSupport::answer (dump());
+            else if (command == "screen")
+                XHarnessSupport::answer ((XHarnessSupport::savePicture (juce::Desktop::getInstance().getDisplays().getTotalBounds (true).getSmallestIntegerContainer(), argument)
+                                              ? "ok " : "failed ") + argument);
             else if (command == "shot")
                 XHarnessSupport::answer ((XHarnessSupport::savePicture (window, argument) ? "ok " : "failed ") + argument);
             else if (command == "route" || command == "connection" || command == "txname")

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "XDeviceSetupScreen.h"
+
+#include <gui/dialogs/XBaseDialog.h>
+#include <gui/windows/XScrollWindow.h>
+
+#include <memory>
+
+class XDeviceSetupGeneralScreen;
+class XDeviceSetupNetworkScreen;
+class XDeviceSetupCardConfigScreen;
+class XDeviceSetupResourceScreen;
+class XDeviceSetupBluetoothScreen;
+class XDeviceSetupUSBScreen;
+class XDeviceSetupTarpaAmpScreen;
+
+//==============================================================================
+/**
+    The tabbed setup dialog of one ordinary device: "General", "Network",
+    "Device Option Configuration", then one tab chosen by the device's model
+    text (Bluetooth, USB, amplifier, or resource usage for any other model).
+
+    One per process, with its seven pages built once and reused for every
+    device. Only the page of the visible tab is bound to the device; a tab
+    change moves the binding and Done drops it. The dialog follows its device
+    too: when the device is destroyed it forgets it and closes.
+
+    Opened by the network view's tiles:
+    @code
+    auto* dialog = XDeviceSetupDialog::XgetInstance();
+    dialog->XsetupDevice (device);
+    XModalDialog::XdisplayModalDialog (dialog, XTextTables::XlookupLabel (216), true, true, 0);
+    @endcode
+
+    Message thread only.
+*/
+class XDeviceSetupDialog : public XBaseDialog,
+                           public juce::TabbedComponent,
+                           public juce::Button::Listener,
+                           private XPhysicalDeviceStatusListener
+{
+public:
+    /** Use XgetInstance; public for the singleton holder. */
+    XDeviceSetupDialog();
+    ~XDeviceSetupDialog() override;
+
+    /** The dialog, made on first use. */
+    static XDeviceSetupDialog* XgetInstance();
+
+    /** Deletes the dialog and its pages (shut-down); the next XgetInstance
+        makes a new one. */
+    static void XdeleteInstance();
+
+    /** Binds the dialog to device (not null), rebuilds the tabs for its model
+        and activates the visible tab's page. */
+    void XsetupDevice (XProxyPhysicalDevice* device);
+
+    /** The bound device; null after Done or its destruction. */
+    XProxyPhysicalDevice* XgetDevice() const noexcept        { return boundDevice; }
+
+    /** The page of a tab index (3: the model's page), or null. */
+    XDeviceSetupScreen* XgetScreen (int tabIndex) const;
+
+    juce::TextButton doneButton;
+
+    static XDeviceSetupDialog* C_Singleton;
+    static std::unique_ptr<XDeviceSetupGeneralScreen> C_generalScreen;
+    static std::unique_ptr<XScrollWindow> C_generalScroll;
+    static std::unique_ptr<XDeviceSetupNetworkScreen> C_networkScreen;
+    static std::unique_ptr<XScrollWindow> C_networkScroll;
+    static std::unique_ptr<XDeviceSetupCardConfigScreen> C_cardConfigScreen;
+    static std::unique_ptr<XScrollWindow> C_cardConfigScroll;
+    static std::unique_ptr<XDeviceSetupResourceScreen> C_resourceScreen;
+    static std::unique_ptr<XScrollWindow> C_resourceScroll;
+    static std::unique_ptr<XDeviceSetupBluetoothScreen> C_bluetoothScreen;
+    static std::unique_ptr<XScrollWindow> C_bluetoothScroll;
+    static std::unique_ptr<XDeviceSetupUSBScreen> C_usbScreen;
+    static std::unique_ptr<XScrollWindow> C_usbScroll;
+    static std::unique_ptr<XDeviceSetupTarpaAmpScreen> C_tarpaAmpScreen;
+    static std::unique_ptr<XScrollWindow> C_tarpaAmpScroll;
+
+    void currentTabChanged (int newCurrentTabIndex, const juce::String& newCurrentTabName) override;
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    void buttonClicked (juce::Button* button) override;
+
+private:
+    void XdeviceDestroyedHandler (XPhysicalDevice* device) override;
+    void xfollow (XProxyPhysicalDevice* device);
+
+    XProxyPhysicalDevice* boundDevice = nullptr;
+    XDeviceSetupScreen* modelScreen = nullptr;
+    int currentTab = -1;
+    bool building = true;
+
+    JUCE_DECLARE_NON_COPYABLE (XDeviceSetupDialog)
+};

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "XDeviceSetupScreen.h"
+
+#include <memory>
+
+//==============================================================================
+/**
+    The "General" page of a device's setup dialogs: the device's name (with
+    renaming), its identity, its password (add, change, clear), the project
+    backup and diagnostic report downloads and the diagnostic log archive of
+    the main family's processors, and a reboot. Which sections show is
+    decided when the page is activated for a device; the page sizes itself to
+    their total height.
+
+    A rename is reported as done only once the device reports the new name
+    (not when the command is queued); a device silent for
+    C_renameTimeoutMs gets the failure box. The log archive is polled once a
+    second on a worker thread, one read at a time, while a log request is
+    under way.
+
+    Message thread only.
+*/
+class XDeviceSetupGeneralScreen : public XDeviceSetupScreen,
+                                  public juce::TextEditor::Listener,
+                                  public juce::Timer
+{
+public:
+    XDeviceSetupGeneralScreen();
+    ~XDeviceSetupGeneralScreen() override;
+
+    /** Binds to device and decides the sections, their widgets and states. */
+    void XactivateScreen (XProxyPhysicalDevice* device) override;
+
+    /** Ends a rename as Cancel does, resets the log request, then unbinds. */
+    void XdeActivateScreen() override;
+
+    /** Any change of the device: confirms a pending rename once the device
+        reports the new name, then repaints. */
+    void changeListenerCallback (juce::ChangeBroadcaster*) override;
+    void buttonClicked (juce::Button* button) override;
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    void textEditorReturnKeyPressed (juce::TextEditor&) override;
+    void textEditorEscapeKeyPressed (juce::TextEditor&) override;
+
+    /** The log-archive poll (1000 ms). */
+    void timerCallback() override;
+
+    /** Confirms a pending rename when the device reports the new name. */
+    void XdeviceNameChangedHandler (XPhysicalDevice*, const juce::String& name) override;
+
+    /** The sections, top to bottom. */
+    enum XSection { XSECTION_NAME = 0, XSECTION_IDENTITY, XSECTION_SECURITY, XSECTION_BACKUP,
+                    XSECTION_DIAGNOSTIC, XSECTION_LOG, XSECTION_RESET, XSECTION_COUNT };
+
+    bool XisSectionShown (XSection s) const noexcept   { return sectionShown[s]; }
+    int XgetSectionTop (XSection s) const noexcept     { return sectionTop[s]; }
+    bool XisRenamePending() const noexcept             { return pendingName.isNotEmpty(); }
+
+    static constexpr int C_renameTimeoutMs = 10000;
+
+    juce::TextEditor nameEditor;
+    juce::TextButton modifyButton, cancelButton, clearPasswordButton, passwordButton;
+    juce::TextButton backupButton, diagnosticButton, logButton, rebootButton;
+
+private:
+    struct XRenameTimer : public juce::Timer
+    {
+        std::function<void()> onTimeout;
+        void timerCallback() override     { stopTimer(); if (onTimeout) onTimeout(); }
+    };
+
+    struct XLogPoll;
+
+    juce::String xgetDeviceName() const;
+    void xstartRename();
+    bool xapplyNameChange();
+    void xcancelNameChange();
+    void xendRenameEditing();
+    void xrenameConfirmed (bool confirmed);
+    void xchangePassword (bool clear);
+    bool xverifyPassword();
+    void xreboot();
+    void xrequestLog();
+    void xlogAvailable (bool available);
+    void xresetLogButton();
+    void xdownload (juce::TextButton* button);
+    void xshowWidget (juce::Component& c, bool show);
+
+    bool sectionShown[XSECTION_COUNT] {};
+    int sectionTop[XSECTION_COUNT] {};
+    bool serialNumberShown = false;
+    int identityHeight = 105;
+    bool logRequestStarted = false;
+    bool nameEditing = false;
+    bool deviceHasPassword = false;
+
+    juce::String pendingName;
+    XRenameTimer renameTimer;
+    std::shared_ptr<XLogPoll> logPoll;
+
+    JUCE_DECLARE_NON_COPYABLE (XDeviceSetupGeneralScreen)
+};

@@ -1,0 +1,84 @@
+#!/usr/bin/env python3
+"""Older-line and Pelmor tiles in the real console, used as a person would.
+
+Runs in the device rig beside devsim's Ostrevin and Pelmor devices. Checks,
+through the harness's state dumps, devsim's control channel and the X server:
+every device on a tile and online within a few seconds; an Ostrevin tile's
+menu opened with the right mouse button; a double-click on the tile opening
+the setup dialog on its General page; a rename typed there reaching devsim,
+and the tile's name bar following the device's report. Pictures go as PNG
+into the output folder.
+
+Usage: OstrevinTilesOnScreen.py <kavrel_founddevices> <output folder>
+Runs inside RunInDeviceRig.sh (KAVREL_DEVSIM_CONTROL); without a display it
+runs itself under xvfb-run.
+"""
+
+import os
+import sys
+import time
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import FoundDevicesOnScreen as found  # noqa: E402
+
+expect = found.expect
+failures = found.failures
+NEW_NAME = "Foyer-Rack"
+
+
+def ostrevin_walk(h):
+    count = int(found.devsim("ostrevin count").split()[-1]) + int(found.devsim("pelmor count").split()[-1])
+    start = time.time()
+    state = h.wait_for("%d tiles online" % count, lambda s: len(found.online_rows(s)) == count, 60)
+    print("every tile online %.1f s after the network view showed" % (time.time() - start))
+    h.shot("ostrevin-tiles-online.png")
+
+    ostrevin_ip = found.devsim("ostrevin ip 0").split()[-1]
+    row = [r for r in state["rows"] if r["ip"] == ostrevin_ip][0]
+    x, y = found.centre(row["screen"])
+
+    # The device menu, opened as a user opens it.
+    h.move(x, y)
+    h.xdo("click", "3")
+    time.sleep(1.0)
+    h.ask("screen ostrevin-tile-menu.png")
+    h.key("Escape")
+    time.sleep(0.5)
+
+    # A double-click opens the setup dialog on its General page.
+    h.move(x, y)
+    h.xdo("click", "--repeat", "2", "--delay", "80", "1")
+    state = h.wait_for("the setup dialog", lambda s: s.get("setup") is not None, 20)
+    setup = state["setup"]
+    expect("the dialog's tabs", setup["tabs"][:3], ["General", "Network", "Device Option Configuration"])
+    expect("the dialog is for the tile's device", setup["device"], row["name"])
+    h.ask("screen setup-general.png")
+
+    # Modify, the new name, Return; the question is answered Yes by the harness.
+    h.click(*found.centre(setup["modify"]))
+    h.wait_for("the rename started", lambda s: s["setup"]["modifyText"] == "Apply", 10)
+    h.key("ctrl+a")
+    h.type(NEW_NAME)
+    h.key("Return")
+
+    ok = False
+    deadline = time.time() + 30
+    while time.time() < deadline:
+        if found.devsim("ostrevin stored 0 name") == "ok " + NEW_NAME:
+            ok = True
+            break
+        time.sleep(0.3)
+    expect("devsim holds the new name", ok, True)
+    h.wait_for("the tile's name bar follows", lambda s: any(r["ip"] == ostrevin_ip and r["name"] == NEW_NAME for r in s["rows"]), 30)
+    state = h.wait_for("the success box after the device's report",
+                       lambda s: any("successful" in b for b in s["boxes"]), 30)
+    h.ask("screen setup-general-renamed.png")
+    h.click(*found.centre(state["setup"]["done"]))
+    h.wait_for("the dialog closed by Done", lambda s: s.get("setup") is None, 10)
+    h.shot("ostrevin-tile-renamed.png")
+
+
+if __name__ == "__main__":
+    found.run_walk(__doc__, "RunInOstrevinDevicesRig.sh", "ostrevintiles-", "Ostrevin tiles on screen",
+                   lambda h, home: ostrevin_walk(h))

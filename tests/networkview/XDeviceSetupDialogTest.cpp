@@ -1,0 +1,243 @@
+#include "XNetworkViewTestSupport.h"
+
+#include <base/identities/XOstrevinDeviceID.h>
+#include <gui/setup/XDeviceSetupDialog.h>
+#include <gui/setup/XDeviceSetupGeneralScreen.h>
+#include <gui/text/XTextTables.h>
+#include <gui/twins/XGUIConstant.h>
+#include <proxy/XOstrevinPhysicalDevice.h>
+
+namespace
+{
+    /** Older-line devices built directly on recording proxies, and the setup
+        dialog, deleted after each test. */
+    class XDeviceSetupDialogTest : public XNetworkViewTest
+    {
+    protected:
+        void SetUp() override
+        {
+            XNetworkViewTest::SetUp();
+            XGUIConstant::XinitializeConstant();
+        }
+
+        void TearDown() override
+        {
+            XDeviceSetupDialog::XdeleteInstance();
+            devices.clear();
+            proxies.clear();
+            XGUIConstant::XreleaseConstant();
+            XNetworkViewTest::TearDown();
+        }
+
+        /** A device of model (the definition of that name when there is one). */
+        XOstrevinPhysicalDevice& make (const juce::String& name, const juce::String& model = "QEV-OSTREVIN-0808", bool online = true)
+        {
+            auto* identity = new XOstrevinDeviceID();
+            identity->deviceID = 0xAABBCCDDEE00 + (juce::uint64) devices.size();
+            identity->deviceName = name;
+            identity->deviceModelName = model;
+            proxies.push_back (std::make_unique<XRecordingOstrevinProxy> (identity));
+            auto& proxy = *proxies.back();
+            proxy.XsetDeviceDefinitionCache (XDefinitionLibraryManager::XgetDefinition (model));
+            proxy.XsetDeviceOnlineStatus (online);
+            devices.push_back (std::make_unique<XOstrevinPhysicalDevice> (&proxy));
+            devices.back()->XobjectInitialize();
+            pump (5);
+            return *devices.back();
+        }
+
+        XRecordingOstrevinProxy& proxyOf (XOstrevinPhysicalDevice& device)
+        {
+            return *dynamic_cast<XRecordingOstrevinProxy*> (device.XgetDeviceProxy());
+        }
+
+        std::vector<std::unique_ptr<XRecordingOstrevinProxy>> proxies;
+        std::vector<std::unique_ptr<XOstrevinPhysicalDevice>> devices;
+    };
+}
+
+//==============================================================================
+TEST_F (XDeviceSetupDialogTest, FrameAndTheFourthTabChosenByTheExactModelText)
+{
+    auto* dialog = XDeviceSetupDialog::XgetInstance();
+    EXPECT_EQ (dialog->getBounds(), juce::Rectangle<int> (0, 0, 600, 460));
+    EXPECT_EQ (dialog->getTabBarDepth(), 25);
+    EXPECT_EQ (dialog->doneButton.getBounds(), juce::Rectangle<int> ((600 - 74) / 2, 460 - 44, 70, 30));
+    EXPECT_EQ (dialog->doneButton.getButtonText(), "Done");
+
+    const struct { juce::String model; juce::String tab; } cases[] =
+    {
+        { "ZNB-IO-BT", "Bluetooth Configuration" },
+        { "ZNB-IO-USB", "USB Config" },
+        { "TARPA-AMP", "Amp Config" },
+        { "ZNB-IO-BT ", "Resource Usage" },
+        { "znb-io-bt", "Resource Usage" },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto& device = make ("Dev " + c.model, c.model);
+        dialog->XsetupDevice (&device);
+        EXPECT_EQ (dialog->getTabNames().joinIntoString ("|"), "General|Network|Device Option Configuration|" + c.tab) << c.model;
+    }
+
+    XOstrevinPhysicalDevice bare (nullptr);
+    dialog->XsetupDevice (&bare);
+    EXPECT_EQ (dialog->getTabNames()[3], "Resource Usage") << "no proxy";
+    dialog->doneButton.triggerClick();
+    pump (5);
+}
+
+TEST_F (XDeviceSetupDialogTest, OnlyTheVisibleTabsPageIsBoundThroughTabChangesDoneAndAnotherDevice)
+{
+    auto& a = make ("Stage A");
+    auto& b = make ("Stage B");
+    auto* dialog = XDeviceSetupDialog::XgetInstance();
+
+    auto bound = [dialog]
+    {
+        juce::Array<XProxyPhysicalDevice*> result;
+
+        for (int i = 0; i < 4; ++i)
+            result.add (dialog->XgetScreen (i)->XgetDevice());
+
+        return result;
+    };
+
+    dialog->XsetupDevice (&a);
+    EXPECT_EQ (bound(), juce::Array<XProxyPhysicalDevice*> ({ &a, nullptr, nullptr, nullptr }));
+
+    dialog->setCurrentTabIndex (1);
+    EXPECT_EQ (bound(), juce::Array<XProxyPhysicalDevice*> ({ nullptr, &a, nullptr, nullptr }));
+
+    dialog->setCurrentTabIndex (3);
+    EXPECT_EQ (bound(), juce::Array<XProxyPhysicalDevice*> ({ nullptr, nullptr, nullptr, &a }));
+
+    // Reopened for another device without Done: the tab reset unbinds A.
+    dialog->XsetupDevice (&b);
+    EXPECT_EQ (bound(), juce::Array<XProxyPhysicalDevice*> ({ &b, nullptr, nullptr, nullptr }));
+
+    XNetworkViewPresenter presenter;
+    juce::Array<int> results;
+
+    struct Recorder : XModalDialogResultListener
+    {
+        juce::Array<int>& out;
+        explicit Recorder (juce::Array<int>& o) : out (o) {}
+        void XmodalDialogResultCallback (int id, int result) override { out.add (id); out.add (result); }
+    } recorder (results);
+
+    dialog->resultListeners.add (&recorder);
+    dialog->doneButton.triggerClick();
+    pump (5);
+    dialog->resultListeners.removeAllInstancesOf (&recorder);
+
+    EXPECT_EQ (bound(), juce::Array<XProxyPhysicalDevice*> ({ nullptr, nullptr, nullptr, nullptr }));
+    EXPECT_EQ (dialog->XgetDevice(), nullptr);
+    EXPECT_EQ (results, juce::Array<int> ({ -1, 0 })) << "outside a window Done tells the listeners";
+}
+
+TEST_F (XDeviceSetupDialogTest, DestroyingTheDeviceUnderAnOpenDialogUnbindsEverything)
+{
+    make ("Lobby");
+    auto* dialog = XDeviceSetupDialog::XgetInstance();
+    dialog->XsetupDevice (devices.back().get());
+    dialog->setCurrentTabIndex (1);
+
+    devices.pop_back();
+    pump (5);
+
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ (dialog->XgetScreen (i)->XgetDevice(), nullptr);
+
+    EXPECT_EQ (dialog->XgetDevice(), nullptr);
+    dialog->setCurrentTabIndex (0);
+    dialog->doneButton.triggerClick();
+}
+
+TEST_F (XDeviceSetupDialogTest, GeneralScreenRefusesBadNamesWithoutContactingTheDevice)
+{
+    auto& device = make ("Lobby");
+    auto* known = XPhysicalDeviceManager::XgetInstance()->XgetDevice (brask (1, false));
+    ASSERT_NE (known, nullptr);
+    known->XgetDeviceProxy()->XgetDeviceID()->deviceName = "Stage Left";
+
+    auto* dialog = XDeviceSetupDialog::XgetInstance();
+    dialog->XsetupDevice (&device);
+    auto& screen = *XDeviceSetupDialog::C_generalScreen;
+    EXPECT_TRUE (screen.XisSectionShown (XDeviceSetupGeneralScreen::XSECTION_RESET));
+    EXPECT_FALSE (screen.XisSectionShown (XDeviceSetupGeneralScreen::XSECTION_LOG)) << "older line";
+    EXPECT_EQ (screen.nameEditor.getText(), "Lobby");
+    ASSERT_TRUE (screen.modifyButton.isEnabled());
+
+    XNetworkViewPresenter presenter;
+    const struct { juce::String name; int message; } cases[] =
+    {
+        { "Lobby", 101 }, { "   ", 51 }, { "Stage Left", 52 },
+    };
+
+    for (const auto& c : cases)
+    {
+        presenter.boxes.clear();
+        screen.modifyButton.triggerClick();
+        pump (5);
+        EXPECT_EQ (screen.modifyButton.getButtonText(), "Apply");
+        screen.nameEditor.setText (c.name, false);
+        presenter.answers.push_back ({ true });
+        screen.modifyButton.triggerClick();
+        pump (5);
+
+        ASSERT_EQ (presenter.boxes.size(), 1u) << c.name;
+        EXPECT_EQ (presenter.boxes[0].kind, XMessageBoxRequest::XWARNING);
+        EXPECT_EQ (presenter.boxes[0].message, XTextTables::XlookupMessage (c.message));
+        EXPECT_EQ (screen.nameEditor.getText(), "Lobby");
+        EXPECT_EQ (screen.modifyButton.getButtonText(), "Modify");
+        EXPECT_FALSE (screen.nameEditor.isEnabled());
+    }
+
+    EXPECT_TRUE (proxyOf (device).argsOf (XPROXY_CMD_SET_NAME).isEmpty());
+
+    // A good name is queued, and reported done only once the device says so.
+    presenter.boxes.clear();
+    screen.modifyButton.triggerClick();
+    pump (5);
+    screen.nameEditor.setText ("Foyer", false);
+    presenter.answers.push_back ({ true });
+    screen.modifyButton.triggerClick();
+    pump (5);
+
+    EXPECT_EQ (proxyOf (device).argsOf (XPROXY_CMD_SET_NAME), juce::Array<juce::var> (juce::var ("Foyer")));
+    ASSERT_EQ (presenter.boxes.size(), 1u) << "only the question so far";
+    EXPECT_TRUE (screen.XisRenamePending());
+
+    proxyOf (device).XgetDeviceID()->deviceName = "Foyer";
+    proxyOf (device).XsendActionLetter (XPROXY_ACTION_NAME_CHANGED);
+    pump (10);
+
+    ASSERT_EQ (presenter.boxes.size(), 2u);
+    EXPECT_EQ (presenter.boxes[1].message, XTextTables::XlookupMessage (49));
+    EXPECT_FALSE (screen.XisRenamePending());
+    EXPECT_EQ (screen.nameEditor.getText(), "Foyer");
+    dialog->doneButton.triggerClick();
+}
+
+TEST_F (XDeviceSetupDialogTest, GeneralScreenOfAMainFamilyProcessorShowsTheLogButtonAndResetsIt)
+{
+    const auto id = brask (1, true);
+    auto* device = XPhysicalDeviceManager::XgetInstance()->XgetDevice (id);
+    ASSERT_NE (device, nullptr);
+
+    auto* dialog = XDeviceSetupDialog::XgetInstance();
+    dialog->XsetupDevice (device);
+    auto& screen = *XDeviceSetupDialog::C_generalScreen;
+
+    ASSERT_TRUE (screen.XisSectionShown (XDeviceSetupGeneralScreen::XSECTION_LOG));
+    EXPECT_EQ (screen.logButton.getButtonText(), "Request Log Files");
+    EXPECT_EQ (screen.logButton.getBounds().getY(), screen.XgetSectionTop (XDeviceSetupGeneralScreen::XSECTION_LOG) + 20);
+    EXPECT_EQ (screen.getHeight(), screen.XgetSectionTop (XDeviceSetupGeneralScreen::XSECTION_LOG) + 65
+                                     + (screen.XisSectionShown (XDeviceSetupGeneralScreen::XSECTION_RESET) ? 65 : 0));
+
+    dialog->doneButton.triggerClick();
+    EXPECT_EQ (screen.logButton.getButtonText(), "Request Log Files");
+    EXPECT_TRUE (screen.logButton.isEnabled());
+}
