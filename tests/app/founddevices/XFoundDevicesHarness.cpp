@@ -280,7 +280,7 @@ namespace
 
             state->setProperty ("goOnline", goOnline);
 
-            juce::var setup;
+            juce::var deviceSetup;
 
             if (auto* dialog = XDeviceSetupDialog::C_Singleton; dialog != nullptr && dialog->isShowing())
             {
@@ -292,10 +292,10 @@ namespace
                 entry->setProperty ("modify", general.modifyButton.isShowing() ? XHarnessSupport::screen (&general.modifyButton) : juce::var());
                 entry->setProperty ("modifyText", general.modifyButton.getButtonText());
                 entry->setProperty ("done", XHarnessSupport::screen (&dialog->doneButton));
-                setup = juce::var (entry);
+                deviceSetup = juce::var (entry);
             }
 
-            state->setProperty ("setup", setup);
+            state->setProperty ("setup", deviceSetup);
             state->setProperty ("boxes", presenter.boxes);
             state->setProperty ("dialogs", presenter.shown);
             return juce::JSON::toString (juce::var (state), true);
