@@ -174,11 +174,16 @@ TEST_F (XDanteViewTest, FoldsResizesWithinItsLimitsAndScrollsTheHeadersWithTheGr
     EXPECT_EQ (panel.receiverWindow->getBounds(), juce::Rectangle<int> (335, 185, 150, 535));
     EXPECT_EQ (panel.interfaceBox->getBounds(), juce::Rectangle<int> (1047, 0, 150, 18));
 
+    // The turned receive label stands in the strip left of the receiver area.
+    EXPECT_EQ (panel.receiveLabel->getBoundsInParent(), juce::Rectangle<int> (320, 185, 15, 535));
+
     panel.buttonClicked (panel.minimiseButton.get());
     EXPECT_EQ (panel.overviewWindow->getWidth(), 20);
     EXPECT_EQ (panel.gridWindow->getBounds(), juce::Rectangle<int> (185, 185, 1015, 535));
     EXPECT_EQ (panel.transmitterWindow->getBounds(), juce::Rectangle<int> (185, 35, 1015, 150));
     EXPECT_TRUE (panel.titleLabel->isVisible());
+    EXPECT_EQ (panel.titleLabel->getBoundsInParent(), juce::Rectangle<int> (0, 20, 20, 700));
+    EXPECT_EQ (panel.receiveLabel->getBoundsInParent(), juce::Rectangle<int> (20, 185, 15, 535));
     EXPECT_TRUE (panel.resumeButton->isVisible());
     EXPECT_FALSE (panel.minimiseButton->isVisible());
     EXPECT_FALSE (panel.overviewHint->isVisible());

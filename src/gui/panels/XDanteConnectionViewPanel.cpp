@@ -430,8 +430,9 @@ void XDanteConnectionViewPanel::resized()
     if (transmitterEditor != nullptr)
         transmitterEditor->XsetContainerSize (GW, T);
 
-    // Turned a quarter turn: these bounds cover x O to O + 15, y T + 35 down GH.
-    place (receiveLabel, O, T + 35, GH, 15);
+    // Turned a quarter turn about the parent's origin, so given where the turn
+    // lands them: they cover x O to O + 15, y T + 35 down GH.
+    place (receiveLabel, -35 - T, O, GH, 15);
     place (receiverWindow, O + 15, T + 35, R, GH);
     place (receiverResizer, O + 15, T + 35, R, GH);
 
@@ -445,7 +446,7 @@ void XDanteConnectionViewPanel::resized()
     place (overviewHint, 10, 2, overviewWidth - 10, 30);
     place (interfaceBox, W - 153, 0, 150, 18);
     place (interfaceLabel, W - GW, 0, GW - 160, 20);
-    place (titleLabel, 0, 20, H, 20);
+    place (titleLabel, -20, 0, H, 20);    // turned: x 0 to 20, y 20 to H + 20
 
     if (overviewEditor != nullptr && overviewWindow != nullptr)
         overviewEditor->XsetContainerSize (overviewWindow->getMaximumVisibleWidth(), 0);
