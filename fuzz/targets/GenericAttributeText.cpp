@@ -1,12 +1,13 @@
 // Typed attribute values as a user types them into the binding and IP
 // mapping dialogs, and the stored bytes of a project shown back.
 //
-// Input: one kind byte, then the text (its UTF-8 bytes as typed, or as a
-// stored value's bytes).
+// Input: one kind byte, then the text (its UTF-8 bytes as typed, repaired
+// as an editor would hold them, or as a stored value's bytes).
 
 #include "XFuzzTarget.h"
 
 #include <base/parameters/XGenericAttributeText.h>
+#include <base/utilities/XUTF8Text.h>
 
 KAVREL_FUZZ_TARGET (GenericAttributeText)
 {
@@ -14,7 +15,9 @@ KAVREL_FUZZ_TARGET (GenericAttributeText)
     XFuzzInput input (data, size);
     const int kind = input.takeByte() % 16;
     const auto rest = input.takeRest();
-    const auto text = juce::String::fromUTF8 (static_cast<const char*> (rest.getData()), (int) rest.getSize());
+    // Typed text reaches the parser as a valid string (an editor's), never as
+    // raw bytes: juce's own UTF-8 reader overreads broken sequences.
+    const auto text = XUTF8Text::XrepairedText (rest.getData(), rest.getSize());
 
     juce::MemoryBlock bytes;
 
