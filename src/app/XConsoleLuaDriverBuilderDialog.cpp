@@ -22,13 +22,9 @@ XConsoleLuaDriverBuilderDialog::XConsoleLuaDriverBuilderDialog()
     doneButton.addListener (this);
     addAndMakeVisible (doneButton);
 
-    C_driverList = new XConsoleLuaDriverListScreen();
+    XbuildScrollingScreen (*this, C_driverList, C_driverScroll);
     C_driverList->setSize (940, 600);
     C_driverList->XaddDialogListener (this);
-
-    C_driverScroll = new XScrollWindow();
-    C_driverScroll->setViewedComponent (C_driverList, false);
-    addAndMakeVisible (C_driverScroll);
 
     setSize (1000, 700);
 }
@@ -38,13 +34,7 @@ XConsoleLuaDriverBuilderDialog::~XConsoleLuaDriverBuilderDialog()
     if (C_driverList != nullptr)
         C_driverList->XremoveDialogListener (this);
 
-    if (C_driverScroll != nullptr)
-        C_driverScroll->setViewedComponent (nullptr, false);
-
-    delete C_driverList;
-    C_driverList = nullptr;
-    delete C_driverScroll;
-    C_driverScroll = nullptr;
+    XdropScrollingScreen (C_driverList, C_driverScroll);
 }
 
 XConsoleLuaDriverBuilderDialog* XConsoleLuaDriverBuilderDialog::XgetInstance()                     { return consoleLuaDriverBuilderDialogSingleton.XgetInstance(); }

@@ -102,6 +102,32 @@ protected:
         screen.reset();
     }
 
+    /** The same for dialogs that keep their screen and scroll window in
+        class-wide pointers: makes both, lets scroll show screen and adds
+        scroll to dialog. */
+    template <class Screen>
+    static void XbuildScrollingScreen (juce::Component& dialog, Screen*& screen, XScrollWindow*& scroll)
+    {
+        screen = new Screen();
+        scroll = new XScrollWindow();
+        scroll->setViewedComponent (screen, false);
+        dialog.addAndMakeVisible (scroll);
+    }
+
+    /** Deletes what the pointer form of XbuildScrollingScreen made and clears
+        both pointers. */
+    template <class Screen>
+    static void XdropScrollingScreen (Screen*& screen, XScrollWindow*& scroll)
+    {
+        if (scroll != nullptr)
+            scroll->setViewedComponent (nullptr, false);
+
+        delete screen;
+        screen = nullptr;
+        delete scroll;
+        scroll = nullptr;
+    }
+
     /** Ends the dialog shown in component with code. */
     void XendDialog (juce::Component& component, int code);
 

@@ -252,11 +252,8 @@ void XConsole3rdPartyControlConfigScreen::resized()
 //==============================================================================
 XConsole3rdPartyControlConfigDialog::XConsole3rdPartyControlConfigDialog()
 {
-    C_3rdPartyScreen = new XConsole3rdPartyControlConfigScreen();
+    XbuildScrollingScreen (*this, C_3rdPartyScreen, C_3rdPartyScroll);
     C_3rdPartyScreen->dialogListeners.addIfNotAlreadyThere (this);
-    C_3rdPartyScroll = new XScrollWindow();
-    C_3rdPartyScroll->setViewedComponent (C_3rdPartyScreen, false);
-    addAndMakeVisible (C_3rdPartyScroll);
 
     okButton.setButtonText (XTextTables::XlookupLabel (79));
     cancelButton.setButtonText (XTextTables::XlookupLabel (80));
@@ -276,13 +273,7 @@ XConsole3rdPartyControlConfigDialog::~XConsole3rdPartyControlConfigDialog()
     if (C_3rdPartyScreen != nullptr)
         C_3rdPartyScreen->dialogListeners.removeAllInstancesOf (this);
 
-    if (C_3rdPartyScroll != nullptr)
-        C_3rdPartyScroll->setViewedComponent (nullptr, false);
-
-    delete C_3rdPartyScreen;
-    C_3rdPartyScreen = nullptr;
-    delete C_3rdPartyScroll;
-    C_3rdPartyScroll = nullptr;
+    XdropScrollingScreen (C_3rdPartyScreen, C_3rdPartyScroll);
 }
 
 XConsole3rdPartyControlConfigDialog* XConsole3rdPartyControlConfigDialog::XgetInstance()  { return console3rdPartyConfigDialogSingleton.XgetInstance(); }

@@ -385,10 +385,7 @@ void XConsole3rdPartyControlManagerScreen::buttonClicked (juce::Button* button)
 //==============================================================================
 XConsole3rdPartyControlManagerDialog::XConsole3rdPartyControlManagerDialog()
 {
-    C_3rdPartyScreen = new XConsole3rdPartyControlManagerScreen();
-    C_3rdPartyScroll = new XScrollWindow();
-    C_3rdPartyScroll->setViewedComponent (C_3rdPartyScreen, false);
-    addAndMakeVisible (C_3rdPartyScroll);
+    XbuildScrollingScreen (*this, C_3rdPartyScreen, C_3rdPartyScroll);
 
     okButton.setButtonText (XTextTables::XlookupLabel (79));
     okButton.addListener (this);
@@ -398,13 +395,7 @@ XConsole3rdPartyControlManagerDialog::XConsole3rdPartyControlManagerDialog()
 
 XConsole3rdPartyControlManagerDialog::~XConsole3rdPartyControlManagerDialog()
 {
-    if (C_3rdPartyScroll != nullptr)
-        C_3rdPartyScroll->setViewedComponent (nullptr, false);
-
-    delete C_3rdPartyScreen;
-    C_3rdPartyScreen = nullptr;
-    delete C_3rdPartyScroll;
-    C_3rdPartyScroll = nullptr;
+    XdropScrollingScreen (C_3rdPartyScreen, C_3rdPartyScroll);
 }
 
 XConsole3rdPartyControlManagerDialog* XConsole3rdPartyControlManagerDialog::XgetInstance()  { return console3rdPartyManagerDialogSingleton.XgetInstance(); }

@@ -785,10 +785,7 @@ void XConsole3rdPartyScreen::xopenTest (bool read)
 //==============================================================================
 XConsole3rdPartyDialog::XConsole3rdPartyDialog()
 {
-    C_3rdPartyScreen = new XConsole3rdPartyScreen();
-    C_3rdPartyScroll = new XScrollWindow();
-    C_3rdPartyScroll->setViewedComponent (C_3rdPartyScreen, false);
-    addAndMakeVisible (C_3rdPartyScroll);
+    XbuildScrollingScreen (*this, C_3rdPartyScreen, C_3rdPartyScroll);
 
     okButton.setButtonText (XTextTables::XlookupLabel (79));
     cancelButton.setButtonText (XTextTables::XlookupLabel (80));
@@ -804,13 +801,7 @@ XConsole3rdPartyDialog::XConsole3rdPartyDialog()
 
 XConsole3rdPartyDialog::~XConsole3rdPartyDialog()
 {
-    if (C_3rdPartyScroll != nullptr)
-        C_3rdPartyScroll->setViewedComponent (nullptr, false);
-
-    delete C_3rdPartyScreen;
-    C_3rdPartyScreen = nullptr;
-    delete C_3rdPartyScroll;
-    C_3rdPartyScroll = nullptr;
+    XdropScrollingScreen (C_3rdPartyScreen, C_3rdPartyScroll);
 }
 
 XConsole3rdPartyDialog* XConsole3rdPartyDialog::XgetInstance()  { return console3rdPartyDialogSingleton.XgetInstance(); }

@@ -241,10 +241,7 @@ void XConsole3rdPartyTestScreen::resized()
 //==============================================================================
 XConsole3rdPartyTestDialog::XConsole3rdPartyTestDialog()
 {
-    C_3rdPartyScreen = new XConsole3rdPartyTestScreen();
-    C_3rdPartyScroll = new XScrollWindow();
-    C_3rdPartyScroll->setViewedComponent (C_3rdPartyScreen, false);
-    addAndMakeVisible (C_3rdPartyScroll);
+    XbuildScrollingScreen (*this, C_3rdPartyScreen, C_3rdPartyScroll);
 
     okButton.setButtonText (XTextTables::XlookupLabel (79));
     okButton.addListener (this);
@@ -254,13 +251,7 @@ XConsole3rdPartyTestDialog::XConsole3rdPartyTestDialog()
 
 XConsole3rdPartyTestDialog::~XConsole3rdPartyTestDialog()
 {
-    if (C_3rdPartyScroll != nullptr)
-        C_3rdPartyScroll->setViewedComponent (nullptr, false);
-
-    delete C_3rdPartyScreen;
-    C_3rdPartyScreen = nullptr;
-    delete C_3rdPartyScroll;
-    C_3rdPartyScroll = nullptr;
+    XdropScrollingScreen (C_3rdPartyScreen, C_3rdPartyScroll);
 }
 
 XConsole3rdPartyTestDialog* XConsole3rdPartyTestDialog::XgetInstance()  { return console3rdPartyTestDialogSingleton.XgetInstance(); }

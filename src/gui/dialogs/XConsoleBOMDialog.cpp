@@ -239,11 +239,8 @@ XScrollWindow* XConsoleBOMDialog::C_BOMScroll = nullptr;
 
 XConsoleBOMDialog::XConsoleBOMDialog()
 {
-    C_BOMScreen = new XConsoleBOMScreen();
+    XbuildScrollingScreen (*this, C_BOMScreen, C_BOMScroll);
     C_BOMScreen->setSize (880, 530);
-    C_BOMScroll = new XScrollWindow();
-    C_BOMScroll->setViewedComponent (C_BOMScreen, false);
-    addAndMakeVisible (C_BOMScroll);
 
     okButton.setButtonText (XTextTables::XlookupLabel (79));
     okButton.addListener (this);
@@ -253,13 +250,7 @@ XConsoleBOMDialog::XConsoleBOMDialog()
 
 XConsoleBOMDialog::~XConsoleBOMDialog()
 {
-    if (C_BOMScroll != nullptr)
-        C_BOMScroll->setViewedComponent (nullptr, false);
-
-    delete C_BOMScreen;
-    C_BOMScreen = nullptr;
-    delete C_BOMScroll;
-    C_BOMScroll = nullptr;
+    XdropScrollingScreen (C_BOMScreen, C_BOMScroll);
 }
 
 XConsoleBOMDialog* XConsoleBOMDialog::XgetInstance()    { return consoleBOMDialogSingleton.XgetInstance(); }

@@ -220,10 +220,7 @@ void XConsoleDeviceIPMappingScreen::resized()
 //==============================================================================
 XConsoleDeviceIPMappingDialog::XConsoleDeviceIPMappingDialog()
 {
-    C_genericScreen = new XConsoleDeviceIPMappingScreen();
-    C_genericScroll = new XScrollWindow();
-    C_genericScroll->setViewedComponent (C_genericScreen, false);
-    addAndMakeVisible (C_genericScroll);
+    XbuildScrollingScreen (*this, C_genericScreen, C_genericScroll);
 
     okButton.setButtonText (XTextTables::XlookupLabel (79));
     cancelButton.setButtonText (XTextTables::XlookupLabel (80));
@@ -240,13 +237,7 @@ XConsoleDeviceIPMappingDialog::XConsoleDeviceIPMappingDialog()
 
 XConsoleDeviceIPMappingDialog::~XConsoleDeviceIPMappingDialog()
 {
-    if (C_genericScroll != nullptr)
-        C_genericScroll->setViewedComponent (nullptr, false);
-
-    delete C_genericScreen;
-    C_genericScreen = nullptr;
-    delete C_genericScroll;
-    C_genericScroll = nullptr;
+    XdropScrollingScreen (C_genericScreen, C_genericScroll);
 }
 
 XConsoleDeviceIPMappingDialog* XConsoleDeviceIPMappingDialog::XgetInstance()  { return consoleDeviceIPMappingDialogSingleton.XgetInstance(); }

@@ -427,10 +427,7 @@ void XConsoleGenericControlScreen::resized()
 //==============================================================================
 XConsoleGenericControlDialog::XConsoleGenericControlDialog()
 {
-    C_genericScreen = new XConsoleGenericControlScreen();
-    C_genericScroll = new XScrollWindow();
-    C_genericScroll->setViewedComponent (C_genericScreen, false);
-    addAndMakeVisible (C_genericScroll);
+    XbuildScrollingScreen (*this, C_genericScreen, C_genericScroll);
 
     okButton.setButtonText (XTextTables::XlookupLabel (79));
     cancelButton.setButtonText (XTextTables::XlookupLabel (80));
@@ -446,13 +443,7 @@ XConsoleGenericControlDialog::XConsoleGenericControlDialog()
 
 XConsoleGenericControlDialog::~XConsoleGenericControlDialog()
 {
-    if (C_genericScroll != nullptr)
-        C_genericScroll->setViewedComponent (nullptr, false);
-
-    delete C_genericScreen;
-    C_genericScreen = nullptr;
-    delete C_genericScroll;
-    C_genericScroll = nullptr;
+    XdropScrollingScreen (C_genericScreen, C_genericScroll);
 }
 
 XConsoleGenericControlDialog* XConsoleGenericControlDialog::XgetInstance()  { return consoleGenericControlDialogSingleton.XgetInstance(); }

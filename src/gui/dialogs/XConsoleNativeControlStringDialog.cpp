@@ -131,10 +131,7 @@ void XConsoleNativeControlStringScreen::resized()
 //==============================================================================
 XConsoleNativeControlStringDialog::XConsoleNativeControlStringDialog()
 {
-    C_nativeScreen = new XConsoleNativeControlStringScreen();
-    C_nativeScroll = new XScrollWindow();
-    C_nativeScroll->setViewedComponent (C_nativeScreen, false);
-    addAndMakeVisible (C_nativeScroll);
+    XbuildScrollingScreen (*this, C_nativeScreen, C_nativeScroll);
 
     okButton.setButtonText (XTextTables::XlookupLabel (79));
     okButton.addListener (this);
@@ -144,13 +141,7 @@ XConsoleNativeControlStringDialog::XConsoleNativeControlStringDialog()
 
 XConsoleNativeControlStringDialog::~XConsoleNativeControlStringDialog()
 {
-    if (C_nativeScroll != nullptr)
-        C_nativeScroll->setViewedComponent (nullptr, false);
-
-    delete C_nativeScreen;
-    C_nativeScreen = nullptr;
-    delete C_nativeScroll;
-    C_nativeScroll = nullptr;
+    XdropScrollingScreen (C_nativeScreen, C_nativeScroll);
 }
 
 XConsoleNativeControlStringDialog* XConsoleNativeControlStringDialog::XgetInstance()  { return consoleNativeControlStringDialogSingleton.XgetInstance(); }

@@ -366,10 +366,7 @@ XScrollWindow* XConsoleProjectPrintDialog::C_PrintScroll = nullptr;
 
 XConsoleProjectPrintDialog::XConsoleProjectPrintDialog()
 {
-    C_PrintScreen = new XConsoleProjectPrintScreen();
-    C_PrintScroll = new XScrollWindow();
-    C_PrintScroll->setViewedComponent (C_PrintScreen, false);
-    addAndMakeVisible (C_PrintScroll);
+    XbuildScrollingScreen (*this, C_PrintScreen, C_PrintScroll);
 
     okButton.setButtonText (printLabel (79));
     okButton.addListener (this);
@@ -379,13 +376,7 @@ XConsoleProjectPrintDialog::XConsoleProjectPrintDialog()
 
 XConsoleProjectPrintDialog::~XConsoleProjectPrintDialog()
 {
-    if (C_PrintScroll != nullptr)
-        C_PrintScroll->setViewedComponent (nullptr, false);
-
-    delete C_PrintScreen;
-    C_PrintScreen = nullptr;
-    delete C_PrintScroll;
-    C_PrintScroll = nullptr;
+    XdropScrollingScreen (C_PrintScreen, C_PrintScroll);
 }
 
 XConsoleProjectPrintDialog* XConsoleProjectPrintDialog::XgetInstance()    { return consoleProjectPrintDialogSingleton.XgetInstance(); }
