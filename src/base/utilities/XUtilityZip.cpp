@@ -367,7 +367,9 @@ namespace
         };
 
         // A link anywhere in the target where a staged item goes would carry
-        // the move out of the folder; the old unpack refused those as well.
+        // the move out of the folder. A folder where the archive has a file,
+        // or the reverse, is refused too: replacing one would throw away
+        // whatever the user keeps there.
         static bool isClear (const juce::File& from, const juce::File& into)
         {
             if (into.isSymbolicLink())
@@ -381,6 +383,9 @@ namespace
                 if (destination.isSymbolicLink())
                     return false;
 
+                if (destination.exists() && child.isDirectory() != destination.isDirectory())
+                    return false;
+
                 if (child.isDirectory() && destination.isDirectory() && ! isClear (child, destination))
                     return false;
             }
@@ -392,9 +397,6 @@ namespace
         {
             if (! into.isDirectory())
             {
-                if (into.exists() && ! setAside (into))
-                    return false;
-
                 if (! into.createDirectory().wasOk())
                     return false;
 
@@ -435,17 +437,6 @@ namespace
                 steps.push_back (step);
             }
 
-            return true;
-        }
-
-        bool setAside (const juce::File& item)
-        {
-            Step step { item, {}, aside.getChildFile (juce::String ((juce::int64) steps.size())), false };
-
-            if (! item.moveFileTo (step.setAside))
-                return false;
-
-            steps.push_back (step);
             return true;
         }
 

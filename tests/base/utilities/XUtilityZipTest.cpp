@@ -498,17 +498,13 @@ TEST (XUtilityZipTest, AnUnpackIsMovedIntoPlaceWhole)
     target.getChildFile ("sub/old.txt").replaceWithText ("old sub");
     target.getChildFile ("keep.txt").replaceWithText ("kept");
 
-    // "file" is a file in the target and a folder in the archive.
-    target.getChildFile ("file").replaceWithText ("in the way");
-
-    const auto zip = buildZip ({ { "a.txt", "new a" }, { "sub/b.txt", "bee" }, { "file/c.txt", "sea" }, { "fresh/d.txt", "dee" } }, 9);
+    const auto zip = buildZip ({ { "a.txt", "new a" }, { "sub/b.txt", "bee" }, { "fresh/d.txt", "dee" } }, 9);
 
     ASSERT_TRUE (XUtility::XunzipBinaryData (zip.getData(), zip.getSize(), target));
     EXPECT_EQ (XreadFileText (target.getChildFile ("a.txt")), "new a");
     EXPECT_EQ (XreadFileText (target.getChildFile ("sub/b.txt")), "bee");
     EXPECT_EQ (XreadFileText (target.getChildFile ("sub/old.txt")), "old sub");
     EXPECT_EQ (XreadFileText (target.getChildFile ("keep.txt")), "kept");
-    EXPECT_EQ (XreadFileText (target.getChildFile ("file/c.txt")), "sea");
     EXPECT_EQ (XreadFileText (target.getChildFile ("fresh/d.txt")), "dee");
     EXPECT_EQ (folder.folder().findChildFiles (juce::File::findFilesAndDirectories, false).size(), 1);
 
@@ -521,4 +517,24 @@ TEST (XUtilityZipTest, AnUnpackIsMovedIntoPlaceWhole)
     plain.replaceWithText ("a file");
     EXPECT_FALSE (XUtility::XunzipBinaryData (zip.getData(), zip.getSize(), plain));
     EXPECT_EQ (XreadFileText (plain), "a file");
+
+    // A file where the archive has a folder, or the reverse, is not replaced:
+    // nothing of the archive lands.
+    for (const bool fileInTheWay : { true, false })
+    {
+        const auto clash = folder.file ("clash");
+        clash.deleteRecursively();
+        clash.createDirectory();
+
+        if (fileInTheWay)
+            clash.getChildFile ("sub").replaceWithText ("a file named sub");
+        else
+            clash.getChildFile ("a.txt/mine.txt").create();
+
+        EXPECT_FALSE (XUtility::XunzipBinaryData (zip.getData(), zip.getSize(), clash)) << fileInTheWay;
+        EXPECT_FALSE (clash.getChildFile ("fresh").exists()) << fileInTheWay;
+        EXPECT_EQ (everythingIn (clash).size(), fileInTheWay ? 1 : 2) << fileInTheWay;
+    }
+
+    EXPECT_EQ (folder.folder().findChildFiles (juce::File::findFilesAndDirectories, false).size(), 4);
 }
