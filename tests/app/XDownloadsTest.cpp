@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 using XMode = XLoopbackHTTPServer::XMode;
@@ -590,4 +591,82 @@ TEST (XSoftwareLoader, ThreadWithoutRequestEndsAndTellsNobody)
 
     EXPECT_TRUE (loader.waitForThreadToExit (joinLimitMs));
     EXPECT_TRUE (listener.outcomes.isEmpty());
+}
+
+TEST_F (XDownloadHostFixture, HostileOrDamagedArchivesLeaveTheFolderAsItWas)
+{
+    // Each archive's first entry is harmless and would replace "a.txt" if the
+    // loaders unpacked straight into the folder.
+    const auto archiveOf = [] (const juce::String& name)
+    {
+        juce::StringPairArray entries;
+        entries.set ("a.txt", "new");
+        entries.set (name, "hostile hostile");
+        return XmakeZipArchive (entries);
+    };
+
+    // The checksum the directory records for "b.txt" no longer matches it.
+    auto damaged = archiveOf ("b.txt");
+    {
+        auto* raw = static_cast<char*> (damaged.getData());
+        const std::string bytes (raw, damaged.getSize());
+        const auto at = bytes.find ("PK\x01\x02", bytes.find ("PK\x01\x02") + 4);
+        ASSERT_NE (at, std::string::npos);
+        raw[at + 16] ^= 0x5A;
+    }
+
+    struct Case { const char* path; juce::MemoryBlock archive; };
+
+    const Case cases[] =
+    {
+        { "/parent.zip",   archiveOf ("../Settings.xml") },
+        { "/absolute.zip", archiveOf (dataFile ("escaped.txt").getFullPathName()) },
+        { "/damaged.zip",  damaged },
+    };
+
+    const auto folder = dataFile ("unpacked");
+
+    for (const auto& c : cases)
+    {
+        server.answer (c.path, { 200, c.archive, XMode::complete });
+
+        for (const bool software : { false, true })
+        {
+            folder.deleteRecursively();
+            ASSERT_TRUE (folder.createDirectory().wasOk());
+            ASSERT_TRUE (folder.getChildFile ("a.txt").replaceWithText ("old"));
+
+            if (software)
+            {
+                XSoftwareLoader loader;
+                XRecordingSoftwareListener listener;
+                listener.loader = &loader;
+                loader.XaddDownloadListener (&listener);
+
+                juce::String location = server.url (c.path), into = folder.getFullPathName();
+                ASSERT_TRUE (loader.XaddSoftwareToLoader (location, into));
+                loader.startThread();
+                ASSERT_TRUE (listener.told.wait (joinLimitMs)) << c.path;
+                ASSERT_TRUE (loader.XstopAndJoin (joinLimitMs));
+                EXPECT_EQ (listener.outcomes, juce::Array<bool> (false)) << c.path;
+            }
+            else
+            {
+                XRecordingFileListener listener;
+                XURLFileLoader loader;
+                loader.XaddDownloadListener (&listener);
+                ASSERT_TRUE (loader.XaddFileToLoader ("a.txt", folder.getFullPathName(), server.url (c.path), true));
+                loader.startThread();
+                ASSERT_TRUE (listener.told.wait (joinLimitMs)) << c.path;
+                ASSERT_TRUE (loader.XstopAndJoin (joinLimitMs));
+                EXPECT_EQ (listener.results(), juce::StringArray ("a.txt failed")) << c.path;
+            }
+
+            EXPECT_EQ (XreadFileText (folder.getChildFile ("a.txt")), "old") << c.path << " software " << software;
+            EXPECT_EQ (folder.findChildFiles (juce::File::findFilesAndDirectories, true).size(), 1) << c.path;
+            EXPECT_FALSE (XreadFileText (dataFile ("Settings.xml")).contains ("hostile")) << c.path;
+            EXPECT_FALSE (dataFile ("escaped.txt").exists()) << c.path;
+            EXPECT_TRUE (log.contains ("XUtility::XunzipBinaryData: the archive is refused")) << c.path;
+        }
+    }
 }

@@ -4,11 +4,21 @@
 // typed into the masked prompt. Pictures are written beside the test program.
 
 #include "XAppTestSupport.h"
+#include <app/XConsoleCommandTable.h>
+#include <app/XConsoleNewSWDetectedDialog.h>
 
+#include <XLoopbackHTTPServer.h>
 #include <XScreenCapture.h>
 
 #include <app/ConsoleWindow.h>
+#include <base/identities/XDeviceFirmwareInfo.h>
+#include <base/settings/XDSPDesignInfo.h>
+#include <base/settings/XOem.h>
 #include <base/settings/XSystemSetting.h>
+#include <gui/dialogs/XConsoleDesignTemplateSelectionDialog.h>
+#include <gui/dialogs/XConsoleDeviceFirmwareManagerDialog.h>
+#include <gui/dialogs/XConsoleNewPresetDialog.h>
+#include <gui/dialogs/XConsolePresetManagerDialog.h>
 #include <gui/dialogs/XConsolePreferenceDialog.h>
 #include <gui/dialogs/XConsoleProjectPasswordDialog.h>
 #include <gui/dialogs/XConsoleSetupDialog.h>
@@ -17,6 +27,8 @@
 #include <gui/text/XLabelText.h>
 #include <gui/text/XTextTables.h>
 #include <model/container/XProjectContainer.h>
+#include <model/container/XProjectPresetContainer.h>
+#include <model/devices/pelmor/XPelmorDSPDevice.h>
 
 #include <gtest/gtest.h>
 
@@ -474,4 +486,178 @@ TEST_F (SetupDialogsOnScreen, ThePreferencesCommandOpensItsThreeTabs)
 
     ASSERT_TRUE (setupScreenClick (preferences->doneButton));
     ASSERT_TRUE (XrunMessageLoopUntil ([preferences] { return ! preferences->isShowing(); }));
+}
+
+//==============================================================================
+namespace
+{
+    using XSetupCommands = XConsoleCommandTable;
+
+    bool setupScreenEnabled (Console& console, juce::CommandID command)
+    {
+        juce::ApplicationCommandInfo info (command);
+        console.getCommandInfo (command, info);
+        return (info.flags & juce::ApplicationCommandInfo::isDisabled) == 0;
+    }
+
+    /** A processor whose model has templates in the list the test writes. */
+    struct XSetupScreenTemplateDevice : public XPelmorDSPDevice
+    {
+        XSetupScreenTemplateDevice() : XPelmorDSPDevice (nullptr)   { compName = "Hall Processor"; }
+        juce::String XgetDevicePhysicalModelName() override         { return "PX-8"; }
+    };
+}
+
+TEST_F (SetupDialogsOnScreen, ThePresetManagerRenamesWhatIsTypedAndOffersTheFirstFreeNumber)
+{
+    ASSERT_TRUE (startWithoutWindows());
+    auto* console = window->console;
+    console->project = std::make_unique<XProjectContainer>();
+    auto* project = console->project.get();
+    auto& presets = *project->presetContainer;
+
+    // Presets 1, 2 and 4 as the user counts them.
+    ASSERT_TRUE (presets.XaddProjectPresetData (0, "Morning", false));
+    ASSERT_TRUE (presets.XaddProjectPresetData (1, "Evening", false));
+    ASSERT_TRUE (presets.XaddProjectPresetData (3, "Night", false));
+    project->modified = false;
+
+    ASSERT_TRUE (setupScreenEnabled (*console, XSetupCommands::XCMD_PROJECT_PRESETS));
+    console->perform (juce::ApplicationCommandTarget::InvocationInfo (XSetupCommands::XCMD_PROJECT_PRESETS));
+
+    auto* manager = XConsolePresetManagerDialog::XgetInstance();
+    auto* screen = XConsolePresetManagerDialog::C_managerScreen.get();
+    ASSERT_TRUE (shownOnScreen (*manager));
+    EXPECT_GT (setupScreenInk (capture ("Presets_manager.png"), manager->getScreenBounds()), 2000);
+
+    // The second preset renamed by typing, as a user would: into the field,
+    // everything selected, the new name, Return.
+    auto& evening = screen->rows[1]->name;
+    ASSERT_EQ (evening.getText(), "Evening");
+    ASSERT_TRUE (setupScreenClick (evening));
+    ASSERT_TRUE (XrunMessageLoopUntil ([&evening] { return evening.hasKeyboardFocus (false); }));
+    ASSERT_TRUE (setupScreenXdotool ({ "key", "ctrl+a" }));
+    ASSERT_TRUE (setupScreenXdotool ({ "type", "--delay", "30", "Dusk" }));
+    ASSERT_TRUE (XrunMessageLoopUntil ([&evening] { return evening.getText() == "Dusk"; }));
+    ASSERT_TRUE (setupScreenXdotool ({ "key", "Return" }));
+    ASSERT_TRUE (XrunMessageLoopUntil ([&presets] { return presets.XgetPresetName (1) == "Dusk"; }));
+    EXPECT_TRUE (project->modified);
+    EXPECT_EQ (presets.XgetPresetName (0), "Morning");
+    setupScreenRunFor (300);
+    capture ("Presets_renamed.png");
+
+    // "Copy to" of the first preset opens the new-preset dialog on the first
+    // free number; Escape closes it and copies nothing.
+    ASSERT_TRUE (setupScreenClick (screen->rows[0]->copy));
+    auto* newPreset = XConsoleNewPresetDialog::XgetInstance();
+    ASSERT_TRUE (shownOnScreen (*newPreset));
+    EXPECT_EQ (newPreset->numberChoice.getText(), "3");
+    EXPECT_EQ (newPreset->nameEditor.getText(), "Preset 3");
+    EXPECT_GT (setupScreenInk (capture ("Presets_newPreset.png"), newPreset->getScreenBounds()), 500);
+    ASSERT_TRUE (setupScreenXdotool ({ "key", "Escape" }));
+    ASSERT_TRUE (XrunMessageLoopUntil ([newPreset] { return ! newPreset->isShowing(); }));
+    EXPECT_EQ (presets.XgetProjectPreset (2), nullptr);
+
+    ASSERT_TRUE (shownOnScreen (*manager));
+    ASSERT_TRUE (setupScreenClick (manager->doneButton));
+    ASSERT_TRUE (XrunMessageLoopUntil ([manager] { return ! manager->isShowing(); }));
+    console->project.reset();
+}
+
+TEST_F (SetupDialogsOnScreen, TheTemplateDialogListsTheBlankDesignThenWhatIsNotYetDownloaded)
+{
+    ASSERT_TRUE (startWithoutWindows());
+    XSystemSetting::XgetSettings().XgetDataFile (XDSPDesignInfo::C_fileName).replaceWithText (
+        "<DESIGN_LIST DESIGN_TEMPLATE_VERSION=\"3\">"
+        "<DESIGN NAME=\"Lecture Hall\" DESC=\"Two wireless microphones and a lectern\" DESIGN_CACHE_LOCATION=\"lecture.xml\""
+        " IMAGE_CACHE_LOCATION=\"lecture.png\" DESIGN_DOWNLOAD_URL=\"http://127.0.0.1:1/lecture.zip\" SUPPORTED_MODEL=\"(PX-8)\"/>"
+        "<DESIGN NAME=\"Ballroom\" DESC=\"Four zones with a combining wall\" DESIGN_CACHE_LOCATION=\"ballroom.xml\""
+        " IMAGE_CACHE_LOCATION=\"ballroom.png\" DESIGN_DOWNLOAD_URL=\"http://127.0.0.1:1/ballroom.zip\" SUPPORTED_MODEL=\"(PX-8)\"/>"
+        "</DESIGN_LIST>");
+    XDSPDesignInfo::XloadDesignListFromFile();
+
+    XSetupScreenTemplateDevice device;
+    auto* dialog = XConsoleDesignTemplateSelectionDialog::XgetInstance();
+    auto* screen = XConsoleDesignTemplateSelectionDialog::C_designScreen.get();
+    dialog->XloadDialogData (&device);
+    XModalDialog::XdisplayModalDialog (dialog, XLabelText::XgetText ((XLabelTextID) 854), true, false, 0);
+    ASSERT_TRUE (shownOnScreen (*dialog));
+    EXPECT_GT (setupScreenInk (capture ("Templates_dialog.png"), dialog->getScreenBounds()), 2000);
+
+    ASSERT_NE (screen->blankItem, nullptr);
+    EXPECT_EQ (screen->blankItem->name, "Blank Design");
+    ASSERT_EQ (screen->items.size(), 2);
+    EXPECT_EQ (screen->items[0]->name, "Lecture Hall" + XConsoleDesignTemplateSelectionScreen::C_notDownloadedSuffix);
+    EXPECT_EQ (screen->items[1]->name, "Ballroom" + XConsoleDesignTemplateSelectionScreen::C_notDownloadedSuffix);
+
+    // OK with the blank design imports nothing and closes.
+    ASSERT_TRUE (setupScreenClick (dialog->okButton));
+    ASSERT_TRUE (XrunMessageLoopUntil ([dialog] { return ! dialog->isShowing(); }));
+    XConsoleDesignTemplateSelectionDialog::XdeleteInstance();
+    XSystemSetting::XgetSettings().designInfo.XcleanupList();
+}
+
+TEST_F (SetupDialogsOnScreen, TheFirmwareManagerShowsADownloadInProgressAndItsEnd)
+{
+    ASSERT_TRUE (startWithoutWindows());
+    XLoopbackHTTPServer server;
+    server.answer ("/fw/main_1.xfw", 200, "firmware image", XLoopbackHTTPServer::XMode::stall);
+
+    const auto edition = XOem::XgetEditionCode();
+    XSystemSetting::XgetSettings().XgetDataFile (XDeviceFirmwareInfo::C_fileName).replaceWithText (
+        "<FIRMWARE_LIST FIRMWARE_FILE_VERSION=\"7\">"
+        "<FIRMWARE NAME=\"Main Processor\" OEM=\"" + edition + "\" BOOT_ID=\"0x0102\">"
+        "<VERSION FW_VERSION=\"2.0.1\" FW_FILE=\"main_1.xfw\" FW_URL=\"" + server.base() + "/fw/main_1.xfw\" FW_DESC_NAME=\"main_1.xfw\"/>"
+        "</FIRMWARE>"
+        "<VERSION_DESC DESC_NAME=\"main_1.xfw\"><DESC TEXT=\"Faster start\"/></VERSION_DESC>"
+        "</FIRMWARE_LIST>");
+    XDeviceFirmwareInfo::XloadFirmwareListFromFile();
+
+    auto* console = window->console;
+    ASSERT_TRUE (setupScreenEnabled (*console, XSetupCommands::XCMD_FIRMWARE_MANAGER));
+    console->perform (juce::ApplicationCommandTarget::InvocationInfo (XSetupCommands::XCMD_FIRMWARE_MANAGER));
+
+    auto* dialog = XConsoleDeviceFirmwareManagerDialog::XgetInstance();
+    auto* screen = XConsoleDeviceFirmwareManagerDialog::C_fwScreen.get();
+    ASSERT_TRUE (shownOnScreen (*dialog));
+    ASSERT_EQ (screen->rows.size(), 1u);
+    auto& action = *screen->rows[0].action;
+    EXPECT_EQ (action.getButtonText(), "Get File");
+    capture ("Firmware_manager.png");
+
+    ASSERT_TRUE (setupScreenClick (action));
+    ASSERT_TRUE (XrunMessageLoopUntil ([&action] { return action.getButtonText() == "Loading ..."; }));
+    setupScreenRunFor (400);
+    capture ("Firmware_loading.png");
+
+    // The stalled answer ends cut short: nothing counts as fetched, and the
+    // row offers the file again; the second attempt arrives whole.
+    server.answer ("/fw/main_1.xfw", 200, "firmware image");
+    server.releaseStalls();
+    ASSERT_TRUE (XrunMessageLoopUntil ([&action] { return action.getButtonText() == "Get File"; }));
+    EXPECT_FALSE (XSystemSetting::XgetSettings().XgetDataFile (XSystemSetting::C_firmwareCacheFolder)
+                      .getChildFile ("main_1.xfw").exists());
+    ASSERT_TRUE (setupScreenClick (action));
+    ASSERT_TRUE (XrunMessageLoopUntil ([&action] { return action.getButtonText() == "Downloaded"; }));
+    setupScreenRunFor (400);
+    capture ("Firmware_downloaded.png");
+    EXPECT_TRUE (XSystemSetting::XgetSettings().XgetDataFile (XSystemSetting::C_firmwareCacheFolder)
+                     .getChildFile ("main_1.xfw").existsAsFile());
+
+    ASSERT_TRUE (setupScreenClick (dialog->doneButton));
+    ASSERT_TRUE (XrunMessageLoopUntil ([dialog] { return ! dialog->isShowing(); }));
+}
+
+TEST_F (SetupDialogsOnScreen, TheHelpCommandOpensTheNewSoftwareDialog)
+{
+    ASSERT_TRUE (startWithoutWindows());
+    auto* console = window->console;
+    ASSERT_TRUE (setupScreenEnabled (*console, XSetupCommands::XCMD_UPDATE_HELP));
+    console->perform (juce::ApplicationCommandTarget::InvocationInfo (XSetupCommands::XCMD_UPDATE_HELP));
+
+    auto* dialog = XConsoleNewSWDetectedDialog::XgetInstance();
+    ASSERT_TRUE (shownOnScreen (*dialog));
+    EXPECT_GT (setupScreenInk (capture ("NewSoftware_dialog.png"), dialog->getScreenBounds()), 1000);
+    ASSERT_TRUE (setupScreenClick (dialog->okButton));
+    ASSERT_TRUE (XrunMessageLoopUntil ([dialog] { return ! dialog->isShowing(); }));
 }

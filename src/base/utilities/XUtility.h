@@ -329,9 +329,14 @@ public:
         before writing anything, when an entry's name is empty, its path is
         absolute (a leading "/", "\\" or "~", or a drive letter), has a ".."
         part (either slash separating) or would land outside folder, or when
-        an entry is a symbolic link.
-        False as well for bytes that are no archive or an archive without
-        entries. Entries written before a later failure stay in the folder.
+        an entry is a symbolic link, or when the entries claim more than
+        4 GiB together.
+        The archive is unpacked whole into a fresh folder beside folder and
+        only then moved into it, so that an entry cut short, longer than its
+        header says or failing its checksum, a link lying in the way, a folder
+        where the archive has a file (or the reverse) or a failed move leaves
+        folder as it was (a missing folder is not even created). False as
+        well for bytes that are no archive or an archive without entries.
         Any thread. */
     static bool XunzipBinaryData (const void* data, size_t size, const juce::File& folder);
 

@@ -51,7 +51,7 @@ namespace
                 if (position + 46 + nameLength > length)
                     break;
 
-                names.push_back ({ header + 46, nameLength });
+                names.push_back ({ header + 46, nameLength, utilityZipReadInt (header + 16) });
                 position += 46 + nameLength + readShort (header + 30) + readShort (header + 32);
             }
         }
@@ -112,6 +112,7 @@ namespace
         {
             const juce::uint8* bytes;
             size_t length;
+            juce::uint32 crc;   // as the directory records it
         };
 
         std::vector<Name> names;
@@ -168,7 +169,7 @@ namespace
     /** Opens the bytes in place, after every entry name was checked; null
         (with the reason logged under method) when a name is refused. */
     std::unique_ptr<juce::ZipFile> openArchive (const void* data, size_t size, const char* method,
-                                                bool forUnpacking = false)
+                                                bool forUnpacking = false, std::vector<juce::uint32>* crcs = nullptr)
     {
         if (data == nullptr || size == 0 || size > (size_t) std::numeric_limits<juce::int64>::max())
             return {};
@@ -199,7 +200,82 @@ namespace
             return {};
         }
 
+        if (crcs != nullptr)
+            for (const auto& name : names.names)
+                crcs->push_back (name.crc);
+
         return archive;
+    }
+
+    /** Writes one entry below folder; the reason when it fails. The framework's
+        own unpack writes whatever a damaged or cut entry yields and calls it a
+        success, so the length and the checksum are checked here. */
+    juce::String unpackZipEntry (juce::ZipFile& archive, int index, juce::uint32 crc, const juce::File& folder)
+    {
+        const auto* entry = archive.getEntry (index);
+
+        if (entry == nullptr)
+            return describe ((size_t) index) + "cannot be read";
+
+        const auto path = entry->filename.replaceCharacter ('\\', '/');
+        const auto target = folder.getChildFile (path);
+
+        if (path.endsWithChar ('/'))
+            return target.createDirectory().wasOk() ? juce::String() : "cannot create " + target.getFullPathName();
+
+        if (! target.getParentDirectory().createDirectory().wasOk() || ! target.deleteFile())
+            return "cannot write " + target.getFullPathName();
+
+        std::unique_ptr<juce::InputStream> in (archive.createStreamForEntry (index));
+
+        if (in == nullptr)
+            return describe ((size_t) index) + "cannot be read";
+
+        XUtility::XinitializeCRC32Table();
+        auto sum = 0xFFFFFFFFu;
+        juce::int64 written = 0;
+
+        {
+            juce::FileOutputStream out (target);
+
+            if (out.failedToOpen())
+                return "cannot write " + target.getFullPathName();
+
+            juce::HeapBlock<juce::uint8> buffer (65536);
+
+            for (;;)
+            {
+                const auto got = in->read (buffer.get(), 65536);
+
+                if (got <= 0)
+                    break;
+
+                written += got;
+
+                if (written > entry->uncompressedSize)
+                    return describe ((size_t) index) + "holds more than its header says";
+
+                for (int i = 0; i < got; ++i)
+                    sum = XUtility::C_crcLookupTable[(sum ^ buffer[i]) & 0xFF] ^ (sum >> 8);
+
+                if (! out.write (buffer.get(), (size_t) got))
+                    return "cannot write " + target.getFullPathName();
+            }
+
+            out.flush();
+
+            if (out.getStatus().failed())
+                return "cannot write " + target.getFullPathName();
+        }
+
+        if (written != entry->uncompressedSize)
+            return describe ((size_t) index) + "is cut short";
+
+        if (~sum != crc)
+            return describe ((size_t) index) + "fails its checksum";
+
+        target.setLastModificationTime (entry->fileTime);
+        return {};
     }
 
     // Every entry is checked before anything is written, so that a hostile
@@ -226,6 +302,172 @@ namespace
 
         return true;
     }
+
+    // No download this program unpacks comes near this; an archive whose
+    // entries claim more together is refused before anything is written.
+    constexpr juce::int64 zipMaxUnpackedBytes = (juce::int64) 4 << 30;
+
+    bool fitsUnpackLimit (const juce::ZipFile& archive)
+    {
+        juce::int64 total = 0;
+
+        for (int i = 0; i < archive.getNumEntries(); ++i)
+        {
+            const auto* entry = archive.getEntry (i);
+
+            if (entry == nullptr || entry->uncompressedSize < 0)
+                return false;
+
+            total += entry->uncompressedSize;
+
+            if (total > zipMaxUnpackedBytes)
+                return false;
+        }
+
+        return true;
+    }
+
+    /** Moves what a complete unpack left in a fresh folder into the target,
+        file by file, so that the target only ever holds whole results. Every
+        file it replaces is first moved aside; should any step fail, the steps
+        done are undone in reverse and the target is as it was. */
+    class ZipMoveIntoPlace
+    {
+    public:
+        ZipMoveIntoPlace (const juce::File& stagingFolder, const juce::File& targetFolder, const juce::File& asideFolder)
+            : staging (stagingFolder), target (targetFolder), aside (asideFolder)
+        {
+        }
+
+        bool run()
+        {
+            if ((target.exists() && ! target.isDirectory()) || ! isClear (staging, target))
+                return false;
+
+            if (! moveChildren (staging, target))
+            {
+                undo();
+                return false;
+            }
+
+            return true;
+        }
+
+        /** False when a replaced file could not be put back: the folder it
+            was set aside in must then be kept. */
+        bool allPutBack() const noexcept   { return putBack; }
+
+    private:
+        struct Step
+        {
+            juce::File placed;      // where a staged item now lies in the target
+            juce::File source;      // where it came from
+            juce::File setAside;    // what it replaced, moved aside; none when nothing was there
+            bool createdFolder = false;
+        };
+
+        // A link anywhere in the target where a staged item goes would carry
+        // the move out of the folder. A folder where the archive has a file,
+        // or the reverse, is refused too: replacing one would throw away
+        // whatever the user keeps there.
+        static bool isClear (const juce::File& from, const juce::File& into)
+        {
+            if (into.isSymbolicLink())
+                return false;
+
+            for (const auto& child : from.findChildFiles (juce::File::findFilesAndDirectories, false, "*",
+                                                          juce::File::FollowSymlinks::no))
+            {
+                const auto destination = into.getChildFile (child.getFileName());
+
+                if (destination.isSymbolicLink())
+                    return false;
+
+                if (destination.exists() && child.isDirectory() != destination.isDirectory())
+                    return false;
+
+                if (child.isDirectory() && destination.isDirectory() && ! isClear (child, destination))
+                    return false;
+            }
+
+            return true;
+        }
+
+        bool moveChildren (const juce::File& from, const juce::File& into)
+        {
+            if (! into.isDirectory())
+            {
+                if (! into.createDirectory().wasOk())
+                    return false;
+
+                steps.push_back ({ into, {}, {}, true });
+            }
+
+            for (const auto& child : from.findChildFiles (juce::File::findFilesAndDirectories, false, "*",
+                                                          juce::File::FollowSymlinks::no))
+            {
+                const auto destination = into.getChildFile (child.getFileName());
+
+                if (child.isDirectory() && destination.isDirectory())
+                {
+                    if (! moveChildren (child, destination))
+                        return false;
+
+                    continue;
+                }
+
+                Step step { destination, child, {}, false };
+
+                if (destination.exists())
+                {
+                    step.setAside = aside.getChildFile (juce::String ((juce::int64) steps.size()));
+
+                    if (! destination.moveFileTo (step.setAside))
+                        return false;
+                }
+
+                if (! child.moveFileTo (destination))
+                {
+                    if (step.setAside != juce::File())
+                        step.setAside.moveFileTo (destination);
+
+                    return false;
+                }
+
+                steps.push_back (step);
+            }
+
+            return true;
+        }
+
+        void undo()
+        {
+            for (auto it = steps.rbegin(); it != steps.rend(); ++it)
+            {
+                if (it->createdFolder)
+                {
+                    it->placed.deleteRecursively (false);
+                    continue;
+                }
+
+                if (it->source != juce::File())
+                    it->placed.moveFileTo (it->source);
+
+                if (it->setAside != juce::File() && ! it->setAside.moveFileTo (it->placed))
+                {
+                    putBack = false;
+                    XLogger::Xlog (XLOG_ERROR, "XUtility::XunzipBinaryData: cannot put back " + it->placed.getFullPathName()
+                                                 + "; it lies in " + it->setAside.getFullPathName());
+                }
+            }
+
+            steps.clear();
+        }
+
+        const juce::File staging, target, aside;
+        std::vector<Step> steps;
+        bool putBack = true;
+    };
 
     // Deflate turns at most 2 bits into 258 bytes, so no entry can unpack to
     // more than this from an archive of archiveSize bytes. A damaged header that
@@ -304,7 +546,8 @@ bool XUtility::XunzipBinaryData (const void* data, size_t size, const juce::File
 {
     try
     {
-        const auto archive = openArchive (data, size, "XunzipBinaryData", true);
+        std::vector<juce::uint32> crcs;
+        const auto archive = openArchive (data, size, "XunzipBinaryData", true, &crcs);
 
         // Bytes that are no archive would otherwise "unpack" to nothing and
         // look like a success to the download threads.
@@ -314,15 +557,58 @@ bool XUtility::XunzipBinaryData (const void* data, size_t size, const juce::File
         if (folder.getFullPathName().isEmpty() || ! isSafeToUnpack (*archive, folder))
             return false;
 
+        if (! fitsUnpackLimit (*archive))
+        {
+            XLogger::Xlog (XLOG_ERROR, "XUtility::XunzipBinaryData: the archive is refused: its entries claim more than "
+                                         + juce::String (zipMaxUnpackedBytes) + " bytes");
+            return false;
+        }
+
+        // Unpacked beside the target, on the same file system, so that the
+        // moves into place are renames and a cut archive touches nothing.
+        const auto parent = folder.getParentDirectory();
+        const auto staging = parent.getNonexistentChildFile ("." + folder.getFileName() + "-unpacking", {}, false);
+        const auto aside = parent.getNonexistentChildFile ("." + folder.getFileName() + "-replaced", {}, false);
+
+        if (! parent.createDirectory().wasOk() || ! staging.createDirectory().wasOk())
+            return false;
+
+        struct Cleanup
+        {
+            ~Cleanup()
+            {
+                staging.deleteRecursively (false);
+
+                if (! keepAside)
+                    aside.deleteRecursively (false);
+            }
+
+            const juce::File& staging;
+            const juce::File& aside;
+            bool keepAside = false;
+        } cleanup { staging, aside };
+
         for (int i = 0; i < archive->getNumEntries(); ++i)
         {
-            // FollowSymlinks::no also refuses a path that leads through a link
-            // already lying in the folder.
-            const auto result = archive->uncompressEntry (i, folder,
-                                                          juce::ZipFile::OverwriteFiles::yes,
-                                                          juce::ZipFile::FollowSymlinks::no);
-            if (result.failed())
+            const auto failure = unpackZipEntry (*archive, i, crcs[(size_t) i], staging);
+
+            if (failure.isNotEmpty())
+            {
+                XLogger::Xlog (XLOG_ERROR, "XUtility::XunzipBinaryData: the archive is refused: " + failure);
                 return false;
+            }
+        }
+
+        if (! aside.createDirectory().wasOk())
+            return false;
+
+        ZipMoveIntoPlace move (staging, folder, aside);
+
+        if (! move.run())
+        {
+            cleanup.keepAside = ! move.allPutBack();
+            XLogger::Xlog (XLOG_ERROR, "XUtility::XunzipBinaryData: cannot move the unpacked files into " + folder.getFullPathName());
+            return false;
         }
 
         return true;

@@ -47,7 +47,8 @@ namespace
             s.writeShort (0);                                 // stored
             s.writeShort (0);                                 // time
             s.writeShort (0x21);                              // date: 1980-01-01
-            s.writeInt (0);                                   // CRC, not checked on read
+            s.writeInt ((int) ~XUtility::XcalculateCRC32 (0, (const unsigned char*) e.content.toRawUTF8(),
+                                                          (int) e.content.getNumBytesAsUTF8()));
             s.writeInt ((int) size);                          // compressed
             s.writeInt ((int) size);                          // uncompressed
             s.writeShort ((short) e.name.size());
@@ -423,4 +424,117 @@ TEST (XUtilityZipTest, NamesAreCheckedInTheDirectoryTheFrameworkReads)
 
     EXPECT_TRUE (XUtility::XisZipData (sound.getData(), sound.getSize()));
     EXPECT_FALSE (XUtility::XisZipData (broken.getData(), broken.getSize()));
+}
+
+TEST (XUtilityZipTest, AFailedUnpackLeavesTheTargetAsItWas)
+{
+    // Every archive below holds a good "a.txt" first, so that an unpack
+    // straight into the target would already have replaced the old one.
+    XTestFolder folder;
+    const auto outside = folder.file ("outside");
+    outside.createDirectory();
+
+    const auto good = buildZip ({ { "a.txt", "new" }, { "sub/b.txt", "beta beta beta" } });
+
+    auto flipped = good;
+    {
+        const juce::String beta ("beta beta beta");
+        auto* raw = static_cast<char*> (flipped.getData());
+        const auto at = std::string (raw, flipped.getSize()).find (beta.toStdString());
+        ASSERT_NE (at, std::string::npos);
+        raw[at] = 'B';
+    }
+
+    struct Row { const char* what; juce::MemoryBlock zip; const char* logged; };
+
+    const Row rows[] =
+    {
+        { "parent",          buildZip ({ { "a.txt", "new" }, { "../Settings.xml", "x" } }), "leads out of the folder" },
+        { "absolute",        buildZip ({ { "a.txt", "new" }, { outside.getChildFile ("x.txt").getFullPathName(), "x" } }), "has an absolute path" },
+        { "symbolic link",   craftZip ({ { "a.txt", "new" }, { "link", outside.getFullPathName(), symbolicLinkAttributes } }), nullptr },
+        { "entry cut short", craftZip ({ { "a.txt", "new" }, { "b.txt", "only a few bytes", 0, 1000 } }), "entry 2 is cut short" },
+        { "damaged entry",   flipped,                                                       "entry 2 fails its checksum" },
+        { "archive cut",     truncated (good, good.getSize() - 30),                        nullptr },
+        { "no archive",      truncated (good, 40),                                         nullptr },
+    };
+
+    for (const auto& row : rows)
+    {
+        const auto target = folder.file ("target");
+        target.deleteRecursively();
+        target.getChildFile ("sub").createDirectory();
+        target.getChildFile ("a.txt").replaceWithText ("old a");
+        target.getChildFile ("keep.txt").replaceWithText ("kept");
+
+        XLogCapture log;
+        EXPECT_FALSE (XUtility::XunzipBinaryData (row.zip.getData(), row.zip.getSize(), target)) << row.what;
+
+        EXPECT_EQ (XreadFileText (target.getChildFile ("a.txt")), "old a") << row.what;
+        EXPECT_EQ (XreadFileText (target.getChildFile ("keep.txt")), "kept") << row.what;
+        EXPECT_EQ (everythingIn (target).size(), 3) << row.what;
+        EXPECT_TRUE (everythingIn (outside).isEmpty()) << row.what;
+
+        // Neither the unpack folder nor the set-aside folder is left behind.
+        EXPECT_EQ (folder.folder().findChildFiles (juce::File::findFilesAndDirectories, false).size(), 2) << row.what;
+
+        if (row.logged != nullptr)
+        {
+            EXPECT_TRUE (log.contains (row.logged)) << row.what << ": " << log.text();
+        }
+    }
+
+    // The same target missing stays missing.
+    const auto absent = folder.file ("absent");
+    EXPECT_FALSE (XUtility::XunzipBinaryData (flipped.getData(), flipped.getSize(), absent));
+    EXPECT_FALSE (absent.exists());
+}
+
+TEST (XUtilityZipTest, AnUnpackIsMovedIntoPlaceWhole)
+{
+    XTestFolder folder;
+    const auto target = folder.file ("target");
+    target.getChildFile ("sub").createDirectory();
+    target.getChildFile ("a.txt").replaceWithText ("old a");
+    target.getChildFile ("sub/old.txt").replaceWithText ("old sub");
+    target.getChildFile ("keep.txt").replaceWithText ("kept");
+
+    const auto zip = buildZip ({ { "a.txt", "new a" }, { "sub/b.txt", "bee" }, { "fresh/d.txt", "dee" } }, 9);
+
+    ASSERT_TRUE (XUtility::XunzipBinaryData (zip.getData(), zip.getSize(), target));
+    EXPECT_EQ (XreadFileText (target.getChildFile ("a.txt")), "new a");
+    EXPECT_EQ (XreadFileText (target.getChildFile ("sub/b.txt")), "bee");
+    EXPECT_EQ (XreadFileText (target.getChildFile ("sub/old.txt")), "old sub");
+    EXPECT_EQ (XreadFileText (target.getChildFile ("keep.txt")), "kept");
+    EXPECT_EQ (XreadFileText (target.getChildFile ("fresh/d.txt")), "dee");
+    EXPECT_EQ (folder.folder().findChildFiles (juce::File::findFilesAndDirectories, false).size(), 1);
+
+    // A target that does not exist yet is made; one that is a file is refused.
+    const auto made = folder.file ("made/deeper");
+    ASSERT_TRUE (XUtility::XunzipBinaryData (zip.getData(), zip.getSize(), made));
+    EXPECT_EQ (XreadFileText (made.getChildFile ("fresh/d.txt")), "dee");
+
+    const auto plain = folder.file ("plain");
+    plain.replaceWithText ("a file");
+    EXPECT_FALSE (XUtility::XunzipBinaryData (zip.getData(), zip.getSize(), plain));
+    EXPECT_EQ (XreadFileText (plain), "a file");
+
+    // A file where the archive has a folder, or the reverse, is not replaced:
+    // nothing of the archive lands.
+    for (const bool fileInTheWay : { true, false })
+    {
+        const auto clash = folder.file ("clash");
+        clash.deleteRecursively();
+        clash.createDirectory();
+
+        if (fileInTheWay)
+            clash.getChildFile ("sub").replaceWithText ("a file named sub");
+        else
+            clash.getChildFile ("a.txt/mine.txt").create();
+
+        EXPECT_FALSE (XUtility::XunzipBinaryData (zip.getData(), zip.getSize(), clash)) << fileInTheWay;
+        EXPECT_FALSE (clash.getChildFile ("fresh").exists()) << fileInTheWay;
+        EXPECT_EQ (everythingIn (clash).size(), fileInTheWay ? 1 : 2) << fileInTheWay;
+    }
+
+    EXPECT_EQ (folder.folder().findChildFiles (juce::File::findFilesAndDirectories, false).size(), 4);
 }
