@@ -12,7 +12,9 @@
 //                 shows), the create button, the open project with its save
 //                 and online buttons, online state and Dante devices' names,
 //                 the go-online dialog's Ok button while it is on screen,
-//                 the message boxes and dialogs shown so far
+//                 the remote-device dialog's entry, buttons and lines while
+//                 it is on screen, the message boxes and dialogs shown so
+//                 far and the results the on-screen dialogs ended with
 //   shot FILE     a PNG of the main window as the X server shows it
 //   route RX N TXCHANNEL TX
 //                 subscribes receive channel N (from 0) of Dante device RX
@@ -30,6 +32,8 @@
 //                 in the open project, a network audio cable from transmit
 //                 channel N of the project device named TX to receive
 //                 channel M of the one named RX, made as the canvas makes it
+//   message N     the text of message N, as the console shows it, as a JSON
+//                 string (some hold line breaks)
 //   quit          ends the run
 // The first run's questions (region, language, what to start with) are
 // answered as a user going to the network view would; message boxes are
@@ -48,9 +52,11 @@
 #include <gui/dialogs/XConsoleSetupDialog.h>
 #include <gui/dialogs/XConsoleGoOnlineDialog.h>
 #include <gui/dialogs/XConsoleStartUpDialog.h>
+#include <gui/dialogs/XConsoleWanDeviceDialog.h>
 #include <gui/modal/XJuceDialogPresenter.h>
 #include <gui/modal/XDialogPresenter.h>
 #include <gui/modal/XModalDialog.h>
+#include <gui/text/XTextTables.h>
 #include <base/identities/XDanteDeviceID.h>
 #include <gui/dante/XDanteDeviceSetupDialog.h>
 #include <gui/dante/XDanteViewEditors.h>
@@ -121,9 +127,16 @@ namespace
             }
             else
             {
-                // The rest are the user's to answer, on screen.
+                // The rest are the user's to answer, on screen; how each
+                // ended is kept for the script.
                 shown.add (title);
-                onScreen.XpresentDialog (content, title, resizable, escapeKeyCloses, std::move (onEnd));
+                onScreen.XpresentDialog (content, title, resizable, escapeKeyCloses, [this, title, onEnd] (int result)
+                {
+                    ended.add (title + " " + juce::String (result));
+
+                    if (onEnd)
+                        onEnd (result);
+                });
                 return;
             }
 
@@ -137,7 +150,7 @@ namespace
             return true;
         }
 
-        juce::StringArray boxes, shown;
+        juce::StringArray boxes, shown, ended;
         juce::Component::SafePointer<juce::DialogWindow> setupWindow;
 
     private:
@@ -296,8 +309,36 @@ namespace
             }
 
             state->setProperty ("setup", deviceSetup);
+
+            juce::var remote;
+
+            if (auto* dialog = XConsoleWanDeviceDialog::C_Singleton;
+                dialog != nullptr && dialog->isShowing() && XConsoleWanDeviceDialog::C_wanScreen != nullptr)
+            {
+                auto& screen = *XConsoleWanDeviceDialog::C_wanScreen;
+                auto* entry = new juce::DynamicObject();
+                entry->setProperty ("address", XHarnessSupport::screen (&screen.ipAddressEntry));
+                entry->setProperty ("addressText", screen.ipAddressEntry.getText());
+                entry->setProperty ("search", XHarnessSupport::screen (&screen.searchButton));
+                entry->setProperty ("searchEnabled", screen.searchButton.isEnabled());
+                entry->setProperty ("connect", XHarnessSupport::screen (&screen.acceptButton));
+                entry->setProperty ("connectEnabled", screen.acceptButton.isEnabled());
+                entry->setProperty ("cancel", XHarnessSupport::screen (&screen.cancelButton));
+                entry->setProperty ("prompt", screen.promptLabel.getText());
+                entry->setProperty ("mac", screen.resultLabels[0].getText());
+                entry->setProperty ("name", screen.resultLabels[1].getText());
+                entry->setProperty ("model", screen.resultLabels[2].getText());
+                remote = juce::var (entry);
+            }
+
+            state->setProperty ("remote", remote);
+            state->setProperty ("searchRemote", console != nullptr && console->networkViewPanel != nullptr
+                                                    && console->networkViewPanel->searchRemoteButton.isShowing()
+                                                    ? XHarnessSupport::screen (&console->networkViewPanel->searchRemoteButton)
+                                                    : juce::var());
             state->setProperty ("boxes", presenter.boxes);
             state->setProperty ("dialogs", presenter.shown);
+            state->setProperty ("ended", presenter.ended);
             return juce::JSON::toString (juce::var (state), true);
         }
 
@@ -319,6 +360,8 @@ namespace
                 XHarnessSupport::answer (danteView (command, juce::StringArray::fromTokens (argument, " ", "")));
             else if (command == "cable")
                 XHarnessSupport::answer (cable (juce::StringArray::fromTokens (argument, " ", "")));
+            else if (command == "message")
+                XHarnessSupport::answer (juce::JSON::toString (juce::var (XTextTables::XlookupMessage (argument.getIntValue()))));
             else if (command == "quit")
                 return false;
             else
