@@ -44,6 +44,12 @@ def search(h, address):
     h.click(*found.centre(remote["search"]))
 
 
+def picture(h, name):
+    """The whole screen (the dialog is a window of its own), once painted."""
+    time.sleep(found.driver.SETTLE)
+    expect("picture " + name, h.ask("screen " + name), "ok " + name)
+
+
 def hex_digits(mac):
     return "".join(c for c in mac.lower() if c in "0123456789abcdef")
 
@@ -60,7 +66,7 @@ def remote_device_walk(h):
     if state["remote"] is None:
         return
     expect("Connect is off before a search", state["remote"]["connectEnabled"], False)
-    h.ask("screen remote-device-dialog.png")
+    picture(h, "remote-device-dialog.png")
 
     # Not addresses: refused with one warning each, the entry emptied.
     refusal = message(h, 394) + message(h, 235)
@@ -85,7 +91,7 @@ def remote_device_walk(h):
     expect("Connect on", state["remote"]["connectEnabled"], True)
     expect("devsim was asked for the device's information",
            int(found.devsim("pelmor requests 0 DevInfo").split()[-1]) > asked, True)
-    h.ask("screen remote-device-found.png")
+    picture(h, "remote-device-found.png")
 
     # An address of the rig's network where nothing answers.
     first = os.environ.get("KAVREL_DEVSIM_FIRST_ADDRESS", "198.18.0.10")
@@ -98,7 +104,7 @@ def remote_device_walk(h):
     expect("message 455", state["remote"]["prompt"], missing_text)
     expect("an all-zero MAC address", hex_digits(state["remote"]["mac"]), "0" * 12)
     expect("Connect off", state["remote"]["connectEnabled"], False)
-    h.ask("screen remote-device-missing.png")
+    picture(h, "remote-device-missing.png")
 
     # The device again, then Connect.
     search(h, device_ip)
