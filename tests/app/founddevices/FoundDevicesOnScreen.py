@@ -196,9 +196,10 @@ def going_online(h, chosen):
                [w for w in wanted if any(entry == w for entry in remaining)], wanted)
 
 
-def run_walk(doc, rig, prefix, title, walk):
+def run_walk(doc, rig, prefix, title, walk, prepare=None):
     """The common frame of the rig walks: checks the tools and the rig, runs
-    under xvfb-run without a display, starts the harness with a home of its
+    under xvfb-run without a display, runs prepare() (devsim set up before the
+    console first hears of its devices), starts the harness with a home of its
     own, runs walk(h, home), and ends with the count of unexpected steps."""
     if len(sys.argv) != 3:
         sys.exit(doc)
@@ -214,6 +215,9 @@ def run_walk(doc, rig, prefix, title, walk):
     if not os.environ.get("DISPLAY"):
         os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1400x900x24", sys.executable, *sys.argv])
 
+    if prepare is not None:
+        prepare()
+
     home = tempfile.mkdtemp(prefix=prefix)
     h = Harness(program, folder, home)
     try:
@@ -228,14 +232,14 @@ def run_walk(doc, rig, prefix, title, walk):
 
 
 def main():
-    def walk(h, home):
+    def prepare():
         # The devices report no password: the console offers no login yet, and a
-        # password-protected device is refused going online until its user logs in.
+        # password-protected device is refused going online until its user logs
+        # in. Cleared before the console starts, which keeps what it first reads.
         for number in range(DEVICES):
             expect("device %d without a password" % number, devsim("pelmor setvalue %d /Dev/Password" % number), "ok")
-        found_devices_walk(h, home)
 
-    run_walk(__doc__, "RunInFoundDevicesRig.sh", "founddevices-", "found devices on screen", walk)
+    run_walk(__doc__, "RunInFoundDevicesRig.sh", "founddevices-", "found devices on screen", found_devices_walk, prepare)
 
 
 if __name__ == "__main__":

@@ -80,5 +80,5 @@ def ostrevin_walk(h):
 
 
 if __name__ == "__main__":
-    found.run_walk(__doc__, "RunInOstrevinDevicesRig.sh", "ostrevintiles-", "Ostrevin tiles on screen",
+    found.run_walk(__doc__, "RunInOstrevinTilesRig.sh", "ostrevintiles-", "Ostrevin tiles on screen",
                    lambda h, home: ostrevin_walk(h))
