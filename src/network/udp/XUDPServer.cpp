@@ -451,6 +451,14 @@ void XUDPServer::XstopServer()
         stopped = true;
     }
 
+    // Every processor is told to end at once, before the reaper gets to it: the
+    // reaper stops them one after another, and one still blocked (a delivery
+    // waiting for the message thread, or for a listener list the stopping
+    // thread is about to change) would otherwise hold up the signal to the rest
+    // until its stop limit ran out and it was killed.
+    for (auto* processor : handedOver)
+        processor->signalThreadShouldExit();
+
     for (auto* processor : handedOver)
         XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (processor);
 }

@@ -74,7 +74,10 @@ def dante_devices_walk(h):
     # before the device's identity makes the proxy and never again unchanged.
     rate = found.devsim("dante conmon 1 rate")
     expect("devsim reports a rate", rate.startswith("ok "), True)
-    expect("every proxy holds the devices' rate", sorted({str(r.get("rate")) for r in rows}), [rate[3:]])
+    # A rate reported after the tiles came reaches its proxy a moment later.
+    state = h.wait_for("every proxy holding the devices' rate",
+                       lambda s: sorted({str(r.get("rate")) for r in s["rows"]}) == [rate[3:]], 30)
+    expect("every proxy holds the devices' rate", sorted({str(r.get("rate")) for r in state["rows"]}), [rate[3:]])
 
     # dante-01's first receive channel from dante-02's first transmit channel,
     # through dante-01's device proxy.
