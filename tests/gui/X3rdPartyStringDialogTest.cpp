@@ -1,8 +1,9 @@
-// The third-party string dialog and its test dialog, against peers of the
-// test's own on 127.0.0.1: a listener that answers once, and a closed port.
+// The third-party string dialog and its test dialog, against the scripted
+// loopback peers of tools/tp-peer on 127.0.0.1.
 
 #include "XScopedLanguage.h"
 #include "XScriptedDialogPresenter.h"
+#include "XScriptedPeer.h"
 #include "XWidgetTestSupport.h"
 
 #include <base/parameters/XDSP3rdPartyParameterID.h>
@@ -15,120 +16,8 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 namespace
 {
-    //==============================================================================
-    /** Accepts connections on 127.0.0.1 and answers each message with a fixed
-        reply; keeps what it received. */
-    class XLoopbackPeer : public juce::Thread
-    {
-    public:
-        explicit XLoopbackPeer (juce::MemoryBlock answer) : juce::Thread ("loopback peer"), reply (std::move (answer))
-        {
-            listener.createListener (0, "127.0.0.1");
-            startThread();
-        }
-
-        ~XLoopbackPeer() override
-        {
-            signalThreadShouldExit();
-            listener.close();
-            stopThread (5000);
-        }
-
-        int port() const   { return listener.getBoundPort(); }
-
-        void run() override
-        {
-            while (! threadShouldExit())
-            {
-                std::unique_ptr<juce::StreamingSocket> client (listener.waitForNextConnection());
-
-                if (client == nullptr)
-                    return;
-
-                connections++;
-                juce::uint8 buffer[256];
-
-                if (client->waitUntilReady (true, 2000) == 1)
-                {
-                    const int got = client->read (buffer, sizeof (buffer), false);
-
-                    if (got > 0)
-                    {
-                        const juce::ScopedLock sl (lock);
-                        received.append (buffer, (size_t) got);
-                    }
-
-                    if (! reply.isEmpty())
-                        client->write (reply.getData(), (int) reply.getSize());
-
-                    client->waitUntilReady (true, 500);
-                }
-            }
-        }
-
-        juce::MemoryBlock receivedBytes() const
-        {
-            const juce::ScopedLock sl (lock);
-            return received;
-        }
-
-        std::atomic<int> connections { 0 };
-
-    private:
-        juce::StreamingSocket listener;
-        juce::MemoryBlock reply;
-        mutable juce::CriticalSection lock;
-        juce::MemoryBlock received;
-    };
-
-    /** A listener with a backlog of 0 whose one slot is taken by a connection
-        nobody accepts: further connections get no answer at all. */
-    struct XBlackholeListener
-    {
-        XBlackholeListener()
-        {
-            sockaddr_in address {};
-            address.sin_family = AF_INET;
-            address.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
-            listener = ::socket (AF_INET, SOCK_STREAM, 0);
-            socklen_t length = sizeof (address);
-
-            if (::bind (listener, (sockaddr*) &address, sizeof (address)) == 0 && ::listen (listener, 0) == 0
-                && ::getsockname (listener, (sockaddr*) &address, &length) == 0)
-            {
-                port = ntohs (address.sin_port);
-
-                for (auto& filler : fillers)
-                {
-                    filler = ::socket (AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-                    ::connect (filler, (sockaddr*) &address, sizeof (address));
-                }
-
-                juce::Thread::sleep (200);
-            }
-        }
-
-        ~XBlackholeListener()
-        {
-            for (auto filler : fillers)
-                ::close (filler);
-
-            ::close (listener);
-        }
-
-        int listener = -1, port = 0;
-        int fillers[2] = { -1, -1 };
-    };
-
     juce::MemoryBlock xBytes (std::initializer_list<int> values)
     {
         juce::MemoryBlock block;
@@ -319,30 +208,29 @@ TEST_F (X3rdPartyStringFixture, TheWritePreviewColoursItsBytes)
 
 TEST_F (X3rdPartyStringFixture, TheConnectionTestFollowsThePeer)
 {
-    XLoopbackPeer peer ({});
+    XScriptedPeer peer ({ "tcp", "silent", "closed" });
+    ASSERT_TRUE (peer.isReady()) << peer.error();
     open();
-    commit (screen->portEditor, juce::String (peer.port()));
+    commit (screen->portEditor, juce::String (peer.port (0)));
     ASSERT_TRUE (screen->connectionTestButton.isVisible());
     screen->connectionTestButton.triggerClick();
     XpumpMessages();
     EXPECT_EQ (screen->statusLabel.getText(), "Test in Progress ...") << "until the next poll";
     EXPECT_TRUE (xWaitFor ([&] { return screen->statusLabel.getText() == "TCP Connection OK."; }));
 
-    juce::StreamingSocket closed;
-    closed.createListener (0, "127.0.0.1");
-    const int closedPort = closed.getBoundPort();
-    closed.close();
-    commit (screen->portEditor, juce::String (closedPort));
+    commit (screen->portEditor, juce::String (peer.port (1)));
+    const auto start = juce::Time::getMillisecondCounter();
     screen->buttonClicked (&screen->connectionTestButton);
     EXPECT_TRUE (xWaitFor ([&] { return screen->statusLabel.getText() == "Failed. Please check IP or port."; }));
+    EXPECT_LT (juce::Time::getMillisecondCounter() - start, 2000u) << "a refused connection fails at once";
 }
 
 TEST_F (X3rdPartyStringFixture, AnUnansweredConnectionFailsAfterItsTimeOutAndBlocksASecondTest)
 {
-    XBlackholeListener blackhole;
-    ASSERT_GT (blackhole.port, 0);
+    XScriptedPeer blackhole ({ "blackhole" });
+    ASSERT_TRUE (blackhole.isReady()) << blackhole.error();
     open();
-    commit (screen->portEditor, juce::String (blackhole.port));
+    commit (screen->portEditor, juce::String (blackhole.port()));
     const auto start = juce::Time::getMillisecondCounter();
     screen->buttonClicked (&screen->connectionTestButton);
     EXPECT_EQ (screen->workingCopy.testStatus, 1);
@@ -359,7 +247,8 @@ TEST_F (X3rdPartyStringFixture, AnUnansweredConnectionFailsAfterItsTimeOutAndBlo
 
 TEST_F (X3rdPartyStringFixture, AReadTestShowsTheValueReadBack)
 {
-    XLoopbackPeer peer (juce::MemoryBlock ("V=12.34", 7));
+    XScriptedPeer peer ({ "tcp", "fixed", juce::String::toHexString ("V=12.34", 7) }, true);
+    ASSERT_TRUE (peer.isReady()) << peer.error();
     binding->port = peer.port();
     binding->readEnable = true;
     binding->valueFormat = THIRD_PARTY_VALUE_DECIMAL;
@@ -381,7 +270,7 @@ TEST_F (X3rdPartyStringFixture, AReadTestShowsTheValueReadBack)
     auto* testScreen = XConsole3rdPartyTestDialog::C_3rdPartyScreen;
     EXPECT_TRUE (xWaitFor ([&] { testScreen->timerCallback(); return testScreen->received.getSize() == 7; }));
     EXPECT_EQ (testScreen->XgetResultText(), "Read back data value is : 12.34dB");
-    EXPECT_EQ (peer.receivedBytes(), juce::MemoryBlock ("GET", 3));
+    EXPECT_TRUE (xWaitFor ([&] { return peer.recorded() == juce::MemoryBlock ("GET", 3); }, 2000)) << peer.recorded().toString();
     EXPECT_EQ (binding->lastTestReply.getSize(), 0u) << "the test runs on the working copy";
 
     auto image = testScreen->createComponentSnapshot (testScreen->getLocalBounds(), true, 1.0f);
@@ -393,7 +282,8 @@ TEST_F (X3rdPartyStringFixture, AReadTestShowsTheValueReadBack)
 
 TEST_F (X3rdPartyStringFixture, ATcpWriteSendsExactlyTheFramedBytes)
 {
-    XLoopbackPeer peer ({});
+    XScriptedPeer peer ({ "tcp", "silent" }, true);
+    ASSERT_TRUE (peer.isReady()) << peer.error();
     binding->port = peer.port();
     open();
     choose (screen->startByteBox, 2);
@@ -406,7 +296,7 @@ TEST_F (X3rdPartyStringFixture, ATcpWriteSendsExactlyTheFramedBytes)
     XpumpMessages();
 
     const auto expected = xBytes ({ 0x02, 0x10, 0x20, 0x30, 0x0d });
-    EXPECT_TRUE (xWaitFor ([&] { return peer.receivedBytes() == expected; }));
+    EXPECT_TRUE (xWaitFor ([&] { return peer.recorded() == expected; }));
     auto* testScreen = XConsole3rdPartyTestDialog::C_3rdPartyScreen;
     EXPECT_TRUE (xWaitFor ([&] { testScreen->timerCallback(); return testScreen->sent == expected; }));
     EXPECT_TRUE (testScreen->replyLabel.isVisible());
@@ -414,10 +304,11 @@ TEST_F (X3rdPartyStringFixture, ATcpWriteSendsExactlyTheFramedBytes)
 
 TEST_F (X3rdPartyStringFixture, AUdpWriteShowsNoReplyArea)
 {
-    juce::DatagramSocket receiver;
-    ASSERT_TRUE (receiver.bindToPort (0, "127.0.0.1"));
+    juce::TemporaryFile datagrams (".hex");
+    XScriptedPeer receiver ({ "udp", "record", datagrams.getFile().getFullPathName() });
+    ASSERT_TRUE (receiver.isReady()) << receiver.error();
     binding->transport = 1;
-    binding->port = receiver.getBoundPort();
+    binding->port = receiver.port();
     binding->stringFormat = 1;
     binding->writeRawString = "10 20 30";
     binding->xrebuildByteImages();
@@ -430,10 +321,9 @@ TEST_F (X3rdPartyStringFixture, AUdpWriteShowsNoReplyArea)
     EXPECT_TRUE (xWaitFor ([&] { testScreen->timerCallback(); return testScreen->sent.getSize() == 3; }));
     EXPECT_FALSE (testScreen->replyLabel.isVisible());
 
-    juce::uint8 got[16] {};
-    ASSERT_EQ (receiver.waitUntilReady (true, 3000), 1);
-    EXPECT_EQ (receiver.read (got, sizeof (got), false), 3);
-    EXPECT_EQ (juce::MemoryBlock (got, 3), xBytes ({ 0x10, 0x20, 0x30 }));
+    juce::StringArray lines;
+    ASSERT_TRUE (xWaitFor ([&] { lines.clear(); datagrams.getFile().readLines (lines); lines.removeEmptyStrings(); return ! lines.isEmpty(); }, 3000));
+    EXPECT_EQ (lines, juce::StringArray ("102030")) << "one datagram of exactly the three bytes";
 }
 
 TEST (X3rdPartyTestDestinations, BroadcastAndAnyAreRefused)
