@@ -6,8 +6,11 @@ through the harness's state dumps, devsim's control channel and the X server:
 every device on a tile and online within a few seconds; an Ostrevin tile's
 menu opened with the right mouse button; a double-click on the tile opening
 the setup dialog on its General page; a rename typed there reaching devsim,
-and the tile's name bar following the device's report. Pictures go as PNG
-into the output folder.
+and the tile's name bar following the device's report; a site manager whose
+clock runs two hours off offering "Synchronize Device Clock" in its tile's
+menu, the question that follows answered on screen, and devsim getting the
+clock set and exactly one reset after it. Pictures go as PNG into the output
+folder.
 
 Usage: OstrevinTilesOnScreen.py <kavrel_founddevices> <output folder>
 Runs inside RunInDeviceRig.sh (KAVREL_DEVSIM_CONTROL); without a display it
@@ -25,6 +28,25 @@ import FoundDevicesOnScreen as found  # noqa: E402
 expect = found.expect
 failures = found.failures
 NEW_NAME = "Foyer-Rack"
+CLOCK_DEVICE = 1            # devsim's Ostrevin device playing a site manager
+CLOCK_SET, RESET = 69, 1    # the line's commands, as devsim counts them
+SYNC_ITEM = "Synchronize Device Clock"
+
+
+def prepare():
+    # A site manager's definition has its clock checked; its clock reads two
+    # hours off from the start, so the console finds it different on line.
+    expect("devsim plays a site manager", devsim_ok("ostrevin model %d OSTREVIN-SM" % CLOCK_DEVICE), True)
+    expect("devsim's clock runs off", devsim_ok("ostrevin knob %d clock 7200" % CLOCK_DEVICE), True)
+
+
+def devsim_ok(command):
+    return found.devsim(command) == "ok"
+
+
+def devsim_number(command):
+    answer = found.devsim(command)
+    return int(answer.split()[-1]) if answer.startswith("ok ") else None
 
 
 def ostrevin_walk(h):
@@ -78,7 +100,57 @@ def ostrevin_walk(h):
     h.wait_for("the dialog closed by Done", lambda s: s.get("setup") is None, 10)
     h.shot("ostrevin-tile-renamed.png")
 
+    clock_sync(h)
+
+
+def clock_sync(h):
+    """The tile menu's clock synchronisation: set first, then one reset."""
+    ip = found.devsim("ostrevin ip %d" % CLOCK_DEVICE).split()[-1]
+
+    def offered(s):
+        return any(r["ip"] == ip and r["online"] and r["localStatus"] & 2 and SYNC_ITEM in r["menu"] for r in s["rows"])
+
+    state = h.wait_for("the site manager's clock found different", offered, 30)
+    row = [r for r in state["rows"] if r["ip"] == ip][0]
+    expect("no clock set before the question", devsim_number("ostrevin requests %d %d" % (CLOCK_DEVICE, CLOCK_SET)), 0)
+
+    # The menu as a user opens it; its rows are the menu's items less a
+    # separator at the end, which a menu does not show.
+    items = list(row["menu"])
+    if items and items[-1] == "-":
+        items.pop()
+    x, y = found.centre(row["screen"])
+    expect("the question goes on screen", h.ask("boxes screen"), "ok boxes screen")
+    h.move(x, y)
+    h.xdo("click", "3")
+    state = h.wait_for("the tile's menu open", lambda s: len(s["popup"]) == len(items), 10)
+    time.sleep(0.5)
+    h.ask("screen clock-sync-menu.png")
+    h.click(*found.centre(state["popup"][items.index(SYNC_ITEM)]))
+
+    state = h.wait_for("the clock question", lambda s: any(b.startswith("Detected Device Clock") for b in s["boxes"]), 10)
+    time.sleep(1.0)
+    h.ask("screen clock-sync-question.png")
+    expect("nothing set while the question is open", devsim_number("ostrevin requests %d %d" % (CLOCK_DEVICE, CLOCK_SET)), 0)
+    h.key("Return")
+    expect("boxes answered again", h.ask("boxes answer"), "ok boxes answer")
+
+    ok = False
+    deadline = time.time() + 30
+    while time.time() < deadline and not ok:
+        ok = devsim_number("ostrevin after %d %d %d" % (CLOCK_DEVICE, CLOCK_SET, RESET)) == 1
+        time.sleep(0.3)
+    expect("a reset came after the clock set", ok, True)
+
+    # Nothing more follows: one set, one reset behind it.
+    time.sleep(3.0)
+    expect("one clock set", devsim_number("ostrevin requests %d %d" % (CLOCK_DEVICE, CLOCK_SET)), 1)
+    expect("exactly one reset after it", devsim_number("ostrevin after %d %d %d" % (CLOCK_DEVICE, CLOCK_SET, RESET)), 1)
+    offset = devsim_number("ostrevin stored %d clock" % CLOCK_DEVICE)
+    expect("the clock set to the computer's", offset is not None and abs(offset) <= 5, True)
+    h.shot("clock-synchronised.png")
+
 
 if __name__ == "__main__":
     found.run_walk(__doc__, "RunInOstrevinTilesRig.sh", "ostrevintiles-", "Ostrevin tiles on screen",
-                   lambda h, home: ostrevin_walk(h))
+                   lambda h, home: ostrevin_walk(h), prepare)

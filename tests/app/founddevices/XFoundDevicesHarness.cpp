@@ -14,7 +14,12 @@
 //                 the go-online dialog's Ok button while it is on screen,
 //                 the remote-device dialog's entry, buttons and lines while
 //                 it is on screen, the message boxes and dialogs shown so
-//                 far and the results the on-screen dialogs ended with
+//                 far and the results the on-screen dialogs ended with;
+//                 each tile's menu texts and local status word, and the
+//                 item rows of an open pop-up menu
+//   boxes screen|answer
+//                 message boxes from now on shown for the user to answer,
+//                 or answered with their first button (the default)
 //   shot FILE     a PNG of the main window as the X server shows it
 //   route RX N TXCHANNEL TX
 //                 subscribes receive channel N (from 0) of Dante device RX
@@ -144,11 +149,18 @@ namespace
                 juce::MessageManager::callAsync ([onEnd, result] { onEnd (result); });
         }
 
-        bool XpresentMessageBox (const XMessageBoxRequest& request, juce::String&) override
+        bool XpresentMessageBox (const XMessageBoxRequest& request, juce::String& text) override
         {
             boxes.add (request.message);
+
+            // Asked for by the script: the box is the user's to answer, on screen.
+            if (boxesOnScreen)
+                return onScreen.XpresentMessageBox (request, text);
+
             return true;
         }
+
+        bool boxesOnScreen = false;
 
         juce::StringArray boxes, shown, ended;
         juce::Component::SafePointer<juce::DialogWindow> setupWindow;
@@ -214,6 +226,19 @@ namespace
 
                             entry->setProperty ("tileLines", lines);
                         }
+
+                        // The tile's menu as it would open now, separators as "-":
+                        // the script finds an item's place in the open menu by it.
+                        juce::PopupMenu menu;
+                        juce::StringArray menuTexts;
+                        tile->XpreparePopup (&menu);
+
+                        for (juce::PopupMenu::MenuItemIterator items (menu); items.next();)
+                            menuTexts.add (items.getItem().isSeparator ? juce::String ("-") : items.getItem().text);
+
+                        entry->setProperty ("menu", menuTexts);
+                        entry->setProperty ("localStatus", device->XgetDeviceProxy() != nullptr && device->XgetDeviceProxy()->XgetDeviceID() != nullptr
+                                                               ? (int) device->XgetDeviceProxy()->XgetDeviceID()->deviceLocalStatusFlag : 0);
 
                         auto* viewport = panel->XgetScrollWindow();
                         const auto area = viewport->getViewArea();
@@ -336,6 +361,21 @@ namespace
                                                     && console->networkViewPanel->searchRemoteButton.isShowing()
                                                     ? XHarnessSupport::screen (&console->networkViewPanel->searchRemoteButton)
                                                     : juce::var());
+            // An open pop-up menu: its item rows on screen, in the menu's order.
+            juce::Array<juce::var> popup;
+
+            for (int i = juce::Desktop::getInstance().getNumComponents(); --i >= 0;)
+                if (auto* top = juce::Desktop::getInstance().getComponent (i);
+                    top != nullptr && top->isShowing() && top->getNumChildComponents() > 0
+                     && dynamic_cast<juce::TopLevelWindow*> (top) == nullptr)
+                {
+                    for (auto* item : top->getChildren())
+                        popup.add (XHarnessSupport::rect (item->getScreenBounds()));
+                    break;
+                }
+
+            state->setProperty ("popup", popup);
+            state->setProperty ("boxesOnScreen", presenter.boxesOnScreen);
             state->setProperty ("boxes", presenter.boxes);
             state->setProperty ("dialogs", presenter.shown);
             state->setProperty ("ended", presenter.ended);
@@ -362,6 +402,11 @@ namespace
                 XHarnessSupport::answer (cable (juce::StringArray::fromTokens (argument, " ", "")));
             else if (command == "message")
                 XHarnessSupport::answer (juce::JSON::toString (juce::var (XTextTables::XlookupMessage (argument.getIntValue()))));
+            else if (command == "boxes" && (argument == "screen" || argument == "answer"))
+            {
+                presenter.boxesOnScreen = argument == "screen";
+                XHarnessSupport::answer ("ok boxes " + argument);
+            }
             else if (command == "quit")
                 return false;
             else

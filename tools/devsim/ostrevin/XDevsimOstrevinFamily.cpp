@@ -1,7 +1,9 @@
 #include "XDevsimOstrevinFamily.h"
 #include "../XDevsimText.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <ctime>
 #include <iostream>
 #include <sstream>
@@ -227,10 +229,47 @@ struct XDevsimOstrevinFamily::XDevice
     int delayMs = 0, drop = 0;
     long long reportedSize = -1, clockSkew = 0;
     std::string flip;                   // the image whose reads come back with the last byte flipped
+    std::string model = "QEV-OSTREVIN-0808";    // the model its information reports
     bool emptyDesign = false;
     bool heartBeat = true;
     std::uint16_t status = 0;
     std::map<std::uint16_t, int> requests;
+
+    /** Where each command's latest requests over TCP came, in the device's
+        own order, so that the control channel can tell what followed what.
+        Datagrams are left out: the application sends a reset on TCP and
+        again by datagram on every interface, and that is one reset. */
+    std::uint64_t arrivals = 0;
+    std::map<std::uint16_t, std::deque<std::uint64_t>> arrivedAt;
+
+    void receivedOnTCP (std::uint16_t command)
+    {
+        ++requests[command];
+        auto& places = arrivedAt[command];
+        places.push_back (++arrivals);
+
+        // A command polled all day keeps only its recent places.
+        if (places.size() > 64)
+            places.pop_front();
+    }
+
+    /** How many requests of then came after the last one of first; -1 when
+        first never came. */
+    int countAfter (std::uint16_t first, std::uint16_t then) const
+    {
+        const auto before = arrivedAt.find (first);
+
+        if (before == arrivedAt.end() || before->second.empty())
+            return -1;
+
+        const auto after = arrivedAt.find (then);
+
+        if (after == arrivedAt.end())
+            return 0;
+
+        return (int) std::count_if (after->second.begin(), after->second.end(),
+                                    [last = before->second.back()] (std::uint64_t place) { return place > last; });
+    }
     XSlot slots[xDevsimOstrevinKinds];
     std::string lastLoaded[xDevsimOstrevinKinds];   // the image each kind's last load filled
     std::size_t firmwareSegment = 512;
@@ -243,7 +282,7 @@ struct XDevsimOstrevinFamily::XDevice
         Bytes body (1024, 0);
         body[0] = 3;
         body[1] = 1;
-        devsimOstrevinFamilyText (body, 2, 32, "QEV-OSTREVIN-0808");
+        devsimOstrevinFamilyText (body, 2, 32, model);
         devsimOstrevinFamilyText (body, 34, 16, "2.4.1");
         devsimOstrevinFamilyText (body, 50, 8, state.password);
         std::copy (mac, mac + 6, body.begin() + 114);
@@ -600,7 +639,7 @@ Bytes XDevsimOstrevinFamily::xanswer (XDevice& device, const Bytes& request)
     const auto parameter = (std::uint16_t) (request.size() > 22 ? get16 (request, 21) : 0);
     const auto sequence = (std::uint16_t) (request.size() > 24 ? get16 (request, 23) : 0);
     const auto reply = (std::uint16_t) (command | 0x8000);
-    ++device.requests[command];
+    device.receivedOnTCP (command);
 
     if (type == 3)      // computer-panel data: acknowledged by the next command
     {
@@ -942,6 +981,22 @@ std::string XDevsimOstrevinFamily::xcommand (const std::vector<std::string>& wor
 
     if (what == "requests" && hasA)
         return "ok " + std::to_string (first.requests[(std::uint16_t) a]);
+
+    // Another model of the line, as a site manager (OSTREVIN-SM), whose
+    // definition has the clock checked; told from the next information request.
+    if (what == "model" && words.size() == 3 && ! words[2].empty() && words[2].size() <= 32)
+    {
+        for (auto* device : chosen)
+            device->model = words[2];
+
+        return "ok";
+    }
+
+    if (what == "after" && hasA && hasB)
+    {
+        const auto count = first.countAfter ((std::uint16_t) a, (std::uint16_t) b);
+        return count < 0 ? "error no request " + words[2] : "ok " + std::to_string (count);
+    }
 
     if (what == "lastdsp")
         return "ok " + XDevsimText::hex (first.lastDSP);

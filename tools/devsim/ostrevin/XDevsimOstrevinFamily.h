@@ -29,7 +29,10 @@
     of the state directory, when there is one, and read from it at start.
 
     Control commands ("ostrevin" then one of these; n is a device number or
-    "all"): count; mac n; ip n; requests n command; received n kind (size and
+    "all"): count; mac n; ip n; requests n command; after n first then (how
+    many TCP requests of command then came after the last of command first);
+    model n NAME (the model the device reports, QEV-OSTREVIN-0808 by
+    default); received n kind (size and
     fingerprint of the last receive of that kind: netlist schematic firmware
     preset file minipanel); image n size; knob n name value (busy: the next
     value answers carry result 20; badchecksum: the next value answers carry a
