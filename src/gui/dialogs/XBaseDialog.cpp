@@ -1,6 +1,7 @@
 #include "XBaseDialog.h"
 
 #include <definitions/library/BinaryData.h>
+#include <gui/text/XTextTables.h>
 #include <gui/twins/XGUIConstant.h>
 
 //==============================================================================
@@ -120,4 +121,23 @@ void XBaseDialog::XendDialog (juce::Component& component, int code)
 
     for (int i = resultListeners.size(); --i >= 0;)
         resultListeners.getUnchecked (i)->XmodalDialogResultCallback (dialogId, code);
+}
+
+void XBaseDialog::XaddOkCancelButtons (juce::Component& dialog, juce::Button::Listener& listener,
+                                       juce::TextButton& ok, juce::TextButton& cancel)
+{
+    ok.setButtonText (XTextTables::XlookupLabel (79));
+    cancel.setButtonText (XTextTables::XlookupLabel (80));
+
+    for (auto* button : { &ok, &cancel })
+    {
+        button->addListener (&listener);
+        dialog.addAndMakeVisible (button);
+    }
+}
+
+void XBaseDialog::XplaceOkCancelButtons (juce::TextButton& ok, juce::TextButton& cancel, int w, int h)
+{
+    ok.setBounds ((w - 4) / 2 - 110, h - 39, 70, 30);
+    cancel.setBounds ((w - 4) / 2 + 40, h - 39, 70, 30);
 }

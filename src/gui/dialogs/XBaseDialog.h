@@ -128,6 +128,14 @@ protected:
         scroll = nullptr;
     }
 
+    /** Labels ok "Ok" and cancel "Cancel" (label rows 79 and 80), lets
+        listener hear both and shows them on dialog. */
+    static void XaddOkCancelButtons (juce::Component& dialog, juce::Button::Listener& listener,
+                                     juce::TextButton& ok, juce::TextButton& cancel);
+
+    /** Places ok and cancel side by side at the foot of a dialog w x h. */
+    static void XplaceOkCancelButtons (juce::TextButton& ok, juce::TextButton& cancel, int w, int h);
+
     /** Ends the dialog shown in component with code. */
     void XendDialog (juce::Component& component, int code);
 

@@ -255,14 +255,7 @@ XConsole3rdPartyControlConfigDialog::XConsole3rdPartyControlConfigDialog()
     XbuildScrollingScreen (*this, C_3rdPartyScreen, C_3rdPartyScroll);
     C_3rdPartyScreen->dialogListeners.addIfNotAlreadyThere (this);
 
-    okButton.setButtonText (XTextTables::XlookupLabel (79));
-    cancelButton.setButtonText (XTextTables::XlookupLabel (80));
-
-    for (auto* button : { &okButton, &cancelButton })
-    {
-        button->addListener (this);
-        addAndMakeVisible (button);
-    }
+    XaddOkCancelButtons (*this, *this, okButton, cancelButton);
 
     setWantsKeyboardFocus (true);
     setSize (600, 380);
@@ -303,8 +296,7 @@ void XConsole3rdPartyControlConfigDialog::resized()
     const int w = getWidth(), h = getHeight();
     C_3rdPartyScroll->setSize (w - 4, h - 54);
     C_3rdPartyScreen->setSize (w < 604 ? 580 : w - 24, C_3rdPartyScreen->getHeight());
-    okButton.setBounds ((w - 4) / 2 - 110, h - 39, 70, 30);
-    cancelButton.setBounds ((w - 4) / 2 + 40, h - 39, 70, 30);
+    XplaceOkCancelButtons (okButton, cancelButton, w, h);
 }
 
 void XConsole3rdPartyControlConfigDialog::focusGained (FocusChangeType)

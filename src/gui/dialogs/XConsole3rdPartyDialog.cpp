@@ -787,14 +787,7 @@ XConsole3rdPartyDialog::XConsole3rdPartyDialog()
 {
     XbuildScrollingScreen (*this, C_3rdPartyScreen, C_3rdPartyScroll);
 
-    okButton.setButtonText (XTextTables::XlookupLabel (79));
-    cancelButton.setButtonText (XTextTables::XlookupLabel (80));
-
-    for (auto* button : { &okButton, &cancelButton })
-    {
-        button->addListener (this);
-        addAndMakeVisible (button);
-    }
+    XaddOkCancelButtons (*this, *this, okButton, cancelButton);
 
     setSize (845, 610);
 }
@@ -825,8 +818,7 @@ void XConsole3rdPartyDialog::resized()
     const int w = getWidth(), h = getHeight();
     C_3rdPartyScroll->setSize (w - 4, h - 54);
     C_3rdPartyScreen->setSize (w < 849 ? 825 : w - 24, C_3rdPartyScreen->getHeight());
-    okButton.setBounds ((w - 4) / 2 - 110, h - 39, 70, 30);
-    cancelButton.setBounds ((w - 4) / 2 + 40, h - 39, 70, 30);
+    XplaceOkCancelButtons (okButton, cancelButton, w, h);
 }
 
 void XConsole3rdPartyDialog::buttonClicked (juce::Button* button)

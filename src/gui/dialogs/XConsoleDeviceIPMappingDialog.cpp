@@ -222,14 +222,7 @@ XConsoleDeviceIPMappingDialog::XConsoleDeviceIPMappingDialog()
 {
     XbuildScrollingScreen (*this, C_genericScreen, C_genericScroll);
 
-    okButton.setButtonText (XTextTables::XlookupLabel (79));
-    cancelButton.setButtonText (XTextTables::XlookupLabel (80));
-
-    for (auto* button : { &okButton, &cancelButton })
-    {
-        button->addListener (this);
-        addAndMakeVisible (button);
-    }
+    XaddOkCancelButtons (*this, *this, okButton, cancelButton);
 
     setWantsKeyboardFocus (true);
     setSize (640, 130);
@@ -264,8 +257,7 @@ void XConsoleDeviceIPMappingDialog::resized()
     const int w = getWidth(), h = getHeight();
     C_genericScroll->setSize (w - 4, h - 54);
     C_genericScreen->setSize (w < 644 ? 620 : w - 24, C_genericScreen->getHeight());
-    okButton.setBounds ((w - 4) / 2 - 110, h - 39, 70, 30);
-    cancelButton.setBounds ((w - 4) / 2 + 40, h - 39, 70, 30);
+    XplaceOkCancelButtons (okButton, cancelButton, w, h);
 }
 
 void XConsoleDeviceIPMappingDialog::focusGained (FocusChangeType)

@@ -235,8 +235,7 @@ void XConsoleDocumentDataDialog::resized()
 
     C_documentScroll->setSize (w - 4, juce::jmax (0, h - 54));
     C_documentScreen->setSize (juce::jmax (480, w - 24), C_documentScreen->getHeight());
-    okButton.setBounds ((w - 4) / 2 - 110, h - 39, 70, 30);
-    cancelButton.setBounds ((w - 4) / 2 + 40, h - 39, 70, 30);
+    XplaceOkCancelButtons (okButton, cancelButton, w, h);
 }
 
 void XConsoleDocumentDataDialog::buttonClicked (juce::Button* button)
