@@ -254,6 +254,23 @@ namespace
     private:
         enum Step { waitForPrompt, checkPassword, checkOther, retypePassword };
 
+        /** The editor holds its new text, but the screen shows it only once the
+            window has painted: shot becomes the screen when two captures a poll
+            apart show the editor's area alike (false until then). */
+        bool xsettledShot (juce::Image& shot)
+        {
+            auto now = XScreenCapture::XcaptureScreen();
+            const bool settled = pendingShot.isValid() && setupScreenSameArea (pendingShot, now, editorArea);
+            pendingShot = settled ? juce::Image() : now;
+
+            if (settled)
+                shot = now;
+
+            return settled;
+        }
+
+        juce::Image pendingShot;
+
         static juce::AlertWindow* frontPrompt()
         {
             return dynamic_cast<juce::AlertWindow*> (juce::ModalComponentManager::getInstance()->getModalComponent (0));
@@ -327,19 +344,17 @@ namespace
                     return;
 
                 case checkPassword:
-                    if (editor->getText() != password)
+                    if (editor->getText() != password || ! xsettledShot (withPassword))
                         return;
 
-                    withPassword = XScreenCapture::XcaptureScreen();
                     XScreenCapture::XwriteBesideTestProgram (withPassword, "Password_typed.png");
                     retype (password, other, checkOther);
                     return;
 
                 case checkOther:
-                    if (editor->getText() != other)
+                    if (editor->getText() != other || ! xsettledShot (withOther))
                         return;
 
-                    withOther = XScreenCapture::XcaptureScreen();
                     retype (other, password, retypePassword);
                     return;
 
