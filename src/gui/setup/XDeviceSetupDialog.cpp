@@ -1,7 +1,12 @@
 #include "XDeviceSetupDialog.h"
 
 #include "XDeviceSetupGeneralScreen.h"
-#include "XDeviceSetupPlaceholderScreens.h"
+#include "XDeviceSetupBluetoothScreen.h"
+#include "XDeviceSetupCardConfigScreen.h"
+#include "XDeviceSetupNetworkScreen.h"
+#include "XDeviceSetupResourceScreen.h"
+#include "XDeviceSetupTarpaAmpScreen.h"
+#include "XDeviceSetupUSBScreen.h"
 
 #include <base/core/XSingletonHolder.h>
 #include <gui/text/XTextTables.h>
