@@ -241,3 +241,121 @@ TEST_F (XDeviceSetupDialogTest, GeneralScreenOfAMainFamilyProcessorShowsTheLogBu
     EXPECT_EQ (screen.logButton.getButtonText(), "Request Log Files");
     EXPECT_TRUE (screen.logButton.isEnabled());
 }
+
+TEST_F (XDeviceSetupDialogTest, PasswordChangesLogInOnlyOnceTheDeviceReportsThem)
+{
+    auto& device = make ("Lobby");
+    auto& proxy = proxyOf (device);
+    auto* identity = dynamic_cast<XOstrevinDeviceID*> (proxy.XgetDeviceID());
+    ASSERT_NE (identity, nullptr);
+
+    auto* dialog = XDeviceSetupDialog::XgetInstance();
+    dialog->XsetupDevice (&device);
+    auto& screen = *XDeviceSetupDialog::C_generalScreen;
+    screen.confirmTimeoutMs = 200;
+    ASSERT_TRUE (screen.XisSectionShown (XDeviceSetupGeneralScreen::XSECTION_SECURITY));
+    EXPECT_EQ (screen.passwordButton.getButtonText(), XTextTables::XlookupLabel (224));
+    EXPECT_FALSE (screen.clearPasswordButton.isEnabled());
+
+    XNetworkViewPresenter presenter;
+    const auto messages = [&presenter]
+    {
+        juce::StringArray texts;
+
+        for (const auto& box : presenter.boxes)
+            texts.add (box.message);
+
+        presenter.boxes.clear();
+        return texts;
+    };
+    const auto m = [] (int id) { return XTextTables::XlookupMessage (id); };
+    const auto press = [&] (juce::Button& button, std::vector<XScriptedDialogPresenter::Answer> answers)
+    {
+        for (auto& a : answers)
+            presenter.answers.push_back (a);
+
+        button.triggerClick();
+        pump (5);
+    };
+    const auto sent = [&proxy] { return proxy.argsOf (XPROXY_CMD_SET_PASSWORD); };
+
+    // Two entries that differ (case aside they must match): nothing is sent.
+    press (screen.passwordButton, { { true, "abc12" }, { true, "abd12" } });
+    EXPECT_EQ (messages(), juce::StringArray (m (41), m (42), m (46)));
+    EXPECT_TRUE (sent().isEmpty());
+
+    // Typed in any case, the password is sent upper case and not yet used.
+    press (screen.passwordButton, { { true, "abc12" }, { true, "ABC12" } });
+    EXPECT_EQ (messages(), juce::StringArray (m (41), m (42)));
+    EXPECT_EQ (sent(), juce::Array<juce::var> (juce::var ("ABC12")));
+    EXPECT_TRUE (screen.XisPasswordChangePending());
+    EXPECT_TRUE (identity->deviceLocalPassword.isEmpty()) << "not logged in with a password the device has not taken";
+
+    identity->devicePassword = "ABC12";
+    proxy.XsendActionLetter (XPROXY_ACTION_DEVICE_ID_CHANGED);
+    pump (10);
+    EXPECT_EQ (messages(), juce::StringArray (m (43)));
+    EXPECT_FALSE (screen.XisPasswordChangePending());
+    EXPECT_EQ (identity->deviceLocalPassword, "ABC12");
+    EXPECT_EQ (screen.passwordButton.getButtonText(), XTextTables::XlookupLabel (223));
+    EXPECT_TRUE (screen.clearPasswordButton.isEnabled());
+
+    // Changing or clearing it asks for the current one first.
+    press (screen.passwordButton, { { true, "xyz" } });
+    EXPECT_EQ (messages(), juce::StringArray (m (40), m (47)));
+    EXPECT_EQ (sent().size(), 1);
+
+    // A clear the device never confirms: the failure box, and the console
+    // keeps the password the device still has.
+    press (screen.clearPasswordButton, { { true, "abc12" }, { true } });
+    EXPECT_EQ (messages(), juce::StringArray (m (40), m (48)));
+    EXPECT_EQ (sent().size(), 2);
+    EXPECT_EQ (sent()[1], juce::var (juce::String()));
+    pump (400);
+    EXPECT_EQ (messages(), juce::StringArray (m (44)));
+    EXPECT_FALSE (screen.XisPasswordChangePending());
+    EXPECT_EQ (identity->deviceLocalPassword, "ABC12");
+
+    // Confirmed after all, too late: nothing more is said.
+    identity->devicePassword.clear();
+    proxy.XsendActionLetter (XPROXY_ACTION_DEVICE_ID_CHANGED);
+    pump (10);
+    EXPECT_TRUE (messages().isEmpty());
+    dialog->doneButton.triggerClick();
+}
+
+TEST_F (XDeviceSetupDialogTest, ARenameTheDeviceNeverReportsEndsInTheFailureBox)
+{
+    auto& device = make ("Lobby");
+    auto* dialog = XDeviceSetupDialog::XgetInstance();
+    dialog->XsetupDevice (&device);
+    auto& screen = *XDeviceSetupDialog::C_generalScreen;
+    screen.confirmTimeoutMs = 200;
+
+    XNetworkViewPresenter presenter;
+    screen.modifyButton.triggerClick();
+    screen.nameEditor.setText ("Foyer", false);
+    presenter.answers.push_back ({ true });
+    screen.modifyButton.triggerClick();
+    pump (5);
+    ASSERT_TRUE (screen.XisRenamePending());
+    ASSERT_EQ (presenter.boxes.size(), 1u);
+
+    pump (400);
+    ASSERT_EQ (presenter.boxes.size(), 2u);
+    EXPECT_EQ (presenter.boxes[1].kind, XMessageBoxRequest::XWARNING);
+    EXPECT_EQ (presenter.boxes[1].message, XTextTables::XlookupMessage (50));
+    EXPECT_FALSE (screen.XisRenamePending());
+    EXPECT_EQ (screen.nameEditor.getText(), "Lobby");
+
+    // A pending rename ends with the screen: no box for a closed dialog.
+    screen.modifyButton.triggerClick();
+    screen.nameEditor.setText ("Atrium", false);
+    presenter.answers.push_back ({ true });
+    screen.modifyButton.triggerClick();
+    pump (5);
+    ASSERT_TRUE (screen.XisRenamePending());
+    dialog->doneButton.triggerClick();
+    pump (400);
+    EXPECT_EQ (presenter.boxes.size(), 3u);
+}

@@ -4,12 +4,17 @@
 #include <base/settings/XSystemSetting.h>
 #include <gui/devices/XNVOstrevinDeviceGUIComponent.h>
 #include <gui/dialogs/XAsyncUserSelectionDialog.h>
+#include <gui/dialogs/XConsoleDeviceUSBUpgradeDialog.h>
 #include <gui/panels/XNetworkViewDisplay.h>
 #include <gui/text/XTextTables.h>
 #include <gui/twins/XGUIConstant.h>
 #include <gui/widgets/XFileSelectionBox.h>
+#include <network/serial/XSerialPort.h>
 #include <proxy/XOstrevinDeviceProxy.h>
 #include <proxy/XOstrevinPhysicalDevice.h>
+
+#include <pty.h>
+#include <unistd.h>
 
 namespace
 {
@@ -438,6 +443,130 @@ TEST_F (XNVDeviceTileTest, FirmwareUpdateWithoutAVersionListGoesStraightToTheFil
     presenter.answers.push_back ({ false });
     tile (0).XperformPopupAction (XNVDeviceGUIComponent::XMENU_FIRMWARE);
     EXPECT_TRUE (chooser.asked.isEmpty());
+}
+
+namespace
+{
+    /** The ports this computer offers: a pseudo-terminal pair standing for a
+        USB serial adapter, or none. */
+    struct XNVDeviceTileTestPorts : XSerialPortLister
+    {
+        XNVDeviceTileTestPorts()    { XSerialPort::XsetLister (this); }
+
+        ~XNVDeviceTileTestPorts() override
+        {
+            XSerialPort::XsetLister (nullptr);
+
+            if (master >= 0)
+            {
+                ::close (master);
+                ::close (slave);
+            }
+        }
+
+        juce::String plugIn()
+        {
+            char name[128] = {};
+
+            if (openpty (&master, &slave, name, nullptr, nullptr) != 0)
+                return {};
+
+            ports.set ("USB Serial (" + juce::File (name).getFileName() + ")", name);
+            return name;
+        }
+
+        juce::StringPairArray XlistPorts() override     { return ports; }
+
+        juce::StringPairArray ports;
+        int master = -1, slave = -1;
+    };
+}
+
+TEST_F (XNVDeviceTileTest, USBRecoveryAsksChoosesAPortAndHandsTheImageToTheDevice)
+{
+    auto& proxy = add (1, false);
+    auto& t = tile (0);
+    XNetworkViewPresenter presenter;
+    XNVDeviceTileTestChooser chooser;
+    XNVDeviceTileTestPorts ports;
+    XTestFolder folder;
+
+    // An image of this model: opaque bytes, then the trailer with its boot id.
+    const auto boot = juce::String::toHexString ((int) XOstrevinPhysicalDevice::XgetDeviceBootID (&proxy)).paddedLeft ('0', 4);
+    auto image = folder.file ("recovery.img");
+    ASSERT_TRUE (image.replaceWithText (juce::String::repeatedString ("Z", 64) + "00A1002C" + boot + "00"));
+    chooser.answer = image;
+
+    const auto recoveries = [&proxy] { return proxy.argsOf (XPROXY_CMD_LOAD_USB_FIRMWARE); };
+    const auto start = [&] (std::initializer_list<bool> answers)
+    {
+        presenter.boxes.clear();
+        presenter.dialogs.clear();
+        chooser.asked.clear();
+
+        for (bool a : answers)
+            presenter.answers.push_back ({ a });
+
+        t.XperformPopupAction (XNVDeviceGUIComponent::XMENU_USB_RECOVERY);
+    };
+
+    // Either question answered Cancel: nothing is chosen.
+    for (auto answers : { std::initializer_list<bool> { false }, std::initializer_list<bool> { true, false } })
+    {
+        start (answers);
+        EXPECT_TRUE (chooser.asked.isEmpty());
+        EXPECT_TRUE (presenter.dialogs.empty());
+    }
+
+    start ({ true, true });
+    ASSERT_EQ (presenter.boxes.size(), 3u);
+    EXPECT_EQ (presenter.boxes[0].message, XTextTables::XlookupMessage (244));
+    EXPECT_EQ (presenter.boxes[1].message, XTextTables::XlookupMessage (215));
+    EXPECT_EQ (chooser.asked, juce::StringArray (XTextTables::XlookupMessage (215) + " *.img"));
+    EXPECT_EQ (presenter.boxes[2].kind, XMessageBoxRequest::XWARNING) << "no port: said, not only logged";
+    EXPECT_TRUE (presenter.dialogs.empty());
+
+    const auto port = ports.plugIn();
+    ASSERT_TRUE (port.isNotEmpty());
+
+    // The port list closed without a choice: a Cancel.
+    start ({ true, true });
+    ASSERT_EQ (presenter.dialogs.size(), 1u);
+    EXPECT_EQ (presenter.dialogs[0].title, XTextTables::XlookupLabel (679));
+    EXPECT_EQ (presenter.dialogs[0].content, XAsyncUserSelectionDialog::XgetInstance());
+    presenter.XendLastDialog (XModalDialog::C_dismissedResult);
+    EXPECT_TRUE (recoveries().isEmpty());
+
+    // The image vanished while the list was open: said, nothing sent.
+    start ({ true, true });
+    ASSERT_EQ (presenter.dialogs.size(), 1u);
+    ASSERT_TRUE (image.moveFileTo (folder.file ("moved.img")));
+    XAsyncUserSelectionDialog::XgetInstance()->selectedIndex = 0;
+    presenter.boxes.clear();
+    presenter.XendLastDialog (0);
+    ASSERT_EQ (presenter.boxes.size(), 1u);
+    EXPECT_TRUE (presenter.boxes[0].message.startsWith ("Cannot locate firmware file: "));
+    EXPECT_TRUE (recoveries().isEmpty());
+    ASSERT_TRUE (folder.file ("moved.img").moveFileTo (image));
+
+    // Ok on the port: the image goes to the device through that port, and the
+    // progress dialog follows.
+    start ({ true, true });
+    ASSERT_EQ (presenter.dialogs.size(), 1u);
+    XAsyncUserSelectionDialog::XgetInstance()->selectedIndex = 0;
+    presenter.XendLastDialog (0);
+    pump (5);
+
+    ASSERT_EQ (recoveries().size(), 1);
+    auto* firmware = dynamic_cast<XKavrelFirmware*> (recoveries()[0].getObject());
+    ASSERT_NE (firmware, nullptr);
+    EXPECT_EQ (firmware->serialPortName, port);
+    EXPECT_EQ (firmware->firmwareType, XFIRMWARE_OSTREVIN_IMAGE);
+    ASSERT_EQ (presenter.dialogs.size(), 2u);
+    EXPECT_EQ (presenter.dialogs[1].title, XTextTables::XlookupLabel (681));
+    presenter.XendLastDialog (0);
+    XConsoleDeviceUSBUpgradeDialog::XdeleteInstance();
+    XAsyncUserSelectionDialog::XdeleteInstance();
 }
 
 TEST_F (XNVDeviceTileTest, LocalStatusShowsFirmwareIconsAndTheProgressBar)

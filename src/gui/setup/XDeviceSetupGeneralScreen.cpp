@@ -68,12 +68,13 @@ XDeviceSetupGeneralScreen::XDeviceSetupGeneralScreen()
 
     logPoll = std::make_shared<XLogPoll>();
     renameTimer.onTimeout = [this] { xrenameConfirmed (false); };
+    passwordTimer.onTimeout = [this] { xpasswordConfirmed (false); };
 }
 
 XDeviceSetupGeneralScreen::~XDeviceSetupGeneralScreen()
 {
     stopTimer();
-    renameTimer.stopTimer();
+    xforgetPending();
     nameEditor.removeListener (this);
     xbind (nullptr);
 }
@@ -107,9 +108,9 @@ void XDeviceSetupGeneralScreen::XactivateScreen (XProxyPhysicalDevice* newDevice
     if (nameEditing)
         xcancelNameChange();
 
-    // A rename still waiting for its confirmation belongs to the old device.
-    renameTimer.stopTimer();
-    pendingName.clear();
+    // A rename or password change still waiting for its confirmation
+    // belongs to the old device.
+    xforgetPending();
 
     xbind (newDevice);
 
@@ -117,7 +118,6 @@ void XDeviceSetupGeneralScreen::XactivateScreen (XProxyPhysicalDevice* newDevice
         shown = false;
 
     auto* ostrevin = dynamic_cast<XOstrevinPhysicalDevice*> (device);
-    auto* ostrevinProxy = ostrevin != nullptr ? dynamic_cast<XOstrevinDeviceProxy*> (ostrevin->XgetDeviceProxy()) : nullptr;
     auto* dsp = dynamic_cast<XPelmorDSPPhysicalDevice*> (device);
     auto* dspProxy = dsp != nullptr ? dynamic_cast<XPelmorDSPDeviceProxy*> (dsp->XgetDeviceProxy()) : nullptr;
 
@@ -160,16 +160,13 @@ void XDeviceSetupGeneralScreen::XactivateScreen (XProxyPhysicalDevice* newDevice
         y += identityHeight + 10;
     }
 
-    deviceHasPassword = ostrevinProxy != nullptr && ostrevinProxy->XisDeviceHasPassword();
     xshowWidget (passwordButton, sectionShown[XSECTION_SECURITY]);
     xshowWidget (clearPasswordButton, sectionShown[XSECTION_SECURITY]);
+    xshowPasswordState();
 
     if (sectionShown[XSECTION_SECURITY])
     {
         sectionTop[XSECTION_SECURITY] = y;
-        passwordButton.setButtonText (xDeviceSetupGeneralLabel (deviceHasPassword ? 223 : 224));
-        passwordButton.setEnabled (online);
-        clearPasswordButton.setEnabled (online && deviceHasPassword);
         y += 65;
     }
 
@@ -203,8 +200,7 @@ void XDeviceSetupGeneralScreen::XdeActivateScreen()
     if (nameEditing)
         xcancelNameChange();
 
-    renameTimer.stopTimer();
-    pendingName.clear();
+    xforgetPending();
     xresetLogButton();
     logButton.setEnabled (true);
     XDeviceSetupScreen::XdeActivateScreen();
@@ -410,7 +406,7 @@ bool XDeviceSetupGeneralScreen::xapplyNameChange()
         {
             // Queued is not done: success is told when the device reports the name.
             pendingName = newName;
-            renameTimer.startTimer (C_renameTimeoutMs);
+            renameTimer.startTimer (confirmTimeoutMs);
             result = true;
         }
         else
@@ -436,6 +432,9 @@ void XDeviceSetupGeneralScreen::changeListenerCallback (juce::ChangeBroadcaster*
 {
     if (pendingName.isNotEmpty() && xgetDeviceName() == pendingName)
         xrenameConfirmed (true);
+
+    if (passwordPending && xgetReportedPassword() == pendingPassword)
+        xpasswordConfirmed (true);
 
     repaint();
 }
@@ -512,10 +511,61 @@ void XDeviceSetupGeneralScreen::xchangePassword (bool clear)
         return;
 
     const auto password = clear ? juce::String() : first.toUpperCase();
-    const bool ok = XOstrevinPhysicalDevice::XsetDevicePassword (proxy, password)
-                     && XOstrevinPhysicalDevice::XloginToDevice (proxy, password, true);
 
-    XMessageBox::XshowInfoMessage (xDeviceSetupGeneralMessage (ok ? (clear ? 45 : 43) : 44));
+    if (! XOstrevinPhysicalDevice::XsetDevicePassword (proxy, password))
+    {
+        XMessageBox::XshowInfoMessage (xDeviceSetupGeneralMessage (44));
+        return;
+    }
+
+    // Logging in with a password the device never took would lock this
+    // console out of it: wait for the device to report it.
+    pendingPassword = password;
+    passwordPending = true;
+    passwordTimer.startTimer (confirmTimeoutMs);
+}
+
+void XDeviceSetupGeneralScreen::xshowPasswordState()
+{
+    auto* proxy = device != nullptr ? dynamic_cast<XOstrevinDeviceProxy*> (device->XgetDeviceProxy()) : nullptr;
+    const bool online = proxy != nullptr && proxy->XisDeviceOnline();
+    deviceHasPassword = proxy != nullptr && proxy->XisDeviceHasPassword();
+    passwordButton.setButtonText (xDeviceSetupGeneralLabel (deviceHasPassword ? 223 : 224));
+    passwordButton.setEnabled (online);
+    clearPasswordButton.setEnabled (online && deviceHasPassword);
+    repaint();
+}
+
+juce::String XDeviceSetupGeneralScreen::xgetReportedPassword() const
+{
+    auto* proxy = device != nullptr ? device->XgetDeviceProxy() : nullptr;
+    return XOstrevinPhysicalDevice::XgetDevicePassword (proxy).toUpperCase();
+}
+
+void XDeviceSetupGeneralScreen::xpasswordConfirmed (bool confirmed)
+{
+    if (! passwordPending)
+        return;
+
+    passwordTimer.stopTimer();
+    passwordPending = false;
+    const auto password = pendingPassword;
+    pendingPassword.clear();
+
+    auto* proxy = device != nullptr ? device->XgetDeviceProxy() : nullptr;
+    const bool ok = confirmed && proxy != nullptr && XOstrevinPhysicalDevice::XloginToDevice (proxy, password, true);
+
+    xshowPasswordState();
+    XMessageBox::XshowInfoMessage (xDeviceSetupGeneralMessage (ok ? (password.isEmpty() ? 45 : 43) : 44));
+}
+
+void XDeviceSetupGeneralScreen::xforgetPending()
+{
+    renameTimer.stopTimer();
+    pendingName.clear();
+    passwordTimer.stopTimer();
+    passwordPending = false;
+    pendingPassword.clear();
 }
 
 void XDeviceSetupGeneralScreen::xreboot()

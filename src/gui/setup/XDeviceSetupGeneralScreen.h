@@ -13,9 +13,10 @@
     decided when the page is activated for a device; the page sizes itself to
     their total height.
 
-    A rename is reported as done only once the device reports the new name
-    (not when the command is queued); a device silent for
-    C_renameTimeoutMs gets the failure box. The log archive is polled once a
+    A rename or a password change is reported as done only once the device
+    reports the new name or password (not when the command is queued), and
+    a new password is logged in with only then; a device silent for
+    confirmTimeoutMs gets the failure box. The log archive is polled once a
     second on a worker thread, one read at a time, while a log request is
     under way.
 
@@ -35,8 +36,8 @@ public:
     /** Ends a rename as Cancel does, resets the log request, then unbinds. */
     void XdeActivateScreen() override;
 
-    /** Any change of the device: confirms a pending rename once the device
-        reports the new name, then repaints. */
+    /** Any change of the device: confirms a pending rename or password
+        change once the device reports it, then repaints. */
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
     void buttonClicked (juce::Button* button) override;
     void paint (juce::Graphics& g) override;
@@ -57,8 +58,12 @@ public:
     bool XisSectionShown (XSection s) const noexcept   { return sectionShown[s]; }
     int XgetSectionTop (XSection s) const noexcept     { return sectionTop[s]; }
     bool XisRenamePending() const noexcept             { return pendingName.isNotEmpty(); }
+    bool XisPasswordChangePending() const noexcept     { return passwordPending; }
 
     static constexpr int C_renameTimeoutMs = 10000;
+
+    /** How long a queued rename or password change waits for the device. */
+    int confirmTimeoutMs = C_renameTimeoutMs;
 
     juce::TextEditor nameEditor;
     juce::TextButton modifyButton, cancelButton, clearPasswordButton, passwordButton;
@@ -80,6 +85,10 @@ private:
     void xendRenameEditing();
     void xrenameConfirmed (bool confirmed);
     void xchangePassword (bool clear);
+    juce::String xgetReportedPassword() const;
+    void xshowPasswordState();
+    void xpasswordConfirmed (bool confirmed);
+    void xforgetPending();
     bool xverifyPassword();
     void xreboot();
     void xrequestLog();
@@ -98,6 +107,9 @@ private:
 
     juce::String pendingName;
     XRenameTimer renameTimer;
+    juce::String pendingPassword;       ///< upper case; empty when clearing
+    bool passwordPending = false;
+    XRenameTimer passwordTimer;
     std::shared_ptr<XLogPoll> logPoll;
 
     JUCE_DECLARE_NON_COPYABLE (XDeviceSetupGeneralScreen)
