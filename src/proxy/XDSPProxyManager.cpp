@@ -88,10 +88,18 @@ XDSPProxyManager::~XDSPProxyManager()
     if (auto* timer = XNetworkTimerManager::XgetExistingInstance())
         timer->XremoveTimerListener (this);
 
-    XPelmorService::XgetInstance()->dspListeners.XremoveListener (this);
-    XOstrevinService::XgetInstance()->dspListeners.XremoveListener (this);
-    XGenericDSPService::XgetInstance()->dspListeners.XremoveListener (this);
-    X3rdPartyService::XgetInstance()->dspListeners.XremoveListener (this);
+    // At exit the services may be gone already, or never have been made.
+    if (auto* service = XPelmorService::XgetExistingInstance())
+        service->dspListeners.XremoveListener (this);
+
+    if (auto* service = XOstrevinService::XgetExistingInstance())
+        service->dspListeners.XremoveListener (this);
+
+    if (auto* service = XGenericDSPService::XgetExistingInstance())
+        service->dspListeners.XremoveListener (this);
+
+    if (auto* service = X3rdPartyService::XgetExistingInstance())
+        service->dspListeners.XremoveListener (this);
 
     if (auto* lua = XLuaDeviceDriverManager::XgetExistingInstance())
         lua->XremoveLuaDeviceDriverListener (this);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <base/core/XLiveInstance.h>
 #include "XOstrevinCPUCommand.h"
 #include "XOstrevinCPUDeviceInfo.h"
 #include "XOstrevinServiceListeners.h"
@@ -101,6 +102,10 @@ public:
 
     /** The process's one service, made on first use. */
     static XOstrevinService* XgetInstance();
+
+    /** The service while it exists; null before its first use and after
+        its end (objects destroyed at exit leave it through this). */
+    static XOstrevinService* XgetExistingInstance() noexcept   { return XLiveInstance<XOstrevinService>::Xget(); }
 
     //==============================================================================
     /** The start-up's part of the service, in order: new TCP and UDP clients
@@ -291,6 +296,8 @@ private:
     int lastHeartBeatValue = 0;                                  // service thread only
 
     std::unique_ptr<XReceiveSlot> receiveSlots[XOSTREVIN_BULK_KIND_COUNT];
+
+    XLiveInstance<XOstrevinService> liveInstance { this };     ///< last: cleared first
 
     JUCE_DECLARE_NON_COPYABLE (XOstrevinService)
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <base/core/XLiveInstance.h>
 #include "XServiceListeners.h"
 
 #include <base/core/XListenerList.h>
@@ -30,6 +31,10 @@ public:
     /** The static singleton of the run. */
     static X3rdPartyService* XgetInstance();
 
+    /** The service while it exists; null before its first use and after
+        its end (objects destroyed at exit leave it through this). */
+    static X3rdPartyService* XgetExistingInstance() noexcept   { return XLiveInstance<X3rdPartyService>::Xget(); }
+
     ~X3rdPartyService() override;
 
     /** Replaces any previous clients with new ones (registered with the
@@ -56,6 +61,8 @@ private:
     mutable juce::CriticalSection clientLock;
     std::shared_ptr<XTCPClient> tcpClient;      // guarded by clientLock
     std::shared_ptr<XUDPClient> udpClient;      // guarded by clientLock
+
+    XLiveInstance<X3rdPartyService> liveInstance { this };     ///< last: cleared first
 
     JUCE_DECLARE_NON_COPYABLE (X3rdPartyService)
 };

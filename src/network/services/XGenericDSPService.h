@@ -1,5 +1,6 @@
 #pragma once
 
+#include <base/core/XLiveInstance.h>
 #include "XServiceListeners.h"
 
 #include <base/core/XListenerList.h>
@@ -60,6 +61,10 @@ class XGenericDSPService : public XGenericProtocolListener,
 public:
     /** The static singleton of the run. */
     static XGenericDSPService* XgetInstance();
+
+    /** The service while it exists; null before its first use and after
+        its end (objects destroyed at exit leave it through this). */
+    static XGenericDSPService* XgetExistingInstance() noexcept   { return XLiveInstance<XGenericDSPService>::Xget(); }
 
     ~XGenericDSPService() override;
 
@@ -182,6 +187,8 @@ private:
     XListMap tcpProcessing, tcpStartup, tcpPeriodic, udpProcessing, udpPeriodic;
     std::vector<std::unique_ptr<XGenericMessageProcessingList>> allLists;
     int passCounter = 0;
+
+    XLiveInstance<XGenericDSPService> liveInstance { this };     ///< last: cleared first
 
     JUCE_DECLARE_NON_COPYABLE (XGenericDSPService)
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <base/core/XLiveInstance.h>
 #include "XPelmorControlCommandListener.h"
 #include "XPelmorResetProcessor.h"
 
@@ -63,6 +64,10 @@ class XPelmorService : public juce::Thread,
 public:
     /** The process's service, made on first use, living until the end. */
     static XPelmorService* XgetInstance();
+
+    /** The service while it exists; null before its first use and after
+        its end (objects destroyed at exit leave it through this). */
+    static XPelmorService* XgetExistingInstance() noexcept   { return XLiveInstance<XPelmorService>::Xget(); }
 
     ~XPelmorService() override;
 
@@ -349,6 +354,8 @@ private:
 
     mutable juce::CriticalSection groupLock, workerThreadLock, messageLock, updateProcessorLock, udpTestLock;
     std::map<juce::String, juce::uint32> udpTestAnswers;   // under udpTestLock: source to last answer time
+
+    XLiveInstance<XPelmorService> liveInstance { this };     ///< last: cleared first
 
     JUCE_DECLARE_NON_COPYABLE (XPelmorService)
 };
