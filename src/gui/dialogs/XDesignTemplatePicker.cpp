@@ -1,6 +1,7 @@
 #include "XDesignTemplatePicker.h"
 
 #include <base/core/XLogger.h>
+#include <base/settings/XOem.h>
 #include <base/settings/XSystemSetting.h>
 #include <base/utilities/XUtility.h>
 #include <gui/lookandfeel/XLookAndFeel.h>
@@ -122,7 +123,8 @@ void XDesignTemplatePicker::XcleanupList()
 
 bool XDesignTemplatePicker::XshowTemplates (XPelmorBaseDevice* newDevice, const juce::String& model)
 {
-    XcleanupList();
+    // Only the template part: a subclass's own state stays as it set it up.
+    XDesignTemplatePicker::XcleanupList();
     device = newDevice;
 
     if (device == nullptr || ! XDSPDesignInfo::XhasDesignDescription (model))
@@ -222,8 +224,11 @@ void XDesignTemplatePicker::XupdateAll()
         if (record->XisCached() || XDSPDesignInfo::XisDownloading (*record) || queued.count (record->designFile) != 0)
             continue;
 
+        // A template kept on the download host follows the host's configured base.
+        const auto location = XOem::XonDownloadHost (juce::URL (record->downloadURL)).toString (true);
+
         if (queue->XaddFileToLoader (record->designFile, folder.getFullPathName() + juce::File::getSeparatorString(),
-                                     record->downloadURL, true))
+                                     location, true))
         {
             XDSPDesignInfo::XsetDownloading (*record, true);
             queued[record->designFile] = record;
