@@ -76,6 +76,19 @@ XDeviceCardConfigScreen::XDeviceCardConfigScreen()
     for (int n = 0; n < C_maxSlots; ++n)
         cardChoosers[n].propertyId = C_firstSlotPropertyID + n;
 
+    // The look and feel writes white on the light field the choosers get when enabled.
+    const auto readable = [] (XStringComboBox& chooser)
+    {
+        chooser.comboBox.setColour (juce::ComboBox::textColourId, juce::Colours::black);
+        chooser.comboBox.setColour (juce::ComboBox::arrowColourId, juce::Colour (0x99000000u));
+    };
+
+    for (auto& chooser : cardChoosers)
+        readable (chooser);
+
+    for (auto* chooser : { &danteChooser, &schedulerChooser, &controllerChooser })
+        readable (*chooser);
+
     danteChooser.propertyId = C_danteCardPropertyID;
     schedulerChooser.propertyId = C_schedulerPropertyID;
     controllerChooser.propertyId = C_controllerPropertyID;
