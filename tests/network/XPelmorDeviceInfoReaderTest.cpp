@@ -19,7 +19,7 @@ namespace
             { "/Sys/CtrlPort", "19150" }, { "/Sys/UpdatePort", "19151" }, { "/Dev/Model", "PELMOR_BRASK" } };
         segments.insert (segments.end(), extra.begin(), extra.end());
 
-        XPelmorMessage writer;
+        XPelmorStringMessage writer;
         EXPECT_TRUE (writer.XinitializeMessage (PELMOR_COMMAND_OK));
 
         for (auto& [target, data] : segments)
@@ -33,7 +33,7 @@ namespace
 TEST (XPelmorDeviceInfoReader, CardsArriveAsTypeCodesForTheProxyToResolve)
 {
     const auto frame = xDeviceInfoAnswer ({ { "/Dev/CardID/1", "7" }, { "/Dev/CardID/3", "22" }, { "/Dev/CardID/Dante", "4" } });
-    XPelmorMessage answer;
+    XPelmorStringMessage answer;
     ASSERT_TRUE (answer.XinterpretMessageBuffer (frame.data(), (juce::uint32) frame.size()));
 
     const juce::uint8 local[6] { 0x02, 0x00, 0x00, 0x00, 0x00, 0x01 };
