@@ -4,6 +4,7 @@
 // imported into the new device.
 
 #include "XAppTestSupport.h"
+#include "XTemplateTestSupport.h"
 
 #include <app/XURLFileLoader.h>
 #include <base/settings/XDSPDesignInfo.h>
@@ -80,23 +81,6 @@ namespace
         std::vector<int> results;
     };
 
-    juce::MemoryBlock xCardDialogZip (std::initializer_list<std::pair<juce::String, juce::MemoryBlock>> entries)
-    {
-        juce::ZipFile::Builder builder;
-
-        for (auto& [name, bytes] : entries)
-            builder.addEntry (new juce::MemoryInputStream (bytes, true), 0, name, juce::Time::getCurrentTime());
-
-        juce::MemoryOutputStream out;
-        builder.writeToStream (out, nullptr);
-        return out.getMemoryBlock();
-    }
-
-    juce::MemoryBlock xCardDialogText (const juce::String& text)
-    {
-        return juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8());
-    }
-
     /** A small preview picture: a grey field with a dark band. */
     juce::MemoryBlock xCardDialogPreview()
     {
@@ -122,19 +106,6 @@ namespace
         const auto digest = juce::MD5 (utf8.getAddress(), utf8.sizeInBytes() - 1).toHexString();
         return unsignedText.substring (0, placeholderStart) + digest
              + unsignedText.substring (placeholderStart + XUtility::C_signatureEmptyHash.length());
-    }
-
-    void xCardDialogSnapshot (juce::Component& c, const juce::String& name)
-    {
-        juce::Image image (juce::Image::ARGB, c.getWidth(), c.getHeight(), true);
-        {
-            juce::Graphics g (image);
-            c.paintEntireComponent (g, false);
-        }
-        auto file = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile (name + ".png");
-        file.deleteFile();
-        juce::FileOutputStream stream (file);
-        EXPECT_TRUE (stream.openedOk() && juce::PNGImageFormat().writeImageToStream (image, stream));
     }
 
     struct XDeviceCardConfigDialogTest : public ::testing::Test
@@ -228,15 +199,6 @@ namespace
             return image;
         }
 
-        bool downloadsDone() const
-        {
-            for (auto& record : screen->templates)
-                if (XDSPDesignInfo::XisDownloading (*record))
-                    return false;
-
-            return true;
-        }
-
         XLogCapture log;
         XScopedObjectFactory factoryBefore;
         XLoopbackHTTPServer server;
@@ -291,7 +253,7 @@ TEST_F (XDeviceCardConfigDialogTest, SectionsStackForWhatTheModelOffers)
     const auto background = XGUIConstant::C_dialogScreenBackgroundColour;
     EXPECT_GT (countPixels (image, { 49, 120, 2, 80 }, [&] (juce::Colour c) { return c != background; }), 60);
     EXPECT_EQ (countPixels (image, { 40, 212, 20, 6 }, [&] (juce::Colour c) { return c != background; }), 0);
-    xCardDialogSnapshot (*dialog, "Dialog_CardConfig_NoTemplates");
+    XsaveTemplateSnapshot (*dialog, "Dialog_CardConfig_NoTemplates");
 
     // A model with only the controller role: its row 100 below the system top, no scheduler.
     auto controller = makeDevice (xCardDialogController);
@@ -398,9 +360,9 @@ TEST_F (XDeviceCardConfigDialogTest, TemplatesDownloadOnceAndTheSignedOneIsImpor
     ASSERT_TRUE (XUtility::XvalidateFileSignature (exported));
     const auto preview = xCardDialogPreview();
     server.answer ("/designer/templates/signed.zip",
-                   { 200, xCardDialogZip ({ { "signed.xml", xCardDialogText (signedText) }, { "signed.png", preview } }) });
+                   { 200, XtemplateZip ({ { "signed.xml", XtemplateBytes (signedText) }, { "signed.png", preview } }) });
     server.answer ("/designer/templates/lecture.zip",
-                   { 200, xCardDialogZip ({ { "lecture.xml", xCardDialogText ("<KAVREL/>") }, { "lecture.png", preview } }) });
+                   { 200, XtemplateZip ({ { "lecture.xml", XtemplateBytes ("<KAVREL/>") }, { "lecture.png", preview } }) });
     server.answer ("/designer/templates/hall.zip", 404, "gone");
     listTemplates();
 
@@ -427,12 +389,12 @@ TEST_F (XDeviceCardConfigDialogTest, TemplatesDownloadOnceAndTheSignedOneIsImpor
     screen->items[2]->setSelected (true, true);
     XrunMessageLoopUntil ([this] { return screen->blankItem->isSelected(); });
     EXPECT_TRUE (screen->selection.isEmpty());
-    xCardDialogSnapshot (*dialog, "Dialog_CardConfig_TemplatesMissing");
+    XsaveTemplateSnapshot (*dialog, "Dialog_CardConfig_TemplatesMissing");
 
     // Pressed twice: each template is asked for once.
     screen->updateButton.triggerClick();
     screen->XupdateAll();
-    ASSERT_TRUE (XrunMessageLoopUntil ([this] { return downloadsDone(); }));
+    ASSERT_TRUE (XrunMessageLoopUntil ([this] { return ! XanyTemplateDownloading (screen->templates); }));
     XrunMessageLoopUntil ([this] { return screen->clearButton.isEnabled(); });
 
     for (auto* path : { "/designer/templates/hall.zip", "/designer/templates/lecture.zip", "/designer/templates/signed.zip" })
@@ -459,7 +421,7 @@ TEST_F (XDeviceCardConfigDialogTest, TemplatesDownloadOnceAndTheSignedOneIsImpor
     screen->items[2]->setSelected (true, true);
     EXPECT_EQ (screen->selection, cache.getChildFile ("signed.xml").getFullPathName());
     XrunMessageLoopUntil ([this] { return screen->preview.getImage().isValid(); });
-    xCardDialogSnapshot (*dialog, "Dialog_CardConfig_TemplatesDownloaded");
+    XsaveTemplateSnapshot (*dialog, "Dialog_CardConfig_TemplatesDownloaded");
     auto* before = device->XgetFirstSchematic();
     endings.results.clear();
     dialog->okButton.triggerClick();
@@ -488,7 +450,7 @@ TEST_F (XDeviceCardConfigDialogTest, AFailedDownloadLeavesNoTemplateEvenWithItsF
     cache.getChildFile ("lecture.xml").replaceWithText ("<partial");
     cache.getChildFile ("lecture.png").replaceWithText ("partial");
     screen->XupdateAll();
-    ASSERT_TRUE (XrunMessageLoopUntil ([this] { return downloadsDone(); }));
+    ASSERT_TRUE (XrunMessageLoopUntil ([this] { return ! XanyTemplateDownloading (screen->templates); }));
     XrunMessageLoopUntil ([this] { return ! screen->isTimerRunning(); });
     EXPECT_EQ (server.requestCount ("/designer/templates/lecture.zip"), 1);
     EXPECT_FALSE (screen->templates[1]->XisCached());
