@@ -16,6 +16,7 @@
 #include <gui/text/XTextTables.h>
 #include <gui/twins/XGUIConstant.h>
 #include <model/container/XModelRegistration.h>
+#include <model/container/XProjectContainer.h>
 #include <model/devices/pelmor/XPelmorDSPDevice.h>
 #include <model/schematic/XSchematicContainer.h>
 
@@ -337,6 +338,19 @@ TEST_F (XDeviceCardConfigDialogTest, ChoicesReachTheDeviceAndARefusedCardIsShown
     EXPECT_FALSE (presenter.boxes[0].message.isEmpty());
     EXPECT_TRUE (device->slotCardName[2].isEmpty());
     EXPECT_EQ (screen->cardChoosers[2].currentText, "None");
+
+    // Roles go to the device as well (it needs its project for them).
+    std::unique_ptr<XBaseObject> project (XBaseObject::XcreateObject (130001, nullptr, nullptr));
+    ASSERT_NE (dynamic_cast<XProjectContainer*> (project.get()), nullptr);
+    device->owner = project.get();
+    choose (screen->schedulerChooser, "Enable as Master");
+    EXPECT_TRUE (device->schedulerRole);
+    EXPECT_EQ (screen->schedulerChooser.currentText, "Enable as Master");
+    choose (screen->controllerChooser, "Enable as Master");
+    EXPECT_TRUE (device->controllerRole);
+    choose (screen->schedulerChooser, "Disable");
+    EXPECT_FALSE (device->schedulerRole);
+    device->owner = nullptr;
 
     // A later set-up shows what the device holds.
     dialog->XsetupDialog (device.get());
