@@ -18,6 +18,8 @@
 #include <gui/dialogs/XConsoleSetupDialog.h>
 #include <app/XConsoleLuaDriverBuilderDialog.h>
 #include <gui/dialogs/XConsoleDesignTemplateSelectionDialog.h>
+#include <gui/dialogs/XDeviceCardConfigDialog.h>
+#include <gui/dialogs/XDeviceCardConfigWarningDialog.h>
 #include <gui/dialogs/XConsoleDeviceIPMappingDialog.h>
 #include <gui/dialogs/XConsoleStartUpDialog.h>
 #include <gui/dialogs/XConsoleDesignTemplateSelectionDialog.h>
@@ -86,6 +88,12 @@ void Console::xshutdown()
         templates->XcleanupList();
 
     XConsoleDesignTemplateSelectionDialog::XdeleteInstance();
+
+    if (auto* cards = XDeviceCardConfigDialog::C_configScreen.get())
+        cards->XcleanupList();
+
+    XDeviceCardConfigDialog::XdeleteInstance();
+    XDeviceCardConfigWarningDialog::XdeleteInstance();
 
     if (auto* firmware = XConsoleDeviceFirmwareManagerDialog::C_fwScreen.get())
         firmware->XcleanupList();

@@ -4,6 +4,7 @@
 // imports.
 
 #include "XAppTestSupport.h"
+#include "XTemplateTestSupport.h"
 
 #include <app/XURLFileLoader.h>
 #include <base/settings/XDSPDesignInfo.h>
@@ -37,33 +38,6 @@ namespace
         std::vector<int> results;
     };
 
-    /** A zip archive of the named entries. */
-    juce::MemoryBlock xTemplateZip (std::initializer_list<std::pair<const char*, const char*>> entries)
-    {
-        juce::ZipFile::Builder builder;
-
-        for (auto& [name, text] : entries)
-            builder.addEntry (new juce::MemoryInputStream (text, strlen (text), true), 0, name, juce::Time::getCurrentTime());
-
-        juce::MemoryOutputStream out;
-        builder.writeToStream (out, nullptr);
-        return out.getMemoryBlock();
-    }
-
-    /** What c paints, as name (PNG) beside the test program, for a look by eye. */
-    void xTemplateSnapshot (juce::Component& c, const juce::String& name)
-    {
-        juce::Image image (juce::Image::ARGB, c.getWidth(), c.getHeight(), true);
-        {
-            juce::Graphics g (image);
-            c.paintEntireComponent (g, false);
-        }
-        auto file = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile (name + ".png");
-        file.deleteFile();
-        juce::FileOutputStream stream (file);
-        EXPECT_TRUE (stream.openedOk() && juce::PNGImageFormat().writeImageToStream (image, stream));
-    }
-
     struct XDesignTemplateDialogTest : public ::testing::Test
     {
         XDesignTemplateDialogTest()
@@ -89,8 +63,8 @@ namespace
                 + design ("Broken", "broken", "(PX-8)") + design ("Other", "other", "(PX-16)") + "</DESIGN_LIST>");
             XDSPDesignInfo::XloadDesignListFromFile();
 
-            server.answer ("/t/lecture.zip", { 200, xTemplateZip ({ { "lecture.xml", "<design/>" }, { "lecture.png", "png" } }) });
-            server.answer ("/t/escape.zip", { 200, xTemplateZip ({ { "../Settings.xml", "<overwritten/>" }, { "escape.png", "png" } }) });
+            server.answer ("/t/lecture.zip", { 200, XtemplateZip ({ { "lecture.xml", XtemplateBytes ("<design/>") }, { "lecture.png", XtemplateBytes ("png") } }) });
+            server.answer ("/t/escape.zip", { 200, XtemplateZip ({ { "../Settings.xml", XtemplateBytes ("<overwritten/>") }, { "escape.png", XtemplateBytes ("png") } }) });
             server.answer ("/t/broken.zip", 200, "this is no archive");
 
             dialog = XConsoleDesignTemplateSelectionDialog::XgetInstance();
@@ -115,15 +89,6 @@ namespace
                 names.add (item->name);
 
             return names;
-        }
-
-        bool downloadsDone() const
-        {
-            for (auto& record : screen->templates)
-                if (XDSPDesignInfo::XisDownloading (*record))
-                    return false;
-
-            return true;
         }
 
         XLogCapture log;
@@ -181,7 +146,7 @@ TEST_F (XDesignTemplateDialogTest, UpdateAllFetchesEachTemplateOnceAndRefusesWha
     screen->XupdateAll();
     screen->XupdateAll();
     EXPECT_FALSE (screen->updateButton.isEnabled());
-    ASSERT_TRUE (XrunMessageLoopUntil ([this] { return downloadsDone(); }));
+    ASSERT_TRUE (XrunMessageLoopUntil ([this] { return ! XanyTemplateDownloading (screen->templates); }));
     XrunMessageLoopUntil ([this] { return screen->updateButton.isEnabled(); });
 
     for (auto* path : { "/t/lecture.zip", "/t/escape.zip", "/t/broken.zip" })
@@ -205,7 +170,7 @@ TEST_F (XDesignTemplateDialogTest, UpdateAllFetchesEachTemplateOnceAndRefusesWha
     EXPECT_TRUE (screen->updateButton.isEnabled());
     screen->items[1]->setSelected (true, true);
     EXPECT_EQ (screen->description.getText(), "Lecture for halls");
-    xTemplateSnapshot (*dialog, "Dialog_DesignTemplate");
+    XsaveTemplateSnapshot (*dialog, "Dialog_DesignTemplate");
 }
 
 TEST_F (XDesignTemplateDialogTest, OkImportsOnlyASignedTemplateIntoAFixedDevice)

@@ -289,20 +289,24 @@ bool XOstrevinDeviceGUIComponent::xperformModelMapAction (int id, const char* lo
 
     // The mapping stands; the warning only shows what differs.
     auto* manager = XPhysicalDeviceManager::XgetExistingInstance();
-    XPelmorPhysicalDevice* physical = nullptr;
+    auto* design = dynamic_cast<XOstrevinDevice*> (model);
 
-    if (warn && manager != nullptr && dynamic_cast<XOstrevinDevice*> (model) != nullptr)
+    if (! warn || manager == nullptr || design == nullptr)
+        return true;
+
+    auto* dialog = XDeviceCardConfigWarningDialog::XgetInstance();
+
     {
         const juce::ScopedLock sl (manager->deviceLock);
-        physical = dynamic_cast<XPelmorPhysicalDevice*> (manager->XgetDevice ((juce::uint64) mapCandidates.getUnchecked (index)));
+        auto* physical = dynamic_cast<XPelmorPhysicalDevice*> (manager->XgetDevice ((juce::uint64) mapCandidates.getUnchecked (index)));
+
+        if (physical == nullptr)
+            return true;
+
+        XDeviceCardConfigWarningDialog::C_warningScreen->XactivateScreen (design, physical);
     }
 
-    if (physical != nullptr)
-    {
-        auto* dialog = XDeviceCardConfigWarningDialog::XgetInstance();
-        dialog->screen.XactivateScreen (dynamic_cast<XCardConnectivityComponent*> (model), physical);
-        XModalDialog::XdisplayModalDialog (dialog, XTextTables::XlookupLabel (xOstrevinBlockCardDialogTitle), true, true, 0);
-    }
+    XModalDialog::XdisplayModalDialog (dialog, XTextTables::XlookupLabel (xOstrevinBlockCardDialogTitle), true, true, 0);
 
     return true;
 }

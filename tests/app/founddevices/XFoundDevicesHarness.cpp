@@ -15,8 +15,11 @@
 //                 the remote-device dialog's entry, buttons and lines while
 //                 it is on screen, the message boxes and dialogs shown so
 //                 far and the results the on-screen dialogs ended with;
-//                 each tile's menu texts and local status word, and the
-//                 item rows of an open pop-up menu
+//                 each tile's menu texts and local status word (a Pelmor
+//                 tile's reported cards), the project's processor blocks
+//                 with their menus and mapping candidates, the card-conflict
+//                 warning while it is on screen, and the item rows of an
+//                 open pop-up menu
 //   boxes screen|answer
 //                 message boxes from now on shown for the user to answer,
 //                 or answered with their first button (the default)
@@ -58,6 +61,10 @@
 #include <gui/dialogs/XConsoleGoOnlineDialog.h>
 #include <gui/dialogs/XConsoleStartUpDialog.h>
 #include <gui/dialogs/XConsoleWanDeviceDialog.h>
+#include <gui/dialogs/XDeviceCardConfigWarningDialog.h>
+#include <gui/devices/XOstrevinDeviceGUIComponent.h>
+#include <base/identities/XPelmorDeviceID.h>
+#include <model/devices/XPelmorBaseDevice.h>
 #include <gui/modal/XJuceDialogPresenter.h>
 #include <gui/modal/XDialogPresenter.h>
 #include <gui/modal/XModalDialog.h>
@@ -88,6 +95,9 @@
 
 namespace
 {
+    constexpr int C_reportedSlots = 8;      // the card slots of the Pelmor processors devsim plays
+    constexpr int C_mapMenuLabel = 246;     // "Map Physical Device ..."
+
     const char* const xFoundDevicesHarnessHelp =
         "kavrel_founddevices --control\n"
         "  The console with its device services, driven through standard input\n"
@@ -237,6 +247,17 @@ namespace
                             menuTexts.add (items.getItem().isSeparator ? juce::String ("-") : items.getItem().text);
 
                         entry->setProperty ("menu", menuTexts);
+                        if (auto* pelmor = device->XgetDeviceProxy() != nullptr
+                                             ? dynamic_cast<const XPelmorDeviceID*> (device->XgetDeviceProxy()->XgetDeviceID()) : nullptr)
+                        {
+                            juce::Array<juce::var> cards;
+
+                            for (int slot = 0; slot < C_reportedSlots; ++slot)
+                                cards.add ((int) pelmor->deviceCardID[slot]);
+
+                            entry->setProperty ("cards", cards);
+                        }
+
                         entry->setProperty ("localStatus", device->XgetDeviceProxy() != nullptr && device->XgetDeviceProxy()->XgetDeviceID() != nullptr
                                                                ? (int) device->XgetDeviceProxy()->XgetDeviceID()->deviceLocalStatusFlag : 0);
 
@@ -290,6 +311,46 @@ namespace
 
                 entry->setProperty ("danteDevices", danteDevices);
 
+                // The processors' blocks on the canvas, with the menu each
+                // would open now (separators as "-") and the candidates of its
+                // "Map Physical Device ..." submenu.
+                juce::Array<juce::var> blocks;
+
+                for (auto* child : console->project->children)
+                {
+                    auto* device = dynamic_cast<XPelmorBaseDevice*> (child);
+                    auto* block = device != nullptr && console->projectEditor != nullptr
+                                ? dynamic_cast<XOstrevinDeviceGUIComponent*> (console->projectEditor->XgetTwinOf (device->componentID))
+                                : nullptr;
+
+                    if (block == nullptr)
+                        continue;
+
+                    auto* item = new juce::DynamicObject();
+                    item->setProperty ("name", device->compName);
+                    item->setProperty ("mapped", juce::String (device->mappedDeviceID));
+                    item->setProperty ("screen", XHarnessSupport::screen (block));
+                    juce::PopupMenu menu;
+                    juce::StringArray menuTexts, mapTexts;
+                    block->XpreparePopup (&menu);
+
+                    for (juce::PopupMenu::MenuItemIterator items (menu); items.next();)
+                    {
+                        const auto& entry = items.getItem();
+                        menuTexts.add (entry.isSeparator ? juce::String ("-") : entry.text);
+
+                        if (entry.subMenu != nullptr && entry.text == XTextTables::XlookupLabel (C_mapMenuLabel))
+                            for (juce::PopupMenu::MenuItemIterator candidates (*entry.subMenu); candidates.next();)
+                                mapTexts.add (candidates.getItem().isSeparator ? juce::String ("-") : candidates.getItem().text);
+                    }
+
+                    item->setProperty ("menu", menuTexts);
+                    item->setProperty ("map", mapTexts);
+                    blocks.add (juce::var (item));
+                }
+
+                entry->setProperty ("blocks", blocks);
+
                 if (auto* panel = console->projectEditorPanel.get())
                 {
                     entry->setProperty ("save", panel->XisSaveButtonShown()
@@ -317,6 +378,32 @@ namespace
             }
 
             state->setProperty ("goOnline", goOnline);
+
+            juce::var cardWarning;
+
+            if (auto* dialog = XDeviceCardConfigWarningDialog::C_Singleton; dialog != nullptr && dialog->isShowing())
+            {
+                auto& screen = *XDeviceCardConfigWarningDialog::C_warningScreen;
+                auto* entry = new juce::DynamicObject();
+                juce::Array<juce::var> matches;
+                juce::StringArray physical, design;
+
+                for (int slot = 0; slot < screen.slotCount; ++slot)
+                {
+                    matches.add (screen.matches[slot]);
+                    physical.add (screen.physicalEditors[slot].getText());
+                    design.add (screen.designEditors[slot].getText());
+                }
+
+                entry->setProperty ("ok", XHarnessSupport::screen (&dialog->okButton));
+                entry->setProperty ("matches", matches);
+                entry->setProperty ("physical", physical);
+                entry->setProperty ("design", design);
+                entry->setProperty ("dante", screen.danteShown);
+                cardWarning = juce::var (entry);
+            }
+
+            state->setProperty ("cardWarning", cardWarning);
 
             juce::var deviceSetup;
 

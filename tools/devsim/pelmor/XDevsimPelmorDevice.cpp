@@ -113,10 +113,13 @@ namespace
 
     /** The password the device reports: "secret" unless the control
         channel set "/Dev/Password" (empty: a device without one). */
-    std::string devsimPelmorDevicePassword (const std::map<std::string, std::string>& values)
+    /** What the device reports at path in its device information: the value
+        set for it (setvalue), else fallback. */
+    std::string devsimPelmorDeviceInfoValue (const std::map<std::string, std::string>& values, const std::string& path,
+                                             const std::string& fallback)
     {
-        auto found = values.find ("/Dev/Password");
-        return found != values.end() ? found->second : std::string ("secret");
+        auto found = values.find (path);
+        return found != values.end() ? found->second : fallback;
     }
 
     std::string dotted (std::uint32_t address)
@@ -401,8 +404,8 @@ std::vector<DevsimPelmorDeviceBytes> XDevsimPelmorDevice::answer (const std::uin
                 .add ("/Dev/Model", model).add ("/Dev/Name", name)
                 .add ("/Sys/CtrlPort", std::to_string (controlPort)).add ("/Sys/UpdatePort", std::to_string (updatePort))
                 .add ("/Sys/Version", version).add ("/Dev/SerialNumber", "SN" + std::to_string (100000 + index))
-                .add ("/Dev/MainBoardVersion", "2.3").add ("/Dev/Password", devsimPelmorDevicePassword (values))
-                .add ("/Dev/CardID/1", "7");
+                .add ("/Dev/MainBoardVersion", "2.3").add ("/Dev/Password", devsimPelmorDeviceInfoValue (values, "/Dev/Password", "secret"))
+                .add ("/Dev/CardID/1", devsimPelmorDeviceInfoValue (values, "/Dev/CardID/1", "7"));
             answers.push_back (info.bytes());
             break;
         }

@@ -60,9 +60,12 @@ XPelmorDeviceInfoReader::XResult XPelmorDeviceInfoReader::Xread (XPelmorMessage&
         const auto number = XPelmorAddressing::Xdecimal (data, dataLength);
         const bool flag = XPelmorAddressing::Xequals (data, dataLength, "1");
 
+        // The device names each card by its type code; the proxy side turns
+        // the codes into card ids through the model's card table, and would
+        // overwrite ids stored here with those of type 0 (no card).
         if (id >= PELMOR_TARGET_DEV_CARD_ID_FIRST && id <= PELMOR_TARGET_DEV_CARD_ID_LAST)
         {
-            identity.deviceCardID[id - PELMOR_TARGET_DEV_CARD_ID_FIRST] = number;
+            identity.deviceCardType[id - PELMOR_TARGET_DEV_CARD_ID_FIRST] = number;
             continue;
         }
 
@@ -115,7 +118,7 @@ XPelmorDeviceInfoReader::XResult XPelmorDeviceInfoReader::Xread (XPelmorMessage&
             case PELMOR_TARGET_DEV_SAMPLING_RATE:   identity.deviceSamplingRate = number; break;
             case PELMOR_TARGET_DEV_SERIAL_NUMBER:   identity.XsetDeviceSerialNumber (text); break;
             case PELMOR_TARGET_DEV_MAIN_BOARD_VERSION: identity.XsetDeviceMainBoardVersion (text); break;
-            case PELMOR_TARGET_DEV_CARD_ID_DANTE:   identity.deviceDanteCardID = number; break;
+            case PELMOR_TARGET_DEV_CARD_ID_DANTE:   identity.deviceDanteCardType = number; break;
             case PELMOR_TARGET_DEV_QUORV_RECOVERY:  identity.deviceQuorvRecovery = flag; break;
             case PELMOR_TARGET_DEV_3RD_PARTY_CTL:   identity.deviceThirdPartyControl = flag; break;
             default:                                break;

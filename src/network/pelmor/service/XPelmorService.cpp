@@ -387,11 +387,11 @@ void XPelmorService::XupdateSystemDeviceInfoMessage()
     XaddText (m, ok, PELMOR_TARGET_DEV_SAMPLING_RATE, juce::String (pelmor->deviceSamplingRate));
     XaddText (m, ok, PELMOR_TARGET_DEV_SERIAL_NUMBER, pelmor->deviceSerialNumber);
     XaddText (m, ok, PELMOR_TARGET_DEV_MAIN_BOARD_VERSION, pelmor->deviceMainVersion);
-    XaddText (m, ok, PELMOR_TARGET_DEV_CARD_ID_DANTE, juce::String (pelmor->deviceDanteCardID));
+    XaddText (m, ok, PELMOR_TARGET_DEV_CARD_ID_DANTE, juce::String (pelmor->deviceDanteCardType));
 
     for (int slot = 0; slot < XPelmorDeviceID::C_numberOfSlots; ++slot)
     {
-        XaddText (m, ok, (KavrelSystemTargetID) (PELMOR_TARGET_DEV_CARD_ID_FIRST + slot), juce::String (pelmor->deviceCardID[slot]));
+        XaddText (m, ok, (KavrelSystemTargetID) (PELMOR_TARGET_DEV_CARD_ID_FIRST + slot), juce::String (pelmor->deviceCardType[slot]));
         XaddText (m, ok, (KavrelSystemTargetID) (PELMOR_TARGET_DEV_CARD_VERSION_FIRST + slot), pelmor->deviceCardVersion[slot]);
     }
 
