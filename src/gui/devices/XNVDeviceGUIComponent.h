@@ -174,7 +174,7 @@ public:
     bool XisShown (const juce::Component& c) const   { return c.getParentComponent() == this && c.isVisible(); }
 
     /** The five identity lines as painted, caption and value. */
-    juce::StringArray XgetIdentityLine (int index) const;
+    virtual juce::StringArray XgetIdentityLine (int index) const;
 
     /** A boolean attribute ("FLASH", "MUTE", "CHECK_CLOCK"...) of the model
         definition the device's proxy caches; false without one, or for a
