@@ -23,6 +23,9 @@ public:
         record, or when no pool thread was free. */
     bool XconfigQB770Device (XQB770DeviceID* record);
 
+    /** The bridge is the maker's own: XQB770DeviceID::C_defaultManufacture. */
+    juce::String XgetDeviceVendor() const override      { return XQB770DeviceID::C_defaultManufacture; }
+
 private:
     JUCE_DECLARE_NON_COPYABLE (XQB770PhysicalDevice)
 };

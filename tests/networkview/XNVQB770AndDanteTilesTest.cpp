@@ -123,6 +123,7 @@ TEST_F (XNVQB770AndDanteTilesTest, TheFactoryMakesBothTilesForTheirDevices)
     EXPECT_EQ (danteTile->XgetIdentityLine (2), juce::StringArray ({ "Model :", "SB-16" }));
     EXPECT_EQ (danteTile->XgetIdentityLine (3), juce::StringArray ({ "Manufacturer :", "Fieldnote Audio" }));
     EXPECT_EQ (danteTile->XgetIdentityLine (4), juce::StringArray ({ "Version :", "4.2.1" }));
+    EXPECT_EQ (bridgeTile->XgetIdentityLine (3), juce::StringArray ({ "Manufacturer :", "Kavrel" }));
     EXPECT_EQ (bridgeTile->XgetIdentityLine (4), juce::StringArray ({ "Version :", "1.10" }));
 
     // Both paint the generic tile: the picture under the name bar, the lamp.

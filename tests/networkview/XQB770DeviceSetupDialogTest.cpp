@@ -1,5 +1,7 @@
 #include "XQB770DeviceSetupTestSupport.h"
 
+#include <proxy/XQB770Service.h>
+
 #include <XScreenCapture.h>
 
 namespace
@@ -179,6 +181,27 @@ TEST_F (XQB770SetupTest, NetworkScreenRefusesBadPortsAndSendsTheBroadcastAddress
     EXPECT_EQ (sent->targetPort, 3000);
     EXPECT_NE (sent.get(), &reported()) << "a fresh record, never the proxy's";
     EXPECT_TRUE (presenter.boxes.empty()) << "success is told when the bridge reports it, not when queued";
+
+    // The datagram on the wire: addresses last number first, 16-bit values
+    // and the baud rate least significant byte first, the line format byte
+    // over the baud rate's top byte; bytes 6 to 11 are the bridges' code.
+    const juce::uint8 golden[40] = {
+        0x00, 0x11, 0x22, 0x33, 0x44, 0x55,     // MAC
+        0, 0, 0, 0, 0, 0,                       // code, checked apart
+        0x32, 0x01, 0xA8, 0xC0,                 // target 192.168.1.50
+        0xB8, 0x0B,                             // target port 3000
+        0x14, 0x01, 0xA8, 0xC0,                 // device 192.168.1.20
+        0x50, 0x00,                             // device port 80
+        0xFE, 0x01, 0xA8, 0xC0,                 // gateway 192.168.1.254
+        0x01,                                   // mode
+        0x00, 0xC2, 0x01, 0x03,                 // 115200 baud, 8N1
+        0x00, 0x00, 0x00,                       // bridge id and its type
+        0x00, 0xFF, 0xFF, 0xFF                  // mask 255.255.255.0
+    };
+    juce::uint8 datagram[40];
+    XQB770Service::XbuildConfiguration (*sent, datagram);
+    EXPECT_EQ (std::memcmp (datagram, golden, 6), 0);
+    EXPECT_EQ (std::memcmp (datagram + 12, golden + 12, 28), 0);
 
     reannounce (*sent);
     ASSERT_EQ (presenter.boxes.size(), 1u);
@@ -493,9 +516,15 @@ TEST_F (XQB770SetupTest, GalleryTheSerialScreenInBothModes)
         const auto line = image.getPixelAt (origin.x + 300, origin.y + XQB770DeviceSetupSerialScreen::C_targetTop);
         EXPECT_EQ (line != XGUIConstant::C_dialogScreenBackgroundColour, mode == 1) << mode;
 
-        dialog.setCurrentTabIndex (1);
-        image = dialog.createComponentSnapshot (dialog.getLocalBounds(), true, 1.0f);
-        XScreenCapture::XwriteBesideTestProgram (image, "qb770-network-mode-" + juce::String (mode) + ".png");
+        if (mode == 1)
+        {
+            dialog.setCurrentTabIndex (1);
+            image = dialog.createComponentSnapshot (dialog.getLocalBounds(), true, 1.0f);
+            XScreenCapture::XwriteBesideTestProgram (image, "qb770-network.png");
+            dialog.setCurrentTabIndex (0);
+            image = dialog.createComponentSnapshot (dialog.getLocalBounds(), true, 1.0f);
+            XScreenCapture::XwriteBesideTestProgram (image, "qb770-general.png");
+        }
 
         dialog.XsetupDevice (nullptr);
         device.reset();
