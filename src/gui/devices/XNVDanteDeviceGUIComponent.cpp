@@ -23,12 +23,7 @@ void XNVDanteDeviceGUIComponent::XregisterClass()
 
 bool XNVDanteDeviceGUIComponent::XpreparePopup (juce::PopupMenu* menu)
 {
-    if (menu == nullptr)
-        return false;
-
-    menu->addItem (XMENU_SETUP, XTextTables::XlookupLabel (29), true);
-    menu->addSeparator();
-    return XNVDeviceGUIComponent::XpreparePopup (menu);
+    return xprepareSetupPopup (menu);
 }
 
 void XNVDanteDeviceGUIComponent::XperformPopupAction (int id)

@@ -722,6 +722,16 @@ bool XNVDeviceGUIComponent::XpreparePopup (juce::PopupMenu* menu)
     return true;
 }
 
+bool XNVDeviceGUIComponent::xprepareSetupPopup (juce::PopupMenu* menu)
+{
+    if (menu == nullptr)
+        return false;
+
+    menu->addItem (XMENU_SETUP, XTextTables::XlookupLabel (29), true);
+    menu->addSeparator();
+    return XNVDeviceGUIComponent::XpreparePopup (menu);
+}
+
 void XNVDeviceGUIComponent::XperformPopupAction (int id)
 {
     switch (id)

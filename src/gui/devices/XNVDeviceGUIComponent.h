@@ -192,6 +192,10 @@ public:
     static void XregisterClasses();
 
 protected:
+    /** "Device Setup..." (item 3), a separator, then the generic items: the
+        menu of the tiles whose only operation is their setup dialog. */
+    bool xprepareSetupPopup (juce::PopupMenu* menu);
+
     /** Makes c visible as a child (on first use too) or takes it out. */
     void xshow (juce::Component& c, bool show);
 

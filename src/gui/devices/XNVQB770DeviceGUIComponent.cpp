@@ -21,12 +21,7 @@ void XNVQB770DeviceGUIComponent::XregisterClass()
 
 bool XNVQB770DeviceGUIComponent::XpreparePopup (juce::PopupMenu* menu)
 {
-    if (menu == nullptr)
-        return false;
-
-    menu->addItem (XMENU_SETUP, XTextTables::XlookupLabel (29), true);
-    menu->addSeparator();
-    return XNVDeviceGUIComponent::XpreparePopup (menu);
+    return xprepareSetupPopup (menu);
 }
 
 void XNVQB770DeviceGUIComponent::XperformPopupAction (int id)

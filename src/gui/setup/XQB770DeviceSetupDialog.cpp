@@ -19,37 +19,13 @@ std::unique_ptr<XScrollWindow> XQB770DeviceSetupDialog::C_serialScroll;
 namespace
 {
     XSingletonHolder<XQB770DeviceSetupDialog> xQB770DeviceSetupDialogSingleton;
-
-    template <typename Screen>
-    void xQB770DeviceSetupDialogShow (std::unique_ptr<Screen>& screen, std::unique_ptr<XScrollWindow>& scroll)
-    {
-        scroll = std::make_unique<XScrollWindow>();
-        scroll->setViewedComponent (screen.get(), false);
-    }
-
-    template <typename Screen>
-    void xQB770DeviceSetupDialogDrop (std::unique_ptr<Screen>& screen, std::unique_ptr<XScrollWindow>& scroll)
-    {
-        if (screen != nullptr)
-            screen->XdeActivateScreen();
-
-        if (scroll != nullptr)
-            scroll->setViewedComponent (nullptr, false);
-
-        // Each screen goes before the window that showed it.
-        screen.reset();
-        scroll.reset();
-    }
 }
 
 XQB770DeviceSetupDialog::XQB770DeviceSetupDialog() : juce::TabbedComponent (juce::TabbedButtonBar::TabsAtTop)
 {
-    C_generalScreen = std::make_unique<XQB770DeviceSetupGeneralScreen>();
-    xQB770DeviceSetupDialogShow (C_generalScreen, C_generalScroll);
-    C_networkScreen = std::make_unique<XQB770DeviceSetupNetworkScreen> (configurationWatch);
-    xQB770DeviceSetupDialogShow (C_networkScreen, C_networkScroll);
-    C_serialScreen = std::make_unique<XQB770DeviceSetupSerialScreen> (configurationWatch);
-    xQB770DeviceSetupDialogShow (C_serialScreen, C_serialScroll);
+    XDeviceSetupScreen::XmakeInScroll (C_generalScreen, C_generalScroll);
+    XDeviceSetupScreen::XmakeInScroll (C_networkScreen, C_networkScroll, configurationWatch);
+    XDeviceSetupScreen::XmakeInScroll (C_serialScreen, C_serialScroll, configurationWatch);
 
     doneButton.setButtonText (XTextTables::XlookupLabel (219));
     doneButton.addListener (this);
@@ -72,9 +48,9 @@ XQB770DeviceSetupDialog::~XQB770DeviceSetupDialog()
     activeScreen = -1;
     clearTabs();
 
-    xQB770DeviceSetupDialogDrop (C_generalScreen, C_generalScroll);
-    xQB770DeviceSetupDialogDrop (C_networkScreen, C_networkScroll);
-    xQB770DeviceSetupDialogDrop (C_serialScreen, C_serialScroll);
+    XDeviceSetupScreen::XdropFromScroll (C_generalScreen, C_generalScroll);
+    XDeviceSetupScreen::XdropFromScroll (C_networkScreen, C_networkScroll);
+    XDeviceSetupScreen::XdropFromScroll (C_serialScreen, C_serialScroll);
 
     if (C_Singleton == this)
         C_Singleton = nullptr;

@@ -258,7 +258,5 @@ void XQB770DeviceSetupNetworkScreen::resized()
     for (int f = 0; f < XFIELD_COUNT; ++f)
         xeditor ((XField) f).setBounds (195, top + 20 + 25 * f, XfieldWidth (w), 20);
 
-    changeButton.setBounds ((w - 150) / 2, top + 120, 150, 25);
-    applyButton.setBounds (w / 2 - 130, top + 120, 80, 25);
-    cancelButton.setBounds (w / 2 + 50, top + 120, 80, 25);
+    xplaceButtons (changeButton, applyButton, cancelButton, top + 120);
 }

@@ -95,6 +95,14 @@ void XQB770DeviceSetupScreen::xshowWidget (juce::Component& c, bool show)
         removeChildComponent (&c);
 }
 
+void XQB770DeviceSetupScreen::xplaceButtons (juce::Button& edit, juce::Button& apply, juce::Button& cancel, int y) const
+{
+    const int w = getWidth();
+    edit.setBounds ((w - 150) / 2, y, 150, 25);
+    apply.setBounds (w / 2 - 130, y, 80, 25);
+    cancel.setBounds (w / 2 + 50, y, 80, 25);
+}
+
 void XQB770DeviceSetupScreen::xsetFieldEnabled (juce::Component& field, bool enabled)
 {
     const auto colour = enabled ? XGUIConstant::C_fieldEnabledColour : XGUIConstant::C_fieldDisabledColour;

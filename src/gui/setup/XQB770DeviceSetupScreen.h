@@ -68,6 +68,10 @@ protected:
     /** Shows c as a child, or takes it out. */
     void xshowWidget (juce::Component& c, bool show);
 
+    /** The button row at y: the edit button centred, Apply and Cancel either
+        side of the middle. */
+    void xplaceButtons (juce::Button& edit, juce::Button& apply, juce::Button& cancel, int y) const;
+
     /** Enables or disables a field with its background colour. */
     static void xsetFieldEnabled (juce::Component& field, bool enabled);
 

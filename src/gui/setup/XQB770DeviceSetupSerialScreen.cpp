@@ -336,7 +336,5 @@ void XQB770DeviceSetupSerialScreen::resized()
     targetIPEditor.setBounds (195, C_targetTop + 20, fieldWidth, 20);
     targetPortEditor.setBounds (195, C_targetTop + 45, fieldWidth, 20);
 
-    modifyButton.setBounds ((w - 150) / 2, buttonRowTop + 20, 150, 25);
-    applyButton.setBounds (w / 2 - 130, buttonRowTop + 20, 80, 25);
-    cancelButton.setBounds (w / 2 + 50, buttonRowTop + 20, 80, 25);
+    xplaceButtons (modifyButton, applyButton, cancelButton, buttonRowTop + 20);
 }
