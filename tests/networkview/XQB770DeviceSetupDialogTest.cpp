@@ -270,16 +270,18 @@ TEST_F (XQB770SetupTest, ConfigurationsThatAreNotHandedOverOrNeverReportedSayThe
     // Handed over, but the bridge keeps reporting its old settings.
     presenter.boxes.clear();
     proxy->accepting = true;
+    auto& watch = XQB770DeviceSetupDialog::XgetInstance()->configurationWatch;
+    EXPECT_EQ (watch.timeoutMs, 15000);
+    watch.timeoutMs = 1500;
     click (network.changeButton);
     network.ipEditor.setText ("192.168.1.22", false);
     click (network.applyButton);
-    auto& watch = XQB770DeviceSetupDialog::XgetInstance()->configurationWatch;
     ASSERT_TRUE (watch.XisWaiting());
     reannounce (reported());
     EXPECT_TRUE (presenter.boxes.empty());
     EXPECT_TRUE (watch.XisWaiting());
 
-    pump (XQB770ConfigurationWatch::C_timeoutMs + 300);
+    pump (1800);
     ASSERT_EQ (presenter.boxes.size(), 1u);
     EXPECT_EQ (presenter.boxes[0].message, "Fail to set device IP to physical device. Please retry.");
     EXPECT_FALSE (watch.XisWaiting());

@@ -32,7 +32,7 @@ void XQB770ConfigurationWatch::XwatchFor (XQB770PhysicalDevice& device, XQB770De
     xfollow (&device);
     pendingRecord = std::move (record);
     lostCallback = std::move (onLost);
-    startTimer (C_timeoutMs);
+    startTimer (timeoutMs);
 }
 
 void XQB770ConfigurationWatch::Xcancel()

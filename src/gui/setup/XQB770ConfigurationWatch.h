@@ -15,7 +15,7 @@
     takes it, then answers the next discovery request with its new settings.
     Success ("Device IP setup successful.") is told once the bridge's reported
     record carries every field that was sent; a bridge silent about it for
-    C_timeoutMs gets the failure box instead, and the sender's onLost runs.
+    timeoutMs gets the failure box instead, and the sender's onLost runs.
 
     While a configuration waits, it is the bridge's latest settings as far as
     this application knows: a second screen applying its own fields builds on
@@ -51,7 +51,12 @@ public:
     /** Checks the bridge's record now; the device's change messages call it. */
     void XcheckReported();
 
+    /** A bridge answers a configuration at the discovery request sent 100 ms
+        after it; this leaves room for a lost reply and the next 10 s round. */
     static constexpr int C_timeoutMs = 15000;
+
+    /** How long the bridge has to report a configuration, in milliseconds. */
+    int timeoutMs = C_timeoutMs;
 
 private:
     void changeListenerCallback (juce::ChangeBroadcaster*) override     { XcheckReported(); }
