@@ -106,9 +106,17 @@ void XQB770DeviceSetupScreen::xplaceButtons (juce::Button& edit, juce::Button& a
 void XQB770DeviceSetupScreen::xsetFieldEnabled (juce::Component& field, bool enabled)
 {
     const auto colour = enabled ? XGUIConstant::C_fieldEnabledColour : XGUIConstant::C_fieldDisabledColour;
+    // The look and feel writes white, unreadable on the light editing background.
+    const auto text = enabled ? juce::Colours::black : juce::Colours::white;
     field.setEnabled (enabled);
     field.setColour (juce::TextEditor::backgroundColourId, colour);
+    field.setColour (juce::TextEditor::textColourId, text);
+    field.setColour (juce::CaretComponent::caretColourId, text);
     field.setColour (juce::ComboBox::backgroundColourId, colour);
+    field.setColour (juce::ComboBox::textColourId, text);
+
+    if (auto* editor = dynamic_cast<juce::TextEditor*> (&field))
+        editor->applyColourToAllText (text, true);
 }
 
 void XQB770DeviceSetupScreen::xwarnInvalid()
