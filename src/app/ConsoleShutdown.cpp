@@ -30,6 +30,7 @@
 #include <gui/dialogs/XConsolePresetManagerDialog.h>
 #include <gui/dialogs/XConsolePreferenceDialog.h>
 #include <gui/setup/XDeviceSetupDialog.h>
+#include <gui/setup/XQB770DeviceSetupDialog.h>
 #include <gui/dialogs/XConsoleProjectPasswordDialog.h>
 #include <gui/dialogs/XConsole3rdPartyControlConfigDialog.h>
 #include <gui/dialogs/XConsole3rdPartyControlManagerDialog.h>
@@ -171,6 +172,8 @@ void Console::xshutdown()
     XObjectPropertyPanel::XdeleteInstance();
     XConsoleWanDeviceDialog::XdeleteInstance();
     XDanteDeviceSetupDialog::XdeleteInstance();
+    // Its screens leave their bridge's lists while the devices still live.
+    XQB770DeviceSetupDialog::XdeleteInstance();
     xrecordShutdownStep (C_stepSidePanels);
 
     XProxyShutdown::XdeleteManagers();

@@ -10,6 +10,7 @@
 #include "XOstrevinSMDeviceProxy.h"
 #include "XPelmorZNBIODeviceProxy.h"
 #include "XPelmorZNBIOPhysicalDevice.h"
+#include "XQB770PhysicalDevice.h"
 
 #include <base/core/XLogger.h>
 #include <base/identities/XDanteDeviceID.h>
@@ -106,7 +107,7 @@ namespace
         if (dynamic_cast<XDanteDeviceID*> (proxy->XgetDeviceID()) != nullptr)
             row = { 320007, false, nullptr, &xPhysicalDeviceManagerMake<XProxyPhysicalDevice> };
         else if (dynamic_cast<XQB770DeviceID*> (proxy->XgetDeviceID()) != nullptr)
-            row = { 320010, false, nullptr, &xPhysicalDeviceManagerMake<XProxyPhysicalDevice> };
+            row = { 320010, false, nullptr, &xPhysicalDeviceManagerMake<XQB770PhysicalDevice> };
         else if (dynamic_cast<XOstrevinDeviceProxy*> (proxy) != nullptr || dynamic_cast<XOstrevinDeviceID*> (proxy->XgetDeviceID()) != nullptr)
             row = { 320001, false, nullptr, &xPhysicalDeviceManagerMake<XOstrevinPhysicalDevice> };
         else

@@ -35,6 +35,15 @@ bool XQB770DeviceProxy::XperformRemoteCommand (XProxyCommandType command, juce::
     return true;
 }
 
+bool XQB770DeviceProxy::XcheckAndUpdateDeviceID (XDeviceID* reported)
+{
+    if (! XDeviceProxy::XcheckAndUpdateDeviceID (reported))
+        return false;
+
+    XsendActionLetter (XPROXY_ACTION_NETWORK_SETTINGS);
+    return true;
+}
+
 bool XQB770DeviceProxy::XsetProxyOnlineStatus (bool online)
 {
     if (! XDeviceProxy::XsetProxyOnlineStatus (online))

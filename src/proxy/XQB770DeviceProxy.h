@@ -23,6 +23,11 @@ public:
     using XDeviceProxy::XperformRemoteCommand;
     bool XperformRemoteCommand (XProxyCommandType command, juce::var a1) override;
 
+    /** Takes a reply that differs from the record held, then posts "k" so
+        the physical device's change listeners (the setup screens) see the
+        bridge's new settings; the base posts only a changed id or name. */
+    bool XcheckAndUpdateDeviceID (XDeviceID* reported) override;
+
     /** Posts "O" and joins or leaves the network timer when the flag changes. */
     bool XsetProxyOnlineStatus (bool online) override;
 

@@ -2,12 +2,10 @@
 
 #include <base/core/XObjectFactory.h>
 #include <base/identities/XDanteDeviceID.h>
-#include <base/utilities/XUtility.h>
-#include <gui/lookandfeel/XLookAndFeel.h>
+#include <gui/dante/XDanteDeviceSetupDialog.h>
+#include <gui/modal/XModalDialog.h>
 #include <gui/text/XTextTables.h>
-#include <gui/twins/XGUIConstant.h>
 #include <proxy/XDeviceProxy.h>
-#include <proxy/XProxyPhysicalDevice.h>
 
 namespace
 {
@@ -16,12 +14,6 @@ namespace
         auto* model = static_cast<XBaseObject*> (const_cast<void*> (extra));
         return new XNVDanteDeviceGUIComponent (dynamic_cast<XComponent*> (model));
     }
-
-    juce::String xNVDanteDeviceGUIComponentCaption (int label)
-    {
-        auto text = XTextTables::XlookupLabel (label).trimEnd();
-        return text.endsWithChar (':') ? text : text + " :";
-    }
 }
 
 void XNVDanteDeviceGUIComponent::XregisterClass()
@@ -29,29 +21,35 @@ void XNVDanteDeviceGUIComponent::XregisterClass()
     XObjectFactory::XgetInstance().XregisterClass ("XNVDanteDeviceGUIComponent", &xNVDanteDeviceGUIComponentMake);
 }
 
-juce::Array<XNVDanteDeviceGUIComponent::XLine> XNVDanteDeviceGUIComponent::XgetIdentityLines() const
+bool XNVDanteDeviceGUIComponent::XpreparePopup (juce::PopupMenu* menu)
 {
-    juce::Array<XLine> lines;
-    auto* device = XgetPhysicalDevice();
+    return xprepareSetupPopup (menu);
+}
 
-    if (device == nullptr)
-        return lines;
-
-    auto* proxy = device->XgetDeviceProxy();
-    auto* dante = proxy != nullptr ? dynamic_cast<XDanteDeviceID*> (proxy->XgetDeviceID()) : nullptr;
-    juce::String mac, ip, model, version;
-
-    if (proxy != nullptr)
+void XNVDanteDeviceGUIComponent::XperformPopupAction (int id)
+{
+    if (id != XMENU_SETUP)
     {
-        mac = XUtility::XconvertMacAddressToString (proxy->XgetDeviceMacAddress());
-        ip = XUtility::XconvertIpAddressToString (proxy->XgetDeviceIPAddress())
-               + (proxy->XgetDeviceDHCPEnableFlag() ? " (DHCP)" : " (FIXED IP)")
-               + (proxy->XisWanBasedDevice() ? " (Remote)" : "");
-        model = proxy->XgetDeviceModelDescription();
-        version = proxy->XgetDeviceVersionString();
+        XNVDeviceGUIComponent::XperformPopupAction (id);
+        return;
     }
 
-    // Other makers' devices describe themselves only through Dante.
+    auto* device = XgetPhysicalDevice();
+    auto* dialog = XDanteDeviceSetupDialog::XgetInstance();
+    dialog->XsetupPhysicalDevice (device != nullptr && device->XisDantePhysicalDevice() ? device : nullptr);
+    XModalDialog::XdisplayModalDialog (dialog, XTextTables::XlookupLabel (185), true, true, 0);
+}
+
+juce::StringArray XNVDanteDeviceGUIComponent::XgetIdentityLine (int index) const
+{
+    auto line = XNVDeviceGUIComponent::XgetIdentityLine (index);
+    auto* device = XgetPhysicalDevice();
+    auto* proxy = device != nullptr ? device->XgetDeviceProxy() : nullptr;
+    auto* dante = proxy != nullptr ? dynamic_cast<const XDanteDeviceID*> (proxy->XgetDeviceID()) : nullptr;
+
+    if (dante == nullptr || line.size() < 2)
+        return line;
+
     auto firstOf = [] (std::initializer_list<juce::String> texts)
     {
         for (const auto& text : texts)
@@ -61,78 +59,19 @@ juce::Array<XNVDanteDeviceGUIComponent::XLine> XNVDanteDeviceGUIComponent::XgetI
         return juce::String();
     };
 
-    juce::String vendor = device->XgetDeviceVendor();
-
-    if (dante != nullptr)
+    switch (index)
     {
-        model = firstOf ({ model, dante->danteModelName, dante->danteProductType });
-        version = firstOf ({ version, dante->danteSWVersion, dante->danteFWVersion });
-        vendor = firstOf ({ dante->danteVendor, vendor });
+        case 2:     line.set (1, firstOf ({ line[1], dante->danteModelName, dante->danteProductType })); break;
+        // The maker Dante names beats the generic "Unknown".
+        case 3:     line.set (1, firstOf ({ dante->danteVendor, line[1] })); break;
+        case 4:     line.set (1, firstOf ({ line[1], dante->danteSWVersion, dante->danteFWVersion })); break;
+        default:    break;
     }
 
-    // Counts the device has not reported yet read as unknown, not as none.
-    auto count = [dante] (bool receive) -> juce::String
-    {
-        const int n = dante == nullptr ? -1 : (receive ? dante->danteNumOfInput : dante->danteNumOfOutput);
-        return n >= 0 ? juce::String (n) : juce::String ("-");
-    };
-
-    lines.add ({ xNVDanteDeviceGUIComponentCaption (21), mac });
-    lines.add ({ xNVDanteDeviceGUIComponentCaption (22), ip });
-    lines.add ({ xNVDanteDeviceGUIComponentCaption (23), model });
-    lines.add ({ xNVDanteDeviceGUIComponentCaption (24), vendor });
-    lines.add ({ xNVDanteDeviceGUIComponentCaption (381), version });
-    lines.add ({ xNVDanteDeviceGUIComponentCaption (286), count (true) });
-    lines.add ({ xNVDanteDeviceGUIComponentCaption (287), count (false) });
-    return lines;
+    return line;
 }
 
-void XNVDanteDeviceGUIComponent::paint (juce::Graphics& g)
+void XNVDanteDeviceGUIComponent::resized()
 {
-    auto* device = XgetPhysicalDevice();
-
-    if (device == nullptr)
-        return;
-
-    const int w = getWidth(), h = getHeight();
-    const bool online = device->XisProxyOnline();
-
-    g.setColour (juce::Colour (0xff2b2b45));
-    g.fillRoundedRectangle (getLocalBounds().toFloat(), 5.0f);
-    g.setColour (XGUIConstant::C_networkViewDeviceColour);
-    g.fillRoundedRectangle (3.0f, (float) C_nameBarHeight, (float) (w - 6), (float) (h - C_nameBarHeight - 2), 5.0f);
-
-    g.setColour (juce::Colours::white);
-    g.setFont (juce::Font (XLookAndFeel::C_fontSizeLarge, juce::Font::bold));
-    g.drawText (device->compName, 40, 2, w - 44, 15, juce::Justification::centredLeft, true);
-
-    g.setColour (online ? juce::Colour (0xff2e9e44) : juce::Colour (0xffd03030));
-    g.fillRoundedRectangle (5.0f, 3.0f, 30.0f, 13.0f, 5.0f);
-    g.setColour (juce::Colours::white);
-    g.setFont (juce::Font (11.0f, juce::Font::bold));
-    g.drawText (XTextTables::XlookupLabel (online ? 25 : 26), 6, 3, 26, 13, juce::Justification::centred, false);
-
-    g.setFont (juce::Font (XLookAndFeel::C_fontSizeLarge));
-    int y = C_nameBarHeight + 4;
-
-    for (const auto& line : XgetIdentityLines())
-    {
-        g.setColour (juce::Colours::lightgrey);
-        g.drawText (line.caption, 3, y, 120, C_lineHeight, juce::Justification::centredRight, true);
-        g.setColour (juce::Colours::white);
-        g.drawText (line.value, 128, y, w - 131, C_lineHeight, juce::Justification::centredLeft, true);
-        y += C_lineHeight;
-    }
-
-    if (selected)
-    {
-        g.setColour (juce::Colour (0xff7fb2ff));
-        g.drawRoundedRectangle (getLocalBounds().toFloat().reduced (1.0f), 5.0f, 2.0f);
-    }
-
-    if (XisFlashing())
-    {
-        g.setColour (juce::Colour (0xffe0a000));
-        g.drawRoundedRectangle (5.0f, 3.0f, 30.0f, 13.0f, 5.0f, 2.0f);
-    }
+    XNVDeviceGUIComponent::resized();
 }

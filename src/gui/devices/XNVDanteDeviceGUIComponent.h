@@ -5,9 +5,10 @@
 //==============================================================================
 /**
     The network-view tile of a Dante device of any maker (object id 410007):
-    the online lamp and the device's name along the top, then its network
-    identity, model, maker and version, and the number of channels it
-    receives and transmits on the Dante network.
+    the generic tile (picture, identity, lamp, status) whose menu opens the
+    Dante device setup dialog. A device of another maker describes itself
+    only through Dante, so its model, maker and version lines fall back on
+    what Dante reports.
 
     Message thread only.
 */
@@ -16,23 +17,22 @@ class XNVDanteDeviceGUIComponent : public XNVDeviceGUIComponent
 public:
     using XNVDeviceGUIComponent::XNVDeviceGUIComponent;
 
-    /** One identity line: caption and value as painted. */
-    struct XLine
-    {
-        juce::String caption, value;
-    };
+    /** "Device Setup...", a separator, then the generic items. */
+    bool XpreparePopup (juce::PopupMenu* menu) override;
 
-    /** The lines the tile paints, top to bottom; empty without a device. */
-    juce::Array<XLine> XgetIdentityLines() const;
+    /** 3 opens the Dante device setup dialog for the tile's device (null
+        when the device is no Dante device); the rest is the generic tile's. */
+    void XperformPopupAction (int id) override;
 
-    void paint (juce::Graphics& g) override;
+    /** The generic line, with Dante's model, maker and version where the
+        device's identity leaves them empty. */
+    juce::StringArray XgetIdentityLine (int index) const override;
+
+    void resized() override;
 
     /** Registers the class for the Dante tile's object id; after
         XNVDeviceGUIComponent::XregisterClasses, which it replaces for that id. */
     static void XregisterClass();
-
-    static constexpr int C_nameBarHeight = 19;
-    static constexpr int C_lineHeight = 15;
 
 private:
     JUCE_DECLARE_NON_COPYABLE (XNVDanteDeviceGUIComponent)

@@ -2,6 +2,7 @@
 
 #include "XNVDanteDeviceGUIComponent.h"
 #include "XNVOstrevinDeviceGUIComponent.h"
+#include "XNVQB770DeviceGUIComponent.h"
 
 #include <base/core/XLogger.h>
 #include <base/core/XObjectFactory.h>
@@ -27,7 +28,7 @@ namespace
     // The kinds without a class of their own yet show the generic tile.
     constexpr const char* xNVDeviceGUIComponentNames[] =
     {
-        "XNVDeviceGUIComponent", "XNVPelmorControlDeviceGUIComponent", "XNVQB770DeviceGUIComponent",
+        "XNVDeviceGUIComponent", "XNVPelmorControlDeviceGUIComponent",
         "XNVDravoDeviceGUIComponent", "XNVPelmorZNBIODeviceGUIComponent", "XNVHalvercottDSPDeviceGUIComponent",
     };
 
@@ -666,6 +667,7 @@ void XNVDeviceGUIComponent::XregisterClasses()
 
     XNVOstrevinDeviceGUIComponent::XregisterClass();
     XNVDanteDeviceGUIComponent::XregisterClass();
+    XNVQB770DeviceGUIComponent::XregisterClass();
 }
 
 void XNVDeviceGUIComponent::XaddNVComponentListener (XNVDeviceGUIComponentListener* listener)
@@ -718,6 +720,16 @@ bool XNVDeviceGUIComponent::XpreparePopup (juce::PopupMenu* menu)
     }
 
     return true;
+}
+
+bool XNVDeviceGUIComponent::xprepareSetupPopup (juce::PopupMenu* menu)
+{
+    if (menu == nullptr)
+        return false;
+
+    menu->addItem (XMENU_SETUP, XTextTables::XlookupLabel (29), true);
+    menu->addSeparator();
+    return XNVDeviceGUIComponent::XpreparePopup (menu);
 }
 
 void XNVDeviceGUIComponent::XperformPopupAction (int id)

@@ -174,7 +174,7 @@ public:
     bool XisShown (const juce::Component& c) const   { return c.getParentComponent() == this && c.isVisible(); }
 
     /** The five identity lines as painted, caption and value. */
-    juce::StringArray XgetIdentityLine (int index) const;
+    virtual juce::StringArray XgetIdentityLine (int index) const;
 
     /** A boolean attribute ("FLASH", "MUTE", "CHECK_CLOCK"...) of the model
         definition the device's proxy caches; false without one, or for a
@@ -192,6 +192,10 @@ public:
     static void XregisterClasses();
 
 protected:
+    /** "Device Setup..." (item 3), a separator, then the generic items: the
+        menu of the tiles whose only operation is their setup dialog. */
+    bool xprepareSetupPopup (juce::PopupMenu* menu);
+
     /** Makes c visible as a child (on first use too) or takes it out. */
     void xshow (juce::Component& c, bool show);
 

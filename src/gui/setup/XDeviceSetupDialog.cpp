@@ -31,38 +31,17 @@ std::unique_ptr<XScrollWindow> XDeviceSetupDialog::C_tarpaAmpScroll;
 namespace
 {
     XSingletonHolder<XDeviceSetupDialog> xDeviceSetupDialogSingleton;
-
-    template <typename Screen>
-    void xDeviceSetupDialogMake (std::unique_ptr<Screen>& screen, std::unique_ptr<XScrollWindow>& scroll)
-    {
-        screen = std::make_unique<Screen>();
-        scroll = std::make_unique<XScrollWindow>();
-        scroll->setViewedComponent (screen.get(), false);
-    }
-
-    template <typename Screen>
-    void xDeviceSetupDialogDrop (std::unique_ptr<Screen>& screen, std::unique_ptr<XScrollWindow>& scroll)
-    {
-        if (screen != nullptr)
-            screen->XdeActivateScreen();
-
-        if (scroll != nullptr)
-            scroll->setViewedComponent (nullptr, false);
-
-        screen.reset();
-        scroll.reset();
-    }
 }
 
 XDeviceSetupDialog::XDeviceSetupDialog() : juce::TabbedComponent (juce::TabbedButtonBar::TabsAtTop)
 {
-    xDeviceSetupDialogMake (C_generalScreen, C_generalScroll);
-    xDeviceSetupDialogMake (C_networkScreen, C_networkScroll);
-    xDeviceSetupDialogMake (C_cardConfigScreen, C_cardConfigScroll);
-    xDeviceSetupDialogMake (C_resourceScreen, C_resourceScroll);
-    xDeviceSetupDialogMake (C_bluetoothScreen, C_bluetoothScroll);
-    xDeviceSetupDialogMake (C_usbScreen, C_usbScroll);
-    xDeviceSetupDialogMake (C_tarpaAmpScreen, C_tarpaAmpScroll);
+    XDeviceSetupScreen::XmakeInScroll (C_generalScreen, C_generalScroll);
+    XDeviceSetupScreen::XmakeInScroll (C_networkScreen, C_networkScroll);
+    XDeviceSetupScreen::XmakeInScroll (C_cardConfigScreen, C_cardConfigScroll);
+    XDeviceSetupScreen::XmakeInScroll (C_resourceScreen, C_resourceScroll);
+    XDeviceSetupScreen::XmakeInScroll (C_bluetoothScreen, C_bluetoothScroll);
+    XDeviceSetupScreen::XmakeInScroll (C_usbScreen, C_usbScroll);
+    XDeviceSetupScreen::XmakeInScroll (C_tarpaAmpScreen, C_tarpaAmpScroll);
 
     doneButton.setButtonText (XTextTables::XlookupLabel (219));
     doneButton.addListener (this);
@@ -80,13 +59,13 @@ XDeviceSetupDialog::~XDeviceSetupDialog()
     xfollow (nullptr);
     clearTabs();
 
-    xDeviceSetupDialogDrop (C_generalScreen, C_generalScroll);
-    xDeviceSetupDialogDrop (C_networkScreen, C_networkScroll);
-    xDeviceSetupDialogDrop (C_cardConfigScreen, C_cardConfigScroll);
-    xDeviceSetupDialogDrop (C_resourceScreen, C_resourceScroll);
-    xDeviceSetupDialogDrop (C_bluetoothScreen, C_bluetoothScroll);
-    xDeviceSetupDialogDrop (C_usbScreen, C_usbScroll);
-    xDeviceSetupDialogDrop (C_tarpaAmpScreen, C_tarpaAmpScroll);
+    XDeviceSetupScreen::XdropFromScroll (C_generalScreen, C_generalScroll);
+    XDeviceSetupScreen::XdropFromScroll (C_networkScreen, C_networkScroll);
+    XDeviceSetupScreen::XdropFromScroll (C_cardConfigScreen, C_cardConfigScroll);
+    XDeviceSetupScreen::XdropFromScroll (C_resourceScreen, C_resourceScroll);
+    XDeviceSetupScreen::XdropFromScroll (C_bluetoothScreen, C_bluetoothScroll);
+    XDeviceSetupScreen::XdropFromScroll (C_usbScreen, C_usbScroll);
+    XDeviceSetupScreen::XdropFromScroll (C_tarpaAmpScreen, C_tarpaAmpScroll);
 
     if (C_Singleton == this)
         C_Singleton = nullptr;

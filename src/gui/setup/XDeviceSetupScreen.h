@@ -1,8 +1,11 @@
 #pragma once
 
+#include <gui/windows/XScrollWindow.h>
 #include <proxy/XProxyPhysicalDevice.h>
 
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
 
 //==============================================================================
 /**
@@ -49,6 +52,31 @@ public:
 
     void changeListenerCallback (juce::ChangeBroadcaster*) override {}
     void buttonClicked (juce::Button*) override {}
+
+    //==============================================================================
+    /** A setup dialog's screen and the scroll window that shows it (without
+        owning it): the screen is made from args. */
+    template <class Screen, typename... Args>
+    static void XmakeInScroll (std::unique_ptr<Screen>& screen, std::unique_ptr<XScrollWindow>& scroll, Args&&... args)
+    {
+        screen = std::make_unique<Screen> (std::forward<Args> (args)...);
+        scroll = std::make_unique<XScrollWindow>();
+        scroll->setViewedComponent (screen.get(), false);
+    }
+
+    /** Unbinds and deletes screen, then the scroll window that showed it. */
+    template <class Screen>
+    static void XdropFromScroll (std::unique_ptr<Screen>& screen, std::unique_ptr<XScrollWindow>& scroll)
+    {
+        if (screen != nullptr)
+            screen->XdeActivateScreen();
+
+        if (scroll != nullptr)
+            scroll->setViewedComponent (nullptr, false);
+
+        screen.reset();
+        scroll.reset();
+    }
 
 protected:
     /** The bound device's lists: joined (once) or left. */

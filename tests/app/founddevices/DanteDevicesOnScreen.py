@@ -63,11 +63,9 @@ def dante_devices_walk(h):
 
     for row in rows:
         lines = row.get("tileLines", [])
-        expect(row["name"] + " on a Dante tile", len(lines), 7)
-        expect(row["name"] + " tile shows its receive channels",
-               "Receive Channels : %d" % row["rx"] in lines, True)
-        expect(row["name"] + " tile shows its transmit channels",
-               "Transmit Channels : %d" % row["tx"] in lines, True)
+        expect(row["name"] + " on a Dante tile", len(lines), 5)
+        expect(row["name"] + " tile lines its identity", [line.split(" :")[0] for line in lines],
+               ["Mac Addr.", "IP Addr.", "Model", "Manufacturer", "Version"])
     h.shot("dante-devices-online.png")
 
     # Each device's sample rate reached its proxy, though devsim reports it

@@ -231,8 +231,11 @@ namespace
                         {
                             juce::StringArray lines;
 
-                            for (const auto& line : danteTile->XgetIdentityLines())
-                                lines.add (line.caption + " " + line.value);
+                            for (int k = 0; k < 5; ++k)
+                            {
+                                const auto line = danteTile->XgetIdentityLine (k);
+                                lines.add (line[0] + " " + line[1]);
+                            }
 
                             entry->setProperty ("tileLines", lines);
                         }

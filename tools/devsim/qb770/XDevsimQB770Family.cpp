@@ -4,6 +4,9 @@
 #include <cstring>
 #include <iostream>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 using asio::ip::udp;
 using XDevsimQB770Bytes = XDevsimQB770Family::Bytes;
 
@@ -51,7 +54,7 @@ namespace
 //==============================================================================
 struct XDevsimQB770Family::XBridge
 {
-    XBridge (int i, std::uint32_t a) : index (i), address (a), deviceIP (a)
+    XBridge (int i, std::uint32_t a) : index (i), address (a), deviceIP (a), boundIP (a)
     {
         const std::uint8_t m[6] = { 0x02, 0x51, 0x42, 0x00, 0x00, (std::uint8_t) i };
         std::copy (m, m + 6, mac);
@@ -106,7 +109,7 @@ struct XDevsimQB770Family::XBridge
     const std::uint32_t address;
     std::uint8_t mac[6] {};
     std::uint8_t version = 0x1A, mode = 1, parameter = 3, idType = 1;
-    std::uint32_t targetIP = 0xC6120001u, deviceIP, gateway = 0, mask = 0xFFFFFF00u, baud = 115200;
+    std::uint32_t targetIP = 0xC6120001u, deviceIP, boundIP, gateway = 0, mask = 0xFFFFFF00u, baud = 115200;
     std::uint16_t targetPort = 5000, devicePort = 4001, bridgeID = 0;
     std::string code;
     int replies = 0, configurations = 0, replySize = 0;
@@ -203,7 +206,8 @@ void XDevsimQB770Family::xreceive (XDevsimDatagramSocket& datagrams)
         bool fromBridge = false;
 
         for (auto& bridge : bridges)
-            fromBridge = fromBridge || asker.address().to_v4().to_uint() == bridge->address;
+            fromBridge = fromBridge || asker.address().to_v4().to_uint() == bridge->address
+                                    || asker.address().to_v4().to_uint() == bridge->boundIP;
 
         for (auto& bridge : bridges)
         {
@@ -211,6 +215,9 @@ void XDevsimQB770Family::xreceive (XDevsimDatagramSocket& datagrams)
                 continue;
 
             auto answer = answerDatagram (bridge->index, bytes);
+
+            if (bridge->deviceIP != bridge->boundIP)
+                xmove (*bridge);
 
             if (answer.empty())
                 continue;
@@ -228,6 +235,46 @@ void XDevsimQB770Family::xreceive (XDevsimDatagramSocket& datagrams)
 
         xreceive (datagrams);
     });
+}
+
+void XDevsimQB770Family::xmove (XBridge& bridge)
+{
+    // A configured bridge answers from its new address, as the real one does
+    // once it has taken it. The rig gives the devices' namespace only the
+    // addresses it started with, so the socket is made transparent: it may
+    // then send from an address the namespace does not hold.
+    const auto address = asio::ip::address_v4 (bridge.deviceIP);
+    auto moved = std::make_unique<XDevsimDatagramSocket> (loop);
+    moved->deviceIndex = bridge.index;
+
+    try
+    {
+        moved->socket.open (udp::v4());
+        const int on = 1;
+
+        if (::setsockopt (moved->socket.native_handle(), SOL_IP, IP_TRANSPARENT, &on, sizeof (on)) != 0)
+            throw std::runtime_error ("IP_TRANSPARENT refused");
+
+        moved->socket.set_option (asio::socket_base::reuse_address (true));
+        moved->socket.set_option (asio::socket_base::broadcast (true));
+        moved->socket.bind (udp::endpoint (address, C_port));
+    }
+    catch (const std::exception& e)
+    {
+        std::cerr << "devsim: qb770 bridge " << bridge.index << " keeps answering from " << asio::ip::address_v4 (bridge.boundIP)
+                  << ": " << address << " cannot be taken (" << e.what() << ")" << std::endl;
+        bridge.boundIP = bridge.deviceIP;
+        return;
+    }
+
+    auto& slot = bridgeSockets[(std::size_t) bridge.index];
+    asio::error_code ignored;
+    slot->socket.close (ignored);
+    // Its receive is still pending on the loop: the socket must outlive it.
+    retiredSockets.push_back (std::move (slot));
+    slot = std::move (moved);
+    bridge.boundIP = bridge.deviceIP;
+    xreceive (*slot);
 }
 
 //==============================================================================

@@ -19,7 +19,9 @@
     request ("0123456789" four times, 40 bytes) is answered by every bridge
     with its 35-byte reply, from its own address to the asker. A 40-byte
     configuration datagram that carries a bridge's MAC replaces that bridge's
-    configuration (its device address too: the reply then tells of it).
+    configuration, its device address too: from then on the bridge answers
+    from the new address (a transparent socket, so the rig needs no new
+    address) and its reply tells of it.
 
     Control commands ("qb770" then one of these; n is a bridge number or
     "all"): count; mac n; replies n (discovery replies sent); config n (the
@@ -55,11 +57,13 @@ private:
     struct XBridge;
 
     void xreceive (XDevsimDatagramSocket& socket);
+    void xmove (XBridge& bridge);
     std::string xcommand (const std::vector<std::string>& words);
 
     asio::io_context& loop;
     std::vector<std::unique_ptr<XBridge>> bridges;
     std::vector<std::unique_ptr<XDevsimDatagramSocket>> bridgeSockets;
+    std::vector<std::unique_ptr<XDevsimDatagramSocket>> retiredSockets;
     std::unique_ptr<XDevsimDatagramSocket> broadcastSocket;
     bool stopped = false;
 };

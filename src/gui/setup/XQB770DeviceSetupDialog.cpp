@@ -1,0 +1,168 @@
+#include "XQB770DeviceSetupDialog.h"
+
+#include "XQB770DeviceSetupGeneralScreen.h"
+#include "XQB770DeviceSetupNetworkScreen.h"
+#include "XQB770DeviceSetupSerialScreen.h"
+
+#include <base/core/XSingletonHolder.h>
+#include <gui/text/XTextTables.h>
+#include <gui/twins/XGUIConstant.h>
+
+XQB770DeviceSetupDialog* XQB770DeviceSetupDialog::C_Singleton = nullptr;
+std::unique_ptr<XQB770DeviceSetupGeneralScreen> XQB770DeviceSetupDialog::C_generalScreen;
+std::unique_ptr<XScrollWindow> XQB770DeviceSetupDialog::C_generalScroll;
+std::unique_ptr<XQB770DeviceSetupNetworkScreen> XQB770DeviceSetupDialog::C_networkScreen;
+std::unique_ptr<XScrollWindow> XQB770DeviceSetupDialog::C_networkScroll;
+std::unique_ptr<XQB770DeviceSetupSerialScreen> XQB770DeviceSetupDialog::C_serialScreen;
+std::unique_ptr<XScrollWindow> XQB770DeviceSetupDialog::C_serialScroll;
+
+namespace
+{
+    XSingletonHolder<XQB770DeviceSetupDialog> xQB770DeviceSetupDialogSingleton;
+}
+
+XQB770DeviceSetupDialog::XQB770DeviceSetupDialog() : juce::TabbedComponent (juce::TabbedButtonBar::TabsAtTop)
+{
+    XDeviceSetupScreen::XmakeInScroll (C_generalScreen, C_generalScroll);
+    XDeviceSetupScreen::XmakeInScroll (C_networkScreen, C_networkScroll, configurationWatch);
+    XDeviceSetupScreen::XmakeInScroll (C_serialScreen, C_serialScroll, configurationWatch);
+
+    doneButton.setButtonText (XTextTables::XlookupLabel (219));
+    doneButton.addListener (this);
+    addAndMakeVisible (doneButton);
+
+    const auto background = XGUIConstant::C_dialogScreenBackgroundColour;
+    addTab (XTextTables::XlookupLabel (214), background, C_generalScroll.get(), false);
+    addTab (XTextTables::XlookupLabel (215), background, C_networkScroll.get(), false);
+    addTab (XTextTables::XlookupLabel (605), background, C_serialScroll.get(), false);
+
+    setTabBarDepth (25);
+    setBounds (0, 0, 600, 500);
+    C_Singleton = this;
+}
+
+XQB770DeviceSetupDialog::~XQB770DeviceSetupDialog()
+{
+    configurationWatch.Xcancel();
+    xfollow (nullptr);
+    activeScreen = -1;
+    clearTabs();
+
+    XDeviceSetupScreen::XdropFromScroll (C_generalScreen, C_generalScroll);
+    XDeviceSetupScreen::XdropFromScroll (C_networkScreen, C_networkScroll);
+    XDeviceSetupScreen::XdropFromScroll (C_serialScreen, C_serialScroll);
+
+    if (C_Singleton == this)
+        C_Singleton = nullptr;
+}
+
+XQB770DeviceSetupDialog* XQB770DeviceSetupDialog::XgetInstance()    { return xQB770DeviceSetupDialogSingleton.XgetInstance(); }
+void XQB770DeviceSetupDialog::XdeleteInstance()                     { xQB770DeviceSetupDialogSingleton.XdeleteInstance(); }
+
+XDeviceSetupScreen* XQB770DeviceSetupDialog::XgetScreen (int tabIndex) const
+{
+    switch (tabIndex)
+    {
+        case 0:     return C_generalScreen.get();
+        case 1:     return C_networkScreen.get();
+        case 2:     return C_serialScreen.get();
+        default:    return nullptr;
+    }
+}
+
+void XQB770DeviceSetupDialog::xfollow (XQB770PhysicalDevice* device)
+{
+    if (boundDevice != nullptr)
+        boundDevice->XremoveStatusListener (this);
+
+    boundDevice = device;
+
+    if (boundDevice != nullptr)
+        boundDevice->XaddStatusListener (this);
+}
+
+void XQB770DeviceSetupDialog::xdeactivate()
+{
+    if (auto* screen = XgetScreen (activeScreen))
+        screen->XdeActivateScreen();
+
+    activeScreen = -1;
+}
+
+void XQB770DeviceSetupDialog::XsetupDevice (XQB770PhysicalDevice* device)
+{
+    // A screen left active by a window closed without Done belongs to the
+    // device it was opened for.
+    xdeactivate();
+    xfollow (device);
+
+    if (boundDevice == nullptr)
+        return;
+
+    activeScreen = getCurrentTabIndex();
+
+    if (auto* screen = XgetScreen (activeScreen))
+        screen->XactivateScreen (boundDevice);
+
+    resized();
+}
+
+void XQB770DeviceSetupDialog::currentTabChanged (int newCurrentTabIndex, const juce::String&)
+{
+    if (boundDevice == nullptr)
+        return;
+
+    xdeactivate();
+    activeScreen = newCurrentTabIndex;
+
+    if (auto* screen = XgetScreen (activeScreen))
+        screen->XactivateScreen (boundDevice);
+}
+
+void XQB770DeviceSetupDialog::buttonClicked (juce::Button* button)
+{
+    if (button != &doneButton)
+        return;
+
+    // The tab stays: the next opening starts on it.
+    if (auto* screen = XgetScreen (getCurrentTabIndex()))
+        screen->XdeActivateScreen();
+
+    activeScreen = -1;
+    xfollow (nullptr);
+    XendDialog (*this, 0);
+}
+
+void XQB770DeviceSetupDialog::XdeviceDestroyedHandler (XPhysicalDevice* device)
+{
+    if (boundDevice == nullptr || static_cast<XPhysicalDevice*> (boundDevice) != device)
+        return;
+
+    xdeactivate();
+    xfollow (nullptr);
+
+    if (findParentComponentOfClass<juce::DialogWindow>() != nullptr)
+        XendDialog (*this, -1);
+}
+
+void XQB770DeviceSetupDialog::paint (juce::Graphics& g)
+{
+    juce::TabbedComponent::paint (g);
+    g.setColour (juce::Colours::grey);
+    g.drawRect (getLocalBounds(), 1);
+}
+
+void XQB770DeviceSetupDialog::resized()
+{
+    juce::TabbedComponent::resized();
+    const int w = getWidth(), h = getHeight();
+    doneButton.setBounds ((w - 74) / 2, h - 44, 70, 30);
+
+    for (auto* scroll : { C_generalScroll.get(), C_networkScroll.get(), C_serialScroll.get() })
+        if (scroll != nullptr)
+            scroll->setSize (w - 4, juce::jmax (0, h - 79));
+
+    for (int i = 0; i < 3; ++i)
+        if (auto* screen = XgetScreen (i))
+            screen->setSize (w < 504 ? 480 : w - 24, screen->getHeight());
+}
