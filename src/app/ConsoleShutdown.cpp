@@ -28,6 +28,7 @@
 #include <gui/dialogs/XConsolePresetManagerDialog.h>
 #include <gui/dialogs/XConsolePreferenceDialog.h>
 #include <gui/setup/XDeviceSetupDialog.h>
+#include <gui/setup/XNetworkInterfaceSelectionDialog.h>
 #include <gui/dialogs/XConsoleProjectPasswordDialog.h>
 #include <gui/dialogs/XConsole3rdPartyControlConfigDialog.h>
 #include <gui/dialogs/XConsole3rdPartyControlManagerDialog.h>
@@ -189,6 +190,7 @@ void Console::xshutdown()
     XConsoleNewPresetDialog::XdeleteInstance();
     XConsolePreferenceDialog::XdeleteInstance();
     XDeviceSetupDialog::XdeleteInstance();
+    XNetworkInterfaceSelectionDialog::XdeleteInstance();
     XConsoleProjectPasswordDialog::XdeleteInstance();
     XConsoleDesignTemplateSelectionDialog::XdeleteInstance();
 
