@@ -63,7 +63,7 @@ TEST (XTimeZone, RowsHoldNameFlagAndRule)
     {
         ++flags[flagOf (row)];
         EXPECT_TRUE (nameOf (row).isNotEmpty()) << row;
-        EXPECT_EQ (ruleOf (row).isEmpty(), row == 0) << row;
+        EXPECT_TRUE (ruleOf (row).isNotEmpty()) << row;
     }
 
     EXPECT_EQ (flags, (std::map<juce::String, int> { { "none", 58 }, { "true", 41 }, { "custom", 1 } }));
