@@ -1,9 +1,7 @@
 #include "XDeviceSetupNetworkScreen.h"
-#include "XNetworkInterfaceSelectionDialog.h"
+#include "XDeviceSetupNetworkScreenShared.h"
 
 #include <base/core/XLogger.h>
-#include <base/identities/XPelmorDeviceID.h>
-#include <base/settings/XSystemSetting.h>
 #include <base/utilities/XTimeZone.h>
 #include <base/utilities/XUtility.h>
 #include <gui/lookandfeel/XLookAndFeel.h>
@@ -15,42 +13,14 @@
 #include <proxy/XOstrevinPhysicalDevice.h>
 #include <proxy/XPelmorDSPDeviceProxy.h>
 #include <proxy/XPelmorPhysicalDevice.h>
-#include <proxy/XProxyProcessorPool.h>
 
 #include <cstring>
 
 namespace
 {
-    juce::String xNetworkScreenLabel (int row)     { return XTextTables::XlookupLabel (row); }
-    juce::String xNetworkScreenMessage (int row)   { return XTextTables::XlookupMessage (row); }
-
-    const juce::String& xNetworkScreenZoneName (int row)   { return XTimeZone::C_timeZoneList[3 * row]; }
-    const juce::String& xNetworkScreenZoneFlag (int row)   { return XTimeZone::C_timeZoneList[3 * row + 1]; }
-    const juce::String& xNetworkScreenZoneRule (int row)   { return XTimeZone::C_timeZoneList[3 * row + 2]; }
-
-    void xNetworkScreenCopy (juce::uint8* to, const juce::uint8* from)
-    {
-        if (from != nullptr)
-            std::memcpy (to, from, 4);
-        else
-            std::memset (to, 0, 4);
-    }
-
     bool xNetworkScreenSame (const juce::uint8* a, const juce::uint8* b)
     {
         return a != nullptr && b != nullptr && std::memcmp (a, b, 4) == 0;
-    }
-
-    /** The row of the message table a test state reads as; 59 without a proxy. */
-    int xNetworkScreenTestStateRow (const XOstrevinDeviceProxy* proxy, bool tcp)
-    {
-        static const int rows[] = { 56, 60, 57, 58 };
-
-        if (proxy == nullptr)
-            return 59;
-
-        const int state = tcp ? proxy->tcpTestState.load() : proxy->udpTestState.load();
-        return rows[juce::jlimit (0, 3, state)];
     }
 
     constexpr int xNetworkScreenAddressHeight = 180;
@@ -483,204 +453,6 @@ void XDeviceSetupNetworkScreen::xapplyAddressChange()
     repaint();
 }
 
-//==============================================================================
-void XDeviceSetupNetworkScreen::xsetupTimeSection()
-{
-    xshowWidget (timeDNSEditor, ! mainFamily);
-
-    for (auto* c : std::initializer_list<juce::Component*> { &networkTimeToggle, &timeZoneBox, &customZoneEditor, &daylightSavingToggle })
-        xshowWidget (*c, true);
-
-    xupdateTimeDataFromProxy();
-
-    xsetEditorState (timeDNSEditor, false);
-    xsetEditorState (customZoneEditor, false);
-    networkTimeToggle.setEnabled (false);
-    timeZoneBox.setEnabled (false);
-    timeZoneBox.setColour (juce::ComboBox::backgroundColourId, XGUIConstant::C_fieldDisabledColour);
-
-    xupdateNetworkDataFromProxy();
-
-    xshowWidget (changeTimeButton, true);
-    changeTimeButton.setEnabled (xisOnline());
-    xshowWidget (timeApplyButton, false);
-    xshowWidget (timeCancelButton, false);
-}
-
-void XDeviceSetupNetworkScreen::xupdateTimeDataFromProxy()
-{
-    if (timeEditing || dynamic_cast<XOstrevinPhysicalDevice*> (device) == nullptr)
-        return;
-
-    auto* proxy = xgetOstrevinProxy();
-
-    if (! mainFamily)
-        xNetworkScreenCopy (dnsAddress, proxy != nullptr ? XOstrevinPhysicalDevice::XgetDeviceDNSIP (proxy) : nullptr);
-
-    networkTimeEnabled = proxy != nullptr && proxy->XgetDeviceNTPEnabled();
-    const auto rule = proxy != nullptr ? proxy->XgetDeviceTimeZone() : juce::String();
-
-    timeZoneIndex = 0;
-
-    if (rule.isNotEmpty())
-    {
-        for (int row = 1; row < XTimeZone::C_timeZoneCount; ++row)
-        {
-            if (xNetworkScreenZoneRule (row) == rule)
-            {
-                timeZoneIndex = row;
-                break;
-            }
-        }
-    }
-
-    timeZoneRule = xNetworkScreenZoneRule (timeZoneIndex);
-    daylightSaving = timeZoneIndex > 0 && xNetworkScreenZoneFlag (timeZoneIndex) == "true";
-
-    if (! mainFamily)
-        timeDNSEditor.setText (XUtility::XconvertIpAddressToString (dnsAddress), false);
-
-    networkTimeToggle.setToggleState (networkTimeEnabled, juce::dontSendNotification);
-    timeZoneBox.setSelectedId (timeZoneIndex + 1, juce::sendNotificationAsync);
-    customZoneEditor.setText (timeZoneRule, false);
-    daylightSavingToggle.setToggleState (daylightSaving, juce::dontSendNotification);
-}
-
-void XDeviceSetupNetworkScreen::comboBoxChanged (juce::ComboBox* box)
-{
-    if (box != &timeZoneBox)
-        return;
-
-    timeZoneIndex = timeZoneBox.getSelectedId() - 1;
-
-    if (timeZoneIndex <= 0)
-    {
-        timeZoneIndex = juce::jmax (0, timeZoneIndex);
-        timeZoneRule = customZoneEditor.getText();
-        daylightSaving = false;
-    }
-    else
-    {
-        const bool inTable = timeZoneIndex < XTimeZone::C_timeZoneCount;
-        timeZoneRule = inTable ? xNetworkScreenZoneRule (timeZoneIndex) : juce::String();
-        daylightSaving = inTable && xNetworkScreenZoneFlag (timeZoneIndex) == "true";
-        customZoneEditor.setText (timeZoneRule, false);
-    }
-
-    daylightSavingToggle.setToggleState (daylightSaving, juce::dontSendNotification);
-    xsetTimeEditorEnableState (timeEditing);
-}
-
-void XDeviceSetupNetworkScreen::xsetTimeEditorEnableState (bool enabled)
-{
-    xsetEditorState (timeDNSEditor, enabled);
-    networkTimeToggle.setEnabled (enabled);
-    timeZoneBox.setEnabled (enabled);
-    timeZoneBox.setColour (juce::ComboBox::backgroundColourId,
-                           enabled ? XGUIConstant::C_fieldEnabledColour : XGUIConstant::C_fieldDisabledColour);
-    xsetEditorState (customZoneEditor, enabled && timeZoneIndex == 0);
-}
-
-void XDeviceSetupNetworkScreen::xrestoreTimeDNS()
-{
-    xNetworkScreenCopy (dnsAddress, XOstrevinPhysicalDevice::XgetDeviceDNSIP (device != nullptr ? device->XgetDeviceProxy() : nullptr));
-    timeDNSEditor.setText (XUtility::XconvertIpAddressToString (dnsAddress), false);
-}
-
-bool XDeviceSetupNetworkScreen::xobtainTimeSettingFromUI()
-{
-    if (! mainFamily && dynamic_cast<XOstrevinPhysicalDevice*> (device) != nullptr
-         && ! XUtility::XconvertStringToIPAddress (timeDNSEditor.getText(), dnsAddress))
-    {
-        XMessageBox::XshowWarningMessage (xNetworkScreenMessage (53));
-        xrestoreTimeDNS();
-        return false;
-    }
-
-    networkTimeEnabled = networkTimeToggle.getToggleState();
-    timeZoneIndex = juce::jlimit (0, XTimeZone::C_timeZoneCount - 1, timeZoneBox.getSelectedId() - 1);
-
-    if (timeZoneIndex == 0)
-    {
-        timeZoneRule = customZoneEditor.getText();
-        daylightSaving = false;
-    }
-    else
-    {
-        timeZoneRule = xNetworkScreenZoneRule (timeZoneIndex);
-        daylightSaving = xNetworkScreenZoneFlag (timeZoneIndex) == "true";
-    }
-
-    return true;
-}
-
-void XDeviceSetupNetworkScreen::xstartTimeChange()
-{
-    timeEditing = true;
-    xsetTimeEditorEnableState (true);
-
-    if (! mainFamily && timeDNSEditor.isShowing())
-        timeDNSEditor.grabKeyboardFocus();
-
-    xshowWidget (changeTimeButton, false);
-    xshowWidget (timeApplyButton, true);
-    xshowWidget (timeCancelButton, true);
-    xsetTestButtonsEnabled (false);
-    resized();
-}
-
-void XDeviceSetupNetworkScreen::xendTimeChange (bool reread)
-{
-    timeEditing = false;
-
-    if (reread)
-        xupdateTimeDataFromProxy();
-
-    xsetTimeEditorEnableState (false);
-    xshowWidget (changeTimeButton, sectionShown[XSECTION_TIME]);
-    xshowWidget (timeApplyButton, false);
-    xshowWidget (timeCancelButton, false);
-    xsetTestButtonsEnabled (true);
-    resized();
-}
-
-void XDeviceSetupNetworkScreen::xapplyTimeChange()
-{
-    auto* ostrevin = dynamic_cast<XOstrevinPhysicalDevice*> (device);
-
-    if (ostrevin == nullptr || ! xobtainTimeSettingFromUI())
-    {
-        xendTimeChange (false);
-        return;
-    }
-
-    // The warning box of a bad DNS text may have outlived the device.
-    ostrevin = dynamic_cast<XOstrevinPhysicalDevice*> (device);
-    bool queued = ostrevin != nullptr;
-
-    if (queued && ! mainFamily)
-        queued = ostrevin->XsetDeviceDNS (dnsAddress);
-
-    if (queued)
-        queued = XOstrevinPhysicalDevice::XsetTimeZone (ostrevin->XgetDeviceProxy(), networkTimeEnabled, timeZoneRule);
-
-    if (queued)
-    {
-        timePending = {};
-        timePending.active = true;
-        timePending.deadline = juce::Time::getMillisecondCounter() + (juce::uint32) confirmationTimeoutMs;
-        timePending.networkTime = networkTimeEnabled;
-        timePending.rule = timeZoneRule;
-        timePending.withDNS = ! mainFamily;
-        xNetworkScreenCopy (timePending.dns, dnsAddress);
-        xendTimeChange (false);
-    }
-    else
-    {
-        XMessageBox::XshowInfoMessage (xNetworkScreenMessage (55));
-        xendTimeChange (true);
-    }
-}
 
 //==============================================================================
 void XDeviceSetupNetworkScreen::xcheckPendingChanges()
@@ -736,69 +508,6 @@ void XDeviceSetupNetworkScreen::xcheckPendingChanges()
     }
 }
 
-//==============================================================================
-void XDeviceSetupNetworkScreen::xupdateStatisticButtonText()
-{
-    statisticButton.setButtonText (xNetworkScreenLabel (statisticRunning ? 771 : 770) + xNetworkScreenLabel (772));
-}
-
-void XDeviceSetupNetworkScreen::xstartStatistic()
-{
-    interfaceList = XSystemSetting::XgetSettings().localAddressList;
-
-    if (interfaceList.isEmpty())
-        return;
-
-    if (interfaceList.size() == 1)
-    {
-        statisticRunning = true;
-        XOstrevinPhysicalDevice::XperformUDPLoopTestStart (device->XgetDeviceProxy(), interfaceList[0]);
-        xupdateStatisticButtonText();
-        repaint();
-        return;
-    }
-
-    auto* dialog = XNetworkInterfaceSelectionDialog::XgetInstance();
-    dialog->XsetSelectionStringArray (xNetworkScreenMessage (366), interfaceList);
-    waitingForInterface = true;
-    XModalDialog::XaddDialogResultListener (this);
-    XModalDialog::XdisplayModalDialog (dialog, xNetworkScreenLabel (206), true, false, C_interfaceDialogId);
-    xupdateStatisticButtonText();
-    repaint();
-}
-
-void XDeviceSetupNetworkScreen::xstopStatistic()
-{
-    statisticRunning = false;
-
-    if (dynamic_cast<XOstrevinPhysicalDevice*> (device) != nullptr)
-        XOstrevinPhysicalDevice::XperformUDPLoopTestStop (device->XgetDeviceProxy());
-}
-
-void XDeviceSetupNetworkScreen::XmodalDialogResultCallback (int dialogId, int result)
-{
-    XModalDialog::C_callbackListener.remove (this);
-
-    // Id 1 is the tiles' too: only the answer this page asked for counts.
-    if (dialogId != C_interfaceDialogId || ! waitingForInterface)
-        return;
-
-    waitingForInterface = false;
-
-    if (result < 1 || result > interfaceList.size())
-    {
-        XMessageBox::XshowOkCancelMessage (xNetworkScreenMessage (365));
-        return;
-    }
-
-    if (dynamic_cast<XOstrevinPhysicalDevice*> (device) == nullptr)
-        return;
-
-    statisticRunning = true;
-    XOstrevinPhysicalDevice::XperformUDPLoopTestStart (device->XgetDeviceProxy(), interfaceList[result - 1]);
-    xupdateStatisticButtonText();
-    repaint();
-}
 
 //==============================================================================
 void XDeviceSetupNetworkScreen::buttonClicked (juce::Button* button)
@@ -891,69 +600,6 @@ void XDeviceSetupNetworkScreen::textEditorReturnKeyPressed (juce::TextEditor& ed
         xparseAddressField (editor, field);
 }
 
-//==============================================================================
-void XDeviceSetupNetworkScreen::actionListenerCallback (const juce::String& message)
-{
-    if (message == XBaseProxy::C_actionText[XPROXY_ACTION_CLOCK_READ])
-        repaint();
-}
-
-void XDeviceSetupNetworkScreen::xreadClock()
-{
-    if (clockSource == nullptr || ! sectionShown[XSECTION_TIME] || clockReadOutstanding->exchange (true))
-        return;
-
-    auto* proxy = clockSource;
-    auto outstanding = clockReadOutstanding;
-    proxy->XpreppareProxyObjectForAsyncProcessing();
-
-    // One read at a time: the next is queued only once this one has ended,
-    // however it ended (a failed read sends no message).
-    const bool queued = XProxyProcessorPool::XgetInstance()->XsubmitTask ([proxy, outstanding]
-    {
-        proxy->XperformRemoteCommand (XPROXY_CMD_READ_CLOCK);
-        proxy->XfinishProxyObjectForAsyncProcessing();
-        outstanding->store (false);
-    });
-
-    if (! queued)
-    {
-        proxy->XfinishProxyObjectForAsyncProcessing();
-        outstanding->store (false);
-    }
-}
-
-void XDeviceSetupNetworkScreen::timerCallback()
-{
-    if (device == nullptr)
-    {
-        stopTimer();
-        return;
-    }
-
-    xreadClock();
-    xcheckPendingChanges();
-}
-
-juce::String XDeviceSetupNetworkScreen::XgetClockText (bool& outOfStep) const
-{
-    outOfStep = false;
-
-    if (device == nullptr || ! sectionShown[XSECTION_TIME] || clockSource == nullptr)
-        return {};
-
-    auto* pelmor = dynamic_cast<XPelmorDeviceID*> (clockSource->XgetDeviceID());
-    auto text = pelmor != nullptr ? pelmor->deviceRealTimeClock : juce::String();
-    bool ahead = false;
-
-    if (! XUtility::XvalidateTimeWithSystemClock (text, ahead, clockNow != nullptr ? clockNow() : juce::Time::getCurrentTime()))
-    {
-        outOfStep = true;
-        text << " (" << XTooltips::XgetText (31) << ")";
-    }
-
-    return text;
-}
 
 //==============================================================================
 void XDeviceSetupNetworkScreen::paint (juce::Graphics& g)
@@ -1020,80 +666,6 @@ void XDeviceSetupNetworkScreen::paint (juce::Graphics& g)
         xpaintTestSection (g, sectionTop[XSECTION_TEST]);
 }
 
-juce::String XDeviceSetupNetworkScreen::XgetTestStateText (bool tcp) const
-{
-    const bool ostrevin = dynamic_cast<XOstrevinPhysicalDevice*> (device) != nullptr;
-    return xNetworkScreenMessage (ostrevin ? xNetworkScreenTestStateRow (xgetOstrevinProxy(), tcp) : 59);
-}
-
-int XDeviceSetupNetworkScreen::XgetBarHeight (int bucket, int sent) noexcept
-{
-    return sent > 0 ? (int) ((juce::int64) bucket * 98 / sent) : 0;
-}
-
-juce::String XDeviceSetupNetworkScreen::XformatBucketPercentage (int bucket, int sent)
-{
-    const int percent = sent > 0 ? (int) ((juce::int64) bucket * 100 / sent) : 0;
-    return juce::String ((double) percent, 1) + "%";
-}
-
-void XDeviceSetupNetworkScreen::xpaintTestSection (juce::Graphics& g, int top)
-{
-    const int w = getWidth();
-    auto* proxy = dynamic_cast<XOstrevinPhysicalDevice*> (device) != nullptr ? xgetOstrevinProxy() : nullptr;
-
-    g.setFont (juce::Font (XLookAndFeel::C_fontSizeLarge));
-    g.setColour (XGUIConstant::C_dialogScreenTextColour);
-    g.drawText (XgetTestStateText (true), 195, top + 20, w - 265, 20, juce::Justification::centredLeft, true);
-    g.drawText (XgetTestStateText (false), 195, top + 45, w - 265, 20, juce::Justification::centredLeft, true);
-
-    if (! statisticRunning || proxy == nullptr)
-        return;
-
-    // One snapshot, so the bars and percentages agree with the counts shown.
-    const int sent = proxy->udpRequestsSent.load();
-    const int failed = proxy->udpRequestsLost.load();
-    int buckets[13];
-
-    for (int k = 0; k < 13; ++k)
-        buckets[k] = proxy->udpReplyHistogram[k].load();
-
-    g.drawText (xNetworkScreenLabel (767) + juce::String (sent) + "      " + xNetworkScreenLabel (768) + " : " + juce::String (failed),
-                195, top + 70, w - 265, 20, juce::Justification::centredLeft, true);
-
-    g.setColour (juce::Colours::white);
-    g.fillRect (195, top + 95, w - 265, 115);
-    g.setColour (juce::Colours::black);
-    g.drawRect (195, top + 95, w - 265, 115, 1);
-
-    static const char* const columnLabels[12] = { "1", "2", "3", "5", "10", "20", "30", "50", "100", "500", "1000", "2000" };
-    const int c = (w - 265) / 13;
-
-    g.setFont (juce::Font (XLookAndFeel::C_fontSizeSmall));
-    g.drawText (xNetworkScreenLabel (769), 75, top + 210, 120, 20, juce::Justification::centredRight, true);
-
-    for (int k = 0; k < 13; ++k)
-    {
-        g.setColour (k == 12 ? juce::Colours::red : juce::Colours::black);
-        g.drawText (k == 12 ? xNetworkScreenLabel (768) : juce::String (columnLabels[k]), 195 + k * c, top + 210, c, 20,
-                    juce::Justification::centred, true);
-    }
-
-    // Nothing sent yet: there is nothing to divide by, so no bars either.
-    if (sent <= 0)
-        return;
-
-    for (int k = 0; k < 13; ++k)
-    {
-        const int h = XgetBarHeight (buckets[k], sent);
-        g.setColour (k < 10 ? juce::Colours::lightblue : juce::Colours::red);
-        g.fillRect (196 + k * c, top + 209 - h, c - 2, h);
-
-        if (buckets[k] >= 1)
-            g.drawFittedText (XformatBucketPercentage (buckets[k], sent), 196 + k * c, top + 194 - h, c, 20,
-                              juce::Justification::centred, 1, 0.5f);
-    }
-}
 
 void XDeviceSetupNetworkScreen::resized()
 {
