@@ -663,4 +663,9 @@ TEST_F (XDeviceSetupNetworkScreenTest, GalleryOfTheNetworkPagePerFamilyAndARunni
     screen->XdeActivateScreen();
 
     EXPECT_GT (screen->getHeight(), 600);
+
+    auto* dialog = XNetworkInterfaceSelectionDialog::XgetInstance();
+    dialog->XsetSelectionStringArray (networkScreenTestMessage (366), { "192.168.10.24", "10.20.0.7" });
+    pump (10);
+    XScreenCapture::XwriteBesideTestProgram (dialog->createComponentSnapshot (dialog->getLocalBounds()), "setup-network-interface-dialog.png");
 }

@@ -18,6 +18,8 @@ XScrollWindow* XNetworkInterfaceSelectionDialog::C_networkScroll = nullptr;
 XNetworkInterfaceSelectionScreen::XNetworkInterfaceSelectionScreen()
 {
     promptLabel.setJustificationType (juce::Justification::centred);
+    // The look and feel's label text is white, unreadable on the dialog's light ground.
+    promptLabel.setColour (juce::Label::textColourId, juce::Colours::darkgrey);
     promptLabel.setFont (juce::Font (XLookAndFeel::C_fontSizeLarge));
     promptLabel.setInterceptsMouseClicks (false, false);
     promptLabel.setText (XTextTables::XlookupMessage (27), juce::dontSendNotification);
