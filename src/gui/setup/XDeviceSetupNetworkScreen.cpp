@@ -290,6 +290,18 @@ void XDeviceSetupNetworkScreen::xsetNetworkEditorEnableState (bool)
     xsetEditorState (addressDNSEditor, true);
 }
 
+void XDeviceSetupNetworkScreen::xshowChangeButtons (juce::TextButton& change, juce::TextButton& apply, juce::TextButton& cancel,
+                                                    bool editing)
+{
+    xshowWidget (change, ! editing);
+    xshowWidget (apply, editing);
+    xshowWidget (cancel, editing);
+
+    // While a section is being changed the tests would run on settings about to go.
+    xsetTestButtonsEnabled (! editing);
+    resized();
+}
+
 void XDeviceSetupNetworkScreen::xsetTestButtonsEnabled (bool enabled)
 {
     for (auto* b : { &tcpTestButton, &udpTestButton, &statisticButton })
@@ -304,11 +316,7 @@ void XDeviceSetupNetworkScreen::xstartAddressChange()
     if (ipEditor.isShowing())
         ipEditor.grabKeyboardFocus();
 
-    xshowWidget (changeNetworkButton, false);
-    xshowWidget (addressApplyButton, true);
-    xshowWidget (addressCancelButton, true);
-    xsetTestButtonsEnabled (false);
-    resized();
+    xshowChangeButtons (changeNetworkButton, addressApplyButton, addressCancelButton, true);
 }
 
 void XDeviceSetupNetworkScreen::xendAddressChange (bool reread)
@@ -322,11 +330,7 @@ void XDeviceSetupNetworkScreen::xendAddressChange (bool reread)
         xsetEditorState (*editor, false);
 
     dhcpToggle.setEnabled (false);
-    xshowWidget (changeNetworkButton, sectionShown[XSECTION_ADDRESS]);
-    xshowWidget (addressApplyButton, false);
-    xshowWidget (addressCancelButton, false);
-    xsetTestButtonsEnabled (true);
-    resized();
+    xshowChangeButtons (changeNetworkButton, addressApplyButton, addressCancelButton, false);
 }
 
 void XDeviceSetupNetworkScreen::xrestoreAddressField (juce::TextEditor& editor, juce::uint8* field)

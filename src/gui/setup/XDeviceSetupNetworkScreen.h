@@ -149,6 +149,10 @@ private:
     void xshowWidget (juce::Component& c, bool show);
     void xsetEditorState (juce::TextEditor& editor, bool enabled);
 
+    /** A section's buttons for its change mode (Apply and Cancel) or out of
+        it (the change button); the tests are disabled while it lasts. */
+    void xshowChangeButtons (juce::TextButton& change, juce::TextButton& apply, juce::TextButton& cancel, bool editing);
+
     // Address section
     void xupdateNetworkDataFromProxy();
     void xsetNetworkEditorEnableState (bool enabled);

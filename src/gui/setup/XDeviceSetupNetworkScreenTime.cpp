@@ -152,11 +152,7 @@ void XDeviceSetupNetworkScreen::xstartTimeChange()
     if (! mainFamily && timeDNSEditor.isShowing())
         timeDNSEditor.grabKeyboardFocus();
 
-    xshowWidget (changeTimeButton, false);
-    xshowWidget (timeApplyButton, true);
-    xshowWidget (timeCancelButton, true);
-    xsetTestButtonsEnabled (false);
-    resized();
+    xshowChangeButtons (changeTimeButton, timeApplyButton, timeCancelButton, true);
 }
 
 void XDeviceSetupNetworkScreen::xendTimeChange (bool reread)
@@ -167,11 +163,7 @@ void XDeviceSetupNetworkScreen::xendTimeChange (bool reread)
         xupdateTimeDataFromProxy();
 
     xsetTimeEditorEnableState (false);
-    xshowWidget (changeTimeButton, sectionShown[XSECTION_TIME]);
-    xshowWidget (timeApplyButton, false);
-    xshowWidget (timeCancelButton, false);
-    xsetTestButtonsEnabled (true);
-    resized();
+    xshowChangeButtons (changeTimeButton, timeApplyButton, timeCancelButton, false);
 }
 
 void XDeviceSetupNetworkScreen::xapplyTimeChange()
