@@ -329,6 +329,48 @@ TEST_F (XDeviceSetupNetworkScreenTest, InconsistentAddressesKeepTheChangeAndAGoo
     screen->XdeActivateScreen();
 }
 
+TEST_F (XDeviceSetupNetworkScreenTest, AChangeIsStillToldAfterThePageMovedToAnotherDevice)
+{
+    auto& first = make ("QEV-OSTREVIN-0808");
+    auto& second = make ("QEV-OSTREVIN-0808");
+    screen->findDevice = [this] (juce::uint64 id) -> XProxyPhysicalDevice*
+    {
+        for (auto& d : devices)
+            if (d->XgetDeviceProxy()->XgetDeviceID()->deviceID == id)
+                return d.get();
+
+        return nullptr;
+    };
+
+    XNetworkViewPresenter presenter;
+    screen->XactivateScreen (&first);
+    presenter.answers.push_back ({ true });
+    applyAddress ("192.168.1.44", "255.255.255.0", "192.168.1.1");
+    ASSERT_TRUE (screen->XisAddressChangePending());
+
+    // Done, then the dialog opened for another device; the first one reports.
+    screen->XdeActivateScreen();
+    screen->XactivateScreen (&second);
+    const juce::uint8 moved[] = { 192, 168, 1, 44 };
+    identityOf (first).XsetDeviceIP (moved);
+    pump (1300);
+
+    ASSERT_EQ (presenter.boxes.size(), 2u);
+    EXPECT_EQ (presenter.boxes[1].message, networkScreenTestMessage (54) + "\n\nIP Addr. : 192.168.1.44");
+    EXPECT_EQ (screen->ipEditor.getText(), "192.168.1.10") << "the page still shows its own device";
+
+    // A device gone before it reported: the failure box at the deadline, nothing touched.
+    screen->confirmationTimeoutMs = 300;
+    presenter.answers.push_back ({ true });
+    applyAddress ("192.168.1.45", "255.255.255.0", "192.168.1.1");
+    screen->XdeActivateScreen();
+    devices.pop_back();
+    pump (1300);
+    ASSERT_EQ (presenter.boxes.size(), 4u);
+    EXPECT_EQ (presenter.boxes[3].message, networkScreenTestMessage (55));
+    EXPECT_FALSE (screen->isTimerRunning());
+}
+
 TEST_F (XDeviceSetupNetworkScreenTest, TimeZonesComeFromTheTableAndTheDaylightFlagFollowsTheRow)
 {
     auto& device = make ("OSTREVIN-SM");

@@ -13,6 +13,7 @@
 #include <proxy/XOstrevinPhysicalDevice.h>
 #include <proxy/XPelmorDSPDeviceProxy.h>
 #include <proxy/XPelmorPhysicalDevice.h>
+#include <proxy/XPhysicalDeviceManager.h>
 
 #include <cstring>
 
@@ -33,6 +34,7 @@ XDeviceSetupNetworkScreen::XDeviceSetupNetworkScreen()
     : clockReadOutstanding (std::make_shared<std::atomic<bool>> (false))
 {
     clockNow = [] { return juce::Time::getCurrentTime(); };
+    findDevice = [] (juce::uint64 id) { return XPhysicalDeviceManager::XgetInstance()->XgetDevice (id); };
 
     for (auto* editor : { &ipEditor, &maskEditor, &gatewayEditor, &addressDNSEditor, &timeDNSEditor, &customZoneEditor })
     {
@@ -121,10 +123,6 @@ void XDeviceSetupNetworkScreen::XactivateScreen (XProxyPhysicalDevice* newDevice
         clockSource->removeActionListener (this);
 
     xbind (newDevice);
-
-    // Whatever was pending belonged to the page's previous binding.
-    addressPending = {};
-    timePending = {};
     waitingForInterface = false;
 
     mainFamily = dynamic_cast<XPelmorPhysicalDevice*> (device) != nullptr;
@@ -214,17 +212,16 @@ void XDeviceSetupNetworkScreen::XdeActivateScreen()
     if (statisticRunning)
         xstopStatistic();
 
-    if (addressPending.active || timePending.active)
-        XLogger::Xlog (XLOG_DEBUG, "XDeviceSetupNetworkScreen->XdeActivateScreen: page left before the device confirmed its new settings");
-
-    addressPending = {};
-    timePending = {};
     waitingForInterface = false;
 
     if (clockSource != nullptr && device != nullptr)
         clockSource->removeActionListener (this);
 
-    stopTimer();
+    // A change sent from here is still told when the device reports it (or
+    // fails to), after a tab change or Done too: the timer keeps watching.
+    if (! addressPending.active && ! timePending.active)
+        stopTimer();
+
     XDeviceSetupScreen::XdeActivateScreen();
 }
 
@@ -439,8 +436,7 @@ void XDeviceSetupNetworkScreen::xapplyAddressChange()
     if (queued)
     {
         addressPending = {};
-        addressPending.active = true;
-        addressPending.deadline = juce::Time::getMillisecondCounter() + (juce::uint32) confirmationTimeoutMs;
+        xstartPending (addressPending);
         xNetworkScreenCopy (addressPending.ip, ipAddress);
         xNetworkScreenCopy (addressPending.mask, subnetMask);
         xNetworkScreenCopy (addressPending.gateway, gateway);
@@ -459,23 +455,52 @@ void XDeviceSetupNetworkScreen::xapplyAddressChange()
 
 
 //==============================================================================
-void XDeviceSetupNetworkScreen::xcheckPendingChanges()
+juce::uint64 XDeviceSetupNetworkScreen::xgetDeviceId() const
 {
     auto* proxy = device != nullptr ? device->XgetDeviceProxy() : nullptr;
-    auto* line = xgetOstrevinProxy();
-    const auto now = juce::Time::getMillisecondCounter();
+    auto* identity = proxy != nullptr ? proxy->XgetDeviceID() : nullptr;
+    return identity != nullptr ? identity->deviceID : 0;
+}
 
-    if (addressPending.active && proxy != nullptr)
+XDeviceProxy* XDeviceSetupNetworkScreen::xgetPendingProxy (juce::uint64 deviceId) const
+{
+    if (deviceId == 0)
+        return nullptr;
+
+    if (device != nullptr && xgetDeviceId() == deviceId)
+        return device->XgetDeviceProxy();
+
+    // Unbound, or bound to another device since: the device is found again
+    // by its id, so a device gone meanwhile is never touched.
+    auto* found = findDevice != nullptr ? findDevice (deviceId) : nullptr;
+    return found != nullptr ? found->XgetDeviceProxy() : nullptr;
+}
+
+void XDeviceSetupNetworkScreen::xstartPending (XPendingChange& pending)
+{
+    pending.active = true;
+    pending.deviceId = xgetDeviceId();
+    pending.deadline = juce::Time::getMillisecondCounter() + (juce::uint32) confirmationTimeoutMs;
+}
+
+void XDeviceSetupNetworkScreen::xcheckPendingChanges()
+{
+    const auto now = juce::Time::getMillisecondCounter();
+    auto* proxy = addressPending.active ? xgetPendingProxy (addressPending.deviceId) : nullptr;
+
+    if (addressPending.active && (proxy != nullptr || (juce::int32) (now - addressPending.deadline) >= 0))
     {
         const auto& p = addressPending;
-        const bool reported = p.dhcp ? proxy->XgetDeviceDHCPEnableFlag()
-                                     : (! proxy->XgetDeviceDHCPEnableFlag()
-                                        && xNetworkScreenSame (proxy->XgetDeviceIPAddress(), p.ip)
-                                        && xNetworkScreenSame (proxy->XgetDeviceSubnetMaskAddress(), p.mask)
-                                        && xNetworkScreenSame (proxy->XgetDeviceGatewayAddress(), p.gateway));
+        const bool reported = proxy != nullptr
+                               && (p.dhcp ? proxy->XgetDeviceDHCPEnableFlag()
+                                          : (! proxy->XgetDeviceDHCPEnableFlag()
+                                             && xNetworkScreenSame (proxy->XgetDeviceIPAddress(), p.ip)
+                                             && xNetworkScreenSame (proxy->XgetDeviceSubnetMaskAddress(), p.mask)
+                                             && xNetworkScreenSame (proxy->XgetDeviceGatewayAddress(), p.gateway)));
 
         if (reported || (juce::int32) (now - p.deadline) >= 0)
         {
+            const auto address = reported ? XUtility::XconvertIpAddressToString (proxy->XgetDeviceIPAddress()) : juce::String();
             addressPending = {};
 
             if (! reported)
@@ -485,17 +510,19 @@ void XDeviceSetupNetworkScreen::xcheckPendingChanges()
             repaint();
 
             if (reported)
-                XMessageBox::XshowInfoMessage (xNetworkScreenMessage (54) + "\n\n" + xNetworkScreenLabel (22) + " "
-                                               + XUtility::XconvertIpAddressToString (proxy->XgetDeviceIPAddress()));
+                XMessageBox::XshowInfoMessage (xNetworkScreenMessage (54) + "\n\n" + xNetworkScreenLabel (22) + " " + address);
             else
                 XMessageBox::XshowWarningMessage (xNetworkScreenMessage (55));
         }
     }
 
-    if (timePending.active && line != nullptr)
+    // The warning box above ran a modal loop: look the device up again.
+    auto* line = timePending.active ? dynamic_cast<XOstrevinDeviceProxy*> (xgetPendingProxy (timePending.deviceId)) : nullptr;
+
+    if (timePending.active && (line != nullptr || (juce::int32) (now - timePending.deadline) >= 0))
     {
         const auto& p = timePending;
-        const bool reported = line->XgetDeviceTimeZone() == p.rule && line->XgetDeviceNTPEnabled() == p.networkTime
+        const bool reported = line != nullptr && line->XgetDeviceTimeZone() == p.rule && line->XgetDeviceNTPEnabled() == p.networkTime
                                && (! p.withDNS || xNetworkScreenSame (XOstrevinPhysicalDevice::XgetDeviceDNSIP (line), p.dns));
 
         if (reported || (juce::int32) (now - p.deadline) >= 0)

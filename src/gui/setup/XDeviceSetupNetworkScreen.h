@@ -31,7 +31,8 @@ class XPelmorDSPDeviceProxy;
     height to them.
 
     Sends go to the proxy's pool and return at once, so "done" is told only
-    when the device reports the new settings back; a device silent for
+    when the device reports the new settings back, also after the page was
+    left (the device is then found again by its id); a device silent for
     C_confirmationTimeoutMs gets the failure box instead. At most one clock
     read is under way at a time. The statistic this page started is stopped
     when the page is deactivated.
@@ -52,8 +53,8 @@ public:
     /** Binds to device and rebuilds the sections, their values and states. */
     void XactivateScreen (XProxyPhysicalDevice* device) override;
 
-    /** Stops the statistic this page started, forgets pending confirmations,
-        leaves the clock source and unbinds. */
+    /** Stops the statistic this page started, leaves the clock source and
+        unbinds; changes still unconfirmed keep being watched. */
     void XdeActivateScreen() override;
 
     /** Any change of the device: re-reads both sections (unless being
@@ -114,6 +115,10 @@ public:
     /** The computer's time for the clock check; tests set a fixed one. */
     std::function<juce::Time()> clockNow;
 
+    /** Finds a device by its id for a change still unconfirmed after the
+        page left it: the physical device manager's, unless a test sets its own. */
+    std::function<XProxyPhysicalDevice* (juce::uint64)> findDevice;
+
     /** How long a sent change may stay unreported before it counts as failed. */
     static constexpr int C_confirmationTimeoutMs = 30000;
     int confirmationTimeoutMs = C_confirmationTimeoutMs;
@@ -138,6 +143,7 @@ private:
     struct XPendingChange
     {
         bool active = false;
+        juce::uint64 deviceId = 0;      ///< the device it was sent to
         juce::uint32 deadline = 0;
         juce::uint8 ip[4] {}, mask[4] {}, gateway[4] {}, dns[4] {};
         bool dhcp = false, networkTime = false, withDNS = false;
@@ -182,6 +188,9 @@ private:
     void xpaintTestSection (juce::Graphics& g, int top);
 
     void xcheckPendingChanges();
+    void xstartPending (XPendingChange& pending);
+    juce::uint64 xgetDeviceId() const;
+    XDeviceProxy* xgetPendingProxy (juce::uint64 deviceId) const;
 
     bool sectionShown[XSECTION_COUNT] {};
     int sectionTop[XSECTION_COUNT] {};

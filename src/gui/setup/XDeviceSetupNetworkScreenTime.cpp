@@ -189,8 +189,7 @@ void XDeviceSetupNetworkScreen::xapplyTimeChange()
     if (queued)
     {
         timePending = {};
-        timePending.active = true;
-        timePending.deadline = juce::Time::getMillisecondCounter() + (juce::uint32) confirmationTimeoutMs;
+        xstartPending (timePending);
         timePending.networkTime = networkTimeEnabled;
         timePending.rule = timeZoneRule;
         timePending.withDNS = ! mainFamily;
@@ -238,14 +237,13 @@ void XDeviceSetupNetworkScreen::xreadClock()
 
 void XDeviceSetupNetworkScreen::timerCallback()
 {
-    if (device == nullptr)
-    {
-        stopTimer();
-        return;
-    }
+    if (device != nullptr)
+        xreadClock();
 
-    xreadClock();
     xcheckPendingChanges();
+
+    if (device == nullptr && ! addressPending.active && ! timePending.active)
+        stopTimer();
 }
 
 juce::String XDeviceSetupNetworkScreen::XgetClockText (bool& outOfStep) const
