@@ -30,6 +30,7 @@
 #include <gui/dialogs/XConsolePresetManagerDialog.h>
 #include <gui/dialogs/XConsolePreferenceDialog.h>
 #include <gui/setup/XDeviceSetupDialog.h>
+#include <gui/setup/XNetworkInterfaceSelectionDialog.h>
 #include <gui/setup/XQB770DeviceSetupDialog.h>
 #include <gui/dialogs/XConsoleProjectPasswordDialog.h>
 #include <gui/dialogs/XConsole3rdPartyControlConfigDialog.h>
@@ -200,6 +201,7 @@ void Console::xshutdown()
     XConsoleNewPresetDialog::XdeleteInstance();
     XConsolePreferenceDialog::XdeleteInstance();
     XDeviceSetupDialog::XdeleteInstance();
+    XNetworkInterfaceSelectionDialog::XdeleteInstance();
     XConsoleProjectPasswordDialog::XdeleteInstance();
     XConsoleDesignTemplateSelectionDialog::XdeleteInstance();
 

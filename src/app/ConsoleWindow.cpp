@@ -12,6 +12,7 @@
 #include <gui/dialogs/XConsoleDocumentDataDialog.h>
 #include <gui/dialogs/XConsolePreferenceDialog.h>
 #include <gui/setup/XDeviceSetupDialog.h>
+#include <gui/setup/XNetworkInterfaceSelectionDialog.h>
 #include <gui/dialogs/XConsoleProjectPasswordDialog.h>
 #include <gui/dialogs/XUserInfoDisplayDialog.h>
 #include <gui/dialogs/XAboutDialog.h>
@@ -161,6 +162,7 @@ void XreleaseConsoleSingletons()
     XAboutDialog::XdeleteInstance();
     XConsolePreferenceDialog::XdeleteInstance();
     XDeviceSetupDialog::XdeleteInstance();
+    XNetworkInterfaceSelectionDialog::XdeleteInstance();
     XConsoleProjectPasswordDialog::XdeleteInstance();
     XConsoleDocumentDataDialog::XdeleteInstance();
     XAsyncUserInputDialog::XdeleteInstance();

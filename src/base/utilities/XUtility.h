@@ -133,6 +133,11 @@ public:
     static bool XvalidateEthernetSetup (const juce::uint8* ip, const juce::uint8* gateway,
                                         const juce::uint8* mask, bool dhcp, juce::String& error);
 
+    /** True when the 4 mask bytes, read first byte first, are a run of ones
+        followed only by zeros (255.255.240.0, 0.0.0.0); false for a mask with
+        holes (255.0.255.0) and for null. */
+    static bool XisContiguousSubnetMask (const juce::uint8* mask) noexcept;
+
 
     //==============================================================================
     // Text, hex and typed values (XUtilityText.cpp)
@@ -264,6 +269,9 @@ public:
         whether it sorts after the upper bound. The texts are compared by
         character code, which is time order for this fixed-width form. */
     static bool XvalidateTimeWithSystemClock (const juce::String& time, bool& ahead);
+
+    /** The same check against now instead of the computer's clock. */
+    static bool XvalidateTimeWithSystemClock (const juce::String& time, bool& ahead, juce::Time now);
 
     /** The current local time as "%4d-%02d-%02d %02d:%02d:%02d". */
     static juce::String XgetCurrentTimeStampUpToSecond();

@@ -150,3 +150,16 @@ bool XUtility::XvalidateEthernetSetup (const juce::uint8* ip, const juce::uint8*
 
     return true;
 }
+
+bool XUtility::XisContiguousSubnetMask (const juce::uint8* mask) noexcept
+{
+    if (mask == nullptr)
+        return false;
+
+    const juce::uint32 bits = ((juce::uint32) mask[0] << 24) | ((juce::uint32) mask[1] << 16)
+                            | ((juce::uint32) mask[2] << 8) | (juce::uint32) mask[3];
+
+    // Ones then zeros: the inverted mask plus one is a power of two (or wraps to 0).
+    const juce::uint32 hostBits = ~bits;
+    return (hostBits & (hostBits + 1)) == 0;
+}

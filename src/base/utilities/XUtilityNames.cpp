@@ -140,7 +140,12 @@ juce::String XUtility::XformatTime (juce::Time time)
 
 bool XUtility::XvalidateTimeWithSystemClock (const juce::String& time, bool& ahead)
 {
-    const auto now = juce::Time::currentTimeMillis();
+    return XvalidateTimeWithSystemClock (time, ahead, juce::Time::getCurrentTime());
+}
+
+bool XUtility::XvalidateTimeWithSystemClock (const juce::String& time, bool& ahead, juce::Time nowTime)
+{
+    const auto now = nowTime.toMilliseconds();
     const auto upper = XformatTime (juce::Time (now + clockToleranceMs));
     const auto lower = XformatTime (juce::Time (now - clockToleranceMs));
 

@@ -56,6 +56,7 @@
 #include <app/ConsoleWindow.h>
 #include <gui/setup/XDeviceSetupDialog.h>
 #include <gui/setup/XDeviceSetupGeneralScreen.h>
+#include <gui/setup/XDeviceSetupNetworkScreen.h>
 #include <app/XNetworkInterfaceProvider.h>
 #include <gui/dialogs/XConsoleSetupDialog.h>
 #include <gui/dialogs/XConsoleGoOnlineDialog.h>
@@ -183,6 +184,29 @@ namespace
     {
     public:
         XFoundDevicesHarness (ConsoleWindow& w, XFoundDevicesHarnessPresenter& p) : window (w), presenter (p) {}
+
+        /** The Network page while it shows: the clock as drawn, the address
+            editors and buttons (screen rectangles), the change under way. */
+        static juce::var network (XDeviceSetupNetworkScreen& page)
+        {
+            if (! page.isShowing())
+                return {};
+
+            auto* entry = new juce::DynamicObject();
+            bool red = false;
+            entry->setProperty ("clock", page.XgetClockText (red));
+            entry->setProperty ("clockRed", red);
+            auto shown = [] (juce::Component& c) { return c.isShowing() ? XHarnessSupport::screen (&c) : juce::var(); };
+            entry->setProperty ("ip", shown (page.ipEditor));
+            entry->setProperty ("mask", shown (page.maskEditor));
+            entry->setProperty ("gateway", shown (page.gatewayEditor));
+            entry->setProperty ("ipText", page.ipEditor.getText());
+            entry->setProperty ("change", shown (page.changeNetworkButton));
+            entry->setProperty ("apply", shown (page.addressApplyButton));
+            entry->setProperty ("editing", page.XisAddressEditing());
+            entry->setProperty ("pending", page.XisAddressChangePending());
+            return juce::var (entry);
+        }
 
         juce::String dump() const
         {
@@ -420,6 +444,14 @@ namespace
                 entry->setProperty ("modify", general.modifyButton.isShowing() ? XHarnessSupport::screen (&general.modifyButton) : juce::var());
                 entry->setProperty ("modifyText", general.modifyButton.getButtonText());
                 entry->setProperty ("done", XHarnessSupport::screen (&dialog->doneButton));
+
+                juce::Array<juce::var> tabButtons;
+
+                for (int i = 0; i < dialog->getNumTabs(); ++i)
+                    tabButtons.add (XHarnessSupport::screen (dialog->getTabbedButtonBar().getTabButton (i)));
+
+                entry->setProperty ("tabButtons", tabButtons);
+                entry->setProperty ("network", network (*XDeviceSetupDialog::C_networkScreen));
                 deviceSetup = juce::var (entry);
             }
 

@@ -172,3 +172,18 @@ TEST (XUtilityAddress, EthernetCheckRefusesAMissingAddress)
     EXPECT_FALSE (XUtility::XvalidateEthernetSetup (ip.data(), nullptr, mask.data(), false, error));
     EXPECT_EQ (error, zeroMessage);
 }
+
+TEST (XUtilityAddress, SubnetMaskMustBeOnesThenZeros)
+{
+    const struct { IP mask; bool contiguous; } cases[] {
+        { { 255, 255, 255, 0 }, true },   { { 255, 255, 240, 0 }, true }, { { 255, 255, 255, 255 }, true },
+        { { 0, 0, 0, 0 }, true },         { { 128, 0, 0, 0 }, true },     { { 255, 0, 255, 0 }, false },
+        { { 255, 255, 255, 1 }, false },  { { 0, 255, 255, 255 }, false }, { { 255, 254, 255, 0 }, false },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (XUtility::XisContiguousSubnetMask (c.mask.data()), c.contiguous)
+            << (int) c.mask[0] << "." << (int) c.mask[1] << "." << (int) c.mask[2] << "." << (int) c.mask[3];
+
+    EXPECT_FALSE (XUtility::XisContiguousSubnetMask (nullptr));
+}

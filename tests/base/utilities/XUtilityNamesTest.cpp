@@ -165,6 +165,22 @@ TEST (XUtilityNames, ClockCheckAgainstTheComputerClock)
     EXPECT_FALSE (ahead);
 }
 
+TEST (XUtilityNames, ClockCheckAgainstAGivenTimeExcludesBothBounds)
+{
+    const auto now = juce::Time (2026, 11, 16, 1, 0, 0, 0, true);
+    const struct { int seconds; bool accepted; bool ahead; } cases[] {
+        { 29, true, false }, { -29, true, false }, { 30, false, false }, { -30, false, false }, { 31, false, true }, { -31, false, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        bool ahead = ! c.ahead;
+        EXPECT_EQ (XUtility::XvalidateTimeWithSystemClock (XUtility::XformatTime (now + juce::RelativeTime::seconds (c.seconds)), ahead, now),
+                   c.accepted) << c.seconds;
+        EXPECT_EQ (ahead, c.ahead) << c.seconds;
+    }
+}
+
 TEST (XUtilityNames, ClockCheckComparesOtherFormatsAsText)
 {
     // A 'T' sorts after the space of the bounds, so on the same date any time

@@ -111,6 +111,34 @@ namespace
         return std::string (data.begin(), end);
     }
 
+    const std::string devsimPelmorDeviceClockPath ("/Sys/Clock");
+    const std::string devsimPelmorDeviceNetworkConfigPath ("/Sys/NetworkConfig");
+
+    /** The computer's local time moved by offset seconds, as the device's
+        clock reads it ("%Y-%m-%d %H:%M:%S"). */
+    std::string devsimPelmorDeviceClockText (long long offsetSeconds)
+    {
+        const auto t = juce::Time::getCurrentTime() + juce::RelativeTime::seconds ((double) offsetSeconds);
+        char text[32];
+        std::snprintf (text, sizeof (text), "%04d-%02d-%02d %02d:%02d:%02d", t.getYear(), t.getMonth() + 1, t.getDayOfMonth(),
+                       t.getHours(), t.getMinutes(), t.getSeconds());
+        return text;
+    }
+
+    /** How far a clock text set on the device lies from the computer's local
+        time, in whole seconds; 0 for a text that is no such time. */
+    long long devsimPelmorDeviceClockOffset (const std::string& text)
+    {
+        int year = 0, month = 0, day = 0, hours = 0, minutes = 0, seconds = 0;
+
+        if (std::sscanf (text.c_str(), "%d-%d-%d %d:%d:%d", &year, &month, &day, &hours, &minutes, &seconds) != 6
+             || month < 1 || month > 12)
+            return 0;
+
+        const juce::Time set (year, month - 1, day, hours, minutes, seconds, 0, true);
+        return (set.toMilliseconds() - juce::Time::getCurrentTime().toMilliseconds()) / 1000;
+    }
+
     /** The password the device reports: "secret" unless the control
         channel set "/Dev/Password" (empty: a device without one). */
     /** What the device reports at path in its device information: the value
@@ -178,6 +206,21 @@ std::string XDevsimPelmorDevice::macText() const
 
 std::string XDevsimPelmorDevice::ipText() const  { return dotted (address); }
 
+std::string XDevsimPelmorDevice::gatewayText() const
+{
+    return dotted (networkConfigured ? network.gateway : ((address & 0xFFFFFF00u) | 1u));
+}
+
+std::string XDevsimPelmorDevice::subnetText() const
+{
+    return networkConfigured ? dotted (network.subnet) : std::string ("255.255.255.0");
+}
+
+std::string XDevsimPelmorDevice::dhcpText() const
+{
+    return networkConfigured && network.dhcp ? "1" : "0";
+}
+
 void XDevsimPelmorDevice::reset()
 {
     knobs = {};
@@ -196,6 +239,9 @@ void XDevsimPelmorDevice::reset()
     lastSubscribeSegments = 0;
     udpTestAnswers = 0;
     fileChunksSeen = 0;
+    networkConfigured = false;
+    network = {};
+    moveRequested = false;
 }
 
 //==============================================================================
@@ -213,9 +259,9 @@ DevsimPelmorDeviceBytes XDevsimPelmorDevice::heartBeat() const
         frame.add ("/Sys/CtrlPort", std::to_string (controlPort));
 
     frame.add ("/Sys/Ip", heartBeatMode == XDevsimHeartBeat::otherAddress ? dotted (address + 1000) : ipText());
-    frame.add ("/Sys/Gateway", dotted ((address & 0xFFFFFF00u) | 1u));
-    frame.add ("/Sys/Subnet", "255.255.255.0");
-    frame.add ("/Sys/Dhcp", "0");
+    frame.add ("/Sys/Gateway", gatewayText());
+    frame.add ("/Sys/Subnet", subnetText());
+    frame.add ("/Sys/Dhcp", dhcpText());
     frame.add ("/Dev/Model", model);
     return frame.bytes();
 }
@@ -399,8 +445,8 @@ std::vector<DevsimPelmorDeviceBytes> XDevsimPelmorDevice::answer (const std::uin
 
             XFrame info (PELMOR_COMMAND_OK, PELMOR_KIND_STRING);
             info.add ("/Int/SrcMac", macText()).add ("/Int/DestMac", destination)
-                .add ("/Sys/Ip", ipText()).add ("/Sys/Gateway", dotted ((address & 0xFFFFFF00u) | 1u))
-                .add ("/Sys/Subnet", "255.255.255.0").add ("/Sys/Dhcp", "0").add ("/Sys/Mac", macText())
+                .add ("/Sys/Ip", ipText()).add ("/Sys/Gateway", gatewayText())
+                .add ("/Sys/Subnet", subnetText()).add ("/Sys/Dhcp", dhcpText()).add ("/Sys/Mac", macText())
                 .add ("/Dev/Model", model).add ("/Dev/Name", name)
                 .add ("/Sys/CtrlPort", std::to_string (controlPort)).add ("/Sys/UpdatePort", std::to_string (updatePort))
                 .add ("/Sys/Version", version).add ("/Dev/SerialNumber", "SN" + std::to_string (100000 + index))
@@ -422,6 +468,9 @@ std::vector<DevsimPelmorDeviceBytes> XDevsimPelmorDevice::answer (const std::uin
                 auto found = values.find (segment.target);
                 auto value = found != values.end() ? found->second : std::string ("0");
 
+                if (knobs.clockRuns && segment.target == devsimPelmorDeviceClockPath)
+                    value = devsimPelmorDeviceClockText (knobs.clockOffsetSeconds);
+
                 if (knobs.unreadableSizes && (segment.target == "/Dev/Netlist/Size" || segment.target == "/Dev/Schematic/Size"))
                     value = "4294967295";
 
@@ -438,6 +487,10 @@ std::vector<DevsimPelmorDeviceBytes> XDevsimPelmorDevice::answer (const std::uin
             for (auto& segment : segments)
             {
                 values[segment.target] = devsimPelmorDeviceText (segment.data);
+
+                // A running clock is set as a real one is: it runs on from the time given.
+                if (knobs.clockRuns && segment.target == devsimPelmorDeviceClockPath)
+                    knobs.clockOffsetSeconds = devsimPelmorDeviceClockOffset (values[segment.target]);
 
                 // A deleted preset leaves the directory and the store.
                 if (segment.target == presetDelete)
@@ -467,6 +520,20 @@ std::vector<DevsimPelmorDeviceBytes> XDevsimPelmorDevice::answer (const std::uin
         case PELMOR_COMMAND_UPLOAD:
         {
             auto& stored = images[first] = segments.empty() ? DevsimPelmorDeviceBytes() : segments.front().data;
+
+            // Address, gateway, mask (4 bytes each, first byte first), DHCP, DNS server.
+            if (first == devsimPelmorDeviceNetworkConfigPath && stored.size() >= 17)
+            {
+                auto bigEndian = [&stored] (size_t at)
+                {
+                    return ((std::uint32_t) stored[at] << 24) | ((std::uint32_t) stored[at + 1] << 16)
+                         | ((std::uint32_t) stored[at + 2] << 8) | (std::uint32_t) stored[at + 3];
+                };
+
+                network = { bigEndian (0), bigEndian (4), bigEndian (8), bigEndian (13), stored[12] != 0 };
+                networkConfigured = true;
+                moveRequested = knobs.moveOnNetworkConfig && ! network.dhcp && network.ip != 0 && network.ip != address;
+            }
 
             // A preset's own header names its size, name and hash for the directory.
             if (first.compare (0, presetPrefix.size(), presetPrefix) == 0 && stored.size() >= devsimPelmorPresetHeader)

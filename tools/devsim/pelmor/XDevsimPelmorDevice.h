@@ -24,6 +24,17 @@ struct XDevsimPelmorKnobs
     long long corruptByte = -1;   ///< this byte of every image and file read back is flipped (xor 0x5A)
     bool unreadableSizes = false; ///< reports netlist and schematic sizes as 4294967295
     int replyDelayMs = 0;
+    bool clockRuns = false;       ///< "/Sys/Clock" reads the computer's local time + clockOffsetSeconds
+    long long clockOffsetSeconds = 0;
+    bool moveOnNetworkConfig = false; ///< takes the address of an uploaded "/Sys/NetworkConfig" (in the rig only)
+};
+
+/** The network settings the application last uploaded ("/Sys/NetworkConfig"),
+    addresses in host order. */
+struct XDevsimPelmorNetwork
+{
+    std::uint32_t ip = 0, gateway = 0, subnet = 0, dns = 0;
+    bool dhcp = false;
 };
 
 /** What the device's heartbeat looks like. */
@@ -64,6 +75,12 @@ public:
     //==============================================================================
     std::string macText() const;
     std::string ipText() const;
+
+    /** The gateway, mask and DHCP flag the device reports: the uploaded
+        settings once there are some, else those of its rig address. */
+    std::string gatewayText() const;
+    std::string subnetText() const;
+    std::string dhcpText() const;
     std::uint64_t id() const noexcept   { return deviceID; }
 
     int index;
@@ -88,6 +105,9 @@ public:
     std::vector<std::string> subscriptions;                           ///< paths, in order
     int lastSubscribeSegments = 0;
     int udpTestAnswers = 0;                                           ///< answers to its own UDP tests
+    bool networkConfigured = false;                                   ///< network holds an upload
+    XDevsimPelmorNetwork network;
+    bool moveRequested = false;                                       ///< the family moves it to network.ip
     std::map<std::string, int> udpCommands;                           ///< "Reset", "SetEthernet" received by MAC over UDP
 
 private:

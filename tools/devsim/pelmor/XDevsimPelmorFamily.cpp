@@ -2,10 +2,35 @@
 
 #include "../XDevsimText.h"
 
+#include <cstdlib>
 #include <iostream>
+
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <net/if.h>
 
 namespace
 {
+    /** The name of the interface that holds address (host order); empty
+        when none does. */
+    std::string devsimPelmorFamilyLinkOf (std::uint32_t address)
+    {
+        ifaddrs* list = nullptr;
+
+        if (getifaddrs (&list) != 0)
+            return {};
+
+        std::string name;
+
+        for (auto* entry = list; entry != nullptr && name.empty(); entry = entry->ifa_next)
+            if (entry->ifa_addr != nullptr && entry->ifa_addr->sa_family == AF_INET
+                 && ntohl (reinterpret_cast<const sockaddr_in*> (entry->ifa_addr)->sin_addr.s_addr) == address)
+                name = entry->ifa_name;
+
+        freeifaddrs (list);
+        return name;
+    }
+
     using DevsimPelmorFamilyBytes = std::vector<std::uint8_t>;
     using asio::ip::tcp;
     using asio::ip::udp;
@@ -320,8 +345,56 @@ void XDevsimPelmorFamily::xbroadcast (int deviceIndex, DevsimPelmorFamilyBytes d
                                                                [shared] (asio::error_code, std::size_t) {});
 }
 
+void XDevsimPelmorFamily::xmove (XDevsimPelmorDevice& device)
+{
+    device.moveRequested = false;
+    const auto from = asio::ip::address_v4 (device.address), to = asio::ip::address_v4 (device.network.ip);
+    const auto link = devsimPelmorFamilyLinkOf (device.address);
+
+    if (link.empty() || deviceByAddress.count (device.network.ip) != 0)
+    {
+        std::cerr << "devsim: pelmor device " << device.index << " cannot move to " << to.to_string() << std::endl;
+        return;
+    }
+
+    // Both texts are made here from numbers; nothing from the network reaches the command.
+    const auto command = "ip address add " + to.to_string() + "/24 dev " + link;
+
+    if (std::system (command.c_str()) != 0)
+    {
+        std::cerr << "devsim: " << command << " failed" << std::endl;
+        return;
+    }
+
+    try
+    {
+        auto datagrams = std::make_unique<XDatagramSocket> (loop);
+        datagrams->deviceIndex = device.index;
+        datagrams->open (udp::endpoint (to, C_udpPort));
+        asio::error_code ignored;
+        deviceSockets[(size_t) device.index]->socket.close (ignored);
+        retiredSockets.push_back (std::move (deviceSockets[(size_t) device.index]));
+        deviceSockets[(size_t) device.index] = std::move (datagrams);
+        xreceive (*deviceSockets[(size_t) device.index]);
+    }
+    catch (const std::exception& e)
+    {
+        std::cerr << "devsim: pelmor device " << device.index << " cannot listen on " << to.to_string() << ": " << e.what() << std::endl;
+        return;
+    }
+
+    deviceByAddress.erase (device.address);
+    deviceByAddress[device.network.ip] = device.index;
+    device.address = device.network.ip;
+    std::cout << "devsim: pelmor device " << device.index << " moved from " << from.to_string() << " to " << to.to_string() << std::endl;
+}
+
 void XDevsimPelmorFamily::xheartBeat()
 {
+    for (auto& device : devices)
+        if (device->moveRequested)
+            xmove (*device);
+
     for (auto& device : devices)
     {
         auto beat = device->heartBeat();
@@ -396,6 +469,7 @@ std::string XDevsimPelmorFamily::xknob (XDevsimPelmorDevice& device, const std::
     else if (knob == "answernoreply") k.answerNoReplyCommands = on;
     else if (knob == "shortchunk")    k.shortChunks = on;
     else if (knob == "hugesize")      k.unreadableSizes = on;
+    else if (knob == "move")          k.moveOnNetworkConfig = on;
     else if (! isNumber)              return "error value";
     else if (knob == "busy")          k.busyAnswers = (int) number;
     else if (knob == "error")         k.errorAnswers = (int) number;
@@ -404,6 +478,11 @@ std::string XDevsimPelmorFamily::xknob (XDevsimPelmorDevice& device, const std::
     else if (knob == "corrupt")       k.corruptByte = number;
     else if (knob == "delay")         k.replyDelayMs = (int) number;
     else if (knob == "status")        device.status = (unsigned int) number;
+    else if (knob == "clock")
+    {
+        k.clockRuns = true;
+        k.clockOffsetSeconds = number;
+    }
     else if (knob == "ctrlport")
     {
         device.controlPort = (int) number;
@@ -486,6 +565,16 @@ std::string XDevsimPelmorFamily::xcommand (const std::vector<std::string>& words
     {
         auto found = device.values.find (arg (2));
         return found != device.values.end() ? "ok " + found->second : "error none";
+    }
+
+    if (command == "network")
+    {
+        if (! device.networkConfigured)
+            return "error none";
+
+        auto dotted = [] (std::uint32_t a) { return asio::ip::address_v4 (a).to_string(); };
+        return "ok " + dotted (device.network.ip) + " " + dotted (device.network.gateway) + " " + dotted (device.network.subnet)
+                 + " " + (device.network.dhcp ? "1" : "0") + " " + dotted (device.network.dns);
     }
 
     if (command == "setvalue")

@@ -26,7 +26,10 @@
     shortchunk, failchunk, failword w (the next request of command word w
     fails), delay, status, ctrlport, heartbeat, corrupt k (byte k
     of every image read back flipped), hugesize (netlist and schematic sizes
-    4294967295)); value n path; setvalue n path value ("/Dev/Password" with no value:
+    4294967295), clock s ("/Sys/Clock" reads the computer's time s seconds
+    off, and runs on from a time set), move on (an uploaded
+    "/Sys/NetworkConfig" moves the device to its address; rig only));
+    network n (the uploaded settings: "ok IP GATEWAY MASK DHCP DNS"); value n path; setvalue n path value ("/Dev/Password" with no value:
     a device that reports no password); requests n word;
     last n word; log n (the "word target" of each control request, in order,
     each followed by ";"); clearlog n; heximage n target hex; imagehex n target (an image, a
@@ -69,6 +72,11 @@ private:
     std::string xcommand (const std::vector<std::string>& words);
     std::string xknob (XDevsimPelmorDevice& device, const std::string& knob, const std::string& value);
 
+    /** Moves a device to the address it was configured with, as a real one
+        does after a network change: the address joins the interface of its
+        old one, and the device answers and announces from there. */
+    void xmove (XDevsimPelmorDevice& device);
+
     /** The devices that n names ("all", or a number); empty when none. */
     std::vector<XDevsimPelmorDevice*> xselect (const std::string& n);
 
@@ -77,6 +85,7 @@ private:
     std::map<std::uint32_t, int> deviceByAddress;
     std::map<unsigned short, std::unique_ptr<asio::ip::tcp::acceptor>> acceptors;
     std::vector<std::unique_ptr<XDatagramSocket>> deviceSockets;
+    std::vector<std::unique_ptr<XDatagramSocket>> retiredSockets;   ///< closed, kept until the loop ends
     std::unique_ptr<XDatagramSocket> broadcastSocket;
     asio::steady_timer heartBeatTimer;
     std::set<std::shared_ptr<XSession>> sessions;
