@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+class XOstrevinDeviceProxy;
 class XPelmorDSPDeviceProxy;
 
 //==============================================================================
