@@ -97,10 +97,10 @@ public:
     //==============================================================================
     /** @name Passwords and identity getters (empty, null or false without a
         Pelmor identity) */
-    juce::String XgetDevicePassword() const;
-    juce::String XgetDeviceLocalPassword() const;
-    bool XisDeviceHasPassword() const;
-    bool XisDevicePasswordValid() const;
+    juce::String XgetDevicePassword() const override;
+    juce::String XgetDeviceLocalPassword() const override;
+    bool XisDeviceHasPassword() const override;
+    bool XisDevicePasswordValid() const override;
 
     /** Stores password as the local password; true when force, or when the
         device has none or it matches. */

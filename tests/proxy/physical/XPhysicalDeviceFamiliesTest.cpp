@@ -479,3 +479,25 @@ TEST_F (XPhysicalDeviceFamiliesTest, WallPlateSettersSendOnlyThroughAWallPlatePr
     EXPECT_FALSE (log.contains ("XPelmorService->XsendTCPBinaryCommand"));
     EXPECT_TRUE (amp->XgetPelmorDeviceID()->deviceAmpChannelMute[1]);
 }
+
+TEST_F (XPhysicalDeviceFamiliesTest, APelmorDeviceTellsItsPasswordStateThroughTheOlderLinesProxy)
+{
+    // The setup pages reach every processor's proxy as the older line's: the
+    // Pelmor identity must answer there too.
+    auto proxy = pelmorProxy<XPelmorDeviceProxy> ("PELMOR_BRASK");
+    XOstrevinDeviceProxy& line = *proxy;
+    auto* identity = proxy->XgetPelmorDeviceID();
+    ASSERT_NE (identity, nullptr);
+
+    EXPECT_FALSE (line.XisDeviceHasPassword());
+    EXPECT_TRUE (line.XisDevicePasswordValid()) << "no password: nothing to enter";
+
+    identity->devicePassword = "GATE7";
+    EXPECT_EQ (line.XgetDevicePassword(), "GATE7");
+    EXPECT_TRUE (line.XisDeviceHasPassword());
+    EXPECT_FALSE (line.XisDevicePasswordValid());
+
+    EXPECT_TRUE (line.XloginToDevice ("GATE7", false));
+    EXPECT_EQ (line.XgetDeviceLocalPassword(), "GATE7");
+    EXPECT_TRUE (line.XisDevicePasswordValid());
+}
