@@ -37,8 +37,10 @@ bool XWallPlateSetupScreen::xisWallPlateOnline() const
 
 bool XWallPlateSetupScreen::xisPasswordValid() const
 {
+    // Through the device: the Pelmor proxies answer from their own identity,
+    // which the older line's check would not recognise.
     auto* proxy = device != nullptr ? dynamic_cast<XOstrevinDeviceProxy*> (device->XgetDeviceProxy()) : nullptr;
-    return proxy != nullptr && proxy->XisDevicePasswordValid();
+    return proxy != nullptr && device->XisDevicePasswordValid();
 }
 
 bool XWallPlateSetupScreen::xrequestRead (int command)
