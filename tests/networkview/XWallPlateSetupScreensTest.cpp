@@ -651,3 +651,74 @@ TEST_F (XWallPlateSetupScreensTest, AmplifierStatusDiscsFollowTheStatusWordAndTh
     EXPECT_EQ (at (173, 10 + 105), juce::Colours::lightgrey);
     EXPECT_EQ (at (173, 10 + 80), juce::Colours::green) << "the microphone port keeps its last state";
 }
+
+TEST_F (XWallPlateSetupScreensTest, GalleryOfTheWallPlatePagesOnlineFaultedAndOffline)
+{
+    // One picture of each page and amplifier state, side by side, for a
+    // person to look at; the test checks that each paints something of its own.
+    auto& plate = make ("ZNB-IO-BT");
+    auto& btId = idOf (plate);
+    btId.deviceBTEnabled = true;
+    btId.deviceBTLED = true;
+    btId.deviceBTConnectionMode = 1;
+    btId.deviceBTSupportedProfile = 2;
+    btId.deviceBTPINEnabled = true;
+    btId.deviceBTBroadcastName = "Boardroom Speakerphone";
+    btId.deviceBTPinCode = "4071";
+
+    auto& port = make ("ZNB-IO-USB");
+    idOf (port).deviceUSBEnabled = true;
+    idOf (port).deviceUSBName = "Huddle Room USB";
+    idOf (port).deviceUSBID = 2;
+
+    auto& amplifier = make ("TARPA-AMP");
+    auto& ampId = idOf (amplifier);
+    const char* names[] = { "Lobby", "Bar", "Terrace", "Office" };
+    const int configs[] = { 3, 2, 0, 3 }, outputs[] = { 3, 2, 0, 1 };
+
+    for (int n = 0; n < 4; ++n)
+    {
+        ampId.deviceAmpChannelName[n] = names[n];
+        ampId.deviceAmpOutConfig[n] = configs[n];
+        ampId.deviceAmpOutStatus[n] = outputs[n];
+    }
+
+    ampId.deviceAmpInPower = 1;
+    ampId.deviceAmpInStatus = 1;
+    ampId.deviceAmpTestVolume = 20;
+    ampId.deviceAmpChannelMute[1] = true;
+
+    const int width = 560;
+    std::vector<juce::Image> pictures;
+
+    auto take = [&] (juce::Component& page)
+    {
+        page.setSize (width, page.getHeight());
+        pictures.push_back (page.createComponentSnapshot (page.getLocalBounds()));
+    };
+
+    take (open (bt, plate));
+    take (open (usb, port));
+    take (open (amp, amplifier));
+    ampId.deviceStatusFlag = 0x8000 | 0x40000;
+    notify (amplifier);
+    take (*amp);
+    proxyOf (amplifier).XsetDeviceOnlineStatus (false);
+    amp->XactivateScreen (&amplifier);
+    take (*amp);
+
+    juce::StringArray hashes;
+    const auto folder = juce::File::getCurrentWorkingDirectory();
+    const char* files[] = { "bluetooth", "usb", "amplifier", "amplifier-faulted", "amplifier-offline" };
+
+    for (size_t i = 0; i < pictures.size(); ++i)
+    {
+        juce::MemoryOutputStream bytes;
+        juce::PNGImageFormat().writeImageToStream (pictures[i], bytes);
+        hashes.addIfNotAlreadyThere (juce::MD5 (bytes.getMemoryBlock()).toHexString());
+        auto file = folder.getChildFile ("wallplate-setup-" + juce::String (files[i]) + ".png");
+        ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getDataSize()));
+    }
+
+    EXPECT_EQ (hashes.size(), (int) pictures.size()) << "every page and state looks different";
+}
