@@ -585,6 +585,20 @@ TEST_F (XWallPlateSetupScreensTest, AmplifierVolumeAndPollingKeepOneRequestOutst
     settle (page);
     EXPECT_EQ (sender.sent(), juce::StringArray ({ "Set /CPU/TARPA-AMP/TestVol 11", "Set /CPU/TARPA-AMP/TestVol 13" }));
 
+    // Dragged: the first value goes at once, those within the next 200 ms
+    // wait, and the last goes when the slider is let go.
+    sender.clear();
+    pump (250);
+    page.sliderDragStarted (&page.volumeSlider);
+    page.volumeSlider.setValue (14, juce::sendNotificationSync);
+    page.volumeSlider.setValue (15, juce::sendNotificationSync);
+    page.volumeSlider.setValue (16, juce::sendNotificationSync);
+    settle (page);
+    EXPECT_EQ (sender.sent(), juce::StringArray ({ "Set /CPU/TARPA-AMP/TestVol 14" }));
+    page.sliderDragEnded (&page.volumeSlider);
+    settle (page);
+    EXPECT_EQ (sender.sent(), juce::StringArray ({ "Set /CPU/TARPA-AMP/TestVol 14", "Set /CPU/TARPA-AMP/TestVol 16" }));
+
     // One read at a time; none during a cycle. Not on the screen, the page
     // stops its timer at the first tick, which still polls.
     EXPECT_TRUE (page.isTimerRunning());

@@ -96,6 +96,7 @@ void XDeviceSetupTarpaAmpScreen::XactivateScreen (XProxyPhysicalDevice* newDevic
 
     modifyMode = false;
     readOutstanding = false;
+    volumeDragging = false;
     volumeInFlight = false;
     volumePending = -1;
     passwordValid = xisPasswordValid();
@@ -216,7 +217,7 @@ void XDeviceSetupTarpaAmpScreen::xupdateAmpInfo()
     if (! toneBox.isPopupActive())
         toneBox.setSelectedId (state.testTone >= 0 && state.testTone < 3 ? state.testTone + 1 : 0, juce::dontSendNotification);
 
-    if (! volumeSlider.isMouseButtonDown() && ! volumeInFlight && volumePending < 0)
+    if (! volumeDragging && ! volumeInFlight && volumePending < 0)
         volumeSlider.setValue (state.testVolume, juce::dontSendNotification);
 
     repaint();
@@ -402,7 +403,7 @@ void XDeviceSetupTarpaAmpScreen::sliderValueChanged (juce::Slider* slider)
     state.testVolume = (int) volumeSlider.getValue();
 
     // While dragged, at most five values a second; the last one at the end.
-    if (volumeSlider.isMouseButtonDown()
+    if (volumeDragging
          && juce::Time::getMillisecondCounter() - volumeSentAt < (juce::uint32) C_volumeIntervalMs)
         volumePending = state.testVolume;
     else
@@ -411,9 +412,20 @@ void XDeviceSetupTarpaAmpScreen::sliderValueChanged (juce::Slider* slider)
     repaint();
 }
 
+void XDeviceSetupTarpaAmpScreen::sliderDragStarted (juce::Slider* slider)
+{
+    if (slider == &volumeSlider)
+        volumeDragging = true;
+}
+
 void XDeviceSetupTarpaAmpScreen::sliderDragEnded (juce::Slider* slider)
 {
-    if (slider == &volumeSlider && volumePending >= 0 && xisWallPlateOnline())
+    if (slider != &volumeSlider)
+        return;
+
+    volumeDragging = false;
+
+    if (volumePending >= 0 && xisWallPlateOnline())
         xsendVolume (volumePending);
 }
 
@@ -433,9 +445,9 @@ void XDeviceSetupTarpaAmpScreen::xsendVolume (int volume)
     {
         volumeInFlight = false;
 
-        if (volumePending >= 0 && volumePending != volumeSent && ! volumeSlider.isMouseButtonDown())
+        if (volumePending >= 0 && volumePending != volumeSent && ! volumeDragging)
             xsendVolume (volumePending);
-        else if (! volumeSlider.isMouseButtonDown())
+        else if (! volumeDragging)
             volumePending = -1;
     });
 }

@@ -79,6 +79,7 @@ public:
     void textEditorFocusLost (juce::TextEditor& e) override          { xcheckAmpName (e); }
     void comboBoxChanged (juce::ComboBox* box) override;
     void sliderValueChanged (juce::Slider* slider) override;
+    void sliderDragStarted (juce::Slider* slider) override;
     void sliderDragEnded (juce::Slider* slider) override;
 
     /** The poll (1000 ms). */
@@ -119,6 +120,7 @@ private:
     bool readOutstanding = false;
     juce::uint32 readRequestedAt = 0;
 
+    bool volumeDragging = false;
     bool volumeInFlight = false;
     int volumePending = -1;
     int volumeSent = -1;
