@@ -7,6 +7,8 @@
 #include <proxy/XPelmorZNBIODeviceProxy.h>
 #include <proxy/XPelmorZNBIOPhysicalDevice.h>
 
+#include <XScriptedDialogPresenter.h>
+
 namespace
 {
     /** devsim's device 1 as a wall plate of a model, online, with the
@@ -181,6 +183,36 @@ TEST_F (XWallPlateSetupRigTest, USBAndAmplifierSettingsRoundTrip)
     ampPage.timerCallback();
     EXPECT_TRUE (XpumpMessagesUntil ([&ampPage] { return ampPage.XgetState().outputStatus[1] == 2; }));
     EXPECT_TRUE (ampPage.XgetState().channelMute[1]);
+}
+
+TEST_F (XWallPlateSetupRigTest, TheLoudspeakerDetectionRunsUntilThePlateReportsItsOutputs)
+{
+    set ("/CPU/TARPA-AMP/Out1Config", "3");
+    set ("/CPU/TARPA-AMP/Out2Detected", "1");
+    plate ("TARPA-AMP");
+    auto& page = open (amp);
+    ASSERT_TRUE (XpumpMessagesUntil ([&page] { return ! page.XisReadOutstanding(); }));
+    EXPECT_EQ (page.XgetState().outputStatus[0], 0);
+
+    XScriptedDialogPresenter presenter;
+    presenter.answers.push_back ({ true });
+    click (page.autoDetectButton);
+    ASSERT_TRUE (settled (page));
+    ASSERT_EQ (presenter.boxes.size(), 1u) << "asked first";
+    EXPECT_EQ (value ("/CPU/TARPA-AMP/StartTest"), "1");
+    EXPECT_EQ (page.autoDetectButton.getButtonText(), "Test In Progress");
+
+    // The page's polls watch the detection to its end.
+    for (int i = 0; i < 10 && page.autoDetectButton.getButtonText() != "Auto Detect"; ++i)
+    {
+        page.timerCallback();
+        XpumpMessagesUntil ([&page] { return ! page.XisReadOutstanding(); });
+    }
+
+    EXPECT_EQ (page.autoDetectButton.getButtonText(), "Auto Detect");
+    EXPECT_TRUE (page.autoDetectButton.isEnabled());
+    EXPECT_EQ (page.XgetState().outputStatus[0], 3) << "one speaker, as configured";
+    EXPECT_EQ (page.XgetState().outputStatus[1], 1) << "as detected";
 }
 
 TEST_F (XWallPlateSetupRigTest, ADeviceThatNeverAnswersLeavesTheDialogLive)

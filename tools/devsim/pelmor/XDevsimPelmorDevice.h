@@ -58,6 +58,12 @@ public:
     /** A "Run" UDP test request from this device to destinationMac. */
     std::vector<std::uint8_t> udpTestRequest (const std::string& destinationMac) const;
 
+    /** An amplifier told "/CPU/TARPA-AMP/StartTest" 1 detects its
+        loudspeakers for this many reads of that value, then reports 0 and
+        sets each "OutNStatus" to "OutNDetected" (the output's "OutNConfig"
+        when that is not set). */
+    static constexpr int C_ampDetectionReads = 3;
+
     /** Forgets values, files, images, counters and knobs. */
     void reset();
 
@@ -88,6 +94,7 @@ public:
     std::vector<std::string> subscriptions;                           ///< paths, in order
     int lastSubscribeSegments = 0;
     int udpTestAnswers = 0;                                           ///< answers to its own UDP tests
+    int ampDetectionReads = 0;                                        ///< reads of the amplifier's "StartTest" until its detection ends
     std::map<std::string, int> udpCommands;                           ///< "Reset", "SetEthernet" received by MAC over UDP
 
 private:
