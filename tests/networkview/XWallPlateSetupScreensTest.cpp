@@ -411,6 +411,15 @@ TEST_F (XWallPlateSetupScreensTest, OfflineOrWithoutThePasswordThePagesSendNothi
     EXPECT_FALSE (usbPage.XisModifying());
     EXPECT_TRUE (sender.sent().isEmpty());
 
+    // Cancel offline shows the device's last values, not the thrown-away edits.
+    idOf (plate).deviceUSBName = "Desk";
+    proxyOf (plate).XsetDeviceOnlineStatus (true);
+    click (usbPage.modifyButton);
+    usbPage.nameEditor.setText ("Draft", false);
+    proxyOf (plate).XsetDeviceOnlineStatus (false);
+    click (usbPage.cancelButton);
+    EXPECT_EQ (usbPage.nameEditor.getText(), "Desk");
+
     // A device password this computer does not know.
     auto& locked = make ("ZNB-IO-BT");
     idOf (locked).devicePassword = "SECRET";

@@ -230,10 +230,10 @@ void XDeviceSetupBluetoothScreen::buttonClicked (juce::Button* button)
     }
     else if (button == &cancelButton)
     {
+        // Offline too: the page shows the device's last values, not the
+        // edits the user just threw away.
         modifyMode = false;
-
-        if (online)
-            xupdateBluetoothInfo();
+        xupdateBluetoothInfo();
 
         xupdateBluetoothModifyState();
     }

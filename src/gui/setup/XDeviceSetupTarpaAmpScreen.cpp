@@ -148,6 +148,13 @@ void XDeviceSetupTarpaAmpScreen::xrequestAmpRead()
     }
 }
 
+void XDeviceSetupTarpaAmpScreen::XdeviceOnlineStatusChangedHandler (XPhysicalDevice*, bool)
+{
+    readOutstanding = false;
+    xupdateAmpModifyState();
+    repaint();
+}
+
 void XDeviceSetupTarpaAmpScreen::XdeviceStatusFlagChangedHandler (XPhysicalDevice* notifier)
 {
     readOutstanding = false;

@@ -68,6 +68,9 @@ public:
     /** Stops the polling, then unbinds. */
     void XdeActivateScreen() override;
 
+    /** Going offline ends a cycle and disables what needs the device. */
+    void XdeviceOnlineStatusChangedHandler (XPhysicalDevice*, bool) override;
+
     /** The device's values (each amplifier read ends with it) and its status word. */
     void XdeviceStatusFlagChangedHandler (XPhysicalDevice* device) override;
 

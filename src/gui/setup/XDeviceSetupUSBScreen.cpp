@@ -146,10 +146,10 @@ void XDeviceSetupUSBScreen::buttonClicked (juce::Button* button)
     }
     else if (button == &cancelButton)
     {
+        // Offline too: the page shows the device's last values, not the
+        // edits the user just threw away.
         modifyMode = false;
-
-        if (online)
-            xupdateUSBInfo();
+        xupdateUSBInfo();
 
         xupdateModifyState();
     }
