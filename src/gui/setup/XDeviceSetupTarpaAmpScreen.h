@@ -33,6 +33,9 @@ class XDeviceSetupTarpaAmpScreen : public XWallPlateSetupScreen,
 public:
     static constexpr int C_channels = XPelmorDeviceID::C_numberOfAmpChannels;
 
+    /** The left edge of each channel's column of controls. */
+    static constexpr int C_channelX[C_channels] = { 165, 255, 345, 435 };
+
     /** The amplifier's state as the page shows it. */
     struct XAmpState
     {
