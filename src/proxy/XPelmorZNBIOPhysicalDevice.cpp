@@ -5,16 +5,6 @@
 #include <base/identities/XPelmorDeviceID.h>
 #include <network/pelmor/service/XPelmorService.h>
 
-namespace
-{
-    const juce::String xZNBIOPhysicalDeviceAmp ("/CPU/TARPA-AMP/");
-
-    bool xZNBIOPhysicalDeviceChannel (int channel)
-    {
-        return channel >= 1 && channel <= XPelmorDeviceID::C_numberOfAmpChannels;
-    }
-}
-
 bool XPelmorZNBIOPhysicalDevice::XperformDeviceFirmwareUpgrade (KavrelFirmwareType kind, KavrelPelmorFWUpgradeType upgradeType,
                                                                 juce::File& file, juce::String& error)
 {
@@ -23,125 +13,88 @@ bool XPelmorZNBIOPhysicalDevice::XperformDeviceFirmwareUpgrade (KavrelFirmwareTy
 }
 
 //==============================================================================
-XDeviceID* XPelmorZNBIOPhysicalDevice::xtarget() const
+XDeviceID* XPelmorZNBIOPhysicalDevice::xprepare (const XWallPlateCommand& command, bool record)
 {
     auto* deviceProxy = dynamic_cast<XPelmorZNBIODeviceProxy*> (XgetDeviceProxy());
-    return deviceProxy != nullptr ? deviceProxy->XgetDeviceID() : nullptr;
+    auto* id = deviceProxy != nullptr ? deviceProxy->XgetDeviceID() : nullptr;
+
+    if (id == nullptr || ! command.XisValid())
+        return nullptr;
+
+    if (command.XisAmplifierCommand())
+    {
+        auto* pelmor = dynamic_cast<XPelmorDeviceID*> (id);
+
+        if (pelmor == nullptr)
+            return nullptr;
+
+        if (record)
+        {
+            const juce::ScopedLock sl (deviceProxy->deviceMutex);
+            command.XapplyTo (*pelmor);
+        }
+    }
+
+    return id;
 }
 
-XPelmorDeviceID* XPelmorZNBIOPhysicalDevice::xamplifierTarget() const
+void XPelmorZNBIOPhysicalDevice::xsend (const XWallPlateCommand& command)
 {
-    return dynamic_cast<XPelmorDeviceID*> (xtarget());
+    if (auto* id = xprepare (command, true))
+        command.XsendTo (id);
 }
 
-void XPelmorZNBIOPhysicalDevice::xset (const juce::String& target, const juce::String& value)
+void XPelmorZNBIOPhysicalDevice::XrecordCommandTaken (const XWallPlateCommand& command)
 {
-    if (auto* id = xtarget())
-        XPelmorService::XgetInstance()->XsendTCPCommand (id, target, value);
+    xprepare (command, true);
 }
 
-void XPelmorZNBIOPhysicalDevice::xsetText (const juce::String& target, const juce::String& text)
+std::shared_ptr<XPelmorDeviceID> XPelmorZNBIOPhysicalDevice::XprepareCommand (const XWallPlateCommand& command)
 {
-    if (auto* id = xtarget())
-        XPelmorService::XgetInstance()->XsendTCPStringCommand (id, PELMOR_COMMAND_SET_STR, target, text);
+    auto* id = dynamic_cast<XPelmorDeviceID*> (xprepare (command, false));
+
+    if (id == nullptr)
+        return {};
+
+    auto copy = std::make_shared<XPelmorDeviceID>();
+    const juce::ScopedLock sl (XgetDeviceProxy()->deviceMutex);
+    copy->XcopyFromIDObject (id, false);
+    return copy;
 }
 
 //==============================================================================
-void XPelmorZNBIOPhysicalDevice::XsetPhysicalDeviceBTBroadcastName (const juce::String& name)  { xsetText ("/CPU/BT/BroadcastName", name); }
-void XPelmorZNBIOPhysicalDevice::XsetPhysicalDeviceBTConnectionMode (int mode)                 { xset ("/CPU/BT/ConnectionMode", juce::String (mode)); }
-void XPelmorZNBIOPhysicalDevice::XsetPhysicalDeviceBTSupportedProfile (int profile)            { xset ("/CPU/BT/SupportedProfile", juce::String (profile)); }
-void XPelmorZNBIOPhysicalDevice::XsetPhysicalDeviceBTPINEnable (bool enable)                   { xset ("/CPU/BT/PIN", enable ? "1" : "0"); }
-void XPelmorZNBIOPhysicalDevice::XsetPhysicalDeviceBTPINCode (const juce::String& code)        { xsetText ("/CPU/BT/PinCode", code); }
-void XPelmorZNBIOPhysicalDevice::XsetPhysicalDeviceBTClearPairing()                            { xset ("/CPU/BT/ClearPairing", "1"); }
-void XPelmorZNBIOPhysicalDevice::XsetPhysicalDeviceBTDisconnect()                              { xset ("/CPU/BT/Disconnect", "1"); }
-void XPelmorZNBIOPhysicalDevice::XsetPhysicalDeviceBTConfigApply()                             { xset ("/CPU/BT/ConfigApply", "1"); }
-void XPelmorZNBIOPhysicalDevice::XsetPhysicalDeviceUSBConnectionType (int type)                { xset ("/CPU/USB/ID", juce::String (type)); }
+void XPelmorZNBIOPhysicalDevice::XsetPhysicalDeviceBTBroadcastName (const juce::String& name)  { xsend (XWallPlateCommand::XbtBroadcastName (name)); }
+void XPelmorZNBIOPhysicalDevice::XsetPhysicalDeviceBTConnectionMode (int mode)                 { xsend (XWallPlateCommand::XbtConnectionMode (mode)); }
+void XPelmorZNBIOPhysicalDevice::XsetPhysicalDeviceBTSupportedProfile (int profile)            { xsend (XWallPlateCommand::XbtSupportedProfile (profile)); }
+void XPelmorZNBIOPhysicalDevice::XsetPhysicalDeviceBTPINEnable (bool enable)                   { xsend (XWallPlateCommand::XbtPINEnable (enable)); }
+void XPelmorZNBIOPhysicalDevice::XsetPhysicalDeviceBTPINCode (const juce::String& code)        { xsend (XWallPlateCommand::XbtPINCode (code)); }
+void XPelmorZNBIOPhysicalDevice::XsetPhysicalDeviceBTClearPairing()                            { xsend (XWallPlateCommand::XbtClearPairing()); }
+void XPelmorZNBIOPhysicalDevice::XsetPhysicalDeviceBTDisconnect()                              { xsend (XWallPlateCommand::XbtDisconnect()); }
+void XPelmorZNBIOPhysicalDevice::XsetPhysicalDeviceBTConfigApply()                             { xsend (XWallPlateCommand::XbtConfigApply()); }
+void XPelmorZNBIOPhysicalDevice::XsetPhysicalDeviceUSBConnectionType (int type)                { xsend (XWallPlateCommand::XusbConnectionType (type)); }
 
 //==============================================================================
-void XPelmorZNBIOPhysicalDevice::XsetPhysicalDeviceAmpChannelName (int channel, const juce::String& name)
-{
-    auto* id = xamplifierTarget();
-
-    if (id == nullptr || ! xZNBIOPhysicalDeviceChannel (channel))
-        return;
-
-    id->deviceAmpChannelName[channel - 1] = name;
-    xsetText (xZNBIOPhysicalDeviceAmp + "Ch" + juce::String (channel) + "Name", name);
-}
-
-void XPelmorZNBIOPhysicalDevice::XsetPhysicalDeviceAmpMasterMute (bool mute)
-{
-    if (auto* id = xamplifierTarget())
-    {
-        id->deviceAmpMasterMute = mute;
-        xset (xZNBIOPhysicalDeviceAmp + "MasterMute", mute ? "1" : "0");
-    }
-}
-
-void XPelmorZNBIOPhysicalDevice::XsetPhysicalDeviceAmpChannelMute (int channel, bool mute)
-{
-    auto* id = xamplifierTarget();
-
-    if (id == nullptr || ! xZNBIOPhysicalDeviceChannel (channel))
-        return;
-
-    id->deviceAmpChannelMute[channel - 1] = mute;
-    xset (xZNBIOPhysicalDeviceAmp + "Ch" + juce::String (channel) + "Mute", mute ? "1" : "0");
-}
-
-void XPelmorZNBIOPhysicalDevice::XsetPhysicalDeviceAmpChannelTest (int channel, int on)
-{
-    auto* id = xamplifierTarget();
-
-    if (id == nullptr || ! xZNBIOPhysicalDeviceChannel (channel))
-        return;
-
-    id->deviceAmpChannelTest[channel - 1] = on;
-    xset (xZNBIOPhysicalDeviceAmp + "Ch" + juce::String (channel) + "Test", juce::String (on));
-}
-
-void XPelmorZNBIOPhysicalDevice::XsetPhysicalDeviceAmpTestTone (int tone)
-{
-    if (auto* id = xamplifierTarget())
-    {
-        id->deviceAmpTestTone = tone;
-        xset (xZNBIOPhysicalDeviceAmp + "TestTone", juce::String (tone));
-    }
-}
-
-void XPelmorZNBIOPhysicalDevice::XsetPhysicalDeviceAmpTestVolume (int volume)
-{
-    if (auto* id = xamplifierTarget())
-    {
-        id->deviceAmpTestVolume = volume;
-        xset (xZNBIOPhysicalDeviceAmp + "TestVol", juce::String (volume));
-    }
-}
-
-void XPelmorZNBIOPhysicalDevice::XsetPhysicalDeviceAmpStartTest()
-{
-    if (auto* id = xamplifierTarget())
-    {
-        id->deviceAmpStartTest = 1;
-        xset (xZNBIOPhysicalDeviceAmp + "StartTest", "1");
-    }
-}
+void XPelmorZNBIOPhysicalDevice::XsetPhysicalDeviceAmpChannelName (int channel, const juce::String& name)  { xsend (XWallPlateCommand::XampChannelName (channel, name)); }
+void XPelmorZNBIOPhysicalDevice::XsetPhysicalDeviceAmpMasterMute (bool mute)                              { xsend (XWallPlateCommand::XampMasterMute (mute)); }
+void XPelmorZNBIOPhysicalDevice::XsetPhysicalDeviceAmpChannelMute (int channel, bool mute)                { xsend (XWallPlateCommand::XampChannelMute (channel, mute)); }
+void XPelmorZNBIOPhysicalDevice::XsetPhysicalDeviceAmpChannelTest (int channel, int on)                   { xsend (XWallPlateCommand::XampChannelTest (channel, on)); }
+void XPelmorZNBIOPhysicalDevice::XsetPhysicalDeviceAmpTestTone (int tone)                                 { xsend (XWallPlateCommand::XampTestTone (tone)); }
+void XPelmorZNBIOPhysicalDevice::XsetPhysicalDeviceAmpTestVolume (int volume)                             { xsend (XWallPlateCommand::XampTestVolume (volume)); }
+void XPelmorZNBIOPhysicalDevice::XsetPhysicalDeviceAmpStartTest()                                         { xsend (XWallPlateCommand::XampStartTest()); }
 
 void XPelmorZNBIOPhysicalDevice::XsetPhysicalDeviceAmpChannelConfig (int out1, int out2, int out3, int out4)
 {
-    const int outputs[4] = { out1, out2, out3, out4 };
-
-    if (auto* id = xamplifierTarget())
-        XPelmorService::XgetInstance()->XsendDeviceAmpChannelConfig (id, outputs);
+    xsend (XWallPlateCommand::XampChannelConfig (out1, out2, out3, out4));
 }
 
 void XPelmorZNBIOPhysicalDevice::XsetPhysicalDeviceAmpTestCmd (const juce::MemoryBlock& command)
 {
-    auto* id = xamplifierTarget();
+    auto* deviceProxy = dynamic_cast<XPelmorZNBIODeviceProxy*> (XgetDeviceProxy());
+    auto* id = deviceProxy != nullptr ? dynamic_cast<XPelmorDeviceID*> (deviceProxy->XgetDeviceID()) : nullptr;
 
     if (id == nullptr || command.getSize() != C_testCommandSize)
         return;
 
-    XPelmorService::XgetInstance()->XsendTCPBinaryCommand (id, PELMOR_COMMAND_UPLOAD, xZNBIOPhysicalDeviceAmp + "PowerTest",
+    XPelmorService::XgetInstance()->XsendTCPBinaryCommand (id, PELMOR_COMMAND_UPLOAD, juce::String (XWallPlateCommand::C_ampPrefix) + "PowerTest",
                                                            static_cast<const unsigned char*> (command.getData()), (int) command.getSize());
 }

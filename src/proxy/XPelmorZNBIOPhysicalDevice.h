@@ -1,6 +1,9 @@
 #pragma once
 
 #include "XDSPPhysicalDevice.h"
+#include "XWallPlateCommand.h"
+
+#include <memory>
 
 class XPelmorZNBIODeviceProxy;
 
@@ -77,10 +80,20 @@ public:
 
     static constexpr size_t C_testCommandSize = 8;
 
+    //==============================================================================
+    /** For a send off the message thread: a copy of the proxy's identity to
+        send command to, taken under the proxy's lock; null when the setter
+        would send nothing (no wall-plate proxy, no Pelmor identity for an
+        amplifier command, a refused argument). Message thread. */
+    std::shared_ptr<XPelmorDeviceID> XprepareCommand (const XWallPlateCommand& command);
+
+    /** After such a send was answered "Ok": writes command's effect into the
+        proxy's identity, as the setter does before its send. Message thread. */
+    void XrecordCommandTaken (const XWallPlateCommand& command);
+
 private:
-    /** The identity to send to, when the proxy is a wall-plate proxy. */
-    XDeviceID* xtarget() const;
-    XPelmorDeviceID* xamplifierTarget() const;
-    void xset (const juce::String& target, const juce::String& value);
-    void xsetText (const juce::String& target, const juce::String& text);
+    /** The live identity to send command to; with record, its effect is
+        written into it first. */
+    XDeviceID* xprepare (const XWallPlateCommand& command, bool record);
+    void xsend (const XWallPlateCommand& command);
 };

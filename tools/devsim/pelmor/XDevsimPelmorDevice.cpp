@@ -19,6 +19,8 @@ namespace
     const char* const presetInfo = "/Dev/PresetInfo";
     const char* const presetDelete = "/Dev/PresetDelete";
     const std::string presetPrefix ("/Dev/Preset/");
+    const std::string ampPrefix ("/CPU/TARPA-AMP/");
+    const std::string ampStartTest = ampPrefix + "StartTest";
     constexpr std::size_t devsimPelmorPresetHeader = 80;
 
     /** Lower-case MD5 text, as the devices report file hashes. */
@@ -238,6 +240,7 @@ void XDevsimPelmorDevice::reset()
     subscriptions.clear();
     lastSubscribeSegments = 0;
     udpTestAnswers = 0;
+    ampDetectionReads = 0;
     fileChunksSeen = 0;
     networkConfigured = false;
     network = {};
@@ -463,6 +466,25 @@ std::vector<DevsimPelmorDeviceBytes> XDevsimPelmorDevice::answer (const std::uin
             const auto kind = command == PELMOR_COMMAND_GET ? PELMOR_KIND_NUMERIC : PELMOR_KIND_STRING;
             XFrame reply (PELMOR_COMMAND_OK, kind);
 
+            // A running loudspeaker detection ends after a few looks; a read
+            // that sees it end sees the outputs it found too.
+            for (auto& segment : segments)
+            {
+                if (segment.target == ampStartTest && ampDetectionReads > 0 && --ampDetectionReads == 0)
+                {
+                    values[ampStartTest] = "0";
+
+                    for (int n = 1; n <= 4; ++n)
+                    {
+                        const auto output = ampPrefix + "Out" + std::to_string (n);
+                        auto detected = values.find (output + "Detected");
+                        auto configured = values.find (output + "Config");
+                        values[output + "Status"] = detected != values.end() ? detected->second
+                                                  : (configured != values.end() ? configured->second : "0");
+                    }
+                }
+            }
+
             for (auto& segment : segments)
             {
                 auto found = values.find (segment.target);
@@ -491,6 +513,9 @@ std::vector<DevsimPelmorDeviceBytes> XDevsimPelmorDevice::answer (const std::uin
                 // A running clock is set as a real one is: it runs on from the time given.
                 if (knobs.clockRuns && segment.target == devsimPelmorDeviceClockPath)
                     knobs.clockOffsetSeconds = devsimPelmorDeviceClockOffset (values[segment.target]);
+
+                if (segment.target == ampStartTest && values[segment.target] != "0")
+                    ampDetectionReads = C_ampDetectionReads;
 
                 // A deleted preset leaves the directory and the store.
                 if (segment.target == presetDelete)

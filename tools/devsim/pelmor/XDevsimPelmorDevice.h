@@ -69,6 +69,12 @@ public:
     /** A "Run" UDP test request from this device to destinationMac. */
     std::vector<std::uint8_t> udpTestRequest (const std::string& destinationMac) const;
 
+    /** An amplifier told "/CPU/TARPA-AMP/StartTest" 1 detects its
+        loudspeakers for this many reads of that value, then reports 0 and
+        sets each "OutNStatus" to "OutNDetected" (the output's "OutNConfig"
+        when that is not set). */
+    static constexpr int C_ampDetectionReads = 3;
+
     /** Forgets values, files, images, counters and knobs. */
     void reset();
 
@@ -108,6 +114,7 @@ public:
     bool networkConfigured = false;                                   ///< network holds an upload
     XDevsimPelmorNetwork network;
     bool moveRequested = false;                                       ///< the family moves it to network.ip
+    int ampDetectionReads = 0;                                        ///< reads of the amplifier's "StartTest" until its detection ends
     std::map<std::string, int> udpCommands;                           ///< "Reset", "SetEthernet" received by MAC over UDP
 
 private:
