@@ -239,21 +239,9 @@ void XDanteDeviceSetupGeneralScreen::paint (juce::Graphics& g)
     const int W = getWidth();
     g.fillAll (XGUIConstant::C_dialogScreenBackgroundColour);
 
-    auto group = [&] (bool shown, int top, int height, int title)
-    {
-        if (! shown)
-            return;
-
-        g.setColour (XGUIConstant::C_dialogScreenGroupBoxColour);
-        g.drawRoundedRectangle (50.5f, (float) top + 0.5f, (float) W - 101.0f, (float) height - 1.0f, 5.0f, 1.0f);
-        g.setColour (XGUIConstant::C_dialogScreenGroupTextColour);
-        g.setFont (XLookAndFeel::C_fontSizeMedium);
-        g.drawText (XTextTables::XlookupLabel (title), 55, top + 2, 400, 15, juce::Justification::centredLeft, true);
-    };
-
-    group (showName, nameTop, 55, 131);
-    group (showIdentity, identityTop, 230, 196);
-    group (showReset, resetTop, 55, 198);
+    if (showName)       xpaintGroup (g, nameTop, 55, 131);
+    if (showIdentity)   xpaintGroup (g, identityTop, 230, 196);
+    if (showReset)      xpaintGroup (g, resetTop, 55, 198);
 
     g.setFont (XLookAndFeel::C_fontSizeLarge);
     g.setColour (XGUIConstant::C_dialogScreenTextColour);
