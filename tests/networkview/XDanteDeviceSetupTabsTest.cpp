@@ -366,3 +366,57 @@ TEST_F (XDanteSetupTabsTest, ConfigTabLampIsLimeForAMasterOrALockedServo)
     screen.latencyButtons[2].triggerClick();
     pump();
 }
+
+//==============================================================================
+/** Pictures of the four tabs on a two-interface clock master, written beside
+    the test program for a look by eye. */
+TEST_F (XDanteSetupTabsTest, EachTabPaintsItsGroupsForALook)
+{
+    box.vendor = "Acme Audio";
+    box.modelName = "CNSL-16";
+    box.clockState = 6;
+    box.clockStateName = "MASTER";
+    box.servoState = 3;
+    box.servoStateName = "SYNC";
+    box.preferredMaster = true;
+    box.danteRate = 48000;
+    box.availableRates = { 44100, 48000, 88200, 96000 };
+    box.encoding = 24;
+    box.availableEncodings = { 16, 24, 32 };
+    box.latency = 1000;
+    box.latencyMinimum = 250;
+    box.framesPerPacket = 16;
+    const juce::uint8 macs[2][6] = { { 0x00, 0x1d, 0xc1, 0x2a, 0x00, 0x10 }, { 0x00, 0x1d, 0xc1, 0x2a, 0x00, 0x11 } };
+    std::copy (&macs[0][0], &macs[0][0] + 12, &box.mac[0][0]);
+    box.txUtil[0] = 12500;
+    box.rxUtil[0] = 999;
+    box.rxErrors[0] = 3;
+
+    for (int k = 0; k < 16; ++k)
+    {
+        box.receiveNames.add ("In " + juce::String (k + 1));
+        box.transmitNames.add (juce::String (k + 1).paddedLeft ('0', 2));
+        box.transmitLabels.add (k < 2 ? juce::String (k == 0 ? "Main L" : "Main R") : juce::String());
+        box.transmitMuted.add (k == 3);
+    }
+
+    device = XmakeDetailDevice (box);
+    dialog->XsetupConnectionDetailDevice (device.get());
+    const auto folder = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory();
+    const char* names[] = { "General", "Network", "Config", "Channels" };
+
+    for (int tab = 0; tab < 4; ++tab)
+    {
+        dialog->setCurrentTabIndex (tab);
+        juce::Image image (juce::Image::ARGB, dialog->getWidth(), dialog->getHeight(), true);
+        {
+            juce::Graphics g (image);
+            dialog->paintEntireComponent (g, false);
+        }
+        const auto file = folder.getChildFile (juce::String ("DanteSetup_") + names[tab] + ".png");
+        file.deleteFile();
+        juce::FileOutputStream stream (file);
+        ASSERT_TRUE (stream.openedOk());
+        EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (image, stream)) << names[tab];
+    }
+}

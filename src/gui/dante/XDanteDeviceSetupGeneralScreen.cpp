@@ -24,12 +24,6 @@ juce::String XDanteDeviceSetupGeneralScreen::xcurrentName() const
     return physical != nullptr ? physical->XgetDanteDeviceName() : juce::String();
 }
 
-bool XDanteDeviceSetupGeneralScreen::xcanSend() const
-{
-    auto* physical = XgetPhysicalDevice();
-    return physical != nullptr && physical->XisDanteCapable();
-}
-
 void XDanteDeviceSetupGeneralScreen::xshowEditorDisabled()
 {
     nameEditor.setEnabled (false);
@@ -130,7 +124,7 @@ void XDanteDeviceSetupGeneralScreen::buttonClicked (juce::Button* button)
     {
         const auto question = XTextTables::XlookupMessage (104) + "\"" + xcurrentName() + "\"";
 
-        if (XMessageBox::XshowYesNoMessage (question) && xcanSend())
+        if (XMessageBox::XshowYesNoMessage (question) && xcommandTarget() != nullptr)
         {
             XgetPhysicalDevice()->XsendDeviceSoftReset();
             XMessageBox::XshowInfoMessage (XTextTables::XlookupMessage (105));
@@ -138,7 +132,7 @@ void XDanteDeviceSetupGeneralScreen::buttonClicked (juce::Button* button)
     }
     else if (button == &identifyButton)
     {
-        if (xcanSend())
+        if (xcommandTarget() != nullptr)
         {
             XgetPhysicalDevice()->XsendDeviceIdentify();
             XMessageBox::XshowInfoMessage (XTextTables::XlookupMessage (222));
@@ -228,7 +222,7 @@ bool XDanteDeviceSetupGeneralScreen::xapplyNameChange()
 
     xshowEditorDisabled();
 
-    if (xcanSend())
+    if (xcommandTarget() != nullptr)
         XgetPhysicalDevice()->XconfigSetDeviceName (newName);
 
     return true;

@@ -627,6 +627,29 @@ juce::Colour XDanteChannelHeaderEditor::xmarkerColour (const XMarker& marker, co
     return XgetMarkerColour (point, connected);
 }
 
+XDanteChannelHeaderEditor::XMarker XDanteChannelHeaderEditor::xmarkerAt (int position, bool onMarkers, bool transmit) const
+{
+    XMarker marker;
+    marker.transmit = transmit;
+
+    if (! onMarkers)
+        return marker;
+
+    for (const auto& block : XgetBlocks())
+    {
+        const int start = transmit ? block.x : block.y;
+
+        if (position >= start && position < start + (transmit ? block.width : block.height))
+        {
+            marker.block = block;
+            marker.channel = XgetChannelAt (position, start, transmit ? block.numTransmit : block.numReceive);
+            break;
+        }
+    }
+
+    return marker;
+}
+
 bool XDanteChannelHeaderEditor::XisDropOkay (const XMarker& source, const XMarker& target)
 {
     if (! source.XisValid() || ! target.XisValid() || source.transmit == target.transmit || source.block.device == target.block.device)
@@ -822,23 +845,7 @@ void XDanteHorTransmitterEditor::paint (juce::Graphics& g)
 
 XDanteChannelHeaderEditor::XMarker XDanteHorTransmitterEditor::XgetMarkerAt (juce::Point<int> p) const
 {
-    XMarker marker;
-    marker.transmit = true;
-
-    if (p.y < getHeight() - 23 || p.y >= getHeight() - 3)
-        return marker;
-
-    for (const auto& block : XgetBlocks())
-    {
-        if (p.x < block.x || p.x >= block.x + block.width)
-            continue;
-
-        marker.block = block;
-        marker.channel = XgetChannelAt (p.x, block.x, block.numTransmit);
-        break;
-    }
-
-    return marker;
+    return xmarkerAt (p.x, p.y >= getHeight() - 23 && p.y < getHeight() - 3, true);
 }
 
 //==============================================================================
@@ -917,22 +924,7 @@ void XDanteVerReceiverEditor::paint (juce::Graphics& g)
 
 XDanteChannelHeaderEditor::XMarker XDanteVerReceiverEditor::XgetMarkerAt (juce::Point<int> p) const
 {
-    XMarker marker;
-
-    if (p.x < getWidth() - 23 || p.x >= getWidth() - 3)
-        return marker;
-
-    for (const auto& block : XgetBlocks())
-    {
-        if (p.y < block.y || p.y >= block.y + block.height)
-            continue;
-
-        marker.block = block;
-        marker.channel = XgetChannelAt (p.y, block.y, block.numReceive);
-        break;
-    }
-
-    return marker;
+    return xmarkerAt (p.y, p.x >= getWidth() - 23 && p.x < getWidth() - 3, false);
 }
 
 juce::String XDanteVerReceiverEditor::getTooltip()

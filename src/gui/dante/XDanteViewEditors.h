@@ -249,6 +249,11 @@ public:
 
     XMarker dragSource, dropHighlight;
 
+protected:
+    /** The marker of the channel at position along the header (x for the
+        transmit header, y for the receive header); invalid unless onMarkers. */
+    XMarker xmarkerAt (int position, bool onMarkers, bool transmit) const;
+
 private:
     void xsetDropHighlight (XDanteChannelHeaderEditor* target, const XMarker& marker);
 
