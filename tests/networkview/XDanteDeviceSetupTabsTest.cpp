@@ -1,6 +1,9 @@
 #include "XDanteViewTestSupport.h"
 
+#include <base/identities/XKavrelNetworkConfig.h>
+#include <base/identities/XOstrevinDeviceID.h>
 #include <gui/dante/XDanteDeviceSetupDialog.h>
+#include <proxy/XOstrevinPhysicalDevice.h>
 
 #include <algorithm>
 
@@ -419,4 +422,47 @@ TEST_F (XDanteSetupTabsTest, EachTabPaintsItsGroupsForALook)
         ASSERT_TRUE (stream.openedOk());
         EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (image, stream)) << names[tab];
     }
+}
+
+//==============================================================================
+TEST_F (XDanteSetupTabsTest, AModuleOfTheSecondFamilyGetsBothInterfacesInOneCommand)
+{
+    XRecordingOstrevinProxy proxy (new XOstrevinDeviceID());
+    auto dante = XnetworkViewTestDanteDevice (0x001dc1000077, "Stagebox-DM", 4, 4);
+    auto* module = dynamic_cast<XDanteDeviceID*> (dante->XgetDeviceID());
+    ASSERT_NE (module, nullptr);
+    const juce::uint8 ip[] = { 192, 168, 1, 10 }, mask[] = { 255, 255, 255, 0 }, gateway[] = { 192, 168, 1, 1 };
+    std::copy (ip, ip + 4, module->danteIP[0]);
+    std::copy (mask, mask + 4, module->danteSubnetMask[0]);
+    std::copy (gateway, gateway + 4, module->danteGateway[0]);
+
+    XOstrevinPhysicalDevice physical (&proxy);
+    physical.XsetDanteAuxDeviceProxy (dante.get());
+    auto detail = std::make_unique<XDanteConnectionDetailDevice> (&physical);
+    detail->objectID = XDanteConnectionDetailDevice::C_objectID;
+    detail->XobjectInitialize();
+    dialog->XsetupConnectionDetailDevice (detail.get());
+    dialog->setCurrentTabIndex (1);
+    auto& screen = dynamic_cast<XDanteDeviceSetupNetworkScreen&> (*dialog->XgetScreen (1));
+    ASSERT_EQ (screen.XgetInterfaceCount(), 1);
+
+    screen.changeButton.triggerClick();
+    type (screen, screen.interfaces[0].ipEditor, "192.168.1.20");
+    presenter.answers.push_back ({ true });
+    screen.applyButton.triggerClick();
+    pump();
+
+    const auto sent = proxy.argsOf (5);
+    ASSERT_EQ (sent.size(), 1);
+    auto* config = dynamic_cast<XKavrelNetworkConfig*> (sent[0].getObject());
+    ASSERT_NE (config, nullptr);
+    EXPECT_EQ (config->danteIPAddress[0][3], 20);
+    EXPECT_FALSE (config->danteDHCP[0]);
+    EXPECT_TRUE (config->danteDHCP[1]) << "the interface the module lacks goes as DHCP, not as a static 0.0.0.0";
+    ASSERT_EQ (presenter.boxes.size(), 2u);
+    EXPECT_TRUE (presenter.boxes[1].message.startsWith ("Dante Network configuration successful."));
+
+    dialog->XsetupConnectionDetailDevice (device.get());
+    detail.reset();
+    physical.XsetDanteAuxDeviceProxy (nullptr);
 }

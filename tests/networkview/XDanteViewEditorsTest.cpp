@@ -447,3 +447,50 @@ TEST_F (XDanteEditorsTest, AMarkerDraggedOntoAMarkerOfTheOtherHeaderSubscribes)
 
     window.removeAllChildren();
 }
+
+/** The headers and the grid with a route, a pending mark and a lit crossing,
+    and the overview with a selected tile, written beside the test program
+    for a look by eye. */
+TEST_F (XDanteEditorsTest, TheViewPaintsRoutesPendingMarksAndSelectionForALook)
+{
+    for (auto* editor : std::initializer_list<XDanteViewEditor*> { overview.get(), transmitter.get(), receiver.get(), grid.get() })
+        editor->XinstantiateContainerGUIComponent();
+
+    report (*amp, 0, "03@Console-A");
+    report (*recorder, 0, "01@Console-A");
+    click (*grid, crossing (maker, 1, amp, 1));
+    grid->mouseMove ({ juce::Desktop::getInstance().getMainMouseSource(), crossing (console, 6, maker, 2).toFloat(), {}, 1.0f,
+                       0.0f, 0.0f, 0.0f, 0.0f, grid.get(), grid.get(), juce::Time::getCurrentTime(), {}, juce::Time::getCurrentTime(), 0, false });
+    overview->XselectDevice (&device (console));
+
+    juce::Component window;
+    window.setBounds (0, 0, overview->getWidth() + 150 + grid->getWidth(), juce::jmax (overview->getHeight(), 150 + grid->getHeight()));
+    window.setVisible (true);
+    window.addAndMakeVisible (*overview);
+    window.addAndMakeVisible (*transmitter);
+    window.addAndMakeVisible (*receiver);
+    window.addAndMakeVisible (*grid);
+    const int x = overview->getWidth();
+    transmitter->setTopLeftPosition (x + 150, 0);
+    receiver->setTopLeftPosition (x, 150);
+    grid->setTopLeftPosition (x + 150, 150);
+
+    juce::Image image (juce::Image::ARGB, window.getWidth(), window.getHeight(), true);
+    {
+        juce::Graphics g (image);
+        g.fillAll (juce::Colours::lightgrey);
+        window.paintEntireComponent (g, false);
+    }
+
+    const auto at = crossing (maker, 1, amp, 1) + grid->getPosition();
+    EXPECT_TRUE (near (image.getPixelAt (at.x, at.y), overCrossing (XGUIConstant::C_danteConnectionLinkInProgressColour)));
+    const auto routed = crossing (console, 2, amp, 0) + grid->getPosition();
+    EXPECT_EQ (image.getPixelAt (routed.x, routed.y), juce::Colours::lime);
+
+    const auto file = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory().getChildFile ("DanteView_Routes.png");
+    file.deleteFile();
+    juce::FileOutputStream stream (file);
+    ASSERT_TRUE (stream.openedOk());
+    EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (image, stream));
+    window.removeAllChildren();
+}

@@ -10,7 +10,8 @@ counts; each device's sample rate held by its proxy; a receive channel of
 one device subscribed through its device proxy
 to a transmit channel of another, which devsim then holds and the proxy
 reports back; a route made and dropped by clicks on the Dante view's grid;
-a route made by dragging a transmit marker onto a receive marker;
+a route made by dragging a transmit marker onto a receive marker; the
+top overview tile selected with its partner bracketed;
 the overview tile's setup dialog showing each of its tabs, and the device
 renamed through it; back on the
 network view, two other rows selected with the mouse (click, Ctrl+click)
@@ -150,6 +151,19 @@ def dante_devices_walk(h):
         h.move(1390, 890)
         h.shot("dante-view-marker-routed.png")
 
+    # The top overview tile selected brackets it with the device it feeds.
+    tiles = h.dump()["danteTiles"]
+    top = min(tiles, key=lambda n: tiles[n][1]) if tiles else None
+    second = sorted(tiles, key=lambda n: tiles[n][1])[1] if len(tiles) > 1 else None
+    if top is not None and second is not None:
+        tx_name = h.ask("txname %s 0" % top)[3:]
+        expect("the partner's subscription is sent", h.ask("route %s 0 %s %s" % (second, tx_name, top)), "ok")
+        wait_until("the partner's proxy reports it",
+                   lambda: h.ask("connection %s 0" % second) == "ok " + tx_name + "@" + top, 30)
+        h.click(*found.centre(tiles[top]))
+        h.move(1390, 890)
+        h.shot("dante-overview-selected.png")
+
     # The top overview tile's popup opens the device's setup, whose rename
     # (confirmed by the harness's first button) reaches devsim.
     tiles = h.dump()["danteTiles"]
@@ -202,7 +216,7 @@ def dante_devices_walk(h):
         return
     h.click(*found.centre(button))
     time.sleep(1)
-    spared = ("dante-01", "dante-03", "dante-04", "dante-05", "dante-06", name)
+    spared = ("dante-01", "dante-03", "dante-04", "dante-05", "dante-06", name, second)
     rows = sorted(h.dump()["rows"], key=lambda r: r["name"])
     project_of_two(h, [r for r in rows if r["name"] not in spared and r["name"].startswith("dante-")])
 
