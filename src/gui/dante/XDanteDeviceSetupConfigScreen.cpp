@@ -13,8 +13,6 @@ namespace
     constexpr int xConfigScreenServoSync = 3;           // "SYNC"
 }
 
-constexpr juce::uint64 XDanteDeviceSetupConfigScreen::C_latencies[];
-
 XDanteDeviceSetupConfigScreen::XDanteDeviceSetupConfigScreen()
 {
     preferredMasterBox.setButtonText (XTextTables::XlookupLabel (361));
@@ -114,7 +112,7 @@ void XDanteDeviceSetupConfigScreen::XactivateScreen (XDanteConnectionDetailDevic
     xbind (newDevice);
     showConfiguration = showClock = showLatency = device != nullptr;
     auto* physical = XgetPhysicalDevice();
-    interfaceCount = physical != nullptr ? physical->XgetDanteNumOfInterface() : 0;
+    interfaceCount = physical != nullptr ? juce::jlimit (0, 2, physical->XgetDanteNumOfInterface()) : 0;
 
     xfillBox (rateBox, availableRates, physical != nullptr ? physical->XgetDanteDeviceAvailableSRate() : juce::Array<juce::uint64>(),
               physical != nullptr ? physical->XgetDanteDeviceSRate() : 0, xConfigScreenNoRateRow, false);
