@@ -13,6 +13,7 @@
 #include <base/core/XLogger.h>
 #include <base/identities/XDanteDeviceID.h>
 #include <base/utilities/XUtility.h>
+#include <dante/XDanteBase.h>
 
 const juce::String XProxyPhysicalDevice::C_3rdPartyVendorName ("Unknown");
 const juce::String XProxyPhysicalDevice::C_deviceDefaultImageName ("device_default_png");
@@ -702,6 +703,132 @@ const juce::uint8* XProxyPhysicalDevice::XgetDanteDeviceGateway (int interface) 
 int XProxyPhysicalDevice::XgetDanteDeviceDHCP (int interface) const
 {
     return xinterfaceValid (interface, "XgetDanteDeviceDHCP") && xdanteIdentity()->danteDHCP[interface] ? 1 : 0;
+}
+
+const juce::uint8* XProxyPhysicalDevice::XgetDanteDeviceMac (int interface) const
+{
+    return xinterfaceValid (interface, "XgetDanteDeviceMac") ? xdanteIdentity()->danteMac[interface] : nullptr;
+}
+
+juce::uint32 XProxyPhysicalDevice::xinterfaceCount (const juce::uint32 (XDanteDeviceProxy::* table)[2], int interface,
+                                                    const char* getter) const
+{
+    auto* d = XgetDanteProxy();
+    return xinterfaceValid (interface, getter) && d != nullptr ? (d->*table)[interface] : 0;
+}
+
+juce::uint32 XProxyPhysicalDevice::XgetDanteInterfaceTxUtil (int interface) const
+{
+    return xinterfaceCount (&XDanteDeviceProxy::txUtilisation, interface, "XgetDanteInterfaceTxUtil");
+}
+
+juce::uint32 XProxyPhysicalDevice::XgetDanteInterfaceRxUtil (int interface) const
+{
+    return xinterfaceCount (&XDanteDeviceProxy::rxUtilisation, interface, "XgetDanteInterfaceRxUtil");
+}
+
+juce::uint32 XProxyPhysicalDevice::XgetDanteInterfaceTxError (int interface) const
+{
+    return xinterfaceCount (&XDanteDeviceProxy::txErrors, interface, "XgetDanteInterfaceTxError");
+}
+
+juce::uint32 XProxyPhysicalDevice::XgetDanteInterfaceRxError (int interface) const
+{
+    return xinterfaceCount (&XDanteDeviceProxy::rxErrors, interface, "XgetDanteInterfaceRxError");
+}
+
+juce::Array<juce::uint64> XProxyPhysicalDevice::XgetDanteDeviceAvailableSRate() const
+{
+    auto* dante = xdanteIdentity();
+    return dante != nullptr ? dante->danteAvailableSRate : juce::Array<juce::uint64>();
+}
+
+juce::uint64 XProxyPhysicalDevice::XgetDanteDeviceEnc() const
+{
+    auto* dante = xdanteIdentity();
+    return dante != nullptr ? dante->danteEnc : 0;
+}
+
+juce::Array<juce::uint64> XProxyPhysicalDevice::XgetDanteDeviceAvailabeEnc() const
+{
+    auto* dante = xdanteIdentity();
+    return dante != nullptr ? dante->danteAvailableEnc : juce::Array<juce::uint64>();
+}
+
+juce::uint64 XProxyPhysicalDevice::XgetDanteDeviceUnicastLatency() const
+{
+    auto* d = XgetDanteProxy();
+    return d != nullptr ? d->unicastLatency : 0;
+}
+
+juce::uint64 XProxyPhysicalDevice::XgetDanteDeviceLatencyMin() const
+{
+    auto* d = XgetDanteProxy();
+    return d != nullptr ? d->latencyMinimum : 0;
+}
+
+juce::uint64 XProxyPhysicalDevice::XgetDanteDeviceLatencyFPP() const
+{
+    auto* d = XgetDanteProxy();
+    return d != nullptr ? d->latencyFramesPerPacket : 0;
+}
+
+void XProxyPhysicalDevice::XenableDanteIfstatPeriodicQuery (bool enable)
+{
+    if (auto* d = XgetDanteProxy())
+        d->statisticsPolling = enable;
+}
+
+void XProxyPhysicalDevice::XsendDeviceIfstatClearError()
+{
+    if (auto* d = XgetDanteProxy())
+        d->XsendDeviceIfstatClearError();
+}
+
+void XProxyPhysicalDevice::XconfigDeviceInterfaceDynamic (int interface)
+{
+    if (auto* d = XgetDanteProxy())
+        d->XconfigDeviceInterfaceDynamic (interface);
+}
+
+void XProxyPhysicalDevice::XconfigDeviceInterfaceStatic (int interface, int address, int netmask, int dnsServer, int gateway)
+{
+    if (auto* d = XgetDanteProxy())
+        d->XconfigDeviceInterfaceStatic (interface, address, netmask, dnsServer, gateway);
+}
+
+void XProxyPhysicalDevice::XconfigDeviceSamplingRate (juce::uint64 rate)
+{
+    if (auto* d = XgetDanteProxy())
+        d->XconfigDeviceSamplingRate (rate);
+}
+
+void XProxyPhysicalDevice::XconfigDeviceEncodingFormat (juce::uint64 encoding)
+{
+    if (auto* d = XgetDanteProxy())
+        d->XconfigDeviceEncodingFormat (encoding);
+}
+
+void XProxyPhysicalDevice::XconfigDeviceClockingPerferredMaster (bool preferred)
+{
+    if (auto* d = XgetDanteProxy())
+        d->XconfigDeviceClockingPerferredMaster (preferred);
+}
+
+void XProxyPhysicalDevice::XcleanupAndDisconnectDevice()
+{
+    if (XgetDanteSource() == nullptr)
+        return;
+
+    const auto name = XgetDanteDeviceName();
+
+    if (name.isEmpty())
+    {
+        XLogger::Xlog (XLOG_ERROR, "XDanteDeviceProxy->XcleanupAndDisconnectDevice: Error getting Dante Device name.");
+        return;
+    }
+
+    XDanteBase::xcheckForRemoveDevice (name);
 }
 
 //==============================================================================

@@ -166,6 +166,27 @@ public:
     void XsendDeviceIdentify() override;
     void XsendDeviceSoftReset() override;
     void XconfigSetDeviceName (const juce::String& name) override;
+    const juce::uint8* XgetDanteDeviceMac (int interface) const override;
+    juce::uint32 XgetDanteInterfaceTxUtil (int interface) const override;
+    juce::uint32 XgetDanteInterfaceRxUtil (int interface) const override;
+    juce::uint32 XgetDanteInterfaceTxError (int interface) const override;
+    juce::uint32 XgetDanteInterfaceRxError (int interface) const override;
+    juce::Array<juce::uint64> XgetDanteDeviceAvailableSRate() const override;
+    juce::uint64 XgetDanteDeviceEnc() const override;
+    juce::Array<juce::uint64> XgetDanteDeviceAvailabeEnc() const override;
+    juce::uint64 XgetDanteDeviceUnicastLatency() const override;
+    juce::uint64 XgetDanteDeviceLatencyMin() const override;
+    juce::uint64 XgetDanteDeviceLatencyFPP() const override;
+    void XenableDanteIfstatPeriodicQuery (bool enable) override;
+    void XsendDeviceIfstatClearError() override;
+    void XconfigDeviceInterfaceDynamic (int interface) override;
+    void XconfigDeviceInterfaceStatic (int interface, int address, int netmask, int dnsServer, int gateway) override;
+    void XconfigDeviceSamplingRate (juce::uint64 rate) override;
+    void XconfigDeviceEncodingFormat (juce::uint64 encoding) override;
+    void XconfigDeviceClockingPerferredMaster (bool preferred) override;
+    /** Hands the Dante name to the Dante layer's removal; logged when the
+        Dante source has none. Nothing without a Dante source. */
+    void XcleanupAndDisconnectDevice() override;
 
     /** Handed to the Dante proxy, which checks the channel numbers; nothing
         happens without one. */
@@ -195,6 +216,7 @@ private:
     template <typename Fn> void xcallDante (juce::Array<XPhysicalDanteDeviceStatusListener*>& list, Fn&& fn);
     const XDanteDeviceID* xdanteIdentity() const;
     bool xinterfaceValid (int interface, const char* getter) const;
+    juce::uint32 xinterfaceCount (const juce::uint32 (XDanteDeviceProxy::* table)[2], int interface, const char* getter) const;
     bool xdispatchDante (const juce::String& message);
     void xattach (XDeviceProxy* p);
     void xdetach (XDeviceProxy* p);

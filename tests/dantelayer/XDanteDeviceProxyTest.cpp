@@ -5,6 +5,7 @@
 #include <dante/XDanteBase.h>
 #include <dante/kit/conmon_audinate.h>
 #include <proxy/XDeviceProxyManager.h>
+#include <proxy/XProxyPhysicalDevice.h>
 
 #include <gtest/gtest.h>
 
@@ -308,4 +309,56 @@ TEST_F (XDanteDeviceProxyTest, AClockFormatReportedBeforeTheProxyIsHandedToTheNe
     auto* other = makeDevice ("Other-Box", 0x02000000000C);
     ASSERT_NE (other, nullptr);
     EXPECT_EQ (other->XgetDanteIdentity()->danteSRate, 44100u);
+}
+
+TEST_F (XDanteDeviceProxyTest, ThePhysicalDeviceAnswersAndCommandsThroughItsDanteProxy)
+{
+    XLogCapture log (XLOG_DEBUG);
+    auto* proxy = makeDevice ("Desk", 0x020000000002);
+    ASSERT_NE (proxy, nullptr);
+    auto* identity = proxy->XgetDanteIdentity();
+    identity->XsetDanteDeviceAvailableSRate ({ 48000, 96000 });
+    identity->XsetDanteDeviceAvailableEnc ({ 16, 24, 32 });
+    identity->danteEnc = 24;
+    proxy->txUtilisation[0] = 1500;
+    proxy->rxErrors[1] = 4;
+    proxy->unicastLatency = 1000;
+    proxy->latencyMinimum = 250;
+    proxy->latencyFramesPerPacket = 16;
+
+    XProxyPhysicalDevice physical (proxy);
+    physical.objectID = 320007;
+    ASSERT_TRUE (physical.XisDanteCapable());
+    EXPECT_EQ (physical.XgetDanteInterfaceTxUtil (0), 1500u);
+    EXPECT_EQ (physical.XgetDanteInterfaceRxError (1), 4u);
+    EXPECT_EQ (physical.XgetDanteInterfaceTxUtil (2), 0u);
+    EXPECT_TRUE (log.contains ("XgetDanteInterfaceTxUtil: Invalid interface Number 2"));
+    EXPECT_EQ (physical.XgetDanteDeviceMac (0)[5], 2);
+    EXPECT_EQ (physical.XgetDanteDeviceAvailableSRate(), juce::Array<juce::uint64> ({ 48000, 96000 }));
+    EXPECT_EQ (physical.XgetDanteDeviceAvailabeEnc().size(), 3);
+    EXPECT_EQ (physical.XgetDanteDeviceEnc(), 24u);
+    EXPECT_EQ (physical.XgetDanteDeviceUnicastLatency(), 1000u);
+    EXPECT_EQ (physical.XgetDanteDeviceLatencyMin(), 250u);
+    EXPECT_EQ (physical.XgetDanteDeviceLatencyFPP(), 16u);
+
+    physical.XenableDanteIfstatPeriodicQuery (true);
+    EXPECT_TRUE (proxy->statisticsPolling);
+    physical.XenableDanteIfstatPeriodicQuery (false);
+    EXPECT_FALSE (proxy->statisticsPolling);
+
+    // Each command reaches the Dante layer as one request; the static
+    // address travels with the gateway in its own place (no warning).
+    posted.clear();
+    physical.XsendDeviceIfstatClearError();
+    physical.XconfigDeviceInterfaceDynamic (1);
+    physical.XconfigDeviceInterfaceStatic (0, (int) 0xC0A8010Au, (int) 0xFFFFFF00u, 0, (int) 0xC0A80101u);
+    physical.XconfigDeviceSamplingRate (96000);
+    physical.XconfigDeviceEncodingFormat (32);
+    physical.XconfigDeviceClockingPerferredMaster (true);
+    EXPECT_EQ (posted.size(), 6u);
+    EXPECT_FALSE (log.contains ("is outside the subnet"));
+
+    // The removal goes to the Dante layer by name, which finds no record here.
+    physical.XcleanupAndDisconnectDevice();
+    EXPECT_TRUE (log.contains ("XDanteBase->xcheckForRemoveDevice: Cannot obtain process device object"));
 }

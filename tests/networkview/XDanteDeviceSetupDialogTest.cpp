@@ -170,8 +170,8 @@ TEST_F (XDanteSetupTest, ChannelTabSendsOneCommandPerChannelAndFollowsTheReports
     device = XmakeDetailDevice (box);
     auto* dialog = XDanteDeviceSetupDialog::XgetInstance();
     dialog->XsetupConnectionDetailDevice (device.get());
-    dialog->setCurrentTabIndex (1);
-    auto& screen = dynamic_cast<XDanteDeviceSetupChannelScreen&> (*dialog->XgetScreen (1));
+    dialog->setCurrentTabIndex (3);
+    auto& screen = dynamic_cast<XDanteDeviceSetupChannelScreen&> (*dialog->XgetScreen (3));
     EXPECT_EQ (screen.XgetDevice(), device.get());
     EXPECT_EQ (dialog->XgetScreen (0)->XgetDevice(), nullptr) << "one screen bound at a time";
     EXPECT_EQ (screen.getHeight(), 483);

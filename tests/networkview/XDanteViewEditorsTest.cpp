@@ -356,3 +356,141 @@ TEST_F (XDanteEditorsTest, UnansweredMarksEndAfterTenSecondsAndHoverLightsBothMa
     EXPECT_EQ (XDanteViewEditor::XgetTransmitPoint (device (console), 4)->highlight, 0);
     EXPECT_EQ (XDanteViewEditor::XgetReceivePoint (device (maker), 1)->highlight, 0);
 }
+
+TEST_F (XDanteEditorsTest, AMarkerDraggedOntoAMarkerOfTheOtherHeaderSubscribes)
+{
+    for (auto* editor : std::initializer_list<XDanteViewEditor*> { transmitter.get(), receiver.get(), grid.get() })
+        editor->XinstantiateContainerGUIComponent();
+
+    auto block = [&] (const XFakePhysicalDevice* box)
+    {
+        for (const auto& b : grid->XgetBlocks())
+            if (b.device->mappedPhysicalDevice == box)
+                return b;
+
+        return XDanteViewBlock();
+    };
+    auto transmitMarker = [&] (const XFakePhysicalDevice* box, int j)
+    {
+        return juce::Point<int> (block (box).XgetTransmitPosition (j) + 6, transmitter->getHeight() - 13);
+    };
+    auto receiveMarker = [&] (const XFakePhysicalDevice* box, int k)
+    {
+        return juce::Point<int> (receiver->getWidth() - 13, block (box).XgetReceivePosition (k) + 6);
+    };
+
+    // The two headers in one window, as the panel places them.
+    juce::Component window;
+    window.setBounds (0, 0, 1200, 900);
+    window.setVisible (true);
+    window.addAndMakeVisible (*transmitter);
+    window.addAndMakeVisible (*receiver);
+    transmitter->setTopLeftPosition (150, 0);
+    receiver->setTopLeftPosition (0, 150);
+
+    auto source = juce::Desktop::getInstance().getMainMouseSource();
+    auto drag = [&] (juce::Component& from, juce::Point<int> p, juce::Component& to, juce::Point<int> q,
+                     std::function<void()> whileOver = {})
+    {
+        const auto mods = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+        const auto now = juce::Time::getCurrentTime();
+        const auto target = from.getLocalPoint (&to, q);
+        auto event = [&] (juce::Point<int> at)
+        {
+            return juce::MouseEvent (source, at.toFloat(), mods, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &from, &from,
+                                     now, p.toFloat(), now, 1, at != p);
+        };
+        from.mouseDown (event (p));
+        from.mouseDrag (event (target));
+
+        if (whileOver)
+            whileOver();
+
+        from.mouseUp (event (target));
+    };
+
+    // Transmit onto receive: the receiver is asked, the grid shows the pending mark.
+    drag (*transmitter, transmitMarker (console, 4), *receiver, receiveMarker (amp, 1), [&]
+    {
+        // Both markers lit while the drop is over its target.
+        EXPECT_EQ (pixel (*receiver, receiveMarker (amp, 1).translated (-4, 0)), XGUIConstant::C_danteConnectionIOHighlightColour);
+        EXPECT_EQ (pixel (*transmitter, transmitMarker (console, 4).translated (0, -4)), XGUIConstant::C_danteConnectionIOHighlightColour);
+        EXPECT_TRUE (amp->calls.isEmpty());
+    });
+    EXPECT_EQ (amp->calls, juce::StringArray ({ "rxconnect 1 '05'@'Console-A'" }));
+    EXPECT_NE (pixel (*receiver, receiveMarker (amp, 1).translated (-4, 0)), XGUIConstant::C_danteConnectionIOHighlightColour);
+    EXPECT_EQ (XDanteViewEditor::XgetReceivePoint (device (amp), 1)->pendingLinkX, block (console).XgetTransmitPosition (4));
+
+    // A subscribed receive marker takes no drop; dragged itself onto a transmit marker it subscribes anew.
+    report (*amp, 1, "05@Console-A");
+    drag (*transmitter, transmitMarker (maker, 0), *receiver, receiveMarker (amp, 1));
+    EXPECT_EQ (amp->calls.size(), 1);
+    EXPECT_FALSE (XDanteChannelHeaderEditor::XisDropOkay (transmitter->XgetMarkerAt (transmitMarker (maker, 0)),
+                                                          receiver->XgetMarkerAt (receiveMarker (amp, 1))));
+    drag (*receiver, receiveMarker (amp, 1), *transmitter, transmitMarker (maker, 0));
+    EXPECT_EQ (amp->calls[1], "rxconnect 1 '01'@'Stagebox-DM'");
+
+    // 48 kHz onto 96 kHz: warned, nothing sent; same device and markerless places: nothing.
+    drag (*transmitter, transmitMarker (console, 0), *receiver, receiveMarker (recorder, 2));
+    ASSERT_EQ (presenter.boxes.size(), 1u);
+    EXPECT_EQ (presenter.boxes[0].message, "Detected mis-match of Dante sampling rate :48000 -- 96000");
+    drag (*transmitter, transmitMarker (console, 0), *receiver, receiveMarker (console, 0));
+    drag (*transmitter, transmitMarker (console, 0).translated (0, -40), *receiver, receiveMarker (amp, 0));
+    drag (*transmitter, transmitMarker (console, 0), *transmitter, transmitMarker (amp, 0));
+
+    for (auto* box : { console, recorder, maker })
+        EXPECT_TRUE (box->calls.isEmpty()) << box->danteName;
+
+    EXPECT_EQ (amp->calls.size(), 2);
+    EXPECT_FALSE (transmitter->dragSource.XisValid());
+    EXPECT_FALSE (receiver->dropHighlight.XisValid());
+
+    window.removeAllChildren();
+}
+
+/** The headers and the grid with a route, a pending mark and a lit crossing,
+    and the overview with a selected tile, written beside the test program
+    for a look by eye. */
+TEST_F (XDanteEditorsTest, TheViewPaintsRoutesPendingMarksAndSelectionForALook)
+{
+    for (auto* editor : std::initializer_list<XDanteViewEditor*> { overview.get(), transmitter.get(), receiver.get(), grid.get() })
+        editor->XinstantiateContainerGUIComponent();
+
+    report (*amp, 0, "03@Console-A");
+    report (*recorder, 0, "01@Console-A");
+    click (*grid, crossing (maker, 1, amp, 1));
+    grid->mouseMove ({ juce::Desktop::getInstance().getMainMouseSource(), crossing (console, 6, maker, 2).toFloat(), {}, 1.0f,
+                       0.0f, 0.0f, 0.0f, 0.0f, grid.get(), grid.get(), juce::Time::getCurrentTime(), {}, juce::Time::getCurrentTime(), 0, false });
+    overview->XselectDevice (&device (console));
+
+    juce::Component window;
+    window.setBounds (0, 0, overview->getWidth() + 150 + grid->getWidth(), juce::jmax (overview->getHeight(), 150 + grid->getHeight()));
+    window.setVisible (true);
+    window.addAndMakeVisible (*overview);
+    window.addAndMakeVisible (*transmitter);
+    window.addAndMakeVisible (*receiver);
+    window.addAndMakeVisible (*grid);
+    const int x = overview->getWidth();
+    transmitter->setTopLeftPosition (x + 150, 0);
+    receiver->setTopLeftPosition (x, 150);
+    grid->setTopLeftPosition (x + 150, 150);
+
+    juce::Image image (juce::Image::ARGB, window.getWidth(), window.getHeight(), true);
+    {
+        juce::Graphics g (image);
+        g.fillAll (juce::Colours::lightgrey);
+        window.paintEntireComponent (g, false);
+    }
+
+    const auto at = crossing (maker, 1, amp, 1) + grid->getPosition();
+    EXPECT_TRUE (near (image.getPixelAt (at.x, at.y), overCrossing (XGUIConstant::C_danteConnectionLinkInProgressColour)));
+    const auto routed = crossing (console, 2, amp, 0) + grid->getPosition();
+    EXPECT_EQ (image.getPixelAt (routed.x, routed.y), juce::Colours::lime);
+
+    const auto file = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory().getChildFile ("DanteView_Routes.png");
+    file.deleteFile();
+    juce::FileOutputStream stream (file);
+    ASSERT_TRUE (stream.openedOk());
+    EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (image, stream));
+    window.removeAllChildren();
+}

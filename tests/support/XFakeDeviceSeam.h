@@ -68,6 +68,31 @@ public:
     void XsendDeviceIdentify() override                                 { calls.add ("identify"); }
     void XsendDeviceSoftReset() override                                { calls.add ("softreset"); }
     void XconfigSetDeviceName (const juce::String& n) override          { calls.add ("name '" + n + "'"); }
+    const juce::uint8* XgetDanteDeviceMac (int i) const override        { return i == 0 || i == 1 ? mac[i] : nullptr; }
+    juce::uint32 XgetDanteInterfaceTxUtil (int i) const override        { return i == 0 || i == 1 ? txUtil[i] : 0; }
+    juce::uint32 XgetDanteInterfaceRxUtil (int i) const override        { return i == 0 || i == 1 ? rxUtil[i] : 0; }
+    juce::uint32 XgetDanteInterfaceTxError (int i) const override       { return i == 0 || i == 1 ? txErrors[i] : 0; }
+    juce::uint32 XgetDanteInterfaceRxError (int i) const override       { return i == 0 || i == 1 ? rxErrors[i] : 0; }
+    juce::Array<juce::uint64> XgetDanteDeviceAvailableSRate() const override   { return availableRates; }
+    juce::uint64 XgetDanteDeviceEnc() const override                             { return encoding; }
+    juce::Array<juce::uint64> XgetDanteDeviceAvailabeEnc() const override       { return availableEncodings; }
+    juce::uint64 XgetDanteDeviceUnicastLatency() const override                  { return latency; }
+    juce::uint64 XgetDanteDeviceLatencyMin() const override                      { return latencyMinimum; }
+    juce::uint64 XgetDanteDeviceLatencyFPP() const override                      { return framesPerPacket; }
+
+    /** The statistics query is a switch of the proxy, not a command: kept, not recorded. */
+    void XenableDanteIfstatPeriodicQuery (bool on) override             { statisticsQuery = on; }
+    void XsendDeviceIfstatClearError() override                         { calls.add ("ifstatclear"); }
+    void XconfigDeviceInterfaceDynamic (int i) override                 { calls.add ("dhcp " + juce::String (i)); }
+    void XconfigDeviceInterfaceStatic (int i, int a, int m, int d, int g) override
+    {
+        auto text = [] (int v) { return juce::String::toHexString ((juce::int64) (juce::uint32) v).paddedLeft ('0', 8); };
+        calls.add ("static " + juce::String (i) + " " + text (a) + " " + text (m) + " " + text (d) + " " + text (g));
+    }
+    void XconfigDeviceSamplingRate (juce::uint64 r) override            { calls.add ("rate " + juce::String ((juce::int64) r)); }
+    void XconfigDeviceEncodingFormat (juce::uint64 e) override          { calls.add ("encoding " + juce::String ((juce::int64) e)); }
+    void XconfigDeviceClockingPerferredMaster (bool p) override         { calls.add (juce::String ("preferred ") + (p ? "1" : "0")); }
+    void XcleanupAndDisconnectDevice() override                         { calls.add ("disconnect"); }
 
     void XconfigSetDeviceTransmitChannelMute (int c, bool m) override
     { calls.add ("txmute " + juce::String (c) + " " + (m ? "1" : "0")); }
@@ -135,6 +160,11 @@ public:
     juce::uint32 capability = 0;
     juce::Array<bool> transmitMuted;            ///< by transmit channel; missing ones read unmuted
     juce::uint8 ip[4] { 10, 0, 0, 9 };
+    juce::uint8 mac[2][6] {};
+    juce::uint32 txUtil[2] {}, rxUtil[2] {}, txErrors[2] {}, rxErrors[2] {};
+    juce::Array<juce::uint64> availableRates, availableEncodings;
+    juce::uint64 encoding = 0, latency = 0, latencyMinimum = 0, framesPerPacket = 0;
+    bool statisticsQuery = false;
     juce::StringArray receiveNames, transmitNames, transmitLabels;
     juce::StringArray receiveConnections;      ///< "channel@device" per receive channel, empty: none
     juce::StringArray calls;

@@ -31,13 +31,21 @@ XDanteDeviceSetupDialog::XDanteDeviceSetupDialog()
     generalScroll = std::make_unique<XScrollWindow>();
     generalScroll->setViewedComponent (generalScreen.get(), false);
 
+    networkScreen = std::make_unique<XDanteDeviceSetupNetworkScreen>();
+    networkScroll = std::make_unique<XScrollWindow>();
+    networkScroll->setViewedComponent (networkScreen.get(), false);
+
+    configScreen = std::make_unique<XDanteDeviceSetupConfigScreen>();
+    configScroll = std::make_unique<XScrollWindow>();
+    configScroll->setViewedComponent (configScreen.get(), false);
+
     channelScreen = std::make_unique<XDanteDeviceSetupChannelScreen>();
     channelScroll = std::make_unique<XScrollWindow>();
     channelScroll->setViewedComponent (channelScreen.get(), false);
 
-    // The network and audio configuration tabs join between these two as
-    // their screens are built; XgetScreen follows the tab order.
     addTab (XTextTables::XlookupLabel (186), XGUIConstant::C_dialogScreenBackgroundColour, generalScroll.get(), false);
+    addTab (XTextTables::XlookupLabel (187), XGUIConstant::C_dialogScreenBackgroundColour, networkScroll.get(), false);
+    addTab (XTextTables::XlookupLabel (354), XGUIConstant::C_dialogScreenBackgroundColour, configScroll.get(), false);
     addTab (XTextTables::XlookupLabel (190), XGUIConstant::C_dialogScreenBackgroundColour, channelScroll.get(), false);
     setTabBarDepth (25);
     setBounds (0, 0, 600, 460);
@@ -51,6 +59,10 @@ XDanteDeviceSetupDialog::~XDanteDeviceSetupDialog()
     clearTabs();
     generalScroll.reset();
     generalScreen.reset();
+    networkScroll.reset();
+    networkScreen.reset();
+    configScroll.reset();
+    configScreen.reset();
     channelScroll.reset();
     channelScreen.reset();
 }
@@ -60,7 +72,9 @@ XDanteDeviceSetupScreen* XDanteDeviceSetupDialog::XgetScreen (int index) const
     switch (index)
     {
         case 0:     return generalScreen.get();
-        case 1:     return channelScreen.get();
+        case 1:     return networkScreen.get();
+        case 2:     return configScreen.get();
+        case 3:     return channelScreen.get();
         default:    return nullptr;
     }
 }
@@ -109,13 +123,16 @@ void XDanteDeviceSetupDialog::XsetupPhysicalDevice (XPhysicalDevice* physical)
     wrapper->XobjectInitialize();
     wrapper->guiObjectID = XDanteConnectionDetailDevice::C_guiObjectID;
 
-    // The old wrapper's screen deactivates itself as it goes.
+    // The screen lets go of the old wrapper before it goes, so that what it
+    // switched on at the device (the statistics query) is switched off.
+    xdeactivateActive();
     ownDevice = std::move (wrapper);
     xactivateCurrent();
 }
 
 void XDanteDeviceSetupDialog::XsetupConnectionDetailDevice (XDanteConnectionDetailDevice* device)
 {
+    xdeactivateActive();
     xsetBorrowed (device);
     physicalDevice = nullptr;
     ownDevice.reset();
@@ -155,7 +172,7 @@ void XDanteDeviceSetupDialog::resized()
     const int W = getWidth(), H = getHeight();
     doneButton.setBounds ((W - 74) / 2, H - 44, 70, 30);
 
-    for (auto* scroll : { generalScroll.get(), channelScroll.get() })
+    for (auto* scroll : { generalScroll.get(), networkScroll.get(), configScroll.get(), channelScroll.get() })
         if (scroll != nullptr)
             scroll->setSize (W - 4, H - 79);
 

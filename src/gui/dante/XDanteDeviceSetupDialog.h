@@ -1,7 +1,9 @@
 #pragma once
 
 #include "XDanteDeviceSetupChannelScreen.h"
+#include "XDanteDeviceSetupConfigScreen.h"
 #include "XDanteDeviceSetupGeneralScreen.h"
+#include "XDanteDeviceSetupNetworkScreen.h"
 
 #include <gui/dialogs/XBaseDialog.h>
 
@@ -53,7 +55,8 @@ public:
     void resized() override;
     void buttonClicked (juce::Button* button) override;
 
-    /** The screen of tab index (0 "Dante", 1 "Dante Channel Setup"), or null. */
+    /** The screen of tab index (0 "Dante", 1 "Dante Network Setup", 2 "Dante
+        Config", 3 "Dante Channel Setup"), or null. */
     XDanteDeviceSetupScreen* XgetScreen (int index) const;
 
     juce::TextButton doneButton;
@@ -72,6 +75,10 @@ private:
 
     std::unique_ptr<XDanteDeviceSetupGeneralScreen> generalScreen;
     std::unique_ptr<XScrollWindow> generalScroll;
+    std::unique_ptr<XDanteDeviceSetupNetworkScreen> networkScreen;
+    std::unique_ptr<XScrollWindow> networkScroll;
+    std::unique_ptr<XDanteDeviceSetupConfigScreen> configScreen;
+    std::unique_ptr<XScrollWindow> configScroll;
     std::unique_ptr<XDanteDeviceSetupChannelScreen> channelScreen;
     std::unique_ptr<XScrollWindow> channelScroll;
 

@@ -24,12 +24,6 @@ juce::String XDanteDeviceSetupGeneralScreen::xcurrentName() const
     return physical != nullptr ? physical->XgetDanteDeviceName() : juce::String();
 }
 
-bool XDanteDeviceSetupGeneralScreen::xcanSend() const
-{
-    auto* physical = XgetPhysicalDevice();
-    return physical != nullptr && physical->XisDanteCapable();
-}
-
 void XDanteDeviceSetupGeneralScreen::xshowEditorDisabled()
 {
     nameEditor.setEnabled (false);
@@ -130,7 +124,7 @@ void XDanteDeviceSetupGeneralScreen::buttonClicked (juce::Button* button)
     {
         const auto question = XTextTables::XlookupMessage (104) + "\"" + xcurrentName() + "\"";
 
-        if (XMessageBox::XshowYesNoMessage (question) && xcanSend())
+        if (XMessageBox::XshowYesNoMessage (question) && xcommandTarget() != nullptr)
         {
             XgetPhysicalDevice()->XsendDeviceSoftReset();
             XMessageBox::XshowInfoMessage (XTextTables::XlookupMessage (105));
@@ -138,7 +132,7 @@ void XDanteDeviceSetupGeneralScreen::buttonClicked (juce::Button* button)
     }
     else if (button == &identifyButton)
     {
-        if (xcanSend())
+        if (xcommandTarget() != nullptr)
         {
             XgetPhysicalDevice()->XsendDeviceIdentify();
             XMessageBox::XshowInfoMessage (XTextTables::XlookupMessage (222));
@@ -228,7 +222,7 @@ bool XDanteDeviceSetupGeneralScreen::xapplyNameChange()
 
     xshowEditorDisabled();
 
-    if (xcanSend())
+    if (xcommandTarget() != nullptr)
         XgetPhysicalDevice()->XconfigSetDeviceName (newName);
 
     return true;
@@ -239,21 +233,9 @@ void XDanteDeviceSetupGeneralScreen::paint (juce::Graphics& g)
     const int W = getWidth();
     g.fillAll (XGUIConstant::C_dialogScreenBackgroundColour);
 
-    auto group = [&] (bool shown, int top, int height, int title)
-    {
-        if (! shown)
-            return;
-
-        g.setColour (XGUIConstant::C_dialogScreenGroupBoxColour);
-        g.drawRoundedRectangle (50.5f, (float) top + 0.5f, (float) W - 101.0f, (float) height - 1.0f, 5.0f, 1.0f);
-        g.setColour (XGUIConstant::C_dialogScreenGroupTextColour);
-        g.setFont (XLookAndFeel::C_fontSizeMedium);
-        g.drawText (XTextTables::XlookupLabel (title), 55, top + 2, 400, 15, juce::Justification::centredLeft, true);
-    };
-
-    group (showName, nameTop, 55, 131);
-    group (showIdentity, identityTop, 230, 196);
-    group (showReset, resetTop, 55, 198);
+    if (showName)       xpaintGroup (g, nameTop, 55, 131);
+    if (showIdentity)   xpaintGroup (g, identityTop, 230, 196);
+    if (showReset)      xpaintGroup (g, resetTop, 55, 198);
 
     g.setFont (XLookAndFeel::C_fontSizeLarge);
     g.setColour (XGUIConstant::C_dialogScreenTextColour);

@@ -51,7 +51,6 @@ private:
     void xcancelNameChange();
     void xshowEditorDisabled();
     juce::String xcurrentName() const;
-    bool xcanSend() const;
 
     bool showName = false, showIdentity = false, showReset = false;
     bool nameEditable = false, softResetOffered = false, renaming = false;

@@ -60,6 +60,20 @@ protected:
 
     void xunbind();
 
+    /** The bound device's physical device when it takes Dante commands, else null. */
+    XPhysicalDevice* xcommandTarget() const noexcept
+    {
+        auto* physical = XgetPhysicalDevice();
+        return physical != nullptr && physical->XisDanteCapable() ? physical : nullptr;
+    }
+
+    /** A group of the screen: the rounded frame at x 50 across the screen
+        less 100, and its title (label row) in the medium font above its top. */
+    void xpaintGroup (juce::Graphics& g, int top, int height, int titleRow) const;
+
+    /** A caption (label row) in the large font, 120 x 20 at x 75. */
+    static void xpaintCaption (juce::Graphics& g, int row, int y);
+
     XDanteConnectionDetailDevice* device = nullptr;    ///< not owned
 
     JUCE_DECLARE_NON_COPYABLE (XDanteDeviceSetupScreen)

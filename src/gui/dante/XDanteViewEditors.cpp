@@ -612,6 +612,168 @@ juce::Colour XDanteChannelHeaderEditor::XgetMarkerColour (const XSystemDanteConn
     return connected ? XGUIConstant::C_datneConnectionIOConnectedColour : juce::Colours::orange.withAlpha ((juce::uint8) 0x66);
 }
 
+juce::Colour XDanteChannelHeaderEditor::xmarkerColour (const XMarker& marker, const XSystemDanteConnectionDetailIO* point,
+                                                       bool connected) const
+{
+    if (dropHighlight.XisValid() && dropHighlight == marker)
+        return XGUIConstant::C_danteConnectionIOHighlightColour;
+
+    if (point != nullptr && point->highlight != 0)
+        return juce::Colours::red;
+
+    if (dragging && dragSource == marker)
+        return XGUIConstant::C_danteConnectionIOHighlightColour;
+
+    return XgetMarkerColour (point, connected);
+}
+
+XDanteChannelHeaderEditor::XMarker XDanteChannelHeaderEditor::xmarkerAt (int position, bool onMarkers, bool transmit) const
+{
+    XMarker marker;
+    marker.transmit = transmit;
+
+    if (! onMarkers)
+        return marker;
+
+    for (const auto& block : XgetBlocks())
+    {
+        const int start = transmit ? block.x : block.y;
+
+        if (position >= start && position < start + (transmit ? block.width : block.height))
+        {
+            marker.block = block;
+            marker.channel = XgetChannelAt (position, start, transmit ? block.numTransmit : block.numReceive);
+            break;
+        }
+    }
+
+    return marker;
+}
+
+bool XDanteChannelHeaderEditor::XisDropOkay (const XMarker& source, const XMarker& target)
+{
+    if (! source.XisValid() || ! target.XisValid() || source.transmit == target.transmit || source.block.device == target.block.device)
+        return false;
+
+    // A subscribed receive marker takes no drop; dragged itself it may be
+    // subscribed anew.
+    return target.transmit || xDanteViewEditorsConnection (*target.block.device, target.channel).isEmpty();
+}
+
+bool XDanteChannelHeaderEditor::XdropMarker (const XMarker& source, XDanteChannelHeaderEditor& target, juce::Point<int> p)
+{
+    const auto onto = target.XgetMarkerAt (p);
+
+    if (! XisDropOkay (source, onto) || gridEditor == nullptr)
+        return false;
+
+    const auto& transmit = source.transmit ? source : onto;
+    const auto& receive = source.transmit ? onto : source;
+    XDanteDetailConnectionEditor::XCrossing crossing;
+    crossing.transmitter = transmit.block;
+    crossing.transmitChannel = transmit.channel;
+    crossing.receiver = receive.block;
+    crossing.receiveChannel = receive.channel;
+    return gridEditor->XrequestRoute (crossing);
+}
+
+void XDanteChannelHeaderEditor::XchildRemovedHandler (XBaseObject* child)
+{
+    for (auto* marker : { &dragSource, &dropHighlight })
+        if (marker->block.device == child)
+            *marker = {};
+
+    XDanteViewEditor::XchildRemovedHandler (child);
+}
+
+namespace
+{
+    /** The header under position p of from (in from's coordinates), and the
+        position in it. Searched in from's window, where the viewports clip. */
+    XDanteChannelHeaderEditor* xDanteViewEditorsHeaderAt (juce::Component& from, juce::Point<int> p, juce::Point<int>& local)
+    {
+        auto* top = from.getTopLevelComponent();
+
+        for (auto* c = top->getComponentAt (top->getLocalPoint (&from, p)); c != nullptr; c = c->getParentComponent())
+        {
+            if (auto* header = dynamic_cast<XDanteChannelHeaderEditor*> (c))
+            {
+                local = header->getLocalPoint (&from, p);
+                return header;
+            }
+        }
+
+        return nullptr;
+    }
+}
+
+void XDanteChannelHeaderEditor::xsetDropHighlight (XDanteChannelHeaderEditor* target, const XMarker& marker)
+{
+    if (highlighted == target && (target == nullptr || target->dropHighlight == marker))
+        return;
+
+    if (highlighted != nullptr)
+    {
+        highlighted->dropHighlight = {};
+        highlighted->repaint();
+    }
+
+    highlighted = target;
+
+    if (highlighted != nullptr)
+    {
+        highlighted->dropHighlight = marker;
+        highlighted->repaint();
+    }
+}
+
+void XDanteChannelHeaderEditor::mouseDown (const juce::MouseEvent& e)
+{
+    dragSource = XgetMarkerAt (e.getPosition());
+    dragging = false;
+}
+
+void XDanteChannelHeaderEditor::mouseDrag (const juce::MouseEvent& e)
+{
+    if (! dragSource.XisValid() || (! dragging && e.getDistanceFromDragStart() < 4))
+        return;
+
+    if (! dragging)
+    {
+        dragging = true;
+        setMouseCursor (juce::MouseCursor::DraggingHandCursor);
+        repaint();
+    }
+
+    juce::Point<int> local;
+    auto* header = xDanteViewEditorsHeaderAt (*this, e.getPosition(), local);
+    const auto marker = header != nullptr && header != this ? header->XgetMarkerAt (local) : XMarker();
+
+    if (XisDropOkay (dragSource, marker))
+        xsetDropHighlight (header, marker);
+    else
+        xsetDropHighlight (nullptr, {});
+}
+
+void XDanteChannelHeaderEditor::mouseUp (const juce::MouseEvent& e)
+{
+    const auto source = dragSource;
+    const bool dropped = dragging;
+    dragSource = {};
+    dragging = false;
+    xsetDropHighlight (nullptr, {});
+    setMouseCursor (juce::MouseCursor::NormalCursor);
+    repaint();
+
+    if (! dropped)
+        return;
+
+    juce::Point<int> local;
+
+    if (auto* header = xDanteViewEditorsHeaderAt (*this, e.getPosition(), local); header != nullptr && header != this)
+        XdropMarker (source, *header, local);
+}
+
 void XDanteHorTransmitterEditor::xlayout()
 {
     int width = 0;
@@ -670,11 +832,20 @@ void XDanteHorTransmitterEditor::paint (juce::Graphics& g)
             }
 
             auto* point = XgetTransmitPoint (device, k);
-            g.setColour (XgetMarkerColour (point, point != nullptr && point->ioConnected));
+            XMarker marker;
+            marker.block = block;
+            marker.channel = k;
+            marker.transmit = true;
+            g.setColour (xmarkerColour (marker, point, point != nullptr && point->ioConnected));
             xDanteViewEditorsFillPath (g, XGUIConstant::C_danteDetailTransmitPath,
                                       { (float) x, (float) h - 23.0f, (float) C_channelWidth, 20.0f });
         }
     }
+}
+
+XDanteChannelHeaderEditor::XMarker XDanteHorTransmitterEditor::XgetMarkerAt (juce::Point<int> p) const
+{
+    return xmarkerAt (p.x, p.y >= getHeight() - 23 && p.y < getHeight() - 3, true);
 }
 
 //==============================================================================
@@ -733,7 +904,10 @@ void XDanteVerReceiverEditor::paint (juce::Graphics& g)
             auto* point = XgetReceivePoint (device, k);
             const bool subscribed = xDanteViewEditorsConnection (device, k).isNotEmpty();
             const juce::Rectangle<float> marker ((float) w - 23.0f, (float) y, 20.0f, (float) C_channelWidth);
-            g.setColour (XgetMarkerColour (point, subscribed || (point != nullptr && point->ioConnected)));
+            XMarker receiveMarker;
+            receiveMarker.block = block;
+            receiveMarker.channel = k;
+            g.setColour (xmarkerColour (receiveMarker, point, subscribed || (point != nullptr && point->ioConnected)));
             xDanteViewEditorsFillPath (g, XGUIConstant::C_danteDetailReceivePath, marker);
 
             if (subscribed)
@@ -746,6 +920,11 @@ void XDanteVerReceiverEditor::paint (juce::Graphics& g)
             }
         }
     }
+}
+
+XDanteChannelHeaderEditor::XMarker XDanteVerReceiverEditor::XgetMarkerAt (juce::Point<int> p) const
+{
+    return xmarkerAt (p.y, p.x >= getWidth() - 23 && p.x < getWidth() - 3, false);
 }
 
 juce::String XDanteVerReceiverEditor::getTooltip()
@@ -780,6 +959,10 @@ void XDanteDetailConnectionEditor::XsetHeaderEditors (juce::Component* transmitt
 {
     transmitterHeader = transmitter;
     receiverHeader = receiver;
+
+    for (auto* header : { transmitter, receiver })
+        if (auto* channels = dynamic_cast<XDanteChannelHeaderEditor*> (header))
+            channels->XsetGridEditor (this);
 }
 
 void XDanteDetailConnectionEditor::XchildRemovedHandler (XBaseObject* child)

@@ -190,17 +190,76 @@ private:
 };
 
 //==============================================================================
-/** Shared by the two channel headers: lights markers and knows which
-    receive channel has which subscription. */
+class XDanteDetailConnectionEditor;
+
+/**
+    Shared by the two channel headers: lights markers, knows which receive
+    channel has which subscription, and routes by dragging a marker of one
+    header onto a marker of the other.
+
+    A transmit marker dropped on a receive marker (or the reverse) asks the
+    receiver to subscribe, through the grid, which keeps the pending mark. A
+    receive marker that is already subscribed takes no drop; a receive marker
+    dragged onto a transmit marker may be subscribed already (the new route
+    takes the old one's place). Markers of the same device never pair.
+*/
 class XDanteChannelHeaderEditor : public XDanteViewEditor
 {
 public:
     using XDanteViewEditor::XDanteViewEditor;
 
+    /** One channel marker of a header. */
+    struct XMarker
+    {
+        XDanteViewBlock block;
+        int channel = -1;
+        bool transmit = false;
+        bool XisValid() const noexcept      { return block.device != nullptr && channel >= 0; }
+        bool operator== (const XMarker& o) const noexcept
+        {
+            return block.device == o.block.device && channel == o.channel && transmit == o.transmit;
+        }
+    };
+
+    /** The marker at p (this header's coordinates), or an invalid one. */
+    virtual XMarker XgetMarkerAt (juce::Point<int> p) const = 0;
+
+    /** Whether target takes a drop of source. */
+    static bool XisDropOkay (const XMarker& source, const XMarker& target);
+
+    /** Drops source on the marker of target at p: the grid asks the receiver
+        to subscribe. False when refused here or by the grid, or without one. */
+    bool XdropMarker (const XMarker& source, XDanteChannelHeaderEditor& target, juce::Point<int> p);
+
+    /** The grid that makes the requests; set by XDanteDetailConnectionEditor::XsetHeaderEditors. */
+    void XsetGridEditor (XDanteDetailConnectionEditor* grid) noexcept  { gridEditor = grid; }
+
+    void XchildRemovedHandler (XBaseObject* child) override;
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
+
     /** The marker colour of a channel point. */
     static juce::Colour XgetMarkerColour (const XSystemDanteConnectionDetailIO* point, bool connected);
 
+    /** The colour of marker, lit while it is dragged or takes a drop. */
+    juce::Colour xmarkerColour (const XMarker& marker, const XSystemDanteConnectionDetailIO* point, bool connected) const;
+
     static constexpr int C_nameBarHeight = 29;
+
+    XMarker dragSource, dropHighlight;
+
+protected:
+    /** The marker of the channel at position along the header (x for the
+        transmit header, y for the receive header); invalid unless onMarkers. */
+    XMarker xmarkerAt (int position, bool onMarkers, bool transmit) const;
+
+private:
+    void xsetDropHighlight (XDanteChannelHeaderEditor* target, const XMarker& marker);
+
+    XDanteDetailConnectionEditor* gridEditor = nullptr;
+    XDanteChannelHeaderEditor* highlighted = nullptr;     ///< the header whose marker is lit as drop target
+    bool dragging = false;
 };
 
 /** The transmit-channel header: the devices side by side, one column per
@@ -210,6 +269,7 @@ class XDanteHorTransmitterEditor : public XDanteChannelHeaderEditor
 public:
     using XDanteChannelHeaderEditor::XDanteChannelHeaderEditor;
     void paint (juce::Graphics& g) override;
+    XMarker XgetMarkerAt (juce::Point<int> p) const override;
 
 private:
     void xlayout() override;
@@ -224,6 +284,7 @@ public:
     using XDanteChannelHeaderEditor::XDanteChannelHeaderEditor;
     void paint (juce::Graphics& g) override;
     juce::String getTooltip() override;
+    XMarker XgetMarkerAt (juce::Point<int> p) const override;
 
 private:
     void xlayout() override;

@@ -347,11 +347,49 @@ public:
     /** Transmit channel channel is muted; false while unreported. */
     virtual bool XgetDanteTransmitChannelMuteState (int channel) const  { juce::ignoreUnused (channel); return false; }
 
+    /** Interface 0 or 1: its six MAC bytes (null without a report), its
+        transmit and receive use in kilobits per second and its error counts
+        (0 without a report). */
+    virtual const juce::uint8* XgetDanteDeviceMac (int interface) const     { juce::ignoreUnused (interface); return nullptr; }
+    virtual juce::uint32 XgetDanteInterfaceTxUtil (int interface) const     { juce::ignoreUnused (interface); return 0; }
+    virtual juce::uint32 XgetDanteInterfaceRxUtil (int interface) const     { juce::ignoreUnused (interface); return 0; }
+    virtual juce::uint32 XgetDanteInterfaceTxError (int interface) const    { juce::ignoreUnused (interface); return 0; }
+    virtual juce::uint32 XgetDanteInterfaceRxError (int interface) const    { juce::ignoreUnused (interface); return 0; }
+
+    /** The rates (Hz) and encodings the box offers, its current encoding
+        (4864 is "RAW 32", else the PCM bit depth), its unicast latency and the
+        least it accepts (microseconds) and its frames per packet; empty and
+        0 without a report. */
+    virtual juce::Array<juce::uint64> XgetDanteDeviceAvailableSRate() const    { return {}; }
+    virtual juce::uint64 XgetDanteDeviceEnc() const                             { return 0; }
+    virtual juce::Array<juce::uint64> XgetDanteDeviceAvailabeEnc() const       { return {}; }
+    virtual juce::uint64 XgetDanteDeviceUnicastLatency() const                  { return 0; }
+    virtual juce::uint64 XgetDanteDeviceLatencyMin() const                      { return 0; }
+    virtual juce::uint64 XgetDanteDeviceLatencyFPP() const                      { return 0; }
+
     /** Dante module commands, handed to the Dante layer; nothing happens
         on a box without one. */
     virtual void XsendDeviceIdentify() {}
     virtual void XsendDeviceSoftReset() {}
     virtual void XconfigSetDeviceName (const juce::String& name)    { juce::ignoreUnused (name); }
+
+    /** Interface and audio commands of the Dante module, handed to the Dante
+        layer; nothing happens on a box without one. Addresses are 32-bit
+        numbers with the first number of the dotted form most significant. */
+    virtual void XenableDanteIfstatPeriodicQuery (bool enable)          { juce::ignoreUnused (enable); }
+    virtual void XsendDeviceIfstatClearError() {}
+    virtual void XconfigDeviceInterfaceDynamic (int interface)          { juce::ignoreUnused (interface); }
+    virtual void XconfigDeviceInterfaceStatic (int interface, int address, int netmask, int dnsServer, int gateway)
+    {
+        juce::ignoreUnused (interface, address, netmask, dnsServer, gateway);
+    }
+    virtual void XconfigDeviceSamplingRate (juce::uint64 rate)          { juce::ignoreUnused (rate); }
+    virtual void XconfigDeviceEncodingFormat (juce::uint64 encoding)    { juce::ignoreUnused (encoding); }
+    virtual void XconfigDeviceClockingPerferredMaster (bool preferred)  { juce::ignoreUnused (preferred); }
+
+    /** Has the Dante layer drop the box by its Dante name, so that it is found
+        anew (after its addresses changed). */
+    virtual void XcleanupAndDisconnectDevice() {}
 
     /** Commands handed to the Dante proxy, which checks the channel numbers. */
     virtual void XconfigSetDeviceTransmitChannelMute (int channel, bool mute) = 0;

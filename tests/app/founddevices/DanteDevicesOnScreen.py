@@ -10,7 +10,10 @@ counts; each device's sample rate held by its proxy; a receive channel of
 one device subscribed through its device proxy
 to a transmit channel of another, which devsim then holds and the proxy
 reports back; a route made and dropped by clicks on the Dante view's grid;
-a device renamed through its overview tile's setup dialog; back on the
+a route made by dragging a transmit marker onto a receive marker; the
+top overview tile selected with its partner bracketed;
+the overview tile's setup dialog showing each of its tabs, and the device
+renamed through it; back on the
 network view, two other rows selected with the mouse (click, Ctrl+click)
 and Create making a project of the two Dante devices; a cable from the
 first one's transmit channel to the second one's receive channel, made as
@@ -117,7 +120,47 @@ def dante_devices_walk(h):
     h.click(x, y)
     wait_until("devsim drops the subscription", lambda: found.devsim("dante sub 4 2") == "ok -", 30)
     wait_until("the route mark goes", lambda: h.ask("routed dante-04 1") == "ok none", 30)
+    # The mouse over the crossing lights both header markers.
+    h.move(x, y)
     h.shot("dante-view-route-removed.png")
+
+    # A device's own crossings carry the same-device label.
+    where = h.ask("crossing dante-05 0 dante-05 0")
+    expect("the grid shows a device's own crossing", where.startswith("ok "), True)
+    h.move(1390, 890)
+    h.shot("dante-view-same-device.png")
+
+    # dante-05's first transmit marker dragged onto dante-06's first receive
+    # marker subscribes dante-06 on devsim.
+    markers = h.ask("markers dante-05 0 dante-06 0")
+    expect("the headers show both markers", markers.startswith("ok "), True)
+    if markers.startswith("ok "):
+        x1, y1, x2, y2 = (int(v) for v in markers[3:].split())
+        tx_name = h.ask("txname dante-05 0")[3:]
+        h.move(x1, y1)
+        h.xdo("mousedown", "1")
+        for k in range(1, 9):
+            h.move(x1 + round((x2 - x1) * k / 8), y1 + round((y2 - y1) * k / 8))
+        h.shot("dante-view-marker-drag.png")
+        h.xdo("mouseup", "1")
+        wait_until("devsim holds the dragged subscription", lambda: found.devsim("dante sub 6 1") == "ok " + tx_name + "@dante-05", 30)
+        wait_until("the dragged route mark stands", lambda: h.ask("routed dante-06 0") == "ok dante-05 0", 30)
+        h.ask("crossing dante-05 0 dante-06 0")
+        h.move(1390, 890)
+        h.shot("dante-view-marker-routed.png")
+
+    # The top overview tile selected brackets it with the device it feeds.
+    tiles = h.dump()["danteTiles"]
+    top = min(tiles, key=lambda n: tiles[n][1]) if tiles else None
+    second = sorted(tiles, key=lambda n: tiles[n][1])[1] if len(tiles) > 1 else None
+    if top is not None and second is not None:
+        tx_name = h.ask("txname %s 0" % top)[3:]
+        expect("the partner's subscription is sent", h.ask("route %s 0 %s %s" % (second, tx_name, top)), "ok")
+        wait_until("the partner's proxy reports it",
+                   lambda: h.ask("connection %s 0" % second) == "ok " + tx_name + "@" + top, 30)
+        h.click(*found.centre(tiles[top]))
+        h.move(1390, 890)
+        h.shot("dante-overview-selected.png")
 
     # The top overview tile's popup opens the device's setup, whose rename
     # (confirmed by the harness's first button) reaches devsim.
@@ -136,6 +179,23 @@ def dante_devices_walk(h):
         return
     time.sleep(0.5)
     h.shot("dante-setup-general.png")
+
+    # Each further tab of the setup, as the device reports itself: the
+    # network tab's two groups and the config tab's three.
+    for tab, picture, height in ((1, "network", 340), (2, "config", 380), (3, "channels", None)):
+        tabs = h.dump()["setupTabs"]
+        expect("the setup shows its four tabs", len(tabs), 4)
+        if len(tabs) != 4:
+            break
+        h.click(*found.centre(tabs[tab]))
+        time.sleep(0.5)
+        if height is not None:
+            expect("the %s tab's height" % picture, h.dump()["setupScreenHeight"], height)
+        h.shot("dante-setup-%s.png" % picture)
+    tabs = h.dump()["setupTabs"]
+    if tabs:
+        h.click(*found.centre(tabs[0]))
+        time.sleep(0.3)
     h.click(*found.centre(h.dump()["setupModify"]))
     time.sleep(0.3)
     h.key("ctrl+a")
@@ -154,7 +214,7 @@ def dante_devices_walk(h):
         return
     h.click(*found.centre(button))
     time.sleep(1)
-    spared = ("dante-01", "dante-03", "dante-04", name)
+    spared = ("dante-01", "dante-03", "dante-04", "dante-05", "dante-06", name, second)
     rows = sorted(h.dump()["rows"], key=lambda r: r["name"])
     project_of_two(h, [r for r in rows if r["name"] not in spared and r["name"].startswith("dante-")])
 

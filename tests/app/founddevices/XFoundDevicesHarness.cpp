@@ -19,7 +19,8 @@
 //                 tile's reported cards), the project's processor blocks
 //                 with their menus and mapping candidates, the card-conflict
 //                 warning while it is on screen, and the item rows of an
-//                 open pop-up menu
+//                 open pop-up menu; the Dante setup dialog's Modify, Done
+//                 and tab buttons and its shown tab's height
 //   boxes screen|answer
 //                 message boxes from now on shown for the user to answer,
 //                 or answered with their first button (the default)
@@ -34,6 +35,10 @@
 //                 the Dante view's routing grid scrolled to the crossing of
 //                 TX's transmit channel J and RX's receive channel K (from 0),
 //                 and the crossing's centre on screen as "ok X Y"
+//   markers TX J RX K
+//                 the Dante view scrolled as for crossing, and the centres on
+//                 screen of TX's transmit marker J and RX's receive marker K
+//                 as "ok X1 Y1 X2 Y2"
 //   routed RX K   the route the Dante view shows at RX's receive channel K:
 //                 "ok TX J", "ok pending" or "ok none"
 //   cable TX N RX M
@@ -317,6 +322,14 @@ namespace
             auto* general = setup != nullptr ? dynamic_cast<XDanteDeviceSetupGeneralScreen*> (setup->XgetScreen (0)) : nullptr;
             state->setProperty ("setupModify", general != nullptr ? XHarnessSupport::screen (&general->modifyButton) : juce::var());
             state->setProperty ("setupDone", setup != nullptr ? XHarnessSupport::screen (&setup->doneButton) : juce::var());
+            juce::Array<juce::var> setupTabs;
+
+            for (int i = 0; setup != nullptr && i < setup->getNumTabs(); ++i)
+                setupTabs.add (XHarnessSupport::screen (setup->getTabbedButtonBar().getTabButton (i)));
+
+            state->setProperty ("setupTabs", setupTabs);
+            auto* shownScreen = setup != nullptr ? setup->XgetScreen (setup->getCurrentTabIndex()) : nullptr;
+            state->setProperty ("setupScreenHeight", shownScreen != nullptr && shownScreen->XgetDevice() != nullptr ? shownScreen->getHeight() : 0);
             state->setProperty ("danteButton", console != nullptr ? XHarnessSupport::screen (console->danteViewButton.get()) : juce::var());
             state->setProperty ("networkButton", console != nullptr ? XHarnessSupport::screen (console->networkViewButton.get()) : juce::var());
             state->setProperty ("create", create);
@@ -518,7 +531,7 @@ namespace
                 XHarnessSupport::answer ((XHarnessSupport::savePicture (window, argument) ? "ok " : "failed ") + argument);
             else if (command == "route" || command == "connection" || command == "txname")
                 XHarnessSupport::answer (dante (command, juce::StringArray::fromTokens (argument, " ", "")));
-            else if (command == "crossing" || command == "routed")
+            else if (command == "crossing" || command == "routed" || command == "markers")
                 XHarnessSupport::answer (danteView (command, juce::StringArray::fromTokens (argument, " ", "")));
             else if (command == "cable")
                 XHarnessSupport::answer (cable (juce::StringArray::fromTokens (argument, " ", "")));
@@ -584,6 +597,18 @@ namespace
             auto* window = panel->gridWindow.get();
             window->setViewPosition (juce::jmax (0, at.x - window->getViewWidth() / 2), juce::jmax (0, at.y - window->getViewHeight() / 2));
             const auto onScreen = grid->localPointToGlobal (at);
+
+            if (command == "markers")
+            {
+                // The headers follow the grid's scrolling.
+                panel->XscrollPositionChangedHandler (window, window->getViewPositionX(), window->getViewPositionY());
+                auto* transmitter = panel->transmitterEditor.get();
+                auto* receiver = panel->receiverEditor.get();
+                const auto from = transmitter->localPointToGlobal (juce::Point<int> (at.x, transmitter->getHeight() - 13));
+                const auto to = receiver->localPointToGlobal (juce::Point<int> (receiver->getWidth() - 13, at.y));
+                return "ok " + juce::String (from.x) + " " + juce::String (from.y) + " " + juce::String (to.x) + " " + juce::String (to.y);
+            }
+
             return "ok " + juce::String (onScreen.x) + " " + juce::String (onScreen.y);
         }
 
