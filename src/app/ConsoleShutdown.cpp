@@ -27,7 +27,9 @@
 #include <gui/dialogs/XConsolePresetDetailDialog.h>
 #include <gui/dialogs/XConsolePresetManagerDialog.h>
 #include <gui/dialogs/XConsolePreferenceDialog.h>
+#include <gui/setup/XDeviceForceDanteSetupDialog.h>
 #include <gui/setup/XDeviceSetupDialog.h>
+#include <gui/setup/XDeviceWithDanteSetupDialog.h>
 #include <gui/dialogs/XConsoleProjectPasswordDialog.h>
 #include <gui/dialogs/XConsole3rdPartyControlConfigDialog.h>
 #include <gui/dialogs/XConsole3rdPartyControlManagerDialog.h>
@@ -189,6 +191,8 @@ void Console::xshutdown()
     XConsoleNewPresetDialog::XdeleteInstance();
     XConsolePreferenceDialog::XdeleteInstance();
     XDeviceSetupDialog::XdeleteInstance();
+    XDeviceForceDanteSetupDialog::XdeleteInstance();
+    XDeviceWithDanteSetupDialog::XdeleteInstance();
     XConsoleProjectPasswordDialog::XdeleteInstance();
     XConsoleDesignTemplateSelectionDialog::XdeleteInstance();
 

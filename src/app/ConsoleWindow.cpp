@@ -11,7 +11,9 @@
 #include <gui/dialogs/XAsyncUserInputDialog.h>
 #include <gui/dialogs/XConsoleDocumentDataDialog.h>
 #include <gui/dialogs/XConsolePreferenceDialog.h>
+#include <gui/setup/XDeviceForceDanteSetupDialog.h>
 #include <gui/setup/XDeviceSetupDialog.h>
+#include <gui/setup/XDeviceWithDanteSetupDialog.h>
 #include <gui/dialogs/XConsoleProjectPasswordDialog.h>
 #include <gui/dialogs/XUserInfoDisplayDialog.h>
 #include <gui/dialogs/XAboutDialog.h>
@@ -161,6 +163,8 @@ void XreleaseConsoleSingletons()
     XAboutDialog::XdeleteInstance();
     XConsolePreferenceDialog::XdeleteInstance();
     XDeviceSetupDialog::XdeleteInstance();
+    XDeviceForceDanteSetupDialog::XdeleteInstance();
+    XDeviceWithDanteSetupDialog::XdeleteInstance();
     XConsoleProjectPasswordDialog::XdeleteInstance();
     XConsoleDocumentDataDialog::XdeleteInstance();
     XAsyncUserInputDialog::XdeleteInstance();

@@ -13,6 +13,7 @@
 #include <base/core/XLogger.h>
 #include <base/identities/XDanteDeviceID.h>
 #include <base/utilities/XUtility.h>
+#include <dante/XDanteBase.h>
 
 const juce::String XProxyPhysicalDevice::C_3rdPartyVendorName ("Unknown");
 const juce::String XProxyPhysicalDevice::C_deviceDefaultImageName ("device_default_png");
@@ -556,6 +557,22 @@ juce::String XProxyPhysicalDevice::XgetDanteDeviceName() const
 {
     auto* dante = xdanteIdentity();
     return dante != nullptr ? dante->deviceName : juce::String();
+}
+
+void XProxyPhysicalDevice::XcleanupAndDisconnectDevice()
+{
+    if (danteAuxProxy == nullptr)
+        return;
+
+    auto* identity = dynamic_cast<const XDanteDeviceID*> (danteAuxProxy->XgetDeviceID());
+
+    if (identity == nullptr || identity->deviceName.isEmpty())
+    {
+        XLogger::Xlog (XLOG_ERROR, "XDanteDeviceProxy->XcleanupAndDisconnectDevice: Error getting Dante Device name.");
+        return;
+    }
+
+    XDanteBase::xcheckForRemoveDevice (identity->deviceName);
 }
 
 int XProxyPhysicalDevice::XgetDanteNumOfInterface() const

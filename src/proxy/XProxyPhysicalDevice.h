@@ -137,6 +137,13 @@ public:
     juce::uint64 XgetDanteDeviceSRate() const override;
 
     juce::String XgetDanteDeviceName() const override;
+
+    /** After the Dante interface's address was changed: asks the Dante layer
+        to end its record of the paired Dante device, which is no longer
+        reachable where it was; the device is found again at its new address.
+        Logged when the Dante proxy has no name; nothing without a Dante
+        auxiliary proxy. */
+    void XcleanupAndDisconnectDevice();
     int XgetDanteNumOfInterface() const override;
     int XgetDanteNumOfInput() const override;
     int XgetDanteNumOfOutput() const override;

@@ -10,7 +10,6 @@
 
 #include <base/core/XSingletonHolder.h>
 #include <gui/text/XTextTables.h>
-#include <gui/twins/XGUIConstant.h>
 
 XDeviceSetupDialog* XDeviceSetupDialog::C_Singleton = nullptr;
 std::unique_ptr<XDeviceSetupGeneralScreen> XDeviceSetupDialog::C_generalScreen;
@@ -31,38 +30,17 @@ std::unique_ptr<XScrollWindow> XDeviceSetupDialog::C_tarpaAmpScroll;
 namespace
 {
     XSingletonHolder<XDeviceSetupDialog> xDeviceSetupDialogSingleton;
-
-    template <typename Screen>
-    void xDeviceSetupDialogMake (std::unique_ptr<Screen>& screen, std::unique_ptr<XScrollWindow>& scroll)
-    {
-        screen = std::make_unique<Screen>();
-        scroll = std::make_unique<XScrollWindow>();
-        scroll->setViewedComponent (screen.get(), false);
-    }
-
-    template <typename Screen>
-    void xDeviceSetupDialogDrop (std::unique_ptr<Screen>& screen, std::unique_ptr<XScrollWindow>& scroll)
-    {
-        if (screen != nullptr)
-            screen->XdeActivateScreen();
-
-        if (scroll != nullptr)
-            scroll->setViewedComponent (nullptr, false);
-
-        screen.reset();
-        scroll.reset();
-    }
 }
 
 XDeviceSetupDialog::XDeviceSetupDialog() : juce::TabbedComponent (juce::TabbedButtonBar::TabsAtTop)
 {
-    xDeviceSetupDialogMake (C_generalScreen, C_generalScroll);
-    xDeviceSetupDialogMake (C_networkScreen, C_networkScroll);
-    xDeviceSetupDialogMake (C_cardConfigScreen, C_cardConfigScroll);
-    xDeviceSetupDialogMake (C_resourceScreen, C_resourceScroll);
-    xDeviceSetupDialogMake (C_bluetoothScreen, C_bluetoothScroll);
-    xDeviceSetupDialogMake (C_usbScreen, C_usbScroll);
-    xDeviceSetupDialogMake (C_tarpaAmpScreen, C_tarpaAmpScroll);
+    XDeviceSetupDialogFrame::XmakePage (C_generalScreen, C_generalScroll);
+    XDeviceSetupDialogFrame::XmakePage (C_networkScreen, C_networkScroll);
+    XDeviceSetupDialogFrame::XmakePage (C_cardConfigScreen, C_cardConfigScroll);
+    XDeviceSetupDialogFrame::XmakePage (C_resourceScreen, C_resourceScroll);
+    XDeviceSetupDialogFrame::XmakePage (C_bluetoothScreen, C_bluetoothScroll);
+    XDeviceSetupDialogFrame::XmakePage (C_usbScreen, C_usbScroll);
+    XDeviceSetupDialogFrame::XmakePage (C_tarpaAmpScreen, C_tarpaAmpScroll);
 
     doneButton.setButtonText (XTextTables::XlookupLabel (219));
     doneButton.addListener (this);
@@ -80,13 +58,13 @@ XDeviceSetupDialog::~XDeviceSetupDialog()
     xfollow (nullptr);
     clearTabs();
 
-    xDeviceSetupDialogDrop (C_generalScreen, C_generalScroll);
-    xDeviceSetupDialogDrop (C_networkScreen, C_networkScroll);
-    xDeviceSetupDialogDrop (C_cardConfigScreen, C_cardConfigScroll);
-    xDeviceSetupDialogDrop (C_resourceScreen, C_resourceScroll);
-    xDeviceSetupDialogDrop (C_bluetoothScreen, C_bluetoothScroll);
-    xDeviceSetupDialogDrop (C_usbScreen, C_usbScroll);
-    xDeviceSetupDialogDrop (C_tarpaAmpScreen, C_tarpaAmpScroll);
+    XDeviceSetupDialogFrame::XdropPage (C_generalScreen, C_generalScroll);
+    XDeviceSetupDialogFrame::XdropPage (C_networkScreen, C_networkScroll);
+    XDeviceSetupDialogFrame::XdropPage (C_cardConfigScreen, C_cardConfigScroll);
+    XDeviceSetupDialogFrame::XdropPage (C_resourceScreen, C_resourceScroll);
+    XDeviceSetupDialogFrame::XdropPage (C_bluetoothScreen, C_bluetoothScroll);
+    XDeviceSetupDialogFrame::XdropPage (C_usbScreen, C_usbScroll);
+    XDeviceSetupDialogFrame::XdropPage (C_tarpaAmpScreen, C_tarpaAmpScroll);
 
     if (C_Singleton == this)
         C_Singleton = nullptr;
@@ -126,38 +104,7 @@ void XDeviceSetupDialog::XsetupDevice (XProxyPhysicalDevice* device)
     // Clearing the tabs deactivates the page bound to an earlier device, and
     // the first tab added activates the General page.
     clearTabs();
-    const auto background = XGUIConstant::C_dialogScreenBackgroundColour;
-    addTab (XTextTables::XlookupLabel (214), background, C_generalScroll.get(), false);
-    addTab (XTextTables::XlookupLabel (215), background, C_networkScroll.get(), false);
-    addTab (XTextTables::XlookupLabel (674), background, C_cardConfigScroll.get(), false);
-
-    // The model's name as the device reports it ("ZNB-IO-BT"), compared
-    // exactly; the proxy's description is the definition's prose
-    // ("ZNB Bluetooth Wall Plate") and would never match.
-    auto* proxy = device != nullptr ? device->XgetDeviceProxy() : nullptr;
-    auto* identity = proxy != nullptr ? proxy->XgetDeviceID() : nullptr;
-    const auto model = identity != nullptr ? identity->deviceModelName : juce::String();
-
-    if (model == "ZNB-IO-BT")
-    {
-        modelScreen = C_bluetoothScreen.get();
-        addTab (XTextTables::XlookupLabel (962), background, C_bluetoothScroll.get(), false);
-    }
-    else if (model == "ZNB-IO-USB")
-    {
-        modelScreen = C_usbScreen.get();
-        addTab ("USB Config", background, C_usbScroll.get(), false);
-    }
-    else if (model == "TARPA-AMP")
-    {
-        modelScreen = C_tarpaAmpScreen.get();
-        addTab ("Amp Config", background, C_tarpaAmpScroll.get(), false);
-    }
-    else
-    {
-        modelScreen = C_resourceScreen.get();
-        addTab (XTextTables::XlookupLabel (102), background, C_resourceScroll.get(), false);
-    }
+    modelScreen = XDeviceSetupDialogFrame::XaddDevicePages (*this, device, XgetDevicePages());
 
     currentTab = getCurrentTabIndex();
 
@@ -214,25 +161,21 @@ void XDeviceSetupDialog::XdeviceDestroyedHandler (XPhysicalDevice* device)
 void XDeviceSetupDialog::paint (juce::Graphics& g)
 {
     juce::TabbedComponent::paint (g);
-    g.setColour (juce::Colours::grey);
-    g.drawRect (getLocalBounds(), 1);
+    XDeviceSetupDialogFrame::XpaintOutline (g, *this);
 }
 
 void XDeviceSetupDialog::resized()
 {
     juce::TabbedComponent::resized();
-    const int w = getWidth(), h = getHeight();
-    doneButton.setBounds ((w - 74) / 2, h - 44, 70, 30);
+    XDeviceSetupDialogFrame::XlayOut (*this, doneButton,
+                                      { C_generalScroll.get(), C_networkScroll.get(), C_cardConfigScroll.get(), C_resourceScroll.get(),
+                                        C_bluetoothScroll.get(), C_usbScroll.get(), C_tarpaAmpScroll.get() },
+                                      { C_generalScreen.get(), C_networkScreen.get(), C_cardConfigScreen.get(), C_resourceScreen.get(),
+                                        C_bluetoothScreen.get(), C_usbScreen.get(), C_tarpaAmpScreen.get() });
+}
 
-    for (auto* scroll : { C_generalScroll.get(), C_networkScroll.get(), C_cardConfigScroll.get(), C_resourceScroll.get(),
-                          C_bluetoothScroll.get(), C_usbScroll.get(), C_tarpaAmpScroll.get() })
-        if (scroll != nullptr)
-            scroll->setSize (w - 4, juce::jmax (0, h - 79));
-
-    for (auto* screen : { (XDeviceSetupScreen*) C_generalScreen.get(), (XDeviceSetupScreen*) C_networkScreen.get(),
-                          (XDeviceSetupScreen*) C_cardConfigScreen.get(), (XDeviceSetupScreen*) C_resourceScreen.get(),
-                          (XDeviceSetupScreen*) C_bluetoothScreen.get(), (XDeviceSetupScreen*) C_usbScreen.get(),
-                          (XDeviceSetupScreen*) C_tarpaAmpScreen.get() })
-        if (screen != nullptr)
-            screen->setSize (w < 504 ? 480 : w - 24, screen->getHeight());
+XDeviceSetupDialogFrame::XDevicePages XDeviceSetupDialog::XgetDevicePages()
+{
+    return { C_generalScroll.get(), C_networkScroll.get(), C_cardConfigScroll.get(), C_bluetoothScreen.get(), C_bluetoothScroll.get(), C_usbScreen.get(), C_usbScroll.get(),
+             C_tarpaAmpScreen.get(), C_tarpaAmpScroll.get(), C_resourceScreen.get(), C_resourceScroll.get() };
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "XDeviceSetupScreen.h"
+#include "XDeviceSetupDialogFrame.h"
 
 #include <gui/dialogs/XBaseDialog.h>
 #include <gui/windows/XScrollWindow.h>
@@ -79,6 +79,9 @@ public:
     static std::unique_ptr<XScrollWindow> C_usbScroll;
     static std::unique_ptr<XDeviceSetupTarpaAmpScreen> C_tarpaAmpScreen;
     static std::unique_ptr<XScrollWindow> C_tarpaAmpScroll;
+
+    /** The pages of this dialog's device tabs. */
+    static XDeviceSetupDialogFrame::XDevicePages XgetDevicePages();
 
     void currentTabChanged (int newCurrentTabIndex, const juce::String& newCurrentTabName) override;
     void paint (juce::Graphics& g) override;
