@@ -84,6 +84,7 @@ TEST_F (XDeviceSetupDanteDialogsTest, DanteDialogOfAnAmplifierHasItsEightTabsInO
     dialog->XsetupDevice (&amp);
     EXPECT_EQ (dialog->getTabNames().joinIntoString ("|"),
                "General|Network|Device Option Configuration|Amp Config|Dante|Dante Network Setup|Dante Config|Dante Channel Setup");
+    keep (snapshot (*dialog), "setup-dante-eight-tabs.png");
     EXPECT_EQ (dialog->XgetScreen (0)->XgetDevice(), &amp);
 
     auto* detail = dialog->XgetDetailDevice();
@@ -112,8 +113,6 @@ TEST_F (XDeviceSetupDanteDialogsTest, DanteDialogOfAnAmplifierHasItsEightTabsInO
     EXPECT_EQ (XDeviceWithDanteSetupDialog::C_danteChannelScroll->getWidth(), 696);
     EXPECT_EQ (XDeviceWithDanteSetupDialog::C_danteChannelScreen->getWidth(), 676);
 
-    dialog->setCurrentTabIndex (0);
-    keep (snapshot (*dialog), "setup-dante-eight-tabs.png");
     click (dialog->doneButton);
 }
 

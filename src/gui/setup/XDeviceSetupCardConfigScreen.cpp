@@ -6,6 +6,7 @@
 #include <definitions/devices/XIOBoardDefinition.h>
 #include <definitions/devices/XPelmorDeviceDefinition.h>
 #include <definitions/library/XDefinitionLibraryManager.h>
+#include <gui/dialogs/XBaseDialog.h>
 #include <gui/modal/XMessageBox.h>
 #include <gui/text/XTextTables.h>
 #include <proxy/XDSPPhysicalDevice.h>
@@ -19,10 +20,12 @@ namespace
 //==============================================================================
 XDeviceSetupCardConfigScreen::XDeviceSetupCardConfigScreen()
 {
-    danteCardField.setFont (juce::Font (XLookAndFeel::C_fontSizeLarge));
+    XDeviceSetupSection::XstyleField (danteCardField);
 
     for (auto& field : slotFields)
-        field.setFont (juce::Font (XLookAndFeel::C_fontSizeLarge));
+        XDeviceSetupSection::XstyleField (field);
+
+    XBaseDialog::XsetFieldColours (samplingRateBox);
 
     for (int rate = 0; rate < xCardConfigNumRates; ++rate)
         samplingRateBox.addItem (XSystemSetting::C_samplingRateName[rate], rate + 1);

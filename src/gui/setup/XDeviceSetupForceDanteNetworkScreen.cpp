@@ -25,7 +25,7 @@ XDeviceSetupForceDanteNetworkScreen::XDeviceSetupForceDanteNetworkScreen()
 {
     for (auto* editor : { &addressEditor, &maskEditor, &gatewayEditor })
     {
-        editor->setFont (juce::Font (XLookAndFeel::C_fontSizeLarge));
+        XDeviceSetupSection::XstyleField (*editor);
         editor->addListener (this);
     }
 

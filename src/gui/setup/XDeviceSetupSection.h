@@ -40,6 +40,15 @@ struct XDeviceSetupSection
         g.drawText (text, 55, 22, 400, 15, juce::Justification::centredLeft, true);
     }
 
+    /** A value field of a page: large font and the page's dark text, which
+        reads on both the enabled and the disabled field colour. */
+    static void XstyleField (juce::TextEditor& field)
+    {
+        field.setFont (juce::Font (XLookAndFeel::C_fontSizeLarge));
+        field.setColour (juce::TextEditor::textColourId, XGUIConstant::C_dialogScreenTextColour);
+        field.applyColourToAllText (XGUIConstant::C_dialogScreenTextColour);
+    }
+
     /** The device's online state: its proxy's, or its own remembered flag
         without a proxy. */
     template <class Device>
