@@ -26,26 +26,21 @@ namespace
     XSingletonHolder<XDeviceForceDanteSetupDialog> xDeviceForceDanteSetupDialogSingleton;
 }
 
-XDeviceForceDanteSetupDialog::XDeviceForceDanteSetupDialog() : juce::TabbedComponent (juce::TabbedButtonBar::TabsAtTop)
+XDeviceForceDanteSetupDialog::XDeviceForceDanteSetupDialog()
 {
-    XDeviceSetupDialogFrame::XmakePage (C_generalScreen, C_generalScroll);
-    XDeviceSetupDialogFrame::XmakePage (C_networkScreen, C_networkScroll);
-    XDeviceSetupDialogFrame::XmakePage (C_cardConfigScreen, C_cardConfigScroll);
-    XDeviceSetupDialogFrame::XmakePage (C_resourceScreen, C_resourceScroll);
-    XDeviceSetupDialogFrame::XmakePage (C_danteNetworkScreen, C_danteNetworkScroll);
-
-    doneButton.setButtonText (XTextTables::XlookupLabel (219));
-    doneButton.addListener (this);
-    addAndMakeVisible (doneButton);
+    XmakePage (C_generalScreen, C_generalScroll);
+    XmakePage (C_networkScreen, C_networkScroll);
+    XmakePage (C_cardConfigScreen, C_cardConfigScroll);
+    XmakePage (C_resourceScreen, C_resourceScroll);
+    XmakePage (C_danteNetworkScreen, C_danteNetworkScroll);
 
     // Built once: the dialog reopens on the tab last shown.
-    XDeviceSetupDialogFrame::XaddPage (*this, XTextTables::XlookupLabel (214), C_generalScroll.get());
-    XDeviceSetupDialogFrame::XaddPage (*this, XTextTables::XlookupLabel (215), C_networkScroll.get());
-    XDeviceSetupDialogFrame::XaddPage (*this, XTextTables::XlookupLabel (674), C_cardConfigScroll.get());
-    XDeviceSetupDialogFrame::XaddPage (*this, XTextTables::XlookupLabel (102), C_resourceScroll.get());
-    XDeviceSetupDialogFrame::XaddPage (*this, XTextTables::XlookupLabel (187), C_danteNetworkScroll.get());
+    XaddPage (XTextTables::XlookupLabel (214), C_generalScroll.get());
+    XaddPage (XTextTables::XlookupLabel (215), C_networkScroll.get());
+    XaddPage (XTextTables::XlookupLabel (674), C_cardConfigScroll.get());
+    XaddPage (XTextTables::XlookupLabel (102), C_resourceScroll.get());
+    XaddPage (XTextTables::XlookupLabel (187), C_danteNetworkScroll.get());
 
-    setTabBarDepth (25);
     setBounds (0, 0, 600, 460);
     C_Singleton = this;
     building = false;
@@ -57,11 +52,11 @@ XDeviceForceDanteSetupDialog::~XDeviceForceDanteSetupDialog()
     xfollow (nullptr);
     clearTabs();
 
-    XDeviceSetupDialogFrame::XdropPage (C_generalScreen, C_generalScroll);
-    XDeviceSetupDialogFrame::XdropPage (C_networkScreen, C_networkScroll);
-    XDeviceSetupDialogFrame::XdropPage (C_cardConfigScreen, C_cardConfigScroll);
-    XDeviceSetupDialogFrame::XdropPage (C_resourceScreen, C_resourceScroll);
-    XDeviceSetupDialogFrame::XdropPage (C_danteNetworkScreen, C_danteNetworkScroll);
+    XdropPage (C_generalScreen, C_generalScroll);
+    XdropPage (C_networkScreen, C_networkScroll);
+    XdropPage (C_cardConfigScreen, C_cardConfigScroll);
+    XdropPage (C_resourceScreen, C_resourceScroll);
+    XdropPage (C_danteNetworkScreen, C_danteNetworkScroll);
 
     if (C_Singleton == this)
         C_Singleton = nullptr;
@@ -69,17 +64,6 @@ XDeviceForceDanteSetupDialog::~XDeviceForceDanteSetupDialog()
 
 XDeviceForceDanteSetupDialog* XDeviceForceDanteSetupDialog::XgetInstance()  { return xDeviceForceDanteSetupDialogSingleton.XgetInstance(); }
 void XDeviceForceDanteSetupDialog::XdeleteInstance()                         { xDeviceForceDanteSetupDialogSingleton.XdeleteInstance(); }
-
-void XDeviceForceDanteSetupDialog::xfollow (XProxyPhysicalDevice* device)
-{
-    if (boundDevice != nullptr)
-        boundDevice->XremoveStatusListener (this);
-
-    boundDevice = device;
-
-    if (boundDevice != nullptr)
-        boundDevice->XaddStatusListener (this);
-}
 
 XDeviceSetupScreen* XDeviceForceDanteSetupDialog::XgetScreen (int tabIndex) const
 {
@@ -94,78 +78,27 @@ XDeviceSetupScreen* XDeviceForceDanteSetupDialog::XgetScreen (int tabIndex) cons
     }
 }
 
+void XDeviceForceDanteSetupDialog::xactivatePage (int tabIndex)
+{
+    if (auto* screen = XgetScreen (tabIndex); screen != nullptr && boundDevice != nullptr)
+        screen->XactivateScreen (boundDevice);
+}
+
+void XDeviceForceDanteSetupDialog::xdeactivatePage (int tabIndex)
+{
+    if (auto* screen = XgetScreen (tabIndex))
+        screen->XdeActivateScreen();
+}
+
 void XDeviceForceDanteSetupDialog::XsetupDevice (XProxyPhysicalDevice* device)
 {
     jassert (device != nullptr);
 
-    // The page of an earlier device that was closed with the window's close
-    // button still holds it; it lets go before the new device is bound.
-    if (auto* screen = XgetScreen (currentTab))
-        screen->XdeActivateScreen();
-
+    // The page of an earlier device closed with the window's close button
+    // still holds it; it lets go before the new device is bound.
+    xdeactivatePage (currentTab);
     xfollow (device);
     currentTab = getCurrentTabIndex();
-
-    if (auto* screen = XgetScreen (currentTab); screen != nullptr && boundDevice != nullptr)
-        screen->XactivateScreen (boundDevice);
-
+    xactivatePage (currentTab);
     resized();
-}
-
-void XDeviceForceDanteSetupDialog::currentTabChanged (int newCurrentTabIndex, const juce::String&)
-{
-    if (building || boundDevice == nullptr)
-        return;
-
-    if (auto* screen = XgetScreen (currentTab))
-        screen->XdeActivateScreen();
-
-    currentTab = newCurrentTabIndex;
-
-    if (auto* screen = XgetScreen (currentTab))
-        screen->XactivateScreen (boundDevice);
-}
-
-void XDeviceForceDanteSetupDialog::buttonClicked (juce::Button* button)
-{
-    if (button != &doneButton)
-        return;
-
-    if (auto* screen = XgetScreen (getCurrentTabIndex()))
-        screen->XdeActivateScreen();
-
-    currentTab = -1;
-    xfollow (nullptr);
-    XendDialog (*this, 0);
-}
-
-void XDeviceForceDanteSetupDialog::XdeviceDestroyedHandler (XPhysicalDevice* device)
-{
-    if (boundDevice == nullptr || static_cast<XPhysicalDevice*> (boundDevice) != device)
-        return;
-
-    if (auto* screen = XgetScreen (currentTab))
-        screen->XdeActivateScreen();
-
-    currentTab = -1;
-    xfollow (nullptr);
-
-    if (findParentComponentOfClass<juce::DialogWindow>() != nullptr)
-        XendDialog (*this, -1);
-}
-
-void XDeviceForceDanteSetupDialog::paint (juce::Graphics& g)
-{
-    juce::TabbedComponent::paint (g);
-    XDeviceSetupDialogFrame::XpaintOutline (g, *this);
-}
-
-void XDeviceForceDanteSetupDialog::resized()
-{
-    juce::TabbedComponent::resized();
-    XDeviceSetupDialogFrame::XlayOut (*this, doneButton,
-                                      { C_generalScroll.get(), C_networkScroll.get(), C_cardConfigScroll.get(), C_resourceScroll.get(),
-                                        C_danteNetworkScroll.get() },
-                                      { C_generalScreen.get(), C_networkScreen.get(), C_cardConfigScreen.get(), C_resourceScreen.get(),
-                                        C_danteNetworkScreen.get() });
 }

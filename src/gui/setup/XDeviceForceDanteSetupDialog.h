@@ -2,8 +2,6 @@
 
 #include "XDeviceSetupDialogFrame.h"
 
-#include <gui/dialogs/XBaseDialog.h>
-
 #include <memory>
 
 class XDeviceSetupGeneralScreen;
@@ -27,10 +25,7 @@ class XDeviceSetupForceDanteNetworkScreen;
     destruction closes the dialog. Opened as XDeviceSetupDialog is (title
     label 216, resizable, Escape closes, dialog id 0). Message thread only.
 */
-class XDeviceForceDanteSetupDialog : public XBaseDialog,
-                                     public juce::TabbedComponent,
-                                     public juce::Button::Listener,
-                                     private XPhysicalDeviceStatusListener
+class XDeviceForceDanteSetupDialog : public XDeviceSetupDialogFrame
 {
 public:
     /** Use XgetInstance; public for the singleton holder. */
@@ -46,13 +41,8 @@ public:
     /** Binds the dialog to device (not null) and activates the visible tab's page. */
     void XsetupDevice (XProxyPhysicalDevice* device);
 
-    /** The bound device; null after Done or its destruction. */
-    XProxyPhysicalDevice* XgetDevice() const noexcept        { return boundDevice; }
-
     /** The page of a tab index 0 to 4, or null. */
     XDeviceSetupScreen* XgetScreen (int tabIndex) const;
-
-    juce::TextButton doneButton;
 
     static XDeviceForceDanteSetupDialog* C_Singleton;
     static std::unique_ptr<XDeviceSetupGeneralScreen> C_generalScreen;
@@ -66,18 +56,9 @@ public:
     static std::unique_ptr<XDeviceSetupForceDanteNetworkScreen> C_danteNetworkScreen;
     static std::unique_ptr<XScrollWindow> C_danteNetworkScroll;
 
-    void currentTabChanged (int newCurrentTabIndex, const juce::String& newCurrentTabName) override;
-    void paint (juce::Graphics& g) override;
-    void resized() override;
-    void buttonClicked (juce::Button* button) override;
-
 private:
-    void XdeviceDestroyedHandler (XPhysicalDevice* device) override;
-    void xfollow (XProxyPhysicalDevice* device);
-
-    XProxyPhysicalDevice* boundDevice = nullptr;
-    int currentTab = -1;
-    bool building = true;
+    void xactivatePage (int tabIndex) override;
+    void xdeactivatePage (int tabIndex) override;
 
     JUCE_DECLARE_NON_COPYABLE (XDeviceForceDanteSetupDialog)
 };

@@ -3,17 +3,40 @@
 #include <gui/text/XTextTables.h>
 #include <gui/twins/XGUIConstant.h>
 
-void XDeviceSetupDialogFrame::XaddPage (juce::TabbedComponent& tabs, const juce::String& title, XScrollWindow* scroll)
+XDeviceSetupDialogFrame::XDeviceSetupDialogFrame() : juce::TabbedComponent (juce::TabbedButtonBar::TabsAtTop)
 {
-    tabs.addTab (title, XGUIConstant::C_dialogScreenBackgroundColour, scroll, false);
+    doneButton.setButtonText (XTextTables::XlookupLabel (219));
+    doneButton.addListener (this);
+    addAndMakeVisible (doneButton);
+    setTabBarDepth (25);
 }
 
-XDeviceSetupScreen* XDeviceSetupDialogFrame::XaddDevicePages (juce::TabbedComponent& tabs, const XProxyPhysicalDevice* device,
-                                                              const XDevicePages& pages)
+XDeviceSetupDialogFrame::~XDeviceSetupDialogFrame()
 {
-    XaddPage (tabs, XTextTables::XlookupLabel (214), pages.generalScroll);
-    XaddPage (tabs, XTextTables::XlookupLabel (215), pages.networkScroll);
-    XaddPage (tabs, XTextTables::XlookupLabel (674), pages.cardConfigScroll);
+    xfollow (nullptr);
+}
+
+void XDeviceSetupDialogFrame::xfollow (XProxyPhysicalDevice* device)
+{
+    if (boundDevice != nullptr)
+        boundDevice->XremoveStatusListener (this);
+
+    boundDevice = device;
+
+    if (boundDevice != nullptr)
+        boundDevice->XaddStatusListener (this);
+}
+
+void XDeviceSetupDialogFrame::XaddPage (const juce::String& title, XScrollWindow* scroll)
+{
+    addTab (title, XGUIConstant::C_dialogScreenBackgroundColour, scroll, false);
+}
+
+XDeviceSetupScreen* XDeviceSetupDialogFrame::XaddDevicePages (const XProxyPhysicalDevice* device, const XDevicePages& devicePages)
+{
+    XaddPage (XTextTables::XlookupLabel (214), devicePages.generalScroll);
+    XaddPage (XTextTables::XlookupLabel (215), devicePages.networkScroll);
+    XaddPage (XTextTables::XlookupLabel (674), devicePages.cardConfigScroll);
 
     // The model's name as the device reports it ("ZNB-IO-BT"), compared
     // exactly; the proxy's description is the definition's prose
@@ -24,43 +47,83 @@ XDeviceSetupScreen* XDeviceSetupDialogFrame::XaddDevicePages (juce::TabbedCompon
 
     if (model == "ZNB-IO-BT")
     {
-        XaddPage (tabs, XTextTables::XlookupLabel (962), pages.bluetoothScroll);
-        return pages.bluetooth;
+        XaddPage (XTextTables::XlookupLabel (962), devicePages.bluetoothScroll);
+        return devicePages.bluetooth;
     }
 
     if (model == "ZNB-IO-USB")
     {
-        XaddPage (tabs, "USB Config", pages.usbScroll);
-        return pages.usb;
+        XaddPage ("USB Config", devicePages.usbScroll);
+        return devicePages.usb;
     }
 
     if (model == "TARPA-AMP")
     {
-        XaddPage (tabs, "Amp Config", pages.amplifierScroll);
-        return pages.amplifier;
+        XaddPage ("Amp Config", devicePages.amplifierScroll);
+        return devicePages.amplifier;
     }
 
-    XaddPage (tabs, XTextTables::XlookupLabel (102), pages.resourceScroll);
-    return pages.resource;
+    XaddPage (XTextTables::XlookupLabel (102), devicePages.resourceScroll);
+    return devicePages.resource;
 }
 
-void XDeviceSetupDialogFrame::XpaintOutline (juce::Graphics& g, const juce::Component& dialog)
+//==============================================================================
+void XDeviceSetupDialogFrame::currentTabChanged (int newCurrentTabIndex, const juce::String&)
 {
+    if (building || ! xisBound())
+        return;
+
+    xdeactivatePage (currentTab);
+    currentTab = newCurrentTabIndex;
+    xactivatePage (currentTab);
+}
+
+void XDeviceSetupDialogFrame::buttonClicked (juce::Button* button)
+{
+    if (button != &doneButton)
+        return;
+
+    // The visible page lets go before anything it is bound to is dropped.
+    xdeactivatePage (getCurrentTabIndex());
+    currentTab = -1;
+    xfollow (nullptr);
+    xreleaseDevice();
+    XendDialog (*this, 0);
+}
+
+void XDeviceSetupDialogFrame::XdeviceDestroyedHandler (XPhysicalDevice* device)
+{
+    if (boundDevice == nullptr || static_cast<XPhysicalDevice*> (boundDevice) != device)
+        return;
+
+    // The pages unbind themselves; the dialog forgets the device and closes,
+    // as its window's close button would.
+    xdeactivatePage (currentTab);
+    currentTab = -1;
+    xfollow (nullptr);
+    xreleaseDevice();
+
+    if (findParentComponentOfClass<juce::DialogWindow>() != nullptr)
+        XendDialog (*this, -1);
+}
+
+//==============================================================================
+void XDeviceSetupDialogFrame::paint (juce::Graphics& g)
+{
+    juce::TabbedComponent::paint (g);
     g.setColour (juce::Colours::grey);
-    g.drawRect (dialog.getLocalBounds(), 1);
+    g.drawRect (getLocalBounds(), 1);
 }
 
-void XDeviceSetupDialogFrame::XlayOut (const juce::Component& dialog, juce::Button& done,
-                                       std::initializer_list<XScrollWindow*> scrolls, std::initializer_list<juce::Component*> pages)
+void XDeviceSetupDialogFrame::resized()
 {
-    const int w = dialog.getWidth(), h = dialog.getHeight();
-    done.setBounds ((w - 74) / 2, h - 44, 70, 30);
+    juce::TabbedComponent::resized();
+    const int w = getWidth(), h = getHeight();
+    doneButton.setBounds ((w - 74) / 2, h - 44, 70, 30);
 
     for (auto* scroll : scrolls)
-        if (scroll != nullptr)
-            scroll->setSize (w - 4, juce::jmax (0, h - 79));
+        scroll->setSize (w - 4, juce::jmax (0, h - 79));
 
     for (auto* page : pages)
-        if (page != nullptr)
-            page->setSize (w < 504 ? 480 : w - 24, page->getHeight());
+        page->setSize (w < 504 ? 480 : w - 24, page->getHeight());
 }

@@ -44,25 +44,20 @@ namespace
     XSingletonHolder<XDeviceWithDanteSetupDialog> xDeviceWithDanteSetupDialogSingleton;
 }
 
-XDeviceWithDanteSetupDialog::XDeviceWithDanteSetupDialog() : juce::TabbedComponent (juce::TabbedButtonBar::TabsAtTop)
+XDeviceWithDanteSetupDialog::XDeviceWithDanteSetupDialog()
 {
-    XDeviceSetupDialogFrame::XmakePage (C_generalScreen, C_generalScroll);
-    XDeviceSetupDialogFrame::XmakePage (C_networkScreen, C_networkScroll);
-    XDeviceSetupDialogFrame::XmakePage (C_cardConfigScreen, C_cardConfigScroll);
-    XDeviceSetupDialogFrame::XmakePage (C_resourceScreen, C_resourceScroll);
-    XDeviceSetupDialogFrame::XmakePage (C_bluetoothScreen, C_bluetoothScroll);
-    XDeviceSetupDialogFrame::XmakePage (C_usbScreen, C_usbScroll);
-    XDeviceSetupDialogFrame::XmakePage (C_tarpaAmpScreen, C_tarpaAmpScroll);
-    XDeviceSetupDialogFrame::XmakePage (C_danteGeneralScreen, C_danteGeneralScroll);
-    XDeviceSetupDialogFrame::XmakePage (C_danteNetworkScreen, C_danteNetworkScroll);
-    XDeviceSetupDialogFrame::XmakePage (C_danteConfigScreen, C_danteConfigScroll);
-    XDeviceSetupDialogFrame::XmakePage (C_danteChannelScreen, C_danteChannelScroll);
+    XmakePage (C_generalScreen, C_generalScroll);
+    XmakePage (C_networkScreen, C_networkScroll);
+    XmakePage (C_cardConfigScreen, C_cardConfigScroll);
+    XmakePage (C_resourceScreen, C_resourceScroll);
+    XmakePage (C_bluetoothScreen, C_bluetoothScroll);
+    XmakePage (C_usbScreen, C_usbScroll);
+    XmakePage (C_tarpaAmpScreen, C_tarpaAmpScroll);
+    XmakePage (C_danteGeneralScreen, C_danteGeneralScroll);
+    XmakePage (C_danteNetworkScreen, C_danteNetworkScroll);
+    XmakePage (C_danteConfigScreen, C_danteConfigScroll);
+    XmakePage (C_danteChannelScreen, C_danteChannelScroll);
 
-    doneButton.setButtonText (XTextTables::XlookupLabel (219));
-    doneButton.addListener (this);
-    addAndMakeVisible (doneButton);
-
-    setTabBarDepth (25);
     setBounds (0, 0, 600, 460);
     C_Singleton = this;
     building = false;
@@ -74,17 +69,17 @@ XDeviceWithDanteSetupDialog::~XDeviceWithDanteSetupDialog()
     xfollow (nullptr);
     clearTabs();
 
-    XDeviceSetupDialogFrame::XdropPage (C_generalScreen, C_generalScroll);
-    XDeviceSetupDialogFrame::XdropPage (C_networkScreen, C_networkScroll);
-    XDeviceSetupDialogFrame::XdropPage (C_cardConfigScreen, C_cardConfigScroll);
-    XDeviceSetupDialogFrame::XdropPage (C_resourceScreen, C_resourceScroll);
-    XDeviceSetupDialogFrame::XdropPage (C_bluetoothScreen, C_bluetoothScroll);
-    XDeviceSetupDialogFrame::XdropPage (C_usbScreen, C_usbScroll);
-    XDeviceSetupDialogFrame::XdropPage (C_tarpaAmpScreen, C_tarpaAmpScroll);
-    XDeviceSetupDialogFrame::XdropPage (C_danteGeneralScreen, C_danteGeneralScroll);
-    XDeviceSetupDialogFrame::XdropPage (C_danteNetworkScreen, C_danteNetworkScroll);
-    XDeviceSetupDialogFrame::XdropPage (C_danteConfigScreen, C_danteConfigScroll);
-    XDeviceSetupDialogFrame::XdropPage (C_danteChannelScreen, C_danteChannelScroll);
+    XdropPage (C_generalScreen, C_generalScroll);
+    XdropPage (C_networkScreen, C_networkScroll);
+    XdropPage (C_cardConfigScreen, C_cardConfigScroll);
+    XdropPage (C_resourceScreen, C_resourceScroll);
+    XdropPage (C_bluetoothScreen, C_bluetoothScroll);
+    XdropPage (C_usbScreen, C_usbScroll);
+    XdropPage (C_tarpaAmpScreen, C_tarpaAmpScroll);
+    XdropPage (C_danteGeneralScreen, C_danteGeneralScroll);
+    XdropPage (C_danteNetworkScreen, C_danteNetworkScroll);
+    XdropPage (C_danteConfigScreen, C_danteConfigScroll);
+    XdropPage (C_danteChannelScreen, C_danteChannelScroll);
     detailDevice.reset();
 
     if (C_Singleton == this)
@@ -93,17 +88,6 @@ XDeviceWithDanteSetupDialog::~XDeviceWithDanteSetupDialog()
 
 XDeviceWithDanteSetupDialog* XDeviceWithDanteSetupDialog::XgetInstance()  { return xDeviceWithDanteSetupDialogSingleton.XgetInstance(); }
 void XDeviceWithDanteSetupDialog::XdeleteInstance()                        { xDeviceWithDanteSetupDialogSingleton.XdeleteInstance(); }
-
-void XDeviceWithDanteSetupDialog::xfollow (XProxyPhysicalDevice* device)
-{
-    if (boundDevice != nullptr)
-        boundDevice->XremoveStatusListener (this);
-
-    boundDevice = device;
-
-    if (boundDevice != nullptr)
-        boundDevice->XaddStatusListener (this);
-}
 
 XDeviceSetupScreen* XDeviceWithDanteSetupDialog::XgetScreen (int tabIndex) const
 {
@@ -129,20 +113,32 @@ XDanteDeviceSetupScreen* XDeviceWithDanteSetupDialog::XgetDanteScreen (int tabIn
     }
 }
 
-void XDeviceWithDanteSetupDialog::xactivate (int tabIndex)
+bool XDeviceWithDanteSetupDialog::xisBound() const
 {
+    return boundDevice != nullptr && detailDevice != nullptr;
+}
+
+void XDeviceWithDanteSetupDialog::xactivatePage (int tabIndex)
+{
+    // The device pages work on the physical device, the Dante pages on its
+    // wrapper, told they are not in the stand-alone Dante dialog.
     if (auto* screen = XgetScreen (tabIndex); screen != nullptr && boundDevice != nullptr)
         screen->XactivateScreen (boundDevice);
     else if (auto* dante = XgetDanteScreen (tabIndex); dante != nullptr && detailDevice != nullptr)
         dante->XactivateScreen (detailDevice.get(), false);
 }
 
-void XDeviceWithDanteSetupDialog::xdeactivate (int tabIndex)
+void XDeviceWithDanteSetupDialog::xdeactivatePage (int tabIndex)
 {
     if (auto* screen = XgetScreen (tabIndex))
         screen->XdeActivateScreen();
     else if (auto* dante = XgetDanteScreen (tabIndex))
         dante->XdeActivateScreen();
+}
+
+void XDeviceWithDanteSetupDialog::xreleaseDevice()
+{
+    detailDevice.reset();
 }
 
 void XDeviceWithDanteSetupDialog::XsetupDevice (XProxyPhysicalDevice* device)
@@ -160,79 +156,22 @@ void XDeviceWithDanteSetupDialog::XsetupDevice (XProxyPhysicalDevice* device)
     // so the tab reset below finds nothing left to deactivate there.
     detailDevice = std::move (wrapper);
 
-    if (boundDevice == nullptr || detailDevice == nullptr)
+    if (! xisBound())
         return;
 
     // Clearing the tabs deactivates the page bound to an earlier device, and
     // the first tab added activates the General page.
     clearTabs();
-    modelScreen = XDeviceSetupDialogFrame::XaddDevicePages (*this, device,
-        { C_generalScroll.get(), C_networkScroll.get(), C_cardConfigScroll.get(), C_bluetoothScreen.get(), C_bluetoothScroll.get(),
-          C_usbScreen.get(), C_usbScroll.get(), C_tarpaAmpScreen.get(), C_tarpaAmpScroll.get(), C_resourceScreen.get(),
-          C_resourceScroll.get() });
-    XDeviceSetupDialogFrame::XaddPage (*this, XTextTables::XlookupLabel (186), C_danteGeneralScroll.get());
-    XDeviceSetupDialogFrame::XaddPage (*this, XTextTables::XlookupLabel (187), C_danteNetworkScroll.get());
-    XDeviceSetupDialogFrame::XaddPage (*this, XTextTables::XlookupLabel (354), C_danteConfigScroll.get());
-    XDeviceSetupDialogFrame::XaddPage (*this, XTextTables::XlookupLabel (190), C_danteChannelScroll.get());
+    modelScreen = XaddDevicePages (device, { C_generalScroll.get(), C_networkScroll.get(), C_cardConfigScroll.get(),
+                                             C_bluetoothScreen.get(), C_bluetoothScroll.get(), C_usbScreen.get(), C_usbScroll.get(),
+                                             C_tarpaAmpScreen.get(), C_tarpaAmpScroll.get(), C_resourceScreen.get(),
+                                             C_resourceScroll.get() });
+    XaddPage (XTextTables::XlookupLabel (186), C_danteGeneralScroll.get());
+    XaddPage (XTextTables::XlookupLabel (187), C_danteNetworkScroll.get());
+    XaddPage (XTextTables::XlookupLabel (354), C_danteConfigScroll.get());
+    XaddPage (XTextTables::XlookupLabel (190), C_danteChannelScroll.get());
 
     currentTab = getCurrentTabIndex();
-    xactivate (currentTab);
+    xactivatePage (currentTab);
     resized();
-}
-
-void XDeviceWithDanteSetupDialog::currentTabChanged (int newCurrentTabIndex, const juce::String&)
-{
-    if (building || boundDevice == nullptr || detailDevice == nullptr)
-        return;
-
-    xdeactivate (currentTab);
-    currentTab = newCurrentTabIndex;
-    xactivate (currentTab);
-}
-
-void XDeviceWithDanteSetupDialog::buttonClicked (juce::Button* button)
-{
-    if (button != &doneButton)
-        return;
-
-    // The Dante page lets go of the detail device before it is deleted.
-    xdeactivate (getCurrentTabIndex());
-    currentTab = -1;
-    xfollow (nullptr);
-    detailDevice.reset();
-    XendDialog (*this, 0);
-}
-
-void XDeviceWithDanteSetupDialog::XdeviceDestroyedHandler (XPhysicalDevice* device)
-{
-    if (boundDevice == nullptr || static_cast<XPhysicalDevice*> (boundDevice) != device)
-        return;
-
-    // The wrapper would outlive the device it wraps: both go, and the dialog
-    // closes as its window's close button would.
-    xdeactivate (currentTab);
-    currentTab = -1;
-    xfollow (nullptr);
-    detailDevice.reset();
-
-    if (findParentComponentOfClass<juce::DialogWindow>() != nullptr)
-        XendDialog (*this, -1);
-}
-
-void XDeviceWithDanteSetupDialog::paint (juce::Graphics& g)
-{
-    juce::TabbedComponent::paint (g);
-    XDeviceSetupDialogFrame::XpaintOutline (g, *this);
-}
-
-void XDeviceWithDanteSetupDialog::resized()
-{
-    juce::TabbedComponent::resized();
-    XDeviceSetupDialogFrame::XlayOut (*this, doneButton,
-                                      { C_generalScroll.get(), C_networkScroll.get(), C_cardConfigScroll.get(), C_resourceScroll.get(),
-                                        C_bluetoothScroll.get(), C_usbScroll.get(), C_tarpaAmpScroll.get(), C_danteGeneralScroll.get(),
-                                        C_danteNetworkScroll.get(), C_danteConfigScroll.get(), C_danteChannelScroll.get() },
-                                      { C_generalScreen.get(), C_networkScreen.get(), C_cardConfigScreen.get(), C_resourceScreen.get(),
-                                        C_bluetoothScreen.get(), C_usbScreen.get(), C_tarpaAmpScreen.get(), C_danteGeneralScreen.get(),
-                                        C_danteNetworkScreen.get(), C_danteConfigScreen.get(), C_danteChannelScreen.get() });
 }

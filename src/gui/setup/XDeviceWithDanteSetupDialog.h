@@ -2,8 +2,6 @@
 
 #include "XDeviceSetupDialogFrame.h"
 
-#include <gui/dialogs/XBaseDialog.h>
-
 #include <memory>
 
 class XDeviceSetupGeneralScreen;
@@ -38,10 +36,7 @@ class XDanteConnectionDetailDevice;
     Opened as XDeviceSetupDialog is (title label 216, resizable, Escape
     closes, dialog id 0). Message thread only.
 */
-class XDeviceWithDanteSetupDialog : public XBaseDialog,
-                                    public juce::TabbedComponent,
-                                    public juce::Button::Listener,
-                                    private XPhysicalDeviceStatusListener
+class XDeviceWithDanteSetupDialog : public XDeviceSetupDialogFrame
 {
 public:
     /** Use XgetInstance; public for the singleton holder. */
@@ -58,9 +53,6 @@ public:
         device, rebuilds the eight tabs and activates the visible tab's page. */
     void XsetupDevice (XProxyPhysicalDevice* device);
 
-    /** The bound device; null after Done or its destruction. */
-    XProxyPhysicalDevice* XgetDevice() const noexcept             { return boundDevice; }
-
     /** The detail device the Dante pages work on; null after Done. */
     XDanteConnectionDetailDevice* XgetDetailDevice() const noexcept { return detailDevice.get(); }
 
@@ -69,8 +61,6 @@ public:
 
     /** The Dante page of a tab index 4 to 7, or null. */
     XDanteDeviceSetupScreen* XgetDanteScreen (int tabIndex) const;
-
-    juce::TextButton doneButton;
 
     static XDeviceWithDanteSetupDialog* C_Singleton;
     static std::unique_ptr<XDeviceSetupGeneralScreen> C_generalScreen;
@@ -96,25 +86,21 @@ public:
     static std::unique_ptr<XDanteDeviceSetupChannelScreen> C_danteChannelScreen;
     static std::unique_ptr<XScrollWindow> C_danteChannelScroll;
 
-    void currentTabChanged (int newCurrentTabIndex, const juce::String& newCurrentTabName) override;
-    void paint (juce::Graphics& g) override;
-    void resized() override;
-    void buttonClicked (juce::Button* button) override;
-
     /** The Dante pages' tab index: 4 to 7 follow the four device tabs. */
     static constexpr int C_firstDanteTab = 4;
 
 private:
-    void XdeviceDestroyedHandler (XPhysicalDevice* device) override;
-    void xfollow (XProxyPhysicalDevice* device);
-    void xactivate (int tabIndex);
-    void xdeactivate (int tabIndex);
+    void xactivatePage (int tabIndex) override;
+    void xdeactivatePage (int tabIndex) override;
 
-    XProxyPhysicalDevice* boundDevice = nullptr;
+    /** Both the device and its wrapper are needed to move a binding. */
+    bool xisBound() const override;
+
+    /** The wrapper goes with the device: at Done and at its destruction. */
+    void xreleaseDevice() override;
+
     XDeviceSetupScreen* modelScreen = nullptr;
     std::unique_ptr<XDanteConnectionDetailDevice> detailDevice;
-    int currentTab = -1;
-    bool building = true;
 
     JUCE_DECLARE_NON_COPYABLE (XDeviceWithDanteSetupDialog)
 };
