@@ -165,8 +165,7 @@ void XDeviceSetupCardConfigScreen::xupdateCardDescription()
         for (int rate = 0; rate < xCardConfigNumRates; ++rate)
             samplingRateBox.setItemEnabled (rate + 1, false);
 
-        auto* proxy = dynamic_cast<XPelmorDeviceProxy*> (device->XgetDeviceProxy());
-        const auto* definition = proxy != nullptr ? xgetDefinition() : nullptr;
+        const auto* definition = xgetDefinition();
 
         if (auto* processor = definition != nullptr ? definition->XgetProcessorDefinition() : nullptr)
             for (auto rate : processor->XgetSamplingRates())
