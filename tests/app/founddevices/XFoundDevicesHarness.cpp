@@ -16,7 +16,9 @@
 //                 it is on screen, the message boxes and dialogs shown so
 //                 far and the results the on-screen dialogs ended with;
 //                 each tile's menu texts and local status word, and the
-//                 item rows of an open pop-up menu
+//                 item rows of an open pop-up menu; the device setup
+//                 dialog's tab buttons, and its option page's rate box and
+//                 chosen item while they are on screen
 //   boxes screen|answer
 //                 message boxes from now on shown for the user to answer,
 //                 or answered with their first button (the default)
@@ -51,6 +53,7 @@
 
 #include <app/Console.h>
 #include <app/ConsoleWindow.h>
+#include <gui/setup/XDeviceSetupCardConfigScreen.h>
 #include <gui/setup/XDeviceSetupDialog.h>
 #include <gui/setup/XDeviceSetupGeneralScreen.h>
 #include <app/XNetworkInterfaceProvider.h>
@@ -330,6 +333,18 @@ namespace
                 entry->setProperty ("modify", general.modifyButton.isShowing() ? XHarnessSupport::screen (&general.modifyButton) : juce::var());
                 entry->setProperty ("modifyText", general.modifyButton.getButtonText());
                 entry->setProperty ("done", XHarnessSupport::screen (&dialog->doneButton));
+
+                juce::Array<juce::var> tabButtons;
+
+                for (int i = 0; i < dialog->getNumTabs(); ++i)
+                    if (auto* tab = dialog->getTabbedButtonBar().getTabButton (i))
+                        tabButtons.add (XHarnessSupport::screen (tab));
+
+                entry->setProperty ("tabButtons", tabButtons);
+                auto& options = *XDeviceSetupDialog::C_cardConfigScreen;
+                entry->setProperty ("rateBox", options.samplingRateBox.isShowing() ? XHarnessSupport::screen (&options.samplingRateBox)
+                                                                                   : juce::var());
+                entry->setProperty ("rate", options.samplingRateBox.getSelectedId());
                 deviceSetup = juce::var (entry);
             }
 
