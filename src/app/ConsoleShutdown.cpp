@@ -29,7 +29,9 @@
 #include <gui/dialogs/XConsolePresetDetailDialog.h>
 #include <gui/dialogs/XConsolePresetManagerDialog.h>
 #include <gui/dialogs/XConsolePreferenceDialog.h>
+#include <gui/setup/XDeviceForceDanteSetupDialog.h>
 #include <gui/setup/XDeviceSetupDialog.h>
+#include <gui/setup/XDeviceWithDanteSetupDialog.h>
 #include <gui/setup/XNetworkInterfaceSelectionDialog.h>
 #include <gui/setup/XQB770DeviceSetupDialog.h>
 #include <gui/dialogs/XConsoleProjectPasswordDialog.h>
@@ -202,6 +204,8 @@ void Console::xshutdown()
     XConsolePreferenceDialog::XdeleteInstance();
     XDeviceSetupDialog::XdeleteInstance();
     XNetworkInterfaceSelectionDialog::XdeleteInstance();
+    XDeviceForceDanteSetupDialog::XdeleteInstance();
+    XDeviceWithDanteSetupDialog::XdeleteInstance();
     XConsoleProjectPasswordDialog::XdeleteInstance();
     XConsoleDesignTemplateSelectionDialog::XdeleteInstance();
 

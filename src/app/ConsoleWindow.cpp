@@ -11,7 +11,9 @@
 #include <gui/dialogs/XAsyncUserInputDialog.h>
 #include <gui/dialogs/XConsoleDocumentDataDialog.h>
 #include <gui/dialogs/XConsolePreferenceDialog.h>
+#include <gui/setup/XDeviceForceDanteSetupDialog.h>
 #include <gui/setup/XDeviceSetupDialog.h>
+#include <gui/setup/XDeviceWithDanteSetupDialog.h>
 #include <gui/setup/XNetworkInterfaceSelectionDialog.h>
 #include <gui/dialogs/XConsoleProjectPasswordDialog.h>
 #include <gui/dialogs/XUserInfoDisplayDialog.h>
@@ -163,6 +165,8 @@ void XreleaseConsoleSingletons()
     XConsolePreferenceDialog::XdeleteInstance();
     XDeviceSetupDialog::XdeleteInstance();
     XNetworkInterfaceSelectionDialog::XdeleteInstance();
+    XDeviceForceDanteSetupDialog::XdeleteInstance();
+    XDeviceWithDanteSetupDialog::XdeleteInstance();
     XConsoleProjectPasswordDialog::XdeleteInstance();
     XConsoleDocumentDataDialog::XdeleteInstance();
     XAsyncUserInputDialog::XdeleteInstance();

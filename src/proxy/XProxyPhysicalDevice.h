@@ -137,6 +137,7 @@ public:
     juce::uint64 XgetDanteDeviceSRate() const override;
 
     juce::String XgetDanteDeviceName() const override;
+
     int XgetDanteNumOfInterface() const override;
     int XgetDanteNumOfInput() const override;
     int XgetDanteNumOfOutput() const override;
@@ -184,8 +185,11 @@ public:
     void XconfigDeviceSamplingRate (juce::uint64 rate) override;
     void XconfigDeviceEncodingFormat (juce::uint64 encoding) override;
     void XconfigDeviceClockingPerferredMaster (bool preferred) override;
-    /** Hands the Dante name to the Dante layer's removal; logged when the
-        Dante source has none. Nothing without a Dante source. */
+    /** After the Dante interface's address was changed: hands the Dante
+        name to the Dante layer's removal, which ends its record of a device
+        no longer reachable where it was (it is found again at its new
+        address). Logged when the Dante source has no name; nothing without
+        a Dante source. */
     void XcleanupAndDisconnectDevice() override;
 
     /** Handed to the Dante proxy, which checks the channel numbers; nothing

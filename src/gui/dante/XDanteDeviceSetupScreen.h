@@ -43,6 +43,11 @@ public:
 
     XDanteConnectionDetailDevice* XgetDevice() const noexcept     { return device; }
 
+    /** A page without buttons, or that ignores the device's change messages,
+        need not say so. */
+    void changeListenerCallback (juce::ChangeBroadcaster*) override {}
+    void buttonClicked (juce::Button*) override {}
+
     /** The bound device's physical device, or null. */
     XPhysicalDevice* XgetPhysicalDevice() const noexcept
     {

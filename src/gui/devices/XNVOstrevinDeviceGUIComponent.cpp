@@ -15,7 +15,9 @@
 #include <gui/widgets/XFileSelectionBox.h>
 #include <network/serial/XSerialPort.h>
 #include <gui/modal/XModalDialog.h>
+#include <gui/setup/XDeviceForceDanteSetupDialog.h>
 #include <gui/setup/XDeviceSetupDialog.h>
+#include <gui/setup/XDeviceWithDanteSetupDialog.h>
 #include <gui/text/XTextTables.h>
 #include <gui/text/XTooltips.h>
 #include <gui/twins/XGUIConstant.h>
@@ -270,8 +272,30 @@ void XNVOstrevinDeviceGUIComponent::XperformPopupAction (int id)
 
         case XMENU_SETUP:
         {
-            auto* dialog = XDeviceSetupDialog::XgetInstance();
-            dialog->XsetupDevice (device);
+            // A Dante interface paired as a Dante device gets its tabs in the
+            // device's dialog; one the application cannot see gets the forced
+            // Dante network setup.
+            juce::Component* dialog = nullptr;
+
+            if (device->XgetDanteAuxProxy() != nullptr)
+            {
+                auto* withDante = XDeviceWithDanteSetupDialog::XgetInstance();
+                withDante->XsetupDevice (device);
+                dialog = withDante;
+            }
+            else if (XOstrevinPhysicalDevice::XisDanteDefined (device->XgetDeviceProxy()))
+            {
+                auto* forced = XDeviceForceDanteSetupDialog::XgetInstance();
+                forced->XsetupDevice (device);
+                dialog = forced;
+            }
+            else
+            {
+                auto* plain = XDeviceSetupDialog::XgetInstance();
+                plain->XsetupDevice (device);
+                dialog = plain;
+            }
+
             XModalDialog::XdisplayModalDialog (dialog, XTextTables::XlookupLabel (216), true, true, 0);
             break;
         }

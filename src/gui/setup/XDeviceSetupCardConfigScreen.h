@@ -2,7 +2,85 @@
 
 #include "XDeviceSetupScreen.h"
 
+#include <base/identities/XPelmorDeviceID.h>
+
+class XPelmorDeviceDefinition;
+
 //==============================================================================
-/** The setup page of the device's option cards and sampling rate: binds to the device like every page and shows
-    nothing of its own yet. */
-class XDeviceSetupCardConfigScreen : public XDeviceSetupScreen {};
+/**
+    The "Device Option Configuration" page of the setup dialogs. For a
+    main-family device it stacks up to three sections: the DSP sampling rate
+    (processors only; the user may change it), one read-only row per option
+    card slot naming the card fitted, and the Dante option card. Which
+    sections show follows the device's class and its model definition; what
+    they show follows the identity the device reports. Any other device gets
+    a red notice.
+
+    A new sampling rate erases the device's data, so it is confirmed first;
+    192 kHz is refused while a Dante option card is fitted. The box keeps the
+    chosen rate until the device's next change message brings back the rate
+    it reports.
+
+    The page rebuilds itself on activation and on every change message of
+    the device. Message thread only.
+*/
+class XDeviceSetupCardConfigScreen : public XDeviceSetupScreen,
+                                     public juce::ComboBox::Listener
+{
+public:
+    XDeviceSetupCardConfigScreen();
+    ~XDeviceSetupCardConfigScreen() override;
+
+    /** Binds, then rebuilds the sections for device. */
+    void XactivateScreen (XProxyPhysicalDevice* device) override;
+
+    /** Any change of the device rebuilds the sections. */
+    void changeListenerCallback (juce::ChangeBroadcaster*) override;
+
+    /** Recomputes the sections, the fields and the page's height. */
+    void xupdateCardDescription();
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    /** A new choice in the sampling-rate box. */
+    void comboBoxChanged (juce::ComboBox* box) override;
+
+    //==============================================================================
+    enum XSection { XSECTION_SAMPLING = 0, XSECTION_CARDS, XSECTION_DANTE, XSECTION_COUNT };
+
+    bool XisSectionShown (XSection s) const noexcept     { return sectionShown[s]; }
+    int XgetSectionTop (XSection s) const noexcept       { return sectionTop[s]; }
+    int XgetSectionHeight (XSection s) const noexcept    { return sectionHeight[s]; }
+
+    /** The slot count of the device's definition (may exceed the 24 fields). */
+    int XgetSlotCount() const noexcept                   { return slotCount; }
+
+    static constexpr int C_numberOfSlotFields = XPelmorDeviceID::C_numberOfSlots;
+
+    juce::TextEditor slotFields[C_numberOfSlotFields];
+    juce::TextEditor danteCardField;
+    juce::ComboBox samplingRateBox;
+
+private:
+    /** The Pelmor definition the device's proxy caches, or null. */
+    const XPelmorDeviceDefinition* xgetDefinition() const;
+
+    /** The device's identity, or null. */
+    const XPelmorDeviceID* xgetIdentity() const;
+
+    /** The device's current rate (KavrelDSPSamplingRate), 0 when unknown. */
+    int xgetCurrentRate() const;
+
+    void xshowWidget (juce::Component& c, bool show);
+
+    /** A read-only field naming the card of definition cardID, or "Empty Slot". */
+    static void xfillCardField (juce::TextEditor& field, int cardID, const juce::String& version);
+
+    bool sectionShown[XSECTION_COUNT] {};
+    int sectionTop[XSECTION_COUNT] {};
+    int sectionHeight[XSECTION_COUNT] {};
+    int slotCount = 0;
+
+    JUCE_DECLARE_NON_COPYABLE (XDeviceSetupCardConfigScreen)
+};

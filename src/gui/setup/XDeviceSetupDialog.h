@@ -1,9 +1,6 @@
 #pragma once
 
-#include "XDeviceSetupScreen.h"
-
-#include <gui/dialogs/XBaseDialog.h>
-#include <gui/windows/XScrollWindow.h>
+#include "XDeviceSetupDialogFrame.h"
 
 #include <memory>
 
@@ -35,10 +32,7 @@ class XDeviceSetupTarpaAmpScreen;
 
     Message thread only.
 */
-class XDeviceSetupDialog : public XBaseDialog,
-                           public juce::TabbedComponent,
-                           public juce::Button::Listener,
-                           private XPhysicalDeviceStatusListener
+class XDeviceSetupDialog : public XDeviceSetupDialogFrame
 {
 public:
     /** Use XgetInstance; public for the singleton holder. */
@@ -56,13 +50,8 @@ public:
         and activates the visible tab's page. */
     void XsetupDevice (XProxyPhysicalDevice* device);
 
-    /** The bound device; null after Done or its destruction. */
-    XProxyPhysicalDevice* XgetDevice() const noexcept        { return boundDevice; }
-
     /** The page of a tab index (3: the model's page), or null. */
     XDeviceSetupScreen* XgetScreen (int tabIndex) const;
-
-    juce::TextButton doneButton;
 
     static XDeviceSetupDialog* C_Singleton;
     static std::unique_ptr<XDeviceSetupGeneralScreen> C_generalScreen;
@@ -80,19 +69,11 @@ public:
     static std::unique_ptr<XDeviceSetupTarpaAmpScreen> C_tarpaAmpScreen;
     static std::unique_ptr<XScrollWindow> C_tarpaAmpScroll;
 
-    void currentTabChanged (int newCurrentTabIndex, const juce::String& newCurrentTabName) override;
-    void paint (juce::Graphics& g) override;
-    void resized() override;
-    void buttonClicked (juce::Button* button) override;
-
 private:
-    void XdeviceDestroyedHandler (XPhysicalDevice* device) override;
-    void xfollow (XProxyPhysicalDevice* device);
+    void xactivatePage (int tabIndex) override;
+    void xdeactivatePage (int tabIndex) override;
 
-    XProxyPhysicalDevice* boundDevice = nullptr;
     XDeviceSetupScreen* modelScreen = nullptr;
-    int currentTab = -1;
-    bool building = true;
 
     JUCE_DECLARE_NON_COPYABLE (XDeviceSetupDialog)
 };

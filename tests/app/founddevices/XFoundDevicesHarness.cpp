@@ -20,7 +20,10 @@
 //                 with their menus and mapping candidates, the card-conflict
 //                 warning while it is on screen, and the item rows of an
 //                 open pop-up menu; the Dante setup dialog's Modify, Done
-//                 and tab buttons and its shown tab's height
+//                 and tab buttons and its shown tab's height; the device
+//                 setup dialog's tab buttons, its Network page, and its
+//                 option page's rate box and chosen item while they are on
+//                 screen
 //   boxes screen|answer
 //                 message boxes from now on shown for the user to answer,
 //                 or answered with their first button (the default)
@@ -59,6 +62,7 @@
 
 #include <app/Console.h>
 #include <app/ConsoleWindow.h>
+#include <gui/setup/XDeviceSetupCardConfigScreen.h>
 #include <gui/setup/XDeviceSetupDialog.h>
 #include <gui/setup/XDeviceSetupGeneralScreen.h>
 #include <gui/setup/XDeviceSetupNetworkScreen.h>
@@ -461,10 +465,15 @@ namespace
                 juce::Array<juce::var> tabButtons;
 
                 for (int i = 0; i < dialog->getNumTabs(); ++i)
-                    tabButtons.add (XHarnessSupport::screen (dialog->getTabbedButtonBar().getTabButton (i)));
+                    if (auto* tab = dialog->getTabbedButtonBar().getTabButton (i))
+                        tabButtons.add (XHarnessSupport::screen (tab));
 
                 entry->setProperty ("tabButtons", tabButtons);
                 entry->setProperty ("network", network (*XDeviceSetupDialog::C_networkScreen));
+                auto& options = *XDeviceSetupDialog::C_cardConfigScreen;
+                entry->setProperty ("rateBox", options.samplingRateBox.isShowing() ? XHarnessSupport::screen (&options.samplingRateBox)
+                                                                                   : juce::var());
+                entry->setProperty ("rate", options.samplingRateBox.getSelectedId());
                 deviceSetup = juce::var (entry);
             }
 

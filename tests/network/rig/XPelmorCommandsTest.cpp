@@ -39,6 +39,27 @@ TEST_F (XPelmorRigTest, DSPWritesTravelAsNumericSetsAndSucceedOnlyOnOk)
     EXPECT_TRUE (log.contains ("XPelmorService->XsendTCPCommand: Error sending message"));
 }
 
+TEST_F (XPelmorRigTest, CommandsSentWithoutWaitingKeepTheFrameKindOfTheirCommand)
+{
+    auto device = XDevsim::identity (3);
+    const auto waitFor = [this] (const std::string& word, int count)
+    {
+        for (int i = 0; i < 100 && devsim.count (3, word) < count; ++i)
+            juce::Thread::sleep (20);
+    };
+
+    // A "Set" is numeric, its value decimal text (the sampling rate goes so).
+    EXPECT_TRUE (service->XsendTCPStringCommandNoReply (&device, PELMOR_COMMAND_SET, "/Dev/SamplingRate", "1"));
+    waitFor ("Set", 1);
+    EXPECT_EQ (devsim.pelmor ("last 3 Set"), XrigHex ("\x1bSet /Dev/SamplingRate:1\r"));
+    EXPECT_EQ (devsim.pelmor ("value 3 /Dev/SamplingRate"), "1");
+
+    EXPECT_TRUE (service->XsendTCPStringCommandNoReply (&device, PELMOR_COMMAND_SET_STR, "/Dev/Name", "Hall"));
+    waitFor ("SetStr", 1);
+    EXPECT_EQ (devsim.pelmor ("last 3 SetStr"), XrigHex (XrigBytes ("\x1bSetStr /Dev/Name:Hall\0\r")));
+    EXPECT_EQ (devsim.pelmor ("value 3 /Dev/Name"), "Hall");
+}
+
 TEST_F (XPelmorRigTest, ReadsTakeOnlyTheAnswerThatNamesTheirPath)
 {
     auto device = XDevsim::identity (1);

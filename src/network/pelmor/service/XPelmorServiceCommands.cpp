@@ -187,10 +187,15 @@ bool XPelmorService::XsendTCPBinaryCommand (XDeviceID* device, KavrelPelmorComma
 bool XPelmorService::XsendTCPStringCommandNoReply (XDeviceID* device, KavrelPelmorCommandID command,
                                                    const juce::String& target, const juce::String& text)
 {
-    return sendOneSegment<XPelmorStringMessage> (command,
-        [&] (XPelmorMessage& m) { return XPelmorSegments::XaddText (m, command, target, text); },
-        [&] (XPelmorMessage& m) { return xtcpSendControlCommandNoReply (device, &m); },
-        "XPelmorService->XsendTCPStringCommandNoReply: Error sending message");
+    auto add = [&] (XPelmorMessage& m) { return XPelmorSegments::XaddText (m, command, target, text); };
+    auto send = [&] (XPelmorMessage& m) { return xtcpSendControlCommandNoReply (device, &m); };
+
+    // A "Set" is a numeric frame whose value travels as decimal text, as
+    // XsendTCPCommand sends it; a string frame refuses the command.
+    if (command == PELMOR_COMMAND_SET)
+        return sendOneSegment<XPelmorNumericMessage> (command, add, send, "XPelmorService->XsendTCPCommandNoReply: Error sending message");
+
+    return sendOneSegment<XPelmorStringMessage> (command, add, send, "XPelmorService->XsendTCPStringCommandNoReply: Error sending message");
 }
 
 bool XPelmorService::XsendTCPBinaryCommandNoReply (XDeviceID* device, KavrelPelmorCommandID command, const juce::String& target,

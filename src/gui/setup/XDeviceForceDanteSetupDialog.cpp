@@ -1,0 +1,104 @@
+#include "XDeviceForceDanteSetupDialog.h"
+
+#include "XDeviceSetupCardConfigScreen.h"
+#include "XDeviceSetupForceDanteNetworkScreen.h"
+#include "XDeviceSetupGeneralScreen.h"
+#include "XDeviceSetupNetworkScreen.h"
+#include "XDeviceSetupResourceScreen.h"
+
+#include <base/core/XSingletonHolder.h>
+#include <gui/text/XTextTables.h>
+
+XDeviceForceDanteSetupDialog* XDeviceForceDanteSetupDialog::C_Singleton = nullptr;
+std::unique_ptr<XDeviceSetupGeneralScreen> XDeviceForceDanteSetupDialog::C_generalScreen;
+std::unique_ptr<XScrollWindow> XDeviceForceDanteSetupDialog::C_generalScroll;
+std::unique_ptr<XDeviceSetupNetworkScreen> XDeviceForceDanteSetupDialog::C_networkScreen;
+std::unique_ptr<XScrollWindow> XDeviceForceDanteSetupDialog::C_networkScroll;
+std::unique_ptr<XDeviceSetupCardConfigScreen> XDeviceForceDanteSetupDialog::C_cardConfigScreen;
+std::unique_ptr<XScrollWindow> XDeviceForceDanteSetupDialog::C_cardConfigScroll;
+std::unique_ptr<XDeviceSetupResourceScreen> XDeviceForceDanteSetupDialog::C_resourceScreen;
+std::unique_ptr<XScrollWindow> XDeviceForceDanteSetupDialog::C_resourceScroll;
+std::unique_ptr<XDeviceSetupForceDanteNetworkScreen> XDeviceForceDanteSetupDialog::C_danteNetworkScreen;
+std::unique_ptr<XScrollWindow> XDeviceForceDanteSetupDialog::C_danteNetworkScroll;
+
+namespace
+{
+    XSingletonHolder<XDeviceForceDanteSetupDialog> xDeviceForceDanteSetupDialogSingleton;
+}
+
+XDeviceForceDanteSetupDialog::XDeviceForceDanteSetupDialog()
+{
+    XmakePage (C_generalScreen, C_generalScroll);
+    XmakePage (C_networkScreen, C_networkScroll);
+    XmakePage (C_cardConfigScreen, C_cardConfigScroll);
+    XmakePage (C_resourceScreen, C_resourceScroll);
+    XmakePage (C_danteNetworkScreen, C_danteNetworkScroll);
+
+    // Built once: the dialog reopens on the tab last shown.
+    XaddPage (XTextTables::XlookupLabel (214), C_generalScroll.get());
+    XaddPage (XTextTables::XlookupLabel (215), C_networkScroll.get());
+    XaddPage (XTextTables::XlookupLabel (674), C_cardConfigScroll.get());
+    XaddPage (XTextTables::XlookupLabel (102), C_resourceScroll.get());
+    XaddPage (XTextTables::XlookupLabel (187), C_danteNetworkScroll.get());
+
+    setBounds (0, 0, 600, 460);
+    C_Singleton = this;
+    building = false;
+}
+
+XDeviceForceDanteSetupDialog::~XDeviceForceDanteSetupDialog()
+{
+    building = true;
+    xfollow (nullptr);
+    clearTabs();
+
+    XdropPage (C_generalScreen, C_generalScroll);
+    XdropPage (C_networkScreen, C_networkScroll);
+    XdropPage (C_cardConfigScreen, C_cardConfigScroll);
+    XdropPage (C_resourceScreen, C_resourceScroll);
+    XdropPage (C_danteNetworkScreen, C_danteNetworkScroll);
+
+    if (C_Singleton == this)
+        C_Singleton = nullptr;
+}
+
+XDeviceForceDanteSetupDialog* XDeviceForceDanteSetupDialog::XgetInstance()  { return xDeviceForceDanteSetupDialogSingleton.XgetInstance(); }
+void XDeviceForceDanteSetupDialog::XdeleteInstance()                         { xDeviceForceDanteSetupDialogSingleton.XdeleteInstance(); }
+
+XDeviceSetupScreen* XDeviceForceDanteSetupDialog::XgetScreen (int tabIndex) const
+{
+    switch (tabIndex)
+    {
+        case 0:     return C_generalScreen.get();
+        case 1:     return C_networkScreen.get();
+        case 2:     return C_cardConfigScreen.get();
+        case 3:     return C_resourceScreen.get();
+        case 4:     return C_danteNetworkScreen.get();
+        default:    return nullptr;
+    }
+}
+
+void XDeviceForceDanteSetupDialog::xactivatePage (int tabIndex)
+{
+    if (auto* screen = XgetScreen (tabIndex); screen != nullptr && boundDevice != nullptr)
+        screen->XactivateScreen (boundDevice);
+}
+
+void XDeviceForceDanteSetupDialog::xdeactivatePage (int tabIndex)
+{
+    if (auto* screen = XgetScreen (tabIndex))
+        screen->XdeActivateScreen();
+}
+
+void XDeviceForceDanteSetupDialog::XsetupDevice (XProxyPhysicalDevice* device)
+{
+    jassert (device != nullptr);
+
+    // The page of an earlier device closed with the window's close button
+    // still holds it; it lets go before the new device is bound.
+    xdeactivatePage (currentTab);
+    xfollow (device);
+    currentTab = getCurrentTabIndex();
+    xactivatePage (currentTab);
+    resized();
+}

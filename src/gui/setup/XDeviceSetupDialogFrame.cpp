@@ -1,0 +1,129 @@
+#include "XDeviceSetupDialogFrame.h"
+
+#include <gui/text/XTextTables.h>
+#include <gui/twins/XGUIConstant.h>
+
+XDeviceSetupDialogFrame::XDeviceSetupDialogFrame() : juce::TabbedComponent (juce::TabbedButtonBar::TabsAtTop)
+{
+    doneButton.setButtonText (XTextTables::XlookupLabel (219));
+    doneButton.addListener (this);
+    addAndMakeVisible (doneButton);
+    setTabBarDepth (25);
+}
+
+XDeviceSetupDialogFrame::~XDeviceSetupDialogFrame()
+{
+    xfollow (nullptr);
+}
+
+void XDeviceSetupDialogFrame::xfollow (XProxyPhysicalDevice* device)
+{
+    if (boundDevice != nullptr)
+        boundDevice->XremoveStatusListener (this);
+
+    boundDevice = device;
+
+    if (boundDevice != nullptr)
+        boundDevice->XaddStatusListener (this);
+}
+
+void XDeviceSetupDialogFrame::XaddPage (const juce::String& title, XScrollWindow* scroll)
+{
+    addTab (title, XGUIConstant::C_dialogScreenBackgroundColour, scroll, false);
+}
+
+XDeviceSetupScreen* XDeviceSetupDialogFrame::XaddDevicePages (const XProxyPhysicalDevice* device, const XDevicePages& devicePages)
+{
+    XaddPage (XTextTables::XlookupLabel (214), devicePages.generalScroll);
+    XaddPage (XTextTables::XlookupLabel (215), devicePages.networkScroll);
+    XaddPage (XTextTables::XlookupLabel (674), devicePages.cardConfigScroll);
+
+    // The model's name as the device reports it ("ZNB-IO-BT"), compared
+    // exactly; the proxy's description is the definition's prose
+    // ("ZNB Bluetooth Wall Plate") and would never match.
+    auto* proxy = device != nullptr ? device->XgetDeviceProxy() : nullptr;
+    auto* identity = proxy != nullptr ? proxy->XgetDeviceID() : nullptr;
+    const auto model = identity != nullptr ? identity->deviceModelName : juce::String();
+
+    if (model == "ZNB-IO-BT")
+    {
+        XaddPage (XTextTables::XlookupLabel (962), devicePages.bluetoothScroll);
+        return devicePages.bluetooth;
+    }
+
+    if (model == "ZNB-IO-USB")
+    {
+        XaddPage ("USB Config", devicePages.usbScroll);
+        return devicePages.usb;
+    }
+
+    if (model == "TARPA-AMP")
+    {
+        XaddPage ("Amp Config", devicePages.amplifierScroll);
+        return devicePages.amplifier;
+    }
+
+    XaddPage (XTextTables::XlookupLabel (102), devicePages.resourceScroll);
+    return devicePages.resource;
+}
+
+//==============================================================================
+void XDeviceSetupDialogFrame::currentTabChanged (int newCurrentTabIndex, const juce::String&)
+{
+    if (building || ! xisBound())
+        return;
+
+    xdeactivatePage (currentTab);
+    currentTab = newCurrentTabIndex;
+    xactivatePage (currentTab);
+}
+
+void XDeviceSetupDialogFrame::buttonClicked (juce::Button* button)
+{
+    if (button != &doneButton)
+        return;
+
+    // The visible page lets go before anything it is bound to is dropped.
+    xdeactivatePage (getCurrentTabIndex());
+    currentTab = -1;
+    xfollow (nullptr);
+    xreleaseDevice();
+    XendDialog (*this, 0);
+}
+
+void XDeviceSetupDialogFrame::XdeviceDestroyedHandler (XPhysicalDevice* device)
+{
+    if (boundDevice == nullptr || static_cast<XPhysicalDevice*> (boundDevice) != device)
+        return;
+
+    // The pages unbind themselves; the dialog forgets the device and closes,
+    // as its window's close button would.
+    xdeactivatePage (currentTab);
+    currentTab = -1;
+    xfollow (nullptr);
+    xreleaseDevice();
+
+    if (findParentComponentOfClass<juce::DialogWindow>() != nullptr)
+        XendDialog (*this, -1);
+}
+
+//==============================================================================
+void XDeviceSetupDialogFrame::paint (juce::Graphics& g)
+{
+    juce::TabbedComponent::paint (g);
+    g.setColour (juce::Colours::grey);
+    g.drawRect (getLocalBounds(), 1);
+}
+
+void XDeviceSetupDialogFrame::resized()
+{
+    juce::TabbedComponent::resized();
+    const int w = getWidth(), h = getHeight();
+    doneButton.setBounds ((w - 74) / 2, h - 44, 70, 30);
+
+    for (auto* scroll : scrolls)
+        scroll->setSize (w - 4, juce::jmax (0, h - 79));
+
+    for (auto* page : pages)
+        page->setSize (w < 504 ? 480 : w - 24, page->getHeight());
+}

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "XDeviceSetupDialogFrame.h"
+
+#include <memory>
+
+class XDeviceSetupGeneralScreen;
+class XDeviceSetupNetworkScreen;
+class XDeviceSetupCardConfigScreen;
+class XDeviceSetupResourceScreen;
+class XDeviceSetupBluetoothScreen;
+class XDeviceSetupUSBScreen;
+class XDeviceSetupTarpaAmpScreen;
+class XDanteDeviceSetupScreen;
+class XDanteDeviceSetupGeneralScreen;
+class XDanteDeviceSetupNetworkScreen;
+class XDanteDeviceSetupConfigScreen;
+class XDanteDeviceSetupChannelScreen;
+class XDanteConnectionDetailDevice;
+
+//==============================================================================
+/**
+    The setup dialog of a processor whose built-in Dante interface is paired
+    with a Dante device: the four device tabs of XDeviceSetupDialog, then
+    "Dante", "Dante Network Setup", "Dante Config" and "Dante Channel Setup",
+    so the device and its Dante side are set up in one window.
+
+    The Dante pages work on a connection-detail device wrapping the physical
+    device; the dialog makes a fresh one at every XsetupDevice and deletes it
+    at Done, at the next XsetupDevice, when the physical device is destroyed
+    and with itself. A Dante page still bound to a detail device that goes
+    unbinds itself.
+
+    One per process, with its eleven pages built once. Only the page of the
+    visible tab is bound; a tab change moves the binding, Done drops it.
+    Opened as XDeviceSetupDialog is (title label 216, resizable, Escape
+    closes, dialog id 0). Message thread only.
+*/
+class XDeviceWithDanteSetupDialog : public XDeviceSetupDialogFrame
+{
+public:
+    /** Use XgetInstance; public for the singleton holder. */
+    XDeviceWithDanteSetupDialog();
+    ~XDeviceWithDanteSetupDialog() override;
+
+    /** The dialog, made on first use. */
+    static XDeviceWithDanteSetupDialog* XgetInstance();
+
+    /** Deletes the dialog and its pages (shut-down). */
+    static void XdeleteInstance();
+
+    /** Binds the dialog to device (not null), wraps it in a new detail
+        device, rebuilds the eight tabs and activates the visible tab's page. */
+    void XsetupDevice (XProxyPhysicalDevice* device);
+
+    /** The detail device the Dante pages work on; null after Done. */
+    XDanteConnectionDetailDevice* XgetDetailDevice() const noexcept { return detailDevice.get(); }
+
+    /** The device page of a tab index 0 to 3 (3: the model's page), or null. */
+    XDeviceSetupScreen* XgetScreen (int tabIndex) const;
+
+    /** The Dante page of a tab index 4 to 7, or null. */
+    XDanteDeviceSetupScreen* XgetDanteScreen (int tabIndex) const;
+
+    static XDeviceWithDanteSetupDialog* C_Singleton;
+    static std::unique_ptr<XDeviceSetupGeneralScreen> C_generalScreen;
+    static std::unique_ptr<XScrollWindow> C_generalScroll;
+    static std::unique_ptr<XDeviceSetupNetworkScreen> C_networkScreen;
+    static std::unique_ptr<XScrollWindow> C_networkScroll;
+    static std::unique_ptr<XDeviceSetupCardConfigScreen> C_cardConfigScreen;
+    static std::unique_ptr<XScrollWindow> C_cardConfigScroll;
+    static std::unique_ptr<XDeviceSetupResourceScreen> C_resourceScreen;
+    static std::unique_ptr<XScrollWindow> C_resourceScroll;
+    static std::unique_ptr<XDeviceSetupBluetoothScreen> C_bluetoothScreen;
+    static std::unique_ptr<XScrollWindow> C_bluetoothScroll;
+    static std::unique_ptr<XDeviceSetupUSBScreen> C_usbScreen;
+    static std::unique_ptr<XScrollWindow> C_usbScroll;
+    static std::unique_ptr<XDeviceSetupTarpaAmpScreen> C_tarpaAmpScreen;
+    static std::unique_ptr<XScrollWindow> C_tarpaAmpScroll;
+    static std::unique_ptr<XDanteDeviceSetupGeneralScreen> C_danteGeneralScreen;
+    static std::unique_ptr<XScrollWindow> C_danteGeneralScroll;
+    static std::unique_ptr<XDanteDeviceSetupNetworkScreen> C_danteNetworkScreen;
+    static std::unique_ptr<XScrollWindow> C_danteNetworkScroll;
+    static std::unique_ptr<XDanteDeviceSetupConfigScreen> C_danteConfigScreen;
+    static std::unique_ptr<XScrollWindow> C_danteConfigScroll;
+    static std::unique_ptr<XDanteDeviceSetupChannelScreen> C_danteChannelScreen;
+    static std::unique_ptr<XScrollWindow> C_danteChannelScroll;
+
+    /** The Dante pages' tab index: 4 to 7 follow the four device tabs. */
+    static constexpr int C_firstDanteTab = 4;
+
+private:
+    void xactivatePage (int tabIndex) override;
+    void xdeactivatePage (int tabIndex) override;
+
+    /** Both the device and its wrapper are needed to move a binding. */
+    bool xisBound() const override;
+
+    /** The wrapper goes with the device: at Done and at its destruction. */
+    void xreleaseDevice() override;
+
+    XDeviceSetupScreen* modelScreen = nullptr;
+    std::unique_ptr<XDanteConnectionDetailDevice> detailDevice;
+
+    JUCE_DECLARE_NON_COPYABLE (XDeviceWithDanteSetupDialog)
+};
