@@ -84,7 +84,7 @@ namespace
     };
 
     const char* const labelsEmpty   = "107, 108, 110, 125, 157, 158, 169, 303, 843, 996";
-    const char* const messagesEmpty = "171, 202-204, 212, 219, 297, 367-370, 374-380, 438, 470";
+    const char* const messagesEmpty = "171, 202-204, 212, 219, 297, 369-370, 374-380, 438, 470";
     const char* const tooltipsEmpty = "";
 
     const ColumnCase columnCases[] = {
@@ -97,10 +97,10 @@ namespace
         { "labels", 5, labelsEmpty, "103, 132-133, 137, 153, 155-156, 344, 396, 597-603, 712-842, 844-954, 957-995", nullptr, 691 },
         { "labels", 6, labelsEmpty, "103, 132-133, 137, 153, 155-156, 313, 597-603, 712-842, 844-954, 957-995", nullptr, 692 },
 
-        { "messages", 0, messagesEmpty, "", nullptr, 480 },
-        { "messages", 1, messagesEmpty, "23, 217, 294, 397, 473-496, 498-499", nullptr, 450 },
-        { "messages", 2, messagesEmpty, "23, 217, 294, 397, 473-496, 498-499", nullptr, 450 },
-        { "messages", 3, messagesEmpty, "23, 201, 221, 228-231, 233, 235, 259, 290, 294, 312-313, 315, 360-361, 401-499", nullptr, 366 },
+        { "messages", 0, messagesEmpty, "", nullptr, 482 },
+        { "messages", 1, messagesEmpty, "23, 217, 294, 397, 473-496, 498-499", nullptr, 452 },
+        { "messages", 2, messagesEmpty, "23, 217, 294, 397, 473-496, 498-499", nullptr, 452 },
+        { "messages", 3, messagesEmpty, "23, 201, 221, 228-231, 233, 235, 259, 290, 294, 312-313, 315, 360-361, 367-368, 401-499", nullptr, 366 },
         { "messages", 4, messagesEmpty, "", "", 0 },
         { "messages", 5, messagesEmpty, "201, 221, 254, 281-499", nullptr, 272 },
         { "messages", 6, messagesEmpty, "201, 221, 281-499", nullptr, 273 },
