@@ -2,6 +2,7 @@
 
 #include <gui/devices/XDeviceGUIComponent.h>
 #include <gui/devices/XDanteDeviceGUIComponent.h>
+#include <gui/devices/XDanteConnectionDetailDeviceGUIComponent.h>
 #include <gui/devices/XDravoDeviceGUIComponent.h>
 #include <gui/devices/XOtherDeviceGUIComponents.h>
 #include <gui/devices/XPelmorDeviceGUIComponent.h>
@@ -20,6 +21,7 @@
 #include <model/container/XProjectContainer.h>
 #include <model/container/XProjectPresetContainer.h>
 #include <model/devices/XGenericDevice.h>
+#include <model/devices/XDanteConnectionDetailDevice.h>
 #include <proxy/XDeviceProxy.h>
 #include <proxy/XPhysicalDeviceManager.h>
 #include <proxy/XProxyDeviceSeam.h>
@@ -770,6 +772,101 @@ TEST_F (XSystemCanvasMappingTest, ADanteBlockOffersDevicesWithItsChannelCountsAn
 
     apply ("", 0);
     EXPECT_TRUE (device.controlDeviceIP.isEmpty());
+}
+
+//==============================================================================
+namespace
+{
+    /** A routing-view tile as the Dante view builds them: paints in its own
+        way, so it drops the mappable highlight after initialising. */
+    struct XSystemCanvasTestDanteTile : public XDanteConnectionDetailDeviceGUIComponent
+    {
+        explicit XSystemCanvasTestDanteTile (XComponent* m) : XDanteConnectionDetailDeviceGUIComponent (m) {}
+
+        void XobjectInitialize() override
+        {
+            XDanteConnectionDetailDeviceGUIComponent::XobjectInitialize();
+            mappableHighlight = false;
+        }
+
+        void XobtainDataFromModel() override
+        {
+            log.add ("obtain");
+            XDanteConnectionDetailDeviceGUIComponent::XobtainDataFromModel();
+        }
+
+        void XrefreshGUIObject() override
+        {
+            log.add ("refresh");
+            XDanteConnectionDetailDeviceGUIComponent::XrefreshGUIObject();
+        }
+
+        juce::StringArray log;
+    };
+
+    /** A display that notes its repaint requests in a shared log, and can
+        leave the tile's list while it handles one. */
+    struct XSystemCanvasTestTileDisplay : public XBaseEditor
+    {
+        XSystemCanvasTestTileDisplay (XBaseContainer* c, juce::StringArray& l, juce::String n)
+            : XBaseEditor (c), log (l), name (std::move (n)) {}
+
+        void XguiComponentParentContainerRepaintRequestHandler() override
+        {
+            log.add (name);
+
+            if (leaveFrom != nullptr)
+                leaveFrom->XremoveGUIComponentListener (this);
+        }
+
+        juce::StringArray& log;
+        juce::String name;
+        XGUIComponent* leaveFrom = nullptr;
+    };
+}
+
+TEST_F (XSystemCanvasTest, ADanteRoutingTileFollowsItsModelAndAsksEveryDisplayToRepaint)
+{
+    XDanteConnectionDetailDevice model (nullptr);
+    model.objectID = XDanteConnectionDetailDevice::C_objectID;
+    model.XobjectInitialize();
+    model.guiObjectID = XDanteConnectionDetailDevice::C_guiObjectID;
+
+    XSystemCanvasTestDanteTile tile (&model);
+    tile.XobjectInitialize();
+    EXPECT_FALSE (tile.mappableHighlight);
+
+    // It keeps the Dante block's menu.
+    juce::PopupMenu menu;
+    tile.XpreparePopup (&menu);
+    EXPECT_TRUE (menuIds (menu).contains (XGUISystemComponent::C_deleteID));
+
+    juce::StringArray repaints;
+    XSystemCanvasTestTileDisplay first (&sheet, repaints, "first"), second (&sheet, repaints, "second"),
+                                 third (&sheet, repaints, "third");
+
+    for (auto* display : { &first, &second, &third })
+        tile.XaddGUIComponentListener (display);
+
+    // The last registered first; one that leaves during its call makes the
+    // walk neither skip nor repeat another.
+    second.leaveFrom = &tile;
+    tile.log.clear();
+    model.sendSynchronousChangeMessage();
+    // (The refresh re-reads the model once more on its own.)
+    EXPECT_TRUE (tile.log.joinIntoString (",").startsWith ("obtain,refresh")) << tile.log.joinIntoString (",");
+    EXPECT_EQ (repaints.joinIntoString (","), "third,second,first");
+    EXPECT_EQ (tile.listeners.size(), 2);
+
+    // The system canvas block only refreshes itself.
+    XDanteDeviceGUIComponent block (&model);
+    block.XaddGUIComponentListener (&first);
+    repaints.clear();
+    model.sendSynchronousChangeMessage();
+    EXPECT_EQ (repaints.joinIntoString (","), "third,first");
+    block.XremoveGUIComponentListener (&first);
+    tile.XremoveGUIComponentListener (&first);
+    tile.XremoveGUIComponentListener (&third);
 }
 
 //==============================================================================
