@@ -9,6 +9,7 @@
 #include <gui/system/XGUISystemComponent.h>
 #include <gui/system/XGUISystemIO.h>
 #include <gui/system/XGUISystemLink.h>
+#include <gui/twins/XCanvasPainting.h>
 #include <base/identities/XDanteDeviceID.h>
 #include <gui/dialogs/XAsyncUserSelectionDialog.h>
 #include <gui/dialogs/XConsoleDeviceIPMappingDialog.h>
@@ -634,6 +635,95 @@ TEST_F (XSystemCanvasTest, DraggingABlockMovesItAndItsCable)
     EXPECT_EQ (player.compX, 160);
     EXPECT_EQ (player.compY, 120);
     EXPECT_EQ (cable->startX, startBefore + 60);
+}
+
+//==============================================================================
+namespace
+{
+    /** What the whole canvas paints into a fresh image, within clip when it
+        is not empty. */
+    juce::Image xsystemCanvasTestPaint (juce::Component& canvas, juce::Rectangle<int> clip = {})
+    {
+        juce::Image image (juce::Image::ARGB, canvas.getWidth(), canvas.getHeight(), true, juce::SoftwareImageType());
+        juce::Graphics g (image);
+
+        if (! clip.isEmpty())
+            g.reduceClipRegion (clip);
+
+        canvas.paintEntireComponent (g, true);
+        return image;
+    }
+
+    int xsystemCanvasTestDifferences (const juce::Image& a, const juce::Image& b)
+    {
+        const juce::Image::BitmapData da (a, juce::Image::BitmapData::readOnly), db (b, juce::Image::BitmapData::readOnly);
+        int n = 0;
+
+        for (int y = 0; y < a.getHeight(); ++y)
+            n += std::memcmp (da.getLinePointer (y), db.getLinePointer (y), (size_t) (a.getWidth() * da.pixelStride)) != 0 ? 1 : 0;
+
+        return n;
+    }
+}
+
+TEST_F (XSystemCanvasTest, AFullRepaintDrawsWhatTheGeneralRoutinesDraw)
+{
+    // Blocks of ten ports in rows, every output wired to the next block, the
+    // last of a row to the first of the next, so cables run short and long.
+    juce::Array<XSystemComponent*> blocks;
+
+    for (int i = 0; i < 18; ++i)
+        blocks.add (&addComponent (70000, 40 + (i % 6) * 195, 40 + (i / 6) * 190, 100, 150, 10));
+
+    for (int i = 0; i < blocks.size(); ++i)
+        for (int k = 0; k < 10; ++k)
+            ASSERT_NE (wire (*blocks[i], k, *blocks[(i + 1) % blocks.size()], k), nullptr);
+
+    auto& device = addDevice (1000, 600);
+    device.configMapping = device.controlMapping = true;
+    makeEditor();
+
+    for (int i = 0; i < 3; ++i)
+    {
+        auto* cable = dynamic_cast<XGUISystemLink*> (wireView (*blocks[i], i));
+        ASSERT_NE (cable, nullptr);
+        auto* model = dynamic_cast<XSystemLink*> (cable->model);
+        model->cableType = "CAT6";
+        model->cableID = juce::String (i + 1);
+        cable->XobtainDataFromModel();
+        cable->XupdatePathPosition();
+        cable->XsetSelectState (i == 1);
+    }
+
+    block (*blocks[4])->XsetSelectState (true);
+
+    // Each paint twice: with the canvas's shortcuts, then with JUCE's general
+    // routines alone; a second paint with the shortcuts reuses their caches.
+    const auto paintBoth = [&] (juce::Rectangle<int> clip)
+    {
+        const auto fast = xsystemCanvasTestPaint (*editor, clip);
+        EXPECT_EQ (xsystemCanvasTestDifferences (fast, xsystemCanvasTestPaint (*editor, clip)), 0);
+        XCanvasPainting::C_shortcutsEnabled = false;
+        const auto plain = xsystemCanvasTestPaint (*editor, clip);
+        XCanvasPainting::C_shortcutsEnabled = true;
+        EXPECT_EQ (xsystemCanvasTestDifferences (fast, plain), 0) << "rows differ within " << clip.toString();
+        return fast;
+    };
+
+    const auto canvas = paintBoth ({});
+    const auto clipped = paintBoth ({ 13, 7, 333, 221 });
+    editor->opaqueBackground = true;
+    const auto dark = paintBoth ({ 501, 299, 417, 180 });
+    editor->opaqueBackground = false;
+
+    for (auto [image, name] : { std::pair (canvas, "SystemCanvasFullPaint.png"), std::pair (clipped, "SystemCanvasClippedPaint.png"),
+                                std::pair (dark, "SystemCanvasDarkPaint.png") })
+    {
+        auto file = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory().getChildFile (name);
+        file.deleteFile();
+        juce::FileOutputStream stream (file);
+        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, stream));
+    }
 }
 
 //==============================================================================
