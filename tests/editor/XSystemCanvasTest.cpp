@@ -10,6 +10,10 @@
 #include <gui/system/XGUISystemIO.h>
 #include <gui/system/XGUISystemLink.h>
 #include <gui/twins/XCanvasPainting.h>
+#include <gui/lookandfeel/XLookAndFeel.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
+
+#include "XScreenCapture.h"
 #include <base/identities/XDanteDeviceID.h>
 #include <gui/dialogs/XAsyncUserSelectionDialog.h>
 #include <gui/dialogs/XConsoleDeviceIPMappingDialog.h>
@@ -724,6 +728,180 @@ TEST_F (XSystemCanvasTest, AFullRepaintDrawsWhatTheGeneralRoutinesDraw)
         juce::FileOutputStream stream (file);
         ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, stream));
     }
+}
+
+//==============================================================================
+TEST_F (XSystemCanvasMappingTest, GalleryOfEveryDeviceBlockUnboundAndBound)
+{
+    // Each block kind over a model of its own kind where the catalogue has
+    // one, else over the test device; unbound on the left of each pair,
+    // bound to a discovered device on the right.
+    struct Kind { KavrelObjectID gui, model; const char* name; };
+    const Kind kinds[] =
+    {
+        { 400000, 0,      "Plain device" },         { 400001, 200000, "Ostrevin console" },
+        { 400002, 700000, "Ostrevin processor" },   { 400003, 700110, "Ostrevin mini" },
+        { 400004, 130012, "Ostrevin touch" },       { 400005, 700100, "Ostrevin PC" },
+        { 400006, 700070, "Ostrevin SM" },          { 400007, 700057, "Dante device" },
+        { 400008, 701001, "Pelmor processor" },     { 400009, 701003, "Pelmor control" },
+        { 400010, 701005, "Third party" },          { 400011, 0,      "QB770 bridge" },
+        { 400012, 701004, "Generic device" },       { 400013, 701021, "Wall controller" },
+        { 400014, 701023, "ZNB IO frame" },         { 400015, 701500, "Halvercott DSP" },
+    };
+
+    juce::String luaErrors;
+    ASSERT_TRUE (XDefinitionLibraryManager::XloadLibraries (luaErrors)) << luaErrors;
+    sheet.containerWidth = 1440;
+    sheet.containerHeight = 1080;
+    juce::Array<XBaseDevice*> bound;
+    int n = 0;
+
+    for (const auto& kind : kinds)
+    {
+        for (int pair = 0; pair < 2; ++pair, ++n)
+        {
+            XBaseObject* made = kind.model != 0 ? XBaseObject::XcreateObject (kind.model, &sheet, nullptr) : nullptr;
+            auto* device = dynamic_cast<XBaseDevice*> (made);
+            auto* sizable = dynamic_cast<XSizableComponent*> (made);
+
+            if (device == nullptr || sizable == nullptr)
+            {
+                delete made;
+                auto& stand = addDevice (0, 0);
+                stand.guiObjectID = kind.gui;
+                stand.configMapping = stand.controlMapping = true;
+                device = &stand;
+                sizable = &stand;
+                made = &stand;
+            }
+            else
+            {
+                if (auto* connectivity = dynamic_cast<XConnectivityComponent*> (made))
+                    connectivity->XreConstructIOPointsFromDefinition();
+
+                sheet.XaddChild (made);
+            }
+
+            if (auto* named = dynamic_cast<XNamedComponent*> (made))
+                named->compName = juce::String (kind.name) + (pair == 0 ? " unbound" : " bound");
+
+            sizable->compX = 10 + (n % 8) * 178;
+            sizable->compY = 10 + (n / 8) * 265;
+            sizable->compWidth = 170;
+            sizable->compHeight = 250;
+
+            if (pair == 1)
+                bound.add (device);
+        }
+    }
+
+    for (int i = 0; i < bound.size(); ++i)
+    {
+        // Bound to a discovered device of its own model (whose picture a
+        // Dante block then shows).
+        const int ins = bound[i]->XgetNumIOPoints (XIOTYPE_NETWORK_AUDIO, XIO_INPUT);
+        const int outs = bound[i]->XgetNumIOPoints (XIOTYPE_NETWORK_AUDIO, XIO_OUTPUT);
+        const auto id = ins + outs > 0 ? discoverDante (i + 1, ins, outs)
+                                       : discover (i + 1, bound[i]->XgetDevicePhysicalModelName(), true);
+        bound[i]->XmapPhysicalDevice (id);
+        bound[i]->controlDeviceIP = "192.168.10." + juce::String (20 + i);
+    }
+
+    makeEditor();
+    int blocks = 0, boundShown = 0;
+
+    for (auto* child : sheet.children)
+    {
+        auto* twin = dynamic_cast<XDeviceGUIComponent*> (block (*child));
+        blocks += twin != nullptr ? 1 : 0;
+        boundShown += twin != nullptr && twin->XgetDevice() != nullptr && XDeviceGUIComponent::XisDeviceBound (*twin->XgetDevice()) ? 1 : 0;
+    }
+
+    EXPECT_EQ (blocks, 32);
+    EXPECT_EQ (boundShown, 16);
+    XsaveTestSnapshot (*editor, "SystemCanvasBlockGallery.png");
+}
+
+namespace
+{
+    /** A menu as the look and feel draws it, with the item at highlight
+        (-1: none) highlighted; submenus are not opened. */
+    juce::Image xsystemCanvasTestMenuPicture (const juce::PopupMenu& menu, juce::LookAndFeel& look, int highlight)
+    {
+        int width = 120, height = 8;
+        std::vector<int> heights;
+
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        {
+            int w = 0, h = 0;
+            look.getIdealPopupMenuItemSize (it.getItem().text, it.getItem().isSeparator, -1, w, h);
+            width = juce::jmax (width, w + 20);
+            heights.push_back (h);
+            height += h;
+        }
+
+        juce::Image image (juce::Image::ARGB, width, height, true);
+        juce::Graphics g (image);
+        look.drawPopupMenuBackground (g, width, height);
+        int y = 4, index = 0;
+
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next(); ++index)
+        {
+            const auto& item = it.getItem();
+            const juce::Rectangle<int> area (0, y, width, heights[(size_t) index]);
+            look.drawPopupMenuItem (g, area, item.isSeparator, item.isEnabled, index == highlight, item.isTicked,
+                                    item.subMenu != nullptr, item.text, item.shortcutKeyDescription, item.image.get(),
+                                    item.colour != juce::Colour() ? &item.colour : nullptr);
+            y += heights[(size_t) index];
+        }
+
+        return image;
+    }
+}
+
+TEST_F (XSystemCanvasMappingTest, TheOstrevinProcessorMenuPicture)
+{
+    juce::String luaErrors;
+    ASSERT_TRUE (XDefinitionLibraryManager::XloadLibraries (luaErrors)) << luaErrors;
+    auto* device = dynamic_cast<XBaseDevice*> (XBaseObject::XcreateObject (700000, &sheet, nullptr));
+    ASSERT_NE (device, nullptr);
+    auto* sizable = dynamic_cast<XSizableComponent*> (device);
+    sizable->compX = sizable->compY = 40;
+    sizable->compWidth = 170;
+    sizable->compHeight = 250;
+    dynamic_cast<XConnectivityComponent*> (device)->XreConstructIOPointsFromDefinition();
+    sheet.XaddChild (dynamic_cast<XBaseObject*> (device));
+    const auto model = device->XgetDevicePhysicalModelName();
+    device->XmapPhysicalDevice (discover (1, model, true));
+    discover (2, model, false);
+    makeEditor();
+    auto* twin = dynamic_cast<XOstrevinDSPDeviceGUIComponent*> (block (*dynamic_cast<XBaseObject*> (device)));
+    ASSERT_NE (twin, nullptr);
+
+    juce::PopupMenu menu;
+    twin->XpreparePopup (&menu);
+    auto* map = submenu (menu, "Map Physical Device ...");
+    ASSERT_NE (map, nullptr);
+
+    // The menu with its mapping entry highlighted, its submenu beside it, as
+    // the application's look draws them, over the block they belong to.
+    int mapIndex = 0;
+
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next() && it.getItem().subMenu.get() != map;)
+        ++mapIndex;
+
+    XLookAndFeel look { juce::StringArray() };
+    const auto top = xsystemCanvasTestMenuPicture (menu, look, mapIndex);
+    const auto sub = xsystemCanvasTestMenuPicture (*map, look, -1);
+    const auto blockArea = twin->getBoundsInParent().expanded (10);
+    juce::Image picture (juce::Image::ARGB, blockArea.getWidth() + top.getWidth() + sub.getWidth(),
+                         juce::jmax (blockArea.getHeight(), top.getHeight() + 40, sub.getHeight() + 40 + 22 * mapIndex), true);
+    juce::Graphics g (picture);
+    g.drawImageAt (editor->createComponentSnapshot (blockArea, false), 0, 0);
+    g.drawImageAt (top, blockArea.getWidth() - 30, 40);
+    g.drawImageAt (sub, blockArea.getWidth() - 32 + top.getWidth(), 40 + 4 + 22 * mapIndex);
+    XScreenCapture::XwriteBesideTestProgram (picture, "SystemCanvasOstrevinMenu.png");
+    EXPECT_GT (top.getHeight(), 100);
 }
 
 //==============================================================================
