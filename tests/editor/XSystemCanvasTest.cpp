@@ -1384,6 +1384,34 @@ TEST_F (XSystemCanvasTest, MainFamilyProcessorButtonsStackUpFromTheBottom)
     EXPECT_EQ (twin->buttons[B::schedulerButton].getParentComponent(), nullptr);
     EXPECT_EQ (twin->buttons[B::canButton].getY(), h - 52);
 
+    // All five: from the top touch panels, web, CAN, scheduler, controller;
+    // the three role editors lead the menu as 56, 57, 58.
+    auto* panel = dynamic_cast<XPelmorControlDevice*> (XBaseObject::XcreateObject (701003, &sheet, nullptr));
+    ASSERT_NE (panel, nullptr);
+    sheet.XaddChild (panel);
+    device->XaddAssociatedControlDevice (panel);
+    device->webRole = true;
+    device->XsetProjectRole (XPROJECT_OPTION_SCHEDULER, true);
+    twin->XobtainDataFromModel();
+    const B::XButton order[] = { B::touchPanelButton, B::webButton, B::canButton, B::schedulerButton, B::controllerButton };
+
+    for (int k = 0; k < 5; ++k)
+    {
+        EXPECT_EQ (twin->buttons[order[k]].getParentComponent(), twin) << k;
+        EXPECT_EQ (twin->buttons[order[k]].getBounds(), juce::Rectangle<int> ((200 - 90) / 2, h - 32 - 20 * (4 - k), 90, 20)) << k;
+    }
+
+    EXPECT_EQ (twin->buttons[B::webButton].getButtonText(), "Project Web Interface");
+    twin->XsetGUIOperatingMode (XGUI_MODE_EDIT, true);
+    juce::PopupMenu all;
+    twin->XpreparePopup (&all);
+    const auto ids = menuIds (all);
+    ASSERT_GE (ids.size(), 4);
+    EXPECT_EQ (ids.getFirst(), 56);
+    EXPECT_EQ (ids[1], 57);
+    EXPECT_EQ (ids[2], 58);
+    EXPECT_EQ (ids[3], -1);
+
     XsaveTestSnapshot (*twin, "SystemCanvasPelmorButtons.png");
 }
 
@@ -1484,6 +1512,23 @@ TEST_F (XSystemCanvasTest, WallControllerLogosBecomeTheOneBitBitmap)
     ASSERT_EQ (device->logoData.getSize(), 1568u);
     const auto image = paintAlone (*twin);
     EXPECT_EQ (image.getPixelAt ((160 - 112) / 2 + 28, 18 + 46), juce::Colours::black);
+
+    // A drawn mark, for the picture: a ring around a bar, the whole 112 x 112.
+    const auto mark = dir.getChildFile ("mark.png");
+    {
+        juce::Image picture (juce::Image::RGB, 112, 112, false);
+        juce::Graphics g (picture);
+        g.fillAll (juce::Colours::white);
+        g.setColour (juce::Colours::black);
+        g.drawEllipse (10.0f, 10.0f, 92.0f, 92.0f, 9.0f);
+        g.fillRect (48, 26, 16, 60);
+        juce::FileOutputStream stream (mark);
+        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (picture, stream));
+    }
+
+    juce::var markPath (mark.getFullPathName());
+    EXPECT_TRUE (twin->XupdatePropertyAttributes (D::C_logoProperty, markPath));
+    ASSERT_EQ (device->logoData.getSize(), 1568u);
     XsaveTestSnapshot (*twin, "SystemCanvasWallControllerLogo.png");
 
     juce::var none ("");
