@@ -10,6 +10,31 @@ bool XCanvasPainting::XisUnscaled (const juce::Graphics& g)
 }
 
 //==============================================================================
+void XCachedRoundedOutline::XdrawRoundedRectangle (juce::Graphics& g, juce::Rectangle<float> area, float corner, float thickness)
+{
+    if (! XCanvasPainting::C_shortcutsEnabled)
+        return g.drawRoundedRectangle (area, corner, thickness);
+
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+
+    // The path drawRoundedRectangle strokes, stroked as strokePath does.
+    if (! valid || area != strokedArea || corner != strokedCorner || thickness != strokedThickness || scale != strokedScale)
+    {
+        juce::Path outline;
+        outline.addRoundedRectangle (area, corner);
+        stroke.clear();
+        juce::PathStrokeType (thickness).createStrokedPath (stroke, outline, {}, scale);
+        strokedArea = area;
+        strokedCorner = corner;
+        strokedThickness = thickness;
+        strokedScale = scale;
+        valid = true;
+    }
+
+    g.fillPath (stroke);
+}
+
+//==============================================================================
 void XTiledFill::xanalyse (const juce::Image& tile)
 {
     analysed = tile;

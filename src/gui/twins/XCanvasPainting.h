@@ -26,6 +26,24 @@ struct XCanvasPainting
 
 //==============================================================================
 /**
+    The outline of a rounded rectangle as g.drawRoundedRectangle (area,
+    corner, thickness) draws it, with the stroked path kept from one paint to
+    the next while the rectangle, corner, thickness and scale stay the same.
+*/
+class XCachedRoundedOutline
+{
+public:
+    void XdrawRoundedRectangle (juce::Graphics& g, juce::Rectangle<float> area, float corner, float thickness);
+
+private:
+    juce::Rectangle<float> strokedArea;
+    float strokedCorner = 0.0f, strokedThickness = 0.0f, strokedScale = 0.0f;
+    bool valid = false;
+    juce::Path stroke;
+};
+
+//==============================================================================
+/**
     Fills an area with a tile, as g.setTiledImageFill (tile, 0, 0, 1.0f)
     followed by g.fillRect (area) does.
 
