@@ -208,6 +208,29 @@ namespace
             return xadd (std::make_unique<XDeviceProxy> (identity), n, true);
         }
 
+        /** A second-family processor with its catalogue points at (x, y, w, h)
+            on the sheet; null when the catalogue has none. */
+        XBaseDevice* addOstrevinProcessor (int x, int y, int w, int h)
+        {
+            auto* made = XBaseObject::XcreateObject (700000, &sheet, nullptr);
+            auto* device = dynamic_cast<XBaseDevice*> (made);
+            auto* block = dynamic_cast<XConnectivityComponent*> (made);
+
+            if (device == nullptr || block == nullptr)
+            {
+                delete made;
+                return nullptr;
+            }
+
+            block->compX = x;
+            block->compY = y;
+            block->compWidth = w;
+            block->compHeight = h;
+            block->XreConstructIOPointsFromDefinition();
+            sheet.XaddChild (made);
+            return device;
+        }
+
         /** Item texts and ticks of the first submenu found by text at any depth. */
         static juce::PopupMenu* submenu (juce::PopupMenu& menu, const juce::String& text)
         {
@@ -863,14 +886,8 @@ TEST_F (XSystemCanvasMappingTest, TheOstrevinProcessorMenuPicture)
 {
     juce::String luaErrors;
     ASSERT_TRUE (XDefinitionLibraryManager::XloadLibraries (luaErrors)) << luaErrors;
-    auto* device = dynamic_cast<XBaseDevice*> (XBaseObject::XcreateObject (700000, &sheet, nullptr));
+    auto* device = addOstrevinProcessor (40, 40, 170, 250);
     ASSERT_NE (device, nullptr);
-    auto* sizable = dynamic_cast<XSizableComponent*> (device);
-    sizable->compX = sizable->compY = 40;
-    sizable->compWidth = 170;
-    sizable->compHeight = 250;
-    dynamic_cast<XConnectivityComponent*> (device)->XreConstructIOPointsFromDefinition();
-    sheet.XaddChild (dynamic_cast<XBaseObject*> (device));
     const auto model = device->XgetDevicePhysicalModelName();
     device->XmapPhysicalDevice (discover (1, model, true));
     discover (2, model, false);
@@ -1177,13 +1194,8 @@ namespace
 
 TEST_F (XSystemCanvasMappingTest, DesignFilesAreCheckedImportedAndExportedAndReadBackLeavesNoFile)
 {
-    auto* device = dynamic_cast<XBaseDevice*> (XBaseObject::XcreateObject (700000, &sheet, nullptr));
+    auto* device = addOstrevinProcessor (100, 100, 160, 120);
     ASSERT_NE (device, nullptr);
-    auto* sizable = dynamic_cast<XSizableComponent*> (device);
-    sizable->compX = sizable->compY = 100;
-    sizable->compWidth = 160;
-    sizable->compHeight = 120;
-    sheet.XaddChild (dynamic_cast<XBaseObject*> (device));
     makeEditor();
     auto* twin = dynamic_cast<XOstrevinDSPDeviceGUIComponent*> (block (*dynamic_cast<XBaseObject*> (device)));
     ASSERT_NE (twin, nullptr);
