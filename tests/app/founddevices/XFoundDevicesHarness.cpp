@@ -10,7 +10,9 @@
 //                 screen places and ready states (Dante devices with the
 //                 channel counts, the sample rate and the lines their tile
 //                 shows), the create button, the open project with its save
-//                 and online buttons, online state and Dante devices' names,
+//                 and online buttons, online state and Dante devices' names
+//                 and its blocks on the system canvas (points with their
+//                 kind, wiring and selection, and each output's cables),
 //                 the go-online dialog's Ok button while it is on screen,
 //                 the remote-device dialog's entry, buttons and lines while
 //                 it is on screen, the message boxes and dialogs shown so
