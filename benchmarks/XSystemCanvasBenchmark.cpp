@@ -1,13 +1,15 @@
 // The project's system canvas with 200 component blocks of 10 inputs and 10
 // outputs and 2,000 cables (every output of a block to the same input of the
-// next): a full repaint of the 4000 x 2000 sheet into an image on one core,
-// and the repaint that one cable's selection costs (select, paint its
-// bounds, deselect, paint again).
+// next): a full repaint of the 4000 x 2000 sheet into an image on one core
+// (also with the painting shortcuts off, for comparison), and the repaint
+// that one cable's selection costs (select, paint its bounds, deselect,
+// paint again).
 
 #include <definitions/library/XDefinitionLibraryManager.h>
 #include <gui/editor/XBaseEditor.h>
 #include <gui/panels/XTopLevelSidePanel.h>
 #include <gui/system/XGUISystemLink.h>
+#include <gui/twins/XCanvasPainting.h>
 #include <gui/twins/XGUIConnectivityComponent.h>
 #include <gui/twins/XGUIConstant.h>
 #include <gui/twins/XGUIIO.h>
@@ -144,6 +146,17 @@ static void BM_SystemCanvasFullRepaint (benchmark::State& state)
     state.counters["cables"] = (double) world.countCables();
 }
 BENCHMARK (BM_SystemCanvasFullRepaint)->Unit (benchmark::kMillisecond);
+
+// The same repaint with the canvas's painting shortcuts off: JUCE's general
+// routines alone, as the canvas painted before them, for comparison on the
+// same machine and load.
+static void BM_SystemCanvasFullRepaintGeneralRoutines (benchmark::State& state)
+{
+    XCanvasPainting::C_shortcutsEnabled = false;
+    BM_SystemCanvasFullRepaint (state);
+    XCanvasPainting::C_shortcutsEnabled = true;
+}
+BENCHMARK (BM_SystemCanvasFullRepaintGeneralRoutines)->Unit (benchmark::kMillisecond);
 
 static void BM_SystemCanvasCableSelectionRepaint (benchmark::State& state)
 {

@@ -2,12 +2,18 @@
 
 #include <gui/devices/XDeviceGUIComponent.h>
 #include <gui/devices/XDanteDeviceGUIComponent.h>
+#include <gui/devices/XDanteConnectionDetailDeviceGUIComponent.h>
 #include <gui/devices/XDravoDeviceGUIComponent.h>
 #include <gui/devices/XOtherDeviceGUIComponents.h>
 #include <gui/devices/XPelmorDeviceGUIComponent.h>
 #include <gui/system/XGUISystemComponent.h>
 #include <gui/system/XGUISystemIO.h>
 #include <gui/system/XGUISystemLink.h>
+#include <gui/twins/XCanvasPainting.h>
+#include <gui/lookandfeel/XLookAndFeel.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
+
+#include "XScreenCapture.h"
 #include <base/identities/XDanteDeviceID.h>
 #include <gui/dialogs/XAsyncUserSelectionDialog.h>
 #include <gui/dialogs/XConsoleDeviceIPMappingDialog.h>
@@ -20,6 +26,7 @@
 #include <model/container/XProjectContainer.h>
 #include <model/container/XProjectPresetContainer.h>
 #include <model/devices/XGenericDevice.h>
+#include <model/devices/XDanteConnectionDetailDevice.h>
 #include <proxy/XDeviceProxy.h>
 #include <proxy/XPhysicalDeviceManager.h>
 #include <proxy/XProxyDeviceSeam.h>
@@ -199,6 +206,29 @@ namespace
             identity->danteNumOfOutput = tx;
             identity->danteNumOfInterface = 1;
             return xadd (std::make_unique<XDeviceProxy> (identity), n, true);
+        }
+
+        /** A second-family processor with its catalogue points at (x, y, w, h)
+            on the sheet; null when the catalogue has none. */
+        XBaseDevice* addOstrevinProcessor (int x, int y, int w, int h)
+        {
+            auto* made = XBaseObject::XcreateObject (700000, &sheet, nullptr);
+            auto* device = dynamic_cast<XBaseDevice*> (made);
+            auto* block = dynamic_cast<XConnectivityComponent*> (made);
+
+            if (device == nullptr || block == nullptr)
+            {
+                delete made;
+                return nullptr;
+            }
+
+            block->compX = x;
+            block->compY = y;
+            block->compWidth = w;
+            block->compHeight = h;
+            block->XreConstructIOPointsFromDefinition();
+            sheet.XaddChild (made);
+            return device;
         }
 
         /** Item texts and ticks of the first submenu found by text at any depth. */
@@ -635,6 +665,263 @@ TEST_F (XSystemCanvasTest, DraggingABlockMovesItAndItsCable)
 }
 
 //==============================================================================
+namespace
+{
+    /** What the whole canvas paints into a fresh image, within clip when it
+        is not empty. */
+    juce::Image xsystemCanvasTestPaint (juce::Component& canvas, juce::Rectangle<int> clip = {})
+    {
+        juce::Image image (juce::Image::ARGB, canvas.getWidth(), canvas.getHeight(), true, juce::SoftwareImageType());
+        juce::Graphics g (image);
+
+        if (! clip.isEmpty())
+            g.reduceClipRegion (clip);
+
+        canvas.paintEntireComponent (g, true);
+        return image;
+    }
+
+    int xsystemCanvasTestDifferences (const juce::Image& a, const juce::Image& b)
+    {
+        const juce::Image::BitmapData da (a, juce::Image::BitmapData::readOnly), db (b, juce::Image::BitmapData::readOnly);
+        int n = 0;
+
+        for (int y = 0; y < a.getHeight(); ++y)
+            n += std::memcmp (da.getLinePointer (y), db.getLinePointer (y), (size_t) (a.getWidth() * da.pixelStride)) != 0 ? 1 : 0;
+
+        return n;
+    }
+}
+
+TEST_F (XSystemCanvasTest, AFullRepaintDrawsWhatTheGeneralRoutinesDraw)
+{
+    // Blocks of ten ports in rows, every output wired to the next block, the
+    // last of a row to the first of the next, so cables run short and long.
+    juce::Array<XSystemComponent*> blocks;
+
+    for (int i = 0; i < 18; ++i)
+        blocks.add (&addComponent (70000, 40 + (i % 6) * 195, 40 + (i / 6) * 190, 100, 150, 10));
+
+    for (int i = 0; i < blocks.size(); ++i)
+        for (int k = 0; k < 10; ++k)
+            ASSERT_NE (wire (*blocks[i], k, *blocks[(i + 1) % blocks.size()], k), nullptr);
+
+    auto& device = addDevice (1000, 600);
+    device.configMapping = device.controlMapping = true;
+    makeEditor();
+
+    for (int i = 0; i < 3; ++i)
+    {
+        auto* cable = dynamic_cast<XGUISystemLink*> (wireView (*blocks[i], i));
+        ASSERT_NE (cable, nullptr);
+        auto* model = dynamic_cast<XSystemLink*> (cable->model);
+        model->cableType = "CAT6";
+        model->cableID = juce::String (i + 1);
+        cable->XobtainDataFromModel();
+        cable->XupdatePathPosition();
+        cable->XsetSelectState (i == 1);
+    }
+
+    block (*blocks[4])->XsetSelectState (true);
+
+    // Each paint twice: with the canvas's shortcuts, then with JUCE's general
+    // routines alone; a second paint with the shortcuts reuses their caches.
+    const auto paintBoth = [&] (juce::Rectangle<int> clip)
+    {
+        const auto fast = xsystemCanvasTestPaint (*editor, clip);
+        EXPECT_EQ (xsystemCanvasTestDifferences (fast, xsystemCanvasTestPaint (*editor, clip)), 0);
+        XCanvasPainting::C_shortcutsEnabled = false;
+        const auto plain = xsystemCanvasTestPaint (*editor, clip);
+        XCanvasPainting::C_shortcutsEnabled = true;
+        EXPECT_EQ (xsystemCanvasTestDifferences (fast, plain), 0) << "rows differ within " << clip.toString();
+        return fast;
+    };
+
+    const auto canvas = paintBoth ({});
+    const auto clipped = paintBoth ({ 13, 7, 333, 221 });
+    editor->opaqueBackground = true;
+    const auto dark = paintBoth ({ 501, 299, 417, 180 });
+    editor->opaqueBackground = false;
+
+    for (auto [image, name] : { std::pair (canvas, "SystemCanvasFullPaint.png"), std::pair (clipped, "SystemCanvasClippedPaint.png"),
+                                std::pair (dark, "SystemCanvasDarkPaint.png") })
+    {
+        auto file = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory().getChildFile (name);
+        file.deleteFile();
+        juce::FileOutputStream stream (file);
+        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, stream));
+    }
+}
+
+//==============================================================================
+TEST_F (XSystemCanvasMappingTest, GalleryOfEveryDeviceBlockUnboundAndBound)
+{
+    // Each block kind over a model of its own kind where the catalogue has
+    // one, else over the test device; unbound on the left of each pair,
+    // bound to a discovered device on the right.
+    struct Kind { KavrelObjectID gui, model; const char* name; };
+    const Kind kinds[] =
+    {
+        { 400000, 0,      "Plain device" },         { 400001, 200000, "Ostrevin console" },
+        { 400002, 700000, "Ostrevin processor" },   { 400003, 700110, "Ostrevin mini" },
+        { 400004, 130012, "Ostrevin touch" },       { 400005, 700100, "Ostrevin PC" },
+        { 400006, 700070, "Ostrevin SM" },          { 400007, 700057, "Dante device" },
+        { 400008, 701001, "Pelmor processor" },     { 400009, 701003, "Pelmor control" },
+        { 400010, 701005, "Third party" },          { 400011, 0,      "QB770 bridge" },
+        { 400012, 701004, "Generic device" },       { 400013, 701021, "Wall controller" },
+        { 400014, 701023, "ZNB IO frame" },         { 400015, 701500, "Halvercott DSP" },
+    };
+
+    juce::String luaErrors;
+    ASSERT_TRUE (XDefinitionLibraryManager::XloadLibraries (luaErrors)) << luaErrors;
+    sheet.containerWidth = 1440;
+    sheet.containerHeight = 1080;
+    juce::Array<XBaseDevice*> bound;
+    int n = 0;
+
+    for (const auto& kind : kinds)
+    {
+        for (int pair = 0; pair < 2; ++pair, ++n)
+        {
+            XBaseObject* made = kind.model != 0 ? XBaseObject::XcreateObject (kind.model, &sheet, nullptr) : nullptr;
+            auto* device = dynamic_cast<XBaseDevice*> (made);
+            auto* sizable = dynamic_cast<XSizableComponent*> (made);
+
+            if (device == nullptr || sizable == nullptr)
+            {
+                delete made;
+                auto& stand = addDevice (0, 0);
+                stand.guiObjectID = kind.gui;
+                stand.configMapping = stand.controlMapping = true;
+                device = &stand;
+                sizable = &stand;
+                made = &stand;
+            }
+            else
+            {
+                if (auto* connectivity = dynamic_cast<XConnectivityComponent*> (made))
+                    connectivity->XreConstructIOPointsFromDefinition();
+
+                sheet.XaddChild (made);
+            }
+
+            if (auto* named = dynamic_cast<XNamedComponent*> (made))
+                named->compName = juce::String (kind.name) + (pair == 0 ? " unbound" : " bound");
+
+            sizable->compX = 10 + (n % 8) * 178;
+            sizable->compY = 10 + (n / 8) * 265;
+            sizable->compWidth = 170;
+            sizable->compHeight = 250;
+
+            if (pair == 1)
+                bound.add (device);
+        }
+    }
+
+    for (int i = 0; i < bound.size(); ++i)
+    {
+        // Bound to a discovered device of its own model (whose picture a
+        // Dante block then shows).
+        const int ins = bound[i]->XgetNumIOPoints (XIOTYPE_NETWORK_AUDIO, XIO_INPUT);
+        const int outs = bound[i]->XgetNumIOPoints (XIOTYPE_NETWORK_AUDIO, XIO_OUTPUT);
+        const auto id = ins + outs > 0 ? discoverDante (i + 1, ins, outs)
+                                       : discover (i + 1, bound[i]->XgetDevicePhysicalModelName(), true);
+        bound[i]->XmapPhysicalDevice (id);
+        bound[i]->controlDeviceIP = "192.168.10." + juce::String (20 + i);
+    }
+
+    makeEditor();
+    int blocks = 0, boundShown = 0;
+
+    for (auto* child : sheet.children)
+    {
+        auto* twin = dynamic_cast<XDeviceGUIComponent*> (block (*child));
+        blocks += twin != nullptr ? 1 : 0;
+        boundShown += twin != nullptr && twin->XgetDevice() != nullptr && XDeviceGUIComponent::XisDeviceBound (*twin->XgetDevice()) ? 1 : 0;
+    }
+
+    EXPECT_EQ (blocks, 32);
+    EXPECT_EQ (boundShown, 16);
+    XsaveTestSnapshot (*editor, "SystemCanvasBlockGallery.png");
+}
+
+namespace
+{
+    /** A menu as the look and feel draws it, with the item at highlight
+        (-1: none) highlighted; submenus are not opened. */
+    juce::Image xsystemCanvasTestMenuPicture (const juce::PopupMenu& menu, juce::LookAndFeel& look, int highlight)
+    {
+        int width = 120, height = 8;
+        std::vector<int> heights;
+
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        {
+            int w = 0, h = 0;
+            look.getIdealPopupMenuItemSize (it.getItem().text, it.getItem().isSeparator, -1, w, h);
+            width = juce::jmax (width, w + 20);
+            heights.push_back (h);
+            height += h;
+        }
+
+        juce::Image image (juce::Image::ARGB, width, height, true);
+        juce::Graphics g (image);
+        look.drawPopupMenuBackground (g, width, height);
+        int y = 4, index = 0;
+
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next(); ++index)
+        {
+            const auto& item = it.getItem();
+            const juce::Rectangle<int> area (0, y, width, heights[(size_t) index]);
+            look.drawPopupMenuItem (g, area, item.isSeparator, item.isEnabled, index == highlight, item.isTicked,
+                                    item.subMenu != nullptr, item.text, item.shortcutKeyDescription, item.image.get(),
+                                    item.colour != juce::Colour() ? &item.colour : nullptr);
+            y += heights[(size_t) index];
+        }
+
+        return image;
+    }
+}
+
+TEST_F (XSystemCanvasMappingTest, TheOstrevinProcessorMenuPicture)
+{
+    juce::String luaErrors;
+    ASSERT_TRUE (XDefinitionLibraryManager::XloadLibraries (luaErrors)) << luaErrors;
+    auto* device = addOstrevinProcessor (40, 40, 170, 250);
+    ASSERT_NE (device, nullptr);
+    const auto model = device->XgetDevicePhysicalModelName();
+    device->XmapPhysicalDevice (discover (1, model, true));
+    discover (2, model, false);
+    makeEditor();
+    auto* twin = dynamic_cast<XOstrevinDSPDeviceGUIComponent*> (block (*dynamic_cast<XBaseObject*> (device)));
+    ASSERT_NE (twin, nullptr);
+
+    juce::PopupMenu menu;
+    twin->XpreparePopup (&menu);
+    auto* map = submenu (menu, "Map Physical Device ...");
+    ASSERT_NE (map, nullptr);
+
+    // The menu with its mapping entry highlighted, its submenu beside it, as
+    // the application's look draws them, over the block they belong to.
+    int mapIndex = 0;
+
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next() && it.getItem().subMenu.get() != map;)
+        ++mapIndex;
+
+    XLookAndFeel look { juce::StringArray() };
+    const auto top = xsystemCanvasTestMenuPicture (menu, look, mapIndex);
+    const auto sub = xsystemCanvasTestMenuPicture (*map, look, -1);
+    const auto blockArea = twin->getBoundsInParent().expanded (10);
+    juce::Image picture (juce::Image::ARGB, blockArea.getWidth() + top.getWidth() + sub.getWidth(),
+                         juce::jmax (blockArea.getHeight(), top.getHeight() + 40, sub.getHeight() + 40 + 22 * mapIndex), true);
+    juce::Graphics g (picture);
+    g.drawImageAt (editor->createComponentSnapshot (blockArea, false), 0, 0);
+    g.drawImageAt (top, blockArea.getWidth() - 30, 40);
+    g.drawImageAt (sub, blockArea.getWidth() - 32 + top.getWidth(), 40 + 4 + 22 * mapIndex);
+    XScreenCapture::XwriteBesideTestProgram (picture, "SystemCanvasOstrevinMenu.png");
+    EXPECT_GT (top.getHeight(), 100);
+}
+
+//==============================================================================
 TEST_F (XSystemCanvasMappingTest, AHalvercottBlockMapsToABoxOfItsModel)
 {
     auto& device = addDevice (100, 100);
@@ -775,6 +1062,101 @@ TEST_F (XSystemCanvasMappingTest, ADanteBlockOffersDevicesWithItsChannelCountsAn
 //==============================================================================
 namespace
 {
+    /** A routing-view tile as the Dante view builds them: paints in its own
+        way, so it drops the mappable highlight after initialising. */
+    struct XSystemCanvasTestDanteTile : public XDanteConnectionDetailDeviceGUIComponent
+    {
+        explicit XSystemCanvasTestDanteTile (XComponent* m) : XDanteConnectionDetailDeviceGUIComponent (m) {}
+
+        void XobjectInitialize() override
+        {
+            XDanteConnectionDetailDeviceGUIComponent::XobjectInitialize();
+            mappableHighlight = false;
+        }
+
+        void XobtainDataFromModel() override
+        {
+            log.add ("obtain");
+            XDanteConnectionDetailDeviceGUIComponent::XobtainDataFromModel();
+        }
+
+        void XrefreshGUIObject() override
+        {
+            log.add ("refresh");
+            XDanteConnectionDetailDeviceGUIComponent::XrefreshGUIObject();
+        }
+
+        juce::StringArray log;
+    };
+
+    /** A display that notes its repaint requests in a shared log, and can
+        leave the tile's list while it handles one. */
+    struct XSystemCanvasTestTileDisplay : public XBaseEditor
+    {
+        XSystemCanvasTestTileDisplay (XBaseContainer* c, juce::StringArray& l, juce::String n)
+            : XBaseEditor (c), log (l), name (std::move (n)) {}
+
+        void XguiComponentParentContainerRepaintRequestHandler() override
+        {
+            log.add (name);
+
+            if (leaveFrom != nullptr)
+                leaveFrom->XremoveGUIComponentListener (this);
+        }
+
+        juce::StringArray& log;
+        juce::String name;
+        XGUIComponent* leaveFrom = nullptr;
+    };
+}
+
+TEST_F (XSystemCanvasTest, ADanteRoutingTileFollowsItsModelAndAsksEveryDisplayToRepaint)
+{
+    XDanteConnectionDetailDevice model (nullptr);
+    model.objectID = XDanteConnectionDetailDevice::C_objectID;
+    model.XobjectInitialize();
+    model.guiObjectID = XDanteConnectionDetailDevice::C_guiObjectID;
+
+    XSystemCanvasTestDanteTile tile (&model);
+    tile.XobjectInitialize();
+    EXPECT_FALSE (tile.mappableHighlight);
+
+    // It keeps the Dante block's menu.
+    juce::PopupMenu menu;
+    tile.XpreparePopup (&menu);
+    EXPECT_TRUE (menuIds (menu).contains (XGUISystemComponent::C_deleteID));
+
+    juce::StringArray repaints;
+    XSystemCanvasTestTileDisplay first (&sheet, repaints, "first"), second (&sheet, repaints, "second"),
+                                 third (&sheet, repaints, "third");
+
+    for (auto* display : { &first, &second, &third })
+        tile.XaddGUIComponentListener (display);
+
+    // The last registered first; one that leaves during its call makes the
+    // walk neither skip nor repeat another.
+    second.leaveFrom = &tile;
+    tile.log.clear();
+    model.sendSynchronousChangeMessage();
+    // (The refresh re-reads the model once more on its own.)
+    EXPECT_TRUE (tile.log.joinIntoString (",").startsWith ("obtain,refresh")) << tile.log.joinIntoString (",");
+    EXPECT_EQ (repaints.joinIntoString (","), "third,second,first");
+    EXPECT_EQ (tile.listeners.size(), 2);
+
+    // The system canvas block only refreshes itself.
+    XDanteDeviceGUIComponent block (&model);
+    block.XaddGUIComponentListener (&first);
+    repaints.clear();
+    model.sendSynchronousChangeMessage();
+    EXPECT_EQ (repaints.joinIntoString (","), "third,first");
+    block.XremoveGUIComponentListener (&first);
+    tile.XremoveGUIComponentListener (&first);
+    tile.XremoveGUIComponentListener (&third);
+}
+
+//==============================================================================
+namespace
+{
     /** A file chooser that answers from the test's script and counts the asks. */
     struct XSystemCanvasChooser : public XFileChooserSeam
     {
@@ -812,13 +1194,8 @@ namespace
 
 TEST_F (XSystemCanvasMappingTest, DesignFilesAreCheckedImportedAndExportedAndReadBackLeavesNoFile)
 {
-    auto* device = dynamic_cast<XBaseDevice*> (XBaseObject::XcreateObject (700000, &sheet, nullptr));
+    auto* device = addOstrevinProcessor (100, 100, 160, 120);
     ASSERT_NE (device, nullptr);
-    auto* sizable = dynamic_cast<XSizableComponent*> (device);
-    sizable->compX = sizable->compY = 100;
-    sizable->compWidth = 160;
-    sizable->compHeight = 120;
-    sheet.XaddChild (dynamic_cast<XBaseObject*> (device));
     makeEditor();
     auto* twin = dynamic_cast<XOstrevinDSPDeviceGUIComponent*> (block (*dynamic_cast<XBaseObject*> (device)));
     ASSERT_NE (twin, nullptr);
@@ -1019,6 +1396,34 @@ TEST_F (XSystemCanvasTest, MainFamilyProcessorButtonsStackUpFromTheBottom)
     EXPECT_EQ (twin->buttons[B::schedulerButton].getParentComponent(), nullptr);
     EXPECT_EQ (twin->buttons[B::canButton].getY(), h - 52);
 
+    // All five: from the top touch panels, web, CAN, scheduler, controller;
+    // the three role editors lead the menu as 56, 57, 58.
+    auto* panel = dynamic_cast<XPelmorControlDevice*> (XBaseObject::XcreateObject (701003, &sheet, nullptr));
+    ASSERT_NE (panel, nullptr);
+    sheet.XaddChild (panel);
+    device->XaddAssociatedControlDevice (panel);
+    device->webRole = true;
+    device->XsetProjectRole (XPROJECT_OPTION_SCHEDULER, true);
+    twin->XobtainDataFromModel();
+    const B::XButton order[] = { B::touchPanelButton, B::webButton, B::canButton, B::schedulerButton, B::controllerButton };
+
+    for (int k = 0; k < 5; ++k)
+    {
+        EXPECT_EQ (twin->buttons[order[k]].getParentComponent(), twin) << k;
+        EXPECT_EQ (twin->buttons[order[k]].getBounds(), juce::Rectangle<int> ((200 - 90) / 2, h - 32 - 20 * (4 - k), 90, 20)) << k;
+    }
+
+    EXPECT_EQ (twin->buttons[B::webButton].getButtonText(), "Project Web Interface");
+    twin->XsetGUIOperatingMode (XGUI_MODE_EDIT, true);
+    juce::PopupMenu all;
+    twin->XpreparePopup (&all);
+    const auto ids = menuIds (all);
+    ASSERT_GE (ids.size(), 4);
+    EXPECT_EQ (ids.getFirst(), 56);
+    EXPECT_EQ (ids[1], 57);
+    EXPECT_EQ (ids[2], 58);
+    EXPECT_EQ (ids[3], -1);
+
     XsaveTestSnapshot (*twin, "SystemCanvasPelmorButtons.png");
 }
 
@@ -1119,6 +1524,23 @@ TEST_F (XSystemCanvasTest, WallControllerLogosBecomeTheOneBitBitmap)
     ASSERT_EQ (device->logoData.getSize(), 1568u);
     const auto image = paintAlone (*twin);
     EXPECT_EQ (image.getPixelAt ((160 - 112) / 2 + 28, 18 + 46), juce::Colours::black);
+
+    // A drawn mark, for the picture: a ring around a bar, the whole 112 x 112.
+    const auto mark = dir.getChildFile ("mark.png");
+    {
+        juce::Image picture (juce::Image::RGB, 112, 112, false);
+        juce::Graphics g (picture);
+        g.fillAll (juce::Colours::white);
+        g.setColour (juce::Colours::black);
+        g.drawEllipse (10.0f, 10.0f, 92.0f, 92.0f, 9.0f);
+        g.fillRect (48, 26, 16, 60);
+        juce::FileOutputStream stream (mark);
+        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (picture, stream));
+    }
+
+    juce::var markPath (mark.getFullPathName());
+    EXPECT_TRUE (twin->XupdatePropertyAttributes (D::C_logoProperty, markPath));
+    ASSERT_EQ (device->logoData.getSize(), 1568u);
     XsaveTestSnapshot (*twin, "SystemCanvasWallControllerLogo.png");
 
     juce::var none ("");

@@ -57,8 +57,7 @@ std::array<bool, XPelmorDSPDeviceGUIComponent::numButtons> XPelmorDSPDeviceGUICo
     if (device == nullptr)
         return flags;
 
-    // The model keeps no web-interface role, so that button never shows.
-    flags[webButton] = false;
+    flags[webButton] = device->webRole;
     flags[schedulerButton] = device->XgetProjectRole (XPROJECT_OPTION_SCHEDULER);
     flags[controllerButton] = device->XgetProjectRole (XPROJECT_OPTION_CONTROLLER);
     const auto* definition = device->XgetDeviceDefinition();
@@ -160,8 +159,12 @@ bool XPelmorDSPDeviceGUIComponent::XpreparePopup (juce::PopupMenu* menu)
 
     if (menu != nullptr && device != nullptr)
     {
+        const bool web = device->webRole;
         const bool scheduler = device->XgetProjectRole (XPROJECT_OPTION_SCHEDULER);
         const bool controller = device->XgetProjectRole (XPROJECT_OPTION_CONTROLLER);
+
+        if (web)
+            menu->addItem (C_webMenuID, XTooltips::XgetGuardedText (xPelmorDSPButtonTexts[webButton].tooltip));
 
         if (scheduler)
             menu->addItem (C_schedulerMenuID, XTooltips::XgetGuardedText (xPelmorDSPButtonTexts[schedulerButton].tooltip));
@@ -169,7 +172,7 @@ bool XPelmorDSPDeviceGUIComponent::XpreparePopup (juce::PopupMenu* menu)
         if (controller)
             menu->addItem (C_controllerMenuID, XTooltips::XgetGuardedText (xPelmorDSPButtonTexts[controllerButton].tooltip));
 
-        if (scheduler || controller)
+        if (web || scheduler || controller)
             menu->addSeparator();
     }
 

@@ -594,11 +594,7 @@ void XSelectableDisplay::paint (juce::Graphics& g)
     {
         const auto& tile = opaqueBackground ? XGUIConstant::C_editorTileBlackImageData : XGUIConstant::C_editorTileImageData;
 
-        if (tile.isValid())
-        {
-            g.setTiledImageFill (tile, 0, 0, 1.0f);
-            g.fillRect (g.getClipBounds());
-        }
+        tiledBackground.XfillArea (g, tile, g.getClipBounds());
     }
     else if (useBackgroundColour && ! snapshot)
     {

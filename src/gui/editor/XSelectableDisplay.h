@@ -4,6 +4,7 @@
 
 #include <base/core/XListenerList.h>
 
+#include <gui/twins/XCanvasPainting.h>
 #include <gui/twins/XGUIComponentListener.h>
 #include <gui/twins/XGUIRectangle.h>
 #include <gui/widgets/XMouseMoveEventFilter.h>
@@ -211,6 +212,8 @@ protected:
     void xselectBand (int dx, int dy);
 
 private:
+    XTiledFill tiledBackground;
+
     /** The four select requests, alike for components, IO points and links:
         the object must be a Twin, else nothing (single) or a logged line. */
     template <typename Twin> void xsingleSelect (juce::Array<Twin*>& list, XBaseObject* object);

@@ -627,9 +627,12 @@ void XGUIConnectivityComponent::paint (juce::Graphics& g)
     const int pitch = xpitch();
 
     auto drawLabels = [&] (const juce::Array<XGUIIO*>& points, int count, int physical, juce::Rectangle<int> first,
-                           juce::Justification justification)
+                           juce::Justification justification, std::vector<XCachedTextLine>& lines)
     {
         auto colour = box ? juce::Colour (0xFF00FF00u) : labelColour;
+
+        if ((int) lines.size() < count)
+            lines.resize ((size_t) count);
 
         for (int i = 0; i < count; ++i)
         {
@@ -643,21 +646,23 @@ void XGUIConnectivityComponent::paint (juce::Graphics& g)
                 continue;
 
             g.setColour (colour);
-            g.drawText (point->XgetDisplayLabel(), first.translated (0, i * pitch), justification, true);
+            lines[(size_t) i].XdrawText (g, point->XgetDisplayLabel(), first.translated (0, i * pitch), justification, true);
         }
     };
 
     if (inputSide == 3)
         drawLabels (inputPoints, inputCount, physicalInputCount,
                     { pointMarginX + pw, pointMarginY - 1, width / 2 - (pointMarginX + pw) - 3, 10 },
-                    juce::Justification::centredLeft);
+                    juce::Justification::centredLeft, inputLabelLines);
 
     if (outputSide == 4)
         drawLabels (outputPoints, outputCount, physicalOutputCount,
-                    { width / 2, pointMarginY - 1, (width - width / 2) - pw - 4, 10 }, juce::Justification::centredRight);
+                    { width / 2, pointMarginY - 1, (width - width / 2) - pw - 4, 10 }, juce::Justification::centredRight,
+                    outputLabelLines);
     else if (outputSide == 3)
         drawLabels (outputPoints, outputCount, physicalOutputCount,
-                    { width / 2, pointMarginY - 1, width / 2 - pointMarginX - pw - 3, 10 }, juce::Justification::centredRight);
+                    { width / 2, pointMarginY - 1, width / 2 - pointMarginX - pw - 3, 10 }, juce::Justification::centredRight,
+                    outputLabelLines);
 }
 
 //==============================================================================

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "XCanvasPainting.h"
 #include "XGUIIOListener.h"
 #include "XGUINamedComponent.h"
 
@@ -161,6 +162,9 @@ protected:
     template <typename Call> void xtellListeners (Call&& call);
 
 private:
+    /** The laid-out port labels, one line per input and output shown. */
+    std::vector<XCachedTextLine> inputLabelLines, outputLabelLines;
+
     /** The shared part of the two add operations. */
     void xaddPoint (juce::Array<XGUIIO*>& points, int index, XGUIIO* view);
 

@@ -1,5 +1,6 @@
 #include "XGUILink.h"
 
+#include "XCanvasPainting.h"
 #include "XGUIConnectivityComponent.h"
 #include "XGUIIO.h"
 #include "XGUIThumb.h"
@@ -258,6 +259,28 @@ void XGUILink::XupdatePathPosition()
 
     if (C_splittingLink || C_movingSingleCorner)
         xupdateThumbPosition();
+}
+
+void XGUILink::paint (juce::Graphics& g)
+{
+    const auto& fill = getFill();
+
+    if (! XCanvasPainting::C_shortcutsEnabled || ! fill.isColour() || ! fill.colour.isTransparent())
+        return juce::DrawablePath::paint (g);
+
+    // What DrawableShape::paint does, less the fill: blending a transparent
+    // colour leaves every pixel as it was.
+    transformContextToCorrectOrigin (g);
+    applyDrawableClipPath (g);
+
+    if (! isStrokeVisible())
+        return;
+
+    // A drawable paints unclipped, so JUCE would scan the whole canvas's
+    // height for every wire; nothing of the stroke lies outside its own box.
+    g.reduceClipRegion (strokePath.getBounds().getSmallestIntegerContainer().expanded (1));
+    g.setFillType (getStrokeFill());
+    g.fillPath (strokePath);
 }
 
 void XGUILink::xsetStroke (juce::Colour colour, float thickness)

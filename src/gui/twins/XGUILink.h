@@ -58,6 +58,11 @@ public:
 
     /** Reads the model, routes an unrouted wire, draws. */
     void XinstantiateGUIChildObject() override;
+
+    /** The stroke only, clipped to its own box: a wire's fill is
+        transparent, and JUCE's drawable would fill the open route with
+        nothing and scan the whole canvas for each wire on every paint. */
+    void paint (juce::Graphics& g) override;
     void XunInstantiateGUIChildObject() override {}
 
     /** Follows moved blocks. */

@@ -587,7 +587,7 @@ void XGUISizableComponent::paint (juce::Graphics& g)
     if (! xGUISizableIsInvisible (borderColour) && (corner || cx <= 0 || cy <= 0 || cr >= w || cb >= h))
     {
         g.setColour (borderColour);
-        g.drawRoundedRectangle (juce::Rectangle<float> (1.0f, 1.0f, (float) (w - 2), (float) (h - 2)), 3.0f, 1.0f);
+        border.XdrawRoundedRectangle (g, juce::Rectangle<float> (1.0f, 1.0f, (float) (w - 2), (float) (h - 2)), 3.0f, 1.0f);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "XCanvasPainting.h"
 #include "XGUIComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -161,6 +162,7 @@ private:
     void xdeleteThumbs();
 
     std::array<std::unique_ptr<XGUIThumb>, 4> thumbs;
+    XCachedRoundedOutline border;
 
     JUCE_DECLARE_NON_COPYABLE (XGUISizableComponent)
 };

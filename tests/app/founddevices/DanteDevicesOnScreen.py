@@ -15,12 +15,14 @@ top overview tile selected with its partner bracketed;
 the overview tile's setup dialog showing each of its tabs, and the device
 renamed through it; back on the
 network view, two other rows selected with the mouse (click, Ctrl+click)
-and Create making a project of the two Dante devices; a cable from the
-first one's transmit channel to the second one's receive channel, made as
-the canvas makes it, saved through the title bar with the two devices and
-the cable; the title bar's online button opening the go-online dialog with
-the two, whose Ok pushes the project: devsim then holds the cable as the
-second device's subscription, and its proxy reports it back. Pictures go
+and Create making a project of the two Dante devices; two transmit
+channels of one selected on the system canvas with the mouse (click,
+Ctrl+click) and dragged onto a receive channel of the other, which wires
+them to that channel and the next; the project saved through the title bar
+with the two devices and the two cables; the title bar's online button
+opening the go-online dialog with the two, whose Ok pushes the project:
+devsim then holds the cables as the receiving device's subscriptions, and
+its proxy reports them back. Pictures go
 as PNG into the output folder.
 
 Usage: DanteDevicesOnScreen.py <kavrel_founddevices> <output folder>
@@ -37,6 +39,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import FoundDevicesOnScreen as found  # noqa: E402
 
 DEVICES = 16
+NETWORK_AUDIO = 2
 expect = found.expect
 failures = found.failures
 
@@ -220,9 +223,9 @@ def dante_devices_walk(h):
 
 
 def project_of_two(h, rows):
-    """Two Dante rows chosen with the mouse become a project; a cable from
-    the first device's transmit channel to the second's receive channel,
-    saved and pushed, ends as a subscription at devsim."""
+    """Two Dante rows chosen with the mouse become a project; two cables
+    dragged from one device's transmit channels to the other's receive
+    channels, saved and pushed, end as subscriptions at devsim."""
     chosen = [r for r in rows if r["screen"] is not None][:2]
     expect("two Dante rows on screen", len(chosen), 2)
     if len(chosen) != 2:
@@ -244,27 +247,36 @@ def project_of_two(h, rows):
            sorted(r["name"] for r in chosen))
     expect("no message box on the way", state["boxes"][earlier:], [])
 
-    # The cable as the canvas makes it, between the project's two devices.
-    expect("the cable is made", h.ask("cable %s 0 %s 0" % (transmitter["name"], receiver["name"])), "ok")
-    state = h.wait_for("the project modified", lambda s: s["project"]["modified"], 10)
+    # Two transmit channels of one device dragged onto a receive channel of
+    # the other, with the mouse as a user wires them on the canvas.
     h.shot("dante-project-of-two.png")
+    made = found.wire_two_outputs(h, NETWORK_AUDIO)
+    if made is None:
+        return
+    source, target, pairs = made
+    transmitter = next(r for r in chosen if r["name"] == source["name"])
+    receiver = next(r for r in chosen if r["name"] == target["name"])
+    state = h.wait_for("the project modified", lambda s: s["project"]["modified"], 10)
 
     saved = found.save_project(h, state)
     devices = {child.get("MAPPED_DEVICE_ID"): child for child in (saved if saved is not None else [])
                if child.tag == "DANTE_DEVICE"}
     expect("the saved project holds the two as DANTE_DEVICE elements", sorted(devices),
            sorted(r["id"] for r in chosen))
-    source = devices.get(transmitter["id"])
-    cables = [link for link in (source.iter() if source is not None else []) if link.get("DSTID") is not None]
-    expect("the transmitter's saved points hold the cable", len(cables), 1)
-    if cables and receiver["id"] in devices:
-        expect("the cable ends at the receiver", cables[0].get("DSTID"), devices[receiver["id"]].get("COMP_ID"))
+    saved_source = devices.get(transmitter["id"])
+    cables = [link for link in (saved_source.iter() if saved_source is not None else []) if link.get("DSTID") is not None]
+    expect("the transmitter's saved points hold the two cables", len(cables), 2)
+    if receiver["id"] in devices:
+        expect("the cables end at the receiver", [c.get("DSTID") for c in cables],
+               [devices[receiver["id"]].get("COMP_ID")] * len(cables))
 
     # Online: the go-online dialog lists the two; its Ok pushes the project.
-    tx_name = h.ask("txname %s 0" % transmitter["name"])[len("ok "):]
-    wanted = tx_name + "@" + transmitter["name"]
     number = int(receiver["name"].rsplit("-", 1)[-1])
-    expect("devsim's receive channel starts free", found.devsim("dante sub %d 1" % number) == "ok " + wanted, False)
+    wanted = {}
+    for tx, rx in pairs:
+        wanted[rx] = h.ask("txname %s %d" % (transmitter["name"], tx))[len("ok "):] + "@" + transmitter["name"]
+        expect("devsim's receive channel %d starts free" % rx,
+               found.devsim("dante sub %d %d" % (number, rx + 1)) == "ok " + wanted[rx], False)
 
     state = found.open_go_online(h, 2)
     if state is None:
@@ -274,10 +286,11 @@ def project_of_two(h, rows):
     state = h.wait_for("the project online", lambda s: s["goOnline"] is None and s["project"]["online"], 120)
     expect("no message box after Ok", state["boxes"][earlier:], [])
 
-    wait_until("devsim holds the pushed subscription",
-               lambda: found.devsim("dante sub %d 1" % number) == "ok " + wanted, 30)
-    wait_until("the receiver's proxy reports it back",
-               lambda: h.ask("connection %s 0" % receiver["name"]) == "ok " + wanted, 30)
+    for rx, route in wanted.items():
+        wait_until("devsim holds the pushed subscription of receive channel %d" % rx,
+                   lambda: found.devsim("dante sub %d %d" % (number, rx + 1)) == "ok " + route, 30)
+        wait_until("the receiver's proxy reports receive channel %d back" % rx,
+                   lambda: h.ask("connection %s %d" % (receiver["name"], rx)) == "ok " + route, 30)
     h.shot("dante-project-online.png")
 
 

@@ -138,6 +138,53 @@ def found_devices_walk(h, home):
         expect("the device list holds every device", len(listed) if listed is not None else 0, DEVICES)
 
 
+def free_points(points, kind):
+    """The indexes of the unwired points of kind that show on screen."""
+    return [i for i, p in enumerate(points) if p["kind"] == kind and p["screen"] is not None and not p["connected"]]
+
+
+def wire_two_outputs(h, kind):
+    """Two outputs of kind on the project's last block that has two free
+    ones (the top block where blocks overlap) selected with the mouse (click,
+    Ctrl+click) and dragged onto a free input of the first other block that
+    has a free one after it: two cables, to that input and the next. Returns
+    (source block, target block, [(output, input), ...]) from the state
+    after the drop, or None."""
+    blocks = [b for b in h.dump()["project"]["blocks"] if b["screen"] is not None]
+    source = next((b for b in reversed(blocks) if len(free_points(b["outputs"], kind)) >= 2), None)
+    target = next((b for b in blocks if b is not source
+                   and any(i + 1 in free_points(b["inputs"], kind) for i in free_points(b["inputs"], kind))), None)
+    expect("a block with two free outputs and another with two free inputs on screen",
+           source is not None and target is not None, True)
+    if source is None or target is None:
+        return None
+
+    first, second = free_points(source["outputs"], kind)[:2]
+    onto = next(i for i in free_points(target["inputs"], kind) if i + 1 in free_points(target["inputs"], kind))
+    h.click(*centre(source["outputs"][first]["screen"]))
+    h.click(*centre(source["outputs"][second]["screen"]), "ctrl")
+    h.wait_for("two outputs selected", lambda s: sum(
+        p["selected"] for b in s["project"]["blocks"] if b["id"] == source["id"] for p in b["outputs"]) == 2, 10)
+    h.shot("two-outputs-selected.png")
+
+    start = centre(source["outputs"][second]["screen"])
+    end = centre(target["inputs"][onto]["screen"])
+    h.drag(start, (end[0] - start[0], end[1] - start[1]), steps=12)
+
+    def block_of(s, which):
+        return next(b for b in s["project"]["blocks"] if b["id"] == which["id"])
+
+    state = h.wait_for("two cables from the dragged outputs", lambda s: len(block_of(s, source)["cables"]) == 2, 10)
+    wired = sorted(block_of(state, source)["cables"])
+    expect("the two outputs wired to the input dropped on and the next",
+           wired, [[first, target["id"], onto], [second, target["id"], onto + 1]])
+    into = block_of(state, target)
+    expect("both inputs shown wired", [into["inputs"][onto]["connected"], into["inputs"][onto + 1]["connected"]],
+           [True, True])
+    h.shot("two-outputs-wired.png")
+    return source, target, [(first, onto), (second, onto + 1)]
+
+
 def save_project(h, state):
     """The title bar's save button pressed; the saved file's PROJECT element
     (None when the file holds none)."""

@@ -10,7 +10,9 @@
 //                 screen places and ready states (Dante devices with the
 //                 channel counts, the sample rate and the lines their tile
 //                 shows), the create button, the open project with its save
-//                 and online buttons, online state and Dante devices' names,
+//                 and online buttons, online state and Dante devices' names
+//                 and its blocks on the system canvas (points with their
+//                 kind, wiring and selection, and each output's cables),
 //                 the go-online dialog's Ok button while it is on screen,
 //                 the remote-device dialog's entry, buttons and lines while
 //                 it is on screen, the message boxes and dialogs shown so
@@ -90,7 +92,11 @@
 #include <gui/panels/XNetworkViewDisplay.h>
 #include <gui/windows/XScrollWindow.h>
 #include <gui/panels/XNetworkViewPanel.h>
+#include <gui/editor/XProjectEditor.h>
 #include <gui/panels/XProjectEditorPanel.h>
+#include <gui/twins/XGUIConnectivityComponent.h>
+#include <gui/twins/XGUIIO.h>
+#include <model/connectivity/XLink.h>
 #include <gui/titlebars/XProjectTitleBar.h>
 #include <model/container/XProjectContainer.h>
 #include <model/devices/XDanteDevice.h>
@@ -354,6 +360,7 @@ namespace
                         danteDevices.add (device->compName);
 
                 entry->setProperty ("danteDevices", danteDevices);
+                entry->setProperty ("blocks", canvasBlocks());
 
                 // The processors' blocks on the canvas, with the menu each
                 // would open now (separators as "-") and the candidates of its
@@ -643,6 +650,66 @@ namespace
 
             proxy->XconfigConnectDeviceReceiveChannel ((unsigned) channel, words[3], words[2]);
             return "ok";
+        }
+
+        /** One point of a block on the system canvas: where it shows, its
+            kind, whether it is wired and whether it is selected. */
+        static juce::var canvasPoint (const XGUIIO* view)
+        {
+            auto* entry = new juce::DynamicObject();
+            auto* point = view != nullptr ? dynamic_cast<XIO*> (view->model) : nullptr;
+            entry->setProperty ("screen", XHarnessSupport::screen (view));
+            entry->setProperty ("kind", point != nullptr ? point->ioPointType : -1);
+            entry->setProperty ("connected", point != nullptr && point->ioConnected);
+            entry->setProperty ("selected", view != nullptr && view->selected);
+            return juce::var (entry);
+        }
+
+        /** The open project's blocks on the system canvas, in the project's
+            order: name, screen place, points; and the cables each output
+            holds (the id of the block and the input it ends at). */
+        juce::var canvasBlocks() const
+        {
+            juce::Array<juce::var> blocks;
+            auto* console = window.console;
+
+            if (console == nullptr || console->project == nullptr || console->projectEditor == nullptr)
+                return blocks;
+
+            for (auto* child : console->project->children)
+            {
+                auto* twin = dynamic_cast<XGUIConnectivityComponent*> (console->projectEditor->XgetTwinOf (child->componentID));
+                auto* named = dynamic_cast<XNamedComponent*> (child);
+
+                if (twin == nullptr || named == nullptr)
+                    continue;
+
+                auto* entry = new juce::DynamicObject();
+                entry->setProperty ("id", (int) child->componentID);
+                entry->setProperty ("name", named->compName);
+                entry->setProperty ("screen", XHarnessSupport::screen (twin));
+                juce::Array<juce::var> inputs, outputs, cables;
+
+                for (int i = 0; i < twin->inputPoints.size(); ++i)
+                    inputs.add (canvasPoint (twin->inputPoints[i]));
+
+                for (int i = 0; i < twin->outputPoints.size(); ++i)
+                {
+                    outputs.add (canvasPoint (twin->outputPoints[i]));
+
+                    if (auto* point = dynamic_cast<XIO*> (twin->outputPoints[i]->model))
+                        for (auto* link : point->ioOutputLinks)
+                            if (auto* cable = dynamic_cast<XLink*> (link))
+                                cables.add (juce::Array<juce::var> { i, (int) cable->linkDestCompID, cable->linkDestInIndex });
+                }
+
+                entry->setProperty ("inputs", inputs);
+                entry->setProperty ("outputs", outputs);
+                entry->setProperty ("cables", cables);
+                blocks.add (juce::var (entry));
+            }
+
+            return blocks;
         }
 
         /** The open project's Dante device called name, or null. */

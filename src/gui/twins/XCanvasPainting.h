@@ -1,0 +1,113 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <vector>
+
+//==============================================================================
+/**
+    Shortcuts for what the design canvases paint most: the tiled background
+    and the small texts of their blocks. Each draws exactly the pixels of the
+    JUCE routine it stands for, only with less work per paint; with
+    C_shortcutsEnabled off they call that routine instead, so a test can
+    compare the two.
+
+    Message thread only.
+*/
+struct XCanvasPainting
+{
+    /** On (the default): the shortcuts below do their own work. */
+    static bool C_shortcutsEnabled;
+
+    /** True when g draws one to one onto its target's pixels, the only case
+        in which a shortcut may stand in for JUCE's own routine. */
+    static bool XisUnscaled (const juce::Graphics& g);
+};
+
+//==============================================================================
+/**
+    The outline of a rounded rectangle as g.drawRoundedRectangle (area,
+    corner, thickness) draws it, with the stroked path kept from one paint to
+    the next while the rectangle, corner, thickness and scale stay the same.
+*/
+class XCachedRoundedOutline
+{
+public:
+    void XdrawRoundedRectangle (juce::Graphics& g, juce::Rectangle<float> area, float corner, float thickness);
+
+private:
+    juce::Rectangle<float> strokedArea;
+    float strokedCorner = 0.0f, strokedThickness = 0.0f, strokedScale = 0.0f;
+    bool valid = false;
+    juce::Path stroke;
+};
+
+//==============================================================================
+/**
+    Fills an area with a tile, as g.setTiledImageFill (tile, 0, 0, 1.0f)
+    followed by g.fillRect (area) does.
+
+    JUCE's tiled fill blends every pixel through a modulo of the tile's size.
+    This one analyses the tile once: rows of one opaque colour become solid
+    fills (for a tile without a see-through pixel, the commonest of them a
+    single fill under everything), rows of no colour at all are left out, and
+    every other row is drawn from a strip of the row repeated across the
+    area, which JUCE blits without the modulo.
+    Blending an opaque pixel replaces what lies under it, and blending a
+    fully transparent one leaves it, so the result is the same pixel for
+    pixel.
+
+    The strips grow with the widest area filled so far.
+*/
+class XTiledFill
+{
+public:
+    /** Fills area (in g's coordinates) with tile anchored at (0, 0). A null
+        tile fills nothing. */
+    void XfillArea (juce::Graphics& g, const juce::Image& tile, juce::Rectangle<int> area);
+
+private:
+    struct XRow
+    {
+        enum Kind { solid, empty, mixed };
+        Kind kind = mixed;
+        juce::Colour colour;
+        juce::Image strip;       ///< the row repeated, for mixed rows
+    };
+
+    void xanalyse (const juce::Image& tile);
+    void xwidenStrips (int width);
+
+    juce::Image analysed;
+    std::vector<XRow> rows;
+    juce::Colour background;
+    bool hasBackground = false;
+    int stripWidth = 0;
+};
+
+//==============================================================================
+/**
+    One line of text drawn as g.drawText (text, area, justification,
+    ellipses) draws it.
+
+    JUCE keeps the layouts of the last 128 texts drawn anywhere, keyed by
+    text, font and place; a canvas of thousands of port labels flushes that
+    cache every paint and lays every label out again. Each label that keeps
+    its own XCachedTextLine keeps its layout until its text, font or place
+    changes.
+*/
+class XCachedTextLine
+{
+public:
+    void XdrawText (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area,
+                    juce::Justification justification, bool useEllipsesIfTooBig);
+
+private:
+    juce::String laidText;
+    juce::Font laidFont;
+    juce::Rectangle<float> laidArea;
+    int laidJustification = 0;
+    bool laidEllipses = false;
+    bool valid = false;
+    juce::GlyphArrangement arrangement;
+};

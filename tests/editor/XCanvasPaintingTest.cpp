@@ -1,0 +1,92 @@
+#include <gui/twins/XCanvasPainting.h>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    /** A tile with every kind of row: the commonest opaque colour, another
+        opaque colour, no colour at all, a translucent colour and a mix. */
+    juce::Image xcanvasPaintingTile (juce::Image::PixelFormat format)
+    {
+        juce::Image tile (format, 7, 5, true, juce::SoftwareImageType());
+        const juce::Colour rows[] = { juce::Colour (0xFFEAEAEAu), juce::Colour (0xFF336699u), juce::Colour (0xFFEAEAEAu),
+                                      juce::Colour (0x80FF0000u), juce::Colour (0xFFEAEAEAu) };
+
+        for (int y = 0; y < tile.getHeight(); ++y)
+            for (int x = 0; x < tile.getWidth(); ++x)
+                tile.setPixelAt (x, y, format == juce::Image::RGB ? rows[y].withAlpha (1.0f) : rows[y]);
+
+        tile.setPixelAt (3, 2, juce::Colour (0xFF969696u));
+
+        if (format == juce::Image::ARGB)
+        {
+            for (int x = 0; x < tile.getWidth(); ++x)
+                tile.setPixelAt (x, 4, juce::Colours::transparentBlack);
+
+            tile.setPixelAt (5, 4, juce::Colour (0x40102030u));
+        }
+
+        return tile;
+    }
+
+    /** A background of its own under every fill, so blending shows. */
+    juce::Image xcanvasPaintingFill (const juce::Image& tile, juce::Image::PixelFormat target, juce::Point<int> origin,
+                                     juce::Rectangle<int> area, float scale, XTiledFill* fill)
+    {
+        juce::Image image (target, 64, 48, true, juce::SoftwareImageType());
+        juce::Graphics g (image);
+        g.setGradientFill (juce::ColourGradient (juce::Colour (0x8000FF00u), 0.0f, 0.0f, juce::Colour (0xFF0000FFu), 64.0f, 48.0f, false));
+        g.fillAll();
+        g.setOrigin (origin);
+        g.addTransform (juce::AffineTransform::scale (scale));
+
+        if (fill != nullptr)
+        {
+            fill->XfillArea (g, tile, area);
+        }
+        else
+        {
+            g.setTiledImageFill (tile, 0, 0, 1.0f);
+            g.fillRect (area);
+        }
+
+        return image;
+    }
+}
+
+TEST (XCanvasPaintingTest, ATiledFillDrawsWhatJUCEsTiledFillDraws)
+{
+    struct Case { juce::Image::PixelFormat tile, target; juce::Point<int> origin; juce::Rectangle<int> area; float scale; };
+    const Case cases[] =
+    {
+        { juce::Image::RGB,  juce::Image::ARGB, {  0,  0 }, {   0,   0, 64, 48 }, 1.0f },
+        { juce::Image::RGB,  juce::Image::RGB,  {  0,  0 }, {   3,   2, 50, 33 }, 1.0f },
+        { juce::Image::ARGB, juce::Image::ARGB, { 20, 17 }, { -19, -16, 61, 45 }, 1.0f },
+        { juce::Image::ARGB, juce::Image::RGB,  { 11,  5 }, {  -4,  -9, 29, 40 }, 1.0f },
+        { juce::Image::RGB,  juce::Image::ARGB, {  0,  0 }, {   1,   1, 30, 20 }, 1.5f },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto tile = xcanvasPaintingTile (c.tile);
+        XTiledFill fill;
+        const auto expected = xcanvasPaintingFill (tile, c.target, c.origin, c.area, c.scale, nullptr);
+
+        // Twice: the second fill works from the first one's analysis.
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            const auto drawn = xcanvasPaintingFill (tile, c.target, c.origin, c.area, c.scale, &fill);
+
+            for (int y = 0; y < expected.getHeight(); ++y)
+                for (int x = 0; x < expected.getWidth(); ++x)
+                    ASSERT_EQ (drawn.getPixelAt (x, y).getARGB(), expected.getPixelAt (x, y).getARGB())
+                        << "at " << x << "," << y << " in " << c.area.toString() << " pass " << pass;
+        }
+    }
+
+    // A null tile fills nothing.
+    juce::Image image (juce::Image::ARGB, 8, 8, true);
+    juce::Graphics g (image);
+    XTiledFill().XfillArea (g, {}, { 0, 0, 8, 8 });
+    EXPECT_EQ (image.getPixelAt (4, 4), juce::Colours::transparentBlack);
+}
