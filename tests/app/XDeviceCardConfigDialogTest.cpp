@@ -389,6 +389,7 @@ TEST_F (XDeviceCardConfigDialogTest, TemplatesDownloadOnceAndTheSignedOneIsImpor
     EXPECT_EQ (screen->blankItem->name, "Blank Design");
     EXPECT_TRUE (screen->blankItem->isSelected());
     EXPECT_EQ (screen->description.getText(), "Blank Design - User can design from scratch.");
+    EXPECT_EQ (screen->description.findColour (juce::Label::textColourId), juce::Colours::black);
     ASSERT_EQ (screen->items.size(), 3);
     EXPECT_EQ (screen->items[0]->name, "Hall (Design Not Downloaded Yet)");
     EXPECT_EQ (screen->items[0]->tooltipId, 200);
@@ -405,9 +406,12 @@ TEST_F (XDeviceCardConfigDialogTest, TemplatesDownloadOnceAndTheSignedOneIsImpor
     EXPECT_TRUE (screen->selection.isEmpty());
     XsaveTemplateSnapshot (*dialog, "Dialog_CardConfig_TemplatesMissing");
 
-    // Pressed twice: each template is asked for once.
-    screen->updateButton.triggerClick();
+    // Pressed twice: each template is asked for once. Queueing changes
+    // neither button: nothing has arrived yet, so there is nothing to clear.
     screen->XupdateAll();
+    EXPECT_TRUE (screen->updateButton.isEnabled());
+    EXPECT_FALSE (screen->clearButton.isEnabled());
+    screen->updateButton.triggerClick();
     ASSERT_TRUE (XrunMessageLoopUntil ([this] { return ! XanyTemplateDownloading (screen->templates); }));
     XrunMessageLoopUntil ([this] { return screen->clearButton.isEnabled(); });
 

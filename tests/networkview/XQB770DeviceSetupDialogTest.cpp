@@ -127,6 +127,32 @@ TEST_F (XQB770SetupTest, GeneralScreenShowsNameAndIdentityWithoutRename)
         EXPECT_EQ (dynamic_cast<juce::Button*> (child), nullptr);
 }
 
+TEST_F (XQB770SetupTest, AChangeIsOfferedOnlyForABridgeOnlineWhenItsTabOpens)
+{
+    auto& bridge = make (false);
+    auto& dialog = open (1);
+    auto& network = *XQB770DeviceSetupDialog::C_networkScreen;
+    auto& serial = *XQB770DeviceSetupDialog::C_serialScreen;
+    const struct { int tab; juce::Button* edit; } screens[] = { { 1, &network.changeButton }, { 2, &serial.modifyButton } };
+
+    for (const auto& s : screens)
+    {
+        SCOPED_TRACE (s.tab);
+        proxy->XsetDeviceOnlineStatus (false);
+        pump (5);
+        dialog.setCurrentTabIndex (s.tab);
+        EXPECT_EQ (s.edit->getParentComponent(), dialog.XgetScreen (s.tab));
+        EXPECT_FALSE (s.edit->isEnabled());
+
+        // Coming online while the tab shows only repaints; the next opening offers the change.
+        proxy->XsetDeviceOnlineStatus (true);
+        pump (5);
+        EXPECT_FALSE (s.edit->isEnabled());
+        dialog.XsetupDevice (&bridge);
+        EXPECT_TRUE (s.edit->isEnabled());
+    }
+}
+
 //==============================================================================
 TEST_F (XQB770SetupTest, NetworkScreenRefusesBadPortsAndSendsTheBroadcastAddress)
 {

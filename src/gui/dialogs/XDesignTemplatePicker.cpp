@@ -236,8 +236,12 @@ void XDesignTemplatePicker::XupdateAll()
     }
 
     queue->XstartDownloads();
-    updateButton.setEnabled (false);
-    clearButton.setEnabled (true);
+
+    if (updateAllSetsButtons)
+    {
+        updateButton.setEnabled (false);
+        clearButton.setEnabled (true);
+    }
 }
 
 void XDesignTemplatePicker::XclearAll()

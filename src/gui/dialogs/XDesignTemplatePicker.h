@@ -99,6 +99,11 @@ protected:
     juce::Colour blankUnavailableColour { juce::Colours::red };
     juce::Colour templateUnavailableColour { juce::Colours::red };
 
+    /** Whether "Update All" disables itself and enables "Clear All" at once.
+        Off, both buttons keep their state until the refresh after a download
+        ends, so "Update All" can be pressed again while files are loading. */
+    bool updateAllSetsButtons = true;
+
     /** Whether the template widgets are shown. */
     bool XareTemplatesShown() const     { return tree.isVisible(); }
 

@@ -65,6 +65,9 @@ XDeviceCardConfigScreen::XDeviceCardConfigScreen()
     itemColour = XGUIConstant::C_objectSelectionTextColour;
     blankUnavailableColour = XGUIConstant::C_objectSelectionTextDisabledColour;
     templateUnavailableColour = juce::Colours::red;
+    // A new processor's templates keep "Clear All" off until one has arrived.
+    updateAllSetsButtons = false;
+    description.setColour (juce::Label::textColourId, juce::Colours::black);
 
     xCardConfigDescribe (intro, xCardConfigMessageIntro);
     xCardConfigDescribe (schedulerText, xCardConfigMessageScheduler);
