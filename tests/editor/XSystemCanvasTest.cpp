@@ -15,6 +15,7 @@
 
 #include "XScreenCapture.h"
 #include <base/identities/XDanteDeviceID.h>
+#include <base/settings/XSystemSetting.h>
 #include <gui/dialogs/XAsyncUserSelectionDialog.h>
 #include <gui/dialogs/XConsoleDeviceIPMappingDialog.h>
 #include <gui/dialogs/XConsoleNewPresetDialog.h>
