@@ -73,9 +73,9 @@ def card_conflict_walk(h):
     state = h.wait_for("the first row selected", lambda s: sum(r["selected"] for r in s["rows"]) == 1, 10)
     h.click(*found.centre(state["create"]))
     state = h.wait_for("the new project with its block",
-                       lambda s: s["project"] is not None and len(s["project"].get("blocks", [])) == 1
-                       and s["project"]["blocks"][0]["screen"] is not None, 30)
-    block = state["project"]["blocks"][0]
+                       lambda s: s["project"] is not None and len(s["project"].get("processorBlocks", [])) == 1
+                       and s["project"]["processorBlocks"][0]["screen"] is not None, 30)
+    block = state["project"]["processorBlocks"][0]
     expect("the block is mapped to the first device", block["mapped"], first["id"])
     h.shot("card-conflict-project.png")
 
@@ -110,7 +110,7 @@ def card_conflict_walk(h):
         h.shot("no-card-warning.png")
         return
     expect("the warning was shown under its title", WARNING_TITLE in state["dialogs"], True)
-    expect("the block is now mapped to the second device", state["project"]["blocks"][0]["mapped"], second["id"])
+    expect("the block is now mapped to the second device", state["project"]["processorBlocks"][0]["mapped"], second["id"])
     expect("slot 1 is marked", warning["matches"][:1], [False])
     expect("the other slots match", all(warning["matches"][1:]), True)
     expect("slot 1 names both cards", warning["physical"][0] != warning["design"][0] and "Empty Slot" not in warning["physical"][0], True)
@@ -120,7 +120,7 @@ def card_conflict_walk(h):
     h.click(*found.centre(warning["ok"]))
     state = h.wait_for("the warning closed by Ok", lambda s: s["cardWarning"] is None, 10)
     expect("it ended with 0", WARNING_TITLE + " 0" in state["ended"], True)
-    expect("the mapping stays", state["project"]["blocks"][0]["mapped"], second["id"])
+    expect("the mapping stays", state["project"]["processorBlocks"][0]["mapped"], second["id"])
     h.shot("card-conflict-mapped.png")
 
 

@@ -18,7 +18,7 @@
 //                 it is on screen, the message boxes and dialogs shown so
 //                 far and the results the on-screen dialogs ended with;
 //                 each tile's menu texts and local status word (a Pelmor
-//                 tile's reported cards), the project's processor blocks
+//                 tile's reported cards), the project's processor blocks ("processorBlocks")
 //                 with their menus and mapping candidates, the card-conflict
 //                 warning while it is on screen, and the item rows of an
 //                 open pop-up menu; the Dante setup dialog's Modify, Done
@@ -400,7 +400,7 @@ namespace
                     blocks.add (juce::var (item));
                 }
 
-                entry->setProperty ("blocks", blocks);
+                entry->setProperty ("processorBlocks", blocks);
 
                 if (auto* panel = console->projectEditorPanel.get())
                 {
