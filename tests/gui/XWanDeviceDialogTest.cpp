@@ -133,6 +133,35 @@ TEST_F (XWanDeviceDialogTest, AnAnswerShowsTheDeviceAndConnectEndsWithZero)
     EXPECT_EQ (screen->probe->XgetDeviceID()->deviceID, 0x001A2B3C4D5Eull);
 }
 
+TEST_F (XWanDeviceDialogTest, ANewSearchEmptiesThePreviousDeviceAtOnce)
+{
+    search ("127.0.0.1");
+    ASSERT_NE (screen->probe, nullptr);
+    auto* identity = screen->probe->XgetDeviceID();
+    const juce::uint8 mac[6] = { 0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E };
+    std::copy (std::begin (mac), std::end (mac), identity->deviceMAC);
+    identity->deviceName = "Hall Rack";
+    identity->deviceModelName = "PX-8";
+    screen->changeListenerCallback (screen->probe);
+    ASSERT_EQ (screen->resultLabels[1].getText(), "Hall Rack");
+
+    // Another address: nothing of the first device stays on screen while
+    // the question is out, and Connect cannot reach the first device.
+    search ("127.0.0.2");
+    ASSERT_NE (screen->probe, nullptr);
+
+    for (auto& label : screen->resultLabels)
+        EXPECT_TRUE (label.getText().isEmpty()) << label.getText();
+
+    EXPECT_TRUE (screen->macText.isEmpty());
+    EXPECT_EQ (screen->deviceID, XConsoleWanDeviceScreen::C_searchingDeviceID);
+    EXPECT_FALSE (screen->acceptButton.isEnabled());
+
+    // A refused address leaves the screen as it was.
+    search ("10.0.0.256");
+    EXPECT_EQ (screen->probe->XgetDeviceID()->deviceIPText, "127.0.0.2");
+}
+
 TEST_F (XWanDeviceDialogTest, NothingAnsweringShowsNotFoundAndCancelEndsWithMinusOne)
 {
     // Nothing listens on the loopback address: the real query fails and the
