@@ -68,6 +68,13 @@ def quit_promptly_walk(h):
     expect("the console ends within %.0f s of quit" % QUIT_BOUND, taken < QUIT_BOUND, True)
 
 
+def without_passwords():
+    # A password-protected device is refused going online before anything is
+    # asked of it; cleared before the console first reads the devices.
+    for number in range(DEVICES):
+        expect("device %d without a password" % number, found.devsim("pelmor setvalue %d /Dev/Password" % number), "ok")
+
+
 if __name__ == "__main__":
     found.run_walk(__doc__, "RunInQuitPromptlyRig.sh", "quitpromptly-", "quit promptly on screen",
-                   lambda h, home: quit_promptly_walk(h))
+                   lambda h, home: quit_promptly_walk(h), without_passwords)
