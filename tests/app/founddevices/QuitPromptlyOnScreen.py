@@ -15,7 +15,6 @@ runs itself under xvfb-run.
 """
 
 import os
-import subprocess
 import sys
 import time
 
@@ -54,17 +53,7 @@ def quit_promptly_walk(h):
     time.sleep(8)
     h.shot("quit-while-going-online.png")
 
-    start = time.time()
-    h.process.stdin.write("quit\n")
-    h.process.stdin.flush()
-    try:
-        h.process.wait(timeout=180)
-    except subprocess.TimeoutExpired:
-        h.process.kill()
-        raise AssertionError("the console did not end within 180 s of quit")
-
-    taken = time.time() - start
-    print("the console ended %.1f s after quit" % taken)
+    taken = h.quit(180)
     expect("the console ends within %.0f s of quit" % QUIT_BOUND, taken < QUIT_BOUND, True)
 
 
