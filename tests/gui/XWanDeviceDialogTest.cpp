@@ -48,6 +48,18 @@ namespace
             screen->buttonClicked (&screen->searchButton);
         }
 
+        /** The probe's identity filled as a device's answer would fill it,
+            and its change message delivered. */
+        void answer (const juce::String& name, const juce::String& model)
+        {
+            auto* identity = screen->probe->XgetDeviceID();
+            const juce::uint8 mac[6] = { 0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E };
+            std::copy (std::begin (mac), std::end (mac), identity->deviceMAC);
+            identity->deviceName = name;
+            identity->deviceModelName = model;
+            screen->changeListenerCallback (screen->probe);
+        }
+
         juce::ScopedJuceInitialiser_GUI gui;
         XScopedLanguage language { 0 };
         XScopedObjectFactory factory;
@@ -97,12 +109,7 @@ TEST_F (XWanDeviceDialogTest, AnAnswerShowsTheDeviceAndConnectEndsWithZero)
     ASSERT_NE (identity, nullptr);
     EXPECT_EQ (identity->deviceIPText, "127.0.0.1");
 
-    // The probe's identity filled as a device's answer would fill it.
-    const juce::uint8 mac[6] = { 0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E };
-    std::copy (std::begin (mac), std::end (mac), identity->deviceMAC);
-    identity->deviceName = "Hall Rack";
-    identity->deviceModelName = "PX-8";
-    screen->changeListenerCallback (screen->probe);
+    answer ("Hall Rack", "PX-8");
 
     EXPECT_EQ (screen->resultLabels[0].getText(), "00-1A-2B-3C-4D-5E");
     EXPECT_EQ (screen->resultLabels[1].getText(), "Hall Rack");
@@ -131,6 +138,30 @@ TEST_F (XWanDeviceDialogTest, AnAnswerShowsTheDeviceAndConnectEndsWithZero)
     ASSERT_NE (screen->probe, nullptr);
     EXPECT_NE (screen->probe, first);
     EXPECT_EQ (screen->probe->XgetDeviceID()->deviceID, 0x001A2B3C4D5Eull);
+}
+
+TEST_F (XWanDeviceDialogTest, ANewSearchEmptiesThePreviousDeviceAtOnce)
+{
+    search ("127.0.0.1");
+    ASSERT_NE (screen->probe, nullptr);
+    answer ("Hall Rack", "PX-8");
+    ASSERT_EQ (screen->resultLabels[1].getText(), "Hall Rack");
+
+    // Another address: nothing of the first device stays on screen while
+    // the question is out, and Connect cannot reach the first device.
+    search ("127.0.0.2");
+    ASSERT_NE (screen->probe, nullptr);
+
+    for (auto& label : screen->resultLabels)
+        EXPECT_TRUE (label.getText().isEmpty()) << label.getText();
+
+    EXPECT_TRUE (screen->macText.isEmpty());
+    EXPECT_EQ (screen->deviceID, XConsoleWanDeviceScreen::C_searchingDeviceID);
+    EXPECT_FALSE (screen->acceptButton.isEnabled());
+
+    // A refused address leaves the screen as it was.
+    search ("10.0.0.256");
+    EXPECT_EQ (screen->probe->XgetDeviceID()->deviceIPText, "127.0.0.2");
 }
 
 TEST_F (XWanDeviceDialogTest, NothingAnsweringShowsNotFoundAndCancelEndsWithMinusOne)

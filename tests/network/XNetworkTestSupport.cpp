@@ -4,6 +4,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <chrono>
 #include <csignal>
 #include <ifaddrs.h>
 #include <iostream>
@@ -268,4 +269,29 @@ juce::MemoryBlock XTestUDPPeer::receive (int timeoutMs, int* senderPort, juce::S
         *senderIP = ip;
 
     return juce::MemoryBlock (buffer.getData(), (size_t) n);
+}
+
+//==============================================================================
+XStoppableCaller::XStoppableCaller (std::function<void()> work)
+    : juce::Thread ("Test_Caller"), job (std::move (work))
+{
+    startThread();
+}
+
+XStoppableCaller::~XStoppableCaller()
+{
+    stopThread (-1);
+}
+
+void XStoppableCaller::run()
+{
+    job();
+    ended = true;
+}
+
+juce::int64 XmillisecondsTaken (const std::function<void()>& step)
+{
+    const auto start = std::chrono::steady_clock::now();
+    step();
+    return (juce::int64) std::chrono::duration_cast<std::chrono::milliseconds> (std::chrono::steady_clock::now() - start).count();
 }

@@ -8,6 +8,7 @@
 
 namespace juce { class ScopedJuceInitialiser_GUI; }
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -157,3 +158,27 @@ private:
 
 /** n bytes counting up from first, wrapping at 256. */
 juce::MemoryBlock XcountingBytes (int n, int first = 0);
+
+//==============================================================================
+/**
+    Runs work once on a thread of its own, as a worker of the application
+    would: stopThread asks it to end the way the shut-down asks its workers.
+    The time the work took is read after it has ended.
+*/
+class XStoppableCaller : public juce::Thread
+{
+public:
+    explicit XStoppableCaller (std::function<void()> work);
+    ~XStoppableCaller() override;
+
+    bool hasEnded() const noexcept  { return ended.load(); }
+
+private:
+    void run() override;
+
+    std::function<void()> job;
+    std::atomic<bool> ended { false };
+};
+
+/** Milliseconds of the steady clock that step took. */
+juce::int64 XmillisecondsTaken (const std::function<void()>& step);

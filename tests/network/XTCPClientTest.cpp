@@ -207,27 +207,40 @@ TEST_F (XNetworkTest, TCPClientClosesAnIdleConnectionAtTheThirdTick)
     }
 }
 
-TEST_F (XNetworkTest, TCPClientStopWaitsForAnExchangeInProgress)
+// A silent peer holds an exchange for its whole 2750 polls (55 s); the stop
+// ends it at once and still waits for the caller to give the connection back.
+TEST_F (XNetworkTest, TCPClientStopCutsShortAnExchangeWaitingForASilentPeer)
 {
-    XTestTCPPeer peer (TcpClientC_port);
-    peer.respond = [] (const juce::MemoryBlock&) { juce::Thread::sleep (300); return tcpClientText ("late"); };
+    constexpr juce::int64 boundMs = 3000;
 
-    XStartedClient started;
-    std::atomic<bool> exchangeOver { false };
-    std::atomic<unsigned int> result { 0 };
-
-    std::thread caller ([&]
+    for (const bool stopClient : { true, false })
     {
-        char reply[4];
-        result = started.exchange ("ask", reply, 4);
-        exchangeOver = true;
-    });
+        XTestTCPPeer peer (TcpClientC_port);
+        XStartedClient started;
+        started.client.limits.replyPolls = 2750;
+        started.client.limits.stopPauseMs = 1000;
+        std::atomic<unsigned int> result { 1 };
 
-    ASSERT_TRUE (peer.received.waitForCount (1));
-    started.client.XstopClient();
+        XStoppableCaller caller ([&]
+        {
+            char reply[4];
+            result = started.exchange ("ask", reply, 4);
+        });
 
-    EXPECT_TRUE (exchangeOver.load());
-    EXPECT_EQ (result.load(), 4u);
-    EXPECT_EQ (started.client.XgetConnectionCount(), 0);
-    caller.join();
+        ASSERT_TRUE (peer.received.waitForCount (1)) << stopClient;
+        ASSERT_FALSE (caller.hasEnded()) << stopClient;
+
+        const auto taken = XmillisecondsTaken ([&]
+        {
+            if (stopClient)
+                started.client.XstopClient();
+
+            caller.stopThread (boundMs);
+        });
+
+        EXPECT_LT (taken, boundMs) << stopClient;
+        EXPECT_TRUE (caller.hasEnded()) << stopClient;
+        EXPECT_EQ (result.load(), 0u) << stopClient;
+        EXPECT_EQ (started.client.XgetConnectionCount(), stopClient ? 0 : 1) << stopClient;
+    }
 }

@@ -326,3 +326,64 @@ TEST_F (XNetworkTest, PelmorClientRefusesEverythingOnceStopped)
     EXPECT_EQ (client.exchange ("\x1bSet /A:1\r", reply), -1);
     EXPECT_TRUE (log.contains ("XTCPPelmorClient->xgetConnection: TCP client service NOT running or exiting!"));
 }
+
+//==============================================================================
+// A device that accepts and then never answers (or answers "busy" forever)
+// holds an exchange for up to 55 s; a stop must not wait that long. The
+// bound is generous: it proves the wait is cut, not how fast.
+TEST_F (XNetworkTest, PelmorClientStopCutsShortAnExchangeWaitingOnAWorker)
+{
+    constexpr juce::int64 boundMs = 3000;
+
+    struct XCase { const char* name; bool busy; bool stopPool; };
+    const XCase cases[] = {
+        { "silent device, pool stopped",    false, true  },
+        { "silent device, worker stopped",  false, false },
+        { "busy device, pool stopped",      true,  true  },
+        { "busy device, worker stopped",    true,  false },
+    };
+
+    for (const auto& c : cases)
+    {
+        XTestTCPPeer device (TcpPelmorClientC_port);
+
+        if (c.busy)
+            device.respond = [] (const juce::MemoryBlock&) { return bytes (busy); };
+
+        XPool client;
+        client.pool.limits.replyTimeoutMs = 55000;
+        client.pool.limits.busyPauseMs = 5000;
+        client.pool.limits.stopPauseMs = 1000;
+        std::atomic<int> result { 0 };
+
+        XStoppableCaller worker ([&]
+        {
+            std::string reply;
+            result = client.exchange ("\x1bGet /Sys/RTClock:0\r", reply);
+        });
+
+        ASSERT_TRUE (device.received.waitForCount (1)) << c.name;
+        juce::Thread::sleep (100);
+        ASSERT_FALSE (worker.hasEnded()) << c.name;
+
+        const auto taken = XmillisecondsTaken ([&]
+        {
+            if (c.stopPool)
+                client.pool.XstopClient();
+            else
+                worker.stopThread (boundMs);
+
+            worker.stopThread (boundMs);
+        });
+
+        EXPECT_LT (taken, boundMs) << c.name;
+        EXPECT_TRUE (worker.hasEnded()) << c.name;
+        EXPECT_EQ (result.load(), c.busy ? (int) busy.size() : -1) << c.name;
+
+        if (! c.busy)
+            EXPECT_TRUE (log.contains ("XTCPPelmorClientConnection->XsendMessageAndGetReply: Stopping. Abort Read!")) << c.name;
+
+        // Nothing connects anew on behalf of a caller being stopped.
+        EXPECT_EQ (device.connectionCount(), 1) << c.name;
+    }
+}

@@ -177,6 +177,13 @@ void XConsoleWanDeviceScreen::xsearch()
     std::copy (std::begin (typed), std::end (typed), std::begin (address));
     deviceID = C_searchingDeviceID;
     acceptButton.setEnabled (false);
+
+    // The lines of the previous search would pass for this address's answer
+    // until it comes (or never comes).
+    macText.clear();
+
+    for (auto& label : resultLabels)
+        label.setText ({}, juce::dontSendNotification);
     xreCreateWanProxy();
 
     if (probe == nullptr)

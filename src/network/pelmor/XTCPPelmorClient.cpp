@@ -126,6 +126,11 @@ XTCPPelmorClientConnection* XTCPPelmorClient::xgetConnection (juce::uint64 devic
         if (connection == nullptr && (backOff.contains (key) || ! create))
             return nullptr;
 
+        // A caller being stopped opens nothing: the connect alone may take its
+        // whole time-out.
+        if (connection == nullptr && juce::Thread::currentThreadShouldExit())
+            return nullptr;
+
         keepAlive = keepAliveFrame;
         keepAliveSize = keepAliveLength;
         async = asynchronous;
@@ -285,7 +290,7 @@ int XTCPPelmorClient::XsendMessageAndGetReply (juce::uint64 deviceID, juce::Stri
         XLogger::Xlog (XLOG_WARNING, "XTCPPelmorClient->XsendMessageAndGetReply: Detect device busy and temperory not accepting command. IP:"
                                          + ip + ":" + juce::String (port));
 
-        if (stopSignal.wait (limits.busyPauseMs) || ! XisRunning() || connection->XisClosed())
+        if (xpauseUnlessStopping (limits.busyPauseMs) || ! XisRunning() || connection->XisClosed())
             break;
 
         result = connection->XsendMessageAndGetReply (frame, length, reply, replyLength, limits.replyTimeoutMs);
@@ -293,6 +298,18 @@ int XTCPPelmorClient::XsendMessageAndGetReply (juce::uint64 deviceID, juce::Stri
 
     XreturnConnection (connection);
     return result;
+}
+
+bool XTCPPelmorClient::xpauseUnlessStopping (int ms)
+{
+    // In slices: a stopping caller's thread signals no event of this pool.
+    const int slice = juce::jmax (1, limits.sliceMs);
+
+    for (int waited = 0; waited < ms; waited += slice)
+        if (juce::Thread::currentThreadShouldExit() || stopSignal.wait (juce::jmin (slice, ms - waited)))
+            return true;
+
+    return juce::Thread::currentThreadShouldExit();
 }
 
 //==============================================================================

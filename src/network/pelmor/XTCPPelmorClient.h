@@ -105,6 +105,10 @@ private:
         tried in its place. nullptr when none. */
     XTCPPelmorClientConnection* xgetLiveConnection (juce::uint64 deviceID, juce::String& ip, int port);
 
+    /** Waits ms; true, at once or on waking, when the pool stops or the
+        calling thread is asked to end. */
+    bool xpauseUnlessStopping (int ms);
+
     mutable juce::CriticalSection lock;
     juce::HashMap<int, XTCPPelmorClientConnection*> connections { 101 };
     juce::HashMap<int, int> backOff { 101 };

@@ -64,6 +64,11 @@ void XTCPPelmorClientConnection::XcloseConnection()
     assembler.Xclear();
 }
 
+bool XTCPPelmorClientConnection::XshouldAbandonWaits() const
+{
+    return threadShouldExit() || juce::Thread::currentThreadShouldExit();
+}
+
 void XTCPPelmorClientConnection::xraiseUsage()
 {
     const juce::ScopedLock cl (countLock);
@@ -145,6 +150,10 @@ bool XTCPPelmorClientConnection::XsendMessage (const void* frame, unsigned int l
                                                        : "XTCPPelmorClientConnection->XsendMessage: Error writing TCP message to ")
                                        + target + " : error =" + juce::String (last) + ". Retry " + juce::String (attempt) + "...");
 
+        // A stopping caller gets no reconnect: each one may wait its whole time-out.
+        if (XshouldAbandonWaits())
+            break;
+
         if (closed || socket == nullptr)
             continue;
 
@@ -204,8 +213,10 @@ int XTCPPelmorClientConnection::XsendMessageAndGetReply (const void* frame, unsi
 
             if (n < 1)
             {
+                const bool abandoned = XshouldAbandonWaits();
                 XcloseConnection();
-                XLogger::Xlog (XLOG_ERROR, "XTCPPelmorClientConnection->XsendMessageAndGetReply: Timeout on Read. Abort Read!");
+                XLogger::Xlog (XLOG_ERROR, abandoned ? "XTCPPelmorClientConnection->XsendMessageAndGetReply: Stopping. Abort Read!"
+                                                     : "XTCPPelmorClientConnection->XsendMessageAndGetReply: Timeout on Read. Abort Read!");
                 replyLength = 0;
                 return -1;
             }
@@ -326,7 +337,9 @@ int XTCPPelmorClientConnection::xreadNextMessage (juce::MemoryBlock& frame, unsi
                 return -1;
             }
 
-            if (threadShouldExit() || closed || silence >= timeoutMs)
+            // Checked every slice, so that a stop ends a long wait for a
+            // silent device at once rather than after the whole time-out.
+            if (XshouldAbandonWaits() || closed || silence >= timeoutMs)
                 return -1;
 
             bool lost = false;

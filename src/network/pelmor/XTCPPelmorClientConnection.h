@@ -62,6 +62,12 @@ public:
     /** Marks the connection closed and inactive and closes its socket. */
     void XcloseConnection();
 
+    /** True when a wait on this connection should give up at once: its pool
+        is stopping (which asks the connection's thread to end) or the thread
+        doing the exchange has been asked to end (a worker being stopped at
+        shut-down). Any thread. */
+    bool XshouldAbandonWaits() const;
+
     bool XisActive() const noexcept             { return active.load(); }
     bool XisClosed() const noexcept             { return closed.load(); }
     juce::uint64 XgetDeviceID() const noexcept  { return deviceID; }

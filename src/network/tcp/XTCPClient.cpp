@@ -137,6 +137,11 @@ unsigned int XTCPClientConnection::xexchange (void* message, unsigned int messag
         {
             idleTime = 0;
 
+            // Checked every poll, so that a stopping client or caller ends a
+            // long wait for a silent device at once.
+            if (! active || juce::Thread::currentThreadShouldExit())
+                break;
+
             if (socket == nullptr || ! socket->isConnected())
                 continue;
 
@@ -426,6 +431,9 @@ void XTCPClient::XstopClient()
         const juce::ScopedLock sl (lock);
         running = false;
     }
+
+    // Exchanges waiting for an answer end now instead of after their time-out.
+    XinactivateAllConnections();
 
     for (;;)
     {

@@ -60,19 +60,24 @@ class Harness(driver.Harness):
         self.wait_for("the network view", lambda s: s["shown"] and s["started"] and s["create"] is not None, 90)
         time.sleep(driver.SETTLE)
 
+    def quit(self, timeout=120):
+        """Tells the console to quit; the seconds it took to end (killed, and
+        an AssertionError, after timeout)."""
+        start = time.time()
+        self.process.stdin.write("quit\n")
+        self.process.stdin.flush()
+        try:
+            self.process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            raise AssertionError("the harness did not end within %d s of quit" % timeout)
+        taken = time.time() - start
+        print("the console ended %.1f s after quit" % taken)
+        return taken
+
     def close(self):
-        # The console's shut-down waits for the proxies' running commands; one
-        # left waiting for a device's answer ends at its reply timeout (55 s).
         if self.process.poll() is None:
-            start = time.time()
-            self.process.stdin.write("quit\n")
-            self.process.stdin.flush()
-            try:
-                self.process.wait(timeout=120)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                raise AssertionError("the harness did not end when asked")
-            print("the console ended %.1f s after quit" % (time.time() - start))
+            self.quit()
         if self.process.returncode != 0:
             raise AssertionError("the harness ended with %d" % self.process.returncode)
 
