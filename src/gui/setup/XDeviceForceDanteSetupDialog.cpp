@@ -52,11 +52,7 @@ XDeviceForceDanteSetupDialog::~XDeviceForceDanteSetupDialog()
     xfollow (nullptr);
     clearTabs();
 
-    XdropPage (C_generalScreen, C_generalScroll);
-    XdropPage (C_networkScreen, C_networkScroll);
-    XdropPage (C_cardConfigScreen, C_cardConfigScroll);
-    XdropPage (C_resourceScreen, C_resourceScroll);
-    XdropPage (C_danteNetworkScreen, C_danteNetworkScroll);
+    XdropPages();
 
     if (C_Singleton == this)
         C_Singleton = nullptr;

@@ -53,13 +53,7 @@ XDeviceSetupDialog::~XDeviceSetupDialog()
     xfollow (nullptr);
     clearTabs();
 
-    XdropPage (C_generalScreen, C_generalScroll);
-    XdropPage (C_networkScreen, C_networkScroll);
-    XdropPage (C_cardConfigScreen, C_cardConfigScroll);
-    XdropPage (C_resourceScreen, C_resourceScroll);
-    XdropPage (C_bluetoothScreen, C_bluetoothScroll);
-    XdropPage (C_usbScreen, C_usbScroll);
-    XdropPage (C_tarpaAmpScreen, C_tarpaAmpScroll);
+    XdropPages();
 
     if (C_Singleton == this)
         C_Singleton = nullptr;

@@ -5,7 +5,9 @@
 #include <gui/dialogs/XBaseDialog.h>
 #include <gui/windows/XScrollWindow.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 //==============================================================================
 /**
@@ -70,15 +72,19 @@ protected:
         XDeviceSetupScreen::XmakeInScroll (screen, scroll);
         pages.add (screen.get());
         scrolls.add (scroll.get());
+        droppers.push_back ([&screen, &scroll] { XDeviceSetupScreen::XdropFromScroll (screen, scroll); });
     }
 
-    /** Unbinds the page, then deletes it and its scroll window. */
-    template <typename Screen>
-    void XdropPage (std::unique_ptr<Screen>& screen, std::unique_ptr<XScrollWindow>& scroll)
+    /** Unbinds every page made by XmakePage, then deletes it and its scroll
+        window, in the order they were made. */
+    void XdropPages()
     {
-        pages.removeFirstMatchingValue (screen.get());
-        scrolls.removeFirstMatchingValue (scroll.get());
-        XDeviceSetupScreen::XdropFromScroll (screen, scroll);
+        for (auto& drop : droppers)
+            drop();
+
+        droppers.clear();
+        pages.clear();
+        scrolls.clear();
     }
 
     /** Appends a tab showing scroll, in the setup pages' background colour. */
@@ -116,6 +122,7 @@ private:
 
     juce::Array<juce::Component*> pages;
     juce::Array<XScrollWindow*> scrolls;
+    std::vector<std::function<void()>> droppers;      ///< one per page, in the order made
 
     JUCE_DECLARE_NON_COPYABLE (XDeviceSetupDialogFrame)
 };

@@ -69,17 +69,7 @@ XDeviceWithDanteSetupDialog::~XDeviceWithDanteSetupDialog()
     xfollow (nullptr);
     clearTabs();
 
-    XdropPage (C_generalScreen, C_generalScroll);
-    XdropPage (C_networkScreen, C_networkScroll);
-    XdropPage (C_cardConfigScreen, C_cardConfigScroll);
-    XdropPage (C_resourceScreen, C_resourceScroll);
-    XdropPage (C_bluetoothScreen, C_bluetoothScroll);
-    XdropPage (C_usbScreen, C_usbScroll);
-    XdropPage (C_tarpaAmpScreen, C_tarpaAmpScroll);
-    XdropPage (C_danteGeneralScreen, C_danteGeneralScroll);
-    XdropPage (C_danteNetworkScreen, C_danteNetworkScroll);
-    XdropPage (C_danteConfigScreen, C_danteConfigScroll);
-    XdropPage (C_danteChannelScreen, C_danteChannelScroll);
+    XdropPages();
     detailDevice.reset();
 
     if (C_Singleton == this)
