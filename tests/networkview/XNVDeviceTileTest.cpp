@@ -304,6 +304,7 @@ TEST_F (XNVDeviceTileTest, IdentifyFlashesItsDeviceAndStopsOnlyOtherFlashingOnli
 
 TEST_F (XNVDeviceTileTest, OlderLineMenuFollowsOnlineFlagsAndState)
 {
+    // The family tile offers no mute: only its processor tile carries it out.
     auto& online = add (1, true);
     add (2, false);
     report (online, 0x4 | 0x2);
@@ -311,7 +312,6 @@ TEST_F (XNVDeviceTileTest, OlderLineMenuFollowsOnlineFlagsAndState)
     const juce::StringArray expectedOnline
     {
         "3 Device Setup...", "--",
-        "8 Mute Device (off)", "9 UnMute Device", "--",
         "10 Flash Front Panel (off)", "11 Stop Front Panel Flashing", "--",
         "13 Clear All User Data", "--",
         "4 Firmware update", "--",
@@ -321,7 +321,6 @@ TEST_F (XNVDeviceTileTest, OlderLineMenuFollowsOnlineFlagsAndState)
     const juce::StringArray expectedOffline
     {
         "3 Device Setup...", "--",
-        "8 Mute Device (off)", "9 UnMute Device (off)", "--",
         "10 Flash Front Panel (off)", "11 Stop Front Panel Flashing (off)", "--",
         "13 Clear All User Data (off)", "--",
         "4 Firmware update (off)", "16 USB Firmware Recovery", "--",

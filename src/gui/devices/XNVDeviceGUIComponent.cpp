@@ -17,18 +17,10 @@
 
 namespace
 {
-    // The tile kinds of the devices that have a DSP window, and of the
-    // fixed-design I/O device that has a simple one.
-    bool xNVDeviceGUIComponentIsDSPTile (KavrelObjectID id)
-    {
-        return id == 410002 || id == 410008 || id == 410013;
-    }
-
     // The kinds without a class of their own yet show the generic tile.
     constexpr const char* xNVDeviceGUIComponentNames[] =
     {
-        "XNVDeviceGUIComponent", "XNVPelmorControlDeviceGUIComponent", "XNVQB770DeviceGUIComponent",
-        "XNVDravoDeviceGUIComponent", "XNVPelmorZNBIODeviceGUIComponent", "XNVHalvercottDSPDeviceGUIComponent",
+        "XNVDeviceGUIComponent", "XNVQB770DeviceGUIComponent",
     };
 
     XBaseObject* xNVDeviceGUIComponentMake (const void* extra)
@@ -86,13 +78,31 @@ XNVDeviceGUIComponent::XNVDeviceGUIComponent (XComponent* m) : XGUINamedComponen
         statusDevice = device;
         device->XaddStatusListener (this);
 
-        const auto name = device->XgetDeviceImageName();
-        int size = 0;
-
-        if (name.isNotEmpty())
-            if (const char* data = BinaryData::getNamedResource (name.toRawUTF8(), size))
-                devicePicture = juce::ImageCache::getFromMemory (data, size);
+        devicePicture = XloadTilePicture (device->XgetDeviceImageName());
     }
+}
+
+juce::Image XNVDeviceGUIComponent::XloadTilePicture (const juce::String& name)
+{
+    auto load = [] (const juce::String& resource)
+    {
+        int size = 0;
+        const char* data = resource.isNotEmpty() ? BinaryData::getNamedResource (resource.toRawUTF8(), size) : nullptr;
+        return data != nullptr ? juce::ImageCache::getFromMemory (data, size) : juce::Image();
+    };
+
+    // The tile's own smaller picture first; the catalogue picture is drawn
+    // on the canvas and would push the identity lines under the foot button.
+    auto picture = name.endsWith ("_png") ? load (name.dropLastCharacters (4) + "_tile_png") : juce::Image();
+
+    if (! picture.isValid())
+        picture = load (name);
+
+    if (picture.isValid() && picture.getHeight() > C_pictureHeight)
+        picture = picture.rescaled (juce::jmax (1, picture.getWidth() * C_pictureHeight / picture.getHeight()), C_pictureHeight,
+                                    juce::Graphics::highResamplingQuality);
+
+    return picture;
 }
 
 XNVDeviceGUIComponent::~XNVDeviceGUIComponent()
@@ -149,13 +159,6 @@ void XNVDeviceGUIComponent::XobtainDataFromModel()
     }
 
     XGUINamedComponent::XobtainDataFromModel();
-    xupdateOpenButtonState();
-}
-
-void XNVDeviceGUIComponent::parentHierarchyChanged()
-{
-    XGUINamedComponent::parentHierarchyChanged();
-    xupdateOpenButtonState();
 }
 
 void XNVDeviceGUIComponent::xupdateIdentifyButton()
@@ -347,7 +350,6 @@ void XNVDeviceGUIComponent::xupdateDeviceLocalStatusFlag (unsigned int word)
 void XNVDeviceGUIComponent::XdeviceOnlineStatusChangedHandler (XPhysicalDevice*, bool)
 {
     repaint();
-    xupdateOpenButtonState();
 }
 
 void XNVDeviceGUIComponent::XdeviceNetworkTestResultChangedHandler (XPhysicalDevice*)
@@ -454,7 +456,6 @@ void XNVDeviceGUIComponent::XdeviceReadyStatusChangedHandler (XPhysicalDevice* d
     }
 
     resized();
-    xupdateOpenButtonState();
 }
 
 void XNVDeviceGUIComponent::XdeviceDestroyedHandler (XPhysicalDevice* device)
@@ -507,7 +508,9 @@ void XNVDeviceGUIComponent::resized()
         progressBar->setBounds (37, 2, w - 40, 15);
 
     identifyButton.setBounds (w - 50, h - 30, 40, 20);
-    openButton.setBounds (70, h - 30, w - 140, 20);
+
+    if (openButton.getParentComponent() == this)
+        openButton.setBounds (70, h - 30, w - 140, 20);
 }
 
 juce::StringArray XNVDeviceGUIComponent::XgetIdentityLine (int index) const
@@ -604,6 +607,14 @@ void XNVDeviceGUIComponent::paint (juce::Graphics& g)
     g.drawText (XTextTables::XlookupLabel (online ? 25 : 26), 6, 3, 26, 13, juce::Justification::centred, false);
 }
 
+void XNVDeviceGUIComponent::xpaintFirmwareUpdateVeil (juce::Graphics& g)
+{
+    g.fillAll (juce::Colours::white.withAlpha ((juce::uint8) 0xB2));
+    g.setColour (juce::Colours::red);
+    g.setFont (juce::Font (XLookAndFeel::C_fontSizeTitle));
+    g.drawFittedText (XTextTables::XlookupLabel (624), getLocalBounds(), juce::Justification::centred, 10);
+}
+
 //==============================================================================
 void XNVDeviceGUIComponent::mouseDoubleClick (const juce::MouseEvent& e)
 {
@@ -611,47 +622,40 @@ void XNVDeviceGUIComponent::mouseDoubleClick (const juce::MouseEvent& e)
     XGUINamedComponent::mouseDoubleClick (e);
 }
 
-void XNVDeviceGUIComponent::xupdateOpenButtonState()
+void XNVDeviceGUIComponent::xinstallOpenButton()
 {
-    // The tile kind is known only once the factory has made the tile.
-    if (XgetControlKind() != 0 && openButton.getParentComponent() == nullptr)
-    {
-        openButton.setButtonText (XTextTables::XlookupLabel (570));
-        openButton.addListener (this);
-        addAndMakeVisible (openButton);
-        resized();
-    }
+    openButton.setButtonText (XTextTables::XlookupLabel (570));
+    openButton.setEnabled (false);
+    openButton.addListener (this);
+    addAndMakeVisible (openButton);
+}
 
-    auto* device = XgetPhysicalDevice();
-    const bool online = device != nullptr && device->XisProxyOnline();
-    const bool ready = device != nullptr && device->XgetProxyReadyStatus() == (int) XDEVICE_READY;
-
-    openButton.setEnabled (online && ready);
-    openButton.setTooltip (XTooltips::XgetText (! online ? 0 : (! ready ? 1 : 4)));
+void XNVDeviceGUIComponent::xsetOpenButtonState (bool enabled, const juce::String& tooltip)
+{
+    openButton.setEnabled (enabled);
+    openButton.setTooltip (tooltip);
 }
 
 void XNVDeviceGUIComponent::buttonClicked (juce::Button* button)
 {
-    if (button == &openButton)
-    {
-        xrequestControlWindow();
-    }
-    else if (button == &identifyButton)
+    if (button == &identifyButton)
     {
         if (auto* device = XgetPhysicalDevice())
             xcallNV ([device] (XNVDeviceGUIComponentListener& l) { l.XnvComponentLocateDeviceRequestHandler (device); });
     }
 }
 
-void XNVDeviceGUIComponent::xrequestControlWindow()
+void XNVDeviceGUIComponent::xrequestControlWindow (bool simple)
 {
     auto* device = XgetPhysicalDevice();
-    const int x = getX(), y = getY();
 
     if (device == nullptr)
         return;
 
-    if (XgetControlKind() == 2)
+    // The tile takes its place from the display, never from the device.
+    const int x = XgetComponentX(), y = XgetComponentY();
+
+    if (simple)
         xcallNV ([device, x, y] (XNVDeviceGUIComponentListener& l) { l.XnvComponentSimpleDeviceOpenControlRequestHandler (device, x, y); });
     else
         xcallNV ([device, x, y] (XNVDeviceGUIComponentListener& l) { l.XnvComponentOpenControlRequestHandler (device, x, y); });
@@ -696,14 +700,6 @@ void XNVDeviceGUIComponent::XsetDeviceFlashingState (XBaseObject* target)
         proxy->XprocessRemoteCommand (XPROXY_MODE_POOL_THREAD, XPROXY_CMD_FLASH_PANEL, juce::var (false));
 }
 
-int XNVDeviceGUIComponent::XgetControlKind() const
-{
-    if (xNVDeviceGUIComponentIsDSPTile (objectID))
-        return 1;
-
-    return objectID == 410012 ? 2 : 0;
-}
-
 bool XNVDeviceGUIComponent::XpreparePopup (juce::PopupMenu* menu)
 {
     if (menu == nullptr)
@@ -728,7 +724,9 @@ void XNVDeviceGUIComponent::XperformPopupAction (int id)
             break;
 
         case XMENU_OPEN_CONTROL:
-            xrequestControlWindow();
+            // The foot button's request, for the tiles that carry one.
+            if (openButton.getParentComponent() == this)
+                buttonClicked (&openButton);
             break;
 
         case XMENU_DELETE:
