@@ -509,6 +509,7 @@ TEST_F (XNVFamilyTilesTest, WallPlateReloadsOnlyOnlineAndHalvercottOpensWithoutL
     pump (5);
     ASSERT_EQ (presenter.boxes.size(), 1u);
     EXPECT_TRUE (presenter.boxes[0].message.contains ("Will clear all user data for device: Room-1"));
+    EXPECT_TRUE (presenter.boxes[0].secondIsDefault) << "Return keeps the data";
     EXPECT_TRUE (plate.argsOf (XPROXY_CMD_CLEAR_USER_DATA).isEmpty());
     presenter.answers.push_back ({ true });
     tile.openButton.triggerClick();

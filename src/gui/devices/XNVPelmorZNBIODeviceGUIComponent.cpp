@@ -51,7 +51,7 @@ void XNVPelmorZNBIODeviceGUIComponent::buttonClicked (juce::Button* button)
     }
 
     // Reloading erases what the user stored on the device: the question says so.
-    if (! XMessageBox::XshowOkCancelMessage (XTextTables::XlookupMessage (489) + "\n"
+    if (! XMessageBox::XshowOkCancelMessageCancelByDefault (XTextTables::XlookupMessage (489) + "\n"
                                              + XTextTables::XlookupMessage (73) + xgetDeviceName()
                                              + XTextTables::XlookupMessage (36)))
         return;

@@ -45,6 +45,20 @@ bool XMessageBox::XshowOkCancelMessage (const juce::String& message)
                     message, XLABEL_OK_79, XLABEL_CANCEL_80);
 }
 
+bool XMessageBox::XshowOkCancelMessageCancelByDefault (const juce::String& message)
+{
+    XMessageBoxRequest request;
+    request.kind = XMessageBoxRequest::XQUESTION;
+    request.title = XLabelText::XgetText (XLABEL_PLEASE_SELECT);
+    request.message = message;
+    request.firstButton = XLabelText::XgetText (XLABEL_OK_79);
+    request.secondButton = XLabelText::XgetText (XLABEL_CANCEL_80);
+    request.secondIsDefault = true;
+
+    juce::String unused;
+    return XModalDialog::XgetPresenter().XpresentMessageBox (request, unused);
+}
+
 bool XMessageBox::XshowYesNoMessage (const juce::String& message)
 {
     return present (XMessageBoxRequest::XQUESTION, XLabelText::XgetText (XLABEL_PLEASE_SELECT),
