@@ -86,21 +86,6 @@ namespace
         std::vector<std::unique_ptr<XRecordingOstrevinProxy>> proxies;
         XNetworkViewDisplay display { juce::StringArray {} };
     };
-
-    /** The menu as (id, text, enabled) rows; separators as id 0. */
-    juce::StringArray xNVDeviceTileTestMenu (juce::PopupMenu& menu)
-    {
-        juce::StringArray rows;
-
-        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
-        {
-            const auto& item = it.getItem();
-            rows.add (item.isSeparator ? juce::String ("--")
-                                       : juce::String (item.itemID) + " " + item.text + (item.isEnabled ? "" : " (off)"));
-        }
-
-        return rows;
-    }
 }
 
 //==============================================================================
@@ -331,8 +316,8 @@ TEST_F (XNVDeviceTileTest, OlderLineMenuFollowsOnlineFlagsAndState)
     juce::PopupMenu onMenu, offMenu;
     ASSERT_TRUE (tile (0).XpreparePopup (&onMenu));
     ASSERT_TRUE (tile (1).XpreparePopup (&offMenu));
-    EXPECT_EQ (xNVDeviceTileTestMenu (onMenu).joinIntoString ("\n"), expectedOnline.joinIntoString ("\n"));
-    EXPECT_EQ (xNVDeviceTileTestMenu (offMenu).joinIntoString ("\n"), expectedOffline.joinIntoString ("\n"));
+    EXPECT_EQ (XnetworkViewTestMenu (onMenu).joinIntoString ("\n"), expectedOnline.joinIntoString ("\n"));
+    EXPECT_EQ (XnetworkViewTestMenu (offMenu).joinIntoString ("\n"), expectedOffline.joinIntoString ("\n"));
 
     // A password set: login first, and the typed password goes in upper case.
     auto* identity = dynamic_cast<XOstrevinDeviceID*> (online.XgetDeviceID());
@@ -341,9 +326,9 @@ TEST_F (XNVDeviceTileTest, OlderLineMenuFollowsOnlineFlagsAndState)
 
     juce::PopupMenu locked;
     tile (0).XpreparePopup (&locked);
-    EXPECT_EQ (xNVDeviceTileTestMenu (locked)[0], "1 Login to Device");
-    EXPECT_EQ (xNVDeviceTileTestMenu (locked)[1], "2 Logout from Device (off)");
-    EXPECT_EQ (xNVDeviceTileTestMenu (locked)[3], "3 Device Setup...");
+    EXPECT_EQ (XnetworkViewTestMenu (locked)[0], "1 Login to Device");
+    EXPECT_EQ (XnetworkViewTestMenu (locked)[1], "2 Logout from Device (off)");
+    EXPECT_EQ (XnetworkViewTestMenu (locked)[3], "3 Device Setup...");
 
     XNetworkViewPresenter presenter;
     presenter.answers.push_back ({ true, "abc" });

@@ -92,21 +92,12 @@ namespace
     /** Tells a tile class. */
     template <class T> struct Is { bool operator() (XNVDeviceGUIComponent* t) const { return dynamic_cast<T*> (t) != nullptr; } };
 
-    /** The menu as "id text" rows, " (off)" when disabled; "--" separators. */
+    /** The menu the tile would open now. */
     juce::StringArray xNVFamilyMenu (XNVDeviceGUIComponent& tile)
     {
         juce::PopupMenu menu;
         tile.XpreparePopup (&menu);
-        juce::StringArray rows;
-
-        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
-        {
-            const auto& item = it.getItem();
-            rows.add (item.isSeparator ? juce::String ("--")
-                                       : juce::String (item.itemID) + " " + item.text + (item.isEnabled ? "" : " (off)"));
-        }
-
-        return rows;
+        return XnetworkViewTestMenu (menu);
     }
 
     /** Every device family, made as its proxy manager makes it, on loopback

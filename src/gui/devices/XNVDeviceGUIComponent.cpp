@@ -1,10 +1,12 @@
 #include "XNVDeviceGUIComponent.h"
 
 #include "XNVDanteDeviceGUIComponent.h"
+#include "XNVDeviceTileActions.h"
 #include "XNVOstrevinDeviceGUIComponent.h"
 
 #include <base/core/XLogger.h>
 #include <base/core/XObjectFactory.h>
+#include <base/identities/XPelmorDeviceID.h>
 #include <base/settings/XSystemSetting.h>
 #include <base/utilities/XUtility.h>
 #include <definitions/library/BinaryData.h>
@@ -698,6 +700,115 @@ void XNVDeviceGUIComponent::XsetDeviceFlashingState (XBaseObject* target)
         proxy->XprocessRemoteCommand (XPROXY_MODE_POOL_THREAD, XPROXY_CMD_FLASH_PANEL, juce::var (true));
     else if (! own && flashing)
         proxy->XprocessRemoteCommand (XPROXY_MODE_POOL_THREAD, XPROXY_CMD_FLASH_PANEL, juce::var (false));
+}
+
+void XNVDeviceGUIComponent::xappendDeviceMenu (juce::PopupMenu& menu, const std::function<bool (int)>& offers, bool separateFirmware)
+{
+    auto* device = XgetPhysicalDevice();
+    auto* anyProxy = device != nullptr ? device->XgetDeviceProxy() : nullptr;
+    auto* ostrevin = dynamic_cast<XOstrevinDeviceProxy*> (anyProxy);
+
+    if (anyProxy == nullptr)
+        return;
+
+    auto tx = [] (int label) { return XTextTables::XlookupLabel (label); };
+    auto flag = [this] (const char* name) { return XhasModelFlag (name); };
+    auto add = [&] (int id, const juce::String& text, bool enabled)
+    {
+        if (offers (id))
+            menu.addItem (id, text, enabled);
+    };
+
+    // The main family's proxies answer the login state only through the
+    // physical device: their own calls hide the older line's.
+    const bool online = anyProxy->XisDeviceOnline();
+    const bool password = ostrevin != nullptr && device->XisDeviceHasPassword();
+    const bool loggedIn = ostrevin != nullptr && device->XisDevicePasswordValid();
+    auto* identity = anyProxy->XgetDeviceID();
+    const juce::uint32 status = identity != nullptr ? identity->deviceStatusFlag : 0;
+    const juce::uint32 local = identity != nullptr ? identity->deviceLocalStatusFlag : 0;
+    const bool flashing = (status & XSTATUS_FLASHING) != 0;
+    const bool muted = (status & XSTATUS_MUTED) != 0;
+
+    if (password)
+    {
+        add (XMENU_LOGIN, tx (27), online && ! loggedIn);
+        add (XMENU_LOGOUT, tx (28), online && loggedIn);
+        menu.addSeparator();
+    }
+
+    add (XMENU_SETUP, tx (29), true);
+    menu.addSeparator();
+
+    if (flag ("MUTE") && offers (XMENU_MUTE))
+    {
+        add (XMENU_MUTE, tx (31), online && ! muted);
+        add (XMENU_UNMUTE, tx (32), online && muted);
+        menu.addSeparator();
+    }
+
+    if (flag ("FLASH"))
+    {
+        add (XMENU_FLASH, tx (33), online && ! flashing);
+        add (XMENU_STOP_FLASH, tx (34), online && flashing);
+        menu.addSeparator();
+    }
+
+    if (flag ("CLEAR_DATA"))
+        add (XMENU_CLEAR_DATA, tx (36), online);
+
+    if (flag ("CHECK_CLOCK") && (local & 0x2) != 0)
+        add (XMENU_SYNC_CLOCK, tx (684), online);
+
+    if (flag ("FWUPGRADE"))
+    {
+        if (separateFirmware)
+            menu.addSeparator();
+
+        add (XMENU_FIRMWARE, tx (30), online);
+    }
+
+    if (flag ("FPFWUPGRADE"))
+        add (XMENU_FRONT_PANEL_FW, "Front Panel BIOS Upgrade", online);
+
+    if (flag ("IOFWUPGRADE"))
+    {
+        add (XMENU_IO_CARDS_ALL, tx (985), online);
+        add (XMENU_IO_CARD_SINGLE, tx (986), online);
+    }
+
+    auto* pelmorIdentity = dynamic_cast<XPelmorDeviceID*> (identity);
+
+    if (flag ("QUORV_RECOVERY") && offers (XMENU_RECOVERY_BOOT) && pelmorIdentity != nullptr && pelmorIdentity->deviceQuorvRecovery
+         && XSystemSetting::XgetSettings().advanceManagement)
+    {
+        menu.addSeparator();
+        add (XMENU_RECOVERY_BOOT, tx (765), online);
+    }
+
+    if (flag ("FWUPGRADE") && ! online && XNVDeviceTileActions::XgetFirmwareType (ostrevin) == XFIRMWARE_OSTREVIN_IMAGE)
+        add (XMENU_USB_RECOVERY, tx (678), true);
+
+    if (flag ("CLEAR_DATA") || flag ("FWUPGRADE"))
+        menu.addSeparator();
+
+    if (online && anyProxy->XgetReadyStatus() == 2 && offers (XMENU_RESYNC))
+    {
+        add (XMENU_RESYNC, tx (783), true);
+        menu.addSeparator();
+    }
+
+    if (anyProxy->XisWanBasedDevice())
+    {
+        add (XMENU_RECONNECT_WAN, tx (931), ! online);
+        menu.addSeparator();
+    }
+
+    if (flag ("REMOTE_RST"))
+    {
+        add (XMENU_REBOOT, tx (37), online);
+        menu.addSeparator();
+    }
 }
 
 bool XNVDeviceGUIComponent::XpreparePopup (juce::PopupMenu* menu)

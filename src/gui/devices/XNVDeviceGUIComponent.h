@@ -5,6 +5,8 @@
 #include <gui/twins/XGUINamedComponent.h>
 #include <proxy/XProxyPhysicalDevice.h>
 
+#include <functional>
+
 //==============================================================================
 /**
     The network-view tile of one physical device (its model), 320 by 160
@@ -221,6 +223,14 @@ protected:
     /** The Identify button's request; tiles with a foot button handle it
         first and hand the rest here. */
     void buttonClicked (juce::Button* button) override;
+
+    /** The device menu of the processor and control tiles, in its fixed
+        order, with the items offers() accepts and the device's model flags
+        and state allow: login, setup, mute, flashing, clearing, clock,
+        firmware kinds, recovery boot, USB recovery, re-synchronisation,
+        wide-area reconnection, reboot. separateFirmware puts a separator
+        before "Firmware update". The base items are the caller's. */
+    void xappendDeviceMenu (juce::PopupMenu& menu, const std::function<bool (int)>& offers, bool separateFirmware);
 
     /** The veil over the whole tile while the device's firmware is being
         updated, with the warning not to power it off. */

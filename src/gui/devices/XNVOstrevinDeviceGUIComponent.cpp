@@ -8,8 +8,6 @@
 
 #include <base/core/XLogger.h>
 #include <base/core/XObjectFactory.h>
-#include <base/identities/XPelmorDeviceID.h>
-#include <base/settings/XSystemSetting.h>
 #include <base/utilities/XUtility.h>
 #include <definitions/devices/XOstrevinDeviceDefinition.h>
 #include <definitions/devices/XPelmorDeviceDefinition.h>
@@ -128,96 +126,7 @@ bool XNVOstrevinDeviceGUIComponent::XpreparePopup (juce::PopupMenu* menu)
         return XNVDeviceGUIComponent::XpreparePopup (menu);
     }
 
-    auto* proxy = xgetOstrevinProxy();
-    auto flag = [this] (const char* name) { return XhasModelFlag (name); };
-
-    const bool online = anyProxy->XisDeviceOnline();
-    const bool password = proxy != nullptr && XgetPhysicalDevice()->XisDeviceHasPassword();
-    const bool loggedIn = proxy != nullptr && XgetPhysicalDevice()->XisDevicePasswordValid();
-    auto* identity = anyProxy->XgetDeviceID();
-    const juce::uint32 status = identity != nullptr ? identity->deviceStatusFlag : 0;
-    const juce::uint32 local = identity != nullptr ? identity->deviceLocalStatusFlag : 0;
-    const bool flashing = (status & XSTATUS_FLASHING) != 0;
-    const bool muted = (status & XSTATUS_MUTED) != 0;
-
-    if (password)
-    {
-        menu->addItem (XMENU_LOGIN, tx (27), online && ! loggedIn);
-        menu->addItem (XMENU_LOGOUT, tx (28), online && loggedIn);
-        menu->addSeparator();
-    }
-
-    menu->addItem (XMENU_SETUP, tx (29), true);
-    menu->addSeparator();
-
-    if (flag ("MUTE") && xcarriesOut (XMENU_MUTE))
-    {
-        menu->addItem (XMENU_MUTE, tx (31), online && ! muted);
-        menu->addItem (XMENU_UNMUTE, tx (32), online && muted);
-        menu->addSeparator();
-    }
-
-    if (flag ("FLASH"))
-    {
-        menu->addItem (XMENU_FLASH, tx (33), online && ! flashing);
-        menu->addItem (XMENU_STOP_FLASH, tx (34), online && flashing);
-        menu->addSeparator();
-    }
-
-    if (flag ("CLEAR_DATA"))
-        menu->addItem (XMENU_CLEAR_DATA, tx (36), online);
-
-    if (flag ("CHECK_CLOCK") && (local & 0x2) != 0)
-        menu->addItem (XMENU_SYNC_CLOCK, tx (684), online);
-
-    if (flag ("FWUPGRADE"))
-    {
-        menu->addSeparator();
-        menu->addItem (XMENU_FIRMWARE, tx (30), online);
-    }
-
-    if (flag ("FPFWUPGRADE") && xcarriesOut (XMENU_FRONT_PANEL_FW))
-        menu->addItem (XMENU_FRONT_PANEL_FW, "Front Panel BIOS Upgrade", online);
-
-    if (flag ("IOFWUPGRADE") && xcarriesOut (XMENU_IO_CARDS_ALL))
-    {
-        menu->addItem (XMENU_IO_CARDS_ALL, tx (985), online);
-        menu->addItem (XMENU_IO_CARD_SINGLE, tx (986), online);
-    }
-
-    auto* pelmorIdentity = dynamic_cast<XPelmorDeviceID*> (identity);
-
-    if (flag ("QUORV_RECOVERY") && xcarriesOut (XMENU_RECOVERY_BOOT) && pelmorIdentity != nullptr && pelmorIdentity->deviceQuorvRecovery
-         && XSystemSetting::XgetSettings().advanceManagement)
-    {
-        menu->addSeparator();
-        menu->addItem (XMENU_RECOVERY_BOOT, tx (765), online);
-    }
-
-    if (flag ("FWUPGRADE") && ! online && xgetFirmwareType() == XFIRMWARE_OSTREVIN_IMAGE)
-        menu->addItem (XMENU_USB_RECOVERY, tx (678), true);
-
-    if (flag ("CLEAR_DATA") || flag ("FWUPGRADE"))
-        menu->addSeparator();
-
-    if (online && anyProxy->XgetReadyStatus() == 2)
-    {
-        menu->addItem (XMENU_RESYNC, tx (783), true);
-        menu->addSeparator();
-    }
-
-    if (anyProxy->XisWanBasedDevice())
-    {
-        menu->addItem (XMENU_RECONNECT_WAN, tx (931), ! online);
-        menu->addSeparator();
-    }
-
-    if (flag ("REMOTE_RST"))
-    {
-        menu->addItem (XMENU_REBOOT, tx (37), online);
-        menu->addSeparator();
-    }
-
+    xappendDeviceMenu (*menu, [this] (int id) { return xcarriesOut (id); }, true);
     return XNVDeviceGUIComponent::XpreparePopup (menu);
 }
 

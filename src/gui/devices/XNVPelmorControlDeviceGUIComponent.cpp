@@ -3,8 +3,6 @@
 #include "XNVDeviceTileActions.h"
 
 #include <base/core/XLogger.h>
-#include <base/identities/XPelmorDeviceID.h>
-#include <base/settings/XSystemSetting.h>
 #include <gui/modal/XMessageBox.h>
 #include <gui/text/XTextTables.h>
 #include <proxy/XOstrevinDeviceProxy.h>
@@ -41,79 +39,29 @@ juce::String XNVPelmorControlDeviceGUIComponent::xgetDeviceName() const
     return identity != nullptr ? identity->deviceName : juce::String();
 }
 
+bool XNVPelmorControlDeviceGUIComponent::xcarriesOut (int id) const
+{
+    // Mute, the processors' firmware kinds, the USB recovery, the clock and
+    // re-synchronisation belong to other tiles; the recovery boot to the
+    // wall controller's.
+    switch (id)
+    {
+        case XMENU_MUTE: case XMENU_UNMUTE: case XMENU_IO_CARDS_ALL: case XMENU_IO_CARD_SINGLE:
+        case XMENU_FRONT_PANEL_FW: case XMENU_RECOVERY_BOOT: case XMENU_USB_RECOVERY: case XMENU_SYNC_CLOCK:
+        case XMENU_RESYNC:
+            return false;
+
+        default:
+            return true;
+    }
+}
+
 bool XNVPelmorControlDeviceGUIComponent::XpreparePopup (juce::PopupMenu* menu)
 {
     if (menu == nullptr)
         return false;
 
-    auto* device = xgetDevice();
-    auto* anyProxy = device != nullptr ? device->XgetDeviceProxy() : nullptr;
-    auto* proxy = xgetProxy();
-    auto tx = [] (int label) { return XTextTables::XlookupLabel (label); };
-    auto flag = [this] (const char* name) { return XhasModelFlag (name); };
-
-    const bool online = proxy != nullptr && proxy->XisDeviceOnline();
-    const bool password = proxy != nullptr && XgetPhysicalDevice()->XisDeviceHasPassword();
-    const bool loggedIn = proxy != nullptr && XgetPhysicalDevice()->XisDevicePasswordValid();
-    auto* identity = proxy != nullptr ? proxy->XgetDeviceID() : nullptr;
-    const juce::uint32 status = identity != nullptr ? identity->deviceStatusFlag : 0;
-    const bool flashing = (status & XSTATUS_FLASHING) != 0;
-    const bool muted = (status & XSTATUS_MUTED) != 0;
-
-    if (password)
-    {
-        menu->addItem (XMENU_LOGIN, tx (27), online && ! loggedIn);
-        menu->addItem (XMENU_LOGOUT, tx (28), online && loggedIn);
-        menu->addSeparator();
-    }
-
-    menu->addItem (XMENU_SETUP, tx (29), true);
-    menu->addSeparator();
-
-    if (flag ("MUTE") && xcarriesOut (XMENU_MUTE))
-    {
-        menu->addItem (XMENU_MUTE, tx (31), online && ! muted);
-        menu->addItem (XMENU_UNMUTE, tx (32), online && muted);
-        menu->addSeparator();
-    }
-
-    if (flag ("FLASH"))
-    {
-        menu->addItem (XMENU_FLASH, tx (33), online && ! flashing);
-        menu->addItem (XMENU_STOP_FLASH, tx (34), online && flashing);
-        menu->addSeparator();
-    }
-
-    if (flag ("CLEAR_DATA"))
-        menu->addItem (XMENU_CLEAR_DATA, tx (36), online);
-
-    if (flag ("FWUPGRADE"))
-        menu->addItem (XMENU_FIRMWARE, tx (30), online);
-
-    auto* pelmorIdentity = dynamic_cast<XPelmorDeviceID*> (identity);
-
-    if (flag ("QUORV_RECOVERY") && xcarriesOut (XMENU_RECOVERY_BOOT) && pelmorIdentity != nullptr
-         && pelmorIdentity->deviceQuorvRecovery && XSystemSetting::XgetSettings().advanceManagement)
-    {
-        menu->addSeparator();
-        menu->addItem (XMENU_RECOVERY_BOOT, tx (765), online);
-    }
-
-    if (flag ("CLEAR_DATA") || flag ("FWUPGRADE"))
-        menu->addSeparator();
-
-    if (anyProxy != nullptr && anyProxy->XisWanBasedDevice())
-    {
-        menu->addItem (XMENU_RECONNECT_WAN, tx (931), ! online);
-        menu->addSeparator();
-    }
-
-    if (flag ("REMOTE_RST"))
-    {
-        menu->addItem (XMENU_REBOOT, tx (37), online);
-        menu->addSeparator();
-    }
-
+    xappendDeviceMenu (*menu, [this] (int id) { return xcarriesOut (id); }, false);
     return XNVDeviceGUIComponent::XpreparePopup (menu);
 }
 

@@ -43,7 +43,7 @@ protected:
     juce::String xgetDeviceName() const;
 
     /** True when the tile carries item id out; only those are offered. */
-    virtual bool xcarriesOut (int id) const    { return id != XMENU_MUTE && id != XMENU_UNMUTE && id != XMENU_RECOVERY_BOOT; }
+    virtual bool xcarriesOut (int id) const;
 
 private:
     void xstartFirmwareUpdate (XOstrevinPhysicalDevice& device);
