@@ -624,3 +624,39 @@ TEST_F (XNVFamilyTilesTest, GalleryShowsEachTileOnlineOfflineAndInRecovery)
     ASSERT_TRUE (stream.openedOk());
     juce::PNGImageFormat().writeImageToStream (gallery, stream);
 }
+
+TEST_F (XNVFamilyTilesTest, ProcessorsConfirmMuteAndReportTheDesignExport)
+{
+    auto& proxy = add<XOstrevinDSPDeviceProxy, XOstrevinDeviceID> (2, "OSTREVIN-0808", true);
+    auto& tile = tileOf (proxy);
+    XNetworkViewPresenter presenter;
+    XNVFamilyChooser chooser;
+
+    EXPECT_TRUE (xNVFamilyMenu (tile).contains ("8 Mute Device"));
+    presenter.answers.push_back ({ false });
+    tile.XperformPopupAction (XNVDeviceGUIComponent::XMENU_UNMUTE);
+    presenter.answers.push_back ({ true });
+    tile.XperformPopupAction (XNVDeviceGUIComponent::XMENU_MUTE);
+    pump (5);
+    ASSERT_EQ (presenter.boxes.size(), 2u);
+    EXPECT_EQ (presenter.boxes[0].message, "Will unmute device: Room-2" + XTextTables::XlookupMessage (36));
+    EXPECT_EQ (proxy.argsOf (XPROXY_CMD_MUTE), juce::Array<juce::var> (juce::var (true))) << "only the confirmed one";
+
+    // Cancelling the chooser keeps the shared folder; a device without a
+    // design read back gives the export's warning.
+    auto& folder = XSystemSetting::XgetSettings().lastBrowseFolder;
+    const auto before = folder;
+    presenter.boxes.clear();
+    tile.XperformPopupAction (XNVDeviceGUIComponent::XMENU_EXPORT_DESIGN);
+    EXPECT_EQ (chooser.asked, juce::StringArray ("save *.sxml"));
+    EXPECT_EQ (folder, before);
+    EXPECT_TRUE (presenter.boxes.empty());
+
+    juce::TemporaryFile target ("design.sxml");
+    chooser.answer = target.getFile();
+    tile.XperformPopupAction (XNVDeviceGUIComponent::XMENU_EXPORT_DESIGN);
+    EXPECT_EQ (folder, target.getFile().getParentDirectory());
+    ASSERT_EQ (presenter.boxes.size(), 1u);
+    EXPECT_EQ (presenter.boxes[0].kind, XMessageBoxRequest::XWARNING);
+    EXPECT_EQ (presenter.boxes[0].message, XTextTables::XlookupMessage (136));
+}

@@ -702,6 +702,25 @@ void XNVDeviceGUIComponent::XsetDeviceFlashingState (XBaseObject* target)
         proxy->XprocessRemoteCommand (XPROXY_MODE_POOL_THREAD, XPROXY_CMD_FLASH_PANEL, juce::var (false));
 }
 
+XOstrevinPhysicalDevice* XNVDeviceGUIComponent::xgetOstrevinDevice() const
+{
+    return dynamic_cast<XOstrevinPhysicalDevice*> (model);
+}
+
+XOstrevinDeviceProxy* XNVDeviceGUIComponent::xgetOstrevinProxy() const
+{
+    auto* device = xgetOstrevinDevice();
+    return device != nullptr ? dynamic_cast<XOstrevinDeviceProxy*> (device->XgetDeviceProxy()) : nullptr;
+}
+
+juce::String XNVDeviceGUIComponent::xgetDeviceName() const
+{
+    auto* device = XgetPhysicalDevice();
+    auto* proxy = device != nullptr ? device->XgetDeviceProxy() : nullptr;
+    auto* identity = proxy != nullptr ? proxy->XgetDeviceID() : nullptr;
+    return identity != nullptr ? identity->deviceName : juce::String();
+}
+
 void XNVDeviceGUIComponent::xappendDeviceMenu (juce::PopupMenu& menu, const std::function<bool (int)>& offers, bool separateFirmware)
 {
     auto* device = XgetPhysicalDevice();

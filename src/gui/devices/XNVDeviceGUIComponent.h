@@ -7,6 +7,9 @@
 
 #include <functional>
 
+class XOstrevinDeviceProxy;
+class XOstrevinPhysicalDevice;
+
 //==============================================================================
 /**
     The network-view tile of one physical device (its model), 320 by 160
@@ -231,6 +234,14 @@ protected:
         wide-area reconnection, reboot. separateFirmware puts a separator
         before "Firmware update". The base items are the caller's. */
     void xappendDeviceMenu (juce::PopupMenu& menu, const std::function<bool (int)>& offers, bool separateFirmware);
+
+    /** The model as a device of the maker's lines (both derive from the
+        older line's), or null. */
+    XOstrevinPhysicalDevice* xgetOstrevinDevice() const;
+    /** The device's proxy when it is of those lines, else null. */
+    XOstrevinDeviceProxy* xgetOstrevinProxy() const;
+    /** The name of the proxy's device identity; empty without one. */
+    juce::String xgetDeviceName() const;
 
     /** The veil over the whole tile while the device's firmware is being
         updated, with the warning not to power it off. */

@@ -76,25 +76,6 @@ void XNVOstrevinDeviceGUIComponent::XregisterClass()
         XObjectFactory::XgetInstance().XregisterClass (row.first, row.second);
 }
 
-XOstrevinPhysicalDevice* XNVOstrevinDeviceGUIComponent::xgetOstrevinDevice() const
-{
-    return dynamic_cast<XOstrevinPhysicalDevice*> (model);
-}
-
-XOstrevinDeviceProxy* XNVOstrevinDeviceGUIComponent::xgetOstrevinProxy() const
-{
-    auto* device = xgetOstrevinDevice();
-    return device != nullptr ? dynamic_cast<XOstrevinDeviceProxy*> (device->XgetDeviceProxy()) : nullptr;
-}
-
-juce::String XNVOstrevinDeviceGUIComponent::xgetDeviceName() const
-{
-    auto* device = XgetPhysicalDevice();
-    auto* proxy = device != nullptr ? device->XgetDeviceProxy() : nullptr;
-    auto* identity = proxy != nullptr ? proxy->XgetDeviceID() : nullptr;
-    return identity != nullptr ? identity->deviceName : juce::String();
-}
-
 //==============================================================================
 void XNVOstrevinDeviceGUIComponent::XobtainDataFromModel()
 {

@@ -4,8 +4,6 @@
 
 #include <gui/modal/XModalDialog.h>
 
-class XOstrevinPhysicalDevice;
-class XOstrevinDeviceProxy;
 
 //==============================================================================
 /**
@@ -75,11 +73,6 @@ public:
     static void XregisterClass();
 
 protected:
-    XOstrevinPhysicalDevice* xgetOstrevinDevice() const;
-    /** The device's proxy when it is of the family, else null. */
-    XOstrevinDeviceProxy* xgetOstrevinProxy() const;
-    /** The name of the proxy's device identity; empty without one. */
-    juce::String xgetDeviceName() const;
 
     /** The processor rule of the foot button: enabled when the device is
         online, ready, runs a firmware this application supports (local

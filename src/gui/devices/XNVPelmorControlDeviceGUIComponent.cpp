@@ -20,25 +20,6 @@ XNVPelmorControlDeviceGUIComponent::~XNVPelmorControlDeviceGUIComponent()
     XModalDialog::C_callbackListener.remove (this);
 }
 
-XOstrevinPhysicalDevice* XNVPelmorControlDeviceGUIComponent::xgetDevice() const
-{
-    return dynamic_cast<XOstrevinPhysicalDevice*> (model);
-}
-
-XOstrevinDeviceProxy* XNVPelmorControlDeviceGUIComponent::xgetProxy() const
-{
-    auto* device = xgetDevice();
-    return device != nullptr ? dynamic_cast<XOstrevinDeviceProxy*> (device->XgetDeviceProxy()) : nullptr;
-}
-
-juce::String XNVPelmorControlDeviceGUIComponent::xgetDeviceName() const
-{
-    auto* device = xgetDevice();
-    auto* proxy = device != nullptr ? device->XgetDeviceProxy() : nullptr;
-    auto* identity = proxy != nullptr ? proxy->XgetDeviceID() : nullptr;
-    return identity != nullptr ? identity->deviceName : juce::String();
-}
-
 bool XNVPelmorControlDeviceGUIComponent::xcarriesOut (int id) const
 {
     // Mute, the processors' firmware kinds, the USB recovery, the clock and
@@ -67,7 +48,7 @@ bool XNVPelmorControlDeviceGUIComponent::XpreparePopup (juce::PopupMenu* menu)
 
 void XNVPelmorControlDeviceGUIComponent::XperformPopupAction (int id)
 {
-    auto* device = xgetDevice();
+    auto* device = xgetOstrevinDevice();
 
     if (device == nullptr)
         return;
@@ -97,7 +78,7 @@ void XNVPelmorControlDeviceGUIComponent::XperformPopupAction (int id)
 
         case XMENU_FLASH:
         case XMENU_STOP_FLASH:
-            if (auto* proxy = xgetProxy())
+            if (auto* proxy = xgetOstrevinProxy())
                 proxy->XprocessRemoteCommand (XPROXY_MODE_POOL_THREAD, XPROXY_CMD_FLASH_PANEL, juce::var (id == XMENU_FLASH));
             break;
 
@@ -136,10 +117,10 @@ void XNVPelmorControlDeviceGUIComponent::XmodalDialogResultCallback (int dialogI
     XModalDialog::C_callbackListener.remove (this);
 
     // Only Ok goes on: a dismissed window (-1) is a Cancel.
-    if (dialogId != 3 || result != 0 || xgetDevice() == nullptr)
+    if (dialogId != 3 || result != 0 || xgetOstrevinDevice() == nullptr)
         return;
 
-    auto* proxy = xgetProxy();
+    auto* proxy = xgetOstrevinProxy();
     const int type = XNVDeviceTileActions::XgetFirmwareType (proxy);
     const juce::String prefix (xNVPelmorControlDeviceGUIComponentResultLog);
 
@@ -157,7 +138,7 @@ void XNVPelmorControlDeviceGUIComponent::XmodalDialogResultCallback (int dialogI
         return;
 
     // The chooser may have run a modal loop: read the device again.
-    if (auto* device = xgetDevice())
+    if (auto* device = xgetOstrevinDevice())
         XNVDeviceTileActions::XupgradeFirmware (*device, (KavrelFirmwareType) type, XPELMOR_UPGRADE_CPU, file);
 }
 
@@ -215,7 +196,7 @@ void XNVDravoDeviceGUIComponent::XobtainDataFromModel()
 {
     if (dynamic_cast<XDravoPhysicalDevice*> (model) != nullptr)
     {
-        auto* proxy = xgetProxy();
+        auto* proxy = xgetOstrevinProxy();
         firmwareUpgrading = proxy != nullptr && proxy->XisFirmwareUpgrading();
     }
 

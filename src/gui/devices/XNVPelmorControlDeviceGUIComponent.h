@@ -5,7 +5,6 @@
 #include <gui/modal/XModalDialog.h>
 
 class XOstrevinPhysicalDevice;
-class XOstrevinDeviceProxy;
 
 //==============================================================================
 /**
@@ -38,10 +37,6 @@ public:
     void XmodalDialogResultCallback (int dialogId, int result) override;
 
 protected:
-    XOstrevinPhysicalDevice* xgetDevice() const;
-    XOstrevinDeviceProxy* xgetProxy() const;
-    juce::String xgetDeviceName() const;
-
     /** True when the tile carries item id out; only those are offered. */
     virtual bool xcarriesOut (int id) const;
 
