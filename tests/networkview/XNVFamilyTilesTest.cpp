@@ -459,6 +459,18 @@ TEST_F (XNVFamilyTilesTest, ControlTileAndWallControllerUpdateRecoverAndTellTheT
     EXPECT_EQ (presenter.boxes[0].message, XTextTables::XlookupMessage (328));
     EXPECT_EQ (chooser.asked, juce::StringArray ("*.xfw"));
 
+    // While its firmware is being updated the wall controller wears the veil.
+    auto& dravoTile = tileOf (dravo);
+    const auto plain = dravoTile.createComponentSnapshot (dravoTile.getLocalBounds());
+    dynamic_cast<XPelmorDeviceID*> (dravo.XgetDeviceID())->deviceUpgrading = true;
+    dravoTile.XobtainDataFromModel();
+    ASSERT_NE (dynamic_cast<XNVDravoDeviceGUIComponent*> (&dravoTile), nullptr);
+    EXPECT_TRUE (dynamic_cast<XNVDravoDeviceGUIComponent*> (&dravoTile)->XisFirmwareUpgrading());
+    const auto veiled = dravoTile.createComponentSnapshot (dravoTile.getLocalBounds());
+    EXPECT_GT (veiled.getPixelAt (300, 148).getBrightness(), plain.getPixelAt (300, 148).getBrightness() + 0.1f) << "white over the body";
+    dynamic_cast<XPelmorDeviceID*> (dravo.XgetDeviceID())->deviceUpgrading = false;
+    dravoTile.XobtainDataFromModel();
+
     // A touch-panel archive that the device takes: the note to finish on the panel.
     juce::TemporaryFile archive ("panel.zip");
     ASSERT_TRUE (archive.getFile().replaceWithText ("panel archive"));

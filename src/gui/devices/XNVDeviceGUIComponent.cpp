@@ -16,6 +16,7 @@
 #include <gui/twins/XGUIConstant.h>
 #include <proxy/XOstrevinDeviceProxy.h>
 #include <proxy/XOstrevinPhysicalDevice.h>
+#include <proxy/XPelmorDeviceProxy.h>
 
 namespace
 {
@@ -719,6 +720,16 @@ juce::String XNVDeviceGUIComponent::xgetDeviceName() const
     auto* proxy = device != nullptr ? device->XgetDeviceProxy() : nullptr;
     auto* identity = proxy != nullptr ? proxy->XgetDeviceID() : nullptr;
     return identity != nullptr ? identity->deviceName : juce::String();
+}
+
+bool XNVDeviceGUIComponent::xisFirmwareUpgrading() const
+{
+    auto* proxy = xgetOstrevinProxy();
+
+    if (auto* pelmor = dynamic_cast<XPelmorDeviceProxy*> (proxy))
+        return pelmor->XisFirmwareUpgrading();
+
+    return proxy != nullptr && proxy->XisFirmwareUpgrading();
 }
 
 void XNVDeviceGUIComponent::xappendDeviceMenu (juce::PopupMenu& menu, const std::function<bool (int)>& offers, bool separateFirmware)

@@ -242,6 +242,9 @@ protected:
     XOstrevinDeviceProxy* xgetOstrevinProxy() const;
     /** The name of the proxy's device identity; empty without one. */
     juce::String xgetDeviceName() const;
+    /** True while the device's firmware is being updated, asked of the
+        line's own proxy (the main line's hides the older line's call). */
+    bool xisFirmwareUpgrading() const;
 
     /** The veil over the whole tile while the device's firmware is being
         updated, with the warning not to power it off. */

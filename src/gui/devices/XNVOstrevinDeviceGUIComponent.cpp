@@ -81,8 +81,7 @@ void XNVOstrevinDeviceGUIComponent::XobtainDataFromModel()
 {
     if (xgetOstrevinDevice() != nullptr)
     {
-        auto* proxy = xgetOstrevinProxy();
-        firmwareUpgrading = proxy != nullptr && proxy->XisFirmwareUpgrading();
+        firmwareUpgrading = xisFirmwareUpgrading();
     }
 
     XNVDeviceGUIComponent::XobtainDataFromModel();

@@ -196,8 +196,7 @@ void XNVDravoDeviceGUIComponent::XobtainDataFromModel()
 {
     if (dynamic_cast<XDravoPhysicalDevice*> (model) != nullptr)
     {
-        auto* proxy = xgetOstrevinProxy();
-        firmwareUpgrading = proxy != nullptr && proxy->XisFirmwareUpgrading();
+        firmwareUpgrading = xisFirmwareUpgrading();
     }
 
     XNVPelmorControlDeviceGUIComponent::XobtainDataFromModel();
