@@ -722,6 +722,31 @@ juce::String XNVDeviceGUIComponent::xgetDeviceName() const
     return identity != nullptr ? identity->deviceName : juce::String();
 }
 
+void XNVDeviceGUIComponent::xupdateFirmwareFromChoice (int result, short key, bool takesPelmorImages, const juce::String& logPrefix)
+{
+    if (xgetOstrevinDevice() == nullptr)
+        return;
+
+    const int type = XNVDeviceTileActions::XgetFirmwareType (xgetOstrevinProxy());
+
+    if (type == XFIRMWARE_NONE || type > XFIRMWARE_PELMOR || (type == XFIRMWARE_PELMOR && ! takesPelmorImages))
+    {
+        XLogger::Xlog (XLOG_DEBUG, logPrefix + (type == XFIRMWARE_NONE ? juce::String ("FW Type NONE. Skip operation")
+                                                : type == XFIRMWARE_PELMOR ? juce::String ("Invalid firmware type. Skip operation")
+                                                : "Unknow fw type : " + juce::String (type)));
+        return;
+    }
+
+    juce::File file;
+
+    if (! XNVDeviceTileActions::XchooseFirmwareFile (result, key, type == XFIRMWARE_OSTREVIN_IMAGE ? "*.img" : "*.zip", logPrefix, file))
+        return;
+
+    // The chooser may have run a modal loop: read the device again.
+    if (auto* device = xgetOstrevinDevice())
+        XNVDeviceTileActions::XupgradeFirmware (*device, (KavrelFirmwareType) type, XPELMOR_UPGRADE_CPU, file);
+}
+
 bool XNVDeviceGUIComponent::xisFirmwareUpgrading() const
 {
     auto* proxy = xgetOstrevinProxy();

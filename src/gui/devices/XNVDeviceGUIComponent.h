@@ -242,6 +242,14 @@ protected:
     XOstrevinDeviceProxy* xgetOstrevinProxy() const;
     /** The name of the proxy's device identity; empty without one. */
     juce::String xgetDeviceName() const;
+    /** The network update (kind 1) after the version dialog ended with
+        result: the model's firmware type decides the pattern ("*.img" for
+        the older line's images, "*.zip" else), the version of key's list or
+        a chosen file, then the device's upgrade. A type of none, above the
+        main family's, or the main family's without takesPelmorImages only
+        logs under logPrefix. */
+    void xupdateFirmwareFromChoice (int result, short key, bool takesPelmorImages, const juce::String& logPrefix);
+
     /** True while the device's firmware is being updated, asked of the
         line's own proxy (the main line's hides the older line's call). */
     bool xisFirmwareUpgrading() const;

@@ -17,9 +17,9 @@ void XNVHalvercottDSPDeviceGUIComponent::XobtainDataFromModel()
     xupdateUIButtonState();
 }
 
-void XNVHalvercottDSPDeviceGUIComponent::XsetSelectState (bool selected)
+void XNVHalvercottDSPDeviceGUIComponent::XsetSelectState (bool state)
 {
-    XNVDeviceGUIComponent::XsetSelectState (selected);
+    XNVDeviceGUIComponent::XsetSelectState (state);
     xupdateUIButtonState();
 }
 

@@ -17,7 +17,7 @@ public:
     explicit XNVHalvercottDSPDeviceGUIComponent (XComponent* model);
 
     void XobtainDataFromModel() override;
-    void XsetSelectState (bool selected) override;
+    void XsetSelectState (bool state) override;
     void XdeviceOnlineStatusChangedHandler (XPhysicalDevice* device, bool online) override;
     void XdeviceReadyStatusChangedHandler (XPhysicalDevice* device, int status) override;
 

@@ -219,9 +219,9 @@ void XNVOstrevinDeviceGUIComponent::XperformPopupAction (int id)
     }
 }
 
-void XNVOstrevinDeviceGUIComponent::XsetSelectState (bool selected)
+void XNVOstrevinDeviceGUIComponent::XsetSelectState (bool state)
 {
-    XNVDeviceGUIComponent::XsetSelectState (selected);
+    XNVDeviceGUIComponent::XsetSelectState (state);
     xupdateUIButtonState();
 }
 
@@ -363,29 +363,8 @@ void XNVOstrevinDeviceGUIComponent::xstartFirmwareUpdate()
 
 void XNVOstrevinDeviceGUIComponent::xcontinueFirmwareUpdate (int result)
 {
-    if (xgetOstrevinDevice() == nullptr)
-        return;
-
-    const int type = xgetFirmwareType();
-    const juce::String prefix ("XNVOstrevinDeviceGUIComponent->XmodalDialogResultCallback ");
-
-    if (type == XFIRMWARE_NONE || type == XFIRMWARE_PELMOR || type > XFIRMWARE_PELMOR)
-    {
-        XLogger::Xlog (XLOG_DEBUG, prefix + (type == XFIRMWARE_NONE ? "FW Type NONE. Skip operation"
-                                             : type == XFIRMWARE_PELMOR ? "Invalid firmware type. Skip operation"
-                                             : "Unknow fw type : " + juce::String (type)));
-        return;
-    }
-
-    juce::File file;
-
-    if (! XNVDeviceTileActions::XchooseFirmwareFile (result, firmwareListKey, type == XFIRMWARE_OSTREVIN_IMAGE ? "*.img" : "*.zip",
-                                                     prefix, file))
-        return;
-
-    // The chooser may have run a modal loop: read the device again.
-    if (auto* device = xgetOstrevinDevice())
-        XNVDeviceTileActions::XupgradeFirmware (*device, (KavrelFirmwareType) type, XPELMOR_UPGRADE_CPU, file);
+    // This line's own images only: a main-family image is refused here.
+    xupdateFirmwareFromChoice (result, firmwareListKey, false, "XNVOstrevinDeviceGUIComponent->XmodalDialogResultCallback ");
 }
 
 void XNVOstrevinDeviceGUIComponent::xstartUSBRecovery()

@@ -61,7 +61,7 @@ public:
     virtual void xupdateUIButtonState();
 
     /** @name State changes that recompute the foot button (message thread) */
-    void XsetSelectState (bool selected) override;
+    void XsetSelectState (bool state) override;
     void XdeviceOnlineStatusChangedHandler (XPhysicalDevice* device, bool online) override;
     void XdeviceReadyStatusChangedHandler (XPhysicalDevice* device, int status) override;
 

@@ -120,26 +120,7 @@ void XNVPelmorControlDeviceGUIComponent::XmodalDialogResultCallback (int dialogI
     if (dialogId != 3 || result != 0 || xgetOstrevinDevice() == nullptr)
         return;
 
-    auto* proxy = xgetOstrevinProxy();
-    const int type = XNVDeviceTileActions::XgetFirmwareType (proxy);
-    const juce::String prefix (xNVPelmorControlDeviceGUIComponentResultLog);
-
-    if (type == XFIRMWARE_NONE || type > XFIRMWARE_PELMOR)
-    {
-        XLogger::Xlog (XLOG_DEBUG, prefix + (type == XFIRMWARE_NONE ? juce::String ("FW Type NONE. Skip operation")
-                                                                    : "Unknow fw type : " + juce::String (type)));
-        return;
-    }
-
-    juce::File file;
-
-    if (! XNVDeviceTileActions::XchooseFirmwareFile (result, firmwareListKey, type == XFIRMWARE_OSTREVIN_IMAGE ? "*.img" : "*.zip",
-                                                     prefix, file))
-        return;
-
-    // The chooser may have run a modal loop: read the device again.
-    if (auto* device = xgetOstrevinDevice())
-        XNVDeviceTileActions::XupgradeFirmware (*device, (KavrelFirmwareType) type, XPELMOR_UPGRADE_CPU, file);
+    xupdateFirmwareFromChoice (result, firmwareListKey, true, xNVPelmorControlDeviceGUIComponentResultLog);
 }
 
 //==============================================================================
