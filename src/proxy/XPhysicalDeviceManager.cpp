@@ -3,6 +3,8 @@
 #include "XDeviceProxyManager.h"
 #include "XDravoDeviceProxy.h"
 #include "XGlivenDeviceProxy.h"
+#include "XHalvercottDSPDeviceProxy.h"
+#include "XHalvercottDSPPhysicalDevice.h"
 #include "XPelmorControlDeviceProxy.h"
 #include "XOstrevinDSPDeviceProxy.h"
 #include "XOstrevinMiniDeviceProxy.h"
@@ -86,6 +88,7 @@ namespace
         { &xPhysicalDeviceManagerIs<XGlivenDeviceProxy>,        { 320011, false, "Gliven Device Definition is null",          &xPhysicalDeviceManagerMake<XGlivenPhysicalDevice> } },
         { &xPhysicalDeviceManagerIs<XZNBQuiloDeviceProxy>,      { 320014, false, "ZNB Quilo Device Definition is null",       &xPhysicalDeviceManagerMake<XZNBQuiloPhysicalDevice> } },
         { &xPhysicalDeviceManagerIs<XDravoDeviceProxy>,         { 320012, false, "Dravo Device Definition is null",           &xPhysicalDeviceManagerMake<XDravoPhysicalDevice> } },
+        { &xPhysicalDeviceManagerIs<XHalvercottDSPDeviceProxy>, { XHalvercottDSPPhysicalDevice::C_objectID, false, nullptr, &xPhysicalDeviceManagerMake<XHalvercottDSPPhysicalDevice> } },
         // Any other proxy of the Pelmor line is taken as a processor.
         { &xPhysicalDeviceManagerIs<XPelmorDeviceProxy>,        { 320008, true,  "Pelmor DSP Device Definition is null",      &xPhysicalDeviceManagerMake<XPelmorDSPPhysicalDevice> } }
     };
@@ -102,8 +105,8 @@ namespace
             }
         }
 
-        // The bridge, Dante devices and the Halvercott DSP run on device
-        // proxies their identity tells apart.
+        // The bridge and Dante devices run on device proxies their identity
+        // tells apart.
         if (dynamic_cast<XDanteDeviceID*> (proxy->XgetDeviceID()) != nullptr)
             row = { 320007, false, nullptr, &xPhysicalDeviceManagerMake<XProxyPhysicalDevice> };
         else if (dynamic_cast<XQB770DeviceID*> (proxy->XgetDeviceID()) != nullptr)

@@ -410,6 +410,12 @@ TEST (XDeviceCatalogue, DevicesNameProcessorsCardsHardwareAndPicturesThatExist)
     for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*.png"))
     {
         EXPECT_EQ (pictures.count (entry.getFile().getFileNameWithoutExtension() + "_png"), 1u) << entry.getFile().getFileName();
+
+        // The network-view tile has room for half the size.
+        const auto tile = folder.getChildFile ("tile/" + entry.getFile().getFileNameWithoutExtension() + "_tile.png");
+        const auto small = juce::ImageFileFormat::loadFrom (tile);
+        EXPECT_TRUE (small.isValid()) << tile.getFileName();
+        EXPECT_LE (small.getHeight(), 32) << tile.getFileName();
     }
 }
 

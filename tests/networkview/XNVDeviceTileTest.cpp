@@ -91,21 +91,6 @@ namespace
         std::vector<std::unique_ptr<XRecordingOstrevinProxy>> proxies;
         XNetworkViewDisplay display { juce::StringArray {} };
     };
-
-    /** The menu as (id, text, enabled) rows; separators as id 0. */
-    juce::StringArray xNVDeviceTileTestMenu (juce::PopupMenu& menu)
-    {
-        juce::StringArray rows;
-
-        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
-        {
-            const auto& item = it.getItem();
-            rows.add (item.isSeparator ? juce::String ("--")
-                                       : juce::String (item.itemID) + " " + item.text + (item.isEnabled ? "" : " (off)"));
-        }
-
-        return rows;
-    }
 }
 
 //==============================================================================
@@ -309,6 +294,7 @@ TEST_F (XNVDeviceTileTest, IdentifyFlashesItsDeviceAndStopsOnlyOtherFlashingOnli
 
 TEST_F (XNVDeviceTileTest, OlderLineMenuFollowsOnlineFlagsAndState)
 {
+    // The family tile offers no mute: only its processor tile carries it out.
     auto& online = add (1, true);
     add (2, false);
     report (online, 0x4 | 0x2);
@@ -316,7 +302,6 @@ TEST_F (XNVDeviceTileTest, OlderLineMenuFollowsOnlineFlagsAndState)
     const juce::StringArray expectedOnline
     {
         "3 Device Setup...", "--",
-        "8 Mute Device (off)", "9 UnMute Device", "--",
         "10 Flash Front Panel (off)", "11 Stop Front Panel Flashing", "--",
         "13 Clear All User Data", "--",
         "4 Firmware update", "--",
@@ -326,7 +311,6 @@ TEST_F (XNVDeviceTileTest, OlderLineMenuFollowsOnlineFlagsAndState)
     const juce::StringArray expectedOffline
     {
         "3 Device Setup...", "--",
-        "8 Mute Device (off)", "9 UnMute Device (off)", "--",
         "10 Flash Front Panel (off)", "11 Stop Front Panel Flashing (off)", "--",
         "13 Clear All User Data (off)", "--",
         "4 Firmware update (off)", "16 USB Firmware Recovery", "--",
@@ -337,8 +321,8 @@ TEST_F (XNVDeviceTileTest, OlderLineMenuFollowsOnlineFlagsAndState)
     juce::PopupMenu onMenu, offMenu;
     ASSERT_TRUE (tile (0).XpreparePopup (&onMenu));
     ASSERT_TRUE (tile (1).XpreparePopup (&offMenu));
-    EXPECT_EQ (xNVDeviceTileTestMenu (onMenu).joinIntoString ("\n"), expectedOnline.joinIntoString ("\n"));
-    EXPECT_EQ (xNVDeviceTileTestMenu (offMenu).joinIntoString ("\n"), expectedOffline.joinIntoString ("\n"));
+    EXPECT_EQ (XnetworkViewTestMenu (onMenu).joinIntoString ("\n"), expectedOnline.joinIntoString ("\n"));
+    EXPECT_EQ (XnetworkViewTestMenu (offMenu).joinIntoString ("\n"), expectedOffline.joinIntoString ("\n"));
 
     // A password set: login first, and the typed password goes in upper case.
     auto* identity = dynamic_cast<XOstrevinDeviceID*> (online.XgetDeviceID());
@@ -347,9 +331,9 @@ TEST_F (XNVDeviceTileTest, OlderLineMenuFollowsOnlineFlagsAndState)
 
     juce::PopupMenu locked;
     tile (0).XpreparePopup (&locked);
-    EXPECT_EQ (xNVDeviceTileTestMenu (locked)[0], "1 Login to Device");
-    EXPECT_EQ (xNVDeviceTileTestMenu (locked)[1], "2 Logout from Device (off)");
-    EXPECT_EQ (xNVDeviceTileTestMenu (locked)[3], "3 Device Setup...");
+    EXPECT_EQ (XnetworkViewTestMenu (locked)[0], "1 Login to Device");
+    EXPECT_EQ (XnetworkViewTestMenu (locked)[1], "2 Logout from Device (off)");
+    EXPECT_EQ (XnetworkViewTestMenu (locked)[3], "3 Device Setup...");
 
     XNetworkViewPresenter presenter;
     presenter.answers.push_back ({ true, "abc" });

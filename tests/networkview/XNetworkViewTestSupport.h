@@ -84,6 +84,22 @@ public:
     std::function<void (const XMessageBoxRequest&)> beforeAnswer;
 };
 
+/** The menu as "id text" rows, " (off)" after a disabled item, "--" for a
+    separator. */
+inline juce::StringArray XnetworkViewTestMenu (juce::PopupMenu& menu)
+{
+    juce::StringArray rows;
+
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+    {
+        const auto& item = it.getItem();
+        rows.add (item.isSeparator ? juce::String ("--")
+                                   : juce::String (item.itemID) + " " + item.text + (item.isEnabled ? "" : " (off)"));
+    }
+
+    return rows;
+}
+
 /** A Dante device of another maker, as the Dante proxy manager would hold it. */
 inline std::unique_ptr<XDeviceProxy> XnetworkViewTestDanteDevice (juce::uint64 id, const juce::String& name, int rx, int tx)
 {

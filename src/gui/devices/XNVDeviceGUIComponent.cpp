@@ -1,11 +1,13 @@
 #include "XNVDeviceGUIComponent.h"
 
 #include "XNVDanteDeviceGUIComponent.h"
+#include "XNVDeviceTileActions.h"
 #include "XNVOstrevinDeviceGUIComponent.h"
 #include "XNVQB770DeviceGUIComponent.h"
 
 #include <base/core/XLogger.h>
 #include <base/core/XObjectFactory.h>
+#include <base/identities/XPelmorDeviceID.h>
 #include <base/settings/XSystemSetting.h>
 #include <base/utilities/XUtility.h>
 #include <definitions/library/BinaryData.h>
@@ -15,21 +17,14 @@
 #include <gui/twins/XGUIConstant.h>
 #include <proxy/XOstrevinDeviceProxy.h>
 #include <proxy/XOstrevinPhysicalDevice.h>
+#include <proxy/XPelmorDeviceProxy.h>
 
 namespace
 {
-    // The tile kinds of the devices that have a DSP window, and of the
-    // fixed-design I/O device that has a simple one.
-    bool xNVDeviceGUIComponentIsDSPTile (KavrelObjectID id)
-    {
-        return id == 410002 || id == 410008 || id == 410013;
-    }
-
-    // The kinds without a class of their own yet show the generic tile.
+    // The kinds without a class of their own show the generic tile.
     constexpr const char* xNVDeviceGUIComponentNames[] =
     {
-        "XNVDeviceGUIComponent", "XNVPelmorControlDeviceGUIComponent",
-        "XNVDravoDeviceGUIComponent", "XNVPelmorZNBIODeviceGUIComponent", "XNVHalvercottDSPDeviceGUIComponent",
+        "XNVDeviceGUIComponent",
     };
 
     XBaseObject* xNVDeviceGUIComponentMake (const void* extra)
@@ -87,13 +82,31 @@ XNVDeviceGUIComponent::XNVDeviceGUIComponent (XComponent* m) : XGUINamedComponen
         statusDevice = device;
         device->XaddStatusListener (this);
 
-        const auto name = device->XgetDeviceImageName();
-        int size = 0;
-
-        if (name.isNotEmpty())
-            if (const char* data = BinaryData::getNamedResource (name.toRawUTF8(), size))
-                devicePicture = juce::ImageCache::getFromMemory (data, size);
+        devicePicture = XloadTilePicture (device->XgetDeviceImageName());
     }
+}
+
+juce::Image XNVDeviceGUIComponent::XloadTilePicture (const juce::String& name)
+{
+    auto load = [] (const juce::String& resource)
+    {
+        int size = 0;
+        const char* data = resource.isNotEmpty() ? BinaryData::getNamedResource (resource.toRawUTF8(), size) : nullptr;
+        return data != nullptr ? juce::ImageCache::getFromMemory (data, size) : juce::Image();
+    };
+
+    // The tile's own smaller picture first; the catalogue picture is drawn
+    // on the canvas and would push the identity lines under the foot button.
+    auto picture = name.endsWith ("_png") ? load (name.dropLastCharacters (4) + "_tile_png") : juce::Image();
+
+    if (! picture.isValid())
+        picture = load (name);
+
+    if (picture.isValid() && picture.getHeight() > C_pictureHeight)
+        picture = picture.rescaled (juce::jmax (1, picture.getWidth() * C_pictureHeight / picture.getHeight()), C_pictureHeight,
+                                    juce::Graphics::highResamplingQuality);
+
+    return picture;
 }
 
 XNVDeviceGUIComponent::~XNVDeviceGUIComponent()
@@ -150,13 +163,6 @@ void XNVDeviceGUIComponent::XobtainDataFromModel()
     }
 
     XGUINamedComponent::XobtainDataFromModel();
-    xupdateOpenButtonState();
-}
-
-void XNVDeviceGUIComponent::parentHierarchyChanged()
-{
-    XGUINamedComponent::parentHierarchyChanged();
-    xupdateOpenButtonState();
 }
 
 void XNVDeviceGUIComponent::xupdateIdentifyButton()
@@ -348,7 +354,6 @@ void XNVDeviceGUIComponent::xupdateDeviceLocalStatusFlag (unsigned int word)
 void XNVDeviceGUIComponent::XdeviceOnlineStatusChangedHandler (XPhysicalDevice*, bool)
 {
     repaint();
-    xupdateOpenButtonState();
 }
 
 void XNVDeviceGUIComponent::XdeviceNetworkTestResultChangedHandler (XPhysicalDevice*)
@@ -455,7 +460,6 @@ void XNVDeviceGUIComponent::XdeviceReadyStatusChangedHandler (XPhysicalDevice* d
     }
 
     resized();
-    xupdateOpenButtonState();
 }
 
 void XNVDeviceGUIComponent::XdeviceDestroyedHandler (XPhysicalDevice* device)
@@ -508,7 +512,9 @@ void XNVDeviceGUIComponent::resized()
         progressBar->setBounds (37, 2, w - 40, 15);
 
     identifyButton.setBounds (w - 50, h - 30, 40, 20);
-    openButton.setBounds (70, h - 30, w - 140, 20);
+
+    if (openButton.getParentComponent() == this)
+        openButton.setBounds (70, h - 30, w - 140, 20);
 }
 
 juce::StringArray XNVDeviceGUIComponent::XgetIdentityLine (int index) const
@@ -605,6 +611,14 @@ void XNVDeviceGUIComponent::paint (juce::Graphics& g)
     g.drawText (XTextTables::XlookupLabel (online ? 25 : 26), 6, 3, 26, 13, juce::Justification::centred, false);
 }
 
+void XNVDeviceGUIComponent::xpaintFirmwareUpdateVeil (juce::Graphics& g)
+{
+    g.fillAll (juce::Colours::white.withAlpha ((juce::uint8) 0xB2));
+    g.setColour (juce::Colours::red);
+    g.setFont (juce::Font (XLookAndFeel::C_fontSizeTitle));
+    g.drawFittedText (XTextTables::XlookupLabel (624), getLocalBounds(), juce::Justification::centred, 10);
+}
+
 //==============================================================================
 void XNVDeviceGUIComponent::mouseDoubleClick (const juce::MouseEvent& e)
 {
@@ -612,47 +626,40 @@ void XNVDeviceGUIComponent::mouseDoubleClick (const juce::MouseEvent& e)
     XGUINamedComponent::mouseDoubleClick (e);
 }
 
-void XNVDeviceGUIComponent::xupdateOpenButtonState()
+void XNVDeviceGUIComponent::xinstallOpenButton()
 {
-    // The tile kind is known only once the factory has made the tile.
-    if (XgetControlKind() != 0 && openButton.getParentComponent() == nullptr)
-    {
-        openButton.setButtonText (XTextTables::XlookupLabel (570));
-        openButton.addListener (this);
-        addAndMakeVisible (openButton);
-        resized();
-    }
+    openButton.setButtonText (XTextTables::XlookupLabel (570));
+    openButton.setEnabled (false);
+    openButton.addListener (this);
+    addAndMakeVisible (openButton);
+}
 
-    auto* device = XgetPhysicalDevice();
-    const bool online = device != nullptr && device->XisProxyOnline();
-    const bool ready = device != nullptr && device->XgetProxyReadyStatus() == (int) XDEVICE_READY;
-
-    openButton.setEnabled (online && ready);
-    openButton.setTooltip (XTooltips::XgetText (! online ? 0 : (! ready ? 1 : 4)));
+void XNVDeviceGUIComponent::xsetOpenButtonState (bool enabled, const juce::String& tooltip)
+{
+    openButton.setEnabled (enabled);
+    openButton.setTooltip (tooltip);
 }
 
 void XNVDeviceGUIComponent::buttonClicked (juce::Button* button)
 {
-    if (button == &openButton)
-    {
-        xrequestControlWindow();
-    }
-    else if (button == &identifyButton)
+    if (button == &identifyButton)
     {
         if (auto* device = XgetPhysicalDevice())
             xcallNV ([device] (XNVDeviceGUIComponentListener& l) { l.XnvComponentLocateDeviceRequestHandler (device); });
     }
 }
 
-void XNVDeviceGUIComponent::xrequestControlWindow()
+void XNVDeviceGUIComponent::xrequestControlWindow (bool simple)
 {
     auto* device = XgetPhysicalDevice();
-    const int x = getX(), y = getY();
 
     if (device == nullptr)
         return;
 
-    if (XgetControlKind() == 2)
+    // The tile takes its place from the display, never from the device.
+    const int x = XgetComponentX(), y = XgetComponentY();
+
+    if (simple)
         xcallNV ([device, x, y] (XNVDeviceGUIComponentListener& l) { l.XnvComponentSimpleDeviceOpenControlRequestHandler (device, x, y); });
     else
         xcallNV ([device, x, y] (XNVDeviceGUIComponentListener& l) { l.XnvComponentOpenControlRequestHandler (device, x, y); });
@@ -698,12 +705,167 @@ void XNVDeviceGUIComponent::XsetDeviceFlashingState (XBaseObject* target)
         proxy->XprocessRemoteCommand (XPROXY_MODE_POOL_THREAD, XPROXY_CMD_FLASH_PANEL, juce::var (false));
 }
 
-int XNVDeviceGUIComponent::XgetControlKind() const
+XOstrevinPhysicalDevice* XNVDeviceGUIComponent::xgetOstrevinDevice() const
 {
-    if (xNVDeviceGUIComponentIsDSPTile (objectID))
-        return 1;
+    return dynamic_cast<XOstrevinPhysicalDevice*> (model);
+}
 
-    return objectID == 410012 ? 2 : 0;
+XOstrevinDeviceProxy* XNVDeviceGUIComponent::xgetOstrevinProxy() const
+{
+    auto* device = xgetOstrevinDevice();
+    return device != nullptr ? dynamic_cast<XOstrevinDeviceProxy*> (device->XgetDeviceProxy()) : nullptr;
+}
+
+juce::String XNVDeviceGUIComponent::xgetDeviceName() const
+{
+    auto* device = XgetPhysicalDevice();
+    auto* proxy = device != nullptr ? device->XgetDeviceProxy() : nullptr;
+    auto* identity = proxy != nullptr ? proxy->XgetDeviceID() : nullptr;
+    return identity != nullptr ? identity->deviceName : juce::String();
+}
+
+void XNVDeviceGUIComponent::xupdateFirmwareFromChoice (int result, short key, bool takesPelmorImages, const juce::String& logPrefix)
+{
+    if (xgetOstrevinDevice() == nullptr)
+        return;
+
+    const int type = XNVDeviceTileActions::XgetFirmwareType (xgetOstrevinProxy());
+
+    if (type == XFIRMWARE_NONE || type > XFIRMWARE_PELMOR || (type == XFIRMWARE_PELMOR && ! takesPelmorImages))
+    {
+        XLogger::Xlog (XLOG_DEBUG, logPrefix + (type == XFIRMWARE_NONE ? juce::String ("FW Type NONE. Skip operation")
+                                                : type == XFIRMWARE_PELMOR ? juce::String ("Invalid firmware type. Skip operation")
+                                                : "Unknow fw type : " + juce::String (type)));
+        return;
+    }
+
+    juce::File file;
+
+    if (! XNVDeviceTileActions::XchooseFirmwareFile (result, key, type == XFIRMWARE_OSTREVIN_IMAGE ? "*.img" : "*.zip", logPrefix, file))
+        return;
+
+    // The chooser may have run a modal loop: read the device again.
+    if (auto* device = xgetOstrevinDevice())
+        XNVDeviceTileActions::XupgradeFirmware (*device, (KavrelFirmwareType) type, XPELMOR_UPGRADE_CPU, file);
+}
+
+bool XNVDeviceGUIComponent::xisFirmwareUpgrading() const
+{
+    auto* proxy = xgetOstrevinProxy();
+
+    if (auto* pelmor = dynamic_cast<XPelmorDeviceProxy*> (proxy))
+        return pelmor->XisFirmwareUpgrading();
+
+    return proxy != nullptr && proxy->XisFirmwareUpgrading();
+}
+
+void XNVDeviceGUIComponent::xappendDeviceMenu (juce::PopupMenu& menu, const std::function<bool (int)>& offers, bool separateFirmware)
+{
+    auto* device = XgetPhysicalDevice();
+    auto* anyProxy = device != nullptr ? device->XgetDeviceProxy() : nullptr;
+    auto* ostrevin = dynamic_cast<XOstrevinDeviceProxy*> (anyProxy);
+
+    if (anyProxy == nullptr)
+        return;
+
+    auto tx = [] (int label) { return XTextTables::XlookupLabel (label); };
+    auto flag = [this] (const char* name) { return XhasModelFlag (name); };
+    auto add = [&] (int id, const juce::String& text, bool enabled)
+    {
+        if (offers (id))
+            menu.addItem (id, text, enabled);
+    };
+
+    // The main family's proxies answer the login state only through the
+    // physical device: their own calls hide the older line's.
+    const bool online = anyProxy->XisDeviceOnline();
+    const bool password = ostrevin != nullptr && device->XisDeviceHasPassword();
+    const bool loggedIn = ostrevin != nullptr && device->XisDevicePasswordValid();
+    auto* identity = anyProxy->XgetDeviceID();
+    const juce::uint32 status = identity != nullptr ? identity->deviceStatusFlag : 0;
+    const juce::uint32 local = identity != nullptr ? identity->deviceLocalStatusFlag : 0;
+    const bool flashing = (status & XSTATUS_FLASHING) != 0;
+    const bool muted = (status & XSTATUS_MUTED) != 0;
+
+    if (password)
+    {
+        add (XMENU_LOGIN, tx (27), online && ! loggedIn);
+        add (XMENU_LOGOUT, tx (28), online && loggedIn);
+        menu.addSeparator();
+    }
+
+    add (XMENU_SETUP, tx (29), true);
+    menu.addSeparator();
+
+    if (flag ("MUTE") && offers (XMENU_MUTE))
+    {
+        add (XMENU_MUTE, tx (31), online && ! muted);
+        add (XMENU_UNMUTE, tx (32), online && muted);
+        menu.addSeparator();
+    }
+
+    if (flag ("FLASH"))
+    {
+        add (XMENU_FLASH, tx (33), online && ! flashing);
+        add (XMENU_STOP_FLASH, tx (34), online && flashing);
+        menu.addSeparator();
+    }
+
+    if (flag ("CLEAR_DATA"))
+        add (XMENU_CLEAR_DATA, tx (36), online);
+
+    if (flag ("CHECK_CLOCK") && (local & 0x2) != 0)
+        add (XMENU_SYNC_CLOCK, tx (684), online);
+
+    if (flag ("FWUPGRADE"))
+    {
+        if (separateFirmware)
+            menu.addSeparator();
+
+        add (XMENU_FIRMWARE, tx (30), online);
+    }
+
+    if (flag ("FPFWUPGRADE"))
+        add (XMENU_FRONT_PANEL_FW, "Front Panel BIOS Upgrade", online);
+
+    if (flag ("IOFWUPGRADE"))
+    {
+        add (XMENU_IO_CARDS_ALL, tx (985), online);
+        add (XMENU_IO_CARD_SINGLE, tx (986), online);
+    }
+
+    auto* pelmorIdentity = dynamic_cast<XPelmorDeviceID*> (identity);
+
+    if (flag ("QUORV_RECOVERY") && offers (XMENU_RECOVERY_BOOT) && pelmorIdentity != nullptr && pelmorIdentity->deviceQuorvRecovery
+         && XSystemSetting::XgetSettings().advanceManagement)
+    {
+        menu.addSeparator();
+        add (XMENU_RECOVERY_BOOT, tx (765), online);
+    }
+
+    if (flag ("FWUPGRADE") && ! online && XNVDeviceTileActions::XgetFirmwareType (ostrevin) == XFIRMWARE_OSTREVIN_IMAGE)
+        add (XMENU_USB_RECOVERY, tx (678), true);
+
+    if (flag ("CLEAR_DATA") || flag ("FWUPGRADE"))
+        menu.addSeparator();
+
+    if (online && anyProxy->XgetReadyStatus() == 2 && offers (XMENU_RESYNC))
+    {
+        add (XMENU_RESYNC, tx (783), true);
+        menu.addSeparator();
+    }
+
+    if (anyProxy->XisWanBasedDevice())
+    {
+        add (XMENU_RECONNECT_WAN, tx (931), ! online);
+        menu.addSeparator();
+    }
+
+    if (flag ("REMOTE_RST"))
+    {
+        add (XMENU_REBOOT, tx (37), online);
+        menu.addSeparator();
+    }
 }
 
 bool XNVDeviceGUIComponent::XpreparePopup (juce::PopupMenu* menu)
@@ -740,7 +902,9 @@ void XNVDeviceGUIComponent::XperformPopupAction (int id)
             break;
 
         case XMENU_OPEN_CONTROL:
-            xrequestControlWindow();
+            // The foot button's request, for the tiles that carry one.
+            if (openButton.getParentComponent() == this)
+                buttonClicked (&openButton);
             break;
 
         case XMENU_DELETE:

@@ -5,6 +5,11 @@
 #include <gui/twins/XGUINamedComponent.h>
 #include <proxy/XProxyPhysicalDevice.h>
 
+#include <functional>
+
+class XOstrevinDeviceProxy;
+class XOstrevinPhysicalDevice;
+
 //==============================================================================
 /**
     The network-view tile of one physical device (its model), 320 by 160
@@ -36,6 +41,9 @@ class XNVDeviceGUIComponent : public XGUINamedComponent,
 public:
     static constexpr int C_tileWidth = 320;
     static constexpr int C_tileHeight = 160;
+    /** The tallest device picture that leaves the five identity lines above
+        the foot button (name bar 17, picture with 3 above and below, 5 x 15). */
+    static constexpr int C_pictureHeight = 32;
 
     /** The status-word bits the tile shows. */
     enum XStatusBit : juce::uint32
@@ -111,10 +119,6 @@ public:
     juce::uint32 XgetLastStatusWord() const noexcept        { return lastStatusWord; }
     juce::uint32 XgetLastLocalStatusWord() const noexcept   { return lastLocalStatusWord; }
 
-    /** Which control window the tile's kind asks for: 1 the DSP window, 2 the
-        simple window, 0 none. */
-    int XgetControlKind() const;
-
     //==============================================================================
     /** The named twin's initialisation; the display places and sizes the
         tile, and the first refresh applies the device's words whatever
@@ -129,7 +133,6 @@ public:
     /** Applies changed status words, the Identify rule, then the named twin's
         refresh. */
     void XobtainDataFromModel() override;
-    void parentHierarchyChanged() override;
 
     void paint (juce::Graphics& g) override;
     void resized() override;
@@ -184,9 +187,15 @@ public:
     /** The first y below the name bar, as last painted. */
     int XgetBodyTop() const noexcept                 { return bodyTop; }
 
-    /** The foot button asking for the control window; shown on the tiles
-        that have one (XgetControlKind). */
+    /** The foot button asking for the control window: a child only of the
+        processor, wall-plate and Halvercott tiles, which install it and keep
+        its state. */
     juce::TextButton openButton;
+
+    /** The tile picture of an embedded picture name ("device_x_png"): its
+        "device_x_tile_png" variant, else the picture itself scaled down to
+        C_pictureHeight; invalid when neither exists. */
+    static juce::Image XloadTilePicture (const juce::String& name);
 
     /** Registers every tile class of the network view under its name. */
     static void XregisterClasses();
@@ -218,11 +227,52 @@ protected:
     juce::uint32 lastStatusWord = 0xFFFFFFFFu;
     juce::uint32 lastLocalStatusWord = 0xFFFFFFFFu;
 
-private:
+    /** The Identify button's request; tiles with a foot button handle it
+        first and hand the rest here. */
     void buttonClicked (juce::Button* button) override;
-    void xupdateOpenButtonState();
+
+    /** The device menu of the processor and control tiles, in its fixed
+        order, with the items offers() accepts and the device's model flags
+        and state allow: login, setup, mute, flashing, clearing, clock,
+        firmware kinds, recovery boot, USB recovery, re-synchronisation,
+        wide-area reconnection, reboot. separateFirmware puts a separator
+        before "Firmware update". The base items are the caller's. */
+    void xappendDeviceMenu (juce::PopupMenu& menu, const std::function<bool (int)>& offers, bool separateFirmware);
+
+    /** The model as a device of the maker's lines (both derive from the
+        older line's), or null. */
+    XOstrevinPhysicalDevice* xgetOstrevinDevice() const;
+    /** The device's proxy when it is of those lines, else null. */
+    XOstrevinDeviceProxy* xgetOstrevinProxy() const;
+    /** The name of the proxy's device identity; empty without one. */
+    juce::String xgetDeviceName() const;
+    /** The network update (kind 1) after the version dialog ended with
+        result: the model's firmware type decides the pattern ("*.img" for
+        the older line's images, "*.zip" else), the version of key's list or
+        a chosen file, then the device's upgrade. A type of none, above the
+        main family's, or the main family's without takesPelmorImages only
+        logs under logPrefix. */
+    void xupdateFirmwareFromChoice (int result, short key, bool takesPelmorImages, const juce::String& logPrefix);
+
+    /** True while the device's firmware is being updated, asked of the
+        line's own proxy (the main line's hides the older line's call). */
+    bool xisFirmwareUpgrading() const;
+
+    /** The veil over the whole tile while the device's firmware is being
+        updated, with the warning not to power it off. */
+    void xpaintFirmwareUpdateVeil (juce::Graphics& g);
+
+    /** Makes the foot button a visible child, "Open Device Configuration",
+        disabled until the tile's first state update. */
+    void xinstallOpenButton();
+    void xsetOpenButtonState (bool enabled, const juce::String& tooltip);
+
+    /** Asks every tile listener, the last added first, for the device's
+        control window (simple: the fixed-design window) at the tile. */
+    void xrequestControlWindow (bool simple);
+
+private:
     void xupdateIdentifyButton();
-    void xrequestControlWindow();
     static void xstyleOverlay (juce::Label& overlay, const juce::String& text);
     static void xstyleLabel (juce::Label& label, const juce::String& text, const juce::String& tooltip,
                              juce::Colour background, juce::Colour foreground);

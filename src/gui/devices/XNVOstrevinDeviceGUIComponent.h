@@ -4,8 +4,6 @@
 
 #include <gui/modal/XModalDialog.h>
 
-class XOstrevinPhysicalDevice;
-class XOstrevinDeviceProxy;
 
 //==============================================================================
 /**
@@ -57,21 +55,39 @@ public:
     /** The base tile, then the lock badge and the firmware-update overlay. */
     void paint (juce::Graphics& g) override;
 
-    /** The tile's tooltip from the login state. */
+    /** The tile's tooltip from the login state; the tiles with a foot
+        button also recompute it here. Called after login and logout, after
+        every selection, online, ready and local status change. */
     virtual void xupdateUIButtonState();
+
+    /** @name State changes that recompute the foot button (message thread) */
+    void XsetSelectState (bool state) override;
+    void XdeviceOnlineStatusChangedHandler (XPhysicalDevice* device, bool online) override;
+    void XdeviceReadyStatusChangedHandler (XPhysicalDevice* device, int status) override;
 
     bool XisFirmwareUpgrading() const noexcept     { return firmwareUpgrading; }
 
-    /** Registers the class for the older line's tiles and, until their own
-        classes come, the processors of both lines. */
+    /** Registers the tile classes of both processor lines, the control
+        devices, the wall controllers, the wall plates and the Halvercott
+        DSP. */
     static void XregisterClass();
 
 protected:
-    XOstrevinPhysicalDevice* xgetOstrevinDevice() const;
-    /** The device's proxy when it is of the family, else null. */
-    XOstrevinDeviceProxy* xgetOstrevinProxy() const;
-    /** The name of the proxy's device identity; empty without one. */
-    juce::String xgetDeviceName() const;
+
+    /** The processor rule of the foot button: enabled when the device is
+        online, ready, runs a firmware this application supports (local
+        status bit 3 clear) and is logged in; the tooltip names the first
+        condition that fails. Nothing while the button is not installed. */
+    void xupdateOpenButton();
+
+    /** Confirms and queues mute (true) or unmute; a main-family or
+        older-line processor. */
+    void xmuteDevice (bool mute);
+
+    /** True when the tile carries item id out; the menu leaves out the
+        others. This tile leaves mute, the I/O-card and front-panel
+        firmware and the recovery boot to the tiles that have them. */
+    virtual bool xcarriesOut (int id) const;
 
     /** The model definition's firmware type and boot id; 0 without one. */
     int xgetFirmwareType() const;

@@ -26,6 +26,7 @@ struct XMessageBoxRequest
     juce::String secondButton;      ///< empty for XINFO
     juce::String thirdButton;       ///< XpresentChoiceBox only
     bool password = false;          ///< XTEXT_INPUT only: typed characters show as bullets
+    bool secondIsDefault = false;   ///< XQUESTION only: Return presses the second button, not the first
 };
 
 //==============================================================================

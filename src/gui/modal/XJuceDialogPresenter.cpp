@@ -138,6 +138,15 @@ namespace
         }
     }
 
+    bool runCancelByDefault (const XMessageBoxRequest& request)
+    {
+        juce::AlertWindow window (request.title, request.message, juce::MessageBoxIconType::QuestionIcon);
+        window.addButton (request.firstButton, 1);
+        window.addButton (request.secondButton, 0, juce::KeyPress (juce::KeyPress::returnKey),
+                          juce::KeyPress (juce::KeyPress::escapeKey));
+        return window.runModalLoop() != 0;
+    }
+
     bool runTextInput (const XMessageBoxRequest& request, juce::String& text)
     {
         juce::AlertWindow window (request.title, request.message, juce::MessageBoxIconType::QuestionIcon);
@@ -202,8 +211,15 @@ bool XJuceDialogPresenter::XpresentMessageBox (const XMessageBoxRequest& request
         case XMessageBoxRequest::XTEXT_INPUT:
             return runTextInput (request, text);
 
-        case XMessageBoxRequest::XWARNING:
         case XMessageBoxRequest::XQUESTION:
+            if (request.secondIsDefault)
+                return runCancelByDefault (request);
+
+            return juce::AlertWindow::showOkCancelBox (iconFor (request.kind), request.title, request.message,
+                                                       request.firstButton, request.secondButton,
+                                                       nullptr, nullptr);
+
+        case XMessageBoxRequest::XWARNING:
         default:
             return juce::AlertWindow::showOkCancelBox (iconFor (request.kind), request.title, request.message,
                                                        request.firstButton, request.secondButton,

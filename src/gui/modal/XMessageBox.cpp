@@ -7,7 +7,7 @@
 namespace
 {
     bool present (XMessageBoxRequest::Kind kind, const juce::String& title, const juce::String& message,
-                  XLabelTextID first, const juce::String& second)
+                  XLabelTextID first, const juce::String& second, bool secondIsDefault = false)
     {
         XMessageBoxRequest request;
         request.kind = kind;
@@ -15,6 +15,7 @@ namespace
         request.message = message;
         request.firstButton = XLabelText::XgetText (first);
         request.secondButton = second;
+        request.secondIsDefault = secondIsDefault;
 
         juce::String unused;
         return XModalDialog::XgetPresenter().XpresentMessageBox (request, unused);
@@ -43,6 +44,12 @@ bool XMessageBox::XshowOkCancelMessage (const juce::String& message)
 {
     return present (XMessageBoxRequest::XQUESTION, XLabelText::XgetText (XLABEL_PLEASE_SELECT),
                     message, XLABEL_OK_79, XLABEL_CANCEL_80);
+}
+
+bool XMessageBox::XshowOkCancelMessageCancelByDefault (const juce::String& message)
+{
+    return present (XMessageBoxRequest::XQUESTION, XLabelText::XgetText (XLABEL_PLEASE_SELECT),
+                    message, XLABEL_OK_79, XLabelText::XgetText (XLABEL_CANCEL_80), true);
 }
 
 bool XMessageBox::XshowYesNoMessage (const juce::String& message)

@@ -27,6 +27,10 @@ public:
     /** Question icon, title "Please Select", "Ok" and "Cancel": true for "Ok". */
     static bool XshowOkCancelMessage (const juce::String& message);
 
+    /** As XshowOkCancelMessage, but Return presses "Cancel": for questions
+        whose Ok loses the user's data. */
+    static bool XshowOkCancelMessageCancelByDefault (const juce::String& message);
+
     /** Question icon, title "Please Select", "Yes" and "No": true for "Yes". */
     static bool XshowYesNoMessage (const juce::String& message);
 

@@ -9,7 +9,11 @@ the setup dialog on its General page; a rename typed there reaching devsim,
 and the tile's name bar following the device's report; a site manager whose
 clock runs two hours off offering "Synchronize Device Clock" in its tile's
 menu, the question that follows answered on screen, and devsim getting the
-clock set and exactly one reset after it. Pictures go as PNG into the output
+clock set and exactly one reset after it. Every family of both lines shows
+its own tile online: the older line's processor, mini panel, touch panel, PC
+panel and site manager, the Pelmor processor, touch panel (a control tile),
+wall controller, Quilo wall plate and wall-plate I/O device, the processors
+and the wall plate with their foot button. Pictures go as PNG into the output
 folder.
 
 Usage: OstrevinTilesOnScreen.py <kavrel_founddevices> <output folder>
@@ -32,12 +36,24 @@ CLOCK_DEVICE = 1            # devsim's Ostrevin device playing a site manager
 CLOCK_SET, RESET = 69, 1    # the line's commands, as devsim counts them
 SYNC_ITEM = "Synchronize Device Clock"
 
+# The further devices of the rig and the model each plays, with the tile the
+# console makes for it; devices 0 and 1 of each line keep their models.
+OSTREVIN_MODELS = {2: ("OSTREVIN-0808", 410002), 3: ("OSTREVIN-MINI-B4", 410003),
+                   4: ("OSTREVIN-TOUCH7", 410004), 5: ("OSTREVIN-PC", 410005)}
+PELMOR_MODELS = {2: ("PELMOR_GLIVEN50", 410009), 3: ("PELMOR_DRAVO", 410011), 4: ("ZNB-QUILO", 410011),
+                 5: ("ZNB-IO-USB", 410012)}
+
 
 def prepare():
     # A site manager's definition has its clock checked; its clock reads two
     # hours off from the start, so the console finds it different on line.
     expect("devsim plays a site manager", devsim_ok("ostrevin model %d OSTREVIN-SM" % CLOCK_DEVICE), True)
     expect("devsim's clock runs off", devsim_ok("ostrevin knob %d clock 7200" % CLOCK_DEVICE), True)
+
+    for n, (model, _) in OSTREVIN_MODELS.items():
+        expect("devsim's Ostrevin %d plays %s" % (n, model), devsim_ok("ostrevin model %d %s" % (n, model)), True)
+    for n, (model, _) in PELMOR_MODELS.items():
+        expect("devsim's Pelmor %d plays %s" % (n, model), devsim_ok("pelmor model %d %s" % (n, model)), True)
 
 
 def devsim_ok(command):
@@ -55,6 +71,7 @@ def ostrevin_walk(h):
     state = h.wait_for("%d tiles online" % count, lambda s: len(found.online_rows(s)) == count, 60)
     print("every tile online %.1f s after the network view showed" % (time.time() - start))
     h.shot("ostrevin-tiles-online.png")
+    family_tiles(h, state)
 
     ostrevin_ip = found.devsim("ostrevin ip 0").split()[-1]
     row = [r for r in state["rows"] if r["ip"] == ostrevin_ip][0]
@@ -101,6 +118,23 @@ def ostrevin_walk(h):
     h.shot("ostrevin-tile-renamed.png")
 
     clock_sync(h)
+
+
+def family_tiles(h, state):
+    """Each family's own tile, online, found at its device's address."""
+    expected = {found.devsim("ostrevin ip 1").split()[-1]: 410006, found.devsim("pelmor ip 0").split()[-1]: 410008}
+    for n, (_, tile) in OSTREVIN_MODELS.items():
+        expected[found.devsim("ostrevin ip %d" % n).split()[-1]] = tile
+    for n, (_, tile) in PELMOR_MODELS.items():
+        expected[found.devsim("pelmor ip %d" % n).split()[-1]] = tile
+
+    rows = {r["ip"]: r for r in state["rows"]}
+    for ip, tile in sorted(expected.items()):
+        row = rows.get(ip, {})
+        expect("the tile at %s (%s)" % (ip, row.get("model")), (row.get("tile"), row.get("online")), (tile, True))
+        if tile in (410002, 410008, 410012):
+            expect("the foot button of %s" % row.get("model"), row.get("openText") in ("Open Device Configuration", "Reload Device Settings"), True)
+    h.shot("family-tiles-online.png")
 
 
 def clock_sync(h):

@@ -258,6 +258,14 @@ namespace
                         entry->setProperty ("online", device->XisProxyOnline());
                         entry->setProperty ("ready", device->XgetProxyReadyStatus());
                         entry->setProperty ("selected", selected.contains (tile));
+                        entry->setProperty ("tile", (int) tile->objectID);
+
+                        if (tile->openButton.getParentComponent() == tile)
+                        {
+                            entry->setProperty ("openText", tile->openButton.getButtonText());
+                            entry->setProperty ("openEnabled", tile->openButton.isEnabled());
+                            entry->setProperty ("openTooltip", tile->openButton.getTooltip());
+                        }
 
                         if (auto* dante = device->XgetDeviceProxy() != nullptr ? dynamic_cast<XDanteDeviceID*> (device->XgetDeviceProxy()->XgetDeviceID()) : nullptr)
                         {

@@ -577,6 +577,19 @@ std::string XDevsimPelmorFamily::xcommand (const std::vector<std::string>& words
                  + " " + (device.network.dhcp ? "1" : "0") + " " + dotted (device.network.dns);
     }
 
+    // Another model of the line (a wall plate, a control device...), reported
+    // in its heartbeats and information from then on.
+    if (command == "model")
+    {
+        if (arg (2).empty() || arg (2).size() > 32)
+            return "error model";
+
+        for (auto* each : selected)
+            each->model = arg (2);
+
+        return "ok";
+    }
+
     if (command == "setvalue")
     {
         device.values[arg (2)] = arg (3);

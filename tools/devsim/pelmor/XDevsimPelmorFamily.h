@@ -21,7 +21,7 @@
     to one device arrive on its own socket, broadcasts on a shared one.
 
     Control commands ("pelmor" then one of these; n is a device number or
-    "all"): reset; count; connected; mac n; ip n; knob n name value (busy, error,
+    "all"): reset; count; connected; mac n; ip n; model n MODEL (reported from then on); knob n name value (busy, error,
     errorcode, silent, noise, split, pair, wrongpath, answernoreply,
     shortchunk, failchunk, failword w (the next request of command word w
     fails), delay, status, ctrlport, heartbeat, corrupt k (byte k

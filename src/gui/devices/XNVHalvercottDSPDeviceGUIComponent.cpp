@@ -1,0 +1,62 @@
+#include "XNVHalvercottDSPDeviceGUIComponent.h"
+
+#include <gui/text/XTooltips.h>
+#include <proxy/XHalvercottDSPPhysicalDevice.h>
+
+//==============================================================================
+XNVHalvercottDSPDeviceGUIComponent::XNVHalvercottDSPDeviceGUIComponent (XComponent* m) : XNVDeviceGUIComponent (m)
+{
+    if (dynamic_cast<XHalvercottDSPPhysicalDevice*> (model) != nullptr)
+        xinstallOpenButton();
+}
+
+void XNVHalvercottDSPDeviceGUIComponent::XobtainDataFromModel()
+{
+    XNVDeviceGUIComponent::XobtainDataFromModel();
+    // A new tile shows its button's state at once, not at the next event.
+    xupdateUIButtonState();
+}
+
+void XNVHalvercottDSPDeviceGUIComponent::XsetSelectState (bool state)
+{
+    XNVDeviceGUIComponent::XsetSelectState (state);
+    xupdateUIButtonState();
+}
+
+void XNVHalvercottDSPDeviceGUIComponent::XdeviceOnlineStatusChangedHandler (XPhysicalDevice* device, bool online)
+{
+    XNVDeviceGUIComponent::XdeviceOnlineStatusChangedHandler (device, online);
+    xupdateUIButtonState();
+}
+
+void XNVHalvercottDSPDeviceGUIComponent::XdeviceReadyStatusChangedHandler (XPhysicalDevice* device, int status)
+{
+    XNVDeviceGUIComponent::XdeviceReadyStatusChangedHandler (device, status);
+    xupdateUIButtonState();
+}
+
+void XNVHalvercottDSPDeviceGUIComponent::xupdateUIButtonState()
+{
+    auto* device = dynamic_cast<XHalvercottDSPPhysicalDevice*> (model);
+
+    if (device == nullptr)
+        return;
+
+    auto* proxy = device->XgetDeviceProxy();
+    const bool online = proxy != nullptr && proxy->XisDeviceOnline();
+    const bool ready = proxy != nullptr && proxy->XgetReadyStatus() == (int) XDEVICE_READY;
+    xsetOpenButtonState (online && ready, XTooltips::XgetText (! online ? 0 : ! ready ? 1 : 4));
+}
+
+void XNVHalvercottDSPDeviceGUIComponent::buttonClicked (juce::Button* button)
+{
+    if (button == &openButton)
+    {
+        if (dynamic_cast<XHalvercottDSPPhysicalDevice*> (model) != nullptr)
+            xrequestControlWindow (false);
+    }
+    else
+    {
+        XNVDeviceGUIComponent::buttonClicked (button);
+    }
+}

@@ -1,0 +1,192 @@
+#include "XNVPelmorControlDeviceGUIComponent.h"
+
+#include "XNVDeviceTileActions.h"
+
+#include <base/core/XLogger.h>
+#include <gui/modal/XMessageBox.h>
+#include <gui/text/XTextTables.h>
+#include <proxy/XOstrevinDeviceProxy.h>
+#include <proxy/XPelmorPhysicalDevice.h>
+
+namespace
+{
+    const char* const xNVPelmorControlDeviceGUIComponentActionLog = "XNVPelmorControlDeviceGUIComponent->XperformPopupAction ID pressed : ";
+    const char* const xNVPelmorControlDeviceGUIComponentResultLog = "XNVPelmorControlDeviceGUIComponent->XmodalDialogResultCallback ";
+}
+
+//==============================================================================
+XNVPelmorControlDeviceGUIComponent::~XNVPelmorControlDeviceGUIComponent()
+{
+    XModalDialog::C_callbackListener.remove (this);
+}
+
+bool XNVPelmorControlDeviceGUIComponent::xcarriesOut (int id) const
+{
+    // Mute, the processors' firmware kinds, the USB recovery, the clock and
+    // re-synchronisation belong to other tiles; the recovery boot to the
+    // wall controller's.
+    switch (id)
+    {
+        case XMENU_MUTE: case XMENU_UNMUTE: case XMENU_IO_CARDS_ALL: case XMENU_IO_CARD_SINGLE:
+        case XMENU_FRONT_PANEL_FW: case XMENU_RECOVERY_BOOT: case XMENU_USB_RECOVERY: case XMENU_SYNC_CLOCK:
+        case XMENU_RESYNC:
+            return false;
+
+        default:
+            return true;
+    }
+}
+
+bool XNVPelmorControlDeviceGUIComponent::XpreparePopup (juce::PopupMenu* menu)
+{
+    if (menu == nullptr)
+        return false;
+
+    xappendDeviceMenu (*menu, [this] (int id) { return xcarriesOut (id); }, false);
+    return XNVDeviceGUIComponent::XpreparePopup (menu);
+}
+
+void XNVPelmorControlDeviceGUIComponent::XperformPopupAction (int id)
+{
+    auto* device = xgetOstrevinDevice();
+
+    if (device == nullptr)
+        return;
+
+    switch (id)
+    {
+        case XMENU_LOGIN:
+            XLogger::Xlog (XLOG_DEBUG, xNVPelmorControlDeviceGUIComponentActionLog + juce::String (id));
+
+            if (XNVDeviceTileActions::Xlogin (*device))
+                repaint();
+            break;
+
+        case XMENU_LOGOUT:
+            XLogger::Xlog (XLOG_DEBUG, xNVPelmorControlDeviceGUIComponentActionLog + juce::String (id));
+            XNVDeviceTileActions::Xlogout (*device);
+            repaint();
+            break;
+
+        case XMENU_SETUP:
+            XNVDeviceTileActions::XopenSetupDialog (*device);
+            break;
+
+        case XMENU_FIRMWARE:
+            xstartFirmwareUpdate (*device);
+            break;
+
+        case XMENU_FLASH:
+        case XMENU_STOP_FLASH:
+            if (auto* proxy = xgetOstrevinProxy())
+                proxy->XprocessRemoteCommand (XPROXY_MODE_POOL_THREAD, XPROXY_CMD_FLASH_PANEL, juce::var (id == XMENU_FLASH));
+            break;
+
+        case XMENU_CLEAR_DATA:
+            XNVDeviceTileActions::XclearUserData (*device, xgetDeviceName());
+            break;
+
+        case XMENU_REBOOT:
+            XLogger::Xlog (XLOG_DEBUG, xNVPelmorControlDeviceGUIComponentActionLog + juce::String (id));
+            XNVDeviceTileActions::Xreboot (*device, xgetDeviceName());
+            break;
+
+        case XMENU_RECONNECT_WAN:
+            device->XreconnectWanDevice();
+            break;
+
+        default:
+            XNVDeviceGUIComponent::XperformPopupAction (id);
+            break;
+    }
+}
+
+void XNVPelmorControlDeviceGUIComponent::xstartFirmwareUpdate (XOstrevinPhysicalDevice& device)
+{
+    if (! XMessageBox::XshowOkCancelMessage (XTextTables::XlookupMessage (207)))
+        return;
+
+    firmwareListKey = (short) XOstrevinPhysicalDevice::XgetDeviceBootID (device.XgetDeviceProxy());
+
+    if (! XNVDeviceTileActions::XofferFirmwareVersions (*this, firmwareListKey, 3))
+        XmodalDialogResultCallback (3, 0);
+}
+
+void XNVPelmorControlDeviceGUIComponent::XmodalDialogResultCallback (int dialogId, int result)
+{
+    XModalDialog::C_callbackListener.remove (this);
+
+    // Only Ok goes on: a dismissed window (-1) is a Cancel.
+    if (dialogId != 3 || result != 0 || xgetOstrevinDevice() == nullptr)
+        return;
+
+    xupdateFirmwareFromChoice (result, firmwareListKey, true, xNVPelmorControlDeviceGUIComponentResultLog);
+}
+
+//==============================================================================
+bool XNVDravoDeviceGUIComponent::xisInRecovery() const
+{
+    auto* device = dynamic_cast<XDravoPhysicalDevice*> (model);
+    auto* proxy = device != nullptr ? device->XgetDeviceProxy() : nullptr;
+    auto* identity = proxy != nullptr ? proxy->XgetDeviceID() : nullptr;
+    return identity != nullptr && (identity->deviceStatusFlag & XSTATUS_FW_RECOVERY) != 0;
+}
+
+bool XNVDravoDeviceGUIComponent::XpreparePopup (juce::PopupMenu* menu)
+{
+    if (menu == nullptr)
+        return false;
+
+    if (xisInRecovery())
+    {
+        // Nothing but the recovery works on the recovery firmware.
+        auto* proxy = XgetPhysicalDevice()->XgetDeviceProxy();
+        menu->addItem (XMENU_FW_RECOVERY, XTextTables::XlookupLabel (753), proxy->XisDeviceOnline());
+        return true;
+    }
+
+    return XNVPelmorControlDeviceGUIComponent::XpreparePopup (menu);
+}
+
+void XNVDravoDeviceGUIComponent::XperformPopupAction (int id)
+{
+    auto* device = dynamic_cast<XDravoPhysicalDevice*> (model);
+
+    if (device == nullptr)
+        return;
+
+    if (id == XMENU_FW_RECOVERY)
+    {
+        XNVDeviceTileActions::XrecoverFirmware (*device, XFIRMWARE_QUORV_RECOVERY, "XNVDravoDeviceGUIComponent::XperformPopupAction ");
+    }
+    else if (id == XMENU_RECOVERY_BOOT)
+    {
+        // The device drops off the network to boot its recovery firmware:
+        // asked first, as the recovery itself is.
+        if (XMessageBox::XshowOkCancelMessage (XTextTables::XlookupLabel (765) + " : " + xgetDeviceName()
+                                               + XTextTables::XlookupMessage (36)))
+            XNVDeviceTileActions::XrequestRecoveryBoot (*device);
+    }
+    else
+    {
+        XNVPelmorControlDeviceGUIComponent::XperformPopupAction (id);
+    }
+}
+
+void XNVDravoDeviceGUIComponent::XobtainDataFromModel()
+{
+    if (dynamic_cast<XDravoPhysicalDevice*> (model) != nullptr)
+    {
+        firmwareUpgrading = xisFirmwareUpgrading();
+    }
+
+    XNVPelmorControlDeviceGUIComponent::XobtainDataFromModel();
+}
+
+void XNVDravoDeviceGUIComponent::paint (juce::Graphics& g)
+{
+    XNVPelmorControlDeviceGUIComponent::paint (g);
+
+    if (firmwareUpgrading && dynamic_cast<XDravoPhysicalDevice*> (model) != nullptr)
+        xpaintFirmwareUpdateVeil (g);
+}
