@@ -1771,6 +1771,8 @@ TEST_F (XSystemCanvasTest, AKeptBlockImageShowsEveryChangeOfItsBlock)
         { "port label", [&] { player.outputPoints[2]->ioLabel = "Left"; twin->XgetOutputPoint (2)->XobtainDataFromModel();
                               twin->XgetOutputPoint (2)->repaint(); } },
         { "block selection", [&] { twin->XsetSelectState (true); } },
+        { "move start", [&] { twin->XstartMoveResize(); } },
+        { "move end", [&] { twin->XendMoveResize(); } },
         { "size", [&] { twin->XsetComponentSize (140, 190); } },
         { "place", [&] { twin->XsetComponentPosition (47, 53); } },
         // The dark tile is see-through: what lies under the canvas shows.
