@@ -1,9 +1,9 @@
 // The project's system canvas with 200 component blocks of 10 inputs and 10
 // outputs and 2,000 cables (every output of a block to the same input of the
 // next): a full repaint of the 4000 x 2000 sheet into an image on one core
-// (also with the painting shortcuts off, for comparison), and the repaint
-// that one cable's selection costs (select, paint its bounds, deselect,
-// paint again).
+// (also with the painting shortcuts off, for comparison; "blitted" counts the
+// blocks drawn from their kept copies), and the repaint that one cable's
+// selection costs (select, paint its bounds, deselect, paint again).
 
 #include <definitions/library/XDefinitionLibraryManager.h>
 #include <gui/editor/XBaseEditor.h>
@@ -103,6 +103,19 @@ namespace
             return point != nullptr && ! point->outputLinks.isEmpty() ? dynamic_cast<XGUISystemLink*> (point->outputLinks[0]) : nullptr;
         }
 
+        /** Blocks whose last paint was a blit of their kept copy. */
+        int countBlittedBlocks() const
+        {
+            int n = 0;
+
+            for (auto* block : blocks)
+                if (auto* twin = dynamic_cast<juce::Component*> (editor->XgetTwinOf (block->componentID)))
+                    if (auto* kept = dynamic_cast<XBlockImageCache*> (twin->getCachedComponentImage()))
+                        n += kept->XwasBlitted() ? 1 : 0;
+
+            return n;
+        }
+
         int countCables() const
         {
             int n = 0;
@@ -144,6 +157,7 @@ static void BM_SystemCanvasFullRepaint (benchmark::State& state)
     }
 
     state.counters["cables"] = (double) world.countCables();
+    state.counters["blitted"] = (double) world.countBlittedBlocks();
 }
 BENCHMARK (BM_SystemCanvasFullRepaint)->Unit (benchmark::kMillisecond);
 

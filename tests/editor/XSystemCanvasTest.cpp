@@ -35,6 +35,8 @@
 #include <model/system/XSystemIO.h>
 #include <model/system/XSystemLink.h>
 
+#include <functional>
+
 namespace
 {
     /** A project device whose mapping abilities the test chooses. */
@@ -739,6 +741,16 @@ TEST_F (XSystemCanvasTest, AFullRepaintDrawsWhatTheGeneralRoutinesDraw)
     };
 
     const auto canvas = paintBoth ({});
+
+    // The blocks drew kept copies of themselves in the paints compared.
+    xsystemCanvasTestPaint (*editor);
+    int blitted = 0;
+
+    for (auto* b : blocks)
+        if (auto* kept = dynamic_cast<XBlockImageCache*> (block (*b)->getCachedComponentImage()); kept != nullptr && kept->XwasBlitted())
+            ++blitted;
+
+    EXPECT_EQ (blitted, blocks.size());
     const auto clipped = paintBoth ({ 13, 7, 333, 221 });
     editor->opaqueBackground = true;
     const auto dark = paintBoth ({ 501, 299, 417, 180 });
@@ -1723,4 +1735,93 @@ TEST_F (XSystemCanvasTest, GalleryOfPortsInEveryState)
     juce::FileOutputStream out (file);
     ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (gallery.rescaled (gallery.getWidth() * 3, gallery.getHeight() * 3,
                                                                               juce::Graphics::lowResamplingQuality), out));
+}
+
+//==============================================================================
+TEST_F (XSystemCanvasTest, AKeptBlockImageShowsEveryChangeOfItsBlock)
+{
+    auto& player = addComponent (70000, 40, 40, 100, 150, 4);
+    auto& speaker = addComponent (70000, 260, 40, 100, 150, 4);
+
+    for (int k = 0; k < 4; ++k)
+        ASSERT_NE (wire (player, k, speaker, k), nullptr);
+
+    makeEditor();
+    auto* twin = block (player);
+    ASSERT_NE (twin, nullptr);
+    auto* kept = dynamic_cast<XBlockImageCache*> (twin->getCachedComponentImage());
+    ASSERT_NE (kept, nullptr);
+
+    // The first paint renders the copy, the second blits it.
+    xsystemCanvasTestPaint (*editor);
+    const auto first = xsystemCanvasTestPaint (*editor);
+    EXPECT_TRUE (kept->XwasBlitted());
+
+    struct Change
+    {
+        const char* name;
+        std::function<void()> apply;
+        bool blits = true;
+    };
+
+    const Change changes[] =
+    {
+        { "name", [&] { player.compName = "Renamed player"; twin->XrefreshGUIObject(); } },
+        { "port selection", [&] { twin->XgetOutputPoint (1)->XsetSelectState (true); } },
+        { "port label", [&] { player.outputPoints[2]->ioLabel = "Left"; twin->XgetOutputPoint (2)->XobtainDataFromModel();
+                              twin->XgetOutputPoint (2)->repaint(); } },
+        { "block selection", [&] { twin->XsetSelectState (true); } },
+        { "move start", [&] { twin->XstartMoveResize(); } },
+        { "move end", [&] { twin->XendMoveResize(); } },
+        { "size", [&] { twin->XsetComponentSize (140, 190); } },
+        { "place", [&] { twin->XsetComponentPosition (47, 53); } },
+        // The dark tile is see-through: what lies under the canvas shows.
+        { "dark background", [&] { editor->opaqueBackground = true; }, false },
+        { "plain background", [&] { editor->opaqueBackground = false; } },
+    };
+
+    auto before = first;
+
+    for (const auto& change : changes)
+    {
+        SCOPED_TRACE (change.name);
+        change.apply();
+        const auto fast = xsystemCanvasTestPaint (*editor);
+        EXPECT_EQ (kept->XwasBlitted(), change.blits);
+        XCanvasPainting::C_shortcutsEnabled = false;
+        const auto plain = xsystemCanvasTestPaint (*editor);
+        XCanvasPainting::C_shortcutsEnabled = true;
+        EXPECT_GT (xsystemCanvasTestDifferences (before, fast), 0) << "the change does not show";
+        EXPECT_EQ (xsystemCanvasTestDifferences (fast, plain), 0);
+        EXPECT_EQ (xsystemCanvasTestDifferences (fast, xsystemCanvasTestPaint (*editor)), 0);
+        before = fast;
+    }
+
+    // Zoomed, a block paints directly: the copy holds the unscaled pixels.
+    const auto paintZoomed = [&]
+    {
+        juce::Image image (juce::Image::ARGB, editor->getWidth() * 2, editor->getHeight() * 2, true, juce::SoftwareImageType());
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (2.0f));
+        editor->paintEntireComponent (g, true);
+        return image;
+    };
+
+    const auto zoomed = paintZoomed();
+    EXPECT_FALSE (kept->XwasBlitted());
+    XCanvasPainting::C_shortcutsEnabled = false;
+    EXPECT_EQ (xsystemCanvasTestDifferences (zoomed, paintZoomed()), 0);
+    XCanvasPainting::C_shortcutsEnabled = true;
+
+    // A block laid over another that lies beneath it in the stacking order
+    // shows that one through its corners, which the copy does not hold.
+    auto* under = block (speaker);
+    under->toBack();
+    twin->toFront (false);
+    under->XsetComponentPosition (60, 70);
+    const auto overlapped = xsystemCanvasTestPaint (*editor);
+    EXPECT_FALSE (kept->XwasBlitted());
+    XCanvasPainting::C_shortcutsEnabled = false;
+    EXPECT_EQ (xsystemCanvasTestDifferences (overlapped, xsystemCanvasTestPaint (*editor)), 0);
+    XCanvasPainting::C_shortcutsEnabled = true;
 }

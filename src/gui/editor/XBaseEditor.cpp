@@ -9,6 +9,8 @@
 #include <gui/twins/XGUISizableComponent.h>
 #include <model/component/XSizableComponent.h>
 #include <model/container/XProjectContainer.h>
+
+#include <typeinfo>
 #include <model/container/XUndoableContainer.h>
 
 #include <unordered_set>
@@ -598,4 +600,25 @@ void XBaseEditor::XguiComponentCopyRequestHandler()
 void XBaseEditor::XguiComponentPasteRequestHandler()
 {
     XpasteSelectedDataModelComponents();
+}
+
+//==============================================================================
+bool XBaseEditor::XgetBackdropKey (XKey& key) const
+{
+    // Only XSelectableDisplay::paint is known to draw nothing but the
+    // backdrop; a subclass with a paint of its own may draw anything there.
+    if (snapshot || typeid (*this) != typeid (XBaseEditor))
+        return false;
+
+    const auto& tile = opaqueBackground ? XGUIConstant::C_editorTileBlackImageData : XGUIConstant::C_editorTileImageData;
+    key.source = tile.getPixelData();
+    key.colour = backgroundColour.getARGB();
+    key.mode = (dragAndDropActive ? 1 : 0) | (operatingMode == XGUI_MODE_EDIT ? 2 : 0) | (opaqueBackground ? 4 : 0)
+             | (useBackgroundColour ? 8 : 0);
+    return true;
+}
+
+void XBaseEditor::XpaintBackdrop (juce::Graphics& g)
+{
+    XSelectableDisplay::paint (g);
 }

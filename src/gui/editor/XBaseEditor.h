@@ -3,6 +3,8 @@
 #include "XEditorListener.h"
 #include "XSelectableDisplay.h"
 
+#include <gui/twins/XCanvasPainting.h>
+
 #include <memory>
 #include <vector>
 
@@ -26,7 +28,8 @@ class XSizableComponent;
     Every design editor derives from this class. Message thread only.
 */
 class XBaseEditor : public XSelectableDisplay,
-                    public juce::DragAndDropTarget
+                    public juce::DragAndDropTarget,
+                    public XCanvasBackdrop
 {
 public:
     explicit XBaseEditor (XBaseContainer* container);
@@ -54,6 +57,11 @@ public:
 
     //==============================================================================
     void XinstantiateContainerGUIComponent() override;
+
+    /** The tiled or coloured background under the blocks; no key while
+        rendering a snapshot or for a subclass that paints more. */
+    bool XgetBackdropKey (XKey& key) const override;
+    void XpaintBackdrop (juce::Graphics& g) override;
     void XsetSupportDragAndDrop (bool on) override;
     bool XprepareDisplayPopup (juce::PopupMenu* menu) override;
     void XperformDisplayPopupAction (int id) override;

@@ -1,5 +1,6 @@
 #include "XCanvasPainting.h"
 
+#include <cstring>
 #include <map>
 
 bool XCanvasPainting::C_shortcutsEnabled = true;
@@ -204,4 +205,214 @@ void XCachedTextLine::XdrawText (juce::Graphics& g, const juce::String& text, ju
     }
 
     arrangement.draw (g, {});
+}
+
+//==============================================================================
+namespace
+{
+    /** A window onto an image that answers for a larger one: pixel (x, y) of
+        this image is pixel (x - origin.x, y - origin.y) of the window. A
+        context drawing into it, clipped to the window, draws at the same
+        coordinates as into the whole canvas, and so rounds exactly alike. */
+    class XBlockImageCacheWindowPixels : public juce::ImagePixelData
+    {
+    public:
+        XBlockImageCacheWindowPixels (const juce::Image& windowToUse, juce::Point<int> originToUse)
+            : juce::ImagePixelData (windowToUse.getFormat(), originToUse.x + windowToUse.getWidth(),
+                                    originToUse.y + windowToUse.getHeight()),
+              window (windowToUse),
+              windowData (window, juce::Image::BitmapData::readWrite),
+              origin (originToUse)
+        {
+        }
+
+        std::unique_ptr<juce::LowLevelGraphicsContext> createLowLevelContext() override
+        {
+            sendDataChangeMessage();
+            return std::make_unique<juce::LowLevelGraphicsSoftwareRenderer> (juce::Image (*this));
+        }
+
+        void initialiseBitmapData (juce::Image::BitmapData& bitmap, int x, int y, juce::Image::BitmapData::ReadWriteMode mode) override
+        {
+            // Outside the window only the addresses are formed: the context is
+            // clipped to the window and touches no pixel beyond it.
+            const auto offset = (std::ptrdiff_t) (y - origin.y) * windowData.lineStride
+                              + (std::ptrdiff_t) (x - origin.x) * windowData.pixelStride;
+            const auto end = (std::ptrdiff_t) windowData.lineStride * window.getHeight();
+            bitmap.data = windowData.data + offset;
+            bitmap.size = (size_t) juce::jmax ((std::ptrdiff_t) 0, end - offset);
+            bitmap.pixelFormat = pixelFormat;
+            bitmap.lineStride = windowData.lineStride;
+            bitmap.pixelStride = windowData.pixelStride;
+
+            if (mode != juce::Image::BitmapData::readOnly)
+                sendDataChangeMessage();
+        }
+
+        juce::ImagePixelData::Ptr clone() override
+        {
+            juce::Image copy (pixelFormat, width, height, true, juce::SoftwareImageType());
+            const juce::Image::BitmapData dest (copy, origin.x, origin.y, window.getWidth(), window.getHeight(),
+                                                juce::Image::BitmapData::writeOnly);
+
+            for (int y = 0; y < window.getHeight(); ++y)
+                std::memcpy (dest.getLinePointer (y), windowData.getLinePointer (y), (size_t) (window.getWidth() * windowData.pixelStride));
+
+            return copy.getPixelData();
+        }
+
+        std::unique_ptr<juce::ImageType> createType() const override     { return std::make_unique<juce::SoftwareImageType>(); }
+
+    private:
+        juce::Image window;
+        juce::Image::BitmapData windowData;
+        juce::Point<int> origin;
+    };
+
+    /** Blocks larger than this paint directly rather than keep a copy. */
+    constexpr int blockImageCacheMostPixels = 1 << 20;
+}
+
+XBlockImageCache::XBlockImageCache (juce::Component& ownerToUse)
+    : owner (ownerToUse)
+{
+}
+
+bool XBlockImageCache::xcanBlit (const juce::Graphics& g, XCanvasBackdrop*& backdrop, XCanvasBackdrop::XKey& key) const
+{
+    if (! XCanvasPainting::C_shortcutsEnabled || ! XCanvasPainting::XisUnscaled (g) || owner.getAlpha() < 1.0f
+        || owner.getComponentEffect() != nullptr || owner.getWidth() * owner.getHeight() > blockImageCacheMostPixels)
+        return false;
+
+    auto* parent = owner.getParentComponent();
+
+    if (parent == nullptr || owner.isTransformed())
+        return false;
+
+    for (auto* ancestor = parent; ancestor != nullptr; ancestor = ancestor->getParentComponent())
+        if (ancestor->isTransformed())
+            return false;
+
+    backdrop = dynamic_cast<XCanvasBackdrop*> (parent);
+
+    if (backdrop == nullptr || ! backdrop->XgetBackdropKey (key))
+        return false;
+
+    // The copy holds the backdrop alone under the block.
+    const auto bounds = owner.getBounds();
+
+    for (auto* sibling : parent->getChildren())
+    {
+        if (sibling == &owner)
+            break;
+
+        if (sibling->isVisible() && (sibling->isTransformed() || sibling->getBounds().intersects (bounds)))
+            return false;
+    }
+
+    return true;
+}
+
+void XBlockImageCache::xrender (XCanvasBackdrop& backdrop)
+{
+    const auto area = owner.getBounds();
+    juce::Image pixels (juce::Image::ARGB, area.getWidth(), area.getHeight(), true, juce::SoftwareImageType());
+
+    {
+        juce::Image canvas (new XBlockImageCacheWindowPixels (pixels, area.getPosition()));
+        juce::Graphics g (canvas);
+        g.reduceClipRegion (area);
+
+        {
+            juce::Graphics::ScopedSaveState state (g);
+            backdrop.XpaintBackdrop (g);
+        }
+
+        g.setOrigin (area.getPosition());
+        owner.paintEntireComponent (g, false);
+    }
+
+    const juce::Image::BitmapData data (pixels, juce::Image::BitmapData::readOnly);
+    opaque = true;
+
+    for (int y = 0; y < pixels.getHeight() && opaque; ++y)
+    {
+        const auto* line = reinterpret_cast<const juce::PixelARGB*> (data.getLinePointer (y));
+
+        for (int x = 0; x < pixels.getWidth(); ++x)
+            opaque = opaque && line[x].getAlpha() == 0xFF;
+    }
+
+    if (! opaque)
+    {
+        opaquePixels = {};
+        return;
+    }
+
+    // An opaque pixel loses nothing without its alpha, and JUCE blits an RGB
+    // image by plain stores where an ARGB one is blended pixel by pixel.
+    if (opaquePixels.getWidth() != pixels.getWidth() || opaquePixels.getHeight() != pixels.getHeight())
+        opaquePixels = juce::Image (juce::Image::RGB, pixels.getWidth(), pixels.getHeight(), false, juce::SoftwareImageType());
+
+    juce::Image::BitmapData rgb (opaquePixels, juce::Image::BitmapData::writeOnly);
+
+    for (int y = 0; y < pixels.getHeight(); ++y)
+    {
+        const auto* from = reinterpret_cast<const juce::PixelARGB*> (data.getLinePointer (y));
+        auto* to = reinterpret_cast<juce::PixelRGB*> (rgb.getLinePointer (y));
+
+        for (int x = 0; x < pixels.getWidth(); ++x)
+            to[x].set (from[x]);
+    }
+}
+
+bool XBlockImageCache::xisCurrent (const XCanvasBackdrop::XKey& key) const
+{
+    return valid && renderedBounds == owner.getBounds() && renderedKey == key;
+}
+
+void XBlockImageCache::paint (juce::Graphics& g)
+{
+    XCanvasBackdrop* backdrop = nullptr;
+    XCanvasBackdrop::XKey key;
+    blitted = false;
+
+    if (! xcanBlit (g, backdrop, key))
+        return owner.paintEntireComponent (g, false);
+
+    if (! xisCurrent (key))
+    {
+        renderedBounds = owner.getBounds();
+        renderedKey = key;
+        xrender (*backdrop);
+        valid = true;
+    }
+
+    // Under a see-through pixel, what the target held before would show
+    // through the copy and the direct paint differently.
+    if (! opaque)
+        return owner.paintEntireComponent (g, false);
+
+    juce::Graphics::ScopedSaveState state (g);
+    g.setColour (juce::Colours::black);
+    g.drawImageAt (opaquePixels, 0, 0);
+    blitted = true;
+}
+
+bool XBlockImageCache::invalidateAll()
+{
+    valid = false;
+    return true;
+}
+
+bool XBlockImageCache::invalidate (const juce::Rectangle<int>&)
+{
+    valid = false;
+    return true;
+}
+
+void XBlockImageCache::releaseResources()
+{
+    valid = false;
+    opaquePixels = {};
 }

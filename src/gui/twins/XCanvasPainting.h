@@ -111,3 +111,79 @@ private:
     bool valid = false;
     juce::GlyphArrangement arrangement;
 };
+
+//==============================================================================
+/**
+    What a canvas paints under its blocks, as far as a block's retained image
+    depends on it: a key that changes whenever that backdrop would, and the
+    backdrop itself painted into a given context.
+
+    A canvas offers it only while its paint draws nothing but the backdrop.
+*/
+struct XCanvasBackdrop
+{
+    struct XKey
+    {
+        const void* source = nullptr;    ///< the pixels the backdrop is drawn from, if any
+        juce::uint32 colour = 0;
+        int mode = 0;
+
+        bool operator== (const XKey& other) const noexcept
+        {
+            return source == other.source && colour == other.colour && mode == other.mode;
+        }
+    };
+
+    virtual ~XCanvasBackdrop() = default;
+
+    /** False while the backdrop cannot be keyed (blocks then paint directly). */
+    virtual bool XgetBackdropKey (XKey& key) const = 0;
+
+    /** Paints the backdrop within g's clip, in the canvas's own coordinates. */
+    virtual void XpaintBackdrop (juce::Graphics& g) = 0;
+};
+
+//==============================================================================
+/**
+    The final pixels of a block on its canvas (the canvas's backdrop under it,
+    the block, its children), rendered once and blitted while nothing they
+    depend on changes.
+
+    The block owns it through setCachedComponentImage. JUCE tells it of every
+    repaint of the block or of its children, and of every move and resize;
+    the backdrop is compared by key on each paint. It paints the block
+    directly instead whenever the copy could differ from a direct paint: the
+    shortcuts are off, the paint is scaled or transformed, the block is
+    translucent or has an effect, the canvas offers no backdrop, a sibling
+    beneath overlaps the block, or the rendered pixels are not all opaque
+    (what lay under them would then show through differently).
+
+    The copy is rendered at the block's place in canvas coordinates, so the
+    rasteriser sees the same coordinates as in a paint of the whole canvas.
+
+    Message thread only.
+*/
+class XBlockImageCache : public juce::CachedComponentImage
+{
+public:
+    explicit XBlockImageCache (juce::Component& owner);
+
+    void paint (juce::Graphics& g) override;
+    bool invalidateAll() override;
+    bool invalidate (const juce::Rectangle<int>&) override;
+    void releaseResources() override;
+
+    /** True while the last paint was a blit of a kept copy. */
+    bool XwasBlitted() const noexcept     { return blitted; }
+
+private:
+    bool xcanBlit (const juce::Graphics& g, XCanvasBackdrop*& backdrop, XCanvasBackdrop::XKey& key) const;
+    void xrender (XCanvasBackdrop& backdrop);
+    bool xisCurrent (const XCanvasBackdrop::XKey& key) const;
+
+    juce::Component& owner;
+    juce::Image opaquePixels;      ///< the rendered pixels without alpha, when every one is opaque
+    juce::Rectangle<int> renderedBounds;
+    XCanvasBackdrop::XKey renderedKey;
+    bool valid = false, opaque = false, blitted = false;
+};

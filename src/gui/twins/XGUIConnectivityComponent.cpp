@@ -44,6 +44,9 @@ namespace
 XGUIConnectivityComponent::XGUIConnectivityComponent (XComponent* m)
     : XGUINamedComponent (m)
 {
+    // A canvas of hundreds of blocks repaints them all whenever any part of
+    // it is uncovered; each block keeps its last look until it changes.
+    setCachedComponentImage (new XBlockImageCache (*this));
 }
 
 XGUIConnectivityComponent::~XGUIConnectivityComponent()

@@ -81,6 +81,7 @@ void XGUISizableComponent::XobjectInitialize()
     gradientSideColour = XGUIConstant::C_componentDefaultGradientSideColour;
     gradient = false;
     moveInProgress = false;
+    repaint();
     startX = startY = startWidth = startHeight = 0;
 
     minimumWidth = juce::jmax (minimumWidth, 10);
@@ -362,7 +363,9 @@ void XGUISizableComponent::XstartMoveResize()
         if (thumb != nullptr)
             thumb->setVisible (false);
 
+    // A block in motion leaves out its labels and icon.
     moveInProgress = true;
+    repaint();
 }
 
 void XGUISizableComponent::XdragMoveResize (int dx, int dy, int dw, int dh, bool apply)
@@ -401,6 +404,7 @@ void XGUISizableComponent::XendMoveResize()
             m->XpropagateParentModifiedState (true);
 
     moveInProgress = false;
+    repaint();
     startX = startY = startWidth = startHeight = 0;
 
     for (auto& thumb : thumbs)
