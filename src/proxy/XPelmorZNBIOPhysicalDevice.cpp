@@ -21,18 +21,15 @@ XDeviceID* XPelmorZNBIOPhysicalDevice::xprepare (const XWallPlateCommand& comman
     if (id == nullptr || ! command.XisValid())
         return nullptr;
 
-    if (command.XisAmplifierCommand())
+    auto* pelmor = dynamic_cast<XPelmorDeviceID*> (id);
+
+    if (command.XisAmplifierCommand() && pelmor == nullptr)
+        return nullptr;
+
+    if (record && pelmor != nullptr)
     {
-        auto* pelmor = dynamic_cast<XPelmorDeviceID*> (id);
-
-        if (pelmor == nullptr)
-            return nullptr;
-
-        if (record)
-        {
-            const juce::ScopedLock sl (deviceProxy->deviceMutex);
-            command.XapplyTo (*pelmor);
-        }
+        const juce::ScopedLock sl (deviceProxy->deviceMutex);
+        command.XapplyTo (*pelmor);
     }
 
     return id;

@@ -88,7 +88,9 @@ public:
     std::shared_ptr<XPelmorDeviceID> XprepareCommand (const XWallPlateCommand& command);
 
     /** After such a send was answered "Ok": writes command's effect into the
-        proxy's identity, as the setter does before its send. Message thread. */
+        proxy's identity (an amplifier setting, as its setter does before its
+        send, or a Bluetooth or USB switch), so that it shows until the next
+        read. Message thread. */
     void XrecordCommandTaken (const XWallPlateCommand& command);
 
 private:

@@ -8,25 +8,26 @@ const char* const XWallPlateCommand::C_ampPrefix = "/CPU/TARPA-AMP/";
 namespace
 {
     XWallPlateCommand xWallPlateCommand (XWallPlateCommand::XKind kind, const juce::String& target, const juce::String& value,
-                                         XWallPlateCommand::XAmpField field = XWallPlateCommand::XAMP_NONE, int channel = 0)
+                                         XWallPlateCommand::XField field = XWallPlateCommand::XAMP_NONE, int channel = 0)
     {
         XWallPlateCommand command;
         command.kind = kind;
         command.target = target;
         command.value = value;
-        command.ampField = field;
+        command.field = field;
         command.channel = channel;
         return command;
     }
 
-    XWallPlateCommand xWallPlateFlag (const char* target, bool on)
+    XWallPlateCommand xWallPlateFlag (const char* target, bool on,
+                                      XWallPlateCommand::XField field = XWallPlateCommand::XAMP_NONE)
     {
-        return xWallPlateCommand (XWallPlateCommand::XSET, target, on ? "1" : "0");
+        return xWallPlateCommand (XWallPlateCommand::XSET, target, on ? "1" : "0", field);
     }
 
     /** Ch1..Ch4 + tail; the empty command for a channel the amplifier lacks. */
     XWallPlateCommand xWallPlateChannel (XWallPlateCommand::XKind kind, int channel, const char* tail, const juce::String& value,
-                                         XWallPlateCommand::XAmpField field)
+                                         XWallPlateCommand::XField field)
     {
         if (channel < 1 || channel > XPelmorDeviceID::C_numberOfAmpChannels)
             return {};
@@ -35,7 +36,7 @@ namespace
                                   value, field, channel);
     }
 
-    XWallPlateCommand xWallPlateAmp (const char* name, const juce::String& value, XWallPlateCommand::XAmpField field)
+    XWallPlateCommand xWallPlateAmp (const char* name, const juce::String& value, XWallPlateCommand::XField field)
     {
         return xWallPlateCommand (XWallPlateCommand::XSET, juce::String (XWallPlateCommand::C_ampPrefix) + name, value, field);
     }
@@ -61,7 +62,7 @@ void XWallPlateCommand::XapplyTo (XPelmorDeviceID& identity) const
     const bool channelOk = c >= 0 && c < XPelmorDeviceID::C_numberOfAmpChannels;
     const int number = value.getIntValue();
 
-    switch (ampField)
+    switch (field)
     {
         case XAMP_CHANNEL_NAME:   if (channelOk) identity.deviceAmpChannelName[c] = value; break;
         case XAMP_CHANNEL_MUTE:   if (channelOk) identity.deviceAmpChannelMute[c] = number != 0; break;
@@ -71,6 +72,10 @@ void XWallPlateCommand::XapplyTo (XPelmorDeviceID& identity) const
         case XAMP_TEST_VOLUME:    identity.deviceAmpTestVolume = number; break;
         case XAMP_START_TEST:     identity.deviceAmpStartTest = number; break;
         case XAMP_STANDBY:        identity.deviceAmpStandby = number != 0; break;
+        case XBT_ENABLE:          identity.deviceBTEnabled = number != 0; break;
+        case XBT_PAIRING:         identity.deviceBTPairing = number != 0; break;
+        case XBT_LED:             identity.deviceBTLED = number != 0; break;
+        case XUSB_ENABLE:         identity.deviceUSBEnabled = number != 0; break;
         case XAMP_NONE:           break;
     }
 }
@@ -93,9 +98,9 @@ bool XWallPlateCommand::XsendTo (XDeviceID* identity) const
 }
 
 //==============================================================================
-XWallPlateCommand XWallPlateCommand::XbtEnable (bool on)                         { return xWallPlateFlag ("/CPU/BT/Enable", on); }
-XWallPlateCommand XWallPlateCommand::XbtPairing (bool on)                        { return xWallPlateFlag ("/CPU/BT/Pairing", on); }
-XWallPlateCommand XWallPlateCommand::XbtLED (bool on)                            { return xWallPlateFlag ("/CPU/BT/LED", on); }
+XWallPlateCommand XWallPlateCommand::XbtEnable (bool on)                         { return xWallPlateFlag ("/CPU/BT/Enable", on, XBT_ENABLE); }
+XWallPlateCommand XWallPlateCommand::XbtPairing (bool on)                        { return xWallPlateFlag ("/CPU/BT/Pairing", on, XBT_PAIRING); }
+XWallPlateCommand XWallPlateCommand::XbtLED (bool on)                            { return xWallPlateFlag ("/CPU/BT/LED", on, XBT_LED); }
 XWallPlateCommand XWallPlateCommand::XbtPINEnable (bool on)                      { return xWallPlateFlag ("/CPU/BT/PIN", on); }
 XWallPlateCommand XWallPlateCommand::XbtClearPairing()                           { return xWallPlateFlag ("/CPU/BT/ClearPairing", true); }
 XWallPlateCommand XWallPlateCommand::XbtDisconnect()                             { return xWallPlateFlag ("/CPU/BT/Disconnect", true); }
@@ -105,7 +110,7 @@ XWallPlateCommand XWallPlateCommand::XbtPINCode (const juce::String& code)      
 XWallPlateCommand XWallPlateCommand::XbtConnectionMode (int mode)                { return xWallPlateCommand (XSET, "/CPU/BT/ConnectionMode", juce::String (mode)); }
 XWallPlateCommand XWallPlateCommand::XbtSupportedProfile (int profile)           { return xWallPlateCommand (XSET, "/CPU/BT/SupportedProfile", juce::String (profile)); }
 
-XWallPlateCommand XWallPlateCommand::XusbEnable (bool on)                        { return xWallPlateFlag ("/CPU/USB/Enable", on); }
+XWallPlateCommand XWallPlateCommand::XusbEnable (bool on)                        { return xWallPlateFlag ("/CPU/USB/Enable", on, XUSB_ENABLE); }
 XWallPlateCommand XWallPlateCommand::XusbConfigApply()                           { return xWallPlateFlag ("/CPU/USB/ConfigApply", true); }
 XWallPlateCommand XWallPlateCommand::XusbName (const juce::String& name)         { return xWallPlateCommand (XSET_TEXT, "/CPU/USB/Name", name); }
 XWallPlateCommand XWallPlateCommand::XusbConnectionType (int type)               { return xWallPlateCommand (XSET, "/CPU/USB/ID", juce::String (type)); }

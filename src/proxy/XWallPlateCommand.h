@@ -15,8 +15,10 @@ class XPelmorDeviceID;
     screens build the same one on the message thread and send it from a
     worker, so a device that answers late does not freeze the dialog.
 
-    An amplifier command also remembers which live field of the identity it
-    changes: the identity keeps the value sent until the next read.
+    A command also remembers which live field of the identity it changes (an
+    amplifier setting, or one of the switches of the Bluetooth receiver and
+    USB port): the identity keeps the value the device took until its next
+    read, so a refresh in between does not show the old state again.
 
     @code
     auto command = XWallPlateCommand::XbtEnable (false);   // Set /CPU/BT/Enable 0
@@ -29,15 +31,16 @@ struct XWallPlateCommand
 {
     enum XKind { XSET = 0, XSET_TEXT, XAMP_CONFIG };
 
-    /** The identity's amplifier field a command changes, if any. */
-    enum XAmpField { XAMP_NONE = 0, XAMP_CHANNEL_NAME, XAMP_MASTER_MUTE, XAMP_CHANNEL_MUTE, XAMP_CHANNEL_TEST,
-                     XAMP_TEST_TONE, XAMP_TEST_VOLUME, XAMP_START_TEST, XAMP_STANDBY };
+    /** The identity's field a command changes, if any. */
+    enum XField { XAMP_NONE = 0, XAMP_CHANNEL_NAME, XAMP_MASTER_MUTE, XAMP_CHANNEL_MUTE, XAMP_CHANNEL_TEST,
+                  XAMP_TEST_TONE, XAMP_TEST_VOLUME, XAMP_START_TEST, XAMP_STANDBY,
+                  XBT_ENABLE, XBT_PAIRING, XBT_LED, XUSB_ENABLE };
 
     XKind kind = XSET;
     juce::String target;        ///< empty for a command that sends nothing
     juce::String value;
     int outputs[4] = {};        ///< XAMP_CONFIG only
-    XAmpField ampField = XAMP_NONE;
+    XField field = XAMP_NONE;
     int channel = 0;            ///< 1 to 4 for the channel fields
 
     /** False for the empty command of a refused argument (a channel outside 1 to 4). */
@@ -50,8 +53,8 @@ struct XWallPlateCommand
         "AmpConfig 0 2 3 -1": for logs and tests. */
     juce::String XgetDescription() const;
 
-    /** Writes the value into the amplifier field it changes; nothing for the
-        others. The caller holds the proxy's deviceMutex. */
+    /** Writes the value into the identity's field it changes; nothing for
+        the others. The caller holds the proxy's deviceMutex. */
     void XapplyTo (XPelmorDeviceID& identity) const;
 
     /** The exchange on the caller's thread, waiting for the reply; true on

@@ -57,6 +57,10 @@ TEST_F (XWallPlateSetupScreensTest, BluetoothShowsTheDeviceAndItsSwitchesMoveOnl
     EXPECT_EQ (page.radioButton.getButtonText(), "Radio " + XTextTables::XlookupLabel (941));
     EXPECT_EQ (xButtonColour (page.radioButton), juce::Colours::grey);
 
+    // A status change before the next Bluetooth read keeps what the device took.
+    notify (device);
+    EXPECT_EQ (page.radioButton.getButtonText(), "Radio Disabled");
+
     sender.clear();
 
     for (auto* b : { &page.pairingButton, &page.ledButton, &page.clearPairingButton, &page.disconnectButton })
@@ -261,6 +265,8 @@ TEST_F (XWallPlateSetupScreensTest, USBLineInOutAndApplySetTheTypeApplyAndReadBa
     EXPECT_EQ (sender.sent(), juce::StringArray ({ "Set /CPU/USB/Enable 1" }));
     EXPECT_EQ (page.portButton.getButtonText(), "USB port Enabled");
     EXPECT_EQ (xButtonColour (page.portButton), juce::Colours::grey) << "one colour whatever the state";
+    notify (device);
+    EXPECT_EQ (page.portButton.getButtonText(), "USB port Enabled") << "a refresh before the next read";
 
     sender.clear();
     proxyOf (device).clearReads();

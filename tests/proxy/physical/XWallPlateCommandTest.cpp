@@ -53,7 +53,7 @@ TEST (XWallPlateCommandTest, EachSettingNamesItsTargetAndValueAsTheDeviceExpects
     EXPECT_FALSE (C().XsendTo (nullptr));
 }
 
-TEST (XWallPlateCommandTest, AmplifierCommandsLeaveTheirValueInTheIdentityAndOthersNothing)
+TEST (XWallPlateCommandTest, AmplifierSettingsAndSwitchesLeaveTheirValueInTheIdentityAndOthersNothing)
 {
     XPelmorDeviceID id;
     C::XampChannelName (2, "Bar").XapplyTo (id);
@@ -66,6 +66,10 @@ TEST (XWallPlateCommandTest, AmplifierCommandsLeaveTheirValueInTheIdentityAndOth
     C::XampStandby (true).XapplyTo (id);
     C::XampChannelConfig (2, 2, 2, 2).XapplyTo (id);
     C::XbtEnable (true).XapplyTo (id);
+    C::XbtLED (true).XapplyTo (id);
+    C::XusbEnable (true).XapplyTo (id);
+    C::XbtBroadcastName ("Lobby").XapplyTo (id);
+    C::XbtPINEnable (true).XapplyTo (id);
     C::XusbConnectionType (2).XapplyTo (id);
 
     EXPECT_EQ (id.deviceAmpChannelName[1], "Bar");
@@ -77,6 +81,11 @@ TEST (XWallPlateCommandTest, AmplifierCommandsLeaveTheirValueInTheIdentityAndOth
     EXPECT_EQ (id.deviceAmpStartTest, 1);
     EXPECT_TRUE (id.deviceAmpStandby);
     EXPECT_EQ (id.deviceAmpOutConfig[0], 0) << "kept until the device is read again";
-    EXPECT_FALSE (id.deviceBTEnabled);
+    EXPECT_TRUE (id.deviceBTEnabled) << "a switch the device took shows until its next read";
+    EXPECT_TRUE (id.deviceBTLED);
+    EXPECT_FALSE (id.deviceBTPairing);
+    EXPECT_TRUE (id.deviceUSBEnabled);
+    EXPECT_EQ (id.deviceBTBroadcastName, "") << "a cycle's settings come back with the read after its apply";
+    EXPECT_FALSE (id.deviceBTPINEnabled);
     EXPECT_EQ (id.deviceUSBID, 0);
 }
