@@ -79,7 +79,10 @@ TEST_F (XDanteSetupTest, RenamesOnlyAValidNewNameTheUserConfirms)
 
     presenter.answers.push_back ({ false });
     rename (screen, "amp-01");
-    EXPECT_TRUE (presenter.boxes.back().message.contains ("\"Amp-01\" to \"amp-01\"")) << "case matters: asked";
+    EXPECT_EQ (presenter.boxes.back().message,
+               "Renaming a Dante device breaks existing audio routes from this device to other devices\n"
+               "Are you sure you want to proceed rename device \"Amp-01\" to \"amp-01\"\nDo you want to proceed?")
+        << "case matters: asked";
     EXPECT_TRUE (box.calls.isEmpty()) << "declined";
 
     presenter.answers.push_back ({ true });

@@ -109,11 +109,11 @@ namespace
             return p;
         }
 
-        void click (juce::Component& target, juce::Point<int> p, bool left = true)
+        void click (juce::Component& target, juce::Point<int> p, bool left = true, int keys = 0)
         {
             auto source = juce::Desktop::getInstance().getMainMouseSource();
-            const auto mods = left ? juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier)
-                                   : juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier);
+            const auto mods = juce::ModifierKeys ((left ? juce::ModifierKeys::leftButtonModifier
+                                                        : juce::ModifierKeys::rightButtonModifier) | keys);
             const auto now = juce::Time::getCurrentTime();
             const juce::MouseEvent e (source, p.toFloat(), mods, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &target, &target,
                                       now, p.toFloat(), now, 1, false);
@@ -208,6 +208,21 @@ TEST_F (XDanteEditorsTest, OverviewSelectsATileAndBracketsItsPartners)
 
     click (*overview, { 100, overview->getHeight() - 5 });
     EXPECT_EQ (overview->XgetSelectedDevice(), nullptr) << "a click on the background lets go";
+
+    // A command-click toggles: it picks a tile that is not selected and lets
+    // go of the one that is, brackets and all.
+    const int command = juce::ModifierKeys::commandModifier;
+    click (*overview, { 100, 10 + 140 + 60 }, true, command);
+    EXPECT_EQ (overview->XgetSelectedDevice(), &device (console));
+    EXPECT_EQ (overview->XgetPartners().size(), 2);
+    click (*overview, { 100, 10 + 140 + 60 }, true, command);
+    EXPECT_EQ (overview->XgetSelectedDevice(), nullptr);
+    EXPECT_TRUE (overview->XgetPartners().isEmpty());
+    EXPECT_EQ (pixel (*overview, { 290, 100 }), juce::Colours::transparentBlack) << "no bracket stays";
+
+    click (*overview, { 100, 10 + 140 + 60 });
+    click (*overview, { 100, 10 + 140 + 60 });
+    EXPECT_EQ (overview->XgetSelectedDevice(), &device (console)) << "a plain click on the selected tile keeps it";
 }
 
 TEST_F (XDanteEditorsTest, ATileDroppedOnTheLowerHalfOfAnotherLandsAfterItInAllEditors)

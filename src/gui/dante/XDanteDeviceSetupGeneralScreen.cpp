@@ -215,7 +215,7 @@ bool XDanteDeviceSetupGeneralScreen::xapplyNameChange()
     }
 
     const auto question = XTextTables::XlookupMessage (99) + "\"" + oldName + "\"" + XTextTables::XlookupMessage (100)
-                        + "\"" + newName + "\"\nDo you want to proceed?";
+                        + "\"" + newName + "\"" + XTextTables::XlookupMessage (36);
 
     if (! XMessageBox::XshowYesNoMessage (question))
         return false;

@@ -402,11 +402,19 @@ void XDanteOverviewEditor::mouseDown (const juce::MouseEvent& e)
     if (! e.mods.isLeftButtonDown())
         return;
 
-    if (i >= 0)
+    if (i < 0)
+        return;
+
+    // A command-click lets go of the selected tile, as on the other canvases;
+    // on any other tile it picks it like a plain click.
+    if ((e.mods.isCommandDown() || e.mods.isCtrlDown()) && devices.getUnchecked (i) == selected)
     {
-        dragged = devices.getUnchecked (i);
-        XselectDevice (dragged);
+        XselectDevice (nullptr);
+        return;
     }
+
+    dragged = devices.getUnchecked (i);
+    XselectDevice (dragged);
 }
 
 void XDanteOverviewEditor::mouseDrag (const juce::MouseEvent& e)
