@@ -278,30 +278,68 @@ TEST_F (XDeviceSetupDanteDialogsTest, ForcedDanteApplySendsThePrimaryInterfaceAn
     click (dialog->doneButton);
 }
 
-TEST_F (XDeviceSetupDanteDialogsTest, ForcedDanteWarnsWhenTheDeviceNeverReportsTheNewAddress)
+TEST_F (XDeviceSetupDanteDialogsTest, ForcedDanteTellsTheDevicesReportOrSilenceAlsoAfterDone)
 {
-    auto& device = makeUnseenDante();
+    auto& first = makeUnseenDante();
+    auto& second = makeUnseenDante();
     auto* dialog = XDeviceForceDanteSetupDialog::XgetInstance();
     dialog->setCurrentTabIndex (4);
-    dialog->XsetupDevice (&device);
+    dialog->XsetupDevice (&first);
     auto& screen = *XDeviceForceDanteSetupDialog::C_danteNetworkScreen;
+    screen.confirmTimeoutMs = 400;
+    screen.findDevice = [this] (juce::uint64 id) -> XProxyPhysicalDevice*
+    {
+        for (auto& d : devices)
+            if (identityOf (*d).deviceID == id)
+                return d.get();
+
+        return nullptr;
+    };
     XNetworkViewPresenter presenter;
 
-    click (screen.changeButton);
-    screen.addressEditor.setText ("10.0.0.9");
-    presenter.answers.push_back ({ true });
-    click (screen.applyButton);
+    auto send = [&] (const char* address)
+    {
+        click (screen.changeButton);
+        screen.addressEditor.setText (address);
+        presenter.answers.push_back ({ true });
+        click (screen.applyButton);
+    };
+
+    // An unrelated report confirms nothing; silence ends in the failure box.
+    send ("10.0.0.9");
     ASSERT_TRUE (screen.XisConfirmationPending());
-
-    // An unrelated report confirms nothing.
-    device.sendSynchronousChangeMessage();
+    first.sendSynchronousChangeMessage();
     EXPECT_EQ (presenter.boxes.size(), 1u);
-
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (XDeviceSetupForceDanteNetworkScreen::C_confirmTimeoutMs + 500);
+    pump (1200);
     ASSERT_EQ (presenter.boxes.size(), 2u);
     EXPECT_EQ (presenter.boxes[1].kind, XMessageBoxRequest::XWARNING);
     EXPECT_EQ (presenter.boxes[1].message, XTextTables::XlookupMessage (55));
+
+    // Done at once and the dialog opened for another device: the first
+    // device's report is still told.
+    screen.confirmTimeoutMs = 5000;
+    send ("10.0.0.9");
     click (dialog->doneButton);
+    dialog->XsetupDevice (&second);
+    ASSERT_TRUE (screen.XisConfirmationPending());
+    const juce::uint8 moved[4] { 10, 0, 0, 9 };
+    std::copy (moved, moved + 4, identityOf (first).deviceDanteIP1);
+    pump (1200);
+    ASSERT_EQ (presenter.boxes.size(), 4u);
+    EXPECT_EQ (presenter.boxes[3].kind, XMessageBoxRequest::XINFO);
+    EXPECT_EQ (presenter.boxes[3].message, XTextTables::XlookupMessage (231));
+    EXPECT_FALSE (screen.XisConfirmationPending());
+    EXPECT_EQ (screen.addressEditor.getText(), "10.0.0.5") << "the page still shows its own device";
+
+    // A device gone before it reported: the failure box at the deadline, nothing touched.
+    screen.confirmTimeoutMs = 400;
+    send ("10.0.0.11");
+    click (dialog->doneButton);
+    devices.pop_back();
+    pump (1200);
+    ASSERT_EQ (presenter.boxes.size(), 6u);
+    EXPECT_EQ (presenter.boxes[5].message, XTextTables::XlookupMessage (55));
+    EXPECT_FALSE (screen.XisConfirmationPending());
 }
 
 //==============================================================================
