@@ -12,6 +12,7 @@
 #include <gui/setup/XDeviceWithDanteSetupDialog.h>
 #include <base/utilities/XUtility.h>
 #include <gui/text/XTextTables.h>
+#include <proxy/XDanteDeviceProxy.h>
 
 namespace
 {
@@ -32,7 +33,12 @@ namespace
         /** Pairs device with a Dante device of its own. */
         void pairDante (XPelmorDSPPhysicalDevice& device, const juce::String& danteName)
         {
-            danteProxies.push_back (XnetworkViewTestDanteDevice (0x00DDEE0000 + danteProxies.size(), danteName, 2, 2));
+            auto* identity = new XDanteDeviceID();
+            identity->deviceID = 0x00DDEE0000 + danteProxies.size();
+            identity->deviceName = danteName;
+            identity->danteNumOfInput = identity->danteNumOfOutput = 2;
+            identity->danteNumOfInterface = 1;
+            danteProxies.push_back (std::make_unique<XDanteDeviceProxy> (identity));
             device.XsetDanteAuxDeviceProxy (danteProxies.back().get());
             pump (5);
         }
@@ -141,6 +147,15 @@ TEST_F (XDeviceSetupDanteDialogsTest, EverySetupMakesANewDetailDeviceAndDeletesT
     EXPECT_NE (second, nullptr);
     EXPECT_EQ (general->XgetDevice(), nullptr);
     EXPECT_EQ (dialog->XgetScreen (0)->XgetDevice(), &a);
+
+    // Reopened from the Dante Network Setup tab: that page is deactivated
+    // before its wrapper goes, so the interface statistics polling it started stops.
+    auto* danteProxy = a.XgetDanteProxy();
+    ASSERT_NE (danteProxy, nullptr);
+    dialog->setCurrentTabIndex (XDeviceWithDanteSetupDialog::C_firstDanteTab + 1);
+    ASSERT_TRUE (danteProxy->statisticsPolling);
+    dialog->XsetupDevice (&a);
+    EXPECT_FALSE (danteProxy->statisticsPolling);
 
     // Another device, from a Dante tab again, then Done on the Dante tab:
     // the page is deactivated before its device is deleted.
