@@ -12,6 +12,7 @@
 #include <gui/setup/XDeviceWithDanteSetupDialog.h>
 #include <base/utilities/XUtility.h>
 #include <gui/text/XTextTables.h>
+#include <proxy/XDanteDeviceProxy.h>
 
 namespace
 {
@@ -32,7 +33,12 @@ namespace
         /** Pairs device with a Dante device of its own. */
         void pairDante (XPelmorDSPPhysicalDevice& device, const juce::String& danteName)
         {
-            danteProxies.push_back (XnetworkViewTestDanteDevice (0x00DDEE0000 + danteProxies.size(), danteName, 2, 2));
+            auto* identity = new XDanteDeviceID();
+            identity->deviceID = 0x00DDEE0000 + danteProxies.size();
+            identity->deviceName = danteName;
+            identity->danteNumOfInput = identity->danteNumOfOutput = 2;
+            identity->danteNumOfInterface = 1;
+            danteProxies.push_back (std::make_unique<XDanteDeviceProxy> (identity));
             device.XsetDanteAuxDeviceProxy (danteProxies.back().get());
             pump (5);
         }
@@ -141,6 +147,15 @@ TEST_F (XDeviceSetupDanteDialogsTest, EverySetupMakesANewDetailDeviceAndDeletesT
     EXPECT_NE (second, nullptr);
     EXPECT_EQ (general->XgetDevice(), nullptr);
     EXPECT_EQ (dialog->XgetScreen (0)->XgetDevice(), &a);
+
+    // Reopened from the Dante Network Setup tab: that page is deactivated
+    // before its wrapper goes, so the interface statistics polling it started stops.
+    auto* danteProxy = a.XgetDanteProxy();
+    ASSERT_NE (danteProxy, nullptr);
+    dialog->setCurrentTabIndex (XDeviceWithDanteSetupDialog::C_firstDanteTab + 1);
+    ASSERT_TRUE (danteProxy->statisticsPolling);
+    dialog->XsetupDevice (&a);
+    EXPECT_FALSE (danteProxy->statisticsPolling);
 
     // Another device, from a Dante tab again, then Done on the Dante tab:
     // the page is deactivated before its device is deleted.
@@ -278,30 +293,68 @@ TEST_F (XDeviceSetupDanteDialogsTest, ForcedDanteApplySendsThePrimaryInterfaceAn
     click (dialog->doneButton);
 }
 
-TEST_F (XDeviceSetupDanteDialogsTest, ForcedDanteWarnsWhenTheDeviceNeverReportsTheNewAddress)
+TEST_F (XDeviceSetupDanteDialogsTest, ForcedDanteTellsTheDevicesReportOrSilenceAlsoAfterDone)
 {
-    auto& device = makeUnseenDante();
+    auto& first = makeUnseenDante();
+    auto& second = makeUnseenDante();
     auto* dialog = XDeviceForceDanteSetupDialog::XgetInstance();
     dialog->setCurrentTabIndex (4);
-    dialog->XsetupDevice (&device);
+    dialog->XsetupDevice (&first);
     auto& screen = *XDeviceForceDanteSetupDialog::C_danteNetworkScreen;
+    screen.confirmTimeoutMs = 400;
+    screen.findDevice = [this] (juce::uint64 id) -> XProxyPhysicalDevice*
+    {
+        for (auto& d : devices)
+            if (identityOf (*d).deviceID == id)
+                return d.get();
+
+        return nullptr;
+    };
     XNetworkViewPresenter presenter;
 
-    click (screen.changeButton);
-    screen.addressEditor.setText ("10.0.0.9");
-    presenter.answers.push_back ({ true });
-    click (screen.applyButton);
+    auto send = [&] (const char* address)
+    {
+        click (screen.changeButton);
+        screen.addressEditor.setText (address);
+        presenter.answers.push_back ({ true });
+        click (screen.applyButton);
+    };
+
+    // An unrelated report confirms nothing; silence ends in the failure box.
+    send ("10.0.0.9");
     ASSERT_TRUE (screen.XisConfirmationPending());
-
-    // An unrelated report confirms nothing.
-    device.sendSynchronousChangeMessage();
+    first.sendSynchronousChangeMessage();
     EXPECT_EQ (presenter.boxes.size(), 1u);
-
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (XDeviceSetupForceDanteNetworkScreen::C_confirmTimeoutMs + 500);
+    pump (1200);
     ASSERT_EQ (presenter.boxes.size(), 2u);
     EXPECT_EQ (presenter.boxes[1].kind, XMessageBoxRequest::XWARNING);
     EXPECT_EQ (presenter.boxes[1].message, XTextTables::XlookupMessage (55));
+
+    // Done at once and the dialog opened for another device: the first
+    // device's report is still told.
+    screen.confirmTimeoutMs = 5000;
+    send ("10.0.0.9");
     click (dialog->doneButton);
+    dialog->XsetupDevice (&second);
+    ASSERT_TRUE (screen.XisConfirmationPending());
+    const juce::uint8 moved[4] { 10, 0, 0, 9 };
+    std::copy (moved, moved + 4, identityOf (first).deviceDanteIP1);
+    pump (1200);
+    ASSERT_EQ (presenter.boxes.size(), 4u);
+    EXPECT_EQ (presenter.boxes[3].kind, XMessageBoxRequest::XINFO);
+    EXPECT_EQ (presenter.boxes[3].message, XTextTables::XlookupMessage (231));
+    EXPECT_FALSE (screen.XisConfirmationPending());
+    EXPECT_EQ (screen.addressEditor.getText(), "10.0.0.5") << "the page still shows its own device";
+
+    // A device gone before it reported: the failure box at the deadline, nothing touched.
+    screen.confirmTimeoutMs = 400;
+    send ("10.0.0.11");
+    click (dialog->doneButton);
+    devices.pop_back();
+    pump (1200);
+    ASSERT_EQ (presenter.boxes.size(), 6u);
+    EXPECT_EQ (presenter.boxes[5].message, XTextTables::XlookupMessage (55));
+    EXPECT_FALSE (screen.XisConfirmationPending());
 }
 
 //==============================================================================

@@ -594,6 +594,10 @@ TEST_F (XDeviceSetupNetworkScreenTest, TheStatisticStartsOnTheOnlyInterfaceOrAsk
     EXPECT_TRUE (screen->XisWaitingForInterface());
     EXPECT_EQ (XNetworkInterfaceSelectionDialog::C_networkScreen->interfaceBox.getNumItems(), 2);
 
+    // Another dialog's answer meanwhile leaves the page waiting for its own.
+    XModalDialog::XdialogExitCallback (0, 2);
+    EXPECT_TRUE (screen->XisWaitingForInterface());
+
     presenter.XendLastDialog (2);
     pump (5);
     EXPECT_EQ (proxy.argsOf (XPROXY_CMD_UDP_TEST_INTERFACE).getLast(), juce::var ("127.0.0.3"));

@@ -111,6 +111,17 @@ TEST_F (XDeviceSetupPagesTest, ResourcePageOfAnotherFamilyShowsOnlyTheRedNotice)
     auto& dsp = make ("PELMOR_BRASK", false);
     auto screen = xOptionPagesScreen<XResource>();
 
+    // Figures such as a processor reports, for the picture kept below.
+    auto& id = identityOf (dsp);
+    id.deviceTemperature = -5;
+    id.deviceDSPWriteErrors = 3;
+    id.deviceDMDAUsed1 = 41;
+    id.deviceDMDAUsed2 = 37;
+    id.devicePMDAUsed1 = 62;
+    id.devicePMDAUsed2 = 58;
+    id.deviceExtMemUsed1 = 12;
+    id.deviceExtMemUsed2 = 9;
+
     screen->XactivateScreen (&older);
     EXPECT_FALSE (screen->XisDSPDevice());
     EXPECT_EQ (screen->getHeight(), XResource::C_height);

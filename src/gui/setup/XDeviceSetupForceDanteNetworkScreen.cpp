@@ -7,6 +7,7 @@
 #include <gui/modal/XMessageBox.h>
 #include <gui/text/XTextTables.h>
 #include <proxy/XOstrevinPhysicalDevice.h>
+#include <proxy/XPhysicalDeviceManager.h>
 
 #include <cstring>
 
@@ -18,6 +19,16 @@ namespace
     {
         return reported != nullptr && std::memcmp (reported, sent, 4) == 0;
     }
+
+    juce::uint64 xForceDanteDeviceId (const XProxyPhysicalDevice* device)
+    {
+        auto* proxy = device != nullptr ? device->XgetDeviceProxy() : nullptr;
+        auto* identity = proxy != nullptr ? proxy->XgetDeviceID() : nullptr;
+        return identity != nullptr ? identity->deviceID : 0;
+    }
+
+    /** How often a send awaiting its report is looked at while the page is not bound to its device. */
+    constexpr int xForceDanteCheckIntervalMs = 500;
 }
 
 //==============================================================================
@@ -36,7 +47,8 @@ XDeviceSetupForceDanteNetworkScreen::XDeviceSetupForceDanteNetworkScreen()
     for (auto* button : std::initializer_list<juce::Button*> { &dhcpToggle, &changeButton, &applyButton, &cancelButton })
         button->addListener (this);
 
-    confirmTimer.onTimeout = [this] { xconfirmed (false); };
+    findDevice = [] (juce::uint64 id) { return XPhysicalDeviceManager::XgetInstance()->XgetDevice (id); };
+    confirmTimer.onTick = [this] { xcheckSent(); };
 }
 
 XDeviceSetupForceDanteNetworkScreen::~XDeviceSetupForceDanteNetworkScreen()
@@ -70,8 +82,6 @@ void XDeviceSetupForceDanteNetworkScreen::xsetEditorsEnabled (bool enabled)
 //==============================================================================
 void XDeviceSetupForceDanteNetworkScreen::XactivateScreen (XProxyPhysicalDevice* newDevice)
 {
-    // A send still waiting for its confirmation belongs to the old device.
-    confirmTimer.stopTimer();
     XDeviceSetupScreen::XactivateScreen (newDevice);
     deviceShown = device != nullptr;
     const bool online = XDeviceSetupSection::XisOnline (device);
@@ -110,8 +120,9 @@ void XDeviceSetupForceDanteNetworkScreen::XactivateScreen (XProxyPhysicalDevice*
 
 void XDeviceSetupForceDanteNetworkScreen::XdeActivateScreen()
 {
+    // A send still unconfirmed is told all the same when its device reports
+    // it (or fails to): the timer keeps watching it by its id.
     editing = false;
-    confirmTimer.stopTimer();
     XDeviceSetupScreen::XdeActivateScreen();
 }
 
@@ -174,9 +185,7 @@ bool XDeviceSetupForceDanteNetworkScreen::xtakeAddress (juce::TextEditor& editor
 void XDeviceSetupForceDanteNetworkScreen::changeListenerCallback (juce::ChangeBroadcaster*)
 {
     xupdateNetworkDataFromProxy();
-
-    if (confirmTimer.isTimerRunning() && xreportsSentSettings())
-        xconfirmed (true);
+    xcheckSent();
 }
 
 void XDeviceSetupForceDanteNetworkScreen::XdanteDeviceDetailUpdatedHandler()
@@ -185,19 +194,44 @@ void XDeviceSetupForceDanteNetworkScreen::XdanteDeviceDetailUpdatedHandler()
     repaint();
 }
 
-bool XDeviceSetupForceDanteNetworkScreen::xreportsSentSettings() const
+bool XDeviceSetupForceDanteNetworkScreen::xreportsSentSettings (XProxyPhysicalDevice* target) const
 {
-    if (device == nullptr || (device->XgetDanteDeviceDHCP (0) != 0) != sent.dhcp)
+    if (target == nullptr || (target->XgetDanteDeviceDHCP (0) != 0) != sent.dhcp)
         return false;
 
     // Under DHCP the device picks its own address; the switch is the report.
-    return sent.dhcp || (xForceDanteSameAddress (device->XgetDanteDeviceIp (0), sent.address)
-                         && xForceDanteSameAddress (device->XgetDanteDeviceSubnetMask (0), sent.mask)
-                         && xForceDanteSameAddress (device->XgetDanteDeviceGateway (0), sent.gateway));
+    return sent.dhcp || (xForceDanteSameAddress (target->XgetDanteDeviceIp (0), sent.address)
+                         && xForceDanteSameAddress (target->XgetDanteDeviceSubnetMask (0), sent.mask)
+                         && xForceDanteSameAddress (target->XgetDanteDeviceGateway (0), sent.gateway));
+}
+
+XProxyPhysicalDevice* XDeviceSetupForceDanteNetworkScreen::xgetSentDevice() const
+{
+    if (device != nullptr && xForceDanteDeviceId (device) == sent.deviceId)
+        return device;
+
+    // Unbound, or bound to another device since: a device gone meanwhile is
+    // not found, so nothing stale is touched.
+    return findDevice != nullptr ? findDevice (sent.deviceId) : nullptr;
+}
+
+void XDeviceSetupForceDanteNetworkScreen::xcheckSent()
+{
+    if (! sent.active)
+    {
+        confirmTimer.stopTimer();
+        return;
+    }
+
+    if (xreportsSentSettings (xgetSentDevice()))
+        xconfirmed (true);
+    else if ((juce::int32) (juce::Time::getMillisecondCounter() - sent.deadline) >= 0)
+        xconfirmed (false);
 }
 
 void XDeviceSetupForceDanteNetworkScreen::xconfirmed (bool confirmed)
 {
+    sent.active = false;
     confirmTimer.stopTimer();
 
     if (! confirmed)
@@ -209,8 +243,11 @@ void XDeviceSetupForceDanteNetworkScreen::xconfirmed (bool confirmed)
 
     XMessageBox::XshowInfoMessage (XTextTables::XlookupMessage (231));
 
-    if (device != nullptr)
-        device->XcleanupAndDisconnectDevice();
+    // The box ran a modal loop: the device that was set up is looked up
+    // again, and it is that one, not whichever the page shows now, that lets
+    // go of its Dante interface.
+    if (auto* target = xgetSentDevice())
+        target->XcleanupAndDisconnectDevice();
 }
 
 //==============================================================================
@@ -262,11 +299,12 @@ void XDeviceSetupForceDanteNetworkScreen::xapply()
             {
                 // The fields follow the device again from here on; what was
                 // sent is kept to recognise the device's report of it.
-                sent = { {}, {}, {}, dhcp };
+                sent = { true, xForceDanteDeviceId (ostrevin),
+                         juce::Time::getMillisecondCounter() + (juce::uint32) confirmTimeoutMs, {}, {}, {}, dhcp };
                 std::memcpy (sent.address, address, 4);
                 std::memcpy (sent.mask, mask, 4);
                 std::memcpy (sent.gateway, gateway, 4);
-                confirmTimer.startTimer (C_confirmTimeoutMs);
+                confirmTimer.startTimer (xForceDanteCheckIntervalMs);
             }
             else
                 XMessageBox::XshowInfoMessage (XTextTables::XlookupMessage (55));

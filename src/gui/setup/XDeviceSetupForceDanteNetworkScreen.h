@@ -4,6 +4,8 @@
 
 #include <model/devices/XDanteConnectionDetailDevice.h>
 
+#include <functional>
+
 //==============================================================================
 /**
     The "Dante Network Setup" page of the forced Dante setup: for a processor
@@ -17,7 +19,8 @@
     asks, checks each address and sends, Cancel brings the device's values
     back. A send is only queued: the page reports success once the device
     reports the settings sent, and warns when it has not within
-    C_confirmTimeoutMs.
+    C_confirmTimeoutMs; after Done or a tab change too (the device is then
+    found again by its id).
 
     Message thread only.
 */
@@ -33,7 +36,7 @@ public:
         Change is enabled exactly when the device is online. */
     void XactivateScreen (XProxyPhysicalDevice* device) override;
 
-    /** Ends an edit and a pending confirmation, then unbinds. */
+    /** Ends an edit, then unbinds; a send still unconfirmed keeps being watched. */
     void XdeActivateScreen() override;
 
     /** Any change of the device refreshes the fields (not while editing) and
@@ -49,13 +52,18 @@ public:
     void xupdateNetworkDataFromProxy();
 
     bool XisEditing() const noexcept                    { return editing; }
-    bool XisConfirmationPending() const noexcept        { return confirmTimer.isTimerRunning(); }
+    bool XisConfirmationPending() const noexcept        { return sent.active; }
     int XgetGroupTop() const noexcept                   { return groupTop; }
 
     static const juce::uint8 C_emptyIP[4];
 
     /** How long a queued send waits for the device to report it. */
     static constexpr int C_confirmTimeoutMs = 10000;
+    int confirmTimeoutMs = C_confirmTimeoutMs;
+
+    /** Finds a device by its id for a send still unconfirmed after the page
+        left it: the physical device manager's, unless a test sets its own. */
+    std::function<XProxyPhysicalDevice* (juce::uint64)> findDevice;
 
     juce::TextEditor addressEditor, maskEditor, gatewayEditor;
     juce::ToggleButton dhcpToggle;
@@ -64,8 +72,8 @@ public:
 private:
     struct XConfirmTimer : public juce::Timer
     {
-        std::function<void()> onTimeout;
-        void timerCallback() override     { stopTimer(); if (onTimeout) onTimeout(); }
+        std::function<void()> onTick;
+        void timerCallback() override     { if (onTick) onTick(); }
     };
 
     /** The field an editor fills, and the device's current value of it. */
@@ -81,8 +89,14 @@ private:
     void xsetEditorsEnabled (bool enabled);
     void xshowWidget (juce::Component& c, bool show);
 
-    /** True when the device reports the primary-interface settings sent. */
-    bool xreportsSentSettings() const;
+    /** True when target reports the primary-interface settings sent. */
+    bool xreportsSentSettings (XProxyPhysicalDevice* target) const;
+
+    /** The device the last send went to, if it is still there. */
+    XProxyPhysicalDevice* xgetSentDevice() const;
+
+    /** Confirms the send when its device reports it, or fails it at the deadline. */
+    void xcheckSent();
     void xconfirmed (bool confirmed);
 
     bool deviceShown = false;
@@ -94,6 +108,9 @@ private:
     /** The primary interface's settings last queued, awaiting the device's report. */
     struct XSentSettings
     {
+        bool active;                ///< a send awaits the device's report
+        juce::uint64 deviceId;      ///< the device it went to
+        juce::uint32 deadline;
         juce::uint8 address[4], mask[4], gateway[4];
         bool dhcp;
     };

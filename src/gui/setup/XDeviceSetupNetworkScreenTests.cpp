@@ -67,6 +67,11 @@ void XDeviceSetupNetworkScreen::xstopStatistic()
 
 void XDeviceSetupNetworkScreen::XmodalDialogResultCallback (int dialogId, int result)
 {
+    // Another dialog's answer while the interface question is open must not
+    // cost the page its own: it stays registered for that.
+    if (waitingForInterface && dialogId != C_interfaceDialogId)
+        return;
+
     XModalDialog::C_callbackListener.remove (this);
 
     // Id 1 is the tiles' too: only the answer this page asked for counts.

@@ -142,8 +142,14 @@ void XDeviceWithDanteSetupDialog::XsetupDevice (XProxyPhysicalDevice* device)
     wrapper->XobjectInitialize();
     wrapper->guiObjectID = XDanteConnectionDetailDevice::C_guiObjectID;
 
-    // A Dante page still bound to the old wrapper unbinds itself as it goes,
-    // so the tab reset below finds nothing left to deactivate there.
+    // The visible Dante page (the window may have been closed by its close
+    // button) is deactivated while its old wrapper is still there: unbinding
+    // only as the wrapper goes would leave what the page started on the
+    // device running, such as the interface statistics polling. The tab reset
+    // below then finds nothing left to deactivate there.
+    if (auto* dante = XgetDanteScreen (currentTab))
+        dante->XdeActivateScreen();
+
     detailDevice = std::move (wrapper);
 
     if (! xisBound())
