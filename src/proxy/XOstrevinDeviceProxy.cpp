@@ -4,6 +4,7 @@
 #include <base/core/XLogger.h>
 #include <base/identities/XKavrelNetworkConfig.h>
 #include <base/identities/XOstrevinDeviceID.h>
+#include <base/identities/XPelmorDeviceID.h>
 #include <base/utilities/XUtility.h>
 #include <definitions/devices/XDeviceModelDefinition.h>
 #include <definitions/devices/XOstrevinDeviceDefinition.h>
@@ -23,6 +24,26 @@ namespace
     {
         const int cut = version.indexOfAnyOf (XUtility::C_versionSeparatorChar);
         return (cut < 0 ? version : version.substring (0, cut)).getIntValue();
+    }
+
+    /** The device's and the locally entered password of an identity of this
+        line or of the newer one: the newer line's control device runs this
+        line's proxy on its own line's identity. */
+    struct XOstrevinProxyPasswords
+    {
+        juce::String* device = nullptr;
+        juce::String* local = nullptr;
+    };
+
+    XOstrevinProxyPasswords xOstrevinProxyPasswordsOf (XDeviceID* id)
+    {
+        if (auto* own = dynamic_cast<XOstrevinDeviceID*> (id))
+            return { &own->devicePassword, &own->deviceLocalPassword };
+
+        if (auto* newer = dynamic_cast<XPelmorDeviceID*> (id))
+            return { &newer->devicePassword, &newer->deviceLocalPassword };
+
+        return {};
     }
 
     juce::uint64 xOstrevinProxyThreadTag()
@@ -408,15 +429,15 @@ void XOstrevinDeviceProxy::XupdateDeviceFirmwareStatus()
 juce::String XOstrevinDeviceProxy::XgetDevicePassword() const
 {
     const juce::ScopedLock sl (deviceMutex);
-    auto* id = xostrevinIdentity();
-    return id != nullptr ? id->devicePassword : juce::String();
+    const auto passwords = xOstrevinProxyPasswordsOf (identity.get());
+    return passwords.device != nullptr ? *passwords.device : juce::String();
 }
 
 juce::String XOstrevinDeviceProxy::XgetDeviceLocalPassword() const
 {
     const juce::ScopedLock sl (deviceMutex);
-    auto* id = xostrevinIdentity();
-    return id != nullptr ? id->deviceLocalPassword : juce::String();
+    const auto passwords = xOstrevinProxyPasswordsOf (identity.get());
+    return passwords.local != nullptr ? *passwords.local : juce::String();
 }
 
 bool XOstrevinDeviceProxy::XisDeviceHasPassword() const
@@ -427,20 +448,20 @@ bool XOstrevinDeviceProxy::XisDeviceHasPassword() const
 bool XOstrevinDeviceProxy::XisDevicePasswordValid() const
 {
     const juce::ScopedLock sl (deviceMutex);
-    auto* id = xostrevinIdentity();
-    return id != nullptr && (id->devicePassword.isEmpty() || id->devicePassword == id->deviceLocalPassword);
+    const auto passwords = xOstrevinProxyPasswordsOf (identity.get());
+    return passwords.device != nullptr && (passwords.device->isEmpty() || *passwords.device == *passwords.local);
 }
 
 bool XOstrevinDeviceProxy::XloginToDevice (const juce::String& password, bool force)
 {
     const juce::ScopedLock sl (deviceMutex);
-    auto* id = xostrevinIdentity();
+    const auto passwords = xOstrevinProxyPasswordsOf (identity.get());
 
-    if (id == nullptr)
+    if (passwords.device == nullptr)
         return false;
 
-    id->deviceLocalPassword = password;
-    return force || id->devicePassword.isEmpty() || id->devicePassword == password;
+    *passwords.local = password;
+    return force || passwords.device->isEmpty() || *passwords.device == password;
 }
 
 bool XOstrevinDeviceProxy::XisFirmwareUpgrading() const

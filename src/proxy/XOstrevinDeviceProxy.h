@@ -214,6 +214,11 @@ public:
     std::atomic<double> usbUpgradeFraction { 0.0 };
     std::atomic<bool> usbUpgradeRunning { false }, usbUpgradeAbortRequest { false };
 
+    /** Wall-clock ms of the last full information read that a heartbeat of
+        the newer line's service asked for (its manager's 10001 ms rule); the
+        control device of that line runs on this class. */
+    std::atomic<juce::int64> lastRefreshTime { 0 };
+
     /** The local interface of the repeated UDP test. */
     juce::String XgetUDPTestInterface() const;
 

@@ -3,6 +3,7 @@
 
 #include <base/core/XLogger.h>
 #include <base/identities/XOstrevinDeviceID.h>
+#include <base/identities/XPelmorDeviceID.h>
 #include <base/images/XOstrevinPanelConfig.h>
 #include <network/ostrevin/XOstrevinService.h>
 
@@ -40,7 +41,9 @@ bool XPelmorControlDeviceProxy::xloadDevicePanelConfig (XOstrevinPanelConfig& co
 
     auto* device = identity.get();
 
-    if (dynamic_cast<XOstrevinDeviceID*> (device) == nullptr)
+    // Found by its own line's heartbeat the device carries that line's
+    // identity; restored from an older device list, the older line's.
+    if (dynamic_cast<XPelmorDeviceID*> (device) == nullptr && dynamic_cast<XOstrevinDeviceID*> (device) == nullptr)
         return fail ("::", "Invalid Device ID object");
 
     if (! XOstrevinService::XloadPCPanelConfigToDevice (device, C_panelConfigFileName, const_cast<juce::uint8*> (config.XgetPanelConfig()),

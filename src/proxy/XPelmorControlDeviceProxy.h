@@ -7,8 +7,10 @@ class XOstrevinPanelConfig;
 //==============================================================================
 /**
     The control device of the Pelmor line. It speaks the older line's
-    protocol (an XOstrevinDeviceID, through the Ostrevin service), so every
-    command it does not replace is the Ostrevin device proxy's. Going online
+    protocol (through the Ostrevin service), so every command it does not
+    replace is the Ostrevin device proxy's. Found by its own line's heartbeat
+    it holds an XPelmorDeviceID; restored from an older device list, an
+    XOstrevinDeviceID. Going online
     needs no exchange (ready at once); command 19 loads its compiled panel
     configuration as "ControlPanelConfig.xml", names the device and restarts
     it (ready 1, or 2 on failure).

@@ -172,10 +172,6 @@ public:
         31-50, 51-100, 101-500, 501-1000, 1001-2000, above. */
     static int XgetUDPDelayBucket (juce::int64 delayMs) noexcept;
 
-
-    /** Wall-clock ms of the last full refresh (the manager's 10001 ms rule). */
-    std::atomic<juce::int64> lastRefreshTime { 0 };
-
     /** Countdown base in seconds: 10 for a device behind a wide-area link. */
     void XsetOnlineToleranceExtra (int seconds) noexcept          { onlineToleranceExtra = seconds; }
 

@@ -177,7 +177,7 @@ void XPelmorDeviceProxyManager::XDeviceHeartBeatReceivedAt (juce::uint64 id, juc
 
     tooSoon = false;
     XPelmorDeviceProxyManagerUse use (*this, id);
-    auto* proxy = dynamic_cast<XPelmorDeviceProxy*> (use.proxy);
+    auto* proxy = dynamic_cast<XOstrevinDeviceProxy*> (use.proxy);
 
     if (proxy == nullptr)
     {
@@ -378,9 +378,13 @@ void XPelmorDeviceProxyManager::XDeviceInfoReceived (juce::uint64 id, XDeviceID*
             identity->deviceCardID[slot] = model->XgetIOBoardForCardType (identity->deviceCardType[slot]);
 
         auto* made = XBaseObject::XcreateObject ((KavrelObjectID) model->XgetProxyID(), nullptr, identity.get());
-        auto* pelmorProxy = dynamic_cast<XPelmorDeviceProxy*> (made);
 
-        if (pelmorProxy == nullptr)
+        // The family's models run on proxies of the newer line, except the
+        // control device, whose proxy speaks the older line's protocol on this
+        // line's identity: both are proxies of the maker's own devices.
+        auto* lineProxy = dynamic_cast<XOstrevinDeviceProxy*> (made);
+
+        if (lineProxy == nullptr)
         {
             XLogger::Xlog (XLOG_ERROR, "XPelmorDeviceProxyManager::XDeviceInfoReceived: proxy class " + juce::String (model->XgetProxyID())
                                          + " NOT created for device model \"" + info->deviceModelName + "\"");
@@ -394,8 +398,8 @@ void XPelmorDeviceProxyManager::XDeviceInfoReceived (juce::uint64 id, XDeviceID*
         }
 
         identity.release();   // the proxy owns it now
-        pelmorProxy->XsetDeviceDefinitionCache (definition);
-        std::unique_ptr<XDeviceProxy> owned (pelmorProxy);
+        lineProxy->XsetDeviceDefinitionCache (static_cast<XObjectDefinition*> (definition));
+        std::unique_ptr<XDeviceProxy> owned (lineProxy);
         XDeviceProxy* there = nullptr;
 
         {
@@ -403,7 +407,7 @@ void XPelmorDeviceProxyManager::XDeviceInfoReceived (juce::uint64 id, XDeviceID*
             // proxy of their own: the first one in stays and is the one used.
             const juce::ScopedLock ml (XgetLock());
             there = xputDeviceProxyIfAbsent (id, owned);
-            proxy = there != nullptr ? there : pelmorProxy;
+            proxy = there != nullptr ? there : lineProxy;
             use.proxy = proxy;
             proxy->XpreppareProxyObjectForAsyncProcessing();
         }

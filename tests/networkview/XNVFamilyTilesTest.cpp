@@ -494,6 +494,42 @@ TEST_F (XNVFamilyTilesTest, ControlTileAndWallControllerUpdateRecoverAndTellTheT
     EXPECT_FALSE (XModalDialog::C_callbackListener.contains (listener));
 }
 
+TEST_F (XNVFamilyTilesTest, ControlDeviceHeardByHeartbeatGetsTheControlTileAndOffersItsLogin)
+{
+    // As on a network: the heartbeat, going online, then the device's report.
+    constexpr juce::uint64 id = 0x001A2B3C4F20;
+    auto* pelmor = XPelmorDeviceProxyManager::XgetInstance();
+    pelmor->XNewDeviceHeartBeatReceived (id, "PELMOR_CONTROL", "198.18.0.40", "198.18.0.1", "255.255.255.0", false);
+    pelmor->XupdateDeviceOnlineCount (id, 0);
+    pump (50);
+
+    auto* proxy = dynamic_cast<XPelmorControlDeviceProxy*> (pelmor->XgetDeviceProxy (id));
+    ASSERT_NE (proxy, nullptr);
+    auto& tile = tileOf (*proxy);
+    EXPECT_TRUE (Is<XNVPelmorControlDeviceGUIComponent>() (&tile));
+    EXPECT_FALSE (Is<XNVDravoDeviceGUIComponent>() (&tile));
+    EXPECT_EQ ((int) tile.XgetPhysicalDevice()->XgetNetworkViewGUIObjectID(), 410009);
+    EXPECT_TRUE (tile.XgetPhysicalDevice()->XisDeviceOnline());
+    EXPECT_FALSE (xNVFamilyMenu (tile).contains ("1 Login to Device")) << "no password reported yet";
+
+    XPelmorDeviceID report;
+    report.XcopyFromIDObject (proxy->XgetDeviceID(), false);
+    report.deviceName = "Lobby-Panel";
+    report.devicePassword = "GATE";
+    pelmor->XDeviceInfoReceived (id, &report, true, false);
+    pump (50);
+    EXPECT_EQ (xNVFamilyMenu (tile)[0], "1 Login to Device");
+
+    XNetworkViewPresenter presenter;
+    presenter.answers.push_back ({ true, "gate" });
+    tile.XperformPopupAction (XNVDeviceGUIComponent::XMENU_LOGIN);
+    EXPECT_TRUE (tile.XgetPhysicalDevice()->XisDevicePasswordValid());
+    EXPECT_EQ (xNVFamilyMenu (tile)[1], "2 Logout from Device");
+
+    XPhysicalDeviceManager::XgetInstance()->XproxyRemovedHandler (proxy);
+    pump();
+}
+
 TEST_F (XNVFamilyTilesTest, WallPlateReloadsOnlyOnlineAndHalvercottOpensWithoutLogin)
 {
     auto& plate = add<XPelmorZNBIODeviceProxy> (1, "ZNB-IO-USB", true);

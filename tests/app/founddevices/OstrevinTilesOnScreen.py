@@ -11,8 +11,9 @@ clock runs two hours off offering "Synchronize Device Clock" in its tile's
 menu, the question that follows answered on screen, and devsim getting the
 clock set and exactly one reset after it. Every family of both lines shows
 its own tile online: the older line's processor, mini panel, touch panel, PC
-panel and site manager, the Pelmor processor, touch panel (a control tile),
-wall controller, Quilo wall plate and wall-plate I/O device, the processors
+panel and site manager, the Pelmor processor, touch panel and control device
+(control tiles, the control device's offering its login), wall controller,
+Quilo wall plate and wall-plate I/O device, the processors
 and the wall plate with their foot button. Pictures go as PNG into the output
 folder.
 
@@ -41,7 +42,9 @@ SYNC_ITEM = "Synchronize Device Clock"
 OSTREVIN_MODELS = {2: ("OSTREVIN-0808", 410002), 3: ("OSTREVIN-MINI-B4", 410003),
                    4: ("OSTREVIN-TOUCH7", 410004), 5: ("OSTREVIN-PC", 410005)}
 PELMOR_MODELS = {2: ("PELMOR_GLIVEN50", 410009), 3: ("PELMOR_DRAVO", 410011), 4: ("ZNB-QUILO", 410011),
-                 5: ("ZNB-IO-USB", 410012)}
+                 5: ("ZNB-IO-USB", 410012), 6: ("PELMOR_CONTROL", 410009)}
+CONTROL_DEVICE = 6          # devsim's Pelmor device playing a control device
+LOGIN_ITEM = "Login to Device"
 
 
 def prepare():
@@ -135,6 +138,22 @@ def family_tiles(h, state):
         if tile in (410002, 410008, 410012):
             expect("the foot button of %s" % row.get("model"), row.get("openText") in ("Open Device Configuration", "Reload Device Settings"), True)
     h.shot("family-tiles-online.png")
+    control_tile(h)
+
+
+def control_tile(h):
+    """The control device's tile: its own kind, online, and, since devsim's
+    device reports a password, offering the login that its state asks for."""
+    ip = found.devsim("pelmor ip %d" % CONTROL_DEVICE).split()[-1]
+
+    def shown(s):
+        return any(r["ip"] == ip and r["online"] and r["tile"] == 410009 and LOGIN_ITEM in r["menu"] for r in s["rows"])
+
+    state = h.wait_for("the control device's tile online with its login", shown, 30)
+    row = [r for r in state["rows"] if r["ip"] == ip][0]
+    expect("the control device's model", row["model"], "PELMOR_CONTROL")
+    expect("the control tile offers no mute", any("Mute" in item for item in row["menu"]), False)
+    h.shot("control-tile-online.png")
 
 
 def clock_sync(h):

@@ -374,11 +374,16 @@ TEST_F (XOstrevinPanelProxyTest, APelmorControlDeviceGetsItsPanelFileNameAndARes
     EXPECT_TRUE (commandsSinceMark().empty());
     EXPECT_EQ (proxy->XgetReadyStatus(), 2);
 
-    // A Pelmor identity is not the control device's.
-    auto pelmor = xPanelTestProxy<XPelmorControlDeviceProxy> ("QEV-PELMOR-CONTROL", new XPelmorDeviceID());
+    // Heard by its own line's heartbeat the control device holds a Pelmor
+    // identity: the load goes on to the upload (nobody answers at that address).
+    auto* pelmorIdentity = new XPelmorDeviceID();
+    const juce::uint8 silent[4] = { 127, 0, 73, 251 };
+    pelmorIdentity->XsetDeviceIP (silent);
+    auto pelmor = xPanelTestProxy<XPelmorControlDeviceProxy> ("QEV-PELMOR-CONTROL", pelmorIdentity);
     EXPECT_FALSE (pelmor->XprocessRemoteCommand (XPROXY_MODE_NOW, XPROXY_LOAD_CONTROL_PANEL_CONFIG, juce::var (config.get()),
                                                  juce::var ("Control-1")));
-    EXPECT_TRUE (log.contains ("XPelmorControlDeviceProxy::xloadDevicePanelConfig: Invalid Device ID object"));
+    EXPECT_FALSE (log.contains ("XPelmorControlDeviceProxy::xloadDevicePanelConfig: Invalid Device ID object"));
+    EXPECT_TRUE (log.contains ("XPelmorControlDeviceProxy::xloadDevicePanelConfig: error updating device Panel Config!"));
 
     // The Ostrevin line's manager makes it for the control device's model.
     auto made = XOstrevinDeviceProxyManager::XcreateProxy (300009, new XOstrevinDeviceID());

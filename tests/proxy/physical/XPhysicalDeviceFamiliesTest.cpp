@@ -9,6 +9,8 @@
 #include <base/utilities/XUtility.h>
 #include <proxy/XGlivenDeviceProxy.h>
 #include <proxy/XPelmorControlDeviceProxy.h>
+#include <proxy/XOstrevinPhysicalDevice.h>
+#include <base/images/XOstrevinPanelConfig.h>
 #include <proxy/XOstrevinDSPDeviceProxy.h>
 #include <proxy/XOstrevinMiniDeviceProxy.h>
 #include <proxy/XOstrevinPanelDeviceProxy.h>
@@ -133,6 +135,8 @@ TEST_F (XPhysicalDeviceFamiliesTest, TheManagerMakesTheClassOfEachProxyWithItsTi
         { "PELMOR_GLIVEN50", 320011, 410009, typeid (XGlivenPhysicalDevice),      P::gliven,    C::gliven },
         { "PELMOR_DRAVO",    320012, 410011, typeid (XDravoPhysicalDevice),       P::dravo,     C::dravo },
         { "ZNB-QUILO",       320014, 410011, typeid (XZNBQuiloPhysicalDevice),    P::dravo,     C::dravo },
+        { "PELMOR_CONTROL",  320009, 410009, typeid (XPelmorControlPhysicalDevice), P::pelmorControl, C::pelmorControl },
+        { "PELMOR_CAN_PANEL", 320009, 410009, typeid (XPelmorControlPhysicalDevice), P::pelmorControl, C::pelmorControl },
     };
     juce::uint64 id = 0x001A2B3C4E00;
 
@@ -500,4 +504,106 @@ TEST_F (XPhysicalDeviceFamiliesTest, APelmorDeviceTellsItsPasswordStateThroughTh
     EXPECT_TRUE (line.XloginToDevice ("GATE7", false));
     EXPECT_EQ (line.XgetDeviceLocalPassword(), "GATE7");
     EXPECT_TRUE (line.XisDevicePasswordValid());
+}
+
+//==============================================================================
+TEST_F (XPhysicalDeviceFamiliesTest, AControlDeviceHeardByHeartbeatShowsItsTileLoginStateAndStaysInTheDeviceList)
+{
+    auto* physical = XPhysicalDeviceManager::XgetInstance();
+    auto* pelmor = XPelmorDeviceProxyManager::XgetInstance();
+    pelmor->addedProxyListeners.XaddListener (physical);
+    pelmor->removedProxyListeners.XaddListener (physical);
+    physical->deviceListSaving = false;
+
+    // Its heartbeat makes the control proxy on the newer line's identity.
+    constexpr juce::uint64 id = 0x001A2B3C4F10;
+    pelmor->XNewDeviceHeartBeatReceived (id, "PELMOR_CONTROL", "198.18.0.30", "198.18.0.1", "255.255.255.0", false);
+    auto* device = dynamic_cast<XPelmorControlPhysicalDevice*> (physical->XgetDevice (id));
+    ASSERT_NE (device, nullptr);
+    auto* proxy = dynamic_cast<XPelmorControlDeviceProxy*> (device->XgetDeviceProxy());
+    ASSERT_NE (proxy, nullptr);
+    EXPECT_NE (dynamic_cast<XPelmorDeviceID*> (proxy->XgetDeviceID()), nullptr);
+    EXPECT_NE (proxy->XgetDeviceDefinitionCache(), nullptr);
+    EXPECT_EQ (device->XgetNetworkViewGUIObjectID(), 410009);
+
+    // Its heartbeats ask for the full information every 10001 ms, as the line's others do.
+    bool tooSoon = true, unknown = true, refresh = false;
+    pelmor->XDeviceHeartBeatReceivedAt (id, 500000, tooSoon, unknown, refresh);
+    EXPECT_FALSE (unknown);
+    EXPECT_TRUE (refresh);
+    pelmor->XDeviceHeartBeatReceivedAt (id, 501000, tooSoon, unknown, refresh);
+    EXPECT_FALSE (refresh);
+    pelmor->XDeviceHeartBeatReceivedAt (id, 510001, tooSoon, unknown, refresh);
+    EXPECT_TRUE (refresh);
+
+    // The information names it and tells its password; the tile reads the
+    // login state through the physical device.
+    XPelmorDeviceID info;
+    info.XcopyFromIDObject (proxy->XgetDeviceID(), false);
+    info.deviceName = "Lobby-Panel";
+    info.devicePassword = "K7";
+    pelmor->XDeviceInfoReceived (id, &info, true, false);
+    EXPECT_EQ (physical->XgetDevice (id), device) << "the same device, updated";
+    EXPECT_EQ (proxy->XgetDeviceName(), "Lobby-Panel");
+    EXPECT_TRUE (device->XisDeviceHasPassword());
+    EXPECT_FALSE (device->XisDevicePasswordValid());
+    EXPECT_FALSE (XOstrevinPhysicalDevice::XloginToDevice (proxy, "k7", false)) << "case counts";
+    EXPECT_FALSE (device->XisDevicePasswordValid());
+    EXPECT_TRUE (XOstrevinPhysicalDevice::XloginToDevice (proxy, "K7", false));
+    EXPECT_TRUE (device->XisDevicePasswordValid());
+    EXPECT_EQ (XOstrevinPhysicalDevice::XgetDevicePassword (proxy), "K7");
+
+    // The device list keeps it as one of its own line, so the next start
+    // restores it with the same proxy class.
+    juce::MemoryOutputStream list;
+    ASSERT_TRUE (physical->XwriteDeviceList (list));
+    auto root = juce::parseXML (list.toString());
+    ASSERT_NE (root, nullptr);
+    auto* entry = root->getChildByName ("DEVICES")->getChildByName ("DEVICE_PELMOR");
+    ASSERT_NE (entry, nullptr);
+    EXPECT_EQ (entry->getStringAttribute ("MODEL_NAME"), "PELMOR_CONTROL");
+
+    XPelmorDeviceID restored;
+    ASSERT_TRUE (restored.XloadDeviceIDXMLAttribute (entry));
+    ASSERT_TRUE (physical->XremoveOfflinePhysicalDevice (id) == false) << "online devices stay";
+    proxy->XsetDeviceOnlineStatus (false);
+    ASSERT_TRUE (physical->XremoveOfflinePhysicalDevice (id));
+    EXPECT_EQ (physical->XgetDevice (id), nullptr);
+    pelmor->XDeviceInfoReceived (restored.deviceID, &restored, false, false);
+    auto* again = physical->XgetDevice (id);
+    ASSERT_NE (again, nullptr);
+    EXPECT_NE (dynamic_cast<XPelmorControlPhysicalDevice*> (again), nullptr);
+    EXPECT_EQ (again->XgetDeviceProxy()->XgetDeviceName(), "Lobby-Panel");
+    EXPECT_TRUE (again->XisDeviceHasPassword());
+
+    XPhysicalDeviceManager::XdeleteInstance();
+}
+
+TEST_F (XPhysicalDeviceFamiliesTest, AControlDeviceLoadsItsPanelOnEitherLinesIdentity)
+{
+    // No device answers at this address: the load gets past the identity
+    // check to the upload and fails there, whichever line's identity it holds.
+    XOstrevinPanelConfig config;
+    std::memcpy (config.XcreatePanelConfigBuffer (4), "<P/>", 4);
+    const juce::String refusal ("XPelmorControlDeviceProxy::xloadDevicePanelConfig: Invalid Device ID object");
+    const auto refusals = [&]
+    {
+        int n = 0;
+        for (auto& line : juce::StringArray::fromLines (log.text()))
+            n += line.contains (refusal) ? 1 : 0;
+        return n;
+    };
+
+    struct Row { XDeviceID* identity; bool refused; };
+    const Row rows[] = { { new XPelmorDeviceID(), false }, { new XOstrevinDeviceID(), false }, { new XDeviceID(), true } };
+
+    for (auto& row : rows)
+    {
+        const juce::uint8 address[4] = { 127, 0, 73, 250 };
+        row.identity->XsetDeviceIP (address);
+        XPelmorControlDeviceProxy proxy (row.identity);
+        const int before = refusals();
+        EXPECT_FALSE (proxy.xloadDevicePanelConfig (config, "Lobby"));
+        EXPECT_EQ (refusals() - before, row.refused ? 1 : 0);
+    }
 }
