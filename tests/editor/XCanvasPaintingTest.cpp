@@ -30,13 +30,28 @@ namespace
     }
 
     /** A background of its own under every fill, so blending shows. */
+    enum class XCanvasPaintingClip { none, holes, ellipse };
+
     juce::Image xcanvasPaintingFill (const juce::Image& tile, juce::Image::PixelFormat target, juce::Point<int> origin,
-                                     juce::Rectangle<int> area, float scale, XTiledFill* fill)
+                                     juce::Rectangle<int> area, float scale, XCanvasPaintingClip clip, XTiledFill* fill)
     {
         juce::Image image (target, 64, 48, true, juce::SoftwareImageType());
         juce::Graphics g (image);
         g.setGradientFill (juce::ColourGradient (juce::Colour (0x8000FF00u), 0.0f, 0.0f, juce::Colour (0xFF0000FFu), 64.0f, 48.0f, false));
         g.fillAll();
+
+        if (clip == XCanvasPaintingClip::holes)
+        {
+            g.excludeClipRegion ({ 5, 6, 9, 30 });
+            g.excludeClipRegion ({ 30, 0, 4, 4 });
+        }
+        else if (clip == XCanvasPaintingClip::ellipse)
+        {
+            juce::Path shape;
+            shape.addEllipse (2.5f, 3.0f, 57.0f, 40.0f);
+            g.reduceClipRegion (shape);
+        }
+
         g.setOrigin (origin);
         g.addTransform (juce::AffineTransform::scale (scale));
 
@@ -56,7 +71,10 @@ namespace
 
 TEST (XCanvasPaintingTest, ATiledFillDrawsWhatJUCEsTiledFillDraws)
 {
-    struct Case { juce::Image::PixelFormat tile, target; juce::Point<int> origin; juce::Rectangle<int> area; float scale; };
+    // An RGB tile is opaque, and is written straight into the target where
+    // the clip is made of rectangles.
+    using Clip = XCanvasPaintingClip;
+    struct Case { juce::Image::PixelFormat tile, target; juce::Point<int> origin; juce::Rectangle<int> area; float scale; Clip clip = Clip::none; };
     const Case cases[] =
     {
         { juce::Image::RGB,  juce::Image::ARGB, {  0,  0 }, {   0,   0, 64, 48 }, 1.0f },
@@ -64,18 +82,22 @@ TEST (XCanvasPaintingTest, ATiledFillDrawsWhatJUCEsTiledFillDraws)
         { juce::Image::ARGB, juce::Image::ARGB, { 20, 17 }, { -19, -16, 61, 45 }, 1.0f },
         { juce::Image::ARGB, juce::Image::RGB,  { 11,  5 }, {  -4,  -9, 29, 40 }, 1.0f },
         { juce::Image::RGB,  juce::Image::ARGB, {  0,  0 }, {   1,   1, 30, 20 }, 1.5f },
+        { juce::Image::RGB,  juce::Image::ARGB, { 20, 17 }, { -19, -16, 61, 45 }, 1.0f, Clip::holes },
+        { juce::Image::RGB,  juce::Image::RGB,  { 11,  5 }, {  -4,  -9, 69, 60 }, 1.0f, Clip::holes },
+        { juce::Image::RGB,  juce::Image::ARGB, { -3,  2 }, {   0,   0, 64, 48 }, 1.0f, Clip::ellipse },
+        { juce::Image::ARGB, juce::Image::RGB,  {  4,  1 }, {   2,   3, 50, 40 }, 1.0f, Clip::ellipse },
     };
 
     for (const auto& c : cases)
     {
         const auto tile = xcanvasPaintingTile (c.tile);
         XTiledFill fill;
-        const auto expected = xcanvasPaintingFill (tile, c.target, c.origin, c.area, c.scale, nullptr);
+        const auto expected = xcanvasPaintingFill (tile, c.target, c.origin, c.area, c.scale, c.clip, nullptr);
 
         // Twice: the second fill works from the first one's analysis.
         for (int pass = 0; pass < 2; ++pass)
         {
-            const auto drawn = xcanvasPaintingFill (tile, c.target, c.origin, c.area, c.scale, &fill);
+            const auto drawn = xcanvasPaintingFill (tile, c.target, c.origin, c.area, c.scale, c.clip, &fill);
 
             for (int y = 0; y < expected.getHeight(); ++y)
                 for (int x = 0; x < expected.getWidth(); ++x)

@@ -672,13 +672,18 @@ namespace
 {
     /** What the whole canvas paints into a fresh image, within clip when it
         is not empty. */
-    juce::Image xsystemCanvasTestPaint (juce::Component& canvas, juce::Rectangle<int> clip = {})
+    juce::Image xsystemCanvasTestPaint (juce::Component& canvas, juce::Rectangle<int> clip = {},
+                                        juce::Image::PixelFormat format = juce::Image::ARGB,
+                                        const std::function<void (juce::Graphics&)>& clipMore = {})
     {
-        juce::Image image (juce::Image::ARGB, canvas.getWidth(), canvas.getHeight(), true, juce::SoftwareImageType());
+        juce::Image image (format, canvas.getWidth(), canvas.getHeight(), true, juce::SoftwareImageType());
         juce::Graphics g (image);
 
         if (! clip.isEmpty())
             g.reduceClipRegion (clip);
+
+        if (clipMore)
+            clipMore (g);
 
         canvas.paintEntireComponent (g, true);
         return image;
@@ -729,12 +734,13 @@ TEST_F (XSystemCanvasTest, AFullRepaintDrawsWhatTheGeneralRoutinesDraw)
 
     // Each paint twice: with the canvas's shortcuts, then with JUCE's general
     // routines alone; a second paint with the shortcuts reuses their caches.
-    const auto paintBoth = [&] (juce::Rectangle<int> clip)
+    const auto paintBoth = [&] (juce::Rectangle<int> clip, juce::Image::PixelFormat format = juce::Image::ARGB,
+                                const std::function<void (juce::Graphics&)>& clipMore = {})
     {
-        const auto fast = xsystemCanvasTestPaint (*editor, clip);
-        EXPECT_EQ (xsystemCanvasTestDifferences (fast, xsystemCanvasTestPaint (*editor, clip)), 0);
+        const auto fast = xsystemCanvasTestPaint (*editor, clip, format, clipMore);
+        EXPECT_EQ (xsystemCanvasTestDifferences (fast, xsystemCanvasTestPaint (*editor, clip, format, clipMore)), 0);
         XCanvasPainting::C_shortcutsEnabled = false;
-        const auto plain = xsystemCanvasTestPaint (*editor, clip);
+        const auto plain = xsystemCanvasTestPaint (*editor, clip, format, clipMore);
         XCanvasPainting::C_shortcutsEnabled = true;
         EXPECT_EQ (xsystemCanvasTestDifferences (fast, plain), 0) << "rows differ within " << clip.toString();
         return fast;
@@ -755,6 +761,29 @@ TEST_F (XSystemCanvasTest, AFullRepaintDrawsWhatTheGeneralRoutinesDraw)
     editor->opaqueBackground = true;
     const auto dark = paintBoth ({ 501, 299, 417, 180 });
     editor->opaqueBackground = false;
+
+    // Every kind of target a kept copy lands on: a window's RGB image, a clip
+    // with holes, a clip of a curved shape (which only JUCE's blit follows).
+    const auto holes = [] (juce::Graphics& g)
+    {
+        g.excludeClipRegion ({ 60, 80, 50, 200 });
+        g.excludeClipRegion ({ 250, 30, 90, 41 });
+    };
+
+    const auto ellipse = [] (juce::Graphics& g)
+    {
+        juce::Path shape;
+        shape.addEllipse (30.0f, 20.0f, 700.0f, 450.0f);
+        g.reduceClipRegion (shape);
+    };
+
+    for (auto format : { juce::Image::RGB, juce::Image::ARGB })
+    {
+        SCOPED_TRACE (format == juce::Image::RGB ? "RGB" : "ARGB");
+        paintBoth ({}, format);
+        paintBoth ({ 13, 7, 333, 221 }, format, holes);
+        paintBoth ({}, format, ellipse);
+    }
 
     for (auto [image, name] : { std::pair (canvas, "SystemCanvasFullPaint.png"), std::pair (clipped, "SystemCanvasClippedPaint.png"),
                                 std::pair (dark, "SystemCanvasDarkPaint.png") })

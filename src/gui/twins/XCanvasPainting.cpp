@@ -10,6 +10,78 @@ bool XCanvasPainting::XisUnscaled (const juce::Graphics& g)
     return g.getInternalContext().getPhysicalPixelScaleFactor() == 1.0f;
 }
 
+namespace
+{
+    using XCanvasPaintingSavedState = juce::RenderingHelpers::SoftwareRendererSavedState;
+    using XCanvasPaintingRectangles = juce::RenderingHelpers::ClipRegions<XCanvasPaintingSavedState>::RectangleListRegion;
+
+    /** The software renderer's current state (its target image, clip and
+        transform), which JUCE keeps to the renderer and its subclasses. */
+    struct XCanvasPaintingRendererAccess : juce::LowLevelGraphicsSoftwareRenderer
+    {
+        static XCanvasPaintingSavedState* XgetState (juce::LowLevelGraphicsContext& context)
+        {
+            auto* renderer = dynamic_cast<juce::LowLevelGraphicsSoftwareRenderer*> (&context);
+
+            if (renderer == nullptr)
+                return nullptr;
+
+            // A member pointer named through this class may be applied to any
+            // renderer, not only to one of this type.
+            const auto stackMember = &XCanvasPaintingRendererAccess::stack;
+            return (renderer->*stackMember).operator->();
+        }
+    };
+}
+
+bool XCanvasPainting::XclipsToRectangles (const juce::Graphics& g)
+{
+    auto* state = XCanvasPaintingRendererAccess::XgetState (g.getInternalContext());
+    return state == nullptr || state->clip == nullptr || dynamic_cast<const XCanvasPaintingRectangles*> (state->clip.get()) != nullptr;
+}
+
+bool XCanvasPainting::XgetPixelTarget (juce::Graphics& g, XPixelTarget& target)
+{
+    if (! C_shortcutsEnabled)
+        return false;
+
+    auto* state = XCanvasPaintingRendererAccess::XgetState (g.getInternalContext());
+
+    if (state == nullptr || ! state->transform.isOnlyTranslated)
+        return false;
+
+    const auto format = state->image.getFormat();
+
+    if (format != juce::Image::ARGB && format != juce::Image::RGB)
+        return false;
+
+    const XCanvasPaintingRectangles* region = nullptr;
+
+    // A clip of any other shape blends its edges; only JUCE follows it.
+    if (state->clip != nullptr && (region = dynamic_cast<const XCanvasPaintingRectangles*> (state->clip.get())) == nullptr)
+        return false;
+
+    target.image = state->image;
+    target.origin = state->transform.offset;
+    target.clip = region != nullptr ? &region->clip : nullptr;
+    return true;
+}
+
+void XCanvasPainting::XwriteOpaqueRow (juce::Image::BitmapData& target, int x, int y, const juce::PixelARGB* source, int width)
+{
+    if (target.pixelFormat == juce::Image::ARGB)
+    {
+        std::memcpy (target.getPixelPointer (x, y), source, (size_t) width * sizeof (juce::PixelARGB));
+        return;
+    }
+
+    jassert (target.pixelFormat == juce::Image::RGB);
+    auto* dest = reinterpret_cast<juce::PixelRGB*> (target.getPixelPointer (x, y));
+
+    for (int i = 0; i < width; ++i)
+        dest[i].set (source[i]);
+}
+
 //==============================================================================
 void XCachedRoundedOutline::XdrawRoundedRectangle (juce::Graphics& g, juce::Rectangle<float> area, float corner, float thickness)
 {
@@ -41,6 +113,8 @@ void XTiledFill::xanalyse (const juce::Image& tile)
     analysed = tile;
     rows.clear();
     stripWidth = 0;
+    opaqueRows.clear();
+    opaqueRowWidth = 0;
     hasBackground = false;
 
     const juce::Image::BitmapData data (tile, juce::Image::BitmapData::readOnly);
@@ -79,6 +153,8 @@ void XTiledFill::xanalyse (const juce::Image& tile)
 
     // One fill under everything only when every row then covers it whole:
     // under a see-through row the fill would show.
+    opaqueTile = allOpaque;
+
     if (! allOpaque)
         return;
 
@@ -123,12 +199,28 @@ void XTiledFill::xwidenStrips (int width)
     }
 }
 
+void XTiledFill::xwidenOpaqueRows (int width)
+{
+    if (width <= opaqueRowWidth)
+        return;
+
+    const int tileWidth = analysed.getWidth(), tileHeight = analysed.getHeight();
+    const juce::Image::BitmapData source (analysed, juce::Image::BitmapData::readOnly);
+    opaqueRowWidth = width;
+    opaqueRows.resize ((size_t) (width * tileHeight));
+
+    // An opaque pixel is the same premultiplied or not.
+    for (int y = 0; y < tileHeight; ++y)
+        for (int x = 0; x < width; ++x)
+            opaqueRows[(size_t) (y * width + x)] = source.getPixelColour (x % tileWidth, y).getPixelARGB();
+}
+
 void XTiledFill::XfillArea (juce::Graphics& g, const juce::Image& tile, juce::Rectangle<int> area)
 {
     if (! tile.isValid() || area.isEmpty())
         return;
 
-    if (! XCanvasPainting::C_shortcutsEnabled || ! XCanvasPainting::XisUnscaled (g))
+    if (! XCanvasPainting::C_shortcutsEnabled || ! XCanvasPainting::XisUnscaled (g) || ! XCanvasPainting::XclipsToRectangles (g))
     {
         juce::Graphics::ScopedSaveState state (g);
         g.setTiledImageFill (tile, 0, 0, 1.0f);
@@ -140,6 +232,35 @@ void XTiledFill::XfillArea (juce::Graphics& g, const juce::Image& tile, juce::Re
         xanalyse (tile);
 
     const int tileWidth = tile.getWidth(), tileHeight = tile.getHeight();
+
+    // An opaque tile replaces every pixel it covers: each row of the area is
+    // a copy of one tile row repeated, written straight into the target.
+    XCanvasPainting::XPixelTarget target;
+
+    if (opaqueTile && XCanvasPainting::XgetPixelTarget (g, target))
+    {
+        if (target.clip == nullptr)
+            return;
+
+        xwidenOpaqueRows (area.getWidth() + tileWidth);
+        const auto device = (area + target.origin).getIntersection (target.image.getBounds());
+        juce::Image::BitmapData to (target.image, juce::Image::BitmapData::readWrite);
+
+        for (auto part : *target.clip)
+        {
+            part = part.getIntersection (device);
+            const int phase = juce::negativeAwareModulo (part.getX() - target.origin.x, tileWidth);
+
+            for (int y = part.getY(); y < part.getBottom(); ++y)
+            {
+                const int row = juce::negativeAwareModulo (y - target.origin.y, tileHeight);
+                XCanvasPainting::XwriteOpaqueRow (to, part.getX(), y, opaqueRows.data() + row * opaqueRowWidth + phase, part.getWidth());
+            }
+        }
+
+        return;
+    }
+
     const int left = area.getX() - juce::negativeAwareModulo (area.getX(), tileWidth);
     xwidenStrips (area.getRight() - left);
 
@@ -271,6 +392,7 @@ namespace
 
     /** Blocks larger than this paint directly rather than keep a copy. */
     constexpr int blockImageCacheMostPixels = 1 << 20;
+
 }
 
 XBlockImageCache::XBlockImageCache (juce::Component& ownerToUse)
@@ -280,7 +402,8 @@ XBlockImageCache::XBlockImageCache (juce::Component& ownerToUse)
 
 bool XBlockImageCache::xcanBlit (const juce::Graphics& g, XCanvasBackdrop*& backdrop, XCanvasBackdrop::XKey& key) const
 {
-    if (! XCanvasPainting::C_shortcutsEnabled || ! XCanvasPainting::XisUnscaled (g) || owner.getAlpha() < 1.0f
+    if (! XCanvasPainting::C_shortcutsEnabled || ! XCanvasPainting::XisUnscaled (g) || ! XCanvasPainting::XclipsToRectangles (g)
+        || owner.getAlpha() < 1.0f
         || owner.getComponentEffect() != nullptr || owner.getWidth() * owner.getHeight() > blockImageCacheMostPixels)
         return false;
 
@@ -343,27 +466,7 @@ void XBlockImageCache::xrender (XCanvasBackdrop& backdrop)
             opaque = opaque && line[x].getAlpha() == 0xFF;
     }
 
-    if (! opaque)
-    {
-        opaquePixels = {};
-        return;
-    }
-
-    // An opaque pixel loses nothing without its alpha, and JUCE blits an RGB
-    // image by plain stores where an ARGB one is blended pixel by pixel.
-    if (opaquePixels.getWidth() != pixels.getWidth() || opaquePixels.getHeight() != pixels.getHeight())
-        opaquePixels = juce::Image (juce::Image::RGB, pixels.getWidth(), pixels.getHeight(), false, juce::SoftwareImageType());
-
-    juce::Image::BitmapData rgb (opaquePixels, juce::Image::BitmapData::writeOnly);
-
-    for (int y = 0; y < pixels.getHeight(); ++y)
-    {
-        const auto* from = reinterpret_cast<const juce::PixelARGB*> (data.getLinePointer (y));
-        auto* to = reinterpret_cast<juce::PixelRGB*> (rgb.getLinePointer (y));
-
-        for (int x = 0; x < pixels.getWidth(); ++x)
-            to[x].set (from[x]);
-    }
+    opaquePixels = opaque ? pixels : juce::Image();
 }
 
 bool XBlockImageCache::xisCurrent (const XCanvasBackdrop::XKey& key) const
@@ -393,10 +496,37 @@ void XBlockImageCache::paint (juce::Graphics& g)
     if (! opaque)
         return owner.paintEntireComponent (g, false);
 
+    blitted = true;
+
+    // Plain row copies where the target is an image JUCE would blit into the
+    // same way; drawImageAt everywhere else.
+    XCanvasPainting::XPixelTarget target;
+
+    if (XCanvasPainting::XgetPixelTarget (g, target))
+    {
+        if (target.clip == nullptr)
+            return;
+
+        const auto area = opaquePixels.getBounds() + target.origin;
+        const juce::Image::BitmapData from (opaquePixels, juce::Image::BitmapData::readOnly);
+        juce::Image::BitmapData to (target.image, juce::Image::BitmapData::readWrite);
+
+        for (auto part : *target.clip)
+        {
+            part = part.getIntersection (area).getIntersection (target.image.getBounds());
+
+            for (int y = part.getY(); y < part.getBottom(); ++y)
+                XCanvasPainting::XwriteOpaqueRow (to, part.getX(), y,
+                                                  reinterpret_cast<const juce::PixelARGB*> (from.getPixelPointer (part.getX() - area.getX(), y - area.getY())),
+                                                  part.getWidth());
+        }
+
+        return;
+    }
+
     juce::Graphics::ScopedSaveState state (g);
     g.setColour (juce::Colours::black);
     g.drawImageAt (opaquePixels, 0, 0);
-    blitted = true;
 }
 
 bool XBlockImageCache::invalidateAll()

@@ -22,6 +22,31 @@ struct XCanvasPainting
     /** True when g draws one to one onto its target's pixels, the only case
         in which a shortcut may stand in for JUCE's own routine. */
     static bool XisUnscaled (const juce::Graphics& g);
+
+    /** False when g is known to clip to a shape other than whole
+        rectangles. Its edges then blend each thing drawn in part, so two
+        layers drawn one over the other differ from the two drawn as one. */
+    static bool XclipsToRectangles (const juce::Graphics& g);
+
+    /** The pixels a paint through a Graphics lands on, where they can be
+        written directly: JUCE's software renderer into an ARGB or RGB image,
+        moved but not scaled, clipped to whole rectangles. Valid while the
+        Graphics's state stays as it was. */
+    struct XPixelTarget
+    {
+        juce::Image image;
+        juce::Point<int> origin;                          ///< the Graphics's (0, 0) in the image
+        const juce::RectangleList<int>* clip = nullptr;   ///< in the image; null when nothing may be drawn
+    };
+
+    /** Fills target when the shortcuts are on and g's pixels may be written
+        directly; false (leave the drawing to JUCE) otherwise. */
+    static bool XgetPixelTarget (juce::Graphics& g, XPixelTarget& target);
+
+    /** Writes width opaque pixels from source to (x, y) of a target's image
+        (in the image's coordinates), as JUCE blends them: an opaque pixel
+        replaces what lies under it. */
+    static void XwriteOpaqueRow (juce::Image::BitmapData& target, int x, int y, const juce::PixelARGB* source, int width);
 };
 
 //==============================================================================
@@ -52,7 +77,8 @@ private:
     fills (for a tile without a see-through pixel, the commonest of them a
     single fill under everything), rows of no colour at all are left out, and
     every other row is drawn from a strip of the row repeated across the
-    area, which JUCE blits without the modulo.
+    area, which JUCE blits without the modulo. Where the pixels may be
+    written directly, an opaque tile's rows are copied in one pass.
     Blending an opaque pixel replaces what lies under it, and blending a
     fully transparent one leaves it, so the result is the same pixel for
     pixel.
@@ -77,12 +103,16 @@ private:
 
     void xanalyse (const juce::Image& tile);
     void xwidenStrips (int width);
+    void xwidenOpaqueRows (int width);
 
     juce::Image analysed;
     std::vector<XRow> rows;
     juce::Colour background;
     bool hasBackground = false;
     int stripWidth = 0;
+    bool opaqueTile = false;
+    std::vector<juce::PixelARGB> opaqueRows;   ///< every row of an opaque tile repeated, opaqueRowWidth apart
+    int opaqueRowWidth = 0;
 };
 
 //==============================================================================
@@ -182,7 +212,7 @@ private:
     bool xisCurrent (const XCanvasBackdrop::XKey& key) const;
 
     juce::Component& owner;
-    juce::Image opaquePixels;      ///< the rendered pixels without alpha, when every one is opaque
+    juce::Image opaquePixels;      ///< the rendered ARGB pixels, kept only when every one is opaque
     juce::Rectangle<int> renderedBounds;
     XCanvasBackdrop::XKey renderedKey;
     bool valid = false, opaque = false, blitted = false;
