@@ -48,11 +48,7 @@ XDeviceForceDanteSetupDialog::XDeviceForceDanteSetupDialog()
 
 XDeviceForceDanteSetupDialog::~XDeviceForceDanteSetupDialog()
 {
-    building = true;
-    xfollow (nullptr);
-    clearTabs();
-
-    XdropPages();
+    XtearDownPages();
 
     if (C_Singleton == this)
         C_Singleton = nullptr;

@@ -49,11 +49,7 @@ XDeviceSetupDialog::XDeviceSetupDialog()
 
 XDeviceSetupDialog::~XDeviceSetupDialog()
 {
-    building = true;
-    xfollow (nullptr);
-    clearTabs();
-
-    XdropPages();
+    XtearDownPages();
 
     if (C_Singleton == this)
         C_Singleton = nullptr;

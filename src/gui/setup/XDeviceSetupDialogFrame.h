@@ -75,6 +75,16 @@ protected:
         droppers.push_back ([&screen, &scroll] { XDeviceSetupScreen::XdropFromScroll (screen, scroll); });
     }
 
+    /** A dialog's end: stops following the device, removes the tabs, then
+        drops every page. */
+    void XtearDownPages()
+    {
+        building = true;
+        xfollow (nullptr);
+        clearTabs();
+        XdropPages();
+    }
+
     /** Unbinds every page made by XmakePage, then deletes it and its scroll
         window, in the order they were made. */
     void XdropPages()

@@ -65,11 +65,7 @@ XDeviceWithDanteSetupDialog::XDeviceWithDanteSetupDialog()
 
 XDeviceWithDanteSetupDialog::~XDeviceWithDanteSetupDialog()
 {
-    building = true;
-    xfollow (nullptr);
-    clearTabs();
-
-    XdropPages();
+    XtearDownPages();
     detailDevice.reset();
 
     if (C_Singleton == this)
