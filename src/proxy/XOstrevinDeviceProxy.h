@@ -90,11 +90,11 @@ public:
     virtual void XupdateDeviceFirmwareStatus();
 
     /** The password the device reports, the one last entered here, and what
-        follows from them; the Pelmor line keeps them in its own identity. */
-    virtual juce::String XgetDevicePassword() const;
-    virtual juce::String XgetDeviceLocalPassword() const;
-    virtual bool XisDeviceHasPassword() const;
-    virtual bool XisDevicePasswordValid() const;
+        follows from them, read from either line's identity. */
+    juce::String XgetDevicePassword() const;
+    juce::String XgetDeviceLocalPassword() const;
+    bool XisDeviceHasPassword() const;
+    bool XisDevicePasswordValid() const;
 
     /** Stores password as the local password; true when forced, when the
         device has no password, or when password equals the device's exactly.

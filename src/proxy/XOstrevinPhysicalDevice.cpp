@@ -297,9 +297,6 @@ bool XOstrevinPhysicalDevice::XloginToDevice (XDeviceProxy* deviceProxy, const j
 
 juce::String XOstrevinPhysicalDevice::XgetDevicePassword (XDeviceProxy* deviceProxy)
 {
-    if (auto* pelmor = dynamic_cast<XPelmorDeviceProxy*> (deviceProxy))
-        return pelmor->XgetDevicePassword();
-
     auto* line = xOstrevinPhysicalDeviceLine (deviceProxy);
     return line != nullptr ? line->XgetDevicePassword() : juce::String();
 }

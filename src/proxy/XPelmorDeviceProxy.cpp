@@ -350,40 +350,6 @@ void XPelmorDeviceProxy::XreconstructCachedIOPoints()
 }
 
 //==============================================================================
-juce::String XPelmorDeviceProxy::XgetDevicePassword() const
-{
-    auto* pelmor = XgetPelmorDeviceID();
-    return pelmor != nullptr ? pelmor->devicePassword : juce::String();
-}
-
-juce::String XPelmorDeviceProxy::XgetDeviceLocalPassword() const
-{
-    auto* pelmor = XgetPelmorDeviceID();
-    return pelmor != nullptr ? pelmor->deviceLocalPassword : juce::String();
-}
-
-bool XPelmorDeviceProxy::XisDeviceHasPassword() const
-{
-    return XgetDevicePassword().isNotEmpty();
-}
-
-bool XPelmorDeviceProxy::XisDevicePasswordValid() const
-{
-    auto* pelmor = XgetPelmorDeviceID();
-    return pelmor != nullptr && (pelmor->devicePassword.isEmpty() || pelmor->devicePassword == pelmor->deviceLocalPassword);
-}
-
-bool XPelmorDeviceProxy::XloginToDevice (const juce::String& password, bool force)
-{
-    auto* pelmor = XgetPelmorDeviceID();
-
-    if (pelmor == nullptr)
-        return false;
-
-    pelmor->deviceLocalPassword = password;
-    return force || pelmor->devicePassword.isEmpty() || pelmor->devicePassword == password;
-}
-
 bool XPelmorDeviceProxy::XisFirmwareUpgrading() const
 {
     auto* pelmor = XgetPelmorDeviceID();

@@ -95,17 +95,9 @@ public:
     void XreconstructCachedIOPoints();
 
     //==============================================================================
-    /** @name Passwords and identity getters (empty, null or false without a
-        Pelmor identity) */
-    juce::String XgetDevicePassword() const override;
-    juce::String XgetDeviceLocalPassword() const override;
-    bool XisDeviceHasPassword() const override;
-    bool XisDevicePasswordValid() const override;
-
-    /** Stores password as the local password; true when force, or when the
-        device has none or it matches. */
-    bool XloginToDevice (const juce::String& password, bool force) override;
-
+    /** @name Identity getters (empty, null or false without a Pelmor
+        identity); the passwords are the older line's, which read either
+        identity */
     bool XisFirmwareUpgrading() const;
     const juce::uint8* XgetDeviceDanteMacAddress (int interface) const;
     const juce::uint8* XgetDeviceDanteIPAddress (int interface) const;

@@ -698,6 +698,27 @@ void XDeviceSetupNetworkScreen::paint (juce::Graphics& g)
 }
 
 
+namespace
+{
+    /** Fields of one section, one under another 25 apart, in the value column. */
+    void xNetworkScreenStackFields (std::initializer_list<juce::Component*> fields, int y, int width)
+    {
+        for (auto* field : fields)
+        {
+            field->setBounds (195, y, width - 265, 20);
+            y += 25;
+        }
+    }
+
+    /** A section's change button centred, or its Apply and Cancel in its place. */
+    void xNetworkScreenPlaceEditButtons (juce::Component& change, juce::Component& apply, juce::Component& cancel, int y, int width)
+    {
+        change.setBounds ((width - 150) / 2, y, 150, 25);
+        apply.setBounds (width / 2 - 130, y, 80, 25);
+        cancel.setBounds (width / 2 + 50, y, 80, 25);
+    }
+}
+
 void XDeviceSetupNetworkScreen::resized()
 {
     const int w = getWidth();
@@ -705,27 +726,15 @@ void XDeviceSetupNetworkScreen::resized()
     if (sectionShown[XSECTION_ADDRESS])
     {
         const int top = sectionTop[XSECTION_ADDRESS];
-        ipEditor.setBounds (195, top + 20, w - 265, 20);
-        maskEditor.setBounds (195, top + 45, w - 265, 20);
-        gatewayEditor.setBounds (195, top + 70, w - 265, 20);
-        dhcpToggle.setBounds (195, top + 95, w - 265, 20);
-        addressDNSEditor.setBounds (195, top + 120, w - 265, 20);
-        changeNetworkButton.setBounds ((w - 150) / 2, top + 145, 150, 25);
-        addressApplyButton.setBounds (w / 2 - 130, top + 145, 80, 25);
-        addressCancelButton.setBounds (w / 2 + 50, top + 145, 80, 25);
+        xNetworkScreenStackFields ({ &ipEditor, &maskEditor, &gatewayEditor, &dhcpToggle, &addressDNSEditor }, top + 20, w);
+        xNetworkScreenPlaceEditButtons (changeNetworkButton, addressApplyButton, addressCancelButton, top + 145, w);
     }
 
     if (sectionShown[XSECTION_TIME])
     {
         const int top = sectionTop[XSECTION_TIME];
-        timeDNSEditor.setBounds (195, top + 45, w - 265, 20);
-        networkTimeToggle.setBounds (195, top + 70, w - 265, 20);
-        timeZoneBox.setBounds (195, top + 95, w - 265, 20);
-        customZoneEditor.setBounds (195, top + 120, w - 265, 20);
-        daylightSavingToggle.setBounds (195, top + 145, w - 265, 20);
-        changeTimeButton.setBounds ((w - 150) / 2, top + 170, 150, 25);
-        timeApplyButton.setBounds (w / 2 - 130, top + 170, 80, 25);
-        timeCancelButton.setBounds (w / 2 + 50, top + 170, 80, 25);
+        xNetworkScreenStackFields ({ &timeDNSEditor, &networkTimeToggle, &timeZoneBox, &customZoneEditor, &daylightSavingToggle }, top + 45, w);
+        xNetworkScreenPlaceEditButtons (changeTimeButton, timeApplyButton, timeCancelButton, top + 170, w);
     }
 
     if (sectionShown[XSECTION_TEST])
