@@ -41,6 +41,13 @@ int XBaseProxy::XgetActionType (const juce::String& letter)
 }
 
 //==============================================================================
+XBaseProxy::~XBaseProxy()
+{
+    // A command still queued for this proxy would run on freed memory.
+    if (auto* pool = XProxyProcessorPool::XgetExistingInstance())
+        pool->XforgetProxy (this);
+}
+
 void XBaseProxy::XobjectInitialize()
 {
     XBaseObject::XobjectInitialize();

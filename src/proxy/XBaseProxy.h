@@ -38,7 +38,7 @@ class XBaseProxy : public XBaseObject,
 {
 public:
     XBaseProxy() = default;
-    ~XBaseProxy() override = default;
+    ~XBaseProxy() override;
 
     /** The root's initialisation, then offline. */
     void XobjectInitialize() override;

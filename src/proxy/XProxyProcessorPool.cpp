@@ -2,6 +2,8 @@
 
 #include "XBaseProxy.h"
 
+#include <algorithm>
+
 #include <base/settings/XSystemSetting.h>
 #include <network/core/XNetworkTimerManager.h>
 
@@ -50,6 +52,7 @@ public:
     }
 
     // Guarded by the pool's mutex.
+    XBaseProxy* running = nullptr;      ///< the proxy whose command it runs
     int idleCountdown = -1;
     bool waiting = false;
     bool retire = false;
@@ -206,6 +209,13 @@ bool XProxyProcessorPool::xqueue (XJob&& job)
 bool XProxyProcessorPool::xnextJob (XProxyProcessor& worker, XJob& job)
 {
     std::unique_lock<std::mutex> sl (mutex);
+
+    if (worker.running != nullptr)
+    {
+        worker.running = nullptr;
+        jobDone.notify_all();
+    }
+
     worker.waiting = true;
     worker.idleCountdown = C_idleCountdownMs;
     ++waitingWorkers;
@@ -226,6 +236,7 @@ bool XProxyProcessorPool::xnextJob (XProxyProcessor& worker, XJob& job)
 
     job = std::move (queue.front());
     queue.pop_front();
+    worker.running = job.proxy;
     worker.retire = false;
     return true;
 }
@@ -271,6 +282,26 @@ void XProxyProcessorPool::XtimerCallback()
 
     // Their loops have ended, so each join only waits for run() to return.
     finished.clear();
+}
+
+void XProxyProcessorPool::XforgetProxy (XBaseProxy* proxy)
+{
+    if (proxy == nullptr)
+        return;
+
+    std::unique_lock<std::mutex> sl (mutex);
+    queue.erase (std::remove_if (queue.begin(), queue.end(), [proxy] (const XJob& job) { return job.proxy == proxy; }),
+                 queue.end());
+
+    auto* self = juce::Thread::getCurrentThread();
+    jobDone.wait (sl, [&]
+    {
+        for (auto& worker : workers)
+            if (worker->running == proxy && worker.get() != self)
+                return false;
+
+        return true;
+    });
 }
 
 //==============================================================================

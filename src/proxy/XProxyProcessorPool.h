@@ -41,7 +41,9 @@ class XBaseProxy;
 
     Threads: Xsubmit from any thread; XtimerCallback on the message thread,
     never blocking. The destructor waits for every running command to end and
-    drops the ones still queued (their finish hook runs).
+    drops the ones still queued (their finish hook runs). A proxy's
+    destructor takes its own commands out of the queue (XforgetProxy), so
+    none is run or finished on a proxy that is gone.
 */
 class XProxyProcessorPool : public XNetworkTimerListener
 {
@@ -63,6 +65,11 @@ public:
     /** Queues one command with the first count (0 to 8) of args; false when
         the count is invalid or the pool is shutting down. */
     bool Xsubmit (XBaseProxy* proxy, XProxyCommandType command, const juce::var* args, int count);
+
+    /** A proxy is going: its queued commands are dropped (their finish hook
+        does not run) and a command of it that a worker is running is waited
+        for, unless the caller is that worker. From any thread. */
+    void XforgetProxy (XBaseProxy* proxy);
 
     /** Queues a task that is no proxy's command (the DSP proxy manager's
         unsubscriptions); false when the pool is shutting down. */
@@ -106,6 +113,7 @@ private:
 
     mutable std::mutex mutex;
     std::condition_variable wake;
+    std::condition_variable jobDone;      ///< a worker finished a command
     std::deque<XJob> queue;
     std::vector<std::unique_ptr<XProxyProcessor>> workers;
     int aliveWorkers = 0;

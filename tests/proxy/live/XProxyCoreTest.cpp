@@ -241,6 +241,32 @@ TEST (XProxyProcessorPool, CommandsQueuedOnABusyPoolAllRunWithinTheLimit)
     EXPECT_LE (pool->XgetPeakWorkers(), 4);
 }
 
+TEST (XProxyProcessorPool, AProxyDeletedWithCommandsQueuedTakesThemOutOfTheQueue)
+{
+    XRecordingProxy busy;
+    XProxyCoreScopedPool pool;
+    pool->XsetWorkerLimit (1);
+    busy.release.reset();
+    ASSERT_TRUE (busy.XprocessRemoteCommand (XPROXY_MODE_POOL_THREAD, (XProxyCommandType) 99));
+
+    for (int waited = 0; pool->XgetNumQueued() > 0 && waited < 10000; waited += 5)
+        juce::Thread::sleep (5);
+
+    // Behind the one busy worker, a device that goes away before its turn.
+    auto gone = std::make_unique<XRecordingProxy>();
+    ASSERT_TRUE (gone->XprocessRemoteCommand (XPROXY_MODE_POOL_THREAD, (XProxyCommandType) 200));
+    ASSERT_TRUE (gone->XprocessRemoteCommand (XPROXY_MODE_POOL_THREAD, (XProxyCommandType) 201));
+    ASSERT_TRUE (busy.XprocessRemoteCommand (XPROXY_MODE_POOL_THREAD, (XProxyCommandType) 202));
+    EXPECT_EQ (pool->XgetNumQueued(), 3);
+
+    gone.reset();
+    EXPECT_EQ (pool->XgetNumQueued(), 1) << "only the commands of the proxy still there";
+
+    busy.release.signal();
+    ASSERT_TRUE (busy.waitFor (2));
+    EXPECT_EQ (busy.runs()[1].command, 202);
+}
+
 TEST (XProxyProcessorPool, IdleWorkersAreReusedAndRetireAfterThirtyTicks)
 {
     // The pool goes first: a worker releases its proxy after the command has run.
