@@ -1,3 +1,4 @@
+#include <gui/native/XWindowSystemNudge.h>
 #include <gui/widgets/XClickableLabel.h>
 #include <gui/windows/XScrollWindow.h>
 
@@ -107,4 +108,15 @@ TEST (XScrollWindow, ReportsResizeAfterLayoutAndScrollPosition)
     EXPECT_EQ (recorder.positions.back(), juce::Point<int> (30, 50));
 
     window.listeners.remove (&recorder);
+}
+
+TEST (XWindowSystemNudge, AWindowGoneBeforeItsNudgeArrivesEndsNothing)
+{
+    // The framework may destroy a window over its own connection just before
+    // the nudge's request reaches the server; the server's BadWindow must not
+    // end the process. A window id no client made stands for it.
+    auto nudge = XWindowSystemNudge::XcreateForThisPlatform();
+    nudge->XnudgeWindow (reinterpret_cast<void*> ((juce::pointer_sized_uint) 0x3fffff1));
+    nudge->XnudgeWindow (reinterpret_cast<void*> ((juce::pointer_sized_uint) 0x3fffff2));
+    SUCCEED();
 }

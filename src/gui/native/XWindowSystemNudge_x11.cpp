@@ -6,6 +6,11 @@
 
 namespace
 {
+    int xX11NudgeIgnoreError (Display*, XErrorEvent*)
+    {
+        return 0;
+    }
+
     class XX11Nudge : public XWindowSystemNudge
     {
     public:
@@ -31,8 +36,16 @@ namespace
             event.xgravity.window = event.xgravity.event;
 
             // An event mask of 0 delivers it to the client that made the window.
+            // The window may be gone by the time this connection's request
+            // arrives (the framework destroys windows over its own): its
+            // BadWindow is collected here and ignored, where Xlib's default
+            // handler would end the process. Message thread only, as the
+            // framework's own X calls are, so the swapped handler meets no
+            // other request.
+            auto* previous = XSetErrorHandler (xX11NudgeIgnoreError);
             XSendEvent (display, event.xgravity.window, False, NoEventMask, &event);
-            XFlush (display);
+            XSync (display, False);
+            XSetErrorHandler (previous);
         }
 
     private:
