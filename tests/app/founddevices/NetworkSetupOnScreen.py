@@ -36,7 +36,10 @@ def prepare():
 
 
 def open_network_page(h, ip):
-    state = h.wait_for("the tile of %s" % ip, lambda s: any(r["ip"] == ip and r["screen"] is not None for r in s["rows"]), 30)
+    # Named too: the dialog's device name is compared with the tile's, and the
+    # name comes with the device's information after the first heartbeat.
+    state = h.wait_for("the tile of %s" % ip,
+                       lambda s: any(r["ip"] == ip and r["screen"] is not None and r["name"] for r in s["rows"]), 30)
     row = [r for r in state["rows"] if r["ip"] == ip][0]
     h.move(*found.centre(row["screen"]))
     h.xdo("click", "--repeat", "2", "--delay", "80", "1")

@@ -77,6 +77,7 @@ def ostrevin_walk(h):
     family_tiles(h, state)
 
     ostrevin_ip = found.devsim("ostrevin ip 0").split()[-1]
+    state = h.wait_for("the Ostrevin tile named", lambda s: any(r["ip"] == ostrevin_ip and r["name"] for r in s["rows"]), 30)
     row = [r for r in state["rows"] if r["ip"] == ostrevin_ip][0]
     x, y = found.centre(row["screen"])
 

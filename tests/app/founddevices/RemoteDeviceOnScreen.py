@@ -56,7 +56,10 @@ def hex_digits(mac):
 
 def remote_device_walk(h):
     count = int(found.devsim("pelmor count").split()[-1])
-    state = h.wait_for("%d tiles online" % count, lambda s: len(found.online_rows(s)) == count, 60)
+    # A tile is online at the first heartbeat; its name comes with the device's
+    # information a little later, and the walk compares against it.
+    state = h.wait_for("%d tiles online and named" % count,
+                       lambda s: len([r for r in found.online_rows(s) if r["name"]]) == count, 60)
     device_ip = found.devsim("pelmor ip 0").split()[-1]
     device_mac = found.devsim("pelmor mac 0").split()[-1]
     row = [r for r in state["rows"] if r["ip"] == device_ip][0]
