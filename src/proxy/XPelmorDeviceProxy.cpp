@@ -99,7 +99,11 @@ bool XPelmorDeviceProxy::XperformRemoteCommand (XProxyCommandType command)
             {
                 if (XPelmorService::XgetInstance()->XreadDeviceRTClock (pelmor, clock))
                 {
-                    pelmor->deviceRealTimeClock = clock;
+                    {
+                        const juce::ScopedLock sl (clockLock);
+                        pelmor->deviceRealTimeClock = clock;
+                    }
+
                     XsendActionLetter (XPROXY_ACTION_CLOCK_READ);
                 }
             }
@@ -402,6 +406,13 @@ juce::String XPelmorDeviceProxy::XgetDeviceTimeZone() const
 {
     auto* pelmor = XgetPelmorDeviceID();
     return pelmor != nullptr ? pelmor->deviceTimeZone : juce::String();
+}
+
+juce::String XPelmorDeviceProxy::XgetDeviceRealTimeClock() const
+{
+    const juce::ScopedLock sl (clockLock);
+    auto* pelmor = XgetPelmorDeviceID();
+    return pelmor != nullptr ? pelmor->deviceRealTimeClock : juce::String();
 }
 
 //==============================================================================

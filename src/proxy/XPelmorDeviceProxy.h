@@ -109,6 +109,10 @@ public:
     bool XgetDeviceNTPEnabled() const;
     juce::String XgetDeviceTimeZone() const;
 
+    /** The clock text of the last read (command 40), copied under the lock a
+        pool thread writes it under; empty before any read. Any thread. */
+    juce::String XgetDeviceRealTimeClock() const;
+
     XPelmorDeviceID* XgetPelmorDeviceID() const noexcept;
 
     //==============================================================================
@@ -295,6 +299,10 @@ private:
     bool xsendValue (const char* operation, const juce::String& target, const juce::String& value, bool text);
     bool xudpBroadcast (const char* operation, int command, const juce::StringArray& pathsAndValues, bool toUniverse);
     void xsetReadyStatusAndAnnounce (int status);
+
+    // The clock text is written by the read on a pool thread while a setup page
+    // paints it.
+    mutable juce::CriticalSection clockLock;
 
     XPelmorDeviceDefinition* pelmorDefinition = nullptr;
     juce::uint32 ioPoints[C_ioKinds][C_ioBehaviours] {};

@@ -253,8 +253,7 @@ juce::String XDeviceSetupNetworkScreen::XgetClockText (bool& outOfStep) const
     if (device == nullptr || ! sectionShown[XSECTION_TIME] || clockSource == nullptr)
         return {};
 
-    auto* pelmor = dynamic_cast<XPelmorDeviceID*> (clockSource->XgetDeviceID());
-    auto text = pelmor != nullptr ? pelmor->deviceRealTimeClock : juce::String();
+    auto text = clockSource->XgetDeviceRealTimeClock();
     bool ahead = false;
 
     if (! XUtility::XvalidateTimeWithSystemClock (text, ahead, clockNow != nullptr ? clockNow() : juce::Time::getCurrentTime()))
