@@ -132,7 +132,10 @@ int XTCPGenericClientConnection::xreadFramed (Take&& take, unsigned char* destin
         if (length > 0)
             return length;
 
-        if (! open || quietMs >= budgetMs || threadShouldExit() || closing)
+        // A worker waiting on a reply gives up when it is asked to end, as the
+        // connection's own reader does: a shut-down must not wait for a silent
+        // device's whole reply time.
+        if (! open || quietMs >= budgetMs || threadShouldExit() || closing || juce::Thread::currentThreadShouldExit())
         {
             receiveBuffer.Xclear();
             return -1;

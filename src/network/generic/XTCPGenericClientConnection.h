@@ -49,7 +49,7 @@ public:
         until a message stands in the buffer, and copy it to destination (room
         for XGenericFrameBuffer::C_size bytes). -1, the buffer emptied, once
         budgetMs pass without a byte, or when the connection closes or its
-        thread is asked to stop. Callers hold XgetSocketLock(). */
+        thread or the caller's is asked to stop. Callers hold XgetSocketLock(). */
     int xreadNextStartStopFramingMessage (unsigned char* destination, int budgetMs);
     int xreadNextStopFramingMessage (unsigned char* destination, int budgetMs);
     int xreadNextIPFramingMessage (unsigned char* destination, int budgetMs);

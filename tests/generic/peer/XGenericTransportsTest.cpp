@@ -6,6 +6,7 @@
 
 #include <base/parameters/XDSPGenericParameterID.h>
 
+#include <atomic>
 #include <random>
 
 namespace
@@ -162,6 +163,47 @@ TEST_F (XNetworkTest, GenericTCPUnkeptConnectionClosesAtTheFirstTickAfterUse)
         client.client.XtimerCallback();
 
     EXPECT_EQ (client.client.XgetConnectionCount(), 1);
+}
+
+// A worker waiting for a silent device's reply (the service allows 10 s)
+// ends as soon as it is asked to, as the shut-down asks the proxy pool's
+// workers; the connection stays for others. The bound proves the wait is
+// cut, not how fast.
+TEST_F (XNetworkTest, GenericTCPReplyWaitEndsWhenItsCallerIsAskedToStop)
+{
+    XGenericPeers::load (3, "tcp 41055\naccept\ndelay 6000\n");
+    const auto protocol = framing (X_STOP_BYTE_ONLY, "", "0D");
+    XGenericRecorder recorder;
+    XClient client (recorder);
+    bool created = false;
+    auto* connection = client.client.xgetConnection (XGenericPeers::address (3), 41055, protocol.get(), false, true, created);
+    ASSERT_NE (connection, nullptr);
+    std::atomic<int> got { 0 };
+
+    {
+        XStoppableCaller worker ([&]
+        {
+            unsigned char frame[XGenericFrameBuffer::C_size];
+            const juce::ScopedLock sl (connection->XgetSocketLock());
+            got = connection->xreadNextFramedMessage (frame, 10000);
+        });
+
+        juce::Thread::sleep (200);
+        ASSERT_FALSE (worker.hasEnded());
+
+        const auto taken = XmillisecondsTaken ([&]
+        {
+            worker.signalThreadShouldExit();
+            worker.waitForThreadToExit (3000);
+        });
+
+        EXPECT_LT (taken, 3000);
+        EXPECT_TRUE (worker.hasEnded());
+    }
+
+    EXPECT_EQ (got.load(), -1);
+    EXPECT_TRUE (connection->XisConnected());
+    client.client.XgiveBackConnection (connection);
 }
 
 TEST_F (XNetworkTest, GenericTCPStartupMessagesGoOnANewConnectionOnly)
