@@ -759,6 +759,6 @@ bool XDanteDeviceProxyManager::XremoveOfflineProxy (juce::uint64 deviceId)
     if (auto* dsp = XDSPProxyManager::XgetExistingInstance())
         dsp->XclearAllProxyObjectDeviceIDCache ((juce::int64) deviceId);
 
-    removed.reset();
+    xdeleteDeviceProxy (std::move (removed));
     return true;
 }

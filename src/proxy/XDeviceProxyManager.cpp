@@ -4,6 +4,7 @@
 #include <base/identities/XPelmorDeviceID.h>
 #include <base/core/XLogger.h>
 #include <base/core/XSingletonHolder.h>
+#include <proxy/XProxyProcessorPool.h>
 
 #include <cstring>
 
@@ -26,6 +27,24 @@ namespace
     }
 }
 
+XDeviceProxyManager::~XDeviceProxyManager()
+{
+    for (auto& entry : proxies)
+        xdeleteDeviceProxy (std::move (entry.second));
+
+    for (auto& entry : retired)
+        xdeleteDeviceProxy (std::move (entry.second));
+}
+
+void XDeviceProxyManager::xdeleteDeviceProxy (std::unique_ptr<XDeviceProxy> proxy)
+{
+    if (proxy == nullptr)
+        return;
+
+    if (auto* pool = XProxyProcessorPool::XgetExistingInstance())
+        pool->XforgetProxy (proxy.get());
+}
+
 void XDeviceProxyManager::XaddDeviceProxy (juce::uint64 deviceId, std::unique_ptr<XDeviceProxy> proxy)
 {
     std::unique_ptr<XDeviceProxy> replaced;
@@ -40,13 +59,16 @@ void XDeviceProxyManager::XaddDeviceProxy (juce::uint64 deviceId, std::unique_pt
 
     tellListeners (removedProxyListeners, replaced.get(), &XProxyListener::XproxyRemovedHandler);
     tellListeners (addedProxyListeners, added, &XProxyListener::XproxyAddedHandler);
+    xdeleteDeviceProxy (std::move (replaced));
 }
 
 bool XDeviceProxyManager::XremoveDeviceProxy (juce::uint64 deviceId)
 {
     auto removed = xtakeDeviceProxy (deviceId);
     tellListeners (removedProxyListeners, removed.get(), &XProxyListener::XproxyRemovedHandler);
-    return removed != nullptr;
+    const bool found = removed != nullptr;
+    xdeleteDeviceProxy (std::move (removed));
+    return found;
 }
 
 void XDeviceProxyManager::XclearDeviceProxies()
@@ -61,6 +83,9 @@ void XDeviceProxyManager::XclearDeviceProxies()
 
     for (auto& entry : removed)
         tellListeners (removedProxyListeners, entry.second.get(), &XProxyListener::XproxyRemovedHandler);
+
+    for (auto& entry : removed)
+        xdeleteDeviceProxy (std::move (entry.second));
 }
 
 void XDeviceProxyManager::XforEachDeviceProxy (const std::function<void (XDeviceProxy&)>& visit)
@@ -228,6 +253,9 @@ void XDeviceProxyManager::xretireDeviceProxy (std::unique_ptr<XDeviceProxy> prox
 
         retired.emplace_back (now, std::move (proxy));
     }
+
+    for (auto& entry : expired)
+        xdeleteDeviceProxy (std::move (entry.second));
 }
 
 XDeviceProxy* XDeviceProxyManager::xfindOfflineProxy (juce::uint64 deviceId, const char* managerName) const

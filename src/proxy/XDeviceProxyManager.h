@@ -36,7 +36,7 @@ class XDeviceProxyManager
 {
 public:
     XDeviceProxyManager() = default;
-    virtual ~XDeviceProxyManager() = default;
+    virtual ~XDeviceProxyManager();
 
     /** Keeps proxy under deviceId, replacing (and deleting) one held there.
         The replaced proxy is told to the removed-proxy listeners before it is
@@ -96,6 +96,11 @@ protected:
     void xretireDeviceProxy (std::unique_ptr<XDeviceProxy> proxy);
 
     static constexpr int C_retireDelayMs = 30000;
+
+    /** Deletes proxy once no worker runs a command of it, its queued commands
+        dropped. A running command reads members of the proxy's own class,
+        which are gone before the base class's destructor could wait. */
+    static void xdeleteDeviceProxy (std::unique_ptr<XDeviceProxy> proxy);
 
     /** The proxy of deviceId when it is offline, for a removal the user
         asked for; null, logged at WARNING as managerName's, when there is

@@ -1,6 +1,7 @@
 #include <base/identities/XOstrevinDeviceID.h>
 #include <proxy/XDeviceProxyManager.h>
 #include <proxy/XPhysicalDeviceManager.h>
+#include <proxy/XProxyProcessorPool.h>
 
 #include <gtest/gtest.h>
 
@@ -105,4 +106,54 @@ TEST (XDeviceProxyManager, ADeviceReportedOffTheMessageThreadIsAnnouncedUnderIts
     EXPECT_TRUE (check.lockedMessageManager.load()) << "told without the message thread's lock";
     EXPECT_NE (dante->XgetDeviceProxy (0x021DC1100001), nullptr);
     dante->XclearDeviceProxies();
+}
+
+//==============================================================================
+// A device removed while a worker runs one of its commands: the command reads
+// members of the proxy's own class, which the base class's destructor would
+// only wait for after they were gone (ASan: heap-use-after-free).
+TEST (XDeviceProxyManager, AProxyRemovedOrReplacedWhileItsCommandRunsOutlivesTheCommand)
+{
+    static std::atomic<int> outcome { 0 };
+
+    struct XSlowProxy : public XDeviceProxy
+    {
+        explicit XSlowProxy (juce::WaitableEvent& s) : XDeviceProxy (new XOstrevinDeviceID()), started (s) {}
+
+        using XDeviceProxy::XperformRemoteCommand;
+
+        bool XperformRemoteCommand (XProxyCommandType) override
+        {
+            started.signal();
+            juce::Thread::sleep (300);
+            outcome = values.size() == 64 && values.back() == 7 ? 1 : 2;
+            return true;
+        }
+
+        juce::WaitableEvent& started;
+        std::vector<int> values = std::vector<int> (64, 7);
+    };
+
+    const std::function<void (XDeviceProxyManager&)> removals[] = {
+        [] (XDeviceProxyManager& m) { m.XremoveDeviceProxy (1); },
+        [] (XDeviceProxyManager& m) { m.XclearDeviceProxies(); },
+        [] (XDeviceProxyManager& m) { m.XaddDeviceProxy (1, makeProxy (1, "Next")); },
+    };
+
+    for (size_t i = 0; i < std::size (removals); ++i)
+    {
+        outcome = 0;
+        juce::WaitableEvent started;
+        XDeviceProxyManager manager;
+        auto owned = std::make_unique<XSlowProxy> (started);
+        auto* proxy = owned.get();
+        manager.XaddDeviceProxy (1, std::move (owned));
+
+        ASSERT_TRUE (proxy->XprocessRemoteCommand (XPROXY_MODE_POOL_THREAD, (XProxyCommandType) 1)) << i;
+        ASSERT_TRUE (started.wait (10000)) << i;
+        removals[i] (manager);
+        EXPECT_EQ (outcome.load(), 1) << i;
+    }
+
+    XProxyProcessorPool::XdeleteInstance();
 }
