@@ -402,7 +402,7 @@ bool XOstrevinPhysicalDevice::XsynchroniseDeviceClockAndReset (XDeviceProxy* dev
                                            + line->XgetDeviceName() + "; the device is not reset");
 
         line->XfinishProxyObjectForAsyncProcessing();
-    });
+    }, line);
 
     if (! queued)
         line->XfinishProxyObjectForAsyncProcessing();

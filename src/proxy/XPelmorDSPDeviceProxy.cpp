@@ -190,7 +190,7 @@ bool XPelmorDSPDeviceProxy::xprocessRemoteCommand (XProxyProcessingMode mode, XP
 
         xendTurn (turn->ticket);
         XfinishProxyObjectForAsyncProcessing();
-    });
+    }, this);
 
     if (! queued)
     {

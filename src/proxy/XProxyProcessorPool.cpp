@@ -3,6 +3,7 @@
 #include "XBaseProxy.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include <base/settings/XSystemSetting.h>
 #include <network/core/XNetworkTimerManager.h>
@@ -150,6 +151,7 @@ bool XProxyProcessorPool::Xsubmit (XBaseProxy* proxy, XProxyCommandType command,
 
     XJob job;
     job.proxy = proxy;
+    job.owner = proxy;
     job.command = command;
     job.count = count;
 
@@ -162,10 +164,11 @@ bool XProxyProcessorPool::Xsubmit (XBaseProxy* proxy, XProxyCommandType command,
     return xqueue (std::move (job));
 }
 
-bool XProxyProcessorPool::XsubmitTask (std::function<void()> task)
+bool XProxyProcessorPool::XsubmitTask (std::function<void()> task, XBaseProxy* owner)
 {
     XJob job;
     job.task = std::move (task);
+    job.owner = owner;
     return xqueue (std::move (job));
 }
 
@@ -236,7 +239,7 @@ bool XProxyProcessorPool::xnextJob (XProxyProcessor& worker, XJob& job)
 
     job = std::move (queue.front());
     queue.pop_front();
-    worker.running = job.proxy;
+    worker.running = job.owner;
     worker.retire = false;
     return true;
 }
@@ -290,8 +293,22 @@ void XProxyProcessorPool::XforgetProxy (XBaseProxy* proxy)
         return;
 
     std::unique_lock<std::mutex> sl (mutex);
-    queue.erase (std::remove_if (queue.begin(), queue.end(), [proxy] (const XJob& job) { return job.proxy == proxy; }),
-                 queue.end());
+
+    // Dropped tasks are destroyed outside the lock and before the wait: what
+    // they captured may hand the proxy's turn on to a command that is running.
+    for (;;)
+    {
+        const auto kept = std::stable_partition (queue.begin(), queue.end(), [proxy] (const XJob& job) { return job.owner != proxy; });
+
+        if (kept == queue.end())
+            break;
+
+        std::vector<XJob> dropped (std::make_move_iterator (kept), std::make_move_iterator (queue.end()));
+        queue.erase (kept, queue.end());
+        sl.unlock();
+        dropped.clear();
+        sl.lock();
+    }
 
     auto* self = juce::Thread::getCurrentThread();
     jobDone.wait (sl, [&]

@@ -72,8 +72,10 @@ public:
     void XforgetProxy (XBaseProxy* proxy);
 
     /** Queues a task that is no proxy's command (the DSP proxy manager's
-        unsubscriptions); false when the pool is shutting down. */
-    bool XsubmitTask (std::function<void()> task);
+        unsubscriptions, a chain of one proxy's commands); false when the pool
+        is shutting down. A task working on owner is forgotten with it, as its
+        commands are: dropped unrun (the task destroyed), or waited for. */
+    bool XsubmitTask (std::function<void()> task, XBaseProxy* owner = nullptr);
 
     /** One network tick: idle workers count down; those idle for 30 ticks are
         told to end; those that have ended are deleted. */
@@ -97,7 +99,8 @@ private:
 
     struct XJob
     {
-        XBaseProxy* proxy = nullptr;
+        XBaseProxy* proxy = nullptr;    ///< a command's, whose finish hook runs after it
+        XBaseProxy* owner = nullptr;    ///< the proxy it works on, a task's too
         XProxyCommandType command = XPROXY_CMD_RESET_DEVICE;
         juce::var args[8];
         int count = 0;

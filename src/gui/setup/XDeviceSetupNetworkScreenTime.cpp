@@ -226,7 +226,7 @@ void XDeviceSetupNetworkScreen::xreadClock()
         proxy->XperformRemoteCommand (XPROXY_CMD_READ_CLOCK);
         proxy->XfinishProxyObjectForAsyncProcessing();
         outstanding->store (false);
-    });
+    }, proxy);
 
     if (! queued)
     {

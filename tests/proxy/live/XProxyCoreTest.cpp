@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -265,6 +266,52 @@ TEST (XProxyProcessorPool, AProxyDeletedWithCommandsQueuedTakesThemOutOfTheQueue
     busy.release.signal();
     ASSERT_TRUE (busy.waitFor (2));
     EXPECT_EQ (busy.runs()[1].command, 202);
+}
+
+TEST (XProxyProcessorPool, AProxyDeletedDropsItsQueuedTasksAndWaitsForTheOneRunning)
+{
+    XRecordingProxy busy;
+    XProxyCoreScopedPool pool;
+    pool->XsetWorkerLimit (1);
+    busy.release.reset();
+    ASSERT_TRUE (busy.XprocessRemoteCommand (XPROXY_MODE_POOL_THREAD, (XProxyCommandType) 99));
+
+    for (int waited = 0; pool->XgetNumQueued() > 0 && waited < 10000; waited += 5)
+        juce::Thread::sleep (5);
+
+    // Behind the busy worker: a task working on a device that goes away, and
+    // one of nobody's.
+    std::atomic<int> ran { 0 };
+    auto captured = std::make_shared<int> (0);
+    std::weak_ptr<int> watch = captured;
+    auto gone = std::make_unique<XRecordingProxy>();
+    ASSERT_TRUE (pool->XsubmitTask ([&ran, captured] { ran += 10; }, gone.get()));
+    ASSERT_TRUE (pool->XsubmitTask ([&ran] { ++ran; }));
+    captured.reset();
+    EXPECT_EQ (pool->XgetNumQueued(), 2);
+
+    gone.reset();
+    EXPECT_EQ (pool->XgetNumQueued(), 1);
+    EXPECT_TRUE (watch.expired()) << "the dropped task is destroyed at once";
+
+    busy.release.signal();
+
+    for (int waited = 0; ran == 0 && waited < 10000; waited += 5)
+        juce::Thread::sleep (5);
+
+    EXPECT_EQ (ran.load(), 1);
+
+    // A task of the proxy that a worker is running is waited for.
+    std::atomic<bool> started { false }, finished { false };
+    auto slow = std::make_unique<XRecordingProxy>();
+    ASSERT_TRUE (pool->XsubmitTask ([&] { started = true; juce::Thread::sleep (300); finished = true; }, slow.get()));
+
+    for (int waited = 0; ! started && waited < 10000; waited += 5)
+        juce::Thread::sleep (5);
+
+    ASSERT_TRUE (started.load());
+    slow.reset();
+    EXPECT_TRUE (finished.load());
 }
 
 TEST (XProxyProcessorPool, IdleWorkersAreReusedAndRetireAfterThirtyTicks)
