@@ -92,6 +92,8 @@ namespace
     constexpr KavrelObjectID xnewProjectCardReplacement = 600119;
     constexpr int xnewProjectMaxLabelledPoints = 128;
     constexpr int xnewProjectDesignTemplateDialog = 17;
+    constexpr int xnewProjectMinimumStep = 150;
+    constexpr int xnewProjectGap = 20;
 
     /** text when it holds a character other than white space, else empty. */
     juce::String xnewProjectLabel (const juce::String& text)
@@ -297,10 +299,12 @@ void Console::XcreateNewProjectHandler (juce::Array<long long>& deviceIds)
             continue;
         }
 
+        // The row steps at least one block's width and a gap: a plain 150
+        // step laid each block over half of the one before it.
         made->compX = x;
         made->compY = 50;
+        x += juce::jmax (xnewProjectMinimumStep, made->compWidth + xnewProjectGap);
         project->XaddChild (made.release());
-        x += 150;
     }
 
     xshowProjectEditor ("New Project", true);

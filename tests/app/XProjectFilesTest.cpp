@@ -427,7 +427,7 @@ TEST_F (ProjectFixture, NewProjectFromNetworkDevicesOpensInTheProjectView)
         { { 0x12 },                            { "701002 Stage Box at 100,50 mapped 12" }, 0 },
         { { 0x13 },                            {}, 1 },
         { { 0x99, 0 },                         {}, 0 },
-        { { 0x10, 0x99, 0x11, 0x12, 0x13 },    { "701001 Hall at 100,50 mapped 10", "701002 Stage Box at 250,50 mapped 12" }, 1 },
+        { { 0x10, 0x99, 0x11, 0x12, 0x13 },    { "701001 Hall at 100,50 mapped 10", "701002 Stage Box at 370,50 mapped 12" }, 1 },
     };
 
     for (auto& c : cases)
@@ -488,9 +488,11 @@ TEST_F (ProjectFixture, NewProjectOfThreeFoundProcessorsIsSavedWithTheirBindings
     juce::Array<long long> ids { (long long) 0x024B56000000ull, (long long) 0x024B56000001ull, (long long) 0x024B56000002ull };
     console.XcreateNewProjectHandler (ids);
 
+    // In a row, each block its width (250) and a gap of 20 after the one
+    // before, none over another.
     ASSERT_NE (console.project, nullptr);
     EXPECT_EQ (projectDevices (*console.project).joinIntoString ("\n"),
-               "701001 Lobby at 100,50 mapped 24b56000000\n701001 Hall at 250,50 mapped 24b56000001\n701001 Foyer at 400,50 mapped 24b56000002");
+               "701001 Lobby at 100,50 mapped 24b56000000\n701001 Hall at 370,50 mapped 24b56000001\n701001 Foyer at 640,50 mapped 24b56000002");
     EXPECT_FALSE (log.contains ("Invalid device created"));
 
     // Three processors: no design template is offered.
