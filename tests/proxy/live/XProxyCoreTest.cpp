@@ -141,6 +141,23 @@ namespace
         XProxyProcessorPool* operator->() const  { return XProxyProcessorPool::XgetInstance(); }
     };
 
+    /** The pool limited to one worker, held by busy's command 99 until
+        busy.release is signalled: what is queued next waits behind it. */
+    bool xProxyCoreOccupyTheOneWorker (XRecordingProxy& busy)
+    {
+        auto* pool = XProxyProcessorPool::XgetInstance();
+        pool->XsetWorkerLimit (1);
+        busy.release.reset();
+
+        if (! busy.XprocessRemoteCommand (XPROXY_MODE_POOL_THREAD, (XProxyCommandType) 99))
+            return false;
+
+        for (int waited = 0; pool->XgetNumQueued() > 0 && waited < 10000; waited += 5)
+            juce::Thread::sleep (5);
+
+        return pool->XgetNumQueued() == 0;
+    }
+
     juce::StringArray xProxyCoreActionTexts (XBaseProxy& proxy, const std::function<void()>& post)
     {
         struct XRecorder : juce::ActionListener
@@ -246,12 +263,7 @@ TEST (XProxyProcessorPool, AProxyDeletedWithCommandsQueuedTakesThemOutOfTheQueue
 {
     XRecordingProxy busy;
     XProxyCoreScopedPool pool;
-    pool->XsetWorkerLimit (1);
-    busy.release.reset();
-    ASSERT_TRUE (busy.XprocessRemoteCommand (XPROXY_MODE_POOL_THREAD, (XProxyCommandType) 99));
-
-    for (int waited = 0; pool->XgetNumQueued() > 0 && waited < 10000; waited += 5)
-        juce::Thread::sleep (5);
+    ASSERT_TRUE (xProxyCoreOccupyTheOneWorker (busy));
 
     // Behind the one busy worker, a device that goes away before its turn.
     auto gone = std::make_unique<XRecordingProxy>();
@@ -272,12 +284,7 @@ TEST (XProxyProcessorPool, AProxyDeletedDropsItsQueuedTasksAndWaitsForTheOneRunn
 {
     XRecordingProxy busy;
     XProxyCoreScopedPool pool;
-    pool->XsetWorkerLimit (1);
-    busy.release.reset();
-    ASSERT_TRUE (busy.XprocessRemoteCommand (XPROXY_MODE_POOL_THREAD, (XProxyCommandType) 99));
-
-    for (int waited = 0; pool->XgetNumQueued() > 0 && waited < 10000; waited += 5)
-        juce::Thread::sleep (5);
+    ASSERT_TRUE (xProxyCoreOccupyTheOneWorker (busy));
 
     // Behind the busy worker: a task working on a device that goes away, and
     // one of nobody's.
