@@ -162,6 +162,45 @@ TEST_F (XOnScreen, ClosingOrEscapingADialogIsADismissal)
     EXPECT_EQ (*listener.told, std::make_pair (1, XModalDialog::C_dismissedResult));
 }
 
+TEST_F (XOnScreen, CloseAndEscapeAskAGuardingContentFirst)
+{
+    struct Guarded : public Content, public XDialogCloseGuard
+    {
+        bool XcloseRequested() override  { ++asked; return allow; }
+        int asked = 0;
+        bool allow = false;
+    };
+
+    const std::function<void (::juce::DialogWindow&)> presses[] = {
+        [] (::juce::DialogWindow& w) { w.closeButtonPressed(); },
+        [] (::juce::DialogWindow& w) { static_cast<::juce::Component&> (w).keyPressed (::juce::KeyPress (::juce::KeyPress::escapeKey)); },
+    };
+
+    for (auto& press : presses)
+    {
+        Guarded content;
+        ResultListener listener;
+        XModalDialog::XaddDialogResultListener (&listener);
+        XModalDialog::XdisplayModalDialog (&content, "Device Setup", false, true, 4);
+        ASSERT_NE (content.window(), nullptr);
+
+        // Refused: the window stays, nothing is told.
+        press (*content.window());
+        EXPECT_EQ (content.asked, 1);
+        ::juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+        EXPECT_FALSE (listener.told.has_value());
+        ASSERT_NE (content.window(), nullptr);
+        EXPECT_TRUE (content.window()->isCurrentlyModal());
+
+        content.allow = true;
+        press (*content.window());
+        EXPECT_EQ (content.asked, 2);
+        ASSERT_TRUE (pumpUntil ([&] { return listener.told.has_value(); }));
+        EXPECT_EQ (*listener.told, std::make_pair (4, XModalDialog::C_dismissedResult));
+        ASSERT_TRUE (pumpUntil ([&] { return content.window() == nullptr; }));
+    }
+}
+
 TEST_F (XOnScreen, EscapeIsIgnoredUnlessAllowedAndTheContentEndsTheDialog)
 {
     Content content;

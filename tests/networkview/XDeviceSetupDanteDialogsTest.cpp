@@ -157,6 +157,15 @@ TEST_F (XDeviceSetupDanteDialogsTest, EverySetupMakesANewDetailDeviceAndDeletesT
     dialog->XsetupDevice (&a);
     EXPECT_FALSE (danteProxy->statisticsPolling);
 
+    // Closed by the window (its close button or Escape) on that tab: the
+    // page lets go at once, not at the next opening, as Done has it.
+    dialog->setCurrentTabIndex (XDeviceWithDanteSetupDialog::C_firstDanteTab + 1);
+    ASSERT_TRUE (danteProxy->statisticsPolling);
+    EXPECT_TRUE (dialog->XcloseRequested());
+    EXPECT_FALSE (danteProxy->statisticsPolling);
+    EXPECT_EQ (dialog->XgetDevice(), nullptr);
+    EXPECT_EQ (dialog->XgetDetailDevice(), nullptr);
+
     // Another device, from a Dante tab again, then Done on the Dante tab:
     // the page is deactivated before its device is deleted.
     dialog->XsetupDevice (&b);

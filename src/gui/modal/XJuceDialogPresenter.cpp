@@ -34,11 +34,8 @@ namespace
 
         void closeButtonPressed() override
         {
-            if (auto* guard = dynamic_cast<XDialogCloseGuard*> (getContentComponent());
-                guard != nullptr && ! guard->XcloseRequested())
-                return;
-
-            dismiss();
+            if (closeAllowed())
+                dismiss();
         }
 
         void focusGained (FocusChangeType cause) override
@@ -58,7 +55,10 @@ namespace
             if (! escapeCloses)
                 return false;
 
-            dismiss();
+            // Escape closes as the close button does, the content asked alike.
+            if (closeAllowed())
+                dismiss();
+
             return true;
         }
 
@@ -73,6 +73,12 @@ namespace
         }
 
     private:
+        bool closeAllowed()
+        {
+            auto* guard = dynamic_cast<XDialogCloseGuard*> (getContentComponent());
+            return guard == nullptr || guard->XcloseRequested();
+        }
+
         void dismiss()
         {
             exitModalState (XModalDialog::C_dismissedResult);

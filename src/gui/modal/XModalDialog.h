@@ -32,9 +32,9 @@ class XDialogCloseGuard
 public:
     virtual ~XDialogCloseGuard() = default;
 
-    /** The window's close button was pressed: true lets the window close as a
-        dismissal; false keeps it open, the content having answered the press
-        itself. Message thread. */
+    /** The window's close button (or Escape, where it closes) was pressed:
+        true lets the window close as a dismissal; false keeps it open, the
+        content having answered the press itself. Message thread. */
     virtual bool XcloseRequested() = 0;
 };
 

@@ -83,12 +83,22 @@ void XDeviceSetupDialogFrame::buttonClicked (juce::Button* button)
     if (button != &doneButton)
         return;
 
-    // The visible page lets go before anything it is bound to is dropped.
+    xletGoOfTheDevice();
+    XendDialog (*this, 0);
+}
+
+bool XDeviceSetupDialogFrame::XcloseRequested()
+{
+    xletGoOfTheDevice();
+    return true;
+}
+
+void XDeviceSetupDialogFrame::xletGoOfTheDevice()
+{
     xdeactivatePage (getCurrentTabIndex());
     currentTab = -1;
     xfollow (nullptr);
     xreleaseDevice();
-    XendDialog (*this, 0);
 }
 
 void XDeviceSetupDialogFrame::XdeviceDestroyedHandler (XPhysicalDevice* device)
@@ -98,10 +108,7 @@ void XDeviceSetupDialogFrame::XdeviceDestroyedHandler (XPhysicalDevice* device)
 
     // The pages unbind themselves; the dialog forgets the device and closes,
     // as its window's close button would.
-    xdeactivatePage (currentTab);
-    currentTab = -1;
-    xfollow (nullptr);
-    xreleaseDevice();
+    xletGoOfTheDevice();
 
     if (findParentComponentOfClass<juce::DialogWindow>() != nullptr)
         XendDialog (*this, -1);

@@ -3,6 +3,7 @@
 #include "XDeviceSetupScreen.h"
 
 #include <gui/dialogs/XBaseDialog.h>
+#include <gui/modal/XModalDialog.h>
 #include <gui/windows/XScrollWindow.h>
 
 #include <functional>
@@ -16,8 +17,10 @@
     button, the bound device and the tab whose page is active, the tab
     protocol (a tab change deactivates the page left and activates the page
     shown; Done deactivates the visible page, forgets the device and ends the
-    dialog with 0), the device's destruction (the dialog forgets it and
-    closes), and the frame's drawing and layout.
+    dialog with 0; the window's close button and Escape do the same before the
+    window ends as a dismissal, so that nothing a hidden page started goes on
+    talking to the device), the device's destruction (the dialog forgets it
+    and closes), and the frame's drawing and layout.
 
     A dialog makes its pages through XmakePage and owns them; a tab never
     does (every tab is added with its delete flag off). Which page a tab
@@ -28,12 +31,13 @@
 class XDeviceSetupDialogFrame : public XBaseDialog,
                                 public juce::TabbedComponent,
                                 public juce::Button::Listener,
+                                public XDialogCloseGuard,
                                 private XPhysicalDeviceStatusListener
 {
 public:
     ~XDeviceSetupDialogFrame() override;
 
-    /** The bound device; null after Done or its destruction. */
+    /** The bound device; null after Done, a close or its destruction. */
     XProxyPhysicalDevice* XgetDevice() const noexcept        { return boundDevice; }
 
     juce::TextButton doneButton;
@@ -45,6 +49,9 @@ public:
         every page 480 wide in a dialog narrower than 504, else w - 24. */
     void resized() override;
     void buttonClicked (juce::Button* button) override;
+
+    /** Lets go of the device as Done does; the window then closes. */
+    bool XcloseRequested() override;
 
 protected:
     /** The tab bar at the top, Done labelled and listened to, 600 x 460. */
@@ -129,6 +136,9 @@ protected:
 
 private:
     void XdeviceDestroyedHandler (XPhysicalDevice* device) override;
+
+    /** The visible page lets go before anything it is bound to is dropped. */
+    void xletGoOfTheDevice();
 
     juce::Array<juce::Component*> pages;
     juce::Array<XScrollWindow*> scrolls;

@@ -124,13 +124,19 @@ void XQB770DeviceSetupDialog::buttonClicked (juce::Button* button)
     if (button != &doneButton)
         return;
 
+    XcloseRequested();
+    XendDialog (*this, 0);
+}
+
+bool XQB770DeviceSetupDialog::XcloseRequested()
+{
     // The tab stays: the next opening starts on it.
     if (auto* screen = XgetScreen (getCurrentTabIndex()))
         screen->XdeActivateScreen();
 
     activeScreen = -1;
     xfollow (nullptr);
-    XendDialog (*this, 0);
+    return true;
 }
 
 void XQB770DeviceSetupDialog::XdeviceDestroyedHandler (XPhysicalDevice* device)

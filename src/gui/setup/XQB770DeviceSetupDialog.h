@@ -3,6 +3,7 @@
 #include "XQB770ConfigurationWatch.h"
 
 #include <gui/dialogs/XBaseDialog.h>
+#include <gui/modal/XModalDialog.h>
 #include <gui/windows/XScrollWindow.h>
 
 #include <memory>
@@ -20,8 +21,8 @@ class XQB770DeviceSetupSerialScreen;
 
     One per process, its screens built once and reused for every bridge.
     Only the screen of the visible tab is bound to the bridge; a tab change
-    deactivates the old screen before activating the new one, and Done
-    deactivates it and unbinds. The dialog keeps the tab it was closed on,
+    deactivates the old screen before activating the new one, and Done (or
+    the window's close button, or Escape) deactivates it and unbinds. The dialog keeps the tab it was closed on,
     so the next opening starts there. It follows its bridge: when the device
     is destroyed it forgets it and closes.
 
@@ -37,6 +38,7 @@ class XQB770DeviceSetupSerialScreen;
 class XQB770DeviceSetupDialog : public XBaseDialog,
                                 public juce::TabbedComponent,
                                 public juce::Button::Listener,
+                                public XDialogCloseGuard,
                                 private XPhysicalDeviceStatusListener
 {
 public:
@@ -78,6 +80,9 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
     void buttonClicked (juce::Button* button) override;
+
+    /** Unbinds as Done does; the window then closes. */
+    bool XcloseRequested() override;
 
     /** Waits for the bridge to report what the screens send. */
     XQB770ConfigurationWatch configurationWatch;
