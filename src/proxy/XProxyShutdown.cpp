@@ -16,4 +16,8 @@ void XProxyShutdown::XdeleteManagers()
     XOstrevinDeviceProxyManager::XdeleteInstance();
     XPelmorDeviceProxyManager::XdeleteInstance();
     XDSPProxyManager::XdeleteInstance();
+
+    // A proxy's timer firing while the managers went may have made the pool
+    // again; with no proxy left, that one ends too.
+    XProxyProcessorPool::XdeleteInstance();
 }

@@ -4,11 +4,13 @@
 
 #include "XGenericTestSupport.h"
 
+#include <base/identities/XOstrevinDeviceID.h>
 #include <base/parameters/XDeviceGenericParameterID.h>
 #include <definitions/library/XDefinitionLibraryManager.h>
 #include <network/core/XNetworkThreadCleanupManager.h>
 #include <network/core/XNetworkTimerManager.h>
 #include <network/services/XNetworkServices.h>
+#include <proxy/XDeviceProxyManager.h>
 #include <proxy/XProxyDeviceSeam.h>
 #include <proxy/XProxyProcessorPool.h>
 #include <proxy/XProxyShutdown.h>
@@ -99,4 +101,19 @@ TEST (XProxyShutdown, RetryPausesOfRunningCommandsEndWithThePool)
 
     // Off a worker it is a plain pause.
     EXPECT_TRUE (XProxyProcessorPool::XpauseUnlessEnding (1));
+}
+
+TEST (XProxyShutdown, APoolMadeAgainWhileTheManagersGoEndsWithThem)
+{
+    // A proxy that queues work as it goes, as one whose timer fires while the
+    // managers are deleted would: the pool ended first is made again.
+    struct XLateProxy : public XDeviceProxy
+    {
+        XLateProxy() : XDeviceProxy (new XOstrevinDeviceID()) {}
+        ~XLateProxy() override  { XProxyProcessorPool::XgetInstance()->XsubmitTask ([] {}); }
+    };
+
+    XOstrevinDeviceProxyManager::XgetInstance()->XaddDeviceProxy (0x5A0000000001ull, std::make_unique<XLateProxy>());
+    XProxyShutdown::XdeleteManagers();
+    EXPECT_EQ (XProxyProcessorPool::XgetExistingInstance(), nullptr);
 }
