@@ -121,6 +121,8 @@ void Console::xshutdown()
     // The proxies' running commands use the services' clients, so they end
     // before the services stop them; the Pelmor service's threads and pools
     // end before the managers they report to; then the Dante event sink.
+    // From here a proxy's timer finds a pool that refuses work.
+    XProxyProcessorPool::XsetClosed (true);
     XProxyProcessorPool::XdeleteInstance();
 
     if (! settings.offlineMode)

@@ -22,6 +22,12 @@ namespace
         return instance;
     }
 
+    bool& xProxyProcessorPoolClosed()   // guarded by the create lock
+    {
+        static bool closed = false;
+        return closed;
+    }
+
     constexpr int xProxyProcessorPoolTickMs = 1000;
 }
 
@@ -70,9 +76,23 @@ XProxyProcessorPool* XProxyProcessorPool::XgetInstance()
     auto& instance = xProxyProcessorPoolInstance();
 
     if (instance == nullptr)
+    {
         instance.reset (new XProxyProcessorPool());
 
+        if (xProxyProcessorPoolClosed())
+        {
+            const std::lock_guard<std::mutex> pl (instance->mutex);
+            instance->stopping = true;
+        }
+    }
+
     return instance.get();
+}
+
+void XProxyProcessorPool::XsetClosed (bool closed)
+{
+    const std::lock_guard<std::mutex> sl (xProxyProcessorPoolCreateLock());
+    xProxyProcessorPoolClosed() = closed;
 }
 
 XProxyProcessorPool* XProxyProcessorPool::XgetExistingInstance()

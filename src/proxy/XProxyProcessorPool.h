@@ -54,6 +54,12 @@ public:
     static XProxyProcessorPool* XgetExistingInstance();
     static void XdeleteInstance();
 
+    /** While closed, a pool made on demand refuses every command and task, as
+        a pool being deleted does: the shut-down closes it while it deletes
+        the proxies, so that a proxy's timer firing meanwhile starts nothing
+        that the deletion of a proxy would then wait for. */
+    static void XsetClosed (bool closed);
+
     ~XProxyProcessorPool() override;
 
     /** Pauses the calling command for ms; false, at once or on waking, when

@@ -8,6 +8,9 @@
 void XProxyShutdown::XdeleteManagers()
 {
     // Running commands end first: they use the proxies the managers own.
+    // While the proxies go, a pool asked for by a proxy's timer refuses work:
+    // the deletion of a proxy would wait for a command it started.
+    XProxyProcessorPool::XsetClosed (true);
     XProxyProcessorPool::XdeleteInstance();
     XPhysicalDeviceManager::XdeleteInstance();
     XQB770DeviceProxyManager::XdeleteInstance();
@@ -17,7 +20,7 @@ void XProxyShutdown::XdeleteManagers()
     XPelmorDeviceProxyManager::XdeleteInstance();
     XDSPProxyManager::XdeleteInstance();
 
-    // A proxy's timer firing while the managers went may have made the pool
-    // again; with no proxy left, that one ends too.
+    // A pool made meanwhile ends too; one asked for later works again.
     XProxyProcessorPool::XdeleteInstance();
+    XProxyProcessorPool::XsetClosed (false);
 }

@@ -266,9 +266,20 @@ void XUDPServer::xassignProcessor (XNetworkProtocol protocol, unsigned char* dat
         processor->xassign (protocol, data, size, senderIP, senderPort);
     }
 
-    processor->startThread();
-
+    // Listed before it runs, under the lock XstopServer takes: a processor
+    // started outside the list would deliver after the stop without being
+    // told to end, and one delivering to a listener that waits for the
+    // stopping thread would then never end. A stopped server takes no more.
     const juce::ScopedLock sl (lock);
+
+    if (stopped)
+    {
+        ++droppedCount;
+        delete processor;
+        return;
+    }
+
+    processor->startThread();
     processors.add (processor);
 }
 

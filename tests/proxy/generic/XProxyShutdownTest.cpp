@@ -103,17 +103,32 @@ TEST (XProxyShutdown, RetryPausesOfRunningCommandsEndWithThePool)
     EXPECT_TRUE (XProxyProcessorPool::XpauseUnlessEnding (1));
 }
 
-TEST (XProxyShutdown, APoolMadeAgainWhileTheManagersGoEndsWithThem)
+TEST (XProxyShutdown, APoolAskedForWhileTheManagersGoRefusesWorkAndEndsWithThem)
 {
     // A proxy that queues work as it goes, as one whose timer fires while the
-    // managers are deleted would: the pool ended first is made again.
+    // managers are deleted would: the pool ended first is made again, and
+    // what it ran would hold the deletion of the next proxy.
+    static std::atomic<int> accepted { 0 }, refused { 0 };
+
     struct XLateProxy : public XDeviceProxy
     {
         XLateProxy() : XDeviceProxy (new XOstrevinDeviceID()) {}
-        ~XLateProxy() override  { XProxyProcessorPool::XgetInstance()->XsubmitTask ([] {}); }
+        ~XLateProxy() override  { ++(XProxyProcessorPool::XgetInstance()->XsubmitTask ([] {}) ? accepted : refused); }
     };
 
     XOstrevinDeviceProxyManager::XgetInstance()->XaddDeviceProxy (0x5A0000000001ull, std::make_unique<XLateProxy>());
     XProxyShutdown::XdeleteManagers();
+    EXPECT_EQ (refused.load(), 1);
+    EXPECT_EQ (accepted.load(), 0);
     EXPECT_EQ (XProxyProcessorPool::XgetExistingInstance(), nullptr);
+
+    // Afterwards the pool is made and works as before.
+    std::atomic<bool> ran { false };
+    ASSERT_TRUE (XProxyProcessorPool::XgetInstance()->XsubmitTask ([&ran] { ran = true; }));
+
+    for (int waited = 0; ! ran && waited < 10000; waited += 5)
+        juce::Thread::sleep (5);
+
+    EXPECT_TRUE (ran.load());
+    XProxyProcessorPool::XdeleteInstance();
 }
