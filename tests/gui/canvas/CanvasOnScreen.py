@@ -42,6 +42,8 @@ class Harness:
         self.process = subprocess.Popen([program, "--control", *options], stdin=subprocess.PIPE,
                                         stdout=subprocess.PIPE, cwd=folder, text=True, env=environment)
         self.origin = (0, 0)
+        self.pointer = None
+        self.held = False
         deadline = time.time() + 30
         while True:
             state = self.dump()
@@ -105,7 +107,18 @@ class Harness:
     # Input through the X server, in canvas coordinates.
     def xdo(self, *arguments):
         subprocess.run(["xdotool", *arguments], check=True)
+        # What the harness should have seen once it has caught up.
+        if arguments[0] == "mousemove":
+            self.pointer = [int(arguments[1]), int(arguments[2])]
+        elif arguments[0] == "mousedown":
+            self.held = True
+        elif arguments[0] in ("mouseup", "click"):
+            self.held = False
         time.sleep(STEP)
+
+    def caught_up(self, state):
+        return (state["pointer"] == self.pointer and state["buttonDown"] == self.held
+                and not state["gesturePending"])
 
     def move(self, x, y):
         self.xdo("mousemove", str(self.origin[0] + x), str(self.origin[1] + y))
@@ -154,10 +167,16 @@ def selected(state):
 
 
 def settled(harness):
-    """The state once the harness has caught up with the input: two dumps in
-    a row alike (a loaded machine may take longer than SETTLE)."""
+    """The state once the harness has caught up with the input: the pointer
+    where the test put it, the button as the test left it, no gesture step
+    held back, then two dumps in a row alike (a loaded machine may take longer
+    than SETTLE)."""
     time.sleep(SETTLE)
     state = harness.dump()
+    deadline = time.time() + 10
+    while not harness.caught_up(state) and time.time() < deadline:
+        time.sleep(0.1)
+        state = harness.dump()
     deadline = time.time() + 10
     while time.time() < deadline:
         time.sleep(0.2)

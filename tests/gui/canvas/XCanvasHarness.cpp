@@ -361,6 +361,15 @@ namespace
             state->setProperty ("band", editor->rubberBand.getParentComponent() == editor.get());
             state->setProperty ("paints", *paints);
             state->setProperty ("presses", pressCounter.presses);
+
+            // What the window system has handed over so far, and a gesture step
+            // still held back by the filter: the test waits on these before it
+            // compares (a loaded X server delivers late).
+            const auto pointer = juce::Desktop::getInstance().getMainMouseSource().getScreenPosition().roundToInt();
+            state->setProperty ("pointer", juce::Array<juce::var> { pointer.x, pointer.y });
+            state->setProperty ("buttonDown", juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown());
+            auto* filter = XMouseMoveEventFilter::C_Singleton;
+            state->setProperty ("gesturePending", filter != nullptr && filter->isTimerRunning());
             state->setProperty ("canvas", juce::Array<juce::var> { origin.x, origin.y, editor->getWidth(), editor->getHeight() });
 
             juce::Array<juce::var> windows;
