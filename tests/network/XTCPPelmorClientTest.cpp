@@ -387,3 +387,46 @@ TEST_F (XNetworkTest, PelmorClientStopCutsShortAnExchangeWaitingOnAWorker)
         EXPECT_EQ (device.connectionCount(), 1) << c.name;
     }
 }
+
+// Two callers share a device's connection. While one waits for a device that
+// stopped answering, a second one that is asked to end (a worker stopped at
+// shut-down) must not wait for the socket the first one holds.
+TEST_F (XNetworkTest, PelmorClientCallerAskedToEndDoesNotWaitForAnotherCallersExchange)
+{
+    constexpr juce::int64 boundMs = 3000;
+    XTestTCPPeer device (TcpPelmorClientC_port);
+    XPool client;
+    client.pool.limits.replyTimeoutMs = 8000;
+    std::atomic<int> first { 0 }, second { 0 };
+
+    XStoppableCaller holder ([&]
+    {
+        std::string reply;
+        first = client.exchange ("\x1bGet /Sys/RTClock:0\r", reply);
+    });
+
+    ASSERT_TRUE (device.received.waitForCount (1));
+    juce::Thread::sleep (100);
+
+    XStoppableCaller waiter ([&]
+    {
+        std::string reply;
+        second = client.exchange ("\x1bGet /Sys/Status:0\r", reply);
+    });
+
+    juce::Thread::sleep (200);
+    ASSERT_FALSE (waiter.hasEnded());
+
+    const auto taken = XmillisecondsTaken ([&]
+    {
+        waiter.signalThreadShouldExit();
+        waiter.waitForThreadToExit ((int) boundMs);
+    });
+
+    EXPECT_LT (taken, boundMs);
+    EXPECT_TRUE (waiter.hasEnded());
+    EXPECT_EQ (second.load(), -1);
+    EXPECT_FALSE (holder.hasEnded()) << "the other caller's exchange goes on";
+    EXPECT_EQ (device.connectionCount(), 1) << "nothing connects anew for a caller being stopped";
+    holder.signalThreadShouldExit();
+}

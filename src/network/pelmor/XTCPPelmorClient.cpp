@@ -244,6 +244,14 @@ XTCPPelmorClientConnection* XTCPPelmorClient::xgetLiveConnection (juce::uint64 d
     if (connection == nullptr || created || connection->xpeerStillThere())
         return connection;
 
+    // A caller asked to end did not wait for another caller's exchange to
+    // look: the connection is that caller's still, not a dead one.
+    if (connection->XshouldAbandonWaits())
+    {
+        XreturnConnection (connection);
+        return nullptr;
+    }
+
     XLogger::Xlog (XLOG_WARNING, "XTCPPelmorClient->xgetLiveConnection: " + ip + ":" + juce::String (port)
                                      + " closed the connection while it was idle. Connecting again");
     xretire (connection);

@@ -14,6 +14,39 @@ namespace
     constexpr size_t C_receiveBlockSize = 1024;
     constexpr unsigned int TcpPelmorClientConnectionC_dumpLimit = 100;
     constexpr int TcpPelmorClientConnectionC_shrinkAfterPasses = 10;
+    constexpr int TcpPelmorClientConnectionC_lockSliceMs = 5;
+
+    /** The socket lock for a caller's exchange, given up once the caller is
+        asked to end: another caller's exchange (a heartbeat's information
+        request to a device that stopped answering) may hold it for a whole
+        reply time, and the shut-down waits for the workers it stops. */
+    class XPelmorSocketHold
+    {
+    public:
+        XPelmorSocketHold (const juce::CriticalSection& l, const XTCPPelmorClientConnection& connection) : lock (l)
+        {
+            while (! (held = lock.tryEnter()))
+            {
+                if (connection.XshouldAbandonWaits())
+                    return;
+
+                juce::Thread::sleep (TcpPelmorClientConnectionC_lockSliceMs);
+            }
+        }
+
+        ~XPelmorSocketHold()
+        {
+            if (held)
+                lock.exit();
+        }
+
+        bool held = false;
+
+    private:
+        const juce::CriticalSection& lock;
+
+        JUCE_DECLARE_NON_COPYABLE (XPelmorSocketHold)
+    };
 }
 
 //==============================================================================
@@ -97,7 +130,13 @@ void XTCPPelmorClientConnection::xdeliver (juce::MemoryBlock& frame, unsigned in
 //==============================================================================
 bool XTCPPelmorClientConnection::XsendMessage (const void* frame, unsigned int length)
 {
-    const juce::ScopedLock sl (socketLock);
+    const XPelmorSocketHold hold (socketLock, *this);
+
+    if (! hold.held)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XTCPPelmorClientConnection->XsendMessage: Stopping. Message not sent");
+        return false;
+    }
 
     if (! active)
     {
@@ -186,7 +225,13 @@ int XTCPPelmorClientConnection::XsendMessageAndGetReply (const void* frame, unsi
         return -1;
     }
 
-    const juce::ScopedLock sl (socketLock);
+    const XPelmorSocketHold hold (socketLock, *this);
+
+    if (! hold.held)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XTCPPelmorClientConnection->XsendMessageAndGetReply: Stopping. Abort Read!");
+        return -1;
+    }
 
     if (! active)
     {
@@ -266,9 +311,9 @@ void XTCPPelmorClientConnection::xdropStaleAnswers()
 
 bool XTCPPelmorClientConnection::xpeerStillThere()
 {
-    const juce::ScopedLock sl (socketLock);
+    const XPelmorSocketHold hold (socketLock, *this);
 
-    if (! active || closed)
+    if (! hold.held || ! active || closed)
         return false;
 
     // An asynchronous connection's own thread reads every frame and notices a

@@ -95,7 +95,9 @@ private:
     void xdropStaleAnswers();
 
     /** Drops stale answers and tells whether the device still holds the
-        connection open; false when it closed it while the connection lay idle. */
+        connection open; false when it closed it while the connection lay idle,
+        or when the caller was asked to end while another caller's exchange
+        held the socket. */
     bool xpeerStillThere();
 
     void xraiseUsage();

@@ -67,10 +67,15 @@ class Harness(driver.Harness):
         self.process.stdin.write("quit\n")
         self.process.stdin.flush()
         try:
-            self.process.wait(timeout=timeout)
+            self.process.wait(timeout=min(timeout, STACKS_AFTER))
         except subprocess.TimeoutExpired:
-            self.process.kill()
-            raise AssertionError("the harness did not end within %d s of quit" % timeout)
+            # A slow shut-down says where it waits.
+            print_stacks(self.process.pid)
+            try:
+                self.process.wait(timeout=max(1, timeout - (time.time() - start)))
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                raise AssertionError("the harness did not end within %d s of quit" % timeout)
         taken = time.time() - start
         print("the console ended %.1f s after quit" % taken)
         return taken
@@ -80,6 +85,20 @@ class Harness(driver.Harness):
             self.quit()
         if self.process.returncode != 0:
             raise AssertionError("the harness ended with %d" % self.process.returncode)
+
+
+STACKS_AFTER = 20   # seconds after quit
+
+
+def print_stacks(pid):
+    """Every thread's stack of a process, when gdb is there to read them."""
+    if shutil.which("gdb") is None:
+        print("still running %d s after quit (no gdb for its stacks)" % STACKS_AFTER)
+        return
+    found = subprocess.run(["gdb", "-p", str(pid), "-batch", "-ex", "thread apply all bt 30"],
+                           capture_output=True, text=True, timeout=120)
+    print("still running %d s after quit; its threads:" % STACKS_AFTER)
+    print("\n".join(line for line in found.stdout.splitlines() if line.startswith(("Thread", "#"))))
 
 
 def centre(rect):
