@@ -17,59 +17,13 @@ namespace
 {
     /** A real window on the test's own X server, driven by xdotool as a user
         would drive it; every state is written beside the test program. */
-    class XNetworkViewOnScreen : public XNetworkViewTest
+    class XNetworkViewOnScreen : public XOnScreenFixture<XNetworkViewTest>
     {
     protected:
-        static void SetUpTestSuite()
-        {
-            // Without a window manager some window properties are refused; JUCE
-            // ignores such X errors only in a standalone application.
-            if (juce::JUCEApplicationBase::createInstance == nullptr)
-                juce::JUCEApplicationBase::createInstance = [] () -> juce::JUCEApplicationBase* { return nullptr; };
-        }
-
         void SetUp() override
         {
-            XNetworkViewTest::SetUp();
+            XOnScreenFixture::SetUp();
             XModalDialog::XsetPresenter (nullptr);
-            XScreenCapture::XparkPointer();
-        }
-
-        void TearDown() override
-        {
-            window.reset();
-            XNetworkViewTest::TearDown();
-        }
-
-        void show (juce::Component& content, int w, int h)
-        {
-            window = std::make_unique<juce::DocumentWindow> ("Kavrel", juce::Colours::white, 0, true);
-            window->setUsingNativeTitleBar (true);
-            content.setSize (w, h);
-            window->setContentNonOwned (&content, true);
-            window->setTopLeftPosition (0, 0);
-            window->setVisible (true);
-            pump (400);
-        }
-
-        static void xdotool (const juce::String& arguments)
-        {
-            const auto command = "xdotool " + arguments;
-            EXPECT_EQ (std::system (command.toRawUTF8()), 0) << command;
-        }
-
-        /** Clicks the middle of component (on screen) with the given button. */
-        static void click (juce::Component& component, const juce::String& modifierKey = {})
-        {
-            const auto centre = component.getScreenBounds().getCentre();
-            xdotool ("mousemove " + juce::String (centre.x) + " " + juce::String (centre.y));
-
-            if (modifierKey.isNotEmpty())
-                xdotool ("keydown " + modifierKey + " click 1 keyup " + modifierKey);
-            else
-                xdotool ("click 1");
-
-            pump (150);
         }
 
         /** Answers what the next click opens: keys after a pause, typed from a
@@ -110,13 +64,6 @@ namespace
             return answer;
         }
 
-        static void picture (const juce::String& name)
-        {
-            pump (200);
-            XScreenCapture::XwriteBesideTestProgram (XScreenCapture::XcaptureScreen(), name);
-        }
-
-        std::unique_ptr<juce::DocumentWindow> window;
     };
 }
 

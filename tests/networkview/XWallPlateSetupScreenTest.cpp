@@ -11,61 +11,10 @@ namespace
     /** The setup dialog and the amplifier page in a real window on the test's
         own X server, driven by xdotool as a user would; the pictures are
         written beside the test program. */
-    class XWallPlateSetupOnScreen : public XWallPlateSetupScreensTest
+    class XWallPlateSetupOnScreen : public XOnScreenFixture<XWallPlateSetupScreensTest>
     {
     protected:
-        static void SetUpTestSuite()
-        {
-            // Without a window manager some window properties are refused; JUCE
-            // ignores such X errors only in a standalone application.
-            if (juce::JUCEApplicationBase::createInstance == nullptr)
-                juce::JUCEApplicationBase::createInstance = [] () -> juce::JUCEApplicationBase* { return nullptr; };
-        }
-
-        void SetUp() override
-        {
-            XWallPlateSetupScreensTest::SetUp();
-            XScreenCapture::XparkPointer();
-        }
-
-        void TearDown() override
-        {
-            window.reset();
-            XWallPlateSetupScreensTest::TearDown();
-        }
-
-        void show (juce::Component& content, int w, int h)
-        {
-            window = std::make_unique<juce::DocumentWindow> ("Kavrel", juce::Colours::white, 0, true);
-            window->setUsingNativeTitleBar (true);
-            content.setSize (w, h);
-            window->setContentNonOwned (&content, true);
-            window->setTopLeftPosition (0, 0);
-            window->setVisible (true);
-            pump (400);
-        }
-
-        static void xdotool (const juce::String& arguments)
-        {
-            const auto command = "xdotool " + arguments;
-            EXPECT_EQ (std::system (command.toRawUTF8()), 0) << command;
-        }
-
-        static void clickOn (juce::Component& component)
-        {
-            const auto centre = component.getScreenBounds().getCentre();
-            xdotool ("mousemove " + juce::String (centre.x) + " " + juce::String (centre.y) + " click 1");
-            pump (150);
-        }
-
-        static void picture (const juce::String& name)
-        {
-            pump (200);
-            XScreenCapture::XwriteBesideTestProgram (XScreenCapture::XcaptureScreen(), name);
-        }
-
         XScreenCapture::XWindowManagerAtoms atoms;
-        std::unique_ptr<juce::DocumentWindow> window;
     };
 }
 
@@ -82,28 +31,28 @@ TEST_F (XWallPlateSetupOnScreen, BluetoothNameTypedAndAppliedThroughTheDialog)
     auto* dialog = XDeviceSetupDialog::XgetInstance();
     dialog->XsetupDevice (&device);
     show (*dialog, 600, 460);
-    clickOn (*dialog->getTabbedButtonBar().getTabButton (3));
+    click (*dialog->getTabbedButtonBar().getTabButton (3));
     auto& page = *XDeviceSetupDialog::C_bluetoothScreen;
     ASSERT_EQ (page.XgetDevice(), &device);
     ASSERT_TRUE (page.isShowing());
     picture ("wallplate-onscreen-bluetooth.png");
 
-    clickOn (page.modifyButton);
+    click (page.modifyButton);
     ASSERT_TRUE (page.XisModifying());
-    clickOn (page.nameEditor);
+    click (page.nameEditor);
     xdotool ("key ctrl+a");
     xdotool ("type --delay 30 'Town Hall'");
     pump (200);
     EXPECT_EQ (page.nameEditor.getText(), "Town Hall");
     picture ("wallplate-onscreen-bluetooth-editing.png");
 
-    clickOn (page.applyButton);
+    click (page.applyButton);
     settle (page);
     ASSERT_FALSE (sender.sent().isEmpty());
     EXPECT_EQ (sender.sent()[0], "SetStr /CPU/BT/BroadcastName Town Hall");
     EXPECT_EQ (sender.sent().strings.getLast(), "Set /CPU/BT/ConfigApply 1");
 
-    clickOn (page.radioButton);
+    click (page.radioButton);
     settle (page);
     EXPECT_EQ (page.radioButton.getButtonText(), "Radio Disabled");
     picture ("wallplate-onscreen-bluetooth-applied.png");
