@@ -187,15 +187,6 @@ def settled(harness):
     return state
 
 
-def settled_until(harness, condition):
-    """As settled, once condition holds or 10 s have passed: under a heavy
-    load the X server may hand the harness a click after two alike dumps."""
-    deadline = time.time() + 10
-    while not condition(harness.dump()) and time.time() < deadline:
-        time.sleep(0.1)
-    return settled(harness)
-
-
 def centre(index):
     x, y, w, h = SEED[index]
     return (x + w // 2, y + h // 2)
@@ -212,7 +203,7 @@ def canvas_walk(program, folder):
         expect("seeded sheet", (blocks(state), selected(state), state["undoSteps"]), (SEED, [], 0))
 
         h.click(*centre(A))
-        expect("click selects one block", selected(settled_until(h, lambda s: selected(s) == [A])), [A])
+        expect("click selects one block", selected(settled(h)), [A])
         h.shot("canvas-selected-block.png")
 
         h.click(*centre(B), modifier="ctrl")
@@ -297,10 +288,7 @@ def title_block(program, folder):
     h = Harness(program, folder, "--title-block")
     try:
         h.click(*centre(F))
-        state = settled_until(h, lambda s: selected(s) == [F])
-        expect("a block on the document sheet is selected", selected(state), [F])
-        if selected(state) != [F]:
-            print("   presses heard:", state["presses"])
+        expect("a block on the document sheet is selected", selected(settled(h)), [F])
         h.shot("canvas-title-block.png")
 
         # A double-click on the title block opens the document data dialog;
