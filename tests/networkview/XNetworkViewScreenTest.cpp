@@ -1,4 +1,4 @@
-#include "XNetworkViewTestSupport.h"
+#include "XOnScreenFixture.h"
 
 #include <base/identities/XDanteDeviceID.h>
 #include <gui/dante/XDanteViewEditors.h>

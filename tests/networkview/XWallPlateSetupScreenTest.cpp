@@ -1,3 +1,4 @@
+#include "XOnScreenFixture.h"
 #include "XWallPlateTestSupport.h"
 
 #include <XScreenCapture.h>
