@@ -70,18 +70,6 @@ XDeviceSetupScreen* XDeviceForceDanteSetupDialog::XgetScreen (int tabIndex) cons
     }
 }
 
-void XDeviceForceDanteSetupDialog::xactivatePage (int tabIndex)
-{
-    if (auto* screen = XgetScreen (tabIndex); screen != nullptr && boundDevice != nullptr)
-        screen->XactivateScreen (boundDevice);
-}
-
-void XDeviceForceDanteSetupDialog::xdeactivatePage (int tabIndex)
-{
-    if (auto* screen = XgetScreen (tabIndex))
-        screen->XdeActivateScreen();
-}
-
 void XDeviceForceDanteSetupDialog::XsetupDevice (XProxyPhysicalDevice* device)
 {
     jassert (device != nullptr);

@@ -42,7 +42,7 @@ public:
     void XsetupDevice (XProxyPhysicalDevice* device);
 
     /** The page of a tab index 0 to 4, or null. */
-    XDeviceSetupScreen* XgetScreen (int tabIndex) const;
+    XDeviceSetupScreen* XgetScreen (int tabIndex) const override;
 
     static XDeviceForceDanteSetupDialog* C_Singleton;
     static std::unique_ptr<XDeviceSetupGeneralScreen> C_generalScreen;
@@ -57,8 +57,5 @@ public:
     static std::unique_ptr<XScrollWindow> C_danteNetworkScroll;
 
 private:
-    void xactivatePage (int tabIndex) override;
-    void xdeactivatePage (int tabIndex) override;
-
     JUCE_DECLARE_NON_COPYABLE (XDeviceForceDanteSetupDialog)
 };

@@ -70,18 +70,6 @@ XDeviceSetupScreen* XDeviceSetupDialog::XgetScreen (int tabIndex) const
     }
 }
 
-void XDeviceSetupDialog::xactivatePage (int tabIndex)
-{
-    if (auto* screen = XgetScreen (tabIndex); screen != nullptr && boundDevice != nullptr)
-        screen->XactivateScreen (boundDevice);
-}
-
-void XDeviceSetupDialog::xdeactivatePage (int tabIndex)
-{
-    if (auto* screen = XgetScreen (tabIndex))
-        screen->XdeActivateScreen();
-}
-
 void XDeviceSetupDialog::XsetupDevice (XProxyPhysicalDevice* device)
 {
     jassert (device != nullptr);

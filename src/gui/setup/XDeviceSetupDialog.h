@@ -51,7 +51,7 @@ public:
     void XsetupDevice (XProxyPhysicalDevice* device);
 
     /** The page of a tab index (3: the model's page), or null. */
-    XDeviceSetupScreen* XgetScreen (int tabIndex) const;
+    XDeviceSetupScreen* XgetScreen (int tabIndex) const override;
 
     static XDeviceSetupDialog* C_Singleton;
     static std::unique_ptr<XDeviceSetupGeneralScreen> C_generalScreen;
@@ -70,9 +70,6 @@ public:
     static std::unique_ptr<XScrollWindow> C_tarpaAmpScroll;
 
 private:
-    void xactivatePage (int tabIndex) override;
-    void xdeactivatePage (int tabIndex) override;
-
     XDeviceSetupScreen* modelScreen = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE (XDeviceSetupDialog)

@@ -78,6 +78,18 @@ void XDeviceSetupDialogFrame::currentTabChanged (int newCurrentTabIndex, const j
     xactivatePage (currentTab);
 }
 
+void XDeviceSetupDialogFrame::xactivatePage (int tabIndex)
+{
+    if (auto* screen = XgetScreen (tabIndex); screen != nullptr && boundDevice != nullptr)
+        screen->XactivateScreen (boundDevice);
+}
+
+void XDeviceSetupDialogFrame::xdeactivatePage (int tabIndex)
+{
+    if (auto* screen = XgetScreen (tabIndex))
+        screen->XdeActivateScreen();
+}
+
 void XDeviceSetupDialogFrame::buttonClicked (juce::Button* button)
 {
     if (button != &doneButton)

@@ -53,14 +53,17 @@ public:
     /** Lets go of the device as Done does; the window then closes. */
     bool XcloseRequested() override;
 
+    /** The device page a tab index shows, or null. */
+    virtual XDeviceSetupScreen* XgetScreen (int tabIndex) const = 0;
+
 protected:
     /** The tab bar at the top, Done labelled and listened to, 600 x 460. */
     XDeviceSetupDialogFrame();
 
-    /** Binds or unbinds the page of a tab index; nothing for an index
-        without a page. */
-    virtual void xactivatePage (int tabIndex) = 0;
-    virtual void xdeactivatePage (int tabIndex) = 0;
+    /** Binds (to the bound device) or unbinds the page of a tab index;
+        nothing for an index without a page. */
+    virtual void xactivatePage (int tabIndex);
+    virtual void xdeactivatePage (int tabIndex);
 
     /** Whether a tab change moves the binding: a device is bound. */
     virtual bool xisBound() const                            { return boundDevice != nullptr; }

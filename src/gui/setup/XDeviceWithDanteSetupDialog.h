@@ -57,7 +57,7 @@ public:
     XDanteConnectionDetailDevice* XgetDetailDevice() const noexcept { return detailDevice.get(); }
 
     /** The device page of a tab index 0 to 3 (3: the model's page), or null. */
-    XDeviceSetupScreen* XgetScreen (int tabIndex) const;
+    XDeviceSetupScreen* XgetScreen (int tabIndex) const override;
 
     /** The Dante page of a tab index 4 to 7, or null. */
     XDanteDeviceSetupScreen* XgetDanteScreen (int tabIndex) const;
