@@ -36,14 +36,7 @@ namespace
             identity->deviceID = 0xAABBCCDDEE00 + (juce::uint64) devices.size();
             identity->deviceName = name;
             identity->deviceModelName = model;
-            proxies.push_back (std::make_unique<XRecordingOstrevinProxy> (identity));
-            auto& proxy = *proxies.back();
-            proxy.XsetDeviceDefinitionCache (XDefinitionLibraryManager::XgetDefinition (model));
-            proxy.XsetDeviceOnlineStatus (online);
-            devices.push_back (std::make_unique<XOstrevinPhysicalDevice> (&proxy));
-            devices.back()->XobjectInitialize();
-            pump (5);
-            return *devices.back();
+            return XaddRecordedDevice (identity, model, online, proxies, devices);
         }
 
         XRecordingOstrevinProxy& proxyOf (XOstrevinPhysicalDevice& device)

@@ -84,14 +84,7 @@ namespace
             std::memcpy (identity->deviceGateway, gw, 4);
             std::memcpy (identity->deviceDNSIP, dns, 4);
             identity->deviceDHCP = false;
-            proxies.push_back (std::make_unique<XRecordingOstrevinProxy> (identity));
-            auto& proxy = *proxies.back();
-            proxy.XsetDeviceDefinitionCache (XDefinitionLibraryManager::XgetDefinition (model));
-            proxy.XsetDeviceOnlineStatus (online);
-            devices.push_back (std::make_unique<XOstrevinPhysicalDevice> (&proxy));
-            devices.back()->XobjectInitialize();
-            pump (5);
-            return *devices.back();
+            return XaddRecordedDevice (identity, model, online, proxies, devices);
         }
 
         XRecordingOstrevinProxy& proxyOf (XOstrevinPhysicalDevice& device)

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <base/identities/XDanteDeviceID.h>
+#include <base/identities/XOstrevinDeviceID.h>
 #include <definitions/library/XDefinitionLibraryManager.h>
 #include <gui/devices/XNVDeviceGUIComponent.h>
 #include <gui/modal/XModalDialog.h>
 #include <proxy/XOstrevinDeviceProxy.h>
+#include <proxy/XOstrevinPhysicalDevice.h>
 #include <proxy/XPelmorDeviceProxy.h>
 #include <proxy/XPelmorDeviceProxyManager.h>
 #include <proxy/XPhysicalDeviceManager.h>
@@ -161,3 +163,19 @@ private:
     std::mutex callLock;
     std::vector<Call> recorded;
 };
+
+/** A device over a recording proxy that takes identity, with the definition
+    of model when there is one, online or not; proxies and devices keep both. */
+inline XOstrevinPhysicalDevice& XaddRecordedDevice (XOstrevinDeviceID* identity, const juce::String& model, bool online,
+                                                    std::vector<std::unique_ptr<XRecordingOstrevinProxy>>& proxies,
+                                                    std::vector<std::unique_ptr<XOstrevinPhysicalDevice>>& devices)
+{
+    proxies.push_back (std::make_unique<XRecordingOstrevinProxy> (identity));
+    auto& proxy = *proxies.back();
+    proxy.XsetDeviceDefinitionCache (XDefinitionLibraryManager::XgetDefinition (model));
+    proxy.XsetDeviceOnlineStatus (online);
+    devices.push_back (std::make_unique<XOstrevinPhysicalDevice> (&proxy));
+    devices.back()->XobjectInitialize();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    return *devices.back();
+}
