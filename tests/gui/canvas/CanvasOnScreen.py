@@ -174,9 +174,19 @@ def settled(harness):
     time.sleep(SETTLE)
     state = harness.dump()
     deadline = time.time() + 10
+    resent = False
     while not harness.caught_up(state) and time.time() < deadline:
+        # A loaded X server has been seen to drop a release now and then: the
+        # harness then holds the button for ever. Sent once more, it lands.
+        if not resent and state["buttonDown"] and not harness.held and time.time() > deadline - 7:
+            print("the harness still holds the button; the release is sent again")
+            subprocess.run(["xdotool", "mouseup", "1"], check=True)
+            resent = True
         time.sleep(0.1)
         state = harness.dump()
+    if not harness.caught_up(state):
+        print("the harness has not caught up: pointer %s button %s gesture pending %s; sent pointer %s button %s"
+              % (state["pointer"], state["buttonDown"], state["gesturePending"], harness.pointer, harness.held))
     deadline = time.time() + 10
     while time.time() < deadline:
         time.sleep(0.2)
