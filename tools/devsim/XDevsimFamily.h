@@ -42,6 +42,11 @@ public:
     /** Closes everything; the loop then runs dry. */
     virtual void stop() = 0;
 
+    /** The model each device of start's addresses plays, by position (empty:
+        the family's default); called before start. Families of one model
+        ignore it. */
+    virtual void useModels (const std::vector<std::string>&)  {}
+
     /** Where a family whose devices keep state (designs, settings) keeps
         it, one folder per device, read at start and written as it changes;
         called before start. Families that keep nothing ignore it. An error

@@ -10,10 +10,12 @@
 
 #include "XDevsimControlServer.h"
 #include "XDevsimFamily.h"
+#include "XDevsimModels.h"
 #include "XDevsimText.h"
 #include "ostrevin/XDevsimOstrevinBootLoader.h"
 #include "serial/XDevsimPelmorBootLoader.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -24,7 +26,7 @@
 
 namespace
 {
-    const char* const xDevsimMainUsageLine = "usage: devsim --devices FAMILY:COUNT[,FAMILY:COUNT...] --first-address A.B.C.D "
+    const char* const xDevsimMainUsageLine = "usage: devsim --devices FAMILY|MODEL:COUNT[,FAMILY|MODEL:COUNT...] --first-address A.B.C.D "
                                              "--control A.B.C.D:PORT [--seconds N] [--state DIR]\n";
 
     int usage()
@@ -44,8 +46,24 @@ namespace
         for (auto& name : XDevsimFamilies::names())
             std::cout << "  " << name << "\n";
 
-        std::cout << "\nOptions:\n"
-                     "  --devices FAMILY:COUNT,...   devices to simulate, per family, in this order (at least one)\n"
+        std::cout << "\nModels (" KAVREL_DEVSIM_MODELS "; a family's first is its default):\n";
+
+        std::string error;
+
+        if (XDevsimModels::load (KAVREL_DEVSIM_MODELS, error))
+        {
+            for (auto& name : XDevsimFamilies::names())
+                if (const auto* model = XDevsimModels::defaultOf (name))
+                    std::cout << "  " << name << ": " << model->model << ", firmware " << model->firmware << "\n";
+        }
+
+        std::cout << "\nEvery Pelmor and Ostrevin device reports the password " << XDevsimModels::C_defaultPassword
+                  << " until the application sets another (type it in any case: the application upper-cases it);\n"
+                     "\"FAMILY knob DEVICE password none\" makes a device without one.\n"
+                     "\nOptions:\n"
+                     "  --devices FAMILY:COUNT,...   devices to simulate, per family, in this order (at least one); a model or\n"
+                     "                               alias of the model table in place of FAMILY (TARPA-AMP:1, amplifier:1, wallplate:1,\n"
+                     "                               wallcontroller:1, touchpanel:1, sitemanager:1) gives devices of that model\n"
                      "  --first-address A.B.C.D      address of the first device; each next device takes the next address\n"
                      "  --control A.B.C.D:PORT       where the control channel listens (TCP, one command per line)\n"
                      "  --seconds N                  end after N seconds (0 or left out: run until quit)\n"
@@ -64,6 +82,7 @@ namespace
                      "  FAMILY ip DEVICE                      a device's address (DEVICE: index from 0 within the family)\n"
                      "  FAMILY mac DEVICE                     a device's MAC address\n"
                      "  FAMILY knob DEVICE|all NAME VALUE     change how a device behaves (knob names: tools/devsim/README.md)\n"
+                     "  FAMILY model DEVICE|all MODEL         put a unit of another model in the device's place (pelmor, ostrevin)\n"
                      "  quit                                  end devsim\n";
         return 0;
     }
@@ -212,12 +231,28 @@ int main (int argc, char** argv)
     if (error || ! XDevsimText::number (controlText.substr (colon + 1), controlPort))
         return usage();
 
+    if (std::string modelsError; ! XDevsimModels::load (KAVREL_DEVSIM_MODELS, modelsError))
+    {
+        std::cerr << "devsim: " << modelsError << "\n";
+        return 1;
+    }
+
     raiseFileLimit();
     asio::io_context loop;
     std::vector<std::unique_ptr<XDevsimFamily>> families;
     std::map<std::string, XDevsimFamily*> byName;
     auto next = first.to_uint();
 
+    // Each entry names a family or a model of one; the devices of a family,
+    // whatever their models, are one family's, with addresses in list order.
+    struct XPlanned
+    {
+        std::vector<asio::ip::address_v4> addresses;
+        std::vector<std::string> models;
+    };
+
+    std::vector<std::string> order;
+    std::map<std::string, XPlanned> planned;
     std::string entry;
     std::istringstream list (devicesText);
 
@@ -229,18 +264,39 @@ int main (int argc, char** argv)
         if (separator == std::string::npos || ! XDevsimText::number (entry.substr (separator + 1), count) || count < 0)
             return usage();
 
-        auto family = XDevsimFamilies::create (entry.substr (0, separator), loop);
+        auto name = entry.substr (0, separator);
+        std::string model;
+        const auto names = XDevsimFamilies::names();
 
-        if (family == nullptr)
+        if (std::find (names.begin(), names.end(), name) == names.end())
         {
-            std::cerr << "devsim: unknown family " << entry.substr (0, separator) << "\n";
-            return 2;
+            const auto* row = XDevsimModels::find (name);
+
+            if (row == nullptr)
+            {
+                std::cerr << "devsim: unknown family or model " << name << "\n";
+                return 2;
+            }
+
+            name = row->family;
+            model = row->model;
         }
 
-        std::vector<asio::ip::address_v4> addresses;
+        if (planned.count (name) == 0)
+            order.push_back (name);
+
+        auto& plan = planned[name];
 
         for (long long i = 0; i < count; ++i)
-            addresses.emplace_back (next++);
+        {
+            plan.addresses.emplace_back (next++);
+            plan.models.push_back (model);
+        }
+    }
+
+    for (auto& name : order)
+    {
+        auto family = XDevsimFamilies::create (name, loop);
 
         if (const auto refused = family->useStateDirectory (stateText); ! refused.empty())
         {
@@ -248,7 +304,9 @@ int main (int argc, char** argv)
             return 1;
         }
 
-        if (! family->start (addresses))
+        family->useModels (planned[name].models);
+
+        if (! family->start (planned[name].addresses))
             return 1;
 
         byName[family->name()] = family.get();

@@ -49,7 +49,7 @@ TEST_F (XPelmorRigTest, DevicesAreFoundAndGetTheirUpdateConnection)
         EXPECT_EQ (identity.deviceSerialNumber, "SN" + juce::String (100000 + i));
         EXPECT_EQ (identity.deviceControlPort, 19150);
         EXPECT_EQ (identity.deviceUpdatePort, 19151);
-        EXPECT_EQ (identity.deviceCardType[0], 7);
+        EXPECT_EQ (identity.deviceCardType[0], 1);
         EXPECT_EQ (identity.deviceBroadcastText, "198.18.0.255");
     }
 

@@ -209,6 +209,8 @@ struct XDevsimOstrevinFamily::XDevice
         const std::uint8_t m[6] = { 0x02, 0x4F, 0x53, 0x00, 0x00, (std::uint8_t) i };
         std::copy (m, m + 6, mac);
         state.name = defaultName();
+        const auto* standard = XDevsimModels::defaultOf ("ostrevin");
+        takeModel (standard != nullptr ? standard->model : std::string ("OSTREVIN-0808"));
     }
 
     struct XSlot
@@ -229,7 +231,20 @@ struct XDevsimOstrevinFamily::XDevice
     int delayMs = 0, drop = 0;
     long long reportedSize = -1, clockSkew = 0;
     std::string flip;                   // the image whose reads come back with the last byte flipped
-    std::string model = "QEV-OSTREVIN-0808";    // the model its information reports
+    std::string model;                  // the model its information reports
+    std::string firmware;
+    int bootID = 0;
+
+    /** Reports that model from then on, with its boot id and firmware (the
+        family default's for a model not in the table). */
+    void takeModel (const std::string& name)
+    {
+        const auto* row = XDevsimModels::modelOrDefault ("ostrevin", name);
+        model = name;
+        bootID = row != nullptr && row->bootID >= 0 ? row->bootID : 0;
+        firmware = row != nullptr ? row->firmware : std::string();
+    }
+
     bool emptyDesign = false;
     bool heartBeat = true;
     std::uint16_t status = 0;
@@ -283,7 +298,7 @@ struct XDevsimOstrevinFamily::XDevice
         body[0] = 3;
         body[1] = 1;
         devsimOstrevinFamilyText (body, 2, 32, model);
-        devsimOstrevinFamilyText (body, 34, 16, "2.4.1");
+        devsimOstrevinFamilyText (body, 34, 16, firmware);
         devsimOstrevinFamilyText (body, 50, 8, state.password);
         std::copy (mac, mac + 6, body.begin() + 114);
         put32 (body, 120, address);
@@ -291,7 +306,7 @@ struct XDevsimOstrevinFamily::XDevice
         put32 (body, 128, 0xFFFFFF00u);
         devsimOstrevinFamilyText (body, 132, 32, state.name);
         body[165] = 2;
-        put16 (body, 167, (std::uint32_t) (0x100 + index));
+        put16 (body, 167, (std::uint32_t) bootID);
         body[200] = 255;
         return cpu (0x800E, 0, 0, body);
     }
@@ -501,10 +516,24 @@ std::string XDevsimOstrevinFamily::xloadState (XDevice& device)
     return device.state.load (folder, device.defaultName(), error) ? std::string() : error;
 }
 
+void XDevsimOstrevinFamily::xdisconnect (int deviceIndex)
+{
+    for (auto& session : std::set<std::shared_ptr<XSession>> (sessions))
+        if (session->device() == deviceIndex)
+        {
+            session->close();
+            sessions.erase (session);
+        }
+}
+
 int XDevsimOstrevinFamily::addDevice (std::uint32_t address)
 {
     const int index = (int) devices.size();
     devices.push_back (std::make_unique<XDevice> (index, address));
+
+    if ((std::size_t) index < startModels.size() && ! startModels[(std::size_t) index].empty())
+        devices.back()->takeModel (startModels[(std::size_t) index]);
+
     deviceByAddress[address] = index;
     return index;
 }
@@ -982,12 +1011,30 @@ std::string XDevsimOstrevinFamily::xcommand (const std::vector<std::string>& wor
     if (what == "requests" && hasA)
         return "ok " + std::to_string (first.requests[(std::uint16_t) a]);
 
-    // Another model of the line, as a site manager (OSTREVIN-SM), whose
-    // definition has the clock checked; told from the next information request.
+    // A unit of another model of the line in the device's place, as a site
+    // manager (OSTREVIN-SM), whose definition has the clock checked: its
+    // connections end, and it tells its model, boot id and firmware from the
+    // next information request.
     if (what == "model" && words.size() == 3 && ! words[2].empty() && words[2].size() <= 32)
     {
         for (auto* device : chosen)
-            device->model = words[2];
+        {
+            xdisconnect (device->index);
+            device->takeModel (words[2]);
+        }
+
+        return "ok";
+    }
+
+    // The password the device reports ("none": a device without one), kept as
+    // one the application set.
+    if (what == "knob" && words.size() > 3 && words[2] == "password" && words[3].size() <= 8)
+    {
+        for (auto* device : chosen)
+        {
+            device->state.password = words[3] == "none" ? std::string() : words[3];
+            device->xsave ("password");
+        }
 
         return "ok";
     }
@@ -1043,12 +1090,7 @@ std::string XDevsimOstrevinFamily::xcommand (const std::vector<std::string>& wor
     {
         for (auto* device : chosen)
         {
-            for (auto& session : std::set<std::shared_ptr<XSession>> (sessions))
-                if (session->device() == device->index)
-                {
-                    session->close();
-                    sessions.erase (session);
-                }
+            xdisconnect (device->index);
 
             if (auto error = xloadState (*device); ! error.empty())
                 return "error " + error;

@@ -31,8 +31,8 @@
     Control commands ("ostrevin" then one of these; n is a device number or
     "all"): count; mac n; ip n; requests n command; after n first then (how
     many TCP requests of command then came after the last of command first);
-    model n NAME (the model the device reports, QEV-OSTREVIN-0808 by
-    default); received n kind (size and
+    model n NAME (a unit of that model in the device's place, its
+    connections ended; OSTREVIN-0808 by default, the model table's first); received n kind (size and
     fingerprint of the last receive of that kind: netlist schematic firmware
     preset file minipanel); image n size; knob n name value (busy: the next
     value answers carry result 20; badchecksum: the next value answers carry a
@@ -61,6 +61,7 @@ public:
     void control (const std::vector<std::string>& words, XAnswer answer) override;
     void stop() override;
     std::string useStateDirectory (const std::string& directory) override;
+    void useModels (const std::vector<std::string>& models) override  { startModels = models; }
 
     static constexpr unsigned short C_mainPort = 10002;
     static constexpr unsigned short C_tcpPort = 10001;
@@ -103,6 +104,7 @@ private:
     std::string xcommand (const std::vector<std::string>& words);
     std::vector<XDevice*> xselect (const std::string& n);
     std::string xloadState (XDevice& device);
+    void xdisconnect (int deviceIndex);
 
     asio::io_context& loop;
     std::vector<std::unique_ptr<XDevice>> devices;
@@ -113,5 +115,6 @@ private:
     asio::steady_timer heartBeatTimer;
     std::set<std::shared_ptr<XSession>> sessions;
     std::string stateDirectory;
+    std::vector<std::string> startModels;
     bool stopped = false;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "../XDevsimModels.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -42,7 +44,8 @@ struct XDevsimOstrevinState
     XInfo netlistInfo, schematicInfo;
     std::map<std::string, XInfo> files;      ///< by device path: size and MD5 text
     Bytes presetMask;                        ///< 70 bytes once loaded
-    std::string name, password, address;
+    std::string name, address;
+    std::string password = XDevsimModels::C_defaultPassword;   ///< empty: none
     long long clockOffset = 0;               ///< seconds
 
     /** Where the state is written; empty: kept in memory only. */

@@ -1,5 +1,6 @@
 #include "XDevsimPelmorDevice.h"
 
+#include "../XDevsimModels.h"
 #include "../XDevsimText.h"
 
 #include <network/pelmor/XPelmorMessage.h>
@@ -141,8 +142,6 @@ namespace
         return (set.toMilliseconds() - juce::Time::getCurrentTime().toMilliseconds()) / 1000;
     }
 
-    /** The password the device reports: "secret" unless the control
-        channel set "/Dev/Password" (empty: a device without one). */
     /** What the device reports at path in its device information: the value
         set for it (setvalue), else fallback. */
     std::string devsimPelmorDeviceInfoValue (const std::map<std::string, std::string>& values, const std::string& path,
@@ -197,6 +196,186 @@ XDevsimPelmorDevice::XDevsimPelmorDevice (int deviceIndex, std::uint32_t deviceA
         deviceID = (deviceID << 8) | b;
 
     name = "Simulated " + std::to_string (index);
+    takeModel (defaultModel());
+}
+
+std::string XDevsimPelmorDevice::defaultModel()
+{
+    const auto* standard = XDevsimModels::defaultOf ("pelmor");
+    return standard != nullptr ? standard->model : std::string ("PELMOR_BRASK");
+}
+
+void XDevsimPelmorDevice::takeModel (const std::string& modelName)
+{
+    // The new unit's frame holds its own cards.
+    for (auto it = values.begin(); it != values.end();)
+        it = it->first.compare (0, 12, "/Dev/CardID/") == 0 ? values.erase (it) : std::next (it);
+
+    model = modelName;
+    const auto* row = XDevsimModels::modelOrDefault ("pelmor", modelName);
+    version = row != nullptr ? row->firmware : std::string();
+    danteCard = row != nullptr ? row->danteCard : 0;
+    slotCards = row != nullptr ? row->slotCards : std::vector<int>();
+}
+
+int XDevsimPelmorDevice::cardIn (int slot) const
+{
+    const auto found = values.find (slot == 0 ? std::string ("/Dev/CardID/Dante") : "/Dev/CardID/" + std::to_string (slot));
+
+    if (found != values.end())
+        return std::atoi (found->second.c_str());
+
+    if (slot == 0)
+        return danteCard;
+
+    return slot <= (int) slotCards.size() ? slotCards[(size_t) slot - 1] : 0;
+}
+
+int XDevsimPelmorDevice::slotCount() const
+{
+    int count = (int) slotCards.size();
+
+    // A card set in a slot beyond the model's shows the slot as well.
+    for (int slot = count + 1; slot <= 24; ++slot)
+        if (values.count ("/Dev/CardID/" + std::to_string (slot)) != 0)
+            count = slot;
+
+    return count;
+}
+
+//==============================================================================
+std::vector<std::pair<std::string, std::string>> XDevsimPelmorDevice::pairsOf (const std::uint8_t* text, std::size_t size)
+{
+    std::vector<std::pair<std::string, std::string>> pairs;
+    std::size_t at = 0;
+
+    while (at < size && text[at] == '/')
+    {
+        const auto* colon = static_cast<const std::uint8_t*> (std::memchr (text + at, ':', size - at));
+
+        if (colon == nullptr)
+            break;
+
+        std::string target (text + at, colon);
+        const bool textValue = target.compare (0, 4, "/CTL") == 0 || target.compare (0, 4, "/D_B") == 0;
+        std::size_t end = (std::size_t) (colon - text) + 1, valueStart = end;
+
+        if (textValue)
+        {
+            while (end < size && text[end] != 0)
+                ++end;
+        }
+        else
+        {
+            while (end < size && text[end] != ';' && text[end] != '\r')
+                ++end;
+        }
+
+        pairs.emplace_back (std::move (target), std::string (text + valueStart, text + end));
+
+        // A text value's zero byte comes before its separator.
+        if (textValue && end < size)
+            ++end;
+
+        if (end >= size || text[end] == '\r')
+            break;
+
+        at = end + 1;
+    }
+
+    return pairs;
+}
+
+bool XDevsimPelmorDevice::setCurrentValue (const std::string& target, const std::string& value)
+{
+    const auto found = currentIndex.find (target);
+
+    if (found == currentIndex.end())
+        return false;
+
+    currentValues[found->second].second = value;
+    return true;
+}
+
+std::vector<std::uint8_t> XDevsimPelmorDevice::currentValueText() const
+{
+    std::vector<std::uint8_t> text;
+
+    for (auto& [target, value] : currentValues)
+    {
+        if (! text.empty())
+            text.back() = ';';
+
+        text.insert (text.end(), target.begin(), target.end());
+        text.push_back (':');
+        text.insert (text.end(), value.begin(), value.end());
+
+        if (target.compare (0, 4, "/CTL") == 0 || target.compare (0, 4, "/D_B") == 0)
+            text.push_back (0);
+
+        text.push_back ('\r');
+    }
+
+    // A device running no netlist holds no pairs: its text is the lone CR.
+    if (text.empty())
+        text.push_back ('\r');
+
+    return text;
+}
+
+void XDevsimPelmorDevice::xrunNetlist()
+{
+    currentValues.clear();
+    currentIndex.clear();
+    const auto found = images.find ("/Dev/Netlist");
+
+    if (found != images.end())
+    {
+        // The parameter section follows one or two 8192-byte cores and 0x6000
+        // bytes of sections; the image ends with the section's CR.
+        const auto& netlist = found->second;
+
+        for (std::size_t cores = 1; cores <= 2; ++cores)
+        {
+            const auto start = cores * 8192 + 0x6000;
+
+            if (netlist.size() > start && netlist[start] == '/' && netlist.back() == '\r')
+            {
+                currentValues = pairsOf (netlist.data() + start, netlist.size() - start);
+                break;
+            }
+        }
+    }
+
+    for (std::size_t i = 0; i < currentValues.size(); ++i)
+        currentIndex[currentValues[i].first] = i;
+
+    // Power-on preset 1000 is none: the device keeps the netlist's defaults.
+    const auto powerOn = values.find ("/Dev/PowerOnPreset");
+
+    if (powerOn != values.end())
+        xrecallPreset (std::atoi (powerOn->second.c_str()));
+}
+
+bool XDevsimPelmorDevice::xrecallPreset (int slot)
+{
+    const auto found = images.find (presetPrefix + std::to_string (slot + 1));
+
+    if (slot < 0 || slot >= 200 || found == images.end() || found->second.size() < devsimPelmorPresetHeader)
+        return false;
+
+    const auto& preset = found->second;
+    std::uint32_t length = 0;
+
+    for (int i = 0; i < 4; ++i)
+        length = (length << 8) | preset[(size_t) (2 + i)];
+
+    length = (std::uint32_t) std::min<std::size_t> (length, preset.size() - devsimPelmorPresetHeader);
+
+    for (auto& [target, value] : pairsOf (preset.data() + devsimPelmorPresetHeader, length))
+        setCurrentValue (target, value);
+
+    return true;
 }
 
 std::string XDevsimPelmorDevice::macText() const
@@ -225,6 +404,8 @@ std::string XDevsimPelmorDevice::dhcpText() const
 
 void XDevsimPelmorDevice::reset()
 {
+    currentValues.clear();
+    currentIndex.clear();
     knobs = {};
     heartBeatMode = XDevsimHeartBeat::normal;
     controlPort = 19150;
@@ -453,8 +634,13 @@ std::vector<DevsimPelmorDeviceBytes> XDevsimPelmorDevice::answer (const std::uin
                 .add ("/Dev/Model", model).add ("/Dev/Name", name)
                 .add ("/Sys/CtrlPort", std::to_string (controlPort)).add ("/Sys/UpdatePort", std::to_string (updatePort))
                 .add ("/Sys/Version", version).add ("/Dev/SerialNumber", "SN" + std::to_string (100000 + index))
-                .add ("/Dev/MainBoardVersion", "2.3").add ("/Dev/Password", devsimPelmorDeviceInfoValue (values, "/Dev/Password", "secret"))
-                .add ("/Dev/CardID/1", devsimPelmorDeviceInfoValue (values, "/Dev/CardID/1", "7"));
+                .add ("/Dev/MainBoardVersion", "2.3")
+                .add ("/Dev/Password", devsimPelmorDeviceInfoValue (values, "/Dev/Password", XDevsimModels::C_defaultPassword))
+                .add ("/Dev/CardID/Dante", std::to_string (cardIn (0)));
+
+            for (int slot = 1; slot <= slotCount(); ++slot)
+                info.add ("/Dev/CardID/" + std::to_string (slot), std::to_string (cardIn (slot)));
+
             answers.push_back (info.bytes());
             break;
         }
@@ -509,6 +695,10 @@ std::vector<DevsimPelmorDeviceBytes> XDevsimPelmorDevice::answer (const std::uin
             for (auto& segment : segments)
             {
                 values[segment.target] = devsimPelmorDeviceText (segment.data);
+                setCurrentValue (segment.target, values[segment.target]);
+
+                if (segment.target == "/Dev/CurrentPreset")
+                    xrecallPreset (std::atoi (values[segment.target].c_str()));
 
                 // A running clock is set as a real one is: it runs on from the time given.
                 if (knobs.clockRuns && segment.target == devsimPelmorDeviceClockPath)
@@ -538,6 +728,9 @@ std::vector<DevsimPelmorDeviceBytes> XDevsimPelmorDevice::answer (const std::uin
         case PELMOR_COMMAND_RUN:
             if (first == firmwareRun && ! knobs.answerNoReplyCommands)
                 return answers;
+
+            if (first == "/Dev/NetlistRun")
+                xrunNetlist();
 
             answers.push_back (ok (PELMOR_KIND_STRING));
             break;
@@ -604,17 +797,15 @@ std::vector<DevsimPelmorDeviceBytes> XDevsimPelmorDevice::answer (const std::uin
             {
                 auto found = images.find (first);
 
-                // A running device always has current values, if none yet.
-                if (found == images.end() && first == "/Dev/CurrentValue")
-                    found = images.emplace (first, DevsimPelmorDeviceBytes { '\r' }).first;
-
-                if (found == images.end())
+                // The current values are the running netlist's, unless the
+                // control channel made an image of them.
+                if (found == images.end() && first != "/Dev/CurrentValue")
                 {
                     answers.push_back (error (4));
                     break;
                 }
 
-                data = found->second;
+                data = found != images.end() ? found->second : currentValueText();
 
                 if (knobs.corruptByte >= 0 && (size_t) knobs.corruptByte < data.size() && first != "/Dev/CurrentValue")
                     data[(size_t) knobs.corruptByte] ^= 0x5A;

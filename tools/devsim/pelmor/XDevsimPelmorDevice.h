@@ -75,8 +75,43 @@ public:
         when that is not set). */
     static constexpr int C_ampDetectionReads = 3;
 
-    /** Forgets values, files, images, counters and knobs. */
+    /** Forgets values, files, images, current values, counters and knobs;
+        the model stays. */
     void reset();
+
+    /** Becomes a device of that model (from the model table, the family's
+        default when it is not there, keeping the name asked for): it reports
+        the model's firmware and cards from then on. */
+    void takeModel (const std::string& modelName);
+
+    /** The family's default model (the model table's first Pelmor model). */
+    static std::string defaultModel();
+
+    /** The card type the device reports in slot (1 to 24), or in the Dante
+        slot (0): the value set for "/Dev/CardID/N", else its model's. */
+    int cardIn (int slot) const;
+
+    /** How many option slots the device reports. */
+    int slotCount() const;
+
+    //==============================================================================
+    /** The current values of the running netlist, in its order: the
+        power-on preset's pairs, or the netlist's defaults, when "/Dev/NetlistRun"
+        runs it; changed by sets of its parameters, preset recalls and updates
+        from the control channel. */
+    std::vector<std::pair<std::string, std::string>> currentValues;
+
+    /** Takes a value of a current-value target (true) or ignores one that the
+        running netlist does not hold (false). */
+    bool setCurrentValue (const std::string& target, const std::string& value);
+
+    /** The "/Dev/CurrentValue" text: "target:value" pairs joined by ";", a
+        "/CTL" or "/D_B" value ended by a zero byte, the last pair by CR. */
+    std::vector<std::uint8_t> currentValueText() const;
+
+    /** The pairs of a value text (a preset's or the netlist's parameter
+        section), in order; stops at the first malformed pair. */
+    static std::vector<std::pair<std::string, std::string>> pairsOf (const std::uint8_t* text, std::size_t size);
 
     //==============================================================================
     std::string macText() const;
@@ -95,7 +130,9 @@ public:
     int controlPort = 19150;
     int updatePort = 19151;
     unsigned int status = 0;
-    std::string model = "PELMOR_BRASK", name, version = "4.1.0";
+    std::string model, name, version;
+    int danteCard = 0;
+    std::vector<int> slotCards;
     XDevsimPelmorKnobs knobs;
     XDevsimHeartBeat heartBeatMode = XDevsimHeartBeat::normal;
 
@@ -118,6 +155,14 @@ public:
     std::map<std::string, int> udpCommands;                           ///< "Reset", "SetEthernet" received by MAC over UDP
 
 private:
+    /** Runs the netlist loaded: the current values become the power-on
+        preset's, or the netlist's defaults. */
+    void xrunNetlist();
+
+    /** Recalls preset slot: its pairs become current values. */
+    bool xrecallPreset (int slot);
+
+    std::map<std::string, std::size_t> currentIndex;
     std::uint64_t deviceID = 0;
     int fileChunksSeen = 0;
 };

@@ -219,6 +219,9 @@ bool XDevsimPelmorFamily::start (const std::vector<asio::ip::address_v4>& addres
         {
             const int index = (int) devices.size();
             devices.push_back (std::make_unique<XDevsimPelmorDevice> (index, address.to_uint()));
+
+            if ((size_t) index < startModels.size() && ! startModels[(size_t) index].empty())
+                devices.back()->takeModel (startModels[(size_t) index]);
             deviceByAddress[address.to_uint()] = index;
 
             auto datagrams = std::make_unique<XDatagramSocket> (loop);
@@ -430,6 +433,16 @@ std::vector<XDevsimPelmorDevice*> XDevsimPelmorFamily::xselect (const std::strin
     return result;
 }
 
+void XDevsimPelmorFamily::xdisconnect (int deviceIndex)
+{
+    for (auto& session : std::set<std::shared_ptr<XSession>> (sessions))
+        if (session->deviceIndex == deviceIndex)
+        {
+            session->close();
+            sessions.erase (session);
+        }
+}
+
 void XDevsimPelmorFamily::control (const std::vector<std::string>& words, XAnswer answer)
 {
     if (! words.empty() && words[0] == "client")
@@ -457,6 +470,13 @@ std::string XDevsimPelmorFamily::xknob (XDevsimPelmorDevice& device, const std::
         else if (value == "otheraddress")   device.heartBeatMode = XDevsimHeartBeat::otherAddress;
         else                                return "error heartbeat mode";
 
+        return "ok";
+    }
+
+    // The password the device reports: "none" for a device without one.
+    if (knob == "password")
+    {
+        device.values["/Dev/Password"] = value == "none" ? std::string() : value;
         return "ok";
     }
 
@@ -525,7 +545,11 @@ std::string XDevsimPelmorFamily::xcommand (const std::vector<std::string>& words
     if (command == "reset")
     {
         for (auto& device : devices)
+        {
             device->reset();
+            device->takeModel ((size_t) device->index < startModels.size() && ! startModels[(size_t) device->index].empty()
+                                   ? startModels[(size_t) device->index] : XDevsimPelmorDevice::defaultModel());
+        }
 
         for (auto& session : std::set<std::shared_ptr<XSession>> (sessions))
             session->close();
@@ -577,15 +601,19 @@ std::string XDevsimPelmorFamily::xcommand (const std::vector<std::string>& words
                  + " " + (device.network.dhcp ? "1" : "0") + " " + dotted (device.network.dns);
     }
 
-    // Another model of the line (a wall plate, a control device...), reported
-    // in its heartbeats and information from then on.
+    // Another model of the line (a wall plate, a control device...): a unit of
+    // that model put in the old one's place, reported in its heartbeats and
+    // information from then on. Its connections end, as the old unit's did.
     if (command == "model")
     {
         if (arg (2).empty() || arg (2).size() > 32)
             return "error model";
 
         for (auto* each : selected)
-            each->model = arg (2);
+        {
+            xdisconnect (each->index);
+            each->takeModel (arg (2));
+        }
 
         return "ok";
     }
@@ -593,7 +621,40 @@ std::string XDevsimPelmorFamily::xcommand (const std::vector<std::string>& words
     if (command == "setvalue")
     {
         device.values[arg (2)] = arg (3);
+        device.setCurrentValue (arg (2), arg (3));
         return "ok";
+    }
+
+    // The card of one slot (1 to 24, or "dante"), as the unit's frame holds it.
+    if (command == "card")
+    {
+        long long slot = 0, type = 0;
+        const bool dante = arg (2) == "dante";
+
+        if ((! dante && (! XDevsimText::number (arg (2), slot) || slot < 1 || slot > 24))
+            || ! XDevsimText::number (arg (3), type) || type < 0)
+            return "error card";
+
+        for (auto* each : selected)
+            each->values[dante ? std::string ("/Dev/CardID/Dante") : "/Dev/CardID/" + std::to_string (slot)] = std::to_string (type);
+
+        return "ok";
+    }
+
+    if (command == "cards")
+    {
+        std::string result = "ok " + std::to_string (device.cardIn (0));
+
+        for (int slot = 1; slot <= device.slotCount(); ++slot)
+            result += " " + std::to_string (device.cardIn (slot));
+
+        return result;
+    }
+
+    if (command == "currentvalues")
+    {
+        const auto text = device.currentValueText();
+        return "ok " + std::to_string (device.currentValues.size()) + " " + XDevsimText::hex (text);
     }
 
     if (command == "requests")
@@ -746,6 +807,13 @@ std::string XDevsimPelmorFamily::xcommand (const std::vector<std::string>& words
 
         for (auto* each : selected)
         {
+            // A change the device makes itself: it holds the value it tells.
+            for (auto& [path, value] : pairs)
+            {
+                each->values[path] = value;
+                each->setCurrentValue (path, value);
+            }
+
             for (auto& session : sessions)
             {
                 if (session->deviceIndex != each->index || ! session->update)

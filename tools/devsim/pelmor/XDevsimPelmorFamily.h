@@ -51,6 +51,7 @@ public:
 
     std::string name() const override  { return "pelmor"; }
     bool start (const std::vector<asio::ip::address_v4>& addresses) override;
+    void useModels (const std::vector<std::string>& models) override  { startModels = models; }
     void control (const std::vector<std::string>& words, XAnswer answer) override;
     void stop() override;
 
@@ -77,11 +78,15 @@ private:
         old one, and the device answers and announces from there. */
     void xmove (XDevsimPelmorDevice& device);
 
+    /** Ends the connections of a device. */
+    void xdisconnect (int deviceIndex);
+
     /** The devices that n names ("all", or a number); empty when none. */
     std::vector<XDevsimPelmorDevice*> xselect (const std::string& n);
 
     asio::io_context& loop;
     std::vector<std::unique_ptr<XDevsimPelmorDevice>> devices;
+    std::vector<std::string> startModels;
     std::map<std::uint32_t, int> deviceByAddress;
     std::map<unsigned short, std::unique_ptr<asio::ip::tcp::acceptor>> acceptors;
     std::vector<std::unique_ptr<XDatagramSocket>> deviceSockets;

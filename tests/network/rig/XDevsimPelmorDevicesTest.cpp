@@ -1,0 +1,195 @@
+// What devsim's Pelmor devices hold from their defaults, seen through the
+// application's own service: the password a user can type, the model, firmware
+// and cards the catalogue knows, and the current values of a running netlist.
+
+#include "XRigSupport.h"
+
+#include <base/utilities/XUtility.h>
+#include <definitions/devices/XDeviceModelDefinition.h>
+#include <definitions/devices/XPelmorDeviceDefinition.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
+
+namespace
+{
+    /** The device's information, asked for as a remote device is; a device
+        whose unit was just replaced may drop the first ask with its old
+        connection. */
+    XPelmorDeviceID informationOf (XPelmorService& service, int device)
+    {
+        auto identity = XDevsim::identity (device);
+        EXPECT_TRUE (XrigWaitUntil ([&] { return service.XsendWanDeviceInfoQueryRequest (identity); }, 10000));
+        return identity;
+    }
+
+    using Bytes = std::vector<unsigned char>;
+
+    /** A one-core netlist image whose parameter section holds text. */
+    Bytes netlistWith (const std::string& text)
+    {
+        Bytes image (8192, 0);
+        image.resize (8192 + 0x6000, 0xFF);
+        image.insert (image.end(), text.begin(), text.end());
+        return image;
+    }
+
+    /** The image of a preset of slot holding text. */
+    Bytes presetWith (int slot, const std::string& text)
+    {
+        Bytes image (80, 0xFF);
+        image[0] = (unsigned char) (slot >> 8);
+        image[1] = (unsigned char) slot;
+
+        for (int i = 0; i < 4; ++i)
+            image[(size_t) (2 + i)] = (unsigned char) (text.size() >> (24 - 8 * i));
+
+        image[6] = 0;
+        std::fill (image.begin() + 7, image.begin() + 39, 0);
+        image.insert (image.end(), text.begin(), text.end());
+        return image;
+    }
+
+    std::string currentValues (XPelmorService& service, XPelmorDeviceID& identity)
+    {
+        Bytes buffer (1048576, 0);
+        auto size = (unsigned int) buffer.size();
+        EXPECT_TRUE (service.XreadDeviceCurrentDSPValue (&identity, buffer.data(), size));
+        return std::string (buffer.begin(), buffer.begin() + size);
+    }
+}
+
+//==============================================================================
+TEST_F (XPelmorRigTest, DevicesReportAPasswordAUserCanTypeAndTakeTheOneTheApplicationSets)
+{
+    // The application upper-cases what a user types and compares it exactly.
+    auto identity = informationOf (*service, 0);
+    EXPECT_EQ (identity.devicePassword, "DEVSIM");
+    EXPECT_EQ (identity.devicePassword, identity.devicePassword.toUpperCase());
+
+    EXPECT_TRUE (service->XsendTCPStringCommand (&identity, PELMOR_COMMAND_SET_STR, "/Dev/Password", "HALL7"));
+    EXPECT_EQ (informationOf (*service, 0).devicePassword, "HALL7");
+
+    devsim.pelmor ("knob 0 password none");
+    EXPECT_EQ (informationOf (*service, 0).devicePassword, "");
+
+    // A reset gives the default back; the other devices kept it throughout.
+    EXPECT_EQ (informationOf (*service, 1).devicePassword, "DEVSIM");
+    devsim.pelmor ("reset");
+    EXPECT_EQ (informationOf (*service, 0).devicePassword, "DEVSIM");
+}
+
+TEST_F (XPelmorRigTest, EveryModelReportsFirmwareAndCardsItsDefinitionAccepts)
+{
+    struct XLibraries
+    {
+        ~XLibraries()  { XDefinitionLibraryManager::XcleanupLibraries(); }
+        juce::String luaErrors;
+        const bool loaded = XDefinitionLibraryManager::XloadLibraries (luaErrors);
+    } libraries;
+
+    ASSERT_TRUE (libraries.loaded) << libraries.luaErrors;
+
+    struct Case { const char* model; const char* firmware; int dante; std::vector<int> cards; };
+    const Case cases[] =
+    {
+        { "PELMOR_BRASK",    "4.2.7", 0,  { 1, 1, 3, 3, 0, 0, 0, 0 } },     // the family's default
+        { "PELMOR_BRASK_D",  "4.2.7", 21, { 1, 1, 3, 3, 0, 0, 0, 0 } },
+        { "PELMOR_TOLK",     "4.2.7", 0,  { 1, 3 } },
+        { "PELMOR_XF12",     "4.2.7", 0,  { 2, 4 } },
+        { "KAVREL_IO_8",     "4.2.7", 0,  { 2, 2, 4, 4, 0, 0, 0, 0 } },
+        { "TARPA-AMP",       "2.3.1", 0,  {} },
+        { "ZNB-IO-22",       "2.3.1", 0,  {} },
+        { "PELMOR_DRAVO",    "2.0.4", 0,  {} },
+        { "PELMOR_GLIVEN80", "4.1.0", 0,  {} },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.model);
+
+        if (juce::String (c.model) != "PELMOR_BRASK")
+            devsim.pelmor ("model 3 " + std::string (c.model));
+
+        const auto identity = informationOf (*service, 3);
+        EXPECT_EQ (identity.deviceModelName, c.model);
+        EXPECT_EQ (identity.deviceVersion, c.firmware);
+        EXPECT_EQ (identity.deviceDanteCardType, c.dante);
+
+        for (size_t slot = 0; slot < (size_t) XPelmorDeviceID::C_numberOfSlots; ++slot)
+            EXPECT_EQ (identity.deviceCardType[slot], slot < c.cards.size() ? c.cards[slot] : 0) << "slot " << slot + 1;
+
+        // The catalogue knows the model, takes its firmware as current and
+        // fits each card in its slot.
+        auto* definition = dynamic_cast<XPelmorDeviceDefinition*> (XDefinitionLibraryManager::XgetDefinition (juce::String (c.model)));
+        ASSERT_NE (definition, nullptr);
+        auto* board = XDefinitionLibraryManager::XgetDeviceModelDefinition (definition->XgetBootID());
+        ASSERT_NE (board, nullptr);
+        EXPECT_TRUE (XUtility::XcheckDeviceVersion (board->XgetCPUFirmware(), identity.deviceVersion)) << board->XgetCPUFirmware();
+        EXPECT_LE ((int) c.cards.size(), std::max (0, definition->XgetIOCardMax()));
+
+        for (size_t slot = 0; slot < c.cards.size(); ++slot)
+        {
+            if (c.cards[slot] == 0)
+                continue;
+
+            auto* card = XDefinitionLibraryManager::XgetDefinition ((juce::uint32) board->XgetIOBoardForCardType (c.cards[slot]));
+            ASSERT_NE (card, nullptr) << "slot " << slot + 1;
+            EXPECT_TRUE (definition->XgetSlotChoiceNames ((int) slot, 0).contains (card->XgetName())) << card->XgetName();
+        }
+
+        if (c.dante != 0)
+        {
+            auto* card = XDefinitionLibraryManager::XgetDefinition ((juce::uint32) board->XgetIOBoardForCardType (c.dante));
+            ASSERT_NE (card, nullptr);
+            EXPECT_EQ (card->XgetName(), definition->XgetDanteDefaultCard (0));
+        }
+    }
+
+    // A card set on the control channel replaces the model's in that slot only.
+    devsim.pelmor ("model 3 PELMOR_BRASK");
+    devsim.pelmor ("card 3 2 4");
+    devsim.pelmor ("card 3 dante 21");
+    EXPECT_EQ (devsim.pelmor ("cards 3"), "21 1 4 3 3 0 0 0 0");
+    EXPECT_EQ (informationOf (*service, 3).deviceCardType[1], 4);
+    EXPECT_EQ (devsim.pelmor ("cards 4"), "0 1 1 3 3 0 0 0 0");
+}
+
+TEST_F (XPelmorRigTest, ARunningNetlistHoldsItsCurrentValuesAndTheirChanges)
+{
+    auto identity = XDevsim::identity (2);
+
+    // Before any netlist runs there are no values: the lone CR.
+    EXPECT_EQ (currentValues (*service, identity), "\r");
+
+    const std::string defaults = XrigBytes ("/Dsp/Gain/1:-6;/CTL/Name/1:Hall\0;/Dsp/Mute/1:0\r");
+    const auto netlist = netlistWith (defaults);
+    const auto preset = presetWith (2, "/Dsp/Gain/1:-20;/Dsp/Mute/1:1\r");
+    ASSERT_TRUE (service->XloadDeviceNetlist (&identity, netlist.data(), (unsigned int) netlist.size()));
+    ASSERT_TRUE (service->XsendTCPBinaryCommand (&identity, PELMOR_COMMAND_UPLOAD, "/Dev/Preset/3", preset.data(), (int) preset.size()));
+
+    // Without a power-on preset the netlist's defaults; with one, its pairs.
+    ASSERT_TRUE (service->XsendTCPStringCommand (&identity, PELMOR_COMMAND_RUN, "/Dev/NetlistRun", "1"));
+    EXPECT_EQ (currentValues (*service, identity), defaults);
+
+    ASSERT_TRUE (service->XsendDevicePowerOnPresetRequest (&identity, 2));
+    ASSERT_TRUE (service->XsendTCPStringCommand (&identity, PELMOR_COMMAND_RUN, "/Dev/NetlistRun", "1"));
+    EXPECT_EQ (currentValues (*service, identity), XrigBytes ("/Dsp/Gain/1:-20;/CTL/Name/1:Hall\0;/Dsp/Mute/1:1\r"));
+
+    // A set of a parameter and of a text value, then a recall of the preset.
+    ASSERT_TRUE (service->XsendDSPWrite (&identity, "/Dsp/Gain/1", -3));
+    ASSERT_TRUE (service->XsendTCPStringCommand (&identity, PELMOR_COMMAND_SET_STR, "/CTL/Name/1", "Foyer"));
+    EXPECT_EQ (currentValues (*service, identity), XrigBytes ("/Dsp/Gain/1:-3;/CTL/Name/1:Foyer\0;/Dsp/Mute/1:1\r"));
+
+    ASSERT_TRUE (service->XsendDSPWrite (&identity, "/Dsp/Mute/1", 0));
+    ASSERT_TRUE (service->XsendTCPCommand (&identity, "/Dev/CurrentPreset", "2"));
+    EXPECT_EQ (currentValues (*service, identity), XrigBytes ("/Dsp/Gain/1:-20;/CTL/Name/1:Foyer\0;/Dsp/Mute/1:1\r"));
+
+    // A change made on the device reaches the application and stays.
+    ASSERT_TRUE (XrigWaitUntil ([&] { return devsim.pelmor ("sessions 2") == "1 1"; }));
+    EXPECT_EQ (devsim.pelmor ("update 2 /Dsp/Gain/1=-9"), "1");
+    ASSERT_TRUE (XrigWaitUntil ([&] { return ! devices.events ("value", XDevsim::deviceID (2)).empty(); }));
+    EXPECT_EQ (devices.events ("value", XDevsim::deviceID (2)).front().text, "-9");
+    EXPECT_EQ (currentValues (*service, identity), XrigBytes ("/Dsp/Gain/1:-9;/CTL/Name/1:Foyer\0;/Dsp/Mute/1:1\r"));
+
+    // A preset image's pair format read back as the device holds it.
+    EXPECT_EQ (devsim.pelmor ("currentvalues 2").substr (0, 2), "3 ");
+}
