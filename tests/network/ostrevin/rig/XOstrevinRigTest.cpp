@@ -8,6 +8,9 @@
 
 #include <KavrelTestSupport.h>
 #include <base/identities/XOstrevinDeviceID.h>
+#include <base/utilities/XUtility.h>
+#include <definitions/devices/XDeviceModelDefinition.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
 #include <base/parameters/XDSPKavrelParameterID.h>
 #include <network/core/XNetworkThreadCleanupManager.h>
 #include <network/core/XNetworkTimerManager.h>
@@ -456,4 +459,58 @@ TEST_F (XOstrevinRigTest, ADeviceWithoutDesignOrClosingMidTransferIsSeenAsSuch)
     devsim.ostrevin ("knob 2 close 3");
     EXPECT_FALSE (XOstrevinService::XreadNetlistFromDevice (device.get(), buffer.data(), 5000));
     EXPECT_TRUE (log.contains ("Failed to send read command at segment:"));
+}
+
+//==============================================================================
+TEST_F (XOstrevinRigTest, DevicesAnnounceAModelBootIdFirmwareAndPasswordTheCatalogueAccepts)
+{
+    struct XLibraries
+    {
+        ~XLibraries()  { XDefinitionLibraryManager::XcleanupLibraries(); }
+        juce::String luaErrors;
+        const bool loaded = XDefinitionLibraryManager::XloadLibraries (luaErrors);
+    } libraries;
+
+    ASSERT_TRUE (libraries.loaded) << libraries.luaErrors;
+    const auto id = XDevsim::deviceID (1);
+
+    const auto announced = [&] (const juce::String& model)
+    {
+        XOstrevinService::XsendDeviceInfoRequest();
+        return XrigWaitUntil ([&] {
+            const juce::ScopedLock sl (listener.lock);
+            return listener.identities.count (id) != 0 && listener.identities.at (id)->deviceModelName == model; });
+    };
+
+    // The palette's "Ostrevin 0808" (OSTREVIN-0808, board 0x2010) by default,
+    // then a site manager put in its place; the password is upper case, as the
+    // application sends what a user types.
+    const struct { const char* model; int bootID; } cases[] = { { "OSTREVIN-0808", 0x2010 }, { "OSTREVIN-SM", 0x2044 } };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.model);
+
+        if (c.bootID != 0x2010)
+            devsim.ostrevin ("model 1 " + std::string (c.model));
+
+        ASSERT_TRUE (announced (c.model)) << log.text();
+        const juce::ScopedLock sl (listener.lock);
+        auto& identity = *listener.identities.at (id);
+        EXPECT_EQ (identity.deviceBootID, c.bootID);
+        EXPECT_EQ (identity.devicePassword, "DEVSIM");
+        EXPECT_EQ (identity.deviceVersion, "3.8.2");
+
+        ASSERT_NE (XDefinitionLibraryManager::XgetDefinition (identity.deviceModelName), nullptr);
+        auto* board = XDefinitionLibraryManager::XgetDeviceModelDefinition (identity.deviceBootID);
+        ASSERT_NE (board, nullptr);
+        EXPECT_TRUE (XUtility::XcheckDeviceVersion (board->XgetCPUFirmware(), identity.deviceVersion)) << board->XgetCPUFirmware();
+    }
+
+    devsim.ostrevin ("knob 1 password none");
+    devsim.ostrevin ("model 1 OSTREVIN-0808");
+    ASSERT_TRUE (announced ("OSTREVIN-0808"));
+    const juce::ScopedLock sl (listener.lock);
+    EXPECT_EQ (listener.identities.at (id)->devicePassword, "");
+    EXPECT_EQ (listener.identities.at (XDevsim::deviceID (0))->devicePassword, "DEVSIM");
 }
