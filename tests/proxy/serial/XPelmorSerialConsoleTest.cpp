@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <filesystem>
 #include <functional>
 #include <thread>
 
@@ -454,4 +455,28 @@ TEST_F (XPelmorSerialConsoleTest, TheQuiloLoadGivesOnlyAGenericImageThePlatesBoo
     EXPECT_FALSE (runDialogue ([&] { return proxy->xloadDeviceUSBFirmware (cut.get()); }));
     EXPECT_TRUE (log.contains ("XPelmorRecoveryFirmware::XreplaceQuiloFirmwareInfo: Invalid data buffer : BootID segment not exists"));
     EXPECT_TRUE (log.contains ("XZNBQuiloDeviceProxy::xloadDeviceUSBFirmware: Error replacing data to FW file!"));
+}
+
+TEST_F (XPelmorSerialConsoleTest, ABoardOnTheCableWaitsForTheApplicationLongerThanAnyReplyWait)
+{
+    // Each step of the application is given a tenth of a second here; the
+    // application comes much later, as a user who first opens the menu does.
+    auto image = xSerialTestPattern (256 + 4096 * 2 + 200, 2);
+    XSerialTestLoader::Options o;
+    o.procedure = XSerialTestLoader::Procedure::mainIO;
+    o.mainIOBlocks = 2;
+    o.replyWaitMs = 100;
+    ASSERT_TRUE (loader.start (o));
+
+    EXPECT_FALSE (loader.waitFinished (1000)) << loader.failure();
+    EXPECT_TRUE (std::filesystem::exists (loader.path()));
+
+    EXPECT_TRUE (runDialogue ([&]
+    {
+        return proxy->xprocessPelmorUSBMainIOFirmwareUpgrade (2, loader.path(), image.data(), (unsigned) image.size(), 0x50, 0x20);
+    }));
+
+    ASSERT_TRUE (loader.waitFinished (2000));
+    EXPECT_EQ (loader.failure(), "");
+    EXPECT_EQ (loader.blocks().size(), 2u);
 }

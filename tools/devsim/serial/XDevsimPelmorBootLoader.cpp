@@ -18,7 +18,6 @@ namespace
     const XDevsimSerialBytes devsimSerialVerifyError { 0x09, 0x04, 0x07 };
     const XDevsimSerialBytes devsimSerialCRCError { 0x08, 0x02, 0x09 };
 
-    constexpr int devsimSerialWaitMs = 60000;
 
     int devsimSerialBaud (speed_t s)
     {
@@ -225,9 +224,9 @@ void XDevsimPelmorBootLoader::send (const XDevsimSerialBytes& bytes)
 bool XDevsimPelmorBootLoader::readExact (XDevsimSerialBytes& into, std::size_t n, int timeoutMs)
 {
     into.clear();
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (timeoutMs);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (std::max (0, timeoutMs));
 
-    while (into.size() < n && ! stopping && std::chrono::steady_clock::now() < end)
+    while (into.size() < n && ! stopping && (timeoutMs < 0 || std::chrono::steady_clock::now() < end))
     {
         pollfd p { master, POLLIN, 0 };
 
@@ -250,9 +249,9 @@ bool XDevsimPelmorBootLoader::readExact (XDevsimSerialBytes& into, std::size_t n
 bool XDevsimPelmorBootLoader::readUntil (const XDevsimSerialBytes& pattern, int timeoutMs, std::size_t skipLimit)
 {
     XDevsimSerialBytes seen;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (timeoutMs);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (std::max (0, timeoutMs));
 
-    while (! stopping && std::chrono::steady_clock::now() < end && seen.size() <= skipLimit + pattern.size())
+    while (! stopping && (timeoutMs < 0 || std::chrono::steady_clock::now() < end) && seen.size() <= skipLimit + pattern.size())
     {
         pollfd p { master, POLLIN, 0 };
 
@@ -293,7 +292,7 @@ bool XDevsimPelmorBootLoader::receiveFrame (std::size_t blockSize, int index)
 {
     XDevsimSerialBytes marker, body;
 
-    if (! readExact (marker, 1, devsimSerialWaitMs))
+    if (! readExact (marker, 1, options.replyWaitMs))
         return fail ("block " + std::to_string (index) + ": no marker");
 
     if (marker[0] == 0x02)
@@ -307,7 +306,7 @@ bool XDevsimPelmorBootLoader::receiveFrame (std::size_t blockSize, int index)
     if (marker[0] != 0x01)
         return fail ("block " + std::to_string (index) + ": marker " + std::to_string (marker[0]));
 
-    if (! readExact (body, blockSize + 4, devsimSerialWaitMs))
+    if (! readExact (body, blockSize + 4, options.replyWaitMs))
         return fail ("block " + std::to_string (index) + ": cut short");
 
     const auto crc = crc32 (body.data(), blockSize);
@@ -341,7 +340,8 @@ bool XDevsimPelmorBootLoader::cpuBoard()
 {
     XDevsimSerialBytes got;
 
-    if (! readExact (got, 3, devsimSerialWaitMs) || got != XDevsimSerialBytes { 0x07, 0x01, 0x06 })
+    // A board on the cable waits for the application as long as it is powered.
+    if (! readExact (got, 3, options.contactWaitMs) || got != XDevsimSerialBytes { 0x07, 0x01, 0x06 })
         return fail ("start request");
 
     step ("start");
@@ -360,13 +360,13 @@ bool XDevsimPelmorBootLoader::cpuBoard()
 
     send ({ 0x20, 0x50 });
 
-    if (! waitSpeed (115200, devsimSerialWaitMs) || ! readExact (got, 1, devsimSerialWaitMs) || got[0] != 0x40)
+    if (! waitSpeed (115200, options.replyWaitMs) || ! readExact (got, 1, options.replyWaitMs) || got[0] != 0x40)
         return fail ("switch to the loader");
 
     step ("loader");
     send ({ 0xBF, 0x0D, 0x00, 0x00 });
 
-    if (! readExact (got, options.programLength, devsimSerialWaitMs))
+    if (! readExact (got, options.programLength, options.replyWaitMs))
         return fail ("recovery program");
 
     {
@@ -374,13 +374,13 @@ bool XDevsimPelmorBootLoader::cpuBoard()
         programBytes = got;
     }
 
-    if (! waitSpeed (460800, devsimSerialWaitMs) || ! readUntil ({ 0x7E }, devsimSerialWaitMs, 0))
+    if (! waitSpeed (460800, options.replyWaitMs) || ! readUntil ({ 0x7E }, options.replyWaitMs, 0))
         return fail ("ping");
 
     step ("ping");
     send ({ 0x03, 0x03 });
 
-    if (! readUntil ({ 0x02, 0x50, 0x20, 0x03 }, devsimSerialWaitMs, 4096))
+    if (! readUntil ({ 0x02, 0x50, 0x20, 0x03 }, options.replyWaitMs, 4096))
         return fail ("erase request");
 
     step ("erase");
@@ -410,7 +410,7 @@ bool XDevsimPelmorBootLoader::cpuBoard()
 
     step ("blocks");
 
-    if (! waitSpeed (57600, devsimSerialWaitMs))
+    if (! waitSpeed (57600, options.replyWaitMs))
         return fail ("reboot speed");
 
     step ("reboot");
@@ -428,7 +428,7 @@ bool XDevsimPelmorBootLoader::mainIO()
         default:  expected = { 0x05, 0x03, 0x08 }; break;
     }
 
-    if (! readExact (got, expected.size(), devsimSerialWaitMs) || got != expected)
+    if (! readExact (got, expected.size(), options.contactWaitMs) || got != expected)
         return fail ("start request");
 
     step ("start");
@@ -465,7 +465,7 @@ bool XDevsimPelmorBootLoader::mainIO()
         if (b == options.mainIOBlocks)
             break;
 
-        if (! readExact (got, 4098, devsimSerialWaitMs))
+        if (! readExact (got, 4098, options.replyWaitMs))
             return fail ("block " + std::to_string (b));
 
         if (currentSpeed() != 57600)
@@ -483,7 +483,7 @@ bool XDevsimPelmorBootLoader::wallPlate()
 {
     // The application pings until the plate has booted.
     for (int i = 0; i < 3; ++i)
-        if (! readUntil ({ 0x7E }, devsimSerialWaitMs, 0))
+        if (! readUntil ({ 0x7E }, i == 0 ? options.contactWaitMs : options.replyWaitMs, 0))
             return fail ("ping");
 
     step ("ping");
@@ -495,10 +495,10 @@ bool XDevsimPelmorBootLoader::wallPlate()
     std::this_thread::sleep_for (std::chrono::milliseconds (5));
     send ({ 0x12, 0x03, 0x45 });
 
-    if (! readUntil ({ 0x08, 0x61, 0x20, 0x05 }, devsimSerialWaitMs, 4096))
+    if (! readUntil ({ 0x08, 0x61, 0x20, 0x05 }, options.replyWaitMs, 4096))
         return fail ("erase request");
 
-    if (! waitSpeed (460800, devsimSerialWaitMs))
+    if (! waitSpeed (460800, options.replyWaitMs))
         return fail ("erase speed");
 
     step ("erase");
@@ -551,7 +551,7 @@ bool XDevsimPelmorBootLoader::bootConsole()
 
     if (diagnostic)
     {
-        if (! readExact (got, 2, devsimSerialWaitMs))
+        if (! readExact (got, 2, options.contactWaitMs))
             return fail ("diagnostic answer");
 
         step ("prompt");
@@ -559,14 +559,14 @@ bool XDevsimPelmorBootLoader::bootConsole()
         return true;
     }
 
-    if (! readExact (got, 5, devsimSerialWaitMs) || got != XDevsimSerialBytes (5, 0x0D))
+    if (! readExact (got, 5, options.contactWaitMs) || got != XDevsimSerialBytes (5, 0x0D))
         return fail ("five carriage returns");
 
     step ("prompt");
 
     const std::string run = "run rcvboot\r";
 
-    if (! readExact (got, run.size(), devsimSerialWaitMs) || std::string (got.begin(), got.end()) != run)
+    if (! readExact (got, run.size(), options.replyWaitMs) || std::string (got.begin(), got.end()) != run)
         return fail ("run rcvboot");
 
     step ("rcvboot");

@@ -43,6 +43,8 @@ public:
         std::uint32_t programLength = 8;  ///< the CPU board's recovery program, in bytes
         bool enterPrompt = false;         ///< "Hit 'ENTER' ..." in place of "Hit any key ..."
         int eraseMs = 50;                 ///< how long the erase takes
+        int replyWaitMs = 60000;          ///< how long it waits for each next step of the application
+        int contactWaitMs = -1;           ///< how long it waits for the application's first bytes; -1: until stopped
         std::string linkFolder;           ///< when set: a link to the terminal is made in it
         std::string linkName = "ttyUSB-devsim0";
     };
