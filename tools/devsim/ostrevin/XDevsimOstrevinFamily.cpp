@@ -1077,6 +1077,9 @@ std::string XDevsimOstrevinFamily::xcommand (const std::vector<std::string>& wor
             return "ok " + std::to_string (info.size) + " " + info.hash;
         }
 
+        // The site manager's files: how many it holds (each is the image
+        // "file-PATH", its size and MD5 in the folder's files.info).
+        if (item == "files.info")   return "ok " + std::to_string (state.files.size());
         if (item == "presetmask")   return "ok " + XDevsimText::hex (state.presetMask);
         if (item == "name")         return "ok " + state.name;
         if (item == "password")     return "ok " + state.password;

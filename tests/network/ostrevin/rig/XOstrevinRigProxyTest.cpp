@@ -8,11 +8,15 @@
 
 #include <KavrelTestSupport.h>
 #include <base/firmware/XKavrelFirmware.h>
+#include <base/images/XCompiledImage.h>
+#include <base/images/XOstrevinPanelImageConfig.h>
+#include <base/images/XOstrevinWebFileListConfig.h>
 #include <base/settings/XSystemSetting.h>
 #include <definitions/library/XDefinitionLibraryManager.h>
 #include <network/ostrevin/XOstrevinService.h>
 #include <network/tcp/XTCPClient.h>
 #include <proxy/XDSPProxyManager.h>
+#include <proxy/XOstrevinSMDeviceProxy.h>
 #include <proxy/XProxyProcessorPool.h>
 
 namespace
@@ -243,4 +247,53 @@ TEST_F (XOstrevinRigProxyTest, AFirmwareImageLandsInTheDeviceAndAFlippedLastByte
     EXPECT_FALSE (proxy.XprocessRemoteCommand (XPROXY_MODE_NOW, XPROXY_CMD_LOAD_FIRMWARE, juce::var (firmware.get())));
     EXPECT_TRUE (log.contains ("XOstrevinDeviceProxy::xloadDeviceFirmware: Validation error at positoin :1299 value:"));
     EXPECT_EQ (requests (2, 41), runs + 1);
+}
+
+//==============================================================================
+TEST_F (XOstrevinRigProxyTest, ASiteManagerPushLeavesEveryFileInTheBoxsStateAndAnUnchangedOneIsNotSentAgain)
+{
+    devsim.ostrevin ("model 3 sitemanager");
+    XOstrevinSMDeviceProxy proxy (XDevsim::identity (3).release());
+    proxy.XobjectInitialize();
+    proxy.XsetDeviceDefinitionCache (XDefinitionLibraryManager::XgetDefinition ("OSTREVIN-SM"));
+
+    // Two of the project's files, one page of the site, an embedded style and
+    // a panel image, as the project's push lists them.
+    const auto web = cache.getChildFile ("Web");
+    ASSERT_TRUE (web.createDirectory());
+    ASSERT_TRUE (web.getChildFile ("index.html").replaceWithText ("<html>Lobby</html>"));
+    ASSERT_TRUE (cache.getChildFile ("ProjectConf.xml").replaceWithText ("<PROJECT NAME=\"Hall\"/>"));
+
+    XOstrevinWebFileListConfig::Ptr files (new XOstrevinWebFileListConfig());
+    files->XaddFileNameToList (web.getChildFile ("index.html").getFullPathName(), "index.html");
+    files->XaddFileNameToList (cache.getChildFile ("ProjectConf.xml").getFullPathName(), "../conf/ProjectConf.xml");
+    files->XaddResourceNameToList ("XButton.css", "styles/XButton.css");
+    XOstrevinPanelImageConfig::Ptr images (new XOstrevinPanelImageConfig());
+    images->XsetNextImage (std::make_shared<juce::MemoryBlock> (std::string (300, 'p').data(), 300));
+
+    ASSERT_TRUE (proxy.XperformRemoteCommand (XPROXY_LOAD_SITE_MANAGER_CONFIG, juce::var (files.get()), juce::var (images.get()),
+                                              juce::var ("Front desk"))) << log.text();
+
+    const auto box = stateOf (3);
+    EXPECT_EQ (box.getChildFile ("file-index.html.bin").loadFileAsString(), "<html>Lobby</html>");
+    EXPECT_EQ (box.getChildFile ("file-.._conf_ProjectConf.xml.bin").loadFileAsString(), "<PROJECT NAME=\"Hall\"/>");
+    EXPECT_TRUE (box.getChildFile ("file-styles_XButton.css.bin").existsAsFile());
+    EXPECT_EQ (box.getChildFile ("file-images_PanelImage_1.bin").getSize(), 300);
+
+    // The box lists each file it holds with its size and MD5, by its path.
+    const auto listed = juce::StringArray::fromLines (box.getChildFile ("files.info").loadFileAsString().trim());
+    EXPECT_EQ (listed.size(), 4) << listed.joinIntoString ("|");
+    EXPECT_TRUE (listed.contains ("18 " + XCompiledImage::XhashText ("<html>Lobby</html>", 18) + " index.html")) << listed.joinIntoString ("|");
+    EXPECT_EQ (devsim.ostrevin ("stored 3 files.info"), "4");
+    EXPECT_EQ (devsim.ostrevin ("stored 3 name"), "Front desk");
+
+    // Nothing changed: the second push asks about each file and sends none.
+    const int loads = requests (3, 61);
+    EXPECT_EQ (loads, 4);
+    ASSERT_TRUE (proxy.XperformRemoteCommand (XPROXY_LOAD_SITE_MANAGER_CONFIG, juce::var (files.get()), juce::var (images.get()),
+                                              juce::var ("Front desk")));
+    EXPECT_EQ (requests (3, 61), loads);
+    EXPECT_EQ (requests (3, 67), 8);
+
+    devsim.ostrevin ("model 3 OSTREVIN-0808");
 }
