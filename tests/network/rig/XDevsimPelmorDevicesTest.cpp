@@ -107,7 +107,7 @@ TEST_F (XPelmorRigTest, EveryModelReportsFirmwareAndCardsItsDefinitionAccepts)
         SCOPED_TRACE (c.model);
 
         if (juce::String (c.model) != "PELMOR_BRASK")
-            devsim.pelmor ("model 3 " + std::string (c.model));
+            devsim.pelmor ("model 3 " + std::string (c.model) + " 0");
 
         const auto identity = informationOf (*service, 3);
         EXPECT_EQ (identity.deviceModelName, c.model);
@@ -145,12 +145,26 @@ TEST_F (XPelmorRigTest, EveryModelReportsFirmwareAndCardsItsDefinitionAccepts)
     }
 
     // A card set on the control channel replaces the model's in that slot only.
-    devsim.pelmor ("model 3 PELMOR_BRASK");
+    devsim.pelmor ("model 3 PELMOR_BRASK 0");
     devsim.pelmor ("card 3 2 4");
     devsim.pelmor ("card 3 dante 21");
     EXPECT_EQ (devsim.pelmor ("cards 3"), "21 1 4 3 3 0 0 0 0");
     EXPECT_EQ (informationOf (*service, 3).deviceCardType[1], 4);
     EXPECT_EQ (devsim.pelmor ("cards 4"), "0 1 1 3 3 0 0 0 0");
+}
+
+TEST_F (XPelmorRigTest, AUnitOfAnotherModelInADevicesPlaceLeavesTheNetworkFirst)
+{
+    // The application knows device 5; another model takes its place.
+    ASSERT_TRUE (XrigWaitUntil ([&] { return ! devices.events ("info", XDevsim::deviceID (5)).empty(); }));
+    devsim.pelmor ("model 5 TARPA-AMP 2");
+    EXPECT_EQ (devsim.pelmor ("model 5"), "TARPA-AMP");
+
+    auto identity = XDevsim::identity (5);
+    EXPECT_FALSE (service->XsendWanDeviceInfoQueryRequest (identity));
+    ASSERT_TRUE (XrigWaitUntil ([&] { return service->XsendWanDeviceInfoQueryRequest (identity); }, 10000));
+    EXPECT_EQ (identity.deviceModelName, "TARPA-AMP");
+    EXPECT_EQ (identity.deviceVersion, "2.3.1");
 }
 
 TEST_F (XPelmorRigTest, ARunningNetlistHoldsItsCurrentValuesAndTheirChanges)

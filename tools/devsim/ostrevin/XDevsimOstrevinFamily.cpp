@@ -2,6 +2,7 @@
 #include "../XDevsimText.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <deque>
 #include <ctime>
@@ -231,6 +232,9 @@ struct XDevsimOstrevinFamily::XDevice
     int delayMs = 0, drop = 0;
     long long reportedSize = -1, clockSkew = 0;
     std::string flip;                   // the image whose reads come back with the last byte flipped
+    std::chrono::steady_clock::time_point absentUntil;     // off the network until then: no heartbeat, no answer
+    bool absent() const  { return std::chrono::steady_clock::now() < absentUntil; }
+
     std::string model;                  // the model its information reports
     std::string firmware;
     int bootID = 0;
@@ -240,7 +244,7 @@ struct XDevsimOstrevinFamily::XDevice
     void takeModel (const std::string& name)
     {
         const auto* row = XDevsimModels::modelOrDefault ("ostrevin", name);
-        model = name;
+        model = row != nullptr && row->alias == name ? row->model : name;
         bootID = row != nullptr && row->bootID >= 0 ? row->bootID : 0;
         firmware = row != nullptr ? row->firmware : std::string();
     }
@@ -558,6 +562,10 @@ std::vector<Bytes> XDevsimOstrevinFamily::answerStream (int deviceIndex, Bytes& 
         const Bytes request (received.begin(), received.begin() + length + 2);
         received.erase (received.begin(), received.begin() + length + 2);
         auto& device = *devices[(std::size_t) deviceIndex];
+
+        if (device.absent())
+            continue;
+
         auto answer = xanswer (device, request);
 
         if (! answer.empty())
@@ -577,6 +585,10 @@ Bytes XDevsimOstrevinFamily::answerDatagram (int deviceIndex, const Bytes& reque
         return {};
 
     auto& device = *devices[(std::size_t) deviceIndex];
+
+    if (device.absent())
+        return {};
+
     const auto command = (std::uint16_t) get16 (request, 19);
     ++device.requests[command];
 
@@ -627,7 +639,7 @@ void XDevsimOstrevinFamily::xheartBeat()
     const udp::endpoint everyone (asio::ip::address_v4::broadcast(), C_mainPort);
 
     for (auto& device : devices)
-        if (device->heartBeat)
+        if (device->heartBeat && ! device->absent())
             xsend (device->index, frame (1, device->mac, cpu (0x8000, 0, device->status), 0, 2), everyone);
 
     heartBeatTimer.expires_after (std::chrono::seconds (1));
@@ -1012,14 +1024,21 @@ std::string XDevsimOstrevinFamily::xcommand (const std::vector<std::string>& wor
         return "ok " + std::to_string (first.requests[(std::uint16_t) a]);
 
     // A unit of another model of the line in the device's place, as a site
-    // manager (OSTREVIN-SM), whose definition has the clock checked: its
-    // connections end, and it tells its model, boot id and firmware from the
-    // next information request.
-    if (what == "model" && words.size() == 3 && ! words[2].empty() && words[2].size() <= 32)
+    // manager (OSTREVIN-SM), whose definition has the clock checked: the old
+    // unit's connections end, and the new one tells its model, boot id and
+    // firmware. A unit the application has talked to is off the network for a
+    // while first (by default longer than the longest offline tolerance), so
+    // that the application sees one device leave and another come.
+    if (what == "model" && words.size() == 2)
+        return "ok " + first.model;
+
+    if (what == "model" && (words.size() == 3 || hasB) && ! words[2].empty() && words[2].size() <= 32)
     {
         for (auto* device : chosen)
         {
             xdisconnect (device->index);
+            const auto seconds = hasB ? b : (device->requests.empty() ? 0 : C_swapSeconds);
+            device->absentUntil = std::chrono::steady_clock::now() + std::chrono::seconds (std::max (0ll, seconds));
             device->takeModel (words[2]);
         }
 

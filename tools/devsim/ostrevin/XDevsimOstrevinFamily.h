@@ -31,8 +31,10 @@
     Control commands ("ostrevin" then one of these; n is a device number or
     "all"): count; mac n; ip n; requests n command; after n first then (how
     many TCP requests of command then came after the last of command first);
-    model n NAME (a unit of that model in the device's place, its
-    connections ended; OSTREVIN-0808 by default, the model table's first); received n kind (size and
+    model n NAME [SECONDS] (a unit of that model in the device's
+    place, its connections ended, off the network for SECONDS first, by
+    default C_swapSeconds once the application talked to it; OSTREVIN-0808 by
+    default, the model table's first); model n (the model it reports); received n kind (size and
     fingerprint of the last receive of that kind: netlist schematic firmware
     preset file minipanel); image n size; knob n name value (busy: the next
     value answers carry result 20; badchecksum: the next value answers carry a
@@ -65,6 +67,11 @@ public:
 
     static constexpr unsigned short C_mainPort = 10002;
     static constexpr unsigned short C_tcpPort = 10001;
+
+    /** How long a unit the application knew is off the network when another
+        model takes its place: longer than the longest offline tolerance the
+        application offers (12 s). */
+    static constexpr long long C_swapSeconds = 15;
 
     using Bytes = std::vector<std::uint8_t>;
 

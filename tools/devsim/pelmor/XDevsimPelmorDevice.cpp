@@ -211,8 +211,8 @@ void XDevsimPelmorDevice::takeModel (const std::string& modelName)
     for (auto it = values.begin(); it != values.end();)
         it = it->first.compare (0, 12, "/Dev/CardID/") == 0 ? values.erase (it) : std::next (it);
 
-    model = modelName;
     const auto* row = XDevsimModels::modelOrDefault ("pelmor", modelName);
+    model = row != nullptr && row->alias == modelName ? row->model : modelName;
     version = row != nullptr ? row->firmware : std::string();
     danteCard = row != nullptr ? row->danteCard : 0;
     slotCards = row != nullptr ? row->slotCards : std::vector<int>();
@@ -404,6 +404,7 @@ std::string XDevsimPelmorDevice::dhcpText() const
 
 void XDevsimPelmorDevice::reset()
 {
+    absentUntil = {};
     currentValues.clear();
     currentIndex.clear();
     knobs = {};
@@ -429,9 +430,14 @@ void XDevsimPelmorDevice::reset()
 }
 
 //==============================================================================
+bool XDevsimPelmorDevice::absent() const
+{
+    return std::chrono::steady_clock::now() < absentUntil;
+}
+
 DevsimPelmorDeviceBytes XDevsimPelmorDevice::heartBeat() const
 {
-    if (heartBeatMode == XDevsimHeartBeat::off)
+    if (heartBeatMode == XDevsimHeartBeat::off || absent())
         return {};
 
     XFrame frame (PELMOR_COMMAND_HEART_BEAT, PELMOR_KIND_STRING);
@@ -468,6 +474,9 @@ DevsimPelmorDeviceBytes XDevsimPelmorDevice::udpTestRequest (const std::string& 
 
 DevsimPelmorDeviceBytes XDevsimPelmorDevice::answerDatagram (const std::uint8_t* frame, std::size_t length)
 {
+    if (absent())
+        return {};
+
     const auto command = XPelmorMessage::XobtainValidateCommandID (frame, (juce::uint32) length);
 
     if (command != PELMOR_COMMAND_RUN && command != PELMOR_COMMAND_RESET && command != PELMOR_COMMAND_SET_ETHERNET)
@@ -526,6 +535,9 @@ DevsimPelmorDeviceBytes XDevsimPelmorDevice::answerDatagram (const std::uint8_t*
 //==============================================================================
 std::vector<DevsimPelmorDeviceBytes> XDevsimPelmorDevice::answer (const std::uint8_t* frame, std::size_t length, bool updateConnection)
 {
+    if (absent())
+        return {};
+
     const auto command = XPelmorMessage::XobtainValidateCommandID (frame, (juce::uint32) length);
 
     if (command == PELMOR_COMMAND_NONE)

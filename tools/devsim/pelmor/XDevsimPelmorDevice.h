@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -83,6 +84,11 @@ public:
         default when it is not there, keeping the name asked for): it reports
         the model's firmware and cards from then on. */
     void takeModel (const std::string& modelName);
+
+    /** Until then the device is off the network (a unit being swapped):
+        no heartbeat, no answer. */
+    std::chrono::steady_clock::time_point absentUntil;
+    bool absent() const;
 
     /** The family's default model (the model table's first Pelmor model). */
     static std::string defaultModel();

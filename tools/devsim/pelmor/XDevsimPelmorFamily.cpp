@@ -603,15 +603,25 @@ std::string XDevsimPelmorFamily::xcommand (const std::vector<std::string>& words
 
     // Another model of the line (a wall plate, a control device...): a unit of
     // that model put in the old one's place, reported in its heartbeats and
-    // information from then on. Its connections end, as the old unit's did.
+    // information from then on. The old unit's connections end; a unit the
+    // application has talked to is off the network for a while first (by
+    // default longer than the longest offline tolerance), so that the
+    // application sees one device leave and another come.
     if (command == "model")
     {
-        if (arg (2).empty() || arg (2).size() > 32)
+        if (words.size() == 2)
+            return "ok " + device.model;
+
+        long long absentSeconds = -1;
+
+        if (arg (2).empty() || arg (2).size() > 32 || (! arg (3).empty() && ! XDevsimText::number (arg (3), absentSeconds)))
             return "error model";
 
         for (auto* each : selected)
         {
             xdisconnect (each->index);
+            const auto seconds = absentSeconds >= 0 ? absentSeconds : (each->requestCounts.empty() ? 0 : C_swapSeconds);
+            each->absentUntil = std::chrono::steady_clock::now() + std::chrono::seconds (seconds);
             each->takeModel (arg (2));
         }
 

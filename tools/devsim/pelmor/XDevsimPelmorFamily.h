@@ -58,6 +58,11 @@ public:
     static constexpr unsigned short C_udpPort = 19153;
     static constexpr unsigned short C_updatePort = 19151;
 
+    /** How long a unit the application knew is off the network when another
+        model takes its place: longer than the longest offline tolerance the
+        application offers (12 s). */
+    static constexpr long long C_swapSeconds = 15;
+
 private:
     class XSession;
     friend class XSession;

@@ -252,7 +252,7 @@ TEST_F (XOstrevinRigProxyTest, AFirmwareImageLandsInTheDeviceAndAFlippedLastByte
 //==============================================================================
 TEST_F (XOstrevinRigProxyTest, ASiteManagerPushLeavesEveryFileInTheBoxsStateAndAnUnchangedOneIsNotSentAgain)
 {
-    devsim.ostrevin ("model 3 sitemanager");
+    devsim.ostrevin ("model 3 sitemanager 0");
     XOstrevinSMDeviceProxy proxy (XDevsim::identity (3).release());
     proxy.XobjectInitialize();
     proxy.XsetDeviceDefinitionCache (XDefinitionLibraryManager::XgetDefinition ("OSTREVIN-SM"));
@@ -295,5 +295,5 @@ TEST_F (XOstrevinRigProxyTest, ASiteManagerPushLeavesEveryFileInTheBoxsStateAndA
     EXPECT_EQ (requests (3, 61), loads);
     EXPECT_EQ (requests (3, 67), 8);
 
-    devsim.ostrevin ("model 3 OSTREVIN-0808");
+    devsim.ostrevin ("model 3 OSTREVIN-0808 0");
 }

@@ -492,7 +492,7 @@ TEST_F (XOstrevinRigTest, DevicesAnnounceAModelBootIdFirmwareAndPasswordTheCatal
         SCOPED_TRACE (c.model);
 
         if (c.bootID != 0x2010)
-            devsim.ostrevin ("model 1 " + std::string (c.model));
+            devsim.ostrevin ("model 1 " + std::string (c.model) + " 0");
 
         ASSERT_TRUE (announced (c.model)) << log.text();
         const juce::ScopedLock sl (listener.lock);
@@ -508,7 +508,7 @@ TEST_F (XOstrevinRigTest, DevicesAnnounceAModelBootIdFirmwareAndPasswordTheCatal
     }
 
     devsim.ostrevin ("knob 1 password none");
-    devsim.ostrevin ("model 1 OSTREVIN-0808");
+    devsim.ostrevin ("model 1 OSTREVIN-0808 0");
     ASSERT_TRUE (announced ("OSTREVIN-0808"));
     const juce::ScopedLock sl (listener.lock);
     EXPECT_EQ (listener.identities.at (id)->devicePassword, "");
