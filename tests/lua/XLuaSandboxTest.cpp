@@ -39,6 +39,10 @@ TEST_F (XLuaSandboxTest, WhatReachesBeyondTheScriptIsAbsentOrRefused)
         { "return type (os.time()) .. type (os.clock()) .. type (os.date ('%Y'))", "true: numbernumberstring" },
         { "return coroutine.wrap (function () coroutine.yield (utf8.len (utf8.char (233, 65))) end) ()", "true: 2" },
         { "return load ('return 1 + 1') ()",                   "true: 2" },
+        // Lua's own rep loops once per empty copy.
+        { "return #string.rep ('', 1e15) .. #string.rep ('', 1e15, '')", "true: 00" },
+        { "return string.rep ('ab', 3, ', ')",                "true: ab, ab, ab" },
+        { "return string.rep ('x', 1 << 40)",                 "false: [string \"PID = 0...\"]:5: resulting string too large" },
     };
 
     int n = 0;
@@ -70,8 +74,16 @@ TEST_F (XLuaSandboxTest, RunawayScriptsEndWithAConsoleErrorWhileOtherDriversGoOn
     {
         { "10.21.0.1", "while true do end",                                    "callback ran longer than its CPU time limit of 300 ms" },
         { "10.21.0.2", "local s = 'x' while true do s = s .. s end",            "not enough memory" },
-        { "10.21.0.3", "local t = {} for i = 1, 1e9 do t[i] = string.rep ('y', 1024 * 1024) end", "not enough memory" },
+        { "10.21.0.3", "local s = string.rep ('y', 65536) local t = {} for i = 1, 1e9 do t[i] = s .. i end", "not enough memory" },
         { "10.21.0.4", "XSleep (PID, 600000)",                                 "*** Error *** XSleep of 600000 ms is longer than the limit of 500 ms; sleeping 500 ms" },
+        // Work inside one library function, where the count hook never runs.
+        { "10.21.0.5", "string.find (string.rep ('a', 3000), string.rep ('.-', 12) .. 'b')", "callback ran longer than its CPU time limit of 300 ms" },
+        { "10.21.0.6", "while true do pcall (string.gsub, string.rep ('a', 3000), string.rep ('a-', 12) .. 'b', '') end",
+          "callback ran longer than its CPU time limit of 300 ms" },
+        { "10.21.0.7", "for x in string.gmatch (string.rep ('(', 5000), string.rep ('%(-', 10) .. '%)') do end",
+          "callback ran longer than its CPU time limit of 300 ms" },
+        { "10.21.0.8", "local s = string.rep ('a', 4000000) string.find (s, string.rep ('a', 2000000) .. 'b', 1, true)",
+          "callback ran longer than its CPU time limit of 300 ms" },
     };
 
     const auto before = juce::Time::getMillisecondCounter();
