@@ -4,7 +4,6 @@
 #include "XLuaDriverTrust.h"
 #include "native/XThreadCPUClock.h"
 
-#include <base/core/XListenerList.h>
 #include <base/core/XLogger.h>
 #include <base/settings/XSystemSetting.h>
 #include <definitions/thirdparty/XLuaDeviceDriverDefinition.h>
@@ -40,6 +39,8 @@ namespace
     constexpr const char* xLuaDriverNotAllowed =
         "*** Error *** This Lua driver script has not been allowed to run on this computer; waiting for the user\n";
     constexpr const char* xLuaDriverNoState = "not enough memory";
+    constexpr const char* xLuaDriverCannotRestart =
+        "*** Error *** The Lua driver's thread did not end when it was stopped; the driver cannot start again until it does\n";
     constexpr const char* xLuaDriverHaltText =
         "*** Error *** Lua driver halted: three callbacks in a row ran longer than their CPU time limit\n";
 
@@ -144,7 +145,10 @@ XLuaDeviceDriverProcessor::XLuaDeviceDriverProcessor (const juce::String& addres
 
 XLuaDeviceDriverProcessor::~XLuaDeviceDriverProcessor()
 {
-    XstopProcessor();
+    // The manager deletes a driver only once its thread has ended; anyone else
+    // must not free what a running thread still uses.
+    if (! XstopProcessor())
+        waitForThreadToExit (-1);
 
     const juce::ScopedLock sl (processorLock);
     sandbox.reset();
@@ -168,9 +172,13 @@ void XLuaDeviceDriverProcessor::XstartProcessor (int id)
     workChanged.notify_all();
 }
 
-void XLuaDeviceDriverProcessor::XrestartProcessor (const juce::String& script)
+bool XLuaDeviceDriverProcessor::XrestartProcessor (const juce::String& script)
 {
-    XstopProcessor();
+    if (! XstopProcessor())
+    {
+        XConsoleLog (xLuaDriverCannotRestart);
+        return false;
+    }
 
     if (script.isNotEmpty())
         XLuaDriverTrust::XallowScript (script);
@@ -182,6 +190,7 @@ void XLuaDeviceDriverProcessor::XrestartProcessor (const juce::String& script)
     }
 
     XstartProcessor (processorID.load());
+    return true;
 }
 
 void XLuaDeviceDriverProcessor::xrequestStop()
@@ -220,18 +229,26 @@ void XLuaDeviceDriverProcessor::xsignalStop()
     notify();   // wakes an XSleep
 }
 
-void XLuaDeviceDriverProcessor::XstopProcessor()
+bool XLuaDeviceDriverProcessor::XstopProcessor (int timeoutMs)
 {
     jassert (getCurrentThreadId() != getThreadId());   // the driver cannot wait for itself
 
     xsignalStop();
 
-    // Every wait of the thread is cut short by the stop, so it ends by itself.
-    waitForThreadToExit (-1);
+    // Every wait of the thread is cut short by the stop and the Lua code fails
+    // at its next budget check, so the thread ends by itself; one that does
+    // not is stuck outside the driver (a listener that never returns), and
+    // its caller is not made to wait with it.
+    if (! waitForThreadToExit (timeoutMs))
+    {
+        xlogError ("the driver's thread did not end within " + juce::String (timeoutMs) + " ms of the stop");
+        return false;
+    }
 
     const juce::ScopedLock sl (processorLock);
     xcleanupAllServersAndClients();
     timerRunning = false;
+    return true;
 }
 
 bool XLuaDeviceDriverProcessor::XwaitUntilIdle (int timeoutMs) const
@@ -613,16 +630,12 @@ juce::String XLuaDeviceDriverProcessor::XgetConsoleText() const
 
 void XLuaDeviceDriverProcessor::XaddDataUpdatedListener (XLuaDeviceDriverListener* listener)
 {
-    const juce::ScopedWriteLock wl (listenerLock);
-
-    if (listener != nullptr)
-        listeners.addIfNotAlreadyThere (listener);
+    listeners.Xadd (listener);
 }
 
 void XLuaDeviceDriverProcessor::XremoveDataUpdatedListener (XLuaDeviceDriverListener* listener)
 {
-    const juce::ScopedWriteLock wl (listenerLock);
-    listeners.removeFirstMatchingValue (listener);
+    listeners.Xremove (listener);
 }
 
 //==============================================================================
@@ -706,8 +719,13 @@ void XLuaDeviceDriverProcessor::xendBlocking()
 
 void XLuaDeviceDriverProcessor::xtellListeners (const std::function<void (XLuaDeviceDriverListener&)>& call)
 {
-    const juce::ScopedReadLock rl (listenerLock);
-    XcallListenersLastFirst (listeners, call);
+    // An abandoned driver's thread tells nobody any more: its listeners may
+    // be gone by the time it gets on.
+    listeners.XcallEach ([this, &call] (XLuaDeviceDriverListener& l)
+    {
+        if (! abandoned)
+            call (l);
+    });
 }
 
 juce::String XLuaDeviceDriverProcessor::xchosenScript() const

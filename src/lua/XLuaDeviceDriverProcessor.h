@@ -1,6 +1,7 @@
 #pragma once
 
 #include "XLuaDeviceDriverListener.h"
+#include "XLuaListenerList.h"
 #include "XLuaSandbox.h"
 
 #include <base/parameters/XDeviceGenericParameterID.h>
@@ -91,13 +92,20 @@ public:
     /** Stops the driver (XstopProcessor) and starts it again with script
         (empty: the definition's), keeping its id and address. The text comes
         from this installation's editor, so it is allowed to run from now on.
-        Not on the driver's own thread. */
-    void XrestartProcessor (const juce::String& script);
+        False, with a console entry, when the thread did not end: then
+        nothing starts. Not on the driver's own thread. */
+    bool XrestartProcessor (const juce::String& script);
 
     /** Ends the driver: no event is queued any more, running Lua code and a
         blocking request are cut short, the thread ends (it is never killed),
-        then every server and client closes. Not on the driver's own thread. */
-    void XstopProcessor();
+        then every server and client closes. The wait for the thread lasts at
+        most timeoutMs: false, logged, when the thread is still running then,
+        and nothing is closed; the object must then live until the thread
+        has ended (XhasThreadEnded). Not on the driver's own thread. */
+    bool XstopProcessor (int timeoutMs = C_stopLimitMs);
+
+    /** True once the driver's thread has ended, or when it never ran. */
+    bool XhasThreadEnded() const                         { return ! isThreadRunning(); }
 
     /** Waits until nothing is queued or running, up to timeoutMs; true when
         the driver is idle. The Lua timer's ticks do not count. */
@@ -165,6 +173,9 @@ public:
     static constexpr int C_consoleLimit = 3000;
     static constexpr int C_consoleDrop = 1500;
     static constexpr int C_minimumTimerInterval = 50;
+
+    /** The longest a stop waits for the driver's thread, in milliseconds. */
+    static constexpr int C_stopLimitMs = 3000;
 
     /** Events waiting beyond this make data events wait for room (control
         events never wait). */
@@ -409,8 +420,8 @@ private:
 
     mutable juce::CriticalSection consoleLock;
     juce::String console;
-    juce::ReadWriteLock listenerLock;
-    juce::Array<XLuaDeviceDriverListener*> listeners;
+    XLuaListenerList listeners;
+    std::atomic<bool> abandoned { false };   ///< set by the manager when a stop gave up on the thread
 
     // The queue and the sources, under queueMutex.
     mutable std::mutex queueMutex;
