@@ -36,6 +36,9 @@ namespace
     constexpr int xLuaDriverServerStopLimitMs = 120000;
     constexpr int xLuaDriverHaltOverruns = 3;
 
+    // Room kept in a cut console entry for the note of what was cut.
+    constexpr int xLuaDriverCutRoom = 40;
+
     constexpr const char* xLuaDriverNotAllowed =
         "*** Error *** This Lua driver script has not been allowed to run on this computer; waiting for the user\n";
     constexpr const char* xLuaDriverNoState = "not enough memory";
@@ -598,9 +601,17 @@ void XLuaDeviceDriverProcessor::XConsoleLog (const juce::String& text)
 {
     juce::String whole;
 
+    // One entry adds at most what one trim takes away, so the console never
+    // holds more than C_consoleLimit characters after a write.
+    const int length = text.length();
+    const auto entry = length <= C_consoleEntryLimit
+                     ? text
+                     : text.substring (0, C_consoleEntryLimit - xLuaDriverCutRoom) + " ... ["
+                           + juce::String (length - (C_consoleEntryLimit - xLuaDriverCutRoom)) + " more characters]\n";
+
     {
         const juce::ScopedLock cl (consoleLock);
-        console << text;
+        console << entry;
 
         if (console.length() > C_consoleLimit)
             console = console.substring (C_consoleDrop);

@@ -112,9 +112,10 @@ public:
     bool XwaitUntilIdle (int timeoutMs) const;
 
     //==============================================================================
-    /** Appends text to the driver console (at most C_consoleLimit characters
-        stay: past it the first C_consoleDrop go) and hands the whole console
-        to every listener, the last added first. */
+    /** Appends text, cut to C_consoleEntryLimit characters, to the driver
+        console (at most C_consoleLimit characters stay: past it the first
+        C_consoleDrop go) and hands the whole console to every listener, the
+        last added first. */
     void XConsoleLog (const juce::String& text);
 
     /** Empties the console and tells the listeners. */
@@ -172,6 +173,10 @@ public:
     //==============================================================================
     static constexpr int C_consoleLimit = 3000;
     static constexpr int C_consoleDrop = 1500;
+
+    /** The most characters one console write adds; a longer text is cut,
+        with a note of how much. */
+    static constexpr int C_consoleEntryLimit = C_consoleDrop;
     static constexpr int C_minimumTimerInterval = 50;
 
     /** The longest a stop waits for the driver's thread, in milliseconds. */

@@ -259,7 +259,15 @@ bool XLuaSandbox::XpopErrorText (lua_State* s, juce::String& text)
 
     size_t length = 0;
     const char* bytes = lua_tolstring (s, -1, &length);
-    text = XUTF8Text::XrepairedText (bytes, strnlen (bytes, length));
+    const auto kept = strnlen (bytes, length);
+
+    // A script may raise a text of many megabytes, on every call.
+    if (kept <= C_errorTextLimit)
+        text = XUTF8Text::XrepairedText (bytes, kept);
+    else
+        text = XUTF8Text::XrepairedText (bytes, C_errorTextLimit) + " ... [" + juce::String ((juce::int64) (kept - C_errorTextLimit))
+             + " more bytes]";
+
     lua_pop (s, 1);
     return true;
 }

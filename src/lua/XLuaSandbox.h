@@ -39,6 +39,9 @@ struct lua_State;
 class XLuaSandbox
 {
 public:
+    /** The most bytes of an error text XpopErrorText takes. */
+    static constexpr size_t C_errorTextLimit = 4096;
+
     /** Which libraries the state gets. */
     enum class XLibraries
     {
@@ -86,8 +89,9 @@ public:
 
     //==============================================================================
     /** The error value on top of the stack as text, popped: a string's bytes
-        up to its first zero, or a number in Lua's own form. False (the value
-        popped all the same) for any other value. Never raises. */
+        up to its first zero (at most C_errorTextLimit of them, with a note of
+        the rest), or a number in Lua's own form. False (the value popped all
+        the same) for any other value. Never raises. */
     static bool XpopErrorText (lua_State* state, juce::String& text);
 
     /** A number as Lua writes it: integers in decimal, floats with up to 14

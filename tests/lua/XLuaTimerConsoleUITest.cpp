@@ -1,5 +1,6 @@
 #include "XLuaTestSupport.h"
 
+#include <base/core/XLogger.h>
 #include <base/utilities/XUTF8Text.h>
 #include <lua/XLuaDeviceDriverProcessor.h>
 
@@ -235,4 +236,28 @@ TEST_F (XLuaTimerConsoleUITest, FailedCallbacksWriteOneEntryEach)
     EXPECT_EQ (processor->XgetConsoleText(), "Unknown Error when trying to call LuaUIUpdatedCallback\n"
                                              "7\n"
                                              "[string \"...\"]:6: plain\n");
+}
+
+TEST_F (XLuaTimerConsoleUITest, AHugeErrorAddsAtMostOneEntryLimitToTheConsoleAndOneCutLineToTheLog)
+{
+    // Each tick fails with a text of four million characters.
+    auto* processor = start ("10.30.1.3", C_prelude + R"lua(
+        N = 0
+        BIG = string.rep ('e', 4000000)
+        function LuaDriverInitialization (id) PID = id XStartTimer (id, 50) end
+        function LuaTimerCallback () N = N + 1 report ('tick', N) error (BIG, 0) end
+    )lua");
+
+    ASSERT_NE (recorder.waitForValue ("tick", 4), "<missing>");
+    ASSERT_TRUE (XwaitUntil ([processor] { return processor->XgetConsoleText().contains ("more characters]"); }, 5000));
+
+    const auto console = processor->XgetConsoleText();
+    EXPECT_LE (console.length(), XLuaDeviceDriverProcessor::C_consoleLimit);
+    EXPECT_TRUE (console.contains ("eeee ... [")) << console.getLastCharacters (200);
+
+    const auto lines = XlinesContaining (log.text(), "XLuaDeviceDriverProcessor->Lua driver for 10.30.1.3");
+    ASSERT_FALSE (lines.isEmpty());
+
+    for (const auto& line : lines)
+        EXPECT_LT (line.length(), XLogger::C_maxMessageLength + 200);
 }
