@@ -2,6 +2,10 @@
 
 #include <XHTTPTestSupport.h>
 #include <lua/XLuaDeviceDriverProcessor.h>
+#include <network/tcp/XTCPServer.h>
+
+#include <memory>
+#include <vector>
 
 using XLuaTCPTest = XLuaDriverTest;
 
@@ -210,4 +214,46 @@ TEST_F (XLuaTCPTest, AClientBacksOffForThirtyTicksAfterAFailedConnect)
     tick();
     EXPECT_EQ (send (3), "3:true");
     EXPECT_TRUE (device.waitForConnection());
+}
+
+TEST_F (XLuaTCPTest, AServerServesAtMostItsLimitOfConnectionsAndRefusesTheRest)
+{
+    const int port = XclosedLoopbackPort();
+    start ("10.50.0.9", C_prelude + R"lua(
+        N = 0
+        function LuaDriverInitialization (id)
+            PID = id
+            report ('server', XTCPServerSetup (id, )lua" + juce::String (port) + R"lua(, 0))
+        end
+        function LuaTCPServerConnectionCreatedCallback (server, connection)
+            N = N + 1
+            report ('created', N)
+        end
+    )lua");
+    ASSERT_EQ (recorder.waitForValue ("server"), "1.0");
+
+    // Idle peers, as many as the server takes and two more.
+    std::vector<std::unique_ptr<juce::StreamingSocket>> peers;
+
+    for (int i = 0; i < XTCPLuaServer::C_connectionLimit + 2; ++i)
+    {
+        peers.push_back (std::make_unique<juce::StreamingSocket>());
+        ASSERT_TRUE (peers.back()->connect ("127.0.0.1", port, 3000)) << i;
+        recorder.waitForValue ("created", juce::jmin (i + 1, XTCPLuaServer::C_connectionLimit));
+    }
+
+    auto closedByServer = [] (juce::StreamingSocket& socket)
+    {
+        return XwaitUntil ([&socket]
+        {
+            char byte;
+            return socket.waitUntilReady (true, 0) != 0 && socket.read (&byte, 1, false) <= 0;
+        }, 5000);
+    };
+
+    for (int i = XTCPLuaServer::C_connectionLimit; i < (int) peers.size(); ++i)
+        EXPECT_TRUE (closedByServer (*peers[(size_t) i])) << i;
+
+    EXPECT_EQ (recorder.values ("created").size(), XTCPLuaServer::C_connectionLimit);
+    EXPECT_TRUE (log.contains ("XTCPServer->run: refused a connection on port " + juce::String (port)));
 }
