@@ -58,6 +58,7 @@ namespace
         switch (value.kind)
         {
             case Kind::number:   lua_pushnumber (state, (lua_Number) value.number); break;
+            case Kind::integer:  lua_pushinteger (state, (lua_Integer) value.integer); break;
             case Kind::boolean:  lua_pushboolean (state, value.boolean ? 1 : 0); break;
             case Kind::bytes:    lua_pushlstring (state, static_cast<const char*> (value.data), value.size); break;
         }
@@ -323,6 +324,7 @@ void XLuaDeviceDriverProcessor::xstart()
     replyCallback = false;
     timerRunning = false;
     cpuOverruns = 0;
+    lastFailure.clear();
     urlBackgroundReplies.clear();
     sandbox.reset();
 
@@ -362,7 +364,10 @@ void XLuaDeviceDriverProcessor::xstart()
     const char* text = script.toRawUTF8();
     const auto length = std::strlen (text);
 
-    if (sandbox->XloadText (text, length, text) != LUA_OK)
+    // Lua's messages then say "<driver>:12: ..." rather than quoting the script's first line.
+    const auto chunkName = "=" + (driverName.isNotEmpty() ? driverName : juce::String ("Lua driver")).toStdString();
+
+    if (sandbox->XloadText (text, length, chunkName.c_str()) != LUA_OK)
     {
         xcallFailed (C_loadErrorHead, nullptr);
         return;
@@ -432,7 +437,7 @@ void XLuaDeviceDriverProcessor::xstart()
     const auto address = deviceAddress.toStdString();
     XCall call;
     call.name = "LuaDriverInitialization";
-    call.number ((double) processorID.load());
+    call.integer (processorID.load());
     call.text (address);
     call.table = &table;
 
@@ -484,8 +489,14 @@ void XLuaDeviceDriverProcessor::xcallFailed (const char* head, const char* unkno
     else
         entry = isText ? errorText + "\n" : juce::String (unknownError);
 
-    XConsoleLog (entry);
-    xlogError (entry.trimEnd());
+    // A callback that fails alike every time (a timer's every tick) is told
+    // of once; a different failure, or a restart, is told again.
+    if (entry != lastFailure)
+    {
+        lastFailure = entry;
+        XConsoleLog (entry);
+        xlogError (entry.trimEnd());
+    }
 
     if (! cpuLimitHit)
     {

@@ -185,8 +185,9 @@ public:
     {
         struct XValue
         {
-            enum class Kind { number, boolean, bytes } kind = Kind::number;
+            enum class Kind { number, integer, boolean, bytes } kind = Kind::number;
             double number = 0.0;
+            juce::int64 integer = 0;
             bool boolean = false;
             const void* data = nullptr;
             size_t size = 0;
@@ -203,7 +204,8 @@ public:
         std::vector<XValue> arguments;
         const std::vector<XEntry>* table = nullptr;   ///< pushed last, when given
 
-        void number (double v)                  { XValue a; a.kind = XValue::Kind::number; a.number = v; arguments.push_back (a); }
+        /** Ids and counts: the script sees a Lua integer. */
+        void integer (juce::int64 v)            { XValue a; a.kind = XValue::Kind::integer; a.integer = v; arguments.push_back (a); }
         void boolean (bool v)                   { XValue a; a.kind = XValue::Kind::boolean; a.boolean = v; arguments.push_back (a); }
         void bytes (const void* d, size_t s)    { XValue a; a.kind = XValue::Kind::bytes; a.data = d; a.size = s; arguments.push_back (a); }
         void text (const std::string& t)        { bytes (t.data(), t.size()); }
@@ -406,6 +408,7 @@ private:
     char budgetText[160] = {};
     std::atomic<bool> halted { false };
     std::atomic<bool> awaitingApproval { false };
+    juce::String lastFailure;   ///< the last failure written since the start, on the driver's thread
 
     mutable juce::CriticalSection consoleLock;
     juce::String console;

@@ -28,9 +28,9 @@ TEST_F (XLuaDeviceDriverManagerTest, StartTextsTellEachFailureAndTheDriverStaysR
         { "clean start", xCleanScript(), juce::String (XLuaDeviceDriverProcessor::C_startComplete) },
         { "syntax error", "function LuaDriverInitialization (",
           juce::String (XLuaDeviceDriverProcessor::C_loadErrorHead)
-              + "[string \"function LuaDriverInitialization (\"]:1: <name> or '...' expected near <eof>\n" },
+              + "TestDriver2:1: <name> or '...' expected near <eof>\n" },
         { "top-level error", "x = 1\nerror ('broken at the top')\n",
-          juce::String (XLuaDeviceDriverProcessor::C_runErrorHead) + "[string \"x = 1...\"]:2: broken at the top\n" },
+          juce::String (XLuaDeviceDriverProcessor::C_runErrorHead) + "TestDriver3:2: broken at the top\n" },
         { "no initialisation", "x = 1\n",
           juce::String (XLuaDeviceDriverProcessor::C_initErrorHead) + "attempt to call a nil value\n" },
         { "a table as error value", "function LuaDriverInitialization () error ({}) end\n",
@@ -57,7 +57,7 @@ TEST_F (XLuaDeviceDriverManagerTest, StartTextsTellEachFailureAndTheDriverStaysR
         EXPECT_EQ (manager().XgetDeviceDriverProcessor (address), processor);
     }
 
-    EXPECT_EQ (recorder.values ("id"), juce::StringArray ("1.0"));
+    EXPECT_EQ (recorder.values ("id"), juce::StringArray ("1"));
 }
 
 TEST_F (XLuaDeviceDriverManagerTest, ACleanStartIsToldToTheListenersOnlyWithTheNextWrite)
@@ -139,7 +139,7 @@ TEST_F (XLuaDeviceDriverManagerTest, InitialisationGetsItsIdAsAFloatTheAddressAn
 
     start ("10.3.0.3", script, &parameters, { "Bytes", "Short", "Gain", "On", "Name" });
 
-    EXPECT_EQ (recorder.waitForValue ("id"), "1.0");
+    EXPECT_EQ (recorder.waitForValue ("id"), "1");
     EXPECT_EQ (recorder.waitForValue ("address"), "10.3.0.3");
     EXPECT_EQ (recorder.waitForValue ("count"), "5");
     EXPECT_EQ (recorder.waitForValue ("bytes"), "3:0");
@@ -180,7 +180,7 @@ TEST_F (XLuaDeviceDriverManagerTest, RestartRunsTheNewTextWithTheSameIdAndAllows
     processor->XrestartProcessor (edited);
     ASSERT_TRUE (processor->XwaitUntilIdle (10000));
 
-    EXPECT_EQ (recorder.waitForValue ("edited"), "1.0");
+    EXPECT_EQ (recorder.waitForValue ("edited"), "1");
     EXPECT_TRUE (XLuaDriverTrust::XisAllowed (edited));
 
     // An empty text runs the definition's script again, which is not allowed.

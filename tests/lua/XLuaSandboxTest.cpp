@@ -24,16 +24,16 @@ TEST_F (XLuaSandboxTest, WhatReachesBeyondTheScriptIsAbsentOrRefused)
 {
     const struct { const char* body; const char* result; } rows[] =
     {
-        { "return io.open ('/etc/passwd')",                    "false: [string \"PID = 0...\"]:5: attempt to index a nil value (global 'io')" },
-        { "return os.execute ('true')",                        "false: [string \"PID = 0...\"]:5: attempt to call a nil value (field 'execute')" },
-        { "return os.remove ('/tmp/x')",                       "false: [string \"PID = 0...\"]:5: attempt to call a nil value (field 'remove')" },
-        { "return require ('os')",                             "false: [string \"PID = 0...\"]:5: attempt to call a nil value (global 'require')" },
-        { "return debug.getinfo (1)",                          "false: [string \"PID = 0...\"]:5: attempt to index a nil value (global 'debug')" },
-        { "return dofile ('/etc/passwd')",                     "false: [string \"PID = 0...\"]:5: attempt to call a nil value (global 'dofile')" },
-        { "return loadfile ('/etc/passwd')",                   "false: [string \"PID = 0...\"]:5: attempt to call a nil value (global 'loadfile')" },
+        { "return io.open ('/etc/passwd')",                    "false: $driver:5: attempt to index a nil value (global 'io')" },
+        { "return os.execute ('true')",                        "false: $driver:5: attempt to call a nil value (field 'execute')" },
+        { "return os.remove ('/tmp/x')",                       "false: $driver:5: attempt to call a nil value (field 'remove')" },
+        { "return require ('os')",                             "false: $driver:5: attempt to call a nil value (global 'require')" },
+        { "return debug.getinfo (1)",                          "false: $driver:5: attempt to index a nil value (global 'debug')" },
+        { "return dofile ('/etc/passwd')",                     "false: $driver:5: attempt to call a nil value (global 'dofile')" },
+        { "return loadfile ('/etc/passwd')",                   "false: $driver:5: attempt to call a nil value (global 'loadfile')" },
         { "local f, e = load (string.dump (function () end)) return e", "true: attempt to load a binary chunk (mode is 't')" },
         { "local f, e = load (string.dump (function () end), 'x', 'b') return e", "true: attempt to load a binary chunk (mode is 't')" },
-        { "local t = setmetatable ({}, { __gc = function () end }) return t", "false: [string \"PID = 0...\"]:5: __gc metamethods are not allowed" },
+        { "local t = setmetatable ({}, { __gc = function () end }) return t", "false: $driver:5: __gc metamethods are not allowed" },
         { "return package",                                    "true: nil" },
         // What drivers keep.
         { "return type (os.time()) .. type (os.clock()) .. type (os.date ('%Y'))", "true: numbernumberstring" },
@@ -49,7 +49,9 @@ TEST_F (XLuaSandboxTest, WhatReachesBeyondTheScriptIsAbsentOrRefused)
         recorder.answer ("result", {});
         const juce::String address ("10.20.0." + juce::String (++n));
         start (address, xSandboxProbe (row.body));
-        EXPECT_EQ (recorder.values ("result")[n - 1], juce::String::fromUTF8 (row.result)) << consoleOf (address);
+        // Lua names the chunk after the driver.
+        const auto expected = juce::String::fromUTF8 (row.result).replace ("$driver", "TestDriver" + juce::String (n));
+        EXPECT_EQ (recorder.values ("result")[n - 1], expected) << consoleOf (address);
     }
 }
 
@@ -113,7 +115,8 @@ TEST_F (XLuaSandboxTest, ThreeCallbacksInARowOverTheirCPUTimeHaltTheDriver)
 
     ASSERT_TRUE (XwaitUntil ([processor] { return processor->XisHalted(); }, 20000));
     const auto console = processor->XgetConsoleText();
-    EXPECT_EQ (XlinesContaining (console, "callback ran longer than its CPU time limit").size(), 3) << console;
+    // Three overruns alike: the failure is told once, the halt after the third.
+    EXPECT_EQ (XlinesContaining (console, "callback ran longer than its CPU time limit").size(), 1) << console;
     EXPECT_TRUE (console.endsWith ("*** Error *** Lua driver halted: three callbacks in a row ran longer than their CPU time limit\n"));
 
     // Halted, it runs nothing more but stays registered.

@@ -60,12 +60,12 @@ TEST_F (XLuaTCPTest, AServerTellsConnectionsAndMessagesAndDropsASilentOneAtTheTh
     )lua";
 
     auto* processor = start ("10.50.0.1", script);
-    EXPECT_EQ (recorder.waitForValue ("zero"), "0.0");
-    ASSERT_EQ (recorder.waitForValue ("server"), "1.0");
+    EXPECT_EQ (recorder.waitForValue ("zero"), "0");
+    ASSERT_EQ (recorder.waitForValue ("server"), "1");
 
     juce::StreamingSocket device;
     ASSERT_TRUE (device.connect ("127.0.0.1", port, 3000));
-    EXPECT_EQ (recorder.waitForValue ("created"), "1.0:1.0");
+    EXPECT_EQ (recorder.waitForValue ("created"), "1:1");
 
     const unsigned char bytes[] = { 0x01, 0x00, 0x02, 0x00 };
     ASSERT_EQ (device.write (bytes, 4), 4);
@@ -86,7 +86,7 @@ TEST_F (XLuaTCPTest, AServerTellsConnectionsAndMessagesAndDropsASilentOneAtTheTh
     ASSERT_TRUE (processor->XwaitUntilIdle (2000));
     EXPECT_TRUE (recorder.values ("closed").isEmpty());
     tick();
-    EXPECT_EQ (recorder.waitForValue ("closed"), "1.0:1.0");
+    EXPECT_EQ (recorder.waitForValue ("closed"), "1:1");
 }
 
 TEST_F (XLuaTCPTest, ClosingAServerDropsItsConnectionsWithoutTellingTheScript)
@@ -104,16 +104,16 @@ TEST_F (XLuaTCPTest, ClosingAServerDropsItsConnectionsWithoutTellingTheScript)
     )lua";
 
     auto* processor = start ("10.50.0.2", script);
-    ASSERT_EQ (recorder.waitForValue ("server"), "1.0");
+    ASSERT_EQ (recorder.waitForValue ("server"), "1");
 
     juce::StreamingSocket device;
     ASSERT_TRUE (device.connect ("127.0.0.1", port, 3000));
-    ASSERT_EQ (recorder.waitForValue ("created"), "1.0");
+    ASSERT_EQ (recorder.waitForValue ("created"), "1");
 
     processor->XUIUpdatedHandler ("close", {});
     EXPECT_EQ (recorder.waitForValue ("close"), "true");
     EXPECT_EQ (recorder.waitForValue ("again"), "false");
-    EXPECT_EQ (recorder.waitForValue ("next"), "1.0");
+    EXPECT_EQ (recorder.waitForValue ("next"), "1");
     EXPECT_TRUE (processor->XgetConsoleText().contains ("XTCPServerClose: Error cannot find server ID : 1"));
 
     tick();
@@ -152,9 +152,9 @@ TEST_F (XLuaTCPTest, AClientConnectsOnItsFirstSendAndReceivesWhatTheDeviceSends)
     )lua";
 
     auto* processor = start ("10.50.1.1", script);
-    EXPECT_EQ (recorder.waitForValue ("invalid"), "0.0");
-    EXPECT_EQ (recorder.waitForValue ("noAddress"), "0.0");
-    EXPECT_EQ (recorder.waitForValue ("client"), "1.0");
+    EXPECT_EQ (recorder.waitForValue ("invalid"), "0");
+    EXPECT_EQ (recorder.waitForValue ("noAddress"), "0");
+    EXPECT_EQ (recorder.waitForValue ("client"), "1");
     EXPECT_EQ (recorder.waitForValue ("before"), "false");
     EXPECT_TRUE (processor->XgetConsoleText().contains ("XTCPClientSetup: Invalid TCP IP and Port : 127.0.0.1:0"
                                                         "XTCPClientSetup: Invalid TCP IP and Port : :5"));
@@ -169,12 +169,12 @@ TEST_F (XLuaTCPTest, AClientConnectsOnItsFirstSendAndReceivesWhatTheDeviceSends)
 
     const unsigned char reply[] = { 0xff, 0x00, 0x10 };
     ASSERT_TRUE (device.send (reply, 3));
-    EXPECT_EQ (recorder.waitForValue ("received"), "1.0:ff0010");
+    EXPECT_EQ (recorder.waitForValue ("received"), "1:ff0010");
 
     processor->XUIUpdatedHandler ("close", {});
     EXPECT_EQ (recorder.waitForValue ("close"), "true");
     EXPECT_EQ (recorder.waitForValue ("again"), "false");
-    EXPECT_EQ (recorder.waitForValue ("reused"), "1.0");
+    EXPECT_EQ (recorder.waitForValue ("reused"), "1");
     EXPECT_TRUE (processor->XgetConsoleText().contains ("XTCPClientClose: Error cannot find client ID : 1"));
 }
 
