@@ -81,24 +81,30 @@ void Console::resized()
     if (danteViewPanel != nullptr)
         danteViewPanel->setBounds (0, 0, w, h);
 
-    const int left = leftPanelCollapsed ? 20 : leftPanelWidth;
-    const int right = rightPanelCollapsed ? 20 : rightPanelWidth;
+    const auto work = xgetWorkArea();
 
     if (componentSelectionPanel != nullptr)
-        componentSelectionPanel->setBounds (0, 0, left, h);
+        componentSelectionPanel->setBounds (0, 0, work.getX(), h);
 
     if (propertyPanel != nullptr)
-        propertyPanel->setBounds (w - right, 0, right, h);
+        propertyPanel->setBounds (work.getRight(), 0, w - work.getRight(), h);
 
     for (auto* editor : std::initializer_list<juce::Component*> { projectEditorPanel.get(), luaDriverEditorPanel.get() })
         if (editor != nullptr)
-            editor->setBounds (left, 0, w - left - right, h);
+            editor->setBounds (work);
 
     if (startupLabel != nullptr)
         startupLabel->setBounds (0, 0, w, h);
 
     if (shutdownLabel != nullptr)
         shutdownLabel->setBounds (0, 0, w, h);
+}
+
+juce::Rectangle<int> Console::xgetWorkArea() const
+{
+    const int left = leftPanelCollapsed ? 20 : leftPanelWidth;
+    const int right = rightPanelCollapsed ? 20 : rightPanelWidth;
+    return { left, 0, getWidth() - left - right, getHeight() };
 }
 
 void Console::xlayOutMenuBarItems()

@@ -401,6 +401,9 @@ private:
         on the menu bar, clear of the menu names (XMenuBarLayout). */
     void xlayOutMenuBarItems();
 
+    /** The area between the two side panels, where the editors go. */
+    juce::Rectangle<int> xgetWorkArea() const;
+
     const XConsoleEnvironment& environment;
     juce::Array<XPendingDanteError> pendingDanteErrors;
 

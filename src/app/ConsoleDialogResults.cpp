@@ -120,8 +120,13 @@ void Console::XmodalDialogResultCallback (int dialogId, int result)
                 panel->XsetPanelName (luaDriverContainer->definition.XgetName());
                 panel->XsetupDriver (luaDriverContainer.get());
 
+                // Placed through the panel's own sizing, which keeps the bounds
+                // it clamps to: a panel only given bounds would clamp the empty
+                // ones it had to its minimum size at its first layout.
+                addChildComponent (panel.get());
+                const auto work = xgetWorkArea();
+                panel->XsetSizeAndPosition (work.getX(), work.getY(), work.getWidth(), work.getHeight());
                 luaDriverEditorPanel = std::move (panel);
-                addChildComponent (luaDriverEditorPanel.get());
                 resized();
                 xapplyView (XVIEW_LUA_EDITOR);
                 break;

@@ -491,7 +491,7 @@ void XLuaDriverEditorPanel::timerCallback()
     }
 
     if (scriptEditor != nullptr)
-        scriptEditor->consoleDocument.replaceAllContent (text);
+        scriptEditor->XshowConsoleText (text);
 }
 
 void XLuaDriverEditorPanel::XconsoleLogClear()

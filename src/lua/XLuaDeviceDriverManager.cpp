@@ -2,7 +2,6 @@
 
 #include "XLuaDriverTrust.h"
 
-#include <base/core/XListenerList.h>
 #include <base/core/XLogger.h>
 #include <base/utilities/XUtility.h>
 #include <definitions/thirdparty/XLuaDeviceDriverDefinition.h>
@@ -20,6 +19,8 @@ namespace
     std::atomic<XLuaDeviceDriverManager*> xLuaDriverManagerInstance { nullptr };
     std::atomic<XLuaDriverApprovalSeam*> xLuaDriverManagerApprovalSeam { nullptr };
     juce::CriticalSection xLuaDriverManagerCreateLock;
+
+    constexpr int xLuaDriverManagerReapSliceMs = 10;
 
     constexpr const char* xLuaDriverManagerRefused =
         "*** Error *** The Lua driver script was not allowed to run on this computer\n";
@@ -51,13 +52,54 @@ void XLuaDeviceDriverManager::XdeleteInstance()
         // function running meanwhile finds its processor or nothing.
         manager->XclearAllLuaDeviceDriverProcessing();
         xLuaDriverManagerInstance = nullptr;
-        delete manager;
+
+        // A thread still stuck may be inside one of the manager's relays; at
+        // shut-down the memory is better left than freed under it.
+        if (manager->xwaitForAbandoned (XLuaDeviceDriverProcessor::C_stopLimitMs))
+            delete manager;
+        else
+            XLogger::Xlog (XLOG_ERROR, "XLuaDeviceDriverManager::XdeleteInstance: Lua driver threads are still running; "
+                                       "the driver manager is left to them");
     }
 }
 
 XLuaDeviceDriverManager::~XLuaDeviceDriverManager()
 {
     XclearAllLuaDeviceDriverProcessing();
+    xwaitForAbandoned (XLuaDeviceDriverProcessor::C_stopLimitMs);
+
+    // Never freed under a running thread.
+    for (auto& processor : abandoned)
+        processor.release();
+}
+
+bool XLuaDeviceDriverManager::xwaitForAbandoned (int timeoutMs)
+{
+    const juce::ScopedLock sl (managerLock);
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax (0, timeoutMs);
+
+    for (auto& processor : abandoned)
+        while (! processor->XhasThreadEnded() && juce::Time::getMillisecondCounter() < end)
+            juce::Thread::sleep (xLuaDriverManagerReapSliceMs);
+
+    xreapAbandoned();
+    return abandoned.empty();
+}
+
+void XLuaDeviceDriverManager::xreapAbandoned()
+{
+    for (auto i = abandoned.begin(); i != abandoned.end();)
+    {
+        if (! (*i)->XhasThreadEnded())
+        {
+            ++i;
+            continue;
+        }
+
+        XLogger::Xlog (XLOG_ERROR, "XLuaDeviceDriverManager->xreapAbandoned: the thread of the Lua driver for "
+                                       + (*i)->XgetDeviceAddress() + " has ended; the driver is deleted");
+        i = abandoned.erase (i);
+    }
 }
 
 void XLuaDeviceDriverManager::XsetApprovalSeam (XLuaDriverApprovalSeam* seam) noexcept
@@ -77,6 +119,7 @@ bool XLuaDeviceDriverManager::XregisterLuaDeviceDriverProcessing (const juce::St
                                                                   juce::String& errorText)
 {
     const juce::ScopedLock sl (managerLock);
+    xreapAbandoned();
     const int key = xaddressKey (address);
 
     if (key == 0 || addressMap.contains (key) || definition == nullptr)
@@ -128,7 +171,8 @@ bool XLuaDeviceDriverManager::XunregisterLuaDeviceDriverProcessing (const juce::
     }
 
     addressMap.remove (key);
-    xremoveProcessor (processor);
+    xremoveProcessor (processor, XLuaDeviceDriverProcessor::C_stopLimitMs);
+    xreapAbandoned();
     return true;
 }
 
@@ -142,27 +186,46 @@ void XLuaDeviceDriverManager::XclearAllLuaDeviceDriverProcessing()
 
     addressMap.clear();
 
-    // Every driver is told first, so they all wind down together.
+    // Every driver is told first, so they all wind down together, and the
+    // whole clearing waits no longer than one stop.
     for (auto* processor : all)
         processor->xsignalStop();
 
-    for (auto* processor : all)
-        xremoveProcessor (processor);
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) XLuaDeviceDriverProcessor::C_stopLimitMs;
 
+    for (auto* processor : all)
+        xremoveProcessor (processor, (int) (end - juce::jmin (end, juce::Time::getMillisecondCounter())));
+
+    xreapAbandoned();
     C_debugMode = false;
 }
 
-void XLuaDeviceDriverManager::xremoveProcessor (XLuaDeviceDriverProcessor* processor)
+void XLuaDeviceDriverManager::xremoveProcessor (XLuaDeviceDriverProcessor* processor, int timeoutMs)
 {
-    processor->XstopProcessor();
-    processor->XremoveDataUpdatedListener (this);
+    const bool ended = processor->XstopProcessor (timeoutMs);
 
     {
         const juce::ScopedLock il (idMapLock);
         idMap.removeValue (processor);
     }
 
+    // The id may go to a new driver at once: an abandoned thread's host calls
+    // find their processor only through the id map, and it is no longer there.
     processorIDs.XreleaseID ((juce::uint32) processor->XgetProcessorID());
+
+    if (! ended)
+    {
+        // Its thread may be inside a listener call now: it tells nobody from
+        // here on, and lives until the thread has ended by itself.
+        processor->abandoned = true;
+        XLogger::Xlog (XLOG_ERROR, "XLuaDeviceDriverManager->xremoveProcessor: the thread of the Lua driver for "
+                                       + processor->XgetDeviceAddress() + " did not end within "
+                                       + juce::String (timeoutMs) + " ms; it is left to end by itself");
+        abandoned.emplace_back (processor);
+        return;
+    }
+
+    processor->XremoveDataUpdatedListener (this);
     delete processor;
 }
 
@@ -255,40 +318,32 @@ XLuaDeviceDriverProcessor* XLuaDeviceDriverManager::xfindWaitingProcessor (int i
 //==============================================================================
 void XLuaDeviceDriverManager::XaddLuaDeviceDriverListener (XLuaDeviceDriverListener* listener)
 {
-    const juce::ScopedWriteLock wl (listenerLock);
-
-    if (listener != nullptr)
-        listeners.addIfNotAlreadyThere (listener);
+    listeners.Xadd (listener);
 }
 
 void XLuaDeviceDriverManager::XremoveLuaDeviceDriverListener (XLuaDeviceDriverListener* listener)
 {
-    const juce::ScopedWriteLock wl (listenerLock);
-    listeners.removeFirstMatchingValue (listener);
+    listeners.Xremove (listener);
 }
 
 juce::Array<XLuaDeviceDriverListener*> XLuaDeviceDriverManager::XgetLuaDeviceDriverListeners() const
 {
-    const juce::ScopedReadLock rl (listenerLock);
-    return listeners;
+    return listeners.XgetListeners();
 }
 
 void XLuaDeviceDriverManager::XLuaDeviceDriverDataUpdated (XDSPGenericParameterID* id, juce::var& value, bool create)
 {
-    const juce::ScopedReadLock rl (listenerLock);
-    XcallListenersLastFirst (listeners, [&] (XLuaDeviceDriverListener& l) { l.XLuaDeviceDriverDataUpdated (id, value, create); });
+    listeners.XcallEach ([&] (XLuaDeviceDriverListener& l) { l.XLuaDeviceDriverDataUpdated (id, value, create); });
 }
 
 void XLuaDeviceDriverManager::XLuaDeviceDriverDataGetState (XDSPGenericParameterID* id, juce::var& value)
 {
-    const juce::ScopedReadLock rl (listenerLock);
-    XcallListenersLastFirst (listeners, [&] (XLuaDeviceDriverListener& l) { l.XLuaDeviceDriverDataGetState (id, value); });
+    listeners.XcallEach ([&] (XLuaDeviceDriverListener& l) { l.XLuaDeviceDriverDataGetState (id, value); });
 }
 
 void XLuaDeviceDriverManager::XLuaDeviceDriverConsoleLogUpdated (juce::String& consoleText)
 {
-    const juce::ScopedReadLock rl (listenerLock);
-    XcallListenersLastFirst (listeners, [&] (XLuaDeviceDriverListener& l) { l.XLuaDeviceDriverConsoleLogUpdated (consoleText); });
+    listeners.XcallEach ([&] (XLuaDeviceDriverListener& l) { l.XLuaDeviceDriverConsoleLogUpdated (consoleText); });
 }
 
 //==============================================================================

@@ -10,6 +10,7 @@
 #include <juce_core/juce_core.h>
 
 #include <atomic>
+#include <memory>
 #include <vector>
 
 struct lua_State;
@@ -26,7 +27,12 @@ class XLuaDeviceDriverDefinition;
 
     Registering starts a driver and returns at once: the script runs on the
     driver's own thread. Unregistering and clearing wait for the drivers'
-    threads, which end within their wait slices.
+    threads, which end within their wait slices or at the next budget check
+    of their Lua code, but never longer than
+    XLuaDeviceDriverProcessor::C_stopLimitMs in all: a thread still running
+    then is stuck outside the driver; it is logged, tells nobody any more and
+    keeps its processor alive until it ends, when the next registration,
+    unregistration or clearing deletes it.
 
     Locks: the manager lock guards the address map and the pool; the id map
     has a lock of its own, which the host functions take to find their
@@ -174,9 +180,20 @@ private:
         user's answer, or null. Message thread. */
     static XLuaDeviceDriverProcessor* xfindWaitingProcessor (int id, const juce::String& address);
 
-    /** Unregisters and deletes processor; the caller holds the manager lock
-        and has taken it out of the address map. */
-    void xremoveProcessor (XLuaDeviceDriverProcessor* processor);
+    /** Unregisters processor and deletes it once its thread has ended,
+        waiting for that up to timeoutMs; a thread still running then is
+        logged and left to end by itself, its processor kept among the
+        abandoned. The caller holds the manager lock and has taken processor
+        out of the address map. */
+    void xremoveProcessor (XLuaDeviceDriverProcessor* processor, int timeoutMs);
+
+    /** Deletes the abandoned processors whose threads have ended. Under the
+        manager lock. */
+    void xreapAbandoned();
+
+    /** Waits up to timeoutMs for the abandoned threads to end, reaps them;
+        true when none is left. */
+    bool xwaitForAbandoned (int timeoutMs);
 
     static int xaddressKey (const juce::String& address);
 
@@ -216,8 +233,10 @@ private:
     mutable juce::CriticalSection idMapLock;
     juce::HashMap<int, XLuaDeviceDriverProcessor*> idMap { 101 };
 
-    mutable juce::ReadWriteLock listenerLock;
-    juce::Array<XLuaDeviceDriverListener*> listeners;
+    XLuaListenerList listeners;
+
+    /** Processors whose stop gave up on their threads, until the threads end. */
+    std::vector<std::unique_ptr<XLuaDeviceDriverProcessor>> abandoned;
 
     JUCE_DECLARE_NON_COPYABLE (XLuaDeviceDriverManager)
 };

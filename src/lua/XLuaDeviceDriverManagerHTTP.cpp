@@ -35,7 +35,7 @@ int XLuaDeviceDriverManager::XHTTPClientSetup (lua_State* state)
         auto* processor = XLuaHostCall::XisNumber (s, 1) ? xfindCallingProcessor (XLuaHostCall::XtoInteger (s, 1)) : nullptr;
 
         if (processor == nullptr)
-            return results.XaddNumber (0);
+            return results.XaddInteger (0);
 
         auto client = std::make_unique<XURLCurlClientConnection>();
         client->maximumBodySize = processor->limits.replyBytes;
@@ -46,7 +46,7 @@ int XLuaDeviceDriverManager::XHTTPClientSetup (lua_State* state)
                                               XLuaDeviceDriverProcessor::XSource::httpClient, std::move (client));
         opened->XsetConnectionID (id);
         opened->XaddListener (processor);
-        results.XaddNumber (id);
+        results.XaddInteger (id);
     });
 }
 
@@ -106,7 +106,7 @@ int XLuaDeviceDriverManager::XHTTPSendRequest (lua_State* state)
         }
 
         results.XaddText (reply);
-        results.XaddNumber (status);
+        results.XaddInteger (status);
     });
 }
 

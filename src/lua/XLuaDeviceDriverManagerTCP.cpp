@@ -21,19 +21,19 @@ int XLuaDeviceDriverManager::XTCPServerSetup (lua_State* state)
     return XLuaHostCall::Xinvoke (state, [] (lua_State* s, XLuaHostCall::XResults& results)
     {
         if (! XLuaHostCall::XhasArguments (s, "nnn"))
-            return results.XaddNumber (0);
+            return results.XaddInteger (0);
 
         const int port = XLuaHostCall::XtoInteger (s, 2);
         const int idleTimeout = XLuaHostCall::XtoInteger (s, 3);
         auto* processor = xfindCallingProcessor (XLuaHostCall::XtoInteger (s, 1));
 
         if (processor == nullptr)
-            return results.XaddNumber (0);
+            return results.XaddInteger (0);
 
         if (port < 1)
         {
             processor->XConsoleLog ("XTCPServerSetup: Error setup TCP server at Port : " + juce::String (port));
-            return results.XaddNumber (0);
+            return results.XaddInteger (0);
         }
 
         // No port beyond 16 bits exists; the socket layer would wrap it.
@@ -43,7 +43,7 @@ int XLuaDeviceDriverManager::XTCPServerSetup (lua_State* state)
         if (! ok)
         {
             processor->XConsoleLog ("XTCPServerSetup: Error creating TCP Server Port : " + juce::String (port));
-            return results.XaddNumber (0);
+            return results.XaddInteger (0);
         }
 
         auto* opened = server.get();
@@ -53,7 +53,7 @@ int XLuaDeviceDriverManager::XTCPServerSetup (lua_State* state)
         opened->XaddLuaListener (processor);
         opened->processorIdleLimit = idleTimeout;
         opened->startThread();
-        results.XaddNumber (id);
+        results.XaddInteger (id);
     });
 }
 
@@ -103,14 +103,14 @@ int XLuaDeviceDriverManager::XTCPClientSetup (lua_State* state)
     return XLuaHostCall::Xinvoke (state, [] (lua_State* s, XLuaHostCall::XResults& results)
     {
         if (! XLuaHostCall::XhasArguments (s, "ntnn"))
-            return results.XaddNumber (0);
+            return results.XaddInteger (0);
 
         const auto address = XLuaHostCall::XtoLatin1Text (s, 2);
         const int port = XLuaHostCall::XtoInteger (s, 3);
         const int idlePeriod = XLuaHostCall::XtoInteger (s, 4);
         auto* processor = xfindCallingProcessor (XLuaHostCall::XtoInteger (s, 1));
 
-        results.XaddNumber (processor != nullptr ? processor->XTCPClientSetup (address, port, idlePeriod) : 0);
+        results.XaddInteger (processor != nullptr ? processor->XTCPClientSetup (address, port, idlePeriod) : 0);
     });
 }
 

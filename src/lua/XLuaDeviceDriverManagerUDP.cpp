@@ -20,18 +20,18 @@ int XLuaDeviceDriverManager::XUDPServerSetup (lua_State* state)
     return XLuaHostCall::Xinvoke (state, [] (lua_State* s, XLuaHostCall::XResults& results)
     {
         if (! XLuaHostCall::XhasArguments (s, "nn"))
-            return results.XaddNumber (0);
+            return results.XaddInteger (0);
 
         const int port = XLuaHostCall::XtoInteger (s, 2);
         auto* processor = xfindCallingProcessor (XLuaHostCall::XtoInteger (s, 1));
 
         if (processor == nullptr)
-            return results.XaddNumber (0);
+            return results.XaddInteger (0);
 
         if (port < 1)
         {
             processor->XConsoleLog ("XUDPServerSetup: Invalid UDP Server Port : " + juce::String (port));
-            return results.XaddNumber (0);
+            return results.XaddInteger (0);
         }
 
         // No port beyond 16 bits exists; the socket layer would wrap it.
@@ -41,7 +41,7 @@ int XLuaDeviceDriverManager::XUDPServerSetup (lua_State* state)
         if (! ok)
         {
             processor->XConsoleLog ("XUDPServerSetup: Error creating UDP Server Port : " + juce::String (port));
-            return results.XaddNumber (0);
+            return results.XaddInteger (0);
         }
 
         auto* opened = server.get();
@@ -50,7 +50,7 @@ int XLuaDeviceDriverManager::XUDPServerSetup (lua_State* state)
         opened->XsetServerID (id);
         opened->XaddLuaListener (processor);
         opened->startThread();
-        results.XaddNumber (id);
+        results.XaddInteger (id);
     });
 }
 

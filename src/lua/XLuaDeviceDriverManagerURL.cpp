@@ -17,7 +17,7 @@ namespace
     void xLuaURLReply (XLuaHostCall::XResults& results, const juce::String& reply, int status, bool jsonFlag)
     {
         results.XaddText (reply);
-        results.XaddNumber (status);
+        results.XaddInteger (status);
         results.XaddBoolean (jsonFlag);
     }
 }
@@ -30,7 +30,7 @@ int XLuaDeviceDriverManager::XURLClientSetup (lua_State* state)
         auto* processor = XLuaHostCall::XisNumber (s, 1) ? xfindCallingProcessor (XLuaHostCall::XtoInteger (s, 1)) : nullptr;
 
         if (processor == nullptr)
-            return results.XaddNumber (0);
+            return results.XaddInteger (0);
 
         auto client = std::make_unique<XURLClientConnection>();
         client->maximumBodySize = processor->limits.replyBytes;
@@ -39,7 +39,7 @@ int XLuaDeviceDriverManager::XURLClientSetup (lua_State* state)
                                               XLuaDeviceDriverProcessor::XSource::urlClient, std::move (client));
         opened->XsetConnectionID (id);
         opened->XaddListener (processor);
-        results.XaddNumber (id);
+        results.XaddInteger (id);
     });
 }
 
@@ -208,7 +208,7 @@ int XLuaDeviceDriverManager::xjsonGet (lua_State* state, int kind, const char* n
         if (valueKind == XLuaJsonValue::XKind::text)
             results.XaddText (found ? value.toString() : juce::String());
         else if (valueKind == XLuaJsonValue::XKind::integer)
-            results.XaddNumber (found ? (double) (int) value : 0.0);
+            results.XaddInteger (found ? (juce::int64) value : 0);
         else
             results.XaddNumber (found ? (double) value : 0.0);
     });

@@ -4,7 +4,6 @@
 #include "XLuaDriverTrust.h"
 #include "native/XThreadCPUClock.h"
 
-#include <base/core/XListenerList.h>
 #include <base/core/XLogger.h>
 #include <base/settings/XSystemSetting.h>
 #include <definitions/thirdparty/XLuaDeviceDriverDefinition.h>
@@ -37,9 +36,14 @@ namespace
     constexpr int xLuaDriverServerStopLimitMs = 120000;
     constexpr int xLuaDriverHaltOverruns = 3;
 
+    // Room kept in a cut console entry for the note of what was cut.
+    constexpr int xLuaDriverCutRoom = 40;
+
     constexpr const char* xLuaDriverNotAllowed =
         "*** Error *** This Lua driver script has not been allowed to run on this computer; waiting for the user\n";
     constexpr const char* xLuaDriverNoState = "not enough memory";
+    constexpr const char* xLuaDriverCannotRestart =
+        "*** Error *** The Lua driver's thread did not end when it was stopped; the driver cannot start again until it does\n";
     constexpr const char* xLuaDriverHaltText =
         "*** Error *** Lua driver halted: three callbacks in a row ran longer than their CPU time limit\n";
 
@@ -58,6 +62,7 @@ namespace
         switch (value.kind)
         {
             case Kind::number:   lua_pushnumber (state, (lua_Number) value.number); break;
+            case Kind::integer:  lua_pushinteger (state, (lua_Integer) value.integer); break;
             case Kind::boolean:  lua_pushboolean (state, value.boolean ? 1 : 0); break;
             case Kind::bytes:    lua_pushlstring (state, static_cast<const char*> (value.data), value.size); break;
         }
@@ -144,7 +149,10 @@ XLuaDeviceDriverProcessor::XLuaDeviceDriverProcessor (const juce::String& addres
 
 XLuaDeviceDriverProcessor::~XLuaDeviceDriverProcessor()
 {
-    XstopProcessor();
+    // The manager deletes a driver only once its thread has ended; anyone else
+    // must not free what a running thread still uses.
+    if (! XstopProcessor())
+        waitForThreadToExit (-1);
 
     const juce::ScopedLock sl (processorLock);
     sandbox.reset();
@@ -168,9 +176,13 @@ void XLuaDeviceDriverProcessor::XstartProcessor (int id)
     workChanged.notify_all();
 }
 
-void XLuaDeviceDriverProcessor::XrestartProcessor (const juce::String& script)
+bool XLuaDeviceDriverProcessor::XrestartProcessor (const juce::String& script)
 {
-    XstopProcessor();
+    if (! XstopProcessor())
+    {
+        XConsoleLog (xLuaDriverCannotRestart);
+        return false;
+    }
 
     if (script.isNotEmpty())
         XLuaDriverTrust::XallowScript (script);
@@ -182,6 +194,7 @@ void XLuaDeviceDriverProcessor::XrestartProcessor (const juce::String& script)
     }
 
     XstartProcessor (processorID.load());
+    return true;
 }
 
 void XLuaDeviceDriverProcessor::xrequestStop()
@@ -220,18 +233,26 @@ void XLuaDeviceDriverProcessor::xsignalStop()
     notify();   // wakes an XSleep
 }
 
-void XLuaDeviceDriverProcessor::XstopProcessor()
+bool XLuaDeviceDriverProcessor::XstopProcessor (int timeoutMs)
 {
     jassert (getCurrentThreadId() != getThreadId());   // the driver cannot wait for itself
 
     xsignalStop();
 
-    // Every wait of the thread is cut short by the stop, so it ends by itself.
-    waitForThreadToExit (-1);
+    // Every wait of the thread is cut short by the stop and the Lua code fails
+    // at its next budget check, so the thread ends by itself; one that does
+    // not is stuck outside the driver (a listener that never returns), and
+    // its caller is not made to wait with it.
+    if (! waitForThreadToExit (timeoutMs))
+    {
+        xlogError ("the driver's thread did not end within " + juce::String (timeoutMs) + " ms of the stop");
+        return false;
+    }
 
     const juce::ScopedLock sl (processorLock);
     xcleanupAllServersAndClients();
     timerRunning = false;
+    return true;
 }
 
 bool XLuaDeviceDriverProcessor::XwaitUntilIdle (int timeoutMs) const
@@ -323,6 +344,7 @@ void XLuaDeviceDriverProcessor::xstart()
     replyCallback = false;
     timerRunning = false;
     cpuOverruns = 0;
+    lastFailure.clear();
     urlBackgroundReplies.clear();
     sandbox.reset();
 
@@ -362,7 +384,10 @@ void XLuaDeviceDriverProcessor::xstart()
     const char* text = script.toRawUTF8();
     const auto length = std::strlen (text);
 
-    if (sandbox->XloadText (text, length, text) != LUA_OK)
+    // Lua's messages then say "<driver>:12: ..." rather than quoting the script's first line.
+    const auto chunkName = "=" + (driverName.isNotEmpty() ? driverName : juce::String ("Lua driver")).toStdString();
+
+    if (sandbox->XloadText (text, length, chunkName.c_str()) != LUA_OK)
     {
         xcallFailed (C_loadErrorHead, nullptr);
         return;
@@ -432,7 +457,7 @@ void XLuaDeviceDriverProcessor::xstart()
     const auto address = deviceAddress.toStdString();
     XCall call;
     call.name = "LuaDriverInitialization";
-    call.number ((double) processorID.load());
+    call.integer (processorID.load());
     call.text (address);
     call.table = &table;
 
@@ -484,8 +509,14 @@ void XLuaDeviceDriverProcessor::xcallFailed (const char* head, const char* unkno
     else
         entry = isText ? errorText + "\n" : juce::String (unknownError);
 
-    XConsoleLog (entry);
-    xlogError (entry.trimEnd());
+    // A callback that fails alike every time (a timer's every tick) is told
+    // of once; a different failure, or a restart, is told again.
+    if (entry != lastFailure)
+    {
+        lastFailure = entry;
+        XConsoleLog (entry);
+        xlogError (entry.trimEnd());
+    }
 
     if (! cpuLimitHit)
     {
@@ -581,9 +612,17 @@ void XLuaDeviceDriverProcessor::XConsoleLog (const juce::String& text)
 {
     juce::String whole;
 
+    // One entry adds at most what one trim takes away, so the console never
+    // holds more than C_consoleLimit characters after a write.
+    const int length = text.length();
+    const auto entry = length <= C_consoleEntryLimit
+                     ? text
+                     : text.substring (0, C_consoleEntryLimit - xLuaDriverCutRoom) + " ... ["
+                           + juce::String (length - (C_consoleEntryLimit - xLuaDriverCutRoom)) + " more characters]\n";
+
     {
         const juce::ScopedLock cl (consoleLock);
-        console << text;
+        console << entry;
 
         if (console.length() > C_consoleLimit)
             console = console.substring (C_consoleDrop);
@@ -613,16 +652,12 @@ juce::String XLuaDeviceDriverProcessor::XgetConsoleText() const
 
 void XLuaDeviceDriverProcessor::XaddDataUpdatedListener (XLuaDeviceDriverListener* listener)
 {
-    const juce::ScopedWriteLock wl (listenerLock);
-
-    if (listener != nullptr)
-        listeners.addIfNotAlreadyThere (listener);
+    listeners.Xadd (listener);
 }
 
 void XLuaDeviceDriverProcessor::XremoveDataUpdatedListener (XLuaDeviceDriverListener* listener)
 {
-    const juce::ScopedWriteLock wl (listenerLock);
-    listeners.removeFirstMatchingValue (listener);
+    listeners.Xremove (listener);
 }
 
 //==============================================================================
@@ -706,8 +741,13 @@ void XLuaDeviceDriverProcessor::xendBlocking()
 
 void XLuaDeviceDriverProcessor::xtellListeners (const std::function<void (XLuaDeviceDriverListener&)>& call)
 {
-    const juce::ScopedReadLock rl (listenerLock);
-    XcallListenersLastFirst (listeners, call);
+    // An abandoned driver's thread tells nobody any more: its listeners may
+    // be gone by the time it gets on.
+    listeners.XcallEach ([this, &call] (XLuaDeviceDriverListener& l)
+    {
+        if (! abandoned)
+            call (l);
+    });
 }
 
 juce::String XLuaDeviceDriverProcessor::xchosenScript() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "XLuaDeviceDriverListener.h"
+#include "XLuaListenerList.h"
 #include "XLuaSandbox.h"
 
 #include <base/parameters/XDeviceGenericParameterID.h>
@@ -91,22 +92,30 @@ public:
     /** Stops the driver (XstopProcessor) and starts it again with script
         (empty: the definition's), keeping its id and address. The text comes
         from this installation's editor, so it is allowed to run from now on.
-        Not on the driver's own thread. */
-    void XrestartProcessor (const juce::String& script);
+        False, with a console entry, when the thread did not end: then
+        nothing starts. Not on the driver's own thread. */
+    bool XrestartProcessor (const juce::String& script);
 
     /** Ends the driver: no event is queued any more, running Lua code and a
         blocking request are cut short, the thread ends (it is never killed),
-        then every server and client closes. Not on the driver's own thread. */
-    void XstopProcessor();
+        then every server and client closes. The wait for the thread lasts at
+        most timeoutMs: false, logged, when the thread is still running then,
+        and nothing is closed; the object must then live until the thread
+        has ended (XhasThreadEnded). Not on the driver's own thread. */
+    bool XstopProcessor (int timeoutMs = C_stopLimitMs);
+
+    /** True once the driver's thread has ended, or when it never ran. */
+    bool XhasThreadEnded() const                         { return ! isThreadRunning(); }
 
     /** Waits until nothing is queued or running, up to timeoutMs; true when
         the driver is idle. The Lua timer's ticks do not count. */
     bool XwaitUntilIdle (int timeoutMs) const;
 
     //==============================================================================
-    /** Appends text to the driver console (at most C_consoleLimit characters
-        stay: past it the first C_consoleDrop go) and hands the whole console
-        to every listener, the last added first. */
+    /** Appends text, cut to C_consoleEntryLimit characters, to the driver
+        console (at most C_consoleLimit characters stay: past it the first
+        C_consoleDrop go) and hands the whole console to every listener, the
+        last added first. */
     void XConsoleLog (const juce::String& text);
 
     /** Empties the console and tells the listeners. */
@@ -164,7 +173,14 @@ public:
     //==============================================================================
     static constexpr int C_consoleLimit = 3000;
     static constexpr int C_consoleDrop = 1500;
+
+    /** The most characters one console write adds; a longer text is cut,
+        with a note of how much. */
+    static constexpr int C_consoleEntryLimit = C_consoleDrop;
     static constexpr int C_minimumTimerInterval = 50;
+
+    /** The longest a stop waits for the driver's thread, in milliseconds. */
+    static constexpr int C_stopLimitMs = 3000;
 
     /** Events waiting beyond this make data events wait for room (control
         events never wait). */
@@ -185,8 +201,9 @@ public:
     {
         struct XValue
         {
-            enum class Kind { number, boolean, bytes } kind = Kind::number;
+            enum class Kind { number, integer, boolean, bytes } kind = Kind::number;
             double number = 0.0;
+            juce::int64 integer = 0;
             bool boolean = false;
             const void* data = nullptr;
             size_t size = 0;
@@ -203,7 +220,8 @@ public:
         std::vector<XValue> arguments;
         const std::vector<XEntry>* table = nullptr;   ///< pushed last, when given
 
-        void number (double v)                  { XValue a; a.kind = XValue::Kind::number; a.number = v; arguments.push_back (a); }
+        /** Ids and counts: the script sees a Lua integer. */
+        void integer (juce::int64 v)            { XValue a; a.kind = XValue::Kind::integer; a.integer = v; arguments.push_back (a); }
         void boolean (bool v)                   { XValue a; a.kind = XValue::Kind::boolean; a.boolean = v; arguments.push_back (a); }
         void bytes (const void* d, size_t s)    { XValue a; a.kind = XValue::Kind::bytes; a.data = d; a.size = s; arguments.push_back (a); }
         void text (const std::string& t)        { bytes (t.data(), t.size()); }
@@ -406,11 +424,12 @@ private:
     char budgetText[160] = {};
     std::atomic<bool> halted { false };
     std::atomic<bool> awaitingApproval { false };
+    juce::String lastFailure;   ///< the last failure written since the start, on the driver's thread
 
     mutable juce::CriticalSection consoleLock;
     juce::String console;
-    juce::ReadWriteLock listenerLock;
-    juce::Array<XLuaDeviceDriverListener*> listeners;
+    XLuaListenerList listeners;
+    std::atomic<bool> abandoned { false };   ///< set by the manager when a stop gave up on the thread
 
     // The queue and the sources, under queueMutex.
     mutable std::mutex queueMutex;

@@ -134,11 +134,11 @@ void XLuaDeviceDriverProcessor::xdispatch (XEvent& event)
     }
     else
     {
-        call.number (event.sourceId);
+        call.integer (event.sourceId);
     }
 
     if (event.kind == Kind::connectionCreated || event.kind == Kind::connectionClosed || event.kind == Kind::tcpServerMessage)
-        call.number (event.connectionId);
+        call.integer (event.connectionId);
 
     if (event.kind == Kind::tcpServerMessage || event.kind == Kind::tcpClientMessage || event.kind == Kind::udpMessage)
         call.bytes (event.bytes.getData(), event.bytes.getSize());
@@ -146,7 +146,7 @@ void XLuaDeviceDriverProcessor::xdispatch (XEvent& event)
     if (event.kind == Kind::urlReply || event.kind == Kind::httpReply)
     {
         call.text (text);
-        call.number (event.number);
+        call.integer (event.number);
     }
 
     if (event.kind == Kind::urlReply)

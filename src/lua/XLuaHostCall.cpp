@@ -102,6 +102,14 @@ void XLuaHostCall::XResults::XaddNumber (double value)
     values.push_back (std::move (v));
 }
 
+void XLuaHostCall::XResults::XaddInteger (juce::int64 value)
+{
+    XValue v;
+    v.kind = XValue::Kind::integer;
+    v.integer = value;
+    values.push_back (std::move (v));
+}
+
 void XLuaHostCall::XResults::XaddText (const juce::String& text)
 {
     XaddBytes (text.toRawUTF8(), XUTF8Text::XgetStoredByteCount (text));
@@ -135,6 +143,7 @@ namespace
             {
                 case XLuaHostCall::XResults::XValue::Kind::boolean:  lua_pushboolean (state, value.boolean ? 1 : 0); break;
                 case XLuaHostCall::XResults::XValue::Kind::number:   lua_pushnumber (state, (lua_Number) value.number); break;
+                case XLuaHostCall::XResults::XValue::Kind::integer:  lua_pushinteger (state, (lua_Integer) value.integer); break;
                 case XLuaHostCall::XResults::XValue::Kind::bytes:    lua_pushlstring (state, value.bytes.data(), value.bytes.size()); break;
             }
         }

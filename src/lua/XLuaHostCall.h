@@ -70,6 +70,9 @@ public:
         void XaddBoolean (bool value);
         void XaddNumber (double value);
 
+        /** A whole number, which the script sees as a Lua integer (ids print as 1, not 1.0). */
+        void XaddInteger (juce::int64 value);
+
         /** Text as its UTF-8 bytes. */
         void XaddText (const juce::String& text);
 
@@ -79,9 +82,10 @@ public:
 
         struct XValue
         {
-            enum class Kind { boolean, number, bytes } kind = Kind::boolean;
+            enum class Kind { boolean, number, integer, bytes } kind = Kind::boolean;
             bool boolean = false;
             double number = 0.0;
+            juce::int64 integer = 0;
             std::string bytes;
         };
 

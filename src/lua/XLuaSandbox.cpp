@@ -1,5 +1,7 @@
 #include "XLuaSandbox.h"
 
+#include "XLuaStringLibrary.h"
+
 #include <base/utilities/XUTF8Text.h>
 
 #include <lua5.3/lauxlib.h>
@@ -81,6 +83,9 @@ XLuaSandbox::XLuaSandbox (XLibraries libraries, size_t limit, XBudget* b, int pe
     for (const auto& library : common)
         open (library);
 
+    lua_pushcfunction (state, &XLuaStringLibrary::Xinstall);
+    ready = ready && lua_pcall (state, 0, 0, 0) == LUA_OK;
+
     if (libraries == XLibraries::driver)
         for (const auto& library : driverOnly)
             open (library);
@@ -121,8 +126,34 @@ XLuaSandbox* XLuaSandbox::XgetSandbox (lua_State* s) noexcept
 
 void XLuaSandbox::XresetHook()
 {
+    workSinceCheck = 0;
+
     if (state != nullptr && budget != nullptr)
         lua_sethook (state, &XLuaSandbox::xhook, LUA_MASKCOUNT, hookPeriod);
+}
+
+const char* XLuaSandbox::XspendWork (lua_State* s, int steps)
+{
+    auto* self = XgetSandbox (s);
+
+    if (self == nullptr || self->budget == nullptr)
+        return nullptr;
+
+    self->workSinceCheck += juce::jmax (0, steps);
+
+    while (self->workSinceCheck >= self->hookPeriod)
+    {
+        self->workSinceCheck -= self->hookPeriod;
+
+        if (const char* refusal = self->budget->XcheckBudget())
+        {
+            self->workSinceCheck = 0;
+            self->xfailEveryInstruction (s);
+            return refusal;
+        }
+    }
+
+    return nullptr;
 }
 
 int XLuaSandbox::XloadText (const char* text, size_t length, const char* chunkName)
@@ -172,16 +203,20 @@ void XLuaSandbox::xhook (lua_State* s, lua_Debug*)
         return;
     }
 
-    // From now on every instruction fails, here and in the main thread: a
-    // pcall that catches one failure meets the next at once, and the error
-    // reaches the host's own protected call.
-    lua_sethook (s, &XLuaSandbox::xhook, LUA_MASKCOUNT, 1);
-
-    if (s != self->state)
-        lua_sethook (self->state, &XLuaSandbox::xhook, LUA_MASKCOUNT, 1);
+    self->xfailEveryInstruction (s);
 
     // Nothing with a destructor lives here: the error leaves by a long jump.
     luaL_error (s, "%s", refusal);
+}
+
+void XLuaSandbox::xfailEveryInstruction (lua_State* running)
+{
+    // Here and in the main thread: a pcall that catches one failure meets the
+    // next at once, and the error reaches the host's own protected call.
+    lua_sethook (running, &XLuaSandbox::xhook, LUA_MASKCOUNT, 1);
+
+    if (running != state)
+        lua_sethook (state, &XLuaSandbox::xhook, LUA_MASKCOUNT, 1);
 }
 
 //==============================================================================
@@ -224,7 +259,15 @@ bool XLuaSandbox::XpopErrorText (lua_State* s, juce::String& text)
 
     size_t length = 0;
     const char* bytes = lua_tolstring (s, -1, &length);
-    text = XUTF8Text::XrepairedText (bytes, strnlen (bytes, length));
+    const auto kept = strnlen (bytes, length);
+
+    // A script may raise a text of many megabytes, on every call.
+    if (kept <= C_errorTextLimit)
+        text = XUTF8Text::XrepairedText (bytes, kept);
+    else
+        text = XUTF8Text::XrepairedText (bytes, C_errorTextLimit) + " ... [" + juce::String ((juce::int64) (kept - C_errorTextLimit))
+             + " more bytes]";
+
     lua_pop (s, 1);
     return true;
 }

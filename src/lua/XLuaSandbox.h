@@ -25,7 +25,10 @@ struct lua_State;
       the budget answers with a text, the running code fails with that text,
       and from then on every instruction fails the same way, so a script that
       catches the error with pcall cannot go on. XresetHook ends that for the
-      next call.
+      next call. The hook never fires inside a C function, so the string
+      functions whose work depends on their arguments (pattern matching, rep)
+      are replaced by XLuaStringLibrary's, which count their work through
+      XspendWork.
 
     Lua reports errors by a long jump. Code that calls the Lua API for a
     sandbox keeps no object with a destructor alive across a call that may
@@ -36,6 +39,9 @@ struct lua_State;
 class XLuaSandbox
 {
 public:
+    /** The most bytes of an error text XpopErrorText takes. */
+    static constexpr size_t C_errorTextLimit = 4096;
+
     /** Which libraries the state gets. */
     enum class XLibraries
     {
@@ -73,10 +79,19 @@ public:
     /** Gives the state its usual hook period again; before each call. */
     void XresetHook();
 
+    /** Counts work done inside a C function, where the count hook never
+        fires, as if it were that many instructions: the budget is asked
+        every hookPeriod of them. Null to go on; otherwise the refusal, after
+        which the state fails every instruction as after a refusal of the
+        hook, and the caller raises the text once its own objects are gone.
+        Null as well for a state that is no sandbox or has no budget. */
+    static const char* XspendWork (lua_State* state, int steps);
+
     //==============================================================================
     /** The error value on top of the stack as text, popped: a string's bytes
-        up to its first zero, or a number in Lua's own form. False (the value
-        popped all the same) for any other value. Never raises. */
+        up to its first zero (at most C_errorTextLimit of them, with a note of
+        the rest), or a number in Lua's own form. False (the value popped all
+        the same) for any other value. Never raises. */
     static bool XpopErrorText (lua_State* state, juce::String& text);
 
     /** A number as Lua writes it: integers in decimal, floats with up to 14
@@ -90,11 +105,16 @@ private:
     static void* xallocate (void* sandbox, void* block, size_t oldSize, size_t newSize);
     static void xhook (lua_State* state, struct lua_Debug*);
 
+    /** After a refusal: every instruction of state, and of the main state,
+        fails from now on. */
+    void xfailEveryInstruction (lua_State* running);
+
     lua_State* state = nullptr;
     size_t usedBytes = 0;
     const size_t maxBytes;
     XBudget* const budget;
     const int hookPeriod;
+    long long workSinceCheck = 0;
 
     JUCE_DECLARE_NON_COPYABLE (XLuaSandbox)
 };

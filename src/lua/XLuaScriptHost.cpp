@@ -15,6 +15,11 @@ namespace
 {
     constexpr int xLuaScriptHostHookPeriod = 1000;
 
+    // Names the limit, so that a script that fails in a library function
+    // (a pattern match that backtracks) says why as plainly as a loop.
+    const char* const xLuaScriptHostTooLong = "script ran too long (more than 20000000 instructions)";
+    static_assert (XLuaScriptHost::C_maxInstructions == 20'000'000, "the refusal names the limit");
+
     /** The bytes of a Lua string up to its first zero byte, as text. */
     juce::String xLuaScriptHostText (const char* bytes, size_t length)
     {
@@ -122,7 +127,7 @@ void XLuaScriptHost::XinstallSeam()
 const char* XLuaScriptHost::XcheckBudget()
 {
     instructions += xLuaScriptHostHookPeriod;
-    return instructions <= C_maxInstructions ? nullptr : "script ran too long";
+    return instructions <= C_maxInstructions ? nullptr : xLuaScriptHostTooLong;
 }
 
 juce::String XLuaScriptHost::xpopErrorText()

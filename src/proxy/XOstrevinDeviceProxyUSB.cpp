@@ -2,6 +2,7 @@
 // the device's USB serial port.
 
 #include "XOstrevinDeviceProxy.h"
+#include "XPelmorSerialDialogue.h"
 
 #include <base/core/XLogger.h>
 #include <base/identities/XOstrevinDeviceID.h>
@@ -31,6 +32,8 @@ namespace
     constexpr XOstrevinUSBRow xOstrevinUSBSuccess      { 253, "USB upgrade successful." };
     constexpr XOstrevinUSBRow xOstrevinUSBSystemError  { 254, "Upgrade failure: System Error." };
     constexpr int xOstrevinUSBLoadErrorRow = 214;
+
+    constexpr XOstrevinUSBRow xOstrevinUSBLineLost     { 0, XPelmorSerialDialogue::C_lineLostText };   // row 0: no table row
 
     const juce::uint8 xOstrevinUSBPrompt[] = { 0x03, 0x03 };
     const juce::uint8 xOstrevinUSBAck[] = { 0x06, 0x02, 0x03 };
@@ -339,6 +342,9 @@ bool XOstrevinDeviceProxy::xprocessOstrevinUSBFirmwareUpgrade (const juce::Strin
 
             if (usbUpgradeAbortRequest)
                 return finish (xOstrevinUSBAborted, 0.0, XPROXY_ACTION_USB_SECOND_OUTCOME, true, false);
+
+            if (in->XisLineLost())
+                return finish (xOstrevinUSBLineLost, 0.0, XPROXY_ACTION_USB_SECOND_OUTCOME, false, false);
         }
     }
     catch (...)

@@ -76,6 +76,14 @@ bool XPelmorSerialDialogue::XbeginPoll (bool timeOutApplies)
         sink.status (messageText (248), usbProgressKept, false);
         failed = true;
     }
+    else if (input != nullptr && input->XisLineLost())
+    {
+        // Nothing more can come: waiting out the step's time-out would only
+        // keep the user looking at the last progress for minutes.
+        XdropInput();
+        sink.status (C_lineLostText, usbProgressKept, false);
+        failed = true;
+    }
 
     return ! failed;
 }

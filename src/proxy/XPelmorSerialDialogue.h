@@ -58,7 +58,8 @@ public:
 
     //==============================================================================
     /** Steps 1-3 of a poll: false when the dialogue must end now (abort: status
-        247; time-out when applies: status 248; the failed flag). */
+        247; time-out when applies: status 248; a line that has gone:
+        C_lineLostText; the failed flag). */
     bool XbeginPoll (bool timeOutApplies);
 
     /** Step 5 of a poll: the pause, then the time-out counted down. */
@@ -95,6 +96,11 @@ public:
     bool failed = false;
 
     static constexpr int C_pollMs = 20;
+
+    /** The status when the line failed for good mid-dialogue. No table row
+        says this; the text stays English in every language. */
+    static constexpr const char* C_lineLostText =
+        "Upgrade failure: the serial line to the device closed (cable pulled out or port closed).";
     static constexpr int C_defaultPollPauseMs = 20;
 
     /** The text of a message-table row, installed by the caller. */

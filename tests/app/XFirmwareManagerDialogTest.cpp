@@ -122,11 +122,19 @@ TEST_F (XFirmwareManagerDialogTest, RowsFollowTheListAndTheCache)
     EXPECT_EQ (presenter.dialogs.back().title, xFirmwareTestLabel (740));
     XUserInfoDisplayDialog::XdeleteInstance();
 
-    // An empty list leaves the two top buttons alone.
+    EXPECT_FALSE (screen->emptyNote.isVisible());
+
+    // An empty list leaves the two top buttons, whole, and says why it is empty.
     XSystemSetting::XgetSettings().firmwareInfo.XcleanupList();
     screen->XactivateScreen();
-    EXPECT_EQ (screen->getHeight(), 40);
-    EXPECT_EQ (screen->getNumChildComponents(), 2);
+    EXPECT_TRUE (screen->rows.empty());
+    EXPECT_TRUE (screen->headings.isEmpty());
+    EXPECT_TRUE (screen->emptyNote.isVisible());
+    EXPECT_TRUE (screen->emptyNote.getText().contains ("FirmwareVersion.xml")) << screen->emptyNote.getText();
+
+    for (auto* shown : { (juce::Component*) &screen->downloadAllButton, (juce::Component*) &screen->clearCacheButton,
+                         (juce::Component*) &screen->emptyNote })
+        EXPECT_TRUE (screen->getLocalBounds().contains (shown->getBounds())) << shown->getBounds().toString();
 }
 
 TEST_F (XFirmwareManagerDialogTest, EachFileIsFetchedOnceAndOnlyAFileThatArrivedCounts)

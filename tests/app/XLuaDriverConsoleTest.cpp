@@ -228,6 +228,7 @@ TEST_F (LuaConsoleFixture, CreateInTheDriverListOpensTheEditorPanelOnTheNextCust
         return (int) XConsoleLuaDriverBuilderDialog::XgetInstance()->driverId;
     };
 
+    console.setSize (1200, 800);
     EXPECT_TRUE (console.perform (juce::ApplicationCommandTarget::InvocationInfo (0x2110)));
     ASSERT_TRUE (XrunMessageLoopUntil ([this] { return console.currentView == Console::XVIEW_LUA_EDITOR; }));
     ASSERT_NE (console.luaDriverContainer, nullptr);
@@ -236,6 +237,13 @@ TEST_F (LuaConsoleFixture, CreateInTheDriverListOpensTheEditorPanelOnTheNextCust
     auto* panel = dynamic_cast<XLuaDriverEditorPanel*> (console.luaDriverEditorPanel.get());
     ASSERT_NE (panel, nullptr);
     EXPECT_TRUE (panel->isVisible());
+
+    // The editor fills the work area between the side panels at once, not
+    // only after the window is resized.
+    const int left = console.leftPanelCollapsed ? 20 : console.leftPanelWidth;
+    const int right = console.rightPanelCollapsed ? 20 : console.rightPanelWidth;
+    EXPECT_EQ (panel->getBounds(), juce::Rectangle<int> (left, 0, 1200 - left - right, 800));
+
     EXPECT_NE (panel->XgetDriverEditor(), nullptr);
     EXPECT_EQ (panel->XgetDriverEditor()->driverIDValue.getText(), "4500001");
 

@@ -204,6 +204,28 @@ TEST_F (LuaDriverEditorFixture, ScriptEditorWritesInDesignModeAndHoldsEditsWhile
     EXPECT_EQ (recorder.clears, 1);
 }
 
+TEST_F (LuaDriverEditorFixture, TheConsoleFollowsItsNewestLine)
+{
+    auto editor = make<XLuaDriverScriptEditor>();
+    editor->XsetGUIContainerMode (XGUI_MODE_OPERATE);
+    const int shown = editor->consolePane->getNumLinesOnScreen();
+    ASSERT_GT (shown, 3);
+
+    juce::String text;
+
+    for (int i = 1; i <= 3 * shown; ++i)
+        text << "line " << i << "\n";
+
+    editor->XshowConsoleText (text);
+    const int first = editor->consolePane->getFirstLineOnScreen();
+    EXPECT_GT (first, 0);
+    EXPECT_GE (first + shown, editor->consoleDocument.getNumLines());
+
+    // A console that shrank (cleared, or its oldest part dropped) is shown from its top.
+    editor->XshowConsoleText ("driver up\n");
+    EXPECT_EQ (editor->consolePane->getFirstLineOnScreen(), 0);
+}
+
 TEST_F (LuaDriverEditorFixture, ScriptPaneColoursLuaTokens)
 {
     driver.definition.XsetScript ("-- comment\nlocal name = \"text\"\nreturn 42\n");

@@ -4,6 +4,8 @@
 #include <base/utilities/XUTF8Text.h>
 #include <lua/XLuaDriverTrust.h>
 
+#include <thread>
+
 namespace
 {
     juce::String xCleanScript()
@@ -28,9 +30,9 @@ TEST_F (XLuaDeviceDriverManagerTest, StartTextsTellEachFailureAndTheDriverStaysR
         { "clean start", xCleanScript(), juce::String (XLuaDeviceDriverProcessor::C_startComplete) },
         { "syntax error", "function LuaDriverInitialization (",
           juce::String (XLuaDeviceDriverProcessor::C_loadErrorHead)
-              + "[string \"function LuaDriverInitialization (\"]:1: <name> or '...' expected near <eof>\n" },
+              + "TestDriver2:1: <name> or '...' expected near <eof>\n" },
         { "top-level error", "x = 1\nerror ('broken at the top')\n",
-          juce::String (XLuaDeviceDriverProcessor::C_runErrorHead) + "[string \"x = 1...\"]:2: broken at the top\n" },
+          juce::String (XLuaDeviceDriverProcessor::C_runErrorHead) + "TestDriver3:2: broken at the top\n" },
         { "no initialisation", "x = 1\n",
           juce::String (XLuaDeviceDriverProcessor::C_initErrorHead) + "attempt to call a nil value\n" },
         { "a table as error value", "function LuaDriverInitialization () error ({}) end\n",
@@ -57,7 +59,7 @@ TEST_F (XLuaDeviceDriverManagerTest, StartTextsTellEachFailureAndTheDriverStaysR
         EXPECT_EQ (manager().XgetDeviceDriverProcessor (address), processor);
     }
 
-    EXPECT_EQ (recorder.values ("id"), juce::StringArray ("1.0"));
+    EXPECT_EQ (recorder.values ("id"), juce::StringArray ("1"));
 }
 
 TEST_F (XLuaDeviceDriverManagerTest, ACleanStartIsToldToTheListenersOnlyWithTheNextWrite)
@@ -139,7 +141,7 @@ TEST_F (XLuaDeviceDriverManagerTest, InitialisationGetsItsIdAsAFloatTheAddressAn
 
     start ("10.3.0.3", script, &parameters, { "Bytes", "Short", "Gain", "On", "Name" });
 
-    EXPECT_EQ (recorder.waitForValue ("id"), "1.0");
+    EXPECT_EQ (recorder.waitForValue ("id"), "1");
     EXPECT_EQ (recorder.waitForValue ("address"), "10.3.0.3");
     EXPECT_EQ (recorder.waitForValue ("count"), "5");
     EXPECT_EQ (recorder.waitForValue ("bytes"), "3:0");
@@ -180,7 +182,7 @@ TEST_F (XLuaDeviceDriverManagerTest, RestartRunsTheNewTextWithTheSameIdAndAllows
     processor->XrestartProcessor (edited);
     ASSERT_TRUE (processor->XwaitUntilIdle (10000));
 
-    EXPECT_EQ (recorder.waitForValue ("edited"), "1.0");
+    EXPECT_EQ (recorder.waitForValue ("edited"), "1");
     EXPECT_TRUE (XLuaDriverTrust::XisAllowed (edited));
 
     // An empty text runs the definition's script again, which is not allowed.
@@ -240,4 +242,70 @@ TEST_F (XLuaDeviceDriverManagerTest, AScriptFromOutsideRunsOnlyOnceTheUserAllowe
     // The digest is kept: the same text runs at once next time.
     EXPECT_TRUE (XSystemSetting::XgetSettings().allowedLuaDriverScripts.contains (
         XLuaDriverTrust::XgetDigest (xCleanScript() + "-- 10.6.0.2\n")));
+}
+
+namespace
+{
+    /** A listener that does not return from the console write with "hold"
+        in it until the test lets it go, as a listener waiting for a lock that
+        the stopping thread holds would. */
+    struct XStuckListener : public XLuaDeviceDriverListener
+    {
+        void XLuaDeviceDriverDataUpdated (XDSPGenericParameterID*, juce::var&, bool) override {}
+        void XLuaDeviceDriverDataGetState (XDSPGenericParameterID*, juce::var&) override {}
+
+        void XLuaDeviceDriverConsoleLogUpdated (juce::String& text) override
+        {
+            if (! text.contains ("hold"))
+                return;
+
+            entered = true;
+            released.wait (30000);
+        }
+
+        std::atomic<bool> entered { false };
+        juce::WaitableEvent released;
+    };
+}
+
+TEST_F (XLuaDeviceDriverManagerTest, AStopGivesUpOnAStuckThreadAndTheDriverGoesOnceTheThreadEnds)
+{
+    auto* processor = start ("10.9.0.1", C_prelude + "function LuaDriverInitialization (id) PID = id XStartTimer (id, 50) end\n"
+                                                     "function LuaTimerCallback () XConsoleLog (PID, 'hold') end\n");
+    ASSERT_NE (processor, nullptr);
+
+    XStuckListener stuck;
+    XRecordingDriverListener editor;
+    processor->XaddDataUpdatedListener (&editor);
+    processor->XaddDataUpdatedListener (&stuck);
+    ASSERT_TRUE (XwaitUntil ([&stuck] { return stuck.entered.load(); }, 10000));
+
+    // The editor takes its listener away and stops the driver, on a thread of
+    // the test's so that a stop that waits for ever can be let go of.
+    std::atomic<bool> returned { false };
+    bool unregistered = false;
+    std::thread stopping ([&]
+    {
+        processor->XremoveDataUpdatedListener (&editor);
+        juce::String errorText;
+        unregistered = manager().XunregisterLuaDeviceDriverProcessing ("10.9.0.1", errorText);
+        returned = true;
+    });
+
+    const bool bounded = XwaitUntil ([&returned] { return returned.load(); }, XLuaDeviceDriverProcessor::C_stopLimitMs + 5000);
+    stuck.released.signal();
+    stopping.join();
+
+    ASSERT_TRUE (bounded) << "the stop waited for the stuck thread";
+    EXPECT_TRUE (unregistered);
+    EXPECT_EQ (manager().XgetDeviceDriverProcessor ("10.9.0.1"), nullptr);
+    EXPECT_TRUE (log.contains ("XLuaDeviceDriverManager->xremoveProcessor: the thread of the Lua driver for 10.9.0.1 did not end within 3000 ms; it is left to end by itself"));
+
+    // Let go, the thread ends by itself and tells nobody on its way out; the
+    // next registration deletes what it left.
+    EXPECT_TRUE (XwaitUntil ([] { return ! XgetThreadNames().contains ("LuaDriverProces"); }, 10000));
+    const int consoleCallsBefore = recorder.consoleCalls();
+    ASSERT_NE (start ("10.9.0.2", xCleanScript()), nullptr);
+    EXPECT_TRUE (log.contains ("XLuaDeviceDriverManager->xreapAbandoned: the thread of the Lua driver for 10.9.0.1 has ended; the driver is deleted"));
+    EXPECT_GT (recorder.consoleCalls(), consoleCallsBefore) << "the new driver's console is told";
 }

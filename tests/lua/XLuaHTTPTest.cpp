@@ -55,16 +55,16 @@ TEST_F (XLuaHTTPTest, ABlockingRequestGives200ForABodyAnd400ForNone)
     )lua");
 
     auto* processor = start ("10.70.0.1", script);
-    EXPECT_EQ (recorder.waitForValue ("clients"), "1.0 2.0");
-    EXPECT_EQ (recorder.waitForValue ("status"), R"(200.0 {"power": "on"})");
-    EXPECT_TRUE (recorder.waitForValue ("missing").startsWith ("200.0 "));   // the 404 page is a body
-    EXPECT_EQ (recorder.waitForValue ("empty"), "400.0 ");
-    EXPECT_EQ (recorder.waitForValue ("put"), R"(200.0 {"power": "on"})");
+    EXPECT_EQ (recorder.waitForValue ("clients"), "1 2");
+    EXPECT_EQ (recorder.waitForValue ("status"), R"(200 {"power": "on"})");
+    EXPECT_TRUE (recorder.waitForValue ("missing").startsWith ("200 "));   // the 404 page is a body
+    EXPECT_EQ (recorder.waitForValue ("empty"), "400 ");
+    EXPECT_EQ (recorder.waitForValue ("put"), R"(200 {"power": "on"})");
     EXPECT_EQ (recorder.waitForValue ("byte"), "2 195 169");
-    EXPECT_EQ (recorder.waitForValue ("no client"), "400.0 []");
-    EXPECT_EQ (recorder.waitForValue ("no driver"), "200.0 []");
-    EXPECT_EQ (recorder.waitForValue ("bad header"), "400.0 []");
-    EXPECT_EQ (recorder.waitForValue ("unreachable"), "400.0 []");
+    EXPECT_EQ (recorder.waitForValue ("no client"), "400 []");
+    EXPECT_EQ (recorder.waitForValue ("no driver"), "200 []");
+    EXPECT_EQ (recorder.waitForValue ("bad header"), "400 []");
+    EXPECT_EQ (recorder.waitForValue ("unreachable"), "400 []");
 
     const auto put = server.lastRequest ("/status");
     EXPECT_EQ (put.method, "PUT");
@@ -93,9 +93,9 @@ TEST_F (XLuaHTTPTest, ABackgroundRequestArrivesInPiecesThatMakeTheWholeBody)
 
     auto* processor = start ("10.70.0.2", script);
     EXPECT_EQ (recorder.waitForValue ("started"), "true");
-    EXPECT_EQ (recorder.waitForValue ("busy"), "400.0 []");
+    EXPECT_EQ (recorder.waitForValue ("busy"), "400 []");
     EXPECT_EQ (recorder.waitForValue ("no client"), "false");
-    EXPECT_TRUE (XwaitUntil ([this] { return recorder.values ("piece").joinIntoString ("|").contains ("1.0 number 300"); }, 10000))
+    EXPECT_TRUE (XwaitUntil ([this] { return recorder.values ("piece").joinIntoString ("|").contains ("1 number 300"); }, 10000))
         << recorder.values ("piece").joinIntoString ("|");
     EXPECT_TRUE (processor->XgetConsoleText().contains (
         "XLuaDeviceDriverProcessor::XHTTPSendAsyncRequest: Error detected null URL client object for client ID : 5"));
@@ -116,12 +116,12 @@ TEST_F (XLuaHTTPTest, ASelfSignedServerIsRefusedUnlessItsHostIsExcepted)
 
     auto* processor = start ("10.70.0.3", script);
     processor->XUIUpdatedHandler ("checked", {});
-    EXPECT_EQ (recorder.waitForValue ("checked"), "400.0 ");
+    EXPECT_EQ (recorder.waitForValue ("checked"), "400 ");
     EXPECT_GE (secure.failedHandshakes(), 1);
 
     XSystemSetting::XgetSettings().tlsExceptionHosts.add ("127.0.0.1");
     processor->XUIUpdatedHandler ("excepted", {});
-    EXPECT_EQ (recorder.waitForValue ("excepted"), "200.0 secret");
+    EXPECT_EQ (recorder.waitForValue ("excepted"), "200 secret");
 }
 
 TEST_F (XLuaHTTPTest, CredentialsTravelOnlyOverVerifiedTLSAndNeverToTheLogOrConsole)
@@ -142,7 +142,7 @@ TEST_F (XLuaHTTPTest, CredentialsTravelOnlyOverVerifiedTLSAndNeverToTheLogOrCons
     auto* processor = start ("10.70.0.4", script);
     EXPECT_EQ (recorder.waitForValue ("set"), "true");
     EXPECT_EQ (recorder.waitForValue ("no client"), "false");
-    EXPECT_EQ (recorder.waitForValue ("plain"), "400.0 []");
+    EXPECT_EQ (recorder.waitForValue ("plain"), "400 []");
     EXPECT_EQ (recorder.waitForValue ("close"), "true");
     EXPECT_EQ (recorder.waitForValue ("again"), "false");
     EXPECT_EQ (server.requestCount ("/status"), 0);

@@ -24,21 +24,25 @@ TEST_F (XLuaSandboxTest, WhatReachesBeyondTheScriptIsAbsentOrRefused)
 {
     const struct { const char* body; const char* result; } rows[] =
     {
-        { "return io.open ('/etc/passwd')",                    "false: [string \"PID = 0...\"]:5: attempt to index a nil value (global 'io')" },
-        { "return os.execute ('true')",                        "false: [string \"PID = 0...\"]:5: attempt to call a nil value (field 'execute')" },
-        { "return os.remove ('/tmp/x')",                       "false: [string \"PID = 0...\"]:5: attempt to call a nil value (field 'remove')" },
-        { "return require ('os')",                             "false: [string \"PID = 0...\"]:5: attempt to call a nil value (global 'require')" },
-        { "return debug.getinfo (1)",                          "false: [string \"PID = 0...\"]:5: attempt to index a nil value (global 'debug')" },
-        { "return dofile ('/etc/passwd')",                     "false: [string \"PID = 0...\"]:5: attempt to call a nil value (global 'dofile')" },
-        { "return loadfile ('/etc/passwd')",                   "false: [string \"PID = 0...\"]:5: attempt to call a nil value (global 'loadfile')" },
+        { "return io.open ('/etc/passwd')",                    "false: $driver:5: attempt to index a nil value (global 'io')" },
+        { "return os.execute ('true')",                        "false: $driver:5: attempt to call a nil value (field 'execute')" },
+        { "return os.remove ('/tmp/x')",                       "false: $driver:5: attempt to call a nil value (field 'remove')" },
+        { "return require ('os')",                             "false: $driver:5: attempt to call a nil value (global 'require')" },
+        { "return debug.getinfo (1)",                          "false: $driver:5: attempt to index a nil value (global 'debug')" },
+        { "return dofile ('/etc/passwd')",                     "false: $driver:5: attempt to call a nil value (global 'dofile')" },
+        { "return loadfile ('/etc/passwd')",                   "false: $driver:5: attempt to call a nil value (global 'loadfile')" },
         { "local f, e = load (string.dump (function () end)) return e", "true: attempt to load a binary chunk (mode is 't')" },
         { "local f, e = load (string.dump (function () end), 'x', 'b') return e", "true: attempt to load a binary chunk (mode is 't')" },
-        { "local t = setmetatable ({}, { __gc = function () end }) return t", "false: [string \"PID = 0...\"]:5: __gc metamethods are not allowed" },
+        { "local t = setmetatable ({}, { __gc = function () end }) return t", "false: $driver:5: __gc metamethods are not allowed" },
         { "return package",                                    "true: nil" },
         // What drivers keep.
         { "return type (os.time()) .. type (os.clock()) .. type (os.date ('%Y'))", "true: numbernumberstring" },
         { "return coroutine.wrap (function () coroutine.yield (utf8.len (utf8.char (233, 65))) end) ()", "true: 2" },
         { "return load ('return 1 + 1') ()",                   "true: 2" },
+        // Lua's own rep loops once per empty copy.
+        { "return #string.rep ('', 1e15) .. #string.rep ('', 1e15, '')", "true: 00" },
+        { "return string.rep ('ab', 3, ', ')",                "true: ab, ab, ab" },
+        { "return string.rep ('x', 1 << 40)",                 "false: [string \"PID = 0...\"]:5: resulting string too large" },
     };
 
     int n = 0;
@@ -49,7 +53,9 @@ TEST_F (XLuaSandboxTest, WhatReachesBeyondTheScriptIsAbsentOrRefused)
         recorder.answer ("result", {});
         const juce::String address ("10.20.0." + juce::String (++n));
         start (address, xSandboxProbe (row.body));
-        EXPECT_EQ (recorder.values ("result")[n - 1], juce::String::fromUTF8 (row.result)) << consoleOf (address);
+        // Lua names the chunk after the driver.
+        const auto expected = juce::String::fromUTF8 (row.result).replace ("$driver", "TestDriver" + juce::String (n));
+        EXPECT_EQ (recorder.values ("result")[n - 1], expected) << consoleOf (address);
     }
 }
 
@@ -70,8 +76,16 @@ TEST_F (XLuaSandboxTest, RunawayScriptsEndWithAConsoleErrorWhileOtherDriversGoOn
     {
         { "10.21.0.1", "while true do end",                                    "callback ran longer than its CPU time limit of 300 ms" },
         { "10.21.0.2", "local s = 'x' while true do s = s .. s end",            "not enough memory" },
-        { "10.21.0.3", "local t = {} for i = 1, 1e9 do t[i] = string.rep ('y', 1024 * 1024) end", "not enough memory" },
+        { "10.21.0.3", "local s = string.rep ('y', 65536) local t = {} for i = 1, 1e9 do t[i] = s .. i end", "not enough memory" },
         { "10.21.0.4", "XSleep (PID, 600000)",                                 "*** Error *** XSleep of 600000 ms is longer than the limit of 500 ms; sleeping 500 ms" },
+        // Work inside one library function, where the count hook never runs.
+        { "10.21.0.5", "string.find (string.rep ('a', 3000), string.rep ('.-', 12) .. 'b')", "callback ran longer than its CPU time limit of 300 ms" },
+        { "10.21.0.6", "while true do pcall (string.gsub, string.rep ('a', 3000), string.rep ('a-', 12) .. 'b', '') end",
+          "callback ran longer than its CPU time limit of 300 ms" },
+        { "10.21.0.7", "for x in string.gmatch (string.rep ('(', 5000), string.rep ('%(-', 10) .. '%)') do end",
+          "callback ran longer than its CPU time limit of 300 ms" },
+        { "10.21.0.8", "local s = string.rep ('a', 4000000) string.find (s, string.rep ('a', 2000000) .. 'b', 1, true)",
+          "callback ran longer than its CPU time limit of 300 ms" },
     };
 
     const auto before = juce::Time::getMillisecondCounter();
@@ -113,7 +127,8 @@ TEST_F (XLuaSandboxTest, ThreeCallbacksInARowOverTheirCPUTimeHaltTheDriver)
 
     ASSERT_TRUE (XwaitUntil ([processor] { return processor->XisHalted(); }, 20000));
     const auto console = processor->XgetConsoleText();
-    EXPECT_EQ (XlinesContaining (console, "callback ran longer than its CPU time limit").size(), 3) << console;
+    // Three overruns alike: the failure is told once, the halt after the third.
+    EXPECT_EQ (XlinesContaining (console, "callback ran longer than its CPU time limit").size(), 1) << console;
     EXPECT_TRUE (console.endsWith ("*** Error *** Lua driver halted: three callbacks in a row ran longer than their CPU time limit\n"));
 
     // Halted, it runs nothing more but stays registered.

@@ -2,6 +2,10 @@
 
 #include <XHTTPTestSupport.h>
 #include <lua/XLuaDeviceDriverProcessor.h>
+#include <network/tcp/XTCPServer.h>
+
+#include <memory>
+#include <vector>
 
 using XLuaTCPTest = XLuaDriverTest;
 
@@ -60,12 +64,12 @@ TEST_F (XLuaTCPTest, AServerTellsConnectionsAndMessagesAndDropsASilentOneAtTheTh
     )lua";
 
     auto* processor = start ("10.50.0.1", script);
-    EXPECT_EQ (recorder.waitForValue ("zero"), "0.0");
-    ASSERT_EQ (recorder.waitForValue ("server"), "1.0");
+    EXPECT_EQ (recorder.waitForValue ("zero"), "0");
+    ASSERT_EQ (recorder.waitForValue ("server"), "1");
 
     juce::StreamingSocket device;
     ASSERT_TRUE (device.connect ("127.0.0.1", port, 3000));
-    EXPECT_EQ (recorder.waitForValue ("created"), "1.0:1.0");
+    EXPECT_EQ (recorder.waitForValue ("created"), "1:1");
 
     const unsigned char bytes[] = { 0x01, 0x00, 0x02, 0x00 };
     ASSERT_EQ (device.write (bytes, 4), 4);
@@ -86,7 +90,7 @@ TEST_F (XLuaTCPTest, AServerTellsConnectionsAndMessagesAndDropsASilentOneAtTheTh
     ASSERT_TRUE (processor->XwaitUntilIdle (2000));
     EXPECT_TRUE (recorder.values ("closed").isEmpty());
     tick();
-    EXPECT_EQ (recorder.waitForValue ("closed"), "1.0:1.0");
+    EXPECT_EQ (recorder.waitForValue ("closed"), "1:1");
 }
 
 TEST_F (XLuaTCPTest, ClosingAServerDropsItsConnectionsWithoutTellingTheScript)
@@ -104,16 +108,16 @@ TEST_F (XLuaTCPTest, ClosingAServerDropsItsConnectionsWithoutTellingTheScript)
     )lua";
 
     auto* processor = start ("10.50.0.2", script);
-    ASSERT_EQ (recorder.waitForValue ("server"), "1.0");
+    ASSERT_EQ (recorder.waitForValue ("server"), "1");
 
     juce::StreamingSocket device;
     ASSERT_TRUE (device.connect ("127.0.0.1", port, 3000));
-    ASSERT_EQ (recorder.waitForValue ("created"), "1.0");
+    ASSERT_EQ (recorder.waitForValue ("created"), "1");
 
     processor->XUIUpdatedHandler ("close", {});
     EXPECT_EQ (recorder.waitForValue ("close"), "true");
     EXPECT_EQ (recorder.waitForValue ("again"), "false");
-    EXPECT_EQ (recorder.waitForValue ("next"), "1.0");
+    EXPECT_EQ (recorder.waitForValue ("next"), "1");
     EXPECT_TRUE (processor->XgetConsoleText().contains ("XTCPServerClose: Error cannot find server ID : 1"));
 
     tick();
@@ -152,9 +156,9 @@ TEST_F (XLuaTCPTest, AClientConnectsOnItsFirstSendAndReceivesWhatTheDeviceSends)
     )lua";
 
     auto* processor = start ("10.50.1.1", script);
-    EXPECT_EQ (recorder.waitForValue ("invalid"), "0.0");
-    EXPECT_EQ (recorder.waitForValue ("noAddress"), "0.0");
-    EXPECT_EQ (recorder.waitForValue ("client"), "1.0");
+    EXPECT_EQ (recorder.waitForValue ("invalid"), "0");
+    EXPECT_EQ (recorder.waitForValue ("noAddress"), "0");
+    EXPECT_EQ (recorder.waitForValue ("client"), "1");
     EXPECT_EQ (recorder.waitForValue ("before"), "false");
     EXPECT_TRUE (processor->XgetConsoleText().contains ("XTCPClientSetup: Invalid TCP IP and Port : 127.0.0.1:0"
                                                         "XTCPClientSetup: Invalid TCP IP and Port : :5"));
@@ -169,12 +173,12 @@ TEST_F (XLuaTCPTest, AClientConnectsOnItsFirstSendAndReceivesWhatTheDeviceSends)
 
     const unsigned char reply[] = { 0xff, 0x00, 0x10 };
     ASSERT_TRUE (device.send (reply, 3));
-    EXPECT_EQ (recorder.waitForValue ("received"), "1.0:ff0010");
+    EXPECT_EQ (recorder.waitForValue ("received"), "1:ff0010");
 
     processor->XUIUpdatedHandler ("close", {});
     EXPECT_EQ (recorder.waitForValue ("close"), "true");
     EXPECT_EQ (recorder.waitForValue ("again"), "false");
-    EXPECT_EQ (recorder.waitForValue ("reused"), "1.0");
+    EXPECT_EQ (recorder.waitForValue ("reused"), "1");
     EXPECT_TRUE (processor->XgetConsoleText().contains ("XTCPClientClose: Error cannot find client ID : 1"));
 }
 
@@ -210,4 +214,46 @@ TEST_F (XLuaTCPTest, AClientBacksOffForThirtyTicksAfterAFailedConnect)
     tick();
     EXPECT_EQ (send (3), "3:true");
     EXPECT_TRUE (device.waitForConnection());
+}
+
+TEST_F (XLuaTCPTest, AServerServesAtMostItsLimitOfConnectionsAndRefusesTheRest)
+{
+    const int port = XclosedLoopbackPort();
+    start ("10.50.0.9", C_prelude + R"lua(
+        N = 0
+        function LuaDriverInitialization (id)
+            PID = id
+            report ('server', XTCPServerSetup (id, )lua" + juce::String (port) + R"lua(, 0))
+        end
+        function LuaTCPServerConnectionCreatedCallback (server, connection)
+            N = N + 1
+            report ('created', N)
+        end
+    )lua");
+    ASSERT_EQ (recorder.waitForValue ("server"), "1.0");
+
+    // Idle peers, as many as the server takes and two more.
+    std::vector<std::unique_ptr<juce::StreamingSocket>> peers;
+
+    for (int i = 0; i < XTCPLuaServer::C_connectionLimit + 2; ++i)
+    {
+        peers.push_back (std::make_unique<juce::StreamingSocket>());
+        ASSERT_TRUE (peers.back()->connect ("127.0.0.1", port, 3000)) << i;
+        recorder.waitForValue ("created", juce::jmin (i + 1, XTCPLuaServer::C_connectionLimit));
+    }
+
+    auto closedByServer = [] (juce::StreamingSocket& socket)
+    {
+        return XwaitUntil ([&socket]
+        {
+            char byte;
+            return socket.waitUntilReady (true, 0) != 0 && socket.read (&byte, 1, false) <= 0;
+        }, 5000);
+    };
+
+    for (int i = XTCPLuaServer::C_connectionLimit; i < (int) peers.size(); ++i)
+        EXPECT_TRUE (closedByServer (*peers[(size_t) i])) << i;
+
+    EXPECT_EQ (recorder.values ("created").size(), XTCPLuaServer::C_connectionLimit);
+    EXPECT_TRUE (log.contains ("XTCPServer->run: refused a connection on port " + juce::String (port)));
 }

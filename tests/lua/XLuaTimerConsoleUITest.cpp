@@ -1,5 +1,6 @@
 #include "XLuaTestSupport.h"
 
+#include <base/core/XLogger.h>
 #include <base/utilities/XUTF8Text.h>
 #include <lua/XLuaDeviceDriverProcessor.h>
 
@@ -234,5 +235,72 @@ TEST_F (XLuaTimerConsoleUITest, FailedCallbacksWriteOneEntryEach)
     ASSERT_TRUE (processor->XwaitUntilIdle (5000));
     EXPECT_EQ (processor->XgetConsoleText(), "Unknown Error when trying to call LuaUIUpdatedCallback\n"
                                              "7\n"
-                                             "[string \"...\"]:6: plain\n");
+                                             "TestDriver1:6: plain\n");
+}
+
+TEST_F (XLuaTimerConsoleUITest, AFailureThatRepeatsIsToldOnceUntilItChangesOrTheDriverRestarts)
+{
+    const auto script = C_prelude + R"lua(
+        N = 0
+        function LuaDriverInitialization (id) PID = id XStartTimer (id, 50) end
+        function LuaTimerCallback ()
+            N = N + 1
+            report ('tick', N)
+            if N == 6 then error ('other') end
+            error ('boom')
+        end
+    )lua";
+
+    auto* processor = start ("10.30.2.3", script);
+    ASSERT_NE (recorder.waitForValue ("tick", 10), "<missing>");
+    ASSERT_TRUE (processor->XwaitUntilIdle (5000));
+
+    const auto failures = [processor]
+    {
+        return juce::StringArray::fromLines (processor->XgetConsoleText()
+                                                 .fromFirstOccurrenceOf (XLuaDeviceDriverProcessor::C_startComplete, false, false)
+                                                 .trimEnd());
+    };
+
+    // Ten failing ticks: boom, other, boom again, each naming the driver and the line.
+    const auto told = failures();
+    ASSERT_EQ (told.size(), 3) << told.joinIntoString ("|");
+    EXPECT_TRUE (told[0].startsWith ("TestDriver1:") && told[0].endsWith (": boom")) << told[0];
+    EXPECT_TRUE (told[1].startsWith ("TestDriver1:") && told[1].endsWith (": other")) << told[1];
+    EXPECT_EQ (told[2], told[0]);
+
+    const auto logged = log.text();
+    EXPECT_EQ (logged.length() - logged.replace (told[0], {}).length(), 2 * told[0].length()) << logged;
+
+    // A restart tells the failure again.
+    processor->XrestartProcessor (script);
+    ASSERT_TRUE (XwaitUntil ([&] { return failures().size() > 0; }, 10000));
+    const int ticks = recorder.values ("tick").size();
+    ASSERT_NE (recorder.waitForValue ("tick", ticks + 3), "<missing>");
+    ASSERT_TRUE (processor->XwaitUntilIdle (5000));
+    EXPECT_EQ (failures(), juce::StringArray (told[0]));
+}
+
+TEST_F (XLuaTimerConsoleUITest, AHugeErrorAddsAtMostOneEntryLimitToTheConsoleAndOneCutLineToTheLog)
+{
+    // Each tick fails with a text of four million characters.
+    auto* processor = start ("10.30.1.3", C_prelude + R"lua(
+        N = 0
+        BIG = string.rep ('e', 4000000)
+        function LuaDriverInitialization (id) PID = id XStartTimer (id, 50) end
+        function LuaTimerCallback () N = N + 1 report ('tick', N) error (BIG, 0) end
+    )lua");
+
+    ASSERT_NE (recorder.waitForValue ("tick", 4), "<missing>");
+    ASSERT_TRUE (XwaitUntil ([processor] { return processor->XgetConsoleText().contains ("more characters]"); }, 5000));
+
+    const auto console = processor->XgetConsoleText();
+    EXPECT_LE (console.length(), XLuaDeviceDriverProcessor::C_consoleLimit);
+    EXPECT_TRUE (console.contains ("eeee ... [")) << console.getLastCharacters (200);
+
+    const auto lines = XlinesContaining (log.text(), "XLuaDeviceDriverProcessor->Lua driver for 10.30.1.3");
+    ASSERT_FALSE (lines.isEmpty());
+
+    for (const auto& line : lines)
+        EXPECT_LT (line.length(), XLogger::C_maxMessageLength + 200);
 }

@@ -47,14 +47,14 @@ TEST_F (XLuaUDPTest, ServersGetIdsFromOneReceiveUpTo1024BytesAndClose)
     )lua";
 
     auto* processor = start ("127.0.0.1", script);
-    EXPECT_EQ (recorder.waitForValue ("zero"), "0.0");
-    EXPECT_EQ (recorder.waitForValue ("negative"), "0.0");
-    EXPECT_EQ (recorder.waitForValue ("first"), "1.0");
-    EXPECT_EQ (recorder.waitForValue ("second"), "2.0");
+    EXPECT_EQ (recorder.waitForValue ("zero"), "0");
+    EXPECT_EQ (recorder.waitForValue ("negative"), "0");
+    EXPECT_EQ (recorder.waitForValue ("first"), "1");
+    EXPECT_EQ (recorder.waitForValue ("second"), "2");
     EXPECT_EQ (recorder.waitForValue ("closed"), "true");
     EXPECT_EQ (recorder.waitForValue ("again"), "false");
     EXPECT_EQ (recorder.waitForValue ("never"), "false");
-    EXPECT_EQ (recorder.waitForValue ("reused"), "2.0");
+    EXPECT_EQ (recorder.waitForValue ("reused"), "2");
 
     const auto console = processor->XgetConsoleText();
     EXPECT_TRUE (console.contains ("XUDPServerSetup: Invalid UDP Server Port : 0"
@@ -66,7 +66,7 @@ TEST_F (XLuaUDPTest, ServersGetIdsFromOneReceiveUpTo1024BytesAndClose)
     XTestUDPPeer peer;
     auto data = XcountingBytes (1500);
     ASSERT_TRUE (peer.send (port, data.getData(), (int) data.getSize()));
-    EXPECT_EQ (recorder.waitForValue ("datagram"), "1.0:1024:0001020304050607");
+    EXPECT_EQ (recorder.waitForValue ("datagram"), "1:1024:0001020304050607");
 }
 
 TEST_F (XLuaUDPTest, SendsUpTo2048BytesWholeAndEmptyDataAsNothing)

@@ -71,43 +71,43 @@ TEST_F (XLuaURLTest, ABlockingRequestReturnsTheBodyItsStatusAndWhetherItIsJSON)
     auto* processor = start ("10.60.0.1", "BASE = '" + server.base() + "'\n" + script);
     const auto objectLength = juce::String (xURLObject.getNumBytesAsUTF8());
 
-    EXPECT_EQ (recorder.waitForValue ("client"), "1.0");
-    EXPECT_EQ (recorder.waitForValue ("object"), objectLength + " 200.0 true");
+    EXPECT_EQ (recorder.waitForValue ("client"), "1");
+    EXPECT_EQ (recorder.waitForValue ("object"), objectLength + " 200 true");
 
     const struct { const char* key; const char* values; } json[] =
     {
-        { "volume", "false: true:21.0 false:0.0" },
-        { "gain",   "false: false:0.0 true:21.5" },
-        { "name",   "true:hall false:0.0 false:0.0" },
-        { "plain",  "false: false:0.0 false:0.0" },
-        { "none",   "false: false:0.0 false:0.0" },
-        { "max",    "false: true:2147483647.0 false:0.0" },
-        { "big",    "false: false:0.0 false:0.0" },
-        { "low",    "false: false:0.0 false:0.0" },
-        { "mixed",  "false: false:0.0 false:0.0" },
-        { "title",  "true:say \"hi\" false:0.0 false:0.0" },
-        { "absent", "false: false:0.0 false:0.0" },
-        { "5",      "true:five false:0.0 false:0.0" },
-        { "level",  "false: true:7.0 false:0.0" },
+        { "volume", "false: true:21 false:0.0" },
+        { "gain",   "false: false:0 true:21.5" },
+        { "name",   "true:hall false:0 false:0.0" },
+        { "plain",  "false: false:0 false:0.0" },
+        { "none",   "false: false:0 false:0.0" },
+        { "max",    "false: true:2147483647 false:0.0" },
+        { "big",    "false: false:0 false:0.0" },
+        { "low",    "false: false:0 false:0.0" },
+        { "mixed",  "false: false:0 false:0.0" },
+        { "title",  "true:say \"hi\" false:0 false:0.0" },
+        { "absent", "false: false:0 false:0.0" },
+        { "5",      "true:five false:0 false:0.0" },
+        { "level",  "false: true:7 false:0.0" },
     };
 
     for (const auto& j : json)
         EXPECT_EQ (recorder.waitForValue (juce::String ("json ") + j.key), j.values) << j.key;
 
     // A page is no JSON, and the value of the last JSON reply stays.
-    EXPECT_EQ (recorder.waitForValue ("page"), "19 200.0 false");
-    EXPECT_EQ (recorder.waitForValue ("after page"), "false: true:21.0 false:0.0");
+    EXPECT_EQ (recorder.waitForValue ("page"), "19 200 false");
+    EXPECT_EQ (recorder.waitForValue ("after page"), "false: true:21 false:0.0");
 
     // Quotes around the whole reply, with its inner quotes escaped.
-    EXPECT_EQ (recorder.waitForValue ("wrapped"), "18 200.0 true");
+    EXPECT_EQ (recorder.waitForValue ("wrapped"), "18 200 true");
 
     // The reply reaches the script as the bytes that came.
     EXPECT_EQ (recorder.waitForValue ("utf8"), "5");
 
-    EXPECT_TRUE (recorder.waitForValue ("missing").endsWith (" 404.0 false"));
-    EXPECT_EQ (recorder.waitForValue ("no client"), "[] 400.0 false");
-    EXPECT_EQ (recorder.waitForValue ("no url"), "[] 200.0 false");
-    EXPECT_EQ (recorder.waitForValue ("post"), "200.0 true");
+    EXPECT_TRUE (recorder.waitForValue ("missing").endsWith (" 404 false"));
+    EXPECT_EQ (recorder.waitForValue ("no client"), "[] 400 false");
+    EXPECT_EQ (recorder.waitForValue ("no url"), "[] 200 false");
+    EXPECT_EQ (recorder.waitForValue ("post"), "200 true");
     EXPECT_EQ (server.lastRequest ("/object").method, "POST");
     EXPECT_EQ (server.lastRequest ("/object").bodyText(), "{\"a\":1}");
     EXPECT_TRUE (server.lastRequest ("/object").head.contains ("X-Driver: 1"));
@@ -146,13 +146,13 @@ TEST_F (XLuaURLTest, BackgroundRepliesComeToTheCallbackWithTheirOwnJSONValue)
     EXPECT_EQ (recorder.waitForValue ("queued"), "true");
     EXPECT_EQ (recorder.waitForValue ("duplicate"), "false");
     server.releaseStalls();
-    EXPECT_EQ (recorder.waitForValue ("outside"), "false: false:0.0 false:0.0");
-    EXPECT_EQ (recorder.waitForValue ("reply"), "1.0 " + juce::String (xURLObject.getNumBytesAsUTF8()) + " 200.0 true");
-    EXPECT_EQ (recorder.waitForValue ("inside"), "false: true:21.0 false:0.0");
-    EXPECT_EQ (recorder.waitForValue ("other client"), "false: false:0.0 false:0.0");
+    EXPECT_EQ (recorder.waitForValue ("outside"), "false: false:0 false:0.0");
+    EXPECT_EQ (recorder.waitForValue ("reply"), "1 " + juce::String (xURLObject.getNumBytesAsUTF8()) + " 200 true");
+    EXPECT_EQ (recorder.waitForValue ("inside"), "false: true:21 false:0.0");
+    EXPECT_EQ (recorder.waitForValue ("other client"), "false: false:0 false:0.0");
     EXPECT_EQ (recorder.waitForValue ("closed"), "true");
     EXPECT_EQ (recorder.waitForValue ("closed again"), "false");
-    EXPECT_EQ (recorder.waitForValue ("json closed"), "false: false:0.0 false:0.0");
+    EXPECT_EQ (recorder.waitForValue ("json closed"), "false: false:0 false:0.0");
 
     ASSERT_TRUE (processor->XwaitUntilIdle (5000));
     const auto console = processor->XgetConsoleText();
@@ -177,7 +177,7 @@ TEST_F (XLuaURLTest, RepliesBeyondTheLimitAreRefused)
     )lua";
 
     start ("10.60.0.3", "BASE = '" + server.base() + "'\n" + script);
-    EXPECT_EQ (recorder.waitForValue ("large"), "0 200.0");
+    EXPECT_EQ (recorder.waitForValue ("large"), "0 200");
 }
 
 TEST_F (XLuaURLTest, JSONValuesNeedAKnownDriverAndClient)
@@ -195,6 +195,6 @@ TEST_F (XLuaURLTest, JSONValuesNeedAKnownDriverAndClient)
     auto* processor = start ("10.60.0.4", script);
     EXPECT_EQ (recorder.waitForValue ("count"), "1");
     EXPECT_EQ (recorder.waitForValue ("bad key"), "1");
-    EXPECT_EQ (recorder.waitForValue ("no client"), "false:0.0");
+    EXPECT_EQ (recorder.waitForValue ("no client"), "false:0");
     EXPECT_TRUE (processor->XgetConsoleText().contains ("XURLJsonGetInteger: Error cannot find client ID : 3"));
 }

@@ -197,6 +197,41 @@ TEST_F (XNetworkTest, TCPServerClosesASilentConnectionAtTheEleventhTick)
     }
 }
 
+TEST_F (XNetworkTest, TCPServerRefusesConnectionsBeyondItsLimitAndClosesSilentOnesAtItsCeiling)
+{
+    XRunningServer running;
+    ASSERT_TRUE (running.ok);
+    running.server->processorLimit = 2;
+    running.server->processorIdleLimit = 0;
+    running.server->processorIdleCeiling = 2500;
+
+    XTestClient first, second;
+    ASSERT_TRUE (first.connected && second.connected);
+    ASSERT_TRUE (XwaitUntil ([&] { return running.server->XgetProcessorCount() == 2; }));
+
+    // The third gets through the system's backlog and is closed at once.
+    XTestClient third;
+    EXPECT_TRUE (third.closedByServer());
+    EXPECT_EQ (running.server->XgetProcessorCount(), 2);
+    EXPECT_EQ (running.listener.connections.load(), 2);
+    EXPECT_TRUE (log.contains ("XTCPServer->run: refused a connection on port 41201: 2 connections are served already"));
+
+    // No idle time-out asked for, the ceiling holds: the first speaks and
+    // stays, the silent second goes at the third tick.
+    running.ticks (2);
+    ASSERT_TRUE (first.send (tcpServerText ("here")));
+    ASSERT_TRUE (running.listener.received.waitForCount (1));
+    running.ticks (1);
+    EXPECT_TRUE (second.closedByServer());
+    EXPECT_EQ (running.server->XgetProcessorCount(), 1);
+
+    // Room again.
+    XTestClient fourth;
+    ASSERT_TRUE (fourth.connected);
+    EXPECT_TRUE (XwaitUntil ([&] { return running.server->XgetProcessorCount() == 2; }));
+    EXPECT_EQ (running.listener.connections.load(), 3);
+}
+
 TEST_F (XNetworkTest, TCPServerRemovesTheProcessorOfAClientThatHungUp)
 {
     XRunningServer running;

@@ -1,4 +1,5 @@
 #include "XLogger.h"
+#include "XLogRepeatLimiter.h"
 
 #include <base/settings/XSystemSetting.h>
 #include <base/utilities/XUtility.h>
@@ -17,6 +18,8 @@ juce::CriticalSection XLogger::C_captureLock;
 juce::CriticalSection XLogger::C_heartbeatLock;
 
 const juce::String XLogger::C_logFileName ("PelmorSystem.log");
+const juce::String XLogger::C_fullLogSuffix (".1");
+std::atomic<juce::int64> XLogger::C_logFileLimit { 8 * 1024 * 1024 };
 
 namespace
 {
@@ -29,6 +32,9 @@ namespace
     juce::File captureFile;             // guarded by XLogger::C_captureLock
     juce::File heartbeatFile;           // guarded by XLogger::C_heartbeatLock
 
+    XLogRepeatLimiter repeatLimiter;   // guarded by logFileLock
+    juce::int64 logFileSize = 0;       // guarded by logFileLock
+
     constexpr int appendBufferSize = 16384;
     constexpr unsigned int dumpRowLength = 40;
     constexpr int dumpIndent = 77;
@@ -39,13 +45,55 @@ namespace
     }
 
     /** Appends text to file, line feeds as CR LF; a file that cannot be opened
-        drops the text, as the recorders never report their own failures. */
-    void appendToFile (const juce::File& file, const juce::String& text)
+        drops the text, as the recorders never report their own failures. The
+        file's size afterwards, or -1. */
+    juce::int64 appendToFile (const juce::File& file, const juce::String& text)
     {
         juce::FileOutputStream out (file, appendBufferSize);
 
-        if (out.openedOk())
-            out.writeText (withCrLf (text), false, false, nullptr);
+        if (! out.openedOk())
+            return -1;
+
+        out.writeText (withCrLf (text), false, false, nullptr);
+        out.flush();
+        return out.getPosition();
+    }
+
+    /** One message cut to the length a line may have. */
+    juce::String cappedMessage (const juce::String& text)
+    {
+        const int length = text.length();
+
+        if (length <= XLogger::C_maxMessageLength)
+            return text;
+
+        return text.substring (0, XLogger::C_maxMessageLength) + " ... ["
+             + juce::String (length - XLogger::C_maxMessageLength) + " more characters not written]";
+    }
+
+    /** Starts the run's log file, or a new one when the current one is full:
+        the full one becomes the ".1" file, replacing the one before. Under
+        logFileLock. */
+    void startLogFile (const juce::File& file, bool keepFull)
+    {
+        if (keepFull && file.existsAsFile())
+        {
+            const auto full = file.getSiblingFile (file.getFileName() + XLogger::C_fullLogSuffix);
+            full.deleteFile();
+            file.moveFileTo (full);
+        }
+        else if (file.existsAsFile())
+        {
+            file.deleteFile();
+        }
+
+        file.create();
+        logFileSize = 0;
+    }
+
+    juce::String logLine (XLogLevel level, const juce::String& text)
+    {
+        return XUtility::XgetCurrentTimeStamp() + " *" + XLogger::C_logName[level] + "* " + text + "\n";
     }
 
     juce::String formatCaptureHeader (int index, const juce::String& peer, int port,
@@ -131,21 +179,41 @@ void XLogger::Xlog (XLogLevel level, const juce::String& text)
     if (! settings.logToFile || settings.dataFolder.isEmpty())
         return;
 
-    const auto line = XUtility::XgetCurrentTimeStamp() + " *" + C_logName[level] + "* " + text + "\n";
+    const auto message = cappedMessage (text);
+    std::vector<XLogRepeatLimiter::XSummary> summaries;
 
     const juce::ScopedLock sl (logFileLock);
+    const bool admitted = repeatLimiter.XadmitLine (message, level, juce::Time::getMillisecondCounter(), summaries);
+
+    if (! admitted && summaries.empty())
+        return;
 
     if (logFile == juce::File())
     {
         logFile = juce::File (settings.dataFolder + "/" + C_logFileName);
-
-        if (logFile.existsAsFile())
-            logFile.deleteFile();
-
-        logFile.create();
+        startLogFile (logFile, false);
     }
 
-    appendToFile (logFile, line);
+    juce::String lines;
+
+    for (const auto& summary : summaries)
+        lines << logLine ((XLogLevel) summary.level, summary.text);
+
+    if (admitted)
+        lines << logLine (level, message);
+
+    // A line never makes the file pass its limit: the file is moved aside
+    // first (the CR LF form is what gets written, and converting it again
+    // changes nothing).
+    lines = withCrLf (lines);
+
+    if (logFileSize > 0 && logFileSize + (juce::int64) lines.getNumBytesAsUTF8() > C_logFileLimit.load())
+        startLogFile (logFile, true);
+
+    const auto size = appendToFile (logFile, lines);
+
+    if (size >= 0)
+        logFileSize = size;
 }
 
 juce::File XLogger::XgetLogFile()
@@ -158,6 +226,8 @@ void XLogger::XresetLogFileForTesting()
 {
     const juce::ScopedLock sl (logFileLock);
     logFile = juce::File();
+    logFileSize = 0;
+    repeatLimiter.Xreset();
 }
 
 //==============================================================================

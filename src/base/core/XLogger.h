@@ -16,6 +16,12 @@
     setting LOG_TO_FILE is on. The file is recreated by the first line of each
     run. Texts begin with the class and the method ("XFoo::Xbar: message").
 
+    What outside input can make of the log is bounded: a message is cut at
+    C_maxMessageLength characters; lines of one kind are limited per second
+    (XLogRepeatLimiter), the rest counted in a summary line; and a file that
+    would pass C_logFileLimit bytes becomes "PelmorSystem.log.1", replacing
+    the one before, and a new file begins.
+
     Every function may be called from any thread.
 */
 class XLogger
@@ -66,4 +72,11 @@ public:
     static juce::CriticalSection C_heartbeatLock;
 
     static const juce::String C_logFileName;     ///< "PelmorSystem.log"
+    static const juce::String C_fullLogSuffix;   ///< ".1", after the name of a full log
+
+    /** The most a log file holds, in bytes (8 MiB); tests lower it. */
+    static std::atomic<juce::int64> C_logFileLimit;
+
+    /** The most characters of one message written; the rest is counted. */
+    static constexpr int C_maxMessageLength = 4000;
 };

@@ -17,6 +17,14 @@ namespace
     constexpr int xFirmwareStopLimitMs = 5000;
     const juce::String xFirmwareClearText ("Clear All Cached Firmware Files");
 
+    // No table row says these; they stay English in every language.
+    const juce::String xFirmwareEmptyText ("No device firmware is listed. The list (\"FirmwareVersion.xml\") comes from the "
+                                           "update server when the application checks for a new version at start-up, "
+                                           "which needs a connection to the Internet; none has arrived yet.");
+
+    constexpr int xFirmwareButtonWidth = 170, xFirmwareButtonTop = 20, xFirmwareButtonHeight = 30;
+    constexpr int xFirmwareNoteTop = 65, xFirmwareNoteHeight = 60;
+
     const juce::String& xFirmwareLabel (int row)    { return XLabelText::XgetText ((XLabelTextID) row); }
 
     /** The action button as its record stands: cached, loading or to fetch. */
@@ -46,12 +54,18 @@ XConsoleDeviceFirmwareManagerScreen::XConsoleDeviceFirmwareManagerScreen()
     addAndMakeVisible (downloadAllButton);
     addAndMakeVisible (clearCacheButton);
 
+    emptyNote.setText (xFirmwareEmptyText, juce::dontSendNotification);
+    emptyNote.setFont (juce::Font (XLookAndFeel::C_fontSizeLarge));
+    emptyNote.setColour (juce::Label::textColourId, juce::Colours::black);
+    emptyNote.setJustificationType (juce::Justification::topLeft);
+    addChildComponent (emptyNote);
+
     queue = XDownloadQueue::XcreateQueue();
 
     if (queue != nullptr)
         queue->XaddDownloadListener (this);
 
-    setSize (560, 40);
+    setSize (560, xFirmwareButtonTop + xFirmwareButtonHeight + 10);
 }
 
 XConsoleDeviceFirmwareManagerScreen::~XConsoleDeviceFirmwareManagerScreen()
@@ -88,6 +102,7 @@ void XConsoleDeviceFirmwareManagerScreen::XcleanupList()
     rows.clear();
     addAndMakeVisible (downloadAllButton);
     addAndMakeVisible (clearCacheButton);
+    addChildComponent (emptyNote);
 }
 
 void XConsoleDeviceFirmwareManagerScreen::XactivateScreen()
@@ -144,6 +159,11 @@ void XConsoleDeviceFirmwareManagerScreen::XactivateScreen()
         }
     }
 
+    emptyNote.setVisible (rows.empty());
+
+    // The top buttons stand below the list's first line: the screen always
+    // reaches past them, and past the note when it shows.
+    y = juce::jmax (y, rows.empty() ? xFirmwareNoteTop + xFirmwareNoteHeight + 10 : xFirmwareButtonTop + xFirmwareButtonHeight + 10);
     setSize (getWidth(), y);
     resized();
     repaint();
@@ -250,8 +270,9 @@ void XConsoleDeviceFirmwareManagerScreen::paint (juce::Graphics& g)
 void XConsoleDeviceFirmwareManagerScreen::resized()
 {
     const int w = getWidth();
-    downloadAllButton.setBounds (w - 180, 20, 170, 30);
-    clearCacheButton.setBounds (w - 360, 20, 170, 30);
+    downloadAllButton.setBounds (w - xFirmwareButtonWidth - 10, xFirmwareButtonTop, xFirmwareButtonWidth, xFirmwareButtonHeight);
+    clearCacheButton.setBounds (w - 2 * xFirmwareButtonWidth - 20, xFirmwareButtonTop, xFirmwareButtonWidth, xFirmwareButtonHeight);
+    emptyNote.setBounds (20, xFirmwareNoteTop, w - 40, xFirmwareNoteHeight);
 
     for (auto* heading : headings)
         heading->setBounds (20, (int) heading->getProperties()["y"], w - 20, 20);

@@ -56,6 +56,10 @@ public:
     };
 
     juce::TextButton downloadAllButton, clearCacheButton;
+
+    /** Says why the list is empty; shown only then. */
+    juce::Label emptyNote;
+
     juce::OwnedArray<juce::Label> headings;
     std::vector<Row> rows;
 

@@ -93,6 +93,12 @@ void XLuaDriverScriptEditor::XsetGUIContainerMode (KavrelGUIOperatingMode mode)
     xupdateEditableState();
 }
 
+void XLuaDriverScriptEditor::XshowConsoleText (const juce::String& text)
+{
+    consoleDocument.replaceAllContent (text);
+    consolePane->scrollToLine (juce::jmax (0, consoleDocument.getNumLines() - consolePane->getNumLinesOnScreen()));
+}
+
 void XLuaDriverScriptEditor::xupdateEditableState()
 {
     scriptPane->setEnabled (true);

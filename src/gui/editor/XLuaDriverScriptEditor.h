@@ -47,6 +47,10 @@ public:
     /** Replaces the script text without treating it as the user's change. */
     void XloadScript (const juce::String& text);
 
+    /** Shows the running driver's whole console text, scrolled to its newest
+        line: the pane takes no input, so nobody can scroll it back by hand. */
+    void XshowConsoleText (const juce::String& text);
+
     void XaddScriptEditorListener (XLuaDriverScriptEditorListener* listener);
     void XremoveScriptEditorListener (XLuaDriverScriptEditorListener* listener);
 

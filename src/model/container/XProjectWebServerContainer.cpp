@@ -2,6 +2,7 @@
 
 #include "XContainerEditors.h"
 
+#include <model/devices/XBaseDevice.h>
 #include <model/panel/XControlPanelPages.h>
 
 #include <base/core/XLogger.h>
@@ -63,6 +64,12 @@ XBaseObject* XProjectWebServerContainer::XcreateDefaultChild()
         XLogger::Xlog (XLOG_ERROR, "XProjectWebServerContainer::XcreateDefaultChild: Error creating child web panel");
         return nullptr;
     }
+
+    // Named as every other first page is: a page left with the component's
+    // initial name "Name" reads as the page list's column header, and goes
+    // out as Name.html.
+    if (auto* named = dynamic_cast<XNamedComponent*> (page))
+        named->compName = XBaseDevice::C_deviceDefaultScreenName;
 
     XaddChild (page);
     return page;

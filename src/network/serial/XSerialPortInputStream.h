@@ -4,6 +4,8 @@
 
 #include <juce_events/juce_events.h>
 
+#include <atomic>
+
 //==============================================================================
 /**
     Reads a serial line on its own thread ("SerialInThread"), one byte at a
@@ -45,6 +47,13 @@ public:
         the rest following with the next call. Bytes are read as UTF-8. */
     juce::String readNextLine() override;
 
+    /** True once the line has failed on every read for C_lineLostMs without a
+        quiet wait or a byte in between: the adapter was pulled out or the
+        other end of the line closed. Any thread. */
+    bool XisLineLost() const noexcept             { return lineLost.load(); }
+
+    static constexpr int C_lineLostMs = 1000;
+
     /** The stream cannot seek: -1 and false. */
     juce::int64 getPosition() override           { return -1; }
     bool setPosition (juce::int64) override       { return false; }
@@ -69,6 +78,7 @@ private:
     juce::CriticalSection lock;
     int notifyMode = XNOTIFY_NONE;
     char notifyChar = 0;
+    std::atomic<bool> lineLost { false };
 
     JUCE_DECLARE_NON_COPYABLE (XSerialPortInputStream)
 };

@@ -97,6 +97,10 @@ void XSerialPortInputStream::XsetNotification (int mode, char character)
 
 void XSerialPortInputStream::run()
 {
+    // When the line's errors began, with no quiet wait or byte since.
+    juce::uint32 failingSince = 0;
+    bool failing = false;
+
     while (port != nullptr && port->XisOpen())
     {
         if (threadShouldExit())
@@ -105,6 +109,20 @@ void XSerialPortInputStream::run()
         const auto started = juce::Time::getMillisecondCounter();
         unsigned char byte = 0;
         const int got = port->XgetLine().XreadByte (byte);
+
+        if (got >= 0)
+        {
+            failing = false;
+        }
+        else if (! failing)
+        {
+            failing = true;
+            failingSince = started;
+        }
+        else if (juce::Time::getMillisecondCounter() - failingSince >= (juce::uint32) C_lineLostMs)
+        {
+            lineLost = true;
+        }
 
         if (got == 1)
         {

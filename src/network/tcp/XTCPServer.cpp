@@ -147,6 +147,15 @@ void XTCPServer::run()
             if (stopped)
                 continue;
 
+            // Refused before any thread is made for it.
+            if (xisFull())
+            {
+                XLogger::Xlog (XLOG_ERROR, "XTCPServer->run: refused a connection on port " + portText + ": "
+                                               + juce::String (processorLimit.load()) + " connections are served already");
+                accepted->close();
+                continue;
+            }
+
             if (auto* processor = xcreateProcessor (accepted.release()))
                 processor->XstartProcessor();
         }
@@ -160,6 +169,35 @@ void XTCPServer::run()
         timer->XremoveTimerListener (this);
 
     XLogger::Xlog (XLOG_ERROR, "XTCPServer->run: Stopped TCP Server Thread on port " + portText);
+}
+
+bool XTCPServer::xisFull() const
+{
+    const int limit = processorLimit.load();
+
+    if (limit <= 0)
+        return false;
+
+    const juce::ScopedLock sl (lock);
+    int serving = 0;
+
+    // One whose peer has gone waits for the tick to be removed; it takes no room.
+    for (auto* processor : processors)
+        if (! processor->XhasEnded())
+            ++serving;
+
+    return serving >= limit;
+}
+
+int XTCPServer::xeffectiveIdleLimit() const
+{
+    const int limit = processorIdleLimit.load();
+    const int ceiling = processorIdleCeiling.load();
+
+    if (ceiling <= 0)
+        return limit;
+
+    return limit > 0 ? juce::jmin (limit, ceiling) : ceiling;
 }
 
 XTCPProcessor* XTCPServer::xcreateProcessor (juce::StreamingSocket* socket)
@@ -232,7 +270,7 @@ void XTCPServer::XtimerCallback()
         if (! sl.isLocked())
             return;
 
-        const int idleLimit = processorIdleLimit.load();
+        const int idleLimit = xeffectiveIdleLimit();
 
         for (auto* processor : processors)
         {
@@ -351,6 +389,8 @@ void XTCPServer::XstopServer()
 XTCPLuaServer::XTCPLuaServer (int portNumber, bool& ok, int listenRetryPauseMs)
     : XTCPServer (portNumber, XNETWORK_PROTOCOL_CONTROLLER, ok, listenRetryPauseMs)
 {
+    processorLimit = C_connectionLimit;
+    processorIdleCeiling = C_idleCeilingMs;
 }
 
 XTCPLuaServer::~XTCPLuaServer()

@@ -68,6 +68,15 @@ public:
         it on a running server. */
     std::atomic<int> processorIdleLimit { 10000 };
 
+    /** When above 0, a silent connection is closed after this many
+        milliseconds at the latest, whatever processorIdleLimit says (0 or
+        less included). Any time. */
+    std::atomic<int> processorIdleCeiling { 0 };
+
+    /** When above 0, the most connections served at once: one accepted
+        beyond it is closed at once and logged. Any time. */
+    std::atomic<int> processorLimit { 0 };
+
     /** Milliseconds: the accept loop's wait; the wait for a socket to take
         data; the limit of each processor's stop in XstopServer. */
     int acceptSliceMs = 20;
@@ -93,6 +102,12 @@ protected:
 private:
     void run() override;
 
+    /** True when processorLimit connections that have not ended are served. */
+    bool xisFull() const;
+
+    /** The idle time-out the tick applies now; 0 or less: none. */
+    int xeffectiveIdleLimit() const;
+
     std::unique_ptr<juce::StreamingSocket> listener;
     juce::Array<XTCPProcessor*> processors;
     juce::Array<XServerListener*> listeners;
@@ -107,10 +122,18 @@ private:
     The TCP server of a Lua driver: numbers its connections itself (from 1)
     and tells its XLuaNetworkListeners of connections and messages; replies go
     out only through XsendMessageToConnection.
+
+    It is open to whoever can reach the port, so it serves at most
+    C_connectionLimit connections at once and closes a silent one after
+    C_idleCeilingMs at the latest, even when the script asked for no idle
+    time-out.
 */
 class XTCPLuaServer : public XTCPServer
 {
 public:
+    static constexpr int C_connectionLimit = 32;
+    static constexpr int C_idleCeilingMs = 600000;
+
     XTCPLuaServer (int port, bool& ok, int listenRetryPauseMs = 1000);
     ~XTCPLuaServer() override;
 

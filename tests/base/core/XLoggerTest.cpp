@@ -1,3 +1,4 @@
+#include <base/core/XLogRepeatLimiter.h>
 #include <base/core/XLogger.h>
 #include <base/settings/XSystemSetting.h>
 
@@ -21,6 +22,35 @@ namespace
             const bool digit = juce::CharacterFunctions::isDigit (text[i]);
             if ((stampPattern[i] == 'd') != digit || (! digit && text[i] != stampPattern[i]))
                 return false;
+        }
+
+        return true;
+    }
+
+    juce::StringArray linesWith (const juce::String& text, const juce::String& fragment)
+    {
+        juce::StringArray lines;
+        lines.addLines (text);
+
+        juce::StringArray found;
+
+        for (const auto& line : lines)
+            if (line.contains (fragment))
+                found.add (line);
+
+        return found;
+    }
+
+    bool waitUntil (const std::function<bool()>& condition, int timeoutMs)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+
+        while (! condition())
+        {
+            if (juce::Time::getMillisecondCounter() > end)
+                return false;
+
+            juce::Thread::sleep (10);
         }
 
         return true;
@@ -144,10 +174,102 @@ TEST (XLogger, ConcurrentFirstLinesKeepEveryLine)
     for (auto& th : pool)
         th.join();
 
-    juce::StringArray lines;
-    lines.addLines (capture.text());
-    lines.removeEmptyStrings();
-    EXPECT_EQ (lines.size(), threads * perThread);
+    // Lines of one kind beyond the limit are counted rather than written:
+    // every line is one or the other once the windows have ended.
+    ASSERT_TRUE (waitUntil ([&capture] {
+        XLogger::Xlog (XLOG_ERROR, "XTest::Xflush: window ended?");
+        return linesWith (capture.text(), "XTest::Xthread").size() > XLogRepeatLimiter::C_linesPerWindow;
+    }, 10000));
+
+    int written = 0, counted = 0;
+
+    for (const auto& line : linesWith (capture.text(), "XTest::Xthread"))
+    {
+        if (line.contains (" more times within a second, not written]"))
+            counted += line.fromLastOccurrenceOf ("[repeated ", false, false).getIntValue();
+        else
+            ++written;
+    }
+
+    EXPECT_EQ (written + counted, threads * perThread);
+    EXPECT_LE (written, XLogRepeatLimiter::C_linesPerWindow * 4) << "the lines were written within a second or two";
+}
+
+//==============================================================================
+TEST (XLogRepeatLimiter, LinesOfOneKindPastTheLimitAreCountedAndSummedUpAfterTheirWindow)
+{
+    XLogRepeatLimiter limiter;
+    std::vector<XLogRepeatLimiter::XSummary> summaries;
+    int admitted = 0;
+
+    // Digits do not make a new kind; other text does.
+    for (int i = 0; i < 25; ++i)
+        admitted += limiter.XadmitLine ("XFoo->Xbar: bad datagram from port " + juce::String (1000 + i), XLOG_ERROR, 5000, summaries) ? 1 : 0;
+
+    EXPECT_EQ (admitted, XLogRepeatLimiter::C_linesPerWindow);
+    EXPECT_TRUE (limiter.XadmitLine ("XFoo->Xother: something else", XLOG_WARNING, 5100, summaries));
+    EXPECT_TRUE (summaries.empty());
+
+    // The window ends: the next line of any kind brings the summary.
+    EXPECT_TRUE (limiter.XadmitLine ("XFoo->Xother: something else", XLOG_WARNING, 6000, summaries));
+    ASSERT_EQ (summaries.size(), 1u);
+    EXPECT_EQ (summaries[0].level, XLOG_ERROR);
+    EXPECT_EQ (summaries[0].text, "XFoo->Xbar: bad datagram from port 1024 [repeated 15 more times within a second, not written]");
+
+    // A new window for the kind.
+    summaries.clear();
+    EXPECT_TRUE (limiter.XadmitLine ("XFoo->Xbar: bad datagram from port 1", XLOG_ERROR, 6001, summaries));
+    EXPECT_TRUE (summaries.empty());
+
+    // Kinds past the limit share one count.
+    XLogRepeatLimiter crowded;
+    int crowdAdmitted = 0;
+
+    for (int i = 0; i < XLogRepeatLimiter::C_maxKinds + 50; ++i)
+    {
+        // Letters only, as digits would make one kind of them all.
+        juce::String name;
+
+        for (int n = i; n > 0 || name.isEmpty(); n /= 26)
+            name += (juce::juce_wchar) ('a' + n % 26);
+
+        crowdAdmitted += crowded.XadmitLine ("XFoo->Xbar: " + name, XLOG_ERROR, 0, summaries) ? 1 : 0;
+    }
+
+    EXPECT_EQ (crowdAdmitted, XLogRepeatLimiter::C_maxKinds + XLogRepeatLimiter::C_linesPerWindow);
+
+    // A long sample is quoted in part.
+    EXPECT_EQ (XLogRepeatLimiter::XsummaryText (juce::String::repeatedString ("y", 500), 3),
+               juce::String::repeatedString ("y", 200) + " ... [repeated 3 more times within a second, not written]");
+}
+
+TEST (XLogger, ALongMessageIsCutAndAFullFileMovesAside)
+{
+    XLogCapture capture;
+    const auto previousLimit = XLogger::C_logFileLimit.load();
+    XLogger::C_logFileLimit = 20000;
+
+    XLogger::Xlog (XLOG_ERROR, "XFoo::Xbig: " + juce::String::repeatedString ("z", 1000000));
+    const auto big = linesWith (capture.text(), "XFoo::Xbig");
+    ASSERT_EQ (big.size(), 1);
+    EXPECT_TRUE (big[0].endsWith (" ... [" + juce::String (1000012 - XLogger::C_maxMessageLength) + " more characters not written]"))
+        << big[0].getLastCharacters (80);
+    EXPECT_LT (big[0].length(), XLogger::C_maxMessageLength + 100);
+
+    // Lines of different kinds, so that none is held back: the file never
+    // passes its limit, the full one is kept beside it.
+    for (int i = 0; i < 40; ++i)
+        XLogger::Xlog (XLOG_ERROR, "XFoo::Xfill: " + juce::String::repeatedString ("w", i + 1) + juce::String::repeatedString (".", 1000));
+
+    const auto file = XLogger::XgetLogFile();
+    const auto full = file.getSiblingFile (XLogger::C_logFileName + XLogger::C_fullLogSuffix);
+    EXPECT_LE (file.getSize(), 20000);
+    EXPECT_LE (full.getSize(), 20000);
+    EXPECT_GT (full.getSize(), 10000);
+    EXPECT_TRUE (capture.text().contains ("XFoo::Xfill: " + juce::String::repeatedString ("w", 40) + "."));
+    EXPECT_FALSE (capture.text().contains ("XFoo::Xbig"));
+
+    XLogger::C_logFileLimit = previousLimit;
 }
 
 //==============================================================================

@@ -102,6 +102,12 @@ TEST (XOstrevinSMDevice, DefaultChildrenAndTheFiveEditors)
     EXPECT_NE (dynamic_cast<XProjectThirdPartyControlContainer*> (device->children[1]), nullptr);
     EXPECT_NE (dynamic_cast<XProjectScheduleContainer*> (device->children[2]), nullptr);
 
+    // The first page is named as a page, not with the component's initial
+    // "Name", which the page list would show like its column header.
+    auto* first = dynamic_cast<XNamedComponent*> (device->XgetWebServerContainer()->children.getFirst());
+    ASSERT_NE (first, nullptr);
+    EXPECT_EQ (first->compName, "Page 1");
+
     namePages (*device, { "Page 1", "Page 2", "Page 3" });
     auto* web = device->XgetWebServerContainer();
     ASSERT_EQ (web->children.size(), 3);

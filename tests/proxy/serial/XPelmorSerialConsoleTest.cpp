@@ -4,6 +4,7 @@
 #include <base/identities/XPelmorDeviceID.h>
 #include <proxy/XDravoDeviceProxy.h>
 #include <proxy/XPelmorRecoveryFrames.h>
+#include <proxy/XPelmorSerialDialogue.h>
 #include <serial/XDevsimPelmorBootLoader.h>
 
 #include <sys/file.h>
@@ -360,6 +361,38 @@ TEST_F (XPelmorSerialConsoleTest, EachFaultOfTheBootLoaderEndsWithItsTextProgres
         expectFailedWith (row.row);
         loader.stop();
     }
+}
+
+TEST_F (XPelmorSerialConsoleTest, ALineThatClosesMidTransferEndsTheDialogueAtOnceAndSaysSo)
+{
+    // Far more blocks than can go before the line is pulled.
+    auto board = xSerialTestPattern (256 + 4098 * 400, 3);
+
+    XSerialTestLoader::Options o;
+    o.procedure = XSerialTestLoader::Procedure::mainIO;
+    o.mainIOKind = 2;
+    o.mainIOBlocks = 400;
+    ASSERT_TRUE (loader.start (o));
+
+    EXPECT_FALSE (runDialogue ([&]
+    {
+        return proxy->xprocessPelmorUSBMainIOFirmwareUpgrade (2, loader.path(), board.data(), (unsigned) board.size(), 0x50, 0x20);
+    },
+    [&]
+    {
+        const auto until = juce::Time::getMillisecondCounter() + 10000;
+
+        while (loader.blocks().size() < 2 && juce::Time::getMillisecondCounter() < until)
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+
+        loader.stop();
+    }));
+
+    // Not the step's time-out (248) after its 240 s: the closed line itself.
+    EXPECT_EQ (proxy->XgetUSBUpgradeText(), XPelmorSerialDialogue::C_lineLostText);
+    EXPECT_EQ (proxy->usbUpgradeFraction.load(), 0.0);
+    EXPECT_EQ (letters.count ('n'), 1);
+    EXPECT_EQ (letters.count ('m'), 0);
 }
 
 TEST_F (XPelmorSerialConsoleTest, ImagesAndPortsThatCannotWorkAreRefusedBeforeAnyByteGoesOut)

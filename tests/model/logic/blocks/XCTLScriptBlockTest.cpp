@@ -248,7 +248,15 @@ TEST (XCTLScriptBlock, DebugNumbersReadAsLuaWritesThem)
 TEST (XCTLScriptBlock, ConfinedScriptsFailThePassAndTheBlockRunsOn)
 {
     const struct { const char* name; const char* script; const char* message; const char* fragment; } rows[] = {
-        { "endless loop", "while true do end", XCTLULUA___CComponent::C_callMessage, "script ran too long" },
+        { "endless loop", "while true do end", XCTLULUA___CComponent::C_callMessage,
+          "script ran too long (more than 20000000 instructions)" },
+        { "backtracking pattern", "return {}, string.find (string.rep ('a', 3000), string.rep ('.-', 12) .. 'b')",
+          XCTLULUA___CComponent::C_callMessage, "script ran too long (more than 20000000 instructions)" },
+        { "backtracking pattern under pcall",
+          "while true do pcall (string.match, string.rep ('a', 3000), string.rep ('a*', 12) .. 'b') end",
+          XCTLULUA___CComponent::C_callMessage, "script ran too long (more than 20000000 instructions)" },
+        { "endless empty rep", "for i = 1, 1e9 do string.rep ('', 1e15) end", XCTLULUA___CComponent::C_callMessage,
+          "script ran too long (more than 20000000 instructions)" },
         { "endless metamethod", "return setmetatable ({}, { __index = function () while true do end end }), ''",
           XCTLULUA___CComponent::C_callMessage, "script ran too long" },
         { "os", "os.execute ('true')", XCTLULUA___CComponent::C_callMessage, "global 'os'" },
