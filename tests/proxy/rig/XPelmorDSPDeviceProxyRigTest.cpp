@@ -149,6 +149,18 @@ TEST_F (XPelmorDSPDeviceProxyRigTest, PushSendsTheDesignInOrderVerifiesItAndASec
     EXPECT_EQ (devsim.pelmor ("value 1 /Dev/Name"), "Hall");
     EXPECT_EQ (devsim.pelmor ("value 1 /Dev/PowerOnPreset"), "2");
 
+    // The device runs the netlist it was given: the read that ends the push
+    // brings a value for its one parameter, the netlist's default (power-on
+    // preset 2 is none of the pushed presets).
+    EXPECT_EQ (proxy->XgetNumHeldDSPProxies(), 1);
+    XDSPKavrelParameterID gain;
+    gain.dspType = 1;
+    ASSERT_TRUE (gain.XdecodeParameterFromControlString ("/DSP/Gain/3/1/0/0/1"));
+    gain.XsetDevicePhysicalID (id);
+    juce::var value;
+    ASSERT_TRUE (XDSPProxyManager::XgetInstance()->XcopyProxyValue (id, gain.XregenerateProxyKey(), value));
+    EXPECT_EQ ((int) value, 1);
+
     // The same design again: nothing of the design, no unchanged preset.
     clearLog();
     ASSERT_TRUE (push (*proxy, design));
