@@ -3,6 +3,7 @@
 // and cards the catalogue knows, and the current values of a running netlist.
 
 #include "XRigSupport.h"
+#include "XRigLibraries.h"
 
 #include <base/utilities/XUtility.h>
 #include <definitions/devices/XDeviceModelDefinition.h>
@@ -79,12 +80,7 @@ TEST_F (XPelmorRigTest, DevicesReportAPasswordAUserCanTypeAndTakeTheOneTheApplic
 
 TEST_F (XPelmorRigTest, EveryModelReportsFirmwareAndCardsItsDefinitionAccepts)
 {
-    struct XLibraries
-    {
-        ~XLibraries()  { XDefinitionLibraryManager::XcleanupLibraries(); }
-        juce::String luaErrors;
-        const bool loaded = XDefinitionLibraryManager::XloadLibraries (luaErrors);
-    } libraries;
+    const XRigLibraries libraries;
 
     ASSERT_TRUE (libraries.loaded) << libraries.luaErrors;
 
