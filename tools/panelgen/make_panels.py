@@ -13,7 +13,8 @@ Run by hand; the build never runs it. Python 3, standard library only.
 
 What a draft holds, per parameter of the module's definition:
   - gains and levels (dB): a vertical fader with a value box;
-  - frequencies, Q, times, ratios and other numbers: a round dial with a value box;
+  - frequencies, Q, times, ratios and other numbers: a round dial, which shows its
+    value and unit (a value box in the grids of mixers and equalisers);
   - value lists (MAP_STR): an option box; switches (VT 1): a colour toggle button
     whose on text is the parameter's on state; actions (MODTYPE 8): a push button;
   - meter values (MODTYPE 1) in dB: a vertical meter with a value box; other
@@ -267,11 +268,12 @@ def place_control(panel, module, parameter, kind, x, y, w, channel, **repeat):
         return attributes
 
     if kind == 'fader':
-        fw = 40
+        # Wide enough for the value the fader shows under its track.
+        fw = 56
         panel.add(FADER, x + (w - fw) // 2, y, fw, 146, body, NAME=name, DIAL_TYPE=2, **extra(fw, 146))
         panel.add(TEXT, x, y + 150, w, 26, body, NAME=name + ' Value', DIAL_TYPE=4, **extra(w, 26))
     elif kind == 'slimfader':
-        fw = 40
+        fw = 46
         panel.add(FADER, x + (w - fw) // 2, y, fw, 146, body, NAME=name, DIAL_TYPE=2, **extra(fw, 146))
     elif kind == 'dial':
         # The dial shows its value and unit inside the knob.
@@ -413,7 +415,7 @@ def caption_width(parameters, least=110):
 def draft_strips(panel, module, y, per_channel, side):
     """Channel strips across the page, the parameter names in a header column."""
     header = caption_width(per_channel)
-    strip = 80
+    strip = 96
     gap = 8
     # Without a direction flag the copies of both sides run across the page.
     flags = dict(PER_INPUT='TRUE') if side == 'in' else dict(PER_OUTPUT='TRUE')
@@ -545,8 +547,10 @@ def draft_matrix(panel, module, y, per_input, per_output, crosspoints):
     panel.label(10, y, header, 22, 'Out 1', DYNAMIC_LABEL_TEXT='Out #o', DYN_OUTPUT_LABEL='TRUE',
                 MULTI_Y_OFFSET=row - 22, **down)
     oy = y + 24
+    caption = header // 2
     for p, kind in rows:
-        place_control(panel, module, p, kind, 10, oy, header, 255, MULTI_Y_OFFSET=row - HEIGHTS[kind],
+        panel.label(10, oy, caption - 2, HEIGHTS[kind], p.caption(), F_SIZE=11, MULTI_Y_OFFSET=row - HEIGHTS[kind], **down)
+        place_control(panel, module, p, kind, 10 + caption, oy, header - caption, 255, MULTI_Y_OFFSET=row - HEIGHTS[kind],
                       USE_AUX='TRUE', **down)
         oy += HEIGHTS[kind] + 2
     cy = y

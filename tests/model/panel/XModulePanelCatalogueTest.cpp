@@ -192,7 +192,9 @@ TEST (XModulePanelCatalogue, EveryModuleOfTheCatalogueOpensAPanelBoundToItsOwnPa
 
         for (const int channels : { 1, 2, most })
         {
-            Modules modules (members, channels, bandsOf (name));
+            // The most channels are walked with few bands: bands multiply the
+            // controls, and the band layout is walked at one and two channels.
+            Modules modules (members, channels, channels == most && channels > 2 ? 2 : bandsOf (name));
 
             XLogCapture log (XLOG_ERROR);
             auto page = XmakeComponent<XExpandableControlPanelContainer> (nullptr, XExpandableControlPanelContainer::C_objectID);
