@@ -224,7 +224,9 @@ def control_kind(module, parameter):
     if parameter.vt == 4 and module.family != 'ctl':
         return None
     if module.family == 'ctl' and parameter.vt in (2, 3, 4):
-        return None if read_only else 'ctltext'
+        # A constant block's value is reported like a state, but it is what
+        # the user gives the block.
+        return 'ctltext' if not read_only or parameter.name.endswith('Constant Value') else None
     if parameter.vt == 3:
         return None
     if parameter.vt == 1 or (parameter.strings and parameter.maximum == 1 and parameter.modtype == 8):
