@@ -425,10 +425,15 @@ def draft_strips(panel, module, y, per_channel, side):
     names = dict(DYN_INPUT_LABEL='TRUE') if side == 'in' else dict(DYN_OUTPUT_LABEL='TRUE')
     panel.label(header + 10, y, strip, 22, pattern.replace('#i', '1').replace('#o', '1'),
                 DYNAMIC_LABEL_TEXT=pattern, MULTI_X_OFFSET=gap, **flags, **names)
-    y += 28
-    for p, kind in per_channel:
+    return captioned_rows(panel, module, y + 28, header, strip, per_channel, 0, dict(flags, MULTI_X_OFFSET=gap))
+
+
+def captioned_rows(panel, module, y, header, width, rows, channel, repeat):
+    """One row per setting: its caption in the header column, its control
+    (repeated as repeat says) right of it."""
+    for p, kind in rows:
         panel.label(10, y, header - 4, 22, p.caption())
-        place_control(panel, module, p, kind, header + 10, y, strip, 0, MULTI_X_OFFSET=gap, **flags)
+        place_control(panel, module, p, kind, header + 10, y, width, channel, **repeat)
         y += HEIGHTS[kind] + 8
     return y
 
@@ -512,12 +517,7 @@ def draft_aux_row(panel, module, y, per_aux):
     across = dict(PER_FREQUENCY='TRUE', USE_AUX='TRUE')
     panel.label(header + 10, y, column, 22, 'Wall 1', DYNAMIC_LABEL_TEXT='Wall #f', MULTI_X_OFFSET=gap,
                 PER_FREQUENCY='TRUE')
-    y += 28
-    for p, kind in per_aux:
-        panel.label(10, y, header - 4, 22, p.caption())
-        place_control(panel, module, p, kind, header + 10, y, column, 255, MULTI_X_OFFSET=gap, **across)
-        y += HEIGHTS[kind] + 8
-    return y
+    return captioned_rows(panel, module, y + 28, header, column, per_aux, 255, dict(across, MULTI_X_OFFSET=gap))
 
 
 COMPACT = dict(fader='number', dial='number', meter='readout')
