@@ -26,22 +26,51 @@ namespace
         "<DEFINITION ID=\"701004\" NAME=\"GENERIC_DEVICE\" MANUFACTURER=\"Unknown\" MASTER_IO_CARD=\"CARD_CUSTOM_MASTER\"/>"
         "</LIBRARY></KAVREL>";
 
+    /** The shipped control-logic blocks and the classes, made once per
+        process: reading the block library for every input left the fuzzer a
+        few dozen inputs a second. A project reads the blocks and never
+        changes them. Emptied when the process ends. */
+    struct ProjectFileWorld
+    {
+        ProjectFileWorld()
+        {
+            XBaseContainer::XregisterClasses();
+            XProjectContainer::XregisterClasses();
+            XIO::XregisterClasses();
+            XCompilableIO::XregisterClasses();
+            XSystemIO::XregisterClasses();
+            XDeviceIOCard::XregisterClasses();
+            XBaseDevice::XregisterClasses();
+
+            int size = 0;
+            const char* blocks = BinaryData::getNamedResource ("KavrelCTLComponentConf_xml", size);
+            XfuzzCheck (blocks != nullptr
+                            && XDefinitionLibraryManager::C_Singleton.ctlLibrary.XloadLibraryText (juce::String::fromUTF8 (blocks, size)),
+                        "the control-logic blocks do not load");
+        }
+
+        ~ProjectFileWorld()  { XDefinitionLibraryManager::XcleanupLibraries(); }
+    };
+
+    /** The board and device fixtures, made afresh for each input: a project's
+        devices may add to their libraries. */
     struct ProjectFileDefinitions
     {
         ProjectFileDefinitions()
         {
-            XDefinitionLibraryManager::XcleanupLibraries();
             auto& manager = XDefinitionLibraryManager::C_Singleton;
+            manager.ioBoardLibrary.XcleanupLibraries();
+            manager.pelmorDeviceLibrary.XcleanupLibraries();
             XfuzzCheck (manager.ioBoardLibrary.XloadLibraryText (projectFileBoards), "the board definitions do not load");
             XfuzzCheck (manager.pelmorDeviceLibrary.XloadLibraryText (projectFileDevices), "the device definitions do not load");
-
-            int size = 0;
-            const char* blocks = BinaryData::getNamedResource ("KavrelCTLComponentConf_xml", size);
-            XfuzzCheck (blocks != nullptr && manager.ctlLibrary.XloadLibraryText (juce::String::fromUTF8 (blocks, size)),
-                        "the control-logic blocks do not load");
         }
 
-        ~ProjectFileDefinitions()  { XDefinitionLibraryManager::XcleanupLibraries(); }
+        ~ProjectFileDefinitions()
+        {
+            auto& manager = XDefinitionLibraryManager::C_Singleton;
+            manager.ioBoardLibrary.XcleanupLibraries();
+            manager.pelmorDeviceLibrary.XcleanupLibraries();
+        }
     };
 
     /** Opens file and saves it to target; false when it does not open or is
@@ -62,13 +91,7 @@ namespace
 KAVREL_FUZZ_TARGET (ProjectFile)
 {
     XFuzzScope scope;
-    XBaseContainer::XregisterClasses();
-    XProjectContainer::XregisterClasses();
-    XIO::XregisterClasses();
-    XCompilableIO::XregisterClasses();
-    XSystemIO::XregisterClasses();
-    XDeviceIOCard::XregisterClasses();
-    XBaseDevice::XregisterClasses();
+    static ProjectFileWorld world;
     ProjectFileDefinitions definitions;
 
     const auto file = XFuzzScope::writeDataFile ("Project.pjxml", data, size);

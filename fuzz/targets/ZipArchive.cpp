@@ -11,6 +11,9 @@ namespace
     // lands inside the scratch folder, where the check below sees it.
     const juce::String unpackFolderName ("a/b/c/d/unpacked");
     const juce::String archiveName ("download.zip");
+
+    // As the firmware loader unpacks: what it allocates stays below its limit.
+    const XUtility::XUnzipLimit firmwareLimit { 64 * 1024 * 1024, "a firmware image" };
 }
 
 KAVREL_FUZZ_TARGET (ZipArchive)
@@ -21,11 +24,11 @@ KAVREL_FUZZ_TARGET (ZipArchive)
 
     juce::MemoryBlock first;
 
-    if (XUtility::XunzipMemoryToMemory (data, size, first))
+    if (XUtility::XunzipMemoryToMemory (data, size, first, firmwareLimit))
     {
         // Firmware packages hold archives inside the archive.
         juce::MemoryBlock nested;
-        XUtility::XunzipMemoryToMemory (first.getData(), first.getSize(), nested);
+        XUtility::XunzipMemoryToMemory (first.getData(), first.getSize(), nested, firmwareLimit);
     }
 
     const auto archive = XFuzzScope::writeDataFile (archiveName, data, size);
@@ -33,7 +36,7 @@ KAVREL_FUZZ_TARGET (ZipArchive)
     for (const auto& name : XUtility::XgetZipFileNames (archive))
     {
         juce::MemoryBlock entry;
-        XUtility::XunzipIndividualFileMemoryToMemory (data, size, name, entry);
+        XUtility::XunzipIndividualFileMemoryToMemory (data, size, name, entry, firmwareLimit);
     }
 
     const auto folder = XFuzzScope::dataFolder().getChildFile (unpackFolderName);

@@ -599,7 +599,8 @@ bool XConsoleLuaDriverListScreen::XinstallDownloadedDriver (const juce::File& zi
 
     juce::MemoryBlock driver;
 
-    if (! hasEntry || ! XUtility::XunzipIndividualFileMemoryToMemory (archive.getData(), archive.getSize(), entryName, driver)
+    if (! hasEntry || ! XUtility::XunzipIndividualFileMemoryToMemory (archive.getData(), archive.getSize(), entryName, driver,
+                                                                    { C_maxDriverBytes, "a Lua driver" })
         || (juce::int64) driver.getSize() > C_maxDriverBytes)
         return fail ("No readable " + entryName + " in archive");
 

@@ -724,7 +724,10 @@ bool XPelmorDeviceProxy::xreadDeviceFileToLocalFile (const juce::String& deviceP
     const void* data = buffer.get();
     size_t length = size;
 
-    if (unzip && XUtility::XisZipData (buffer.get(), size) && XUtility::XunzipMemoryToMemory (buffer.get(), size, unpacked))
+    // An archive that will not unpack (refused over the limit, logged) is
+    // kept as read.
+    if (unzip && XUtility::XisZipData (buffer.get(), size)
+        && XUtility::XunzipMemoryToMemory (buffer.get(), size, unpacked, { C_maxUnpackedDeviceFileSize, "a design file read off a device" }))
     {
         data = unpacked.getData();
         length = unpacked.getSize();

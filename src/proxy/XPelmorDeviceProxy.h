@@ -225,6 +225,11 @@ public:
     /** Largest device file xreadDeviceFileToLocalFile accepts. */
     static constexpr unsigned int C_maxDeviceFileSize = 256u * 1024u * 1024u;
 
+    /** Largest file xreadDeviceFileToLocalFile unpacks from a zipped device
+        file: the one zipped file asked for is the project backup, a design
+        file, which stays far below this. */
+    static constexpr juce::int64 C_maxUnpackedDeviceFileSize = 64 * 1024 * 1024;
+
     /** 1: the network side runs (set by the start-up). */
     static std::atomic<juce::uint8> C_pelmorDeviceProxyMode;
 

@@ -4,6 +4,7 @@
 #include "XGlivenDeviceProxy.h"
 #include "XPelmorDeviceProxy.h"
 
+#include <base/core/XLogger.h>
 #include <base/firmware/XPelmorFirmware.h>
 #include <base/firmware/XPelmorRecoveryFirmware.h>
 #include <base/identities/XPelmorDeviceID.h>
@@ -94,10 +95,18 @@ bool XPelmorPhysicalDevice::xperformWallPlateFirmwareUpgrade (XPelmorDeviceProxy
     if (image == nullptr)
         return false;
 
-    // Anything but a package of CPU and main board goes out as an image
-    // without data, which the proxy's load refuses and reports.
-    if (kind == XFIRMWARE_PELMOR && image->XisFirmwareIncludeCPUAndMain (bootID, file, error))
+    // A Pelmor file without both parts is refused here, with the part it
+    // lacks named for the user: handed on as an image without data, the
+    // proxy's load would refuse it on its own thread and tell only the log.
+    if (kind == XFIRMWARE_PELMOR)
     {
+        if (! image->XisFirmwareIncludeCPUAndMain (bootID, file, error))
+        {
+            XLogger::Xlog (XLOG_ERROR, "XPelmorPhysicalDevice->xperformWallPlateFirmwareUpgrade: " + file.getFileName()
+                                           + " refused: " + error);
+            return xdropImage();
+        }
+
         if (! image->XloadFirmwareIncludeCPUAndMain (bootID, kind, upgradeType, file)
             || ! image->XvalidateFirmwareData (bootID, 0, error))
             return xdropImage();

@@ -14,6 +14,8 @@
 #include <model/container/XNamedContainer.h>
 #include <model/container/XUndoableContainer.h>
 #include <model/devices/XBaseDevice.h>
+#include <definitions/library/XObjectDefinition.h>
+#include <model/dsp/XAWDSPModuleComponent.h>
 #include <model/dsp/XDSPModuleComponent.h>
 #include <model/panel/XExpandableControlPanelContainer.h>
 #include <model/schematic/XSchematicContainer.h>
@@ -246,6 +248,25 @@ TEST_F (XEditorPanelRequestsTest, AModuleWindowShowsThePhysicalChannelsOnTheMain
     EXPECT_FALSE (opened);
 
     // The windows go before the local objects they show.
+    panel.reset();
+}
+
+TEST_F (XEditorPanelRequestsTest, AnAudioWeaverModuleOpensThePanelOfItsDefinition)
+{
+    // The module has no module definition name of its own; its definition names it.
+    XObjectDefinition definition;
+    definition.XsetName ("AW_SCALER");
+    XAWDSPModuleComponent scaler;
+    scaler.definition = &definition;
+    scaler.compName = "Scaler 1";
+    scaler.numChannels = 3;
+
+    panel->XeditAWDSPParameterRequest (53, &scaler);
+
+    ASSERT_NE (pageOf (53), nullptr);
+    EXPECT_EQ (pageOf (53)->lastInputCount, 3);
+    EXPECT_EQ (panel->childControlWindows[53]->XgetTitleBar()->XgetTitle(), "Scaler 1");
+    EXPECT_TRUE (presenter.boxes.empty());
     panel.reset();
 }
 

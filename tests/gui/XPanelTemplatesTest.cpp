@@ -37,7 +37,7 @@ TEST (XPanelTemplates, EachTemplateLoadsAndBindsItsModules)
         { "DeviceResource", { "SYS____0" }, 4 },
         { "PelmorDeviceResource", { "PELSYS_0", "PELSYS20" }, 6 },
         { "MicLinePre", { "OHW8___0" }, 4 },
-        { "Level__0", { "Level__0" }, 2 },
+        { "Level__0", { "Level__0" }, 3 },
     };
 
     for (const auto& c : cases)

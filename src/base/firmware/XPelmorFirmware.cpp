@@ -33,6 +33,9 @@ namespace
         return image == device;
     }
 
+    const XUtility::XUnzipLimit imageLimit { XPelmorFirmware::C_maxImageBytes, "a firmware image" };
+    const XUtility::XUnzipLimit packageLimit { XPelmorFirmware::C_maxImageBytes, "a part of a firmware package" };
+
     /** The version between prefix and the last occurrence of suffix. */
     juce::String versionInEntryName (const juce::String& name, const juce::String& prefix, const juce::String& suffix)
     {
@@ -91,7 +94,7 @@ bool XPelmorFirmware::XloadFirmwareFile (KavrelFirmwareType type, juce::File& fi
     // The unzip only ever enlarges its block; start empty so the block's size is the image's.
     firmwareImage.reset();
 
-    if (! XUtility::XunzipMemoryToMemory (firmwareData, firmwareSize, firmwareImage))
+    if (! XUtility::XunzipMemoryToMemory (firmwareData, firmwareSize, firmwareImage, imageLimit))
         return false;
 
     if (! XcheckFirmwareImage (&message, "XPelmorFirmware::XloadFirmwareFile"))
@@ -209,12 +212,12 @@ bool XPelmorFirmware::XloadFirmwareIncludeCPUAndMain (juce::uint16 bootID, Kavre
     // Fresh blocks throughout: the unzip never shrinks a block, so a reused one would keep stale bytes.
     juce::MemoryBlock cpuEntry;
 
-    if (! XUtility::XunzipIndividualFileMemoryToMemory (package, packageSize, layout.cpuPrefix + cpuVersion + C_zipSubfix, cpuEntry))
+    if (! XUtility::XunzipIndividualFileMemoryToMemory (package, packageSize, layout.cpuPrefix + cpuVersion + C_zipSubfix, cpuEntry, packageLimit))
         return false;
 
     firmwareImage.reset();
 
-    if (! XUtility::XunzipMemoryToMemory (cpuEntry.getData(), cpuEntry.getSize(), firmwareImage))
+    if (! XUtility::XunzipMemoryToMemory (cpuEntry.getData(), cpuEntry.getSize(), firmwareImage, imageLimit))
         return false;
 
     if (! XcheckFirmwareImage (nullptr, "XPelmorFirmware::XloadFirmwareIncludeCPUAndMain"))
@@ -230,7 +233,7 @@ bool XPelmorFirmware::XloadFirmwareIncludeCPUAndMain (juce::uint16 bootID, Kavre
     {
         juce::MemoryBlock entry;
 
-        if (! XUtility::XunzipIndividualFileMemoryToMemory (package, packageSize, layout.mainBoardPrefix + mainBoardVersion + C_xfwSubfix, entry))
+        if (! XUtility::XunzipIndividualFileMemoryToMemory (package, packageSize, layout.mainBoardPrefix + mainBoardVersion + C_xfwSubfix, entry, packageLimit))
             return false;
 
         XstoreCopy (mainBoardData, mainBoardSize, entry.getData(), (juce::uint32) entry.getSize());
@@ -241,7 +244,7 @@ bool XPelmorFirmware::XloadFirmwareIncludeCPUAndMain (juce::uint16 bootID, Kavre
         juce::MemoryBlock entry;
 
         if (XUtility::XunzipIndividualFileMemoryToMemory (package, packageSize,
-                                                          layout.frontPanelPrefix + frontPanelVersion + layout.frontPanelSuffix, entry))
+                                                          layout.frontPanelPrefix + frontPanelVersion + layout.frontPanelSuffix, entry, packageLimit))
         {
             XstoreCopy (frontPanelData, frontPanelSize, entry.getData(), (juce::uint32) entry.getSize());
         }

@@ -117,6 +117,12 @@ public:
     static const juce::String C_invalidImageText;     ///< "Detected invalid Pelmor DSP fimware file!"
     static const juce::String C_cannotReadText;       ///< "Cannot read fimware file!"
 
+    /** The most an image or a part of a package may unpack to. The family's
+        images run to a few MiB and its largest flash part (the recovery
+        image's second part) to 32 MiB; an archive claiming more is refused
+        before anything is allocated. */
+    static constexpr juce::int64 C_maxImageBytes = 64 * 1024 * 1024;
+
     //==============================================================================
     juce::uint8 firmwareBootID[2] = { 0, 0 };        ///< high, low: bytes 8 and 9 of the image
     juce::MemoryBlock firmwareImage;                  ///< the unzipped Pelmor image

@@ -465,7 +465,11 @@ std::unique_ptr<juce::XmlElement> XXMLStreamReader::parseLeavingOut (size_t begi
 
     // The children left out are whole elements, cut at their "<" and after
     // their ">": the text around them (white space, comments, character
-    // data) stays and is parsed and checked as it would be in place.
+    // data) stays and is parsed and checked as it would be in place. Each
+    // leaves an empty element in its place, taken out after the parse: the
+    // parser joins the text on both sides of a child into one text element
+    // when nothing stands between them, and the text must read as in place.
+    static constexpr char placeholder[] = "<_/>";
     std::string kept;
     auto from = begin;
 
@@ -476,6 +480,7 @@ std::unique_ptr<juce::XmlElement> XXMLStreamReader::parseLeavingOut (size_t begi
         for (const auto& [childBegin, childEnd] : entry.children)
         {
             kept.append (window.data() + from, childBegin - from);
+            kept.append (placeholder);
             from = childEnd;
         }
 
@@ -497,7 +502,28 @@ std::unique_ptr<juce::XmlElement> XXMLStreamReader::parseLeavingOut (size_t begi
             continue;
 
         if (entry != deferred.end() && entry->position == childIndex)
+        {
+            // Every element child of it is a placeholder of a child left out.
+            size_t placeholders = 0;
+
+            for (auto* inner = child->getFirstChildElement(); inner != nullptr;)
+            {
+                auto* next = inner->getNextElement();
+
+                if (! inner->isTextElement())
+                {
+                    child->removeChildElement (inner, true);
+                    ++placeholders;
+                }
+
+                inner = next;
+            }
+
+            if (placeholders != entry->children.size())
+                break;
+
             (entry++)->element = child;
+        }
 
         ++childIndex;
     }

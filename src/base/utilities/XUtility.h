@@ -348,17 +348,29 @@ public:
         Any thread. */
     static bool XunzipBinaryData (const void* data, size_t size, const juce::File& folder);
 
+    /** The most an entry unpacked to memory may hold, as its caller expects it
+        (a firmware image, a design file), and what that is, for the message. */
+    struct XUnzipLimit
+    {
+        juce::int64 largestEntry;
+        const char* what;       ///< "a firmware image": ends the refusal's text
+    };
+
     /** Reads the archive's first entry into the start of block, enlarging block
         to the entry's length when it is smaller (it never shrinks it). True
-        only when the entry has 1 to 2^31 - 1 bytes and all of them were read.
-        On false, block may already be enlarged and partly written. Any thread. */
-    static bool XunzipMemoryToMemory (const void* data, size_t size, juce::MemoryBlock& block);
+        only when the entry has 1 to 2^31 - 1 bytes, no more than
+        limit.largestEntry, and all of them were read; an entry over the limit
+        is refused before anything is allocated, logged with its size and the
+        limit. On false, block may already be enlarged and partly written.
+        Any thread. */
+    static bool XunzipMemoryToMemory (const void* data, size_t size, juce::MemoryBlock& block, const XUnzipLimit& limit);
 
     /** As XunzipMemoryToMemory for the first entry whose stored path equals
         name exactly, case included. */
     static bool XunzipIndividualFileMemoryToMemory (const void* data, size_t size,
                                                     const juce::String& name,
-                                                    juce::MemoryBlock& block);
+                                                    juce::MemoryBlock& block,
+                                                    const XUnzipLimit& limit);
 
     //==============================================================================
     // CRC-32 (XUtilityCRC.cpp)

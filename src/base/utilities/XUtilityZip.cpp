@@ -478,7 +478,8 @@ namespace
                                               : (juce::int64) archiveSize * 1032 + 258;
     }
 
-    bool readEntry (juce::ZipFile& archive, size_t archiveSize, int index, juce::MemoryBlock& block)
+    bool readEntry (juce::ZipFile& archive, size_t archiveSize, int index, juce::MemoryBlock& block,
+                    const XUtility::XUnzipLimit& limit, const char* method)
     {
         const auto* entry = archive.getEntry (index);
 
@@ -490,6 +491,17 @@ namespace
 
         if (length <= 0 || length > INT_MAX || length > largestPossibleEntry (archiveSize))
             return false;
+
+        // Deflate lets a small archive claim a thousand times its size; the
+        // caller knows how large what it unpacks can be, and nothing larger
+        // is allocated.
+        if (length > limit.largestEntry)
+        {
+            XLogger::Xlog (XLOG_ERROR, juce::String ("XUtility::") + method + ": the archive is refused: " + describe ((size_t) index)
+                                         + "unpacks to " + juce::String (length) + " bytes, more than the "
+                                         + juce::String (limit.largestEntry) + " of " + limit.what);
+            return false;
+        }
 
         std::unique_ptr<juce::InputStream> in (archive.createStreamForEntry (index));
 
@@ -619,12 +631,13 @@ bool XUtility::XunzipBinaryData (const void* data, size_t size, const juce::File
     }
 }
 
-bool XUtility::XunzipMemoryToMemory (const void* data, size_t size, juce::MemoryBlock& block)
+bool XUtility::XunzipMemoryToMemory (const void* data, size_t size, juce::MemoryBlock& block, const XUnzipLimit& limit)
 {
     try
     {
         const auto archive = openArchive (data, size, "XunzipMemoryToMemory");
-        return archive != nullptr && archive->getNumEntries() > 0 && readEntry (*archive, size, 0, block);
+        return archive != nullptr && archive->getNumEntries() > 0
+            && readEntry (*archive, size, 0, block, limit, "XunzipMemoryToMemory");
     }
     catch (...)
     {
@@ -634,7 +647,8 @@ bool XUtility::XunzipMemoryToMemory (const void* data, size_t size, juce::Memory
 
 bool XUtility::XunzipIndividualFileMemoryToMemory (const void* data, size_t size,
                                                    const juce::String& name,
-                                                   juce::MemoryBlock& block)
+                                                   juce::MemoryBlock& block,
+                                                   const XUnzipLimit& limit)
 {
     try
     {
@@ -644,7 +658,7 @@ bool XUtility::XunzipIndividualFileMemoryToMemory (const void* data, size_t size
             return false;
 
         const auto index = archive->getIndexOfFileName (name, false);
-        return index >= 0 && readEntry (*archive, size, index, block);
+        return index >= 0 && readEntry (*archive, size, index, block, limit, "XunzipIndividualFileMemoryToMemory");
     }
     catch (...)
     {

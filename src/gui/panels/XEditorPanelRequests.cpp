@@ -13,6 +13,7 @@
 #include <gui/modal/XMessageBox.h>
 #include <gui/text/XTextTables.h>
 #include <gui/windows/XScrollWindow.h>
+#include <definitions/library/XObjectDefinition.h>
 #include <model/component/XComponentEditingAttributes.h>
 #include <model/component/XNamedComponent.h>
 #include <model/component/XSizableComponent.h>
@@ -94,6 +95,14 @@ namespace
     const XSizableComponent* xEditorPanelRequestsPlaced (Object* obj)
     {
         return dynamic_cast<const XSizableComponent*> (obj);
+    }
+
+    /** The template a module's window is built from: the name of the module's
+        definition. An Audio Weaver module answers no module definition name of
+        its own, so the definition is asked first. */
+    juce::String xEditorPanelRequestsTemplateOf (XCompilableComponent& module)
+    {
+        return module.definition != nullptr ? module.definition->XgetName() : module.XgetModuleDefinitionName();
     }
 
     /** The single-page container a control window shows, when it is an expandable one. */
@@ -493,7 +502,8 @@ void XEditorPanel::xeditModuleRequest (unsigned short id, XCompilableComponent* 
     }
 
     const juce::Array<XCompilableComponent*> modules { module };
-    auto* window = xopenModuleWindow (id, xplaceFor (xEditorPanelRequestsPlaced (module)), module->XgetModuleDefinitionName(), modules, layout, nullptr);
+    auto* window = xopenModuleWindow (id, xplaceFor (xEditorPanelRequestsPlaced (module)), xEditorPanelRequestsTemplateOf (*module),
+                                      modules, layout, nullptr);
     xshowModuleWindow (window, module->compName);
 }
 

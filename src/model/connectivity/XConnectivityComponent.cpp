@@ -141,7 +141,25 @@ bool XConnectivityComponent::XloadXMLAttribute (juce::XmlElement* element)
     inOffset = XComponentXML::XreadInt (element, C_inOffsetTag, 0);
     outOffset = XComponentXML::XreadInt (element, C_outOffsetTag, 0);
     chOffsetDone = XComponentXML::XreadFlag (element, C_chOffsetDoneTag);
-    return true;
+
+    // Walks over the points run up to these counts before the points are read.
+    static const char* const method = "XConnectivityComponent::XloadXMLAttribute";
+    return xcountAllowed (method, C_numInPointTag, numInPoints, C_maxPointsPerList)
+        && xcountAllowed (method, C_numOutPointTag, numOutPoints, C_maxPointsPerList)
+        && xcountAllowed (method, C_inOffsetTag, inOffset, C_maxPointsPerList)
+        && xcountAllowed (method, C_outOffsetTag, outOffset, C_maxPointsPerList);
+}
+
+bool XConnectivityComponent::xcountAllowed (const char* method, const juce::String& tag, int count, int most) const
+{
+    if (count >= 0 && count <= most)
+        return true;
+
+    // The tag reads " NAME=\"": the name alone goes into the message.
+    XLogger::Xlog (XLOG_ERROR, juce::String (method) + ": " + tag.trim().upToFirstOccurrenceOf ("=", false, false)
+                                   + " of " + compName + " is " + juce::String (count) + ", outside 0 to "
+                                   + juce::String (most) + "; the file is refused");
+    return false;
 }
 
 bool XConnectivityComponent::XupdateXML (juce::OutputStream* stream, bool full, bool second, bool third)

@@ -63,8 +63,9 @@ public:
         an older form that does not match the points the component builds. */
     bool XloadXML (juce::XmlElement* element) override;
 
-    /** The named attributes, then the five of this class; true. The counts
-        read are replaced when the points are read. */
+    /** The named attributes, then the five of this class. The counts read
+        are replaced when the points are read. False, logged, when a count or
+        an offset lies outside 0 to 256: no list holds more. */
     bool XloadXMLAttribute (juce::XmlElement* element) override;
 
     /** The attributes and ">", a container's children, then every point;
@@ -170,6 +171,11 @@ public:
     static const juce::String C_oldOutputElementName;   ///< "OUT"
 
 protected:
+    /** Whether a count read from a file (attribute tag) lies in 0 to most;
+        when not it is logged under method, naming the value, the bound and
+        the object, and the caller refuses the file. */
+    bool xcountAllowed (const char* method, const juce::String& tag, int count, int most) const;
+
     /** Sets the three tag tables and their count (from XobjectInitialize). */
     void xsetAllowedTags (const juce::String* inputs, const juce::String* outputs,
                           const juce::String* inOuts, int count) noexcept;

@@ -164,16 +164,44 @@ void XModuleConnectivityComponent::XobjectClone (XBaseObject* target, bool deep)
 //==============================================================================
 bool XModuleConnectivityComponent::XloadXMLAttribute (juce::XmlElement* element)
 {
-    XConnectivityComponent::XloadXMLAttribute (element);
+    static const char* const method = "XModuleConnectivityComponent::XloadXMLAttribute";
+
+    if (! XConnectivityComponent::XloadXMLAttribute (element))
+        return false;
+
     numInGroups = XComponentXML::XreadInt (element, C_numInGroupTag, 0);
     numOutGroups = XComponentXML::XreadInt (element, C_numOutGroupTag, 0);
+
+    // Every walk over the channels, the points and the netlist runs up to
+    // these counts: a count is refused here, not walked, when the points the
+    // definition makes of it would not fit a list.
+    if (! xcountAllowed (method, C_numInGroupTag, numInGroups, C_maxPointsPerList)
+        || ! xcountAllowed (method, C_numOutGroupTag, numOutGroups, C_maxPointsPerList))
+        return false;
+
+    juce::int64 inputs = 0, outputs = 0;
+    xcountPoints (connectivityOf (definition), numInGroups, numOutGroups, inputs, outputs);
+
+    if (! userDefinedIO && (XPointLimit::Xexceeds (inputs) || XPointLimit::Xexceeds (outputs)))
+    {
+        XLogger::Xlog (XLOG_ERROR, juce::String (method) + ": NUM_IN " + juce::String (numInGroups) + " and NUM_OUT "
+                                       + juce::String (numOutGroups) + " of " + compName + " give " + juce::String (inputs)
+                                       + " input and " + juce::String (outputs) + " output points, more than "
+                                       + juce::String (C_maxPointsPerList) + "; the file is refused");
+        return false;
+    }
 
     if (userDefinedIO)
     {
         for (const int kind : C_userPointTypes)
         {
-            numUserIn[kind] = XComponentXML::XreadInt (element, userTag (C_numUserInTag, kind), 0);
-            numUserOut[kind] = XComponentXML::XreadInt (element, userTag (C_numUserOutTag, kind), 0);
+            const auto inTag = userTag (C_numUserInTag, kind), outTag = userTag (C_numUserOutTag, kind);
+            numUserIn[kind] = XComponentXML::XreadInt (element, inTag, 0);
+            numUserOut[kind] = XComponentXML::XreadInt (element, outTag, 0);
+
+            if (! xcountAllowed (method, inTag, numUserIn[kind], C_maxPointsPerList)
+                || ! xcountAllowed (method, outTag, numUserOut[kind], C_maxPointsPerList))
+                return false;
         }
     }
 

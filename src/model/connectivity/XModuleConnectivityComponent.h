@@ -48,7 +48,9 @@ public:
     void XobjectClone (XBaseObject* target, bool deep) override;
 
     /** The connectivity attributes, NUM_IN and NUM_OUT (absent: 0) and, with
-        userDefinedIO, the user counts (absent: 0); true. */
+        userDefinedIO, the user counts (absent: 0). False, logged, when a
+        count lies outside 0 to 256, or when the group counts would give a
+        list more than 256 points of the definition's groups. */
     bool XloadXMLAttribute (juce::XmlElement* element) override;
 
     bool XupdateXMLAttribute (juce::OutputStream* stream, bool second, bool third) override;

@@ -207,6 +207,17 @@ bool XOstrevinSMDevice::XgenericCompileWebPanels (XProjectContainer* project, XD
 
     XWebControlHash controlHash;
     const auto pageFiles = XgetWebPageFileNames (pages);
+
+    // A page without a name would be the file ".html", which the box's
+    // login takes for no page: its password would guard nothing. Nothing is
+    // written before every page has a name.
+    if (pageFiles.contains (juce::String()))
+    {
+        status = XRESULT_ERROR;
+        message << "\nA web control page has no name.";
+        XLogger::Xlog (XLOG_ERROR, "XOstrevinSMDevice::XgenericCompileWebPanels: a web control page has no name; web pages NOT compiled");
+        return false;
+    }
     juce::Array<XControlPanelWebContainer*> webPages;
     int pageIndex = 0;
 

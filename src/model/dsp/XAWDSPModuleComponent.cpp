@@ -27,9 +27,13 @@ void XAWDSPModuleComponent::XobjectClone (XBaseObject* target, bool copy)
 
 bool XAWDSPModuleComponent::XloadXMLAttribute (juce::XmlElement* element)
 {
-    XCompilableComponent::XloadXMLAttribute (element);
+    if (! XCompilableComponent::XloadXMLAttribute (element))
+        return false;
+
     numChannels = XComponentXML::XreadInt (element, C_numChannelTag, 1);
-    return true;
+
+    // The parameter editor repeats each control once per channel.
+    return xcountAllowed ("XAWDSPModuleComponent::XloadXMLAttribute", C_numChannelTag, numChannels, C_maxPointsPerList);
 }
 
 bool XAWDSPModuleComponent::XupdateXMLAttribute (juce::OutputStream* stream, bool second, bool third)

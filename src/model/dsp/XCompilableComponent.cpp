@@ -106,7 +106,9 @@ void XCompilableComponent::XobjectClone (XBaseObject* target, bool copy)
 //==============================================================================
 bool XCompilableComponent::XloadXMLAttribute (juce::XmlElement* element)
 {
-    XModuleConnectivityComponent::XloadXMLAttribute (element);
+    if (! XModuleConnectivityComponent::XloadXMLAttribute (element))
+        return false;
+
     dspDeviceType = XComponentXML::XreadInt (element, C_moduleDSPTypeTag, 0);
     return true;
 }

@@ -82,7 +82,9 @@ void XDSPCompilableComponent::XobjectClone (XBaseObject* target, bool copy)
 
 bool XDSPCompilableComponent::XloadXMLAttribute (juce::XmlElement* element)
 {
-    XDSPModuleComponent::XloadXMLAttribute (element);
+    if (! XDSPModuleComponent::XloadXMLAttribute (element))
+        return false;
+
     coreNumber = (juce::uint32) XComponentXML::XreadInt (element, C_compileCoreTag, 0);
 
     const auto* mips = XComponentXML::XfindValue (element, C_compileMIPSTag);

@@ -98,10 +98,25 @@ void XDSPModuleComponent::XobjectClone (XBaseObject* target, bool copy)
 //==============================================================================
 bool XDSPModuleComponent::XloadXMLAttribute (juce::XmlElement* element)
 {
-    XCompilableComponent::XloadXMLAttribute (element);
+    if (! XCompilableComponent::XloadXMLAttribute (element))
+        return false;
+
     bandCount = numBands = XComponentXML::XreadInt (element, C_numFrequencyTag, 0);
     valid = ! XComponentXML::XreadFlag (element, C_invalidModuleTag);
-    return true;
+
+    // The band count sizes the module's value blocks and goes into the
+    // netlist as a 16-bit word: the definition's largest count bounds it.
+    int most = 0xFFFF;
+
+    if (auto* dsp = XgetDSPModuleDefinition(); dsp != nullptr && ! dsp->XgetFrequencyCounts().isEmpty())
+    {
+        most = 0;
+
+        for (const int count : dsp->XgetFrequencyCounts())
+            most = juce::jmax (most, count);
+    }
+
+    return xcountAllowed ("XDSPModuleComponent::XloadXMLAttribute", C_numFrequencyTag, bandCount, most);
 }
 
 bool XDSPModuleComponent::XupdateXMLAttribute (juce::OutputStream* stream, bool second, bool third)

@@ -74,12 +74,20 @@ void XDSPPhysicalIOCardComponent::XobjectClone (XBaseObject* target, bool copy)
 
 bool XDSPPhysicalIOCardComponent::XloadXMLAttribute (juce::XmlElement* element)
 {
-    XDSPModuleComponent::XloadXMLAttribute (element);
-    slot = (unsigned int) XComponentXML::XreadInt (element, C_slotTag, 0);
+    if (! XDSPModuleComponent::XloadXMLAttribute (element))
+        return false;
+
+    const int readSlot = XComponentXML::XreadInt (element, C_slotTag, 0);
+    slot = (unsigned int) juce::jmax (0, readSlot);
     pointsPerCard = XComponentXML::XreadInt (element, C_pointsPerCardTag, 0);
     nameOverride = XComponentXML::XreadText (element, C_nameOverrideTag, {});
     typeOrder = XComponentXML::XreadInt (element, C_typeOrderTag, 0);
-    return true;
+
+    // Channel offsets and buffer numbers are products of these.
+    static const char* const method = "XDSPPhysicalIOCardComponent::XloadXMLAttribute";
+    return xcountAllowed (method, C_slotTag, readSlot, (int) C_lastSlot)
+        && xcountAllowed (method, C_pointsPerCardTag, pointsPerCard, C_maxPointsPerList)
+        && xcountAllowed (method, C_typeOrderTag, typeOrder, C_maxPointsPerList);
 }
 
 bool XDSPPhysicalIOCardComponent::XupdateXMLAttribute (juce::OutputStream* stream, bool second, bool third)

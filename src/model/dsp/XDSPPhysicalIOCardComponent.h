@@ -99,6 +99,10 @@ public:
     XCompilableComponent* cpuModule = nullptr;          ///< not owned
 
     static constexpr unsigned int C_lastOptionSlot = 24;
+
+    /** The last slot of any card: the Dante, trigger and network cards take
+        31 to 34. A file's slot beyond it is refused. */
+    static constexpr unsigned int C_lastSlot = 34;
     static constexpr juce::uint16 C_noBuffer = 0xFFFF;
 
     static const juce::String C_slotTag;            ///< " Slot=\""

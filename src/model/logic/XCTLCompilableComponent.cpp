@@ -112,7 +112,9 @@ void XCTLCompilableComponent::XobjectClone (XBaseObject* target, bool copy)
 
 bool XCTLCompilableComponent::XloadXMLAttribute (juce::XmlElement* element)
 {
-    XCTLModuleComponent::XloadXMLAttribute (element);
+    if (! XCTLModuleComponent::XloadXMLAttribute (element))
+        return false;
+
     sequenceNumber = (juce::uint16) XComponentXML::XreadInt (element, C_dynamicIDTag, 0);
 
     for (int i = 0; i < tableEntries (numInPoints); ++i)

@@ -65,7 +65,9 @@ void XCTLIOModuleComponent::XobjectClone (XBaseObject* target, bool copy)
 
 bool XCTLIOModuleComponent::XloadXMLAttribute (juce::XmlElement* element)
 {
-    XCTLCompilableComponent::XloadXMLAttribute (element);
+    if (! XCTLCompilableComponent::XloadXMLAttribute (element))
+        return false;
+
     uiMaximum = readReal (element, C_uiMaxTag, C_initialUIMaximum);
     uiMinimum = readReal (element, C_uiMinTag, C_initialUIMinimum);
     uiStep = readReal (element, C_uiStepTag, C_initialUIMaximum);

@@ -145,7 +145,9 @@ bool XCTLModuleComponent::XloadXML (juce::XmlElement* element)
 
 bool XCTLModuleComponent::XloadXMLAttribute (juce::XmlElement* element)
 {
-    XCompilableComponent::XloadXMLAttribute (element);
+    if (! XCompilableComponent::XloadXMLAttribute (element))
+        return false;
+
     compiledID = (juce::uint16) XComponentXML::XreadInt (element, C_compileModIDTag, 0);
     return true;
 }

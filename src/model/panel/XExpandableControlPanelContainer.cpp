@@ -4,6 +4,7 @@
 #include <model/drawing/XDrawingLabelComponent.h>
 #include <model/dsp/XCompilableComponent.h>
 #include <model/dsp/XDSPModuleComponent.h>
+#include <model/widgets/XControlGraphComponent.h>
 
 #include <base/core/XLogger.h>
 #include <base/parameters/XDSPHalvercottParameterID.h>
@@ -307,6 +308,10 @@ void XExpandableControlPanelContainer::xexpandTemplate (XExpandableComponent& te
             }
 
             xnameCopy (*object, run, i, j, inner);
+
+            // A graph draws as many bands as the module has, not as its template was drawn with.
+            if (auto* graph = dynamic_cast<XControlGraphComponent*> (object))
+                graph->XsetNumberOfFrequencyBand ((juce::uint8) run.frequencies);
 
             auto* control = dynamic_cast<XControlBaseComponent*> (object);
 

@@ -25,7 +25,9 @@ bool XSystemComponent::XloadXML (juce::XmlElement* element)
 
 bool XSystemComponent::XloadXMLAttribute (juce::XmlElement* element)
 {
-    XModuleConnectivityComponent::XloadXMLAttribute (element);
+    if (! XModuleConnectivityComponent::XloadXMLAttribute (element))
+        return false;
+
     return true;
 }
 

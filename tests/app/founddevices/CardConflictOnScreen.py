@@ -27,7 +27,7 @@ import FoundDevicesOnScreen as found  # noqa: E402
 expect = found.expect
 failures = found.failures
 DEVICES = 2
-OTHER_CARD_TYPE = "3"       # the second device's slot 1; the first keeps devsim's 7
+OTHER_CARD_TYPE = "3"       # the second device's slot 1; the first keeps its model's (1)
 MAP_ITEM = "Map Physical Device ..."
 WARNING_TITLE = "Device I/O Config Conflict Warning"
 

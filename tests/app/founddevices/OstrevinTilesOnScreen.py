@@ -38,7 +38,8 @@ CLOCK_SET, RESET = 69, 1    # the line's commands, as devsim counts them
 SYNC_ITEM = "Synchronize Device Clock"
 
 # The further devices of the rig and the model each plays, with the tile the
-# console makes for it; devices 0 and 1 of each line keep their models.
+# console makes for it; Ostrevin 0 plays the console library's model and
+# Ostrevin 1 the site manager (prepare), the Pelmor devices 0 and 1 keep theirs.
 OSTREVIN_MODELS = {2: ("OSTREVIN-0808", 410002), 3: ("OSTREVIN-MINI-B4", 410003),
                    4: ("OSTREVIN-TOUCH7", 410004), 5: ("OSTREVIN-PC", 410005)}
 PELMOR_MODELS = {2: ("PELMOR_GLIVEN50", 410009), 3: ("PELMOR_DRAVO", 410011), 4: ("ZNB-QUILO", 410011),
@@ -48,6 +49,13 @@ LOGIN_ITEM = "Login to Device"
 
 
 def prepare():
+    # The older line's devices report devsim's password, which the rename
+    # and the clock setting would ask to be logged into: this walk is about
+    # the tiles, so its devices carry none.
+    expect("devsim's Ostrevin devices without a password", devsim_ok("ostrevin knob all password none"), True)
+    # The renamed device plays the console library's model, whose tile is ready
+    # without a design on it.
+    expect("devsim's Ostrevin 0 plays QEV-OSTREVIN-0808", devsim_ok("ostrevin model 0 QEV-OSTREVIN-0808"), True)
     # A site manager's definition has its clock checked; its clock reads two
     # hours off from the start, so the console finds it different on line.
     expect("devsim plays a site manager", devsim_ok("ostrevin model %d OSTREVIN-SM" % CLOCK_DEVICE), True)

@@ -72,6 +72,34 @@ namespace
     }
 
     juce::MemoryBlock textBlock (const char* text) { return juce::MemoryBlock (text, std::strlen (text)); }
+
+    /** A one-entry archive of 80 KiB of noise whose headers claim claimed
+        bytes unpacked: no more than deflate could give from its size. */
+    juce::MemoryBlock claimingZip (juce::uint32 claimed)
+    {
+        juce::MemoryBlock noise (80 * 1024);
+        juce::Random random (94);
+        random.fillBitsRandomly (noise.getData(), noise.getSize());
+        auto zip = zipOf ({ { "image.bin", noise } });
+        auto* b = static_cast<juce::uint8*> (zip.getData());
+
+        const auto claim = [b, claimed] (size_t offset)
+        {
+            for (size_t k = 0; k < 4; ++k)
+                b[offset + k] = (juce::uint8) (claimed >> (8 * k));
+        };
+
+        // The unpacked size stands at 22 in the local header, at 24 in the directory's.
+        for (size_t i = 0; i + 46 <= zip.getSize(); ++i)
+        {
+            if (juce::ByteOrder::littleEndianInt (b + i) == 0x04034b50)
+                claim (i + 22);
+            else if (juce::ByteOrder::littleEndianInt (b + i) == 0x02014b50)
+                claim (i + 24);
+        }
+
+        return zip;
+    }
 }
 
 //==============================================================================
@@ -179,6 +207,28 @@ TEST (XPelmorFirmware, SingleImageRefusals)
             EXPECT_TRUE (log.contains (juce::String ("XPelmorFirmware::XloadFirmwareFile: ") + c.logged)) << c.what << "\n" << log.text();
         }
     }
+}
+
+TEST (XPelmorFirmware, AnImageClaimingMoreThanTheLimitIsRefusedUnallocated)
+{
+    XLogCapture log;
+    XTestFolder folder;
+    auto file = pelmorFirmwareWriteFile (folder, "bomb.zip", claimingZip ((juce::uint32) XPelmorFirmware::C_maxImageBytes + 1));
+    XPelmorFirmware firmware;
+    juce::String message;
+
+    EXPECT_FALSE (firmware.XloadFirmwareFile (XFIRMWARE_PELMOR, file, message));
+    EXPECT_EQ (firmware.firmwareImage.getSize(), 0u);
+    EXPECT_TRUE (log.contains ("XUtility::XunzipMemoryToMemory: the archive is refused: entry 1 unpacks to 67108865 bytes, "
+                               "more than the 67108864 of a firmware image")) << log.text();
+
+    // The same entry inside a package, as the CPU part.
+    auto package = pelmorFirmwareWriteFile (folder, "package.zip",
+                                            zipOf ({ { "vek_v1.zip", claimingZip ((juce::uint32) XPelmorFirmware::C_maxImageBytes + 1) } }));
+    XPelmorFirmware packaged;
+    ASSERT_TRUE (packaged.XisFirmwareIncludeCPUAndMain (0x6123, package, message)) << message;
+    EXPECT_FALSE (packaged.XloadFirmwareIncludeCPUAndMain (0x6123, XFIRMWARE_PELMOR, XPELMOR_UPGRADE_CPU, package));
+    EXPECT_EQ (packaged.firmwareImage.getSize(), 0u);
 }
 
 TEST (XPelmorFirmware, FileTestsNameTheMissingFile)

@@ -354,3 +354,45 @@ TEST (XXMLStreamReader, LeavesOutTheChildrenOfNamedElementsAndHandsThemOutOneByO
     EXPECT_EQ (top->getNumChildElements(), 1) << "the child itself keeps its children";
     EXPECT_TRUE (reader.XgetError().isEmpty()) << reader.XgetError();
 }
+
+TEST (XXMLStreamReader, TextAroundLeftOutChildrenReadsAsInPlace)
+{
+    // The parser joins the texts on both sides of an element when nothing
+    // stands between them: a left-out child must still part them.
+    const std::string bytes = "<K><PROJECT><D><SCHEMATIC>left <M ID=\"1\"/> right<M ID=\"2\"><X/></M>end</SCHEMATIC></D></PROJECT></K>";
+
+    const auto textsOf = [] (const juce::XmlElement& element)
+    {
+        juce::StringArray texts;
+
+        for (auto* child : element.getChildIterator())
+            if (child->isTextElement())
+                texts.add (child->getText());
+
+        return texts;
+    };
+
+    const auto whole = juce::parseXML (juce::String (bytes));
+    ASSERT_NE (whole, nullptr);
+    const auto* wholeSchematic = whole->getChildByName ("PROJECT")->getChildByName ("D")->getChildByName ("SCHEMATIC");
+    ASSERT_EQ (textsOf (*wholeSchematic), juce::StringArray ({ "left ", " right", "end" }));
+
+    TemporaryBytes source (bytes);
+    XXMLStreamReader reader (source.file);
+    reader.XdeferChildrenOf ("SCHEMATIC");
+    ASSERT_NE (reader.XopenElement ("PROJECT"), nullptr);
+    auto device = reader.XreadNextChild();
+    ASSERT_NE (device, nullptr);
+    auto* schematic = device->getChildByName ("SCHEMATIC");
+    ASSERT_NE (schematic, nullptr);
+
+    EXPECT_EQ (reader.XgetNumDeferredChildren (*schematic), 2);
+    EXPECT_EQ (schematic->getNumChildElements(), 3) << "only its texts stay";
+    EXPECT_EQ (textsOf (*schematic), textsOf (*wholeSchematic));
+
+    const auto second = reader.XreadDeferredChild (*schematic, 1);
+    ASSERT_NE (second, nullptr);
+    EXPECT_EQ (textOf (*second), "<M ID=\"2\"><X/></M>");
+    EXPECT_EQ (reader.XreadNextChild(), nullptr);
+    EXPECT_TRUE (reader.XfinishedCleanly()) << reader.XgetError();
+}

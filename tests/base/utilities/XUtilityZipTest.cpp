@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,9 @@ namespace
 
     constexpr juce::uint32 symbolicLinkAttributes = 0xA1FF0000;
 
+    // The callers' limits are tested on their own; elsewhere any entry goes.
+    const XUtility::XUnzipLimit anySize { INT_MAX, "any entry" };
+
     juce::MemoryBlock truncated (const juce::MemoryBlock& block, size_t size)
     {
         return juce::MemoryBlock (block.getData(), size);
@@ -131,8 +135,8 @@ TEST (XUtilityZipTest, BytesThatAreNoArchiveAreRefusedEverywhere)
         XTestFolder folder;
 
         EXPECT_FALSE (XUtility::XisZipData (row.bytes.getData(), row.bytes.getSize())) << row.what;
-        EXPECT_FALSE (XUtility::XunzipMemoryToMemory (row.bytes.getData(), row.bytes.getSize(), out)) << row.what;
-        EXPECT_FALSE (XUtility::XunzipIndividualFileMemoryToMemory (row.bytes.getData(), row.bytes.getSize(), "a.txt", out)) << row.what;
+        EXPECT_FALSE (XUtility::XunzipMemoryToMemory (row.bytes.getData(), row.bytes.getSize(), out, anySize)) << row.what;
+        EXPECT_FALSE (XUtility::XunzipIndividualFileMemoryToMemory (row.bytes.getData(), row.bytes.getSize(), "a.txt", out, anySize)) << row.what;
         EXPECT_FALSE (XUtility::XunzipBinaryData (row.bytes.getData(), row.bytes.getSize(), folder.folder())) << row.what;
         EXPECT_TRUE (everythingIn (folder.folder()).isEmpty()) << row.what;
     }
@@ -161,8 +165,8 @@ TEST (XUtilityZipTest, GarbageNeverCrashes)
 
         juce::MemoryBlock out;
         XUtility::XisZipData (bytes.getData(), bytes.getSize());
-        XUtility::XunzipMemoryToMemory (bytes.getData(), bytes.getSize(), out);
-        XUtility::XunzipIndividualFileMemoryToMemory (bytes.getData(), bytes.getSize(), "dir/b.txt", out);
+        XUtility::XunzipMemoryToMemory (bytes.getData(), bytes.getSize(), out, anySize);
+        XUtility::XunzipIndividualFileMemoryToMemory (bytes.getData(), bytes.getSize(), "dir/b.txt", out, anySize);
         XUtility::XunzipBinaryData (bytes.getData(), bytes.getSize(), folder.file ("target"));
 
         // Whatever was unpacked stayed inside the target.
@@ -199,7 +203,7 @@ TEST (XUtilityZipTest, FirstEntryIntoMemory)
     juce::MemoryBlock block (500);
     block.fillWith (0xEE);
 
-    ASSERT_TRUE (XUtility::XunzipMemoryToMemory (zip.getData(), zip.getSize(), block));
+    ASSERT_TRUE (XUtility::XunzipMemoryToMemory (zip.getData(), zip.getSize(), block, anySize));
     EXPECT_EQ (block.getSize(), 500u);
     EXPECT_EQ (juce::String::fromUTF8 (static_cast<const char*> (block.getData()), 100), hundred);
     EXPECT_EQ ((juce::uint8) block[100], 0xEE);
@@ -211,25 +215,54 @@ TEST (XUtilityZipTest, FirstEntryIntoMemory)
     juce::MemoryBlock grown (3);
 
     ASSERT_LT (packed.getSize(), (size_t) big.length());
-    ASSERT_TRUE (XUtility::XunzipMemoryToMemory (packed.getData(), packed.getSize(), grown));
+    ASSERT_TRUE (XUtility::XunzipMemoryToMemory (packed.getData(), packed.getSize(), grown, anySize));
     EXPECT_EQ (grown.toString(), big);
 
     // An empty first entry is refused even when a later one holds data.
     const auto emptyFirst = buildZip ({ { "empty.txt", "" }, { "full.txt", "data" } });
     juce::MemoryBlock out;
-    EXPECT_FALSE (XUtility::XunzipMemoryToMemory (emptyFirst.getData(), emptyFirst.getSize(), out));
+    EXPECT_FALSE (XUtility::XunzipMemoryToMemory (emptyFirst.getData(), emptyFirst.getSize(), out, anySize));
 
     // A header that claims more than the archive carries is a short read.
     const auto lying = craftZip ({ { "short.bin", "only a few bytes", 0, 100000 } });
-    EXPECT_FALSE (XUtility::XunzipMemoryToMemory (lying.getData(), lying.getSize(), out));
+    EXPECT_FALSE (XUtility::XunzipMemoryToMemory (lying.getData(), lying.getSize(), out, anySize));
 
     // A claim that no archive of this size could unpack to is refused before
     // the block is enlarged to it.
     const auto absurd = craftZip ({ { "huge.bin", "tiny", 0, 2000000000 } });
     juce::MemoryBlock untouched;
-    EXPECT_FALSE (XUtility::XunzipMemoryToMemory (absurd.getData(), absurd.getSize(), untouched));
-    EXPECT_FALSE (XUtility::XunzipIndividualFileMemoryToMemory (absurd.getData(), absurd.getSize(), "huge.bin", untouched));
+    EXPECT_FALSE (XUtility::XunzipMemoryToMemory (absurd.getData(), absurd.getSize(), untouched, anySize));
+    EXPECT_FALSE (XUtility::XunzipIndividualFileMemoryToMemory (absurd.getData(), absurd.getSize(), "huge.bin", untouched, anySize));
     EXPECT_EQ (untouched.getSize(), 0u);
+}
+
+TEST (XUtilityZipTest, AnEntryOverTheCallersLimitIsRefusedBeforeItIsAllocated)
+{
+    // Four MiB of zeros deflate to a few KiB: a small archive may claim a
+    // thousand times its size.
+    const juce::String zeros = juce::String::repeatedString ("0", 4 * 1024 * 1024);
+    const auto bomb = buildZip ({ { "firmware.bin", zeros }, { "second.bin", zeros } }, 9);
+    ASSERT_LT (bomb.getSize(), (size_t) 65536);
+
+    const XUtility::XUnzipLimit oneMiB { 1024 * 1024, "a firmware image" };
+
+    for (const bool byName : { false, true })
+    {
+        XLogCapture log;
+        juce::MemoryBlock untouched;
+        const bool read = byName ? XUtility::XunzipIndividualFileMemoryToMemory (bomb.getData(), bomb.getSize(), "second.bin", untouched, oneMiB)
+                                 : XUtility::XunzipMemoryToMemory (bomb.getData(), bomb.getSize(), untouched, oneMiB);
+        EXPECT_FALSE (read) << byName;
+        EXPECT_EQ (untouched.getSize(), 0u) << byName;
+        EXPECT_TRUE (log.contains (juce::String (byName ? "XUtility::XunzipIndividualFileMemoryToMemory" : "XUtility::XunzipMemoryToMemory")
+                                   + ": the archive is refused: entry " + (byName ? "2" : "1")
+                                   + " unpacks to 4194304 bytes, more than the 1048576 of a firmware image")) << log.text();
+    }
+
+    // At the limit it is read whole.
+    juce::MemoryBlock whole;
+    ASSERT_TRUE (XUtility::XunzipMemoryToMemory (bomb.getData(), bomb.getSize(), whole, { 4 * 1024 * 1024, "a firmware image" }));
+    EXPECT_EQ (whole.getSize(), (size_t) 4 * 1024 * 1024);
 }
 
 TEST (XUtilityZipTest, NamedEntryIntoMemoryMatchesExactly)
@@ -251,7 +284,7 @@ TEST (XUtilityZipTest, NamedEntryIntoMemoryMatchesExactly)
     for (const auto& row : rows)
     {
         juce::MemoryBlock block;
-        EXPECT_EQ (XUtility::XunzipIndividualFileMemoryToMemory (zip.getData(), zip.getSize(), row.name, block), row.found) << row.name;
+        EXPECT_EQ (XUtility::XunzipIndividualFileMemoryToMemory (zip.getData(), zip.getSize(), row.name, block, anySize), row.found) << row.name;
 
         if (row.found)
         {
@@ -354,8 +387,8 @@ TEST (XUtilityZipTest, EntryNamesAreCheckedAsBytesBeforeAnyPathIsMade)
         juce::MemoryBlock out;
 
         EXPECT_FALSE (XUtility::XisZipData (zip.getData(), zip.getSize())) << row.what;
-        EXPECT_FALSE (XUtility::XunzipMemoryToMemory (zip.getData(), zip.getSize(), out)) << row.what;
-        EXPECT_FALSE (XUtility::XunzipIndividualFileMemoryToMemory (zip.getData(), zip.getSize(), "ok.txt", out)) << row.what;
+        EXPECT_FALSE (XUtility::XunzipMemoryToMemory (zip.getData(), zip.getSize(), out, anySize)) << row.what;
+        EXPECT_FALSE (XUtility::XunzipIndividualFileMemoryToMemory (zip.getData(), zip.getSize(), "ok.txt", out, anySize)) << row.what;
         EXPECT_FALSE (XUtility::XunzipBinaryData (zip.getData(), zip.getSize(), folder.folder())) << row.what;
         EXPECT_TRUE (everythingIn (folder.folder()).isEmpty()) << row.what;
 
@@ -390,7 +423,7 @@ TEST (XUtilityZipTest, EntryNamesAreCheckedAsBytesBeforeAnyPathIsMade)
         juce::MemoryBlock out;
 
         EXPECT_TRUE (XUtility::XisZipData (zip.getData(), zip.getSize())) << row.what;
-        EXPECT_TRUE (XUtility::XunzipMemoryToMemory (zip.getData(), zip.getSize(), out)) << row.what;
+        EXPECT_TRUE (XUtility::XunzipMemoryToMemory (zip.getData(), zip.getSize(), out, anySize)) << row.what;
         EXPECT_FALSE (XUtility::XunzipBinaryData (zip.getData(), zip.getSize(), folder.folder())) << row.what;
         EXPECT_TRUE (everythingIn (folder.folder()).isEmpty()) << row.what;
         EXPECT_TRUE (log.contains (juce::String ("XUtility::XunzipBinaryData: the archive is refused: entry 2 ") + row.reason))

@@ -243,11 +243,12 @@ def pages_walk(h):
     first = page_names(state)
     expect("one web page, shown", (len(first), state["pages"]["current"], state["pages"]["hostsCurrent"],
                                    state["pages"]["stripShown"]), (1, 0, True, True))
+    expect("the first page is named as a page, not \"Name\"", first, ["Page 1"])
 
     # "Add" proposes a free name; the typed one is taken and shown.
     h.click(*centre(state["pages"]["add"]))
     state = h.wait_for("the page-name dialog", lambda s: s["pages"]["dialog"] and s["pages"]["dialogText"] != "")
-    expect("the proposal is the free name \"Page 1\"", state["pages"]["dialogText"], "Page 1")
+    expect("the proposal is the free name \"Page 2\"", state["pages"]["dialogText"], "Page 2")
     h.shot("page-add-dialog.png")
     h.key("Escape")
     state = h.wait_for("the dialog to close", lambda s: not s["pages"]["dialog"])

@@ -108,6 +108,16 @@ TEST (XOstrevinSMDevice, DefaultChildrenAndTheFiveEditors)
     ASSERT_NE (first, nullptr);
     EXPECT_EQ (first->compName, "Page 1");
 
+    // A page added later is free to take the name the user gives it.
+    {
+        auto* web = device->XgetWebServerContainer();
+        auto* added = dynamic_cast<XNamedComponent*> (web->XcreateDefaultChild());
+        ASSERT_NE (added, nullptr);
+        EXPECT_TRUE (added->XreplaceName ("Lobby")) << log.text();
+        EXPECT_EQ (added->compName, "Lobby");
+        web->XremoveChild (added);
+    }
+
     namePages (*device, { "Page 1", "Page 2", "Page 3" });
     auto* web = device->XgetWebServerContainer();
     ASSERT_EQ (web->children.size(), 3);

@@ -29,6 +29,25 @@ TEST (XWebSite, EmptySiteGivesTheMessagesAndEmptyFiles)
     EXPECT_EQ (site.file ("webserver.conf"), "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<KAVREL>\n<DSP_DATA>\n</DSP_DATA>\n</KAVREL>");
 }
 
+TEST (XWebSite, APageWithoutANameIsRefusedBeforeAnythingIsWritten)
+{
+    XWidgetScope scope;
+    XScopedSettings settings;
+    XLogCapture log;
+    XWebSiteFixture site;
+    site.page ("Lobby");
+    site.page ({}, "pw");
+
+    // Its file would be ".html", which the box's login takes for no page.
+    EXPECT_FALSE (site.compile());
+    EXPECT_EQ (site.status, XRESULT_ERROR);
+    EXPECT_TRUE (site.message.contains ("A web control page has no name.")) << site.message;
+    EXPECT_TRUE (log.contains ("XOstrevinSMDevice::XgenericCompileWebPanels: a web control page has no name")) << log.text();
+
+    for (auto* name : { "index.html", "password.conf", "webserver.conf", "Lobby.html", ".html" })
+        EXPECT_FALSE (XSystemSetting::XgetSettings().XgetDataFile ("web").getChildFile (name).exists()) << name;
+}
+
 TEST (XWebSite, ThreePagesWholeSite)
 {
     XWidgetScope scope;

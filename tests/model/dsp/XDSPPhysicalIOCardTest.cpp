@@ -217,6 +217,52 @@ TEST (XDSPPhysicalIOCard, CardAttributesRoundTrip)
     EXPECT_EQ (clone->hardwareModule, nullptr);
 }
 
+TEST (XDSPPhysicalIOCard, CountsADefinitionCannotHaveRefuseTheFile)
+{
+    XDSPScope scope;
+    XCompilableComponent::XregisterClasses();
+    auto card = dspPhysicalIOCardMakeCard (65523);
+    card->XsetCardSlotNumber (5, 8);
+    const auto text = XmoduleText (*card, false);
+
+    // A count from a file that is larger than the walks over the channels
+    // and points can take is refused when read, before anything walks it.
+    const struct { const char* attribute; const char* value; const char* logged; } rows[] = {
+        { "NUM_IN",        "2147483647",           "NUM_IN of GPIO Card S5 is 2147483647, outside 0 to 256" },
+        { "NUM_IN",        "4294967296",           "NUM_IN of GPIO Card S5 is 2147483647, outside 0 to 256" },
+        { "NUM_IN",        "18446744073709551616", "NUM_IN of GPIO Card S5 is 2147483647, outside 0 to 256" },
+        { "NUM_IN",        "257",                  "NUM_IN of GPIO Card S5 is 257, outside 0 to 256" },
+        { "NUM_IN",        "-1",                   "NUM_IN of GPIO Card S5 is -1, outside 0 to 256" },
+        { "NUM_OUT",       "2147483647",           "NUM_OUT of GPIO Card S5 is 2147483647, outside 0 to 256" },
+        { "NUM_IN_IO",     "2147483647",           "NUM_IN_IO of GPIO Card S5 is 2147483647, outside 0 to 256" },
+        { "IN_OFFSET",     "-5",                   "IN_OFFSET of GPIO Card S5 is -5, outside 0 to 256" },
+        { "NUM_FRQ",       "2147483647",           "NUM_FRQ of GPIO Card S5 is 2147483647, outside 0 to 65535" },
+        { "PointsPerCard", "2147483647",           "PointsPerCard of GPIO Card S5 is 2147483647, outside 0 to 256" },
+        { "Slot",          "-1",                   "Slot of GPIO Card S5 is -1, outside 0 to 34" },
+        { "Slot",          "35",                   "Slot of GPIO Card S5 is 35, outside 0 to 34" },
+        { "TypeOrder",     "4294967296",           "TypeOrder of GPIO Card S5 is 2147483647, outside 0 to 256" },
+    };
+
+    for (const auto& row : rows)
+    {
+        XLogCapture log;
+        auto element = juce::parseXML (text);
+        ASSERT_NE (element, nullptr);
+        element->setAttribute (row.attribute, row.value);
+        auto reread = dspPhysicalIOCardMakeCard (65523);
+        EXPECT_FALSE (reread->XloadXML (element.get())) << row.attribute << "=" << row.value;
+        EXPECT_TRUE (log.contains (juce::String (row.logged) + "; the file is refused")) << row.attribute << "=" << row.value << "\n" << log.text();
+    }
+
+    // The most points a list holds load.
+    auto element = juce::parseXML (text);
+    element->setAttribute ("NUM_IN", 256);
+    element->setAttribute ("PointsPerCard", 256);
+    auto reread = dspPhysicalIOCardMakeCard (65523);
+    EXPECT_TRUE (reread->XloadXML (element.get()));
+    EXPECT_EQ (reread->numInGroups, 256);
+}
+
 TEST (XDSPPhysicalIOCard, DanteTransmitLabelsMustBeSetAndDistinct)
 {
     XDSPScope scope;

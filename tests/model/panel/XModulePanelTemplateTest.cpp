@@ -31,7 +31,8 @@ namespace
         {
             auto& factory = XObjectFactory::XgetInstance();
 
-            for (auto* name : { "XControlButtonComponent", "XControlCTLTextBoxComponent", "XControlCTLTextEditorComponent" })
+            for (auto* name : { "XControlButtonComponent", "XControlLedComponent", "XControlCTLTextBoxComponent",
+                                "XControlCTLTextEditorComponent" })
                 factory.XregisterClass (name, &modulePanelTemplateCreate<XTestControl>);
         }
     };
@@ -111,7 +112,7 @@ namespace
 }
 
 //==============================================================================
-TEST (XModulePanelTemplate, EveryBlockKindWithSettingsExpandsItsOwnPanelBoundToEachSetting)
+TEST (XModulePanelTemplate, EveryBlockKindExpandsItsOwnPanelBoundToEachSetting)
 {
     XModulePanelScope scope;
     int panels = 0;
@@ -136,12 +137,8 @@ TEST (XModulePanelTemplate, EveryBlockKindWithSettingsExpandsItsOwnPanelBoundToE
         const auto resource = XExpandableControlPanelContainer::C_templatePrefix + code
                             + XExpandableControlPanelContainer::C_templateSuffix;
 
-        // A kind without settings has nothing to edit, so no panel either.
-        EXPECT_EQ (hasTemplate (resource), ! expected.empty());
-
-        if (expected.empty())
-            continue;
-
+        // A kind without settings still opens its panel: it shows the block's states.
+        ASSERT_TRUE (hasTemplate (resource));
         ++panels;
         XLogCapture log (XLOG_WARNING);
         auto page = XmakePage<XExpandableControlPanelContainer>();
@@ -179,7 +176,10 @@ TEST (XModulePanelTemplate, EveryBlockKindWithSettingsExpandsItsOwnPanelBoundToE
                 EXPECT_EQ (id->XgetDSPModType(), control->parameterDefinition->XgetModuleType());
 
             EXPECT_TRUE (control->parameterKeys.contains (id->XregenerateParamKey()));
-            bound.emplace_back (id->XgetDSPParamID(), id->XgetDSPChannelID());
+
+            // States the block reports are shown, not set; only settings count here.
+            if (control->parameterDefinition == nullptr || control->parameterDefinition->XgetModuleType() == 0)
+                bound.emplace_back (id->XgetDSPParamID(), id->XgetDSPChannelID());
         }
 
         std::sort (bound.begin(), bound.end());
@@ -195,7 +195,7 @@ TEST (XModulePanelTemplate, EveryBlockKindWithSettingsExpandsItsOwnPanelBoundToE
         savedPanels << XpageTextOf (*page);
     }
 
-    EXPECT_EQ (panels, 34);
+    EXPECT_EQ (panels, 59);
     EXPECT_TRUE (XxmllintAccepts (savedPanels));
 }
 

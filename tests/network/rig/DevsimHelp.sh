@@ -27,6 +27,12 @@ for command in count ip mac knob; do
     expect "^  FAMILY $command( |\$)"
 done
 expect '^  quit +'
+# The password a user types, the default models, and devices asked for by model.
+expect 'password DEVSIM'
+expect 'password none'
+expect '^  pelmor: PELMOR_BRASK, firmware 4\.2\.7$'
+expect '^  ostrevin: OSTREVIN-0808, firmware 3\.8\.2$'
+expect 'amplifier:1, wallplate:1'
 
 "$devsim" --no-such-option > /dev/null 2>&1
 status=$?

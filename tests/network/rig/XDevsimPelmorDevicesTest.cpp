@@ -3,6 +3,7 @@
 // and cards the catalogue knows, and the current values of a running netlist.
 
 #include "XRigSupport.h"
+#include "XRigLibraries.h"
 
 #include <base/utilities/XUtility.h>
 #include <definitions/devices/XDeviceModelDefinition.h>
@@ -79,12 +80,7 @@ TEST_F (XPelmorRigTest, DevicesReportAPasswordAUserCanTypeAndTakeTheOneTheApplic
 
 TEST_F (XPelmorRigTest, EveryModelReportsFirmwareAndCardsItsDefinitionAccepts)
 {
-    struct XLibraries
-    {
-        ~XLibraries()  { XDefinitionLibraryManager::XcleanupLibraries(); }
-        juce::String luaErrors;
-        const bool loaded = XDefinitionLibraryManager::XloadLibraries (luaErrors);
-    } libraries;
+    const XRigLibraries libraries;
 
     ASSERT_TRUE (libraries.loaded) << libraries.luaErrors;
 
@@ -206,4 +202,35 @@ TEST_F (XPelmorRigTest, ARunningNetlistHoldsItsCurrentValuesAndTheirChanges)
 
     // A preset image's pair format read back as the device holds it.
     EXPECT_EQ (devsim.pelmor ("currentvalues 2").substr (0, 2), "3 ");
+}
+
+//==============================================================================
+TEST_F (XPelmorRigTest, HalvercottDevicesAnnounceThemselvesOnTheirOwnAddressAndServeTheirControlList)
+{
+    // The rig's ninth device, after the eight Pelmor devices.
+    constexpr juce::uint64 halvercott = 0x024843000000ull;
+    const juce::String address ("198.18.0.18");
+    EXPECT_EQ (devsim.ok ("halvercott count"), "1");
+    EXPECT_EQ (devsim.ok ("halvercott ip 0"), address.toStdString());
+
+    ASSERT_TRUE (XrigWaitUntil ([&] { return ! devices.events ("info", halvercott).empty(); }));
+    EXPECT_EQ (devices.events ("new", halvercott).front().text, "HALVERCOTT_DSP|" + address + "|198.18.0.1|255.255.255.0");
+    const auto identity = devices.events ("info", halvercott).front().identity;
+    EXPECT_EQ (identity.deviceModelName, "HALVERCOTT_DSP");
+    EXPECT_EQ (identity.deviceIPText, address);
+    EXPECT_EQ (identity.deviceVersion, "1.2.0");
+
+    // Its control list is served on the address it announced.
+    juce::StreamingSocket http;
+    ASSERT_TRUE (http.connect (address, 8000, 5000));
+    const std::string request = "GET /dspmodctrllist/0 HTTP/1.1\r\nHost: " + address.toStdString() + "\r\n\r\n";
+    ASSERT_EQ (http.write (request.data(), (int) request.size()), (int) request.size());
+    std::string answer;
+    char chunk[4096];
+
+    for (int n = 0; http.waitUntilReady (true, 5000) == 1 && (n = http.read (chunk, sizeof (chunk), false)) > 0;)
+        answer.append (chunk, (size_t) n);
+
+    EXPECT_EQ (answer.rfind ("HTTP/1.1 200", 0), 0u) << answer;
+    EXPECT_NE (answer.find ("\"mod_name\":\"Mixer\""), std::string::npos) << answer;
 }

@@ -279,6 +279,30 @@ TEST_F (XPhysicalDeviceFamiliesTest, WholeFileUpgradeNamesWhatTheDeviceLacks)
     }
 }
 
+TEST_F (XPhysicalDeviceFamiliesTest, AnAmplifierPackageWithoutItsPartsIsRefusedWithThePartNamed)
+{
+    // A zip archive, but with neither the amplifier's CPU nor its front-panel part.
+    juce::File file (folder.file ("amplifier.xfw"));
+    {
+        juce::ZipFile::Builder zip;
+        zip.addEntry (new juce::MemoryInputStream ("notes", 5, true), 0, "readme.txt", juce::Time());
+        juce::FileOutputStream out (file);
+        ASSERT_TRUE (out.openedOk());
+        ASSERT_TRUE (zip.writeToStream (out, nullptr));
+    }
+
+    auto amp = pelmorProxy<XPelmorZNBIODeviceProxy> ("TARPA-AMP");
+    XPelmorZNBIOPhysicalDevice device (amp.get());
+    ASSERT_NE (XOstrevinPhysicalDevice::XgetDeviceBootID (amp.get()), 0);
+
+    juce::String error;
+    EXPECT_FALSE (device.XperformDeviceFirmwareUpgrade (XFIRMWARE_PELMOR, XPELMOR_UPGRADE_CPU_MAIN, file, error));
+    EXPECT_EQ (error, XUtility::XgetMessage (451, "Firmware file does not contain CPU firmware data."));
+    EXPECT_EQ (device.XgetFirmwareImage(), nullptr);
+    EXPECT_TRUE (amp->sent.empty());
+    EXPECT_TRUE (log.contains ("amplifier.xfw refused: " + error)) << log.text();
+}
+
 TEST_F (XPhysicalDeviceFamiliesTest, NetworkRecoveryNeedsThisModelsRecoveryFile)
 {
     auto proxy = pelmorProxy<XPelmorDSPDeviceProxy> ("PELMOR_BRASK");

@@ -53,6 +53,23 @@ namespace
         juce::ReferenceCountedObjectPtr<XDSPPelmor3rdPartyControlConfig> config { new XDSPPelmor3rdPartyControlConfig() };
     };
 
+    /** The value the DSP proxy manager holds for a parameter of the device;
+        void when it holds none. */
+    juce::var heldValue (juce::uint64 device, const juce::String& target)
+    {
+        XDSPKavrelParameterID parameter;
+        parameter.dspType = 1;
+        juce::var value;
+
+        if (parameter.XdecodeParameterFromControlString (target))
+        {
+            parameter.XsetDevicePhysicalID (device);
+            XDSPProxyManager::XgetInstance()->XcopyProxyValue (device, parameter.XregenerateProxyKey(), value);
+        }
+
+        return value;
+    }
+
     /** A Pelmor DSP proxy for devsim's device 1, made as the manager makes
         it but without the manager, so only the test drives it. */
     class XPelmorDSPDeviceProxyRigTest : public XPelmorDSPRigFixture
@@ -148,6 +165,12 @@ TEST_F (XPelmorDSPDeviceProxyRigTest, PushSendsTheDesignInOrderVerifiesItAndASec
     EXPECT_EQ (proxy->XgetPelmorDeviceID()->deviceSchematicHash, design.schematic->XgetHash());
     EXPECT_EQ (devsim.pelmor ("value 1 /Dev/Name"), "Hall");
     EXPECT_EQ (devsim.pelmor ("value 1 /Dev/PowerOnPreset"), "2");
+
+    // The device runs the netlist it was given: the read that ends the push
+    // brings a value for its one parameter, the netlist's default (power-on
+    // preset 2 is none of the pushed presets).
+    EXPECT_EQ (proxy->XgetNumHeldDSPProxies(), 1);
+    EXPECT_EQ ((int) heldValue (id, "/DSP/Gain/3/1/0/0/1"), 1);
 
     // The same design again: nothing of the design, no unchanged preset.
     clearLog();
@@ -255,20 +278,13 @@ TEST_F (XPelmorDSPDeviceProxyRigTest, CurrentValuesReachTheDSPProxies)
     ASSERT_TRUE (offThread ([&] { return proxy->XperformRemoteCommand (XPROXY_CMD_READ_ALL_DSP); }));
     EXPECT_EQ (proxy->XgetNumHeldDSPProxies(), 3);
 
-    XDSPKavrelParameterID gain;
-    gain.dspType = 1;
-    ASSERT_TRUE (gain.XdecodeParameterFromControlString ("/DSP/Gain/3/1/0/0/1"));
-    gain.XsetDevicePhysicalID (id);
-    juce::var value;
-    ASSERT_TRUE (XDSPProxyManager::XgetInstance()->XcopyProxyValue (id, gain.XregenerateProxyKey(), value));
-    EXPECT_EQ ((int) value, -12);
+    EXPECT_EQ ((int) heldValue (id, "/DSP/Gain/3/1/0/0/1"), -12);
 
     // A value changed on the device arrives with the next read.
     const juce::String changed ("/DSP/Gain/3/1/0/0/1:7\r");
     devsim.pelmor ("heximage 1 /Dev/CurrentValue " + XrigHex (changed.toStdString()));
     ASSERT_TRUE (offThread ([&] { return proxy->XperformRemoteCommand (XPROXY_CMD_READ_ALL_DSP); }));
-    ASSERT_TRUE (XDSPProxyManager::XgetInstance()->XcopyProxyValue (id, gain.XregenerateProxyKey(), value));
-    EXPECT_EQ ((int) value, 7);
+    EXPECT_EQ ((int) heldValue (id, "/DSP/Gain/3/1/0/0/1"), 7);
 
     // Resource usage: the eight numbers in one request.
     devsim.pelmor ("setvalue 1 /CPU/Temperature 41");

@@ -1,5 +1,8 @@
 #include "XDevsimHalvercottFamily.h"
 
+#include "../XDevsimModels.h"
+
+#include <algorithm>
 #include <iostream>
 
 namespace
@@ -120,7 +123,69 @@ private:
 };
 
 //==============================================================================
-XDevsimHalvercottFamily::XDevsimHalvercottFamily (asio::io_context& l) : loop (l) {}
+/** A connection to a device's control or update port of the maker's
+    protocol: frames in, the identity's answers out. */
+class XDevsimHalvercottFamily::XIdentitySession : public std::enable_shared_from_this<XIdentitySession>
+{
+public:
+    XIdentitySession (XDevsimHalvercottFamily& f, XDevice& d, asio::ip::tcp::socket s, bool isUpdate)
+        : family (f), device (d), socket (std::move (s)), update (isUpdate) {}
+
+    void start()  { read(); }
+    void close()  { asio::error_code ignored; socket.close (ignored); }
+
+private:
+    void read()
+    {
+        auto self = shared_from_this();
+        socket.async_read_some (asio::buffer (chunk), [this, self] (asio::error_code error, std::size_t n)
+        {
+            if (error)
+            {
+                family.identitySessions.erase (self);
+                return;
+            }
+
+            received.insert (received.end(), chunk.begin(), chunk.begin() + (std::ptrdiff_t) n);
+
+            // Frames run from ESC to CR; bytes before an ESC are no frame.
+            for (;;)
+            {
+                const auto start = std::find (received.begin(), received.end(), (std::uint8_t) 0x1B);
+                received.erase (received.begin(), start);
+                const auto end = std::find (received.begin(), received.end(), (std::uint8_t) 0x0D);
+
+                if (received.empty() || end == received.end())
+                    break;
+
+                const std::vector<std::uint8_t> frame (received.begin(), end + 1);
+                received.erase (received.begin(), end + 1);
+
+                for (auto& answer : device.identity->answer (frame.data(), frame.size(), update))
+                {
+                    auto shared = std::make_shared<std::vector<std::uint8_t>> (std::move (answer));
+                    asio::async_write (socket, asio::buffer (*shared), [shared, self] (asio::error_code, std::size_t) {});
+                }
+            }
+
+            // A peer that sends no frame end is not waited for forever.
+            if (received.size() > 1u << 20)
+                received.clear();
+
+            read();
+        });
+    }
+
+    XDevsimHalvercottFamily& family;
+    XDevice& device;
+    asio::ip::tcp::socket socket;
+    const bool update;
+    std::array<std::uint8_t, 4096> chunk {};
+    std::vector<std::uint8_t> received;
+};
+
+//==============================================================================
+XDevsimHalvercottFamily::XDevsimHalvercottFamily (asio::io_context& l) : loop (l), heartBeatTimer (l) {}
 XDevsimHalvercottFamily::~XDevsimHalvercottFamily() = default;
 
 std::pair<int, std::string> XDevsimHalvercottFamily::XanswerRequest (XDevice& device, const std::string& method,
@@ -160,31 +225,90 @@ std::pair<int, std::string> XDevsimHalvercottFamily::XanswerRequest (XDevice& de
 
 bool XDevsimHalvercottFamily::start (const std::vector<asio::ip::address_v4>& addresses)
 {
+    const auto* model = XDevsimModels::defaultOf ("halvercott");
+
     for (auto& address : addresses)
     {
         auto device = std::make_unique<XDevice>();
         device->controlList = C_defaultControlList;
 
+        const int index = (int) devices.size();
+        device->identity = std::make_unique<XDevsimPelmorDevice> (index, address.to_uint());
+        const std::uint8_t mac[6] = { 0x02, 0x48, 0x43, 0x00, (std::uint8_t) (index >> 8), (std::uint8_t) index };
+        device->identity->useMac (mac);
+        device->identity->modelFamily = "halvercott";
+        device->identity->takeModel (model != nullptr ? model->model : std::string ("HALVERCOTT_DSP"));
+        device->identity->controlPort = C_controlPort;
+        device->identity->updatePort = C_updatePort;
+        device->identity->slotCards.clear();
+
+        auto listen = [&] (unsigned short port)
+        {
+            auto acceptor = std::make_unique<asio::ip::tcp::acceptor> (loop);
+            const asio::ip::tcp::endpoint endpoint (address, port);
+            acceptor->open (endpoint.protocol());
+            acceptor->set_option (asio::socket_base::reuse_address (true));
+            acceptor->bind (endpoint);
+            acceptor->listen();
+            return acceptor;
+        };
+
         try
         {
-            device->acceptor = std::make_unique<asio::ip::tcp::acceptor> (loop);
-            const asio::ip::tcp::endpoint endpoint (address, C_httpPort);
-            device->acceptor->open (endpoint.protocol());
-            device->acceptor->set_option (asio::socket_base::reuse_address (true));
-            device->acceptor->bind (endpoint);
-            device->acceptor->listen();
+            device->acceptor = listen (C_httpPort);
+            device->controlAcceptor = listen (C_controlPort);
+            device->updateAcceptor = listen (C_updatePort);
+            device->announcer = std::make_unique<XDevsimDatagramSocket> (loop);
+            device->announcer->open (asio::ip::udp::endpoint (address, 0));
         }
         catch (const std::exception& e)
         {
-            std::cerr << "devsim halvercott: cannot listen on " << address.to_string() << ":" << C_httpPort << ": " << e.what() << "\n";
+            std::cerr << "devsim halvercott: cannot listen on " << address.to_string() << ": " << e.what() << "\n";
             return false;
         }
 
         devices.push_back (std::move (device));
         xaccept (*devices.back());
+        xacceptIdentity (*devices.back(), *devices.back()->controlAcceptor, false);
+        xacceptIdentity (*devices.back(), *devices.back()->updateAcceptor, true);
     }
 
+    xheartBeat();
     return true;
+}
+
+void XDevsimHalvercottFamily::xacceptIdentity (XDevice& device, asio::ip::tcp::acceptor& acceptor, bool update)
+{
+    acceptor.async_accept ([this, &device, &acceptor, update] (asio::error_code error, asio::ip::tcp::socket socket)
+    {
+        if (error || stopped)
+            return;
+
+        auto session = std::make_shared<XIdentitySession> (*this, device, std::move (socket), update);
+        identitySessions.insert (session);
+        session->start();
+        xacceptIdentity (device, acceptor, update);
+    });
+}
+
+void XDevsimHalvercottFamily::xheartBeat()
+{
+    const asio::ip::udp::endpoint everyone (asio::ip::address_v4::broadcast(), C_heartBeatPort);
+
+    for (auto& device : devices)
+    {
+        auto beat = std::make_shared<std::vector<std::uint8_t>> (device->identity->heartBeat());
+
+        if (! beat->empty())
+            device->announcer->socket.async_send_to (asio::buffer (*beat), everyone, [beat] (asio::error_code, std::size_t) {});
+    }
+
+    heartBeatTimer.expires_after (std::chrono::seconds (1));
+    heartBeatTimer.async_wait ([this] (asio::error_code error)
+    {
+        if (! error && ! stopped)
+            xheartBeat();
+    });
 }
 
 void XDevsimHalvercottFamily::xaccept (XDevice& device)
@@ -204,17 +328,25 @@ void XDevsimHalvercottFamily::xaccept (XDevice& device)
 void XDevsimHalvercottFamily::stop()
 {
     stopped = true;
+    heartBeatTimer.cancel();
 
     for (auto& device : devices)
     {
         asio::error_code ignored;
         device->acceptor->close (ignored);
+        device->controlAcceptor->close (ignored);
+        device->updateAcceptor->close (ignored);
+        device->announcer->socket.close (ignored);
     }
 
     for (auto& session : std::set<std::shared_ptr<XSession>> (sessions))
         session->close();
 
+    for (auto& session : std::set<std::shared_ptr<XIdentitySession>> (identitySessions))
+        session->close();
+
     sessions.clear();
+    identitySessions.clear();
 }
 
 void XDevsimHalvercottFamily::control (const std::vector<std::string>& words, XAnswer answer)
@@ -240,6 +372,8 @@ std::string XDevsimHalvercottFamily::xcommand (const std::vector<std::string>& w
             device->forcedStatus = 0;
             device->nonJson = false;
             device->delayMs = 0;
+            device->identity->reset();
+            device->identity->controlPort = C_controlPort;
         }
 
         return "ok";
@@ -254,10 +388,17 @@ std::string XDevsimHalvercottFamily::xcommand (const std::vector<std::string>& w
              && std::stoul (arg (1)) < devices.size())
         selected.push_back (devices[std::stoul (arg (1))].get());
 
+    if (command == "count")
+        return "ok " + std::to_string (devices.size());
+
     if (selected.empty())
         return "error device";
 
     auto& device = *selected.front();
+
+    if (command == "ip")     return "ok " + device.identity->ipText();
+    if (command == "mac")    return "ok " + device.identity->macText();
+    if (command == "model")  return "ok " + device.identity->model;
 
     if (command == "knob")
     {

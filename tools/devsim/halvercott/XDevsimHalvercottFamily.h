@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../XDevsimFamily.h"
+#include "../pelmor/XDevsimPelmorDevice.h"
 
 #include <map>
 #include <memory>
@@ -11,6 +12,12 @@
     Simulated Halvercott DSPs: each answers HTTP/1.1 on port 8000 of its own
     address, one request per connection (the answer closes it).
 
+    Each announces itself as the maker's network devices do: a Pelmor-protocol
+    heartbeat from its own address to 255.255.255.255:19153 every second, with
+    the model HALVERCOTT_DSP, its MAC 02-48-43-00-00-nn (n its number) and
+    its control port 19170, where it answers the device-information request
+    (and the update connection on 19171 is taken and kept silent).
+
     - "GET /dspmodctrllist/0": the device's control list (JSON), by default one
       module "Mixer" with the controls "Gain" (size "2") and "Mute" (size 1).
     - "GET /dspcName/...": "[v]" with the value stored for that path ("0"
@@ -18,7 +25,7 @@
     - "PUT /dspcName/..." with the body "[n]": stores n for that path.
 
     Control commands ("halvercott" then one of these; n is a device number or
-    "all"): reset; knob n name value (status: answer every request with that
+    "all"): count; ip n; mac n; model n; reset; knob n name value (status: answer every request with that
     HTTP status; nonjson on/off: answer a body that is no JSON; delay ms);
     setvalue n path value; value n path; controllist n json (the rest of the
     line); requests n (the request lines so far, each followed by ";").
@@ -35,6 +42,9 @@ public:
     void stop() override;
 
     static constexpr unsigned short C_httpPort = 8000;
+    static constexpr unsigned short C_controlPort = 19170;
+    static constexpr unsigned short C_updatePort = 19171;
+    static constexpr unsigned short C_heartBeatPort = 19153;
 
     struct XDevice
     {
@@ -45,6 +55,11 @@ public:
         bool nonJson = false;
         int delayMs = 0;
         std::unique_ptr<asio::ip::tcp::acceptor> acceptor;
+
+        /** What it tells on the maker's discovery protocol. */
+        std::unique_ptr<XDevsimPelmorDevice> identity;
+        std::unique_ptr<asio::ip::tcp::acceptor> controlAcceptor, updateAcceptor;
+        std::unique_ptr<XDevsimDatagramSocket> announcer;
     };
 
     /** The status and body a device answers to one request. */
@@ -55,12 +70,17 @@ public:
 
 private:
     class XSession;
+    class XIdentitySession;
 
     void xaccept (XDevice& device);
+    void xacceptIdentity (XDevice& device, asio::ip::tcp::acceptor& acceptor, bool update);
+    void xheartBeat();
     std::string xcommand (const std::vector<std::string>& words);
 
     asio::io_context& loop;
     std::vector<std::unique_ptr<XDevice>> devices;
     std::set<std::shared_ptr<XSession>> sessions;
+    std::set<std::shared_ptr<XIdentitySession>> identitySessions;
+    asio::steady_timer heartBeatTimer;
     bool stopped = false;
 };

@@ -190,10 +190,7 @@ XDevsimPelmorDevice::XDevsimPelmorDevice (int deviceIndex, std::uint32_t deviceA
 {
     XPelmorMessage::XbuildProtocolTables();
     const std::uint8_t bytes[6] = { 0x02, 0x4B, 0x56, 0x00, (std::uint8_t) (index >> 8), (std::uint8_t) index };
-    std::memcpy (mac, bytes, 6);
-
-    for (auto b : mac)
-        deviceID = (deviceID << 8) | b;
+    useMac (bytes);
 
     name = "Simulated " + std::to_string (index);
     takeModel (defaultModel());
@@ -211,7 +208,7 @@ void XDevsimPelmorDevice::takeModel (const std::string& modelName)
     for (auto it = values.begin(); it != values.end();)
         it = it->first.compare (0, 12, "/Dev/CardID/") == 0 ? values.erase (it) : std::next (it);
 
-    const auto* row = XDevsimModels::modelOrDefault ("pelmor", modelName);
+    const auto* row = XDevsimModels::modelOrDefault (modelFamily, modelName);
     model = row != nullptr && row->alias == modelName ? row->model : modelName;
     version = row != nullptr ? row->firmware : std::string();
     danteCard = row != nullptr ? row->danteCard : 0;
@@ -376,6 +373,15 @@ bool XDevsimPelmorDevice::xrecallPreset (int slot)
         setCurrentValue (target, value);
 
     return true;
+}
+
+void XDevsimPelmorDevice::useMac (const std::uint8_t bytes[6])
+{
+    std::memcpy (mac, bytes, 6);
+    deviceID = 0;
+
+    for (auto b : mac)
+        deviceID = (deviceID << 8) | b;
 }
 
 std::string XDevsimPelmorDevice::macText() const

@@ -120,6 +120,9 @@ public:
     static std::vector<std::pair<std::string, std::string>> pairsOf (const std::uint8_t* text, std::size_t size);
 
     //==============================================================================
+    /** Gives the device another MAC address, and the id it makes. */
+    void useMac (const std::uint8_t bytes[6]);
+
     std::string macText() const;
     std::string ipText() const;
 
@@ -137,6 +140,7 @@ public:
     int updatePort = 19151;
     unsigned int status = 0;
     std::string model, name, version;
+    std::string modelFamily = "pelmor";      ///< whose models of the model table it takes
     int danteCard = 0;
     std::vector<int> slotCards;
     XDevsimPelmorKnobs knobs;

@@ -505,8 +505,17 @@ std::string XDevsimPelmorFamily::xknob (XDevsimPelmorDevice& device, const std::
     }
     else if (knob == "ctrlport")
     {
+        // A port another device holds is refused, not a reason to end.
+        try
+        {
+            xlisten ((unsigned short) number, false);
+        }
+        catch (const std::exception& e)
+        {
+            return std::string ("error port: ") + e.what();
+        }
+
         device.controlPort = (int) number;
-        xlisten ((unsigned short) number, false);
     }
     else
     {

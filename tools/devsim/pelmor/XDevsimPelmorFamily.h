@@ -21,7 +21,13 @@
     to one device arrive on its own socket, broadcasts on a shared one.
 
     Control commands ("pelmor" then one of these; n is a device number or
-    "all"): reset; count; connected; mac n; ip n; model n MODEL (reported from then on); knob n name value (busy, error,
+    "all"): reset (models too); count; connected; mac n; ip n; model n
+    MODEL [SECONDS] (a unit of that model in the device's place, off the
+    network for SECONDS first, by default C_swapSeconds once the
+    application talked to it); model n (its model); card n SLOT|dante TYPE;
+    cards n (the Dante card type, then each slot's); currentvalues n (how
+    many, and the "/Dev/CurrentValue" text in hex); knob n name value
+    (password TEXT|none, busy, error,
     errorcode, silent, noise, split, pair, wrongpath, answernoreply,
     shortchunk, failchunk, failword w (the next request of command word w
     fails), delay, status, ctrlport, heartbeat, corrupt k (byte k

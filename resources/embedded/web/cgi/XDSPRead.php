@@ -5,15 +5,15 @@ require_once __DIR__ . '/XLogin.php';
 
 $dev = XcgiField('DEV', C_cgiDevice);
 $name = XcgiField('NAME', C_cgiName);
-$mod = XcgiField('MOD', C_cgiInteger);
-$ch = XcgiField('CH', C_cgiInteger);
-$aux = XcgiField('AUX', C_cgiInteger);
-$param = XcgiField('PARAM', C_cgiInteger);
+$mod = XcgiInteger('MOD');
+$ch = XcgiInteger('CH');
+$aux = XcgiInteger('AUX');
+$param = XcgiInteger('PARAM');
 
 // Values of a protected page stay behind its login, as its writes do.
 XloginRefuseLockedParameter($dev, $name, null, $mod, $ch, $aux, $param);
 
-$command = [__DIR__ . '/../../bin/php_interface', 'read', substr($dev, -12), $name, $mod, $ch, $aux, $param];
+$command = [__DIR__ . '/../../bin/php_interface', 'read', substr($dev, -12), $name, (string) $mod, (string) $ch, (string) $aux, (string) $param];
 $process = proc_open($command, [0 => ['file', '/dev/null', 'r'], 1 => ['pipe', 'w'], 2 => ['file', '/dev/null', 'w']], $pipes);
 
 if (!is_resource($process))

@@ -14,9 +14,9 @@ function XreadPageReply($elements)
     echo "</DSP_DATA>\n";
 }
 
-$page = isset($_GET['PAGE']) && is_string($_GET['PAGE']) ? $_GET['PAGE'] : '';
+$page = isset($_GET['PAGE']) ? XcgiParseInteger($_GET['PAGE']) : null;
 
-if (!preg_match('/^\d{1,6}$/', $page))
+if ($page === null || $page < 0 || $page > 999999)
 {
     header('Content-Type: text/xml; charset=utf-8');
     echo "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<DSP_DATA><ERROR>bad PAGE</ERROR></DSP_DATA>\n";
@@ -26,7 +26,7 @@ if (!preg_match('/^\d{1,6}$/', $page))
 // A protected page's values stay behind its login, as its writes do.
 XloginRefuseLockedPage($page);
 
-$command = [__DIR__ . '/../../bin/php_interface', 'readpage', $page];
+$command = [__DIR__ . '/../../bin/php_interface', 'readpage', (string) $page];
 $process = proc_open($command, [0 => ['file', '/dev/null', 'r'], 1 => ['pipe', 'w'], 2 => ['file', '/dev/null', 'w']], $pipes);
 $elements = [];
 

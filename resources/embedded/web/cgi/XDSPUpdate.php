@@ -3,8 +3,85 @@
 // heartbeat into every pipe in its pipe folder; each line goes out as one
 // server-sent event. The pipe lives as long as the page's stream.
 
+require_once __DIR__ . '/XLogin.php';
+
 set_time_limit(0);
 ignore_user_abort(true);
+
+// The box writes every value it reports into every pipe: a value goes out
+// only when a page this session may see shows its parameter, as for the
+// page reads and the writes. The session is read once, as the stream opens
+// (a login loads the page again, and with it a new stream).
+XloginStartSession();
+$locked = XloginLockedPageIndices();
+session_write_close();
+$parameters = XloginParameterPages();
+
+if ($locked === false || $parameters === false)
+{
+    http_response_code(403);
+    exit('cannot read the page passwords');
+}
+
+libxml_use_internal_errors(true);
+
+/** The elements of one line of the box that this session may have, each
+    re-made from its attributes alone: heartbeats, and the values of the
+    parameters that an open page shows. A line with an ERROR, or that is no
+    XML, gives nothing. */
+function XupdateAllowedElements($line, $parameters, $locked)
+{
+    $dom = new DOMDocument();
+    $loaded = $dom->loadXML($line, LIBXML_NONET);
+    libxml_clear_errors();
+
+    if (!$loaded || $dom->getElementsByTagName('ERROR')->length > 0)
+        return [];
+
+    $out = new DOMDocument();
+    $elements = [];
+
+    foreach ($dom->getElementsByTagName('*') as $element)
+    {
+        $dev = $element->getAttribute('DEV');
+
+        if (!preg_match(C_cgiDevice, $dev))
+            continue;
+
+        if ($element->tagName === 'HEARTBEAT')
+        {
+            $copy = $out->createElement('HEARTBEAT');
+            $copy->setAttribute('DEV', $dev);
+            $elements[] = $out->saveXML($copy);
+            continue;
+        }
+
+        if ($element->tagName !== 'DSP')
+            continue;
+
+        $name = $element->getAttribute('NAME');
+        $numbers = [];
+
+        foreach (['MT', 'MOD', 'CH', 'AUX', 'PARAM', 'V'] as $field)
+            $numbers[$field] = XcgiParseInteger($element->getAttribute($field));
+
+        if (!preg_match(C_cgiName, $name) || in_array(null, $numbers, true)
+            || !XloginParameterAllowed($parameters, $locked, $dev, $name, $numbers['MT'], $numbers['MOD'],
+                                       $numbers['CH'], $numbers['AUX'], $numbers['PARAM']))
+            continue;
+
+        $copy = $out->createElement('DSP');
+        $copy->setAttribute('DEV', $dev);
+        $copy->setAttribute('NAME', $name);
+
+        foreach ($numbers as $field => $value)
+            $copy->setAttribute($field, (string) $value);
+
+        $elements[] = $out->saveXML($copy);
+    }
+
+    return $elements;
+}
 
 $folder = __DIR__ . '/../../tmp/pipe';
 $pipe = null;
@@ -37,6 +114,12 @@ $stream = @fopen($pipe, 'r+');
 
 if ($stream === false)
     exit('unable to open the fifo');
+
+// Read without waiting, everything the pipe holds at each wake: the select
+// sees the pipe, not what the stream has already buffered, so reading a line
+// a wake would hold the rest of a burst back until the next write.
+stream_set_blocking($stream, false);
+$pending = '';
 
 header('Content-Type: text/event-stream');
 header('Cache-Control: no-cache');
@@ -73,17 +156,28 @@ while (!connection_aborted())
         continue;
     }
 
-    $line = fgets($stream);
+    $chunk = fread($stream, 65536);
 
-    if ($line === false)
+    if ($chunk === false)
         break;
 
-    $line = rtrim($line, "\r\n");
+    $pending .= $chunk;
 
-    if ($line === '')
-        continue;
+    while (($end = strpos($pending, "\n")) !== false)
+    {
+        $line = trim(substr($pending, 0, $end));
+        $pending = substr($pending, $end + 1);
 
-    echo 'data: ' . str_replace(["\r", "\n"], '', $line) . "\n\n";
+        if ($line !== '')
+            foreach (XupdateAllowedElements($line, $parameters, $locked) as $element)
+                echo 'data: ' . str_replace(["\r", "\n"], '', $element) . "\n\n";
+    }
+
+    // No line of the box comes near this; one that does is dropped, not
+    // gathered without end.
+    if (strlen($pending) > 65536)
+        $pending = '';
+
     flush();
     $idle = 0;
 }

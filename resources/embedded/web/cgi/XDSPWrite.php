@@ -11,16 +11,16 @@ if (!isset($_SERVER['HTTP_X_REQUESTED_WITH']) || $_SERVER['HTTP_X_REQUESTED_WITH
 
 $dev = XcgiField('DEV', C_cgiDevice);
 $name = XcgiField('NAME', C_cgiName);
-$mt = XcgiField('MT', C_cgiInteger);
-$mod = XcgiField('MOD', C_cgiInteger);
-$ch = XcgiField('CH', C_cgiInteger);
-$aux = XcgiField('AUX', C_cgiInteger);
-$param = XcgiField('PARAM', C_cgiInteger);
-$value = XcgiField('V', C_cgiInteger);
+$mt = XcgiInteger('MT');
+$mod = XcgiInteger('MOD');
+$ch = XcgiInteger('CH');
+$aux = XcgiInteger('AUX');
+$param = XcgiInteger('PARAM');
+$value = XcgiInteger('V');
 
 XloginRefuseLockedParameter($dev, $name, $mt, $mod, $ch, $aux, $param);
 
-$command = [__DIR__ . '/../../bin/tcpclient', substr($dev, -12), '0', $name, $mt, 'W', $mod, $ch, $aux, $param, $value];
+$command = [__DIR__ . '/../../bin/tcpclient', substr($dev, -12), '0', $name, (string) $mt, 'W', (string) $mod, (string) $ch, (string) $aux, (string) $param, (string) $value];
 $process = proc_open($command, [0 => ['file', '/dev/null', 'r'], 1 => ['file', '/dev/null', 'w'], 2 => ['file', '/dev/null', 'w']], $pipes);
 
 if (!is_resource($process))

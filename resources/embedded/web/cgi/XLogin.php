@@ -38,9 +38,36 @@ function XcgiField($name, $pattern)
     return $_GET[$name];
 }
 
-const C_cgiInteger = '/^-?\d{1,10}$/';
 const C_cgiDevice = '/^0x[0-9A-Fa-f]{12}$/';
 const C_cgiName = '/^[A-Za-z0-9 _.()#+-]{1,64}$/';
+
+/** The number text is, when it is a plain integer written the one way the
+    pages and the box write it (no sign but a minus, no leading zero, no
+    "-0", at most ten digits, within 32 bits); null for any other text.
+    Numbers are compared as numbers, so "01" can never pass as "1". */
+function XcgiParseInteger($text)
+{
+    if (!is_string($text) || !preg_match('/^(?:0|-?[1-9][0-9]{0,9})$/', $text))
+        return null;
+
+    $value = (int) $text;
+
+    if ($value < -2147483648 || $value > 2147483647 || (string) $value !== $text)
+        return null;
+
+    return $value;
+}
+
+/** A query value that is a plain integer, as a number; or the request is refused. */
+function XcgiInteger($name)
+{
+    $value = isset($_GET[$name]) ? XcgiParseInteger($_GET[$name]) : null;
+
+    if ($value === null)
+        XcgiRefuse('bad ' . $name);
+
+    return $value;
+}
 
 function XloginStartSession()
 {
@@ -90,13 +117,72 @@ function XloginPasswords()
     return $passwords;
 }
 
+/** What one client may try: this many wrong passwords within the window,
+    then every login of that client waits until the oldest leaves it. */
+const C_loginMaxFailures = 5;
+const C_loginFailureWindow = 60;
+
+function XloginClientFile()
+{
+    $client = isset($_SERVER['REMOTE_ADDR']) && is_string($_SERVER['REMOTE_ADDR']) ? $_SERVER['REMOTE_ADDR'] : '';
+    $folder = __DIR__ . '/../../tmp/login';
+
+    if (!is_dir($folder))
+        @mkdir($folder, 0700, true);
+
+    return $folder . '/' . hash('sha256', $client);
+}
+
+/** Runs fn over the times of the client's recent failures, under a lock of
+    its own file; what fn returns is kept. Null when the file cannot be
+    used: the login is then refused rather than left unlimited. */
+function XloginWithFailures($fn)
+{
+    $handle = @fopen(XloginClientFile(), 'c+');
+
+    if ($handle === false)
+        return null;
+
+    flock($handle, LOCK_EX);
+    $text = stream_get_contents($handle);
+    $now = time();
+    $times = [];
+
+    foreach (explode(' ', trim((string) $text)) as $entry)
+        if (preg_match('/^[0-9]{1,12}$/', $entry) && $now - (int) $entry < C_loginFailureWindow)
+            $times[] = (int) $entry;
+
+    $kept = $fn($times, $now);
+    ftruncate($handle, 0);
+    rewind($handle);
+    fwrite($handle, implode(' ', $kept));
+    fflush($handle);
+    flock($handle, LOCK_UN);
+    fclose($handle);
+    return $kept;
+}
+
+function XloginIsThrottled()
+{
+    $times = XloginWithFailures(function ($times, $now) { return $times; });
+    return $times === null || count($times) >= C_loginMaxFailures;
+}
+
+function XloginRecordFailure()
+{
+    XloginWithFailures(function ($times, $now) { $times[] = $now; return $times; });
+}
+
 function XloginIsUnlocked($page)
 {
     return isset($_SESSION['XunlockedPages'][$page]) && $_SESSION['XunlockedPages'][$page] === true;
 }
 
 /** The page indices of the protected pages this session has not unlocked;
-    false when the passwords cannot be read. */
+    false when the passwords cannot be read, or when a protected page's
+    index cannot be found (a name no page file has, a page that names no
+    object list): what it protects is then unknown, and the callers refuse
+    everything rather than leave it open. */
 function XloginLockedPageIndices()
 {
     $passwords = XloginPasswords();
@@ -108,27 +194,41 @@ function XloginLockedPageIndices()
 
     foreach ($passwords as $page => $password)
     {
-        if ($password === '' || XloginIsUnlocked($page) || XloginPageName($page) === null)
+        if ($password === '' || XloginIsUnlocked($page))
             continue;
+
+        if (XloginPageName($page) === null)
+            return false;
 
         // A page loads its own object list, which carries its index.
         $html = @file_get_contents(XloginWebRoot() . '/' . $page);
 
-        if ($html !== false && preg_match('/javascript\/XObjectList_(\d+)\.js/', $html, $match))
-            $locked[(int) $match[1]] = true;
+        if ($html === false || !preg_match('/javascript\/XObjectList_(\d+)\.js/', $html, $match))
+            return false;
+
+        $locked[(int) $match[1]] = true;
     }
 
     return $locked;
 }
 
-/** The pages that show this parameter, from webserver.conf; empty when it is
-    not listed there. A null mt matches any module type. */
-function XloginPagesOf($dev, $name, $mt, $mod, $ch, $aux, $param)
+/** Key of a parameter's address: its device (any letter case), name and
+    numbers. The numbers are plain integers (XcgiParseInteger). */
+function XloginParameterKey($dev, $name, $mt, $mod, $ch, $aux, $param)
+{
+    return strtolower($dev) . "\n" . $name . "\n" . ($mt === null ? '*' : $mt) . "\n" . $mod . "\n" . $ch . "\n" . $aux . "\n" . $param;
+}
+
+/** Every parameter webserver.conf lists, key (XloginParameterKey, with and
+    without its module type) => the page indices that show it; false when
+    the file cannot be read. A line whose numbers are no plain integers
+    lists nothing. */
+function XloginParameterPages()
 {
     $text = @file_get_contents(XloginConfFolder() . '/webserver.conf');
 
     if ($text === false)
-        return [];
+        return false;
 
     $previous = libxml_use_internal_errors(true);
     $xml = simplexml_load_string($text, 'SimpleXMLElement', LIBXML_NONET);
@@ -136,46 +236,72 @@ function XloginPagesOf($dev, $name, $mt, $mod, $ch, $aux, $param)
     libxml_use_internal_errors($previous);
 
     if ($xml === false || !isset($xml->DSP_DATA))
-        return [];
+        return false;
 
-    $pages = [];
+    $parameters = [];
 
     foreach ($xml->DSP_DATA->DSP as $line)
     {
-        if (strcasecmp((string) $line['DEV'], $dev) === 0 && (string) $line['NAME'] === $name
-            && ($mt === null || (string) $line['MT'] === $mt) && (string) $line['MOD'] === $mod && (string) $line['CH'] === $ch
-            && (string) $line['AUX'] === $aux && (string) $line['PARAM'] === $param)
+        $numbers = [];
+
+        foreach (['MT', 'MOD', 'CH', 'AUX', 'PARAM'] as $field)
+            $numbers[] = XcgiParseInteger((string) $line[$field]);
+
+        if (in_array(null, $numbers, true))
+            continue;
+
+        [$mt, $mod, $ch, $aux, $param] = $numbers;
+        $dev = (string) $line['DEV'];
+        $name = (string) $line['NAME'];
+
+        foreach ([$mt, null] as $type)
         {
+            $key = XloginParameterKey($dev, $name, $type, $mod, $ch, $aux, $param);
+
             foreach (explode(',', (string) $line['PAGE']) as $page)
-                if (preg_match('/^\s*(\d+)\s*$/', $page, $match))
-                    $pages[(int) $match[1]] = true;
+                if (preg_match('/^\s*(\d{1,9})\s*$/', $page, $match))
+                    $parameters[$key][(int) $match[1]] = true;
         }
     }
 
-    return array_keys($pages);
+    return $parameters;
 }
 
-/** Refuses the request when every page that shows this parameter is
-    protected and not unlocked in this session (a null mt matches any module
-    type). A parameter no page lists stays open, as the pages cannot say. */
+/** Whether a parameter may be read or written: some page shows it that is
+    not locked. A parameter no page lists is refused: no page can need it. */
+function XloginParameterAllowed($parameters, $locked, $dev, $name, $mt, $mod, $ch, $aux, $param)
+{
+    $key = XloginParameterKey($dev, $name, $mt, $mod, $ch, $aux, $param);
+
+    if (!isset($parameters[$key]))
+        return false;
+
+    foreach ($parameters[$key] as $page => $shown)
+        if (!isset($locked[$page]))
+            return true;
+
+    return false;
+}
+
+/** Refuses the request unless a page that is not locked in this session
+    shows the parameter (a null mt matches any module type); the numbers are
+    plain integers (XcgiInteger). */
 function XloginRefuseLockedParameter($dev, $name, $mt, $mod, $ch, $aux, $param)
 {
     XloginStartSession();
     $locked = XloginLockedPageIndices();
-    $pages = XloginPagesOf($dev, $name, $mt, $mod, $ch, $aux, $param);
     session_write_close();
 
     if ($locked === false)
         XcgiRefuse('cannot read the page passwords');
 
-    if (count($pages) === 0)
-        return;
+    $parameters = XloginParameterPages();
 
-    foreach ($pages as $page)
-        if (!isset($locked[$page]))
-            return;
+    if ($parameters === false)
+        XcgiRefuse('cannot read the page parameters');
 
-    XcgiRefuse('locked page');
+    if (!XloginParameterAllowed($parameters, $locked, $dev, $name, $mt, $mod, $ch, $aux, $param))
+        XcgiRefuse('locked page');
 }
 
 /** Refuses the request when page index is a protected page this session
@@ -249,8 +375,19 @@ function XloginMain()
 
     if (isset($_POST['password']))
     {
+        // Guesses are slowed per client: after a few wrong ones within a
+        // minute, none is even compared until the oldest is a minute old.
+        if (XloginIsThrottled())
+        {
+            http_response_code(429);
+            header('Retry-After: ' . C_loginFailureWindow);
+            XloginErrorPage('Too many failed logins, try again later');
+            return;
+        }
+
         if (!is_string($_POST['password']) || !hash_equals($password, $_POST['password']))
         {
+            XloginRecordFailure();
             XloginErrorPage('Incorrect Password');
             return;
         }

@@ -83,7 +83,9 @@ void XOstrevinBaseDevice::XobjectClone (XBaseObject* target, bool deep)
 //==============================================================================
 bool XOstrevinBaseDevice::XloadXMLAttribute (juce::XmlElement* element)
 {
-    XModuleConnectivityComponent::XloadXMLAttribute (element);
+    if (! XModuleConnectivityComponent::XloadXMLAttribute (element))
+        return false;
+
     XDeviceBinding::XreadAttributes (*this, element, "XOstrevinBaseDevice::XloadXMLAttribute");
     return true;
 }

@@ -75,8 +75,7 @@ bool XQevConsoleDevice::XupdateXMLWithNodeName (juce::OutputStream* stream, cons
 
 bool XQevConsoleDevice::XloadXMLAttribute (juce::XmlElement* element)
 {
-    XOstrevinBaseDevice::XloadXMLAttribute (element);
-    return true;
+    return XOstrevinBaseDevice::XloadXMLAttribute (element);
 }
 
 bool XQevConsoleDevice::XupdateXMLAttribute (juce::OutputStream* stream, bool second, bool third)

@@ -26,7 +26,9 @@ XHalvercottBasedDevice::XHalvercottBasedDevice (XPhysicalDevice* device)
 
 bool XHalvercottBasedDevice::XloadXMLAttribute (juce::XmlElement* element)
 {
-    XModuleConnectivityComponent::XloadXMLAttribute (element);
+    if (! XModuleConnectivityComponent::XloadXMLAttribute (element))
+        return false;
+
     XDeviceBinding::XreadAttributes (*this, element, "XHalvercottBasedDevice::XloadXMLAttribute");
     return true;
 }

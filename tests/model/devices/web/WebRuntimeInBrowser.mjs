@@ -275,6 +275,87 @@ async function main() {
     check((await read(readQuery.replace("PARAM=2", "PARAM=5"))).includes("ERROR"),
           "XDSPRead.php refuses a parameter shown only on a locked page without its session");
 
+    // Every spelling of the protected parameter's numbers, through every
+    // server page that reads or writes a value, without the session: nothing
+    // protected comes back and nothing runs.
+    const lockedWrite = good.replace("PARAM=2", "PARAM=5");
+    const lockedRead = readQuery.replace("PARAM=2", "PARAM=5");
+    const spellings = [["MT", "01"], ["MT", "-0"], ["MOD", "09"], ["MOD", "+9"], ["MOD", "9.0"], ["CH", "-0"], ["CH", "00"],
+                       ["AUX", "-00"], ["PARAM", "05"], ["PARAM", "+5"], ["PARAM", "5%20"], ["PARAM", "%205"], ["PARAM", "0x5"],
+                       ["PARAM", "5e0"], ["PARAM", "4294967301"]];
+    const spell = (query, field, text) => query.replace(new RegExp(`(^|&)${field}=[^&]*`), `$1${field}=${text}`);
+    const spelledStart = tcpLog().length;
+    const leaks = [];
+    for (const [field, text] of spellings) {
+        const w = await write(spell(lockedWrite, field, text), { "X-Requested-With": "XMLHttpRequest" });
+        if (!w.includes("ERROR")) leaks.push(`XDSPWrite ${field}=${text}: ${w.trim()}`);
+        if (field !== "MT") {
+            const r = await read(spell(lockedRead, field, text));
+            if (!r.includes("ERROR") || r.includes("PARAM=")) leaks.push(`XDSPRead ${field}=${text}: ${r.trim()}`);
+        }
+    }
+    check(leaks.length === 0 && tcpLog().length === spelledStart,
+          "no spelling of the protected parameter's numbers passes the gate" + (leaks.length ? ": " + leaks.join("; ") : ""));
+    check((await write(good.replace("PARAM=2", "PARAM=77"), { "X-Requested-With": "XMLHttpRequest" })).includes("ERROR")
+          && (await read(readQuery.replace("PARAM=2", "PARAM=77"))).includes("ERROR"),
+          "a parameter no page lists is refused, not open");
+
+    const pageSpellings = ["00", "-0", "+0", "0%20", "0.0", "0x0"];
+    const lockedPageReads = readPageCalls(0);
+    const pageLeaks = [];
+    for (const text of pageSpellings) {
+        const r = await fetch(base + "/cgi/XDSPReadPage.php?PAGE=" + text).then((r) => r.text());
+        if (!r.includes("ERROR") || r.includes("PARAM=")) pageLeaks.push(`${text}: ${r.trim()}`);
+    }
+    check(pageLeaks.length === 0 && readPageCalls(0) === lockedPageReads,
+          "no spelling of the locked page's index reads it" + (pageLeaks.length ? ": " + pageLeaks.join("; ") : ""));
+
+    // The event stream without the session carries the heartbeats and the
+    // open parameters, never the protected one, however the box spells it.
+    const streamed = await (async () => {
+        const abort = new AbortController();
+        const response = await fetch(base + "/cgi/XDSPUpdate.php", { signal: abort.signal });
+        const reader = response.body.getReader();
+        const decoder = new TextDecoder();
+        let text = "";
+        const pump = (async () => { try { for (;;) { const { value, done } = await reader.read(); if (done) break; text += decoder.decode(value); } } catch (e) {} })();
+        const end = Date.now() + 5000;
+        while (!text.includes(": open") && Date.now() < end) await sleep(50);
+        sim("set", "0x0012345678AB", plan.module, "0", "9", "0", "0", "5", "55");
+        // One burst of lines, the last of them open: it must come through at once.
+        const burst = [];
+        for (const [field, spelled] of [["MT", "01"], ["MOD", "09"], ["CH", "-0"], ["AUX", "00"], ["PARAM", "05"]]) {
+            const attributes = { MT: "0", MOD: "9", CH: "0", AUX: "0", PARAM: "5", [field]: spelled };
+            burst.push(`<DSP DEV="0x0012345678AB" NAME="${plan.module}" MT="${attributes.MT}" MOD="${attributes.MOD}" CH="${attributes.CH}" `
+                       + `AUX="${attributes.AUX}" PARAM="${attributes.PARAM}" V="66"/>`);
+        }
+        burst.push(`<KAVREL><DSP DEV="0x0012345678AB" NAME="${plan.module}" MT="0" MOD="9" CH="0" AUX="0" PARAM="5" V="67"/></KAVREL>`);
+        burst.push(`<DSP DEV="0x0012345678AB" NAME="${plan.module}" MT="0" MOD="9" CH="0" AUX="0" PARAM="2" V="1"/>`);
+        sim("send", burst.join("\n"));
+        const sent = Date.now();
+        while (!(text.includes('PARAM="2"') && text.includes("HEARTBEAT")) && Date.now() < sent + 8000) await sleep(50);
+        abort.abort();
+        await pump;
+        return text;
+    })();
+    check(streamed.includes('PARAM="2" V="1"') && streamed.includes("<HEARTBEAT") && !streamed.includes('PARAM="5"')
+          && !/PARAM="0?5"|V="6[67]"|V="55"/.test(streamed),
+          "the event stream without the session leaves out the protected parameter: " + JSON.stringify(streamed.slice(0, 300)));
+
+    // The session that logged in gets the protected parameter on its stream
+    // (from a page loaded afresh: the last one ran without EventSource).
+    await navigate(base + "/index.html");
+    const unlockedStream = evaluate(`new Promise((resolve) => {
+        const source = new EventSource("cgi/XDSPUpdate.php");
+        const seen = [];
+        source.onmessage = (e) => { seen.push(e.data); if (e.data.includes('PARAM="5"')) { source.close(); resolve(seen); } };
+        setTimeout(() => { source.close(); resolve(seen); }, 6000);
+    })`);
+    await waitFor("false", 1500);
+    sim("set", "0x0012345678AB", plan.module, "0", "9", "0", "0", "5", "56");
+    const seenUnlocked = await unlockedStream;
+    check(seenUnlocked.some((d) => d.includes('PARAM="5" V="56"')), "the unlocked session's stream carries the protected parameter");
+
     const reply = await fetch(base + "/cgi/XLogin.php?PAGE=..%2Fconf%2Fpassword.conf").then((r) => r.text());
     check(!reply.includes("<PASSWORD>"), "the login page takes page names only");
 
@@ -302,6 +383,18 @@ async function main() {
     while (pipes().length > 0 && Date.now() < pipeEnd)
         await sleep(200);
     check(pipes().length === 0, "a closed page's event pipe is removed: " + pipes());
+
+    // Wrong passwords are slowed per client: after a few within a minute the
+    // login is refused, the right password included, without being compared.
+    const mainLogin = (password) => fetch(base + "/cgi/XLogin.php?PAGE=Main_Room.html",
+                                          { method: "POST", redirect: "manual", body: new URLSearchParams({ password }) });
+    const guesses = [];
+    for (let i = 0; i < 6; i++)
+        guesses.push((await mainLogin("guess" + i)).status);
+    const throttled = await mainLogin("pw");
+    check(guesses.slice(-1)[0] === 429 && guesses.filter((s) => s === 200).length <= 5 && throttled.status === 429
+          && (await throttled.text()).includes("Too many failed logins"),
+          "repeated wrong passwords are refused for a while, the right one too: " + guesses + " / " + throttled.status);
 
     check(alerts.length === 0, "no alert was shown" + (alerts.length ? ": " + JSON.stringify(alerts) : ""));
 }

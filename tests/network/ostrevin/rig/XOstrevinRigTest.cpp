@@ -5,6 +5,7 @@
 // transfers on 10001 with the devices' fault knobs.
 
 #include "XOstrevinRigSupport.h"
+#include "../../rig/XRigLibraries.h"
 
 #include <KavrelTestSupport.h>
 #include <base/identities/XOstrevinDeviceID.h>
@@ -464,12 +465,7 @@ TEST_F (XOstrevinRigTest, ADeviceWithoutDesignOrClosingMidTransferIsSeenAsSuch)
 //==============================================================================
 TEST_F (XOstrevinRigTest, DevicesAnnounceAModelBootIdFirmwareAndPasswordTheCatalogueAccepts)
 {
-    struct XLibraries
-    {
-        ~XLibraries()  { XDefinitionLibraryManager::XcleanupLibraries(); }
-        juce::String luaErrors;
-        const bool loaded = XDefinitionLibraryManager::XloadLibraries (luaErrors);
-    } libraries;
+    const XRigLibraries libraries;
 
     ASSERT_TRUE (libraries.loaded) << libraries.luaErrors;
     const auto id = XDevsim::deviceID (1);
