@@ -23,9 +23,9 @@ namespace
     constexpr int canvasBenchmarkBlocks = 1000;
     constexpr int canvasBenchmarkMoved = 300;
 
-    XBaseObject* canvasBenchmarkMakeTwin (const void* extra)
+    XBaseObject* canvasBenchmarkMakeTwin (const XObjectExtra& extra)
     {
-        auto* child = static_cast<XBaseObject*> (const_cast<void*> (extra));
+        auto* child = extra.XgetObject();
         return new XGUISizableComponent (dynamic_cast<XComponent*> (child));
     }
 

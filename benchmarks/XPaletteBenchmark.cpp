@@ -62,9 +62,9 @@ namespace
         return text + "</LIBRARY></KAVREL>";
     }
 
-    XBaseObject* paletteBenchmarkMakeTwin (const void* extra)
+    XBaseObject* paletteBenchmarkMakeTwin (const XObjectExtra& extra)
     {
-        auto* child = static_cast<XBaseObject*> (const_cast<void*> (extra));
+        auto* child = extra.XgetObject();
         return new XGUIControlComponent (dynamic_cast<XComponent*> (child));
     }
 

@@ -42,7 +42,7 @@ namespace
         auto& factory = XObjectFactory::XgetInstance();
         XControlPanelContainer::XregisterClasses();
         XDrawingRegistration::XregisterClasses();
-        factory.XregisterClass ("XControlDialComponent", [] (const void*) -> XBaseObject* { return new BenchDial(); });
+        factory.XregisterClass ("XControlDialComponent", [] (const XObjectExtra&) -> XBaseObject* { return new BenchDial(); });
 
         auto panel = made<XExpandableControlPanelContainer> (XExpandableControlPanelContainer::C_objectID);
 

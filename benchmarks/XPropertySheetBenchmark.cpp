@@ -23,9 +23,9 @@ namespace
 {
     constexpr int sheetBenchmarkBlocks = 1000;
 
-    XBaseObject* sheetBenchmarkMakeTwin (const void* extra)
+    XBaseObject* sheetBenchmarkMakeTwin (const XObjectExtra& extra)
     {
-        auto* child = static_cast<XBaseObject*> (const_cast<void*> (extra));
+        auto* child = extra.XgetObject();
         return new XGUISizableComponent (dynamic_cast<XComponent*> (child));
     }
 

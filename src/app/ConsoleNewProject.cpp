@@ -14,6 +14,7 @@
 #include <definitions/library/XObjectDefinition.h>
 #include <gui/dialogs/XConsoleDesignTemplateSelectionDialog.h>
 #include <model/devices/XDanteDevice.h>
+#include <model/devices/ostrevin/XOstrevinBaseDevice.h>
 #include <model/devices/pelmor/XPelmorDSPDevice.h>
 #include <model/schematic/XSchematicContainer.h>
 #include <proxy/XDeviceProxy.h>
@@ -101,20 +102,37 @@ namespace
         return text.trim().isEmpty() ? juce::String() : text;
     }
 
-    /** The project device of a processor of the Pelmor or Ostrevin line from
-        its model's definition; null, logged, when the factory gives nothing
-        of that family. */
-    std::unique_ptr<XPelmorBaseDevice> xnewProjectMakeProcessor (const XObjectDefinition& definition, XProjectContainer& project)
+    /** A project device made for a box: the block on the canvas and the
+        device side of the same object. */
+    struct XNewProjectDevice
     {
-        std::unique_ptr<XBaseObject> created (XBaseObject::XcreateObject ((KavrelObjectID) definition.XgetDefinitionID(), &project, nullptr));
+        std::unique_ptr<XBaseObject> object;
+        XConnectivityComponent* block = nullptr;
+        XBaseDevice* device = nullptr;
 
-        if (dynamic_cast<XPelmorBaseDevice*> (created.get()) == nullptr)
+        bool XisMade() const noexcept   { return object != nullptr; }
+    };
+
+    /** The project device of a processor from its model's definition: a
+        device of the Pelmor line (the Ostrevin processors among them) or of
+        the Ostrevin console line, the families the proxy managers take;
+        nothing, logged, when the factory gives neither. */
+    XNewProjectDevice xnewProjectMakeProcessor (const XObjectDefinition& definition, XProjectContainer& project)
+    {
+        XNewProjectDevice made;
+        made.object.reset (XBaseObject::XcreateObject ((KavrelObjectID) definition.XgetDefinitionID(), &project, nullptr));
+        auto* object = made.object.get();
+        const bool family = dynamic_cast<XPelmorBaseDevice*> (object) != nullptr || dynamic_cast<XOstrevinBaseDevice*> (object) != nullptr;
+        made.block = dynamic_cast<XConnectivityComponent*> (object);
+        made.device = dynamic_cast<XBaseDevice*> (object);
+
+        if (! family || made.block == nullptr || made.device == nullptr)
         {
             XLogger::Xlog (XLOG_ERROR, "Console->xnewProject: Invalid device created! Add aborted!");
             return {};
         }
 
-        return std::unique_ptr<XPelmorBaseDevice> (static_cast<XPelmorBaseDevice*> (created.release()));
+        return made;
     }
 
     /** The option cards and the Dante card the box reports, slot by slot. */
@@ -227,14 +245,15 @@ void Console::XcreateNewProjectHandler (juce::Array<long long>& deviceIds)
             continue;
 
         auto& physical = *source.device;
-        std::unique_ptr<XPelmorBaseDevice> made;
+        std::unique_ptr<XBaseObject> made;
+        XSizableComponent* placed = nullptr;
 
         // The points, the box's name, the default designs, the binding and
         // the Dante names, for every device but a Pelmor DSP processor.
-        auto bindToBox = [&] (XPelmorBaseDevice& device)
+        auto bindToBox = [&] (XConnectivityComponent& block, XBaseDevice& device)
         {
-            device.XreConstructIOPointsFromDefinition();
-            device.XsetName (physical.compName);
+            block.XreConstructIOPointsFromDefinition();
+            block.XsetName (physical.compName);
             device.XcreateDefaultChild();
             device.XmapPhysicalDevice (source.identityID);
             device.XupdateDanteIONamesFromPhysicalDevice (danteInputs, danteOutputs);
@@ -249,12 +268,14 @@ void Console::XcreateNewProjectHandler (juce::Array<long long>& deviceIds)
                 continue;
 
             const auto* pelmorDefinition = dynamic_cast<const XPelmorDeviceDefinition*> (definition);
-            auto device = xnewProjectMakeProcessor (*definition, *project);
+            auto processor = xnewProjectMakeProcessor (*definition, *project);
 
-            if (device == nullptr)
+            if (! processor.XisMade())
                 continue;
 
-            if (source.kind == XNewProjectKind::pelmorDSP && pelmorDefinition != nullptr)
+            auto* device = dynamic_cast<XPelmorBaseDevice*> (processor.object.get());
+
+            if (source.kind == XNewProjectKind::pelmorDSP && pelmorDefinition != nullptr && device != nullptr)
             {
                 device->XcreateDefaultChild();
                 xnewProjectTakeCards (*device, *pelmorDefinition, source.pelmorIdentity);
@@ -263,7 +284,7 @@ void Console::XcreateNewProjectHandler (juce::Array<long long>& deviceIds)
                 device->XmapPhysicalDevice (source.identityID);
                 device->XupdateDanteIONamesFromPhysicalDevice (danteInputs, danteOutputs);
 
-                if (auto* dsp = dynamic_cast<XPelmorDSPDevice*> (device.get()))
+                if (auto* dsp = dynamic_cast<XPelmorDSPDevice*> (device))
                 {
                     ++dspDevices;
                     lastDSPDevice = dsp;
@@ -278,10 +299,11 @@ void Console::XcreateNewProjectHandler (juce::Array<long long>& deviceIds)
             }
             else
             {
-                bindToBox (*device);
+                bindToBox (*processor.block, *processor.device);
             }
 
-            made = std::move (device);
+            placed = processor.block;
+            made = std::move (processor.object);
         }
         else if (source.kind == XNewProjectKind::dante)
         {
@@ -290,7 +312,8 @@ void Console::XcreateNewProjectHandler (juce::Array<long long>& deviceIds)
             if (device == nullptr)
                 continue;
 
-            bindToBox (*device);
+            bindToBox (*device, *device);
+            placed = device.get();
             made = std::move (device);
         }
         else
@@ -301,9 +324,9 @@ void Console::XcreateNewProjectHandler (juce::Array<long long>& deviceIds)
 
         // The row steps at least one block's width and a gap: a plain 150
         // step laid each block over half of the one before it.
-        made->compX = x;
-        made->compY = 50;
-        x += juce::jmax (xnewProjectMinimumStep, made->compWidth + xnewProjectGap);
+        placed->compX = x;
+        placed->compY = 50;
+        x += juce::jmax (xnewProjectMinimumStep, placed->compWidth + xnewProjectGap);
         project->XaddChild (made.release());
     }
 

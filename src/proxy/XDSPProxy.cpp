@@ -55,8 +55,14 @@ bool XDSPProxy::XperformRemoteCommand (XProxyCommandType command)
 
     if (command == XPROXY_CMD_DSP_READ)
     {
-        xDSPRead();
+        const bool read = xDSPRead();
+        readFailed = ! read && ! hasValue.load();
         readInFlight = false;
+
+        // The widgets waiting for this value learn that none comes.
+        if (readFailed.load())
+            sendChangeMessage();
+
         return true;
     }
 
@@ -70,7 +76,10 @@ bool XDSPProxy::XsetProxyOnlineStatus (bool online)
         return false;
 
     if (! online)
+    {
         hasValue = false;
+        readFailed = false;
+    }
 
     sendChangeMessage();
     return true;
@@ -226,6 +235,11 @@ bool XDSPProxy::xtakeQueuedValue (juce::var& taken)
 void XDSPProxy::xwriteSucceeded()
 {
     juce::Thread::sleep (C_settleMs);
+
+    // The device took the value written: the widgets know it as well as a
+    // value the device reported.
+    hasValue = true;
+    readFailed = false;
     xreturnToIdle();
 }
 

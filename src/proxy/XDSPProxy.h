@@ -98,6 +98,7 @@ public:
     //==============================================================================
     bool XisProxyOnline() const override                     { return XisOnline(); }
     bool XisValueReceived() const override                   { return hasValue.load(); }
+    bool XisValueReadFailed() const override                 { return readFailed.load() && ! hasValue.load(); }
     juce::var XcopyProxyValue() override;
     XDSPParameterID* XgetParameterID() override              { return parameterID.get(); }
 
@@ -159,6 +160,7 @@ protected:
     std::atomic<int> writeGap { -1 };
     std::atomic<bool> hasValue { false };
     std::atomic<bool> readInFlight { false };
+    std::atomic<bool> readFailed { false };    ///< the last read ended without a value
 
 private:
     friend class XDSPProxyManager;

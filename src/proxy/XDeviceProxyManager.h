@@ -129,9 +129,9 @@ private:
     XdeleteInstance. The Pelmor, Ostrevin and QB770 managers have headers of
     their own, included at the end. */
 /** The Halvercott DSP's device proxies, looked up by the Halvercott DSP
-    proxies. It makes them from what the Halvercott service reports; nothing
-    registers it with the service in this build, so its owner (a test) hands
-    devices in through the listener operations. */
+    proxies. It makes them from what the Halvercott service reports and from
+    the Halvercott devices that answer the Pelmor line's discovery, which the
+    Pelmor manager hands over (XtakeDiscoveredDevice). */
 class XHalvercottDeviceProxyManager : public XDeviceProxyManager,
                                       public XHalvercottDeviceServiceListener
 {
@@ -149,6 +149,12 @@ public:
         model is unknown or names no Halvercott proxy), kept and announced.
         Then the proxy's online state becomes online. */
     void XDeviceInfoReceived (juce::uint64 deviceId, XHalvercottDeviceID* info, bool online) override;
+
+    /** A Halvercott device heard by another line's discovery: as a heartbeat
+        of the Halvercott service, the proxy is made from info when none is
+        kept, then the device counts as online (which starts the proxy's
+        online check when it was offline). Any thread. */
+    void XtakeDiscoveredDevice (juce::uint64 deviceId, const XDeviceID& info, juce::uint32 statusWord);
 };
 
 #include "XDanteDeviceProxyManager.h"

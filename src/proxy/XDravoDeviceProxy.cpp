@@ -57,7 +57,7 @@ void XDravoDeviceProxy::xcheckDravoDeviceOnlineAction()
     juce::uint32 size = 0;
     juce::String hash;
     runtimeLogPresent = C_pelmorDeviceProxyMode.load() == 1
-                     && XPelmorService::XgetInstance()->XreadDeviceFileInfo (pelmor, C_logfileFileName, size, hash)
+                     && XPelmorService::XgetInstance()->XreadDeviceFileInfo (pelmor, C_logfileFileName, size, hash, true)
                      && size != 0;
 }
 

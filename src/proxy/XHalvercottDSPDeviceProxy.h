@@ -42,6 +42,8 @@ private:
 class XHalvercottDSPDeviceProxy : public XHalvercottDeviceProxy
 {
 public:
+    static constexpr KavrelObjectID C_objectID = 300016;
+
     /** Takes ownership of identity (an XHalvercottDeviceID for anything to
         reach a device); offline. */
     explicit XHalvercottDSPDeviceProxy (XDeviceID* identity);

@@ -34,6 +34,21 @@ void XHalvercottDeviceProxyManager::XNewDeviceHeartBeatReceived (juce::uint64 de
     XDeviceInfoReceived (deviceId, &temporary, false);
 }
 
+void XHalvercottDeviceProxyManager::XtakeDiscoveredDevice (juce::uint64 deviceId, const XDeviceID& info, juce::uint32 statusWord)
+{
+    bool unknownDevice = false;
+    XDeviceHeartBeatReceived (deviceId, unknownDevice);
+
+    if (unknownDevice)
+    {
+        XHalvercottDeviceID temporary;
+        temporary.XDeviceID::XcopyFromIDObject (&info, false);
+        XDeviceInfoReceived (deviceId, &temporary, false);
+    }
+
+    XupdateDeviceOnlineCount (deviceId, statusWord);
+}
+
 void XHalvercottDeviceProxyManager::XupdateDeviceOnlineCount (juce::uint64 deviceId, juce::uint32 statusWord)
 {
     const juce::ScopedLock sl (XgetLock());

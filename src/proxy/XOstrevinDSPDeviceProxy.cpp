@@ -55,7 +55,10 @@ bool XOstrevinDSPDeviceProxy::XperformRemoteCommand (XProxyCommandType command)
             {
                 if (xcheckDSPDeviceOnlineAction (false, true, true))
                 {
-                    XchangeReadyStatus (XDEVICE_READY);
+                    // An empty device stays "No Data" until a design is pushed.
+                    if (! designAbsent)
+                        XchangeReadyStatus (XDEVICE_READY);
+
                     return true;
                 }
 
@@ -75,7 +78,9 @@ bool XOstrevinDSPDeviceProxy::XperformRemoteCommand (XProxyCommandType command)
             if (! xcheckDSPDeviceOnlineAction (false, true, true))
                 return false;
 
-            XchangeReadyStatus (XDEVICE_READY);
+            if (! designAbsent)
+                XchangeReadyStatus (XDEVICE_READY);
+
             return true;
 
         case XPROXY_CMD_READ_ALL_DSP:
@@ -205,11 +210,15 @@ bool XOstrevinDSPDeviceProxy::xcheckDSPDeviceOnlineAction (bool forceFullRead, b
                 return false;
             }
 
-            if (netlistSize == xOstrevinDSPEmptyImage || schematicSize == xOstrevinDSPEmptyImage)
+            // A device without a design is in its ordinary state before its
+            // first push, not a failed check: trying again would find the same.
+            designAbsent = netlistSize == xOstrevinDSPEmptyImage || schematicSize == xOstrevinDSPEmptyImage;
+
+            if (designAbsent)
             {
                 xOstrevinDSPLog (XLOG_INFO, "xcheckDSPDeviceOnlineAction: Empty Netlist and Schematic");
                 XchangeReadyStatus (XDEVICE_LOADING);
-                return false;
+                return true;
             }
 
             bool designChanged = false;

@@ -111,4 +111,5 @@ private:
     XHeldDSPProxies ownedDSPProxies;
     std::atomic<int> syncCountdown { 0 };
     std::atomic<bool> valueReadBusy { false };
+    std::atomic<bool> designAbsent { false };   // the last check found a device without a design ("No Data")
 };

@@ -295,6 +295,35 @@ bool XOstrevinPhysicalDevice::XloginToDevice (XDeviceProxy* deviceProxy, const j
     return result;
 }
 
+XOstrevinPhysicalDevice::XPasswordCheck XOstrevinPhysicalDevice::XcheckPassword (XDeviceProxy* deviceProxy,
+                                                                                const juce::String& typed)
+{
+    auto* line = xOstrevinPhysicalDeviceLine (deviceProxy);
+
+    if (line == nullptr)
+        return XPASSWORD_NO_DEVICE;
+
+    const auto kept = line->XgetDevicePassword();
+
+    if (kept.isEmpty() || kept == XpasswordFromEntry (typed))
+        return XPASSWORD_ACCEPTED;
+
+    return kept != kept.toUpperCase() ? XPASSWORD_NOT_ENTERABLE : XPASSWORD_WRONG;
+}
+
+const char* XOstrevinPhysicalDevice::XdescribePasswordCheck (XPasswordCheck check)
+{
+    switch (check)
+    {
+        case XPASSWORD_NO_DEVICE:      return "no proxy answers for the device";
+        case XPASSWORD_WRONG:          return "the password entered differs from the device's";
+        case XPASSWORD_NOT_ENTERABLE:  return "the device keeps a password with lower-case letters, which no entry can match";
+        case XPASSWORD_ACCEPTED:       break;
+    }
+
+    return "";
+}
+
 juce::String XOstrevinPhysicalDevice::XgetDevicePassword (XDeviceProxy* deviceProxy)
 {
     auto* line = xOstrevinPhysicalDeviceLine (deviceProxy);

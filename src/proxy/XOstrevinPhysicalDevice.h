@@ -117,6 +117,27 @@ public:
         outcome (the identity carries the entered password). */
     static bool XloginToDevice (XDeviceProxy* deviceProxy, const juce::String& password, bool force);
     static juce::String XgetDevicePassword (XDeviceProxy* deviceProxy);
+
+    /** What a typed password becomes before it is compared with a device's or
+        sent to one: devices keep their passwords in upper case. */
+    static juce::String XpasswordFromEntry (const juce::String& typed)   { return typed.toUpperCase(); }
+
+    /** The outcome of comparing a typed password with a device's. */
+    enum XPasswordCheck
+    {
+        XPASSWORD_ACCEPTED,
+        XPASSWORD_NO_DEVICE,        ///< no proxy of this line answers for the device
+        XPASSWORD_WRONG,            ///< the entry, upper-cased, differs from the device's password
+        XPASSWORD_NOT_ENTERABLE     ///< the device keeps lower-case letters, which no entry becomes
+    };
+
+    /** The console's one password rule, for the login and for every check
+        before a change: the entry, upper-cased, must equal the device's
+        password exactly; a device without a password takes any entry. */
+    static XPasswordCheck XcheckPassword (XDeviceProxy* deviceProxy, const juce::String& typed);
+
+    /** Why a check refused the entry, for the log ("" when accepted). */
+    static const char* XdescribePasswordCheck (XPasswordCheck check);
     static bool XsetDevicePassword (XDeviceProxy* deviceProxy, const juce::String& password);
     static bool XisDanteDefined (XDeviceProxy* deviceProxy);
     static juce::uint16 XgetDeviceBootID (XDeviceProxy* deviceProxy);

@@ -219,7 +219,10 @@ bool XPelmorDSPDeviceProxy::XperformRemoteCommand (XProxyCommandType command)
             {
                 if (xcheckDSPDeviceOnlineAction (false, true, true))
                 {
-                    XchangeReadyStatus (XDEVICE_READY);
+                    // An empty device stays "No Data" until a design is pushed.
+                    if (! designAbsent)
+                        XchangeReadyStatus (XDEVICE_READY);
+
                     return true;
                 }
 

@@ -254,6 +254,7 @@ private:
     std::atomic<bool> hasDiagnosticReport { false };
     std::atomic<bool> hasProjectBackup { false };
     std::atomic<bool> hasGlivenConfig { false };
+    std::atomic<bool> designAbsent { false };   // the last check found a device without a design ("No Data")
     std::atomic<int> pushesWaiting { 0 };
 
     XHeldDSPProxies heldProxies;

@@ -209,8 +209,12 @@ bool XPelmorDSPDeviceProxy::xonlineCheck (bool forceRead, bool readValues, bool 
         }
     }
 
-    // A device without a design holds no presets either.
-    if (netlistSize == 0 || schematicSize == 0 || netlistHash.isEmpty() || schematicHash.isEmpty())
+    // A device without a design holds no presets either. It is the device's
+    // ordinary state before its first push, not a failed check: trying again
+    // would find the same.
+    designAbsent = netlistSize == 0 || schematicSize == 0 || netlistHash.isEmpty() || schematicHash.isEmpty();
+
+    if (designAbsent)
     {
         XLogger::Xlog (XLOG_DEBUG, xPelmorDSPOnlinePrefix + "detected empty device!");
 
@@ -221,7 +225,7 @@ bool XPelmorDSPDeviceProxy::xonlineCheck (bool forceRead, bool readValues, bool 
             cachedPresets.XwriteToCacheFile();
 
         XchangeReadyStatus (XDEVICE_LOADING);
-        return false;
+        return true;
     }
 
     bool presetChanged = false;
@@ -374,7 +378,8 @@ void XPelmorDSPDeviceProxy::xcheckDSPDeviceConfigFileStatus (bool& changed)
     {
         juce::uint32 size = 0;
         juce::String read;
-        const bool present = service->XreadDeviceFileInfo (pelmor, path, size, read) && size != 0;
+        // Each of these files is there only when the device made one.
+        const bool present = service->XreadDeviceFileInfo (pelmor, path, size, read, true) && size != 0;
 
         if (hash != nullptr)
             *hash = present ? read : juce::String();

@@ -41,9 +41,9 @@ namespace
 
     // The factory's extra is the device identity, which the proxy then owns.
     template <typename ProxyClass>
-    XBaseObject* xPelmorDeviceProxyMake (const void* extra)
+    XBaseObject* xPelmorDeviceProxyMake (const XObjectExtra& extra)
     {
-        return new ProxyClass (static_cast<XDeviceID*> (const_cast<void*> (extra)));
+        return new ProxyClass (extra.XgetIdentity());
     }
 
     juce::String xPelmorDeviceProxyPath (KavrelSystemTargetID target)

@@ -1,6 +1,8 @@
 #include "XPelmorDeviceProxyManager.h"
 
 #include "XDSPProxyManager.h"
+#include "XDeviceProxyManager.h"
+#include "XHalvercottDSPDeviceProxy.h"
 #include "XPelmorDeviceProxy.h"
 #include "XPelmorDSPDeviceProxy.h"
 
@@ -332,6 +334,19 @@ void XPelmorDeviceProxyManager::XDeviceInfoReceived (juce::uint64 id, XDeviceID*
 
     if (auto* pelmorInfo = dynamic_cast<XPelmorDeviceID*> (info))
         pelmorInfo->deviceWanBased = remote;
+
+    // The Halvercott DSP answers this line's discovery, but its proxy speaks
+    // HTTP and is kept by a manager of its own.
+    {
+        auto* definition = dynamic_cast<XPelmorDeviceDefinition*> (XDefinitionLibraryManager::XgetDefinition (info->deviceModelName));
+        auto* model = definition != nullptr ? definition->XgetDeviceModelDefinition() : nullptr;
+
+        if (model != nullptr && (KavrelObjectID) model->XgetProxyID() == XHalvercottDSPDeviceProxy::C_objectID)
+        {
+            XHalvercottDeviceProxyManager::XgetInstance()->XtakeDiscoveredDevice (id, *info, 0);
+            return;
+        }
+    }
 
     XDeviceProxy* proxy = nullptr;
     bool replaceOffline = false;

@@ -556,7 +556,8 @@ void XPhysicalDeviceManager::XlistenToProxyManagers (bool listen)
     for (auto* manager : { (XDeviceProxyManager*) XOstrevinDeviceProxyManager::XgetInstance(),
                            (XDeviceProxyManager*) XPelmorDeviceProxyManager::XgetInstance(),
                            (XDeviceProxyManager*) XDanteDeviceProxyManager::XgetInstance(),
-                           (XDeviceProxyManager*) XQB770DeviceProxyManager::XgetInstance() })
+                           (XDeviceProxyManager*) XQB770DeviceProxyManager::XgetInstance(),
+                           (XDeviceProxyManager*) XHalvercottDeviceProxyManager::XgetInstance() })
     {
         for (auto* list : { &manager->addedProxyListeners, &manager->removedProxyListeners })
         {

@@ -393,9 +393,14 @@ namespace
         juce::StringArray devices;
 
         for (auto* child : project.children)
-            if (auto* device = dynamic_cast<XPelmorBaseDevice*> (child))
-                devices.add (juce::String (device->objectID) + " " + device->compName + " at " + juce::String (device->compX) + ","
-                             + juce::String (device->compY) + " mapped " + juce::String::toHexString (device->mappedDeviceID));
+        {
+            auto* device = dynamic_cast<XBaseDevice*> (child);
+            auto* block = dynamic_cast<XNamedComponent*> (child);
+
+            if (device != nullptr && block != nullptr)
+                devices.add (juce::String (child->objectID) + " " + block->compName + " at " + juce::String (block->compX) + ","
+                             + juce::String (block->compY) + " mapped " + juce::String::toHexString (device->mappedDeviceID));
+        }
 
         return devices;
     }
@@ -410,6 +415,7 @@ TEST_F (ProjectFixture, NewProjectFromNetworkDevicesOpensInTheProjectView)
     NetworkDevice ostrevin (0x11, new XOstrevinDeviceID(), "NOT_DEFINED");
     NetworkDevice dante (0x12, new XDanteDeviceID(), {}, "Stage Box");
     NetworkDevice bridge (0x13, new XQB770DeviceID(), {});
+    NetworkDevice desk (0x14, new XOstrevinDeviceID(), "QEV-OSTREVIN-0808", "Desk");
 
     const juce::String refused ("Console->xnewProject: Invalid device created! Add aborted!");
     const juce::String unknownKind ("Console->xnewProject: Unknown physical device type. Device NOT created!");
@@ -428,6 +434,8 @@ TEST_F (ProjectFixture, NewProjectFromNetworkDevicesOpensInTheProjectView)
         { { 0x13 },                            {}, 1 },
         { { 0x99, 0 },                         {}, 0 },
         { { 0x10, 0x99, 0x11, 0x12, 0x13 },    { "701001 Hall at 100,50 mapped 10", "701002 Stage Box at 370,50 mapped 12" }, 1 },
+        // The Ostrevin console line is a family of its own.
+        { { 0x14 },                            { "200000 Desk at 100,50 mapped 14" }, 0 },
     };
 
     for (auto& c : cases)

@@ -34,9 +34,9 @@ inline void XpumpPastMouseFilter (int ms = XMouseMoveEventFilter::C_filterInterv
 //==============================================================================
 /** The drawing rectangle's twin kind stands for any block twin here: a plain
     sizable twin on its model. */
-inline XBaseObject* XmakeCanvasTestTwin (const void* extra)
+inline XBaseObject* XmakeCanvasTestTwin (const XObjectExtra& extra)
 {
-    auto* child = static_cast<XBaseObject*> (const_cast<void*> (extra));
+    auto* child = extra.XgetObject();
     return new XGUISizableComponent (dynamic_cast<XComponent*> (child));
 }
 

@@ -245,6 +245,39 @@ TEST_F (XCardConflictWarningTest, EachSlotPairIsMarkedByTheCardRules)
     EXPECT_TRUE (screen->matches[2]);
 }
 
+TEST_F (XCardConflictWarningTest, PartnerCardsAreEquivalentEitherWayAndAFittedCardInAnEmptySlotWarns)
+{
+    // B lists A among its partners; nothing lists C.
+    struct Case { int designed; int found; bool conflict; };
+    const Case cases[] = {
+        { xConflictCardA, xConflictCardA, false },
+        { xConflictCardA, xConflictCardB, false },   // the device's card names the design's
+        { xConflictCardB, xConflictCardA, false },   // the design's card names the device's
+        { xConflictCardA, xConflictCardC, true },
+        { xConflictCardC, xConflictCardB, true },
+        { 0,              xConflictCardA, true },    // fitted where the design has none
+        { xConflictCardA, 0,              false },   // an empty slot on the box
+    };
+
+    int n = 10;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.designed) + " designed, " + juce::String (c.found) + " found");
+        auto device = design (xConflictFull, { c.designed });
+        auto* box = discover (n++, xConflictFull, { c.found });
+        ASSERT_NE (box, nullptr);
+
+        EXPECT_EQ (XOstrevinDeviceGUIComponent::XhasCardConflict (device.get(), (juce::int64) box->XgetIdentityID()), c.conflict);
+
+        // The warning marks the same fitted cards the menu warns of.
+        screen->XactivateScreen (device.get(), box);
+
+        if (c.found != 0)
+            EXPECT_EQ (screen->matches[0], ! c.conflict);
+    }
+}
+
 TEST_F (XCardConflictWarningTest, WithoutOptionsOrDeviceOnlyTheRedLineShows)
 {
     auto device = design (xConflictFull, { xConflictCardA });

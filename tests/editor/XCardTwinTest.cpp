@@ -36,9 +36,9 @@ namespace
         }
     };
 
-    XBaseObject* xcardTwinPointView (const void* extra)
+    XBaseObject* xcardTwinPointView (const XObjectExtra& extra)
     {
-        return new XGUIIO (dynamic_cast<XComponent*> (static_cast<XBaseObject*> (const_cast<void*> (extra))));
+        return new XGUIIO (dynamic_cast<XComponent*> (extra.XgetObject()));
     }
 
     struct XCardTwinTest : public XWireFixture

@@ -47,7 +47,7 @@ namespace
         }
     };
 
-    XBaseObject* xmakeWiredBlock (const void*)
+    XBaseObject* xmakeWiredBlock (const XObjectExtra&)
     {
         return new XClipboardTestWiredBlock();
     }

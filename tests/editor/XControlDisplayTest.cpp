@@ -19,14 +19,14 @@ namespace
         bool* listenedAtEnd = nullptr;
     };
 
-    XBaseObject* xControlDisplayTestMakeButton (const void* extra)
+    XBaseObject* xControlDisplayTestMakeButton (const XObjectExtra& extra)
     {
-        return new XControlDisplayTestButton (dynamic_cast<XComponent*> (static_cast<XBaseObject*> (const_cast<void*> (extra))));
+        return new XControlDisplayTestButton (dynamic_cast<XComponent*> (extra.XgetObject()));
     }
 
-    XBaseObject* xControlDisplayTestMakeDial (const void* extra)
+    XBaseObject* xControlDisplayTestMakeDial (const XObjectExtra& extra)
     {
-        return new XGUIControlComponent (dynamic_cast<XComponent*> (static_cast<XBaseObject*> (const_cast<void*> (extra))));
+        return new XGUIControlComponent (dynamic_cast<XComponent*> (extra.XgetObject()));
     }
 
     /** A host that writes down the requests it receives, with its own tag. */

@@ -114,9 +114,9 @@ namespace
 
     };
 
-    XBaseObject* xControlSubscriptionTestMakeView (const void* extra)
+    XBaseObject* xControlSubscriptionTestMakeView (const XObjectExtra& extra)
     {
-        return new XControlSubscriptionTestView (dynamic_cast<XComponent*> (static_cast<XBaseObject*> (const_cast<void*> (extra))));
+        return new XControlSubscriptionTestView (dynamic_cast<XComponent*> (extra.XgetObject()));
     }
 
     /** The kind of view a dial is shown by. */

@@ -55,9 +55,9 @@ struct XTestWindowControl : public XControlBaseComponent
     int deviceProjectID = -1;
 };
 
-inline XBaseObject* XmakeTestWidgetView (const void* extra)
+inline XBaseObject* XmakeTestWidgetView (const XObjectExtra& extra)
 {
-    return new XGUIControlComponent (dynamic_cast<XComponent*> (static_cast<XBaseObject*> (const_cast<void*> (extra))));
+    return new XGUIControlComponent (dynamic_cast<XComponent*> (extra.XgetObject()));
 }
 
 /** The object id every widget view of these tests stands for (a dial view). */

@@ -285,9 +285,9 @@ TEST_F (XEditorPanelTest, SaveClearsTheEditorsMarkOnlyWhenTheDocumentWasSaved)
 
 TEST_F (XEditorPanelTest, SelectionLeavesOnlyTheSelectedWindowsEditorWithASelection)
 {
-    XObjectFactory::XgetInstance().XregisterClass ("XGUIDrawingRectangleComponent", [] (const void* extra) -> XBaseObject*
+    XObjectFactory::XgetInstance().XregisterClass ("XGUIDrawingRectangleComponent", [] (const XObjectExtra& extra) -> XBaseObject*
     {
-        return new XGUISizableComponent (dynamic_cast<XComponent*> (static_cast<XBaseObject*> (const_cast<void*> (extra))));
+        return new XGUISizableComponent (dynamic_cast<XComponent*> (extra.XgetObject()));
     });
     auto* block = dynamic_cast<XSizableComponent*> (XBaseObject::XcreateObject (70011, nullptr, nullptr));
     ASSERT_NE (block, nullptr);

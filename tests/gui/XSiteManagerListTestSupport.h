@@ -100,7 +100,7 @@ struct XSiteManagerListScope
 };
 
 /** A drag description of kind with payload, as the drag sources make one. */
-inline juce::DragAndDropTarget::SourceDetails XlistTestDrag (XDragAndDropType kind, void* payload)
+inline juce::DragAndDropTarget::SourceDetails XlistTestDrag (XDragAndDropType kind, XDragPayload payload)
 {
     auto* data = new XDragAndDropData (kind);
     data->payload = payload;

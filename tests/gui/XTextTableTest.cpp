@@ -61,10 +61,10 @@ TEST (XTextTable, TablesHaveTheirRowCounts)
 {
     EXPECT_EQ (labels.XgetRowCount(), 998);
     EXPECT_EQ (messages.XgetRowCount(), 500);
-    EXPECT_EQ (tooltips.XgetRowCount(), 237);
+    EXPECT_EQ (tooltips.XgetRowCount(), 240);
     EXPECT_EQ (XLabelText::C_rowCount, 998);
     EXPECT_EQ (XLiteral::C_rowCount, 500);
-    EXPECT_EQ (XTooltips::C_rowCount, 237);
+    EXPECT_EQ (XTooltips::C_rowCount, 240);
 }
 
 //==============================================================================
@@ -105,10 +105,10 @@ namespace
         { "messages", 5, messagesEmpty, "201, 221, 254, 281-499", nullptr, 272 },
         { "messages", 6, messagesEmpty, "201, 221, 281-499", nullptr, 273 },
 
-        { "tooltips", 0, tooltipsEmpty, "", nullptr, 237 },
-        { "tooltips", 1, tooltipsEmpty, "221-236", nullptr, 221 },
-        { "tooltips", 2, tooltipsEmpty, "38, 221-236", nullptr, 220 },
-        { "tooltips", 3, tooltipsEmpty, "72, 115, 118, 143, 144, 157-159, 163-166, 170, 179, 194-236", nullptr, 180 },
+        { "tooltips", 0, tooltipsEmpty, "", nullptr, 240 },
+        { "tooltips", 1, tooltipsEmpty, "221-236", nullptr, 224 },
+        { "tooltips", 2, tooltipsEmpty, "38, 221-236", nullptr, 223 },
+        { "tooltips", 3, tooltipsEmpty, "72, 115, 118, 143, 144, 157-159, 163-166, 170, 179, 194-239", nullptr, 180 },
         { "tooltips", 4, tooltipsEmpty, "", "", 0 },
         { "tooltips", 5, tooltipsEmpty, "", "0-33", 34 },
         { "tooltips", 6, tooltipsEmpty, "", "0-33", 34 },
@@ -332,7 +332,7 @@ TEST (XTextTable, GuardedLookupsGiveTheUnknownTexts)
     EXPECT_EQ (XLabelText::XgetGuardedText (XLabelTextID (0)), "Network View");
     EXPECT_EQ (d_UnknownLabel.get(), "*** Unknown ***");
 
-    EXPECT_EQ (XTooltips::XgetGuardedText (237), "*** Unknown Message ***");
+    EXPECT_EQ (XTooltips::XgetGuardedText (240), "*** Unknown Message ***");
     EXPECT_EQ (XTooltips::XgetGuardedText (-1), "*** Unknown Message ***");
     EXPECT_EQ (XTooltips::XgetGuardedText (236), "Log files are available to download");
 

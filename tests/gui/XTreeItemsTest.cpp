@@ -8,24 +8,24 @@ namespace
 {
     struct XTreeRecorder  : public XTreeItemListener
     {
-        void XtreeItemDoubleClicked (void* item, int row, void* payload) override
+        void XtreeItemDoubleClicked (XTreeLeafItem* item, int row, const XDragPayload& payload) override
         {
-            calls.push_back ({ 'd', row, payload, item });
+            calls.push_back ({ 'd', row, payload.Xget<int>(), item });
         }
 
-        void XtreeItemSelected (int row, void* payload) override
+        void XtreeItemSelected (int row, const XDragPayload& payload) override
         {
-            calls.push_back ({ 's', row, payload, nullptr });
+            calls.push_back ({ 's', row, payload.Xget<int>(), nullptr });
             if (order != nullptr) order->push_back (this);
         }
 
-        void XtreeDropped (int insertIndex, void* payload) override
+        void XtreeDropped (int insertIndex, const XDragPayload& payload) override
         {
-            calls.push_back ({ 'x', insertIndex, payload, nullptr });
+            calls.push_back ({ 'x', insertIndex, payload.Xget<int>(), nullptr });
             if (order != nullptr) order->push_back (this);
         }
 
-        struct Call { char kind; int number; void* payload; void* item; };
+        struct Call { char kind; int number; int* payload; XTreeLeafItem* item; };
         std::vector<Call> calls;
         std::vector<XTreeRecorder*>* order = nullptr;
     };
@@ -41,7 +41,8 @@ TEST (XTreeLeafItem, TooltipsComeFromTheTableOrTheUnknownText)
     struct Case { int id; const char* text; };
     const Case cases[] = {
         { 236, "Log files are available to download" },
-        { 237, "*** Unknown Message ***" },
+        { 239, "The device gives no value for this control's parameter: the design on the device may not hold its module." },
+        { 240, "*** Unknown Message ***" },
         { -1,  "*** Unknown Message ***" },
         { 10,  "Drag and drop screen names to re-order screens." },
     };
@@ -68,7 +69,8 @@ TEST (XTreeLeafItem, DragDescriptionCarriesKindAndPayload)
         auto* data = XDragAndDropData::XfromVar (description);
         ASSERT_NE (data, nullptr);
         EXPECT_EQ ((int) data->kind, draggable ? 23 : 0);
-        EXPECT_EQ (data->payload, &object);
+        EXPECT_EQ (data->payload.Xget<int>(), &object);
+        EXPECT_EQ (data->payload.Xget<long>(), nullptr) << "read only as what it holds";
     }
 
     juce::Component::beginDragAutoRepeat (0);
@@ -119,7 +121,7 @@ TEST (XTreeBranchItem, AcceptsOnlyPageDropsWithPayloadLastListenerFirst)
     branch.listeners.add (&first);
     branch.listeners.add (&second);
 
-    auto makeDrop = [] (XDragAndDropType kind, void* payload)
+    auto makeDrop = [] (XDragAndDropType kind, int* payload)
     {
         auto* data = new XDragAndDropData (kind);
         data->payload = payload;

@@ -96,7 +96,7 @@ struct XRegisteredContainerClasses
     XRegisteredContainerClasses()
     {
         XObjectFactory::XgetInstance().XregisterClass ("XProjectScheduleContainer",
-                                                       [] (const void*) -> XBaseObject* { return new XProjectScheduleContainer(); });
+                                                       [] (const XObjectExtra&) -> XBaseObject* { return new XProjectScheduleContainer(); });
     }
 
     XScopedObjectFactory factoryBefore;

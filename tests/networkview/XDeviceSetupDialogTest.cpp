@@ -1,6 +1,7 @@
 #include "XNetworkViewTestSupport.h"
 
 #include <base/identities/XOstrevinDeviceID.h>
+#include <gui/devices/XNVDeviceTileActions.h>
 #include <gui/setup/XDeviceSetupDialog.h>
 #include <gui/setup/XDeviceSetupGeneralScreen.h>
 #include <gui/text/XTextTables.h>
@@ -314,6 +315,62 @@ TEST_F (XDeviceSetupDialogTest, PasswordChangesLogInOnlyOnceTheDeviceReportsThem
     proxy.XsendActionLetter (XPROXY_ACTION_DEVICE_ID_CHANGED);
     pump (10);
     EXPECT_TRUE (messages().isEmpty());
+    dialog->doneButton.triggerClick();
+}
+
+TEST_F (XDeviceSetupDialogTest, TheLoginAndTheSetupCheckTakeAPasswordByOneRule)
+{
+    auto& device = make ("Foyer");
+    auto& proxy = proxyOf (device);
+    auto* identity = dynamic_cast<XOstrevinDeviceID*> (proxy.XgetDeviceID());
+    ASSERT_NE (identity, nullptr);
+
+    auto* dialog = XDeviceSetupDialog::XgetInstance();
+    dialog->XsetupDevice (&device);
+    auto& screen = *XDeviceSetupDialog::C_generalScreen;
+    XNetworkViewPresenter presenter;
+
+    // The entry is upper-cased and must then equal what the device keeps.
+    struct Case { const char* kept; const char* typed; bool accepted; };
+    const Case cases[] = {
+        { "SECRET", "secret", true },
+        { "SECRET", "SeCrEt", true },
+        { "SECRET", "secrets", false },
+        { "Secret", "Secret", false },   // no entry becomes lower case
+        { "secret", "secret", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.kept) + " / " + c.typed);
+        identity->devicePassword = c.kept;
+        identity->deviceLocalPassword.clear();
+        proxy.XsendActionLetter (XPROXY_ACTION_DEVICE_ID_CHANGED);
+        pump (5);
+
+        // The tile's login.
+        presenter.boxes.clear();
+        presenter.answers.push_back ({ true, c.typed });
+        EXPECT_TRUE (XNVDeviceTileActions::Xlogin (device));
+        EXPECT_EQ (presenter.boxes.size(), c.accepted ? 1u : 2u);
+
+        if (! c.accepted && presenter.boxes.size() == 2)
+            EXPECT_EQ (presenter.boxes[1].message, XTextTables::XlookupMessage (47));
+
+        EXPECT_EQ (device.XisDevicePasswordValid(), c.accepted);
+
+        // The setup's check before a change: refused, it says so and asks nothing more.
+        presenter.boxes.clear();
+        presenter.answers.push_back ({ true, c.typed });
+        presenter.answers.push_back ({ false });
+        screen.passwordButton.triggerClick();
+        pump (5);
+        ASSERT_GE (presenter.boxes.size(), 2u);
+        EXPECT_EQ (presenter.boxes[1].message, c.accepted ? XTextTables::XlookupMessage (41) : XTextTables::XlookupMessage (47));
+        presenter.answers.clear();
+    }
+
+    identity->devicePassword.clear();
     dialog->doneButton.triggerClick();
 }
 

@@ -217,7 +217,8 @@ TEST (XComponentSelectionDisplay, LeavesCarryTheirDragTypeAndDefinition)
         auto* data = XDragAndDropData::XfromVar (description);
         ASSERT_NE (data, nullptr);
         EXPECT_EQ (data->kind, c.type);
-        EXPECT_EQ (static_cast<XObjectDefinition*> (data->payload)->XgetDefinitionID(), c.id);
+        ASSERT_NE (data->payload.Xget<XObjectDefinition>(), nullptr);
+        EXPECT_EQ (data->payload.Xget<XObjectDefinition>()->XgetDefinitionID(), c.id);
         EXPECT_EQ (found->tooltipId, 9);
     }
 }
@@ -391,6 +392,6 @@ TEST (XComponentSelectionDisplay, PresetLeavesFollowThePresetContainer)
 
     auto* leaf = static_cast<XTreeLeafItem*> (panelPresets->getSubItem (1));
     EXPECT_EQ (leaf->dragKind, DRAG_TYPE_PRESET);
-    EXPECT_EQ (leaf->payload, presets.XgetProjectPreset (3));
+    EXPECT_EQ (leaf->payload.Xget<XProjectPreset>(), presets.XgetProjectPreset (3));
     EXPECT_EQ (leaf->tooltipId, 14);
 }

@@ -67,7 +67,7 @@ namespace
             XMouseMoveEventFilter::C_Singleton = nullptr;
         }
 
-        int drop (XDragAndDropType kind, void* payload, int x, int y)
+        int drop (XDragAndDropType kind, XDragPayload payload, int x, int y)
         {
             auto* data = new XDragAndDropData (kind);
             data->payload = payload;

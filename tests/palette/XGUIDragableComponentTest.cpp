@@ -19,9 +19,9 @@ namespace
         int controlDowns = 0, controlUps = 0, controlDoubles = 0, controlDrags = 0, editDoubles = 0;
     };
 
-    XBaseObject* xmakeRecordingDragable (const void* extra)
+    XBaseObject* xmakeRecordingDragable (const XObjectExtra& extra)
     {
-        auto* child = static_cast<XBaseObject*> (const_cast<void*> (extra));
+        auto* child = extra.XgetObject();
         return new XRecordingDragable (dynamic_cast<XComponent*> (child));
     }
 

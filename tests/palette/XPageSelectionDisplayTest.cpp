@@ -10,12 +10,12 @@ namespace
 {
     struct XPageRecorder : public XPageSelectionDisplayListener, public XTopLevelPanelResizeListener
     {
-        void XpageSelected (int row, void*) override       { selected.add (row); }
+        void XpageSelected (int row, XBaseObject*) override { selected.add (row); }
         void XpageAddRequest() override                     { ++adds; }
         void XpageRenameRequest() override                  { ++renames; }
         void XpageDeleteRequest() override                  { ++deletes; }
         void XpageResizeRequest() override                  { ++resizes; }
-        void XpageReorder (int index, void*) override       { reorders.add (index); }
+        void XpageReorder (int index, XBaseObject*) override { reorders.add (index); }
         void XtopLevelPanelResizedHandler (KavrelTopLevelPanelType type) override { panelTypes.add ((int) type); }
 
         juce::Array<int> selected, reorders, panelTypes;

@@ -102,7 +102,7 @@ namespace
                 {
                     auto* leaf = dynamic_cast<XTreeLeafItem*> (item->getSubItem (i));
                     auto* device = leaf != nullptr && leaf->dragKind == DRAG_TYPE_DEVICE
-                                       ? dynamic_cast<XPelmorDeviceDefinition*> (static_cast<XObjectDefinition*> (leaf->payload))
+                                       ? dynamic_cast<XPelmorDeviceDefinition*> (leaf->payload.Xget<XObjectDefinition>())
                                        : nullptr;
 
                     if (device != nullptr && device->XgetControlProtocol() == (int) xLuaLeafDriver)
@@ -149,7 +149,7 @@ TEST_F (XLuaLeafTest, AMissingDriverIsFetchedByADoubleClick)
 
     auto* leaf = leafOf (palette);
     ASSERT_NE (leaf, nullptr);
-    const auto desc = static_cast<XObjectDefinition*> (leaf->payload)->XgetDescription();
+    const auto desc = leaf->payload.Xget<XObjectDefinition>()->XgetDescription();
     EXPECT_EQ (leaf->name, desc + " - Not Installed Yet.");
     EXPECT_FALSE (leaf->draggable);
     EXPECT_EQ (leaf->disabledColour, juce::Colours::grey);

@@ -1,5 +1,9 @@
 #include "XPelmorProxyTestSupport.h"
 
+#include <base/identities/XHalvercottDeviceID.h>
+#include <proxy/XDeviceProxyManager.h>
+#include <proxy/XHalvercottDSPDeviceProxy.h>
+
 #include <base/utilities/XUtility.h>
 #include <network/pelmor/service/XPelmorSegments.h>
 #include <network/pelmor/service/XPelmorService.h>
@@ -419,14 +423,41 @@ TEST_F (XPelmorProxyTest, ModelsGetTheirOwnProxyClassesAndAnotherLinesClassIsRef
     EXPECT_TRUE (wallPlate->XhasBluetooth());
     EXPECT_EQ (wallPlate->XgetDefaultNetlistHash().length(), 32);
 
-    // The class a Halvercott model names is of no Pelmor line: refused, and
-    // the identity it was given goes with it once (no double release).
+    // A Halvercott model answers this line's discovery but goes to its own
+    // manager, which makes its proxy and takes it online: the online check
+    // runs its three attempts (no device answers on the loopback here).
+    XHalvercottDSPDeviceProxy::C_onlineRetryPauseMs = 1;
     constexpr juce::uint64 otherId = 0x001A2B3C4D61;
     auto other = brask (otherId, "DSP 1");
     other.deviceModelName = "HALVERCOTT_DSP";
-    manager->XDeviceInfoReceived (otherId, &other, false, false);
-    EXPECT_TRUE (log.contains ("XPelmorDeviceProxyManager::XDeviceInfoReceived: proxy class 300016 NOT created for device model \"HALVERCOTT_DSP\""));
+    const juce::uint8 loopback[4] = { 127, 0, 0, 1 };
+    other.XsetDeviceIP (loopback);
+
+    for (int heard = 0; heard < 2; ++heard)
+        manager->XDeviceInfoReceived (otherId, &other, false, false);
+
+    EXPECT_FALSE (log.contains ("NOT created"));
     EXPECT_EQ (manager->XgetDeviceProxy (otherId), nullptr);
+    auto* halvercott = dynamic_cast<XHalvercottDSPDeviceProxy*> (XHalvercottDeviceProxyManager::XgetInstance()->XgetDeviceProxy (otherId));
+    ASSERT_NE (halvercott, nullptr);
+    EXPECT_TRUE (halvercott->XisDeviceOnline());
+    EXPECT_NE (dynamic_cast<XHalvercottDeviceID*> (halvercott->XgetDeviceID()), nullptr);
+
+    const auto failedAll = "XHalvercottDSPDeviceProxy->XperformRemoteCommand: Online Full Read action failed after all retry.";
+    const auto until = juce::Time::getMillisecondCounter() + 20000;
+
+    while (! log.contains (failedAll) && juce::Time::getMillisecondCounter() < until)
+        juce::Thread::sleep (10);
+
+    ASSERT_TRUE (log.contains (failedAll)) << log.text();
+    const auto lines = juce::StringArray::fromLines (log.text());
+    int attempts = 0;
+
+    for (const auto& line : lines)
+        attempts += line.contains ("error reading control list from device") ? 1 : 0;
+
+    EXPECT_EQ (attempts, 3);
+    XHalvercottDSPDeviceProxy::C_onlineRetryPauseMs = 5000;
 }
 
 //==============================================================================

@@ -2,6 +2,7 @@
 
 #include "KavrelTypes.h"
 #include "KavrelPropertyID.h"
+#include "XObjectExtra.h"
 
 #include <juce_core/juce_core.h>
 #include <juce_graphics/juce_graphics.h>
@@ -78,8 +79,9 @@ public:
     //==============================================================================
     /** The one object factory: builds the class registered for id, or returns
         null (and logs) for an id that is refused. The caller owns the result.
+        extra is what the class's family takes at construction (see XObjectExtra).
         @see XObjectFactory */
-    static XBaseObject* XcreateObject (KavrelObjectID id, XBaseObject* owner, const void* extra);
+    static XBaseObject* XcreateObject (KavrelObjectID id, XBaseObject* owner, XObjectExtra extra);
 
     //==============================================================================
     KavrelObjectID objectID = XOBJECT_ID_NONE;

@@ -99,7 +99,7 @@ bool XObjectFactory::XunregisterClass (const char* className)
 }
 
 //==============================================================================
-XBaseObject* XObjectFactory::XcreateObject (KavrelObjectID id, XBaseObject* owner, const void* extra) const
+XBaseObject* XObjectFactory::XcreateObject (KavrelObjectID id, XBaseObject* owner, XObjectExtra extra) const
 {
     auto* row = XObjectIDTable::findRow (id);
 
@@ -165,7 +165,7 @@ const char* XObjectFactory::XrefusalMessage (XObjectRefusal reason)
 }
 
 //==============================================================================
-XBaseObject* XBaseObject::XcreateObject (KavrelObjectID id, XBaseObject* owner, const void* extra)
+XBaseObject* XBaseObject::XcreateObject (KavrelObjectID id, XBaseObject* owner, XObjectExtra extra)
 {
     return XObjectFactory::XgetInstance().XcreateObject (id, owner, extra);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "XObjectExtra.h"
 #include "XObjectIDTable.h"
 
 #include <memory>
@@ -43,9 +44,10 @@ public:
 class XObjectFactory
 {
 public:
-    /** Builds a new object of one class. extra is the factory's extra pointer;
-        each class takes from it what its family passes and ignores it otherwise. */
-    using Constructor = XBaseObject* (*) (const void* extra);
+    /** Builds a new object of one class. extra is the factory's extra argument;
+        each class takes from it the kind its family is given and ignores it
+        otherwise. */
+    using Constructor = XBaseObject* (*) (const XObjectExtra& extra);
 
     XObjectFactory();
 
@@ -72,7 +74,7 @@ public:
     /** Creates the object of id: constructs it, sets object id and owner, runs
         XobjectInitialize, sets the GUI object id of the row and gives containers
         their extras. Returns null, and logs at ERROR, for a refused id. */
-    XBaseObject* XcreateObject (KavrelObjectID id, XBaseObject* owner, const void* extra) const;
+    XBaseObject* XcreateObject (KavrelObjectID id, XBaseObject* owner, XObjectExtra extra) const;
 
     /** The text logged for a refused id, without the id. */
     static const char* XrefusalMessage (XObjectRefusal reason);

@@ -63,9 +63,13 @@ bool XSystemSetting::XinitializeApplication (const char* appName, const char* pr
     dataFolder = XgetApplicationSupportFolder().getFullPathName() + "/" + applicationName;
 
     const juce::File folder (dataFolder);
-    const bool firstRun = ! folder.exists();
 
-    if (firstRun && ! folder.createDirectory())
+    // The first start is the one that has not yet kept the region and the
+    // language: other tools (the serial simulator's port folder) may make the
+    // data folder before the application ever runs.
+    const bool firstRun = ! XgetDataFile (C_settingsFileName).existsAsFile();
+
+    if (! folder.isDirectory() && ! folder.createDirectory())
         XLogger::Xlog (XLOG_ERROR, "XSystemSetting::XinitializeApplication: Cannot create " + dataFolder);
 
     for (auto& name : { C_firmwareCacheFolder, C_designTemplateFolder, C_luaDriverCacheFolder })

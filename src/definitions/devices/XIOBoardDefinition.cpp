@@ -1,4 +1,5 @@
 #include "XIOBoardDefinition.h"
+#include <definitions/library/XDefinitionLibraryManager.h>
 #include <definitions/library/XDefinitionTokenList.h>
 #include <definitions/library/XDefinitionXML.h>
 
@@ -71,4 +72,20 @@ void XIOBoardDefinition::XcloneObject (XObjectDefinition* target)
 bool XIOBoardDefinitionLibrary::xloadComponentDefinition (juce::XmlElement* element)
 {
     return xloadDefinitionWith (std::make_unique<XIOBoardDefinition>(), element, "XIOBoardDefinitionLibrary");
+}
+
+//==============================================================================
+bool XIOBoardDefinition::XareCardsEquivalent (int firstCard, int secondCard)
+{
+    if (firstCard == secondCard)
+        return true;
+
+    const auto lists = [] (int card, int other)
+    {
+        auto* board = card != 0 ? dynamic_cast<const XIOBoardDefinition*> (XDefinitionLibraryManager::XgetDefinition ((juce::uint32) card))
+                                : nullptr;
+        return board != nullptr && board->affiliatedCards.contains (other);
+    };
+
+    return lists (firstCard, secondCard) || lists (secondCard, firstCard);
 }

@@ -48,6 +48,13 @@ public:
     int XgetSupportedSamplingRate() const noexcept                      { return supportedSamplingRate; }
     const juce::String& XgetProductCode() const noexcept                { return productCode; }
 
+    /** True when a box fitted with one card works as a design holding the
+        other: the same id, or either board lists the other among its
+        affiliated cards (a partner firm's card stands in for the maker's and
+        the maker's for the partner's). 0 is no card, which only a board
+        listing 0 accepts. Looks the boards up in the definition library. */
+    static bool XareCardsEquivalent (int firstCard, int secondCard);
+
     static const juce::String C_ioFixTag;           ///< "IOFIX"
     static const juce::String C_masterTag;          ///< "MASTER"
     static const juce::String C_cardModuleIDTag;    ///< "CARD_MODULE_ID"

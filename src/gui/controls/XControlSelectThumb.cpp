@@ -85,9 +85,9 @@ void XControlSelectThumb::itemDropped (const SourceDetails& details)
 
     if (kind == XCONTROL_COVER_EDITING && view != nullptr && data != nullptr
          && view->xcheckDropOkay (data) && view->xperformDrop (data) && data->kind == DRAG_TYPE_COMPONENTS
-         && data->payload != nullptr)
+         && data->payload.Xget<juce::Array<XBaseObject*, juce::DummyCriticalSection, 0>>() != nullptr)
     {
-        const auto dropped = *static_cast<juce::Array<XBaseObject*, juce::DummyCriticalSection, 0>*> (data->payload);
+        const auto dropped = *data->payload.Xget<juce::Array<XBaseObject*, juce::DummyCriticalSection, 0>>();
 
         for (auto* item : dropped)
             if (auto* control = dynamic_cast<XGUIControlComponent*> (item))

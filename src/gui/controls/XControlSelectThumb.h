@@ -27,10 +27,13 @@ enum KavrelControlThumbType : int
     hovers, turns green (alpha 0xB2) when the answer is yes, and hands an
     accepted drop to the view's xperformDrop.
 
-    The owner (not owned) sizes it with XsetSize and setBounds. Message thread only.
+    The owner (not owned) sizes it with XsetSize and setBounds; over an
+    unavailable control the owner gives the offline cover a tooltip that
+    says why. Message thread only.
 */
 class XControlSelectThumb : public juce::DrawableRectangle,
-                            public juce::DragAndDropTarget
+                            public juce::DragAndDropTarget,
+                            public juce::SettableTooltipClient
 {
 public:
     XControlSelectThumb (KavrelControlThumbType kind, XGUISizableComponent* owner);

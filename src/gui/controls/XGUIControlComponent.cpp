@@ -1,5 +1,8 @@
 #include "XGUIControlComponent.h"
 
+#include <gui/text/XTooltips.h>
+#include <gui/text/XTooltipsID.h>
+
 #include <base/core/XLogger.h>
 #include <base/core/KavrelPropertyID.h>
 #include <base/core/XListenerList.h>
@@ -114,13 +117,40 @@ void XGUIControlComponent::XinstantiateGUIChildObject()
     if (operatingMode == XGUI_MODE_EDIT)
         xshowCover (xmakeCover (editingCover, XCONTROL_COVER_EDITING));
     else if (control->valuePathMode == 1 && (! control->onlineReady || control->onlineDisabled))
-        xshowCover (xmakeCover (offlineCover, XCONTROL_COVER_OFFLINE));
+        xshowOfflineCover();
 
     XobtainDataFromModel();
     setBounds (compX, compY, compWidth, compHeight);
 }
 
 //==============================================================================
+void XGUIControlComponent::xshowOfflineCover()
+{
+    auto& cover = xmakeCover (offlineCover, XCONTROL_COVER_OFFLINE);
+    juce::String why;
+
+    if (auto* control = xgetControlModel())
+    {
+        switch (control->XgetUnavailability())
+        {
+            case XControlBaseComponent::XCONTROL_DEVICE_OFFLINE:
+                why = XTooltips::XgetText (XTOOLTIP_THE_DEVICE_DOES_NOT_ANSWER_THIS_CONTROL);
+                break;
+            case XControlBaseComponent::XCONTROL_VALUE_PENDING:
+                why = XTooltips::XgetText (XTOOLTIP_WAITING_FOR_THE_DEVICE_TO_REPORT_THIS);
+                break;
+            case XControlBaseComponent::XCONTROL_NO_VALUE:
+                why = XTooltips::XgetText (XTOOLTIP_THE_DEVICE_GIVES_NO_VALUE_FOR_THIS);
+                break;
+            case XControlBaseComponent::XCONTROL_AVAILABLE:
+                break;
+        }
+    }
+
+    cover.setTooltip (why);
+    xshowCover (cover);
+}
+
 XControlSelectThumb& XGUIControlComponent::xmakeCover (std::unique_ptr<XControlSelectThumb>& cover, KavrelControlThumbType kind)
 {
     if (cover == nullptr)
@@ -173,7 +203,7 @@ void XGUIControlComponent::XsetGUIOperatingMode (KavrelGUIOperatingMode mode, bo
         auto* control = xgetControlModel();
 
         if (control != nullptr && control->valuePathMode == 1 && (! control->onlineReady || control->onlineDisabled))
-            xshowCover (xmakeCover (offlineCover, XCONTROL_COVER_OFFLINE));
+            xshowOfflineCover();
     }
     else
     {
@@ -253,7 +283,7 @@ void XGUIControlComponent::XcontrolComponentOnlineStatusChangedHandler (XBaseObj
     }
 
     if (operatingMode == XGUI_MODE_OPERATE)
-        xshowCover (xmakeCover (offlineCover, XCONTROL_COVER_OFFLINE));
+        xshowOfflineCover();
 }
 
 void XGUIControlComponent::XcontrolComponentValueChangedHandler (XBaseObject*)
@@ -608,11 +638,11 @@ bool XGUIControlComponent::xcheckDropOkay (XDragAndDropData* data)
 {
     auto* control = xgetControlModel();
 
-    if (control == nullptr || data == nullptr || data->kind != DRAG_TYPE_COMPONENTS || data->payload == nullptr
+    if (control == nullptr || data == nullptr || data->kind != DRAG_TYPE_COMPONENTS || data->payload.Xget<XGUIControlComponentList>() == nullptr
          || control->nonControllable)
         return false;
 
-    for (auto* item : *static_cast<XGUIControlComponentList*> (data->payload))
+    for (auto* item : *data->payload.Xget<XGUIControlComponentList>())
     {
         auto* view = dynamic_cast<XGUIControlComponent*> (item);
         auto* dropped = view != nullptr ? view->xgetControlModel() : nullptr;
@@ -696,11 +726,11 @@ bool XGUIControlComponent::xperformDrop (XDragAndDropData* data)
 {
     auto* control = xgetControlModel();
 
-    if (control == nullptr || data == nullptr || data->payload == nullptr)
+    if (control == nullptr || data == nullptr || data->payload.Xget<XGUIControlComponentList>() == nullptr)
         return false;
 
     // The drag's list is shared with the running drag: work on a copy.
-    const auto items = *static_cast<XGUIControlComponentList*> (data->payload);
+    const auto items = *data->payload.Xget<XGUIControlComponentList>();
 
     for (auto* item : items)
     {

@@ -171,6 +171,9 @@ protected:
     /** Makes cover exist. */
     XControlSelectThumb& xmakeCover (std::unique_ptr<XControlSelectThumb>& cover, KavrelControlThumbType kind);
 
+    /** Shows the offline cover, telling on hover why the control is out of use. */
+    void xshowOfflineCover();
+
     /** The project of the offline module (kind 1 offline), or null. */
     XProjectContainer* xgetProject() const;
 

@@ -317,12 +317,12 @@ bool XGUIControlDravoComponent::xcheckDropOkay (XDragAndDropData* data)
     if (data->kind == DRAG_TYPE_PRESET)
         return data->payload != nullptr && control->parameterIDs.isEmpty();
 
-    if (data->kind != DRAG_TYPE_COMPONENTS || data->payload == nullptr)
+    if (data->kind != DRAG_TYPE_COMPONENTS || data->payload.Xget<XGUIControlDravoList>() == nullptr)
         return false;
 
     XControlBaseComponent* reference = control->parameterIDs.isEmpty() ? nullptr : control;
 
-    for (auto* entry : *static_cast<XGUIControlDravoList*> (data->payload))
+    for (auto* entry : *data->payload.Xget<XGUIControlDravoList>())
     {
         auto* view = dynamic_cast<XGUIControlComponent*> (entry);
         auto* dragged = view != nullptr ? view->xgetControlModel() : nullptr;
@@ -362,10 +362,10 @@ bool XGUIControlDravoComponent::xperformDrop (XDragAndDropData* data)
         return true;
     }
 
-    if (data->kind != DRAG_TYPE_COMPONENTS || data->payload == nullptr)
+    if (data->kind != DRAG_TYPE_COMPONENTS || data->payload.Xget<XGUIControlDravoList>() == nullptr)
         return false;
 
-    const auto& items = *static_cast<XGUIControlDravoList*> (data->payload);
+    const auto& items = *data->payload.Xget<XGUIControlDravoList>();
     auto* view = items.isEmpty() ? nullptr : dynamic_cast<XGUIControlComponent*> (items.getFirst());
     auto* source = view != nullptr ? view->xgetControlModel() : nullptr;
 

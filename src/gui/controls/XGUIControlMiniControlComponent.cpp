@@ -23,7 +23,7 @@ XProjectPreset* XGUIControlPanelItem::XpresetOf (XDragAndDropData* data)
     if (data == nullptr || data->kind != DRAG_TYPE_PRESET)
         return nullptr;
 
-    return static_cast<XProjectPreset*> (data->payload);
+    return data->payload.Xget<XProjectPreset>();
 }
 
 bool XGUIControlPanelItem::XaddPresetParameter (XControlBaseComponent& control)
@@ -123,12 +123,12 @@ bool XGUIControlHardwareSlotComponent::xcheckDropOkay (XDragAndDropData* data)
     if (data->kind == DRAG_TYPE_PRESET)
         return xacceptsPreset() && data->payload != nullptr && control->parameterIDs.isEmpty();
 
-    if (data->kind != DRAG_TYPE_COMPONENTS || data->payload == nullptr)
+    if (data->kind != DRAG_TYPE_COMPONENTS || data->payload.Xget<XGUIControlMiniSlotList>() == nullptr)
         return false;
 
     XDSPParameterID* reference = control->parameterIDs.isEmpty() ? nullptr : control->parameterIDs.getFirst();
 
-    for (auto* item : *static_cast<XGUIControlMiniSlotList*> (data->payload))
+    for (auto* item : *data->payload.Xget<XGUIControlMiniSlotList>())
     {
         auto* view = dynamic_cast<XGUIControlComponent*> (item);
         auto* dragged = view != nullptr ? view->xgetControlModel() : nullptr;
@@ -179,9 +179,9 @@ bool XGUIControlMiniButtonComponent::xperformDrop (XDragAndDropData* data)
         return true;
     }
 
-    if (key->parameterIDs.isEmpty() && data->kind == DRAG_TYPE_COMPONENTS && data->payload != nullptr)
+    if (key->parameterIDs.isEmpty() && data->kind == DRAG_TYPE_COMPONENTS && data->payload.Xget<XGUIControlMiniSlotList>() != nullptr)
     {
-        const auto& items = *static_cast<XGUIControlMiniSlotList*> (data->payload);
+        const auto& items = *data->payload.Xget<XGUIControlMiniSlotList>();
         auto* view = items.isEmpty() ? nullptr : dynamic_cast<XGUIControlComponent*> (items.getFirst());
 
         if (auto* source = view != nullptr ? view->xgetControlModel() : nullptr)

@@ -13,9 +13,9 @@
 namespace
 {
     template <class Block>
-    XBaseObject* xDeviceGUIRegistrationMake (const void* extra)
+    XBaseObject* xDeviceGUIRegistrationMake (const XObjectExtra& extra)
     {
-        auto* model = static_cast<XBaseObject*> (const_cast<void*> (extra));
+        auto* model = extra.XgetObject();
         return new Block (dynamic_cast<XComponent*> (model));
     }
 }

@@ -9,9 +9,9 @@
 
 namespace
 {
-    XBaseObject* xNVDanteDeviceGUIComponentMake (const void* extra)
+    XBaseObject* xNVDanteDeviceGUIComponentMake (const XObjectExtra& extra)
     {
-        auto* model = static_cast<XBaseObject*> (const_cast<void*> (extra));
+        auto* model = extra.XgetObject();
         return new XNVDanteDeviceGUIComponent (dynamic_cast<XComponent*> (model));
     }
 }

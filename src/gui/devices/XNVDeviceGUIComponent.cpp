@@ -27,9 +27,9 @@ namespace
         "XNVDeviceGUIComponent",
     };
 
-    XBaseObject* xNVDeviceGUIComponentMake (const void* extra)
+    XBaseObject* xNVDeviceGUIComponentMake (const XObjectExtra& extra)
     {
-        auto* model = static_cast<XBaseObject*> (const_cast<void*> (extra));
+        auto* model = extra.XgetObject();
         return new XNVDeviceGUIComponent (dynamic_cast<XComponent*> (model));
     }
 

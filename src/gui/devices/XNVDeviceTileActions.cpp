@@ -85,9 +85,16 @@ bool XNVDeviceTileActions::Xlogin (XOstrevinPhysicalDevice& device)
     if (! XMessageBox::XgetUserStringInput (XTextTables::XlookupLabel (223), XTextTables::XlookupMessage (40), password, true))
         return false;
 
-    // Devices keep and compare their passwords in upper case.
-    if (! XOstrevinPhysicalDevice::XloginToDevice (device.XgetDeviceProxy(), password.toUpperCase(), false))
-        XMessageBox::XshowWarningMessage (XTextTables::XlookupMessage (47));
+    auto* proxy = device.XgetDeviceProxy();
+
+    if (! XOstrevinPhysicalDevice::XloginToDevice (proxy, XOstrevinPhysicalDevice::XpasswordFromEntry (password), false))
+    {
+        const auto check = XOstrevinPhysicalDevice::XcheckPassword (proxy, password);
+        XLogger::Xlog (XLOG_WARNING, juce::String ("XNVDeviceTileActions->Xlogin: login refused: ")
+                                         + XOstrevinPhysicalDevice::XdescribePasswordCheck (check));
+        XMessageBox::XshowWarningMessage (check == XOstrevinPhysicalDevice::XPASSWORD_NO_DEVICE ? XTextTables::XlookupLabel (255)
+                                                                                                 : XTextTables::XlookupMessage (47));
+    }
 
     return true;
 }

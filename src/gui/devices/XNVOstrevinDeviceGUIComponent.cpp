@@ -25,9 +25,9 @@
 namespace
 {
     template <class Tile>
-    XBaseObject* xNVOstrevinDeviceGUIComponentMake (const void* extra)
+    XBaseObject* xNVOstrevinDeviceGUIComponentMake (const XObjectExtra& extra)
     {
-        auto* model = static_cast<XBaseObject*> (const_cast<void*> (extra));
+        auto* model = extra.XgetObject();
         return new Tile (dynamic_cast<XComponent*> (model));
     }
 

@@ -7,9 +7,9 @@
 
 namespace
 {
-    XBaseObject* xNVQB770DeviceGUIComponentMake (const void* extra)
+    XBaseObject* xNVQB770DeviceGUIComponentMake (const XObjectExtra& extra)
     {
-        auto* model = static_cast<XBaseObject*> (const_cast<void*> (extra));
+        auto* model = extra.XgetObject();
         return new XNVQB770DeviceGUIComponent (dynamic_cast<XComponent*> (model));
     }
 }

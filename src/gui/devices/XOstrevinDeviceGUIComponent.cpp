@@ -154,8 +154,10 @@ bool XOstrevinDeviceGUIComponent::XhasCardConflict (XComponent* design, juce::in
         if (found == 0 || found == designed)
             return false;
 
+        // A fitted card the library does not know is not ours to judge; a
+        // fitted card where the design left the slot empty is a difference.
         auto* board = dynamic_cast<XIOBoardDefinition*> (XDefinitionLibraryManager::XgetDefinition ((juce::uint32) found));
-        return board != nullptr && ! board->XgetAffiliatedCards().contains ((int) designed);
+        return board != nullptr && ! XIOBoardDefinition::XareCardsEquivalent ((int) found, (int) designed);
     };
 
     const auto* definition = device->XgetDeviceDefinition();

@@ -181,9 +181,9 @@ void XDesignTemplatePicker::xshowRecord (const XDSPDesignDesc* record)
     preview.setImage (record->XgetImage());
 }
 
-void XDesignTemplatePicker::XtreeItemSelected (int, void* payload)
+void XDesignTemplatePicker::XtreeItemSelected (int, const XDragPayload& payload)
 {
-    auto* record = static_cast<XDSPDesignDesc*> (payload);
+    auto* record = payload.Xget<XDSPDesignDesc>();
 
     if (record == nullptr)
     {

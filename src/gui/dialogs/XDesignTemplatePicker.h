@@ -68,9 +68,9 @@ public:
 
     /** Called on the download thread; the work is posted to the message thread. */
     void XfileDownloadCompleted (juce::String target, bool success) override;
-    void XtreeItemDoubleClicked (void*, int, void*) override {}
-    void XtreeItemSelected (int row, void* payload) override;
-    void XtreeDropped (int, void*) override {}
+    void XtreeItemDoubleClicked (XTreeLeafItem*, int, const XDragPayload&) override {}
+    void XtreeItemSelected (int row, const XDragPayload& payload) override;
+    void XtreeDropped (int, const XDragPayload&) override {}
 
     /** The one-shot refresh after a download or a clearing: the selection's
         description and preview, the items and the two buttons. */

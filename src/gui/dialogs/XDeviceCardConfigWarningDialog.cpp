@@ -62,11 +62,7 @@ XDeviceCardConfigWarningScreen::XDeviceCardConfigWarningScreen()
 
 bool XDeviceCardConfigWarningScreen::XcardsMatch (int physicalCard, int designCard)
 {
-    if (physicalCard == designCard)
-        return true;
-
-    const auto* board = xCardWarningBoard (physicalCard);
-    return board != nullptr && board->XgetAffiliatedCards().contains (designCard);
+    return XIOBoardDefinition::XareCardsEquivalent (physicalCard, designCard);
 }
 
 const XCardBasedDeviceDefinition* XDeviceCardConfigWarningScreen::xlookupModel (int* cards, int* danteCard) const

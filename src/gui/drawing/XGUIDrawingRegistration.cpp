@@ -14,9 +14,9 @@ namespace
 {
     /** The factory's extra pointer of a view is its model. */
     template <class View>
-    XBaseObject* xGUIDrawingRegistrationMake (const void* extra)
+    XBaseObject* xGUIDrawingRegistrationMake (const XObjectExtra& extra)
     {
-        auto* model = static_cast<XBaseObject*> (const_cast<void*> (extra));
+        auto* model = extra.XgetObject();
         return new View (dynamic_cast<XComponent*> (model));
     }
 

@@ -329,7 +329,7 @@ void XControlPanelEditor::itemDropped (const SourceDetails& details)
             delete object;
     };
 
-    auto* dropped = static_cast<XObjectDefinition*> (data->payload);
+    auto* dropped = data->payload.Xget<XObjectDefinition>();
 
     const auto kind = data->kind;
 
@@ -375,11 +375,12 @@ void XControlPanelEditor::itemDropped (const SourceDetails& details)
     }
     else if (kind == DRAG_TYPE_PRESET)
     {
-        place (xcreatePresetButton (static_cast<XBaseObject*> (data->payload)));
+        place (xcreatePresetButton (data->payload.Xget<XProjectPreset>()));
     }
     else if (kind == DRAG_TYPE_COMPONENTS)
     {
-        xdropCopies (*static_cast<juce::Array<XBaseObject*, juce::DummyCriticalSection, 0>*> (data->payload), at);
+        if (auto* views = data->payload.Xget<juce::Array<XBaseObject*, juce::DummyCriticalSection, 0>>())
+            xdropCopies (*views, at);
     }
 
     XEditorPlacement::XfinishDrop (*this);

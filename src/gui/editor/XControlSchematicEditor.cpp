@@ -21,7 +21,7 @@ namespace
     /** The one twin a drag of kind 7 carries, or null. */
     XBaseObject* xControlSchematicSingleTwin (const XDragAndDropData& data)
     {
-        auto* twins = static_cast<XControlSchematicTwins*> (data.payload);
+        auto* twins = data.payload.Xget<XControlSchematicTwins>();
         return twins != nullptr && twins->size() == 1 ? twins->getFirst() : nullptr;
     }
 }
@@ -97,7 +97,7 @@ void XControlSchematicEditor::itemDropped (const SourceDetails& details)
     if (data->payload == nullptr)
         return;
 
-    auto* dropped = static_cast<XObjectDefinition*> (data->payload);
+    auto* dropped = data->payload.Xget<XObjectDefinition>();
 
     if (data->kind == DRAG_TYPE_SYSTEM_COMPONENT)
         dropped = dynamic_cast<XSystemComponentDefinition*> (dropped);

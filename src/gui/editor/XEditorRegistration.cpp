@@ -18,9 +18,9 @@ namespace
 {
     /** The factory's extra pointer of an editor is the container it shows. */
     template <class Editor>
-    XBaseObject* xEditorRegistrationMake (const void* extra)
+    XBaseObject* xEditorRegistrationMake (const XObjectExtra& extra)
     {
-        auto* shown = static_cast<XBaseObject*> (const_cast<void*> (extra));
+        auto* shown = extra.XgetObject();
         return new Editor (dynamic_cast<XBaseContainer*> (shown));
     }
 }

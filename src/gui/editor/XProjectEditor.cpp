@@ -55,7 +55,7 @@ void XProjectEditor::itemDropped (const SourceDetails& details)
     if (data == nullptr || data->payload == nullptr)
         return;
 
-    auto* dropped = static_cast<XObjectDefinition*> (data->payload);
+    auto* dropped = data->payload.Xget<XObjectDefinition>();
     bool cardConfigurable = false;
 
     if (data->kind == DRAG_TYPE_DEVICE)

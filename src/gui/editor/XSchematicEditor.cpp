@@ -87,7 +87,7 @@ void XSchematicEditor::itemDropped (const SourceDetails& details)
     if (data == nullptr || data->payload == nullptr)
         return;
 
-    auto* dropped = static_cast<XObjectDefinition*> (data->payload);
+    auto* dropped = data->payload.Xget<XObjectDefinition>();
 
     if (data->kind == DRAG_TYPE_DSP_MODULE)
         dropped = dynamic_cast<XDSPModuleDefinition*> (dropped);

@@ -26,7 +26,7 @@ namespace
     {
         // Preset leaves carry presets, every other leaf with a payload a definition.
         auto* leaf = dynamic_cast<XTreeLeafItem*> (item);
-        return leaf != nullptr && leaf->dragKind != DRAG_TYPE_PRESET ? dynamic_cast<XDragableDefinition*> (static_cast<XObjectDefinition*> (leaf->payload)) : nullptr;
+        return leaf != nullptr && leaf->dragKind != DRAG_TYPE_PRESET ? dynamic_cast<XDragableDefinition*> (leaf->payload.Xget<XObjectDefinition>()) : nullptr;
     }
 
     XTreeBranchItem* xComponentSelectionMakeBranch (const juce::String& text, int level, int order)

@@ -84,9 +84,9 @@ public:
 
     //==============================================================================
     // Tree items
-    void XtreeItemDoubleClicked (void* leaf, int row, void* payload) override;
-    void XtreeItemSelected (int, void*) override {}
-    void XtreeDropped (int, void*) override {}
+    void XtreeItemDoubleClicked (XTreeLeafItem* leaf, int row, const XDragPayload& payload) override;
+    void XtreeItemSelected (int, const XDragPayload&) override {}
+    void XtreeDropped (int, const XDragPayload&) override {}
 
     /** Called on the downloader's thread: hands the completion to the message thread. */
     void XfileDownloadCompleted (juce::String fileName, bool ok) override;

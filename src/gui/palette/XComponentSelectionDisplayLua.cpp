@@ -16,7 +16,7 @@ namespace
         if (leaf == nullptr || leaf->payload == nullptr || leaf->dragKind != DRAG_TYPE_DEVICE)
             return nullptr;
 
-        auto* device = dynamic_cast<XPelmorDeviceDefinition*> (static_cast<XObjectDefinition*> (leaf->payload));
+        auto* device = dynamic_cast<XPelmorDeviceDefinition*> (leaf->payload.Xget<XObjectDefinition>());
 
         if (device == nullptr || device->XgetControlDriverType() != xComponentSelectionLuaDriverType
             || device->XgetControlProtocol() <= 0)
@@ -60,7 +60,7 @@ void XComponentSelectionDisplay::xcheckTreeLeafLuaProtocolStatus (XTreeLeafItem*
     if (driver == nullptr)
         return;
 
-    auto* device = static_cast<XObjectDefinition*> (leaf->payload);
+    auto* device = leaf->payload.Xget<XObjectDefinition>();
     leaf->colour = XGUIConstant::C_objectSelectionTextColour;
     leaf->disabledColour = juce::Colours::grey;
 
@@ -103,9 +103,8 @@ juce::Array<juce::uint32> XComponentSelectionDisplay::XgetPendingDownloads() con
     return downloadList;
 }
 
-void XComponentSelectionDisplay::XtreeItemDoubleClicked (void* item, int, void*)
+void XComponentSelectionDisplay::XtreeItemDoubleClicked (XTreeLeafItem* leaf, int, const XDragPayload&)
 {
-    auto* leaf = static_cast<XTreeLeafItem*> (item);
     juce::uint32 id = 0;
     auto* driver = xComponentSelectionDriverOf (leaf, id);
 

@@ -146,13 +146,15 @@ void XPageSelectionDisplay::XsetGUIContainerMode (KavrelGUIOperatingMode newMode
     addButton.setEnabled (edit);
 }
 
-void XPageSelectionDisplay::XtreeItemSelected (int row, void* page)
+void XPageSelectionDisplay::XtreeItemSelected (int row, const XDragPayload& payload)
 {
+    auto* page = payload.Xget<XBaseObject>();
     XcallListenersLastFirst (pageListeners, [row, page] (XPageSelectionDisplayListener& l) { l.XpageSelected (row, page); });
 }
 
-void XPageSelectionDisplay::XtreeDropped (int insertIndex, void* page)
+void XPageSelectionDisplay::XtreeDropped (int insertIndex, const XDragPayload& payload)
 {
+    auto* page = payload.Xget<XBaseObject>();
     XcallListenersLastFirst (pageListeners, [insertIndex, page] (XPageSelectionDisplayListener& l) { l.XpageReorder (insertIndex, page); });
 }
 

@@ -7,6 +7,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+class XBaseObject;
+
 class XBaseContainer;
 
 //==============================================================================
@@ -17,12 +19,12 @@ class XPageSelectionDisplayListener
 public:
     virtual ~XPageSelectionDisplayListener() = default;
 
-    virtual void XpageSelected (int row, void* page) = 0;
+    virtual void XpageSelected (int row, XBaseObject* page) = 0;
     virtual void XpageAddRequest() = 0;
     virtual void XpageRenameRequest() = 0;
     virtual void XpageDeleteRequest() = 0;
     virtual void XpageResizeRequest() = 0;
-    virtual void XpageReorder (int insertIndex, void* page) = 0;
+    virtual void XpageReorder (int insertIndex, XBaseObject* page) = 0;
 };
 
 //==============================================================================
@@ -53,9 +55,9 @@ public:
     /** Edit (0) or operate (1): the page buttons work in edit mode only. */
     void XsetGUIContainerMode (KavrelGUIOperatingMode mode);
 
-    void XtreeItemSelected (int row, void* page) override;
-    void XtreeDropped (int insertIndex, void* page) override;
-    void XtreeItemDoubleClicked (void*, int, void*) override {}
+    void XtreeItemSelected (int row, const XDragPayload& page) override;
+    void XtreeDropped (int insertIndex, const XDragPayload& page) override;
+    void XtreeItemDoubleClicked (XTreeLeafItem*, int, const XDragPayload&) override {}
 
     /** Switches between the strip and its minimised form. */
     void xminimizePanel (bool minimise);

@@ -7,6 +7,7 @@
 
 #include <gui/editor/XControlPanelPageChangeListener.h>
 
+class XBaseEditor;
 class XControlDisplay;
 
 
@@ -128,8 +129,8 @@ public:
     XControlDisplay* XgetPageDisplay (int index) const;
     const juce::StringArray& XgetPageNames() const noexcept             { return pageNames; }
 
-    /** The object the pages were built for; kept for the creator. */
-    void* pageOwner = nullptr;
+    /** The editor the pages were built for; kept for the creator. Not owned. */
+    XBaseEditor* pageOwner = nullptr;
 
     //==============================================================================
     /** Shows the first page named pageName, ignoring case; no match changes nothing. */

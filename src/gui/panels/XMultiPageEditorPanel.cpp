@@ -161,7 +161,7 @@ XBaseObject* XMultiPageEditorPanel::XgetPage (int index) const
 }
 
 //==============================================================================
-void XMultiPageEditorPanel::XpageSelected (int index, void*)
+void XMultiPageEditorPanel::XpageSelected (int index, XBaseObject*)
 {
     xswitchEditor (index);
 }
@@ -315,14 +315,14 @@ void XMultiPageEditorPanel::XpageResizeRequest()
     XModalDialog::XdisplayModalDialog (dialog, XLabelText::XgetText (XLABEL_RESIZE_CONTROL_PAGE), false, true, C_resizeDialogId);
 }
 
-void XMultiPageEditorPanel::XpageReorder (int index, void* page)
+void XMultiPageEditorPanel::XpageReorder (int index, XBaseObject* page)
 {
     if (container == nullptr || dynamic_cast<XComponent*> (container) == nullptr)
         return;
 
     // The move below works on the current page: a page dragged without being
     // selected first becomes the current one, so the dropped page is the one moved.
-    const int dropped = container->children.indexOf (static_cast<XBaseObject*> (page));
+    const int dropped = container->children.indexOf (page);
 
     if (dropped >= 0 && dropped != currentPage)
     {

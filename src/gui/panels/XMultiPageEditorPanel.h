@@ -59,12 +59,12 @@ public:
     //==============================================================================
     /** @name Requests of the page strip (message thread) */
     /** @{ */
-    void XpageSelected (int index, void* item) override;
+    void XpageSelected (int index, XBaseObject* item) override;
     void XpageAddRequest() override;
     void XpageRenameRequest() override;
     void XpageDeleteRequest() override;
     void XpageResizeRequest() override;
-    void XpageReorder (int index, void* page) override;
+    void XpageReorder (int index, XBaseObject* page) override;
     /** @} */
 
     /** The strip was minimised, restored or widened by its edge: the panel follows. */

@@ -142,7 +142,7 @@ namespace
     }
 
     template <typename Object>
-    std::unique_ptr<Object> xNetworkViewControlMake (KavrelObjectID id, const void* extra = nullptr)
+    std::unique_ptr<Object> xNetworkViewControlMake (KavrelObjectID id, XObjectExtra extra = nullptr)
     {
         std::unique_ptr<XBaseObject> made (XBaseObject::XcreateObject (id, nullptr, extra));
 
@@ -228,7 +228,7 @@ XEditorPanel* XNetworkViewPanel::xcreateDSPDeviceControlPanel (const juce::Strin
     if (schematic == nullptr)
         return nullptr;
 
-    auto editor = xNetworkViewControlMake<XSchematicEditor> (XSchematicContainer::C_editorObjectID, static_cast<const XBaseObject*> (schematic));
+    auto editor = xNetworkViewControlMake<XSchematicEditor> (XSchematicContainer::C_editorObjectID, schematic);
 
     if (editor == nullptr)
         return nullptr;

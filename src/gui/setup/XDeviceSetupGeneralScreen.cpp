@@ -470,10 +470,14 @@ bool XDeviceSetupGeneralScreen::xverifyPassword()
         return false;
 
     proxy = device != nullptr ? device->XgetDeviceProxy() : nullptr;
+    const auto check = XOstrevinPhysicalDevice::XcheckPassword (proxy, entry);
 
-    if (entry.toUpperCase() != XOstrevinPhysicalDevice::XgetDevicePassword (proxy).toUpperCase())
+    if (check != XOstrevinPhysicalDevice::XPASSWORD_ACCEPTED)
     {
-        XMessageBox::XshowWarningMessage (xDeviceSetupGeneralMessage (47));
+        XLogger::Xlog (XLOG_WARNING, juce::String ("XDeviceSetupGeneralScreen->xverifyPassword: password refused: ")
+                                         + XOstrevinPhysicalDevice::XdescribePasswordCheck (check));
+        XMessageBox::XshowWarningMessage (check == XOstrevinPhysicalDevice::XPASSWORD_NO_DEVICE ? xDeviceSetupGeneralLabel (255)
+                                                                                                 : xDeviceSetupGeneralMessage (47));
         return false;
     }
 
@@ -498,7 +502,7 @@ void XDeviceSetupGeneralScreen::xchangePassword (bool clear)
              || ! XMessageBox::XgetUserStringInput (xDeviceSetupGeneralLabel (223), xDeviceSetupGeneralMessage (42), second, true))
             return;
 
-        if (first.toUpperCase() != second.toUpperCase())
+        if (XOstrevinPhysicalDevice::XpasswordFromEntry (first) != XOstrevinPhysicalDevice::XpasswordFromEntry (second))
         {
             XMessageBox::XshowInfoMessage (xDeviceSetupGeneralMessage (46));
             return;
@@ -510,7 +514,7 @@ void XDeviceSetupGeneralScreen::xchangePassword (bool clear)
     if (proxy == nullptr)
         return;
 
-    const auto password = clear ? juce::String() : first.toUpperCase();
+    const auto password = clear ? juce::String() : XOstrevinPhysicalDevice::XpasswordFromEntry (first);
 
     if (! XOstrevinPhysicalDevice::XsetDevicePassword (proxy, password))
     {
@@ -539,7 +543,7 @@ void XDeviceSetupGeneralScreen::xshowPasswordState()
 juce::String XDeviceSetupGeneralScreen::xgetReportedPassword() const
 {
     auto* proxy = device != nullptr ? device->XgetDeviceProxy() : nullptr;
-    return XOstrevinPhysicalDevice::XgetDevicePassword (proxy).toUpperCase();
+    return XOstrevinPhysicalDevice::XgetDevicePassword (proxy);
 }
 
 void XDeviceSetupGeneralScreen::xpasswordConfirmed (bool confirmed)
@@ -626,7 +630,7 @@ void XDeviceSetupGeneralScreen::timerCallback()
         unsigned int size = 0;
         juce::String hash;
         const bool available = XPelmorService::XgetInstance()->XreadDeviceFileInfo (identity.get(), XPelmorDeviceProxy::C_diagnosticZipFileName,
-                                                                                    size, hash)
+                                                                                    size, hash, true)
                                 && size != 0;
         juce::MessageManager::callAsync ([poll, screen, available]
         {

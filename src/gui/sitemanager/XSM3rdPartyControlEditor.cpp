@@ -314,14 +314,15 @@ void XSM3rdPartyControlEditor::itemDropped (const SourceDetails& details)
     auto* data = XDragAndDropData::XfromVar (details.description);
 
     if (! editing || ! supportDragAndDrop || table.container == nullptr || table.project == nullptr
-        || data == nullptr || data->kind != DRAG_TYPE_COMPONENTS || data->payload == nullptr)
+        || data == nullptr || data->kind != DRAG_TYPE_COMPONENTS
+        || data->payload.Xget<juce::Array<XBaseObject*, juce::DummyCriticalSection, 0>>() == nullptr)
         return;
 
     XEditorPlacement::XbeginDrop (*this);
 
     // The payload is the canvas's shared drag list; work on a copy, as the
     // deselection below may change the canvas's state.
-    const auto views = *static_cast<juce::Array<XBaseObject*, juce::DummyCriticalSection, 0>*> (data->payload);
+    const auto views = *data->payload.Xget<juce::Array<XBaseObject*, juce::DummyCriticalSection, 0>>();
     auto* enclosing = table.project;
     juce::String warning;
 

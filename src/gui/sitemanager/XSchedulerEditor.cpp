@@ -430,7 +430,7 @@ bool XSchedulerEditor::isInterestedInDragSource (const SourceDetails& details)
 void XSchedulerEditor::itemDropped (const SourceDetails& details)
 {
     auto* data = XDragAndDropData::XfromVar (details.description);
-    auto* preset = data != nullptr ? static_cast<XProjectPreset*> (data->payload) : nullptr;
+    auto* preset = data != nullptr ? data->payload.Xget<XProjectPreset>() : nullptr;
 
     if (! editing || ! supportDragAndDrop || table.container == nullptr || table.project == nullptr
         || data == nullptr || data->kind != DRAG_TYPE_PRESET || preset == nullptr)

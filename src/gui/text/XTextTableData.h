@@ -14,7 +14,7 @@ namespace XTextTableData
     constexpr int C_languageCount = 7;
     constexpr int C_labelRowCount   = 998;
     constexpr int C_messageRowCount = 500;
-    constexpr int C_tooltipRowCount = 237;
+    constexpr int C_tooltipRowCount = 240;
 
     extern const char* const C_labelCells[C_labelRowCount * C_languageCount];
     extern const char* const C_messageCells[C_messageRowCount * C_languageCount];

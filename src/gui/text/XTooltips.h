@@ -19,9 +19,9 @@
 class XTooltips
 {
 public:
-    static constexpr int C_rowCount = 237;
+    static constexpr int C_rowCount = 240;
 
-    /** The cells, 237 rows of 7; cell (r, c) is C_Tooltips[r * 7 + c]. */
+    /** The cells, 240 rows of 7; cell (r, c) is C_Tooltips[r * 7 + c]. */
     static const XTextTable C_Tooltips;
 
     /** The column every lookup reads: 0 English ... 6 Spanish; 0 until set. */
@@ -35,7 +35,7 @@ public:
     }
 
     /** As XgetText, for a row id taken from data (a tree item's): an id outside
-        0 to 236, negative ones included, gives d_TooltipsUnknownMessage. */
+        0 to 239, negative ones included, gives d_TooltipsUnknownMessage. */
     static const juce::String& XgetGuardedText (int row);
 
     XTooltips() = delete;

@@ -2,7 +2,7 @@
 
 //==============================================================================
 /**
-    The row ids of the tool-tip table (XTooltips), 0 to 236. Each name is formed
+    The row ids of the tool-tip table (XTooltips), 0 to 239. Each name is formed
     from the first words of the row's English text.
 */
 enum XTooltipsID : int
@@ -243,5 +243,8 @@ enum XTooltipsID : int
     XTOOLTIP_URGENT_DEVICE_TEMPERATURE_HAS_REACHED_CRITICAL     = 233,
     XTOOLTIP_REQUEST_DIAGNOSTIC_AND_LOG_FILES_FROM              = 234,
     XTOOLTIP_REQUESTING_LOG_FILES_FROM_DEVICE                   = 235,
-    XTOOLTIP_LOG_FILES_ARE_AVAILABLE_TO_DOWNLOAD                = 236
+    XTOOLTIP_LOG_FILES_ARE_AVAILABLE_TO_DOWNLOAD                = 236,
+    XTOOLTIP_THE_DEVICE_DOES_NOT_ANSWER_THIS_CONTROL            = 237,
+    XTOOLTIP_WAITING_FOR_THE_DEVICE_TO_REPORT_THIS              = 238,
+    XTOOLTIP_THE_DEVICE_GIVES_NO_VALUE_FOR_THIS                 = 239
 };

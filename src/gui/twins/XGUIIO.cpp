@@ -721,7 +721,7 @@ bool XGUIIO::isInterestedInDragSource (const SourceDetails& details)
     if (! editingEnabled || data == nullptr || data->kind != DRAG_TYPE_IO_POINTS || XgetOwnerBlock() == nullptr)
         return false;
 
-    auto* dragged = static_cast<juce::Array<XGUIIO*>*> (data->payload);
+    auto* dragged = data->payload.Xget<juce::Array<XGUIIO*>>();
     C_draggingDestPoints.clearQuick();
 
     if (dragged == nullptr || dragged->isEmpty())
@@ -841,7 +841,7 @@ void XGUIIO::itemDropped (const SourceDetails& details)
 
     if (data != nullptr && data->kind == DRAG_TYPE_IO_POINTS && block != nullptr)
     {
-        auto* dragged = static_cast<juce::Array<XGUIIO*>*> (data->payload);
+        auto* dragged = data->payload.Xget<juce::Array<XGUIIO*>>();
         const auto points = dragged != nullptr ? *dragged : juce::Array<XGUIIO*>();
         block->XtriggerContainerMultiObjectUndo (true);
         bool loop = false;

@@ -28,9 +28,9 @@ namespace
 {
     /** The factory's extra pointer of a twin is its model. */
     template <class Twin>
-    XBaseObject* xGUITwinRegistrationMake (const void* extra)
+    XBaseObject* xGUITwinRegistrationMake (const XObjectExtra& extra)
     {
-        auto* model = static_cast<XBaseObject*> (const_cast<void*> (extra));
+        auto* model = extra.XgetObject();
         return new Twin (dynamic_cast<XComponent*> (model));
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_core/juce_core.h>
+#include "XDragPayload.h"
 
 //==============================================================================
 /**
@@ -43,5 +44,5 @@ public:
     }
 
     const XDragAndDropType kind;
-    void* payload = nullptr;
+    XDragPayload payload;
 };

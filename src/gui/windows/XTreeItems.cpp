@@ -42,7 +42,7 @@ void XTreeBranchItem::itemDropped (const juce::DragAndDropTarget::SourceDetails&
     if (data == nullptr || data->payload == nullptr)
         return;
 
-    auto* dropped = data->payload;
+    const auto dropped = data->payload;
     XcallListenersLastFirst (listeners, [=] (XTreeItemListener& l) { l.XtreeDropped (insertIndex, dropped); });
 }
 

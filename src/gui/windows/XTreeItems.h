@@ -4,6 +4,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+class XTreeLeafItem;
+
 //==============================================================================
 /**
     Told of double clicks and selections of tree leaves and of page drops on a
@@ -16,14 +18,14 @@ public:
     virtual ~XTreeItemListener() = default;
 
     /** A leaf with double click enabled was double-clicked. */
-    virtual void XtreeItemDoubleClicked (void* item, int row, void* payload) = 0;
+    virtual void XtreeItemDoubleClicked (XTreeLeafItem* item, int row, const XDragPayload& payload) = 0;
 
     /** A leaf became selected (not on deselection). */
-    virtual void XtreeItemSelected (int row, void* payload) = 0;
+    virtual void XtreeItemSelected (int row, const XDragPayload& payload) = 0;
 
     /** A page (drag kind DRAG_TYPE_PAGE with a payload) was dropped on a branch
         that accepts drops. */
-    virtual void XtreeDropped (int insertIndex, void* payload) = 0;
+    virtual void XtreeDropped (int insertIndex, const XDragPayload& payload) = 0;
 };
 
 //==============================================================================
@@ -96,7 +98,7 @@ public:
     juce::Colour colour { juce::Colours::white };
     juce::Colour disabledColour { juce::Colour (0xff808080) };
     int tooltipId;
-    void* payload = nullptr;
+    XDragPayload payload;
     bool draggable = true;
     bool doubleClickEnabled = false;
     XDragAndDropType dragKind;

@@ -36,12 +36,12 @@ namespace
 //==============================================================================
 void XDeviceIOCard::XregisterClasses()
 {
-    XObjectFactory::XgetInstance().XregisterClass ("XDeviceIOCard", [] (const void* extra) -> XBaseObject*
+    XObjectFactory::XgetInstance().XregisterClass ("XDeviceIOCard", [] (const XObjectExtra& extra) -> XBaseObject*
     {
         // The definition must be known before XobjectInitialize, which takes
         // the card's counts from it.
         auto* card = new XDeviceIOCard();
-        card->cardDefinition = static_cast<const XIOBoardDefinition*> (extra);
+        card->cardDefinition = extra.XgetBoard();
         return card;
     });
 }

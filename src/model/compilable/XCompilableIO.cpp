@@ -73,23 +73,23 @@ void XCompilableIO::XregisterClasses()
 {
     auto& factory = XObjectFactory::XgetInstance();
 
-    factory.XregisterClass ("XCompilableIO",         [] (const void*) -> XBaseObject* { return new XCompilableIO(); });
-    factory.XregisterClass ("XLocalAudioIO",         [] (const void*) -> XBaseObject* { return new XLocalAudioIO(); });
-    factory.XregisterClass ("XLocalLogicIO",         [] (const void*) -> XBaseObject* { return new XLocalLogicIO(); });
-    factory.XregisterClass ("XLocalControlIO",       [] (const void*) -> XBaseObject* { return new XLocalControlIO(); });
-    factory.XregisterClass ("XCtlLogicIO",           [] (const void*) -> XBaseObject* { return new XCtlLogicIO(); });
-    factory.XregisterClass ("XCtlNumericIO",         [] (const void*) -> XBaseObject* { return new XCtlNumericIO(); });
-    factory.XregisterClass ("XCtlByteStreamIO",      [] (const void*) -> XBaseObject* { return new XCtlByteStreamIO(); });
+    factory.XregisterClass ("XCompilableIO",         [] (const XObjectExtra&) -> XBaseObject* { return new XCompilableIO(); });
+    factory.XregisterClass ("XLocalAudioIO",         [] (const XObjectExtra&) -> XBaseObject* { return new XLocalAudioIO(); });
+    factory.XregisterClass ("XLocalLogicIO",         [] (const XObjectExtra&) -> XBaseObject* { return new XLocalLogicIO(); });
+    factory.XregisterClass ("XLocalControlIO",       [] (const XObjectExtra&) -> XBaseObject* { return new XLocalControlIO(); });
+    factory.XregisterClass ("XCtlLogicIO",           [] (const XObjectExtra&) -> XBaseObject* { return new XCtlLogicIO(); });
+    factory.XregisterClass ("XCtlNumericIO",         [] (const XObjectExtra&) -> XBaseObject* { return new XCtlNumericIO(); });
+    factory.XregisterClass ("XCtlByteStreamIO",      [] (const XObjectExtra&) -> XBaseObject* { return new XCtlByteStreamIO(); });
 
-    factory.XregisterClass ("XDSPPhysicalAudioIO",   [] (const void*) -> XBaseObject* { return new XDSPPhysicalAudioIO(); });
-    factory.XregisterClass ("XDSPPhysicalLogicIO",   [] (const void*) -> XBaseObject* { return new XDSPPhysicalLogicIO(); });
-    factory.XregisterClass ("XDSPPhysicalControlIO", [] (const void*) -> XBaseObject* { return new XDSPPhysicalControlIO(); });
+    factory.XregisterClass ("XDSPPhysicalAudioIO",   [] (const XObjectExtra&) -> XBaseObject* { return new XDSPPhysicalAudioIO(); });
+    factory.XregisterClass ("XDSPPhysicalLogicIO",   [] (const XObjectExtra&) -> XBaseObject* { return new XDSPPhysicalLogicIO(); });
+    factory.XregisterClass ("XDSPPhysicalControlIO", [] (const XObjectExtra&) -> XBaseObject* { return new XDSPPhysicalControlIO(); });
 
-    factory.XregisterClass ("XCompilableLink",       [] (const void*) -> XBaseObject* { return new XCompilableLink(); });
-    factory.XregisterClass ("XLocalAudioLink",       [] (const void*) -> XBaseObject* { return new XLocalAudioLink(); });
-    factory.XregisterClass ("XLocalLogicLink",       [] (const void*) -> XBaseObject* { return new XLocalLogicLink(); });
-    factory.XregisterClass ("XLocalControlLink",     [] (const void*) -> XBaseObject* { return new XLocalControlLink(); });
-    factory.XregisterClass ("XCtlLogicLink",         [] (const void*) -> XBaseObject* { return new XCtlLogicLink(); });
-    factory.XregisterClass ("XCtlNumericLink",       [] (const void*) -> XBaseObject* { return new XCtlNumericLink(); });
-    factory.XregisterClass ("XCtlByteStreamLink",    [] (const void*) -> XBaseObject* { return new XCtlByteStreamLink(); });
+    factory.XregisterClass ("XCompilableLink",       [] (const XObjectExtra&) -> XBaseObject* { return new XCompilableLink(); });
+    factory.XregisterClass ("XLocalAudioLink",       [] (const XObjectExtra&) -> XBaseObject* { return new XLocalAudioLink(); });
+    factory.XregisterClass ("XLocalLogicLink",       [] (const XObjectExtra&) -> XBaseObject* { return new XLocalLogicLink(); });
+    factory.XregisterClass ("XLocalControlLink",     [] (const XObjectExtra&) -> XBaseObject* { return new XLocalControlLink(); });
+    factory.XregisterClass ("XCtlLogicLink",         [] (const XObjectExtra&) -> XBaseObject* { return new XCtlLogicLink(); });
+    factory.XregisterClass ("XCtlNumericLink",       [] (const XObjectExtra&) -> XBaseObject* { return new XCtlNumericLink(); });
+    factory.XregisterClass ("XCtlByteStreamLink",    [] (const XObjectExtra&) -> XBaseObject* { return new XCtlByteStreamLink(); });
 }

@@ -18,9 +18,9 @@ void XComponentEditingAttributes::XregisterClasses()
 {
     auto& factory = XObjectFactory::XgetInstance();
     factory.XregisterClass ("XComponentEditingAttributes",
-                            [] (const void*) -> XBaseObject* { return new XComponentEditingAttributes(); });
+                            [] (const XObjectExtra&) -> XBaseObject* { return new XComponentEditingAttributes(); });
     factory.XregisterClass ("XContainerEditingAttributes",
-                            [] (const void*) -> XBaseObject* { return new XContainerEditingAttributes(); });
+                            [] (const XObjectExtra&) -> XBaseObject* { return new XContainerEditingAttributes(); });
 }
 
 bool XComponentEditingAttributes::XloadXMLAttribute (juce::XmlElement* element)

@@ -85,8 +85,8 @@ XIO::~XIO()
 void XIO::XregisterClasses()
 {
     auto& factory = XObjectFactory::XgetInstance();
-    factory.XregisterClass ("XIO", [] (const void*) -> XBaseObject* { return new XIO(); });
-    factory.XregisterClass ("XLink", [] (const void*) -> XBaseObject* { return new XLink(); });
+    factory.XregisterClass ("XIO", [] (const XObjectExtra&) -> XBaseObject* { return new XIO(); });
+    factory.XregisterClass ("XLink", [] (const XObjectExtra&) -> XBaseObject* { return new XLink(); });
 }
 
 juce::String XIO::XgetElementName (const juce::String& prefix, int direction)

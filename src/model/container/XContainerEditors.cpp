@@ -2,7 +2,7 @@
 
 #include <base/core/XLogger.h>
 
-XBaseObject* XContainerEditors::XcreateEditor (KavrelObjectID editorID, XBaseObject* owner, const void* shown, const char* what)
+XBaseObject* XContainerEditors::XcreateEditor (KavrelObjectID editorID, XBaseObject* owner, XBaseObject* shown, const char* what)
 {
     auto* editor = XBaseObject::XcreateObject (editorID, owner, shown);
 

@@ -14,9 +14,9 @@
 */
 struct XContainerEditors
 {
-    /** An editor of kind editorID owned by owner for the container or page shown (an XBaseObject); null,
-        logged with what, when the factory gives none. */
-    static XBaseObject* XcreateEditor (KavrelObjectID editorID, XBaseObject* owner, const void* shown, const char* what);
+    /** An editor of kind editorID owned by owner for the container or page
+        shown; null, logged with what, when the factory gives none. */
+    static XBaseObject* XcreateEditor (KavrelObjectID editorID, XBaseObject* owner, XBaseObject* shown, const char* what);
 
     /** Inserts each of items into list after everything that does not come
         after it (less(a, b): a comes first). */

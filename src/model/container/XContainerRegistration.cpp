@@ -27,7 +27,7 @@ namespace
     template <class T>
     void containerRegistrationRegisterClass (XObjectFactory& factory, const char* name)
     {
-        factory.XregisterClass (name, [] (const void*) -> XBaseObject* { return new T(); });
+        factory.XregisterClass (name, [] (const XObjectExtra&) -> XBaseObject* { return new T(); });
     }
 }
 

@@ -136,9 +136,9 @@ namespace
 void XProjectContainer::XregisterClasses()
 {
     auto& factory = XObjectFactory::XgetInstance();
-    factory.XregisterClass ("XProjectContainer", [] (const void*) -> XBaseObject* { return new XProjectContainer(); });
+    factory.XregisterClass ("XProjectContainer", [] (const XObjectExtra&) -> XBaseObject* { return new XProjectContainer(); });
     factory.XregisterClass ("XControlSchematicContainer",
-                            [] (const void*) -> XBaseObject* { return new XControlSchematicContainer(); });
+                            [] (const XObjectExtra&) -> XBaseObject* { return new XControlSchematicContainer(); });
 }
 
 juce::String XProjectContainer::XpasswordKey (const juce::String& password)

@@ -272,6 +272,8 @@ void XControlBaseComponent::xnotifyValueChanged()
 
 void XControlBaseComponent::xnotifyOnlineStatus (bool enabled)
 {
+    reportedUnavailability = enabled ? XCONTROL_AVAILABLE : XgetUnavailability();
+
     for (int i = listeners.size(); --i >= 0;)
     {
         if (i < listeners.size())

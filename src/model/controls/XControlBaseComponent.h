@@ -304,6 +304,18 @@ public:
     void XnumOfFrequencyBandUpdatedHandler (unsigned int bands) override;
     void XmoduleResourceUpdateRequestHandler (XBaseObject* module) override;
 
+    /** Why an online control is greyed out. */
+    enum XUnavailability
+    {
+        XCONTROL_AVAILABLE,
+        XCONTROL_DEVICE_OFFLINE,    ///< a device of the control does not answer
+        XCONTROL_VALUE_PENDING,     ///< the device answers; its value is asked for
+        XCONTROL_NO_VALUE           ///< the device gives no value for the control's parameter
+    };
+
+    /** What keeps the control from working online (message thread). */
+    XUnavailability XgetUnavailability() const;
+
     /** Joins listener to the views, once. */
     void XaddControlComponentListener (XControlComponentListener* listener);
     void XremoveControlComponentListener (XControlComponentListener* listener);
@@ -333,6 +345,8 @@ public:
     XCompilableComponent* offlineModule = nullptr;          ///< not owned
     juce::Array<XControlComponentListener*> listeners;      ///< not owned
     juce::Array<XDSPProxyHandle*> proxies;                  ///< not owned; one per binding online
+    juce::Array<XDSPProxyHandle*> valueAsked;               ///< proxies asked for their value while online
+    XUnavailability reportedUnavailability = XCONTROL_AVAILABLE;   ///< what the views were last told
     int displayRawValue = 0;
     double displayValue = 0.0;
     double roundedDisplayValue = 0.0;
@@ -418,6 +432,7 @@ private:
     void xwalkSubscriptions (bool subscribe);
     bool xattachAllProxies (bool retarget, juce::int64 device, XDeviceGenericParameterID* attributes);
     bool xisProxySettled (XDSPProxyHandle* proxy) const;
+    void xaskForMissingValues();
     bool xattachProxy (XDSPProxyHandle* proxy);
     void xaddKindRows (XPropertyDataList& list, bool editing, bool dragAndDrop);
     juce::String xdeviceNameOf (juce::uint16 deviceID);

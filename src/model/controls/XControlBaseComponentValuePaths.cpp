@@ -101,6 +101,57 @@ bool XControlBaseComponent::xisProxySettled (XDSPProxyHandle* proxy) const
     return proxy != nullptr && proxy->XisProxyOnline() && proxy->XisValueReceived();
 }
 
+// A value comes with the device-wide read of its current values, with the
+// device's own reports and after a write; a proxy made after the read, or a
+// parameter the read did not cover, would wait for ever. Each proxy that
+// answers without a value is asked once while it stays online.
+void XControlBaseComponent::xaskForMissingValues()
+{
+    valueAsked.removeIf ([this] (XDSPProxyHandle* asked)
+    {
+        return ! proxies.contains (asked) || asked == nullptr || ! asked->XisProxyOnline();
+    });
+
+    for (auto* proxy : proxies)
+    {
+        if (proxy == nullptr || ! proxy->XisProxyOnline() || proxy->XisValueReceived() || valueAsked.contains (proxy))
+            continue;
+
+        valueAsked.add (proxy);
+        proxy->XreadProxyDSPValueFromNetwork();
+    }
+}
+
+XControlBaseComponent::XUnavailability XControlBaseComponent::XgetUnavailability() const
+{
+    if (valuePathMode == 0 || (onlineReady && ! onlineDisabled))
+        return XCONTROL_AVAILABLE;
+
+    if (parameterDefinition != nullptr && parameterDefinition->XisNonCurrentValue())
+        return XCONTROL_NO_VALUE;
+
+    if (proxies.isEmpty())
+        return XCONTROL_DEVICE_OFFLINE;
+
+    bool failed = false, pending = false;
+
+    for (auto* proxy : proxies)
+    {
+        if (proxy == nullptr || ! proxy->XisProxyOnline())
+            return XCONTROL_DEVICE_OFFLINE;
+
+        if (proxy->XisValueReceived())
+            continue;
+
+        if (proxy->XisValueReadFailed())
+            failed = true;
+        else
+            pending = true;
+    }
+
+    return failed ? XCONTROL_NO_VALUE : pending ? XCONTROL_VALUE_PENDING : XCONTROL_AVAILABLE;
+}
+
 bool XControlBaseComponent::xattachProxy (XDSPProxyHandle* proxy)
 {
     proxy->addChangeListener (this);
@@ -140,6 +191,7 @@ void XControlBaseComponent::xdetachAllDSPProxy()
     }
 
     proxies.clear();
+    valueAsked.clear();
 }
 
 bool XControlBaseComponent::xremapAllDSPProxy()
@@ -210,6 +262,10 @@ bool XControlBaseComponent::xattachAllProxies (bool retarget, juce::int64 device
     }
 
     onlineReady = ready;
+
+    if (! ready && ! toAllDevices && ! alwaysOnline)
+        xaskForMissingValues();
+
     xnotifyOnlineStatus (ready && ! onlineDisabled);
     return true;
 }
@@ -276,7 +332,14 @@ void XControlBaseComponent::changeListenerCallback (juce::ChangeBroadcaster* sou
     if (valueSource == nullptr)
         valueSource = reporter;
 
-    if (ready != onlineReady)
+    if (! ready && ! toAllDevices && ! alwaysOnline)
+        xaskForMissingValues();
+
+    // A proxy that gave up on its read changes nothing here but what the
+    // greyed control says: the views hear the state again.
+    const bool reasonChanged = ! ready && XgetUnavailability() != reportedUnavailability;
+
+    if (ready != onlineReady || reasonChanged)
     {
         onlineReady = ready;
         xnotifyOnlineStatus (ready && ! onlineDisabled);

@@ -38,6 +38,9 @@ public:
     /** A value arrived since the proxy last came online. */
     virtual bool XisValueReceived() const = 0;
 
+    /** The last read of the value got no answer, and no value came since. */
+    virtual bool XisValueReadFailed() const             { return false; }
+
     /** A copy of the current value, taken and released under the value lock. */
     virtual juce::var XcopyProxyValue() = 0;
 

@@ -21,9 +21,9 @@ namespace
     template <class Device>
     void registerDevice (const char* name)
     {
-        XObjectFactory::XgetInstance().XregisterClass (name, [] (const void* extra) -> XBaseObject*
+        XObjectFactory::XgetInstance().XregisterClass (name, [] (const XObjectExtra& extra) -> XBaseObject*
         {
-            return new Device (static_cast<XPhysicalDevice*> (const_cast<void*> (extra)));
+            return new Device (extra.XgetPhysicalDevice());
         });
     }
 }

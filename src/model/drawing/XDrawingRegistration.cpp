@@ -15,7 +15,7 @@ namespace
     template <class T>
     void drawingRegistrationRegisterClass (const char* name)
     {
-        XObjectFactory::XgetInstance().XregisterClass (name, [] (const void*) -> XBaseObject* { return new T(); });
+        XObjectFactory::XgetInstance().XregisterClass (name, [] (const XObjectExtra&) -> XBaseObject* { return new T(); });
     }
 }
 

@@ -8,7 +8,7 @@
 namespace
 {
     template <class T>
-    XBaseObject* make (const void*)     { return new T(); }
+    XBaseObject* make (const XObjectExtra&)     { return new T(); }
 
     struct Registration
     {

@@ -323,9 +323,7 @@ XBaseObject* XControlPanelContainer::xcreatePageEditor (XBaseObject* holder)
 {
     // The editor lives in the user interface; a model without one has no
     // editor class registered and the factory logs the refusal.
-    // The factory's extra pointer is read back as an XBaseObject, which is not
-    // where a page starts.
-    auto* editor = XBaseObject::XcreateObject (C_editorObjectID, holder, static_cast<XBaseObject*> (this));
+    auto* editor = XBaseObject::XcreateObject (C_editorObjectID, holder, this);
 
     if (editor != nullptr)
         editor->guiObjectID = C_noViewObjectID;
@@ -359,7 +357,7 @@ XBaseObject* XControlPanelContainer::XcreateObjectEditorForChild (XBaseObject* h
 
 XBaseObject* XControlPanelContainer::XcreateControlDisplay (XBaseObject* holder)
 {
-    auto* display = XBaseObject::XcreateObject (C_displayObjectID, holder, static_cast<XBaseObject*> (this));
+    auto* display = XBaseObject::XcreateObject (C_displayObjectID, holder, this);
 
     if (display != nullptr)
         display->guiObjectID = C_noViewObjectID;

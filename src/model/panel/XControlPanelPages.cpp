@@ -43,7 +43,7 @@ namespace
     template <class Page>
     void registerPage (XObjectFactory& factory, const char* name)
     {
-        factory.XregisterClass (name, [] (const void*) -> XBaseObject* { return new Page(); });
+        factory.XregisterClass (name, [] (const XObjectExtra&) -> XBaseObject* { return new Page(); });
     }
 }
 

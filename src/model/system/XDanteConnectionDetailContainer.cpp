@@ -117,7 +117,7 @@ void XDanteConnectionDetailContainer::XaddChild (XBaseObject* child)
     added->XaddConnectionListener (this);
 
     const XDanteData data (*added);
-    XLogger::Xlog (XLOG_ERROR, "Adding Device :" + data.name + " numIn:" + juce::String (data.numIn)
+    XLogger::Xlog (XLOG_INFO, "Adding Device :" + data.name + " numIn:" + juce::String (data.numIn)
                                    + " numOut:" + juce::String (data.numOut));
 
     for (auto* other : xdevices())

@@ -152,33 +152,33 @@ void XSystemIO::XregisterClasses()
 {
     auto& factory = XObjectFactory::XgetInstance();
 
-    factory.XregisterClass ("XSystemIO", [] (const void*) -> XBaseObject* { return new XSystemIO(); });
-    factory.XregisterClass ("XSystemNetworkAudioIO", [] (const void*) -> XBaseObject* { return new XSystemNetworkAudioIO(); });
-    factory.XregisterClass ("XSystemNetworkLogicIO", [] (const void*) -> XBaseObject* { return new XSystemNetworkLogicIO(); });
-    factory.XregisterClass ("XSystemAudioIO", [] (const void*) -> XBaseObject* { return new XSystemAudioIO(); });
-    factory.XregisterClass ("XSystemLogicIO", [] (const void*) -> XBaseObject* { return new XSystemLogicIO(); });
-    factory.XregisterClass ("XSystemNetworkControlIO", [] (const void*) -> XBaseObject* { return new XSystemNetworkControlIO(); });
-    factory.XregisterClass ("XSystemControlIO", [] (const void*) -> XBaseObject* { return new XSystemControlIO(); });
-    factory.XregisterClass ("XSystemEthernetIO", [] (const void*) -> XBaseObject* { return new XSystemEthernetIO(); });
-    factory.XregisterClass ("XSystemRS232IO", [] (const void*) -> XBaseObject* { return new XSystemRS232IO(); });
-    factory.XregisterClass ("XSystemRS485IO", [] (const void*) -> XBaseObject* { return new XSystemRS485IO(); });
-    factory.XregisterClass ("XSystemPotIO", [] (const void*) -> XBaseObject* { return new XSystemPotIO(); });
-    factory.XregisterClass ("XSystemDanteConnectionDetailIO", [] (const void*) -> XBaseObject* { return new XSystemDanteConnectionDetailIO(); });
-    factory.XregisterClass ("XSystemUSBIO", [] (const void*) -> XBaseObject* { return new XSystemUSBIO(); });
+    factory.XregisterClass ("XSystemIO", [] (const XObjectExtra&) -> XBaseObject* { return new XSystemIO(); });
+    factory.XregisterClass ("XSystemNetworkAudioIO", [] (const XObjectExtra&) -> XBaseObject* { return new XSystemNetworkAudioIO(); });
+    factory.XregisterClass ("XSystemNetworkLogicIO", [] (const XObjectExtra&) -> XBaseObject* { return new XSystemNetworkLogicIO(); });
+    factory.XregisterClass ("XSystemAudioIO", [] (const XObjectExtra&) -> XBaseObject* { return new XSystemAudioIO(); });
+    factory.XregisterClass ("XSystemLogicIO", [] (const XObjectExtra&) -> XBaseObject* { return new XSystemLogicIO(); });
+    factory.XregisterClass ("XSystemNetworkControlIO", [] (const XObjectExtra&) -> XBaseObject* { return new XSystemNetworkControlIO(); });
+    factory.XregisterClass ("XSystemControlIO", [] (const XObjectExtra&) -> XBaseObject* { return new XSystemControlIO(); });
+    factory.XregisterClass ("XSystemEthernetIO", [] (const XObjectExtra&) -> XBaseObject* { return new XSystemEthernetIO(); });
+    factory.XregisterClass ("XSystemRS232IO", [] (const XObjectExtra&) -> XBaseObject* { return new XSystemRS232IO(); });
+    factory.XregisterClass ("XSystemRS485IO", [] (const XObjectExtra&) -> XBaseObject* { return new XSystemRS485IO(); });
+    factory.XregisterClass ("XSystemPotIO", [] (const XObjectExtra&) -> XBaseObject* { return new XSystemPotIO(); });
+    factory.XregisterClass ("XSystemDanteConnectionDetailIO", [] (const XObjectExtra&) -> XBaseObject* { return new XSystemDanteConnectionDetailIO(); });
+    factory.XregisterClass ("XSystemUSBIO", [] (const XObjectExtra&) -> XBaseObject* { return new XSystemUSBIO(); });
 
-    factory.XregisterClass ("XSystemLink", [] (const void*) -> XBaseObject* { return new XSystemLink(); });
-    factory.XregisterClass ("XSystemNetworkAudioLink", [] (const void*) -> XBaseObject* { return new XSystemNetworkAudioLink(); });
-    factory.XregisterClass ("XSystemNetworkLogicLink", [] (const void*) -> XBaseObject* { return new XSystemNetworkLogicLink(); });
-    factory.XregisterClass ("XSystemAudioLink", [] (const void*) -> XBaseObject* { return new XSystemAudioLink(); });
-    factory.XregisterClass ("XSystemLogicLink", [] (const void*) -> XBaseObject* { return new XSystemLogicLink(); });
-    factory.XregisterClass ("XSystemNetworkControlLink", [] (const void*) -> XBaseObject* { return new XSystemNetworkControlLink(); });
-    factory.XregisterClass ("XSystemControlLink", [] (const void*) -> XBaseObject* { return new XSystemControlLink(); });
-    factory.XregisterClass ("XSystemEthernetLink", [] (const void*) -> XBaseObject* { return new XSystemEthernetLink(); });
-    factory.XregisterClass ("XSystemRS232Link", [] (const void*) -> XBaseObject* { return new XSystemRS232Link(); });
-    factory.XregisterClass ("XSystemRS485Link", [] (const void*) -> XBaseObject* { return new XSystemRS485Link(); });
-    factory.XregisterClass ("XSystemPotLink", [] (const void*) -> XBaseObject* { return new XSystemPotLink(); });
-    factory.XregisterClass ("XSystemDanteConnectionDetailLink", [] (const void*) -> XBaseObject* { return new XSystemDanteConnectionDetailLink(); });
-    factory.XregisterClass ("XSystemUSBLink", [] (const void*) -> XBaseObject* { return new XSystemUSBLink(); });
+    factory.XregisterClass ("XSystemLink", [] (const XObjectExtra&) -> XBaseObject* { return new XSystemLink(); });
+    factory.XregisterClass ("XSystemNetworkAudioLink", [] (const XObjectExtra&) -> XBaseObject* { return new XSystemNetworkAudioLink(); });
+    factory.XregisterClass ("XSystemNetworkLogicLink", [] (const XObjectExtra&) -> XBaseObject* { return new XSystemNetworkLogicLink(); });
+    factory.XregisterClass ("XSystemAudioLink", [] (const XObjectExtra&) -> XBaseObject* { return new XSystemAudioLink(); });
+    factory.XregisterClass ("XSystemLogicLink", [] (const XObjectExtra&) -> XBaseObject* { return new XSystemLogicLink(); });
+    factory.XregisterClass ("XSystemNetworkControlLink", [] (const XObjectExtra&) -> XBaseObject* { return new XSystemNetworkControlLink(); });
+    factory.XregisterClass ("XSystemControlLink", [] (const XObjectExtra&) -> XBaseObject* { return new XSystemControlLink(); });
+    factory.XregisterClass ("XSystemEthernetLink", [] (const XObjectExtra&) -> XBaseObject* { return new XSystemEthernetLink(); });
+    factory.XregisterClass ("XSystemRS232Link", [] (const XObjectExtra&) -> XBaseObject* { return new XSystemRS232Link(); });
+    factory.XregisterClass ("XSystemRS485Link", [] (const XObjectExtra&) -> XBaseObject* { return new XSystemRS485Link(); });
+    factory.XregisterClass ("XSystemPotLink", [] (const XObjectExtra&) -> XBaseObject* { return new XSystemPotLink(); });
+    factory.XregisterClass ("XSystemDanteConnectionDetailLink", [] (const XObjectExtra&) -> XBaseObject* { return new XSystemDanteConnectionDetailLink(); });
+    factory.XregisterClass ("XSystemUSBLink", [] (const XObjectExtra&) -> XBaseObject* { return new XSystemUSBLink(); });
 
-    factory.XregisterClass ("XSystemComponent", [] (const void*) -> XBaseObject* { return new XSystemComponent(); });
+    factory.XregisterClass ("XSystemComponent", [] (const XObjectExtra&) -> XBaseObject* { return new XSystemComponent(); });
 }

@@ -5,11 +5,14 @@
 
 #include <KavrelTestSupport.h>
 
+#include <base/identities/XDeviceID.h>
+
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cstring>
 #include <iterator>
+#include <type_traits>
 #include <memory>
 #include <vector>
 
@@ -42,7 +45,7 @@ namespace
         override. */
     struct FakeObject : public XBaseObject
     {
-        explicit FakeObject (const void* e) : extra (e) { ++constructed; }
+        explicit FakeObject (const XObjectExtra& e) : extra (e) { ++constructed; }
 
         void XobjectInitialize() override
         {
@@ -53,9 +56,9 @@ namespace
             guiObjectID = 123456;
         }
 
-        static XBaseObject* create (const void* e) { return new FakeObject (e); }
+        static XBaseObject* create (const XObjectExtra& e) { return new FakeObject (e); }
 
-        const void* extra;
+        XObjectExtra extra;
         int initialised = 0;
         KavrelObjectID idAtInitialise = 0;
         const XBaseObject* ownerAtInitialise = nullptr;
@@ -68,7 +71,7 @@ namespace
     struct FakeContainer : public FakeObject,
                            public XObjectContainerExtras
     {
-        explicit FakeContainer (const void* e) : FakeObject (e)
+        explicit FakeContainer (const XObjectExtra& e) : FakeObject (e)
         {
             nameSet = std::make_unique<XUniqueName>();
             nameSet->XaddName ("Gain");
@@ -78,14 +81,14 @@ namespace
         void XsetUniqueNameSet (std::unique_ptr<XUniqueName> n) override   { nameSet = std::move (n); ++nameSetsGiven; }
         void XsetUnique32BitIDPool (std::unique_ptr<XUnique32BitID> p) override { pool = std::move (p); ++poolsGiven; }
 
-        static XBaseObject* create (const void* e) { return new FakeContainer (e); }
+        static XBaseObject* create (const XObjectExtra& e) { return new FakeContainer (e); }
 
         std::unique_ptr<XUniqueName> nameSet;
         std::unique_ptr<XUnique32BitID> pool;
         int nameSetsGiven = 0, poolsGiven = 0;
     };
 
-    XBaseObject* createNothing (const void*) { return nullptr; }
+    XBaseObject* createNothing (const XObjectExtra&) { return nullptr; }
 }
 
 //==============================================================================
@@ -325,7 +328,7 @@ TEST (XObjectFactory, CreatesRegisteredClassesWithIdOwnerGuiAndExtra)
     EXPECT_FALSE (factory.XisRegistered ("XPelmorDSPDevice"));
 
     FakeObject owner (nullptr);
-    const int boundDevice = 0;
+    XDeviceID boundDevice;
 
     const struct { KavrelObjectID id; KavrelObjectID gui; } cases[] =
     {
@@ -341,7 +344,7 @@ TEST (XObjectFactory, CreatesRegisteredClassesWithIdOwnerGuiAndExtra)
 
         EXPECT_EQ (fake->objectID, c.id);
         EXPECT_EQ (fake->owner, &owner);
-        EXPECT_EQ (fake->extra, &boundDevice);
+        EXPECT_EQ (fake->extra.XgetIdentity(), &boundDevice);
         EXPECT_EQ (fake->initialised, 1);
         EXPECT_EQ (fake->idAtInitialise, c.id);
         EXPECT_EQ (fake->ownerAtInitialise, &owner);
@@ -351,7 +354,7 @@ TEST (XObjectFactory, CreatesRegisteredClassesWithIdOwnerGuiAndExtra)
     std::unique_ptr<XBaseObject> ownerless (factory.XcreateObject (2, nullptr, nullptr));
     ASSERT_NE (ownerless, nullptr);
     EXPECT_EQ (ownerless->owner, nullptr);
-    EXPECT_EQ (static_cast<FakeObject*> (ownerless.get())->extra, nullptr);
+    EXPECT_TRUE (static_cast<FakeObject*> (ownerless.get())->extra.XisEmpty());
 }
 
 TEST (XObjectFactory, GivesContainersTheExtrasOfTheirRow)
@@ -504,4 +507,51 @@ TEST (XObjectFactory, EveryRowIsNotYetImplementedWithoutRegistrations)
 
     for (size_t i = 0; i < ids.size(); ++i)
         EXPECT_TRUE (lineCarries (lines[(int) i], XObjectRefusal::notYetImplemented, ids[i])) << lines[(int) i];
+}
+
+//==============================================================================
+namespace
+{
+    // An object whose first base is not XBaseObject, as the containers are:
+    // its address is not that of its XBaseObject part.
+    struct ListenerFirst
+    {
+        virtual ~ListenerFirst() = default;
+        int heard = 0;
+    };
+
+    struct ShownObject : public ListenerFirst,
+                         public XBaseObject
+    {
+    };
+}
+
+TEST (XObjectExtra, GivesBackTheObjectItWasHandedWhereverItsBaseSits)
+{
+    ShownObject shown;
+    ASSERT_NE (static_cast<const void*> (&shown), static_cast<const void*> (static_cast<XBaseObject*> (&shown)));
+
+    const XObjectExtra extra (&shown);
+    EXPECT_EQ (extra.XgetObject(), static_cast<XBaseObject*> (&shown));
+    EXPECT_EQ (dynamic_cast<ShownObject*> (extra.XgetObject()), &shown);
+
+    // Another kind than the one handed over is not there.
+    EXPECT_EQ (extra.XgetIdentity(), nullptr);
+    EXPECT_EQ (extra.XgetBoard(), nullptr);
+    EXPECT_EQ (extra.XgetPhysicalDevice(), nullptr);
+
+    XDeviceID identity;
+    const XObjectExtra other (&identity);
+    EXPECT_EQ (other.XgetIdentity(), &identity);
+    EXPECT_EQ (other.XgetObject(), nullptr);
+
+    EXPECT_TRUE (XObjectExtra (nullptr).XisEmpty());
+    EXPECT_EQ (XObjectExtra().XgetObject(), nullptr);
+
+    // Only the families' pointers convert; an untyped one does not.
+    static_assert (std::is_convertible_v<ShownObject*, XObjectExtra>);
+    static_assert (std::is_convertible_v<XDeviceID*, XObjectExtra>);
+    static_assert (! std::is_convertible_v<const void*, XObjectExtra>);
+    static_assert (! std::is_convertible_v<void*, XObjectExtra>);
+    static_assert (! std::is_convertible_v<int*, XObjectExtra>);
 }

@@ -45,7 +45,34 @@ TEST (XSystemSettingApplication, FirstRunCreatesTheDataFolderAndItsCaches)
     EXPECT_EQ (systemSettingApplicationSettings().region, 1);
     EXPECT_FALSE (support.dataFolder().getChildFile ("SystemDevice.xml").exists());
 
-    EXPECT_FALSE (initialize());
+    // Until the answers are kept, every start is the first.
+    EXPECT_TRUE (initialize());
+}
+
+TEST (XSystemSettingApplication, FirstRunIsDecidedByTheSettingsFileNotByTheFolder)
+{
+    const struct { const char* made; bool firstRun; } cases[] =
+    {
+        { "",                 true  },   // nothing there
+        { "SerialPorts/",     true  },   // a simulator made the folder before the first start
+        { "FirmwareCache/",   true  },
+        { "Settings.xml",     false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.made);
+        ScopedSupportFolder support;
+        const juce::String made (c.made);
+
+        if (made.endsWithChar ('/'))
+            support.dataFolder().getChildFile (made.dropLastCharacters (1)).createDirectory();
+        else if (made.isNotEmpty() && support.dataFolder().createDirectory())
+            support.dataFolder().getChildFile (made).replaceWithText ("<K><SYSTEM_SETTINGS REGION=\"1\" LANGUAGE=\"1\"/></K>");
+
+        EXPECT_EQ (initialize(), c.firstRun);
+        EXPECT_TRUE (support.dataFolder().isDirectory());
+    }
 }
 
 TEST (XSystemSettingApplication, ReadsTheSettingsFileAndClearsTheChangedFlag)

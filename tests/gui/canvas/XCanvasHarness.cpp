@@ -113,9 +113,9 @@ namespace
 
     /** The drawing rectangle's twin kind stands for any block twin: a plain
         sizable twin on its model. */
-    XBaseObject* xCanvasHarnessMakeTwin (const void* extra)
+    XBaseObject* xCanvasHarnessMakeTwin (const XObjectExtra& extra)
     {
-        auto* child = static_cast<XBaseObject*> (const_cast<void*> (extra));
+        auto* child = extra.XgetObject();
         return new XGUISizableComponent (dynamic_cast<XComponent*> (child));
     }
 

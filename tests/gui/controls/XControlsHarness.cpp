@@ -72,9 +72,9 @@ namespace
         }
     };
 
-    XBaseObject* xControlsHarnessMakeWidget (const void* extra)
+    XBaseObject* xControlsHarnessMakeWidget (const XObjectExtra& extra)
     {
-        return new XControlsHarnessWidget (dynamic_cast<XComponent*> (static_cast<XBaseObject*> (const_cast<void*> (extra))));
+        return new XControlsHarnessWidget (dynamic_cast<XComponent*> (extra.XgetObject()));
     }
 
     /** A 200 x 150 picture: a sky over a field, as PNG bytes. */

@@ -81,14 +81,14 @@ namespace
         XPanelsHarnessBlock() = default;
     };
 
-    XBaseObject* xPanelsHarnessMakeBlock (const void*)
+    XBaseObject* xPanelsHarnessMakeBlock (const XObjectExtra&)
     {
         return new XPanelsHarnessBlock();
     }
 
-    XBaseObject* xPanelsHarnessMakeTwin (const void* extra)
+    XBaseObject* xPanelsHarnessMakeTwin (const XObjectExtra& extra)
     {
-        auto* child = static_cast<XBaseObject*> (const_cast<void*> (extra));
+        auto* child = extra.XgetObject();
         return new XGUISizableComponent (dynamic_cast<XComponent*> (child));
     }
 

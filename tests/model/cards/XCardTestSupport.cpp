@@ -52,7 +52,7 @@ namespace
     int pointsMade = 0;
 
     template <class Point>
-    XBaseObject* countedPoint (const void*)
+    XBaseObject* countedPoint (const XObjectExtra&)
     {
         ++pointsMade;
         return new Point();

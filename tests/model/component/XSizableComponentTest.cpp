@@ -26,7 +26,7 @@ namespace
         XFixtureKinds()
         {
             XObjectFactory::XgetInstance().XregisterClass ("XDSPCompilableComponent",
-                                                           [] (const void*) -> XBaseObject* { return new XTestChild(); });
+                                                           [] (const XObjectExtra&) -> XBaseObject* { return new XTestChild(); });
             XComponentEditingAttributes::XregisterClasses();
         }
 

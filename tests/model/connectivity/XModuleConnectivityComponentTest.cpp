@@ -208,7 +208,7 @@ TEST (XModuleConnectivityComponent, APointTheFactoryCannotMakeIsLeftOut)
 {
     XModuleScope scope;
     XLogCapture log;
-    XObjectFactory::XgetInstance().XregisterClass ("XLocalLogicIO", [] (const void*) -> XBaseObject* { return nullptr; });
+    XObjectFactory::XgetInstance().XregisterClass ("XLocalLogicIO", [] (const XObjectExtra&) -> XBaseObject* { return nullptr; });
 
     auto module = makeModule (repeater);
     module->numInGroups = 2;

@@ -377,8 +377,8 @@ TEST (XBaseContainer, ACloneOfNestedContainersKeepsIDsAndReconnectsWires)
     XConnectivityScope scope;
     const XContainerTestKinds kinds;
     auto& factory = XObjectFactory::XgetInstance();
-    factory.XregisterClass ("XDSPCompilableComponent", [] (const void*) -> XBaseObject* { return new XFixtureComponent (XtwoByTwo()); });
-    factory.XregisterClass ("XSchematicContainer", [] (const void*) -> XBaseObject* { return new XTestContainer(); });
+    factory.XregisterClass ("XDSPCompilableComponent", [] (const XObjectExtra&) -> XBaseObject* { return new XFixtureComponent (XtwoByTwo()); });
+    factory.XregisterClass ("XSchematicContainer", [] (const XObjectExtra&) -> XBaseObject* { return new XTestContainer(); });
 
     auto outer = XmakeContainer (900, 700);
     auto* inner = dynamic_cast<XTestContainer*> (XBaseObject::XcreateObject (130005, nullptr, nullptr));

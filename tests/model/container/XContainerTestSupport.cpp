@@ -7,7 +7,7 @@ XContainerTestKinds::XContainerTestKinds()
     auto& factory = XObjectFactory::XgetInstance();
 
     for (auto* name : { "XDSPCompilableComponent", "XDrawingLineComponent", "XSystemComponent" })
-        factory.XregisterClass (name, [] (const void*) -> XBaseObject* { return new XTestItem(); });
+        factory.XregisterClass (name, [] (const XObjectExtra&) -> XBaseObject* { return new XTestItem(); });
 
     XComponentEditingAttributes::XregisterClasses();
 }

@@ -89,7 +89,7 @@ TEST (XControlSchematicContainer, TheEditorComesFromTheFactory)
 
     struct FakeEditor : public XBaseObject
     {
-        const void* shown = nullptr;
+        const XBaseObject* shown = nullptr;
     };
 
     auto schematic = controlSchematicContainerMakeSchematic();
@@ -106,10 +106,10 @@ TEST (XControlSchematicContainer, TheEditorComesFromTheFactory)
         EXPECT_TRUE (editors.isEmpty());
     }
 
-    XObjectFactory::XgetInstance().XregisterClass ("XControlSchematicEditor", [] (const void* shown) -> XBaseObject*
+    XObjectFactory::XgetInstance().XregisterClass ("XControlSchematicEditor", [] (const XObjectExtra& shown) -> XBaseObject*
     {
         auto* editor = new FakeEditor();
-        editor->shown = shown;
+        editor->shown = shown.XgetObject();
         return editor;
     });
 
@@ -121,5 +121,5 @@ TEST (XControlSchematicContainer, TheEditorComesFromTheFactory)
     EXPECT_EQ (editor->objectID, XControlSchematicContainer::C_editorObjectID);
     EXPECT_EQ (editor->owner, &owner);
     EXPECT_EQ (editor->guiObjectID, XOBJECT_ID_NONE);
-    EXPECT_EQ (static_cast<FakeEditor&> (*editor).shown, static_cast<const void*> (static_cast<XBaseObject*> (schematic.get())));
+    EXPECT_EQ (static_cast<FakeEditor&> (*editor).shown, static_cast<XBaseObject*> (schematic.get()));
 }

@@ -10,8 +10,8 @@ namespace
     class XStubPageEditor : public XBaseObject
     {
     public:
-        explicit XStubPageEditor (const void* page) : shown (page) {}
-        const void* shown;
+        explicit XStubPageEditor (const XObjectExtra& page) : shown (page.XgetObject()) {}
+        const XBaseObject* shown;
     };
 
     /** The page kinds and stub editors, while it lives. */
@@ -22,7 +22,7 @@ namespace
             XBaseContainer::XregisterClasses();
 
             for (auto* name : { "XControlPanelEditor", "XMiniControlPanelEditor" })
-                XObjectFactory::XgetInstance().XregisterClass (name, [] (const void* page) -> XBaseObject*
+                XObjectFactory::XgetInstance().XregisterClass (name, [] (const XObjectExtra& page) -> XBaseObject*
                                                                { return new XStubPageEditor (page); });
         }
 

@@ -61,6 +61,7 @@ struct XFakeDSPProxy : public XDSPProxyHandle
 {
     bool XisProxyOnline() const override           { return online; }
     bool XisValueReceived() const override         { return received; }
+    bool XisValueReadFailed() const override       { return readFailed && ! received; }
     juce::var XcopyProxyValue() override           { const juce::ScopedLock sl (lock); return value; }
     void XreadProxyDSPValueFromNetwork() override  { ++reads; }
     XDSPParameterID* XgetParameterID() override    { return parameter.get(); }
@@ -83,6 +84,13 @@ struct XFakeDSPProxy : public XDSPProxyHandle
     {
         online = isOnline;
         received = received && isOnline;
+        sendChangeMessage();
+    }
+
+    /** A read ends without an answer. */
+    void failRead()
+    {
+        readFailed = true;
         sendChangeMessage();
     }
 
@@ -118,6 +126,7 @@ struct XFakeDSPProxy : public XDSPProxyHandle
     juce::var value { 0 };
     bool online = false;
     bool received = false;
+    bool readFailed = false;
     bool kavrel = false;
     bool hasDeviceID = true;
     XDeviceID deviceID;

@@ -313,6 +313,57 @@ TEST (XControlValuePath, ChangeMessagesSettleTwoProxiesOneAfterTheOther)
     control->XremoveControlComponentListener (&view);
 }
 
+TEST (XControlValuePath, AProxyOnlineWithoutAValueIsAskedOnceAndTheControlSaysWhyItWaits)
+{
+    XControlScope scope;
+    XFakeProxySeam seam;
+    seam.online = false;
+    auto control = XmakeBoundControl (1);
+    control->XaddDSPParameter (XmakeKavrelBinding (1, 2, 41));
+
+    // Both devices answer; neither value has come with the device-wide read.
+    for (int i = 0; i < control->parameterIDs.size(); ++i)
+        static_cast<XFakeDSPProxy*> (seam.XgetDSPProxyObject (i == 0 ? 0 : 41, control->parameterIDs[i]))->online = true;
+
+    XRecordingControlListener view;
+    control->XaddControlComponentListener (&view);
+    ASSERT_TRUE (control->xremapAllDSPProxy());
+    auto* a = seam.proxyFor (0, *control->parameterIDs[0]);
+    auto* b = seam.proxyFor (41, *control->parameterIDs[1]);
+
+    EXPECT_FALSE (control->onlineReady);
+    EXPECT_EQ (a->reads, 1);
+    EXPECT_EQ (b->reads, 1);
+    EXPECT_EQ (control->XgetUnavailability(), XControlBaseComponent::XCONTROL_VALUE_PENDING);
+
+    // One answers, the other gives up: the control says it has no value, and asks no more.
+    a->report (-30);
+    a->deliver();
+    EXPECT_FALSE (control->onlineReady);
+    b->failRead();
+    b->deliver();
+    EXPECT_FALSE (control->onlineReady);
+    EXPECT_EQ (control->XgetUnavailability(), XControlBaseComponent::XCONTROL_NO_VALUE);
+    EXPECT_EQ (b->reads, 1);
+    ASSERT_FALSE (view.onlineEvents.empty());
+    EXPECT_FALSE (view.onlineEvents.back());
+
+    // Offline, then online again: asked again; its value un-greys the control.
+    b->setOnline (false);
+    b->deliver();
+    EXPECT_EQ (control->XgetUnavailability(), XControlBaseComponent::XCONTROL_DEVICE_OFFLINE);
+    b->readFailed = false;
+    b->setOnline (true);
+    b->deliver();
+    EXPECT_EQ (b->reads, 2);
+    b->report (-20);
+    b->deliver();
+    EXPECT_TRUE (control->onlineReady);
+    EXPECT_EQ (control->XgetUnavailability(), XControlBaseComponent::XCONTROL_AVAILABLE);
+    EXPECT_TRUE (view.onlineEvents.back());
+    control->XremoveControlComponentListener (&view);
+}
+
 TEST (XControlValuePath, ProxyMessagesOfflineAreIgnoredAndLogged)
 {
     XControlScope scope;

@@ -35,7 +35,7 @@ namespace
     struct XFixturePageScope
     {
         XScopedFactoryClass page { "XPelmorControlPanelContainer",
-                                   [] (const void*) -> XBaseObject* { return new XFixturePage(); } };
+                                   [] (const XObjectExtra&) -> XBaseObject* { return new XFixturePage(); } };
     };
 
     juce::String panelFile (std::initializer_list<const char*> pages)
@@ -132,10 +132,10 @@ TEST (XDevicePanelPages, DisplaysFollowTheDisplayOrderUpToTheFirstGap)
 {
     XDeviceScope scope;
     XFixturePageScope pages;
-    const XScopedFactoryClass displayStub ("XControlDisplay", [] (const void* page) -> XBaseObject*
+    const XScopedFactoryClass displayStub ("XControlDisplay", [] (const XObjectExtra& page) -> XBaseObject*
     {
         auto* display = new XFixtureDisplay();
-        display->page = static_cast<const XBaseObject*> (page);
+        display->page = page.XgetObject();
         return display;
     });
 

@@ -431,7 +431,7 @@ TEST (XOstrevinBaseDevice, EditorOfOneChild)
         std::unique_ptr<XBaseObject> editor (device->XcreateObjectEditorForChild (nullptr, row.child));
         ASSERT_NE (editor, nullptr) << row.editor;
         EXPECT_EQ (editor->objectID, row.editor);
-        EXPECT_EQ (dynamic_cast<XConsoleStubEditor*> (editor.get())->shown, static_cast<const void*> (row.child));
+        EXPECT_EQ (dynamic_cast<XConsoleStubEditor*> (editor.get())->shown, row.child);
     }
 
     XControlPanelMiniContainer stranger;

@@ -353,17 +353,17 @@ namespace
         model's tests do not link. */
     struct XStubSchematicEditor : public XBaseObject
     {
-        const void* shown = nullptr;
+        const XBaseObject* shown = nullptr;
     };
 }
 
 TEST (XOstrevinDSPDeviceDesign, TheSchematicEditorIsMadeForTheFirstChild)
 {
     XPelmorScope scope;
-    const XScopedFactoryClass editorStub ("XSchematicEditor", [] (const void* shown) -> XBaseObject*
+    const XScopedFactoryClass editorStub ("XSchematicEditor", [] (const XObjectExtra& shown) -> XBaseObject*
     {
         auto* editor = new XStubSchematicEditor();
-        editor->shown = shown;
+        editor->shown = shown.XgetObject();
         editor->guiObjectID = 4711;
         return editor;
     });

@@ -32,8 +32,8 @@ namespace
     class OstrevinPanelDeviceKindsXStubEditor : public XBaseObject
     {
     public:
-        explicit OstrevinPanelDeviceKindsXStubEditor (const void* what) : shown (what) {}
-        const void* shown;
+        explicit OstrevinPanelDeviceKindsXStubEditor (const XObjectExtra& what) : shown (what.XgetObject()) {}
+        const XBaseObject* shown;
     };
 
     /** The page kinds and stub editors in place of the user interface's. */
@@ -42,7 +42,7 @@ namespace
         XBaseContainer::XregisterClasses();
 
         for (auto* name : { "XControlPanelEditor", "XMiniControlPanelEditor" })
-            XObjectFactory::XgetInstance().XregisterClass (name, [] (const void* what) -> XBaseObject*
+            XObjectFactory::XgetInstance().XregisterClass (name, [] (const XObjectExtra& what) -> XBaseObject*
                                                            { return new OstrevinPanelDeviceKindsXStubEditor (what); });
     }
 

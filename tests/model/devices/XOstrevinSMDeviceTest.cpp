@@ -21,8 +21,8 @@ namespace
     class OstrevinSMDeviceXStubEditor : public XBaseObject
     {
     public:
-        explicit OstrevinSMDeviceXStubEditor (const void* what) : shown (what) {}
-        const void* shown;
+        explicit OstrevinSMDeviceXStubEditor (const XObjectExtra& what) : shown (what.XgetObject()) {}
+        const XBaseObject* shown;
     };
 
     /** The containers, pages and entries, and stub editors for them. */
@@ -32,7 +32,7 @@ namespace
         auto& factory = XObjectFactory::XgetInstance();
 
         for (auto* name : { "XControlPanelEditor", "XSchedulerEditor", "XSM3rdPartyControlEditor" })
-            factory.XregisterClass (name, [] (const void* what) -> XBaseObject* { return new OstrevinSMDeviceXStubEditor (what); });
+            factory.XregisterClass (name, [] (const XObjectExtra& what) -> XBaseObject* { return new OstrevinSMDeviceXStubEditor (what); });
     }
 
     juce::File ostrevinSMDeviceDataFile (const juce::String& name)
@@ -161,7 +161,7 @@ TEST (XOstrevinSMDevice, AChildThatCannotBeMadeLeavesTheDeviceEmpty)
     registerSiteManagerKinds();
     // The schedule comes out as something else: the device must not take it.
     XObjectFactory::XgetInstance().XregisterClass ("XProjectScheduleContainer",
-                                                   [] (const void*) -> XBaseObject* { return new XProjectWebServerContainer(); });
+                                                   [] (const XObjectExtra&) -> XBaseObject* { return new XProjectWebServerContainer(); });
     auto device = XmakeDevice<XOstrevinSMDevice> (genericModel);
 
     EXPECT_EQ (device->XcreateDefaultChild(), nullptr);

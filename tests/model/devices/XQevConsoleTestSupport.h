@@ -50,8 +50,8 @@ std::unique_ptr<XQevConsoleDevice> XreloadConsole (XQevConsoleDevice& device, XB
 class XConsoleStubEditor : public XBaseObject
 {
 public:
-    explicit XConsoleStubEditor (const void* what) : shown (what) {}
-    const void* shown;
+    explicit XConsoleStubEditor (const XObjectExtra& what) : shown (what.XgetObject()) {}
+    const XBaseObject* shown;
 };
 
 /** Stub editors in place of the user interface's, registered for the scope. */
@@ -60,7 +60,7 @@ struct XScopedConsoleStubEditors
     XScopedConsoleStubEditors()
     {
         for (auto* name : names)
-            XObjectFactory::XgetInstance().XregisterClass (name, [] (const void* what) -> XBaseObject*
+            XObjectFactory::XgetInstance().XregisterClass (name, [] (const XObjectExtra& what) -> XBaseObject*
                                                            { return new XConsoleStubEditor (what); });
     }
 

@@ -19,7 +19,7 @@
 namespace
 {
     template <class T>
-    XBaseObject* modulePanelTemplateCreate (const void*)   { return new T(); }
+    XBaseObject* modulePanelTemplateCreate (const XObjectExtra&)   { return new T(); }
 
     struct XTestControl : public XControlBaseComponent {};
 

@@ -5,7 +5,7 @@
 namespace
 {
     template <class T>
-    XBaseObject* panelTestSupportCreate (const void*)   { return new T(); }
+    XBaseObject* panelTestSupportCreate (const XObjectExtra&)   { return new T(); }
 
     struct XTestDial : public XControlBaseComponent {};
 }

@@ -7,7 +7,7 @@ namespace
     /** Stands in for the schematic editor of the GUI: records what it was made for. */
     struct XFakeEditor : public XBaseObject
     {
-        const void* shown = nullptr;
+        const XBaseObject* shown = nullptr;
     };
 
     std::unique_ptr<XDSPCompilableComponent> schematicContainerSystemModule (KavrelObjectID id, XSchematicContainer& schematic)
@@ -170,10 +170,10 @@ TEST (XSchematicContainer, EditorsComeFromTheFactory)
     auto schematic = XmakeSchematic();
     auto& child = XaddModule (*schematic, 7);
 
-    XObjectFactory::XgetInstance().XregisterClass ("XSchematicEditor", [] (const void* shown) -> XBaseObject*
+    XObjectFactory::XgetInstance().XregisterClass ("XSchematicEditor", [] (const XObjectExtra& shown) -> XBaseObject*
     {
         auto* editor = new XFakeEditor();
-        editor->shown = shown;
+        editor->shown = shown.XgetObject();
         return editor;
     });
 

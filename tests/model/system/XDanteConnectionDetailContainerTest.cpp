@@ -1,5 +1,6 @@
 #include "XSystemTestSupport.h"
 #include "devices/XDeviceTestSupport.h"
+#include "KavrelTestSupport.h"
 
 #include <model/system/XDanteConnectionDetailContainer.h>
 
@@ -132,6 +133,18 @@ TEST (XDanteConnectionDetailContainer, AddingDrawsTheSameCablesInEitherOrder)
 
             EXPECT_EQ (rig.cables(), juce::StringArray { "tx:2>rx:1" }) << channel;
         }
+    }
+}
+
+TEST (XDanteConnectionDetailContainer, AddingADeviceIsInformationNotAnError)
+{
+    for (auto level : { XLOG_ERROR, XLOG_INFO })
+    {
+        DanteRig rig;
+        XLogCapture log (level);
+        rig.add (rig.box ("stage", fourChannels, { "" }));
+
+        EXPECT_EQ (log.contains ("Adding Device :stage numIn:"), level == XLOG_INFO);
     }
 }
 

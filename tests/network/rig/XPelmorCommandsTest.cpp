@@ -30,32 +30,31 @@ TEST_F (XPelmorRigTest, DSPWritesTravelAsNumericSetsAndSucceedOnlyOnOk)
     EXPECT_EQ (devsim.count (0, "Set"), sets + 2);
     EXPECT_TRUE (log.contains ("Detect device busy and temperory not accepting command. IP:198.18.0.10:19150"));
 
-    // Any other error fails at once.
+    // Any other error fails at once: no pause for a busy device, no second frame.
     devsim.pelmor ("knob 0 error 1");
-    before = juce::Time::getMillisecondCounter();
+    const auto busyLines = log.text().length();
     EXPECT_FALSE (service->XsendDSPWrite (&device, "/Dsp/Gain/1", 4));
-    EXPECT_LT (juce::Time::getMillisecondCounter() - before, 150u);
     EXPECT_EQ (devsim.count (0, "Set"), sets + 3);
+    EXPECT_FALSE (log.text().substring (busyLines).contains ("Detect device busy"));
     EXPECT_TRUE (log.contains ("XPelmorService->XsendTCPCommand: Error sending message"));
 }
 
 TEST_F (XPelmorRigTest, CommandsSentWithoutWaitingKeepTheFrameKindOfTheirCommand)
 {
     auto device = XDevsim::identity (3);
-    const auto waitFor = [this] (const std::string& word, int count)
+    const auto arrived = [this] (const std::string& word, int count)
     {
-        for (int i = 0; i < 100 && devsim.count (3, word) < count; ++i)
-            juce::Thread::sleep (20);
+        return XrigWaitUntil ([&] { return devsim.count (3, word) >= count; });
     };
 
     // A "Set" is numeric, its value decimal text (the sampling rate goes so).
     EXPECT_TRUE (service->XsendTCPStringCommandNoReply (&device, PELMOR_COMMAND_SET, "/Dev/SamplingRate", "1"));
-    waitFor ("Set", 1);
+    ASSERT_TRUE (arrived ("Set", 1));
     EXPECT_EQ (devsim.pelmor ("last 3 Set"), XrigHex ("\x1bSet /Dev/SamplingRate:1\r"));
     EXPECT_EQ (devsim.pelmor ("value 3 /Dev/SamplingRate"), "1");
 
     EXPECT_TRUE (service->XsendTCPStringCommandNoReply (&device, PELMOR_COMMAND_SET_STR, "/Dev/Name", "Hall"));
-    waitFor ("SetStr", 1);
+    ASSERT_TRUE (arrived ("SetStr", 1));
     EXPECT_EQ (devsim.pelmor ("last 3 SetStr"), XrigHex (XrigBytes ("\x1bSetStr /Dev/Name:Hall\0\r")));
     EXPECT_EQ (devsim.pelmor ("value 3 /Dev/Name"), "Hall");
 }

@@ -97,10 +97,10 @@ TEST_F (XPelmorRigTest, HeartBeatsThatDoNotSpeakForTheirSenderReachNoListener)
     devsim.pelmor ("rawudp 4 " + XrigHex (std::string ((const char*) own.XgetMessageBuffer(), own.XgetMessageLength())));
 
     ASSERT_TRUE (XrigWaitUntil ([&] { return ! devices.events ("info", XDevsim::deviceID (5)).empty(); }));
-    juce::Thread::sleep (2500);
 
-    // Device 0 addresses "00-00-00-00-00-00", like 5 to 7: taken.
-    EXPECT_FALSE (devices.events ("heartbeat", XDevsim::deviceID (0)).empty());
+    // Device 0 addresses "00-00-00-00-00-00", like 5 to 7: taken. Two of its
+    // heartbeats heard mean a whole round of the others was heard as well.
+    ASSERT_TRUE (XrigWaitUntil ([&] { return devices.events ("heartbeat", XDevsim::deviceID (0)).size() >= 2; }, 20000));
 
     for (int i : { 1, 2, 3, 4 })
         EXPECT_TRUE (devices.events ("heartbeat", XDevsim::deviceID (i)).empty()) << i;

@@ -179,11 +179,18 @@ TEST_F (XOstrevinDSPDeviceProxyTest, TheOnlineCheckReadsOnlyWhatChanged)
     EXPECT_EQ (proxy->XgetDevicePresets().XgetHash (5), changed.presets->XgetHash (5));
 }
 
-TEST_F (XOstrevinDSPDeviceProxyTest, AnEmptyProcessorIsReportedEmpty)
+TEST_F (XOstrevinDSPDeviceProxyTest, AnEmptyProcessorIsReportedEmptyAndItsCheckSucceeds)
 {
-    ASSERT_FALSE (proxy->XprocessRemoteCommand (XPROXY_MODE_NOW, XPROXY_CMD_ONLINE_CHECK));
-    EXPECT_EQ (proxy->XgetReadyStatus(), 3);
+    // "No Data" is the state of a device before its first push: the check
+    // completes, once, and the ready state stays 3.
+    for (auto command : { XPROXY_CMD_ONLINE_CHECK, XPROXY_CMD_DEVICE_ONLINE })
+    {
+        EXPECT_TRUE (proxy->XprocessRemoteCommand (XPROXY_MODE_NOW, command)) << (int) command;
+        EXPECT_EQ (proxy->XgetReadyStatus(), 3);
+    }
+
     EXPECT_TRUE (log.contains ("XOstrevinDSPDeviceProxy->xcheckDSPDeviceOnlineAction: Empty Netlist and Schematic"));
+    EXPECT_FALSE (log.contains ("Online Full Read action failed after all retry"));
     EXPECT_EQ (readsOf (XOSTREVIN_CPU_READ_SCHEMATIC_DATA), 0);
 }
 

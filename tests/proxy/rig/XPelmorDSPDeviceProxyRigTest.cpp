@@ -217,10 +217,24 @@ TEST_F (XPelmorDSPDeviceProxyRigTest, CorruptReadBackFailsThePushAndKeepsTheHash
 
 TEST_F (XPelmorDSPDeviceProxyRigTest, OnlineCheckReadsOnlyWhatChanged)
 {
-    // An empty device: ready 3.
+    // An empty device: ready 3 ("No Data") after one check that succeeds; its
+    // absent optional files are nothing worse than debug lines.
     auto first = makeProxy();
-    EXPECT_FALSE (offThread ([&] { return first->XperformRemoteCommand (XPROXY_CMD_DEVICE_ONLINE); }));
+    clearLog();
+    EXPECT_TRUE (offThread ([&] { return first->XperformRemoteCommand (XPROXY_CMD_DEVICE_ONLINE); }));
     EXPECT_EQ (first->XgetReadyStatus(), XDEVICE_LOADING);
+    const auto lines = juce::StringArray::fromLines (log.text());
+    int checks = 0;
+
+    for (const auto& line : lines)
+        checks += line.contains ("detected empty device!") ? 1 : 0;
+
+    EXPECT_EQ (checks, 1) << "checked once, not retried";
+    EXPECT_FALSE (log.contains ("Online Full Read action failed"));
+    EXPECT_FALSE (log.contains ("Error writing TCP message"));
+    for (const auto& line : juce::StringArray::fromLines (log.text()))
+        EXPECT_FALSE (line.contains ("*ERROR") && (line.contains ("XPelmorService") || line.contains ("xcheckDSPDeviceOnlineAction")))
+            << line;
 
     XPelmorDSPRigDesign design (id, { 0, 1, 2 }, 3);
     ASSERT_TRUE (push (*first, design));
@@ -263,7 +277,7 @@ TEST_F (XPelmorDSPDeviceProxyRigTest, OnlineCheckReadsOnlyWhatChanged)
     EXPECT_EQ (restarted->XgetReadyStatus(), XDEVICE_LOAD_FAILED);
     devsim.pelmor ("knob 1 hugesize off");
     devsim.pelmor ("setvalue 1 /Dev/Schematic/Size 0");
-    EXPECT_FALSE (offThread ([&] { return restarted->xcheckDSPDeviceOnlineAction (false, false, true); }));
+    EXPECT_TRUE (offThread ([&] { return restarted->xcheckDSPDeviceOnlineAction (false, false, true); }));
     EXPECT_EQ (restarted->XgetReadyStatus(), XDEVICE_LOADING);
     EXPECT_FALSE (restarted->XgetCachedPresets().XhasPreset (0));
 }

@@ -9,6 +9,7 @@
 #include <network/pelmor/XTCPPelmorClient.h>
 #include <network/services/XServiceListeners.h>
 
+#include <base/core/KavrelTypes.h>
 #include <base/core/XListenerList.h>
 #include <base/firmware/KavrelFirmwareTypes.h>
 #include <base/parameters/XUniqueID.h>
@@ -183,7 +184,11 @@ public:
     /** Chunked file transfers, 1 MiB a chunk. */
     bool XloadDeviceFile (XDeviceID* device, const juce::String& path, const unsigned char* data, unsigned int size);
     bool XreadDeviceFile (XDeviceID* device, const juce::String& path, unsigned char* buffer, unsigned int size);
-    bool XreadDeviceFileInfo (XDeviceID* device, const juce::String& path, unsigned int& size, juce::String& hash);
+    /** The size and hash of a file on the device. optional marks a probe for
+        a file that a device may well not have: its "absent" answer is then
+        only a debug line. */
+    bool XreadDeviceFileInfo (XDeviceID* device, const juce::String& path, unsigned int& size, juce::String& hash,
+                              bool optional = false);
     bool XdeleteDeviceFile (XDeviceID* device, const juce::String& path);
 
     //==============================================================================
@@ -283,8 +288,11 @@ private:
     int xexchange (XPelmorDeviceID& device, XPelmorMessage& message, juce::MemoryBlock& reply, unsigned int& replyLength);
 
     /** One control exchange that must be answered: the reply's length, or -1
-        (logged under operation) without a device or without a valid reply. */
-    int xrequest (XDeviceID* device, XPelmorMessage& message, juce::MemoryBlock& reply, const char* operation);
+        (logged under operation) without a device or without a valid reply.
+        An exchange that failed is an error; a device that answered with
+        anything but OK refused the request, logged at refusalLevel. */
+    int xrequest (XDeviceID* device, XPelmorMessage& message, juce::MemoryBlock& reply, const char* operation,
+                  XLogLevel refusalLevel = XLOG_WARNING);
 
     // Transfers.
     void xnotifyProgress (juce::uint64 deviceId, bool started, bool finished, int labelRow, double progress);

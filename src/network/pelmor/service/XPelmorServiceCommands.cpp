@@ -42,7 +42,8 @@ int XPelmorService::xexchange (XPelmorDeviceID& device, XPelmorMessage& message,
                                                    message.XgetMessageBuffer(), message.XgetMessageLength(), reply, replyLength);
 }
 
-int XPelmorService::xrequest (XDeviceID* device, XPelmorMessage& message, juce::MemoryBlock& reply, const char* operation)
+int XPelmorService::xrequest (XDeviceID* device, XPelmorMessage& message, juce::MemoryBlock& reply, const char* operation,
+                              XLogLevel refusalLevel)
 {
     auto* pelmor = pelmorServiceCommandsPelmorDevice (device);
 
@@ -58,8 +59,19 @@ int XPelmorService::xrequest (XDeviceID* device, XPelmorMessage& message, juce::
     if (pelmorServiceCommandsIsOk (reply, length))
         return length;
 
-    XLogger::Xlog (XLOG_ERROR, juce::String ("XPelmorService->") + operation
-                                   + ": Error writing TCP message to remote. Checking whether need to retry...");
+    // Only an exchange without an answer is a fault of the link; an answer
+    // other than OK is the device's own word on the request.
+    if (length <= 0 || reply.getSize() == 0)
+    {
+        XLogger::Xlog (XLOG_ERROR, juce::String ("XPelmorService->") + operation
+                                       + ": Error writing TCP message to remote. Checking whether need to retry...");
+        return -1;
+    }
+
+    const auto answered = XPelmorMessage::XobtainValidateCommandID (static_cast<const unsigned char*> (reply.getData()),
+                                                                   (juce::uint32) length);
+    XLogger::Xlog (refusalLevel, juce::String ("XPelmorService->") + operation + ": The device " + pelmor->deviceIPText
+                                     + " refused the request (answer command " + juce::String ((int) answered) + ")");
     return -1;
 }
 

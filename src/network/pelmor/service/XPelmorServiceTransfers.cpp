@@ -351,7 +351,8 @@ bool XPelmorService::XreadDeviceFile (XDeviceID* device, const juce::String& pat
     return true;
 }
 
-bool XPelmorService::XreadDeviceFileInfo (XDeviceID* device, const juce::String& path, unsigned int& size, juce::String& hash)
+bool XPelmorService::XreadDeviceFileInfo (XDeviceID* device, const juce::String& path, unsigned int& size, juce::String& hash,
+                                          bool optional)
 {
     XPelmorStringMessage request;
     request.XinitializeMessage (PELMOR_COMMAND_GET_FILE_INFO);
@@ -360,7 +361,7 @@ bool XPelmorService::XreadDeviceFileInfo (XDeviceID* device, const juce::String&
     hash = {};
 
     juce::MemoryBlock reply (PelmorServiceTransfersC_replyBlockSize);
-    const int length = xrequest (device, request, reply, "XreadDeviceFileInfo");
+    const int length = xrequest (device, request, reply, "XreadDeviceFileInfo", optional ? XLOG_DEBUG : XLOG_WARNING);
 
     if (length < 0)
         return false;
