@@ -18,13 +18,23 @@ const alerts = [];
 function log(text) { process.stdout.write(text + "\n"); }
 function check(ok, what) { log((ok ? "ok   " : "FAIL ") + what); if (!ok) failures.push(what); return ok; }
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+/** Polls fn (in this process) until it answers truly or timeoutMs passes; its last answer. */
+async function until(fn, timeoutMs = 8000) {
+    const end = Date.now() + timeoutMs;
+    for (;;) {
+        let v;
+        try { v = fn(); } catch (e) { v = undefined; }
+        if (v || Date.now() > end) return v;
+        await sleep(50);
+    }
+}
 
 function finish(code) {
     for (const c of children.reverse()) { try { c.kill("SIGKILL"); } catch (e) {} }
     process.exit(code);
 }
 
-setTimeout(() => { log("FAIL the browser check ran past its time limit"); finish(3); }, 150000).unref();
+setTimeout(() => { log("FAIL the browser check ran past its time limit"); finish(3); }, 240000).unref();
 
 function sim(...args) { return execFileSync("python3", [websim, "--root", root, ...args], { encoding: "utf8" }); }
 function tcpLog() {
@@ -152,7 +162,7 @@ async function main() {
     const before = tcpLog().length;
     check(stateValue(2) === 0, "the box's Mute starts at 0");
     await click(plan.toggle + "_Action");
-    await waitFor(`false`, 600);
+    await until(() => tcpLog().length > before && stateValue(2) === 1);
     const writes = tcpLog().slice(before);
     check(JSON.stringify(writes[0]) === JSON.stringify(["0012345678AB", "0", plan.module, "0", "W", "9", "0", "0", "2", "1"]),
           "tcpclient receives the id, 0, NAME, MT, W, MOD, CH, AUX, PARAM and 1: " + JSON.stringify(writes[0]));
@@ -166,9 +176,9 @@ async function main() {
     for (let i = 0; i <= 20; i++)
         await page("Input.dispatchMouseEvent", { type: "mouseMoved", x: slit.x - slit.w / 2 + 2 + (slit.w - 4) * i / 20, y: slit.y, button: "left", buttons: 1 });
     await mouse("mouseReleased", slit.x + slit.w / 2 - 2, slit.y);
-    await waitFor("false", 800);
-    const burst = tcpLog().slice(burstStart).filter((a) => a[8] === "1");
     const shown = await evaluate(`G_objectList.find(e => e && e.objName === ${JSON.stringify(plan.gainSlider)}).value`);
+    await until(() => stateValue(1) === shown);
+    const burst = tcpLog().slice(burstStart).filter((a) => a[8] === "1");
     check(burst.length >= 1 && burst.length < 21 && burst[burst.length - 1][9] === String(shown),
           `21 moves sent ${burst.length} writes, the last with the shown value ${shown}`);
     check(stateValue(1) === shown, "the box holds the slider's last value");
@@ -194,8 +204,7 @@ async function main() {
     const restored = await typeInto(plan.gainSlider + "_Value", "loud");
     check(JSON.stringify(clamped) === '["20.0dB",200]' && JSON.stringify(restored) === '["20.0dB",200]',
           "a typed 999 is clamped to 20.0dB and a typed word puts it back: " + clamped + " / " + restored);
-    await waitFor("false", 400);
-    check(stateValue(1) === 200, "the clamped value reaches the box");
+    check(await until(() => stateValue(1) === 200), "the clamped value reaches the box");
 
     // Touch works as the mouse: one tap on the dial's down button is one step.
     const dialValue = `G_objectList.find(e => e && e.objName === ${JSON.stringify(plan.gainDial)}).value`;
@@ -220,6 +229,7 @@ async function main() {
     // address and is framed while the box reports that preset.
     const presetStart = tcpLog().length;
     await click(plan.allKindsPreset + "_Action");
+    await until(() => tcpLog().length > presetStart);
     await waitFor("false", 300);
     const preset = tcpLog().slice(presetStart);
     check(preset.length === 1 && preset[0][2] === "CTLW_WIDGET" && preset[0][8] === "1" && preset[0][9] === "1000",
@@ -374,6 +384,13 @@ async function main() {
     const last = await login("last");
     check(first.status === 200 && (await first.text()).includes("Incorrect Password") && last.status === 303
           && last.headers.get("location") === "../Lobby.html", "of two blocks for one page the last password counts");
+
+    // A protected page whose name is no page file (an empty name made
+    // ".html"): what it guards cannot be told, so nothing is handed out.
+    fs.writeFileSync(passwords, kept.replace("</KAVREL>", "<PAGE>\n  <PAGE_NAME>.html</PAGE_NAME>\n  <PASSWORD>x</PASSWORD>\n</PAGE>\n</KAVREL>"));
+    check((await read(readQuery)).includes("ERROR")
+          && (await fetch(base + "/cgi/XDSPReadPage.php?PAGE=1").then((r) => r.text())).includes("ERROR"),
+          "a protected page the gate cannot place locks every value, not none");
     fs.writeFileSync(passwords, kept);
 
     // The page now polls: the event streams of the earlier pages have ended
