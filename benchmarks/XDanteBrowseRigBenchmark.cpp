@@ -5,7 +5,8 @@
 // browse object's start until all 100 devices with all their channels are in
 // the network model (goal: under 10 s), and, over that run, the most DNS-SD
 // operations the adapter held open at once (each has a socket of its own),
-// the most open descriptors and the most threads of the process. Run
+// the most open descriptors and the most threads of the process. The program
+// exits with 1 when the model is not complete within 120 s. Run
 // build/<dir>/benchmarks/RunDanteBrowseRigBenchmark.sh.
 #include <dante/kit/dante_runtime.h>
 #include <dante/kit/db_browse.h>
@@ -27,6 +28,10 @@
 
 namespace
 {
+    // The run's verdict for the exit status: a browse that never held every
+    // channel is a failure, not a slow figure.
+    bool danteBrowseRigBenchmarkFailed = false;
+
     int danteBrowseRigBenchmarkCount (const char* folder)
     {
         int count = 0;
@@ -72,6 +77,7 @@ namespace
     {
         if (std::getenv ("KAVREL_DEVSIM_CONTROL") == nullptr)
         {
+            danteBrowseRigBenchmarkFailed = true;
             state.SkipWithError ("runs only in the avahi rig (RunDanteBrowseRigBenchmark.sh)");
             return;
         }
@@ -81,6 +87,7 @@ namespace
 
         if (! XsendDevsimControl ("dante channels " + std::to_string (channels)))
         {
+            danteBrowseRigBenchmarkFailed = true;
             state.SkipWithError ("devsim refused the channel count");
             return;
         }
@@ -111,6 +118,7 @@ namespace
             {
                 char text[AUD_ERROR_MESSAGE_SIZE];
                 state.counters["start_seconds"] = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+                danteBrowseRigBenchmarkFailed = true;
                 state.SkipWithError ((std::string ("browsing did not start: ") + aud_error_message (started, text)).c_str());
                 db_browse_delete (browse);
                 dante_runtime_delete (runtime);
@@ -150,7 +158,16 @@ namespace
             seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
             state.SetIterationTime (seconds);
             db_browse_network* network = db_browse_get_network (browse);
-            state.counters["complete_devices"] = danteBrowseRigBenchmarkComplete (network, channels);
+            const int complete = danteBrowseRigBenchmarkComplete (network, channels);
+            state.counters["complete_devices"] = complete;
+
+            if (complete < devices)
+            {
+                danteBrowseRigBenchmarkFailed = true;
+                std::printf ("incomplete: %d of %d devices with all %d channels after %.0f s\n", complete, devices, channels,
+                             seconds);
+            }
+
             state.counters["devices_in_model"] = db_browse_network_get_num_devices (network);
             state.counters["channels_in_model"] = danteBrowseRigBenchmarkChannels (network);
 
@@ -169,4 +186,14 @@ namespace
 
 BENCHMARK (BM_DanteBrowseRig)->Args ({ 100, 64 })->Iterations (1)->UseManualTime()->Unit (benchmark::kSecond);
 
-BENCHMARK_MAIN();
+int main (int argc, char** argv)
+{
+    benchmark::Initialize (&argc, argv);
+
+    if (benchmark::ReportUnrecognizedArguments (argc, argv))
+        return 2;
+
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return danteBrowseRigBenchmarkFailed ? 1 : 0;
+}

@@ -1,5 +1,6 @@
 // Going online from the project panel: the backup archive of a 50 MB project
-// file (time per archive), and a project of 40 devices on simulated boxes
+// file (time per archive, for a new version of the file and for the same one
+// again, beside the strongest deflate level), and a project of 40 devices on simulated boxes
 // taken online, where each step runs on the message thread in one piece: the
 // compile with its checks and the dialog's fill, the loads after Ok, and the
 // ready check (counter: the longest of the three, in ms).
@@ -7,6 +8,7 @@
 #include <XFakeDeviceSeam.h>
 
 #include <base/settings/XSystemSetting.h>
+#include <base/utilities/XBackupArchive.h>
 #include <gui/dialogs/XConsoleGoOnlineDialog.h>
 #include <gui/editor/XProjectEditor.h>
 #include <gui/modal/XDialogPresenter.h>
@@ -106,13 +108,47 @@ static void BM_GoOnlineBackupArchive50MB (benchmark::State& state)
     folder.createDirectory();
     const auto project = goOnlineBenchmarkProjectFile (folder, goOnlineBenchmarkProjectBytes);
     const auto archive = folder.getChildFile (XProjectEditorPanel::C_backupArchiveName);
+    const int compressionsBefore = XBackupArchive::XgetCompressionCount();
+    const bool unchanged = state.range (0) != 0;
+    auto stamp = juce::Time::getCurrentTime() - juce::RelativeTime::hours (1);
 
     for (auto _ : state)
+    {
+        // A saved project is a new version to compress; an unchanged one is not.
+        if (! unchanged)
+            project.setLastModificationTime (stamp += juce::RelativeTime::seconds (1));
+
         if (! XProjectEditorPanel::XwriteBackupArchive (project, archive))
             state.SkipWithError ("no archive written");
+    }
 
     state.counters["project MB"] = (double) project.getSize() / 1.0e6;
     state.counters["archive MB"] = (double) archive.getSize() / 1.0e6;
+    state.counters["compressions"] = benchmark::Counter (XBackupArchive::XgetCompressionCount() - compressionsBefore,
+                                                         benchmark::Counter::kAvgIterations);
+    folder.deleteRecursively();
+}
+
+// The anchor: the same archive at the strongest deflate level.
+static void BM_GoOnlineBackupArchive50MBStrongest (benchmark::State& state)
+{
+    juce::TemporaryFile folderFile;
+    const auto folder = folderFile.getFile();
+    folder.createDirectory();
+    const auto project = goOnlineBenchmarkProjectFile (folder, goOnlineBenchmarkProjectBytes);
+    juce::int64 size = 0;
+
+    for (auto _ : state)
+    {
+        juce::MemoryOutputStream out;
+        juce::ZipFile::Builder builder;
+        builder.addFile (project, 9, XProjectEditorPanel::C_backupEntryName);
+        builder.writeToStream (out, nullptr);
+        size = (juce::int64) out.getDataSize();
+    }
+
+    state.counters["project MB"] = (double) project.getSize() / 1.0e6;
+    state.counters["archive MB"] = (double) size / 1.0e6;
     folder.deleteRecursively();
 }
 
@@ -202,7 +238,8 @@ static void BM_GoOnlineLongestStall40Devices (benchmark::State& state)
     folderFile.getFile().deleteRecursively();
 }
 
-BENCHMARK (BM_GoOnlineBackupArchive50MB)->Unit (benchmark::kMillisecond)->Iterations (3);
+BENCHMARK (BM_GoOnlineBackupArchive50MB)->Arg (0)->Arg (1)->ArgName ("unchanged")->Unit (benchmark::kMillisecond)->Iterations (3);
+BENCHMARK (BM_GoOnlineBackupArchive50MBStrongest)->Unit (benchmark::kMillisecond)->Iterations (3);
 BENCHMARK (BM_GoOnlineLongestStall40Devices)->Unit (benchmark::kMillisecond)->Iterations (5);
 
 int main (int argc, char** argv)

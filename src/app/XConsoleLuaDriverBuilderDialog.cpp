@@ -2,7 +2,7 @@
 
 #include "XConsoleLuaDriverListScreen.h"
 
-#include <base/core/XSingletonHolder.h>
+#include <gui/windows/XComponentSingletonHolder.h>
 #include <definitions/thirdparty/XLuaDeviceDriverDefinition.h>
 #include <gui/text/XLabelText.h>
 #include <gui/twins/XGUIConstant.h>
@@ -10,7 +10,7 @@
 
 namespace
 {
-    XSingletonHolder<XConsoleLuaDriverBuilderDialog> consoleLuaDriverBuilderDialogSingleton;
+    XComponentSingletonHolder<XConsoleLuaDriverBuilderDialog> consoleLuaDriverBuilderDialogSingleton;
 }
 
 XConsoleLuaDriverListScreen* XConsoleLuaDriverBuilderDialog::C_driverList = nullptr;

@@ -248,14 +248,11 @@ void XDanteBrowseProcessor::run()
     running = false;
 }
 
-int XDanteBrowseProcessor::xmsUntilPaced()
+bool XDanteBrowseProcessor::XmaySendBackground (XDanteRequestSlots& slots, const XDanteRecordRef& record)
 {
-    // Most background work is routing's; a conmon item that comes due
-    // meanwhile waits out at most one pacing interval.
-    if (auto* route = XDanteRouteProcessor::XgetExistingInstance())
-        return route->slots.XmsUntilPaced();
-
-    return 0;
+    // A full table would make the slot's taker wait on this thread.
+    return slots.XcountTaken() < XDanteRequestSlots::C_numSlots - C_slotsKeptForCommands
+        && slots.XmsUntilPaced (record) == 0;
 }
 
 bool XDanteBrowseProcessor::xwait (int timeoutMs)
@@ -294,15 +291,23 @@ bool XDanteBrowseProcessor::xwait (int timeoutMs)
 void XDanteBrowseProcessor::XrunTurn()
 {
     C_processedBrowserEvent = false;
-    const int paced = xmsUntilPaced();
-    xwait (paced > 0 ? std::min<int> (paced, C_turnMs) : C_turnMs);
-    xrunCommands();
 
-    // A background request would sleep out the pacing here and leave the
-    // sockets unread; it waits for a later turn instead.
-    if (! C_processedBrowserEvent && xmsUntilPaced() == 0 && ! XrunBackgroundStep())
-        if (auto* route = XDanteRouteProcessor::XgetExistingInstance())
-            route->XsendNextBackgroundUpdateChannelCommand();
+    // While background work goes out the sockets are only looked at, so that
+    // a hundred devices' refreshes do not wait a turn each.
+    xwait (backgroundBusy ? 0 : C_turnMs);
+    xrunCommands();
+    backgroundBusy = false;
+
+    // Work for a device whose pacing would make the request sleep here (and
+    // leave the sockets unread) waits for a later turn.
+    if (! C_processedBrowserEvent)
+    {
+        backgroundBusy = XrunBackgroundStep();
+
+        if (! backgroundBusy)
+            if (auto* route = XDanteRouteProcessor::XgetExistingInstance())
+                backgroundBusy = route->XsendNextBackgroundUpdateChannelCommand();
+    }
 
     const auto now = XDanteClock::Xget().XcounterMs();
 
@@ -330,7 +335,7 @@ bool XDanteBrowseProcessor::XrunBackgroundStep()
 
         for (auto it = routingQueue.begin(); it != routingQueue.end(); ++it)
         {
-            if (it->due <= now)
+            if (it->due <= now && XmaySendBackground (route->slots, it->record))
             {
                 ref = it->record;
                 kind = it->kind;
@@ -340,19 +345,19 @@ bool XDanteBrowseProcessor::XrunBackgroundStep()
             }
         }
 
-        if (what == none && ! keepAliveQueue.empty())
+        if (what == none && ! keepAliveQueue.empty() && XmaySendBackground (conmon->slots, keepAliveQueue.front()))
         {
             ref = keepAliveQueue.front();
             keepAliveQueue.pop_front();
             what = keepAlive;
         }
-        else if (what == none && ! pingQueue.empty())
+        else if (what == none && ! pingQueue.empty() && XmaySendBackground (route->slots, pingQueue.front()))
         {
             ref = pingQueue.front();
             pingQueue.pop_front();
             what = ping;
         }
-        else if (what == none && ! queryQueue.empty())
+        else if (what == none && ! queryQueue.empty() && XmaySendBackground (conmon->slots, queryQueue.front().record))
         {
             ref = queryQueue.front().record;
             type = queryQueue.front().type;

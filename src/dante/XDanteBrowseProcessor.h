@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+class XDanteRequestSlots;
 struct dapi;
 struct dante_runtime;
 struct db_browse;
@@ -18,11 +19,14 @@ struct db_node_t;
 //==============================================================================
 /**
     The "Dante Processing Thread": the one thread that runs the kit. Each turn
-    waits at most 50 ms for the kit's sockets and the command queue, lets the
-    kit process them (every kit callback runs here), runs the commands other
-    threads posted, does at most one item of queued background work in a
-    turn without browse activity, and about once a second expires request
-    slots and re-opens routing that never became ready.
+    waits at most 50 ms for the kit's sockets and the command queue (not at
+    all while background work goes out), lets the kit process them (every
+    kit callback runs here), runs the commands other threads posted, does at
+    most one item of queued background work in a turn without browse
+    activity, and about once a second expires request slots and re-opens
+    routing that never became ready. Background work goes to devices whose
+    pacing allows a request now, and leaves some slots free for the user's
+    commands.
 
     Queues hold records by reference; a removed record is purged from all of
     them. Appending takes the queue lock; the lock is not held while a slot
@@ -38,7 +42,8 @@ public:
         C_routingDelayMs = 100,
         C_identityRetryMs = 3000,
         C_maxQueue = 4096,
-        C_maxCommands = 4096
+        C_maxCommands = 4096,
+        C_slotsKeptForCommands = 10
     };
 
     XDanteBrowseProcessor();
@@ -90,14 +95,18 @@ public:
     /** True on the Dante thread (or, while it does not run, on any thread). */
     bool XisDanteThread() const;
 
-    /** One turn of the loop; the thread's own and the tests'. The queued
-        background work goes on only once the processors' pacing allows a
+    /** One turn of the loop; the thread's own and the tests'. Queued
+        background work for a device goes on only once its pacing allows a
         request: the turn waits on the sockets meanwhile instead of sleeping,
         so that status messages are read while a long queue drains. */
     void XrunTurn();
 
     /** The background step alone: true when an item was handled. */
     bool XrunBackgroundStep();
+
+    /** True when the processor's table has room for background work and
+        the device's pacing allows a request now. */
+    static bool XmaySendBackground (XDanteRequestSlots& slots, const XDanteRecordRef& record);
 
     /** The periodic pass alone. */
     void XrunPeriodicPass();
@@ -130,9 +139,7 @@ private:
     bool xrunCommands();
     bool xwait (int timeoutMs);
 
-    /** Milliseconds until the routing processor may send again without a
-        pacing wait. */
-    static int xmsUntilPaced();
+    bool backgroundBusy = false;   // the last turn sent background work (Dante thread)
 
     mutable juce::CriticalSection queueLock;
     std::deque<RoutingEntry> routingQueue;

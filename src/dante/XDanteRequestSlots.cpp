@@ -78,6 +78,14 @@ int XDanteRequestSlots::XtakeSlot (const XDanteRecordRef& record, int kind, int 
 
     const auto now = clock.XnowMs();
 
+    // Devices long quiet need no entry; the map stays about as large as the
+    // number of devices asked in the last moment.
+    if (lastRequestTimes.size() > (size_t) C_numSlots)
+        for (auto it = lastRequestTimes.begin(); it != lastRequestTimes.end();)
+            it = it->second + C_pacingMs <= now ? lastRequestTimes.erase (it) : std::next (it);
+
+    auto& lastRequestTime = lastRequestTimes[record.key];
+
     if (lastRequestTime + C_pacingMs > now)
     {
         clock.XsleepMs ((int) (lastRequestTime + C_pacingMs - now));
@@ -91,11 +99,16 @@ int XDanteRequestSlots::XtakeSlot (const XDanteRecordRef& record, int kind, int 
     return index;
 }
 
-int XDanteRequestSlots::XmsUntilPaced()
+int XDanteRequestSlots::XmsUntilPaced (const XDanteRecordRef& record)
 {
     const auto now = XDanteClock::Xget().XnowMs();
     const juce::ScopedLock sl (lock);
-    return (int) juce::jlimit<juce::int64> (0, C_pacingMs, lastRequestTime + C_pacingMs - now);
+    const auto found = lastRequestTimes.find (record.key);
+
+    if (found == lastRequestTimes.end())
+        return 0;
+
+    return (int) juce::jlimit<juce::int64> (0, C_pacingMs, found->second + C_pacingMs - now);
 }
 
 XDanteRecordRef XDanteRequestSlots::XclearOutstandingRequest (const void* id, bool& found, Outcome* outcome)

@@ -3,6 +3,7 @@
 #include "XDanteProcessDevice.h"
 
 #include <functional>
+#include <map>
 #include <vector>
 
 //==============================================================================
@@ -32,9 +33,11 @@ public:
     One processor's 100 request slots. A slot ties the kit's request id (which
     the kit writes into the slot's place) to a record and a kind, so that a
     result finds its device and a request that never completes times out
-    after its limit of periodic passes. Taking a slot paces a processor's
-    requests at least 50 ms apart and, with every slot taken, retries ten
-    times a second apart before giving up.
+    after its limit of periodic passes. Taking a slot paces the requests to
+    one device at least 50 ms apart (requests to different devices go out
+    back to back: a site of a hundred devices would otherwise wait minutes for
+    their channels) and, with every slot taken, retries ten times a second
+    apart before giving up.
 
     Records are held by reference: a purged or ended record leaves no slot
     pointing at it.
@@ -90,9 +93,9 @@ public:
     /** Frees slot index at once (a request the kit refused). */
     void XfreeSlot (int index);
 
-    /** Milliseconds until a request could be sent without a pacing wait
-        (0: now). */
-    int XmsUntilPaced();
+    /** Milliseconds until a request to record could be sent without a
+        pacing wait (0: now). */
+    int XmsUntilPaced (const XDanteRecordRef& record);
 
     int XgetHighWater() const;
     int XcountTaken() const;
@@ -113,7 +116,7 @@ private:
     juce::CriticalSection lock;
     Slot slots[C_numSlots];
     int highWater = 0;
-    juce::int64 lastRequestTime = 0;
+    std::map<juce::String, juce::int64> lastRequestTimes;   // by record key
     const char* const notFound;
     const int fixed;
 

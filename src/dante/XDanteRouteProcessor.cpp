@@ -408,22 +408,34 @@ bool XDanteRouteProcessor::XsendNextBackgroundUpdateChannelCommand()
     // Entries whose record is gone, or lost its handle to a failed ping, are
     // dropped here rather than passed to the kit.
     XDanteProcessDevice* record = nullptr;
+    auto chosen = updateQueue.begin();
 
-    while (! updateQueue.empty())
+    while (chosen != updateQueue.end())
     {
-        record = xDanteRouteProcessorResolve (updateQueue.front().record);
+        record = xDanteRouteProcessorResolve (chosen->record);
 
-        if (record != nullptr && record->routingHandle != nullptr)
+        if (record == nullptr || record->routingHandle == nullptr)
+        {
+            chosen = updateQueue.erase (chosen);
+            record = nullptr;
+            continue;
+        }
+
+        if (XDanteBrowseProcessor::XmaySendBackground (slots, chosen->record))
             break;
 
-        updateQueue.pop_front();
+        ++chosen;
         record = nullptr;
     }
 
     if (record == nullptr)
         return false;
 
-    auto& head = updateQueue.front();
+    // The device's next component waits behind the other devices.
+    auto entry = *chosen;
+    updateQueue.erase (chosen);
+    updateQueue.push_back (entry);
+    auto& head = updateQueue.back();
     const unsigned c = head.next;
 
     if (c < C_numComponents)
@@ -463,7 +475,7 @@ bool XDanteRouteProcessor::XsendNextBackgroundUpdateChannelCommand()
         return true;
     }
 
-    updateQueue.pop_front();
+    updateQueue.pop_back();
 
     if (auto* browse = XDanteBrowseProcessor::XgetExistingInstance())
         browse->XqueueFormatQueries (*record);

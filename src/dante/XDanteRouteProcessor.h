@@ -80,8 +80,11 @@ public:
         the kit refused it. */
     bool XsetDanteDeviceName (XDanteProcessDevice& record, const juce::String& newName);
 
-    /** The background refresh: at most one component request; false when the
-        queue held nothing it could act on. */
+    /** The background refresh: at most one component request, for the first
+        device in the queue that the browse processor's pacing lets through
+        (XmaySendBackground); that device then goes to the back, so that
+        many devices' components interleave. False when the queue held
+        nothing it could act on. */
     bool XsendNextBackgroundUpdateChannelCommand();
 
     /** Drops every update-queue entry of the record. */

@@ -8,6 +8,7 @@
 #include <base/core/XLogger.h>
 #include <base/images/XCompiledImage.h>
 #include <base/settings/XSystemSetting.h>
+#include <base/utilities/XBackupArchive.h>
 #include <base/utilities/XUtility.h>
 #include <network/pelmor/service/XPelmorService.h>
 
@@ -19,6 +20,9 @@ namespace
     const juce::String xPelmorDSPPushBlankHash (juce::String::repeatedString (" ", 32));
     constexpr int xPelmorDSPPushPresets = XDSPKavrelPreset::C_maxPresetCount;
     constexpr int xPelmorDSPPushMaxGroup = 256;
+
+    // The longest a push waits for the project backup being compressed.
+    constexpr int xPelmorDSPPushBackupWaitMs = 60000;
 
     void xPelmorDSPPushLog (const juce::String& text)
     {
@@ -357,6 +361,10 @@ bool XPelmorDSPDeviceProxy::xpushFiles (XDSPPelmorNetlist* netlist, bool withGli
 
     auto* pelmor = XgetPelmorDeviceID();
     const auto backup = xPelmorDSPPushDataFile ("TempProjectXML.zip");
+
+    // The archive of the project going online may still be compressing.
+    if (scheduleOption && backupTag.isNotEmpty() && ! XBackupArchive::XwaitUntilWritten (xPelmorDSPPushBackupWaitMs))
+        xPelmorDSPPushLog ("the project backup file was not ready in time");
 
     if (scheduleOption && backupTag.isNotEmpty() && backup.existsAsFile())
     {

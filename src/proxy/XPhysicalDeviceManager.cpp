@@ -23,11 +23,20 @@
 #include <base/settings/XXMLUtility.h>
 #include <base/utilities/XUtility.h>
 
+#include <cstring>
+
 const char* const XPhysicalDeviceManager::C_deviceListFileName = "Devices.xml";
 
 namespace
 {
     XSingletonHolder<XPhysicalDeviceManager> physicalDeviceManagerHolder;
+
+    // Devices come in bursts (a network of them answering one discovery, each
+    // then going online): one write when the burst is over, and at least one
+    // every two seconds while a long one lasts.
+    const juce::String xPhysicalDeviceManagerWriteMessage ("list write");
+    constexpr int xPhysicalDeviceManagerSettleMs = 250;
+    constexpr juce::uint32 xPhysicalDeviceManagerLongestWaitMs = 2000;
 
     const char* const xPhysicalDeviceManagerModuleTypes[] = { "Pelmor Module", "ZNB2 Module", "Vek Device", "Tarpa Device" };
 
@@ -141,6 +150,11 @@ XPhysicalDeviceManager::XPhysicalDeviceManager()
 XPhysicalDeviceManager::~XPhysicalDeviceManager()
 {
     removeActionListener (this);
+    stopTimer();
+
+    // A change still waiting is written while the devices are there.
+    if (listWriteQueued.exchange (false) && deviceListSaving)
+        xwriteDeviceListFile (false);
 
     std::map<juce::uint64, std::unique_ptr<XProxyPhysicalDevice>> owned;
 
@@ -418,6 +432,18 @@ void XPhysicalDeviceManager::actionListenerCallback (const juce::String& message
         return;
     }
 
+    if (message == xPhysicalDeviceManagerWriteMessage)
+    {
+        if (! isTimerRunning())
+        {
+            listChangesSeen = listChanges.load();
+            listBurstStartMs = juce::Time::getMillisecondCounter();
+            startTimer (xPhysicalDeviceManagerSettleMs);
+        }
+
+        return;
+    }
+
     if (message != XBaseProxy::C_actionText[XPROXY_ACTION_DEVICES_WAITING])
         return;
 
@@ -571,8 +597,29 @@ void XPhysicalDeviceManager::XlistenToProxyManagers (bool listen)
 
 void XPhysicalDeviceManager::xwriteIfSaving()
 {
-    if (deviceListSaving)
-        xupdateDeviceListXML();
+    if (! deviceListSaving)
+        return;
+
+    ++listChanges;
+
+    if (! listWriteQueued.exchange (true))
+        sendActionMessage (xPhysicalDeviceManagerWriteMessage);
+}
+
+void XPhysicalDeviceManager::timerCallback()
+{
+    const int changes = listChanges.load();
+    const bool settled = changes == listChangesSeen;
+    listChangesSeen = changes;
+
+    if (! settled && juce::Time::getMillisecondCounter() - listBurstStartMs < xPhysicalDeviceManagerLongestWaitMs)
+        return;
+
+    stopTimer();
+
+    // A change from here on schedules a write of its own.
+    if (listWriteQueued.exchange (false) && deviceListSaving)
+        xwriteDeviceListFile (false);
 }
 
 bool XPhysicalDeviceManager::XwriteDeviceList (juce::OutputStream& stream) const
@@ -603,9 +650,19 @@ bool XPhysicalDeviceManager::XwriteDeviceList (juce::OutputStream& stream) const
 
 void XPhysicalDeviceManager::xupdateDeviceListXML()
 {
+    xwriteDeviceListFile (true);
+}
+
+void XPhysicalDeviceManager::xwriteDeviceListFile (bool evenWhenUnchanged)
+{
     const auto& folder = XSystemSetting::XgetSettings().dataFolder;
 
     if (folder.isEmpty())
+        return;
+
+    juce::MemoryOutputStream text;
+
+    if (! XwriteDeviceList (text))
         return;
 
     const juce::File list (folder + "/" + C_deviceListFileName);
@@ -613,6 +670,12 @@ void XPhysicalDeviceManager::xupdateDeviceListXML()
 
     // Two writers at once would share the temporary file.
     const juce::ScopedLock wl (writeLock);
+
+    // Heartbeats and information refreshes report changes that leave every
+    // saved field as it was.
+    if (! evenWhenUnchanged && text.getDataSize() == lastListWritten.getSize()
+        && std::memcmp (text.getData(), lastListWritten.getData(), text.getDataSize()) == 0 && list.existsAsFile())
+        return;
 
     // The identities carry the device passwords: the file is the user's alone
     // from the moment it exists.
@@ -625,8 +688,11 @@ void XPhysicalDeviceManager::xupdateDeviceListXML()
     {
         juce::FileOutputStream out (temporary, 32768);
 
-        if (! out.openedOk() || ! XwriteDeviceList (out))
+        if (! out.openedOk() || ! out.write (text.getData(), text.getDataSize()))
+        {
+            XLogger::Xlog (XLOG_INFO, "XPhysicalDeviceManager::xupdateDeviceListXML: Error writing the list");
             return;
+        }
 
         out.flush();
 
@@ -638,7 +704,11 @@ void XPhysicalDeviceManager::xupdateDeviceListXML()
     }
 
     if (! temporary.moveFileTo (list))
+    {
         XLogger::Xlog (XLOG_INFO, "XPhysicalDeviceManager::xupdateDeviceListXML: Error copying temp file to device file");
-    else
-        ++deviceListWrites;
+        return;
+    }
+
+    lastListWritten = text.getMemoryBlock();
+    ++deviceListWrites;
 }

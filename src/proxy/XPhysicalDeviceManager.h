@@ -23,9 +23,13 @@
 
     Views learn of new devices through "P", a message the manager posts to
     itself, so XdeviceAddedHandler always runs on the message thread after the
-    handler that made the device. Every change of the devices rewrites
-    "Devices.xml" in the data folder while the write switch is on: a temporary
-    file created readable by the user only, moved over the list when complete.
+    handler that made the device. Changes of the devices rewrite "Devices.xml"
+    in the data folder while the write switch is on, once per burst: the first
+    change schedules a write on the message thread, which waits until a
+    quarter of a second passes without a change (or two seconds since the
+    first), and leaves the file alone when its text would not change; the
+    file is a temporary one created readable by the user only,
+    moved over the list when complete.
 
     Threads: the proxy managers call the handlers on their threads while they
     hold the message-manager lock (or on the message thread). The map lock
@@ -35,7 +39,8 @@
 */
 class XPhysicalDeviceManager : public XProxyListener,
                                public juce::ActionListener,
-                               public juce::ActionBroadcaster
+                               public juce::ActionBroadcaster,
+                               private juce::Timer
 {
 public:
     static XPhysicalDeviceManager* XgetInstance();
@@ -49,8 +54,8 @@ public:
     void XproxyRemovedHandler (XDeviceProxy* proxy) override;
     void XproxyUpdatedHandler (XDeviceProxy* proxy) override;
 
-    /** "a", "d", "i", "j", "k": the list is rewritten; "P": the pending
-        devices are told to the added-listeners. Message thread. */
+    /** "a", "d", "i", "j", "k": the list is to be rewritten; "P": the
+        pending devices are told to the added-listeners. Message thread. */
     void actionListenerCallback (const juce::String& message) override;
 
     //==============================================================================
@@ -85,6 +90,9 @@ public:
     /** Writes "Devices.xml" now. */
     void xupdateDeviceListXML();
 
+    /** True while a change waits for its list write. */
+    bool XisDeviceListWritePending() const noexcept  { return listWriteQueued.load(); }
+
     /** Writes the device list to stream: header, DEVICES, each device's
         identity, footer; false at the first failed write of the frame. */
     bool XwriteDeviceList (juce::OutputStream& stream) const;
@@ -118,6 +126,8 @@ private:
     void xtellDanteAdded (XProxyPhysicalDevice* device);
     void xforgetDanteProxy (XDeviceProxy* dante);
     void xwriteIfSaving();
+    void xwriteDeviceListFile (bool evenWhenUnchanged);
+    void timerCallback() override;
 
     std::map<juce::uint64, std::unique_ptr<XProxyPhysicalDevice>> devices;   // guarded by deviceLock
     juce::Array<XProxyPhysicalDevice*> pendingAdded;                        // guarded by deviceLock
@@ -127,4 +137,12 @@ private:
     std::map<juce::String, XDeviceProxy*> danteWaitingByMac;                 // guarded by waitingLock
 
     juce::CriticalSection writeLock;
+    juce::MemoryBlock lastListWritten;   // guarded by writeLock
+
+    // The coalesced write: changes counted on any thread, the burst timed on
+    // the message thread.
+    std::atomic<int> listChanges { 0 };
+    std::atomic<bool> listWriteQueued { false };
+    int listChangesSeen = 0;
+    juce::uint32 listBurstStartMs = 0;
 };

@@ -407,13 +407,18 @@ TEST_F (XDanteLayerUnitTest, TurnsWaitOutThePacingOnTheSocketsInsteadOfSleeping)
         browse->XaddPing (*records.back());
     }
 
-    // Turns 20 ms apart: each ping is sent once 50 ms have passed since the
-    // last, and no turn sleeps for it (a sleeping turn leaves the sockets,
-    // and the status messages waiting in them, unread).
+    // Two more for the first device: the pacing holds its requests apart.
+    browse->XaddPing (*records.front());
+    browse->XaddPing (*records.front());
+
+    // Turns 20 ms apart: different devices are asked in consecutive turns;
+    // one device's pings go once 50 ms have passed since its last, and no
+    // turn sleeps for it (a sleeping turn leaves the sockets, and the status
+    // messages waiting in them, unread).
     std::vector<juce::int64> sentAt;
     const auto start = clock.now.load();
 
-    for (int turn = 0; turn < 20 && (int) sentAt.size() < 4; ++turn)
+    for (int turn = 0; turn < 30 && (int) sentAt.size() < 6; ++turn)
     {
         const int before = route->slots.XcountTaken();
         browse->XrunTurn();
@@ -425,12 +430,15 @@ TEST_F (XDanteLayerUnitTest, TurnsWaitOutThePacingOnTheSocketsInsteadOfSleeping)
     }
 
     EXPECT_TRUE (clock.sleeps.empty()) << clock.sleeps.size() << " pacing sleeps, the first " << clock.sleeps.front() << " ms";
-    ASSERT_EQ (sentAt.size(), 4u);
+    ASSERT_EQ (sentAt.size(), 6u);
+    EXPECT_EQ (sentAt[3] - sentAt[0], 3 * 20) << "four devices, four turns";
 
-    for (size_t i = 1; i < sentAt.size(); ++i)
-        EXPECT_GE (sentAt[i] - sentAt[i - 1], (juce::int64) XDanteRequestSlots::C_pacingMs) << i;
-
-    EXPECT_LE (sentAt.back() - sentAt.front(), 3 * 60) << "and no later than the next turn after that";
+    // The first device again: in the next turn (its pacing has passed by
+    // then), and once more 50 ms later at the earliest and no later than the
+    // turn after that.
+    EXPECT_EQ (sentAt[4] - sentAt[3], 20);
+    EXPECT_GE (sentAt[5] - sentAt[4], (juce::int64) XDanteRequestSlots::C_pacingMs);
+    EXPECT_LE (sentAt[5] - sentAt[4], (juce::int64) XDanteRequestSlots::C_pacingMs + 20);
 }
 
 TEST_F (XDanteLayerUnitTest, CommandsFromOtherThreadsRunOnTheDanteThread)

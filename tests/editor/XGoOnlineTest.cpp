@@ -10,6 +10,7 @@
 #include "KavrelTestSupport.h"
 
 #include <base/settings/XSystemSetting.h>
+#include <base/utilities/XBackupArchive.h>
 #include <gui/dialogs/XConsoleGoOnlineDialog.h>
 #include <gui/editor/XProjectEditor.h>
 #include <gui/panels/XGoOnlineServices.h>
@@ -586,6 +587,7 @@ TEST_F (XGoOnlineTest, BackupArchiveHoldsTheProjectAsZipFileZip)
     addDevice<XPelmorDevice> ("Main DSP", &box);
     toggleAndPrepare();
     pressOk();
+    ASSERT_TRUE (XBackupArchive::XwaitUntilWritten (30000));
     EXPECT_TRUE (XSystemSetting::XgetSettings().XgetDataFile (XProjectEditorPanel::C_backupArchiveName).existsAsFile());
 }
 

@@ -102,9 +102,9 @@ TEST_F (XPhysicalDeviceManagerTest, HeartBeatBringsADeviceThatTheListKeepsUntilR
     EXPECT_EQ (device->objectID, 320008);
     EXPECT_EQ (device->XgetNetworkViewGUIObjectID(), 410008);
     EXPECT_TRUE (views.events.isEmpty());     // told only once "P" is handled
-    EXPECT_TRUE (listText().contains ("ID=\"112394521950\""));
-
-    xPhysicalDeviceManagerTestPump();
+    const int writesBefore = physical->deviceListWrites.load();
+    EXPECT_TRUE (physical->XisDeviceListWritePending());
+    EXPECT_TRUE (XpumpMessagesUntil ([&] { return listText().contains ("ID=\"112394521950\""); }));
     EXPECT_EQ (views.events, juce::StringArray ({ "added " }));
 
     pelmor->XupdateDeviceOnlineCount (id, 0);
@@ -112,6 +112,14 @@ TEST_F (XPhysicalDeviceManagerTest, HeartBeatBringsADeviceThatTheListKeepsUntilR
     ASSERT_TRUE (proxy->XisDeviceOnline());
     xPhysicalDeviceManagerTestPump();
     EXPECT_TRUE (device->XisDeviceOnline());
+
+    // The burst of the device's arrival was written once; changes that leave
+    // the list's text as it was write nothing.
+    EXPECT_TRUE (XpumpMessagesUntil ([&] { return ! physical->XisDeviceListWritePending(); }));
+    EXPECT_EQ (physical->deviceListWrites.load() - writesBefore, 1);
+    physical->XproxyUpdatedHandler (proxy);
+    EXPECT_TRUE (XpumpMessagesUntil ([&] { return ! physical->XisDeviceListWritePending(); }));
+    EXPECT_EQ (physical->deviceListWrites.load() - writesBefore, 1);
 
     EXPECT_FALSE (physical->XremoveOfflinePhysicalDevice (id));
     EXPECT_TRUE (log.contains ("XPelmorDeviceProxyManager::XremoveOfflineProxy: Device is ONLINE! Device ID:112394521950"));
@@ -129,7 +137,7 @@ TEST_F (XPhysicalDeviceManagerTest, HeartBeatBringsADeviceThatTheListKeepsUntilR
 
     EXPECT_TRUE (physical->XremoveOfflinePhysicalDevice (id));
     EXPECT_EQ (physical->XgetDevice (id), nullptr);
-    EXPECT_FALSE (listText().contains ("ID=\"112394521950\""));
+    EXPECT_TRUE (XpumpMessagesUntil ([&] { return ! listText().contains ("ID=\"112394521950\""); }));
     EXPECT_EQ (views.events, juce::StringArray ({ "added ", "removed " }));
 }
 

@@ -1,6 +1,6 @@
 #include "XAboutDialog.h"
 
-#include <base/core/XSingletonHolder.h>
+#include <gui/windows/XComponentSingletonHolder.h>
 #include <gui/text/XLabelText.h>
 #include <gui/lookandfeel/XLookAndFeel.h>
 
@@ -9,7 +9,7 @@ std::unique_ptr<juce::Viewport> XAboutDialog::C_aboutScroll;
 
 namespace
 {
-    XSingletonHolder<XAboutDialog> aboutDialogSingleton;
+    XComponentSingletonHolder<XAboutDialog> aboutDialogSingleton;
 }
 
 //==============================================================================

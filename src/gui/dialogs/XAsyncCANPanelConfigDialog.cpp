@@ -1,6 +1,6 @@
 #include "XAsyncCANPanelConfigDialog.h"
 
-#include <base/core/XSingletonHolder.h>
+#include <gui/windows/XComponentSingletonHolder.h>
 #include <gui/lookandfeel/XLookAndFeel.h>
 #include <gui/modal/XMessageBox.h>
 #include <gui/text/XLabelText.h>
@@ -11,7 +11,7 @@
 
 namespace
 {
-    XSingletonHolder<XAsyncCANPanelConfigDialog> xAsyncCANPanelConfigDialogSingleton;
+    XComponentSingletonHolder<XAsyncCANPanelConfigDialog> xAsyncCANPanelConfigDialogSingleton;
 
     const juce::String& xAsyncCANPanelLabel (int row)    { return XLabelText::XgetText ((XLabelTextID) row); }
 }

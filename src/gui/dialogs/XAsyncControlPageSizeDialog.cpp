@@ -1,13 +1,13 @@
 #include "XAsyncControlPageSizeDialog.h"
 
-#include <base/core/XSingletonHolder.h>
+#include <gui/windows/XComponentSingletonHolder.h>
 #include <gui/lookandfeel/XLookAndFeel.h>
 #include <gui/text/XLabelText.h>
 #include <gui/twins/XGUIConstant.h>
 
 namespace
 {
-    XSingletonHolder<XAsyncControlPageSizeDialog> xAsyncControlPageSizeDialogSingleton;
+    XComponentSingletonHolder<XAsyncControlPageSizeDialog> xAsyncControlPageSizeDialogSingleton;
 
     const juce::String& xAsyncControlPageSizeLabel (int row)    { return XLabelText::XgetText ((XLabelTextID) row); }
 }

@@ -1,13 +1,13 @@
 #include "XAsyncUserInputDialog.h"
 #include "XPromptDialogLayout.h"
 
-#include <base/core/XSingletonHolder.h>
+#include <gui/windows/XComponentSingletonHolder.h>
 #include <gui/lookandfeel/XLookAndFeel.h>
 #include <gui/text/XLabelText.h>
 
 namespace
 {
-    XSingletonHolder<XAsyncUserInputDialog> xAsyncUserInputDialogSingleton;
+    XComponentSingletonHolder<XAsyncUserInputDialog> xAsyncUserInputDialogSingleton;
 }
 
 XAsyncUserInputDialog::XAsyncUserInputDialog()

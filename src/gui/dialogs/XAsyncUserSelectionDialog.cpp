@@ -1,13 +1,13 @@
 #include "XAsyncUserSelectionDialog.h"
 #include "XPromptDialogLayout.h"
 
-#include <base/core/XSingletonHolder.h>
+#include <gui/windows/XComponentSingletonHolder.h>
 #include <gui/text/XLabelText.h>
 #include <gui/lookandfeel/XLookAndFeel.h>
 
 namespace
 {
-    XSingletonHolder<XAsyncUserSelectionDialog> asyncUserSelectionDialogSingleton;
+    XComponentSingletonHolder<XAsyncUserSelectionDialog> asyncUserSelectionDialogSingleton;
 }
 
 XAsyncUserSelectionDialog::XAsyncUserSelectionDialog()

@@ -1,6 +1,6 @@
 #include "XConsole3rdPartyControlConfigDialog.h"
 
-#include <base/core/XSingletonHolder.h>
+#include <gui/windows/XComponentSingletonHolder.h>
 #include <base/parameters/XDSPKavrelParameterID.h>
 #include <base/utilities/XUtility.h>
 #include <definitions/modules/XParameterDefinition.h>
@@ -14,7 +14,7 @@
 
 namespace
 {
-    XSingletonHolder<XConsole3rdPartyControlConfigDialog> console3rdPartyConfigDialogSingleton;
+    XComponentSingletonHolder<XConsole3rdPartyControlConfigDialog> console3rdPartyConfigDialogSingleton;
 
     constexpr int xConfigDialogRowLabels[XConsole3rdPartyControlConfigScreen::C_rowCount] = { 494, 159, 474, 475, 495, 496, 497, 498 };
     constexpr int xConfigDialogTypeNames[4] = { 453, 492, 491, 490 };

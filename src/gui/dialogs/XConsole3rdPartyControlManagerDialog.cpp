@@ -1,7 +1,7 @@
 #include "XConsole3rdPartyControlManagerDialog.h"
 
 #include <base/core/XLogger.h>
-#include <base/core/XSingletonHolder.h>
+#include <gui/windows/XComponentSingletonHolder.h>
 #include <base/settings/XSystemSetting.h>
 #include <export/XMSExcel3rdPartyDocWriter.h>
 #include <base/utilities/XUtility.h>
@@ -15,7 +15,7 @@
 
 namespace
 {
-    XSingletonHolder<XConsole3rdPartyControlManagerDialog> console3rdPartyManagerDialogSingleton;
+    XComponentSingletonHolder<XConsole3rdPartyControlManagerDialog> console3rdPartyManagerDialogSingleton;
 
     struct XManagerColumn
     {

@@ -2,7 +2,7 @@
 
 #include "XConsole3rdPartyTestDialog.h"
 
-#include <base/core/XSingletonHolder.h>
+#include <gui/windows/XComponentSingletonHolder.h>
 #include <base/utilities/XUtility.h>
 #include <gui/lookandfeel/XLookAndFeel.h>
 #include <gui/modal/XMessageBox.h>
@@ -14,7 +14,7 @@
 
 namespace
 {
-    XSingletonHolder<XConsole3rdPartyDialog> console3rdPartyDialogSingleton;
+    XComponentSingletonHolder<XConsole3rdPartyDialog> console3rdPartyDialogSingleton;
 
     constexpr int x3rdPartyNoEndItem = 1000;
 

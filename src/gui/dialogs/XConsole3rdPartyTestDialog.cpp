@@ -1,6 +1,6 @@
 #include "XConsole3rdPartyTestDialog.h"
 
-#include <base/core/XSingletonHolder.h>
+#include <gui/windows/XComponentSingletonHolder.h>
 #include <base/parameters/XDSP3rdPartyParameterID.h>
 #include <gui/lookandfeel/XLookAndFeel.h>
 #include <gui/modal/XMessageBox.h>
@@ -11,7 +11,7 @@
 
 namespace
 {
-    XSingletonHolder<XConsole3rdPartyTestDialog> console3rdPartyTestDialogSingleton;
+    XComponentSingletonHolder<XConsole3rdPartyTestDialog> console3rdPartyTestDialogSingleton;
 
     constexpr int x3rdPartyTestCellsPerRow = 15;
 

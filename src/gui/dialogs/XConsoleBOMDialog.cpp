@@ -1,7 +1,7 @@
 #include "XConsoleBOMDialog.h"
 
 #include <base/core/XLogger.h>
-#include <base/core/XSingletonHolder.h>
+#include <gui/windows/XComponentSingletonHolder.h>
 #include <base/settings/XSystemSetting.h>
 #include <export/XMSExcelBOMDocWriter.h>
 #include <gui/modal/XMessageBox.h>
@@ -15,7 +15,7 @@
 
 namespace
 {
-    XSingletonHolder<XConsoleBOMDialog> consoleBOMDialogSingleton;
+    XComponentSingletonHolder<XConsoleBOMDialog> consoleBOMDialogSingleton;
 
     const juce::Colour bomGridColour (0xFF808080);
     const juce::Colour bomSelectedColour (0xFFADD8E6);

@@ -1,6 +1,6 @@
 #include "XConsoleDeviceIPMappingDialog.h"
 
-#include <base/core/XSingletonHolder.h>
+#include <gui/windows/XComponentSingletonHolder.h>
 #include <base/parameters/XGenericAttributeText.h>
 #include <base/utilities/XUtility.h>
 #include <gui/lookandfeel/XLookAndFeel.h>
@@ -11,7 +11,7 @@
 
 namespace
 {
-    XSingletonHolder<XConsoleDeviceIPMappingDialog> consoleDeviceIPMappingDialogSingleton;
+    XComponentSingletonHolder<XConsoleDeviceIPMappingDialog> consoleDeviceIPMappingDialogSingleton;
 
     void xDeviceIPMappingStyle (juce::Label& label)
     {

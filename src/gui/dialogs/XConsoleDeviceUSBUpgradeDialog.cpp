@@ -1,6 +1,6 @@
 #include "XConsoleDeviceUSBUpgradeDialog.h"
 
-#include <base/core/XSingletonHolder.h>
+#include <gui/windows/XComponentSingletonHolder.h>
 #include <gui/lookandfeel/XLookAndFeel.h>
 #include <gui/modal/XMessageBox.h>
 #include <gui/text/XLabelText.h>
@@ -10,7 +10,7 @@
 
 namespace
 {
-    XSingletonHolder<XConsoleDeviceUSBUpgradeDialog> consoleDeviceUSBUpgradeDialogSingleton;
+    XComponentSingletonHolder<XConsoleDeviceUSBUpgradeDialog> consoleDeviceUSBUpgradeDialogSingleton;
 
     juce::String xUSBUpgradeDialogLabel (int row)    { return XLabelText::XgetText ((XLabelTextID) row); }
     juce::String xUSBUpgradeDialogMessage (int row)  { return XLiteral::XgetText ((XLiteralID) row); }

@@ -1,6 +1,6 @@
 #include "XConsoleDocumentDataDialog.h"
 
-#include <base/core/XSingletonHolder.h>
+#include <gui/windows/XComponentSingletonHolder.h>
 #include <gui/lookandfeel/XLookAndFeel.h>
 #include <gui/text/XLabelText.h>
 #include <gui/twins/XGUIConstant.h>
@@ -12,7 +12,7 @@ std::unique_ptr<XScrollWindow> XConsoleDocumentDataDialog::C_documentScroll;
 
 namespace
 {
-    XSingletonHolder<XConsoleDocumentDataDialog> xConsoleDocumentDataDialogSingleton;
+    XComponentSingletonHolder<XConsoleDocumentDataDialog> xConsoleDocumentDataDialogSingleton;
 
     const juce::String& xDocumentDataLabel (int row)    { return XLabelText::XgetText ((XLabelTextID) row); }
 

@@ -1,6 +1,6 @@
 #include "XConsoleGenericControlDialog.h"
 
-#include <base/core/XSingletonHolder.h>
+#include <gui/windows/XComponentSingletonHolder.h>
 #include <base/parameters/XGenericAttributeText.h>
 #include <base/utilities/XUtility.h>
 #include <definitions/library/XDefinitionLibraryManager.h>
@@ -17,7 +17,7 @@
 
 namespace
 {
-    XSingletonHolder<XConsoleGenericControlDialog> consoleGenericControlDialogSingleton;
+    XComponentSingletonHolder<XConsoleGenericControlDialog> consoleGenericControlDialogSingleton;
 
     constexpr int xGenericNoMessage = -1;
 

@@ -1,6 +1,6 @@
 #include "XConsoleNativeControlStringDialog.h"
 
-#include <base/core/XSingletonHolder.h>
+#include <gui/windows/XComponentSingletonHolder.h>
 #include <gui/lookandfeel/XLookAndFeel.h>
 #include <gui/text/XTextTables.h>
 #include <gui/twins/XGUIConstant.h>
@@ -10,7 +10,7 @@
 
 namespace
 {
-    XSingletonHolder<XConsoleNativeControlStringDialog> consoleNativeControlStringDialogSingleton;
+    XComponentSingletonHolder<XConsoleNativeControlStringDialog> consoleNativeControlStringDialogSingleton;
 
     void xNativeStringStyle (juce::TextEditor& box)
     {

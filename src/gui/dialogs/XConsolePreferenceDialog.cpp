@@ -1,6 +1,6 @@
 #include "XConsolePreferenceDialog.h"
 
-#include <base/core/XSingletonHolder.h>
+#include <gui/windows/XComponentSingletonHolder.h>
 #include <base/settings/XSystemSetting.h>
 #include <gui/text/XLabelText.h>
 #include <gui/twins/XGUIConstant.h>
@@ -14,7 +14,7 @@ std::unique_ptr<XScrollWindow> XConsolePreferenceDialog::C_debugScroll;
 
 namespace
 {
-    XSingletonHolder<XConsolePreferenceDialog> xConsolePreferenceDialogSingleton;
+    XComponentSingletonHolder<XConsolePreferenceDialog> xConsolePreferenceDialogSingleton;
 }
 
 XConsolePreferenceDialog::XConsolePreferenceDialog()

@@ -1,6 +1,6 @@
 #include "XConsoleProjectPasswordDialog.h"
 
-#include <base/core/XSingletonHolder.h>
+#include <gui/windows/XComponentSingletonHolder.h>
 #include <gui/lookandfeel/XLookAndFeel.h>
 #include <gui/modal/XMessageBox.h>
 #include <gui/text/XLabelText.h>
@@ -13,7 +13,7 @@ std::unique_ptr<XScrollWindow> XConsoleProjectPasswordDialog::C_passwordScroll;
 
 namespace
 {
-    XSingletonHolder<XConsoleProjectPasswordDialog> xConsoleProjectPasswordDialogSingleton;
+    XComponentSingletonHolder<XConsoleProjectPasswordDialog> xConsoleProjectPasswordDialogSingleton;
 
     const juce::String& xProjectPasswordLabel (int row)      { return XLabelText::XgetText ((XLabelTextID) row); }
     const juce::String& xProjectPasswordMessage (int row)    { return XLiteral::XgetText (row); }

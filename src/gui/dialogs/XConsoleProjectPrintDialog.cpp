@@ -1,6 +1,6 @@
 #include "XConsoleProjectPrintDialog.h"
 
-#include <base/core/XSingletonHolder.h>
+#include <gui/windows/XComponentSingletonHolder.h>
 #include <base/settings/XFileReplacement.h>
 #include <base/settings/XSystemSetting.h>
 #include <export/XDxfDocWriter.h>
@@ -15,7 +15,7 @@
 
 namespace
 {
-    XSingletonHolder<XConsoleProjectPrintDialog> consoleProjectPrintDialogSingleton;
+    XComponentSingletonHolder<XConsoleProjectPrintDialog> consoleProjectPrintDialogSingleton;
 
     const juce::Colour printNoteColour (0xFF808080);
 

@@ -1,15 +1,15 @@
 #include "XConsoleSetupDialog.h"
 
 #include <base/settings/XOem.h>
-#include <base/core/XSingletonHolder.h>
+#include <gui/windows/XComponentSingletonHolder.h>
 #include <base/settings/XSystemSetting.h>
 #include <gui/text/XLabelText.h>
 #include <gui/lookandfeel/XLookAndFeel.h>
 
 namespace
 {
-    XSingletonHolder<XConsoleRegionSetupDialog> regionDialog;
-    XSingletonHolder<XConsoleLanguageSetupDialog> languageDialog;
+    XComponentSingletonHolder<XConsoleRegionSetupDialog> regionDialog;
+    XComponentSingletonHolder<XConsoleLanguageSetupDialog> languageDialog;
 
     // The China edition is every edition but row 0.
     bool isChinaEdition() noexcept     { return XOem::C_CurrentOEM != 0; }

@@ -1,13 +1,13 @@
 #include "XConsoleStartUpDialog.h"
 
-#include <base/core/XSingletonHolder.h>
+#include <gui/windows/XComponentSingletonHolder.h>
 #include <base/settings/XSystemSetting.h>
 #include <gui/text/XLabelText.h>
 #include <gui/lookandfeel/XLookAndFeel.h>
 
 namespace
 {
-    XSingletonHolder<XConsoleStartUpDialog> consoleStartUpDialogSingleton;
+    XComponentSingletonHolder<XConsoleStartUpDialog> consoleStartUpDialogSingleton;
 
     const juce::String& label (int row)     { return XLabelText::XgetText ((XLabelTextID) row); }
 }

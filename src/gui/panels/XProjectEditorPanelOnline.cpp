@@ -5,6 +5,7 @@
 
 #include <base/core/XLogger.h>
 #include <base/settings/XSystemSetting.h>
+#include <base/utilities/XBackupArchive.h>
 #include <gui/editor/XBaseEditor.h>
 #include <gui/editor/XProjectEditor.h>
 #include <gui/modal/XMessageBox.h>
@@ -363,47 +364,7 @@ bool XProjectEditorPanel::xprojectGoOnline()
 //==============================================================================
 bool XProjectEditorPanel::XwriteBackupArchive (const juce::File& projectFile, const juce::File& archive)
 {
-    if (archive.existsAsFile())
-        archive.deleteFile();
-
-    if (! projectFile.existsAsFile() || projectFile.getSize() > C_backupSizeLimit)
-        return false;
-
-    juce::TemporaryFile temporary (archive);
-
-    {
-        juce::FileOutputStream out (temporary.getFile(), 32768);
-
-        if (out.failedToOpen())
-        {
-            XLogger::Xlog (XLOG_ERROR, "XProjectEditorPanel::XwriteBackupArchive: Cannot write " + temporary.getFile().getFullPathName());
-            return false;
-        }
-
-        juce::ZipFile::Builder builder;
-        builder.addFile (projectFile, 9, C_backupEntryName);
-
-        if (! builder.writeToStream (out, nullptr) || ! out.getStatus().wasOk())
-        {
-            XLogger::Xlog (XLOG_ERROR, "XProjectEditorPanel::XwriteBackupArchive: Writing the archive failed.");
-            return false;
-        }
-    }
-
-    // Only a complete archive of the size the boxes take replaces the old one.
-    {
-        juce::ZipFile check (temporary.getFile());
-        const auto* entry = check.getEntry (0);
-
-        if (check.getNumEntries() != 1 || entry == nullptr || entry->filename != C_backupEntryName
-            || entry->uncompressedSize != projectFile.getSize() || temporary.getFile().getSize() > C_backupSizeLimit)
-        {
-            XLogger::Xlog (XLOG_ERROR, "XProjectEditorPanel::XwriteBackupArchive: The archive written is not complete.");
-            return false;
-        }
-    }
-
-    return temporary.overwriteTargetFileWithTemporary();
+    return XBackupArchive::XwriteArchive (projectFile, archive, C_backupEntryName, C_backupSizeLimit);
 }
 
 void XProjectEditorPanel::XrebuildAssociatedDSPLists (XPelmorControlDevice& control, const juce::Array<XBaseDevice*>& rows)
@@ -528,10 +489,19 @@ void XProjectEditorPanel::XmodalDialogResultCallback (int dialogId, int result)
         const auto archive = XSystemSetting::XgetSettings().XgetDataFile (C_backupArchiveName);
         juce::String limitMessage;
 
+        // The compression runs beside the compile and the dialog; the
+        // devices' pushes wait for it before they send the archive.
         if (project->XcheckProjectBackupFileSizeLimit (limitMessage))
-            XwriteBackupArchive (juce::File (project->filePath), archive);
-        else if (archive.existsAsFile())
-            archive.deleteFile();
+        {
+            XBackupArchive::XstartWriting (juce::File (project->filePath), archive, C_backupEntryName, C_backupSizeLimit);
+        }
+        else
+        {
+            XBackupArchive::XwaitUntilWritten (-1);
+
+            if (archive.existsAsFile())
+                archive.deleteFile();
+        }
     }
 
     bool failed = false;

@@ -2,7 +2,7 @@
 
 #include "XObjectPropertyDisplay.h"
 
-#include <base/core/XSingletonHolder.h>
+#include <gui/windows/XComponentSingletonHolder.h>
 #include <definitions/library/BinaryData.h>
 #include <gui/palette/XComponentSelectionDisplay.h>
 #include <gui/lookandfeel/XLookAndFeel.h>
@@ -293,8 +293,8 @@ void XObjectPropertyPanel::xlayOutContent (int width, int height)
 //==============================================================================
 namespace
 {
-    XSingletonHolder<XComponentSelectionPanel> xTopLevelSidePanelLibrary;
-    XSingletonHolder<XObjectPropertyPanel> xTopLevelSidePanelProperties;
+    XComponentSingletonHolder<XComponentSelectionPanel> xTopLevelSidePanelLibrary;
+    XComponentSingletonHolder<XObjectPropertyPanel> xTopLevelSidePanelProperties;
 }
 
 XComponentSelectionPanel* XComponentSelectionPanel::XgetInstance()  { return xTopLevelSidePanelLibrary.XgetInstance(); }

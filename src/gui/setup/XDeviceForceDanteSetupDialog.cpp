@@ -6,7 +6,7 @@
 #include "XDeviceSetupNetworkScreen.h"
 #include "XDeviceSetupResourceScreen.h"
 
-#include <base/core/XSingletonHolder.h>
+#include <gui/windows/XComponentSingletonHolder.h>
 #include <gui/text/XTextTables.h>
 
 XDeviceForceDanteSetupDialog* XDeviceForceDanteSetupDialog::C_Singleton = nullptr;
@@ -23,7 +23,7 @@ std::unique_ptr<XScrollWindow> XDeviceForceDanteSetupDialog::C_danteNetworkScrol
 
 namespace
 {
-    XSingletonHolder<XDeviceForceDanteSetupDialog> xDeviceForceDanteSetupDialogSingleton;
+    XComponentSingletonHolder<XDeviceForceDanteSetupDialog> xDeviceForceDanteSetupDialogSingleton;
 }
 
 XDeviceForceDanteSetupDialog::XDeviceForceDanteSetupDialog()

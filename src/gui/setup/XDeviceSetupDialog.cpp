@@ -8,7 +8,7 @@
 #include "XDeviceSetupTarpaAmpScreen.h"
 #include "XDeviceSetupUSBScreen.h"
 
-#include <base/core/XSingletonHolder.h>
+#include <gui/windows/XComponentSingletonHolder.h>
 #include <gui/text/XTextTables.h>
 
 XDeviceSetupDialog* XDeviceSetupDialog::C_Singleton = nullptr;
@@ -29,7 +29,7 @@ std::unique_ptr<XScrollWindow> XDeviceSetupDialog::C_tarpaAmpScroll;
 
 namespace
 {
-    XSingletonHolder<XDeviceSetupDialog> xDeviceSetupDialogSingleton;
+    XComponentSingletonHolder<XDeviceSetupDialog> xDeviceSetupDialogSingleton;
 }
 
 XDeviceSetupDialog::XDeviceSetupDialog()

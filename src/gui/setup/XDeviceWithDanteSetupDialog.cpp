@@ -8,7 +8,7 @@
 #include "XDeviceSetupTarpaAmpScreen.h"
 #include "XDeviceSetupUSBScreen.h"
 
-#include <base/core/XSingletonHolder.h>
+#include <gui/windows/XComponentSingletonHolder.h>
 #include <gui/dante/XDanteDeviceSetupChannelScreen.h>
 #include <gui/dante/XDanteDeviceSetupConfigScreen.h>
 #include <gui/dante/XDanteDeviceSetupGeneralScreen.h>
@@ -41,7 +41,7 @@ std::unique_ptr<XScrollWindow> XDeviceWithDanteSetupDialog::C_danteChannelScroll
 
 namespace
 {
-    XSingletonHolder<XDeviceWithDanteSetupDialog> xDeviceWithDanteSetupDialogSingleton;
+    XComponentSingletonHolder<XDeviceWithDanteSetupDialog> xDeviceWithDanteSetupDialogSingleton;
 }
 
 XDeviceWithDanteSetupDialog::XDeviceWithDanteSetupDialog()

@@ -1,13 +1,13 @@
 #include "XNetworkInterfaceSelectionDialog.h"
 
-#include <base/core/XSingletonHolder.h>
+#include <gui/windows/XComponentSingletonHolder.h>
 #include <gui/lookandfeel/XLookAndFeel.h>
 #include <gui/text/XTextTables.h>
 #include <gui/twins/XGUIConstant.h>
 
 namespace
 {
-    XSingletonHolder<XNetworkInterfaceSelectionDialog> networkInterfaceSelectionDialogSingleton;
+    XComponentSingletonHolder<XNetworkInterfaceSelectionDialog> networkInterfaceSelectionDialogSingleton;
 }
 
 XNetworkInterfaceSelectionDialog* XNetworkInterfaceSelectionDialog::C_Singleton = nullptr;

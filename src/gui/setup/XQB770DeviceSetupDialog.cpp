@@ -4,7 +4,7 @@
 #include "XQB770DeviceSetupNetworkScreen.h"
 #include "XQB770DeviceSetupSerialScreen.h"
 
-#include <base/core/XSingletonHolder.h>
+#include <gui/windows/XComponentSingletonHolder.h>
 #include <gui/text/XTextTables.h>
 #include <gui/twins/XGUIConstant.h>
 
@@ -18,7 +18,7 @@ std::unique_ptr<XScrollWindow> XQB770DeviceSetupDialog::C_serialScroll;
 
 namespace
 {
-    XSingletonHolder<XQB770DeviceSetupDialog> xQB770DeviceSetupDialogSingleton;
+    XComponentSingletonHolder<XQB770DeviceSetupDialog> xQB770DeviceSetupDialogSingleton;
 }
 
 XQB770DeviceSetupDialog::XQB770DeviceSetupDialog() : juce::TabbedComponent (juce::TabbedButtonBar::TabsAtTop)

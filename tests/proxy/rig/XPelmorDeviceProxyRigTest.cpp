@@ -90,8 +90,9 @@ TEST_F (XPelmorDeviceProxyRigTest, HeartBeatBringsAProxyAndAPhysicalDeviceInTheL
     EXPECT_EQ (device->objectID, 320008);
     EXPECT_TRUE (XpumpMessagesUntil ([&] { return views.added.contains ((juce::int64) XDevsim::deviceID (0)); }));
 
-    const auto list = juce::File (XSystemSetting::XgetSettings().dataFolder).getChildFile ("Devices.xml").loadFileAsString();
-    EXPECT_TRUE (list.contains ("ID=\"" + juce::String (XDevsim::deviceID (0)) + "\""));
+    // The list is written once the burst of changes is over.
+    const auto list = juce::File (XSystemSetting::XgetSettings().dataFolder).getChildFile ("Devices.xml");
+    EXPECT_TRUE (XpumpMessagesUntil ([&] { return list.loadFileAsString().contains ("ID=\"" + juce::String (XDevsim::deviceID (0)) + "\""); }));
 
     physical->addedListeners.XremoveListener (&views);
 }

@@ -71,6 +71,8 @@ namespace
         XDnsSdQueryReply query = nullptr;
         void* context = nullptr;
         std::string browseType;            // as replies report it, with the trailing dot
+        std::string resolveName, resolveType, resolveDomain;   // what a resolve asks again
+        AvahiIfIndex resolveInterface = AVAHI_IF_UNSPEC;
         bool released = false;
         XDnsSdAvahiOperation* previous = nullptr;   // the live list, under the poll lock
         XDnsSdAvahiOperation* next = nullptr;
@@ -221,15 +223,12 @@ namespace
                 return XDnsSdNoMemory;
 
             op->resolve = reply;
-            const std::string ofType = xDnsSdAvahiUndotted (type);
-            const std::string inDomain = xDnsSdAvahiUndotted (domain != nullptr && *domain != '\0' ? domain : "local");
+            op->resolveName = name;
+            op->resolveType = xDnsSdAvahiUndotted (type);
+            op->resolveDomain = xDnsSdAvahiUndotted (domain != nullptr && *domain != '\0' ? domain : "local");
+            op->resolveInterface = xDnsSdAvahiInterface (interfaceIndex);
 
-            // A dns_sd resolve gives the host target, not its address: no address look-up.
-            return open (op, out, [&] (AvahiClient* c) -> void* {
-                return avahi_service_resolver_new (c, xDnsSdAvahiInterface (interfaceIndex), AVAHI_PROTO_UNSPEC, name,
-                                                   ofType.c_str(), inDomain.c_str(), AVAHI_PROTO_UNSPEC,
-                                                   AVAHI_LOOKUP_NO_ADDRESS, resolved, op);
-            });
+            return open (op, out, [op] (AvahiClient* c) -> void* { return newResolver (c, op); });
         }
 
         std::int32_t XqueryRecord (void** out, void* connection, std::uint32_t interfaceIndex, const char* fullName,
@@ -553,6 +552,14 @@ namespace
             push (op, std::move (reply));
         }
 
+        // A dns_sd resolve gives the host target, not its address: no address look-up.
+        static void* newResolver (AvahiClient* c, XDnsSdAvahiOperation* op)
+        {
+            return avahi_service_resolver_new (c, op->resolveInterface, AVAHI_PROTO_UNSPEC, op->resolveName.c_str(),
+                                               op->resolveType.c_str(), op->resolveDomain.c_str(), AVAHI_PROTO_UNSPEC,
+                                               AVAHI_LOOKUP_NO_ADDRESS, resolved, op);
+        }
+
         static void resolved (AvahiServiceResolver* r, AvahiIfIndex interfaceIndex, AvahiProtocol, AvahiResolverEvent event,
                               const char* name, const char* type, const char* domain, const char* host,
                               const AvahiAddress*, std::uint16_t port, AvahiStringList* txt, AvahiLookupResultFlags,
@@ -562,7 +569,25 @@ namespace
 
             if (event != AVAHI_RESOLVER_FOUND)
             {
-                push (op, failure (xDnsSdAvahiError (avahi_client_errno (avahi_service_resolver_get_client (r)))));
+                AvahiClient* c = avahi_service_resolver_get_client (r);
+                const int error = avahi_client_errno (c);
+
+                // avahi gives a resolve up after a few seconds without an
+                // answer; a dns_sd resolve asks on until its owner ends it
+                // (the browse drops one that takes too long). On a busy
+                // network the first queries' answers are often lost among
+                // thousands of others, so the resolve starts again.
+                if (error == AVAHI_ERR_TIMEOUT && op->object == r)
+                {
+                    if (void* again = newResolver (c, op))
+                    {
+                        op->object = again;
+                        avahi_service_resolver_free (r);
+                        return;
+                    }
+                }
+
+                push (op, failure (xDnsSdAvahiError (error)));
                 return;
             }
 

@@ -1,0 +1,191 @@
+#!/usr/bin/env python3
+"""The real application started and quit the way a user does.
+
+The program starts in a fresh home, in a network namespace of its own that
+holds only the loopback, on an X server of its own (RunOnOwnDisplay.sh). As on
+a first installation it asks for the region and the language (both answered
+with Return, keeping what it offers), then finds no network and asks whether
+to start in offline editing mode: Return answers Yes, and Return takes the
+start-up dialog's offered choice. Once it has made its new project, File > Exit is chosen (the menu opened with the mouse, its last
+item taken with the keys) and the project's save question answered No with
+the mouse. The program must end by itself within QUIT_BOUND seconds with
+exit status 0, and its output must hold no sanitizer report and no X error:
+its singletons go while the framework still runs.
+
+Usage: StartAndQuitOnScreen.py <KavrelDesigner>
+"""
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+MAIN_TITLE = "Kavrel Designer (China)"
+QUIT_BOUND = 30.0
+STEP = 0.3
+
+# Reports of faults at the end of a program: sanitizers, the X server's
+# refusals, the framework's assertions.
+FAULTS = re.compile(r"ERROR: AddressSanitizer|runtime error:|X Error|BadCursor|BadWindow|JUCE Assertion|Segmentation fault")
+
+failures = []
+
+
+def expect(what, actual, expected):
+    if actual != expected:
+        failures.append("%s: %r, expected %r" % (what, actual, expected))
+        print("FAIL", failures[-1])
+    else:
+        print("ok  ", what)
+
+
+def xdo(*arguments):
+    return subprocess.run(["xdotool", *arguments], capture_output=True, text=True, timeout=20)
+
+
+def windows():
+    """(id, name, x, y, width, height) of every top-level window on screen."""
+    tree = subprocess.run(["xwininfo", "-root", "-children"], capture_output=True, text=True, timeout=20).stdout
+    result = []
+    for line in tree.splitlines():
+        found = re.match(r'\s+(0x[0-9a-f]+) (?:"(.*)"|\(has no name\)): .*?(\d+)x(\d+)\+(-?\d+)\+(-?\d+)', line)
+        if found is None:
+            continue
+        window, name, width, height, x, y = found.groups()
+        state = subprocess.run(["xwininfo", "-id", window], capture_output=True, text=True, timeout=20).stdout
+        if "IsViewable" in state:
+            result.append((str(int(window, 16)), name or "", int(x), int(y), int(width), int(height)))
+    return result
+
+
+def named(name):
+    return [w for w in windows() if w[1] == name]
+
+
+def boxes():
+    """Small windows of the program's own: message boxes and dialogs."""
+    return [w for w in windows() if w[1] not in ("", MAIN_TITLE, "menu") and w[4] < 1000]
+
+
+def wait_for(what, test, timeout, process):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        value = test()
+        if value:
+            print("ok   %s" % what)
+            return value
+        if process.poll() is not None:
+            raise AssertionError("the program ended (status %d) while waiting for %s" % (process.returncode, what))
+        time.sleep(0.2)
+    raise AssertionError("no %s within %d s; windows: %r" % (what, timeout, windows()))
+
+
+def press_return(process, what, name):
+    window = wait_for(what, lambda: named(name), 90, process)[0][0]
+    time.sleep(STEP)
+    xdo("key", "--window", window, "Return")
+    wait_for("%s answered" % what, lambda: not named(name), 20, process)
+
+
+def start_and_quit(app, home, output):
+    environment = dict(os.environ, HOME=home, ASAN_OPTIONS="detect_leaks=0")
+    launch = ["unshare", "--net", "sh", "-c", 'ip link set lo up && exec "$@"', "sh", app]
+    process = subprocess.Popen(launch, env=environment, stdout=output, stderr=subprocess.STDOUT)
+
+    try:
+        wait_for("main window", lambda: named(MAIN_TITLE), 90, process)
+        press_return(process, "region question", "Region Setup")
+        press_return(process, "language question", "Language Setup")
+
+        # Only the loopback here: the offline question, in a box of its own.
+        box = wait_for("offline question", boxes, 90, process)[0]
+        time.sleep(STEP)
+        xdo("key", "--window", box[0], "Return")
+        wait_for("offline question answered", lambda: box[0] not in [w[0] for w in windows()], 20, process)
+
+        # The start-up choices: Return takes the offered one, a new project.
+        press_return(process, "start-up choices", "Designer Application Startup")
+
+        # File > Exit: the menu bar's first menu, its last item. Keys that
+        # reach the menu before it holds the keyboard are lost: the menu is
+        # then closed and opened again.
+        main = named(MAIN_TITLE)[0]
+        question = None
+        for attempt in range(3):
+            xdo("mousemove", str(main[2] + 20), str(main[3] + 10))
+            xdo("click", "1")
+            wait_for("File menu", lambda: named("menu"), 20, process)
+            time.sleep(STEP)
+            xdo("key", "Up")
+            time.sleep(STEP)
+            xdo("key", "Return")
+            try:
+                question = wait_for("save question", boxes, 10, process)[0]
+                break
+            except AssertionError:
+                xdo("key", "Escape")
+                wait_for("File menu closed", lambda: not named("menu"), 10, process)
+        if question is None:
+            raise AssertionError("File > Exit asked nothing in three attempts; windows: %r" % windows())
+
+        # The new project made at start-up is not saved: the question's middle button.
+        time.sleep(STEP)
+        _, name, x, y, width, height = question
+        print("     the question: %r %dx%d" % (name, width, height))
+        xdo("mousemove", str(x + width // 2), str(y + height - 22))
+        time.sleep(STEP)
+        xdo("click", "1")
+        asked = time.time()
+
+        try:
+            process.wait(timeout=QUIT_BOUND)
+        except subprocess.TimeoutExpired:
+            raise AssertionError("the program did not end within %.0f s of Exit; windows: %r" % (QUIT_BOUND, windows()))
+
+        print("     the program ended %.1f s after Exit" % (time.time() - asked))
+        return process.returncode
+    finally:
+        if process.poll() is None:
+            process.kill()
+            process.wait()
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(__doc__)
+        return 2
+    app = sys.argv[1]
+    if not os.environ.get("DISPLAY"):
+        here = os.path.dirname(os.path.abspath(__file__))
+        runner = os.path.join(here, "..", "support", "RunOnOwnDisplay.sh")
+        return subprocess.call([runner, "--screen", "1600x1000x24", sys.executable, os.path.abspath(__file__), app])
+
+    home = tempfile.mkdtemp(prefix="startquit-")
+    try:
+        with tempfile.TemporaryFile("w+", errors="replace") as output:
+            try:
+                status = start_and_quit(app, home, output)
+                expect("exit status", status, 0)
+            except AssertionError as error:
+                failures.append(str(error))
+                print("FAIL", error)
+            output.seek(0)
+            text = output.read()
+        faults = [line for line in text.splitlines() if FAULTS.search(line)]
+        expect("faults reported by the program", faults[:5], [])
+        expect("settings saved", os.path.isfile(os.path.join(home, ".config", "Pelmor (China)", "Settings.xml")), True)
+        if failures:
+            print("the program's output, its end:")
+            print("\n".join(text.splitlines()[-40:]))
+    finally:
+        shutil.rmtree(home, ignore_errors=True)
+
+    print("%d failure(s)" % len(failures))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
