@@ -1,5 +1,7 @@
 #include "XLogRepeatLimiter.h"
 
+std::atomic<bool> XLogRepeatLimiter::C_enabled { true };
+
 namespace
 {
     // A summary quotes this much of the lines it stands for.

@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <atomic>
 #include <map>
 #include <vector>
 
@@ -27,6 +28,10 @@ public:
     static constexpr juce::uint32 C_windowMs = 1000;
     static constexpr int C_kindLength = 120;
     static constexpr int C_maxKinds = 256;
+
+    /** Whether the log limits its lines (on at start); tests that count the
+        lines of a long table switch it off for their time. */
+    static std::atomic<bool> C_enabled;
 
     /** A summary to be written: the level and the text of the lines it stands for. */
     struct XSummary

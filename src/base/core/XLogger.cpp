@@ -183,7 +183,8 @@ void XLogger::Xlog (XLogLevel level, const juce::String& text)
     std::vector<XLogRepeatLimiter::XSummary> summaries;
 
     const juce::ScopedLock sl (logFileLock);
-    const bool admitted = repeatLimiter.XadmitLine (message, level, juce::Time::getMillisecondCounter(), summaries);
+    const bool admitted = ! XLogRepeatLimiter::C_enabled.load()
+                       || repeatLimiter.XadmitLine (message, level, juce::Time::getMillisecondCounter(), summaries);
 
     if (! admitted && summaries.empty())
         return;

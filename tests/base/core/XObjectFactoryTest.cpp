@@ -1,4 +1,5 @@
 #include <base/core/XBaseObject.h>
+#include <base/core/XLogRepeatLimiter.h>
 #include <base/core/XObjectFactory.h>
 #include <base/parameters/XUniqueID.h>
 #include <base/parameters/XUniqueName.h>
@@ -488,6 +489,10 @@ TEST (XObjectFactory, UnregisteringRefusesEveryRowOfTheClassAgain)
 TEST (XObjectFactory, EveryRowIsNotYetImplementedWithoutRegistrations)
 {
     XLogCapture log (XLOG_ERROR);
+
+    // One line per row, however alike they read.
+    XLogRepeatLimiter::C_enabled = false;
+    struct XLimitAgain { ~XLimitAgain() { XLogRepeatLimiter::C_enabled = true; } } limitAgain;
     std::vector<KavrelObjectID> ids;
 
     for (size_t i = 0; i < XObjectIDTable::numRows(); ++i)

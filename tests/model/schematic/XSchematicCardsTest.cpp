@@ -1,5 +1,7 @@
 #include "XSchematicTestSupport.h"
 
+#include <base/core/XLogRepeatLimiter.h>
+
 #include <model/dsp/XDSPPhysicalIOCardComponent.h>
 
 namespace
@@ -300,6 +302,11 @@ TEST (XSchematicCards, OtherFamiliesAreRefused)
     }
 
     XLogCapture log;
+
+    // One line per slot, however alike they read.
+    XLogRepeatLimiter::C_enabled = false;
+    struct XLimitAgain { ~XLimitAgain() { XLogRepeatLimiter::C_enabled = true; } } limitAgain;
+
     EXPECT_FALSE (schematic->XclearAllCardModuleFromSchematic());
     int refusals = 0;
 
