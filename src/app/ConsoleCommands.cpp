@@ -349,7 +349,9 @@ bool Console::perform (const InvocationInfo& info)
                                                         : XOem::XgetOstrevinHelpFileLocalName (language);
             const auto path = setting.dataFolder + "/" + name;
 
-            if (name.isNotEmpty() && juce::File (path).existsAsFile())
+            // Until a help file is downloaded, the guide shipped with the
+            // application stands in for it.
+            if (name.isNotEmpty() && XShippedHelpGuide::XinstallIfMissing (juce::File (path)))
             {
                 const auto url = ("file://" + path).replace (" ", "%20");
 

@@ -33,10 +33,13 @@ void Console::xnewProject()
     }
 
     project->XreGenerateProjectID();
-    project->XpropagateParentModifiedState (true);
     project->projectType = 1;
 
     xshowProjectEditor ("New Project", true);
+
+    // An empty project holds nothing to lose: closing it untouched asks
+    // nothing. Its first edit marks it modified.
+    project->XpropagateChildModifiedState (false);
     xprojectViewSelected();
 }
 

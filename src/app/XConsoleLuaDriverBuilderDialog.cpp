@@ -23,9 +23,10 @@ XConsoleLuaDriverBuilderDialog::XConsoleLuaDriverBuilderDialog()
     addAndMakeVisible (doneButton);
 
     XbuildScrollingScreen (*this, C_driverList, C_driverScroll);
-    C_driverList->setSize (940, 600);
     C_driverList->XaddDialogListener (this);
 
+    // The screen takes its size from the dialog (resized): the list's columns
+    // need the whole width, which a smaller screen of its own would cut.
     setSize (1000, 700);
 }
 

@@ -441,21 +441,27 @@ void XDxfDocWriter::XwriteImage (juce::OutputStream* stream, unsigned int& handl
     const bool sized = image.pixelWidth > 0 && image.pixelHeight > 0;
     const int pixelWidth = sized ? image.pixelWidth : 1;
     const int pixelHeight = sized ? image.pixelHeight : 1;
-    const double unitsPerPixel = (double) width / pixelWidth;
-    const int height = juce::roundToInt (unitsPerPixel * pixelHeight);
+    // A picture shrinks to the width it is given but never grows past its own
+    // pixels, which would only show them blurred; a narrower one is centred.
+    const float unitsPerPixel = juce::jmin (1.0f, (float) width / (float) pixelWidth);
+    const float left = ((float) width - unitsPerPixel * (float) pixelWidth) * 0.5f + (float) topLeft.x;
+    const float bottom = (float) topLeft.y - unitsPerPixel * (float) pixelHeight;
 
     // The insertion point of an IMAGE is its lower-left corner.
     writeEntityHead (stream, handle, "IMAGE", "AcDbRasterImage", false, C_noColour);
     writeGroup (stream, "90", "0");
-    writePoint (stream, "10", "20", topLeft.x, topLeft.y - height);
+    writeLine (stream, "10");
+    XwriteFloat (stream, left);
+    writeLine (stream, "20");
+    XwriteFloat (stream, bottom);
     writeGroup (stream, "30", "0.0");
     writeLine (stream, "11");
-    writeLine (stream, juce::String (unitsPerPixel));
+    XwriteFloat (stream, unitsPerPixel);
     writeGroup (stream, "21", "0.0");
     writeGroup (stream, "31", "0.0");
     writeGroup (stream, "12", "0.0");
     writeLine (stream, "22");
-    writeLine (stream, juce::String (unitsPerPixel));
+    XwriteFloat (stream, unitsPerPixel);
     writeGroup (stream, "32", "0.0");
     writeIntGroup (stream, "13", pixelWidth);
     writeIntGroup (stream, "23", pixelHeight);

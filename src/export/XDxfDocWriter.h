@@ -122,9 +122,10 @@ public:
                               int width, int height, float textHeight,
                               KavrelDXFStringAlignment alignment, unsigned int colour);
 
-    /** One IMAGE of image with its top-left corner at topLeft, width units
-        wide and as high as the image's pixel size gives (square while that
-        is unknown). Refers to the image's definition handle. */
+    /** One IMAGE of image hanging from topLeft's y in an area width units
+        wide: at its own pixel size, shrunk (never enlarged) to fit the width
+        and centred across it (one pixel while its size is unknown). Refers to
+        the image's definition handle. */
     static void XwriteImage (juce::OutputStream* stream, unsigned int& handle,
                              juce::Point<int> topLeft, int width, const ImageInfo& image);
 

@@ -21,6 +21,8 @@ juce::StringArray XMSExcelBOMDocWriter::C_equipmentList;
 juce::StringArray XMSExcelBOMDocWriter::C_cableList;
 int XMSExcelBOMDocWriter::C_equipmentRow = 0;
 int XMSExcelBOMDocWriter::C_cableRow = 0;
+XMSExcelDocWriter::ColumnWidths XMSExcelBOMDocWriter::C_equipmentWidths;
+XMSExcelDocWriter::ColumnWidths XMSExcelBOMDocWriter::C_cableWidths;
 
 namespace
 {
@@ -59,6 +61,8 @@ bool XMSExcelBOMDocWriter::XprepareBOMTempDocument()
     C_cableStartString = C_cableMiddleString = C_cableEndString = {};
     C_equipmentList.clear();
     C_cableList.clear();
+    C_equipmentWidths.Xclear();
+    C_cableWidths.Xclear();
 
     XMSExcelDocWriter::SheetPieces equipment, cable;
 
@@ -89,6 +93,27 @@ void XMSExcelBOMDocWriter::XregisterBOMHeaders (const HeaderLabels& labels, cons
                               bomOr (projectName, " "), bomOr (companyName, "  "), labels.author,
                               bomOr (author, "   "), labels.deviceOptions })
         XMSExcelDocWriter::XaddUniqueStringIndex (text);
+
+    // Both sheets head with the company, project and author rows.
+    for (auto* widths : { &C_equipmentWidths, &C_cableWidths })
+    {
+        for (const auto& text : { labels.company, labels.project, labels.author })
+            widths->XnoteText (0, text);
+
+        for (const auto& text : { companyName, projectName, author })
+            widths->XnoteText (1, text);
+    }
+
+    int column = 0;
+
+    for (const auto& title : { labels.items, labels.deviceName, labels.manufacturer, labels.modelPart,
+                               labels.deviceOptions, labels.inputConnections, labels.relatedCableItem })
+        C_equipmentWidths.XnoteText (column++, title);
+
+    column = 0;
+
+    for (const auto& title : { labels.cableNumber, labels.wireType, labels.cableID, labels.cableLength, labels.description })
+        C_cableWidths.XnoteText (column++, title);
 }
 
 void XMSExcelBOMDocWriter::XaddBOMEquipmentRow (const juce::String& a, const juce::String& b, const juce::String& c,
@@ -100,7 +125,10 @@ void XMSExcelBOMDocWriter::XaddBOMEquipmentRow (const juce::String& a, const juc
     char column = 'A';
 
     for (const auto* cell : { &a, &b, &c, &d, &e, &f, &g })
+    {
+        C_equipmentWidths.XnoteText (column - 'A', *cell);
         text << XMSExcelDocWriter::XstringCell (column++, row, *cell);
+    }
 
     C_equipmentList.add (text + "</row>");
 }
@@ -111,10 +139,14 @@ void XMSExcelBOMDocWriter::XaddBOMCableRow (int cableNumber, const juce::String&
     const int row = 8 + C_cableRow++;
     auto text = XMSExcelDocWriter::XrowStart (row, 5);
     text << "<c r=\"A" << row << "\"><v>" << cableNumber << "</v></c>";
+    C_cableWidths.XnoteText (0, juce::String (cableNumber));
     char column = 'B';
 
     for (const auto* cell : { &wireType, &cableID, &cableLength, &description })
+    {
+        C_cableWidths.XnoteText (column - 'A', *cell);
         text << XMSExcelDocWriter::XstringCell (column++, row, *cell);
+    }
 
     C_cableList.add (text + "</row>");
 }
@@ -150,8 +182,10 @@ void XMSExcelBOMDocWriter::XaddBOMTableRows (const juce::Array<TableRow>& rows)
 
 bool XMSExcelBOMDocWriter::XgenerateBOMExcelFile (const juce::String& targetPath)
 {
-    const auto equipment = bomEquipmentPieces();
-    const auto cable = bomCablePieces();
+    auto equipment = bomEquipmentPieces();
+    auto cable = bomCablePieces();
+    equipment.middle = C_equipmentWidths.XfitColumns (equipment.middle);
+    cable.middle = C_cableWidths.XfitColumns (cable.middle);
 
     return XMSExcelDocWriter::XwriteWorkbook (C_tempFolderName, bomGeneratePrefix,
         { { bomEquipmentSheet, &equipment, C_equipmentDimension, &C_equipmentList, "cannot create equipment file" },

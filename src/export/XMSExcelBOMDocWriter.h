@@ -68,8 +68,9 @@ public:
         far). Empty texts become " ". */
     static void XaddBOMTableRows (const juce::Array<TableRow>& rows);
 
-    /** Writes the shared strings and both worksheets and packs the workbook
-        at targetPath. False, logged, on failure; the old target then stays. */
+    /** Writes the shared strings and both worksheets, their columns fitted to
+        their texts (the title in A5 excepted, which runs on as a title does),
+        and packs the workbook at targetPath. False, logged, on failure; the old target then stays. */
     static bool XgenerateBOMExcelFile (const juce::String& targetPath);
 
     //==============================================================================
@@ -93,4 +94,7 @@ public:
     static juce::StringArray C_cableList;             ///< the generated cable rows
     static int C_equipmentRow;                        ///< equipment rows so far
     static int C_cableRow;                            ///< cable rows so far
+
+    static XMSExcelDocWriter::ColumnWidths C_equipmentWidths;   ///< fitted to the equipment sheet's texts
+    static XMSExcelDocWriter::ColumnWidths C_cableWidths;       ///< fitted to the cable sheet's texts
 };

@@ -6,6 +6,8 @@
 #include <base/utilities/XUtility.h>
 #include <definitions/library/BinaryData.h>
 
+#include <cmath>
+
 const juce::String XMSExcelDocWriter::C_shareStringHeading
     ("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
      "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" ");
@@ -325,4 +327,70 @@ bool XMSExcelDocWriter::XwriteWorkbook (const juce::String& tempFolderName, cons
     }
 
     return XgenerateExcelFile (targetPath, tempFolderName);
+}
+
+//==============================================================================
+void XMSExcelDocWriter::ColumnWidths::XnoteText (int column, const juce::String& text)
+{
+    if (column < 0 || text.trim().isEmpty())
+        return;
+
+    // The cells hold one line each; the widest one sets the column.
+    float characters = 0.0f;
+
+    for (auto c : text.trim())
+    {
+        // The CJK ranges and the full-width forms take two cells of the grid.
+        const bool wide = (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) || (c >= 0xAC00 && c <= 0xD7A3)
+                       || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60)
+                       || (c >= 0xFFE0 && c <= 0xFFE6);
+        characters += wide ? 2.0f : 1.0f;
+    }
+
+    while (widths.size() <= column)
+        widths.add (0.0f);
+
+    const float fitted = juce::jlimit (C_minimumWidth, C_maximumWidth, std::ceil (characters * 1.1f) + 2.0f);
+    widths.set (column, juce::jmax (widths[column], fitted));
+}
+
+juce::String XMSExcelDocWriter::ColumnWidths::XfitColumns (const juce::String& middle) const
+{
+    const int start = middle.indexOf ("<cols>");
+    const int end = middle.indexOf ("</cols>");
+
+    if (widths.isEmpty() || start < 0 || end < start)
+        return middle;
+
+    // The template's columns give the widths of those never noted.
+    const auto templateColumns = middle.substring (start, end + 7);
+    juce::String columns ("<cols>");
+
+    for (int column = 0; column < widths.size(); ++column)
+    {
+        auto width = widths[column];
+
+        if (width <= 0.0f)
+        {
+            const auto entry = "<col min=\"" + juce::String (column + 1) + "\" max=\"" + juce::String (column + 1) + "\" width=\"";
+            const int at = templateColumns.indexOf (entry);
+            width = at >= 0 ? templateColumns.substring (at + entry.length()).upToFirstOccurrenceOf ("\"", false, false).getFloatValue()
+                            : C_minimumWidth;
+        }
+
+        columns << "<col min=\"" << (column + 1) << "\" max=\"" << (column + 1) << "\" width=\""
+                << juce::String ((int) std::ceil (width)) << "\" customWidth=\"1\"/>";
+    }
+
+    // Columns past the noted ones keep their template entries.
+    for (int at = templateColumns.indexOf ("<col "); at >= 0; at = templateColumns.indexOf (at + 1, "<col "))
+    {
+        const auto entry = templateColumns.substring (at).upToFirstOccurrenceOf ("/>", true, false);
+        const int first = entry.fromFirstOccurrenceOf ("min=\"", false, false).getIntValue();
+
+        if (first > widths.size())
+            columns << entry;
+    }
+
+    return middle.substring (0, start) + columns + "</cols>" + middle.substring (end + 7);
 }

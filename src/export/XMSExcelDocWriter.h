@@ -90,6 +90,34 @@ public:
                                const juce::String& dimensionPrefix, SheetPieces& pieces,
                                const juce::String& logPrefix, const juce::String& dimensionMessage);
 
+    /** The widths of a worksheet's columns, fitted to the texts noted in
+        them the way a spreadsheet program fits a column to its content:
+        the widest text in characters (a wide East Asian character counts
+        two) and a margin. Columns never noted keep the template's width. */
+    class ColumnWidths
+    {
+    public:
+        /** Notes text in column (0 for A); blank texts take no room. */
+        void XnoteText (int column, const juce::String& text);
+
+        /** Forgets every noted text. */
+        void Xclear()                                       { widths.clear(); }
+
+        /** middle (a cut sheet's middle piece) with its "<cols>" element
+            rewritten to the fitted widths; middle as it is when it has no
+            such element or nothing was noted. */
+        juce::String XfitColumns (const juce::String& middle) const;
+
+        /** The fitted width of column in characters; 0 when never noted. */
+        float XgetWidth (int column) const                  { return widths[column]; }
+
+        static constexpr float C_minimumWidth = 8.0f;
+        static constexpr float C_maximumWidth = 90.0f;
+
+    private:
+        juce::Array<float> widths;
+    };
+
     /** One worksheet to write back: its path in the temporary folder, its
         pieces, dimension prefix and rows, and what to log when it cannot be
         written. */

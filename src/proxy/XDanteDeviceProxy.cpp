@@ -627,3 +627,37 @@ void XDanteDeviceProxy::XconfigSetDeviceName (const juce::String& newName)
                XDanteBase::xcheckForRemoveDevice (oldName);
            });
 }
+
+//==============================================================================
+int XDanteDeviceProxy::XgetKnownVendorRow (juce::uint64 manufacturerID) noexcept
+{
+    // The makers' ids are short names in eight bytes; some makers' ids arrive
+    // with their letters from the top byte down, others from the bottom up,
+    // and one maker's in either order.
+    struct Vendor { const char* name; bool bigEndian; };
+    static constexpr Vendor vendors[] =
+    {
+        { "Kavrel", false }, { "Ashly", true }, { "Yamaha", false }, { "Bose", true }, { "RDL", false },
+        { "Ashly", false }, { "Powersft", false }, { "AtteroT", false }, { "KArray", true },
+    };
+
+    if (manufacturerID == 0)
+        return -1;
+
+    for (int row = 0; row < (int) std::size (vendors); ++row)
+    {
+        juce::uint64 id = 0;
+        const auto* name = vendors[row].name;
+
+        for (int i = 0; i < 8 && name[i] != 0; ++i)
+        {
+            const int shift = vendors[row].bigEndian ? 8 * (7 - i) : 8 * i;
+            id |= (juce::uint64) (unsigned char) name[i] << shift;
+        }
+
+        if (id == manufacturerID)
+            return row;
+    }
+
+    return -1;
+}

@@ -57,6 +57,10 @@ public:
     /** The held identity as a Dante identity, or null. */
     XDanteDeviceID* XgetDanteIdentity() const noexcept   { return dynamic_cast<XDanteDeviceID*> (identity.get()); }
 
+    /** The row of the known Dante makers' logo table for a manufacturer id as
+        the Dante network reports it; -1 for 0 and an unknown maker. */
+    static int XgetKnownVendorRow (juce::uint64 manufacturerID) noexcept;
+
     const juce::uint8* XgetDeviceMacAddress() const noexcept override;
     const juce::uint8* XgetDeviceIPAddress() const noexcept override;
     bool XgetDeviceDHCPEnableFlag() const noexcept override;

@@ -1,6 +1,7 @@
 #include "XDeviceProxy.h"
 
 #include <base/core/XLogger.h>
+#include <base/identities/XPelmorDeviceID.h>
 #include <base/settings/XSystemSetting.h>
 #include <base/utilities/XUtility.h>
 #include <network/core/XNetworkTimerManager.h>
@@ -73,6 +74,12 @@ bool XDeviceProxy::XgetDeviceDHCPEnableFlag() const noexcept
 juce::String XDeviceProxy::XgetDeviceVersionString() const
 {
     return identity != nullptr ? identity->XgetDeviceVersion() : juce::String();
+}
+
+juce::String XDeviceProxy::XgetDeviceSerialNumber() const
+{
+    auto* pelmor = dynamic_cast<const XPelmorDeviceID*> (identity.get());
+    return pelmor != nullptr ? pelmor->deviceSerialNumber : juce::String();
 }
 
 void XDeviceProxy::XsetDeviceAddresses (const juce::uint8* mac, const juce::uint8* ip) noexcept

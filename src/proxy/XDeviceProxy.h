@@ -71,6 +71,10 @@ public:
     virtual juce::String XgetDeviceImageName() const                 { return C_defaultDeviceImageName; }
     juce::String XgetDeviceVersionString() const;
 
+    /** The serial number of a Pelmor device identity; empty for any other
+        identity and without one. */
+    virtual juce::String XgetDeviceSerialNumber() const;
+
     //==============================================================================
     bool XisDeviceOnline() const noexcept                            { return XisOnline(); }
 

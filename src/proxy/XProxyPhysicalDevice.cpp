@@ -14,6 +14,7 @@
 #include <base/identities/XDanteDeviceID.h>
 #include <base/utilities/XUtility.h>
 #include <dante/XDanteBase.h>
+#include <model/devices/XDanteDevice.h>
 
 const juce::String XProxyPhysicalDevice::C_3rdPartyVendorName ("Unknown");
 const juce::String XProxyPhysicalDevice::C_deviceDefaultImageName ("device_default_png");
@@ -147,7 +148,17 @@ juce::String XProxyPhysicalDevice::XgetDeviceVendor() const
 
 juce::String XProxyPhysicalDevice::XgetDeviceImageName() const
 {
-    return proxy != nullptr ? proxy->XgetDeviceImageName() : C_deviceDefaultImageName;
+    if (proxy == nullptr)
+        return C_deviceDefaultImageName;
+
+    // A Dante device of a known maker shows that maker's logo.
+    if (auto* dante = dynamic_cast<XDanteDeviceProxy*> (proxy))
+        if (auto* identity = dante->XgetDanteIdentity())
+            if (const int row = XDanteDeviceProxy::XgetKnownVendorRow (identity->danteManufacturerID); row >= 0)
+                if (const auto& logo = XDanteDevice::C_danteKnownVendorLogo[row]; logo.isNotEmpty())
+                    return logo;
+
+    return proxy->XgetDeviceImageName();
 }
 
 juce::int64 XProxyPhysicalDevice::XgetIdentityID() const
@@ -172,6 +183,20 @@ const juce::uint8* XProxyPhysicalDevice::XgetDeviceIPAddress() const
 
     std::memcpy (ipCopy, proxy->XgetDeviceIPAddress(), sizeof (ipCopy));
     return ipCopy;
+}
+
+const juce::uint8* XProxyPhysicalDevice::XgetDeviceMacAddress() const
+{
+    if (proxy == nullptr)
+        return nullptr;
+
+    std::memcpy (macCopy, proxy->XgetDeviceMacAddress(), sizeof (macCopy));
+    return macCopy;
+}
+
+juce::String XProxyPhysicalDevice::XgetDeviceSerialNumber() const
+{
+    return proxy != nullptr ? proxy->XgetDeviceSerialNumber() : juce::String();
 }
 
 int XProxyPhysicalDevice::XgetNumIOPoints (int kind, int behaviour) const

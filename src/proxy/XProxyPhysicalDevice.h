@@ -108,6 +108,9 @@ public:
     juce::String XgetIdentityModelName() const override;
     juce::String XgetDeviceImageName() const override;
     const juce::uint8* XgetDeviceIPAddress() const override;
+    const juce::uint8* XgetDeviceMacAddress() const override;
+    /** The proxy's serial number; empty without a proxy. */
+    juce::String XgetDeviceSerialNumber() const override;
     int XgetNumIOPoints (int kind, int behaviour) const override;
 
     int XgetReadyStatus() const override                    { return lastReadyStatus; }
@@ -230,6 +233,7 @@ private:
     bool lastOnlineStatus = false;
     int lastReadyStatus = 0;
     mutable juce::uint8 ipCopy[4] {};
+    mutable juce::uint8 macCopy[6] {};
 
     juce::Array<XPhysicalDeviceStatusListener*> statusListeners;
     juce::Array<XPhysicalDanteDeviceStatusListener*> danteStatusListeners;

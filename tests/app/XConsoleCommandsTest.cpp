@@ -14,6 +14,8 @@
 
 #include <KavrelTestSupport.h>
 
+#include <definitions/library/BinaryData.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -313,16 +315,37 @@ TEST_F (ConsoleFixture, HelpOpensTheDocumentWithSpacesEscaped)
     s.dataFolder = folder.getFullPathName();
     s.language = 0;
 
+    // No help file downloaded yet: the guide shipped with the application
+    // is put in its place and opened.
+    const auto document = folder.getChildFile (XOem::XgetHelpFileLocalName (0));
+    console.perform (juce::ApplicationCommandTarget::InvocationInfo (0x2140));
+    EXPECT_TRUE (presenter.boxes.empty());
+    ASSERT_EQ (recorder.opened.size(), 1);
+    EXPECT_EQ (recorder.opened[0], ("file://" + document.getFullPathName()).replace (" ", "%20"));
+    EXPECT_FALSE (recorder.opened[0].contains (" "));
+
+    int size = 0;
+    const char* shipped = BinaryData::getNamedResource ("PelmorHelp_pdf", size);
+    ASSERT_NE (shipped, nullptr);
+    juce::MemoryBlock written;
+    ASSERT_TRUE (document.loadFileAsData (written));
+    EXPECT_EQ (written, juce::MemoryBlock (shipped, (size_t) size));
+    EXPECT_TRUE (written.toString().startsWith ("%PDF-"));
+
+    // A downloaded help file is opened as it is, never replaced.
+    ASSERT_TRUE (document.replaceWithText ("downloaded"));
+    console.perform (juce::ApplicationCommandTarget::InvocationInfo (0x2140));
+    EXPECT_EQ (recorder.opened.size(), 2);
+    EXPECT_EQ (document.loadFileAsString(), "downloaded");
+
+    // Where no guide can be written, the box says the help file is missing.
+    const auto blocked = settings.dataFolder().getChildFile ("blocked");
+    ASSERT_TRUE (blocked.replaceWithText ("a file where the help folder would go"));
+    s.dataFolder = blocked.getFullPathName();
     console.perform (juce::ApplicationCommandTarget::InvocationInfo (0x2140));
     ASSERT_EQ (presenter.boxes.size(), 1u);
     EXPECT_EQ (presenter.boxes[0].message, XLiteral::XgetText (353));
-
-    folder.getChildFile (XOem::XgetHelpFileLocalName (0)).create();
-    console.perform (juce::ApplicationCommandTarget::InvocationInfo (0x2140));
-    ASSERT_EQ (recorder.opened.size(), 1);
-    EXPECT_EQ (recorder.opened[0], ("file://" + folder.getChildFile (XOem::XgetHelpFileLocalName (0)).getFullPathName())
-                                        .replace (" ", "%20"));
-    EXPECT_FALSE (recorder.opened[0].contains (" "));
+    EXPECT_EQ (recorder.opened.size(), 2);
 }
 
 TEST_F (ConsoleFixture, LayoutAtAThousandPixels)

@@ -144,7 +144,8 @@ namespace
 
         void show()
         {
-            screen->setSize (940, 600);
+            // The screen has the size the dialog gives it.
+            EXPECT_EQ (screen->getLocalBounds(), juce::Rectangle<int> (976, 626));
             screen->xrefreshDriverDescList();
             screen->table.updateContent();
         }

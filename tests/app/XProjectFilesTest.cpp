@@ -94,13 +94,13 @@ namespace
 }
 
 //==============================================================================
-TEST_F (ProjectFixture, NewProjectStartsModifiedWithItsSaveButton)
+TEST_F (ProjectFixture, NewProjectStartsUnmodifiedWithItsSaveButton)
 {
     console.xnewProject();
 
     ASSERT_NE (console.project, nullptr);
     ASSERT_NE (console.projectEditorPanel, nullptr);
-    EXPECT_TRUE (console.project->modified);
+    EXPECT_FALSE (console.project->modified);
     EXPECT_EQ (console.project->projectType, 1);
     EXPECT_EQ (console.project->projectID.length(), 13);
     EXPECT_EQ (console.projectEditorPanel->XgetPanelName(), "New Project");
@@ -247,6 +247,7 @@ TEST_F (ProjectFixture, SaveWithoutProjectOrFileFails)
 
     // Never saved: save becomes save as; a cancelled chooser keeps it modified.
     console.xnewProject();
+    console.project->XpropagateParentModifiedState (true);
     EXPECT_FALSE (console.xsaveProject());
     EXPECT_EQ (chooserCalls.size(), 1);
     EXPECT_TRUE (console.project->modified);
@@ -283,6 +284,7 @@ TEST_F (ProjectFixture, CloseAsksOnlyForAModifiedProject)
     {
         SCOPED_TRACE (c.answer);
         console.xnewProject();
+        console.project->XpropagateParentModifiedState (true);     // an edit
         const auto target = files.file ("Close.pjxml");
         target.deleteFile();
 
@@ -306,9 +308,8 @@ TEST_F (ProjectFixture, CloseAsksOnlyForAModifiedProject)
         console.xdeleteProjectAndViews();
     }
 
-    // Unmodified: closed without a question.
+    // An untouched new project: closed without a question.
     console.xnewProject();
-    console.project->XpropagateChildModifiedState (false);
     questions.clear();
     EXPECT_TRUE (console.xcloseProject());
     EXPECT_TRUE (questions.isEmpty());
@@ -317,6 +318,7 @@ TEST_F (ProjectFixture, CloseAsksOnlyForAModifiedProject)
 TEST_F (ProjectFixture, NewAndOpenStopWhenTheCloseIsCancelled)
 {
     console.xnewProject();
+    console.project->XpropagateParentModifiedState (true);
     auto* first = console.project.get();
     closeAnswer = 0;
 
@@ -844,6 +846,7 @@ TEST_F (ProjectFixture, ExitIsRefusedWhileOnlineAndOtherwiseClosesTheProject)
 
     // A cancelled close question stops the exit.
     console.xnewProject();
+    console.project->XpropagateParentModifiedState (true);
     closeAnswer = 0;
     EXPECT_FALSE (console.XcheckAndPrepareToExitApplication());
     EXPECT_NE (console.project, nullptr);
@@ -852,6 +855,7 @@ TEST_F (ProjectFixture, ExitIsRefusedWhileOnlineAndOtherwiseClosesTheProject)
 TEST_F (ProjectFixture, TitleBarButtonsReachTheConsoleAfterTheClick)
 {
     console.xnewProject();
+    console.project->XpropagateParentModifiedState (true);
     console.project->filePath = files.file ("Hotel.pjxml").getFullPathName();
     auto* bar = console.projectEditorPanel->XgetProjectTitleBar().listeners.getFirst();
     ASSERT_NE (bar, nullptr);

@@ -246,13 +246,16 @@ namespace
 
         struct Entry { int id; juce::String text; bool enabled, ticked; };
 
+        /** The items of menu, each text followed by what its right-hand
+            column shows. */
         static std::vector<Entry> entries (juce::PopupMenu* menu)
         {
             std::vector<Entry> list;
 
             for (juce::PopupMenu::MenuItemIterator it (*menu); menu != nullptr && it.next();)
                 if (! it.getItem().isSeparator)
-                    list.push_back ({ it.getItem().itemID, it.getItem().text, it.getItem().isEnabled, it.getItem().isTicked });
+                    list.push_back ({ it.getItem().itemID, (it.getItem().text + " " + it.getItem().shortcutKeyDescription).trimEnd(),
+                                      it.getItem().isEnabled, it.getItem().isTicked });
 
             return list;
         }
@@ -994,7 +997,12 @@ TEST_F (XSystemCanvasMappingTest, AHalvercottBlockMapsToABoxOfItsModel)
     EXPECT_EQ (listed[0].id, 1000001);
     EXPECT_EQ (listed[0].text, "Box-1 <00-1D-C1-00-00-01>");
     EXPECT_EQ (listed[1].id, 1000002);
-    EXPECT_EQ (listed[1].text, "Box-3 <00-1D-C1-00-00-03> [OFF]");
+    EXPECT_EQ (listed[1].text, "Box-3 [OFF] <00-1D-C1-00-00-03>");
+
+    // The addresses stand in the menu's right-hand column, lined up whatever
+    // the names' widths ("Simulated 9" above "Simulated 10").
+    for (juce::PopupMenu::MenuItemIterator it (*submenu (menu, "Map Physical Device ...")); it.next();)
+        EXPECT_TRUE (it.getItem().shortcutKeyDescription.startsWith ("<00-1D-C1-")) << it.getItem().text;
     EXPECT_FALSE (listed[0].ticked);
     EXPECT_EQ (twin->mapCandidates, juce::Array<juce::int64> ({ first, third }));
     // The common entries follow the submenu.

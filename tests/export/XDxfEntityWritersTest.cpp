@@ -239,3 +239,24 @@ TEST (XDxfDocWriter, FillEllipseNamesItsBoundary)
                                          "50", "0.0", "51", "360", "73", "1", "97", "1", "330", "1000", "75", "1" })));
     EXPECT_TRUE (text.contains (lines ({ "452", "0", "462" })));
 }
+
+TEST (XDxfDocWriter, ImageShrinksToFitButNeverGrowsAndIsCentred)
+{
+    XDxfDocWriter::ImageInfo image;
+    image.handle = 77;
+    image.pixelWidth = 200;
+    image.pixelHeight = 100;
+
+    struct Case { int width; const char* x; const char* y; const char* scale; };
+
+    for (const auto& c : { Case { 100, "0", "450", "0.5" },     // shrunk to the width
+                           Case { 400, "100", "400", "1" },     // its own size, centred
+                           Case { 200, "0", "400", "1" } })
+    {
+        const auto text = written ([&] (juce::OutputStream* s, unsigned int& h)
+                                   { XDxfDocWriter::XwriteImage (s, h, { 0, 500 }, c.width, image); });
+        EXPECT_TRUE (text.contains (lines ({ "10", c.x, "20", c.y, "30", "0.0", "11", c.scale, "21", "0.0", "31", "0.0",
+                                             "12", "0.0", "22", c.scale, "32", "0.0", "13", "200", "23", "100", "340", "77" })))
+            << c.width << text;
+    }
+}

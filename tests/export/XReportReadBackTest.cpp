@@ -58,7 +58,7 @@ TEST_F (XReportReadBack, BillOfMaterialsOpensWithItsCells)
     juce::Array<XMSExcelBOMDocWriter::TableRow> rows;
 
     for (int input = 1; input <= 3; ++input)
-        rows.add ({ 1, "Amp", "Maker", "PA-4", "", "In " + juce::String (input) + " <- Mixer", input,
+        rows.add ({ 1, "Amplifier of the main hall, left side", "Maker", "PA-4", "", "In " + juce::String (input) + " <- Mixer", input,
                     "Cat5e", "C" + juce::String (input), "10 m", "" });
 
     rows.add ({ 2, "Panel", "Maker", "WP-1", "", "None", 3 });   // carries the cable count so far

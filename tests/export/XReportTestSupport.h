@@ -28,6 +28,8 @@ inline void XresetReportWriters()
 
     XMSExcelBOMDocWriter::C_equipmentList.clear();
     XMSExcelBOMDocWriter::C_cableList.clear();
+    XMSExcelBOMDocWriter::C_equipmentWidths.Xclear();
+    XMSExcelBOMDocWriter::C_cableWidths.Xclear();
     XMSExcelBOMDocWriter::C_equipmentRow = 0;
     XMSExcelBOMDocWriter::C_cableRow = 0;
 

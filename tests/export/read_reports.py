@@ -77,6 +77,20 @@ def same_rows(sheet_rows, office_rows, name):
     check(got == expected, '%s as LibreOffice reads it: %r' % (name, got))
 
 
+def fitted_columns(sheet):
+    """Every column is as wide as its widest text and not much wider, as
+    after a spreadsheet program's fit to content; the title in A5 runs on."""
+    from openpyxl.utils import get_column_letter
+    for column in range(1, sheet.max_column + 1):
+        letter = get_column_letter(column)
+        texts = [str(sheet.cell(row=row, column=column).value or '').strip()
+                 for row in range(1, sheet.max_row + 1) if (row, column) != (5, 1)]
+        longest = max(len(t) for t in texts)
+        width = sheet.column_dimensions[letter].width
+        check(width is not None and longest <= width <= max(8, longest * 1.1 + 3),
+              '%s column %s width %r for texts up to %d characters' % (sheet.title, letter, width, longest))
+
+
 def bom(path, png=None):
     import openpyxl
     book = openpyxl.load_workbook(path)
@@ -90,7 +104,7 @@ def bom(path, png=None):
     check(cables.dimensions == 'A1:E10', 'cable dimensions %s' % cables.dimensions)
     check(equipment.page_setup.orientation == 'landscape' and cables.page_setup.orientation == 'portrait', 'orientation')
     expected = [
-        ['1', 'Amp', 'Maker', 'PA-4', ' ', 'In 1 <- Mixer', 'Cable 1'],
+        ['1', 'Amplifier of the main hall, left side', 'Maker', 'PA-4', ' ', 'In 1 <- Mixer', 'Cable 1'],
         [' ', ' ', ' ', ' ', ' ', 'In 2 <- Mixer', 'Cable 2'],
         [' ', ' ', ' ', ' ', ' ', 'In 3 <- Mixer', 'Cable 3'],
         ['2', 'Panel', 'Maker', 'WP-1', ' ', 'None', ' '],
@@ -100,6 +114,8 @@ def bom(path, png=None):
     got = rows_of(cables)[7:]
     check(got == [[1, 'Cat5e', 'C1', '10 m', ' '], [2, 'Cat5e', 'C2', '10 m', ' '], [3, 'Cat5e', 'C3', '10 m', ' ']],
           'cable rows %r' % got)
+    for sheet in (equipment, cables):
+        fitted_columns(sheet)
     sheets = office(path, png)
     check(sorted(sheets) == ['Cable List', 'Equipment List'], 'LibreOffice sheets %r' % sorted(sheets))
     for name, sheet in (('Equipment List', equipment), ('Cable List', cables)):
@@ -219,6 +235,19 @@ def drawing(path, png=None):
         definition = images[0].image_def
         check(definition is not None and definition.dxf.filename == '.\\plan_images\\pic.png', 'image definition')
         check(tuple(images[0].dxf.image_size)[:2] == (40, 20), 'image size')
+        # 40 pixels in an area 80 wide, 300 right of the text box: its own
+        # size, centred, hanging from the box's top edge.
+        outlines = [(min(x for x, _ in p.get_points('xy')), min(y for _, y in p.get_points('xy')),
+                     max(x for x, _ in p.get_points('xy')), max(y for _, y in p.get_points('xy')))
+                    for p in msp.query('LWPOLYLINE')]
+        boxes = [c for c in outlines if c[2] - c[0] == 200 and c[3] - c[1] == 100]
+        check(len(boxes) == 1, 'text box %r' % outlines)
+        if boxes:
+            left, top = boxes[0][0] + 300, boxes[0][3]
+            check(tuple(images[0].dxf.insert)[:2] == (left + 20, top - 20), 'image insert %r, area from %r'
+                  % (tuple(images[0].dxf.insert), (left, top)))
+        check(tuple(images[0].dxf.u_pixel)[:2] == (1, 0) and tuple(images[0].dxf.v_pixel)[:2] == (0, 1),
+              'image scale %r %r' % (tuple(images[0].dxf.u_pixel), tuple(images[0].dxf.v_pixel)))
     folder = os.path.join(os.path.dirname(path), 'plan_images')
     check(os.listdir(folder) == ['pic.png'], 'image folder %r' % os.listdir(folder))
     if png:

@@ -346,3 +346,15 @@ TEST_F (XTextBoxTest, EditorFontFollowsSizeClassAtConstruction)
             << c.sizeClass;
     }
 }
+
+TEST_F (XTextBoxTest, ALongValueIsShownFromItsStart)
+{
+    XStringInputTextBox box;
+    auto& editor = *dynamic_cast<juce::TextEditor*> (box.XgetPropertyUI());
+    editor.setSize (80, 20);
+    box.XsetTextValue ("Amplifier rack of the main hall, left side");
+
+    // The first letters are in view, not the last ones.
+    EXPECT_EQ (editor.getCaretPosition(), 0);
+    EXPECT_LE (editor.getTextIndexAt (6, 10), 1);
+}

@@ -116,6 +116,58 @@ TEST_F (XOnScreen, TwoButtonBoxReturnsTheChosenButton)
     EXPECT_FALSE (XMessageBox::XshowYesNoMessage ("Save the project?"));
 }
 
+TEST_F (XOnScreen, MessageBoxIconsStayInsideTheBoxAndLeftOfTheText)
+{
+    XScopedLanguage language (0);
+    XLookAndFeel look;
+    ::juce::LookAndFeel::setDefaultLookAndFeel (&look);
+
+    const auto inspect = [] (::juce::AlertWindow& box)
+    {
+        const auto image = box.createComponentSnapshot (box.getLocalBounds(), true, 1.0f);
+        const auto background = box.findColour (::juce::AlertWindow::backgroundColourId);
+        const auto icon = XLookAndFeel::XgetAlertIconArea (box);
+        EXPECT_TRUE (box.getLocalBounds().reduced (2).contains (icon)) << icon.toString();
+        EXPECT_LE (icon.getRight(), 80) << "the text starts right of the box's icon column";
+
+        // Outside the icon's square only the text's black and its greys lie
+        // on the background: no tint of the icon under the words or along
+        // the box's edge.
+        int tinted = 0, inIcon = 0;
+
+        for (int y = 1; y < image.getHeight() - 45; ++y)
+        {
+            for (int x = 1; x < image.getWidth() - 1; ++x)
+            {
+                const auto pixel = image.getPixelAt (x, y);
+                const bool coloured = pixel != background && pixel.getSaturation() > 0.1f;
+                (icon.contains (x, y) ? inIcon : tinted) += coloured ? 1 : 0;
+            }
+        }
+
+        EXPECT_EQ (tinted, 0) << box.getName();
+        EXPECT_GT (inIcon, 200) << box.getName();
+
+        const auto folder = ::juce::SystemStats::getEnvironmentVariable ("KAVREL_REPORT_PNG", {});
+
+        if (folder.isNotEmpty())
+        {
+            ::juce::FileOutputStream out (::juce::File (folder).getChildFile ("alert-" + box.getName().retainCharacters ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ") + ".png"));
+            out.setPosition (0);
+            out.truncate();
+            ::juce::PNGImageFormat().writeImageToStream (image, out);
+        }
+    };
+
+    clickWhenShown ("No", inspect);
+    EXPECT_FALSE (XMessageBox::XshowYesNoMessage ("No Network Interface Detected. Do you want to start this application "
+                                                  "in OFFLINE editing mode?"));
+    clickWhenShown ("Ok", inspect);
+    XMessageBox::XshowWarningMessage ("The file could not be written.");
+
+    ::juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+}
+
 TEST_F (XOnScreen, TextEntryReturnsTheEditedLineOnlyOnOk)
 {
     juce::String text ("old name");

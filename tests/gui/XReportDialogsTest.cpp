@@ -187,6 +187,27 @@ TEST_F (XReportDialogs, BOMTableShowsItemColumnsOnceAndExportsTheWorkbook)
     EXPECT_EQ (XSystemSetting::XgetSettings().lastBrowseFolder, output.folder());
     EXPECT_TRUE (XUtility::XgetZipFileNames (target).contains ("xl/worksheets/sheet2.xml"));
 
+    // A name typed without the extension gets it: the workbook is "Hall.xlsx",
+    // never a file "Hall" that no spreadsheet program offers to open.
+    presenter.boxes.clear();
+    screen.chooseSaveFile = answering (output.file ("Hall"));
+    screen.exportButton.triggerClick();
+    XpumpMessages();
+    EXPECT_FALSE (output.file ("Hall").exists());
+    ASSERT_TRUE (output.file ("Hall.xlsx").existsAsFile());
+    EXPECT_EQ (messages()[0], XTextTables::XlookupMessage (187) + output.file ("Hall.xlsx").getFullPathName());
+
+    // The chooser warned about "Hall" only: replacing "Hall.xlsx" is asked,
+    // and declining writes nothing.
+    presenter.boxes.clear();
+    const auto firstWrite = output.file ("Hall.xlsx").getLastModificationTime();
+    presenter.answers.push_back ({ false, {} });
+    screen.exportButton.triggerClick();
+    XpumpMessages();
+    ASSERT_EQ (presenter.boxes.size(), 1u);
+    EXPECT_TRUE (presenter.boxes[0].message.contains ("\"Hall.xlsx\""));
+    EXPECT_EQ (output.file ("Hall.xlsx").getLastModificationTime(), firstWrite);
+
     // A target that cannot be written: the failure message, not the success one.
     presenter.boxes.clear();
     screen.chooseSaveFile = answering (output.file ("no/such/folder/bom.xlsx"));

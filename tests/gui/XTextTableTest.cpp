@@ -59,10 +59,10 @@ namespace
 //==============================================================================
 TEST (XTextTable, TablesHaveTheirRowCounts)
 {
-    EXPECT_EQ (labels.XgetRowCount(), 998);
+    EXPECT_EQ (labels.XgetRowCount(), 1001);
     EXPECT_EQ (messages.XgetRowCount(), 500);
     EXPECT_EQ (tooltips.XgetRowCount(), 240);
-    EXPECT_EQ (XLabelText::C_rowCount, 998);
+    EXPECT_EQ (XLabelText::C_rowCount, 1001);
     EXPECT_EQ (XLiteral::C_rowCount, 500);
     EXPECT_EQ (XTooltips::C_rowCount, 240);
 }
@@ -88,14 +88,14 @@ namespace
     const char* const tooltipsEmpty = "";
 
     const ColumnCase columnCases[] = {
-        { "labels", 0, labelsEmpty, "", nullptr, 988 },
-        { "labels", 1, labelsEmpty, "35, 103, 132-133, 137, 159, 603, 722, 954, 957-959, 961-995", nullptr, 941 },
-        { "labels", 2, labelsEmpty, "35, 103, 132-133, 137, 159, 603, 722, 757, 954, 957-959, 961-995", nullptr, 940 },
+        { "labels", 0, labelsEmpty, "", nullptr, 991 },
+        { "labels", 1, labelsEmpty, "35, 103, 132-133, 137, 159, 603, 722", nullptr, 983 },
+        { "labels", 2, labelsEmpty, "35, 103, 132-133, 137, 159, 603, 722, 757", nullptr, 982 },
         { "labels", 3, labelsEmpty, "35, 51-53, 55-59, 103, 132-133, 137, 153, 155-156, 345, 484, 594-603, 630-641, 655, "
-                                    "657-658, 661-663, 674, 722, 789-795, 825-827, 841-842, 844-995", nullptr, 776 },
+                                    "657-658, 661-663, 674, 722, 789-795, 825-827, 841-842, 844-995", nullptr, 779 },
         { "labels", 4, labelsEmpty, "", "569", 1 },
-        { "labels", 5, labelsEmpty, "103, 132-133, 137, 153, 155-156, 344, 396, 597-603, 712-842, 844-954, 957-995", nullptr, 691 },
-        { "labels", 6, labelsEmpty, "103, 132-133, 137, 153, 155-156, 313, 597-603, 712-842, 844-954, 957-995", nullptr, 692 },
+        { "labels", 5, labelsEmpty, "103, 132-133, 137, 153, 155-156, 344, 396, 597-603, 712-842, 844-954, 957-995", nullptr, 694 },
+        { "labels", 6, labelsEmpty, "103, 132-133, 137, 153, 155-156, 313, 597-603, 712-842, 844-954, 957-995", nullptr, 695 },
 
         { "messages", 0, messagesEmpty, "", nullptr, 482 },
         { "messages", 1, messagesEmpty, "23, 217, 294, 397, 473-496, 498-499", nullptr, 452 },
@@ -265,6 +265,9 @@ TEST (XTextTable, TrickyEnglishTextsSurviveExactly)
         { messages, 8,   "\n\nError Setting Project ONLINE:\n\nPlease fix the following error and retry.\n\n" },
         { messages, 12,  "Device \"" },
         { messages, 13,  "\" is NOT ONLINE, will skip loading this device." },
+        { messages, 287, "Select each device below that you wish to load the configuration file to and/or control in\n"
+                         "Online mode. Uncheck devices that already have this project's configuration file,\n"
+                         "or devices that you do not want to connect in Online mode." },
         { tooltips, 24,  "Detected outdated firmware version, may still be compatible with the software, recommend to "
                          "upgrade device firmware.\n" },
     };
@@ -309,7 +312,8 @@ TEST (XTextTable, RowsWithoutTextAreEmptyInEveryLanguage)
         for (auto row : { 171, 212, 219, 297, 438 })
             EXPECT_TRUE (XLiteral::XgetText (row).isEmpty()) << row;
 
-        EXPECT_EQ (XLabelText::XgetText (XLabelTextID (995)), "Corran Processors");
+        EXPECT_EQ (XLabelText::XgetText (XLabelTextID (995)),
+                   juce::String::fromUTF8 (language == 1 ? u8"Corran 处理器" : language == 2 ? u8"Corran 處理器" : "Corran Processors"));
     }
 }
 
@@ -326,7 +330,7 @@ TEST (XTextTable, LanguageOutsideTheColumnsReadsEnglish)
 
 TEST (XTextTable, GuardedLookupsGiveTheUnknownTexts)
 {
-    EXPECT_EQ (XLabelText::XgetGuardedText (XLabelTextID (998)), "*** Unknown ***");
+    EXPECT_EQ (XLabelText::XgetGuardedText (XLabelTextID (1001)), "*** Unknown ***");
     EXPECT_EQ (XLabelText::XgetGuardedText (XLabelTextID (-1)), "*** Unknown ***");
     EXPECT_EQ (XLabelText::XgetGuardedText (XLabelTextID (996)), "");
     EXPECT_EQ (XLabelText::XgetGuardedText (XLabelTextID (0)), "Network View");

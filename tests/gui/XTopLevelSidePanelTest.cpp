@@ -106,6 +106,10 @@ TEST_F (XTopLevelSidePanelTest, OnlineCoverFollowsTheFoldedState)
     EXPECT_EQ (cover.getText(), "Under ONLINE mode\nSelection Not Available");
     EXPECT_EQ (cover.getBounds(), juce::Rectangle<int> (3, 20, panel->getWidth() - 6, 680));
 
+    // The see-through cover shows no property fields under its notice: the
+    // sheet is hidden while online, and back when offline.
+    EXPECT_FALSE (panel->XgetScrollWindow()->isVisible());
+
     panel->xminimizePanel (true);
     EXPECT_FALSE (cover.isVisible());
     panel->xminimizePanel (false);
@@ -113,6 +117,7 @@ TEST_F (XTopLevelSidePanelTest, OnlineCoverFollowsTheFoldedState)
 
     panel->XsetOnlineState (false);
     EXPECT_FALSE (panel->isParentOf (&cover));
+    EXPECT_TRUE (panel->XgetScrollWindow()->isVisible());
 
     XComponentSelectionPanel library;
     library.setBounds (0, 0, 200, 500);

@@ -1,6 +1,9 @@
 #include "XDanteViewTestSupport.h"
 
 #include <gui/dante/XDanteDeviceSetupDialog.h>
+#include <gui/dante/XDanteDeviceSetupGeneralScreen.h>
+#include <gui/lookandfeel/XLookAndFeel.h>
+#include <gui/text/XTextTables.h>
 
 namespace
 {
@@ -99,6 +102,68 @@ TEST_F (XDanteSetupTest, RenamesOnlyAValidNewNameTheUserConfirms)
     screen.textEditorEscapeKeyPressed (screen.nameEditor);
     EXPECT_EQ (screen.nameEditor.getText(), "Amp-01");
     EXPECT_EQ (presenter.boxes.size(), shown);
+}
+
+TEST_F (XDanteSetupTest, GeneralTabLaysItsNotesOutToTheirText)
+{
+    // Inside a processor's dialog: the name is fixed and the module cannot
+    // reboot on its own, so both notes are shown.
+    box.capability = 2;
+    auto* dialog = XDanteDeviceSetupDialog::XgetInstance();
+    dialog->XsetupConnectionDetailDevice (device.get());
+    auto& screen = dynamic_cast<XDanteDeviceSetupGeneralScreen&> (*dialog->XgetScreen (0));
+    screen.XactivateScreen (device.get(), false);
+    const auto image = screen.createComponentSnapshot (screen.getLocalBounds(), true, 1.0f);
+    const int w = screen.getWidth();
+    const juce::Font font (XLookAndFeel::C_fontSizeLarge);
+
+    // The red note, whole: as wide as its text and inside the group frame.
+    int left = w, right = -1;
+
+    for (int y = 30; y < 50; ++y)
+        for (int x = 0; x < w; ++x)
+            if (const auto p = image.getPixelAt (x, y); p.getRed() > 150 && p.getGreen() < 100 && p.getBlue() < 100)
+                left = juce::jmin (left, x), right = juce::jmax (right, x);
+
+    const auto fixedNote = XTextTables::XlookupLabel (345);
+    EXPECT_GE (right - left + 1, (int) font.getStringWidthFloat (fixedNote) - 6) << "\"" << fixedNote << "\" cut";
+    EXPECT_LT (right, w - 50);
+    EXPECT_LT (screen.nameEditor.getRight(), left) << "the name field stops short of the note";
+
+    // The reboot note, whole: as much ink as the text drawn on one long line.
+    const auto resetNote = XTextTables::XlookupMessage (109);
+    juce::Image wide (juce::Image::ARGB, (int) font.getStringWidthFloat (resetNote) + 40, 30, true);
+    {
+        juce::Graphics g (wide);
+        g.fillAll (XGUIConstant::C_dialogScreenBackgroundColour);
+        g.setColour (XGUIConstant::C_dialogScreenTextColour);
+        g.setFont (font);
+        g.drawText (resetNote, 0, 0, wide.getWidth(), 30, juce::Justification::centred, false);
+    }
+
+    auto ink = [] (const juce::Image& picture, juce::Rectangle<int> area)
+    {
+        int dark = 0;
+
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                dark += picture.getPixelAt (x, y).getBrightness() < 0.35f ? 1 : 0;
+
+        return dark;
+    };
+
+    const int resetTop = screen.getHeight() - 65;
+    EXPECT_GE (ink (image, { 50, resetTop + 10, w - 100, 45 }) * 10, ink (wide, wide.getBounds()) * 9);
+
+    const auto folder = juce::SystemStats::getEnvironmentVariable ("KAVREL_REPORT_PNG", {});
+
+    if (folder.isNotEmpty())
+    {
+        juce::FileOutputStream out (juce::File (folder).getChildFile ("dante-general.png"));
+        out.setPosition (0);
+        out.truncate();
+        juce::PNGImageFormat().writeImageToStream (image, out);
+    }
 }
 
 TEST_F (XDanteSetupTest, IdentifyAndResetReportOnlyWhatWasSent)

@@ -1,6 +1,7 @@
 #include "XNetworkViewTestSupport.h"
 
 #include <base/identities/XOstrevinDeviceID.h>
+#include <base/identities/XPelmorDeviceID.h>
 #include <gui/devices/XNVDeviceTileActions.h>
 #include <gui/setup/XDeviceSetupDialog.h>
 #include <gui/setup/XDeviceSetupGeneralScreen.h>
@@ -213,6 +214,38 @@ TEST_F (XDeviceSetupDialogTest, GeneralScreenRefusesBadNamesWithoutContactingThe
     EXPECT_FALSE (screen.XisRenamePending());
     EXPECT_EQ (screen.nameEditor.getText(), "Foyer");
     dialog->doneButton.triggerClick();
+}
+
+TEST_F (XDeviceSetupDialogTest, GeneralScreenShowsTheSerialNumberAPelmorDeviceReports)
+{
+    const auto id = brask (2, true);
+    auto* device = XPhysicalDeviceManager::XgetInstance()->XgetDevice (id);
+    ASSERT_NE (device, nullptr);
+
+    auto* dialog = XDeviceSetupDialog::XgetInstance();
+    auto& screen = *XDeviceSetupDialog::C_generalScreen;
+    dialog->XsetupDevice (device);
+    const int without = screen.getHeight();
+    ASSERT_TRUE (screen.XisSectionShown (XDeviceSetupGeneralScreen::XSECTION_IDENTITY));
+
+    // The information reader stores "/Dev/SerialNumber" in the identity.
+    auto* identity = dynamic_cast<XPelmorDeviceID*> (device->XgetDeviceProxy()->XgetDeviceID());
+    ASSERT_NE (identity, nullptr);
+    identity->XsetDeviceSerialNumber ("KV-2231-0042");
+    dialog->XsetupDevice (device);
+    EXPECT_EQ (screen.getHeight(), without + 25) << "the identity group grows by the serial number's row";
+
+    // The row reads the serial number beside its caption.
+    screen.setSize (600, screen.getHeight());
+    const auto image = screen.createComponentSnapshot (screen.getLocalBounds(), true, 1.0f);
+    const int row = screen.XgetSectionTop (XDeviceSetupGeneralScreen::XSECTION_IDENTITY) + 20;
+    int dark = 0;
+
+    for (int y = row; y < row + 20; ++y)
+        for (int x = 195; x < 335; ++x)
+            dark += image.getPixelAt (x, y).getBrightness() < 0.4f ? 1 : 0;
+
+    EXPECT_GT (dark, 40);
 }
 
 TEST_F (XDeviceSetupDialogTest, GeneralScreenOfAMainFamilyProcessorShowsTheLogButtonAndResetsIt)

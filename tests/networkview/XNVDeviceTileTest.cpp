@@ -139,6 +139,18 @@ TEST_F (XNVDeviceTileTest, TilePaintsBodyLampAndIdentityLines)
     EXPECT_EQ (tile (0).XgetIdentifyButton().getButtonText(), "Identify");
 }
 
+TEST_F (XNVDeviceTileTest, ASimplifiedChineseTileSpeaksChineseThroughout)
+{
+    XTextTables::XsetCurrentLanguage (1);
+    add (1, true).XgetDeviceID()->deviceDHCP = false;
+    const auto line = tile (0).XgetIdentityLine (1)[1];
+    const auto identify = tile (0).XgetIdentifyButton().getButtonText();
+    XTextTables::XsetCurrentLanguage (0);
+
+    EXPECT_EQ (line, juce::String::fromUTF8 (u8"192.168.1.21 （固定 IP）"));
+    EXPECT_EQ (identify, juce::String::fromUTF8 (u8"识别"));
+}
+
 TEST_F (XNVDeviceTileTest, StatusWordsBecomeOverlaysIconsAndTooltips)
 {
     auto& proxy = add (1, true);

@@ -7,7 +7,10 @@
 #include <definitions/library/BinaryData.h>
 #include <gui/editor/XControlPanelEditor.h>
 #include <gui/editor/XEditorRegistration.h>
+#include <gui/panels/XObjectPropertyDisplay.h>
 #include <gui/panels/XTopLevelSidePanel.h>
+#include <gui/palette/XComponentSelectionDisplay.h>
+#include <base/parameters/XPropertyDataList.h>
 #include <gui/twins/XGUIConstant.h>
 #include <gui/twins/XGUIDragableComponent.h>
 #include <gui/twins/XGUITwinRegistration.h>
@@ -168,6 +171,38 @@ TEST_F (XPanelDropTest, CopiesOfWidgetsRefuseALineWithOneWarning)
 
     // The originals stay where they were.
     EXPECT_EQ (dynamic_cast<XSizableComponent*> (models[0])->compX, 100);
+}
+
+TEST_F (XPanelDropTest, AClosedEditorLeavesTheSidePanelsEmpty)
+{
+    ASSERT_EQ (drop (DRAG_TYPE_CONTROL, XDefinitionLibraryManager::XgetDefinition (xPanelDropDial), 57, 123), 1);
+    editor->xupdatePropertyEditor (true);
+    auto* sheet = XObjectPropertyPanel::XgetInstance()->XgetPropertyDisplay();
+    auto* palette = XComponentSelectionPanel::XgetInstance()->XgetPalette();
+    ASSERT_FALSE (sheet->XgetSelection (0).isEmpty() && sheet->XgetEditor() == nullptr);
+    ASSERT_NE (palette->XgetTreeView().getRootItem(), nullptr);
+
+    editor.reset();
+    EXPECT_TRUE (sheet->XgetSelection (0).isEmpty());
+    EXPECT_EQ (sheet->XgetEditor(), nullptr);
+    EXPECT_TRUE (std::none_of (std::begin (sheet->propertyDataList.entries), std::end (sheet->propertyDataList.entries),
+                               [] (const XPropertyData& entry) { return entry.present; }));
+    EXPECT_EQ (palette->XgetTreeView().getRootItem(), nullptr);
+}
+
+TEST_F (XPanelDropTest, CopiesKeepTheirSpacingOffTheGrid)
+{
+    // Only the group's base point goes to the grid; the items keep their
+    // distances to it, off the grid or not.
+    juce::Array<XBaseObject*, juce::DummyCriticalSection, 0> dragged;
+    dragged.add (widget (xPanelDropDial, 103, 100));
+    dragged.add (widget (xPanelDropDial, 137, 164));
+
+    ASSERT_EQ (drop (DRAG_TYPE_COMPONENTS, &dragged, 405, 305), 2);
+    auto* first = dynamic_cast<XSizableComponent*> (page->children[0]);
+    auto* second = dynamic_cast<XSizableComponent*> (page->children[1]);
+    EXPECT_EQ (juce::Point<int> (first->compX, first->compY), juce::Point<int> (400, 300));
+    EXPECT_EQ (juce::Point<int> (second->compX, second->compY), juce::Point<int> (434, 364));
 }
 
 TEST_F (XPanelDropTest, AWidgetBoundToTheMainFamilyStopsTheWholeCopy)

@@ -39,6 +39,7 @@ public:
     juce::String XgetIdentityModelName() const override         { return proxy ? modelName : juce::String(); }
     juce::String XgetDeviceImageName() const override           { return "device_fake_png"; }
     const juce::uint8* XgetDeviceIPAddress() const override     { return ip; }
+    const juce::uint8* XgetDeviceMacAddress() const override    { return proxy ? boxMac : nullptr; }
     int XgetNumIOPoints (int, int) const override               { return 77; }
 
     juce::String XgetDanteDeviceName() const override           { return danteName; }
@@ -160,6 +161,7 @@ public:
     juce::uint32 capability = 0;
     juce::Array<bool> transmitMuted;            ///< by transmit channel; missing ones read unmuted
     juce::uint8 ip[4] { 10, 0, 0, 9 };
+    juce::uint8 boxMac[6] { 0x00, 0x1D, 0xC1, 0x0A, 0x0B, 0x0C };
     juce::uint8 mac[2][6] {};
     juce::uint32 txUtil[2] {}, rxUtil[2] {}, txErrors[2] {}, rxErrors[2] {};
     juce::Array<juce::uint64> availableRates, availableEncodings;

@@ -193,7 +193,7 @@ TEST_F (XDrawingViewsOnScreen, ALabelIsEditedOverTwoLines)
     ASSERT_NE (view.label.getCurrentTextEditor(), nullptr);
     xdo ("key ctrl+a", 100);
     xdo ("type --delay 30 Stage", 200);
-    xdo ("key Return", 100);
+    xdo ("key shift+Return", 100);
     xdo ("type --delay 30 Left", 300);
     save ("onscreen_label_editing.png");
     ASSERT_NE (view.label.getCurrentTextEditor(), nullptr);
@@ -202,6 +202,15 @@ TEST_F (XDrawingViewsOnScreen, ALabelIsEditedOverTwoLines)
     xdo ("mousemove " + at (host, 500, 300) + " click 1", 400);
     EXPECT_EQ (label->labelText, "Stage\nLeft");
     EXPECT_EQ (view.label.getCurrentTextEditor(), nullptr);
+
+    // Return ends the edit and keeps the text, as in every other field.
+    xdo ("mousemove " + at (view, 100, 40) + " click --repeat 2 --delay 80 1", 400);
+    ASSERT_NE (view.label.getCurrentTextEditor(), nullptr);
+    xdo ("key ctrl+a", 100);
+    xdo ("type --delay 30 Right", 200);
+    xdo ("key Return", 300);
+    EXPECT_EQ (view.label.getCurrentTextEditor(), nullptr);
+    EXPECT_EQ (label->labelText, "Right");
 }
 
 TEST_F (XDrawingViewsOnScreen, ToggleAndPresetDropsOntoPanelItems)

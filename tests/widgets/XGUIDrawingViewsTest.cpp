@@ -424,6 +424,16 @@ TEST_F (XGUIDrawingViewsTest, DoubleClickOpensAMultiLineEditorThatCommitsIntoThe
     EXPECT_TRUE (label.modified);
     EXPECT_EQ (view->getIndexOfChildComponent (&view->label), 0);
 
+    // A click elsewhere refreshes the view from the model while the editor
+    // is still open: what was typed is kept, not thrown away.
+    view->XperformControlThumbAction (XCONTROL_THUMB_DOUBLE_CLICK, mouse (*view, 5.0f, 5.0f, left(), 2));
+    ASSERT_NE (view->label.getCurrentTextEditor(), nullptr);
+    view->label.getCurrentTextEditor()->setText ("Typed");
+    view->XobtainDataFromModel();
+    EXPECT_EQ (view->label.getCurrentTextEditor(), nullptr);
+    EXPECT_EQ (label.labelText, "Typed");
+    EXPECT_EQ (view->label.getText(), "Typed");
+
     // Operate mode opens nothing.
     view->XsetGUIOperatingMode (XGUI_MODE_OPERATE, false);
     view->xeditMouseDoubleClick (mouse (*view, 5.0f, 5.0f, left(), 2));

@@ -5,7 +5,7 @@
 //==============================================================================
 const juce::String XSystemSetting::C_languageName[XLANGUAGE_COUNT] =
 {
-    "English", "Simplify Chinese", "Traditional Chinese", "German", "Italian", "French", "Spanish"
+    "English", "Simplified Chinese", "Traditional Chinese", "German", "Italian", "French", "Spanish"
 };
 
 const juce::String XSystemSetting::C_regionName[XREGION_COUNT] =

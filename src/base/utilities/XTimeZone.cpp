@@ -6,7 +6,7 @@
 // stay exactly as the devices know them.
 const juce::String XTimeZone::C_timeZoneList[XTimeZone::C_timeZoneCount * 3] =
 {
-    "Custom TimeZone",                                               "none",  "none",
+    "Custom TimeZone",                                               "none",  "",
     "(UTC-12:00) International Date Line West",                      "none",  "IDWL+12:00:00",
     "(UTC-11:00) Midway Atoll",                                      "none",  "SST+11:00:00",
     "(UTC-10:00) Hawaii",                                            "none",  "HAST+10:00:00",

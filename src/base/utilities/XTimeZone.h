@@ -12,8 +12,8 @@
                                  "custom"; only "true" means daylight saving;
     - C_timeZoneList[3 * r + 2]  the rule (POSIX TZ form) the device is given.
 
-    Rows run west to east. Row 0, "Custom TimeZone", holds the placeholder rule
-    "none" until the user types one. A rule a device reports is matched exactly, letter case included,
+    Rows run west to east. Row 0, "Custom TimeZone", has an empty rule: the
+    user types it (screens show "none" while there is none). A rule a device reports is matched exactly, letter case included,
     against rows 1 to 99 in order and the first equal row wins; several rows
     share a rule, so the lowest of them is the one shown.
 

@@ -454,7 +454,7 @@ void XGUIControlComponent::xaddThirdPartyEntries (juce::PopupMenu& menu, XContro
 
     if (control.Xhas3rdPartyConfigDefined() && control.Xget3rdPartyConfigName (name))
     {
-        menu.addItem (C_menuChange3rdPartyName, XLabelText::XgetText (XLABEL_CHANGE_3RD_PARTY_CONTROL_OBJECT_NAME) + " : \"" + name + "\"");
+        menu.addItem (C_menuChange3rdPartyName, XLabelText::XgetText (XLABEL_CHANGE_3RD_PARTY_CONTROL_OBJECT_NAME) + name + "\"");
         menu.addItem (C_menuRemove3rdPartyName, XLabelText::XgetText (XLABEL_REMOVE_3RD_PARTY_CONTROL_OBJECT_NAME), true);
     }
     else

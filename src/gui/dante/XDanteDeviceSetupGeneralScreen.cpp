@@ -253,7 +253,7 @@ void XDanteDeviceSetupGeneralScreen::paint (juce::Graphics& g)
     if (showName && ! nameEditable)
     {
         g.setColour (juce::Colours::red);
-        g.drawText (XTextTables::XlookupLabel (345), W - 170, nameTop + 20, 100, 20, juce::Justification::centredLeft, true);
+        g.drawText (XTextTables::XlookupLabel (345), xfixedNameNoteBounds(), juce::Justification::centredLeft, false);
     }
 
     auto* physical = XgetPhysicalDevice();
@@ -262,7 +262,9 @@ void XDanteDeviceSetupGeneralScreen::paint (juce::Graphics& g)
     {
         const bool capable = physical != nullptr && (physical->XgetDanteDeviceCapability() & 2) != 0;
         g.setColour (XGUIConstant::C_dialogScreenTextColour);
-        g.drawText (XTextTables::XlookupMessage (capable ? 109 : 110), 50, resetTop + 20, W - 100, 25, juce::Justification::centred, true);
+        // The note may need a second line in a narrow dialog, never a cut.
+        g.drawFittedText (XTextTables::XlookupMessage (capable ? 109 : 110), 60, resetTop + 15, W - 120, 36,
+                          juce::Justification::centred, 2, 1.0f);
     }
 
     if (device != nullptr && showIdentity)
@@ -283,13 +285,24 @@ void XDanteDeviceSetupGeneralScreen::paint (juce::Graphics& g)
     }
 }
 
+juce::Rectangle<int> XDanteDeviceSetupGeneralScreen::xfixedNameNoteBounds() const
+{
+    const auto note = XTextTables::XlookupLabel (345);
+    const int width = (int) std::ceil (juce::Font (XLookAndFeel::C_fontSizeLarge).getStringWidthFloat (note)) + 4;
+
+    // Right-aligned inside the group frame (which ends 50 pixels from the edge).
+    return { getWidth() - 60 - width, nameTop + 20, width, 20 };
+}
+
 void XDanteDeviceSetupGeneralScreen::resized()
 {
     const int W = getWidth();
 
     if (showName)
     {
-        nameEditor.setBounds (195, nameTop + 20, W - 370, 20);
+        // A fixed name gives up room for its note, which is as wide as its text.
+        const int editorRight = nameEditable ? W - 175 : xfixedNameNoteBounds().getX() - 10;
+        nameEditor.setBounds (195, nameTop + 20, juce::jmax (60, editorRight - 195), 20);
         modifyButton.setBounds (W - 170, nameTop + 20, 50, 25);
         cancelButton.setBounds (W - 120, nameTop + 20, 50, 25);
     }

@@ -50,6 +50,9 @@ private:
     bool xapplyNameChange();
     void xcancelNameChange();
     void xshowEditorDisabled();
+    /** Where the red "Fixed Dante Name." note goes: as wide as its text, at
+        the right end of the name group. */
+    juce::Rectangle<int> xfixedNameNoteBounds() const;
     juce::String xcurrentName() const;
 
     bool showName = false, showIdentity = false, showReset = false;

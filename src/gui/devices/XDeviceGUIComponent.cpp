@@ -187,10 +187,17 @@ XDeviceGUIComponent::XCandidate XDeviceGUIComponent::XlookupCandidate (juce::int
     return candidate;
 }
 
-juce::String XDeviceGUIComponent::XcandidateText (const XCandidate& candidate, bool withModel)
+juce::PopupMenu::Item XDeviceGUIComponent::XcandidateItem (int itemID, const XCandidate& candidate, bool withModel,
+                                                          bool ticked, const juce::String& note)
 {
-    return candidate.name + (withModel ? " (" + candidate.modelDescription + ")" : juce::String()) + " <" + candidate.mac + ">"
-         + (candidate.online ? juce::String() : juce::String (" [OFF]"));
+    juce::PopupMenu::Item item;
+    item.itemID = itemID;
+    item.text = candidate.name + (withModel ? " (" + candidate.modelDescription + ")" : juce::String())
+              + (candidate.online ? juce::String() : juce::String (" [OFF]"))
+              + (note.isNotEmpty() ? " " + note : juce::String());
+    item.shortcutKeyDescription = "<" + candidate.mac + ">";
+    item.isTicked = ticked;
+    return item;
 }
 
 void XDeviceGUIComponent::xfillMapSubmenu (juce::PopupMenu& sub, const XBaseDevice& device, bool recordFound, bool withModel)
@@ -208,8 +215,8 @@ void XDeviceGUIComponent::xfillMapSubmenu (juce::PopupMenu& sub, const XBaseDevi
         if (! candidate.found)
             continue;
 
-        sub.addItem (C_firstCandidateMenuID + i, XcandidateText (candidate, withModel), true,
-                     bound && candidate.id == device.mappedDeviceID);
+        sub.addItem (XcandidateItem (C_firstCandidateMenuID + i, candidate, withModel,
+                                     bound && candidate.id == device.mappedDeviceID));
         ++listed;
     }
 

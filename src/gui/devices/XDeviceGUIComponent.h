@@ -76,9 +76,13 @@ public:
     /** Looks id up in the physical device manager under its lock. */
     static XCandidate XlookupCandidate (juce::int64 id);
 
-    /** The item text: name, (with the model: " (", model description, ")"),
-        " <", MAC, ">", and " [OFF]" when offline. */
-    static juce::String XcandidateText (const XCandidate& candidate, bool withModel = false);
+    /** The menu item of a candidate: the name (with the model: " (", model
+        description, ")"),
+        " [OFF]" when offline and note after a blank; the "<MAC>" stands in
+        the item's right-hand column, where the menu lines the addresses up
+        whatever the names' widths. */
+    static juce::PopupMenu::Item XcandidateItem (int itemID, const XCandidate& candidate, bool withModel, bool ticked,
+                                                 const juce::String& note = {});
 
     /** Fills sub from mapCandidates: one item per candidate still found
         (ticked when bound to it), the flag of each in cardMatchFlags when

@@ -13,6 +13,7 @@
 #include <definitions/library/BinaryData.h>
 #include <gui/lookandfeel/XLookAndFeel.h>
 #include <gui/text/XTextTables.h>
+#include <gui/text/XLabelText.h>
 #include <gui/text/XTooltips.h>
 #include <gui/twins/XGUIConstant.h>
 #include <proxy/XOstrevinDeviceProxy.h>
@@ -537,9 +538,9 @@ juce::StringArray XNVDeviceGUIComponent::XgetIdentityLine (int index) const
 
         case 1:
             if (proxy != nullptr)
-                value = XUtility::XconvertIpAddressToString (proxy->XgetDeviceIPAddress())
-                          + (proxy->XgetDeviceDHCPEnableFlag() ? " (DHCP)" : " (FIXED IP)")
-                          + (proxy->XisWanBasedDevice() ? " (Remote)" : "");
+                value = XUtility::XconvertIpAddressToString (proxy->XgetDeviceIPAddress()) + " "
+                          + XLabelText::XgetText (proxy->XgetDeviceDHCPEnableFlag() ? XLABEL_DHCP_ADDRESS : XLABEL_FIXED_IP_ADDRESS)
+                          + (proxy->XisWanBasedDevice() ? " " + XLabelText::XgetText (XLABEL_REMOTE_DEVICE) : juce::String());
             break;
 
         case 2:

@@ -199,10 +199,8 @@ void XOstrevinDeviceGUIComponent::xaddModelMapGroup (juce::PopupMenu& menu, cons
 
         const bool conflict = XhasCardConflict (model, candidate.id);
         cardMatchFlags.add (conflict ? 0 : 1);
-        const auto text = conflict ? candidate.name + " <" + candidate.mac + "> " + (candidate.online ? "" : "[OFF] ")
-                                         + XTextTables::XlookupLabel (xOstrevinBlockCardWarningLabel)
-                                   : XcandidateText (candidate);
-        sub.addItem (C_firstCandidateMenuID + i, text, true, bound && candidate.id == device->mappedDeviceID);
+        sub.addItem (XcandidateItem (C_firstCandidateMenuID + i, candidate, false, bound && candidate.id == device->mappedDeviceID,
+                                     conflict ? XTextTables::XlookupLabel (xOstrevinBlockCardWarningLabel) : juce::String()));
     }
 
     if (sub.getNumItems() == 0)

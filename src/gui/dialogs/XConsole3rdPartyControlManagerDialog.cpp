@@ -5,6 +5,7 @@
 #include <base/settings/XSystemSetting.h>
 #include <export/XMSExcel3rdPartyDocWriter.h>
 #include <base/utilities/XUtility.h>
+#include <gui/dialogs/XSaveTarget.h>
 #include <gui/modal/XMessageBox.h>
 #include <gui/text/XTextTables.h>
 #include <gui/twins/XGUIConstant.h>
@@ -199,7 +200,8 @@ void XConsole3rdPartyControlManagerScreen::XexportList()
         return;
 
     auto& settings = XSystemSetting::XgetSettings();
-    const auto chosen = chooseSaveFile (XTextTables::XlookupMessage (189), settings.lastBrowseFolder, "*.xlsx");
+    const auto chosen = XSaveTarget::XwithExtension (chooseSaveFile (XTextTables::XlookupMessage (189),
+                                                                     settings.lastBrowseFolder, "*.xlsx"), ".xlsx");
 
     if (chosen == juce::File())
         return;

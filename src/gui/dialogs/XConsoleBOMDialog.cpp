@@ -4,6 +4,7 @@
 #include <gui/windows/XComponentSingletonHolder.h>
 #include <base/settings/XSystemSetting.h>
 #include <export/XMSExcelBOMDocWriter.h>
+#include <gui/dialogs/XSaveTarget.h>
 #include <gui/modal/XMessageBox.h>
 #include <gui/text/XTextTables.h>
 #include <gui/twins/XGUIConstant.h>
@@ -219,7 +220,8 @@ void XConsoleBOMScreen::XexportBOM()
     if (chooseSaveFile == nullptr)
         return;
 
-    const auto chosen = chooseSaveFile (XTextTables::XlookupMessage (186), settings.lastBrowseFolder, "*.xlsx");
+    const auto chosen = XSaveTarget::XwithExtension (chooseSaveFile (XTextTables::XlookupMessage (186),
+                                                                     settings.lastBrowseFolder, "*.xlsx"), ".xlsx");
 
     if (chosen == juce::File())
         return;

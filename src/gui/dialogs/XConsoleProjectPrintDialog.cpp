@@ -6,6 +6,7 @@
 #include <export/XDxfDocWriter.h>
 #include <gui/editor/XDocumentEditor.h>
 #include <gui/lookandfeel/XLookAndFeel.h>
+#include <gui/dialogs/XSaveTarget.h>
 #include <gui/modal/XMessageBox.h>
 #include <gui/text/XTextTables.h>
 #include <gui/twins/XGUIConstant.h>
@@ -317,7 +318,8 @@ void XConsoleProjectPrintScreen::XexportDrawings()
         if (chooseSaveFile == nullptr)
             return;
 
-        const auto target = chooseSaveFile (printMessage (197), settings.lastBrowseFolder, "*.dxf");
+        const auto target = XSaveTarget::XwithExtension (chooseSaveFile (printMessage (197), settings.lastBrowseFolder, "*.dxf"),
+                                                         ".dxf");
 
         if (target == juce::File())
             return;

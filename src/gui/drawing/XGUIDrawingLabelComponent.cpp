@@ -34,6 +34,12 @@ void XGUIDrawingLabelComponent::XobtainDataFromModel()
     if (text == nullptr)
         return;
 
+    // A click elsewhere on the page refreshes the label before its editor
+    // loses the focus: the typed text goes to the model first, or setting the
+    // model's old text would throw it away.
+    if (label.isBeingEdited())
+        label.hideEditor (false);
+
     label.setText (text->labelText, juce::dontSendNotification);
     label.setColour (juce::Label::backgroundColourId, bodyColour);
     label.setColour (juce::Label::textColourId, textColour);

@@ -50,6 +50,8 @@ XBaseEditor::XBaseEditor (XBaseContainer* c)
 
 XBaseEditor::~XBaseEditor()
 {
+    xreleaseSidePanels();
+
     for (auto& outline : moveOutlines)
         removeChildComponent (outline.get());
 

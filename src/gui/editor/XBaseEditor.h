@@ -94,6 +94,10 @@ public:
         else IO points, else the editor itself (the container's properties). */
     virtual void xupdatePropertyEditor (bool editing);
 
+    /** Empties the property sheet and the palette when this editor fed them
+        last, so that a closed editor leaves nothing behind. */
+    void xreleaseSidePanels();
+
     /** Lights the twins whose models hold values of preset (1000: none lit). */
     void XsetEditorComponentPresetHighlightState (unsigned short preset);
 

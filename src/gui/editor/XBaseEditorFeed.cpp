@@ -55,6 +55,12 @@ namespace
     }
 }
 
+namespace
+{
+    /** The editor whose selection the side panels show; message thread. */
+    const XBaseEditor* xLastSidePanelFeeder = nullptr;
+}
+
 //==============================================================================
 void XBaseEditor::xupdatePropertyEditor (bool editingState)
 {
@@ -76,6 +82,7 @@ void XBaseEditor::xupdatePropertyEditor (bool editingState)
     for (auto* point : selectedIOs)
         ioPoints.add (point);
 
+    xLastSidePanelFeeder = this;
     sheet->XsetSelection (components, links, ioPoints, this, dynamic_cast<XUndoableContainer*> (modelContainer),
                           editingState, supportDragAndDrop);
     sheet->XloadSelection();
@@ -83,6 +90,28 @@ void XBaseEditor::xupdatePropertyEditor (bool editingState)
     if (modelContainer != nullptr && library != nullptr)
         if (auto* palette = library->XgetPalette())
             palette->XsetSelectionTree ((KavrelSelectionPanelTreeItems) modelContainer->containerKind);
+}
+
+void XBaseEditor::xreleaseSidePanels()
+{
+    // Only the editor that fed the side panels last empties them: another
+    // editor's selection stays on show when a background one closes.
+    if (xLastSidePanelFeeder != this)
+        return;
+
+    xLastSidePanelFeeder = nullptr;
+    auto* panel = XObjectPropertyPanel::XgetExistingInstance();
+    auto* sheet = panel != nullptr ? panel->XgetPropertyDisplay() : nullptr;
+
+    if (sheet == nullptr)
+        return;
+
+    sheet->XsetSelection ({}, {}, {}, nullptr, nullptr, false, false);
+    sheet->XloadSelection();
+
+    if (auto* library = XComponentSelectionPanel::XgetExistingInstance())
+        if (auto* palette = library->XgetPalette())
+            palette->XsetSelectionTree (XSELECTION_NONE);
 }
 
 //==============================================================================

@@ -454,8 +454,10 @@ void XControlPanelEditor::xdropCopies (const juce::Array<XBaseObject*, juce::Dum
                 model->XobjectClone (copy, true);
                 copy->componentID = 0;
                 copy->displayOrder = -1;
-                copy->compX = juce::jmax (0, XEditorPlacement::XsnapToGrid (nx));
-                copy->compY = juce::jmax (0, XEditorPlacement::XsnapToGrid (ny));
+                // Only the group's base point went to the grid: snapping each
+                // copy would pull the items out of their spacing.
+                copy->compX = juce::jmax (0, nx);
+                copy->compY = juce::jmax (0, ny);
 
                 if (! XdropOrPasteComponentToContainer (copy))
                     delete copy;

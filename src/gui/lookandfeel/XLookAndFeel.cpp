@@ -154,3 +154,67 @@ juce::Font XLookAndFeel::getComboBoxFont (juce::ComboBox& box)
 {
     return juce::Font ((float) box.getHeight() * 0.8f * C_fontScaleFactor);
 }
+
+//==============================================================================
+juce::Rectangle<int> XLookAndFeel::XgetAlertIconArea (const juce::AlertWindow& alert)
+{
+    if (alert.getAlertType() == juce::MessageBoxIconType::NoIcon)
+        return {};
+
+    // The box keeps an 80-pixel column left of its text; the icon stays
+    // inside it, clear of the text and of the box's edges.
+    constexpr int inset = 14, column = 80;
+    const int size = juce::jmax (0, juce::jmin (column - 2 * inset + 8, alert.getHeight() - 2 * inset));
+    return { inset, inset, size, size };
+}
+
+void XLookAndFeel::drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert, const juce::Rectangle<int>& textArea,
+                                 juce::TextLayout& textLayout)
+{
+    g.fillAll (alert.findColour (juce::AlertWindow::backgroundColourId));
+
+    const auto iconRect = XgetAlertIconArea (alert).toFloat();
+    int iconSpaceUsed = 0;
+
+    if (! iconRect.isEmpty())
+    {
+        juce::Path icon;
+        juce::uint32 colour;
+        char character;
+
+        if (alert.getAlertType() == juce::MessageBoxIconType::WarningIcon)
+        {
+            colour = 0xB0E04030;
+            character = '!';
+            icon.addTriangle (iconRect.getCentreX(), iconRect.getY(), iconRect.getRight(), iconRect.getBottom(),
+                              iconRect.getX(), iconRect.getBottom());
+            icon = icon.createPathWithRoundedCorners (4.0f);
+        }
+        else
+        {
+            const bool info = alert.getAlertType() == juce::MessageBoxIconType::InfoIcon;
+            colour = info ? 0xB04060C0 : 0xB0B08A00;
+            character = info ? 'i' : '?';
+            icon.addEllipse (iconRect);
+        }
+
+        // The character is cut out of the shape.
+        juce::GlyphArrangement glyphs;
+        glyphs.addFittedText (juce::Font (iconRect.getHeight() * 0.7f, juce::Font::bold),
+                              juce::String::charToString ((juce::juce_wchar) (juce::uint8) character),
+                              iconRect.getX(), iconRect.getY() + iconRect.getHeight() * 0.08f,
+                              iconRect.getWidth(), iconRect.getHeight(), juce::Justification::centred, false);
+        glyphs.createPath (icon);
+        icon.setUsingNonZeroWinding (false);
+        g.setColour (juce::Colour (colour));
+        g.fillPath (icon);
+        iconSpaceUsed = 80;
+    }
+
+    g.setColour (alert.findColour (juce::AlertWindow::textColourId));
+    textLayout.draw (g, juce::Rectangle<int> (textArea.getX() + iconSpaceUsed, textArea.getY(),
+                                              textArea.getWidth() - iconSpaceUsed, textArea.getHeight()).toFloat());
+
+    g.setColour (alert.findColour (juce::AlertWindow::outlineColourId));
+    g.drawRect (0, 0, alert.getWidth(), alert.getHeight());
+}

@@ -86,6 +86,17 @@ public:
     /** Combo box height * 0.8 * C_fontScaleFactor, with no upper limit. */
     juce::Font getComboBoxFont (juce::ComboBox&) override;
 
+    /** A message box as the framework draws it, but with its icon wholly
+        inside the box and left of the text: the framework's icon reaches past
+        the box's corner and under the first words. */
+    void drawAlertBox (juce::Graphics&, juce::AlertWindow&, const juce::Rectangle<int>& textArea,
+                       juce::TextLayout&) override;
+
+    /** The square a message box's icon takes: inside the box's icon column
+        (the 80 pixels the box keeps left of its text), 10 pixels from its
+        top and left edges. Empty for a box without an icon. */
+    static juce::Rectangle<int> XgetAlertIconArea (const juce::AlertWindow& alert);
+
     //==============================================================================
     /** The typefaces installed on the machine, taken once at construction and
         never refreshed; the preferences list them (item id = index + 1). */

@@ -290,6 +290,13 @@ void XObjectPropertyPanel::xlayOutContent (int width, int height)
     propertyDisplay->xrepositionAttributes();
 }
 
+void XObjectPropertyPanel::xapplyOnlineStateToContent (bool online)
+{
+    // The cover is see-through: the sheet goes with the palette's tree, or
+    // the notice would be read across its fields.
+    scrollWindow->setVisible (! online);
+}
+
 //==============================================================================
 namespace
 {
@@ -299,5 +306,7 @@ namespace
 
 XComponentSelectionPanel* XComponentSelectionPanel::XgetInstance()  { return xTopLevelSidePanelLibrary.XgetInstance(); }
 void XComponentSelectionPanel::XdeleteInstance()                     { xTopLevelSidePanelLibrary.XdeleteInstance(); }
+XComponentSelectionPanel* XComponentSelectionPanel::XgetExistingInstance() noexcept { return xTopLevelSidePanelLibrary.XgetExistingInstance(); }
 XObjectPropertyPanel* XObjectPropertyPanel::XgetInstance()          { return xTopLevelSidePanelProperties.XgetInstance(); }
 void XObjectPropertyPanel::XdeleteInstance()                         { xTopLevelSidePanelProperties.XdeleteInstance(); }
+XObjectPropertyPanel* XObjectPropertyPanel::XgetExistingInstance() noexcept { return xTopLevelSidePanelProperties.XgetExistingInstance(); }

@@ -117,6 +117,9 @@ public:
     /** The singleton, created on first call. */
     static XComponentSelectionPanel* XgetInstance();
 
+    /** The panel when it has been made, else null (never makes it). */
+    static XComponentSelectionPanel* XgetExistingInstance() noexcept;
+
     /** Deletes the singleton; the application's shut-down calls it after the
         main window is gone. */
     static void XdeleteInstance();
@@ -151,12 +154,16 @@ public:
     static XObjectPropertyPanel* XgetInstance();
     static void XdeleteInstance();
 
+    /** The panel when it has been made, else null (never makes it). */
+    static XObjectPropertyPanel* XgetExistingInstance() noexcept;
+
     /** The property sheet, owned by the panel (the scroll window only views it). */
     XObjectPropertyDisplay* XgetPropertyDisplay() const noexcept    { return propertyDisplay.get(); }
     XScrollWindow* XgetScrollWindow() const noexcept                { return scrollWindow.get(); }
 
 private:
     void xlayOutContent (int width, int height) override;
+    void xapplyOnlineStateToContent (bool online) override;
 
     std::unique_ptr<XObjectPropertyDisplay> propertyDisplay;
     std::unique_ptr<XScrollWindow> scrollWindow;

@@ -150,8 +150,7 @@ void XDeviceSetupGeneralScreen::XactivateScreen (XProxyPhysicalDevice* newDevice
         y = 75;
     }
 
-    // The devices do not report a serial number here; the row stays out.
-    serialNumberShown = false;
+    serialNumberShown = device != nullptr && device->XgetDeviceSerialNumber().isNotEmpty();
     identityHeight = serialNumberShown ? 130 : 105;
 
     if (sectionShown[XSECTION_IDENTITY])
@@ -246,6 +245,13 @@ void XDeviceSetupGeneralScreen::paint (juce::Graphics& g)
                                      : (proxy != nullptr ? proxy->XgetDeviceVersionString() : juce::String()),
         };
         const int captions[] = { 21, 23, 192 };
+
+        if (serialNumberShown)
+        {
+            const int row = sectionTop[XSECTION_IDENTITY] + 20;
+            g.drawText (xDeviceSetupGeneralLabel (957), 75, row, 120, 20, juce::Justification::centredLeft, true);
+            g.drawText (device->XgetDeviceSerialNumber(), 195, row, w - 265, 20, juce::Justification::centredLeft, true);
+        }
 
         for (int i = 0; i < 3; ++i)
         {

@@ -64,7 +64,9 @@ void XDeviceSetupNetworkScreen::xupdateTimeDataFromProxy()
         }
     }
 
-    timeZoneRule = xNetworkScreenZoneRule (timeZoneIndex);
+    // The custom row has no rule of its own; its editor shows the device's
+    // missing or unknown rule as "none".
+    timeZoneRule = timeZoneIndex > 0 ? xNetworkScreenZoneRule (timeZoneIndex) : juce::String ("none");
     daylightSaving = timeZoneIndex > 0 && xNetworkScreenZoneFlag (timeZoneIndex) == "true";
 
     if (! mainFamily)

@@ -25,9 +25,9 @@
 class XLabelText
 {
 public:
-    static constexpr int C_rowCount = 998;
+    static constexpr int C_rowCount = 1001;
 
-    /** The cells, 998 rows of 7; cell (r, c) is C_LabelText[r * 7 + c]. */
+    /** The cells, 1001 rows of 7; cell (r, c) is C_LabelText[r * 7 + c]. */
     static const XTextTable C_LabelText;
 
     /** The column every lookup reads: 0 English ... 6 Spanish; 0 until set. */
@@ -40,7 +40,7 @@ public:
         return C_LabelText.XgetText ((int) id, C_CurrentLanguage.load (std::memory_order_relaxed));
     }
 
-    /** As XgetText, for a row id taken from data: an id outside 0 to 997 gives
+    /** As XgetText, for a row id taken from data: an id outside 0 to 1000 gives
         d_UnknownLabel. */
     static const juce::String& XgetGuardedText (XLabelTextID id);
 

@@ -2,7 +2,7 @@
 
 //==============================================================================
 /**
-    The row ids of the label table (XLabelText), 0 to 997. Each name is formed
+    The row ids of the label table (XLabelText), 0 to 1000. Each name is formed
     from the row's English text; rows sharing a text carry their row number,
     and rows with no text in any language are named EMPTY.
 */
@@ -1005,5 +1005,8 @@ enum XLabelTextID : int
     XLABEL_DIAGNOSTIC_LOG_FILE                             = 994,
     XLABEL_CORRAN_PROCESSORS                               = 995,
     XLABEL_EMPTY_996                                       = 996,
-    XLABEL_CONTINUE                                        = 997
+    XLABEL_CONTINUE                                        = 997,
+    XLABEL_DHCP_ADDRESS                                    = 998,
+    XLABEL_FIXED_IP_ADDRESS                                = 999,
+    XLABEL_REMOTE_DEVICE                                   = 1000
 };

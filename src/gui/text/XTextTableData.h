@@ -12,7 +12,7 @@
 namespace XTextTableData
 {
     constexpr int C_languageCount = 7;
-    constexpr int C_labelRowCount   = 998;
+    constexpr int C_labelRowCount   = 1001;
     constexpr int C_messageRowCount = 500;
     constexpr int C_tooltipRowCount = 240;
 

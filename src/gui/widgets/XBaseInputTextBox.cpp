@@ -47,6 +47,10 @@ void XBaseInputTextBox::XsetTextValue (const juce::String& text)
     currentText = text;
     committedText = text;
     editor.setText (currentText, true);
+
+    // The editor puts its caret after the text and scrolls it there: a long
+    // value would show only its end. A value shown is read from its start.
+    editor.setCaretPosition (0);
 }
 
 void XBaseInputTextBox::textEditorTextChanged (juce::TextEditor&)

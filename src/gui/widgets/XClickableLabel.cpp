@@ -35,7 +35,25 @@ juce::TextEditor* XClickableLabel::createEditorComponent()
     {
         editor->setMultiLine (true, true);
         editor->setReturnKeyStartsNewLine (true);
+        editor->addKeyListener (&returnKeys);
     }
 
     return editor;
+}
+
+bool XClickableLabel::ReturnKeys::keyPressed (const juce::KeyPress& key, juce::Component* origin)
+{
+    auto* editor = dynamic_cast<juce::TextEditor*> (origin);
+
+    if (editor == nullptr || key.getKeyCode() != juce::KeyPress::returnKey)
+        return false;
+
+    // Return finishes the text as everywhere else; a line break is asked
+    // for with Shift.
+    if (key.getModifiers().isShiftDown())
+        editor->insertTextAtCaret ("\n");
+    else
+        label.textEditorReturnKeyPressed (*editor);
+
+    return true;
 }

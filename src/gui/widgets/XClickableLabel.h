@@ -38,8 +38,9 @@ public:
     void mouseDown (const juce::MouseEvent& event) override;
     void mouseUp (const juce::MouseEvent& event) override;
 
-    /** With multiLine set, the in-place editor wraps its lines and Return
-        starts a new line instead of ending the edit. */
+    /** With multiLine set, the in-place editor wraps its lines; Return ends
+        the edit and keeps the text, as in a one-line label, and Shift+Return
+        starts a new line. */
     void XsetMultiLine (bool multiLine) noexcept     { multiLineEditor = multiLine; }
     bool XisMultiLine() const noexcept               { return multiLineEditor; }
 
@@ -47,7 +48,17 @@ protected:
     juce::TextEditor* createEditorComponent() override;
 
 private:
+    /** Return and Shift+Return in a multi-line editor, before the editor's
+        own handling. */
+    struct ReturnKeys : public juce::KeyListener
+    {
+        explicit ReturnKeys (XClickableLabel& l) : label (l) {}
+        bool keyPressed (const juce::KeyPress& key, juce::Component* origin) override;
+        XClickableLabel& label;
+    };
+
     bool multiLineEditor = false;
+    ReturnKeys returnKeys { *this };
 
     juce::ListenerList<XClickableLabelListener> clickListeners;
 

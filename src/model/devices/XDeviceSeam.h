@@ -193,6 +193,12 @@ public:
     /** The proxy's IPv4 address as four bytes in text order, or null. */
     virtual const juce::uint8* XgetDeviceIPAddress() const = 0;
 
+    /** The proxy's six MAC address bytes, or null without a proxy. */
+    virtual const juce::uint8* XgetDeviceMacAddress() const     { return nullptr; }
+
+    /** The serial number the box reports; empty when it reports none. */
+    virtual juce::String XgetDeviceSerialNumber() const         { return {}; }
+
     /** Points the box has of a KavrelIOType in a KavrelIOBehavior. */
     virtual int XgetNumIOPoints (int kind, int behaviour) const = 0;
 

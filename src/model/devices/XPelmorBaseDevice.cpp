@@ -187,8 +187,10 @@ juce::String XPelmorBaseDevice::XgetBOMOptionText() const
             text << (i > 0 ? ", " : "") << counted (counts[i], labels[i]);
     }
 
-    if (device->XisDanteOptionAvailable())
-        text << (text.isNotEmpty() ? ", " : "") << counted (1, labelOf (danteCard.get()));
+    // An empty Dante position is no option the installer has to order.
+    if (const auto danteLabel = device->XisDanteOptionAvailable() ? labelOf (danteCard.get()) : juce::String();
+        danteLabel.isNotEmpty())
+        text << (text.isNotEmpty() ? ", " : "") << counted (1, danteLabel);
 
     return text;
 }
@@ -230,19 +232,15 @@ bool XPelmorBaseDevice::XprintDXFAttribute (juce::OutputStream* stream, juce::Po
     if (origin == nullptr || ! XisSupportConfigMapping())
         return true;
 
-    // The drawing shows the address the box answers on: it is what an
-    // installer looks for on site.
-    const juce::uint8* address = nullptr;
-
-    if (mappedDeviceID != 0 && mappedPhysicalDevice != nullptr)
-        address = mappedPhysicalDevice->XgetDeviceIPAddress();
+    // The label names the MAC address, as the block on screen shows it: the
+    // IP address may change with DHCP, the MAC is printed on the box.
+    const bool bound = mappedDeviceID != 0 && mappedPhysicalDevice != nullptr;
+    const auto* mac = bound ? mappedPhysicalDevice->XgetDeviceMacAddress() : nullptr;
+    const auto text = ! bound ? C_dxfNotMapped : (mac != nullptr ? XUtility::XconvertMacAddressToString (mac) : juce::String());
 
     const juce::Point<int> corner (origin->x + compX + 3, origin->y - (compY + compHeight) + 12);
-    XDxfDocWriter::XwriteString (stream, handle,
-                                 C_dxfMappedPrefix + (address != nullptr ? XUtility::XconvertIpAddressToString (address)
-                                                                         : C_dxfNotMapped),
-                                 corner, compWidth - 6, 10, 5.0f, XDXF_ALIGN_MIDDLE_CENTRE,
-                                 address != nullptr ? C_dxfMappedColour : C_dxfNotMappedColour);
+    XDxfDocWriter::XwriteString (stream, handle, C_dxfMappedPrefix + text, corner, compWidth - 6, 10, 5.0f,
+                                 XDXF_ALIGN_MIDDLE_CENTRE, bound ? C_dxfMappedColour : C_dxfNotMappedColour);
     return true;
 }
 

@@ -60,7 +60,7 @@ public:
 
     /** The card component's drawing, then, for a device with configuration
         mapping, its binding below the block: "Mac : " and the bound box's
-        IPv4 address, or "Mac : Not Mapped". True. */
+        MAC address, or "Mac : Not Mapped". True. */
     bool XprintDXFAttribute (juce::OutputStream* stream, juce::Point<int>* origin,
                              juce::Point<int>* extent, unsigned int& handle, unsigned int colour) override;
 

@@ -226,14 +226,5 @@ void XDrawingPicture::XwriteDxfPicture (juce::OutputStream* stream, unsigned int
                                         juce::Point<int> topLeft, int width) const
 {
     const auto& image = XregisterDxfPicture (handle);
-
-    // The writer stretches to the width it is given: a narrower picture is
-    // given its own width, centred in the box.
-    if (image.pixelWidth > 0 && image.pixelHeight > 0 && image.pixelWidth < width)
-    {
-        topLeft.x += (width - image.pixelWidth) / 2;
-        width = image.pixelWidth;
-    }
-
     XDxfDocWriter::XwriteImage (stream, handle, topLeft, width, image);
 }

@@ -400,7 +400,9 @@ namespace
 
                         if (entry.subMenu != nullptr && entry.text == XTextTables::XlookupLabel (C_mapMenuLabel))
                             for (juce::PopupMenu::MenuItemIterator candidates (*entry.subMenu); candidates.next();)
-                                mapTexts.add (candidates.getItem().isSeparator ? juce::String ("-") : candidates.getItem().text);
+                                mapTexts.add (candidates.getItem().isSeparator ? juce::String ("-")
+                                                                               : (candidates.getItem().text + " "
+                                                                                  + candidates.getItem().shortcutKeyDescription).trimEnd());
                     }
 
                     item->setProperty ("menu", menuTexts);

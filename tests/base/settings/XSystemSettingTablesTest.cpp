@@ -16,7 +16,7 @@ namespace
     const NameTable nameTables[] =
     {
         { "language", XSystemSetting::C_languageName,
-          { "English", "Simplify Chinese", "Traditional Chinese", "German", "Italian", "French", "Spanish" } },
+          { "English", "Simplified Chinese", "Traditional Chinese", "German", "Italian", "French", "Spanish" } },
         { "region", XSystemSetting::C_regionName,
           { "All", "Europe", "North_America", "South_America", "Africa", "Asia_Pacific", "China", "Others" } },
         { "sampling rate", XSystemSetting::C_samplingRateName,

@@ -32,7 +32,7 @@ TEST (XTimeZone, RowsHoldNameFlagAndRule)
 
     const Row rows[] =
     {
-        {  0, "Custom TimeZone",                           "none",   "none" },
+        {  0, "Custom TimeZone",                           "none",   "" },       // the user types the rule
         {  1, "(UTC-12:00) International Date Line West",  "none",   "IDWL+12:00:00" },
         { 13, "(UTC-06:00) Saskatchewan",                  "none",   ">CST+06:00:00" },
         { 15, "(UTC-05:00) Eastern Time (US, Canada)",     "true",   "EST+05:00:00EDT+04:00:00,M3.2.0,M11.1.0" },
@@ -63,7 +63,7 @@ TEST (XTimeZone, RowsHoldNameFlagAndRule)
     {
         ++flags[flagOf (row)];
         EXPECT_TRUE (nameOf (row).isNotEmpty()) << row;
-        EXPECT_TRUE (ruleOf (row).isNotEmpty()) << row;
+        EXPECT_EQ (ruleOf (row).isEmpty(), row == 0) << row;     // only the custom row has none
     }
 
     EXPECT_EQ (flags, (std::map<juce::String, int> { { "none", 58 }, { "true", 41 }, { "custom", 1 } }));

@@ -184,8 +184,8 @@ TEST (XPelmorBaseDevice, OptionTextCountsEqualCardsTogether)
     device->slotCard[1] = card (XCardFixture::aout4);
     device->slotCard[2] = card (XCardFixture::ain4);
     device->slotCard[3].reset();
-    // No Dante card fitted: the Dante part still counts one, with empty brackets.
-    EXPECT_EQ (device->XgetBOMOptionText(), "2 x (Analog In 4), 1 x (Analog Out 4), 1 x ()");
+    // No Dante card fitted: no Dante entry, never an empty "1 x ()".
+    EXPECT_EQ (device->XgetBOMOptionText(), "2 x (Analog In 4), 1 x (Analog Out 4)");
 
     // A card without a definition has the empty label and is skipped.
     device->danteCard = card (XCardFixture::dante64);
@@ -376,7 +376,9 @@ TEST (XPelmorBaseDevice, DrawingShowsTheBindingOfAMappedDevice)
     auto dante = XmakeDevice<XDanteDevice> (genericDante);
     EXPECT_TRUE (draw (*dante).contains (encoded ("Mac : Not Mapped")));
     ASSERT_TRUE (dante->XmapPhysicalDevice (60));
-    EXPECT_TRUE (draw (*dante).contains (encoded ("Mac : 10.0.0.9")));
+    // The label is the box's MAC address, never its IP address.
+    EXPECT_TRUE (draw (*dante).contains (encoded ("Mac : 00-1D-C1-0A-0B-0C")));
+    EXPECT_FALSE (draw (*dante).contains (encoded ("10.0.0.9")));
     juce::ignoreUnused (box);
 
     // Without configuration mapping there is no binding line.

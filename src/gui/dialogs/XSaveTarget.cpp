@@ -1,0 +1,20 @@
+#include "XSaveTarget.h"
+
+#include <gui/modal/XMessageBox.h>
+#include <gui/text/XTextTables.h>
+
+juce::File XSaveTarget::XwithExtension (const juce::File& chosen, const juce::String& extension)
+{
+    if (chosen == juce::File() || chosen.getFileName().endsWithIgnoreCase (extension))
+        return chosen;
+
+    // "Hall.v2" keeps its dot: the extension is appended, never swapped in.
+    const auto completed = chosen.getSiblingFile (chosen.getFileName() + extension);
+
+    if (completed.exists()
+         && ! XMessageBox::XshowYesNoMessage (XTextTables::XlookupMessage (208) + "\"" + completed.getFileName() + "\"\n"
+                                              + XTextTables::XlookupMessage (199)))
+        return {};
+
+    return completed;
+}
