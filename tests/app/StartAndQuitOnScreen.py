@@ -7,7 +7,7 @@ a first installation it asks for the region and the language (both answered
 with Return, keeping what it offers), then finds no network and asks whether
 to start in offline editing mode: Return answers Yes, and Return takes the
 start-up dialog's offered choice. Once it has made its new project, File > Exit is chosen (the menu opened with the mouse, its last
-item taken with the keys) and the project's save question answered No with
+item taken with the keys) and any save question answered No with
 the mouse. The program must end by itself within QUIT_BOUND seconds with
 exit status 0, and its output must hold no sanitizer report and no X error:
 its singletons go while the framework still runs.
@@ -103,8 +103,19 @@ def start_and_quit(app, home, output):
         # Only the loopback here: the offline question, in a box of its own.
         box = wait_for("offline question", boxes, 90, process)[0]
         time.sleep(STEP)
+        # A key sent to the box's window before the box holds the keyboard
+        # is lost; Return is then pressed again, as a person would, on the
+        # keyboard (the box has the focus once it is up).
+        answered = lambda: box[0] not in [w[0] for w in windows()]
         xdo("key", "--window", box[0], "Return")
-        wait_for("offline question answered", lambda: box[0] not in [w[0] for w in windows()], 20, process)
+        for _ in range(4):
+            deadline = time.time() + 5
+            while time.time() < deadline and not answered():
+                time.sleep(0.2)
+            if answered():
+                break
+            xdo("key", "Return")
+        wait_for("offline question answered", answered, 10, process)
 
         # The start-up choices: Return takes the offered one, a new project.
         press_return(process, "start-up choices", "Designer Application Startup")
@@ -113,6 +124,7 @@ def start_and_quit(app, home, output):
         # reach the menu before it holds the keyboard are lost: the menu is
         # then closed and opened again.
         main = named(MAIN_TITLE)[0]
+        exited = False
         question = None
         for attempt in range(3):
             xdo("mousemove", str(main[2] + 20), str(main[3] + 10))
@@ -122,23 +134,32 @@ def start_and_quit(app, home, output):
             xdo("key", "Up")
             time.sleep(STEP)
             xdo("key", "Return")
-            try:
-                question = wait_for("save question", boxes, 10, process)[0]
+            asked = time.time()
+            # The new project made at start-up is untouched: Exit asks
+            # nothing about it and the program ends; a question, if one
+            # comes, is answered with its middle button (not saved).
+            deadline = time.time() + 10
+            while time.time() < deadline and process.poll() is None and not boxes():
+                time.sleep(0.2)
+            if process.poll() is not None:
+                exited = True
                 break
-            except AssertionError:
-                xdo("key", "Escape")
-                wait_for("File menu closed", lambda: not named("menu"), 10, process)
-        if question is None:
-            raise AssertionError("File > Exit asked nothing in three attempts; windows: %r" % windows())
+            if boxes():
+                question = boxes()[0]
+                break
+            xdo("key", "Escape")
+            wait_for("File menu closed", lambda: not named("menu"), 10, process)
+        if not exited and question is None:
+            raise AssertionError("File > Exit did nothing in three attempts; windows: %r" % windows())
 
-        # The new project made at start-up is not saved: the question's middle button.
-        time.sleep(STEP)
-        _, name, x, y, width, height = question
-        print("     the question: %r %dx%d" % (name, width, height))
-        xdo("mousemove", str(x + width // 2), str(y + height - 22))
-        time.sleep(STEP)
-        xdo("click", "1")
-        asked = time.time()
+        if question is not None:
+            time.sleep(STEP)
+            _, name, x, y, width, height = question
+            print("     the question: %r %dx%d" % (name, width, height))
+            xdo("mousemove", str(x + width // 2), str(y + height - 22))
+            time.sleep(STEP)
+            xdo("click", "1")
+            asked = time.time()
 
         try:
             process.wait(timeout=QUIT_BOUND)

@@ -42,7 +42,7 @@ TEST_F (XLuaSandboxTest, WhatReachesBeyondTheScriptIsAbsentOrRefused)
         // Lua's own rep loops once per empty copy.
         { "return #string.rep ('', 1e15) .. #string.rep ('', 1e15, '')", "true: 00" },
         { "return string.rep ('ab', 3, ', ')",                "true: ab, ab, ab" },
-        { "return string.rep ('x', 1 << 40)",                 "false: [string \"PID = 0...\"]:5: resulting string too large" },
+        { "return string.rep ('x', 1 << 40)",                 "false: $driver:5: resulting string too large" },
     };
 
     int n = 0;

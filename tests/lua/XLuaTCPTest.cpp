@@ -230,7 +230,7 @@ TEST_F (XLuaTCPTest, AServerServesAtMostItsLimitOfConnectionsAndRefusesTheRest)
             report ('created', N)
         end
     )lua");
-    ASSERT_EQ (recorder.waitForValue ("server"), "1.0");
+    ASSERT_EQ (recorder.waitForValue ("server"), "1");
 
     // Idle peers, as many as the server takes and two more.
     std::vector<std::unique_ptr<juce::StreamingSocket>> peers;

@@ -457,10 +457,11 @@ TEST (XOstrevinBaseDevice, DrawingPlacesTheDevicePictureInsideTheBlock)
     EXPECT_TRUE (device->XprintDXFAttribute (&out, &origin, &extent, handle, 0));
     const auto text = out.text();
     EXPECT_TRUE (text.contains ("IMAGE")) << text;
-    // Top-left corner (10 + 100 + 3, 500 - 40 - 19), 250 - 4 wide; the writer
-    // stores the lower-left corner of the square picture: y 441 - 246.
-    EXPECT_TRUE (text.contains ("\n10\n113\n20\n195\n")) << text;
-    EXPECT_TRUE (text.contains ("\n11\n3.84375\n")) << text;     // 246 units over 64 pixels
+    // Top-left corner (10 + 100 + 3, 500 - 40 - 19), 250 - 4 wide: the
+    // 64-pixel square picture is never enlarged and stands in the middle,
+    // x 113 + (246 - 64) / 2; the writer stores its lower-left corner: y 441 - 64.
+    EXPECT_TRUE (text.contains ("\n10\n204\n20\n377\n")) << text;
+    EXPECT_TRUE (text.contains ("\n11\n1\n")) << text;           // one unit a pixel
 }
 
 TEST (XOstrevinBaseDevice, ModifiedStateReachesEveryDesignAndCloneChecksItsTarget)

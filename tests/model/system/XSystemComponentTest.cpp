@@ -217,8 +217,11 @@ TEST (XSystemComponent, DrawingPutsTheDefinitionsPictureInsideTheBody)
     EXPECT_EQ (info->name, "Speaker_Symbol_png");
     ASSERT_GT (info->pixelWidth, 0);
     const double unit = image->value ("11").getDoubleValue();
-    EXPECT_NEAR (unit * info->pixelWidth, 96.0, 1e-3);         // the width less 4
-    EXPECT_EQ (image->value ("10"), "53");                       // origin x + x + 3
+    // At most the width less 4, never enlarged, in the middle of that width
+    // (which starts at origin x + x + 3).
+    const double width = std::min (96.0, (double) info->pixelWidth);
+    EXPECT_NEAR (unit * info->pixelWidth, width, 1e-3);
+    EXPECT_NEAR (image->value ("10").getDoubleValue(), 53.0 + (96.0 - width) / 2.0, 1e-3);
     const int height = juce::roundToInt (unit * info->pixelHeight);
     EXPECT_EQ (image->value ("20"), juce::String (1000 - 60 - 19 - height));
 

@@ -295,12 +295,14 @@ TEST (XSystemIO, PicturePortsDrawTheirImageWhateverTheirState)
             ASSERT_NE (image, nullptr);
             EXPECT_EQ (image->name, c.image);
             EXPECT_GT (image->pixelWidth, 0) << c.image;   // shipped with the program
-            EXPECT_EQ (entities[1].value ("10"), "100");
             EXPECT_EQ (entities[1].value ("13"), juce::String (image->pixelWidth));
             EXPECT_EQ (entities[1].value ("340"), juce::String ((int) image->handle));
 
-            // 13 units wide: the pixel size times the unit vector.
-            EXPECT_NEAR (entities[1].value ("11").getDoubleValue() * image->pixelWidth, 13.0, 1e-3);
+            // At most 13 units wide (the pixel size times the unit vector): a
+            // smaller picture keeps its size and stands in the middle.
+            const auto width = std::min (13.0, (double) image->pixelWidth);
+            EXPECT_NEAR (entities[1].value ("10").getDoubleValue(), 100.0 + (13.0 - width) / 2.0, 1e-3);
+            EXPECT_NEAR (entities[1].value ("11").getDoubleValue() * image->pixelWidth, width, 1e-3);
         }
     }
 

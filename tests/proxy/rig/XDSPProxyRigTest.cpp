@@ -54,9 +54,10 @@ namespace
             XPelmorDSPDeviceProxy::C_onlineRetryPauseMs = 20;
             XPelmorDeviceProxyManager::XgetInstance()->XDeviceInfoReceived (XDevsim::deviceID (0), &identity, true, false);
 
-            // The processor's online read (devsim's device holds no design) ends
-            // before the test's own requests, so it takes none of their answers.
-            ASSERT_TRUE (XrigWaitUntil ([&] { return log.contains ("Online Full Read action failed after all retry."); }));
+            // The processor's online check (devsim's device holds no design)
+            // ends before the test's own requests, so it takes none of their
+            // answers: an empty device's check ends at once, as "No Data".
+            ASSERT_TRUE (XrigWaitUntil ([&] { return log.contains ("detected empty device!"); }));
         }
 
         void TearDown() override

@@ -264,7 +264,10 @@ TEST_F (XPelmorZNBIODeviceProxyRigTest, BluetoothReaderFillsTheIdentityFromOneGe
     devsim.pelmor ("knob 1 failword GetStr");
     EXPECT_FALSE (run (*proxy, XPROXY_CMD_READ_BLUETOOTH));
     EXPECT_EQ (state.deviceBTConnectionMode, 2);
-    EXPECT_TRUE (log.contains ("XPelmorService->XreadDeviceBluetoothInfo: Error writing TCP message to remote. Checking whether need to retry..."));
+    // The device's refusal is told as a refusal, not as a failed write.
+    EXPECT_TRUE (log.contains ("XPelmorService->XreadDeviceBluetoothInfo: The device "));
+    EXPECT_TRUE (log.contains (" refused the request (answer command "));
+    EXPECT_FALSE (log.contains ("XPelmorService->XreadDeviceBluetoothInfo: Error writing TCP message to remote."));
     EXPECT_TRUE (log.contains ("XPelmorZNBIODeviceProxy->XperformRemoteCommand: Error reading device bluetooth info"));
     EXPECT_EQ (actions.count ("e"), 1);
 }

@@ -221,7 +221,9 @@ TEST_F (XOstrevinRigProxyTest, AReportedSizeOfNoDesignLeavesTheProcessorEmpty)
     auto& proxy = makeProxy (3);
     devsim.ostrevin ("image 3 3000 schematic");
     devsim.ostrevin ("knob 3 size 0xFFFFFFFF");
-    EXPECT_FALSE (proxy.XprocessRemoteCommand (XPROXY_MODE_NOW, XPROXY_CMD_ONLINE_CHECK));
+    // An empty processor is the ordinary state before a first push: its
+    // check completes, and the processor stays without a design.
+    EXPECT_TRUE (proxy.XprocessRemoteCommand (XPROXY_MODE_NOW, XPROXY_CMD_ONLINE_CHECK));
     EXPECT_EQ (proxy.XgetReadyStatus(), 3);
     EXPECT_EQ (requests (3, 29), 0);
 }

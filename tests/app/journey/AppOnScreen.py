@@ -1,0 +1,323 @@
+#!/usr/bin/env python3
+"""The real application on a display of its own, used as a person uses it.
+
+Starts the application's binary with a fresh home, moves the X server's
+pointer and presses its keys with xdotool, and reads back only what a person
+would: the screen (pictures, and the words on it read by tesseract), the
+files the application writes, and the simulated devices' state through
+devsim's control channel. Nothing here reaches into the application.
+
+Every wait is on a condition with a time-out that names the step and what
+was missing; the pictures of each step go as PNG into the output folder.
+"""
+
+import difflib
+import os
+import re
+import signal
+import socket
+import subprocess
+import tempfile
+import time
+
+from PIL import Image, ImageGrab
+
+STEP = 0.08            # seconds between two input events
+
+
+class StepFailed(AssertionError):
+    pass
+
+
+class Words:
+    """The words tesseract read off a picture, in screen coordinates."""
+
+    def __init__(self, words):
+        self.words = words
+
+    def lines(self):
+        grouped = {}
+        for w in self.words:
+            grouped.setdefault(w["line"], []).append(w)
+        return [sorted(ws, key=lambda w: w["x"]) for ws in grouped.values()]
+
+    def text(self):
+        return "\n".join(" ".join(w["text"] for w in line) for line in self.lines())
+
+    def find(self, phrase, whole=False):
+        """Boxes (x, y, w, h) of the places the phrase stands on one line,
+        best read first. Small type runs words together or splits them
+        ("4h Line Output", "Peimor Braskl"), so runs of words are compared
+        letter by letter, their spaces left out: alike in nine letters of
+        ten, and with the same digits, for "4 Ch" is not "8 Ch". With whole,
+        only a line that holds the phrase and nothing else counts."""
+        wanted = normal(phrase)
+        count = len(phrase.split())
+        found = []
+        for line in self.lines():
+            texts = [normal(w["text"]) for w in line]
+            for start in range(1 if whole and line else len(line)):
+                for end in range(start + 1, min(len(line), start + count + 2) + 1):
+                    if whole and end != len(line):
+                        continue
+                    score = likeness("".join(texts[start:end]), wanted)
+                    if score is None:
+                        continue
+                    run = line[start:end]
+                    left = min(w["x"] for w in run)
+                    top = min(w["y"] for w in run)
+                    right = max(w["x"] + w["w"] for w in run)
+                    bottom = max(w["y"] + w["h"] for w in run)
+                    found.append((score, top, (left, top, right - left, bottom - top)))
+        found.sort(key=lambda f: (-f[0], f[1]))
+        return [f[2] for f in found]
+
+
+def normal(word):
+    """The word's letters and digits, with the letters type mistakes for
+    digits (l and i for 1, o for 0) taken as those digits."""
+    return re.sub(r"[^0-9a-z]", "", word.lower()).translate(str.maketrans("lio", "110"))
+
+
+def likeness(read, wanted):
+    """How alike a run of words read off the screen is to the wanted text
+    (1 is the same), or None when it is not the wanted text."""
+    if read == wanted:
+        return 1.0
+    if len(wanted) < 6 or re.sub(r"[^0-9]", "", read) != re.sub(r"[^0-9]", "", wanted):
+        return None
+    score = difflib.SequenceMatcher(None, read, wanted).ratio()
+    return score if score >= 0.88 else None
+
+
+def centre(box):
+    return (box[0] + box[2] // 2, box[1] + box[3] // 2)
+
+
+# Grey levels at which the picture is cut into black and white before it is
+# read: tesseract loses dark text on the panels' mid-grey unless the grey goes
+# white, and white text on dark title bars unless the cut lies lower; a
+# negative level cuts there and swaps black and white, for white text on a
+# mid-grey bar.
+THRESHOLDS = (200, 120, -225, None)
+
+
+def read_words(picture, region=None, threshold=THRESHOLDS[0], scale=2):
+    """Runs tesseract on the picture (or a region (x, y, w, h) of it)."""
+    ox, oy = 0, 0
+    if region is not None:
+        ox, oy = region[0], region[1]
+        picture = picture.crop((region[0], region[1], region[0] + region[2], region[1] + region[3]))
+    picture = picture.convert("L")
+    if threshold is not None and threshold < 0:
+        picture = picture.point(lambda v: 255 if v < -threshold else 0)
+    elif threshold is not None:
+        picture = picture.point(lambda v: 0 if v < threshold else 255)
+    picture = picture.resize((picture.width * scale, picture.height * scale), Image.LANCZOS)
+    with tempfile.NamedTemporaryFile(suffix=".png") as f:
+        picture.save(f.name)
+        # One thread: several OCR threads on a loaded machine take minutes
+        # where one takes a second.
+        out = subprocess.run(["tesseract", f.name, "-", "--psm", "11", "tsv"], capture_output=True, text=True,
+                             env=dict(os.environ, OMP_THREAD_LIMIT="1"), timeout=120).stdout
+    words = []
+    for row in out.splitlines()[1:]:
+        cols = row.split("\t")
+        if len(cols) < 12 or not cols[11].strip():
+            continue
+        if float(cols[10]) < 20:
+            continue
+        x, y, w, h = (int(c) // scale for c in cols[6:10])
+        words.append({"text": cols[11], "x": x + ox, "y": y + oy, "w": w, "h": h})
+    # tesseract's own line numbers split a row of words at wide gaps (a
+    # label and its value): a row is the words whose middles lie close.
+    words.sort(key=lambda w: w["y"] + w["h"] / 2)
+    line, last = 0, None
+    for w in words:
+        middle = w["y"] + w["h"] / 2
+        if last is not None and middle - last > 4:
+            line += 1
+        w["line"] = line
+        last = middle
+    return Words(words)
+
+
+class Devsim:
+    """devsim's control channel: one command a line, one answer a line."""
+
+    def __init__(self, address=None):
+        address = address or os.environ["KAVREL_DEVSIM_CONTROL"]
+        host, port = address.rsplit(":", 1)
+        self.sock = socket.create_connection((host, int(port)), timeout=20)
+        self.reader = self.sock.makefile("r")
+
+    def ask(self, command):
+        self.sock.sendall((command + "\n").encode())
+        return self.reader.readline().strip()
+
+
+class App:
+    """The application's binary, started with a home of its own."""
+
+    def __init__(self, binary, folder, home=None, arguments=()):
+        self.folder = folder
+        self.home = home or tempfile.mkdtemp(prefix="kavrel-walk-home-")
+        self.shots = 0
+        self.failures = []
+        environment = dict(os.environ, HOME=self.home, ASAN_OPTIONS="detect_leaks=0")
+        environment.pop("XDG_CONFIG_HOME", None)
+        # The pointer starts away from where dialogs come.
+        xdo("mousemove", "5", "990")
+        self.output = open(os.path.join(folder, "application.out"), "a")
+        self.process = subprocess.Popen([binary, *arguments], env=environment, cwd=self.home,
+                                        stdout=self.output, stderr=subprocess.STDOUT)
+
+    # --- what a person sees ------------------------------------------------
+
+    def screen(self):
+        # A connection refused now and then by a busy X server is tried again.
+        for attempt in range(20):
+            try:
+                return ImageGrab.grab(xdisplay=os.environ["DISPLAY"])
+            except OSError:
+                if attempt == 19:
+                    raise
+                time.sleep(0.5)
+
+    def words(self, region=None):
+        return read_words(self.screen(), region)
+
+    def settled(self, timeout=5):
+        """The screen once two looks 0.2 s apart agree: a list still opening
+        or a dialog still closing is not read."""
+        deadline = time.time() + timeout
+        picture = self.screen()
+        while True:
+            time.sleep(0.2)
+            again = self.screen()
+            if again.tobytes() == picture.tobytes() or time.time() > deadline:
+                return again
+            picture = again
+
+    def find(self, phrase, region=None, whole=False):
+        """Boxes of the phrase on the screen now, read at each grey cut in turn."""
+        picture = self.settled()
+        for threshold in THRESHOLDS:
+            boxes = read_words(picture, region, threshold).find(phrase, whole)
+            if boxes:
+                return boxes
+        return []
+
+    def shot(self, name):
+        self.shots += 1
+        path = os.path.join(self.folder, "%02d-%s.png" % (self.shots, name))
+        self.screen().save(path)
+        print("picture:", path, flush=True)
+        return path
+
+    def alive(self):
+        return self.process.poll() is None
+
+    def wait_for(self, step, what, test, timeout):
+        """Polls test() until it gives something true; a time-out fails the step."""
+        deadline = time.time() + timeout
+        while True:
+            if not self.alive():
+                self.shot("ended")
+                raise StepFailed("%s: the application ended (status %s) while waiting for %s"
+                                 % (step, self.process.returncode, what))
+            result = test()
+            if result:
+                return result
+            if time.time() > deadline:
+                self.shot("timed-out")
+                raise StepFailed("%s: timed out after %d s waiting for %s" % (step, timeout, what))
+            time.sleep(0.3)
+
+    def wait_text(self, step, phrase, timeout=30, region=None, whole=False):
+        """Waits until the phrase stands on screen; gives its first box."""
+        def seen():
+            boxes = self.find(phrase, region, whole)
+            return boxes[0] if boxes else None
+        return self.wait_for(step, '"%s" on screen' % phrase, seen, timeout)
+
+    def wait_gone(self, step, phrase, timeout=30, region=None):
+        return self.wait_for(step, '"%s" gone from the screen' % phrase,
+                             lambda: not self.find(phrase, region), timeout)
+
+    # --- what a person does ------------------------------------------------
+
+    def click(self, x, y, button=1):
+        xdo("mousemove", str(x), str(y))
+        time.sleep(STEP)
+        xdo("click", str(button))
+        time.sleep(STEP)
+
+    def double_click(self, x, y):
+        xdo("mousemove", str(x), str(y))
+        time.sleep(STEP)
+        xdo("click", "--repeat", "2", "--delay", "80", "1")
+        time.sleep(STEP)
+
+    def click_text(self, step, phrase, timeout=30, region=None, button=1, whole=False):
+        box = self.wait_text(step, phrase, timeout, region, whole)
+        self.click(*centre(box), button=button)
+        return box
+
+    def drag(self, start, end, steps=12):
+        xdo("mousemove", str(start[0]), str(start[1]))
+        time.sleep(STEP)
+        xdo("mousedown", "1")
+        for i in range(1, steps + 1):
+            x = start[0] + (end[0] - start[0]) * i // steps
+            y = start[1] + (end[1] - start[1]) * i // steps
+            xdo("mousemove", str(x), str(y))
+            time.sleep(0.04)
+        time.sleep(0.3)
+        xdo("mouseup", "1")
+        time.sleep(STEP)
+
+    def key(self, *keys):
+        for k in keys:
+            xdo("key", k)
+            time.sleep(STEP)
+
+    def type(self, text):
+        xdo("type", "--delay", "40", text)
+        time.sleep(STEP)
+
+    # --- the end -----------------------------------------------------------
+
+    def quit(self, timeout=60):
+        """Ends the application as a person does, through File > Exit."""
+        if not self.alive():
+            return self.process.returncode
+        self.process.send_signal(signal.SIGTERM)
+        try:
+            return self.process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            return self.process.wait()
+
+
+def xdo(*arguments):
+    # A busy X server now and then refuses a new client: the same input is
+    # sent again, a refusal is not an event that reached the window.
+    for attempt in range(20):
+        done = subprocess.run(["xdotool", *arguments], capture_output=True, text=True, timeout=30)
+        if done.returncode == 0:
+            return
+        if "open display" not in done.stderr or attempt == 19:
+            raise StepFailed("xdotool %s: %s" % (" ".join(arguments), done.stderr.strip()))
+        time.sleep(0.5)
+
+
+def pixels_differ(a, b, box, threshold=10):
+    """How many pixels of the box changed between two pictures."""
+    a = a.crop(box).convert("RGB")
+    b = b.crop(box).convert("RGB")
+    count = 0
+    for pa, pb in zip(a.getdata(), b.getdata()):
+        if max(abs(pa[i] - pb[i]) for i in range(3)) > threshold:
+            count += 1
+    return count
