@@ -304,6 +304,10 @@ TEST_F (XLuaDeviceDriverManagerTest, AStopGivesUpOnAStuckThreadAndTheDriverGoesO
     // Let go, the thread ends by itself and tells nobody on its way out; the
     // next registration deletes what it left.
     EXPECT_TRUE (XwaitUntil ([] { return ! XgetThreadNames().contains ("LuaDriverProces"); }, 10000));
+    // The abandoned processor is kept until its thread has ended, which the
+    // next registration checks: wait for what it checks, not only for the
+    // thread's name to go.
+    EXPECT_TRUE (XwaitUntil ([processor] { return processor->XhasThreadEnded(); }, 10000));
     const int consoleCallsBefore = recorder.consoleCalls();
     ASSERT_NE (start ("10.9.0.2", xCleanScript()), nullptr);
     EXPECT_TRUE (log.contains ("XLuaDeviceDriverManager->xreapAbandoned: the thread of the Lua driver for 10.9.0.1 has ended; the driver is deleted"));

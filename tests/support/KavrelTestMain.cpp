@@ -6,10 +6,16 @@
 
 #include <juce_core/juce_core.h>
 
+#include <csignal>
 #include <cstdio>
 
 int main (int argc, char** argv)
 {
+    // As the application does: a write to a peer that went away (a socket, a
+    // pipe, the X server under load) is an error result, not the end of the
+    // test program.
+    std::signal (SIGPIPE, SIG_IGN);
+
     // No test may touch the real per-user folder.
     const auto support = juce::File::getSpecialLocation (juce::File::tempDirectory)
                              .getChildFile ("kavrel_support_" + juce::Uuid().toString());
