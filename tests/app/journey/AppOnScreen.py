@@ -41,9 +41,6 @@ class Words:
             grouped.setdefault(w["line"], []).append(w)
         return [sorted(ws, key=lambda w: w["x"]) for ws in grouped.values()]
 
-    def text(self):
-        return "\n".join(" ".join(w["text"] for w in line) for line in self.lines())
-
     def find(self, phrase, whole=False):
         """Boxes (x, y, w, h) of the places the phrase stands on one line,
         best read first. Small type runs words together or splits them
@@ -184,9 +181,6 @@ class App:
                     raise
                 time.sleep(0.5)
 
-    def words(self, region=None):
-        return read_words(self.screen(), region)
-
     def settled(self, timeout=5):
         """The screen once two looks 0.2 s apart agree: a list still opening
         or a dialog still closing is not read."""
@@ -311,13 +305,3 @@ def xdo(*arguments):
             raise StepFailed("xdotool %s: %s" % (" ".join(arguments), done.stderr.strip()))
         time.sleep(0.5)
 
-
-def pixels_differ(a, b, box, threshold=10):
-    """How many pixels of the box changed between two pictures."""
-    a = a.crop(box).convert("RGB")
-    b = b.crop(box).convert("RGB")
-    count = 0
-    for pa, pb in zip(a.getdata(), b.getdata()):
-        if max(abs(pa[i] - pb[i]) for i in range(3)) > threshold:
-            count += 1
-    return count
