@@ -12,6 +12,7 @@
 #include <base/identities/XPelmorDeviceID.h>
 #include <gui/devices/XOstrevinDeviceGUIComponent.h>
 #include <gui/dialogs/XDeviceCardConfigWarningDialog.h>
+#include <gui/lookandfeel/XLookAndFeel.h>
 #include <gui/text/XTextTables.h>
 #include <gui/twins/XGUITwinRegistration.h>
 #include <model/container/XProjectContainer.h>
@@ -25,6 +26,7 @@ namespace
 {
     constexpr int xConflictCardA = 600101, xConflictCardB = 600102, xConflictCardC = 600103;
     constexpr int xConflictDanteD = 600104, xConflictDanteE = 600105;
+    constexpr int xConflictLongCard = 600106, xConflictLongDante = 600107;
     constexpr KavrelObjectID xConflictFull = 700700, xConflictBare = 950402, xConflictTwoSlots = 950403,
                              xConflictTooMany = 950404;
 
@@ -37,13 +39,17 @@ namespace
         "<DEFINITION ID=\"600103\" NAME=\"CW_C\" DESC=\"Analog Out 4\" CARD_MODULE_ID=\"65506\"><IO G_3_T_4_OUT=\"4\"/></DEFINITION>"
         "<DEFINITION ID=\"600104\" NAME=\"CW_D\" DESC=\"Dante 64\" CARD_MODULE_ID=\"65525\"><IO G_3_T_2_IN=\"64\" G_3_T_2_OUT=\"64\"/></DEFINITION>"
         "<DEFINITION ID=\"600105\" NAME=\"CW_E\" DESC=\"Dante 32\" CARD_MODULE_ID=\"65525\"><IO G_3_T_2_IN=\"32\" G_3_T_2_OUT=\"32\"/></DEFINITION>"
+        // The longest names of the shipped cards.
+        "<DEFINITION ID=\"600106\" NAME=\"CW_F\" DESC=\"16 Ch Control Voltage Input\" CARD_MODULE_ID=\"65507\"><IO G_3_T_4_IN=\"16\"/></DEFINITION>"
+        "<DEFINITION ID=\"600107\" NAME=\"CW_G\" DESC=\"Dante 2 Ch Analog Output Interface IO\" CARD_MODULE_ID=\"65525\">"
+        "<IO G_3_T_2_IN=\"2\" G_3_T_2_OUT=\"2\"/></DEFINITION>"
         "</LIBRARY></KAVREL>";
 
     const char* const xConflictDevices =
         "<KAVREL><LIBRARY>"
         "<DEFINITION ID=\"700700\" NAME=\"CW_PROC\" DESC=\"Card processor\" PHYSICAL_MODEL=\"CW-8\" CONF_MAP=\"TRUE\""
-        " IOCARD_CONFIGURABLE=\"TRUE\" IOCARD_MAX=\"4\" SLOT_TYPE=\"CW_A CW_B CW_C\" DANTE_OPTION_AVAILABLE=\"TRUE\""
-        " DANTE_TYPE=\"CW_D CW_E\"/>"
+        " IOCARD_CONFIGURABLE=\"TRUE\" IOCARD_MAX=\"4\" SLOT_TYPE=\"CW_A CW_B CW_C CW_F\" DANTE_OPTION_AVAILABLE=\"TRUE\""
+        " DANTE_TYPE=\"CW_D CW_E CW_G\"/>"
         "<DEFINITION ID=\"950402\" NAME=\"CW_BARE\" DESC=\"Bare processor\" PHYSICAL_MODEL=\"CW-0\"/>"
         "<DEFINITION ID=\"950403\" NAME=\"CW_TWO\" DESC=\"Two slots\" IOCARD_CONFIGURABLE=\"TRUE\" IOCARD_MAX=\"2\""
         " SLOT_TYPE=\"CW_A CW_B CW_C\"/>"
@@ -243,6 +249,60 @@ TEST_F (XCardConflictWarningTest, EachSlotPairIsMarkedByTheCardRules)
     EXPECT_TRUE (screen->matches[0]);
     EXPECT_FALSE (screen->matches[1]);
     EXPECT_TRUE (screen->matches[2]);
+}
+
+TEST_F (XCardConflictWarningTest, LongCardNamesCaptionsAndNoticesShowWhole)
+{
+    const juce::Font large (XLookAndFeel::C_fontSizeLarge);
+    const auto fits = [&large] (const juce::TextEditor& field)
+    {
+        // The field's border and indents take 10 of its pixels.
+        return large.getStringWidthFloat (field.getText()) <= (float) (field.getWidth() - 10);
+    };
+
+    // English, and Spanish whose captions and notice are the longest.
+    for (const int language : { 0, 6 })
+    {
+        SCOPED_TRACE (language);
+        XTextTables::XsetCurrentLanguage (language);
+        auto device = design (xConflictFull, { xConflictLongCard, xConflictCardA, 0, 0 }, xConflictLongDante);
+        auto* box = discover (20 + language, xConflictFull, { xConflictCardC, xConflictLongCard, 0, 0 }, xConflictDanteD);
+        ASSERT_NE (box, nullptr);
+        screen->XactivateScreen (device.get(), box);
+
+        for (const int i : { 0, 1, 2, 3, 24 })
+        {
+            SCOPED_TRACE (i);
+            EXPECT_TRUE (fits (screen->physicalEditors[i])) << screen->physicalEditors[i].getText();
+            EXPECT_TRUE (fits (screen->designEditors[i])) << screen->designEditors[i].getText();
+            EXPECT_LT (screen->physicalEditors[i].getRight(), screen->designEditors[i].getX());
+            EXPECT_LE (screen->designEditors[i].getRight(), screen->getWidth() - 50);   // inside the section's frame
+        }
+
+        // Each caption fits its column, which ends before the fields begin.
+        const int captionEnd = XDeviceCardConfigWarningScreen::C_captionX + screen->captionWidth;
+        EXPECT_LE (captionEnd, screen->physicalEditors[0].getX());
+        EXPECT_LE (large.getStringWidthFloat (XTextTables::XlookupLabel (338) + "4"), (float) screen->captionWidth);
+        EXPECT_LE (large.getStringWidthFloat (XTextTables::XlookupLabel (657)), (float) screen->captionWidth);
+
+        // The dialog widens with its screen.
+        EXPECT_GT (dialog->getWidth(), XDeviceCardConfigWarningDialog::C_width);
+        EXPECT_EQ (screen->getWidth(), dialog->getWidth());
+
+        if (language == 6)
+            XsaveTestSnapshot (*dialog, "Dialog_CardConflictWarningLongTexts.png");
+
+        // A device without options: the red notice fits the screen.
+        screen->XactivateScreen (device.get(), discover (30 + language, xConflictBare, {}));
+        EXPECT_LE (large.getStringWidthFloat (XTextTables::XlookupLabel (677)), (float) (screen->getWidth() - 110));
+    }
+
+    // Short names again: the dialog returns to its own width and columns.
+    XTextTables::XsetCurrentLanguage (0);
+    auto device = design (xConflictFull, { xConflictCardA });
+    screen->XactivateScreen (device.get(), discover (40, xConflictFull, { xConflictCardA }));
+    EXPECT_EQ (dialog->getWidth(), XDeviceCardConfigWarningDialog::C_width);
+    EXPECT_EQ (screen->physicalEditors[0].getBounds(), juce::Rectangle<int> (195, 60, (600 - 265) / 2, 20));
 }
 
 TEST_F (XCardConflictWarningTest, PartnerCardsAreEquivalentEitherWayAndAFittedCardInAnEmptySlotWarns)

@@ -170,15 +170,49 @@ void XDeviceCardConfigWarningScreen::XactivateScreen (XPelmorBaseDevice* design,
 
     xfillPair (C_danteIndex, reportedDante, design != nullptr ? xCardWarningDesignCard (design->danteCard) : 0, danteShown);
 
-    setBounds (0, 0, getWidth(), cardShown || danteShown ? height : C_emptyHeight);
+    xfitToTexts();
+    setBounds (0, 0, neededWidth, cardShown || danteShown ? height : C_emptyHeight);
+
+    if (auto* dialog = XDeviceCardConfigWarningDialog::C_Singleton)
+        dialog->setSize (neededWidth, dialog->getHeight());
+
     resized();
     repaint();
+}
+
+void XDeviceCardConfigWarningScreen::xfitToTexts()
+{
+    const juce::Font large (XLookAndFeel::C_fontSizeLarge);
+    const auto widthOf = [&large] (const juce::String& text) { return (int) std::ceil (large.getStringWidthFloat (text)); };
+
+    int caption = 0;
+
+    for (int i = 1; i <= slotCount; ++i)
+        caption = juce::jmax (caption, widthOf (XTextTables::XlookupLabel (xCardWarningLabelCardSlot) + juce::String (i)));
+
+    if (danteShown)
+        caption = juce::jmax (caption, widthOf (XTextTables::XlookupLabel (xCardWarningLabelDanteTitle)));
+
+    captionWidth = juce::jmax ((int) C_captionWidth, caption + 8);
+
+    // A text editor keeps 10 pixels of its width for its border and indents.
+    int column = juce::jmax (widthOf (XTextTables::XlookupLabel (xCardWarningLabelPhysical)),
+                             widthOf (XTextTables::XlookupLabel (xCardWarningLabelDesign)));
+
+    for (int i = 0; i < C_numEntries; ++i)
+        if (physicalEditors[i].getParentComponent() == this)
+            column = juce::jmax (column, widthOf (physicalEditors[i].getText()) + 12, widthOf (designEditors[i].getText()) + 12);
+
+    neededWidth = juce::jmax ((int) XDeviceCardConfigWarningDialog::C_width, xcolumnX() + 2 * column + 70);
+
+    if (! cardShown && ! danteShown)
+        neededWidth = juce::jmax (neededWidth, widthOf (XTextTables::XlookupLabel (xCardWarningLabelNoOptions)) + 2 * 55);
 }
 
 void XDeviceCardConfigWarningScreen::paint (juce::Graphics& g)
 {
     const int w = getWidth();
-    const int column = (w - 265) / 2;
+    const int x = xcolumnX(), column = xcolumnWidth();
     g.fillAll (XGUIConstant::C_dialogScreenBackgroundColour);
 
     const auto* model = xlookupModel (nullptr, nullptr);
@@ -187,7 +221,8 @@ void XDeviceCardConfigWarningScreen::paint (juce::Graphics& g)
     {
         g.setColour (juce::Colours::red);
         g.setFont (juce::Font (XLookAndFeel::C_fontSizeLarge));
-        g.drawText (XTextTables::XlookupLabel (xCardWarningLabelNoOptions), 55, 22, 400, 15, juce::Justification::centredLeft);
+        g.drawText (XTextTables::XlookupLabel (xCardWarningLabelNoOptions), 55, 22, juce::jmax (400, w - 110), 15,
+                    juce::Justification::centredLeft);
         return;
     }
 
@@ -201,14 +236,14 @@ void XDeviceCardConfigWarningScreen::paint (juce::Graphics& g)
 
         g.setColour (XGUIConstant::C_dialogScreenTextColour);
         g.setFont (juce::Font (XLookAndFeel::C_fontSizeLarge));
-        g.drawText (XTextTables::XlookupLabel (xCardWarningLabelPhysical), 195, top + 25, column, 20, juce::Justification::centredLeft);
-        g.drawText (XTextTables::XlookupLabel (xCardWarningLabelDesign), column + 205, top + 25, column, 20, juce::Justification::centredLeft);
+        g.drawText (XTextTables::XlookupLabel (xCardWarningLabelPhysical), x, top + 25, column, 20, juce::Justification::centredLeft);
+        g.drawText (XTextTables::XlookupLabel (xCardWarningLabelDesign), x + column + 10, top + 25, column, 20, juce::Justification::centredLeft);
     };
 
     const auto row = [&] (const juce::String& caption, int y, bool match)
     {
         g.setColour (match ? XGUIConstant::C_dialogScreenTextColour : juce::Colours::red);
-        g.drawText (caption, 75, y, 120, 20, juce::Justification::centredLeft);
+        g.drawText (caption, C_captionX, y, captionWidth, 20, juce::Justification::centredLeft);
     };
 
     if (cardShown)
@@ -228,22 +263,22 @@ void XDeviceCardConfigWarningScreen::paint (juce::Graphics& g)
 
 void XDeviceCardConfigWarningScreen::resized()
 {
-    const int column = (getWidth() - 265) / 2;
+    const int x = xcolumnX(), column = xcolumnWidth();
 
     if (cardShown)
     {
         for (int i = 0; i < C_maxSlots; ++i)
         {
             const int y = cardTop + 50 + 25 * i;
-            physicalEditors[i].setBounds (195, y, column, 20);
-            designEditors[i].setBounds (column + 205, y, column, 20);
+            physicalEditors[i].setBounds (x, y, column, 20);
+            designEditors[i].setBounds (x + column + 10, y, column, 20);
         }
     }
 
     if (danteShown)
     {
-        physicalEditors[C_danteIndex].setBounds (195, danteTop + 50, column, 20);
-        designEditors[C_danteIndex].setBounds (column + 205, danteTop + 50, column, 20);
+        physicalEditors[C_danteIndex].setBounds (x, danteTop + 50, column, 20);
+        designEditors[C_danteIndex].setBounds (x + column + 10, danteTop + 50, column, 20);
     }
 }
 

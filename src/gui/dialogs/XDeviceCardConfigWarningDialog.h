@@ -28,6 +28,10 @@ class XPelmorPhysicalDevice;
     option shows only the red line "There are no configuration options
     available for this device." and the screen is 45 high.
 
+    The row captions and the two card columns widen to their longest text,
+    and the screen and its dialog with them (never below the dialog's 600),
+    so that no card name or caption is cut.
+
     The screen keeps the discovered device's id, not the device: every paint
     looks it up in the physical device manager, so a device that goes away
     while the dialog is open is never touched.
@@ -51,14 +55,20 @@ public:
     static constexpr int C_danteIndex = C_maxSlots;      ///< the Dante option slot's entry
     static constexpr int C_numEntries = C_maxSlots + 1;
     static constexpr int C_emptyHeight = 45;
+    static constexpr int C_captionX = 75, C_captionWidth = 120;
 
     /** Pair state of one slot: the card ids each side holds (0 for none) and
         whether they count as the same card. */
     static bool XcardsMatch (int physicalCard, int designCard);
 
+    /** The narrowest the screen and its dialog may be for the texts of the
+        last XactivateScreen to show whole: captions, headings, card names. */
+    int XgetNeededWidth() const { return neededWidth; }
+
     XPelmorBaseDevice* designDevice = nullptr;
     juce::int64 physicalDeviceId = 0;                     ///< 0: none
     int slotCount = 0;
+    int captionWidth = C_captionWidth;                    ///< of the row captions, from x C_captionX
     bool cardShown = false, danteShown = false;
     int cardTop = 0, cardHeight = 0, danteTop = 0, danteHeight = 0;
     juce::TextEditor physicalEditors[C_numEntries];
@@ -72,6 +82,15 @@ private:
     const XCardBasedDeviceDefinition* xlookupModel (int* cards, int* danteCard) const;
 
     void xfillPair (int index, int physicalCard, int designCard, bool shown);
+
+    /** Widens the caption column and the screen to what the texts now shown need. */
+    void xfitToTexts();
+
+    /** x of the physical column, and the width of each of the two columns. */
+    int xcolumnX() const { return C_captionX + captionWidth; }
+    int xcolumnWidth() const { return (getWidth() - xcolumnX() - 70) / 2; }
+
+    int neededWidth = 0;
 };
 
 //==============================================================================
