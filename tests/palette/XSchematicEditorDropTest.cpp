@@ -41,6 +41,9 @@ namespace
         "<IO G_1_T_0_IN=\"1\" G_1_T_0_OUT=\"1\" IN_1=\"TRUE\"/></DEFINITION>"
         "<DEFINITION ID=\"32\" NAME=\"Sine___0\" DESC=\"Sine Generator\" SUPPORTED_PROCESSOR=\"(OTHER_DSP)\" EXCLUDED_SAMPLING_RATE=\"0\">"
         "<IO G_1_T_0_OUT=\"1\" IN_1=\"TRUE\"/></DEFINITION>"
+        // The longest name of the shipped modules.
+        "<DEFINITION ID=\"99\" NAME=\"SPLCS__0\" DESC=\"Ambient Noise Compensation (Continuous Sensing)\">"
+        "<IO G_1_T_0_IN=\"1\" G_1_T_0_OUT=\"1\" IN_1=\"TRUE\"/></DEFINITION>"
         "</LIBRARY></KAVREL>";
 
     const char* const xSchematicDropDevices =
@@ -256,6 +259,42 @@ TEST_F (XSchematicDropTest, DropsSnapToTheGridAndStayInsideTheSheet)
 
     editor->XsetEditingState (false);
     EXPECT_FALSE (drop (31, 300, 300));
+}
+
+TEST_F (XSchematicDropTest, ADroppedModuleShowsItsWholeNameInItsTitle)
+{
+    // The title strip stands 3 pixels inside each edge of the block.
+    const auto titleFits = [this] (XDSPModuleComponent& module)
+    {
+        auto* twin = dynamic_cast<juce::Component*> (editor->XgetTwinOf (module.componentID));
+        const juce::Font font ((float) module.compFontSize);
+        return twin != nullptr && font.getStringWidthFloat (module.compName) <= (float) (twin->getWidth() - 6);
+    };
+
+    struct Case { juce::uint32 kind; const char* name; bool widened; };
+    const Case cases[] = {
+        { 31, "Trim", false },                                              // the module's own width holds it
+        { 99, "Ambient Noise Compensation (Continuous Sensing)", true },
+        { 99, "Ambient Noise Compensation (Continuous Sensing)-1", true },  // numbered by the sheet
+    };
+
+    int y = 10;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ASSERT_TRUE (drop (c.kind, 10, y));
+        y += 120;
+        auto* module = dynamic_cast<XDSPModuleComponent*> (schematic->children.getLast());
+        ASSERT_NE (module, nullptr);
+        EXPECT_EQ (module->compName, c.name);
+        EXPECT_TRUE (titleFits (*module));
+        EXPECT_EQ (module->compWidth > 100, c.widened);
+        EXPECT_LE (module->compWidth, XEditorPlacement::C_widestTitledBlock);
+    }
+
+    // A name no block could hold stops at the widest block and is shortened.
+    EXPECT_EQ (XEditorPlacement::XwidthForTitle (juce::String::repeatedString ("Wide ", 40), 15), XEditorPlacement::C_widestTitledBlock);
 }
 
 TEST_F (XSchematicDropTest, LimitsCountModulesOfTheKind)

@@ -60,6 +60,13 @@ XSizableComponent* XEditorPlacement::XcreateSizable (XSelectableDisplay& editor,
     return sizable;
 }
 
+int XEditorPlacement::XwidthForTitle (const juce::String& name, int fontSize)
+{
+    // The strip stands 3 pixels inside each edge and its rounded ends take a few more.
+    const auto text = juce::Font ((float) fontSize).getStringWidthFloat (name);
+    return juce::jmin (C_widestTitledBlock, (int) std::ceil (text) + 12);
+}
+
 XSizableComponent* XEditorPlacement::XplaceFromDefinition (XBaseEditor& editor, const XObjectDefinition& definition,
                                                            juce::Point<int> at)
 {
@@ -71,7 +78,16 @@ XSizableComponent* XEditorPlacement::XplaceFromDefinition (XBaseEditor& editor, 
     XbeginDrop (editor);
 
     if (auto* named = dynamic_cast<XNamedComponent*> (object))
+    {
         named->XsetName (definition.XgetDescription());
+
+        // The twin's title strip shortens a long name with an ellipsis, and a
+        // module's default width holds only a dozen letters: a new block shows
+        // the name it gets whole, numbered as the container will number it.
+        const auto title = editor.modelContainer != nullptr ? editor.modelContainer->XobtainAvailableName (named->compName)
+                                                            : named->compName;
+        named->compWidth = juce::jmax (named->compWidth, XwidthForTitle (title, named->compFontSize));
+    }
 
     object->compX = XsnapToGrid (at.x);
     object->compY = XsnapToGrid (at.y);

@@ -39,9 +39,16 @@ struct XEditorPlacement
         deleted) when the factory builds nothing sizable. */
     static XSizableComponent* XcreateSizable (XSelectableDisplay& editor, juce::uint32 id);
 
+    /** The width a block needs for its title strip to show name whole in a
+        font of fontSize, capped at C_widestTitledBlock. */
+    static int XwidthForTitle (const juce::String& name, int fontSize);
+
+    static constexpr int C_widestTitledBlock = 400;
+
     /** A palette leaf's drop: creates the object of definition, starts the
-        drop (XbeginDrop), names it after the definition's DESC, puts it at
-        the snapped point at and hands it to the editor's
+        drop (XbeginDrop), names it after the definition's DESC (as the
+        container will number it), widens it to show that name whole
+        (XwidthForTitle), puts it at the snapped point at and hands it to the editor's
         XdropOrPasteComponentToContainer. The object placed, or null (nothing
         created, or refused and deleted). */
     static XSizableComponent* XplaceFromDefinition (XBaseEditor& editor, const XObjectDefinition& definition,
