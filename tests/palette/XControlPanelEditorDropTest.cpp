@@ -7,6 +7,7 @@
 #include <definitions/library/BinaryData.h>
 #include <gui/editor/XControlPanelEditor.h>
 #include <gui/editor/XEditorRegistration.h>
+#include <gui/text/XLiteral.h>
 #include <gui/panels/XObjectPropertyDisplay.h>
 #include <gui/panels/XTopLevelSidePanel.h>
 #include <gui/palette/XComponentSelectionDisplay.h>
@@ -125,6 +126,50 @@ TEST_F (XPanelDropTest, ControlsLandOnTheGridAndThePageRulesHold)
     EXPECT_EQ (drop (DRAG_TYPE_LUA_CONTROL, XDefinitionLibraryManager::XgetDefinition (xPanelDropDial), 10, 10), 0);
     EXPECT_EQ (presenter.boxes.size(), 3u);
     EXPECT_EQ (drop (DRAG_TYPE_DSP_MODULE, XDefinitionLibraryManager::XgetDefinition (xPanelDropDial), 10, 10), -1);
+}
+
+TEST_F (XPanelDropTest, AnEmptyPagesHintStaysWholeInsideThePage)
+{
+    ASSERT_TRUE (page->children.isEmpty());
+    const auto hint = XLiteral::XgetGuardedText (349);
+    const int letters = hint.removeCharacters (" \t\n").length();
+
+    const auto isHint = [] (juce::Colour c)
+    {
+        // The grey of the hint and its anti-aliased edges over the page.
+        return c.getRed() == c.getGreen() && c.getGreen() == c.getBlue() && c.getRed() >= 100 && c.getRed() <= 200;
+    };
+
+    struct Size { int w, h; };
+
+    for (const auto size : { Size { 800, 480 }, Size { 320, 480 }, Size { 200, 260 } })
+    {
+        SCOPED_TRACE (juce::String (size.w) + " x " + juce::String (size.h));
+        editor->setSize (size.w, size.h);
+        const auto area = editor->getLocalBounds().reduced (10);
+
+        // Every letter laid out, inside the page's 10-pixel margin.
+        auto glyphs = XControlPanelEditor::XlayOutHint (hint, area);
+        int laidOut = 0;
+
+        for (int i = 0; i < glyphs.getNumGlyphs(); ++i)
+            laidOut += glyphs.getGlyph (i).isWhitespace() ? 0 : 1;
+
+        EXPECT_EQ (laidOut, letters);
+        const auto box = glyphs.getBoundingBox (0, -1, false);
+        EXPECT_TRUE (area.toFloat().expanded (1.0f).contains (box)) << box.toString() << " in " << area.toString();   // a letter may lean a little
+
+        // The painted page: grey text, and none in the right-hand margin.
+        const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), false);
+        int inside = 0, margin = 0;
+
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                (x >= image.getWidth() - 8 ? margin : inside) += isHint (image.getPixelAt (x, y)) ? 1 : 0;
+
+        EXPECT_GT (inside, 500);
+        EXPECT_EQ (margin, 0);
+    }
 }
 
 TEST_F (XPanelDropTest, APresetLeafMakesABoundPresetButton)

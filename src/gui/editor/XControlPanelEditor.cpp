@@ -233,9 +233,27 @@ void XControlPanelEditor::paint (juce::Graphics& g)
 
     if (modelContainer != nullptr && modelContainer->children.isEmpty())
     {
+        // Kept 10 pixels inside every edge: a box as wide as the page from x 10
+        // ran its lines off the right edge, and ten lines squeezed or cut the
+        // text on a narrow page.
         g.setColour (juce::Colours::grey);
-        g.setFont (XLookAndFeel::C_fontSizeTitle);
-        g.drawFittedText (XLiteral::XgetGuardedText (349), 10, 10, getWidth(), getHeight(), juce::Justification::topLeft, 10);
+        XlayOutHint (XLiteral::XgetGuardedText (349), getLocalBounds().reduced (10)).draw (g);
+    }
+}
+
+juce::GlyphArrangement XControlPanelEditor::XlayOutHint (const juce::String& text, juce::Rectangle<int> area)
+{
+    juce::GlyphArrangement glyphs;
+
+    for (float size = XLookAndFeel::C_fontSizeTitle;; size -= 1.0f)
+    {
+        const juce::Font font (juce::jmax (size, XLookAndFeel::C_fontSizeMedium));
+        glyphs.clear();
+        glyphs.addJustifiedText (font, text, (float) area.getX(), (float) area.getY() + font.getAscent(), (float) area.getWidth(),
+                                 juce::Justification::left);
+
+        if (glyphs.getBoundingBox (0, -1, true).getBottom() <= (float) area.getBottom() || size <= XLookAndFeel::C_fontSizeMedium)
+            return glyphs;
     }
 }
 

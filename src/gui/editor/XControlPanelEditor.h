@@ -28,6 +28,12 @@ public:
     void XsetGUIContainerMode (KavrelGUIOperatingMode mode) override;
     void XcontainerBackgroundChangedHandler (juce::String& colourName, juce::String& imageName) override;
     void paint (juce::Graphics& g) override;
+
+    /** The empty page's hint laid out inside area: wrapped at its words in the
+        title font, smaller (down to the medium font) while taller than area,
+        never squeezed or shortened. */
+    static juce::GlyphArrangement XlayOutHint (const juce::String& text, juce::Rectangle<int> area);
+
     void XsetEditingState (bool on) override;
     bool XdropOrPasteComponentToContainer (XSizableComponent* object) override;
     bool isInterestedInDragSource (const SourceDetails& details) override;
