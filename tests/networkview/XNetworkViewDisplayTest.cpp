@@ -286,6 +286,53 @@ TEST_F (XNetworkViewTest, PanelPlacesItsButtonsAlongTheTopRight)
     EXPECT_TRUE (panel.refreshButton.isVisible()) << "the refresh image is embedded";
 }
 
+TEST_F (XNetworkViewTest, PanelTilesScrollBelowTheToolbarAndFlowInTheVisibleArea)
+{
+    XNetworkViewPanel panel;
+    auto* display = new XNetworkViewDisplay (juce::StringArray { "eth0" });
+    panel.XsetDisplay (display);
+    XNetworkViewDisplayTestTiles made (*display, 14);
+    panel.setSize (1100, 600);
+    auto* view = panel.XgetScrollWindow();
+
+    // The scroll window starts under the buttons; the header stands beside them.
+    EXPECT_EQ (view->getY(), XNetworkViewPanel::C_toolbarHeight);
+    EXPECT_EQ (view->getBottom(), 598);
+    EXPECT_LE (panel.refreshButton.getBottom(), view->getY());
+    EXPECT_EQ (display->headerLabel.getParentComponent(), &panel);
+    EXPECT_LE (display->headerLabel.getRight(), panel.createButton.getX());
+    EXPECT_TRUE (display->headerLabel.getText().endsWith ("  [eth0]"));
+
+    // Three tiles a row from the top of the scroll window, five rows: taller
+    // than the window, so it scrolls and leaves room for its bar.
+    EXPECT_EQ (made.tiles[0]->getPosition(), juce::Point<int> (20, 10));
+    EXPECT_EQ (made.tiles[3]->getPosition(), juce::Point<int> (20, 180));
+    EXPECT_EQ (display->getBounds(), juce::Rectangle<int> (0, 0, view->getWidth() - 25, 10 + 5 * 170));
+
+    // Scrolled to the end, the toolbar row looks as it did: no tile under a button.
+    const auto toolbar = juce::Rectangle<int> (0, 0, 1100, XNetworkViewPanel::C_toolbarHeight);
+    const auto before = panel.createComponentSnapshot (toolbar, false);
+    view->setViewPosition (0, display->getHeight());
+    ASSERT_GT (view->getViewPositionY(), 200);
+    const auto after = panel.createComponentSnapshot (toolbar, false);
+    int changed = 0;
+
+    for (int y = 0; y < toolbar.getHeight(); ++y)
+        for (int x = 0; x < toolbar.getWidth(); ++x)
+            changed += before.getPixelAt (x, y) != after.getPixelAt (x, y) ? 1 : 0;
+
+    EXPECT_EQ (changed, 0);
+
+    // A display laid out alone keeps its own header and the rows under it.
+    XNetworkViewDisplay alone (juce::StringArray {});
+    XNetworkViewDisplayTestTiles one (alone, 1);
+    alone.availableWidth = 800;
+    alone.availableHeight = 400;
+    alone.xlayoutChild();
+    EXPECT_EQ (alone.headerLabel.getParentComponent(), &alone);
+    EXPECT_EQ (one.tiles[0]->getPosition(), juce::Point<int> (20, 35));
+}
+
 TEST_F (XNetworkViewTest, PanelCreateHandsTheSelectedIdsInSelectionOrder)
 {
     struct Recorder : public XNetworkViewPanelListener

@@ -89,7 +89,7 @@ TEST_F (XNetworkViewOnScreen, ProjectFromTwoTilesAndOfflineDevicesRemoved)
 
     const auto tiles = display->XgetTiles();
     ASSERT_EQ (tiles.size(), 4);
-    EXPECT_EQ (tiles[3]->getPosition(), juce::Point<int> (20, 205));
+    EXPECT_EQ (tiles[3]->getPosition(), juce::Point<int> (20, 180));
 
     click (*tiles[1]);
     click (*tiles[0], "ctrl");

@@ -294,13 +294,14 @@ void XNetworkViewDisplay::mouseDown (const juce::MouseEvent& e)
 //==============================================================================
 void XNetworkViewDisplay::resized()
 {
-    headerLabel.setBounds (20, 2, getWidth() - 120, 15);
+    if (headerLabel.getParentComponent() == this)
+        headerLabel.setBounds (20, 2, getWidth() - 120, 15);
 }
 
 void XNetworkViewDisplay::xlayoutChild()
 {
     const int W = availableWidth, H = availableHeight;
-    int x = 20, y = 35, bottom = 20;
+    int x = 20, y = topMargin, bottom = juce::jmin (20, topMargin);
 
     for (auto* tile : XgetTiles())
     {

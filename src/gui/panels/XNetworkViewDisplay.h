@@ -124,9 +124,14 @@ public:
     /** The selected tiles, in order of selection. */
     const juce::Array<XNVDeviceGUIComponent*>& XgetSelection() const noexcept  { return selection; }
 
-    /** The panel's size, set before each layout. */
+    /** The size the tiles flow in (what the panel's scroll window shows), set
+        before each layout. */
     int availableWidth = 0;
     int availableHeight = 0;
+
+    /** The first row's y: 35, under the header the display shows itself; a
+        panel that shows the header elsewhere sets less. */
+    int topMargin = 35;
 
     juce::Label headerLabel;
 

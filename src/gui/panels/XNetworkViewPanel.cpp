@@ -48,6 +48,7 @@ namespace
 
 XNetworkViewPanel::XNetworkViewPanel() : XBaseTitleBarPanel (nullptr, TITLE_BAR_NONE)
 {
+    contentTopInset = C_toolbarHeight;
     struct Row { juce::TextButton* button; int label; int tooltip; };
     const Row rows[] = { { &createButton, 172, 5 }, { &removeOfflineButton, 347, 6 },
                          { &syncClockButton, 764, 42 }, { &searchRemoteButton, 929, 218 } };
@@ -99,6 +100,12 @@ void XNetworkViewPanel::XsetDisplay (XNetworkViewDisplay* newDisplay)
     {
         display->XaddDisplayListener (this);
         XgetScrollWindow()->setViewedComponent (display, true);
+
+        // The header stays in view beside the buttons; the tiles' first row
+        // then starts near the top of the scroll window.
+        addAndMakeVisible (display->headerLabel);
+        display->topMargin = 10;
+        xlayOutDisplay();
     }
 }
 
@@ -115,15 +122,9 @@ void XNetworkViewPanel::XremoveNetworkViewListener (XNetworkViewPanelListener* l
 
 void XNetworkViewPanel::resized()
 {
-    const int w = getWidth(), h = getHeight();
+    const int w = getWidth();
     XBaseTitleBarPanel::resized();
-
-    if (display != nullptr)
-    {
-        display->availableWidth = w;
-        display->availableHeight = h;
-        display->xlayoutChild();
-    }
+    xlayOutDisplay();
 
     createButton.setBounds (w - 462, 2, 130, 30);
     syncClockButton.setBounds (w - 332, 2, 100, 30);
@@ -133,6 +134,21 @@ void XNetworkViewPanel::resized()
 
     for (auto& window : dspWindows)
         window.second->XupdateMaximumPanelSize();
+}
+
+void XNetworkViewPanel::xlayOutDisplay()
+{
+    if (display == nullptr)
+        return;
+
+    // The tiles flow in what the scroll window shows, not in the whole panel.
+    const auto* view = XgetScrollWindow();
+    display->availableWidth = view != nullptr ? view->getWidth() : getWidth();
+    display->availableHeight = view != nullptr ? view->getHeight() : getHeight();
+    display->xlayoutChild();
+
+    if (display->headerLabel.getParentComponent() == this)
+        display->headerLabel.setBounds (20, 2, juce::jmax (0, getWidth() - 482), C_toolbarHeight - 4);
 }
 
 void XNetworkViewPanel::XupdateCreateButtonStateHandler (bool anySelected)

@@ -26,7 +26,9 @@ class XCompilableComponent;
     window, and five buttons along the top edge: create a project from the
     selected devices, set the clock of every device, search a device on
     another network segment, forget every offline device, and ask the
-    networks for devices again.
+    networks for devices again. The buttons and the display's header stand
+    in a toolbar row of their own above the scroll window, so tiles scrolled
+    up pass under no button.
 
     It also opens and owns the live control windows the tiles ask for: a
     DSP processor's design in operate mode, or an expanded control page for
@@ -46,10 +48,14 @@ public:
     ~XNetworkViewPanel() override;
 
     /** Leaves the previous display's listeners, shows display (the scroll
-        window owns it from now on) and joins its listeners. */
+        window owns it from now on) with its header in the toolbar row, and
+        joins its listeners. */
     virtual void XsetDisplay (XNetworkViewDisplay* display);
 
     XNetworkViewDisplay* XgetDisplay() const noexcept { return display; }
+
+    /** Height of the row of buttons above the scroll window. */
+    static constexpr int C_toolbarHeight = 34;
 
     //==============================================================================
     void XpanelSaveHandler (juce::Component*) override {}
@@ -97,6 +103,9 @@ public:
     static const juce::String C_halvercottTemplateName;     ///< "HALVERCOTT"
 
 private:
+    /** Gives the display the scroll window's size, lays its tiles out and places its header. */
+    void xlayOutDisplay();
+
     void xcreateProject();
     void xremoveOfflineDevices();
     void xsyncClocks();
