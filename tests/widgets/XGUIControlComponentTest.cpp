@@ -3,6 +3,9 @@
 #include <base/parameters/XDSPGenericParameterID.h>
 #include <gui/text/XLabelText.h>
 #include <gui/text/XLiteral.h>
+#include <gui/text/XTextTables.h>
+#include <base/parameters/XUniqueName.h>
+#include <definitions/modules/XParameterDefinition.h>
 
 namespace
 {
@@ -217,6 +220,50 @@ TEST_F (XGUIControlComponentTest, OperateMenuOffersThePresetSlotsOfTheDeviceType
     view->XpreparePopup (&online);
     EXPECT_NE (xGUIControlComponentTestFind (online, 99), nullptr);
     EXPECT_EQ (xGUIControlComponentTestFind (online, 200), nullptr);
+}
+
+TEST_F (XGUIControlComponentTest, TheThirdPartyNameEntryQuotesTheNameOnce)
+{
+    auto& dial = offlineDial();
+    XDSPParameterDefinition thirdParty;
+    const auto xml = juce::parseXML ("<PARAM NAME=\"Gain\" D_MAX=\"10\" D_MIN=\"-10\" THIRD_TYPE=\"3\"/>");
+    thirdParty.XloadXML (xml.get());
+    dial.parameterDefinition = &thirdParty;
+    auto* view = makeView (dial);
+    display.selected.add (view);
+
+    // Unnamed: only the entry that creates a name.
+    juce::PopupMenu unnamed;
+    view->XpreparePopup (&unnamed);
+    EXPECT_NE (xGUIControlComponentTestFind (unnamed, XGUIControlComponent::C_menuCreate3rdPartyName), nullptr);
+    EXPECT_EQ (xGUIControlComponentTestFind (unnamed, XGUIControlComponent::C_menuChange3rdPartyName), nullptr);
+
+    XUniqueName names;
+    unsigned int count = 0;
+    ASSERT_TRUE (module->Xset3rdPartyConfig (dial.parameterIDs.getFirst()->XgenerateParamKey(), "Lobby Gain", names, count));
+
+    // The label's own ' : "' opens the quote: the name stands in one pair of quotes.
+    struct Case { int language; const char* text; };
+    const Case cases[] = {
+        { 0, "Change 3rd Party Control Object Name : \"Lobby Gain\"" },
+        { 3, "Namen des Drittanbieter-Steuerobjekts \u00e4ndern : \"Lobby Gain\"" },
+        { 1, "\u66f4\u6539\u7b2c\u4e09\u65b9\u63a7\u5236\u5bf9\u8c61\u540d\u79f0\uff1a\"Lobby Gain\"" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.language);
+        XTextTables::XsetCurrentLanguage (c.language);
+        juce::PopupMenu named;
+        view->XpreparePopup (&named);
+        const auto* entry = xGUIControlComponentTestFind (named, XGUIControlComponent::C_menuChange3rdPartyName);
+        ASSERT_NE (entry, nullptr);
+        EXPECT_EQ (entry->text, juce::String (juce::CharPointer_UTF8 (c.text)));
+        EXPECT_EQ (entry->text.length() - entry->text.removeCharacters ("\"").length(), 2);
+    }
+
+    XTextTables::XsetCurrentLanguage (0);
+    dial.parameterDefinition = nullptr;
 }
 
 TEST_F (XGUIControlComponentTest, NewPresetDialogCopiesOnlyIntoAPresetItCreated)
