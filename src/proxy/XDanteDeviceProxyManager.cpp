@@ -216,6 +216,39 @@ void XDanteDeviceProxyManager::xadoptRealId (XDanteDeviceProxy& proxy, juce::uin
     xputDeviceProxy (id, std::move (owned));
 }
 
+XDanteDeviceProxy* XDanteDeviceProxyManager::xmoveToNewName (XDanteDeviceProxy& known, XDanteDeviceProxy& standIn,
+                                                             const juce::String& name)
+{
+    auto* identity = known.XgetDeviceID();
+    const auto provisionalId = standIn.XgetDeviceID()->deviceID;
+    const bool online = standIn.XisOnline();
+    const auto onlineStatus = standIn.deviceOnlineStatus;
+
+    byName.erase (xkey (identity->deviceName));
+    byName[xkey (name)] = identity->deviceID;
+
+    auto owned = std::move (provisional[provisionalId]);
+    provisional.erase (provisionalId);
+    provisionalIds.XreleaseID (provisionalId);
+    xretireDeviceProxy (std::move (owned));
+
+    XLogger::Xlog (XLOG_INFO, "XDanteDeviceProxyManager: device \"" + XdanteEscapeForLog (identity->deviceName)
+                                + "\" found again as \"" + XdanteEscapeForLog (name) + "\"");
+
+    if (identity->deviceName != name)
+    {
+        identity->deviceName = name;
+        known.XsendActionLetter (XPROXY_ACTION_NAME_CHANGED);
+    }
+
+    known.XsetProxyOnlineStatus (online);
+
+    if (xDanteDeviceProxyManagerStore (known.deviceOnlineStatus, onlineStatus))
+        known.XsendActionLetter (XPROXY_ACTION_READY_STATUS);
+
+    return &known;
+}
+
 void XDanteDeviceProxyManager::xannounceIfDue (XDanteDeviceProxy& proxy)
 {
     auto* identity = proxy.XgetDeviceID();
@@ -324,6 +357,14 @@ void XDanteDeviceProxyManager::xhandleInterface (const juce::String& name, juce:
             identity->deviceName = name;
             proxy->XsendActionLetter (XPROXY_ACTION_NAME_CHANGED);
         }
+    }
+    else if (byNameProxy != byIdProxy && byNameProxy->XgetDeviceID()->deviceID >= C_firstProvisionalID)
+    {
+        // A renamed device found again tells its online state or identity
+        // before its interfaces: the proxy made for the new name then stands
+        // in for the one the device has, which would stay offline while the
+        // stand-in, kept from its real id, is never announced.
+        proxy = xmoveToNewName (*byIdProxy, *byNameProxy, name);
     }
     else
     {

@@ -92,6 +92,12 @@ private:
     /** Gives a provisional id back and enters the proxy under its real id. */
     void xadoptRealId (XDanteDeviceProxy& proxy, juce::uint64 id);
 
+    /** The device of proxy `known` reports under `name`, where `stand-in`, a
+        provisional proxy made for that name by an earlier report, waits: the
+        device was renamed. `known` takes the name and the stand-in's online
+        state, and the stand-in goes. Returns `known`. */
+    XDanteDeviceProxy* xmoveToNewName (XDanteDeviceProxy& known, XDanteDeviceProxy& standIn, const juce::String& name);
+
     /** Marks the proxy announced and tells the listeners, when it is due. */
     void xannounceIfDue (XDanteDeviceProxy& proxy);
 
