@@ -177,6 +177,25 @@ void XDanteDeviceProxyManager::xtakeEarlyReport (const juce::String& name, XDant
         dante->danteEnc = early.encoding;
     }
 
+    if (early.hasClocking)
+    {
+        proxy.clockServoState = (juce::int32) early.servo;
+        proxy.clockServoStateName = conmon_audinate_servo_state_string ((std::uint16_t) early.servo);
+        dante->danteClockPreferredMaster = early.preferred;
+        proxy.clockDrift = early.drift;
+        proxy.clockMaxDrift = early.maxDrift;
+        proxy.clockCapabilityFlag = early.capabilities;
+    }
+
+    for (int port = 0; port < 2; ++port)
+    {
+        if (early.hasPortState[port])
+        {
+            proxy.clockState[port] = (juce::int32) early.portState[port];
+            proxy.clockStateName[port] = conmon_audinate_port_state_string ((std::uint16_t) early.portState[port]);
+        }
+    }
+
     earlyClockReports.erase (found);
 }
 
@@ -585,7 +604,22 @@ void XDanteDeviceProxyManager::XdeviceClockingDetailUpdateHandler (const juce::S
         auto* dante = proxy != nullptr ? proxy->XgetDanteIdentity() : nullptr;
 
         if (dante == nullptr)
+        {
+            // A device tells its clock once, when it is first watched, which
+            // may be before its identity makes the proxy; the layer repeats
+            // only a change.
+            if (auto* early = proxy == nullptr ? m.xearlyReportFor (name) : nullptr)
+            {
+                early->hasClocking = true;
+                early->servo = servo;
+                early->preferred = preferred;
+                early->drift = drift;
+                early->maxDrift = maxDrift;
+                early->capabilities = capabilities;
+            }
+
             return;
+        }
 
         bool changed = false;
 
@@ -609,6 +643,17 @@ void XDanteDeviceProxyManager::XdeviceClockingStateUpdateHandler (const juce::St
 {
     xonMessageThread ([=] (XDanteDeviceProxyManager& m)
     {
+        if (m.XfindDeviceProxy (name) == nullptr)
+        {
+            if (auto* early = port >= 0 && port < 2 ? m.xearlyReportFor (name) : nullptr)
+            {
+                early->hasPortState[port] = true;
+                early->portState[port] = state;
+            }
+
+            return;
+        }
+
         auto* proxy = m.xinterfaceTarget ("XdeviceClockingStateUpdate", name, port);
 
         if (proxy != nullptr && xDanteDeviceProxyManagerStore (proxy->clockState[port], (juce::int32) state))

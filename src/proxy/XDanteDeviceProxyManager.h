@@ -126,6 +126,15 @@ private:
         bool hasRate = false, hasEncoding = false;
         juce::uint64 rate = 0, encoding = 0;
         juce::Array<juce::uint64> rates, encodings;
+
+        bool hasClocking = false;
+        juce::uint32 servo = 0;
+        bool preferred = false;
+        juce::int32 drift = 0, maxDrift = 0;
+        juce::uint16 capabilities = 0;
+
+        bool hasPortState[2] {};
+        juce::uint32 portState[2] {};
     };
 
     /** The report kept for name, or null when name is empty or too many
