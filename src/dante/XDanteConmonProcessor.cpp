@@ -452,7 +452,9 @@ void XDanteConmonProcessor::XdanteConmonKeepAliveHandler (conmon_client*, juce::
 
 void XDanteConmonProcessor::XdanteCMMCallback (cmm_client* c, const cmm_client_event_info_t* event)
 {
-    if (event == nullptr || (event->flags & 0x7) != 0)
+    // The first state after connecting also sets the own process's flag:
+    // passing over that event would leave the primary interface untold.
+    if (event == nullptr || (event->flags & (CMM_CLIENT_EVENT_REQUEST_DONE | CMM_CLIENT_EVENT_CONNECTION)) != 0)
         return;
 
     auto* self = XgetInstance();

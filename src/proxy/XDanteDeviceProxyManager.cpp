@@ -177,6 +177,25 @@ void XDanteDeviceProxyManager::xtakeEarlyReport (const juce::String& name, XDant
         dante->danteEnc = early.encoding;
     }
 
+    if (early.hasClocking)
+    {
+        proxy.clockServoState = (juce::int32) early.servo;
+        proxy.clockServoStateName = conmon_audinate_servo_state_string ((std::uint16_t) early.servo);
+        dante->danteClockPreferredMaster = early.preferred;
+        proxy.clockDrift = early.drift;
+        proxy.clockMaxDrift = early.maxDrift;
+        proxy.clockCapabilityFlag = early.capabilities;
+    }
+
+    for (int port = 0; port < 2; ++port)
+    {
+        if (early.hasPortState[port])
+        {
+            proxy.clockState[port] = (juce::int32) early.portState[port];
+            proxy.clockStateName[port] = conmon_audinate_port_state_string ((std::uint16_t) early.portState[port]);
+        }
+    }
+
     earlyClockReports.erase (found);
 }
 
@@ -214,6 +233,39 @@ void XDanteDeviceProxyManager::xadoptRealId (XDanteDeviceProxy& proxy, juce::uin
             entry.second = id;
 
     xputDeviceProxy (id, std::move (owned));
+}
+
+XDanteDeviceProxy* XDanteDeviceProxyManager::xmoveToNewName (XDanteDeviceProxy& known, XDanteDeviceProxy& standIn,
+                                                             const juce::String& name)
+{
+    auto* identity = known.XgetDeviceID();
+    const auto provisionalId = standIn.XgetDeviceID()->deviceID;
+    const bool online = standIn.XisOnline();
+    const auto onlineStatus = standIn.deviceOnlineStatus;
+
+    byName.erase (xkey (identity->deviceName));
+    byName[xkey (name)] = identity->deviceID;
+
+    auto owned = std::move (provisional[provisionalId]);
+    provisional.erase (provisionalId);
+    provisionalIds.XreleaseID (provisionalId);
+    xretireDeviceProxy (std::move (owned));
+
+    XLogger::Xlog (XLOG_INFO, "XDanteDeviceProxyManager: device \"" + XdanteEscapeForLog (identity->deviceName)
+                                + "\" found again as \"" + XdanteEscapeForLog (name) + "\"");
+
+    if (identity->deviceName != name)
+    {
+        identity->deviceName = name;
+        known.XsendActionLetter (XPROXY_ACTION_NAME_CHANGED);
+    }
+
+    known.XsetProxyOnlineStatus (online);
+
+    if (xDanteDeviceProxyManagerStore (known.deviceOnlineStatus, onlineStatus))
+        known.XsendActionLetter (XPROXY_ACTION_READY_STATUS);
+
+    return &known;
 }
 
 void XDanteDeviceProxyManager::xannounceIfDue (XDanteDeviceProxy& proxy)
@@ -324,6 +376,14 @@ void XDanteDeviceProxyManager::xhandleInterface (const juce::String& name, juce:
             identity->deviceName = name;
             proxy->XsendActionLetter (XPROXY_ACTION_NAME_CHANGED);
         }
+    }
+    else if (byNameProxy != byIdProxy && byNameProxy->XgetDeviceID()->deviceID >= C_firstProvisionalID)
+    {
+        // A renamed device found again tells its online state or identity
+        // before its interfaces: the proxy made for the new name then stands
+        // in for the one the device has, which would stay offline while the
+        // stand-in, kept from its real id, is never announced.
+        proxy = xmoveToNewName (*byIdProxy, *byNameProxy, name);
     }
     else
     {
@@ -544,7 +604,22 @@ void XDanteDeviceProxyManager::XdeviceClockingDetailUpdateHandler (const juce::S
         auto* dante = proxy != nullptr ? proxy->XgetDanteIdentity() : nullptr;
 
         if (dante == nullptr)
+        {
+            // A device tells its clock once, when it is first watched, which
+            // may be before its identity makes the proxy; the layer repeats
+            // only a change.
+            if (auto* early = proxy == nullptr ? m.xearlyReportFor (name) : nullptr)
+            {
+                early->hasClocking = true;
+                early->servo = servo;
+                early->preferred = preferred;
+                early->drift = drift;
+                early->maxDrift = maxDrift;
+                early->capabilities = capabilities;
+            }
+
             return;
+        }
 
         bool changed = false;
 
@@ -568,6 +643,17 @@ void XDanteDeviceProxyManager::XdeviceClockingStateUpdateHandler (const juce::St
 {
     xonMessageThread ([=] (XDanteDeviceProxyManager& m)
     {
+        if (m.XfindDeviceProxy (name) == nullptr)
+        {
+            if (auto* early = port >= 0 && port < 2 ? m.xearlyReportFor (name) : nullptr)
+            {
+                early->hasPortState[port] = true;
+                early->portState[port] = state;
+            }
+
+            return;
+        }
+
         auto* proxy = m.xinterfaceTarget ("XdeviceClockingStateUpdate", name, port);
 
         if (proxy != nullptr && xDanteDeviceProxyManagerStore (proxy->clockState[port], (juce::int32) state))

@@ -92,6 +92,12 @@ private:
     /** Gives a provisional id back and enters the proxy under its real id. */
     void xadoptRealId (XDanteDeviceProxy& proxy, juce::uint64 id);
 
+    /** The device of proxy `known` reports under `name`, where `stand-in`, a
+        provisional proxy made for that name by an earlier report, waits: the
+        device was renamed. `known` takes the name and the stand-in's online
+        state, and the stand-in goes. Returns `known`. */
+    XDanteDeviceProxy* xmoveToNewName (XDanteDeviceProxy& known, XDanteDeviceProxy& standIn, const juce::String& name);
+
     /** Marks the proxy announced and tells the listeners, when it is due. */
     void xannounceIfDue (XDanteDeviceProxy& proxy);
 
@@ -120,6 +126,15 @@ private:
         bool hasRate = false, hasEncoding = false;
         juce::uint64 rate = 0, encoding = 0;
         juce::Array<juce::uint64> rates, encodings;
+
+        bool hasClocking = false;
+        juce::uint32 servo = 0;
+        bool preferred = false;
+        juce::int32 drift = 0, maxDrift = 0;
+        juce::uint16 capabilities = 0;
+
+        bool hasPortState[2] {};
+        juce::uint32 portState[2] {};
     };
 
     /** The report kept for name, or null when name is empty or too many

@@ -268,8 +268,18 @@ bool XPelmorDSPDeviceProxy::XperformRemoteCommand (XProxyCommandType command, ju
     switch ((int) command)
     {
         case XPROXY_RECALL_PRESET:
-            return XPelmorService::XgetInstance()->XsendTCPCommand (identity.get(), "/Dev/CurrentPreset",
-                                                                    juce::String ((juce::uint32) (juce::int64) a1));
+        {
+            if (! XPelmorService::XgetInstance()->XsendTCPCommand (identity.get(), "/Dev/CurrentPreset",
+                                                                   juce::String ((juce::uint32) (juce::int64) a1)))
+                return false;
+
+            // The device tells nobody what the preset changed: the values
+            // are read back, so the open panels show the recalled ones.
+            if (! XupdateAllDSPValueFromNetwork())
+                xPelmorDSPProxyLog ("->XperformRemoteCommand: Error reading the values of the recalled preset");
+
+            return true;
+        }
 
         case XPROXY_CMD_COPY_FILE:
             return xreadDeviceFileToLocalFile (C_diagnosticFileName, a1.toString(), false);

@@ -311,6 +311,37 @@ TEST_F (XDanteDeviceProxyTest, AClockFormatReportedBeforeTheProxyIsHandedToTheNe
     EXPECT_EQ (other->XgetDanteIdentity()->danteSRate, 44100u);
 }
 
+TEST_F (XDanteDeviceProxyTest, AClockStatusReportedBeforeTheProxyIsShownByTheNewProxy)
+{
+    // A device tells its clock once, when first watched; the layer repeats a
+    // clock status only when it changes.
+    manager->XdeviceClockingDetailUpdateHandler ("Early-Clock", 3, true, 12, 250, 0x0003);
+    manager->XdeviceClockingStateUpdateHandler ("EARLY-CLOCK", 0, 9);
+    manager->XdeviceClockingStateUpdateHandler ("Early-Clock", 1, 3);
+
+    auto* proxy = makeDevice ("early-clock", 0x02000000000D);
+    ASSERT_NE (proxy, nullptr);
+    EXPECT_EQ (proxy->clockServoState, 3);
+    EXPECT_EQ (proxy->clockServoStateName, juce::String (conmon_audinate_servo_state_string (3)));
+    EXPECT_TRUE (proxy->clockServoStateName.isNotEmpty());
+    EXPECT_TRUE (proxy->XgetDanteIdentity()->danteClockPreferredMaster);
+    EXPECT_EQ (proxy->clockDrift, 12);
+    EXPECT_EQ (proxy->clockMaxDrift, 250);
+    EXPECT_EQ (proxy->clockState[0], 9);
+    EXPECT_EQ (proxy->clockStateName[0], juce::String (conmon_audinate_port_state_string (9)));
+    EXPECT_EQ (proxy->clockStateName[1], juce::String (conmon_audinate_port_state_string (3)));
+
+    // The physical device shows them in the Dante view and the setup dialog.
+    XProxyPhysicalDevice physical (proxy);
+    physical.objectID = 320007;
+    EXPECT_EQ (physical.XgetDanteDeviceClockStateName (0), proxy->clockStateName[0]);
+    EXPECT_EQ (physical.XgetDanteDeviceClockServoStateName(), proxy->clockServoStateName);
+
+    // A report for an existing proxy still goes straight to it.
+    manager->XdeviceClockingStateUpdateHandler ("early-clock", 0, 6);
+    EXPECT_EQ (proxy->clockStateName[0], juce::String (conmon_audinate_port_state_string (6)));
+}
+
 TEST_F (XDanteDeviceProxyTest, ThePhysicalDeviceAnswersAndCommandsThroughItsDanteProxy)
 {
     XLogCapture log (XLOG_DEBUG);

@@ -144,3 +144,40 @@ TEST_F (XDanteLayerRigTest, ADeviceInTheErrorStateIsOpenedAgain)
     EXPECT_TRUE (waitFor ([&] { return recorder.count ("online dante-01 1") >= 2; }, 20));
     EXPECT_EQ (records(), 1);
 }
+
+TEST_F (XDanteLayerRigTest, TheHostsDanteInterfacesAndThePrimaryReachTheViewsListener)
+{
+    struct Interfaces : public XDanteCMMNetworkListener
+    {
+        void XdanteCMMCurrentPrimaryInterfaceUpdated (const juce::String& name) override
+        {
+            const std::lock_guard<std::mutex> lock (mutex);
+            primary = name;
+        }
+
+        void XdanteCMMAvailableNetworkInterfaceUpdated (const juce::StringArray& names) override
+        {
+            const std::lock_guard<std::mutex> lock (mutex);
+            available = names;
+        }
+
+        std::mutex mutex;
+        juce::String primary;
+        juce::StringArray available;
+    } view;
+
+    ASSERT_TRUE (startStandIn());
+    XDanteBase::XgetInstance()->XaddCMMNetworkListener (&view);
+    ASSERT_TRUE (startLayer());
+
+    // The stand-in offers the namespace's interfaces with the first as primary.
+    const auto ready = [&]
+    {
+        const std::lock_guard<std::mutex> lock (view.mutex);
+        return view.available.contains ("dkv0") && view.primary.isNotEmpty();
+    };
+    EXPECT_TRUE (waitFor (ready, 15)) << view.available.joinIntoString (",") << " primary \"" << view.primary << "\"";
+    EXPECT_FALSE (view.available.contains ("lo"));
+    EXPECT_TRUE (view.available.contains (view.primary));
+    XDanteBase::XgetInstance()->XremoveCMMNetworkListener (&view);
+}

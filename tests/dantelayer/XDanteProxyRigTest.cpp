@@ -256,3 +256,59 @@ TEST_F (XDanteProxyRigTest, SixtyFourSubscriptionsFromTheMessageThreadWhileStatu
         EXPECT_EQ (sims[0]->with ([i] (XDevsimDanteRouter& r) { return r.subscription (i + 1); }), wanted.toStdString()) << i;
     }
 }
+
+TEST_F (XDanteProxyRigTest, ARenamedDeviceComesBackOnItsProxyUnderTheNewNameWithItsRoutes)
+{
+    bringUp (2, 4);
+    auto* desk = follow ("dante-01");
+    auto* stage = manager->XfindDeviceProxy ("dante-02");
+    ASSERT_NE (desk, nullptr);
+    ASSERT_NE (stage, nullptr);
+    const auto deskId = desk->XgetDanteIdentity()->deviceID;
+    const auto source = stage->XgetDanteTransmitChannelName (0);
+    const auto wanted = source + "@dante-02";
+    auto at = [&] (auto f) { return sims[0]->with (f); };
+
+    desk->XconfigConnectDeviceReceiveChannel (1, "dante-02", source);
+    ASSERT_TRUE (pumpUntil ([&] { return at ([] (XDevsimDanteRouter& r) { return r.subscription (2); }) == wanted.toStdString(); }, 10));
+
+    // The device takes the name and republishes under it, as devsim's family does.
+    desk->XconfigSetDeviceName ("Stage-Left");
+    ASSERT_TRUE (pumpUntil ([&] { return at ([] (XDevsimDanteRouter& r) { return r.name(); }) == "Stage-Left"; }, 10));
+    ASSERT_TRUE (pumpUntil ([&] { return ! desk->XisOnline(); }, 10));
+
+    for (const char* type : { "_netaudio-arc._udp.", "_netaudio-cmc._udp." })
+        dns.withdraw (type, deviceName (1), if_nametoindex ("lo"));
+
+    DanteDnsSdFake::Instance arc;
+    arc.type = "_netaudio-arc._udp.";
+    arc.name = "Stage-Left";
+    arc.interfaceIndex = if_nametoindex ("lo");
+    arc.port = sims[0]->port();
+    arc.txt = danteTxtRecord ({ "arcp_vers=2.7.41", "arcp_min=2.7.0", "router_vers=4.1.0" });
+    dns.publish (arc);
+    auto cmc = arc;
+    cmc.type = "_netaudio-cmc._udp.";
+    cmc.port = 8800;
+    cmc.txt = danteTxtRecord ({ "id=0000020000000001", "process=0", "cmcp_vers=1.2.0", "cmcp_min=1.0.0", "mf=Kavrel", "model=KV8" });
+    dns.publish (cmc);
+    relay ("Stage-Left", XDanteStatusBody::change (0x0106));
+
+    // The device's own reports come first under the new name, as a device
+    // found again sends them.
+    ASSERT_TRUE (pumpUntil ([&] { return records() == 2; }, 20)) << records();
+    relay ("Stage-Left", XDanteStatusBody::manufacturer ("Kavrel", "KV8", 0x01000002));
+    const std::array<juce::uint8, 6> mac { 0x02, 0, 0, 0, 0, 1 };
+    relay ("Stage-Left", XDanteStatusBody::interfaces ({ mac }, 1, 0x7F000001));
+
+    EXPECT_TRUE (pumpUntil ([&] { return manager->XfindDeviceProxy ("Stage-Left") == desk && desk->XisOnline(); }, 30))
+        << "the proxy of the device, online under its new name";
+    EXPECT_EQ (manager->XfindDeviceProxy ("dante-01"), nullptr);
+    EXPECT_EQ (manager->XgetDeviceProxy (deskId), desk);
+    EXPECT_EQ (desk->XgetDeviceName(), juce::String ("Stage-Left"));
+    EXPECT_EQ (manager->XgetNumProvisionalProxies(), 0);
+    EXPECT_TRUE (lettersHave ("d")) << letters.letters.joinIntoString (" ");
+    EXPECT_EQ (announcements.removed.size(), 0) << announcements.removed.joinIntoString (" ");
+    EXPECT_TRUE (pumpUntil ([&] { return desk->XgetDanteReceiveConnectionName (1) == wanted; }, 20))
+        << desk->XgetDanteReceiveConnectionName (1);
+}

@@ -5,6 +5,7 @@
 #include <dante/XDanteConmonProcessor.h>
 #include <dante/kit/cmm_client.h>
 #include <dante/kit/dapi.h>
+#include <gui/dante/XDanteDeviceSetupDialog.h>
 #include <gui/dante/XDanteViewEditors.h>
 #include <gui/panels/XDanteConnectionViewPanel.h>
 #include <gui/widgets/XRotatableLabel.h>
@@ -125,6 +126,45 @@ TEST_F (XDanteViewTest, ListsOnlineDanteDevicesAtTheEndAndClosesUpWhenOneLeaves)
     EXPECT_TRUE (names (panel).isEmpty());
     EXPECT_EQ (panel.overviewHint->getText(), "No Dante Device Detected.");
     EXPECT_EQ (panel.detailHint->getText(), "No Dante Device Detected.");
+}
+
+TEST_F (XDanteViewTest, AnOpenSetupDialogFollowsItsDeviceWhenTheViewListsItAgain)
+{
+    XDanteConnectionViewPanel panel;
+    panel.setSize (1200, 700);
+    auto& a = add (XnetworkViewTestDanteDevice (0x001DC1000001, "Stage-A", 8, 8));
+    auto& b = add (XnetworkViewTestDanteDevice (0x001DC1000002, "Stage-B", 8, 8));
+    xDanteViewTestOnline (a, true);
+    xDanteViewTestOnline (b, true);
+    ASSERT_EQ (panel.XgetListedDevices().size(), 2);
+
+    auto* dialog = XDanteDeviceSetupDialog::XgetInstance();
+    juce::Component window;
+    window.setSize (600, 460);
+    window.addAndMakeVisible (*dialog);
+    dialog->setCurrentTabIndex (3);
+    dialog->XsetupConnectionDetailDevice (panel.XgetListedDevices()[0]);
+    ASSERT_NE (dialog->XgetScreen (3)->XgetDevice(), nullptr);
+
+    // A rename takes the device offline until it is found under its new name.
+    xDanteViewTestOnline (a, false);
+    EXPECT_EQ (dialog->XgetDevice(), nullptr);
+    xDanteViewTestOnline (b, false);
+    xDanteViewTestOnline (b, true);
+    EXPECT_EQ (dialog->XgetDevice(), nullptr) << "another device's return does not bind the dialog";
+
+    xDanteViewTestOnline (a, true);
+    ASSERT_NE (dialog->XgetDevice(), nullptr);
+    EXPECT_EQ (dialog->XgetDevice()->mappedPhysicalDevice->XgetIdentityID(), (juce::int64) 0x001DC1000001);
+    EXPECT_EQ (dialog->XgetScreen (3)->XgetDevice(), dialog->XgetDevice()) << "the open tab shows it again";
+
+    // Closed, its window gone, the dialog stays unbound when the device comes back.
+    xDanteViewTestOnline (a, false);
+    window.removeChildComponent (dialog);
+    xDanteViewTestOnline (a, true);
+    EXPECT_EQ (dialog->XgetDevice(), nullptr);
+
+    XDanteDeviceSetupDialog::XdeleteInstance();
 }
 
 TEST_F (XDanteViewTest, ListsTheDevicesTheManagerHeldBeforeItAndAMakersDeviceOnceWithBothNames)

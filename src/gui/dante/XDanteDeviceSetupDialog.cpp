@@ -95,21 +95,53 @@ void XDanteDeviceSetupDialog::xactivateCurrent()
 
 void XDanteDeviceSetupDialog::xsetBorrowed (XDanteConnectionDetailDevice* device)
 {
+    awaitedIdentity = 0;
+    borrowedIdentity = 0;
+
     if (borrowedDevice != nullptr)
         borrowedDevice->XremoveDestroyedListener (this);
 
     borrowedDevice = device;
 
     if (borrowedDevice != nullptr)
+    {
         borrowedDevice->XaddDestroyedListener (this);
+
+        if (auto* physical = borrowedDevice->mappedPhysicalDevice; physical != nullptr && physical->XhasProxy())
+            borrowedIdentity = physical->XgetIdentityID();
+    }
 }
 
 void XDanteDeviceSetupDialog::XcomponentDestroyedHandler (XBaseObject* destroyed)
 {
     // The Dante view let go of the device while the dialog held it; its
     // screen, told first, has already forgotten it.
-    if (destroyed == borrowedDevice)
-        borrowedDevice = nullptr;
+    if (destroyed != borrowedDevice)
+        return;
+
+    // Going offline drops the listing, a rename among the reasons; the
+    // dialog waits for the device to be listed again. The device is half
+    // destroyed here: its identity was taken when it was borrowed.
+    awaitedIdentity = borrowedIdentity;
+    borrowedDevice = nullptr;
+}
+
+void XDanteDeviceSetupDialog::XdeviceListedAgain (XDanteConnectionDetailDevice* listed)
+{
+    auto* dialog = C_Singleton;
+
+    // A dialog closed meanwhile (its window let go of it) stays unbound: a
+    // bound screen asks the device for its statistics.
+    if (dialog == nullptr || listed == nullptr || dialog->awaitedIdentity == 0 || dialog->XgetDevice() != nullptr
+         || dialog->getParentComponent() == nullptr)
+        return;
+
+    auto* physical = listed->mappedPhysicalDevice;
+
+    if (physical == nullptr || ! physical->XhasProxy() || physical->XgetIdentityID() != dialog->awaitedIdentity)
+        return;
+
+    dialog->XsetupConnectionDetailDevice (listed);
 }
 
 void XDanteDeviceSetupDialog::XsetupPhysicalDevice (XPhysicalDevice* physical)

@@ -44,6 +44,11 @@ public:
     /** Borrows device, which its owner keeps. */
     void XsetupConnectionDetailDevice (XDanteConnectionDetailDevice* device);
 
+    /** The Dante view listed device again (it came back online, a rename
+        among the reasons): a dialog that lost the device's earlier listing
+        while open binds to this one. Does nothing when no dialog exists. */
+    static void XdeviceListedAgain (XDanteConnectionDetailDevice* listed);
+
     /** The device the screens are bound to, or null. */
     XDanteConnectionDetailDevice* XgetDevice() const noexcept
     {
@@ -71,6 +76,8 @@ private:
 
     XDanteConnectionDetailDevice* borrowedDevice = nullptr;     ///< not owned
     XPhysicalDevice* physicalDevice = nullptr;                  ///< not owned
+    juce::int64 borrowedIdentity = 0;   ///< identity id of the borrowed device's physical device
+    juce::int64 awaitedIdentity = 0;    ///< that of a borrowed device lost while the dialog is open
     std::unique_ptr<XDanteConnectionDetailDevice> ownDevice;
 
     std::unique_ptr<XDanteDeviceSetupGeneralScreen> generalScreen;

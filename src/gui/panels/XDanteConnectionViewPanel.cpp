@@ -4,6 +4,7 @@
 #include <dante/XDanteBase.h>
 #include <dante/XDanteConmonProcessor.h>
 #include <definitions/library/BinaryData.h>
+#include <gui/dante/XDanteDeviceSetupDialog.h>
 #include <gui/dante/XDanteViewEditors.h>
 #include <gui/lookandfeel/XLookAndFeel.h>
 #include <gui/modal/XMessageBox.h>
@@ -285,6 +286,7 @@ void XDanteConnectionViewPanel::xbuildListedDevice (XProxyPhysicalDevice& device
 
     deviceContainer->XaddChild (listed);
     xsetHints (177, 184);
+    XDanteDeviceSetupDialog::XdeviceListedAgain (listed);
 }
 
 void XDanteConnectionViewPanel::xcloseUp()

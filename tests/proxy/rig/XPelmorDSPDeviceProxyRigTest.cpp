@@ -308,6 +308,30 @@ TEST_F (XPelmorDSPDeviceProxyRigTest, CurrentValuesReachTheDSPProxies)
     EXPECT_EQ (proxy->XgetPelmorDeviceID()->deviceDMDAUsed2, 77);
 }
 
+TEST_F (XPelmorDSPDeviceProxyRigTest, ARecallReadsTheValuesThePresetSetBack)
+{
+    auto proxy = makeProxy();
+    devsim.pelmor ("heximage 1 /Dev/CurrentValue " + XrigHex ("/DSP/Gain/3/1/0/0/1:-12\r"));
+    ASSERT_TRUE (offThread ([&] { return proxy->XperformRemoteCommand (XPROXY_CMD_READ_ALL_DSP); }));
+    ASSERT_EQ ((int) heldValue (id, "/DSP/Gain/3/1/0/0/1"), -12);
+
+    // The values the recalled preset gives the device; the device tells
+    // nobody of them.
+    devsim.pelmor ("heximage 1 /Dev/CurrentValue " + XrigHex ("/DSP/Gain/3/1/0/0/1:4\r"));
+    clearLog();
+    ASSERT_TRUE (offThread ([&] { return proxy->XperformRemoteCommand (XPROXY_RECALL_PRESET, juce::var (2)); }));
+    EXPECT_EQ ((int) heldValue (id, "/DSP/Gain/3/1/0/0/1"), 4) << "the panels follow the recalled values";
+
+    const auto entries = requests();
+    const auto at = [&] (const std::string& step)
+    {
+        return std::find_if (entries.begin(), entries.end(), [&] (const std::string& e) { return e.rfind (step, 0) == 0; });
+    };
+    ASSERT_NE (at ("Set /Dev/CurrentPreset"), entries.end());
+    ASSERT_NE (at ("Download /Dev/CurrentValue"), entries.end());
+    EXPECT_LT (at ("Set /Dev/CurrentPreset"), at ("Download /Dev/CurrentValue"));
+}
+
 TEST_F (XPelmorDSPDeviceProxyRigTest, FiftyOnePushesKeepAtMostFiftyInFlight)
 {
     // Pushes to proxies of one device: the admission counts across the

@@ -245,6 +245,10 @@ application)
     ip address add "$appAddress/24" dev kvapp
     ip link set kvapp up
     ip route add default dev kvapp
+    # The Dante services list the host's interfaces through /sys/class/net,
+    # which shows the namespace it was mounted in: mounted again here, it
+    # shows kvapp rather than the machine's own.
+    [ "$avahi" -eq 0 ] || mount -t sysfs sysfs /sys
     [ "$avahi" -eq 0 ] || rigAvahiStart kavrel-app kvapp
 
     # devsim answers "ok pong" once its devices and control channel are up
