@@ -20,7 +20,7 @@ import subprocess
 import tempfile
 import time
 
-from PIL import Image, ImageGrab
+from PIL import Image, ImageChops, ImageFilter, ImageGrab
 
 STEP = 0.08            # seconds between two input events
 
@@ -95,8 +95,10 @@ def centre(box):
 # read: tesseract loses dark text on the panels' mid-grey unless the grey goes
 # white, and white text on dark title bars unless the cut lies lower; a
 # negative level cuts there and swaps black and white, for white text on a
-# mid-grey bar.
-THRESHOLDS = (200, 120, -225, None)
+# mid-grey bar. Thin white type in the small black boxes of a control panel
+# is as bright as the grey around the boxes, so no level parts it from that:
+# "light" keeps what is brighter than its neighbourhood.
+THRESHOLDS = (200, 120, -225, "light", None)
 
 
 def read_words(picture, region=None, threshold=THRESHOLDS[0], scale=2):
@@ -106,7 +108,10 @@ def read_words(picture, region=None, threshold=THRESHOLDS[0], scale=2):
         ox, oy = region[0], region[1]
         picture = picture.crop((region[0], region[1], region[0] + region[2], region[1] + region[3]))
     picture = picture.convert("L")
-    if threshold is not None and threshold < 0:
+    if threshold == "light":
+        around = picture.filter(ImageFilter.BoxBlur(4))
+        picture = ImageChops.subtract(picture, around).point(lambda v: 0 if v > 80 else 255)
+    elif threshold is not None and threshold < 0:
         picture = picture.point(lambda v: 255 if v < -threshold else 0)
     elif threshold is not None:
         picture = picture.point(lambda v: 0 if v < threshold else 255)
@@ -238,6 +243,19 @@ class App:
     def wait_gone(self, step, phrase, timeout=30, region=None):
         return self.wait_for(step, '"%s" gone from the screen' % phrase,
                              lambda: not self.find(phrase, region), timeout)
+
+    def title_button(self, step, title, offset, region=None):
+        """The point of a button on the title bar of the window named title:
+        offset pixels left of the middle of its closing cross, the red mark
+        at the bar's right end."""
+        box = self.wait_text(step, title, 10, region)
+        picture = self.screen().convert("RGB")
+        y = centre(box)[1]
+        for x in range(box[0] + box[2], picture.width):
+            r, g, b = picture.getpixel((x, y))
+            if r > 170 and g < 120 and b < 120:
+                return (x + 1 - offset, y)
+        raise StepFailed("%s: no closing cross on the title bar of \"%s\"" % (step, title))
 
     # --- what a person does ------------------------------------------------
 

@@ -12,7 +12,7 @@ opened by a double-click. Each step keeps a picture in the output
 folder and checks only what a person or a device sees.
 
 Usage: JourneyOnScreen.py <KavrelDesigner> <output folder>
-Runs inside RunInDeviceRig.sh (KAVREL_DEVSIM_CONTROL) on a 1600x1000 display,
+CTest runs it as KavrelDesigner.JourneyOnScreen. Runs inside RunInDeviceRig.sh (KAVREL_DEVSIM_CONTROL) on a 1600x1000 display,
 beside the stand-in for the local Dante services, with Debian's python3 (it
 needs python3-pil and tesseract-ocr), for example from the checkout:
 
@@ -36,6 +36,8 @@ from AppOnScreen import App, Devsim, StepFailed, centre  # noqa: E402
 PALETTE = (0, 60, 250, 940)
 CANVAS = (250, 60, 1100, 940)
 DIALOG = (300, 60, 1050, 940)
+# The maximising button of a window, left of its closing cross.
+MAXIMISE = 14
 
 
 def first_start(app):
@@ -84,6 +86,12 @@ def open_schematic(app):
     app.wait_text(step, "DSP Modules", 60, PALETTE)
     app.wait_text(step, "Network Logic", 30, CANVAS)
     app.shot("schematic")
+    # The window opens small, as a placed object's window does; a person
+    # makes it fill the view before building in it.
+    app.click(*app.title_button(step, "Pelmor Brask1 Processor", MAXIMISE, CANVAS))
+    app.wait_for(step, "the schematic's window filling the view",
+                 lambda: app.find("Pelmor Brask1 Processor", (CANVAS[0], CANVAS[1], 400, 60)), 30)
+    app.shot("schematic-maximised")
 
 
 def open_module_panel(app):
