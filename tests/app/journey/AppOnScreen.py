@@ -23,6 +23,10 @@ import time
 from PIL import Image, ImageChops, ImageFilter, ImageGrab
 
 STEP = 0.08            # seconds between two input events
+# Every bound a walk gives is taken this many times over: on a loaded
+# machine one reading of the screen takes many seconds, and a bound is only
+# there to end a walk that waits for what never comes.
+SLACK = 3
 
 
 class StepFailed(AssertionError):
@@ -219,6 +223,7 @@ class App:
 
     def wait_for(self, step, what, test, timeout):
         """Polls test() until it gives something true; a time-out fails the step."""
+        timeout *= SLACK
         deadline = time.time() + timeout
         while True:
             if not self.alive():
@@ -257,6 +262,35 @@ class App:
                 return (x + 1 - offset, y)
         raise StepFailed("%s: no closing cross on the title bar of \"%s\"" % (step, title))
 
+    def blobs(self, colours, region, tolerance=8, least=6):
+        """Boxes (x, y, w, h) of the patches of the colours in the region (x,
+        y, w, h), such as the pins of a block, top to bottom."""
+        picture = self.settled().convert("RGB").crop(
+            (region[0], region[1], region[0] + region[2], region[1] + region[3]))
+        width, height = picture.size
+        pixels = picture.load()
+        def near(pixel):
+            return any(all(abs(pixel[i] - colour[i]) <= tolerance for i in range(3)) for colour in colours)
+        alike = [[near(pixels[x, y]) for x in range(width)] for y in range(height)]
+        found = []
+        for y in range(height):
+            for x in range(width):
+                if not alike[y][x]:
+                    continue
+                alike[y][x] = False
+                todo, xs, ys = [(x, y)], [], []
+                while todo:
+                    px, py = todo.pop()
+                    xs.append(px)
+                    ys.append(py)
+                    for nx, ny in ((px + 1, py), (px - 1, py), (px, py + 1), (px, py - 1)):
+                        if 0 <= nx < width and 0 <= ny < height and alike[ny][nx]:
+                            alike[ny][nx] = False
+                            todo.append((nx, ny))
+                if len(xs) >= least:
+                    found.append((region[0] + min(xs), region[1] + min(ys), max(xs) - min(xs) + 1, max(ys) - min(ys) + 1))
+        return sorted(found, key=lambda b: (b[1], b[0]))
+
     # --- what a person does ------------------------------------------------
 
     def click(self, x, y, button=1):
@@ -286,6 +320,20 @@ class App:
             xdo("mousemove", str(x), str(y))
             time.sleep(0.04)
         time.sleep(0.3)
+        xdo("mouseup", "1")
+        time.sleep(STEP)
+
+    def press(self, x, y):
+        xdo("mousemove", str(x), str(y))
+        time.sleep(STEP)
+        xdo("mousedown", "1")
+        time.sleep(STEP)
+
+    def move(self, x, y):
+        xdo("mousemove", str(x), str(y))
+        time.sleep(0.04)
+
+    def release(self):
         xdo("mouseup", "1")
         time.sleep(STEP)
 
