@@ -20,9 +20,13 @@ import subprocess
 import tempfile
 import time
 
-from PIL import Image, ImageGrab
+from PIL import Image, ImageChops, ImageFilter, ImageGrab
 
 STEP = 0.08            # seconds between two input events
+# Every bound a walk gives is taken this many times over: on a loaded
+# machine one reading of the screen takes many seconds, and a bound is only
+# there to end a walk that waits for what never comes.
+SLACK = 3
 
 
 class StepFailed(AssertionError):
@@ -95,8 +99,10 @@ def centre(box):
 # read: tesseract loses dark text on the panels' mid-grey unless the grey goes
 # white, and white text on dark title bars unless the cut lies lower; a
 # negative level cuts there and swaps black and white, for white text on a
-# mid-grey bar.
-THRESHOLDS = (200, 120, -225, None)
+# mid-grey bar. Thin white type in the small black boxes of a control panel
+# is as bright as the grey around the boxes, so no level parts it from that:
+# "light" keeps what is brighter than its neighbourhood.
+THRESHOLDS = (200, 120, -225, "light", None)
 
 
 def read_words(picture, region=None, threshold=THRESHOLDS[0], scale=2):
@@ -106,7 +112,10 @@ def read_words(picture, region=None, threshold=THRESHOLDS[0], scale=2):
         ox, oy = region[0], region[1]
         picture = picture.crop((region[0], region[1], region[0] + region[2], region[1] + region[3]))
     picture = picture.convert("L")
-    if threshold is not None and threshold < 0:
+    if threshold == "light":
+        around = picture.filter(ImageFilter.BoxBlur(4))
+        picture = ImageChops.subtract(picture, around).point(lambda v: 0 if v > 80 else 255)
+    elif threshold is not None and threshold < 0:
         picture = picture.point(lambda v: 255 if v < -threshold else 0)
     elif threshold is not None:
         picture = picture.point(lambda v: 0 if v < threshold else 255)
@@ -214,6 +223,7 @@ class App:
 
     def wait_for(self, step, what, test, timeout):
         """Polls test() until it gives something true; a time-out fails the step."""
+        timeout *= SLACK
         deadline = time.time() + timeout
         while True:
             if not self.alive():
@@ -238,6 +248,48 @@ class App:
     def wait_gone(self, step, phrase, timeout=30, region=None):
         return self.wait_for(step, '"%s" gone from the screen' % phrase,
                              lambda: not self.find(phrase, region), timeout)
+
+    def title_button(self, step, title, offset, region=None):
+        """The point of a button on the title bar of the window named title:
+        offset pixels left of the middle of its closing cross, the red mark
+        at the bar's right end."""
+        box = self.wait_text(step, title, 10, region)
+        picture = self.screen().convert("RGB")
+        y = centre(box)[1]
+        for x in range(box[0] + box[2], picture.width):
+            r, g, b = picture.getpixel((x, y))
+            if r > 170 and g < 120 and b < 120:
+                return (x + 1 - offset, y)
+        raise StepFailed("%s: no closing cross on the title bar of \"%s\"" % (step, title))
+
+    def blobs(self, colours, region, tolerance=8, least=6):
+        """Boxes (x, y, w, h) of the patches of the colours in the region (x,
+        y, w, h), such as the pins of a block, top to bottom."""
+        picture = self.settled().convert("RGB").crop(
+            (region[0], region[1], region[0] + region[2], region[1] + region[3]))
+        width, height = picture.size
+        pixels = picture.load()
+        def near(pixel):
+            return any(all(abs(pixel[i] - colour[i]) <= tolerance for i in range(3)) for colour in colours)
+        alike = [[near(pixels[x, y]) for x in range(width)] for y in range(height)]
+        found = []
+        for y in range(height):
+            for x in range(width):
+                if not alike[y][x]:
+                    continue
+                alike[y][x] = False
+                todo, xs, ys = [(x, y)], [], []
+                while todo:
+                    px, py = todo.pop()
+                    xs.append(px)
+                    ys.append(py)
+                    for nx, ny in ((px + 1, py), (px - 1, py), (px, py + 1), (px, py - 1)):
+                        if 0 <= nx < width and 0 <= ny < height and alike[ny][nx]:
+                            alike[ny][nx] = False
+                            todo.append((nx, ny))
+                if len(xs) >= least:
+                    found.append((region[0] + min(xs), region[1] + min(ys), max(xs) - min(xs) + 1, max(ys) - min(ys) + 1))
+        return sorted(found, key=lambda b: (b[1], b[0]))
 
     # --- what a person does ------------------------------------------------
 
@@ -268,6 +320,20 @@ class App:
             xdo("mousemove", str(x), str(y))
             time.sleep(0.04)
         time.sleep(0.3)
+        xdo("mouseup", "1")
+        time.sleep(STEP)
+
+    def press(self, x, y):
+        xdo("mousemove", str(x), str(y))
+        time.sleep(STEP)
+        xdo("mousedown", "1")
+        time.sleep(STEP)
+
+    def move(self, x, y):
+        xdo("mousemove", str(x), str(y))
+        time.sleep(0.04)
+
+    def release(self):
         xdo("mouseup", "1")
         time.sleep(STEP)
 

@@ -8,11 +8,12 @@ start-up menu's New Design Project); a Pelmor processor dropped from the
 component library with an analog input and an analog output card; its
 schematic opened by a double-click, with its card blocks and the DSP modules
 in the library; a parametric equalizer dropped on it and its control panel
-opened by a double-click. Each step keeps a picture in the output
+opened by a double-click; an RMS meter dropped beside it and wired to the
+equalizer's output by dragging from point to point. Each step keeps a picture in the output
 folder and checks only what a person or a device sees.
 
 Usage: JourneyOnScreen.py <KavrelDesigner> <output folder>
-Runs inside RunInDeviceRig.sh (KAVREL_DEVSIM_CONTROL) on a 1600x1000 display,
+CTest runs it as KavrelDesigner.JourneyOnScreen. Runs inside RunInDeviceRig.sh (KAVREL_DEVSIM_CONTROL) on a 1600x1000 display,
 beside the stand-in for the local Dante services, with Debian's python3 (it
 needs python3-pil and tesseract-ocr), for example from the checkout:
 
@@ -36,6 +37,8 @@ from AppOnScreen import App, Devsim, StepFailed, centre  # noqa: E402
 PALETTE = (0, 60, 250, 940)
 CANVAS = (250, 60, 1100, 940)
 DIALOG = (300, 60, 1050, 940)
+# The maximising button of a window, left of its closing cross.
+MAXIMISE = 14
 
 
 def first_start(app):
@@ -59,14 +62,30 @@ def place_processor(app):
     app.click(group[0] - 10, centre(group)[1])
     model = app.wait_text(step, "Pelmor Brask1 Processor", 30, PALETTE, whole=True)
     app.drag(centre(model), (700, 350))
-    app.wait_text(step, "card configurable", 30)
+    app.wait_text(step, "card configurable", 30, DIALOG)
     app.shot("card-dialog")
     # The slots stand 25 pixels apart under the first, their lists 350 to
     # the right of the names.
     first = app.wait_text(step, "Card Slot 1", 10, DIALOG)
     for slot, card in ((1, "4 Ch Mic/Line Input"), (2, "4 Ch Line Output")):
-        app.click(first[0] + 350, centre(first)[1] + (slot - 1) * 25)
-        app.click_text(step, card, 10, DIALOG, whole=True)
+        row = centre(first)[1] + (slot - 1) * 25
+        shown = (first[0] + 100, row - 11, 500, 22)
+        for _ in range(3):
+            app.click(first[0] + 350, row)
+            # A list still moving into place on a busy machine is read again
+            # until two readings agree, then its item is taken.
+            box = app.wait_text(step, card, 10, DIALOG, whole=True)
+            while True:
+                again = app.wait_text(step, card, 10, DIALOG, whole=True)
+                if abs(again[0] - box[0]) <= 2 and abs(again[1] - box[1]) <= 2:
+                    break
+                box = again
+            app.click(*centre(box))
+            if app.find(card, shown, whole=True):
+                break
+            # A wrong item taken is chosen again, as a person would.
+        else:
+            raise StepFailed("%s: card slot %d did not take \"%s\"" % (step, slot, card))
     app.shot("cards-chosen")
     app.click_text(step, "Ok", 10, (300, 800, 1050, 200))
     app.wait_gone(step, "card configurable", 30)
@@ -84,6 +103,12 @@ def open_schematic(app):
     app.wait_text(step, "DSP Modules", 60, PALETTE)
     app.wait_text(step, "Network Logic", 30, CANVAS)
     app.shot("schematic")
+    # The window opens small, as a placed object's window does; a person
+    # makes it fill the view before building in it.
+    app.click(*app.title_button(step, "Pelmor Brask1 Processor", MAXIMISE, CANVAS))
+    app.wait_for(step, "the schematic's window filling the view",
+                 lambda: app.find("Pelmor Brask1 Processor", (CANVAS[0], CANVAS[1], 400, 60)), 30)
+    app.shot("schematic-maximised")
 
 
 def open_module_panel(app):
@@ -91,9 +116,9 @@ def open_module_panel(app):
     # The schematic opens in a window of its own below the processor's name.
     window = app.wait_text(step, "Network Logic", 10, CANVAS)
     module = app.wait_text(step, "Parametric Equalizer", 10, PALETTE, whole=True)
-    app.drag(centre(module), (window[0] + 250, window[1] + 60))
+    app.drag(centre(module), (window[0] + 620, window[1] + 60))
     # The dropped module's title is cut to its block ("Parametric E...").
-    block = app.wait_text(step, "Parametric", 30, (window[0] + 100, window[1], 600, 400))
+    block = app.wait_text(step, "Parametric", 30, (window[0] + 450, window[1], 600, 400))
     app.shot("module-placed")
     app.double_click(centre(block)[0], centre(block)[1] + 20)
     # The panel: the band's strip under the equalizer's response graph.
@@ -102,12 +127,93 @@ def open_module_panel(app):
     app.shot("module-panel")
 
 
-STEPS = [first_start, place_processor, open_schematic, open_module_panel]
+# The colours of points, as they are drawn: a card's (physical) and a module's
+# (local), each free or wired; one selected; one lit as a place to drop on.
+CARD_POINT = ((57, 153, 57), (0, 144, 0))
+MODULE_POINT = ((153, 127, 132), (255, 192, 203))
+SELECTED_POINT = (198, 128, 47)
+DROP_POINT = (255, 0, 0)
+WIRED = {"card": (0, 144, 0), "module": (255, 192, 203)}
+
+
+def points(app, kind, box, width, height):
+    """The middles of a block's points in the area under its title box, one
+    a row (a card's point is split by its letter), top to bottom and, on a
+    row, left to right."""
+    colours = (CARD_POINT if kind == "card" else MODULE_POINT) + (SELECTED_POINT,)
+    found = app.blobs(colours, (box[0] - 20, box[1], width, height), least=8)
+    rows = {}
+    for b in found:
+        rows.setdefault(b[1] // 4, []).append(b)
+    middles = []
+    for _, row in sorted(rows.items()):
+        row.sort()
+        # Halves of one point lie a few pixels apart; two points far apart.
+        joined = [list(row[0])]
+        for x, y, w, h in row[1:]:
+            last = joined[-1]
+            if x - (last[0] + last[2]) <= 4:
+                last[2] = x + w - last[0]
+            else:
+                joined.append([x, y, w, h])
+        middles += [(x + w // 2, y + h // 2) for x, y, w, h in joined]
+    return middles
+
+
+def wire(app, step, source, target, kind):
+    """Draws a wire as a person does: presses on the source point, moves a
+    little for the drag to start, goes to the target, waits for it to light
+    up as a place to drop on, and lets go; the target then shows wired."""
+    app.press(*source)
+    app.move(source[0] + 3, source[1])
+    app.move(source[0] + 6, source[1])
+    for k in range(1, 9):
+        app.move(source[0] + 6 + (target[0] - source[0] - 6) * k // 8, source[1] + (target[1] - source[1]) * k // 8)
+    around = (target[0] - 8, target[1] - 6, 16, 12)
+    wiggle = [0]
+
+    def lit():
+        # The drag follows the pointer's moves: a small one keeps it going.
+        wiggle[0] ^= 1
+        app.move(target[0] + wiggle[0], target[1])
+        return app.blobs((DROP_POINT,), around, least=4)
+
+    try:
+        app.wait_for(step, "the target point to light up under the dragged wire", lit, 30)
+    finally:
+        app.release()
+    app.wait_for(step, "the target point drawn wired", lambda: app.blobs((WIRED[kind],), around, least=4), 30)
+
+
+def wire_modules(app):
+    step = "an RMS meter wired after the EQ"
+    app.click(*app.title_button(step, "Parametric Equalizer", 0, CANVAS))
+    app.wait_gone(step, "Band 1", 30, CANVAS)
+    block = app.wait_text(step, "Parametric", 10, CANVAS)
+    meter = app.wait_text(step, "RMS Meter", 10, PALETTE, whole=True)
+    app.drag(centre(meter), (block[0] + 300, block[1] + 150))
+    # A click on the empty sheet leaves nothing selected, so that the point
+    # pressed is the only one dragged.
+    app.click(block[0] + 100, block[1] + 400)
+    shown = app.wait_text(step, "RMS Meter", 30, (block[0] + 150, block[1] + 60, 400, 200))
+    source = points(app, "module", block, 140, 70)
+    target = points(app, "module", shown, 140, 70)
+    if len(source) != 2 or not target:
+        raise StepFailed("%s: the EQ's two points and the meter's input wanted, seen %s and %s" % (step, source, target))
+    wire(app, step, source[1], target[0], "module")
+    app.shot("wired")
+
+
+STEPS = [first_start, place_processor, open_schematic, open_module_panel, wire_modules]
 
 
 def main():
     binary, folder = sys.argv[1], sys.argv[2]
     os.makedirs(folder, exist_ok=True)
+    # A run's pictures and log replace the last run's, none of which may stay.
+    for name in os.listdir(folder):
+        if name.endswith(".png") or name == "application.out":
+            os.remove(os.path.join(folder, name))
     Devsim().ask("ping")
     app = App(binary, folder)
     failed = None
