@@ -250,9 +250,10 @@ TEST (XDefinitionLibraryManager, StartUpLoadsAllNineteenEmbeddedLibraries)
     // one processor per family besides the empty one; the device libraries every
     // model of the object-id table (the main-family one its third-party models
     // too), their hardware and cards, and the system components the Murek
-    // products and the DSP placeholders; the generic protocols are still to come.
+    // products and the DSP placeholders; the generic protocols the published open
+    // protocols of the third-party models (PJLink, VISCA, Pelco-D).
     const int expected[DefinitionLibraryManagerManager::XLIB_NUM_SLOTS] = { 25, 22, 92, 3, 179, 36, 30, 21, 6, 3, 164, 60, 76,
-                                                    239, 337 + 77, 4, 7, 0, 0 };
+                                                    239, 337 + 77, 4, 7, 3, 0 };
 
     for (int slot = 0; slot < DefinitionLibraryManagerManager::XLIB_NUM_SLOTS; ++slot)
         EXPECT_EQ (DefinitionLibraryManagerManager::XgetLibrary ((DefinitionLibraryManagerManager::XLibrarySlot) slot)->XgetNumDefinitions(), expected[slot]) << slot;

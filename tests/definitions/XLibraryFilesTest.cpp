@@ -93,7 +93,7 @@ TEST (XLibraryFiles, EveryFileLoadsCleanlyWithUniqueNames)
         { "Kavrel3rdPartyDeviceConf.xml",            make<XPelmorDeviceDefinitionLibrary>(),      77 },
         { "Kavrel3rdPartyControlComponentConf.xml",  make<XControlDefinitionLibrary>(),           4 },
         { "KavrelGenericControlComponentConf.xml",   make<XControlDefinitionLibrary>(),           7 },
-        { "KavrelGenericProtocolConf.xml",           make<XGenericProtocolDefinitionLibrary>(),   0 },
+        { "KavrelGenericProtocolConf.xml",           make<XGenericProtocolDefinitionLibrary>(),   3 },
     };
 
     // Device definitions resolve their hardware, processor and cards while they load, so
