@@ -39,6 +39,13 @@
 #include <memory>
 #include <vector>
 
+namespace juce
+{
+    // The framework's own message loop step (MessageManager::runDispatchLoop):
+    // waits for the next message without a time limit and dispatches it.
+    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
 namespace
 {
     double pelmorDevicesBenchmarkCPUSeconds()
@@ -228,6 +235,35 @@ namespace
             return true;
         }
 
+        /** Runs the message loop as the application's does, asleep until a
+            message comes, for the given time: runDispatchLoopUntil looks for
+            messages every millisecond and would be measured instead of the
+            managers. */
+        static void runAsTheApplicationUntil (std::chrono::steady_clock::time_point deadline)
+        {
+            // The timer's message ends the last wait; a timer that fires a
+            // little early is set again for what is left.
+            struct XDeadline : public juce::Timer
+            {
+                explicit XDeadline (std::chrono::steady_clock::time_point t) : at (t)  { timerCallback(); }
+
+                void timerCallback() override
+                {
+                    const auto left = std::chrono::duration_cast<std::chrono::milliseconds> (at - std::chrono::steady_clock::now()).count();
+
+                    if (left < 0)
+                        stopTimer();
+                    else
+                        startTimer ((int) left + 1);
+                }
+
+                const std::chrono::steady_clock::time_point at;
+            } wake (deadline);
+
+            while (std::chrono::steady_clock::now() < deadline)
+                juce::dispatchNextMessageOnSystemQueue (false);
+        }
+
         juce::ScopedJuceInitialiser_GUI juce;
         juce::File folder { juce::File::createTempFile ("pelmor-devices-bench") };
         XTimedPelmorListener timed;
@@ -324,7 +360,7 @@ namespace
             r.timed.clear();
             const auto cpuBefore = pelmorDevicesBenchmarkCPUSeconds();
             const auto wallBefore = std::chrono::steady_clock::now();
-            XPelmorDevicesRig::pumpUntil ([] { return false; }, wallBefore + std::chrono::seconds (seconds));
+            XPelmorDevicesRig::runAsTheApplicationUntil (wallBefore + std::chrono::seconds (seconds));
             const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallBefore;
             cpuShare = (pelmorDevicesBenchmarkCPUSeconds() - cpuBefore) / wall.count();
             state.SetIterationTime (wall.count());

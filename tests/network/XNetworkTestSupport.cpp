@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <csignal>
+#include <dirent.h>
+#include <fstream>
 #include <ifaddrs.h>
 #include <iostream>
 #include <net/if.h>
@@ -294,4 +296,49 @@ juce::int64 XmillisecondsTaken (const std::function<void()>& step)
     const auto start = std::chrono::steady_clock::now();
     step();
     return (juce::int64) std::chrono::duration_cast<std::chrono::milliseconds> (std::chrono::steady_clock::now() - start).count();
+}
+
+std::set<long> XthreadIds()
+{
+    std::set<long> ids;
+
+    if (auto* folder = opendir ("/proc/self/task"))
+    {
+        while (auto* entry = readdir (folder))
+            if (entry->d_name[0] != '.')
+                ids.insert (std::atol (entry->d_name));
+
+        closedir (folder);
+    }
+
+    return ids;
+}
+
+std::set<long> XnewThreadIds (const std::set<long>& before)
+{
+    std::set<long> fresh;
+
+    for (auto id : XthreadIds())
+        if (before.count (id) == 0)
+            fresh.insert (id);
+
+    return fresh;
+}
+
+long XvoluntarySleeps (const std::set<long>& threads)
+{
+    static const std::string key ("voluntary_ctxt_switches:");
+    long total = 0;
+
+    for (auto id : threads)
+    {
+        std::ifstream status ("/proc/self/task/" + std::to_string (id) + "/status");
+        std::string line;
+
+        while (std::getline (status, line))
+            if (line.rfind (key, 0) == 0)
+                total += std::atol (line.c_str() + key.size());
+    }
+
+    return total;
 }

@@ -11,6 +11,7 @@ namespace juce { class ScopedJuceInitialiser_GUI; }
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 //==============================================================================
@@ -182,3 +183,14 @@ private:
 
 /** Milliseconds of the steady clock that step took. */
 juce::int64 XmillisecondsTaken (const std::function<void()>& step);
+
+/** The kernel's ids of this process's threads. */
+std::set<long> XthreadIds();
+
+/** The threads of this process that are not in before. */
+std::set<long> XnewThreadIds (const std::set<long>& before);
+
+/** How often the threads went to sleep of their own accord so far: a thread
+    that waits in short slices for work sleeps and wakes many times a second,
+    one that waits for the work itself does not. */
+long XvoluntarySleeps (const std::set<long>& threads);

@@ -430,3 +430,51 @@ TEST_F (XNetworkTest, PelmorClientCallerAskedToEndDoesNotWaitForAnotherCallersEx
     EXPECT_EQ (device.connectionCount(), 1) << "nothing connects anew for a caller being stopped";
     holder.signalThreadShouldExit();
 }
+
+// 200 devices each keep a connection; a connection with nothing to do must lie
+// still until the device sends, its keep-alive is due or it is stopped, not
+// wake every few milliseconds to look.
+TEST_F (XNetworkTest, PelmorIdleConnectionSleepsUntilDataKeepAliveOrStop)
+{
+    constexpr juce::int64 boundMs = 3000;
+    const std::string keepAlive ("\x1bKeepAlive \r");
+
+    for (const bool asynchronous : { true, false })
+    {
+        const char* name = asynchronous ? "update connection" : "request connection";
+        XTestTCPPeer device (TcpPelmorClientC_port);
+        // The request connection's keep-alive waits for its answer; the update
+        // connection's frames are only what the device sends below.
+        if (! asynchronous)
+            device.respond = [] (const juce::MemoryBlock&) { return bytes (ok); };
+
+        const auto before = XthreadIds();
+
+        auto updates = std::make_unique<XPool> (asynchronous);
+        updates->pool.limits.keepAliveIntervalMs = 60000;
+        updates->pool.XsetKeepAlive (reinterpret_cast<const unsigned char*> (keepAlive.data()), (juce::uint32) keepAlive.size());
+        ASSERT_TRUE (updates->send ("\x1bSubscribe /A:\r")) << name;
+        ASSERT_TRUE (device.waitForConnection()) << name;
+        ASSERT_TRUE (device.received.waitForCount (2)) << name << ": the request and the first keep-alive";
+
+        const auto connection = XnewThreadIds (before);
+
+        ASSERT_FALSE (connection.empty()) << name;
+
+        // Half a second of silence: a reader looking every 20 ms sleeps and
+        // wakes some 25 times.
+        const auto sleeps = XvoluntarySleeps (connection);
+        juce::Thread::sleep (500);
+        EXPECT_LE (XvoluntarySleeps (connection) - sleeps, 3) << name;
+
+        if (asynchronous)
+        {
+            device.send ("\x1bUpdate /A:7\r", 13);
+            ASSERT_TRUE (updates->frames.received.waitForCount (1)) << name;
+            EXPECT_EQ (tcpPelmorClientText (updates->frames.received.message (0), 13), "\x1bUpdate /A:7\r") << name;
+        }
+
+        const auto taken = XmillisecondsTaken ([&] { updates.reset(); });
+        EXPECT_LT (taken, boundMs) << name << ": the stop does not wait for the keep-alive";
+    }
+}

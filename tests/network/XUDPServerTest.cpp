@@ -1,5 +1,6 @@
 #include "XNetworkTestSupport.h"
 
+#include <network/core/XNetworkTimerManager.h>
 #include <network/native/XUDPSocket.h>
 #include <network/udp/XUDPClient.h>
 #include <network/udp/XUDPControllerServer.h>
@@ -111,6 +112,37 @@ TEST_F (XNetworkTest, UDPServerPoolGrowsWhileBusyAndRetiresIdleProcessorsFromThe
     ASSERT_TRUE (peer.send (UdpServerC_port, "x", 1));
     ASSERT_TRUE (running.listener.received.waitForCount (4));
     EXPECT_EQ (running.listener.received.tag (3), peer.port()) << "the sender reaches the listener";
+}
+
+// Heartbeats of 200 devices keep a dozen such threads; between datagrams they
+// must lie still rather than wake every few milliseconds to look, and still
+// take the next datagram and the stop at once.
+TEST_F (XNetworkTest, UDPServerThreadsSleepBetweenDatagramsAndEndAtOnce)
+{
+    constexpr juce::int64 boundMs = 3000;
+    XNetworkTimerManager::XgetInstance();
+    XTestUDPPeer peer;
+    const auto before = XthreadIds();
+
+    auto running = std::make_unique<XRunningUDPServer>();
+    ASSERT_TRUE (running->ok);
+    ASSERT_TRUE (peer.send (UdpServerC_port, "a", 1));
+    ASSERT_TRUE (running->listener.received.waitForCount (1));
+    ASSERT_EQ (running->server->XgetProcessorCount(), 1);
+
+    // The port's reader, the receive loop and the processor.
+    const auto threads = XnewThreadIds (before);
+    ASSERT_GE (threads.size(), 3u);
+
+    const auto sleeps = XvoluntarySleeps (threads);
+    juce::Thread::sleep (500);
+    EXPECT_LE (XvoluntarySleeps (threads) - sleeps, 4);
+
+    ASSERT_TRUE (peer.send (UdpServerC_port, "b", 1));
+    ASSERT_TRUE (running->listener.received.waitForCount (2));
+
+    const auto taken = XmillisecondsTaken ([&] { running.reset(); });
+    EXPECT_LT (taken, boundMs);
 }
 
 TEST_F (XNetworkTest, UDPServerPoolStopsAt32ThreadsAndABurstWaitsForThem)

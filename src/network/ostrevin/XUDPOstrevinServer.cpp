@@ -39,7 +39,7 @@ void XUDPOstrevinServer::run()
     {
         try
         {
-            if (xwaitForDatagram (receiveSliceMs) != 1 || stopped)
+            if (xwaitForDatagram (idleWaitMs) != 1 || stopped)
                 continue;
 
             juce::String senderIP;

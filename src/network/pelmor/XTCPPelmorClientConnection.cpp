@@ -70,12 +70,20 @@ XTCPPelmorClientConnection::XTCPPelmorClientConnection (juce::uint64 id, const j
 
     active = socket != nullptr;
     closed = ! active;
+    addListener (this);
 }
 
 XTCPPelmorClientConnection::~XTCPPelmorClientConnection()
 {
     stopThread (XNetworkThreadCleanupManager::C_stopLimitMs);
+    removeListener (this);
     XcloseConnection();
+}
+
+void XTCPPelmorClientConnection::exitSignalSent()
+{
+    idleWait.Xwake();
+    notify();
 }
 
 size_t XTCPPelmorClientConnection::XgetReceiveBufferCapacity() const
@@ -95,11 +103,21 @@ void XTCPPelmorClientConnection::XcloseConnection()
 
     socket.reset();
     assembler.Xclear();
+    idleWait.Xwake();
 }
 
 bool XTCPPelmorClientConnection::XshouldAbandonWaits() const
 {
-    return threadShouldExit() || juce::Thread::currentThreadShouldExit();
+    if (threadShouldExit())
+        return true;
+
+    // On the connection's own thread that was the whole question; asking the
+    // framework which thread is running walks every thread it knows, and the
+    // reader asks on every wait.
+    if (juce::Thread::getCurrentThreadId() == getThreadId())
+        return false;
+
+    return juce::Thread::currentThreadShouldExit();
 }
 
 void XTCPPelmorClientConnection::xraiseUsage()
@@ -489,7 +507,42 @@ void XTCPPelmorClientConnection::run()
             XLogger::Xlog (XLOG_ERROR, "XTCPPelmorClientConnection->run: Exception detected! Skipping message...");
         }
 
-        if (! handled && ! closed)
-            wait (limits.sliceMs);
+        if (! handled && ! closed && ! threadShouldExit())
+            xwaitForWork (nextKeepAlive);
     }
+}
+
+void XTCPPelmorClientConnection::xwaitForWork (juce::uint32 nextKeepAlive)
+{
+    int waitMs = limits.keepAliveIntervalMs;
+
+    if (keepAliveFrame != nullptr && keepAliveLength > 0)
+    {
+        const auto now = juce::Time::getMillisecondCounter();
+        waitMs = nextKeepAlive > now ? (int) juce::jmin ((juce::uint32) waitMs, nextKeepAlive - now) : 0;
+    }
+
+    if (waitMs <= 0)
+        return;
+
+    if (! (asynchronous && active))
+    {
+        wait (waitMs);
+        return;
+    }
+
+    // The handle is read under the lock and waited on without it: a close
+    // meanwhile ends the wait (or it reports data no read will find), and the
+    // read that follows takes the lock and looks again.
+    int handle = -1;
+
+    {
+        const juce::ScopedLock sl (socketLock);
+
+        if (socket != nullptr)
+            handle = socket->getRawSocketHandle();
+    }
+
+    if (handle >= 0)
+        idleWait.Xwait (handle, waitMs);
 }

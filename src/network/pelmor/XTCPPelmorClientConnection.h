@@ -3,6 +3,8 @@
 #include "XPelmorFrameAssembler.h"
 #include "XPelmorProtocolListener.h"
 
+#include <network/native/XSocketReadWait.h>
+
 #include <atomic>
 #include <memory>
 
@@ -38,7 +40,8 @@ class XTCPPelmorClient;
     Made, lent and reaped by its pool; stopped and deleted by the thread reaper
     or the pool's stop.
 */
-class XTCPPelmorClientConnection : public juce::Thread
+class XTCPPelmorClientConnection : public juce::Thread,
+                                   private juce::Thread::Listener
 {
 public:
     ~XTCPPelmorClientConnection() override;
@@ -85,6 +88,11 @@ private:
                                 bool asynchronous, const XPelmorClientLimits& limits);
 
     void run() override;
+    void exitSignalSent() override;
+
+    /** Lies idle until there is work: the next keep-alive, the device's data
+        on an asynchronous connection, or a stop. Without the socket lock. */
+    void xwaitForWork (juce::uint32 nextKeepAlive);
 
     /** True when the socket became ready within the wait; false on silence,
         a lost peer (which closes the connection) or a stop. Under the socket lock. */
@@ -121,6 +129,7 @@ private:
     juce::Array<XPelmorProtocolListener*> listeners; // under listenerLock
     juce::uint32 strayAnswerUntil = 0;               // under socketLock; Time::getMillisecondCounter
     const XPelmorClientLimits limits;
+    XSocketReadWait idleWait;
 
     JUCE_DECLARE_NON_COPYABLE (XTCPPelmorClientConnection)
 };

@@ -44,7 +44,7 @@ void XUDPPelmorServer::run()
     {
         try
         {
-            const int ready = xwaitForDatagram (receiveSliceMs);
+            const int ready = xwaitForDatagram (idleWaitMs);
             const auto now = juce::Time::getMillisecondCounter();
 
             for (auto i = partials.begin(); i != partials.end();)

@@ -39,7 +39,7 @@ void XUDPReadingServer::run()
                 continue;
             }
 
-            const int ready = xwaitForDatagram (receiveSliceMs);
+            const int ready = xwaitForDatagram (idleWaitMs);
 
             if (ready == -1)
                 XLogger::Xlog (XLOG_ERROR, prefix + "->run: ***** UDP socket wait error ***** !");

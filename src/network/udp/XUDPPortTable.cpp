@@ -9,6 +9,12 @@ namespace
     // server cuts it to its own read size.
     constexpr int C_maxDatagram = 65535;
     constexpr int UdpPortTableC_waitSliceMs = 20;
+
+    // The reader's wait for a datagram. The port's close wakes it at once
+    // (the socket is shut down under it), so the wait need not be short; it
+    // is bounded only for a wait that began on a handle number the system
+    // handed out again.
+    constexpr int UdpPortTableC_idleWaitMs = 500;
 }
 
 //==============================================================================
@@ -38,7 +44,7 @@ void XUDPPort::run()
 
     while (! threadShouldExit())
     {
-        const int ready = socket.XwaitUntilReady (true, UdpPortTableC_waitSliceMs);
+        const int ready = socket.XwaitUntilReady (true, UdpPortTableC_idleWaitMs);
 
         if (ready < 0)
         {

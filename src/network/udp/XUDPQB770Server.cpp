@@ -32,7 +32,7 @@ void XUDPQB770Server::run()
         {
             // Wait and read errors are passed over in silence: the bridges
             // answer again on the next broadcast.
-            if (xwaitForDatagram (receiveSliceMs) != 1 || stopped)
+            if (xwaitForDatagram (idleWaitMs) != 1 || stopped)
                 continue;
 
             juce::String senderIP;

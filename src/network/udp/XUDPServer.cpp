@@ -103,6 +103,7 @@ XUDPServer::XUDPServer (int portNumber, bool& ok)
 
     portHandle = XUDPPortTable::XgetInstance().XopenPort (port, &inlet);
     ok = portHandle != nullptr;
+    addListener (&endWake);
 
     if (! ok)
         XLogger::Xlog (XLOG_ERROR, "XUDPServer->XUDPServer: Cannot create datagram and bind to port " + juce::String (port) + ". Abort!");
@@ -112,6 +113,7 @@ XUDPServer::~XUDPServer()
 {
     // Owners stop the thread first; this only guards against one that did not.
     stopThread (XNetworkThreadCleanupManager::C_stopLimitMs);
+    removeListener (&endWake);
 
     if (auto* timer = XNetworkTimerManager::XgetExistingInstance())
         timer->XremoveTimerListener (this);
@@ -462,13 +464,18 @@ void XUDPServer::XstopServer()
         stopped = true;
     }
 
+    datagramWaiting.signal();
+
     // Every processor is told to end at once, before the reaper gets to it: the
     // reaper stops them one after another, and one still blocked (a delivery
     // waiting for the message thread, or for a listener list the stopping
     // thread is about to change) would otherwise hold up the signal to the rest
     // until its stop limit ran out and it was killed.
     for (auto* processor : handedOver)
+    {
         processor->signalThreadShouldExit();
+        processor->notify();
+    }
 
     for (auto* processor : handedOver)
         XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (processor);

@@ -12,8 +12,8 @@ class XUDPServer;
 //==============================================================================
 /**
     One thread of a UDP server's pool ("UDP Processor Thread"): delivers the
-    datagram it was given to its server, then waits, 50 ms at a time, for the
-    next one. Made and retired by its server; stopped and deleted by the
+    datagram it was given to its server, then sleeps until it is given the
+    next one or told to end. Made and retired by its server; stopped and deleted by the
     thread reaper.
 */
 class XUDPProcessor : public juce::Thread
@@ -140,8 +140,9 @@ public:
     int busyWaitLimitMs = 2000;     ///< longest wait for a free processor at the limit
     int processorIdleLimit = 10000; ///< a processor idle longer than this is retired
     int writeWaitMs = 3000;         ///< wait for the socket to take a datagram
-    int receiveSliceMs = 20;        ///< the receive loop's wait
-    int processorSliceMs = 50;      ///< a processor's wait
+    int receiveSliceMs = 20;        ///< the receive loop's wait for a processor, and a frame's parts' greatest gap
+    int idleWaitMs = 1000;          ///< the receive loop's wait for a datagram; one, the stop or the end request cuts it
+    int processorSliceMs = 1000;    ///< a processor's wait; a datagram or the end request cuts it
     int queueLimit = 1024;          ///< datagrams waiting for the receive loop
 
 protected:
@@ -217,6 +218,17 @@ private:
     std::deque<XQueuedDatagram> queue;
     juce::WaitableEvent datagramWaiting;
     std::atomic<int> droppedCount { 0 };
+
+    /** Ends the receive loop's wait when the thread is asked to end. A member,
+        for the same reason as the inlet. */
+    struct XEndWake : juce::Thread::Listener
+    {
+        explicit XEndWake (juce::WaitableEvent& e) noexcept : event (e) {}
+        void exitSignalSent() override  { event.signal(); }
+        juce::WaitableEvent& event;
+    };
+
+    XEndWake endWake { datagramWaiting };
 
     JUCE_DECLARE_NON_COPYABLE (XUDPServer)
 };
