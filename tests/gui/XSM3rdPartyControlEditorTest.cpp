@@ -122,11 +122,11 @@ TEST_F (XSM3rdPartyControlEditorTest, TheFrameHoldsTheDescriptionSortButtonsAndT
                                         "  - To change the 3rd party control object name, just click on the name and type over it.\n"
                                         "  - To Delete an item, press the Delete button at the end of the row.");
     EXPECT_EQ (t.sortByName.getBounds(), juce::Rectangle<int> (0, 60, 100, 20));
-    EXPECT_EQ (t.sortByDevice.getBounds(), juce::Rectangle<int> (100, 60, 100, 20));
+    EXPECT_EQ (t.sortByOther.getBounds(), juce::Rectangle<int> (100, 60, 100, 20));
     EXPECT_EQ (t.sortByName.getButtonText(), "Sort by Name");
-    EXPECT_EQ (t.sortByDevice.getButtonText(), "Sort by Device");
+    EXPECT_EQ (t.sortByOther.getButtonText(), "Sort by Device");
     EXPECT_EQ (t.sortByName.findColour (juce::TextButton::buttonColourId), juce::Colours::grey);
-    EXPECT_EQ (t.sortByDevice.findColour (juce::TextButton::buttonColourId), juce::Colours::lightgrey);
+    EXPECT_EQ (t.sortByOther.findColour (juce::TextButton::buttonColourId), juce::Colours::lightgrey);
 
     auto& header = t.list.getHeader();
     ASSERT_EQ (header.getNumColumns (true), 10);
@@ -341,13 +341,13 @@ TEST_F (XSM3rdPartyControlEditorTest, RenamingInTheCellChecksTheNameFirst)
     EXPECT_EQ (nameCell (0)->editor.getText(), "Beta");
 
     // Sorted by device a rename leaves the order alone.
-    e.table.sortByDevice.triggerClick();
+    e.table.sortByOther.triggerClick();
     XpumpListMessages();
     EXPECT_EQ (namesInRows(), wide + " Beta");      // Hall, the first device, before Foyer
     typeName (0, "Zebra");
     typeName (1, "Aardvark");
     EXPECT_EQ (namesInRows(), "Zebra Aardvark");
-    EXPECT_EQ (e.table.sortByDevice.findColour (juce::TextButton::buttonColourId), juce::Colours::grey);
+    EXPECT_EQ (e.table.sortByOther.findColour (juce::TextButton::buttonColourId), juce::Colours::grey);
     EXPECT_EQ (e.table.sortByName.findColour (juce::TextButton::buttonColourId), juce::Colours::lightgrey);
     EXPECT_FALSE (e.table.sortByNameFlag);
 }

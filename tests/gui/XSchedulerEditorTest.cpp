@@ -88,8 +88,8 @@ TEST_F (XSchedulerEditorTest, TheFrameHoldsSixteenColumnsAndLetsClicksThroughToT
     EXPECT_EQ (t.description.getText(), "  - To add items into the schedule list, drag and drop preset from Component library on the left\n"
                                         "  - To change the schedule data/time, just modify the value in the option box\n"
                                         "  - To Delete an item, press the Delete button at the end of the row.");
-    EXPECT_EQ (t.sortByDate.getButtonText(), "Sort by Date");
-    EXPECT_EQ (t.sortByDate.getBounds(), juce::Rectangle<int> (100, 60, 100, 20));
+    EXPECT_EQ (t.sortByOther.getButtonText(), "Sort by Date");
+    EXPECT_EQ (t.sortByOther.getBounds(), juce::Rectangle<int> (100, 60, 100, 20));
 
     bool self = true, children = true;
     t.getInterceptsMouseClicks (self, children);
@@ -207,7 +207,7 @@ TEST_F (XSchedulerEditorTest, SortedByDateAStartChangeReordersTheRows)
     s.addSchedule ("B", xLocal (2025, 0, 2, 8, 0));
     auto& e = makeEditor();
 
-    e.table.sortByDate.triggerClick();
+    e.table.sortByOther.triggerClick();
     XpumpListMessages();
     EXPECT_EQ (namesInRows(), "A B");
     choose (0, colDay, 3);

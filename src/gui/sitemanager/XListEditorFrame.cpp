@@ -1,5 +1,6 @@
 #include "XListEditorFrame.h"
 
+#include <base/utilities/XUtility.h>
 #include <gui/lookandfeel/XLookAndFeel.h>
 #include <gui/modal/XMessageBox.h>
 #include <gui/text/XLabelText.h>
@@ -154,4 +155,26 @@ XProjectContainer* XListEditorFrame::XfindProject (XBaseObject* object)
 bool XListEditorFrame::XconfirmRemoval (const juce::String& lead)
 {
     return XMessageBox::XshowYesNoMessage (lead + "\n\n" + XLiteral::XgetText (XLITERAL_DO_YOU_WANT_TO_PROCEED));
+}
+
+XListEditorFrame::NameCheck XListEditorFrame::XcheckTypedName (const juce::String& text, const juce::String& current)
+{
+    if (text.isEmpty())
+    {
+        XMessageBox::XshowWarningMessage (XLiteral::XgetText (XLITERAL_COMPONENT_NAME_CANNOT_BE_EMPTY_PLEASE));
+        return NameCheck::refused;
+    }
+
+    if (text == current)
+        return NameCheck::unchanged;
+
+    juce::String refused;
+
+    if (! XUtility::Xvalidate3rdPartyControlName (text, refused))
+    {
+        XMessageBox::XshowWarningMessage (XLiteral::XgetText (XLITERAL_NAME_NOT_VALID_CANNOT_CONTAIN_INVALID) + refused);
+        return NameCheck::refused;
+    }
+
+    return NameCheck::acceptable;
 }

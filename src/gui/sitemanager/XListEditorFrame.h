@@ -95,6 +95,14 @@ struct XListEditorFrame
     /** The first project among object and its owners, or null. */
     static XProjectContainer* XfindProject (XBaseObject* object);
 
+    /** What the checks every list makes of a typed name found. */
+    enum class NameCheck { refused, unchanged, acceptable };
+
+    /** The checks every list makes of a name typed over current before its
+        own: an empty name and one with characters a control name may not
+        hold are refused with a warning; current itself is unchanged. */
+    static NameCheck XcheckTypedName (const juce::String& text, const juce::String& current);
+
     /** "Removing ..." question: the caller's lead text, two line breaks and
         the proceed question, asked with "Yes" and "No". True for "Yes". */
     static bool XconfirmRemoval (const juce::String& lead);

@@ -4,7 +4,6 @@
 
 #include <base/core/XLogger.h>
 #include <base/parameters/XDSPKavrelParameterID.h>
-#include <base/utilities/XUtility.h>
 #include <definitions/components/XControlDefinition.h>
 #include <definitions/modules/XParameterDefinition.h>
 #include <gui/editor/XEditorPlacement.h>
@@ -51,10 +50,9 @@ namespace
 
 //==============================================================================
 XSM3rdPartyControlTable::XSM3rdPartyControlTable()
+    : XListEditorTable (XLiteral::XgetText (XLITERAL_TO_ADD_ITEMS_INTO_THE_LIST), C_frameWidth, C_labelHeight,
+                        XLABEL_SORT_BY_DEVICE)
 {
-    XListEditorFrame::XbuildFrame (*this, description, XLiteral::XgetText (XLITERAL_TO_ADD_ITEMS_INTO_THE_LIST),
-                                   C_frameWidth, C_labelHeight, sortByDevice, XLABEL_SORT_BY_DEVICE,
-                                   sortByName, *this, list, *this);
 
     struct Column { int id; XLabelTextID title; int width, minimum, maximum; };
     const Column columns[] = {
@@ -74,33 +72,12 @@ XSM3rdPartyControlTable::XSM3rdPartyControlTable()
         XListEditorFrame::XaddColumn (list, c.id, XLabelText::XgetText (c.title), c.width, c.minimum, c.maximum);
 }
 
-XSM3rdPartyControlTable::~XSM3rdPartyControlTable()
+void XSM3rdPartyControlTable::XfillRows()
 {
-    XListEditorFrame::XreleaseFrame (sortByDevice, sortByName, *this, list);
-}
-
-void XSM3rdPartyControlTable::XupdateScreen()
-{
-    rows.clearQuick();
-
-    if (container != nullptr)
-        container->Xfill3rdPartyControlList (rows, sortByNameFlag);
-
-    XListEditorFrame::XlayOut (*this, list, C_frameWidth, rows.size(), resizeListeners);
-}
-
-void XSM3rdPartyControlTable::buttonClicked (juce::Button* button)
-{
-    if (XListEditorFrame::XchooseOrder (button, sortByName, sortByDevice, sortByNameFlag))
-        XupdateScreen();
+    container->Xfill3rdPartyControlList (rows, sortByNameFlag);
 }
 
 //==============================================================================
-void XSM3rdPartyControlTable::paintRowBackground (juce::Graphics& g, int row, int width, int height, bool selected)
-{
-    XListEditorFrame::XpaintRowBackground (g, row, width, height, selected);
-}
-
 void XSM3rdPartyControlTable::paintCell (juce::Graphics& g, int row, int column, int width, int height, bool)
 {
     XListEditorFrame::XpaintGridLines (g, width, height);
@@ -202,22 +179,10 @@ bool XSM3rdPartyControlTable::XupdateStringValue (int row, int, juce::String& te
     if (container == nullptr || entry == nullptr)
         return false;
 
-    if (text.isEmpty())
-    {
-        XMessageBox::XshowWarningMessage (XLiteral::XgetText (XLITERAL_COMPONENT_NAME_CANNOT_BE_EMPTY_PLEASE));
-        return false;
-    }
+    const auto check = XListEditorFrame::XcheckTypedName (text, entry->compName);
 
-    if (text == entry->compName)
-        return true;
-
-    juce::String refused;
-
-    if (! XUtility::Xvalidate3rdPartyControlName (text, refused))
-    {
-        XMessageBox::XshowWarningMessage (XLiteral::XgetText (XLITERAL_NAME_NOT_VALID_CANNOT_CONTAIN_INVALID) + refused);
-        return false;
-    }
+    if (check != XListEditorFrame::NameCheck::acceptable)
+        return check == XListEditorFrame::NameCheck::unchanged;
 
     if (text.length() > C_maxNameLength)
     {
@@ -277,20 +242,8 @@ bool XSM3rdPartyControlTable::XperformAction (int row, int, KavrelTableAction ac
 
 //==============================================================================
 XSM3rdPartyControlEditor::XSM3rdPartyControlEditor (XBaseContainer* c)
-    : XBaseEditor (c)
+    : XListEditor (c)
 {
-    XListEditorFrame::XinstallTable<XProjectThirdPartyControlContainer> (*this, c);
-}
-
-XSM3rdPartyControlEditor::~XSM3rdPartyControlEditor()
-{
-    table.XremoveResizeListener (this);
-}
-
-void XSM3rdPartyControlEditor::XlistResized (int width, int height)
-{
-    if (table.container != nullptr)
-        XListEditorFrame::XfollowList (table.container, table, width, height);
 }
 
 bool XSM3rdPartyControlEditor::XdropOrPasteComponentToContainer (XSizableComponent* component)
@@ -301,12 +254,6 @@ bool XSM3rdPartyControlEditor::XdropOrPasteComponentToContainer (XSizableCompone
 
     return XListEditorFrame::XaddEntry<XProjectThirdPartyControlContainer> (*this, component,
                                                                            "XSM3rdPartyControlEditor::XdropOrPasteComponentToContainer");
-}
-
-bool XSM3rdPartyControlEditor::isInterestedInDragSource (const SourceDetails& details)
-{
-    auto* data = editing && supportDragAndDrop ? XDragAndDropData::XfromVar (details.description) : nullptr;
-    return data != nullptr && data->kind == DRAG_TYPE_COMPONENTS;
 }
 
 void XSM3rdPartyControlEditor::itemDropped (const SourceDetails& details)

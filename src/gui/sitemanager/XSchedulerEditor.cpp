@@ -4,7 +4,6 @@
 
 #include <base/core/XLogger.h>
 #include <base/parameters/XUniqueName.h>
-#include <base/utilities/XUtility.h>
 #include <gui/editor/XEditorPlacement.h>
 #include <gui/modal/XMessageBox.h>
 #include <gui/text/XLabelText.h>
@@ -103,10 +102,9 @@ namespace
 
 //==============================================================================
 XSchedulerTable::XSchedulerTable()
+    : XListEditorTable (XLiteral::XgetText (XLITERAL_TO_ADD_ITEMS_INTO_THE_SCHEDULE), C_frameWidth, C_labelHeight,
+                        XLABEL_SORT_BY_DATE)
 {
-    XListEditorFrame::XbuildFrame (*this, description, XLiteral::XgetText (XLITERAL_TO_ADD_ITEMS_INTO_THE_SCHEDULE),
-                                   C_frameWidth, C_labelHeight, sortByDate, XLABEL_SORT_BY_DATE,
-                                   sortByName, *this, list, *this);
 
     // Clicks on the description and on the screen itself fall through to the
     // editor below, which takes the dropped presets.
@@ -137,33 +135,12 @@ XSchedulerTable::XSchedulerTable()
         XListEditorFrame::XaddColumn (list, c.id, c.title, c.width, c.minimum, c.maximum);
 }
 
-XSchedulerTable::~XSchedulerTable()
+void XSchedulerTable::XfillRows()
 {
-    XListEditorFrame::XreleaseFrame (sortByDate, sortByName, *this, list);
-}
-
-void XSchedulerTable::XupdateScreen()
-{
-    rows.clearQuick();
-
-    if (container != nullptr)
-        container->XfillScheduleList (rows, sortByNameFlag);
-
-    XListEditorFrame::XlayOut (*this, list, C_frameWidth, rows.size(), resizeListeners);
-}
-
-void XSchedulerTable::buttonClicked (juce::Button* button)
-{
-    if (XListEditorFrame::XchooseOrder (button, sortByName, sortByDate, sortByNameFlag))
-        XupdateScreen();
+    container->XfillScheduleList (rows, sortByNameFlag);
 }
 
 //==============================================================================
-void XSchedulerTable::paintRowBackground (juce::Graphics& g, int row, int width, int height, bool selected)
-{
-    XListEditorFrame::XpaintRowBackground (g, row, width, height, selected);
-}
-
 void XSchedulerTable::paintCell (juce::Graphics& g, int row, int column, int width, int height, bool)
 {
     XListEditorFrame::XpaintGridLines (g, width, height);
@@ -335,22 +312,10 @@ bool XSchedulerTable::XupdateStringValue (int row, int, juce::String& text)
     if (container == nullptr || entry == nullptr)
         return false;
 
-    if (text.isEmpty())
-    {
-        XMessageBox::XshowWarningMessage (XLiteral::XgetText (XLITERAL_COMPONENT_NAME_CANNOT_BE_EMPTY_PLEASE));
-        return false;
-    }
+    const auto check = XListEditorFrame::XcheckTypedName (text, entry->compName);
 
-    if (text == entry->compName)
-        return true;
-
-    juce::String refused;
-
-    if (! XUtility::Xvalidate3rdPartyControlName (text, refused))
-    {
-        XMessageBox::XshowWarningMessage (XLiteral::XgetText (XLITERAL_NAME_NOT_VALID_CANNOT_CONTAIN_INVALID) + refused);
-        return false;
-    }
+    if (check != XListEditorFrame::NameCheck::acceptable)
+        return check == XListEditorFrame::NameCheck::unchanged;
 
     if (! container->children.contains (entry))
     {
@@ -399,32 +364,14 @@ bool XSchedulerTable::XperformAction (int row, int, KavrelTableAction action)
 
 //==============================================================================
 XSchedulerEditor::XSchedulerEditor (XBaseContainer* c)
-    : XBaseEditor (c)
+    : XListEditor (c)
 {
-    XListEditorFrame::XinstallTable<XProjectScheduleContainer> (*this, c);
-}
-
-XSchedulerEditor::~XSchedulerEditor()
-{
-    table.XremoveResizeListener (this);
-}
-
-void XSchedulerEditor::XlistResized (int width, int height)
-{
-    if (table.container != nullptr)
-        XListEditorFrame::XfollowList (table.container, table, width, height);
 }
 
 bool XSchedulerEditor::XdropOrPasteComponentToContainer (XSizableComponent* component)
 {
     return XListEditorFrame::XaddEntry<XProjectScheduleContainer> (*this, component,
                                                                   "XSchedulerEditor::XdropOrPasteComponentToContainer");
-}
-
-bool XSchedulerEditor::isInterestedInDragSource (const SourceDetails& details)
-{
-    auto* data = editing && supportDragAndDrop ? XDragAndDropData::XfromVar (details.description) : nullptr;
-    return data != nullptr && data->kind == DRAG_TYPE_PRESET;
 }
 
 void XSchedulerEditor::itemDropped (const SourceDetails& details)

@@ -1,4 +1,5 @@
 #include "XTCPClient.h"
+#include "XTCPConnectionPool.h"
 #include <network/core/XNetworkTimerManager.h>
 #include <network/core/XSocketIO.h>
 
@@ -211,12 +212,12 @@ int XTCPClient::XgetConnectionCount() const
 bool XTCPClient::XisBackingOff (const juce::String& ip, int port) const
 {
     const juce::ScopedLock sl (lock);
-    return backOff.contains (xkey (ip, port));
+    return backOff.contains (XTCPConnectionPool::Xkey (ip, port));
 }
 
 XTCPClientConnection* XTCPClient::xgetConnection (const juce::String& ip, int port, bool closeWhenIdle)
 {
-    const auto key = xkey (ip, port);
+    const auto key = XTCPConnectionPool::Xkey (ip, port);
 
     // Hands out conn with its use count raised; under the client lock.
     auto lend = [closeWhenIdle] (XTCPClientConnection* conn) -> XTCPClientConnection*
@@ -308,8 +309,7 @@ void XTCPClient::XreleaseConnection (XTCPClientConnection* connection)
         return;
 
     const juce::ScopedLock sl (lock);
-    const juce::ScopedLock ul (connection->useCountLock);
-    --connection->useCount;
+    XTCPConnectionPool::XgiveBack (*connection);
 }
 
 bool XTCPClient::XsendMessage (const juce::String& ip, int port, bool closeWhenIdle, void* data, unsigned int length)
@@ -349,9 +349,7 @@ unsigned int XTCPClient::XsendMessageAndGetReply (const juce::String& ip, int po
 void XTCPClient::XinactivateAllConnections()
 {
     const juce::ScopedLock sl (lock);
-
-    for (juce::HashMap<juce::String, XTCPClientConnection*>::Iterator i (connections); i.next();)
-        i.getValue()->active = false;
+    XTCPConnectionPool::XinactivateAll (connections);
 }
 
 void XTCPClient::XtimerCallback()
@@ -364,58 +362,8 @@ void XTCPClient::XtimerCallback()
         if (! sl.isLocked())
             return;
 
-        juce::StringArray keys;
-
-        for (juce::HashMap<juce::String, XTCPClientConnection*>::Iterator i (connections); i.next();)
-        {
-            auto* connection = i.getValue();
-
-            {
-                const juce::ScopedLock ul (connection->useCountLock);
-
-                if (connection->useCount > 0)
-                    continue;
-            }
-
-            // Nobody holds the connection, so its lock is free.
-            if (idleLimit == -1 || ! connection->XisActive())
-            {
-                keys.add (i.getKey());
-            }
-            else if (connection->closeWhenIdle)
-            {
-                connection->idleTime += 1000;
-
-                if (connection->idleTime > idleLimit)
-                {
-                    connection->XcloseConnection();
-                    keys.add (i.getKey());
-                }
-            }
-        }
-
-        for (auto& key : keys)
-        {
-            removed.addIfNotAlreadyThere (connections[key]);
-            connections.remove (key);
-        }
-
-        juce::StringArray backOffKeys;
-        juce::Array<int> backOffTicks;
-
-        for (juce::HashMap<juce::String, int>::Iterator i (backOff); i.next();)
-        {
-            backOffKeys.add (i.getKey());
-            backOffTicks.add (i.getValue());
-        }
-
-        for (int i = 0; i < backOffKeys.size(); ++i)
-        {
-            if (backOffTicks[i] <= 1)
-                backOff.remove (backOffKeys[i]);
-            else
-                backOff.set (backOffKeys[i], backOffTicks[i] - 1);
-        }
+        removed = XTCPConnectionPool::Xsweep (connections, backOff, idleLimit,
+                                              [] (XTCPClientConnection& connection) { connection.XcloseConnection(); });
     }
 
     for (auto* connection : removed)
@@ -437,20 +385,12 @@ void XTCPClient::XstopClient()
 
     for (;;)
     {
-        bool inUse = false;
-
         {
             const juce::ScopedLock sl (lock);
 
-            for (juce::HashMap<juce::String, XTCPClientConnection*>::Iterator i (connections); i.next();)
-            {
-                const juce::ScopedLock ul (i.getValue()->useCountLock);
-                inUse = inUse || i.getValue()->useCount > 0;
-            }
+            if (! XTCPConnectionPool::XanyInUse (connections))
+                break;
         }
-
-        if (! inUse)
-            break;
 
         juce::Thread::sleep (limits.stopPauseMs);
     }
@@ -459,11 +399,7 @@ void XTCPClient::XstopClient()
 
     {
         const juce::ScopedLock sl (lock);
-
-        for (juce::HashMap<juce::String, XTCPClientConnection*>::Iterator i (connections); i.next();)
-            removed.add (i.getValue());
-
-        connections.clear();
+        removed = XTCPConnectionPool::XtakeAll (connections);
     }
 
     for (auto* connection : removed)

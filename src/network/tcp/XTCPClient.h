@@ -43,6 +43,7 @@ public:
 
 private:
     friend class XTCPClient;
+    friend struct XTCPConnectionPool;
 
     XTCPClientConnection (const juce::String& ip, int port, const XTCPClientLimits& limits);
 
@@ -127,7 +128,6 @@ public:
     XTCPClientLimits limits;
 
 private:
-    static juce::String xkey (const juce::String& ip, int port)  { return ip + ":" + juce::String (port); }
 
     mutable juce::CriticalSection lock;
     juce::HashMap<juce::String, XTCPClientConnection*> connections;

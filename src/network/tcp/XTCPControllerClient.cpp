@@ -1,4 +1,5 @@
 #include "XTCPControllerClient.h"
+#include "XTCPConnectionPool.h"
 #include <network/core/XConnectionThreads.h>
 #include <network/core/XNetworkThreadCleanupManager.h>
 #include <network/core/XNetworkTimerManager.h>
@@ -42,7 +43,7 @@ int XTCPControllerClientBase::XgetConnectionCount() const
 bool XTCPControllerClientBase::XisBackingOff (const juce::String& ip, int port) const
 {
     const juce::ScopedLock sl (lock);
-    return backOff.contains (xkey (ip, port));
+    return backOff.contains (XTCPConnectionPool::Xkey (ip, port));
 }
 
 XTCPControllerClientConnection* XTCPControllerClientBase::xlend (XTCPControllerClientConnection* connection, bool closeWhenIdle)
@@ -63,7 +64,7 @@ XTCPControllerClientConnection* XTCPControllerClientBase::xlend (XTCPControllerC
 XTCPControllerClientConnection* XTCPControllerClientBase::xgetConnection (const juce::String& ip, int port, bool closeWhenIdle,
                                                                           bool createIfMissing, bool& created)
 {
-    const auto key = xkey (ip, port);
+    const auto key = XTCPConnectionPool::Xkey (ip, port);
     const auto notRunning = className + "->xgetConnection: TCP client service NOT running or exiting!";
     std::shared_ptr<XCallGate> connectionGate;
 
@@ -132,8 +133,7 @@ void XTCPControllerClientBase::XreleaseConnection (XTCPControllerClientConnectio
         return;
 
     const juce::ScopedLock sl (lock);
-    const juce::ScopedLock ul (connection->useCountLock);
-    --connection->useCount;
+    XTCPConnectionPool::XgiveBack (*connection);
 }
 
 bool XTCPControllerClientBase::xsendMessage (const juce::String& ip, int port, bool closeWhenIdle, void* data, unsigned int length)
@@ -168,9 +168,7 @@ bool XTCPControllerClientBase::xisConnected (const juce::String& ip, int port, b
 void XTCPControllerClientBase::xinactivateAll()
 {
     const juce::ScopedLock sl (lock);
-
-    for (juce::HashMap<juce::String, XTCPControllerClientConnection*>::Iterator i (connections); i.next();)
-        i.getValue()->active = false;
+    XTCPConnectionPool::XinactivateAll (connections);
 }
 
 //==============================================================================
@@ -184,52 +182,8 @@ void XTCPControllerClientBase::XtimerCallback()
         if (! sl.isLocked())
             return;
 
-        juce::StringArray keys;
-
-        for (juce::HashMap<juce::String, XTCPControllerClientConnection*>::Iterator i (connections); i.next();)
-        {
-            auto* connection = i.getValue();
-
-            {
-                const juce::ScopedLock ul (connection->useCountLock);
-
-                if (connection->useCount > 0)
-                    continue;
-            }
-
-            if (idleLimit == -1 || ! connection->XisActive())
-            {
-                keys.add (i.getKey());
-            }
-            else if (connection->closeWhenIdle)
-            {
-                if ((connection->idleTime += 1000) > idleLimit)
-                    keys.add (i.getKey());
-            }
-        }
-
-        for (auto& key : keys)
-        {
-            removed.addIfNotAlreadyThere (connections[key]);
-            connections.remove (key);
-        }
-
-        juce::StringArray backOffKeys;
-        juce::Array<int> backOffTicks;
-
-        for (juce::HashMap<juce::String, int>::Iterator i (backOff); i.next();)
-        {
-            backOffKeys.add (i.getKey());
-            backOffTicks.add (i.getValue());
-        }
-
-        for (int i = 0; i < backOffKeys.size(); ++i)
-        {
-            if (backOffTicks[i] <= 1)
-                backOff.remove (backOffKeys[i]);
-            else
-                backOff.set (backOffKeys[i], backOffTicks[i] - 1);
-        }
+        // Closing happens below, outside the lock, for every connection taken out.
+        removed = XTCPConnectionPool::Xsweep (connections, backOff, idleLimit, [] (XTCPControllerClientConnection&) {});
     }
 
     // Closing waits for at most one read slice of the connection's thread.
@@ -264,15 +218,7 @@ void XTCPControllerClientBase::XstopClient()
                             [this]
                             {
                                 const juce::ScopedLock sl (lock);
-                                bool inUse = false;
-
-                                for (juce::HashMap<juce::String, XTCPControllerClientConnection*>::Iterator i (connections); i.next();)
-                                {
-                                    const juce::ScopedLock ul (i.getValue()->useCountLock);
-                                    inUse = inUse || i.getValue()->useCount > 0;
-                                }
-
-                                return inUse;
+                                return XTCPConnectionPool::XanyInUse (connections);
                             },
                             threadStopLimitMs, limits.stopPauseMs);
 
@@ -280,11 +226,7 @@ void XTCPControllerClientBase::XstopClient()
 
     {
         const juce::ScopedLock sl (lock);
-
-        for (juce::HashMap<juce::String, XTCPControllerClientConnection*>::Iterator i (connections); i.next();)
-            removed.add (i.getValue());
-
-        connections.clear();
+        removed = XTCPConnectionPool::XtakeAll (connections);
     }
 
     for (auto* connection : removed)

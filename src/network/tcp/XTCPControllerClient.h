@@ -61,7 +61,6 @@ protected:
     void xinactivateAll();
 
 private:
-    static juce::String xkey (const juce::String& ip, int port)  { return ip + ":" + juce::String (port); }
     XTCPControllerClientConnection* xlend (XTCPControllerClientConnection* connection, bool closeWhenIdle);
 
     const juce::String className;

@@ -41,6 +41,7 @@ public:
 
 private:
     friend class XTCPControllerClientBase;
+    friend struct XTCPConnectionPool;
 
     void run() override;
 

@@ -310,7 +310,7 @@ namespace
                 {
                     auto& t = panel->thirdPartyEditor->table;
                     auto third = tableState (t, 1, 0, 10);
-                    third.getDynamicObject()->setProperty ("sortByDevice", XHarnessSupport::screen (&t.sortByDevice));
+                    third.getDynamicObject()->setProperty ("sortByDevice", XHarnessSupport::screen (&t.sortByOther));
                     state->setProperty ("thirdParty", third);
                 }
             }
