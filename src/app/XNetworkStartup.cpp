@@ -121,10 +121,13 @@ void XNetworkStartup::XconnectDeviceManagers()
 
     auto* physical = XPhysicalDeviceManager::XgetInstance();
 
+    // The Halvercott DSP is found by the Pelmor line's discovery, but its
+    // proxies are kept and announced by a manager of their own.
     for (XDeviceProxyManager* manager : { (XDeviceProxyManager*) dante,
                                           (XDeviceProxyManager*) XOstrevinDeviceProxyManager::XgetInstance(),
                                           (XDeviceProxyManager*) pelmor,
-                                          (XDeviceProxyManager*) XQB770DeviceProxyManager::XgetInstance() })
+                                          (XDeviceProxyManager*) XQB770DeviceProxyManager::XgetInstance(),
+                                          (XDeviceProxyManager*) XHalvercottDeviceProxyManager::XgetInstance() })
     {
         manager->addedProxyListeners.XaddListener (physical);
         manager->removedProxyListeners.XaddListener (physical);

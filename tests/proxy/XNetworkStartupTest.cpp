@@ -90,7 +90,8 @@ TEST (XNetworkStartup, ManagersJoinTheListsOfTheObjectsThatFeedThem)
     for (XDeviceProxyManager* manager : { (XDeviceProxyManager*) XDanteDeviceProxyManager::XgetInstance(),
                                           (XDeviceProxyManager*) XOstrevinDeviceProxyManager::XgetInstance(),
                                           (XDeviceProxyManager*) XPelmorDeviceProxyManager::XgetInstance(),
-                                          (XDeviceProxyManager*) XQB770DeviceProxyManager::XgetInstance() })
+                                          (XDeviceProxyManager*) XQB770DeviceProxyManager::XgetInstance(),
+                                          (XDeviceProxyManager*) XHalvercottDeviceProxyManager::XgetInstance() })
     {
         EXPECT_EQ (manager->addedProxyListeners.XgetListeners(), juce::Array<XProxyListener*> { physical });
         EXPECT_EQ (manager->removedProxyListeners.XgetListeners(), juce::Array<XProxyListener*> { physical });

@@ -1,0 +1,379 @@
+// Every simulated family, from devsim's defaults, through the application as
+// a user takes it: the console with its own device services finds each
+// device, the catalogue knows the model it announces, "Create New Project
+// from Selected Device(s)" builds and binds it, "Map Physical Device ..."
+// offers it, "Login to Device" takes the documented password, "Load Design
+// to Device(s)" completes, and the device-wide read that follows gives every
+// parameter of the pushed design a value. Each step goes through the function
+// its button or menu item calls; nothing at devsim is changed first.
+
+#include "XRigSupport.h"
+
+#include <XScreenCapture.h>
+
+#include <app/Console.h>
+#include <app/ConsoleWindow.h>
+#include <app/XNetworkInterfaceProvider.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
+#include <gui/devices/XDeviceGUIComponent.h>
+#include <gui/devices/XNVDeviceGUIComponent.h>
+#include <gui/dialogs/XConsoleGoOnlineDialog.h>
+#include <gui/dialogs/XConsoleSetupDialog.h>
+#include <gui/dialogs/XConsoleStartUpDialog.h>
+#include <gui/editor/XProjectEditor.h>
+#include <gui/modal/XDialogPresenter.h>
+#include <gui/modal/XModalDialog.h>
+#include <gui/panels/XNetworkViewDisplay.h>
+#include <gui/panels/XNetworkViewPanel.h>
+#include <gui/panels/XProjectEditorPanel.h>
+#include <gui/text/XTextTables.h>
+#include <gui/titlebars/XProjectTitleBar.h>
+#include <model/container/XProjectContainer.h>
+#include <model/devices/XBaseDevice.h>
+#include <proxy/XDSPProxy.h>
+#include <proxy/XDSPProxyManager.h>
+#include <proxy/XProxyPhysicalDevice.h>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+    constexpr int C_loginLabel = 27;       // "Login to Device"
+
+    /** Runs the message loop until done() holds or timeoutMs has passed. */
+    bool xFamiliesPumpUntil (const std::function<bool()>& done, int timeoutMs)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+
+        while (! done())
+        {
+            if (juce::Time::getMillisecondCounter() > end)
+                return done();
+
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        }
+
+        return true;
+    }
+
+    /** Answers the first run's questions the way to the network view, types
+        the simulator's documented password where a password is asked, takes
+        the load dialog's Ok and records every box. */
+    class XFamiliesPresenter : public XDialogPresenter
+    {
+    public:
+        XFamiliesPresenter()             { XModalDialog::XsetPresenter (this); }
+        ~XFamiliesPresenter() override   { XModalDialog::XsetPresenter (nullptr); }
+
+        void XpresentDialog (juce::Component& content, const juce::String& title, bool, bool,
+                             std::function<void (int)> onEnd) override
+        {
+            int result = 0;
+            dialogs.add (title);
+
+            if (auto* region = dynamic_cast<XConsoleRegionSetupDialog*> (&content))
+                result = region->choices.getSelectedId() - 1;
+            else if (auto* startup = dynamic_cast<XConsoleStartUpDialog*> (&content))
+            {
+                startup->buttonClicked (&startup->choiceButtons[2]);
+                result = 3;
+            }
+            else if (dynamic_cast<XConsoleGoOnlineDialog*> (&content) != nullptr)
+                result = XConsoleGoOnlineDialog::C_okResult;
+
+            if (onEnd)
+                juce::MessageManager::callAsync ([onEnd, result] { onEnd (result); });
+        }
+
+        bool XpresentMessageBox (const XMessageBoxRequest& request, juce::String& text) override
+        {
+            boxes.add (request.message);
+
+            if (request.kind == XMessageBoxRequest::XTEXT_INPUT && request.password)
+                text = "devsim";        // as a user types it: the application upper-cases it
+
+            return true;
+        }
+
+        int XpresentChoiceBox (const XMessageBoxRequest& request) override
+        {
+            // Leaving the online mode: discard, nothing is read back.
+            boxes.add (request.message);
+            return 1;
+        }
+
+        juce::StringArray boxes, dialogs;
+    };
+
+    /** One row: a device of --devices, its family and number at devsim, the
+        model it announces and what the application offers for it. */
+    struct XFamilyRow
+    {
+        const char* name;           // the test's name
+        const char* family;         // devsim's family
+        int index;                  // the device within it
+        const char* model;          // the model it announces
+        bool built;                 // a project made from the selected device holds it
+        bool login;                 // its tile offers "Login to Device"
+        bool parameters;            // the design it is given holds parameters (a controller's, a
+                                    // touch panel's or a site manager's alone holds none)
+    };
+
+    void PrintTo (const XFamilyRow& row, std::ostream* out)  { *out << row.name; }
+
+    // The order of the rig's --devices (CMakeLists.txt): each family's
+    // devices are numbered in that order.
+    const XFamilyRow xFamilyRows[] =
+    {
+        { "PelmorProcessor",   "pelmor",     0, "PELMOR_BRASK",    true,  true,  true  },
+        { "Amplifier",         "pelmor",     1, "TARPA-AMP",       true,  true,  true  },
+        { "WallPlate",         "pelmor",     2, "ZNB-IO-22",       true,  true,  true  },
+        { "WallController",    "pelmor",     3, "PELMOR_DRAVO",    true,  true,  false },
+        { "TouchPanel",        "pelmor",     4, "PELMOR_GLIVEN80", true,  true,  false },
+        { "OstrevinProcessor", "ostrevin",   0, "OSTREVIN-0808",   true,  true,  true  },
+        { "SiteManager",       "ostrevin",   1, "OSTREVIN-SM",     true,  true,  false },
+        // The Halvercott DSP is not a device of the Ostrevin line: a project
+        // made from its tile leaves it out, and its block comes from the
+        // component library.
+        { "Halvercott",        "halvercott", 0, "HALVERCOTT_DSP",  false, false, false },
+    };
+
+    /** The console as it starts for a user, once for every row. */
+    struct XFamiliesConsole
+    {
+        XFamiliesConsole()
+        {
+            environment.interfaces = &interfaces;
+            environment.requestQuit = [] {};
+            environment.chooseSaveFile = [this] (const juce::String&, const juce::File&, const juce::String&)
+            {
+                return folder.getChildFile ("Families.pjxml");
+            };
+            window = XcreateConsoleApplication (environment);
+        }
+
+        ~XFamiliesConsole()
+        {
+            window.reset();
+            XreleaseConsoleSingletons();
+        }
+
+        Console& console() const        { return *window->console; }
+
+        const juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                      .getChildFile ("kavrel_families_" + juce::Uuid().toString());
+        XSystemNetworkInterfaceProvider interfaces;
+        XConsoleEnvironment environment;
+        XFamiliesPresenter presenter;
+        std::unique_ptr<ConsoleWindow> window;
+    };
+
+    class XDeviceFamilies : public ::testing::TestWithParam<XFamilyRow>
+    {
+    protected:
+        static void SetUpTestSuite()
+        {
+            atoms = new XScreenCapture::XWindowManagerAtoms();
+            gui = new juce::ScopedJuceInitialiser_GUI();
+            shell = new XFamiliesConsole();
+            shell->folder.createDirectory();
+        }
+
+        static void TearDownTestSuite()
+        {
+            auto folder = shell->folder;
+            delete shell;
+            shell = nullptr;
+            folder.deleteRecursively();
+            delete gui;
+            gui = nullptr;
+            delete atoms;
+            atoms = nullptr;
+        }
+
+        void TearDown() override
+        {
+            auto& console = shell->console();
+
+            if (console.projectEditorPanel != nullptr && console.projectEditorPanel->XisOnline())
+                console.projectEditorPanel->XtitleButtonActionHandler (TITLE_BUTTON_ONLINE);
+
+            // Saved first: the close's question about unsaved changes is a
+            // box of the framework's own, which no presenter answers.
+            if (console.project != nullptr && console.project->modified)
+                console.xsaveProject();
+
+            if (console.project != nullptr)
+                console.xcloseProject();
+        }
+
+        /** The tile of the device with mac, or null. */
+        static XNVDeviceGUIComponent* tileOf (const juce::String& mac)
+        {
+            auto* panel = shell->console().networkViewPanel.get();
+            auto* display = panel != nullptr ? panel->XgetDisplay() : nullptr;
+
+            if (display == nullptr)
+                return nullptr;
+
+            for (auto* tile : display->XgetTiles())
+                if (auto* device = tile->XgetPhysicalDevice())
+                    if (XFamiliesRigMac (device) == mac)
+                        return tile;
+
+            return nullptr;
+        }
+
+        /** What the tiles show: "MAC model online" each. */
+        static std::string tilesText()
+        {
+            juce::StringArray shown;
+            auto* display = shell->console().networkViewPanel->XgetDisplay();
+
+            for (auto* tile : display->XgetTiles())
+                if (auto* device = tile->XgetPhysicalDevice())
+                    shown.add (XFamiliesRigMac (device) + " " + device->XgetIdentityModelName() + (device->XisProxyOnline() ? " online" : " offline"));
+
+            return shown.joinIntoString (", ").toStdString();
+        }
+
+        static juce::String XFamiliesRigMac (XProxyPhysicalDevice* device)
+        {
+            return juce::String::toHexString ((juce::int64) device->XgetIdentityID()).paddedLeft ('0', 12).toLowerCase();
+        }
+
+        /** The item of menu (its submenus searched) whose text is text; 0 without one. */
+        static int itemOf (const juce::PopupMenu& menu, const juce::String& text)
+        {
+            for (juce::PopupMenu::MenuItemIterator items (menu, true); items.next();)
+                if (items.getItem().text == text)
+                    return items.getItem().itemID;
+
+            return 0;
+        }
+
+        static inline XScreenCapture::XWindowManagerAtoms* atoms = nullptr;
+        static inline juce::ScopedJuceInitialiser_GUI* gui = nullptr;
+        static inline XFamiliesConsole* shell = nullptr;
+        XDevsim devsim;
+    };
+}
+
+TEST_P (XDeviceFamilies, FromItsDefaultsTheDeviceIsFoundBuiltLoggedIntoLoadedAndRead)
+{
+    const auto& row = GetParam();
+    auto& console = shell->console();
+    auto& boxes = shell->presenter.boxes;
+    const auto at = std::string (row.family) + " ";
+    const auto mac = juce::String (devsim.ok (at + "mac " + std::to_string (row.index))).removeCharacters ("-").toLowerCase();
+
+    // Found: a tile for the device, online and ready, naming its model.
+    ASSERT_TRUE (xFamiliesPumpUntil ([&] { return console.startupStep == 0 && ! console.startupRunning; }, 60000));
+    XNVDeviceGUIComponent* tile = nullptr;
+    ASSERT_TRUE (xFamiliesPumpUntil ([&]
+    {
+        tile = tileOf (mac);
+        return tile != nullptr && tile->XgetPhysicalDevice()->XisProxyOnline();
+    }, 60000)) << "no tile for " << mac << " among " << tilesText();
+
+    auto* physical = tile->XgetPhysicalDevice();
+    const auto id = physical->XgetIdentityID();
+    EXPECT_EQ (physical->XgetIdentityModelName(), row.model);
+    EXPECT_EQ (devsim.ok (at + "model " + std::to_string (row.index)), row.model);
+
+    // The catalogue knows the model.
+    EXPECT_NE (XDefinitionLibraryManager::XgetDefinition (row.model), nullptr) << row.model;
+
+    // "Create New Project from Selected Device(s)".
+    auto* panel = console.networkViewPanel.get();
+    panel->XgetDisplay()->XguiComponentSingleSelectRequestHandler (tile);
+    ASSERT_TRUE (panel->createButton.isEnabled());
+    panel->createButton.triggerClick();
+    ASSERT_TRUE (xFamiliesPumpUntil ([&] { return console.project != nullptr && console.projectEditor != nullptr; }, 10000));
+
+    XBaseDevice* device = nullptr;
+    XBaseObject* object = nullptr;
+
+    for (auto* child : console.project->children)
+        if (auto* candidate = dynamic_cast<XBaseDevice*> (child); candidate != nullptr && (juce::uint64) candidate->mappedDeviceID == id)
+        {
+            device = candidate;
+            object = child;
+        }
+
+    if (! row.built)
+    {
+        EXPECT_EQ (device, nullptr);
+        return;
+    }
+
+    ASSERT_NE (device, nullptr) << "no block bound to " << mac;
+    auto* block = dynamic_cast<XDeviceGUIComponent*> (console.projectEditor->XgetTwinOf (object->componentID));
+    ASSERT_NE (block, nullptr);
+    EXPECT_TRUE (XDeviceGUIComponent::XisDeviceBound (*device));
+
+    // "Map Physical Device ..." offers the device.
+    {
+        juce::PopupMenu menu;
+        block->XpreparePopup (&menu);
+        bool offered = false;
+
+        for (juce::PopupMenu::MenuItemIterator items (menu, true); items.next();)
+            offered = offered || (items.getItem().itemID >= XDeviceGUIComponent::C_firstCandidateMenuID
+                                  && items.getItem().shortcutKeyDescription.removeCharacters ("<>-:").equalsIgnoreCase (mac));
+
+        EXPECT_TRUE (offered) << "\"Map Physical Device ...\" does not offer " << mac;
+    }
+
+    // "Login to Device" with the documented password.
+    if (row.login)
+    {
+        juce::PopupMenu menu;
+        tile->XpreparePopup (&menu);
+        const int login = itemOf (menu, XTextTables::XlookupLabel (C_loginLabel));
+        ASSERT_NE (login, 0) << "no login on the tile";
+        boxes.clear();
+        tile->XperformPopupAction (login);
+        ASSERT_TRUE (xFamiliesPumpUntil ([&] { return physical->XisDevicePasswordValid(); }, 10000))
+            << "login refused: " << boxes.joinIntoString (" | ");
+    }
+
+    // "Load Design to Device(s)" completes.
+    {
+        boxes.clear();
+        console.projectEditorPanel->XtitleButtonActionHandler (TITLE_BUTTON_ONLINE);
+        ASSERT_TRUE (xFamiliesPumpUntil ([&] { return console.projectEditorPanel->XisOnlineReady()
+                                                   || ! console.projectEditorPanel->XisOnline(); }, 120000));
+        ASSERT_TRUE (console.projectEditorPanel->XisOnlineReady()) << "push failed: " << boxes.joinIntoString (" | ");
+
+        // The device-wide read gives every parameter a value.
+        if (! row.parameters)
+            return;
+
+        auto* proxies = XDSPProxyManager::XgetInstance();
+        int parameters = 0, unread = 0;
+        ASSERT_TRUE (xFamiliesPumpUntil ([&]
+        {
+            juce::Array<XDSPParameterID*> list;
+            proxies->XgetAllDSPProxyParametersForDevice ((juce::int64) id, list);
+            parameters = list.size();
+            unread = 0;
+
+            for (auto* parameter : list)
+                if (auto* proxy = proxies->XholdDSPProxyObject ((juce::int64) id, parameter))
+                {
+                    unread += proxy->XisValueReceived() ? 0 : 1;
+                    proxy->XfinishProxyObjectForAsyncProcessing();
+                }
+
+            return parameters > 0 && unread == 0;
+        }, 30000)) << parameters << " parameters, " << unread << " without a value";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Defaults, XDeviceFamilies, ::testing::ValuesIn (xFamilyRows),
+                          [] (const ::testing::TestParamInfo<XFamilyRow>& info) { return std::string (info.param.name); });
