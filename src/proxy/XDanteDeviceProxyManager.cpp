@@ -643,7 +643,9 @@ void XDanteDeviceProxyManager::XdeviceClockingStateUpdateHandler (const juce::St
 {
     xonMessageThread ([=] (XDanteDeviceProxyManager& m)
     {
-        if (m.XfindDeviceProxy (name) == nullptr)
+        auto* found = m.XfindDeviceProxy (name);
+
+        if (found == nullptr)
         {
             if (auto* early = port >= 0 && port < 2 ? m.xearlyReportFor (name) : nullptr)
             {
@@ -654,7 +656,11 @@ void XDanteDeviceProxyManager::XdeviceClockingStateUpdateHandler (const juce::St
             return;
         }
 
-        auto* proxy = m.xinterfaceTarget ("XdeviceClockingStateUpdate", name, port);
+        // A proxy made by the device's identity learns its interfaces later:
+        // the clock told meanwhile is not told again.
+        auto* dante = found->XgetDanteIdentity();
+        const bool interfacesUnknown = dante != nullptr && dante->danteNumOfInterface <= 0 && port >= 0 && port < 2;
+        auto* proxy = interfacesUnknown ? found : m.xinterfaceTarget ("XdeviceClockingStateUpdate", name, port);
 
         if (proxy != nullptr && xDanteDeviceProxyManagerStore (proxy->clockState[port], (juce::int32) state))
         {

@@ -340,6 +340,19 @@ TEST_F (XDanteDeviceProxyTest, AClockStatusReportedBeforeTheProxyIsShownByTheNew
     // A report for an existing proxy still goes straight to it.
     manager->XdeviceClockingStateUpdateHandler ("early-clock", 0, 6);
     EXPECT_EQ (proxy->clockStateName[0], juce::String (conmon_audinate_port_state_string (6)));
+
+    // A proxy its identity made, its interfaces not told yet, keeps the clock.
+    manager->XdeviceIdentityUpdateHandler ("Identity-First", "Kavrel", 7, "KV8", 9, "1.0");
+    manager->XdeviceClockingStateUpdateHandler ("Identity-First", 0, 6);
+    auto* identified = makeDevice ("Identity-First", 0x02000000000E);
+    ASSERT_NE (identified, nullptr);
+    EXPECT_EQ (identified->clockStateName[0], juce::String (conmon_audinate_port_state_string (6)));
+
+    // With its interfaces known, a port beyond them is still refused.
+    XLogCapture log (XLOG_DEBUG);
+    manager->XdeviceClockingStateUpdateHandler ("Identity-First", 1, 3);
+    EXPECT_TRUE (identified->clockStateName[1].isEmpty());
+    EXPECT_TRUE (log.contains ("XdeviceClockingStateUpdate: trying to set non-exists interface number : 1"));
 }
 
 TEST_F (XDanteDeviceProxyTest, ThePhysicalDeviceAnswersAndCommandsThroughItsDanteProxy)
