@@ -117,7 +117,7 @@ def open_module_panel(app):
     window = app.wait_text(step, "Network Logic", 10, CANVAS)
     module = app.wait_text(step, "Parametric Equalizer", 10, PALETTE, whole=True)
     app.drag(centre(module), (window[0] + 620, window[1] + 60))
-    # The dropped module's title is cut to its block ("Parametric E...").
+    # The dropped module's block is as wide as its title.
     block = app.wait_text(step, "Parametric", 30, (window[0] + 450, window[1], 600, 400))
     app.shot("module-placed")
     app.double_click(centre(block)[0], centre(block)[1] + 20)
