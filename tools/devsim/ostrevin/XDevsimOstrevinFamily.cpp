@@ -8,6 +8,10 @@
 #include <ctime>
 #include <iostream>
 #include <sstream>
+#include <csignal>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using asio::ip::tcp;
 using asio::ip::udp;
@@ -477,6 +481,7 @@ bool XDevsimOstrevinFamily::start (const std::vector<asio::ip::address_v4>& addr
 void XDevsimOstrevinFamily::stop()
 {
     stopped = true;
+    xendSiteServer();
     heartBeatTimer.cancel();
     asio::error_code ignored;
 
@@ -518,6 +523,55 @@ std::string XDevsimOstrevinFamily::xloadState (XDevice& device)
     std::string error;
     const auto folder = stateDirectory + "/ostrevin-" + XDevsimText::hex (device.mac, 6);
     return device.state.load (folder, device.defaultName(), error) ? std::string() : error;
+}
+
+std::string XDevsimOstrevinFamily::xserve (XDevice& device)
+{
+    if (stateDirectory.empty())
+        return "error serve needs a state directory";
+
+    if (device.model.find ("-SM") == std::string::npos)
+        return "error not a site manager";
+
+    xendSiteServer();
+    const auto mac = XDevsimText::hex (device.mac, 6);
+    const auto folder = stateDirectory + "/ostrevin-" + mac;
+    const auto root = stateDirectory + "/site-" + mac;
+    const auto address = asio::ip::address_v4 (device.address).to_string();
+    const std::string script = KAVREL_DEVSIM_SITE_SERVER, sitebox = KAVREL_DEVSIM_SITEBOX;
+
+    std::vector<std::string> words { script, folder, root, address, sitebox };
+    std::vector<char*> argv;
+
+    for (auto& word : words)
+        argv.push_back (word.data());
+
+    argv.push_back (nullptr);
+    const pid_t child = fork();
+
+    if (child < 0)
+        return "error fork";
+
+    if (child == 0)
+    {
+        // The server goes with devsim, however devsim ends.
+        prctl (PR_SET_PDEATHSIG, SIGTERM);
+        execv (argv[0], argv.data());
+        _exit (127);
+    }
+
+    siteServer = child;
+    return "ok http://" + address + "/";
+}
+
+void XDevsimOstrevinFamily::xendSiteServer()
+{
+    if (siteServer <= 0)
+        return;
+
+    kill (siteServer, SIGTERM);
+    waitpid (siteServer, nullptr, 0);
+    siteServer = -1;
 }
 
 void XDevsimOstrevinFamily::xdisconnect (int deviceIndex)
@@ -1019,6 +1073,11 @@ std::string XDevsimOstrevinFamily::xcommand (const std::vector<std::string>& wor
 
     if (what == "ip")
         return "ok " + asio::ip::address_v4 (first.address).to_string();
+
+    // The site manager's web server: the pushed files laid out as the box
+    // holds them, served on the device's own address (see sitebox/).
+    if (what == "serve")
+        return xserve (first);
 
     if (what == "requests" && hasA)
         return "ok " + std::to_string (first.requests[(std::uint16_t) a]);

@@ -50,7 +50,8 @@
     (the payload of the last parameter read or write received on TCP, in
     hex); image n size [IMAGE]; stored n ITEM; restart n (reads the device's
     folder again, closing its connections); state DIR (all devices take
-    their folders there).
+    their folders there); serve n (a site manager's pushed pages served on
+    its address, port 80, by sitebox/ServeSiteManager.sh).
 */
 class XDevsimOstrevinFamily : public XDevsimFamily
 {
@@ -112,6 +113,8 @@ private:
     std::vector<XDevice*> xselect (const std::string& n);
     std::string xloadState (XDevice& device);
     void xdisconnect (int deviceIndex);
+    std::string xserve (XDevice& device);
+    void xendSiteServer();
 
     asio::io_context& loop;
     std::vector<std::unique_ptr<XDevice>> devices;
@@ -124,4 +127,5 @@ private:
     std::string stateDirectory;
     std::vector<std::string> startModels;
     bool stopped = false;
+    int siteServer = -1;    // the web server of "serve", a process id
 };

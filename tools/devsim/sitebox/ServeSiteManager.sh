@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Serves what a simulated site manager keeps as the box's web server does:
+#
+#   ServeSiteManager.sh FOLDER ROOT ADDRESS SITEBOX
+#
+# FOLDER is the device's state folder (files.info and file-PATH.bin); ROOT
+# becomes the box's layout: the web root in www, the configuration in conf
+# ("../conf/NAME" of a push), the box's programs in bin (stand-ins that run
+# SITEBOX, devsim-sitebox) and the update pipes in tmp/pipe. The server pages
+# run in www/cgi and reach these as "../../conf", "../../bin" and
+# "../../tmp/pipe". php-cli's server then serves www on ADDRESS port 80 only;
+# the writer of the pipes runs beside it and ends with it. devsim runs this
+# script ("ostrevin serve N"); its server ends when devsim does.
+set -euo pipefail
+
+if [ $# -ne 4 ]; then
+    echo "usage: $0 FOLDER ROOT ADDRESS SITEBOX" >&2
+    exit 2
+fi
+folder="$1" root="$2" address="$3" sitebox="$4"
+
+if [ ! -f "$folder/files.info" ]; then
+    echo "ServeSiteManager: $folder holds no files.info: nothing was pushed" >&2
+    exit 1
+fi
+
+rm -rf "$root/www" "$root/conf" "$root/bin" "$root/tmp"
+mkdir -p "$root/www" "$root/conf" "$root/bin" "$root/tmp/pipe"
+# Each open page makes its own pipe there, as the web server's user.
+chmod 0777 "$root/tmp/pipe"
+
+# A stored file's name is its path with every character other than letters,
+# digits, ".", "-" and "_" made "_", cut to 100 characters.
+while read -r size md5 path; do
+    case "$path" in
+        ../conf/*)
+            name="${path#../conf/}"
+            case "$name" in */*|.*|"") echo "ServeSiteManager: refused path $path" >&2; continue ;; esac
+            target="$root/conf/$name" ;;
+        /*|..|../*|*/..|*/../*|"")
+            echo "ServeSiteManager: refused path $path" >&2; continue ;;
+        *)
+            target="$root/www/$path" ;;
+    esac
+    kept=$(printf '%s' "$path" | tr -c 'A-Za-z0-9._-' '_' | cut -c1-100)
+    if [ ! -f "$folder/file-$kept.bin" ]; then
+        echo "ServeSiteManager: $path is listed but not kept" >&2
+        continue
+    fi
+    mkdir -p "$(dirname "$target")"
+    cp "$folder/file-$kept.bin" "$target"
+done < "$folder/files.info"
+
+# The stand-ins pass the server page's argument vector on unchanged.
+for program in tcpclient php_interface; do
+    printf '#!/bin/sh\nexec %q --root %q %s "$@"\n' "$sitebox" "$root" "$program" > "$root/bin/$program"
+    chmod 0755 "$root/bin/$program"
+done
+
+"$sitebox" --root "$root" writer 2>>"$root/writer.log" &
+
+# Workers let the held-open update streams and the reads run side by side.
+export PHP_CLI_SERVER_WORKERS=8
+exec php -S "$address:80" -t "$root/www" >>"$root/server.log" 2>&1

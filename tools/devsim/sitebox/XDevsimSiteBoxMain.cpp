@@ -1,0 +1,591 @@
+// The site manager's own programs behind its server pages, for devsim's
+// simulated site manager: "tcpclient" (one parameter write), "php_interface"
+// (a page's or one parameter's current values) and the writer of the update
+// pipes. They reach the processors as the box does, over the Pelmor protocol:
+// the writer learns each processor's address from its heartbeats, and the
+// other two connect to its control port with "Set" and "Get" frames built and
+// read by the application's own Pelmor codec.
+//
+//   devsim-sitebox --root ROOT writer
+//   devsim-sitebox --root ROOT tcpclient ID 0 NAME MT W MOD CH AUX PARAM V
+//   devsim-sitebox --root ROOT php_interface readpage PAGE
+//   devsim-sitebox --root ROOT php_interface read ID NAME MOD CH AUX PARAM
+//
+// ROOT is the box's folder: www (the web root), conf, bin and tmp/pipe. The
+// writer keeps the processors it hears in ROOT/tmp/devices ("ID ADDRESS PORT"
+// per line) and writes a HEARTBEAT line for each into every open pipe once a
+// second; a write that a processor took goes into the pipes as its DSP line.
+
+#include <network/pelmor/XPelmorMessage.h>
+
+#include <algorithm>
+#include <arpa/inet.h>
+#include <cctype>
+#include <memory>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <fstream>
+#include <map>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sstream>
+#include <string>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+    constexpr unsigned short C_heartBeatPort = 19153;
+    constexpr int C_replyWaitMs = 2000;
+    constexpr int C_forgetSeconds = 6;
+
+    struct XProcessor
+    {
+        std::string address;
+        int port = 0;
+    };
+
+    struct XParameterLine
+    {
+        std::string id, name, mt, mod, ch, aux, param;
+        std::vector<int> pages;
+    };
+
+    bool isNumber (const std::string& text, std::size_t maxDigits = 5)
+    {
+        if (text.empty() || text.size() > maxDigits)
+            return false;
+
+        for (char c : text)
+            if (c < '0' || c > '9')
+                return false;
+
+        return true;
+    }
+
+    bool isSignedNumber (const std::string& text)
+    {
+        return ! text.empty() && isNumber (text[0] == '-' && text.size() > 1 ? text.substr (1) : text, 10);
+    }
+
+    /** Twelve hexadecimal digits, upper-cased; empty when it is no device id. */
+    std::string deviceID (std::string text)
+    {
+        if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
+            text = text.substr (2);
+
+        if (text.empty() || text.size() > 16)
+            return {};
+
+        for (auto& c : text)
+        {
+            if (! std::isxdigit ((unsigned char) c))
+                return {};
+
+            c = (char) std::toupper ((unsigned char) c);
+        }
+
+        // A device id has at least twelve digits; the last twelve are its MAC.
+        text = std::string (text.size() < 12 ? 12 - text.size() : 0, '0') + text;
+        return text.substr (text.size() - 12);
+    }
+
+    /** A module name travels inside a target path: it may hold no separator. */
+    bool isModuleName (const std::string& text)
+    {
+        if (text.empty() || text.size() > 64)
+            return false;
+
+        for (char each : text)
+        {
+            const auto c = (unsigned char) each;
+
+            if (c < 0x20 || c > 0x7E || c == '/' || c == ':' || c == ';' || c == '"' || c == '<' || c == '>' || c == '&')
+                return false;
+        }
+
+        return true;
+    }
+
+    std::string targetOf (const XParameterLine& p)
+    {
+        return "/DSP/" + p.name + "/" + p.mod + "/" + p.mt + "/" + p.ch + "/" + p.aux + "/" + p.param;
+    }
+
+    std::string dspLine (const XParameterLine& p, const std::string& value)
+    {
+        return "<DSP DEV=\"0x" + p.id + "\" NAME=\"" + p.name + "\" MT=\"" + p.mt + "\" MOD=\"" + p.mod + "\" CH=\"" + p.ch
+             + "\" AUX=\"" + p.aux + "\" PARAM=\"" + p.param + "\" V=\"" + value + "\"/>";
+    }
+
+    //==============================================================================
+    std::map<std::string, XProcessor> readProcessors (const std::string& root)
+    {
+        std::map<std::string, XProcessor> found;
+        std::ifstream in (root + "/tmp/devices");
+        std::string id, address;
+        int port = 0;
+
+        while (in >> id >> address >> port)
+            found[id] = { address, port };
+
+        return found;
+    }
+
+    /** Writes line into every pipe a page holds open; a pipe nobody reads is passed over. */
+    void sendToPipes (const std::string& root, const std::string& line)
+    {
+        const auto folder = root + "/tmp/pipe";
+        auto* dir = opendir (folder.c_str());
+
+        if (dir == nullptr)
+            return;
+
+        const auto data = line + "\n";
+
+        while (auto* entry = readdir (dir))
+        {
+            if (std::strncmp (entry->d_name, "pipe", 4) != 0)
+                continue;
+
+            const int fd = open ((folder + "/" + entry->d_name).c_str(), O_WRONLY | O_NONBLOCK);
+
+            if (fd < 0)
+                continue;
+
+            [[maybe_unused]] auto written = write (fd, data.data(), data.size());
+            close (fd);
+        }
+
+        closedir (dir);
+    }
+
+    /** The value of attribute name in one line of webserver.conf. */
+    bool attribute (const std::string& line, const std::string& name, std::string& value)
+    {
+        const auto key = " " + name + "=\"";
+        const auto at = line.find (key);
+
+        if (at == std::string::npos)
+            return false;
+
+        const auto start = at + key.size();
+        const auto end = line.find ('"', start);
+
+        if (end == std::string::npos)
+            return false;
+
+        value = line.substr (start, end - start);
+        return true;
+    }
+
+    std::vector<XParameterLine> readParameterLines (const std::string& root)
+    {
+        std::vector<XParameterLine> lines;
+        std::ifstream in (root + "/conf/webserver.conf");
+        std::string line;
+
+        while (std::getline (in, line))
+        {
+            if (line.rfind ("<DSP ", 0) != 0)
+                continue;
+
+            XParameterLine p;
+            std::string dev, pages;
+
+            if (! attribute (line, "DEV", dev) || ! attribute (line, "NAME", p.name) || ! attribute (line, "MT", p.mt)
+                 || ! attribute (line, "MOD", p.mod) || ! attribute (line, "CH", p.ch) || ! attribute (line, "AUX", p.aux)
+                 || ! attribute (line, "PARAM", p.param) || ! attribute (line, "PAGE", pages))
+                continue;
+
+            p.id = deviceID (dev);
+
+            if (p.id.empty() || ! isModuleName (p.name) || ! isNumber (p.mt) || ! isNumber (p.mod) || ! isNumber (p.ch)
+                 || ! isNumber (p.aux) || ! isNumber (p.param))
+            {
+                std::fprintf (stderr, "devsim-sitebox: a parameter line of webserver.conf is not understood, passed over\n");
+                continue;
+            }
+
+            std::stringstream list (pages);
+            std::string page;
+
+            while (std::getline (list, page, ','))
+            {
+                page.erase (0, page.find_first_not_of (' '));
+
+                if (isNumber (page, 6))
+                    p.pages.push_back (std::stoi (page));
+            }
+
+            lines.push_back (std::move (p));
+        }
+
+        return lines;
+    }
+
+    //==============================================================================
+    /** One TCP connection to a processor's control port. */
+    class XControlConnection
+    {
+    public:
+        explicit XControlConnection (const XProcessor& processor)
+        {
+            sockaddr_in to {};
+            to.sin_family = AF_INET;
+            to.sin_port = htons ((unsigned short) processor.port);
+
+            if (inet_pton (AF_INET, processor.address.c_str(), &to.sin_addr) != 1)
+                return;
+
+            fd = socket (AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+
+            if (fd < 0)
+                return;
+
+            if (connect (fd, reinterpret_cast<sockaddr*> (&to), sizeof (to)) != 0 && errno != EINPROGRESS)
+            {
+                closeSocket();
+                return;
+            }
+
+            pollfd wait { fd, POLLOUT, 0 };
+            int error = 0;
+            socklen_t size = sizeof (error);
+
+            if (poll (&wait, 1, C_replyWaitMs) != 1 || getsockopt (fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error != 0)
+                closeSocket();
+        }
+
+        ~XControlConnection()  { closeSocket(); }
+
+        bool isOpen() const  { return fd >= 0; }
+
+        /** Sends one frame and gives the reply frame (ESC ... CR), empty when none came in time. */
+        std::vector<unsigned char> exchange (const XPelmorMessage& request)
+        {
+            if (fd < 0 || send (fd, request.XgetMessageBuffer(), request.XgetMessageLength(), MSG_NOSIGNAL)
+                              != (ssize_t) request.XgetMessageLength())
+                return {};
+
+            std::vector<unsigned char> reply;
+            const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (C_replyWaitMs);
+
+            while (reply.empty() || reply.back() != 0x0D)
+            {
+                const auto left = std::chrono::duration_cast<std::chrono::milliseconds> (end - std::chrono::steady_clock::now()).count();
+                pollfd wait { fd, POLLIN, 0 };
+
+                if (left <= 0 || poll (&wait, 1, (int) left) != 1)
+                    return {};
+
+                unsigned char chunk[4096];
+                const auto n = recv (fd, chunk, sizeof (chunk), 0);
+
+                if (n <= 0)
+                    return {};
+
+                for (ssize_t i = 0; i < n; ++i)
+                {
+                    if (reply.empty() && chunk[i] != 0x1B)
+                        continue;
+
+                    reply.push_back (chunk[i]);
+
+                    if (chunk[i] == 0x0D)
+                        return reply;
+                }
+
+                if (reply.size() > 65536)
+                    return {};
+            }
+
+            return reply;
+        }
+
+    private:
+        void closeSocket()
+        {
+            if (fd >= 0)
+                close (fd);
+
+            fd = -1;
+        }
+
+        int fd = -1;
+    };
+
+    /** The value a processor holds at target, read with a "Get"; false when it did not answer. */
+    bool readValue (XControlConnection& connection, const std::string& target, std::string& value)
+    {
+        XPelmorNumericMessage request;
+        request.XinitializeMessage (PELMOR_COMMAND_GET);
+
+        if (request.XaddSegment (PELMOR_COMMAND_GET, reinterpret_cast<const unsigned char*> (target.data()), (juce::uint32) target.size(),
+                                 nullptr, 0) == 0)
+            return false;
+
+        const auto reply = connection.exchange (request);
+        XPelmorNumericMessage answer;
+
+        if (reply.empty() || ! answer.XinterpretMessageBuffer (reply.data(), (juce::uint32) reply.size())
+             || answer.XgetCommandID() != PELMOR_COMMAND_OK)
+            return false;
+
+        const unsigned char *path = nullptr, *data = nullptr;
+        juce::uint32 pathLength = 0, dataLength = 0;
+
+        while (answer.XinterpretNextSegment (path, pathLength, data, dataLength))
+            if (std::string (reinterpret_cast<const char*> (path), pathLength) == target)
+            {
+                value.assign (reinterpret_cast<const char*> (data), dataLength);
+                return isSignedNumber (value);
+            }
+
+        return false;
+    }
+
+    //==============================================================================
+    int tcpclient (const std::string& root, const std::vector<std::string>& args)
+    {
+        if (args.size() != 10 || args[1] != "0" || args[4] != "W")
+        {
+            std::fprintf (stderr, "devsim-sitebox: tcpclient ID 0 NAME MT W MOD CH AUX PARAM V\n");
+            return 2;
+        }
+
+        XParameterLine p { deviceID (args[0]), args[2], args[3], args[5], args[6], args[7], args[8], {} };
+        const auto& value = args[9];
+
+        if (args[0].size() != 12 || p.id.empty() || ! isModuleName (p.name) || ! isNumber (p.mt) || ! isNumber (p.mod)
+             || ! isNumber (p.ch) || ! isNumber (p.aux) || ! isNumber (p.param) || ! isSignedNumber (value))
+        {
+            std::fprintf (stderr, "devsim-sitebox: tcpclient refuses its arguments\n");
+            return 2;
+        }
+
+        const auto processors = readProcessors (root);
+        const auto found = processors.find (p.id);
+
+        if (found == processors.end())
+        {
+            std::fprintf (stderr, "devsim-sitebox: no processor %s heard on the network\n", p.id.c_str());
+            return 1;
+        }
+
+        XControlConnection connection (found->second);
+        XPelmorNumericMessage request;
+        request.XinitializeMessage (PELMOR_COMMAND_SET);
+        const auto target = targetOf (p);
+
+        if (request.XaddSegment (PELMOR_COMMAND_SET, reinterpret_cast<const unsigned char*> (target.data()), (juce::uint32) target.size(),
+                                 reinterpret_cast<const unsigned char*> (value.data()), (juce::uint32) value.size()) == 0)
+            return 2;
+
+        const auto reply = connection.exchange (request);
+        XPelmorNumericMessage answer;
+
+        if (reply.empty() || ! answer.XinterpretMessageBuffer (reply.data(), (juce::uint32) reply.size())
+             || answer.XgetCommandID() != PELMOR_COMMAND_OK)
+        {
+            std::fprintf (stderr, "devsim-sitebox: processor %s did not take %s\n", p.id.c_str(), target.c_str());
+            return 1;
+        }
+
+        // Every open page shows what one page wrote.
+        sendToPipes (root, dspLine (p, value));
+        return 0;
+    }
+
+    int phpInterface (const std::string& root, const std::vector<std::string>& args)
+    {
+        std::vector<XParameterLine> wanted;
+
+        if (args.size() == 2 && args[0] == "readpage" && isNumber (args[1], 6))
+        {
+            const int page = std::stoi (args[1]);
+
+            for (auto& p : readParameterLines (root))
+                for (int each : p.pages)
+                    if (each == page)
+                    {
+                        wanted.push_back (p);
+                        break;
+                    }
+        }
+        else if (args.size() == 7 && args[0] == "read")
+        {
+            const auto id = deviceID (args[1]);
+
+            for (auto& p : readParameterLines (root))
+                if (p.id == id && p.name == args[2] && p.mod == args[3] && p.ch == args[4] && p.aux == args[5] && p.param == args[6])
+                    wanted.push_back (p);
+        }
+        else
+        {
+            std::printf ("<ERROR>bad command</ERROR>\n");
+            return 2;
+        }
+
+        const auto processors = readProcessors (root);
+        std::map<std::string, std::unique_ptr<XControlConnection>> connections;
+
+        for (auto& p : wanted)
+        {
+            const auto found = processors.find (p.id);
+
+            if (found == processors.end())
+                continue;
+
+            auto& connection = connections[p.id];
+
+            if (connection == nullptr)
+                connection = std::make_unique<XControlConnection> (found->second);
+
+            std::string value;
+
+            if (connection->isOpen() && readValue (*connection, targetOf (p), value))
+                std::printf ("%s\n", dspLine (p, value).c_str());
+        }
+
+        return 0;
+    }
+
+    //==============================================================================
+    /** The segment of a heartbeat at path, or empty. */
+    std::string heartBeatField (const std::vector<unsigned char>& frame, const std::string& wanted)
+    {
+        XPelmorStringMessage message;
+
+        if (! message.XinterpretMessageBuffer (frame.data(), (juce::uint32) frame.size())
+             || message.XgetCommandID() != PELMOR_COMMAND_HEART_BEAT)
+            return {};
+
+        const unsigned char *path = nullptr, *data = nullptr;
+        juce::uint32 pathLength = 0, dataLength = 0;
+
+        while (message.XinterpretNextSegment (path, pathLength, data, dataLength))
+            if (std::string (reinterpret_cast<const char*> (path), pathLength) == wanted)
+                return std::string (reinterpret_cast<const char*> (data), strnlen (reinterpret_cast<const char*> (data), dataLength));
+
+        return {};
+    }
+
+    int writer (const std::string& root)
+    {
+        // The writer lives as long as the web server that started it.
+        prctl (PR_SET_PDEATHSIG, SIGTERM);
+
+        const int fd = socket (AF_INET, SOCK_DGRAM, 0);
+        int on = 1;
+        setsockopt (fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof (on));
+        setsockopt (fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof (on));
+        sockaddr_in any {};
+        any.sin_family = AF_INET;
+        any.sin_port = htons (C_heartBeatPort);
+        any.sin_addr.s_addr = htonl (INADDR_ANY);
+
+        if (fd < 0 || bind (fd, reinterpret_cast<sockaddr*> (&any), sizeof (any)) != 0)
+        {
+            std::fprintf (stderr, "devsim-sitebox: cannot listen for heartbeats on port %d: %s\n", C_heartBeatPort, std::strerror (errno));
+            return 1;
+        }
+
+        struct XHeard
+        {
+            XProcessor processor;
+            std::chrono::steady_clock::time_point last;
+        };
+
+        std::map<std::string, XHeard> heard;
+        std::string written;
+        auto nextBeat = std::chrono::steady_clock::now();
+
+        for (;;)
+        {
+            pollfd wait { fd, POLLIN, 0 };
+
+            if (poll (&wait, 1, 200) == 1)
+            {
+                std::vector<unsigned char> frame (2048);
+                const auto n = recv (fd, frame.data(), frame.size(), 0);
+                frame.resize (n > 0 ? (std::size_t) n : 0);
+
+                const auto id = deviceID (heartBeatField (frame, "/Int/SrcMac").size() == 17 ? [&] {
+                    auto mac = heartBeatField (frame, "/Int/SrcMac");
+                    mac.erase (std::remove (mac.begin(), mac.end(), '-'), mac.end());
+                    return mac;
+                }() : std::string());
+                const auto address = heartBeatField (frame, "/Sys/Ip");
+                const auto port = heartBeatField (frame, "/Sys/CtrlPort");
+                in_addr parsed {};
+
+                if (! id.empty() && inet_pton (AF_INET, address.c_str(), &parsed) == 1 && isNumber (port))
+                    heard[id] = { { address, std::stoi (port) }, std::chrono::steady_clock::now() };
+            }
+
+            const auto now = std::chrono::steady_clock::now();
+
+            if (now < nextBeat)
+                continue;
+
+            nextBeat = now + std::chrono::seconds (1);
+            std::string table;
+
+            for (auto it = heard.begin(); it != heard.end();)
+            {
+                if (now - it->second.last > std::chrono::seconds (C_forgetSeconds))
+                {
+                    it = heard.erase (it);
+                    continue;
+                }
+
+                table += it->first + " " + it->second.processor.address + " " + std::to_string (it->second.processor.port) + "\n";
+                sendToPipes (root, "<HEARTBEAT DEV=\"0x" + it->first + "\"/>");
+                ++it;
+            }
+
+            if (table != written)
+            {
+                const auto path = root + "/tmp/devices", temporary = path + ".new";
+                std::ofstream (temporary) << table;
+
+                if (std::rename (temporary.c_str(), path.c_str()) == 0)
+                    written = table;
+            }
+        }
+    }
+}
+
+int main (int argc, char** argv)
+{
+    std::vector<std::string> args (argv + 1, argv + argc);
+
+    if (args.size() < 3 || args[0] != "--root")
+    {
+        std::fprintf (stderr, "usage: devsim-sitebox --root ROOT writer | tcpclient ... | php_interface ...\n");
+        return 2;
+    }
+
+    const auto root = args[1], program = args[2];
+    args.erase (args.begin(), args.begin() + 3);
+
+    if (program == "writer" && args.empty())
+        return writer (root);
+
+    if (program == "tcpclient")
+        return tcpclient (root, args);
+
+    if (program == "php_interface")
+        return phpInterface (root, args);
+
+    std::fprintf (stderr, "devsim-sitebox: unknown program %s\n", program.c_str());
+    return 2;
+}
