@@ -4,9 +4,14 @@
 #
 #   RunOnOwnDisplay.sh [--screen WxHxD] command [arguments...]
 #
-# Xvfb picks a free display number itself (-displayfd) and tells it through a
-# file, so two of these started together never race for one number. The
-# command's exit status is returned; the server is stopped in every case.
+# The display number is taken through its lock file, /tmp/.X<n>-lock, which
+# Xvfb refuses to take over from a live server. A server that picks its own
+# number (-displayfd) takes no lock and checks only the sockets of its own
+# network namespace, while its socket file in /tmp/.X11-unix is shared by all
+# of them: servers started in namespaces of their own (every rig does) then
+# took one number, each replacing the others' socket file, and a program in a
+# rig reached someone else's screen or none. The command's exit status is
+# returned; the server is stopped in every case.
 set -euo pipefail
 
 screen=1280x1024x24
@@ -20,27 +25,41 @@ if [ $# -eq 0 ]; then
 fi
 
 work="$(mktemp -d)"
-Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-server=$!
+server=""
 
 stop_server() {
-    kill "$server" 2>/dev/null || true
-    wait "$server" 2>/dev/null || true
+    if [ -n "$server" ]; then
+        kill "$server" 2>/dev/null || true
+        wait "$server" 2>/dev/null || true
+    fi
     rm -rf "$work"
 }
 trap stop_server EXIT
 
-# The number arrives with a newline once the server listens; bounded wait.
+# From a number of this process's own, upwards past locks others hold; each
+# start waits, bounded, until the server answers or ends (the lock was taken).
 number=""
-for _ in $(seq 1 200); do
-    if grep -q . "$work/display" 2>/dev/null && [ "$(tail -c 1 "$work/display" | od -An -c | tr -d ' ')" = '\n' ]; then
-        number="$(head -n 1 "$work/display")"
-        break
-    fi
-    if ! kill -0 "$server" 2>/dev/null; then
-        break
-    fi
-    sleep 0.05
+first=$((200 + $$ % 700))
+for candidate in $(seq "$first" $((first + 99))); do
+    [ -e "/tmp/.X$candidate-lock" ] && continue
+    Xvfb ":$candidate" -screen 0 "$screen" -nolisten tcp 2>"$work/xvfb.log" &
+    server=$!
+
+    for _ in $(seq 1 400); do
+        if ! kill -0 "$server" 2>/dev/null; then
+            break
+        fi
+        if DISPLAY=":$candidate" xdotool getdisplaygeometry >/dev/null 2>&1; then
+            number="$candidate"
+            break
+        fi
+        sleep 0.05
+    done
+
+    [ -n "$number" ] && break
+    kill "$server" 2>/dev/null || true
+    wait "$server" 2>/dev/null || true
+    server=""
 done
 
 if [ -z "$number" ]; then
