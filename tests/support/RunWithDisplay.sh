@@ -5,10 +5,9 @@
 #   RunWithDisplay.sh command [arguments...]
 #
 # Without DISPLAY, JUCE falls back to ":0". Under a test run that is no
-# server of the user's: RunOnOwnDisplay.sh lets Xvfb take the lowest free
-# number, so ":0" is as likely as not the private server of some on-screen
-# test running beside. A test there draws into that test's screenshots and
-# dies with an "XIO fatal IO error" when the other test ends and stops its
+# server of the user's and may be the private server of some on-screen test
+# running beside. A test there draws into that test's screenshots and dies
+# with an "XIO fatal IO error" when the other test ends and stops its
 # server. Where DISPLAY is set (scripts/test runs everything under
 # xvfb-run), the command runs as it is.
 set -euo pipefail

@@ -54,6 +54,9 @@ namespace
 
             if (existing != nullptr && existing->ioPointType == kind && existing->ioInOut == direction)
             {
+                // A point read from a file carries the number the file gave
+                // it, which need not be its place.
+                existing->XsetPointIndex (slot);
                 existing->ioBaseLabel = baseLabel;
                 old.set (slot, nullptr);
                 placed.add (existing);

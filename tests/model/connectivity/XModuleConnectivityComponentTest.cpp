@@ -373,13 +373,17 @@ TEST (XModuleConnectivityComponent, LoadingWithoutOffsetsRebuildsAndKeepsTheRead
     EXPECT_EQ (reread->in (1).ioLabel, "Vocal");
 
     // An older file without the offset flag: rebuilt from the counts it holds,
-    // the points read standing where they fit.
+    // the points read standing where they fit and numbered where they stand,
+    // whatever number the file gave them.
     auto older = makeModule (repeater);
     ASSERT_TRUE (older->XloadXML (XparseElement ("<M DEF_ID=\"710\" NUM_IN=\"2\" NUM_OUT=\"1\">"
-                                                 "<LA_IN DEF_ID=\"280000\" LBL=\"Kept\"/></M>").get()));
+                                                 "<LA_IN DEF_ID=\"280000\" LBL=\"Kept\"/>"
+                                                 "<LA_IN DEF_ID=\"280000\" LBL=\"Second\"/></M>").get()));
     EXPECT_EQ (older->inputPoints.size(), 6);
     EXPECT_EQ (older->in (0).ioLabel, "Kept");
     EXPECT_EQ (older->in (0).ioBaseLabel, "Main");
+    EXPECT_EQ (older->in (1).ioLabel, "Second");
+    EXPECT_EQ (older->in (1).ioBaseLabel, "L 1");
     EXPECT_TRUE (older->chOffsetDone);
     expectNumberedByPosition (*older);
 }
