@@ -43,14 +43,17 @@ namespace
         bool loaded = false;
     };
 
-    /** Whether area of image holds a pixel that differs from background. */
-    bool galleryPaintsSomething (const juce::Image& image, juce::Rectangle<int> area, juce::Colour background)
+    /** Whether area of the picture holds a pixel that differs from background.
+        The pixels are read through one view of the picture: a view per pixel
+        (Image::getPixelAt) made the scans of the 400 pictures a good part of
+        the test's time. */
+    bool galleryPaintsSomething (const juce::Image::BitmapData& pixels, juce::Rectangle<int> area, juce::Colour background)
     {
-        area = area.getIntersection (image.getBounds());
+        area = area.getIntersection ({ pixels.width, pixels.height });
 
         for (int y = area.getY(); y < area.getBottom(); ++y)
             for (int x = area.getX(); x < area.getRight(); ++x)
-                if (image.getPixelAt (x, y) != background)
+                if (pixels.getPixelColour (x, y) != background)
                     return true;
 
         return false;
@@ -100,7 +103,8 @@ TEST (XModulePanelGallery, EveryPanelPaintsEachOfItsControlsForOneAndFourChannel
             display->setBounds (0, 0, page->containerWidth, page->containerHeight);
             display->XinstantiateContainerGUIComponent();
             const auto image = display->createComponentSnapshot (display->getLocalBounds(), false);
-            const auto background = image.getPixelAt (1, 1);
+            const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+            const auto background = pixels.getPixelColour (1, 1);
 
             for (auto* child : page->children)
             {
@@ -122,7 +126,7 @@ TEST (XModulePanelGallery, EveryPanelPaintsEachOfItsControlsForOneAndFourChannel
                 if (! display->getLocalBounds().contains (area))
                     faults.add (what + "lies outside the page");
 
-                if (! galleryPaintsSomething (image, area, background))
+                if (! galleryPaintsSomething (pixels, area, background))
                     faults.add (what + "paints nothing");
             }
 

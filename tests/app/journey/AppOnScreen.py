@@ -19,8 +19,9 @@ import socket
 import subprocess
 import tempfile
 import time
+import traceback
 
-from PIL import Image, ImageChops, ImageFilter, ImageGrab
+from PIL import Image, ImageChops, ImageFilter, ImageGrab, ImageOps
 
 STEP = 0.08            # seconds between two input events
 # Every bound a walk gives is taken this many times over: on a loaded
@@ -148,6 +149,47 @@ def read_words(picture, region=None, threshold=THRESHOLDS[0], scale=2):
     return Words(words)
 
 
+def read_labels(picture, region):
+    """The texts of the panels' labels and value boxes in a region (x, y, w,
+    h) of the picture: light text on a dark box, each box read on its own
+    (read together with the rest of a panel, small type in dark boxes is
+    lost). Boxes are the connected dark areas of a label's size (the dark
+    ground runs round the letters); each gives (text, (x, y, w, h))."""
+    gray = picture.convert("L").crop((region[0], region[1], region[0] + region[2], region[1] + region[3]))
+    width, height = gray.size
+    dark = gray.point(lambda v: 255 if v < 60 else 0).tobytes()
+    seen = bytearray(width * height)
+    labels = []
+    for start in range(width * height):
+        if not dark[start] or seen[start]:
+            continue
+        seen[start] = 1
+        stack, left, top, right, bottom = [start], width, height, 0, 0
+        while stack:
+            at = stack.pop()
+            x, y = at % width, at // width
+            left, top, right, bottom = min(left, x), min(top, y), max(right, x), max(bottom, y)
+            for near in (at - 1 if x > 0 else -1, at + 1 if x + 1 < width else -1, at - width, at + width):
+                if 0 <= near < width * height and dark[near] and not seen[near]:
+                    seen[near] = 1
+                    stack.append(near)
+        box_width, box_height = right - left + 1, bottom - top + 1
+        if not (30 <= box_width <= 420 and 12 <= box_height <= 40):
+            continue
+        inside = gray.crop((left + 3, top + 2, right - 2, bottom - 1))
+        if inside.getextrema()[1] < 160:
+            continue        # no light text: a cell of a graph or an empty box
+        inside = ImageOps.invert(inside)
+        inside = ImageOps.expand(inside.resize((inside.width * 3, inside.height * 3), Image.LANCZOS), 20, 255)
+        with tempfile.NamedTemporaryFile(suffix=".png") as f:
+            inside.save(f.name)
+            text = subprocess.run(["tesseract", f.name, "-", "--psm", "7"], capture_output=True, text=True,
+                                  env=dict(os.environ, OMP_THREAD_LIMIT="1"), timeout=120).stdout.strip()
+        if text:
+            labels.append((text, (region[0] + left, region[1] + top, box_width, box_height)))
+    return labels
+
+
 class Devsim:
     """devsim's control channel: one command a line, one answer a line."""
 
@@ -170,6 +212,7 @@ class App:
         self.home = home or tempfile.mkdtemp(prefix="kavrel-walk-home-")
         self.shots = 0
         self.failures = []
+        self.patience = 1
         environment = dict(os.environ, HOME=self.home, ASAN_OPTIONS="detect_leaks=0")
         environment.pop("XDG_CONFIG_HOME", None)
         # The pointer starts away from where dialogs come.
@@ -211,6 +254,16 @@ class App:
                 return boxes
         return []
 
+    def shows_labels(self, texts, region):
+        """Whether a label reads as each of the texts in the region now."""
+        read = [normal(text) for text, _ in read_labels(self.settled(), region)]
+        return all(any(likeness(r, normal(t)) for r in read) for t in texts)
+
+    def wait_labels(self, step, texts, region, timeout=30):
+        """Waits until a label reads as each of the texts in the region."""
+        return self.wait_for(step, "labels %s on screen" % ", ".join('"%s"' % t for t in texts),
+                             lambda: self.shows_labels(texts, region), timeout)
+
     def shot(self, name):
         self.shots += 1
         path = os.path.join(self.folder, "%02d-%s.png" % (self.shots, name))
@@ -222,8 +275,10 @@ class App:
         return self.process.poll() is None
 
     def wait_for(self, step, what, test, timeout):
-        """Polls test() until it gives something true; a time-out fails the step."""
-        timeout *= SLACK
+        """Polls test() until it gives something true; a time-out fails the step.
+        The time-out is stretched by the slack and a walk's own patience, for a
+        loaded machine where each reading of the screen takes seconds."""
+        timeout *= SLACK * self.patience
         deadline = time.time() + timeout
         while True:
             if not self.alive():
@@ -358,6 +413,26 @@ class App:
         except subprocess.TimeoutExpired:
             self.process.kill()
             return self.process.wait()
+
+
+def run_steps(app, steps, passed):
+    """Walks the steps, each a function of the application, in order and ends
+    the application; the exit status of the walk: 0 when every step passed."""
+    failed = None
+    try:
+        for step in steps:
+            print("step:", getattr(step, "__doc__", None) or step.__name__, flush=True)
+            step(app)
+    except StepFailed as failure:
+        failed = str(failure)
+    except Exception:  # noqa: BLE001 - a harness fault is a failed walk too
+        failed = traceback.format_exc()
+    status = app.quit()
+    if failed:
+        print("FAILED:", failed)
+        return 1
+    print(passed + "; the application ended with", status)
+    return 0
 
 
 def xdo(*arguments):

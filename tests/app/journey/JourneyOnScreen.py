@@ -27,11 +27,10 @@ needs python3-pil and tesseract-ocr), for example from the checkout:
 
 import os
 import sys
-import traceback
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from AppOnScreen import App, Devsim, StepFailed, centre  # noqa: E402
+from AppOnScreen import App, Devsim, centre, run_steps  # noqa: E402
 
 # Where the project view keeps its parts on a 1600x1000 screen.
 PALETTE = (0, 60, 250, 940)
@@ -216,21 +215,7 @@ def main():
             os.remove(os.path.join(folder, name))
     Devsim().ask("ping")
     app = App(binary, folder)
-    failed = None
-    try:
-        for step in STEPS:
-            print("step:", step.__name__, flush=True)
-            step(app)
-    except StepFailed as failure:
-        failed = str(failure)
-    except Exception:  # noqa: BLE001 - a harness fault is a failed walk too
-        failed = traceback.format_exc()
-    status = app.quit()
-    if failed:
-        print("FAILED:", failed)
-        return 1
-    print("the journey passed; the application ended with", status)
-    return 0
+    return run_steps(app, STEPS, "the journey passed")
 
 
 if __name__ == "__main__":
