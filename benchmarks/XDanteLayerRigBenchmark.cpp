@@ -14,6 +14,7 @@
 
 #include <dirent.h>
 #include <sys/resource.h>
+#include <thread>
 
 namespace
 {
@@ -60,12 +61,18 @@ namespace
             const double recordsSeconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
             double namesSeconds = 0;
 
-            // Devices send their status spread out, not all in one burst that
-            // would overrun the client socket's buffer.
-            for (int i = 1; i <= devices; ++i)
+            // Devices send their status spread out over about a second, not
+            // all in one burst that would overrun the client socket's buffer,
+            // while the layer reads their channels: the two go on side by
+            // side, as at a site.
+            std::thread status ([&rig]
             {
-                rig.sendStatus (i, 20);
-            }
+                for (int i = 1; i <= devices; ++i)
+                {
+                    rig.sendStatus (i);
+                    juce::Thread::sleep (15);
+                }
+            });
 
             const bool complete = rig.waitFor ([&]
             {
@@ -80,6 +87,7 @@ namespace
             }, 240);
 
             const double seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+            status.join();
 
             // 64 subscriptions posted from this thread, as the message thread
             // would: how long each post holds the poster.

@@ -130,8 +130,26 @@ void XDanteBrowseProcessor::XaddPing (XDanteProcessDevice& record)
 
 void XDanteBrowseProcessor::XqueueFormatQueries (XDanteProcessDevice& record)
 {
-    if (auto* conmon = XDanteConmonProcessor::XgetExistingInstance())
-        conmon->XsendFormatQueries (record);
+    const juce::ScopedLock sl (queueLock);
+    const auto ref = XDanteProcessDeviceList::XrefOf (record);
+
+    // A refresh while the last one's queries wait asks again from the first.
+    for (auto& entry : formatQueue)
+    {
+        if (entry.record == ref)
+        {
+            entry.next = 0;
+            return;
+        }
+    }
+
+    if ((int) formatQueue.size() >= C_maxQueue)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XDanteBrowseProcessor->XqueueFormatQueries: queue full, dropping " + XdanteEscapeForLog (record.name));
+        return;
+    }
+
+    formatQueue.push_back ({ ref, 0 });
 }
 
 void XDanteBrowseProcessor::XrequeueConmonWork (XDanteProcessDevice& record)
@@ -157,6 +175,9 @@ void XDanteBrowseProcessor::XpurgeRecord (const XDanteRecordRef& record)
     for (auto it = queryQueue.begin(); it != queryQueue.end();)
         it = it->record == record ? queryQueue.erase (it) : it + 1;
 
+    for (auto it = formatQueue.begin(); it != formatQueue.end();)
+        it = it->record == record ? formatQueue.erase (it) : it + 1;
+
     for (auto* queue : { &keepAliveQueue, &pingQueue })
         for (auto it = queue->begin(); it != queue->end();)
             it = *it == record ? queue->erase (it) : it + 1;
@@ -171,6 +192,7 @@ XDanteBrowseProcessor::QueueSizes XDanteBrowseProcessor::XgetQueueSizes() const
         sizes.routing = (int) routingQueue.size();
         sizes.keepAlive = (int) keepAliveQueue.size();
         sizes.ping = (int) pingQueue.size();
+        sizes.format = (int) formatQueue.size();
         sizes.query = (int) queryQueue.size();
     }
 
@@ -322,10 +344,11 @@ bool XDanteBrowseProcessor::XrunBackgroundStep()
 {
     auto* route = XDanteRouteProcessor::XgetInstance();
     auto* conmon = XDanteConmonProcessor::XgetInstance();
-    enum { none, routing, keepAlive, ping, query } what = none;
+    enum { none, routing, keepAlive, ping, query, format } what = none;
     XDanteRecordRef ref;
     int kind = 0;
     juce::uint16 type = 0;
+    int step = 0;
 
     {
         // Only the choice is made under the lock; the slot and the kit call
@@ -364,6 +387,25 @@ bool XDanteBrowseProcessor::XrunBackgroundStep()
             queryQueue.pop_front();
             what = query;
         }
+
+        // Any device whose pacing allows; its next query waits behind the
+        // other devices.
+        for (auto it = formatQueue.begin(); what == none && it != formatQueue.end(); ++it)
+        {
+            if (! XmaySendBackground (conmon->slots, it->record))
+                continue;
+
+            auto entry = *it;
+            formatQueue.erase (it);
+            ref = entry.record;
+            step = entry.next;
+            what = format;
+
+            if (++entry.next < XDanteConmonProcessor::C_numFormatQueries)
+                formatQueue.push_back (entry);
+
+            break;
+        }
     }
 
     if (what == none)
@@ -395,6 +437,10 @@ bool XDanteBrowseProcessor::XrunBackgroundStep()
         case query:
             if (conmon->XisConnected())
                 conmon->XsendQueryMessage (*record, type);
+            break;
+
+        case format:
+            conmon->XsendFormatQuery (*record, step);
             break;
 
         case none:

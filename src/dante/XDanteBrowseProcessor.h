@@ -70,7 +70,9 @@ public:
     void XaddKeepAliveRegistration (XDanteProcessDevice& record);
     void XaddPing (XDanteProcessDevice& record);
 
-    /** Sample rate, encoding and clocking, queued after a channel refresh. */
+    /** Sample rate, encoding and clocking, queued after a channel refresh:
+        each goes out as a background item once the device's pacing allows,
+        so that the three never make this thread sleep out the pacing. */
     void XqueueFormatQueries (XDanteProcessDevice& record);
 
     /** After the conmon link came (back) up: the subscription and identity
@@ -80,7 +82,7 @@ public:
     /** Removes every queued entry of the record. */
     void XpurgeRecord (const XDanteRecordRef& record);
 
-    struct QueueSizes { int routing, keepAlive, ping, query, commands; };
+    struct QueueSizes { int routing, keepAlive, ping, query, commands, format; };
     QueueSizes XgetQueueSizes() const;
 
     //==============================================================================
@@ -136,6 +138,12 @@ private:
         juce::uint16 type;
     };
 
+    struct FormatEntry
+    {
+        XDanteRecordRef record;
+        int next;   // the device's next format query
+    };
+
     bool xrunCommands();
     bool xwait (int timeoutMs);
 
@@ -146,6 +154,7 @@ private:
     std::deque<XDanteRecordRef> keepAliveQueue;
     std::deque<XDanteRecordRef> pingQueue;
     std::deque<QueryEntry> queryQueue;
+    std::deque<FormatEntry> formatQueue;
 
     mutable juce::CriticalSection commandLock;
     std::vector<std::function<void()>> commands;   // guarded by commandLock

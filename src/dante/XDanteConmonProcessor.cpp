@@ -228,22 +228,33 @@ void XDanteConmonProcessor::XsendIfstatQuery (XDanteProcessDevice& record)
     xsendConMonControlMessage (record, body, conmon_audinate_ifstats_control_get_size (&body));
 }
 
-void XDanteConmonProcessor::XsendFormatQueries (XDanteProcessDevice& record)
+void XDanteConmonProcessor::XsendFormatQuery (XDanteProcessDevice& record, int which)
 {
     if (! connected)
         return;
 
     conmon_message_body_t body {};
-    conmon_audinate_init_srate_control (&body, 0);
-    xsendConMonControlMessage (record, body, conmon_audinate_srate_control_get_size());
 
-    body = {};
-    conmon_audinate_init_enc_control (&body, 0);
-    xsendConMonControlMessage (record, body, conmon_audinate_enc_control_get_size (&body));
+    switch (which)
+    {
+        case 0:
+            conmon_audinate_init_srate_control (&body, 0);
+            xsendConMonControlMessage (record, body, conmon_audinate_srate_control_get_size());
+            break;
 
-    body = {};
-    conmon_audinate_init_clocking_control (&body, 0);
-    xsendConMonControlMessage (record, body, conmon_audinate_clocking_control_get_size (&body));
+        case 1:
+            conmon_audinate_init_enc_control (&body, 0);
+            xsendConMonControlMessage (record, body, conmon_audinate_enc_control_get_size (&body));
+            break;
+
+        case 2:
+            conmon_audinate_init_clocking_control (&body, 0);
+            xsendConMonControlMessage (record, body, conmon_audinate_clocking_control_get_size (&body));
+            break;
+
+        default:
+            break;
+    }
 }
 
 void XDanteConmonProcessor::XregisterDeviceKeepAliveMessage (XDanteProcessDevice& record)

@@ -51,8 +51,11 @@ public:
     void XsendDeviceSoftReset (XDanteProcessDevice& record);
     void XsendIfstatQuery (XDanteProcessDevice& record);
 
-    /** Sample rate, encoding and clocking controls after a channel refresh. */
-    void XsendFormatQueries (XDanteProcessDevice& record);
+    /** One of the controls asked after a channel refresh, in this order:
+        0 sample rate, 1 encoding, 2 clocking. */
+    void XsendFormatQuery (XDanteProcessDevice& record, int which);
+
+    enum { C_numFormatQueries = 3 };
 
     /** The control commands of the proxies: clear the statistics errors,
         clocking (a flag below 0 is left as it is), sample rate (low 32 bits),

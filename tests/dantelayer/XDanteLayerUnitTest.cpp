@@ -394,6 +394,41 @@ TEST_F (XDanteLayerUnitTest, BackgroundStepTakesOneItemPerTurnInOrder)
     EXPECT_FALSE (browse->XrunBackgroundStep());
 }
 
+// The three format queries after a channel refresh are background items of
+// their own: sent inline, the second and third would sleep out the device's
+// pacing on the Dante thread, 100 ms for each of a site's devices.
+TEST_F (XDanteLayerUnitTest, FormatQueriesGoOneABackgroundStepTakingTheDevicesInTurn)
+{
+    XDanteTestClock clock;
+    auto* browse = XDanteBrowseProcessor::XgetInstance();
+    auto& a = device ("format-a");
+    auto& b = device ("format-b");
+    auto& c = device ("format-c");
+
+    for (int i = 0; i < 20 && browse->XrunBackgroundStep(); ++i) {}
+
+    browse->XqueueFormatQueries (a);
+    browse->XqueueFormatQueries (b);
+    browse->XqueueFormatQueries (c);
+    browse->XqueueFormatQueries (a);
+    EXPECT_EQ (browse->XgetQueueSizes().format, 3) << "a device waiting already is not queued twice";
+
+    browse->XpurgeRecord (XDanteProcessDeviceList::XrefOf (c));
+    EXPECT_EQ (browse->XgetQueueSizes().format, 2);
+
+    // a and b, each three times, in turn: the queue holds both until the last round.
+    const int sizes[] = { 2, 2, 2, 2, 1, 0 };
+
+    for (int expected : sizes)
+    {
+        EXPECT_TRUE (browse->XrunBackgroundStep());
+        EXPECT_EQ (browse->XgetQueueSizes().format, expected);
+    }
+
+    EXPECT_FALSE (browse->XrunBackgroundStep());
+    EXPECT_TRUE (clock.sleeps.empty());
+}
+
 TEST_F (XDanteLayerUnitTest, TurnsWaitOutThePacingOnTheSocketsInsteadOfSleeping)
 {
     XDanteTestClock clock;
