@@ -31,15 +31,14 @@ STEP = 0.3
 # refusals, the framework's assertions.
 FAULTS = re.compile(r"ERROR: AddressSanitizer|runtime error:|X Error|BadCursor|BadWindow|JUCE Assertion|Segmentation fault")
 
-failures = []
+# The walks' shared checks, read from the source tree (which gets no
+# compiled copies).
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import OnScreenHarness as onscreen  # noqa: E402
 
-
-def expect(what, actual, expected):
-    if actual != expected:
-        failures.append("%s: %r, expected %r" % (what, actual, expected))
-        print("FAIL", failures[-1])
-    else:
-        print("ok  ", what)
+expect = onscreen.expect
+failures = onscreen.failures
 
 
 def xdo(*arguments):

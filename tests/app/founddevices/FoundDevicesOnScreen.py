@@ -28,16 +28,17 @@ import tempfile
 import time
 import xml.etree.ElementTree as ElementTree
 
-# The panels test's driver: starting a harness, asking it, pictures, xdotool
-# (read from the source tree, which gets no compiled copies).
+# The walks' shared driver, read from the source tree (which gets no
+# compiled copies).
 sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "gui", "panels"))
-import PanelsOnScreen as driver  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+import OnScreenHarness as onscreen  # noqa: E402
 
 DEVICES = 20
 STOPPED = 5
-expect = driver.expect
-failures = driver.failures
+expect = onscreen.expect
+failures = onscreen.failures
+centre = onscreen.centre
 
 
 def devsim(command):
@@ -48,17 +49,16 @@ def devsim(command):
         return channel.makefile().readline().strip()
 
 
-class Harness(driver.Harness):
+class Harness(onscreen.Harness):
+    """The console with the network view, started in a home of its own."""
+
+    SHOW_TIMEOUT = 90
+
     def __init__(self, program, folder, home):
-        self.folder = folder
-        environment = dict(os.environ)
-        environment["ASAN_OPTIONS"] = "detect_leaks=0"
-        environment["HOME"] = home
-        subprocess.run(["xdotool", "mousemove", "1390", "890"], check=True)
-        self.process = subprocess.Popen([program, "--control"], stdin=subprocess.PIPE,
-                                        stdout=subprocess.PIPE, cwd=folder, text=True, env=environment)
-        self.wait_for("the network view", lambda s: s["shown"] and s["started"] and s["create"] is not None, 90)
-        time.sleep(driver.SETTLE)
+        super().__init__(program, folder, home=home)
+
+    def came_up(self, state):
+        return state["shown"] and state["started"] and state["create"] is not None
 
     def quit(self, timeout=120):
         """Tells the console to quit; the seconds it took to end (killed, and
@@ -99,10 +99,6 @@ def print_stacks(pid):
                            capture_output=True, text=True, timeout=120)
     print("still running %d s after quit; its threads:" % STACKS_AFTER)
     print("\n".join(line for line in found.stdout.splitlines() if line.startswith(("Thread", "#"))))
-
-
-def centre(rect):
-    return (rect[0] + rect[2] // 2, rect[1] + rect[3] // 2)
 
 
 def online_rows(state):
@@ -272,19 +268,7 @@ def run_walk(doc, rig, prefix, title, walk, prepare=None):
     under xvfb-run without a display, runs prepare() (devsim set up before the
     console first hears of its devices), starts the harness with a home of its
     own, runs walk(h, home), and ends with the count of unexpected steps."""
-    if len(sys.argv) != 3:
-        sys.exit(doc)
-
-    program, folder = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-
-    if shutil.which("xdotool") is None:
-        sys.exit("xdotool is missing (scripts/deps installs it)")
-
-    if "KAVREL_DEVSIM_CONTROL" not in os.environ:
-        sys.exit("needs the device rig (%s)" % rig)
-
-    if not os.environ.get("DISPLAY"):
-        os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1400x900x24", sys.executable, *sys.argv])
+    program, folder = onscreen.arguments(doc, rig)
 
     if prepare is not None:
         prepare()
@@ -297,9 +281,7 @@ def run_walk(doc, rig, prefix, title, walk, prepare=None):
         h.close()
         shutil.rmtree(home, ignore_errors=True)
 
-    if failures:
-        sys.exit("%s: %d steps not as expected" % (title, len(failures)))
-    print("%s: all steps as expected" % title)
+    onscreen.finish(title)
 
 
 def main():

@@ -46,7 +46,7 @@ def search(h, address):
 
 def picture(h, name):
     """The whole screen (the dialog is a window of its own), once painted."""
-    time.sleep(found.driver.SETTLE)
+    time.sleep(found.onscreen.SETTLE)
     expect("picture " + name, h.ask("screen " + name), "ok " + name)
 
 

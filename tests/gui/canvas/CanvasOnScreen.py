@@ -13,15 +13,20 @@ Usage: CanvasOnScreen.py <kavrel_canvas> <output folder>
 Without a display it runs itself under xvfb-run.
 """
 
-import json
 import os
-import shutil
 import subprocess
 import sys
 import time
 
-STEP = 0.06            # seconds between two input events
-SETTLE = 0.4           # seconds for the harness to act on a gesture and repaint
+# The walks' shared driver, read from the source tree (which gets no
+# compiled copies).
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+import OnScreenHarness as onscreen  # noqa: E402
+
+SETTLE = onscreen.SETTLE
+expect = onscreen.expect
+failures = onscreen.failures
 
 # The seeded blocks of the harness, in the sheet's order (x, y, w, h).
 SEED = [(100, 100, 120, 60), (300, 100, 120, 60), (500, 100, 120, 60),
@@ -29,84 +34,32 @@ SEED = [(100, 100, 120, 60), (300, 100, 120, 60), (500, 100, 120, 60),
 A, B, C, D, E, F = range(6)
 
 
-class Harness:
+class Harness(onscreen.Harness):
+    """Input in canvas coordinates; remembers what it sent, so that settled()
+    can tell when the harness has caught up."""
+
+    TITLE = "^Canvas$"
+    POINTER = (1279, 1000)
+    SHOW_TIMEOUT = 30
+
     def __init__(self, program, folder, *options):
-        self.folder = folder
-        environment = dict(os.environ)
-        # The harness's own leaks are not what this test is about; the test
-        # programs check those.
-        environment["ASAN_OPTIONS"] = "detect_leaks=0"
-        # The pointer starts away from where the window comes, so that the
-        # window's first pointer event is the test's own.
-        subprocess.run(["xdotool", "mousemove", "1279", "1000"], check=True)
-        self.process = subprocess.Popen([program, "--control", *options], stdin=subprocess.PIPE,
-                                        stdout=subprocess.PIPE, cwd=folder, text=True, env=environment)
         self.origin = (0, 0)
         self.pointer = None
         self.held = False
-        deadline = time.time() + 30
-        while True:
-            state = self.dump()
-            # Input that waits behind the first paint (fonts loading, a slow
-            # sanitizer build) can lose a click: start once it is drawn.
-            if state["paints"] > 0 and self.window_shown():
-                break
-            if time.time() > deadline:
-                raise AssertionError("the canvas window did not show")
-            time.sleep(0.2)
+        super().__init__(program, folder, *options)
+
+    def came_up(self, state):
+        # Input that waits behind the first paint (fonts loading, a slow
+        # sanitizer build) can lose a click: start once it is drawn.
+        return state["paints"] > 0
+
+    def shown(self, state):
         self.origin = (state["canvas"][0], state["canvas"][1])
-        time.sleep(SETTLE)
 
-        # In its first moments a freshly started window (a sanitizer build,
-        # fonts still loading) may let a press go by: a click on the empty
-        # canvas, which changes nothing, until one is heard.
-        for attempt in range(20):
-            self.click(640, 40)
-            time.sleep(SETTLE)
-            if self.dump()["presses"] > 0:
-                break
-        else:
-            raise AssertionError("the canvas hears no click")
-        print("clicks heard after", attempt + 1, "tries")
+    def idle_point(self, state):
+        return (640, 40)    # the empty canvas
 
-    def ask(self, command):
-        self.process.stdin.write(command + "\n")
-        self.process.stdin.flush()
-        answer = self.process.stdout.readline()
-        if not answer:
-            raise AssertionError("the harness ended while asked: " + command)
-        return answer.strip()
-
-    def dump(self):
-        return json.loads(self.ask("dump"))
-
-    def shot(self, name):
-        time.sleep(SETTLE)
-        answer = self.ask("shot " + name)
-        if answer != "ok " + name:
-            raise AssertionError("no picture: " + answer)
-        print("picture:", os.path.join(self.folder, name))
-
-    def window_shown(self):
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Canvas$"],
-                               capture_output=True, text=True)
-        return found.returncode == 0 and found.stdout.strip() != ""
-
-    def close(self):
-        if self.process.poll() is None:
-            self.process.stdin.write("quit\n")
-            self.process.stdin.flush()
-            try:
-                self.process.wait(timeout=30)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                raise AssertionError("the harness did not end when asked")
-        if self.process.returncode != 0:
-            raise AssertionError("the harness ended with %d" % self.process.returncode)
-
-    # Input through the X server, in canvas coordinates.
     def xdo(self, *arguments):
-        subprocess.run(["xdotool", *arguments], check=True)
         # What the harness should have seen once it has caught up.
         if arguments[0] == "mousemove":
             self.pointer = [int(arguments[1]), int(arguments[2])]
@@ -114,48 +67,14 @@ class Harness:
             self.held = True
         elif arguments[0] in ("mouseup", "click"):
             self.held = False
-        time.sleep(STEP)
+        super().xdo(*arguments)
 
     def caught_up(self, state):
         return (state["pointer"] == self.pointer and state["buttonDown"] == self.held
                 and not state["gesturePending"])
 
     def move(self, x, y):
-        self.xdo("mousemove", str(self.origin[0] + x), str(self.origin[1] + y))
-
-    def click(self, x, y, button=1, modifier=None):
-        self.move(x, y)
-        if modifier:
-            self.xdo("keydown", modifier)
-        self.xdo("click", str(button))
-        if modifier:
-            self.xdo("keyup", modifier)
-
-    def press_and_move(self, start, offset, steps=6):
-        """Presses the left button at start and moves by offset in steps;
-        the button stays down."""
-        self.move(*start)
-        self.xdo("mousedown", "1")
-        for k in range(1, steps + 1):
-            self.move(start[0] + round(offset[0] * k / steps), start[1] + round(offset[1] * k / steps))
-        time.sleep(SETTLE)
-
-    def release(self):
-        self.xdo("mouseup", "1")
-
-    def key(self, name):
-        self.xdo("key", name)
-
-
-failures = []
-
-
-def expect(what, actual, expected):
-    if actual != expected:
-        failures.append("%s: got %s, expected %s" % (what, actual, expected))
-        print("FAILED", what, "\n   got:     ", actual, "\n   expected:", expected)
-    else:
-        print("ok", what)
+        super().move(self.origin[0] + x, self.origin[1] + y)
 
 
 def blocks(state):
@@ -549,25 +468,14 @@ def logic_schematic(program, folder):
 
 
 def main():
-    if len(sys.argv) != 3:
-        sys.exit(__doc__)
-
-    program, folder = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-
-    if shutil.which("xdotool") is None:
-        sys.exit("xdotool is missing (scripts/deps installs it)")
-
-    if not os.environ.get("DISPLAY"):
-        os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1400x900x24", sys.executable, *sys.argv])
+    program, folder = onscreen.arguments(__doc__)
 
     canvas_walk(program, folder)
     title_block(program, folder)
     dsp_walk(program, folder)
     logic_schematic(program, folder)
 
-    if failures:
-        sys.exit("canvas on screen: %d steps not as expected" % len(failures))
-    print("canvas on screen: all steps as expected")
+    onscreen.finish("canvas on screen")
 
 
 if __name__ == "__main__":

@@ -15,25 +15,21 @@ Without a display it runs itself under xvfb-run.
 
 import importlib.util
 import os
-import shutil
-import subprocess
-import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+# The panels walk's harness, which also loads the shared driver.
 _spec = importlib.util.spec_from_file_location("PanelsOnScreen", os.path.join(HERE, "..", "panels", "PanelsOnScreen.py"))
 panels = importlib.util.module_from_spec(_spec)
 _spec.loader.exec_module(panels)
+onscreen = panels.onscreen
 
-expect = panels.expect
-centre = panels.centre
+expect = onscreen.expect
+centre = onscreen.centre
 DEVICE = "f000000c0a8010a"
 
 
 class ControlsHarness(panels.Harness):
-    def window_shown(self):
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Controls$"],
-                               capture_output=True, text=True)
-        return found.returncode == 0 and found.stdout.strip() != ""
+    TITLE = "^Controls$"
 
 
 def page_walk(h):
@@ -89,16 +85,7 @@ def window_walk(h):
 
 
 def main():
-    if len(sys.argv) != 3:
-        sys.exit(__doc__)
-
-    program, folder = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-
-    if shutil.which("xdotool") is None:
-        sys.exit("xdotool is missing (scripts/deps installs it)")
-
-    if not os.environ.get("DISPLAY"):
-        os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1400x900x24", sys.executable, *sys.argv])
+    program, folder = onscreen.arguments(__doc__)
 
     h = ControlsHarness(program, folder)
     try:
@@ -107,9 +94,7 @@ def main():
     finally:
         h.close()
 
-    if panels.failures:
-        sys.exit("controls on screen: %d steps not as expected" % len(panels.failures))
-    print("controls on screen: all steps as expected")
+    onscreen.finish("controls on screen")
 
 
 if __name__ == "__main__":

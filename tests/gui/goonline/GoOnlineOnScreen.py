@@ -15,48 +15,27 @@ Without a display it runs itself under xvfb-run.
 """
 
 import os
-import shutil
-import subprocess
 import sys
 import time
 
-# The panels test's driver: starting the harness, asking it, pictures, xdotool
-# (read from the source tree, which gets no compiled copies).
+# The walks' shared driver, read from the source tree (which gets no
+# compiled copies).
 sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "panels"))
-import PanelsOnScreen as driver  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+import OnScreenHarness as onscreen  # noqa: E402
 
-SETTLE = driver.SETTLE
-expect = driver.expect
-failures = driver.failures
+SETTLE = onscreen.SETTLE
+expect = onscreen.expect
+failures = onscreen.failures
+centre = onscreen.centre
 
 
-class Harness(driver.Harness):
-    def __init__(self, program, folder):
-        self.folder = folder
-        environment = dict(os.environ)
-        environment["ASAN_OPTIONS"] = "detect_leaks=0"
-        subprocess.run(["xdotool", "mousemove", "1390", "890"], check=True)
-        self.process = subprocess.Popen([program, "--control"], stdin=subprocess.PIPE,
-                                        stdout=subprocess.PIPE, cwd=folder, text=True, env=environment)
-        deadline = time.time() + 60
-        while True:
-            state = self.dump()
-            if state["shown"] and state["onlineButton"] is not None:
-                break
-            if time.time() > deadline:
-                raise AssertionError("the go-online window did not show")
-            time.sleep(0.2)
-        time.sleep(SETTLE)
+class Harness(onscreen.Harness):
+    def came_up(self, state):
+        return state["shown"] and state["onlineButton"] is not None
 
-        # A freshly started window may let its first press go by.
-        for attempt in range(20):
-            self.click(600, 500)
-            time.sleep(SETTLE)
-            if self.dump()["presses"] > 0:
-                break
-        else:
-            raise AssertionError("the window hears no click")
+    def idle_point(self, state):
+        return (600, 500)
 
     def press_alert_button(self, text):
         state = self.wait_for("a message box with " + text, lambda s: "alert" in s)
@@ -83,10 +62,6 @@ def to_dialog(h):
         time.sleep(0.1)
     failures.append("the dialog did not show")
     return h.dump()
-
-
-def centre(rect):
-    return (rect[0] + rect[2] // 2, rect[1] + rect[3] // 2)
 
 
 def go_online_walk(h):
@@ -194,16 +169,7 @@ def tile_walk(h):
 
 
 def main():
-    if len(sys.argv) != 3:
-        sys.exit(__doc__)
-
-    program, folder = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-
-    if shutil.which("xdotool") is None:
-        sys.exit("xdotool is missing (scripts/deps installs it)")
-
-    if not os.environ.get("DISPLAY"):
-        os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1400x900x24", sys.executable, *sys.argv])
+    program, folder = onscreen.arguments(__doc__)
 
     h = Harness(program, folder)
     try:
@@ -212,9 +178,7 @@ def main():
     finally:
         h.close()
 
-    if failures:
-        sys.exit("go online on screen: %d steps not as expected" % len(failures))
-    print("go online on screen: all steps as expected")
+    onscreen.finish("go online on screen")
 
 
 if __name__ == "__main__":

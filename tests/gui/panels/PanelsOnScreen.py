@@ -14,148 +14,30 @@ Usage: PanelsOnScreen.py <kavrel_panels> <output folder>
 Without a display it runs itself under xvfb-run.
 """
 
-import json
 import os
-import shutil
-import subprocess
 import sys
 import time
 
-STEP = 0.06
-SETTLE = 0.4
+# The walks' shared driver, read from the source tree (which gets no
+# compiled copies).
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+import OnScreenHarness as onscreen  # noqa: E402
 
-failures = []
-
-
-def expect(what, actual, expected):
-    if actual != expected:
-        failures.append("%s: got %s, expected %s" % (what, actual, expected))
-        print("FAILED", what, "\n   got:     ", actual, "\n   expected:", expected)
-    else:
-        print("ok", what)
+SETTLE = onscreen.SETTLE
+expect = onscreen.expect
+failures = onscreen.failures
+centre = onscreen.centre
 
 
-class Harness:
-    def __init__(self, program, folder, *options):
-        self.folder = folder
-        environment = dict(os.environ)
-        environment["ASAN_OPTIONS"] = "detect_leaks=0"
-        subprocess.run(["xdotool", "mousemove", "1390", "890"], check=True)
-        self.process = subprocess.Popen([program, "--control", *options], stdin=subprocess.PIPE,
-                                        stdout=subprocess.PIPE, cwd=folder, text=True, env=environment)
-        deadline = time.time() + 60
-        while True:
-            state = self.dump()
-            if state["shown"] and state["canvas"] is not None and self.window_shown():
-                break
-            if time.time() > deadline:
-                raise AssertionError("the panels window did not show")
-            time.sleep(0.2)
-        time.sleep(SETTLE)
+class Harness(onscreen.Harness):
+    TITLE = "^Panels$"
 
-        # A freshly started window may let its first press go by.
-        canvas = self.dump()["canvas"]
-        for attempt in range(20):
-            self.click(canvas[0] + 700, canvas[1] + 550)
-            time.sleep(SETTLE)
-            if self.dump()["presses"] > 0:
-                break
-        else:
-            raise AssertionError("the window hears no click")
+    def came_up(self, state):
+        return state["shown"] and state["canvas"] is not None
 
-    def ask(self, command):
-        self.process.stdin.write(command + "\n")
-        self.process.stdin.flush()
-        answer = self.process.stdout.readline()
-        if not answer:
-            raise AssertionError("the harness ended while asked: " + command)
-        return answer.strip()
-
-    def dump(self):
-        return json.loads(self.ask("dump"))
-
-    def settled(self):
-        time.sleep(SETTLE)
-        state = self.dump()
-        deadline = time.time() + 10
-        while time.time() < deadline:
-            time.sleep(0.2)
-            again = self.dump()
-            if {**again, "presses": 0} == {**state, "presses": 0}:
-                return again
-            state = again
-        return state
-
-    def wait_for(self, what, test, timeout=10):
-        """The first state dump for which test holds; after timeout seconds
-        the last one, the step counted as failed."""
-        deadline = time.time() + timeout
-        while True:
-            state = self.dump()
-            if test(state):
-                return state
-            if time.time() > deadline:
-                failures.append("timed out waiting for " + what)
-                print("FAILED waiting for", what, "\n   state:", json.dumps(state)[:600])
-                return state
-            time.sleep(0.1)
-
-    def shot(self, name, part=""):
-        time.sleep(SETTLE)
-        answer = self.ask(("shot %s %s" % (name, part)).strip())
-        if answer != "ok " + name:
-            raise AssertionError("no picture: " + answer)
-        print("picture:", os.path.join(self.folder, name))
-
-    def window_shown(self):
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Panels$"],
-                               capture_output=True, text=True)
-        return found.returncode == 0 and found.stdout.strip() != ""
-
-    def close(self):
-        if self.process.poll() is None:
-            self.process.stdin.write("quit\n")
-            self.process.stdin.flush()
-            try:
-                self.process.wait(timeout=30)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                raise AssertionError("the harness did not end when asked")
-        if self.process.returncode != 0:
-            raise AssertionError("the harness ended with %d" % self.process.returncode)
-
-    def xdo(self, *arguments):
-        subprocess.run(["xdotool", *arguments], check=True)
-        time.sleep(STEP)
-
-    def move(self, x, y):
-        self.xdo("mousemove", str(x), str(y))
-
-    def click(self, x, y, modifier=None):
-        self.move(x, y)
-        if modifier:
-            self.xdo("keydown", modifier)
-        self.xdo("click", "1")
-        if modifier:
-            self.xdo("keyup", modifier)
-
-    def drag(self, start, offset, steps=6):
-        self.move(*start)
-        self.xdo("mousedown", "1")
-        for k in range(1, steps + 1):
-            self.move(start[0] + round(offset[0] * k / steps), start[1] + round(offset[1] * k / steps))
-        time.sleep(SETTLE)
-        self.xdo("mouseup", "1")
-
-    def key(self, name):
-        self.xdo("key", name)
-
-    def type(self, text):
-        self.xdo("type", "--delay", "40", text)
-
-
-def centre(rect):
-    return (rect[0] + rect[2] // 2, rect[1] + rect[3] // 2)
+    def idle_point(self, state):
+        return (state["canvas"][0] + 700, state["canvas"][1] + 550)
 
 
 def names(state):
@@ -302,16 +184,7 @@ def palette_walk(h):
 
 
 def main():
-    if len(sys.argv) != 3:
-        sys.exit(__doc__)
-
-    program, folder = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-
-    if shutil.which("xdotool") is None:
-        sys.exit("xdotool is missing (scripts/deps installs it)")
-
-    if not os.environ.get("DISPLAY"):
-        os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1400x900x24", sys.executable, *sys.argv])
+    program, folder = onscreen.arguments(__doc__)
 
     h = Harness(program, folder)
     try:
@@ -327,9 +200,7 @@ def main():
     finally:
         h.close()
 
-    if failures:
-        sys.exit("panels on screen: %d steps not as expected" % len(failures))
-    print("panels on screen: all steps as expected")
+    onscreen.finish("panels on screen")
 
 
 if __name__ == "__main__":

@@ -11,132 +11,30 @@ deleting a row through its question, sorting and renaming on the third-party
 list. Pictures go as PNG into the output folder.
 
 Usage: SiteManagerOnScreen.py <kavrel_sitemanager> <output folder>
+Without a display it runs itself under xvfb-run.
 """
 
-import json
 import os
-import subprocess
 import sys
 import time
 
-STEP = 0.06
-SETTLE = 0.4
+# The walks' shared driver, read from the source tree (which gets no
+# compiled copies).
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+import OnScreenHarness as onscreen  # noqa: E402
 
-failures = []
-
-
-def expect(what, actual, expected):
-    if actual != expected:
-        failures.append("%s: got %s, expected %s" % (what, actual, expected))
-        print("FAILED", what, "\n   got:     ", actual, "\n   expected:", expected)
-    else:
-        print("ok", what)
+SETTLE = onscreen.SETTLE
+expect = onscreen.expect
+failures = onscreen.failures
+centre = onscreen.centre
 
 
-def centre(rect):
-    return (rect[0] + rect[2] // 2, rect[1] + rect[3] // 2)
+class Harness(onscreen.Harness):
+    TITLE = "^Site Manager$"
 
-
-class Harness:
-    def __init__(self, program, folder):
-        self.folder = folder
-        environment = dict(os.environ)
-        environment["ASAN_OPTIONS"] = "detect_leaks=0"
-        subprocess.run(["xdotool", "mousemove", "1390", "890"], check=True)
-        self.process = subprocess.Popen([program, "--control"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                        cwd=folder, text=True, env=environment)
-        deadline = time.time() + 60
-        while not (self.dump()["shown"] and self.window_shown()):
-            if time.time() > deadline:
-                raise AssertionError("the site-manager window did not show")
-            time.sleep(0.2)
-        time.sleep(SETTLE)
-
-        # A freshly started window may let its first press go by.
-        window = self.dump()["window"]
-        for attempt in range(20):
-            self.click(window[0] + 700, window[1] + 8)
-            time.sleep(SETTLE)
-            if self.dump()["presses"] > 0:
-                break
-        else:
-            raise AssertionError("the window hears no click")
-
-    def ask(self, command):
-        self.process.stdin.write(command + "\n")
-        self.process.stdin.flush()
-        answer = self.process.stdout.readline()
-        if not answer:
-            raise AssertionError("the harness ended while asked: " + command)
-        return answer.strip()
-
-    def dump(self):
-        return json.loads(self.ask("dump"))
-
-    def settled(self):
-        time.sleep(SETTLE)
-        state = self.dump()
-        deadline = time.time() + 10
-        while time.time() < deadline:
-            time.sleep(0.2)
-            again = self.dump()
-            if {**again, "presses": 0} == {**state, "presses": 0}:
-                return again
-            state = again
-        return state
-
-    def wait_for(self, what, test, timeout=10):
-        deadline = time.time() + timeout
-        while True:
-            state = self.dump()
-            if test(state):
-                return state
-            if time.time() > deadline:
-                failures.append("timed out waiting for " + what)
-                print("FAILED waiting for", what)
-                return state
-            time.sleep(0.1)
-
-    def shot(self, name, part=""):
-        time.sleep(SETTLE)
-        answer = self.ask(("shot %s %s" % (name, part)).strip())
-        if answer != "ok " + name:
-            raise AssertionError("no picture: " + answer)
-        print("picture:", os.path.join(self.folder, name))
-
-    def window_shown(self):
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Site Manager$"],
-                               capture_output=True, text=True)
-        return found.returncode == 0 and found.stdout.strip() != ""
-
-    def close(self):
-        if self.process.poll() is None:
-            self.process.stdin.write("quit\n")
-            self.process.stdin.flush()
-            try:
-                self.process.wait(timeout=30)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                raise AssertionError("the harness did not end when asked")
-        if self.process.returncode != 0:
-            raise AssertionError("the harness ended with %d" % self.process.returncode)
-
-    def xdo(self, *arguments):
-        subprocess.run(["xdotool", *arguments], check=True)
-        time.sleep(STEP)
-
-    def move(self, x, y):
-        self.xdo("mousemove", str(x), str(y))
-
-    def click(self, x, y):
-        self.move(x, y)
-        self.xdo("click", "1")
-
-    def key(self, name):
-        self.xdo("key", name)
-
-    def type(self, text):
-        self.xdo("type", "--delay", "40", text)
+    def idle_point(self, state):
+        return (state["window"][0] + 700, state["window"][1] + 8)
 
     def answer_alert(self, button):
         state = self.wait_for("a question", lambda s: s["alert"] != "")
@@ -303,12 +201,7 @@ def third_party_walk(h):
 
 
 def main():
-    if len(sys.argv) != 3:
-        print(__doc__)
-        return 2
-
-    program, folder = sys.argv[1], sys.argv[2]
-    os.makedirs(folder, exist_ok=True)
+    program, folder = onscreen.arguments(__doc__)
     h = Harness(program, folder)
     try:
         state = h.dump()
@@ -326,12 +219,8 @@ def main():
     finally:
         h.close()
 
-    if failures:
-        print("%d failure(s)" % len(failures))
-        return 1
-    print("all passed")
-    return 0
+    onscreen.finish("site manager on screen")
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    main()
