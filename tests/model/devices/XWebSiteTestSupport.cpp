@@ -42,9 +42,9 @@ void XWebSiteFixture::adopt (XControlPanelWebContainer& page, XBaseObject& objec
     object.displayOrder = page.children.size();
 }
 
-bool XWebSiteFixture::compile()
+bool XWebSiteFixture::compile (long long deviceID)
 {
-    XDeviceIDMap ids { { 2, (long long) 0x0012345678ABll } };
+    XDeviceIDMap ids { { 2, deviceID } };
     XDeviceIDMap dspIds = ids;
     XDeviceParameterMap generic;
     XDeviceDSPTypeMap types;

@@ -34,8 +34,8 @@ struct XWebSiteFixture
         return *raw;
     }
 
-    /** Compiles with project device 2 bound to box 0x0012345678AB. */
-    bool compile();
+    /** Compiles with project device 2 bound to the device of that id. */
+    bool compile (long long deviceID = 0x0012345678ABll);
 
     /** A file of the compiled site, by its path under "web". */
     juce::String file (const juce::String& path) const;

@@ -9,8 +9,10 @@
 #include <iostream>
 #include <sstream>
 #include <csignal>
-#include <sys/prctl.h>
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 using asio::ip::tcp;
@@ -540,25 +542,33 @@ std::string XDevsimOstrevinFamily::xserve (XDevice& device)
     const auto address = asio::ip::address_v4 (device.address).to_string();
     const std::string script = KAVREL_DEVSIM_SITE_SERVER, sitebox = KAVREL_DEVSIM_SITEBOX;
 
-    std::vector<std::string> words { script, folder, root, address, sitebox };
+    const auto logPath = stateDirectory + "/site-" + mac + ".log";
+    std::vector<std::string> words { script, folder, root, address, sitebox, std::to_string (getpid()) };
     std::vector<char*> argv;
 
     for (auto& word : words)
         argv.push_back (word.data());
 
     argv.push_back (nullptr);
-    const pid_t child = fork();
 
-    if (child < 0)
-        return "error fork";
+    // Spawned, not forked: nothing of this process runs in the child. The
+    // server heads a process group of its own, ended as one; its writer ends
+    // it when devsim is gone. What it says goes to a log beside the folder.
+    posix_spawnattr_t attributes;
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_init (&attributes);
+    posix_spawnattr_setflags (&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup (&attributes, 0);
+    posix_spawn_file_actions_init (&actions);
+    posix_spawn_file_actions_addopen (&actions, 1, logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    posix_spawn_file_actions_adddup2 (&actions, 1, 2);
+    pid_t child = -1;
+    const int failed = posix_spawn (&child, argv[0], &actions, &attributes, argv.data(), environ);
+    posix_spawn_file_actions_destroy (&actions);
+    posix_spawnattr_destroy (&attributes);
 
-    if (child == 0)
-    {
-        // The server goes with devsim, however devsim ends.
-        prctl (PR_SET_PDEATHSIG, SIGTERM);
-        execv (argv[0], argv.data());
-        _exit (127);
-    }
+    if (failed != 0)
+        return "error cannot start the web server";
 
     siteServer = child;
     return "ok http://" + address + "/";
@@ -569,8 +579,15 @@ void XDevsimOstrevinFamily::xendSiteServer()
     if (siteServer <= 0)
         return;
 
-    kill (siteServer, SIGTERM);
+    kill (-siteServer, SIGTERM);
     waitpid (siteServer, nullptr, 0);
+
+    // The workers leave the address free for the next server once they are gone.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (3);
+
+    while (kill (-siteServer, 0) == 0 && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for (std::chrono::milliseconds (10));
+
     siteServer = -1;
 }
 
@@ -1044,7 +1061,9 @@ std::string XDevsimOstrevinFamily::xcommand (const std::vector<std::string>& wor
 
     if (what == "state" && words.size() == 2)
     {
-        // "-": memory only, as without a directory.
+        // "-": memory only, as without a directory. A server of the old
+        // directory's pages ends with it.
+        xendSiteServer();
         stateDirectory = words[1] == "-" ? std::string() : words[1];
 
         for (auto& device : devices)

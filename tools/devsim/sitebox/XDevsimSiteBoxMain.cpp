@@ -6,7 +6,7 @@
 // other two connect to its control port with "Set" and "Get" frames built and
 // read by the application's own Pelmor codec.
 //
-//   devsim-sitebox --root ROOT writer
+//   devsim-sitebox --root ROOT writer [OWNER]
 //   devsim-sitebox --root ROOT tcpclient ID 0 NAME MT W MOD CH AUX PARAM V
 //   devsim-sitebox --root ROOT php_interface readpage PAGE
 //   devsim-sitebox --root ROOT php_interface read ID NAME MOD CH AUX PARAM
@@ -15,6 +15,8 @@
 // writer keeps the processors it hears in ROOT/tmp/devices ("ID ADDRESS PORT"
 // per line) and writes a HEARTBEAT line for each into every open pipe once a
 // second; a write that a processor took goes into the pipes as its DSP line.
+// When process OWNER (devsim) is gone, the writer ends its process group: the
+// web server that runs beside it.
 
 #include <network/pelmor/XPelmorMessage.h>
 
@@ -25,6 +27,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
@@ -478,7 +481,7 @@ namespace
         return {};
     }
 
-    int writer (const std::string& root)
+    int writer (const std::string& root, pid_t owner)
     {
         // The writer lives as long as the web server that started it.
         prctl (PR_SET_PDEATHSIG, SIGTERM);
@@ -536,6 +539,12 @@ namespace
             if (now < nextBeat)
                 continue;
 
+            if (owner > 0 && kill (owner, 0) != 0)
+            {
+                kill (0, SIGTERM);
+                return 0;
+            }
+
             nextBeat = now + std::chrono::seconds (1);
             std::string table;
 
@@ -577,8 +586,8 @@ int main (int argc, char** argv)
     const auto root = args[1], program = args[2];
     args.erase (args.begin(), args.begin() + 3);
 
-    if (program == "writer" && args.empty())
-        return writer (root);
+    if (program == "writer" && args.size() <= 1)
+        return writer (root, args.empty() ? 0 : (pid_t) std::atoi (args[0].c_str()));
 
     if (program == "tcpclient")
         return tcpclient (root, args);

@@ -1,0 +1,76 @@
+// Opens a page the simulated site manager serves in headless Chromium (over
+// the DevTools pipe) and drags a slider's thumb along its slit with mouse
+// input, as a user would. Usage: node SiteManagerFader.mjs URL OBJECT FOLDER
+// URL is the page, OBJECT the slider's name ("X_1"), FOLDER a scratch folder
+// for the browser's profile and the screenshot "fader.png". Prints the value
+// the slider shows after the drag ("value N"); exits 0 when the slider came
+// online and moved.
+import fs from "node:fs";
+import path from "node:path";
+import { Cdp, startChromium } from "../../../support/XDevToolsPipe.mjs";
+
+const [url, object, folder] = process.argv.slice(2);
+let chrome;
+
+function finish(code, text) {
+    process.stdout.write(text + "\n");
+    try { chrome.kill("SIGKILL"); } catch (e) {}
+    process.exit(code);
+}
+
+setTimeout(() => finish(3, "FAIL the fader walk ran past its time limit"), 60000).unref();
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+async function main() {
+    chrome = startChromium(folder);
+    const cdp = new Cdp(chrome);
+    const session = await cdp.openPage();
+    const page = (method, params) => cdp.send(method, params, session);
+    // An alert holds the page: it is taken down and told.
+    const alerts = [];
+    cdp.listeners.push((m) => {
+        if (m.method === "Page.javascriptDialogOpening" && m.sessionId === session) {
+            alerts.push(m.params.message);
+            page("Page.handleJavaScriptDialog", { accept: true });
+        }
+    });
+    const evaluate = async (expression) => {
+        const r = await page("Runtime.evaluate", { expression, returnByValue: true, awaitPromise: true });
+        return r.exceptionDetails ? undefined : r.result.value;
+    };
+    const waitFor = async (expression, timeoutMs) => {
+        const end = Date.now() + timeoutMs;
+        for (;;) {
+            const v = await evaluate(expression);
+            if (v || Date.now() > end) return v;
+            await sleep(100);
+        }
+    };
+
+    await page("Page.navigate", { url });
+    if (!(await waitFor(`document.readyState === "complete" && typeof G_objectList !== "undefined"`, 20000)))
+        finish(1, "FAIL the page did not load: " + alerts.join(" | ") + " " + (await evaluate(`document.readyState + " " + location.href + " "
+            + JSON.stringify(performance.getEntriesByType("resource").map(e => e.name + ":" + Math.round(e.duration)))`)));
+
+    // Online once the box's heartbeats for the processor reach the page.
+    const off = `getComputedStyle(document.getElementById(${JSON.stringify(object + "_Off")})).visibility`;
+    if (!(await waitFor(`${off} === "hidden"`, 20000)))
+        finish(1, "FAIL the slider did not come online: " + (await evaluate(off)) + " " + alerts.join(" | ") + " "
+            + (await evaluate(`JSON.stringify([...document.scripts].map(e => e.src + ":" + (performance.getEntriesByName(e.src)[0] || {}).responseStatus))`)));
+
+    const slit = await evaluate(`(() => { const r = document.getElementById(${JSON.stringify(object + "_Slit")}).getBoundingClientRect();
+                                          return { x: r.left, y: r.top + r.height / 2, w: r.width }; })()`);
+    const mouse = (type, x) => page("Input.dispatchMouseEvent", { type, x, y: slit.y, button: "left",
+                                                                 buttons: type === "mouseReleased" ? 0 : 1, clickCount: 1 });
+    await mouse("mousePressed", slit.x + 2);
+    for (let i = 0; i <= 10; i++)
+        await mouse("mouseMoved", slit.x + 2 + (slit.w * 0.75) * i / 10);
+    await mouse("mouseReleased", slit.x + 2 + slit.w * 0.75);
+
+    const value = await evaluate(`G_objectList.find(e => e && e.objName === ${JSON.stringify(object)}).value`);
+    const shot = await page("Page.captureScreenshot", { format: "png" });
+    fs.writeFileSync(path.join(folder, "fader.png"), Buffer.from(shot.data, "base64"));
+    finish(typeof value === "number" && alerts.length === 0 ? 0 : 1, "value " + value + (alerts.length ? " alerts: " + alerts.join(" | ") : ""));
+}
+
+main().catch((e) => finish(2, "FAIL " + e.message));
