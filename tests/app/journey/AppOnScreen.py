@@ -14,6 +14,7 @@ was missing; the pictures of each step go as PNG into the output folder.
 import difflib
 import os
 import re
+import shutil
 import signal
 import socket
 import subprocess
@@ -209,6 +210,7 @@ class App:
 
     def __init__(self, binary, folder, home=None, arguments=()):
         self.folder = folder
+        self.own_home = home is None
         self.home = home or tempfile.mkdtemp(prefix="kavrel-walk-home-")
         self.shots = 0
         self.failures = []
@@ -405,14 +407,17 @@ class App:
 
     def quit(self, timeout=60):
         """Ends the application as a person does, through File > Exit."""
-        if not self.alive():
-            return self.process.returncode
-        self.process.send_signal(signal.SIGTERM)
-        try:
-            return self.process.wait(timeout)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            return self.process.wait()
+        if self.alive():
+            self.process.send_signal(signal.SIGTERM)
+            try:
+                self.process.wait(timeout)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        # A home made for the run goes with it.
+        if self.own_home:
+            shutil.rmtree(self.home, ignore_errors=True)
+        return self.process.returncode
 
 
 def run_steps(app, steps, passed):

@@ -9,7 +9,9 @@ component library with an analog input and an analog output card; its
 schematic opened by a double-click, with its card blocks and the DSP modules
 in the library; a parametric equalizer dropped on it and its control panel
 opened by a double-click; an RMS meter dropped beside it and wired to the
-equalizer's output by dragging from point to point. Each step keeps a picture in the output
+equalizer's output by dragging from point to point; the project saved
+through the File menu and its file chooser, saved again to the same bytes,
+closed, reopened, and its schematic showing the two modules wired. Each step keeps a picture in the output
 folder and checks only what a person or a device sees.
 
 Usage: JourneyOnScreen.py <KavrelDesigner> <output folder>
@@ -203,7 +205,74 @@ def wire_modules(app):
     app.shot("wired")
 
 
-STEPS = [first_start, place_processor, open_schematic, open_module_panel, wire_modules]
+MENU = (0, 20, 220, 180)
+# The project's name in the bar over the sheet.
+PROJECT_NAME = (455, 28, 300, 26)
+
+
+def menu(app, step, item):
+    """Takes an item of the File menu with the mouse."""
+    app.click_text(step, "File", 10, (0, 0, 120, 24))
+    app.click_text(step, item, 30, MENU, whole=True)
+
+
+def choose_file(app, step, path):
+    """Types a path into the file chooser's name box and takes it: the first
+    Return goes to the path's folder, the second takes the file."""
+    label = app.wait_text(step, "file:", 60, DIALOG, whole=True)
+    app.click(label[0] + label[2] + 150, centre(label)[1])
+    app.key("ctrl+a")
+    app.type(path)
+    app.key("Return")
+    app.wait_text(step, os.path.basename(path), 30, (label[0], label[1] - 10, 600, 30))
+    app.key("Return")
+
+
+def save_and_reopen(app):
+    step = "save, close and reopen"
+    path = os.path.join(app.folder, "Journey.pjxml")
+    if os.path.exists(path):
+        os.remove(path)
+    menu(app, step, "Save Project")
+    choose_file(app, step, path)
+    app.wait_for(step, "the saved project file", lambda: os.path.exists(path) and os.path.getsize(path) > 0, 30)
+    app.wait_text(step, "Journey", 30, PROJECT_NAME)
+    app.shot("saved")
+    with open(path, "rb") as f:
+        first = f.read()
+    # Saved again untouched, the file is the same to the byte.
+    os.remove(path)
+    menu(app, step, "Save Project")
+    app.wait_for(step, "the second save", lambda: os.path.exists(path) and os.path.getsize(path) >= len(first), 30)
+    with open(path, "rb") as f:
+        second = f.read()
+    if second != first:
+        raise StepFailed("%s: a second save wrote other bytes (%d against %d)" % (step, len(second), len(first)))
+    menu(app, step, "Close Project")
+    app.wait_gone(step, "Journey", 30, PROJECT_NAME)
+    app.shot("closed")
+    menu(app, step, "Open Project...")
+    choose_file(app, step, path)
+    app.wait_text(step, "Journey", 60, PROJECT_NAME)
+    app.shot("reopened")
+    # The design is there: the processor's schematic with the equalizer, and
+    # the meter wired to it.
+    foot = app.wait_text(step, "Not Mapped", 30, CANVAS)
+    app.double_click(centre(foot)[0], foot[1] - 150)
+    app.wait_text(step, "DSP Modules", 60, PALETTE)
+    app.wait_text(step, "Network Logic", 30, CANVAS)
+    app.click(*app.title_button(step, "Pelmor Brask1 Processor", MAXIMISE, CANVAS))
+    app.wait_for(step, "the schematic's window filling the view",
+                 lambda: app.find("Pelmor Brask1 Processor", (CANVAS[0], CANVAS[1], 400, 60)), 30)
+    app.wait_text(step, "Parametric", 30, CANVAS)
+    meter = app.wait_text(step, "RMS Meter", 30, CANVAS)
+    wired = points(app, "module", meter, 140, 70)
+    app.shot("reopened-schematic")
+    if not wired or not app.blobs((WIRED["module"],), (wired[0][0] - 8, wired[0][1] - 6, 16, 12), least=4):
+        raise StepFailed("%s: the meter's input is not shown wired after reopening" % step)
+
+
+STEPS = [first_start, place_processor, open_schematic, open_module_panel, wire_modules, save_and_reopen]
 
 
 def main():
