@@ -441,7 +441,9 @@ const char* XLuaPatternMatcher::xmatchBalance (const char* s, const char* p)
     if (p >= patternEnd - 1)
         xfail ("malformed pattern (missing arguments to '%b')");
 
-    if (xsubjectByte (s) != (unsigned char) *p)
+    // The end of the subject reads as a zero byte, but opens no balance (an
+    // empty subject may not even have an address to step on from).
+    if (s >= subjectEnd || (unsigned char) *s != (unsigned char) *p)
         return nullptr;
 
     const char open = *p;

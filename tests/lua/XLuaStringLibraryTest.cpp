@@ -208,6 +208,26 @@ TEST (XLuaStringLibrary, MatchesAsLuaDoesForGeneratedCases)
     }
 }
 
+TEST (XLuaStringLibrary, ABalanceOfZeroBytesFindsNothingAtTheSubjectsEnd)
+{
+    // An empty subject may have no address at all; the end of the subject
+    // reads as a zero byte, which must not open a balance.
+    for (const std::string pattern : { std::string ("%b\0(", 4), std::string ("%b\0\0", 4), std::string ("()%b\0)", 6) })
+    {
+        SCOPED_TRACE (pattern.size());
+        XLuaPatternMatcher empty (nullptr, 0, pattern.data(), pattern.size(), nullptr);
+        size_t end = 0;
+        EXPECT_EQ (empty.XmatchAt (0, 0, end), XLuaPatternMatcher::XOutcome::noMatch);
+
+        const std::string subject ("a(b)");
+        XLuaPatternMatcher atEnd (subject.data(), subject.size(), pattern.data(), pattern.size(), nullptr);
+        EXPECT_EQ (atEnd.XmatchAt (0, subject.size(), end), XLuaPatternMatcher::XOutcome::noMatch);
+    }
+
+    XProbeState lua (false), sandbox (true);
+    EXPECT_EQ (sandbox.run ("", std::string ("%b\0(", 4), "x", 0), lua.run ("", std::string ("%b\0(", 4), "x", 0));
+}
+
 TEST (XLuaStringLibrary, TheMatcherHandsItsWorkToTheMeterAndStopsWhenRefused)
 {
     const std::string subject (3000, 'a');
