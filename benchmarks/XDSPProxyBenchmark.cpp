@@ -5,9 +5,9 @@
 // second, and the most pool threads alive at once).
 
 #include <base/parameters/XDSPGenericParameterID.h>
-#include <proxy/XDSPProxy.h>
-#include <proxy/XDSPProxyManager.h>
-#include <proxy/XProxyProcessorPool.h>
+#include <proxy/dsp/XDSPProxy.h>
+#include <proxy/dsp/XDSPProxyManager.h>
+#include <proxy/core/XProxyProcessorPool.h>
 
 #include <benchmark/benchmark.h>
 

@@ -15,7 +15,7 @@
 #include "../tests/dantelayer/XDanteLayerRig.h"
 #include "../tests/dantelayer/XDanteProxyTestRecorders.h"
 
-#include <proxy/XDeviceProxyManager.h>
+#include <proxy/core/XDeviceProxyManager.h>
 
 #include <benchmark/benchmark.h>
 

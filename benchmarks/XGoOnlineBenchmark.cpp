@@ -9,7 +9,7 @@
 
 #include <base/settings/XSystemSetting.h>
 #include <base/utilities/XBackupArchive.h>
-#include <gui/dialogs/XConsoleGoOnlineDialog.h>
+#include <gui/dialogs/devices/XConsoleGoOnlineDialog.h>
 #include <gui/editor/XProjectEditor.h>
 #include <gui/modal/XDialogPresenter.h>
 #include <gui/panels/XProjectEditorPanel.h>

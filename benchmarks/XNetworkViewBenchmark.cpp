@@ -10,7 +10,7 @@
 #include <gui/devices/XNVDeviceGUIComponent.h>
 #include <gui/panels/XDanteConnectionViewPanel.h>
 #include <gui/panels/XNetworkViewDisplay.h>
-#include <proxy/XPhysicalDeviceManager.h>
+#include <proxy/physical/XPhysicalDeviceManager.h>
 
 #include <benchmark/benchmark.h>
 

@@ -6,8 +6,8 @@
 #include <base/identities/XOstrevinDeviceID.h>
 #include <gui/devices/XNVOstrevinDeviceGUIComponent.h>
 #include <gui/twins/XGUIConstant.h>
-#include <proxy/XOstrevinDeviceProxy.h>
-#include <proxy/XOstrevinPhysicalDevice.h>
+#include <proxy/ostrevin/XOstrevinDeviceProxy.h>
+#include <proxy/physical/XOstrevinPhysicalDevice.h>
 
 #include <benchmark/benchmark.h>
 

@@ -17,10 +17,10 @@
 #include <network/core/XNetworkThreadCleanupManager.h>
 #include <network/core/XNetworkTimerManager.h>
 #include <network/ostrevin/XOstrevinService.h>
-#include <proxy/XDSPProxyManager.h>
-#include <proxy/XOstrevinDSPDeviceProxy.h>
-#include <proxy/XOstrevinDeviceProxyManager.h>
-#include <proxy/XProxyProcessorPool.h>
+#include <proxy/dsp/XDSPProxyManager.h>
+#include <proxy/ostrevin/XOstrevinDSPDeviceProxy.h>
+#include <proxy/ostrevin/XOstrevinDeviceProxyManager.h>
+#include <proxy/core/XProxyProcessorPool.h>
 
 #include "XDevsimControl.h"
 

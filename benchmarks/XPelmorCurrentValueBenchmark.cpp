@@ -12,8 +12,8 @@
 #include "XCountingAllocator.h"
 
 #include <base/identities/XPelmorDeviceID.h>
-#include <proxy/XDSPProxyManager.h>
-#include <proxy/XPelmorDSPDeviceProxy.h>
+#include <proxy/dsp/XDSPProxyManager.h>
+#include <proxy/pelmor/XPelmorDSPDeviceProxy.h>
 
 #include <benchmark/benchmark.h>
 

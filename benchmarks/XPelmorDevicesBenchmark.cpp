@@ -20,10 +20,10 @@
 #include <network/core/XNetworkThreadCleanupManager.h>
 #include <network/core/XNetworkTimerManager.h>
 #include <network/pelmor/service/XPelmorService.h>
-#include <proxy/XPelmorDeviceProxy.h>
-#include <proxy/XPelmorDeviceProxyManager.h>
-#include <proxy/XPhysicalDeviceManager.h>
-#include <proxy/XProxyShutdown.h>
+#include <proxy/pelmor/XPelmorDeviceProxy.h>
+#include <proxy/pelmor/XPelmorDeviceProxyManager.h>
+#include <proxy/physical/XPhysicalDeviceManager.h>
+#include <proxy/core/XProxyShutdown.h>
 
 #include "XDevsimControl.h"
 

@@ -13,8 +13,8 @@
 #include <network/core/XNetworkThreadCleanupManager.h>
 #include <network/core/XNetworkTimerManager.h>
 #include <network/pelmor/service/XPelmorService.h>
-#include <proxy/XDSPProxyManager.h>
-#include <proxy/XPelmorDSPDeviceProxy.h>
+#include <proxy/dsp/XDSPProxyManager.h>
+#include <proxy/pelmor/XPelmorDSPDeviceProxy.h>
 
 #include <base/core/XLogger.h>
 #include <base/identities/XPelmorDeviceID.h>

@@ -4,8 +4,8 @@
 // (the simulated boot loader's thread included, so an upper bound) and the
 // dialogue thread's own CPU time. Goal: CPU under 10 % of the wall time.
 
-#include <proxy/XPelmorDeviceProxy.h>
-#include <proxy/XPelmorRecoveryFrames.h>
+#include <proxy/pelmor/XPelmorDeviceProxy.h>
+#include <proxy/pelmor/XPelmorRecoveryFrames.h>
 #include <base/identities/XPelmorDeviceID.h>
 #include <serial/XDevsimPelmorBootLoader.h>
 

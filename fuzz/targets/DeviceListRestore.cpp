@@ -5,10 +5,10 @@
 
 #include <app/XDeviceListRestore.h>
 #include <definitions/library/XDefinitionLibraryManager.h>
-#include <proxy/XDeviceProxyManager.h>
-#include <proxy/XPelmorDeviceProxy.h>
-#include <proxy/XPhysicalDeviceManager.h>
-#include <proxy/XProxyShutdown.h>
+#include <proxy/core/XDeviceProxyManager.h>
+#include <proxy/pelmor/XPelmorDeviceProxy.h>
+#include <proxy/physical/XPhysicalDeviceManager.h>
+#include <proxy/core/XProxyShutdown.h>
 
 namespace
 {

@@ -8,8 +8,8 @@
 
 #include <base/identities/XHalvercottDeviceID.h>
 #include <network/http/XHTTPBody.h>
-#include <proxy/XDSPProxyManager.h>
-#include <proxy/XHalvercottDSPDeviceProxy.h>
+#include <proxy/dsp/XDSPProxyManager.h>
+#include <proxy/halvercott/XHalvercottDSPDeviceProxy.h>
 
 KAVREL_FUZZ_TARGET (HalvercottControlList)
 {

@@ -10,7 +10,7 @@
 #include "XFuzzTarget.h"
 
 #include <base/parameters/XDSPKavrelParameterID.h>
-#include <proxy/XOstrevinDSPDeviceProxy.h>
+#include <proxy/ostrevin/XOstrevinDSPDeviceProxy.h>
 
 KAVREL_FUZZ_TARGET (OstrevinCurrentValues)
 {

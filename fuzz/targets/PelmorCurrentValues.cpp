@@ -11,8 +11,8 @@
 #include <base/parameters/XDSPKavrelParameterID.h>
 #include <base/utilities/XUTF8Text.h>
 #include <base/utilities/XUtility.h>
-#include <proxy/XPelmorCurrentValueTargets.h>
-#include <proxy/XPelmorDSPDeviceProxy.h>
+#include <proxy/pelmor/XPelmorCurrentValueTargets.h>
+#include <proxy/pelmor/XPelmorDSPDeviceProxy.h>
 
 #include <cstring>
 

@@ -10,7 +10,7 @@
 
 #include "XFuzzTarget.h"
 
-#include <proxy/XPelmorRecoveryFrames.h>
+#include <proxy/pelmor/XPelmorRecoveryFrames.h>
 
 #include <algorithm>
 #include <vector>

@@ -12,8 +12,8 @@
 #include "XFuzzTarget.h"
 
 #include <network/pelmor/service/XPelmorService.h>
-#include <proxy/XDSPProxyManager.h>
-#include <proxy/XProxyShutdown.h>
+#include <proxy/dsp/XDSPProxyManager.h>
+#include <proxy/core/XProxyShutdown.h>
 
 KAVREL_FUZZ_TARGET (PelmorService)
 {

@@ -8,7 +8,7 @@
 #include "XFuzzTarget.h"
 
 #include <network/pelmor/service/XPelmorService.h>
-#include <proxy/XPelmorZNBIODeviceProxy.h>
+#include <proxy/pelmor/XPelmorZNBIODeviceProxy.h>
 
 KAVREL_FUZZ_TARGET (PelmorWallPlateState)
 {

@@ -10,8 +10,8 @@
 #include "XFuzzTarget.h"
 
 #include <base/identities/XQB770DeviceID.h>
-#include <proxy/XQB770DeviceProxyManager.h>
-#include <proxy/XQB770Service.h>
+#include <proxy/qb770/XQB770DeviceProxyManager.h>
+#include <proxy/qb770/XQB770Service.h>
 
 #include <cstring>
 

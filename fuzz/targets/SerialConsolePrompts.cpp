@@ -10,7 +10,7 @@
 
 #include "XFuzzTarget.h"
 
-#include <proxy/XSerialConsoleBuffer.h>
+#include <proxy/pelmor/XSerialConsoleBuffer.h>
 
 #include <cstring>
 

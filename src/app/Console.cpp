@@ -18,11 +18,11 @@
 #include <lua/XLuaScriptHost.h>
 #include <model/container/XModelRegistration.h>
 #include <network/logic/XCTLSocketTransport.h>
-#include <proxy/XDSPProxyLiveValues.h>
-#include <proxy/XOstrevinPhysicalDevice.h>
-#include <proxy/XPelmorDeviceProxy.h>
-#include <proxy/XProxyDeviceSeam.h>
-#include <proxy/XProxyDSPSeam.h>
+#include <proxy/dsp/XDSPProxyLiveValues.h>
+#include <proxy/physical/XOstrevinPhysicalDevice.h>
+#include <proxy/pelmor/XPelmorDeviceProxy.h>
+#include <proxy/core/XProxyDeviceSeam.h>
+#include <proxy/dsp/XProxyDSPSeam.h>
 #include "XLuaDriverApprovalPrompt.h"
 
 using namespace XConsoleTexts;

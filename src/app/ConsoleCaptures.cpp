@@ -8,7 +8,7 @@
 
 #include <base/core/XLogger.h>
 #include <base/utilities/XUtility.h>
-#include <proxy/XDeviceProxyManager.h>
+#include <proxy/core/XDeviceProxyManager.h>
 
 using namespace XConsoleTexts;
 

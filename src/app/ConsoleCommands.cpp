@@ -9,12 +9,12 @@
 #include <base/core/XLogger.h>
 #include <base/settings/XOem.h>
 #include <base/settings/XSystemSetting.h>
-#include <gui/dialogs/XAboutDialog.h>
-#include <gui/dialogs/XConsoleDeviceFirmwareManagerDialog.h>
-#include <gui/dialogs/XConsoleDocumentDataDialog.h>
-#include <gui/dialogs/XConsolePresetManagerDialog.h>
-#include <gui/dialogs/XConsolePreferenceDialog.h>
-#include <gui/dialogs/XConsoleProjectPasswordDialog.h>
+#include <gui/dialogs/common/XAboutDialog.h>
+#include <gui/dialogs/updates/XConsoleDeviceFirmwareManagerDialog.h>
+#include <gui/dialogs/project/XConsoleDocumentDataDialog.h>
+#include <gui/dialogs/presets/XConsolePresetManagerDialog.h>
+#include <gui/dialogs/common/XConsolePreferenceDialog.h>
+#include <gui/dialogs/project/XConsoleProjectPasswordDialog.h>
 #include <gui/modal/XMessageBox.h>
 #include <lua/XLuaDeviceDriverManager.h>
 

@@ -10,8 +10,8 @@
 #include <base/core/XLogger.h>
 #include <base/core/XLookAndFeelFactory.h>
 #include <base/settings/XSystemSetting.h>
-#include <gui/dialogs/XConsoleSetupDialog.h>
-#include <gui/dialogs/XConsoleStartUpDialog.h>
+#include <gui/dialogs/devices/XConsoleSetupDialog.h>
+#include <gui/dialogs/project/XConsoleStartUpDialog.h>
 #include <gui/palette/XComponentSelectionDisplay.h>
 #include <gui/panels/XNetworkViewPanel.h>
 #include <gui/panels/XTopLevelSidePanel.h>

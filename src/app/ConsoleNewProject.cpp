@@ -12,13 +12,13 @@
 #include <definitions/devices/XPelmorDeviceDefinition.h>
 #include <definitions/library/XDefinitionLibraryManager.h>
 #include <definitions/library/XObjectDefinition.h>
-#include <gui/dialogs/XConsoleDesignTemplateSelectionDialog.h>
+#include <gui/dialogs/project/XConsoleDesignTemplateSelectionDialog.h>
 #include <model/devices/XDanteDevice.h>
 #include <model/devices/ostrevin/XOstrevinBaseDevice.h>
 #include <model/devices/pelmor/XPelmorDSPDevice.h>
 #include <model/schematic/XSchematicContainer.h>
-#include <proxy/XDeviceProxy.h>
-#include <proxy/XPhysicalDeviceManager.h>
+#include <proxy/core/XDeviceProxy.h>
+#include <proxy/physical/XPhysicalDeviceManager.h>
 
 using namespace XConsoleTexts;
 

@@ -4,9 +4,9 @@
 
 #include <base/core/XLogger.h>
 #include <base/settings/XSystemSetting.h>
-#include <gui/dialogs/XConsole3rdPartyControlManagerDialog.h>
-#include <gui/dialogs/XConsoleBOMDialog.h>
-#include <gui/dialogs/XConsoleProjectPrintDialog.h>
+#include <gui/dialogs/thirdparty/XConsole3rdPartyControlManagerDialog.h>
+#include <gui/dialogs/project/XConsoleBOMDialog.h>
+#include <gui/dialogs/project/XConsoleProjectPrintDialog.h>
 #include <gui/lookandfeel/XLookAndFeel.h>
 #include <gui/panels/XTopLevelSidePanel.h>
 

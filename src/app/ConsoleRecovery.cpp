@@ -11,13 +11,13 @@
 #include <base/firmware/XPelmorRecoveryFirmware.h>
 #include <definitions/library/XDefinitionLibraryManager.h>
 #include <definitions/devices/XDeviceModelDefinition.h>
-#include <gui/dialogs/XAsyncUserSelectionDialog.h>
-#include <gui/dialogs/XConsoleDeviceUSBUpgradeDialog.h>
+#include <gui/dialogs/common/XAsyncUserSelectionDialog.h>
+#include <gui/dialogs/updates/XConsoleDeviceUSBUpgradeDialog.h>
 #include <gui/modal/XMessageBox.h>
 #include <network/serial/XSerialPort.h>
-#include <proxy/XPelmorZNBIOPhysicalDevice.h>
-#include <proxy/XDravoDeviceProxy.h>
-#include <proxy/XPelmorZNBIODeviceProxy.h>
+#include <proxy/physical/XPelmorZNBIOPhysicalDevice.h>
+#include <proxy/pelmor/XDravoDeviceProxy.h>
+#include <proxy/pelmor/XPelmorZNBIODeviceProxy.h>
 
 using namespace XConsoleTexts;
 

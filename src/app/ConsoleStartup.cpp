@@ -17,14 +17,14 @@
 #include <definitions/library/BinaryData.h>
 #include <definitions/library/XDefinitionLibraryManager.h>
 #include <definitions/thirdparty/XLuaDeviceDriverDefinition.h>
-#include <gui/dialogs/XAboutDialog.h>
-#include <gui/dialogs/XConsoleSetupDialog.h>
-#include <gui/dialogs/XConsoleStartUpDialog.h>
+#include <gui/dialogs/common/XAboutDialog.h>
+#include <gui/dialogs/devices/XConsoleSetupDialog.h>
+#include <gui/dialogs/project/XConsoleStartUpDialog.h>
 #include <gui/lookandfeel/XLookAndFeel.h>
 #include <gui/panels/XDanteConnectionViewPanel.h>
 #include <gui/panels/XNetworkViewDisplay.h>
 #include <gui/panels/XNetworkViewPanel.h>
-#include <proxy/XPhysicalDeviceManager.h>
+#include <proxy/physical/XPhysicalDeviceManager.h>
 #include <gui/palette/XComponentSelectionDisplay.h>
 #include <gui/panels/XTopLevelSidePanel.h>
 

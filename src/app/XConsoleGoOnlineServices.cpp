@@ -4,7 +4,7 @@
 #include <network/services/X3rdPartyService.h>
 #include <network/services/XGenericDSPService.h>
 #include <network/tcp/XTCPClient.h>
-#include <proxy/XDSPProxyManager.h>
+#include <proxy/dsp/XDSPProxyManager.h>
 
 void XConsoleGoOnlineServices::XsetDSPPeriodicRead (bool on, int)
 {

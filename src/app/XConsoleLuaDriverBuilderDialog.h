@@ -1,6 +1,6 @@
 #pragma once
 
-#include <gui/dialogs/XBaseDialog.h>
+#include <gui/dialogs/common/XBaseDialog.h>
 
 class XConsoleLuaDriverListScreen;
 class XScrollWindow;

@@ -5,7 +5,7 @@
 #include <base/core/XLogger.h>
 #include <base/settings/XOem.h>
 #include <base/settings/XSystemSetting.h>
-#include <gui/dialogs/XConsoleDeviceFirmwareManagerDialog.h>
+#include <gui/dialogs/updates/XConsoleDeviceFirmwareManagerDialog.h>
 #include <gui/lookandfeel/XLookAndFeel.h>
 #include <gui/modal/XMessageBox.h>
 #include <gui/text/XLabelText.h>

@@ -4,7 +4,7 @@
 #include "XSoftwareLoader.h"
 #include "XURLFileLoader.h"
 
-#include <gui/dialogs/XBaseDialog.h>
+#include <gui/dialogs/common/XBaseDialog.h>
 #include <gui/windows/XScrollWindow.h>
 
 //==============================================================================

@@ -2,7 +2,7 @@
 
 #include <base/core/XLogger.h>
 #include <base/settings/XXMLReader.h>
-#include <proxy/XDeviceProxyManager.h>
+#include <proxy/core/XDeviceProxyManager.h>
 
 const char* const XDeviceListRestore::C_fileName = "Devices.xml";
 const char* const XDeviceListRestore::C_devicesTag = "DEVICES";

@@ -7,7 +7,7 @@
 #include <base/utilities/XUtility.h>
 #include <definitions/library/XDefinitionLibraryManager.h>
 #include <gui/controls/XGUIControlComponent.h>
-#include <gui/dialogs/XConsoleDeviceIPMappingDialog.h>
+#include <gui/dialogs/devices/XConsoleDeviceIPMappingDialog.h>
 #include <gui/editor/XControlPanelEditor.h>
 #include <gui/editor/XLuaDriverEditor.h>
 #include <gui/modal/XMessageBox.h>

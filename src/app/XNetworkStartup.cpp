@@ -13,11 +13,11 @@
 #include <network/pelmor/service/XPelmorService.h>
 #include <network/services/XNetworkServices.h>
 #include <network/core/XNetworkTimerManager.h>
-#include <proxy/XDSPProxyManager.h>
-#include <proxy/XDeviceProxyManager.h>
-#include <proxy/XPelmorDeviceProxy.h>
-#include <proxy/XPhysicalDeviceManager.h>
-#include <proxy/XQB770Service.h>
+#include <proxy/dsp/XDSPProxyManager.h>
+#include <proxy/core/XDeviceProxyManager.h>
+#include <proxy/pelmor/XPelmorDeviceProxy.h>
+#include <proxy/physical/XPhysicalDeviceManager.h>
+#include <proxy/qb770/XQB770Service.h>
 
 int XNetworkStartup::XstartNetworkServices()
 {

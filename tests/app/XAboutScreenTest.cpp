@@ -1,4 +1,4 @@
-#include <gui/dialogs/XAboutDialog.h>
+#include <gui/dialogs/common/XAboutDialog.h>
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,9 @@
 #include <base/core/XLogger.h>
 #include <base/settings/XSystemSetting.h>
 #include <dante/XDanteBase.h>
-#include <gui/dialogs/XConsoleSetupDialog.h>
-#include <gui/dialogs/XConsolePreferenceDialog.h>
-#include <gui/dialogs/XConsoleStartUpDialog.h>
+#include <gui/dialogs/devices/XConsoleSetupDialog.h>
+#include <gui/dialogs/common/XConsolePreferenceDialog.h>
+#include <gui/dialogs/project/XConsoleStartUpDialog.h>
 #include <gui/text/XLabelText.h>
 #include <gui/text/XLiteral.h>
 #include <gui/text/XTextTables.h>

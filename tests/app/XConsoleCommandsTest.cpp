@@ -4,8 +4,8 @@
 #include <base/core/XBaseObject.h>
 #include <base/settings/XOem.h>
 #include <base/settings/XSystemSetting.h>
-#include <gui/dialogs/XConsoleSetupDialog.h>
-#include <gui/dialogs/XConsoleStartUpDialog.h>
+#include <gui/dialogs/devices/XConsoleSetupDialog.h>
+#include <gui/dialogs/project/XConsoleStartUpDialog.h>
 #include <gui/text/XLabelText.h>
 #include <gui/text/XLiteral.h>
 #include <gui/text/XTextTables.h>

@@ -9,7 +9,7 @@
 #include <app/XURLFileLoader.h>
 #include <base/settings/XDSPDesignInfo.h>
 #include <base/settings/XSystemSetting.h>
-#include <gui/dialogs/XConsoleDesignTemplateSelectionDialog.h>
+#include <gui/dialogs/project/XConsoleDesignTemplateSelectionDialog.h>
 #include <gui/text/XTextTables.h>
 #include <gui/twins/XGUIConstant.h>
 #include <model/devices/pelmor/XPelmorDSPDevice.h>

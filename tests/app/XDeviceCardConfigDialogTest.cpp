@@ -12,7 +12,7 @@
 #include <base/settings/XSystemSetting.h>
 #include <base/utilities/XUtility.h>
 #include <definitions/library/XDefinitionLibraryManager.h>
-#include <gui/dialogs/XDeviceCardConfigDialog.h>
+#include <gui/dialogs/devices/XDeviceCardConfigDialog.h>
 #include <gui/text/XTextTables.h>
 #include <gui/twins/XGUIConstant.h>
 #include <model/container/XModelRegistration.h>

@@ -8,8 +8,8 @@
 #include <base/identities/XDeviceFirmwareInfo.h>
 #include <base/settings/XOem.h>
 #include <base/settings/XSystemSetting.h>
-#include <gui/dialogs/XConsoleDeviceFirmwareManagerDialog.h>
-#include <gui/dialogs/XUserInfoDisplayDialog.h>
+#include <gui/dialogs/updates/XConsoleDeviceFirmwareManagerDialog.h>
+#include <gui/dialogs/common/XUserInfoDisplayDialog.h>
 #include <gui/text/XLabelText.h>
 #include <gui/text/XTextTables.h>
 #include <gui/twins/XGUIConstant.h>

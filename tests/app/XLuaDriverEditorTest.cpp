@@ -2,8 +2,8 @@
 
 #include <base/settings/XSystemSetting.h>
 #include <definitions/library/XDefinitionLibraryManager.h>
-#include <gui/dialogs/XAsyncUserInputDialog.h>
-#include <gui/dialogs/XConsoleDeviceIPMappingDialog.h>
+#include <gui/dialogs/common/XAsyncUserInputDialog.h>
+#include <gui/dialogs/devices/XConsoleDeviceIPMappingDialog.h>
 #include <gui/editor/XEditorRegistration.h>
 #include <gui/editor/XLuaDriverEditor.h>
 #include <gui/editor/XLuaDriverScriptEditor.h>

@@ -8,13 +8,13 @@
 #include <base/settings/XOem.h>
 #include <base/settings/XSystemSetting.h>
 #include <definitions/library/XDefinitionLibraryManager.h>
-#include <gui/dialogs/XAsyncUserSelectionDialog.h>
+#include <gui/dialogs/common/XAsyncUserSelectionDialog.h>
 #include <gui/text/XLabelText.h>
 #include <gui/text/XLiteral.h>
 #include <network/serial/XSerialPort.h>
-#include <proxy/XPelmorDeviceProxy.h>
-#include <proxy/XOstrevinPhysicalDevice.h>
-#include <proxy/XPelmorPhysicalDevice.h>
+#include <proxy/pelmor/XPelmorDeviceProxy.h>
+#include <proxy/physical/XOstrevinPhysicalDevice.h>
+#include <proxy/physical/XPelmorPhysicalDevice.h>
 
 #include <KavrelTestSupport.h>
 

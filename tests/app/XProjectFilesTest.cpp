@@ -13,10 +13,10 @@
 #include <definitions/library/XDefinitionLibraryManager.h>
 #include <gui/text/XTextTables.h>
 #include <model/devices/XPelmorBaseDevice.h>
-#include <proxy/XDeviceProxy.h>
-#include <proxy/XPelmorDeviceProxy.h>
-#include <proxy/XPelmorDSPDeviceProxy.h>
-#include <proxy/XPhysicalDeviceManager.h>
+#include <proxy/core/XDeviceProxy.h>
+#include <proxy/pelmor/XPelmorDeviceProxy.h>
+#include <proxy/pelmor/XPelmorDSPDeviceProxy.h>
+#include <proxy/physical/XPhysicalDeviceManager.h>
 
 #include <KavrelTestSupport.h>
 

@@ -8,11 +8,11 @@
 #include <base/settings/XSystemSetting.h>
 #include <gui/modal/XModalDialog.h>
 #include <gui/text/XTextTables.h>
-#include <gui/dialogs/XConsoleGoOnlineDialog.h>
+#include <gui/dialogs/devices/XConsoleGoOnlineDialog.h>
 #include <lua/XLuaDeviceDriverManager.h>
 #include <network/services/X3rdPartyService.h>
 #include <network/tcp/XTCPClient.h>
-#include <proxy/XDSPProxyManager.h>
+#include <proxy/dsp/XDSPProxyManager.h>
 
 #include <KavrelTestSupport.h>
 

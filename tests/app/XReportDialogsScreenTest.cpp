@@ -9,10 +9,10 @@
 
 #include <app/ConsoleWindow.h>
 #include <base/settings/XSystemSetting.h>
-#include <gui/dialogs/XConsoleBOMDialog.h>
-#include <gui/dialogs/XConsoleProjectPrintDialog.h>
-#include <gui/dialogs/XConsoleSetupDialog.h>
-#include <gui/dialogs/XConsoleStartUpDialog.h>
+#include <gui/dialogs/project/XConsoleBOMDialog.h>
+#include <gui/dialogs/project/XConsoleProjectPrintDialog.h>
+#include <gui/dialogs/devices/XConsoleSetupDialog.h>
+#include <gui/dialogs/project/XConsoleStartUpDialog.h>
 #include <gui/modal/XJuceDialogPresenter.h>
 #include <gui/modal/XModalDialog.h>
 #include <gui/panels/XNetworkViewPanel.h>

@@ -10,9 +10,9 @@
 #include <app/ConsoleWindow.h>
 #include <base/settings/XSystemSetting.h>
 #include <definitions/library/BinaryData.h>
-#include <gui/dialogs/XAboutDialog.h>
-#include <gui/dialogs/XConsoleSetupDialog.h>
-#include <gui/dialogs/XConsoleStartUpDialog.h>
+#include <gui/dialogs/common/XAboutDialog.h>
+#include <gui/dialogs/devices/XConsoleSetupDialog.h>
+#include <gui/dialogs/project/XConsoleStartUpDialog.h>
 #include <gui/modal/XModalDialog.h>
 #include <gui/panels/XNetworkViewPanel.h>
 #include <gui/text/XTextTables.h>

@@ -9,7 +9,7 @@
 #include <app/ConsoleWindow.h>
 #include <base/settings/XSystemSetting.h>
 #include <gui/devices/XOstrevinDeviceGUIComponent.h>
-#include <gui/dialogs/XConsoleSetupDialog.h>
+#include <gui/dialogs/devices/XConsoleSetupDialog.h>
 #include <gui/editor/XBaseEditor.h>
 #include <gui/system/XGUISystemComponent.h>
 #include <gui/system/XGUISystemLink.h>

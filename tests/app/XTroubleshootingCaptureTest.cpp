@@ -6,7 +6,7 @@
 #include <base/core/XLogger.h>
 #include <base/settings/XSystemSetting.h>
 #include <gui/text/XLiteral.h>
-#include <proxy/XDeviceProxyManager.h>
+#include <proxy/core/XDeviceProxyManager.h>
 
 #include <KavrelTestSupport.h>
 

@@ -5,7 +5,7 @@
 #include <gui/text/XLiteral.h>
 #include <network/serial/XSerialPort.h>
 #include <network/native/XLinuxSerialPortLister.h>
-#include <proxy/XPelmorZNBIOPhysicalDevice.h>
+#include <proxy/physical/XPelmorZNBIOPhysicalDevice.h>
 #include <base/settings/XSerialPortFolderSetting.h>
 
 #include <KavrelTestSupport.h>

@@ -10,14 +10,14 @@
 #include <base/settings/XSystemSetting.h>
 #include <base/utilities/XUtility.h>
 #include <definitions/library/XDefinitionLibraryManager.h>
-#include <gui/dialogs/XConsoleDeviceUSBUpgradeDialog.h>
+#include <gui/dialogs/updates/XConsoleDeviceUSBUpgradeDialog.h>
 #include <gui/modal/XJuceDialogPresenter.h>
 #include <gui/text/XLabelText.h>
 #include <gui/text/XLiteral.h>
 #include <gui/text/XTextTables.h>
 #include <network/serial/XSerialPort.h>
-#include <proxy/XPelmorDeviceProxy.h>
-#include <proxy/XPelmorPhysicalDevice.h>
+#include <proxy/pelmor/XPelmorDeviceProxy.h>
+#include <proxy/physical/XPelmorPhysicalDevice.h>
 #include <serial/XDevsimPelmorBootLoader.h>
 
 #include <KavrelTestSupport.h>

@@ -4,8 +4,8 @@
 
 #include <dante/XDanteBase.h>
 #include <dante/kit/conmon_audinate.h>
-#include <proxy/XDeviceProxyManager.h>
-#include <proxy/XProxyPhysicalDevice.h>
+#include <proxy/core/XDeviceProxyManager.h>
+#include <proxy/physical/XProxyPhysicalDevice.h>
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "XDanteProxyTestRecorders.h"
 
 #include <KavrelTestSupport.h>
-#include <proxy/XDeviceProxyManager.h>
+#include <proxy/core/XDeviceProxyManager.h>
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include <proxy/XDeviceProxyManager.h>
+#include <proxy/core/XDeviceProxyManager.h>
 
 #include <gtest/gtest.h>
 

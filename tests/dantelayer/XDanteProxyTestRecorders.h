@@ -1,6 +1,6 @@
 #pragma once
 
-#include <proxy/XDeviceProxyManager.h>
+#include <proxy/core/XDeviceProxyManager.h>
 
 #include <juce_events/juce_events.h>
 

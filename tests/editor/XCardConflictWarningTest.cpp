@@ -11,16 +11,16 @@
 
 #include <base/identities/XPelmorDeviceID.h>
 #include <gui/devices/XOstrevinDeviceGUIComponent.h>
-#include <gui/dialogs/XDeviceCardConfigWarningDialog.h>
+#include <gui/dialogs/devices/XDeviceCardConfigWarningDialog.h>
 #include <gui/lookandfeel/XLookAndFeel.h>
 #include <gui/text/XTextTables.h>
 #include <gui/twins/XGUITwinRegistration.h>
 #include <model/container/XProjectContainer.h>
 #include <model/devices/pelmor/XPelmorDSPDevice.h>
-#include <proxy/XPelmorDeviceProxy.h>
-#include <proxy/XPelmorPhysicalDevice.h>
-#include <proxy/XPhysicalDeviceManager.h>
-#include <proxy/XProxyDeviceSeam.h>
+#include <proxy/pelmor/XPelmorDeviceProxy.h>
+#include <proxy/physical/XPelmorPhysicalDevice.h>
+#include <proxy/physical/XPhysicalDeviceManager.h>
+#include <proxy/core/XProxyDeviceSeam.h>
 
 namespace
 {

@@ -2,7 +2,7 @@
 
 #include "../gui/XScriptedDialogPresenter.h"
 
-#include <gui/dialogs/XConsoleDocumentDataDialog.h>
+#include <gui/dialogs/project/XConsoleDocumentDataDialog.h>
 #include <gui/editor/XDocumentEditor.h>
 #include <gui/windows/XSchedulerTableChoices.h>
 #include <model/container/XProjectContainer.h>

@@ -16,9 +16,9 @@
 #include "XScreenCapture.h"
 #include <base/identities/XDanteDeviceID.h>
 #include <base/settings/XSystemSetting.h>
-#include <gui/dialogs/XAsyncUserSelectionDialog.h>
-#include <gui/dialogs/XConsoleDeviceIPMappingDialog.h>
-#include <gui/dialogs/XConsoleNewPresetDialog.h>
+#include <gui/dialogs/common/XAsyncUserSelectionDialog.h>
+#include <gui/dialogs/devices/XConsoleDeviceIPMappingDialog.h>
+#include <gui/dialogs/presets/XConsoleNewPresetDialog.h>
 #include <gui/text/XTextTables.h>
 #include <gui/widgets/XFileSelectionBox.h>
 #include <model/devices/XPelmorControlDevice.h>
@@ -28,9 +28,9 @@
 #include <model/container/XProjectPresetContainer.h>
 #include <model/devices/XGenericDevice.h>
 #include <model/devices/XDanteConnectionDetailDevice.h>
-#include <proxy/XDeviceProxy.h>
-#include <proxy/XPhysicalDeviceManager.h>
-#include <proxy/XProxyDeviceSeam.h>
+#include <proxy/core/XDeviceProxy.h>
+#include <proxy/physical/XPhysicalDeviceManager.h>
+#include <proxy/core/XProxyDeviceSeam.h>
 #include <model/system/XSystemComponent.h>
 #include <model/system/XSystemIO.h>
 #include <model/system/XSystemLink.h>

@@ -4,14 +4,14 @@
 #include "XScopedLanguage.h"
 
 #include <base/settings/XSystemSetting.h>
-#include <gui/dialogs/XAsyncCANPanelConfigDialog.h>
-#include <gui/dialogs/XAsyncControlPageSizeDialog.h>
-#include <gui/dialogs/XAsyncUserInputDialog.h>
-#include <gui/dialogs/XConsoleDocumentDataDialog.h>
-#include <gui/dialogs/XConsolePreferenceDialog.h>
-#include <gui/dialogs/XConsoleProjectPasswordDialog.h>
-#include <gui/dialogs/XConsoleStartUpDialog.h>
-#include <gui/dialogs/XUserInfoDisplayDialog.h>
+#include <gui/dialogs/devices/XAsyncCANPanelConfigDialog.h>
+#include <gui/dialogs/project/XAsyncControlPageSizeDialog.h>
+#include <gui/dialogs/common/XAsyncUserInputDialog.h>
+#include <gui/dialogs/project/XConsoleDocumentDataDialog.h>
+#include <gui/dialogs/common/XConsolePreferenceDialog.h>
+#include <gui/dialogs/project/XConsoleProjectPasswordDialog.h>
+#include <gui/dialogs/project/XConsoleStartUpDialog.h>
+#include <gui/dialogs/common/XUserInfoDisplayDialog.h>
 #include <gui/lookandfeel/XLookAndFeel.h>
 #include <gui/text/XLabelText.h>
 #include <gui/twins/XGUIConstant.h>

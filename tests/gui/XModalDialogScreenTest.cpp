@@ -3,8 +3,8 @@
 
 #include "XScopedLanguage.h"
 
-#include <gui/dialogs/XConsoleSetupDialog.h>
-#include <gui/dialogs/XConsoleStartUpDialog.h>
+#include <gui/dialogs/devices/XConsoleSetupDialog.h>
+#include <gui/dialogs/project/XConsoleStartUpDialog.h>
 #include <gui/lookandfeel/XLookAndFeel.h>
 #include <gui/modal/XJuceDialogPresenter.h>
 #include <gui/text/XLabelText.h>

@@ -8,9 +8,9 @@
 
 #include "XScreenCapture.h"
 
-#include <gui/dialogs/XAsyncCANPanelConfigDialog.h>
-#include <gui/dialogs/XAsyncControlPageSizeDialog.h>
-#include <gui/dialogs/XAsyncUserInputDialog.h>
+#include <gui/dialogs/devices/XAsyncCANPanelConfigDialog.h>
+#include <gui/dialogs/project/XAsyncControlPageSizeDialog.h>
+#include <gui/dialogs/common/XAsyncUserInputDialog.h>
 #include <gui/editor/XBaseEditor.h>
 #include <gui/panels/XMultiPageEditorPanel.h>
 #include <gui/windows/XScrollWindow.h>

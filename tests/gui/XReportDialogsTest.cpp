@@ -9,8 +9,8 @@
 
 #include <base/settings/XSystemSetting.h>
 #include <base/utilities/XUtility.h>
-#include <gui/dialogs/XConsoleBOMDialog.h>
-#include <gui/dialogs/XConsoleProjectPrintDialog.h>
+#include <gui/dialogs/project/XConsoleBOMDialog.h>
+#include <gui/dialogs/project/XConsoleProjectPrintDialog.h>
 #include <gui/panels/XTopLevelSidePanel.h>
 #include <gui/widgets/XMouseMoveEventFilter.h>
 #include <gui/text/XTextTables.h>

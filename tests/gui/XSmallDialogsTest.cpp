@@ -4,10 +4,10 @@
 #include "XScopedLanguage.h"
 #include "XWidgetTestSupport.h"
 
-#include <gui/dialogs/XAboutDialog.h>
-#include <gui/dialogs/XAsyncUserInputDialog.h>
-#include <gui/dialogs/XAsyncUserSelectionDialog.h>
-#include <gui/dialogs/XUserInfoDisplayDialog.h>
+#include <gui/dialogs/common/XAboutDialog.h>
+#include <gui/dialogs/common/XAsyncUserInputDialog.h>
+#include <gui/dialogs/common/XAsyncUserSelectionDialog.h>
+#include <gui/dialogs/common/XUserInfoDisplayDialog.h>
 #include <gui/modal/XModalDialog.h>
 #include <gui/twins/XGUIConstant.h>
 

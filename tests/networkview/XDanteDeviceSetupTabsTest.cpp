@@ -3,7 +3,7 @@
 #include <base/identities/XKavrelNetworkConfig.h>
 #include <base/identities/XOstrevinDeviceID.h>
 #include <gui/dante/XDanteDeviceSetupDialog.h>
-#include <proxy/XOstrevinPhysicalDevice.h>
+#include <proxy/physical/XOstrevinPhysicalDevice.h>
 
 #include <algorithm>
 

@@ -5,14 +5,14 @@
 #include <gui/dante/XDanteDeviceSetupGeneralScreen.h>
 #include <gui/dante/XDanteDeviceSetupNetworkScreen.h>
 #include <gui/devices/XNVOstrevinDeviceGUIComponent.h>
-#include <gui/setup/XDeviceForceDanteSetupDialog.h>
-#include <gui/setup/XDeviceSetupDialog.h>
-#include <gui/setup/XDeviceSetupForceDanteNetworkScreen.h>
-#include <gui/setup/XDeviceSetupResourceScreen.h>
-#include <gui/setup/XDeviceWithDanteSetupDialog.h>
+#include <gui/setup/device/XDeviceForceDanteSetupDialog.h>
+#include <gui/setup/device/XDeviceSetupDialog.h>
+#include <gui/setup/device/XDeviceSetupForceDanteNetworkScreen.h>
+#include <gui/setup/device/XDeviceSetupResourceScreen.h>
+#include <gui/setup/device/XDeviceWithDanteSetupDialog.h>
 #include <base/utilities/XUtility.h>
 #include <gui/text/XTextTables.h>
-#include <proxy/XDanteDeviceProxy.h>
+#include <proxy/dante/XDanteDeviceProxy.h>
 
 namespace
 {

@@ -3,11 +3,11 @@
 #include <base/identities/XOstrevinDeviceID.h>
 #include <base/identities/XPelmorDeviceID.h>
 #include <gui/devices/XNVDeviceTileActions.h>
-#include <gui/setup/XDeviceSetupDialog.h>
-#include <gui/setup/XDeviceSetupGeneralScreen.h>
+#include <gui/setup/device/XDeviceSetupDialog.h>
+#include <gui/setup/device/XDeviceSetupGeneralScreen.h>
 #include <gui/text/XTextTables.h>
 #include <gui/twins/XGUIConstant.h>
-#include <proxy/XOstrevinPhysicalDevice.h>
+#include <proxy/physical/XOstrevinPhysicalDevice.h>
 
 namespace
 {

@@ -5,14 +5,14 @@
 #include <base/identities/XPelmorDeviceID.h>
 #include <base/settings/XSystemSetting.h>
 #include <base/utilities/XUtility.h>
-#include <gui/setup/XDeviceSetupNetworkScreen.h>
-#include <gui/setup/XNetworkInterfaceSelectionDialog.h>
+#include <gui/setup/device/XDeviceSetupNetworkScreen.h>
+#include <gui/setup/device/XNetworkInterfaceSelectionDialog.h>
 #include <gui/text/XTextTables.h>
 #include <gui/text/XTooltips.h>
 #include <gui/twins/XGUIConstant.h>
-#include <proxy/XDSPPhysicalDevice.h>
-#include <proxy/XOstrevinPhysicalDevice.h>
-#include <proxy/XPelmorDSPDeviceProxy.h>
+#include <proxy/physical/XDSPPhysicalDevice.h>
+#include <proxy/physical/XOstrevinPhysicalDevice.h>
+#include <proxy/pelmor/XPelmorDSPDeviceProxy.h>
 
 #include <XScreenCapture.h>
 

@@ -1,10 +1,10 @@
 #include "XDeviceSetupPagesTestSupport.h"
 
 #include <definitions/devices/XPelmorDeviceDefinition.h>
-#include <gui/setup/XDeviceSetupCardConfigScreen.h>
-#include <gui/setup/XDeviceSetupResourceScreen.h>
+#include <gui/setup/device/XDeviceSetupCardConfigScreen.h>
+#include <gui/setup/device/XDeviceSetupResourceScreen.h>
 #include <gui/text/XTextTables.h>
-#include <proxy/XOstrevinPhysicalDevice.h>
+#include <proxy/physical/XOstrevinPhysicalDevice.h>
 
 namespace
 {

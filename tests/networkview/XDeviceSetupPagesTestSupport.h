@@ -4,10 +4,10 @@
 
 #include <base/identities/XPelmorDeviceID.h>
 #include <gui/twins/XGUIConstant.h>
-#include <proxy/XDSPPhysicalDevice.h>
-#include <proxy/XPelmorDSPDeviceProxy.h>
-#include <proxy/XPelmorZNBIODeviceProxy.h>
-#include <proxy/XPelmorZNBIOPhysicalDevice.h>
+#include <proxy/physical/XDSPPhysicalDevice.h>
+#include <proxy/pelmor/XPelmorDSPDeviceProxy.h>
+#include <proxy/pelmor/XPelmorZNBIODeviceProxy.h>
+#include <proxy/physical/XPelmorZNBIOPhysicalDevice.h>
 
 //==============================================================================
 /** A proxy of any family that records its remote commands instead of

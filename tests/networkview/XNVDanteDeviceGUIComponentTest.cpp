@@ -3,7 +3,7 @@
 #include <gui/devices/XNVDanteDeviceGUIComponent.h>
 #include <gui/panels/XNetworkViewDisplay.h>
 #include <gui/twins/XGUIConstant.h>
-#include <proxy/XDanteDeviceProxy.h>
+#include <proxy/dante/XDanteDeviceProxy.h>
 
 #include <XScreenCapture.h>
 

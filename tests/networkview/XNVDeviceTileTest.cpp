@@ -3,15 +3,15 @@
 #include <base/identities/XOstrevinDeviceID.h>
 #include <base/settings/XSystemSetting.h>
 #include <gui/devices/XNVOstrevinDeviceGUIComponent.h>
-#include <gui/dialogs/XAsyncUserSelectionDialog.h>
-#include <gui/dialogs/XConsoleDeviceUSBUpgradeDialog.h>
+#include <gui/dialogs/common/XAsyncUserSelectionDialog.h>
+#include <gui/dialogs/updates/XConsoleDeviceUSBUpgradeDialog.h>
 #include <gui/panels/XNetworkViewDisplay.h>
 #include <gui/text/XTextTables.h>
 #include <gui/twins/XGUIConstant.h>
 #include <gui/widgets/XFileSelectionBox.h>
 #include <network/serial/XSerialPort.h>
-#include <proxy/XOstrevinDeviceProxy.h>
-#include <proxy/XOstrevinPhysicalDevice.h>
+#include <proxy/ostrevin/XOstrevinDeviceProxy.h>
+#include <proxy/physical/XOstrevinPhysicalDevice.h>
 
 #include <pty.h>
 #include <unistd.h>

@@ -11,22 +11,22 @@
 #include <gui/devices/XNVOstrevinDSPDeviceGUIComponent.h>
 #include <gui/devices/XNVPelmorControlDeviceGUIComponent.h>
 #include <gui/devices/XNVPelmorZNBIODeviceGUIComponent.h>
-#include <gui/dialogs/XAsyncUserSelectionDialog.h>
+#include <gui/dialogs/common/XAsyncUserSelectionDialog.h>
 #include <gui/panels/XNetworkViewDisplay.h>
 #include <gui/text/XTextTables.h>
 #include <gui/text/XTooltips.h>
 #include <gui/twins/XGUIConstant.h>
 #include <gui/widgets/XFileSelectionBox.h>
-#include <proxy/XDravoDeviceProxy.h>
-#include <proxy/XGlivenDeviceProxy.h>
-#include <proxy/XHalvercottDSPDeviceProxy.h>
-#include <proxy/XHalvercottDSPPhysicalDevice.h>
-#include <proxy/XOstrevinDSPDeviceProxy.h>
-#include <proxy/XOstrevinMiniDeviceProxy.h>
-#include <proxy/XOstrevinPanelDeviceProxy.h>
-#include <proxy/XOstrevinSMDeviceProxy.h>
-#include <proxy/XPelmorControlDeviceProxy.h>
-#include <proxy/XPelmorZNBIODeviceProxy.h>
+#include <proxy/pelmor/XDravoDeviceProxy.h>
+#include <proxy/pelmor/XGlivenDeviceProxy.h>
+#include <proxy/halvercott/XHalvercottDSPDeviceProxy.h>
+#include <proxy/physical/XHalvercottDSPPhysicalDevice.h>
+#include <proxy/ostrevin/XOstrevinDSPDeviceProxy.h>
+#include <proxy/ostrevin/XOstrevinMiniDeviceProxy.h>
+#include <proxy/ostrevin/XOstrevinPanelDeviceProxy.h>
+#include <proxy/ostrevin/XOstrevinSMDeviceProxy.h>
+#include <proxy/pelmor/XPelmorControlDeviceProxy.h>
+#include <proxy/pelmor/XPelmorZNBIODeviceProxy.h>
 
 #include <condition_variable>
 

@@ -17,10 +17,10 @@
 #include <gui/twins/XGUIConstant.h>
 #include <model/panel/XExpandableControlPanelContainer.h>
 #include <model/schematic/XSchematicContainer.h>
-#include <proxy/XDSPPhysicalDevice.h>
-#include <proxy/XHalvercottDSPDeviceProxy.h>
-#include <proxy/XPelmorDSPDeviceProxy.h>
-#include <proxy/XPelmorZNBIOPhysicalDevice.h>
+#include <proxy/physical/XDSPPhysicalDevice.h>
+#include <proxy/halvercott/XHalvercottDSPDeviceProxy.h>
+#include <proxy/pelmor/XPelmorDSPDeviceProxy.h>
+#include <proxy/physical/XPelmorZNBIOPhysicalDevice.h>
 
 #include <XScreenCapture.h>
 

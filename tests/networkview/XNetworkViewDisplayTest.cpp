@@ -4,8 +4,8 @@
 #include <gui/panels/XNetworkViewDisplay.h>
 #include <gui/panels/XNetworkViewPanel.h>
 #include <gui/windows/XScrollWindow.h>
-#include <gui/dialogs/XConsoleWanDeviceDialog.h>
-#include <proxy/XProxyProcessorPool.h>
+#include <gui/dialogs/devices/XConsoleWanDeviceDialog.h>
+#include <proxy/core/XProxyProcessorPool.h>
 
 namespace
 {

@@ -1,13 +1,13 @@
 #include <dante/XDanteBase.h>
 #include <dante/XDanteConmonProcessor.h>
-#include <gui/dialogs/XConsoleWanDeviceDialog.h>
+#include <gui/dialogs/devices/XConsoleWanDeviceDialog.h>
 #include <network/core/XNetworkThreadCleanupManager.h>
 #include <network/core/XNetworkTimerManager.h>
-#include <proxy/XDSPProxyManager.h>
-#include <proxy/XDanteDeviceProxyManager.h>
-#include <proxy/XPelmorDeviceProxyManager.h>
-#include <proxy/XPhysicalDeviceManager.h>
-#include <proxy/XProxyProcessorPool.h>
+#include <proxy/dsp/XDSPProxyManager.h>
+#include <proxy/dante/XDanteDeviceProxyManager.h>
+#include <proxy/pelmor/XPelmorDeviceProxyManager.h>
+#include <proxy/physical/XPhysicalDeviceManager.h>
+#include <proxy/core/XProxyProcessorPool.h>
 
 #include <gtest/gtest.h>
 

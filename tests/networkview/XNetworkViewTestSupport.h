@@ -5,11 +5,11 @@
 #include <definitions/library/XDefinitionLibraryManager.h>
 #include <gui/devices/XNVDeviceGUIComponent.h>
 #include <gui/modal/XModalDialog.h>
-#include <proxy/XOstrevinDeviceProxy.h>
-#include <proxy/XOstrevinPhysicalDevice.h>
-#include <proxy/XPelmorDeviceProxy.h>
-#include <proxy/XPelmorDeviceProxyManager.h>
-#include <proxy/XPhysicalDeviceManager.h>
+#include <proxy/ostrevin/XOstrevinDeviceProxy.h>
+#include <proxy/physical/XOstrevinPhysicalDevice.h>
+#include <proxy/pelmor/XPelmorDeviceProxy.h>
+#include <proxy/pelmor/XPelmorDeviceProxyManager.h>
+#include <proxy/physical/XPhysicalDeviceManager.h>
 
 #include <KavrelTestSupport.h>
 #include <XScopedObjectFactory.h>

@@ -1,6 +1,6 @@
 #include "XQB770DeviceSetupTestSupport.h"
 
-#include <proxy/XQB770Service.h>
+#include <proxy/qb770/XQB770Service.h>
 
 #include <XScreenCapture.h>
 

@@ -4,14 +4,14 @@
 
 #include <base/identities/XQB770DeviceID.h>
 #include <base/utilities/XUtility.h>
-#include <gui/setup/XQB770DeviceSetupDialog.h>
-#include <gui/setup/XQB770DeviceSetupGeneralScreen.h>
-#include <gui/setup/XQB770DeviceSetupNetworkScreen.h>
-#include <gui/setup/XQB770DeviceSetupSerialScreen.h>
+#include <gui/setup/qb770/XQB770DeviceSetupDialog.h>
+#include <gui/setup/qb770/XQB770DeviceSetupGeneralScreen.h>
+#include <gui/setup/qb770/XQB770DeviceSetupNetworkScreen.h>
+#include <gui/setup/qb770/XQB770DeviceSetupSerialScreen.h>
 #include <gui/text/XTextTables.h>
 #include <gui/twins/XGUIConstant.h>
-#include <proxy/XQB770DeviceProxy.h>
-#include <proxy/XQB770PhysicalDevice.h>
+#include <proxy/qb770/XQB770DeviceProxy.h>
+#include <proxy/physical/XQB770PhysicalDevice.h>
 
 //==============================================================================
 /** A bridge proxy that records the configurations handed to it instead of

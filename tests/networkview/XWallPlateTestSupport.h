@@ -4,13 +4,13 @@
 
 #include <base/identities/XPelmorDeviceID.h>
 #include <gui/lookandfeel/XLookAndFeel.h>
-#include <gui/setup/XDeviceSetupBluetoothScreen.h>
-#include <gui/setup/XDeviceSetupDialog.h>
-#include <gui/setup/XDeviceSetupTarpaAmpScreen.h>
-#include <gui/setup/XDeviceSetupUSBScreen.h>
+#include <gui/setup/wallplate/XDeviceSetupBluetoothScreen.h>
+#include <gui/setup/device/XDeviceSetupDialog.h>
+#include <gui/setup/wallplate/XDeviceSetupTarpaAmpScreen.h>
+#include <gui/setup/wallplate/XDeviceSetupUSBScreen.h>
 #include <gui/twins/XGUIConstant.h>
-#include <proxy/XPelmorZNBIODeviceProxy.h>
-#include <proxy/XPelmorZNBIOPhysicalDevice.h>
+#include <proxy/pelmor/XPelmorZNBIODeviceProxy.h>
+#include <proxy/physical/XPelmorZNBIOPhysicalDevice.h>
 
 #include <atomic>
 #include <thread>

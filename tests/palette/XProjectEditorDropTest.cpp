@@ -5,8 +5,8 @@
 #include <XScopedObjectFactory.h>
 #include <definitions/library/BinaryData.h>
 #include <base/settings/XDSPDesignInfo.h>
-#include <gui/dialogs/XConsoleDesignTemplateSelectionDialog.h>
-#include <gui/dialogs/XDeviceCardConfigDialog.h>
+#include <gui/dialogs/project/XConsoleDesignTemplateSelectionDialog.h>
+#include <gui/dialogs/devices/XDeviceCardConfigDialog.h>
 #include <gui/editor/XEditorPlacement.h>
 #include <gui/editor/XEditorRegistration.h>
 #include <gui/editor/XProjectEditor.h>

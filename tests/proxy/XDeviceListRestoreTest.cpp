@@ -5,9 +5,9 @@
 #include <definitions/library/XDefinitionLibraryManager.h>
 #include <network/core/XNetworkThreadCleanupManager.h>
 #include <network/core/XNetworkTimerManager.h>
-#include <proxy/XDeviceProxyManager.h>
-#include <proxy/XPhysicalDeviceManager.h>
-#include <proxy/XProxyShutdown.h>
+#include <proxy/core/XDeviceProxyManager.h>
+#include <proxy/physical/XPhysicalDeviceManager.h>
+#include <proxy/core/XProxyShutdown.h>
 
 #include "XPelmorProxyTestSupport.h"
 

@@ -2,12 +2,12 @@
 
 #include <definitions/library/XDefinitionLibraryManager.h>
 #include <definitions/thirdparty/XLuaDeviceDriverDefinition.h>
-#include <proxy/XDravoDeviceProxy.h>
-#include <proxy/XPelmorDSPDeviceProxy.h>
-#include <proxy/XPelmorZNBIODeviceProxy.h>
-#include <proxy/XPelmorDeviceProxyManager.h>
-#include <proxy/XPhysicalDeviceManager.h>
-#include <proxy/XProxyShutdown.h>
+#include <proxy/pelmor/XDravoDeviceProxy.h>
+#include <proxy/pelmor/XPelmorDSPDeviceProxy.h>
+#include <proxy/pelmor/XPelmorZNBIODeviceProxy.h>
+#include <proxy/pelmor/XPelmorDeviceProxyManager.h>
+#include <proxy/physical/XPhysicalDeviceManager.h>
+#include <proxy/core/XProxyShutdown.h>
 
 #include <KavrelTestSupport.h>
 #include <XScopedObjectFactory.h>

@@ -4,8 +4,8 @@
 #include <base/identities/XDanteDeviceID.h>
 #include <base/identities/XOstrevinDeviceID.h>
 #include <base/identities/XPelmorDeviceID.h>
-#include <proxy/XDanteDeviceProxy.h>
-#include <proxy/XProxyPhysicalDevice.h>
+#include <proxy/dante/XDanteDeviceProxy.h>
+#include <proxy/physical/XProxyPhysicalDevice.h>
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include <lua/XLuaDeviceDriverManager.h>
 #include <network/core/XNetworkThreadCleanupManager.h>
 #include <network/core/XNetworkTimerManager.h>
-#include <proxy/XDSPProxyManager.h>
-#include <proxy/XDeviceProxyManager.h>
-#include <proxy/XPhysicalDeviceManager.h>
-#include <proxy/XProxyProcessorPool.h>
+#include <proxy/dsp/XDSPProxyManager.h>
+#include <proxy/core/XDeviceProxyManager.h>
+#include <proxy/physical/XPhysicalDeviceManager.h>
+#include <proxy/core/XProxyProcessorPool.h>
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <gui/editor/XEditorRegistration.h>
 #include <gui/twins/XGUITwinRegistration.h>
 #include <model/container/XModelRegistration.h>
-#include <proxy/XPelmorDeviceProxy.h>
+#include <proxy/pelmor/XPelmorDeviceProxy.h>
 
 void XregisterStartUpClassesForTests()
 {

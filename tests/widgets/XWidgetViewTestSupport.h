@@ -9,8 +9,8 @@
 #include <gui/controls/XGUIControlLedComponent.h>
 #include <gui/controls/XGUIControlMeterComponent.h>
 #include <gui/controls/XGUIControlPresetButtonComponent.h>
-#include <gui/dialogs/XConsoleControlDialogs.h>
-#include <gui/dialogs/XConsoleNewPresetDialog.h>
+#include <gui/dialogs/thirdparty/XConsoleControlDialogs.h>
+#include <gui/dialogs/presets/XConsoleNewPresetDialog.h>
 #include <gui/modal/XDialogPresenter.h>
 #include <gui/modal/XModalDialog.h>
 #include <gui/twins/XGUIComponentListener.h>

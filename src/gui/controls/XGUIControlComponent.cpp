@@ -13,8 +13,8 @@
 #include <base/parameters/XDSPHalvercottParameterID.h>
 #include <base/parameters/XDSPKavrelParameterID.h>
 #include <definitions/modules/XParameterDefinition.h>
-#include <gui/dialogs/XConsoleControlDialogs.h>
-#include <gui/dialogs/XConsoleNewPresetDialog.h>
+#include <gui/dialogs/thirdparty/XConsoleControlDialogs.h>
+#include <gui/dialogs/presets/XConsoleNewPresetDialog.h>
 #include <gui/modal/XMessageBox.h>
 #include <gui/text/XLabelText.h>
 #include <gui/text/XLiteral.h>

@@ -5,7 +5,7 @@
 #include "XDanteDeviceSetupGeneralScreen.h"
 #include "XDanteDeviceSetupNetworkScreen.h"
 
-#include <gui/dialogs/XBaseDialog.h>
+#include <gui/dialogs/common/XBaseDialog.h>
 
 #include <memory>
 

@@ -5,8 +5,8 @@
 #include <gui/modal/XMessageBox.h>
 #include <gui/text/XTextTables.h>
 #include <gui/twins/XGUIConstant.h>
-#include <proxy/XOstrevinPhysicalDevice.h>
-#include <proxy/XPelmorDeviceProxy.h>
+#include <proxy/physical/XOstrevinPhysicalDevice.h>
+#include <proxy/pelmor/XPelmorDeviceProxy.h>
 
 #include <algorithm>
 

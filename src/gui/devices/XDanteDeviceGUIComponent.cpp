@@ -2,13 +2,13 @@
 
 #include <base/core/XLogger.h>
 #include <base/utilities/XUtility.h>
-#include <gui/dialogs/XConsoleDeviceIPMappingDialog.h>
+#include <gui/dialogs/devices/XConsoleDeviceIPMappingDialog.h>
 #include <gui/modal/XMessageBox.h>
 #include <gui/text/XTextTables.h>
 #include <model/devices/XBaseDevice.h>
 #include <model/devices/XPelmorBaseDevice.h>
-#include <proxy/XPhysicalDeviceManager.h>
-#include <proxy/XProxyPhysicalDevice.h>
+#include <proxy/physical/XPhysicalDeviceManager.h>
+#include <proxy/physical/XProxyPhysicalDevice.h>
 
 XDanteDeviceGUIComponent::XDanteDeviceGUIComponent (XComponent* m)
     : XDeviceGUIComponent (m)

@@ -9,9 +9,9 @@
 #include <definitions/devices/XPelmorDeviceDefinition.h>
 #include <model/cards/XCardConnectivityComponent.h>
 #include <model/devices/XBaseDevice.h>
-#include <proxy/XDeviceProxy.h>
-#include <proxy/XPhysicalDeviceManager.h>
-#include <proxy/XProxyPhysicalDevice.h>
+#include <proxy/core/XDeviceProxy.h>
+#include <proxy/physical/XPhysicalDeviceManager.h>
+#include <proxy/physical/XProxyPhysicalDevice.h>
 
 namespace
 {

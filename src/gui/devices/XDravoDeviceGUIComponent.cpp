@@ -5,7 +5,7 @@
 #include <gui/modal/XMessageBox.h>
 #include <gui/text/XTextTables.h>
 #include <model/devices/pelmor/XDravoDevice.h>
-#include <proxy/XPhysicalDeviceManager.h>
+#include <proxy/physical/XPhysicalDeviceManager.h>
 
 static_assert (XDravoDeviceGUIComponent::C_logoProperty == 208, "the logo's row of the property sheet");
 static_assert (XDravoDeviceGUIComponent::C_logoBytes == 1568, "the controller's logo size");

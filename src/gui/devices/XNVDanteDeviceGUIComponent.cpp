@@ -5,7 +5,7 @@
 #include <gui/dante/XDanteDeviceSetupDialog.h>
 #include <gui/modal/XModalDialog.h>
 #include <gui/text/XTextTables.h>
-#include <proxy/XDeviceProxy.h>
+#include <proxy/core/XDeviceProxy.h>
 
 namespace
 {

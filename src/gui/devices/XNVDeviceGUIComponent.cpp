@@ -16,9 +16,9 @@
 #include <gui/text/XLabelText.h>
 #include <gui/text/XTooltips.h>
 #include <gui/twins/XGUIConstant.h>
-#include <proxy/XOstrevinDeviceProxy.h>
-#include <proxy/XOstrevinPhysicalDevice.h>
-#include <proxy/XPelmorDeviceProxy.h>
+#include <proxy/ostrevin/XOstrevinDeviceProxy.h>
+#include <proxy/physical/XOstrevinPhysicalDevice.h>
+#include <proxy/pelmor/XPelmorDeviceProxy.h>
 
 namespace
 {

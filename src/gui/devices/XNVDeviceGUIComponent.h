@@ -3,7 +3,7 @@
 #include "XNVDeviceGUIComponentListener.h"
 
 #include <gui/twins/XGUINamedComponent.h>
-#include <proxy/XProxyPhysicalDevice.h>
+#include <proxy/physical/XProxyPhysicalDevice.h>
 
 #include <functional>
 

@@ -6,18 +6,18 @@
 #include <base/settings/XSystemSetting.h>
 #include <definitions/devices/XOstrevinDeviceDefinition.h>
 #include <definitions/devices/XPelmorDeviceDefinition.h>
-#include <gui/dialogs/XAsyncUserSelectionDialog.h>
+#include <gui/dialogs/common/XAsyncUserSelectionDialog.h>
 #include <gui/modal/XMessageBox.h>
 #include <gui/modal/XModalDialog.h>
-#include <gui/setup/XDeviceForceDanteSetupDialog.h>
-#include <gui/setup/XDeviceSetupDialog.h>
-#include <gui/setup/XDeviceWithDanteSetupDialog.h>
+#include <gui/setup/device/XDeviceForceDanteSetupDialog.h>
+#include <gui/setup/device/XDeviceSetupDialog.h>
+#include <gui/setup/device/XDeviceWithDanteSetupDialog.h>
 #include <gui/text/XTextTables.h>
 #include <gui/widgets/XFileSelectionBox.h>
 #include <network/pelmor/service/XPelmorService.h>
-#include <proxy/XOstrevinDeviceProxy.h>
-#include <proxy/XOstrevinPhysicalDevice.h>
-#include <proxy/XPelmorDeviceProxy.h>
+#include <proxy/ostrevin/XOstrevinDeviceProxy.h>
+#include <proxy/physical/XOstrevinPhysicalDevice.h>
+#include <proxy/pelmor/XPelmorDeviceProxy.h>
 
 #include <condition_variable>
 #include <mutex>

@@ -1,7 +1,7 @@
 #include "XNVHalvercottDSPDeviceGUIComponent.h"
 
 #include <gui/text/XTooltips.h>
-#include <proxy/XHalvercottDSPPhysicalDevice.h>
+#include <proxy/physical/XHalvercottDSPPhysicalDevice.h>
 
 //==============================================================================
 XNVHalvercottDSPDeviceGUIComponent::XNVHalvercottDSPDeviceGUIComponent (XComponent* m) : XNVDeviceGUIComponent (m)

@@ -3,7 +3,7 @@
 #include "XNVDeviceTileActions.h"
 
 #include <gui/text/XTextTables.h>
-#include <proxy/XDSPPhysicalDevice.h>
+#include <proxy/physical/XDSPPhysicalDevice.h>
 
 //==============================================================================
 XNVOstrevinDSPDeviceGUIComponent::XNVOstrevinDSPDeviceGUIComponent (XComponent* m) : XNVOstrevinDeviceGUIComponent (m)

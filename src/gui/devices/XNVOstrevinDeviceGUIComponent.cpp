@@ -11,16 +11,16 @@
 #include <base/utilities/XUtility.h>
 #include <definitions/devices/XOstrevinDeviceDefinition.h>
 #include <definitions/devices/XPelmorDeviceDefinition.h>
-#include <gui/dialogs/XAsyncUserSelectionDialog.h>
-#include <gui/dialogs/XConsoleDeviceUSBUpgradeDialog.h>
+#include <gui/dialogs/common/XAsyncUserSelectionDialog.h>
+#include <gui/dialogs/updates/XConsoleDeviceUSBUpgradeDialog.h>
 #include <gui/modal/XMessageBox.h>
 #include <network/serial/XSerialPort.h>
 #include <gui/modal/XModalDialog.h>
 #include <gui/text/XTextTables.h>
 #include <gui/text/XTooltips.h>
 #include <gui/twins/XGUIConstant.h>
-#include <proxy/XOstrevinDeviceProxy.h>
-#include <proxy/XOstrevinPhysicalDevice.h>
+#include <proxy/ostrevin/XOstrevinDeviceProxy.h>
+#include <proxy/physical/XOstrevinPhysicalDevice.h>
 
 namespace
 {

@@ -5,8 +5,8 @@
 #include <base/core/XLogger.h>
 #include <gui/modal/XMessageBox.h>
 #include <gui/text/XTextTables.h>
-#include <proxy/XOstrevinDeviceProxy.h>
-#include <proxy/XPelmorPhysicalDevice.h>
+#include <proxy/ostrevin/XOstrevinDeviceProxy.h>
+#include <proxy/physical/XPelmorPhysicalDevice.h>
 
 namespace
 {

@@ -5,7 +5,7 @@
 #include <base/core/XLogger.h>
 #include <gui/modal/XMessageBox.h>
 #include <gui/text/XTextTables.h>
-#include <proxy/XDSPPhysicalDevice.h>
+#include <proxy/physical/XDSPPhysicalDevice.h>
 
 namespace
 {

@@ -3,7 +3,7 @@
 #include <gui/modal/XMessageBox.h>
 #include <gui/text/XTextTables.h>
 #include <gui/text/XTooltips.h>
-#include <proxy/XPelmorZNBIOPhysicalDevice.h>
+#include <proxy/physical/XPelmorZNBIOPhysicalDevice.h>
 
 //==============================================================================
 bool XNVPelmorZNBIODeviceGUIComponent::xsettingsDiffer() const

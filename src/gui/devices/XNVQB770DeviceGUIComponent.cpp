@@ -2,7 +2,7 @@
 
 #include <base/core/XObjectFactory.h>
 #include <gui/modal/XModalDialog.h>
-#include <gui/setup/XQB770DeviceSetupDialog.h>
+#include <gui/setup/qb770/XQB770DeviceSetupDialog.h>
 #include <gui/text/XTextTables.h>
 
 namespace

@@ -3,8 +3,8 @@
 #include <base/core/XLogger.h>
 #include <base/settings/XSystemSetting.h>
 #include <base/utilities/XUtility.h>
-#include <gui/dialogs/XAsyncUserSelectionDialog.h>
-#include <gui/dialogs/XConsoleDesignTemplateSelectionDialog.h>
+#include <gui/dialogs/common/XAsyncUserSelectionDialog.h>
+#include <gui/dialogs/project/XConsoleDesignTemplateSelectionDialog.h>
 #include <gui/modal/XMessageBox.h>
 #include <gui/text/XTextTables.h>
 #include <gui/widgets/XFileSelectionBox.h>
@@ -13,9 +13,9 @@
 #include <model/devices/ostrevin/XOstrevinDSPDevice.h>
 #include <model/devices/ostrevin/XQevConsoleDevice.h>
 #include <model/devices/pelmor/XPelmorDSPDevice.h>
-#include <proxy/XDSPPhysicalDevice.h>
-#include <proxy/XPhysicalDeviceManager.h>
-#include <proxy/XProxyPhysicalDevice.h>
+#include <proxy/physical/XDSPPhysicalDevice.h>
+#include <proxy/physical/XPhysicalDeviceManager.h>
+#include <proxy/physical/XProxyPhysicalDevice.h>
 
 namespace
 {

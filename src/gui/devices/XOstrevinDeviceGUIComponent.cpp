@@ -6,18 +6,18 @@
 #include <definitions/devices/XIOBoardDefinition.h>
 #include <definitions/devices/XPelmorDeviceDefinition.h>
 #include <definitions/library/XDefinitionLibraryManager.h>
-#include <gui/dialogs/XConsoleNewPresetDialog.h>
-#include <gui/dialogs/XDeviceCardConfigWarningDialog.h>
+#include <gui/dialogs/presets/XConsoleNewPresetDialog.h>
+#include <gui/dialogs/devices/XDeviceCardConfigWarningDialog.h>
 #include <model/cards/XDeviceIOCard.h>
-#include <proxy/XPelmorDeviceProxy.h>
-#include <proxy/XPelmorPhysicalDevice.h>
+#include <proxy/pelmor/XPelmorDeviceProxy.h>
+#include <proxy/physical/XPelmorPhysicalDevice.h>
 #include <gui/text/XTextTables.h>
 #include <model/container/XProjectContainer.h>
 #include <model/container/XProjectPresetContainer.h>
 #include <model/devices/XBaseDevice.h>
 #include <model/devices/XDSPBaseDevice.h>
 #include <model/devices/XOstrevinDevice.h>
-#include <proxy/XPhysicalDeviceManager.h>
+#include <proxy/physical/XPhysicalDeviceManager.h>
 
 namespace
 {

@@ -1,7 +1,7 @@
 #include "XDocumentEditor.h"
 
 #include <base/parameters/XPropertyDataList.h>
-#include <gui/dialogs/XConsoleDocumentDataDialog.h>
+#include <gui/dialogs/project/XConsoleDocumentDataDialog.h>
 #include <gui/lookandfeel/XLookAndFeel.h>
 #include <gui/text/XLabelText.h>
 #include <model/container/XDocumentContainer.h>

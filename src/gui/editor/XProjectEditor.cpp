@@ -5,8 +5,8 @@
 #include <base/core/XLogger.h>
 #include <definitions/library/XDefinitionLibraryManager.h>
 #include <base/settings/XDSPDesignInfo.h>
-#include <gui/dialogs/XConsoleDesignTemplateSelectionDialog.h>
-#include <gui/dialogs/XDeviceCardConfigDialog.h>
+#include <gui/dialogs/project/XConsoleDesignTemplateSelectionDialog.h>
+#include <gui/dialogs/devices/XDeviceCardConfigDialog.h>
 #include <gui/modal/XModalDialog.h>
 #include <gui/text/XLabelText.h>
 #include <gui/widgets/XDragAndDropData.h>

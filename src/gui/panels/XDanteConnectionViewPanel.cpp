@@ -13,7 +13,7 @@
 #include <gui/widgets/XMouseMoveEventFilter.h>
 #include <gui/widgets/XRotatableLabel.h>
 #include <model/system/XDanteConnectionDetailContainer.h>
-#include <proxy/XPhysicalDeviceManager.h>
+#include <proxy/physical/XPhysicalDeviceManager.h>
 
 namespace
 {

@@ -4,7 +4,7 @@
 #include <gui/dante/XDanteConnectionPanelListener.h>
 #include <gui/windows/XScrollWindow.h>
 #include <model/container/XBaseContainer.h>
-#include <proxy/XProxyPhysicalDevice.h>
+#include <proxy/physical/XProxyPhysicalDevice.h>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,9 +1,9 @@
 #include "XMultiPageEditorPanel.h"
 
 #include <base/core/XListenerList.h>
-#include <gui/dialogs/XAsyncCANPanelConfigDialog.h>
-#include <gui/dialogs/XAsyncControlPageSizeDialog.h>
-#include <gui/dialogs/XAsyncUserInputDialog.h>
+#include <gui/dialogs/devices/XAsyncCANPanelConfigDialog.h>
+#include <gui/dialogs/project/XAsyncControlPageSizeDialog.h>
+#include <gui/dialogs/common/XAsyncUserInputDialog.h>
 #include <gui/editor/XBaseEditor.h>
 #include <gui/lookandfeel/XLookAndFeel.h>
 #include <gui/modal/XMessageBox.h>

@@ -7,7 +7,7 @@
 #include <gui/modal/XMessageBox.h>
 #include <gui/text/XTextTables.h>
 #include <model/container/XUnique16BitID.h>
-#include <proxy/XPhysicalDeviceManager.h>
+#include <proxy/physical/XPhysicalDeviceManager.h>
 
 XNetworkViewDisplay::XNetworkViewDisplay() : XNetworkViewDisplay (XSystemSetting::XgetSettings().localAddressList) {}
 

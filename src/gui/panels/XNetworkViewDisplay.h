@@ -5,7 +5,7 @@
 #include <gui/devices/XNVDeviceGUIComponentListener.h>
 #include <gui/twins/XGUIComponentListener.h>
 #include <model/container/XBaseContainer.h>
-#include <proxy/XProxyPhysicalDevice.h>
+#include <proxy/physical/XProxyPhysicalDevice.h>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -11,16 +11,16 @@
 #include <definitions/devices/XPelmorDeviceDefinition.h>
 #include <definitions/library/BinaryData.h>
 #include <gui/devices/XNVDeviceGUIComponent.h>
-#include <gui/dialogs/XConsoleWanDeviceDialog.h>
+#include <gui/dialogs/devices/XConsoleWanDeviceDialog.h>
 #include <gui/modal/XMessageBox.h>
 #include <gui/text/XTextTables.h>
 #include <gui/text/XTooltips.h>
 #include <gui/windows/XScrollWindow.h>
 #include <network/ostrevin/XOstrevinService.h>
-#include <proxy/XOstrevinDeviceProxy.h>
-#include <proxy/XOstrevinPhysicalDevice.h>
-#include <proxy/XPhysicalDeviceManager.h>
-#include <proxy/XProxyProcessorPool.h>
+#include <proxy/ostrevin/XOstrevinDeviceProxy.h>
+#include <proxy/physical/XOstrevinPhysicalDevice.h>
+#include <proxy/physical/XPhysicalDeviceManager.h>
+#include <proxy/core/XProxyProcessorPool.h>
 
 namespace
 {

@@ -19,10 +19,10 @@
 #include <model/dsp/XDSPCompilableComponent.h>
 #include <model/panel/XExpandableControlPanelContainer.h>
 #include <model/schematic/XSchematicContainer.h>
-#include <proxy/XDSPPhysicalDevice.h>
-#include <proxy/XHalvercottDSPDeviceProxy.h>
-#include <proxy/XOstrevinDSPDeviceProxy.h>
-#include <proxy/XPelmorZNBIOPhysicalDevice.h>
+#include <proxy/physical/XDSPPhysicalDevice.h>
+#include <proxy/halvercott/XHalvercottDSPDeviceProxy.h>
+#include <proxy/ostrevin/XOstrevinDSPDeviceProxy.h>
+#include <proxy/physical/XPelmorZNBIOPhysicalDevice.h>
 
 const juce::String XNetworkViewPanel::C_halvercottTemplateName ("HALVERCOTT");
 

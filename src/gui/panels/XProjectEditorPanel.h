@@ -2,7 +2,7 @@
 
 #include "XEditorPanel.h"
 
-#include <gui/dialogs/XConsoleGoOnlineDialog.h>
+#include <gui/dialogs/devices/XConsoleGoOnlineDialog.h>
 #include <gui/modal/XModalDialog.h>
 #include <gui/titlebars/XProjectTitleBar.h>
 #include <model/container/XProjectContainer.h>

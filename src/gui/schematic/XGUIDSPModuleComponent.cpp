@@ -5,7 +5,7 @@
 #include <base/utilities/XUtility.h>
 #include <definitions/modules/XAWDSPModuleDefinition.h>
 #include <definitions/modules/XDSPModuleDefinition.h>
-#include <gui/dialogs/XConsoleNewPresetDialog.h>
+#include <gui/dialogs/presets/XConsoleNewPresetDialog.h>
 #include <gui/editor/XSelectableDisplay.h>
 #include <gui/lookandfeel/XLookAndFeel.h>
 #include <gui/modal/XMessageBox.h>

@@ -64,16 +64,16 @@
 
 #include <app/Console.h>
 #include <app/ConsoleWindow.h>
-#include <gui/setup/XDeviceSetupCardConfigScreen.h>
-#include <gui/setup/XDeviceSetupDialog.h>
-#include <gui/setup/XDeviceSetupGeneralScreen.h>
-#include <gui/setup/XDeviceSetupNetworkScreen.h>
+#include <gui/setup/device/XDeviceSetupCardConfigScreen.h>
+#include <gui/setup/device/XDeviceSetupDialog.h>
+#include <gui/setup/device/XDeviceSetupGeneralScreen.h>
+#include <gui/setup/device/XDeviceSetupNetworkScreen.h>
 #include <app/XNetworkInterfaceProvider.h>
-#include <gui/dialogs/XConsoleSetupDialog.h>
-#include <gui/dialogs/XConsoleGoOnlineDialog.h>
-#include <gui/dialogs/XConsoleStartUpDialog.h>
-#include <gui/dialogs/XConsoleWanDeviceDialog.h>
-#include <gui/dialogs/XDeviceCardConfigWarningDialog.h>
+#include <gui/dialogs/devices/XConsoleSetupDialog.h>
+#include <gui/dialogs/devices/XConsoleGoOnlineDialog.h>
+#include <gui/dialogs/project/XConsoleStartUpDialog.h>
+#include <gui/dialogs/devices/XConsoleWanDeviceDialog.h>
+#include <gui/dialogs/devices/XDeviceCardConfigWarningDialog.h>
 #include <gui/devices/XOstrevinDeviceGUIComponent.h>
 #include <base/identities/XPelmorDeviceID.h>
 #include <model/devices/XPelmorBaseDevice.h>
@@ -102,8 +102,8 @@
 #include <model/devices/XDanteDevice.h>
 #include <model/devices/XDeviceBinding.h>
 #include <model/system/XSystemIO.h>
-#include <proxy/XDanteDeviceProxy.h>
-#include <proxy/XDanteDeviceProxyManager.h>
+#include <proxy/dante/XDanteDeviceProxy.h>
+#include <proxy/dante/XDanteDeviceProxyManager.h>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -10,7 +10,7 @@
 #include "XDanteProxyTestRecorders.h"
 
 #include <KavrelTestSupport.h>
-#include <proxy/XDeviceProxyManager.h>
+#include <proxy/core/XDeviceProxyManager.h>
 
 #include <dante/kit/conmon_audinate.h>
 

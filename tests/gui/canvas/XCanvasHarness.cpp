@@ -7,7 +7,7 @@
 #include <definitions/library/BinaryData.h>
 #include <definitions/library/XDefinitionLibraryManager.h>
 #include <gui/editor/XBaseEditor.h>
-#include <gui/dialogs/XConsoleDocumentDataDialog.h>
+#include <gui/dialogs/project/XConsoleDocumentDataDialog.h>
 #include <gui/editor/XDocumentEditor.h>
 #include <gui/panels/XTopLevelSidePanel.h>
 #include <gui/twins/XGUIConnectivityComponent.h>

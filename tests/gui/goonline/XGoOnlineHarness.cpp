@@ -7,7 +7,7 @@
 #include <XFakeDeviceSeam.h>
 
 #include <base/core/XObjectFactory.h>
-#include <gui/dialogs/XConsoleGoOnlineDialog.h>
+#include <gui/dialogs/devices/XConsoleGoOnlineDialog.h>
 #include <base/core/XListenerList.h>
 #include <gui/editor/XProjectEditor.h>
 #include <model/container/XNamedContainer.h>

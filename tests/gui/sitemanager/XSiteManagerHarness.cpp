@@ -6,7 +6,7 @@
 
 #include <base/core/XObjectFactory.h>
 #include <base/settings/XSystemSetting.h>
-#include <gui/dialogs/XAsyncUserInputDialog.h>
+#include <gui/dialogs/common/XAsyncUserInputDialog.h>
 #include <gui/editor/XBaseEditor.h>
 #include <gui/editor/XEditorRegistration.h>
 #include <gui/palette/XComponentSelectionDisplay.h>

@@ -3,10 +3,10 @@
 #include <app/XNetworkInterfaceProvider.h>
 #include <base/identities/XOstrevinDeviceID.h>
 #include <base/settings/XSystemSetting.h>
-#include <gui/setup/XDeviceSetupNetworkScreen.h>
-#include <gui/setup/XNetworkInterfaceSelectionDialog.h>
+#include <gui/setup/device/XDeviceSetupNetworkScreen.h>
+#include <gui/setup/device/XNetworkInterfaceSelectionDialog.h>
 #include <gui/twins/XGUIConstant.h>
-#include <proxy/XOstrevinPhysicalDevice.h>
+#include <proxy/physical/XOstrevinPhysicalDevice.h>
 
 #include <cstdlib>
 

@@ -1,11 +1,11 @@
 #include "XPelmorDSPRigFixture.h"
 
-#include <gui/setup/XDeviceSetupBluetoothScreen.h>
-#include <gui/setup/XDeviceSetupTarpaAmpScreen.h>
-#include <gui/setup/XDeviceSetupUSBScreen.h>
+#include <gui/setup/wallplate/XDeviceSetupBluetoothScreen.h>
+#include <gui/setup/wallplate/XDeviceSetupTarpaAmpScreen.h>
+#include <gui/setup/wallplate/XDeviceSetupUSBScreen.h>
 #include <gui/twins/XGUIConstant.h>
-#include <proxy/XPelmorZNBIODeviceProxy.h>
-#include <proxy/XPelmorZNBIOPhysicalDevice.h>
+#include <proxy/pelmor/XPelmorZNBIODeviceProxy.h>
+#include <proxy/physical/XPelmorZNBIOPhysicalDevice.h>
 
 #include <XScriptedDialogPresenter.h>
 

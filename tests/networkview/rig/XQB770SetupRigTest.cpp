@@ -3,13 +3,13 @@
 
 #include <base/identities/XQB770DeviceID.h>
 #include <base/settings/XSystemSetting.h>
-#include <gui/setup/XQB770DeviceSetupDialog.h>
-#include <gui/setup/XQB770DeviceSetupNetworkScreen.h>
-#include <gui/setup/XQB770DeviceSetupSerialScreen.h>
+#include <gui/setup/qb770/XQB770DeviceSetupDialog.h>
+#include <gui/setup/qb770/XQB770DeviceSetupNetworkScreen.h>
+#include <gui/setup/qb770/XQB770DeviceSetupSerialScreen.h>
 #include <gui/twins/XGUIConstant.h>
-#include <proxy/XQB770DeviceProxyManager.h>
-#include <proxy/XQB770PhysicalDevice.h>
-#include <proxy/XQB770Service.h>
+#include <proxy/qb770/XQB770DeviceProxyManager.h>
+#include <proxy/physical/XQB770PhysicalDevice.h>
+#include <proxy/qb770/XQB770Service.h>
 
 namespace
 {

@@ -5,10 +5,10 @@
 #include <definitions/library/XDefinitionLibraryManager.h>
 #include <network/generic/XGenericMessage.h>
 #include <network/services/XGenericDSPService.h>
-#include <proxy/XDSPProxy.h>
-#include <proxy/XDSPProxyManager.h>
-#include <proxy/XProxyDeviceSeam.h>
-#include <proxy/XProxyProcessorPool.h>
+#include <proxy/dsp/XDSPProxy.h>
+#include <proxy/dsp/XDSPProxyManager.h>
+#include <proxy/core/XProxyDeviceSeam.h>
+#include <proxy/core/XProxyProcessorPool.h>
 
 namespace
 {

@@ -10,10 +10,10 @@
 #include <network/core/XNetworkThreadCleanupManager.h>
 #include <network/core/XNetworkTimerManager.h>
 #include <network/services/XNetworkServices.h>
-#include <proxy/XDeviceProxyManager.h>
-#include <proxy/XProxyDeviceSeam.h>
-#include <proxy/XProxyProcessorPool.h>
-#include <proxy/XProxyShutdown.h>
+#include <proxy/core/XDeviceProxyManager.h>
+#include <proxy/core/XProxyDeviceSeam.h>
+#include <proxy/core/XProxyProcessorPool.h>
+#include <proxy/core/XProxyShutdown.h>
 
 #include <XThreadCensus.h>
 

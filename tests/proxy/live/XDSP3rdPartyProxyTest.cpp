@@ -2,9 +2,9 @@
 
 #include <base/parameters/XDSP3rdPartyParameterID.h>
 #include <network/services/X3rdPartyService.h>
-#include <proxy/XDSP3rdPartyProxy.h>
-#include <proxy/XDSPProxyManager.h>
-#include <proxy/XProxyProcessorPool.h>
+#include <proxy/generic/XDSP3rdPartyProxy.h>
+#include <proxy/dsp/XDSPProxyManager.h>
+#include <proxy/core/XProxyProcessorPool.h>
 
 #include <gtest/gtest.h>
 

@@ -2,13 +2,13 @@
 
 #include <base/parameters/XDSPGenericParameterID.h>
 #include <base/parameters/XDSPKavrelParameterID.h>
-#include <proxy/XDSPGenericProxy.h>
-#include <proxy/XDSPKavrelProxy.h>
-#include <proxy/XDSPProxy.h>
-#include <proxy/XDSPProxyLiveValues.h>
-#include <proxy/XDSPProxyManager.h>
-#include <proxy/XProxyDSPSeam.h>
-#include <proxy/XProxyProcessorPool.h>
+#include <proxy/generic/XDSPGenericProxy.h>
+#include <proxy/dsp/XDSPKavrelProxy.h>
+#include <proxy/dsp/XDSPProxy.h>
+#include <proxy/dsp/XDSPProxyLiveValues.h>
+#include <proxy/dsp/XDSPProxyManager.h>
+#include <proxy/dsp/XProxyDSPSeam.h>
+#include <proxy/core/XProxyProcessorPool.h>
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include <base/identities/XOstrevinDeviceID.h>
 #include <base/settings/XSystemSetting.h>
 #include <model/component/XComponent.h>
-#include <proxy/XBaseProxy.h>
-#include <proxy/XDeviceProxy.h>
-#include <proxy/XProxyProcessorPool.h>
+#include <proxy/core/XBaseProxy.h>
+#include <proxy/core/XDeviceProxy.h>
+#include <proxy/core/XProxyProcessorPool.h>
 
 #include <gtest/gtest.h>
 

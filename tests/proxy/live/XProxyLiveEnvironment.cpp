@@ -1,8 +1,8 @@
 #include <network/core/XNetworkTimerManager.h>
-#include <proxy/XDSPProxyManager.h>
-#include <proxy/XDeviceProxyManager.h>
-#include <proxy/XPhysicalDeviceManager.h>
-#include <proxy/XProxyProcessorPool.h>
+#include <proxy/dsp/XDSPProxyManager.h>
+#include <proxy/core/XDeviceProxyManager.h>
+#include <proxy/physical/XPhysicalDeviceManager.h>
+#include <proxy/core/XProxyProcessorPool.h>
 
 #include <gtest/gtest.h>
 

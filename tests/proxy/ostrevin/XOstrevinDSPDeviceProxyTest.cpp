@@ -2,10 +2,10 @@
 #include "XOstrevinTestDesign.h"
 
 #include <base/parameters/XDSPKavrelParameterID.h>
-#include <proxy/XDSPProxy.h>
-#include <proxy/XDSPProxyManager.h>
-#include <proxy/XOstrevinDSPDeviceProxy.h>
-#include <proxy/XProxyProcessorPool.h>
+#include <proxy/dsp/XDSPProxy.h>
+#include <proxy/dsp/XDSPProxyManager.h>
+#include <proxy/ostrevin/XOstrevinDSPDeviceProxy.h>
+#include <proxy/core/XProxyProcessorPool.h>
 
 namespace
 {

@@ -1,9 +1,9 @@
 #include "XOstrevinProxyFixture.h"
 
-#include <proxy/XDeviceProxyManager.h>
-#include <proxy/XOstrevinDSPDeviceProxy.h>
-#include <proxy/XOstrevinDeviceProxy.h>
-#include <proxy/XProxyProcessorPool.h>
+#include <proxy/core/XDeviceProxyManager.h>
+#include <proxy/ostrevin/XOstrevinDSPDeviceProxy.h>
+#include <proxy/ostrevin/XOstrevinDeviceProxy.h>
+#include <proxy/core/XProxyProcessorPool.h>
 
 #include <atomic>
 #include <mutex>

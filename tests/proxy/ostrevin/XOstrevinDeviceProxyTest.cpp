@@ -1,8 +1,8 @@
 #include "XOstrevinProxyFixture.h"
 
 #include <base/utilities/XUtility.h>
-#include <proxy/XOstrevinDeviceProxy.h>
-#include <proxy/XProxyProcessorPool.h>
+#include <proxy/ostrevin/XOstrevinDeviceProxy.h>
+#include <proxy/core/XProxyProcessorPool.h>
 
 namespace
 {

@@ -8,12 +8,12 @@
 #include <base/images/XOstrevinPanelImageConfig.h>
 #include <base/images/XOstrevinWebFileListConfig.h>
 #include <base/utilities/XUtility.h>
-#include <proxy/XOstrevinMiniDeviceProxy.h>
-#include <proxy/XOstrevinPanelDeviceProxy.h>
-#include <proxy/XOstrevinSMDeviceProxy.h>
-#include <proxy/XPelmorControlDeviceProxy.h>
-#include <proxy/XOstrevinDeviceProxyManager.h>
-#include <proxy/XProxyProcessorPool.h>
+#include <proxy/ostrevin/XOstrevinMiniDeviceProxy.h>
+#include <proxy/ostrevin/XOstrevinPanelDeviceProxy.h>
+#include <proxy/ostrevin/XOstrevinSMDeviceProxy.h>
+#include <proxy/pelmor/XPelmorControlDeviceProxy.h>
+#include <proxy/ostrevin/XOstrevinDeviceProxyManager.h>
+#include <proxy/core/XProxyProcessorPool.h>
 
 namespace
 {

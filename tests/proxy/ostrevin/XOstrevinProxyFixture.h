@@ -8,9 +8,9 @@
 #include <network/ostrevin/XOstrevinCPUPayloads.h>
 #include <network/ostrevin/XOstrevinCPUPresetInfo.h>
 #include <network/ostrevin/XOstrevinService.h>
-#include <proxy/XDSPProxyManager.h>
-#include <proxy/XBaseProxy.h>
-#include <proxy/XProxyListener.h>
+#include <proxy/dsp/XDSPProxyManager.h>
+#include <proxy/core/XBaseProxy.h>
+#include <proxy/core/XProxyListener.h>
 
 #include <cstring>
 #include <map>

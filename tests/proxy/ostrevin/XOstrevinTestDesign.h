@@ -1,6 +1,6 @@
 #pragma once
 
-#include <proxy/XOstrevinDSPDeviceProxy.h>
+#include <proxy/ostrevin/XOstrevinDSPDeviceProxy.h>
 
 //==============================================================================
 // A small design of the older processor line, pushed by the proxy tests and by

@@ -1,7 +1,7 @@
 #include "XOstrevinProxyFixture.h"
 
 #include <base/identities/XOstrevinDeviceID.h>
-#include <proxy/XOstrevinDeviceProxy.h>
+#include <proxy/ostrevin/XOstrevinDeviceProxy.h>
 
 #include <fcntl.h>
 #include <poll.h>

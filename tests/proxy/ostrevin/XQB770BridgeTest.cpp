@@ -1,9 +1,9 @@
 #include "XOstrevinProxyFixture.h"
 
 #include <base/identities/XQB770DeviceID.h>
-#include <proxy/XQB770DeviceProxy.h>
-#include <proxy/XQB770DeviceProxyManager.h>
-#include <proxy/XQB770Service.h>
+#include <proxy/qb770/XQB770DeviceProxy.h>
+#include <proxy/qb770/XQB770DeviceProxyManager.h>
+#include <proxy/qb770/XQB770Service.h>
 
 #include <cstring>
 

@@ -8,8 +8,8 @@
 #include <model/container/XModelRegistration.h>
 #include <model/dsp/XModulePreset.h>
 #include <model/schematic/XSchematicContainer.h>
-#include <proxy/XDSPPhysicalDevice.h>
-#include <proxy/XPelmorDSPDeviceProxy.h>
+#include <proxy/physical/XDSPPhysicalDevice.h>
+#include <proxy/pelmor/XPelmorDSPDeviceProxy.h>
 #include <base/images/XDSPKavrelSchematic.h>
 #include <base/images/XDSPPelmorPreset.h>
 #include <definitions/devices/XPelmorDeviceDefinition.h>

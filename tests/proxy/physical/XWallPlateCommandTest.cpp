@@ -1,5 +1,5 @@
 #include <base/identities/XPelmorDeviceID.h>
-#include <proxy/XWallPlateCommand.h>
+#include <proxy/physical/XWallPlateCommand.h>
 
 #include <gtest/gtest.h>
 

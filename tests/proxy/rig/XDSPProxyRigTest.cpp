@@ -5,10 +5,10 @@
 #include <base/parameters/XDSPKavrelParameterID.h>
 #include <definitions/library/XDefinitionLibraryManager.h>
 #include <network/ostrevin/XOstrevinService.h>
-#include <proxy/XDSPProxy.h>
-#include <proxy/XDSPProxyManager.h>
-#include <proxy/XDeviceProxyManager.h>
-#include <proxy/XProxyProcessorPool.h>
+#include <proxy/dsp/XDSPProxy.h>
+#include <proxy/dsp/XDSPProxyManager.h>
+#include <proxy/core/XDeviceProxyManager.h>
+#include <proxy/core/XProxyProcessorPool.h>
 
 #include <XPelmorProxyTestSupport.h>
 

@@ -2,8 +2,8 @@
 
 #include <base/images/XOstrevinPanelConfig.h>
 #include <definitions/thirdparty/XLuaDeviceDriverDefinition.h>
-#include <proxy/XDravoDeviceProxy.h>
-#include <proxy/XGlivenDeviceProxy.h>
+#include <proxy/pelmor/XDravoDeviceProxy.h>
+#include <proxy/pelmor/XGlivenDeviceProxy.h>
 
 #include <XPelmorProxyTestSupport.h>
 

@@ -2,9 +2,9 @@
 
 #include <base/identities/XHalvercottDeviceID.h>
 #include <base/parameters/XDSPHalvercottParameterID.h>
-#include <proxy/XDSPProxyManager.h>
-#include <proxy/XHalvercottDSPDeviceProxy.h>
-#include <proxy/XProxyProcessorPool.h>
+#include <proxy/dsp/XDSPProxyManager.h>
+#include <proxy/halvercott/XHalvercottDSPDeviceProxy.h>
+#include <proxy/core/XProxyProcessorPool.h>
 
 #include <XPelmorProxyTestSupport.h>
 

@@ -2,8 +2,8 @@
 
 #include "XRigSupport.h"
 
-#include <proxy/XDSPProxyManager.h>
-#include <proxy/XProxyProcessorPool.h>
+#include <proxy/dsp/XDSPProxyManager.h>
+#include <proxy/core/XProxyProcessorPool.h>
 
 #include <XPelmorProxyTestSupport.h>
 

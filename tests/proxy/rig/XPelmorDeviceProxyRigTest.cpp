@@ -4,9 +4,9 @@
 
 #include <thread>
 
-#include <proxy/XDeviceProxyManager.h>
-#include <proxy/XProxyProcessorPool.h>
-#include <proxy/XProxyShutdown.h>
+#include <proxy/core/XDeviceProxyManager.h>
+#include <proxy/core/XProxyProcessorPool.h>
+#include <proxy/core/XProxyShutdown.h>
 
 #include <XPelmorProxyTestSupport.h>
 

@@ -4,9 +4,9 @@
 #include <definitions/devices/XDeviceModelDefinition.h>
 #include <definitions/devices/XPelmorDeviceDefinition.h>
 #include <definitions/library/XDefinitionLibraryManager.h>
-#include <proxy/XDravoDeviceProxy.h>
-#include <proxy/XPelmorDSPDeviceProxy.h>
-#include <proxy/XPelmorZNBIODeviceProxy.h>
+#include <proxy/pelmor/XDravoDeviceProxy.h>
+#include <proxy/pelmor/XPelmorDSPDeviceProxy.h>
+#include <proxy/pelmor/XPelmorZNBIODeviceProxy.h>
 
 #include <XPelmorProxyTestSupport.h>
 

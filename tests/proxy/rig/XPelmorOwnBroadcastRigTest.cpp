@@ -7,8 +7,8 @@
 
 #include <base/settings/XSystemSetting.h>
 #include <base/utilities/XUtility.h>
-#include <proxy/XProxyProcessorPool.h>
-#include <proxy/XProxyShutdown.h>
+#include <proxy/core/XProxyProcessorPool.h>
+#include <proxy/core/XProxyShutdown.h>
 
 #include <XPelmorProxyTestSupport.h>
 

@@ -2,7 +2,7 @@
 
 #include <base/settings/XSystemSetting.h>
 #include <definitions/library/BinaryData.h>
-#include <proxy/XPelmorZNBIOPhysicalDevice.h>
+#include <proxy/physical/XPelmorZNBIOPhysicalDevice.h>
 
 namespace
 {

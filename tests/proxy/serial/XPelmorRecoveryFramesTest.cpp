@@ -1,5 +1,5 @@
-#include <proxy/XPelmorRecoveryFrames.h>
-#include <proxy/XSerialConsoleBuffer.h>
+#include <proxy/pelmor/XPelmorRecoveryFrames.h>
+#include <proxy/pelmor/XSerialConsoleBuffer.h>
 
 #include <gtest/gtest.h>
 

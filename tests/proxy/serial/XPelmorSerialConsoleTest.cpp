@@ -2,9 +2,9 @@
 
 #include <base/firmware/XPelmorRecoveryFirmware.h>
 #include <base/identities/XPelmorDeviceID.h>
-#include <proxy/XDravoDeviceProxy.h>
-#include <proxy/XPelmorRecoveryFrames.h>
-#include <proxy/XPelmorSerialDialogue.h>
+#include <proxy/pelmor/XDravoDeviceProxy.h>
+#include <proxy/pelmor/XPelmorRecoveryFrames.h>
+#include <proxy/pelmor/XPelmorSerialDialogue.h>
 #include <serial/XDevsimPelmorBootLoader.h>
 
 #include <sys/file.h>

@@ -1,4 +1,4 @@
-#include <proxy/XProxyProcessorPool.h>
+#include <proxy/core/XProxyProcessorPool.h>
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>

@@ -2,7 +2,7 @@
 
 #include <KavrelTestSupport.h>
 
-#include <proxy/XOstrevinDeviceProxy.h>
+#include <proxy/ostrevin/XOstrevinDeviceProxy.h>
 
 #include <gtest/gtest.h>
 

@@ -21,9 +21,9 @@
 #include <model/widgets/XControlDialComponent.h>
 #include <network/ostrevin/XOstrevinService.h>
 #include <network/tcp/XTCPClient.h>
-#include <proxy/XDSPProxyManager.h>
-#include <proxy/XOstrevinSMDeviceProxy.h>
-#include <proxy/XProxyProcessorPool.h>
+#include <proxy/dsp/XDSPProxyManager.h>
+#include <proxy/ostrevin/XOstrevinSMDeviceProxy.h>
+#include <proxy/core/XProxyProcessorPool.h>
 
 namespace
 {

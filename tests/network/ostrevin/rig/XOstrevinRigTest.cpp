@@ -19,9 +19,9 @@
 #include <network/ostrevin/XOstrevinService.h>
 #include <base/identities/XQB770DeviceID.h>
 #include <base/settings/XSystemSetting.h>
-#include <proxy/XQB770DeviceProxy.h>
-#include <proxy/XQB770DeviceProxyManager.h>
-#include <proxy/XQB770Service.h>
+#include <proxy/qb770/XQB770DeviceProxy.h>
+#include <proxy/qb770/XQB770DeviceProxyManager.h>
+#include <proxy/qb770/XQB770Service.h>
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>

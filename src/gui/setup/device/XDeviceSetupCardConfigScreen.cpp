@@ -1,0 +1,267 @@
+#include "XDeviceSetupCardConfigScreen.h"
+
+#include "XDeviceSetupSection.h"
+
+#include <base/settings/XSystemSetting.h>
+#include <definitions/devices/XIOBoardDefinition.h>
+#include <definitions/devices/XPelmorDeviceDefinition.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
+#include <gui/dialogs/common/XBaseDialog.h>
+#include <gui/modal/XMessageBox.h>
+#include <gui/text/XTextTables.h>
+#include <proxy/physical/XDSPPhysicalDevice.h>
+#include <proxy/pelmor/XPelmorDeviceProxy.h>
+
+namespace
+{
+    constexpr int xCardConfigNumRates = 3;
+}
+
+//==============================================================================
+XDeviceSetupCardConfigScreen::XDeviceSetupCardConfigScreen()
+{
+    XDeviceSetupSection::XstyleField (danteCardField);
+
+    for (auto& field : slotFields)
+        XDeviceSetupSection::XstyleField (field);
+
+    XBaseDialog::XsetFieldColours (samplingRateBox);
+
+    for (int rate = 0; rate < xCardConfigNumRates; ++rate)
+        samplingRateBox.addItem (XSystemSetting::C_samplingRateName[rate], rate + 1);
+
+    samplingRateBox.addListener (this);
+}
+
+XDeviceSetupCardConfigScreen::~XDeviceSetupCardConfigScreen()
+{
+    samplingRateBox.removeListener (this);
+    xbind (nullptr);
+}
+
+void XDeviceSetupCardConfigScreen::XactivateScreen (XProxyPhysicalDevice* newDevice)
+{
+    XDeviceSetupScreen::XactivateScreen (newDevice);
+    xupdateCardDescription();
+}
+
+void XDeviceSetupCardConfigScreen::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    xupdateCardDescription();
+}
+
+//==============================================================================
+const XPelmorDeviceDefinition* XDeviceSetupCardConfigScreen::xgetDefinition() const
+{
+    auto* proxy = device != nullptr ? dynamic_cast<XPelmorDeviceProxy*> (device->XgetDeviceProxy()) : nullptr;
+    return proxy != nullptr ? dynamic_cast<const XPelmorDeviceDefinition*> (proxy->XgetDeviceDefinitionCache()) : nullptr;
+}
+
+const XPelmorDeviceID* XDeviceSetupCardConfigScreen::xgetIdentity() const
+{
+    auto* proxy = device != nullptr ? device->XgetDeviceProxy() : nullptr;
+    return proxy != nullptr ? dynamic_cast<const XPelmorDeviceID*> (proxy->XgetDeviceID()) : nullptr;
+}
+
+int XDeviceSetupCardConfigScreen::xgetCurrentRate() const
+{
+    const auto* id = xgetIdentity();
+    return id != nullptr ? (int) id->deviceSamplingRate : 0;
+}
+
+void XDeviceSetupCardConfigScreen::xshowWidget (juce::Component& c, bool show)
+{
+    if (show)
+        addAndMakeVisible (c);
+    else if (c.getParentComponent() == this)
+        removeChildComponent (&c);
+}
+
+void XDeviceSetupCardConfigScreen::xfillCardField (juce::TextEditor& field, int cardID, const juce::String& version)
+{
+    // A card the libraries do not know, or that is no IO board, reads as an
+    // empty slot rather than a number the user cannot place.
+    auto* card = cardID > 0 ? dynamic_cast<XIOBoardDefinition*> (XDefinitionLibraryManager::XgetDefinition ((juce::uint32) cardID))
+                            : nullptr;
+    field.setEnabled (false);
+
+    if (card != nullptr)
+    {
+        field.setText (card->XgetDescription() + (version.isNotEmpty() ? " ( Version: " + version + ")" : juce::String()), false);
+        field.setColour (juce::TextEditor::backgroundColourId, XGUIConstant::C_fieldDisabledColour);
+    }
+    else
+    {
+        field.setText (XTextTables::XlookupLabel (676), false);
+        field.setColour (juce::TextEditor::backgroundColourId, XGUIConstant::C_fieldEnabledColour);
+    }
+}
+
+void XDeviceSetupCardConfigScreen::xupdateCardDescription()
+{
+    int y = 10;
+
+    for (int s = 0; s < XSECTION_COUNT; ++s)
+    {
+        sectionShown[s] = false;
+        sectionTop[s] = sectionHeight[s] = 0;
+    }
+
+    slotCount = 0;
+    auto* dsp = dynamic_cast<XPelmorDSPPhysicalDevice*> (device);
+
+    if (dynamic_cast<XPelmorPhysicalDevice*> (device) != nullptr)
+    {
+        if (dsp != nullptr)
+        {
+            sectionShown[XSECTION_SAMPLING] = true;
+            sectionTop[XSECTION_SAMPLING] = 10;
+            sectionHeight[XSECTION_SAMPLING] = 55;
+            y = 75;
+        }
+
+        if (const auto* definition = xgetDefinition())
+        {
+            if (definition->XisIOCardConfigurable())
+            {
+                slotCount = juce::jmax (0, definition->XgetIOCardMax());
+
+                if (slotCount > 0)
+                {
+                    sectionShown[XSECTION_CARDS] = true;
+                    sectionTop[XSECTION_CARDS] = y;
+                    sectionHeight[XSECTION_CARDS] = slotCount * 25 + 50;
+                    y += slotCount * 25 + 60;
+                }
+            }
+
+            if (definition->XisDanteOptionAvailable())
+            {
+                sectionShown[XSECTION_DANTE] = true;
+                sectionTop[XSECTION_DANTE] = y;
+                sectionHeight[XSECTION_DANTE] = 55;
+                y += 65;
+            }
+        }
+    }
+
+    const auto* id = xgetIdentity();
+
+    for (int i = 0; i < C_numberOfSlotFields; ++i)
+    {
+        const bool inUse = i < slotCount;
+        xfillCardField (slotFields[i], inUse && id != nullptr ? (int) id->deviceCardID[i] : 0,
+                        inUse && id != nullptr ? id->deviceCardVersion[i] : juce::String());
+        xshowWidget (slotFields[i], inUse);
+    }
+
+    xfillCardField (danteCardField, sectionShown[XSECTION_DANTE] && id != nullptr ? (int) id->deviceDanteCardID : 0, {});
+    xshowWidget (danteCardField, sectionShown[XSECTION_DANTE]);
+
+    xshowWidget (samplingRateBox, sectionShown[XSECTION_SAMPLING]);
+
+    if (sectionShown[XSECTION_SAMPLING])
+    {
+        for (int rate = 0; rate < xCardConfigNumRates; ++rate)
+            samplingRateBox.setItemEnabled (rate + 1, false);
+
+        const auto* definition = xgetDefinition();
+
+        if (auto* processor = definition != nullptr ? definition->XgetProcessorDefinition() : nullptr)
+            for (auto rate : processor->XgetSamplingRates())
+                if (rate >= 0 && rate < xCardConfigNumRates)
+                    samplingRateBox.setItemEnabled (rate + 1, true);
+
+        samplingRateBox.setSelectedId (xgetCurrentRate() + 1, juce::dontSendNotification);
+        samplingRateBox.setEnabled (XDeviceSetupSection::XisOnline (device));
+    }
+
+    const bool any = sectionShown[XSECTION_SAMPLING] || sectionShown[XSECTION_CARDS] || sectionShown[XSECTION_DANTE];
+    setBounds (0, 0, getWidth(), any ? y : 45);
+    resized();
+    repaint();
+}
+
+//==============================================================================
+void XDeviceSetupCardConfigScreen::comboBoxChanged (juce::ComboBox* box)
+{
+    auto* dsp = dynamic_cast<XPelmorDSPPhysicalDevice*> (device);
+
+    if (box != &samplingRateBox || dsp == nullptr || ! XDeviceSetupSection::XisOnline (dsp))
+        return;
+
+    const int current = xgetCurrentRate();
+    const int chosen = samplingRateBox.getSelectedId() - 1;
+
+    if (chosen < 0 || chosen >= xCardConfigNumRates || chosen == current)
+        return;
+
+    if (chosen == 2 && dsp->XhasDanteOptionCardInstalled())
+    {
+        XMessageBox::XshowWarningMessage (XTextTables::XlookupMessage (400));
+        samplingRateBox.setSelectedId (current + 1, juce::dontSendNotification);
+        return;
+    }
+
+    // The box, the confirmation and the device may have moved on while the
+    // question was open: act on the device still bound, if any.
+    if (XMessageBox::XshowYesCancelMessage (XTextTables::XlookupMessage (371)))
+    {
+        if (auto* bound = dynamic_cast<XPelmorDSPPhysicalDevice*> (device))
+            bound->XsetDeviceSamplingRate (chosen);
+    }
+    else
+    {
+        samplingRateBox.setSelectedId (xgetCurrentRate() + 1, juce::dontSendNotification);
+    }
+}
+
+//==============================================================================
+void XDeviceSetupCardConfigScreen::paint (juce::Graphics& g)
+{
+    const int w = getWidth();
+    g.fillAll (XGUIConstant::C_dialogScreenBackgroundColour);
+
+    const auto* definition = xgetDefinition();
+    const bool drawn = dynamic_cast<XPelmorPhysicalDevice*> (device) != nullptr
+                        && ((definition != nullptr && (definition->XisIOCardConfigurable() || definition->XisDanteOptionAvailable()))
+                            || sectionShown[XSECTION_SAMPLING]);
+
+    if (! drawn)
+    {
+        XDeviceSetupSection::XdrawNotice (g, XTextTables::XlookupLabel (677));
+        return;
+    }
+
+    static const int titles[XSECTION_COUNT] = { 816, 337, 657 };
+
+    for (int s = 0; s < XSECTION_COUNT; ++s)
+        if (sectionShown[s])
+            XDeviceSetupSection::XdrawFrame (g, w, sectionTop[s], sectionHeight[s], XTextTables::XlookupLabel (titles[s]));
+
+    if (sectionShown[XSECTION_SAMPLING])
+        XDeviceSetupSection::XdrawCaption (g, XTextTables::XlookupLabel (200), 75, sectionTop[XSECTION_SAMPLING] + 25);
+
+    if (sectionShown[XSECTION_CARDS])
+        for (int n = 1; n <= slotCount; ++n)
+            XDeviceSetupSection::XdrawCaption (g, XTextTables::XlookupLabel (338) + juce::String (n), 75,
+                                               sectionTop[XSECTION_CARDS] + 45 + 25 * (n - 1));
+
+    if (sectionShown[XSECTION_DANTE])
+        XDeviceSetupSection::XdrawCaption (g, XTextTables::XlookupLabel (657), 75, sectionTop[XSECTION_DANTE] + 25);
+}
+
+void XDeviceSetupCardConfigScreen::resized()
+{
+    const int width = getWidth() - 265;
+
+    if (sectionShown[XSECTION_SAMPLING])
+        samplingRateBox.setBounds (195, sectionTop[XSECTION_SAMPLING] + 25, width, 20);
+
+    if (sectionShown[XSECTION_CARDS])
+        for (int i = 0; i < C_numberOfSlotFields; ++i)
+            slotFields[i].setBounds (195, sectionTop[XSECTION_CARDS] + 45 + 25 * i, width, 20);
+
+    if (sectionShown[XSECTION_DANTE])
+        danteCardField.setBounds (195, sectionTop[XSECTION_DANTE] + 25, width, 20);
+}

@@ -1,0 +1,151 @@
+#pragma once
+
+#include "XDeviceSetupScreen.h"
+
+#include <gui/dialogs/common/XBaseDialog.h>
+#include <gui/modal/XModalDialog.h>
+#include <gui/windows/XScrollWindow.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+//==============================================================================
+/**
+    What the three tabbed setup dialogs of a device (the ordinary one, the one
+    with Dante tabs and the forced Dante network setup) share: the Done
+    button, the bound device and the tab whose page is active, the tab
+    protocol (a tab change deactivates the page left and activates the page
+    shown; Done deactivates the visible page, forgets the device and ends the
+    dialog with 0; the window's close button and Escape do the same before the
+    window ends as a dismissal, so that nothing a hidden page started goes on
+    talking to the device), the device's destruction (the dialog forgets it
+    and closes), and the frame's drawing and layout.
+
+    A dialog makes its pages through XmakePage and owns them; a tab never
+    does (every tab is added with its delete flag off). Which page a tab
+    index shows, and how it is bound, is the dialog's.
+
+    Message thread only.
+*/
+class XDeviceSetupDialogFrame : public XBaseDialog,
+                                public juce::TabbedComponent,
+                                public juce::Button::Listener,
+                                public XDialogCloseGuard,
+                                private XPhysicalDeviceStatusListener
+{
+public:
+    ~XDeviceSetupDialogFrame() override;
+
+    /** The bound device; null after Done, a close or its destruction. */
+    XProxyPhysicalDevice* XgetDevice() const noexcept        { return boundDevice; }
+
+    juce::TextButton doneButton;
+
+    void currentTabChanged (int newCurrentTabIndex, const juce::String& newCurrentTabName) override;
+    void paint (juce::Graphics& g) override;
+
+    /** Done centred near the bottom; every scroll window (w - 4) x (h - 79);
+        every page 480 wide in a dialog narrower than 504, else w - 24. */
+    void resized() override;
+    void buttonClicked (juce::Button* button) override;
+
+    /** Lets go of the device as Done does; the window then closes. */
+    bool XcloseRequested() override;
+
+    /** The device page a tab index shows, or null. */
+    virtual XDeviceSetupScreen* XgetScreen (int tabIndex) const = 0;
+
+protected:
+    /** The tab bar at the top, Done labelled and listened to, 600 x 460. */
+    XDeviceSetupDialogFrame();
+
+    /** Binds (to the bound device) or unbinds the page of a tab index;
+        nothing for an index without a page. */
+    virtual void xactivatePage (int tabIndex);
+    virtual void xdeactivatePage (int tabIndex);
+
+    /** Whether a tab change moves the binding: a device is bound. */
+    virtual bool xisBound() const                            { return boundDevice != nullptr; }
+
+    /** Done or the device's destruction: drop what the dialog made for the
+        device. */
+    virtual void xreleaseDevice() {}
+
+    /** Becomes the bound device's status listener (null: none). */
+    void xfollow (XProxyPhysicalDevice* device);
+
+    /** Makes a page and the scroll window that shows it (not owning it). */
+    template <typename Screen>
+    void XmakePage (std::unique_ptr<Screen>& screen, std::unique_ptr<XScrollWindow>& scroll)
+    {
+        XDeviceSetupScreen::XmakeInScroll (screen, scroll);
+        pages.add (screen.get());
+        scrolls.add (scroll.get());
+        droppers.push_back ([&screen, &scroll] { XDeviceSetupScreen::XdropFromScroll (screen, scroll); });
+    }
+
+    /** A dialog's end: stops following the device, removes the tabs, then
+        drops every page. */
+    void XtearDownPages()
+    {
+        building = true;
+        xfollow (nullptr);
+        clearTabs();
+        XdropPages();
+    }
+
+    /** Unbinds every page made by XmakePage, then deletes it and its scroll
+        window, in the order they were made. */
+    void XdropPages()
+    {
+        for (auto& drop : droppers)
+            drop();
+
+        droppers.clear();
+        pages.clear();
+        scrolls.clear();
+    }
+
+    /** Appends a tab showing scroll, in the setup pages' background colour. */
+    void XaddPage (const juce::String& title, XScrollWindow* scroll);
+
+    /** The pages of a device's four tabs: the first three, then the four a
+        model may get as its fourth. */
+    struct XDevicePages
+    {
+        XScrollWindow* generalScroll;
+        XScrollWindow* networkScroll;
+        XScrollWindow* cardConfigScroll;
+        XDeviceSetupScreen* bluetooth;
+        XScrollWindow* bluetoothScroll;
+        XDeviceSetupScreen* usb;
+        XScrollWindow* usbScroll;
+        XDeviceSetupScreen* amplifier;
+        XScrollWindow* amplifierScroll;
+        XDeviceSetupScreen* resource;
+        XScrollWindow* resourceScroll;
+    };
+
+    /** Appends "General", "Network", "Device Option Configuration" and the
+        tab of device's model ("ZNB-IO-BT" Bluetooth, "ZNB-IO-USB" USB,
+        "TARPA-AMP" amplifier, compared exactly; resource usage for any other
+        model and for a device without proxy); returns the model's page. */
+    XDeviceSetupScreen* XaddDevicePages (const XProxyPhysicalDevice* device, const XDevicePages& devicePages);
+
+    XProxyPhysicalDevice* boundDevice = nullptr;    ///< not owned
+    int currentTab = -1;                            ///< the tab whose page is active
+    bool building = true;                           ///< tab changes are ignored while set
+
+private:
+    void XdeviceDestroyedHandler (XPhysicalDevice* device) override;
+
+    /** The visible page lets go before anything it is bound to is dropped. */
+    void xletGoOfTheDevice();
+
+    juce::Array<juce::Component*> pages;
+    juce::Array<XScrollWindow*> scrolls;
+    std::vector<std::function<void()>> droppers;      ///< one per page, in the order made
+
+    JUCE_DECLARE_NON_COPYABLE (XDeviceSetupDialogFrame)
+};

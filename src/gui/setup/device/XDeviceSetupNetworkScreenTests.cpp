@@ -1,0 +1,171 @@
+#include "XDeviceSetupNetworkScreen.h"
+#include "XDeviceSetupNetworkScreenShared.h"
+#include "XNetworkInterfaceSelectionDialog.h"
+
+#include <base/settings/XSystemSetting.h>
+#include <gui/lookandfeel/XLookAndFeel.h>
+#include <gui/modal/XMessageBox.h>
+#include <gui/twins/XGUIConstant.h>
+#include <proxy/ostrevin/XOstrevinDeviceProxy.h>
+#include <proxy/physical/XOstrevinPhysicalDevice.h>
+
+// The "Connectivity Test" section: the tests' states, the UDP statistic and its histogram.
+
+namespace
+{
+    /** The row of the message table a test state reads as; 59 without a proxy. */
+    int xNetworkScreenTestStateRow (const XOstrevinDeviceProxy* proxy, bool tcp)
+    {
+        static const int rows[] = { 56, 60, 57, 58 };
+
+        if (proxy == nullptr)
+            return 59;
+
+        const int state = tcp ? proxy->tcpTestState.load() : proxy->udpTestState.load();
+        return rows[juce::jlimit (0, 3, state)];
+    }
+}
+
+//==============================================================================
+void XDeviceSetupNetworkScreen::xupdateStatisticButtonText()
+{
+    statisticButton.setButtonText (xNetworkScreenLabel (statisticRunning ? 771 : 770) + xNetworkScreenLabel (772));
+}
+
+void XDeviceSetupNetworkScreen::xstartStatistic()
+{
+    interfaceList = XSystemSetting::XgetSettings().localAddressList;
+
+    if (interfaceList.isEmpty())
+        return;
+
+    if (interfaceList.size() == 1)
+    {
+        statisticRunning = true;
+        XOstrevinPhysicalDevice::XperformUDPLoopTestStart (device->XgetDeviceProxy(), interfaceList[0]);
+        xupdateStatisticButtonText();
+        repaint();
+        return;
+    }
+
+    auto* dialog = XNetworkInterfaceSelectionDialog::XgetInstance();
+    dialog->XsetSelectionStringArray (xNetworkScreenMessage (366), interfaceList);
+    waitingForInterface = true;
+    XModalDialog::XaddDialogResultListener (this);
+    XModalDialog::XdisplayModalDialog (dialog, xNetworkScreenLabel (206), true, false, C_interfaceDialogId);
+    xupdateStatisticButtonText();
+    repaint();
+}
+
+void XDeviceSetupNetworkScreen::xstopStatistic()
+{
+    statisticRunning = false;
+
+    if (dynamic_cast<XOstrevinPhysicalDevice*> (device) != nullptr)
+        XOstrevinPhysicalDevice::XperformUDPLoopTestStop (device->XgetDeviceProxy());
+}
+
+void XDeviceSetupNetworkScreen::XmodalDialogResultCallback (int dialogId, int result)
+{
+    // Another dialog's answer while the interface question is open must not
+    // cost the page its own: it stays registered for that.
+    if (waitingForInterface && dialogId != C_interfaceDialogId)
+        return;
+
+    XModalDialog::C_callbackListener.remove (this);
+
+    // Id 1 is the tiles' too: only the answer this page asked for counts.
+    if (dialogId != C_interfaceDialogId || ! waitingForInterface)
+        return;
+
+    waitingForInterface = false;
+
+    if (result < 1 || result > interfaceList.size())
+    {
+        XMessageBox::XshowOkCancelMessage (xNetworkScreenMessage (365));
+        return;
+    }
+
+    if (dynamic_cast<XOstrevinPhysicalDevice*> (device) == nullptr)
+        return;
+
+    statisticRunning = true;
+    XOstrevinPhysicalDevice::XperformUDPLoopTestStart (device->XgetDeviceProxy(), interfaceList[result - 1]);
+    xupdateStatisticButtonText();
+    repaint();
+}
+
+juce::String XDeviceSetupNetworkScreen::XgetTestStateText (bool tcp) const
+{
+    const bool ostrevin = dynamic_cast<XOstrevinPhysicalDevice*> (device) != nullptr;
+    return xNetworkScreenMessage (ostrevin ? xNetworkScreenTestStateRow (xgetOstrevinProxy(), tcp) : 59);
+}
+
+int XDeviceSetupNetworkScreen::XgetBarHeight (int bucket, int sent) noexcept
+{
+    return sent > 0 ? (int) ((juce::int64) bucket * 98 / sent) : 0;
+}
+
+juce::String XDeviceSetupNetworkScreen::XformatBucketPercentage (int bucket, int sent)
+{
+    const int percent = sent > 0 ? (int) ((juce::int64) bucket * 100 / sent) : 0;
+    return juce::String ((double) percent, 1) + "%";
+}
+
+void XDeviceSetupNetworkScreen::xpaintTestSection (juce::Graphics& g, int top)
+{
+    const int w = getWidth();
+    auto* proxy = dynamic_cast<XOstrevinPhysicalDevice*> (device) != nullptr ? xgetOstrevinProxy() : nullptr;
+
+    g.setFont (juce::Font (XLookAndFeel::C_fontSizeLarge));
+    g.setColour (XGUIConstant::C_dialogScreenTextColour);
+    g.drawText (XgetTestStateText (true), 195, top + 20, w - 265, 20, juce::Justification::centredLeft, true);
+    g.drawText (XgetTestStateText (false), 195, top + 45, w - 265, 20, juce::Justification::centredLeft, true);
+
+    if (! statisticRunning || proxy == nullptr)
+        return;
+
+    // One snapshot, so the bars and percentages agree with the counts shown.
+    const int sent = proxy->udpRequestsSent.load();
+    const int failed = proxy->udpRequestsLost.load();
+    int buckets[13];
+
+    for (int k = 0; k < 13; ++k)
+        buckets[k] = proxy->udpReplyHistogram[k].load();
+
+    g.drawText (xNetworkScreenLabel (767) + juce::String (sent) + "      " + xNetworkScreenLabel (768) + " : " + juce::String (failed),
+                195, top + 70, w - 265, 20, juce::Justification::centredLeft, true);
+
+    g.setColour (juce::Colours::white);
+    g.fillRect (195, top + 95, w - 265, 115);
+    g.setColour (juce::Colours::black);
+    g.drawRect (195, top + 95, w - 265, 115, 1);
+
+    static const char* const columnLabels[12] = { "1", "2", "3", "5", "10", "20", "30", "50", "100", "500", "1000", "2000" };
+    const int c = (w - 265) / 13;
+
+    g.setFont (juce::Font (XLookAndFeel::C_fontSizeSmall));
+    g.drawText (xNetworkScreenLabel (769), 75, top + 210, 120, 20, juce::Justification::centredRight, true);
+
+    for (int k = 0; k < 13; ++k)
+    {
+        g.setColour (k == 12 ? juce::Colours::red : juce::Colours::black);
+        g.drawText (k == 12 ? xNetworkScreenLabel (768) : juce::String (columnLabels[k]), 195 + k * c, top + 210, c, 20,
+                    juce::Justification::centred, true);
+    }
+
+    // Nothing sent yet: there is nothing to divide by, so no bars either.
+    if (sent <= 0)
+        return;
+
+    for (int k = 0; k < 13; ++k)
+    {
+        const int h = XgetBarHeight (buckets[k], sent);
+        g.setColour (k < 10 ? juce::Colours::lightblue : juce::Colours::red);
+        g.fillRect (196 + k * c, top + 209 - h, c - 2, h);
+
+        if (buckets[k] >= 1)
+            g.drawFittedText (XformatBucketPercentage (buckets[k], sent), 196 + k * c, top + 194 - h, c, 20,
+                              juce::Justification::centred, 1, 0.5f);
+    }
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <gui/windows/XScrollWindow.h>
+#include <proxy/physical/XProxyPhysicalDevice.h>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+//==============================================================================
+/**
+    The base of every page of a device's setup dialogs. A screen is bound to
+    at most one physical device at a time: binding makes it one of the
+    device's change listeners and status listeners, once each however often
+    it is bound; unbinding takes it out of both lists again. A screen whose
+    device is destroyed unbinds itself.
+
+    The base repaints on online, status-flag, local-status and network-test
+    reports; screens override what they show.
+
+    Does not own the device. Message thread only.
+*/
+class XDeviceSetupScreen : public XPhysicalDeviceStatusDetailListener,
+                           public juce::Component,
+                           public juce::ChangeListener,
+                           public juce::Button::Listener
+{
+public:
+    XDeviceSetupScreen() = default;
+
+    /** Unbinds, as XdeActivateScreen does. */
+    ~XDeviceSetupScreen() override;
+
+    /** Binds the screen to device (not null), leaving the device it was
+        bound to before. */
+    virtual void XactivateScreen (XProxyPhysicalDevice* device);
+
+    /** Leaves the bound device's lists; nothing when unbound. */
+    virtual void XdeActivateScreen();
+
+    /** The bound device, or null. */
+    XProxyPhysicalDevice* XgetDevice() const noexcept      { return device; }
+
+    //==============================================================================
+    void XdeviceOnlineStatusChangedHandler (XPhysicalDevice*, bool) override           { repaint(); }
+    void XdeviceStatusFlagChangedHandler (XPhysicalDevice*) override                   { repaint(); }
+    void XdeviceLocalStatusFlagChangedHandler (XPhysicalDevice*) override              { repaint(); }
+    void XdeviceNetworkTestResultChangedHandler (XPhysicalDevice*) override            { repaint(); }
+
+    /** Unbinds when destroyed is the bound device. */
+    void XdeviceDestroyedHandler (XPhysicalDevice* destroyed) override;
+
+    void changeListenerCallback (juce::ChangeBroadcaster*) override {}
+    void buttonClicked (juce::Button*) override {}
+
+    //==============================================================================
+    /** A setup dialog's screen and the scroll window that shows it (without
+        owning it): the screen is made from args. */
+    template <class Screen, typename... Args>
+    static void XmakeInScroll (std::unique_ptr<Screen>& screen, std::unique_ptr<XScrollWindow>& scroll, Args&&... args)
+    {
+        screen = std::make_unique<Screen> (std::forward<Args> (args)...);
+        scroll = std::make_unique<XScrollWindow>();
+        scroll->setViewedComponent (screen.get(), false);
+    }
+
+    /** Unbinds and deletes screen, then the scroll window that showed it. */
+    template <class Screen>
+    static void XdropFromScroll (std::unique_ptr<Screen>& screen, std::unique_ptr<XScrollWindow>& scroll)
+    {
+        if (screen != nullptr)
+            screen->XdeActivateScreen();
+
+        if (scroll != nullptr)
+            scroll->setViewedComponent (nullptr, false);
+
+        screen.reset();
+        scroll.reset();
+    }
+
+protected:
+    /** The bound device's lists: joined (once) or left. */
+    void xbind (XProxyPhysicalDevice* newDevice);
+
+    XProxyPhysicalDevice* device = nullptr;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE (XDeviceSetupScreen)
+};

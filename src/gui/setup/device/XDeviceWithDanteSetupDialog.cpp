@@ -1,0 +1,169 @@
+#include "XDeviceWithDanteSetupDialog.h"
+
+#include <gui/setup/wallplate/XDeviceSetupBluetoothScreen.h>
+#include "XDeviceSetupCardConfigScreen.h"
+#include "XDeviceSetupGeneralScreen.h"
+#include "XDeviceSetupNetworkScreen.h"
+#include "XDeviceSetupResourceScreen.h"
+#include <gui/setup/wallplate/XDeviceSetupTarpaAmpScreen.h>
+#include <gui/setup/wallplate/XDeviceSetupUSBScreen.h>
+
+#include <gui/windows/XComponentSingletonHolder.h>
+#include <gui/dante/XDanteDeviceSetupChannelScreen.h>
+#include <gui/dante/XDanteDeviceSetupConfigScreen.h>
+#include <gui/dante/XDanteDeviceSetupGeneralScreen.h>
+#include <gui/dante/XDanteDeviceSetupNetworkScreen.h>
+#include <gui/text/XTextTables.h>
+
+XDeviceWithDanteSetupDialog* XDeviceWithDanteSetupDialog::C_Singleton = nullptr;
+std::unique_ptr<XDeviceSetupGeneralScreen> XDeviceWithDanteSetupDialog::C_generalScreen;
+std::unique_ptr<XScrollWindow> XDeviceWithDanteSetupDialog::C_generalScroll;
+std::unique_ptr<XDeviceSetupNetworkScreen> XDeviceWithDanteSetupDialog::C_networkScreen;
+std::unique_ptr<XScrollWindow> XDeviceWithDanteSetupDialog::C_networkScroll;
+std::unique_ptr<XDeviceSetupCardConfigScreen> XDeviceWithDanteSetupDialog::C_cardConfigScreen;
+std::unique_ptr<XScrollWindow> XDeviceWithDanteSetupDialog::C_cardConfigScroll;
+std::unique_ptr<XDeviceSetupResourceScreen> XDeviceWithDanteSetupDialog::C_resourceScreen;
+std::unique_ptr<XScrollWindow> XDeviceWithDanteSetupDialog::C_resourceScroll;
+std::unique_ptr<XDeviceSetupBluetoothScreen> XDeviceWithDanteSetupDialog::C_bluetoothScreen;
+std::unique_ptr<XScrollWindow> XDeviceWithDanteSetupDialog::C_bluetoothScroll;
+std::unique_ptr<XDeviceSetupUSBScreen> XDeviceWithDanteSetupDialog::C_usbScreen;
+std::unique_ptr<XScrollWindow> XDeviceWithDanteSetupDialog::C_usbScroll;
+std::unique_ptr<XDeviceSetupTarpaAmpScreen> XDeviceWithDanteSetupDialog::C_tarpaAmpScreen;
+std::unique_ptr<XScrollWindow> XDeviceWithDanteSetupDialog::C_tarpaAmpScroll;
+std::unique_ptr<XDanteDeviceSetupGeneralScreen> XDeviceWithDanteSetupDialog::C_danteGeneralScreen;
+std::unique_ptr<XScrollWindow> XDeviceWithDanteSetupDialog::C_danteGeneralScroll;
+std::unique_ptr<XDanteDeviceSetupNetworkScreen> XDeviceWithDanteSetupDialog::C_danteNetworkScreen;
+std::unique_ptr<XScrollWindow> XDeviceWithDanteSetupDialog::C_danteNetworkScroll;
+std::unique_ptr<XDanteDeviceSetupConfigScreen> XDeviceWithDanteSetupDialog::C_danteConfigScreen;
+std::unique_ptr<XScrollWindow> XDeviceWithDanteSetupDialog::C_danteConfigScroll;
+std::unique_ptr<XDanteDeviceSetupChannelScreen> XDeviceWithDanteSetupDialog::C_danteChannelScreen;
+std::unique_ptr<XScrollWindow> XDeviceWithDanteSetupDialog::C_danteChannelScroll;
+
+namespace
+{
+    XComponentSingletonHolder<XDeviceWithDanteSetupDialog> xDeviceWithDanteSetupDialogSingleton;
+}
+
+XDeviceWithDanteSetupDialog::XDeviceWithDanteSetupDialog()
+{
+    XmakePage (C_generalScreen, C_generalScroll);
+    XmakePage (C_networkScreen, C_networkScroll);
+    XmakePage (C_cardConfigScreen, C_cardConfigScroll);
+    XmakePage (C_resourceScreen, C_resourceScroll);
+    XmakePage (C_bluetoothScreen, C_bluetoothScroll);
+    XmakePage (C_usbScreen, C_usbScroll);
+    XmakePage (C_tarpaAmpScreen, C_tarpaAmpScroll);
+    XmakePage (C_danteGeneralScreen, C_danteGeneralScroll);
+    XmakePage (C_danteNetworkScreen, C_danteNetworkScroll);
+    XmakePage (C_danteConfigScreen, C_danteConfigScroll);
+    XmakePage (C_danteChannelScreen, C_danteChannelScroll);
+
+    setBounds (0, 0, 600, 460);
+    C_Singleton = this;
+    building = false;
+}
+
+XDeviceWithDanteSetupDialog::~XDeviceWithDanteSetupDialog()
+{
+    XtearDownPages();
+    detailDevice.reset();
+
+    if (C_Singleton == this)
+        C_Singleton = nullptr;
+}
+
+XDeviceWithDanteSetupDialog* XDeviceWithDanteSetupDialog::XgetInstance()  { return xDeviceWithDanteSetupDialogSingleton.XgetInstance(); }
+void XDeviceWithDanteSetupDialog::XdeleteInstance()                        { xDeviceWithDanteSetupDialogSingleton.XdeleteInstance(); }
+
+XDeviceSetupScreen* XDeviceWithDanteSetupDialog::XgetScreen (int tabIndex) const
+{
+    switch (tabIndex)
+    {
+        case 0:     return C_generalScreen.get();
+        case 1:     return C_networkScreen.get();
+        case 2:     return C_cardConfigScreen.get();
+        case 3:     return modelScreen;
+        default:    return nullptr;
+    }
+}
+
+XDanteDeviceSetupScreen* XDeviceWithDanteSetupDialog::XgetDanteScreen (int tabIndex) const
+{
+    switch (tabIndex)
+    {
+        case C_firstDanteTab:       return C_danteGeneralScreen.get();
+        case C_firstDanteTab + 1:   return C_danteNetworkScreen.get();
+        case C_firstDanteTab + 2:   return C_danteConfigScreen.get();
+        case C_firstDanteTab + 3:   return C_danteChannelScreen.get();
+        default:                    return nullptr;
+    }
+}
+
+bool XDeviceWithDanteSetupDialog::xisBound() const
+{
+    return boundDevice != nullptr && detailDevice != nullptr;
+}
+
+void XDeviceWithDanteSetupDialog::xactivatePage (int tabIndex)
+{
+    // The device pages work on the physical device, the Dante pages on its
+    // wrapper, told they are not in the stand-alone Dante dialog.
+    if (auto* screen = XgetScreen (tabIndex); screen != nullptr && boundDevice != nullptr)
+        screen->XactivateScreen (boundDevice);
+    else if (auto* dante = XgetDanteScreen (tabIndex); dante != nullptr && detailDevice != nullptr)
+        dante->XactivateScreen (detailDevice.get(), false);
+}
+
+void XDeviceWithDanteSetupDialog::xdeactivatePage (int tabIndex)
+{
+    if (auto* screen = XgetScreen (tabIndex))
+        screen->XdeActivateScreen();
+    else if (auto* dante = XgetDanteScreen (tabIndex))
+        dante->XdeActivateScreen();
+}
+
+void XDeviceWithDanteSetupDialog::xreleaseDevice()
+{
+    detailDevice.reset();
+}
+
+void XDeviceWithDanteSetupDialog::XsetupDevice (XProxyPhysicalDevice* device)
+{
+    jassert (device != nullptr);
+    xfollow (device);
+
+    auto wrapper = std::make_unique<XDanteConnectionDetailDevice> (device);
+    wrapper->objectID = XDanteConnectionDetailDevice::C_objectID;
+    wrapper->owner = nullptr;
+    wrapper->XobjectInitialize();
+    wrapper->guiObjectID = XDanteConnectionDetailDevice::C_guiObjectID;
+
+    // The visible Dante page (the window may have been closed by its close
+    // button) is deactivated while its old wrapper is still there: unbinding
+    // only as the wrapper goes would leave what the page started on the
+    // device running, such as the interface statistics polling. The tab reset
+    // below then finds nothing left to deactivate there.
+    if (auto* dante = XgetDanteScreen (currentTab))
+        dante->XdeActivateScreen();
+
+    detailDevice = std::move (wrapper);
+
+    if (! xisBound())
+        return;
+
+    // Clearing the tabs deactivates the page bound to an earlier device, and
+    // the first tab added activates the General page.
+    clearTabs();
+    modelScreen = XaddDevicePages (device, { C_generalScroll.get(), C_networkScroll.get(), C_cardConfigScroll.get(),
+                                             C_bluetoothScreen.get(), C_bluetoothScroll.get(), C_usbScreen.get(), C_usbScroll.get(),
+                                             C_tarpaAmpScreen.get(), C_tarpaAmpScroll.get(), C_resourceScreen.get(),
+                                             C_resourceScroll.get() });
+    XaddPage (XTextTables::XlookupLabel (186), C_danteGeneralScroll.get());
+    XaddPage (XTextTables::XlookupLabel (187), C_danteNetworkScroll.get());
+    XaddPage (XTextTables::XlookupLabel (354), C_danteConfigScroll.get());
+    XaddPage (XTextTables::XlookupLabel (190), C_danteChannelScroll.get());
+
+    currentTab = getCurrentTabIndex();
+    xactivatePage (currentTab);
+    resized();
+}

@@ -1,0 +1,856 @@
+#include "XDanteDeviceProxyManager.h"
+
+#include <proxy/dsp/XDSPProxyManager.h>
+
+#include <base/core/XLogger.h>
+#include <base/core/XSingletonHolder.h>
+#include <dante/XDanteProcessDevice.h>
+#include <dante/kit/conmon_audinate.h>
+
+#include <cstring>
+
+namespace
+{
+    XSingletonHolder<XDanteDeviceProxyManager> xDanteDeviceProxyManagerInstance;
+
+    /** Stores value into field when it differs; true when it did. */
+    template <typename Field, typename Value>
+    bool xDanteDeviceProxyManagerStore (Field& field, const Value& value)
+    {
+        if (field == (Field) value)
+            return false;
+
+        field = (Field) value;
+        return true;
+    }
+
+    /** A channel value's report: a different value is stored and sent as
+        change; the same value confirms a pending request of bit. */
+    template <typename Field, typename Value>
+    void xDanteDeviceProxyManagerChannel (XDanteDeviceProxy& proxy, int channel, Field& field, const Value& value,
+                                          XProxyActionType change, juce::uint16 bit, XProxyActionType confirmed)
+    {
+        if (xDanteDeviceProxyManagerStore (field, value))
+        {
+            proxy.XsendActionMessage (change, channel);
+            return;
+        }
+
+        auto& flags = proxy.pending[(size_t) channel];
+
+        if (bit != 0 && (flags & bit) != 0)
+        {
+            flags = (juce::uint16) (flags & ~bit);
+            proxy.XsendActionMessage (confirmed, channel);
+        }
+    }
+
+    void xDanteDeviceProxyManagerAddress (juce::uint8* bytes, juce::uint32 value, bool& changed)
+    {
+        const juce::uint8 wanted[4] = { (juce::uint8) (value >> 24), (juce::uint8) (value >> 16),
+                                        (juce::uint8) (value >> 8), (juce::uint8) value };
+
+        if (std::memcmp (bytes, wanted, 4) != 0)
+        {
+            std::memcpy (bytes, wanted, 4);
+            changed = true;
+        }
+    }
+}
+
+XDanteDeviceProxyManager* XDanteDeviceProxyManager::XgetInstance()   { return xDanteDeviceProxyManagerInstance.XgetInstance(); }
+void XDanteDeviceProxyManager::XdeleteInstance()                      { xDanteDeviceProxyManagerInstance.XdeleteInstance(); }
+
+XDanteDeviceProxyManager::XDanteDeviceProxyManager()
+    : self (std::make_shared<XDanteDeviceProxyManager*> (this))
+{
+}
+
+XDanteDeviceProxyManager::~XDanteDeviceProxyManager()
+{
+    *self = nullptr;
+}
+
+void XDanteDeviceProxyManager::xonMessageThread (std::function<void (XDanteDeviceProxyManager&)> fn)
+{
+    auto* mm = juce::MessageManager::getInstanceWithoutCreating();
+
+    if (mm == nullptr || mm->isThisTheMessageThread())
+    {
+        fn (*this);
+        return;
+    }
+
+    std::weak_ptr<XDanteDeviceProxyManager*> weak (self);
+    juce::MessageManager::callAsync ([weak, fn = std::move (fn)]
+    {
+        if (auto held = weak.lock(); held != nullptr && *held != nullptr)
+            fn (**held);
+    });
+}
+
+//==============================================================================
+XDanteDeviceProxy* XDanteDeviceProxyManager::xfindById (juce::uint64 id) const
+{
+    if (id >= C_firstProvisionalID)
+    {
+        auto found = provisional.find (id);
+        return found != provisional.end() ? found->second.get() : nullptr;
+    }
+
+    return dynamic_cast<XDanteDeviceProxy*> (XgetDeviceProxy (id));
+}
+
+XDanteDeviceProxy* XDanteDeviceProxyManager::XfindDeviceProxy (const juce::String& name) const
+{
+    if (name.isEmpty())
+        return nullptr;
+
+    auto found = byName.find (xkey (name));
+    return found != byName.end() ? xfindById (found->second) : nullptr;
+}
+
+int XDanteDeviceProxyManager::XgetNumProvisionalProxies() const
+{
+    return (int) provisional.size();
+}
+
+XDanteDeviceProxy* XDanteDeviceProxyManager::xcreate (const juce::String& name)
+{
+    const auto id = provisionalIds.XnextID (this);
+    auto* identity = new XDanteDeviceID();
+    identity->deviceID = id;
+    identity->deviceName = name;
+
+    auto proxy = std::make_unique<XDanteDeviceProxy> (identity);
+    proxy->objectID = 300006;
+    proxy->XobjectInitialize();
+
+    auto* made = proxy.get();
+    provisional[id] = std::move (proxy);
+
+    if (name.isNotEmpty())
+        byName[xkey (name)] = id;
+
+    xtakeEarlyReport (name, *made);
+    XLogger::Xlog (XLOG_DEBUG, "XDanteDeviceProxyManager->xaddDeviceProxy: Add in Name list device ID \"" + juce::String (id)
+                                 + "\" device Name \"" + XdanteEscapeForLog (name) + "\"");
+    return made;
+}
+
+XDanteDeviceProxyManager::XEarlyClockReport* XDanteDeviceProxyManager::xearlyReportFor (const juce::String& name)
+{
+    const auto key = xkey (name);
+
+    if (key.isEmpty())
+        return nullptr;
+
+    if (earlyClockReports.count (key) == 0 && earlyClockReports.size() >= C_maxEarlyReports)
+    {
+        XLogger::Xlog (XLOG_WARNING, "XDanteDeviceProxyManager: too many unknown devices reporting their clock format; \""
+                                       + XdanteEscapeForLog (name) + "\" not kept");
+        return nullptr;
+    }
+
+    return &earlyClockReports[key];
+}
+
+void XDanteDeviceProxyManager::xtakeEarlyReport (const juce::String& name, XDanteDeviceProxy& proxy)
+{
+    auto found = earlyClockReports.find (xkey (name));
+    auto* dante = proxy.XgetDanteIdentity();
+
+    if (found == earlyClockReports.end() || dante == nullptr)
+        return;
+
+    const auto& early = found->second;
+
+    if (early.hasRate)
+    {
+        dante->XsetDanteDeviceAvailableSRate (early.rates);
+        dante->danteSRate = early.rate;
+    }
+
+    if (early.hasEncoding)
+    {
+        dante->XsetDanteDeviceAvailableEnc (early.encodings);
+        dante->danteEnc = early.encoding;
+    }
+
+    if (early.hasClocking)
+    {
+        proxy.clockServoState = (juce::int32) early.servo;
+        proxy.clockServoStateName = conmon_audinate_servo_state_string ((std::uint16_t) early.servo);
+        dante->danteClockPreferredMaster = early.preferred;
+        proxy.clockDrift = early.drift;
+        proxy.clockMaxDrift = early.maxDrift;
+        proxy.clockCapabilityFlag = early.capabilities;
+    }
+
+    for (int port = 0; port < 2; ++port)
+    {
+        if (early.hasPortState[port])
+        {
+            proxy.clockState[port] = (juce::int32) early.portState[port];
+            proxy.clockStateName[port] = conmon_audinate_port_state_string ((std::uint16_t) early.portState[port]);
+        }
+    }
+
+    earlyClockReports.erase (found);
+}
+
+void XDanteDeviceProxyManager::xadoptRealId (XDanteDeviceProxy& proxy, juce::uint64 id)
+{
+    auto* identity = proxy.XgetDeviceID();
+    const auto old = identity->deviceID;
+    auto owned = std::move (provisional[old]);
+    provisional.erase (old);
+
+    if (owned == nullptr)
+        return;
+
+    if (old >= C_firstProvisionalID)
+        provisionalIds.XreleaseID (old);
+
+    proxy.XsetDeviceID ((long long) id);
+
+    if (auto* other = XgetDeviceProxy (id))
+    {
+        // Two names claim one id: the newer report wins, the older proxy goes.
+        XLogger::Xlog (XLOG_WARNING, "XDanteDeviceProxyManager->xaddDeviceProxy: try to add in duplicate device ID \"" + juce::String (id)
+                                       + "\" device Name \"" + XdanteEscapeForLog (identity->deviceName) + "\"");
+
+        for (auto it = byName.begin(); it != byName.end();)
+            it = it->second == id ? byName.erase (it) : std::next (it);
+
+        auto replaced = xtakeDeviceProxy (id);
+        xannounceDeviceProxy (other, false);
+        xretireDeviceProxy (std::move (replaced));
+    }
+
+    for (auto& entry : byName)
+        if (entry.second == old)
+            entry.second = id;
+
+    xputDeviceProxy (id, std::move (owned));
+}
+
+XDanteDeviceProxy* XDanteDeviceProxyManager::xmoveToNewName (XDanteDeviceProxy& known, XDanteDeviceProxy& standIn,
+                                                             const juce::String& name)
+{
+    auto* identity = known.XgetDeviceID();
+    const auto provisionalId = standIn.XgetDeviceID()->deviceID;
+    const bool online = standIn.XisOnline();
+    const auto onlineStatus = standIn.deviceOnlineStatus;
+
+    byName.erase (xkey (identity->deviceName));
+    byName[xkey (name)] = identity->deviceID;
+
+    auto owned = std::move (provisional[provisionalId]);
+    provisional.erase (provisionalId);
+    provisionalIds.XreleaseID (provisionalId);
+    xretireDeviceProxy (std::move (owned));
+
+    XLogger::Xlog (XLOG_INFO, "XDanteDeviceProxyManager: device \"" + XdanteEscapeForLog (identity->deviceName)
+                                + "\" found again as \"" + XdanteEscapeForLog (name) + "\"");
+
+    if (identity->deviceName != name)
+    {
+        identity->deviceName = name;
+        known.XsendActionLetter (XPROXY_ACTION_NAME_CHANGED);
+    }
+
+    known.XsetProxyOnlineStatus (online);
+
+    if (xDanteDeviceProxyManagerStore (known.deviceOnlineStatus, onlineStatus))
+        known.XsendActionLetter (XPROXY_ACTION_READY_STATUS);
+
+    return &known;
+}
+
+void XDanteDeviceProxyManager::xannounceIfDue (XDanteDeviceProxy& proxy)
+{
+    auto* identity = proxy.XgetDeviceID();
+
+    if (proxy.announced || ! proxy.ioCountsReceived || ! proxy.identityReceived
+         || identity == nullptr || identity->deviceID >= C_firstProvisionalID)
+        return;
+
+    proxy.announced = true;
+    xannounceDeviceProxy (&proxy, true);
+}
+
+//==============================================================================
+void XDanteDeviceProxyManager::XdeviceOnlineStatusUpdateHandler (const juce::String& name, bool online)
+{
+    xonMessageThread ([=] (XDanteDeviceProxyManager& m) { m.xhandleOnline (name, online); });
+}
+
+void XDanteDeviceProxyManager::xhandleOnline (const juce::String& name, bool online)
+{
+    auto* proxy = XfindDeviceProxy (name);
+
+    if (proxy == nullptr)
+        proxy = xcreate (name);
+
+    auto* identity = proxy->XgetDanteIdentity();
+
+    if (identity != nullptr && identity->deviceName != name)
+    {
+        identity->deviceName = name;
+        proxy->XsendActionLetter (XPROXY_ACTION_NAME_CHANGED);
+    }
+
+    proxy->XsetProxyOnlineStatus (online);
+
+    if (xDanteDeviceProxyManagerStore (proxy->deviceOnlineStatus, online ? 1 : 0))
+        proxy->XsendActionLetter (XPROXY_ACTION_READY_STATUS);
+
+    xannounceIfDue (*proxy);
+}
+
+void XDanteDeviceProxyManager::XdeviceIdentityUpdateHandler (const juce::String& name, const juce::String& vendor,
+                                                             juce::uint64 manufacturerId, const juce::String& productType,
+                                                             juce::uint64 modelId, const juce::String& productVersion)
+{
+    xonMessageThread ([=] (XDanteDeviceProxyManager& m) { m.xhandleIdentity (name, vendor, manufacturerId, productType, modelId, productVersion); });
+}
+
+void XDanteDeviceProxyManager::xhandleIdentity (const juce::String& name, const juce::String& vendor, juce::uint64 manufacturerId,
+                                                const juce::String& productType, juce::uint64 modelId, const juce::String& productVersion)
+{
+    auto* proxy = XfindDeviceProxy (name);
+
+    if (proxy == nullptr)
+        proxy = xcreate (name);
+
+    proxy->XdeviceIdentityUpdate (name, vendor, manufacturerId, productType, modelId, productVersion);
+    proxy->identityReceived = true;
+    xannounceIfDue (*proxy);
+}
+
+void XDanteDeviceProxyManager::XdeviceInterfaceUpdateHandler (const juce::String& name, juce::uint64 deviceId, int interfaceCount,
+                                                              int index, const juce::uint8* mac, juce::uint32 ip)
+{
+    std::array<juce::uint8, 6> copy {};
+
+    if (mac != nullptr)
+        std::memcpy (copy.data(), mac, 6);
+
+    const bool hasMac = mac != nullptr;
+    xonMessageThread ([=] (XDanteDeviceProxyManager& m) { m.xhandleInterface (name, deviceId, interfaceCount, index, copy, hasMac, ip); });
+}
+
+void XDanteDeviceProxyManager::xhandleInterface (const juce::String& name, juce::uint64 deviceId, int count, int index,
+                                                 std::array<juce::uint8, 6> mac, bool hasMac, juce::uint32 ip)
+{
+    auto* byNameProxy = XfindDeviceProxy (name);
+    auto* byIdProxy = deviceId < C_firstProvisionalID ? xfindById (deviceId) : nullptr;
+    XDanteDeviceProxy* proxy = nullptr;
+
+    if (byNameProxy == nullptr && byIdProxy == nullptr)
+    {
+        proxy = xcreate (name);
+
+        if (deviceId != 0 && deviceId < C_firstProvisionalID)
+            xadoptRealId (*proxy, deviceId);
+    }
+    else if (byIdProxy == nullptr)
+    {
+        proxy = byNameProxy;
+
+        if (deviceId != 0 && deviceId < C_firstProvisionalID)
+            xadoptRealId (*proxy, deviceId);
+    }
+    else if (byNameProxy == nullptr)
+    {
+        // The device changed its name: the proxy moves to the new one.
+        proxy = byIdProxy;
+        auto* identity = proxy->XgetDeviceID();
+        const auto old = identity->deviceName;
+
+        if (old.isNotEmpty() && name.isNotEmpty())
+        {
+            byName.erase (xkey (old));
+            byName[xkey (name)] = deviceId;
+            identity->deviceName = name;
+            proxy->XsendActionLetter (XPROXY_ACTION_NAME_CHANGED);
+        }
+    }
+    else if (byNameProxy != byIdProxy && byNameProxy->XgetDeviceID()->deviceID >= C_firstProvisionalID)
+    {
+        // A renamed device found again tells its online state or identity
+        // before its interfaces: the proxy made for the new name then stands
+        // in for the one the device has, which would stay offline while the
+        // stand-in, kept from its real id, is never announced.
+        proxy = xmoveToNewName (*byIdProxy, *byNameProxy, name);
+    }
+    else
+    {
+        proxy = byNameProxy;
+    }
+
+    if (auto* dante = proxy->XgetDanteIdentity())
+    {
+        bool changed = false;
+
+        if (count > XDanteDeviceID::C_maxInterfaces || count < 0)
+        {
+            XLogger::Xlog (XLOG_ERROR, "XDanteDeviceProxy->XdeviceInterfaceUpdateHandler: max interface too large : " + juce::String (count));
+            count = juce::jlimit (0, (int) XDanteDeviceID::C_maxInterfaces, count);
+        }
+
+        changed |= xDanteDeviceProxyManagerStore (dante->danteNumOfInterface, count);
+
+        if (index < 0 || index >= XDanteDeviceID::C_maxInterfaces)
+        {
+            XLogger::Xlog (XLOG_ERROR, "XDanteDeviceProxy->XdeviceInterfaceUpdateHandler: trying to set interface number : "
+                                         + juce::String (index) + ". Aborted!");
+        }
+        else
+        {
+            if (hasMac && std::memcmp (dante->danteMac[index], mac.data(), 6) != 0)
+            {
+                std::memcpy (dante->danteMac[index], mac.data(), 6);
+                changed = true;
+            }
+
+            xDanteDeviceProxyManagerAddress (dante->danteIP[index], ip, changed);
+
+            if (index == 0)
+                proxy->XsetDeviceAddresses (dante->danteMac[0], dante->danteIP[0]);
+        }
+
+        if (changed)
+        {
+            proxy->XsendActionLetter (XPROXY_ACTION_DANTE_INTERFACES);
+            proxy->XsendActionLetter (XPROXY_ACTION_DANTE_DETAIL);
+        }
+    }
+
+    xannounceIfDue (*proxy);
+}
+
+void XDanteDeviceProxyManager::XdeviceInterfaceOnlineStatusUpdateHandler (const juce::String& name, juce::uint64 deviceId,
+                                                                          int index, bool online, int speed)
+{
+    xonMessageThread ([=] (XDanteDeviceProxyManager& m) { m.xhandleInterfaceOnline (name, deviceId, index, online, speed); });
+}
+
+void XDanteDeviceProxyManager::xhandleInterfaceOnline (const juce::String& name, juce::uint64 deviceId, int index, bool online, int speed)
+{
+    auto* proxy = XfindDeviceProxy (name);
+    auto* byIdProxy = deviceId < C_firstProvisionalID ? xfindById (deviceId) : nullptr;
+
+    if (proxy == nullptr)
+        proxy = xcreate (name);
+
+    if (byIdProxy == nullptr && deviceId != 0 && deviceId < C_firstProvisionalID
+         && proxy->XgetDeviceID()->deviceID >= C_firstProvisionalID)
+        xadoptRealId (*proxy, deviceId);
+
+    if (auto* dante = proxy->XgetDanteIdentity())
+    {
+        const int count = juce::jlimit (0, (int) XDanteDeviceID::C_maxInterfaces, (int) dante->danteNumOfInterface);
+
+        if (index < 0 || index > 1 || index >= count)
+        {
+            XLogger::Xlog (XLOG_ERROR, "XDanteDeviceProxy->XdeviceInterfaceOnlineStatusUpdateHandler: trying to set non-exists interface number : "
+                                         + juce::String (index) + ". Aborted!");
+        }
+        else
+        {
+            bool changed = xDanteDeviceProxyManagerStore (proxy->interfaceOnline[index], online);
+            changed |= xDanteDeviceProxyManagerStore (proxy->interfaceSpeed[index], (juce::uint32) juce::jmax (0, speed));
+
+            if (changed)
+                proxy->XsendActionLetter (XPROXY_ACTION_DANTE_INTERFACE_ONLINE);
+
+            bool any = false;
+
+            for (int i = 0; i < count; ++i)
+                any = any || proxy->interfaceOnline[i];
+
+            proxy->XsetProxyOnlineStatus (any);
+
+            if (xDanteDeviceProxyManagerStore (proxy->deviceOnlineStatus, any ? 1 : 0))
+                proxy->XsendActionLetter (XPROXY_ACTION_READY_STATUS);
+        }
+    }
+
+    xannounceIfDue (*proxy);
+}
+
+XDanteDeviceProxy* XDanteDeviceProxyManager::xinterfaceTarget (const char* event, const juce::String& name, int index) const
+{
+    auto* proxy = XfindDeviceProxy (name);
+
+    if (proxy == nullptr || proxy->XgetDanteIdentity() == nullptr)
+        return nullptr;
+
+    if (index < 0 || index > 1 || index >= proxy->XgetDanteNumOfInterface())
+    {
+        XLogger::Xlog (XLOG_ERROR, juce::String ("XDanteDeviceProxy->") + event + ": trying to set non-exists interface number : "
+                                     + juce::String (index) + ". Aborted!");
+        return nullptr;
+    }
+
+    return proxy;
+}
+
+void XDanteDeviceProxyManager::XdeviceInterfaceDetailUpdateHandler (const juce::String& name, int index, juce::uint32 subnet,
+                                                                    juce::uint32 gateway, juce::uint32 dns, bool dhcp)
+{
+    xonMessageThread ([=] (XDanteDeviceProxyManager& m)
+    {
+        auto* proxy = m.xinterfaceTarget ("XdeviceInterfaceDetailUpdate", name, index);
+
+        if (proxy == nullptr)
+            return;
+
+        auto* dante = proxy->XgetDanteIdentity();
+        bool changed = false;
+        xDanteDeviceProxyManagerAddress (dante->danteSubnetMask[index], subnet, changed);
+        xDanteDeviceProxyManagerAddress (dante->danteGateway[index], gateway, changed);
+        xDanteDeviceProxyManagerAddress (dante->danteDNS[index], dns, changed);
+        changed |= xDanteDeviceProxyManagerStore (dante->danteDHCP[index], dhcp);
+
+        if (changed)
+            proxy->XsendActionLetter (XPROXY_ACTION_DANTE_DETAIL);
+    });
+}
+
+void XDanteDeviceProxyManager::XdeviceVersionUpdateHandler (const juce::String& name, const juce::String& model, const juce::String& software,
+                                                            const juce::String& firmware, juce::uint32 capabilityFlags)
+{
+    xonMessageThread ([=] (XDanteDeviceProxyManager& m)
+    {
+        auto* proxy = m.XfindDeviceProxy (name);
+        auto* dante = proxy != nullptr ? proxy->XgetDanteIdentity() : nullptr;
+
+        if (dante == nullptr)
+            return;
+
+        bool changed = xDanteDeviceProxyManagerStore (dante->danteModelName, model);
+        changed |= xDanteDeviceProxyManagerStore (dante->danteSWVersion, software);
+        changed |= xDanteDeviceProxyManagerStore (dante->danteFWVersion, firmware);
+        changed |= xDanteDeviceProxyManagerStore (dante->danteCapability, capabilityFlags);
+
+        if (changed)
+            proxy->XsendActionLetter (XPROXY_ACTION_DANTE_DETAIL);
+    });
+}
+
+void XDanteDeviceProxyManager::XdeviceSamplingRateUpdateHandler (const juce::String& name, juce::uint64 rate, const juce::Array<juce::uint64>& rates)
+{
+    xonMessageThread ([=] (XDanteDeviceProxyManager& m)
+    {
+        auto* proxy = m.XfindDeviceProxy (name);
+        auto* dante = proxy != nullptr ? proxy->XgetDanteIdentity() : nullptr;
+
+        if (dante == nullptr)
+        {
+            // Kept for the proxy the device's identity makes: no later report
+            // repeats an unchanged rate.
+            if (auto* early = proxy == nullptr ? m.xearlyReportFor (name) : nullptr)
+            {
+                early->hasRate = true;
+                early->rate = rate;
+                early->rates = rates;
+            }
+
+            return;
+        }
+
+        dante->XsetDanteDeviceAvailableSRate (rates);
+
+        if (xDanteDeviceProxyManagerStore (dante->danteSRate, rate))
+            proxy->XsendActionLetter (XPROXY_ACTION_DANTE_DETAIL);
+    });
+}
+
+void XDanteDeviceProxyManager::XdeviceEncodingUpdateHandler (const juce::String& name, juce::uint64 encoding, const juce::Array<juce::uint64>& encodings)
+{
+    xonMessageThread ([=] (XDanteDeviceProxyManager& m)
+    {
+        auto* proxy = m.XfindDeviceProxy (name);
+        auto* dante = proxy != nullptr ? proxy->XgetDanteIdentity() : nullptr;
+
+        if (dante == nullptr)
+        {
+            if (auto* early = proxy == nullptr ? m.xearlyReportFor (name) : nullptr)
+            {
+                early->hasEncoding = true;
+                early->encoding = encoding;
+                early->encodings = encodings;
+            }
+
+            return;
+        }
+
+        dante->XsetDanteDeviceAvailableEnc (encodings);
+
+        if (xDanteDeviceProxyManagerStore (dante->danteEnc, encoding))
+            proxy->XsendActionLetter (XPROXY_ACTION_DANTE_DETAIL);
+    });
+}
+
+void XDanteDeviceProxyManager::XdeviceClockingDetailUpdateHandler (const juce::String& name, juce::uint32 servo, bool preferred,
+                                                                   juce::int32 drift, juce::int32 maxDrift, juce::uint16 capabilities)
+{
+    xonMessageThread ([=] (XDanteDeviceProxyManager& m)
+    {
+        auto* proxy = m.XfindDeviceProxy (name);
+        auto* dante = proxy != nullptr ? proxy->XgetDanteIdentity() : nullptr;
+
+        if (dante == nullptr)
+        {
+            // A device tells its clock once, when it is first watched, which
+            // may be before its identity makes the proxy; the layer repeats
+            // only a change.
+            if (auto* early = proxy == nullptr ? m.xearlyReportFor (name) : nullptr)
+            {
+                early->hasClocking = true;
+                early->servo = servo;
+                early->preferred = preferred;
+                early->drift = drift;
+                early->maxDrift = maxDrift;
+                early->capabilities = capabilities;
+            }
+
+            return;
+        }
+
+        bool changed = false;
+
+        if (xDanteDeviceProxyManagerStore (proxy->clockServoState, (juce::int32) servo))
+        {
+            proxy->clockServoStateName = conmon_audinate_servo_state_string ((std::uint16_t) servo);
+            changed = true;
+        }
+
+        changed |= xDanteDeviceProxyManagerStore (dante->danteClockPreferredMaster, preferred);
+        changed |= xDanteDeviceProxyManagerStore (proxy->clockDrift, drift);
+        changed |= xDanteDeviceProxyManagerStore (proxy->clockMaxDrift, maxDrift);
+        changed |= xDanteDeviceProxyManagerStore (proxy->clockCapabilityFlag, capabilities);
+
+        if (changed)
+            proxy->XsendActionLetter (XPROXY_ACTION_DANTE_CLOCKING);
+    });
+}
+
+void XDanteDeviceProxyManager::XdeviceClockingStateUpdateHandler (const juce::String& name, int port, juce::uint32 state)
+{
+    xonMessageThread ([=] (XDanteDeviceProxyManager& m)
+    {
+        auto* found = m.XfindDeviceProxy (name);
+
+        if (found == nullptr)
+        {
+            if (auto* early = port >= 0 && port < 2 ? m.xearlyReportFor (name) : nullptr)
+            {
+                early->hasPortState[port] = true;
+                early->portState[port] = state;
+            }
+
+            return;
+        }
+
+        // A proxy made by the device's identity learns its interfaces later:
+        // the clock told meanwhile is not told again.
+        auto* dante = found->XgetDanteIdentity();
+        const bool interfacesUnknown = dante != nullptr && dante->danteNumOfInterface <= 0 && port >= 0 && port < 2;
+        auto* proxy = interfacesUnknown ? found : m.xinterfaceTarget ("XdeviceClockingStateUpdate", name, port);
+
+        if (proxy != nullptr && xDanteDeviceProxyManagerStore (proxy->clockState[port], (juce::int32) state))
+        {
+            proxy->clockStateName[port] = conmon_audinate_port_state_string ((std::uint16_t) state);
+            proxy->XsendActionLetter (XPROXY_ACTION_DANTE_CLOCKING);
+        }
+    });
+}
+
+void XDanteDeviceProxyManager::XdeviceIfstatUpdateHandler (const juce::String& name, int index, juce::uint64 tx, juce::uint64 rx,
+                                                           juce::uint16 flags)
+{
+    xonMessageThread ([=] (XDanteDeviceProxyManager& m)
+    {
+        auto* proxy = m.xinterfaceTarget ("XdeviceIfstatUpdate", name, index);
+
+        if (proxy == nullptr)
+            return;
+
+        bool changed = xDanteDeviceProxyManagerStore (proxy->txUtilisation[index], (juce::uint32) (tx >> 32));
+        changed |= xDanteDeviceProxyManagerStore (proxy->txErrors[index], (juce::uint32) tx);
+        changed |= xDanteDeviceProxyManagerStore (proxy->rxUtilisation[index], (juce::uint32) (rx >> 32));
+        changed |= xDanteDeviceProxyManagerStore (proxy->rxErrors[index], (juce::uint32) rx);
+        changed |= xDanteDeviceProxyManagerStore (proxy->interfaceFlags[index], flags);
+
+        if (changed)
+            proxy->XsendActionMessage (XPROXY_ACTION_DANTE_STATISTICS, index);
+    });
+}
+
+void XDanteDeviceProxyManager::XdeviceUnicastLatencyUpdateHandler (const juce::String& name, juce::uint64 txLatency, juce::uint64 txFpp,
+                                                                   juce::uint64 rxLatency)
+{
+    xonMessageThread ([=] (XDanteDeviceProxyManager& m)
+    {
+        auto* proxy = m.XfindDeviceProxy (name);
+
+        if (proxy == nullptr)
+            return;
+
+        bool changed = xDanteDeviceProxyManagerStore (proxy->unicastLatency, txLatency);
+        changed |= xDanteDeviceProxyManagerStore (proxy->latencyFramesPerPacket, txFpp);
+        changed |= xDanteDeviceProxyManagerStore (proxy->latencyMinimum, rxLatency);
+
+        if (changed)
+            proxy->XsendActionLetter (XPROXY_ACTION_DANTE_LATENCY);
+    });
+}
+
+void XDanteDeviceProxyManager::XdeviceNumberOfDanteIOUpdateHandler (const juce::String& name, int inputs, int outputs)
+{
+    xonMessageThread ([=] (XDanteDeviceProxyManager& m) { m.xhandleIO (name, inputs, outputs); });
+}
+
+void XDanteDeviceProxyManager::xhandleIO (const juce::String& name, int inputs, int outputs)
+{
+    auto* proxy = XfindDeviceProxy (name);
+
+    if (proxy == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XDanteDeviceProxyManager->XdeviceNumberOfDanteIOUpdateHandler: Cannot find device Proxy: " + XdanteEscapeForLog (name));
+        return;
+    }
+
+    if (auto* dante = proxy->XgetDanteIdentity())
+    {
+        bool changed = xDanteDeviceProxyManagerStore (dante->danteNumOfInput, inputs);
+        changed |= xDanteDeviceProxyManagerStore (dante->danteNumOfOutput, outputs);
+
+        if (changed)
+            proxy->XsendActionLetter (XPROXY_ACTION_DANTE_IO_COUNT);
+    }
+
+    proxy->ioCountsReceived = true;
+    xannounceIfDue (*proxy);
+}
+
+//==============================================================================
+XDanteDeviceProxy* XDanteDeviceProxyManager::xchannelTarget (const char* handler, const char* event, const juce::String& name, int channel) const
+{
+    auto* proxy = XfindDeviceProxy (name);
+
+    if (proxy == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, juce::String ("XDanteDeviceProxyManager->") + handler + ": Cannot find device Proxy: " + XdanteEscapeForLog (name));
+        return nullptr;
+    }
+
+    if (channel < 0 || channel >= XDanteDeviceProxy::C_numChannels)
+    {
+        XLogger::Xlog (XLOG_ERROR, juce::String ("XDanteDeviceProxy->") + event + ": Invalid Out Channel " + juce::String (channel));
+        return nullptr;
+    }
+
+    return proxy;
+}
+
+void XDanteDeviceProxyManager::XdeviceDanteTransmitChannelNameChangedHandler (const juce::String& name, int channel,
+                                                                              const juce::String& channelName, const juce::String& label)
+{
+    xonMessageThread ([=] (XDanteDeviceProxyManager& m)
+    {
+        auto* p = m.xchannelTarget ("XdeviceDanteTransmitChannelNameChangedHandler", "XdeviceDanteTransmitChannelNameChanged", name, channel);
+
+        if (p == nullptr)
+            return;
+
+        xDanteDeviceProxyManagerChannel (*p, channel, p->txName.getReference (channel), channelName, XPROXY_ACTION_TX_NAME,
+                                         XDanteDeviceProxy::pendingTxName, XPROXY_ACTION_TX_NAME_FLAGGED);
+        xDanteDeviceProxyManagerChannel (*p, channel, p->txLabel.getReference (channel), label, XPROXY_ACTION_TX_LABEL,
+                                         XDanteDeviceProxy::pendingTxLabel, XPROXY_ACTION_TX_LABEL_FLAGGED);
+    });
+}
+
+void XDanteDeviceProxyManager::XdeviceDanteTransmitChannelInfoChangedHandler (const juce::String& name, int channel, juce::uint32 rate,
+                                                                              bool enabled, bool muted)
+{
+    xonMessageThread ([=] (XDanteDeviceProxyManager& m)
+    {
+        auto* p = m.xchannelTarget ("XdeviceDanteTransmitChannelInfoChangedHandler", "XdeviceDanteTransmitChannelInfoChanged", name, channel);
+
+        if (p == nullptr)
+            return;
+
+        const auto c = (size_t) channel;
+        xDanteDeviceProxyManagerChannel (*p, channel, p->txSamplingRate[c], rate, XPROXY_ACTION_TX_SAMPLING, 0, XPROXY_ACTION_TX_SAMPLING);
+        xDanteDeviceProxyManagerChannel (*p, channel, p->txEnabled[c], enabled, XPROXY_ACTION_TX_ENABLE,
+                                         XDanteDeviceProxy::pendingTxEnable, XPROXY_ACTION_TX_ENABLE_FLAGGED);
+        xDanteDeviceProxyManagerChannel (*p, channel, p->txMuted[c], muted, XPROXY_ACTION_TX_MUTE,
+                                         XDanteDeviceProxy::pendingTxMute, XPROXY_ACTION_TX_MUTE_FLAGGED);
+    });
+}
+
+void XDanteDeviceProxyManager::XdeviceDanteReceiveChannelNameChangedHandler (const juce::String& name, int channel, const juce::String& channelName)
+{
+    xonMessageThread ([=] (XDanteDeviceProxyManager& m)
+    {
+        auto* p = m.xchannelTarget ("XdeviceDanteReceiveChannelNameChangedHandler", "XdeviceDanteReceiveChannelNameChanged", name, channel);
+
+        if (p != nullptr)
+            xDanteDeviceProxyManagerChannel (*p, channel, p->rxName.getReference (channel), channelName, XPROXY_ACTION_RX_NAME,
+                                             XDanteDeviceProxy::pendingRxName, XPROXY_ACTION_RX_NAME_FLAGGED);
+    });
+}
+
+void XDanteDeviceProxyManager::XdeviceDanteReceiveChannelConnectionChangedHandler (const juce::String& name, int channel,
+                                                                                   const juce::String& connection)
+{
+    xonMessageThread ([=] (XDanteDeviceProxyManager& m)
+    {
+        auto* p = m.xchannelTarget ("XdeviceDanteReceiveChannelConnectionChangedHandler", "XdeviceDanteReceiveChannelConnectionChanged",
+                                    name, channel);
+
+        if (p != nullptr)
+            xDanteDeviceProxyManagerChannel (*p, channel, p->rxConnection.getReference (channel), connection, XPROXY_ACTION_RX_CONNECTION,
+                                             XDanteDeviceProxy::pendingRxConnect, XPROXY_ACTION_RX_CONNECTION_FLAGGED);
+    });
+}
+
+void XDanteDeviceProxyManager::XdeviceDanteReceiveChannelInfoChangedHandler (const juce::String& name, int channel, juce::uint32 rate, bool muted)
+{
+    xonMessageThread ([=] (XDanteDeviceProxyManager& m)
+    {
+        auto* p = m.xchannelTarget ("XdeviceDanteReceiveChannelInfoChangedHandler", "XdeviceDanteReceiveChannelInfoChanged", name, channel);
+
+        if (p == nullptr)
+            return;
+
+        const auto c = (size_t) channel;
+        xDanteDeviceProxyManagerChannel (*p, channel, p->rxSamplingRate[c], rate, XPROXY_ACTION_RX_SAMPLING, 0, XPROXY_ACTION_RX_SAMPLING);
+        xDanteDeviceProxyManagerChannel (*p, channel, p->rxMuted[c], muted, XPROXY_ACTION_RX_MUTE,
+                                         XDanteDeviceProxy::pendingRxMute, XPROXY_ACTION_RX_MUTE_FLAGGED);
+    });
+}
+
+//==============================================================================
+bool XDanteDeviceProxyManager::XremoveOfflineProxy (juce::uint64 deviceId)
+{
+    if (xfindOfflineProxy (deviceId, "XDanteDeviceProxyManager") == nullptr)
+        return false;
+
+    for (auto it = byName.begin(); it != byName.end();)
+        it = it->second == deviceId ? byName.erase (it) : std::next (it);
+
+    auto removed = xtakeDeviceProxy (deviceId);
+    xannounceDeviceProxy (removed.get(), false);
+
+    if (auto* dsp = XDSPProxyManager::XgetExistingInstance())
+        dsp->XclearAllProxyObjectDeviceIDCache ((juce::int64) deviceId);
+
+    xdeleteDeviceProxy (std::move (removed));
+    return true;
+}

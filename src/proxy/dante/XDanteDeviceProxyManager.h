@@ -1,0 +1,156 @@
+#pragma once
+
+#include <proxy/core/XDeviceProxyManager.h>
+#include "XDanteDeviceProxy.h"
+
+#include <base/parameters/XUniqueID.h>
+#include <dante/XDanteNetworkListener.h>
+
+#include <map>
+#include <memory>
+
+//==============================================================================
+/**
+    Owns every Dante device proxy and keeps it current. The Dante layer
+    reports each fact by device name on its thread; the manager hands every
+    report to the message thread (queued, in order, never through the
+    message-manager lock), finds or makes the proxy there, stores what
+    changed and sends the change's action letter. A proxy is announced to the
+    added-proxy listeners once, when both its channel counts and its identity
+    are known.
+
+    A device is found by its full name (case does not count) and by its id.
+    Until its interfaces tell its real id (the MAC address of interface 0, below
+    2^48) a proxy carries a provisional id from 2^48 up; the real id gives the
+    provisional one back and enters the proxy in the id map that the physical
+    device manager reads.
+
+    Message thread for all proxy state; the handlers may be called from any
+    thread.
+*/
+class XDanteDeviceProxyManager : public XDeviceProxyManager,
+                                 public XDanteNetworkListener
+{
+public:
+    XDanteDeviceProxyManager();
+    ~XDanteDeviceProxyManager() override;
+
+    static XDanteDeviceProxyManager* XgetInstance();
+    static void XdeleteInstance();
+
+    static constexpr juce::uint64 C_firstProvisionalID = (juce::uint64) 1 << 48;
+
+    //==============================================================================
+    void XdeviceOnlineStatusUpdateHandler (const juce::String& name, bool online) override;
+    void XdeviceIdentityUpdateHandler (const juce::String& name, const juce::String& vendor,
+                                       juce::uint64 manufacturerId, const juce::String& productType,
+                                       juce::uint64 modelId, const juce::String& productVersion) override;
+    void XdeviceInterfaceUpdateHandler (const juce::String& name, juce::uint64 deviceId, int interfaceCount,
+                                        int index, const juce::uint8* mac, juce::uint32 ip) override;
+    void XdeviceInterfaceOnlineStatusUpdateHandler (const juce::String& name, juce::uint64 deviceId,
+                                                    int index, bool online, int speed) override;
+    void XdeviceInterfaceDetailUpdateHandler (const juce::String& name, int index, juce::uint32 subnet,
+                                              juce::uint32 gateway, juce::uint32 dns, bool dhcp) override;
+    void XdeviceVersionUpdateHandler (const juce::String& name, const juce::String& model, const juce::String& software,
+                                      const juce::String& firmware, juce::uint32 capabilityFlags) override;
+    void XdeviceSamplingRateUpdateHandler (const juce::String& name, juce::uint64 rate, const juce::Array<juce::uint64>& rates) override;
+    void XdeviceEncodingUpdateHandler (const juce::String& name, juce::uint64 encoding, const juce::Array<juce::uint64>& encodings) override;
+    void XdeviceClockingDetailUpdateHandler (const juce::String& name, juce::uint32 servo, bool preferred, juce::int32 drift,
+                                             juce::int32 maxDrift, juce::uint16 capabilities) override;
+    void XdeviceClockingStateUpdateHandler (const juce::String& name, int port, juce::uint32 state) override;
+    void XdeviceIfstatUpdateHandler (const juce::String& name, int index, juce::uint64 tx, juce::uint64 rx, juce::uint16 flags) override;
+    void XdeviceUnicastLatencyUpdateHandler (const juce::String& name, juce::uint64 txLatency, juce::uint64 txFpp,
+                                             juce::uint64 rxLatency) override;
+    void XdeviceNumberOfDanteIOUpdateHandler (const juce::String& name, int inputs, int outputs) override;
+    void XdeviceDanteTransmitChannelNameChangedHandler (const juce::String& name, int channel, const juce::String& channelName,
+                                                        const juce::String& label) override;
+    void XdeviceDanteTransmitChannelInfoChangedHandler (const juce::String& name, int channel, juce::uint32 rate,
+                                                        bool enabled, bool muted) override;
+    void XdeviceDanteReceiveChannelNameChangedHandler (const juce::String& name, int channel, const juce::String& channelName) override;
+    void XdeviceDanteReceiveChannelConnectionChangedHandler (const juce::String& name, int channel, const juce::String& connection) override;
+    void XdeviceDanteReceiveChannelInfoChangedHandler (const juce::String& name, int channel, juce::uint32 rate, bool muted) override;
+
+    //==============================================================================
+    /** The proxy bearing name (case does not count), or null. Message thread. */
+    XDanteDeviceProxy* XfindDeviceProxy (const juce::String& name) const;
+
+    /** Proxies not yet holding their real id. */
+    int XgetNumProvisionalProxies() const;
+
+    /** Removes the offline proxy of deviceId, telling the removed-proxy
+        listeners; false (logged) when there is none or it is online. */
+    bool XremoveOfflineProxy (juce::uint64 deviceId);
+
+private:
+    /** Runs fn on the message thread: now when this is it, otherwise queued;
+        dropped when the manager is gone by then. */
+    void xonMessageThread (std::function<void (XDanteDeviceProxyManager&)> fn);
+
+    XDanteDeviceProxy* xcreate (const juce::String& name);
+    XDanteDeviceProxy* xfindById (juce::uint64 id) const;
+
+    /** Gives a provisional id back and enters the proxy under its real id. */
+    void xadoptRealId (XDanteDeviceProxy& proxy, juce::uint64 id);
+
+    /** The device of proxy `known` reports under `name`, where `stand-in`, a
+        provisional proxy made for that name by an earlier report, waits: the
+        device was renamed. `known` takes the name and the stand-in's online
+        state, and the stand-in goes. Returns `known`. */
+    XDanteDeviceProxy* xmoveToNewName (XDanteDeviceProxy& known, XDanteDeviceProxy& standIn, const juce::String& name);
+
+    /** Marks the proxy announced and tells the listeners, when it is due. */
+    void xannounceIfDue (XDanteDeviceProxy& proxy);
+
+    /** The proxy for a channel report, or null (logged) for an unknown name
+        or a channel outside 0 to 127. */
+    XDanteDeviceProxy* xchannelTarget (const char* handler, const char* event, const juce::String& name, int channel) const;
+
+    /** The proxy of an interface report, or null (logged). */
+    XDanteDeviceProxy* xinterfaceTarget (const char* event, const juce::String& name, int index) const;
+
+    static juce::String xkey (const juce::String& name)   { return name.toLowerCase(); }
+
+    void xhandleOnline (const juce::String& name, bool online);
+    void xhandleIdentity (const juce::String& name, const juce::String& vendor, juce::uint64 manufacturerId,
+                          const juce::String& productType, juce::uint64 modelId, const juce::String& productVersion);
+    void xhandleInterface (const juce::String& name, juce::uint64 deviceId, int count, int index,
+                           std::array<juce::uint8, 6> mac, bool hasMac, juce::uint32 ip);
+    void xhandleInterfaceOnline (const juce::String& name, juce::uint64 deviceId, int index, bool online, int speed);
+    void xhandleIO (const juce::String& name, int inputs, int outputs);
+
+    /** The clock format a device reported before it had a proxy: the Dante
+        layer reports a rate or encoding only when it changes, and a device
+        often reports them before its identity. */
+    struct XEarlyClockReport
+    {
+        bool hasRate = false, hasEncoding = false;
+        juce::uint64 rate = 0, encoding = 0;
+        juce::Array<juce::uint64> rates, encodings;
+
+        bool hasClocking = false;
+        juce::uint32 servo = 0;
+        bool preferred = false;
+        juce::int32 drift = 0, maxDrift = 0;
+        juce::uint16 capabilities = 0;
+
+        bool hasPortState[2] {};
+        juce::uint32 portState[2] {};
+    };
+
+    /** The report kept for name, or null when name is empty or too many
+        unknown names are kept already. */
+    XEarlyClockReport* xearlyReportFor (const juce::String& name);
+
+    /** Hands a kept report to a new proxy's identity. */
+    void xtakeEarlyReport (const juce::String& name, XDanteDeviceProxy& proxy);
+
+    static constexpr size_t C_maxEarlyReports = 1024;
+
+    std::map<juce::String, juce::uint64> byName;                               // lower-case name to id
+    std::map<juce::String, XEarlyClockReport> earlyClockReports;                // lower-case name, no proxy yet
+    std::map<juce::uint64, std::unique_ptr<XDanteDeviceProxy>> provisional;    // provisional id to proxy
+    XUnique64BitID provisionalIds { C_firstProvisionalID };
+    std::shared_ptr<XDanteDeviceProxyManager*> self;
+
+    JUCE_DECLARE_NON_COPYABLE (XDanteDeviceProxyManager)
+};

@@ -1,0 +1,280 @@
+#include "XDSPGenericProxy.h"
+
+#include <proxy/dsp/XDSPProxyManager.h>
+
+#include <base/core/XLogger.h>
+#include <base/parameters/XDSPGenericParameterID.h>
+#include <definitions/library/XDefinitionLibraryManager.h>
+#include <definitions/thirdparty/XGenericProtocolDefinition.h>
+#include <definitions/thirdparty/XLuaDeviceDriverDefinition.h>
+#include <lua/XLuaDeviceDriverManager.h>
+#include <lua/XLuaDeviceDriverProcessor.h>
+#include <network/generic/XGenericMessage.h>
+#include <network/services/XGenericDSPService.h>
+
+XDSPGenericProxy::XDSPGenericProxy()
+{
+    objectID = 310003;
+}
+
+XDSPGenericProxy::~XDSPGenericProxy()
+{
+    xcleanupDynamicValues();
+}
+
+XDSPGenericParameterID* XDSPGenericProxy::xparameter() const
+{
+    return dynamic_cast<XDSPGenericParameterID*> (parameterID.get());
+}
+
+XDSPGenericParameterID* XDSPGenericProxy::XgetDynamicParameter (int i) const
+{
+    return juce::isPositiveAndBelow (i, (int) dynamicParameters.size()) ? dynamicParameters[(size_t) i].get() : nullptr;
+}
+
+void XDSPGenericProxy::xcleanupDynamicValues()
+{
+    dynamicParameters.clear();
+    dynamicValues.clear();
+}
+
+void XDSPGenericProxy::XinitializeDSPProxyObject (XDSPParameterID* id)
+{
+    XDSPProxy::XinitializeDSPProxyObject (id);
+    auto* generic = dynamic_cast<XDSPGenericParameterID*> (id);
+
+    if (generic == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XDSPGenericProxy->XinitializeDSPProxyObject: Invalid DSP Generic Parameter.");
+        return;
+    }
+
+    auto copy = std::make_unique<XDSPGenericParameterID>();
+    copy->XcopyFromIDObject (generic);
+    copy->XregenerateProxyKey();
+    parameterID = std::move (copy);
+    protocolID = (juce::int64) generic->protocolID;
+
+    description = nullptr;
+    writeMessage = writeReply = readMessage = readReply = nullptr;
+    luaDriver = false;
+    xcleanupDynamicValues();
+
+    if (XisGenericProtocolID (protocolID))
+    {
+        if (auto* definition = dynamic_cast<XGenericProtocolDefinition*> (XDefinitionLibraryManager::XgetDefinition ((juce::uint32) protocolID)))
+        {
+            description = &definition->XgetProtocolDescription();
+            auto message = [this] (juce::uint32 messageID) -> const XGenericMessageDescription*
+            {
+                return messageID > 0 ? description->XgetMessage ((int) messageID) : nullptr;
+            };
+
+            writeMessage = message (generic->writeMessageID);
+            writeReply = message (generic->writeReplyMessageID);
+            readMessage = message (generic->readMessageID);
+            readReply = message (generic->readReplyMessageID);
+
+            if (writeMessage != nullptr)
+            {
+                for (auto* field : writeMessage->dynamicProxyFields)
+                {
+                    auto sibling = std::make_unique<XDSPGenericParameterID>();
+                    sibling->XcopyFromIDObject (generic);
+
+                    if (field != nullptr && field->fieldProxy != nullptr)
+                        for (auto& entry : field->fieldProxy->hardcoded.entries)
+                            XGenericMessage::XreplaceParamIDKeyAttribute (sibling.get(), entry.dataType, (unsigned int) entry.keyNumber,
+                                                                          static_cast<const unsigned char*> (entry.value.getData()),
+                                                                          (unsigned int) entry.value.getSize());
+
+                    sibling->XregenerateProxyKey();
+                    dynamicParameters.push_back (std::move (sibling));
+                    dynamicValues.push_back (std::make_unique<juce::var>());
+                }
+            }
+        }
+    }
+    else if (XisLuaDriverID (protocolID))
+    {
+        luaDriver = true;
+    }
+
+    XmarkValueReceived();
+}
+
+//==============================================================================
+void XDSPGenericProxy::xrefreshDynamicValues()
+{
+    auto* generic = xparameter();
+
+    if (generic == nullptr)
+        return;
+
+    auto* manager = XDSPProxyManager::XgetInstance();
+
+    for (size_t i = 0; i < dynamicParameters.size(); ++i)
+    {
+        // The sibling is held while its value is read, so that a clean-up
+        // cannot delete it in between.
+        auto* sibling = manager->XholdDSPProxyObject ((juce::int64) generic->XgetDevicePhysicalID(), dynamicParameters[i].get());
+
+        if (sibling == nullptr)
+        {
+            XLogger::Xlog (XLOG_ERROR, "Cannot obtain dynamic DSP Proxy for the following proxy object");
+            continue;
+        }
+
+        *dynamicValues[i] = sibling->XcopyProxyValue();
+        sibling->XfinishProxyObjectForAsyncProcessing();
+    }
+}
+
+bool XDSPGenericProxy::xDSPWrite()
+{
+    xpaceWrite();
+    juce::var taken;
+
+    if (! xtakeQueuedValue (taken))
+        return true;
+
+    auto* generic = xparameter();
+
+    if (generic == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XDSPGenericProxy->xDSPWrite: Null parameter ID.");
+        xexchangeFailed();
+        return false;
+    }
+
+    if (XisGenericProtocolID (protocolID) && description == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XDSPGenericProxy->xDSPWrite: Invalid protocol.");
+        xexchangeFailed();
+        return false;
+    }
+
+    if (XisGenericProtocolID (protocolID) && writeMessage == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XDSPGenericProxy->xDSPWrite: No write message for this parameter.");
+        xexchangeFailed();
+        return false;
+    }
+
+    xrefreshDynamicValues();
+    juce::String error;
+
+    {
+        const juce::ScopedLock io (ioMutex);
+
+        if (XisGenericProtocolID (protocolID))
+        {
+            juce::Array<juce::var*> values;
+
+            for (auto& v : dynamicValues)
+                values.add (v.get());
+
+            auto* proxyValues = dynamicValues.empty() ? nullptr : &values;
+            auto* service = XGenericDSPService::XgetInstance();
+
+            if (description->transport == X_TRANSPORT_UDP)
+            {
+                if (! service->XsendDSPUDPCommand (description, writeMessage, generic, proxyValues, taken))
+                    error = "XDSPGenericProxy->xDSPWrite: Error sending Generic DSP UDP write command";
+            }
+            else if (description->transport == X_TRANSPORT_TCP)
+            {
+                if (! service->XsendDSPTCPCommand (description, writeMessage, writeReply, generic, proxyValues, taken))
+                    error = "XDSPGenericProxy->xDSPWrite: Error sending Generic DSP TCP write command";
+            }
+            else
+            {
+                error = "XDSPGenericProxy->xDSPWrite: Unknown transport of the protocol.";
+            }
+        }
+        else if (luaDriver)
+        {
+            auto* host = XLuaDeviceDriverManager::XgetExistingInstance();
+            auto* processor = host != nullptr ? host->XgetDeviceDriverProcessor (generic->ipAddress) : nullptr;
+
+            if (processor == nullptr)
+            {
+                error = "XDSPGenericProxy->xDSPWrite: No Lua driver runs for " + generic->ipAddress;
+            }
+            else
+            {
+                juce::String objectName;
+                auto& keys = generic->keyAttributes;
+
+                if (keys.count > 0 && keys.typeList[0] == 12)
+                    objectName = juce::String::fromUTF8 (reinterpret_cast<const char*> (keys.locationList[0]), (int) keys.lengthList[0]);
+
+                // The driver's own thread runs the callback, serialised with
+                // its timers and network handlers; its errors go to its console.
+                processor->XUIUpdatedHandler (objectName, taken.toString());
+            }
+        }
+        else
+        {
+            error = "XDSPGenericProxy->xDSPWrite: Unknown protocol " + juce::String (protocolID);
+        }
+    }
+
+    return xfinishWrite (error);
+}
+
+bool XDSPGenericProxy::xDSPRead()
+{
+    if (XisLuaDriverID (protocolID))
+    {
+        XLogger::Xlog (XLOG_ERROR, "XDSPGenericProxy->xDSPRead: Does not support DSP read for Lua Driver parameters");
+        return false;
+    }
+
+    if (readMessage == nullptr)
+        return true;
+
+    auto* generic = xparameter();
+
+    if (generic == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XDSPGenericProxy->xDSPRead: Null parameter ID.");
+        return false;
+    }
+
+    if (description == nullptr)
+    {
+        XLogger::Xlog (XLOG_ERROR, "XDSPGenericProxy->xDSPRead: Invalid protocol.");
+        return false;
+    }
+
+    const juce::ScopedLock io (ioMutex);
+    juce::Array<juce::var*> values;
+
+    for (auto& v : dynamicValues)
+        values.add (v.get());
+
+    auto* proxyValues = dynamicValues.empty() ? nullptr : &values;
+    juce::var empty;
+    auto* service = XGenericDSPService::XgetInstance();
+
+    if (description->transport == X_TRANSPORT_UDP)
+    {
+        if (service->XsendDSPUDPCommand (description, readMessage, generic, proxyValues, empty))
+            return true;
+
+        XLogger::Xlog (XLOG_ERROR, "XDSPGenericProxy->xDSPRead: Error sending Generic DSP UDP read command");
+        return false;
+    }
+
+    if (description->transport == X_TRANSPORT_TCP)
+    {
+        if (service->XsendDSPTCPCommand (description, readMessage, readReply, generic, proxyValues, empty))
+            return true;
+
+        XLogger::Xlog (XLOG_ERROR, "XDSPGenericProxy->xDSPRead: Error sending Generic DSP TCP read command");
+        return false;
+    }
+
+    return true;
+}

@@ -1,0 +1,271 @@
+// The go-online dialog: its table rows by kind, the tick boxes, the backup
+// info line, the Skip Dante choice and what Ok and Cancel leave behind.
+
+#include "../../XScriptedDialogPresenter.h"
+
+#include "KavrelTestSupport.h"
+
+#include <base/settings/XSystemSetting.h>
+#include <gui/dialogs/devices/XConsoleGoOnlineDialog.h>
+#include <gui/text/XLabelText.h>
+#include <gui/text/XLiteral.h>
+#include <gui/twins/XGUIConstant.h>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    struct XGoOnlineRow
+    {
+        const char* name;
+        bool mapped, online, connect, load, master;
+        KavrelDSPNetlistModifiedType kind;
+    };
+
+    XGoOnlineRecord xmakeRecord (std::initializer_list<XGoOnlineRow> rows, bool backupWanted = false,
+                                 const juce::String& info = "Backup fits.")
+    {
+        XGoOnlineRecord r;
+
+        for (const auto& row : rows)
+        {
+            r.devices.add (nullptr);
+            r.deviceNames.add (row.name);
+            r.mapped.add (row.mapped);
+            r.physicalNames.add (juce::String ("Box ") + row.name);
+            r.online.add (row.online);
+            r.connect.add (row.connect);
+            r.load.add (row.load);
+            r.backupMaster.add (row.master);
+            r.kinds.add (row.kind);
+        }
+
+        r.backupWanted = backupWanted;
+        r.infoText = info;
+        return r;
+    }
+
+    struct XGoOnlineDialogTest : public ::testing::Test
+    {
+        XGoOnlineDialogTest()
+        {
+            XGUIConstant::XinitializeConstant();
+            XSystemSetting::XgetSettings().skipDante = false;
+        }
+
+        ~XGoOnlineDialogTest() override
+        {
+            XConsoleGoOnlineDialog::XdeleteInstance();
+            XGUIConstant::XreleaseConstant();
+        }
+
+        XConsoleGoOnlineScreen& fill (XGoOnlineRecord& record)
+        {
+            XConsoleGoOnlineDialog::XgetInstance();
+            auto& screen = *XConsoleGoOnlineDialog::C_onlineScreen;
+            screen.XsetDeviceList (record);
+            return screen;
+        }
+
+        static void click (juce::Button& button, bool state)
+        {
+            button.setToggleState (state, juce::sendNotificationSync);
+        }
+
+        juce::ScopedJuceInitialiser_GUI gui;
+        XScopedSettings settings;
+        XScriptedDialogPresenter presenter;
+    };
+}
+
+TEST_F (XGoOnlineDialogTest, RowsByKind)
+{
+    auto record = xmakeRecord ({
+        { "k0", true, true, true, true, false, XNETLIST_NOT_COMPARED },
+        { "k1", true, true, true, false, false, XNETLIST_SAME },
+        { "k2", true, true, true, true, false, XNETLIST_DIFFERENT },
+        { "k3", true, false, true, true, false, XNETLIST_CONTROL_IP },
+        { "k4", true, true, true, true, false, XNETLIST_RATE_DIFFERENT },
+        { "unmapped", false, false, false, true, false, XNETLIST_DIFFERENT },
+    });
+
+    auto& screen = fill (record);
+    EXPECT_EQ (screen.getBounds(), juce::Rectangle<int> (0, 0, 850, 225 + 25 * 6));
+
+    struct Expect { bool ticked, shown; juce::String remark; bool remarkShown; };
+    const Expect expected[] = {
+        { true, true, XLabelText::XgetText (XLABEL_LOAD_DESIGN_TO_DEVICE), true },
+        { false, true, "Skip loading! Use device current parameters", true },
+        { true, true, "Load design and parameters to device", true },
+        { true, true, "Connect to device", true },
+        { false, false, "Device sampling rate does not match with design", true },
+        { false, false, {}, true },
+    };
+
+    for (int i = 0; i < 6; ++i)
+    {
+        SCOPED_TRACE (i);
+        EXPECT_EQ (screen.XgetTickBox (i)->getToggleState(), expected[i].ticked);
+        EXPECT_EQ (screen.XgetTickBox (i)->isVisible(), expected[i].shown);
+        EXPECT_EQ (screen.XgetTickBox (i)->isEnabled(), expected[i].shown);
+        EXPECT_EQ (screen.XgetRemark (i)->getText(), expected[i].remark);
+        EXPECT_EQ (screen.XgetTickBox (i)->getY(), 225 + 25 * i);
+    }
+
+    EXPECT_EQ (screen.XgetPhysicalLabel (5)->getText(), "Device Not Mapped.");
+    EXPECT_EQ (screen.XgetPhysicalLabel (5)->findColour (juce::Label::textColourId), juce::Colours::red);
+    EXPECT_EQ (screen.XgetPhysicalLabel (0)->getText(), "Box k0");
+
+    // The kind-4 row is cleared and named in the warning shown before the dialog.
+    EXPECT_FALSE (screen.XgetRows().connect[4]);
+    EXPECT_FALSE (screen.XgetRows().load[4]);
+    ASSERT_EQ (presenter.boxes.size(), 1u);
+    EXPECT_EQ (presenter.boxes[0].title, "Warning Detected.");
+    EXPECT_TRUE (presenter.boxes[0].message.startsWith ("\"Box k4\" : Device sampling rate does not match with design\n\nPlease fix"));
+
+    // The status column: "Unknown" in black for kind 3, "ON" in green for an online row.
+    juce::Image image (juce::Image::ARGB, screen.getWidth(), screen.getHeight(), true);
+    juce::Graphics g (image);
+    screen.paint (g);
+
+    auto countPixels = [&image] (juce::Rectangle<int> area, std::function<bool (juce::Colour)> test)
+    {
+        int n = 0;
+
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                n += test (image.getPixelAt (x, y)) ? 1 : 0;
+
+        return n;
+    };
+
+    auto black = [] (juce::Colour c) { return c.getPerceivedBrightness() < 0.2f; };
+    auto green = [] (juce::Colour c) { return c.getGreen() > 100 && c.getRed() < 80 && c.getBlue() < 80; };
+    EXPECT_GT (countPixels ({ 355, 227 + 75, 70, 20 }, black), 20);
+    EXPECT_EQ (countPixels ({ 355, 227 + 75, 70, 20 }, green), 0);
+    EXPECT_GT (countPixels ({ 362, 227, 26, 13 }, green), 10);
+}
+
+TEST_F (XGoOnlineDialogTest, UntickAsksWhenTheInitialLoadWasSet)
+{
+    auto record = xmakeRecord ({
+        { "p", true, true, true, true, false, XNETLIST_DIFFERENT },
+        { "q", true, true, true, true, false, XNETLIST_SAME },
+    });
+
+    auto& screen = fill (record);
+
+    // "No": the flags stay, the box shows ticked again.
+    presenter.answers = { { false, {} } };
+    click (*screen.XgetTickBox (0), false);
+    EXPECT_TRUE (screen.XgetTickBox (0)->getToggleState());
+    EXPECT_TRUE (screen.XgetRows().load[0]);
+    EXPECT_EQ (presenter.boxes.back().message, XLiteral::XgetText (XLITERAL_WARNING_DEVICE_CONFIGURATION_IN_THE_PROJECT));
+    EXPECT_EQ (presenter.boxes.back().secondButton, "No");
+
+    // "Yes": load and connect off; ticking again sets both, unticking asks again.
+    presenter.answers = { { true, {} } };
+    click (*screen.XgetTickBox (0), false);
+    EXPECT_FALSE (screen.XgetTickBox (0)->getToggleState());
+    EXPECT_FALSE (screen.XgetRows().load[0]);
+    EXPECT_FALSE (screen.XgetRows().connect[0]);
+    click (*screen.XgetTickBox (0), true);
+    EXPECT_TRUE (screen.XgetRows().load[0] && screen.XgetRows().connect[0]);
+    const auto asked = presenter.boxes.size();
+    presenter.answers = { { true, {} } };
+    click (*screen.XgetTickBox (0), false);
+    EXPECT_EQ (presenter.boxes.size(), asked + 1);
+
+    // A row of equal design stays connected when its load is withdrawn.
+    presenter.answers = { { true, {} } };
+    click (*screen.XgetTickBox (1), false);
+    EXPECT_FALSE (screen.XgetRows().load[1]);
+    EXPECT_TRUE (screen.XgetRows().connect[1]);
+    EXPECT_EQ (screen.XgetRemark (1)->getText(), "Skip loading! Use device current parameters");
+
+    // The owner's record is untouched until Ok.
+    EXPECT_TRUE (record.load[0]);
+}
+
+TEST_F (XGoOnlineDialogTest, InfoLineFollowsTheBackupMaster)
+{
+    // Two ticked masters: the later names the line.
+    auto two = xmakeRecord ({
+        { "m1", true, true, true, true, true, XNETLIST_DIFFERENT },
+        { "m2", true, true, true, true, true, XNETLIST_NOT_COMPARED },
+    }, true);
+    auto& screen = fill (two);
+    EXPECT_EQ (screen.XgetInfoLine().getText(), XLiteral::XgetText (XLITERAL_SAVING_PROJECT_BACKUP_FILE_TO_DEVICE) + "Box m2");
+    EXPECT_EQ (screen.XgetInfoLine().findColour (juce::Label::textColourId), juce::Colours::grey);
+    EXPECT_EQ (screen.XgetRemark (0)->getText(), "Load design and parameters to device (Save Project Backup)");
+
+    // Both unticked: the master is un-selected (458), in red.
+    presenter.answers = { { true, {} }, { true, {} } };
+    click (*screen.XgetTickBox (1), false);
+    click (*screen.XgetTickBox (0), false);
+    EXPECT_EQ (screen.XgetInfoLine().getText(), XLiteral::XgetText (XLITERAL_WARNING_PROJECT_BACKUP_FILE_WILL_NOT_458));
+    EXPECT_EQ (screen.XgetInfoLine().findColour (juce::Label::textColourId), juce::Colours::red);
+
+    // Ticking one again names it.
+    click (*screen.XgetTickBox (0), true);
+    EXPECT_EQ (screen.XgetInfoLine().getText(), XLiteral::XgetText (XLITERAL_SAVING_PROJECT_BACKUP_FILE_TO_DEVICE) + "Box m1");
+
+    // No master, backup wanted (457); no devices at all: 225 high, same line.
+    auto none = xmakeRecord ({}, true);
+    fill (none);
+    EXPECT_EQ (screen.getHeight(), 225);
+    EXPECT_EQ (screen.XgetInfoLine().getText(), XLiteral::XgetText (XLITERAL_WARNING_PROJECT_BACKUP_FILE_WILL_NOT_457));
+
+    // Backup not wanted: the record's info text, red.
+    auto plain = xmakeRecord ({ { "p", true, true, true, true, false, XNETLIST_DIFFERENT } }, false, "Too big.");
+    fill (plain);
+    EXPECT_EQ (screen.XgetInfoLine().getText(), "Too big.");
+}
+
+TEST_F (XGoOnlineDialogTest, OkWritesChoicesBackAndCancelLeavesEverything)
+{
+    auto& settings = XSystemSetting::XgetSettings();
+    auto record = xmakeRecord ({ { "p", true, true, true, true, false, XNETLIST_DIFFERENT },
+                                 { "r", true, true, true, true, false, XNETLIST_RATE_DIFFERENT } });
+    auto* dialog = XConsoleGoOnlineDialog::XgetInstance();
+    dialog->setSize (900, 490);
+    EXPECT_EQ (dialog->XgetOkButton().getBounds(), juce::Rectangle<int> (343, 446, 70, 30));
+    EXPECT_EQ (dialog->XgetCancelButton().getBounds(), juce::Rectangle<int> (483, 446, 70, 30));
+
+    // Cancel: nothing written, the setting not saved, the record dropped.
+    auto& screen = fill (record);
+    click (screen.XgetSkipDanteBox(), true);
+    presenter.answers = { { true, {} } };
+    click (*screen.XgetTickBox (0), false);
+    dialog->buttonClicked (&dialog->XgetCancelButton());
+    EXPECT_TRUE (record.load[0]);
+    EXPECT_TRUE (record.connect[1]);
+    EXPECT_FALSE (record.skipDante);
+    EXPECT_FALSE (settings.skipDante);
+    EXPECT_EQ (screen.XgetOwner(), nullptr);
+
+    // Ok: the choices, the cleared kind-4 row and Skip Dante reach the owner and the settings file.
+    fill (record);
+    click (screen.XgetSkipDanteBox(), true);
+    presenter.answers = { { true, {} } };
+    click (*screen.XgetTickBox (0), false);
+    dialog->buttonClicked (&dialog->XgetOkButton());
+    EXPECT_FALSE (record.load[0]);
+    EXPECT_FALSE (record.connect[0]);
+    EXPECT_FALSE (record.connect[1]);
+    EXPECT_FALSE (record.load[1]);
+    EXPECT_TRUE (record.skipDante);
+    EXPECT_TRUE (settings.skipDante);
+    EXPECT_TRUE (settings.XgetDataFile (XSystemSetting::C_settingsFileName).loadFileAsString().contains ("SKIP_DANTE=\"TRUE\""));
+    EXPECT_EQ (screen.XgetRowCount(), 0);
+    EXPECT_EQ (screen.XgetTickBox (0), nullptr);
+
+    // A record withdrawn by its owner is never written, and deleting the
+    // dialog saves nothing.
+    auto gone = xmakeRecord ({ { "p", true, true, true, true, false, XNETLIST_DIFFERENT } });
+    fill (gone);
+    click (screen.XgetSkipDanteBox(), false);
+    screen.XdetachRecord (&gone);
+    XConsoleGoOnlineDialog::XdeleteInstance();
+    EXPECT_TRUE (settings.skipDante);
+}

@@ -1,0 +1,498 @@
+#include "../XPelmorProxyTestSupport.h"
+
+#include <base/identities/XHalvercottDeviceID.h>
+#include <proxy/core/XDeviceProxyManager.h>
+#include <proxy/halvercott/XHalvercottDSPDeviceProxy.h>
+
+#include <base/utilities/XUtility.h>
+#include <network/pelmor/service/XPelmorSegments.h>
+#include <network/pelmor/service/XPelmorService.h>
+#include <proxy/physical/XPhysicalDeviceManager.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace
+{
+    using XPelmorDeviceProxyTestLetters = XProxyActionRecorder;
+
+    std::unique_ptr<XPelmorDeviceProxy> xPelmorDeviceProxyTestMake (const juce::String& devicePassword = {})
+    {
+        auto* identity = new XPelmorDeviceID();
+        identity->deviceID = 112394521950;
+        identity->devicePassword = devicePassword;
+        return std::make_unique<XPelmorDeviceProxy> (identity);
+    }
+}
+
+//==============================================================================
+TEST (XPelmorDeviceProxy, NetworkRecordAndAddressTextsAreTheDevicesBytes)
+{
+    XKavrelNetworkConfig config;
+    const juce::uint8 ip[4] = { 192, 168, 1, 20 }, gateway[4] = { 192, 168, 1, 1 }, mask[4] = { 255, 255, 255, 0 }, dns[4] = { 10, 0, 0, 1 };
+    std::memcpy (config.ipAddress, ip, 4);
+    std::memcpy (config.gateway, gateway, 4);
+    std::memcpy (config.subnetMask, mask, 4);
+    std::memcpy (config.dnsServerAddress, dns, 4);
+    config.dhcpOn = true;
+
+    const std::array<juce::uint8, 17> expected { 0xC0, 0xA8, 0x01, 0x14,  0xC0, 0xA8, 0x01, 0x01,  0xFF, 0xFF, 0xFF, 0x00,
+                                                 0x01,  0x0A, 0x00, 0x00, 0x01 };
+    EXPECT_EQ (XPelmorDeviceProxy::XbuildNetworkConfigRecord (config), expected);
+
+    config.dhcpOn = false;
+    EXPECT_EQ (XPelmorDeviceProxy::XbuildNetworkConfigRecord (config)[12], 0);
+
+    EXPECT_EQ (XPelmorDeviceProxy::XaddressToText (0xC0A80001u), "192.168.0.1");
+    EXPECT_EQ (XPelmorDeviceProxy::XaddressToText (0xFFFFFFFFu), "255.255.255.255");
+}
+
+TEST (XPelmorDeviceProxy, ValuesThatWouldBreakTheFrameAreRefusedBeforeSending)
+{
+    // (A juce::String cannot hold a zero byte; the check stands for texts
+    // that reach it in other ways.)
+    const juce::String refused[] = { ";/Dev/ClearData:1", "a:b", "line\r", "line\n" };
+
+    for (auto& text : refused)
+        EXPECT_FALSE (XPelmorDeviceProxy::XisSafePelmorValue (text)) << text;
+
+    EXPECT_TRUE (XPelmorDeviceProxy::XisSafePelmorValue ("Lobby - Rack 2 (ä)"));
+
+    XLogCapture log (XLOG_DEBUG);
+    auto proxy = xPelmorDeviceProxyTestMake();
+    EXPECT_FALSE (proxy->XperformRemoteCommand (XPROXY_CMD_SET_NAME, juce::var (";/Dev/ClearData:1")));
+    EXPECT_FALSE (proxy->xsetTimeZone (true, "Europe/Paris;/Dev/ClearData:1"));
+    EXPECT_FALSE (proxy->xsetDevicePassword ("abc:"));
+
+    EXPECT_TRUE (log.contains ("XPelmorDeviceProxy->xsetDeviceName: value refused"));
+    EXPECT_TRUE (log.contains ("XPelmorDeviceProxy->xsetTimeZone: value refused"));
+    // Nothing reached the service, and the refused password is not in the log.
+    EXPECT_FALSE (log.contains ("XsendTCPStringCommand"));
+    EXPECT_FALSE (log.contains ("abc:"));
+}
+
+TEST (XPelmorDeviceProxy, OnlineFlagReadyStatusAndLoginFollowTheirRules)
+{
+    XPelmorDeviceProxyTestLetters letters;
+    auto proxy = xPelmorDeviceProxyTestMake ("secret");
+    proxy->addActionListener (&letters);
+
+    EXPECT_TRUE (proxy->XsetProxyOnlineStatus (true));
+    EXPECT_FALSE (proxy->XsetProxyOnlineStatus (true));
+    EXPECT_EQ (letters.drain(), juce::StringArray ({ "c" }));
+
+    EXPECT_TRUE (proxy->XperformRemoteCommand (XPROXY_CMD_DEVICE_ONLINE));
+    EXPECT_EQ (proxy->XgetReadyStatus(), (int) XDEVICE_READY);
+    EXPECT_TRUE (proxy->XperformRemoteCommand (XPROXY_CMD_DEVICE_ONLINE));
+    EXPECT_EQ (letters.drain(), juce::StringArray ({ "b" }));
+
+    EXPECT_FALSE (proxy->XloginToDevice ({}, false));
+    EXPECT_FALSE (proxy->XisDevicePasswordValid());
+    EXPECT_TRUE (proxy->XloginToDevice ({}, true));
+    EXPECT_FALSE (proxy->XisDevicePasswordValid());
+    EXPECT_TRUE (proxy->XloginToDevice ("secret", false));
+    EXPECT_TRUE (proxy->XisDevicePasswordValid());
+    EXPECT_EQ (proxy->XgetDeviceLocalPassword(), "secret");
+
+    // A USB image of another kind is not this proxy's: true, nothing done.
+    XKavrelFirmware::Ptr android (new XKavrelFirmware());
+    android->firmwareType = XFIRMWARE_ANDROID_ZIP;
+    EXPECT_TRUE (proxy->XperformRemoteCommand (XPROXY_CMD_LOAD_USB_FIRMWARE, juce::var (android.get())));
+    EXPECT_FALSE (proxy->XperformRemoteCommand (XPROXY_CMD_SET_ETHERNET, juce::var (android.get())));
+
+    // No device answers: the clock read still succeeds and changes nothing.
+    EXPECT_TRUE (proxy->XperformRemoteCommand (XPROXY_CMD_READ_CLOCK));
+    EXPECT_TRUE (proxy->XgetPelmorDeviceID()->deviceRealTimeClock.isEmpty());
+
+    // A rejected clear still marks the device not ready.
+    EXPECT_FALSE (proxy->XperformRemoteCommand (XPROXY_CMD_CLEAR_USER_DATA));
+    EXPECT_EQ (proxy->XgetReadyStatus(), (int) XDEVICE_LOADING);
+
+    // No identity: the UDP test fails without sending.
+    XPelmorDeviceProxy bare (nullptr);
+    EXPECT_FALSE (bare.xperformUDPTest());
+    EXPECT_EQ (bare.udpTestState.load(), 3);
+    EXPECT_EQ (bare.udpTestResult.load(), -1);
+    EXPECT_FALSE (bare.XloginToDevice ("x", true));
+
+    proxy->removeActionListener (&letters);
+    letters.drain();
+}
+
+TEST (XPelmorDeviceProxy, StatusWordRaisesLettersAndDrivesTheUpgradingFlag)
+{
+    XPelmorDeviceProxyTestLetters letters;
+    auto proxy = xPelmorDeviceProxyTestMake();
+    proxy->addActionListener (&letters);
+
+    EXPECT_TRUE (proxy->XsetDeviceIDStatusFlag (0x40));
+    EXPECT_TRUE (proxy->XisFirmwareUpgrading());
+    EXPECT_FALSE (proxy->XsetDeviceIDStatusFlag (0x40));
+    EXPECT_TRUE (proxy->XsetDeviceIDStatusFlag (0x100));
+    EXPECT_FALSE (proxy->XisFirmwareUpgrading());
+    EXPECT_EQ (letters.drain(), juce::StringArray ({ "e", "e" }));
+
+    proxy->removeActionListener (&letters);
+}
+
+TEST (XPelmorDeviceProxy, UDPReplyDelaysFallIntoTheirBuckets)
+{
+    const std::pair<juce::int64, int> cases[] = { { -5, 0 }, { 1, 0 }, { 2, 1 }, { 3, 2 }, { 5, 3 }, { 6, 4 }, { 100, 8 },
+                                                   { 101, 9 }, { 1000, 10 }, { 1001, 11 }, { 2000, 11 }, { 2001, 12 } };
+
+    for (auto& c : cases)
+        EXPECT_EQ (XPelmorDeviceProxy::XgetUDPDelayBucket (c.first), c.second) << c.first;
+}
+
+TEST (XPelmorDeviceProxy, FileReadRefusesEmptyPathsAndUnreachableDevices)
+{
+    XTestFolder folder;
+    auto proxy = xPelmorDeviceProxyTestMake();
+    const auto target = folder.file ("runtime.log");
+
+    EXPECT_FALSE (proxy->xreadDeviceFileToLocalFile ({}, target.getFullPathName(), false));
+    EXPECT_FALSE (proxy->xreadDeviceFileToLocalFile (XPelmorDeviceProxy::C_logfileFileName, {}, false));
+    EXPECT_FALSE (proxy->xreadDeviceFileToLocalFile (XPelmorDeviceProxy::C_logfileFileName, "relative.log", false));
+    EXPECT_FALSE (proxy->XperformRemoteCommand (XPROXY_CMD_COPY_DIAGNOSTIC_FILE, juce::var (target.getFullPathName())));
+    EXPECT_FALSE (target.exists());
+}
+
+//==============================================================================
+TEST_F (XPelmorProxyTest, HeartBeatWindowsAndRefreshFollowTheMonotonicClock)
+{
+    auto* manager = XPelmorDeviceProxyManager::XgetInstance();
+    constexpr juce::uint64 id = 112394521950;
+    bool tooSoon = false, unknown = false, refresh = false;
+
+    manager->XDeviceHeartBeatReceivedAt (id, 100000, tooSoon, unknown, refresh);
+    EXPECT_FALSE (tooSoon);
+    EXPECT_TRUE (unknown);
+    EXPECT_TRUE (refresh);
+
+    manager->XDeviceHeartBeatReceivedAt (id, 100099, tooSoon, unknown, refresh);
+    EXPECT_TRUE (tooSoon);
+
+    // First heartbeat of a new device: a proxy with the heartbeat's values,
+    // nameless and offline, its MAC the id's six bytes.
+    manager->XNewDeviceHeartBeatReceived (id, "PELMOR_BRASK", "198.18.0.10", "198.18.0.1", "255.255.255.0", false);
+    auto* proxy = manager->XgetPelmorDeviceProxy (id);
+    ASSERT_NE (proxy, nullptr);
+    EXPECT_NE (dynamic_cast<XPelmorDSPDeviceProxy*> (proxy), nullptr);
+    EXPECT_FALSE (proxy->XisDeviceOnline());
+    EXPECT_TRUE (proxy->XgetDeviceName().isEmpty());
+    EXPECT_EQ (XUtility::XconvertMacAddressToString (proxy->XgetDeviceMacAddress()).toUpperCase(), "00-1A-2B-3C-4D-5E");
+    EXPECT_EQ (proxy->XgetDeviceID()->deviceBroadcastText, "198.18.0.255");
+    EXPECT_FALSE (proxy->XgetDeviceID()->deviceDHCP);
+
+    manager->XDeviceHeartBeatReceivedAt (id, 100100, tooSoon, unknown, refresh);
+    EXPECT_FALSE (tooSoon);
+    EXPECT_FALSE (unknown);
+    EXPECT_TRUE (refresh);    // first heartbeat after the proxy was made
+
+    manager->XDeviceHeartBeatReceivedAt (id, 101100, tooSoon, unknown, refresh);
+    EXPECT_FALSE (refresh);
+    manager->XDeviceHeartBeatReceivedAt (id, 110101, tooSoon, unknown, refresh);
+    EXPECT_TRUE (refresh);    // 10001 ms after the last refresh
+
+    manager->XDeviceHeartBeatReceivedAt (id, 107101, tooSoon, unknown, refresh);
+    EXPECT_TRUE (tooSoon);    // 3 s "older"
+    manager->XDeviceHeartBeatReceivedAt (id, 104101, tooSoon, unknown, refresh);
+    EXPECT_FALSE (tooSoon);   // 6 s older
+}
+
+TEST_F (XPelmorProxyTest, HeartBeatsHandledAtOnceAreAcceptedOnceAndSurviveRemovals)
+{
+    // The service hands every datagram to a thread of its own: copies of one
+    // heartbeat and the heartbeats of many devices meet in the manager, and
+    // the user may remove an offline device meanwhile.
+    auto* manager = XPelmorDeviceProxyManager::XgetInstance();
+    constexpr int devices = 40, rounds = 10, threads = 8;
+    constexpr juce::uint64 firstId = 0x024B56200000ull;
+
+    for (int d = 0; d < devices; ++d)
+        manager->XNewDeviceHeartBeatReceived (firstId + (juce::uint64) d, "PELMOR_BRASK",
+                                              "198.18.1." + juce::String (10 + d), "198.18.1.1", "255.255.255.0", false);
+
+    ASSERT_EQ (manager->XgetNumDeviceProxies(), devices);
+    std::atomic<int> accepted[rounds][devices] {}, refreshes[devices] {};
+
+    for (int round = 0; round < rounds; ++round)
+    {
+        std::vector<std::thread> beating;
+
+        for (int t = 0; t < threads; ++t)
+        {
+            beating.emplace_back ([&, round, t]
+            {
+                for (int i = 0; i < devices; ++i)
+                {
+                    const int d = (i + t * 5) % devices;
+                    bool tooSoon = false, unknown = false, refresh = false;
+                    manager->XDeviceHeartBeatReceivedAt (firstId + (juce::uint64) d, 200000 + round * 100, tooSoon, unknown, refresh);
+
+                    if (! tooSoon)
+                    {
+                        ++accepted[round][d];
+                        refreshes[d] += refresh ? 1 : 0;
+                    }
+
+                    // The even devices stay offline, to be removable.
+                    if (d % 2 != 0)
+                        manager->XupdateDeviceOnlineCount (firstId + (juce::uint64) d, 0);
+                }
+            });
+        }
+
+        // In the last round every other device goes while its heartbeats are handled.
+        if (round == rounds - 1)
+            beating.emplace_back ([&]
+            {
+                for (int d = 0; d < devices; d += 2)
+                    EXPECT_TRUE (manager->XremoveOfflineProxy (firstId + (juce::uint64) d));
+            });
+
+        for (auto& thread : beating)
+            thread.join();
+    }
+
+    for (int d = 0; d < devices; ++d)
+    {
+        for (int round = 0; round < rounds; ++round)
+            EXPECT_EQ (accepted[round][d].load(), 1) << "device " << d << " round " << round;
+
+        // Due once: the first heartbeat after the proxy was made; the rounds
+        // span less than 10001 ms.
+        EXPECT_EQ (refreshes[d].load(), 1) << "device " << d;
+        auto* proxy = manager->XgetDeviceProxy (firstId + (juce::uint64) d);
+        EXPECT_EQ (proxy == nullptr, d % 2 == 0) << "device " << d;
+        EXPECT_EQ (proxy != nullptr && proxy->XisDeviceOnline(), d % 2 != 0) << "device " << d;
+    }
+
+    EXPECT_EQ (manager->XgetNumDeviceProxies(), devices / 2);
+}
+
+TEST_F (XPelmorProxyTest, InformationMakesUpdatesAndReplacesProxies)
+{
+    struct Recorder : public XProxyListener
+    {
+        void XproxyAddedHandler (XDeviceProxy* p) override    { events.add ("added " + p->XgetDeviceName()); }
+        void XproxyRemovedHandler (XDeviceProxy* p) override  { events.add ("removed " + p->XgetDeviceName()); }
+        void XproxyUpdatedHandler (XDeviceProxy* p) override  { events.add ("updated " + p->XgetDeviceName()); }
+        juce::StringArray events;
+    } recorder;
+
+    XLogCapture log (XLOG_DEBUG);
+    auto* manager = XPelmorDeviceProxyManager::XgetInstance();
+    manager->addedProxyListeners.XaddListener (&recorder);
+    manager->removedProxyListeners.XaddListener (&recorder);
+    constexpr juce::uint64 id = 0x001A2B3C4D5E;
+
+    auto unknown = brask (id, "Mystery");
+    unknown.deviceModelName = "NO_SUCH_MODEL";
+    manager->XDeviceInfoReceived (id, &unknown, true, false);
+    EXPECT_TRUE (log.contains ("XPelmorDeviceProxyManager::XDeviceInfoReceived: Unknown device model proxy object NOT created! "
+                               "Device Name=\"Mystery\" device Model \"NO_SUCH_MODEL\""));
+    EXPECT_EQ (manager->XgetDeviceProxy (id), nullptr);
+
+    auto identity = brask (id, "Brask 1");
+    identity.deviceCardType[0] = 1;
+    identity.deviceCardType[1] = 1;
+    manager->XDeviceInfoReceived (id, &identity, false, true);
+    auto* proxy = manager->XgetPelmorDeviceProxy (id);
+    ASSERT_NE (proxy, nullptr);
+    EXPECT_TRUE (manager->XisRemoteDevice (id));
+    EXPECT_EQ (proxy->onlineToleranceExtra, 10);
+    EXPECT_EQ (proxy->XgetPelmorDeviceID()->deviceCardID[0], 600100);
+
+    // Two identical cards count twice.
+    int total = 0;
+
+    for (int kind = 0; kind < XPelmorDeviceProxy::C_ioKinds; ++kind)
+        for (int behaviour = 0; behaviour < XPelmorDeviceProxy::C_ioBehaviours; ++behaviour)
+            total += proxy->XgetNumIOPoints (kind, behaviour);
+
+    EXPECT_EQ (total, 8);   // 4 + 4 inputs of CARD_AIN4_MIC
+
+    identity.deviceName = "Brask 1b";
+    manager->XDeviceInfoReceived (id, &identity, true, false);
+    EXPECT_EQ (manager->XgetPelmorDeviceProxy (id), proxy);
+    EXPECT_TRUE (proxy->XisDeviceOnline());
+    EXPECT_FALSE (manager->XisRemoteDevice (id));
+
+    // An online device that reports another model keeps its proxy.
+    auto other = brask (id, "Brask 1b");
+    other.deviceModelName = "PELMOR_TOLK";
+    manager->XDeviceInfoReceived (id, &other, true, false);
+    EXPECT_EQ (manager->XgetPelmorDeviceProxy (id), proxy);
+
+    // Offline and another model: a new proxy.
+    proxy->XsetDeviceOnlineStatus (false);
+    manager->XDeviceInfoReceived (id, &identity, false, false);
+    EXPECT_NE (manager->XgetPelmorDeviceProxy (id), nullptr);
+
+    EXPECT_EQ (recorder.events, juce::StringArray ({ "added Brask 1", "updated Brask 1b", "updated Brask 1b",
+                                                     "removed Brask 1b", "added Brask 1b" }));
+
+    EXPECT_FALSE (manager->XremoveOfflineProxy (0x42));
+    EXPECT_TRUE (manager->XremoveOfflineProxy (id));
+    EXPECT_EQ (manager->XgetDeviceProxy (id), nullptr);
+    manager->xremoveDeviceProxy ((juce::int64) id);
+    EXPECT_TRUE (log.contains ("XPelmorDeviceProxyManager::XremoveOfflineProxy: Device Not found! Device ID:66"));
+
+    manager->addedProxyListeners.XremoveListener (&recorder);
+    manager->removedProxyListeners.XremoveListener (&recorder);
+}
+
+TEST_F (XPelmorProxyTest, FailedRequestsAndUDPRepliesUpdateTheProxy)
+{
+    XPelmorDeviceProxyTestLetters letters;
+    auto* manager = XPelmorDeviceProxyManager::XgetInstance();
+    constexpr juce::uint64 id = 0x001A2B3C4D5E;
+    auto identity = brask (id);
+    identity.deviceDHCP = false;
+    const juce::uint8 gateway[4] = { 198, 18, 0, 1 }, mask[4] = { 255, 255, 255, 0 };
+    std::memcpy (identity.deviceGateway, gateway, 4);
+    std::memcpy (identity.deviceSubnetMask, mask, 4);
+    manager->XDeviceInfoReceived (id, &identity, false, false);
+    auto* proxy = manager->XgetPelmorDeviceProxy (id);
+    ASSERT_NE (proxy, nullptr);
+    letters.drain();
+    proxy->addActionListener (&letters);
+
+    manager->XUpdateDeviceIPConfigAfterFailed (id, "198.18.0.10", "198.18.0.1", "255.255.255.0", false);
+    manager->XUpdateDeviceIPConfigAfterFailed (id, "198.18.0.10", "198.18.0.1", "255.255.255.0", false);
+    EXPECT_EQ (letters.drain(), juce::StringArray ({ "b" }));
+
+    manager->XUpdateDeviceIPConfigAfterFailed (id, "198.18.0.20", "198.18.0.1", "255.255.255.0", false);
+    EXPECT_EQ (letters.drain(), juce::StringArray ({ "a" }));
+    EXPECT_EQ (proxy->XgetDeviceIPAddressString(), "198.18.0.20");
+
+    proxy->udpTestContinuous = true;
+    proxy->udpTestSendTime = 50000;
+    manager->XDeviceUDPTestResultReceivedAt (id, 52000);   // no probe outstanding
+    proxy->udpTestProbeAge = 1;
+    manager->XDeviceUDPTestResultReceivedAt (id, 52000);
+    proxy->udpTestProbeAge = 1;
+    manager->XDeviceUDPTestResultReceivedAt (id, 52001);
+    EXPECT_EQ (proxy->udpTestReplies.load(), 2);
+    EXPECT_EQ (proxy->udpTestDelayCounts[11].load(), 1);
+    EXPECT_EQ (proxy->udpTestDelayCounts[12].load(), 1);
+    EXPECT_EQ (letters.drain(), juce::StringArray ({ "h", "h" }));
+
+    proxy->removeActionListener (&letters);
+}
+
+TEST_F (XPelmorProxyTest, APelmorDefinitionTakesThePelmorPathWhateverTheCallersTypes)
+{
+    // The recovery and the Ostrevin manager hand definitions over as plain
+    // object definitions through the base class: the wall plate must still
+    // learn its model's features and default design.
+    auto* identity = new XPelmorDeviceID();
+    identity->deviceID = 0x001A2B3C4D70;
+    identity->deviceModelName = "ZNB-IO-BT";
+    XPelmorZNBIODeviceProxy plate (identity);
+    XOstrevinDeviceProxy& asBase = plate;
+    auto* definition = const_cast<XObjectDefinition*> (XDefinitionLibraryManager::XgetDefinition ("ZNB-IO-BT"));
+    ASSERT_NE (dynamic_cast<XPelmorDeviceDefinition*> (definition), nullptr);
+
+    asBase.XsetDeviceDefinitionCache (definition);
+    EXPECT_TRUE (plate.XhasBluetooth());
+    EXPECT_EQ (plate.XgetDefaultNetlistHash().length(), 32);
+    EXPECT_EQ (asBase.XgetDeviceDefinitionCache(), definition);
+
+    // Any other definition still reaches the base unchanged.
+    auto* ostrevin = const_cast<XObjectDefinition*> (XDefinitionLibraryManager::XgetDefinition ("QEV-OSTREVIN-0808"));
+    ASSERT_NE (ostrevin, nullptr);
+    asBase.XsetDeviceDefinitionCache (ostrevin);
+    EXPECT_EQ (asBase.XgetDeviceDefinitionCache(), ostrevin);
+}
+
+TEST_F (XPelmorProxyTest, ModelsGetTheirOwnProxyClassesAndAnotherLinesClassIsRefusedWhole)
+{
+    XLogCapture log (XLOG_DEBUG);
+    auto* manager = XPelmorDeviceProxyManager::XgetInstance();
+
+    // A wall plate gets the wall-plate proxy with its model's features.
+    constexpr juce::uint64 plateId = 0x001A2B3C4D60;
+    auto plate = brask (plateId, "Plate 1");
+    plate.deviceModelName = "ZNB-IO-BT";
+    manager->XDeviceInfoReceived (plateId, &plate, false, false);
+    auto* wallPlate = dynamic_cast<XPelmorZNBIODeviceProxy*> (manager->XgetDeviceProxy (plateId));
+    ASSERT_NE (wallPlate, nullptr);
+    EXPECT_TRUE (wallPlate->XhasBluetooth());
+    EXPECT_EQ (wallPlate->XgetDefaultNetlistHash().length(), 32);
+
+    // A Halvercott model answers this line's discovery but goes to its own
+    // manager, which makes its proxy and takes it online: the online check
+    // runs its three attempts (no device answers on the loopback here).
+    XHalvercottDSPDeviceProxy::C_onlineRetryPauseMs = 1;
+    constexpr juce::uint64 otherId = 0x001A2B3C4D61;
+    auto other = brask (otherId, "DSP 1");
+    other.deviceModelName = "HALVERCOTT_DSP";
+    const juce::uint8 loopback[4] = { 127, 0, 0, 1 };
+    other.XsetDeviceIP (loopback);
+
+    for (int heard = 0; heard < 2; ++heard)
+        manager->XDeviceInfoReceived (otherId, &other, false, false);
+
+    EXPECT_FALSE (log.contains ("NOT created"));
+    EXPECT_EQ (manager->XgetDeviceProxy (otherId), nullptr);
+    auto* halvercott = dynamic_cast<XHalvercottDSPDeviceProxy*> (XHalvercottDeviceProxyManager::XgetInstance()->XgetDeviceProxy (otherId));
+    ASSERT_NE (halvercott, nullptr);
+    EXPECT_TRUE (halvercott->XisDeviceOnline());
+    EXPECT_NE (dynamic_cast<XHalvercottDeviceID*> (halvercott->XgetDeviceID()), nullptr);
+
+    const auto failedAll = "XHalvercottDSPDeviceProxy->XperformRemoteCommand: Online Full Read action failed after all retry.";
+    const auto until = juce::Time::getMillisecondCounter() + 20000;
+
+    while (! log.contains (failedAll) && juce::Time::getMillisecondCounter() < until)
+        juce::Thread::sleep (10);
+
+    ASSERT_TRUE (log.contains (failedAll)) << log.text();
+    const auto lines = juce::StringArray::fromLines (log.text());
+    int attempts = 0;
+
+    for (const auto& line : lines)
+        attempts += line.contains ("error reading control list from device") ? 1 : 0;
+
+    EXPECT_EQ (attempts, 3);
+    XHalvercottDSPDeviceProxy::C_onlineRetryPauseMs = 5000;
+}
+
+//==============================================================================
+TEST (XPelmorWallPlateState, RepliesAndValueTextsReadAsTheDeviceMeansThem)
+{
+    const juce::StringArray targets { "/CPU/BT/Enable", "/CPU/BT/LED", "/CPU/BT/PIN" };
+    XPelmorNumericMessage reply;
+    ASSERT_TRUE (reply.XinitializeMessage (PELMOR_COMMAND_OK));
+    ASSERT_TRUE (XPelmorSegments::XaddText (reply, PELMOR_COMMAND_OK, "/CPU/BT/Enable", "0"));
+    ASSERT_TRUE (XPelmorSegments::XaddText (reply, PELMOR_COMMAND_OK, "/Other", "5"));
+    ASSERT_TRUE (XPelmorSegments::XaddText (reply, PELMOR_COMMAND_OK, "/CPU/BT/Enable", "1"));
+    ASSERT_TRUE (XPelmorSegments::XaddText (reply, PELMOR_COMMAND_OK, "/CPU/BT/LED", "01"));
+    ASSERT_TRUE (XPelmorSegments::XaddEmpty (reply, PELMOR_COMMAND_OK, "/CPU/BT/PIN"));
+
+    // The last of a target counts, another target is skipped, no value is empty.
+    juce::StringArray values;
+    XPelmorService::XdecodeValueReply (reply.XgetMessageBuffer(), reply.XgetMessageLength(), PELMOR_COMMAND_GET, targets, values);
+    EXPECT_EQ (values, juce::StringArray ({ "1", "01", "" }));
+
+    // A reply that cannot be read leaves every value empty.
+    const unsigned char garbage[] = { 'O', 'k', ' ', ':' };
+    XPelmorService::XdecodeValueReply (garbage, sizeof (garbage), PELMOR_COMMAND_GET_STR, targets, values);
+    EXPECT_EQ (values, juce::StringArray ({ "", "", "" }));
+
+    struct Case { const char* text; bool flag; int number; bool nonZero; };
+    const Case cases[] = {
+        { "1", true, 1, true }, { "01", false, 1, true }, { "true", false, 0, false }, { "2", false, 2, true },
+        { "0", false, 0, false }, { "-12dB", false, -12, true }, { "+7", false, 7, true }, { "", false, 0, false },
+        { " 5", false, 0, false }, { "99999999999", false, 2147483647, true }, { "-99999999999", false, -2147483647 - 1, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (XPelmorZNBIODeviceProxy::XdecodeStateFlag (c.text), c.flag) << c.text;
+        EXPECT_EQ (XPelmorZNBIODeviceProxy::XdecodeStateNumber (c.text), c.number) << c.text;
+        EXPECT_EQ (XPelmorZNBIODeviceProxy::XdecodeStateNonZero (c.text), c.nonZero) << c.text;
+    }
+}
