@@ -17,9 +17,9 @@
 #include <definitions/library/XDefinitionLibraryManager.h>
 #include <gui/devices/XDeviceGUIComponent.h>
 #include <gui/devices/XNVDeviceGUIComponent.h>
-#include <gui/dialogs/XConsoleGoOnlineDialog.h>
-#include <gui/dialogs/XConsoleSetupDialog.h>
-#include <gui/dialogs/XConsoleStartUpDialog.h>
+#include <gui/dialogs/devices/XConsoleGoOnlineDialog.h>
+#include <gui/dialogs/devices/XConsoleSetupDialog.h>
+#include <gui/dialogs/project/XConsoleStartUpDialog.h>
 #include <gui/editor/XProjectEditor.h>
 #include <gui/modal/XDialogPresenter.h>
 #include <gui/modal/XModalDialog.h>
@@ -30,9 +30,9 @@
 #include <gui/titlebars/XProjectTitleBar.h>
 #include <model/container/XProjectContainer.h>
 #include <model/devices/XBaseDevice.h>
-#include <proxy/XDSPProxy.h>
-#include <proxy/XDSPProxyManager.h>
-#include <proxy/XProxyPhysicalDevice.h>
+#include <proxy/dsp/XDSPProxy.h>
+#include <proxy/dsp/XDSPProxyManager.h>
+#include <proxy/physical/XProxyPhysicalDevice.h>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -13,10 +13,10 @@
 #include <model/widgets/XControlButtonComponent.h>
 #include <network/generic/XTCPGenericClient.h>
 #include <network/services/XGenericDSPService.h>
-#include <proxy/XDSPProxyManager.h>
-#include <proxy/XProxyDSPSeam.h>
-#include <proxy/XProxyDeviceSeam.h>
-#include <proxy/XProxyProcessorPool.h>
+#include <proxy/dsp/XDSPProxyManager.h>
+#include <proxy/dsp/XProxyDSPSeam.h>
+#include <proxy/core/XProxyDeviceSeam.h>
+#include <proxy/core/XProxyProcessorPool.h>
 
 #include <functional>
 #include <memory>
