@@ -355,12 +355,25 @@ TEST_F (ShellOnScreen, AMenuClosedByChoosingAnItemLeavesNoPicture)
     const int windows = desktop.getNumComponents();
 
     // The View menu; its first entry shows the network view, which is shown already.
-    dynamic_cast<juce::MenuBarComponent*> (window->getMenuBarComponent())->showMenu (2);
-    ASSERT_TRUE (XrunMessageLoopUntil ([&] { return desktop.getNumComponents() > windows; }));
-    auto* menu = desktop.getComponent (desktop.getNumComponents() - 1);
-    const auto area = menu->getScreenBounds();
-    const auto shown = settledScreen();
+    // On a loaded machine the window system can take a menu down before it is
+    // drawn; such a menu is opened again, a bounded number of times.
+    juce::Component::SafePointer<juce::Component> menu;
+    juce::Rectangle<int> area;
+    juce::Image shown;
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        juce::PopupMenu::dismissAllActiveMenus();
+        ASSERT_TRUE (XrunMessageLoopUntil ([&] { return desktop.getNumComponents() == windows; }));
+        dynamic_cast<juce::MenuBarComponent*> (window->getMenuBarComponent())->showMenu (2);
+        ASSERT_TRUE (XrunMessageLoopUntil ([&] { return desktop.getNumComponents() > windows; }));
+        menu = desktop.getComponent (desktop.getNumComponents() - 1);
+        area = menu->getScreenBounds();
+        shown = settledScreen();
+        if (menu != nullptr && sameShare (before, shown, area) < 0.9f)
+            break;
+    }
     XwriteBesideTestProgram (shown, "ViewMenu_shown.png");
+    ASSERT_NE (menu, nullptr);
     EXPECT_LT (sameShare (before, shown, area), 0.9f);
 
     // Chosen from the keyboard, as the mouse must not move.

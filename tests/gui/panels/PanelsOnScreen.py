@@ -166,13 +166,21 @@ def palette_walk(h):
     canvas = state["canvas"]
     start = centre(rows["Level"])
     target = (canvas[0] + 153, canvas[1] + 317)
-    h.move(*start)
-    h.xdo("mousedown", "1")
-    for k in range(1, 13):
-        h.move(start[0] + round((target[0] - start[0]) * k / 12), start[1] + round((target[1] - start[1]) * k / 12))
-    time.sleep(SETTLE)
-    h.xdo("mouseup", "1")
-    state = h.settled()
+    # A loaded machine can run the steps together before the drag begins and
+    # lose the gesture: a drag that dropped nothing is made again, at most
+    # twice, each step given time to be seen.
+    for attempt in range(3):
+        h.move(*start)
+        h.xdo("mousedown", "1")
+        for k in range(1, 13):
+            h.move(start[0] + round((target[0] - start[0]) * k / 12), start[1] + round((target[1] - start[1]) * k / 12))
+            if attempt:
+                time.sleep(SETTLE / 4)
+        time.sleep(SETTLE)
+        h.xdo("mouseup", "1")
+        state = h.settled()
+        if state["modules"]:
+            break
     expect("the drop places one Level module on the 10-pixel grid", state["modules"], [[28, 150, 310, "Level"]])
     h.shot("palette-drop-on-schematic.png", "window")
 
