@@ -214,7 +214,6 @@ class App:
         self.home = home or tempfile.mkdtemp(prefix="kavrel-walk-home-")
         self.shots = 0
         self.failures = []
-        self.patience = 1
         environment = dict(os.environ, HOME=self.home, ASAN_OPTIONS="detect_leaks=0")
         environment.pop("XDG_CONFIG_HOME", None)
         # The pointer starts away from where dialogs come.
@@ -278,9 +277,9 @@ class App:
 
     def wait_for(self, step, what, test, timeout):
         """Polls test() until it gives something true; a time-out fails the step.
-        The time-out is stretched by the slack and a walk's own patience, for a
-        loaded machine where each reading of the screen takes seconds."""
-        timeout *= SLACK * self.patience
+        The time-out is stretched by the slack, for a loaded machine where each
+        reading of the screen takes seconds."""
+        timeout *= SLACK
         deadline = time.time() + timeout
         while True:
             if not self.alive():
@@ -309,14 +308,21 @@ class App:
     def title_button(self, step, title, offset, region=None):
         """The point of a button on the title bar of the window named title:
         offset pixels left of the middle of its closing cross, the red mark
-        at the bar's right end."""
-        box = self.wait_text(step, title, 10, region)
-        picture = self.screen().convert("RGB")
-        y = centre(box)[1]
-        for x in range(box[0] + box[2], picture.width):
-            r, g, b = picture.getpixel((x, y))
-            if r > 170 and g < 120 and b < 120:
-                return (x + 1 - offset, y)
+        at the bar's right end. The block a window opens from carries the
+        same name above the window's title bar, and its red handles: the
+        lowest place with a cross on its line is the title bar."""
+        self.wait_text(step, title, 10, region)
+        # A title bar's light type reads at another grey cut than a block's:
+        # the places are gathered from every cut.
+        settled = self.settled()
+        picture = settled.convert("RGB")
+        boxes = [box for threshold in THRESHOLDS for box in read_words(settled, region, threshold).find(title)]
+        for box in sorted(boxes, key=lambda box: -box[1]):
+            y = centre(box)[1]
+            for x in range(box[0] + box[2], picture.width):
+                r, g, b = picture.getpixel((x, y))
+                if r > 170 and g < 120 and b < 120:
+                    return (x + 1 - offset, y)
         raise StepFailed("%s: no closing cross on the title bar of \"%s\"" % (step, title))
 
     def blobs(self, colours, region, tolerance=8, least=6):

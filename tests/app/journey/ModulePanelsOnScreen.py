@@ -26,17 +26,17 @@ from JourneyOnScreen import CANVAS, PALETTE, open_schematic, place_processor  # 
 
 # Each module: its name in the component library, and two texts of its panel
 # that no other panel of the walk shows.
-# The panel's window opens small, over the schematic: the texts are of its
-# top left corner.
+# The panel's window opens small, over its block: the texts are of its top
+# left corner.
 MODULES = [
-    ("Parametric Equalizer", "Bypass", "Gain (dB)"),
+    ("Parametric Equalizer", "Band 1", "Frequency (Hz)"),
     ("Matrix Mixer", "Input Gain (dB)", "Input Mute"),
     ("RMS Meter", "Integration Time (ms)", "Level (dBFS)"),
 ]
 
 # Where each module goes, from the schematic's first block ("Network Logic"):
 # two columns right of the card blocks, two rows.
-DROPS = [(120, 80), (240, 80), (120, 180)]
+DROPS = [(120, 80), (300, 80), (120, 180)]
 
 
 def start_offline(app):
@@ -88,17 +88,17 @@ def module_panel(app, index, module, first, second):
     found = app.wait_text(step, module, 30, PALETTE, whole=True)
     drop = (window[0] + DROPS[index][0], window[1] + DROPS[index][1])
     app.drag(centre(found), drop)
-    # The dropped block's title is cut to its width ("Parametric E...").
+    # The dropped block is as wide as its title.
     block = app.wait_text(step, module.split()[0], 30, (drop[0] - 30, drop[1] - 40, 170, 120))
     app.shot("%s-placed" % module.lower().replace(" ", "-"))
     app.double_click(centre(block)[0], centre(block)[1] + 20)
-    # The panel's window opens where the schematic's window stands.
-    panel = (window[0] - 30, window[1] - 70, 440, 500)
+    # The panel's window opens over its block, a little below and right of it.
+    panel = (drop[0] - 60, drop[1] - 60, 760, 720)
     app.wait_labels(step, (first, second), panel, 30)
     app.shot("%s-panel" % module.lower().replace(" ", "-"))
-    # The panel's window closes at the red cross of its title bar, which
-    # stands over the schematic's own; the schematic shows again.
-    title_bar = (window[0] + 200, window[1] - 70, 240, 110)
+    # The panel's window closes at the red cross at the right end of its
+    # title bar, right of the block's own red handles; the schematic shows again.
+    title_bar = (drop[0] + 200, drop[1] - 60, 700, 120)
     app.wait_for(step, "the panel closed",
                  lambda: not app.shows_labels((first,), panel) or close_window(app, title_bar), 30)
 
@@ -107,8 +107,6 @@ def main():
     binary, folder = sys.argv[1], sys.argv[2]
     os.makedirs(folder, exist_ok=True)
     app = App("unshare", folder, arguments=("--net", "sh", "-c", 'ip link set lo up && exec "$@"', "sh", binary))
-    # Beside the other tests of a run every reading of the screen is slow.
-    app.patience = 4
     panels = []
     for index, (module, first, second) in enumerate(MODULES):
         def panel(app, index=index, module=module, first=first, second=second):

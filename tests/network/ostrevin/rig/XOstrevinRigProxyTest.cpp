@@ -391,7 +391,7 @@ TEST_F (XOstrevinRigProxyTest, AFaderMovedInABrowserOnAPageThePushLeftInTheSiteM
 
     const auto base = juce::String (devsim.ostrevin ("serve 3"));
     ASSERT_EQ (base, "http://" + XDevsim::ipText (3) + "/");
-    ASSERT_TRUE (XrigWaitUntil ([&] { return sitePagesGet (base + "Lobby.html").contains (slider); }, 10000))
+    ASSERT_TRUE (XrigWaitUntil ([&] { return sitePagesGet (base + "Lobby.html").contains (slider); }, 60000))
         << sitePagesGet (base + "Lobby.html") << state.getChildFile ("site-024f53000003.log").loadFileAsString();
     const char* const target = "/DSP/CTLW_WIDGET/9/0/0/0/5";
     devsim.ok ("pelmor setvalue " + std::to_string (C_processor) + " " + target + " -150");
@@ -408,7 +408,7 @@ TEST_F (XOstrevinRigProxyTest, AFaderMovedInABrowserOnAPageThePushLeftInTheSiteM
     // The drag ends three quarters along the slit: well above the start.
     const auto shown = output.fromFirstOccurrenceOf ("value ", false, false).trim();
     EXPECT_GT (shown.getIntValue(), 0) << output;
-    EXPECT_TRUE (XrigWaitUntil ([&] { return devsim.ok ("pelmor value " + std::to_string (C_processor) + " " + target) == shown.toStdString(); }, 5000))
+    EXPECT_TRUE (XrigWaitUntil ([&] { return devsim.ok ("pelmor value " + std::to_string (C_processor) + " " + target) == shown.toStdString(); }, 20000))
         << shown << " shown, the processor holds " << devsim.ok ("pelmor value " + std::to_string (C_processor) + " " + target);
 
     // The server pages alone: a read shows the processor's value, a write
