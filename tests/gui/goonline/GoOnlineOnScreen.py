@@ -133,6 +133,9 @@ def go_online_walk(h):
     h.click(*centre(state["onlineButton"]))
     state = to_dialog(h)
     h.click(*centre(state["dialog"]["ok"]))
+    # The devices are told to be ready only once they load: told before the
+    # click reached the dialog (a loaded machine), the load starts afresh.
+    h.wait_for("loading again", lambda s: s["monitoring"])
     h.ask("ready")
     state = h.wait_for("live again", lambda s: s["ready"])
     h.click(*centre(state["onlineButton"]))
