@@ -311,19 +311,20 @@ class App:
         at the bar's right end. The block a window opens from carries the
         same name above the window's title bar, and its red handles: the
         lowest place with a cross on its line is the title bar."""
-        self.wait_text(step, title, 10, region)
-        # A title bar's light type reads at another grey cut than a block's:
-        # the places are gathered from every cut.
-        settled = self.settled()
-        picture = settled.convert("RGB")
-        boxes = [box for threshold in THRESHOLDS for box in read_words(settled, region, threshold).find(title)]
-        for box in sorted(boxes, key=lambda box: -box[1]):
-            y = centre(box)[1]
-            for x in range(box[0] + box[2], picture.width):
-                r, g, b = picture.getpixel((x, y))
-                if r > 170 and g < 120 and b < 120:
-                    return (x + 1 - offset, y)
-        raise StepFailed("%s: no closing cross on the title bar of \"%s\"" % (step, title))
+        def cross():
+            # A title bar's light type reads at another grey cut than a
+            # block's: the places are gathered from every cut of one reading.
+            settled = self.settled()
+            picture = settled.convert("RGB")
+            boxes = [box for threshold in THRESHOLDS for box in read_words(settled, region, threshold).find(title)]
+            for box in sorted(boxes, key=lambda box: -box[1]):
+                y = centre(box)[1]
+                for x in range(box[0] + box[2], picture.width):
+                    r, g, b = picture.getpixel((x, y))
+                    if r > 170 and g < 120 and b < 120:
+                        return (x + 1 - offset, y)
+            return None
+        return self.wait_for(step, 'a closing cross on the title bar of "%s"' % title, cross, 10)
 
     def blobs(self, colours, region, tolerance=8, least=6):
         """Boxes (x, y, w, h) of the patches of the colours in the region (x,
