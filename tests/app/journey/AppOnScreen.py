@@ -12,6 +12,7 @@ was missing; the pictures of each step go as PNG into the output folder.
 """
 
 import difflib
+import hashlib
 import os
 import re
 import shutil
@@ -107,6 +108,12 @@ def centre(box):
 THRESHOLDS = (200, 120, -225, "light", None)
 
 
+# What tesseract read of a picture, by the picture's bytes and how it was
+# cut: a wait polls a screen that mostly has not changed, and reading the
+# same picture again gives the same words after seconds of work.
+_readings = {}
+
+
 def read_words(picture, region=None, threshold=THRESHOLDS[0], scale=2):
     """Runs tesseract on the picture (or a region (x, y, w, h) of it)."""
     ox, oy = 0, 0
@@ -114,6 +121,15 @@ def read_words(picture, region=None, threshold=THRESHOLDS[0], scale=2):
         ox, oy = region[0], region[1]
         picture = picture.crop((region[0], region[1], region[0] + region[2], region[1] + region[3]))
     picture = picture.convert("L")
+    key = (hashlib.sha1(picture.tobytes()).digest(), picture.size, ox, oy, threshold, scale)
+    if key not in _readings:
+        if len(_readings) > 256:
+            _readings.clear()
+        _readings[key] = _read_words(picture, ox, oy, threshold, scale)
+    return Words([dict(w) for w in _readings[key]])
+
+
+def _read_words(picture, ox, oy, threshold, scale):
     if threshold == "light":
         around = picture.filter(ImageFilter.BoxBlur(4))
         picture = ImageChops.subtract(picture, around).point(lambda v: 0 if v > 80 else 255)
@@ -147,7 +163,7 @@ def read_words(picture, region=None, threshold=THRESHOLDS[0], scale=2):
             line += 1
         w["line"] = line
         last = middle
-    return Words(words)
+    return words
 
 
 def read_labels(picture, region):
@@ -157,6 +173,18 @@ def read_labels(picture, region):
     lost). Boxes are the connected dark areas of a label's size (the dark
     ground runs round the letters); each gives (text, (x, y, w, h))."""
     gray = picture.convert("L").crop((region[0], region[1], region[0] + region[2], region[1] + region[3]))
+    key = (hashlib.sha1(gray.tobytes()).digest(), tuple(region))
+    if key not in _labels:
+        if len(_labels) > 64:
+            _labels.clear()
+        _labels[key] = _read_labels(gray, region)
+    return list(_labels[key])
+
+
+_labels = {}
+
+
+def _read_labels(gray, region):
     width, height = gray.size
     dark = gray.point(lambda v: 255 if v < 60 else 0).tobytes()
     seen = bytearray(width * height)
