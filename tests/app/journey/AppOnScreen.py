@@ -459,9 +459,11 @@ def run_steps(app, steps, passed):
     """Walks the steps, each a function of the application, in order and ends
     the application; the exit status of the walk: 0 when every step passed."""
     failed = None
+    began = time.time()
     try:
         for step in steps:
-            print("step:", getattr(step, "__doc__", None) or step.__name__, flush=True)
+            print("step: %s (at %.0f s)" % (getattr(step, "__doc__", None) or step.__name__, time.time() - began),
+                  flush=True)
             step(app)
     except StepFailed as failure:
         failed = str(failure)
