@@ -4,6 +4,7 @@
 #include <gui/text/XTextTables.h>
 #include <model/connectivity/XConnectivityComponent.h>
 #include <model/dsp/XDSPPhysicalIOCardComponent.h>
+#include <model/schematic/XSchematicContainer.h>
 
 #include <array>
 
@@ -164,6 +165,60 @@ TEST_F (XIOPointTest, PhysicalCardsAreNeverWiredToEachOther)
     EXPECT_TRUE (view.XisDropOkay (&output));
     model->ioConnected = true;
     EXPECT_FALSE (view.XisDropOkay (&output));
+}
+
+TEST_F (XIOPointTest, ACardsChannelIsWiredToTheModulesThroughTheDesignsAudioInputModule)
+{
+    // The processor's design as the device builds it, an analog input card in
+    // slot 1 and a module beside it.
+    std::unique_ptr<XBaseObject> made (XBaseObject::XcreateObject (130005, nullptr, nullptr));
+    auto* schematic = dynamic_cast<XSchematicContainer*> (made.get());
+    ASSERT_NE (schematic, nullptr);
+    ASSERT_TRUE (schematic->XloadContainerXMLFromResource ("Pelmor_Brask1_Schematic_xml"));
+    schematic->XreplaceCardModuleToSchematic (65527, 1, 4);
+    auto* module = dynamic_cast<XDSPCompilableComponent*> (XBaseObject::XcreateObject (C_wireLevelModule, schematic, nullptr));
+    ASSERT_NE (module, nullptr);
+    module->numInGroups = module->numOutGroups = 1;
+    module->XreConstructIOPointsFromDefinition();
+    module->compX = 500;
+    module->compY = 60;
+    schematic->XaddChild (module);
+
+    struct Closed { std::unique_ptr<XBaseEditor>& view; ~Closed() { view.reset(); } } closed { editor };
+    editor = std::make_unique<XBaseEditor> (schematic);
+    editor->setBounds (0, 0, 1400, 900);
+    editor->XinstantiateContainerGUIComponent();
+
+    XGUIConnectivityComponent *card = nullptr, *input = nullptr;
+
+    for (auto* child : schematic->children)
+    {
+        if (child->objectID == 65527)
+            card = block (*child);
+        else if (child->objectID == 116)
+            input = block (*child);
+    }
+
+    ASSERT_NE (card, nullptr);
+    ASSERT_NE (input, nullptr);
+    auto* level = block (*module);
+    ASSERT_NE (level, nullptr);
+
+    // A card's channel is hardware audio: not a module's input, but the audio
+    // input module's, whose own output then feeds the module.
+    editor->XguiIOSingleSelectRequestHandler (card->XgetOutputPoint (0));
+    EXPECT_FALSE (XdropWire (*card->XgetOutputPoint (0), *level->XgetInputPoint (0)));
+    EXPECT_TRUE (XdropWire (*card->XgetOutputPoint (0), *input->XgetInputPoint (0)));
+    editor->xdeSelectAll();
+    editor->XguiIOSingleSelectRequestHandler (input->XgetOutputPoint (0));
+    EXPECT_TRUE (XdropWire (*input->XgetOutputPoint (0), *level->XgetInputPoint (0)));
+
+    auto* cardModel = dynamic_cast<XConnectivityComponent*> (card->model);
+    auto* inputModel = dynamic_cast<XConnectivityComponent*> (input->model);
+    ASSERT_NE (cardModel, nullptr);
+    ASSERT_NE (inputModel, nullptr);
+    EXPECT_EQ (inputModel->inputPoints[0]->ioInputLink, cardModel->outputPoints[0]->ioOutputLinks.getFirst());
+    EXPECT_EQ (module->inputPoints[0]->ioInputLink, inputModel->outputPoints[0]->ioOutputLinks.getFirst());
 }
 
 TEST_F (XIOPointTest, ALoopIsShownWhileTheWarningIsOpenAndNotMade)

@@ -35,8 +35,8 @@ MODULES = [
 ]
 
 # Where each module goes, from the schematic's first block ("Network Logic"):
-# two columns right of the card blocks, two rows.
-DROPS = [(120, 80), (300, 80), (120, 180)]
+# two columns right of the card blocks and the audio input module, two rows.
+DROPS = [(320, 80), (500, 80), (320, 300)]
 
 
 def start_offline(app):

@@ -66,6 +66,9 @@ namespace
         return count;
     }
 
+    /** The most channels the audio input and output modules take. */
+    constexpr int moduleMostChannels = 16;
+
     /** The analog IO modules of both families: inputs 116 and 3, outputs 117 and 4. */
     struct XAnalogIO
     {
@@ -121,13 +124,23 @@ namespace
         if (const auto wires = connectedWires (*schematic); wires != expected)
             return juce::String (wires) + " of " + juce::String (expected) + " wires connected";
 
-        // A model without built-in analog IO (a card frame) gets its audio from
-        // the cards the user fits; one with it has exactly its channels, once.
+        // A model with built-in analog IO has exactly its channels, once. A
+        // card frame gets its audio from the cards the user fits, which reach
+        // the DSP modules only through an input and an output module: one of
+        // each, as many channels as the frame's hardware channels or as many
+        // as such a module takes.
         const auto io = analogIOOf (*schematic);
         const int ins = model.XgetCount (Def::XCOUNT_IN), outs = model.XgetCount (Def::XCOUNT_OUT);
+        const bool cardFrame = ins == 0 && outs == 0 && model.XisIOCardConfigurable() && model.XgetDSPDeviceType() == 1;
+        const int frameChannels = juce::jmin ((int) model.XgetCount (Def::XCOUNT_MAX_HW), moduleMostChannels);
 
-        if (io.inputModules > 1 || io.outputModules > 1 || (io.inputModules == 1 && io.inputs != ins)
-            || (io.outputModules == 1 && io.outputs != outs))
+        if (cardFrame && (io.inputModules != 1 || io.outputModules != 1 || io.inputs < frameChannels
+                          || io.outputs < frameChannels))
+            return "card frame with " + juce::String (io.inputModules) + " input and " + juce::String (io.outputModules)
+                 + " output modules of " + juce::String (io.inputs) + " x " + juce::String (io.outputs) + " channels";
+
+        if (! cardFrame && (io.inputModules > 1 || io.outputModules > 1 || (io.inputModules == 1 && io.inputs != ins)
+                            || (io.outputModules == 1 && io.outputs != outs)))
             return "analog IO " + juce::String (io.inputs) + " x " + juce::String (io.outputs) + " for a model of "
                  + juce::String (ins) + " x " + juce::String (outs);
 
@@ -142,7 +155,7 @@ TEST (XPelmorDefaultDesign, EveryDesignKeepsItsWiresAndTheModelsAnalogIO)
     ASSERT_TRUE (scope.loaded);
 
     juce::StringArray failures, designs;
-    int devices = 0, wired = 0;
+    int devices = 0, wired = 0, cardFrames = 0;
     const auto logBefore = scope.log.text().length();     // start-up lines of the libraries are not ours
 
     for (auto id : PelmorDefaultDesignManager::C_Singleton.pelmorDeviceLibrary.XgetDefinitionIDList())
@@ -153,6 +166,10 @@ TEST (XPelmorDefaultDesign, EveryDesignKeepsItsWiresAndTheModelsAnalogIO)
             continue;
 
         ++devices;
+
+        if (model->XisIOCardConfigurable() && model->XgetCount (Def::XCOUNT_IN) == 0)
+            ++cardFrames;
+
         designs.addIfNotAlreadyThere (model->XgetChild());
 
         if (wiresInResource (model->XgetChild()) > 0)
@@ -169,6 +186,7 @@ TEST (XPelmorDefaultDesign, EveryDesignKeepsItsWiresAndTheModelsAnalogIO)
     EXPECT_EQ (designs.size(), 25) << designs.joinIntoString (" ");
     EXPECT_EQ (wired, 21);
     EXPECT_EQ (devices, 43);
+    EXPECT_EQ (cardFrames, 17);
     const auto logged = scope.log.text().substring (logBefore);
     EXPECT_FALSE (logged.contains ("ERROR") || logged.contains ("WARNING")) << logged;
 }

@@ -1,9 +1,12 @@
 #include "XPelmorDeviceTestSupport.h"
 
 #include "XModelTestSupport.h"
+#include "schematic/XSchematicCompileTestSupport.h"
 
 #include <model/container/XControlSchematicContainer.h>
 #include <model/container/XProjectPresetContainer.h>
+#include <model/dsp/XDSPIOModuleComponent.h>
+#include <model/dsp/XDSPPhysicalIOCardComponent.h>
 #include <model/logic/XCTLLogicIOModuleComponent.h>
 #include <model/schematic/XSchematicContainer.h>
 #include <model/system/XSystemIO.h>
@@ -28,7 +31,7 @@ namespace
         the family (id -5) whose proxy takes the load commands. */
     struct XProcessorSite
     {
-        XProcessorSite()
+        explicit XProcessorSite (KavrelObjectID kind = processor)
         {
             auto& fake = scope.seam.add (-5);
             fake.physicalClass = KavrelPhysicalDeviceClass::pelmorDSP;
@@ -36,7 +39,7 @@ namespace
             fake.name = "Box";
             box = &fake;
 
-            auto made = XmakePelmorDevice<XPelmorDSPDevice> (processor, &project);
+            auto made = XmakePelmorDevice<XPelmorDSPDevice> (kind, &project);
             made->compName = "Stage";
             device = made.get();
             project.XaddChild (made.release());
@@ -598,4 +601,98 @@ TEST (XPelmorDSPDevicePush, OnlyTheControllerTakesTheLuaListWithoutDuplicatesAnd
         EXPECT_EQ (netlist->XgetGenericProtocolBufferSize(), 0u) << controller;
         EXPECT_FALSE (protocolFile.exists()) << controller;
     }
+}
+
+//==============================================================================
+namespace
+{
+    template <class Kind>
+    Kind* childOf (XSchematicContainer& schematic, KavrelObjectID id)
+    {
+        for (auto* child : schematic.children)
+            if (auto* found = dynamic_cast<Kind*> (child); found != nullptr && child->objectID == id)
+                return found;
+
+        return nullptr;
+    }
+
+    /** The words of the first netlist record that starts with the module kind
+        and its two point counts, from its band count on; empty when none. */
+    std::vector<juce::uint16> recordOf (const XDSPKavrelNetlist& netlist, KavrelObjectID kind, int inputs, int outputs,
+                                        int words)
+    {
+        const auto* bytes = netlist.XgetBuffer();
+        const auto size = netlist.XgetCoreAreaSize() * netlist.XgetCoreCount();
+        const auto wordAt = [bytes] (juce::uint32 at) { return (juce::uint16) ((bytes[at] << 8) | bytes[at + 1]); };
+
+        for (juce::uint32 at = 0; at + 6 + 2 * (juce::uint32) words <= size; at += 2)
+        {
+            if (wordAt (at) != kind || wordAt (at + 2) != inputs || wordAt (at + 4) != outputs)
+                continue;
+
+            std::vector<juce::uint16> record;
+
+            for (int w = 0; w < words; ++w)
+                record.push_back (wordAt (at + 6 + 2 * (juce::uint32) w));
+
+            return record;
+        }
+
+        return {};
+    }
+}
+
+TEST (XPelmorDSPDeviceCompile, ACardsChannelRunsThroughTheAudioIOModulesIntoTheModules)
+{
+    XProcessorSite site (brask);
+    auto* schematic = site.device->XgetFirstSchematic();
+    ASSERT_NE (schematic, nullptr);
+
+    // The frame's design brings one audio input and one audio output module;
+    // the user fits an analog input card in slot 1 and an output card in slot 2.
+    auto* input = childOf<XDSPIOModuleComponent> (*schematic, 116);
+    auto* output = childOf<XDSPIOModuleComponent> (*schematic, 117);
+    ASSERT_NE (input, nullptr);
+    ASSERT_NE (output, nullptr);
+    EXPECT_EQ (input->numInGroups, 16);
+    EXPECT_EQ (output->numInGroups, 16);
+    schematic->XreplaceCardModuleToSchematic (65527, 1, 4);
+    schematic->XreplaceCardModuleToSchematic (65526, 2, 4);
+    auto* inCard = childOf<XDSPPhysicalIOCardComponent> (*schematic, 65527);
+    auto* outCard = childOf<XDSPPhysicalIOCardComponent> (*schematic, 65526);
+    ASSERT_NE (inCard, nullptr);
+    ASSERT_NE (outCard, nullptr);
+
+    // Card channel 2 -> audio input 0 -> equalizer -> audio output 0 -> output card channel 3.
+    auto& equalizer = XaddModule (*schematic, 5, 1, 1, "EQ");
+    ASSERT_NE (inCard->outputPoints[2]->XcreateNewOutputLink (inCard->componentID, 2, input->componentID, 0), nullptr);
+    XwireModules (*input, 0, equalizer, 0);
+    XwireModules (equalizer, 0, *output, 0);
+    ASSERT_NE (output->outputPoints[0]->XcreateNewOutputLink (output->componentID, 0, outCard->componentID, 3), nullptr);
+
+    site.compile();
+    ASSERT_NE (site.device->netlistImage, nullptr);
+    const auto& netlist = *site.device->netlistImage;
+
+    // Each channel of the input module: the device channel it takes, then its
+    // buffer; of the output module: its buffer, then the device channel it
+    // drives. The equalizer reads the buffer the input module writes and
+    // writes the one the output module reads.
+    const auto in = recordOf (netlist, 116, 16, 16, 1 + 2 * 16);
+    const auto eq = recordOf (netlist, 5, 1, 1, 3);
+    const auto out = recordOf (netlist, 117, 16, 16, 1 + 2 * 16);
+    ASSERT_EQ (in.size(), 33u);
+    ASSERT_EQ (eq.size(), 3u);
+    ASSERT_EQ (out.size(), 33u);
+
+    EXPECT_EQ (in[1], inCard->XgetIOBufferForPhysicalPoint (2));
+    EXPECT_EQ (in[1], 2);
+    EXPECT_EQ (in[2], eq[1]);
+    EXPECT_EQ (eq[2], out[1]);
+    EXPECT_EQ (out[2], outCard->XgetIOBufferForPhysicalPoint (3));
+    EXPECT_EQ (out[2], 7);
+
+    // An unwired channel takes no card's channel.
+    EXPECT_NE (in[3], inCard->XgetIOBufferForPhysicalPoint (1));
+    EXPECT_GE (in[3], 0x1000);
 }
