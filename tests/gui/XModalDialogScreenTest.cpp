@@ -19,8 +19,10 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace
 {
@@ -606,6 +608,63 @@ TEST_F (XOnScreen, DanteFailureBoxAsksOneQuestionOverButtonsNamedForWhatTheyDo)
     ASSERT_TRUE (loopUntil ([&] { return frontModal() == nullptr; }));
 }
 
+namespace
+{
+    /** Types the keys into the message box that is about to run its own loop,
+        from inside that loop, once the box has been on screen a moment. A box
+        the keys left open is ended by hand after a while, so that a test fails
+        instead of hanging. */
+    class XTypeIntoNextBox
+    {
+    public:
+        explicit XTypeIntoNextBox (std::vector<const char*> keysToType) : keys (std::move (keysToType))
+        {
+            ::juce::MessageManager::callAsync ([this] { typeWhenShown (300); });
+        }
+
+        bool typed = false;     ///< every key reached the X server
+        bool forced = false;    ///< the box had to be ended by hand
+
+    private:
+        void typeWhenShown (int attempts)
+        {
+            auto* box = frontModal();
+
+            if (box == nullptr || ! box->isShowing())
+            {
+                if (attempts > 0)
+                    ::juce::Timer::callAfterDelay (10, [this, attempts] { typeWhenShown (attempts - 1); });
+
+                return;
+            }
+
+            ::juce::Timer::callAfterDelay (300, [this, shown = ::juce::Component::SafePointer<::juce::Component> (box)]
+            {
+                typed = std::all_of (keys.begin(), keys.end(), [] (const char* key) { return XScreenCapture::XtypeKey (key); });
+
+                forceEnd.onTime = [this, shown]
+                {
+                    if (shown != nullptr && shown->isCurrentlyModal (false))
+                    {
+                        forced = true;
+                        shown->exitModalState (0);
+                    }
+                };
+                forceEnd.startTimer (3000);
+            });
+        }
+
+        // Stopped with the helper, so it never fires into a later case.
+        struct ForceEnd : public ::juce::Timer
+        {
+            std::function<void()> onTime;
+            void timerCallback() override   { stopTimer(); onTime(); }
+        } forceEnd;
+
+        const std::vector<const char*> keys;
+    };
+}
+
 TEST_F (XOnScreen, MessageBoxesAnswerReturnAndEscape)
 {
     XScopedLanguage language (0);
@@ -616,56 +675,34 @@ TEST_F (XOnScreen, MessageBoxesAnswerReturnAndEscape)
     for (const auto& c : { Case { "Return", true }, Case { "Escape", false } })
     {
         SCOPED_TRACE (c.key);
-        bool typed = false, forced = false;
-
-        // Stopped with the case, so it never fires into a later one.
-        struct ForceEnd : public ::juce::Timer
-        {
-            std::function<void()> onTime;
-            void timerCallback() override   { stopTimer(); onTime(); }
-        } forceEnd;
-
-        // The box runs its own loop: the key is typed from inside it, once
-        // the box is up.
-        std::function<void (int)> typeWhenShown = [&] (int attempts)
-        {
-            auto* box = frontModal();
-
-            if (box == nullptr || ! box->isShowing())
-            {
-                if (attempts > 0)
-                    ::juce::Timer::callAfterDelay (10, [&typeWhenShown, attempts] { typeWhenShown (attempts - 1); });
-
-                return;
-            }
-
-            ::juce::Timer::callAfterDelay (300, [&, shown = ::juce::Component::SafePointer<::juce::Component> (box)]
-            {
-                typed = XScreenCapture::XtypeKey (c.key);
-
-                // Left open by a key that went nowhere, the box is ended by
-                // hand after a while, so the test fails instead of hanging.
-                forceEnd.onTime = [&forced, shown]
-                {
-                    if (shown != nullptr && shown->isCurrentlyModal (false))
-                    {
-                        forced = true;
-                        shown->exitModalState (0);
-                    }
-                };
-                forceEnd.startTimer (3000);
-            });
-        };
-
-        ::juce::MessageManager::callAsync ([&typeWhenShown] { typeWhenShown (300); });
+        XTypeIntoNextBox typing ({ c.key });
         const bool answer = XMessageBox::XshowYesNoMessage ("Start in offline mode?");
 
-        EXPECT_TRUE (typed);
-        EXPECT_FALSE (forced) << c.key << " did not reach the box";
+        EXPECT_TRUE (typing.typed);
+        EXPECT_FALSE (typing.forced) << c.key << " did not reach the box";
         EXPECT_EQ (answer, c.expected);
         ASSERT_TRUE (loopUntil ([&] { return frontModal() == nullptr; }));
         runFor (300);
     }
+}
+
+TEST_F (XOnScreen, TextEntryTakesWhatIsTypedWithoutAClick)
+{
+    // A password asked for is typed at once and taken with Return, as users
+    // do: the line must have the keys, not the box's first button.
+    XScopedLanguage language (0);
+    XScreenCapture::XparkPointer();
+    juce::String text;
+    XTypeIntoNextBox typing ({ "d", "e", "v", "s", "i", "m", "Return" });
+
+    const bool answer = XMessageBox::XgetUserStringInput ("Change Password", "Please enter the device password.", text, true);
+
+    EXPECT_TRUE (typing.typed);
+    EXPECT_FALSE (typing.forced) << "Return did not reach the box";
+    EXPECT_TRUE (answer);
+    EXPECT_EQ (text, "devsim");
+    ASSERT_TRUE (loopUntil ([&] { return frontModal() == nullptr; }));
+    runFor (300);
 }
 
 //==============================================================================

@@ -165,6 +165,13 @@ namespace
         window.addButton (request.firstButton, 1, juce::KeyPress (juce::KeyPress::returnKey));
         window.addButton (request.secondButton, 0, juce::KeyPress (juce::KeyPress::escapeKey));
 
+        // The line takes the keys once the box is on screen: handed the
+        // keyboard, the box passes it on to its first button, where what the
+        // user types goes nowhere.
+        juce::Component::SafePointer<juce::Component> shown (&window);
+        xtakeKeyboardWhenOnScreen ([shown] { return shown.getComponent(); },
+                                   window.getTextEditor (XJuceDialogPresenter::C_userInputName), C_focusAttempts);
+
         const int result = window.runModalLoop();
 
         if (result != 0)
@@ -205,7 +212,9 @@ bool XJuceDialogPresenter::XpresentMessageBox (const XMessageBoxRequest& request
     JUCE_ASSERT_MESSAGE_THREAD
 
     XDesktopWatcher::XstartWatching();
-    xtakeKeyboardForTheNextBox();
+
+    if (request.kind != XMessageBoxRequest::XTEXT_INPUT)
+        xtakeKeyboardForTheNextBox();
 
     switch (request.kind)
     {
