@@ -15,6 +15,10 @@
 // writer keeps the processors it hears in ROOT/tmp/devices ("ID ADDRESS PORT"
 // per line) and writes a HEARTBEAT line for each into every open pipe once a
 // second; a write that a processor took goes into the pipes as its DSP line.
+// The writer also subscribes, on each heard processor's update connection,
+// the parameters the pages show, and writes every value the processor then
+// reports into the pipes: a change made on the processor shows on the open
+// pages at once.
 // When process OWNER (devsim) is gone, the writer ends its process group: the
 // web server that runs beside it.
 
@@ -47,7 +51,7 @@ namespace
 {
     constexpr unsigned short C_heartBeatPort = 19153;
     constexpr int C_replyWaitMs = 2000;
-    constexpr int C_forgetSeconds = 6;
+    constexpr int C_forgetSeconds = 6;   // also the pause between two tries to subscribe at a processor
 
     struct XProcessor
     {
@@ -234,6 +238,34 @@ namespace
         return lines;
     }
 
+    /** Moves the bytes of chunk that belong to frames (ESC ... CR) into
+        pending and gives every frame completed; bytes outside a frame are
+        passed over, and a frame grown past any reply's size is dropped. */
+    std::vector<std::vector<unsigned char>> takeFrames (std::vector<unsigned char>& pending, const unsigned char* chunk, std::size_t size)
+    {
+        std::vector<std::vector<unsigned char>> frames;
+
+        for (std::size_t i = 0; i < size; ++i)
+        {
+            if (pending.empty() && chunk[i] != XPelmorMessage::C_frameStart)
+                continue;
+
+            pending.push_back (chunk[i]);
+
+            if (chunk[i] == XPelmorMessage::C_frameEnd)
+            {
+                frames.push_back (std::move (pending));
+                pending.clear();
+            }
+            else if (pending.size() > 65536)
+            {
+                pending.clear();
+            }
+        }
+
+        return frames;
+    }
+
     //==============================================================================
     /** One TCP connection to a processor's control port. */
     class XControlConnection
@@ -271,17 +303,31 @@ namespace
 
         bool isOpen() const  { return fd >= 0; }
 
+        /** Hands the socket over to the caller, who closes it. */
+        int release()
+        {
+            const int taken = fd;
+            fd = -1;
+            return taken;
+        }
+
+        /** Sends one frame whole; false when the connection is not open or did not take it. */
+        bool post (const XPelmorMessage& request)
+        {
+            return fd >= 0 && send (fd, request.XgetMessageBuffer(), request.XgetMessageLength(), MSG_NOSIGNAL)
+                                  == (ssize_t) request.XgetMessageLength();
+        }
+
         /** Sends one frame and gives the reply frame (ESC ... CR), empty when none came in time. */
         std::vector<unsigned char> exchange (const XPelmorMessage& request)
         {
-            if (fd < 0 || send (fd, request.XgetMessageBuffer(), request.XgetMessageLength(), MSG_NOSIGNAL)
-                              != (ssize_t) request.XgetMessageLength())
+            if (! post (request))
                 return {};
 
-            std::vector<unsigned char> reply;
+            std::vector<unsigned char> pending;
             const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (C_replyWaitMs);
 
-            while (reply.empty() || reply.back() != 0x0D)
+            for (;;)
             {
                 const auto left = std::chrono::duration_cast<std::chrono::milliseconds> (end - std::chrono::steady_clock::now()).count();
                 pollfd wait { fd, POLLIN, 0 };
@@ -295,22 +341,11 @@ namespace
                 if (n <= 0)
                     return {};
 
-                for (ssize_t i = 0; i < n; ++i)
-                {
-                    if (reply.empty() && chunk[i] != 0x1B)
-                        continue;
+                auto frames = takeFrames (pending, chunk, (std::size_t) n);
 
-                    reply.push_back (chunk[i]);
-
-                    if (chunk[i] == 0x0D)
-                        return reply;
-                }
-
-                if (reply.size() > 65536)
-                    return {};
+                if (! frames.empty())
+                    return std::move (frames.front());
             }
-
-            return reply;
         }
 
     private:
@@ -481,6 +516,90 @@ namespace
         return {};
     }
 
+    /** The update connection of one processor, with the parameters subscribed on it. */
+    struct XUpdateLink
+    {
+        int fd = -1;
+        std::vector<unsigned char> pending;
+        std::vector<XParameterLine> lines;
+        std::chrono::steady_clock::time_point tried;
+    };
+
+    /** The (target, value) pairs of a numeric "Update" frame; none for any other frame. */
+    std::vector<std::pair<std::string, std::string>> updatedValues (const std::vector<unsigned char>& frame)
+    {
+        std::vector<std::pair<std::string, std::string>> values;
+        XPelmorNumericMessage message;
+
+        if (XPelmorMessage::XobtainValidateCommandID (frame.data(), (juce::uint32) frame.size()) != PELMOR_COMMAND_UPDATE
+             || ! message.XinterpretMessageBuffer (frame.data(), (juce::uint32) frame.size()))
+            return values;
+
+        const unsigned char *path = nullptr, *data = nullptr;
+        juce::uint32 pathLength = 0, dataLength = 0;
+
+        while (message.XinterpretNextSegment (path, pathLength, data, dataLength))
+            values.emplace_back (std::string (reinterpret_cast<const char*> (path), pathLength),
+                                 data != nullptr ? std::string (reinterpret_cast<const char*> (data), dataLength) : std::string());
+
+        return values;
+    }
+
+    /** Opens the update connection of a processor as a client of its own does:
+        its control port's keep-alive answer names the update port, and a
+        "Subscribe" there with the targets of the page parameters on it makes
+        the processor report their changes. -1 when the processor has no
+        parameter on the pages or does not answer. */
+    int openUpdateLink (const XProcessor& processor, const std::vector<XParameterLine>& lines)
+    {
+        if (lines.empty())
+            return -1;
+
+        XControlConnection control (processor);
+        XPelmorNumericMessage keepAlive;
+        keepAlive.XinitializeMessage (PELMOR_COMMAND_KEEP_ALIVE);
+        const auto reply = control.exchange (keepAlive);
+        XPelmorNumericMessage answer;
+        std::string port;
+
+        if (! reply.empty() && answer.XinterpretMessageBuffer (reply.data(), (juce::uint32) reply.size())
+             && answer.XgetCommandID() == PELMOR_COMMAND_KEEP_ALIVE)
+        {
+            const unsigned char *path = nullptr, *data = nullptr;
+            juce::uint32 pathLength = 0, dataLength = 0;
+
+            while (answer.XinterpretNextSegment (path, pathLength, data, dataLength))
+                if (std::string (reinterpret_cast<const char*> (path), pathLength) == "/Sys/UpdatePort" && data != nullptr)
+                    port.assign (reinterpret_cast<const char*> (data), dataLength);
+        }
+
+        if (! isNumber (port))
+        {
+            std::fprintf (stderr, "devsim-sitebox: processor at %s named no update port\n", processor.address.c_str());
+            return -1;
+        }
+
+        XControlConnection update ({ processor.address, std::stoi (port) });
+        XPelmorNumericMessage subscribe;
+        subscribe.XinitializeMessage (PELMOR_COMMAND_SUBSCRIBE);
+
+        for (auto& p : lines)
+        {
+            const auto target = targetOf (p);
+            subscribe.XaddSegment (PELMOR_COMMAND_SUBSCRIBE, reinterpret_cast<const unsigned char*> (target.data()),
+                                   (juce::uint32) target.size(), nullptr, 0);
+        }
+
+        if (! update.post (subscribe))
+        {
+            std::fprintf (stderr, "devsim-sitebox: processor at %s took no subscription on port %s\n", processor.address.c_str(), port.c_str());
+            return -1;
+        }
+
+        std::fprintf (stderr, "devsim-sitebox: %zu parameters subscribed at processor %s port %s\n", lines.size(), processor.address.c_str(), port.c_str());
+        return update.release();
+    }
+
     int writer (const std::string& root, pid_t owner)
     {
         // The writer lives as long as the web server that started it.
@@ -508,14 +627,55 @@ namespace
         };
 
         std::map<std::string, XHeard> heard;
+        std::map<std::string, XUpdateLink> links;
         std::string written;
         auto nextBeat = std::chrono::steady_clock::now();
 
         for (;;)
         {
-            pollfd wait { fd, POLLIN, 0 };
+            std::vector<pollfd> waits { { fd, POLLIN, 0 } };
 
-            if (poll (&wait, 1, 200) == 1)
+            for (auto& link : links)
+                if (link.second.fd >= 0)
+                    waits.push_back ({ link.second.fd, POLLIN, 0 });
+
+            if (poll (waits.data(), (nfds_t) waits.size(), 200) <= 0)
+                for (auto& each : waits)
+                    each.revents = 0;
+
+            // What a processor reports of the subscribed parameters goes to
+            // every open page; a closed update connection is opened again at
+            // the processor's next heartbeat.
+            for (auto& link : links)
+            {
+                const auto& id = link.first;
+                auto& updates = link.second;
+                const int linked = updates.fd;
+                const auto ready = std::find_if (waits.begin() + 1, waits.end(), [linked] (const pollfd& w) { return w.fd == linked; });
+
+                if (updates.fd < 0 || ready == waits.end() || ready->revents == 0)
+                    continue;
+
+                unsigned char chunk[4096];
+                const auto n = recv (updates.fd, chunk, sizeof (chunk), 0);
+
+                if (n <= 0)
+                {
+                    std::fprintf (stderr, "devsim-sitebox: the update connection of processor %s closed\n", id.c_str());
+                    close (updates.fd);
+                    updates.fd = -1;
+                    updates.pending.clear();
+                    continue;
+                }
+
+                for (auto& frame : takeFrames (updates.pending, chunk, (std::size_t) n))
+                    for (auto& [target, value] : updatedValues (frame))
+                        for (auto& p : updates.lines)
+                            if (targetOf (p) == target && isSignedNumber (value))
+                                sendToPipes (root, dspLine (p, value));
+            }
+
+            if ((waits[0].revents & POLLIN) != 0)
             {
                 std::vector<unsigned char> frame (2048);
                 const auto n = recv (fd, frame.data(), frame.size(), 0);
@@ -531,7 +691,35 @@ namespace
                 in_addr parsed {};
 
                 if (! id.empty() && inet_pton (AF_INET, address.c_str(), &parsed) == 1 && isNumber (port))
-                    heard[id] = { { address, std::stoi (port) }, std::chrono::steady_clock::now() };
+                {
+                    const XProcessor processor { address, std::stoi (port) };
+                    const auto before = heard.find (id);
+                    const bool moved = before != heard.end() && (before->second.processor.address != address
+                                                                  || before->second.processor.port != processor.port);
+                    heard[id] = { processor, std::chrono::steady_clock::now() };
+                    auto& updates = links[id];
+
+                    if (moved && updates.fd >= 0)
+                    {
+                        close (updates.fd);
+                        updates.fd = -1;
+                    }
+
+                    // A processor that does not answer holds the heartbeats
+                    // back while it is asked: it is asked again only now and then.
+                    if (updates.fd < 0 && std::chrono::steady_clock::now() - updates.tried > std::chrono::seconds (C_forgetSeconds))
+                    {
+                        updates.tried = std::chrono::steady_clock::now();
+                        updates.lines.clear();
+                        updates.pending.clear();
+
+                        for (auto& p : readParameterLines (root))
+                            if (p.id == id)
+                                updates.lines.push_back (p);
+
+                        updates.fd = openUpdateLink (processor, updates.lines);
+                    }
+                }
             }
 
             const auto now = std::chrono::steady_clock::now();
@@ -552,6 +740,14 @@ namespace
             {
                 if (now - it->second.last > std::chrono::seconds (C_forgetSeconds))
                 {
+                    if (auto link = links.find (it->first); link != links.end())
+                    {
+                        if (link->second.fd >= 0)
+                            close (link->second.fd);
+
+                        links.erase (link);
+                    }
+
                     it = heard.erase (it);
                     continue;
                 }

@@ -339,6 +339,9 @@ function XwireDrag(entry, element, start, move)
 //==============================================================================
 // Writing. A change shows at once; the entry waits 150 ms in the queue and is
 // sent with the value it has then, so a burst of moves sends the last value.
+// The entry stays pending until the box has answered its write: two writes of
+// one object never travel side by side, where the box could take the older
+// last. A change made meanwhile is sent once the answer came.
 function XuserChange(entry, value)
 {
     if (entry.nonControl === true)
@@ -349,6 +352,11 @@ function XuserChange(entry, value)
     if (!XhasNetworkPart(entry) || entry.pending)
         return;
 
+    XqueueWrite(entry);
+}
+
+function XqueueWrite(entry)
+{
     entry.pending = true;
     G_writeQueue.push(entry);
     setTimeout(XsendNextWrite, C_writeDelayMs);
@@ -361,14 +369,29 @@ function XsendNextWrite()
     if (!entry)
         return;
 
-    XwriteAddresses(entry, entry.value, null);
-    entry.pending = false;
+    var sent = entry.value;
+
+    XwriteAddresses(entry, sent, null, function ()
+    {
+        entry.pending = false;
+
+        if (entry.value !== sent)
+            XqueueWrite(entry);
+    });
 }
 
 /** One write per address; device, when given, replaces the first address's
-    device (a preset sent to many devices). */
-function XwriteAddresses(entry, value, device)
+    device (a preset sent to many devices). answered, when given, is called
+    once every write sent has ended, answered or failed. */
+function XwriteAddresses(entry, value, device, answered)
 {
+    var open = 1;
+    var ended = function ()
+    {
+        if (--open === 0 && answered)
+            answered();
+    };
+
     for (var i = 0; i < entry.numParam; i++)
     {
         var dev = (i === 0 && device !== null && device !== undefined) ? device : entry.device[i];
@@ -396,8 +419,11 @@ function XwriteAddresses(entry, value, device)
                   + "&PARAM=" + encodeURIComponent(entry.param[i])
                   + "&V=" + encodeURIComponent(value)
                   + "&TIME=" + new Date().getTime();
-        XrequestGet("cgi/XDSPWrite.php?" + query, XwriteReply);
+        open++;
+        XrequestGet("cgi/XDSPWrite.php?" + query, XwriteReply, ended);
     }
+
+    ended();
 }
 
 function XwriteReply(request)
@@ -408,13 +434,26 @@ function XwriteReply(request)
         alert("Failed to update DSP parameter!");
 }
 
-function XrequestGet(url, done)
+/** A GET of url: done(request) on a 200 answer; ended(), when given, once the
+    request has ended in any way. */
+function XrequestGet(url, done, ended)
 {
     var request = new XMLHttpRequest();
     request.onreadystatechange = function ()
     {
-        if (request.readyState === 4 && request.status === 200 && done)
-            done(request);
+        if (request.readyState !== 4)
+            return;
+
+        try
+        {
+            if (request.status === 200 && done)
+                done(request);
+        }
+        finally
+        {
+            if (ended)
+                ended();
+        }
     };
     request.open("GET", url, true);
     // The server pages take writes only from this page's own requests.

@@ -183,7 +183,9 @@ async function main() {
           `21 moves sent ${burst.length} writes, the last with the shown value ${shown}`);
     check(stateValue(1) === shown, "the box holds the slider's last value");
 
-    // A value arriving while a write is pending is not shown on that object only.
+    // A value arriving while a write is pending is not shown on that object only
+    // (the slider's last write answered first).
+    await waitFor(`!G_objectList.find(e => e && e.objName === ${JSON.stringify(plan.gainSlider)}).pending`, 10000);
     const pending = await evaluate(`(() => {
         const dial = G_objectList.find(e => e && e.objName === ${JSON.stringify(plan.gainDial)});
         const slider = G_objectList.find(e => e && e.objName === ${JSON.stringify(plan.gainSlider)});
@@ -193,6 +195,32 @@ async function main() {
     })()`);
     check(JSON.stringify(pending) === "[50,77]", "a value received during a pending write skips only that object: " + pending);
     await waitFor("false", 500);
+
+    // Writes of one object go one at a time: a change made while the box has
+    // not answered the last write waits for that answer, and then only the
+    // latest value goes.
+    const serial = await evaluate(`(async () => {
+        const slider = G_objectList.find(e => e && e.objName === ${JSON.stringify(plan.gainSlider)});
+        const real = XrequestGet, sent = [], answers = [];
+        const pause = (ms) => new Promise((r) => setTimeout(r, ms));
+        XrequestGet = (url, done, ended) => { sent.push(new URLSearchParams(url.split("?")[1]).get("V")); answers.push(ended || (() => {})); };
+        try {
+            XuserChange(slider, 10);
+            await pause(400);
+            XuserChange(slider, 20);
+            XuserChange(slider, 30);
+            await pause(400);
+            const unanswered = sent.join(",");
+            answers.shift()();
+            await pause(400);
+            const answered = sent.join(",");
+            answers.shift()();
+            return [unanswered, answered, slider.pending];
+        } finally {
+            XrequestGet = real;
+        }
+    })()`);
+    check(JSON.stringify(serial) === '["10","10,30",false]', "a change during an unanswered write goes after its answer: " + JSON.stringify(serial));
 
     // Typed values: clamped to the offered range; a text that is no number
     // puts the shown value back.

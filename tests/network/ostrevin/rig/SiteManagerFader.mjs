@@ -1,15 +1,17 @@
 // Opens a page the simulated site manager serves in headless Chromium (over
 // the DevTools pipe) and drags a slider's thumb along its slit with mouse
-// input, as a user would. Usage: node SiteManagerFader.mjs URL OBJECT FOLDER
+// input, as a user would. Usage: node SiteManagerFader.mjs URL OBJECT FOLDER [FOLLOW]
 // URL is the page, OBJECT the slider's name ("X_1"), FOLDER a scratch folder
-// for the browser's profile and the screenshot "fader.png". Prints the value
-// the slider shows after the drag ("value N"); exits 0 when the slider came
-// online and moved.
+// for the browser's profile and the screenshots "fader.png" and
+// "followed.png". Prints the value the slider shows after the drag ("value
+// N"); exits 0 when the slider came online and moved. With FOLLOW, the page
+// is then kept open until its slider shows FOLLOW, the value the caller has
+// the processor take after it read "value N" ("followed FOLLOW").
 import fs from "node:fs";
 import path from "node:path";
 import { Cdp, startChromium } from "../../../support/XDevToolsPipe.mjs";
 
-const [url, object, folder] = process.argv.slice(2);
+const [url, object, folder, follow] = process.argv.slice(2);
 let chrome;
 
 function finish(code, text) {
@@ -18,7 +20,7 @@ function finish(code, text) {
     process.exit(code);
 }
 
-setTimeout(() => finish(3, "FAIL the fader walk ran past its time limit"), 60000).unref();
+setTimeout(() => finish(3, "FAIL the fader walk ran past its time limit"), 90000).unref();
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 async function main() {
@@ -67,10 +69,23 @@ async function main() {
         await mouse("mouseMoved", slit.x + 2 + (slit.w * 0.75) * i / 10);
     await mouse("mouseReleased", slit.x + 2 + slit.w * 0.75);
 
-    const value = await evaluate(`G_objectList.find(e => e && e.objName === ${JSON.stringify(object)}).value`);
+    // The value is told once the page's write of it has been answered.
+    const entry = `G_objectList.find(e => e && e.objName === ${JSON.stringify(object)})`;
+    await waitFor(`!${entry}.pending`, 20000);
+    const value = await evaluate(`${entry}.value`);
     const shot = await page("Page.captureScreenshot", { format: "png" });
     fs.writeFileSync(path.join(folder, "fader.png"), Buffer.from(shot.data, "base64"));
-    finish(typeof value === "number" && alerts.length === 0 ? 0 : 1, "value " + value + (alerts.length ? " alerts: " + alerts.join(" | ") : ""));
+    if (typeof value !== "number" || alerts.length !== 0 || follow === undefined)
+        finish(typeof value === "number" && alerts.length === 0 ? 0 : 1, "value " + value + (alerts.length ? " alerts: " + alerts.join(" | ") : ""));
+
+    process.stdout.write("value " + value + "\n");
+    const shown = `${entry}.value`;
+    const followed = await waitFor(`${shown} === ${Number(follow)}`, 30000);
+    const after = await page("Page.captureScreenshot", { format: "png" });
+    fs.writeFileSync(path.join(folder, "followed.png"), Buffer.from(after.data, "base64"));
+    finish(followed && alerts.length === 0 ? 0 : 1, followed ? "followed " + follow
+        : "FAIL the slider shows " + (await evaluate(shown)) + ", not " + follow
+          + ((await evaluate(shown.replace(/\.value$/, ".pending"))) ? ", a write of its still unanswered" : "") + (alerts.length ? " alerts: " + alerts.join(" | ") : ""));
 }
 
 main().catch((e) => finish(2, "FAIL " + e.message));

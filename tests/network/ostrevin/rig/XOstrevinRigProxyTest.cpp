@@ -400,16 +400,29 @@ TEST_F (XOstrevinRigProxyTest, AFaderMovedInABrowserOnAPageThePushLeftInTheSiteM
     const auto scratch = cache.getChildFile ("browser");
     ASSERT_TRUE (scratch.createDirectory());
     juce::ChildProcess browser;
-    ASSERT_TRUE (browser.start (juce::StringArray { "node", driver.getFullPathName(), base + "Lobby.html", slider, scratch.getFullPathName() }));
-    const auto output = browser.readAllProcessOutput();
-    ASSERT_TRUE (browser.waitForProcessToFinish (70000));
-    ASSERT_EQ (browser.getExitCode(), 0u) << output;
+    ASSERT_TRUE (browser.start (juce::StringArray { "node", driver.getFullPathName(), base + "Lobby.html", slider, scratch.getFullPathName(), "-42" }));
+    juce::String output;
+
+    // The page stays open after the drag, for the change made on the processor.
+    // (A byte at a time: a read of more waits for them all.)
+    for (char c = 0; ! output.endsWith ("\n") && browser.readProcessOutput (&c, 1) == 1;)
+        output += c;
 
     // The drag ends three quarters along the slit: well above the start.
-    const auto shown = output.fromFirstOccurrenceOf ("value ", false, false).trim();
+    const auto shown = output.fromFirstOccurrenceOf ("value ", false, false).upToFirstOccurrenceOf ("\n", false, false).trim();
     EXPECT_GT (shown.getIntValue(), 0) << output;
     EXPECT_TRUE (XrigWaitUntil ([&] { return devsim.ok ("pelmor value " + std::to_string (C_processor) + " " + target) == shown.toStdString(); }, 20000))
         << shown << " shown, the processor holds " << devsim.ok ("pelmor value " + std::to_string (C_processor) + " " + target);
+
+    // The processor changes the value itself and reports it as subscribed:
+    // the open page follows through its event stream, with no read of its own.
+    // (the box's writer holds the processor's one update connection in the rig)
+    EXPECT_EQ (devsim.ok ("pelmor update " + std::to_string (C_processor) + " " + target + "=-42"), "1");
+    output += browser.readAllProcessOutput();
+    ASSERT_TRUE (browser.waitForProcessToFinish (70000));
+    EXPECT_EQ (browser.getExitCode(), 0u) << output;
+    EXPECT_TRUE (output.contains ("followed -42")) << output << state.getChildFile ("site-024f53000003/writer.log").loadFileAsString();
+    EXPECT_EQ (devsim.ok ("pelmor subscriptions " + std::to_string (C_processor)), std::string ("1 ") + target);
 
     // The server pages alone: a read shows the processor's value, a write
     // reaches it as a Pelmor "Set", and arguments that are no parameter
@@ -417,7 +430,7 @@ TEST_F (XOstrevinRigProxyTest, AFaderMovedInABrowserOnAPageThePushLeftInTheSiteM
     const auto value = [&] { return devsim.ok ("pelmor value " + std::to_string (C_processor) + " " + target); };
     const auto read = base + "cgi/XDSPReadPage.php?PAGE=0";
     const auto line = "<DSP DEV=\"0x" + processorMac + "\" NAME=\"CTLW_WIDGET\" MT=\"0\" MOD=\"9\" CH=\"0\" AUX=\"0\" PARAM=\"5\" V=\"";
-    EXPECT_TRUE (sitePagesGet (read).contains (line + shown + "\"/>")) << sitePagesGet (read);
+    EXPECT_TRUE (sitePagesGet (read).contains (line + "-42\"/>")) << sitePagesGet (read);
     devsim.ok ("pelmor setvalue " + std::to_string (C_processor) + " " + target + " -35");
     EXPECT_TRUE (sitePagesGet (read).contains (line + "-35\"/>")) << sitePagesGet (read);
 
