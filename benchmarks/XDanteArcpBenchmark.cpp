@@ -4,7 +4,7 @@
 // decoded into the common formats record (goal: 100,000 responses a second).
 
 #include <dante/XDevsimDanteRouter.h>
-#include <dante/kit/arcp.h>
+#include <dante/kit/routing/arcp.h>
 
 #include <benchmark/benchmark.h>
 

@@ -8,8 +8,8 @@
 // the most open descriptors and the most threads of the process. The program
 // exits with 1 when the model is not complete within 120 s. Run
 // build/<dir>/benchmarks/RunDanteBrowseRigBenchmark.sh.
-#include <dante/kit/dante_runtime.h>
-#include <dante/kit/db_browse.h>
+#include <dante/kit/common/dante_runtime.h>
+#include <dante/kit/browse/db_browse.h>
 #include <dante/kit/platform/XDnsSdAdapter.h>
 
 #include "XDevsimControl.h"

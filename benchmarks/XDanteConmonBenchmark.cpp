@@ -5,8 +5,8 @@
 
 #include "../tests/dante/DanteLocalProcess.h"
 
-#include <dante/kit/conmon_audinate.h>
-#include <dante/kit/conmon_client.h>
+#include <dante/kit/conmon/conmon_audinate.h>
+#include <dante/kit/conmon/conmon_client.h>
 
 #include <benchmark/benchmark.h>
 

@@ -8,9 +8,9 @@
 #include "../tests/dante/DanteLocalProcess.h"
 #include "XDevsimControl.h"
 
-#include <dante/kit/conmon_audinate.h>
-#include <dante/kit/conmon_client.h>
-#include <dante/kit/dr_device.h>
+#include <dante/kit/conmon/conmon_audinate.h>
+#include <dante/kit/conmon/conmon_client.h>
+#include <dante/kit/routing/dr_device.h>
 
 #include <benchmark/benchmark.h>
 

@@ -3,9 +3,9 @@
 // timers and 64 watched sockets, idle and with 8 sockets readable every pass;
 // a timer pass in which all 1,000 timers fire; adding 1,000 timers.
 
-#include <dante/kit/aud_env.h>
-#include <dante/kit/aud_socket.h>
-#include <dante/kit/dante_runtime.h>
+#include <dante/kit/aud/aud_env.h>
+#include <dante/kit/aud/aud_socket.h>
+#include <dante/kit/common/dante_runtime.h>
 
 #include <benchmark/benchmark.h>
 

@@ -4,9 +4,9 @@
 // is ACTIVE and its channels, labels, flows and properties are read (goal:
 // under 10 s), with the requests sent and the most outstanding at once. Run
 // build/<dir>/benchmarks/RunDanteRoutingRigBenchmark.sh.
-#include <dante/kit/dante_runtime.h>
-#include <dante/kit/dapi.h>
-#include <dante/kit/dr_device.h>
+#include <dante/kit/common/dante_runtime.h>
+#include <dante/kit/dapi/dapi.h>
+#include <dante/kit/routing/dr_device.h>
 
 #include "XDevsimControl.h"
 

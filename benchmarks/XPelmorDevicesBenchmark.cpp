@@ -10,8 +10,8 @@
 //     refreshes every 10 s beside it, and the process's CPU share;
 //   - the start-up restore of a "Devices.xml" of 500 processors: wall time and
 //     the number of list writes (goal one).
-#include <app/XDeviceListRestore.h>
-#include <app/XNetworkStartup.h>
+#include <app/network/XDeviceListRestore.h>
+#include <app/network/XNetworkStartup.h>
 #include <base/identities/XPelmorDeviceID.h>
 #include <base/settings/XSystemSetting.h>
 #include <base/utilities/XUtility.h>

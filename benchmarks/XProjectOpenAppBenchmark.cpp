@@ -11,7 +11,7 @@
 // KAVREL_BENCH_PROJECT. Run build/<dir>/benchmarks/RunProjectOpenBenchmark.sh
 // (under Xvfb when there is no DISPLAY, with a home folder of its own).
 
-#include <app/Console.h>
+#include <app/console/Console.h>
 #include <base/core/XLogger.h>
 #include <definitions/library/XDefinitionLibraryManager.h>
 #include <model/container/XProjectContainer.h>

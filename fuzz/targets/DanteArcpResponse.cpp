@@ -10,7 +10,7 @@
 
 #include "XFuzzTarget.h"
 
-#include <dante/kit/arcp.h>
+#include <dante/kit/routing/arcp.h>
 
 #include <cstring>
 #include <memory>

@@ -10,11 +10,11 @@
 
 #include "XFuzzTarget.h"
 
-#include <dante/kit/aud_event_loop.h>
-#include <dante/kit/conmon_audinate.h>
-#include <dante/kit/conmon_client_domain.h>
-#include <dante/kit/ddp_bytes.h>
-#include <dante/kit/ddp_domain.h>
+#include <dante/kit/aud/aud_event_loop.h>
+#include <dante/kit/conmon/conmon_audinate.h>
+#include <dante/kit/conmon/conmon_client_domain.h>
+#include <dante/kit/dapi/ddp_bytes.h>
+#include <dante/kit/dapi/ddp_domain.h>
 
 #include <cstring>
 #include <vector>

@@ -8,7 +8,7 @@
 
 #include "XFuzzTarget.h"
 
-#include <dante/kit/db_browse_sap.h>
+#include <dante/kit/browse/db_browse_sap.h>
 
 #include <cstring>
 #include <memory>

@@ -8,7 +8,7 @@
 
 #include "XFuzzTarget.h"
 
-#include <dante/kit/dante_txt.h>
+#include <dante/kit/dnssd/dante_txt.h>
 
 #include <cstring>
 #include <memory>

@@ -3,7 +3,7 @@
 
 #include "XFuzzTarget.h"
 
-#include <app/XDeviceListRestore.h>
+#include <app/network/XDeviceListRestore.h>
 #include <definitions/library/XDefinitionLibraryManager.h>
 #include <proxy/core/XDeviceProxyManager.h>
 #include <proxy/pelmor/XPelmorDeviceProxy.h>

@@ -6,7 +6,7 @@
 
 #include "XFuzzTarget.h"
 
-#include <app/XConsoleLuaDriverListScreen.h>
+#include <app/lua/XConsoleLuaDriverListScreen.h>
 #include <definitions/thirdparty/XLuaDeviceDriverDefinition.h>
 
 KAVREL_FUZZ_TARGET (LuaDriverDownload)

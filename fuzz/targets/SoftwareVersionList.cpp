@@ -4,7 +4,7 @@
 
 #include "XFuzzTarget.h"
 
-#include <app/XVersionChecker.h>
+#include <app/downloads/XVersionChecker.h>
 
 KAVREL_FUZZ_TARGET (SoftwareVersionList)
 {

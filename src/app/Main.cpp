@@ -1,3 +1,3 @@
-#include "PelmorChinaApplication.h"
+#include <app/shell/PelmorChinaApplication.h>
 
 START_JUCE_APPLICATION (PelmorChinaApplication)

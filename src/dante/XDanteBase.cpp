@@ -7,12 +7,12 @@
 #include <base/core/XLogger.h>
 #include <base/core/XSingletonHolder.h>
 
-#include <dante/kit/cmm_client.h>
-#include <dante/kit/conmon_client.h>
-#include <dante/kit/dapi.h>
-#include <dante/kit/db_browse.h>
-#include <dante/kit/dr_device.h>
-#include <dante/kit/dr_devices.h>
+#include <dante/kit/dgcp/cmm_client.h>
+#include <dante/kit/conmon/conmon_client.h>
+#include <dante/kit/dapi/dapi.h>
+#include <dante/kit/browse/db_browse.h>
+#include <dante/kit/routing/dr_device.h>
+#include <dante/kit/routing/dr_devices.h>
 
 #include <arpa/inet.h>
 

@@ -8,10 +8,10 @@
 #include <base/core/XLogger.h>
 #include <base/core/XSingletonHolder.h>
 
-#include <dante/kit/dante_runtime.h>
-#include <dante/kit/db_browse.h>
-#include <dante/kit/db_browse_network.h>
-#include <dante/kit/dr_device.h>
+#include <dante/kit/common/dante_runtime.h>
+#include <dante/kit/browse/db_browse.h>
+#include <dante/kit/browse/db_browse_network.h>
+#include <dante/kit/routing/dr_device.h>
 
 #include <algorithm>
 #include <cstring>

@@ -5,8 +5,8 @@
 #include <base/core/XLogger.h>
 #include <base/core/XSingletonHolder.h>
 
-#include <dante/kit/cmm_client.h>
-#include <dante/kit/conmon_audinate.h>
+#include <dante/kit/dgcp/cmm_client.h>
+#include <dante/kit/conmon/conmon_audinate.h>
 
 #include <cstring>
 

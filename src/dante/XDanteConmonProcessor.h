@@ -5,8 +5,8 @@
 
 #include <base/core/XListenerList.h>
 
-#include <dante/kit/aud_error.h>
-#include <dante/kit/conmon_client.h>
+#include <dante/kit/aud/aud_error.h>
+#include <dante/kit/conmon/conmon_client.h>
 
 struct dapi;
 struct cmm_client;

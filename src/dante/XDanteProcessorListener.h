@@ -3,7 +3,7 @@
 #include "XDanteProcessDevice.h"
 
 #include <base/core/XListenerList.h>
-#include <dante/kit/db_browse_types.h>
+#include <dante/kit/browse/db_browse_types.h>
 
 //==============================================================================
 /** What the layer's processors report, on the Dante thread. XDanteBase is the

@@ -5,8 +5,8 @@
 #include <base/core/XLogger.h>
 #include <base/core/XSingletonHolder.h>
 
-#include <dante/kit/dr_device.h>
-#include <dante/kit/dr_devices.h>
+#include <dante/kit/routing/dr_device.h>
+#include <dante/kit/routing/dr_devices.h>
 
 namespace
 {

@@ -5,7 +5,7 @@
 
 #include <base/core/XListenerList.h>
 
-#include <dante/kit/aud_error.h>
+#include <dante/kit/aud/aud_error.h>
 
 #include <deque>
 

@@ -2,7 +2,7 @@
 
 #include <XMessagePump.h>
 
-#include <app/ConsoleWindow.h>
+#include <app/shell/ConsoleWindow.h>
 #include <gui/modal/XModalDialog.h>
 #include <gui/twins/XGUIConstant.h>
 #include <network/core/XNetworkThreadCleanupManager.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <app/Console.h>
-#include <app/XNetworkInterfaceProvider.h>
+#include <app/console/Console.h>
+#include <app/network/XNetworkInterfaceProvider.h>
 #include <gui/modal/XDialogPresenter.h>
 
 #include <functional>

@@ -3,7 +3,7 @@
 
 #include "XAppTestSupport.h"
 
-#include <app/ConsoleWindow.h>
+#include <app/shell/ConsoleWindow.h>
 #include <base/core/XLogger.h>
 #include <base/settings/XSystemSetting.h>
 #include <dante/XDanteBase.h>

@@ -6,7 +6,7 @@
 #include "XAppTestSupport.h"
 #include "XTemplateTestSupport.h"
 
-#include <app/XURLFileLoader.h>
+#include <app/downloads/XURLFileLoader.h>
 #include <base/settings/XDSPDesignInfo.h>
 #include <base/settings/XSystemSetting.h>
 #include <gui/dialogs/project/XConsoleDesignTemplateSelectionDialog.h>

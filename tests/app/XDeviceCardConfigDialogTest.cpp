@@ -6,7 +6,7 @@
 #include "XAppTestSupport.h"
 #include "XTemplateTestSupport.h"
 
-#include <app/XURLFileLoader.h>
+#include <app/downloads/XURLFileLoader.h>
 #include <base/settings/XDSPDesignInfo.h>
 #include <base/settings/XOem.h>
 #include <base/settings/XSystemSetting.h>

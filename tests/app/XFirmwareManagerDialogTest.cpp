@@ -4,7 +4,7 @@
 
 #include "XAppTestSupport.h"
 
-#include <app/XURLFileLoader.h>
+#include <app/downloads/XURLFileLoader.h>
 #include <base/identities/XDeviceFirmwareInfo.h>
 #include <base/settings/XOem.h>
 #include <base/settings/XSystemSetting.h>

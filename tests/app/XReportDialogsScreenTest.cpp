@@ -7,7 +7,7 @@
 
 #include <XScreenCapture.h>
 
-#include <app/ConsoleWindow.h>
+#include <app/shell/ConsoleWindow.h>
 #include <base/settings/XSystemSetting.h>
 #include <gui/dialogs/project/XConsoleBOMDialog.h>
 #include <gui/dialogs/project/XConsoleProjectPrintDialog.h>

@@ -4,13 +4,13 @@
 // typed into the masked prompt. Pictures are written beside the test program.
 
 #include "XAppTestSupport.h"
-#include <app/XConsoleCommandTable.h>
-#include <app/XConsoleNewSWDetectedDialog.h>
+#include <app/console/XConsoleCommandTable.h>
+#include <app/downloads/XConsoleNewSWDetectedDialog.h>
 
 #include <XLoopbackHTTPServer.h>
 #include <XScreenCapture.h>
 
-#include <app/ConsoleWindow.h>
+#include <app/shell/ConsoleWindow.h>
 #include <base/identities/XDeviceFirmwareInfo.h>
 #include <base/settings/XDSPDesignInfo.h>
 #include <base/settings/XOem.h>

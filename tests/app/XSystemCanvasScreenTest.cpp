@@ -6,7 +6,7 @@
 
 #include <XScreenCapture.h>
 
-#include <app/ConsoleWindow.h>
+#include <app/shell/ConsoleWindow.h>
 #include <base/settings/XSystemSetting.h>
 #include <gui/devices/XOstrevinDeviceGUIComponent.h>
 #include <gui/dialogs/devices/XConsoleSetupDialog.h>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <dante/kit/conmon_audinate.h>
-#include <dante/kit/conmon_ipc.h>
-#include <dante/kit/conmon_message.h>
+#include <dante/kit/conmon/conmon_audinate.h>
+#include <dante/kit/conmon/conmon_ipc.h>
+#include <dante/kit/conmon/conmon_message.h>
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <dante/kit/db_browse_network.h>
-#include <dante/kit/db_browse_sap.h>
+#include <dante/kit/browse/db_browse_network.h>
+#include <dante/kit/browse/db_browse_sap.h>
 
 #include <string>
 #include <vector>

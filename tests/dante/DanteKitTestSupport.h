@@ -1,6 +1,6 @@
 #pragma once
 
-#include <dante/kit/aud_utime.h>
+#include <dante/kit/aud/aud_utime.h>
 
 #include <cstdint>
 #include <string>

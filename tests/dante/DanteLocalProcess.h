@@ -1,7 +1,7 @@
 #pragma once
 
-#include <dante/kit/dapi.h>
-#include <dante/kit/dante_runtime.h>
+#include <dante/kit/dapi/dapi.h>
+#include <dante/kit/common/dante_runtime.h>
 
 #include <cstdint>
 #include <functional>

@@ -2,8 +2,8 @@
 
 #include "DanteKitTestSupport.h"
 
-#include <dante/kit/ddp_bytes.h>
-#include <dante/kit/ddp_domain.h>
+#include <dante/kit/dapi/ddp_bytes.h>
+#include <dante/kit/dapi/ddp_domain.h>
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <dante/kit/ddp_domain.h>
+#include <dante/kit/dapi/ddp_domain.h>
 
 #include <cstddef>
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include <KavrelTestSupport.h>
 
 #include <dante/XDanteBase.h>
-#include <dante/kit/conmon_audinate.h>
+#include <dante/kit/conmon/conmon_audinate.h>
 #include <proxy/core/XDeviceProxyManager.h>
 #include <proxy/physical/XProxyPhysicalDevice.h>
 

@@ -3,7 +3,7 @@
 #include <dante/XDanteBase.h>
 #include <dante/XDanteRequestSlots.h>
 
-#include <dante/kit/conmon_audinate.h>
+#include <dante/kit/conmon/conmon_audinate.h>
 
 #include <array>
 #include <atomic>

@@ -3,8 +3,8 @@
 #include <base/identities/XDanteDeviceID.h>
 #include <dante/XDanteBase.h>
 #include <dante/XDanteConmonProcessor.h>
-#include <dante/kit/cmm_client.h>
-#include <dante/kit/dapi.h>
+#include <dante/kit/dgcp/cmm_client.h>
+#include <dante/kit/dapi/dapi.h>
 #include <gui/dante/XDanteDeviceSetupDialog.h>
 #include <gui/dante/XDanteViewEditors.h>
 #include <gui/panels/XDanteConnectionViewPanel.h>

@@ -1,5 +1,5 @@
-#include <app/XDeviceListRestore.h>
-#include <app/XNetworkStartup.h>
+#include <app/network/XDeviceListRestore.h>
+#include <app/network/XNetworkStartup.h>
 #include <base/settings/XSystemSetting.h>
 #include <dante/XDanteBase.h>
 #include <definitions/library/XDefinitionLibraryManager.h>

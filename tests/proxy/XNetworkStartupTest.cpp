@@ -1,4 +1,4 @@
-#include <app/XNetworkStartup.h>
+#include <app/network/XNetworkStartup.h>
 #include <base/settings/XSystemSetting.h>
 #include <dante/XDanteBase.h>
 #include <definitions/library/XDefinitionLibraryManager.h>

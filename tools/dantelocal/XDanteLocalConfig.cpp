@@ -1,7 +1,7 @@
 #include "XDanteLocalConfig.h"
 #include "XDanteLocalLoopback.h"
 
-#include <dante/kit/aud_interface.h>
+#include <dante/kit/aud/aud_interface.h>
 
 #include <cstring>
 

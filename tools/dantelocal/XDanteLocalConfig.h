@@ -1,6 +1,6 @@
 #pragma once
 
-#include <dante/kit/cmm_client.h>
+#include <dante/kit/dgcp/cmm_client.h>
 
 #include <asio.hpp>
 

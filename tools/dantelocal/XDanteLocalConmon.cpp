@@ -1,7 +1,7 @@
 #include "XDanteLocalConmon.h"
 #include "XDanteLocalLoopback.h"
 
-#include <dante/kit/aud_interface.h>
+#include <dante/kit/aud/aud_interface.h>
 
 #include <strings.h>
 

@@ -2,7 +2,7 @@
 
 #include "XDanteLocalDevices.h"
 
-#include <dante/kit/conmon_ipc.h>
+#include <dante/kit/conmon/conmon_ipc.h>
 
 #include <asio.hpp>
 

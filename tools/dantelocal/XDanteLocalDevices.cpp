@@ -1,6 +1,6 @@
 #include "XDanteLocalDevices.h"
 
-#include <dante/kit/conmon_message.h>
+#include <dante/kit/conmon/conmon_message.h>
 
 #include <strings.h>
 #include <unistd.h>

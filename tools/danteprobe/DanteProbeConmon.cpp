@@ -1,9 +1,9 @@
 #include "DanteProbeConmon.h"
 
-#include <dante/kit/conmon_audinate.h>
-#include <dante/kit/conmon_client.h>
-#include <dante/kit/dante_runtime.h>
-#include <dante/kit/dapi.h>
+#include <dante/kit/conmon/conmon_audinate.h>
+#include <dante/kit/conmon/conmon_client.h>
+#include <dante/kit/common/dante_runtime.h>
+#include <dante/kit/dapi/dapi.h>
 
 #include <arpa/inet.h>
 #include <strings.h>

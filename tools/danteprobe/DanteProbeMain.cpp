@@ -42,10 +42,10 @@
 //       status 0 once K notices have arrived (K 0: after N seconds).
 #include "DanteProbeConmon.h"
 
-#include <dante/kit/dante_runtime.h>
-#include <dante/kit/dapi.h>
-#include <dante/kit/db_browse.h>
-#include <dante/kit/dr_device.h>
+#include <dante/kit/common/dante_runtime.h>
+#include <dante/kit/dapi/dapi.h>
+#include <dante/kit/browse/db_browse.h>
+#include <dante/kit/routing/dr_device.h>
 #include <dante/kit/platform/XDnsSdAdapter.h>
 
 #include <arpa/inet.h>

@@ -5,7 +5,7 @@
 #include <base/core/XLogger.h>
 #include <base/core/XSingletonHolder.h>
 #include <dante/XDanteProcessDevice.h>
-#include <dante/kit/conmon_audinate.h>
+#include <dante/kit/conmon/conmon_audinate.h>
 
 #include <cstring>
 

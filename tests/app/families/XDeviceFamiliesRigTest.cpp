@@ -11,9 +11,9 @@
 
 #include <XScreenCapture.h>
 
-#include <app/Console.h>
-#include <app/ConsoleWindow.h>
-#include <app/XNetworkInterfaceProvider.h>
+#include <app/console/Console.h>
+#include <app/shell/ConsoleWindow.h>
+#include <app/network/XNetworkInterfaceProvider.h>
 #include <definitions/library/XDefinitionLibraryManager.h>
 #include <gui/devices/XDeviceGUIComponent.h>
 #include <gui/devices/XNVDeviceGUIComponent.h>

@@ -62,13 +62,13 @@
 #include <XHarnessControlReader.h>
 #include <XHarnessSupport.h>
 
-#include <app/Console.h>
-#include <app/ConsoleWindow.h>
+#include <app/console/Console.h>
+#include <app/shell/ConsoleWindow.h>
 #include <gui/setup/device/XDeviceSetupCardConfigScreen.h>
 #include <gui/setup/device/XDeviceSetupDialog.h>
 #include <gui/setup/device/XDeviceSetupGeneralScreen.h>
 #include <gui/setup/device/XDeviceSetupNetworkScreen.h>
-#include <app/XNetworkInterfaceProvider.h>
+#include <app/network/XNetworkInterfaceProvider.h>
 #include <gui/dialogs/devices/XConsoleSetupDialog.h>
 #include <gui/dialogs/devices/XConsoleGoOnlineDialog.h>
 #include <gui/dialogs/project/XConsoleStartUpDialog.h>

@@ -12,7 +12,7 @@
 #include <KavrelTestSupport.h>
 #include <proxy/core/XDeviceProxyManager.h>
 
-#include <dante/kit/conmon_audinate.h>
+#include <dante/kit/conmon/conmon_audinate.h>
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include <XNetworkViewTestSupport.h>
 
-#include <app/XNetworkInterfaceProvider.h>
+#include <app/network/XNetworkInterfaceProvider.h>
 #include <base/identities/XOstrevinDeviceID.h>
 #include <base/settings/XSystemSetting.h>
 #include <gui/setup/device/XDeviceSetupNetworkScreen.h>

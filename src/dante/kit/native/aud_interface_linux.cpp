@@ -1,4 +1,4 @@
-#include "../aud_interface.h"
+#include <dante/kit/aud/aud_interface.h>
 
 #include "aud_socket_native.h"
 

@@ -1,4 +1,4 @@
-#include "../aud_env.h"
+#include <dante/kit/aud/aud_env.h>
 
 #include <random>
 #include <unistd.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../aud_sockaddr.h"
+#include <dante/kit/aud/aud_sockaddr.h>
 
 #include <sys/socket.h>
 

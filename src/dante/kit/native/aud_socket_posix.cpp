@@ -1,7 +1,7 @@
 #include "aud_socket_native.h"
 
-#include "../aud_interface.h"
-#include "../aud_socket.h"
+#include <dante/kit/aud/aud_interface.h>
+#include <dante/kit/aud/aud_socket.h>
 
 #include <algorithm>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "../aud_utime.h"
+#include <dante/kit/aud/aud_utime.h>
 
 #include <ctime>
 #include <sys/time.h>
