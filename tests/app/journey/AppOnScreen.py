@@ -488,3 +488,39 @@ def xdo(*arguments):
             raise StepFailed("xdotool %s: %s" % (" ".join(arguments), done.stderr.strip()))
         time.sleep(0.5)
 
+
+
+# --- the journey's wiring and figures: words of a region, a sideways scroll --
+
+def read_figure(app, region):
+    """The percentage ("15.00%") a box in a region (x, y, w, h) shows now, as
+    a number; None until it reads. Small figures in a light box are read as
+    one line, uncut, at three sizes; the reading most sizes agree on counts."""
+    box = app.settled().convert("L").crop((region[0], region[1], region[0] + region[2], region[1] + region[3]))
+    readings = []
+    for scale in (2, 3, 4):
+        with tempfile.NamedTemporaryFile(suffix=".png") as f:
+            box.resize((box.width * scale, box.height * scale), Image.LANCZOS).save(f.name)
+            text = subprocess.run(["tesseract", f.name, "-", "--psm", "7"], capture_output=True, text=True,
+                                  env=dict(os.environ, OMP_THREAD_LIMIT="1"), timeout=120).stdout
+        found = re.search(r"(\d+)\.(\d\d)%", text)
+        if found:
+            readings.append(float(found.group(1) + "." + found.group(2)))
+    return max(readings, key=readings.count) if readings else None
+
+
+def scroll_sideways(app, at, clicks):
+    """Turns the mouse wheel with shift held over the point at: a view that
+    scrolls moves right by clicks steps (left when clicks is negative)."""
+    app.move(*at)
+    xdo("keydown", "shift")
+    try:
+        xdo("click", "--repeat", str(abs(clicks)), "--delay", "40", "5" if clicks > 0 else "4")
+    finally:
+        xdo("keyup", "shift")
+    time.sleep(STEP)
+
+
+def labels_in(app, region):
+    """The texts of the labels and value boxes in a region now (read_labels)."""
+    return [text for text, _ in read_labels(app.settled(), region)]

@@ -6,13 +6,20 @@ defaults. Starts the application's binary with a fresh home and walks, with
 the mouse and the keyboard only: the first start (region, language, the
 start-up menu's New Design Project); a Pelmor processor dropped from the
 component library with an analog input and an analog output card; its
-schematic opened by a double-click, with its card blocks and the DSP modules
-in the library; a parametric equalizer dropped on it and its control panel
-opened by a double-click; an RMS meter dropped beside it and wired to the
-equalizer's output by dragging from point to point; the project saved
-through the File menu and its file chooser, saved again to the same bytes,
-closed, reopened, and its schematic showing the two modules wired. Each step keeps a picture in the output
-folder and checks only what a person or a device sees.
+schematic opened by a double-click, with its card blocks, its audio input and
+output modules and the DSP modules in the library, and its MIPS figure read
+off the property sheet; a parametric equalizer dropped on it, its control
+panel opened by a double-click and a band's gain dragged up, and the
+equalizer renamed in the property sheet; a matrix mixer and an RMS meter
+dropped, each panel opened; the input card's first channel wired by dragging
+from point to point through the audio input module, the equalizer and the
+mixer to the audio output module and, the view scrolled, to the output card,
+the meter on a branch after the equalizer; the MIPS figure grown; the project
+saved through the File menu and its file chooser, saved again to the same
+bytes, closed, reopened, and its schematic showing the renamed equalizer, the
+wired meter and card, and the equalizer's panel the gain as it was left.
+Each step keeps a picture in the output folder and checks only what a person
+or a device sees.
 
 Usage: JourneyOnScreen.py <KavrelDesigner> <output folder>
 CTest runs it as KavrelDesigner.JourneyOnScreen. Runs inside RunInDeviceRig.sh (KAVREL_DEVSIM_CONTROL) on a 1600x1000 display,
@@ -28,11 +35,12 @@ needs python3-pil and tesseract-ocr), for example from the checkout:
 """
 
 import os
+import re
 import sys
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from AppOnScreen import App, Devsim, centre, run_steps  # noqa: E402
+from AppOnScreen import App, Devsim, StepFailed, centre, labels_in, read_figure, run_steps, scroll_sideways  # noqa: E402
 
 # Where the project view keeps its parts on a 1600x1000 screen.
 PALETTE = (0, 60, 250, 940)
@@ -112,28 +120,114 @@ def open_schematic(app):
     app.shot("schematic-maximised")
 
 
-def open_module_panel(app):
-    step = "a parametric EQ in the schematic, its panel opened"
-    # The schematic opens in a window of its own below the processor's name.
+# The property sheet, right of the view.
+PROPERTIES = (1340, 40, 260, 940)
+# Where the modules go, from the schematic's first block ("Network Logic"),
+# between the audio input module's column and the audio output module.
+EQ_AT, MIXER_AT, METER_AT = (320, 40), (510, 40), (510, 250)
+
+
+def resource_figure(app, step):
+    """The MIPS percentage of the first core in the schematic's property sheet,
+    as a number: a click on the empty sheet selects the schematic."""
     window = app.wait_text(step, "Network Logic", 10, CANVAS)
-    module = app.wait_text(step, "Parametric Equalizer", 10, PALETTE, whole=True)
-    app.drag(centre(module), (window[0] + 620, window[1] + 60))
-    # The dropped module's block is as wide as its title.
-    block = app.wait_text(step, "Parametric", 30, (window[0] + 450, window[1], 600, 400))
+    app.click(window[0] + 400, window[1] + 560)
+    app.wait_text(step, "DSP Options", 30, PROPERTIES)
+    label = app.wait_text(step, "MIPs %", 10, PROPERTIES)
+    # The figure's box, right of the little gauge beside the label.
+    region = (label[0] + label[2] + 24, label[1] - 4, 120, label[3] + 8)
+    return app.wait_for(step, "the MIPS figure in the property sheet", lambda: read_figure(app, region), 30)
+
+
+def audio_io_modules(app):
+    step = "the schematic's audio input and output modules, its resource figure"
+    app.wait_text(step, "Audio Input", 30, CANVAS)
+    app.wait_text(step, "Audio Output", 30, CANVAS)
+    app.figure = resource_figure(app, step)
+    app.shot("audio-io-modules")
+
+
+def drop_module(app, step, module, at, title=None):
+    """Drops a module of the library at a place from the schematic's first
+    block; gives the box of its block's title."""
+    window = app.wait_text(step, "Network Logic", 10, CANVAS)
+    found = app.wait_text(step, module, 30, PALETTE, whole=True)
+    drop = (window[0] + at[0], window[1] + at[1])
+    app.drag(centre(found), drop)
+    # The dropped block is as wide as its title.
+    return app.wait_text(step, title or module.split()[0], 30, (drop[0] - 30, drop[1] - 40, 200, 120))
+
+
+def band_gain(app, band):
+    """The gain the panel shows in the box under its first band's slider ("0.0dB")."""
+    for text in labels_in(app, (band[0] - 40, band[1] + 120, band[2] + 80, 80)):
+        found = re.search(r"[-+]?\d+\.\d\s*dB", text)
+        if found:
+            return found.group(0).replace(" ", "")
+    return None
+
+
+def open_module_panel(app):
+    step = "a parametric EQ in the schematic, its panel opened and a gain changed"
+    block = drop_module(app, step, "Parametric Equalizer", EQ_AT)
     app.shot("module-placed")
     app.double_click(centre(block)[0], centre(block)[1] + 20)
     # The panel: the band's strip under the equalizer's response graph.
-    app.wait_text(step, "Band 1", 30, CANVAS)
+    band = app.wait_text(step, "Band 1", 30, CANVAS)
     app.wait_text(step, "Bypass", 10, CANVAS)
+    app.wait_for(step, "the band's gain of 0.0dB", lambda: band_gain(app, band) == "0.0dB", 30)
     app.shot("module-panel")
+    # The band's gain slider stands under its name: its knob is dragged up.
+    app.drag((centre(band)[0], band[1] + 76), (centre(band)[0], band[1] + 36))
+    app.gain = app.wait_for(step, "a band gain other than 0.0dB",
+                            lambda: (lambda g: g if g and g != "0.0dB" else None)(band_gain(app, band)), 30)
+    app.shot("gain-changed")
+    app.click(*app.title_button(step, "Parametric Equalizer", 0, CANVAS))
+    app.wait_gone(step, "Band 1", 30, CANVAS)
 
 
-# The colours of points, as they are drawn: a card's (physical) and a module's
-# (local), each free or wired; one selected; one lit as a place to drop on.
-CARD_POINT = ((57, 153, 57), (0, 144, 0))
+def rename_in_property_sheet(app):
+    step = "the EQ renamed in the property sheet"
+    block = app.wait_text(step, "Parametric", 10, CANVAS)
+    app.click(centre(block)[0], centre(block)[1] + 25)
+    label = app.wait_text(step, "Name", 30, PROPERTIES)
+    app.click(label[0] + label[2] + 80, centre(label)[1])
+    app.key("ctrl+a")
+    app.type("Voice EQ")
+    app.key("Return")
+    app.wait_text(step, "Voice EQ", 30, CANVAS)
+    app.shot("renamed")
+
+
+# Each further module: its name in the library, where it goes, and two texts
+# of its panel that no other panel of the walk shows.
+MODULES = [("Matrix Mixer", MIXER_AT, ("Input Gain (dB)", "Input Mute")),
+           ("RMS Meter", METER_AT, ("Integration Time (ms)", "Level (dBFS)"))]
+
+
+def module_panels(app):
+    step = "a matrix mixer and an RMS meter, their panels opened"
+    for module, at, texts in MODULES:
+        block = drop_module(app, step, module, at)
+        app.double_click(centre(block)[0], centre(block)[1] + 20)
+        # The panel's window opens over its block, a little below and right of it.
+        panel = (block[0] - 60, block[1] - 60, 760, 720)
+        app.wait_labels(step, texts, panel, 30)
+        app.shot("%s-panel" % module.lower().replace(" ", "-"))
+        app.click(*app.title_button(step, module, 0, CANVAS))
+        app.wait_for(step, "the %s panel closed" % module, lambda: not app.shows_labels(texts[:1], panel), 30)
+
+
+# The colours of points, as they are drawn: a card's (physical: free, see-
+# through over an input card's block, an output card's and an IO module's;
+# wired) and a module's (local), each free or wired; one selected; one lit as
+# a place to drop on.
+CARD_POINT = ((57, 153, 57), (78, 126, 153), (51, 108, 51), (0, 144, 0))
 MODULE_POINT = ((153, 127, 132), (255, 192, 203))
 SELECTED_POINT = (198, 128, 47)
-DROP_POINT = (255, 0, 0)
+# A point lit to drop on is red; under the dragged point's picture, which
+# the pointer carries over it, it shows the selected colour laid over red.
+DROP_POINT = ((255, 0, 0), (221, 77, 28))
 WIRED = {"card": (0, 144, 0), "module": (255, 192, 203)}
 
 
@@ -177,7 +271,7 @@ def wire(app, step, source, target, kind):
         # The drag follows the pointer's moves: a small one keeps it going.
         wiggle[0] ^= 1
         app.move(target[0] + wiggle[0], target[1])
-        return app.blobs((DROP_POINT,), around, least=4)
+        return app.blobs(DROP_POINT, around, least=4)
 
     try:
         app.wait_for(step, "the target point to light up under the dragged wire", lit, 30)
@@ -186,23 +280,60 @@ def wire(app, step, source, target, kind):
     app.wait_for(step, "the target point drawn wired", lambda: app.blobs((WIRED[kind],), around, least=4), 30)
 
 
+def first_point(app, step, kind, box, width, height, side):
+    """The first point of a kind on a side ("left" or "right") of the block
+    under a title box."""
+    found = points(app, kind, box, width, height)
+    if not found:
+        raise StepFailed("%s: no %s point under \"%s\" at %s" % (step, kind, box, box))
+    row = [p for p in found if abs(p[1] - found[0][1]) <= 3]
+    return row[0] if side == "left" else row[-1]
+
+
 def wire_modules(app):
-    step = "an RMS meter wired after the EQ"
-    app.click(*app.title_button(step, "Parametric Equalizer", 0, CANVAS))
-    app.wait_gone(step, "Band 1", 30, CANVAS)
-    block = app.wait_text(step, "Parametric", 10, CANVAS)
-    meter = app.wait_text(step, "RMS Meter", 10, PALETTE, whole=True)
-    app.drag(centre(meter), (block[0] + 300, block[1] + 150))
-    # A click on the empty sheet leaves nothing selected, so that the point
-    # pressed is the only one dragged.
-    app.click(block[0] + 100, block[1] + 400)
-    shown = app.wait_text(step, "RMS Meter", 30, (block[0] + 150, block[1] + 60, 400, 200))
-    source = points(app, "module", block, 140, 70)
-    target = points(app, "module", shown, 140, 70)
-    if len(source) != 2 or not target:
-        raise StepFailed("%s: the EQ's two points and the meter's input wanted, seen %s and %s" % (step, source, target))
-    wire(app, step, source[1], target[0], "module")
+    step = "input card, audio input, EQ, mixer, audio output, output card wired, the meter on a branch"
+    window = app.wait_text(step, "Network Logic", 10, CANVAS)
+    empty = (window[0] + 400, window[1] + 560)
+    card = app.wait_text(step, "Analog Audio", 10, (CANVAS[0], window[1], 200, 600))
+    inputs = app.wait_text(step, "Audio Input", 10, CANVAS)
+    # The renamed equalizer's block keeps its width: its shorter title stands
+    # in the middle, well right of its input.
+    eq = app.wait_text(step, "Voice EQ", 10, CANVAS)
+    eq = (eq[0] - 45, eq[1], eq[2], eq[3])
+    mixer = app.wait_text(step, "Matrix Mixer", 10, CANVAS)
+    meter = app.wait_text(step, "RMS Meter", 10, CANVAS)
+    outputs = app.wait_text(step, "Audio Output", 10, CANVAS)
+
+    def join(source, target, kind):
+        # A click on the empty sheet leaves nothing selected (a new wire is
+        # drawn selected, in a point's colour), so that the point pressed is
+        # the only one dragged and the points are told by their colours.
+        app.click(*empty)
+        wire(app, step, first_point(app, step, *source), first_point(app, step, *target), kind)
+
+    join(("card", card, 130, 100, "right"), ("card", inputs, 140, 250, "left"), "card")
+    join(("module", inputs, 140, 250, "right"), ("module", eq, 190, 70, "left"), "module")
+    join(("module", eq, 190, 70, "right"), ("module", mixer, 140, 70, "left"), "module")
+    join(("module", eq, 190, 70, "right"), ("module", meter, 140, 70, "left"), "module")
+    join(("module", mixer, 140, 70, "right"), ("module", outputs, 140, 250, "left"), "module")
     app.shot("wired")
+    # The output card stands at the schematic's right edge, past the view:
+    # the view is scrolled until it shows.
+    app.click(*empty)
+    scroll_sideways(app, empty, 20)
+    # The output column holds the network cards' blocks first.
+    out_card = app.wait_text(step, "Analog Audio", 30, (window[0] + 500, window[1] - 10, 600, 600))
+    outputs = app.wait_text(step, "Audio Output", 10, CANVAS)
+    join(("card", outputs, 140, 250, "right"), ("card", out_card, 130, 100, "left"), "card")
+    app.shot("wired-to-output-card")
+    # Back at the left edge: the output column's network cards bear like names.
+    scroll_sideways(app, empty, -20)
+    app.wait_text(step, "Audio Input", 30, CANVAS)
+    figure = resource_figure(app, step)
+    if figure <= app.figure:
+        raise StepFailed("%s: the MIPS figure stayed at %.2f%% with three modules more (%.2f%% before)"
+                         % (step, figure, app.figure))
+    app.shot("resources")
 
 
 MENU = (0, 20, 220, 180)
@@ -264,15 +395,26 @@ def save_and_reopen(app):
     app.click(*app.title_button(step, "Pelmor Brask1 Processor", MAXIMISE, CANVAS))
     app.wait_for(step, "the schematic's window filling the view",
                  lambda: app.find("Pelmor Brask1 Processor", (CANVAS[0], CANVAS[1], 400, 60)), 30)
-    app.wait_text(step, "Parametric", 30, CANVAS)
+    eq = app.wait_text(step, "Voice EQ", 30, CANVAS)
+    app.wait_text(step, "Matrix Mixer", 30, CANVAS)
     meter = app.wait_text(step, "RMS Meter", 30, CANVAS)
-    wired = points(app, "module", meter, 140, 70)
+    card = app.wait_text(step, "Analog Audio", 30, CANVAS)
     app.shot("reopened-schematic")
+    wired = points(app, "module", meter, 140, 70)
     if not wired or not app.blobs((WIRED["module"],), (wired[0][0] - 8, wired[0][1] - 6, 16, 12), least=4):
         raise StepFailed("%s: the meter's input is not shown wired after reopening" % step)
+    out = first_point(app, step, "card", card, 130, 100, "right")
+    if not app.blobs((WIRED["card"],), (out[0] - 8, out[1] - 6, 16, 12), least=4):
+        raise StepFailed("%s: the input card's first channel is not shown wired after reopening" % step)
+    # The gain changed in the panel is the gain the panel shows again.
+    app.double_click(centre(eq)[0], centre(eq)[1] + 20)
+    band = app.wait_text(step, "Band 1", 30, CANVAS)
+    app.wait_for(step, "the band's gain of %s" % app.gain, lambda: band_gain(app, band) == app.gain, 30)
+    app.shot("reopened-panel")
 
 
-STEPS = [first_start, place_processor, open_schematic, open_module_panel, wire_modules, save_and_reopen]
+STEPS = [first_start, place_processor, open_schematic, audio_io_modules, open_module_panel, rename_in_property_sheet,
+         module_panels, wire_modules, save_and_reopen]
 
 
 def main():

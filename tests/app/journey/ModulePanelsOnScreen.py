@@ -35,8 +35,9 @@ MODULES = [
 ]
 
 # Where each module goes, from the schematic's first block ("Network Logic"):
-# two columns right of the card blocks and the audio input module, two rows.
-DROPS = [(320, 80), (500, 80), (320, 300)]
+# right of the card blocks and the audio input module, apart from each other,
+# and far enough left for each panel's title bar to be looked over on screen.
+DROPS = [(300, 80), (300, 300), (420, 190)]
 
 
 def start_offline(app):
