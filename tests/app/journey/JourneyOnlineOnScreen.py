@@ -343,6 +343,8 @@ def band_gain_to_device(app):
     app.shot("gain-dragged")
     wanted = str(round(gain * 10))
     reached = [t for t, value in readings if value == wanted]
+    print("   devsim ran %s %.2f s after the release" % (wanted, reached[0]) if reached else "   devsim never ran " + wanted,
+          flush=True)
     if not reached or reached[0] > BOUND or readings[-1][1] != wanted:
         raise StepFailed("%s: the panel shows %.1f dB; devsim's %s read %s in the %.0f s after the release"
                          % (step, gain, BAND_GAIN, sorted({v for _, v in readings}), 2 * BOUND))
@@ -361,7 +363,11 @@ def band_gain_from_device(app):
     pictures = burst(app, BOUND - answered)
     if reached.strip() == "0":
         raise StepFailed("%s: devsim's update reached no connection of the application" % step)
+    # A machine so busy that not even one picture was taken inside the bound
+    # is judged by its first picture, whenever that was taken.
     inside = [picture for taken, picture in pictures if taken <= BOUND - answered] or [pictures[0][1]]
+    print("   devsim answered in %.2f s; %d pictures inside the bound, the first after %.2f s"
+          % (answered, len(inside), answered + pictures[0][0]), flush=True)
     shown = read_gain(inside[-1], band)
     inside[-1].save(os.path.join(app.folder, "%02d-gain-followed.png" % (app.shots + 1)))
     app.shots += 1
