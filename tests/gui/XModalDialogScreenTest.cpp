@@ -668,6 +668,63 @@ TEST_F (XOnScreen, MessageBoxesAnswerReturnAndEscape)
     }
 }
 
+TEST_F (XOnScreen, TextEntryTakesWhatIsTypedAsItOpens)
+{
+    // A password asked for is typed at once, without a click into its box
+    // first: the keys go to the box's line, and Return takes it.
+    XScreenCapture::XparkPointer();
+    bool typed = false, forced = false;
+
+    struct ForceEnd : public ::juce::Timer
+    {
+        std::function<void()> onTime;
+        void timerCallback() override   { stopTimer(); onTime(); }
+    } forceEnd;
+
+    std::function<void (int)> typeWhenShown = [&] (int attempts)
+    {
+        auto* box = frontModal();
+
+        if (box == nullptr || ! box->isShowing())
+        {
+            if (attempts > 0)
+                ::juce::Timer::callAfterDelay (10, [&typeWhenShown, attempts] { typeWhenShown (attempts - 1); });
+
+            return;
+        }
+
+        ::juce::Timer::callAfterDelay (300, [&, shown = ::juce::Component::SafePointer<::juce::Component> (box)]
+        {
+            typed = true;
+
+            for (const char* key : { "d", "e", "v", "s", "i", "m", "Return" })
+                typed = XScreenCapture::XtypeKey (key) && typed;
+
+            forceEnd.onTime = [&forced, shown]
+            {
+                if (shown != nullptr && shown->isCurrentlyModal (false))
+                {
+                    forced = true;
+                    shown->exitModalState (0);
+                }
+            };
+            forceEnd.startTimer (3000);
+        });
+    };
+
+    juce::String text;
+    ::juce::MessageManager::callAsync ([&typeWhenShown] { typeWhenShown (300); });
+    const bool answered = XMessageBox::XgetUserStringInput ("Change Password", "Please enter the device password.",
+                                                            text, true);
+
+    EXPECT_TRUE (typed);
+    EXPECT_FALSE (forced) << "Return did not reach the box";
+    EXPECT_TRUE (answered);
+    EXPECT_EQ (text, "devsim");
+    ASSERT_TRUE (loopUntil ([&] { return frontModal() == nullptr; }));
+    runFor (300);
+}
+
 //==============================================================================
 namespace
 {

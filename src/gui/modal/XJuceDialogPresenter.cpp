@@ -165,6 +165,12 @@ namespace
         window.addButton (request.firstButton, 1, juce::KeyPress (juce::KeyPress::returnKey));
         window.addButton (request.secondButton, 0, juce::KeyPress (juce::KeyPress::escapeKey));
 
+        // The box's own focus goes to its first button, which takes no text:
+        // what is typed as it opens goes to the line instead.
+        juce::Component::SafePointer<juce::Component> shown (&window);
+        xtakeKeyboardWhenOnScreen ([shown] { return shown.getComponent(); },
+                                   window.getTextEditor (XJuceDialogPresenter::C_userInputName), C_focusAttempts);
+
         const int result = window.runModalLoop();
 
         if (result != 0)
