@@ -152,12 +152,13 @@ def login(app):
     model = app.wait_text(step, "Pelmor Brask1 Processor", 30, TILES)
     if green_lock(app, model):
         raise StepFailed("%s: the tile shows its lock open before the login" % step)
-    app.click(*centre(context_item(app, step, (model[0] - 60, centre(model)[1]), "Login to Device",
-                                   (model[0] - 150, model[1], 400, 400))))
-    prompt = app.wait_text(step, "Please enter the device password", 30)
+    # The menu is opened on the tile's bare ground, right of its picture and
+    # above its lines.
+    app.click(*centre(context_item(app, step, (model[0] + 170, model[1] - 55), "Login to Device",
+                                   (model[0] - 150, model[1] - 80, 450, 450))))
+    app.wait_text(step, "Please enter the device password", 30)
     app.shot("login")
-    # The entry box lies under the prompt; keys go where the pointer is.
-    app.click(centre(prompt)[0], prompt[1] + 45)
+    # Typed at once, as a person does, without a click into the box first.
     app.type(PASSWORD)
     app.key("Return")
     app.wait_gone(step, "Please enter the device password", 30)
