@@ -524,3 +524,79 @@ def scroll_sideways(app, at, clicks):
 def labels_in(app, region):
     """The texts of the labels and value boxes in a region now (read_labels)."""
     return [text for text, _ in read_labels(app.settled(), region)]
+
+
+# --- online: a project loaded to its devices --------------------------------
+# A project online draws its windows' title bars red, the colour title_button
+# takes for a closing cross; the cross there is a deeper red on a pink button.
+
+
+def online_title_button(app, step, title, offset, region=None):
+    """The point of a button on the red title bar of the window named title,
+    a project being online: offset pixels left of the middle of its closing
+    cross. A block of the same name carries red handles beside a black
+    title: only a name on a red bar counts."""
+    def bar(pixel):
+        r, g, b = pixel
+        return r > 170 and 80 <= g <= 130 and 80 <= b <= 130
+
+    def cross_red(pixel):
+        r, g, b = pixel
+        return r > 170 and g < 75 and b < 75
+
+    def cross():
+        settled = app.settled()
+        picture = settled.convert("RGB")
+        boxes = [box for threshold in THRESHOLDS for box in read_words(settled, region, threshold).find(title)]
+        for box in sorted(boxes, key=lambda box: -box[1]):
+            y = centre(box)[1]
+            right = min(box[0] + box[2] + 4, picture.width - 1)
+            if not bar(picture.getpixel((right, y))):
+                continue
+            reds = [x for x in range(right, picture.width) if cross_red(picture.getpixel((x, y)))]
+            if reds:
+                # The cross's strokes meet in its middle, a few pixels wide.
+                middle = [x for x in reds if x - reds[0] < 12]
+                return (sum(middle) // len(middle) - offset, y)
+        return None
+    return app.wait_for(step, 'a closing cross on the red title bar of "%s"' % title, cross, 10)
+
+
+def find_at_cuts(app, phrase, region, cuts=(80, 200, 170), scales=(2, 3)):
+    """Boxes of a phrase in small type on coloured buttons (dark text on red,
+    grey on grey), which the usual cuts lose: read at more cuts, larger. The
+    narrowest box first, a run of words taking in a neighbour's is wider."""
+    picture = app.settled()
+    for scale in scales:
+        for cut in cuts:
+            boxes = read_words(picture, region, cut, scale).find(phrase)
+            if boxes:
+                return sorted(boxes, key=lambda box: box[2])
+    return []
+
+
+def wait_at_cuts(app, step, phrase, region, timeout=30):
+    return app.wait_for(step, '"%s" on screen' % phrase,
+                        lambda: (find_at_cuts(app, phrase, region) or [None])[0], timeout)
+
+
+def burst(app, seconds):
+    """Pictures of the screen taken one after another for seconds, each with
+    the time it was taken: a change that must show within a bound is read
+    afterwards, off the last picture taken inside it, so the slow reading of
+    the words does not count against the bound."""
+    pictures = []
+    start = time.time()
+    while True:
+        picture = app.screen()
+        # Stamped once taken: the screen showed it by then.
+        taken = time.time() - start
+        pictures.append((taken, picture))
+        if taken > seconds:
+            return pictures
+
+
+def view_menu(app, step, item):
+    """Takes an item of the View menu ("Project View", "Network View") with the mouse."""
+    app.click_text(step, "View", 10, (100, 0, 100, 24))
+    app.click_text(step, item, 10, (100, 20, 200, 80))
