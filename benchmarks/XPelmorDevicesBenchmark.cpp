@@ -5,9 +5,10 @@
 //   - discovery: wall time and this process's CPU time from the service's
 //     start until N devices are listed (the views were told) and online;
 //   - heartbeat handling at 1 Hz: with every device online and beating once a
-//     second, the time the manager spends on each heartbeat (the
-//     classification plus the online count) p50/p99/max, the information
-//     refreshes every 10 s beside it, and the process's CPU share;
+//     second, the time the manager spends on each heartbeat (the quiet
+//     take where the heartbeat was read, or the classification plus the
+//     online count) p50/p99/max, the information refreshes every 10 s beside
+//     it, and the process's CPU share;
 //   - the start-up restore of a "Devices.xml" of 500 processors: wall time and
 //     the number of list writes (goal one).
 #include <app/network/XDeviceListRestore.h>
@@ -73,6 +74,14 @@ namespace
             record (classify, pelmorDevicesBenchmarkMicros (start));
         }
 
+        bool XDeviceHeartBeatQuiet (juce::uint64 id, unsigned int status) override
+        {
+            const auto start = std::chrono::steady_clock::now();
+            const bool taken = manager().XDeviceHeartBeatQuiet (id, status);
+            record (taken ? quiet : declined, pelmorDevicesBenchmarkMicros (start));
+            return taken;
+        }
+
         void XupdateDeviceOnlineCount (juce::uint64 id, unsigned int status) override
         {
             const auto start = std::chrono::steady_clock::now();
@@ -119,15 +128,22 @@ namespace
             classify.clear();
             onlineCount.clear();
             information.clear();
+            quiet.clear();
+            declined.clear();
         }
 
-        /** Copies of the three series, in microseconds. */
-        void take (std::vector<double>& heartBeats, std::vector<double>& counts, std::vector<double>& infos)
+        /** Copies of the series, in microseconds: heartbeats handled in full
+            (classification, online count), information refreshes, heartbeats
+            taken quietly, and quiet takes declined (handled in full after). */
+        void take (std::vector<double>& heartBeats, std::vector<double>& counts, std::vector<double>& infos,
+                   std::vector<double>& quietTakes, std::vector<double>& declinedTakes)
         {
             const juce::ScopedLock sl (lock);
             heartBeats = classify;
             counts = onlineCount;
             infos = information;
+            quietTakes = quiet;
+            declinedTakes = declined;
         }
 
     private:
@@ -140,7 +156,7 @@ namespace
         }
 
         juce::CriticalSection lock;
-        std::vector<double> classify, onlineCount, information;
+        std::vector<double> classify, onlineCount, information, quiet, declined;
     };
 
     /** Counts the devices the views were told of. */
@@ -344,7 +360,7 @@ namespace
             return;
         }
 
-        std::vector<double> heartBeats, counts, infos;
+        std::vector<double> heartBeats, counts, infos, quietTakes, declinedTakes;
         double cpuShare = 0;
 
         for (auto _ : state)
@@ -364,7 +380,7 @@ namespace
             const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallBefore;
             cpuShare = (pelmorDevicesBenchmarkCPUSeconds() - cpuBefore) / wall.count();
             state.SetIterationTime (wall.count());
-            r.timed.take (heartBeats, counts, infos);
+            r.timed.take (heartBeats, counts, infos, quietTakes, declinedTakes);
             r.stop();
 
             if (! online)
@@ -379,7 +395,10 @@ namespace
         for (size_t i = 0; i < std::min (heartBeats.size(), counts.size()); ++i)
             perHeartBeat.push_back (heartBeats[i] + counts[i]);
 
-        state.counters["heartbeats"] = (double) heartBeats.size();
+        perHeartBeat.insert (perHeartBeat.end(), quietTakes.begin(), quietTakes.end());
+
+        state.counters["heartbeats"] = (double) (heartBeats.size() + quietTakes.size());
+        state.counters["quiet"] = (double) quietTakes.size();
         state.counters["classify_p99_us"] = pelmorDevicesPercentile (heartBeats, 99);
         state.counters["count_p99_us"] = pelmorDevicesPercentile (counts, 99);
         state.counters["p50_us"] = pelmorDevicesPercentile (perHeartBeat, 50);

@@ -157,6 +157,65 @@ TEST_F (XNetworkTest, PelmorUDPServerKeepsTheFramesOfTwoSendersApart)
                  || (b == bin ("\x1bRun /B:9\0\r") && a == bin ("\x1bHeartBeat /A:1\0\r")));
 }
 
+TEST_F (XNetworkTest, PelmorUDPServerOffersEveryFrameToItsTakerAndHandsOnOnlyWhatItLeaves)
+{
+    // Takes the frames that name "Take", on whichever thread offers them,
+    // and records every offer with the sender it saw.
+    struct XTaker : public XDatagramTaker
+    {
+        bool XtakeDatagramAtOnce (const unsigned char* data, unsigned int size, const juce::String& ip, int port) override
+        {
+            juce::String seenIP;
+            int seenPort = 0;
+            const bool visible = XUDPServer::XgetDatagramSender (seenIP, seenPort) && seenIP == ip && seenPort == port;
+            const std::string frame (reinterpret_cast<const char*> (data), size);
+            const bool onProcessor = juce::Thread::getCurrentThread() != nullptr
+                                     && juce::Thread::getCurrentThread()->getThreadName() == "UDP Processor Thread";
+            offers.add (data, size, visible && ! onProcessor ? port : -1);
+            return frame.find ("Take") != std::string::npos;
+        }
+
+        XReceivedMessages offers;
+    } taker;
+
+    XStartedUDPServer started;
+    started.server->XsetDatagramTaker (&taker);
+    XTestUDPPeer device;
+    auto& received = started.listener.received;
+
+    // One whole frame (the port's thread), then frames the receive loop
+    // cuts out: behind stray bytes, and two in one datagram.
+    sendText (device, bin ("\x1bHeartBeat /Take:1\0\r"));
+    ASSERT_TRUE (taker.offers.waitForCount (1));
+    sendText (device, bin ("\x1bHeartBeat /Leave:2\0\r"));
+    ASSERT_TRUE (received.waitForCount (1));
+    sendText (device, bin ("noise\x1bHeartBeat /Take:3\0\r"));
+    ASSERT_TRUE (taker.offers.waitForCount (3));
+    sendText (device, bin ("\x1bRun /Take:4\0\r\x1bRun /Leave:5\0\r"));
+    ASSERT_TRUE (received.waitForCount (2));
+    ASSERT_TRUE (taker.offers.waitForCount (5));
+
+    EXPECT_EQ (pelmorServersText (received.message (0)), bin ("\x1bHeartBeat /Leave:2\0\r"));
+    EXPECT_EQ (pelmorServersText (received.message (1)), bin ("\x1bRun /Leave:5\0\r"));
+    EXPECT_EQ (received.tag (1), device.port());
+
+    const std::string offered[] = { bin ("\x1bHeartBeat /Take:1\0\r"), bin ("\x1bHeartBeat /Leave:2\0\r"),
+                                    bin ("\x1bHeartBeat /Take:3\0\r"), bin ("\x1bRun /Take:4\0\r"), bin ("\x1bRun /Leave:5\0\r") };
+
+    for (int i = 0; i < 5; ++i)
+    {
+        EXPECT_EQ (pelmorServersText (taker.offers.message (i)), offered[i]) << i;
+        EXPECT_EQ (taker.offers.tag (i), device.port()) << "offer " << i << " on a processor or without its sender";
+    }
+
+    // Once the taker is replaced no offer reaches it: everything goes on.
+    started.server->XsetDatagramTaker (nullptr);
+    sendText (device, bin ("\x1bHeartBeat /Take:6\0\r"));
+    ASSERT_TRUE (received.waitForCount (3));
+    EXPECT_EQ (pelmorServersText (received.message (2)), bin ("\x1bHeartBeat /Take:6\0\r"));
+    EXPECT_EQ (taker.offers.count(), 5);
+}
+
 //==============================================================================
 TEST_F (XNetworkTest, PelmorProcessorAnswersEachFrameOfOneWriteInOrder)
 {

@@ -93,6 +93,27 @@ public:
 };
 
 //==============================================================================
+/**
+    Deals with the datagrams of a UDP server that need nothing but a quick look
+    on the thread that received them, so that they wake no processor thread.
+*/
+class XDatagramTaker
+{
+public:
+    virtual ~XDatagramTaker() = default;
+
+    /** One received message (for a framed server one whole frame) and its
+        sender, also visible to XUDPServer::XgetDatagramSender. Return true when
+        it is dealt with completely: it then reaches no processor and no server
+        listener. Return false, having changed nothing, to have it delivered as
+        usual. Called on the port's or the server's receiving thread, which
+        serves every other datagram of the port: it must never wait (no network
+        exchange, no message thread, no lock held for longer than a look-up). */
+    virtual bool XtakeDatagramAtOnce (const unsigned char* data, unsigned int size,
+                                      const juce::String& senderIP, int senderPort) = 0;
+};
+
+//==============================================================================
 /** Decides whether a well-framed datagram of a filtering server is dropped. */
 class XMessageFilterListener
 {

@@ -6,6 +6,7 @@
 
 #include <base/core/XLogger.h>
 
+#include <cstring>
 #include <map>
 #include <memory>
 
@@ -18,6 +19,21 @@ namespace
     {
         XPelmorFrameAssembler assembler { (juce::uint32) XUDPPelmorServer::C_bufferSize };
         juce::uint32 lastArrival = 0;
+    };
+}
+
+XUDPPelmorServer::XUDPPelmorServer (int portNumber, bool& ok)
+    : XUDPServer (portNumber, ok)
+{
+    isWholeMessage = [] (const unsigned char* data, int size)
+    {
+        return size >= 2 && size <= C_bufferSize && data[0] == 0x1B && data[size - 1] == 0x0D
+               && std::memchr (data, 0x0D, (size_t) size - 1) == nullptr;
+    };
+
+    recordMessage = [] (int onPort, const unsigned char* data, unsigned int size)
+    {
+        XPelmorFrameRules::Xcapture (C_serverName, onPort, XCAPTURE_RECEIVE, data, size);
     };
 }
 

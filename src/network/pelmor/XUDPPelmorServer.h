@@ -14,11 +14,15 @@
     the one before, and is joined. Frames are put together per sender, so the
     datagrams of many devices arriving at once never mix. Bytes before an ESC,
     and parts whose continuation came too late, are dropped silently.
+
+    A datagram that is one whole frame and nothing else (ESC first, its only CR
+    last), as a heartbeat is, is offered to the server's taker on the port's
+    own thread; only what the taker leaves goes through the receive loop.
 */
 class XUDPPelmorServer : public XUDPServer
 {
 public:
-    XUDPPelmorServer (int portNumber, bool& ok) : XUDPServer (portNumber, ok) {}
+    XUDPPelmorServer (int portNumber, bool& ok);
     ~XUDPPelmorServer() override;
 
     /** The capture name of received frames: "Pelmor_UDP". */

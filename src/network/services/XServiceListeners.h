@@ -70,6 +70,20 @@ public:
         requestInfo when its device information is wanted; all start false. */
     virtual void XDeviceHeartBeatReceived (juce::uint64 deviceId, bool& ignore, bool& isNew, bool& requestInfo) = 0;
 
+    /** A heartbeat that changes nothing shown: the device is known and
+        online with this status and wants no information refresh. When that
+        holds, take it as XDeviceHeartBeatReceived and XupdateDeviceOnlineCount
+        would (the device's heartbeat time and offline countdown move on) and
+        return true; otherwise change nothing and return false, and the
+        heartbeat comes through those in full. The service asks only its one
+        listener, on the thread that read the heartbeat, which serves every
+        other datagram of the port: this must not wait. */
+    virtual bool XDeviceHeartBeatQuiet (juce::uint64 deviceId, unsigned int status)
+    {
+        juce::ignoreUnused (deviceId, status);
+        return false;
+    }
+
     /** A device not known before, with what its heartbeat carried. */
     virtual void XNewDeviceHeartBeatReceived (juce::uint64 deviceId, const juce::String& model, const juce::String& ip,
                                               const juce::String& gateway, const juce::String& subnet, bool dhcp) = 0;

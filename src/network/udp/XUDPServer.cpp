@@ -10,6 +10,18 @@ namespace
     thread_local const juce::String* deliveringSenderIP = nullptr;
     thread_local int deliveringSenderPort = 0;
 
+    /** Makes a message's sender visible to XgetDatagramSender while it lives. */
+    struct XDeliveringSender
+    {
+        XDeliveringSender (const juce::String& ip, int port) noexcept
+        {
+            deliveringSenderIP = &ip;
+            deliveringSenderPort = port;
+        }
+
+        ~XDeliveringSender()  { deliveringSenderIP = nullptr; }
+    };
+
     juce::String quoted (unsigned int value)
     {
         return "\"" + juce::String (value) + "\"";
@@ -70,13 +82,10 @@ void XUDPProcessor::run()
 
                 if (pass.XisOpen())
                 {
-                    deliveringSenderIP = &senderIP;
-                    deliveringSenderPort = senderPort;
+                    const XDeliveringSender sender (senderIP, senderPort);
 
                     for (int i = listeners.size(); --i >= 0;)
                         listeners.getUnchecked (i)->XincomingUDPMessageHandler (buffer, size, &scratch);
-
-                    deliveringSenderIP = nullptr;
                 }
             }
 
@@ -141,6 +150,17 @@ XUDPServer::~XUDPServer()
 //==============================================================================
 void XUDPServer::xqueueDatagram (const void* data, int length, const juce::String& senderIP, int senderPort)
 {
+    const auto* bytes = static_cast<const unsigned char*> (data);
+    const bool offered = isWholeMessage != nullptr && length > 0 && isWholeMessage (bytes, length);
+
+    if (offered && xofferToTaker (bytes, (unsigned int) length, senderIP, senderPort))
+    {
+        if (recordMessage != nullptr)
+            recordMessage (port, bytes, (unsigned int) length);
+
+        return;
+    }
+
     {
         const juce::ScopedLock sl (queueLock);
 
@@ -150,7 +170,7 @@ void XUDPServer::xqueueDatagram (const void* data, int length, const juce::Strin
             return;
         }
 
-        queue.push_back ({ juce::MemoryBlock (data, (size_t) length), senderIP, senderPort });
+        queue.push_back ({ juce::MemoryBlock (data, (size_t) length), senderIP, senderPort, offered });
     }
 
     datagramWaiting.signal();
@@ -198,6 +218,7 @@ int XUDPServer::xreadDatagram (void* destination, int maxBytes, juce::String& se
 
     senderIP = next.senderIP;
     senderPort = next.senderPort;
+    lastReadOffered = next.offered;
     return length;
 }
 
@@ -216,6 +237,23 @@ void XUDPServer::xendReceiving()
 }
 
 //==============================================================================
+void XUDPServer::XsetDatagramTaker (XDatagramTaker* newTaker)
+{
+    const juce::ScopedLock tl (takerLock);
+    taker = newTaker;
+}
+
+bool XUDPServer::xofferToTaker (const unsigned char* data, unsigned int size, const juce::String& senderIP, int senderPort)
+{
+    const juce::ScopedLock tl (takerLock);
+
+    if (taker == nullptr || stopped)
+        return false;
+
+    const XDeliveringSender sender (senderIP, senderPort);
+    return taker->XtakeDatagramAtOnce (data, size, senderIP, senderPort);
+}
+
 void XUDPServer::xassignProcessor (XNetworkProtocol protocol, unsigned char* data, unsigned int size)
 {
     xassignProcessor (protocol, data, size, {}, 0);
@@ -224,6 +262,11 @@ void XUDPServer::xassignProcessor (XNetworkProtocol protocol, unsigned char* dat
 void XUDPServer::xassignProcessor (XNetworkProtocol protocol, unsigned char* data, unsigned int size,
                                    const juce::String& senderIP, int senderPort)
 {
+    // The taker already left a whole message the port's thread offered it;
+    // anything else it is offered once here.
+    if (! lastReadOffered && xofferToTaker (data, size, senderIP, senderPort))
+        return;
+
     for (int waitedMs = 0;;)
     {
         int poolSize = 0;
@@ -462,6 +505,12 @@ void XUDPServer::XstopServer()
 
         handedOver.swapWith (processors);
         stopped = true;
+    }
+
+    // A taker call already under way ends before this returns; later ones
+    // see the stop.
+    {
+        const juce::ScopedLock tl (takerLock);
     }
 
     datagramWaiting.signal();

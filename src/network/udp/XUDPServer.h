@@ -58,6 +58,7 @@ private:
     receive loop its subclass supplies ("UDP Server Thread :" and the port),
     and hands every accepted datagram to a pool of XUDPProcessor threads, which
     pass it on to the registered XServerListeners, the last registered first.
+    A datagram the XDatagramTaker deals with at once goes to no processor.
 
     The port is shared through XUDPPortTable with the clients that send from
     it, and with any other server of the same port (each gets every datagram).
@@ -94,6 +95,12 @@ public:
         reaches it once this returns. Not from inside its own handler while
         another processor may be calling it too. */
     void XremoveServerListener (XServerListener* listener);
+
+    /** Sets the one taker offered every message before the processors get
+        it (null: none). Once this returns, no call reaches the taker it
+        replaced; a call in progress is waited for. After XstopServer the
+        taker is offered nothing. */
+    void XsetDatagramTaker (XDatagramTaker* taker);
 
     void XaddMessageFilter (XMessageFilterListener* filter)     { messageFilters.addIfNotAlreadyThere (filter); }
     void XremoveMessageFilter (XMessageFilterListener* filter)  { messageFilters.removeFirstMatchingValue (filter); }
@@ -157,8 +164,15 @@ protected:
 
     bool xhasSocket() const noexcept  { return portHandle != nullptr; }
 
+    /** Offers a message to the taker, with its sender visible to
+        XgetDatagramSender meanwhile; true when the taker dealt with it.
+        Receiving threads. */
+    bool xofferToTaker (const unsigned char* data, unsigned int size, const juce::String& senderIP, int senderPort);
+
     /** Copies a datagram (size at least 1) into an idle or new processor and
-        wakes it; drops it when the pool is full. Receive thread. */
+        wakes it, unless the taker takes it first (a datagram the port's
+        thread offered is not offered again); drops it when the pool is full.
+        Receive thread. */
     void xassignProcessor (XNetworkProtocol protocol, unsigned char* data, unsigned int size);
     void xassignProcessor (XNetworkProtocol protocol, unsigned char* data, unsigned int size,
                            const juce::String& senderIP, int senderPort);
@@ -172,6 +186,18 @@ protected:
 
     /** The common send, with the class prefix of its log lines. */
     bool xsend (const char* prefix, juce::String& ip, int port, void* data, unsigned int size);
+
+    /** For a server whose receive loop joins frames from parts: true when a
+        datagram is one whole message by itself, which the port's thread then
+        offers the taker before queueing it for the receive loop, saving the
+        receive loop's wake-up (null: every datagram is queued). Set in the
+        constructor; a plain function, as the port's thread may call it while
+        derived servers are being made or destroyed. */
+    bool (*isWholeMessage) (const unsigned char* data, int size) = nullptr;
+
+    /** What the receive loop records of each message it reads (a capture),
+        done for a message the port's thread gave the taker; null: nothing. */
+    void (*recordMessage) (int port, const unsigned char* data, unsigned int size) = nullptr;
 
     const int port;
     std::atomic<bool> stopped { true };
@@ -205,6 +231,7 @@ private:
         juce::MemoryBlock bytes;
         juce::String senderIP;
         int senderPort = 0;
+        bool offered = false;   ///< the port's thread offered it to the taker already
     };
 
     XPortInlet inlet { *this };
@@ -214,10 +241,15 @@ private:
     std::shared_ptr<XCallGate> gate { XCallGate::Xcreate() };
     std::shared_ptr<juce::WaitableEvent> processorFreed { std::make_shared<juce::WaitableEvent>() };
 
+    /** Held while the taker is called, and to change it or stop. */
+    juce::CriticalSection takerLock;
+    XDatagramTaker* taker = nullptr;
+
     juce::CriticalSection queueLock;
     std::deque<XQueuedDatagram> queue;
     juce::WaitableEvent datagramWaiting;
     std::atomic<int> droppedCount { 0 };
+    bool lastReadOffered = false;   ///< receive thread: the datagram read last was offered already
 
     /** Ends the receive loop's wait when the thread is asked to end. A member,
         for the same reason as the inlet. */

@@ -173,6 +173,15 @@ void XDeviceProxy::XsetDeviceOnlineStatus (bool online)
         onlineCountdown = -1;
 }
 
+bool XDeviceProxy::XrenewOnlineCountdown()
+{
+    if (! XisOnline())
+        return false;
+
+    onlineCountdown = xfullCountdown();
+    return true;
+}
+
 void XDeviceProxy::XtimerCallback()
 {
     if (! XisOnline())

@@ -83,6 +83,12 @@ public:
         logged at DEBUG and written to the heartbeat monitor. */
     virtual void XsetDeviceOnlineStatus (bool online);
 
+    /** The sign of life of a device already online: refills the countdown
+        and answers true; false, changing nothing, when the device is
+        offline (the change to online goes through XsetDeviceOnlineStatus).
+        Any thread. */
+    bool XrenewOnlineCountdown();
+
     /** Stores new status flags and posts "e"; false without an identity or
         when the flags are unchanged. */
     virtual bool XsetDeviceIDStatusFlag (unsigned int flags);

@@ -193,11 +193,40 @@ void XPelmorDeviceProxyManager::XDeviceHeartBeatReceivedAt (juce::uint64 id, juc
 
     for (;;)
     {
-        refreshDue = lastRefresh == 0 || now - lastRefresh >= 10001;
+        refreshDue = lastRefresh == 0 || now - lastRefresh >= C_refreshIntervalMs;
 
         if (! refreshDue || proxy->lastRefreshTime.compare_exchange_weak (lastRefresh, now))
             break;
     }
+}
+
+bool XPelmorDeviceProxyManager::XDeviceHeartBeatQuiet (juce::uint64 id, unsigned int statusWord)
+{
+    return XDeviceHeartBeatQuietAt (id, XgetMonotonicMs(), statusWord);
+}
+
+bool XPelmorDeviceProxyManager::XDeviceHeartBeatQuietAt (juce::uint64 id, juce::int64 now, unsigned int statusWord)
+{
+    XPelmorDeviceProxyManagerUse use (*this, id);
+    auto* proxy = dynamic_cast<XOstrevinDeviceProxy*> (use.proxy);
+    const auto* identity = proxy != nullptr ? proxy->XgetDeviceID() : nullptr;
+
+    if (identity == nullptr || identity->deviceStatusFlag != statusWord)
+        return false;
+
+    const auto lastRefresh = proxy->lastRefreshTime.load();
+
+    if (lastRefresh == 0 || now - lastRefresh >= C_refreshIntervalMs)
+        return false;
+
+    // The countdown before the time: a device found offline leaves both
+    // untouched for the full handling, which brings it online.
+    if (! proxy->XrenewOnlineCountdown())
+        return false;
+
+    // A repeat within the window is passed over, as the full handling would.
+    xacceptHeartBeatAt (id, now);
+    return true;
 }
 
 void XPelmorDeviceProxyManager::XNewDeviceHeartBeatReceived (juce::uint64 id, const juce::String& model, const juce::String& ip,

@@ -44,6 +44,7 @@ public:
     //==============================================================================
     /** @name Service events (service threads) */
     void XDeviceHeartBeatReceived (juce::uint64 id, bool& tooSoon, bool& unknownDevice, bool& refreshDue) override;
+    bool XDeviceHeartBeatQuiet (juce::uint64 id, unsigned int statusWord) override;
     void XNewDeviceHeartBeatReceived (juce::uint64 id, const juce::String& model, const juce::String& ip,
                                       const juce::String& gateway, const juce::String& subnetMask, bool dhcp) override;
     void XUpdateDeviceIPConfigAfterFailed (juce::uint64 id, const juce::String& ip, const juce::String& gateway,
@@ -68,8 +69,15 @@ public:
         the limit is reached). Other proxies, or none: at once. */
     void XDeviceCheckDSPAllowUpdate (juce::uint64 id) override;
 
+    /** A known device's information is asked for again with the first
+        heartbeat this long (ms) after the last request. */
+    static constexpr juce::int64 C_refreshIntervalMs = 10001;
+
     /** The heartbeat classification at a given monotonic time in ms. */
     void XDeviceHeartBeatReceivedAt (juce::uint64 id, juce::int64 nowMs, bool& tooSoon, bool& unknownDevice, bool& refreshDue);
+
+    /** The quiet heartbeat at a given monotonic time in ms. */
+    bool XDeviceHeartBeatQuietAt (juce::uint64 id, juce::int64 nowMs, unsigned int statusWord);
 
     /** The UDP test reply at a given wall-clock time in ms since 1970. */
     void XDeviceUDPTestResultReceivedAt (juce::uint64 id, juce::int64 nowMs);

@@ -201,6 +201,73 @@ TEST_F (XPelmorProxyTest, HeartBeatWindowsAndRefreshFollowTheMonotonicClock)
     EXPECT_FALSE (tooSoon);   // 6 s older
 }
 
+TEST_F (XPelmorProxyTest, AQuietHeartBeatIsTakenOnlyWhenItChangesNothingAndKeepsTheDeviceOnline)
+{
+    auto* manager = XPelmorDeviceProxyManager::XgetInstance();
+    constexpr juce::uint64 id = 112394521950;
+    bool tooSoon = false, unknown = false, refresh = false;
+    XScopedSettings settings;
+    XSystemSetting::XgetSettings().offlineTolerance = 3;
+
+    EXPECT_FALSE (manager->XDeviceHeartBeatQuietAt (id, 100000, 0)) << "an unknown device";
+
+    manager->XNewDeviceHeartBeatReceived (id, "PELMOR_BRASK", "198.18.0.10", "198.18.0.1", "255.255.255.0", false);
+    auto* proxy = manager->XgetPelmorDeviceProxy (id);
+    ASSERT_NE (proxy, nullptr);
+    EXPECT_FALSE (manager->XDeviceHeartBeatQuietAt (id, 100000, 0)) << "an offline device";
+
+    // Declined takes changed nothing: the full handling still finds the
+    // heartbeat in time and the refresh due.
+    manager->XDeviceHeartBeatReceivedAt (id, 100000, tooSoon, unknown, refresh);
+    EXPECT_FALSE (tooSoon);
+    EXPECT_TRUE (refresh);
+    manager->XupdateDeviceOnlineCount (id, 4);
+    ASSERT_TRUE (proxy->XisDeviceOnline());
+
+    // Taken only when the device is online with the same status and wants no refresh.
+    const struct { juce::int64 at; unsigned int status; bool taken; } beats[] = {
+        { 101000, 5, false },    // another status: the full handling shows it
+        { 101000, 4, true },
+        { 101050, 4, true },     // a repeat within the window, passed over
+        { 102000, 4, true },
+        { 110001, 4, false },    // the refresh is due
+    };
+
+    for (const auto& beat : beats)
+    {
+        proxy->XtimerCallback();
+        proxy->XtimerCallback();
+        ASSERT_EQ (proxy->XgetOnlineCountdown(), 1) << beat.at;
+        EXPECT_EQ (manager->XDeviceHeartBeatQuietAt (id, beat.at, beat.status), beat.taken) << beat.at;
+        EXPECT_EQ (proxy->XgetOnlineCountdown(), beat.taken ? 3 : 1) << "a quiet heartbeat refills the countdown, a declined one leaves it; " << beat.at;
+        EXPECT_EQ (proxy->XgetDeviceID()->deviceStatusFlag, 4u);
+
+        if (! beat.taken)
+            manager->XupdateDeviceOnlineCount (id, 4);
+    }
+
+    // A taken heartbeat moves the window as the full handling would.
+    manager->XDeviceHeartBeatReceivedAt (id, 102099, tooSoon, unknown, refresh);
+    EXPECT_TRUE (tooSoon);
+    manager->XDeviceHeartBeatReceivedAt (id, 110001, tooSoon, unknown, refresh);
+    EXPECT_FALSE (tooSoon);
+    EXPECT_TRUE (refresh);
+
+    // Silence: offline at the fourth tick after the last heartbeat, quiet or not.
+    EXPECT_TRUE (manager->XDeviceHeartBeatQuietAt (id, 111001, 4));
+
+    for (int tick = 1; tick <= 3; ++tick)
+    {
+        proxy->XtimerCallback();
+        EXPECT_TRUE (proxy->XisDeviceOnline()) << tick;
+    }
+
+    proxy->XtimerCallback();
+    EXPECT_FALSE (proxy->XisDeviceOnline());
+    EXPECT_FALSE (manager->XDeviceHeartBeatQuietAt (id, 112001, 4)) << "coming back online is no quiet heartbeat";
+    EXPECT_FALSE (proxy->XisDeviceOnline());
+}
+
 TEST_F (XPelmorProxyTest, HeartBeatsHandledAtOnceAreAcceptedOnceAndSurviveRemovals)
 {
     // The service hands every datagram to a thread of its own: copies of one

@@ -156,3 +156,34 @@ TEST_F (XPelmorDeviceProxyRigTest, ResetOfASilentDeviceIsBroadcastAndAStoppedDev
     ASSERT_NE (device, nullptr);
     EXPECT_TRUE (XpumpMessagesUntil ([&] { return ! device->XisDeviceOnline(); }));
 }
+
+TEST_F (XPelmorDeviceProxyRigTest, EveryHeartBeatKeepsAnOnlineDeviceAliveAndANewStatusShowsAtTheNextOne)
+{
+    auto* proxy = device0();
+    ASSERT_NE (proxy, nullptr);
+
+    // Without the message loop the network tick stands still, so only the
+    // hand-driven tick runs the countdown down and only heartbeats, taken
+    // where they were read, fill it again.
+    auto heardWithoutTicks = [] (const std::function<bool()>& condition)
+    {
+        for (int waited = 0; waited < 10000 && ! condition(); waited += 10)
+            juce::Thread::sleep (10);
+
+        return condition();
+    };
+
+    for (int round = 0; round < 3; ++round)
+    {
+        proxy->XtimerCallback();
+        proxy->XtimerCallback();
+        EXPECT_TRUE (heardWithoutTicks ([&] { return proxy->XgetOnlineCountdown() == 3; })) << "round " << round;
+        EXPECT_TRUE (proxy->XisDeviceOnline());
+    }
+
+    const auto before = proxy->XgetDeviceID()->deviceStatusFlag;
+    devsim.pelmor ("knob 0 status " + std::to_string (before ^ 0x2u));
+    EXPECT_TRUE (XpumpMessagesUntil ([&] { return proxy->XgetDeviceID()->deviceStatusFlag == (before ^ 0x2u); }));
+    devsim.pelmor ("knob 0 status " + std::to_string (before));
+    EXPECT_TRUE (XpumpMessagesUntil ([&] { return proxy->XgetDeviceID()->deviceStatusFlag == before; }));
+}

@@ -67,11 +67,32 @@ function XfindElements(entry, required, optional)
     entirely, which keeps pages of hundreds of objects cheap to update. */
 function XsetVisible(element, visible)
 {
-    if (element)
+    if (element && element.XshownVisible !== visible)
     {
+        element.XshownVisible = visible;
         element.style.visibility = visible ? "visible" : "hidden";
         element.style.display = visible ? "block" : "none";
     }
+}
+
+/** Sets one style property only when it changes: a page of hundreds of
+    objects is restyled and repainted for every write, even of the same value. */
+function XsetStyle(element, property, value)
+{
+    var cache = element.XshownStyle || (element.XshownStyle = {});
+
+    if (cache[property] !== value)
+    {
+        cache[property] = value;
+        element.style[property] = value;
+    }
+}
+
+/** Sets a text field's value only when it changes. */
+function XsetFieldText(field, text)
+{
+    if (field.value !== text)
+        field.value = text;
 }
 
 /** Places the outer element and gives it the entry's colours; its 1 px border
@@ -463,8 +484,59 @@ function XrequestGet(url, done, ended)
 
 //==============================================================================
 // Receiving.
+/** The events the box sends are lines of empty elements with plain quoted
+    attributes: read without building a document, which costs a page far more
+    than the values it carries. Anything else (an entity, text, nesting) gives
+    null and goes to the XML parser. The result answers getElementsByTagName
+    and getAttribute as a document would. */
+function XreadPlainElements(text)
+{
+    var body = String(text).replace(/<\?xml[^>]*\?>/g, "");
+    var element = /<([A-Za-z_][\w.-]*)((?:\s+[A-Za-z_][\w.-]*\s*=\s*"[^"<&\t\n\r]*")*)\s*\/>/g;
+    var attribute = /([A-Za-z_][\w.-]*)\s*=\s*"([^"]*)"/g;
+    var elements = [];
+    var end = 0;
+    var m;
+
+    while ((m = element.exec(body)) !== null)
+    {
+        if (body.substring(end, m.index).trim() !== "")
+            return null;
+
+        var attributes = {};
+        var a;
+        attribute.lastIndex = 0;
+
+        while ((a = attribute.exec(m[2])) !== null)
+        {
+            // The XML parser refuses a repeated attribute; so does this.
+            if (attributes.hasOwnProperty(a[1]))
+                return null;
+
+            attributes[a[1]] = a[2];
+        }
+
+        elements.push({ tagName: m[1], attributes: attributes,
+                        getAttribute: function (name) { return this.attributes.hasOwnProperty(name) ? this.attributes[name] : null; } });
+        end = element.lastIndex;
+    }
+
+    if (body.substring(end).trim() !== "")
+        return null;
+
+    return { getElementsByTagName: function (name)
+    {
+        return elements.filter(function (e) { return e.tagName === name; });
+    } };
+}
+
 function XparseXml(text)
 {
+    var plain = XreadPlainElements(text);
+
+    if (plain !== null)
+        return plain;
+
     if (typeof DOMParser === "undefined")
     {
         XalertOnce("xml", "XBaseCore->XprocessServerEvent: Browser does not support XML parsing. Cannot process server side event!");

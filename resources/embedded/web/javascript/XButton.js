@@ -38,7 +38,10 @@ function XbuttonInit(entry)
 
     var setLabel = function (text)
     {
-        parts.Name.textContent = text === undefined ? "" : String(text);
+        var shown = text === undefined ? "" : String(text);
+
+        if (parts.Name.textContent !== shown)
+            parts.Name.textContent = shown;
     };
 
     setLabel(entry.objLabel);
@@ -62,12 +65,12 @@ function XbuttonInit(entry)
             XsetVisible(parts.OffMask, kind === "ToggleButton" && !on);
 
             if (coloured)
-                parts.Obj.style.backgroundColor = on ? entry.objColor : entry.objOffColor;
+                XsetStyle(parts.Obj, "backgroundColor", on ? entry.objColor : entry.objOffColor);
 
             if (image)
             {
                 var face = on ? entry.onImage : entry.image;
-                parts.Obj.style.backgroundImage = face ? XbuttonImageUrl(face) : "none";
+                XsetStyle(parts.Obj, "backgroundImage", face ? XbuttonImageUrl(face) : "none");
             }
         }
         else

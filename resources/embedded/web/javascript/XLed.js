@@ -34,7 +34,7 @@ function XledInit(entry)
         if (textBox)
         {
             if (parts.Value)
-                parts.Value.value = XdisplayText(entry, value);
+                XsetFieldText(parts.Value, XdisplayText(entry, value));
             return;
         }
 

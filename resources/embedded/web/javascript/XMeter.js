@@ -46,25 +46,22 @@ function XmeterInit(entry)
 
     var place = function (element, fraction, thickness)
     {
-        var s = element.style;
-
         if (vertical)
         {
             var tall = thickness === undefined ? Math.round(fraction * bar.height) : thickness;
-            s.left = bar.left + "px";
-            s.width = bar.width + "px";
-            s.height = tall + "px";
-            s.top = Math.round(bar.top + bar.height - fraction * bar.height - (thickness === undefined ? 0 : thickness / 2)) + "px";
-            if (thickness === undefined)
-                s.top = (bar.top + bar.height - tall) + "px";
+            XsetStyle(element, "left", bar.left + "px");
+            XsetStyle(element, "width", bar.width + "px");
+            XsetStyle(element, "height", tall + "px");
+            XsetStyle(element, "top", (thickness === undefined ? bar.top + bar.height - tall
+                                                         : Math.round(bar.top + bar.height - fraction * bar.height - thickness / 2)) + "px");
         }
         else
         {
             var wide = thickness === undefined ? Math.round(fraction * bar.width) : thickness;
-            s.top = bar.top + "px";
-            s.height = bar.height + "px";
-            s.width = wide + "px";
-            s.left = Math.round(bar.left + (thickness === undefined ? 0 : fraction * bar.width - thickness / 2)) + "px";
+            XsetStyle(element, "top", bar.top + "px");
+            XsetStyle(element, "height", bar.height + "px");
+            XsetStyle(element, "width", wide + "px");
+            XsetStyle(element, "left", Math.round(bar.left + (thickness === undefined ? 0 : fraction * bar.width - thickness / 2)) + "px");
         }
     };
 
@@ -84,7 +81,7 @@ function XmeterInit(entry)
     entry.display = function (value)
     {
         place(parts.Scale, lit(value));
-        parts.Value.value = XdisplayText(entry, value);
+        XsetFieldText(parts.Value, XdisplayText(entry, value));
 
         if (peak && entry.peakValue !== null)
         {

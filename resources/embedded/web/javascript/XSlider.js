@@ -53,17 +53,17 @@ function XsliderInit(entry)
 
         if (vertical)
         {
-            parts.Thumb.style.left = Math.round(w / 2 - thumb / 2) + "px";
-            parts.Thumb.style.top = Math.round(start + (1 - f) * length - thumb / 2) + "px";
+            XsetStyle(parts.Thumb, "left", Math.round(w / 2 - thumb / 2) + "px");
+            XsetStyle(parts.Thumb, "top", Math.round(start + (1 - f) * length - thumb / 2) + "px");
         }
         else
         {
-            parts.Thumb.style.top = Math.round((h - holder) / 2 - thumb / 2) + "px";
-            parts.Thumb.style.left = Math.round(start + f * length - thumb / 2) + "px";
+            XsetStyle(parts.Thumb, "top", Math.round((h - holder) / 2 - thumb / 2) + "px");
+            XsetStyle(parts.Thumb, "left", Math.round(start + f * length - thumb / 2) + "px");
         }
 
         if (document.activeElement !== parts.Value)
-            parts.Value.value = XdisplayText(entry, value);
+            XsetFieldText(parts.Value, XdisplayText(entry, value));
     };
 
     var fractionAt = function (e)

@@ -59,7 +59,7 @@ function XtextDialInit(entry)
     var showText = function (value)
     {
         if (document.activeElement !== parts.Value)
-            parts.Value.value = XdisplayText(entry, value);
+            XsetFieldText(parts.Value, XdisplayText(entry, value));
     };
 
     if (parts.RotateThumb)
@@ -165,28 +165,27 @@ function XtextDialInit(entry)
 
         if (parts.RotateThumb)
         {
-            var angle = "rotate(" + (135 + 270 * f) + "deg)";
-            parts.RotateThumb.style.transform = angle;
+            XsetStyle(parts.RotateThumb, "transform", "rotate(" + (135 + 270 * f) + "deg)");
         }
 
         if (parts.Indicator)
         {
-            var is = parts.Indicator.style;
+            var ind = parts.Indicator;
 
             if (kind === "CompactDial")
             {
-                is.left = "4px";
-                is.top = "4px";
-                is.height = Math.max(4, body - 8) + "px";
-                is.width = Math.round(f * Math.max(4, w - 8)) + "px";
+                XsetStyle(ind, "left", "4px");
+                XsetStyle(ind, "top", "4px");
+                XsetStyle(ind, "height", Math.max(4, body - 8) + "px");
+                XsetStyle(ind, "width", Math.round(f * Math.max(4, w - 8)) + "px");
             }
             else
             {
                 var full = Math.max(4, body - 8);
-                is.left = "4px";
-                is.width = Math.max(4, w - 8) + "px";
-                is.height = Math.max(2, Math.round(f * full)) + "px";
-                is.top = Math.round(4 + full - Math.max(2, Math.round(f * full))) + "px";
+                XsetStyle(ind, "left", "4px");
+                XsetStyle(ind, "width", Math.max(4, w - 8) + "px");
+                XsetStyle(ind, "height", Math.max(2, Math.round(f * full)) + "px");
+                XsetStyle(ind, "top", Math.round(4 + full - Math.max(2, Math.round(f * full))) + "px");
             }
         }
 

@@ -125,6 +125,7 @@ bool XPelmorService::XstartService()
     if (bound)
     {
         udpServer->XaddServerListener (this);
+        udpServer->XsetDatagramTaker (this);
         udpServer->startThread();
     }
     else
@@ -180,6 +181,7 @@ void XPelmorService::XstopService()
     if (udpServer != nullptr)
     {
         udpServer->XstopServer();
+        udpServer->XsetDatagramTaker (nullptr);
         udpServer->XremoveServerListener (this);
     }
 

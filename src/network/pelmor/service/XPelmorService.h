@@ -60,7 +60,8 @@ class XUDPPelmorServer;
 class XPelmorService : public juce::Thread,
                        public XServerListener,
                        public XPelmorProtocolListener,
-                       public XMessageFilterListener
+                       public XMessageFilterListener,
+                       public XDatagramTaker
 {
 public:
     /** The process's service, made on first use, living until the end. */
@@ -215,6 +216,13 @@ public:
     void XpelmorMessageHandler (juce::uint64 deviceId, juce::String& ip, int port,
                                 juce::MemoryBlock& frame, unsigned int length) override;
     void XcheckMessageFilter (XNetworkProtocol, void*, unsigned int, bool*) override {}
+
+    /** Takes a heartbeat that changes nothing (see
+        XPelmorDeviceServiceListener::XDeviceHeartBeatQuiet) where it was read,
+        and one that is not meant for this application; leaves every other
+        frame to the processors. */
+    bool XtakeDatagramAtOnce (const unsigned char* data, unsigned int size,
+                              const juce::String& senderIP, int senderPort) override;
 
     /** Ensures the update connection of a device: opens it with the start-up
         subscriptions of the DSP listeners, or a bare keep-alive when there

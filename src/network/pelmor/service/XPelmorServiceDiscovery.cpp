@@ -76,6 +76,42 @@ void XPelmorService::XudpMessageHandler (juce::MemoryBlock& block, unsigned int 
     }
 }
 
+bool XPelmorService::XtakeDatagramAtOnce (const unsigned char* bytes, unsigned int length, const juce::String& senderIP, int)
+{
+    if (XPelmorMessage::XobtainValidateCommandID (bytes, length) != PELMOR_COMMAND_HEART_BEAT)
+        return false;
+
+    // With several listeners one could take the heartbeat quietly and the
+    // next not; the full handling would then find the first one's time
+    // already moved on and drop the heartbeat for all of them.
+    const auto devices = deviceListeners.XgetListeners();
+
+    if (devices.size() != 1)
+        return false;
+
+    // What the full handling logs (a frame that does not read, a heartbeat
+    // from another address than its own) is left to it.
+    auto message = XPelmorFrameRules::XmakeMessageFor (PELMOR_COMMAND_HEART_BEAT);
+
+    if (! message->XinterpretMessageBuffer (bytes, length))
+        return false;
+
+    XPelmorHeartBeat beat;
+
+    if (XPelmorHeartBeat::Xread (*message, xgetLocalMac(), beat) != XPelmorHeartBeat::XACCEPTED)
+        return true;
+
+    if (senderIP != beat.ip)
+        return false;
+
+    xupdateGroupDeviceOnlineStatus (beat.deviceID, beat.ip);
+
+    if (deviceFilterEnabled && ! deviceFilter.contains (beat.deviceID))
+        return true;
+
+    return devices.getFirst()->XDeviceHeartBeatQuiet (beat.deviceID, beat.status);
+}
+
 void XPelmorService::xhandleHeartBeatMessage (XPelmorMessage& message)
 {
     XPelmorHeartBeat beat;

@@ -1,5 +1,6 @@
 // The runtime's value arithmetic, run in Node on the embedded XBaseCore.js:
-// decimals shown, display texts, typed texts and device ids.
+// decimals shown, display texts, typed texts and device ids, and the reading
+// of events without the XML parser.
 // Usage: node WebRuntimeValues.mjs PATH/XBaseCore.js ; exits 0 when all pass.
 import fs from "node:fs";
 import vm from "node:vm";
@@ -62,6 +63,35 @@ for (const [expression, expected] of ids) {
     const value = run(expression);
     if (value !== expected) { failed++; console.log(`FAIL ${expression}: ${value}, expected ${expected}`); }
 }
+
+// Events read without the XML parser: [data, the DSP and HEARTBEAT elements
+// as "TAG k=v ...", or null for data left to the XML parser].
+const dsp = '<DSP DEV="0x0012345678AB" NAME="Gain" MT="0" MOD="9" CH="0" AUX="0" PARAM="1" V="-45"/>';
+const events = [
+    [dsp, ["DSP DEV=0x0012345678AB NAME=Gain MT=0 MOD=9 CH=0 AUX=0 PARAM=1 V=-45"]],
+    ['<?xml version="1.0"?>\n<HEARTBEAT DEV="0x0012345678AB"/>\n' + dsp + "\n", ["HEARTBEAT DEV=0x0012345678AB", "DSP DEV=0x0012345678AB NAME=Gain MT=0 MOD=9 CH=0 AUX=0 PARAM=1 V=-45"]],
+    ['<DSP NAME = "Main Room (2)" V="" />', ["DSP NAME=Main Room (2) V="]],
+    ["", []],
+    ['<DSP NAME="A &amp; B" V="1"/>', null],        // an entity
+    ['<DSP NAME="A\tB" V="1"/>', null],            // white space the XML parser normalises
+    ['<DSP V="1" V="2"/>', null],                   // a repeated attribute
+    ['<DSP V="1"></DSP>', null],                    // not empty
+    ['<KAVREL><DSP V="1"/></KAVREL>', null],        // nested
+    ['<DSP V="1"/> stray', null],
+    ['<DSP V=1/>', null],
+    ['<ERROR/>', []],
+];
+
+for (const [data, expected] of events) {
+    const doc = context.XreadPlainElements(data);
+    const shown = doc === null ? null
+                : [...doc.getElementsByTagName("HEARTBEAT"), ...doc.getElementsByTagName("DSP")]
+                      .map((e) => [e.tagName, ...Object.keys(e.attributes).map((k) => k + "=" + e.getAttribute(k))].join(" "));
+    if (JSON.stringify(shown) !== JSON.stringify(expected)) { failed++; console.log(`FAIL event ${JSON.stringify(data)}: ${JSON.stringify(shown)}`); }
+}
+
+if (context.XreadPlainElements("<ERROR/>").getElementsByTagName("ERROR").length !== 1) { failed++; console.log("FAIL an ERROR element is found"); }
+if (context.XreadPlainElements(dsp).getElementsByTagName("DSP")[0].getAttribute("AUXX") !== null) { failed++; console.log("FAIL a missing attribute is not null"); }
 
 console.log(failed === 0 ? "all value cases pass" : failed + " value cases fail");
 process.exit(failed === 0 ? 0 : 1);
