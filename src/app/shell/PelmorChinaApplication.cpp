@@ -1,5 +1,7 @@
 #include "PelmorChinaApplication.h"
 
+#include <gui/text/XTextTables.h>
+
 PelmorChinaApplication::PelmorChinaApplication()
 {
     environment.interfaces = &interfaces;
@@ -25,6 +27,9 @@ PelmorChinaApplication::PelmorChinaApplication()
 PelmorChinaApplication::~PelmorChinaApplication()
 {
     mainWindow.reset();
+
+    if (textTables.joinable())
+        textTables.join();
 }
 
 void PelmorChinaApplication::initialise (const juce::String& commandLine)
@@ -35,6 +40,10 @@ void PelmorChinaApplication::initialise (const juce::String& commandLine)
 
     if (arguments.size() == 1 && ! arguments[0].unquoted().startsWithChar ('-'))
         environment.startProjectFile = arguments[0].unquoted();
+
+    // Thousands of texts are converted before the first is needed, which is
+    // after the window is on screen; a lookup meanwhile waits for its table.
+    textTables = std::thread ([] { XTextTables::XbuildTables(); });
 
     mainWindow = XcreateConsoleApplication (environment);
 
@@ -70,6 +79,9 @@ void PelmorChinaApplication::xwriteSnapshotAndQuit (const juce::File& target)
 
 void PelmorChinaApplication::shutdown()
 {
+    if (textTables.joinable())
+        textTables.join();
+
     mainWindow.reset();
     XreleaseConsoleSingletons();
 }

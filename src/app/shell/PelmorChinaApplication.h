@@ -4,6 +4,8 @@
 #include "XHelpDocumentOpener.h"
 #include <app/network/XNetworkInterfaceProvider.h>
 
+#include <thread>
+
 //==============================================================================
 /**
     The application object: builds the main window at start and deletes it at
@@ -32,4 +34,5 @@ private:
     XSystemNetworkInterfaceProvider interfaces;
     XDesktopHelpDocumentOpener helpOpener;
     XConsoleEnvironment environment;
+    std::thread textTables;     ///< converts the text tables while the window comes up
 };

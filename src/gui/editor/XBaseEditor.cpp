@@ -605,11 +605,14 @@ void XBaseEditor::XguiComponentPasteRequestHandler()
 }
 
 //==============================================================================
-bool XBaseEditor::XgetBackdropKey (XKey& key) const
+bool XBaseEditor::xpaintsOnlyBackdropWithin (juce::Rectangle<int>) const
 {
-    // Only XSelectableDisplay::paint is known to draw nothing but the
-    // backdrop; a subclass with a paint of its own may draw anything there.
-    if (snapshot || typeid (*this) != typeid (XBaseEditor))
+    return typeid (*this) == typeid (XBaseEditor);
+}
+
+bool XBaseEditor::XgetBackdropKey (XKey& key, juce::Rectangle<int> area) const
+{
+    if (snapshot || ! xpaintsOnlyBackdropWithin (area))
         return false;
 
     const auto& tile = opaqueBackground ? XGUIConstant::C_editorTileBlackImageData : XGUIConstant::C_editorTileImageData;
@@ -622,5 +625,5 @@ bool XBaseEditor::XgetBackdropKey (XKey& key) const
 
 void XBaseEditor::XpaintBackdrop (juce::Graphics& g)
 {
-    XSelectableDisplay::paint (g);
+    xpaintBackdrop (g);
 }

@@ -59,8 +59,8 @@ public:
     void XinstantiateContainerGUIComponent() override;
 
     /** The tiled or coloured background under the blocks; no key while
-        rendering a snapshot or for a subclass that paints more. */
-    bool XgetBackdropKey (XKey& key) const override;
+        rendering a snapshot or where the editor's paint draws more. */
+    bool XgetBackdropKey (XKey& key, juce::Rectangle<int> area) const override;
     void XpaintBackdrop (juce::Graphics& g) override;
     void XsetSupportDragAndDrop (bool on) override;
     bool XprepareDisplayPopup (juce::PopupMenu* menu) override;
@@ -126,6 +126,12 @@ public:
     int moveWidth = 0, moveHeight = 0;              ///< the container's size at move start
     int moveState = 0;                              ///< 0 idle, 1 started, 2 a step applied
 
+protected:
+    /** Whether this editor's paint draws nothing but the backdrop within
+        area (a block's bounds). Only XBaseEditor's own paint is known here:
+        a subclass that adds nothing to its base's paint says so by answering
+        for itself, so that one which adds a paint later is not mistaken for it. */
+    virtual bool xpaintsOnlyBackdropWithin (juce::Rectangle<int> area) const;
 
 private:
     void xapplyStep (int dx, int dy, int dw, int dh);

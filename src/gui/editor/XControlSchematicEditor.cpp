@@ -147,3 +147,8 @@ void XControlSchematicEditor::xdropWidget (XBaseObject* twin, juce::Point<int> a
 
     xplace (object, at);
 }
+
+bool XControlSchematicEditor::xpaintsOnlyBackdropWithin (juce::Rectangle<int> area) const
+{
+    return typeid (*this) == typeid (XControlSchematicEditor) && xisClearOfTitleBlock (area);
+}

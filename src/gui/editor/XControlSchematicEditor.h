@@ -22,6 +22,10 @@ public:
     bool isInterestedInDragSource (const SourceDetails& details) override;
     void itemDropped (const SourceDetails& details) override;
 
+protected:
+    /** Adds nothing to the document editor's paint. */
+    bool xpaintsOnlyBackdropWithin (juce::Rectangle<int> area) const override;
+
 private:
     void xplace (XSizableComponent* object, juce::Point<int> at);
     void xdropWidget (XBaseObject* twin, juce::Point<int> at);

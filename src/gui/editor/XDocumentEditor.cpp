@@ -27,6 +27,17 @@ juce::Rectangle<int> XDocumentEditor::XgetTitleBlockArea (int w, int h)
     return { w - C_titleBlockWidth, h - C_titleBlockHeight, C_titleBlockWidth, C_titleBlockHeight };
 }
 
+bool XDocumentEditor::xisClearOfTitleBlock (juce::Rectangle<int> area) const
+{
+    // The block's strokes stay inside it; a pixel's margin covers rounding.
+    return ! titleBlockShown || ! XgetTitleBlockArea (getWidth(), getHeight()).expanded (1).intersects (area);
+}
+
+bool XDocumentEditor::xpaintsOnlyBackdropWithin (juce::Rectangle<int> area) const
+{
+    return typeid (*this) == typeid (XDocumentEditor) && xisClearOfTitleBlock (area);
+}
+
 void XDocumentEditor::XguiComponentEndMoveResizeRequestHandler()
 {
     XBaseEditor::XguiComponentEndMoveResizeRequestHandler();

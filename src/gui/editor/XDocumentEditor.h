@@ -46,6 +46,13 @@ public:
 
     bool titleBlockShown = false;
 
+protected:
+    /** Everywhere clear of the shown title block. */
+    bool xpaintsOnlyBackdropWithin (juce::Rectangle<int> area) const override;
+
+    /** Whether area stays clear of the title block, or none is shown. */
+    bool xisClearOfTitleBlock (juce::Rectangle<int> area) const;
+
 private:
     JUCE_DECLARE_NON_COPYABLE (XDocumentEditor)
 };

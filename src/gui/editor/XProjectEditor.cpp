@@ -172,3 +172,8 @@ bool XProjectEditor::XprojectActivatePreset (XBaseObject* project, bool activate
 
     return all;
 }
+
+bool XProjectEditor::xpaintsOnlyBackdropWithin (juce::Rectangle<int> area) const
+{
+    return typeid (*this) == typeid (XProjectEditor) && xisClearOfTitleBlock (area);
+}

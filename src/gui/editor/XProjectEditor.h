@@ -30,6 +30,10 @@ public:
     static constexpr int C_cardDialogID = 2;
     static constexpr int C_templateDialogID = 3;
 
+protected:
+    /** Adds nothing to the document editor's paint. */
+    bool xpaintsOnlyBackdropWithin (juce::Rectangle<int> area) const override;
+
 private:
     JUCE_DECLARE_NON_COPYABLE (XProjectEditor)
 };

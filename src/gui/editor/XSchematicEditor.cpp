@@ -377,3 +377,8 @@ void XSchematicEditor::XguiComponentDeleteRequestHandler()
 
     XDocumentEditor::XguiComponentDeleteRequestHandler();
 }
+
+bool XSchematicEditor::xpaintsOnlyBackdropWithin (juce::Rectangle<int> area) const
+{
+    return typeid (*this) == typeid (XSchematicEditor) && xisClearOfTitleBlock (area);
+}

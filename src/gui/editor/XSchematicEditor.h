@@ -57,6 +57,10 @@ public:
     juce::String deviceModelName;
     juce::String processorModelName;
 
+protected:
+    /** Adds nothing to the document editor's paint. */
+    bool xpaintsOnlyBackdropWithin (juce::Rectangle<int> area) const override;
+
 private:
     /** The checks of one module; false (a box shown) when it is refused. */
     bool xcheckModule (XDSPModuleComponent& module, XSchematicContainer& schematic);

@@ -590,6 +590,17 @@ void XSelectableDisplay::XremoveDisplayListener (XSelectableDisplayListener* lis
 //==============================================================================
 void XSelectableDisplay::paint (juce::Graphics& g)
 {
+    XBlockImageCache::XbeginCanvasPass (*this);
+    xpaintBackdrop (g);
+}
+
+void XSelectableDisplay::paintOverChildren (juce::Graphics&)
+{
+    XBlockImageCache::XendCanvasPass();
+}
+
+void XSelectableDisplay::xpaintBackdrop (juce::Graphics& g)
+{
     if (dragAndDropActive && operatingMode == XGUI_MODE_EDIT && ! snapshot)
     {
         const auto& tile = opaqueBackground ? XGUIConstant::C_editorTileBlackImageData : XGUIConstant::C_editorTileImageData;

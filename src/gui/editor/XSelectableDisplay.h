@@ -152,7 +152,10 @@ public:
     void XcontainerUndoOperationEnd() override;
     /** @} */
 
+    /** The canvas under the twins (see xpaintBackdrop); a twin with a kept
+        copy of itself learns here whether anything beneath overlaps it. */
     void paint (juce::Graphics& g) override;
+    void paintOverChildren (juce::Graphics& g) override;
     void buttonClicked (juce::Button*) override {}
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseUp (const juce::MouseEvent& e) override;
@@ -210,6 +213,10 @@ protected:
 
     /** The rubber-band selection of a release after a drag of (dx, dy). */
     void xselectBand (int dx, int dy);
+
+    /** The tile of a drag-and-drop edit canvas, the background colour, or the
+        white framed page of a snapshot, within g's clip. */
+    void xpaintBackdrop (juce::Graphics& g);
 
 private:
     XTiledFill tiledBackground;

@@ -17,8 +17,8 @@
     button.setButtonText (XLabelText::XgetText (XLABEL_OK));
     @endcode
 
-    Static data only. The table is complete before main and never written; any
-    thread may read it. C_CurrentLanguage is written on the message thread during
+    Static data only. The table is complete before main and never written (its
+    texts are converted once, on first use); any thread may read it. C_CurrentLanguage is written on the message thread during
     start-up only, always together with the message and tool-tip tables
     (XTextTables::XsetCurrentLanguage).
 */

@@ -13,7 +13,8 @@
     begins or ends with a blank, a colon, a quote or a line feed is such a
     fragment and is used exactly as stored.
 
-    Static data only, complete before main and never written; any thread (the
+    Static data only, complete before main and never written (its texts are
+    converted once, on first use); any thread (the
     device-proxy threads too) may read it. C_CurrentLanguage changes only
     together with the other two tables (XTextTables::XsetCurrentLanguage).
 */

@@ -13,8 +13,9 @@
 
     The object itself is constant-initialised over generated UTF-8 data, so it is
     usable from any static initialiser regardless of file order; its
-    juce::String cells are made on first use (the text tables also force that
-    before main) and never change afterwards. Any thread may read it without a
+    juce::String cells are made once, on first use (the application has them
+    all made beside its start-up, see XTextTables::XbuildTables), and never
+    change afterwards. Any thread may read it without a
     lock; a returned reference stays valid until the process exits.
 */
 class XTextTable

@@ -17,6 +17,16 @@ void XTextTables::XinstallSeams()
         XsetCurrentLanguage (XSystemSetting::C_Singleton.language);
 }
 
+void XTextTables::XbuildTables()
+{
+    (void) XLabelText::C_LabelText[0];
+    (void) d_UnknownLabel.get();
+    (void) XLiteral::C_Literal[0];
+    (void) d_LiteralUnknownMessage.get();
+    (void) XTooltips::C_Tooltips[0];
+    (void) d_TooltipsUnknownMessage.get();
+}
+
 void XTextTables::XsetCurrentLanguage (int language) noexcept
 {
     XLabelText::C_CurrentLanguage = language;

@@ -36,5 +36,11 @@ public:
     /** The label row in the current language; empty outside the table. */
     static juce::String XlookupLabel (int row);
 
+    /** Converts every text of the three tables now, so that no later lookup
+        pays for it. Each table converts on its first lookup anyway, once,
+        and a lookup on another thread meanwhile waits for it. Any thread: the
+        application runs it beside its start-up, off the message thread. */
+    static void XbuildTables();
+
     XTextTables() = delete;
 };

@@ -12,8 +12,8 @@
     up or when the state that selects the row changes, so it keeps the language
     current at that moment.
 
-    Static data only, complete before main and never written; any thread may
-    read it. C_CurrentLanguage changes only together with the other two tables
+    Static data only, complete before main and never written (its texts are
+    converted once, on first use); any thread may read it. C_CurrentLanguage changes only together with the other two tables
     (XTextTables::XsetCurrentLanguage).
 */
 class XTooltips

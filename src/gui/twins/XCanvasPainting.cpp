@@ -398,6 +398,11 @@ namespace
 XBlockImageCache::XBlockImageCache (juce::Component& ownerToUse)
     : owner (ownerToUse)
 {
+    // JUCE clips a clipped child by excluding every opaque sibling above it,
+    // looking at each of them: thousands of blocks and wires made every
+    // canvas paint quadratic. An opaque sibling above paints over the block
+    // in any case, so the block clips itself to its bounds alone.
+    owner.setPaintingIsUnclipped (true);
 }
 
 bool XBlockImageCache::xcanBlit (const juce::Graphics& g, XCanvasBackdrop*& backdrop, XCanvasBackdrop::XKey& key) const
@@ -418,22 +423,91 @@ bool XBlockImageCache::xcanBlit (const juce::Graphics& g, XCanvasBackdrop*& back
 
     backdrop = dynamic_cast<XCanvasBackdrop*> (parent);
 
-    if (backdrop == nullptr || ! backdrop->XgetBackdropKey (key))
+    if (backdrop == nullptr || ! backdrop->XgetBackdropKey (key, owner.getBounds()))
         return false;
 
     // The copy holds the backdrop alone under the block.
+    return ! xisOverlappedBeneath();
+}
+
+bool XBlockImageCache::xisOverlappedBeneath() const
+{
+    if (passStamp == C_pass)
+        return passOverlapped;
+
     const auto bounds = owner.getBounds();
 
-    for (auto* sibling : parent->getChildren())
+    for (auto* sibling : owner.getParentComponent()->getChildren())
     {
         if (sibling == &owner)
             break;
 
         if (sibling->isVisible() && (sibling->isTransformed() || sibling->getBounds().intersects (bounds)))
-            return false;
+            return true;
     }
 
-    return true;
+    return false;
+}
+
+juce::uint32 XBlockImageCache::C_pass = 1;
+
+void XBlockImageCache::XbeginCanvasPass (juce::Component& canvas)
+{
+    ++C_pass;
+
+    // The visible children seen so far, by the cells of a coarse grid their
+    // bounds touch: a block asks only the cells it lies in.
+    constexpr int cellSize = 128;
+    const auto area = canvas.getLocalBounds();
+    const int columns = juce::jmax (1, (area.getWidth() + cellSize - 1) / cellSize);
+    const int rows = juce::jmax (1, (area.getHeight() + cellSize - 1) / cellSize);
+    std::vector<std::vector<juce::Rectangle<int>>> cells ((size_t) (columns * rows));
+    bool transformedBeneath = false;
+
+    for (auto* child : canvas.getChildren())
+    {
+        if (! child->isVisible())
+            continue;
+
+        const auto bounds = child->getBounds();
+        // Children reaching beyond the canvas share its edge cells.
+        const int left = juce::jlimit (0, columns - 1, bounds.getX() / cellSize);
+        const int right = juce::jlimit (0, columns - 1, (bounds.getRight() - 1) / cellSize);
+        const int top = juce::jlimit (0, rows - 1, bounds.getY() / cellSize);
+        const int bottom = juce::jlimit (0, rows - 1, (bounds.getBottom() - 1) / cellSize);
+
+        if (auto* kept = dynamic_cast<XBlockImageCache*> (child->getCachedComponentImage()))
+        {
+            bool overlapped = transformedBeneath;
+
+            for (int y = top; y <= bottom && ! overlapped; ++y)
+                for (int x = left; x <= right && ! overlapped; ++x)
+                    for (const auto& other : cells[(size_t) (y * columns + x)])
+                        if (other.intersects (bounds))
+                        {
+                            overlapped = true;
+                            break;
+                        }
+
+            kept->passStamp = C_pass;
+            kept->passOverlapped = overlapped;
+        }
+
+        if (child->isTransformed())
+            transformedBeneath = true;
+
+        if (bounds.isEmpty())
+            continue;
+
+        for (int y = top; y <= bottom; ++y)
+            for (int x = left; x <= right; ++x)
+                cells[(size_t) (y * columns + x)].push_back (bounds);
+    }
+}
+
+void XBlockImageCache::XendCanvasPass()
+{
+    ++C_pass;
 }
 
 void XBlockImageCache::xrender (XCanvasBackdrop& backdrop)
@@ -479,6 +553,11 @@ void XBlockImageCache::paint (juce::Graphics& g)
     XCanvasBackdrop* backdrop = nullptr;
     XCanvasBackdrop::XKey key;
     blitted = false;
+
+    // The canvas hands an unclipped block its own clip untouched (see the
+    // constructor): the block keeps to its bounds here, as JUCE would.
+    if (owner.isPaintingUnclipped() && ! g.reduceClipRegion (owner.getLocalBounds()))
+        return;
 
     if (! xcanBlit (g, backdrop, key))
         return owner.paintEntireComponent (g, false);

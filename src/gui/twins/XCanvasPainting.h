@@ -166,8 +166,9 @@ struct XCanvasBackdrop
 
     virtual ~XCanvasBackdrop() = default;
 
-    /** False while the backdrop cannot be keyed (blocks then paint directly). */
-    virtual bool XgetBackdropKey (XKey& key) const = 0;
+    /** False while the backdrop under area (a block's bounds, in the
+        canvas's coordinates) cannot be keyed: the block then paints directly. */
+    virtual bool XgetBackdropKey (XKey& key, juce::Rectangle<int> area) const = 0;
 
     /** Paints the backdrop within g's clip, in the canvas's own coordinates. */
     virtual void XpaintBackdrop (juce::Graphics& g) = 0;
@@ -191,6 +192,9 @@ struct XCanvasBackdrop
     The copy is rendered at the block's place in canvas coordinates, so the
     rasteriser sees the same coordinates as in a paint of the whole canvas.
 
+    While it is installed the block paints unclipped as far as JUCE knows, and
+    the cache clips it to its bounds itself.
+
     Message thread only.
 */
 class XBlockImageCache : public juce::CachedComponentImage
@@ -206,8 +210,21 @@ public:
     /** True while the last paint was a blit of a kept copy. */
     bool XwasBlitted() const noexcept     { return blitted; }
 
+    //==============================================================================
+    /** Called by a canvas as its paint begins: notes for each of its blocks
+        with a kept copy whether a visible sibling beneath overlaps it, which
+        each would otherwise find by looking at every sibling below it. The
+        notes hold until XendCanvasPass; a canvas that skips them leaves its
+        blocks to look for themselves. Children do not change while a canvas
+        paints. */
+    static void XbeginCanvasPass (juce::Component& canvas);
+
+    /** Called by the canvas once its children have painted. */
+    static void XendCanvasPass();
+
 private:
     bool xcanBlit (const juce::Graphics& g, XCanvasBackdrop*& backdrop, XCanvasBackdrop::XKey& key) const;
+    bool xisOverlappedBeneath() const;
     void xrender (XCanvasBackdrop& backdrop);
     bool xisCurrent (const XCanvasBackdrop::XKey& key) const;
 
@@ -216,4 +233,8 @@ private:
     juce::Rectangle<int> renderedBounds;
     XCanvasBackdrop::XKey renderedKey;
     bool valid = false, opaque = false, blitted = false;
+    juce::uint32 passStamp = 0;        ///< the canvas pass passOverlapped was noted in
+    bool passOverlapped = false;
+
+    static juce::uint32 C_pass;
 };

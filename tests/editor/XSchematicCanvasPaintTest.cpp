@@ -1,0 +1,269 @@
+// A processor's DSP schematic painted with the canvas's shortcuts (kept block
+// copies, the blocks' own clipping, the notes on what lies beneath each
+// block) against JUCE's general routines, pixel for pixel: whole, through
+// the areas a drag asks to repaint, and with a highlighted block's outline
+// at its edge.
+
+#include "XWireTestSupport.h"
+
+#include <gui/editor/XSchematicEditor.h>
+#include <gui/twins/XCanvasPainting.h>
+
+#include <cstdlib>
+#include <map>
+#include <vector>
+
+namespace
+{
+    /** Records what the canvas asks to repaint, as a window would. */
+    struct XSchematicDirtyRecorder : public juce::CachedComponentImage
+    {
+        void paint (juce::Graphics&) override {}
+        bool invalidateAll() override                                   { whole = true; return false; }
+        bool invalidate (const juce::Rectangle<int>& area) override     { dirty.add (area); return false; }
+        void releaseResources() override {}
+
+        juce::RectangleList<int> dirty;
+        bool whole = false;
+    };
+
+    /** What canvas paints within clip (everything when it is empty) over
+        what target held. */
+    void xschematicPaintInto (juce::Component& canvas, juce::Image& target, const juce::RectangleList<int>& clip = {})
+    {
+        juce::Graphics g (target);
+
+        if (! clip.isEmpty())
+            g.reduceClipRegion (clip);
+
+        canvas.paintEntireComponent (g, true);
+    }
+
+    juce::Image xschematicPaint (juce::Component& canvas)
+    {
+        juce::Image image (juce::Image::ARGB, canvas.getWidth(), canvas.getHeight(), true, juce::SoftwareImageType());
+        xschematicPaintInto (canvas, image);
+        return image;
+    }
+
+    juce::Image xschematicPlainPaint (juce::Component& canvas)
+    {
+        XCanvasPainting::C_shortcutsEnabled = false;
+        auto image = xschematicPaint (canvas);
+        XCanvasPainting::C_shortcutsEnabled = true;
+        return image;
+    }
+
+    /** The pixels that differ between a and b outside except, by more than
+        tolerance in a channel. */
+    int xschematicDifferences (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> except = {}, int tolerance = 0)
+    {
+        int n = 0;
+
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+            {
+                if (except.contains (x, y))
+                    continue;
+
+                const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+
+                if (std::abs (p.getRed() - q.getRed()) > tolerance || std::abs (p.getGreen() - q.getGreen()) > tolerance
+                    || std::abs (p.getBlue() - q.getBlue()) > tolerance || std::abs (p.getAlpha() - q.getAlpha()) > tolerance)
+                    ++n;
+            }
+
+        return n;
+    }
+
+    /** A moving wire's anti-aliased end over a block's kept copy, repainted in
+        part, may round one or two levels off JUCE's own blend; anything left
+        behind or stale is far more. */
+    constexpr int xschematicDragTolerance = 2;
+
+    void xschematicSave (const juce::Image& image, const juce::String& name)
+    {
+        auto file = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory().getChildFile (name);
+        file.deleteFile();
+        juce::FileOutputStream stream (file);
+        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, stream));
+    }
+}
+
+struct XSchematicCanvasPaintTest : public XWireFixture
+{
+    /** Three rows of four modules of four channels, each wired to the next,
+        the last one reaching into the title block's corner. */
+    void build()
+    {
+        sheet.containerWidth = 1000;
+        sheet.containerHeight = 640;
+
+        for (int i = 0; i < 12; ++i)
+            modules.push_back (&addModule (40 + (i % 4) * 230, 40 + (i / 4) * 190, 4, 120, 110));
+
+        modules.back()->compX = 760;
+        modules.back()->compY = 470;
+
+        for (size_t i = 0; i + 1 < modules.size(); ++i)
+            for (int k = 0; k < 3; ++k)
+                ASSERT_NE (wire (*modules[i], k, *modules[i + 1], k), nullptr);
+
+        editor = std::make_unique<XSchematicEditor> (&sheet);
+        editor->setBounds (0, 0, sheet.containerWidth, sheet.containerHeight);
+        editor->XinstantiateContainerGUIComponent();
+        ASSERT_TRUE (dynamic_cast<XSchematicEditor&> (*editor).titleBlockShown);
+    }
+
+    /** The modules that painted from their kept copies in the last paint. */
+    std::vector<XDSPCompilableComponent*> blitted() const
+    {
+        std::vector<XDSPCompilableComponent*> found;
+
+        for (auto* m : modules)
+            if (auto* kept = dynamic_cast<XBlockImageCache*> (block (*m)->getCachedComponentImage()); kept != nullptr && kept->XwasBlitted())
+                found.push_back (m);
+
+        return found;
+    }
+
+    std::vector<XDSPCompilableComponent*> modules;
+};
+
+TEST_F (XSchematicCanvasPaintTest, ModulesClearOfTheTitleBlockPaintFromKeptCopiesWithTheSamePixels)
+{
+    build();
+    const auto first = xschematicPaint (*editor);
+    const auto fast = xschematicPaint (*editor);
+
+    // Every module but the one over the title block came from its copy.
+    auto kept = blitted();
+    EXPECT_EQ (kept.size(), modules.size() - 1);
+    EXPECT_EQ (std::find (kept.begin(), kept.end(), modules.back()), kept.end());
+    EXPECT_EQ (xschematicDifferences (first, fast), 0);
+    EXPECT_EQ (xschematicDifferences (fast, xschematicPlainPaint (*editor)), 0);
+    xschematicSave (fast, "SchematicCanvasFullPaint.png");
+
+    // A wider sheet moves the title block from under the last module to
+    // under none; a lower one brings it under the module above.
+    editor->setSize (1200, 640);
+    xschematicPaint (*editor);
+    EXPECT_EQ (blitted().size(), modules.size());
+    EXPECT_EQ (xschematicDifferences (xschematicPaint (*editor), xschematicPlainPaint (*editor)), 0);
+
+    editor->setSize (1000, 500);
+    xschematicPaint (*editor);
+    kept = blitted();
+    EXPECT_EQ (std::find (kept.begin(), kept.end(), modules[7]), kept.end()) << "the block at (730, 230)";
+    EXPECT_EQ (xschematicDifferences (xschematicPaint (*editor), xschematicPlainPaint (*editor)), 0);
+}
+
+TEST_F (XSchematicCanvasPaintTest, DraggedModulesRepaintTheirDirtyAreasAsJUCEsRoutinesDo)
+{
+    build();
+    auto screen = xschematicPaint (*editor);
+    // The areas a window would repaint: what the canvas is asked to repaint,
+    // and, as JUCE asks only of a canvas on screen, the old and new places of
+    // every child that moved.
+    auto* recorder = new XSchematicDirtyRecorder();
+    editor->setVisible (true);
+    editor->setCachedComponentImage (recorder);
+    std::map<juce::Component*, juce::Rectangle<int>> places;
+
+    const auto notePlaces = [&]
+    {
+        places.clear();
+
+        for (auto* child : editor->getChildren())
+            places[child] = child->isVisible() ? child->getBounds() : juce::Rectangle<int>();
+    };
+
+    const auto dirtyAreas = [&]
+    {
+        if (recorder->whole)
+            return juce::RectangleList<int> (editor->getLocalBounds());
+
+        auto areas = recorder->dirty;
+
+        for (auto* child : editor->getChildren())
+        {
+            const auto now = child->isVisible() ? child->getBounds() : juce::Rectangle<int>();
+            const auto was = places.count (child) > 0 ? places[child] : juce::Rectangle<int>();
+
+            if (now != was)
+            {
+                areas.add (was);
+                areas.add (now);
+            }
+        }
+
+        return areas;
+    };
+
+    // The same areas painted by the shortcuts and by JUCE's routines over
+    // the same earlier pixels: kept copies and notes of what lies beneath
+    // must follow every move.
+    auto plainScreen = screen.createCopy();
+
+    const auto repaintBoth = [&]
+    {
+        const auto areas = dirtyAreas();
+        xschematicPaintInto (*editor, screen, areas);
+        XCanvasPainting::C_shortcutsEnabled = false;
+        xschematicPaintInto (*editor, plainScreen, areas);
+        XCanvasPainting::C_shortcutsEnabled = true;
+    };
+
+    // Two modules of the first row, with the wires into and out of them.
+    const auto start = screen.createCopy();
+    notePlaces();
+    editor->xdeSelectAll();
+    editor->XguiComponentMultipleSelectRequestHandler (block (*modules[1]));
+    editor->XguiComponentMultipleSelectRequestHandler (block (*modules[2]));
+    editor->XguiComponentStartMoveResizeRequestHandler();
+    repaintBoth();
+    EXPECT_EQ (xschematicDifferences (screen, plainScreen), 0);
+
+    for (int step = 0; step < 3; ++step)
+    {
+        SCOPED_TRACE (step);
+        recorder->dirty.clear();
+        recorder->whole = false;
+        notePlaces();
+        editor->XmouseFilterEventHandler (MOUSE_EVENT_MOVE, 30 * (step + 1), 50 * (step + 1), 0, 0);
+        repaintBoth();
+        EXPECT_EQ (xschematicDifferences (screen, plainScreen, {}, xschematicDragTolerance), 0) << "a moved block or wire left behind";
+    }
+
+    recorder->dirty.clear();
+    notePlaces();
+    editor->XguiComponentEndMoveResizeRequestHandler();
+    repaintBoth();
+    EXPECT_EQ (xschematicDifferences (screen, plainScreen, {}, xschematicDragTolerance), 0);
+    EXPECT_NE (block (*modules[1])->getX(), 40 + 230);
+    EXPECT_GT (xschematicDifferences (start, screen), 0);
+    xschematicSave (screen, "SchematicCanvasAfterDrag.png");
+    editor->setCachedComponentImage (nullptr);
+}
+
+TEST_F (XSchematicCanvasPaintTest, AHighlightedModulesOutlineStaysInsideItsBounds)
+{
+    build();
+    auto* twin = block (*modules[5]);
+    const auto before = xschematicPaint (*editor);
+
+    // The outline is stroked five pixels wide along the block's edge: half
+    // of it would lie on the canvas beside the block.
+    twin->presetHighlight = true;
+    twin->repaint();
+
+    for (bool shortcuts : { true, false })
+    {
+        SCOPED_TRACE (shortcuts ? "shortcuts" : "general routines");
+        XCanvasPainting::C_shortcutsEnabled = shortcuts;
+        const auto after = xschematicPaint (*editor);
+        XCanvasPainting::C_shortcutsEnabled = true;
+        EXPECT_GT (xschematicDifferences (before, after), 0);
+        EXPECT_EQ (xschematicDifferences (before, after, twin->getBounds()), 0);
+    }
+}
