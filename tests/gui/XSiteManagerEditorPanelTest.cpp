@@ -5,6 +5,8 @@
 
 #include "XSiteManagerListTestSupport.h"
 
+#include <XMessagePump.h>
+
 #include <gui/palette/XComponentSelectionDisplay.h>
 #include <gui/panels/XSiteManagerEditorPanel.h>
 #include <gui/sitemanager/XSM3rdPartyControlEditor.h>
@@ -91,6 +93,34 @@ TEST_F (XSiteManagerEditorPanelTest, ThreeTabsSwitchTheEditorAndThePaletteTree)
 
     panel->XtitleBarSelectionChanged (3, "none");
     EXPECT_EQ (panel->selectedTab, 0);
+}
+
+TEST_F (XSiteManagerEditorPanelTest, AClickOnTheTabAlreadyShownBringsItsPaletteTreeBack)
+{
+    // The project canvas takes the library back to its device tree on its
+    // mouse-up, as after the double-click that brings this window forward
+    // again; the user's click on the tab on show must bring the tab's tree
+    // back without a click into its editor.
+    auto* panel = open();
+    ASSERT_NE (panel, nullptr);
+    auto& buttons = panel->tabBar->getTabbedButtonBar();
+
+    struct Case { int tab; KavrelSelectionPanelTreeItems tree; };
+    const Case cases[] = { { 1, XSELECTION_SCHEDULE }, { 0, XSELECTION_CONTROL_PANEL }, { 2, XSELECTION_NONE } };
+
+    for (const auto& c : cases)
+    {
+        buttons.getTabButton (c.tab)->triggerClick();
+        ASSERT_TRUE (XrunMessagesUntil ([&] { return panel->selectedTab == c.tab; }));
+        auto* shown = panel->XgetEditor();
+
+        XComponentSelectionPanel::XgetInstance()->XgetPalette()->XsetSelectionTree (XSELECTION_PROJECT);
+        buttons.getTabButton (c.tab)->triggerClick();
+        ASSERT_TRUE (XdeliverPostedMessages());
+        EXPECT_EQ (paletteTree(), c.tree) << "tab " << c.tab;
+        EXPECT_EQ (panel->XgetEditor(), shown);
+        EXPECT_EQ (buttons.getCurrentTabIndex(), c.tab);
+    }
 }
 
 TEST_F (XSiteManagerEditorPanelTest, TheTabRowSitsUnderTheTitleBarAndTheContentBelowIt)
