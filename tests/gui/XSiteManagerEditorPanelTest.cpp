@@ -5,6 +5,14 @@
 
 #include "XSiteManagerListTestSupport.h"
 
+#include <XMessagePump.h>
+#include <base/parameters/XDSPKavrelParameterID.h>
+#include <model/controls/XControlBaseComponent.h>
+#include <model/controls/XDSPProxySeam.h>
+#include <model/panel/XControlPanelContainer.h>
+
+#include <map>
+
 #include <gui/palette/XComponentSelectionDisplay.h>
 #include <gui/panels/XSiteManagerEditorPanel.h>
 #include <gui/sitemanager/XSM3rdPartyControlEditor.h>
@@ -15,6 +23,62 @@
 
 namespace
 {
+    /** A processor's parameter as the widgets reach it: each write is kept
+        with the device it was addressed to. */
+    struct XSiteManagerTestProxy : public XDSPProxyHandle
+    {
+        bool XisProxyOnline() const override           { return true; }
+        bool XisValueReceived() const override         { return true; }
+        juce::var XcopyProxyValue() override           { return 0; }
+        void XreadProxyDSPValueFromNetwork() override  {}
+        XDSPParameterID* XgetParameterID() override    { return &parameter; }
+        bool XisKavrelProxy() const override           { return true; }
+
+        bool XupdateNetwork (juce::var& value, bool, int) override
+        {
+            writes.add (value);
+            return true;
+        }
+
+        XDSPKavrelParameterID parameter;
+        juce::Array<juce::var> writes;
+    };
+
+    /** The proxy manager: one proxy per device. */
+    struct XSiteManagerTestSeam : public XDSPProxySeam
+    {
+        XSiteManagerTestSeam()             { XDSPProxySeam::XsetSeam (this); }
+        ~XSiteManagerTestSeam() override   { XDSPProxySeam::XsetSeam (nullptr); }
+
+        XDSPProxyHandle* XgetDSPProxyObject (juce::int64 device, XDSPParameterID*) override
+        {
+            auto& proxy = proxies[device];
+
+            if (proxy == nullptr)
+                proxy = std::make_unique<XSiteManagerTestProxy>();
+
+            return proxy.get();
+        }
+
+        void XsendDSPSubscriptionMessage (XDeviceID*, const juce::StringArray&) override    {}
+        void XsendDSPUnsubscriptionMessage (XDeviceID*, const juce::StringArray&) override  {}
+
+        /** The values written to device, as text. */
+        juce::StringArray writesTo (juce::int64 device) const
+        {
+            juce::StringArray written;
+            const auto found = proxies.find (device);
+
+            if (found != proxies.end())
+                for (const auto& value : found->second->writes)
+                    written.add (value.toString());
+
+            return written;
+        }
+
+        std::map<juce::int64, std::unique_ptr<XSiteManagerTestProxy>> proxies;
+    };
+
     struct XSiteManagerEditorPanelTest : public ::testing::Test
     {
         XSiteManagerEditorPanelTest()
@@ -91,6 +155,75 @@ TEST_F (XSiteManagerEditorPanelTest, ThreeTabsSwitchTheEditorAndThePaletteTree)
 
     panel->XtitleBarSelectionChanged (3, "none");
     EXPECT_EQ (panel->selectedTab, 0);
+}
+
+TEST_F (XSiteManagerEditorPanelTest, AClickOnTheTabAlreadyShownBringsItsPaletteTreeBack)
+{
+    // The project canvas takes the library back to its device tree on its
+    // mouse-up, as after the double-click that brings this window forward
+    // again; the user's click on the tab on show must bring the tab's tree
+    // back without a click into its editor.
+    auto* panel = open();
+    ASSERT_NE (panel, nullptr);
+    auto& buttons = panel->tabBar->getTabbedButtonBar();
+
+    struct Case { int tab; KavrelSelectionPanelTreeItems tree; };
+    const Case cases[] = { { 1, XSELECTION_SCHEDULE }, { 0, XSELECTION_CONTROL_PANEL }, { 2, XSELECTION_NONE } };
+
+    for (const auto& c : cases)
+    {
+        buttons.getTabButton (c.tab)->triggerClick();
+        ASSERT_TRUE (XrunMessagesUntil ([&] { return panel->selectedTab == c.tab; }));
+        auto* shown = panel->XgetEditor();
+
+        XComponentSelectionPanel::XgetInstance()->XgetPalette()->XsetSelectionTree (XSELECTION_PROJECT);
+        buttons.getTabButton (c.tab)->triggerClick();
+        ASSERT_TRUE (XdeliverPostedMessages());
+        EXPECT_EQ (paletteTree(), c.tree) << "tab " << c.tab;
+        EXPECT_EQ (panel->XgetEditor(), shown);
+        EXPECT_EQ (buttons.getCurrentTabIndex(), c.tab);
+    }
+}
+
+TEST_F (XSiteManagerEditorPanelTest, OnlineASliderOnAWebPageWritesToTheProcessorItIsBoundTo)
+{
+    // The slider was placed while the design was offline, so its binding
+    // knows the processor by its place in the project only. Online, the
+    // processor answers at 0x10; the site manager box itself is not there,
+    // so nothing was compiled for its pages.
+    auto* page = dynamic_cast<XControlPanelContainer*> (device->XgetWebServerContainer()->children.getFirst());
+    ASSERT_NE (page, nullptr);
+    auto* slider = new XControlBaseComponent();
+    slider->XobjectInitialize();
+    slider->guiObjectID = 501301;
+    slider->compWidth = 30;
+    slider->compHeight = 120;
+    auto* binding = new XDSPKavrelParameterID();
+    binding->XsetModulePermID (3);
+    binding->XsetDeviceProjectPermID ((juce::uint16) s.hall->componentID);
+    binding->XsetDSPParamID (1);
+    binding->XregenerateProxyKey();
+    slider->parameterIDs.add (binding);
+    page->XaddChild (slider);
+
+    XSiteManagerTestSeam seam;
+    s.hall->mappedDeviceID = 0x10;
+    ASSERT_NE (open(), nullptr);
+
+    top->XsetPanelOperatingMode (XGUI_MODE_OPERATE, 0, nullptr);
+    slider->XupdateNetworkDSPValue (5);
+    EXPECT_EQ (seam.writesTo (0x10), juce::StringArray ("5"));
+    EXPECT_TRUE (seam.writesTo (0).isEmpty());
+
+    // Mapped to another box later, the next time online follows it.
+    top->XsetPanelOperatingMode (XGUI_MODE_EDIT, 0, nullptr);
+    s.hall->mappedDeviceID = 0x20;
+    top->XsetPanelOperatingMode (XGUI_MODE_OPERATE, 0, nullptr);
+    slider->XupdateNetworkDSPValue (6);
+    EXPECT_EQ (seam.writesTo (0x20), juce::StringArray ("6"));
+
+    // Offline again the widgets let the proxies go before the seam does.
+    top->XsetPanelOperatingMode (XGUI_MODE_EDIT, 0, nullptr);
 }
 
 TEST_F (XSiteManagerEditorPanelTest, TheTabRowSitsUnderTheTitleBarAndTheContentBelowIt)

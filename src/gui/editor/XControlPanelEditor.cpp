@@ -15,6 +15,7 @@
 #include <gui/twins/XGUIDragableComponent.h>
 #include <gui/widgets/XDragAndDropData.h>
 #include <model/component/XDragableComponent.h>
+#include <model/container/XProjectContainer.h>
 #include <model/controls/XControlBaseComponent.h>
 #include <model/panel/XControlPanelContainer.h>
 #include <model/project/XProjectPreset.h>
@@ -103,6 +104,17 @@ void XControlPanelEditor::XsetGUIContainerMode (KavrelGUIOperatingMode mode)
 {
     operatingMode = mode;
 
+    // A widget names its processor by its place in the project; which box
+    // answers for it is only known online. The page's own device addresses
+    // its widgets when it is compiled, which a site manager that is not
+    // there never is, so the live widgets take the project's mapping here.
+    XDeviceIDMap ids, dspIds;
+    XDeviceParameterMap genericParameters;
+    XDeviceDSPTypeMap dspTypes;
+
+    if (mode == XGUI_MODE_OPERATE && project != nullptr)
+        project->XbuildDeviceMaps (ids, dspIds, genericParameters, dspTypes);
+
     for (auto* child : children)
     {
         auto* twin = dynamic_cast<XGUIComponent*> (child);
@@ -129,6 +141,10 @@ void XControlPanelEditor::XsetGUIContainerMode (KavrelGUIOperatingMode mode)
         {
             control->xdetachOfflineDSPModule();
             control->xdetachAllDSPProxy();
+
+            if (project != nullptr)
+                control->XupdateDSPParameterPhysicalDeviceID (ids, dspIds, genericParameters, dspTypes);
+
             control->xremapAllDSPProxy();
             control->xupdateToolTips();
             const bool status = control->onlineReady && ! control->onlineDisabled;

@@ -39,6 +39,9 @@ public:
     /** Reports the change to every listener, the last added first. */
     void currentTabChanged (int newCurrentTabIndex, const juce::String& newCurrentTabName) override;
 
+    /** Tab buttons that report a click on the tab already current as well. */
+    juce::TabBarButton* createTabButton (const juce::String& tabName, int tabIndex) override;
+
     /** The tabbed component's painting with a 1 px grey outline around it. */
     void paint (juce::Graphics&) override;
 
