@@ -11,6 +11,7 @@ Every wait is on a condition with a time-out that names the step and what
 was missing; the pictures of each step go as PNG into the output folder.
 """
 
+import concurrent.futures
 import difflib
 import hashlib
 import os
@@ -116,17 +117,29 @@ _readings = {}
 
 def read_words(picture, region=None, threshold=THRESHOLDS[0], scale=2):
     """Runs tesseract on the picture (or a region (x, y, w, h) of it)."""
+    return read_at_cuts(picture, region, (threshold,), scale)[0]
+
+
+def read_at_cuts(picture, region=None, thresholds=THRESHOLDS, scale=2):
+    """The words of the picture (or a region of it) read at each grey cut, in
+    the order of the cuts. The cuts not read before are read side by side:
+    a wait for a text that the first cuts miss would take their readings one
+    after the other, seconds each."""
     ox, oy = 0, 0
     if region is not None:
         ox, oy = region[0], region[1]
         picture = picture.crop((region[0], region[1], region[0] + region[2], region[1] + region[3]))
     picture = picture.convert("L")
-    key = (hashlib.sha1(picture.tobytes()).digest(), picture.size, ox, oy, threshold, scale)
-    if key not in _readings:
+    print_ = hashlib.sha1(picture.tobytes()).digest()
+    keys = [(print_, picture.size, ox, oy, threshold, scale) for threshold in thresholds]
+    missing = [key for key in keys if key not in _readings]
+    if missing:
         if len(_readings) > 256:
             _readings.clear()
-        _readings[key] = _read_words(picture, ox, oy, threshold, scale)
-    return Words([dict(w) for w in _readings[key]])
+        with concurrent.futures.ThreadPoolExecutor(len(missing)) as pool:
+            read = pool.map(lambda key: _read_words(picture, ox, oy, key[4], scale), missing)
+            _readings.update(zip(missing, read))
+    return [Words([dict(w) for w in _readings[key]]) for key in keys]
 
 
 def _read_words(picture, ox, oy, threshold, scale):
@@ -276,9 +289,8 @@ class App:
 
     def find(self, phrase, region=None, whole=False):
         """Boxes of the phrase on the screen now, read at each grey cut in turn."""
-        picture = self.settled()
-        for threshold in THRESHOLDS:
-            boxes = read_words(picture, region, threshold).find(phrase, whole)
+        for words in read_at_cuts(self.settled(), region):
+            boxes = words.find(phrase, whole)
             if boxes:
                 return boxes
         return []
@@ -344,7 +356,7 @@ class App:
             # block's: the places are gathered from every cut of one reading.
             settled = self.settled()
             picture = settled.convert("RGB")
-            boxes = [box for threshold in THRESHOLDS for box in read_words(settled, region, threshold).find(title)]
+            boxes = [box for words in read_at_cuts(settled, region) for box in words.find(title)]
             for box in sorted(boxes, key=lambda box: -box[1]):
                 y = centre(box)[1]
                 for x in range(box[0] + box[2], picture.width):
@@ -547,7 +559,7 @@ def online_title_button(app, step, title, offset, region=None):
     def cross():
         settled = app.settled()
         picture = settled.convert("RGB")
-        boxes = [box for threshold in THRESHOLDS for box in read_words(settled, region, threshold).find(title)]
+        boxes = [box for words in read_at_cuts(settled, region) for box in words.find(title)]
         for box in sorted(boxes, key=lambda box: -box[1]):
             y = centre(box)[1]
             right = min(box[0] + box[2] + 4, picture.width - 1)
@@ -568,8 +580,8 @@ def find_at_cuts(app, phrase, region, cuts=(80, 200, 170), scales=(2, 3)):
     narrowest box first, a run of words taking in a neighbour's is wider."""
     picture = app.settled()
     for scale in scales:
-        for cut in cuts:
-            boxes = read_words(picture, region, cut, scale).find(phrase)
+        for words in read_at_cuts(picture, region, cuts, scale):
+            boxes = words.find(phrase)
             if boxes:
                 return sorted(boxes, key=lambda box: box[2])
     return []

@@ -21,7 +21,7 @@ import sys
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from AppOnScreen import THRESHOLDS, App, centre, read_words, run_steps  # noqa: E402
+from AppOnScreen import App, centre, read_at_cuts, run_steps  # noqa: E402
 from JourneyOnScreen import CANVAS, PALETTE, open_schematic, place_processor  # noqa: E402
 
 # Each module: its name in the component library, and two texts of its panel
@@ -50,9 +50,7 @@ def start_offline(app):
 
     def started():
         # One reading of the screen at each grey cut serves every phrase.
-        picture = app.settled()
-        for threshold in THRESHOLDS:
-            words = read_words(picture, None, threshold)
+        for words in read_at_cuts(app.settled()):
             if words.find("Design Mode"):
                 return "project"
             if words.find("New Design Project"):
