@@ -36,13 +36,12 @@ FAULTS = re.compile(r"ERROR: AddressSanitizer|runtime error:|X Error|BadCursor|B
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import OnScreenHarness as onscreen  # noqa: E402
-
-expect = onscreen.expect
-failures = onscreen.failures
+from OnScreenHarness import expect, failures  # noqa: E402
 
 
 def xdo(*arguments):
-    return subprocess.run(["xdotool", *arguments], capture_output=True, text=True, timeout=20)
+    # A key for a window already gone fails, and is no fault of the program.
+    return onscreen.xdotool(*arguments, check=False, timeout=20)
 
 
 def windows():
@@ -178,10 +177,7 @@ def main():
         print(__doc__)
         return 2
     app = sys.argv[1]
-    if not os.environ.get("DISPLAY"):
-        here = os.path.dirname(os.path.abspath(__file__))
-        runner = os.path.join(here, "..", "support", "RunOnOwnDisplay.sh")
-        return subprocess.call([runner, "--screen", "1600x1000x24", sys.executable, os.path.abspath(__file__), app])
+    onscreen.on_a_display("1600x1000x24")
 
     home = tempfile.mkdtemp(prefix="startquit-")
     try:

@@ -3,6 +3,8 @@
 #include <XMessagePump.h>
 
 #include <app/shell/ConsoleWindow.h>
+#include <gui/dialogs/devices/XConsoleSetupDialog.h>
+#include <gui/dialogs/project/XConsoleStartUpDialog.h>
 #include <gui/modal/XModalDialog.h>
 #include <gui/twins/XGUIConstant.h>
 #include <network/core/XNetworkThreadCleanupManager.h>
@@ -152,6 +154,23 @@ bool XScriptedPresenter::boxShown (const juce::String& message) const
 }
 
 //==============================================================================
+std::optional<int> XfirstRunAnswer (juce::Component& content, bool intoNetworkView)
+{
+    if (auto* region = dynamic_cast<XConsoleRegionSetupDialog*> (&content))
+        return region->choices.getSelectedId() - 1;
+
+    if (dynamic_cast<XConsoleLanguageSetupDialog*> (&content) != nullptr)
+        return 0;
+
+    if (auto* startup = dynamic_cast<XConsoleStartUpDialog*> (&content); startup != nullptr && intoNetworkView)
+    {
+        startup->buttonClicked (&startup->choiceButtons[2]);
+        return 3;
+    }
+
+    return std::nullopt;
+}
+
 bool XrunMessageLoopUntil (const std::function<bool()>& done)
 {
     return XrunMessagesUntil (done);

@@ -47,6 +47,11 @@ public:
 };
 
 //==============================================================================
+/** How a first run, offline, answers its questions: the offered region, the
+    first language and, with intoNetworkView, the start-up choices' third
+    (the network view); nullopt leaves any other dialog open. */
+std::optional<int> XfirstRunAnswer (juce::Component& content, bool intoNetworkView);
+
 /** Runs the message loop until done() holds or 20 s have passed (a start-up
     of the whole shell on a loaded machine takes seconds); true when it held. */
 bool XrunMessageLoopUntil (const std::function<bool()>& done);

@@ -11,8 +11,6 @@
 #include <base/settings/XSystemSetting.h>
 #include <gui/dialogs/project/XConsoleBOMDialog.h>
 #include <gui/dialogs/project/XConsoleProjectPrintDialog.h>
-#include <gui/dialogs/devices/XConsoleSetupDialog.h>
-#include <gui/dialogs/project/XConsoleStartUpDialog.h>
 #include <gui/modal/XJuceDialogPresenter.h>
 #include <gui/modal/XModalDialog.h>
 #include <gui/panels/XNetworkViewPanel.h>
@@ -39,19 +37,7 @@ namespace
         void XpresentDialog (juce::Component& content, const juce::String& title, bool resizable,
                              bool escapeKeyCloses, std::function<void (int)> onEnd) override
         {
-            std::optional<int> answer;
-
-            if (auto* region = dynamic_cast<XConsoleRegionSetupDialog*> (&content))
-                answer = region->choices.getSelectedId() - 1;
-            else if (dynamic_cast<XConsoleLanguageSetupDialog*> (&content) != nullptr)
-                answer = 0;
-            else if (auto* startup = dynamic_cast<XConsoleStartUpDialog*> (&content))
-            {
-                startup->buttonClicked (&startup->choiceButtons[2]);
-                answer = 3;
-            }
-
-            if (answer.has_value())
+            if (const auto answer = XfirstRunAnswer (content, true); answer.has_value())
             {
                 juce::MessageManager::callAsync ([onEnd, result = *answer] { if (onEnd) onEnd (result); });
                 return;

@@ -9,7 +9,6 @@
 #include <app/shell/ConsoleWindow.h>
 #include <base/settings/XSystemSetting.h>
 #include <gui/devices/XOstrevinDeviceGUIComponent.h>
-#include <gui/dialogs/devices/XConsoleSetupDialog.h>
 #include <gui/editor/XBaseEditor.h>
 #include <gui/system/XGUISystemComponent.h>
 #include <gui/system/XGUISystemLink.h>
@@ -28,15 +27,9 @@ namespace
             XSystemSetting::XgetApplicationSupportFolder().getChildFile ("Pelmor (China)").deleteRecursively();
             XTextTables::XsetCurrentLanguage (0);
 
-            presenter.answerDialog = [] (juce::Component& content, const juce::String&) -> std::optional<int>
+            presenter.answerDialog = [] (juce::Component& content, const juce::String&)
             {
-                if (auto* region = dynamic_cast<XConsoleRegionSetupDialog*> (&content))
-                    return region->choices.getSelectedId() - 1;
-
-                if (dynamic_cast<XConsoleLanguageSetupDialog*> (&content) != nullptr)
-                    return 0;
-
-                return std::nullopt;
+                return XfirstRunAnswer (content, false);
             };
 
             test.environment.startProjectFile = juce::File (KAVREL_SYSTEM_CANVAS_SITE).getFullPathName();

@@ -1,7 +1,8 @@
 """What the on-screen walks share: a harness program started with --control
 and asked over its standard input, the X server's pointer and keys driven
 with xdotool, the checks counted, and the frame of a walk's main (usage,
-tools, its own X server when there is no display).
+tools, its own X server when there is no display). The X server's side is
+OnScreenBase.py's, which the real application's walks share as well.
 
 A walk imports it from the source tree, which gets no compiled copies:
 
@@ -17,6 +18,8 @@ import subprocess
 import sys
 import time
 
+from OnScreenBase import centre, on_a_display, window_shown, xdotool  # noqa: F401 - the walks' names
+
 STEP = 0.06            # seconds between two input events
 SETTLE = 0.4           # seconds for the harness to act on a gesture and repaint
 
@@ -31,21 +34,9 @@ def expect(what, actual, expected):
         print("ok", what)
 
 
-def centre(rect):
-    return (rect[0] + rect[2] // 2, rect[1] + rect[3] // 2)
-
-
-def window_shown(title):
-    """True while a window whose name matches title (a regular expression) is
-    viewable."""
-    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", title],
-                           capture_output=True, text=True)
-    return found.returncode == 0 and found.stdout.strip() != ""
-
-
 def arguments(doc, rig=None):
     """The walk's program and output folder from the command line, once the
-    tools are there; without a display the walk runs again under xvfb-run.
+    tools are there; without a display the walk runs again on one of its own.
     With rig, it also needs the device rig that script sets up."""
     if len(sys.argv) != 3:
         sys.exit(doc)
@@ -58,8 +49,7 @@ def arguments(doc, rig=None):
     if rig is not None and "KAVREL_DEVSIM_CONTROL" not in os.environ:
         sys.exit("needs the device rig (%s)" % rig)
 
-    if not os.environ.get("DISPLAY"):
-        os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1400x900x24", sys.executable, *sys.argv])
+    on_a_display("1400x900x24")
 
     os.makedirs(folder, exist_ok=True)
     return program, folder
@@ -91,7 +81,7 @@ class Harness:
             environment["HOME"] = home
         # The pointer starts away from where the window comes, so that the
         # window's first pointer event is the walk's own.
-        subprocess.run(["xdotool", "mousemove", *map(str, self.POINTER)], check=True)
+        xdotool("mousemove", *map(str, self.POINTER))
         self.process = subprocess.Popen([program, "--control", *options], stdin=subprocess.PIPE,
                                         stdout=subprocess.PIPE, cwd=folder, text=True, env=environment)
         deadline = time.time() + self.SHOW_TIMEOUT
@@ -192,7 +182,7 @@ class Harness:
             raise AssertionError("the harness ended with %d" % self.process.returncode)
 
     def xdo(self, *arguments):
-        subprocess.run(["xdotool", *arguments], check=True)
+        xdotool(*arguments)
         time.sleep(STEP)
 
     def move(self, x, y):

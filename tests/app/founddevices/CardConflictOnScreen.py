@@ -13,7 +13,7 @@ mapping kept. Pictures go as PNG into the output folder.
 
 Usage: CardConflictOnScreen.py <kavrel_founddevices> <output folder>
 Runs inside RunInCardConflictRig.sh (KAVREL_DEVSIM_CONTROL); without a display
-it runs itself under xvfb-run.
+it runs itself on an X server of its own.
 """
 
 import os
@@ -23,9 +23,8 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import FoundDevicesOnScreen as found  # noqa: E402
+from FoundDevicesOnScreen import expect  # noqa: E402
 
-expect = found.expect
-failures = found.failures
 DEVICES = 2
 OTHER_CARD_TYPE = "3"       # the second device's slot 1; the first keeps its model's (1)
 MAP_ITEM = "Map Physical Device ..."

@@ -27,7 +27,7 @@ as PNG into the output folder.
 
 Usage: DanteDevicesOnScreen.py <kavrel_founddevices> <output folder>
 Runs inside RunInDeviceRig.sh (KAVREL_DEVSIM_CONTROL) beside dantelocal;
-without a display it runs itself under xvfb-run.
+without a display it runs itself on an X server of its own.
 """
 
 import os
@@ -37,11 +37,10 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import FoundDevicesOnScreen as found  # noqa: E402
+from FoundDevicesOnScreen import expect, failures  # noqa: E402
 
 DEVICES = 16
 NETWORK_AUDIO = 2
-expect = found.expect
-failures = found.failures
 
 
 def wait_until(what, test, timeout):

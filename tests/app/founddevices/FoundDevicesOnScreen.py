@@ -16,12 +16,11 @@ into the output folder.
 
 Usage: FoundDevicesOnScreen.py <kavrel_founddevices> <output folder>
 Runs inside RunInDeviceRig.sh (KAVREL_DEVSIM_CONTROL); without a display it
-runs itself under xvfb-run.
+runs itself on an X server of its own.
 """
 
 import os
 import shutil
-import socket
 import subprocess
 import sys
 import tempfile
@@ -33,20 +32,11 @@ import xml.etree.ElementTree as ElementTree
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
 import OnScreenHarness as onscreen  # noqa: E402
+from OnScreenHarness import centre, expect, failures  # noqa: E402,F401 - failures: the rig walks count through this module
+from OnScreenBase import devsim  # noqa: E402,F401 - the rig walks ask devsim through this module
 
 DEVICES = 20
 STOPPED = 5
-expect = onscreen.expect
-failures = onscreen.failures
-centre = onscreen.centre
-
-
-def devsim(command):
-    """One line to devsim's control channel; its one-line answer."""
-    host, port = os.environ["KAVREL_DEVSIM_CONTROL"].rsplit(":", 1)
-    with socket.create_connection((host, int(port)), timeout=10) as channel:
-        channel.sendall((command + "\n").encode())
-        return channel.makefile().readline().strip()
 
 
 class Harness(onscreen.Harness):
@@ -265,9 +255,10 @@ def going_online(h, chosen):
 
 def run_walk(doc, rig, prefix, title, walk, prepare=None):
     """The common frame of the rig walks: checks the tools and the rig, runs
-    under xvfb-run without a display, runs prepare() (devsim set up before the
-    console first hears of its devices), starts the harness with a home of its
-    own, runs walk(h, home), and ends with the count of unexpected steps."""
+    on an X server of its own without a display, runs prepare() (devsim set
+    up before the console first hears of its devices), starts the harness
+    with a home of its own, runs walk(h, home), and ends with the count of
+    unexpected steps."""
     program, folder = onscreen.arguments(doc, rig)
 
     if prepare is not None:

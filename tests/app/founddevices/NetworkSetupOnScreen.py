@@ -13,7 +13,7 @@ PNG into the output folder.
 
 Usage: NetworkSetupOnScreen.py <kavrel_founddevices> <output folder>
 Runs inside RunInDeviceRig.sh (KAVREL_DEVSIM_CONTROL); without a display it
-runs itself under xvfb-run.
+runs itself on an X server of its own.
 """
 
 import os
@@ -23,8 +23,8 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import FoundDevicesOnScreen as found  # noqa: E402
+from FoundDevicesOnScreen import expect  # noqa: E402
 
-expect = found.expect
 MOVED, CLOCKED = 0, 1       # devsim's Pelmor devices: the one moved, the one whose clock runs off
 NEW_ADDRESS = "198.18.0.77"
 SUCCESS = "Device IP setup successful."

@@ -11,7 +11,7 @@ user-data clearing that comes first. Pictures go as PNG into the output folder.
 
 Usage: OptionPagesOnScreen.py <kavrel_founddevices> <output folder>
 Runs inside RunInOptionPagesRig.sh (KAVREL_DEVSIM_CONTROL); without a display
-it runs itself under xvfb-run.
+it runs itself on an X server of its own.
 """
 
 import os
@@ -21,8 +21,8 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import FoundDevicesOnScreen as found  # noqa: E402
+from FoundDevicesOnScreen import expect  # noqa: E402
 
-expect = found.expect
 RATE_PATH = "/Dev/SamplingRate"
 
 

@@ -19,7 +19,7 @@ folder.
 
 Usage: OstrevinTilesOnScreen.py <kavrel_founddevices> <output folder>
 Runs inside RunInDeviceRig.sh (KAVREL_DEVSIM_CONTROL); without a display it
-runs itself under xvfb-run.
+runs itself on an X server of its own.
 """
 
 import os
@@ -29,9 +29,8 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import FoundDevicesOnScreen as found  # noqa: E402
+from FoundDevicesOnScreen import expect  # noqa: E402
 
-expect = found.expect
-failures = found.failures
 NEW_NAME = "Foyer-Rack"
 CLOCK_DEVICE = 1            # devsim's Ostrevin device playing a site manager
 CLOCK_SET, RESET = 69, 1    # the line's commands, as devsim counts them

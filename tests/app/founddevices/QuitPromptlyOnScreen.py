@@ -11,7 +11,7 @@ time-outs. Pictures go as PNG into the output folder.
 
 Usage: QuitPromptlyOnScreen.py <kavrel_founddevices> <output folder>
 Runs inside RunInDeviceRig.sh (KAVREL_DEVSIM_CONTROL); without a display it
-runs itself under xvfb-run.
+runs itself on an X server of its own.
 """
 
 import os
@@ -21,9 +21,8 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import FoundDevicesOnScreen as found  # noqa: E402
+from FoundDevicesOnScreen import expect  # noqa: E402
 
-expect = found.expect
-failures = found.failures
 DEVICES = 3
 
 # Generous against a reply's 55 s: it proves the waits are cut, and leaves

@@ -13,7 +13,7 @@ output folder.
 
 Usage: RemoteDeviceOnScreen.py <kavrel_founddevices> <output folder>
 Runs inside RunInDeviceRig.sh (KAVREL_DEVSIM_CONTROL); without a display it
-runs itself under xvfb-run.
+runs itself on an X server of its own.
 """
 
 import json
@@ -24,9 +24,8 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import FoundDevicesOnScreen as found  # noqa: E402
+from FoundDevicesOnScreen import expect  # noqa: E402
 
-expect = found.expect
-failures = found.failures
 NOT_ADDRESSES = ["10.0.0.256", "10.0.0", "remote"]
 
 

@@ -9,6 +9,8 @@ devsim's control channel. Nothing here reaches into the application.
 
 Every wait is on a condition with a time-out that names the step and what
 was missing; the pictures of each step go as PNG into the output folder.
+The X server's side and devsim's channel are tests/support/OnScreenBase.py's,
+which the harness programs' walks share as well.
 """
 
 import concurrent.futures
@@ -18,13 +20,16 @@ import os
 import re
 import shutil
 import signal
-import socket
 import subprocess
+import sys
 import tempfile
 import time
 import traceback
 
 from PIL import Image, ImageChops, ImageFilter, ImageGrab, ImageOps
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+from OnScreenBase import Devsim, centre, xdotool  # noqa: E402,F401 - the walks import Devsim and centre from here
 
 STEP = 0.08            # seconds between two input events
 # Every bound a walk gives is taken this many times over: on a loaded
@@ -93,10 +98,6 @@ def likeness(read, wanted):
         return None
     score = difflib.SequenceMatcher(None, read, wanted).ratio()
     return score if score >= 0.88 else None
-
-
-def centre(box):
-    return (box[0] + box[2] // 2, box[1] + box[3] // 2)
 
 
 # Grey levels at which the picture is cut into black and white before it is
@@ -230,20 +231,6 @@ def _read_labels(gray, region):
         if text:
             labels.append((text, (region[0] + left, region[1] + top, box_width, box_height)))
     return labels
-
-
-class Devsim:
-    """devsim's control channel: one command a line, one answer a line."""
-
-    def __init__(self, address=None):
-        address = address or os.environ["KAVREL_DEVSIM_CONTROL"]
-        host, port = address.rsplit(":", 1)
-        self.sock = socket.create_connection((host, int(port)), timeout=20)
-        self.reader = self.sock.makefile("r")
-
-    def ask(self, command):
-        self.sock.sendall((command + "\n").encode())
-        return self.reader.readline().strip()
 
 
 class App:
@@ -490,15 +477,7 @@ def run_steps(app, steps, passed):
 
 
 def xdo(*arguments):
-    # A busy X server now and then refuses a new client: the same input is
-    # sent again, a refusal is not an event that reached the window.
-    for attempt in range(20):
-        done = subprocess.run(["xdotool", *arguments], capture_output=True, text=True, timeout=30)
-        if done.returncode == 0:
-            return
-        if "open display" not in done.stderr or attempt == 19:
-            raise StepFailed("xdotool %s: %s" % (" ".join(arguments), done.stderr.strip()))
-        time.sleep(0.5)
+    xdotool(*arguments, error=StepFailed)
 
 
 

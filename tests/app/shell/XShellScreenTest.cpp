@@ -11,8 +11,6 @@
 #include <base/settings/XSystemSetting.h>
 #include <definitions/library/BinaryData.h>
 #include <gui/dialogs/common/XAboutDialog.h>
-#include <gui/dialogs/devices/XConsoleSetupDialog.h>
-#include <gui/dialogs/project/XConsoleStartUpDialog.h>
 #include <gui/modal/XModalDialog.h>
 #include <gui/panels/XNetworkViewPanel.h>
 #include <gui/text/XTextTables.h>
@@ -52,21 +50,9 @@ namespace
             XTextTables::XsetCurrentLanguage (0);
 
             // A first run, offline, into the network view.
-            presenter.answerDialog = [] (juce::Component& content, const juce::String&) -> std::optional<int>
+            presenter.answerDialog = [] (juce::Component& content, const juce::String&)
             {
-                if (auto* region = dynamic_cast<XConsoleRegionSetupDialog*> (&content))
-                    return region->choices.getSelectedId() - 1;
-
-                if (dynamic_cast<XConsoleLanguageSetupDialog*> (&content) != nullptr)
-                    return 0;
-
-                if (auto* startup = dynamic_cast<XConsoleStartUpDialog*> (&content))
-                {
-                    startup->buttonClicked (&startup->choiceButtons[2]);
-                    return 3;
-                }
-
-                return std::nullopt;
+                return XfirstRunAnswer (content, true);
             };
 
             window = XcreateConsoleApplication (test.environment);

@@ -10,11 +10,10 @@ a DSP schematic (every point shape, a card, selected and tagged wires, the
 loop warning) and a control-logic schematic.
 
 Usage: CanvasOnScreen.py <kavrel_canvas> <output folder>
-Without a display it runs itself under xvfb-run.
+Without a display it runs itself on an X server of its own.
 """
 
 import os
-import subprocess
 import sys
 import time
 
@@ -23,10 +22,7 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
 import OnScreenHarness as onscreen  # noqa: E402
-
-SETTLE = onscreen.SETTLE
-expect = onscreen.expect
-failures = onscreen.failures
+from OnScreenHarness import SETTLE, expect, failures  # noqa: E402
 
 # The seeded blocks of the harness, in the sheet's order (x, y, w, h).
 SEED = [(100, 100, 120, 60), (300, 100, 120, 60), (500, 100, 120, 60),
@@ -99,7 +95,7 @@ def settled(harness):
         # harness then holds the button for ever. Sent once more, it lands.
         if not resent and state["buttonDown"] and not harness.held and time.time() > deadline - 7:
             print("the harness still holds the button; the release is sent again")
-            subprocess.run(["xdotool", "mouseup", "1"], check=True)
+            onscreen.xdotool("mouseup", "1")
             resent = True
         time.sleep(0.1)
         state = harness.dump()

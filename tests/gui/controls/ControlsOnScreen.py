@@ -10,7 +10,7 @@ button hides a window and lowers the panel's count of open windows. Pictures
 go as PNG into the output folder.
 
 Usage: ControlsOnScreen.py <kavrel_controls> <output folder>
-Without a display it runs itself under xvfb-run.
+Without a display it runs itself on an X server of its own.
 """
 
 import importlib.util

@@ -11,7 +11,7 @@ Escape, which does not close it; the child windows tiled and untiled.
 Pictures go as PNG into the output folder.
 
 Usage: GoOnlineOnScreen.py <kavrel_goonline> <output folder>
-Without a display it runs itself under xvfb-run.
+Without a display it runs itself on an X server of its own.
 """
 
 import os
@@ -23,11 +23,7 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
 import OnScreenHarness as onscreen  # noqa: E402
-
-SETTLE = onscreen.SETTLE
-expect = onscreen.expect
-failures = onscreen.failures
-centre = onscreen.centre
+from OnScreenHarness import SETTLE, centre, expect, failures  # noqa: E402
 
 
 class Harness(onscreen.Harness):

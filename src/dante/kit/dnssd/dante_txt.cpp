@@ -127,6 +127,31 @@ namespace
         while (dt_dnssd_txt_nvpair_unpack_next (&cursor, &pair) > 0)
             take (pair.text, dt_dnssd_txt_nvpair_value (&pair, nullptr));
     }
+
+    /** Reads the version a via record keeps under key; a missing or unreadable
+        one is logged against the device and refused. */
+    aud_error_t danteTxtViaVersion (aud_logger* logger, const char* function, const char* name, const void* txt,
+                                    std::uint16_t length, const char* key, dante_version* version)
+    {
+        char text[256];
+        std::uint8_t n = 0;
+
+        if (! danteTxtValueText (txt, length, key, text, &n))
+        {
+            aud_log (logger, AUD_LOGLEVEL_ERROR, "%s: Resolve Error: txt record '%s' field missing or empty for via device \"%s\"\n", function, key, name);
+            return AUD_ERR_INVALIDDATA;
+        }
+
+        text[n < 63 ? n : 63] = '\0';
+
+        if (dante_txt_parse_version (version, text) == 0)
+        {
+            aud_log (logger, AUD_LOGLEVEL_ERROR, "%s: Resolve Error: txt record '%s' has invalid data for via device \"%s\"\n", function, key, name);
+            return AUD_ERR_INVALIDDATA;
+        }
+
+        return AUD_SUCCESS;
+    }
 }
 
 bool dante_version_equals (const dante_version& a, const dante_version& b)
@@ -469,37 +494,13 @@ aud_error_t parse_via_txt_record (aud_env* env, const char* name, const void* tx
         return AUD_ERR_INVALIDDATA;
     }
 
-    char text[256];
-    std::uint8_t n = 0;
     dante_version minVersion {}, currentVersion {};
 
-    if (! danteTxtValueText (txt, length, "vers_min", text, &n))
-    {
-        aud_log (logger, AUD_LOGLEVEL_ERROR, "%s: Resolve Error: txt record 'vers_min' field missing or empty for via device \"%s\"\n", function, name);
-        return AUD_ERR_INVALIDDATA;
-    }
+    if (const auto result = danteTxtViaVersion (logger, function, name, txt, length, "vers_min", &minVersion); result != AUD_SUCCESS)
+        return result;
 
-    text[n < 63 ? n : 63] = '\0';
-
-    if (dante_txt_parse_version (&minVersion, text) == 0)
-    {
-        aud_log (logger, AUD_LOGLEVEL_ERROR, "%s: Resolve Error: txt record 'vers_min' has invalid data for via device \"%s\"\n", function, name);
-        return AUD_ERR_INVALIDDATA;
-    }
-
-    if (! danteTxtValueText (txt, length, "vers_curr", text, &n))
-    {
-        aud_log (logger, AUD_LOGLEVEL_ERROR, "%s: Resolve Error: txt record 'vers_curr' field missing or empty for via device \"%s\"\n", function, name);
-        return AUD_ERR_INVALIDDATA;
-    }
-
-    text[n < 63 ? n : 63] = '\0';
-
-    if (dante_txt_parse_version (&currentVersion, text) == 0)
-    {
-        aud_log (logger, AUD_LOGLEVEL_ERROR, "%s: Resolve Error: txt record 'vers_curr' has invalid data for via device \"%s\"\n", function, name);
-        return AUD_ERR_INVALIDDATA;
-    }
+    if (const auto result = danteTxtViaVersion (logger, function, name, txt, length, "vers_curr", &currentVersion); result != AUD_SUCCESS)
+        return result;
 
     if (id != nullptr)       *id = instance;
     if (minimum != nullptr)  *minimum = minVersion;
