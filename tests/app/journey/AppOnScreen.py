@@ -458,3 +458,30 @@ def xdo(*arguments):
             raise StepFailed("xdotool %s: %s" % (" ".join(arguments), done.stderr.strip()))
         time.sleep(0.5)
 
+
+
+# --- the device roads' walk (DeviceRoadsOnScreen.py) -------------------------
+
+def type_lines(app, text):
+    """Types text into a code editor line by line, each ended by Return:
+    xdotool's own line feeds do not reach a JUCE code editor."""
+    for line in text.splitlines():
+        app.type(line)
+        app.key("Return")
+
+
+def pixel(app, point):
+    """The colour (r, g, b) the screen shows at point now."""
+    return app.settled().convert("RGB").getpixel(point)
+
+
+def console_lines(app, region):
+    """The lines of small monospaced type on a grey console in the region,
+    as texts: read larger than the rest of the screen, at the cut that parts
+    that type from its grey, else at a darker one."""
+    picture = app.settled()
+    for threshold, scale in ((150, 3), (120, 4)):
+        lines = [" ".join(w["text"] for w in line) for line in read_words(picture, region, threshold, scale).lines()]
+        if lines:
+            return lines
+    return []
