@@ -591,3 +591,30 @@ def view_menu(app, step, item):
     """Takes an item of the View menu ("Project View", "Network View") with the mouse."""
     app.click_text(step, "View", 10, (100, 0, 100, 24))
     app.click_text(step, item, 10, (100, 20, 200, 80))
+
+
+# --- the device roads' walk (DeviceRoadsOnScreen.py) -------------------------
+
+def type_lines(app, text):
+    """Types text into a code editor line by line, each ended by Return:
+    xdotool's own line feeds do not reach a JUCE code editor."""
+    for line in text.splitlines():
+        app.type(line)
+        app.key("Return")
+
+
+def pixel(app, point):
+    """The colour (r, g, b) the screen shows at point now."""
+    return app.settled().convert("RGB").getpixel(point)
+
+
+def console_lines(app, region):
+    """The lines of small monospaced type on a grey console in the region,
+    as texts: read larger than the rest of the screen, at the cut that parts
+    that type from its grey, else at a darker one."""
+    picture = app.settled()
+    for threshold, scale in ((150, 3), (120, 4)):
+        lines = [" ".join(w["text"] for w in line) for line in read_words(picture, region, threshold, scale).lines()]
+        if lines:
+            return lines
+    return []

@@ -1,0 +1,365 @@
+#!/usr/bin/env python3
+"""The device roads in the real application, as a person walks them.
+
+Runs in the device rig beside devsim's amplifier, QB770 serial bridge and a
+generic-protocol listener, from their defaults, with devsim's Pelmor boot
+loader on a pseudo-terminal linked into the application's serial-port
+folder. Starts the application's binary with a fresh home and walks, with the
+mouse and the keyboard only:
+
+- the serial bridge's setup dialog, Serial Interface tab: a new target port
+  applied ("Device IP setup successful."), then the dialog closed by Escape,
+  and again by Done, each right after an Apply (devsim holds each port);
+- the USB recovery through Device Management > "Pelmor System (BIOS) Update"
+  > "Main Board Update": a firmware file chosen, the simulated port chosen,
+  the boot loader taken through its whole procedure and the success named;
+- a Lua driver written in the editor ("Create Custom Device Driver"), named,
+  run in testing mode against the listener: its console output shown, the
+  bytes it sends reaching the listener, and the error of its timer, which
+  fails at every tick, shown once with the driver's name and line;
+- the amplifier: logged into, its Amp Config tab's channel 1 set to one
+  loudspeaker (devsim holds it), its loudspeaker detection run (devsim's
+  output status follows, and so does the indicator); a project made of it,
+  saved and pushed (devsim receives the design and runs it);
+- a Wall Volume Control dropped on the project, whose double-click opens
+  nothing: the model brings no control pages.
+
+Each step keeps a picture in the output folder and checks only what a person
+or a device sees.
+
+Usage: DeviceRoadsOnScreen.py <KavrelDesigner> <devsim> <output folder>
+Runs inside RunInDeviceRig.sh (KAVREL_DEVSIM_CONTROL) with the devices
+amplifier:1,qb770:1,generic:1 on a 1600x1000 display, beside the stand-in for
+the local Dante services, with Debian's python3 (python3-pil, tesseract-ocr).
+"""
+
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import zlib
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from AppOnScreen import App, Devsim, StepFailed, centre, console_lines, pixel, run_steps, type_lines  # noqa: E402
+from JourneyOnScreen import choose_file  # noqa: E402
+
+MENU_BAR = (0, 0, 700, 24)
+# The project's and the Lua editor's title bars keep their online (testing)
+# button in the middle of the work area's top.
+TITLE_BUTTON = (800, 40)
+# The Lua editor panel's closing cross, right on its title bar.
+LUA_EDITOR_CLOSE = (1337, 35)
+CONSOLE = (260, 125, 1060, 300)
+CANVAS = (250, 60, 1100, 940)
+PALETTE = (0, 60, 250, 940)
+# The generic listener is the third device of the rig.
+LISTENER = "198.18.0.12"
+# Where things come on a 1600x1000 screen: the network view's tiles, the
+# dialogs and boxes about the middle, a context menu beside its click.
+TILES = (0, 60, 700, 180)
+MIDDLE = (330, 230, 940, 560)
+WORK_AREA = (250, 60, 1100, 900)
+TITLE_BAR = (200, 18, 1000, 70)
+
+
+def beside(point):
+    return (point[0] - 10, point[1] - 10, 320, 300)
+
+DRIVER = """function LuaDriverInitialization (id, address)
+ID = id
+XConsoleLog (id, 'Beacon starts for ' .. address .. '\\n')
+C = XTCPClientSetup (id, address, 5000, 0)
+XTCPClientSendMessage (id, C, 'BEACON HELLO\\r\\n')
+XStartTimer (id, 300)
+end
+function LuaTimerCallback ()
+N = (N or 0) + 1
+if N == 5 then XConsoleLog (ID, 'tick five\\n') end
+beaconMissing ()
+end
+"""
+
+
+class Roads:
+    def __init__(self, devsim, home, folder):
+        self.devsim = devsim
+        self.home = home
+        self.folder = folder
+
+    def first_start(self, app):
+        step = "first start into the network view"
+        app.wait_text(step, "select the region", 120)
+        app.key("Return")
+        app.wait_text(step, "select the language", 30)
+        app.key("Return")
+        app.click_text(step, 'Start "Network View"', 60)
+        app.wait_text(step, "QLB-770", 60, TILES)
+        app.wait_text(step, "Tarpa Amplifier", 60, TILES)
+        app.shot("network-view")
+
+    # --- the serial bridge ------------------------------------------------
+
+    def bridge_port(self, app, step, port, close):
+        tile = app.wait_text(step, "QLB-770", 30, TILES)
+        where = (centre(tile)[0], tile[1] + 90)
+        app.click(*where, button=3)
+        app.click_text(step, "Device Setup...", 30, beside(where))
+        app.click_text(step, "Serial Interface", 30, MIDDLE)
+        label = app.wait_text(step, "Ethernet Port", 30, MIDDLE)
+        # "Modify Config" under the target's fields; small grey type reads
+        # badly, its second word well.
+        app.click_text(step, "Config", 30, (label[0] - 100, label[1] + 40, 500, 60))
+        app.wait_text(step, "Apply", 30, (label[0] - 100, label[1] + 40, 500, 60))
+        app.click(label[0] + label[2] + 150, centre(label)[1])
+        app.key("ctrl+a")
+        app.type(str(port))
+        app.click_text(step, "Apply", 30, MIDDLE)
+        app.wait_text(step, "Device IP setup successful.", 60, MIDDLE)
+        app.shot("bridge-applied-%d" % port)
+        app.wait_for(step, "devsim's bridge holding port %d" % port,
+                     lambda: self.devsim.ask("qb770 config 0").startswith("ok 198.18.0.1:%d " % port), 30)
+        app.key("Return")
+        app.wait_gone(step, "Device IP setup successful.", 30, MIDDLE)
+        close()
+        app.wait_gone(step, "Target Device IP", 30, MIDDLE)
+        app.shot("bridge-closed-%d" % port)
+
+    def serial_bridge(self, app):
+        step = "serial bridge: Escape after Apply"
+        self.bridge_port(app, step, 5001, lambda: app.key("Escape"))
+        step = "serial bridge: Done after Apply"
+        self.bridge_port(app, step, 5000, lambda: app.click_text(step, "Done", 30, MIDDLE))
+
+    # --- the USB recovery -------------------------------------------------
+
+    def main_board_recovery(self, app, loader, firmware):
+        step = "main board recovery over the serial boot loader"
+        app.click_text(step, "Device Management", 30, MENU_BAR)
+        app.click_text(step, "Pelmor System (BIOS) Update", 30, None)
+        app.click_text(step, "Main Board Update", 30, None)
+        question = app.wait_text(step, "Do you wish to proceed?", 30, MIDDLE)
+        app.click_text(step, "Yes", 30, (question[0], question[1], 600, 100))
+        app.wait_text(step, "Please select the firmware file to upgrade to", 30, MIDDLE)
+        app.key("Return")
+        choose_file(app, step, firmware)
+        prompt = app.wait_text(step, "Please select the Serial Port for USB upgrade.", 60, MIDDLE)
+        app.wait_text(step, "ttyUSB-devsim0", 30, (prompt[0] - 20, prompt[1], 500, 80))
+        app.shot("serial-port")
+        app.click_text(step, "Ok", 30, (prompt[0] - 20, prompt[1] + 60, 500, 100))
+        app.wait_text(step, "Pelmor Main Board USB firmware upgrade successful.", 120, MIDDLE)
+        app.shot("recovered")
+        app.wait_for(step, "the boot loader's procedure ended well", lambda: loader.poll() is not None, 30)
+        if loader.returncode != 0:
+            raise StepFailed("%s: the boot loader ended with status %s" % (step, loader.returncode))
+        app.key("Return")
+        app.wait_gone(step, "firmware upgrade successful", 30, MIDDLE)
+        title = app.wait_text(step, "Pelmor Main Board USB BIOS Update", 30, MIDDLE)
+        app.click_text(step, "Ok", 30, (title[0], title[1] + 20, title[2], 250))
+        app.wait_gone(step, "Pelmor Main Board USB BIOS Update", 30, MIDDLE)
+
+    # --- the Lua driver ---------------------------------------------------
+
+    def lua_driver(self, app):
+        step = "a Lua driver written in the editor"
+        app.click_text(step, "Lua Editor", 30, MENU_BAR)
+        app.click_text(step, "Lua Device Drivers", 30, None)
+        app.click_text(step, "Create Custom", 30, (900, 120, 600, 120))
+        label = app.wait_text(step, "Device Name:", 60, WORK_AREA)
+        field = (label[0] + label[2] - 10, label[1] - 20, 440, label[3] + 40)
+        # A click that comes while the driver list is still closing is lost,
+        # as a person's would be; the name is typed again until it shows.
+        for attempt in range(3):
+            app.click(field[0] + 170, centre(label)[1])
+            app.key("ctrl+a")
+            app.type("Beacon")
+            # Return keeps the caret in the field, where it reads as a
+            # letter: Tab takes it on.
+            app.key("Return", "Tab")
+            app.shot("driver-named")
+            if app.find("Beacon", field):
+                break
+            if attempt == 2:
+                raise StepFailed("%s: the driver's name did not take \"Beacon\"" % step)
+            print("note: the typed name did not reach the new driver's name field; typed again", flush=True)
+        app.click_text(step, "Driver Script", 30, (250, 55, 400, 30))
+        app.wait_text(step, "Lua Script Body", 30, WORK_AREA)
+        app.click(800, 500)
+        app.key("ctrl+a", "Delete")
+        type_lines(app, DRIVER)
+        app.wait_text(step, "beaconMissing ()", 30, WORK_AREA)
+        app.shot("driver-written")
+
+        step = "the driver in testing mode against the listener"
+        app.click(*TITLE_BUTTON)
+        question = app.wait_text(step, "Do you wish to save any changes to the Lua driver", 30, MIDDLE)
+        app.click_text(step, "Yes", 30, (question[0], question[1], 500, 100))
+        label = app.wait_text(step, "Device IP", 30, MIDDLE)
+        app.click(label[0] + label[2] + 150, centre(label)[1])
+        app.key("ctrl+a")
+        app.type(LISTENER)
+        app.click_text(step, "Ok", 30, (label[0], label[1] + 30, 500, 80))
+        def console_has(text):
+            return any(text in line for line in console_lines(app, CONSOLE))
+
+        app.wait_for(step, "the driver's start on its console", lambda: console_has("Beacon starts for"), 60)
+        log = os.path.join(self.folder, "listener.log")
+        app.wait_for(step, "the driver's bytes at the listener",
+                     lambda: self.devsim.ask("generic log 0 " + log).startswith("ok")
+                     and "424541434f4e2048454c4c4f0d0a" in open(log).read(), 30)
+        # The timer fails at every tick: by the fifth the failure has come
+        # four times and stands on the console once.
+        app.wait_for(step, "the fifth tick on the console", lambda: console_has("tick five"), 60)
+        app.wait_for(step, "the timer's failure with the driver's name and line",
+                     lambda: console_has("Beacon:11: attempt to call a nil value"), 30)
+        app.shot("driver-testing")
+        failures = [line for line in console_lines(app, CONSOLE) if "attempt to call" in line]
+        if len(failures) != 1:
+            raise StepFailed("%s: the timer's failure stands %d times on the console: %s" % (step, len(failures), failures))
+
+        step = "the driver stopped and its editor closed"
+        app.click(*TITLE_BUTTON)
+        app.wait_text(step, "Driver Design Mode", 30, TITLE_BAR)
+        app.click(*LUA_EDITOR_CLOSE)
+        listed = app.wait_text(step, "Lua Device drivers.", 30, (300, 150, 1000, 80))
+        app.wait_text(step, "Beacon", 30, (300, 220, 1000, 200))
+        app.shot("driver-listed")
+        app.click_text(step, "Done", 30, (listed[0] - 300, listed[1] + 400, 900, 300))
+        app.wait_gone(step, "Lua Device drivers.", 30, (300, 150, 1000, 80))
+
+    # --- the amplifier ----------------------------------------------------
+
+    def amplifier(self, app):
+        step = "log into the amplifier"
+        if not app.find("Tarpa Amplifier", TILES):
+            app.click_text(step, "Network View", 30, (1250, 18, 350, 60))
+        model = app.wait_text(step, "Tarpa Amplifier", 60, TILES)
+        app.click(*centre(model), button=3)
+        app.click_text(step, "Login to Device", 30, beside(centre(model)))
+        prompt = app.wait_text(step, "Please enter the device password.", 30, MIDDLE)
+        app.click(centre(prompt)[0], prompt[1] + 47)
+        app.type("devsim")
+        app.key("Return")
+        app.wait_gone(step, "Please enter the device password.", 30, MIDDLE)
+
+        step = "the amplifier's loudspeakers"
+        app.click(*centre(model), button=3)
+        app.click_text(step, "Device Setup...", 30, beside(centre(model)))
+        app.click_text(step, "Amp Config", 30, MIDDLE)
+        detect = app.wait_text(step, "Auto Detect", 30, MIDDLE)
+        # The output indicators stand in the channels' columns right of the
+        # detection button, 90 pixels apart.
+        first = (detect[0] + detect[2] // 2 + 106, centre(detect)[1])
+        second = (first[0] + 90, first[1])
+        before = (pixel(app, first), pixel(app, second))
+        # The small buttons of the configuration read badly: they are found
+        # from the first channel's heading, Modify and Apply sharing a row
+        # under the loudspeaker boxes.
+        channel = centre(app.wait_text(step, "Channel 1", 30, MIDDLE))
+        modify = (channel[0] + 130, channel[1] + 79)
+        app.click(*modify)
+        app.click(channel[0], channel[1] + 55)
+        app.click_text(step, "1 Speaker", 30, (channel[0] - 100, channel[1], 300, 200))
+        app.click(modify[0] - 60, modify[1])
+        app.wait_for(step, "devsim's amplifier holding one loudspeaker on output 1",
+                     lambda: self.devsim.ask("pelmor value 0 /CPU/TARPA-AMP/Out1Config") == "ok 3", 30)
+        app.shot("one-speaker")
+        app.click(*centre(detect))
+        question = app.wait_text(step, "Start the automatic loudspeaker detection?", 30, MIDDLE)
+        app.click_text(step, "Ok", 30, (question[0], question[1], 500, 120))
+        app.wait_text(step, "Test In Progress", 30, MIDDLE)
+        app.shot("detecting")
+        app.wait_text(step, "Auto Detect", 60, (detect[0] - 20, detect[1] - 10, detect[2] + 40, detect[3] + 20))
+        if self.devsim.ask("pelmor value 0 /CPU/TARPA-AMP/Out1Status") != "ok 3":
+            raise StepFailed("%s: devsim's output 1 reports no loudspeaker after the detection" % step)
+        app.wait_for(step, "output 1's indicator showing its loudspeaker, output 2's unchanged",
+                     lambda: pixel(app, first) != before[0] and pixel(app, second) == before[1], 30)
+        app.shot("detected")
+        app.click_text(step, "Done", 30, MIDDLE)
+        app.wait_gone(step, "Loudspeakers", 30, MIDDLE)
+
+        step = "a project of the amplifier, pushed"
+        app.click(*centre(model))
+        app.click_text(step, "Create New Project from", 30, (1000, 18, 600, 70))
+        app.wait_text(step, "Design Mode", 60, TITLE_BAR)
+        app.wait_text(step, "New Project", 30, TITLE_BAR)
+        app.click(*TITLE_BUTTON)
+        question = app.wait_text(step, "Do you wish to save new changes before", 30, MIDDLE)
+        app.click_text(step, "Yes", 30, (question[0], question[1], 400, 100))
+        path = os.path.join(self.folder, "Amplifier.pjxml")
+        if os.path.exists(path):
+            os.remove(path)
+        choose_file(app, step, path)
+        app.wait_for(step, "the saved project file", lambda: os.path.exists(path) and os.path.getsize(path) > 0, 30)
+        app.wait_text(step, "Load design and parameters to device", 60, (350, 400, 900, 150))
+        app.shot("go-online")
+        app.click_text(step, "Ok", 30, (300, 650, 500, 120))
+        app.wait_for(step, "devsim's amplifier running the pushed design",
+                     lambda: "Upload /Dev/Netlist;" in self.devsim.ask("pelmor log 0")
+                     and "Run /Dev/NetlistRun;" in self.devsim.ask("pelmor log 0"), 60)
+        app.wait_text(step, "Go Back to Design Mode", 30, TITLE_BAR)
+        app.shot("pushed")
+        app.click(*TITLE_BUTTON)
+        app.click_text(step, "Discard", 30, MIDDLE)
+        app.wait_text(step, "Design Mode", 30, TITLE_BAR)
+
+    # --- the wall control -------------------------------------------------
+
+    def wall_volume_control(self, app):
+        step = "a Wall Volume Control's double-click"
+        group = app.wait_text(step, "User Interfaces", 30, PALETTE)
+        app.click(group[0] - 10, centre(group)[1])
+        model = app.wait_text(step, "Wall Volume Control", 30, PALETTE, whole=True)
+        app.drag(centre(model), (900, 500))
+        block = app.wait_text(step, "Wall Volume Control", 30, CANVAS)
+        app.wait_text(step, "Level", 30, (block[0] - 100, block[1], 300, 60))
+        app.double_click(centre(block)[0], block[1] + 60)
+        app.shot("wall-control-double-clicked")
+        # Its model brings no control pages: nothing opens over the canvas,
+        # and the block stays selected with its properties beside it.
+        titles = app.find("Wall Volume Control", CANVAS)
+        if len({box[1] // 8 for box in titles}) != 1:
+            raise StepFailed("%s: a window opened over the canvas: %s" % (step, titles))
+        app.wait_text(step, "Wall Volume Control", 30, (1340, 50, 260, 400))
+        if not app.alive():
+            raise StepFailed("%s: the application ended" % step)
+
+
+def main_board_firmware(path):
+    """A main-board recovery file: big-endian CRC-32 of the rest, boot ID
+    0x5020, then a header and three 4096-byte blocks of image."""
+    rest = bytes([0x50, 0x20]) + bytes(((i * 13 + 2) & 0xFF) for i in range(256 + 3 * 4096 + 200))
+    with open(path, "wb") as f:
+        f.write(struct.pack(">I", zlib.crc32(rest) & 0xFFFFFFFF) + rest)
+    return path
+
+
+def main():
+    binary, devsim_binary, folder = sys.argv[1], sys.argv[2], sys.argv[3]
+    os.makedirs(folder, exist_ok=True)
+    home = tempfile.mkdtemp(prefix="kavrel-roads-home-")
+    ports = os.path.join(home, ".config", "Pelmor (China)", "SerialPorts")
+    os.makedirs(ports)
+    firmware = main_board_firmware(os.path.join(folder, "mainboard.xfw"))
+    transcript = open(os.path.join(folder, "bootloader.out"), "w")
+    loader = subprocess.Popen([devsim_binary, "--serial-pelmor", "mainio", "--kind", "2", "--link", ports],
+                              stdout=transcript, stderr=subprocess.STDOUT)
+    roads = Roads(Devsim(), home, folder)
+    app = App(binary, folder, home=home)
+    steps = [roads.first_start, roads.serial_bridge,
+             lambda a: roads.main_board_recovery(a, loader, firmware),
+             roads.lua_driver, roads.amplifier, roads.wall_volume_control]
+    try:
+        return run_steps(app, steps, "the device roads walked")
+    finally:
+        if loader.poll() is None:
+            loader.terminate()
+            loader.wait(30)
+        shutil.rmtree(home, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
