@@ -42,7 +42,17 @@ PASSWORD = "devsim"             # what the simulator reports, as a person types 
 TITLE = (700, 25, 300, 30)      # the project bar's button and mode
 TILES = (0, 50, 1600, 400)      # the network view's device tiles
 # The equalizer's first band gain: the parameter devsim keeps, in tenths of a dB.
-BAND_GAIN = "/DSP/PEQ____0/12/0/0/0/0"
+# The band gain's parameter on the device, by the equalizer's module number,
+# which the saved project gives (the property sheet shows it too).
+BAND_GAIN = "/DSP/PEQ____0/%d/0/0/0/0"
+
+
+def band_gain_target(app):
+    with open(os.path.join(app.folder, "JourneyOnline.pjxml"), encoding="utf-8") as saved:
+        found = re.search(r'<COMPONENT DEF_ID="5" COMP_ID="(\d+)"[^>]*NAME="Parametric Equalizer"', saved.read())
+    if not found:
+        raise StepFailed("the saved project holds no Parametric Equalizer")
+    return BAND_GAIN % int(found.group(1))
 BOUND = 1.0                     # seconds a value takes to reach the other side
 
 
@@ -98,9 +108,8 @@ def map_device(app):
     # devsim names its devices so until the application names them.
     name = "Simulated %d" % DEVICE
     mac = answer(step, devsim().ask("pelmor mac %d" % DEVICE)).upper()
-    # The panel and the schematic close; the project's sheet shows the block.
-    app.click(*app.title_button(step, "Parametric Equalizer", 0, CANVAS))
-    app.wait_gone(step, "Band 1", 30, CANVAS)
+    # The schematic closes (the journey closed the panel after changing its
+    # gain); the project's sheet shows the block.
     app.click(*app.title_button(step, "Pelmor Brask1 Processor", 0, CANVAS))
     foot = app.wait_text(step, "Not Mapped", 30, CANVAS)
     item = context_item(app, step, (centre(foot)[0], foot[1] - 150), "Map Physical Device")
@@ -323,12 +332,13 @@ def band_gain_to_device(app):
     step = "the band gain dragged online reaches devsim"
     band = online_panel(app)
     control = devsim()
-    before = current_value(step, control, BAND_GAIN)
+    app.band_gain = band_gain_target(app)
+    before = current_value(step, control, app.band_gain)
     # 0.0 dB is a value read, not a miss: the reading is waited for in a tuple.
     shown = app.wait_for(step, "the band gain's value under its fader",
                          lambda: (lambda g: (g,) if g is not None else None)(shown_gain(app, band)), 10)[0]
     if int(before) != round(shown * 10):
-        raise StepFailed("%s: the panel shows %.1f dB, devsim's %s is %s" % (step, shown, BAND_GAIN, before))
+        raise StepFailed("%s: the panel shows %.1f dB, devsim's %s is %s" % (step, shown, app.band_gain, before))
     start = app.wait_for(step, "the fader's knob", lambda: knob(app, band), 10)
     app.knob_at_start = start
     app.press(*start)
@@ -338,7 +348,7 @@ def band_gain_to_device(app):
     released = time.time()
     readings = []
     while time.time() - released < 2 * BOUND:
-        readings.append((time.time() - released, current_value(step, control, BAND_GAIN)))
+        readings.append((time.time() - released, current_value(step, control, app.band_gain)))
     gain = app.wait_for(step, "the dragged band gain on the panel",
                         lambda: (lambda g: g if g not in (None, shown) else None)(shown_gain(app, band)), 10)
     app.shot("gain-dragged")
@@ -348,7 +358,7 @@ def band_gain_to_device(app):
           flush=True)
     if not reached or reached[0] > BOUND or readings[-1][1] != wanted:
         raise StepFailed("%s: the panel shows %.1f dB; devsim's %s read %s in the %.0f s after the release"
-                         % (step, gain, BAND_GAIN, sorted({v for _, v in readings}), 2 * BOUND))
+                         % (step, gain, app.band_gain, sorted({v for _, v in readings}), 2 * BOUND))
     app.band = band
 
 
@@ -359,7 +369,7 @@ def band_gain_from_device(app):
     wanted = -6.0
     control = devsim()
     sent = time.time()
-    reached = answer(step, control.ask("pelmor update %d %s=%d" % (DEVICE, BAND_GAIN, round(wanted * 10))))
+    reached = answer(step, control.ask("pelmor update %d %s=%d" % (DEVICE, app.band_gain, round(wanted * 10))))
     answered = time.time() - sent
     pictures = burst(app, BOUND - answered)
     if reached.strip() == "0":
