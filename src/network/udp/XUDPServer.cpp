@@ -151,9 +151,12 @@ XUDPServer::~XUDPServer()
 void XUDPServer::xqueueDatagram (const void* data, int length, const juce::String& senderIP, int senderPort)
 {
     const auto* bytes = static_cast<const unsigned char*> (data);
-    const bool offered = isWholeMessage != nullptr && length > 0 && isWholeMessage (bytes, length);
+    // Only a frame the taker was really asked about counts as offered: one read
+    // before the receive loop began (or with no taker yet) is offered there.
+    bool offered = false;
 
-    if (offered && xofferToTaker (bytes, (unsigned int) length, senderIP, senderPort))
+    if (isWholeMessage != nullptr && length > 0 && isWholeMessage (bytes, length)
+        && xofferToTaker (bytes, (unsigned int) length, senderIP, senderPort, &offered))
     {
         if (recordMessage != nullptr)
             recordMessage (port, bytes, (unsigned int) length);
@@ -243,12 +246,19 @@ void XUDPServer::XsetDatagramTaker (XDatagramTaker* newTaker)
     taker = newTaker;
 }
 
-bool XUDPServer::xofferToTaker (const unsigned char* data, unsigned int size, const juce::String& senderIP, int senderPort)
+bool XUDPServer::xofferToTaker (const unsigned char* data, unsigned int size, const juce::String& senderIP, int senderPort,
+                                bool* asked)
 {
     const juce::ScopedLock tl (takerLock);
 
+    if (asked != nullptr)
+        *asked = false;
+
     if (taker == nullptr || stopped)
         return false;
+
+    if (asked != nullptr)
+        *asked = true;
 
     const XDeliveringSender sender (senderIP, senderPort);
     return taker->XtakeDatagramAtOnce (data, size, senderIP, senderPort);

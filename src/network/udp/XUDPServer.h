@@ -167,7 +167,10 @@ protected:
     /** Offers a message to the taker, with its sender visible to
         XgetDatagramSender meanwhile; true when the taker dealt with it.
         Receiving threads. */
-    bool xofferToTaker (const unsigned char* data, unsigned int size, const juce::String& senderIP, int senderPort);
+    /** Offers a datagram to the taker; asked, when given, tells whether the taker
+        was asked at all (there was one and the server was receiving). */
+    bool xofferToTaker (const unsigned char* data, unsigned int size, const juce::String& senderIP, int senderPort,
+                        bool* asked = nullptr);
 
     /** Copies a datagram (size at least 1) into an idle or new processor and
         wakes it, unless the taker takes it first (a datagram the port's
