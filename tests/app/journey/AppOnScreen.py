@@ -110,6 +110,17 @@ def likeness(read, wanted):
 THRESHOLDS = (200, 120, -225, "light", None)
 
 
+def tesseract(picture, layout, *output):
+    """What tesseract reads off a picture, in the page layout mode given
+    ("11" scattered words, "7" one line), as text or in the output form."""
+    with tempfile.NamedTemporaryFile(suffix=".png") as f:
+        picture.save(f.name)
+        # One thread: several OCR threads on a loaded machine take minutes
+        # where one takes a second.
+        return subprocess.run(["tesseract", f.name, "-", "--psm", layout, *output], capture_output=True, text=True,
+                              env=dict(os.environ, OMP_THREAD_LIMIT="1"), timeout=120).stdout
+
+
 # What tesseract read of a picture, by the picture's bytes and how it was
 # cut: a wait polls a screen that mostly has not changed, and reading the
 # same picture again gives the same words after seconds of work.
@@ -152,12 +163,7 @@ def _read_words(picture, ox, oy, threshold, scale):
     elif threshold is not None:
         picture = picture.point(lambda v: 0 if v < threshold else 255)
     picture = picture.resize((picture.width * scale, picture.height * scale), Image.LANCZOS)
-    with tempfile.NamedTemporaryFile(suffix=".png") as f:
-        picture.save(f.name)
-        # One thread: several OCR threads on a loaded machine take minutes
-        # where one takes a second.
-        out = subprocess.run(["tesseract", f.name, "-", "--psm", "11", "tsv"], capture_output=True, text=True,
-                             env=dict(os.environ, OMP_THREAD_LIMIT="1"), timeout=120).stdout
+    out = tesseract(picture, "11", "tsv")
     words = []
     for row in out.splitlines()[1:]:
         cols = row.split("\t")
@@ -224,10 +230,7 @@ def _read_labels(gray, region):
             continue        # no light text: a cell of a graph or an empty box
         inside = ImageOps.invert(inside)
         inside = ImageOps.expand(inside.resize((inside.width * 3, inside.height * 3), Image.LANCZOS), 20, 255)
-        with tempfile.NamedTemporaryFile(suffix=".png") as f:
-            inside.save(f.name)
-            text = subprocess.run(["tesseract", f.name, "-", "--psm", "7"], capture_output=True, text=True,
-                                  env=dict(os.environ, OMP_THREAD_LIMIT="1"), timeout=120).stdout.strip()
+        text = tesseract(inside, "7").strip()
         if text:
             labels.append((text, (region[0] + left, region[1] + top, box_width, box_height)))
     return labels
@@ -490,10 +493,7 @@ def read_figure(app, region):
     box = app.settled().convert("L").crop((region[0], region[1], region[0] + region[2], region[1] + region[3]))
     readings = []
     for scale in (2, 3, 4):
-        with tempfile.NamedTemporaryFile(suffix=".png") as f:
-            box.resize((box.width * scale, box.height * scale), Image.LANCZOS).save(f.name)
-            text = subprocess.run(["tesseract", f.name, "-", "--psm", "7"], capture_output=True, text=True,
-                                  env=dict(os.environ, OMP_THREAD_LIMIT="1"), timeout=120).stdout
+        text = tesseract(box.resize((box.width * scale, box.height * scale), Image.LANCZOS), "7")
         found = re.search(r"(\d+)\.(\d\d)%", text)
         if found:
             readings.append(float(found.group(1) + "." + found.group(2)))
