@@ -218,8 +218,8 @@ void XOstrevinService::XstopClients()
 //==============================================================================
 void XOstrevinService::run()
 {
-    stopRequested = false;
-
+    // stopRequested is cleared by XstartService before the thread starts: a
+    // stop that comes before this thread is first scheduled must still hold.
     try
     {
         if (announce)

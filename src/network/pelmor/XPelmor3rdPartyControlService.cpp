@@ -52,8 +52,7 @@ int XPelmor3rdPartyControlService::XgetConnectionCount() const
 
 void XPelmor3rdPartyControlService::run()
 {
-    stopRequested = false;
-
+    // Never cleared here: a stop asked before this thread first ran must hold.
     try
     {
         while (! threadShouldExit() && ! stopRequested)

@@ -62,8 +62,7 @@ void XUDPProcessor::xassign (XNetworkProtocol p, const unsigned char* data, unsi
 
 void XUDPProcessor::run()
 {
-    stopRequested = false;
-
+    // Never cleared here: a stop asked before this thread first ran must hold.
     while (! threadShouldExit() && ! stopRequested)
     {
         bool deliver = false;

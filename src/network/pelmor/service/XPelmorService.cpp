@@ -221,8 +221,7 @@ void XPelmorService::xstopWorkerThreads()
 //==============================================================================
 void XPelmorService::run()
 {
-    stopRequested = false;
-
+    // Never cleared here: a stop asked before this thread first ran must hold.
     while (! threadShouldExit() && ! stopRequested)
     {
         try
