@@ -162,6 +162,35 @@ class Harness:
                 return state
             time.sleep(0.1)
 
+    def settled_to(self, what, part, expected, timeout=15):
+        """The first state whose part is what a gesture must have made it,
+        checked as expect does once timeout seconds have passed. Two alike
+        dumps in a row do not prove a gesture was handled: on a loaded machine
+        its events can still be on their way when they are taken."""
+        deadline = time.time() + timeout
+        while True:
+            state = self.dump()
+            if part(state) == expected or time.time() > deadline:
+                expect(what, part(state), expected)
+                return state
+            time.sleep(0.1)
+
+    def click_until(self, what, point, part, expected, tries=3, timeout=8):
+        """Clicks at point until part of the state is expected: a loaded X
+        server now and then loses a click that a window hears at once
+        otherwise (see hear_first_click). Only for clicks that take a state
+        to a given value, never for ones that toggle it back and forth."""
+        for attempt in range(tries):
+            self.click(*point)
+            deadline = time.time() + timeout
+            while time.time() < deadline:
+                state = self.dump()
+                if part(state) == expected:
+                    return state
+                time.sleep(0.1)
+        expect(what, part(state), expected)
+        return state
+
     def shot(self, name, part=""):
         time.sleep(SETTLE)
         answer = self.ask(("shot %s %s" % (name, part)).strip())

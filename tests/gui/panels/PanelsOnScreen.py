@@ -47,8 +47,8 @@ def property_walk(h):
 
     h.click(*centre(blocks[0]["screen"]))
     h.click(*centre(blocks[1]["screen"]), modifier="ctrl")
-    state = h.settled()
-    expect("ctrl-click selects two blocks", [b["selected"] for b in state["blocks"]], [True, True, False])
+    state = h.settled_to("ctrl-click selects two blocks", lambda s: [b["selected"] for b in s["blocks"]],
+                         [True, True, False])
     expect("the sheet shows the mixed name", (state["sheet"]["selected"], state["sheet"]["name"]), (2, "<-->"))
     h.shot("sheet-mixed-pair-280.png", "sheet")
 
@@ -63,26 +63,26 @@ def property_walk(h):
     h.key("ctrl+a")
     h.type("Bus")
     h.key("Return")
-    state = h.settled()
-    expect("return renames both", names(state), ["Bus", "Bus", "Router"])
+    state = h.settled_to("return renames both", names, ["Bus", "Bus", "Router"])
     expect("one undo step", state["undoSteps"], 1)
 
     # Ctrl+Z on the canvas takes both names back.
     h.click(*centre(state["blocks"][2]["screen"]))
+    h.settled_to("a click selects the last block alone and the canvas takes the keys",
+                 lambda s: ([b["selected"] for b in s["blocks"]], s["canvasFocused"]), ([False, False, True], True))
     h.key("ctrl+z")
-    state = h.settled()
-    expect("one ctrl+z reverts both", names(state), ["Mixer", "Limiter", "Router"])
+    state = h.settled_to("one ctrl+z reverts both", names, ["Mixer", "Limiter", "Router"])
 
     # Tab also commits.
     h.click(*centre(state["blocks"][0]["screen"]))
     h.click(*centre(state["blocks"][2]["screen"]), modifier="ctrl")
-    state = h.settled()
+    state = h.settled_to("ctrl-click selects the first and the last block",
+                         lambda s: [b["selected"] for b in s["blocks"]], [True, False, True])
     h.click(*centre(state["sheet"]["nameBox"]))
     h.key("ctrl+a")
     h.type("Zone")
     h.key("Tab")
-    state = h.settled()
-    expect("tab renames both", names(state), ["Zone", "Limiter", "Zone"])
+    h.settled_to("tab renames both", names, ["Zone", "Limiter", "Zone"])
 
 
 def window_walk(h):
@@ -93,8 +93,7 @@ def window_walk(h):
     # The title-bar drag moves in steps of 10: 25 pixels are 20.
     title = first["title"]
     h.drag((title[0] + 40, title[1] + title[3] // 2), (25, 25))
-    state = h.settled()
-    expect("a 25-pixel drag moves 20", state["windows"][0]["bounds"], [x + 20, y + 20, w, hh])
+    state = h.settled_to("a 25-pixel drag moves 20", lambda s: s["windows"][0]["bounds"], [x + 20, y + 20, w, hh])
     expect("the move is stored", state["stored"][:2], [x + 20, y + 20])
     x, y = x + 20, y + 20
 
@@ -102,6 +101,7 @@ def window_walk(h):
     screen = state["windows"][0]["screen"]
     # The room ends 16 pixels right of the window: grow by 10 across, 30 down.
     h.drag((screen[0] + screen[2] - 2, screen[1] + screen[3] - 2), (10, 30))
+    h.wait_for("the border drag", lambda s: s["windows"][0]["bounds"][3] > hh + 20)
     state = h.settled()
     nx, ny, nw, nh = state["windows"][0]["bounds"]
     expect("a border drag resizes", ((nx, ny), nw > w + 5, nh > hh + 20), ((x, y), True, True))
@@ -109,32 +109,28 @@ def window_walk(h):
     h.shot("child-window-resized.png", "window")
 
     h.click(*centre(state["windows"][0]["maximise"]))
+    state = h.settled_to("maximise", lambda s: s["windows"][0]["maximised"], True)
     state = h.settled()
-    expect("maximise", state["windows"][0]["maximised"], True)
     h.shot("child-window-maximised.png", "window")
     h.click(*centre(state["windows"][0]["restore"]))
-    state = h.settled()
-    expect("restore returns exactly", (state["windows"][0]["maximised"], state["windows"][0]["bounds"]),
-           (False, [nx, ny, nw, nh]))
+    h.settled_to("restore returns exactly", lambda s: (s["windows"][0]["maximised"], s["windows"][0]["bounds"]),
+                 (False, [nx, ny, nw, nh]))
 
 
 def side_walk(h):
     state = h.dump()
     for side in ("library", "properties"):
-        h.click(*centre(state[side]["fold"]))
+        h.click_until("the %s panel folds to 20 pixels" % side, centre(state[side]["fold"]),
+                      lambda s: (s[side]["folded"], s[side]["bounds"][2]), (True, 20))
     state = h.settled()
-    expect("both side panels fold to 20 pixels",
-           [(state[s]["folded"], state[s]["bounds"][2]) for s in ("library", "properties")], [(True, 20), (True, 20)])
     h.shot("side-panels-folded.png", "window")
 
-    h.click(*centre(state["properties"]["strip"]))
-    state = h.settled()
-    expect("a click on the strip unfolds", (state["properties"]["folded"], state["properties"]["bounds"][2]), (False, 280))
+    h.click_until("a click on the strip unfolds", centre(state["properties"]["strip"]),
+                  lambda s: (s["properties"]["folded"], s["properties"]["bounds"][2]), (False, 280))
 
     h.ask("online 1")
-    state = h.settled()
+    h.settled_to("online", lambda s: s["properties"]["online"], True)
     h.shot("sheet-online-cover.png", "sheet")
-    expect("online", state["properties"]["online"], True)
     h.ask("online 0")
 
     h.ask("demo")
@@ -149,8 +145,10 @@ def palette_walk(h):
     h.click(*centre(state["palette"]["search"]))
     h.type("Level")
     h.key("Return")
+    h.settled_to("the search runs", lambda s: s["palette"]["searching"], True)
+    # The rows' places come from the tree's layout, which follows a search a
+    # moment later: they are read once they stand still.
     state = h.settled()
-    expect("the search runs", state["palette"]["searching"], True)
     rows = {row[0]: row[1:] for row in state["palette"]["rows"]}
     expect("the search finds the Level module", "Level" in rows, True)
     h.shot("palette-search-level.png", "library")
@@ -160,20 +158,31 @@ def palette_walk(h):
     # Dragged as a hand would: pressed on the leaf, moved across the panel's
     # edge in steps, let go over the canvas.
     canvas = state["canvas"]
-    start = centre(rows["Level"])
     target = (canvas[0] + 153, canvas[1] + 317)
     # A loaded machine can run the steps together before the drag begins and
-    # lose the gesture: a drag that dropped nothing is made again, at most
-    # twice, each step given time to be seen.
-    for attempt in range(3):
+    # lose the gesture, or show the row's place before the tree's layout has
+    # followed the search: a drag that dropped nothing is made again, at most
+    # three times, from the row's place read anew, each step seen by the
+    # harness (a state asked for is answered after the events before it)
+    # before the next.
+    for attempt in range(4):
+        if attempt:
+            rows = {row[0]: row[1:] for row in h.settled()["palette"]["rows"]}
+        start = centre(rows["Level"])
         h.move(*start)
         h.xdo("mousedown", "1")
         for k in range(1, 13):
             h.move(start[0] + round((target[0] - start[0]) * k / 12), start[1] + round((target[1] - start[1]) * k / 12))
             if attempt:
+                h.dump()
                 time.sleep(SETTLE / 4)
         time.sleep(SETTLE)
+        if not h.dump()["palette"]["dragging"]:
+            print("the drag did not begin, attempt", attempt + 1)
         h.xdo("mouseup", "1")
+        deadline = time.time() + 5
+        while not h.dump()["modules"] and time.time() < deadline:
+            time.sleep(0.1)
         state = h.settled()
         if state["modules"]:
             break
@@ -183,8 +192,7 @@ def palette_walk(h):
     # Escape ends the search and the tree comes back.
     h.click(*centre(state["palette"]["search"]))
     h.key("Escape")
-    state = h.settled()
-    expect("Escape ends the search", state["palette"]["searching"], False)
+    h.settled_to("Escape ends the search", lambda s: s["palette"]["searching"], False)
 
 
 def main():

@@ -394,6 +394,11 @@ namespace
             state->setProperty ("canvas", xscreen (editor.get()));
             state->setProperty ("presses", pressCounter.presses);
             state->setProperty ("shown", window.isShowing());
+            // Whether a key typed now reaches the canvas: a walk waits for it
+            // rather than for time after a click that moves the focus.
+            auto* focused = juce::Component::getCurrentlyFocusedComponent();
+            state->setProperty ("canvasFocused", focused != nullptr && editor != nullptr
+                                                     && (focused == editor.get() || editor->isParentOf (focused)));
             state->setProperty ("palette", xpaletteState());
 
             if (schematic != nullptr)
@@ -434,6 +439,8 @@ namespace
 
             auto* entry = new juce::DynamicObject();
             entry->setProperty ("tree", (int) palette->XgetCurrentTreeKind());
+            auto* container = juce::DragAndDropContainer::findParentDragContainerFor (&tree);
+            entry->setProperty ("dragging", container != nullptr && container->isDragAndDropActive());
             entry->setProperty ("searching", palette->XisSearchActive());
             entry->setProperty ("search", xscreen (&palette->XgetSearchBox()));
             entry->setProperty ("rows", rows);
