@@ -73,8 +73,7 @@ bool XRecordingOutputStream::write (const void* data, size_t numBytes)
         return false;
 
     chunks.push_back (juce::String::fromUTF8 (static_cast<const char*> (data), (int) numBytes));
-    bytes.append (data, numBytes);
-    return true;
+    return written.write (data, numBytes);
 }
 
 //==============================================================================

@@ -69,16 +69,20 @@ public:
     bool write (const void* data, size_t numBytes) override;
     void flush() override {}
     bool setPosition (juce::int64) override { return false; }
-    juce::int64 getPosition() override { return (juce::int64) bytes.getSize(); }
+    juce::int64 getPosition() override { return (juce::int64) written.getDataSize(); }
 
     std::vector<juce::String> chunks;     ///< one per successful write
-    juce::MemoryBlock bytes;              ///< everything written successfully
     int attempts = 0;
 
-    juce::String text() const { return bytes.toString(); }
+    /** Everything written successfully. */
+    juce::MemoryBlock bytes() const { return written.getMemoryBlock(); }
+    juce::String text() const { return written.toUTF8(); }
 
 private:
     int failFromWrite;
+    // A memory block grown by each write is copied whole each time: a drawing
+    // of many small writes then took most of a minute.
+    juce::MemoryOutputStream written;
 };
 
 //==============================================================================

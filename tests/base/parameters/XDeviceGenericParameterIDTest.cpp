@@ -501,9 +501,10 @@ TEST (XDeviceGenericParameterID, TextsOfNoPossibleCharacterSurviveASaveAndALoad)
 
     XRecordingOutputStream saved;
     ASSERT_TRUE (first.XupdateDeviceParamXML (&saved));
-    const auto* bytes = static_cast<const char*> (saved.bytes.getData());
-    EXPECT_EQ (std::memchr (bytes, 0, saved.bytes.getSize()), nullptr);
-    EXPECT_TRUE (XUTF8Text::XisWellFormed (bytes, saved.bytes.getSize()));
+    const auto block = saved.bytes();
+    const auto* bytes = static_cast<const char*> (block.getData());
+    EXPECT_EQ (std::memchr (bytes, 0, block.getSize()), nullptr);
+    EXPECT_TRUE (XUTF8Text::XisWellFormed (bytes, block.getSize()));
 
     juce::String error;
     const auto wrapped = XXMLReader::XparseText ("<DEVICE>" + saved.text() + "</DEVICE>", "saved", &error);
@@ -518,5 +519,5 @@ TEST (XDeviceGenericParameterID, TextsOfNoPossibleCharacterSurviveASaveAndALoad)
 
     XRecordingOutputStream savedAgain;
     ASSERT_TRUE (second.XupdateDeviceParamXML (&savedAgain));
-    EXPECT_EQ (savedAgain.bytes, saved.bytes);
+    EXPECT_EQ (savedAgain.bytes(), saved.bytes());
 }

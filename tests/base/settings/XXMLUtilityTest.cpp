@@ -81,7 +81,7 @@ TEST (XXMLUtility, AppendTextWritesUtf8BytesWithoutTerminator)
 {
     XRecordingOutputStream out;
     ASSERT_TRUE (XXMLUtility::XappendText (&out, juce::String::fromUTF8 ("B\xc3\xbchne")));
-    EXPECT_EQ (out.bytes.getSize(), 6u);
+    EXPECT_EQ (out.bytes().getSize(), 6u);
     EXPECT_FALSE (XXMLUtility::XappendText (nullptr, "x"));
 }
 
@@ -95,7 +95,7 @@ TEST (XXMLUtility, AppendTextWritesBytesThatAreNoUtf8AsReplacementCharacters)
 
     XRecordingOutputStream out;
     ASSERT_TRUE (XXMLUtility::XappendText (&out, element->getStringAttribute ("v")));
-    EXPECT_EQ (out.bytes, juce::MemoryBlock ("x\xEF\xBF\xBDy", 5));
+    EXPECT_EQ (out.bytes(), juce::MemoryBlock ("x\xEF\xBF\xBDy", 5));
 }
 
 TEST (XXMLUtility, EscapingReplacesTheFiveCharactersAmpersandFirst)

@@ -110,10 +110,13 @@ TEST (XQevConsoleDevice, DefaultDesignsAndTheirLogLinesByKind)
         { none, "", "", "" },
     };
 
+    // The catalogue is loaded once for the table; each row logs apart.
+    XQevConsoleScope scope;
+
     for (const auto& row : rows)
     {
         SCOPED_TRACE (row.model);
-        XQevConsoleScope scope;
+        XLogCapture log;
         auto device = XmakeConsole (row.model);
         auto* made = device->XcreateDefaultChild();
 
@@ -122,11 +125,11 @@ TEST (XQevConsoleDevice, DefaultDesignsAndTheirLogLinesByKind)
 
         if (juce::String (row.log).isNotEmpty())
         {
-            EXPECT_TRUE (scope.log.contains (row.log)) << scope.log.text();
+            EXPECT_TRUE (log.contains (row.log)) << log.text();
         }
         else
         {
-            EXPECT_FALSE (scope.log.contains ("XQevConsoleDevice::XcreateDefaultChild")) << scope.log.text();
+            EXPECT_FALSE (log.contains ("XQevConsoleDevice::XcreateDefaultChild")) << log.text();
         }
 
         for (auto* child : device->children)

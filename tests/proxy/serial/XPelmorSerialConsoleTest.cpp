@@ -273,17 +273,29 @@ TEST_F (XPelmorSerialConsoleTest, TheMainBoardAndIOProcedureSendsTheBlocksTheBoa
         for (size_t b = 0; b < blocks.size(); ++b)
             EXPECT_TRUE (std::equal (blocks[b].begin(), blocks[b].end(), image.begin() + (long) (b * 4098))) << b;
 
-        // Kind 4 pauses after its second block only (a second, counted in polls).
+        // Kind 4 pauses after its second block (a second, counted in polls:
+        // 50 ms here). The board asked for that block before it could be
+        // written, and the third cannot arrive before the pause ends: from
+        // the board's request, stamped before it goes out, to the third
+        // block, stamped once read whole, is at least the pause. A loaded
+        // machine's late reads only lengthen that span, where the span
+        // between two blocks read late could shrink below the pause.
         if (row.kind == 4)
         {
-            std::vector<double> blockTimes;
+            std::vector<double> requestTimes, blockTimes;
 
             for (auto& e : loader.transcript())
+            {
+                if (e.direction == '>' && e.bytes == std::vector<juce::uint8> { 0x01, 0x02, 0x03, 0x04 })
+                    requestTimes.push_back (e.ms);
+
                 if (e.direction == '<' && e.length == 4098)
                     blockTimes.push_back (e.ms);
+            }
 
+            ASSERT_EQ (requestTimes.size(), 4u);
             ASSERT_EQ (blockTimes.size(), 3u);
-            EXPECT_GE (blockTimes[2] - blockTimes[1], 45.0);
+            EXPECT_GE (blockTimes[2] - requestTimes[1], 50.0);
         }
 
         EXPECT_EQ (proxy->XgetUSBUpgradeText(), XSerialTestTexts::text (253));
