@@ -44,7 +44,7 @@ TILES = (0, 50, 1600, 400)      # the network view's device tiles
 # The equalizer's first band gain: the parameter devsim keeps, in tenths of a dB.
 # The band gain's parameter on the device, by the equalizer's module number,
 # which the saved project gives (the property sheet shows it too).
-BAND_GAIN = "/DSP/PEQ____0/%d/0/0/0/0"
+BAND_GAIN = "/DSP/PEQ____0/%d/0/255/0/0"
 
 
 def band_gain_target(app):
@@ -277,7 +277,7 @@ def designed_gain_on_device(app):
     step = "the band gain designed offline runs on the device after the load"
     with open(os.path.join(app.folder, "JourneyOnline.pjxml"), encoding="utf-8") as saved:
         found = re.search(r'NAME="Parametric Equalizer".*?<PRESET DEF_ID="230000" ID="1000">.*?'
-                          r'<DSP_V MT="0" C="0" A="0" P="0" V="(-?\d+)"', saved.read(), re.S)
+                          r'<DSP_V MT="0" C="255" A="0" P="0" V="(-?\d+)"', saved.read(), re.S)
     if not found:
         raise StepFailed("%s: the saved project holds no band gain of the equalizer" % step)
     # The gain dragged up offline, not the equalizer's default.
