@@ -14,6 +14,7 @@
 #include <gui/dialogs/devices/XConsoleGoOnlineDialog.h>
 #include <gui/editor/XProjectEditor.h>
 #include <gui/panels/XGoOnlineServices.h>
+#include <gui/panels/XObjectPropertyDisplay.h>
 #include <gui/panels/XProjectEditorPanel.h>
 #include <gui/panels/XTopLevelSidePanel.h>
 #include <gui/text/XLabelText.h>
@@ -401,6 +402,37 @@ TEST_F (XGoOnlineTest, WaysBackFromPreparingChoosingAndLoading)
     pump();
     EXPECT_FALSE (panel->XisOnline());
     EXPECT_FALSE (panel->XisPreparing());
+}
+
+TEST_F (XGoOnlineTest, BackInDesignModeTheSheetsFieldsAreEditableAgain)
+{
+    auto& box = addBox (7, "Box 7");
+    box.proxyReadyStatus = XDEVICE_READY;
+    addDevice<XPelmorDevice> ("Main DSP", &box);
+    auto* sheet = XObjectPropertyPanel::XgetInstance()->XgetPropertyDisplay();
+    ASSERT_NE (sheet, nullptr);
+    const auto editable = [sheet]
+    {
+        auto* widget = sheet->XgetWidget (KPROP_TITLE);
+        return widget != nullptr && widget->XgetPropertyUI()->isEnabled();
+    };
+
+    // A click on the empty sheet shows the project's own properties.
+    projectEditor->XguiEndSelectRequestHandler();
+    EXPECT_TRUE (editable());
+
+    // Online, a click shows them read-only.
+    toggleAndPrepare();
+    pressOk();
+    ASSERT_TRUE (panel->XisOnlineReady());
+    projectEditor->XguiEndSelectRequestHandler();
+    EXPECT_FALSE (editable());
+
+    // Back in design mode they may be edited without a further click.
+    presenter.answers = { { false, {}, 1 } };
+    panel->XtitleButtonActionHandler (TITLE_BUTTON_ONLINE);
+    ASSERT_FALSE (panel->XisOnline());
+    EXPECT_TRUE (editable());
 }
 
 TEST_F (XGoOnlineTest, RefusalsSendTheProjectBackOffline)

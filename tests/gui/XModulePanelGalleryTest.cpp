@@ -11,6 +11,7 @@
 
 #include <gui/twins/XGUIComponent.h>
 #include <model/component/XSizableComponent.h>
+#include <model/widgets/XControlGraphComponent.h>
 
 namespace
 {
@@ -141,4 +142,67 @@ TEST (XModulePanelGallery, EveryPanelPaintsEachOfItsControlsForOneAndFourChannel
 
     EXPECT_GT (pictures, 400);
     EXPECT_EQ (faults.joinIntoString ("\n"), juce::String());
+}
+
+TEST (XModulePanelGallery, TheEqualizersGraphFollowsTheBandGainSetOnItsFader)
+{
+    XGalleryScope scope;
+    ASSERT_TRUE (scope.loaded);
+
+    Modules modules (membersOf ("PEQ____0", catalogueKinds()), 1, 1);
+    ASSERT_FALSE (modules.handed.isEmpty());
+    auto page = std::unique_ptr<XExpandableControlPanelContainer> (dynamic_cast<XExpandableControlPanelContainer*> (
+        XBaseObject::XcreateObject (XExpandableControlPanelContainer::C_objectID, nullptr, nullptr)));
+    ASSERT_NE (page, nullptr);
+    ASSERT_TRUE (page->XloadContainerXMLFromResource ("Kavrel_PEQ____0_xml"));
+    expandFor (*page, modules.handed);
+
+    XControlGraphComponent* graph = nullptr;
+    XControlBaseComponent* fader = nullptr;
+
+    for (auto* child : page->children)
+    {
+        if (auto* found = dynamic_cast<XControlGraphComponent*> (child))
+            graph = found;
+        else if (auto* control = dynamic_cast<XControlBaseComponent*> (child);
+                 control != nullptr && fader == nullptr && ! control->parameterIDs.isEmpty())
+            if (auto* binding = dynamic_cast<XDSPKavrelParameterID*> (control->parameterIDs.getFirst());
+                binding != nullptr && binding->XgetDSPParamID() == 0 && binding->XgetDSPAuxID() == 0)
+                fader = control;
+    }
+
+    ASSERT_NE (graph, nullptr);
+    ASSERT_NE (fader, nullptr);
+
+    std::unique_ptr<XControlDisplay> display (dynamic_cast<XControlDisplay*> (page->XcreateControlDisplay (nullptr)));
+    ASSERT_NE (display, nullptr);
+    display->setBounds (0, 0, page->containerWidth, page->containerHeight);
+    display->XinstantiateContainerGUIComponent();
+    auto* view = dynamic_cast<juce::Component*> (display->XgetTwinOf (graph->componentID));
+    ASSERT_NE (view, nullptr);
+    const auto flat = view->createComponentSnapshot (view->getLocalBounds(), false);
+
+    // Band 1's gain to 12.0 dB on its control, as a user sets it offline.
+    fader->XupdateNetworkDSPValue (120);
+    EXPECT_EQ (graph->XgetGraphRole (0, 0).bands.at (0).value, 120);
+    const auto raised = view->createComponentSnapshot (view->getLocalBounds(), false);
+
+    // The curve left the 0 dB line: the plot is painted otherwise.
+    const juce::Image::BitmapData before (flat, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData after (raised, juce::Image::BitmapData::readOnly);
+    int changed = 0;
+
+    for (int y = 0; y < before.height; ++y)
+        for (int x = 0; x < before.width; ++x)
+            if (before.getPixelColour (x, y) != after.getPixelColour (x, y))
+                ++changed;
+
+    EXPECT_GT (changed, 100);
+
+    auto file = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile ("panel-gallery")
+                    .getChildFile ("PEQ____0_band_gain.png");
+    file.getParentDirectory().createDirectory();
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    EXPECT_TRUE (out.openedOk() && juce::PNGImageFormat().writeImageToStream (raised, out));
 }

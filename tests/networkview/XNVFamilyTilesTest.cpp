@@ -708,3 +708,64 @@ TEST_F (XNVFamilyTilesTest, ProcessorsConfirmMuteAndReportTheDesignExport)
     EXPECT_EQ (presenter.boxes[0].kind, XMessageBoxRequest::XWARNING);
     EXPECT_EQ (presenter.boxes[0].message, XTextTables::XlookupMessage (136));
 }
+
+namespace
+{
+    /** The family tiles in a window of their own on the test's X server. */
+    class XNVTileClicksTest : public XNVFamilyTilesTest
+    {
+    protected:
+        static void SetUpTestSuite()
+        {
+            // Without a window manager some window properties are refused; JUCE
+            // ignores such X errors only in a standalone application.
+            if (juce::JUCEApplicationBase::createInstance == nullptr)
+                juce::JUCEApplicationBase::createInstance = [] () -> juce::JUCEApplicationBase* { return nullptr; };
+        }
+    };
+}
+
+TEST_F (XNVTileClicksTest, ARightClickOnAChildOfTheTileOpensTheTilesMenu)
+{
+    // An offline processor: its foot button is greyed, its menu offers the removal.
+    auto& tile = tileOf (add<XPelmorDSPDeviceProxy> (1, "PELMOR_BRASK", false));
+    ASSERT_EQ (tile.openButton.getParentComponent(), &tile);
+    ASSERT_FALSE (tile.openButton.isEnabled());
+
+    display.setBounds (0, 0, 700, 400);
+    display.addToDesktop (0);
+    display.setVisible (true);
+    auto* peer = display.getPeer();
+    ASSERT_NE (peer, nullptr);
+
+    // A press and a release of a mouse button at a point of the tile, as the
+    // window system hands them over; whether a menu opened.
+    const auto click = [&] (juce::Point<int> inTile, juce::ModifierKeys button)
+    {
+        const auto at = display.getLocalPoint (&tile, inTile).toFloat();
+        const auto now = juce::Time::currentTimeMillis();
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, {}, juce::MouseInputSource::defaultPressure,
+                                juce::MouseInputSource::defaultOrientation, now);
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, button, juce::MouseInputSource::defaultPressure,
+                                juce::MouseInputSource::defaultOrientation, now + 1);
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, {}, juce::MouseInputSource::defaultPressure,
+                                juce::MouseInputSource::defaultOrientation, now + 2);
+        pump (5);
+        return juce::PopupMenu::dismissAllActiveMenus();
+    };
+
+    const juce::ModifierKeys right (juce::ModifierKeys::rightButtonModifier), left (juce::ModifierKeys::leftButtonModifier);
+    const auto button = tile.openButton.getBounds().getCentre();
+    const juce::Point<int> ground (tile.getWidth() - 20, tile.XgetBodyTop() + 20);
+    ASSERT_EQ (tile.getComponentAt (ground), &tile);
+    ASSERT_EQ (tile.getComponentAt (button), &tile.openButton);
+
+    for (int round = 0; round < 3; ++round)
+    {
+        EXPECT_TRUE (click (ground, right)) << round;
+        EXPECT_TRUE (click (button, right)) << round;
+        EXPECT_FALSE (click (button, left)) << round;
+    }
+
+    display.removeFromDesktop();
+}

@@ -117,6 +117,11 @@ XNVDeviceGUIComponent::~XNVDeviceGUIComponent()
 
     identifyButton.removeListener (this);
     openButton.removeListener (this);
+
+    // A member taken out of the tile keeps the relay in its list; it goes
+    // with the tile and hears nothing more.
+    for (auto* child : getChildren())
+        child->removeMouseListener (&menuRelay);
 }
 
 void XNVDeviceGUIComponent::XobjectInitialize()
@@ -625,6 +630,26 @@ void XNVDeviceGUIComponent::mouseDoubleClick (const juce::MouseEvent& e)
 {
     XperformPopupAction (XMENU_SETUP);
     XGUINamedComponent::mouseDoubleClick (e);
+}
+
+void XNVDeviceGUIComponent::childrenChanged()
+{
+    XGUINamedComponent::childrenChanged();
+
+    // Adding is idempotent: a child shown again keeps one relay.
+    for (auto* child : getChildren())
+        child->addMouseListener (&menuRelay, false);
+}
+
+void XNVDeviceGUIComponent::XMenuRelay::mouseDown (const juce::MouseEvent& e)
+{
+    if (! e.mods.isRightButtonDown())
+        return;
+
+    if (auto* button = dynamic_cast<juce::Button*> (e.eventComponent); button != nullptr && button->isEnabled())
+        return;
+
+    tile.mouseDown (e.getEventRelativeTo (&tile));
 }
 
 void XNVDeviceGUIComponent::xinstallOpenButton()

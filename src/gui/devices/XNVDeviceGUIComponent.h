@@ -141,6 +141,11 @@ public:
         display's double-click request. */
     void mouseDoubleClick (const juce::MouseEvent& e) override;
 
+    /** Every child the tile shows hands a right click on it to the tile: its
+        menu opens over a label, an icon or a greyed button as it does over
+        the bare ground. */
+    void childrenChanged() override;
+
     //==============================================================================
     /** @name Device status (message thread) */
     void XdeviceOnlineStatusChangedHandler (XPhysicalDevice*, bool) override;
@@ -279,6 +284,17 @@ private:
     bool xisOnDeviceSubnet (XPhysicalDevice* device) const;
     juce::uint32 xreadStatusWord() const;
     juce::uint32 xreadLocalStatusWord() const;
+
+    /** Opens the tile's menu for a right click on one of its children; an
+        enabled button keeps its own clicks. Message thread. */
+    struct XMenuRelay : public juce::MouseListener
+    {
+        explicit XMenuRelay (XNVDeviceGUIComponent& t) : tile (t) {}
+        void mouseDown (const juce::MouseEvent& e) override;
+        XNVDeviceGUIComponent& tile;
+    };
+
+    XMenuRelay menuRelay { *this };
 
     juce::Array<XNVDeviceGUIComponentListener*> nvListeners;
     XProxyPhysicalDevice* statusDevice = nullptr;   ///< the device whose list holds the tile

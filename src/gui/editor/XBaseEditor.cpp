@@ -62,8 +62,15 @@ XBaseEditor::~XBaseEditor()
 //==============================================================================
 void XBaseEditor::XsetEditingState (bool on)
 {
+    const bool changed = editing != on;
     editing = on;
     dragAndDropActive = on && supportDragAndDrop;
+
+    // The sheet's rows were made editable or read-only for the old state; a
+    // way back to design mode would otherwise leave them greyed until the
+    // next click.
+    if (changed && xfedSidePanelsLast())
+        xupdatePropertyEditor (editing);
 }
 
 void XBaseEditor::XsetSupportDragAndDrop (bool on)

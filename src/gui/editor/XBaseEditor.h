@@ -98,6 +98,9 @@ public:
         last, so that a closed editor leaves nothing behind. */
     void xreleaseSidePanels();
 
+    /** Whether the property sheet and the palette show this editor's selection. */
+    bool xfedSidePanelsLast() const noexcept;
+
     /** Lights the twins whose models hold values of preset (1000: none lit). */
     void XsetEditorComponentPresetHighlightState (unsigned short preset);
 

@@ -92,6 +92,11 @@ void XBaseEditor::xupdatePropertyEditor (bool editingState)
             palette->XsetSelectionTree ((KavrelSelectionPanelTreeItems) modelContainer->containerKind);
 }
 
+bool XBaseEditor::xfedSidePanelsLast() const noexcept
+{
+    return xLastSidePanelFeeder == this;
+}
+
 void XBaseEditor::xreleaseSidePanels()
 {
     // Only the editor that fed the side panels last empties them: another

@@ -44,7 +44,7 @@ TILES = (0, 50, 1600, 400)      # the network view's device tiles
 # The equalizer's first band gain: the parameter devsim keeps, in tenths of a dB.
 # The band gain's parameter on the device, by the equalizer's module number,
 # which the saved project gives (the property sheet shows it too).
-BAND_GAIN = "/DSP/PEQ____0/%d/0/0/0/0"
+BAND_GAIN = "/DSP/PEQ____0/%d/0/255/0/0"
 
 
 def band_gain_target(app):
@@ -273,6 +273,22 @@ def compare_pushed(app, step):
                          % (step, stored, len(backup), fingerprint(backup)))
 
 
+def designed_gain_on_device(app):
+    step = "the band gain designed offline runs on the device after the load"
+    with open(os.path.join(app.folder, "JourneyOnline.pjxml"), encoding="utf-8") as saved:
+        found = re.search(r'NAME="Parametric Equalizer".*?<PRESET DEF_ID="230000" ID="1000">.*?'
+                          r'<DSP_V MT="0" C="255" A="0" P="0" V="(-?\d+)"', saved.read(), re.S)
+    if not found:
+        raise StepFailed("%s: the saved project holds no band gain of the equalizer" % step)
+    # The gain dragged up offline, not the equalizer's default.
+    if found.group(1) == "0":
+        raise StepFailed("%s: the saved project holds the band gain at 0 dB" % step)
+    target = band_gain_target(app)
+    running = current_value(step, devsim(), target)
+    if running != found.group(1):
+        raise StepFailed("%s: the project holds %s, devsim's %s runs %s" % (step, found.group(1), target, running))
+
+
 def shown_gain(app, band):
     """The band gain the panel shows (in dB) in the value box under its fader,
     or None while it does not read."""
@@ -395,7 +411,7 @@ def band_gain_from_device(app):
 
 
 STEPS = [first_start, place_processor, open_schematic, open_module_panel,
-         map_device, make_preset, login, load_design, band_gain_to_device, band_gain_from_device]
+         map_device, make_preset, login, load_design, designed_gain_on_device, band_gain_to_device, band_gain_from_device]
 
 
 def main():

@@ -696,3 +696,41 @@ TEST (XPelmorDSPDeviceCompile, ACardsChannelRunsThroughTheAudioIOModulesIntoTheM
     EXPECT_NE (in[3], inCard->XgetIOBufferForPhysicalPoint (1));
     EXPECT_GE (in[3], 0x1000);
 }
+
+TEST (XPelmorDSPDeviceCompile, AValueSetOfflineIsTheValueTheNetlistAndThePresetMadeFromItCarry)
+{
+    XProcessorSite site (brask);
+    auto* schematic = site.device->XgetFirstSchematic();
+    ASSERT_NE (schematic, nullptr);
+
+    // The equalizer's first band gain at 12.0 dB, as its panel stores it, and
+    // a preset made from the design's values.
+    auto& equalizer = XaddModule (*schematic, 5, 1, 1, "EQ");
+    ASSERT_TRUE (equalizer.XsetCurrentValue (0, 255, 0, 0, 120));
+    ASSERT_TRUE (site.device->XsetCurrentValueToPreset (0));
+    ASSERT_NE (site.project.presetContainer, nullptr);
+    ASSERT_TRUE (site.project.presetContainer->XaddProjectPresetData (0, "Preset 1", false));
+
+    site.compile();
+    auto* netlist = dynamic_cast<XDSPPelmorNetlist*> (site.device->netlistImage.get());
+    ASSERT_NE (netlist, nullptr);
+
+    // The parameter text follows the cores and 0x6000 bytes of sections.
+    const auto id = std::to_string (equalizer.componentID);
+    const std::string parameters (reinterpret_cast<const char*> (netlist->XgetBuffer()) + netlist->XgetCoreAreaSize()
+                                      + XDSPPelmorNetlist::C_parameterOffset,
+                                  netlist->XgetParameterWritePosition());
+    EXPECT_NE (parameters.find (";/DSP/PEQ____0/" + id + "/0/255/0/0:120;/DSP/PEQ____0/" + id + "/0/255/0/1:1000;"),
+               std::string::npos);
+    EXPECT_EQ (netlist->XgetUsedSize(), netlist->XgetCoreAreaSize() + 0x6000 + parameters.size());
+
+    // The preset's text follows its 80-byte header.
+    auto* presets = site.device->presetImage.get();
+    ASSERT_NE (presets, nullptr);
+    juce::uint32 length = 0;
+    const auto* preset = presets->XgetFilledPresetBuffer (0, length);
+    ASSERT_NE (preset, nullptr);
+    ASSERT_GT (length, 80u);
+    const std::string values (reinterpret_cast<const char*> (preset) + 80, length - 80);
+    EXPECT_NE (values.find (";/DSP/PEQ____0/" + id + "/0/255/0/0:120;"), std::string::npos);
+}

@@ -204,6 +204,52 @@ TEST_F (XPelmorRigTest, ARunningNetlistHoldsItsCurrentValuesAndTheirChanges)
     EXPECT_EQ (devsim.pelmor ("currentvalues 2").substr (0, 2), "3 ");
 }
 
+TEST_F (XPelmorRigTest, AReadOfAParameterAnswersTheValueTheProcessorRuns)
+{
+    auto identity = XDevsim::identity (7);
+    const juce::String gain ("/DSP/PEQ____0/14/0/0/0/0"), text ("/CTL/Name/1");
+    const auto read = [&] (const juce::String& target)
+    {
+        juce::int64 key = 0;
+        XPelmorMessage::XdetermineTargetID (reinterpret_cast<const unsigned char*> (target.toRawUTF8()),
+                                            (juce::uint32) target.getNumBytesAsUTF8(), key);
+        int value = 12345;
+        EXPECT_TRUE (service->XsendDSPRead (&identity, target, key, &value)) << target;
+        return value;
+    };
+    const auto readText = [&] (const juce::String& target)
+    {
+        juce::int64 key = 0;
+        XPelmorMessage::XdetermineTargetID (reinterpret_cast<const unsigned char*> (target.toRawUTF8()),
+                                            (juce::uint32) target.getNumBytesAsUTF8(), key);
+        juce::String value ("none");
+        EXPECT_TRUE (service->XsendCTLRead (&identity, target, key, value)) << target;
+        return value;
+    };
+
+    // The design pushed with the gain its user set, run.
+    auto netlist = netlistWith (XrigBytes ("/DSP/PEQ____0/14/0/0/0/0:120;/CTL/Name/1:Hall\0\r"));
+    ASSERT_TRUE (service->XloadDeviceNetlist (&identity, netlist.data(), (unsigned int) netlist.size()));
+    ASSERT_TRUE (service->XsendTCPStringCommand (&identity, PELMOR_COMMAND_RUN, "/Dev/NetlistRun", "1"));
+    EXPECT_EQ (read (gain), 120);
+    EXPECT_EQ (readText (text), "Hall");
+
+    // Set online, then a design with another gain pushed and run: a read
+    // gives the new design's gain, not the one set before it.
+    ASSERT_TRUE (service->XsendDSPWrite (&identity, gain, -60));
+    EXPECT_EQ (read (gain), -60);
+    netlist = netlistWith (XrigBytes ("/DSP/PEQ____0/14/0/0/0/0:90;/CTL/Name/1:Hall\0\r"));
+    ASSERT_TRUE (service->XloadDeviceNetlist (&identity, netlist.data(), (unsigned int) netlist.size()));
+    ASSERT_TRUE (service->XsendTCPStringCommand (&identity, PELMOR_COMMAND_RUN, "/Dev/NetlistRun", "1"));
+    EXPECT_EQ (read (gain), 90);
+
+    // A recalled preset's value is what a read gives too.
+    const auto preset = presetWith (4, "/DSP/PEQ____0/14/0/0/0/0:-30\r");
+    ASSERT_TRUE (service->XsendTCPBinaryCommand (&identity, PELMOR_COMMAND_UPLOAD, "/Dev/Preset/5", preset.data(), (int) preset.size()));
+    ASSERT_TRUE (service->XsendTCPCommand (&identity, "/Dev/CurrentPreset", "4"));
+    EXPECT_EQ (read (gain), -30);
+}
+
 //==============================================================================
 TEST_F (XPelmorRigTest, HalvercottDevicesAnnounceThemselvesOnTheirOwnAddressAndServeTheirControlList)
 {

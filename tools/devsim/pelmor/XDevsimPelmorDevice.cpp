@@ -294,6 +294,13 @@ bool XDevsimPelmorDevice::setCurrentValue (const std::string& target, const std:
     return true;
 }
 
+std::string XDevsimPelmorDevice::runningValue (std::size_t index) const
+{
+    // A text value of the netlist keeps its zero byte; a read gives the text.
+    const auto& value = currentValues[index].second;
+    return value.substr (0, value.find ('\0'));
+}
+
 std::vector<std::uint8_t> XDevsimPelmorDevice::currentValueText() const
 {
     std::vector<std::uint8_t> text;
@@ -691,8 +698,13 @@ std::vector<DevsimPelmorDeviceBytes> XDevsimPelmorDevice::answer (const std::uin
 
             for (auto& segment : segments)
             {
+                // A parameter of the running netlist answers the value the
+                // processor runs, which a netlist run or a preset recall set
+                // without a Set of its own.
+                const auto running = currentIndex.find (segment.target);
                 auto found = values.find (segment.target);
-                auto value = found != values.end() ? found->second : std::string ("0");
+                auto value = running != currentIndex.end() ? runningValue (running->second)
+                           : found != values.end() ? found->second : std::string ("0");
 
                 if (knobs.clockRuns && segment.target == devsimPelmorDeviceClockPath)
                     value = devsimPelmorDeviceClockText (knobs.clockOffsetSeconds);

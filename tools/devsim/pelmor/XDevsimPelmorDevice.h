@@ -111,6 +111,10 @@ public:
         running netlist does not hold (false). */
     bool setCurrentValue (const std::string& target, const std::string& value);
 
+    /** The value current value index runs with, as a read answers it: a
+        text value without its zero byte. */
+    std::string runningValue (std::size_t index) const;
+
     /** The "/Dev/CurrentValue" text: "target:value" pairs joined by ";", a
         "/CTL" or "/D_B" value ended by a zero byte, the last pair by CR. */
     std::vector<std::uint8_t> currentValueText() const;
