@@ -618,3 +618,12 @@ def console_lines(app, region):
         if lines:
             return lines
     return []
+
+
+# --- the devices' journey (JourneyDevicesOnScreen.py) --------------------------
+
+def mac_text(mac):
+    """A MAC address as devsim gives it ("024f53000000", or with separators)
+    written as the application shows it ("02-4F-53-00-00-00")."""
+    digits = re.sub(r"[^0-9a-fA-F]", "", mac)
+    return "-".join(digits[i:i + 2] for i in range(0, 12, 2)).upper()
