@@ -14,38 +14,47 @@ way), which devsim then holds; online, the Mute module's panel opened and its
 button pressed, which devsim receives. Then, the project closed, a new
 project made from a Pelmor and an Ostrevin tile chosen in the network view,
 whose blocks carry the devices' names and MAC addresses; and a Dante route
-made by a click on the Dante view's routing grid, which devsim then holds.
+made by a click on the Dante view's routing grid, which devsim then holds
+and the grid draws at the crossing.
 Each step keeps a picture in the output folder and checks only what a person
 or a device sees.
 
 Usage: JourneyDevicesOnScreen.py <KavrelDesigner> <output folder>
 CTest runs it as KavrelDesigner.JourneyDevicesOnScreen, inside
-RunInDeviceRig.sh (KAVREL_DEVSIM_CONTROL) with pelmor:2,ostrevin:2,dante:2 on
+RunInDeviceRig.sh (KAVREL_DEVSIM_CONTROL) with pelmor:1,ostrevin:2,dante:2 on
 a 1600x1000 display, beside the stand-in for the local Dante services, with
 Debian's python3 (python3-pil, tesseract-ocr).
 """
 
 import os
+import re
 import sys
+
+from PIL import Image
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from AppOnScreen import (App, Devsim, StepFailed, centre, find_at_cuts, mac_text, read_labels, run_steps,  # noqa: E402
-                         xdo)
-from JourneyOnScreen import CANVAS, PALETTE, choose_file, first_start, menu  # noqa: E402
+from AppOnScreen import (Devsim, StepFailed, centre, find_at_cuts, mac_text, normal, read_at_cuts,  # noqa: E402
+                         read_labels, tesseract, walk_main, xdo)
+from JourneyOnScreen import CANVAS, MODE, PALETTE, choose_file, first_start, menu  # noqa: E402
 
-# The view buttons at the top right; over the sheet, the mode and the bar
-# with the project's name.
+# The view buttons at the top right; over the sheet, the bar with the
+# project's name.
 VIEWS = (1300, 0, 300, 24)
-MODE = (250, 25, 250, 30)
 PROJECT_BAR = (440, 25, 700, 30)
-# A tree row chosen in the component library; the Load button's red.
+# A tree row chosen in the component library.
 CHOSEN_ROW = (111, 114, 224)
-LOAD_RED = (231, 63, 63)
 # A tile's lock: closed, and open once logged in.
 LOCK_OPEN = (46, 158, 74)
-# Dante points as the routing grid draws them.
+# Dante points as the routing grid draws them, and a route at a crossing of
+# the grid; the transmitting devices' names over the grid.
 DANTE_POINT = (252, 216, 150)
+DANTE_ROUTE = (0, 255, 0)
+DANTE_NAMES = (480, 50, 1120, 40)
+# A bound block's foot: the grey cut that parts its type from the block,
+# and the width of "Mac : " and an address in it.
+FOOT_CUT = 170
+FOOT_WIDTH = 110
 # Where the block of a processor is dropped; the tiles of the network view;
 # the middle of the screen, where the application's questions come.
 DROP = (700, 350)
@@ -72,11 +81,26 @@ def view(app, step, name):
 
 
 def foot_mac(app, step, mac, timeout=30):
-    """The MAC address at a bound block's foot: light grey type on the
-    sheet's dots, which only the uncut picture of the whole sheet reads."""
+    """The box of the line "Mac : <mac>" at a bound block's foot. Its small
+    grey type on the block's grey parts from it at one cut, where the line
+    is found by its first word; its digits read right only as one line, at
+    the smallest scale: larger, tesseract takes the 1 in "01" for a 2."""
     def seen():
-        boxes = find_at_cuts(app, mac, CANVAS, (None,))
-        return boxes[0] if boxes else None
+        picture = app.settled()
+        gray = picture.convert("L")
+        for line in read_at_cuts(picture, CANVAS, (FOOT_CUT,), 3)[0].lines():
+            if not normal(line[0]["text"]).startswith("mac"):
+                continue
+            left, top = line[0]["x"], min(w["y"] for w in line)
+            bottom = max(w["y"] + w["h"] for w in line)
+            # The whole address, though its digits were not all read here.
+            right = max([w["x"] + w["w"] for w in line] + [left + FOOT_WIDTH])
+            crop = gray.crop((left - 3, top - 4, right + 3, bottom + 4))
+            for scale in (2, 3):
+                text = tesseract(crop.resize((crop.width * scale, crop.height * scale), Image.LANCZOS), "7")
+                if mac in re.sub(r"\s", "", text):
+                    return (left, top, right - left, bottom - top)
+        return None
     return app.wait_for(step, '"%s" at a block\'s foot' % mac, seen, timeout)
 
 
@@ -257,38 +281,48 @@ def new_project_from_devices(app):
     # its foot where an unbound block reads "Not Mapped".
     for name in ("Simulated 0", "Simulated 1"):
         app.wait_text(step, name, 30, CANVAS)
-    if app.find("Not Mapped", CANVAS):
-        raise StepFailed("%s: a block of the new project is not mapped" % step)
+    for mac in (pelmor, ostrevin):
+        foot_mac(app, step, mac)
     app.shot("project-from-devices")
 
 
 def dante_route(app):
     step = "a Dante route by a click on the grid"
     view(app, step, "Dante View")
-    header = app.wait_text(step, "dante-01", 60, (480, 50, 1120, 40))
-    app.wait_text(step, "dante-02", 30, (header[0] + 60, 50, 600, 40))
+    # The devices stand in the order they were found, which the network
+    # gives: the same order along the transmitters' row of names and down
+    # the receivers' column.
+    headers = {name: app.wait_text(step, name, 60, DANTE_NAMES) for name in ("dante-01", "dante-02")}
+    order = sorted(headers, key=lambda name: headers[name][0])
     app.shot("dante-view")
     # The transmitters' points stand in a row under their devices' names,
-    # the receivers' in a column left of the grid, the devices in the same
-    # order: the first point of dante-01's row, the first of dante-02's
-    # column (the column's second group).
-    transmitters = app.wait_for(step, "dante-01's transmit points", lambda: app.blobs(
-        (DANTE_POINT,), (header[0] - 80, header[1] + 100, 200, 40), least=10), 30)
+    # each device's under its own; the receivers' in a column left of the
+    # grid, a group for each device.
+    top = min(box[1] for box in headers.values())
+    left = min(box[0] for box in headers.values())
+    transmitters = app.wait_for(step, "the transmit points", lambda: app.blobs(
+        (DANTE_POINT,), (left - 80, top + 100, 1600 - left, 40), least=10), 30)
+    under = [point for point in transmitters
+             if min(headers, key=lambda name: abs(centre(headers[name])[0] - centre(point)[0])) == "dante-01"]
     receivers = app.wait_for(step, "the receive points", lambda: app.blobs(
-        (DANTE_POINT,), (header[0] - 100, header[1] + 140, 80, 400), least=10), 30)
+        (DANTE_POINT,), (left - 100, top + 140, 80, 400), least=10), 30)
     groups = [[receivers[0]]]
     for point in receivers[1:]:
         if point[1] - groups[-1][-1][1] > 20:
             groups.append([])
         groups[-1].append(point)
-    if len(groups) != 2:
-        raise StepFailed("%s: two devices' receive points wanted, seen %s" % (step, groups))
-    x = centre(transmitters[0])[0]
-    y = centre(groups[1][0])[1]
+    if len(groups) != 2 or not under:
+        raise StepFailed("%s: two devices' receive points and dante-01's transmit points wanted, seen %s and %s"
+                         % (step, groups, under))
+    # dante-01's first transmit channel to dante-02's first receive channel.
+    crossing = (centre(min(under))[0], centre(groups[order.index("dante-02")][0])[1])
     if ask("dante sub 2 1") != "ok -":
         raise StepFailed("%s: dante-02's first receive channel is subscribed before the click" % step)
-    app.click(x, y)
+    app.click(*crossing)
     app.wait_for(step, "devsim holding the route", lambda: ask("dante sub 2 1") == "ok 01@dante-01", 30)
+    # The crossing turns to a route's green once the device confirms it.
+    app.wait_for(step, "the route drawn at the crossing", lambda: app.blobs(
+        (DANTE_ROUTE,), (crossing[0] - 8, crossing[1] - 8, 16, 16), least=4), 30)
     app.shot("dante-routed")
 
 
@@ -297,15 +331,7 @@ STEPS = [first_start, place_ostrevin, open_schematic, map_device, login, load, o
 
 
 def main():
-    binary, folder = sys.argv[1], sys.argv[2]
-    os.makedirs(folder, exist_ok=True)
-    # A run's pictures and log replace the last run's, none of which may stay.
-    for name in os.listdir(folder):
-        if name.endswith(".png") or name == "application.out":
-            os.remove(os.path.join(folder, name))
-    ask("ping")
-    app = App(binary, folder)
-    return run_steps(app, STEPS, "the devices' journey passed")
+    return walk_main(STEPS, "the devices' journey passed")
 
 
 if __name__ == "__main__":
