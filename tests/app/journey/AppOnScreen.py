@@ -479,6 +479,24 @@ def run_steps(app, steps, passed):
     return 0
 
 
+def walk_main(steps, passed):
+    """A walk beside devsim started as "<walk> <KavrelDesigner> <output
+    folder>": devsim reached first, then the steps walked (run_steps) with
+    the pictures and log in the folder; the walk's exit status."""
+    binary, folder = sys.argv[1], sys.argv[2]
+    os.makedirs(folder, exist_ok=True)
+    # A run's pictures and log replace the last run's, none of which may stay.
+    for name in os.listdir(folder):
+        if name.endswith(".png") or name == "application.out":
+            os.remove(os.path.join(folder, name))
+    channel = Devsim()
+    try:
+        channel.ask("ping")
+    finally:
+        channel.close()
+    return run_steps(App(binary, folder), steps, passed)
+
+
 def xdo(*arguments):
     xdotool(*arguments, error=StepFailed)
 
@@ -618,3 +636,12 @@ def console_lines(app, region):
         if lines:
             return lines
     return []
+
+
+# --- the devices' journey (JourneyDevicesOnScreen.py) --------------------------
+
+def mac_text(mac):
+    """A MAC address as devsim gives it ("024f53000000", or with separators)
+    written as the application shows it ("02-4F-53-00-00-00")."""
+    digits = re.sub(r"[^0-9a-fA-F]", "", mac)
+    return "-".join(digits[i:i + 2] for i in range(0, 12, 2)).upper()

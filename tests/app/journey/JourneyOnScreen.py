@@ -40,7 +40,7 @@ import sys
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from AppOnScreen import App, Devsim, StepFailed, centre, labels_in, read_figure, run_steps, scroll_sideways  # noqa: E402
+from AppOnScreen import StepFailed, centre, labels_in, read_figure, scroll_sideways, walk_main  # noqa: E402
 
 # Where the project view keeps its parts on a 1600x1000 screen.
 PALETTE = (0, 60, 250, 940)
@@ -48,18 +48,22 @@ CANVAS = (250, 60, 1100, 940)
 DIALOG = (300, 60, 1050, 940)
 # The maximising button of a window, left of its closing cross.
 MAXIMISE = 14
+# The middle of the screen, where the first start's questions and the
+# start-up menu come; the project's mode over the sheet.
+FIRST_DIALOGS = (450, 280, 700, 460)
+MODE = (250, 25, 250, 30)
 
 
 def first_start(app):
     step = "first start"
-    app.wait_text(step, "select the region", 120)
+    app.wait_text(step, "select the region", 120, FIRST_DIALOGS)
     app.shot("region")
     app.key("Return")
-    app.wait_text(step, "select the language", 30)
+    app.wait_text(step, "select the language", 30, FIRST_DIALOGS)
     app.shot("language")
     app.key("Return")
-    app.click_text(step, "New Design Project", 60)
-    app.wait_text(step, "Design Mode", 60)
+    app.click_text(step, "New Design Project", 60, FIRST_DIALOGS)
+    app.wait_text(step, "Design Mode", 60, MODE)
     app.wait_text(step, "Organize by Manufacturer", 30, PALETTE)
     app.shot("new-project")
 
@@ -418,15 +422,7 @@ STEPS = [first_start, place_processor, open_schematic, audio_io_modules, open_mo
 
 
 def main():
-    binary, folder = sys.argv[1], sys.argv[2]
-    os.makedirs(folder, exist_ok=True)
-    # A run's pictures and log replace the last run's, none of which may stay.
-    for name in os.listdir(folder):
-        if name.endswith(".png") or name == "application.out":
-            os.remove(os.path.join(folder, name))
-    Devsim().ask("ping")
-    app = App(binary, folder)
-    return run_steps(app, STEPS, "the journey passed")
+    return walk_main(STEPS, "the journey passed")
 
 
 if __name__ == "__main__":

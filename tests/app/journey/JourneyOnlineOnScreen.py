@@ -32,8 +32,8 @@ import time
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from AppOnScreen import (App, Devsim, StepFailed, burst, centre, normal, online_title_button,  # noqa: E402
-                         read_labels, run_steps, view_menu, wait_at_cuts)
+from AppOnScreen import (Devsim, StepFailed, burst, centre, normal, online_title_button,  # noqa: E402
+                         read_labels, view_menu, wait_at_cuts, walk_main)
 from JourneyOnScreen import (CANVAS, MAXIMISE, choose_file, first_start, open_module_panel,  # noqa: E402
                              open_schematic, place_processor)
 
@@ -415,15 +415,7 @@ STEPS = [first_start, place_processor, open_schematic, open_module_panel,
 
 
 def main():
-    binary, folder = sys.argv[1], sys.argv[2]
-    os.makedirs(folder, exist_ok=True)
-    # A run's pictures and log replace the last run's, none of which may stay.
-    for name in os.listdir(folder):
-        if name.endswith(".png") or name == "application.out":
-            os.remove(os.path.join(folder, name))
-    devsim().ask("ping")
-    app = App(binary, folder)
-    return run_steps(app, STEPS, "the online journey passed")
+    return walk_main(STEPS, "the online journey passed")
 
 
 if __name__ == "__main__":

@@ -1,0 +1,338 @@
+#!/usr/bin/env python3
+"""The installer's journey with found devices, in the real application.
+
+Runs in the device rig beside devsim's Pelmor, Ostrevin and Dante devices
+(from their defaults) and the stand-in for the local Dante services. Starts
+the application's binary with a fresh home and walks, with the mouse and the
+keyboard only, the road a Pelmor processor takes, for an Ostrevin processor:
+the first start; an Ostrevin 0808 dropped from the component library; its
+schematic opened by a double-click and a Mute module dropped on it; the block
+mapped to the first simulated Ostrevin through its "Map Physical Device ..."
+menu; a login on the device's tile with the simulator's password, typed; the
+design loaded through "Load Design to Device(s)" (the project saved on the
+way), which devsim then holds; online, the Mute module's panel opened and its
+button pressed, which devsim receives. Then, the project closed, a new
+project made from a Pelmor and an Ostrevin tile chosen in the network view,
+whose blocks carry the devices' names and MAC addresses; and a Dante route
+made by a click on the Dante view's routing grid, which devsim then holds
+and the grid draws at the crossing.
+Each step keeps a picture in the output folder and checks only what a person
+or a device sees.
+
+Usage: JourneyDevicesOnScreen.py <KavrelDesigner> <output folder>
+CTest runs it as KavrelDesigner.JourneyDevicesOnScreen, inside
+RunInDeviceRig.sh (KAVREL_DEVSIM_CONTROL) with pelmor:1,ostrevin:2,dante:2 on
+a 1600x1000 display, beside the stand-in for the local Dante services, with
+Debian's python3 (python3-pil, tesseract-ocr).
+"""
+
+import os
+import re
+import sys
+
+from PIL import Image
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from AppOnScreen import (Devsim, StepFailed, centre, find_at_cuts, mac_text, normal, read_at_cuts,  # noqa: E402
+                         read_labels, tesseract, walk_main, xdo)
+from JourneyOnScreen import CANVAS, MODE, PALETTE, choose_file, first_start, menu  # noqa: E402
+
+# The view buttons at the top right; over the sheet, the bar with the
+# project's name.
+VIEWS = (1300, 0, 300, 24)
+PROJECT_BAR = (440, 25, 700, 30)
+# A tree row chosen in the component library.
+CHOSEN_ROW = (111, 114, 224)
+# A tile's lock: closed, and open once logged in.
+LOCK_OPEN = (46, 158, 74)
+# Dante points as the routing grid draws them, and a route at a crossing of
+# the grid; the transmitting devices' names over the grid.
+DANTE_POINT = (252, 216, 150)
+DANTE_ROUTE = (0, 255, 0)
+DANTE_NAMES = (480, 50, 1120, 40)
+# A bound block's foot: the grey cut that parts its type from the block,
+# and the width of "Mac : " and an address in it.
+FOOT_CUT = 170
+FOOT_WIDTH = 110
+# Where the block of a processor is dropped; the tiles of the network view;
+# the middle of the screen, where the application's questions come.
+DROP = (700, 350)
+TILES = (0, 60, 1400, 420)
+QUESTION = (500, 350, 600, 300)
+
+
+def devsim():
+    """devsim's control channel, opened once."""
+    if not DEVSIM:
+        DEVSIM.append(Devsim())
+    return DEVSIM[0]
+
+
+DEVSIM = []
+
+
+def ask(command):
+    return devsim().ask(command)
+
+
+def view(app, step, name):
+    app.click_text(step, name, 30, VIEWS)
+
+
+def foot_mac(app, step, mac, timeout=30):
+    """The box of the line "Mac : <mac>" at a bound block's foot. Its small
+    grey type on the block's grey parts from it at one cut, where the line
+    is found by its first word; its digits read right only as one line, at
+    the smallest scale: larger, tesseract takes the 1 in "01" for a 2."""
+    def seen():
+        picture = app.settled()
+        gray = picture.convert("L")
+        for line in read_at_cuts(picture, CANVAS, (FOOT_CUT,), 3)[0].lines():
+            if not normal(line[0]["text"]).startswith("mac"):
+                continue
+            left, top = line[0]["x"], min(w["y"] for w in line)
+            bottom = max(w["y"] + w["h"] for w in line)
+            # The whole address, though its digits were not all read here.
+            right = max([w["x"] + w["w"] for w in line] + [left + FOOT_WIDTH])
+            crop = gray.crop((left - 3, top - 4, right + 3, bottom + 4))
+            for scale in (2, 3):
+                text = tesseract(crop.resize((crop.width * scale, crop.height * scale), Image.LANCZOS), "7")
+                if mac in re.sub(r"\s", "", text):
+                    return (left, top, right - left, bottom - top)
+        return None
+    return app.wait_for(step, '"%s" at a block\'s foot' % mac, seen, timeout)
+
+
+def tile(app, step, mac):
+    """The MAC address's line on the device's tile in the network view."""
+    return app.wait_text(step, mac, 60, TILES)
+
+
+def place_ostrevin(app):
+    step = "place an Ostrevin processor"
+    group = app.wait_text(step, "Ostrevin Processors", 30, PALETTE)
+    # The group opens at its triangle; its first model, the 0808, is the row
+    # under it, chosen with the arrow key: the library's small grey type
+    # reads "0808" as "OBO8".
+    app.click(group[0] - 10, centre(group)[1])
+    app.click(*centre(group))
+    app.key("Down")
+    row = app.wait_for(step, "a chosen row under the group",
+                       lambda: app.blobs((CHOSEN_ROW,), (0, group[1] + group[3], 250, 40), least=200), 30)[0]
+    app.drag((row[0] + 40, row[1] + row[3] // 2), DROP)
+    app.wait_text(step, "Not Mapped", 60, CANVAS)
+    app.shot("ostrevin-placed")
+
+
+def schematic(app, step, foot):
+    """Opens the schematic of the block whose foot is given by a double-click
+    on the block; gives the box of the inputs' block at the top left of the
+    window, which opens over the processor's block."""
+    app.double_click(centre(foot)[0], foot[1] - 120)
+    return app.wait_text(step, "Analog Inputs", 60, (CANVAS[0], foot[1] - 250, CANVAS[2], 300))
+
+
+def mute_place(inputs):
+    """Where the Mute module goes: in the window's empty lower part, under
+    the processor's chain of modules."""
+    return (inputs[0] + 140, inputs[1] + 205)
+
+
+def open_schematic(app):
+    step = "the Ostrevin's schematic, a Mute module dropped"
+    foot = app.wait_text(step, "Not Mapped", 10, CANVAS)
+    inputs = schematic(app, step, foot)
+    module = app.wait_text(step, "Mute", 30, PALETTE, whole=True)
+    drop = mute_place(inputs)
+    app.drag(centre(module), drop)
+    app.wait_text(step, "Mute", 30, (drop[0] - 150, drop[1] - 60, 300, 120), whole=True)
+    app.shot("mute-dropped")
+    app.click(*app.title_button(step, "Ostrevin 0808", 0, (CANVAS[0], inputs[1] - 100, CANVAS[2], 100)))
+    app.wait_text(step, "Not Mapped", 30, CANVAS)
+
+
+def map_device(app):
+    step = "map the block to the found Ostrevin"
+    mac = mac_text(ask("ostrevin mac 0").split()[1])
+    foot = app.wait_text(step, "Not Mapped", 10, CANVAS)
+    app.click(centre(foot)[0], foot[1] - 120, button=3)
+    item = app.wait_text(step, "Map Physical Device", 30, (foot[0] - 400, foot[1] - 420, 800, 800))
+    app.move(*centre(item))
+    app.move(centre(item)[0] + 20, centre(item)[1])
+    # The found devices of the block's model, each by name and MAC address;
+    # the issue saw only "No Device Available." here.
+    offered = app.wait_text(step, mac, 30, (item[0], item[1] - 40, 900, 120))
+    app.shot("map-menu")
+    app.click(*centre(offered))
+    # The block's foot names the device instead of "Not Mapped".
+    foot_mac(app, step, mac)
+    app.shot("mapped")
+
+
+def login(app):
+    step = "log in to the Ostrevin"
+    mac = mac_text(ask("ostrevin mac 0").split()[1])
+    view(app, step, "Network View")
+    line = tile(app, step, mac)
+    app.click(line[0], line[1] - 40, button=3)
+    app.click_text(step, "Login to Device", 30, (line[0] - 100, line[1] - 100, 500, 200))
+    app.wait_text(step, "Please enter the device password", 30, QUESTION)
+    # Typed straight away, as a person types it.
+    app.type("devsim")
+    app.shot("password-typed")
+    app.key("Return")
+    # The lock on the device's tile opens.
+    line = tile(app, step, mac)
+    app.wait_for(step, "the tile's lock open", lambda: app.blobs((LOCK_OPEN,), (line[0] + 200, line[1], 120, 70), least=10), 30)
+    app.shot("logged-in")
+
+
+def load(app):
+    step = "load the design to the Ostrevin"
+    view(app, step, "Project View")
+    app.wait_text(step, "Design Mode", 30, MODE)
+
+    def button():
+        boxes = find_at_cuts(app, "Load Design to Device(s)", PROJECT_BAR, (100, 80))
+        return boxes[0] if boxes else None
+
+    app.click(*centre(app.wait_for(step, '"Load Design to Device(s)" on screen', button, 30)))
+    # A new project is saved first.
+    app.wait_text(step, "save new changes before", 30, QUESTION)
+    app.click_text(step, "Yes", 30, QUESTION)
+    path = os.path.join(app.folder, "JourneyDevices.pjxml")
+    if os.path.exists(path):
+        os.remove(path)
+    choose_file(app, step, path)
+    header = app.wait_text(step, "Project Devices", 60, (300, 380, 1000, 150))
+    app.shot("load-dialog")
+    app.click_text(step, "Ok", 30, (header[0] - 100, header[1] + 150, 800, 250))
+
+    def held():
+        netlist = ask("ostrevin stored 0 netlist.info").split()
+        schematic = ask("ostrevin received 0 schematic").split()
+        return len(netlist) == 3 and int(netlist[1]) > 0 and len(schematic) == 3 and int(schematic[1]) > 0
+
+    app.wait_for(step, "devsim holding the design's netlist and schematic", held, 60)
+    app.wait_text(step, "Control", 60, MODE)
+    if not os.path.exists(path):
+        raise StepFailed("%s: the project was not saved on the way" % step)
+    app.shot("online")
+
+
+def operate(app):
+    step = "press the Mute module's button online"
+    foot = foot_mac(app, step, mac_text(ask("ostrevin mac 0").split()[1]))
+    place = mute_place(schematic(app, step, foot))
+    block = app.wait_text(step, "Mute", 30, (place[0] - 150, place[1] - 60, 300, 120), whole=True)
+    app.double_click(centre(block)[0], centre(block)[1] + 20)
+    # The panel's switch stands under its channel's label "In"; its own light
+    # type on a shaded face reads at no grey cut.
+    panel = (block[0] - 100, block[1], 500, 300)
+
+    def channel():
+        boxes = [box for text, box in read_labels(app.settled(), panel) if text.strip() == "In"]
+        return boxes[0] if boxes else None
+
+    label = app.wait_for(step, 'the panel\'s channel label "In"', channel, 30)
+    switch = (centre(label)[0], label[1] + label[3] + 14)
+    app.shot("mute-panel")
+    unmuted = app.screen().crop((switch[0] - 30, switch[1] - 8, switch[0] + 30, switch[1] + 8)).tobytes()
+    before = ask("ostrevin lastdsp 0")
+    app.click(*switch)
+
+    def written():
+        # The last parameter frame: its 14-byte address (the module id's top
+        # bit set in a write) and the value behind it.
+        answer = ask("ostrevin lastdsp 0")
+        payload = bytes.fromhex(answer.split()[1]) if len(answer.split()) == 2 else b""
+        return (answer != before and len(payload) == 18 and payload.startswith(b"Mute")
+                and payload[9] & 0x80 and payload[14:] == b"\0\0\0\1")
+
+    app.wait_for(step, "devsim receiving the module muted", written, 30)
+    # The switch turns from "Unmuted" to "Muted".
+    app.wait_for(step, "the switch drawn anew", lambda: app.settled().crop(
+        (switch[0] - 30, switch[1] - 8, switch[0] + 30, switch[1] + 8)).tobytes() != unmuted, 30)
+    app.shot("muted")
+
+
+def new_project_from_devices(app):
+    step = "a new project from a Pelmor and an Ostrevin tile"
+    menu(app, step, "Close Project")
+    # Online, the device's values may be kept in the project: not here.
+    app.click_text(step, "Discard", 30, QUESTION)
+    app.wait_for(step, "the project closed", lambda: not app.find("Project View", VIEWS), 30)
+    pelmor = mac_text(ask("pelmor mac 0").split()[1])
+    ostrevin = mac_text(ask("ostrevin mac 1").split()[1])
+    # The closed project leaves the network view showing.
+    first = tile(app, step, pelmor)
+    app.click(first[0], first[1] - 30)
+    second = tile(app, step, ostrevin)
+    xdo("keydown", "ctrl")
+    try:
+        app.click(second[0], second[1] - 30)
+    finally:
+        xdo("keyup", "ctrl")
+    app.shot("tiles-chosen")
+    app.click_text(step, "Create New Project from", 30, (1100, 25, 300, 40))
+    app.wait_text(step, "Design Mode", 60, MODE)
+    # Both blocks, each with its device's name over it and its MAC address at
+    # its foot where an unbound block reads "Not Mapped".
+    for name in ("Simulated 0", "Simulated 1"):
+        app.wait_text(step, name, 30, CANVAS)
+    for mac in (pelmor, ostrevin):
+        foot_mac(app, step, mac)
+    app.shot("project-from-devices")
+
+
+def dante_route(app):
+    step = "a Dante route by a click on the grid"
+    view(app, step, "Dante View")
+    # The devices stand in the order they were found, which the network
+    # gives: the same order along the transmitters' row of names and down
+    # the receivers' column.
+    headers = {name: app.wait_text(step, name, 60, DANTE_NAMES) for name in ("dante-01", "dante-02")}
+    order = sorted(headers, key=lambda name: headers[name][0])
+    app.shot("dante-view")
+    # The transmitters' points stand in a row under their devices' names,
+    # each device's under its own; the receivers' in a column left of the
+    # grid, a group for each device.
+    top = min(box[1] for box in headers.values())
+    left = min(box[0] for box in headers.values())
+    transmitters = app.wait_for(step, "the transmit points", lambda: app.blobs(
+        (DANTE_POINT,), (left - 80, top + 100, 1600 - left, 40), least=10), 30)
+    under = [point for point in transmitters
+             if min(headers, key=lambda name: abs(centre(headers[name])[0] - centre(point)[0])) == "dante-01"]
+    receivers = app.wait_for(step, "the receive points", lambda: app.blobs(
+        (DANTE_POINT,), (left - 100, top + 140, 80, 400), least=10), 30)
+    groups = [[receivers[0]]]
+    for point in receivers[1:]:
+        if point[1] - groups[-1][-1][1] > 20:
+            groups.append([])
+        groups[-1].append(point)
+    if len(groups) != 2 or not under:
+        raise StepFailed("%s: two devices' receive points and dante-01's transmit points wanted, seen %s and %s"
+                         % (step, groups, under))
+    # dante-01's first transmit channel to dante-02's first receive channel.
+    crossing = (centre(min(under))[0], centre(groups[order.index("dante-02")][0])[1])
+    if ask("dante sub 2 1") != "ok -":
+        raise StepFailed("%s: dante-02's first receive channel is subscribed before the click" % step)
+    app.click(*crossing)
+    app.wait_for(step, "devsim holding the route", lambda: ask("dante sub 2 1") == "ok 01@dante-01", 30)
+    # The crossing turns to a route's green once the device confirms it.
+    app.wait_for(step, "the route drawn at the crossing", lambda: app.blobs(
+        (DANTE_ROUTE,), (crossing[0] - 8, crossing[1] - 8, 16, 16), least=4), 30)
+    app.shot("dante-routed")
+
+
+STEPS = [first_start, place_ostrevin, open_schematic, map_device, login, load, operate, new_project_from_devices,
+         dante_route]
+
+
+def main():
+    return walk_main(STEPS, "the devices' journey passed")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
