@@ -792,6 +792,15 @@ TEST (XDeviceCatalogue, TheRowsOtherPartsOfTheProgramRelyOn)
     EXPECT_EQ (dynamic_cast<Pelmor*> (DeviceCatalogueManager::XgetDefinition (juce::String ("PELMOR_TOLK")))->XgetCount (Pelmor::XCOUNT_MAX_PHANTOM), 10);
     EXPECT_EQ (dynamic_cast<Pelmor*> (DeviceCatalogueManager::XgetDefinition (juce::String ("PELMOR_BRASK")))->XgetCount (Pelmor::XCOUNT_MAX_PHANTOM), 7);
 
+    // A site manager's box writes its web pages' parameters to the Pelmor
+    // processors: its pages take their controls.
+    for (auto* name : { "OSTREVIN-SM", "MUREK-SM" })
+    {
+        auto* siteManager = dynamic_cast<Pelmor*> (DeviceCatalogueManager::XgetDefinition (juce::String (name)));
+        ASSERT_NE (siteManager, nullptr) << name;
+        EXPECT_TRUE (siteManager->XhasCapability (Pelmor::XCAP_PELMOR_CTL)) << name;
+    }
+
     // The system components of the object-id table, the Murek products among them.
     for (auto id : tableIDs ([] (const XObjectIDRow& row) { return juce::String (row.className) == "XSystemComponent"; }))
     {

@@ -4,6 +4,7 @@
 
 #include "XControlPanelContainer.h"
 
+#include <model/container/XProjectWebServerContainer.h>
 #include <model/controls/XControlBaseComponent.h>
 #include <model/drawing/XDrawingPicture.h>
 #include <model/lua/XLuaDriverContainer.h>
@@ -103,6 +104,11 @@ void XControlPanelContainer::XupdatePelmorControlObjectTargetDeviceID (juce::uin
 
 bool XControlPanelContainer::XisSupportPelmorControlElement (XBaseObject* holder)
 {
+    // A site manager keeps its pages in a page list of its own: the device
+    // that holds the list decides.
+    if (dynamic_cast<XProjectWebServerContainer*> (holder) != nullptr)
+        holder = holder->owner;
+
     auto* component = dynamic_cast<XComponent*> (holder);
 
     if (component == nullptr)

@@ -123,8 +123,9 @@ public:
     void XupdatePelmorControlObjectTargetDeviceID (juce::uint16 projectDeviceID, juce::int64 physicalDeviceID);
 
     /** Whether pages held by owner may hold controls of main-family control
-        objects: the PELMOR_CTL flag of the owner device's definition, true for
-        a Lua driver container, false otherwise. */
+        objects: the PELMOR_CTL flag of the owner device's definition (for a
+        site manager's page list, of the device holding it), true for a Lua
+        driver container, false otherwise. */
     static bool XisSupportPelmorControlElement (XBaseObject* holder);
     /** @} */
 

@@ -21,6 +21,8 @@ namespace
         " CHILD=\"../Settings.xml\"/>"
         "<DEFINITION ID=\"950004\" NAME=\"PANEL_CHILD\" DESC=\"Panel\" MASTER_IO_CARD=\"CARD_CUSTOM_MASTER\""
         " CHILD=\"panel.xml\"/>"
+        "<DEFINITION ID=\"950005\" NAME=\"SITE_BOX\" DESC=\"Site box\" MASTER_IO_CARD=\"CARD_CUSTOM_MASTER\""
+        " PELMOR_CTL=\"TRUE\"/>"
         "</LIBRARY></KAVREL>";
 
     const char* const protocols =

@@ -21,6 +21,7 @@
     - 950002 PROJ_LUA: CTL_MAP, Lua driver 4000001 (not installed).
     - 950003 EVIL_CHILD: CHILD "../Settings.xml".
     - 950004 PANEL_CHILD: CHILD "panel.xml".
+    - 950005 SITE_BOX: PELMOR_CTL.
 */
 struct XDeviceScope : public XCardScope
 {
@@ -34,7 +35,7 @@ struct XDeviceScope : public XCardScope
 namespace XDeviceFixture
 {
     constexpr KavrelObjectID genericModel = 701004, genericDante = 701002, amp = 950001, luaModel = 950002,
-                             evilChild = 950003, panelChild = 950004;
+                             evilChild = 950003, panelChild = 950004, pelmorControls = 950005;
     constexpr int genericProtocol = 960001;
 }
 

@@ -154,6 +154,29 @@ TEST (XOstrevinSMDevice, DefaultChildrenAndTheFiveEditors)
     EXPECT_TRUE (device->XisSiteManagerDevice());
 }
 
+TEST (XOstrevinSMDevice, ItsPagesTakeTheProcessorsControlsWhenItsModelSaysSo)
+{
+    // The box writes its pages' parameters to the Pelmor processors: whether a
+    // processor's control may go on a page is the site manager model's say,
+    // though the pages sit in its page list rather than in the device itself.
+    XDeviceScope scope;
+    registerSiteManagerKinds();
+
+    for (auto [model, supported] : { std::pair (pelmorControls, true), std::pair (genericModel, false) })
+    {
+        SCOPED_TRACE ((int) model);
+        auto device = XmakeDevice<XOstrevinSMDevice> (model);
+        ASSERT_NE (device->XcreateDefaultChild(), nullptr);
+        auto* page = device->XgetWebServerContainer()->children.getFirst();
+        ASSERT_NE (page, nullptr);
+        EXPECT_EQ (XControlPanelContainer::XisSupportPelmorControlElement (page->owner), supported);
+    }
+
+    // A page list that no device holds decides nothing.
+    XProjectWebServerContainer loose;
+    EXPECT_FALSE (XControlPanelContainer::XisSupportPelmorControlElement (&loose));
+}
+
 TEST (XOstrevinSMDevice, AChildThatCannotBeMadeLeavesTheDeviceEmpty)
 {
     XDeviceScope scope;
