@@ -17,12 +17,16 @@
 #include <gui/text/XTextTables.h>
 #include <network/serial/XSerialPort.h>
 #include <proxy/pelmor/XPelmorDeviceProxy.h>
+#include <proxy/pelmor/XPelmorSerialDialogue.h>
 #include <proxy/physical/XPelmorPhysicalDevice.h>
 #include <serial/XDevsimPelmorBootLoader.h>
 
 #include <KavrelTestSupport.h>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 namespace
 {
@@ -206,18 +210,17 @@ namespace
     };
 
     /** A main-board recovery file: CRC-32, boot ID 0x5020, an image of the
-        header and three 4096-byte blocks. */
-    juce::File xUSBRecoveryScreenFile (const juce::File& folder)
+        header and blocks 4096-byte blocks. */
+    juce::File xUSBRecoveryScreenFile (const juce::File& folder, size_t blocks = 3)
     {
-        juce::MemoryBlock rest;
-        const juce::uint8 boot[] = { 0x50, 0x20 };
-        rest.append (boot, 2);
+        const size_t imageSize = 256 + blocks * 4096 + 200;
+        juce::MemoryBlock rest (2 + imageSize);
+        auto* bytes = static_cast<juce::uint8*> (rest.getData());
+        bytes[0] = 0x50;
+        bytes[1] = 0x20;
 
-        for (size_t i = 0; i < 256 + 3 * 4096 + 200; ++i)
-        {
-            const auto b = (juce::uint8) ((i * 13 + 2) & 0xFF);
-            rest.append (&b, 1);
-        }
+        for (size_t i = 0; i < imageSize; ++i)
+            bytes[2 + i] = (juce::uint8) ((i * 13 + 2) & 0xFF);
 
         const auto crc = ~XUtility::XcalculateCRC32 (0, static_cast<const unsigned char*> (rest.getData()), (int) rest.getSize());
         const juce::uint8 word[] = { (juce::uint8) (crc >> 24), (juce::uint8) (crc >> 16), (juce::uint8) (crc >> 8), (juce::uint8) crc };
@@ -308,6 +311,68 @@ TEST_F (USBRecoveryOnScreen, MainBoardRecoveryEndsWithItsSuccessText)
     EXPECT_TRUE (XScreenCapture::XwriteBesideTestProgram (shot, "USBMainBoardRecovery.png").existsAsFile());
 
     // The dialog's Ok closes it and lets the device go.
+    dialog->buttonClicked (&dialog->button);
+    EXPECT_EQ (dialog->XgetDevice(), nullptr);
+
+    if (auto* box = dynamic_cast<juce::AlertWindow*> (juce::ModalComponentManager::getInstance()->getModalComponent (0)))
+        box->exitModalState (0);
+}
+
+TEST_F (USBRecoveryOnScreen, ABootLoaderGoneMidTransferEndsTheRecoveryWithItsFailureNamed)
+{
+    // The cable pulled after the second block: the dialog names the closed
+    // line at once instead of standing at its last progress.
+    const auto ports = XSerialPortFolderSetting::XgetFolder (XSystemSetting::XgetSettings().dataFolder);
+    ASSERT_TRUE (ports.createDirectory());
+
+    XDevsimPelmorBootLoader::Options o;
+    o.procedure = XDevsimPelmorBootLoader::Procedure::mainIO;
+    o.mainIOKind = 2;
+    o.mainIOBlocks = 400;
+    o.linkFolder = ports.getFullPathName().toStdString();
+    ASSERT_TRUE (loader.start (o));
+
+    const auto firmware = xUSBRecoveryScreenFile (settings.dataFolder(), 129);
+    test.environment.chooseFile = [firmware] (const juce::String&, const juce::File&, const juce::String&) { return firmware; };
+    presenter.answerDialog = [] (juce::Component&, const juce::String& title) -> std::optional<int>
+    {
+        return title == "Serial Port Selection" ? std::optional<int> (0) : std::nullopt;
+    };
+
+    std::atomic<bool> pulled { false };
+    std::thread cable ([this, &pulled]
+    {
+        const auto until = juce::Time::getMillisecondCounter() + 60000;
+
+        while (loader.blocks().size() < 2 && juce::Time::getMillisecondCounter() < until)
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+
+        loader.stop();
+        pulled = true;
+    });
+
+    EXPECT_TRUE (console.perform (juce::ApplicationCommandTarget::InvocationInfo (0x2062)));
+
+    auto* dialog = XConsoleDeviceUSBUpgradeDialog::XgetInstance();
+    const auto failure = XLiteral::XgetText (256);
+    const auto limit = juce::Time::getMillisecondCounter() + 60000;
+
+    while (! (pulled && presenter.boxShown (failure)) && juce::Time::getMillisecondCounter() < limit)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+
+    cable.join();
+    ASSERT_TRUE (presenter.boxShown (failure));
+    EXPECT_FALSE (presenter.boxShown ("Pelmor Main Board " + XLiteral::XgetText (319)));
+    EXPECT_EQ (dialog->statusLabel.getText(), XPelmorSerialDialogue::C_lineLostText);
+    EXPECT_EQ (dialog->button.getButtonText(), xUSBDialogLabel (79));
+
+    const auto end = juce::Time::getMillisecondCounter() + 600;
+
+    while (juce::Time::getMillisecondCounter() < end)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+
+    EXPECT_TRUE (XScreenCapture::XwriteBesideTestProgram (XScreenCapture::XcaptureScreen(), "USBMainBoardRecoveryLineLost.png").existsAsFile());
+
     dialog->buttonClicked (&dialog->button);
     EXPECT_EQ (dialog->XgetDevice(), nullptr);
 

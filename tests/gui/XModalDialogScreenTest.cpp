@@ -708,6 +708,84 @@ TEST_F (XOnScreen, TextEntryTakesWhatIsTypedWithoutAClick)
 //==============================================================================
 namespace
 {
+    /** Runs xdotool as a user's hand: true when it ended well. */
+    bool xdotool (const ::juce::StringArray& arguments)
+    {
+        ::juce::ChildProcess process;
+        ::juce::StringArray command ("xdotool");
+        command.addArray (arguments);
+        return process.start (command) && process.waitForProcessToFinish (10000) && process.getExitCode() == 0;
+    }
+
+    bool clickAt (::juce::Point<int> where)
+    {
+        return xdotool ({ "mousemove", ::juce::String (where.x), ::juce::String (where.y) }) && xdotool ({ "click", "1" });
+    }
+
+    /** A window of two fields, as the main window under a dialog. */
+    struct TwoFieldWindow : public ::juce::DocumentWindow
+    {
+        TwoFieldWindow() : ::juce::DocumentWindow ("Under", ::juce::Colours::lightgrey, 0, true)
+        {
+            setUsingNativeTitleBar (true);
+            holder.setSize (400, 200);
+            first.setBounds (20, 20, 300, 24);
+            second.setBounds (20, 100, 300, 24);
+            holder.addAndMakeVisible (first);
+            holder.addAndMakeVisible (second);
+            setContentNonOwned (&holder, true);
+            setTopLeftPosition (100, 100);
+            setVisible (true);
+        }
+
+        ::juce::Component holder;
+        ::juce::TextEditor first, second;
+    };
+
+    struct FocusedContent : public ::juce::Component
+    {
+        FocusedContent() { setSize (200, 100); setWantsKeyboardFocus (true); }
+    };
+}
+
+TEST_F (XOnScreen, TheFirstClickAfterADialogPutsTheTypedTextInTheClickedField)
+{
+    // Without a window manager nobody hands the keyboard back to the window
+    // a dialog covered: the click into a field then only asked for it, the
+    // framework gave the field's focus back to the field that had it before
+    // the dialog, and the name typed after the click went there.
+    XScreenCapture::XparkPointer();
+    TwoFieldWindow window;
+    ASSERT_TRUE (loopUntil ([&] { return window.isShowing(); }));
+    runFor (300);
+
+    ASSERT_TRUE (clickAt (window.first.getScreenBounds().getCentre()));
+    ASSERT_TRUE (loopUntil ([&] { return window.first.hasKeyboardFocus (false); }));
+    runFor (300);
+
+    FocusedContent content;
+    ResultListener listener;
+    XModalDialog::XaddDialogResultListener (&listener);
+    XModalDialog::XdisplayModalDialog (&content, "Lua Device drivers.", true, true, 7);
+    ASSERT_TRUE (loopUntil ([&] { return content.isShowing() && content.hasKeyboardFocus (true); }));
+    runFor (300);
+    ASSERT_TRUE (XScreenCapture::XtypeKey ("Escape"));
+    ASSERT_TRUE (loopUntil ([&] { return listener.told.has_value() && frontModal() == nullptr; }));
+    runFor (300);
+
+    ASSERT_TRUE (clickAt (window.second.getScreenBounds().getCentre()));
+    runFor (300);
+    ASSERT_TRUE (xdotool ({ "type", "--delay", "20", "Beacon" }));
+    loopUntil ([&] { return window.second.getText() == "Beacon"; });
+
+    EXPECT_EQ (window.second.getText(), "Beacon");
+    EXPECT_EQ (window.first.getText(), "");
+    EXPECT_TRUE (window.second.hasKeyboardFocus (false));
+}
+
+//==============================================================================
+namespace
+{
     struct PaintCounter : public ::juce::Component
     {
         PaintCounter() { setOpaque (true); setSize (600, 400); }

@@ -124,6 +124,53 @@ namespace
         });
     }
 
+    /** The window that holds the keyboard now, or else the front window
+        showing (a menu's or a tip's window is none): the window a dialog
+        opened over. */
+    juce::Component* xwindowUnderneath()
+    {
+        if (auto* focused = juce::Component::getCurrentlyFocusedComponent())
+            if (auto* window = focused->getTopLevelComponent(); window->isShowing())
+                return window;
+
+        auto& desktop = juce::Desktop::getInstance();
+
+        for (int i = desktop.getNumComponents(); --i >= 0;)
+            if (auto* window = dynamic_cast<juce::TopLevelWindow*> (desktop.getComponent (i)); window != nullptr && window->isShowing())
+                return window;
+
+        return nullptr;
+    }
+
+    /** A closed dialog's keyboard goes back to the window it covered. A
+        window manager would hand it over; without one the server gives it to
+        no window, and the first click into a field of that window then only
+        asks for it: the field's focus is taken back by the framework as the
+        server's answer comes, and what the user types next is lost. Nothing
+        is asked while another dialog is up: that one takes the keyboard. */
+    void xgiveKeyboardBack (juce::Component::SafePointer<juce::Component> window, int attemptsLeft)
+    {
+        if (window == nullptr)
+            return;
+
+        if (auto* front = juce::ModalComponentManager::getInstance()->getModalComponent (0))
+            if (front != window.getComponent() && ! window->isParentOf (front))
+                return;
+
+        auto* peer = window->isShowing() ? window->getPeer() : nullptr;
+
+        if (peer == nullptr || peer->isFocused())
+            return;
+
+        peer->grabFocus();
+
+        if (! peer->isFocused() && attemptsLeft > 1)
+            juce::Timer::callAfterDelay (C_focusRetryMs, [window, attemptsLeft]
+            {
+                xgiveKeyboardBack (window, attemptsLeft - 1);
+            });
+    }
+
     /** The same for the message box about to run its own loop: the front
         modal window once there is one. */
     void xtakeKeyboardForTheNextBox()
@@ -192,11 +239,19 @@ void XJuceDialogPresenter::XpresentDialog (juce::Component& content, const juce:
     // windows it uncovers would not repaint until the next one without it.
     XDesktopWatcher::XstartWatching();
 
+    juce::Component::SafePointer<juce::Component> underneath (xwindowUnderneath());
     auto* window = new XModalDialogWindow (content, title, resizable, escapeKeyCloses);
-    juce::ModalComponentManager::Callback* callback = nullptr;
 
-    if (onEnd)
-        callback = juce::ModalCallbackFunction::create ([onEnd] (int result) { onEnd (result); });
+    // The keyboard goes back once the window is gone: the window's own end
+    // hands the keyboard of its content to itself and then to nobody. A
+    // dialog that the ending opens keeps it.
+    auto* callback = juce::ModalCallbackFunction::create ([onEnd, underneath] (int result)
+    {
+        juce::MessageManager::callAsync ([underneath] { xgiveKeyboardBack (underneath, C_focusAttempts); });
+
+        if (onEnd)
+            onEnd (result);
+    });
 
     // The modal manager owns the window from here and deletes it once dismissed;
     // the content is not owned and survives.

@@ -22,6 +22,8 @@
 // When process OWNER (devsim) is gone, the writer ends its process group: the
 // web server that runs beside it.
 
+#include "XDevsimSiteBoxReaders.h"
+
 #include <network/pelmor/XPelmorMessage.h>
 
 #include <algorithm>
@@ -53,97 +55,13 @@ namespace
     constexpr int C_replyWaitMs = 2000;
     constexpr int C_forgetSeconds = 6;   // also the pause between two tries to subscribe at a processor
 
-    struct XProcessor
-    {
-        std::string address;
-        int port = 0;
-    };
-
-    struct XParameterLine
-    {
-        std::string id, name, mt, mod, ch, aux, param;
-        std::vector<int> pages;
-    };
-
-    bool isNumber (const std::string& text, std::size_t maxDigits = 5)
-    {
-        if (text.empty() || text.size() > maxDigits)
-            return false;
-
-        for (char c : text)
-            if (c < '0' || c > '9')
-                return false;
-
-        return true;
-    }
-
-    bool isSignedNumber (const std::string& text)
-    {
-        return ! text.empty() && isNumber (text[0] == '-' && text.size() > 1 ? text.substr (1) : text, 10);
-    }
-
-    /** Twelve hexadecimal digits, upper-cased; empty when it is no device id. */
-    std::string deviceID (std::string text)
-    {
-        if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
-            text = text.substr (2);
-
-        if (text.empty() || text.size() > 16)
-            return {};
-
-        for (auto& c : text)
-        {
-            if (! std::isxdigit ((unsigned char) c))
-                return {};
-
-            c = (char) std::toupper ((unsigned char) c);
-        }
-
-        // A device id has at least twelve digits; the last twelve are its MAC.
-        text = std::string (text.size() < 12 ? 12 - text.size() : 0, '0') + text;
-        return text.substr (text.size() - 12);
-    }
-
-    /** A module name travels inside a target path: it may hold no separator. */
-    bool isModuleName (const std::string& text)
-    {
-        if (text.empty() || text.size() > 64)
-            return false;
-
-        for (char each : text)
-        {
-            const auto c = (unsigned char) each;
-
-            if (c < 0x20 || c > 0x7E || c == '/' || c == ':' || c == ';' || c == '"' || c == '<' || c == '>' || c == '&')
-                return false;
-        }
-
-        return true;
-    }
-
-    std::string targetOf (const XParameterLine& p)
-    {
-        return "/DSP/" + p.name + "/" + p.mod + "/" + p.mt + "/" + p.ch + "/" + p.aux + "/" + p.param;
-    }
-
-    std::string dspLine (const XParameterLine& p, const std::string& value)
-    {
-        return "<DSP DEV=\"0x" + p.id + "\" NAME=\"" + p.name + "\" MT=\"" + p.mt + "\" MOD=\"" + p.mod + "\" CH=\"" + p.ch
-             + "\" AUX=\"" + p.aux + "\" PARAM=\"" + p.param + "\" V=\"" + value + "\"/>";
-    }
+    using namespace XDevsimSiteBox;
 
     //==============================================================================
     std::map<std::string, XProcessor> readProcessors (const std::string& root)
     {
-        std::map<std::string, XProcessor> found;
         std::ifstream in (root + "/tmp/devices");
-        std::string id, address;
-        int port = 0;
-
-        while (in >> id >> address >> port)
-            found[id] = { address, port };
-
-        return found;
+        return parseProcessors (in);
     }
 
     /** Writes line into every pipe a page holds open; a pipe nobody reads is passed over. */
@@ -174,96 +92,10 @@ namespace
         closedir (dir);
     }
 
-    /** The value of attribute name in one line of webserver.conf. */
-    bool attribute (const std::string& line, const std::string& name, std::string& value)
-    {
-        const auto key = " " + name + "=\"";
-        const auto at = line.find (key);
-
-        if (at == std::string::npos)
-            return false;
-
-        const auto start = at + key.size();
-        const auto end = line.find ('"', start);
-
-        if (end == std::string::npos)
-            return false;
-
-        value = line.substr (start, end - start);
-        return true;
-    }
-
     std::vector<XParameterLine> readParameterLines (const std::string& root)
     {
-        std::vector<XParameterLine> lines;
         std::ifstream in (root + "/conf/webserver.conf");
-        std::string line;
-
-        while (std::getline (in, line))
-        {
-            if (line.rfind ("<DSP ", 0) != 0)
-                continue;
-
-            XParameterLine p;
-            std::string dev, pages;
-
-            if (! attribute (line, "DEV", dev) || ! attribute (line, "NAME", p.name) || ! attribute (line, "MT", p.mt)
-                 || ! attribute (line, "MOD", p.mod) || ! attribute (line, "CH", p.ch) || ! attribute (line, "AUX", p.aux)
-                 || ! attribute (line, "PARAM", p.param) || ! attribute (line, "PAGE", pages))
-                continue;
-
-            p.id = deviceID (dev);
-
-            if (p.id.empty() || ! isModuleName (p.name) || ! isNumber (p.mt) || ! isNumber (p.mod) || ! isNumber (p.ch)
-                 || ! isNumber (p.aux) || ! isNumber (p.param))
-            {
-                std::fprintf (stderr, "devsim-sitebox: a parameter line of webserver.conf is not understood, passed over\n");
-                continue;
-            }
-
-            std::stringstream list (pages);
-            std::string page;
-
-            while (std::getline (list, page, ','))
-            {
-                page.erase (0, page.find_first_not_of (' '));
-
-                if (isNumber (page, 6))
-                    p.pages.push_back (std::stoi (page));
-            }
-
-            lines.push_back (std::move (p));
-        }
-
-        return lines;
-    }
-
-    /** Moves the bytes of chunk that belong to frames (ESC ... CR) into
-        pending and gives every frame completed; bytes outside a frame are
-        passed over, and a frame grown past any reply's size is dropped. */
-    std::vector<std::vector<unsigned char>> takeFrames (std::vector<unsigned char>& pending, const unsigned char* chunk, std::size_t size)
-    {
-        std::vector<std::vector<unsigned char>> frames;
-
-        for (std::size_t i = 0; i < size; ++i)
-        {
-            if (pending.empty() && chunk[i] != XPelmorMessage::C_frameStart)
-                continue;
-
-            pending.push_back (chunk[i]);
-
-            if (chunk[i] == XPelmorMessage::C_frameEnd)
-            {
-                frames.push_back (std::move (pending));
-                pending.clear();
-            }
-            else if (pending.size() > 65536)
-            {
-                pending.clear();
-            }
-        }
-
-        return frames;
+        return parseParameterLines (in);
     }
 
     //==============================================================================
@@ -370,40 +202,22 @@ namespace
                                  nullptr, 0) == 0)
             return false;
 
-        const auto reply = connection.exchange (request);
-        XPelmorNumericMessage answer;
-
-        if (reply.empty() || ! answer.XinterpretMessageBuffer (reply.data(), (juce::uint32) reply.size())
-             || answer.XgetCommandID() != PELMOR_COMMAND_OK)
-            return false;
-
-        const unsigned char *path = nullptr, *data = nullptr;
-        juce::uint32 pathLength = 0, dataLength = 0;
-
-        while (answer.XinterpretNextSegment (path, pathLength, data, dataLength))
-            if (std::string (reinterpret_cast<const char*> (path), pathLength) == target)
-            {
-                value.assign (reinterpret_cast<const char*> (data), dataLength);
-                return isSignedNumber (value);
-            }
-
-        return false;
+        return replyValue (connection.exchange (request), target, value);
     }
 
     //==============================================================================
     int tcpclient (const std::string& root, const std::vector<std::string>& args)
     {
+        XParameterLine p;
+        std::string value;
+
         if (args.size() != 10 || args[1] != "0" || args[4] != "W")
         {
             std::fprintf (stderr, "devsim-sitebox: tcpclient ID 0 NAME MT W MOD CH AUX PARAM V\n");
             return 2;
         }
 
-        XParameterLine p { deviceID (args[0]), args[2], args[3], args[5], args[6], args[7], args[8], {} };
-        const auto& value = args[9];
-
-        if (args[0].size() != 12 || p.id.empty() || ! isModuleName (p.name) || ! isNumber (p.mt) || ! isNumber (p.mod)
-             || ! isNumber (p.ch) || ! isNumber (p.aux) || ! isNumber (p.param) || ! isSignedNumber (value))
+        if (! parseWriteArguments (args, p, value))
         {
             std::fprintf (stderr, "devsim-sitebox: tcpclient refuses its arguments\n");
             return 2;
@@ -427,11 +241,7 @@ namespace
                                  reinterpret_cast<const unsigned char*> (value.data()), (juce::uint32) value.size()) == 0)
             return 2;
 
-        const auto reply = connection.exchange (request);
-        XPelmorNumericMessage answer;
-
-        if (reply.empty() || ! answer.XinterpretMessageBuffer (reply.data(), (juce::uint32) reply.size())
-             || answer.XgetCommandID() != PELMOR_COMMAND_OK)
+        if (! isOkReply (connection.exchange (request)))
         {
             std::fprintf (stderr, "devsim-sitebox: processor %s did not take %s\n", p.id.c_str(), target.c_str());
             return 1;
@@ -497,25 +307,6 @@ namespace
     }
 
     //==============================================================================
-    /** The segment of a heartbeat at path, or empty. */
-    std::string heartBeatField (const std::vector<unsigned char>& frame, const std::string& wanted)
-    {
-        XPelmorStringMessage message;
-
-        if (! message.XinterpretMessageBuffer (frame.data(), (juce::uint32) frame.size())
-             || message.XgetCommandID() != PELMOR_COMMAND_HEART_BEAT)
-            return {};
-
-        const unsigned char *path = nullptr, *data = nullptr;
-        juce::uint32 pathLength = 0, dataLength = 0;
-
-        while (message.XinterpretNextSegment (path, pathLength, data, dataLength))
-            if (std::string (reinterpret_cast<const char*> (path), pathLength) == wanted)
-                return std::string (reinterpret_cast<const char*> (data), strnlen (reinterpret_cast<const char*> (data), dataLength));
-
-        return {};
-    }
-
     /** The update connection of one processor, with the parameters subscribed on it. */
     struct XUpdateLink
     {
@@ -524,26 +315,6 @@ namespace
         std::vector<XParameterLine> lines;
         std::chrono::steady_clock::time_point tried;
     };
-
-    /** The (target, value) pairs of a numeric "Update" frame; none for any other frame. */
-    std::vector<std::pair<std::string, std::string>> updatedValues (const std::vector<unsigned char>& frame)
-    {
-        std::vector<std::pair<std::string, std::string>> values;
-        XPelmorNumericMessage message;
-
-        if (XPelmorMessage::XobtainValidateCommandID (frame.data(), (juce::uint32) frame.size()) != PELMOR_COMMAND_UPDATE
-             || ! message.XinterpretMessageBuffer (frame.data(), (juce::uint32) frame.size()))
-            return values;
-
-        const unsigned char *path = nullptr, *data = nullptr;
-        juce::uint32 pathLength = 0, dataLength = 0;
-
-        while (message.XinterpretNextSegment (path, pathLength, data, dataLength))
-            values.emplace_back (std::string (reinterpret_cast<const char*> (path), pathLength),
-                                 data != nullptr ? std::string (reinterpret_cast<const char*> (data), dataLength) : std::string());
-
-        return values;
-    }
 
     /** Opens the update connection of a processor as a client of its own does:
         its control port's keep-alive answer names the update port, and a
@@ -558,20 +329,7 @@ namespace
         XControlConnection control (processor);
         XPelmorNumericMessage keepAlive;
         keepAlive.XinitializeMessage (PELMOR_COMMAND_KEEP_ALIVE);
-        const auto reply = control.exchange (keepAlive);
-        XPelmorNumericMessage answer;
-        std::string port;
-
-        if (! reply.empty() && answer.XinterpretMessageBuffer (reply.data(), (juce::uint32) reply.size())
-             && answer.XgetCommandID() == PELMOR_COMMAND_KEEP_ALIVE)
-        {
-            const unsigned char *path = nullptr, *data = nullptr;
-            juce::uint32 pathLength = 0, dataLength = 0;
-
-            while (answer.XinterpretNextSegment (path, pathLength, data, dataLength))
-                if (std::string (reinterpret_cast<const char*> (path), pathLength) == "/Sys/UpdatePort" && data != nullptr)
-                    port.assign (reinterpret_cast<const char*> (data), dataLength);
-        }
+        const auto port = keepAliveUpdatePort (control.exchange (keepAlive));
 
         if (! isNumber (port))
         {
@@ -681,11 +439,7 @@ namespace
                 const auto n = recv (fd, frame.data(), frame.size(), 0);
                 frame.resize (n > 0 ? (std::size_t) n : 0);
 
-                const auto id = deviceID (heartBeatField (frame, "/Int/SrcMac").size() == 17 ? [&] {
-                    auto mac = heartBeatField (frame, "/Int/SrcMac");
-                    mac.erase (std::remove (mac.begin(), mac.end(), '-'), mac.end());
-                    return mac;
-                }() : std::string());
+                const auto id = heartBeatDeviceID (frame);
                 const auto address = heartBeatField (frame, "/Sys/Ip");
                 const auto port = heartBeatField (frame, "/Sys/CtrlPort");
                 in_addr parsed {};
