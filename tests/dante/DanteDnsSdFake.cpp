@@ -144,6 +144,9 @@ void DanteDnsSdFake::answerResolve (Operation* op, XDnsSdResolveReply reply, voi
 std::int32_t DanteDnsSdFake::Xresolve (void** out, void* connection, std::uint32_t, const char* name, const char* type,
                                        const char*, XDnsSdResolveReply reply, void* context)
 {
+    if (resolveError != 0)
+        return resolveError;
+
     auto* op = open (context, connection);
 
     if (op == nullptr)

@@ -43,6 +43,8 @@ public:
     bool silentResolves = false;
     /** Answers resolves as seen on this interface (0: the instance's own). */
     std::uint32_t resolveInterfaceOverride = 0;
+    /** Resolves fail to start with this error while set. */
+    std::int32_t resolveError = 0;
     /** Browses fail to start while set. */
     std::int32_t browseError = 0;
 

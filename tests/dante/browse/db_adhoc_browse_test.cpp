@@ -224,22 +224,61 @@ TEST_F (DbAdhocBrowseTest, ResolvesAreBoundedAndTimeOut)
     pump();
     EXPECT_EQ (db_adhoc_browse_num_pending_resolves (adhoc), 3u);
 
-    // After 30 s the silent resolves are dropped; the waiting ones start.
+    // After 30 s the silent resolves end and wait again behind the three
+    // that waited, which start first: the service reports an instance only
+    // once, so an instance dropped here would never be found.
     clock.advanceMicroseconds (30'000'001);
     pump();
-    EXPECT_EQ (db_adhoc_browse_num_active_resolves (adhoc), 3u);
+    EXPECT_EQ (db_adhoc_browse_num_active_resolves (adhoc), 16u);
+    EXPECT_EQ (db_adhoc_browse_num_pending_resolves (adhoc), 3u);
+    EXPECT_EQ (dns.resolvesStarted, 32);
+    EXPECT_EQ (dns.openOperations(), 1 + 6 + 16) << "a resolve that timed out is ended";
+
+    // Once the service answers, every instance still advertised arrives.
+    dns.silentResolves = false;
+
+    for (int round = 0; round < 2; ++round)
+    {
+        clock.advanceMicroseconds (30'000'001);
+        pump();
+    }
+
+    const auto found = recorder.take();
+    EXPECT_EQ (std::count_if (found.begin(), found.end(), [] (const std::string& e) { return e.rfind ("+device Box-", 0) == 0; }),
+               19);
+    EXPECT_EQ (db_adhoc_browse_num_active_resolves (adhoc), 0u);
     EXPECT_EQ (db_adhoc_browse_num_pending_resolves (adhoc), 0u);
-    EXPECT_EQ (dns.resolvesStarted, 19);
 
     // A resolve answered on another interface than its network's is ignored.
-    dns.silentResolves = false;
-    clock.advanceMicroseconds (30'000'001);
-    pump();
     dns.resolveInterfaceOverride = 3;
     dns.publish (device (dbAdhocTestArc, "Wrong-Interface", { "arcp_vers=2.7.41" }));
     pump();
     EXPECT_TRUE (recorder.take().empty());
     EXPECT_EQ (db_adhoc_browse_num_active_resolves (adhoc), 1u);
+}
+
+TEST_F (DbAdhocBrowseTest, AResolveTheServiceRefusesIsTriedAgain)
+{
+    ASSERT_EQ (db_browse_start_config (browse, nullptr), AUD_SUCCESS);
+    db_adhoc_browse* adhoc = db_browse_get_adhoc_browse (browse);
+
+    // A service whose bus timed out refuses the resolve; the browse goes on.
+    dns.resolveError = XDnsSdServiceNotRunning;
+    dns.publish (device (dbAdhocTestArc, "Busy-Box", { "arcp_vers=2.7.41" }));
+    dns.publish (device (dbAdhocTestArc, "Next-Box", { "arcp_vers=2.7.41" }));
+    pump();
+    EXPECT_TRUE (recorder.take().empty());
+    EXPECT_EQ (db_adhoc_browse_num_active_resolves (adhoc), 0u);
+    EXPECT_EQ (db_adhoc_browse_num_pending_resolves (adhoc), 2u);
+
+    // No advertisement comes again; the timer tries them a second later.
+    dns.resolveError = 0;
+    pump();
+    EXPECT_TRUE (recorder.take().empty()) << "not before the second is up";
+    clock.advanceMicroseconds (1'000'001);
+    pump();
+    EXPECT_EQ (sorted(), (DbAdhocTestEvents { "+device Busy-Box", "+device Next-Box" }));
+    EXPECT_EQ (db_adhoc_browse_num_pending_resolves (adhoc), 0u);
 }
 
 TEST_F (DbAdhocBrowseTest, StartFailuresAndArguments)

@@ -134,6 +134,22 @@ namespace
         aud_list_insert_tail (&browser->free_list, &record->node);
     }
 
+    // Ends a resolve that did not answer and puts its instance back at the
+    // end of the waiting list. The service reports an instance only once
+    // while it stays advertised: released here, it would never be resolved.
+    void dbAdhocRequeue (DbAdhocResolve* record)
+    {
+        if (record->resolving != 0)
+        {
+            XDnsSdAdapter::Xdeallocate (record->ref);
+            record->ref = nullptr;
+            record->socket = -1;
+            record->resolving = 0;
+        }
+
+        aud_list_insert_tail (&record->browser->pending, &record->node);
+    }
+
     void dbAdhocFreeList (db_adhoc_browse* browser)
     {
         while (browser->free_list.head != nullptr)
@@ -694,10 +710,12 @@ namespace
 
         if (error != XDnsSdNoError || record->ref == nullptr)
         {
+            // A service too busy to take the request (its bus timed out)
+            // refuses it for a while: the instance keeps its place and is
+            // tried again in a later pass.
             aud_log (dbAdhocLog (browser), AUD_LOGLEVEL_ERROR, "Error resolving %s: %d\n",
                      DbAdhocEscaped (record->name).text, (int) error);
             record->ref = nullptr;
-            dbAdhocRelease (record);
             return false;
         }
 
@@ -1160,7 +1178,9 @@ aud_error_t db_adhoc_browse_process_fdset (db_adhoc_browse* browser, const db_br
         FD_CLR (sapSocket, &browser->pending_set.fds);
     }
 
-    // Time-outs: dropped, and resolved again only when announced anew.
+    // Time-outs: asked again after the instances that wait, with a
+    // reconfirmation that lets the service drop an instance that is gone
+    // (its removal then releases the record).
     for (auto* node = browser->active.head; node != nullptr;)
     {
         auto* record = dbAdhocItem (node);
@@ -1175,11 +1195,11 @@ aud_error_t db_adhoc_browse_process_fdset (db_adhoc_browse* browser, const db_br
         if (XDnsSdAdapter::XconstructFullName (fullName, record->name, registration, "local") != XDnsSdNoError)
             fullName[0] = '\0';
 
-        aud_log (dbAdhocLog (browser), AUD_LOGLEVEL_DEBUG, "%s: Resolve %s/%s (%s) timed out, removing and reconfirming\n",
+        aud_log (dbAdhocLog (browser), AUD_LOGLEVEL_DEBUG, "%s: Resolve %s/%s (%s) timed out, retrying and reconfirming\n",
                  "db_adhoc_browse_process_fdset", dbAdhocTypes[record->type_index].name, DbAdhocEscaped (record->name).text,
                  DbAdhocEscaped (fullName).text);
         const std::uint32_t interfaceIndex = dbAdhocInterfaceOf (browser, record->network_index);
-        dbAdhocRelease (record);
+        dbAdhocRequeue (record);
         XDnsSdAdapter::XreconfirmRecord (0, interfaceIndex, fullName, XDnsSdTypePTR, XDnsSdClassIN, 0, nullptr);
     }
 
@@ -1195,13 +1215,22 @@ aud_error_t db_adhoc_browse_process_fdset (db_adhoc_browse* browser, const db_br
     if (browser->sockets_changed_flag != 0 && browser->sockets_changed != nullptr)
         browser->sockets_changed (browser);
 
-    if (next != nullptr)
-        *next = browser->active.head != nullptr ? dbAdhocItem (browser->active.head)->deadline : AUD_UTIME_ZERO;
+    // Waiting instances with a free slot: a resolve failed to start, and
+    // they are tried again a second later, as nothing else may come to run
+    // a pass.
+    aud_utime wake = AUD_UTIME_ZERO;
 
-    if (browser->timer != nullptr && browser->active.head != nullptr)
+    if (browser->active.head != nullptr)
+        wake = dbAdhocItem (browser->active.head)->deadline;
+    else if (browser->pending.head != nullptr)
+        wake = aud_utime_add (browser->pass_time, aud_utime { 1, 0 });
+
+    if (next != nullptr)
+        *next = wake;
+
+    if (browser->timer != nullptr && aud_utime_compare (wake, AUD_UTIME_ZERO) != 0)
     {
-        const aud_utime deadline = dbAdhocItem (browser->active.head)->deadline;
-        aud_utime delay = aud_utime_sub (deadline, browser->pass_time);
+        aud_utime delay = aud_utime_sub (wake, browser->pass_time);
 
         if (delay.seconds < 0)
             delay = AUD_UTIME_ZERO;

@@ -20,7 +20,10 @@
     Every operation has a socket of its own (see XDnsSdAdapter), watched by the
     environment's event loop: a readable socket schedules one processing pass
     as post-processing work, and a timer fires at the earliest resolve
-    deadline. Advertisements waiting for a resolve are bounded too
+    deadline. A resolve that times out, or that the service refuses to start,
+    is asked again later (after the ones waiting, or a second later) for as
+    long as the instance stays advertised: the service reports an instance
+    only once. Advertisements waiting for a resolve are bounded too
     (DB_ADHOC_BROWSE_MAX_PENDING); names from the network are escaped before
     they are logged.
 
