@@ -1,7 +1,8 @@
 // A DSP schematic on the design canvas: 1,000 "Level" modules of 8 inputs and
 // 8 outputs in a 40 x 25 grid, wired by 3,000 wires (outputs 0 to 2 of each
 // module to inputs 0 to 2 of the next). Figures: opening it (twins built,
-// wires reconnected and routed), a full repaint, routing 2,000 wires afresh, a
+// wires reconnected and routed), a full repaint (the first one,
+// which renders the blocks' kept copies, apart, and the fastest one), routing 2,000 wires afresh, a
 // loop check along the 1,000-module chain, and a 20-step drag of 300 modules
 // with their wires (counters: time per applied step, the first, which also
 // records the moved objects for undo, and the later ones apart; the share of
@@ -22,6 +23,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <time.h>
 #include <vector>
@@ -129,6 +131,13 @@ namespace
         return views;
     }
 
+    double wireBenchmarkThreadSeconds()
+    {
+        timespec now {};
+        clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
+        return (double) now.tv_sec + (double) now.tv_nsec * 1.0e-9;
+    }
+
     void BM_WireOpen (benchmark::State& state)
     {
         auto& world = wireBenchmarkWorld();
@@ -148,12 +157,37 @@ namespace
 
         juce::Image image (juce::Image::ARGB, wireBenchmarkWidth, wireBenchmarkHeight, true);
 
-        for (auto _ : state)
+        // The first paint renders every block's kept copy and touches every
+        // page of the target: timed apart, so that the figure is a repaint.
+        const double before = wireBenchmarkThreadSeconds();
+
         {
             juce::Graphics g (image);
             world.editor->paintEntireComponent (g, false);
-            benchmark::DoNotOptimize (image.getPixelAt (10, 10));
         }
+
+        const double first = wireBenchmarkThreadSeconds() - before;
+
+        // And the fastest repaint in thread CPU time: on a loaded machine the
+        // others' use of the caches and the memory bus spreads the mean.
+        double fastest = 0;
+
+        for (auto _ : state)
+        {
+            const double start = wireBenchmarkThreadSeconds();
+
+            {
+                juce::Graphics g (image);
+                world.editor->paintEntireComponent (g, false);
+            }
+
+            benchmark::DoNotOptimize (image.getPixelAt (10, 10));
+            const double took = wireBenchmarkThreadSeconds() - start;
+            fastest = fastest > 0 ? std::min (fastest, took) : took;
+        }
+
+        state.counters["first_paint_ms"] = 1000.0 * first;
+        state.counters["fastest_ms"] = 1000.0 * fastest;
     }
 
     void BM_WireRoute2000 (benchmark::State& state)
@@ -202,13 +236,6 @@ namespace
         std::vector<juce::Rectangle<int>> dirty;
         int whole = 0;
     };
-
-    double wireBenchmarkThreadSeconds()
-    {
-        timespec now {};
-        clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
-        return (double) now.tv_sec + (double) now.tv_nsec * 1.0e-9;
-    }
 
     void BM_WireDrag300 (benchmark::State& state)
     {

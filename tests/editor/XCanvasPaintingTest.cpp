@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace
 {
     /** A tile with every kind of row: the commonest opaque colour, another
@@ -33,7 +36,8 @@ namespace
     enum class XCanvasPaintingClip { none, holes, ellipse };
 
     juce::Image xcanvasPaintingFill (const juce::Image& tile, juce::Image::PixelFormat target, juce::Point<int> origin,
-                                     juce::Rectangle<int> area, float scale, XCanvasPaintingClip clip, XTiledFill* fill)
+                                     juce::Rectangle<int> area, float scale, XCanvasPaintingClip clip, XTiledFill* fill,
+                                     const std::vector<juce::Rectangle<int>>& leaveOut = {})
     {
         juce::Image image (target, 64, 48, true, juce::SoftwareImageType());
         juce::Graphics g (image);
@@ -57,7 +61,7 @@ namespace
 
         if (fill != nullptr)
         {
-            fill->XfillArea (g, tile, area);
+            fill->XfillArea (g, tile, area, leaveOut);
         }
         else
         {
@@ -111,4 +115,72 @@ TEST (XCanvasPaintingTest, ATiledFillDrawsWhatJUCEsTiledFillDraws)
     juce::Graphics g (image);
     XTiledFill().XfillArea (g, {}, { 0, 0, 8, 8 });
     EXPECT_EQ (image.getPixelAt (4, 4), juce::Colours::transparentBlack);
+}
+
+TEST (XCanvasPaintingTest, FillsLeaveOutTheGivenAreasOnlyWhereTheyWriteThePixelsThemselves)
+{
+    // Disjoint areas in the Graphics's coordinates: two side by side on the
+    // same rows, one reaching above and left of the fill, one across its
+    // right edge, one wholly outside it, and an empty one.
+    const std::vector<juce::Rectangle<int>> leaveOut = { { 2, 4, 6, 9 }, { 10, 6, 5, 20 }, { -30, -30, 33, 35 },
+                                                         { 40, 20, 40, 5 }, { 100, 100, 4, 4 }, { 20, 30, 0, 9 } };
+    using Clip = XCanvasPaintingClip;
+    struct Case { juce::Image::PixelFormat tile, target; juce::Point<int> origin; juce::Rectangle<int> area; float scale; Clip clip; bool leftOut; };
+    const Case cases[] =
+    {
+        { juce::Image::RGB,  juce::Image::ARGB, {  0,  0 }, {   0,   0, 64, 48 }, 1.0f, Clip::none,    true },
+        { juce::Image::RGB,  juce::Image::RGB,  {  7,  3 }, {  -4,  -2, 60, 50 }, 1.0f, Clip::holes,   true },
+        // A translucent tile, a scaled context and a curved clip go through
+        // JUCE, which fills the areas as well.
+        { juce::Image::ARGB, juce::Image::ARGB, {  7,  3 }, {  -4,  -2, 60, 50 }, 1.0f, Clip::none,    false },
+        { juce::Image::RGB,  juce::Image::ARGB, {  0,  0 }, {   0,   0, 40, 30 }, 1.5f, Clip::none,    false },
+        { juce::Image::RGB,  juce::Image::ARGB, { -3,  2 }, {   0,   0, 64, 48 }, 1.0f, Clip::ellipse, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.area.toString());
+        const auto tile = xcanvasPaintingTile (c.tile);
+        const auto before = xcanvasPaintingFill (tile, c.target, c.origin, {}, c.scale, c.clip, nullptr);
+        const auto whole = xcanvasPaintingFill (tile, c.target, c.origin, c.area, c.scale, c.clip, nullptr);
+        XTiledFill fill;
+        const auto drawn = xcanvasPaintingFill (tile, c.target, c.origin, c.area, c.scale, c.clip, &fill, leaveOut);
+        int untouched = 0;
+
+        for (int y = 0; y < whole.getHeight(); ++y)
+            for (int x = 0; x < whole.getWidth(); ++x)
+            {
+                const bool inHole = std::any_of (leaveOut.begin(), leaveOut.end(),
+                                                 [&] (const auto& r) { return (r + c.origin).contains (x, y); });
+                const auto& expected = inHole && c.leftOut ? before : whole;
+                ASSERT_EQ (drawn.getPixelAt (x, y).getARGB(), expected.getPixelAt (x, y).getARGB()) << "at " << x << "," << y;
+                untouched += inHole && whole.getPixelAt (x, y) != before.getPixelAt (x, y) ? 1 : 0;
+            }
+
+        EXPECT_GT (untouched, 100) << "the areas left out lie where the fill draws";
+    }
+
+    // An opaque colour is written directly around the areas; a translucent
+    // one, or a scaled context, is left to the caller.
+    for (auto format : { juce::Image::ARGB, juce::Image::RGB })
+    {
+        juce::Image image (format, 64, 48, true, juce::SoftwareImageType());
+        image.clear (image.getBounds(), juce::Colour (0xFF102030u));
+        juce::Graphics g (image);
+        g.excludeClipRegion ({ 50, 0, 14, 48 });
+        g.setOrigin ({ 7, 3 });
+        EXPECT_FALSE (XCanvasPainting::XfillOpaqueColour (g, juce::Colour (0x80FFFFFFu), g.getClipBounds(), leaveOut));
+        EXPECT_TRUE (XCanvasPainting::XfillOpaqueColour (g, juce::Colour (0xFFC0D0E0u), g.getClipBounds(), leaveOut));
+
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+            {
+                const bool inHole = x >= 50 || std::any_of (leaveOut.begin(), leaveOut.end(),
+                                                            [&] (const auto& r) { return (r + juce::Point<int> (7, 3)).contains (x, y); });
+                ASSERT_EQ (image.getPixelAt (x, y).getARGB(), inHole ? 0xFF102030u : 0xFFC0D0E0u) << "at " << x << "," << y;
+            }
+
+        g.addTransform (juce::AffineTransform::scale (2.0f));
+        EXPECT_FALSE (XCanvasPainting::XfillOpaqueColour (g, juce::Colour (0xFFC0D0E0u), g.getClipBounds(), leaveOut));
+    }
 }

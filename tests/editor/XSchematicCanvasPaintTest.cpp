@@ -158,6 +158,57 @@ TEST_F (XSchematicCanvasPaintTest, ModulesClearOfTheTitleBlockPaintFromKeptCopie
     EXPECT_EQ (xschematicDifferences (xschematicPaint (*editor), xschematicPlainPaint (*editor)), 0);
 }
 
+TEST_F (XSchematicCanvasPaintTest, TheBackdropUnderModulesIsLeftToTheirKeptCopiesWithTheSamePixels)
+{
+    build();
+
+    // The canvas leaves its backdrop out under every module that blits an
+    // opaque copy: over a target that held other pixels, nothing of them may
+    // show, for the tiled backdrop of an edit canvas and for a plain colour.
+    struct Case { const char* name; bool tiled; juce::Image::PixelFormat format; };
+    const Case cases[] = { { "tile, ARGB", true, juce::Image::ARGB }, { "colour, RGB", false, juce::Image::RGB } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        editor->dragAndDropActive = c.tiled;
+        editor->useBackgroundColour = true;
+        editor->backgroundColour = juce::Colour (0xFFD8E4F0u);
+        std::vector<juce::Image> painted;
+
+        for (bool shortcuts : { true, true, false })
+        {
+            juce::Image image (c.format, editor->getWidth(), editor->getHeight(), false, juce::SoftwareImageType());
+            image.clear (image.getBounds(), juce::Colour (0xFFFF00FFu));
+            XCanvasPainting::C_shortcutsEnabled = shortcuts;
+            xschematicPaintInto (*editor, image);
+            XCanvasPainting::C_shortcutsEnabled = true;
+            painted.push_back (image);
+
+            if (shortcuts)
+                EXPECT_EQ (blitted().size(), modules.size() - 1);
+        }
+
+        EXPECT_EQ (xschematicDifferences (painted[0], painted[2]), 0) << "copies rendered in the paint";
+        EXPECT_EQ (xschematicDifferences (painted[1], painted[2]), 0) << "copies kept from the paint before";
+
+        // And through a clip of two areas across modules and the title block.
+        juce::RectangleList<int> clip ({ 100, 60, 330, 250 });
+        clip.add ({ 700, 420, 300, 220 });
+
+        for (auto* image : { &painted[1], &painted[2] })
+        {
+            XCanvasPainting::C_shortcutsEnabled = image == &painted[1];
+            image->clear (image->getBounds(), juce::Colour (0xFF00FF00u));
+            xschematicPaintInto (*editor, *image, clip);
+            XCanvasPainting::C_shortcutsEnabled = true;
+        }
+
+        // A wire cut by the clip's edge may round its last pixel a level off.
+        EXPECT_EQ (xschematicDifferences (painted[1], painted[2], {}, xschematicDragTolerance), 0) << "through a clip";
+    }
+}
+
 TEST_F (XSchematicCanvasPaintTest, DraggedModulesRepaintTheirDirtyAreasAsJUCEsRoutinesDo)
 {
     build();

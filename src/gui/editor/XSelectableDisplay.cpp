@@ -590,8 +590,8 @@ void XSelectableDisplay::XremoveDisplayListener (XSelectableDisplayListener* lis
 //==============================================================================
 void XSelectableDisplay::paint (juce::Graphics& g)
 {
-    XBlockImageCache::XbeginCanvasPass (*this);
-    xpaintBackdrop (g);
+    XBlockImageCache::XbeginCanvasPass (*this, g, blockCovered);
+    xpaintBackdrop (g, blockCovered);
 }
 
 void XSelectableDisplay::paintOverChildren (juce::Graphics&)
@@ -599,17 +599,18 @@ void XSelectableDisplay::paintOverChildren (juce::Graphics&)
     XBlockImageCache::XendCanvasPass();
 }
 
-void XSelectableDisplay::xpaintBackdrop (juce::Graphics& g)
+void XSelectableDisplay::xpaintBackdrop (juce::Graphics& g, const std::vector<juce::Rectangle<int>>& leaveOut)
 {
     if (dragAndDropActive && operatingMode == XGUI_MODE_EDIT && ! snapshot)
     {
         const auto& tile = opaqueBackground ? XGUIConstant::C_editorTileBlackImageData : XGUIConstant::C_editorTileImageData;
 
-        tiledBackground.XfillArea (g, tile, g.getClipBounds());
+        tiledBackground.XfillArea (g, tile, g.getClipBounds(), leaveOut);
     }
     else if (useBackgroundColour && ! snapshot)
     {
-        g.fillAll (backgroundColour);
+        if (! XCanvasPainting::XfillOpaqueColour (g, backgroundColour, g.getClipBounds(), leaveOut))
+            g.fillAll (backgroundColour);
     }
 
     if (snapshot && modelContainer != nullptr)

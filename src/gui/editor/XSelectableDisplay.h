@@ -215,11 +215,13 @@ protected:
     void xselectBand (int dx, int dy);
 
     /** The tile of a drag-and-drop edit canvas, the background colour, or the
-        white framed page of a snapshot, within g's clip. */
-    void xpaintBackdrop (juce::Graphics& g);
+        white framed page of a snapshot, within g's clip; leaveOut as
+        XTiledFill::XfillArea takes it. */
+    void xpaintBackdrop (juce::Graphics& g, const std::vector<juce::Rectangle<int>>& leaveOut = {});
 
 private:
     XTiledFill tiledBackground;
+    std::vector<juce::Rectangle<int>> blockCovered;   ///< kept between paints, to spare its allocation
 
     /** The four select requests, alike for components, IO points and links:
         the object must be a Twin, else nothing (single) or a logged line. */

@@ -1,7 +1,9 @@
 #include "XCanvasPainting.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
+#include <utility>
 
 bool XCanvasPainting::C_shortcutsEnabled = true;
 
@@ -80,6 +82,104 @@ void XCanvasPainting::XwriteOpaqueRow (juce::Image::BitmapData& target, int x, i
 
     for (int i = 0; i < width; ++i)
         dest[i].set (source[i]);
+}
+
+namespace
+{
+    /** Moves areas (in a Graphics's coordinates) by origin into holes, sorted
+        by their tops, as the sweep below takes them. */
+    void xcanvasPaintingHoles (const std::vector<juce::Rectangle<int>>& areas, juce::Point<int> origin,
+                               std::vector<juce::Rectangle<int>>& holes)
+    {
+        holes.clear();
+
+        for (const auto& area : areas)
+            if (! area.isEmpty())
+                holes.push_back (area + origin);
+
+        std::sort (holes.begin(), holes.end(), [] (const auto& a, const auto& b) { return a.getY() < b.getY(); });
+    }
+
+    /** Calls fill (y, left, right) for every run of pixels of part's rows
+        outside holes (disjoint, sorted by their tops), row by row from the
+        top and each row from the left, so that the target is written in
+        the order it lies in memory. open is scratch. */
+    template <typename Fill>
+    void xcanvasPaintingRunsOutside (juce::Rectangle<int> part, const std::vector<juce::Rectangle<int>>& holes,
+                                     std::vector<juce::Rectangle<int>>& open, Fill&& fill)
+    {
+        open.clear();
+        size_t next = 0;
+        const auto byLeft = [] (const auto& a, const auto& b) { return a.getX() < b.getX(); };
+
+        for (int y = part.getY(); y < part.getBottom();)
+        {
+            for (; next < holes.size() && holes[next].getY() <= y; ++next)
+            {
+                const auto& hole = holes[next];
+
+                if (hole.getBottom() > y && hole.getRight() > part.getX() && hole.getX() < part.getRight())
+                    open.insert (std::upper_bound (open.begin(), open.end(), hole, byLeft), hole);
+            }
+
+            open.erase (std::remove_if (open.begin(), open.end(), [y] (const auto& hole) { return hole.getBottom() <= y; }), open.end());
+
+            // Within the band up to the next hole's top or bottom, every row
+            // has the same runs. Holes on one row are disjoint along it.
+            int end = part.getBottom();
+
+            if (next < holes.size())
+                end = juce::jmin (end, holes[next].getY());
+
+            for (const auto& hole : open)
+                end = juce::jmin (end, hole.getBottom());
+
+            for (; y < end; ++y)
+            {
+                int x = part.getX();
+
+                for (const auto& hole : open)
+                {
+                    if (hole.getX() > x)
+                        fill (y, x, juce::jmin (hole.getX(), part.getRight()));
+
+                    x = juce::jmax (x, hole.getRight());
+                }
+
+                if (x < part.getRight())
+                    fill (y, x, part.getRight());
+            }
+        }
+    }
+}
+
+bool XCanvasPainting::XfillOpaqueColour (juce::Graphics& g, juce::Colour colour, juce::Rectangle<int> area,
+                                         const std::vector<juce::Rectangle<int>>& leaveOut)
+{
+    XPixelTarget target;
+
+    if (! colour.isOpaque() || ! XgetPixelTarget (g, target))
+        return false;
+
+    if (target.clip == nullptr || area.isEmpty())
+        return true;
+
+    // An opaque colour is the same premultiplied or not, and replaces what
+    // lies under it.
+    const auto pixel = colour.getPixelARGB();
+    std::vector<juce::PixelARGB> row ((size_t) area.getWidth(), pixel);
+    std::vector<juce::Rectangle<int>> holes, open;
+    xcanvasPaintingHoles (leaveOut, target.origin, holes);
+    const auto device = (area + target.origin).getIntersection (target.image.getBounds());
+    juce::Image::BitmapData to (target.image, juce::Image::BitmapData::readWrite);
+
+    for (auto part : *target.clip)
+        xcanvasPaintingRunsOutside (part.getIntersection (device), holes, open, [&] (int y, int left, int right)
+        {
+            XwriteOpaqueRow (to, left, y, row.data(), right - left);
+        });
+
+    return true;
 }
 
 //==============================================================================
@@ -215,7 +315,8 @@ void XTiledFill::xwidenOpaqueRows (int width)
             opaqueRows[(size_t) (y * width + x)] = source.getPixelColour (x % tileWidth, y).getPixelARGB();
 }
 
-void XTiledFill::XfillArea (juce::Graphics& g, const juce::Image& tile, juce::Rectangle<int> area)
+void XTiledFill::XfillArea (juce::Graphics& g, const juce::Image& tile, juce::Rectangle<int> area,
+                           const std::vector<juce::Rectangle<int>>& leaveOut)
 {
     if (! tile.isValid() || area.isEmpty())
         return;
@@ -245,18 +346,15 @@ void XTiledFill::XfillArea (juce::Graphics& g, const juce::Image& tile, juce::Re
         xwidenOpaqueRows (area.getWidth() + tileWidth);
         const auto device = (area + target.origin).getIntersection (target.image.getBounds());
         juce::Image::BitmapData to (target.image, juce::Image::BitmapData::readWrite);
+        xcanvasPaintingHoles (leaveOut, target.origin, holes);
 
         for (auto part : *target.clip)
-        {
-            part = part.getIntersection (device);
-            const int phase = juce::negativeAwareModulo (part.getX() - target.origin.x, tileWidth);
-
-            for (int y = part.getY(); y < part.getBottom(); ++y)
+            xcanvasPaintingRunsOutside (part.getIntersection (device), holes, openHoles, [&] (int y, int left, int right)
             {
                 const int row = juce::negativeAwareModulo (y - target.origin.y, tileHeight);
-                XCanvasPainting::XwriteOpaqueRow (to, part.getX(), y, opaqueRows.data() + row * opaqueRowWidth + phase, part.getWidth());
-            }
-        }
+                const int phase = juce::negativeAwareModulo (left - target.origin.x, tileWidth);
+                XCanvasPainting::XwriteOpaqueRow (to, left, y, opaqueRows.data() + row * opaqueRowWidth + phase, right - left);
+            });
 
         return;
     }
@@ -451,9 +549,11 @@ bool XBlockImageCache::xisOverlappedBeneath() const
 
 juce::uint32 XBlockImageCache::C_pass = 1;
 
-void XBlockImageCache::XbeginCanvasPass (juce::Component& canvas)
+void XBlockImageCache::XbeginCanvasPass (juce::Component& canvas, const juce::Graphics& g,
+                                         std::vector<juce::Rectangle<int>>& covered)
 {
     ++C_pass;
+    covered.clear();
 
     // The visible children seen so far, by the cells of a coarse grid their
     // bounds touch: a block asks only the cells it lies in.
@@ -491,6 +591,10 @@ void XBlockImageCache::XbeginCanvasPass (juce::Component& canvas)
 
             kept->passStamp = C_pass;
             kept->passOverlapped = overlapped;
+            kept->backdropLeftOut = kept->xpromiseBlit (g);
+
+            if (kept->backdropLeftOut)
+                covered.push_back (bounds);
         }
 
         if (child->isTransformed())
@@ -548,6 +652,45 @@ bool XBlockImageCache::xisCurrent (const XCanvasBackdrop::XKey& key) const
     return valid && renderedBounds == owner.getBounds() && renderedKey == key;
 }
 
+bool XBlockImageCache::xpromiseBlit (const juce::Graphics& g)
+{
+    // The block is painted through the canvas's context moved to its place
+    // and clipped to its bounds: unscaled and clipped to rectangles exactly
+    // when the canvas's is, so the paint below decides as this does.
+    XCanvasBackdrop* backdrop = nullptr;
+    XCanvasBackdrop::XKey key;
+
+    if (! owner.isVisible() || owner.getBounds().isEmpty() || ! xcanBlit (g, backdrop, key))
+        return false;
+
+    if (! xisCurrent (key))
+    {
+        renderedBounds = owner.getBounds();
+        renderedKey = key;
+        xrender (*backdrop);
+        valid = true;
+    }
+
+    return opaque;
+}
+
+void XBlockImageCache::xpaintDirectly (juce::Graphics& g)
+{
+    // Where the canvas left its backdrop out, the block must not paint over
+    // whatever the target held before.
+    if (std::exchange (backdropLeftOut, false))
+    {
+        if (auto* backdrop = dynamic_cast<XCanvasBackdrop*> (owner.getParentComponent()))
+        {
+            juce::Graphics::ScopedSaveState state (g);
+            g.setOrigin (-owner.getPosition());
+            backdrop->XpaintBackdrop (g);
+        }
+    }
+
+    owner.paintEntireComponent (g, false);
+}
+
 void XBlockImageCache::paint (juce::Graphics& g)
 {
     XCanvasBackdrop* backdrop = nullptr;
@@ -557,10 +700,13 @@ void XBlockImageCache::paint (juce::Graphics& g)
     // The canvas hands an unclipped block its own clip untouched (see the
     // constructor): the block keeps to its bounds here, as JUCE would.
     if (owner.isPaintingUnclipped() && ! g.reduceClipRegion (owner.getLocalBounds()))
+    {
+        backdropLeftOut = false;
         return;
+    }
 
     if (! xcanBlit (g, backdrop, key))
-        return owner.paintEntireComponent (g, false);
+        return xpaintDirectly (g);
 
     if (! xisCurrent (key))
     {
@@ -573,7 +719,9 @@ void XBlockImageCache::paint (juce::Graphics& g)
     // Under a see-through pixel, what the target held before would show
     // through the copy and the direct paint differently.
     if (! opaque)
-        return owner.paintEntireComponent (g, false);
+        return xpaintDirectly (g);
+
+    backdropLeftOut = false;
 
     blitted = true;
 

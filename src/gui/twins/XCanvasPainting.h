@@ -47,6 +47,15 @@ struct XCanvasPainting
         (in the image's coordinates), as JUCE blends them: an opaque pixel
         replaces what lies under it. */
     static void XwriteOpaqueRow (juce::Image::BitmapData& target, int x, int y, const juce::PixelARGB* source, int width);
+
+    /** Fills area (in g's coordinates) with an opaque colour, as
+        g.fillRect (area) does with it, except within leaveOut: disjoint
+        areas (in g's coordinates) that the caller covers with opaque pixels
+        later in the same paint. False, having drawn nothing, when the pixels
+        cannot be written directly or the colour is not opaque: the caller
+        then fills the area itself. */
+    static bool XfillOpaqueColour (juce::Graphics& g, juce::Colour colour, juce::Rectangle<int> area,
+                                   const std::vector<juce::Rectangle<int>>& leaveOut);
 };
 
 //==============================================================================
@@ -89,8 +98,14 @@ class XTiledFill
 {
 public:
     /** Fills area (in g's coordinates) with tile anchored at (0, 0). A null
-        tile fills nothing. */
-    void XfillArea (juce::Graphics& g, const juce::Image& tile, juce::Rectangle<int> area);
+        tile fills nothing.
+
+        leaveOut holds disjoint areas (in g's coordinates) that the caller
+        covers with opaque pixels later in the same paint: where the pixels
+        are written directly they are left as they were, elsewhere filled
+        like the rest, since either way nothing of them shows. */
+    void XfillArea (juce::Graphics& g, const juce::Image& tile, juce::Rectangle<int> area,
+                    const std::vector<juce::Rectangle<int>>& leaveOut = {});
 
 private:
     struct XRow
@@ -113,6 +128,7 @@ private:
     bool opaqueTile = false;
     std::vector<juce::PixelARGB> opaqueRows;   ///< every row of an opaque tile repeated, opaqueRowWidth apart
     int opaqueRowWidth = 0;
+    std::vector<juce::Rectangle<int>> holes, openHoles;   ///< scratch of the fills that leave areas out
 };
 
 //==============================================================================
@@ -211,13 +227,20 @@ public:
     bool XwasBlitted() const noexcept     { return blitted; }
 
     //==============================================================================
-    /** Called by a canvas as its paint begins: notes for each of its blocks
-        with a kept copy whether a visible sibling beneath overlaps it, which
-        each would otherwise find by looking at every sibling below it. The
-        notes hold until XendCanvasPass; a canvas that skips them leaves its
-        blocks to look for themselves. Children do not change while a canvas
-        paints. */
-    static void XbeginCanvasPass (juce::Component& canvas);
+    /** Called by a canvas as its paint begins, with the context it paints
+        into: notes for each of its blocks with a kept copy whether a visible
+        sibling beneath overlaps it, which each would otherwise find by
+        looking at every sibling below it. The notes hold until
+        XendCanvasPass; a canvas that skips them leaves its blocks to look
+        for themselves. Children do not change while a canvas paints.
+
+        covered receives the bounds of the blocks that will blit an opaque
+        copy (rendered here if it was not current) when the canvas paints its
+        children: the canvas need not paint its backdrop there, since each of
+        them replaces every pixel of its bounds. They are disjoint, as a
+        block with another one beneath it paints directly. */
+    static void XbeginCanvasPass (juce::Component& canvas, const juce::Graphics& g,
+                                  std::vector<juce::Rectangle<int>>& covered);
 
     /** Called by the canvas once its children have painted. */
     static void XendCanvasPass();
@@ -227,6 +250,8 @@ private:
     bool xisOverlappedBeneath() const;
     void xrender (XCanvasBackdrop& backdrop);
     bool xisCurrent (const XCanvasBackdrop::XKey& key) const;
+    bool xpromiseBlit (const juce::Graphics& g);
+    void xpaintDirectly (juce::Graphics& g);
 
     juce::Component& owner;
     juce::Image opaquePixels;      ///< the rendered ARGB pixels, kept only when every one is opaque
@@ -235,6 +260,7 @@ private:
     bool valid = false, opaque = false, blitted = false;
     juce::uint32 passStamp = 0;        ///< the canvas pass passOverlapped was noted in
     bool passOverlapped = false;
+    bool backdropLeftOut = false;      ///< the canvas left its backdrop out under the block, to be blitted over
 
     static juce::uint32 C_pass;
 };
