@@ -40,7 +40,8 @@ import sys
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from AppOnScreen import App, Devsim, StepFailed, centre, labels_in, read_figure, run_steps, scroll_sideways  # noqa: E402
+from AppOnScreen import (PROJECT_BAR, STARTUP, App, Devsim, StepFailed, centre, labels_in, read_figure,  # noqa: E402
+                         run_steps, scroll_sideways)
 
 # Where the project view keeps its parts on a 1600x1000 screen.
 PALETTE = (0, 60, 250, 940)
@@ -52,14 +53,14 @@ MAXIMISE = 14
 
 def first_start(app):
     step = "first start"
-    app.wait_text(step, "select the region", 120)
+    app.wait_text(step, "select the region", 120, STARTUP)
     app.shot("region")
     app.key("Return")
-    app.wait_text(step, "select the language", 30)
+    app.wait_text(step, "select the language", 30, STARTUP)
     app.shot("language")
     app.key("Return")
-    app.click_text(step, "New Design Project", 60)
-    app.wait_text(step, "Design Mode", 60)
+    app.click_text(step, "New Design Project", 60, STARTUP)
+    app.wait_text(step, "Design Mode", 60, PROJECT_BAR)
     app.wait_text(step, "Organize by Manufacturer", 30, PALETTE)
     app.shot("new-project")
 
