@@ -13,7 +13,6 @@ The X server's side and devsim's channel are tests/support/OnScreenBase.py's,
 which the harness programs' walks share as well.
 """
 
-import concurrent.futures
 import difflib
 import hashlib
 import os
@@ -170,26 +169,24 @@ def read_at_cuts(picture, region=None, thresholds=THRESHOLDS, scale=2):
 
 def cuts_in_turn(picture, region=None, thresholds=THRESHOLDS, scale=2):
     """The words of the picture (or a region of it) at each grey cut in turn,
-    read only when asked for: a look that finds its words at the first cut,
-    as most do, costs one reading, not one for every cut. The cuts after the
-    first are read side by side once the second is asked for: a wait for a
-    text not yet shown would otherwise take their readings one after the
-    other, seconds each on a loaded machine, and miss what shows briefly."""
+    each cut read only when asked for: a look that finds its words at the
+    first cut, as most do, costs one reading, not one for every cut. (Read
+    side by side, the cuts a look did not need cost a loaded machine as much
+    processor time as the walk's other readings together.) A text shown only
+    for moments is better looked for in pictures taken meanwhile
+    (first_look_showing) than by waiting on it."""
     ox, oy = 0, 0
     if region is not None:
         ox, oy = region[0], region[1]
         picture = picture.crop((region[0], region[1], region[0] + region[2], region[1] + region[3]))
     picture = picture.convert("L")
     print_ = hashlib.sha1(picture.tobytes()).digest()
-    keys = [(print_, picture.size, ox, oy, threshold, scale) for threshold in thresholds]
-    for index, key in enumerate(keys):
+    for threshold in thresholds:
+        key = (print_, picture.size, ox, oy, threshold, scale)
         if key not in _readings:
             if len(_readings) > 256:
                 _readings.clear()
-            missing = [k for k in keys[index:(index + 1 if index == 0 else None)] if k not in _readings]
-            with concurrent.futures.ThreadPoolExecutor(len(missing)) as pool:
-                read = pool.map(lambda k: _read_words(picture, ox, oy, k[4], scale), missing)
-                _readings.update(zip(missing, read))
+            _readings[key] = _read_words(picture, ox, oy, threshold, scale)
         yield Words([dict(w) for w in _readings[key]])
 
 
