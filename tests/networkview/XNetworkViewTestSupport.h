@@ -23,14 +23,33 @@
 //==============================================================================
 /** The shipped definitions, the Pelmor proxy classes and the tile classes,
     with the physical device manager following the Pelmor manager: devices
-    come from heartbeats as they do on a network. Torn down after each test. */
+    come from heartbeats as they do on a network. Torn down after each test,
+    but for the definitions, which the tests only read: loading them is most
+    of a test's work, and they are loaded once for a suite. */
 class XNetworkViewTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
+    static void TearDownTestSuite()
     {
         XDefinitionLibraryManager::XcleanupLibraries();
-        ASSERT_TRUE (XDefinitionLibraryManager::XloadLibraryResources (XDefinitionLibraryManager::C_libraryResources, 19));
+        definitionsLoaded() = false;
+    }
+
+    static bool& definitionsLoaded()
+    {
+        static bool loaded = false;
+        return loaded;
+    }
+
+    void SetUp() override
+    {
+        if (! definitionsLoaded())
+        {
+            XDefinitionLibraryManager::XcleanupLibraries();
+            ASSERT_TRUE (XDefinitionLibraryManager::XloadLibraryResources (XDefinitionLibraryManager::C_libraryResources, 19));
+            definitionsLoaded() = true;
+        }
+
         XPelmorProxyRegistration::XregisterClasses();
         XNVDeviceGUIComponent::XregisterClasses();
 
@@ -46,7 +65,6 @@ protected:
         XPhysicalDeviceManager::XgetInstance()->XlistenToProxyManagers (false);
         XPhysicalDeviceManager::XdeleteInstance();
         XPelmorDeviceProxyManager::XdeleteInstance();
-        XDefinitionLibraryManager::XcleanupLibraries();
     }
 
     static void pump (int ms = 30)    { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); }

@@ -13,7 +13,6 @@ The X server's side and devsim's channel are tests/support/OnScreenBase.py's,
 which the harness programs' walks share as well.
 """
 
-import concurrent.futures
 import difflib
 import hashlib
 import os
@@ -23,6 +22,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import traceback
 
@@ -32,6 +32,13 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from OnScreenBase import Devsim, centre, xdotool  # noqa: E402,F401 - the walks import Devsim and centre from here
 
 STEP = 0.08            # seconds between two input events
+
+# Where the application keeps its parts on a 1600x1000 screen, for the
+# readings of the screen that need only a part: a reading costs by the
+# pixels read. The start's questions and its menu, and the application's
+# questions, stand about the middle; the project bar holds the mode.
+STARTUP = (400, 200, 800, 600)
+PROJECT_BAR = (200, 18, 1000, 70)
 # Every bound a walk gives is taken this many times over: on a loaded
 # machine one reading of the screen takes many seconds, and a bound is only
 # there to end a walk that waits for what never comes.
@@ -110,6 +117,12 @@ def likeness(read, wanted):
 THRESHOLDS = (200, 120, -225, "light", None)
 
 
+# The readings a walk made and the processor time they took, told at its end:
+# reading the screen is most of a walk's cost.
+ocr_spent = {"readings": 0, "megapixels": 0.0, "cpu": 0.0}
+_ocr_lock = threading.Lock()
+
+
 def tesseract(picture, layout, *output):
     """What tesseract reads off a picture, in the page layout mode given
     ("11" scattered words, "7" one line), as text or in the output form."""
@@ -117,8 +130,24 @@ def tesseract(picture, layout, *output):
         picture.save(f.name)
         # One thread: several OCR threads on a loaded machine take minutes
         # where one takes a second.
-        return subprocess.run(["tesseract", f.name, "-", "--psm", layout, *output], capture_output=True, text=True,
-                              env=dict(os.environ, OMP_THREAD_LIMIT="1"), timeout=120).stdout
+        reader = subprocess.Popen(["tesseract", f.name, "-", "--psm", layout, *output], stdout=subprocess.PIPE,
+                                  stderr=subprocess.DEVNULL, text=True, env=dict(os.environ, OMP_THREAD_LIMIT="1"))
+        # A reading that hangs is ended; its words are then none.
+        limit = threading.Timer(120, reader.kill)
+        limit.start()
+        try:
+            out = reader.stdout.read()
+        finally:
+            limit.cancel()
+            reader.stdout.close()
+        # Reaped here rather than by Popen, for the run's own processor time.
+        _, status, usage = os.wait4(reader.pid, 0)
+        reader.returncode = os.waitstatus_to_exitcode(status)
+    with _ocr_lock:
+        ocr_spent["readings"] += 1
+        ocr_spent["megapixels"] += picture.width * picture.height / 1e6
+        ocr_spent["cpu"] += usage.ru_utime + usage.ru_stime
+    return out
 
 
 # What tesseract read of a picture, by the picture's bytes and how it was
@@ -134,24 +163,58 @@ def read_words(picture, region=None, threshold=THRESHOLDS[0], scale=2):
 
 def read_at_cuts(picture, region=None, thresholds=THRESHOLDS, scale=2):
     """The words of the picture (or a region of it) read at each grey cut, in
-    the order of the cuts. The cuts not read before are read side by side:
-    a wait for a text that the first cuts miss would take their readings one
-    after the other, seconds each."""
+    the order of the cuts."""
+    return list(cuts_in_turn(picture, region, thresholds, scale))
+
+
+def cuts_in_turn(picture, region=None, thresholds=THRESHOLDS, scale=2):
+    """The words of the picture (or a region of it) at each grey cut in turn,
+    each cut read only when asked for: a look that finds its words at the
+    first cut, as most do, costs one reading, not one for every cut. (Read
+    side by side, the cuts a look did not need cost a loaded machine as much
+    processor time as the walk's other readings together.) A text shown only
+    for moments is better looked for in pictures taken meanwhile
+    (first_look_showing) than by waiting on it."""
     ox, oy = 0, 0
     if region is not None:
         ox, oy = region[0], region[1]
         picture = picture.crop((region[0], region[1], region[0] + region[2], region[1] + region[3]))
     picture = picture.convert("L")
     print_ = hashlib.sha1(picture.tobytes()).digest()
-    keys = [(print_, picture.size, ox, oy, threshold, scale) for threshold in thresholds]
-    missing = [key for key in keys if key not in _readings]
-    if missing:
-        if len(_readings) > 256:
-            _readings.clear()
-        with concurrent.futures.ThreadPoolExecutor(len(missing)) as pool:
-            read = pool.map(lambda key: _read_words(picture, ox, oy, key[4], scale), missing)
-            _readings.update(zip(missing, read))
-    return [Words([dict(w) for w in _readings[key]]) for key in keys]
+    for threshold in thresholds:
+        key = (print_, picture.size, ox, oy, threshold, scale)
+        if key not in _readings:
+            if len(_readings) > 256:
+                _readings.clear()
+            _readings[key] = _read_words(picture, ox, oy, threshold, scale)
+        yield Words([dict(w) for w in _readings[key]])
+
+
+def red_strips(picture, region, margin=16):
+    """The regions (x, y, w, h) of the bands of rows in a region of an RGB
+    picture that hold a red pixel (a closing cross, a block's handles), each
+    with a margin above and below, the lowest band first."""
+    left, top = max(region[0], 0), max(region[1], 0)
+    right, bottom = min(region[0] + region[2], picture.width), min(region[1] + region[3], picture.height)
+    red, green, blue = picture.crop((left, top, right, bottom)).split()
+    mask = ImageChops.darker(ImageChops.darker(red.point(lambda v: 255 if v > 170 else 0),
+                                               green.point(lambda v: 255 if v < 120 else 0)),
+                             blue.point(lambda v: 255 if v < 120 else 0))
+    width, rows = mask.width, mask.tobytes()
+    bands = []
+    for y in range(mask.height):
+        if rows.find(b"\xff", y * width, (y + 1) * width) < 0:
+            continue
+        if bands and y - bands[-1][1] <= margin:
+            bands[-1][1] = y
+        else:
+            bands.append([y, y])
+    strips = []
+    for first, last in reversed(bands):
+        strip_top = max(top + first - margin, top)
+        strip_bottom = min(top + last + margin + 1, bottom)
+        strips.append((left, strip_top, right - left, strip_bottom - strip_top))
+    return strips
 
 
 def _read_words(picture, ox, oy, threshold, scale):
@@ -202,6 +265,7 @@ def read_labels(picture, region):
 
 
 _labels = {}
+_box_texts = {}
 
 
 def _read_labels(gray, region):
@@ -228,9 +292,16 @@ def _read_labels(gray, region):
         inside = gray.crop((left + 3, top + 2, right - 2, bottom - 1))
         if inside.getextrema()[1] < 160:
             continue        # no light text: a cell of a graph or an empty box
-        inside = ImageOps.invert(inside)
-        inside = ImageOps.expand(inside.resize((inside.width * 3, inside.height * 3), Image.LANCZOS), 20, 255)
-        text = tesseract(inside, "7").strip()
+        # A panel with a moving meter changes from look to look; its boxes
+        # that did not change are not read again.
+        key = (hashlib.sha1(inside.tobytes()).digest(), inside.size)
+        if key not in _box_texts:
+            if len(_box_texts) > 1024:
+                _box_texts.clear()
+            inside = ImageOps.invert(inside)
+            inside = ImageOps.expand(inside.resize((inside.width * 3, inside.height * 3), Image.LANCZOS), 20, 255)
+            _box_texts[key] = tesseract(inside, "7").strip()
+        text = _box_texts[key]
         if text:
             labels.append((text, (region[0] + left, region[1] + top, box_width, box_height)))
     return labels
@@ -278,8 +349,9 @@ class App:
             picture = again
 
     def find(self, phrase, region=None, whole=False):
-        """Boxes of the phrase on the screen now, read at each grey cut in turn."""
-        for words in read_at_cuts(self.settled(), region):
+        """Boxes of the phrase on the screen now, read at each grey cut in turn
+        until one finds it."""
+        for words in cuts_in_turn(self.settled(), region):
             boxes = words.find(phrase, whole)
             if boxes:
                 return boxes
@@ -295,10 +367,11 @@ class App:
         return self.wait_for(step, "labels %s on screen" % ", ".join('"%s"' % t for t in texts),
                              lambda: self.shows_labels(texts, region), timeout)
 
-    def shot(self, name):
+    def shot(self, name, picture=None):
+        """Keeps the screen now (or a picture taken before) in the output folder."""
         self.shots += 1
         path = os.path.join(self.folder, "%02d-%s.png" % (self.shots, name))
-        self.screen().save(path)
+        (picture or self.screen()).save(path)
         print("picture:", path, flush=True)
         return path
 
@@ -342,17 +415,20 @@ class App:
         same name above the window's title bar, and its red handles: the
         lowest place with a cross on its line is the title bar."""
         def cross():
-            # A title bar's light type reads at another grey cut than a
-            # block's: the places are gathered from every cut of one reading.
             settled = self.settled()
             picture = settled.convert("RGB")
-            boxes = [box for words in read_at_cuts(settled, region) for box in words.find(title)]
-            for box in sorted(boxes, key=lambda box: -box[1]):
-                y = centre(box)[1]
-                for x in range(box[0] + box[2], picture.width):
-                    r, g, b = picture.getpixel((x, y))
-                    if r > 170 and g < 120 and b < 120:
-                        return (x + 1 - offset, y)
+            # Only the rows that hold red are read, lowest first, each with a
+            # margin for the type beside the red: a title bar's light type
+            # reads at another grey cut than a block's, and every cut of a
+            # whole view is many seconds of reading.
+            for strip in red_strips(picture, region or (0, 0, picture.width, picture.height)):
+                for words in cuts_in_turn(settled, strip):
+                    for box in sorted(words.find(title), key=lambda box: -box[1]):
+                        y = centre(box)[1]
+                        for x in range(box[0] + box[2], picture.width):
+                            r, g, b = picture.getpixel((x, y))
+                            if r > 170 and g < 120 and b < 120:
+                                return (x + 1 - offset, y)
             return None
         return self.wait_for(step, 'a closing cross on the title bar of "%s"' % title, cross, 10)
 
@@ -472,6 +548,7 @@ def run_steps(app, steps, passed):
     except Exception:  # noqa: BLE001 - a harness fault is a failed walk too
         failed = traceback.format_exc()
     status = app.quit()
+    print_ocr_spent()
     if failed:
         print("FAILED:", failed)
         return 1
@@ -495,6 +572,11 @@ def walk_main(steps, passed):
     finally:
         channel.close()
     return run_steps(App(binary, folder), steps, passed)
+
+
+def print_ocr_spent():
+    print("ocr: %d readings of %.0f megapixels, %.0f s of processor time"
+          % (ocr_spent["readings"], ocr_spent["megapixels"], ocr_spent["cpu"]), flush=True)
 
 
 def xdo(*arguments):
@@ -577,7 +659,7 @@ def find_at_cuts(app, phrase, region, cuts=(80, 200, 170), scales=(2, 3)):
     narrowest box first, a run of words taking in a neighbour's is wider."""
     picture = app.settled()
     for scale in scales:
-        for words in read_at_cuts(picture, region, cuts, scale):
+        for words in cuts_in_turn(picture, region, cuts, scale):
             boxes = words.find(phrase)
             if boxes:
                 return sorted(boxes, key=lambda box: box[2])
@@ -603,6 +685,21 @@ def burst(app, seconds):
         pictures.append((taken, picture))
         if taken > seconds:
             return pictures
+
+
+def first_look_showing(looks, phrase, region):
+    """The first of the pictures taken one after another that shows the
+    phrase in the region, or None; alike looks are read once."""
+    read = set()
+    for look in looks:
+        key = hashlib.sha1(look.crop((region[0], region[1], region[0] + region[2],
+                                      region[1] + region[3])).tobytes()).digest()
+        if key in read:
+            continue
+        read.add(key)
+        if any(words.find(phrase) for words in cuts_in_turn(look, region)):
+            return look
+    return None
 
 
 def view_menu(app, step, item):

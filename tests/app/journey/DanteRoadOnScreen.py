@@ -25,7 +25,7 @@ import traceback
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from AppOnScreen import App, Devsim, StepFailed, centre  # noqa: E402
+from AppOnScreen import STARTUP, App, Devsim, StepFailed, centre, print_ocr_spent  # noqa: E402
 
 # Where the Dante view keeps its parts on a 1600x1000 screen.
 OVERVIEW = (0, 60, 320, 940)
@@ -35,12 +35,12 @@ DIALOG = (480, 230, 1120, 760)
 
 def into_dante_view(app):
     step = "first start"
-    app.wait_text(step, "select the region", 120)
+    app.wait_text(step, "select the region", 120, STARTUP)
     app.key("Return")
-    app.wait_text(step, "select the language", 30)
+    app.wait_text(step, "select the language", 30, STARTUP)
     app.key("Return")
     # Its button stands left of the line that tells what it does.
-    line = app.wait_text(step, "Manage real time Dante connections", 60)
+    line = app.wait_text(step, "Manage real time Dante connections", 60, STARTUP)
     app.click(line[0] - 100, centre(line)[1])
     for n in range(1, 5):
         app.wait_text(step, "dante-%02d" % n, 60, OVERVIEW)
@@ -58,16 +58,17 @@ def interface_and_clocks(app):
 
 def rename(app, devsim):
     step = "rename dante-01"
-    app.click_text(step, "dante-01", 30, OVERVIEW, button=3)
-    app.click_text(step, "Dante Device Setup", 30)
+    tile = app.click_text(step, "dante-01", 30, OVERVIEW, button=3)
+    # The tile's menu opens beside the click, upwards where the screen ends.
+    app.click_text(step, "Dante Device Setup", 30, (0, centre(tile)[1] - 400, 600, 800))
     app.wait_text(step, "Manufacturer", 30, DIALOG)
     app.click_text(step, "Modify", 30, DIALOG)
     app.key("ctrl+a")
     app.type("Stage-Left")
     app.click_text(step, "Apply", 30, DIALOG)
-    app.wait_text(step, "Are you sure you want to proceed rename device", 30)
+    app.wait_text(step, "Are you sure you want to proceed rename device", 30, DIALOG)
     app.shot("rename-question")
-    app.click_text(step, "Yes", 30)
+    app.click_text(step, "Yes", 30, DIALOG)
     app.wait_for(step, "devsim holding the new name",
                  lambda: "Stage-Left" in devsim.ask("dante list").split(), 30)
     app.wait_text(step, "Stage-Left", 60, OVERVIEW)
@@ -97,7 +98,7 @@ def exit_from_menu(app):
             time.sleep(0.3)
         if not app.alive():
             return app.process.returncode
-        yes = app.find("Yes") or app.find("Ok", whole=True)
+        yes = app.find("Yes", STARTUP) or app.find("Ok", STARTUP, whole=True)
         if yes:
             app.shot("exit-question")
             app.click(*centre(yes[0]))
@@ -131,6 +132,7 @@ def main():
         app.shot("error")
     finally:
         app.quit()
+        print_ocr_spent()
     return status
 
 

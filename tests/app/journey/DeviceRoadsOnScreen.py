@@ -44,10 +44,13 @@ import zlib
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from AppOnScreen import App, Devsim, StepFailed, centre, console_lines, pixel, run_steps, type_lines  # noqa: E402
+from AppOnScreen import (SLACK, STARTUP, App, Devsim, StepFailed, centre, console_lines, first_look_showing,  # noqa: E402
+                         pixel, run_steps, type_lines)
 from JourneyOnScreen import choose_file  # noqa: E402
 
 MENU_BAR = (0, 0, 700, 24)
+# Where the menus of the menu bar drop, their submenus beside them.
+MENUS = (200, 18, 1000, 600)
 # The project's and the Lua editor's title bars keep their online (testing)
 # button in the middle of the work area's top.
 TITLE_BUTTON = (800, 40)
@@ -92,11 +95,11 @@ class Roads:
 
     def first_start(self, app):
         step = "first start into the network view"
-        app.wait_text(step, "select the region", 120)
+        app.wait_text(step, "select the region", 120, STARTUP)
         app.key("Return")
-        app.wait_text(step, "select the language", 30)
+        app.wait_text(step, "select the language", 30, STARTUP)
         app.key("Return")
-        app.click_text(step, 'Start "Network View"', 60)
+        app.click_text(step, 'Start "Network View"', 60, STARTUP)
         app.wait_text(step, "QLB-770", 60, TILES)
         app.wait_text(step, "Tarpa Amplifier", 60, TILES)
         app.shot("network-view")
@@ -139,8 +142,8 @@ class Roads:
     def main_board_recovery(self, app, loader, firmware):
         step = "main board recovery over the serial boot loader"
         app.click_text(step, "Device Management", 30, MENU_BAR)
-        app.click_text(step, "Pelmor System (BIOS) Update", 30, None)
-        app.click_text(step, "Main Board Update", 30, None)
+        app.click_text(step, "Pelmor System (BIOS) Update", 30, MENUS)
+        app.click_text(step, "Main Board Update", 30, MENUS)
         question = app.wait_text(step, "Do you wish to proceed?", 30, MIDDLE)
         app.click_text(step, "Yes", 30, (question[0], question[1], 600, 100))
         app.wait_text(step, "Please select the firmware file to upgrade to", 30, MIDDLE)
@@ -166,7 +169,7 @@ class Roads:
     def lua_driver(self, app):
         step = "a Lua driver written in the editor"
         app.click_text(step, "Lua Editor", 30, MENU_BAR)
-        app.click_text(step, "Lua Device Drivers", 30, None)
+        app.click_text(step, "Lua Device Drivers", 30, MENUS)
         app.click_text(step, "Create Custom", 30, (900, 120, 600, 120))
         label = app.wait_text(step, "Device Name:", 60, WORK_AREA)
         field = (label[0] + label[2] - 10, label[1] - 20, 440, label[3] + 40)
@@ -270,8 +273,23 @@ class Roads:
         app.click(*centre(detect))
         question = app.wait_text(step, "Start the automatic loudspeaker detection?", 30, MIDDLE)
         app.click_text(step, "Ok", 30, (question[0], question[1], 500, 120))
-        app.wait_text(step, "Test In Progress", 30, MIDDLE)
-        app.shot("detecting")
+        # The detection may be over before one reading of the screen is: the
+        # screen is taken look after look until devsim has detected and the
+        # indicator shows it, and the looks are read afterwards for the
+        # progress shown meanwhile.
+        looks = []
+        deadline = time.time() + 60 * SLACK
+        while time.time() < deadline:
+            looks.append(app.screen())
+            if (looks[-1].convert("RGB").getpixel(first) != before[0]
+                    and self.devsim.ask("pelmor value 0 /CPU/TARPA-AMP/Out1Status") == "ok 3"):
+                break
+            time.sleep(0.05)
+        shown = first_look_showing(looks, "Test In Progress", MIDDLE)
+        if shown is None:
+            app.shot("no-progress")
+            raise StepFailed("%s: \"Test In Progress\" did not show while the detection ran" % step)
+        app.shot("detecting", shown)
         app.wait_text(step, "Auto Detect", 60, (detect[0] - 20, detect[1] - 10, detect[2] + 40, detect[3] + 20))
         if self.devsim.ask("pelmor value 0 /CPU/TARPA-AMP/Out1Status") != "ok 3":
             raise StepFailed("%s: devsim's output 1 reports no loudspeaker after the detection" % step)

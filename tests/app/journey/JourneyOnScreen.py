@@ -40,7 +40,8 @@ import sys
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from AppOnScreen import StepFailed, centre, labels_in, read_figure, scroll_sideways, walk_main  # noqa: E402
+from AppOnScreen import (PROJECT_BAR, STARTUP, App, Devsim, StepFailed, centre, labels_in, read_figure,  # noqa: E402
+                         run_steps, scroll_sideways, walk_main)
 
 # Where the project view keeps its parts on a 1600x1000 screen.
 PALETTE = (0, 60, 250, 940)

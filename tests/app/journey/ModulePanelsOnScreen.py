@@ -21,7 +21,7 @@ import sys
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from AppOnScreen import App, centre, read_at_cuts, run_steps  # noqa: E402
+from AppOnScreen import PROJECT_BAR, STARTUP, App, centre, cuts_in_turn, run_steps  # noqa: E402
 from JourneyOnScreen import CANVAS, PALETTE, open_schematic, place_processor  # noqa: E402
 
 # Each module: its name in the component library, and two texts of its panel
@@ -49,10 +49,10 @@ def start_offline(app):
     questions = ("select the region", "select the language", "offline")
 
     def started():
-        # One reading of the screen at each grey cut serves every phrase.
-        for words in read_at_cuts(app.settled()):
-            if words.find("Design Mode"):
-                return "project"
+        if app.find("Design Mode", PROJECT_BAR):
+            return "project"
+        # Each reading of the middle, cut after cut, serves every phrase.
+        for words in cuts_in_turn(app.settled(), STARTUP):
             if words.find("New Design Project"):
                 return "choices"
             if any(words.find(question) for question in questions):
@@ -62,8 +62,8 @@ def start_offline(app):
 
     if app.wait_for(step, "the start-up choices", started, 90) == "choices":
         app.shot("start-up-choices")
-        app.click_text(step, "New Design Project", 60)
-    app.wait_text(step, "Design Mode", 60)
+        app.click_text(step, "New Design Project", 60, STARTUP)
+    app.wait_text(step, "Design Mode", 60, PROJECT_BAR)
     app.wait_text(step, "Organize by Manufacturer", 30, PALETTE)
     app.shot("new-project")
 
