@@ -116,10 +116,8 @@ namespace
         return static_cast<DbAdhocResolve*> (node->item);
     }
 
-    void dbAdhocRelease (DbAdhocResolve* record)
+    void dbAdhocEndResolve (DbAdhocResolve* record)
     {
-        db_adhoc_browse* browser = record->browser;
-
         if (record->resolving != 0)
         {
             XDnsSdAdapter::Xdeallocate (record->ref);
@@ -127,7 +125,12 @@ namespace
             record->socket = -1;
             record->resolving = 0;
         }
+    }
 
+    void dbAdhocRelease (DbAdhocResolve* record)
+    {
+        db_adhoc_browse* browser = record->browser;
+        dbAdhocEndResolve (record);
         record->network_index = 0;
         record->type_index = dbAdhocNoType;
         record->name[0] = '\0';
@@ -139,14 +142,7 @@ namespace
     // while it stays advertised: released here, it would never be resolved.
     void dbAdhocRequeue (DbAdhocResolve* record)
     {
-        if (record->resolving != 0)
-        {
-            XDnsSdAdapter::Xdeallocate (record->ref);
-            record->ref = nullptr;
-            record->socket = -1;
-            record->resolving = 0;
-        }
-
+        dbAdhocEndResolve (record);
         aud_list_insert_tail (&record->browser->pending, &record->node);
     }
 
