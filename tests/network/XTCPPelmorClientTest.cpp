@@ -16,6 +16,23 @@ namespace
         return length > 0 ? std::string (static_cast<const char*> (block.getData()), (size_t) length) : std::string();
     }
 
+    /** Waits until the device has received bytes, in one piece or several. */
+    bool tcpPelmorClientReceives (const XTestTCPPeer& device, const std::string& expected)
+    {
+        return XwaitUntil ([&]
+        {
+            std::string all;
+
+            for (int i = 0; i < device.received.count(); ++i)
+            {
+                const auto piece = device.received.message (i);
+                all += tcpPelmorClientText (piece, (int) piece.getSize());
+            }
+
+            return all == expected;
+        });
+    }
+
     /** Collects what an asynchronous pool hands on. */
     struct XFrames : public XPelmorProtocolListener
     {
@@ -455,7 +472,7 @@ TEST_F (XNetworkTest, PelmorIdleConnectionSleepsUntilDataKeepAliveOrStop)
         updates->pool.XsetKeepAlive (reinterpret_cast<const unsigned char*> (keepAlive.data()), (juce::uint32) keepAlive.size());
         ASSERT_TRUE (updates->send ("\x1bSubscribe /A:\r")) << name;
         ASSERT_TRUE (device.waitForConnection()) << name;
-        ASSERT_TRUE (device.received.waitForCount (2)) << name << ": the request and the first keep-alive";
+        ASSERT_TRUE (tcpPelmorClientReceives (device, "\x1bSubscribe /A:\r" + keepAlive)) << name << ": the request and the first keep-alive";
 
         const auto connection = XnewThreadIds (before);
 
@@ -477,4 +494,36 @@ TEST_F (XNetworkTest, PelmorIdleConnectionSleepsUntilDataKeepAliveOrStop)
         const auto taken = XmillisecondsTaken ([&] { updates.reset(); });
         EXPECT_LT (taken, boundMs) << name << ": the stop does not wait for the keep-alive";
     }
+}
+
+TEST_F (XNetworkTest, PelmorUpdateConnectionGoesBackToSleepOnceItHasDeliveredWhatArrived)
+{
+    XTestTCPPeer device (TcpPelmorClientC_port);
+    XPool updates (true);
+    const std::string keepAlive ("\x1bKeepAlive \r");
+    updates.pool.limits.keepAliveIntervalMs = 60000;
+    updates.pool.XsetKeepAlive (reinterpret_cast<const unsigned char*> (keepAlive.data()), (juce::uint32) keepAlive.size());
+    const auto before = XthreadIds();
+    ASSERT_TRUE (updates.send ("\x1bSubscribe /A:\r"));
+    ASSERT_TRUE (device.waitForConnection());
+    ASSERT_TRUE (tcpPelmorClientReceives (device, "\x1bSubscribe /A:\r" + keepAlive)) << "the request and the first keep-alive";
+    const auto connection = XnewThreadIds (before);
+    ASSERT_FALSE (connection.empty());
+
+    // Frames one at a time, each sent once the one before was delivered: the
+    // connection wakes for each and sleeps again at once. A reader that
+    // lingered for a next frame slept and woke twice for each.
+    constexpr int frames = 12;
+    const auto sleeps = XvoluntarySleeps (connection);
+
+    for (int i = 0; i < frames; ++i)
+    {
+        const std::string frame = "\x1bUpdate /A:" + std::to_string (i % 10) + "\r";
+        device.send (frame.data(), (int) frame.size());
+        ASSERT_TRUE (updates.frames.received.waitForCount (i + 1));
+        EXPECT_EQ (tcpPelmorClientText (updates.frames.received.message (i), (int) frame.size()), frame);
+    }
+
+    EXPECT_LE (XvoluntarySleeps (connection) - sleeps, frames + 4);
+    EXPECT_EQ (updates.frames.received.count(), frames);
 }

@@ -379,6 +379,7 @@ int XTCPPelmorClientConnection::xreadNextMessage (juce::MemoryBlock& frame, unsi
     try
     {
         int silence = 0;
+        bool readOnce = false;
 
         for (;;)
         {
@@ -402,17 +403,19 @@ int XTCPPelmorClientConnection::xreadNextMessage (juce::MemoryBlock& frame, unsi
 
             // Checked every slice, so that a stop ends a long wait for a
             // silent device at once rather than after the whole time-out.
-            if (XshouldAbandonWaits() || closed || silence >= timeoutMs)
+            if (XshouldAbandonWaits() || closed || timeoutMs < 0 || (readOnce && silence >= timeoutMs))
                 return -1;
 
             bool lost = false;
+            const int waitMs = juce::jlimit (0, limits.sliceMs, timeoutMs - silence);
+            readOnce = true;
 
-            if (xreadSome (limits.sliceMs, lost))
+            if (xreadSome (waitMs, lost))
                 silence = 0;
             else if (lost)
                 return -1;
             else
-                silence += limits.sliceMs;
+                silence += waitMs;
         }
     }
     catch (...)
@@ -441,25 +444,27 @@ void XTCPPelmorClientConnection::run()
 
     juce::uint32 nextKeepAlive = 0;
     int blockCountdown = -1;
+    bool dataWaiting = true;
 
     while (! threadShouldExit() && ! closed)
     {
-        bool handled = false;
-
         try
         {
             const auto blockSize = block.getSize();
 
-            if (asynchronous && active)
+            // Every frame that has arrived, without waiting for more: the idle
+            // wait below wakes the thread when the device sends again. A read
+            // that lingered for the next frame cost each frame and each
+            // keep-alive a sleep and a wake-up more, which two hundred devices'
+            // connections pay many times a second.
+            if (asynchronous && active && dataWaiting)
             {
                 xraiseUsage();
-                const int n = xreadNextMessage (block, length, limits.sliceMs);
 
-                if (n > 0)
+                for (int n = xreadNextMessage (block, length, 0); n > 0; n = xreadNextMessage (block, length, -1))
                 {
                     XPelmorFrameRules::Xcapture (ip, port, XCAPTURE_RECEIVE, static_cast<const unsigned char*> (block.getData()), length);
                     xdeliver (block, length);
-                    handled = true;
                 }
 
                 xlowerUsage();
@@ -507,12 +512,12 @@ void XTCPPelmorClientConnection::run()
             XLogger::Xlog (XLOG_ERROR, "XTCPPelmorClientConnection->run: Exception detected! Skipping message...");
         }
 
-        if (! handled && ! closed && ! threadShouldExit())
-            xwaitForWork (nextKeepAlive);
+        if (! closed && ! threadShouldExit())
+            dataWaiting = xwaitForWork (nextKeepAlive);
     }
 }
 
-void XTCPPelmorClientConnection::xwaitForWork (juce::uint32 nextKeepAlive)
+bool XTCPPelmorClientConnection::xwaitForWork (juce::uint32 nextKeepAlive)
 {
     int waitMs = limits.keepAliveIntervalMs;
 
@@ -523,12 +528,12 @@ void XTCPPelmorClientConnection::xwaitForWork (juce::uint32 nextKeepAlive)
     }
 
     if (waitMs <= 0)
-        return;
+        return true;
 
     if (! (asynchronous && active))
     {
         wait (waitMs);
-        return;
+        return true;
     }
 
     // The handle is read under the lock and waited on without it: a close
@@ -543,6 +548,5 @@ void XTCPPelmorClientConnection::xwaitForWork (juce::uint32 nextKeepAlive)
             handle = socket->getRawSocketHandle();
     }
 
-    if (handle >= 0)
-        idleWait.Xwait (handle, waitMs);
+    return handle < 0 || idleWait.Xwait (handle, waitMs) != XSocketReadWait::XTIMEOUT;
 }

@@ -59,7 +59,9 @@ public:
 
     /** Reads the next complete frame into frame; its length, or -1 when none
         came before timeoutMs of silence (a started frame stays for the next
-        call) or the connection closed. Under the socket lock. */
+        call) or the connection closed. A timeoutMs of 0 reads once what has
+        arrived, without waiting; a negative one takes only a frame already
+        read. Under the socket lock. */
     int xreadNextMessage (juce::MemoryBlock& frame, unsigned int& length, int timeoutMs);
 
     /** Marks the connection closed and inactive and closes its socket. */
@@ -91,8 +93,10 @@ private:
     void exitSignalSent() override;
 
     /** Lies idle until there is work: the next keep-alive, the device's data
-        on an asynchronous connection, or a stop. Without the socket lock. */
-    void xwaitForWork (juce::uint32 nextKeepAlive);
+        on an asynchronous connection, or a stop. False when the wait ran out
+        with no data for an asynchronous connection to read. Without the
+        socket lock. */
+    bool xwaitForWork (juce::uint32 nextKeepAlive);
 
     /** True when the socket became ready within the wait; false on silence,
         a lost peer (which closes the connection) or a stop. Under the socket lock. */
