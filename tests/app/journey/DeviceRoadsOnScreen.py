@@ -170,21 +170,16 @@ class Roads:
         app.click_text(step, "Create Custom", 30, (900, 120, 600, 120))
         label = app.wait_text(step, "Device Name:", 60, WORK_AREA)
         field = (label[0] + label[2] - 10, label[1] - 20, 440, label[3] + 40)
-        # A click that comes while the driver list is still closing is lost,
-        # as a person's would be; the name is typed again until it shows.
-        for attempt in range(3):
-            app.click(field[0] + 170, centre(label)[1])
-            app.key("ctrl+a")
-            app.type("Beacon")
-            # Return keeps the caret in the field, where it reads as a
-            # letter: Tab takes it on.
-            app.key("Return", "Tab")
-            app.shot("driver-named")
-            if app.find("Beacon", field):
-                break
-            if attempt == 2:
-                raise StepFailed("%s: the driver's name did not take \"Beacon\"" % step)
-            print("note: the typed name did not reach the new driver's name field; typed again", flush=True)
+        # The first click into the field takes the name typed after it: the
+        # closed driver list gives the keyboard back to the main window.
+        app.click(field[0] + 170, centre(label)[1])
+        app.key("ctrl+a")
+        app.type("Beacon")
+        # Return keeps the caret in the field, where it reads as a letter:
+        # Tab takes it on.
+        app.key("Return", "Tab")
+        app.shot("driver-named")
+        app.wait_text(step, "Beacon", 10, field)
         app.click_text(step, "Driver Script", 30, (250, 55, 400, 30))
         app.wait_text(step, "Lua Script Body", 30, WORK_AREA)
         app.click(800, 500)
@@ -270,10 +265,15 @@ class Roads:
         app.click(*centre(detect))
         question = app.wait_text(step, "Start the automatic loudspeaker detection?", 30, MIDDLE)
         app.click_text(step, "Ok", 30, (question[0], question[1], 500, 120))
-        app.wait_text(step, "Test In Progress", 30, MIDDLE)
+        # The detection runs for three of the screen's status reads: on a
+        # loaded machine it may be over before a reading of the button ends.
+        button = (detect[0] - 20, detect[1] - 10, detect[2] + 120, detect[3] + 20)
+        out1 = lambda: self.devsim.ask("pelmor value 0 /CPU/TARPA-AMP/Out1Status")
+        app.wait_for(step, "the detection running or run",
+                     lambda: out1() == "ok 3" or app.find("Test In Progress", button), 30)
         app.shot("detecting")
         app.wait_text(step, "Auto Detect", 60, (detect[0] - 20, detect[1] - 10, detect[2] + 40, detect[3] + 20))
-        if self.devsim.ask("pelmor value 0 /CPU/TARPA-AMP/Out1Status") != "ok 3":
+        if out1() != "ok 3":
             raise StepFailed("%s: devsim's output 1 reports no loudspeaker after the detection" % step)
         app.wait_for(step, "output 1's indicator showing its loudspeaker, output 2's unchanged",
                      lambda: pixel(app, first) != before[0] and pixel(app, second) == before[1], 30)
