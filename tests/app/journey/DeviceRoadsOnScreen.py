@@ -173,21 +173,16 @@ class Roads:
         app.click_text(step, "Create Custom", 30, (900, 120, 600, 120))
         label = app.wait_text(step, "Device Name:", 60, WORK_AREA)
         field = (label[0] + label[2] - 10, label[1] - 20, 440, label[3] + 40)
-        # A click that comes while the driver list is still closing is lost,
-        # as a person's would be; the name is typed again until it shows.
-        for attempt in range(3):
-            app.click(field[0] + 170, centre(label)[1])
-            app.key("ctrl+a")
-            app.type("Beacon")
-            # Return keeps the caret in the field, where it reads as a
-            # letter: Tab takes it on.
-            app.key("Return", "Tab")
-            app.shot("driver-named")
-            if app.find("Beacon", field):
-                break
-            if attempt == 2:
-                raise StepFailed("%s: the driver's name did not take \"Beacon\"" % step)
-            print("note: the typed name did not reach the new driver's name field; typed again", flush=True)
+        # The first click into the field takes the name typed after it: the
+        # closed driver list gives the keyboard back to the main window.
+        app.click(field[0] + 170, centre(label)[1])
+        app.key("ctrl+a")
+        app.type("Beacon")
+        # Return keeps the caret in the field, where it reads as a letter:
+        # Tab takes it on.
+        app.key("Return", "Tab")
+        app.shot("driver-named")
+        app.wait_text(step, "Beacon", 10, field)
         app.click_text(step, "Driver Script", 30, (250, 55, 400, 30))
         app.wait_text(step, "Lua Script Body", 30, WORK_AREA)
         app.click(800, 500)

@@ -2,6 +2,7 @@
 
 #include <base/identities/XOstrevinDeviceID.h>
 #include <proxy/ostrevin/XOstrevinDeviceProxy.h>
+#include <proxy/pelmor/XPelmorSerialDialogue.h>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -58,7 +59,9 @@ namespace
         {
             if (opened)
             {
-                ::close (master);
+                if (master >= 0)
+                    ::close (master);
+
                 ::close (slave);
             }
         }
@@ -218,6 +221,36 @@ TEST_F (XOstrevinUSBRecoveryTest, AStartThatIsNotAcknowledgedTimesOut)
     EXPECT_EQ (start.size(), 4u);
     EXPECT_EQ (proxy->XgetUSBUpgradeText(), "Upgrade failure, operation timeout.");
     EXPECT_EQ (letters.count ("n"), 1);
+}
+
+TEST_F (XOstrevinUSBRecoveryTest, ABootLoaderGoneMidTransferEndsTheDialogueAtOnceWithTheClosedLineNamed)
+{
+    // The cable pulled after the second record: the dialogue ends on the
+    // closed line, not on a record's time-out (248), and the progress goes.
+
+    EXPECT_FALSE (recover (firmware (xUSBTestImage (10)), [&]
+    {
+        std::this_thread::sleep_for (std::chrono::milliseconds (200));
+        loader.send ({ 0x03, 0x03 });
+        loader.take (4);
+        loader.send ({ 0x06, 0x02, 0x03 });
+
+        for (int r = 0; r < 2; ++r)
+        {
+            loader.take (xUSBTestRecordLength);
+            loader.send ({ 0x06, 0x02, 0x03 });
+        }
+
+        loader.take (xUSBTestRecordLength);
+        ::close (loader.master);
+        loader.master = -1;
+    }));
+
+    EXPECT_EQ (proxy->XgetUSBUpgradeText(), XPelmorSerialDialogue::C_lineLostText);
+    EXPECT_EQ (proxy->usbUpgradeFraction.load(), 0.0);
+    EXPECT_EQ (letters.count ("n"), 1);
+    EXPECT_EQ (letters.count ("m"), 0);
+    EXPECT_FALSE (proxy->usbUpgradeRunning.load());
 }
 
 TEST_F (XOstrevinUSBRecoveryTest, ACutOrForeignImageIsRefusedBeforeThePortOpens)
