@@ -556,6 +556,17 @@ def run_steps(app, steps, passed):
     return 0
 
 
+def wait_read(app, step, phrase, region, cut=None, timeout=30, whole=False):
+    """Waits until the phrase stands in the region, read at the one grey cut
+    (read_words; None: uncut) that its look is known to part at; gives its
+    first box. A look of the screen then costs one reading of tesseract,
+    where wait_text takes one for every cut."""
+    def seen():
+        boxes = read_words(app.settled(), region, cut).find(phrase, whole)
+        return boxes[0] if boxes else None
+    return app.wait_for(step, '"%s" on screen' % phrase, seen, timeout)
+
+
 def walk_main(steps, passed):
     """A walk beside devsim started as "<walk> <KavrelDesigner> <output
     folder>": devsim reached first, then the steps walked (run_steps) with

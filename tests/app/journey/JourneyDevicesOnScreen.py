@@ -35,15 +35,20 @@ from PIL import Image
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from AppOnScreen import (Devsim, StepFailed, centre, find_at_cuts, mac_text, normal, read_at_cuts,  # noqa: E402
-                         read_labels, tesseract, walk_main, xdo)
+                         read_labels, tesseract, wait_read, walk_main, xdo)
 from JourneyOnScreen import CANVAS, MODE, PALETTE, choose_file, first_start, menu  # noqa: E402
 
 # The view buttons at the top right; over the sheet, the bar with the
 # project's name.
 VIEWS = (1300, 0, 300, 24)
+# Most words here read uncut (wait_read); the mode on its dark bar and the
+# load dialog's headings on their grey each at a cut of their own.
+MODE_CUT = 200
+HEADING_CUT = 120
 PROJECT_BAR = (440, 25, 700, 30)
-# A tree row chosen in the component library.
+# A tree row chosen in the component library, and the rows' height.
 CHOSEN_ROW = (111, 114, 224)
+TREE_ROW = 16
 # A tile's lock: closed, and open once logged in.
 LOCK_OPEN = (46, 158, 74)
 # Dante points as the routing grid draws them, and a route at a crossing of
@@ -77,7 +82,10 @@ def ask(command):
 
 
 def view(app, step, name):
-    app.click_text(step, name, 30, VIEWS)
+    # Their small type on grey buttons, lighter or darker as the window is
+    # active or not, reads uncut only larger.
+    app.click(*centre(app.wait_for(step, '"%s" on screen' % name,
+                                   lambda: (find_at_cuts(app, name, VIEWS, (None,), (3,)) or [None])[0], 30)))
 
 
 def foot_mac(app, step, mac, timeout=30):
@@ -106,22 +114,36 @@ def foot_mac(app, step, mac, timeout=30):
 
 def tile(app, step, mac):
     """The MAC address's line on the device's tile in the network view."""
-    return app.wait_text(step, mac, 60, TILES)
+    return wait_read(app, step, mac, TILES, timeout=60)
 
 
 def place_ostrevin(app):
     step = "place an Ostrevin processor"
-    group = app.wait_text(step, "Ostrevin Processors", 30, PALETTE)
-    # The group opens at its triangle; its first model, the 0808, is the row
-    # under it, chosen with the arrow key: the library's small grey type
-    # reads "0808" as "OBO8".
-    app.click(group[0] - 10, centre(group)[1])
-    app.click(*centre(group))
-    app.key("Down")
+    group = wait_read(app, step, "Ostrevin Processors", PALETTE)
+    # The group opens by a double-click on its name; its first model, the
+    # 0808, is then the next row, chosen by a click there: the library's small
+    # grey type reads "0808" as "OBO8". On a loaded machine the two clicks
+    # may come too far apart to count as one double-click, which leaves the
+    # group shut: it is then asked again.
+    below = (0, centre(group)[1] + TREE_ROW // 2, 250, TREE_ROW)
+
+    def row_below():
+        return app.settled().crop((below[0], below[1], below[0] + below[2], below[1] + below[3])).tobytes()
+
+    closed = row_below()
+    for attempt in range(3):
+        app.double_click(*centre(group))
+        try:
+            app.wait_for(step, "the group open", lambda: row_below() != closed, 10)
+            break
+        except StepFailed:
+            if attempt == 2:
+                raise
+    app.click(group[0] + 40, centre(group)[1] + TREE_ROW)
     row = app.wait_for(step, "a chosen row under the group",
-                       lambda: app.blobs((CHOSEN_ROW,), (0, group[1] + group[3], 250, 40), least=200), 30)[0]
+                       lambda: app.blobs((CHOSEN_ROW,), below, least=200), 30)[0]
     app.drag((row[0] + 40, row[1] + row[3] // 2), DROP)
-    app.wait_text(step, "Not Mapped", 60, CANVAS)
+    wait_read(app, step, "Not Mapped", CANVAS, timeout=60)
     app.shot("ostrevin-placed")
 
 
@@ -130,7 +152,7 @@ def schematic(app, step, foot):
     on the block; gives the box of the inputs' block at the top left of the
     window, which opens over the processor's block."""
     app.double_click(centre(foot)[0], foot[1] - 120)
-    return app.wait_text(step, "Analog Inputs", 60, (CANVAS[0], foot[1] - 250, CANVAS[2], 300))
+    return wait_read(app, step, "Analog Inputs", (CANVAS[0], foot[1] - 250, CANVAS[2], 300), timeout=60)
 
 
 def mute_place(inputs):
@@ -141,28 +163,28 @@ def mute_place(inputs):
 
 def open_schematic(app):
     step = "the Ostrevin's schematic, a Mute module dropped"
-    foot = app.wait_text(step, "Not Mapped", 10, CANVAS)
+    foot = wait_read(app, step, "Not Mapped", CANVAS, timeout=10)
     inputs = schematic(app, step, foot)
-    module = app.wait_text(step, "Mute", 30, PALETTE, whole=True)
+    module = wait_read(app, step, "Mute", PALETTE, whole=True)
     drop = mute_place(inputs)
     app.drag(centre(module), drop)
-    app.wait_text(step, "Mute", 30, (drop[0] - 150, drop[1] - 60, 300, 120), whole=True)
+    wait_read(app, step, "Mute", (drop[0] - 150, drop[1] - 60, 300, 120), whole=True)
     app.shot("mute-dropped")
     app.click(*app.title_button(step, "Ostrevin 0808", 0, (CANVAS[0], inputs[1] - 100, CANVAS[2], 100)))
-    app.wait_text(step, "Not Mapped", 30, CANVAS)
+    wait_read(app, step, "Not Mapped", CANVAS)
 
 
 def map_device(app):
     step = "map the block to the found Ostrevin"
     mac = mac_text(ask("ostrevin mac 0").split()[1])
-    foot = app.wait_text(step, "Not Mapped", 10, CANVAS)
+    foot = wait_read(app, step, "Not Mapped", CANVAS, timeout=10)
     app.click(centre(foot)[0], foot[1] - 120, button=3)
-    item = app.wait_text(step, "Map Physical Device", 30, (foot[0] - 400, foot[1] - 420, 800, 800))
+    item = wait_read(app, step, "Map Physical Device", (foot[0] - 400, foot[1] - 420, 800, 800))
     app.move(*centre(item))
     app.move(centre(item)[0] + 20, centre(item)[1])
     # The found devices of the block's model, each by name and MAC address;
     # the issue saw only "No Device Available." here.
-    offered = app.wait_text(step, mac, 30, (item[0], item[1] - 40, 900, 120))
+    offered = wait_read(app, step, mac, (item[0], item[1] - 40, 900, 120))
     app.shot("map-menu")
     app.click(*centre(offered))
     # The block's foot names the device instead of "Not Mapped".
@@ -177,7 +199,7 @@ def login(app):
     line = tile(app, step, mac)
     app.click(line[0], line[1] - 40, button=3)
     app.click_text(step, "Login to Device", 30, (line[0] - 100, line[1] - 100, 500, 200))
-    app.wait_text(step, "Please enter the device password", 30, QUESTION)
+    wait_read(app, step, "Please enter the device password", QUESTION)
     # Typed straight away, as a person types it.
     app.type("devsim")
     app.shot("password-typed")
@@ -191,7 +213,7 @@ def login(app):
 def load(app):
     step = "load the design to the Ostrevin"
     view(app, step, "Project View")
-    app.wait_text(step, "Design Mode", 30, MODE)
+    wait_read(app, step, "Design Mode", MODE, MODE_CUT)
 
     def button():
         boxes = find_at_cuts(app, "Load Design to Device(s)", PROJECT_BAR, (100, 80))
@@ -205,9 +227,9 @@ def load(app):
     if os.path.exists(path):
         os.remove(path)
     choose_file(app, step, path)
-    header = app.wait_text(step, "Project Devices", 60, (300, 380, 1000, 150))
+    header = wait_read(app, step, "Project Devices", (300, 380, 1000, 150), HEADING_CUT, 60)
     app.shot("load-dialog")
-    app.click_text(step, "Ok", 30, (header[0] - 100, header[1] + 150, 800, 250))
+    app.click(*centre(wait_read(app, step, "Ok", (header[0] - 100, header[1] + 150, 800, 250))))
 
     def held():
         netlist = ask("ostrevin stored 0 netlist.info").split()
@@ -215,7 +237,7 @@ def load(app):
         return len(netlist) == 3 and int(netlist[1]) > 0 and len(schematic) == 3 and int(schematic[1]) > 0
 
     app.wait_for(step, "devsim holding the design's netlist and schematic", held, 60)
-    app.wait_text(step, "Control", 60, MODE)
+    wait_read(app, step, "Control", MODE, MODE_CUT, 60)
     if not os.path.exists(path):
         raise StepFailed("%s: the project was not saved on the way" % step)
     app.shot("online")
@@ -275,12 +297,12 @@ def new_project_from_devices(app):
     finally:
         xdo("keyup", "ctrl")
     app.shot("tiles-chosen")
-    app.click_text(step, "Create New Project from", 30, (1100, 25, 300, 40))
-    app.wait_text(step, "Design Mode", 60, MODE)
+    app.click(*centre(wait_read(app, step, "Create New Project from", (1100, 25, 300, 40))))
+    wait_read(app, step, "Design Mode", MODE, MODE_CUT, 60)
     # Both blocks, each with its device's name over it and its MAC address at
     # its foot where an unbound block reads "Not Mapped".
     for name in ("Simulated 0", "Simulated 1"):
-        app.wait_text(step, name, 30, CANVAS)
+        wait_read(app, step, name, CANVAS)
     for mac in (pelmor, ostrevin):
         foot_mac(app, step, mac)
     app.shot("project-from-devices")
@@ -292,7 +314,7 @@ def dante_route(app):
     # The devices stand in the order they were found, which the network
     # gives: the same order along the transmitters' row of names and down
     # the receivers' column.
-    headers = {name: app.wait_text(step, name, 60, DANTE_NAMES) for name in ("dante-01", "dante-02")}
+    headers = {name: wait_read(app, step, name, DANTE_NAMES, timeout=60) for name in ("dante-01", "dante-02")}
     order = sorted(headers, key=lambda name: headers[name][0])
     app.shot("dante-view")
     # The transmitters' points stand in a row under their devices' names,
