@@ -44,7 +44,8 @@ import zlib
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from AppOnScreen import App, Devsim, StepFailed, centre, console_lines, pixel, run_steps, type_lines  # noqa: E402
+from AppOnScreen import (App, Devsim, StepFailed, centre, console_lines, into_network_view, pixel, run_steps,  # noqa: E402
+                         type_lines)
 from JourneyOnScreen import choose_file  # noqa: E402
 
 MENU_BAR = (0, 0, 700, 24)
@@ -92,11 +93,7 @@ class Roads:
 
     def first_start(self, app):
         step = "first start into the network view"
-        app.wait_text(step, "select the region", 120)
-        app.key("Return")
-        app.wait_text(step, "select the language", 30)
-        app.key("Return")
-        app.click_text(step, 'Start "Network View"', 60)
+        into_network_view(app, step)
         app.wait_text(step, "QLB-770", 60, TILES)
         app.wait_text(step, "Tarpa Amplifier", 60, TILES)
         app.shot("network-view")

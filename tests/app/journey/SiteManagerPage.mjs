@@ -14,7 +14,7 @@
 import fs from "node:fs";
 import path from "node:path";
 import readline from "node:readline";
-import { Cdp, startChromium } from "../../support/XDevToolsPipe.mjs";
+import { Cdp, openWatchedPage, startChromium } from "../../support/XDevToolsPipe.mjs";
 
 const [base, pageButton, password, folder] = process.argv.slice(2);
 let chrome;
@@ -32,19 +32,7 @@ const say = (text) => process.stdout.write(text + "\n");
 async function main() {
     chrome = startChromium(folder);
     const cdp = new Cdp(chrome);
-    const session = await cdp.openPage(1024, 768);
-    const page = (method, params) => cdp.send(method, params, session);
-    const alerts = [];
-    cdp.listeners.push((m) => {
-        if (m.method === "Page.javascriptDialogOpening" && m.sessionId === session) {
-            alerts.push(m.params.message);
-            page("Page.handleJavaScriptDialog", { accept: true });
-        }
-    });
-    const evaluate = async (expression) => {
-        const r = await page("Runtime.evaluate", { expression, returnByValue: true, awaitPromise: true });
-        return r.exceptionDetails ? undefined : r.result.value;
-    };
+    const { page, evaluate, alerts } = await openWatchedPage(cdp, 1024, 768);
     // A loaded machine's php server may take long over its first answers.
     const waitFor = async (what, expression, timeoutMs = 60000) => {
         const end = Date.now() + timeoutMs;

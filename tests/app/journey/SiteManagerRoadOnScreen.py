@@ -35,7 +35,7 @@ import time
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from AppOnScreen import App, Devsim, StepFailed, centre, run_steps, wait_at_cuts, xdo  # noqa: E402
+from AppOnScreen import App, Devsim, StepFailed, centre, into_network_view, run_steps, wait_at_cuts, xdo  # noqa: E402
 from JourneyOnScreen import choose_file  # noqa: E402
 from JourneyOnlineOnScreen import context_item, green_lock  # noqa: E402
 
@@ -68,11 +68,7 @@ class Road:
 
     def first_start(self, app):
         step = "first start into the network view"
-        app.wait_text(step, "select the region", 120)
-        app.key("Return")
-        app.wait_text(step, "select the language", 30)
-        app.key("Return")
-        app.click_text(step, 'Start "Network View"', 60)
+        into_network_view(app, step)
         self.box = app.wait_text(step, "Ostrevin Site Manager", 60, TILES)
         self.processor = app.wait_text(step, "Pelmor Brask1 Processor", 60, TILES)
         app.shot("network-view")
@@ -85,6 +81,7 @@ class Road:
         app.type(PASSWORD)
         app.key("Return")
         app.wait_gone(step, "Please enter the device password", 30)
+        # The lock opens (green) as the login is answered.
         app.wait_for(step, "the tile's lock open (green) after the login", lambda: green_lock(app, model), 30)
 
     def logins(self, app):
