@@ -61,3 +61,24 @@ export class Cdp {
     }
 }
 
+
+/** A new tab of cdp (Cdp.openPage) watched for alerts: an alert holds the
+    page, so it is taken down at once and its message kept in alerts.
+    Gives { page, evaluate, alerts }: page sends a method to the tab,
+    evaluate gives an expression's value (undefined when it throws). */
+export async function openWatchedPage(cdp, width, height) {
+    const session = await cdp.openPage(width, height);
+    const page = (method, params) => cdp.send(method, params, session);
+    const alerts = [];
+    cdp.listeners.push((m) => {
+        if (m.method === "Page.javascriptDialogOpening" && m.sessionId === session) {
+            alerts.push(m.params.message);
+            page("Page.handleJavaScriptDialog", { accept: true });
+        }
+    });
+    const evaluate = async (expression) => {
+        const r = await page("Runtime.evaluate", { expression, returnByValue: true, awaitPromise: true });
+        return r.exceptionDetails ? undefined : r.result.value;
+    };
+    return { page, evaluate, alerts };
+}

@@ -533,6 +533,16 @@ class App:
         return self.process.returncode
 
 
+def into_network_view(app, step):
+    """The first start's region and language taken as offered, then the
+    start-up menu's Start "Network View"."""
+    app.wait_text(step, "select the region", 120, STARTUP)
+    app.key("Return")
+    app.wait_text(step, "select the language", 30, STARTUP)
+    app.key("Return")
+    app.click_text(step, 'Start "Network View"', 60, STARTUP)
+
+
 def run_steps(app, steps, passed):
     """Walks the steps, each a function of the application, in order and ends
     the application; the exit status of the walk: 0 when every step passed."""

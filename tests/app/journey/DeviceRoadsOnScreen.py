@@ -44,8 +44,8 @@ import zlib
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from AppOnScreen import (SLACK, STARTUP, App, Devsim, StepFailed, centre, console_lines, first_look_showing,  # noqa: E402
-                         pixel, run_steps, type_lines)
+from AppOnScreen import (SLACK, App, Devsim, StepFailed, centre, console_lines, first_look_showing,  # noqa: E402
+                         into_network_view, pixel, run_steps, type_lines)
 from JourneyOnScreen import choose_file  # noqa: E402
 
 MENU_BAR = (0, 0, 700, 24)
@@ -95,11 +95,7 @@ class Roads:
 
     def first_start(self, app):
         step = "first start into the network view"
-        app.wait_text(step, "select the region", 120, STARTUP)
-        app.key("Return")
-        app.wait_text(step, "select the language", 30, STARTUP)
-        app.key("Return")
-        app.click_text(step, 'Start "Network View"', 60, STARTUP)
+        into_network_view(app, step)
         app.wait_text(step, "QLB-770", 60, TILES)
         app.wait_text(step, "Tarpa Amplifier", 60, TILES)
         app.shot("network-view")

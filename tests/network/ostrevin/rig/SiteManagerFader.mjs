@@ -9,7 +9,7 @@
 // the processor take after it read "value N" ("followed FOLLOW").
 import fs from "node:fs";
 import path from "node:path";
-import { Cdp, startChromium } from "../../../support/XDevToolsPipe.mjs";
+import { Cdp, openWatchedPage, startChromium } from "../../../support/XDevToolsPipe.mjs";
 
 const [url, object, folder, follow] = process.argv.slice(2);
 let chrome;
@@ -26,20 +26,7 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 async function main() {
     chrome = startChromium(folder);
     const cdp = new Cdp(chrome);
-    const session = await cdp.openPage();
-    const page = (method, params) => cdp.send(method, params, session);
-    // An alert holds the page: it is taken down and told.
-    const alerts = [];
-    cdp.listeners.push((m) => {
-        if (m.method === "Page.javascriptDialogOpening" && m.sessionId === session) {
-            alerts.push(m.params.message);
-            page("Page.handleJavaScriptDialog", { accept: true });
-        }
-    });
-    const evaluate = async (expression) => {
-        const r = await page("Runtime.evaluate", { expression, returnByValue: true, awaitPromise: true });
-        return r.exceptionDetails ? undefined : r.result.value;
-    };
+    const { page, evaluate, alerts } = await openWatchedPage(cdp);
     const waitFor = async (expression, timeoutMs) => {
         const end = Date.now() + timeoutMs;
         for (;;) {

@@ -1,0 +1,290 @@
+#!/usr/bin/env python3
+"""The site manager's road in the real application, as a person walks it.
+
+Runs in the device rig beside devsim's Pelmor processor and site manager,
+from their defaults. Starts the application's binary with a fresh home and
+walks, with the mouse and the keyboard only: both devices logged into from
+their tiles and a project made of them ("Create New Project from Selected
+Device(s)"); a Level module dropped on the processor's schematic and its
+panel opened; the site manager's window opened on its first web page, which
+gets a password, and the Level's fader Ctrl+clicked and dragged onto it;
+the project saved and pushed, the application going online, and devsim's
+site manager holding the page's files and the schedule. Then the page
+served by the simulated box is opened in headless Chromium (SiteManagerPage.mjs),
+logged into with the page's password, and its fader dragged: devsim's
+processor holds the value within a second; the value changed on the
+processor, as the device itself would, shows on the page within a second.
+Each step keeps a picture in the output folder and checks only what a
+person or a device sees.
+
+Usage: SiteManagerRoadOnScreen.py <KavrelDesigner> <output folder>
+CTest runs it as KavrelDesigner.SiteManagerRoadOnScreen inside
+RunInDeviceRig.sh (KAVREL_DEVSIM_CONTROL) with pelmor:1,sitemanager:1 on a
+1600x1000 display, with Debian's python3 (python3-pil, tesseract-ocr,
+xdotool), node, chromium and php-cli.
+"""
+
+import glob
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from AppOnScreen import App, Devsim, StepFailed, centre, into_network_view, run_steps, wait_at_cuts, xdo  # noqa: E402
+from JourneyOnScreen import choose_file  # noqa: E402
+from JourneyOnlineOnScreen import context_item, green_lock  # noqa: E402
+
+PROCESSOR, BOX = 0, 0           # devsim's devices: the first of each family
+PASSWORD = "devsim"             # what the simulator's devices report, as typed
+PAGE_PASSWORD = "lobby"         # the web page's own, asked by the browser
+BOUND = 1.0                     # seconds a value takes to reach the other side
+TILES = (0, 50, 1600, 200)
+CANVAS = (250, 60, 1100, 940)
+PALETTE = (0, 60, 250, 940)
+PROPERTIES = (1340, 40, 260, 400)
+TITLE = (700, 25, 300, 30)
+MIDDLE = (300, 200, 1000, 600)
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+class Road:
+    def __init__(self, folder):
+        self.folder = folder
+        self.devsim = Devsim()
+        self.state = tempfile.mkdtemp(prefix="kavrel-sitebox-")
+
+    def ok(self, step, command):
+        answer = self.devsim.ask(command)
+        if not answer.startswith("ok"):
+            raise StepFailed("%s: devsim answered %r to %r" % (step, answer, command))
+        return answer[3:]
+
+    # --- the network view -------------------------------------------------
+
+    def first_start(self, app):
+        step = "first start into the network view"
+        into_network_view(app, step)
+        self.box = app.wait_text(step, "Ostrevin Site Manager", 60, TILES)
+        self.processor = app.wait_text(step, "Pelmor Brask1 Processor", 60, TILES)
+        app.shot("network-view")
+
+    def login(self, app, model, name):
+        step = "log in to the %s from its tile" % name
+        app.click(*centre(context_item(app, step, (model[0] + 170, model[1] - 55), "Login to Device",
+                                       (model[0] - 150, model[1] - 80, 450, 450))))
+        app.wait_text(step, "Please enter the device password", 30)
+        app.type(PASSWORD)
+        app.key("Return")
+        app.wait_gone(step, "Please enter the device password", 30)
+        # The lock opens (green) as the login is answered.
+        app.wait_for(step, "the tile's lock open (green) after the login", lambda: green_lock(app, model), 30)
+
+    def logins(self, app):
+        self.login(app, self.box, "site manager")
+        self.login(app, self.processor, "processor")
+        app.shot("logged-in")
+
+    def new_project(self, app):
+        step = "a project of both devices"
+        app.click(self.box[0] + 60, self.box[1] - 50)
+        xdo("keydown", "ctrl")
+        try:
+            app.click(self.processor[0] + 60, self.processor[1] - 50)
+        finally:
+            xdo("keyup", "ctrl")
+        app.click_text(step, "Create New Project from", 30, (1000, 18, 600, 70))
+        app.wait_text(step, "Design Mode", 60, (200, 18, 1000, 70))
+        self.box_block = app.wait_text(step, "Simulated 0", 30, CANVAS)
+        self.processor_block = app.wait_text(step, "Simulated 1", 30, CANVAS)
+        app.shot("project")
+
+    # --- the processor's Level module -------------------------------------
+
+    def level_panel(self, app):
+        step = "a Level module on the processor's schematic, its panel open"
+        block = self.processor_block
+        app.double_click(centre(block)[0], block[1] + 150)
+        app.wait_text(step, "DSP Modules", 60, PALETTE)
+        first = app.wait_text(step, "Audio Input", 30, CANVAS)
+        module = app.wait_text(step, "Level", 30, (0, 60, 250, 150), whole=True)
+        # Right of the audio input module, in the window's free ground.
+        app.drag(centre(module), (first[0] + 150, first[1] + 110))
+        self.level = app.wait_text(step, "Level", 30, (first[0] + 100, first[1] + 60, 250, 150))
+        app.double_click(centre(self.level)[0], self.level[1] + 30)
+        self.mute = app.wait_text(step, "Mute", 30, CANVAS)
+        app.shot("level-panel")
+
+    # --- the site manager's web page --------------------------------------
+
+    def web_page(self, app):
+        step = "the site manager's first web page, with a password"
+        block = self.box_block
+        app.double_click(centre(block)[0], block[1] + 60)
+        editor = app.wait_text(step, "Web Server Page Editor", 30, CANVAS)
+        # Every site manager's first page is named as a page.
+        app.wait_text(step, "Page 1", 30, (editor[0], editor[1], 200, 100))
+        app.shot("site-manager")
+        # The page's password, in its property sheet.
+        label = app.wait_text(step, "Control Interface Password", 30, PROPERTIES)
+        # A click while the sheet still fills for the page just shown is
+        # lost, as a person's would be: the password is typed again. A page
+        # with a password offers its logout rows.
+        for attempt in range(3):
+            app.click(label[0] + label[2] + 70, centre(label)[1])
+            app.key("ctrl+a")
+            app.type(PAGE_PASSWORD)
+            app.key("Return")
+            try:
+                app.wait_text(step, "Auto Logout", 5, PROPERTIES)
+                break
+            except StepFailed:
+                if attempt == 2:
+                    raise
+            print("note: the typed password did not reach its box; typed again", flush=True)
+        # The page keeps its name.
+        app.wait_text(step, "Page 1", 30, (editor[0], editor[1], 200, 100))
+
+        step = "the Level's fader dragged onto the web page"
+        # The fader stands above the Mute button, under its value's box.
+        fader = (centre(self.mute)[0], self.mute[1] - 150)
+        app.move(*fader)
+        xdo("keydown", "ctrl")
+        try:
+            xdo("click", "1")
+        finally:
+            xdo("keyup", "ctrl")
+        app.drag(fader, (editor[0] + 150, editor[1] + 120))
+        app.wait_gone(step, "To add items to the control screen", 30, (editor[0], editor[1], 400, 200))
+        app.shot("fader-on-page")
+
+    # --- the push -----------------------------------------------------------
+
+    def box_folder(self, step):
+        mac = self.ok(step, "ostrevin mac %d" % BOX).lower().replace("-", "")
+        return os.path.join(self.state, "ostrevin-" + mac)
+
+    def stored(self, step, name):
+        """What the box holds of a pushed file ("SIZE FINGERPRINT"), or None."""
+        answer = self.devsim.ask("ostrevin stored %d file-%s" % (BOX, name))
+        return answer[3:] if answer.startswith("ok") else None
+
+    def push(self, app):
+        step = "the project saved and pushed"
+        # The box keeps what it is sent in a folder, from which it serves.
+        self.ok(step, "ostrevin state " + self.state)
+        app.click(*centre(wait_at_cuts(app, step, "Load Design to Device(s)", TITLE)))
+        question = app.wait_text(step, "Do you wish to save new changes", 30)
+        app.click_text(step, "Yes", 10, (question[0] - 100, question[1], 500, 120))
+        path = os.path.join(self.folder, "SiteManagerRoad.pjxml")
+        if os.path.exists(path):
+            os.remove(path)
+        choose_file(app, step, path)
+        self.load_dialog(app, step)
+
+    def load_dialog(self, app, step):
+        # Both devices are listed to be loaded, each mapped to its own.
+        processor = app.wait_text(step, "Load design and parameters to device", 60, MIDDLE)
+        app.wait_text(step, "Load design to device", 30, (processor[0] - 20, processor[1] - 40, 400, 40))
+        app.shot("push-dialog")
+        app.click_text(step, "Ok", 30, (300, processor[1] + 100, 500, 250))
+        app.wait_for(step, "devsim's processor running the pushed design",
+                     lambda: "Run /Dev/NetlistRun;" in self.devsim.ask("pelmor log %d" % PROCESSOR), 60)
+        app.wait_for(step, "devsim's site manager holding the page, its passwords and the schedule",
+                     lambda: all(self.stored(step, name) for name in
+                                 ("Page_1.html", ".._conf_password.conf", ".._conf_webserver.conf", ".._conf_scheduler.conf")), 60)
+        # Online: the mode's box on the project's bar red, the progress
+        # strip under the bar gone and nothing left over the project.
+        def online():
+            picture = app.settled()
+            red = picture.convert("RGB").getpixel((300, 40))
+            grey = picture.convert("L")
+            return (red[0] > 200 and red[1] < 60 and red[2] < 60 and grey.crop((740, 53, 860, 68)).getextrema()[0] > 150
+                    and grey.getpixel((300, 600)) > 200)
+        app.wait_for(step, "the project online, no progress strip, nothing over it", online, 60)
+        app.shot("pushed")
+        with open(os.path.join(self.box_folder(step), "file-.._conf_webserver.conf.bin"), encoding="utf-8") as f:
+            line = re.search(r'<DSP DEV="[^"]*" NAME="([^"]+)" MT="(\d+)" MOD="(\d+)" CH="(\d+)" AUX="(\d+)" PARAM="(\d+)"', f.read())
+        if not line:
+            raise StepFailed("%s: the pushed webserver.conf names no parameter" % step)
+        name, mt, mod, ch, aux, param = line.groups()
+        self.target = "/DSP/%s/%s/%s/%s/%s/%s" % (name, mod, mt, ch, aux, param)
+
+    # --- the page in a browser --------------------------------------------
+
+    def current_value(self, step):
+        """The value the processor runs with for the page's parameter."""
+        text = self.ok(step, "pelmor currentvalues %d" % PROCESSOR).split(" ", 1)[-1]
+        for pair in bytes.fromhex(text.strip()).decode("latin-1").rstrip("\r").split(";"):
+            name, _, value = pair.partition(":")
+            if name == self.target:
+                return value.rstrip("\0 ")
+        raise StepFailed("%s: devsim's processor runs no value for %s" % (step, self.target))
+
+    def browser(self, app):
+        step = "the page opened in a browser, logged into"
+        base = self.ok(step, "ostrevin serve %d" % BOX)
+        pictures = os.path.join(self.folder, "browser")
+        shutil.rmtree(pictures, ignore_errors=True)
+        os.makedirs(pictures)
+        before = self.current_value(step)
+        page = subprocess.Popen(["node", os.path.join(HERE, "SiteManagerPage.mjs"), base, "Page 1", PAGE_PASSWORD, pictures],
+                                stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
+        try:
+            def told(prefix):
+                line = page.stdout.readline().strip()
+                if not line.startswith(prefix):
+                    raise StepFailed("%s: the browser said %r, not %s ..." % (step, line, prefix))
+                return line[len(prefix):].strip()
+
+            told("online")
+            step = "the page's fader dragged: the processor follows"
+            released = int(told("released")) / 1000.0
+            changed = app.wait_for(step, "devsim's processor holding another value than %s" % before,
+                                   lambda: (lambda v: v if v != before else None)(self.current_value(step)), 10)
+            took = time.time() - released
+            shown = told("value")
+            app.wait_for(step, "devsim's processor holding the %s the page shows" % shown,
+                         lambda: self.current_value(step) == shown, 10)
+            print("the processor took %s %.2f s after the drag, the page shows %s" % (changed, took, shown), flush=True)
+            if took > BOUND:
+                raise StepFailed("%s: the processor took the fader's value %.2f s after the drag" % (step, took))
+
+            step = "the value changed on the processor: the page follows"
+            value = str(int(shown) - 123)
+            asked = time.time()
+            self.ok(step, "pelmor update %d %s=%s" % (PROCESSOR, self.target, value))
+            page.stdin.write("follow %s\n" % value)
+            followed = told("followed %s" % value)
+            took = int(followed) / 1000.0 - asked
+            print("the page followed the processor to %s in %.2f s" % (value, took), flush=True)
+            if took > BOUND:
+                raise StepFailed("%s: the page showed the processor's %s %.2f s after the change" % (step, value, took))
+            page.stdin.close()
+            told("done")
+        finally:
+            if page.poll() is None:
+                page.kill()
+            page.wait()
+            for profile in glob.glob(os.path.join(pictures, "profile-*")):
+                shutil.rmtree(profile, ignore_errors=True)
+
+
+def main():
+    binary, folder = sys.argv[1], sys.argv[2]
+    os.makedirs(folder, exist_ok=True)
+    road = Road(folder)
+    app = App(binary, folder)
+    steps = [road.first_start, road.logins, road.new_project, road.level_panel, road.web_page, road.push, road.browser]
+    try:
+        return run_steps(app, steps, "the site manager's road walked")
+    finally:
+        shutil.rmtree(road.state, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
