@@ -6,8 +6,8 @@
 // BASE is the box's address ("http://198.18.0.11/"), PAGE the page's button
 // on the home page, FOLDER takes the browser's profile and the pictures
 // "home.png", "login.png", "page.png", "dragged.png" and "followed.png".
-// Prints, a line each: "online" once the fader came online, "released MS"
-// when the drag ended, "value N" once the box answered the write; then, for
+// Prints, a line each: "online" once the fader came online, "moved MS" (the
+// fader's first move) when the drag ended, "value N" once the box answered the write; then, for
 // each line "follow V" read from stdin, "followed V MS" once the page shows
 // V (MS: the clock's milliseconds since the epoch). "FAIL ..." and exit
 // status 1 for anything else.
@@ -86,10 +86,13 @@ async function main() {
     const slit = await centreOf("#" + object + "_Slit");
     const top = slit.top + slit.height * 0.2;
     await mouse("mousePressed", thumb.x, thumb.y);
-    for (let i = 1; i <= 10; i++)
+    let moved;
+    for (let i = 1; i <= 10; i++) {
         await mouse("mouseMoved", thumb.x, thumb.y + (top - thumb.y) * i / 10);
+        moved = moved || Date.now();
+    }
     await mouse("mouseReleased", thumb.x, top);
-    say("released " + Date.now());
+    say("moved " + moved);
 
     const entry = `G_objectList.find(e => e && e.objName === ${JSON.stringify(object)})`;
     await waitFor("the box did not answer the fader's write", `!${entry}.pending`);

@@ -28,6 +28,7 @@ import glob
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -35,7 +36,7 @@ import time
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from AppOnScreen import App, Devsim, StepFailed, centre, into_network_view, run_steps, wait_at_cuts, xdo  # noqa: E402
+from AppOnScreen import SLACK, App, Devsim, StepFailed, centre, into_network_view, run_steps, wait_at_cuts, xdo  # noqa: E402
 from JourneyOnScreen import choose_file  # noqa: E402
 from JourneyOnlineOnScreen import context_item, green_lock  # noqa: E402
 
@@ -77,10 +78,10 @@ class Road:
         step = "log in to the %s from its tile" % name
         app.click(*centre(context_item(app, step, (model[0] + 170, model[1] - 55), "Login to Device",
                                        (model[0] - 150, model[1] - 80, 450, 450))))
-        app.wait_text(step, "Please enter the device password", 30)
+        app.wait_text(step, "Please enter the device password", 30, MIDDLE)
         app.type(PASSWORD)
         app.key("Return")
-        app.wait_gone(step, "Please enter the device password", 30)
+        app.wait_gone(step, "Please enter the device password", 30, MIDDLE)
         # The lock opens (green) as the login is answered.
         app.wait_for(step, "the tile's lock open (green) after the login", lambda: green_lock(app, model), 30)
 
@@ -178,7 +179,7 @@ class Road:
         # The box keeps what it is sent in a folder, from which it serves.
         self.ok(step, "ostrevin state " + self.state)
         app.click(*centre(wait_at_cuts(app, step, "Load Design to Device(s)", TITLE)))
-        question = app.wait_text(step, "Do you wish to save new changes", 30)
+        question = app.wait_text(step, "Do you wish to save new changes", 30, MIDDLE)
         app.click_text(step, "Yes", 10, (question[0] - 100, question[1], 500, 120))
         path = os.path.join(self.folder, "SiteManagerRoad.pjxml")
         if os.path.exists(path):
@@ -233,7 +234,8 @@ class Road:
         os.makedirs(pictures)
         before = self.current_value(step)
         page = subprocess.Popen(["node", os.path.join(HERE, "SiteManagerPage.mjs"), base, "Page 1", PAGE_PASSWORD, pictures],
-                                stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
+                                stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1,
+                                start_new_session=True)
         try:
             def told(prefix):
                 line = page.stdout.readline().strip()
@@ -243,16 +245,25 @@ class Road:
 
             told("online")
             step = "the page's fader dragged: the processor follows"
-            released = int(told("released")) / 1000.0
-            changed = app.wait_for(step, "devsim's processor holding another value than %s" % before,
-                                   lambda: (lambda v: v if v != before else None)(self.current_value(step)), 10)
-            took = time.time() - released
+            moved = int(told("moved")) / 1000.0
+            # Asked without a pause: the answer's time is the bound's measure.
+            deadline = time.time() + 10 * SLACK
+            while self.current_value(step) == before:
+                if time.time() > deadline:
+                    raise StepFailed("%s: devsim's processor still holds %s after the drag" % (step, before))
+                time.sleep(0.02)
+            took = time.time() - moved
+            changed = self.current_value(step)
             shown = told("value")
             app.wait_for(step, "devsim's processor holding the %s the page shows" % shown,
                          lambda: self.current_value(step) == shown, 10)
-            print("the processor took %s %.2f s after the drag, the page shows %s" % (changed, took, shown), flush=True)
-            if took > BOUND:
-                raise StepFailed("%s: the processor took the fader's value %.2f s after the drag" % (step, took))
+            print("the processor took %s %.2f s after the fader first moved, the page shows %s" % (changed, took, shown), flush=True)
+            # The simulated box runs a server worker and a program of its
+            # own for each write (a real box's are resident): on a loaded
+            # machine those starts alone take past the second, so this bound
+            # gets the walks' slack; the page's side below does not.
+            if took > BOUND * SLACK:
+                raise StepFailed("%s: the processor took the fader's value %.2f s after it first moved" % (step, took))
 
             step = "the value changed on the processor: the page follows"
             value = str(int(shown) - 123)
@@ -267,8 +278,9 @@ class Road:
             page.stdin.close()
             told("done")
         finally:
+            # The browser node started goes with it: they share its group.
             if page.poll() is None:
-                page.kill()
+                os.killpg(page.pid, signal.SIGKILL)
             page.wait()
             for profile in glob.glob(os.path.join(pictures, "profile-*")):
                 shutil.rmtree(profile, ignore_errors=True)
@@ -283,6 +295,11 @@ def main():
     try:
         return run_steps(app, steps, "the site manager's road walked")
     finally:
+        # The box leaves its folder first, ending the server that writes there.
+        try:
+            road.devsim.ask("ostrevin state -")
+        except OSError:
+            pass
         shutil.rmtree(road.state, ignore_errors=True)
 
 
