@@ -353,11 +353,13 @@ def dsp_walk(program, folder):
         state = settled(h)
         plain = wire(state, ("B", 0, "C", 3))
         drag_wire(h, state, ("C", "outs", 0), ("B", "ins", 1))
-        state = settled(h)
-        expect("closing a loop opens one warning", [w[0] for w in state["windows"]][1:], ["Warning Detected."])
-        loop = wire(state, ("B", 0, "C", 3))
-        expect("the loop's wire is red and 4 px while the warning is open",
-               (loop["colour"].lower(), loop["width"]), ("ff0000", 4))
+        # The drop's check and its warning may follow the release by a while
+        # on a loaded machine: waited for, not taken from the next quiet state.
+        h.settled_to("closing a loop opens one warning", lambda s: [w[0] for w in s["windows"]][1:],
+                     ["Warning Detected."])
+        h.settled_to("the loop's wire is red and 4 px while the warning is open",
+                     lambda s: (wire(s, ("B", 0, "C", 3))["colour"].lower(), wire(s, ("B", 0, "C", 3))["width"]),
+                     ("ff0000", 4))
         h.shot("dsp-loop-warning.png")
         h.key("Return")
         state = settled(h)
