@@ -38,15 +38,25 @@ namespace
             amp.reset();
             device.reset();
             XpumpMessagesUntil ([] { return false; }, 100);
-            proxy.reset();
+            releaseProxy();
             XGUIConstant::XreleaseConstant();
             XPelmorDSPRigFixture::TearDown();
+        }
+
+        // As the proxy manager does: a proxy goes only once no command of its
+        // own (an online check set off by its status) still runs on it.
+        void releaseProxy()
+        {
+            if (proxy != nullptr)
+                XpumpMessagesUntil ([this] { return proxy->XgetUseCount() == 0; }, 30000);
+
+            proxy.reset();
         }
 
         XPelmorZNBIOPhysicalDevice& plate (const juce::String& model)
         {
             device.reset();
-            proxy.reset();
+            releaseProxy();
             auto* identity = new XPelmorDeviceID (XDevsim::identity (C_device));
             identity->deviceModelName = model;
             proxy = std::make_unique<XPelmorZNBIODeviceProxy> (identity);
