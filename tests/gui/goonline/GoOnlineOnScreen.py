@@ -38,6 +38,9 @@ class Harness(onscreen.Harness):
         for button in state.get("alert", {}).get("buttons", []):
             if button["text"] == text and button["screen"] is not None:
                 self.click(*centre(button["screen"]))
+                # The box answered goes before the next is looked for: on a
+                # loaded machine the click can still be on its way.
+                self.wait_for("the message box answered with " + text, lambda s: s.get("alert") != state["alert"], 20)
                 return state["alert"]
         failures.append("no button " + text)
         print("FAILED no button", text, state.get("alert"))
