@@ -42,13 +42,35 @@ namespace
             }
         };
 
-        static std::unique_ptr<XAnswer> answerLater (juce::StringArray keys, const juce::String& picture = {})
+        /** Tells from the message thread, where the modal stack may be read,
+            whether a message box is up; its flag is read by an answering thread. */
+        struct XMessageBoxWatch  : private juce::Timer
+        {
+            std::shared_ptr<std::atomic<bool>> up = std::make_shared<std::atomic<bool>> (false);
+
+            XMessageBoxWatch()             { startTimer (20); }
+            ~XMessageBoxWatch() override   { stopTimer(); }
+
+            void timerCallback() override
+            {
+                auto* modal = juce::ModalComponentManager::getInstance()->getModalComponent (0);
+                *up = dynamic_cast<juce::AlertWindow*> (modal) != nullptr;
+            }
+        };
+
+        static std::unique_ptr<XAnswer> answerLater (juce::StringArray keys, const juce::String& picture = {},
+                                                     std::shared_ptr<std::atomic<bool>> boxUp = {})
         {
             auto answer = std::make_unique<XAnswer>();
             auto done = answer->done;
-            answer->worker = std::thread ([keys, picture, done]
+            answer->worker = std::thread ([keys, picture, done, boxUp]
             {
                 std::this_thread::sleep_for (std::chrono::milliseconds (800));
+
+                // A key meant for a message box waits for the box: on a loaded
+                // machine it comes well after the choice that asks for it.
+                for (int waited = 0; boxUp != nullptr && ! boxUp->load() && waited < 30000; waited += 20)
+                    std::this_thread::sleep_for (std::chrono::milliseconds (20));
 
                 if (picture.isNotEmpty())
                     XScreenCapture::XwriteBesideTestProgram (XScreenCapture::XcaptureScreen(), picture);
@@ -162,8 +184,11 @@ TEST_F (XNetworkViewOnScreen, DanteViewFoldsResizesScrollsAndAsksForTheInterface
         pump (10);
 
     reports.join();
-    auto answering = answerLater ({ "Down", "Return", "Escape" }, "DanteView_InterfaceQuestion.png");
+    XMessageBoxWatch question;
+    auto choosing = answerLater ({ "Down", "Return" });
+    auto answering = answerLater ({ "Escape" }, "DanteView_InterfaceQuestion.png", question.up);
     click (*panel.interfaceBox);
+    choosing->finish();
     answering->finish();
     pump (300);
     EXPECT_EQ (panel.interfaceBox->getSelectedId(), 1);
