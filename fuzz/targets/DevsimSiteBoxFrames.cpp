@@ -3,7 +3,7 @@
 // id, address and control port), the values of "Update" frames, the value in
 // a "Get" reply and the update port of a keep-alive reply.
 //
-// Input: one byte giving the size of the pieces the stream arrives in (1 to
+// Input: one byte giving the size of the chunks the stream arrives in (1 to
 // 256), then the stream.
 
 #include "XFuzzTarget.h"
@@ -15,15 +15,15 @@
 KAVREL_FUZZ_TARGET (DevsimSiteBoxFrames)
 {
     XFuzzInput input (data, size);
-    const std::size_t piece = (std::size_t) input.takeByte() + 1;
+    const std::size_t chunk = (std::size_t) input.takeByte() + 1;
     const auto stream = input.takeRest();
     const auto* bytes = static_cast<const unsigned char*> (stream.getData());
 
     std::vector<unsigned char> pending;
 
-    for (std::size_t at = 0; at < stream.getSize(); at += piece)
+    for (std::size_t at = 0; at < stream.getSize(); at += chunk)
     {
-        const auto frames = XDevsimSiteBox::takeFrames (pending, bytes + at, std::min (piece, stream.getSize() - at));
+        const auto frames = XDevsimSiteBox::takeFrames (pending, bytes + at, std::min (chunk, stream.getSize() - at));
         XfuzzCheck (pending.size() <= 65536, "a frame in the making stays bounded");
 
         for (const auto& frame : frames)

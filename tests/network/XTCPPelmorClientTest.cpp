@@ -16,7 +16,7 @@ namespace
         return length > 0 ? std::string (static_cast<const char*> (block.getData()), (size_t) length) : std::string();
     }
 
-    /** Waits until the device has received bytes, in one piece or several. */
+    /** Waits until the device has received bytes, in one read or several. */
     bool tcpPelmorClientReceives (const XTestTCPPeer& device, const std::string& expected)
     {
         return XwaitUntil ([&]
@@ -25,8 +25,8 @@ namespace
 
             for (int i = 0; i < device.received.count(); ++i)
             {
-                const auto piece = device.received.message (i);
-                all += tcpPelmorClientText (piece, (int) piece.getSize());
+                const auto chunk = device.received.message (i);
+                all += tcpPelmorClientText (chunk, (int) chunk.getSize());
             }
 
             return all == expected;

@@ -737,23 +737,23 @@ const char* db_browse_escape_name (const char* name, char* out, std::size_t size
     for (const char* c = name != nullptr ? name : ""; *c != '\0'; ++c)
     {
         const auto byte = (unsigned char) *c;
-        char piece[5];
+        char shown[5];
         const bool plain = byte >= 0x20 && byte < 0x7F && byte != '\\' && byte != '"';
 
         if (plain)
         {
-            piece[0] = (char) byte;
-            piece[1] = '\0';
+            shown[0] = (char) byte;
+            shown[1] = '\0';
         }
         else
-            std::snprintf (piece, sizeof (piece), "\\x%02X", (unsigned) byte);
+            std::snprintf (shown, sizeof (shown), "\\x%02X", (unsigned) byte);
 
-        const std::size_t length = std::strlen (piece);
+        const std::size_t length = std::strlen (shown);
 
         if (used + length >= size)
             break;
 
-        std::memcpy (out + used, piece, length);
+        std::memcpy (out + used, shown, length);
         used += length;
     }
 
