@@ -2,6 +2,8 @@
 #include <gui/widgets/XClickableLabel.h>
 #include <gui/windows/XScrollWindow.h>
 
+#include <XScreenCapture.h>
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -119,4 +121,46 @@ TEST (XWindowSystemNudge, AWindowGoneBeforeItsNudgeArrivesEndsNothing)
     nudge->XnudgeWindow (reinterpret_cast<void*> ((juce::pointer_sized_uint) 0x3fffff1));
     nudge->XnudgeWindow (reinterpret_cast<void*> ((juce::pointer_sized_uint) 0x3fffff2));
     SUCCEED();
+}
+
+TEST (XWindowSystemNudge, EventsXlibTookInDuringAReplyWaitUntilANudgeHasThemHandled)
+{
+    // Without a window manager JUCE ignores the server's refusals only in a
+    // standalone application, so the test process passes for one.
+    if (juce::JUCEApplicationBase::createInstance == nullptr)
+        juce::JUCEApplicationBase::createInstance = [] () -> juce::JUCEApplicationBase* { return nullptr; };
+
+    XScreenCapture::XWindowManagerAtoms atoms;
+    juce::ScopedJuceInitialiser_GUI gui;
+    juce::Component window;
+    window.setBounds (10, 10, 120, 80);
+    window.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    window.setVisible (true);
+    auto nudge = XWindowSystemNudge::XcreateForThisPlatform();
+    auto* handle = window.getPeer()->getNativeHandle();
+    const auto handled = [&nudge, handle]
+    {
+        for (int i = 0; i < 100 && nudge->XframeworkHasUnreadEvents(); ++i)
+        {
+            nudge->XnudgeWindow (handle);
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        }
+
+        return ! nudge->XframeworkHasUnreadEvents();
+    };
+
+    // The new window's own events (map, exposure) come over a while.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+    ASSERT_TRUE (handled());
+
+    // The event is on the framework's socket before its pointer query goes
+    // out, so the query's wait for its reply moves it into Xlib's queue.
+    nudge->XnudgeWindow (handle);
+    juce::Desktop::getMousePosition();
+    EXPECT_TRUE (nudge->XframeworkHasUnreadEvents());
+
+    // Nothing else arrives, so the framework does not look at it.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    EXPECT_TRUE (nudge->XframeworkHasUnreadEvents());
+    EXPECT_TRUE (handled());
 }

@@ -33,6 +33,10 @@ public:
         getNativeHandle) is given; null does nothing. */
     virtual void XnudgeWindow (void* nativeHandle) = 0;
 
+    /** True while the framework's own connection holds events that Xlib has
+        read but the framework has not handled: they wait for a nudge. */
+    virtual bool XframeworkHasUnreadEvents() = 0;
+
     /** The nudge of this platform: a connection of its own to the X server
         named by DISPLAY, opened on first use; one that does nothing when no
         server can be reached. */

@@ -1,8 +1,9 @@
 #include "XWindowSystemNudge.h"
 
-#include <juce_core/juce_core.h>
-
-#include <X11/Xlib.h>
+// The framework's connection to the server is reachable only through its X11
+// window system, which it declares with the X headers on request.
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+#include <juce_gui_basics/juce_gui_basics.h>
 
 namespace
 {
@@ -46,6 +47,19 @@ namespace
             XSendEvent (display, event.xgravity.window, False, NoEventMask, &event);
             XSync (display, False);
             XSetErrorHandler (previous);
+        }
+
+        bool XframeworkHasUnreadEvents() override
+        {
+            auto* system = juce::XWindowSystem::getInstanceWithoutCreating();
+            auto* framework = system != nullptr ? system->getDisplay() : nullptr;
+
+            if (framework == nullptr)
+                return false;
+
+            // QueuedAlready counts what Xlib holds without reading the socket.
+            juce::XWindowSystemUtilities::ScopedXLock lock;
+            return XEventsQueued (framework, QueuedAlready) > 0;
         }
 
     private:

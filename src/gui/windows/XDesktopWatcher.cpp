@@ -40,9 +40,12 @@ void XDesktopWatcher::timerCallback()
     windows = std::move (now);
 
     // A change seen now may still have events on their way from the server:
-    // the second nudge, one look later, collects those. The regular one puts
-    // back the size limits that the framework's own placing of a window drops.
-    const bool due = changed || nudgeAgain || ++ticksSinceNudge >= C_refreshTicks;
+    // the second nudge, one look later, collects those. Input that Xlib took
+    // in while the framework waited for a reply (a button asking where the
+    // pointer is) waits for a nudge too, at once rather than at the regular
+    // one, which puts back the size limits the framework's placing drops.
+    const bool due = changed || nudgeAgain || nudge->XframeworkHasUnreadEvents()
+                  || ++ticksSinceNudge >= C_refreshTicks;
     nudgeAgain = changed;
 
     if (! due)

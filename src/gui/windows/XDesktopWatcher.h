@@ -18,9 +18,10 @@
     size hints whenever it places the window itself (see XWindowSystemNudge):
     a closed dialog then stays on screen, and a window manager may shrink the
     main window below its minimum. The watcher looks at the desktop's windows
-    every C_intervalMs; after a change, at once and at the next look, and
-    otherwise every C_refreshTicks looks, it nudges every visible window, so
-    the framework handles what arrived and publishes the limits again.
+    every C_intervalMs; after a change, at once and at the next look, when
+    the framework holds events it has not read, and otherwise every
+    C_refreshTicks looks, it nudges every visible window, so the framework
+    handles what arrived and publishes the limits again.
 
     One per process, started by the first XstartWatching and deleted with the
     framework's other shut-down objects. Message thread only.

@@ -17,6 +17,7 @@
 #include <gui/twins/XGUISizableComponent.h>
 #include <gui/twins/XGUITwinRegistration.h>
 #include <gui/widgets/XMouseMoveEventFilter.h>
+#include <gui/windows/XDesktopWatcher.h>
 #include <model/component/XSizableComponent.h>
 #include <model/connectivity/XConnectivityComponent.h>
 #include <model/connectivity/XIO.h>
@@ -261,6 +262,9 @@ namespace
             window.setContentNonOwned (editor.get(), true);
             window.setTopLeftPosition (0, 0);
             window.setVisible (true);
+            // As the application does: input that Xlib queued while the framework
+            // waited for a reply would otherwise wait for the next input event.
+            XDesktopWatcher::XstartWatching();
             editor->grabKeyboardFocus();
         }
 

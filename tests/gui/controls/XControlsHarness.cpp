@@ -17,6 +17,7 @@
 #include <gui/twins/XGUIConstant.h>
 #include <gui/twins/XGUITwinRegistration.h>
 #include <gui/widgets/XMouseMoveEventFilter.h>
+#include <gui/windows/XDesktopWatcher.h>
 #include <model/container/XModelRegistration.h>
 #include <model/container/XUndoableContainer.h>
 #include <model/devices/XBaseDevice.h>
@@ -175,6 +176,9 @@ namespace
             window.setContentNonOwned (this, true);
             window.setTopLeftPosition (0, 0);
             window.setVisible (true);
+            // As the application does: input that Xlib queued while the framework
+            // waited for a reply would otherwise wait for the next input event.
+            XDesktopWatcher::XstartWatching();
         }
 
         ~XControlsHarness() override

@@ -94,8 +94,8 @@ def go_online_walk(h):
     # Untick the Main DSP (initial load set): asked; "No" keeps the tick.
     h.click(*centre(rows[2]["tick"]))
     h.press_alert_button("No")
-    state = h.wait_for("the tick back", lambda s: "alert" not in s)
-    expect("No keeps the tick", state["dialog"]["rows"][2]["ticked"], True)
+    # The box goes before its answer is acted on: the tick comes back after.
+    h.settled_to("No keeps the tick", lambda s: ("alert" in s, s["dialog"]["rows"][2]["ticked"]), (False, True))
     h.click(*centre(rows[2]["tick"]))
     h.press_alert_button("Yes")
     state = h.wait_for("the untick", lambda s: "alert" not in s)

@@ -16,6 +16,7 @@
 #include <gui/panels/XTopLevelSidePanel.h>
 #include <gui/twins/XGUIConstant.h>
 #include <gui/widgets/XMouseMoveEventFilter.h>
+#include <gui/windows/XDesktopWatcher.h>
 #include <base/settings/XSystemSetting.h>
 #include <model/container/XModelRegistration.h>
 #include <model/container/XProjectPresetContainer.h>
@@ -224,6 +225,9 @@ namespace
             window.setContentNonOwned (this, true);
             window.setTopLeftPosition (0, 0);
             window.setVisible (true);
+            // As the application does: input that Xlib queued while the framework
+            // waited for a reply would otherwise wait for the next input event.
+            XDesktopWatcher::XstartWatching();
         }
 
         ~XGoOnlineHarness() override

@@ -19,6 +19,7 @@
 #include <gui/twins/XGUISizableComponent.h>
 #include <gui/widgets/XBaseInputTextBox.h>
 #include <gui/widgets/XMouseMoveEventFilter.h>
+#include <gui/windows/XDesktopWatcher.h>
 #include <model/component/XComponentEditingAttributes.h>
 #include <model/component/XNamedComponent.h>
 #include <model/container/XModelRegistration.h>
@@ -243,6 +244,9 @@ namespace
             window.setContentNonOwned (this, true);
             window.setTopLeftPosition (0, 0);
             window.setVisible (true);
+            // As the application does: input that Xlib queued while the framework
+            // waited for a reply would otherwise wait for the next input event.
+            XDesktopWatcher::XstartWatching();
             editor->grabKeyboardFocus();
         }
 

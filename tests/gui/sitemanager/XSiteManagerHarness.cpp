@@ -19,6 +19,7 @@
 #include <gui/widgets/XMouseMoveEventFilter.h>
 #include <gui/windows/XBaseTableComponent.h>
 #include <gui/windows/XTreeItems.h>
+#include <gui/windows/XDesktopWatcher.h>
 #include <model/container/XModelRegistration.h>
 #include <model/container/XProjectContainer.h>
 #include <model/container/XProjectPresetContainer.h>
@@ -119,6 +120,9 @@ namespace
             window.setContentNonOwned (this, true);
             window.setTopLeftPosition (0, 0);
             window.setVisible (true);
+            // As the application does: input that Xlib queued while the framework
+            // waited for a reply would otherwise wait for the next input event.
+            XDesktopWatcher::XstartWatching();
         }
 
         ~XSiteManagerHarness() override
