@@ -29,7 +29,7 @@ STEP = 0.3
 
 # Reports of faults at the end of a program: sanitizers, the X server's
 # refusals, the framework's assertions.
-FAULTS = re.compile(r"ERROR: AddressSanitizer|runtime error:|X Error|BadCursor|BadWindow|JUCE Assertion|Segmentation fault")
+FAULTS = re.compile(r"ERROR: AddressSanitizer|runtime error:|X Error|X returned|BadCursor|BadWindow|JUCE Assertion|Segmentation fault")
 
 # The walks' shared checks, read from the source tree (which gets no
 # compiled copies).
@@ -102,8 +102,10 @@ def start_and_quit(app, home, output):
         box = wait_for("offline question", boxes, 90, process)[0]
         time.sleep(STEP)
         # A key sent to the box's window before the box holds the keyboard
-        # is lost; Return is then pressed again, as a person would, on the
-        # keyboard (the box has the focus once it is up).
+        # is lost; Return is then pressed again, as a person would. Again
+        # to the box only: on a loaded machine the first may still be on its
+        # way, and a second on the keyboard would then choose in the
+        # start-up choices that follow.
         answered = lambda: box[0] not in [w[0] for w in windows()]
         xdo("key", "--window", box[0], "Return")
         for _ in range(4):
@@ -112,7 +114,7 @@ def start_and_quit(app, home, output):
                 time.sleep(0.2)
             if answered():
                 break
-            xdo("key", "Return")
+            xdo("key", "--window", box[0], "Return")
         wait_for("offline question answered", answered, 10, process)
 
         # The start-up choices: Return takes the offered one, a new project.

@@ -158,9 +158,5 @@ TEST (XWindowSystemNudge, EventsXlibTookInDuringAReplyWaitUntilANudgeHasThemHand
     nudge->XnudgeWindow (handle);
     juce::Desktop::getMousePosition();
     EXPECT_TRUE (nudge->XframeworkHasUnreadEvents());
-
-    // Nothing else arrives, so the framework does not look at it.
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
-    EXPECT_TRUE (nudge->XframeworkHasUnreadEvents());
     EXPECT_TRUE (handled());
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gui/native/XWindowManagerAtoms.h>
+
 #include <juce_graphics/juce_graphics.h>
 
 //==============================================================================
@@ -44,27 +46,9 @@ namespace XScreenCapture
     /** The hints of the X window nativeHandle (a peer's getNativeHandle()). */
     XWindowSizeHints XreadSizeHints (void* nativeHandle);
 
-    /** The atoms a window manager makes before any window shows: the
-        protocols of WM_PROTOCOLS and the window type and state of the window
-        manager hints. JUCE only looks them up, and on a bare X server (Xvfb
-        without a window manager, before any other client made them) its
-        first window fails with BadAtom on WM_PROTOCOLS. A server forgets its
-        atoms when its last client leaves, so this holds a connection open
-        for as long as it lives: make one before the first window and keep it
-        until the windows are gone. */
-    class XWindowManagerAtoms
-    {
-    public:
-        XWindowManagerAtoms();
-        ~XWindowManagerAtoms();
-
-        /** False when no display could be opened. */
-        bool isValid() const noexcept   { return display != nullptr; }
-
-    private:
-        void* display = nullptr;
-        JUCE_DECLARE_NON_COPYABLE (XWindowManagerAtoms)
-    };
+    /** Made before the first window of a test program, as the application
+        makes it before its own. */
+    using XWindowManagerAtoms = ::XWindowManagerAtoms;
 
     /** Writes image as a PNG into the folder of the running test program, so
         a person can look at it after the run; returns the file. */
