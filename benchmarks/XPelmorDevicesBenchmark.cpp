@@ -8,7 +8,8 @@
 //     second, the time the manager spends on each heartbeat (the quiet
 //     take where the heartbeat was read, or the classification plus the
 //     online count) p50/p99/max, the information refreshes every 10 s beside
-//     it, and the process's CPU share;
+//     it, the process's CPU share (goal under 5 % with 200 devices) and the
+//     share of that handling alone;
 //   - the start-up restore of a "Devices.xml" of 500 processors: wall time and
 //     the number of list writes (goal one).
 #include <app/network/XDeviceListRestore.h>
@@ -361,7 +362,7 @@ namespace
         }
 
         std::vector<double> heartBeats, counts, infos, quietTakes, declinedTakes;
-        double cpuShare = 0;
+        double cpuShare = 0, wallSeconds = 0;
 
         for (auto _ : state)
         {
@@ -379,6 +380,7 @@ namespace
             XPelmorDevicesRig::runAsTheApplicationUntil (wallBefore + std::chrono::seconds (seconds));
             const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallBefore;
             cpuShare = (pelmorDevicesBenchmarkCPUSeconds() - cpuBefore) / wall.count();
+            wallSeconds = wall.count();
             state.SetIterationTime (wall.count());
             r.timed.take (heartBeats, counts, infos, quietTakes, declinedTakes);
             r.stop();
@@ -407,6 +409,17 @@ namespace
         state.counters["refreshes"] = (double) infos.size();
         state.counters["refresh_p99_us"] = pelmorDevicesPercentile (infos, 99);
         state.counters["cpu_percent"] = cpuShare * 100.0;
+
+        // The managers' own handling of the heartbeats as a share of a core,
+        // beside the process's: the rest is the connections' keep-alives, the
+        // port and timer threads and, in the rig, the simulated devices'
+        // receiving of what this process sends, which the kernel charges to it.
+        double handling = 0;
+
+        for (auto micros : perHeartBeat)
+            handling += micros;
+
+        state.counters["handling_percent"] = wallSeconds > 0 ? handling * 1.0e-6 / wallSeconds * 100.0 : 0.0;
     }
 
     void BM_DeviceListRestore (benchmark::State& state)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <utility>
 
 bool XCanvasPainting::C_shortcutsEnabled = true;
@@ -561,7 +562,31 @@ void XBlockImageCache::XbeginCanvasPass (juce::Component& canvas, const juce::Gr
     const auto area = canvas.getLocalBounds();
     const int columns = juce::jmax (1, (area.getWidth() + cellSize - 1) / cellSize);
     const int rows = juce::jmax (1, (area.getHeight() + cellSize - 1) / cellSize);
-    std::vector<std::vector<juce::Rectangle<int>>> cells ((size_t) (columns * rows));
+
+    // Kept from pass to pass with their capacity: built afresh, the grid's
+    // thousand-odd lists cost more allocations than the blocks' blits. A
+    // block rendering its copy below may hold a canvas of its own, whose
+    // pass then takes the next grid.
+    static std::vector<std::unique_ptr<std::vector<std::vector<juce::Rectangle<int>>>>> grids;
+    static size_t depth = 0;
+
+    struct XDepth
+    {
+        XDepth()   { ++depth; }
+        ~XDepth()  { --depth; }
+    } nested;
+
+    if (grids.size() < depth)
+        grids.push_back (std::make_unique<std::vector<std::vector<juce::Rectangle<int>>>>());
+
+    auto& cells = *grids[depth - 1];
+
+    if (cells.size() < (size_t) (columns * rows))
+        cells.resize ((size_t) (columns * rows));
+
+    for (size_t i = 0; i < (size_t) (columns * rows); ++i)
+        cells[i].clear();
+
     bool transformedBeneath = false;
 
     for (auto* child : canvas.getChildren())
