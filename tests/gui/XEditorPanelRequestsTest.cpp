@@ -9,6 +9,7 @@
 #include <gui/editor/XBaseEditor.h>
 #include <gui/editor/XSchematicEditor.h>
 #include <gui/panels/XEditorPanel.h>
+#include <gui/panels/XTopLevelSidePanel.h>
 #include <gui/windows/XScrollWindow.h>
 #include <model/component/XComponentEditingAttributes.h>
 #include <model/container/XNamedContainer.h>
@@ -170,6 +171,36 @@ TEST_F (XEditorPanelRequestsTest, AContainerOpensOnceWhereItIsSeenAndReopensWher
 
     // The windows go before the local objects they show.
     panel.reset();
+}
+
+TEST_F (XEditorPanelRequestsTest, AClosedWindowHandsTheSheetToTheEditorBeneathIt)
+{
+    ASSERT_NE (XObjectPropertyPanel::XgetInstance()->XgetPropertyDisplay(), nullptr);
+    XRequestsTestContainer zone, hall;
+    hall.compName = "Hall";
+    panel->XeditContainerRequest (12, XCONTAINER_EDITOR_OWN, &zone, 0);
+    panel->XeditContainerRequest (14, XCONTAINER_EDITOR_OWN, &hall, 0);
+    auto* zoneWindow = panel->childEditorWindows[XEditorPanel::XgetChildEditorKey (XCONTAINER_EDITOR_OWN, 12)];
+    auto* hallWindow = panel->childEditorWindows[XEditorPanel::XgetChildEditorKey (XCONTAINER_EDITOR_OWN, 14)];
+    ASSERT_NE (zoneWindow, nullptr);
+    ASSERT_NE (hallWindow, nullptr);
+    auto* zonePanel = dynamic_cast<XEditorPanel*> (zoneWindow);
+    ASSERT_NE (zonePanel, nullptr);
+    auto* zoneEditor = zonePanel->XgetEditor();
+    ASSERT_NE (zoneEditor, nullptr);
+
+    // The window a user worked in closes: the sheet beneath shows again.
+    zoneEditor->xupdatePropertyEditor (true);
+    panel->XpanelCloseHandler (zoneWindow);
+    EXPECT_TRUE (editor->xfedSidePanelsLast());
+
+    // One closed while another window's editor shows leaves that one.
+    zoneEditor->xupdatePropertyEditor (true);
+    panel->XpanelCloseHandler (hallWindow);
+    EXPECT_TRUE (zoneEditor->xfedSidePanelsLast());
+
+    panel.reset();
+    XObjectPropertyPanel::XdeleteInstance();
 }
 
 TEST_F (XEditorPanelRequestsTest, AFixedDesignOpensWithDragAndDropOnlyForTheSuperUser)

@@ -26,6 +26,20 @@ namespace
             if (auto* window = i.getValue())
                 call (*window);
     }
+
+    /** Whether an editor within component (itself included) fed the side panels last. */
+    bool xEditorPanelHoldsSidePanelFeeder (const juce::Component& component)
+    {
+        if (auto* editor = dynamic_cast<const XBaseEditor*> (&component))
+            if (editor->xfedSidePanelsLast())
+                return true;
+
+        for (auto* child : component.getChildren())
+            if (xEditorPanelHoldsSidePanelFeeder (*child))
+                return true;
+
+        return false;
+    }
 }
 
 //==============================================================================
@@ -407,6 +421,11 @@ void XEditorPanel::XpanelCloseHandler (juce::Component* panel)
 
     if (openChildWindowCount > 0)
         --openChildWindowCount;
+
+    // A closed window is hidden, not deleted: the library and the sheet would
+    // go on showing its editor until the one now in front was clicked.
+    if (editor != nullptr && xEditorPanelHoldsSidePanelFeeder (*window))
+        editor->xupdatePropertyEditor (editor->editing);
 }
 
 void XEditorPanel::XpanelSelectedRequestHandler (juce::Component* panel)
