@@ -533,13 +533,18 @@ class App:
         return self.process.returncode
 
 
-def into_network_view(app, step):
-    """The first start's region and language taken as offered, then the
-    start-up menu's Start "Network View"."""
+def first_questions(app, step):
+    """The first start's region and language taken as offered."""
     app.wait_text(step, "select the region", 120, STARTUP)
     app.key("Return")
     app.wait_text(step, "select the language", 30, STARTUP)
     app.key("Return")
+
+
+def into_network_view(app, step):
+    """The first start's questions answered (first_questions), then the
+    start-up menu's Start "Network View"."""
+    first_questions(app, step)
     app.click_text(step, 'Start "Network View"', 60, STARTUP)
 
 
