@@ -149,11 +149,7 @@ namespace
 
         bool started()
         {
-            return XrunMessageLoopUntil ([this]
-            {
-                auto* c = window->console;
-                return c->startupStep == 0 && ! c->startupRunning && c->networkViewPanel != nullptr;
-            });
+            return XrunUntilInNetworkView (*window);
         }
 
         /** Starts the application with the first run and the start's own
